@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/AppDataFolders.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/ModulePath.h"
+#include "platform/PathUtils.h"
+
+namespace fs = std::filesystem;
+using namespace tov::platform;
+
+namespace {
+
+// Sets an environment variable for one scope and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(PlatformPaths, JoinAcceptsBackslashesFromFiles)
+{
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* joined;
+    } cases[] = {
+        {"/data", "kyr.ini", "/data/kyr.ini"},
+        {"/data/", "kyr.ini", "/data/kyr.ini"},
+        {"C:\\data\\db", "PhysCtes.bin", "C:/data/db/PhysCtes.bin"},
+        {"/data", "\\Encoded\\kyrpure.bin", "/data/Encoded/kyrpure.bin"},
+        {"", "rel.txt", "rel.txt"},
+        {"/", "x", "/x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
+}
+
+TEST(PlatformPaths, FileSpecAndNameParts)
+{
+    EXPECT_EQ(RemoveFileSpec("/a/b/lib.so"), "/a/b");
+    EXPECT_EQ(RemoveFileSpec("a\\b\\c.dll"), "a\\b");
+    EXPECT_EQ(RemoveFileSpec("/lib.so"), "/");
+    EXPECT_EQ(RemoveFileSpec("lib.so"), "");
+    EXPECT_EQ(FileNamePart("c:\\x\\KYRPR.bin"), "KYRPR.bin");
+    EXPECT_EQ(FileNamePart("/x/y/z.txt"), "z.txt");
+    EXPECT_EQ(FileNamePart("plain"), "plain");
+}
+
+TEST(PlatformPaths, StripsOneTrailingCarriageReturn)
+{
+    std::string line = "DBPath \"/x\"\r";
+    StripTrailingCR(line);
+    EXPECT_EQ(line, "DBPath \"/x\"");
+    StripTrailingCR(line);
+    EXPECT_EQ(line, "DBPath \"/x\"");
+}
+
+TEST(PlatformPaths, CaseInsensitiveLookupFindsFilesWrittenForWindows)
+{
+    const fs::path root = fs::temp_directory_path() / ("tovpkg-paths-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "TovUnit");
+    { std::ofstream(root / "TovUnit" / "UnitItem.txt") << "x"; }
+    { std::ofstream(root / "Empty.bin"); }
+
+    EXPECT_EQ(ResolveCaseInsensitive((root / "tovunit" / "UNITITEM.TXT").string()),
+              (root / "TovUnit" / "UnitItem.txt").string());
+    EXPECT_EQ(ResolveCaseInsensitive(root.string() + "\\TOVUNIT\\unititem.txt"),
+              (root / "TovUnit" / "UnitItem.txt").string());
+    EXPECT_TRUE(FileExists((root / "TOVUNIT" / "unititem.txt").string()));
+    EXPECT_FALSE(FileExists((root / "TovUnit" / "missing.txt").string()));
+    EXPECT_TRUE(FileExists((root / "empty.bin").string()));
+    EXPECT_FALSE(FileExistsNonEmpty((root / "empty.bin").string()));
+    EXPECT_TRUE(FileExistsNonEmpty((root / "tovunit/unititem.txt").string()));
+    fs::remove_all(root);
+}
+
+TEST(PlatformAppData, FoldersFollowXdgWithFallbacks)
+{
+    {
+        ScopedEnv home("HOME", "/home/tester");
+        ScopedEnv data("XDG_DATA_HOME", nullptr);
+        ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+        ScopedEnv dirs("XDG_DATA_DIRS", nullptr);
+        EXPECT_EQ(GetAppDataFolder(AppDataFolder::Local).value_or(""), "/home/tester/.local/share");
+        EXPECT_EQ(GetAppDataFolder(AppDataFolder::Roaming).value_or(""), "/home/tester/.config");
+        EXPECT_EQ(GetAppDataFolder(AppDataFolder::Common).value_or(""), "/usr/local/share");
+    }
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/xdg/data");
+        ScopedEnv config("XDG_CONFIG_HOME", "relative/ignored");
+        ScopedEnv home("HOME", "/h");
+        ScopedEnv dirs("XDG_DATA_DIRS", "/first/share:/second/share");
+        EXPECT_EQ(GetAppDataFolder(AppDataFolder::Local).value_or(""), "/xdg/data");
+        EXPECT_EQ(GetAppDataFolder(AppDataFolder::Roaming).value_or(""), "/h/.config");
+        EXPECT_EQ(GetAppDataFolder(AppDataFolder::Common).value_or(""), "/first/share");
+    }
+}
+
+TEST(PlatformModules, FindsExecutableAndThisLibraryByWindowsName)
+{
+    std::string exe;
+    ASSERT_TRUE(ModuleFileName("", exe));
+    EXPECT_EQ(fs::path(exe).filename().string(), "tovpkg_unit_tests");
+
+    std::string self;
+    ASSERT_TRUE(ModuleFileName("TovPkg.dll", self));
+    EXPECT_EQ(self, LibraryFileName());
+    EXPECT_TRUE(ModuleFileName("libtovpkg.so", self));
+
+    std::string none;
+    EXPECT_FALSE(ModuleFileName("NoSuchModule.dll", none));
+}
+
+TEST(PlatformDynamicLibrary, LoadsOnlyAbsolutePaths)
+{
+    std::string error;
+    EXPECT_EQ(DynamicLibrary::Open("libTovPkg.so", error), nullptr);
+    EXPECT_NE(error.find("not absolute"), std::string::npos);
+    error.clear();
+    EXPECT_EQ(DynamicLibrary::Open("/no/such/library.so", error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    auto lib = DynamicLibrary::Open(TOVPKG_TEST_LIBRARY_PATH, error);
+    ASSERT_NE(lib, nullptr) << error;
+    using VersionFn = void (*)(double*, long*);
+    auto fn = reinterpret_cast<VersionFn>(lib->Symbol("TovGetPackageVersion"));
+    ASSERT_NE(fn, nullptr);
+    double version = 0;
+    long code = -1;
+    fn(&version, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_DOUBLE_EQ(version, 6.5);
+    EXPECT_EQ(lib->Symbol("NoSuchExport"), nullptr);
+}

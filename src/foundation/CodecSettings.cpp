@@ -1,0 +1,50 @@
+#include "foundation/CodecSettings.h"
+
+#include "properties/framework/PkgPreferences.h"
+
+namespace {
+
+// The constants-file key, and the text of 29 characters that the built-in
+// key text unscrambles to it (28 characters of packed bytes plus one that
+// carries none; produced with ScrambleText, digits emitted). A data set
+// scrambled with other keys is served by overriding the two key texts, not
+// by editing these.
+constexpr const char* kDefaultFileKey = "Rk9$Wm2%Tq7&Hz4!Pv6*J";
+constexpr const char* kDefaultKeyText = "vN4;qT8@Lm2#Xe";
+constexpr const char* kDefaultKeyCipher = "Awp>Gz[4L_slOmh6tbN^<\\Cgb14]G";
+
+}  // namespace
+
+CodecSettings DefaultCodecSettings()
+{
+    CodecSettings s;
+    s.seed = 7;
+    // A full-period generator mod 2^32 (increment odd, multiplier - 1 a
+    // multiple of 4).
+    s.multiplier = 214013u;
+    s.increment = 2531011u;
+    // ';' .. 'z': 64 characters and no digit among them, so digits are free
+    // to stand for table characters.
+    s.alphabetOffset = 59;
+    s.spanDivisor = 64;
+    s.digitTable = {'K', 'f', 'W', ';', 'x', 'R', '@', 'n', 'J', 'd'};
+    s.keyText = kDefaultKeyText;
+    s.keyCipher = kDefaultKeyCipher;
+    return s;
+}
+
+CodecSettings& GetCodecSettings()
+{
+    static CodecSettings settings = DefaultCodecSettings();
+    return settings;
+}
+
+void ApplyCodecPreferences()
+{
+    CodecSettings& settings = GetCodecSettings();
+    std::string value;
+    if (GetPrfValue("PhysCtesKeyText", value) && !value.empty()) settings.keyText = value;
+    if (GetPrfValue("PhysCtesKeyCipher", value) && !value.empty()) settings.keyCipher = value;
+}
+
+std::string_view DefaultPhysCtesFileKey() { return kDefaultFileKey; }

@@ -1,0 +1,161 @@
+#include "properties/framework/PropertyResultCache.h"
+
+#include "properties/framework/KYRException.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// NaN counts as a difference, so a state that went NaN never reuses results.
+inline bool Differs(double a, double b)
+{
+    return !(std::fabs(a - b) <= PropertyResultCache::kTolerance);
+}
+
+}  // namespace
+
+void PropertyResultCache::ReallocatePool(int capacity, int keep)
+{
+    // A pool held with a non-positive capacity means the cache was corrupted.
+    if (pool_ && capacity_ <= 0) throw KYRException("internal error");
+    if (capacity < 0) throw KYRException("internal error");
+    std::unique_ptr<double[]> fresh;
+    if (capacity > 0) {
+        fresh = std::make_unique<double[]>(static_cast<size_t>(capacity));
+        if (keep > 0 && pool_) std::copy(pool_.get(), pool_.get() + keep, fresh.get());
+    }
+    pool_ = std::move(fresh);
+    capacity_ = capacity;
+}
+
+void PropertyResultCache::Reset(int n)
+{
+    if (n < 0) throw KYRException("internal error");
+    if (capacity_ != 10 * n) ReallocatePool(10 * n, 0);
+    used_ = 0;
+    entries_.clear();
+    if (n != n_ || (n > 0 && !composition_)) {
+        composition_ = n > 0 ? std::make_unique<double[]>(static_cast<size_t>(n)) : nullptr;
+        n_ = n;
+    }
+    std::fill(composition_.get(), composition_.get() + n_, -1.0);
+    first_ = -1.0;
+    second_ = -1.0;
+    phaseType_ = 99;
+}
+
+void PropertyResultCache::CopyShape(const PropertyResultCache& other)
+{
+    if (this == &other) {
+        used_ = 0;
+        entries_.clear();
+        return;
+    }
+    if (capacity_ != other.capacity_) ReallocatePool(other.capacity_, 0);
+    used_ = 0;
+    entries_.clear();
+    if (n_ != other.n_) {
+        n_ = other.n_;
+        composition_ = n_ > 0 ? std::make_unique<double[]>(static_cast<size_t>(n_)) : nullptr;
+        // A fresh composition matches no real one, so the next SetState
+        // reports the composition as changed.
+        std::fill(composition_.get(), composition_.get() + n_, -1.0);
+    }
+}
+
+bool PropertyResultCache::CompositionDiffers(const double* composition) const
+{
+    for (int i = 0; i < n_; ++i)
+        if (Differs(composition[i], composition_[i])) return true;
+    return false;
+}
+
+int PropertyResultCache::SetState(const double* first, const double* second, const int* phaseType,
+                                  const double* composition)
+{
+    int mask = 0;
+    if (first && Differs(*first, first_)) {
+        first_ = *first;
+        mask += kFirstValue;
+    }
+    if (second && Differs(*second, second_)) {
+        second_ = *second;
+        mask += kSecondValue;
+    }
+    if (composition && CompositionDiffers(composition)) {
+        std::copy(composition, composition + n_, composition_.get());
+        mask += kComposition;
+    }
+    if (phaseType && *phaseType != phaseType_) {
+        phaseType_ = *phaseType;
+        mask += kPhaseType;
+    }
+    if (mask != 0) InvalidateByMask(mask);
+    return mask;
+}
+
+double* PropertyResultCache::Find(int id, const double* first, const double* second,
+                                  const int* phaseType, const double* composition)
+{
+    const auto it = entries_.find(id);
+    if (it == entries_.end() || !it->second.valid) return nullptr;
+    Entry& entry = it->second;
+    if ((first && Differs(*first, first_)) || (second && Differs(*second, second_)) ||
+        (phaseType && *phaseType != phaseType_) || (composition && CompositionDiffers(composition))) {
+        entry.valid = 0;
+        return nullptr;
+    }
+    if (entry.hits < 0x7fffffff) ++entry.hits;
+    return entry.values;
+}
+
+PropertyResultCache::Entry* PropertyResultCache::AddEntry(int id, int count, const double* source)
+{
+    if (count < 0) throw KYRException("internal error");
+    const auto it = entries_.find(id);
+    if (it != entries_.end()) {
+        Entry& entry = it->second;
+        // Never write past the entry's own values, whatever count is given.
+        if (source) std::copy(source, source + std::min(count, entry.count), entry.values);
+        return &entry;
+    }
+    if (used_ + count > capacity_) {
+        ReallocatePool(capacity_ + count, used_);
+        for (auto& [key, e] : entries_) e.values = pool_.get() + e.offset;
+    }
+    double* at = pool_ ? pool_.get() + used_ : nullptr;
+    if (source && count > 0) std::copy(source, source + count, at);
+    Entry& entry = entries_[id];
+    entry.hits = 0;
+    entry.valid = 1;
+    entry.mask = kAllParts;
+    entry.count = count;
+    entry.values = at;
+    entry.offset = used_;
+    used_ += count;
+    return &entry;
+}
+
+void PropertyResultCache::InvalidateAll()
+{
+    for (auto& [id, entry] : entries_) entry.valid = 0;
+}
+
+void PropertyResultCache::InvalidateByMask(int mask)
+{
+    for (auto& [id, entry] : entries_)
+        if (entry.valid && (entry.mask & mask) != 0) entry.valid = 0;
+}
+
+const PropertyResultCache::Entry* PropertyResultCache::GetEntry(int id) const
+{
+    const auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+PropertyResultCache::Entry* PropertyResultCache::GetEntry(int id)
+{
+    const auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second;
+}

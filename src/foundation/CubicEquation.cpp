@@ -1,0 +1,96 @@
+#include "foundation/CubicEquation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Constants.h"
+#include "foundation/numerics/SafeMath.h"
+
+int SolveCubic(double c2, double c1, double c0, int* kind, double roots[3])
+{
+    if (roots == nullptr) return -2;
+    const double g = c2 / 3.0;
+    const double q = 2.0 * g * g * g - c1 * g + c0;
+    const double p3 = (c1 - c2 * g) / 3.0;
+    const double halfQ = 0.5 * q;
+    const double d = halfQ * halfQ + p3 * p3 * p3;
+
+    if (d < 0.0) {
+        // d < 0 implies p3 < 0. Near a triple root rounding can push the
+        // cosine past 1 in magnitude; clamping keeps the roots finite.
+        const double sp = std::sqrt(-p3);
+        double x = -halfQ / (-p3 * sp);
+        x = std::clamp(x, -1.0, 1.0);
+        const double phi = std::acos(x) / 3.0;
+        const double c = std::cos(phi);
+        const double s = std::sin(phi) * (0.5 * kSqrt3);
+        const double r = 2.0 * sp;
+        // cos(phi), cos(phi + 2 pi/3), cos(phi + 4 pi/3): largest, smallest, middle.
+        roots[0] = r * c - g;
+        roots[1] = r * (-0.5 * c - s) - g;
+        roots[2] = r * (-0.5 * c + s) - g;
+        if (kind) *kind = kCubicThreeDistinctRoots;
+        return 3;
+    }
+    if (d == 0.0) {
+        const double s = SafeSqrt(-p3);
+        if (q <= 0.0) {
+            roots[0] = 2.0 * s - g;
+            roots[1] = roots[2] = -s - g;
+        } else {
+            roots[0] = -2.0 * s - g;
+            roots[1] = roots[2] = s - g;
+        }
+        if (kind) *kind = kCubicRepeatedRoots;
+        return 3;
+    }
+    const double r = std::sqrt(d);
+    const double s1 = std::cbrt(r - halfQ);
+    const double s2 = std::cbrt(-r - halfQ);
+    roots[0] = s1 + s2 - g;
+    roots[1] = -0.5 * (s1 + s2) - g;
+    roots[2] = (s1 - s2) * kSqrt3 * 0.5;
+    if (kind) *kind = kCubicOneRealRoot;
+    return 1;
+}
+
+int SolveCubicWithPseudoRoots(double c0, double c1, double c2, double roots[3])
+{
+    if (roots == nullptr) return -2;
+    const double m = -c2 / 3.0;
+    const double f = c1 / 3.0 - m * m;
+    const double h0 = -0.5 * c0 - m * (0.5 * c1 - m * m);
+    const double h = f * f * f + h0 * h0;
+
+    if (h > 0.0) {
+        const double sh = std::sqrt(h);
+        const double t = std::cbrt(sh + h0) + std::cbrt(h0 - sh) + m;
+        if (t < m) {
+            roots[0] = t;
+            roots[2] = m + 0.5 * (m - t);
+        } else {
+            roots[0] = m - 0.5 * (t - m);
+            roots[2] = t;
+        }
+        roots[1] = 0.5 * (roots[0] + roots[2]);
+        return 3;
+    }
+    if (std::fabs(f) < 1e-30) {
+        roots[0] = roots[1] = roots[2] = m + std::cbrt(2.0 * h0);
+        return 3;
+    }
+    const double x = std::clamp(h0 / std::pow(-f, 1.5), -1.0, 1.0);
+    const double c = std::cos(std::acos(x) / 3.0);
+    const double s = std::sqrt(std::max(0.0, 1.0 - c * c)) * 0.866025403784439;
+    const double r = 2.0 * std::sqrt(-f);
+    double z0 = m + r * (-0.5 * c - s);
+    double z1 = m + r * c;
+    double z2 = m + r * (s - 0.5 * c);
+    if (z0 > z1) std::swap(z0, z1);
+    if (z1 > z2) std::swap(z1, z2);
+    if (z0 > z1) std::swap(z0, z1);
+    roots[0] = z0;
+    roots[1] = z1;
+    roots[2] = z2;
+    return 3;
+}

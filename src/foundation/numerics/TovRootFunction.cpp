@@ -1,0 +1,3 @@
+#include "foundation/numerics/TovRootFunction.h"
+
+TovRootFunction::~TovRootFunction() = default;

@@ -1,0 +1,564 @@
+#include "properties/framework/TOVInteractionMatrix.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "compounds/TOVPureComponent.h"
+#include "foundation/StringFunctions.h"
+#include "foundation/WordReader.h"
+#include "properties/framework/KYRException.h"
+
+namespace {
+
+constexpr double kMissing = -12321.0;
+constexpr int kNotFound = -12321;
+constexpr char kKijVariable[] = "kij";
+constexpr char kInvalidIndexText[] = "Invalid i, j or k specification";
+
+// Capacity rule shared by panes and the value block: room beyond n, in whole
+// growth steps, never below the minimum.
+int StepCapacity(int n, int step, int minimum) { return std::max(minimum, step * (n / step + 1)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TovAijMatrix
+
+TovAijMatrix::TovAijMatrix()
+{
+    // A new pane asks for 28 compounds, which the step rule turns into 30.
+    Reserve(28);
+    AddDoubleStubVar(kKijVariable, false);
+}
+
+TovAijMatrix::~TovAijMatrix() = default;
+
+int TovAijMatrix::CapacityFor(int n) { return StepCapacity(n, kGrowthStep, kMinimumCapacity); }
+
+int TovAijMatrix::SetValue(TokenVar* variable, int, int, const TokenValue&)
+{
+    return variable != nullptr && variable->Name() == kKijVariable ? 1 : 0;
+}
+
+double TovAijMatrix::GetValue(TokenVar* variable, int& row, int& column)
+{
+    if (variable == nullptr || variable->Name() != kKijVariable) return kTokenMissingDouble;
+    const double value = Contains(row, column) ? cells_[column + row * capacity_].value : kMissing;
+    row = count_;
+    column = count_;
+    return value;
+}
+
+const TOVFSDoubleVariable& TovAijMatrix::GetCell(int i, int j) const
+{
+    return Contains(i, j) ? cells_[j + i * capacity_] : defaultCell_;
+}
+
+bool TovAijMatrix::SetCell(int i, int j, double value, const std::string& source)
+{
+    if (!Contains(i, j)) return false;
+    TOVFSDoubleVariable& cell = cells_[j + i * capacity_];
+    cell.value = value;
+    cell.source = source;
+    return true;
+}
+
+bool TovAijMatrix::SetCellValue(int i, int j, double value)
+{
+    if (!Contains(i, j)) return false;
+    cells_[j + i * capacity_].value = value;
+    return true;
+}
+
+bool TovAijMatrix::SetCellSource(int i, int j, const std::string& source)
+{
+    if (!Contains(i, j)) return false;
+    cells_[j + i * capacity_].source = source;
+    return true;
+}
+
+void TovAijMatrix::Reallocate(int newCapacity)
+{
+    std::vector<TOVFSDoubleVariable> fresh(static_cast<size_t>(newCapacity) * newCapacity, defaultCell_);
+    const int keep = std::min(count_, newCapacity);
+    for (int i = 0; i < keep; ++i)
+        for (int j = 0; j < keep; ++j) fresh[j + i * newCapacity] = cells_[j + i * capacity_];
+    cells_ = std::move(fresh);
+    capacity_ = newCapacity;
+}
+
+bool TovAijMatrix::GrowTo(int n)
+{
+    if (n < count_) return false;
+    if (capacity_ < n + 1) Reallocate(std::max(kMinimumCapacity, kGrowthStep * ((n + 1) / kGrowthStep + 1)));
+    // Cells beyond the old count start at defaults whatever the array held.
+    const int old = count_;
+    for (int i = 0; i < n; ++i)
+        for (int j = (i < old ? old : 0); j < n; ++j) cells_[j + i * capacity_] = defaultCell_;
+    count_ = n;
+    return true;
+}
+
+void TovAijMatrix::Reserve(int n)
+{
+    if (n <= count_) return;
+    const int wanted = CapacityFor(n);
+    if (wanted != capacity_) Reallocate(wanted);
+}
+
+bool TovAijMatrix::RemoveCompound(int i)
+{
+    if (i < 0 || i >= count_) return false;
+    const int n = count_;
+    for (int r = 0; r < n - 1; ++r) {
+        const int from = r < i ? r : r + 1;
+        for (int c = 0; c < n - 1; ++c) {
+            if (r < i && c < i) continue;
+            cells_[c + r * capacity_] = cells_[(c < i ? c : c + 1) + from * capacity_];
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        cells_[k + (n - 1) * capacity_] = defaultCell_;
+        cells_[(n - 1) + k * capacity_] = defaultCell_;
+    }
+    count_ = n - 1;
+    if (std::max(kGrowthStep * ((count_ + 1) / kGrowthStep + 2), kMinimumCapacity) < capacity_)
+        Reallocate(std::max(kGrowthStep * ((count_ + 1) / kGrowthStep + 1), kMinimumCapacity));
+    return true;
+}
+
+bool TovAijMatrix::ExchangeCompounds(int i, int j)
+{
+    if (i == j || !Contains(i, j)) return false;
+    for (int c = 0; c < count_; ++c) std::swap(cells_[c + i * capacity_], cells_[c + j * capacity_]);
+    for (int r = 0; r < count_; ++r) std::swap(cells_[i + r * capacity_], cells_[j + r * capacity_]);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// TOVInteractionMatrixData
+
+TOVInteractionMatrixData::TOVInteractionMatrixData(int panes)
+    : values(static_cast<size_t>(std::max(panes, 0)) * 2, kMissing), paneCount(std::max(panes, 0))
+{
+}
+
+TOVInteractionMatrixData::~TOVInteractionMatrixData() = default;
+
+// ---------------------------------------------------------------------------
+// TOVInteractionMatrix
+
+TOVInteractionMatrix::TOVInteractionMatrix() = default;
+
+TOVInteractionMatrix::TOVInteractionMatrix(TOVPropertyPackage* package, TokenObj* packageNode,
+                                           const TOVPureComponent* compoundLayout)
+    : package_(package), packageNode_(packageNode)
+{
+    LookUpFieldIndexes(compoundLayout);
+}
+
+TOVInteractionMatrix::~TOVInteractionMatrix() = default;
+
+void TOVInteractionMatrix::LookUpFieldIndexes(const TOVPureComponent* layout)
+{
+    if (layout == nullptr) return;
+    nameField_ = layout->GetStringIndex("Name");
+    casnField_ = layout->GetStringIndex("CASN");
+    specialIdField_ = layout->GetLongIndex("SpecialIdentifier");
+}
+
+int TOVInteractionMatrix::CapacityFor(int n) { return StepCapacity(n, kGrowthStep, kMinimumCapacity); }
+
+bool TOVInteractionMatrix::ReadMatrix(const std::string&, const std::string&)
+{
+    // No binary database loader is linked into this matrix; a matrix without
+    // records is reported as not found.
+    RegisterWithPackage();
+    return false;
+}
+
+void TOVInteractionMatrix::FillMissingParameters()
+{
+    // The auxiliary pane follows every change of the package's compound list,
+    // so its count is the package's.
+    count_ = auxiliary_.GetCompoundCount();
+    ResizeValueBlock(count_);
+}
+
+void TOVInteractionMatrix::RegisterWithPackage()
+{
+    if (packageNode_ != nullptr && !matrixName_.empty())
+        packageNode_->AddChild(this, "TOVInteractionMatrix", "Kij(" + matrixName_ + ")", -1);
+}
+
+// ---------------------------------------------------------------------------
+// Matrix text
+
+std::string TOVInteractionMatrix::ReadWordsUpTo(WordReader& reader, const char* endWord)
+{
+    std::string text;
+    for (;;) {
+        std::string word = reader.NextWord();
+        if (reader.status == -1 || word == endWord) break;
+        if (word.empty()) continue;
+        text += word;
+        text += ' ';
+    }
+    return text;
+}
+
+void TOVInteractionMatrix::ReadBinarySection(WordReader& reader)
+{
+    for (;;) {
+        std::string firstKind = reader.NextWord();
+        if (reader.status == -1 || firstKind == "EndBinary") return;
+        if (firstKind.empty()) continue;
+        auto record = std::make_unique<TOVInteractionMatrixData>(paneCount_);
+        record->firstIdentifierKind = std::move(firstKind);
+        record->firstIdentifier = reader.NextWord();
+        record->secondIdentifierKind = reader.NextWord();
+        record->secondIdentifier = reader.NextWord();
+        if (reader.status == -1) return;
+        for (double& value : record->values) {
+            value = reader.ReadDouble();
+            if (reader.status == -1) return;  // a record cut short by the end of the text is dropped
+        }
+        std::string end = reader.NextWord();
+        if (end == "BeginKijReference") {
+            for (double& number : record->referenceNumbers) number = reader.ReadDouble();
+            end = reader.NextWord();
+            if (end == "Bibliography") record->bibliography = ReadWordsUpTo(reader, "EndKijReference");
+        }
+        AppendRecord(std::move(record));
+        // A record written without its own end word still closes the section
+        // here instead of swallowing the keywords that follow as records.
+        if (end == "EndBinary" || reader.status == -1) return;
+    }
+}
+
+void TOVInteractionMatrix::ReadMatrixText(WordReader& reader)
+{
+    while (reader.status != -1) {
+        const std::string word = reader.NextWord();
+        if (reader.status == -1) break;
+        try {
+            if (word == "AijMatrixName") {
+                const std::string name = reader.NextWord();
+                if (reader.status != -1) {
+                    SetMatrixName(name);
+                    RegisterWithPackage();
+                }
+            } else if (word == "BeginReference") {
+                SetReference(ReadWordsUpTo(reader, "EndReference"));
+            } else if (word == "NumberOfPanes") {
+                const int count = reader.ReadLong();
+                SetNumberOfPanes(count);
+                for (int k = 0; k < count; ++k) {
+                    std::string name = reader.NextWord();
+                    if (reader.status == -1) break;
+                    paneNames_[k] = std::move(name);
+                }
+            } else if (word == "BeginBinary") {
+                ReadBinarySection(reader);
+            } else if (word == "END") {
+                break;
+            }
+        } catch (const std::exception&) {
+            throw KYRException("Error processing '", word);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Panes and the value block
+
+void TOVInteractionMatrix::SetNumberOfPanes(int count)
+{
+    if (count < 0 || count > kMaxPanes) throw KYRException("Invalid number of panes");
+    panes_.clear();  // a destroyed pane unlinks itself from this matrix
+    paneCount_ = count;
+    paneNames_.assign(static_cast<size_t>(count), kCompoundUnknownText);
+    panes_.reserve(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        panes_.push_back(std::make_unique<TovAijMatrix>());
+        AddChild(panes_.back().get(), "TovAijMatrix", "Pane", k);
+    }
+    // The block count changed, so the block is always rebuilt; its side
+    // follows the resize rule for the initial count.
+    const int needed = CapacityFor(kInitialCompoundCount);
+    const int current = CapacityFor(count_);
+    int stride = rowStride_;
+    if (stride < needed)
+        stride = needed;
+    else if (current < stride)
+        stride = current;
+    ReallocateValueBlock(std::max(stride, current));
+    RefreshValueBlock();
+}
+
+void TOVInteractionMatrix::ReallocateValueBlock(int stride)
+{
+    const size_t block = static_cast<size_t>(stride) * stride;
+    const int blocks = paneCount_ + 1;
+    std::vector<double> fresh(block * blocks, kMissing);
+    if (!valueBlock_.empty()) {
+        const int oldBlocks = static_cast<int>(valueBlock_.size() / std::max<size_t>(blockStride_, 1));
+        const int keep = std::min({count_, stride, rowStride_});
+        for (int k = 0; k < std::min(blocks, oldBlocks); ++k)
+            for (int i = 0; i < keep; ++i)
+                for (int j = 0; j < keep; ++j)
+                    fresh[j + i * stride + k * block] =
+                        valueBlock_[j + i * static_cast<size_t>(rowStride_) + k * static_cast<size_t>(blockStride_)];
+    }
+    valueBlock_ = std::move(fresh);
+    rowStride_ = stride;
+    blockStride_ = static_cast<int>(block);
+}
+
+void TOVInteractionMatrix::ResizeValueBlock(int n)
+{
+    const int needed = CapacityFor(std::max(n, 0));
+    const int current = CapacityFor(count_);
+    int stride = rowStride_;
+    if (rowStride_ < needed)
+        stride = needed;
+    else if (current < rowStride_)
+        stride = current;
+    // The block must always hold the compounds it mirrors.
+    stride = std::max(stride, current);
+    if (stride != rowStride_ || valueBlock_.empty()) ReallocateValueBlock(stride);
+}
+
+void TOVInteractionMatrix::RefreshValueBlock()
+{
+    if (rowStride_ <= count_ || valueBlock_.size() < static_cast<size_t>(blockStride_) * (paneCount_ + 1))
+        ReallocateValueBlock(std::max(rowStride_, CapacityFor(count_)));
+    auto fill = [this](const TovAijMatrix& pane, int k) {
+        double* block = valueBlock_.data() + static_cast<size_t>(k) * blockStride_;
+        for (int i = 0; i < count_; ++i)
+            for (int j = 0; j < count_; ++j) block[j + i * rowStride_] = pane.GetCellValue(i, j);
+    };
+    for (int k = 0; k < paneCount_; ++k) fill(*panes_[k], k);
+    fill(auxiliary_, paneCount_);
+}
+
+void TOVInteractionMatrix::ReserveCompounds(int n)
+{
+    for (auto& pane : panes_) pane->Reserve(n);
+    auxiliary_.Reserve(n);
+    ResizeValueBlock(n);
+}
+
+// ---------------------------------------------------------------------------
+// Compound-list notifications
+
+bool TOVInteractionMatrix::OnCompoundAdded()
+{
+    for (auto& pane : panes_) pane->AddCompound();
+    auxiliary_.AddCompound();
+    FillMissingParameters();
+    RefreshValueBlock();
+    return true;
+}
+
+bool TOVInteractionMatrix::OnCompoundDeleted(int i)
+{
+    if (i < 0 || i >= count_) return false;
+    for (auto& pane : panes_) pane->RemoveCompound(i);
+    auxiliary_.RemoveCompound(i);
+    count_ = auxiliary_.GetCompoundCount();
+    ResizeValueBlock(count_);
+    RefreshValueBlock();
+    return true;
+}
+
+bool TOVInteractionMatrix::OnCompoundsExchanged(int i, int j)
+{
+    if (i == j || i < 0 || j < 0 || i >= count_ || j >= count_) return false;
+    for (auto& pane : panes_) pane->ExchangeCompounds(i, j);
+    auxiliary_.ExchangeCompounds(i, j);
+    RefreshValueBlock();
+    return true;
+}
+
+bool TOVInteractionMatrix::OnCompoundMoved(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= count_ || to >= count_) return false;
+    auto exchange = [this](int a, int b) {
+        for (auto& pane : panes_) pane->ExchangeCompounds(a, b);
+        auxiliary_.ExchangeCompounds(a, b);
+    };
+    // Moving up ends one short of the target index, moving down ends on it.
+    if (from < to)
+        for (int k = from; k < to - 1; ++k) exchange(k, k + 1);
+    else
+        for (int k = from; k > to; --k) exchange(k, k - 1);
+    RefreshValueBlock();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+bool TOVInteractionMatrix::SetParameter(int i, int j, int k, double value, const std::string& source)
+{
+    if (k < 0 || k >= paneCount_ || i < 0 || j < 0 || i >= count_ || j >= count_) return false;
+    TovAijMatrix& pane = *panes_[k];
+    if (!pane.SetCell(i, j, value, source)) return false;
+    double* block = valueBlock_.data() + static_cast<size_t>(k) * blockStride_;
+    block[j + i * rowStride_] = value;
+    if (IsSymmetric(k) && i != j && pane.SetCell(j, i, value, source)) block[i + j * rowStride_] = value;
+    return true;
+}
+
+std::string TOVInteractionMatrix::GetParameterSource(int i, int j) const
+{
+    if (i < 0 || j < 0 || i >= count_ || j >= count_ || paneCount_ == 0) return kInvalidIndexText;
+    return panes_[0]->GetCellSource(i, j);
+}
+
+bool TOVInteractionMatrix::SetEntry(int i, int j, double value)
+{
+    // Refused as a whole outside the auxiliary pane, so the block never
+    // disagrees with it.
+    if (i >= count_ || j >= count_ || !auxiliary_.SetCell(i, j, value, std::string())) return false;
+    valueBlock_[j + i * static_cast<size_t>(rowStride_) + static_cast<size_t>(paneCount_) * blockStride_] = value;
+    return true;
+}
+
+double TOVInteractionMatrix::GetEntry(int i, int j) const
+{
+    if (i < 0 || j < 0 || i >= count_ || j >= count_) return 0.0;
+    return auxiliary_.GetCellValue(i, j);
+}
+
+double TOVInteractionMatrix::GetValue(int k, int i, int j) const
+{
+    if (k < 0 || k >= paneCount_ || i < 0 || j < 0 || i >= count_ || j >= count_) return 0.0;
+    return panes_[k]->GetCellValue(i, j);
+}
+
+void TOVInteractionMatrix::SetMatrixName(const std::string& name) { matrixName_ = name; }
+void TOVInteractionMatrix::SetDataSetName(const std::string& name) { dataSetName_ = name; }
+void TOVInteractionMatrix::SetReference(const std::string& reference) { reference_ = reference; }
+
+const std::string& TOVInteractionMatrix::GetPaneName(int k) const
+{
+    static const std::string kNone;
+    return k >= 0 && k < paneCount_ ? paneNames_[k] : kNone;
+}
+
+bool TOVInteractionMatrix::SetPaneName(int k, const std::string& name)
+{
+    if (k < 0 || k >= paneCount_) return false;
+    paneNames_[k] = name;
+    return true;
+}
+
+int TOVInteractionMatrix::GetSymmetryFlag(int k) const
+{
+    return k >= 0 && k < kSymmetryFlagCount ? symmetry_[k] : 0;
+}
+
+bool TOVInteractionMatrix::SetSymmetryFlag(int k, int flag)
+{
+    if (k < 0 || k >= kSymmetryFlagCount) return false;
+    symmetry_[k] = flag;
+    return true;
+}
+
+TovAijMatrix* TOVInteractionMatrix::GetPane(int k) { return k >= 0 && k < paneCount_ ? panes_[k].get() : nullptr; }
+
+const TovAijMatrix* TOVInteractionMatrix::GetPane(int k) const
+{
+    return k >= 0 && k < paneCount_ ? panes_[k].get() : nullptr;
+}
+
+const TOVInteractionMatrixData* TOVInteractionMatrix::GetRecord(int r) const
+{
+    return r >= 0 && r < GetRecordCount() ? records_[r].get() : nullptr;
+}
+
+void TOVInteractionMatrix::AppendRecord(std::unique_ptr<TOVInteractionMatrixData> record)
+{
+    if (record) records_.push_back(std::move(record));
+}
+
+// ---------------------------------------------------------------------------
+// Whole-matrix copies
+
+bool TOVInteractionMatrix::GetPaneValues(std::span<double> values, std::span<std::string> sources, int n,
+                                         int paneCount) const
+{
+    if (n != count_ || paneCount != paneCount_) return false;
+    const size_t square = static_cast<size_t>(n) * n;
+    if (values.size() < square * paneCount || (!sources.empty() && sources.size() < square)) return false;
+    for (int k = 0; k < paneCount_; ++k) {
+        const TovAijMatrix& pane = *panes_[k];
+        if (pane.GetCompoundCount() != n) continue;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) values[k * square + i * n + j] = pane.GetCellValue(i, j);
+    }
+    if (!sources.empty() && paneCount_ > 0 && panes_[0]->GetCompoundCount() == n)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) sources[i * n + j] = panes_[0]->GetCellSource(i, j);
+    return true;
+}
+
+bool TOVInteractionMatrix::LetPaneValues(std::span<const std::string> sources, const std::string& changeText,
+                                         std::span<const double> values, int n, int control)
+{
+    if (n != count_) return false;
+    const bool withSources = !sources.empty();
+    const size_t square = static_cast<size_t>(n) * n;
+    if (values.size() < square * paneCount_) return false;
+    if (withSources && (sources.size() < square || (control != 1 && control != 2))) return false;
+    for (int k = 0; k < paneCount_; ++k) {
+        TovAijMatrix& pane = *panes_[k];
+        if (pane.GetCompoundCount() != n) continue;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const double value = values[k * square + i * n + j];
+                const TOVFSDoubleVariable& cell = pane.GetCell(i, j);
+                if (withSources && control == 1)
+                    pane.SetCellSource(i, j, sources[i * n + j]);
+                else if (value != cell.value || (withSources && !EqualNoCase(sources[i * n + j], cell.source)))
+                    pane.SetCellSource(i, j, changeText);
+                pane.SetCellValue(i, j, value);
+            }
+    }
+    // A pair whose panes disagree about its source is marked as changed in all of them.
+    if ((!withSources || control == 2) && paneCount_ > 0 && panes_[0]->GetCompoundCount() == n) {
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const std::string& first = panes_[0]->GetCellSource(i, j);
+                bool differs = false;
+                for (int k = 1; k < paneCount_ && !differs; ++k)
+                    differs = panes_[k]->GetCompoundCount() == n && !EqualNoCase(panes_[k]->GetCellSource(i, j), first);
+                if (!differs) continue;
+                for (auto& pane : panes_) pane->SetCellSource(i, j, changeText);
+            }
+    }
+    RefreshValueBlock();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+int GetBinaryPairPaneValues(const TOVInteractionMatrix& matrix, int i, int j, double* values, int capacity)
+{
+    const int n = matrix.GetCompoundCount();
+    if (values == nullptr || i < 0 || j < 0 || i >= n || j >= n) return 0;
+    int count = matrix.GetMatrixCount();
+    if (capacity >= 0) count = std::min(count, capacity);
+    const double* block = matrix.ValueBlock();
+    const int stride = matrix.RowStride();
+    if (block == nullptr || stride <= std::max(i, j)) {
+        for (int k = 0; k < count; ++k) values[k] = matrix.GetValue(k, i, j);
+        return count;
+    }
+    const size_t offset = static_cast<size_t>(j) + static_cast<size_t>(i) * stride;
+    for (int k = 0; k < count; ++k) values[k] = block[offset + static_cast<size_t>(k) * matrix.BlockStride()];
+    return count;
+}

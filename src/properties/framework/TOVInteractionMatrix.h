@@ -1,0 +1,229 @@
+#pragma once
+// Binary interaction parameters of a package: one or more square panes of
+// per-pair values (with their source texts) over the package's compounds, an
+// auxiliary pane, and a flat copy of every value that property classes read
+// with plain index arithmetic in their composition loops.
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "compounds/TOVVariables.h"
+#include "foundation/TokenObj.h"
+
+class TOVPropertyPackage;
+class TOVPureComponent;
+class WordReader;
+
+// One square pane of parameter cells. Cell (i, j) is valid for i and j below
+// the compound count; the capacity always exceeds the compound count.
+class TovAijMatrix : public TokenObj {
+public:
+    static constexpr int kMinimumCapacity = 10;
+    static constexpr int kGrowthStep = 10;
+
+    // Room for 30 compounds, none present; carries the token variable "kij".
+    TovAijMatrix();
+    ~TovAijMatrix() override;
+
+    // Writes through "kij" store nothing: 1 for "kij", 0 for another variable.
+    int SetValue(TokenVar* variable, int row, int column, const TokenValue& value) override;
+    // kij(row, column): the cell value, -12321 outside the compound count;
+    // row and column both receive the compound count. -32767 for another variable.
+    double GetValue(TokenVar* variable, int& row, int& column) override;
+    const char* RuntimeClassName() const override { return "TovAijMatrix"; }
+
+    int GetCompoundCount() const { return count_; }
+    int GetCapacity() const { return capacity_; }
+    bool Contains(int i, int j) const { return i >= 0 && j >= 0 && i < count_ && j < count_; }
+
+    // The cell, or the default cell (-12321, "Unknown") outside the compound count.
+    const TOVFSDoubleVariable& GetCell(int i, int j) const;
+    double GetCellValue(int i, int j) const { return GetCell(i, j).value; }
+    const std::string& GetCellSource(int i, int j) const { return GetCell(i, j).source; }
+    // Writes outside the compound count are refused (false).
+    bool SetCell(int i, int j, double value, const std::string& source);
+    bool SetCellValue(int i, int j, double value);
+    bool SetCellSource(int i, int j, const std::string& source);
+
+    // Grows to n compounds (new cells at defaults); n below the count is refused.
+    bool GrowTo(int n);
+    bool AddCompound() { return GrowTo(count_ + 1); }
+    // Makes room for n compounds (n above the count); the count stays.
+    void Reserve(int n);
+    // Removes row and column i; refused (false, no change) outside 0 to count - 1.
+    bool RemoveCompound(int i);
+    // Exchanges rows and columns i and j; refused when i == j or either is out of range.
+    bool ExchangeCompounds(int i, int j);
+
+private:
+    static int CapacityFor(int n);
+    void Reallocate(int newCapacity);
+
+    std::vector<TOVFSDoubleVariable> cells_;  // cell (i, j) at j + i * capacity_
+    int capacity_ = 0;
+    TOVFSDoubleVariable defaultCell_;
+    int count_ = 0;
+};
+
+// A pair record: per pane k, values[2k] for (first, second) and values[2k + 1]
+// for (second, first).
+class TOVInteractionMatrixData {
+public:
+    static constexpr int kReferenceCount = 8;  // Tmin, Tmax, Pmin, Pmax and four record figures
+
+    explicit TOVInteractionMatrixData(int paneCount);
+    virtual ~TOVInteractionMatrixData();
+
+    std::vector<double> values;
+    int paneCount = 0;
+    std::string firstIdentifier;
+    std::string secondIdentifier;
+    std::string firstIdentifierKind;  // "Name", "CASN" or "CompId"
+    std::string secondIdentifierKind;
+    double referenceNumbers[kReferenceCount] = {-12321.0, -12321.0, -12321.0, -12321.0,
+                                                -12321.0, -12321.0, -12321.0, -12321.0};
+    // Source text of the values taken from this record.
+    std::string bibliography;
+};
+
+class TOVInteractionMatrix : public TokenObj {
+public:
+    static constexpr int kMinimumCapacity = 10;
+    static constexpr int kGrowthStep = 10;
+    static constexpr int kInitialCompoundCount = 9;
+    static constexpr int kSymmetryFlagCount = 4;
+    // Matrix texts asking for more panes than this are refused.
+    static constexpr int kMaxPanes = 100;
+
+    // A matrix of no package.
+    TOVInteractionMatrix();
+    // packageNode is the package's token object (the matrix registers under it
+    // once named); compoundLayout gives the field indexes of "Name", "CASN" and
+    // "SpecialIdentifier". Either may be null.
+    TOVInteractionMatrix(TOVPropertyPackage* package, TokenObj* packageNode, const TOVPureComponent* compoundLayout);
+    ~TOVInteractionMatrix() override;
+
+    const char* RuntimeClassName() const override { return "TOVInteractionMatrix"; }
+
+    // Loads the records from the binary database of the data set.
+    virtual bool ReadMatrix(const std::string& dataSetName, const std::string& echoFile);
+    // Reads a matrix text; errors throw KYRException "Error processing '" + word.
+    virtual void ReadMatrixText(WordReader& reader);
+    // Takes the compound count of the package and fills missing pairs from the records.
+    virtual void FillMissingParameters();
+
+    // Compound-list notifications, sent after the package's own list changed.
+    // Out-of-range indexes are refused (false) and change nothing.
+    virtual bool OnCompoundAdded();
+    virtual bool OnCompoundDeleted(int i);
+    virtual bool OnCompoundsExchanged(int i, int j);
+    virtual bool OnCompoundMoved(int from, int to);
+
+    // Cell (i, j) of pane k (and (j, i) on a symmetric pane); refused out of range.
+    virtual bool SetParameter(int i, int j, int k, double value, const std::string& source);
+    // Source of (i, j) in pane 0; "Invalid i, j or k specification" out of range.
+    virtual std::string GetParameterSource(int i, int j) const;
+    // Auxiliary pane, with an empty source.
+    virtual bool SetEntry(int i, int j, double value);
+    // Auxiliary pane value; 0 out of range.
+    virtual double GetEntry(int i, int j) const;
+    virtual void SetMatrixName(const std::string& name);
+    virtual void SetDataSetName(const std::string& name);
+    virtual void SetReference(const std::string& reference);
+    // The pane count.
+    virtual int GetMatrixCount() const { return paneCount_; }
+
+    // Value of (i, j) in pane k; 0 when any index is out of range. Hides the
+    // token read on purpose: GetValue(0, i, j) must never mean a null variable.
+    double GetValue(int k, int i, int j) const;
+
+    // Replaces the panes by count new empty ones named "Unknown"; a negative
+    // count or one above kMaxPanes throws KYRException.
+    void SetNumberOfPanes(int count);
+    // Whole-matrix copies, layouts values[(k * n + i) * n + j] and sources[i * n + j].
+    // Refused (false) unless n and paneCount match the matrix and the spans
+    // hold paneCount * n * n values and n * n sources.
+    bool GetPaneValues(std::span<double> values, std::span<std::string> sources, int n, int paneCount) const;
+    // control 1 or 2 with sources; empty sources means none.
+    bool LetPaneValues(std::span<const std::string> sources, const std::string& changeText,
+                       std::span<const double> values, int n, int control);
+    void ReserveCompounds(int n);
+    void RefreshValueBlock();
+    void ResizeValueBlock(int n);
+
+    const std::string& GetMatrixName() const { return matrixName_; }
+    const std::string& GetDataSetName() const { return dataSetName_; }
+    const std::string& GetReference() const { return reference_; }
+    const std::vector<std::string>& GetPaneNames() const { return paneNames_; }
+    // "" for k outside the pane count.
+    const std::string& GetPaneName(int k) const;
+    bool SetPaneName(int k, const std::string& name);
+    int GetCompoundCount() const { return count_; }
+    TOVPropertyPackage* GetOwnerPackage() const { return package_; }
+
+    // Panes 0 to 3 only; others are never symmetric.
+    int GetSymmetryFlag(int k) const;
+    bool SetSymmetryFlag(int k, int flag);
+    bool IsSymmetric(int k) const { return GetSymmetryFlag(k) != 0; }
+
+    TovAijMatrix* GetPane(int k);
+    const TovAijMatrix* GetPane(int k) const;
+    TovAijMatrix& GetAuxiliaryMatrix() { return auxiliary_; }
+    const TovAijMatrix& GetAuxiliaryMatrix() const { return auxiliary_; }
+
+    // Field indexes in the package's compound records; -12321 when absent.
+    int GetNameFieldIndex() const { return nameField_; }
+    int GetCasnFieldIndex() const { return casnField_; }
+    int GetSpecialIdentifierFieldIndex() const { return specialIdField_; }
+
+    // Value block: (i, j) of block k at j + i * RowStride() + k * BlockStride();
+    // blocks 0 to pane count - 1 mirror the panes, the last the auxiliary pane.
+    const double* ValueBlock() const { return valueBlock_.data(); }
+    int RowStride() const { return rowStride_; }
+    int BlockStride() const { return blockStride_; }
+
+    int GetRecordCount() const { return static_cast<int>(records_.size()); }
+    // Null outside the record list.
+    const TOVInteractionMatrixData* GetRecord(int r) const;
+    void AppendRecord(std::unique_ptr<TOVInteractionMatrixData> record);
+
+protected:
+    void SetCompoundCount(int n) { count_ = n; }
+    std::vector<std::unique_ptr<TOVInteractionMatrixData>>& Records() { return records_; }
+
+private:
+    static int CapacityFor(int n);
+    void ReallocateValueBlock(int stride);
+    void RegisterWithPackage();
+    void ReadBinarySection(WordReader& reader);
+    // Reference words up to the end word, each followed by one blank.
+    static std::string ReadWordsUpTo(WordReader& reader, const char* endWord);
+    void LookUpFieldIndexes(const TOVPureComponent* layout);
+
+    TOVPropertyPackage* package_ = nullptr;
+    TokenObj* packageNode_ = nullptr;
+    std::string reference_;
+    std::string matrixName_;
+    std::string dataSetName_;
+    std::vector<std::string> paneNames_;
+    std::vector<double> valueBlock_;
+    int rowStride_ = 0;
+    int blockStride_ = 0;
+    int paneCount_ = 0;
+    int count_ = 0;
+    int nameField_ = -12321;
+    int casnField_ = -12321;
+    int specialIdField_ = -12321;
+    int symmetry_[kSymmetryFlagCount] = {0, 0, 0, 0};
+    std::vector<std::unique_ptr<TovAijMatrix>> panes_;
+    TovAijMatrix auxiliary_;
+    std::vector<std::unique_ptr<TOVInteractionMatrixData>> records_;
+};
+
+// Writes the value of (i, j) of every pane k into values[k] and returns the
+// number written; writes nothing and returns 0 when i or j is outside the
+// compound count. A capacity of 0 or more caps the values written (callers
+// with a fixed-size buffer pass its size); a negative one means the buffer
+// holds GetMatrixCount() values.
+int GetBinaryPairPaneValues(const TOVInteractionMatrix& matrix, int i, int j, double* values, int capacity = -1);

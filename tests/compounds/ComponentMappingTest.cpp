@@ -1,10 +1,7 @@
 #include "compounds/ComponentMapping.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +10,7 @@
 #include "foundation/Logger.h"
 #include "foundation/WordReader.h"
 #include "properties/framework/KYRException.h"
-
-namespace fs = std::filesystem;
+#include "support/TempLogFolder.h"
 
 namespace {
 
@@ -145,31 +141,8 @@ TEST(ComponentMappingRead, InputEndingEarlyKeepsWhatWasRead)
 
 class ComponentMappingLog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("tovpkg-mapping-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "logger");
-        savedFolder_ = GetLogFolder();
-        SetLogFolder(folder_.string());
-        logger_ = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.test.ComponentMapping");
-    }
-    void TearDown() override
-    {
-        SetLoggerLevels(0, kOrdinaryLogger);
-        SetLogFolder(savedFolder_);
-        fs::remove_all(folder_);
-    }
-    std::string ReadLog() const
-    {
-        std::ifstream in(folder_ / logger_->FileName());
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path folder_;
-    std::string savedFolder_;
-    Logger* logger_ = nullptr;
+    tov::test::TempLogFolder logs_;
+    Logger* logger_ = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.test.ComponentMapping");
 };
 
 TEST_F(ComponentMappingLog, KeywordInTheWrongCaseIsLoggedWordByWordInAMainMapping)
@@ -178,7 +151,7 @@ TEST_F(ComponentMappingLog, KeywordInTheWrongCaseIsLoggedWordByWordInAMainMappin
     SetLoggerLevels(kLogInfo, kOrdinaryLogger);
     TOVPureComponent c;
     Read(c, text, logger_);
-    EXPECT_EQ(ReadLog(), "An unknown string was found: datasource \n\nAn unknown string was found: KYRPure \n\n");
+    EXPECT_EQ(logs_.Read(logger_), "An unknown string was found: datasource \n\nAn unknown string was found: KYRPure \n\n");
     EXPECT_EQ(c.GetDataSource(), "");
     EXPECT_EQ(DoubleNames(c), std::vector<std::string>{"MinT"});
 
@@ -194,7 +167,7 @@ TEST_F(ComponentMappingLog, NothingIsLoggedBelowInfoLevel)
     SetLoggerLevels(kLogDebug | kLogWarn, kOrdinaryLogger);
     TOVPureComponent c;
     Read(c, "stray EndComponentMapping", logger_);
-    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(logs_.Read(logger_), "");
 }
 
 TEST(ComponentMappingMerge, DataSourceMustAgreeWithoutRegardToCase)

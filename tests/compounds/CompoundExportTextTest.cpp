@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "compounds/TOVPureComponent.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -18,18 +19,12 @@ class CompoundExportText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* tz = std::getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (hadTz_) savedTz_ = tz;
-        ::setenv("TZ", "UTC", 1);
+        tz_.emplace("TZ", "UTC");
         ::tzset();
     }
     void TearDown() override
     {
-        if (hadTz_)
-            ::setenv("TZ", savedTz_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
+        tz_.reset();
         ::tzset();
     }
     static std::string Export(const TOVPureComponent& c)
@@ -40,8 +35,7 @@ protected:
         return out.str();
     }
     static constexpr const char* kHead = "kept\n\n$Export Compound Data : Thu Jan  1 00:00:00 1970\n";
-    bool hadTz_ = false;
-    std::string savedTz_;
+    std::optional<tov::test::ScopedEnv> tz_;
 };
 
 }  // namespace

@@ -1,49 +1,24 @@
 #include "foundation/Logger.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "flash/FluidView.h"
+#include "support/TempLogFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Points the log folder at a fresh temporary folder with a "logger"
-// subfolder, and restores every touched global on exit.
+// Every case writes into its own log folder; both logger types are set
+// back to level 0 on exit.
 class LoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("tovpkg-logger-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "logger");
-        savedFolder_ = GetLogFolder();
-        SetLogFolder(folder_.string());
-    }
-    void TearDown() override
-    {
-        SetLoggerLevels(0, kOrdinaryLogger);
-        SetLoggerLevels(0, kFlashLogger);
-        SetLogFolder(savedFolder_);
-        fs::remove_all(folder_);
-    }
-    std::string ReadLog(const Logger* logger) const
-    {
-        std::ifstream in(folder_ / logger->FileName());
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path folder_;
-    std::string savedFolder_;
+    tov::test::TempLogFolder logs_{kOrdinaryLogger | kFlashLogger};
 };
 
 class TwoCompoundFluid : public FluidView {
@@ -100,23 +75,23 @@ TEST_F(LoggerTest, MaskIsASetNotAThreshold)
     Logger::Write("level three", logger, 3);
     Logger::Write("level zero", logger, 0);
     Logger::Write("debug only", logger, kLogDebug);
-    EXPECT_EQ(ReadLog(logger), "level three\n");
+    EXPECT_EQ(logs_.Read(logger), "level three\n");
 }
 
 TEST_F(LoggerTest, EnableReportFollowsTheReportingLoggersDebugBit)
 {
     Logger* reporter = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.test.Reporter");
     SetLoggerLevelFromText("info", reporter, kOrdinaryLogger);
-    EXPECT_EQ(ReadLog(reporter), "");
+    EXPECT_EQ(logs_.Read(reporter), "");
     SetLoggerLevelFromText("all", reporter, kOrdinaryLogger);
-    const std::string enabled = ReadLog(reporter);
+    const std::string enabled = logs_.Read(reporter);
     EXPECT_EQ(enabled.rfind("Logger enabled at ", 0), 0u);
     EXPECT_NE(enabled.find("\n, Level = 31\n"), std::string::npos);  // asctime ends with a newline
     SetLoggerLevelFromText("Off", reporter, kOrdinaryLogger);
-    const std::string disabled = ReadLog(reporter).substr(enabled.size());
+    const std::string disabled = logs_.Read(reporter).substr(enabled.size());
     EXPECT_EQ(disabled.rfind("Logger disabled at ", 0), 0u);
     SetLoggerLevelFromText("off", reporter, kOrdinaryLogger);  // already silent: no second line
-    EXPECT_EQ(ReadLog(reporter).size(), enabled.size() + disabled.size());
+    EXPECT_EQ(logs_.Read(reporter).size(), enabled.size() + disabled.size());
 }
 
 TEST_F(LoggerTest, FlashLoggerKeepsItsFileOpenAndOrdinaryClosesIt)
@@ -125,19 +100,19 @@ TEST_F(LoggerTest, FlashLoggerKeepsItsFileOpenAndOrdinaryClosesIt)
     SetLoggerLevels(kLogAll, kFlashLogger);
     Logger::Write("one", flash, kLogInfo);
     Logger::Write("two\nthree", flash, kLogError);
-    EXPECT_EQ(ReadLog(flash), "one\ntwo\nthree\n");
+    EXPECT_EQ(logs_.Read(flash), "one\ntwo\nthree\n");
 }
 
 TEST_F(LoggerTest, MissingLoggerFolderCostsOnlyTheLine)
 {
-    fs::remove_all(folder_ / "logger");
+    fs::remove_all(logs_.Path() / "logger");
     Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.test.NoFolder");
     SetLoggerLevels(kLogAll, kOrdinaryLogger);
     const fs::path cwd = fs::current_path();
-    fs::current_path(folder_);  // no "logger" subfolder here either
+    fs::current_path(logs_.Path());  // no "logger" subfolder here either
     Logger::Write("lost", logger, kLogInfo);
     fs::current_path(cwd);
-    EXPECT_FALSE(fs::exists(folder_ / "logger"));
+    EXPECT_FALSE(fs::exists(logs_.Path() / "logger"));
     Logger::Write("ignored", nullptr, kLogInfo);
 }
 
@@ -149,18 +124,18 @@ TEST_F(LoggerTest, NamesCannotEscapeTheLogFolder)
     EXPECT_EQ(logger->FileName().find('\\'), std::string::npos);
     SetLoggerLevels(kLogAll, kOrdinaryLogger);
     Logger::Write("contained", logger, kLogInfo);
-    EXPECT_EQ(ReadLog(logger), "contained\n");
+    EXPECT_EQ(logs_.Read(logger), "contained\n");
 }
 
 TEST_F(LoggerTest, DoesNotFollowASymbolicLink)
 {
     Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.test.Link");
-    const fs::path target = folder_ / "target.txt";
+    const fs::path target = logs_.Path() / "target.txt";
     { std::ofstream(target) << "keep\n"; }
-    fs::create_symlink(target, folder_ / logger->FileName());
+    fs::create_symlink(target, logs_.Path() / logger->FileName());
     SetLoggerLevels(kLogAll, kOrdinaryLogger);
     const fs::path cwd = fs::current_path();
-    fs::current_path(folder_ / "logger");  // second place has no logger folder
+    fs::current_path(logs_.Path() / "logger");  // second place has no logger folder
     Logger::Write("redirected?", logger, kLogInfo);
     fs::current_path(cwd);
     std::ifstream in(target);
@@ -197,5 +172,5 @@ TEST_F(LoggerTest, Printers)
         "    m:\n"
         "      0 :           1.5             -2 \n"
         "      1 :           1.5             -2 \n";
-    EXPECT_EQ(ReadLog(logger), expected);
+    EXPECT_EQ(logs_.Read(logger), expected);
 }

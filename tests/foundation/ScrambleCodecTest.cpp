@@ -1,17 +1,14 @@
 #include "foundation/ScrambleCodec.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
 #include "foundation/CodecSettings.h"
 #include "properties/framework/PkgPreferences.h"
-
-namespace fs = std::filesystem;
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -148,24 +145,21 @@ protected:
     void SetUp() override
     {
         saved_ = GetCodecSettings();
-        folder_ = fs::temp_directory_path() / ("tovpkg-codec-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
         ResetPreferencesForTesting();
     }
     void TearDown() override
     {
         GetCodecSettings() = saved_;
         ResetPreferencesForTesting();
-        fs::remove_all(folder_);
     }
     void Load(const std::string& content)
     {
         ResetPreferencesForTesting();
-        std::ofstream(folder_ / "kyr.ini", std::ios::binary) << content;
-        ASSERT_EQ(ReadPrfData(folder_.string()), 0);
+        std::ofstream(folder_.Path() / "kyr.ini", std::ios::binary) << content;
+        ASSERT_EQ(ReadPrfData(folder_.Path().string()), 0);
     }
     CodecSettings saved_;
-    fs::path folder_;
+    tov::test::TempFolder folder_{"tovpkg-codec"};
 };
 
 TEST_F(ScrambleCodecPreferences, KeyTextsAreTakenWhenGiven)

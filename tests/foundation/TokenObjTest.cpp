@@ -1,18 +1,13 @@
 #include "foundation/TokenObj.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/Logger.h"
-
-namespace fs = std::filesystem;
+#include "support/TempLogFolder.h"
 
 namespace {
 
@@ -341,34 +336,10 @@ TEST(TokenObjDestructor, ChildKeyIsFoundEvenWhenTheNameNoLongerMatches)
 
 class TokenObjLog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("tovpkg-tokenobj-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "logger");
-        savedFolder_ = GetLogFolder();
-        SetLogFolder(folder_.string());
-        logger_ = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TokenObj");
-        savedMask_ = logger_->Mask();
-        SetLoggerLevels(kLogDebug, kOrdinaryLogger);
-    }
-    void TearDown() override
-    {
-        SetLoggerLevels(savedMask_, kOrdinaryLogger);
-        SetLogFolder(savedFolder_);
-        fs::remove_all(folder_);
-    }
-    std::string ReadLog() const
-    {
-        std::ifstream in(folder_ / logger_->FileName());
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path folder_;
-    std::string savedFolder_;
-    Logger* logger_ = nullptr;
-    int savedMask_ = 0;
+    void SetUp() override { SetLoggerLevels(kLogDebug, kOrdinaryLogger); }
+    Logger* logger_ = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TokenObj");
+    // The ordinary level goes back to what the TokenObj logger had.
+    tov::test::TempLogFolder logs_{kOrdinaryLogger, logger_->Mask()};
 };
 
 TEST_F(TokenObjLog, LinkingAndDestructionAreTracedInOrder)
@@ -408,7 +379,7 @@ TEST_F(TokenObjLog, LinkingAndDestructionAreTracedInOrder)
         "done mid delete\n"
         "deleting p\n"
         "done p delete\n";
-    EXPECT_EQ(ReadLog(), expected);
+    EXPECT_EQ(logs_.Read(logger_), expected);
 }
 
 TEST_F(TokenObjLog, DestroyingAParentTracesEachChild)
@@ -418,7 +389,7 @@ TEST_F(TokenObjLog, DestroyingAParentTracesEachChild)
         TokenObj parent("Root", "p");
         parent.AddChild(&child, "", "kid", -1);
     }
-    const std::string log = ReadLog();
+    const std::string log = logs_.Read(logger_);
     const size_t deleting = log.find("deleting p\n");
     const size_t unlink = log.find("     remove me from the parent list of myChild object kid\n");
     const size_t done = log.find("done p delete\n");

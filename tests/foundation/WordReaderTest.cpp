@@ -1,10 +1,8 @@
 #include "foundation/WordReader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <clocale>
-#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Logger.h"
+#include "support/TempLogFolder.h"
 
 namespace {
 
@@ -228,12 +227,7 @@ TEST(WordReaderStream, NumbersIgnoreAGlobalStreamLocale)
 
 TEST(WordReaderLogging, WordsButNotCommentsAreLoggedAtInfo)
 {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("tovpkg-wordreader-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "logger");
-    const std::string savedFolder = GetLogFolder();
-    SetLogFolder(folder.string());
+    const tov::test::TempLogFolder logs;
     Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.test.WordReader");
     SetLoggerLevels(kLogInfo, kOrdinaryLogger);
 
@@ -241,11 +235,5 @@ TEST(WordReaderLogging, WordsButNotCommentsAreLoggedAtInfo)
     WordReader reader(in, logger);
     while (reader.status != -1) reader.ReadString();
 
-    SetLoggerLevels(0, kOrdinaryLogger);
-    SetLogFolder(savedFolder);
-    std::ifstream log(folder / logger->FileName());
-    std::stringstream text;
-    text << log.rdbuf();
-    fs::remove_all(folder);
-    EXPECT_EQ(text.str(), "alpha\nbeta\n");
+    EXPECT_EQ(logs.Read(logger), "alpha\nbeta\n");
 }

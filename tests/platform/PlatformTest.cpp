@@ -1,47 +1,19 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "platform/AppDataFolders.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/ModulePath.h"
 #include "platform/PathUtils.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace tov::platform;
-
-namespace {
-
-// Sets an environment variable for one scope and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-}  // namespace
+using tov::test::ScopedEnv;
 
 TEST(PlatformPaths, JoinAcceptsBackslashesFromFiles)
 {
@@ -82,8 +54,8 @@ TEST(PlatformPaths, StripsOneTrailingCarriageReturn)
 
 TEST(PlatformPaths, CaseInsensitiveLookupFindsFilesWrittenForWindows)
 {
-    const fs::path root = fs::temp_directory_path() / ("tovpkg-paths-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const tov::test::TempFolder folder("tovpkg-paths");
+    const fs::path& root = folder.Path();
     fs::create_directories(root / "TovUnit");
     { std::ofstream(root / "TovUnit" / "UnitItem.txt") << "x"; }
     { std::ofstream(root / "Empty.bin"); }
@@ -97,7 +69,6 @@ TEST(PlatformPaths, CaseInsensitiveLookupFindsFilesWrittenForWindows)
     EXPECT_TRUE(FileExists((root / "empty.bin").string()));
     EXPECT_FALSE(FileExistsNonEmpty((root / "empty.bin").string()));
     EXPECT_TRUE(FileExistsNonEmpty((root / "tovunit/unititem.txt").string()));
-    fs::remove_all(root);
 }
 
 TEST(PlatformAppData, FoldersFollowXdgWithFallbacks)

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +9,7 @@
 #include "foundation/numerics/GaussJordan.h"
 #include "foundation/numerics/LUWorkspace.h"
 #include "foundation/numerics/TovppLinearSystemSolver.h"
-
-namespace fs = std::filesystem;
+#include "support/TempLogFolder.h"
 
 namespace {
 
@@ -414,33 +409,9 @@ namespace {
 
 class LinearSolverLogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("tovpkg-lulog-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "logger");
-        savedFolder_ = GetLogFolder();
-        SetLogFolder(folder_.string());
-        logger_ = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.LinearSolverLogTest");
-        SetLoggerLevels(kLogDebug, kOrdinaryLogger);
-    }
-    void TearDown() override
-    {
-        SetLoggerLevels(0, kOrdinaryLogger);
-        SetLogFolder(savedFolder_);
-        fs::remove_all(folder_);
-    }
-    std::string ReadLog() const
-    {
-        std::ifstream in(folder_ / logger_->FileName());
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path folder_;
-    std::string savedFolder_;
-    Logger* logger_ = nullptr;
+    void SetUp() override { SetLoggerLevels(kLogDebug, kOrdinaryLogger); }
+    tov::test::TempLogFolder logs_;
+    Logger* logger_ = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.LinearSolverLogTest");
 };
 
 }  // namespace
@@ -452,7 +423,7 @@ TEST_F(LinearSolverLogTest, SuccessfulSolveTracesBothHalves)
     LUWorkspace workspace;
     ASSERT_EQ(SolveLUWithLog(workspace, a.Rows(), 2, nullptr, b, logger_), 0);
     FreeLUWorkspace(workspace);
-    const std::string log = ReadLog();
+    const std::string log = logs_.Read(logger_);
     const size_t code = log.find("        LU-retCoce = 0\n");
     const size_t diag = log.find("    LU-Diag:");
     const size_t matrix = log.find("    LU-Matrix:");
@@ -474,7 +445,7 @@ TEST_F(LinearSolverLogTest, FailedDecompositionTracesOnlyItsCode)
     LUWorkspace workspace;
     ASSERT_EQ(SolveLUWithLog(workspace, a.Rows(), 2, nullptr, b, logger_), -1);
     FreeLUWorkspace(workspace);
-    const std::string log = ReadLog();
+    const std::string log = logs_.Read(logger_);
     EXPECT_NE(log.find("        LU-retCoce = -1\n"), std::string::npos) << log;
     EXPECT_NE(log.find("    LU-Matrix:"), std::string::npos);
     EXPECT_EQ(log.find("BACK-"), std::string::npos);
@@ -488,7 +459,7 @@ TEST_F(LinearSolverLogTest, NothingWrittenBelowDebug)
     LUWorkspace workspace;
     ASSERT_EQ(SolveLUWithLog(workspace, a.Rows(), 1, nullptr, b, logger_), 0);
     FreeLUWorkspace(workspace);
-    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(logs_.Read(logger_), "");
 }
 
 TEST(LinearSolverGaussJordan, SolvesRandomSystems)

@@ -1,11 +1,9 @@
 #include "properties/framework/PkgPreferences.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,32 +15,15 @@
 #include "foundation/Logger.h"
 #include "platform/ModulePath.h"
 #include "platform/PathUtils.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
+#include "support/TempLogFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using tov::test::ScopedEnv;
 
 // A fresh preference table per test, a private temporary folder, and the
 // application-data folders pointed at empty folders inside it so that files
@@ -51,13 +32,10 @@ class PkgPreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("tovpkg-prf-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        for (const char* sub : {"prf", "local", "roaming", "common"}) fs::create_directories(root_ / sub);
-        local_.emplace("XDG_DATA_HOME", (root_ / "local").string());
-        roaming_.emplace("XDG_CONFIG_HOME", (root_ / "roaming").string());
-        common_.emplace("XDG_DATA_DIRS", (root_ / "common").string());
+        for (const char* sub : {"prf", "local", "roaming", "common"}) fs::create_directories(root_.Path() / sub);
+        local_.emplace("XDG_DATA_HOME", (root_.Path() / "local").string());
+        roaming_.emplace("XDG_CONFIG_HOME", (root_.Path() / "roaming").string());
+        common_.emplace("XDG_DATA_DIRS", (root_.Path() / "common").string());
         ResetPreferencesForTesting();
     }
     void TearDown() override
@@ -66,10 +44,9 @@ protected:
         common_.reset();
         roaming_.reset();
         local_.reset();
-        fs::remove_all(root_);
     }
 
-    std::string Folder() const { return (root_ / "prf").string(); }
+    std::string Folder() const { return (root_.Path() / "prf").string(); }
 
     static void Write(const fs::path& file, const std::string& content)
     {
@@ -81,7 +58,7 @@ protected:
     int Load(const std::string& content)
     {
         ResetPreferencesForTesting();
-        Write(root_ / "prf" / "kyr.ini", content);
+        Write(root_.Path() / "prf" / "kyr.ini", content);
         return ReadPrfData(Folder());
     }
 
@@ -108,7 +85,7 @@ protected:
         return folder;
     }
 
-    fs::path root_;
+    tov::test::TempFolder root_{"tovpkg-prf"};
     std::optional<ScopedEnv> local_, roaming_, common_;
 };
 
@@ -179,9 +156,9 @@ TEST_F(PkgPreferencesTest, DataFilePathFromKeyOrDBPath)
 
 TEST_F(PkgPreferencesTest, DataFileNameIsMatchedWithoutCase)
 {
-    Write(root_ / "db" / "physctes.BIN", "x");
-    ASSERT_EQ(Load("DBPath \"" + (root_ / "db").string() + "\"\n"), 0);
-    EXPECT_EQ(PathOf("bin", "PhysCtes"), (root_ / "db" / "physctes.BIN").string());
+    Write(root_.Path() / "db" / "physctes.BIN", "x");
+    ASSERT_EQ(Load("DBPath \"" + (root_.Path() / "db").string() + "\"\n"), 0);
+    EXPECT_EQ(PathOf("bin", "PhysCtes"), (root_.Path() / "db" / "physctes.BIN").string());
 }
 
 TEST_F(PkgPreferencesTest, KeysAreFoundIgnoringCaseAfterExactTry)
@@ -300,8 +277,8 @@ TEST_F(PkgPreferencesTest, LongValueLeavesItsTailAsFurtherWords)
 TEST_F(PkgPreferencesTest, FileIsReadOncePerProcess)
 {
     ASSERT_EQ(Load("Marker first\n"), 0);
-    Write(root_ / "other" / "kyr.ini", "Marker second\n");
-    EXPECT_EQ(ReadPrfData((root_ / "other").string()), 0);
+    Write(root_.Path() / "other" / "kyr.ini", "Marker second\n");
+    EXPECT_EQ(ReadPrfData((root_.Path() / "other").string()), 0);
     EXPECT_EQ(Value("Marker"), " first");
     EXPECT_EQ(Value("PrfPath"), Folder());
     EXPECT_GT(LoadPreferences(), 3);
@@ -313,7 +290,7 @@ TEST_F(PkgPreferencesTest, HostFolderWithoutFileKeepsResolvedDefaults)
     if (tov::platform::FileExistsNonEmpty(tov::platform::JoinPath(own, "kyr.ini")) ||
         tov::platform::FileExistsNonEmpty(tov::platform::JoinPath(own, "ReaderFormat.bin")))
         GTEST_SKIP() << "the test executable's folder holds preference or data files";
-    EXPECT_EQ(ReadPrfData((root_ / "empty").string()), -1);
+    EXPECT_EQ(ReadPrfData((root_.Path() / "empty").string()), -1);
     // The search's folder stays the preference folder and every default
     // refers to it.
     EXPECT_EQ(Value("PrfPath"), own);
@@ -335,21 +312,20 @@ TEST_F(PkgPreferencesTest, SetPrfDBPathReplacesTheDefaultFolder)
 
 TEST_F(PkgPreferencesTest, SecretValuesAreNeverListedOrLogged)
 {
-    const fs::path logs = root_ / "logs";
-    fs::create_directories(logs / "logger");
-    const std::string savedLogFolder = GetLogFolder();
-    SetLogFolder(logs.string());
-    Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.PkgPref");
-    SetLoggerLevels(kLogAll, kOrdinaryLogger);
+    int rc = -1;
+    std::string logged;
+    {
+        const tov::test::TempLogFolder logs;
+        Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.PkgPref");
+        SetLoggerLevels(kLogAll, kOrdinaryLogger);
 
-    const int rc = Load("PhysCtesKeyText \"TextSecret1\"\nphyscteskeycipher \"CipherSecret2\"\n"
-                        "Alias \"$PhysCtesKeyText\"\nPhysCtesKeyText \"TextSecret3\"\nDBPath \"/d\"\n");
-    std::string ignored;
-    GetTovDBPathStringFromConst(ignored, nullptr, "PhysCtesKeyCipher");
-    GetTovDBPathStringFromConst(ignored, "bin", "Alias");
-
-    SetLoggerLevels(0, kOrdinaryLogger);
-    SetLogFolder(savedLogFolder);
+        rc = Load("PhysCtesKeyText \"TextSecret1\"\nphyscteskeycipher \"CipherSecret2\"\n"
+                  "Alias \"$PhysCtesKeyText\"\nPhysCtesKeyText \"TextSecret3\"\nDBPath \"/d\"\n");
+        std::string ignored;
+        GetTovDBPathStringFromConst(ignored, nullptr, "PhysCtesKeyCipher");
+        GetTovDBPathStringFromConst(ignored, "bin", "Alias");
+        logged = logs.Read(logger);
+    }
     ASSERT_EQ(rc, 0);
 
     EXPECT_EQ(Value("PhysCtesKeyText"), "TextSecret3");
@@ -360,11 +336,8 @@ TEST_F(PkgPreferencesTest, SecretValuesAreNeverListedOrLogged)
     ListPrfValues(lines);
     std::ostringstream listed;
     for (const auto& line : lines) listed << line << '\n';
-    std::ifstream in(logs / logger->FileName());
-    std::stringstream logged;
-    logged << in.rdbuf();
 
-    for (const std::string& text : {listed.str(), logged.str()}) {
+    for (const std::string& text : {listed.str(), logged}) {
         EXPECT_EQ(text.find("TextSecret"), std::string::npos) << text;
         EXPECT_EQ(text.find("CipherSecret"), std::string::npos) << text;
     }
@@ -372,8 +345,8 @@ TEST_F(PkgPreferencesTest, SecretValuesAreNeverListedOrLogged)
     EXPECT_NE(listed.str().find("physcteskeycipher = ********\n"), std::string::npos) << listed.str();
     EXPECT_NE(listed.str().find("Alias = ********\n"), std::string::npos) << listed.str();
     EXPECT_NE(listed.str().find("DBPath = /d\n"), std::string::npos) << listed.str();
-    EXPECT_NE(logged.str().find("Adding value for PhysCtesKeyText of ********"), std::string::npos);
-    EXPECT_NE(logged.str().find("Fully resolved value of DBPath is /d"), std::string::npos);
+    EXPECT_NE(logged.find("Adding value for PhysCtesKeyText of ********"), std::string::npos);
+    EXPECT_NE(logged.find("Fully resolved value of DBPath is /d"), std::string::npos);
 }
 
 TEST_F(PkgPreferencesTest, ModuleFolders)
@@ -400,11 +373,11 @@ protected:
     fs::path FolderOf(Place p) const
     {
         switch (p) {
-        case kLib: return root_ / "lib";
-        case kExe: return root_ / "exe";
-        case kLocal: return root_ / "local" / "Halvorn";
-        case kRoaming: return root_ / "roaming" / "Halvorn";
-        case kCommon: return root_ / "common" / "Halvorn";
+        case kLib: return root_.Path() / "lib";
+        case kExe: return root_.Path() / "exe";
+        case kLocal: return root_.Path() / "local" / "Halvorn";
+        case kRoaming: return root_.Path() / "roaming" / "Halvorn";
+        case kCommon: return root_.Path() / "common" / "Halvorn";
         case kNone: break;
         }
         return {};
@@ -423,10 +396,10 @@ protected:
             out = executableKnown ? exe : "Unknown_Path_for_";
             return executableKnown ? 0 : -1;
         };
-        places.appDataFolders = {(root_ / "local").string(),
-                                 roamingKnown ? std::optional<std::string>((root_ / "roaming").string())
+        places.appDataFolders = {(root_.Path() / "local").string(),
+                                 roamingKnown ? std::optional<std::string>((root_.Path() / "roaming").string())
                                               : std::nullopt,
-                                 (root_ / "common").string()};
+                                 (root_.Path() / "common").string()};
         return places;
     }
 
@@ -483,7 +456,9 @@ TEST_F(PkgPreferencesSearch, FoldersAreSearchedInOrder)
         EXPECT_EQ(r.prfFolder, c.prf == kNone ? lib : FolderOf(c.prf).string()) << c.name;
         EXPECT_EQ(r.prfFound, c.prf != kNone && !(c.prf == kLib && !c.libraryKnown)) << c.name;
         EXPECT_EQ(r.dataFound, c.data != kNone) << c.name;
-        if (c.data != kNone) EXPECT_EQ(r.dataFolder, FolderOf(c.data).string()) << c.name;
+        if (c.data != kNone) {
+            EXPECT_EQ(r.dataFolder, FolderOf(c.data).string()) << c.name;
+        }
         EXPECT_EQ(executableAsked_, c.executableAsked) << c.name;
         EXPECT_EQ(r.readFile, c.readFile) << c.name;
     }
@@ -512,7 +487,7 @@ TEST_F(PkgPreferencesSearch, DefaultsFollowTheSearch)
     fs::remove_all(FolderOf(kLocal));
     EXPECT_EQ(tov::LoadPreferencesFrom(Places(false, false)), 3);
     EXPECT_EQ(Value("PrfPath"), "Unknown_Path_for_TovPkg.dll");
-    Write(root_ / "prf" / "kyr.ini", "Marker host\n");
+    Write(root_.Path() / "prf" / "kyr.ini", "Marker host\n");
     EXPECT_EQ(ReadPrfData(Folder()), 0);
     EXPECT_EQ(Value("Marker"), " host");
     EXPECT_EQ(Value("PkgPath"), Folder());

@@ -38,6 +38,95 @@ extern "C" {
 TOVPKG_API void TovGetPackageVersion(double* version, long* code);
 TOVPKG_API void TovGetPackageBuild(long* build, long* code);
 
+/* Last message and return code of the previous call. The message is copied
+ * into a buffer of *length bytes (cut to fit); TovMessageString resets the
+ * return code to 0. */
+TOVPKG_API void TovMessageString(char* buffer, long* length);
+TOVPKG_API void TovMethodReturnCode(long* code);
+
+/* Unit conversion. The unit system exists after TovInitializeUCSystem (or
+ * package start-up); before that every unit export fails with E_FAIL and
+ * "Property package system has not been initialized". Conversions leave a
+ * value unchanged where a name or id matches nothing, and never change the
+ * markers -32767 and -12321. Returned names need a 32-byte buffer, notes a
+ * 128-byte buffer. Conversions by name report their code only through
+ * TovMethodReturnCode. */
+TOVPKG_API void TovInitializeUCSystem(const char* folder, long* code);
+TOVPKG_API void TovPrintUCTable(const char* fileName, long* code);
+
+TOVPKG_API void TovConvertItemToItem(const double* value, const char* unitType, const char* fromItem,
+                                     const char* toItem, double* result);
+TOVPKG_API void TovConvertItemToSet(const double* value, const char* unitType, const char* item, const char* set,
+                                    double* result);
+TOVPKG_API void TovConvertSetToItem(const double* value, const char* unitType, const char* set, const char* item,
+                                    double* result);
+TOVPKG_API void TovConvertSetToSet(const double* value, const char* unitType, const char* fromSet,
+                                   const char* toSet, double* result);
+TOVPKG_API void TovGetUnitConstant(const char* unitType, const char* set, double* result);
+TOVPKG_API long TovConvertItemToItemFromId(const double* value, const long* fromItem, const long* toItem,
+                                           double* result);
+TOVPKG_API long TovConvertItemToSetFromId(const double* value, const long* unitType, const long* item,
+                                          const long* set, double* result);
+TOVPKG_API long TovConvertSetToItemFromId(const double* value, const long* unitType, const long* set,
+                                          const long* item, double* result);
+TOVPKG_API long TovConvertSetToSetFromId(const double* value, const long* unitType, const long* fromSet,
+                                         const long* toSet, double* result);
+TOVPKG_API long TovGetUnitConstantFromId(const long* unitType, const long* set, double* result);
+
+/* Lists: *count receives the number of records; at most *capacity ids are
+ * stored (ids may be null with a capacity of 0). */
+TOVPKG_API long TovGetUnitItems(long* count, long* ids, const long* capacity, long* code);
+TOVPKG_API long TovGetUnitItemsFromType(const long* unitType, long* count, long* ids, const long* capacity,
+                                        long* code);
+TOVPKG_API long TovGetUnitTypes(long* count, long* ids, const long* capacity, long* code);
+TOVPKG_API long TovGetUnitSets(long* count, long* ids, const long* capacity, long* code);
+TOVPKG_API long TovGetUnitSetDefs(long* count, long* ids, const long* capacity, long* code);
+TOVPKG_API long TovGetUnitItemCount(long* count, long* code);
+TOVPKG_API long TovGetUnitTypeCount(long* count, long* code);
+TOVPKG_API long TovGetUnitSetCount(long* count, long* code);
+TOVPKG_API long TovGetUnitSetDefCount(long* count, long* code);
+
+/* Look-ups: 0, -1 when the record is missing, -2 for a unit type without a
+ * base item, or the load status when the tables did not load. */
+TOVPKG_API void TovGetUnitItemIdFromName(long* id, const char* name, long* code);
+TOVPKG_API void TovGetUnitItemFromId(const long* id, long* unitType, char* name, double* scale, double* offset,
+                                     long* operationType, char* note, long* code);
+TOVPKG_API void TovGetUnitItemFromName(long* id, long* unitType, const char* name, double* scale, double* offset,
+                                       long* operationType, char* note, long* code);
+TOVPKG_API void TovGetUnitTypeFromId(const long* id, char* name, long* baseItem, long* code);
+TOVPKG_API void TovGetUnitTypeFromName(long* id, const char* name, long* baseItem, long* code);
+TOVPKG_API void TovGetUnitSetFromId(const long* id, char* name, long* count, long* itemIds, long* setDefIds,
+                                    const long* capacity, long* code);
+TOVPKG_API void TovGetUnitSetDefFromId(const long* id, char* name, long* unitType, long* code);
+TOVPKG_API void TovGetUnitItemFromSetDef(const long* set, const long* setDef, char* itemName, long* itemId,
+                                         long* code);
+TOVPKG_API long TovUnitItemsAreSameType(const long* item1, const long* item2, long* unitType, long* code);
+TOVPKG_API long TovUnitItemInTypeDef(const long* item, const long* setDef, long* unitType, long* code);
+TOVPKG_API long TovGetUnitItemOperationType(const long* item, long* operationType, long* code);
+/* The operation text, cut to 31 characters like the other names. */
+TOVPKG_API void TovGetUnitItemOperationString(const long* operationType, char* text, long* code);
+TOVPKG_API void TovGetUnitItemNameFromId(const long* item, char* name, long* code);
+
+/* Unit-table editing is done in the text files; these only answer -999. */
+TOVPKG_API void TovDeleteAllUserUnitData(long* code);
+TOVPKG_API void TovIgnorePreviousUCModifications(long* code);
+TOVPKG_API void TovSavePreviousUCModifications(long* code);
+TOVPKG_API void TovDeleteUnitItem(const void* a1, long* code);
+TOVPKG_API void TovDeleteUnitSet(const void* a1, long* code);
+TOVPKG_API void TovDeleteUnitSetDef(const void* a1, long* code);
+TOVPKG_API void TovDeleteUnitType(const void* a1, long* code);
+TOVPKG_API void TovEditUnitSetDef(const void* a1, const void* a2, long* code);
+TOVPKG_API void TovCloneUnitSet(const void* a1, const void* a2, const void* a3, long* code);
+TOVPKG_API void TovEditUnitSetItem(const void* a1, const void* a2, const void* a3, long* code);
+TOVPKG_API void TovEditUnitType(const void* a1, const void* a2, const void* a3, long* code);
+TOVPKG_API void TovAddUnitType(const void* a1, const void* a2, const void* a3, const void* a4, long* code);
+TOVPKG_API void TovAddUnitSetDef(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
+                                 long* code);
+TOVPKG_API void TovEditUnitItem(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
+                                const void* a6, long* code);
+TOVPKG_API void TovAddUnitItem(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
+                               const void* a6, const void* a7, long* code);
+
 #ifdef __cplusplus
 }
 #endif

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "properties/framework/TOVProperty.h"
+#include "foundation/Constants.h"
+#include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
@@ -220,10 +222,37 @@ void TOVProperty::CalculateFugacityDerivatives(double P, double T, const double*
         }
     }
 
+    if (zOut == nullptr && dZdTOut == nullptr && dZdPOut == nullptr && pressureTermOut == nullptr) return;
+
     // Z and its derivatives come from the package's standard Z-factor,
-    // expansivity and dP/dV properties; until the package serves its
-    // standard-property table they are reported as undefined.
-    for (double* out : {zOut, dZdTOut, dZdPOut})
-        if (out != nullptr) *out = -12321.0;
-    if (pressureTermOut != nullptr) std::fill(pressureTermOut, pressureTermOut + n, -12321.0);
+    // expansivity and dP/dV properties. A package that lacks one reports
+    // the outputs depending on it as undefined instead of failing.
+    TOVProperty* zFactor = package.GetStdProperty(kStdZFactor);
+    const double Tnow = package.GetTemperature();
+    const double Pnow = package.GetPressure();
+    const double Z = zFactor != nullptr ? zFactor->CalculateScalar() : -12321.0;
+    if (zOut != nullptr) *zOut = Z;
+    if (dZdTOut != nullptr) {
+        TOVProperty* expansivity = package.GetStdProperty(kStdDVdTp);
+        if (zFactor == nullptr || expansivity == nullptr)
+            *dZdTOut = -12321.0;
+        else
+            *dZdTOut = Z * expansivity->CalculateScalar() - Z / Tnow;
+    }
+    if (dZdPOut != nullptr) {
+        TOVProperty* dPdV = package.GetStdProperty(kStdDPdVt);
+        const double Y = dPdV != nullptr && zFactor != nullptr ? dPdV->CalculateScalar() : 0.0;
+        if (zFactor == nullptr || dPdV == nullptr)
+            *dZdPOut = -12321.0;
+        else if (Y == 0.0)
+            *dZdPOut = -32767.0;  // a flat isotherm: the derivative does not exist
+        else
+            *dZdPOut = Z / Pnow + (Pnow / (kGasConstant * Tnow)) / Y;
+    }
+    if (pressureTermOut != nullptr) {
+        const double* d = dPOut;
+        if (d == nullptr && zFactor != nullptr) d = CalculateVectorDP();
+        for (int j = 0; j < n; ++j)
+            pressureTermOut[j] = zFactor != nullptr && d != nullptr ? Pnow * d[j] + (1.0 - Z) : -12321.0;
+    }
 }

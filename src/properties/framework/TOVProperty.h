@@ -163,6 +163,13 @@ public:
     // its address while the property lives.
     TovExtraResult* AddExtraResult(const std::string& name);
     int GetExtraResultCount() const { return static_cast<int>(extraResults_.size()); }
+    // Overwrites the value of extra result i; false when there is no such result.
+    bool SetExtraResultValue(int i, double value)
+    {
+        if (i < 0 || i >= GetExtraResultCount() || !extraResults_[static_cast<size_t>(i)]) return false;
+        extraResults_[static_cast<size_t>(i)]->value = value;
+        return true;
+    }
 
     void AddReaction(const std::string& equation, uint8_t flag);
     const std::vector<TovDeclaredReaction>& GetReactions() const { return reactions_; }

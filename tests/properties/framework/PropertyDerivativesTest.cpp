@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
@@ -41,7 +42,10 @@ protected:
     {
         property = new PolynomialProperty(&package, "TestPolynomial");
         package.AppendProperty(property);
-        package.SetCompoundCount(3);
+        for (int i = 0; i < 3; ++i) {
+            package.NewCompound();
+            package.AddCompound(i);
+        }
         package.SetComposition(x);
         package.SetTemperature(300.0);
         package.SetPressure(200.0);
@@ -242,4 +246,73 @@ TEST_F(PropertyDerivativesTest, ZOutputsAreUndefinedWithoutTheStandardProperties
     EXPECT_EQ(dZdP, -12321.0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(term[i], -12321.0) << i;
     EXPECT_EQ(term[3], sentinel);  // one entry per compound, no more
+}
+
+namespace {
+
+// A scalar model returning a fixed value, standing in for the package's
+// Z-factor, expansivity and dP/dV properties.
+class ConstantScalarProperty : public TOVProperty {
+public:
+    ConstantScalarProperty(TOVPropertyPackage* package, const std::string& name, double value)
+        : TOVProperty(package, name), value_(value)
+    {
+    }
+    double CalculateScalar() override { return scalarResult_ = value_; }
+
+private:
+    double value_;
+};
+
+}  // namespace
+
+TEST_F(PropertyDerivativesTest, ZOutputsComeFromTheStandardProperties)
+{
+    const double Z = 0.8, X = 0.004, Y = -250.0, P = 200.0, T = 300.0;
+    struct Case {
+        bool z, expansivity, dPdV;
+        double dPdVValue;
+        double expectedZ, expectedDZdT, expectedDZdP;
+        bool termDefined;
+    } cases[] = {
+        {true, true, true, Y, Z, Z * X - Z / T, Z / P + (P / (8.31439 * T)) / Y, true},
+        {true, false, true, Y, Z, -12321.0, Z / P + (P / (8.31439 * T)) / Y, true},
+        {true, true, false, Y, Z, Z * X - Z / T, -12321.0, true},
+        {true, true, true, 0.0, Z, Z * X - Z / T, -32767.0, true},  // flat isotherm
+        {false, true, true, Y, -12321.0, -12321.0, -12321.0, false},
+    };
+    for (const auto& c : cases) {
+        TOVPropertyPackage local;
+        auto* model = new PolynomialProperty(&local, "TestPolynomial");
+        local.AppendProperty(model);
+        local.AppendProperty(new ConstantScalarProperty(&local, "TovZ", Z));
+        local.AppendProperty(new ConstantScalarProperty(&local, "TovExpansivity", X));
+        local.AppendProperty(new ConstantScalarProperty(&local, "TovDPdV", c.dPdVValue));
+        if (c.z) local.SetStdPropertyIndex(kStdZFactor, 1);
+        if (c.expansivity) local.SetStdPropertyIndex(kStdDVdTp, 2);
+        if (c.dPdV) local.SetStdPropertyIndex(kStdDPdVt, 3);
+        for (int i = 0; i < 3; ++i) {
+            local.NewCompound();
+            local.AddCompound(i);
+        }
+        double z = 0.0, dZdT = 0.0, dZdP = 0.0, dP[3], term[3], termOwn[3];
+        int phaseOut = -1;
+        model->CalculateFugacityDerivatives(P, T, x, 1, -1, dP, nullptr, nullptr, nullptr, &phaseOut, &z, &dZdT,
+                                            &dZdP, term);
+        EXPECT_DOUBLE_EQ(z, c.expectedZ);
+        EXPECT_DOUBLE_EQ(dZdT, c.expectedDZdT);
+        EXPECT_DOUBLE_EQ(dZdP, c.expectedDZdP);
+        // Without the caller's dP array the term takes a fresh pressure derivative.
+        model->CalculateFugacityDerivatives(P, T, x, 1, -1, nullptr, nullptr, nullptr, nullptr, &phaseOut, nullptr,
+                                            nullptr, nullptr, termOwn);
+        for (int j = 0; j < 3; ++j) {
+            if (c.termDefined) {
+                EXPECT_DOUBLE_EQ(term[j], P * dP[j] + (1.0 - Z)) << j;
+                EXPECT_NEAR(termOwn[j], term[j], 1e-6 * std::fabs(term[j])) << j;
+            } else {
+                EXPECT_EQ(term[j], -12321.0) << j;
+                EXPECT_EQ(termOwn[j], -12321.0) << j;
+            }
+        }
+    }
 }

@@ -9,6 +9,15 @@
 
 namespace {
 
+// n compounds appended and added the way the thermo container does it.
+void AddCompounds(TOVPropertyPackage& package, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        package.NewCompound();
+        package.AddCompound(package.GetCompoundCount() - 1);
+    }
+}
+
 class DeletionFlagProperty : public TOVProperty {
 public:
     DeletionFlagProperty(TOVPropertyPackage* package, bool* deleted) : TOVProperty(package, "TestFlag"), deleted_(deleted)
@@ -145,7 +154,7 @@ TEST(TOVPropertyPackageState, UnclampedPressureKeepsNonPositiveValues)
 TEST(TOVPropertyPackageState, CompositionAlwaysCounts)
 {
     TOVPropertyPackage package;
-    package.SetCompoundCount(3);
+    AddCompounds(package, 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(package.GetTrackedComposition()[i], -12321.0) << i;
 
     const double x[3] = {0.2, 0.3, 0.6};  // not normalised here
@@ -190,7 +199,7 @@ TEST(TOVPropertyPackageState, ActiveConfigurationTakesOnlyZeroOrTwo)
     EXPECT_EQ(package.GetActiveConfiguration(), 0);
 }
 
-TEST(TOVPropertyPackageState, CompoundCountSizesPropertyArraysAndResetsCounters)
+TEST(TOVPropertyPackageState, CompoundChangesSizePropertyArraysAndResetCounters)
 {
     TOVPropertyPackage package;
     auto* early = new TOVProperty(&package, "TovEarly");
@@ -198,7 +207,7 @@ TEST(TOVPropertyPackageState, CompoundCountSizesPropertyArraysAndResetsCounters)
     package.AppendProperty(nullptr);
     EXPECT_EQ(package.GetPropertyCount(), 1);
     package.SetTemperature(300.0);
-    package.SetCompoundCount(4);
+    AddCompounds(package, 4);
     EXPECT_EQ(package.GetTemperatureCounter(), -12321);
     EXPECT_EQ(early->GetCompoundArrayLength(), 4);
     for (double* array : {early->GetValueArray(), early->GetDTArray(), early->GetDT2Array(), early->GetDPArray(),
@@ -213,7 +222,7 @@ TEST(TOVPropertyPackageState, CompoundCountSizesPropertyArraysAndResetsCounters)
     EXPECT_EQ(late->GetCompoundArrayLength(), 4);
     EXPECT_EQ(package.GetProperty(1), late);
 
-    package.SetCompoundCount(0);
+    while (package.GetCompoundCount() > 0) package.DeleteCompound(0);
     EXPECT_EQ(late->GetValueArray(), nullptr);
     EXPECT_EQ(package.GetComposition(), nullptr);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Process-wide hook through which library code below the interface reaches
+// the host's message callback. The interface installs the callback when the
+// host registers it; until then nothing is sent.
+#include <string>
+
+// The host's callback: takes a pointer to a code and returns an answer (1 or
+// more asks a long calculation to stop). It reads the message from the
+// process-wide last-message string.
+using TovHostCallback = long (*)(long* code);
+
+namespace tov {
+
+// Null removes the callback.
+void SetHostCallback(TovHostCallback callback);
+TovHostCallback GetHostCallback();
+inline bool HasHostCallback() { return GetHostCallback() != nullptr; }
+
+// Without a callback: -1, the last message unchanged. Otherwise the text
+// becomes the last message and the callback's answer to code is returned.
+long SendHostCallbackMessage(const std::string& text, long* code);
+
+}  // namespace tov

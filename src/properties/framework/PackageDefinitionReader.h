@@ -1,0 +1,39 @@
+#pragma once
+// Setting a package up from its definition text: the text names the package,
+// declares its compound variables, maps class names to property objects,
+// links phase properties, attaches interaction matrices, defines reactions
+// and says which property serves each standard property. The reader itself
+// is TOVPropertyPackage::TOVReadPropertyPackage; its definition lives with
+// these functions.
+#include <string>
+
+#include "properties/framework/OwnedHandle.h"
+
+class TOVPropertyPackage;
+class TOVPureComponentEstimator;
+
+// Nesting limit of Include: an include chain deeper than this (a text that
+// includes itself, say) is a read error, not an endless recursion.
+inline constexpr int kMaxIncludeDepth = 8;
+
+// Fills a default-constructed package from a registered definition: by id
+// when id >= 1, else by package name. Reads the text, binds the properties
+// and creates the estimator. Throws KYRException "Failed to read pkg file "
+// + name + " - " + reason (with an empty name "Failed to read Aggregate pkg
+// file - " + reason); an unregistered name or id throws "Unknown prop pkg: "
+// + name + " " + id, and an entry whose text does not exist yet says so.
+void SetupPropertyPackage(TOVPropertyPackage& package, const std::string& name, int id);
+
+// Index of the property of that name (ASCII case ignored), created through
+// the package's CreatePropertyObject when absent; -12321 when there is no
+// class of that name.
+int CreatePropertyByClassName(TOVPropertyPackage& package, const std::string& className);
+
+// True when all 81 standard-property entries are set; logs each unset one
+// at debug level.
+bool CheckStandardProperties(const TOVPropertyPackage& package);
+
+// The pure-compound estimator is built by its own module, which installs its
+// creator here; without one, set-up leaves the package without an estimator.
+using PureComponentEstimatorCreator = tov::Owned<TOVPureComponentEstimator> (*)(TOVPropertyPackage& package);
+void SetPureComponentEstimatorCreator(PureComponentEstimatorCreator creator);

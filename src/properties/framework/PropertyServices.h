@@ -1,0 +1,20 @@
+#pragma once
+// Small services model classes use of the package and property framework
+// while binding: special-compound CAS numbers, compound-constant rows by name
+// and the named outputs of a property object.
+#include <string>
+
+class TOVProperty;
+class TOVPropertyPackage;
+
+// CAS number of row 0 .. 35 of the special-compound table (row 0 water
+// "7732-18-5", row 4 carbon dioxide "124-38-9"); "" outside the table.
+std::string GetKnownCompoundCAS(int row);
+
+// Row of a double-valued compound constant ("CriticalTemperature", "MinT"
+// ...) in the package's compound mapping; -12321 when absent.
+int FindCompoundDoublePropIndex(const TOVPropertyPackage& package, const std::string& name);
+
+// Stores value as the i-th named output of the property; refused (false)
+// for an index outside the property's output list.
+bool SetPropertyOutputValue(double value, TOVProperty& property, int i);

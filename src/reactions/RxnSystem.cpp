@@ -1,0 +1,8 @@
+#include "reactions/RxnSystem.h"
+
+RxnSystem::RxnSystem(TOVPropertyPackage* package, const std::string& name)
+    : TokenObj("RxnSystem", name), package_(package)
+{
+}
+
+RxnSystem::~RxnSystem() = default;

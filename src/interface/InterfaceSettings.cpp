@@ -6,6 +6,7 @@ namespace tov {
 
 namespace {
 TovHostCallback hostCallback = nullptr;
+long pendingPackageHandle = -1;
 }  // namespace
 
 void SetHostCallback(TovHostCallback callback) { hostCallback = callback; }
@@ -18,5 +19,9 @@ long SendHostCallbackMessage(const std::string& text, long* code)
     LastMessage = text;
     return hostCallback(code);
 }
+
+void SetPendingPackageHandle(long handle) { pendingPackageHandle = handle; }
+
+long GetPendingPackageHandle() { return pendingPackageHandle; }
 
 }  // namespace tov

@@ -20,4 +20,11 @@ inline bool HasHostCallback() { return GetHostCallback() != nullptr; }
 // becomes the last message and the callback's answer to code is returned.
 long SendHostCallbackMessage(const std::string& text, long* code);
 
+// The handle the package being built will receive (the number of package
+// slots when it was asked for); objects built while a package reads its
+// definition text take their package handle from here. -1 when no package
+// is being built.
+void SetPendingPackageHandle(long handle);
+long GetPendingPackageHandle();
+
 }  // namespace tov

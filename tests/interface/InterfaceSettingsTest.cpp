@@ -1,0 +1,45 @@
+#include "interface/InterfaceSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "interface/CAPIInstance.h"
+
+namespace {
+
+long seenCode = 0;
+std::string seenMessage;
+
+long RecordingCallback(long* code)
+{
+    seenCode = code != nullptr ? *code : -1;
+    seenMessage = ::LastMessage;
+    return 7;
+}
+
+}  // namespace
+
+TEST(InterfaceSettings, CallbackSeesTheMessageAndItsAnswerIsReturned)
+{
+    tov::SetHostCallback(nullptr);
+    ::LastMessage = "before";
+    long code = 3;
+    EXPECT_EQ(tov::SendHostCallbackMessage("ignored", &code), -1);
+    EXPECT_EQ(::LastMessage, "before");
+
+    tov::SetHostCallback(&RecordingCallback);
+    EXPECT_TRUE(tov::HasHostCallback());
+    EXPECT_EQ(tov::SendHostCallbackMessage("Kij->Initialize kij changes", &code), 7);
+    EXPECT_EQ(seenCode, 3);
+    EXPECT_EQ(seenMessage, "Kij->Initialize kij changes");
+    tov::SetHostCallback(nullptr);
+}
+
+TEST(InterfaceSettings, PendingPackageHandleIsKeptUntilChanged)
+{
+    EXPECT_EQ(tov::GetPendingPackageHandle(), -1);
+    tov::SetPendingPackageHandle(4);
+    EXPECT_EQ(tov::GetPendingPackageHandle(), 4);
+    tov::SetPendingPackageHandle(-1);
+}

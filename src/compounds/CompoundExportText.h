@@ -21,7 +21,7 @@ std::string FormatStructureGroups(const TOVFSStructureVariable& variable);
 
 struct CreationInfoText {
     std::string text;
-    // True when the specification supplied a "CreationInfo" text itself.
+    // True when the creation request supplied a "CreationInfo" text itself.
     bool given = false;
 };
 

@@ -87,7 +87,7 @@ public:
     // unexpected words go to logger at info level (logger may be null).
     explicit TOVPureComponent(WordReader& reader, Logger* logger = nullptr);
     // Hypothetical compound: data source, component type and the long, string
-    // and double variables of the template, and a copy of the specification.
+    // and double variables of the template, and a copy of the creation request.
     TOVPureComponent(const TOVPureComponent& templateCompound,
                      const std::vector<std::pair<std::string, std::string>>& textPairs,
                      const std::vector<std::pair<std::string, int32_t>>& longPairs,

@@ -63,6 +63,26 @@ double RatioOfMeans(const FlashPhaseSet& set, FlashPkgAccess& access, int valueI
     return Finish(num / den);
 }
 
+// (Σ β v^p / Σ β)^(1/p) over the product phases; -32767 when a value is
+// missing or there is nothing to divide by. With undefinedStops an undefined
+// value (-12321) is passed on as the result.
+double PowerMean(const FlashPhaseSet& set, FlashPkgAccess& access, int valueId, double p, bool undefinedStops)
+{
+    PhaseValue value(valueId);
+    double num = 0.0, den = 0.0;
+    for (int pos = 1; pos < set.Count(); ++pos) {
+        FlashPhase* phase = Product(set, pos);
+        if (!phase) continue;
+        const double v = value(*phase, access);
+        if (undefinedStops && v == kUndefined) return kUndefined;
+        if (v == kMissing) return kMissing;
+        num += phase->Fraction() * std::pow(v, p);
+        den += phase->Fraction();
+    }
+    if (den == 0.0) return kMissing;
+    return Finish(std::pow(num / den, 1.0 / p));
+}
+
 inline double GuardedDivide(double num, double den)
 {
     if (std::fabs(den) <= kTinyNumber) return den < 0.0 ? -num * kHugeNumber : num * kHugeNumber;
@@ -247,18 +267,7 @@ double MassMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) cons
 
 double PowerMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) const
 {
-    PhaseValue value(propertyId_);
-    double num = 0.0, den = 0.0;
-    for (int pos = 1; pos < phases.Count(); ++pos) {
-        FlashPhase* phase = Product(phases, pos);
-        if (!phase) continue;
-        const double v = value(*phase, access);
-        if (v == kMissing) return kMissing;
-        num += phase->Fraction() * std::pow(v, parameter_);
-        den += phase->Fraction();
-    }
-    if (den == 0.0) return kMissing;
-    return Finish(std::pow(num / den, 1.0 / parameter_));
+    return PowerMean(phases, access, propertyId_, parameter_, false);
 }
 
 void PowerMixing::GetInfo(int& code, std::span<double> parameters) const
@@ -404,19 +413,7 @@ double ViscosityFlexMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& acc
         }
     }
 
-    PhaseValue value(propertyId_);
-    double num = 0.0, den = 0.0;
-    for (int pos = 1; pos < phases.Count(); ++pos) {
-        FlashPhase* phase = Product(phases, pos);
-        if (!phase) continue;
-        const double v = value(*phase, access);
-        if (v == kUndefined) return kUndefined;
-        if (v == kMissing) return kMissing;
-        num += phase->Fraction() * std::pow(v, parameter_);
-        den += phase->Fraction();
-    }
-    if (den == 0.0) return kMissing;
-    return Finish(std::pow(num / den, 1.0 / parameter_));
+    return PowerMean(phases, access, propertyId_, parameter_, true);
 }
 
 void ViscosityFlexMixing::GetInfo(int& code, std::span<double> parameters) const

@@ -13,12 +13,7 @@ TOVProperty::~TOVProperty()
 {
     // Release order: result arrays, extra-result records, speciation objects,
     // then the lists.
-    values_.reset();
-    valuesDT_.reset();
-    valuesDT2_.reset();
-    valuesDP_.reset();
-    valuesDP2_.reset();
-    arrayLength_ = 0;
+    AllocateCompoundArrays(0);
     for (auto& record : extraResults_) record.reset();
     DestroySpeciationSolver(speciationSolver_);
     speciationSolver_ = nullptr;

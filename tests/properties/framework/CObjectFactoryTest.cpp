@@ -1,4 +1,6 @@
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVProperty.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -217,14 +219,19 @@ TEST(CObjectFactoryRegistry, CreatesEveryRegisteredClassByName)
         std::function<void*()> context;
         std::function<void(void*)> dispose;
     };
+    // Property classes (class id 0) are built for a package.
+    static TOVPropertyPackage package;
     const std::map<int32_t, Family> families = {
         {kTestBuiltInId, {[] { return nullptr; }, [](void* p) { delete static_cast<TestThing*>(p); }}},
+        {0, {[] { return static_cast<void*>(&package); }, [](void* p) { delete static_cast<TOVProperty*>(p); }}},
     };
 
     int builtIns = 0;
     int created = 0;
     Registry().ForEachFactory([&](const CObjectFactory& factory) {
         if (!factory.IsStatic() || (factory.TypeId() != 0 && factory.TypeId() < 30000)) return;
+        // This file's own look-up fixtures are not built-in classes.
+        if (factory.Name().rfind("TestOnly", 0) == 0) return;
         ++builtIns;
         EXPECT_EQ(Registry().FindByName(factory.Name()), &factory) << factory.Name();
         auto family = families.find(factory.TypeId());

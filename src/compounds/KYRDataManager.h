@@ -1,0 +1,209 @@
+#pragma once
+// One compound database held in memory: the record tables read from the
+// database's XML files, the field dictionary that names and types compound
+// fields, and the per-file keys of the scrambled database family.
+//
+// All values are kept as the text that was read; queries convert them.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Logger;
+
+// One entry of the field dictionary ("ReaderFormat").
+struct ReaderFormatEntry {
+    std::string Position;    // field id, decimal
+    std::string TovKeyword;  // the name callers ask for
+    std::string Field;       // element name in compound database files
+    std::string Format;      // "VT_BSTR", "VT_I4", "VT_R8"
+    std::string Unit;
+    std::string UnitType;
+};
+
+struct FieldPair {
+    std::string id;  // field id, decimal
+    std::string value;
+};
+
+struct ComponentRecord {
+    std::int32_t sourceOrdinal = 0;  // compound databases loaded before this one
+    std::int32_t detailsLoaded = 0;
+    std::vector<FieldPair> fields;   // file order; a field may repeat
+
+    // The value of the first pair whose id reads as id; "" when none.
+    std::string GetFieldText(std::int32_t id) const;
+};
+
+struct KijDefinitionRecord {
+    std::string Name;
+    std::string NumbPanes;
+    std::string PaneNames;
+    std::string Note;
+    std::string SymType1 = "0";
+    std::string SymType2 = "0";
+    std::string SymType3 = "0";
+    std::string SymType4 = "0";
+    std::string SymType5 = "0";
+    std::int32_t sourceOrdinal = 0;
+};
+
+// Binary-pair record; UNIFAC binary records use the same type with source
+// ordinal -1 and their group ids in Name1 and Name2.
+struct BinaryRecord {
+    std::int32_t sourceOrdinal = 0;
+    std::string ID, Type1, Type2, Name1, Name2;
+    std::string aij, aji, bij, bji, cij, cji, dij, dji, lij, lji;
+    std::string Tmin, Tmax, Pmin, Pmax;
+    std::string DP, DY1, DK1, DF1;
+    std::string Bibliography;
+};
+
+struct ElementRecord {
+    std::string ID, Symbol, JPCRD531;
+    std::string Spare1, Spare2;
+};
+
+struct JobackRecord {
+    std::string JobackID, GroupName, AtomicStr;
+    std::string Tc, Pc, Vc, Tb, Tf, Hf, Gf;
+    std::string Cpa, Cpb, Cpc, Cpd;
+    std::string Spare;
+};
+
+struct UnifacGroupRecord {
+    std::string AtomicStr, Example, JobackStr, ID, MainName, SubName;
+    std::string MainGroup, SubGroup, Rvalue, Qvalue;
+    std::string Spare1, Spare2;
+};
+
+struct CriticalDataRecord {
+    std::string ID, CASN, Formula, Substance, HysimId, MolecularWeight;
+    std::string NormalBoilingPoint, CriticalTemperature, CriticalPressure, CriticalVolume, AcentricFactor;
+};
+
+struct DatabaseListEntry {
+    std::string kind;  // "Pure", "PureUser", "Binary", "BinaryUserUser", "PureIndexed"
+    std::string spare;
+    std::string path;
+    std::string key;   // "PureIndexed" only
+};
+
+struct KeyTableEntry {
+    std::string name;   // a file name, possibly with folders
+    std::string value;  // that file's key
+};
+
+class KYRDataManager {
+public:
+    KYRDataManager();
+    ~KYRDataManager();
+    KYRDataManager(const KYRDataManager&) = delete;
+    KYRDataManager& operator=(const KYRDataManager&) = delete;
+
+    // Position (as an integer) of the first dictionary entry whose TovKeyword
+    // equals name exactly; -1 when none does.
+    std::int32_t GetFieldId(const std::string& name) const;
+    // 0 "VT_BSTR", 1 "VT_I4", 2 "VT_R8", -1 any other format or no entry.
+    std::int32_t GetFieldType(const std::string& name) const;
+
+    // The key of the first key-table entry whose file-name part equals the
+    // file-name part of fileName; "" when none.
+    std::string GetFileKey(const std::string& fileName) const;
+
+    // Appends the entries of a constants file to the key table.
+    static bool ReadPhysCtesFile(const std::string& path, KYRDataManager& manager);
+    static bool LoadPureDatabase(const std::string& path, KYRDataManager& manager, bool standard);
+    static bool LoadBinaryDatabase(bool keyed, KYRDataManager& manager, const std::string& path);
+    // basePath + "-aw.bin", "-jo.bin", "-ag.bin", "-u5.bin", stopping at the
+    // first file that fails.
+    static void LoadGroupDatabases(KYRDataManager& manager, const std::string& basePath);
+    static bool LoadCriticalDataTable(KYRDataManager& manager, const std::string& path);
+
+    // Parser callbacks; public so the parse of ProcessXMLFile can reach them.
+    void OnStartElement(const char* name);
+    void OnEndElement(const char* name);
+    void OnCharacterData(const char* text, int length);
+
+    // Parse state, set before ProcessXMLFile.
+    void SetRecordKind(const std::string& kind) { recordKind_ = kind; }
+    const std::string& RecordKind() const { return recordKind_; }
+    void SetKeyed(bool keyed) { keyed_ = keyed ? 1 : 0; }
+    bool Keyed() const { return keyed_ != 0; }
+
+    const std::string& LastErrorText() const { return lastErrorText_; }
+    std::int32_t LastErrorLine() const { return lastErrorLine_; }
+
+    std::int32_t ComponentDatabaseCount() const { return componentDatabaseCount_; }
+    std::int32_t BinaryDatabaseCount() const { return binaryDatabaseCount_; }
+    void SetComponentDatabaseCount(std::int32_t count) { componentDatabaseCount_ = count; }
+    void SetBinaryDatabaseCount(std::int32_t count) { binaryDatabaseCount_ = count; }
+
+    // Tables; they grow only by appending during a load.
+    std::vector<KeyTableEntry>& KeyTable() { return keyTable_; }
+    const std::vector<KeyTableEntry>& KeyTable() const { return keyTable_; }
+    std::vector<ReaderFormatEntry>& FieldDictionary() { return fieldDictionary_; }
+    const std::vector<ReaderFormatEntry>& FieldDictionary() const { return fieldDictionary_; }
+    std::vector<ComponentRecord>& Compounds() { return compounds_; }
+    const std::vector<ComponentRecord>& Compounds() const { return compounds_; }
+    std::vector<BinaryRecord>& Binaries() { return binaries_; }
+    const std::vector<BinaryRecord>& Binaries() const { return binaries_; }
+    std::vector<DatabaseListEntry>& Databases() { return databases_; }
+    const std::vector<DatabaseListEntry>& Databases() const { return databases_; }
+    std::vector<KijDefinitionRecord>& KijDefinitions() { return kijDefinitions_; }
+    const std::vector<KijDefinitionRecord>& KijDefinitions() const { return kijDefinitions_; }
+    std::vector<ElementRecord>& Elements() { return elements_; }
+    const std::vector<ElementRecord>& Elements() const { return elements_; }
+    std::vector<JobackRecord>& JobackGroups() { return joback_; }
+    const std::vector<JobackRecord>& JobackGroups() const { return joback_; }
+    std::vector<UnifacGroupRecord>& UnifacGroups() { return unifacGroups_; }
+    const std::vector<UnifacGroupRecord>& UnifacGroups() const { return unifacGroups_; }
+    std::vector<BinaryRecord>& UnifacBinaries() { return unifacBinaries_; }
+    const std::vector<BinaryRecord>& UnifacBinaries() const { return unifacBinaries_; }
+    std::vector<CriticalDataRecord>& CriticalData() { return criticalData_; }
+    const std::vector<CriticalDataRecord>& CriticalData() const { return criticalData_; }
+
+    // Field ids of Name, CASN, Formula, Alias, IdentificationNumber in an
+    // indexed database.
+    std::int32_t indexedFieldIds[5] = {-1, -1, -1, -1, -1};
+
+    static Logger* DataLogger();
+
+private:
+    friend bool ProcessXMLFile(KYRDataManager& manager, const std::string& path);
+    struct TableSizes;
+    TableSizes Sizes() const;
+    void TruncateTo(const TableSizes& sizes);
+    void PrepareFieldLookup();
+
+    std::int32_t currentRecord_ = -1;
+    std::int32_t currentPair_ = -1;
+    std::int32_t collecting_ = 0;
+    std::string* target_ = nullptr;
+    std::string lastErrorText_;
+    std::int32_t lastErrorLine_ = 0;
+    std::string recordKind_;
+    std::uint8_t keyed_ = 0;
+    std::uint8_t symTypesWritten_ = 0;  // bit n: SymType(n+1) of the current record had its element
+    std::int32_t componentDatabaseCount_ = 0;
+    std::int32_t binaryDatabaseCount_ = 0;
+    std::vector<KeyTableEntry> keyTable_;
+    std::vector<ReaderFormatEntry> fieldDictionary_;
+    std::vector<ComponentRecord> compounds_;
+    std::vector<BinaryRecord> binaries_;
+    std::vector<DatabaseListEntry> databases_;
+    std::vector<KijDefinitionRecord> kijDefinitions_;
+    std::vector<ElementRecord> elements_;
+    std::vector<JobackRecord> joback_;
+    std::vector<UnifacGroupRecord> unifacGroups_;
+    std::vector<BinaryRecord> unifacBinaries_;
+    std::vector<CriticalDataRecord> criticalData_;
+
+    // Element name -> Position of the first dictionary entry with that Field,
+    // built when a compound file parse starts.
+    std::unordered_map<std::string, std::string> fieldLookup_;
+};
+
+// Parses one file into the manager with the record kind and keyed flag
+// already set. A file that fails to parse leaves none of its records behind.
+bool ProcessXMLFile(KYRDataManager& manager, const std::string& path);

@@ -1,0 +1,20 @@
+#pragma once
+// Default Peng-Robinson interaction parameters k_ij(T) = k0 + k1/T + k2 ln T
+// for a compound pair, with the text naming the method used.
+#include <string>
+
+void EstimatePengRobinsonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
+                             const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
+                             double densityI, double densityJ, double boilingPointI, double boilingPointJ,
+                             double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
+                             double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
+                             double criticalTJ);
+
+double EstimateKijNishiumiAraiTakeuchi(const std::string& familyI, const std::string& familyJ,
+                                       const std::string& casI, const std::string& casJ, std::string& method,
+                                       double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
+                                       double criticalVolumeJ, double acentricI, double acentricJ);
+
+double EstimateKijWonBaltatuWalker(const std::string& familyI, const std::string& casI, const std::string& casJ,
+                                   std::string& method, double densityI, double densityJ, double boilingPointI,
+                                   double boilingPointJ, double criticalTI, double criticalTJ);

@@ -1,0 +1,62 @@
+#include "models/pengrobinson/PengRobinsonSupport.h"
+
+#include <cmath>
+
+#include "compounds/ChemicalFamilies.h"
+
+namespace tov {
+
+namespace {
+double gClampThreshold = 145.0;
+double gClampLimit = 150.0;
+}  // namespace
+
+double SmoothClamp(double x, double e, double f)
+{
+    if (x > e) return f + e * (e - f) / x;
+    if (x < -e) return e * (e - f) / x - f;
+    return x;
+}
+
+double LnPhiClampThreshold() { return gClampThreshold; }
+double LnPhiClampLimit() { return gClampLimit; }
+void SetLnPhiClampSettings(double threshold, double limit)
+{
+    gClampThreshold = threshold;
+    gClampLimit = limit;
+}
+
+double SafeDivide(double a, double b)
+{
+    static const double kTiny = std::exp(-150.0);
+    static const double kHuge = std::exp(150.0);
+    if (std::fabs(b) > kTiny) return a / b;
+    return b < 0.0 ? -a * kHuge : a * kHuge;
+}
+
+bool IsAromaticFamily(const std::string& code)
+{
+    if (code.empty()) return false;
+    switch (ChemicalFamilyIndex(code)) {
+    case 6: case 11: case 20: case 32: case 42: case 51: case 60: case 75: return true;
+    default: return false;
+    }
+}
+
+bool IsNaphtheneFamily(const std::string& code)
+{
+    if (code.empty()) return false;
+    switch (ChemicalFamilyIndex(code)) {
+    case 13: case 25: case 28: case 62: return true;
+    default: return false;
+    }
+}
+
+bool IsHydrocarbonFamily(const std::string& code)
+{
+    if (code.empty()) return false;
+    const int index = ChemicalFamilyIndex(code);
+    return index == 0 || IsHydrocarbonFamilyCode(index);
+}
+
+}  // namespace tov

@@ -1,0 +1,212 @@
+#include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovStdPengRobinsonLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+constexpr int kPengRobinsonModelCode = 3;
+}
+
+TovStdPengRobinsonLnFugCoef::TovStdPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+TovStdPengRobinsonLnFugCoef::~TovStdPengRobinsonLnFugCoef() { FreeCubicEOSWorkspace(workspace_); }
+
+void TovStdPengRobinsonLnFugCoef::Bind()
+{
+    if (bound_ != 0) return;
+    owner_ = package_;
+    if (owner_ != nullptr) {
+        zFactor_ = dynamic_cast<TovStdPengRobinsonZFactor*>(owner_->GetPropertyByName("TovStdPengRobinsonZFactor"));
+        sqrtAcRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
+        bRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_b");
+        alpha_ = owner_->GetPropertyByName("TovStdPengRobinsonAlpha");
+    }
+    kij_ = zFactor_ != nullptr ? zFactor_->GetMatrix() : nullptr;
+    usesContextPhase_ = 0;
+    bound_ = 1;
+}
+
+double* TovStdPengRobinsonLnFugCoef::CalculateVector()
+{
+    double* out = values_.get();
+    if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
+    if (!RefreshStamps(kDependsOnState)) return out;
+    const double Z = zFactor_->CalculateScalar();
+    SetPhaseIndex(zFactor_->GetPhaseIndex());
+    const double amix = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kAMix);
+    const double bmix = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kBMix);
+    const double A = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kAStar);
+    const double B = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kBStar);
+    const auto* s = static_cast<const double*>(zFactor_->GetExtraResultData(TovStdPengRobinsonZFactor::kSMix));
+    const auto* al = static_cast<const double*>(zFactor_->GetExtraResultData(TovStdPengRobinsonZFactor::kSqrtAlpha));
+    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+    if (s == nullptr || al == nullptr) return out;
+    const double S = owner_->GetCompositionSum();
+    const double sqrt8 = std::sqrt(8.0);
+    const double Q = A / (sqrt8 * B);
+    const double L = std::log((2.0 * Z + (2.0 + sqrt8) * B) / (2.0 * Z + (2.0 - sqrt8) * B));
+    const double G = std::log(Z - B);
+    const double e = tov::LnPhiClampThreshold();
+    const double f = tov::LnPhiClampLimit();
+    for (int i = 0; i < n; ++i) {
+        const double y = owner_->CompoundDoubleValue(i, bRow_) * S / bmix;
+        const double u = 2.0 * S * owner_->CompoundDoubleValue(i, sqrtAcRow_) * al[i] * s[i] / amix;
+        out[i] = tov::SmoothClamp(y * (Z - 1.0) - G + Q * (y - u) * L, e, f);
+    }
+    return out;
+}
+
+bool TovStdPengRobinsonLnFugCoef::EnsureWorkspace(int n)
+{
+    if (workspace_ != nullptr && workspaceCount_ == n) return true;
+    FreeCubicEOSWorkspace(workspace_);
+    workspace_ = nullptr;
+    try {
+        workspace_ = CreateCubicEOSWorkspace(n, kPengRobinsonModelCode);
+    } catch (...) {
+        workspace_ = nullptr;
+        workspaceCount_ = -1;
+        return false;
+    }
+    const size_t sz = static_cast<size_t>(std::max(n, 0));
+    a_.assign(sz, 0.0);
+    b_.assign(sz, 0.0);
+    t_.assign(sz, 0.0);
+    dadT_.assign(sz, 0.0);
+    dN_.assign(sz * sz, 0.0);
+    dZdN_.assign(sz, 0.0);
+    workspaceCount_ = n;
+    return true;
+}
+
+double TovStdPengRobinsonLnFugCoef::ComputeDAMixDT(double T, const double* x, double* dadT)
+{
+    if (alpha_ == nullptr || owner_ == nullptr || x == nullptr) return 0.0;
+    const int n = workspaceCount_;
+    const double* al = alpha_->CalculateVector();
+    const double* dal = alpha_->CalculateVectorDT();
+    if (al == nullptr || dal == nullptr) return 0.0;
+    const bool panesOk = kij_ != nullptr && kij_->GetMatrixCount() >= 3 && kij_->GetCompoundCount() >= n;
+    const double* block = panesOk ? kij_->ValueBlock() : nullptr;
+    const int rs = panesOk ? kij_->RowStride() : 0;
+    const int bs = panesOk ? kij_->BlockStride() : 0;
+    const double invT = 1.0 / T;
+    const double lnT = std::log(T);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double ci = owner_->CompoundDoubleValue(i, sqrtAcRow_);
+        for (int j = 0; j < n; ++j) {
+            double k = 0.0, dk = 0.0;
+            if (block != nullptr) {
+                const int c = j + i * rs;
+                k = block[c] + block[c + bs] * invT + block[c + 2 * bs] * lnT;
+                dk = block[c + 2 * bs] * invT - block[c + bs] * invT * invT;
+            }
+            const double cj = owner_->CompoundDoubleValue(j, sqrtAcRow_);
+            sum += x[i] * x[j] * ci * cj * ((1.0 - k) * (al[i] * dal[j] + dal[i] * al[j]) - dk * al[i] * al[j]);
+        }
+        if (dadT != nullptr) dadT[i] = 2.0 * ci * ci * al[i] * dal[i];
+    }
+    return sum;
+}
+
+void TovStdPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
+                                                                int phaseType, int mode, double* dPOut, double* dTOut,
+                                                                double** compositionDerivativesOut, double* valueOut,
+                                                                int* phaseTypeOut, double* zOut, double* dZdTOut,
+                                                                double* dZdPOut, double* pressureTermOut)
+{
+    if (owner_ == nullptr || zFactor_ == nullptr) return;
+    const int n = owner_->GetCompoundCount();
+    if (n <= 0 || !EnsureWorkspace(n)) return;
+    if (composition != nullptr && composition != owner_->GetComposition()) owner_->SetComposition(composition);
+    owner_->SetTemperature(T);
+    owner_->SetPressure(P);
+    owner_->SetPhaseType(phaseType);
+    if (mode == 0 || mode == 2) owner_->SetActiveConfiguration(mode);
+
+    const double Z = zFactor_->CalculateScalar();
+    const double amix = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kAMix);
+    const double bmix = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kBMix);
+    const auto* s = static_cast<const double*>(zFactor_->GetExtraResultData(TovStdPengRobinsonZFactor::kSMix));
+    const auto* al = static_cast<const double*>(zFactor_->GetExtraResultData(TovStdPengRobinsonZFactor::kSqrtAlpha));
+    const double* x = owner_->GetComposition();
+    if (s == nullptr || al == nullptr || x == nullptr) return;
+    const double Tnow = owner_->GetTemperature();
+    const double daTdT = dTOut != nullptr ? ComputeDAMixDT(Tnow, x, dadT_.data()) : 0.0;
+    if (dTOut == nullptr) std::fill(dadT_.begin(), dadT_.end(), 0.0);
+    for (int i = 0; i < n; ++i) {
+        const double sa = owner_->CompoundDoubleValue(i, sqrtAcRow_) * al[i];
+        a_[i] = sa * sa;
+        b_[i] = owner_->CompoundDoubleValue(i, bRow_);
+        t_[i] = 2.0 * sa * s[i] / amix;
+    }
+    CubicBinaryPanes panes;
+    if (kij_ != nullptr) {
+        panes.values = kij_->ValueBlock();
+        panes.rowStride = kij_->RowStride();
+        panes.blockStride = kij_->BlockStride();
+        panes.paneCount = kij_->GetMatrixCount();
+        panes.n = kij_->GetCompoundCount();
+    }
+    const size_t sz = static_cast<size_t>(n);
+    CubicLnFugCoefInput in;
+    in.amounts = std::span<const double>(x, sz);
+    in.a = a_;
+    in.b = b_;
+    in.psi = t_;
+    in.dadT = dadT_;
+    in.kij = kij_ != nullptr ? &panes : nullptr;
+    in.T = Tnow;
+    in.P = owner_->GetPressure();
+    in.Z = Z;
+    in.aT = amix;
+    in.bT = bmix;
+    in.daTdT = daTdT;
+    CubicLnFugCoefOutput out;
+    if (valueOut != nullptr) out.lnPhi = std::span<double>(valueOut, sz);
+    if (dTOut != nullptr) out.dT = std::span<double>(dTOut, sz);
+    if (dPOut != nullptr) out.dP = std::span<double>(dPOut, sz);
+    if (compositionDerivativesOut != nullptr) out.dN = dN_;
+    if (pressureTermOut != nullptr) out.dZdN = std::span<double>(pressureTermOut, sz);
+    out.dZdT = dZdTOut;
+    out.dZdP = dZdPOut;
+    if (!CubicLnFugCoefDerivatives(in, out, *workspace_)) return;
+    if (compositionDerivativesOut != nullptr)
+        for (int i = 0; i < n; ++i)
+            if (compositionDerivativesOut[i] != nullptr) std::copy_n(dN_.data() + sz * i, sz, compositionDerivativesOut[i]);
+    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+    if (zOut != nullptr) *zOut = Z;
+}
+
+// The cached (clamped) ln phi vector is left alone: the derivative entries
+// only fill their own arrays.
+double* TovStdPengRobinsonLnFugCoef::CalculateVectorDT()
+{
+    if (owner_ == nullptr || values_ == nullptr) return valuesDT_.get();
+    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
+                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), nullptr, valuesDT_.get(),
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return valuesDT_.get();
+}
+
+double* TovStdPengRobinsonLnFugCoef::CalculateVectorDP()
+{
+    if (owner_ == nullptr || values_ == nullptr) return valuesDP_.get();
+    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
+                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), valuesDP_.get(), nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return valuesDP_.get();
+}

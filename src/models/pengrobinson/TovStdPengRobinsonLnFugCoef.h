@@ -1,0 +1,42 @@
+#pragma once
+// ln fugacity coefficients of the Peng-Robinson equation of state, from the
+// Z factor's named mixture results; analytic T, P and composition derivatives
+// through the generic cubic derivative routine.
+#include <string>
+#include <vector>
+
+#include "foundation/CubicEOSKernels.h"
+#include "properties/framework/TOVProperty.h"
+
+class TovStdPengRobinsonZFactor;
+
+class TovStdPengRobinsonLnFugCoef : public TOVProperty {
+public:
+    TovStdPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name);
+    ~TovStdPengRobinsonLnFugCoef() override;
+
+    void Bind() override;
+    double* CalculateVector() override;
+    double* CalculateVectorDT() override;
+    double* CalculateVectorDP() override;
+    void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
+                                      double* dPOut, double* dTOut, double** compositionDerivativesOut,
+                                      double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
+                                      double* dZdPOut, double* pressureTermOut) override;
+
+    // d amix/dT at temperature T and composition x; fills d(a_i)/dT into dadT.
+    double ComputeDAMixDT(double T, const double* x, double* dadT);
+
+private:
+    bool EnsureWorkspace(int n);
+
+    TOVPropertyPackage* owner_ = nullptr;
+    TovStdPengRobinsonZFactor* zFactor_ = nullptr;
+    CubicEOSWorkspace* workspace_ = nullptr;
+    std::vector<double> a_, b_, t_, dadT_, dN_, dZdN_;
+    TOVInteractionMatrix* kij_ = nullptr;
+    TOVProperty* alpha_ = nullptr;
+    int bRow_ = kNotFound;
+    int sqrtAcRow_ = kNotFound;
+    int workspaceCount_ = -1;
+};

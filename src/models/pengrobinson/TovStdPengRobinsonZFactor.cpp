@@ -1,0 +1,317 @@
+#include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/pengrobinson/EstimatePengRobinsonKij.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/PropertyResultCache.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovStdPengRobinsonZFactor, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+const char* const kRowNames[TovStdPengRobinsonZFactor::kRowCount] = {
+    "CriticalTemperature", "CriticalPressure", "PengRobinson_ac", "PengRobinson_sqrtac",
+    "PengRobinson_b",      "ChemicalFamily",   "CASN",            "AcentricFactor",
+    "CriticalVolume",      "MolecularWeight",  "StandardLiquidDensity", "NormalBoilingPoint"};
+
+const char* const kNamedResults[TovStdPengRobinsonZFactor::kNamedResultCount] = {"amix",  "bmix", "AStar",
+                                                                                  "BStar", "smix", "SqrtAlpha"};
+
+const std::string kEmpty;
+
+}  // namespace
+
+namespace tov {
+
+double CubicBMixSum(const TovStdPengRobinsonZFactor& z) { return z.ComputeBMix(); }
+
+double PengRobinsonSqrtAMixSum(const TovStdPengRobinsonZFactor& z)
+{
+    const TOVPropertyPackage* p = z.GetPackage();
+    const double* x = p->GetComposition();
+    const double* s = z.SVector();
+    const double* al = z.SqrtAlphaVector();
+    if (x == nullptr || s == nullptr || al == nullptr) return 0.0;
+    const int n = std::min(p->GetCompoundCount(), p->GetStateArrayLength());
+    const int row = z.Row(TovStdPengRobinsonZFactor::kSqrtAcRow);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += x[i] * p->CompoundDoubleValue(i, row) * al[i] * s[i];
+    return sum;
+}
+
+}  // namespace tov
+
+TovStdPengRobinsonZFactor::TovStdPengRobinsonZFactor(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+    std::fill(std::begin(rows_), std::end(rows_), kNotFound);
+    usesContextPhase_ = 0;
+}
+
+TovStdPengRobinsonZFactor::~TovStdPengRobinsonZFactor() = default;
+
+void TovStdPengRobinsonZFactor::Bind()
+{
+    if (bound_ != 0) return;
+    omegaA_ = 0.457235;
+    omegaB_ = 0.0777969;
+    owner_ = package_;
+    for (int r = 0; r < kRowCount; ++r) {
+        const bool text = r == kFamilyRow || r == kCasRow;
+        rows_[r] = owner_ == nullptr ? kNotFound
+                   : text            ? owner_->GetStringConstantIndex(kRowNames[r])
+                                     : owner_->FindCompoundDoublePropIndex(kRowNames[r]);
+    }
+    // A repeated bind keeps the six results at positions 0 to 5.
+    for (int k = 0; k < kNamedResultCount; ++k)
+        if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
+    roots_ = CubicZWork{};
+    roots_.u = 2.0;
+    roots_.w = -1.0;
+    roots_.delta = std::sqrt(8.0);
+    roots_.uMinusDelta = 2.0 - std::sqrt(8.0);
+    roots_.uPlusDelta = 2.0 + std::sqrt(8.0);
+    rootsReady_ = true;
+    s_.clear();
+    sqrtAlpha_.clear();
+    alpha_ = owner_ != nullptr ? owner_->GetPropertyByName("TovStdPengRobinsonAlpha") : nullptr;
+    kij_ = matrix_;
+}
+
+double TovStdPengRobinsonZFactor::Constant(int c, int which) const
+{
+    return owner_ != nullptr ? owner_->CompoundDoubleValue(c, rows_[which]) : -12321.0;
+}
+
+const std::string& TovStdPengRobinsonZFactor::Text(int c, int which) const
+{
+    if (owner_ == nullptr || rows_[which] == kNotFound) return kEmpty;
+    return owner_->CompoundStringValue(rows_[which], c);
+}
+
+void TovStdPengRobinsonZFactor::OnCompoundAdded(int index)
+{
+    if (owner_ == nullptr) return;
+    const double Tc = Constant(index, kTcRow);
+    const double Pc = Constant(index, kPcRow);
+    const double ac = omegaA_ * kR * kR * Tc * Tc / Pc;
+    // Constants go only into rows the package's layout defines.
+    if (rows_[kAcRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kAcRow], ac);
+    if (rows_[kSqrtAcRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kSqrtAcRow], std::sqrt(ac));
+    if (rows_[kBRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kBRow], omegaB_ * kR * Tc / Pc);
+    kij_ = matrix_;
+    MatrixCompoundAdded();
+    FillDefaultPairs();
+    const int n = owner_->GetCompoundCount();
+    s_.assign(static_cast<size_t>(n), 0.0);
+    sqrtAlpha_.assign(static_cast<size_t>(n), 0.0);
+    w_.assign(static_cast<size_t>(n), 0.0);
+    Invalidate();
+    std::fill(std::begin(namedCounters_), std::end(namedCounters_), kInvalidStamp);
+    bound_ = 1;
+    RefillLayout(n);
+}
+
+void TovStdPengRobinsonZFactor::FillDefaultPairs()
+{
+    if (kij_ == nullptr) return;
+    const int n = std::min(owner_->GetCompoundCount(), kij_->GetCompoundCount());
+    for (int i = 0; i < n; ++i) {
+        for (int j = i; j < n; ++j) {
+            if (i == j) {
+                for (int p = 0; p < 3; ++p) kij_->SetParameter(i, i, p, 0.0, "Main Diagonal");
+                continue;
+            }
+            if (kij_->GetValue(0, i, j) != -12321.0) continue;
+            double k0 = 0.0, k1 = 0.0, k2 = 0.0;
+            EstimatePengRobinsonKij(Text(i, kFamilyRow), Text(j, kFamilyRow), Text(i, kCasRow), Text(j, kCasRow),
+                                    methodText_, k0, k1, k2, Constant(i, kDensityRow), Constant(j, kDensityRow),
+                                    Constant(i, kTbRow), Constant(j, kTbRow), Constant(i, kMwRow),
+                                    Constant(j, kMwRow), Constant(i, kVcRow), Constant(j, kVcRow),
+                                    Constant(i, kOmegaRow), Constant(j, kOmegaRow), Constant(i, kTcRow),
+                                    Constant(j, kTcRow));
+            const double k[3] = {k0, k1, k2};
+            for (int p = 0; p < 3; ++p) {
+                kij_->SetParameter(i, j, p, k[p], methodText_);
+                kij_->SetParameter(j, i, p, k[p], methodText_);
+            }
+        }
+    }
+}
+
+void TovStdPengRobinsonZFactor::RefillLayout(int n)
+{
+    n = std::max(n, 0);
+    layout_[0] = 0;
+    layout_[1] = 1;
+    layout_[2] = 2;
+    layout_[3] = 3;
+    layout_[4] = 4;
+    layout_[5] = n + 4;
+    layout_[6] = 2 * n + 4;
+}
+
+void TovStdPengRobinsonZFactor::OnCompoundDeleted(int)
+{
+    const int n = owner_ != nullptr ? owner_->GetCompoundCount() : 0;
+    RefillLayout(n);
+    // The vectors follow the count so that readers never see a stale tail.
+    s_.assign(static_cast<size_t>(n), 0.0);
+    sqrtAlpha_.assign(static_cast<size_t>(n), 0.0);
+    w_.assign(static_cast<size_t>(n), 0.0);
+}
+
+double TovStdPengRobinsonZFactor::ComputeBMix() const
+{
+    if (owner_ == nullptr) return 0.0;
+    const double* x = owner_->GetComposition();
+    if (x == nullptr) return 0.0;
+    const int n = std::min(owner_->GetCompoundCount(), owner_->GetStateArrayLength());
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += x[i] * owner_->CompoundDoubleValue(i, rows_[kBRow]);
+    return sum;
+}
+
+void TovStdPengRobinsonZFactor::ComputeMixingTerms()
+{
+    if (owner_ == nullptr || alpha_ == nullptr) return;
+    const double* x = owner_->GetComposition();
+    const double* al = alpha_->CalculateVector();
+    const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(),
+                            static_cast<int>(s_.size()), alpha_->GetCompoundArrayLength()});
+    if (x == nullptr || al == nullptr || n <= 0) return;
+    for (int i = 0; i < n; ++i) w_[i] = owner_->CompoundDoubleValue(i, rows_[kSqrtAcRow]) * x[i] * al[i];
+    const double invT = owner_->GetInverseTemperature();
+    const double lnT = owner_->GetLnTemperature();
+    const bool panesOk = kij_ != nullptr && kij_->GetMatrixCount() >= 3 && kij_->GetCompoundCount() >= n;
+    const double* block = panesOk ? kij_->ValueBlock() : nullptr;
+    const int rs = panesOk ? kij_->RowStride() : 0;
+    const int bs = panesOk ? kij_->BlockStride() : 0;
+    auto kij = [&](int i, int j) {
+        if (block == nullptr) return 0.0;
+        const int c = j + i * rs;
+        return block[c] + block[c + bs] * invT + block[c + 2 * bs] * lnT;
+    };
+    const bool symmetric = panesOk && kij_->GetSymmetryFlag(0) == 1 && kij_->GetSymmetryFlag(1) == 1 &&
+                           kij_->GetSymmetryFlag(2) == 1;
+    for (int i = 0; i < n; ++i) sqrtAlpha_[i] = al[i];
+    if (symmetric) {
+        std::fill(s_.begin(), s_.begin() + n, 0.0);
+        for (int i = 0; i < n; ++i) {
+            for (int j = i + 1; j < n; ++j) {
+                const double g = 1.0 - kij(i, j);
+                s_[i] += g * w_[j];
+                s_[j] += g * w_[i];
+            }
+            s_[i] += (1.0 - kij(i, i)) * w_[i];
+        }
+    } else {
+        // Full rows: also the sound reading when the panes disagree on symmetry.
+        for (int i = 0; i < n; ++i) {
+            double sum = 0.0;
+            for (int j = 0; j < n; ++j) sum += (1.0 - kij(i, j)) * w_[j];
+            s_[i] = sum;
+        }
+    }
+}
+
+TovStdPengRobinsonZFactor::Mixture TovStdPengRobinsonZFactor::ComputeMixture()
+{
+    ComputeMixingTerms();
+    Mixture m{};
+    m.amix = tov::PengRobinsonSqrtAMixSum(*this);
+    m.bmix = ComputeBMix();
+    const double RTS = kR * owner_->GetCompositionSum() * owner_->GetTemperature();
+    m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
+    m.B = m.bmix * owner_->GetPressure() / RTS;
+    return m;
+}
+
+void TovStdPengRobinsonZFactor::PublishNamedResults(const Mixture& m)
+{
+    SetExtraResultValue(kAMix, m.amix);
+    SetExtraResultValue(kBMix, m.bmix);
+    SetExtraResultValue(kAStar, m.A);
+    SetExtraResultValue(kBStar, m.B);
+    if (static_cast<int>(extraResults_.size()) > kSqrtAlpha) {
+        extraResults_[kSMix]->data = s_.empty() ? nullptr : s_.data();
+        extraResults_[kSqrtAlpha]->data = sqrtAlpha_.empty() ? nullptr : sqrtAlpha_.data();
+    }
+    namedCounters_[0] = owner_->GetTemperatureCounter();
+    namedCounters_[1] = owner_->GetPressureCounter();
+    namedCounters_[2] = owner_->GetCompositionCounter();
+    namedCounters_[3] = owner_->GetPhaseTypeCounter();
+}
+
+double TovStdPengRobinsonZFactor::CalculateScalar()
+{
+    if (owner_ == nullptr || !rootsReady_) return -12321.0;
+    PropertyResultCache* cache = owner_->GetEvaluationHint();
+    const int n = static_cast<int>(s_.size());
+    const double P = owner_->GetPressure();
+    const double T = owner_->GetTemperature();
+    int phase = owner_->GetPhaseType();
+    const double* x = owner_->GetComposition();
+    const bool cacheUsable = cache != nullptr && x != nullptr && n > 0 && owner_->GetStateArrayLength() == n;
+    if (cacheUsable) {
+        if (cache->CompoundCount() != n) cache->Reset(n);
+        const double* z = cache->Find(0, &P, &T, &phase, x);
+        // A hit is taken only together with its mixture parameters, so the
+        // named results always belong to the Z returned.
+        const double* mix = z != nullptr ? cache->Find(1, nullptr, nullptr, nullptr, nullptr) : nullptr;
+        const PropertyResultCache::Entry* mixEntry = cache->GetEntry(1);
+        if (mix != nullptr && mixEntry != nullptr && mixEntry->count >= layout_[6]) {
+            std::copy_n(mix + layout_[4], n, s_.data());
+            std::copy_n(mix + layout_[5], n, sqrtAlpha_.data());
+            PublishNamedResults(Mixture{mix[0], mix[1], mix[2], mix[3]});
+            scalarResult_ = z[0];
+            return scalarResult_;
+        }
+    }
+    if (!RefreshStamps(kDependsOnState)) return scalarResult_;
+    const Mixture m = ComputeMixture();
+    const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
+    scalarResult_ = SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix, T, roots_);
+    SetPhaseIndex(roots_.rootCount < 2 ? 98 : phase);
+    PublishNamedResults(m);
+    if (cacheUsable) {
+        cache->SetState(&P, &T, &phase, x);
+        if (PropertyResultCache::Entry* e0 = cache->AddEntry(0, 1, &scalarResult_)) e0->valid = 1;
+        if (PropertyResultCache::Entry* e1 = cache->AddEntry(1, layout_[6], nullptr)) {
+            double* v = e1->values;
+            if (v != nullptr && e1->count >= layout_[6]) {
+                v[0] = m.amix;
+                v[1] = m.bmix;
+                v[2] = m.A;
+                v[3] = m.B;
+                std::copy_n(s_.data(), n, v + layout_[4]);
+                std::copy_n(sqrtAlpha_.data(), n, v + layout_[5]);
+                e1->valid = 1;
+            }
+        }
+    }
+    return scalarResult_;
+}
+
+void TovStdPengRobinsonZFactor::CalculateMixtureParameters()
+{
+    if (owner_ == nullptr) return;
+    if (namedCounters_[0] == owner_->GetTemperatureCounter() && namedCounters_[1] == owner_->GetPressureCounter() &&
+        namedCounters_[2] == owner_->GetCompositionCounter() && namedCounters_[3] == owner_->GetPhaseTypeCounter())
+        return;
+    PublishNamedResults(ComputeMixture());
+}
+
+double TovStdPengRobinsonZFactor::PressureAtVolume(double v)
+{
+    if (owner_ == nullptr) return -12321.0;
+    ComputeMixingTerms();
+    const double amix = tov::PengRobinsonSqrtAMixSum(*this);
+    const double bmix = ComputeBMix();
+    const double T = owner_->GetTemperature();
+    return kR * T / (v - bmix) - amix / (v * v + 2.0 * bmix * v - bmix * bmix);
+}

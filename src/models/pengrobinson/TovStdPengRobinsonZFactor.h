@@ -1,0 +1,84 @@
+#pragma once
+// Peng-Robinson compressibility factor: owns the compound constants ac, sqrt(ac)
+// and b, the default interaction parameters of new pairs, the quadratic mixing
+// rule and the cubic solve. Its intermediate results are published as named
+// results ("amix", "bmix", "AStar", "BStar", "smix", "SqrtAlpha") for the other
+// Peng-Robinson classes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/CubicEOSKernels.h"
+#include "properties/framework/TOVProperty.h"
+
+class TovStdPengRobinsonZFactor;
+
+namespace tov {
+// sum x_i b_i over the package composition as stored.
+double CubicBMixSum(const TovStdPengRobinsonZFactor& z);
+// sum x_i sqrt(ac_i) sqrt(alpha_i) s_i with the object's current vectors.
+double PengRobinsonSqrtAMixSum(const TovStdPengRobinsonZFactor& z);
+}  // namespace tov
+
+class TovStdPengRobinsonZFactor : public TOVProperty {
+public:
+    static constexpr double kR = 8.31439;
+    enum NamedResult : int { kAMix, kBMix, kAStar, kBStar, kSMix, kSqrtAlpha, kNamedResultCount };
+    // Row indices, in the order of the layout lookups.
+    enum ParameterRow : int {
+        kTcRow, kPcRow, kAcRow, kSqrtAcRow, kBRow, kFamilyRow, kCasRow,
+        kOmegaRow, kVcRow, kMwRow, kDensityRow, kTbRow, kRowCount
+    };
+
+    TovStdPengRobinsonZFactor(TOVPropertyPackage* package, const std::string& name);
+    ~TovStdPengRobinsonZFactor() override;
+
+    void Bind() override;
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    double CalculateScalar() override;
+    void CalculateMixtureParameters() override;
+    // P (kPa) at the package's temperature and composition and molar volume v (m3/kmol).
+    double PressureAtVolume(double v);
+
+    double ComputeBMix() const;
+    void ComputeMixingTerms();
+
+    int Row(int which) const { return which >= 0 && which < kRowCount ? rows_[which] : kNotFound; }
+    double OmegaA() const { return omegaA_; }
+    double OmegaB() const { return omegaB_; }
+    TOVProperty* GetAlphaProperty() const { return alpha_; }
+    TOVInteractionMatrix* GetKijMatrix() const { return kij_; }
+    const double* SVector() const { return s_.empty() ? nullptr : s_.data(); }
+    const double* SqrtAlphaVector() const { return sqrtAlpha_.empty() ? nullptr : sqrtAlpha_.data(); }
+    const CubicZWork& RootRecord() const { return roots_; }
+    const std::string& MethodText() const { return methodText_; }
+    // Positions of the mixture-parameter vector: amix, bmix, A*, B*, s, sqrt(alpha), total.
+    const int* ResultLayout() const { return layout_; }
+
+private:
+    struct Mixture {
+        double amix, bmix, A, B;
+    };
+    Mixture ComputeMixture();
+    void PublishNamedResults(const Mixture& m);
+    void FillDefaultPairs();
+    void RefillLayout(int n);
+    double Constant(int c, int which) const;
+    const std::string& Text(int c, int which) const;
+
+    int rows_[kRowCount];
+    double omegaA_ = -12321.0;
+    double omegaB_ = -12321.0;
+    TOVPropertyPackage* owner_ = nullptr;
+    TOVProperty* alpha_ = nullptr;
+    CubicZWork roots_;
+    bool rootsReady_ = false;
+    TOVInteractionMatrix* kij_ = nullptr;
+    std::string methodText_;
+    std::vector<double> s_;
+    std::vector<double> sqrtAlpha_;
+    std::vector<double> w_;
+    int32_t namedCounters_[4] = {-12321, -12321, -12321, -12321};
+    int layout_[7] = {0, 1, 2, 3, 4, 4, 4};
+};

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
+#include "PengRobinsonTestSupport.h"
+
+namespace {
+
+using Z = TovStdPengRobinsonZFactor;
+
+TEST(PengRobinsonLnFugCoef, PureMethaneReference)
+{
+    prtest::Package pr;
+    pr.Add(prtest::kMethane);
+    pr.SetState(200.0, 2000.0, {1.0}, 0);
+    const double lnphi = pr.lnphi->CalculateVector()[0];
+    EXPECT_NEAR(lnphi, -0.1497155, 1e-7);
+    EXPECT_EQ(pr.lnphi->GetPhaseIndex(), 98);
+    const double z = pr.z->GetScalarResult();
+    const double A = pr.z->GetExtraResult(Z::kAStar), B = pr.z->GetExtraResult(Z::kBStar);
+    const double r2 = std::sqrt(2.0);
+    EXPECT_NEAR(lnphi,
+                (z - 1) - std::log(z - B) - A / (2 * r2 * B) * std::log((z + (1 + r2) * B) / (z + (1 - r2) * B)),
+                1e-13);
+}
+
+TEST(PengRobinsonLnFugCoef, ScaledCompositionAndCache)
+{
+    prtest::Package pr;
+    pr.Add(prtest::kMethane);
+    pr.Add(prtest::kHexane);
+    pr.Add(prtest::kCO2);
+    pr.SetState(350.0, 3000.0, {0.6, 0.3, 0.1});
+    const std::vector<double> first(pr.lnphi->CalculateVector(), pr.lnphi->CalculateVector() + 3);
+    pr.package.SetComposition(std::vector<double>{1.8, 0.9, 0.3}.data());
+    const double* second = pr.lnphi->CalculateVector();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(second[i], first[i], 1e-12);
+    // Unchanged state: the Z factor is not asked again.
+    pr.z->Invalidate();
+    EXPECT_EQ(pr.lnphi->CalculateVector(), second);
+    EXPECT_EQ(pr.z->GetStamp(0), TOVProperty::kInvalidStamp);
+}
+
+TEST(PengRobinsonLnFugCoef, SmoothClampValues)
+{
+    struct Case {
+        double x, e, f, expected;
+    } cases[] = {
+        {200.0, 145.0, 150.0, 146.375},  {-200.0, 145.0, 150.0, -146.375}, {145.0, 145.0, 150.0, 145.0},
+        {-145.0, 145.0, 150.0, -145.0},  {100.0, 45.0, 50.0, 47.75},       {3.0, 145.0, 150.0, 3.0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(tov::SmoothClamp(c.x, c.e, c.f), c.expected, 1e-13) << c.x;
+    EXPECT_EQ(tov::LnPhiClampThreshold(), 145.0);
+    EXPECT_EQ(tov::LnPhiClampLimit(), 150.0);
+    EXPECT_EQ(tov::SafeDivide(1.0, 4.0), 0.25);
+    EXPECT_EQ(tov::SafeDivide(2.0, 0.0), 2.0 * std::exp(150.0));
+    EXPECT_EQ(tov::SafeDivide(2.0, -1e-200), -2.0 * std::exp(150.0));
+}
+
+// Analytic derivatives against central differences of CalculateVector.
+class PengRobinsonLnFugCoefDerivatives : public ::testing::TestWithParam<int> {};
+
+TEST_P(PengRobinsonLnFugCoefDerivatives, MatchCentralDifferences)
+{
+    prtest::Package pr;
+    pr.Add(prtest::kMethane);
+    pr.Add(prtest::kEthane);
+    pr.Add(prtest::kHexane);
+    pr.Add(prtest::kCO2);
+    pr.Add(prtest::kHydrogen);
+    const int phase = GetParam();
+    const std::vector<double> x = phase == 0 ? std::vector<double>{0.5, 0.2, 0.1, 0.15, 0.05}
+                                             : std::vector<double>{0.05, 0.1, 0.8, 0.04, 0.01};
+    const double T = 320.0, P = 3000.0;
+    const int n = 5;
+    auto lnphi = [&](double t, double p) {
+        pr.SetState(t, p, x, phase);
+        const double* v = pr.lnphi->CalculateVector();
+        return std::vector<double>(v, v + n);
+    };
+    std::vector<double> dT(n), dP(n), value(n);
+    pr.SetState(T, P, x, phase);
+    pr.lnphi->CalculateFugacityDerivatives(P, T, x.data(), phase, 0, dP.data(), dT.data(), nullptr, value.data(),
+                                           nullptr, nullptr, nullptr, nullptr, nullptr);
+    const std::vector<double> base = lnphi(T, P);
+    const double hT = 1e-4 * T, hP = 1e-4 * P;
+    const auto tUp = lnphi(T + hT, P), tDown = lnphi(T - hT, P);
+    const auto pUp = lnphi(T, P + hP), pDown = lnphi(T, P - hP);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(value[i], base[i], 1e-12);
+        const double fdT = (tUp[i] - tDown[i]) / (2 * hT), fdP = (pUp[i] - pDown[i]) / (2 * hP);
+        EXPECT_NEAR(dT[i], fdT, 1e-6 * std::fabs(fdT) + 1e-12) << i;
+        EXPECT_NEAR(dP[i], fdP, 1e-6 * std::fabs(fdP) + 1e-12) << i;
+    }
+    // Composition derivatives against differences in each amount.
+    std::vector<double> dN(n * n);
+    std::vector<double*> rows(n);
+    for (int i = 0; i < n; ++i) rows[i] = dN.data() + n * i;
+    int flag = -1;
+    pr.lnphi->CalculateFugacityDerivatives(P, T, x.data(), phase, 0, nullptr, nullptr, rows.data(), nullptr, &flag,
+                                           nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(flag, phase);
+    for (int j = 0; j < n; ++j) {
+        const double h = 1e-6;
+        std::vector<double> up = x, down = x;
+        up[j] += h;
+        down[j] -= h;
+        pr.SetState(T, P, up, phase);
+        const std::vector<double> fUp(pr.lnphi->CalculateVector(), pr.lnphi->CalculateVector() + n);
+        pr.SetState(T, P, down, phase);
+        const std::vector<double> fDown(pr.lnphi->CalculateVector(), pr.lnphi->CalculateVector() + n);
+        for (int i = 0; i < n; ++i) {
+            const double fd = (fUp[i] - fDown[i]) / (2 * h);
+            EXPECT_NEAR(dN[n * i + j], fd, 1e-6 * std::fabs(fd) + 1e-8) << i << " " << j;
+        }
+    }
+    // The vector entries give the same values.
+    pr.SetState(T, P, x, phase);
+    const double* vdT = pr.lnphi->CalculateVectorDT();
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(vdT[i], dT[i], 1e-12 * std::fabs(dT[i]) + 1e-15);
+    const double* vdP = pr.lnphi->CalculateVectorDP();
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(vdP[i], dP[i], 1e-12 * std::fabs(dP[i]) + 1e-15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, PengRobinsonLnFugCoefDerivatives, ::testing::Values(0, 1));
+
+}  // namespace

@@ -10,27 +10,7 @@
 #include "foundation/Constants.h"
 #include "foundation/CubicEOSKernels.h"
 #include "foundation/CubicEquation.h"
-
-// Counts global allocations so the kernels can be shown not to allocate.
-// Weak, so a counter of another test file takes precedence without a clash;
-// the test checks that this one is live before relying on it.
-namespace cubic_alloc {
-long count = 0;
-}
-__attribute__((weak)) void* operator new(std::size_t size)
-{
-    ++cubic_alloc::count;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((weak)) void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -819,14 +799,14 @@ TEST_F(CubicEOSLnFugTest, InvalidStateWritesNothing)
 
 TEST_F(CubicEOSFugacityTest, KernelsDoNotAllocate)
 {
-    const long before = cubic_alloc::count;
+    const long before = tov::test::AllocationCount();
     {
         // A container, so the compiler cannot elide the allocation.
         volatile size_t size = 4;
         std::vector<double> probe(size);
         probe[0] = 1.0;
     }
-    if (cubic_alloc::count == before) GTEST_SKIP() << "allocation counter not linked in";
+    if (tov::test::AllocationCount() == before) GTEST_SKIP() << "allocation counter not linked in";
 
     const double amounts[3] = {0.7, 0.2, 0.1};
     const PRMixture::State s = mix.Evaluate(280.0, amounts);
@@ -851,14 +831,14 @@ TEST_F(CubicEOSFugacityTest, KernelsDoNotAllocate)
     double lnF[3], fT[3], fV[3], fN[9], fZN[3], z, zT, zV;
     CubicLnFugOutput fout{lnF, fT, fV, fN, fZN, &z, &zT, &zV, 0};
 
-    const long start = cubic_alloc::count;
+    const long start = tov::test::AllocationCount();
     for (int k = 0; k < 100; ++k) {
         SolveZ(kCubicVapourRoot, 280.0, 3000.0, s);
         SolveZ(kCubicLiquidRoot, 280.0, 3000.0, s);
         ASSERT_TRUE(CubicLnFugCoefDerivatives(in, out, *ws));
         ASSERT_TRUE(CubicLnFugDerivatives(fin, fout, *ws));
     }
-    EXPECT_EQ(cubic_alloc::count, start);
+    EXPECT_EQ(tov::test::AllocationCount(), start);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
 #include "PengRobinsonTestSupport.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -128,3 +129,23 @@ TEST_P(PengRobinsonLnFugCoefDerivatives, MatchCentralDifferences)
 INSTANTIATE_TEST_SUITE_P(Phases, PengRobinsonLnFugCoefDerivatives, ::testing::Values(0, 1));
 
 }  // namespace
+
+TEST(PengRobinsonLnFugCoef, NewStatesAllocateNothing)
+{
+    prtest::Package pr;
+    for (const auto* c : {&prtest::kMethane, &prtest::kEthane, &prtest::kHexane, &prtest::kCO2})
+        pr.Add(*c);
+    const double x[4] = {0.5, 0.2, 0.2, 0.1};
+    pr.SetState(300.0, 2000.0, {0.5, 0.2, 0.2, 0.1});
+    pr.lnphi->CalculateVector();  // first evaluation sizes every work area
+
+    const long before = tov::test::AllocationCount();
+    for (int k = 0; k < 50; ++k) {
+        pr.package.SetTemperature(300.0 + k);
+        pr.package.SetPressure(2000.0 + 10.0 * k);
+        pr.package.SetComposition(x);
+        pr.lnphi->CalculateVector();
+        pr.lnphi->CalculateVector();  // cached path
+    }
+    EXPECT_EQ(tov::test::AllocationCount(), before);
+}

@@ -120,6 +120,42 @@ public:
     static void LoadGroupDatabases(KYRDataManager& manager, const std::string& basePath);
     static bool LoadCriticalDataTable(KYRDataManager& manager, const std::string& path);
 
+    // Indexed standard database: databasePath + ".i" (read whole) and
+    // databasePath + ".d" (read per compound on first look-up).
+    static bool LoadIndexedDatabase(const std::string& databaseKey, KYRDataManager& manager,
+                                    const std::string& databasePath);
+    // Makes sure the compound's details are loaded; true also when there is
+    // nothing to load.
+    bool LoadIndexedRecord(std::int32_t compoundIndex, std::int32_t databaseIndex);
+
+    // Queries. Field keywords are dictionary TovKeywords, compared exactly.
+    // Index of the first ordinal-0 record whose "Name" or "CASN" equals text
+    // (details loaded); -1 when none.
+    std::int32_t FindCompound(const std::string& text);
+    // "Undefined" for an unknown keyword, a bad index, no compound database
+    // or a record of ordinal other than 0; "" for a known field it lacks.
+    std::string GetCompoundString(const std::string& keyword, std::int32_t compoundIndex) const;
+    // -12321 where the text read gives "Undefined" or the text is empty.
+    std::int32_t GetCompoundLong(const std::string& keyword, std::int32_t compoundIndex) const;
+    double GetCompoundDouble(const std::string& keyword, std::int32_t compoundIndex) const;
+    // By the pair at the position of the keyword's field id (the indexed
+    // layout); -1 when none.
+    std::int32_t FindCompoundByIdNumber(std::int32_t idNumber) const;
+    std::string GetCompoundStringByIdNumber(const std::string& keyword, std::int32_t idNumber) const;
+    std::string GetCompoundName(std::int32_t idNumber) const;
+    std::string GetCompoundFormula(std::int32_t idNumber) const;
+    std::string GetCompoundCasn(std::int32_t idNumber) const;
+    // Loads the details, then counts the "Synonym" pairs.
+    std::int32_t GetNumberOfSynonyms(std::int32_t idNumber);
+    // The k-th (from 0) "Synonym" pair as the record stands; "" when none.
+    std::string GetCompoundSynonym(std::int32_t idNumber, std::int32_t k) const;
+    // criteria: a pattern ("*" leading and/or later) then field keywords.
+    // Appends the "Name" of each match, once per keyword matched.
+    void GetCompoundNamesFromCriteria(const std::string& criteria, std::vector<std::string>& names) const;
+    std::int32_t FindRecordByCasn(const std::string& casn) const;
+    // type 0 Tc, 1 Pc, 2 Vc, 3 acentric factor; -12321 otherwise or when empty.
+    double GetCriticalDataValue(std::int32_t recordIndex, std::int32_t valueType) const;
+
     // Parser callbacks; public so the parse of ProcessXMLFile can reach them.
     void OnStartElement(const char* name);
     void OnEndElement(const char* name);

@@ -12,6 +12,10 @@ namespace {
 constexpr const char* kDefaultFileKey = "Rk9$Wm2%Tq7&Hz4!Pv6*J";
 constexpr const char* kDefaultKeyText = "vN4;qT8@Lm2#Xe";
 constexpr const char* kDefaultKeyCipher = "Awp>Gz[4L_slOmh6tbN^<\\Cgb14]G";
+// The same for the indexed standard database: a key text of 19 characters
+// and the 23 characters it unscrambles to the database key of 17 bytes.
+constexpr const char* kDefaultDatabaseKeyText = "2718281.82845904523";
+constexpr const char* kDefaultDatabaseKeyCipher = "Blq04Xrl8YTmB=m>IT\\MVMc";
 
 }  // namespace
 
@@ -30,6 +34,8 @@ CodecSettings DefaultCodecSettings()
     s.digitTable = {'K', 'f', 'W', ';', 'x', 'R', '@', 'n', 'J', 'd'};
     s.keyText = kDefaultKeyText;
     s.keyCipher = kDefaultKeyCipher;
+    s.databaseKeyText = kDefaultDatabaseKeyText;
+    s.databaseKeyCipher = kDefaultDatabaseKeyCipher;
     return s;
 }
 
@@ -45,6 +51,8 @@ void ApplyCodecPreferences()
     std::string value;
     if (GetPrfValue("PhysCtesKeyText", value) && !value.empty()) settings.keyText = value;
     if (GetPrfValue("PhysCtesKeyCipher", value) && !value.empty()) settings.keyCipher = value;
+    if (GetPrfValue("DatabaseKeyText", value) && !value.empty()) settings.databaseKeyText = value;
+    if (GetPrfValue("DatabaseKeyCipher", value) && !value.empty()) settings.databaseKeyCipher = value;
 }
 
 std::string_view DefaultPhysCtesFileKey() { return kDefaultFileKey; }

@@ -23,6 +23,11 @@ struct CodecSettings {
     // the constants file "PhysCtes.bin".
     std::string keyText;
     std::string keyCipher;
+    // The key text (digits and a decimal point) of the codec that
+    // unscrambles databaseKeyCipher into the key of the indexed standard
+    // compound database.
+    std::string databaseKeyText;
+    std::string databaseKeyCipher;
 };
 
 // The built-in values.
@@ -32,7 +37,8 @@ CodecSettings DefaultCodecSettings();
 CodecSettings& GetCodecSettings();
 
 // Takes the preference values "PhysCtesKeyText" and "PhysCtesKeyCipher",
-// when present and not empty, as the two key texts. Values are read as the
+// when present and not empty, as the two key texts, and likewise
+// "DatabaseKeyText" and "DatabaseKeyCipher" for the database key. Values are read as the
 // preference file gives them, so a key with leading blanks must be quoted
 // there. Nothing is logged.
 void ApplyCodecPreferences();

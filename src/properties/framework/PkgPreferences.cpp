@@ -157,7 +157,8 @@ bool HoldsFile(const std::string& folder, const char* name)
 
 bool IsSecretPrfKey(std::string_view key)
 {
-    return EqualNoCase(key, "PhysCtesKeyText") || EqualNoCase(key, "PhysCtesKeyCipher");
+    return EqualNoCase(key, "PhysCtesKeyText") || EqualNoCase(key, "PhysCtesKeyCipher") ||
+           EqualNoCase(key, "DatabaseKeyText") || EqualNoCase(key, "DatabaseKeyCipher");
 }
 
 int ReadPrfValue(std::FILE* file, std::string& value)

@@ -1,0 +1,216 @@
+#include "compounds/KYRIndexedDatabase.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "compounds/KYRDataManager.h"
+#include "foundation/CLocale.h"
+#include "foundation/DataFileText.h"
+#include "foundation/Logger.h"
+#include "foundation/ScrambleCodec.h"
+#include "platform/PathUtils.h"
+
+namespace {
+
+constexpr std::size_t kReservedCompounds = 25000;
+constexpr std::size_t kReservedDatabases = 10;
+constexpr const char* kIndexedKeywords[5] = {"Name", "CASN", "Formula", "Alias", "IdentificationNumber"};
+
+// A binary file with the count of bytes still unread, so that every count
+// read from it is checked against what the file can hold before anything
+// is allocated for it.
+class BinaryReader {
+public:
+    explicit BinaryReader(const std::string& path)
+        : file_(std::fopen(tov::platform::ResolveCaseInsensitive(path).c_str(), "rb"))
+    {
+        if (file_ == nullptr) return;
+        if (std::fseek(file_, 0, SEEK_END) == 0) size_ = std::ftell(file_);
+        if (size_ < 0 || std::fseek(file_, 0, SEEK_SET) != 0) Close();
+        remaining_ = size_;
+    }
+    ~BinaryReader() { Close(); }
+    BinaryReader(const BinaryReader&) = delete;
+    BinaryReader& operator=(const BinaryReader&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+
+    bool Seek(long position)
+    {
+        if (position < 0 || position > size_ || std::fseek(file_, position, SEEK_SET) != 0) return false;
+        remaining_ = size_ - position;
+        return true;
+    }
+
+    // 4-byte little-endian signed.
+    bool ReadInt(std::int32_t& value)
+    {
+        unsigned char b[4];
+        if (remaining_ < 4 || std::fread(b, 1, 4, file_) != 4) return false;
+        remaining_ -= 4;
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+                                          (static_cast<std::uint32_t>(b[2]) << 16) |
+                                          (static_cast<std::uint32_t>(b[3]) << 24));
+        return true;
+    }
+
+    // count bytes descrambled with key; false for a negative count or one
+    // past the end of the file.
+    bool ReadText(std::int32_t count, std::string_view key, std::string& text)
+    {
+        if (count < 0 || count > remaining_) return false;
+        text.resize(static_cast<std::size_t>(count));
+        if (count > 0 && std::fread(text.data(), 1, text.size(), file_) != text.size()) return false;
+        remaining_ -= count;
+        text = DescrambleText(text, key);
+        return true;
+    }
+
+private:
+    void Close()
+    {
+        if (file_ != nullptr) std::fclose(file_);
+        file_ = nullptr;
+    }
+
+    std::FILE* file_ = nullptr;
+    long size_ = -1;
+    long remaining_ = 0;
+};
+
+// Reads index entries until the marker; false when the file ends or holds
+// an impossible count before it (what was read is kept).
+bool ReadIndexEntries(BinaryReader& reader, const std::string& key, std::vector<ComponentRecord>& compounds)
+{
+    // An entry cut short before its first text leaves no empty record.
+    const auto dropEmpty = [&compounds]() {
+        if (!compounds.empty() && compounds.back().fields.empty()) compounds.pop_back();
+        return false;
+    };
+    for (;;) {
+        ComponentRecord* record = nullptr;
+        for (int field = 0; field < 5; ++field) {
+            std::int32_t count = 0;
+            std::int32_t unused = 0;
+            if (!reader.ReadInt(count)) return dropEmpty();
+            if (field == 0) {
+                if (count == kIndexedEndMarker) return true;
+                record = &compounds.emplace_back();
+                record->sourceOrdinal = 0;
+                record->detailsLoaded = 0;
+            }
+            std::string text;
+            if (!reader.ReadInt(unused) || !reader.ReadText(count, key, text)) return dropEmpty();
+            record->fields.push_back({tov::CFormat("%d", field), std::move(text)});
+        }
+        std::int32_t position = 0;
+        if (!reader.ReadInt(position)) return false;
+        record->fields.push_back({"-1", tov::CFormat("%d", position)});
+    }
+}
+
+bool IsIndexedFieldId(const KYRDataManager& manager, std::int32_t id)
+{
+    for (std::int32_t indexed : manager.indexedFieldIds)
+        if (indexed == id) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string DescrambleText(std::string_view text, std::string_view key)
+{
+    const unsigned char mask = XorFoldString(0, key);
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(static_cast<unsigned char>(c) ^ mask);
+    return out;
+}
+
+std::string BuildDatabaseKey()
+{
+    const CodecSettings& settings = GetCodecSettings();
+    std::unique_ptr<ScrambleCodec> codec = CreateScrambleCodec(settings.databaseKeyText);
+    std::string key = UnscrambleText(*codec, settings.databaseKeyCipher.c_str());
+    DestroyScrambleCodec(codec);
+    return key;
+}
+
+bool KYRDataManager::LoadIndexedDatabase(const std::string& databaseKey, KYRDataManager& manager,
+                                         const std::string& databasePath)
+{
+    try {
+        BinaryReader reader(databasePath + ".i");
+        if (!reader.IsOpen()) {
+            std::cout << "\n failure opening index file" << std::flush;
+            return false;
+        }
+        manager.compounds_.reserve(manager.compounds_.size() + kReservedCompounds);
+        manager.databases_.reserve(manager.databases_.size() + kReservedDatabases);
+        if (!ReadIndexEntries(reader, databaseKey, manager.compounds_))
+            Logger::Write("Index file " + databasePath + ".i ends before its end marker", DataLogger(), kLogWarn);
+
+        for (std::int32_t i = 0; i < 5; ++i) manager.indexedFieldIds[i] = i;
+        // Field-id look-ups of the indexed keywords must find the index pairs.
+        bool set[5] = {false, false, false, false, false};
+        int setCount = 0;
+        for (ReaderFormatEntry& entry : manager.fieldDictionary_) {
+            for (int i = 0; i < 5; ++i) {
+                if (set[i] || entry.TovKeyword != kIndexedKeywords[i]) continue;
+                entry.Position = tov::CFormat("%d", i);
+                set[i] = true;
+                ++setCount;
+                break;
+            }
+            if (setCount == 5) break;
+        }
+
+        manager.databases_.push_back({"PureIndexed", "", databasePath, databaseKey});
+        ++manager.componentDatabaseCount_;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool KYRDataManager::LoadIndexedRecord(std::int32_t compoundIndex, std::int32_t databaseIndex)
+{
+    if (compoundIndex < 0 || static_cast<std::size_t>(compoundIndex) >= compounds_.size() || databaseIndex < 0 ||
+        static_cast<std::size_t>(databaseIndex) >= databases_.size())
+        return false;
+    ComponentRecord& record = compounds_[static_cast<std::size_t>(compoundIndex)];
+    const DatabaseListEntry& database = databases_[static_cast<std::size_t>(databaseIndex)];
+    if (database.kind != "PureIndexed" || record.detailsLoaded) return true;
+    try {
+        // A record cut short in the index has no position and so no details.
+        const FieldPair* positionPair = nullptr;
+        for (const FieldPair& pair : record.fields)
+            if (pair.id == "-1") {
+                positionPair = &pair;
+                break;
+            }
+        if (positionPair == nullptr) return true;
+        const long position = tov::CStrtol(positionPair->value.c_str());
+
+        BinaryReader reader(database.path + ".d");
+        if (!reader.IsOpen()) return false;
+        if (!reader.Seek(position)) return true;
+        for (;;) {
+            std::int32_t id = 0;
+            std::int32_t count = 0;
+            if (!reader.ReadInt(id) || id == kIndexedEndMarker) break;
+            std::string text;
+            if (!reader.ReadInt(count) || !reader.ReadText(count, database.key, text)) {
+                Logger::Write("Details file " + database.path + ".d ends before its end marker", DataLogger(),
+                              kLogWarn);
+                break;
+            }
+            if (!IsIndexedFieldId(*this, id)) record.fields.push_back({tov::CFormat("%d", id), std::move(text)});
+        }
+        // Loaded even when cut short: reading again would append duplicates.
+        record.detailsLoaded = 1;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

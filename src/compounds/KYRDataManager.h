@@ -5,11 +5,13 @@
 //
 // All values are kept as the text that was read; queries convert them.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class Logger;
+class TOVInteractionMatrixData;
 
 // One entry of the field dictionary ("ReaderFormat").
 struct ReaderFormatEntry {
@@ -119,6 +121,13 @@ public:
     // first file that fails.
     static void LoadGroupDatabases(KYRDataManager& manager, const std::string& basePath);
     static bool LoadCriticalDataTable(KYRDataManager& manager, const std::string& path);
+
+    // Pair record of binary record i (null outside the table): identifiers
+    // without a trailing "{remark}" and trailing blanks, the pane count of the
+    // first kij definition, values aij .. lji as that count asks (1 to 5),
+    // reference numbers and bibliography. Defined with the pair loaders.
+    static std::unique_ptr<TOVInteractionMatrixData> MakeInteractionData(const KYRDataManager& manager,
+                                                                         std::int32_t i);
 
     // Indexed standard database: databasePath + ".i" (read whole) and
     // databasePath + ".d" (read per compound on first look-up).

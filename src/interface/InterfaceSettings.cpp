@@ -7,6 +7,7 @@ namespace tov {
 namespace {
 TovHostCallback hostCallback = nullptr;
 long pendingPackageHandle = -1;
+int processFlashVersion = 0;
 }  // namespace
 
 void SetHostCallback(TovHostCallback callback) { hostCallback = callback; }
@@ -23,5 +24,9 @@ long SendHostCallbackMessage(const std::string& text, long* code)
 void SetPendingPackageHandle(long handle) { pendingPackageHandle = handle; }
 
 long GetPendingPackageHandle() { return pendingPackageHandle; }
+
+void SetProcessFlashVersion(int version) { processFlashVersion = version == 385 ? 1 : version; }
+
+int GetProcessFlashVersion() { return processFlashVersion; }
 
 }  // namespace tov

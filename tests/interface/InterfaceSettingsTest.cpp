@@ -43,3 +43,13 @@ TEST(InterfaceSettings, PendingPackageHandleIsKeptUntilChanged)
     EXPECT_EQ(tov::GetPendingPackageHandle(), 4);
     tov::SetPendingPackageHandle(-1);
 }
+
+TEST(InterfaceSettings, FlashVersionDefaultsToZeroAnd385MeansOne)
+{
+    EXPECT_EQ(tov::GetProcessFlashVersion(), 0);
+    tov::SetProcessFlashVersion(385);
+    EXPECT_EQ(tov::GetProcessFlashVersion(), 1);
+    tov::SetProcessFlashVersion(2);
+    EXPECT_EQ(tov::GetProcessFlashVersion(), 2);
+    tov::SetProcessFlashVersion(0);
+}

@@ -4,10 +4,13 @@
 #include <exception>
 #include <utility>
 
+#include "compounds/BinaryPairDatabase.h"
 #include "compounds/TOVPureComponent.h"
+#include "foundation/CLocale.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
 #include "properties/framework/KYRException.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
 
@@ -170,20 +173,98 @@ void TOVInteractionMatrix::LookUpFieldIndexes(const TOVPureComponent* layout)
 
 int TOVInteractionMatrix::CapacityFor(int n) { return StepCapacity(n, kGrowthStep, kMinimumCapacity); }
 
-bool TOVInteractionMatrix::ReadMatrix(const std::string&, const std::string&)
+bool TOVInteractionMatrix::ReadMatrix(const std::string& dataSetName, const std::string&)
 {
-    // No binary database loader is linked into this matrix; a matrix without
-    // records is reported as not found.
+    std::string message;  // not passed on: a failed load reports the matrix as not found
+    const std::int32_t result = LoadInteractionMatrixFromDatabase(records_, message, dataSetName, *this);
+    ClearPairIndexes();
     RegisterWithPackage();
-    return false;
+    return result >= 0;
+}
+
+bool TOVInteractionMatrix::CompoundIdentifiers(int i, std::string ids[PairIndex::kKindCount]) const
+{
+    const TOVPureComponent* compound = package_ != nullptr ? package_->GetCompoundAt(i) : nullptr;
+    if (compound == nullptr) return false;
+    // A field outside the compound's own list reads as its default value.
+    if (nameField_ != kNotFound) ids[0] = compound->StringPropertyAt(nameField_).value;
+    if (casnField_ != kNotFound) ids[1] = compound->StringPropertyAt(casnField_).value;
+    if (specialIdField_ != kNotFound)
+        ids[2] = tov::CFormat("%d", static_cast<int>(compound->LongPropertyAt(specialIdField_).value));
+    return true;
+}
+
+int TOVInteractionMatrix::MatchRecord(const int firstPositions[PairIndex::kKindCount],
+                                      const int secondPositions[PairIndex::kKindCount]) const
+{
+    for (int kind = 0; kind < PairIndex::kKindCount; ++kind) {
+        const int a = firstPositions[kind];
+        const int b = secondPositions[kind];
+        if (a == PairIndex::kNotFound || b == PairIndex::kNotFound) continue;
+        const int countA = firstIndex_.Count(kind, a);
+        const int countB = secondIndex_.Count(kind, b);
+        for (int p = 0; p < countA; ++p) {
+            const int r = firstIndex_.GetRecord(kind, a, p);
+            for (int q = 0; q < countB; ++q)
+                if (secondIndex_.GetRecord(kind, b, q) == r) return r;
+        }
+    }
+    return kNotFound;
 }
 
 void TOVInteractionMatrix::FillMissingParameters()
 {
     // The auxiliary pane follows every change of the package's compound list,
-    // so its count is the package's.
+    // so its count is the package's; the panes are never written beyond it.
     count_ = auxiliary_.GetCompoundCount();
     ResizeValueBlock(count_);
+    const int n = count_;
+    firstIndex_.Build(false, records_);
+    secondIndex_.Build(true, records_);
+    if (n < 2 || paneCount_ < 1 || records_.empty()) return;
+
+    const bool kindUsed[PairIndex::kKindCount] = {nameField_ != kNotFound, casnField_ != kNotFound,
+                                                  specialIdField_ != kNotFound};
+    std::string idsI[PairIndex::kKindCount];
+    std::string idsJ[PairIndex::kKindCount];
+    const std::string* ptrI[PairIndex::kKindCount];
+    const std::string* ptrJ[PairIndex::kKindCount];
+    for (int kind = 0; kind < PairIndex::kKindCount; ++kind) {
+        ptrI[kind] = kindUsed[kind] ? &idsI[kind] : nullptr;
+        ptrJ[kind] = kindUsed[kind] ? &idsJ[kind] : nullptr;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!CompoundIdentifiers(i, idsI)) continue;
+        int ai[PairIndex::kKindCount], bi[PairIndex::kKindCount];
+        const bool iFirst = firstIndex_.Find(ptrI, ai);
+        const bool iSecond = secondIndex_.Find(ptrI, bi);
+        if (!iFirst && !iSecond) continue;
+        for (int j = n - 2; j < n; ++j) {
+            if (panes_[0]->GetCellValue(i, j) != kMissing) continue;
+            if (!CompoundIdentifiers(j, idsJ)) continue;
+            int aj[PairIndex::kKindCount], bj[PairIndex::kKindCount];
+            const bool jFirst = firstIndex_.Find(ptrJ, aj);
+            const bool jSecond = secondIndex_.Find(ptrJ, bj);
+            if (!jFirst && !jSecond) continue;
+            int r = kNotFound;
+            bool reversed = false;
+            if (iFirst && jSecond) r = MatchRecord(ai, bj);
+            if (r == kNotFound && iSecond && jFirst) {
+                r = MatchRecord(aj, bi);
+                reversed = r != kNotFound;
+            }
+            if (r == kNotFound) continue;
+            const TOVInteractionMatrixData& record = *records_[static_cast<size_t>(r)];
+            const int first = reversed ? j : i;
+            const int second = reversed ? i : j;
+            const int panes = std::min(paneCount_, std::min(record.paneCount, static_cast<int>(record.values.size()) / 2));
+            for (int k = 0; k < panes; ++k) {
+                // On a symmetric pane the second write sets both cells.
+                SetParameter(first, second, k, record.values[static_cast<size_t>(2 * k)], record.bibliography);
+                SetParameter(second, first, k, record.values[static_cast<size_t>(2 * k + 1)], record.bibliography);
+            }
+        }
+    }
 }
 
 void TOVInteractionMatrix::RegisterWithPackage()
@@ -482,7 +563,108 @@ const TOVInteractionMatrixData* TOVInteractionMatrix::GetRecord(int r) const
 
 void TOVInteractionMatrix::AppendRecord(std::unique_ptr<TOVInteractionMatrixData> record)
 {
-    if (record) records_.push_back(std::move(record));
+    if (!record) return;
+    records_.push_back(std::move(record));
+    ClearPairIndexes();
+}
+
+int TOVInteractionMatrix::FindRecord(const std::string& a, const std::string& b) const
+{
+    for (size_t r = 0; r < records_.size(); ++r) {
+        const TOVInteractionMatrixData& record = *records_[r];
+        if ((record.firstIdentifier == a && record.secondIdentifier == b) ||
+            (record.firstIdentifier == b && record.secondIdentifier == a))
+            return static_cast<int>(r);
+    }
+    return kNotFound;
+}
+
+void TOVInteractionMatrix::DeleteRecord(int i)
+{
+    if (i < 0 || i >= GetRecordCount()) return;
+    records_.erase(records_.begin() + i);
+    ClearPairIndexes();
+}
+
+void TOVInteractionMatrix::ClearRecords()
+{
+    records_.clear();
+    ClearPairIndexes();
+}
+
+void TOVInteractionMatrix::ClearPairIndexes()
+{
+    firstIndex_.Clear();
+    secondIndex_.Clear();
+}
+
+// ---------------------------------------------------------------------------
+// PairIndex
+
+namespace {
+constexpr const char* kPairKinds[PairIndex::kKindCount] = {"Name", "CASN", "CompId"};
+}
+
+void PairIndex::Build(bool secondSide, const std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records)
+{
+    if (built_ || records.empty()) return;
+    for (size_t r = 0; r < records.size(); ++r) {
+        const TOVInteractionMatrixData& record = *records[r];
+        // Both indexes file by the first kind: a record names both its
+        // compounds the same way.
+        int kind = 0;
+        while (kind < kKindCount && record.firstIdentifierKind != kPairKinds[kind]) ++kind;
+        if (kind == kKindCount) continue;
+        const std::string& text = secondSide ? record.secondIdentifier : record.firstIdentifier;
+        auto& texts = texts_[kind];
+        size_t p = 0;
+        while (p < texts.size() && !EqualNoCase(texts[p], text)) ++p;
+        if (p == texts.size()) {
+            texts.push_back(text);
+            records_[kind].emplace_back();
+        }
+        records_[kind][p].push_back(static_cast<int>(r));
+    }
+    built_ = true;
+}
+
+bool PairIndex::Find(const std::string* const ids[kKindCount], int positions[kKindCount]) const
+{
+    bool found = false;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        positions[kind] = kNotFound;
+        if (ids[kind] == nullptr) continue;
+        const auto& texts = texts_[kind];
+        for (size_t p = 0; p < texts.size(); ++p)
+            if (EqualNoCase(texts[p], *ids[kind])) {
+                positions[kind] = static_cast<int>(p);
+                found = true;
+                break;
+            }
+    }
+    return found;
+}
+
+int PairIndex::Count(int kind, int position) const
+{
+    if (kind < 0 || kind >= kKindCount || position < 0 || position >= static_cast<int>(records_[kind].size()))
+        return 0;
+    return static_cast<int>(records_[kind][static_cast<size_t>(position)].size());
+}
+
+int PairIndex::GetRecord(int kind, int position, int k) const
+{
+    if (k < 0 || k >= Count(kind, position)) return kNotFound;
+    return records_[kind][static_cast<size_t>(position)][static_cast<size_t>(k)];
+}
+
+void PairIndex::Clear()
+{
+    built_ = false;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        texts_[kind].clear();
+        records_[kind].clear();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -87,6 +87,32 @@ public:
     std::string bibliography;
 };
 
+// Index of a record list by the identifier of one side of each record
+// (first or second compound), per identifier kind; a cache rebuilt after
+// every change of the list.
+class PairIndex {
+public:
+    static constexpr int kKindCount = 3;  // "Name", "CASN", "CompId"
+    static constexpr int kNotFound = -12321;
+
+    // Files every record under its first identifier kind; secondSide picks the
+    // identifier indexed. No-op when built already; an empty list stays unbuilt.
+    void Build(bool secondSide, const std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records);
+    // Positions of the compound's identifier texts (ASCII case ignored); a
+    // kind whose text is null is not looked up. True when any is found.
+    bool Find(const std::string* const ids[kKindCount], int positions[kKindCount]) const;
+    // Record number k under position of kind; kNotFound outside.
+    int GetRecord(int kind, int position, int k) const;
+    int Count(int kind, int position) const;
+    bool IsBuilt() const { return built_; }
+    void Clear();
+
+private:
+    bool built_ = false;
+    std::vector<std::string> texts_[kKindCount];
+    std::vector<std::vector<int>> records_[kKindCount];
+};
+
 class TOVInteractionMatrix : public TokenObj {
 public:
     static constexpr int kMinimumCapacity = 10;
@@ -187,10 +213,20 @@ public:
     // Null outside the record list.
     const TOVInteractionMatrixData* GetRecord(int r) const;
     void AppendRecord(std::unique_ptr<TOVInteractionMatrixData> record);
+    // First record of the pair a, b in either order (exact); -12321 when none.
+    int FindRecord(const std::string& a, const std::string& b) const;
+    // Ignored outside the record list.
+    void DeleteRecord(int i);
+    void ClearRecords();
 
 protected:
     void SetCompoundCount(int n) { count_ = n; }
-    std::vector<std::unique_ptr<TOVInteractionMatrixData>>& Records() { return records_; }
+    // The caller may change the list, so the pair indexes are dropped.
+    std::vector<std::unique_ptr<TOVInteractionMatrixData>>& Records()
+    {
+        ClearPairIndexes();
+        return records_;
+    }
 
 private:
     static int CapacityFor(int n);
@@ -200,6 +236,13 @@ private:
     // Reference words up to the end word, each followed by one blank.
     static std::string ReadWordsUpTo(WordReader& reader, const char* endWord);
     void LookUpFieldIndexes(const TOVPureComponent* layout);
+    void ClearPairIndexes();
+    // Identifier texts of package compound i; false when it has none.
+    bool CompoundIdentifiers(int i, std::string ids[PairIndex::kKindCount]) const;
+    // Record with first in the first index and second in the second, searched
+    // kind by kind; -12321 when none.
+    int MatchRecord(const int firstPositions[PairIndex::kKindCount],
+                    const int secondPositions[PairIndex::kKindCount]) const;
 
     TOVPropertyPackage* package_ = nullptr;
     TokenObj* packageNode_ = nullptr;
@@ -219,6 +262,8 @@ private:
     std::vector<std::unique_ptr<TovAijMatrix>> panes_;
     TovAijMatrix auxiliary_;
     std::vector<std::unique_ptr<TOVInteractionMatrixData>> records_;
+    PairIndex firstIndex_;
+    PairIndex secondIndex_;
 };
 
 // Writes the value of (i, j) of every pane k into values[k] and returns the

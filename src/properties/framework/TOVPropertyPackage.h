@@ -191,6 +191,12 @@ public:
     // equals the name without ASCII case; -12321 when none. Builds the
     // properties-by-matrix index when needed.
     int FindPropertyByMatrixName(const std::string& matrixName);
+    // Interaction-parameter filling
+    // Replaces (mode 0), adds missing (1) or replaces matching (2) pair
+    // records of the matrix from a binary database file. 0, or -1 for a bad
+    // mode, an unknown matrix or a file that gives no database (the records
+    // stay as they were). The panes are not touched.
+    int ModifyInteractionMatrix(const std::string& matrixName, const std::string& databaseFile, int mode);
     // First matrix of the list whose data-set name equals the name without
     // ASCII case; index -1 and false when none.
     virtual bool FindMatrix(const std::string& dataSetName, int& index) const;
@@ -428,6 +434,19 @@ public:
     // Refused (false, the rule deleted) outside 0 .. 89; replaces any previous one.
     bool SetPhaseBlendOverride(int id, std::unique_ptr<MixedProp> rule);
 
+    // Package commands
+    // Splits text at every character of separator (empty runs dropped) into
+    // the command words; throws KYRException "Invalid length" for an empty text.
+    void TokenizeCommand(const std::string& text, const std::string& separator);
+    const std::vector<std::string>& GetCommandWords() const { return commandWords_; }
+    // 0 or -1; the five commands the interface performs only set the action.
+    int OilCommand(const std::string& text, std::string& out, std::string& action);
+    // Package-family options asked by number; -12321 for an unknown code.
+    int GetPackageSpecificOption(int code);
+    // Queries (code < 0) or replaces the blending override of standard id
+    // 0 .. 89; parameters holds n values (n <= 0: none are read or written).
+    void PhaseBlendRule(int& code, int id, int n, double* parameters);
+
     // --- configuration ------------------------------------------------------------
     // Two child engines of the given global ones, owned by this package.
     void CreatePkgConfigs(PkgConfig& globalEngine0, PkgConfig& globalEngine2);
@@ -571,6 +590,7 @@ private:
     void ExchangeKijChangePairs(int i, int j);
 
     OilManager oilManager_;
+    std::vector<std::string> commandWords_;
     TovMatrixPropertyIndex matrixIndex_;
     tov::PackagePointerArray<TOVProperty> properties_{kPropertyGrowthStep, kPropertyGrowthStep};
     tov::PackagePointerArray<TOVPureComponent> compounds_{kCompoundGrowthStep, kCompoundGrowthStep};

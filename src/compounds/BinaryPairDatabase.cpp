@@ -1,0 +1,125 @@
+#include "compounds/BinaryPairDatabase.h"
+
+#include <exception>
+
+#include "compounds/KYRDataManager.h"
+#include "foundation/CLocale.h"
+#include "properties/framework/PkgPreferences.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+
+namespace {
+
+// Leading integer of the text; 0 when it holds none (as a failed extraction).
+int ReadInteger(const std::string& text)
+{
+    const char* end = nullptr;
+    const long value = tov::CStrtol(text.c_str(), &end);
+    if (end == text.c_str()) return 0;
+    if (value > 2147483647L || value < -2147483647L) return 0;
+    return static_cast<int>(value);
+}
+
+// Leading real of the text; the target keeps its value when there is none.
+void ReadReal(const std::string& text, double& target)
+{
+    const char* end = nullptr;
+    const double value = tov::CStrtod(text.c_str(), &end);
+    if (end != text.c_str()) target = value;
+}
+
+}  // namespace
+
+std::string NormalisePairIdentifier(const std::string& text)
+{
+    std::string name = text;
+    const std::size_t brace = name.find('{');
+    if (brace != std::string::npos && brace > 0) name.erase(brace);
+    const std::size_t last = name.find_last_not_of(' ');
+    name.erase(last == std::string::npos ? 0 : last + 1);
+    return name;
+}
+
+std::unique_ptr<TOVInteractionMatrixData> KYRDataManager::MakeInteractionData(const KYRDataManager& manager,
+                                                                              std::int32_t i)
+{
+    const auto& binaries = manager.Binaries();
+    if (i < 0 || static_cast<std::size_t>(i) >= binaries.size()) return nullptr;
+    const BinaryRecord& source = binaries[static_cast<std::size_t>(i)];
+    int panes = manager.KijDefinitions().empty() ? 0 : ReadInteger(manager.KijDefinitions().front().NumbPanes);
+    // The count comes from the file: never let it size an allocation unchecked.
+    if (panes < 0 || panes > TOVInteractionMatrix::kMaxPanes) panes = 0;
+
+    auto data = std::make_unique<TOVInteractionMatrixData>(panes);
+    data->firstIdentifierKind = source.Type1;
+    data->secondIdentifierKind = source.Type2;
+    data->firstIdentifier = NormalisePairIdentifier(source.Name1);
+    data->secondIdentifier = NormalisePairIdentifier(source.Name2);
+    const std::string* const texts[] = {&source.aij, &source.aji, &source.bij, &source.bji, &source.cij,
+                                        &source.cji, &source.dij, &source.dji, &source.lij, &source.lji};
+    if (panes >= 1 && panes <= 5)
+        for (int v = 0; v < 2 * panes; ++v) ReadReal(*texts[v], data->values[static_cast<std::size_t>(v)]);
+    const std::string* const references[] = {&source.Tmin, &source.Tmax, &source.Pmin, &source.Pmax,
+                                             &source.DP,   &source.DY1,  &source.DK1,  &source.DF1};
+    for (int r = 0; r < TOVInteractionMatrixData::kReferenceCount; ++r)
+        ReadReal(*references[r], data->referenceNumbers[r]);
+    data->bibliography = source.Bibliography;
+    return data;
+}
+
+void SetPaneNamesFromText(const std::string& text, TOVInteractionMatrix& matrix)
+{
+    int k = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (at >= text.size()) break;
+        const std::size_t end = text.find(' ', at);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        matrix.SetPaneName(k++, text.substr(at, stop - at));  // refused beyond the pane count
+        at = stop;
+    }
+}
+
+std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
+                                            std::string& message, const std::string& databaseName,
+                                            const std::string& databasePath, const std::string& physCtesPath,
+                                            TOVInteractionMatrix& matrix)
+{
+    try {
+        KYRDataManager manager;
+        KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
+        KYRDataManager::LoadBinaryDatabase(true, manager, databasePath);
+        if (manager.KijDefinitions().empty()) return kPairDatabaseFailed;
+        const KijDefinitionRecord& definition = manager.KijDefinitions().front();
+        const int panes = ReadInteger(definition.NumbPanes);
+        if (panes < 1 || panes > TOVInteractionMatrix::kMaxPanes) return kPairDatabaseFailed;
+
+        matrix.SetNumberOfPanes(panes);
+        matrix.SetMatrixName(definition.Name);
+        SetPaneNamesFromText(definition.PaneNames, matrix);
+        const std::string* const symmetry[] = {&definition.SymType1, &definition.SymType2, &definition.SymType3,
+                                               &definition.SymType4};
+        for (int k = 0; k < panes && k < TOVInteractionMatrix::kSymmetryFlagCount; ++k)
+            matrix.SetSymmetryFlag(k, ReadInteger(*symmetry[k]));
+
+        records.clear();
+        const int count = static_cast<int>(manager.Binaries().size());
+        records.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) records.push_back(KYRDataManager::MakeInteractionData(manager, i));
+        return 0;
+    } catch (const std::exception&) {
+        message = "Failed to access binary database " + databaseName;
+        return kPairDatabaseFailed;
+    }
+}
+
+std::int32_t LoadInteractionMatrixFromDatabase(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
+                                               std::string& message, const std::string& databaseName,
+                                               TOVInteractionMatrix& matrix)
+{
+    std::string databasePath;
+    std::string physCtesPath;
+    GetTovDBPathStringFromConst(databasePath, "bin", databaseName);
+    GetTovDBPathStringFromConst(physCtesPath, "bin", "PhysCtes");
+    return LoadInteractionMatrixFromFiles(records, message, databaseName, databasePath, physCtesPath, matrix);
+}

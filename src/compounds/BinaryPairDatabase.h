@@ -1,0 +1,37 @@
+#pragma once
+// Loading the binary-interaction parameters of a named interaction matrix
+// from its keyed binary database ("<name>.bin" beside the constants file).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TOVInteractionMatrix;
+class TOVInteractionMatrixData;
+
+inline constexpr std::int32_t kPairDatabaseFailed = -2147467259;  // 0x80004005 as a signed 32-bit value
+
+// Reads the database named databaseName (folder from the preference key of
+// that name or DBPath) with the constants file, sets the matrix's panes,
+// name, pane names and symmetry flags, and replaces records by the
+// database's pair records. 0 on success; kPairDatabaseFailed with no message
+// when there is no kij definition or its pane count is below 1 or above
+// TOVInteractionMatrix::kMaxPanes (the matrix and records untouched), and with
+// "Failed to access binary database " + databaseName when the conversion throws.
+std::int32_t LoadInteractionMatrixFromDatabase(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
+                                               std::string& message, const std::string& databaseName,
+                                               TOVInteractionMatrix& matrix);
+
+// Same, from explicit file paths (the preference look-up already done).
+std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
+                                            std::string& message, const std::string& databaseName,
+                                            const std::string& databasePath, const std::string& physCtesPath,
+                                            TOVInteractionMatrix& matrix);
+
+// Names the matrix's panes from a blank-separated list, pane 0 first; names
+// beyond the pane count are ignored.
+void SetPaneNamesFromText(const std::string& text, TOVInteractionMatrix& matrix);
+
+// Identifier of a database pair record: cut before the first "{" (unless it
+// is the first character), then stripped of trailing blanks.
+std::string NormalisePairIdentifier(const std::string& text);

@@ -1,0 +1,97 @@
+#pragma once
+// The estimator that fills in missing pure-compound properties, the work
+// record it carries for the pseudo-component method, and the stand-alone
+// estimation of a compound built from a fixed mapping template.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TOVPropertyPackage;
+class TOVPureComponent;
+class TovStandardUNIFAC;
+
+// Work values of the pseudo-component estimation.
+struct EstimatorRecord {
+    static constexpr int kDoubleCount = 22;
+    // Slots of `values`: inputs, then results.
+    enum Slot {
+        kBoilingPoint = 0,
+        kMolecularWeight,
+        kLiquidDensity,
+        kCriticalTemperature,
+        kCriticalPressure,
+        kAcentricFactor,
+        kCpA,  // kCpA ... kCpA + 4: the five Poly5 coefficients
+    };
+    double values[kDoubleCount];
+    std::string message;
+    std::string warning;
+    bool initialised = false;
+};
+
+void InitEstimatorRecord(EstimatorRecord& record);
+void DestroyEstimatorRecord(EstimatorRecord& record);
+// Stores the inputs; a value of 0 or less is refused with a message.
+bool SetGpaEstimatorInputs(EstimatorRecord& record, double boilingPoint, double molecularWeight, double liquidDensity);
+// The pseudo-component correlations are not part of this library yet: checks
+// the inputs and reports that no estimate is available.
+bool EstimateGpaPseudoComponent(EstimatorRecord& record);
+
+class TOVPureComponentEstimator {
+public:
+    TOVPureComponentEstimator();
+    // Takes a UNIFAC model when the package maps "StandardUNIFAC" and it loads.
+    explicit TOVPureComponentEstimator(TOVPropertyPackage& package);
+    virtual ~TOVPureComponentEstimator();
+    TOVPureComponentEstimator(const TOVPureComponentEstimator&) = delete;
+    TOVPureComponentEstimator& operator=(const TOVPureComponentEstimator&) = delete;
+
+    // Fills what it can; true when no double variable stays missing.
+    virtual bool EstimateMissingProperties(TOVPureComponent& compound, const std::string& templateName);
+
+    // Forwarded to the UNIFAC model; without one they report failure
+    // (false, -12321) or do nothing.
+    virtual bool SetUnifacParameter(int kind, int groupA, int groupB, double value);
+    virtual double GetUnifacParameter(int kind, int groupA, int groupB);
+    virtual bool AddUnifacCompound(const std::string& structure);
+    virtual void DeleteUnifacCompound(int index);
+    virtual void ClearUnifacCompounds();
+    virtual void BuildUnifacGroupTables();
+    virtual bool UnifacLnGamma(double T, const double* composition, double* lnGamma);
+
+    const std::string& GetMessage() const { return message_; }
+    bool HasUnifacModel() const { return unifac_ != nullptr; }
+    EstimatorRecord& Record() { return record_; }
+
+    // Rule of one double variable, looked up by the variable's name. The
+    // table is empty for now: every variable the early stages do not fill
+    // stays missing.
+    using Rule = void (*)(TOVPureComponentEstimator& estimator, TOVPureComponent& compound, int index);
+    static Rule FindRule(const std::string& name);
+
+private:
+    std::string message_;
+    std::unique_ptr<TovStandardUNIFAC> unifac_;
+    EstimatorRecord record_;
+};
+
+// The request of a stand-alone estimation.
+struct EstimateRequest {
+    std::string result;
+    std::string message;
+    std::vector<std::pair<std::string, std::string>> pairs;
+};
+
+namespace KYRPureComponentEstimator {
+// Template "Default" or "NGLPR" (general) or "Solid", compared exactly.
+bool Estimate(const std::string& values, const std::string& templateName, EstimateRequest& request);
+}
+
+// Reads blank-separated name/value pairs into the request and writes the
+// matching ones into the compound with the source "User".
+void ApplyUserValues(EstimateRequest& request, TOVPureComponent& compound, const std::string& values);
+// Known texts, longs and doubles of the compound as one name/value text.
+void WriteCompoundValues(const TOVPureComponent& compound, EstimateRequest& request);
+// The fixed mapping texts of the two templates ("" for another name).
+const char* EstimateTemplateText(const std::string& templateName);

@@ -1,0 +1,44 @@
+// Replacing or extending the pair records of a package's matrix from a
+// binary database file given by the host.
+#include <memory>
+#include <vector>
+
+#include "compounds/BinaryPairDatabase.h"
+#include "compounds/KYRDataManager.h"
+#include "foundation/DataFileText.h"
+#include "properties/framework/PkgPreferences.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVProperty.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+int TOVPropertyPackage::ModifyInteractionMatrix(const std::string& matrixName, const std::string& databaseFile,
+                                                int mode)
+{
+    if (mode < 0 || mode > 2) return -1;
+    const TOVProperty* property = GetPropertyAt(FindPropertyByMatrixName(matrixName));
+    TOVInteractionMatrix* matrix = property != nullptr ? property->GetMatrix() : nullptr;
+    if (matrix == nullptr) return -1;
+
+    KYRDataManager manager;
+    std::string physCtesPath;
+    GetTovDBPathStringFromConst(physCtesPath, "bin", "PhysCtes");
+    KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
+    const bool keyed = !manager.GetFileKey(StripDirectory(databaseFile)).empty();
+    // An unreadable file must not pass for an empty database: mode 0 would
+    // otherwise wipe every record and still report success.
+    if (!KYRDataManager::LoadBinaryDatabase(keyed, manager, databaseFile)) return -1;
+
+    const int count = static_cast<int>(manager.Binaries().size());
+    if (mode == 0) matrix->ClearRecords();
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<TOVInteractionMatrixData> record = KYRDataManager::MakeInteractionData(manager, i);
+        if (!record) continue;
+        const std::string& a = record->firstIdentifier;
+        const std::string& b = record->secondIdentifier;
+        if (mode == 1 && matrix->FindRecord(a, b) >= 0) continue;
+        if (mode == 2)
+            for (int r = matrix->FindRecord(a, b); r >= 0; r = matrix->FindRecord(a, b)) matrix->DeleteRecord(r);
+        matrix->AppendRecord(std::move(record));
+    }
+    return 0;
+}

@@ -1,0 +1,352 @@
+#include "TovdbWriter.h"
+
+#include <cstdint>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "compounds/DatabaseWriter.h"
+#include "compounds/KYRIndexedDatabase.h"
+#include "foundation/CLocale.h"
+#include "platform/PathUtils.h"
+
+namespace tov {
+namespace {
+
+using platform::JoinPath;
+using platform::StripTrailingCR;
+
+using Row = std::vector<std::string>;
+
+struct Table {
+    Row header;
+    std::vector<Row> rows;
+};
+
+Row SplitTabs(const std::string& line)
+{
+    Row cells;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) return cells;
+        start = tab + 1;
+    }
+}
+
+bool ReadTable(const std::string& path, Table& table, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    std::string line;
+    std::size_t lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        StripTrailingCR(line);
+        if (line.empty()) continue;
+        Row cells = SplitTabs(line);
+        if (table.header.empty()) {
+            table.header = std::move(cells);
+            continue;
+        }
+        if (cells.size() != table.header.size()) {
+            error = path + " line " + std::to_string(lineNumber) + ": " + std::to_string(cells.size()) +
+                    " cells, header has " + std::to_string(table.header.size());
+            return false;
+        }
+        table.rows.push_back(std::move(cells));
+    }
+    if (table.header.empty()) {
+        error = path + " is empty";
+        return false;
+    }
+    return true;
+}
+
+int Column(const Table& table, const char* name)
+{
+    for (std::size_t i = 0; i < table.header.size(); ++i)
+        if (table.header[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string XmlEscape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void AppendElement(std::string& xml, const char* name, const std::string& text)
+{
+    xml += '<';
+    xml += name;
+    xml += '>';
+    xml += XmlEscape(text);
+    xml += "</";
+    xml += name;
+    xml += '>';
+}
+
+// Keywords may carry characters an XML name cannot ("LiquidDensity@298").
+std::string ElementName(const std::string& keyword)
+{
+    std::string name;
+    for (char c : keyword) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (plain) name += c;
+        else if (c == '@') name += "At";
+        else name += '_';
+    }
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) name.insert(0, "F");
+    return name;
+}
+
+bool IsTextField(const std::string& keyword)
+{
+    static const std::set<std::string> texts = {"Name",  "Formula",      "CASN",           "ChemicalFamily",
+                                                "Notes", "Owner",        "CreationInfo",   "UNIFACStructure",
+                                                "Alias", "Synonym"};
+    return texts.count(keyword) != 0;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Unit and unit type of a numeric column, as the source table's README states them.
+std::pair<std::string, std::string> UnitOf(const std::string& k)
+{
+    if (k == "MinP" || k == "MaxP" || k == "CriticalPressure") return {"kPa", "Pressure"};
+    if (k == "MinT" || k == "MaxT" || k == "NormalBoilingPoint" || k == "CriticalTemperature" ||
+        k == "LiquidDensityRefT" || EndsWith(k, "Tmin") || EndsWith(k, "Tmax") || EndsWith(k, "Tc"))
+        return {"K", "Temperature"};
+    if (k == "MolecularWeight") return {"kg/kmol", "MolecularWeight"};
+    if (k == "CriticalVolume" || k == "WilsonMolarVolume") return {"m3/kmol", "MolarVolume"};
+    if (k == "StandardLiquidDensity" || k == "LiquidDensity@298" || k == "RackettLiquidDensityA")
+        return {"kg/m3", "MassDensity"};
+    if (EndsWith(k, "@298") || k == "EnthalpyOfCombustionAt298" || k == "IdealGasEnthalpyOfFormationA" ||
+        k == "IdealGasGibbsFreeEnergyOfFormationA")
+        return {"kJ/kmol", "MolarEnthalpy"};
+    if (k == "Poly5IdealGasCpA") return {"kJ/(kmol K)", "MolarHeatCapacity"};
+    return {"", ""};
+}
+
+struct FieldDef {
+    std::string keyword;
+    std::int32_t position = -1;
+    int column = -1;  // -1: not a column of the table
+};
+
+constexpr const char* kIndexedKeywords[5] = {"Name", "CASN", "Formula", "Alias", "IdentificationNumber"};
+
+std::vector<FieldDef> BuildDictionary(const Table& table)
+{
+    std::vector<FieldDef> fields;
+    for (std::int32_t i = 0; i < 5; ++i) fields.push_back({kIndexedKeywords[i], i, Column(table, kIndexedKeywords[i])});
+    std::int32_t next = 5;
+    for (std::size_t c = 0; c < table.header.size(); ++c) {
+        const std::string& name = table.header[c];
+        if (name == "Synonyms") continue;
+        bool indexed = false;
+        for (const char* k : kIndexedKeywords) indexed = indexed || name == k;
+        if (!indexed) fields.push_back({name, next++, static_cast<int>(c)});
+    }
+    fields.push_back({"Synonym", next++, -1});
+    return fields;
+}
+
+std::string ReaderFormatXml(const std::vector<FieldDef>& fields)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ReaderFormats>\n";
+    for (const FieldDef& f : fields) {
+        xml += "<ReaderFormat>";
+        AppendElement(xml, "Position", std::to_string(f.position));
+        AppendElement(xml, "TovKeyword", f.keyword);
+        AppendElement(xml, "Field", ElementName(f.keyword));
+        const char* format = IsTextField(f.keyword) ? "VT_BSTR" : f.keyword == "IdentificationNumber" ? "VT_I4" : "VT_R8";
+        AppendElement(xml, "Format", format);
+        const auto unit = UnitOf(f.keyword);
+        AppendElement(xml, "Unit", unit.first);
+        AppendElement(xml, "UnitType", unit.second);
+        xml += "</ReaderFormat>\n";
+    }
+    xml += "</ReaderFormats>\n";
+    return xml;
+}
+
+std::vector<std::string> SplitSynonyms(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        std::string s = text.substr(start, end - start);
+        const std::size_t b = s.find_first_not_of(' ');
+        const std::size_t e = s.find_last_not_of(' ');
+        if (b != std::string::npos) out.push_back(s.substr(b, e - b + 1));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool BuildCompounds(const Table& table, const std::vector<FieldDef>& fields,
+                    std::vector<IndexedCompoundEntry>& compounds, std::string& error)
+{
+    const int name = Column(table, "Name"), casn = Column(table, "CASN"), formula = Column(table, "Formula"),
+              id = Column(table, "IdentificationNumber"), synonyms = Column(table, "Synonyms");
+    if (name < 0 || casn < 0 || formula < 0 || id < 0) {
+        error = "compounds.tsv lacks one of the columns Name, CASN, Formula, IdentificationNumber";
+        return false;
+    }
+    const int alias = Column(table, "Alias");
+    std::int32_t synonymId = -1;
+    for (const FieldDef& f : fields)
+        if (f.keyword == "Synonym") synonymId = f.position;
+    std::set<std::string> seenCas, seenNames;
+    for (const Row& row : table.rows) {
+        if (row[name].empty() || row[casn].empty() || !seenCas.insert(row[casn]).second ||
+            !seenNames.insert(row[name]).second) {
+            error = "compounds.tsv: empty or repeated Name/CASN at " + row[name] + " " + row[casn];
+            return false;
+        }
+        IndexedCompoundEntry entry;
+        entry.name = row[name];
+        entry.casn = row[casn];
+        entry.formula = row[formula];
+        entry.alias = alias >= 0 ? row[alias] : std::string();
+        entry.idNumber = row[id];
+        for (const FieldDef& f : fields) {
+            if (f.position < 5 || f.column < 0 || row[f.column].empty()) continue;
+            entry.details.emplace_back(f.position, row[f.column]);
+        }
+        if (synonyms >= 0)
+            for (const std::string& s : SplitSynonyms(row[synonyms])) entry.details.emplace_back(synonymId, s);
+        compounds.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& text, double& value)
+{
+    if (text.empty()) return false;
+    const char* end = nullptr;
+    value = CStrtod(text.c_str(), &end);
+    return end != nullptr && *end == '\0';
+}
+
+bool PengRobinsonXml(const Table& pairs, const std::set<std::string>& shipped, std::string& xml, std::string& error)
+{
+    const int cas1 = Column(pairs, "CAS1"), cas2 = Column(pairs, "CAS2"), kij = Column(pairs, "kij"),
+              source = Column(pairs, "Source");
+    if (cas1 < 0 || cas2 < 0 || kij < 0) {
+        error = "pr_kij.tsv lacks one of the columns CAS1, CAS2, kij";
+        return false;
+    }
+    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BinaryDatabase>\n<KijDefinition>";
+    AppendElement(xml, "Name", "KYRPR");
+    AppendElement(xml, "NumbPanes", "3");
+    AppendElement(xml, "PaneNames", "Aij Bij Cij");
+    AppendElement(xml, "Note", "kij = Aij + Bij T + Cij / T, T in K; compounds by CAS number");
+    for (const char* sym : {"SymType1", "SymType2", "SymType3"}) AppendElement(xml, sym, "1");
+    xml += "</KijDefinition>\n";
+    std::int32_t id = 0;
+    for (const Row& row : pairs.rows) {
+        double value = 0.0;
+        if (!ParseNumber(row[kij], value)) {
+            error = "pr_kij.tsv: kij of " + row[cas1] + " " + row[cas2] + " is not a number";
+            return false;
+        }
+        // A pair of a compound we do not ship could never be matched.
+        if (!shipped.count(row[cas1]) || !shipped.count(row[cas2])) continue;
+        const std::string& k = row[kij];
+        xml += "<Binary>";
+        AppendElement(xml, "ID", std::to_string(++id));
+        AppendElement(xml, "Type1", "CASN");
+        AppendElement(xml, "Type2", "CASN");
+        AppendElement(xml, "Name1", row[cas1]);
+        AppendElement(xml, "Name2", row[cas2]);
+        AppendElement(xml, "aij", k);
+        AppendElement(xml, "aji", k);
+        for (const char* zero : {"bij", "bji", "cij", "cji"}) AppendElement(xml, zero, "0");
+        AppendElement(xml, "Bibliography", source >= 0 ? row[source] : std::string());
+        xml += "</Binary>\n";
+    }
+    xml += "</BinaryDatabase>\n";
+    return true;
+}
+
+bool Fail(std::string& error, const std::string& text)
+{
+    error = text;
+    return false;
+}
+
+}  // namespace
+
+std::string TovdbFileKey(std::string_view fileName)
+{
+    // FNV-1a of a salted file name; the salt is bumped until the key's bytes
+    // XOR to a non-zero byte, since a zero fold would leave the file plain.
+    for (std::uint32_t salt = 0;; ++salt) {
+        std::uint64_t hash = 1469598103934665603ull;
+        const std::string seed = "tovdb/" + std::to_string(salt) + "/" + std::string(fileName);
+        for (unsigned char c : seed) {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+        std::string key = CFormat("%016llx", static_cast<unsigned long long>(hash));
+        unsigned char fold = 0;
+        for (unsigned char c : key) fold ^= c;
+        if (fold != 0) return key;
+    }
+}
+
+bool WriteTovDatabase(const std::string& sourceFolder, const std::string& outputFolder, std::string& error)
+{
+    Table compounds, pairs;
+    if (!ReadTable(JoinPath(sourceFolder, "compounds.tsv"), compounds, error)) return false;
+    if (!ReadTable(JoinPath(sourceFolder, "pr_kij.tsv"), pairs, error)) return false;
+
+    const std::vector<FieldDef> fields = BuildDictionary(compounds);
+    std::vector<IndexedCompoundEntry> entries;
+    if (!BuildCompounds(compounds, fields, entries, error)) return false;
+    std::set<std::string> shipped;
+    for (const IndexedCompoundEntry& e : entries) shipped.insert(e.casn);
+    std::string prXml;
+    if (!PengRobinsonXml(pairs, shipped, prXml, error)) return false;
+
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {kTovdbReaderFormatFile, TovdbFileKey(kTovdbReaderFormatFile)},
+        {kTovdbPengRobinsonFile, TovdbFileKey(kTovdbPengRobinsonFile)},
+    };
+    const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
+    if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
+    if (!WriteKeyedXmlFile(out(kTovdbReaderFormatFile), ReaderFormatXml(fields), keys[0].second))
+        return Fail(error, "cannot write " + out(kTovdbReaderFormatFile));
+    if (!WriteIndexedDatabase(out(kTovdbPureDatabase), entries, BuildDatabaseKey()))
+        return Fail(error, "cannot write " + out(kTovdbPureDatabase) + ".i/.d");
+    if (!WriteKeyedXmlFile(out(kTovdbPengRobinsonFile), prXml, keys[1].second))
+        return Fail(error, "cannot write " + out(kTovdbPengRobinsonFile));
+    return true;
+}
+
+}  // namespace tov

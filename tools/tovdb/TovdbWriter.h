@@ -1,0 +1,25 @@
+#pragma once
+// The database tool's writing step: turns the curated compound table and the
+// Peng-Robinson pair table into the scrambled database family the library
+// reads from its own folder.
+#include <string>
+#include <string_view>
+
+namespace tov {
+
+// File names the tool writes into the output folder.
+inline constexpr const char* kTovdbConstantsFile = "PhysCtes.bin";
+inline constexpr const char* kTovdbReaderFormatFile = "ReaderFormat.bin";
+inline constexpr const char* kTovdbPureDatabase = "kyrpure";  // + ".i" / ".d"
+inline constexpr const char* kTovdbPengRobinsonFile = "KYRPR.bin";
+
+// The key the tool stores in the constants file for a keyed file name. Never
+// print it.
+std::string TovdbFileKey(std::string_view fileName);
+
+// Reads sourceFolder/compounds.tsv and sourceFolder/pr_kij.tsv and writes the
+// five database files into outputFolder. On failure returns false and sets
+// error (files written before the failure may remain).
+bool WriteTovDatabase(const std::string& sourceFolder, const std::string& outputFolder, std::string& error);
+
+}  // namespace tov

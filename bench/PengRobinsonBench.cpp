@@ -5,64 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "compounds/TOVPureComponent.h"
-#include "models/pengrobinson/TovStdPengRobinsonAlpha.h"
-#include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
-#include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
-#include "properties/framework/TOVInteractionMatrix.h"
-#include "properties/framework/TOVPropertyPackage.h"
+#include "models/pengrobinson/PengRobinsonTestSupport.h"
 
 namespace {
 
+// The tests' Peng-Robinson package with n made-up alkane-like compounds.
 struct PrBenchPackage {
-    TOVPropertyPackage package;
-    TovStdPengRobinsonZFactor* z = nullptr;
-    TovStdPengRobinsonLnFugCoef* lnphi = nullptr;
+    prtest::Package pr;
+    TOVPropertyPackage& package = pr.package;
+    TovStdPengRobinsonZFactor* z = pr.z;
+    TovStdPengRobinsonLnFugCoef* lnphi = pr.lnphi;
     std::vector<double> x;
 
     explicit PrBenchPackage(int n)
     {
-        auto* mapping = new TOVPureComponent();
-        for (const char* name : {"Name", "CASN", "ChemicalFamily"})
-            mapping->AppendStringVariable(TOVFSStringVariable(name));
-        for (const char* name : {"MolecularWeight", "NormalBoilingPoint", "StandardLiquidDensity", "CriticalPressure",
-                                 "CriticalVolume", "CriticalTemperature", "AcentricFactor", "PengRobinson_b",
-                                 "PengRobinson_ac", "PengRobinson_fw", "PengRobinson_sqrtac"})
-            mapping->AppendDoubleVariable(TOVFSDoubleVariable(name));
-        package.SetCompoundMapping(mapping);
-        auto* matrix = new TOVInteractionMatrix(&package, nullptr, nullptr);
-        matrix->SetNumberOfPanes(3);
-        matrix->SetDataSetName("StdPRKij");
-        for (int k = 0; k < 3; ++k) matrix->SetSymmetryFlag(k, 1);
-        package.AppendMatrix(matrix);
-        auto* alpha = new TovStdPengRobinsonAlpha(&package, "TovStdPengRobinsonAlpha");
-        z = new TovStdPengRobinsonZFactor(&package, "TovStdPengRobinsonZFactor");
-        z->AttachMatrix(matrix);
-        lnphi = new TovStdPengRobinsonLnFugCoef(&package, "TovStdPengRobinsonLnFugCoef");
-        package.AppendProperty(alpha);
-        package.AppendProperty(z);
-        package.AppendProperty(lnphi);
-        alpha->Bind();
-        z->Bind();
-        lnphi->Bind();
         for (int i = 0; i < n; ++i) {
-            TOVPureComponent* c = package.NewCompound();
-            c->SetStringValueByName("CASN", "bench-" + std::to_string(i));
-            c->SetStringValueByName("ChemicalFamily", "AA");
-            c->SetDoubleValueByName("CriticalTemperature", 190.0 + 15.0 * i);
-            c->SetDoubleValueByName("CriticalPressure", 4600.0 - 80.0 * i);
-            c->SetDoubleValueByName("AcentricFactor", 0.01 + 0.02 * i);
-            c->SetDoubleValueByName("MolecularWeight", 16.0 + 14.0 * i);
-            c->SetDoubleValueByName("NormalBoilingPoint", 111.0 + 20.0 * i);
-            c->SetDoubleValueByName("StandardLiquidDensity", 300.0 + 10.0 * i);
-            c->SetDoubleValueByName("CriticalVolume", 0.1 + 0.05 * i);
-            package.AddCompound(i);
+            prtest::Compound c{"bench-" + std::to_string(i), "AA", 190.0 + 15.0 * i, 4600.0 - 80.0 * i,
+                               0.01 + 0.02 * i, 16.0 + 14.0 * i, 111.0 + 20.0 * i, 300.0 + 10.0 * i,
+                               0.1 + 0.05 * i};
+            pr.Add(c);
         }
         x.assign(static_cast<size_t>(n), 1.0 / n);
-        package.SetTemperature(300.0);
-        package.SetPressure(3000.0);
-        package.SetComposition(x.data());
-        package.SetPhaseType(0);
+        pr.SetState(300.0, 3000.0, x, 0);
     }
 };
 

@@ -428,12 +428,13 @@ bool KYRDataManager::LoadBinaryDatabase(bool keyed, KYRDataManager& manager, con
     return true;
 }
 
-void KYRDataManager::LoadGroupDatabases(KYRDataManager& manager, const std::string& basePath)
+bool KYRDataManager::LoadGroupDatabases(KYRDataManager& manager, const std::string& basePath)
 {
     static const char* const kFiles[][2] = {
         {"-aw.bin", "Element"}, {"-jo.bin", "Joback"}, {"-ag.bin", "UnifacGroups"}, {"-u5.bin", "UnifacBinary"}};
     for (const auto& file : kFiles)
-        if (!ProcessAs(manager, basePath + file[0], file[1], true)) return;
+        if (!ProcessAs(manager, basePath + file[0], file[1], true)) return false;
+    return true;
 }
 
 bool KYRDataManager::LoadCriticalDataTable(KYRDataManager& manager, const std::string& path)

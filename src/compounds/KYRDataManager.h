@@ -118,8 +118,8 @@ public:
     static bool LoadPureDatabase(const std::string& path, KYRDataManager& manager, bool standard);
     static bool LoadBinaryDatabase(bool keyed, KYRDataManager& manager, const std::string& path);
     // basePath + "-aw.bin", "-jo.bin", "-ag.bin", "-u5.bin", stopping at the
-    // first file that fails.
-    static void LoadGroupDatabases(KYRDataManager& manager, const std::string& basePath);
+    // first file that fails; true when all four were read.
+    static bool LoadGroupDatabases(KYRDataManager& manager, const std::string& basePath);
     static bool LoadCriticalDataTable(KYRDataManager& manager, const std::string& path);
 
     // Pair record of binary record i (null outside the table): identifiers

@@ -224,6 +224,11 @@ void TOVPureComponent::UpdateLimits()
 bool TOVPureComponent::IsWithinLimits(double P, double T) const
 {
     if (rangeCheckExempt) return true;
+    // A database without limits gives the missing marker; read as a number
+    // it would be a lower limit below any state, so a compound with only its
+    // upper limits known would pass. No known range, no pass.
+    for (double limit : {MinT, MaxT, MinP, MaxP})
+        if (limit == kCompoundMissingDouble) return false;
     return MinP <= P && P <= MaxP && MinT <= T && T <= MaxT;
 }
 

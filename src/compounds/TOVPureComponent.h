@@ -147,7 +147,8 @@ public:
     void CopyLayoutFrom(const TOVPureComponent& templateCompound);
     // Caches MinT, MaxT, MinP, MaxP (-1.0 when absent) and rangeCheckExempt.
     void UpdateLimits();
-    // P in kPa, T in K; bounds included, NaN outside.
+    // P in kPa, T in K; bounds included, NaN outside. False while any limit is
+    // the missing marker -12321 (unless the compound is exempt).
     bool IsWithinLimits(double P, double T) const;
     // Sets one table's count by the growth rule.
     void ResizeVariables(int table, int n);

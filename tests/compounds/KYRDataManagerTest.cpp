@@ -369,12 +369,12 @@ TEST_F(KYRDataManagerTest, GroupDatabasesLoadInOrderAndStopAtFirstFailure)
     WriteKeyedXmlFile(PathOf("grp-aw.bin"), "<D><Element><ID>1</ID><Symbol>H</Symbol></Element></D>", "e");
     WriteKeyedXmlFile(PathOf("grp-ag.bin"), "<D><UnifacGroups><ID>1</ID></UnifacGroups></D>", "g");
     WriteKeyedXmlFile(PathOf("grp-u5.bin"), "<D><UnifacBinary><id1>1</id1><id2>2</id2></UnifacBinary></D>", "u");
-    KYRDataManager::LoadGroupDatabases(manager_, PathOf("grp"));
+    EXPECT_FALSE(KYRDataManager::LoadGroupDatabases(manager_, PathOf("grp")));
     EXPECT_EQ(manager_.Elements().size(), 1u);  // "-jo.bin" is missing: nothing after it
     EXPECT_TRUE(manager_.UnifacGroups().empty());
 
     WriteFile("grp-jo.bin", "<D><Joback><JobackID>3</JobackID><Tc>0.0141</Tc></Joback></D>");  // no key: plain
-    KYRDataManager::LoadGroupDatabases(manager_, PathOf("grp"));
+    EXPECT_TRUE(KYRDataManager::LoadGroupDatabases(manager_, PathOf("grp")));
     ASSERT_EQ(manager_.Elements().size(), 2u);
     EXPECT_EQ(manager_.Elements()[1].Symbol, "H");
     ASSERT_EQ(manager_.JobackGroups().size(), 1u);

@@ -1,16 +1,55 @@
 // Oil commands, command words and the package-family options of a package.
+#include <algorithm>
 #include <exception>
+#include <sstream>
 
 #include "compounds/TOVPureComponent.h"
+#include "foundation/CLocale.h"
 #include "foundation/StringFunctions.h"
 #include <span>
 
 #include "properties/framework/KYRException.h"
 #include "properties/framework/MixedProp.h"
 #include "properties/framework/PropertyServices.h"
+#include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "interface/InterfaceSettings.h"
 
+
+int TOVPropertyPackage::SendKyrMessage(const std::string& sender, const std::string& target, const std::string& text)
+{
+    int accepted = 0;
+    for (int p = 0; p < properties_.Count(); ++p) {
+        TOVProperty* property = properties_.At(p);
+        if (property == nullptr) continue;
+        try {
+            if (property->CustomCommand(sender, target, text) > 0) ++accepted;
+        } catch (...) {
+            // One failing model must not hide the others' answers.
+        }
+    }
+    if (!MatchKeyword("user", "USER", sender) || !MatchKeyword("kyrproppkg", "KYRPROPPKG", target)) return accepted;
+
+    const size_t wordStart = text.find_first_not_of(" \t\r\n");
+    if (wordStart == std::string::npos) return accepted;
+    const size_t wordEnd = std::min(text.find_first_of(" \t\r\n", wordStart), text.size());
+    const std::string word = text.substr(wordStart, wordEnd - wordStart);
+    if (!MatchKeyword("exportcompound", "EXPORTCOMPOUND", word)) return accepted;
+    const char* begin = text.c_str() + wordEnd;
+    const char* end = nullptr;
+    const long index = tov::CStrtol(begin, &end);
+    // No number, or a number that names no compound, is not an accepted
+    // request: there is nothing to export.
+    if (end == begin || index < 0 || index >= compounds_.Count()) return accepted;
+    try {
+        std::ostringstream out;
+        ExportCompoundWithPairs(static_cast<int>(index), out);
+        PostResult("exportcompound", out.str());
+        ++accepted;
+    } catch (...) {
+    }
+    return accepted;
+}
 
 void TOVPropertyPackage::TokenizeCommand(const std::string& text, const std::string& separator)
 {

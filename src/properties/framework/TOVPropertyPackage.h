@@ -434,7 +434,28 @@ public:
     // Refused (false, the rule deleted) outside 0 .. 89; replaces any previous one.
     bool SetPhaseBlendOverride(int id, std::unique_ptr<MixedProp> rule);
 
+    // --- compound creation (PackageCompoundCreation.cpp) --------------------
+    // A compound given by its values in layout order: text k goes to string
+    // variable k, integer k to long variable k, double k to double variable
+    // k; values beyond a table are ignored and variables beyond a list stay
+    // missing. The estimator (when the package has one) fills what it can
+    // and its report stays in the compound's estimationReport; then the
+    // compound is added and entered in the token tree. When the estimator
+    // throws, the new compound is taken off the list again and the exception
+    // passes on. True once added.
+    bool AddGeneralCompound(std::span<const std::string> texts, std::span<const int32_t> integers,
+                            std::span<const double> doubles);
+    // Every compound whose "Owner" equals oldOwner exactly gets newOwner;
+    // nothing when the mapping has no "Owner".
+    void ReplaceCompoundOwner(const std::string& newOwner, const std::string& oldOwner);
+
     // Package commands
+    // Number of properties that accepted the message (a property that throws
+    // accepts nothing). A "user" to "kyrproppkg" message (either case)
+    // "exportcompound <i>" for a compound position i also counts and posts
+    // compound i's export text with its pairs as the result "exportcompound".
+    // Never throws.
+    int SendKyrMessage(const std::string& sender, const std::string& target, const std::string& text);
     // Splits text at every character of separator (empty runs dropped) into
     // the command words; throws KYRException "Invalid length" for an empty text.
     void TokenizeCommand(const std::string& text, const std::string& separator);

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compounds/TOVPureComponent.h"
+#include "compounds/TOVPureComponentEstimator.h"
+#include "foundation/WordReader.h"
+#include "properties/framework/BuiltinPackageTexts.h"
+#include "properties/framework/KYRException.h"
+#include "properties/framework/OwnedHandle.h"
+#include "properties/framework/PackageTestSupport.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+constexpr double kMissing = -12321.0;
+
+// The compound layout of the built-in Peng-Robinson definition.
+TOVPureComponent* PengRobinsonMapping()
+{
+    const std::string text = PengRobinsonPackageText();
+    const char* opener = "BeginComponentMapping";
+    const size_t at = text.find(opener);
+    std::istringstream in(text.substr(at + std::strlen(opener)));
+    WordReader reader(in, nullptr);
+    return new TOVPureComponent(reader);
+}
+
+class ThrowingEstimator : public TOVPureComponentEstimator {
+public:
+    bool EstimateMissingProperties(TOVPureComponent&, const std::string&) override
+    {
+        throw KYRException("estimator failed");
+    }
+};
+
+// Reports the template name it was run for.
+class RecordingEstimator : public TOVPureComponentEstimator {
+public:
+    bool EstimateMissingProperties(TOVPureComponent& compound, const std::string& templateName) override
+    {
+        seen = templateName;
+        return TOVPureComponentEstimator::EstimateMissingProperties(compound, templateName);
+    }
+    std::string seen;
+};
+
+class PackageCompoundCreation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        package.SetPropertyPackageName("Peng-Robinson");
+        package.SetCompoundMapping(PengRobinsonMapping());
+        package.SetEstimator(tov::MakeOwned(new TOVPureComponentEstimator(package)));
+        package.AppendProperty(property);
+        property->Bind();
+    }
+
+    double Value(int c, const char* name) const
+    {
+        return package.CompoundDoubleValue(c, package.FindCompoundDoublePropIndex(name));
+    }
+
+    TOVPropertyPackage package;
+    tovtest::RecordingProperty* property = new tovtest::RecordingProperty(&package, "Recorder");
+};
+
+TEST_F(PackageCompoundCreation, ValuesFillTheLayoutInOrderAndTheReportListsWhatStayedMissing)
+{
+    const TOVPureComponent& layout = *package.GetCompoundMapping();
+    ASSERT_EQ(layout.StringPropertyAt(0).name, "Name");
+    ASSERT_EQ(layout.DoublePropertyAt(7).name, "CriticalTemperature");
+
+    // Strings Name Formula CASN ChemicalFamily; the long IdentificationNumber;
+    // doubles ComponentType, the four limits (missing), NormalBoilingPoint,
+    // MolecularWeight, CriticalTemperature, CriticalPressure.
+    const std::vector<std::string> texts = {"Methane", "CH4", "74-82-8", "AA"};
+    const std::vector<int32_t> integers = {7};
+    const std::vector<double> doubles = {0.0, kMissing, kMissing, kMissing, kMissing, 111.66, 16.043, 190.564, 4599.2};
+    ASSERT_TRUE(package.AddGeneralCompound(texts, integers, doubles));
+
+    ASSERT_EQ(package.GetCompoundCount(), 1);
+    const TOVPureComponent& c = *package.GetCompoundAt(0);
+    for (size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(c.StringPropertyAt(static_cast<int>(k)).value, texts[k]);
+    EXPECT_EQ(c.GetStringValueByName("Notes"), "Unknown");  // beyond the list
+    EXPECT_EQ(c.LongPropertyAt(0).value, 7);
+    EXPECT_DOUBLE_EQ(Value(0, "NormalBoilingPoint"), 111.66);
+    EXPECT_DOUBLE_EQ(Value(0, "CriticalTemperature"), 190.564);
+    EXPECT_DOUBLE_EQ(Value(0, "CriticalPressure"), 4599.2);
+    EXPECT_EQ(Value(0, "MinT"), kMissing);
+    EXPECT_EQ(property->events, std::vector<std::string>{"add 0"});
+
+    // The estimator's report: its name line first, then one line per double
+    // that stayed missing, in layout order; never one for a given value.
+    const std::string& report = c.estimationReport;
+    ASSERT_EQ(report.rfind("\nMethane", 0), 0u) << report;
+    std::string missingLines;
+    for (int v = 0; v < c.DoubleCount(); ++v)
+        if (c.DoublePropertyAt(v).value == kMissing)
+            missingLines += "\nStandard Estimator Failed for property " + c.DoublePropertyAt(v).name;
+    ASSERT_FALSE(missingLines.empty());
+    EXPECT_NE(report.find(missingLines), std::string::npos) << report;
+    EXPECT_NE(report.find("\nStandard Estimator Failed for property MinT\n"), std::string::npos);
+    for (const char* given : {"NormalBoilingPoint", "CriticalTemperature", "CriticalPressure"})
+        EXPECT_EQ(report.find(std::string("property ") + given + "\n"), std::string::npos) << given;
+
+    // Entered in the token tree under its name.
+    EXPECT_EQ(package.FindChild("Methane"), &c);
+}
+
+TEST_F(PackageCompoundCreation, ListsLongerThanTheLayoutAreCutAndEmptyListsLeaveEverythingMissing)
+{
+    const TOVPureComponent& layout = *package.GetCompoundMapping();
+    std::vector<std::string> texts(static_cast<size_t>(layout.StringCount()) + 5, "T");
+    texts[0] = "Long";
+    std::vector<int32_t> integers(static_cast<size_t>(layout.LongCount()) + 5, 3);
+    std::vector<double> doubles(static_cast<size_t>(layout.DoubleCount()) + 5, 1.5);
+    ASSERT_TRUE(package.AddGeneralCompound(texts, integers, doubles));
+    const TOVPureComponent& c = *package.GetCompoundAt(0);
+    EXPECT_EQ(c.StringCount(), layout.StringCount());
+    EXPECT_EQ(c.DoubleCount(), layout.DoubleCount());
+    EXPECT_DOUBLE_EQ(c.DoublePropertyAt(c.DoubleCount() - 1).value, 1.5);
+    EXPECT_NE(c.estimationReport.find("\nEstimation Succesful"), std::string::npos) << c.estimationReport;
+
+    ASSERT_TRUE(package.AddGeneralCompound({}, {}, {}));
+    const TOVPureComponent& empty = *package.GetCompoundAt(1);
+    EXPECT_EQ(empty.GetStringValueByName("Name"), "Unknown");
+    EXPECT_EQ(empty.DoublePropertyAt(0).value, kMissing);
+    // No boiling point and nothing to estimate one from: the compound is
+    // still added, the report says why nothing was estimated.
+    EXPECT_NE(empty.estimationReport.find("Missing Normal Boiling Point - fatal error"), std::string::npos);
+    EXPECT_EQ(package.GetCompoundCount(), 2);
+}
+
+TEST_F(PackageCompoundCreation, EstimatorRunsForThePackageName)
+{
+    auto* estimator = new RecordingEstimator();
+    package.SetEstimator(tov::MakeOwned<TOVPureComponentEstimator>(estimator));
+    package.SetPropertyPackageName("NGLPR");
+    ASSERT_TRUE(package.AddGeneralCompound(std::vector<std::string>{"X"}, {}, {}));
+    EXPECT_EQ(estimator->seen, "NGLPR");
+    EXPECT_EQ(package.GetCompoundAt(0)->estimationReport, estimator->GetMessage());
+}
+
+TEST_F(PackageCompoundCreation, ThrowingEstimatorLeavesTheCompoundListAsItWas)
+{
+    ASSERT_TRUE(package.AddGeneralCompound(std::vector<std::string>{"Kept"}, {}, std::vector<double>{0, 1, 2}));
+    package.SetEstimator(tov::MakeOwned<TOVPureComponentEstimator>(new ThrowingEstimator()));
+    EXPECT_THROW(package.AddGeneralCompound(std::vector<std::string>{"Lost"}, {}, {}), KYRException);
+    ASSERT_EQ(package.GetCompoundCount(), 1);
+    EXPECT_EQ(package.GetCompoundAt(0)->GetStringValueByName("Name"), "Kept");
+    EXPECT_EQ(package.FindChild("Lost"), nullptr);
+    EXPECT_EQ(property->events, std::vector<std::string>{"add 0"});
+
+    // The next compound takes the freed place.
+    package.SetEstimator(tov::Owned<TOVPureComponentEstimator>());
+    ASSERT_TRUE(package.AddGeneralCompound(std::vector<std::string>{"Next"}, {}, std::vector<double>{5.0}));
+    ASSERT_EQ(package.GetCompoundCount(), 2);
+    EXPECT_EQ(package.GetStateArrayLength(), 2);
+    EXPECT_EQ(property->events, (std::vector<std::string>{"add 0", "add 1"}));
+    EXPECT_DOUBLE_EQ(Value(1, "ComponentType"), 5.0);
+}
+
+TEST_F(PackageCompoundCreation, PackageWithoutEstimatorAddsTheValuesAsGiven)
+{
+    package.SetEstimator(tov::Owned<TOVPureComponentEstimator>());
+    ASSERT_TRUE(package.AddGeneralCompound(std::vector<std::string>{"Plain"}, {}, std::vector<double>{4.0}));
+    EXPECT_EQ(package.GetCompoundAt(0)->estimationReport, "");
+    EXPECT_DOUBLE_EQ(Value(0, "ComponentType"), 4.0);
+    EXPECT_EQ(Value(0, "NormalBoilingPoint"), kMissing);
+}
+
+TEST(PackageCompoundOwner, OwnerTextIsReplacedOnlyWhereItEqualsTheOldOne)
+{
+    struct Case {
+        const char* newOwner;
+        const char* oldOwner;
+        std::vector<std::string> owners;
+    };
+    const std::vector<std::string> start = {"OilA", "OilB", "OilA", "oila", "Unknown"};
+    const Case cases[] = {
+        {"OilC", "OilA", {"OilC", "OilB", "OilC", "oila", "Unknown"}},
+        {"OilC", "Nobody", start},
+        {"", "OilB", {"OilA", "", "OilA", "oila", "Unknown"}},
+        {"Owned", "Unknown", {"OilA", "OilB", "OilA", "oila", "Owned"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.newOwner) + " for " + k.oldOwner);
+        TOVPropertyPackage package;
+        auto* mapping = new TOVPureComponent();
+        mapping->AppendStringVariable(TOVFSStringVariable("Name"));
+        mapping->AppendStringVariable(TOVFSStringVariable("Owner"));
+        package.SetCompoundMapping(mapping);
+        for (const std::string& owner : start) {
+            TOVPureComponent* c = package.NewCompound();
+            if (owner != "Unknown") c->SetStringValue(1, owner);
+            package.AddCompound(package.GetCompoundCount() - 1);
+        }
+        package.ReplaceCompoundOwner(k.newOwner, k.oldOwner);
+        std::vector<std::string> owners;
+        for (int i = 0; i < package.GetCompoundCount(); ++i)
+            owners.push_back(package.GetCompoundAt(i)->GetStringValueByName("Owner"));
+        EXPECT_EQ(owners, k.owners);
+    }
+}
+
+TEST(PackageCompoundOwner, LayoutWithoutOwnerChangesNothing)
+{
+    TOVPropertyPackage package;
+    package.SetCompoundMapping(tovtest::MakeMapping());
+    tovtest::AddCompound(package, {"A", "74-82-8", "Owner", 16.0});
+    package.ReplaceCompoundOwner("New", "Owner");
+    EXPECT_EQ(package.GetCompoundAt(0)->GetStringValueByName("ChemicalFamily"), "Owner");
+    TOVPropertyPackage bare;
+    bare.ReplaceCompoundOwner("New", "Old");
+    EXPECT_EQ(bare.GetCompoundCount(), 0);
+}
+
+}  // namespace

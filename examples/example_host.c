@@ -18,5 +18,17 @@ int main(void)
         return 1;
     }
     printf("TovPkg version %.4f build %ld\n", version, build);
+
+    /* Start-up reads kyr.ini and the compound databases found beside the
+     * library. */
+    TovInitializePkg(&code);
+    if (code != 0) {
+        char message[256];
+        long length = sizeof message;
+        TovMessageString(message, &length);
+        fprintf(stderr, "TovInitializePkg failed: %s\n", message);
+        return 1;
+    }
+    printf("Package system started\n");
     return 0;
 }

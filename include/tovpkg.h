@@ -44,6 +44,29 @@ TOVPKG_API void TovGetPackageBuild(long* build, long* code);
 TOVPKG_API void TovMessageString(char* buffer, long* length);
 TOVPKG_API void TovMethodReturnCode(long* code);
 
+/* String mode and host-compatibility tuning: option 1, 2 or 3 switches to
+ * length-prefixed strings (a length byte, then at most 255 characters, no
+ * terminator) and applies the matching flash tuning set; any other option
+ * selects NUL-terminated strings. TovInitializePkg returns to NUL-terminated
+ * strings. */
+TOVPKG_API void TovStringOption(const long* option);
+
+/* Start-up. The preference calls may come before TovInitializePkg: the
+ * preference file "kyr.ini" is read from at most one folder per process.
+ * TovLetPkgPreferencePath gives -1 when the folder has no readable kyr.ini,
+ * -2 for a data error in it. TovLetUserDBPath sets the data folder used by
+ * the next start-up. Until TovInitializePkg succeeds, every package export
+ * fails with E_FAIL and "Property package system has not been initialized";
+ * a failed start-up may be retried. */
+TOVPKG_API void TovInitializePkg(long* code);
+TOVPKG_API void TovLetPkgPreferencePath(const char* folder, long* code);
+TOVPKG_API void TovReadPreferenceFile(const char* folder, long* code);
+TOVPKG_API void TovLetUserDBPath(const char* label, const char* path, long* code);
+
+/* User compound databases read at the next start-up (names separated by
+ * blanks, double quotes around a name with blanks). */
+TOVPKG_API void TovUserDatabaseNames(const char* names, long* code);
+
 /* Unit conversion. The unit system exists after TovInitializeUCSystem (or
  * package start-up); before that every unit export fails with E_FAIL and
  * "Property package system has not been initialized". Conversions leave a

@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "foundation/Logger.h"
+#include "foundation/TokenObj.h"
+#include "properties/framework/PkgConfig.h"
 #include "interface/ThermoCGlobals.h"
 
 std::string LastMessage;
 long LastReturnCode = 0;
 long StringMode = 0;
+long PackageInstanceLimit = 5;
 
 // Constant-initialised, so it is valid whichever load-time code asks first.
 Logger* CAPIInstance::logger = nullptr;
@@ -16,12 +19,41 @@ Logger* CAPIInstance::logger = nullptr;
 CAPIInstance::CAPIInstance()
 {
     if (logger == nullptr) logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.PkgCIface");
+    configEngine0 = &GetGlobalPkgConfig(0);
+    configEngine2 = &GetGlobalPkgConfig(2);
+    tokenRoot = new TokenObj("TokenObj", "/");
 }
 
 CAPIInstance::~CAPIInstance()
 {
     delete globals;
     globals = nullptr;
+    delete tokenRoot;
+    tokenRoot = nullptr;
+}
+
+bool CAPIInstance::CheckInitialized(std::string& message) const
+{
+    if (initialized) return true;
+    message = kNotInitializedMessage;
+    return false;
+}
+
+void CAPIInstance::ResetForTesting()
+{
+    delete globals;
+    globals = nullptr;
+    unitDatabasePath.clear();
+    databaseList.clear();
+    containerCount = 0;
+    livePackageCount = 0;
+    flashCallCount = 0;
+    flashLogActive = 0;
+    initialized = false;
+    userDatabaseNames.clear();
+    selectedDatabase = 0;
+    flashOptionList = FlashOptionList();
+    caloramaFolder.clear();
 }
 
 TovUnitSystem* CAPIInstance::UnitSystem() const { return globals ? globals->UnitSystem() : nullptr; }
@@ -58,4 +90,17 @@ void CopyStringToBuffer(long length, char* buffer, const std::string& text)
     }
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
+}
+
+void CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length)
+{
+    if (buffers == nullptr || length < 1) return;
+    for (long i = 0; i < count; ++i) {
+        char* buffer = buffers[i];
+        if (buffer == nullptr) continue;
+        std::memset(buffer, 0, static_cast<size_t>(length));
+        if (static_cast<size_t>(i) >= list.size()) continue;
+        const std::string& entry = list[static_cast<size_t>(i)];
+        std::memcpy(buffer, entry.data(), std::min(entry.size(), static_cast<size_t>(length - 1)));
+    }
 }

@@ -7,7 +7,9 @@
 #include <vector>
 
 class Logger;
+class PkgConfig;
 class ThermoCGlobals;
+class TokenObj;
 class TovUnitSystem;
 
 // Process-wide state beside the instance.
@@ -15,6 +17,8 @@ extern std::string LastMessage;
 extern long LastReturnCode;
 // 0: NUL-terminated strings; 1: a length byte first, at most 255 characters.
 extern long StringMode;
+// Limit on live packages (5; 12 under the host-compatibility sets).
+extern long PackageInstanceLimit;
 
 inline constexpr char kNotInitializedMessage[] = "Property package system has not been initialized";
 
@@ -24,6 +28,17 @@ std::string ReadCallerString(const char* text);
 // mode, cut to length - 1 characters (and to 255 in mode 1). Writes nothing
 // for a null buffer or a length below 1.
 void CopyStringToBuffer(long length, char* buffer, const std::string& text);
+// Fills count fixed buffers of length bytes: entry i cut to length - 1
+// characters and NUL-padded to the end; missing entries give "". Ignores the
+// string mode. Writes nothing for null buffers or a length below 1.
+void CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length);
+
+// Extra flash options lent for one flash call; borrowed, never freed here.
+struct FlashOptionList {
+    long count = 0;
+    long* ids = nullptr;
+    double* values = nullptr;
+};
 
 class CAPIInstance {
 public:
@@ -35,10 +50,48 @@ public:
     // The interface logger "kyrthermo.PkgCIface".
     static Logger* logger;
 
+    // The process-wide configuration engines of type 0 and 2 (not owned:
+    // they outlive the instance so child engines never see them freed).
+    PkgConfig* configEngine0 = nullptr;
+    PkgConfig* configEngine2 = nullptr;
     ThermoCGlobals* globals = nullptr;  // owned; null until start-up or TovInitializeUCSystem
     std::string unitDatabasePath;
     std::string databaseList;
+    long containerCount = 0;
+    long livePackageCount = 0;
+    long flashCallCount = 0;   // counted while a flash log index is set
+    long flashLogActive = 0;   // the running flash call is logged in full
     bool initialized = false;
+    std::string userDatabaseNames;  // each name after a blank, in double quotes
+    long selectedDatabase = 0;
+    FlashOptionList flashOptionList;
+    std::string caloramaFolder;
+    // Root "/" of the value-path tree; owned. Live packages hang under it.
+    TokenObj* tokenRoot = nullptr;
+
+    // Method frame step 3: false, with the not-initialised message, before
+    // start-up has completed.
+    bool CheckInitialized(std::string& message) const;
+
+    // Start-up: preferences, logger levels, flash options, global databases,
+    // extension libraries and the flash-class table. A failed start-up
+    // leaves the instance not initialised, so it can be tried again.
+    long TovInitializePkg(std::string& message);
+    // Reads kyr.ini of folder (at most one preference file per process).
+    long TovLetPkgPreferencePath(const std::string& folder, std::string& message);
+    long TovReadPreferenceFile(const std::string& folder, std::string& message);
+    // Sets the preference DBPath; label is only logged.
+    long TovLetUserDBPath(const std::string& label, const std::string& path, std::string& message);
+    // "1" means the Calorama folder beside the library; fileName in it joins
+    // the user databases.
+    void SetCaloramaFolder(const std::string& folder, const std::string& fileName);
+    // Appends names (apostrophes made double quotes, quoted unless they
+    // start with a quote) to the user-database list; message untouched.
+    long TovUserDatabaseNames(const std::string& names, std::string& message);
+    long TovSelectCompDB(long index, std::string& message);
+
+    // Back to the state at load (tests only).
+    void ResetForTesting();
 
     // The unit system of the global holder; null before either start-up.
     TovUnitSystem* UnitSystem() const;

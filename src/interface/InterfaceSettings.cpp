@@ -1,5 +1,6 @@
 #include "interface/InterfaceSettings.h"
 
+#include "flash/FlashSettings.h"
 #include "interface/CAPIInstance.h"
 
 namespace tov {
@@ -7,7 +8,6 @@ namespace tov {
 namespace {
 TovHostCallback hostCallback = nullptr;
 long pendingPackageHandle = -1;
-int processFlashVersion = 0;
 }  // namespace
 
 void SetHostCallback(TovHostCallback callback) { hostCallback = callback; }
@@ -25,8 +25,8 @@ void SetPendingPackageHandle(long handle) { pendingPackageHandle = handle; }
 
 long GetPendingPackageHandle() { return pendingPackageHandle; }
 
-void SetProcessFlashVersion(int version) { processFlashVersion = version == 385 ? 1 : version; }
+void SetProcessFlashVersion(int version) { FlashOptions().defaultFlashVersion = version == 385 ? 1 : version; }
 
-int GetProcessFlashVersion() { return processFlashVersion; }
+int GetProcessFlashVersion() { return FlashOptions().defaultFlashVersion; }
 
 }  // namespace tov

@@ -27,8 +27,8 @@ long SendHostCallbackMessage(const std::string& text, long* code);
 void SetPendingPackageHandle(long handle);
 long GetPendingPackageHandle();
 
-// The process-wide default flash version (the `FlashVersion` preference, a
-// stored 385 meaning 1); 0 until start-up sets it.
+// The process-wide default flash version of the flash options (the
+// `FlashVersion` preference, a stored 385 meaning 1); 0 until start-up sets it.
 void SetProcessFlashVersion(int version);
 int GetProcessFlashVersion();
 

@@ -6,26 +6,6 @@
 
 namespace tov {
 
-namespace {
-double gClampThreshold = 145.0;
-double gClampLimit = 150.0;
-}  // namespace
-
-double SmoothClamp(double x, double e, double f)
-{
-    if (x > e) return f + e * (e - f) / x;
-    if (x < -e) return e * (e - f) / x - f;
-    return x;
-}
-
-double LnPhiClampThreshold() { return gClampThreshold; }
-double LnPhiClampLimit() { return gClampLimit; }
-void SetLnPhiClampSettings(double threshold, double limit)
-{
-    gClampThreshold = threshold;
-    gClampLimit = limit;
-}
-
 double SafeDivide(double a, double b)
 {
     static const double kTiny = std::exp(-150.0);

@@ -2,15 +2,10 @@
 // Small numeric and family services the Peng-Robinson classes share.
 #include <string>
 
+// SmoothClamp and the process-wide ln phi clamp pair.
+#include "flash/FlashSettings.h"
+
 namespace tov {
-
-// x inside [-e, e]; beyond, bent smoothly towards +-f (continuous at +-e).
-double SmoothClamp(double x, double e, double f);
-
-// Process-wide ln phi clamp settings (145 and 150 unless changed).
-double LnPhiClampThreshold();
-double LnPhiClampLimit();
-void SetLnPhiClampSettings(double threshold, double limit);
 
 // a / b, or a * exp(150) (negated for b < 0) when |b| <= exp(-150).
 double SafeDivide(double a, double b);

@@ -1,0 +1,3 @@
+#include "interface/ExtensionLibraries.h"
+
+int LoadExtensionLibraries() { return 0; }

@@ -1,0 +1,87 @@
+#pragma once
+// The frame every interface method shares, and the guard of every C export.
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "foundation/Logger.h"
+#include "interface/CAPIInstance.h"
+#include "tovpkg.h"
+
+namespace tov {
+
+// How a method's work meets an exception.
+enum class FrameCatch {
+    kNone,     // exceptions reach the caller
+    kGuarded,  // any exception: "API-Try/Catch." and E_FAIL
+    kNamed,    // std::exception: its text; other: "Unknown error in <name>"; E_FAIL
+};
+
+inline void FrameLog(const std::string& text, int level)
+{
+    Logger* logger = CAPIInstance::logger;
+    if (logger != nullptr && logger->Enabled(level)) Logger::Write(text, logger, level);
+}
+
+// Entry log, message "OK", initialised test (when asked), the work, failure
+// log (a negative result, at failureLevel) and exit log. work() returns the
+// method's long result.
+template <class Work>
+long RunMethodFrame(const char* name, std::string& message, Work&& work, FrameCatch catching = FrameCatch::kNone,
+                    bool checkInitialized = true, int failureLevel = kLogError)
+{
+    FrameLog(std::string(name) + ": Enter", kLogDebug);
+    message = "OK";
+    if (checkInitialized && !TheAPIInstance().CheckInitialized(message)) return TOV_E_FAIL;
+    long result = 0;
+    if (catching == FrameCatch::kNone) {
+        result = std::forward<Work>(work)();
+    } else {
+        try {
+            result = std::forward<Work>(work)();
+        } catch (const std::exception& e) {
+            result = TOV_E_FAIL;
+            if (catching == FrameCatch::kGuarded) {
+                message = "API-Try/Catch.";
+            } else {
+                message = e.what();
+                FrameLog(std::string(name) + " char exception" + message, kLogError);
+            }
+        } catch (...) {
+            result = TOV_E_FAIL;
+            if (catching == FrameCatch::kGuarded) {
+                message = "API-Try/Catch.";
+            } else {
+                message = std::string("Unknown error in ") + name;
+                FrameLog(std::string(name) + ": Unknown exception", kLogError);
+            }
+        }
+    }
+    if (result < 0) FrameLog(std::string(name) + ": " + message, failureLevel);
+    FrameLog(std::string(name) + ": Exit", kLogDebug);
+    return result;
+}
+
+// The C boundary: runs call() (which returns the method's result), stores
+// the result in LastReturnCode and *code, and turns any exception into
+// "DLL-Try/Catch." with E_FAIL, logged with the export name. Returns the code.
+template <class Call>
+long GuardExport(const char* exportName, long* code, Call&& call) noexcept
+{
+    long result = TOV_E_FAIL;
+    try {
+        result = std::forward<Call>(call)();
+    } catch (...) {
+        result = TOV_E_FAIL;
+        try {
+            LastMessage = "DLL-Try/Catch.";
+            FrameLog(std::string(exportName) + ": " + LastMessage, kLogError);
+        } catch (...) {
+        }
+    }
+    LastReturnCode = result;
+    if (code != nullptr) *code = result;
+    return result;
+}
+
+}  // namespace tov

@@ -1,0 +1,81 @@
+// Start-up, messages and string modes as a host sees them through the C
+// interface of the built library, with the data files generated beside it.
+// The start-up case comes last: the preference file is read once per process.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tovpkg.h"
+
+namespace {
+
+std::string Message(long length = 256)
+{
+    char buffer[1024] = {};
+    TovMessageString(buffer, &length);
+    return buffer;
+}
+
+long ReturnCode()
+{
+    long code = 12345;
+    TovMethodReturnCode(&code);
+    return code;
+}
+
+TEST(HostStartup, ExportsRefuseBeforeStartUpAndTheMessageResetsTheCode)
+{
+    long count = -1;
+    long code = 0;
+    TovGetUnitItemCount(&count, &code);
+    EXPECT_EQ(code, TOV_E_FAIL);
+    EXPECT_EQ(ReturnCode(), TOV_E_FAIL);
+    EXPECT_EQ(Message(), "Property package system has not been initialized");
+    EXPECT_EQ(ReturnCode(), 0);
+}
+
+TEST(HostStartup, LongMessagesInBothStringModes)
+{
+    const std::string folder = "/nonexistent/" + std::string(300, 'f');
+    long code = 0;
+    TovLetPkgPreferencePath(folder.c_str(), &code);
+    EXPECT_EQ(code, -1);
+    const std::string expected = "Failed to open preference file " + folder;
+    EXPECT_EQ(Message(1000), expected);
+
+    const long lengthPrefixed = 1;
+    TovStringOption(&lengthPrefixed);
+    char buffer[1000];
+    long length = sizeof buffer;
+    TovMessageString(buffer, &length);
+    EXPECT_EQ(static_cast<unsigned char>(buffer[0]), 255);
+    EXPECT_EQ(std::string(buffer + 1, 255), expected.substr(0, 255));
+
+    const long plain = 0;
+    TovStringOption(&plain);
+    buffer[0] = '#';
+    buffer[1] = '#';
+    length = 1;
+    TovMessageString(buffer, &length);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(buffer[1], '#');
+}
+
+TEST(HostStartup, StartsOnceWithTheDataBesideTheLibrary)
+{
+    long code = -1;
+    TovInitializePkg(&code);
+    ASSERT_EQ(code, 0) << Message();
+    EXPECT_EQ(Message(), "OK");
+
+    long count = 0;
+    TovGetUnitItemCount(&count, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(count, 0);
+
+    TovInitializePkg(&code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Message(), "Package already initialized");
+}
+
+}  // namespace

@@ -1,11 +1,13 @@
 // Peng-Robinson Z factor plus ln phi at a new state (temperature moves each
-// iteration), and the cached path at an unchanged state.
+// iteration), the cached path at an unchanged state, and the thermal
+// evaluator behind residual H and Cp at a new state.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "models/pengrobinson/PengRobinsonTestSupport.h"
+#include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 
 namespace {
 
@@ -16,6 +18,11 @@ struct PrBenchPackage {
     TovStdPengRobinsonZFactor* z = pr.z;
     TovStdPengRobinsonLnFugCoef* lnphi = pr.lnphi;
     std::vector<double> x;
+
+    // Evaluator first: the readers find it when they bind.
+    TOVProperty* thermal = pr.AddProperty<TovStdPengRobinsonThermal>("TovStdPengRobinsonThermal");
+    TOVProperty* h = pr.AddProperty<TovStdPengRobinsonEnthalpy>("TovStdPengRobinsonEnthalpy");
+    TOVProperty* cp = pr.AddProperty<TovStdPengRobinsonCp>("TovStdPengRobinsonCp");
 
     explicit PrBenchPackage(int n)
     {
@@ -53,5 +60,18 @@ void BM_PengRobinsonCached(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PengRobinsonCached)->Arg(4)->Arg(10);
+
+void BM_PengRobinsonThermalNewState(benchmark::State& state)
+{
+    PrBenchPackage pr(static_cast<int>(state.range(0)));
+    double T = 300.0;
+    for (auto _ : state) {
+        T = T > 400.0 ? 300.0 : T + 0.01;
+        pr.package.SetTemperature(T);
+        benchmark::DoNotOptimize(pr.h->CalculateScalar());
+        benchmark::DoNotOptimize(pr.cp->CalculateScalar());
+    }
+}
+BENCHMARK(BM_PengRobinsonThermalNewState)->Arg(2)->Arg(10)->Arg(30);
 
 }  // namespace

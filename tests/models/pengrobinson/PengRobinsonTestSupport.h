@@ -33,6 +33,19 @@ inline const char* const kDoubles[] = {"MolecularWeight",  "NormalBoilingPoint",
                                        "AcentricFactor",   "PengRobinson_b",     "PengRobinson_ac",
                                        "PengRobinson_fw",  "PengRobinson_sqrtac"};
 
+// Stands in for a property of another family: a fixed scalar, counted.
+class ConstantProperty : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    double CalculateScalar() override
+    {
+        ++calls;
+        return scalarResult_ = value;
+    }
+    double value = -12321.0;
+    int calls = 0;
+};
+
 class Package {
 public:
     // withPrRows false leaves the four Peng-Robinson rows out of the layout.
@@ -79,6 +92,17 @@ public:
         const int index = package.GetCompoundCount() - 1;
         package.AddCompound(index);
         return index;
+    }
+
+    // Appends and binds a further property of the family; call before Add so
+    // that it hears of every compound.
+    template <class T>
+    T* AddProperty(const std::string& name)
+    {
+        auto* property = new T(&package, name);
+        package.AppendProperty(property);
+        property->Bind();
+        return property;
     }
 
     void SetState(double T, double P, std::vector<double> x, int phase = 0)

@@ -1,0 +1,186 @@
+#include "models/pengrobinson/TovStdPengRobinsondPdVt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "models/pengrobinson/TovStdPengRobinsonThermal.h"
+#include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovStdPengRobinsondPdVt, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonIsothermalCompressibility, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsondVdTp, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+using Z = TovStdPengRobinsonZFactor;
+constexpr double kR = Z::kR;
+
+// a and b of the Z factor per kmol of mixture.
+struct PerKmol {
+    double a, b;
+};
+PerKmol MixtureParameters(TOVProperty& z, const TOVPropertyPackage& p)
+{
+    const double E = p.GetCompositionSum() > 0.0 ? p.GetCompositionSum() : 1.0;
+    return {z.GetExtraResult(Z::kAMix) / (E * E), z.GetExtraResult(Z::kBMix) / E};
+}
+
+TOVProperty* BindZFactor(TOVPropertyPackage* p)
+{
+    return p != nullptr ? p->GetPropertyByName("TovStdPengRobinsonZFactor") : nullptr;
+}
+
+}  // namespace
+
+namespace tov {
+
+double PengRobinsondPdV(double a, double b, double V, double T)
+{
+    static const double kMaxDenominator = std::exp(75.0);
+    const double d = std::max(V - b, 1e-38);
+    const double D = std::min(V * V + 2.0 * b * V - b * b, kMaxDenominator);
+    return 2.0 * a * (V + b) / (D * D) - kR * T / (d * d);
+}
+
+double PengRobinsonZDerivative(double Z, double A, double B, double dA, double dB)
+{
+    const double numerator = dA * (Z - B) + dB * (Z * Z - (6.0 * B + 2.0) * Z - A + 2.0 * B + 3.0 * B * B);
+    const double denominator = 3.0 * Z * Z - 2.0 * (1.0 - B) * Z + (A - 3.0 * B * B - 2.0 * B);
+    return -SafeDivide(numerator, denominator);
+}
+
+}  // namespace tov
+
+TovStdPengRobinsondPdVt::TovStdPengRobinsondPdVt(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+void TovStdPengRobinsondPdVt::Bind()
+{
+    if (bound_ != 0) return;
+    zFactor_ = BindZFactor(package_);
+    bound_ = 1;
+}
+
+double TovStdPengRobinsondPdVt::CalculateScalar()
+{
+    if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStamps(kDependsOnState)) return scalarResult_;
+    const double Zv = zFactor_->CalculateScalar();
+    const PerKmol m = MixtureParameters(*zFactor_, *package_);
+    const double T = package_->GetTemperature();
+    const double V = kR * T * Zv / package_->GetPressure();
+    return scalarResult_ = tov::PengRobinsondPdV(m.a, m.b, V, T);
+}
+
+TovStdPengRobinsondVdTp::TovStdPengRobinsondVdTp(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+void TovStdPengRobinsondVdTp::Bind()
+{
+    if (bound_ != 0) return;
+    zFactor_ = BindZFactor(package_);
+    thermal_ = package_ != nullptr ? package_->GetPropertyByName("TovStdPengRobinsonThermal") : nullptr;
+    bound_ = 1;
+}
+
+double TovStdPengRobinsondVdTp::CalculateScalar()
+{
+    if (zFactor_ == nullptr || thermal_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStamps(kDependsOnState)) return scalarResult_;
+    const double Zv = zFactor_->CalculateScalar();
+    thermal_->CalculateScalar();
+    const PerKmol m = MixtureParameters(*zFactor_, *package_);
+    const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
+    const double da = thermal_->GetExtraResult(TovStdPengRobinsonThermal::kDaDT) / (E * E);
+    const double T = package_->GetTemperature();
+    const double P = package_->GetPressure();
+    const double RT = kR * T;
+    const double A = m.a * P / (RT * RT);
+    const double B = m.b * P / RT;
+    const double dA = (da - 2.0 * m.a / T) * P / (RT * RT);
+    const double dZ = tov::PengRobinsonZDerivative(Zv, A, B, dA, -B / T);
+    const double V = RT * Zv / P;
+    return scalarResult_ = (Zv + T * dZ) * (kR / P) / V;
+}
+
+TovStdPengRobinsonIsothermalCompressibility::TovStdPengRobinsonIsothermalCompressibility(TOVPropertyPackage* package,
+                                                                                         const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+void TovStdPengRobinsonIsothermalCompressibility::Bind()
+{
+    if (bound_ != 0) return;
+    zFactor_ = BindZFactor(package_);
+    bound_ = 1;
+}
+
+double TovStdPengRobinsonIsothermalCompressibility::CalculateScalar()
+{
+    if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStamps(kDependsOnState)) return scalarResult_;
+    const double Zv = zFactor_->CalculateScalar();
+    const double A = zFactor_->GetExtraResult(Z::kAStar);
+    const double B = zFactor_->GetExtraResult(Z::kBStar);
+    const double P = package_->GetPressure();
+    const double dZ = tov::PengRobinsonZDerivative(Zv, A, B, A / P, B / P);
+    return scalarResult_ = 1.0 / P - dZ / Zv;
+}
+
+TovStdPengRobinsonSpeedOfSound::TovStdPengRobinsonSpeedOfSound(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+void TovStdPengRobinsonSpeedOfSound::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        volumeIndex_ = package_->GetPropertyIndex("TovTranslatedPengRobinsonV");
+        if (volumeIndex_ == kNotFound) volumeIndex_ = package_->GetPropertyIndex("TovStdPengRobinsonVolume");
+        dPdVIndex_ = package_->GetPropertyIndex("TovStdPengRobinsondPdVt");
+        ResolveStandardIndexes();
+    }
+    bound_ = 1;
+}
+
+void TovStdPengRobinsonSpeedOfSound::ResolveStandardIndexes()
+{
+    cpIndex_ = package_->GetStdPropertyIndex(kCpId);
+    cvIndex_ = package_->GetStdPropertyIndex(kCvId);
+    mwIndex_ = package_->GetStdPropertyIndex(kMolecularWeightId);
+}
+
+double TovStdPengRobinsonSpeedOfSound::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStamps(kDependsOnState)) return scalarResult_;
+    // The association table may be filled after this class was bound.
+    if (cpIndex_ == kNotFound || cvIndex_ == kNotFound || mwIndex_ == kNotFound) ResolveStandardIndexes();
+    TOVProperty* cpP = package_->GetPropertyAt(cpIndex_);
+    TOVProperty* cvP = package_->GetPropertyAt(cvIndex_);
+    TOVProperty* mwP = package_->GetPropertyAt(mwIndex_);
+    TOVProperty* vP = package_->GetPropertyAt(volumeIndex_);
+    TOVProperty* dP = package_->GetPropertyAt(dPdVIndex_);
+    if (cpP == nullptr || cvP == nullptr || mwP == nullptr || vP == nullptr || dP == nullptr)
+        return scalarResult_ = -12321.0;
+    const double cp = cpP->CalculateScalar();
+    const double cv = cvP->CalculateScalar();
+    const double mw = mwP->CalculateScalar();
+    const double v = vP->CalculateScalar();
+    const double dpdv = dP->CalculateScalar();
+    for (double in : {cp, cv, mw, v, dpdv})
+        if (in == -12321.0) return scalarResult_ = -12321.0;
+    if (cv == 0.0 || !(mw > 0.0)) return scalarResult_ = -12321.0;
+    const double radicand = -1000.0 * (cp / cv) * v * v * dpdv / mw;
+    return scalarResult_ = radicand > 0.0 ? std::sqrt(radicand) : -12321.0;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Volumetric derivatives of a Peng-Robinson phase: (dP/dV)_T, (1/V)(dV/dT)_P,
+// the isothermal compressibility and the speed of sound.
+#include <string>
+
+#include "properties/framework/TOVProperty.h"
+
+namespace tov {
+
+// (dP/dV)_T in kPa kmol/m3 at molar volume V with the per-kmol a and b; V - b
+// is raised to 1e-38 and the attraction denominator capped at exp(75) so
+// that neither term overflows.
+double PengRobinsondPdV(double a, double b, double V, double T);
+
+// dZ/dX of the Peng-Robinson cubic for changes dA, dB of A and B
+// (implicit differentiation); a vanishing dF/dZ is divided as SafeDivide does.
+double PengRobinsonZDerivative(double Z, double A, double B, double dA, double dB);
+
+}  // namespace tov
+
+class TovStdPengRobinsondPdVt : public TOVProperty {
+public:
+    TovStdPengRobinsondPdVt(TOVPropertyPackage* package, const std::string& name);
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    TOVProperty* zFactor_ = nullptr;
+};
+
+// (1/V)(dV/dT)_P in 1/K: a temperature derivative of the volume, not of P.
+class TovStdPengRobinsondVdTp : public TOVProperty {
+public:
+    TovStdPengRobinsondVdTp(TOVPropertyPackage* package, const std::string& name);
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    TOVProperty* zFactor_ = nullptr;
+    TOVProperty* thermal_ = nullptr;
+};
+
+// -(1/V)(dV/dP)_T = 1/P - (dZ/dP)_T / Z, in 1/kPa.
+class TovStdPengRobinsonIsothermalCompressibility : public TOVProperty {
+public:
+    TovStdPengRobinsonIsothermalCompressibility(TOVPropertyPackage* package, const std::string& name);
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    TOVProperty* zFactor_ = nullptr;
+};
+
+// c = sqrt(-1000 (Cp/Cv) V^2 (dP/dV)_T / MW) in m/s from the package's total
+// Cp and Cv, molecular weight, volume (translated when the package has one)
+// and (dP/dV)_T. -12321 when an input is missing or the radicand is not positive.
+class TovStdPengRobinsonSpeedOfSound : public TOVProperty {
+public:
+    static constexpr int kCpId = 10;
+    static constexpr int kCvId = 11;
+    static constexpr int kMolecularWeightId = 0;
+
+    TovStdPengRobinsonSpeedOfSound(TOVPropertyPackage* package, const std::string& name);
+    void Bind() override;
+    double CalculateScalar() override;
+
+    int VolumeIndex() const { return volumeIndex_; }
+
+private:
+    void ResolveStandardIndexes();
+
+    int volumeIndex_ = kNotFound;
+    int dPdVIndex_ = kNotFound;
+    int cpIndex_ = kNotFound;
+    int cvIndex_ = kNotFound;
+    int mwIndex_ = kNotFound;
+};

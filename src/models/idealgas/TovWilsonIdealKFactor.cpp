@@ -1,0 +1,75 @@
+#include "models/idealgas/TovWilsonIdealKFactor.h"
+
+#include <algorithm>
+
+#include "foundation/BoundedExp.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovWilsonIdealKFactor, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovUnknownpH, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPartialPressure, TOVProperty, TOVPropertyPackage, 0, 0);
+
+TovWilsonIdealKFactor::TovWilsonIdealKFactor(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+void TovWilsonIdealKFactor::Bind()
+{
+    if (bound_ != 0) return;
+    owner_ = package_;
+    tcRow_ = owner_ != nullptr ? owner_->FindCompoundDoublePropIndex("CriticalTemperature") : kNotFound;
+    pcRow_ = owner_ != nullptr ? owner_->FindCompoundDoublePropIndex("CriticalPressure") : kNotFound;
+    bound_ = 1;
+}
+
+double* TovWilsonIdealKFactor::CalculateVector()
+{
+    double* k = values_.get();
+    if (owner_ == nullptr || k == nullptr) return k;
+    const double T = owner_->GetTemperature();
+    const double P = owner_->GetPressure();
+    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+    // Bounded: a missing Tc (-12321) must not overflow to infinity.
+    for (int i = 0; i < n; ++i)
+        k[i] = owner_->CompoundDoubleValue(i, pcRow_) / P *
+               BoundedExp(5.42 * (1.0 - owner_->CompoundDoubleValue(i, tcRow_) / T));
+    return k;
+}
+
+TovStdPartialPressure::TovStdPartialPressure(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+void TovStdPartialPressure::Bind()
+{
+    if (bound_ != 0) return;
+    owner_ = package_;
+    bound_ = 1;
+}
+
+double* TovStdPartialPressure::CalculateVector()
+{
+    double* p = values_.get();
+    if (owner_ == nullptr || p == nullptr || !RefreshStamps(kDependsOnState)) return p;
+    const int length = GetCompoundArrayLength();
+    const double* x = owner_->GetComposition();
+    const int n = x != nullptr ? std::min(length, owner_->GetStateArrayLength()) : 0;
+    const bool vapour = owner_->GetPhaseType() == 0;
+    const double P = owner_->GetPressure();
+    for (int i = 0; i < length; ++i) p[i] = vapour && i < n ? x[i] * P : 0.0;
+    return p;
+}
+
+TovUnknownpH::TovUnknownpH(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+
+void TovUnknownpH::Bind()
+{
+    if (bound_ != 0) return;
+    owner_ = package_;
+    bound_ = 1;
+}
+
+double TovUnknownpH::CalculateScalar() { return scalarResult_ = -12321.0; }

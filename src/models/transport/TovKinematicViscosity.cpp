@@ -1,0 +1,33 @@
+#include "models/transport/TovKinematicViscosity.h"
+
+#include "models/transport/TransportSupport.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+void TovKinematicViscosity::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    viscosityIndex_ = package_->GetStdPropertyIndex(tov::kStdViscosity);
+    densityIndex_ = package_->GetStdPropertyIndex(tov::kStdMassDensity);
+    bound_ = 1;
+}
+
+double TovKinematicViscosity::CalculateScalar()
+{
+    if (!RefreshStamps(kDependsOnState)) return scalarResult_;
+    TOVProperty* viscosity = package_ != nullptr ? package_->GetPropertyAt(viscosityIndex_) : nullptr;
+    TOVProperty* density = package_ != nullptr ? package_->GetPropertyAt(densityIndex_) : nullptr;
+    if (viscosity == nullptr || density == nullptr) return scalarResult_ = tov::kMissingValue;
+    const double rho = density->CalculateScalar();
+    const double mu = viscosity->CalculateScalar();
+    return scalarResult_ = rho == 0.0 ? tov::kMissingValue : mu / rho;
+}
+
+void TovUnknownTowerViscosity::Bind()
+{
+    bound_ = 1;
+}
+
+double TovUnknownTowerViscosity::CalculateScalar()
+{
+    return scalarResult_ = tov::kMissingValue;
+}

@@ -1,0 +1,201 @@
+#include "models/transport/TovPitzerEnthalpyOfVapourization.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/transport/TransportSupport.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+using tov::kMissingValue;
+using tov::kTransportR;
+
+namespace {
+constexpr unsigned kTX = TOVProperty::kDependsOnTemperature | TOVProperty::kDependsOnComposition;
+constexpr unsigned kTPX = kTX | TOVProperty::kDependsOnPressure;
+// Water's heat of vaporisation fit, kJ/kmol, and its exponent in Tr.
+constexpr double kWaterH = 52053.0;
+double WaterExponent(double Tr)
+{
+    return 0.3199 - 0.212 * Tr + 0.25795 * Tr * Tr;
+}
+}  // namespace
+
+TovPitzerEnthalpyOfVapourization::TovPitzerEnthalpyOfVapourization(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+void TovPitzerEnthalpyOfVapourization::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    tcRow_ = tov::DoubleRow(package_, "CriticalTemperature");
+    omegaRow_ = tov::DoubleRow(package_, "AcentricFactor");
+    casRow_ = tov::StringRow(package_, "CASN");
+    waterIndex_ = tov::kMissingIndex;
+}
+
+void TovPitzerEnthalpyOfVapourization::Rebuild(bool rescanWater, int added)
+{
+    const int n = package_ != nullptr ? package_->GetCompoundCount() : 0;
+    tc_.assign(static_cast<size_t>(n), kMissingValue);
+    omega_.assign(static_cast<size_t>(n), kMissingValue);
+    pc_.assign(static_cast<size_t>(n), kMissingValue);
+    for (int i = 0; i < n; ++i) {
+        tc_[static_cast<size_t>(i)] = tov::CompoundValue(package_, i, tcRow_);
+        omega_[static_cast<size_t>(i)] = tov::CompoundValue(package_, i, omegaRow_);
+        pc_[static_cast<size_t>(i)] = tov::CompoundValue(package_, i, pcRow_);
+    }
+    if (rescanWater)
+        waterIndex_ = tov::LastCompoundWithCas(package_, casRow_, tov::WaterCas().c_str());
+    else if (tov::CompoundHasCas(package_, casRow_, added, tov::WaterCas().c_str()))
+        waterIndex_ = added;
+    Invalidate();
+}
+
+void TovPitzerEnthalpyOfVapourization::OnCompoundAdded(int index)
+{
+    bound_ = 1;
+    Rebuild(false, index);
+}
+void TovPitzerEnthalpyOfVapourization::OnCompoundDeleted(int)
+{
+    Rebuild(true, -1);
+}
+void TovPitzerEnthalpyOfVapourization::OnCompoundsExchanged(int, int)
+{
+    Rebuild(true, -1);
+}
+void TovPitzerEnthalpyOfVapourization::OnCompoundMoved(int, int)
+{
+    Rebuild(true, -1);
+}
+
+double TovPitzerEnthalpyOfVapourization::ReducedTerm(int i, double T) const
+{
+    if (i < 0 || i >= static_cast<int>(tc_.size())) return 0.0;
+    const size_t k = static_cast<size_t>(i);
+    const double Tr = T / tc_[k];
+    if (Tr >= 1.0) return 0.0;
+    if (i == waterIndex_) return kWaterH * std::pow(1.0 - Tr, WaterExponent(Tr)) / kTransportR;
+    return tc_[k] * (7.08 * std::pow(1.0 - Tr, 0.354) + 10.95 * omega_[k] * std::pow(1.0 - Tr, 0.456));
+}
+
+double TovPitzerEnthalpyOfVapourization::CalculateScalar()
+{
+    if (!RefreshStamps(kTX)) return scalarResult_;
+    const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
+    const double T = package_ != nullptr ? package_->GetTemperature() : 0.0;
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += tov::MoleFraction(package_, i) * ReducedTerm(i, T);
+    return scalarResult_ = kTransportR * sum;
+}
+
+double TovPitzerEnthalpyOfVapourization::CalculateScalarDT()
+{
+    const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
+    const double T = package_ != nullptr ? package_->GetTemperature() : 0.0;
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const double Tc = tc_[k];
+        const double Tr = T / Tc;
+        if (Tr >= 1.0) continue;
+        double term;
+        if (i == waterIndex_) {
+            const double p = WaterExponent(Tr);
+            term = kWaterH * std::pow(1.0 - Tr, p) *
+                   (std::log(1.0 - Tr) * (0.5159 * Tr - 0.212) / Tc - p / (Tc * (1.0 - Tr)));
+        } else {
+            term =
+                -kTransportR * (2.50632 * std::pow(1.0 - Tr, -0.646) + 4.9932 * omega_[k] * std::pow(1.0 - Tr, -0.544));
+        }
+        sum += tov::MoleFraction(package_, i) * term;
+    }
+    return scalarDT_ = sum;
+}
+
+TovPitzerEntropyOfVapourization::TovPitzerEntropyOfVapourization(TOVPropertyPackage* package, const std::string& name)
+    : TovPitzerEnthalpyOfVapourization(package, name)
+{
+}
+
+void TovPitzerEntropyOfVapourization::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    TovPitzerEnthalpyOfVapourization::Bind();
+    pcRow_ = tov::DoubleRow(package_, "CriticalPressure");
+}
+
+double TovPitzerEntropyOfVapourization::CalculateScalar()
+{
+    if (!RefreshStamps(kTPX)) return scalarResult_;
+    const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
+    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    const double T = package_->GetTemperature();
+    const double P = package_->GetPressure();
+    double s = 0.0, Pcm = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double x = tov::MoleFraction(package_, i);
+        s += x * ReducedTerm(i, T) / T;
+        Pcm += x * pc_[static_cast<size_t>(i)];
+    }
+    const double b = std::log(P / Pcm + 1.0);
+    return scalarResult_ = kTransportR * s +
+                           kTransportR * (std::log(101.325 / P) + 0.175 * (2.4712 * b - 0.4823 * b * b + 0.9985 - 1.0));
+}
+
+void TovEmpiricalResidualLiquidEnthalpy::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    heatIndex_ = package_->GetPropertyIndex("TovPitzerEnthalpyOfVapourization");
+    excessIndex_ = package_->GetPropertyIndex("TovCondNRTLHE");
+    bound_ = 1;
+}
+
+double TovEmpiricalResidualLiquidEnthalpy::CalculateScalar()
+{
+    if (!RefreshStamps(kTX)) return scalarResult_;
+    TOVProperty* heat = package_ != nullptr ? package_->GetPropertyAt(heatIndex_) : nullptr;
+    if (heat == nullptr) return scalarResult_ = kMissingValue;
+    double h = -heat->CalculateScalar();
+    if (TOVProperty* excess = package_->GetPropertyAt(excessIndex_)) h += excess->CalculateScalar();
+    return scalarResult_ = h;
+}
+
+double TovEmpiricalResidualLiquidCp::CalculateScalar()
+{
+    if (!RefreshStamps(kTX)) return scalarResult_;
+    TOVProperty* heat = package_ != nullptr ? package_->GetPropertyAt(heatIndex_) : nullptr;
+    if (heat == nullptr) return scalarResult_ = kMissingValue;
+    double cp = -heat->CalculateScalarDT();
+    if (TOVProperty* excess = package_->GetPropertyAt(excessIndex_)) cp += excess->CalculateScalarDT();
+    return scalarResult_ = cp;
+}
+
+void TovEmpiricalResidualLiquidEntropy::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    entropyIndex_ = package_->GetPropertyIndex("TovPitzerEntropyOfVapourization");
+    bound_ = 1;
+}
+
+double TovEmpiricalResidualLiquidEntropy::CalculateScalar()
+{
+    if (!RefreshStamps(kTPX)) return scalarResult_;
+    const double s = tov::PropertyScalar(package_, entropyIndex_);
+    return scalarResult_ = s == kMissingValue ? kMissingValue : -s;
+}
+
+void TovEmpiricalResidualLiquidCv::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    cpIndex_ = package_->GetPropertyIndex("TovEmpiricalResidualLiquidCp");
+    bound_ = 1;
+}
+
+double TovEmpiricalResidualLiquidCv::CalculateScalar()
+{
+    if (!RefreshStamps(kTX)) return scalarResult_;
+    const double cp = tov::PropertyScalar(package_, cpIndex_);
+    return scalarResult_ = cp == kMissingValue ? kMissingValue : cp - kTransportR;
+}

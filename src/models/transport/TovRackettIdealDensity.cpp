@@ -1,0 +1,83 @@
+#include "models/transport/TovRackettIdealDensity.h"
+
+#include <algorithm>
+
+#include "models/transport/TransportSupport.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+void TovRackettIdealDensity::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    molWeightIndex_ = package_->GetPropertyIndex("TovStdMolWeight");
+    stdVolumes_ = package_->GetPropertyByName("KYRStdLiqVolumePerCmp");
+}
+
+// A reset package counter may count up to a value a stale stamp holds, so
+// every compound change drops the cached density.
+void TovRackettIdealDensity::OnCompoundAdded(int)
+{
+    bound_ = 1;
+    Invalidate();
+}
+void TovRackettIdealDensity::OnCompoundDeleted(int)
+{
+    Invalidate();
+}
+void TovRackettIdealDensity::OnCompoundsExchanged(int, int)
+{
+    Invalidate();
+}
+void TovRackettIdealDensity::OnCompoundMoved(int, int)
+{
+    Invalidate();
+}
+
+double* TovRackettIdealDensity::CalculateVector()
+{
+    double* out = GetValueArray();
+    if (out == nullptr) return out;
+    const double* v = stdVolumes_ != nullptr ? stdVolumes_->CalculateVector() : nullptr;
+    const int n =
+        std::min(GetCompoundArrayLength(), stdVolumes_ != nullptr ? stdVolumes_->GetCompoundArrayLength() : 0);
+    for (int i = 0; i < GetCompoundArrayLength(); ++i) out[i] = v != nullptr && i < n ? v[i] : tov::kMissingValue;
+    return out;
+}
+
+double TovRackettIdealDensity::CalculateScalar()
+{
+    if (!RefreshStamps(kDependsOnState)) return scalarResult_;
+    const double* v = CalculateVector();
+    const int n = std::min(tov::StateCompoundCount(package_), GetCompoundArrayLength());
+    double sum = 0.0;
+    for (int i = 0; v != nullptr && i < n; ++i) sum += tov::MoleFraction(package_, i) * v[i];
+    const double mw = tov::PropertyScalar(package_, molWeightIndex_);
+    scalarResult_ = mw == tov::kMissingValue || sum == 0.0 ? tov::kMissingValue : mw / sum;
+    return scalarResult_;
+}
+
+void TovRackettIdealVolume::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    densityIndex_ = package_->GetPropertyIndex("TovRackettIdealDensity");
+    molWeightIndex_ = package_->GetPropertyIndex("TovStdMolWeight");
+    bound_ = 1;
+}
+
+double TovRackettIdealVolume::CalculateScalar()
+{
+    const double mw = tov::PropertyScalar(package_, molWeightIndex_);
+    const double rho = tov::PropertyScalar(package_, densityIndex_);
+    scalarResult_ = mw == tov::kMissingValue || rho == tov::kMissingValue || rho == 0.0 ? tov::kMissingValue : mw / rho;
+    return scalarResult_;
+}
+
+double* TovRackettIdealVolume::CalculateVector()
+{
+    double* out = GetValueArray();
+    TOVProperty* density = package_ != nullptr ? package_->GetPropertyAt(densityIndex_) : nullptr;
+    if (out == nullptr) return out;
+    const double* v = density != nullptr ? density->CalculateVector() : nullptr;
+    const int n = density != nullptr ? std::min(GetCompoundArrayLength(), density->GetCompoundArrayLength()) : 0;
+    for (int i = 0; i < GetCompoundArrayLength(); ++i) out[i] = v != nullptr && i < n ? v[i] : tov::kMissingValue;
+    return out;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Liquid molar volume from pure-compound saturated densities (Yaws form of
+// the Rackett equation; water by its saturated-density auxiliary equation),
+// ideal mixing, an optional binary excess volume and the COSTALD
+// compressed-liquid correction; with the compressibility-factor wrappers
+// Z = P V / (R T) of a volume property.
+#include <string>
+#include <vector>
+
+#include "models/transport/TransportSupport.h"
+#include "models/water/WaterAuxiliary.h"
+#include "properties/framework/TOVProperty.h"
+
+// COSTALD saturation pressure of a (pseudo-)compound, kPa.
+double CostaldSaturationPressure(double T, double Tc, double Pc, double omega);
+// COSTALD B parameter, kPa; -12321 when T > Tc.
+double CostaldB(double T, double Tc, double Pc, double omega);
+
+class TovRackettVolume : public TOVProperty {
+public:
+    // Ideal-gas density of water at 101.325 kPa times T: 18.015 x 101.325 / 8.31439.
+    static constexpr double kWaterGasDensityT = 219.54345117320696;
+    // Distance below each compound's Rackett Tc at which its density is frozen.
+    static constexpr double kTcMargin = 0.0001;
+
+    TovRackettVolume(TOVPropertyPackage* package, const std::string& name);
+
+    void Bind() override;
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    void OnCompoundsExchanged(int i, int j) override;
+    void OnCompoundMoved(int from, int to) override;
+    double CalculateScalar() override;
+    double CalculateScalarDT() override;
+    double* CalculateVector() override;
+    int Invalidate() override;
+
+    int WaterIndex() const { return waterIndex_; }
+    // Pure saturated-liquid density of compound i at T, kg/m3, and its volume
+    // MW_i / rho_i, m3/kmol, at the package's phase type.
+    double PureDensity(int i, double T) const;
+    double PureVolume(int i, double T) const;
+
+private:
+    enum Row : int { kA, kB, kN, kTcRackett, kMw, kTc, kPc, kOmega, kRowCount };
+    void RebuildCompoundArrays();
+    void RescanWater();
+
+    int rows_[kRowCount];
+    int waterIndex_ = -12321;
+    int casRow_ = -12321;
+    TOVProperty* excessVolume_ = nullptr;
+    std::vector<double> a_, b_, n_, tc_, mw_;
+    WaterSatLiquidDensityCoeffs water_{};
+    tov::StateStamps vectorStamps_;
+};
+
+// Z of the package's TovRackettVolume.
+class TovRackettZFactor : public TOVProperty {
+public:
+    TovRackettZFactor(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+    void Bind() override;
+    double CalculateScalar() override;
+
+protected:
+    int volumeIndex_ = -12321;
+};
+
+// Z of the property serving the package's standard Volume.
+class KYRZFactorFromDensity : public TovRackettZFactor {
+public:
+    KYRZFactorFromDensity(TOVPropertyPackage* package, const std::string& name) : TovRackettZFactor(package, name) {}
+    void Bind() override;
+};

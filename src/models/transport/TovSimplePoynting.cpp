@@ -1,0 +1,35 @@
+#include "models/transport/TovSimplePoynting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/transport/TransportSupport.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+void TovSimplePoynting::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    volumeRow_ = tov::DoubleRow(package_, "WilsonMolarVolume");
+    lnPsatIndex_ = package_->GetStdPropertyIndex(tov::kStdLnVaporPressure);
+    bound_ = 1;
+}
+
+double* TovSimplePoynting::CalculateVector()
+{
+    double* out = GetValueArray();
+    if (!RefreshStamps(kDependsOnState) || out == nullptr || package_ == nullptr) return out;
+    TOVProperty* lnPsat = package_->GetPropertyAt(lnPsatIndex_);
+    const double* L = lnPsat != nullptr ? lnPsat->CalculateVector() : nullptr;
+    const int nL = lnPsat != nullptr ? lnPsat->GetCompoundArrayLength() : 0;
+    const double P = package_->GetPressure();
+    const double RT = tov::kTransportR * package_->GetTemperature();
+    for (int i = 0; i < GetCompoundArrayLength(); ++i) {
+        if (L == nullptr || i >= nL) {
+            out[i] = tov::kMissingValue;
+            continue;
+        }
+        const double l = std::clamp(L[i], -150.0, 150.0);
+        out[i] = tov::CompoundValue(package_, i, volumeRow_) * (P - std::exp(l)) / RT;
+    }
+    return out;
+}

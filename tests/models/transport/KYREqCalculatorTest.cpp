@@ -1,0 +1,111 @@
+#include "models/transport/KYREqCalculator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(KYREqCalculator, NamesMatchExactlyAndCarryTheirCoefficientCounts)
+{
+    KYREqCalculator calculator;
+    EXPECT_EQ(calculator.Form(), tov::kNoEquationForm);
+    EXPECT_EQ(calculator.CoefficientCount(), -12321);
+
+    ASSERT_TRUE(calculator.SetEquationByName("Yaws11"));
+    EXPECT_EQ(calculator.Form(), 10);
+    EXPECT_EQ(calculator.CoefficientCount(), 9);
+    EXPECT_EQ(calculator.FormName(), "Yaws11");
+
+    // Lower case, a prefix, a padded name: no match and the form stays.
+    for (const char* name : {"yaws1", "Yaws", "Yaws1 ", "Yaws12", ""}) {
+        EXPECT_FALSE(calculator.SetEquationByName(name)) << name;
+        EXPECT_EQ(calculator.Form(), 10) << name;
+        EXPECT_EQ(calculator.CoefficientCount(), 9) << name;
+    }
+    ASSERT_TRUE(calculator.SetEquationByName("Yaws1"));
+    EXPECT_EQ(calculator.Form(), 0);
+    EXPECT_EQ(calculator.CoefficientCount(), 7);
+}
+
+TEST(KYREqCalculator, CatalogueTables)
+{
+    const int counts[] = {7, 6, 7, 5, 6, 5, 5, 5, 5, 6, 9};
+    for (int f = 0; f < tov::kEquationFormCount; ++f) {
+        ASSERT_NE(tov::GetEquationForm(f), nullptr);
+        EXPECT_EQ(tov::GetEquationForm(f)->name, "Yaws" + std::to_string(f + 1));
+        EXPECT_EQ(tov::GetEquationForm(f)->coefficientCount, counts[f]);
+    }
+    EXPECT_EQ(tov::GetEquationForm(11), nullptr);
+    EXPECT_EQ(tov::GetEquationForm(-1), nullptr);
+    EXPECT_STREQ(tov::GetExtrapolationChoiceText(2), "Cte - Y = Y@Boundary");
+    EXPECT_STREQ(tov::GetExtrapolationChoiceText(4), "");
+}
+
+struct FormCase {
+    const char* name;
+    std::vector<double> record;
+    double expected;
+};
+
+TEST(KYREqCalculator, FormsAtThreeHundredKelvin)
+{
+    const FormCase cases[] = {
+        {"Yaws1", {1, 0.1, 0.001, 1e-6, 1e-9, 100, 500}, 156.1},
+        {"Yaws2", {1000, 0.27, 600, 0.28, 100, 500}, 2939.84000836911},
+        {"Yaws3", {2, -500, 0.5, -0.001, 1e-6, 100, 500}, 23.008799555514628},
+        {"Yaws8", {0.07, 600, 1.22, 100, 500}, 0.030049790275321384},
+        {"Yaws10", {1, 0.5, 600, 0.4, 100, 500}, 23.92925301006316},
+        {"Yaws11", {5, 2, 0.1, 0.001, 1e-6, 1e-9, 298.15, 100, 500}, 6.998334536035691},
+    };
+    for (const FormCase& c : cases) {
+        KYREqCalculator calculator;
+        ASSERT_TRUE(calculator.SetEquationByName(c.name));
+        EXPECT_NEAR(calculator.Evaluate(c.record.data(), static_cast<int>(c.record.size()), 300.0), c.expected,
+                    1e-9 * c.expected)
+            << c.name;
+        EXPECT_EQ(calculator.ExtrapolationNote(), "") << c.name;
+    }
+}
+
+TEST(KYREqCalculator, ExtrapolationChoicesOutsideTheRange)
+{
+    const std::vector<double> record = {1, 0.1, 0.001, 1e-6, 1e-9, 200, 400};
+    struct Case {
+        int below, above;
+        double T, expected;
+        const char* note;
+    } cases[] = {
+        {KYREqCalculator::kOriginalEquation, KYREqCalculator::kOriginalEquation, 150.0, 1 + 15 + 22.5 + 3.375 + 0.50625,
+         ""},
+        {KYREqCalculator::kConstant, KYREqCalculator::kConstant, 150.0, 70.6, "-"},
+        {KYREqCalculator::kLinear, KYREqCalculator::kLinear, 150.0, 37.999079990997274, "-"},
+        {KYREqCalculator::kAntoine, KYREqCalculator::kAntoine, 150.0, 38.14273282360008, "-"},
+        {KYREqCalculator::kLinear, KYREqCalculator::kLinear, 450.0, 372.3984200128308, "+"},
+        {KYREqCalculator::kLinear, KYREqCalculator::kOriginalEquation, 450.0, 380.63125, ""},
+    };
+    for (const Case& c : cases) {
+        KYREqCalculator calculator;
+        ASSERT_TRUE(calculator.SetEquationByName("Yaws1"));
+        ASSERT_TRUE(calculator.SetExtrapolation(c.below, c.above));
+        EXPECT_NEAR(calculator.Evaluate(record.data(), 7, c.T), c.expected, 1e-6) << c.below << " " << c.T;
+        EXPECT_EQ(calculator.ExtrapolationNote(), c.note) << c.below << " " << c.T;
+    }
+}
+
+TEST(KYREqCalculator, MissingFormShortRecordOrMissingCoefficientGiveTheMarker)
+{
+    const std::vector<double> record = {1, 0.1, 0.001, 1e-6, 1e-9, 200, 400};
+    KYREqCalculator calculator;
+    EXPECT_EQ(calculator.Evaluate(record.data(), 7, 300.0), -12321.0);  // no form selected
+    ASSERT_TRUE(calculator.SetEquationByName("Yaws1"));
+    EXPECT_EQ(calculator.Evaluate(record.data(), 6, 300.0), -12321.0);  // record shorter than the form
+    EXPECT_EQ(calculator.Evaluate(nullptr, 7, 300.0), -12321.0);
+    std::vector<double> missing = record;
+    missing[2] = -12321.0;
+    EXPECT_EQ(calculator.Evaluate(missing.data(), 7, 300.0), -12321.0);
+    EXPECT_FALSE(calculator.SetExtrapolation(4, 0));
+}
+
+}  // namespace

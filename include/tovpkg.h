@@ -67,6 +67,59 @@ TOVPKG_API void TovLetUserDBPath(const char* label, const char* path, long* code
  * blanks, double quotes around a name with blanks). */
 TOVPKG_API void TovUserDatabaseNames(const char* names, long* code);
 
+/* Package handles. A handle is the number of packages created before it
+ * since start-up: handles are never reused while the system runs, and start
+ * again at 0 after TovTerminatePkg or TovClearPkg and a new start-up. A
+ * deleted handle answers "Unknown Package handle '<handle>'". One package more
+ * than the instance limit (5 by default) may be alive at a time; creation
+ * beyond that fails with "Property Package instances exceeds allowable
+ * limit". A name or id that is not registered fails with "Invalid package Id
+ * (= <id>)"; a name that is not registered reads as id -1. A creation that
+ * fails leaves *handle at -1. */
+TOVPKG_API void TovAddPkgFromName(const char* name, long* handle, long* code);
+TOVPKG_API void TovAddPkgFromId(const long* id, long* handle, long* code);
+/* The handle keeps its number; a handle never issued gives the code -1. */
+TOVPKG_API void TovReplacePkgFromName(const char* name, const long* handle, long* code);
+TOVPKG_API void TovReplacePkgFromId(const long* id, const long* handle, long* code);
+/* Aggregate packages are not available in this version: these fail with
+ * E_FAIL. TovAddAggregatePkgFromName2 accepts its arguments and does nothing. */
+TOVPKG_API void TovAddAggregatePkgFromName(const char* names, long* handle, long* code);
+TOVPKG_API void TovReplaceAggregatePkgFromName(const char* names, const long* handle, long* code);
+TOVPKG_API void TovAddAggregatePkgFromId(const long* ids, long* handle, const long* count, long* code);
+TOVPKG_API void TovReplaceAggregatePkgFromId(const long* ids, const long* handle, const long* count, long* code);
+TOVPKG_API void TovAddAggregatePkgFromName2(const char* name, long* handle, const double* values, long* code);
+/* Deleting a handle already deleted succeeds and changes nothing. */
+TOVPKG_API void TovDeletePkg(const long* handle, long* code);
+
+/* Registered package definitions in ascending order of name. TovGetPkgNames
+ * writes the number of names to *count and fills the first *capacity of the
+ * buffers, each *length bytes, always NUL-terminated; buffers may be null. */
+TOVPKG_API void TovGetPkgCount(long* count, long* code);
+TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long* length, long* count, long* code);
+/* The packages a host may offer for a phase filter ("V", "L", "VL"; plain
+ * NUL-terminated whatever the string mode), as "'name'," lists of names and
+ * of descriptions. Each list is copied NUL-terminated and cut to its buffer
+ * length; an empty list leaves its buffer untouched. */
+TOVPKG_API void TovSupportedPropertyPackages(char* names, char* descriptions, const char* phase,
+                                             const long* namesLength, const long* descriptionsLength, long* code);
+/* The description of a live package, or "No description is available". The
+ * buffer has no length argument: it must hold TOV_PKG_DESCRIPTION_SIZE bytes.
+ * The text is cut at 255 characters in both string modes (a NUL follows in
+ * mode 0, a length byte leads in mode 1). */
+#define TOV_PKG_DESCRIPTION_SIZE 256
+TOVPKG_API void TovPkgDescription(const long* handle, char* buffer, long* code);
+/* Writes a listing of the package to the file (replacing it). */
+TOVPKG_API void TovPrintPkgStructure(const long* handle, const char* fileName, long* code);
+
+/* Shut-down: destroys every package, the phase-identifier rules and the
+ * global databases (also the unit system made by TovInitializeUCSystem) and
+ * returns to the state before start-up with "Package Terminated"; a later
+ * TovInitializePkg starts again. Both answer before start-up too.
+ * TovClearPkg does the work alone; TovTerminatePkg reports every
+ * non-negative result as 0. */
+TOVPKG_API void TovTerminatePkg(long* code);
+TOVPKG_API void TovClearPkg(long* code);
+
 /* Unit conversion. The unit system exists after TovInitializeUCSystem (or
  * package start-up); before that every unit export fails with E_FAIL and
  * "Property package system has not been initialized". Conversions leave a
@@ -149,6 +202,82 @@ TOVPKG_API void TovEditUnitItem(const void* a1, const void* a2, const void* a3, 
                                 const void* a6, long* code);
 TOVPKG_API void TovAddUnitItem(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
                                const void* a6, const void* a7, long* code);
+
+/* Material objects of a package. A handle is the 1-based slot of the object
+ * in its package; the slot of an unregistered object is the first one reused.
+ * The walk calls give 0 and E_FAIL when there is no such object, with a
+ * message saying why. TovIsValidObjectHandle writes 1 or 0 to its last
+ * argument and leaves the last message and code alone. */
+TOVPKG_API void TovRegisterObject(const long* pkgHandle, const char* name, long* objId, long* code);
+TOVPKG_API void TovUnregisterObject(const long* pkgHandle, const long* objId, long* code);
+TOVPKG_API void TovIsValidObjectHandle(const long* pkgHandle, const long* objId, long* isValid);
+TOVPKG_API void TovObjectGetCount(const long* pkgHandle, long* count, long* code);
+TOVPKG_API void TovGetObjectName(const long* pkgHandle, const long* objId, char* name, const long* size, long* code);
+TOVPKG_API void TovObjectGetHead(const long* pkgHandle, long* objId, long* code);
+TOVPKG_API void TovObjectGetTail(const long* pkgHandle, long* objId, long* code);
+TOVPKG_API void TovObjectGetNext(const long* pkgHandle, const long* objId, long* nextId, long* code);
+TOVPKG_API void TovObjectGetPrev(const long* pkgHandle, const long* objId, long* prevId, long* code);
+
+/* Phase type, pressure, temperature (in the unit set; 0 = kPa and K) and one
+ * mole fraction per compound of the package. A negative *objId registers a
+ * new object "InternalObj" first and receives its handle. Negative traces
+ * (above -1e-14) are cut to zero with the warning 200001; a clearly negative
+ * fraction is refused with -200001. */
+TOVPKG_API void TovDefineObject(const long* pkgHandle, long* objId, const long* phaseType, const double* pressure,
+                                const double* temperature, const double* composition, const long* unitSetId,
+                                long* code);
+
+/* Compounds. The global list holds the compounds of every loaded database;
+ * a package's list is addressed by 0-based position. Name lists are copied
+ * into *count buffers of *size bytes each, always NUL-terminated, surplus
+ * buffers emptied. The criteria text is NUL-terminated in both string modes.
+ * Compound changes through a deleted package fail with E_FAIL. */
+TOVPKG_API void TovGetCompoundCount(long* count, long* code);
+TOVPKG_API void TovGetCompoundNames(char** names, const long* count, const long* size, long* code);
+TOVPKG_API void TovGetCompoundNamesMaxLength(long* maxLength, long* code);
+TOVPKG_API void TovGetCompoundNamesFromCriteria(long dbIndex, const char* criteria, char** names, const long* count,
+                                                const long* size, long* code);
+TOVPKG_API void TovGetSelectedCompoundCount(const long* pkgHandle, long* count, long* code);
+TOVPKG_API void TovSelectedCompoundNames(const long* pkgHandle, char** names, const long* count, const long* size,
+                                         long* nameCount, long* code);
+TOVPKG_API void TovGetCompoundIndexFromName(const long* pkgHandle, const char* name, long* index, long* code);
+TOVPKG_API void TovAddCompound(const long* pkgHandle, const char* name, long* code);
+TOVPKG_API void TovDeleteCompound(const long* pkgHandle, const long* index, long* code);
+TOVPKG_API void TovExchangeCompound(const long* pkgHandle, const long* i, const long* j, long* code);
+TOVPKG_API void TovMoveCompound(const long* pkgHandle, const long* from, const long* to, long* code);
+TOVPKG_API void TovGetCompoundBufferSize(const long* pkgHandle, long* size, long* code);
+TOVPKG_API void TovLetCompoundBufferSize(const long* pkgHandle, const long* size, long* code);
+
+/* Standard object properties, ids -9 to 80 (TOV_OBJECT_PROPERTY_COUNT). The
+ * table exports fill at most *count entries and write back how many; a null
+ * size means 256 bytes for names and units, 2048 for descriptions. Values are
+ * read and written in a unit set (0 = internal units); the markers -32767 and
+ * -12321 come back unconverted. An id that cannot be read gives -32767 and
+ * E_FAIL while the other ids are still read. */
+#define TOV_OBJECT_PROPERTY_COUNT 90
+TOVPKG_API void TovGetObjectPropertyCount(long* count, long* code);
+TOVPKG_API void TovGetObjectPropertyTable(long* count, long* ids, char** names, char** descriptions,
+                                          const long* nameSize, const long* descriptionSize, long* code);
+TOVPKG_API void TovGetObjectPropertyTableWithUnit(const long* unitSetDefId, long* count, long* ids, char** names,
+                                                  char** descriptions, char** units, const long* nameSize,
+                                                  const long* descriptionSize, const long* unitSize, long* code);
+TOVPKG_API void TovGetObjectPropertyValue(const char* name, long* id, long* code);
+TOVPKG_API void TovGetObjectPropertyName(const long* id, char* name, const long* size, long* code);
+TOVPKG_API void TovGetObjectVarUnitSetDefId(const long* id, long* unitTypeId, long* code);
+TOVPKG_API void TovGetMultipleObjectDoubleValues(const long* pkgHandle, const long* objId, const long* n,
+                                                 const long* ids, double* values, long* code);
+TOVPKG_API void TovGetMultipleObjectDoubleValuesWithUnit(const long* pkgHandle, const long* objId, const long* n,
+                                                         const long* ids, double* values, const long* unitSetId,
+                                                         long* code);
+TOVPKG_API void TovLetMultipleObjectDoubleValues(const long* pkgHandle, const long* objId, const long* n,
+                                                 const long* ids, const double* values, long* code);
+TOVPKG_API void TovLetMultipleObjectDoubleValuesWithUnit(const long* pkgHandle, const long* objId, const long* n,
+                                                         const long* ids, const double* values,
+                                                         const long* unitSetId, long* code);
+TOVPKG_API void TovGetObjectDoubleValuedT(const long* pkgHandle, const long* objId, const char* property,
+                                          double* value, long* code);
+TOVPKG_API void TovGetObjectDoubleValuedP(const long* pkgHandle, const long* objId, const char* property,
+                                          double* value, long* code);
 
 #ifdef __cplusplus
 }

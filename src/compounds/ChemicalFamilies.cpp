@@ -290,6 +290,8 @@ const CasCompoundName CasCompoundNameTable[kCasCompoundNameCount] = {
 
 int ChemicalFamilyIndex(const std::string& code)
 {
+    // The table's last entry is the empty code, after the 87 named families.
+    if (code.empty()) return kChemicalFamilyCount;
     for (int i = 0; i < kChemicalFamilyCount; ++i)
         if (code == ChemicalFamilyCodes[i]) return i;
     return kNoChemicalFamily;

@@ -1,13 +1,19 @@
 #include "flash/StartPhaseSplitAccess.h"
 
 #include <algorithm>
+#include <string>
 
 #include "compounds/TOVPureComponent.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
-constexpr const char* kPropertyName = "TovStartPhaseSplit";
+// A string object, so the name look-up on the flash path allocates nothing.
+const std::string& PropertyName()
+{
+    static const std::string name("TovStartPhaseSplit");
+    return name;
+}
 constexpr double kPresentFraction = 1e-10;
 }  // namespace
 
@@ -16,7 +22,7 @@ int GetStartPhaseSplitFlags(TOVPropertyPackage& package, double P, double T, con
 {
     const int n = std::min(package.GetCompoundCount(), static_cast<int>(flags.size()));
     if (n <= 0) return 0;
-    TOVProperty* property = package.GetPropertyByName(kPropertyName);
+    TOVProperty* property = package.GetPropertyByName(PropertyName());
     if (property == nullptr) {
         std::fill(flags.begin(), flags.begin() + n, 1);
         return n;
@@ -37,7 +43,7 @@ int CountStartPhaseSplitCompounds(const TOVPropertyPackage& package, double P, d
 {
     presentCount = 0;
     if (x == nullptr) return 0;
-    const bool limited = package.GetPropertyByName(kPropertyName) != nullptr;
+    const bool limited = package.GetPropertyByName(PropertyName()) != nullptr;
     int count = 0;
     for (int i = 0; i < package.GetCompoundCount(); ++i) {
         if (!(x[i] > kPresentFraction)) continue;

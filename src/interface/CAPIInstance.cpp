@@ -12,6 +12,7 @@ std::string LastMessage;
 long LastReturnCode = 0;
 long StringMode = 0;
 long PackageInstanceLimit = 5;
+long CurrentPackageHandle = -1;
 
 // Constant-initialised, so it is valid whichever load-time code asks first.
 Logger* CAPIInstance::logger = nullptr;
@@ -26,6 +27,13 @@ CAPIInstance::CAPIInstance()
 
 CAPIInstance::~CAPIInstance()
 {
+    // Only what the instance owns: the process-wide flash state may already
+    // be gone when the library is unloaded.
+    try {
+        DeleteAllPkgs();
+    } catch (...) {
+    }
+    initialized = false;
     delete globals;
     globals = nullptr;
     delete tokenRoot;
@@ -41,6 +49,7 @@ bool CAPIInstance::CheckInitialized(std::string& message) const
 
 void CAPIInstance::ResetForTesting()
 {
+    DeleteAllPkgs();
     delete globals;
     globals = nullptr;
     unitDatabasePath.clear();

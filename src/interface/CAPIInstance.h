@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+class FluidContainer;
 class Logger;
 class PkgConfig;
 class ThermoCGlobals;
 class TokenObj;
+class TOVPropertyPackage;
+class TovThermoContainer;
 class TovUnitSystem;
 
 // Process-wide state beside the instance.
@@ -17,10 +20,16 @@ extern std::string LastMessage;
 extern long LastReturnCode;
 // 0: NUL-terminated strings; 1: a length byte first, at most 255 characters.
 extern long StringMode;
-// Limit on live packages (5; 12 under the host-compatibility sets).
+// Limit on live packages (5; 12 under the host-compatibility sets). One
+// package more than the limit may be alive: creation is refused only while
+// the live count is above it.
 extern long PackageInstanceLimit;
+// The handle the package being built will get (also during a replacement);
+// extension property objects created during set-up read it. -1 at load.
+extern long CurrentPackageHandle;
 
 inline constexpr char kNotInitializedMessage[] = "Property package system has not been initialized";
+inline constexpr char kPackageTerminatedMessage[] = "Package Terminated";
 
 // A caller's string in the current string mode; "" for a null pointer.
 std::string ReadCallerString(const char* text);
@@ -55,6 +64,9 @@ public:
     PkgConfig* configEngine0 = nullptr;
     PkgConfig* configEngine2 = nullptr;
     ThermoCGlobals* globals = nullptr;  // owned; null until start-up or TovInitializeUCSystem
+    // One slot per handle issued since start-up (containerCount of them);
+    // owned; a deleted package leaves a null slot.
+    std::vector<FluidContainer*> containers;
     std::string unitDatabasePath;
     std::string databaseList;
     long containerCount = 0;
@@ -92,6 +104,74 @@ public:
 
     // Back to the state at load (tests only).
     void ResetForTesting();
+
+    // --- package handles -----------------------------------------------------
+    // The slot of a handle in 0 .. containerCount - 1 (null for a deleted
+    // package) and 0; otherwise "Unknown Package handle '<handle>'", E_FAIL,
+    // out unchanged.
+    long GetFluidContainer(long handle, FluidContainer*& out, std::string& message) const;
+    // As GetFluidContainer, but a deleted slot is refused too.
+    long GetContainer(long handle, TovThermoContainer*& out, std::string& message) const;
+    long GetLiveFluidContainer(long handle, FluidContainer*& out, std::string& message) const;
+
+    // The common creation step. ids is the aggregate id table (70 entries) or
+    // null; replace false creates a package (the handle receives the new
+    // handle, -1 on failure), true replaces the package of *handle.
+    long AddPkg(long id, const std::string& name, long type, long* handle, const long* ids, bool replace,
+                std::string& message);
+    long TovAddPkgFromName(const std::string& name, long* handle, std::string& message);
+    long TovAddPkgFromId(long id, long* handle, std::string& message);
+    // A handle outside 0 .. containerCount - 1 gives -1 with "Invalid property
+    // package handle."; the handle itself does not change.
+    long TovReplacePkgFromName(const std::string& name, long handle, std::string& message);
+    long TovReplacePkgFromId(long id, long handle, std::string& message);
+    // Aggregate packages are not available yet: these fail with E_FAIL.
+    long TovAddAggregatePkgFromName(const std::string& names, long* handle, std::string& message);
+    long TovReplaceAggregatePkgFromName(const std::string& names, long handle, std::string& message);
+    long TovAddAggregatePkgFromId(const std::vector<long>& ids, long* handle, std::string& message);
+    long TovAddAggregatePkgFromId(const long* ids, long count, long* handle, std::string& message);
+    long TovReplaceAggregatePkgFromId(const std::vector<long>& ids, long handle, std::string& message);
+    long TovReplaceAggregatePkgFromId(const long* ids, long count, long handle, std::string& message);
+    // Accepts its arguments and does nothing (0).
+    long TovAddAggregatePkgFromName2(const std::string& name, long* handle, const double* values,
+                                     std::string& message);
+    // A deleted slot gives 0 and changes nothing.
+    long TovDeletePkg(long handle, std::string& message);
+    // Registered package definitions, in ascending order of name.
+    long TovGetPkgCount(long* count, std::string& message);
+    long TovGetPkgNames(std::vector<std::string>& names, std::string& message);
+    // The packages a host may offer for a phase filter ("V", "L", "VL" or
+    // other), as "'name'," and "'description'," lists.
+    long TovSupportedPropertyPackages(std::string& names, std::string& descriptions, const std::string& phase,
+                                      std::string& message);
+    // The description of the handle's package (words each followed by a
+    // blank); "No description is available" when it is empty or on failure.
+    long TovPkgDescription(long handle, std::string& description, std::string& message);
+    long TovPrintPkgStructure(long handle, const std::string& fileName, std::string& message);
+
+    // --- shut-down -------------------------------------------------------------
+    // Both work before start-up too. TovClearPkg destroys every package, the
+    // phase-identifier rules and the global databases and returns the
+    // instance to not initialised with "Package Terminated".
+    long TovTerminatePkg(std::string& message);
+    long TovClearPkg(std::string& message);
+    // For a host about to end abnormally: logs the last message; changes nothing.
+    void TerminatePropPkgSystem();
+
+    // --- guarded look-ups --------------------------------------------------------
+    // Each sets "OK" first and fails with the not-initialised message before
+    // start-up; out is null on every failure.
+    long SafeGetThermoContainerPointer(long handle, TovThermoContainer*& out, std::string& message);
+    long SafeGetPropertyPackagePointer(long handle, TOVPropertyPackage*& out, std::string& message);
+    // engine 0 or 2; a negative handle gives the global engine of that type.
+    long SafeGetPkgConfigPointer(long handle, long engine, PkgConfig*& out, std::string& message);
+    long SafeGetUnitsPointer(TovUnitSystem*& out, std::string& message);
+    long PropertyPackageIsReady(std::string& message) const;
+    // Reference temperature (K) 20 .. 5000 and pressure (kPa) 1e-6 .. 1e7;
+    // -12321 skips a test. 0 leaves the message untouched.
+    long KYRValidReferenceTemperaturePressure(double T, double P, std::string& message) const;
+    // Destroys every container; no initialised test, no log. Returns 0.
+    long DeleteAllPkgs();
 
     // The unit system of the global holder; null before either start-up.
     TovUnitSystem* UnitSystem() const;

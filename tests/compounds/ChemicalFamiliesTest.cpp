@@ -14,7 +14,7 @@ TEST(ChemicalFamiliesIndex, CodesAndHydrocarbonTest)
     } cases[] = {
         {"AA", 0, false},    {"YY", 82, true},    {"TOV1", 83, false}, {"TOV2", 84, false},
         {"TOV3", 85, false}, {"OIL", 86, true},   {"AE", 2, true},     {"TR", 75, true},
-        {"WH", 80, false},   {"XS", 79, false},   {"Unknown", 88, false}, {"", 88, false},
+        {"WH", 80, false},   {"XS", 79, false},   {"Unknown", 88, false}, {"", 87, false},
         {"yy", 88, false},   {"AA ", 88, false},
     };
     for (const auto& c : cases) {

@@ -142,9 +142,9 @@ TEST(RowPointerMatrix, SizeBeyondTheAddressSpaceIsRefusedBeforeAllocating)
 TEST(FlashFluidPhases, IndexOutsideTheListGivesNull)
 {
     FlashFluid fluid(2, 1, 3);
-    EXPECT_EQ(fluid.PhaseCount(), 6);
-    for (int i : {-1, 6, 100}) EXPECT_EQ(GetFlashFluidPhase(i, fluid), nullptr) << i;
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(GetFlashFluidPhase(i, fluid), fluid.Phase(i));
+    EXPECT_EQ(fluid.PhaseCount(), 7);
+    for (int i : {-1, 7, 100}) EXPECT_EQ(GetFlashFluidPhase(i, fluid), nullptr) << i;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(GetFlashFluidPhase(i, fluid), fluid.Phase(i));
     fluid.Phase(3)->SetFraction(0.4);
     fluid.Phase(5)->SetFraction(0.1);
     EXPECT_EQ(fluid.CountPresentLiquids(), 2);
@@ -165,7 +165,7 @@ TEST(SaveInputFluidCopy, CopiesOnlyWhenKeepingAndReusesTheCopy)
     SaveInputFluidCopy(flash, input);
     ASSERT_NE(flash.inputCopy, nullptr);
     const FlashFluid* first = flash.inputCopy.get();
-    EXPECT_EQ(first->PhaseCount(), 5);
+    EXPECT_EQ(first->PhaseCount(), 6);
     EXPECT_EQ(first->Phase(0)->Composition(), (std::vector<double>{0.3, 0.7}));
     EXPECT_EQ(first->Phase(0)->Pressure(), 500.0);
     EXPECT_EQ(first->Phase(0)->Record(8)->GetDouble(), -1.5);

@@ -1,0 +1,101 @@
+// One PT flash of a natural gas on the built-in Peng-Robinson package:
+// 4 and 10 compounds inside the two-phase region, and a stable single-phase
+// gas. Each run reports the vapour fraction and the heap allocations per
+// flash once the flash object exists (the temperature alternates by 0.01 K
+// so that no flash is answered from the package's caches).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "flash/FlashClassTable.h"
+#include "flash/FlashPTTestSupport.h"
+#include "flash/FlashPTn.h"
+
+namespace {
+long gAllocations = 0;
+}
+
+void* operator new(std::size_t size)
+{
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// The database files sit beside the library: <build>/lib, the benchmark
+// runs from <build>/bin. TOVPKG_BENCH_DB overrides.
+std::string DatabaseFolder()
+{
+    if (const char* folder = std::getenv("TOVPKG_BENCH_DB")) return folder;
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0) return "lib";
+    std::string exe(path, static_cast<size_t>(n));
+    return exe.substr(0, exe.find_last_of('/')) + "/../lib";
+}
+
+struct Case {
+    std::vector<std::string> names;
+    std::vector<double> z;
+    double P, T;
+};
+
+const Case kFourTwoPhase{{"Methane", "Ethane", "Propane", "n-Butane"}, {0.6, 0.15, 0.15, 0.1}, 3000.0, 250.0};
+const Case kTenTwoPhase{{"Nitrogen", "Carbon Dioxide", "Methane", "Ethane", "Propane", "Isobutane", "n-Butane",
+                         "Isopentane", "n-Pentane", "n-Hexane"},
+                        {0.01, 0.02, 0.60, 0.10, 0.08, 0.04, 0.05, 0.03, 0.03, 0.04},
+                        4000.0,
+                        260.0};
+const Case kFourGas{{"Methane", "Ethane", "Propane", "n-Butane"}, {0.9, 0.06, 0.03, 0.01}, 3000.0, 300.0};
+
+void RunFlash(benchmark::State& state, const Case& c)
+{
+    flashtest::PrSystem system(DatabaseFolder(), c.names);
+    if (!system.ok) {
+        state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
+        return;
+    }
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, FlashPTn::kClassId, nullptr));
+    flash->Prepare(&system.access);
+    auto fluid = system.Fluid(2, c.P, c.T, c.z);
+    FlashPhase* feed = fluid->Phase(FlashFluid::kFeed);
+    flash->Flash(*fluid, 0);  // warm-up: caches and work storage sized
+    long flashes = 0;
+    const long before = gAllocations;
+    for (auto _ : state) {
+        feed->SetTemperature(c.T + 0.01 * (flashes & 1));
+        benchmark::DoNotOptimize(flash->Flash(*fluid, 0));
+        ++flashes;
+    }
+    state.counters["allocs/flash"] = flashes > 0 ? static_cast<double>(gAllocations - before) / flashes : 0.0;
+    state.counters["beta"] = fluid->Phase(FlashFluid::kVapour)->Fraction();
+    state.counters["code"] = flash->ReturnCode();
+}
+
+void BM_FlashPT_4Comp_TwoPhase(benchmark::State& state) { RunFlash(state, kFourTwoPhase); }
+void BM_FlashPT_10Comp_TwoPhase(benchmark::State& state) { RunFlash(state, kTenTwoPhase); }
+void BM_FlashPT_4Comp_SinglePhase(benchmark::State& state) { RunFlash(state, kFourGas); }
+
+BENCHMARK(BM_FlashPT_4Comp_TwoPhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlashPT_10Comp_TwoPhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlashPT_4Comp_SinglePhase)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

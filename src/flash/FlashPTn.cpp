@@ -1,0 +1,709 @@
+#include "flash/FlashPTn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "flash/FlashPkgAccess.h"
+#include "flash/FlashSettings.h"
+#include "flash/RachfordRice.h"
+#include "foundation/BoundedExp.h"
+#include "foundation/CLocale.h"
+#include "foundation/Logger.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+CObjectFactory gFlashPTnFactory("FlashPTn", &TovCreateRegisteredClass<FlashPTn, BasicFlashObject, FlashCreationContext>,
+                                FlashPTn::kClassId, 0, 1);
+
+constexpr double kGasConstant = 8.31439;
+constexpr int kBacktrackPasses = 6;
+constexpr int kMassDensityId = 3;
+
+double ClampedLnK(double lnK) { return BoundedExp(SmoothClamp(lnK, FlashOptions().clampStart, FlashOptions().clampLimit)); }
+
+}  // namespace
+
+FlashPTn::FlashPTn(const FlashCreationContext* context, const std::string& name) : BasicFlashObject(context, name)
+{
+    EnsureStabilityTest();
+    np_ = std::max(FlashOptions().phaseLimit, 1) + 1;
+    const size_t np = static_cast<size_t>(np_);
+    composition_.assign(np, nullptr);
+    k_.assign(np, nullptr);
+    lnK_.assign(np, nullptr);
+    error_.assign(np, nullptr);
+    lnPhi_.assign(np, nullptr);
+    selector_.assign(np, 0);
+    accelerationCount_.assign(np, 0);
+    fraction_.assign(np, 0.0);
+    lambda_.assign(np, 1.0);
+    errorSum_.assign(np, 0.0);
+    step_.assign(np, 1.0);
+    if (NameInAncestors(GetOwnName()) == 0) {
+        CreateHelperFlash(2, kFixedKClassId);
+        CreateHelperFlash(1, kTwoPhaseKind);
+        CreateHelperFlash(0, kBackupRequest);
+    }
+}
+
+FlashPTn::~FlashPTn() { FreeDoubleMatrix(rows_); }
+
+int FlashPTn::Prepare(FlashPkgAccess* access)
+{
+    const int result = BasicFlashObject::Prepare(access);
+    if (result == 1) Allocate(n_);
+    return result;
+}
+
+void FlashPTn::Allocate(int n)
+{
+    FreeDoubleMatrix(rows_);
+    std::fill(error_.begin(), error_.end(), nullptr);
+    std::fill(lnPhi_.begin(), lnPhi_.end(), nullptr);
+    if (n <= 0) return;
+    AllocDoubleMatrix(rows_, 2 * np_ + 3, n);
+    for (int r = 0; r < rows_.nrows; ++r) std::fill(rows_.rows[r], rows_.rows[r] + n, 0.0);
+    for (int j = 0; j < np_; ++j) {
+        error_[static_cast<size_t>(j)] = rows_.rows[2 * j];
+        lnPhi_[static_cast<size_t>(j)] = rows_.rows[2 * j + 1];
+    }
+    split_.Allocate(n, np_);
+}
+
+double FlashPTn::CompositionTolerance() const { return Settings().compositionTolerance; }
+
+const double* FlashPTn::PresenceComposition() const
+{
+    return flashComposition_ != nullptr ? flashComposition_ : feed_;
+}
+
+bool FlashPTn::LnPhiChainPrimaryOrSecondary() const
+{
+    const TOVPropertyPackage* package = pkgAccess_ != nullptr ? pkgAccess_->GetPackage() : nullptr;
+    return package != nullptr && (package->LnFugCoefChainHasPrimaryFlag() || package->LnFugCoefChainHasSecondaryFlag());
+}
+
+void FlashPTn::BindPhaseTables()
+{
+    for (int j = 0; j < np_; ++j) {
+        FlashPhase* phase = fluid_->Phase(j + FlashFluid::kVapour);
+        const size_t s = static_cast<size_t>(j);
+        const bool usable = phase != nullptr && phase->CompoundCount() == n_;
+        composition_[s] = usable ? phase->CompositionData() : nullptr;
+        k_[s] = usable ? phase->K() : nullptr;
+        lnK_[s] = usable ? phase->LnK() : nullptr;
+    }
+}
+
+void FlashPTn::UpdateK(int j, double delta, const double* e)
+{
+    double* lnK = lnK_[static_cast<size_t>(j)];
+    double* K = k_[static_cast<size_t>(j)];
+    for (int i = 0; i < n_; ++i) {
+        lnK[i] += delta * e[i];
+        K[i] = ClampedLnK(lnK[i]);
+    }
+}
+
+int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
+{
+    RecordSpecs(fluid);
+    restoreFlag_ = initFromInput;
+    SaveInputFluidCopy(fluid);
+    fluid_ = &fluid;
+    BasicFlashObject* twoPhase = TwoPhaseHelper();
+    if (twoPhase == nullptr) {
+        returnCode_ = kFlashHelperMissing;
+        return returnCode_;
+    }
+    if (debug_) LogFluidState("Initial Condition", initFromInput, fluid);
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+
+    if (fluid.myMaxLiqPhases < 2) {
+        int code = twoPhase->Flash(fluid, initFromInput);
+        if ((code == kFlashOk || code == kFlashUnstableAtPhaseLimit) && ReclassifyLiquidLikeVapour() == 0)
+            code = kFlashUnstableAtPhaseLimit;
+        returnCode_ = code;
+        if (code == kFlashOk || code == kFlashUnstableAtPhaseLimit) return FinishFlash(code, fluid);
+        return code;
+    }
+
+    int code = kFlashOk;
+    if (feed != nullptr && IsSingleCompound(*feed) == 1) {
+        code = twoPhase->Flash(fluid, 0);
+        ArrangePhases(fluid, 2);
+        return FinishFlash(code, fluid);
+    }
+
+    code = CheckFluid(fluid, 0, 2, 1, 1);
+    if (code == kFlashInertSolidsOnly) {
+        fluid.myEqmVLPhases = 2;
+        return FinishFlash(kFlashOk, fluid);
+    }
+    if (code != kFlashOk) return FinishFlash(code, fluid);
+    // Work rows and phase arrays must fit the bound package.
+    bool consistent = pkgAccess_ != nullptr && n_ >= 1 && rows_.rows != nullptr && feed->CompoundCount() == n_;
+    for (int slot = FlashFluid::kVapour; consistent && slot <= fluid.myMaxLiqPhases + FlashFluid::kVapour; ++slot) {
+        const FlashPhase* phase = fluid.Phase(slot);
+        consistent = phase != nullptr && phase->CompoundCount() == n_ && phase->K() != nullptr;
+    }
+    if (!consistent && fluid.myMaxLiqPhases + 1 <= np_) return FinishFlash(kFlashInconsistent, fluid);
+
+    code = InitializePhases(initFromInput);
+    if (debug_) {
+        Logger::Write(tov::CFormat("P = %g, T = %g", P_, T_) +
+                          (initFromInput == 1 ? ", Init from User K-value" : ", Init from 2-phase flash"),
+                      logger_, kLogDebug);
+        LogVector("Feed", n_, feed_, logger_, kLogDebug);
+        LogMatrix(logger_, "Initial K-value", kLogDebug, k_.data(), std::min(np_ - 1, m_), n_);
+    }
+
+    forcedLiquidLiquid_ = 0;
+    if (initFromInput == 0 && code == kFlashUnstableAtPhaseLimit && IsBinaryMixture(feed_) &&
+        fluid.Phase(FlashFluid::kFirstLiquid)->Fraction() > 0.99) {
+        ForceLiquidLiquid();
+        forcedLiquidLiquid_ = 1;
+    }
+    if (code != kFlashUnstableAtPhaseLimit) {
+        if (debug_) Logger::Write(tov::CFormat("Quit with return code = %d", code), logger_, kLogDebug);
+        return FinishFlash(code, fluid);
+    }
+
+    const FlashProcessOptions& options = FlashOptions();
+    fluid.myEqmVLPhases = m_;
+    int passCount = m_;
+    int retries = 0;
+    while (retries < 2 && passCount <= L_ + 1) {
+        code = FlashNPhase();
+        if (pkgAccess_->LnFugCoefIsPrimary() && fluid.CountPresentLiquids() > 2)
+            LumpSimilarPhases(fluid, fraction_.data(), 1);
+        LumpEqualPhases();
+        bool recheck = Settings().myCheckStability != 0;
+        if (m_ - 1 < L_) recheck = true;
+        bool allPositive = true;
+        for (int j = 0; j < m_; ++j) allPositive = allPositive && fraction_[static_cast<size_t>(j)] != 0.0;
+        if (options.acceptMinus2 != 0 && (retries > 0 || allPositive)) recheck = false;
+        if (((allPositive && m_ < L_ + 1) || recheck) && code == kFlashOk) {
+            int replace = options.acceptMinus2 == 0 || !allPositive ? 1 : 0;
+            returnCode_ = code;
+            IsStableFluid(fluid, replace);
+            code = returnCode_;
+            if (code == kFlashUnstableAtPhaseLimit) forcedLiquidLiquid_ = 0;
+            if (replace == 1) {
+                if (debug_) Logger::Write("Liquid phase replaced (more than 2 liq required) , try again", logger_, kLogDebug);
+                --passCount;
+                ++retries;
+                if (BasicFlashObject* backup = BackupFlash()) {
+                    if (debug_) Logger::Write("\n\n ***** Try backup flash ****\n\n", logger_, kLogDebug);
+                    code = backup->Flash(fluid, 0);
+                    returnCode_ = code;
+                    return code;
+                }
+            } else if (code == kFlashUnstableAtPhaseLimit) {
+                if (allPositive && m_ < L_ + 1) {
+                    if (debug_) Logger::Write("Increase the number of phases and flash again", logger_, kLogDebug);
+                    --passCount;
+                    ++retries;
+                    fluid.myEqmVLPhases = m_ + 1;
+                } else if (dropped_ == 0) {
+                    if (debug_) Logger::Write("Binary with forced L-L, try again with V-L-L", logger_, kLogDebug);
+                    --passCount;
+                    ++retries;
+                } else if (!allPositive) {
+                    if (debug_) Logger::Write("One of the existing phase fraction = 0, try again with V-L-L", logger_, kLogDebug);
+                    --passCount;
+                    ++retries;
+                }
+            }
+            m_ = std::min(fluid.myEqmVLPhases, L_ + 1);
+            BindPhaseTables();
+        }
+        if (code != kFlashUnstableAtPhaseLimit) break;
+        ++passCount;
+    }
+
+    if (code != kFlashOk && initFromInput == 1) {
+        if (debug_)
+            Logger::Write(tov::CFormat("Using the user initial guess, retCode = %d.  Try again !", code), logger_, kLogDebug);
+        // The rerun finishes the flash itself.
+        return Flash(fluid, 0);
+    }
+    if (LnPhiChainPrimaryOrSecondary()) ArrangePhases(fluid, L_ + 1);
+
+    if (code >= 0 && m_ > 2) {
+        // A liquid missing between present liquids; the fractions are read
+        // from the arranged phases before the test.
+        for (int j = 0; j <= L_; ++j) fraction_[static_cast<size_t>(j)] = fluid.Phase(j + FlashFluid::kVapour)->Fraction();
+        for (int j = 1; j < L_; ++j)
+            if (fraction_[0] > 0.0 && fraction_[static_cast<size_t>(j)] <= 0.0 && fraction_[static_cast<size_t>(L_)] > 0.0)
+                code = kFlashIterationLimit;
+    }
+    if (code == kFlashIterationLimit) {
+        if (BasicFlashObject* backup = BackupFlash()) {
+            if (debug_) Logger::Write("\n\n ***** Flash failed, try backup flash ****\n\n", logger_, kLogDebug);
+            code = backup->Flash(fluid, 0);
+        }
+    }
+    if (code == kFlashIterationLimit) {
+        // Reported as success for host compatibility; the warning keeps it visible.
+        if (logger_ != nullptr && logger_->Enabled(kLogWarn))
+            Logger::Write("FlashPTn: no convergence within the iteration limit; result accepted", logger_, kLogWarn);
+        code = kFlashOk;
+    }
+    return FinishFlash(code, fluid);
+}
+
+int FlashPTn::InitializePhases(int& initFlag)
+{
+    FlashFluid& fluid = *fluid_;
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    dropped_ = -1;
+    newPhaseSlot_ = kNoSlot;
+    P_ = feed->Pressure();
+    T_ = feed->Temperature();
+    fluid.ResetAllCachedValues();
+    L_ = fluid.myMaxLiqPhases;
+    const int k = L_ + 1;
+    if (np_ < k) {
+        SetErrorMessage(ReturnCodeText(kFlashTooManyPhases));
+        return kFlashTooManyPhases;
+    }
+    BasicFlashObject* twoPhase = TwoPhaseHelper();
+    int code = kFlashOk;
+    if (initFlag == 1) ValidateUserPhases(initFlag);
+    if (initFlag == 1) {
+        code = kFlashUnstableAtPhaseLimit;
+        m_ = k;
+        const FlashPhase* second = fluid.Phase(FlashFluid::kFirstLiquid + 1);
+        if (L_ == 1 || (L_ == 2 && second != nullptr && !(second->Fraction() > 0.0))) {
+            code = twoPhase->Flash(fluid, 1);
+            m_ = fluid.myEqmVLPhases;
+        } else {
+            fluid.myRefPhase = FlashFluid::kFirstLiquid;
+            KValuesFromLnPhi(k, fluid, P_, T_);
+            m_ = k;
+            fluid.myEqmVLPhases = k;
+        }
+    } else {
+        FlashSettings& helperSettings = twoPhase->Settings();
+        const int savedCheck = helperSettings.myCheckStability;
+        helperSettings.myCheckStability = 1;
+        code = twoPhase->Flash(fluid, 0);
+        helperSettings.myCheckStability = savedCheck;
+        m_ = fluid.myEqmVLPhases;
+    }
+    m_ = std::max(1, std::min(m_, k));
+
+    feed_ = feed->CompositionData();
+    BindPhaseTables();
+    const double tolerance = CompositionTolerance();
+    const double* present = PresenceComposition();
+    double sum = 0.0;
+    for (int j = 0; j < k; ++j) {
+        FlashPhase* phase = fluid.Phase(j + FlashFluid::kVapour);
+        const size_t s = static_cast<size_t>(j);
+        phase->SetPressure(P_);
+        phase->SetTemperature(T_);
+        selector_[s] = phase->Configuration() == 2 ? 2 : 0;
+        for (int i = 0; i < n_; ++i)
+            if (!(present[i] > tolerance)) {
+                k_[s][i] = 1.0;
+                lnK_[s][i] = 0.0;
+            }
+        if (code == kFlashUnstableAtPhaseLimit) phase->SetPresentFlag(0);
+        fraction_[s] = std::clamp(phase->Fraction(), 0.0, 1.0);
+        sum += fraction_[s];
+    }
+    for (int j = k; j < np_; ++j) fraction_[static_cast<size_t>(j)] = 0.0;
+    if (sum > 0.0)
+        for (int j = 0; j < k; ++j) fraction_[static_cast<size_t>(j)] /= sum;
+    return code;
+}
+
+void FlashPTn::ValidateUserPhases(int& initFlag)
+{
+    const FlashFluid& fluid = *fluid_;
+    const double tolerance = CompositionTolerance();
+    const double* z = fluid.Phase(FlashFluid::kFeed)->CompositionData();
+    const int last = std::min(fluid.PhaseCount() - 1, L_ + FlashFluid::kVapour);
+    for (int s = FlashFluid::kVapour; s <= last && initFlag == 1; ++s) {
+        const double* x = fluid.Phase(s)->CompositionData();
+        double sum = 0.0;
+        for (int i = 0; i < n_; ++i)
+            if (z[i] > tolerance) sum += x[i];
+        if (sum < 1e-8) initFlag = 0;
+        for (int t = FlashFluid::kVapour; t < s && initFlag == 1; ++t) {
+            const double* y = fluid.Phase(t)->CompositionData();
+            bool differs = false;
+            for (int i = 0; i < n_ && !differs; ++i) differs = z[i] > tolerance && std::fabs(x[i] - y[i]) > 1e-5;
+            if (!differs) initFlag = 0;
+        }
+    }
+}
+
+int FlashPTn::FlashNPhase()
+{
+    FlashFluid& fluid = *fluid_;
+    if (debug_) Logger::Write(PrintFluid(fluid, "Entering FlashPTn::FlashNPhase()", fluid.PhaseCount() - 1), logger_, kLogDebug);
+    const FlashSettings& s = Settings();
+    const FlashProcessOptions& options = FlashOptions();
+    m_ = std::max(1, std::min(fluid.myEqmVLPhases, L_ + 1));
+    BindPhaseTables();
+    int code = kFlashOk;
+    dropped_ = forcedLiquidLiquid_ == 1 ? 0 : -1;
+    for (int j = 0; j < np_; ++j) {
+        const size_t t = static_cast<size_t>(j);
+        accelerationCount_[t] = 0;
+        errorSum_[t] = 0.0;
+        lambda_[t] = 1.0;
+        step_[t] = 1.0;
+    }
+    double gPrev = 1e20;
+    double G = 0.0;
+    const double RT = T_ * kGasConstant;
+    const double tolerance = CompositionTolerance();
+    const double* present = PresenceComposition();
+    for (int k = 0; k < s.iterationLimit; ++k) {
+        int I = fluid.myRefPhase - FlashFluid::kVapour;
+        if (debug_)
+            Logger::Write(tov::CFormat("****iter %d [reference Phase = %d "
+                                       "***********************************************************",
+                                       k, I),
+                          logger_, kLogDebug);
+        double f = 1.0;
+        for (int p = 0; p < kBacktrackPasses; ++p) {
+            SplitPhases(k);
+            if (debug_ && dropped_ >= 0)
+                Logger::Write(tov::CFormat("    Permanently drop phase %d", dropped_), logger_, kLogDebug);
+            for (int j = 0; j < m_; ++j) {
+                FlashPhase* phase = fluid.Phase(j + FlashFluid::kVapour);
+                const double* lnPhi =
+                    pkgAccess_->CalcLnFugCoef(j == 0 ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid,
+                                              phase->ResultCache(), P_, T_, selector_[static_cast<size_t>(j)],
+                                              composition_[static_cast<size_t>(j)]);
+                if (lnPhi == nullptr) return kFlashFailed;
+                std::copy(lnPhi, lnPhi + n_, lnPhi_[static_cast<size_t>(j)]);
+            }
+            if (debug_) {
+                LogVector("PhaseFrac", m_, fraction_.data(), logger_, kLogDebug);
+                LogMatrix(logger_, "Composition", kLogDebug, composition_.data(), m_, n_);
+                LogMatrix(logger_, "lnPhi", kLogDebug, lnPhi_.data(), m_, n_);
+            }
+            if (options.monitorK == 0 || p == kBacktrackPasses - 1) break;
+            f /= 2.0;
+            G = 0.0;
+            for (int j = 0; j < m_; ++j) {
+                const double* x = composition_[static_cast<size_t>(j)];
+                const double* lnPhi = lnPhi_[static_cast<size_t>(j)];
+                double g = 0.0;
+                for (int i = 0; i < n_; ++i)
+                    if (present[i] > tolerance && x[i] > 0.0) g += x[i] * (std::log(x[i]) + lnPhi[i]);
+                G += fraction_[static_cast<size_t>(j)] * g;
+            }
+            G /= RT;
+            if (G - gPrev < 1e-20 || k == 0) break;
+            if (debug_)
+                Logger::Write(tov::CFormat("[%d] Gibbs Energy = %g, delG = %g reduce lnK update by half "
+                                           "-------------------------",
+                                           p, G, G - gPrev),
+                              logger_, kLogDebug);
+            for (int j = 0; j < m_; ++j) {
+                if (j == I) continue;
+                double& sj = step_[static_cast<size_t>(j)];
+                if (p == 4 && sj > 1.0) sj = (2.0 * sj * f - 1.0) / f;
+                UpdateK(j, f * sj, error_[static_cast<size_t>(j)]);
+            }
+            if (debug_) LogMatrix(logger_, "backtracked K", kLogDebug, k_.data(), m_, n_);
+        }
+        gPrev = G;
+        if (debug_) {
+            if (options.monitorK != 0) Logger::Write(tov::CFormat("    Gibbs Energy = %g ********************", G), logger_, kLogDebug);
+            LogVector("Debug-PhaseFrac", std::min(np_ - 1, m_ + 1), fraction_.data(), logger_, kLogDebug);
+        }
+        if (k > 0 && (dropped_ < 0 || dropped_ == I)) CheckReferencePhase();
+        I = fluid.myRefPhase - FlashFluid::kVapour;
+
+        double C = 0.0;
+        const double* lnPhiRef = lnPhi_[static_cast<size_t>(I)];
+        for (int j = 0; j < m_; ++j) {
+            if (j == I) continue;
+            const size_t t = static_cast<size_t>(j);
+            const double ePrev = errorSum_[t];
+            errorSum_[t] = 0.0;
+            double H = 0.0;
+            if (k >= s.countA) {
+                ++accelerationCount_[t];
+                if (accelerationCount_[t] == s.countB) accelerationCount_[t] = 0;
+            }
+            const bool accelerate = accelerationCount_[t] > 0;
+            double* e = error_[t];
+            const double* lnK = lnK_[t];
+            const double* lnPhi = lnPhi_[t];
+            for (int i = 0; i < n_; ++i) {
+                if (present[i] > tolerance) {
+                    const double ei = lnK[i] + lnPhi[i] - lnPhiRef[i];
+                    if (accelerate) H -= e[i] * (ei - e[i]);
+                    e[i] = ei;
+                    errorSum_[t] += ei * ei;
+                } else {
+                    e[i] = 0.0;
+                }
+            }
+            if (j != dropped_) C += errorSum_[t];
+            if (debug_)
+                Logger::Write(tov::CFormat("    phase error = %g, cumulated error = %g", errorSum_[t], C), logger_, kLogDebug);
+            if (accelerate) {
+                lambda_[t] = H == 0.0 ? 1.0 : ePrev / H * lambda_[t];
+                if (lambda_[t] < 0.0) {
+                    if (debug_)
+                        Logger::Write(tov::CFormat("    Lamda of phase %d, is negative = %g, reset flash", j, lambda_[t]),
+                                      logger_, kLogDebug);
+                    accelerationCount_[t] = -1;
+                    lambda_[t] = 1.0;
+                }
+            } else {
+                lambda_[t] = 1.0;
+            }
+            step_[t] = s.StepLimit(static_cast<int>(std::min(errorSum_[t], 1e9)), lambda_[t], n_, e);
+            if (options.dampingFactor > 0.0) step_[t] = options.dampingFactor;
+            UpdateK(j, -step_[t], e);
+            if (debug_) {
+                Logger::Write(tov::CFormat("    lamda = %g, nAcc = %d, effective lamda = %g", lambda_[t],
+                                           accelerationCount_[t], step_[t]),
+                              logger_, kLogDebug);
+                LogVector("Updated K", n_, k_[t], logger_, kLogDebug);
+            }
+        }
+        if (C < s.secondTolerance) return code;
+    }
+    if (code >= 0) code = kFlashIterationLimit;
+    return code;
+}
+
+int FlashPTn::SplitPhases(int k)
+{
+    if (dropped_ >= 0) {
+        TwoPhaseMassBalance();
+        for (int j = 3; j < np_; ++j) fraction_[static_cast<size_t>(j)] = 0.0;
+        return 1;
+    }
+    if (m_ == 2) {
+        double beta = fraction_[0];
+        SolveRachfordRice(feed_, n_, k_[0], beta, composition_[1], composition_[0], rows_.rows[2 * np_],
+                          rows_.rows[2 * np_ + 1], 1, logger_);
+        fraction_[0] = beta;
+        fraction_[1] = 1.0 - beta;
+        for (int j = 2; j < np_; ++j) fraction_[static_cast<size_t>(j)] = 0.0;
+        return 1;
+    }
+    if (m_ < 2) {
+        // One phase in play holds the feed.
+        fraction_[0] = 1.0;
+        std::copy(feed_, feed_ + n_, composition_[0]);
+        for (int j = 1; j < np_; ++j) fraction_[static_cast<size_t>(j)] = 0.0;
+        return 1;
+    }
+    const bool prepared = split_.Prelude(*fluid_, k, m_, pkgAccess_, fraction_.data(), k > 0 ? k_.data() : nullptr,
+                                         logger_);
+    return prepared && split_.Solve() == 0 ? 1 : 0;
+}
+
+void FlashPTn::TwoPhaseMassBalance()
+{
+    const int ref = fluid_->myRefPhase;
+    int c = 0, b = 0;
+    if (dropped_ == 0) {
+        c = ref == 3 ? 1 : 2;
+        b = ref == 3 ? 2 : 1;
+    } else if (dropped_ == 1) {
+        c = ref == 2 ? 0 : 2;
+        b = ref == 2 ? 2 : 0;
+    } else {
+        c = ref == 3 ? 1 : 0;
+        b = ref == 3 ? 0 : 1;
+    }
+    const int d = dropped_;
+    if (std::max({b, c, d}) >= np_ || composition_[static_cast<size_t>(b)] == nullptr ||
+        composition_[static_cast<size_t>(c)] == nullptr || composition_[static_cast<size_t>(d)] == nullptr)
+        return;
+    double beta = 0.5;
+    double* xc = composition_[static_cast<size_t>(c)];
+    SolveRachfordRice(feed_, n_, k_[static_cast<size_t>(b)], beta, xc, composition_[static_cast<size_t>(b)],
+                      rows_.rows[2 * np_], rows_.rows[2 * np_ + 1], 1, logger_);
+    fraction_[static_cast<size_t>(d)] = 0.0;
+    fraction_[static_cast<size_t>(b)] = beta;
+    fraction_[static_cast<size_t>(c)] = 1.0 - beta;
+    double* xd = composition_[static_cast<size_t>(d)];
+    const double* Kd = k_[static_cast<size_t>(d)];
+    double sum = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        xd[i] = Kd[i] * xc[i];
+        sum += xd[i];
+    }
+    if (sum > 0.0)
+        for (int i = 0; i < n_; ++i) xd[i] /= sum;
+    if (debug_)
+        Logger::Write(tov::CFormat("    2-phase mass balance : frY, frX, frQ = %g, %g, %g", fraction_[0], fraction_[1],
+                                   np_ > 2 ? fraction_[2] : 0.0),
+                      logger_, kLogDebug);
+}
+
+void FlashPTn::CheckReferencePhase()
+{
+    const int a = fluid_->myRefPhase - FlashFluid::kVapour;
+    if (a < 0 || a >= m_) return;
+    const double ca = CompositionIndex(composition_[static_cast<size_t>(a)], fraction_[static_cast<size_t>(a)]);
+    if (debug_)
+        Logger::Write(tov::CFormat("    CompositionIndex for ref phase %d = %g (fraction = %g)", a, ca,
+                                   fraction_[static_cast<size_t>(a)]),
+                      logger_, kLogDebug);
+    if (!(ca >= 1.0) || m_ <= 1) return;
+    int best = -1;
+    double bestIndex = ca;
+    for (int i = 1; i < m_; ++i) {
+        if (i == a || i == dropped_) continue;
+        const double ci = CompositionIndex(composition_[static_cast<size_t>(i)], fraction_[static_cast<size_t>(i)]);
+        if (debug_) Logger::Write(tov::CFormat("    CompositionIndex for phase %d = %g", i, ci), logger_, kLogDebug);
+        if (ci < bestIndex) {
+            bestIndex = ci;
+            best = i;
+        }
+    }
+    if (best >= 0) SwitchReferencePhase(best);
+}
+
+void FlashPTn::SwitchReferencePhase(int r)
+{
+    const int old = fluid_->myRefPhase - FlashFluid::kVapour;
+    if (r == old) return;
+    if (debug_) {
+        Logger::Write(tov::CFormat("switch reference phase from phase %d to %d", old, r), logger_, kLogDebug);
+        LogMatrix(logger_, "K-val before", kLogDebug, k_.data(), m_, n_);
+        LogMatrix(logger_, "ln(K) before", kLogDebug, lnK_.data(), m_, n_);
+    }
+    fluid_->myRefPhase = r + FlashFluid::kVapour;
+    const double* lnKr = lnK_[static_cast<size_t>(r)];
+    for (int j = 0; j < m_; ++j) {
+        if (j == r) continue;
+        accelerationCount_[static_cast<size_t>(j)] = -1;
+        double* lnK = lnK_[static_cast<size_t>(j)];
+        double* K = k_[static_cast<size_t>(j)];
+        for (int i = 0; i < n_; ++i) {
+            lnK[i] -= lnKr[i];
+            K[i] = ClampedLnK(lnK[i]);
+        }
+    }
+    std::fill(k_[static_cast<size_t>(r)], k_[static_cast<size_t>(r)] + n_, 1.0);
+    std::fill(lnK_[static_cast<size_t>(r)], lnK_[static_cast<size_t>(r)] + n_, 0.0);
+    if (debug_) {
+        LogMatrix(logger_, "K-val after ", kLogDebug, k_.data(), m_, n_);
+        LogMatrix(logger_, "ln(K) after ", kLogDebug, lnK_.data(), m_, n_);
+    }
+}
+
+void FlashPTn::LumpEqualPhases()
+{
+    FlashFluid& fluid = *fluid_;
+    fluid.Phase(FlashFluid::kFeed)->SetPresentFlag(1);
+    const int last = fluid.PhaseCount() - 1;
+    for (int s = FlashFluid::kVapour; s <= last; ++s) {
+        FlashPhase* phase = fluid.Phase(s);
+        const int j = s - FlashFluid::kVapour;
+        if (phase == nullptr) continue;
+        if (j >= m_ || j >= np_) {
+            phase->SetFraction(0.0);
+            phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+            phase->SetPresentFlag(0);
+            continue;
+        }
+        double& fj = fraction_[static_cast<size_t>(j)];
+        phase->SetFraction(fj);
+        phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+        phase->SetPresentFlag(1);
+        if (!(fj > 0.0)) continue;
+        for (int t = s + 1; t <= last; ++t) {
+            const int kk = t - FlashFluid::kVapour;
+            FlashPhase* other = fluid.Phase(t);
+            if (kk >= np_ || other == nullptr || !(fraction_[static_cast<size_t>(kk)] > 0.0)) continue;
+            if (other->CompoundCount() != n_ || phase->CompoundCount() != n_) continue;
+            bool same = true;
+            for (int i = 0; i < n_ && same; ++i)
+                same = std::fabs(phase->Composition()[static_cast<size_t>(i)] - other->Composition()[static_cast<size_t>(i)]) <= 1e-5;
+            if (!same) continue;
+            double rhoS = 0.0, rhoT = 0.0;
+            try {
+                int slotS = -1, slotT = -1;
+                rhoS = EvaluatePhaseProperty(phase->PhaseType(), phase->Configuration(), phase->ResultCache(),
+                                             phase->Pressure(), phase->Temperature(), kMassDensityId,
+                                             phase->CompositionData(), slotS, *pkgAccess_);
+                rhoT = EvaluatePhaseProperty(phase->PhaseType(), other->Configuration(), other->ResultCache(),
+                                             phase->Pressure(), phase->Temperature(), kMassDensityId,
+                                             other->CompositionData(), slotT, *pkgAccess_);
+            } catch (const std::exception&) {
+                continue;  // cannot tell the two apart: keep both
+            }
+            if (!(std::fabs(rhoS - rhoT) < 1e-4)) continue;
+            fj += fraction_[static_cast<size_t>(kk)];
+            fraction_[static_cast<size_t>(kk)] = 0.0;
+            other->SetFraction(0.0);
+            other->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+            phase->SetFraction(fj);
+            if (debug_) Logger::Write(tov::CFormat("lump phases %d and %d", j, kk), logger_, kLogDebug);
+        }
+    }
+}
+
+void FlashPTn::ForceLiquidLiquid()
+{
+    if (m_ == 2) {
+        TwoPhaseHelper()->Flash(*fluid_, 1);
+    } else {
+        dropped_ = 0;
+        fluid_->myRefPhase = FlashFluid::kFirstLiquid;
+    }
+}
+
+int FlashPTn::ReclassifyLiquidLikeVapour()
+{
+    FlashFluid& fluid = *fluid_;
+    FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+    FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
+    if (!LnPhiChainPrimaryOrSecondary() || vapour == nullptr || liquid == nullptr || !(vapour->Fraction() > 0.0))
+        return 1;
+    int method = 0;
+    if (pkgAccess_->IdentifyPhase(*vapour, FlashPhase::kTypeVapour, method) != FlashPkgAccess::kIdentifiedLiquid)
+        return 1;
+    vapour->SetFraction(0.0);
+    vapour->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+    liquid->SetFraction(1.0);
+    liquid->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    if (feed->CompoundCount() == liquid->CompoundCount())
+        std::copy(feed->Composition().begin(), feed->Composition().end(), liquid->Composition().begin());
+    liquid->ResetCachedValues(CachedPropValue::kComputed);
+    return 0;
+}
+
+bool FlashPTn::IsBinaryMixture(const double* z) const
+{
+    const TOVPropertyPackage* package = pkgAccess_ != nullptr ? pkgAccess_->GetPackage() : nullptr;
+    if (package == nullptr || z == nullptr) return false;
+    const int row = package->GetStringConstantIndex("CASN");
+    const double tolerance = CompositionTolerance();
+    const std::string* reference = nullptr;
+    int count = 0;
+    for (int i = 0; i < n_ && i < package->GetCompoundCount() && count <= 2; ++i) {
+        if (!(z[i] > tolerance)) continue;
+        const std::string& cas = package->CompoundStringValue(row, i);
+        if (reference == nullptr) {
+            reference = &cas;
+            count = 1;
+        } else if (cas != *reference) {
+            ++count;
+        }
+    }
+    return count == 2;
+}

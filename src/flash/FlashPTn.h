@@ -1,0 +1,70 @@
+#pragma once
+// N-phase pressure-temperature flash: up to one vapour and as many liquids
+// as the fluid allows. Starts from the user's phases or from the two-phase
+// helper, iterates the K-values of every phase against a reference liquid by
+// successive substitution with a per-phase dominant-eigenvalue acceleration
+// (optionally monitoring the Gibbs energy), splits the phases with
+// Rachford-Rice or the multiphase split, lumps identical phases, adds or
+// replaces phases by stability tests and falls back on its backup flash.
+#include <string>
+#include <vector>
+
+#include "flash/BasicFlashObject.h"
+#include "flash/FlashMultiPhaseSplit.h"
+
+class FlashPTn : public BasicFlashObject {
+public:
+    static constexpr int32_t kClassId = 30000;
+    static constexpr int32_t kFixedKClassId = 30042;
+    static constexpr int kTwoPhaseKind = 19;
+
+    FlashPTn(const FlashCreationContext* context, const std::string& name);
+    ~FlashPTn() override;
+
+    int Prepare(FlashPkgAccess* access) override;
+    int Flash(FlashFluid& fluid, int initFromInput) override;
+    int32_t GetClassId() override { return kClassId; }
+
+    // Work rows for n compounds: an error and a ln phi row per phase, three scratch rows.
+    void Allocate(int n);
+
+    int PhaseCapacity() const { return np_; }
+    BasicFlashObject* TwoPhaseHelper() const { return Helper(1); }
+    int PhasesInPlay() const { return m_; }
+
+protected:
+    int InitializePhases(int& initFlag);
+    void ValidateUserPhases(int& initFlag);
+    int FlashNPhase();
+    int SplitPhases(int k);
+    void TwoPhaseMassBalance();
+    void CheckReferencePhase();
+    void SwitchReferencePhase(int r);
+    void LumpEqualPhases();
+    void ForceLiquidLiquid();
+    int ReclassifyLiquidLikeVapour();
+    bool IsBinaryMixture(const double* z) const;
+    bool LnPhiChainPrimaryOrSecondary() const;
+    // Points the per-phase tables at the phases now in slots 2 .. np + 1.
+    void BindPhaseTables();
+    double CompositionTolerance() const;
+    const double* PresenceComposition() const;
+    void UpdateK(int j, double delta, const double* e);
+
+    FlashFluid* fluid_ = nullptr;
+    int np_ = 0;
+    int m_ = 0;
+    int L_ = 0;
+    double P_ = 0.0;
+    double T_ = 0.0;
+    RowPointerMatrix rows_;
+    // Per-phase tables (np entries each).
+    std::vector<double*> composition_, k_, lnK_, error_, lnPhi_;
+    std::vector<int> selector_, accelerationCount_;
+    std::vector<double> fraction_, lambda_, errorSum_, step_;
+    const double* feed_ = nullptr;
+    int dropped_ = -1;
+    int forcedLiquidLiquid_ = 0;
+    // Kept with the flash so that splits of three or more phases allocate nothing.
+    FlashMultiPhaseSplit split_;
+};

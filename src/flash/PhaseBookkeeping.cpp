@@ -1,0 +1,958 @@
+#include "flash/PhaseBookkeeping.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "compounds/ChemicalFamilies.h"
+#include "compounds/TOVPureComponent.h"
+#include "flash/BasicFlashObject.h"
+#include "flash/FlashFluid.h"
+#include "flash/FlashPhase.h"
+#include "flash/FlashPkgAccess.h"
+#include "flash/FlashSettings.h"
+#include "flash/PhaseStability.h"
+#include "foundation/BoundedExp.h"
+#include "foundation/CLocale.h"
+#include "foundation/Logger.h"
+#include "models/water/WaterAuxiliary.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+constexpr int kNoSlot = -32767;
+constexpr double kLnKFloor = -150.0;
+constexpr int kMassDensityId = 3;
+constexpr int kWaterIndex = 0;
+constexpr int kCarbonDioxideIndex = 4;
+constexpr int kSolidCO2PhaseIndex = 97;
+// Liquid slots that InitKFromPhases can seed one compound each.
+constexpr int kMaxSeededSlots = 64;
+
+double LnKOf(double K) { return K < std::exp(kLnKFloor) ? kLnKFloor : std::log(K); }
+
+int Selector(const FlashPhase& phase) { return phase.Configuration() == 2 ? 2 : 0; }
+
+// Last equilibrium slot that exists in the phase list.
+int LastEqmSlot(const FlashFluid& fluid) { return std::min(fluid.myEqmVLPhases + 1, fluid.PhaseCount() - 1); }
+
+bool SameCount(const FlashPhase* a, const FlashPhase* b)
+{
+    return a != nullptr && b != nullptr && a->CompoundCount() == b->CompoundCount();
+}
+
+// The phase's mass density, from its record when computed, else evaluated
+// as the given type (and then cached when the type is the phase's own).
+double MassDensity(FlashPhase& phase, FlashPkgAccess& access, int type)
+{
+    CachedPropValue* record = phase.Record(kMassDensityId);
+    if (type == phase.PhaseType() && record != nullptr && record->IsComputed() &&
+        record->GetDouble() != CachedPropValue::kMissing)
+        return record->GetDouble();
+    int slot = -1;
+    const double value = EvaluatePhaseProperty(type, Selector(phase), phase.ResultCache(), phase.Pressure(),
+                                               phase.Temperature(), kMassDensityId, phase.CompositionData(), slot,
+                                               access);
+    if (type == phase.PhaseType() && value != CachedPropValue::kMissing)
+        phase.StoreCalculatedValue(kMassDensityId, value, 0);
+    return value;
+}
+
+}  // namespace
+
+// --- records -----------------------------------------------------------------------
+
+void FlashEventList::Add(int kind, double value, double value2, double value3)
+{
+    if (entries_.size() == entries_.capacity()) entries_.reserve(std::max<size_t>(2 * entries_.capacity(), 1));
+    entries_.push_back({kind, value, value2, value3});
+}
+
+const FlashEvent* FlashEventList::FindLast(int kind) const
+{
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (it->kind == kind) return &*it;
+    return nullptr;
+}
+
+FlashEventRing::FlashEventRing(int n)
+{
+    entries_.resize(static_cast<size_t>(std::max(n, 0)));
+    for (size_t i = 0; i < entries_.size(); ++i) entries_[i] = {4, static_cast<double>(i), -32767.0, -32767.0};
+}
+
+void FlashEventRing::Push(const FlashEvent& event)
+{
+    if (entries_.empty()) return;
+    position_ = position_ + 1 >= Size() ? 0 : position_ + 1;
+    entries_[static_cast<size_t>(position_)] = event;
+}
+
+FlashStatePoint::FlashStatePoint(int n)
+{
+    n_ = std::max(n, 0);
+    rows_ = kInitialRows;
+    fractions_.assign(static_cast<size_t>(rows_), kUnset);
+    matrix_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(n_), kUnset);
+    scratch_.assign(static_cast<size_t>(n_ + 5), 0.0);
+}
+
+void FlashStatePoint::Resize(int n)
+{
+    n = std::max(n, 0);
+    if (n == n_) return;
+    std::vector<double> grown(static_cast<size_t>(rows_) * static_cast<size_t>(n), kUnset);
+    const int keep = std::min(n, n_);
+    for (int j = 0; j < rows_; ++j)
+        std::copy_n(matrix_.begin() + static_cast<ptrdiff_t>(j) * n_, keep,
+                    grown.begin() + static_cast<ptrdiff_t>(j) * n);
+    matrix_.swap(grown);
+    n_ = n;
+    scratch_.assign(static_cast<size_t>(n_ + 5), 0.0);
+}
+
+void FlashStatePoint::EnsureRows(int rows)
+{
+    if (rows <= rows_) return;
+    int grown = rows_;
+    while (grown < rows) grown += kRowStep;
+    fractions_.resize(static_cast<size_t>(grown), kUnset);
+    matrix_.resize(static_cast<size_t>(grown) * static_cast<size_t>(n_), kUnset);
+    rows_ = grown;
+}
+
+void FlashStatePoint::Clear()
+{
+    spec1 = spec2 = pressure = temperature = enthalpy = entropy = kUnset;
+    phaseCount = 0;
+    std::fill(fractions_.begin(), fractions_.end(), kUnset);
+    std::fill(matrix_.begin(), matrix_.end(), kUnset);
+}
+
+double* FlashStatePoint::Composition(int j)
+{
+    return j >= 0 && j < rows_ && n_ > 0 ? matrix_.data() + static_cast<ptrdiff_t>(j) * n_ : nullptr;
+}
+
+const double* FlashStatePoint::Composition(int j) const
+{
+    return j >= 0 && j < rows_ && n_ > 0 ? matrix_.data() + static_cast<ptrdiff_t>(j) * n_ : nullptr;
+}
+
+double FlashStatePoint::Fraction(int j) const
+{
+    return j >= 0 && j < rows_ ? fractions_[static_cast<size_t>(j)] : kUnset;
+}
+
+void FlashStatePoint::SetFraction(int j, double beta)
+{
+    if (j < 0) return;
+    EnsureRows(j + 1);
+    fractions_[static_cast<size_t>(j)] = beta;
+}
+
+bool FlashStatePoint::StorePhase(int j, double beta, const double* x, int count)
+{
+    if (j < 0) return false;
+    SetFraction(j, beta);
+    double* row = Composition(j);
+    if (row != nullptr && x != nullptr) std::copy_n(x, std::min(std::max(count, 0), n_), row);
+    return true;
+}
+
+// --- small tests -------------------------------------------------------------------
+
+double PhaseCompositionDistance(const double* a, const double* b, const double* reference, int count, int& largest,
+                                double threshold)
+{
+    largest = -1;
+    if (a == nullptr || b == nullptr || count <= 0) return 0.0;
+    double sum = 0.0, biggest = -1.0;
+    int counted = 0;
+    for (int i = 0; i < count; ++i) {
+        if (reference != nullptr && !(reference[i] > threshold)) continue;
+        const double d = std::fabs(a[i] - b[i]);
+        sum += d * d;
+        ++counted;
+        if (d > biggest) {
+            biggest = d;
+            largest = i;
+        }
+    }
+    return counted > 0 ? std::sqrt(sum / counted) : 0.0;
+}
+
+double TrivialKMeasure(int n, int& counted, const double* x, const double* K)
+{
+    counted = 0;
+    if (x == nullptr || K == nullptr) return 0.0;
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+        if (x[i] > 1e-10) {
+            sum += std::fabs(K[i] - 1.0);
+            ++counted;
+        }
+    return counted > 0 ? sum / counted : 0.0;
+}
+
+int AreKValuesTrivial(double tolerance, int n, const double* K)
+{
+    if (K == nullptr) return 0;
+    for (int i = 0; i < n; ++i)
+        if (!(std::fabs(K[i] - 1.0) <= tolerance)) return 0;
+    return 1;
+}
+
+int CompositionsWithin(double tolerance, int n, const double* a, const double* b)
+{
+    if (a == nullptr || b == nullptr) return 0;
+    for (int i = 0; i < n; ++i)
+        if (!(std::fabs(a[i] - b[i]) <= tolerance)) return 0;
+    return 1;
+}
+
+int SamePhases(const FlashPhase& a, const FlashPhase& b, const double* feed)
+{
+    if (a.CompoundCount() != b.CompoundCount() || a.PhaseType() != b.PhaseType()) return 0;
+    const double* x = a.CompositionData();
+    const double* y = b.CompositionData();
+    for (int i = 0; i < a.CompoundCount(); ++i) {
+        if (feed != nullptr && !(feed[i] > 0.0)) continue;
+        if (!(std::fabs(x[i] - y[i]) <= 1e-5)) return 0;
+    }
+    return 1;
+}
+
+int MostMixedLiquids(const FlashFluid& fluid, int count, int& first, int& second)
+{
+    first = second = -1;
+    double best1 = 100.0, best2 = 100.0;
+    const int last = std::min(count, fluid.PhaseCount() - FlashFluid::kVapour);
+    for (int k = 0; k < last; ++k) {
+        const FlashPhase* phase = fluid.PresentPhase(k + FlashFluid::kVapour);
+        if (phase == nullptr || phase->CompoundCount() < 1) continue;
+        const double largest = *std::max_element(phase->Composition().begin(), phase->Composition().end());
+        if (largest < best1) {
+            second = first;
+            best2 = best1;
+            first = k;
+            best1 = largest;
+        } else if (largest < best2) {
+            second = k;
+            best2 = largest;
+        }
+    }
+    return (first >= 0 ? 1 : 0) + (second >= 0 ? 1 : 0);
+}
+
+int BuiltInCompoundIndex(const FlashPkgAccess& access, int i)
+{
+    const TOVPropertyPackage* package = access.GetPackage();
+    const TOVPureComponent* compound = package != nullptr ? package->GetCompoundAt(i) : nullptr;
+    if (compound == nullptr) return -1;
+    if (compound->specialCompoundIndex >= 0) return compound->specialCompoundIndex;
+    // Compounds added without the estimator carry no index: tell water and
+    // carbon dioxide by their CAS number.
+    if (compound->GetStringIndex("CASN") == -12321) return -1;
+    const std::string cas = compound->GetStringValueByName("CASN");
+    if (cas == SpecialCompoundCas(kWaterIndex)) return kWaterIndex;
+    if (cas == SpecialCompoundCas(kCarbonDioxideIndex)) return kCarbonDioxideIndex;
+    return -1;
+}
+
+int FlashFluid::SortLiquidPhases(FlashPkgAccess& access)
+{
+    if (myEqmVLPhases <= 2) return 0;
+    const int last = LastEqmSlot(*this);
+    auto presentLiquid = [this](int s) {
+        const FlashPhase* p = Phase(s);
+        return p != nullptr && p->PhaseType() == FlashPhase::kTypeLiquid && p->Fraction() > 0.0;
+    };
+    int moved = 0;
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        int previous = -1;
+        for (int s = kFirstLiquid; s <= last; ++s) {
+            if (!presentLiquid(s)) continue;
+            if (previous >= 0) {
+                FlashPhase& a = *Phase(previous);
+                FlashPhase& b = *Phase(s);
+                if (a.CompoundCount() == b.CompoundCount() &&
+                    MassDensity(a, access, a.PhaseType()) > MassDensity(b, access, b.PhaseType())) {
+                    a.Swap(b);
+                    if (myRefPhase == previous)
+                        myRefPhase = s;
+                    else if (myRefPhase == s)
+                        myRefPhase = previous;
+                    swapped = true;
+                    moved = 1;
+                }
+            }
+            previous = s;
+        }
+    }
+    return moved;
+}
+
+// --- PhaseBookkeeper ---------------------------------------------------------------
+
+PhaseBookkeeper::PhaseBookkeeper() = default;
+PhaseBookkeeper::~PhaseBookkeeper() = default;
+
+bool PhaseBookkeeper::Debug() const { return logger != nullptr && logger->Enabled(kLogDebug); }
+
+void PhaseBookkeeper::LogDebug(const std::string& text) const { Logger::Write(text, logger, kLogDebug); }
+
+double PhaseBookkeeper::CompositionTolerance() const
+{
+    return settings != nullptr ? settings->compositionTolerance : 1e-10;
+}
+
+const double* PhaseBookkeeper::FlashComposition(const FlashFluid& fluid) const
+{
+    if (flashComposition != nullptr) return flashComposition;
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    return feed != nullptr ? feed->CompositionData() : nullptr;
+}
+
+FlashEventList& PhaseBookkeeper::Events()
+{
+    if (events != nullptr) return *events;
+    if (!ownEvents_) ownEvents_ = std::make_unique<FlashEventList>();
+    return *ownEvents_;
+}
+
+PhaseStability& PhaseBookkeeper::Tester()
+{
+    if (tester != nullptr) return *tester;
+    if (!ownTester_) ownTester_ = std::make_unique<PhaseStability>(logger);
+    // The stand-in tester follows the flash's stability settings; it only
+    // reads them.
+    if (settings != nullptr) ownTester_->SetSettings(const_cast<StabTestSettings*>(&settings->stability));
+    return *ownTester_;
+}
+
+FlashPhase& PhaseBookkeeper::Trial(int n)
+{
+    if (trial != nullptr) return *trial;
+    if (!ownTrial_) ownTrial_ = std::make_unique<FlashPhase>(n, FlashPhase::kInternalObjectId, "StabTestNewPhase", 0);
+    return *ownTrial_;
+}
+
+bool PhaseBookkeeper::LnPhiPrimary() { return access != nullptr && access->LnFugCoefIsPrimary(); }
+
+void PhaseBookkeeper::SetKAgainstReference(FlashFluid& fluid, FlashPhase& phase)
+{
+    const FlashPhase* reference = fluid.GetReferencePhase();
+    const double* r = SameCount(reference, &phase) ? reference->CompositionData() : nullptr;
+    phase.InitFromParent(phase, r, phase.Fraction(), CompositionTolerance());
+}
+
+void PhaseBookkeeper::RecomputeAllK(FlashFluid& fluid)
+{
+    const int last = LastEqmSlot(fluid);
+    for (int s = FlashFluid::kVapour; s <= last; ++s)
+        if (FlashPhase* phase = fluid.Phase(s)) SetKAgainstReference(fluid, *phase);
+}
+
+void PhaseBookkeeper::ExchangeSlots(FlashFluid& fluid, int a, int b)
+{
+    FlashPhase* pa = fluid.Phase(a);
+    FlashPhase* pb = fluid.Phase(b);
+    if (!SameCount(pa, pb) || a == b) return;
+    pa->Swap(*pb);
+    if (fluid.myRefPhase == a)
+        fluid.myRefPhase = b;
+    else if (fluid.myRefPhase == b)
+        fluid.myRefPhase = a;
+}
+
+void PhaseBookkeeper::InitKFromWilson(int mode, const double* list, double P, double T, FlashPhase& liquid,
+                                      FlashPhase& vapour)
+{
+    if (access == nullptr) return;
+    const int n = std::min(liquid.CompoundCount(), vapour.CompoundCount());
+    double* Kv = vapour.K();
+    double* lnKv = vapour.LnK();
+    double* Kl = liquid.K();
+    double* lnKl = liquid.LnK();
+    if (Kv == nullptr || lnKv == nullptr || Kl == nullptr || lnKl == nullptr) return;
+    const double tol = CompositionTolerance();
+    int water = -1, co2 = -1;
+    for (int i = 0; i < n; ++i) {
+        const int builtIn = BuiltInCompoundIndex(*access, i);
+        if (builtIn == kWaterIndex && water < 0) water = i;
+        if (builtIn == kCarbonDioxideIndex && co2 < 0) co2 = i;
+        double K;
+        if (list != nullptr && list[i] <= tol) {
+            K = 1.0;
+        } else if (builtIn == kWaterIndex) {
+            K = WaterVapourPressure(T) / P;
+        } else {
+            double Tc = 0.0, Pc = 0.0;
+            access->GetCriticalTP(i, Tc, Pc);
+            K = (Pc / P) * BoundedExp(5.42 * (1.0 - Tc / T));
+        }
+        Kv[i] = K;
+        lnKv[i] = LnKOf(K);
+        Kl[i] = 1.0;
+        if (mode == 1) lnKl[i] = 0.0;
+    }
+    // Carbon dioxide dissolves in a water-rich liquid far beyond what its
+    // critical constants suggest.
+    if (list != nullptr && water >= 0 && co2 >= 0 && list[water] > tol && list[co2] > tol && list[water] > 0.5) {
+        const double lnK = 20.057 - 2440.98 / T - std::log(P);
+        lnKv[co2] = lnK;
+        Kv[co2] = ClampedExp(lnK);
+    }
+}
+
+double PhaseBookkeeper::CompositionIndex(const double* x, double fraction) const
+{
+    double index = fraction < 0.005 ? 1.0 : 0.0;
+    if (x == nullptr) return index;
+    const double tol = CompositionTolerance();
+    const double* z = flashComposition != nullptr ? flashComposition : x;
+    const int n = compoundCount_ > 0 ? compoundCount_ : (access != nullptr ? access->CompoundCount() : 0);
+    int m = 0;
+    for (int i = 0; i < n; ++i)
+        if (z[i] > tol) ++m;
+    if (m == 0) return index;
+    for (int i = 0; i < n; ++i) {
+        if (!(z[i] > tol)) continue;
+        index += x[i] > tol ? std::fabs(x[i] - 1.0 / m) : 2.0;
+    }
+    return index;
+}
+
+int PhaseBookkeeper::InitKFromPhases(FlashFluid& fluid, const double* list, double T, double P)
+{
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    if (feed == nullptr) return 0;
+    const int n = feed->CompoundCount();
+    compoundCount_ = n;
+    const int lastEqm = LastEqmSlot(fluid);
+    if ((initFlags & 2) != 0) {
+        double best = 1e10;
+        int reference = FlashFluid::kFirstLiquid;
+        for (int s = FlashFluid::kFirstLiquid; s <= lastEqm; ++s) {
+            const FlashPhase* liquid = fluid.Phase(s);
+            if (liquid == nullptr || liquid->CompoundCount() != n) continue;
+            const double index = CompositionIndex(liquid->CompositionData(), 1.0);
+            if (index < best) {
+                best = index;
+                reference = s;
+            }
+        }
+        fluid.myRefPhase = reference;
+        const FlashPhase* ref = fluid.Phase(reference);
+        if (!SameCount(ref, feed)) return 0;
+        const double* xr = ref->CompositionData();
+        for (int s = FlashFluid::kVapour; s <= lastEqm; ++s) {
+            FlashPhase* phase = fluid.Phase(s);
+            if (phase == nullptr || phase->CompoundCount() != n || phase->K() == nullptr) continue;
+            const double* x = phase->CompositionData();
+            double* K = phase->K();
+            double* lnK = phase->LnK();
+            for (int i = 0; i < n; ++i) {
+                K[i] = xr[i] != 0.0 ? x[i] / xr[i] : 1.0;
+                lnK[i] = LnKOf(K[i]);
+            }
+        }
+        return 1;
+    }
+
+    fluid.myRefPhase = FlashFluid::kFirstLiquid;
+    FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
+    FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+    if (!SameCount(liquid, vapour) || liquid->CompoundCount() != n) return 0;
+    InitKFromWilson(1, list, P, T, *liquid, *vapour);
+    const double* Kv = vapour->K();
+    if (Kv == nullptr || access == nullptr) return 0;
+
+    const double* z = FlashComposition(fluid);
+    const double tol = CompositionTolerance();
+    std::array<int, kMaxSeededSlots> used{};
+    int usedCount = 0;
+    auto isUsed = [&](int i) {
+        return std::find(used.begin(), used.begin() + usedCount, i) != used.begin() + usedCount;
+    };
+    bool waterTried = false;
+    for (int s = FlashFluid::kFirstLiquid + 1; s <= lastEqm; ++s) {
+        FlashPhase* slot = fluid.Phase(s);
+        if (slot == nullptr || slot->CompoundCount() != n || slot->K() == nullptr) continue;
+        int seed = -1;
+        if (!waterTried) {
+            waterTried = true;
+            for (int i = 0; i < n && seed < 0; ++i)
+                if (BuiltInCompoundIndex(*access, i) == kWaterIndex && z != nullptr && z[i] > tol) seed = i;
+        }
+        if (seed < 0) {
+            double smallest = HUGE_VAL;
+            for (int i = 0; i < n; ++i)
+                if (z != nullptr && z[i] > tol && !isUsed(i) && Kv[i] < smallest) {
+                    smallest = Kv[i];
+                    seed = i;
+                }
+        }
+        double* K = slot->K();
+        double* lnK = slot->LnK();
+        if (seed < 0 || usedCount >= kMaxSeededSlots) {
+            std::copy_n(Kv, n, K);
+            std::copy_n(vapour->LnK(), n, lnK);
+            continue;
+        }
+        used[static_cast<size_t>(usedCount++)] = seed;
+        double Tc = 0.0, Pc = 0.0;
+        access->GetCriticalTP(seed, Tc, Pc);
+        for (int i = 0; i < n; ++i) {
+            K[i] = i == seed ? 1e6 * (Tc / T) * (P / Pc) : 1e-6;
+            lnK[i] = LnKOf(K[i]);
+        }
+    }
+    return 0;
+}
+
+void PhaseBookkeeper::KValuesFromLnPhi(int count, FlashFluid& fluid, double P, double T)
+{
+    if (access == nullptr) return;
+    const int refSlot = fluid.myRefPhase;
+    const int last = std::min(count + 1, fluid.PhaseCount() - 1);
+    // The reference must be among the phases evaluated here.
+    if (refSlot < FlashFluid::kVapour || refSlot > last) return;
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    if (feed == nullptr) return;
+    const int n = feed->CompoundCount();
+    for (int s = FlashFluid::kVapour; s <= last; ++s) {
+        FlashPhase* phase = fluid.Phase(s);
+        if (phase == nullptr || phase->CompoundCount() != n || phase->K() == nullptr) continue;
+        const int type = s == FlashFluid::kVapour ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid;
+        const double* lnPhi =
+            access->CalcLnFugCoef(type, phase->ResultCache(), P, T, Selector(*phase), phase->CompositionData());
+        if (lnPhi == nullptr) return;
+        std::copy_n(lnPhi, n, phase->K());
+    }
+    FlashPhase* reference = fluid.Phase(refSlot);
+    if (reference == nullptr || reference->CompoundCount() != n || reference->K() == nullptr) return;
+    const double* z = FlashComposition(fluid);
+    const double tol = CompositionTolerance();
+    const FlashProcessOptions& o = FlashOptions();
+    const double* lnPhiRef = reference->K();
+    for (int s = FlashFluid::kVapour; s <= last; ++s) {
+        FlashPhase* phase = fluid.Phase(s);
+        if (phase == nullptr || phase == reference || phase->CompoundCount() != n || phase->K() == nullptr) continue;
+        double* K = phase->K();
+        double* lnK = phase->LnK();
+        for (int i = 0; i < n; ++i) {
+            if (z != nullptr && z[i] > tol) {
+                const double t = SmoothClamp(lnPhiRef[i] - K[i], o.clampStart, o.clampLimit);
+                K[i] = BoundedExp(t);
+                lnK[i] = t;
+            } else {
+                K[i] = 1.0;
+                lnK[i] = 0.0;
+            }
+        }
+    }
+    std::fill_n(reference->K(), n, 1.0);
+    std::fill_n(reference->LnK(), n, 0.0);
+}
+
+int PhaseBookkeeper::IsStableFluid(FlashFluid& fluid, int& replace)
+{
+    if (stabilityMode == 0) {
+        newPhaseSlot = kNoSlot;
+        return kNoSlot;
+    }
+    if (logEntry && Debug()) {
+        LogDebug("Entering BasicFlashObject::IsStableFluid()");
+        if (flash != nullptr) LogDebug(flash->PrintFluid(fluid, "", fluid.PhaseCount() - 1));
+    }
+    return Place(fluid, replace, false);
+}
+
+int PhaseBookkeeper::IsStableFluidSimple(FlashFluid& fluid)
+{
+    if (stabilityMode == 0) {
+        newPhaseSlot = kNoSlot;
+        return kNoSlot;
+    }
+    int replace = 0;
+    return Place(fluid, replace, true);
+}
+
+int PhaseBookkeeper::Place(FlashFluid& fluid, int& replace, bool simple)
+{
+    newPhaseSlot = kNoSlot;
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    if (access == nullptr || feed == nullptr) return kNoSlot;
+    const int n = feed->CompoundCount();
+    PhaseStability& test = Tester();
+    FlashPhase& newPhase = Trial(n);
+    newPhase.SetConfiguration(feed->Configuration() == 2 ? 2 : 0);
+    const int entryReplace = replace;
+
+    int stable;
+    if (simple) {
+        stable = test.TestStabilityFromTrial(*access, fluid, newPhase, request);
+        if (request != nullptr) request->referenceSlot = test.ReferenceSlot();
+        test.ClearReferenceSlot();
+    } else {
+        stable = test.TestStability(*access, fluid, newPhase, request);
+    }
+    if (stable == PhaseStability::kStable) {
+        replace = 0;
+        return kNoSlot;
+    }
+
+    int32_t* code = Code();
+    const int32_t previousCode = *code;
+    int receiving = kNoSlot;
+    int result = kNoSlot;
+    const bool trialIsVapour = newPhase.PhaseType() == FlashPhase::kTypeVapour;
+    if (!trialIsVapour) {
+        const int L = fluid.myEqmVLPhases - (fluid.Phase(FlashFluid::kVapour) != nullptr ? 1 : 0);
+        for (int s = std::min(L + 2, fluid.PhaseCount() - 1); s >= FlashFluid::kFirstLiquid; --s) {
+            const FlashPhase* liquid = fluid.Phase(s);
+            if (liquid != nullptr && liquid->Fraction() == 0.0) {
+                receiving = s;
+                break;
+            }
+        }
+        if (receiving == kNoSlot && fluid.myMaxLiqPhases >= L + 1 && fluid.Phase(L + 3) != nullptr) {
+            receiving = L + 3;
+            ++fluid.myEqmVLPhases;
+        }
+        if (receiving == kNoSlot && !simple && newPhase.PhaseType() == FlashPhase::kTypeLiquid && entryReplace == 1) {
+            const int index = test.LiquidWithLargestGibbs(fluid);
+            if (index != kNoSlot && fluid.Phase(index + FlashFluid::kVapour) != nullptr) {
+                receiving = index + FlashFluid::kVapour;
+                replace = 1;
+                result = index;
+            }
+        }
+        if (receiving == kNoSlot) {
+            const FlashEvent* exchange = Events().FindLast(FlashEventList::kVapourToEmptyLiquid);
+            const int slot = exchange != nullptr ? static_cast<int>(exchange->value) : kNoSlot;
+            FlashPhase* other = fluid.Phase(slot);
+            FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+            if (slot > FlashFluid::kVapour && SameCount(other, vapour)) {
+                ExchangeSlots(fluid, slot, FlashFluid::kVapour);
+                vapour->SetPhaseType(FlashPhase::kTypeVapour);
+                other->SetPhaseType(FlashPhase::kTypeLiquid);
+                receiving = slot;
+            }
+        }
+    } else {
+        FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+        if (vapour != nullptr) {
+            if (vapour->Fraction() > 0.0) {
+                int target = kNoSlot;
+                const FlashPhase* first = fluid.Phase(FlashFluid::kFirstLiquid);
+                const FlashPhase* second = fluid.Phase(FlashFluid::kFirstLiquid + 1);
+                if (SameCount(first, vapour) && first->Fraction() <= 0.0 &&
+                    fluid.myRefPhase != FlashFluid::kFirstLiquid) {
+                    target = FlashFluid::kFirstLiquid;
+                    if (fluid.myEqmVLPhases == 1) fluid.myEqmVLPhases = 2;
+                } else if (SameCount(second, vapour) && second->Fraction() <= 0.0) {
+                    target = FlashFluid::kFirstLiquid + 1;
+                    if (fluid.myEqmVLPhases == 2) fluid.myEqmVLPhases = 3;
+                }
+                if (target != kNoSlot) {
+                    ExchangeSlots(fluid, FlashFluid::kVapour, target);
+                    FlashPhase& moved = *fluid.Phase(target);
+                    moved.SetPhaseType(FlashPhase::kTypeLiquid);
+                    SetKAgainstReference(fluid, moved);
+                    if (Debug()) LogDebug("Found an unstable vapour, relocate existing vap as liq");
+                }
+            } else if (fluid.myEqmVLPhases == 2 && SameCount(fluid.Phase(FlashFluid::kFirstLiquid + 1), vapour)) {
+                ExchangeSlots(fluid, FlashFluid::kVapour, FlashFluid::kFirstLiquid + 1);
+                fluid.myEqmVLPhases = 3;
+            }
+            receiving = FlashFluid::kVapour;
+        }
+    }
+
+    *code = -2;
+    if (receiving != kNoSlot) {
+        FlashPhase& target = *fluid.Phase(receiving);
+        const FlashPhase* reference = fluid.GetReferencePhase();
+        const double* r = SameCount(reference, &newPhase) ? reference->CompositionData() : nullptr;
+        target.InitFromParent(newPhase, r, 0.0, CompositionTolerance());
+        if (receiving == fluid.myRefPhase) RecomputeAllK(fluid);
+        if (result == kNoSlot) result = receiving;
+    } else {
+        if (Debug()) LogDebug("phase is unstable but there is no room to add another liquid.");
+        if (FlashOptions().acceptMinus2 != 0) {
+            *code = previousCode;
+            result = kNoSlot;
+            replace = 0;
+            if (Debug()) LogDebug("Assume phase is stable ");
+        }
+    }
+    newPhaseSlot = result;
+    return result;
+}
+
+void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases)
+{
+    if (access == nullptr) return;
+    const int m = std::min({fluid.myEqmVLPhases, maxPhases, fluid.PhaseCount() - FlashFluid::kVapour});
+    if (m < 1) return;
+    const bool debug = Debug();
+    TOVPropertyPackage* package = access->GetPackage();
+
+    int solidCO2 = -1;
+    if (package != nullptr && package->GetPropertyPackageName() == "ZADEvoreVI2") {
+        for (int k = 0; k < m && solidCO2 < 0; ++k) {
+            FlashPhase* phase = fluid.Phase(k + FlashFluid::kVapour);
+            if (phase == nullptr || phase->Configuration() != 0) continue;
+            if (package->ComputeLnFugCoefAtState(phase->Pressure(), phase->Temperature(), phase->PhaseType(),
+                                                 phase->CompositionData(), 0) == kSolidCO2PhaseIndex)
+                solidCO2 = k;
+        }
+    }
+
+    int candidate = -1;
+    int vapourMethod = -1;
+    for (int k = 0; k < m; ++k) {
+        if (k == solidCO2) continue;
+        FlashPhase* phase = fluid.Phase(k + FlashFluid::kVapour);
+        if (phase == nullptr) continue;
+        if (skipEmpty == 1 && !(phase->Fraction() > 0.0)) continue;
+        int method = -1;
+        const int id = access->IdentifyPhase(*phase, 99, method);
+        if (k == 0) vapourMethod = method;
+        if (id != FlashPkgAccess::kIdentifiedVapour) continue;
+        if (candidate < 0) {
+            candidate = k;
+            if (maxPhases == 2 && k == 0) break;
+            continue;
+        }
+        FlashPhase& best = *fluid.Phase(candidate + FlashFluid::kVapour);
+        const double ratio = MassDensity(*phase, *access, FlashPhase::kTypeVapour) /
+                             MassDensity(best, *access, FlashPhase::kTypeVapour);
+        if (ratio < 0.9995) {
+            candidate = k;
+        } else if (!(best.Fraction() > 0.0) && phase->Fraction() > 0.0) {
+            const bool weakMethod =
+                method == FlashPkgAccess::kMethodZFactor || method == FlashPkgAccess::kMethodExternalEquation;
+            if (!(weakMethod && ratio >= 1.0 && ratio <= 1.005)) candidate = k;
+        }
+    }
+
+    bool lumped = false;
+    if (candidate > 0) {
+        const int slot = candidate + FlashFluid::kVapour;
+        ExchangeSlots(fluid, FlashFluid::kVapour, slot);
+        fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
+        fluid.Phase(slot)->SetPhaseType(FlashPhase::kTypeLiquid);
+        if (solidCO2 == 0) solidCO2 = candidate;
+        fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, candidate + 1);
+        if (debug)
+            LogDebug(tov::CFormat("Swap phase 0 <-> %d (VLEqmPhaseCount=%d)", candidate, fluid.myEqmVLPhases));
+        Events().Add(FlashEventList::kVapourLikeMoved, 2.0);
+    } else if (candidate < 0 && fluid.Phase(FlashFluid::kVapour) != nullptr &&
+               fluid.Phase(FlashFluid::kVapour)->Fraction() > 0.0) {
+        const int lastSlot = std::min(std::max(maxPhases - 1, 2) + 2, fluid.PhaseCount() - 1);
+        int empty = kNoSlot;
+        for (int s = FlashFluid::kFirstLiquid; s <= lastSlot && empty == kNoSlot; ++s) {
+            const FlashPhase* phase = fluid.Phase(s);
+            if (SameCount(phase, fluid.Phase(FlashFluid::kVapour)) && !(phase->Fraction() > 0.0)) empty = s;
+        }
+        if (empty != kNoSlot) {
+            ExchangeSlots(fluid, FlashFluid::kVapour, empty);
+            fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
+            fluid.Phase(empty)->SetPhaseType(FlashPhase::kTypeLiquid);
+            if (solidCO2 == 0) solidCO2 = empty - FlashFluid::kVapour;
+            fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, empty - 1);
+            if (debug)
+                LogDebug(tov::CFormat("Swap phase 0 <-> %d (VLEqmPhaseCount=%d)", empty - FlashFluid::kVapour,
+                                      fluid.myEqmVLPhases));
+            Events().Add(FlashEventList::kVapourToEmptyLiquid, static_cast<double>(empty));
+        } else if (maxPhases > 2 && vapourMethod >= 0 && vapourMethod <= 3) {
+            int a = -1, b = -1;
+            if (MostMixedLiquids(fluid, m, a, b) < 2) {
+                if (debug)
+                    LogDebug("It is likely that the Vapour is liquid like, but there is no room for another liquid, "
+                             "no further action taken");
+            } else {
+                FlashPhase& pa = *fluid.Phase(a + FlashFluid::kVapour);
+                FlashPhase& pb = *fluid.Phase(b + FlashFluid::kVapour);
+                int largest = -1;
+                const double d = PhaseCompositionDistance(pa.CompositionData(), pb.CompositionData(),
+                                                          FlashComposition(fluid), pa.CompoundCount(), largest,
+                                                          CompositionTolerance());
+                Events().Add(FlashEventList::kLiquidLikeVapourLumped, static_cast<double>(a + FlashFluid::kVapour));
+                if (a == solidCO2 || b == solidCO2) {
+                    if (debug)
+                        LogDebug("It is likely that the Vapour is liquid like, but with solid phase presence, there "
+                                 "is no room for another liquid");
+                } else if (!SameCount(&pa, &pb)) {
+                    // nothing can be mixed
+                } else if (a == 0) {
+                    pb.LumpFrom(pa);
+                    lumped = true;
+                    if (debug)
+                        LogDebug(tov::CFormat("Vapour is liquid like, lump it with the liquid phase %d "
+                                              "(comp diff = %g)",
+                                              b + FlashFluid::kVapour, d));
+                } else if (b != 0) {
+                    pa.LumpFrom(pb);
+                    const int emptied = b + FlashFluid::kVapour;
+                    ExchangeSlots(fluid, FlashFluid::kVapour, emptied);
+                    fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
+                    fluid.Phase(emptied)->SetPhaseType(FlashPhase::kTypeLiquid);
+                    lumped = true;
+                    if (debug)
+                        LogDebug(tov::CFormat("Vapour is liquid like, lump the two liquid phases %d and %d together "
+                                              "(comp diff = %g) and move the vapour phase into empty slot",
+                                              a + FlashFluid::kVapour, emptied, d));
+                } else {
+                    pa.LumpFrom(pb);
+                    lumped = true;
+                    if (debug)
+                        LogDebug(tov::CFormat("Vapour is liquid like, lump it withe the liquid phase %d "
+                                              "(comp diff = %g)",
+                                              a + FlashFluid::kVapour, d));
+                }
+            }
+        }
+    }
+
+    const int solidSlot = solidCO2 >= 0 ? solidCO2 + FlashFluid::kVapour : kNoSlot;
+    if (solidSlot != kNoSlot && solidSlot != FlashFluid::kFirstLiquid + 1 && fluid.myMaxLiqPhases > 1) {
+        ExchangeSlots(fluid, solidSlot, FlashFluid::kFirstLiquid + 1);
+        fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, 3);
+    }
+    if (lumped) RecomputeAllK(fluid);
+}
+
+int PhaseBookkeeper::LumpSimilarPhases(FlashFluid& fluid, double* fractions, int keepVapourFirst)
+{
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    if (access == nullptr || feed == nullptr) return 0;
+    const int n = feed->CompoundCount();
+    const double* z = FlashComposition(fluid);
+    const double tol = CompositionTolerance();
+    int presentCompounds = 0;
+    for (int i = 0; i < n && z != nullptr; ++i)
+        if (z[i] > tol) ++presentCompounds;
+    if (presentCompounds < 2 || !LnPhiPrimary()) return 0;
+
+    const bool debug = Debug();
+    const int count = std::min(fluid.myEqmVLPhases, fluid.PhaseCount() - FlashFluid::kVapour);
+    auto fractionOf = [&](int k) {
+        return fractions != nullptr ? fractions[k] : fluid.Phase(k + FlashFluid::kVapour)->Fraction();
+    };
+    auto setFraction = [&](int k, double beta) {
+        fluid.Phase(k + FlashFluid::kVapour)->SetFraction(beta);
+        if (fractions != nullptr) fractions[k] = beta;
+    };
+    int lumps = 0;
+    for (int a = 0; a < count; ++a) {
+        FlashPhase* pa = fluid.Phase(a + FlashFluid::kVapour);
+        if (pa == nullptr || pa->CompoundCount() != n) continue;
+        // Empty phases carry nothing to lump (and an emptied one would be
+        // found again after every move).
+        if (!(fractionOf(a) > 0.0)) continue;
+        for (int b = a + 1; b < count; ++b) {
+            FlashPhase* pb = fluid.Phase(b + FlashFluid::kVapour);
+            if (pb == nullptr || pb->CompoundCount() != n) continue;
+            if (!(fractionOf(b) > 0.0)) continue;
+            if (!CompositionsWithin(0.00001, n, pa->CompositionData(), pb->CompositionData())) continue;
+            const double fa = fractionOf(a), fb = fractionOf(b);
+            if (a > 0) {
+                pa->SetFraction(fa);
+                pb->SetFraction(fb);
+                pa->LumpFrom(*pb);
+                if (fractions != nullptr) {
+                    fractions[a] = fa + fb;
+                    fractions[b] = 0.0;
+                }
+                ++lumps;
+                continue;
+            }
+            const double ra = MassDensity(*pa, *access, pa->PhaseType());
+            const double rb = MassDensity(*pb, *access, pb->PhaseType());
+            const double mean = 0.5 * (ra + rb);
+            if (mean != 0.0 && std::fabs(ra - rb) / mean > 0.001) {
+                if (debug)
+                    LogDebug(tov::CFormat("*** phases %d and %d has the similar composition but distinct Z, do not "
+                                          "lump them.",
+                                          b, 0));
+                continue;
+            }
+            if (debug) LogDebug(tov::CFormat("***lump phases %d and %d", b, 0));
+            bool liquidKeeps;
+            const FlashPhase* inputVapour = inputCopy != nullptr ? inputCopy->Phase(FlashFluid::kVapour) : nullptr;
+            const FlashPhase* inputLiquid =
+                inputCopy != nullptr ? inputCopy->Phase(b + FlashFluid::kVapour) : nullptr;
+            if (keepVapourFirst == 0 && inputVapour != nullptr && inputLiquid != nullptr) {
+                liquidKeeps = inputVapour->Fraction() < inputLiquid->Fraction();
+            } else {
+                int method = -1;
+                liquidKeeps = access->IdentifyPhase(*pa, 99, method) == FlashPkgAccess::kIdentifiedLiquid;
+            }
+            ++lumps;
+            if (liquidKeeps) {
+                pa->SetFraction(fa);
+                pb->SetFraction(fb);
+                pb->LumpFrom(*pa);
+                if (fractions != nullptr) {
+                    fractions[b] = fa + fb;
+                    fractions[0] = 0.0;
+                }
+                continue;
+            }
+            const double s = fa + fb;
+            if (s > 0.0) {
+                double* xa = pa->CompositionData();
+                const double* xb = pb->CompositionData();
+                for (int i = 0; i < n; ++i) xa[i] = (fa * xa[i] + fb * xb[i]) / s;
+            }
+            pa->ResetCachedValues(CachedPropValue::kNotComputed);
+            setFraction(0, s);
+            setFraction(b, 0.0);
+            // The emptied liquid goes to the last equilibrium slot, the
+            // liquids after it moving up by one.
+            const int lastK = count - 1;
+            if (b < lastK) {
+                if (debug) LogDebug(tov::CFormat("***Move phase %d as %d", b, lastK));
+                for (int k = b; k < lastK; ++k) {
+                    ExchangeSlots(fluid, k + FlashFluid::kVapour, k + 1 + FlashFluid::kVapour);
+                    if (fractions != nullptr) std::swap(fractions[k], fractions[k + 1]);
+                }
+                --b;  // the phase now at b has not been compared yet
+            }
+        }
+    }
+    return lumps;
+}
+
+int PhaseBookkeeper::IsTrivialSolution(const FlashFluid& fluid)
+{
+    if (!LnPhiPrimary()) return 0;
+    const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+    const FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
+    const double* z = FlashComposition(fluid);
+    if (!SameCount(vapour, liquid) || z == nullptr) return 0;
+    const int n = vapour->CompoundCount();
+    const double* y = vapour->CompositionData();
+    const double* x = liquid->CompositionData();
+    double sum = 0.0, largest = 0.0;
+    int counted = 0, above = 0;
+    for (int i = 0; i < n; ++i) {
+        if (z[i] > 1e-10) ++above;
+        if (!(z[i] >= 0.0001)) continue;
+        sum += (y[i] - x[i]) * (y[i] - x[i]);
+        largest = std::max(largest, z[i]);
+        ++counted;
+    }
+    if (counted == 0 || above <= 1) return 0;
+    const double rms = std::sqrt(sum / counted);
+    if (!(rms < std::min(0.0001, 0.01 * (1.0 - largest)))) return 0;
+    if (Debug()) LogDebug("\n****** Converged to the trivial solution\n");
+    return 1;
+}

@@ -1,0 +1,792 @@
+#include "flash/PhaseStability.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "flash/FlashFluid.h"
+#include "flash/FlashPhase.h"
+#include "flash/FlashPkgAccess.h"
+#include "flash/FlashSettings.h"
+#include "foundation/BoundedExp.h"
+#include "foundation/CLocale.h"
+#include "foundation/Logger.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+constexpr double kMissing = -32767.0;
+constexpr double kTinyFraction = 1e-300;  // floor before a logarithm of a fraction
+constexpr double kPureTrace = 1e-8;       // other compounds of a pure-compound guess
+constexpr int kVapour = 0;
+constexpr int kLiquid = 1;
+
+Logger* GlobalFlashLogger()
+{
+    static Logger* logger = Logger::GetOrCreate(kFlashLogger, "kyrthermo.Flash");
+    return logger;
+}
+
+int Selector(const FlashPhase& phase) { return phase.Configuration() == 2 ? 2 : 0; }
+int VapourOrLiquid(int type) { return type == kVapour ? kVapour : kLiquid; }
+// Last equilibrium slot that exists in the phase list.
+int LastEqmSlot(const FlashFluid& fluid)
+{
+    return std::min(fluid.myEqmVLPhases + 1, fluid.PhaseCount() - 1);
+}
+
+}  // namespace
+
+// --- StabTestSpec ------------------------------------------------------------------
+
+void StabTestSpec::Resize(int count)
+{
+    if (count < 0) count = 0;
+    if (capacity < count + 4) {
+        const int rows = std::max(count, 10);
+        guesses.assign(static_cast<size_t>(rows + 4), 0);
+        std::iota(guesses.begin(), guesses.end(), 0);
+        bestComposition.assign(static_cast<size_t>(rows), 0.0);
+        capacity = rows + 4;
+    }
+    n = count;
+    byteSize = count * static_cast<int>(sizeof(double));
+}
+
+int StabTestSpec::GuessAt(int m) const
+{
+    if (m < 0 || m >= n + 4 || m >= static_cast<int>(guesses.size())) return -1;
+    return guesses[static_cast<size_t>(m)];
+}
+
+// --- StabTestGuessResults ----------------------------------------------------------
+
+void StabTestGuessResults::Reserve(int n)
+{
+    if (n > Capacity()) composition.resize(static_cast<size_t>(n), 0.0);
+}
+
+void StabTestGuessResults::Store(int m, double s, const double* x, int n, int type)
+{
+    position = m;
+    sum = s;
+    phaseType = type;
+    const int count = std::min(n, Capacity());
+    if (x != nullptr && count > 0) std::copy(x, x + count, composition.begin());
+}
+
+// --- PhaseStability ----------------------------------------------------------------
+
+PhaseStability::PhaseStability(Logger* logger) : logger_(logger != nullptr ? logger : GlobalFlashLogger())
+{
+    Allocate(-1);
+}
+
+PhaseStability::~PhaseStability() { Allocate(0); }
+
+void PhaseStability::SetLogger(Logger* logger) { logger_ = logger != nullptr ? logger : GlobalFlashLogger(); }
+
+void PhaseStability::SetSettings(StabTestSettings* settings)
+{
+    if (settings == nullptr || settings == settings_) return;
+    if (ownsSettings_) delete settings_;
+    settings_ = settings;
+    ownsSettings_ = false;
+}
+
+void PhaseStability::Allocate(int n)
+{
+    if (n >= 1) {
+        const size_t count = static_cast<size_t>(n);
+        lnW_.assign(count, 0.0);
+        W_.assign(count, 0.0);
+        d_.assign(count, 0.0);
+        r_.assign(count, 0.0);
+        splitFlags_.assign(count, 1);
+        if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
+        guessStore_->Reserve(n);
+        n_ = n;
+    } else if (n == -1) {
+        if (settings_ == nullptr) {
+            settings_ = new StabTestSettings();
+            ownsSettings_ = true;
+        }
+        if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
+    } else if (n == 0) {
+        lnW_ = {};
+        W_ = {};
+        d_ = {};
+        r_ = {};
+        splitFlags_ = {};
+        if (ownsSettings_) delete settings_;
+        settings_ = nullptr;
+        ownsSettings_ = false;
+        guessStore_.reset();
+        n_ = 0;
+    }
+    P_ = kMissing;
+    T_ = kMissing;
+    referenceSlot_ = kNoSlot;
+    access_ = nullptr;
+    trial_ = nullptr;
+    fluid_ = nullptr;
+    referenceComposition_ = nullptr;
+    overall_ = nullptr;
+    spec_ = nullptr;
+}
+
+bool PhaseStability::Debug() const { return logger_ != nullptr && logger_->Enabled(kLogDebug); }
+
+void PhaseStability::LogDebug(const std::string& text) const { Logger::Write(text, logger_, kLogDebug); }
+
+void PhaseStability::LogVectorDebug(const char* title, const double* values) const
+{
+    LogVector(title, n_, values, logger_, kLogDebug);
+}
+
+bool PhaseStability::Present(int i) const { return overall_ != nullptr && overall_[i] > trace_; }
+
+double PhaseStability::Bound(double v) const
+{
+    const FlashProcessOptions& o = FlashOptions();
+    return SmoothClamp(v, o.clampStart, o.clampLimit);
+}
+
+bool PhaseStability::Relaxed() const
+{
+    if (FlashOptions().stabTest != 0) return true;
+    TOVPropertyPackage* package = access_ != nullptr ? access_->GetPackage() : nullptr;
+    return package != nullptr && package->GetPackageSpecificOption(0) != 0;
+}
+
+void PhaseStability::SetTrialType(int type) { trial_->SetPhaseType(type); }
+
+int PhaseStability::TestStability(FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial, StabTestSpec* spec)
+{
+    return Run(Variant::kFull, access, fluid, trial, spec);
+}
+
+int PhaseStability::TestStabilityFromTrial(FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial,
+                                           StabTestSpec* spec)
+{
+    return Run(Variant::kFromTrial, access, fluid, trial, spec);
+}
+
+bool PhaseStability::Prepare(FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial, StabTestSpec* spec)
+{
+    if (spec != nullptr) {
+        spec->bestType = StabTestSpec::kNothingRecorded;
+        spec->bestSum = 0.0;
+    }
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    if (feed == nullptr) return false;
+    TOVPropertyPackage* package = access.GetPackage();
+    const int n = package != nullptr ? package->GetCompoundCount() : feed->CompoundCount();
+    // A fluid out of step with the package cannot be tested safely.
+    if (n < 1 || feed->CompoundCount() != n) return false;
+    if (n != n_) Allocate(n);
+
+    P_ = feed->Pressure();
+    T_ = feed->Temperature();
+    fluid_ = &fluid;
+    trial_ = &trial;
+    access_ = &access;
+    spec_ = spec;
+    if (trial.CompoundCount() != n) trial.SetCompoundCount(n);
+    trial.SetPressure(P_);
+    trial.SetTemperature(T_);
+    overall_ = feed->CompositionData();
+    trace_ = settings_->TraceFraction;
+
+    const int last = LastEqmSlot(fluid);
+    if (access.ListedCompoundsAllPresent(overall_, 1e-10)) {
+        for (int s = FlashFluid::kFirstLiquid; s <= last; ++s) {
+            const FlashPhase* phase = fluid.Phase(s);
+            if (phase == nullptr) continue;
+            const int state = phase->PresenceState();
+            if ((state == FlashPhase::kPresent || state == FlashPhase::kPresentWhenFractionPositive) &&
+                phase->Fraction() > 0.0)
+                return false;
+        }
+    }
+    if (!ChooseReferencePhase(spec)) return false;
+    PrepareReferencePhase();
+    if (referenceComposition_ == nullptr) return false;
+
+    if (Debug()) LogDebug(tov::CFormat("Number of VL Equilibrium phases = %d", eqmPresent_));
+    access.GetStartPhaseSplitFlags(Selector(*feed), overall_, splitFlags_.data(), P_, T_);
+    liquidCount_ = fluid.CountPresentLiquids();
+    guessStore_->Clear();
+    return true;
+}
+
+bool PhaseStability::ChooseReferencePhase(const StabTestSpec* spec)
+{
+    const FlashFluid& fluid = *fluid_;
+    const int last = LastEqmSlot(fluid);
+    eqmPresent_ = 0;
+    for (int s = FlashFluid::kVapour; s <= last; ++s)
+        if (fluid.PresentPhase(s) != nullptr) ++eqmPresent_;
+
+    // A requested slot outside the phase list (or empty) is not trusted: the
+    // test chooses as if none had been named.
+    if (spec != nullptr && spec->referenceSlot != StabTestSpec::kNoReference) {
+        const FlashPhase* named = fluid.Phase(spec->referenceSlot);
+        if (named != nullptr) {
+            referenceSlot_ = spec->referenceSlot;
+            referenceType_ = VapourOrLiquid(named->PhaseType());
+            return true;
+        }
+        if (Debug()) LogDebug(tov::CFormat("    Requested reference slot %d is not in the fluid", spec->referenceSlot));
+    }
+    double best = 0.0;
+    int chosen = kNoSlot;
+    for (int s = last; s >= FlashFluid::kVapour; --s) {
+        const FlashPhase* phase = fluid.PresentPhase(s);
+        if (phase == nullptr || phase->CompoundCount() != n_) continue;
+        const double* x = phase->CompositionData();
+        double smallest = 1e10;
+        for (int i = 0; i < n_; ++i)
+            if (Present(i)) smallest = std::min(smallest, x[i]);
+        if (smallest > best) {
+            best = smallest;
+            chosen = s;
+        }
+    }
+    if (chosen == kNoSlot) {
+        referenceSlot_ = FlashFluid::kFeed;
+        referenceType_ = kLiquid;
+    } else {
+        referenceSlot_ = chosen;
+        referenceType_ = VapourOrLiquid(fluid.Phase(chosen)->PhaseType());
+    }
+    return true;
+}
+
+void PhaseStability::PrepareReferencePhase()
+{
+    const FlashPhase* reference = fluid_->Phase(referenceSlot_);
+    referenceComposition_ = nullptr;
+    if (reference == nullptr || reference->CompoundCount() != n_) return;
+    const double* x = reference->CompositionData();
+    const double* lnPhi = access_->CalcLnFugCoef(referenceType_, nullptr, P_, T_, Selector(*reference), x);
+    if (lnPhi == nullptr) return;  // no fugacity model: nothing to test against
+    referenceComposition_ = x;
+    for (int i = 0; i < n_; ++i) {
+        if (Present(i)) {
+            d_[i] = std::log(std::max(x[i], kTinyFraction)) + lnPhi[i];
+        } else {
+            d_[i] = 0.0;
+            lnW_[i] = 0.0;
+        }
+    }
+    if (Debug()) {
+        LogDebug(tov::CFormat("Stability Test %g kPa, %g K", P_, T_) +
+                 (referenceType_ == kVapour ? ", Test Phase = Vapour" : ", Test Phase = Liquid") +
+                 "===================================");
+        LogVectorDebug("Test fluid comp", x);
+    }
+}
+
+int PhaseStability::InitialGuess(int number)
+{
+    const bool relaxed = Relaxed();
+    const bool debug = Debug();
+    double* y = trial_->CompositionData();
+    const double* x = referenceComposition_;
+    switch (number) {
+    case 0:
+    case 1: {
+        const bool wilson = number == 0;
+        if (debug) LogDebug(wilson ? "Init from Wilson's Eqn" : "Init from Inverse Wilson's Eqn");
+        if (!relaxed && eqmPresent_ > 1) {
+            if (debug) LogDebug(wilson ? "Skip as eqm phase count >  1" : "Skip as eqm phase count > 1");
+            return 0;
+        }
+        if (!relaxed && wilson && referenceSlot_ == FlashFluid::kVapour) {
+            if (debug) LogDebug("Skip as test phase is vapour");
+            return 0;
+        }
+        if (!relaxed && !wilson && referenceSlot_ != FlashFluid::kVapour) {
+            if (debug) LogDebug("Skip as test phase is liquid");
+            return 0;
+        }
+        double sum = 0.0;
+        for (int i = 0; i < n_; ++i) {
+            if (!Present(i)) {
+                lnW_[i] = 0.0;
+                y[i] = 0.0;
+                continue;
+            }
+            double Tc = 0.0, Pc = 0.0;
+            access_->GetCriticalTP(i, Tc, Pc);
+            const double K = (Pc / P_) * BoundedExp(5.42 * (1.0 - Tc / T_));
+            double W = wilson ? K * x[i] : (K > 0.0 ? x[i] / K : 1e-100);
+            if (!(W >= 1e-100)) W = 1e-100;
+            lnW_[i] = std::log(W);
+            y[i] = W;
+            sum += W;
+        }
+        if (sum > 0.0)
+            for (int i = 0; i < n_; ++i) y[i] /= sum;
+        SetTrialType(wilson ? kVapour : kLiquid);
+        return 1;
+    }
+    case 2: {
+        if (debug) LogDebug("Init from Ideal Gas");
+        double sum = 0.0;
+        for (int i = 0; i < n_; ++i) {
+            if (!Present(i)) {
+                lnW_[i] = 0.0;
+                y[i] = 0.0;
+                continue;
+            }
+            lnW_[i] = d_[i];
+            y[i] = BoundedExp(Bound(d_[i]));
+            sum += y[i];
+        }
+        if (sum > 0.0)
+            for (int i = 0; i < n_; ++i) y[i] /= sum;
+        SetTrialType(kVapour);
+        return 1;
+    }
+    case 3: {
+        if (debug) LogDebug("Init from Average Phase");
+        if (!access_->LnFugCoefIsPrimary()) {
+            if (debug) LogDebug("Skip for inconsistent models");
+            return 0;
+        }
+        double sum = 0.0;
+        for (int i = 0; i < n_; ++i) {
+            if (!Present(i)) {
+                lnW_[i] = 0.0;
+                y[i] = 0.0;
+                continue;
+            }
+            y[i] = overall_[i];
+            lnW_[i] = std::log(overall_[i]);
+            sum += y[i];
+        }
+        if (std::fabs(sum - 1.0) > trace_ && sum > 0.0)
+            for (int i = 0; i < n_; ++i) y[i] /= sum;
+        int type = referenceType_ == kVapour ? kLiquid : kVapour;
+        if (eqmPresent_ > 1) {
+            int method = 0;
+            type = access_->IdentifyPhase(*trial_, 99, method) == FlashPkgAccess::kIdentifiedLiquid ? kLiquid
+                                                                                                     : kVapour;
+        }
+        SetTrialType(type);
+        return 1;
+    }
+    default:
+        return PureCompoundGuess(number) ? 1 : 0;
+    }
+}
+
+bool PhaseStability::PureCompoundGuess(int number)
+{
+    const bool debug = Debug();
+    int u = number - 4;
+    TOVPropertyPackage* package = access_->GetPackage();
+    const int co2 = package != nullptr ? package->GetPackageSpecificOption(3) : -1;
+    if (co2 >= 0) {
+        if (number == 4)
+            u = co2;
+        else if (u == co2)
+            u = 0;
+    }
+    const bool inBound = u >= 0 && u < n_;
+    if (debug)
+        LogDebug(tov::CFormat("Init from Pure Comp %d = ", u) +
+                 (inBound ? access_->GetCompoundName(u) : std::string()));
+    if (!inBound) {
+        if (debug) LogDebug(tov::CFormat("Skip as m = %d is out of bound", u));
+        return false;
+    }
+    if (overall_[u] <= trace_) {
+        if (debug) LogDebug(tov::CFormat("Skip as Z = %g is too small.", overall_[u]));
+        return false;
+    }
+    if (!Relaxed() && splitFlags_[u] != 1) {
+        if (debug)
+            LogDebug("Skip as I cannot initialize another liquid or I am a light gas and i already have a vapour.");
+        return false;
+    }
+    if (FlashOptions().waterPhaseCheck != 0 && u == access_->FindWaterIndex() && fluid_->myEqmVLPhases >= 2) {
+        const int last = LastEqmSlot(*fluid_);
+        for (int s = FlashFluid::kFirstLiquid; s <= last; ++s) {
+            const FlashPhase* liquid = fluid_->PresentPhase(s);
+            if (liquid == nullptr || liquid->Fraction() <= 0.0 || liquid->CompoundCount() != n_) continue;
+            const double xu = liquid->Composition()[static_cast<size_t>(u)];
+            if (xu > 0.99) {
+                if (debug)
+                    LogDebug(tov::CFormat("Skip as Water phase already exists in phase %d, (x = %g > 0.99)",
+                                          s - FlashFluid::kVapour, xu));
+                return false;
+            }
+        }
+    }
+    double* y = trial_->CompositionData();
+    double others = 0.0;
+    const double lnTrace = std::log(kPureTrace);
+    for (int i = 0; i < n_; ++i) {
+        if (i == u) continue;
+        if (Present(i)) {
+            y[i] = kPureTrace;
+            lnW_[i] = lnTrace;
+            others += kPureTrace;
+        } else {
+            y[i] = 0.0;
+            lnW_[i] = 0.0;
+        }
+    }
+    y[u] = 1.0 - others;
+    lnW_[u] = std::log(y[u]);
+    SetTrialType(kLiquid);
+    return true;
+}
+
+void PhaseStability::Record(double sumW)
+{
+    if (spec_ == nullptr) return;
+    double value;
+    if (sumW >= 1.0 + spec_->recordingTolerance)
+        value = sumW;
+    else if (spec_->bestType == StabTestSpec::kNothingRecorded || sumW > spec_->bestSum)
+        value = std::min(sumW, 1.0);
+    else
+        return;
+    spec_->bestSum = value;
+    spec_->bestType = trial_->PhaseType();
+    const int count = std::min(n_, static_cast<int>(spec_->bestComposition.size()));
+    std::copy(trial_->CompositionData(), trial_->CompositionData() + count, spec_->bestComposition.begin());
+}
+
+int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW)
+{
+    const StabTestSettings& s = *settings_;
+    const bool debug = Debug();
+    const int type = trial_->PhaseType();
+    const int selector = Selector(*trial_);
+    double* y = trial_->CompositionData();
+    const double* x = referenceComposition_;
+    const double q = n_ > 2 ? 1.0 : 0.001;
+    const long stabTest = FlashOptions().stabTest;
+    // A limit above about 2100 only repeats halvings that already reached 0.
+    const double plainStep =
+        stabTest > 2 && pureGuess ? std::pow(0.5, static_cast<double>(std::min<long>(stabTest - 2, 100))) : 1.0;
+
+    double sumSquares = 0.0;
+    double R = 1.0;
+    int c = 0;
+    double rMinus1 = 0.0;
+    double previousRMinus1 = HUGE_VAL;
+    int status = kUndetermined;
+    bool quit = false;
+    sumW = 0.0;
+    for (int k = 0; k < s.MaxIterations && !quit; ++k) {
+        const double* lnPhi = access_->CalcLnFugCoef(type, nullptr, P_, T_, selector, y);
+        if (lnPhi == nullptr) {
+            status = kStatusStable;
+            quit = true;
+            break;
+        }
+        const double previousSumSquares = sumSquares;
+        sumSquares = 0.0;
+        double f = 0.0;
+        if (k >= s.AccelerationStart) {
+            ++c;
+            if (c == s.AccelerationCycle) c = 0;
+        }
+        const bool accelerated = c > 0;
+        for (int i = 0; i < n_; ++i) {
+            if (!Present(i)) {
+                r_[i] = 0.0;
+                continue;
+            }
+            const double ri = lnW_[i] + lnPhi[i] - d_[i];
+            if (accelerated) f -= (ri - r_[i]) * r_[i];
+            r_[i] = ri;
+            sumSquares += ri * ri;
+        }
+        if (debug) {
+            LogDebug(tov::CFormat("iter %d", k));
+            LogVectorDebug("Stability Function Residuals", r_.data());
+        }
+        if (accelerated && f != 0.0) {
+            R = R * previousSumSquares / f;
+            if (R < 0.0) {
+                c = 0;
+                R = 1.0;
+            }
+        } else {
+            R = plainStep;
+        }
+        const double lambda = std::min(R, s.MaxStep);
+        if (debug)
+            LogDebug(variant == Variant::kFull
+                         ? tov::CFormat("    Acceleration counter = %d, acceleration step = %g, effective lamda = %g",
+                                        c, R, lambda)
+                         : tov::CFormat("    Acceleration counter %d, acceleration step %g, effective lamda %g", c,
+                                        R, lambda));
+
+        double S = 0.0, tm = 1.0, beta = 0.0;
+        for (int i = 0; i < n_; ++i) {
+            if (!Present(i)) continue;
+            if (x[i] > trace_ && y[i] > trace_) {
+                tm += (r_[i] - 1.0) * W_[i];
+                beta += r_[i] * (W_[i] - x[i]);
+            }
+            lnW_[i] -= lambda * r_[i];
+            W_[i] = BoundedExp(Bound(lnW_[i]));
+            y[i] = W_[i];
+            S += W_[i];
+        }
+        sumW = S;
+        if (S > 0.0)
+            for (int i = 0; i < n_; ++i) y[i] /= S;
+        for (int i = 0; i < n_; ++i)
+            if (!Present(i) && y[i] > 0.999) {
+                quit = true;
+                status = kStatusStable;
+                if (debug) LogDebug("Converged to phase with non-existing pure compound, assume stable and quit");
+                Record(S);
+                break;
+            }
+        rMinus1 = std::fabs(beta) > 1e-12 ? std::fabs(2.0 * tm / beta - 1.0) : 0.0;
+        if (debug) {
+            LogDebug(tov::CFormat("    res=%g, gStar=%g, beta=%g, yCrit=%g", sumSquares, tm, beta, S) +
+                     tov::CFormat(variant == Variant::kFull ? ", r-1=%g" : ", r=%g", rMinus1));
+            LogVectorDebug("Updated primary var.", lnW_.data());
+            LogVectorDebug("Updated normalized Y", y);
+        }
+        if (sumSquares < s.ResidualTolerance) {
+            quit = true;
+            status = S > 1.0 + s.InstabilityTolerance * q ? kStatusUnstable : kStatusStable;
+            if (debug) LogDebug("residual is small, converged");
+            Record(S);
+        } else if (k >= s.MinTrivialIterations) {
+            const bool trivial = variant == Variant::kFull
+                                     ? rMinus1 < 0.2 && rMinus1 < previousRMinus1
+                                     : rMinus1 < 0.1 && previousRMinus1 < 0.1 && rMinus1 < previousRMinus1;
+            if (trivial) {
+                quit = true;
+                status = kStatusStable;
+                if (debug) LogDebug("Approaching Trivial, converged, assumes stable");
+            }
+        }
+        previousRMinus1 = rMinus1;
+    }
+    exhausted = !quit;
+    return status;
+}
+
+bool PhaseStability::FindIdenticalPhase(double tolerance)
+{
+    const int last = LastEqmSlot(*fluid_);
+    const double* y = trial_->CompositionData();
+    for (int s = FlashFluid::kVapour; s <= last; ++s) {
+        const FlashPhase* phase = fluid_->PresentPhase(s);
+        if (phase == nullptr || phase->Fraction() <= 0.0 || phase->PhaseType() != trial_->PhaseType() ||
+            phase->CompoundCount() != n_)
+            continue;
+        const double* x = phase->CompositionData();
+        bool same = true;
+        for (int i = 0; i < n_ && same; ++i) same = std::fabs(x[i] - y[i]) <= tolerance;
+        if (same) {
+            if (Debug()) LogDebug(tov::CFormat("Discard unstable phase as it is identical to phase %d", s));
+            return true;
+        }
+    }
+    return false;
+}
+
+int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial,
+                        StabTestSpec* spec)
+{
+    if (settings_->Enabled == 0) return kStable;
+    const bool prepared = Prepare(access, fluid, trial, spec);
+    int status = kStatusStable;
+    if (prepared) {
+        const StabTestSettings& s = *settings_;
+        const bool debug = Debug();
+        const bool liquidLimit = liquidCount_ >= s.MaxLiquids;
+        TOVPropertyPackage* package = access.GetPackage();
+        const bool reacting = package != nullptr && package->IsReactingSystem();
+        bool accepted = false;
+        status = kUndetermined;
+        for (int m = 0; m <= n_ + 3 && !accepted; ++m) {
+            const int number = spec != nullptr ? spec->GuessAt(m) : m;
+            if (!InitialGuess(number)) continue;
+            const int type = trial.PhaseType();
+            if (type == kLiquid && liquidLimit) {
+                if (debug)
+                    LogDebug(tov::CFormat("    Skip as liq count = %d; max allowable liqs = %d", liquidCount_,
+                                          s.MaxLiquids));
+                continue;
+            }
+            if (spec != nullptr && (spec->flags & StabTestSpec::kSkipReferenceType) != 0 &&
+                type == referenceType_) {
+                if (debug) LogDebug("Skip by user criterion");
+                continue;
+            }
+            if (type == kVapour && referenceType_ == kVapour) {
+                if (debug) LogDebug("Skip as both phases are Vapour");
+                continue;
+            }
+            status = kUndetermined;
+            if (debug) {
+                LogVectorDebug("Stability Initial Guess", trial.CompositionData());
+                LogDebug(type == kVapour ? "    Searching for Vapour" : "    Searching for Liquid");
+            }
+            if (reacting) {
+                if (debug) LogDebug("Skip for reacting systems");
+                continue;
+            }
+            for (int i = 0; i < n_; ++i) W_[i] = BoundedExp(Bound(lnW_[i]));
+
+            bool exhausted = false;
+            double S = 0.0;
+            status = Iterate(variant, number > 3, exhausted, S);
+            if (exhausted) {
+                if (variant == Variant::kFull) {
+                    status = kStatusStable;
+                    if (S > 1.0 + 3.0 * s.InstabilityTolerance && S > guessStore_->sum)
+                        guessStore_->Store(m, S, trial.CompositionData(), n_, type);
+                } else {
+                    status = S > 1.0 + 100.0 * s.InstabilityTolerance ? kStatusUnstable : kStatusStable;
+                }
+            }
+            if (debug) {
+                if (exhausted && variant == Variant::kFull && guessStore_->position == m)
+                    LogDebug("Unconverged result appears unstable, store for later use");
+                else
+                    LogDebug(status == kStatusUnstable ? "system is UNSTABLE" : "system is Stable");
+            }
+            if (status != kStatusUnstable) continue;
+            if (FindIdenticalPhase(0.0005)) {
+                status = kStatusStable;
+                continue;
+            }
+            const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+            const bool noVapour = vapour == nullptr || !(vapour->Fraction() > 0.0);
+            if (!(type == kVapour && noVapour)) {
+                if (LowerGibbsRoot(trial, access, logger_) != 1) {
+                    status = kStatusStable;
+                    if (debug) LogDebug("Discard unstable phase as it is not in its most stable state");
+                    continue;
+                }
+            }
+            if (variant == Variant::kFromTrial && exhausted) {
+                const double distance =
+                    TangentPlaneDistance(trial.CompositionData(), type, Selector(trial), P_, T_);
+                if (!(distance < -s.InstabilityTolerance)) {
+                    status = kStatusStable;
+                    continue;
+                }
+            }
+            accepted = true;
+        }
+
+        if (!accepted && variant == Variant::kFull && guessStore_->sum > 1.0 + 3.0 * s.InstabilityTolerance) {
+            std::copy(guessStore_->composition.begin(), guessStore_->composition.begin() + n_,
+                      trial.CompositionData());
+            if (guessStore_->position >= 0) {
+                // The stored composition was iterated as its stored type, so
+                // its Gibbs-root check runs with that type.
+                SetTrialType(guessStore_->phaseType);
+                if (LowerGibbsRoot(trial, access, logger_) == 1) {
+                    status = kStatusUnstable;
+                    if (debug) LogDebug(tov::CFormat("Unstable wrt initial guess %d", guessStore_->position));
+                    if (FlashOptions().stabTest < 2) {
+                        const double distance = TangentPlaneDistance(trial.CompositionData(), trial.PhaseType(),
+                                                                     Selector(trial), P_, T_);
+                        if (distance >= -s.InstabilityTolerance) {
+                            status = kStatusStable;
+                            if (debug) LogDebug(tov::CFormat("Ignored due to disatnce = %g", distance));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    trial_ = nullptr;
+    referenceComposition_ = nullptr;
+    if (variant == Variant::kFull) referenceSlot_ = kNoSlot;
+    return status == kStatusUnstable ? kUnstable : kStable;
+}
+
+int PhaseStability::LowerGibbsRoot(FlashPhase& phase, FlashPkgAccess& access, Logger* logger)
+{
+    if (!access.LnFugCoefIsPrimary()) return 1;
+    const int n = phase.CompoundCount();
+    const double* x = phase.CompositionData();
+    if (x == nullptr) return 1;
+    const double P = phase.Pressure(), T = phase.Temperature();
+    const int selector = Selector(phase);
+    double G[2] = {0.0, 0.0};
+    for (int type : {kVapour, kLiquid}) {
+        const double* lnPhi = access.CalcLnFugCoef(type, nullptr, P, T, selector, x);
+        if (lnPhi == nullptr) return 1;
+        for (int i = 0; i < n; ++i)
+            if (x[i] > 0.0) G[type] += x[i] * (std::log(x[i] * P) + lnPhi[i]);
+    }
+    if (logger != nullptr && logger->Enabled(kLogDebug))
+        Logger::Write(tov::CFormat("G(liq) = %g, G(vap) = %g", G[kLiquid], G[kVapour]), logger, kLogDebug);
+    if (std::fabs(G[kVapour] - G[kLiquid]) < 1e-8) return 1;
+    const int lower = G[kLiquid] <= G[kVapour] ? kLiquid : kVapour;
+    return phase.PhaseType() == lower ? 1 : 0;
+}
+
+double PhaseStability::TangentPlaneDistance(const double* y, int phaseType, int selector, double P, double T)
+{
+    if (access_ == nullptr || y == nullptr || n_ < 1) return 0.0;
+    const double* composition = y;
+    TOVPropertyPackage* package = access_->GetPackage();
+    if (package != nullptr && package->IsReactingSystem()) {
+        const double* reacted = access_->CalcLnFugCoefWithSlots(phaseType, P, T, y, selector, nullptr);
+        if (reacted != nullptr) composition = reacted;
+    }
+    // The reacted composition may live in the package's result storage: copy
+    // it before the next evaluation overwrites it.
+    if (composition != y) {
+        std::copy(composition, composition + n_, W_.begin());
+        composition = W_.data();
+    }
+    const double* lnPhi = access_->CalcLnFugCoef(phaseType, nullptr, P, T, selector, composition);
+    if (lnPhi == nullptr) return 0.0;
+    double distance = 0.0;
+    for (int i = 0; i < n_; ++i)
+        if (composition[i] > 0.0) distance += composition[i] * (std::log(composition[i]) + lnPhi[i] - d_[i]);
+    if (Debug()) LogDebug(tov::CFormat("    Calculated distance/RT = %g", distance));
+    return distance;
+}
+
+int PhaseStability::LiquidWithLargestGibbs(const FlashFluid& fluid)
+{
+    if (&fluid != fluid_ || access_ == nullptr) return kNoSlot;
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    if (feed == nullptr || feed->CompoundCount() != n_) return kNoSlot;
+    const double* z = feed->CompositionData();
+    const double P = feed->Pressure(), T = feed->Temperature();
+    const int last = LastEqmSlot(fluid);
+    double best = -1e20;
+    int index = kNoSlot;
+    for (int s = FlashFluid::kVapour; s <= last; ++s) {
+        const FlashPhase* phase = fluid.PresentPhase(s);
+        if (phase == nullptr || phase->PhaseType() != kLiquid || phase->CompoundCount() != n_) continue;
+        const double* x = phase->CompositionData();
+        const double* lnPhi = access_->CalcLnFugCoef(kLiquid, nullptr, P, T, Selector(*phase), x);
+        if (lnPhi == nullptr) return kNoSlot;
+        double G = 0.0;
+        for (int i = 0; i < n_; ++i)
+            if (z[i] > trace_ && x[i] > 0.0) G += x[i] * (std::log(x[i]) + lnPhi[i]);
+        if (G >= best) {
+            best = G;
+            index = s - FlashFluid::kVapour;
+        }
+    }
+    if (index != kNoSlot && Debug())
+        LogDebug(tov::CFormat("Replace the liquid (VLE Idx = %d) with the largest Gibbs", index));
+    return index;
+}

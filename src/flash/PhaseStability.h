@@ -1,0 +1,172 @@
+#pragma once
+// Tangent-plane stability test of a flash result. From several initial
+// guesses the trial-phase mole numbers W are iterated by successive
+// substitution with a dominant-eigenvalue step, until the residuals vanish,
+// the trial collapses onto the reference phase or the iterations run out.
+// An instability leaves the incipient phase (normalised composition and
+// type) in the caller's trial phase.
+//
+// Work arrays are sized once per compound count; a test allocates nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flash/StabTestSettings.h"
+
+class FlashFluid;
+class FlashPhase;
+class FlashPkgAccess;
+class Logger;
+
+// The request of one test, made and sized by the flash that runs it.
+class StabTestSpec {
+public:
+    static constexpr int kNoReference = -32767;
+    static constexpr int kNothingRecorded = 99;
+    // Bit of flags: skip every guess whose trial type equals the reference type.
+    static constexpr int kSkipReferenceType = 1;
+
+    StabTestSpec() = default;
+    explicit StabTestSpec(int n, double tolerance = 0.0003) : recordingTolerance(tolerance) { Resize(n); }
+
+    // Grows both arrays when the guess list holds fewer than n + 4 entries
+    // (to max(n, 10) + 4 entries and max(n, 10) values); the list is set to
+    // the plain order 0, 1, 2, ... on growth. Always sets n and byteSize.
+    void Resize(int n);
+    // Guess number at list position m; -1 beyond the n + 4 entries.
+    int GuessAt(int m) const;
+
+    int32_t referenceSlot = kNoReference;  // -32767: the test chooses
+    std::vector<int32_t> guesses;          // tried in list order
+    int32_t capacity = 0;
+    int32_t n = 0;
+    int32_t flags = 0;
+    double bestSum = 0.0;
+    std::vector<double> bestComposition;
+    int32_t bestType = kNothingRecorded;
+    int32_t byteSize = 0;
+    double recordingTolerance = 0.0003;
+};
+
+// The best trial that ran out of iterations while looking unstable.
+class StabTestGuessResults {
+public:
+    virtual ~StabTestGuessResults() = default;
+
+    // Grows the composition to at least n values (never shrinks).
+    void Reserve(int n);
+    void Clear()
+    {
+        position = -1;
+        sum = 0.0;
+    }
+    // Copies n values of x (n is capped to the capacity).
+    void Store(int m, double s, const double* x, int n, int type);
+    int Capacity() const { return static_cast<int>(composition.size()); }
+
+    int32_t position = -1;  // loop position m of the stored trial; -1 none
+    double sum = 0.0;
+    std::vector<double> composition;
+    int32_t phaseType = 0;
+};
+
+class PhaseStability {
+public:
+    static constexpr int kStable = 1;
+    static constexpr int kUnstable = 0;
+    static constexpr int kNoSlot = -32767;
+
+    // logger: the flash's logger; null uses the global flash logger.
+    explicit PhaseStability(Logger* logger = nullptr);
+    virtual ~PhaseStability();
+    PhaseStability(const PhaseStability&) = delete;
+    PhaseStability& operator=(const PhaseStability&) = delete;
+
+    // 1 when the fluid is stable or the test was skipped, 0 when it is
+    // unstable: then trial holds the incipient phase. spec may be null (all
+    // guesses in order, nothing recorded).
+    virtual int TestStability(FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial, StabTestSpec* spec);
+    // The variant of the dynamics-stability flash: no fallback store, a
+    // stricter trivial test, and the reference slot stays readable after it.
+    virtual int TestStabilityFromTrial(FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial,
+                                       StabTestSpec* spec);
+
+    // n >= 1: arrays for n compounds; -1: first set-up (own default settings
+    // and guess store); 0: release everything. Every call resets the test state.
+    void Allocate(int n);
+
+    // Equilibrium index (slot - 2) of the present liquid with the largest
+    // reduced Gibbs energy at the latest test's state; -32767 when none or
+    // before any test on this fluid.
+    int LiquidWithLargestGibbs(const FlashFluid& fluid);
+    // 1 when the phase's type is its lower-Gibbs root (or the roots cannot be
+    // told apart, or the package's ln phi is not primary), else 0.
+    static int LowerGibbsRoot(FlashPhase& phase, FlashPkgAccess& access, Logger* logger);
+    // Reduced tangent-plane distance of composition y against the current
+    // reference terms (valid after a test has prepared them).
+    double TangentPlaneDistance(const double* y, int phaseType, int selector, double P, double T);
+
+    // Points the tester at a record it does not own (an owned one is freed).
+    void SetSettings(StabTestSettings* settings);
+    const StabTestSettings& Settings() const { return *settings_; }
+    StabTestSettings& Settings() { return *settings_; }
+    bool OwnsSettings() const { return ownsSettings_; }
+
+    int ReferenceSlot() const { return referenceSlot_; }
+    void ClearReferenceSlot() { referenceSlot_ = kNoSlot; }
+    int ReferenceType() const { return referenceType_; }
+    int CompoundCount() const { return n_; }
+    Logger* GetLogger() const { return logger_; }
+    void SetLogger(Logger* logger);
+    const StabTestGuessResults* GuessStore() const { return guessStore_.get(); }
+
+private:
+    enum Status { kUndetermined = 2, kStatusStable = 3, kStatusUnstable = 4 };
+    enum class Variant { kFull, kFromTrial };
+
+    int Run(Variant variant, FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial, StabTestSpec* spec);
+    // Steps shared by both variants before the guess loop; false ends the
+    // test as stable.
+    bool Prepare(FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial, StabTestSpec* spec);
+    bool ChooseReferencePhase(const StabTestSpec* spec);
+    void PrepareReferencePhase();
+    int InitialGuess(int number);
+    bool PureCompoundGuess(int number);
+    // Iterates one guess; returns the final status and whether iterations ran out.
+    int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);
+    bool FindIdenticalPhase(double tolerance);
+    void Record(double sumW);
+    void SetTrialType(int type);
+    bool Relaxed() const;
+    double Bound(double v) const;
+    bool Present(int i) const;
+    void LogVectorDebug(const char* title, const double* values) const;
+    void LogDebug(const std::string& text) const;
+    bool Debug() const;
+
+    StabTestSettings* settings_ = nullptr;
+    bool ownsSettings_ = false;
+    FlashPkgAccess* access_ = nullptr;
+    FlashPhase* trial_ = nullptr;
+    FlashFluid* fluid_ = nullptr;
+    double P_ = -32767.0;
+    double T_ = -32767.0;
+    int n_ = 0;
+    std::vector<double> lnW_;
+    std::vector<double> W_;
+    std::vector<double> d_;
+    std::vector<double> r_;
+    std::vector<int> splitFlags_;
+    const double* referenceComposition_ = nullptr;
+    int referenceSlot_ = kNoSlot;
+    int referenceType_ = 1;
+    int eqmPresent_ = 0;
+    double trace_ = 1e-10;
+    const double* overall_ = nullptr;
+    StabTestSpec* spec_ = nullptr;
+    Logger* logger_ = nullptr;
+    std::unique_ptr<StabTestGuessResults> guessStore_;
+    // Set up by the latest test, read by LiquidWithLargestGibbs.
+    int liquidCount_ = 0;
+};

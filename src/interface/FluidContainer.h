@@ -1,0 +1,177 @@
+#pragma once
+// The per-package object behind a package handle: the thermo container (the
+// package and its registered material objects), the package access the
+// flashes evaluate through, the shared flash settings, one flash object per
+// flash type and the fluid into which a flash binds the host's objects.
+#include <string>
+#include <vector>
+
+#include "flash/FlashSettings.h"
+
+class BasicFlashObject;
+class FlashFluid;
+class FlashPhase;
+class FlashPkgAccess;
+class ThermoCGlobals;
+class TOVPropertyPackage;
+class TovThermoContainer;
+
+// Solver record of the simple two-phase flash.
+struct Simple2PhaseSolver {
+    double tolerance = 1e-8;
+    int iterationLimit = 1000;
+    double damping = 0.5;
+    std::vector<double> work1;
+    std::vector<double> work2;
+    std::vector<double> work3;
+};
+
+// A small two-phase flash the container keeps bound to its package: it only
+// tracks the compound list (work arrays, critical-constant rows).
+class TovSimple2PhaseFlash {
+public:
+    explicit TovSimple2PhaseFlash(TovThermoContainer* container) : container_(container) {}
+    virtual ~TovSimple2PhaseFlash() = default;
+
+    // Sizes the work arrays for the package's compounds and finds the rows of
+    // "CriticalTemperature" and "CriticalPressure" (-12321 when absent).
+    void SetPackage(TOVPropertyPackage* package);
+
+    const Simple2PhaseSolver& Solver() const { return solver_; }
+    int CriticalTemperatureRow() const { return criticalTemperatureRow_; }
+    int CriticalPressureRow() const { return criticalPressureRow_; }
+
+private:
+    TovThermoContainer* container_;
+    TOVPropertyPackage* package_ = nullptr;
+    Simple2PhaseSolver solver_;
+    int criticalTemperatureRow_ = -12321;
+    int criticalPressureRow_ = -12321;
+};
+
+// The working copy of the bound feed: the flash works on it so the
+// registered feed keeps its composition when solid-only compounds are moved
+// into the solid object.
+class FeedWorkCopy {
+public:
+    FeedWorkCopy() = default;
+    ~FeedWorkCopy();
+    FeedWorkCopy(const FeedWorkCopy&) = delete;
+    FeedWorkCopy& operator=(const FeedWorkCopy&) = delete;
+
+    // First call: a copy of feed; later calls: the copy takes all of feed's
+    // state. Remembers feed and returns the copy.
+    FlashPhase* Take(FlashPhase* feed);
+    // Drops the copy (after a compound change its arrays no longer fit).
+    void Clear();
+    // Keeps the copy but forgets the feed and the removed share (a bind
+    // that separated nothing).
+    void Forget()
+    {
+        feed_ = nullptr;
+        removed = 0.0;
+    }
+
+    FlashPhase* Copy() const { return copy_; }
+    FlashPhase* Feed() const { return feed_; }
+    double removed = 0.0;  // share of the feed moved into the solid object
+
+private:
+    FlashPhase* copy_ = nullptr;  // owned
+    FlashPhase* feed_ = nullptr;
+};
+
+class FluidContainer {
+public:
+    static constexpr int kFlashObjectCount = 22;
+
+    explicit FluidContainer(long handle);
+    // Never throws: a failing release is logged and the rest is left.
+    ~FluidContainer();
+    FluidContainer(const FluidContainer&) = delete;
+    FluidContainer& operator=(const FluidContainer&) = delete;
+
+    long Handle() const { return handle_; }
+    TovThermoContainer* ThermoContainer() const { return thermo_; }
+    // Null until a package was set up.
+    TOVPropertyPackage* Package() const;
+    FlashPkgAccess* PackageAccess() const { return access_; }
+    FlashFluid* Fluid() const { return fluid_; }
+    FlashSettings& SharedSettings() { return settings_; }
+    const FlashSettings& SharedSettings() const { return settings_; }
+    const FeedWorkCopy& WorkCopy() const { return feedCopy_; }
+    const TovSimple2PhaseFlash& Simple2PhaseFlash() const { return *simpleFlash_; }
+
+    // 0 before the first package set-up, else 22.
+    int FlashObjectCount() const { return static_cast<int>(flashes_.size()); }
+    // The flash of a flash type; null for an empty slot or a type outside the array.
+    BasicFlashObject* FlashObject(int type) const;
+
+    // Builds the package in the thermo container (type -2: by name; -1: a
+    // definition text; else the registered id), then the flash side. A null
+    // globals fails. The thermo container's result and message pass through.
+    long SetUpPackage(const std::string& definition, ThermoCGlobals* globals, long type, const long* aggregateList,
+                      std::string& message);
+    // A new package with the same compounds; the flash objects are made again.
+    long ReplacePackage(const long* aggregateList, const std::string& definition, std::string& message, long type);
+    // (Re)creates the flash object of every flash type for the package's flash
+    // version; a type without a class keeps an empty slot.
+    void CreateFlashObjects();
+    // Setting id -16 .. 18 into the shared settings and every flash object's
+    // own; nothing while there are no flash objects.
+    void LetFlashSetting(int id, double value);
+    // 0; -1 no flash objects or a type outside them; -2 version below 1; -3
+    // no registered flash class (the old flash object stays).
+    long LetFlashVersion(int type, int version);
+
+    long AddCompound(const std::string& name, std::string& message);
+    long ExchangeCompounds(int i, int j, std::string& message);
+    // Re-binds the flash side after the compound list changed.
+    void OnCompoundsChanged();
+
+    // Binds registered objects (1-based handles) into the fluid: the feed and
+    // productCount product handles in the order solid (when withSolid),
+    // vapour, liquids, others. Handles naming no object give empty slots;
+    // missing product entries count as naming none. With check 1 the
+    // solid-only compounds are separated; -1 when the feed holds some and no
+    // solid object was bound, else 0.
+    long BindPhaseObjects(int liqCount, int withSolid, int othersCount, long feedHandle, const long* productHandles,
+                          int productCount, int check);
+    // Orders the result phases, applies the phase-identifier rules, restores
+    // the solid-only compounds and writes the phase fractions from slot 1 on
+    // (slot 1 only when withSolid) into at most capacity entries. Returns 0.
+    long ArrangeResultPhases(int withSolid, double* fractions, int capacity);
+    // Bulk value of the bound phases for a standard id: 0, -1 per-compound
+    // property, -2 no variable for the id, -3 the package failed.
+    long GetBulkPropertyValue(int id, double& value);
+
+    // Share of the feed that is solid-only (1 when the feed is nothing else).
+    double SeparateSolidOnlyCompounds();
+    // The removed share, accounted for in the result phases.
+    double RestoreSolidOnlyCompounds();
+
+private:
+    void ApplyLiquidPhaseLimit();
+    // Drops the feed work copy and the fluid's view of it.
+    void DropWorkCopy();
+    void PrepareFlashObjects();
+    void DeleteFlashObjects();
+    // Slot index of a 1-based object handle; -1 when it names no object.
+    int ObjectSlot(long handle) const;
+
+    long handle_;
+    TovThermoContainer* thermo_ = nullptr;       // owned
+    TovSimple2PhaseFlash* simpleFlash_ = nullptr;  // owned
+    FlashPkgAccess* access_ = nullptr;           // owned; null until a package exists
+    FlashFluid* fluid_ = nullptr;                // owned; a view of registered objects
+    FlashSettings settings_;
+    std::vector<BasicFlashObject*> flashes_;     // owned; entries may be null
+    FeedWorkCopy feedCopy_;
+    // Grown on demand, reused by every bind and bulk value.
+    std::vector<int> productSlots_;
+    std::vector<double> fractionScratch_;
+};
+
+// Sets id -16 .. 18 in one flash's own settings and returns the previous
+// value; -12321 for another id or a null flash.
+double LetFlashObjectSetting(int id, double value, BasicFlashObject* flash);

@@ -1,0 +1,155 @@
+// C exports of package creation, replacement, deletion and the package lists.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interface/CAPIInstance.h"
+#include "interface/MethodFrame.h"
+#include "tovpkg.h"
+
+namespace {
+
+long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
+
+// Plain NUL-terminated copy cut to length - 1 characters; the package lists
+// are not length-prefixed in either string mode.
+void CopyPlainText(const std::string& text, char* buffer, long length)
+{
+    if (buffer == nullptr || length < 1) return;
+    const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+std::vector<long> IdList(const long* ids, const long* count)
+{
+    const long n = ids != nullptr ? std::max(ValueOr(count, 0), 0L) : 0;
+    return std::vector<long>(ids, ids + n);
+}
+
+}  // namespace
+
+extern "C" {
+
+TOVPKG_API void TovAddPkgFromName(const char* name, long* handle, long* code)
+{
+    tov::GuardExport("TovAddPkgFromName", code, [&] {
+        return TheAPIInstance().TovAddPkgFromName(ReadCallerString(name), handle, LastMessage);
+    });
+}
+
+TOVPKG_API void TovAddPkgFromId(const long* id, long* handle, long* code)
+{
+    tov::GuardExport("TovAddPkgFromId", code, [&] {
+        return TheAPIInstance().TovAddPkgFromId(ValueOr(id, -1), handle, LastMessage);
+    });
+}
+
+TOVPKG_API void TovReplacePkgFromName(const char* name, const long* handle, long* code)
+{
+    tov::GuardExport("TovReplacePkgFromName", code, [&] {
+        return TheAPIInstance().TovReplacePkgFromName(ReadCallerString(name), ValueOr(handle, -1), LastMessage);
+    });
+}
+
+TOVPKG_API void TovReplacePkgFromId(const long* id, const long* handle, long* code)
+{
+    tov::GuardExport("TovReplacePkgFromId", code, [&] {
+        return TheAPIInstance().TovReplacePkgFromId(ValueOr(id, -1), ValueOr(handle, -1), LastMessage);
+    });
+}
+
+TOVPKG_API void TovAddAggregatePkgFromName(const char* names, long* handle, long* code)
+{
+    tov::GuardExport("TovAddAggregatePkgFromName", code, [&] {
+        return TheAPIInstance().TovAddAggregatePkgFromName(ReadCallerString(names), handle, LastMessage);
+    });
+}
+
+TOVPKG_API void TovReplaceAggregatePkgFromName(const char* names, const long* handle, long* code)
+{
+    tov::GuardExport("TovReplaceAggregatePkgFromName", code, [&] {
+        return TheAPIInstance().TovReplaceAggregatePkgFromName(ReadCallerString(names), ValueOr(handle, -1),
+                                                               LastMessage);
+    });
+}
+
+TOVPKG_API void TovAddAggregatePkgFromId(const long* ids, long* handle, const long* count, long* code)
+{
+    tov::GuardExport("TovAddAggregatePkgFromId", code, [&] {
+        return TheAPIInstance().TovAddAggregatePkgFromId(IdList(ids, count), handle, LastMessage);
+    });
+}
+
+TOVPKG_API void TovReplaceAggregatePkgFromId(const long* ids, const long* handle, const long* count, long* code)
+{
+    tov::GuardExport("TovReplaceAggregatePkgFromId", code, [&] {
+        return TheAPIInstance().TovReplaceAggregatePkgFromId(IdList(ids, count), ValueOr(handle, -1), LastMessage);
+    });
+}
+
+TOVPKG_API void TovAddAggregatePkgFromName2(const char* name, long* handle, const double* values, long* code)
+{
+    tov::GuardExport("TovAddAggregatePkgFromName2", code, [&] {
+        return TheAPIInstance().TovAddAggregatePkgFromName2(ReadCallerString(name), handle, values, LastMessage);
+    });
+}
+
+TOVPKG_API void TovDeletePkg(const long* handle, long* code)
+{
+    tov::GuardExport("TovDeletePkg", code,
+                     [&] { return TheAPIInstance().TovDeletePkg(ValueOr(handle, -1), LastMessage); });
+}
+
+TOVPKG_API void TovGetPkgCount(long* count, long* code)
+{
+    tov::GuardExport("TovGetPkgCount", code, [&] { return TheAPIInstance().TovGetPkgCount(count, LastMessage); });
+}
+
+TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long* length, long* count, long* code)
+{
+    tov::GuardExport("TovGetPkgNames", code, [&] {
+        std::vector<std::string> names;
+        const long result = TheAPIInstance().TovGetPkgNames(names, LastMessage);
+        if (result == 0) {
+            if (count != nullptr) *count = static_cast<long>(names.size());
+            CopyStringListToBuffers(names, buffers, std::max(ValueOr(capacity, 0), 0L), ValueOr(length, 0));
+        }
+        return result;
+    });
+}
+
+TOVPKG_API void TovSupportedPropertyPackages(char* names, char* descriptions, const char* phase,
+                                             const long* namesLength, const long* descriptionsLength, long* code)
+{
+    tov::GuardExport("TovSupportedPropertyPackages", code, [&] {
+        std::string nameList;
+        std::string descriptionList;
+        const long result = TheAPIInstance().TovSupportedPropertyPackages(
+            nameList, descriptionList, phase != nullptr ? std::string(phase) : std::string(), LastMessage);
+        if (!nameList.empty()) CopyPlainText(nameList, names, ValueOr(namesLength, 0));
+        if (!descriptionList.empty()) CopyPlainText(descriptionList, descriptions, ValueOr(descriptionsLength, 0));
+        return result;
+    });
+}
+
+TOVPKG_API void TovPkgDescription(const long* handle, char* buffer, long* code)
+{
+    tov::GuardExport("TovPkgDescription", code, [&] {
+        std::string description;
+        const long result = TheAPIInstance().TovPkgDescription(ValueOr(handle, -1), description, LastMessage);
+        if (!description.empty() && description.back() == ' ') description.pop_back();
+        CopyStringToBuffer(TOV_PKG_DESCRIPTION_SIZE, buffer, description);
+        return result;
+    });
+}
+
+TOVPKG_API void TovPrintPkgStructure(const long* handle, const char* fileName, long* code)
+{
+    tov::GuardExport("TovPrintPkgStructure", code, [&] {
+        return TheAPIInstance().TovPrintPkgStructure(ValueOr(handle, -1), ReadCallerString(fileName), LastMessage);
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,75 @@
+#pragma once
+// The built-in Peng-Robinson package with compounds of the generated
+// database, bound to a flash package access, and a fluid for PT flashes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compounds/KYRDataManager.h"
+#include "compounds/KYRIndexedDatabase.h"
+#include "compounds/TOVPureComponent.h"
+#include "flash/BasicFlashObject.h"
+#include "flash/FlashFluid.h"
+#include "flash/FlashPkgAccess.h"
+#include "properties/framework/PackageDefinitionReader.h"
+#include "properties/framework/PkgConfig.h"
+#include "properties/framework/PkgPreferences.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace flashtest {
+
+class PrSystem {
+public:
+    // folder: where the database files sit beside the library.
+    PrSystem(const std::string& folder, const std::vector<std::string>& names)
+    {
+        ResetPreferencesForTesting();
+        LoadPreferences();
+        SetPrfDBPath(folder);
+        ok = KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager);
+        manager.SetRecordKind("ReaderFormat");
+        manager.SetKeyed(true);
+        ok = ok && ProcessXMLFile(manager, folder + "/ReaderFormat.bin");
+        ok = ok && KYRDataManager::LoadIndexedDatabase(BuildDatabaseKey(), manager, folder + "/kyrpure");
+        SetupPropertyPackage(package, "Peng-Robinson", 0);
+        package.CreatePkgConfigs(GetGlobalPkgConfig(0), GetGlobalPkgConfig(2));
+        for (const std::string& name : names) {
+            const int32_t record = manager.FindCompound(name);
+            if (record < 0) {
+                ok = false;
+                continue;
+            }
+            TOVPureComponent* c = package.NewCompound();
+            for (int k = 0; k < c->StringCount(); ++k)
+                c->SetStringValue(k, manager.GetCompoundString(c->StringPropertyAt(k).name, record));
+            for (int k = 0; k < c->LongCount(); ++k)
+                c->SetLongValue(k, manager.GetCompoundLong(c->LongPropertyAt(k).name, record));
+            for (int k = 0; k < c->DoubleCount(); ++k)
+                c->SetDoubleValue(k, manager.GetCompoundDouble(c->DoublePropertyAt(k).name, record));
+            c->UpdateLimits();
+            package.AddCompound(package.GetCompoundCount() - 1);
+        }
+        access.Init(&package);
+        ResetPreferencesForTesting();
+    }
+
+    int CompoundCount() const { return package.GetCompoundCount(); }
+
+    // An owning fluid (vapour and liquids slots) with the feed at P, T, z.
+    std::unique_ptr<FlashFluid> Fluid(int liquids, double P, double T, const std::vector<double>& z) const
+    {
+        auto fluid = std::make_unique<FlashFluid>(liquids, 0, static_cast<int>(z.size()));
+        FlashPhase* feed = fluid->Phase(FlashFluid::kFeed);
+        feed->SetPressure(P);
+        feed->SetTemperature(T);
+        feed->Composition() = z;
+        return fluid;
+    }
+
+    bool ok = false;
+    KYRDataManager manager;
+    TOVPropertyPackage package;
+    FlashPkgAccess access;
+};
+
+}  // namespace flashtest

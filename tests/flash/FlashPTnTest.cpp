@@ -1,0 +1,278 @@
+#include "flash/FlashPTn.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "FlashPTTestSupport.h"
+#include "flash/FlashClassTable.h"
+#include "flash/FlashSettings.h"
+#include "support/AllocationCounter.h"
+#include "support/TempLogFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class FlashPTnTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        hydrocarbons = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Methane", "Propane", "n-Pentane"});
+        aqueous = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Water", "Methane", "n-Decane"});
+        binary = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Water", "n-Decane"});
+    }
+    static void TearDownTestSuite()
+    {
+        delete hydrocarbons;
+        delete aqueous;
+        delete binary;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(hydrocarbons->ok && aqueous->ok);
+        ResetFlashOptionsForTesting();
+    }
+    void TearDown() override { ResetFlashOptionsForTesting(); }
+
+    static std::unique_ptr<BasicFlashObject> Make(flashtest::PrSystem& system)
+    {
+        std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, FlashPTn::kClassId, nullptr));
+        if (flash) flash->Prepare(&system.access);
+        return flash;
+    }
+
+    // Largest difference of ln f_i over the present phases of the fluid.
+    static double FugacitySpread(flashtest::PrSystem& system, const FlashFluid& fluid, double P, double T, int& present)
+    {
+        const int n = system.CompoundCount();
+        std::vector<double> lo(n, 1e300), hi(n, -1e300);
+        present = 0;
+        for (int s = FlashFluid::kVapour; s < fluid.PhaseCount(); ++s) {
+            const FlashPhase* phase = fluid.Phase(s);
+            if (phase == nullptr || !(phase->Fraction() > 0.0)) continue;
+            ++present;
+            const int type = s == FlashFluid::kVapour ? 0 : 1;
+            const double* lnPhi = system.access.CalcLnFugCoef(type, nullptr, P, T, 0, phase->CompositionData());
+            for (int i = 0; i < n; ++i) {
+                const double f = lnPhi[i] + std::log(phase->Composition()[i]);
+                lo[i] = std::min(lo[i], f);
+                hi[i] = std::max(hi[i], f);
+            }
+        }
+        double spread = 0.0;
+        for (int i = 0; i < n; ++i) spread = std::max(spread, hi[i] - lo[i]);
+        return spread;
+    }
+
+    static flashtest::PrSystem* hydrocarbons;
+    static flashtest::PrSystem* aqueous;
+    static flashtest::PrSystem* binary;
+
+    // The three-phase reference result of the aqueous feed.
+    static std::unique_ptr<FlashFluid> ThreePhase()
+    {
+        auto flash = Make(*aqueous);
+        auto fluid = aqueous->Fluid(2, 2000.0, 300.0, {0.5, 0.3, 0.2});
+        EXPECT_EQ(flash->Flash(*fluid, 0), 0);
+        return fluid;
+    }
+    static void ExpectSameFractions(const FlashFluid& a, const FlashFluid& b, double tolerance)
+    {
+        for (int s = FlashFluid::kVapour; s < a.PhaseCount(); ++s)
+            EXPECT_NEAR(a.Phase(s)->Fraction(), b.Phase(s)->Fraction(), tolerance) << s;
+    }
+};
+flashtest::PrSystem* FlashPTnTest::hydrocarbons = nullptr;
+flashtest::PrSystem* FlashPTnTest::aqueous = nullptr;
+flashtest::PrSystem* FlashPTnTest::binary = nullptr;
+
+TEST_F(FlashPTnTest, TwoPhaseHydrocarbonFeedSplitsIntoVapourAndLiquid)
+{
+    auto flash = Make(*hydrocarbons);
+    ASSERT_NE(flash, nullptr);
+    const std::vector<double> z = {0.5, 0.3, 0.2};
+    auto fluid = hydrocarbons->Fluid(2, 2000.0, 320.0, z);
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    const double beta = fluid->Phase(FlashFluid::kVapour)->Fraction();
+    EXPECT_GT(beta, 0.0);
+    EXPECT_LT(beta, 1.0);
+    int present = 0;
+    EXPECT_LT(FugacitySpread(*hydrocarbons, *fluid, 2000.0, 320.0, present), 1e-6);
+    EXPECT_EQ(present, 2);
+    for (size_t i = 0; i < z.size(); ++i) {
+        double balance = 0.0;
+        for (int s = FlashFluid::kVapour; s < fluid->PhaseCount(); ++s)
+            balance += fluid->Phase(s)->Fraction() * fluid->Phase(s)->Composition()[i];
+        EXPECT_NEAR(balance, z[i], 1e-10) << i;
+    }
+}
+
+TEST_F(FlashPTnTest, WaterMethaneDecaneGivesAVapourAndTwoLiquids)
+{
+    auto flash = Make(*aqueous);
+    ASSERT_NE(flash, nullptr);
+    const std::vector<double> z = {0.5, 0.3, 0.2};
+    auto fluid = aqueous->Fluid(2, 2000.0, 300.0, z);
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    int present = 0;
+    EXPECT_LT(FugacitySpread(*aqueous, *fluid, 2000.0, 300.0, present), 1e-6);
+    EXPECT_EQ(present, 3);
+    EXPECT_GT(fluid->Phase(FlashFluid::kVapour)->Fraction(), 0.0);
+    double sum = 0.0;
+    for (int s = FlashFluid::kVapour; s < fluid->PhaseCount(); ++s) sum += fluid->Phase(s)->Fraction();
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+    // The vapour is methane-rich, one liquid water-rich, the other decane-rich.
+    EXPECT_GT(fluid->Phase(FlashFluid::kVapour)->Composition()[1], 0.9);
+    const double w3 = fluid->Phase(3)->Composition()[0], w4 = fluid->Phase(4)->Composition()[0];
+    EXPECT_GT(std::max(w3, w4), 0.99);
+    EXPECT_LT(std::min(w3, w4), 0.01);
+}
+
+TEST_F(FlashPTnTest, WithoutTheTwoPhaseHelperTheFlashRefuses)
+{
+    auto parent = Make(*hydrocarbons);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(static_cast<FlashPTn*>(parent.get())->TwoPhaseHelper(), nullptr);
+    // A FlashPTn below a FlashPTn makes no helpers.
+    FlashCreationContext context{0, 0, parent.get()};
+    FlashPTn child(&context, "FlashPTn");
+    child.Prepare(&hydrocarbons->access);
+    EXPECT_EQ(child.TwoPhaseHelper(), nullptr);
+    auto fluid = hydrocarbons->Fluid(2, 2000.0, 320.0, {0.5, 0.3, 0.2});
+    EXPECT_EQ(child.Flash(*fluid, 0), kFlashHelperMissing);
+}
+
+TEST_F(FlashPTnTest, PhaseCapacityLimitsTheLiquids)
+{
+    struct Case {
+        int maxLiqs;  // FlashMaxLiqs (phase limit = it + 1)
+        int liquids;
+        bool refused;
+    } cases[] = {{2, 3, false}, {2, 4, true}, {3, 4, false}, {3, 5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.maxLiqs) + " / " + std::to_string(c.liquids));
+        FlashOptions().phaseLimit = c.maxLiqs + 1;
+        auto flash = Make(*hydrocarbons);
+        ASSERT_NE(flash, nullptr);
+        EXPECT_EQ(static_cast<FlashPTn*>(flash.get())->PhaseCapacity(), c.maxLiqs + 2);
+        auto fluid = hydrocarbons->Fluid(c.liquids, 2000.0, 320.0, {0.5, 0.3, 0.2});
+        const int code = flash->Flash(*fluid, 0);
+        if (c.refused) {
+            EXPECT_EQ(code, kFlashTooManyPhases);
+            EXPECT_EQ(flash->ReturnCodeText(code),
+                      "The number of phases in the fluid is larger than the maximum allowed by the flash");
+        } else {
+            EXPECT_EQ(code, 0);
+        }
+    }
+}
+
+TEST_F(FlashPTnTest, OneLiquidSlotOrOneCompoundUsesTheTwoPhaseFlash)
+{
+    auto flash = Make(*hydrocarbons);
+    ASSERT_NE(flash, nullptr);
+    auto one = hydrocarbons->Fluid(1, 2000.0, 320.0, {0.5, 0.3, 0.2});
+    EXPECT_EQ(flash->Flash(*one, 0), 0);
+    EXPECT_GT(one->Phase(FlashFluid::kVapour)->Fraction(), 0.0);
+    EXPECT_LT(one->Phase(FlashFluid::kVapour)->Fraction(), 1.0);
+
+    auto pure = hydrocarbons->Fluid(2, 500.0, 300.0, {0.0, 1.0, 0.0});
+    EXPECT_EQ(flash->Flash(*pure, 0), 0);
+    double sum = 0.0;
+    for (int s = FlashFluid::kVapour; s < pure->PhaseCount(); ++s) sum += pure->Phase(s)->Fraction();
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+}
+
+TEST_F(FlashPTnTest, RepeatedFlashesAllocateNothing)
+{
+    auto flash = Make(*aqueous);
+    ASSERT_NE(flash, nullptr);
+    auto fluid = aqueous->Fluid(2, 2000.0, 300.0, {0.5, 0.3, 0.2});
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    // The same material objects flashed again, as a container does.
+    for (int s = FlashFluid::kSolid; s < fluid->PhaseCount(); ++s) fluid->Phase(s)->SetFraction(0.0);
+    const long before = tov::test::AllocationCount();
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    EXPECT_EQ(tov::test::AllocationCount() - before, 0);
+}
+
+// Starting points and step control change the path, not the equilibrium.
+TEST_F(FlashPTnTest, StartsAndGibbsMonitoringReachTheSameThreePhaseResult)
+{
+    const auto reference = ThreePhase();
+    struct Case {
+        const char* name;
+        int monitorK;
+        bool userPhases, identicalPhases;
+    } cases[] = {
+        {"Gibbs-energy monitoring", 1, false, false},
+        {"user phases from the result", 0, true, false},
+        {"identical user phases fall back to the two-phase start", 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlashOptions().monitorK = c.monitorK;
+        auto flash = Make(*aqueous);
+        auto fluid = aqueous->Fluid(2, 2000.0, 300.0, {0.5, 0.3, 0.2});
+        if (c.userPhases)
+            for (int s = FlashFluid::kVapour; s <= 4; ++s) {
+                const FlashPhase& from = *reference->Phase(c.identicalPhases ? 3 : s);
+                fluid->Phase(s)->Composition() = from.Composition();
+                fluid->Phase(s)->SetFraction(c.identicalPhases ? 1.0 / 3.0 : from.Fraction());
+            }
+        EXPECT_EQ(flash->Flash(*fluid, c.userPhases ? 1 : 0), 0);
+        int present = 0;
+        EXPECT_LT(FugacitySpread(*aqueous, *fluid, 2000.0, 300.0, present), 1e-6);
+        EXPECT_EQ(present, 3);
+        ExpectSameFractions(*fluid, *reference, 1e-7);
+        FlashOptions().monitorK = 0;
+    }
+}
+
+// A water and decane binary splits into two liquids and no vapour.
+TEST_F(FlashPTnTest, LiquidLiquidBinaryEndsWithTwoLiquids)
+{
+    auto flash = Make(*binary);
+    ASSERT_NE(flash, nullptr);
+    auto fluid = binary->Fluid(2, 2000.0, 300.0, {0.5, 0.5});
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    int present = 0;
+    EXPECT_LT(FugacitySpread(*binary, *fluid, 2000.0, 300.0, present), 1e-6);
+    EXPECT_EQ(present, 2);
+    EXPECT_EQ(fluid->Phase(FlashFluid::kVapour)->Fraction(), 0.0);
+    EXPECT_NEAR(fluid->Phase(3)->Fraction() + fluid->Phase(4)->Fraction(), 1.0, 1e-12);
+}
+
+// The traced run gives the same phases and writes the iteration trace.
+TEST_F(FlashPTnTest, DebugTraceLeavesTheResult)
+{
+    auto plain = Make(*aqueous);
+    auto fluid = aqueous->Fluid(2, 2000.0, 300.0, {0.5, 0.3, 0.2});
+    ASSERT_EQ(plain->Flash(*fluid, 0), 0);
+
+    tov::test::TempLogFolder logs(kFlashLogger);
+    SetLoggerLevels(kLogDebug, kFlashLogger);
+    auto traced = Make(*aqueous);
+    auto again = aqueous->Fluid(2, 2000.0, 300.0, {0.5, 0.3, 0.2});
+    ASSERT_EQ(traced->Flash(*again, 0), 0);
+    SetLoggerLevels(0, kFlashLogger);
+    for (int s = FlashFluid::kVapour; s < fluid->PhaseCount(); ++s)
+        EXPECT_NEAR(again->Phase(s)->Fraction(), fluid->Phase(s)->Fraction(), 1e-12) << s;
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(logs.Path() / "logger")) {
+        std::ifstream in(entry.path());
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        text += buffer.str();
+    }
+    EXPECT_NE(text.find("FlashPT2 - P = 2000, T = 300"), std::string::npos);
+    EXPECT_NE(text.find("****iter 0 [reference Phase = "), std::string::npos);
+    EXPECT_NE(text.find("...Rachford-Rice: iter = "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+// A started system with one Peng-Robinson package of three compounds, seen
+// only through the C interface. Each case starts from a terminated system
+// and terminates it again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tovpkg.h"
+
+namespace hosttest {
+
+inline std::string Message()
+{
+    char buffer[1024] = {};
+    long length = sizeof buffer;
+    TovMessageString(buffer, &length);
+    return buffer;
+}
+
+// The last code without the reset that TovMessageString does.
+inline long LastCode()
+{
+    long code = 12345;
+    TovMethodReturnCode(&code);
+    return code;
+}
+
+inline void Terminate()
+{
+    long code = 0;
+    TovTerminatePkg(&code);
+}
+
+inline void UseStringMode(long mode) { TovStringOption(&mode); }
+
+class PackageSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Terminate();
+        long code = -1;
+        TovInitializePkg(&code);
+        ASSERT_EQ(code, 0) << Message();
+        TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+        ASSERT_EQ(code, 0) << Message();
+        for (const char* name : {"Methane", "Ethane", "Propane"}) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+    }
+    void TearDown() override
+    {
+        UseStringMode(0);
+        Terminate();
+    }
+
+    long Register(const char* name)
+    {
+        long handle = -99;
+        long code = 0;
+        TovRegisterObject(&pkg, name, &handle, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return handle;
+    }
+
+    // Defines the object in internal units; returns the code.
+    long Define(long& obj, long phaseType, double pressure, double temperature, const std::vector<double>& z,
+                long unitSet = 0)
+    {
+        long code = 0;
+        TovDefineObject(&pkg, &obj, &phaseType, &pressure, &temperature, z.data(), &unitSet, &code);
+        return code;
+    }
+
+    std::vector<double> Read(long obj, const std::vector<long>& ids, long* code, long unitSet = 0)
+    {
+        std::vector<double> values(ids.size(), 0.0);
+        const long n = static_cast<long>(ids.size());
+        TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &n, ids.data(), values.data(), &unitSet, code);
+        return values;
+    }
+
+    double ReadOne(long obj, long id, long unitSet = 0)
+    {
+        long code = 0;
+        const double value = Read(obj, {id}, &code, unitSet)[0];
+        EXPECT_GE(code, 0) << id << ": " << Message();
+        return value;
+    }
+
+    long Let(long obj, const std::vector<long>& ids, const std::vector<double>& values, long unitSet = 0)
+    {
+        long code = 0;
+        const long n = static_cast<long>(ids.size());
+        TovLetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &n, ids.data(), values.data(), &unitSet, &code);
+        return code;
+    }
+
+    std::vector<std::string> SelectedNames(long buffers = 8)
+    {
+        std::vector<std::vector<char>> storage(static_cast<size_t>(buffers), std::vector<char>(64, '#'));
+        std::vector<char*> pointers;
+        for (auto& b : storage) pointers.push_back(b.data());
+        const long size = 64;
+        long count = -1;
+        long code = 0;
+        TovSelectedCompoundNames(&pkg, pointers.data(), &buffers, &size, &count, &code);
+        EXPECT_EQ(code, 0) << Message();
+        std::vector<std::string> names;
+        for (long k = 0; k < count && k < buffers; ++k) names.emplace_back(pointers[static_cast<size_t>(k)]);
+        return names;
+    }
+
+    long pkg = -1;
+};
+
+}  // namespace hosttest

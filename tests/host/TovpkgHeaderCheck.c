@@ -1,0 +1,18 @@
+/* The public header must stay plain C: compiled by the HostHeader test. */
+#include "tovpkg.h"
+
+/* Taking the address pins each declaration's C signature. */
+void (*const registerObject)(const long*, const char*, long*, long*) = TovRegisterObject;
+void (*const isValidObjectHandle)(const long*, const long*, long*) = TovIsValidObjectHandle;
+void (*const defineObject)(const long*, long*, const long*, const double*, const double*, const double*,
+                           const long*, long*) = TovDefineObject;
+void (*const namesFromCriteria)(long, const char*, char**, const long*, const long*, long*) =
+    TovGetCompoundNamesFromCriteria;
+void (*const multipleValues)(const long*, const long*, const long*, const long*, double*, const long*, long*) =
+    TovGetMultipleObjectDoubleValuesWithUnit;
+
+int main(void)
+{
+    long code = TOV_S_OK;
+    return (int)(code + TOV_OBJECT_PROPERTY_COUNT - 90);
+}

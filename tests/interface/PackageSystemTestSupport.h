@@ -1,0 +1,55 @@
+#pragma once
+// A started package system over the generated data, inside the test process,
+// taken down again after each case.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flash/FlashSettings.h"
+#include "interface/CAPIInstance.h"
+#include "interface/ThermoContainerTestSupport.h"
+#include "tovpkg.h"
+
+namespace pstest {
+
+class RunningSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset();
+        long code = -1;
+        TovInitializePkg(&code);
+        ASSERT_EQ(code, 0) << LastMessage;
+    }
+    void TearDown() override
+    {
+        std::string ignored;
+        Api().TovClearPkg(ignored);
+        Reset();
+    }
+
+    static void Reset()
+    {
+        Api().ResetForTesting();
+        ResetFlashOptionsForTesting();
+        PackageInstanceLimit = 5;
+        StringMode = 0;
+        LastMessage.clear();
+        LastReturnCode = 0;
+    }
+
+    static CAPIInstance& Api() { return TheAPIInstance(); }
+
+    long Add(const std::string& name = "Peng-Robinson")
+    {
+        long handle = -1;
+        const long code = Api().TovAddPkgFromName(name, &handle, message);
+        EXPECT_EQ(code, 0) << message;
+        return handle;
+    }
+
+    tctest::GeneratedDataPreferences preferences;
+    std::string message;
+};
+
+}  // namespace pstest

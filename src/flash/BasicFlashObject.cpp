@@ -67,6 +67,37 @@ BasicFlashObject::~BasicFlashObject()
     if (settingsOwned_ != 0) delete settings_;
     settings_ = nullptr;
     FreeDoubleMatrix(scratchPool_);
+    // Loggers are shared by name with the flashes of other packages, so the
+    // level stays; only the file is let go.
+    if (logger_ != nullptr) logger_->CloseFile();
+}
+
+void BasicFlashObject::LendLogLevel(BasicFlashObject* helper) const
+{
+    if (helper == nullptr || helper->logger_ == nullptr || logger_ == nullptr || helper->logger_ == logger_) return;
+    helper->logger_->SetSavedLevel(helper->logger_->Mask());
+    helper->logger_->SetMask(logger_->Mask());
+}
+
+void BasicFlashObject::RestoreLentLogLevel(BasicFlashObject* flash)
+{
+    if (flash == nullptr || flash->logger_ == nullptr) return;
+    Logger* logger = flash->logger_;
+    if (logger->SavedLevel() != 0) {
+        logger->SetMask(logger->SavedLevel());
+        return;
+    }
+    logger->SetSavedLevel(logger->Mask());
+    logger->SetMask(0);
+    logger->CloseFile();
+}
+
+int BasicFlashObject::RunWithLentLogLevel(BasicFlashObject* helper, FlashFluid& fluid, int initFlags)
+{
+    LendLogLevel(helper);
+    const int code = helper->Flash(fluid, initFlags);
+    RestoreLentLogLevel(helper);
+    return code;
 }
 
 void BasicFlashObject::DeleteHelpers()

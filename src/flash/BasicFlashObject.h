@@ -181,6 +181,14 @@ public:
     bool DebugMode() const { return debug_; }
     Logger* GetLogger() const { return logger_; }
     BasicFlashObject* BackupFlash() const { return backup_; }
+    // Gives the helper's logger this flash's level for one run; the helper's
+    // own level is kept aside as its saved level.
+    void LendLogLevel(BasicFlashObject* helper) const;
+    // Ends a lending: a kept level comes back; with none kept the logger is
+    // switched off (its level kept aside) and its file closed.
+    static void RestoreLentLogLevel(BasicFlashObject* flash);
+    // helper->Flash(fluid, initFlags) with this flash's level lent to it.
+    int RunWithLentLogLevel(BasicFlashObject* helper, FlashFluid& fluid, int initFlags);
     int HelperCount() const { return static_cast<int>(helpers_.size()); }
     BasicFlashObject* Helper(int i) const
     {

@@ -274,7 +274,7 @@ int BisectionPHn::RunBackup(FlashFluid& fluid)
 {
     BasicFlashObject* backup = BackupFlash();
     if (backup == nullptr) return returnCode_;
-    return backup->Flash(fluid, 1);
+    return RunWithLentLogLevel(backup, fluid, 1);
 }
 
 int BisectionPHn::Flash(FlashFluid& fluid, int initFlags)

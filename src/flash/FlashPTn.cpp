@@ -198,7 +198,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                 ++retries;
                 if (BasicFlashObject* backup = BackupFlash()) {
                     if (debug_) Logger::Write("\n\n ***** Try backup flash ****\n\n", logger_, kLogDebug);
-                    code = backup->Flash(fluid, 0);
+                    code = RunWithLentLogLevel(backup, fluid, 0);
                     returnCode_ = code;
                     return code;
                 }
@@ -244,7 +244,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     if (code == kFlashIterationLimit) {
         if (BasicFlashObject* backup = BackupFlash()) {
             if (debug_) Logger::Write("\n\n ***** Flash failed, try backup flash ****\n\n", logger_, kLogDebug);
-            code = backup->Flash(fluid, 0);
+            code = RunWithLentLogLevel(backup, fluid, 0);
         }
     }
     if (code == kFlashIterationLimit) {
@@ -291,7 +291,7 @@ int FlashPTn::InitializePhases(int& initFlag)
         FlashSettings& helperSettings = twoPhase->Settings();
         const int savedCheck = helperSettings.myCheckStability;
         helperSettings.myCheckStability = 1;
-        code = twoPhase->Flash(fluid, 0);
+        code = RunWithLentLogLevel(twoPhase, fluid, 0);
         helperSettings.myCheckStability = savedCheck;
         m_ = fluid.myEqmVLPhases;
     }

@@ -34,6 +34,12 @@ public:
 
     bool Enabled(int level) const { return (mask_ & level) != 0; }
     int Mask() const { return mask_; }
+    void SetMask(int mask) { mask_ = mask; }
+    // The level kept aside while a flash lends this logger its own level
+    // (0 when nothing is kept).
+    int SavedLevel() const { return savedLevel_; }
+    void SetSavedLevel(int level) { savedLevel_ = level; }
+    void CloseFile();
     int Type() const { return type_; }
     bool ClosesAfterEachLine() const { return closeAfterEachLine_; }
     const std::string& Name() const { return name_; }
@@ -48,11 +54,11 @@ private:
     friend void SetLoggerLevels(int level, int type);
     Logger(const std::string& name, int type);
     void WriteLine(const std::string& message);
-    void CloseFile();
 
     std::FILE* file_ = nullptr;
     bool closeAfterEachLine_ = true;
     int mask_ = 0;
+    int savedLevel_ = 0;
     int type_ = kOrdinaryLogger;
     std::string name_;
     std::string fileName_;

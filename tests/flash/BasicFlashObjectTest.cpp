@@ -324,3 +324,62 @@ TEST(BasicFlashObjectPhases, FixedPhaseArraysRefuseLargerFluids)
 }
 
 }  // namespace
+
+namespace {
+
+// Records whether the run saw debug tracing on.
+class TracingFlash : public BasicFlashObject {
+public:
+    using BasicFlashObject::BasicFlashObject;
+    int Flash(FlashFluid&, int) override
+    {
+        sawDebug = GetLogger()->Enabled(kLogDebug);
+        return 0;
+    }
+    bool sawDebug = false;
+};
+
+TEST(BasicFlashObjectLogLevels, HelperRunsWithTheLentLevelAndGetsItsOwnBack)
+{
+    tov::test::TempLogFolder logs(kFlashLogger);
+    const FlashCreationContext outerContext{0, 0, nullptr};
+    TracingFlash outer(&outerContext, "LendOuter");
+    const FlashCreationContext innerContext{19, 0, &outer};
+    TracingFlash inner(&innerContext, "LendInner");
+    FlashFluid fluid(1, 0, 1);
+
+    struct Case {
+        int lenderMask, helperMask, maskDuringRun, maskAfter;
+    } cases[] = {
+        {kLogDebug, kLogWarn, kLogDebug, kLogWarn},
+        {kLogWarn, kLogDebug, kLogWarn, kLogDebug},
+        // A helper whose own logger was off stays off.
+        {kLogDebug, 0, kLogDebug, 0},
+    };
+    for (const auto& c : cases) {
+        outer.GetLogger()->SetMask(c.lenderMask);
+        inner.GetLogger()->SetMask(c.helperMask);
+        inner.GetLogger()->SetSavedLevel(0);
+        outer.RunWithLentLogLevel(&inner, fluid, 0);
+        EXPECT_EQ(inner.sawDebug, (c.maskDuringRun & kLogDebug) != 0) << c.lenderMask << " " << c.helperMask;
+        EXPECT_EQ(inner.GetLogger()->Mask(), c.maskAfter) << c.lenderMask << " " << c.helperMask;
+    }
+}
+
+TEST(BasicFlashObjectLogLevels, RestoreWithoutALendingSwitchesTheLoggerOffAndKeepsItsLevel)
+{
+    tov::test::TempLogFolder logs(kFlashLogger);
+    const FlashCreationContext context{0, 0, nullptr};
+    TracingFlash flash(&context, "LendAlone");
+    flash.GetLogger()->SetMask(kLogDebug);
+    flash.GetLogger()->SetSavedLevel(0);
+    Logger::Write("line", flash.GetLogger(), kLogDebug);
+    BasicFlashObject::RestoreLentLogLevel(&flash);
+    EXPECT_EQ(flash.GetLogger()->Mask(), 0);
+    EXPECT_EQ(flash.GetLogger()->SavedLevel(), kLogDebug);
+    BasicFlashObject::RestoreLentLogLevel(&flash);
+    EXPECT_EQ(flash.GetLogger()->Mask(), kLogDebug);
+    BasicFlashObject::RestoreLentLogLevel(nullptr);
+}
+
+}  // namespace

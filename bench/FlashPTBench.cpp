@@ -4,39 +4,18 @@
 // flash once the flash object exists (the temperature alternates by 0.01 K
 // so that no flash is answered from the package's caches).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPTTestSupport.h"
 #include "flash/FlashPTn.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-long gAllocations = 0;
-}
-
-void* operator new(std::size_t size)
-{
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -79,13 +58,13 @@ void RunFlash(benchmark::State& state, const Case& c)
     FlashPhase* feed = fluid->Phase(FlashFluid::kFeed);
     flash->Flash(*fluid, 0);  // warm-up: caches and work storage sized
     long flashes = 0;
-    const long before = gAllocations;
+    const long before = tov::test::AllocationCount();
     for (auto _ : state) {
         feed->SetTemperature(c.T + 0.01 * (flashes & 1));
         benchmark::DoNotOptimize(flash->Flash(*fluid, 0));
         ++flashes;
     }
-    state.counters["allocs/flash"] = flashes > 0 ? static_cast<double>(gAllocations - before) / flashes : 0.0;
+    state.counters["allocs/flash"] = flashes > 0 ? static_cast<double>(tov::test::AllocationCount() - before) / flashes : 0.0;
     state.counters["beta"] = fluid->Phase(FlashFluid::kVapour)->Fraction();
     state.counters["code"] = flash->ReturnCode();
 }

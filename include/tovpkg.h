@@ -279,6 +279,52 @@ TOVPKG_API void TovGetObjectDoubleValuedT(const long* pkgHandle, const long* obj
 TOVPKG_API void TovGetObjectDoubleValuedP(const long* pkgHandle, const long* objId, const char* property,
                                           double* value, long* code);
 
+/* Per-object configuration. An object computes its values with the package's
+ * configuration engine 0 (the default) or 2; the root method is the volume
+ * root setting of that engine as the host sees it: -1 inherited, 1 the
+ * pseudo-root method, 0 standard (writing any other value selects standard).
+ * The two resets write 1 (object reset) or 0 (no such object) to their last
+ * argument and leave the last message and code alone: TovResetAllObjectVariables
+ * also drops host-specified values and gives E_FAIL for a bad package;
+ * TovResetCalculatedObjectVariables keeps them and gives 0 for a bad package.
+ * TovResetCalculatedObjectVatiables is another name of the same function. */
+TOVPKG_API void TovGetObjectConfigEngine(const long* pkgHandle, const long* objId, long* engine, long* code);
+TOVPKG_API void TovLetObjectConfigEngine(const long* pkgHandle, const long* objId, const long* engine, long* code);
+TOVPKG_API void TovGetObjectRootCalculationMethod(const long* pkgHandle, const long* objId, long* rootMethod,
+                                                  long* code);
+TOVPKG_API void TovLetObjectRootCalculationMethod(const long* pkgHandle, const long* objId, const long* rootMethod,
+                                                  long* code);
+TOVPKG_API void TovResetAllObjectVariables(const long* pkgHandle, const long* objId, long* result);
+TOVPKG_API void TovResetCalculatedObjectVariables(const long* pkgHandle, const long* objId, long* result);
+TOVPKG_API void TovResetCalculatedObjectVatiables(const long* pkgHandle, const long* objId, long* result);
+
+/* Per-compound arrays of an object (composition -4, mass fractions 33, ln
+ * fugacity coefficients 4 ...), one value per compound of the package in its
+ * order; *capacity and *count must be at least the compound count. With
+ * *keep not 0 a computed array is kept in the object until its state changes.
+ * An id the package cannot compute reads as -12321 values with code 0.
+ * Writing -4 or 33 sets the composition (mass fractions are turned into mole
+ * fractions); another id stores a host array that stays until
+ * TovResetAllObjectVariables. */
+TOVPKG_API void TovGetObjectDoubleArrayValue2(const long* pkgHandle, const long* objId, const long* id,
+                                              double* values, const long* capacity, const long* keep, long* code);
+TOVPKG_API void TovLetObjectDoubleArrayValue2(const long* pkgHandle, const long* objId, const long* id,
+                                              const double* values, const long* count, long* code);
+
+/* Bulk values of a feed split into phase objects. The handles and fractions
+ * come in the order solid (only when *withSolid is not 0), vapour, *liqCount
+ * liquids, *othersCount further phases; every handle must name an object.
+ * The objects get the phase types 4, 0, 1 and 99 and the fractions. Each id
+ * gives the feed's value or the value mixed over the phases, in the unit set
+ * (0 = internal units); the call stops at the first id that cannot be
+ * computed (-1 per-compound id, -2 unknown id, -3 no mixing rule). A success
+ * leaves the last message as it was. */
+TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, const long* liqCount,
+                                                     const long* withSolid, const long* othersCount,
+                                                     const long* feedObj, const long* phaseObjs,
+                                                     const double* phaseFractions, const long* n, const long* ids,
+                                                     double* values, const long* unitSetId, long* code);
+
 #ifdef __cplusplus
 }
 #endif

@@ -283,6 +283,12 @@ void FluidContainer::DropWorkCopy()
     feedCopy_.Clear();
 }
 
+void FluidContainer::ReleaseObjects()
+{
+    if (fluid_ != nullptr) fluid_->BindObjects(0, 0, 0, -1, nullptr, nullptr, 0);
+    feedCopy_.Clear();
+}
+
 int FluidContainer::ObjectSlot(long handle) const
 {
     if (thermo_ == nullptr || handle < 1 || handle > thermo_->ObjectSlotCount()) return -1;

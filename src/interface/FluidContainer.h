@@ -149,6 +149,9 @@ public:
     double SeparateSolidOnlyCompounds();
     // The removed share, accounted for in the result phases.
     double RestoreSolidOnlyCompounds();
+    // Ends a call's view of the host's objects, so the fluid never points at
+    // an object unregistered afterwards.
+    void ReleaseObjects();
 
 private:
     void ApplyLiquidPhaseLimit();

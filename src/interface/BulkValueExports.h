@@ -1,0 +1,24 @@
+#pragma once
+// Bulk values of a feed split into phase objects: the method behind the C
+// export of the same name. Phase handles and fractions come in the order
+// solid (when withSolid is not 0), vapour, liqCount liquids, othersCount
+// further phases.
+#include <string>
+#include <vector>
+
+namespace tov {
+
+// No initialised test, and a success leaves the message as it was. Stops at
+// the first id that cannot be given (-1 per-compound, -2 unknown, -3 no
+// mixing rule, -4 the mixing failed); the values before it stay written.
+long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long withSolid, long othersCount,
+                                          long feedObj, const long* phaseObjs, const double* phaseFractions, long n,
+                                          const long* ids, double* values, long unitSetId, std::string& message);
+// values is sized to the number of ids; the handle and fraction vectors must
+// hold an entry for every phase.
+long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long withSolid, long othersCount,
+                                          long feedObj, const std::vector<long>& phaseObjs,
+                                          const std::vector<double>& phaseFractions, const std::vector<long>& ids,
+                                          std::vector<double>& values, long unitSetId, std::string& message);
+
+}  // namespace tov

@@ -1,0 +1,169 @@
+#include "flash/legacy/v2_FlashPHn.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flash/BisectionPHn.h"
+#include "flash/FlashCatalogue.h"
+#include "flash/FlashPkgAccess.h"
+#include "flash/FlashSettings.h"
+#include "flash/PhaseSplitPH.h"
+#include "foundation/CLocale.h"
+#include "foundation/Logger.h"
+#include "properties/framework/ObjPropVar.h"
+
+TOV_REGISTER_FLASH_CLASS(v2_FlashPHn, v2_FlashPHn::kClassId);
+
+namespace {
+constexpr int kOptionKeepPhases = 2;
+constexpr int kOptionFixedT = 8;
+constexpr double kMinSplitTolerance = 0.0001;
+constexpr int kLateIteration = 50;
+}  // namespace
+
+v2_FlashPHn::v2_FlashPHn(const FlashCreationContext* context, const std::string& name) : v2_Flash(context, name)
+{
+    split_ = std::make_unique<PhaseSplitPH>();
+    if (NameInAncestors(GetOwnName()) == 0) CreateHelperFlash(0, kBackupRequest);
+    AttachBisectionBackup();
+}
+
+PhaseSplitPH& v2_FlashPHn::SplitPH() const { return static_cast<PhaseSplitPH&>(*split_); }
+
+BasicFlashObject* v2_FlashPHn::CreateBackupFlash()
+{
+    BasicFlashObject* backup = BasicFlashObject::CreateBackupFlash();
+    AttachBisectionBackup();
+    return backup;
+}
+
+void v2_FlashPHn::AttachBisectionBackup()
+{
+    bisection_ = nullptr;
+    BasicFlashObject* backup = BackupFlash();
+    if (backup != nullptr && backup->GetOwnName() == "BisectionPHn") {
+        bisection_ = dynamic_cast<BisectionPHn*>(backup);
+        if (bisection_ != nullptr) bisection_->SetBracketTemperatureTolerance(kBracketTolerance);
+    }
+}
+
+int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
+{
+    initFlag_ = initFlag;
+    // Only the outermost run keeps the input: the rerun without start values
+    // works on a fluid the failed solve has already changed.
+    if (depth_++ == 0) {
+        restoreFlag_ = 1;
+        SaveInputFluidCopy(fluid);
+    }
+    int code = v2_Flash::Flash(fluid, initFlag);
+    if (code < 0 && bisection_ != nullptr && backupUsed_ != 0) {
+        if (debug_) {
+            Logger::Write("\n\n ***** PH flash: Retry with result from bisection ****\n\n", logger_, kLogDebug);
+            bisection_->LogFluidState("Initial Condition", 0, fluid);
+        }
+        if (InterpolatePhaseFractionsOnEnthalpy(*bisection_, H_) > 0) {
+            BasicFlashObject* savedBackup = backup_;
+            const int savedFlags = Settings().initFlagsOverride;
+            backup_ = nullptr;
+            Settings().initFlagsOverride = savedFlags | kOptionKeepPhases | kOptionFixedT;
+            code = v2_Flash::Flash(fluid, 1);
+            Settings().initFlagsOverride = savedFlags;
+            backup_ = savedBackup;
+        }
+    }
+    code = FinishFlash(code, fluid);
+    --depth_;
+    return code;
+}
+
+int v2_FlashPHn::Initialize(int* initFlag)
+{
+    FlashPhase* feed = fluid_->Phase(FlashFluid::kFeed);
+    const CachedPropValue* record = feed->Record(kStdEnthalpy);
+    const double h = record != nullptr && record->IsComputed() ? record->GetDouble() : spec2_;
+    // A rerun inside the same flash keeps the enthalpy of the outer run.
+    if (h != -32767.0 && h != -12321.0) H_ = h;
+    else if (depth_ <= 1) H_ = kNoEnthalpySpec;
+    if (initFlag == nullptr || *initFlag != 1) feed->SetTemperature(kStartTemperature);
+    return v2_Flash::Initialize(initFlag);
+}
+
+double* v2_FlashPHn::GetLnPhiDerivativeStore(int entry)
+{
+    FlashPhase* phase = fluid_ != nullptr ? fluid_->Phase(entry + FlashFluid::kVapour) : nullptr;
+    return phase != nullptr ? phase->WorkVector2() : nullptr;
+}
+
+int v2_FlashPHn::CheckSpecification(int initFlag)
+{
+    int code = pkgAccess_ == nullptr || n_ < 1 ? kFlashInconsistent : CheckFluid(*fluid_, 0, 1, 1, 0);
+    if (code == kFlashOk) {
+        const FlashPhase* feed = fluid_->Phase(FlashFluid::kFeed);
+        const CachedPropValue* record = feed->Record(kStdEnthalpy);
+        // Without an enthalpy there is nothing to solve for.
+        if ((record == nullptr || !record->IsComputed()) && spec2_ == -12321.0) code = kFlashUnphysicalSpec;
+    }
+    if (code == kFlashOk) return 1;
+    returnCode_ = code;
+    if (code == kFlashInertSolidsOnly) {
+        FlashPhase* feed = fluid_->Phase(FlashFluid::kFeed);
+        feed->SetPressure(spec1_);
+        feed->SetSpecifiedValue(kStdEnthalpy, spec2_);
+        if (BackupFlash() != nullptr) returnCode_ = BackupFlash()->Flash(*fluid_, initFlag);
+        return 0;
+    }
+    FinishFlash(code, *fluid_);
+    return 0;
+}
+
+void v2_FlashPHn::SetupPhaseSplit()
+{
+    const double tolerance = std::max(Settings().thirdTolerance, kMinSplitTolerance);
+    PhaseSplitPH& split = SplitPH();
+    split.Setup(pkgAccess_, fluid_, beta_.data(), np_, H_, P_, T_, tolerance, singleCompound_);
+    if ((Settings().initFlagsOverride & kOptionFixedT) != 0) {
+        split.SetTemperatureBounds(T_ - kFixedTWindow, T_ + kFixedTWindow);
+        split.SetMode(PhaseSplitPH::kSimultaneous);
+    }
+    for (int i = 0; i < np_; ++i) {
+        double* d = GetLnPhiDerivativeStore(i);
+        if (d != nullptr) std::fill(d, d + n_, 0.0);
+    }
+    lastDT_ = 0.0;
+}
+
+int v2_FlashPHn::SolvePhaseSplit(int)
+{
+    PhaseSplitPH& split = SplitPH();
+    split.Solve(T_);
+    lastDT_ = split.CurrentT() - T_;
+    T_ = split.CurrentT();
+    const double* f = split.Fractions();
+    for (int i = 0; i < split.PhaseCount() && i < np_; ++i) beta_[static_cast<size_t>(i)] = f[i];
+    if (debug_) Logger::Write("    Updated T[K] =  " + tov::FormatDefaultDouble(T_), logger_, kLogDebug);
+    if (T_ < Settings().realA || T_ > Settings().realB) {
+        returnCode_ = kFlashOutOfBounds;
+        return -1;
+    }
+    return 0;
+}
+
+int v2_FlashPHn::HasConverged(int k, double R)
+{
+    const double t = Settings().secondTolerance;
+    const PhaseSplitPH& split = SplitPH();
+    const int pos = ring_->Position();
+    const FlashEvent* previous = k > 0 ? ring_->At((pos + ring_->Size() - 1) % ring_->Size()) : nullptr;
+    const bool stalled = previous != nullptr && std::fabs(R - previous->value) < 1e-6 && R < std::sqrt(t);
+    if (R < t || stalled) {
+        if (split.HasConverged(0) || (k > kLateIteration && split.HasConverged(1))) return 1;
+        return 0;
+    }
+    if (k > kLateIteration && std::fabs(lastDT_) < 1e-8 && split.HasConverged(0)) {
+        int present = 0;
+        for (int i = 0; i < eqm_; ++i) present += beta_[static_cast<size_t>(i)] > 0.0 ? 1 : 0;
+        if (present < 2) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// N-phase pressure-enthalpy flash of the v2 generation: the v2 core whose
+// phase split also solves for the temperature, falling back on the
+// bisection PH flash and, when that ends on a narrow bracket, on one more
+// run at fixed temperature from fractions interpolated on enthalpy.
+#include "flash/legacy/v2_Flash.h"
+
+class BisectionPHn;
+class PhaseSplitPH;
+
+class v2_FlashPHn : public v2_Flash {
+public:
+    static constexpr int32_t kClassId = 30039;
+    static constexpr double kStartTemperature = 298.0;
+    static constexpr double kBracketTolerance = 1e-5;
+    static constexpr double kFixedTWindow = 0.05;
+
+    v2_FlashPHn(const FlashCreationContext* context, const std::string& name);
+
+    int Flash(FlashFluid& fluid, int initFlag) override;
+    BasicFlashObject* CreateBackupFlash() override;
+    int32_t GetClassId() override { return kClassId; }
+    int Initialize(int* initFlag) override;
+    double GetEnthalpySpec() override { return H_; }
+    double* GetLnPhiDerivativeStore(int entry) override;
+    int SolvePhaseSplit(int iteration) override;
+    int FlashTwoPhase(int) override { return 0; }
+    int FlashSingleCompound() override { return 0; }
+    void SetupPhaseSplit() override;
+    int CheckSpecification(int initFlag) override;
+    int HasConverged(int iteration, double residual) override;
+
+    void AttachBisectionBackup();
+    BisectionPHn* BisectionBackup() const { return bisection_; }
+    PhaseSplitPH& SplitPH() const;
+
+private:
+    double H_ = kNoEnthalpySpec;
+    BisectionPHn* bisection_ = nullptr;
+    double lastDT_ = 0.0;
+};

@@ -24,8 +24,6 @@ namespace {
 using tctest::GeneratedDataPreferences;
 using tctest::Globals;
 
-bool ClassRegistered(const char* name) { return CObjectFactoryRegistry::Instance().FindByName(name) != nullptr; }
-
 class FluidContainerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,8 +82,12 @@ TEST_F(FluidContainerTest, EveryFlashTypeHasASlotFilledWhereAClassExists)
     ASSERT_NE(FlashClassName(FlashTypeTableEntry(version, 4)), nullptr);
     EXPECT_STREQ(FlashClassName(FlashTypeTableEntry(version, 0)), "FlashPTn");
     EXPECT_STREQ(FlashClassName(FlashTypeTableEntry(version, 4)), "v2_FlashPHn");
-    if (ClassRegistered("FlashPTn")) EXPECT_EQ(container.FlashObject(0)->GetOwnName(), "FlashPTn");
-    if (ClassRegistered("v2_FlashPHn")) EXPECT_EQ(container.FlashObject(4)->GetOwnName(), "v2_FlashPHn");
+    ASSERT_NE(container.FlashObject(0), nullptr);
+    EXPECT_EQ(container.FlashObject(0)->GetOwnName(), "FlashPTn");
+    ASSERT_NE(container.FlashObject(4), nullptr);
+    EXPECT_EQ(container.FlashObject(4)->GetOwnName(), "v2_FlashPHn");
+    ASSERT_NE(container.FlashObject(4)->BackupFlash(), nullptr);
+    EXPECT_EQ(container.FlashObject(4)->BackupFlash()->GetOwnName(), "BisectionPHn");
     EXPECT_EQ(container.FlashObject(22), nullptr);
     EXPECT_EQ(container.FlashObject(-1), nullptr);
     // The package's liquid-phase limit reaches the shared settings.

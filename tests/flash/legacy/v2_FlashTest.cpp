@@ -259,3 +259,46 @@ TEST_F(V2FlashTest, RepeatedPHFlashesAllocateNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// Pure propane at 2000 kPa: an enthalpy between the saturated liquid and
+// vapour gives the boiling temperature with that share vaporised.
+TEST_F(V2FlashTest, PureCompoundEnthalpyFixesTheVapourFraction)
+{
+    const double P = 2000.0;
+    const std::vector<double> z{0.0, 1.0, 0.0};
+    auto pt = Make(0, *hydrocarbons);
+    auto flashAt = [&](double T) {
+        auto fluid = hydrocarbons->Fluid(2, P, T, z);
+        EXPECT_GE(pt->Flash(*fluid, 0), 0);
+        return fluid;
+    };
+    auto vapourAt = [&](double T) { return flashAt(T)->Phase(FlashFluid::kVapour)->Fraction(); };
+    double low = 250.0, high = 420.0;
+    ASSERT_LT(vapourAt(low), 0.5);
+    ASSERT_GT(vapourAt(high), 0.5);
+    // 40 halvings: the bracket stays two distinct temperatures about 1e-10 K apart.
+    for (int k = 0; k < 40; ++k) {
+        const double mid = 0.5 * (low + high);
+        (vapourAt(mid) > 0.5 ? high : low) = mid;
+    }
+    const double tBoil = 0.5 * (low + high);
+    auto liquid = flashAt(low);
+    auto vapour = flashAt(high);
+    const double hLiquid = MixtureH(*hydrocarbons, *liquid, P, low);
+    const double hVapour = MixtureH(*hydrocarbons, *vapour, P, high);
+    ASSERT_GT(hVapour - hLiquid, 1000.0) << "propane's heat of vaporisation";
+
+    auto ph = Make(4, *hydrocarbons);
+    for (double share : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(share);
+        auto fluid = hydrocarbons->Fluid(2, P, 300.0, z);
+        fluid->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdEnthalpy, hLiquid + share * (hVapour - hLiquid));
+        ASSERT_GE(ph->Flash(*fluid, 0), 0) << ph->GetErrorMessage();
+        EXPECT_NEAR(fluid->Phase(FlashFluid::kFeed)->Temperature(), tBoil, 1e-4);
+        EXPECT_NEAR(fluid->Phase(FlashFluid::kVapour)->Fraction(), share, 1e-6);
+    }
+}
+
+}  // namespace

@@ -401,8 +401,7 @@ long CAPIInstance::TovPrintPkgStructure(long handle, const std::string& fileName
             message = "No property package in the container";
             return TOV_E_FAIL;
         }
-        (void)fileName;
-        message = "Package listing is not available";
-        return TOV_E_FAIL;
+        package->PrintPackage(fileName);
+        return 0L;
     });
 }

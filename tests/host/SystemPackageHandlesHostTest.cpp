@@ -4,7 +4,13 @@
 // start-up cases, which need a process that has read no preference file yet.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdlib.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -332,6 +338,37 @@ TEST(PackageShutdownHost, TerminateBeforeStartUpSucceeds)
         EXPECT_EQ(result, TOV_E_FAIL) << c.name;
         EXPECT_EQ(Message(), "Property package system has not been initialized") << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PackageHandlesHost, ListingShowsTheClassesAndTheirMatrices)
+{
+    long handle = -1;
+    ASSERT_EQ(AddByName("Peng-Robinson", &handle), 0) << Message();
+    char folderTemplate[] = "/tmp/tovpkg-listing-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string path = std::string(folderTemplate) + "/listing.txt";
+    long code = 1;
+    TovPrintPkgStructure(&handle, path.c_str(), &code);
+    EXPECT_EQ(code, 0) << Message();
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    rmdir(folderTemplate);
+    EXPECT_EQ(text.rfind("\n Property Package\n    Descriptive Name = '", 0), 0u) << text.substr(0, 80);
+    // Names are cut to 20 characters; a property with a matrix names it.
+    EXPECT_NE(text.find(" TovStdPengRobinsonZF"), std::string::npos);
+    EXPECT_EQ(text.find("TovStdPengRobinsonZFactor"), std::string::npos);
+    EXPECT_NE(text.find("   Kij matrix = "), std::string::npos);
+    EXPECT_NE(text.find("\n\n Object Property References"), std::string::npos);
+    EXPECT_EQ(text.size() - text.rfind("\n\n -----End of Listing-----"), std::string("\n\n -----End of Listing-----").size());
+
+    const long unknown = 99;
+    TovPrintPkgStructure(&unknown, path.c_str(), &code);
+    EXPECT_LT(code, 0);
 }
 
 }  // namespace

@@ -403,6 +403,16 @@ public:
     void SetSpecialParameterIndex(tov::Owned<SpecialParameterIndex> index);
 
     // --- descriptive members ------------------------------------------------------
+    // The listing of names, properties with their phase links and the class
+    // serving every standard property; nothing is written when the file
+    // cannot be opened.
+    virtual void PrintPackage(const std::string& path) const;
+    // Class serving standard property id in phase 0 (vapour), 1 (liquid) or
+    // 4 (solid), or a fixed text for bad arguments.
+    virtual std::string GetPropertyDescription(int phase, int id) const;
+    // "property matrix panes pane names ; " for every property with a matrix.
+    virtual std::string DescribeMatrices() const;
+    virtual void GetMatrixNames(std::string& names, std::string& details) const;
     std::string GetPropertyPackageName() const { return packageName_; }
     void SetPropertyPackageName(const std::string& name) { packageName_ = name; }
     const std::string& GetDataSource() const { return dataSource_; }

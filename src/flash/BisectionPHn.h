@@ -2,7 +2,7 @@
 // Pressure-enthalpy flash by a one-dimensional search in temperature: every
 // trial temperature is an inner pressure-temperature flash (helper flash 0,
 // flash kind 0). The search keeps a bracket of temperatures whose mixture
-// enthalpies lie below and above the specification, takes Newton steps with
+// enthalpies lie below and above the specified one, takes Newton steps with
 // an effective heat capacity while the bracket ends hold alike phases and
 // bisects otherwise; then it moves phase amounts so that the enthalpy is met
 // exactly, checks the material balance of binary feeds and falls back on its

@@ -9,6 +9,7 @@
 #include "flash/RachfordRice.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -18,11 +19,8 @@ namespace {
 CObjectFactory gFlashPTnFactory("FlashPTn", &TovCreateRegisteredClass<FlashPTn, BasicFlashObject, FlashCreationContext>,
                                 FlashPTn::kClassId, 0, 1);
 
-constexpr double kGasConstant = 8.31439;
 constexpr int kBacktrackPasses = 6;
 constexpr int kMassDensityId = 3;
-
-double ClampedLnK(double lnK) { return BoundedExp(SmoothClamp(lnK, FlashOptions().clampStart, FlashOptions().clampLimit)); }
 
 }  // namespace
 
@@ -104,7 +102,7 @@ void FlashPTn::UpdateK(int j, double delta, const double* e)
     double* K = k_[static_cast<size_t>(j)];
     for (int i = 0; i < n_; ++i) {
         lnK[i] += delta * e[i];
-        K[i] = ClampedLnK(lnK[i]);
+        K[i] = ClampedExp(lnK[i]);
     }
 }
 
@@ -593,7 +591,7 @@ void FlashPTn::SwitchReferencePhase(int r)
         double* K = k_[static_cast<size_t>(j)];
         for (int i = 0; i < n_; ++i) {
             lnK[i] -= lnKr[i];
-            K[i] = ClampedLnK(lnK[i]);
+            K[i] = ClampedExp(lnK[i]);
         }
     }
     std::fill(k_[static_cast<size_t>(r)], k_[static_cast<size_t>(r)] + n_, 1.0);

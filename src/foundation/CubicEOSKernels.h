@@ -12,8 +12,10 @@
 #include <span>
 #include <vector>
 
+#include "foundation/Constants.h"
+
 // Gas constant of the cubic kernels, kJ/(kmol K).
-inline constexpr double kCubicGasConstant = 8.31439;
+inline constexpr double kCubicGasConstant = kGasConstant;
 
 // Per-property scratch of the fugacity kernels, sized once per compound count.
 struct CubicEOSWorkspace {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "compounds/CorrelationForms.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/CorrelationRegression.h"
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "properties/framework/CObjectFactory.h"
@@ -15,10 +16,8 @@ TOV_REGISTER_CLASS(TovLnIncompressibleIdealHenryConstant, TOVProperty, TOVProper
 namespace {
 
 constexpr double kMissing = -12321.0;
-constexpr double kLn10 = 2.302585093;
+constexpr double kLn10Rounded = 2.302585093;  // the correlation's own rounding
 constexpr double kAtmosphere = 101.325;  // kPa
-// Gas constant of the regular-solution term, kJ/(kmol K) as the constants' units give it.
-constexpr double kGasConstant = 8.31439;
 // Temperatures (K) at which the hypothetical-liquid fugacity is sampled for the fit.
 constexpr double kSampleTemperatures[] = {300.0, 350.0, 400.0, 450.0, 500.0};
 
@@ -112,7 +111,7 @@ bool TovLnIncompressibleIdealHenryConstant::EstimatePair(int g, int s, double& A
         const double T = kSampleTemperatures[k];
         const double Tr = T / Tc;
         const double Pr = kAtmosphere / Pc;
-        const double lnfL = kLn10 * (LiquidFugacityTerm(Tc, Tr, Pr) - std::log10(Pr) + 2.005716612);
+        const double lnfL = kLn10Rounded * (LiquidFugacityTerm(Tc, Tr, Pr) - std::log10(Pr) + 2.005716612);
         y[k] = std::exp(lnfL + E / T);
     }
     CorrelationRegression fit;

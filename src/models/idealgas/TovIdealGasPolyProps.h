@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "properties/framework/TOVProperty.h"
 
 namespace tov {
 // Units: kJ/kmol, kJ/(kmol K), K, kPa.
-inline constexpr double kIdealGasR = 8.31439;
+inline constexpr double kIdealGasR = kGasConstant;
 inline constexpr double kIdealGasT0 = 298.15;
 // ln 101.325
 inline constexpr double kLnReferencePressure = 4.6183331725144;

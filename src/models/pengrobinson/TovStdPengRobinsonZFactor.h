@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "foundation/CubicEOSKernels.h"
 #include "properties/framework/TOVProperty.h"
 
@@ -22,7 +23,7 @@ double PengRobinsonSqrtAMixSum(const TovStdPengRobinsonZFactor& z);
 
 class TovStdPengRobinsonZFactor : public TOVProperty {
 public:
-    static constexpr double kR = 8.31439;
+    static constexpr double kR = kGasConstant;
     enum NamedResult : int { kAMix, kBMix, kAStar, kBStar, kSMix, kSqrtAlpha, kNamedResultCount };
     // Row indices, in the order of the layout lookups.
     enum ParameterRow : int {

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Constants.h"
+
 class TOVProperty;
 class TOVPropertyPackage;
 
 namespace tov {
 
-inline constexpr double kTransportR = 8.31439;  // kJ/(kmol K)
+inline constexpr double kTransportR = kGasConstant;
 inline constexpr int kMissingIndex = -12321;
 inline constexpr double kMissingValue = -12321.0;
 

@@ -1,5 +1,6 @@
 #include "models/water/WaterPropertyBridge.h"
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/water/IAPWS95.h"
 #include "models/water/WaterAuxiliary.h"
@@ -8,7 +9,7 @@
 namespace {
 
 constexpr double kMissing = -12321.0;
-constexpr double kR = 8.31439;  // kJ/(kmol K)
+constexpr double kR = kGasConstant;
 
 bool IsLiquid(int phase)
 {

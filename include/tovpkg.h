@@ -325,6 +325,31 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
                                                      const double* phaseFractions, const long* n, const long* ids,
                                                      double* values, const long* unitSetId, long* code);
 
+/* Flashes. The package's flash object of *flashType (0 pressure and
+ * temperature, 4 pressure and enthalpy, 19 two-phase pressure and
+ * temperature ...; 0 to 21) flashes the feed object and distributes the result
+ * over the phase objects, given in the order solid (only when *withSolid > 0),
+ * vapour, *liqCount liquids, *othersCount further objects; every handle must
+ * name an object. phaseFracs (one per phase object) returns the phase
+ * fractions; for the vapour-fraction kinds (1, 2, 3, 5, 6, 7, 11, 17) the
+ * vapour's entry also carries the specified vapour fraction in. With
+ * *initFromInput not 0 the flash starts from the phase objects' present
+ * state. Enthalpy (8), entropy (9) and volume (2) specifications are the
+ * feed's values set with TovLetMultipleObjectDoubleValues. The requested bulk
+ * values come back in the unit set (0 = internal units). A failed flash
+ * returns its negative code and a message naming the feed; a success leaves
+ * the last message as it was. */
+TOVPKG_API void TovEquilibriumObjectFlashWithProps(const long* pkgHandle, const long* initFromInput,
+                                                   const long* flashType, const long* liqCount,
+                                                   const long* withSolid, const long* othersCount,
+                                                   const long* feedObj, const long* phaseObjs, double* phaseFracs,
+                                                   const long* nProps, const long* propIds, double* propValues,
+                                                   const long* unitSetId, long* code);
+TOVPKG_API void TovEquilibriumObjectFlash(const long* pkgHandle, const long* initFromInput, const long* flashType,
+                                          const long* liqCount, const long* withSolid, const long* othersCount,
+                                          const long* feedObj, const long* phaseObjs, double* phaseFracs,
+                                          long* code);
+
 #ifdef __cplusplus
 }
 #endif

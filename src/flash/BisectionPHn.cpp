@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "flash/AccessCompoundNames.h"
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
@@ -45,21 +46,6 @@ double EvaluateSafely(FlashPkgAccess* access, const FlashPhase& phase, double P,
         return kMissing;
     }
 }
-
-// Compound names of the feed for the composition trace.
-class FeedNames : public FluidView {
-public:
-    FeedNames(FlashPkgAccess* access, int n) : access_(access), n_(n) {}
-    int CompoundCount() const override { return n_; }
-    std::string CompoundName(int i) const override
-    {
-        return access_ != nullptr ? access_->GetCompoundName(i) : std::string("Unknown");
-    }
-
-private:
-    FlashPkgAccess* access_;
-    int n_;
-};
 
 }  // namespace
 
@@ -306,7 +292,7 @@ int BisectionPHn::Flash(FlashFluid& fluid, int initFlags)
         Logger::Write("P = " + Num(P) + ", T = " + Num(t) + ", Hspec = " + Num(hSpec) +
                           (initFlags == 1 ? ", Internal Init" : ", Init from internal Wilson's equation"),
                       logger_, kLogDebug);
-        const FeedNames names(pkgAccess_, feed_->CompoundCount());
+        const AccessCompoundNames names(pkgAccess_, feed_->CompoundCount());
         LogComposition(&names, nullptr, feed_->CompositionData(), logger_, kLogDebug);
     }
 

@@ -29,13 +29,6 @@ long ValueOr(const long* value, long fallback) { return value != nullptr ? *valu
 
 bool IsMarker(double value) { return value == -32767.0 || value == -12321.0; }
 
-// Number of phase slots the caller passes; -1 when it does not fit an int.
-long PhaseSlotCount(long liqCount, long withSolid, long othersCount)
-{
-    const long long total = (withSolid != 0 ? 1LL : 0LL) + 1LL + std::max(liqCount, 0L) + std::max(othersCount, 0L);
-    return total > INT_MAX ? -1 : static_cast<long>(total);
-}
-
 const char* BulkFailureText(long code)
 {
     switch (code) {
@@ -60,11 +53,45 @@ long Fail(std::string& message, const char* text, bool warn)
 
 namespace tov {
 
+long PhaseObjectCount(long liqCount, long withSolid, long othersCount)
+{
+    const long long total = (withSolid != 0 ? 1LL : 0LL) + 1LL + std::max(liqCount, 0L) + std::max(othersCount, 0L);
+    return total > INT_MAX ? -1 : static_cast<long>(total);
+}
+
+bool PhaseObjectsAreValid(const TovThermoContainer& container, long feedObj, const long* phaseObjs, long count)
+{
+    if (!container.IsValidObjectHandle(feedObj) || (count > 0 && phaseObjs == nullptr)) return false;
+    for (long k = 0; k < count; ++k)
+        if (!container.IsValidObjectHandle(phaseObjs[k])) return false;
+    return true;
+}
+
+long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* units, long n, const long* ids,
+                       double* values, long unitSetId)
+{
+    for (long k = 0; k < n; ++k) {
+        double value = -32767.0;
+        long code = 0;
+        try {
+            code = fluidContainer.GetBulkPropertyValue(static_cast<int>(std::clamp(ids[k], -100000L, 100000L)),
+                                                       value);
+        } catch (...) {
+            code = kMixingFailed;
+        }
+        if (code < 0) return code;
+        if (unitSetId != 0 && units != nullptr && !IsMarker(value))
+            value = units->ConvertFromInternal(value, ids[k], unitSetId);
+        values[k] = value;
+    }
+    return 0;
+}
+
 long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long withSolid, long othersCount,
                                           long feedObj, const long* phaseObjs, const double* phaseFractions, long n,
                                           const long* ids, double* values, long unitSetId, std::string& message)
 {
-    const long slots = PhaseSlotCount(liqCount, withSolid, othersCount);
+    const long slots = PhaseObjectCount(liqCount, withSolid, othersCount);
     if (InterfaceDebugOn())
         LogInterfaceDebug(std::string(kName) + "(pkgHandle = " + NumberText(pkgHandle) +
                           ", liqCount = " + NumberText(liqCount) + ", withSolid = " + NumberText(withSolid) +
@@ -88,9 +115,8 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
         return Fail(message, "Missing property id or value array", false);
     // Every slot needs a live object: an empty one would make the mixing
     // weigh a phase that is not there.
-    if (!container->IsValidObjectHandle(feedObj) || phaseObjs == nullptr) return Fail(message, "undefined object", false);
-    for (long k = 0; k < slots; ++k)
-        if (!container->IsValidObjectHandle(phaseObjs[k])) return Fail(message, "undefined object", false);
+    if (phaseObjs == nullptr || !PhaseObjectsAreValid(*container, feedObj, phaseObjs, slots))
+        return Fail(message, "undefined object", false);
     const TovUnitSystem* units = container->Globals() != nullptr ? container->Globals()->UnitSystem() : nullptr;
     if (unitSetId != 0 && units == nullptr)
         return Fail(message, "No unit system is available for the unit set", false);
@@ -99,24 +125,8 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
                                      static_cast<int>(othersCount), feedObj, phaseObjs, static_cast<int>(slots), 0);
     fluidContainer->Fluid()->SetPhaseFractions(phaseFractions, static_cast<int>(slots), static_cast<int>(withSolid));
 
-    long result = 0;
-    for (long k = 0; k < n; ++k) {
-        double value = -32767.0;
-        long code = 0;
-        try {
-            code = fluidContainer->GetBulkPropertyValue(static_cast<int>(std::clamp(ids[k], -100000L, 100000L)),
-                                                        value);
-        } catch (...) {
-            code = kMixingFailed;
-        }
-        if (code < 0) {
-            message = BulkFailureText(code);
-            result = code;
-            break;
-        }
-        if (unitSetId != 0 && !IsMarker(value)) value = units->ConvertFromInternal(value, ids[k], unitSetId);
-        values[k] = value;
-    }
+    const long result = ComputeBulkValues(*fluidContainer, units, n, ids, values, unitSetId);
+    if (result < 0) message = BulkFailureText(result);
     fluidContainer->ReleaseObjects();
     if (result < 0) LogInterfaceError(std::string(kName) + ": " + message);
     if (InterfaceDebugOn()) {
@@ -134,7 +144,7 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
 {
     LogInterfaceDebug(kName);
     values.assign(ids.size(), 0.0);
-    const long slots = PhaseSlotCount(liqCount, withSolid, othersCount);
+    const long slots = PhaseObjectCount(liqCount, withSolid, othersCount);
     if (slots < 0 || static_cast<long>(phaseObjs.size()) < slots) return Fail(message, "undefined object", false);
     if (!phaseFractions.empty() && static_cast<long>(phaseFractions.size()) < slots)
         return Fail(message, "Fewer phase fractions than phase objects", false);

@@ -6,7 +6,23 @@
 #include <string>
 #include <vector>
 
+class FluidContainer;
+class TovThermoContainer;
+class TovUnitSystem;
+
 namespace tov {
+
+// Number of phase objects for the counts (negative liquid and further counts
+// as 0, a solid slot when withSolid is not 0); -1 when it does not fit an int.
+long PhaseObjectCount(long liqCount, long withSolid, long othersCount);
+// True when the feed and all count phase handles name live objects.
+bool PhaseObjectsAreValid(const TovThermoContainer& container, long feedObj, const long* phaseObjs, long count);
+// Bulk values of the bound phases into values, converted to the unit set
+// (markers unconverted). 0, or the code of the first id that cannot be given
+// (-1 per-compound, -2 unknown, -3 no mixing rule, -4 the mixing failed);
+// the values before it stay written.
+long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* units, long n, const long* ids,
+                       double* values, long unitSetId);
 
 // No initialised test, and a success leaves the message as it was. Stops at
 // the first id that cannot be given (-1 per-compound, -2 unknown, -3 no

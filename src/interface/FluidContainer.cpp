@@ -241,11 +241,23 @@ long FluidContainer::LetFlashVersion(int type, int version)
     FlashCreationContext context{type, found, nullptr};
     auto* flash = static_cast<BasicFlashObject*>(factory->CreateInstance(&context));
     if (flash == nullptr) return -3;
-    delete flashes_[static_cast<size_t>(type)];
-    flashes_[static_cast<size_t>(type)] = flash;
-    flash->CopySettingsTo(settings_);
-    if (Package() != nullptr && access_ != nullptr) flash->Prepare(access_);
+    delete ReplaceFlashObject(type, flash);
     return 0;
+}
+
+BasicFlashObject* FluidContainer::ReplaceFlashObject(int type, BasicFlashObject* flash)
+{
+    if (type < 0 || type >= FlashObjectCount()) {
+        delete flash;
+        return nullptr;
+    }
+    BasicFlashObject* previous = flashes_[static_cast<size_t>(type)];
+    flashes_[static_cast<size_t>(type)] = flash;
+    if (flash != nullptr) {
+        flash->CopySettingsTo(settings_);
+        if (Package() != nullptr && access_ != nullptr) flash->Prepare(access_);
+    }
+    return previous;
 }
 
 long FluidContainer::AddCompound(const std::string& name, std::string& message)

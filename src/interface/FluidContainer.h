@@ -117,6 +117,11 @@ public:
     // (Re)creates the flash object of every flash type for the package's flash
     // version; a type without a class keeps an empty slot.
     void CreateFlashObjects();
+    // Puts flash (owned from now on, given the shared settings and bound to
+    // the package) into the slot of a type and returns the previous object,
+    // which the caller then owns. A type outside the slots deletes flash and
+    // returns null.
+    BasicFlashObject* ReplaceFlashObject(int type, BasicFlashObject* flash);
     // Setting id -16 .. 18 into the shared settings and every flash object's
     // own; nothing while there are no flash objects.
     void LetFlashSetting(int id, double value);

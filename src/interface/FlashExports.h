@@ -1,0 +1,28 @@
+#pragma once
+// The main flash entry: runs the package's flash object of a flash kind on a
+// feed object and distributes the result over the host's phase objects,
+// given in the order solid (when withSolid > 0), vapour, liqCount liquids,
+// othersCount further objects.
+#include <string>
+#include <vector>
+
+namespace tov {
+
+// No initialised test, and a success leaves the message as it was.
+// phaseFracs holds one entry per phase object (in: the vapour fraction of
+// the vapour-fraction kinds, or every fraction for kind 21; out: the result).
+// Properties are computed after a success, after codes -2 and -3 and when
+// the flash restored its input; values are in the unit set.
+long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
+                                        long withSolid, long othersCount, long feedObj, const long* phaseObjs,
+                                        double* phaseFracs, long nProps, const long* propIds, double* propValues,
+                                        long unitSetId, std::string& message);
+// phaseFracs is sized to the phase objects (zeros) with the vapour fraction
+// first; propValues to the property ids.
+long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
+                                        long withSolid, long othersCount, long feedObj,
+                                        const std::vector<long>& phaseObjs, double vapourFraction,
+                                        std::vector<double>& phaseFracs, const std::vector<long>& propIds,
+                                        std::vector<double>& propValues, long unitSetId, std::string& message);
+
+}  // namespace tov

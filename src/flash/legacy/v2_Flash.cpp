@@ -98,7 +98,9 @@ int v2_Flash::Initialize(int* initFlag)
     FlashPhase* feed = fluid_->Phase(FlashFluid::kFeed);
     P_ = feed->Pressure();
     T_ = feed->Temperature();
-    for (int s = 0; s < fluid_->PhaseCount(); ++s) fluid_->Phase(s)->ResetRecords();
+    // Slots the host left unbound (a solid without a solid object) stay empty.
+    for (int s = 0; s < fluid_->PhaseCount(); ++s)
+        if (FlashPhase* phase = fluid_->Phase(s)) phase->ResetRecords();
     returnCode_ = kFlashUnstableAtPhaseLimit;
     z_ = feed->CompositionData();
     int present = 0;

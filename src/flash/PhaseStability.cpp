@@ -472,6 +472,9 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     const double* x = referenceComposition_;
     const double q = n_ > 2 ? 1.0 : 0.001;
     const long stabTest = FlashOptions().stabTest;
+    // The clamp pair of Bound, read once per trial.
+    const double clampStart = FlashOptions().clampStart;
+    const double clampLimit = FlashOptions().clampLimit;
     // A limit above about 2100 only repeats halvings that already reached 0.
     const double plainStep =
         stabTest > 2 && pureGuess ? std::pow(0.5, static_cast<double>(std::min<long>(stabTest - 2, 100))) : 1.0;
@@ -538,7 +541,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
                 beta += r_[i] * (W_[i] - x[i]);
             }
             lnW_[i] -= lambda * r_[i];
-            W_[i] = BoundedExp(Bound(lnW_[i]));
+            W_[i] = BoundedExp(SmoothClamp(lnW_[i], clampStart, clampLimit));
             y[i] = W_[i];
             S += W_[i];
         }

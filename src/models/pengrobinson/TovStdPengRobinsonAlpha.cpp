@@ -177,14 +177,26 @@ double* TovStdPengRobinsonAlpha::CalculateVector()
     return out;
 }
 
+int TovStdPengRobinsonAlpha::Invalidate()
+{
+    derivativesValid_ = false;
+    return TOVProperty::Invalidate();
+}
+
 double* TovStdPengRobinsonAlpha::CalculateVectorDT()
 {
     const int n = owner_ != nullptr ? owner_->GetCompoundCount() : 0;
     if (static_cast<int>(dT_.size()) != n) {
         dT_.assign(static_cast<size_t>(n), -12321.0);
         dT2_.assign(static_cast<size_t>(n), -12321.0);
+        derivativesValid_ = false;
     }
     const double T = n > 0 ? owner_->GetTemperature() : 0.0;
+    const int32_t counter = owner_ != nullptr ? owner_->GetTemperatureCounter() : 0;
+    if (derivativesValid_ && derivativesT_ == T && derivativesCounter_ == counter) {
+        if (!extraResults_.empty() && extraResults_[0]) extraResults_[0]->data = dT2_.data();
+        return dT_.data();
+    }
     for (int i = 0; i < n; ++i) {
         const double Tc = owner_->CompoundDoubleValue(i, tcRow_);
         const double Tr = T / Tc;
@@ -212,6 +224,9 @@ double* TovStdPengRobinsonAlpha::CalculateVectorDT()
         dT_[static_cast<size_t>(i)] = d1;
         dT2_[static_cast<size_t>(i)] = d2;
     }
+    derivativesT_ = T;
+    derivativesCounter_ = counter;
+    derivativesValid_ = n > 0;
     if (!extraResults_.empty() && extraResults_[0]) extraResults_[0]->data = dT2_.data();
     return dT_.data();
 }

@@ -4,6 +4,7 @@
 // correlation (its m stored as "PengRobinson_fw"); a set of special compounds,
 // recognised by CAS text, use a three-coefficient polynomial in 1 - sqrt(Tr)
 // with an exponential continuation above Tc.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@ public:
     void OnCompoundDeleted(int index) override;
     void OnCompoundsExchanged(int i, int j) override;
     void OnCompoundMoved(int from, int to) override;
+    // Also forgets the temperature of the derivative vectors.
+    int Invalidate() override;
     double* CalculateVector() override;
+    // Both derivative vectors are kept while the temperature and its
+    // counter stay (like the vector itself).
     double* CalculateVectorDT() override;
     double* CalculateVectorDT2() override;
 
@@ -50,4 +55,7 @@ private:
     int special_[kSpecialCount];
     std::vector<double> dT_;
     std::vector<double> dT2_;
+    double derivativesT_ = 0.0;
+    int32_t derivativesCounter_ = 0;
+    bool derivativesValid_ = false;
 };

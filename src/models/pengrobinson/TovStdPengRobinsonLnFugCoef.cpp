@@ -38,32 +38,91 @@ void TovStdPengRobinsonLnFugCoef::Bind()
     bound_ = 1;
 }
 
+int TovStdPengRobinsonLnFugCoef::Invalidate()
+{
+    for (auto& type : remembered_)
+        for (Remembered& r : type) r.valid = false;
+    return TOVProperty::Invalidate();
+}
+
+bool TovStdPengRobinsonLnFugCoef::SizeRemembered(int phaseType, int n)
+{
+    if ((phaseType != 0 && phaseType != 1) || n <= 0) return false;
+    if (static_cast<int>(remembered_[phaseType][0].x.size()) != n) {
+        // Every entry sized together, on a compound change only.
+        for (auto& type : remembered_)
+            for (Remembered& r : type) {
+                r.valid = false;
+                r.x.assign(static_cast<size_t>(n), 0.0);
+                r.lnPhi.assign(static_cast<size_t>(n), 0.0);
+            }
+    }
+    return true;
+}
+
 double* TovStdPengRobinsonLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
     if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
     if (!RefreshStamps(kDependsOnState)) return out;
+    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+    const double e = tov::LnPhiClampThreshold();
+    const double f = tov::LnPhiClampLimit();
+    const double* xs = owner_->GetComposition();
+    const int nx = std::min(n, owner_->GetStateArrayLength());
+    const double T = owner_->GetTemperature();
+    const double P = owner_->GetPressure();
+    const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
+    const int32_t tCounter = owner_->GetTemperatureCounter();
+    const int type = owner_->GetPhaseType();
+    const bool remember = xs != nullptr && nx == n && SizeRemembered(type, n);
+    if (remember) {
+        for (const Remembered& r : remembered_[type]) {
+            if (!r.valid || r.T != T || r.temperatureCounter != tCounter || r.P != P || r.mode != mode ||
+                r.clampStart != e || r.clampLimit != f || !std::equal(xs, xs + n, r.x.begin()))
+                continue;
+            std::copy_n(r.lnPhi.begin(), n, out);
+            SetPhaseIndex(r.phaseIndex);
+            return out;
+        }
+    }
     const double Z = zFactor_->CalculateScalar();
     SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double amix = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kAMix);
-    const double bmix = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kBMix);
-    const double A = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kAStar);
-    const double B = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kBStar);
-    const auto* s = static_cast<const double*>(zFactor_->GetExtraResultData(TovStdPengRobinsonZFactor::kSMix));
-    const auto* al = static_cast<const double*>(zFactor_->GetExtraResultData(TovStdPengRobinsonZFactor::kSqrtAlpha));
-    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
-    if (s == nullptr || al == nullptr) return out;
+    const double amix = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kAMix);
+    const double bmix = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kBMix);
+    const double A = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kAStar);
+    const double B = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kBStar);
+    const double* s = zFactor_->NamedData(TovStdPengRobinsonZFactor::kSMix);
+    const double* al = zFactor_->NamedData(TovStdPengRobinsonZFactor::kSqrtAlpha);
+    if (s == nullptr || al == nullptr || n <= 0) return out;
+    const double* bRow = zFactor_->ConstantRowValues(TovStdPengRobinsonZFactor::kBRow, n);
+    const double* cRow = zFactor_->ConstantRowValues(TovStdPengRobinsonZFactor::kSqrtAcRow, n);
+    if (bRow == nullptr || cRow == nullptr) return out;
     const double S = owner_->GetCompositionSum();
     const double sqrt8 = std::sqrt(8.0);
     const double Q = A / (sqrt8 * B);
     const double L = std::log((2.0 * Z + (2.0 + sqrt8) * B) / (2.0 * Z + (2.0 - sqrt8) * B));
     const double G = std::log(Z - B);
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
     for (int i = 0; i < n; ++i) {
-        const double y = owner_->CompoundDoubleValue(i, bRow_) * S / bmix;
-        const double u = 2.0 * S * owner_->CompoundDoubleValue(i, sqrtAcRow_) * al[i] * s[i] / amix;
-        out[i] = tov::SmoothClamp(y * (Z - 1.0) - G + Q * (y - u) * L, e, f);
+        const double y = bRow[i] * S / bmix;
+        const double u = 2.0 * S * cRow[i] * al[i] * s[i] / amix;
+        const double v = y * (Z - 1.0) - G + Q * (y - u) * L;
+        // Inside the clamp band the clamp is the identity.
+        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+    }
+    if (remember) {
+        Remembered& r = remembered_[type][nextRemembered_[type]];
+        nextRemembered_[type] = (nextRemembered_[type] + 1) % kRememberedPerType;
+        r.T = T;
+        r.temperatureCounter = tCounter;
+        r.P = P;
+        r.mode = mode;
+        r.clampStart = e;
+        r.clampLimit = f;
+        r.phaseIndex = GetPhaseIndex();
+        std::copy_n(xs, n, r.x.begin());
+        std::copy_n(out, n, r.lnPhi.begin());
+        r.valid = true;
     }
     return out;
 }

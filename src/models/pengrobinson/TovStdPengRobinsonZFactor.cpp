@@ -80,6 +80,8 @@ void TovStdPengRobinsonZFactor::Bind()
     sqrtAlpha_.clear();
     alpha_ = owner_ != nullptr ? owner_->GetPropertyByName("TovStdPengRobinsonAlpha") : nullptr;
     kij_ = matrix_;
+    rowTable_ = nullptr;
+    pairN_ = -1;
 }
 
 double TovStdPengRobinsonZFactor::Constant(int c, int which) const
@@ -163,6 +165,71 @@ void TovStdPengRobinsonZFactor::OnCompoundDeleted(int)
     s_.assign(static_cast<size_t>(n), 0.0);
     sqrtAlpha_.assign(static_cast<size_t>(n), 0.0);
     w_.assign(static_cast<size_t>(n), 0.0);
+    pairN_ = -1;
+    rowTable_ = nullptr;
+}
+
+int TovStdPengRobinsonZFactor::Invalidate()
+{
+    pairN_ = -1;
+    rowTable_ = nullptr;
+    return TOVProperty::Invalidate();
+}
+
+const double* TovStdPengRobinsonZFactor::FindConstantRow(int which, int n)
+{
+    if (owner_ == nullptr || n <= 0 || which < 0 || which >= kRowCount) return nullptr;
+    const int row = rows_[which];
+    const double* table = owner_->CompoundConstantTable();
+    const int length = owner_->GetConstantTableRowLength();
+    const int count = std::min(length, owner_->GetCompoundCount());
+    if (table != rowTable_ || length != rowLength_ || count != rowCountCached_) {
+        std::fill(std::begin(rowPointers_), std::end(rowPointers_), nullptr);
+        rowTable_ = table;
+        rowLength_ = length;
+        rowCountCached_ = count;
+    }
+    if (table != nullptr && row >= 0 && row < owner_->GetConstantTableRowCount() && n <= count) {
+        rowPointers_[which] = table + static_cast<size_t>(row) * static_cast<size_t>(length);
+        return rowPointers_[which];
+    }
+    std::vector<double>& scratch = rowScratch_[which];
+    if (static_cast<int>(scratch.size()) < n) scratch.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) scratch[static_cast<size_t>(i)] = owner_->CompoundDoubleValue(i, row);
+    return scratch.data();
+}
+
+const double* TovStdPengRobinsonZFactor::PairFactors(int n)
+{
+    const bool panesOk = kij_ != nullptr && kij_->GetMatrixCount() >= 3 && kij_->GetCompoundCount() >= n;
+    const double* block = panesOk ? kij_->ValueBlock() : nullptr;
+    const double T = owner_->GetTemperature();
+    const int32_t counter = owner_->GetTemperatureCounter();
+    if (pairN_ == n && pairT_ == T && pairCounter_ == counter && pairBlock_ == block &&
+        static_cast<int>(oneMinusK_.size()) >= n * n)
+        return oneMinusK_.data();
+    const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
+    if (oneMinusK_.size() < nn) oneMinusK_.resize(nn);
+    const double invT = owner_->GetInverseTemperature();
+    const double lnT = owner_->GetLnTemperature();
+    const int rs = panesOk ? kij_->RowStride() : 0;
+    const int bs = panesOk ? kij_->BlockStride() : 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double k = 0.0;
+            if (block != nullptr) {
+                const int c = j + i * rs;
+                k = block[c] + block[c + bs] * invT + block[c + 2 * bs] * lnT;
+            }
+            oneMinusK_[static_cast<size_t>(i) * n + j] = 1.0 - k;
+        }
+    pairSymmetric_ = panesOk && kij_->GetSymmetryFlag(0) == 1 && kij_->GetSymmetryFlag(1) == 1 &&
+                     kij_->GetSymmetryFlag(2) == 1;
+    pairT_ = T;
+    pairCounter_ = counter;
+    pairN_ = n;
+    pairBlock_ = block;
+    return oneMinusK_.data();
 }
 
 double TovStdPengRobinsonZFactor::ComputeBMix() const
@@ -184,36 +251,30 @@ void TovStdPengRobinsonZFactor::ComputeMixingTerms()
     const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(),
                             static_cast<int>(s_.size()), alpha_->GetCompoundArrayLength()});
     if (x == nullptr || al == nullptr || n <= 0) return;
-    for (int i = 0; i < n; ++i) w_[i] = owner_->CompoundDoubleValue(i, rows_[kSqrtAcRow]) * x[i] * al[i];
-    const double invT = owner_->GetInverseTemperature();
-    const double lnT = owner_->GetLnTemperature();
-    const bool panesOk = kij_ != nullptr && kij_->GetMatrixCount() >= 3 && kij_->GetCompoundCount() >= n;
-    const double* block = panesOk ? kij_->ValueBlock() : nullptr;
-    const int rs = panesOk ? kij_->RowStride() : 0;
-    const int bs = panesOk ? kij_->BlockStride() : 0;
-    auto kij = [&](int i, int j) {
-        if (block == nullptr) return 0.0;
-        const int c = j + i * rs;
-        return block[c] + block[c + bs] * invT + block[c + 2 * bs] * lnT;
-    };
-    const bool symmetric = panesOk && kij_->GetSymmetryFlag(0) == 1 && kij_->GetSymmetryFlag(1) == 1 &&
-                           kij_->GetSymmetryFlag(2) == 1;
+    const double* c = ConstantRowValues(kSqrtAcRow, n);
+    for (int i = 0; i < n; ++i) w_[i] = c[i] * x[i] * al[i];
+    // k_ij(T) only moves with the temperature: evaluated once per temperature.
+    const double* g = PairFactors(n);
     for (int i = 0; i < n; ++i) sqrtAlpha_[i] = al[i];
-    if (symmetric) {
-        std::fill(s_.begin(), s_.begin() + n, 0.0);
+    if (pairSymmetric_) {
+        // Only the upper triangle is read. Each s_i is summed in a register
+        // in the order of the triangle sweep (column terms of the earlier
+        // rows, then its own row, then the diagonal), so the sums are those
+        // of the sweep without its stores and reloads.
+        const double* w = w_.data();
         for (int i = 0; i < n; ++i) {
-            for (int j = i + 1; j < n; ++j) {
-                const double g = 1.0 - kij(i, j);
-                s_[i] += g * w_[j];
-                s_[j] += g * w_[i];
-            }
-            s_[i] += (1.0 - kij(i, i)) * w_[i];
+            const double* gi = g + static_cast<size_t>(i) * n;
+            double si = 0.0;
+            for (int k = 0; k < i; ++k) si += g[static_cast<size_t>(k) * n + i] * w[k];
+            for (int j = i + 1; j < n; ++j) si += gi[j] * w[j];
+            s_[i] = si + gi[i] * w[i];
         }
     } else {
         // Full rows: also the sound reading when the panes disagree on symmetry.
         for (int i = 0; i < n; ++i) {
+            const double* gi = g + static_cast<size_t>(i) * n;
             double sum = 0.0;
-            for (int j = 0; j < n; ++j) sum += (1.0 - kij(i, j)) * w_[j];
+            for (int j = 0; j < n; ++j) sum += gi[j] * w_[j];
             s_[i] = sum;
         }
     }
@@ -223,8 +284,20 @@ TovStdPengRobinsonZFactor::Mixture TovStdPengRobinsonZFactor::ComputeMixture()
 {
     ComputeMixingTerms();
     Mixture m{};
-    m.amix = tov::PengRobinsonSqrtAMixSum(*this);
-    m.bmix = ComputeBMix();
+    // The sums of PengRobinsonSqrtAMixSum and ComputeBMix, read straight
+    // from the constant table.
+    const double* x = owner_->GetComposition();
+    const int n = std::min(owner_->GetCompoundCount(), owner_->GetStateArrayLength());
+    if (x != nullptr && n > 0) {
+        const int na = std::min(n, static_cast<int>(std::min(s_.size(), sqrtAlpha_.size())));
+        const double* c = ConstantRowValues(kSqrtAcRow, n);
+        const double* b = ConstantRowValues(kBRow, n);
+        double a = 0.0, bm = 0.0;
+        for (int i = 0; i < na; ++i) a += x[i] * c[i] * sqrtAlpha_[i] * s_[i];
+        for (int i = 0; i < n; ++i) bm += x[i] * b[i];
+        m.amix = a;
+        m.bmix = bm;
+    }
     const double RTS = kR * owner_->GetCompositionSum() * owner_->GetTemperature();
     m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
     m.B = m.bmix * owner_->GetPressure() / RTS;

@@ -11,6 +11,7 @@
 #include "foundation/Constants.h"
 #include "foundation/CubicEOSKernels.h"
 #include "properties/framework/TOVProperty.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 class TovStdPengRobinsonZFactor;
 
@@ -37,6 +38,9 @@ public:
     void Bind() override;
     void OnCompoundAdded(int index) override;
     void OnCompoundDeleted(int index) override;
+    // Also drops the temperature terms: the framework invalidates after
+    // interaction-parameter and constant changes.
+    int Invalidate() override;
     double CalculateScalar() override;
     void CalculateMixtureParameters() override;
     // P (kPa) at the package's temperature and composition and molar volume v (m3/kmol).
@@ -45,7 +49,35 @@ public:
     double ComputeBMix() const;
     void ComputeMixingTerms();
 
+    // Inline reads of the named results for the family's per-evaluation
+    // paths: GetExtraResult / GetExtraResultData without the virtual calls.
+    double NamedValue(int k) const
+    {
+        return k >= 0 && k < static_cast<int>(extraResults_.size()) && extraResults_[static_cast<size_t>(k)]
+                   ? extraResults_[static_cast<size_t>(k)]->value
+                   : -12321.0;
+    }
+    const double* NamedData(int k) const
+    {
+        return k >= 0 && k < static_cast<int>(extraResults_.size()) && extraResults_[static_cast<size_t>(k)]
+                   ? static_cast<const double*>(extraResults_[static_cast<size_t>(k)]->data)
+                   : nullptr;
+    }
     int Row(int which) const { return which >= 0 && which < kRowCount ? rows_[which] : kNotFound; }
+    // Row `which` of the compound constant table for compounds 0 .. n - 1
+    // (valid until the next compound change); falls back on per-compound
+    // reads into a scratch row of its own when the table cannot be addressed
+    // directly. Null for n <= 0 or an unknown row.
+    const double* ConstantRowValues(int which, int n)
+    {
+        // The table moves only with the compound list: the row found last is
+        // reused while the table, its row length and the count stay.
+        if (which >= 0 && which < kRowCount && n > 0 && n <= rowCountCached_ && owner_ != nullptr &&
+            rowTable_ == owner_->CompoundConstantTable() && rowLength_ == owner_->GetConstantTableRowLength() &&
+            rowPointers_[which] != nullptr)
+            return rowPointers_[which];
+        return FindConstantRow(which, n);
+    }
     double OmegaA() const { return omegaA_; }
     double OmegaB() const { return omegaB_; }
     TOVProperty* GetAlphaProperty() const { return alpha_; }
@@ -67,6 +99,11 @@ private:
     void RefillLayout(int n);
     double Constant(int c, int which) const;
     const std::string& Text(int c, int which) const;
+    const double* FindConstantRow(int which, int n);
+    // 1 - k_ij(T) for every pair at the package temperature, kept while the
+    // temperature (value and counter, as the alpha vector), the compound
+    // count and the matrix block stay the same.
+    const double* PairFactors(int n);
 
     int rows_[kRowCount];
     double omegaA_ = -12321.0;
@@ -80,6 +117,19 @@ private:
     std::vector<double> s_;
     std::vector<double> sqrtAlpha_;
     std::vector<double> w_;
+    std::vector<double> rowScratch_[kRowCount];
+    // Direct rows of the constant table found by FindConstantRow.
+    const double* rowPointers_[kRowCount] = {};
+    const double* rowTable_ = nullptr;
+    int rowLength_ = -1;
+    int rowCountCached_ = 0;
+    // Temperature terms of PairFactors.
+    std::vector<double> oneMinusK_;
+    double pairT_ = 0.0;
+    int32_t pairCounter_ = 0;
+    int pairN_ = -1;
+    const double* pairBlock_ = nullptr;
+    bool pairSymmetric_ = false;
     int32_t namedCounters_[4] = {-12321, -12321, -12321, -12321};
     int layout_[7] = {0, 1, 2, 3, 4, 4, 4};
 };

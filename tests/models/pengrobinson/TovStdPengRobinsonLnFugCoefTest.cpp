@@ -149,3 +149,75 @@ TEST(PengRobinsonLnFugCoef, NewStatesAllocateNothing)
     }
     EXPECT_EQ(tov::test::AllocationCount(), before);
 }
+
+namespace {
+
+void AddMethaneHexaneCO2(prtest::Package& pr)
+{
+    for (const auto* c : {&prtest::kMethane, &prtest::kHexane, &prtest::kCO2}) pr.Add(*c);
+}
+
+struct LnPhiResult {
+    std::vector<double> lnPhi;
+    int phaseIndex;
+};
+
+LnPhiResult Evaluate(prtest::Package& pr, double T, double P, const std::vector<double>& x, int type)
+{
+    pr.SetState(T, P, x, type);
+    const double* v = pr.lnphi->CalculateVector();
+    return {std::vector<double>(v, v + x.size()), pr.lnphi->GetPhaseIndex()};
+}
+
+}  // namespace
+
+// Flashes go back and forth between a vapour and a liquid of one composition;
+// every return must give what a package that never saw the other states gives.
+TEST(PengRobinsonLnFugCoefReturns, EachStateMatchesAFreshPackage)
+{
+    const std::vector<double> x{0.02, 0.95, 0.03}, y{0.8, 0.1, 0.1};
+    struct Step {
+        const std::vector<double>* x;
+        int type;
+        double T, P;
+    } steps[] = {{&x, 1, 300.0, 100.0}, {&x, 0, 300.0, 100.0}, {&x, 1, 300.0, 100.0}, {&y, 0, 300.0, 100.0},
+                 {&y, 1, 300.0, 100.0},
+                 {&x, 0, 300.0, 100.0}, {&x, 0, 300.0, 101.0}, {&x, 0, 301.0, 100.0}, {&x, 1, 300.0, 100.0}};
+    prtest::Package pr;
+    AddMethaneHexaneCO2(pr);
+    for (const Step& s : steps) {
+        prtest::Package fresh;
+        AddMethaneHexaneCO2(fresh);
+        const LnPhiResult expected = Evaluate(fresh, s.T, s.P, *s.x, s.type);
+        const LnPhiResult got = Evaluate(pr, s.T, s.P, *s.x, s.type);
+        EXPECT_EQ(got.lnPhi, expected.lnPhi) << s.type << " " << s.T << " " << s.P;
+        EXPECT_EQ(got.phaseIndex, expected.phaseIndex);
+    }
+    // x has two roots here and y one: the types must differ for x, or the
+    // steps above could not tell them apart.
+    prtest::Package fresh;
+    AddMethaneHexaneCO2(fresh);
+    EXPECT_NE(Evaluate(fresh, 300.0, 100.0, x, 0).lnPhi, Evaluate(fresh, 300.0, 100.0, x, 1).lnPhi);
+    Evaluate(fresh, 300.0, 100.0, y, 0);
+    EXPECT_EQ(fresh.z->RootRecord().rootCount, 1);
+}
+
+TEST(PengRobinsonLnFugCoefReturns, ParameterChangeAtTheSameStateIsSeen)
+{
+    const std::vector<double> x{0.3, 0.6, 0.1};
+    prtest::Package pr;
+    AddMethaneHexaneCO2(pr);
+    const LnPhiResult before = Evaluate(pr, 300.0, 100.0, x, 1);
+    Evaluate(pr, 300.0, 100.0, x, 0);
+    pr.matrix->SetParameter(0, 1, 0, 0.2, "test");
+    pr.matrix->SetParameter(1, 0, 0, 0.2, "test");
+    pr.package.InitializeKijChanges();
+    const LnPhiResult after = Evaluate(pr, 300.0, 100.0, x, 1);
+    EXPECT_NE(after.lnPhi, before.lnPhi);
+
+    prtest::Package fresh;
+    AddMethaneHexaneCO2(fresh);
+    fresh.matrix->SetParameter(0, 1, 0, 0.2, "test");
+    fresh.matrix->SetParameter(1, 0, 0, 0.2, "test");
+    EXPECT_EQ(after.lnPhi, Evaluate(fresh, 300.0, 100.0, x, 1).lnPhi);
+}

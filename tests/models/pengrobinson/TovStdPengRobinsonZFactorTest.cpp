@@ -163,6 +163,25 @@ TEST_F(PengRobinsonDefaultKijTest, HydrogenKijFallsWithTemperature)
     }
 }
 
+// k_ij(T) is evaluated once per temperature: a return to an earlier
+// temperature and a parameter change at the same temperature must both show.
+TEST_F(PengRobinsonDefaultKijTest, PairTermsFollowTemperatureAndParameterChanges)
+{
+    pr.Add(prtest::kMethane);
+    pr.Add(prtest::kHydrogen);
+    auto k = [&](double T) {
+        pr.SetState(T, 1000.0, {0.0, 1.0});
+        pr.z->CalculateMixtureParameters();
+        const double w1 = pr.Row("PengRobinson_sqrtac", 1) * pr.z->SqrtAlphaVector()[1];
+        return 1.0 - pr.z->SVector()[0] / w1;
+    };
+    for (double T : {200.0, 400.0, 200.0}) EXPECT_NEAR(k(T), -0.892648 + 392.198 / T, 1e-12) << T;
+    pr.matrix->SetParameter(0, 1, 0, 0.5, "User");
+    pr.matrix->SetParameter(1, 0, 0, 0.5, "User");
+    pr.package.InitializeKijChanges();
+    EXPECT_NEAR(k(200.0), 0.5 + 392.198 / 200.0, 1e-12);
+}
+
 TEST(PengRobinsonZFactorSymmetry, AsymmetricPanesGiveTheSameSums)
 {
     double zs[2], ss[2];

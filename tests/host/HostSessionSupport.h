@@ -4,6 +4,8 @@
 // and terminates it again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,21 @@ inline void Terminate()
 }
 
 inline void UseStringMode(long mode) { TovStringOption(&mode); }
+
+// String mode 1 also selects a host-compatibility flash set that nothing in
+// the process resets: cases that use it run in a child process, so the cases
+// after them in the same process keep the default flashes.
+template <class Body>
+void InChildProcess(Body body)
+{
+    EXPECT_EXIT(
+        {
+            body();
+            std::fflush(stdout);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 class PackageSession : public ::testing::Test {
 protected:

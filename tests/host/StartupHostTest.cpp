@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "HostSessionSupport.h"
 #include "tovpkg.h"
 
 namespace {
@@ -36,29 +37,31 @@ TEST(HostStartup, ExportsRefuseBeforeStartUpAndTheMessageResetsTheCode)
 
 TEST(HostStartup, LongMessagesInBothStringModes)
 {
-    const std::string folder = "/nonexistent/" + std::string(300, 'f');
-    long code = 0;
-    TovLetPkgPreferencePath(folder.c_str(), &code);
-    EXPECT_EQ(code, -1);
-    const std::string expected = "Failed to open preference file " + folder;
-    EXPECT_EQ(Message(1000), expected);
+    hosttest::InChildProcess([&] {
+        const std::string folder = "/nonexistent/" + std::string(300, 'f');
+        long code = 0;
+        TovLetPkgPreferencePath(folder.c_str(), &code);
+        EXPECT_EQ(code, -1);
+        const std::string expected = "Failed to open preference file " + folder;
+        EXPECT_EQ(Message(1000), expected);
 
-    const long lengthPrefixed = 1;
-    TovStringOption(&lengthPrefixed);
-    char buffer[1000];
-    long length = sizeof buffer;
-    TovMessageString(buffer, &length);
-    EXPECT_EQ(static_cast<unsigned char>(buffer[0]), 255);
-    EXPECT_EQ(std::string(buffer + 1, 255), expected.substr(0, 255));
+        const long lengthPrefixed = 1;
+        TovStringOption(&lengthPrefixed);
+        char buffer[1000];
+        long length = sizeof buffer;
+        TovMessageString(buffer, &length);
+        EXPECT_EQ(static_cast<unsigned char>(buffer[0]), 255);
+        EXPECT_EQ(std::string(buffer + 1, 255), expected.substr(0, 255));
 
-    const long plain = 0;
-    TovStringOption(&plain);
-    buffer[0] = '#';
-    buffer[1] = '#';
-    length = 1;
-    TovMessageString(buffer, &length);
-    EXPECT_EQ(buffer[0], '\0');
-    EXPECT_EQ(buffer[1], '#');
+        const long plain = 0;
+        TovStringOption(&plain);
+        buffer[0] = '#';
+        buffer[1] = '#';
+        length = 1;
+        TovMessageString(buffer, &length);
+        EXPECT_EQ(buffer[0], '\0');
+        EXPECT_EQ(buffer[1], '#');
+    });
 }
 
 TEST(HostStartup, StartsOnceWithTheDataBesideTheLibrary)

@@ -37,16 +37,18 @@ class HostCompoundLists : public hosttest::PackageSession {};
 
 TEST_F(HostCompoundLists, LengthPrefixedNamesInNulTerminatedListsOut)
 {
-    hosttest::UseStringMode(1);
-    long index = -5;
-    long code = 0;
-    TovGetCompoundIndexFromName(&pkg, "\x06" "Ethane and more", &index, &code);
-    EXPECT_EQ(code, 0) << Message();
-    EXPECT_EQ(index, 1);
-    TovAddCompound(&pkg, "\x08" "n-Butane", &code);
-    EXPECT_EQ(code, 0);
-    // Lists of compound names ignore the string mode.
-    EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Methane", "Ethane", "Propane", "n-Butane"}));
+    hosttest::InChildProcess([&] {
+        hosttest::UseStringMode(1);
+        long index = -5;
+        long code = 0;
+        TovGetCompoundIndexFromName(&pkg, "\x06" "Ethane and more", &index, &code);
+        EXPECT_EQ(code, 0) << Message();
+        EXPECT_EQ(index, 1);
+        TovAddCompound(&pkg, "\x08" "n-Butane", &code);
+        EXPECT_EQ(code, 0);
+        // Lists of compound names ignore the string mode.
+        EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Methane", "Ethane", "Propane", "n-Butane"}));
+    });
 }
 
 TEST_F(HostCompoundLists, IndexChecksComeBeforeAnyChange)

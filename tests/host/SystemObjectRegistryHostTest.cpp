@@ -186,19 +186,21 @@ TEST_F(HostObjectRegistry, NamesAreCutToTheBufferAndNeedNotBeUnique)
 
 TEST_F(HostObjectRegistry, LengthPrefixedNamesInAndOut)
 {
-    hosttest::UseStringMode(1);
-    std::string input(201, 'n');
-    input[0] = static_cast<char>(200);
-    long handle = 0;
-    long code = 0;
-    TovRegisterObject(&pkg, input.c_str(), &handle, &code);
-    ASSERT_EQ(code, 0);
+    hosttest::InChildProcess([&] {
+        hosttest::UseStringMode(1);
+        std::string input(201, 'n');
+        input[0] = static_cast<char>(200);
+        long handle = 0;
+        long code = 0;
+        TovRegisterObject(&pkg, input.c_str(), &handle, &code);
+        ASSERT_EQ(code, 0);
 
-    char buffer[512] = {};
-    long size = sizeof buffer;
-    TovGetObjectName(&pkg, &handle, buffer, &size, &code);
-    EXPECT_EQ(static_cast<unsigned char>(buffer[0]), 200);
-    EXPECT_EQ(std::string(buffer + 1, 200), std::string(200, 'n'));
+        char buffer[512] = {};
+        long size = sizeof buffer;
+        TovGetObjectName(&pkg, &handle, buffer, &size, &code);
+        EXPECT_EQ(static_cast<unsigned char>(buffer[0]), 200);
+        EXPECT_EQ(std::string(buffer + 1, 200), std::string(200, 'n'));
+    });
 }
 
 TEST_F(HostObjectRegistry, BadPackageHandlesAreRefused)

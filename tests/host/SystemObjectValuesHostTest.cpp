@@ -207,38 +207,40 @@ TEST_F(HostObjectValues, Catalogue)
 
 TEST_F(HostObjectValues, TableHonoursTheCapacityAndTheStringMode)
 {
-    std::vector<long> ids(10, 0);
-    std::vector<std::vector<char>> storage(20, std::vector<char>(64, 0));
-    std::vector<char*> names;
-    std::vector<char*> descriptions;
-    for (size_t k = 0; k < 10; ++k) {
-        names.push_back(storage[k].data());
-        descriptions.push_back(storage[k + 10].data());
-    }
-    const long size = 64;
-    long count = 10;
-    long code = -1;
-    TovGetObjectPropertyTable(&count, ids.data(), names.data(), descriptions.data(), &size, &size, &code);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(count, 10);
-    EXPECT_EQ(ids.front(), -9);
-    EXPECT_EQ(ids.back(), 0);
-    EXPECT_STREQ(names[0], "Phase Determinant");
-    EXPECT_STREQ(descriptions[0], "phase stability determinant factor");
+    hosttest::InChildProcess([&] {
+        std::vector<long> ids(10, 0);
+        std::vector<std::vector<char>> storage(20, std::vector<char>(64, 0));
+        std::vector<char*> names;
+        std::vector<char*> descriptions;
+        for (size_t k = 0; k < 10; ++k) {
+            names.push_back(storage[k].data());
+            descriptions.push_back(storage[k + 10].data());
+        }
+        const long size = 64;
+        long count = 10;
+        long code = -1;
+        TovGetObjectPropertyTable(&count, ids.data(), names.data(), descriptions.data(), &size, &size, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(count, 10);
+        EXPECT_EQ(ids.front(), -9);
+        EXPECT_EQ(ids.back(), 0);
+        EXPECT_STREQ(names[0], "Phase Determinant");
+        EXPECT_STREQ(descriptions[0], "phase stability determinant factor");
 
-    hosttest::UseStringMode(1);
-    count = 8;  // ids -9 .. -2
-    std::vector<char*> units(8);
-    std::vector<std::vector<char>> unitStorage(8, std::vector<char>(32, 0));
-    for (size_t k = 0; k < 8; ++k) units[k] = unitStorage[k].data();
-    TovGetObjectPropertyTableWithUnit(&kMetricSet, &count, ids.data(), names.data(), descriptions.data(),
-                                      units.data(), &size, &size, &size, &code);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(count, 8);
-    EXPECT_EQ(static_cast<unsigned char>(names[0][0]), 17u);
-    EXPECT_EQ(std::string(names[0] + 1, 17), "Phase Determinant");
-    EXPECT_EQ(units[0][0], 0);  // no unit: an empty text, a zero length byte
-    EXPECT_EQ(std::string(units[7], 2), "\x01" "C");  // temperature of the Metric set
+        hosttest::UseStringMode(1);
+        count = 8;  // ids -9 .. -2
+        std::vector<char*> units(8);
+        std::vector<std::vector<char>> unitStorage(8, std::vector<char>(32, 0));
+        for (size_t k = 0; k < 8; ++k) units[k] = unitStorage[k].data();
+        TovGetObjectPropertyTableWithUnit(&kMetricSet, &count, ids.data(), names.data(), descriptions.data(),
+                                          units.data(), &size, &size, &size, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(count, 8);
+        EXPECT_EQ(static_cast<unsigned char>(names[0][0]), 17u);
+        EXPECT_EQ(std::string(names[0] + 1, 17), "Phase Determinant");
+        EXPECT_EQ(units[0][0], 0);  // no unit: an empty text, a zero length byte
+        EXPECT_EQ(std::string(units[7], 2), "\x01" "C");  // temperature of the Metric set
+    });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "HostSessionSupport.h"
 #include "tovpkg.h"
 
 namespace {
@@ -166,21 +167,23 @@ TEST_F(PackageHandlesHost, ReplacementKeepsTheHandle)
 
 TEST_F(PackageHandlesHost, DescriptionFollowsTheStringModeWithinItsFixedSize)
 {
-    long handle = -1;
-    ASSERT_EQ(AddByName("Peng-Robinson", &handle), 0) << Message();
-    const std::string expected = "Standard Peng-Robinson Equation of State";
+    hosttest::InChildProcess([&] {
+        long handle = -1;
+        ASSERT_EQ(AddByName("Peng-Robinson", &handle), 0) << Message();
+        const std::string expected = "Standard Peng-Robinson Equation of State";
 
-    const long lengthPrefixed = 1;
-    TovStringOption(&lengthPrefixed);
-    char buffer[TOV_PKG_DESCRIPTION_SIZE + 16];
-    std::memset(buffer, '#', sizeof buffer);
-    long code = -1;
-    TovPkgDescription(&handle, buffer, &code);
-    EXPECT_EQ(code, 0);
-    ASSERT_EQ(static_cast<unsigned char>(buffer[0]), expected.size());
-    EXPECT_EQ(std::string(buffer + 1, expected.size()), expected);
-    EXPECT_EQ(buffer[expected.size() + 1], '#');
-    EXPECT_TRUE(std::all_of(buffer + TOV_PKG_DESCRIPTION_SIZE, buffer + sizeof buffer, [](char c) { return c == '#'; }));
+        const long lengthPrefixed = 1;
+        TovStringOption(&lengthPrefixed);
+        char buffer[TOV_PKG_DESCRIPTION_SIZE + 16];
+        std::memset(buffer, '#', sizeof buffer);
+        long code = -1;
+        TovPkgDescription(&handle, buffer, &code);
+        EXPECT_EQ(code, 0);
+        ASSERT_EQ(static_cast<unsigned char>(buffer[0]), expected.size());
+        EXPECT_EQ(std::string(buffer + 1, expected.size()), expected);
+        EXPECT_EQ(buffer[expected.size() + 1], '#');
+        EXPECT_TRUE(std::all_of(buffer + TOV_PKG_DESCRIPTION_SIZE, buffer + sizeof buffer, [](char c) { return c == '#'; }));
+    });
 }
 
 TEST_F(PackageHandlesHost, NamesListIsCutAtTheCallersCapacity)

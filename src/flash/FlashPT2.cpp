@@ -298,6 +298,10 @@ void FlashPT2::HandleTrivialSolution()
         myVapFrac = beta;
         liquid->SetFraction(1.0 - beta);
         vapour->SetFraction(beta);
+        // One phase: it is the feed. The last iterate is only near it, and
+        // would break the mass balance by its distance.
+        for (FlashPhase* phase : {vapour, liquid})
+            if (phase->CompoundCount() == n_) std::copy(work_.z, work_.z + n_, phase->CompositionData());
         if (debug_)
             Logger::Write(tov::CFormat("Converge to trivial solution, Force myVapFrac = %g", beta), logger_, kLogDebug);
     }

@@ -207,7 +207,7 @@ TEST_F(HostFlashRoundTrip, SinglePhaseGasHasVapourFractionOne)
 // All of the feed is vapour, so the vapour must hold the feed's composition.
 // Disabled while the two-phase PT flash leaves the vapour at the last
 // iterate's composition (1.6e-9 off) when it settles on the trivial solution.
-TEST_F(HostFlashRoundTrip, DISABLED_SinglePhaseVapourHoldsTheFeedComposition)
+TEST_F(HostFlashRoundTrip, SinglePhaseVapourHoldsTheFeedComposition)
 {
     ASSERT_EQ(DefineFeed(kTwoPhaseP, kGasT), 0) << Message();
     ASSERT_GE(Flash(kPT), 0) << Message();

@@ -132,11 +132,17 @@ void FlashPhase::SetTemperature(double t)
 
 void FlashPhase::ResetCachedValues(int kind)
 {
+    if (!recordsTouched_) return;
+    bool kept = false;
     for (CachedPropValue& record : records_) {
         const int state = record.State();
         if (state == CachedPropValue::kNotComputed) continue;
-        if (kind == CachedPropValue::kNotComputed || state == kind) record.Reset();
+        if (kind == CachedPropValue::kNotComputed || state == kind)
+            record.Reset();
+        else
+            kept = true;
     }
+    recordsTouched_ = kept;
 }
 
 void FlashPhase::SetSpecifiedValue(int id, double value)
@@ -187,6 +193,7 @@ void FlashPhase::CopyFrom(const FlashPhase& source)
     fraction_ = source.fraction_;
     auxFraction_ = source.auxFraction_;
     for (int id = 0; id < kRecordCount; ++id) records_[id] = source.records_[id];
+    recordsTouched_ = source.recordsTouched_;
     kFlag_ = source.kFlag_;
     // Assignment reuses the storage when the lengths agree, so a steady copy
     // between phases of equal size does not allocate.
@@ -230,6 +237,7 @@ int FlashPhase::Swap(FlashPhase& other)
     cache_.swap(other.cache_);
     if (sameType) {
         for (int id = 0; id < kRecordCount; ++id) SwapCachedPropValues(records_[id], other.records_[id]);
+        std::swap(recordsTouched_, other.recordsTouched_);
     } else {
         ResetCachedValues(CachedPropValue::kNotComputed);
         other.ResetCachedValues(CachedPropValue::kNotComputed);

@@ -103,8 +103,14 @@ public:
     // Frees (flag 0) or creates (flag 1, K 1 and ln K 0) the K arrays.
     void SetKArrays(int flag);
 
-    // The cached value record of a standard id 0..80; null for other ids.
-    CachedPropValue* Record(int id) { return id >= 0 && id < kRecordCount ? &records_[id] : nullptr; }
+    // The cached value record of a standard id 0..80; null for other ids. A
+    // record handed out for writing is written before the phase's next reset.
+    CachedPropValue* Record(int id)
+    {
+        if (id < 0 || id >= kRecordCount) return nullptr;
+        recordsTouched_ = true;
+        return &records_[id];
+    }
     const CachedPropValue* Record(int id) const { return id >= 0 && id < kRecordCount ? &records_[id] : nullptr; }
     // Every record whose state equals kind (kind 2: every record) becomes unset.
     void ResetCachedValues(int kind);
@@ -174,6 +180,9 @@ private:
     std::vector<double> workA_;
     std::vector<double> workB_;
     CachedPropValue records_[kRecordCount];
+    // False while every record is surely not computed: the resets that the
+    // flashes issue on every state change then skip the 81 records.
+    bool recordsTouched_ = false;
     std::unique_ptr<PropertyResultCache> cache_;
     int configuration_ = 0;
 };

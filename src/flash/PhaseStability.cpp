@@ -27,6 +27,14 @@ Logger* GlobalFlashLogger()
     return logger;
 }
 
+// BoundedExp(SmoothClamp(v, start, limit)) with both pieces' identity
+// ranges taken inline: the trial update runs it for every compound and iteration.
+double ClampedTrialExp(double v, double start, double limit)
+{
+    const double c = std::fabs(v) <= start ? v : SmoothClamp(v, start, limit);
+    return std::fabs(c) <= 100.0 ? std::exp(c) : BoundedExp(c);
+}
+
 int Selector(const FlashPhase& phase) { return phase.Configuration() == 2 ? 2 : 0; }
 int VapourOrLiquid(int type) { return type == kVapour ? kVapour : kLiquid; }
 // Last equilibrium slot that exists in the phase list.
@@ -541,7 +549,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
                 beta += r_[i] * (W_[i] - x[i]);
             }
             lnW_[i] -= lambda * r_[i];
-            W_[i] = BoundedExp(SmoothClamp(lnW_[i], clampStart, clampLimit));
+            W_[i] = ClampedTrialExp(lnW_[i], clampStart, clampLimit);
             y[i] = W_[i];
             S += W_[i];
         }

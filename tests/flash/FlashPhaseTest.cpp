@@ -192,6 +192,48 @@ TEST_F(FlashPhaseRecords, ResetKindsAndForcedStores)
     EXPECT_EQ(phase.Record(4)->StorageKind(), CachedPropValue::kUnset);
 }
 
+// The resets skip phases whose records were never handed out since the last
+// full reset; every road that writes a record must still be reset. Checks
+// read through a const view so that they hand out nothing themselves.
+TEST_F(FlashPhaseRecords, EveryWriteIsDroppedByTheNextReset)
+{
+    const FlashPhase& view = phase;
+    auto state = [&view](int id) { return view.Record(id)->State(); };
+    const struct {
+        const char* what;
+        void (*write)(FlashPhase&);
+    } writes[] = {
+        {"record pointer", [](FlashPhase& p) { p.Record(7)->SetDouble(1.0, CachedPropValue::kComputed); }},
+        {"calculated store", [](FlashPhase& p) { p.StoreCalculatedValue(7, 1.0, 0); }},
+        {"copy", [](FlashPhase& p) {
+             FlashPhase source(2, 1, "s", 1);
+             source.StoreCalculatedValue(7, 1.0, 0);
+             p.CopyFrom(source);
+         }},
+        {"swap", [](FlashPhase& p) {
+             FlashPhase other(2, 1, "o", 1);
+             other.SetPhaseType(p.PhaseType());
+             other.StoreCalculatedValue(7, 1.0, 0);
+             p.Swap(other);
+         }},
+    };
+    for (const auto& w : writes) {
+        phase.ResetCachedValues(kNotComputed);
+        w.write(phase);
+        ASSERT_EQ(state(7), kCalculated) << w.what;
+        phase.SetTemperature(view.Temperature() + 1.0);
+        EXPECT_EQ(state(7), kNotComputed) << w.what;
+    }
+    // A reset that keeps specified values leaves later writes resettable.
+    phase.ResetCachedValues(kNotComputed);
+    phase.SetSpecifiedValue(0, 5.0);
+    phase.ResetCachedValues(kCalculated);
+    phase.StoreCalculatedValue(7, 1.0, 0);
+    phase.SetPressure(view.Pressure() + 1.0);
+    EXPECT_EQ(state(7), kNotComputed);
+    EXPECT_EQ(state(0), kSpecified);
+}
+
 TEST_F(FlashPhaseRecords, GetValueByIdWithSizes)
 {
     TokenVar* variable = phase.FindVariable(FlashPhase::kValueVariableName);

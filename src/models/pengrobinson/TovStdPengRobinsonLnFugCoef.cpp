@@ -78,8 +78,9 @@ double* TovStdPengRobinsonLnFugCoef::CalculateVector()
     const bool remember = xs != nullptr && nx == n && SizeRemembered(type, n);
     if (remember) {
         for (const Remembered& r : remembered_[type]) {
-            if (!r.valid || r.T != T || r.temperatureCounter != tCounter || r.P != P || r.mode != mode ||
-                r.clampStart != e || r.clampLimit != f || !std::equal(xs, xs + n, r.x.begin()))
+            // The first mole fraction tells most misses apart at once.
+            if (!r.valid || r.x[0] != xs[0] || r.T != T || r.P != P || r.temperatureCounter != tCounter ||
+                r.mode != mode || r.clampStart != e || r.clampLimit != f || !std::equal(xs, xs + n, r.x.begin()))
                 continue;
             std::copy_n(r.lnPhi.begin(), n, out);
             SetPhaseIndex(r.phaseIndex);

@@ -16,22 +16,13 @@
 #include "flash/BisectionPHn.h"
 #include "flash/FlashPTn.h"
 #include "properties/framework/ObjPropVar.h"
+#include "BenchDataFolder.h"
 #include "support/AllocationCounter.h"
 
 
 namespace {
 
-// The database files sit beside the library: <build>/lib, the benchmark
-// runs from <build>/bin. TOVPKG_BENCH_DB overrides.
-std::string DatabaseFolder()
-{
-    if (const char* folder = std::getenv("TOVPKG_BENCH_DB")) return folder;
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return "lib";
-    std::string exe(path, static_cast<size_t>(n));
-    return exe.substr(0, exe.find_last_of('/')) + "/../lib";
-}
+using benchsupport::DatabaseFolder;
 
 struct Case {
     std::vector<std::string> names;

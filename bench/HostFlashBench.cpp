@@ -139,6 +139,32 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
+// Export and direct times and allocations over the iterations.
+struct Tally {
+    double exportSeconds = 0.0;
+    double directSeconds = 0.0;
+    long flashes = 0;
+    long exportAllocations = 0;
+    long directAllocations = 0;
+
+    void Write(benchmark::State& state) const
+    {
+        const double count = static_cast<double>(flashes);
+        state.counters["export/direct"] = directSeconds > 0.0 ? exportSeconds / directSeconds : 0.0;
+        state.counters["direct_us"] = 1e6 * directSeconds / count;
+        state.counters["allocs/flash"] = static_cast<double>(exportAllocations) / count;
+        state.counters["allocs_direct"] = static_cast<double>(directAllocations) / count;
+    }
+};
+
+// False (and the benchmark skipped) when either side could not be set up.
+bool Ready(benchmark::State& state, const HostSession& host, const DirectFlash& direct, const char* missing)
+{
+    if (host.ok && direct.system.ok && direct.flash) return true;
+    state.SkipWithError(host.ok ? missing : host.error.c_str());
+    return false;
+}
+
 struct Options {
     double T;                 // the flash's temperature (PT) or answer (PH)
     std::vector<long> props;  // requested bulk values; empty for the plain call
@@ -151,11 +177,7 @@ void RunPT(benchmark::State& state, const Options& o)
     // which the host's start-up then reads again.
     DirectFlash direct(0);
     HostSession host;
-    if (!host.ok || !direct.system.ok || !direct.flash) {
-        state.SkipWithError(host.ok ? "database files or PT flash not found (set TOVPKG_BENCH_DB)"
-                                    : host.error.c_str());
-        return;
-    }
+    if (!Ready(state, host, direct, "database files or PT flash not found (set TOVPKG_BENCH_DB)")) return;
     std::vector<double> values(o.props.size(), 0.0);
     if (host.Define(o.T) < 0 || host.Flash(0, o.props, values, o.unitSet) < 0) {  // warm-up
         host.Fail("PT flash");
@@ -168,10 +190,10 @@ void RunPT(benchmark::State& state, const Options& o)
 
     const std::vector<long> temperatureId{-2};
     std::vector<double> temperature{o.T};
-    double exportSeconds = 0.0, directSeconds = 0.0;
-    long flashes = 0, exportAllocations = 0, directAllocations = 0, code = 0;
+    Tally tally;
+    long code = 0;
     for (auto _ : state) {
-        const double T = o.T + 0.01 * static_cast<double>(flashes & 1);
+        const double T = o.T + 0.01 * static_cast<double>(tally.flashes & 1);
         temperature[0] = T;
         const long before = tov::test::AllocationCount();
         const Clock::time_point t0 = Clock::now();
@@ -179,21 +201,18 @@ void RunPT(benchmark::State& state, const Options& o)
         code = host.Flash(0, o.props, values, o.unitSet);
         const Clock::time_point t1 = Clock::now();
         const long between = tov::test::AllocationCount();
-        exportAllocations += between - before;
+        tally.exportAllocations += between - before;
         feed->SetTemperature(T);
         benchmark::DoNotOptimize(direct.flash->Flash(*fluid, 0));
         const Clock::time_point t2 = Clock::now();
-        directAllocations += tov::test::AllocationCount() - between;
-        exportSeconds += Seconds(t0, t1);
-        directSeconds += Seconds(t1, t2);
+        tally.directAllocations += tov::test::AllocationCount() - between;
+        tally.exportSeconds += Seconds(t0, t1);
+        tally.directSeconds += Seconds(t1, t2);
         state.SetIterationTime(Seconds(t0, t1));
-        ++flashes;
+        ++tally.flashes;
     }
-    if (flashes == 0) return;
-    state.counters["export/direct"] = directSeconds > 0.0 ? exportSeconds / directSeconds : 0.0;
-    state.counters["direct_us"] = 1e6 * directSeconds / static_cast<double>(flashes);
-    state.counters["allocs/flash"] = static_cast<double>(exportAllocations) / static_cast<double>(flashes);
-    state.counters["allocs_direct"] = static_cast<double>(directAllocations) / static_cast<double>(flashes);
+    if (tally.flashes == 0) return;
+    tally.Write(state);
     state.counters["beta"] = host.fractions[0];
     state.counters["beta_direct"] = fluid->Phase(FlashFluid::kVapour)->Fraction();
     state.counters["code"] = static_cast<double>(code);
@@ -207,11 +226,7 @@ void RunPH(benchmark::State& state, const Options& o)
     // which the host's start-up then reads again.
     DirectFlash direct(4);
     HostSession host;
-    if (!host.ok || !direct.system.ok || !direct.flash) {
-        state.SkipWithError(host.ok ? "database files or PH flash not found (set TOVPKG_BENCH_DB)"
-                                    : host.error.c_str());
-        return;
-    }
+    if (!Ready(state, host, direct, "database files or PH flash not found (set TOVPKG_BENCH_DB)")) return;
     std::vector<double> H(1, 0.0);
     if (host.Define(o.T) < 0 || host.Flash(0, {8}, H, 0) < 0) {
         host.Fail("PT flash");
@@ -232,10 +247,10 @@ void RunPH(benchmark::State& state, const Options& o)
     feed->SetSpecifiedValue(kStdEnthalpy, H[0]);
     direct.flash->Flash(*fluid, 0);
 
-    double exportSeconds = 0.0, directSeconds = 0.0;
-    long flashes = 0, exportAllocations = 0, directAllocations = 0, code = 0;
+    Tally tally;
+    long code = 0;
     for (auto _ : state) {
-        const double h = H[0] + 0.01 * static_cast<double>(flashes & 1);
+        const double h = H[0] + 0.01 * static_cast<double>(tally.flashes & 1);
         spec[1] = h;
         const long before = tov::test::AllocationCount();
         const Clock::time_point t0 = Clock::now();
@@ -243,26 +258,23 @@ void RunPH(benchmark::State& state, const Options& o)
         code = host.Flash(4, o.props, values, o.unitSet);
         const Clock::time_point t1 = Clock::now();
         const long between = tov::test::AllocationCount();
-        exportAllocations += between - before;
+        tally.exportAllocations += between - before;
         feed->SetTemperature(start);
         feed->SetSpecifiedValue(kStdEnthalpy, h);
         benchmark::DoNotOptimize(direct.flash->Flash(*fluid, 0));
         const Clock::time_point t2 = Clock::now();
-        directAllocations += tov::test::AllocationCount() - between;
-        exportSeconds += Seconds(t0, t1);
-        directSeconds += Seconds(t1, t2);
+        tally.directAllocations += tov::test::AllocationCount() - between;
+        tally.exportSeconds += Seconds(t0, t1);
+        tally.directSeconds += Seconds(t1, t2);
         state.SetIterationTime(Seconds(t0, t1));
-        ++flashes;
+        ++tally.flashes;
     }
-    if (flashes == 0) return;
+    if (tally.flashes == 0) return;
+    tally.Write(state);
     long readCode = 0;
     const long one = 1, temperatureId = -2;
     double T = 0.0;
     TovGetMultipleObjectDoubleValues(&host.pkg, &host.phases[0], &one, &temperatureId, &T, &readCode);
-    state.counters["export/direct"] = directSeconds > 0.0 ? exportSeconds / directSeconds : 0.0;
-    state.counters["direct_us"] = 1e6 * directSeconds / static_cast<double>(flashes);
-    state.counters["allocs/flash"] = static_cast<double>(exportAllocations) / static_cast<double>(flashes);
-    state.counters["allocs_direct"] = static_cast<double>(directAllocations) / static_cast<double>(flashes);
     state.counters["dT"] = T - o.T;
     state.counters["dT_direct"] = feed->Temperature() - o.T;
     state.counters["code"] = static_cast<double>(code);

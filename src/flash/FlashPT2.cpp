@@ -230,7 +230,7 @@ int FlashPT2::Iterate(int pass)
         if (FlashOptions().dampingFactor > 0.0) step = FlashOptions().dampingFactor;
         for (int i = 0; i < n_; ++i) {
             lnK[i] -= step * e[i];
-            K[i] = BoundedExp(SmoothClamp(lnK[i], clampStart, clampLimit));
+            K[i] = ClampedBoundedExp(lnK[i], clampStart, clampLimit);
         }
         if (debug_) {
             Logger::Write(tov::CFormat("lamda = %g, nAcc = %d, effective lamda = %g", lambda, c, step), logger_,

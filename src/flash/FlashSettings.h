@@ -5,9 +5,11 @@
 // Settings are addressed by integer ids -16 .. 18; ids at and above 0 and a
 // few negative ones change one flash's record, the rest change the
 // process-wide options.
+#include <cmath>
 #include <cstdint>
 
 #include "flash/StabTestSettings.h"
+#include "foundation/BoundedExp.h"
 
 // Process-wide flash options (one set for the library; one thread, no lock).
 struct FlashProcessOptions {
@@ -96,6 +98,13 @@ public:
 
 // x within [-e, e]; beyond, bent smoothly towards +-f.
 double SmoothClamp(double x, double e, double f);
+// BoundedExp(SmoothClamp(x, e, f)) with the identity range of the clamp
+// taken inline: the K and trial updates run it per compound and iteration.
+inline double ClampedBoundedExp(double x, double e, double f)
+{
+    const double c = std::fabs(x) <= e ? x : SmoothClamp(x, e, f);
+    return std::fabs(c) <= 100.0 ? std::exp(c) : BoundedExpTail(c);
+}
 // BoundedExp of x clamped with the process-wide clamp pair.
 double ClampedExp(double x);
 

@@ -253,8 +253,12 @@ int BuiltInCompoundIndex(const FlashPkgAccess& access, int i)
     if (compound->specialCompoundIndex >= 0) return compound->specialCompoundIndex;
     // Compounds added without the estimator carry no index: tell water and
     // carbon dioxide by their CAS number.
-    if (compound->GetStringIndex("CASN") == -12321) return -1;
-    const std::string cas = compound->GetStringValueByName("CASN");
+    // The name as a string object and the value read in place: this runs for
+    // every compound of every flash start.
+    static const std::string kCasName = "CASN";
+    const int32_t index = compound->GetStringIndex(kCasName);
+    if (index == -12321) return -1;
+    const std::string& cas = compound->StringPropertyAt(index).value;
     if (cas == SpecialCompoundCas(kWaterIndex)) return kWaterIndex;
     if (cas == SpecialCompoundCas(kCarbonDioxideIndex)) return kCarbonDioxideIndex;
     return -1;

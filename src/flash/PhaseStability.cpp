@@ -27,14 +27,6 @@ Logger* GlobalFlashLogger()
     return logger;
 }
 
-// BoundedExp(SmoothClamp(v, start, limit)) with both pieces' identity
-// ranges taken inline: the trial update runs it for every compound and iteration.
-double ClampedTrialExp(double v, double start, double limit)
-{
-    const double c = std::fabs(v) <= start ? v : SmoothClamp(v, start, limit);
-    return std::fabs(c) <= 100.0 ? std::exp(c) : BoundedExp(c);
-}
-
 int Selector(const FlashPhase& phase) { return phase.Configuration() == 2 ? 2 : 0; }
 int VapourOrLiquid(int type) { return type == kVapour ? kVapour : kLiquid; }
 // Last equilibrium slot that exists in the phase list.
@@ -160,12 +152,7 @@ double PhaseStability::Bound(double v) const
     return SmoothClamp(v, o.clampStart, o.clampLimit);
 }
 
-bool PhaseStability::Relaxed() const
-{
-    if (FlashOptions().stabTest != 0) return true;
-    TOVPropertyPackage* package = access_ != nullptr ? access_->GetPackage() : nullptr;
-    return package != nullptr && package->GetPackageSpecificOption(0) != 0;
-}
+bool PhaseStability::Relaxed() const { return relaxed_; }
 
 void PhaseStability::SetTrialType(int type) { trial_->SetPhaseType(type); }
 
@@ -204,6 +191,7 @@ bool PhaseStability::Prepare(FlashPkgAccess& access, FlashFluid& fluid, FlashPha
     trial.SetPressure(P_);
     trial.SetTemperature(T_);
     overall_ = feed->CompositionData();
+    if (overall_ == nullptr) return false;
     trace_ = settings_->TraceFraction;
 
     const int last = LastEqmSlot(fluid);
@@ -225,6 +213,9 @@ bool PhaseStability::Prepare(FlashPkgAccess& access, FlashFluid& fluid, FlashPha
     access.GetStartPhaseSplitFlags(Selector(*feed), overall_, splitFlags_.data(), P_, T_);
     liquidCount_ = fluid.CountPresentLiquids();
     guessStore_->Clear();
+    relaxed_ = FlashOptions().stabTest != 0 || (package != nullptr && package->GetPackageSpecificOption(0) != 0);
+    co2Index_ = package != nullptr ? package->GetPackageSpecificOption(3) : -1;
+    waterIndexKnown_ = false;
     return true;
 }
 
@@ -395,8 +386,7 @@ bool PhaseStability::PureCompoundGuess(int number)
 {
     const bool debug = Debug();
     int u = number - 4;
-    TOVPropertyPackage* package = access_->GetPackage();
-    const int co2 = package != nullptr ? package->GetPackageSpecificOption(3) : -1;
+    const int co2 = co2Index_;
     if (co2 >= 0) {
         if (number == 4)
             u = co2;
@@ -420,7 +410,11 @@ bool PhaseStability::PureCompoundGuess(int number)
             LogDebug("Skip as I cannot initialize another liquid or I am a light gas and i already have a vapour.");
         return false;
     }
-    if (FlashOptions().waterPhaseCheck != 0 && u == access_->FindWaterIndex() && fluid_->myEqmVLPhases >= 2) {
+    if (FlashOptions().waterPhaseCheck != 0 && !waterIndexKnown_) {
+        waterIndex_ = access_->FindWaterIndex();
+        waterIndexKnown_ = true;
+    }
+    if (FlashOptions().waterPhaseCheck != 0 && u == waterIndex_ && fluid_->myEqmVLPhases >= 2) {
         const int last = LastEqmSlot(*fluid_);
         for (int s = FlashFluid::kFirstLiquid; s <= last; ++s) {
             const FlashPhase* liquid = fluid_->PresentPhase(s);
@@ -487,6 +481,19 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     const double plainStep =
         stabTest > 2 && pureGuess ? std::pow(0.5, static_cast<double>(std::min<long>(stabTest - 2, 100))) : 1.0;
 
+    // The work rows, the feed and the trace bound as locals: the trial
+    // composition y is written in the loops, and through members every row
+    // would be re-read after each store.
+    const int n = n_;
+    double* __restrict lnW = lnW_.data();
+    double* __restrict W = W_.data();
+    double* __restrict r = r_.data();
+    const double* __restrict d = d_.data();
+    const double* z = overall_;
+    const double trace = trace_;
+    bool allPresent = true;
+    for (int i = 0; i < n; ++i) allPresent = allPresent && z[i] > trace;
+
     double sumSquares = 0.0;
     double R = 1.0;
     int c = 0;
@@ -510,19 +517,19 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             if (c == s.AccelerationCycle) c = 0;
         }
         const bool accelerated = c > 0;
-        for (int i = 0; i < n_; ++i) {
-            if (!Present(i)) {
-                r_[i] = 0.0;
+        for (int i = 0; i < n; ++i) {
+            if (!(z[i] > trace)) {
+                r[i] = 0.0;
                 continue;
             }
-            const double ri = lnW_[i] + lnPhi[i] - d_[i];
-            if (accelerated) f -= (ri - r_[i]) * r_[i];
-            r_[i] = ri;
+            const double ri = lnW[i] + lnPhi[i] - d[i];
+            if (accelerated) f -= (ri - r[i]) * r[i];
+            r[i] = ri;
             sumSquares += ri * ri;
         }
         if (debug) {
             LogDebug(tov::CFormat("iter %d", k));
-            LogVectorDebug("Stability Function Residuals", r_.data());
+            LogVectorDebug("Stability Function Residuals", r);
         }
         if (accelerated && f != 0.0) {
             R = R * previousSumSquares / f;
@@ -542,28 +549,29 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
                                         R, lambda));
 
         double S = 0.0, tm = 1.0, beta = 0.0;
-        for (int i = 0; i < n_; ++i) {
-            if (!Present(i)) continue;
-            if (x[i] > trace_ && y[i] > trace_) {
-                tm += (r_[i] - 1.0) * W_[i];
-                beta += r_[i] * (W_[i] - x[i]);
+        for (int i = 0; i < n; ++i) {
+            if (!(z[i] > trace)) continue;
+            if (x[i] > trace && y[i] > trace) {
+                tm += (r[i] - 1.0) * W[i];
+                beta += r[i] * (W[i] - x[i]);
             }
-            lnW_[i] -= lambda * r_[i];
-            W_[i] = ClampedTrialExp(lnW_[i], clampStart, clampLimit);
-            y[i] = W_[i];
-            S += W_[i];
+            lnW[i] -= lambda * r[i];
+            W[i] = ClampedBoundedExp(lnW[i], clampStart, clampLimit);
+            y[i] = W[i];
+            S += W[i];
         }
         sumW = S;
         if (S > 0.0)
-            for (int i = 0; i < n_; ++i) y[i] /= S;
-        for (int i = 0; i < n_; ++i)
-            if (!Present(i) && y[i] > 0.999) {
-                quit = true;
-                status = kStatusStable;
-                if (debug) LogDebug("Converged to phase with non-existing pure compound, assume stable and quit");
-                Record(S);
-                break;
-            }
+            for (int i = 0; i < n; ++i) y[i] /= S;
+        if (!allPresent)
+            for (int i = 0; i < n; ++i)
+                if (!(z[i] > trace) && y[i] > 0.999) {
+                    quit = true;
+                    status = kStatusStable;
+                    if (debug) LogDebug("Converged to phase with non-existing pure compound, assume stable and quit");
+                    Record(S);
+                    break;
+                }
         rMinus1 = std::fabs(beta) > 1e-12 ? std::fabs(2.0 * tm / beta - 1.0) : 0.0;
         if (debug) {
             LogDebug(tov::CFormat("    res=%g, gStar=%g, beta=%g, yCrit=%g", sumSquares, tm, beta, S) +
@@ -654,7 +662,11 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                 if (debug) LogDebug("Skip for reacting systems");
                 continue;
             }
-            for (int i = 0; i < n_; ++i) W_[i] = BoundedExp(Bound(lnW_[i]));
+            {
+                const double clampStart = FlashOptions().clampStart;
+                const double clampLimit = FlashOptions().clampLimit;
+                for (int i = 0; i < n_; ++i) W_[i] = ClampedBoundedExp(lnW_[i], clampStart, clampLimit);
+            }
 
             bool exhausted = false;
             double S = 0.0;

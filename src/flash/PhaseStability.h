@@ -169,4 +169,11 @@ private:
     std::unique_ptr<StabTestGuessResults> guessStore_;
     // Set up by the latest test, read by LiquidWithLargestGibbs.
     int liquidCount_ = 0;
+    // Package answers that hold for a whole test, asked once in Prepare
+    // rather than for every guess.
+    bool relaxed_ = false;
+    int co2Index_ = -1;
+    // The water index, looked up at the first pure-compound guess that needs it.
+    int waterIndex_ = -1;
+    bool waterIndexKnown_ = false;
 };

@@ -1,7 +1,12 @@
 #pragma once
 // An exponential that never overflows: exact up to |x| = 100, then a slowly
 // growing continuation that saturates at e^120 (e^-120 for negative x).
+#include <cmath>
+
+// The continuation beyond |x| = 100 (out of line: flash iterations rarely get there).
+double BoundedExpTail(double x);
 
 // 1 for x = 0; exp(x) for |x| <= 100; exp(98 + 0.02 x) (exp(0.02 x - 98) for
 // negative x) up to |x| = 1100; exp(120) or exp(-120) beyond. No failure.
-double BoundedExp(double x);
+// Inline: the flashes call it per compound and iteration (exp(+-0) is 1 exactly).
+inline double BoundedExp(double x) { return std::fabs(x) <= 100.0 ? std::exp(x) : BoundedExpTail(x); }

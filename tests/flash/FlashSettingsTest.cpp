@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "foundation/BoundedExp.h"
 
@@ -183,6 +184,24 @@ TEST(SmoothClamp, ClampedExpFollowsTheProcessPair)
     EXPECT_NEAR(tov::SmoothClamp(46.0, tov::LnPhiClampThreshold(), tov::LnPhiClampLimit()), 50.0 - 225.0 / 46.0,
                 1e-12);
     ResetFlashOptionsForTesting();
+}
+
+// The inline form the K and trial updates use must give the very bits of the
+// two-step form, inside and beyond both the clamp start and |x| = 100.
+TEST(SmoothClamp, InlineClampedExpMatchesTheTwoStepForm)
+{
+    const struct {
+        double e, f;
+    } pairs[] = {{145.0, 150.0}, {45.0, 50.0}, {400.0, 900.0}};
+    const double xs[] = {0.0, -0.0, 1e-300, 2.0, -7.5, 45.0, 46.0, -46.0, 99.9, 100.0, 145.0, 146.0,
+                         -146.0, 350.0, 500.0, -500.0, 1e6, -1e6, HUGE_VAL, -HUGE_VAL};
+    for (const auto& p : pairs)
+        for (double x : xs) {
+            const double expected = BoundedExp(SmoothClamp(x, p.e, p.f));
+            const double got = ClampedBoundedExp(x, p.e, p.f);
+            EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << x << " with " << p.e << ", " << p.f;
+        }
+    EXPECT_TRUE(std::isnan(ClampedBoundedExp(std::nan(""), 145.0, 150.0)));
 }
 
 }  // namespace

@@ -26,6 +26,15 @@ TEST(BoundedExp, PiecesAndSaturation)
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(BoundedExp(c.x), c.expected) << c.x;
 }
 
+TEST(BoundedExp, SignedZeroAndNaN)
+{
+    EXPECT_EQ(BoundedExp(-0.0), 1.0);
+    EXPECT_TRUE(std::isnan(BoundedExp(std::nan(""))));
+    // The out-of-line continuation agrees with the inline front on its whole range.
+    for (double x : {0.0, 3.0, -100.0, 100.5, -750.0, 2000.0})
+        EXPECT_EQ(BoundedExpTail(x), BoundedExp(x)) << x;
+}
+
 TEST(BoundedExp, ContinuousWhereThePiecesMeet)
 {
     for (double x : {100.0, -100.0, 1100.0, -1100.0}) {

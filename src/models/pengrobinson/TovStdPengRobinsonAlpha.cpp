@@ -154,7 +154,7 @@ double* TovStdPengRobinsonAlpha::CalculateVector()
 {
     double* out = values_.get();
     if (owner_ == nullptr || out == nullptr) return out;
-    if (!RefreshStamps(kDependsOnTemperature)) return out;
+    if (!RefreshTemperatureStamp()) return out;
     const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
     const double T = owner_->GetTemperature();
     for (int i = 0; i < n; ++i) {

@@ -64,7 +64,7 @@ double* TovStdPengRobinsonLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
     if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
-    if (!RefreshStamps(kDependsOnState)) return out;
+    if (!RefreshStateStamps()) return out;
     const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
     const double e = tov::LnPhiClampThreshold();
     const double f = tov::LnPhiClampLimit();
@@ -76,40 +76,61 @@ double* TovStdPengRobinsonLnFugCoef::CalculateVector()
     const int32_t tCounter = owner_->GetTemperatureCounter();
     const int type = owner_->GetPhaseType();
     const bool remember = xs != nullptr && nx == n && SizeRemembered(type, n);
+    const Remembered* other = nullptr;
     if (remember) {
-        for (const Remembered& r : remembered_[type]) {
+        const auto matches = [&](const Remembered& r) {
             // The first mole fraction tells most misses apart at once.
-            if (!r.valid || r.x[0] != xs[0] || r.T != T || r.P != P || r.temperatureCounter != tCounter ||
-                r.mode != mode || r.clampStart != e || r.clampLimit != f || !std::equal(xs, xs + n, r.x.begin()))
-                continue;
+            return r.valid && r.x[0] == xs[0] && r.T == T && r.P == P && r.temperatureCounter == tCounter &&
+                   r.mode == mode && r.clampStart == e && r.clampLimit == f && std::equal(xs, xs + n, r.x.begin());
+        };
+        for (const Remembered& r : remembered_[type]) {
+            if (!matches(r)) continue;
             std::copy_n(r.lnPhi.begin(), n, out);
             SetPhaseIndex(r.phaseIndex);
             return out;
         }
+        // A single-root result of the other type is this type's result bit
+        // for bit (same Z, same phase index): the flashes ask for one feed as
+        // vapour and as liquid. Not with an evaluation hint: the Z factor
+        // would also record the state in it.
+        if (owner_->GetEvaluationHint() == nullptr)
+            for (const Remembered& r : remembered_[1 - type])
+                if (r.typeFree && matches(r)) {
+                    other = &r;
+                    break;
+                }
     }
-    const double Z = zFactor_->CalculateScalar();
-    SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double amix = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kAMix);
-    const double bmix = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kBMix);
-    const double A = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kAStar);
-    const double B = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kBStar);
-    const double* s = zFactor_->NamedData(TovStdPengRobinsonZFactor::kSMix);
-    const double* al = zFactor_->NamedData(TovStdPengRobinsonZFactor::kSqrtAlpha);
-    if (s == nullptr || al == nullptr || n <= 0) return out;
-    const double* bRow = zFactor_->ConstantRowValues(TovStdPengRobinsonZFactor::kBRow, n);
-    const double* cRow = zFactor_->ConstantRowValues(TovStdPengRobinsonZFactor::kSqrtAcRow, n);
-    if (bRow == nullptr || cRow == nullptr) return out;
-    const double S = owner_->GetCompositionSum();
-    const double sqrt8 = std::sqrt(8.0);
-    const double Q = A / (sqrt8 * B);
-    const double L = std::log((2.0 * Z + (2.0 + sqrt8) * B) / (2.0 * Z + (2.0 - sqrt8) * B));
-    const double G = std::log(Z - B);
-    for (int i = 0; i < n; ++i) {
-        const double y = bRow[i] * S / bmix;
-        const double u = 2.0 * S * cRow[i] * al[i] * s[i] / amix;
-        const double v = y * (Z - 1.0) - G + Q * (y - u) * L;
-        // Inside the clamp band the clamp is the identity.
-        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+    bool typeFree = false;
+    if (other != nullptr) {
+        std::copy_n(other->lnPhi.begin(), n, out);
+        SetPhaseIndex(other->phaseIndex);
+        typeFree = true;
+    } else {
+        const double Z = zFactor_->CalculateScalar();
+        SetPhaseIndex(zFactor_->GetPhaseIndex());
+        typeFree = zFactor_->ResultIndependentOfPhaseType();
+        const double amix = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kAMix);
+        const double bmix = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kBMix);
+        const double A = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kAStar);
+        const double B = zFactor_->NamedValue(TovStdPengRobinsonZFactor::kBStar);
+        const double* s = zFactor_->NamedData(TovStdPengRobinsonZFactor::kSMix);
+        const double* al = zFactor_->NamedData(TovStdPengRobinsonZFactor::kSqrtAlpha);
+        if (s == nullptr || al == nullptr || n <= 0) return out;
+        const double* bRow = zFactor_->ConstantRowValues(TovStdPengRobinsonZFactor::kBRow, n);
+        const double* cRow = zFactor_->ConstantRowValues(TovStdPengRobinsonZFactor::kSqrtAcRow, n);
+        if (bRow == nullptr || cRow == nullptr) return out;
+        const double S = owner_->GetCompositionSum();
+        const double sqrt8 = std::sqrt(8.0);
+        const double Q = A / (sqrt8 * B);
+        const double L = std::log((2.0 * Z + (2.0 + sqrt8) * B) / (2.0 * Z + (2.0 - sqrt8) * B));
+        const double G = std::log(Z - B);
+        for (int i = 0; i < n; ++i) {
+            const double y = bRow[i] * S / bmix;
+            const double u = 2.0 * S * cRow[i] * al[i] * s[i] / amix;
+            const double v = y * (Z - 1.0) - G + Q * (y - u) * L;
+            // Inside the clamp band the clamp is the identity.
+            out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+        }
     }
     if (remember) {
         Remembered& r = remembered_[type][nextRemembered_[type]];
@@ -121,6 +142,7 @@ double* TovStdPengRobinsonLnFugCoef::CalculateVector()
         r.clampStart = e;
         r.clampLimit = f;
         r.phaseIndex = GetPhaseIndex();
+        r.typeFree = typeFree;
         std::copy_n(xs, n, r.x.begin());
         std::copy_n(out, n, r.lnPhi.begin());
         r.valid = true;

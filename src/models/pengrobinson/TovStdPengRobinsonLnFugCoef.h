@@ -42,6 +42,9 @@ private:
         double T = 0.0, P = 0.0, clampStart = 0.0, clampLimit = 0.0;
         int mode = 0;
         int phaseIndex = 0;
+        // The Z factor reported a result of every phase type (one real root,
+        // no pseudo roots): the entry also answers the other type.
+        bool typeFree = false;
         int32_t temperatureCounter = 0;
         std::vector<double> x, lnPhi;
     };

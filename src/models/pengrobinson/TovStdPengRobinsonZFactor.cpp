@@ -69,6 +69,8 @@ void TovStdPengRobinsonZFactor::Bind()
     // A repeated bind keeps the six results at positions 0 to 5.
     for (int k = 0; k < kNamedResultCount; ++k)
         if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
+    for (int k = 0; k < kNamedResultCount; ++k)
+        named_[k] = k < static_cast<int>(extraResults_.size()) ? extraResults_[static_cast<size_t>(k)].get() : nullptr;
     roots_ = CubicZWork{};
     roots_.u = 2.0;
     roots_.w = -1.0;
@@ -306,6 +308,24 @@ TovStdPengRobinsonZFactor::Mixture TovStdPengRobinsonZFactor::ComputeMixture()
 
 void TovStdPengRobinsonZFactor::PublishNamedResults(const Mixture& m)
 {
+    if (std::all_of(std::begin(named_), std::end(named_), [](const TovExtraResult* r) { return r != nullptr; })) {
+        named_[kAMix]->value = m.amix;
+        named_[kBMix]->value = m.bmix;
+        named_[kAStar]->value = m.A;
+        named_[kBStar]->value = m.B;
+        named_[kSMix]->data = s_.empty() ? nullptr : s_.data();
+        named_[kSqrtAlpha]->data = sqrtAlpha_.empty() ? nullptr : sqrtAlpha_.data();
+    } else {
+        PublishThroughList(m);
+    }
+    namedCounters_[0] = owner_->GetTemperatureCounter();
+    namedCounters_[1] = owner_->GetPressureCounter();
+    namedCounters_[2] = owner_->GetCompositionCounter();
+    namedCounters_[3] = owner_->GetPhaseTypeCounter();
+}
+
+void TovStdPengRobinsonZFactor::PublishThroughList(const Mixture& m)
+{
     SetExtraResultValue(kAMix, m.amix);
     SetExtraResultValue(kBMix, m.bmix);
     SetExtraResultValue(kAStar, m.A);
@@ -314,10 +334,6 @@ void TovStdPengRobinsonZFactor::PublishNamedResults(const Mixture& m)
         extraResults_[kSMix]->data = s_.empty() ? nullptr : s_.data();
         extraResults_[kSqrtAlpha]->data = sqrtAlpha_.empty() ? nullptr : sqrtAlpha_.data();
     }
-    namedCounters_[0] = owner_->GetTemperatureCounter();
-    namedCounters_[1] = owner_->GetPressureCounter();
-    namedCounters_[2] = owner_->GetCompositionCounter();
-    namedCounters_[3] = owner_->GetPhaseTypeCounter();
 }
 
 double TovStdPengRobinsonZFactor::CalculateScalar()
@@ -342,14 +358,17 @@ double TovStdPengRobinsonZFactor::CalculateScalar()
             std::copy_n(mix + layout_[5], n, sqrtAlpha_.data());
             PublishNamedResults(Mixture{mix[0], mix[1], mix[2], mix[3]});
             scalarResult_ = z[0];
+            typeFree_ = false;
             return scalarResult_;
         }
     }
-    if (!RefreshStamps(kDependsOnState)) return scalarResult_;
+    if (!RefreshStateStamps()) return scalarResult_;
     const Mixture m = ComputeMixture();
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
     scalarResult_ = SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix, T, roots_);
     SetPhaseIndex(roots_.rootCount < 2 ? 98 : phase);
+    // With one real root SolveCubicZFactor returns it whatever the selector.
+    typeFree_ = mode == 0 && roots_.rootCount == 1;
     PublishNamedResults(m);
     if (cacheUsable) {
         cache->SetState(&P, &T, &phase, x);

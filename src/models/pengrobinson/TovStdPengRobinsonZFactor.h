@@ -53,15 +53,12 @@ public:
     // paths: GetExtraResult / GetExtraResultData without the virtual calls.
     double NamedValue(int k) const
     {
-        return k >= 0 && k < static_cast<int>(extraResults_.size()) && extraResults_[static_cast<size_t>(k)]
-                   ? extraResults_[static_cast<size_t>(k)]->value
-                   : -12321.0;
+        return k >= 0 && k < kNamedResultCount && named_[k] != nullptr ? named_[k]->value : -12321.0;
     }
     const double* NamedData(int k) const
     {
-        return k >= 0 && k < static_cast<int>(extraResults_.size()) && extraResults_[static_cast<size_t>(k)]
-                   ? static_cast<const double*>(extraResults_[static_cast<size_t>(k)]->data)
-                   : nullptr;
+        return k >= 0 && k < kNamedResultCount && named_[k] != nullptr ? static_cast<const double*>(named_[k]->data)
+                                                                       : nullptr;
     }
     int Row(int which) const { return which >= 0 && which < kRowCount ? rows_[which] : kNotFound; }
     // Row `which` of the compound constant table for compounds 0 .. n - 1
@@ -85,6 +82,10 @@ public:
     const double* SVector() const { return s_.empty() ? nullptr : s_.data(); }
     const double* SqrtAlphaVector() const { return sqrtAlpha_.empty() ? nullptr : sqrtAlpha_.data(); }
     const CubicZWork& RootRecord() const { return roots_; }
+    // True when the current result came from a solve with a single real root
+    // and without pseudo roots: every phase type then gets this Z and phase
+    // index at the same state.
+    bool ResultIndependentOfPhaseType() const { return typeFree_; }
     const std::string& MethodText() const { return methodText_; }
     // Positions of the mixture-parameter vector: amix, bmix, A*, B*, s, sqrt(alpha), total.
     const int* ResultLayout() const { return layout_; }
@@ -95,6 +96,8 @@ private:
     };
     Mixture ComputeMixture();
     void PublishNamedResults(const Mixture& m);
+    // The values without the bound records (before Bind).
+    void PublishThroughList(const Mixture& m);
     void FillDefaultPairs();
     void RefillLayout(int n);
     double Constant(int c, int which) const;
@@ -106,12 +109,16 @@ private:
     const double* PairFactors(int n);
 
     int rows_[kRowCount];
+    // Records 0 to 5 of the extra results, taken when binding (records keep
+    // their addresses): the per-solve publishing skips the list checks.
+    TovExtraResult* named_[kNamedResultCount] = {};
     double omegaA_ = -12321.0;
     double omegaB_ = -12321.0;
     TOVPropertyPackage* owner_ = nullptr;
     TOVProperty* alpha_ = nullptr;
     CubicZWork roots_;
     bool rootsReady_ = false;
+    bool typeFree_ = false;
     TOVInteractionMatrix* kij_ = nullptr;
     std::string methodText_;
     std::vector<double> s_;

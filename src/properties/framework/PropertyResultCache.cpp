@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -29,12 +31,60 @@ void PropertyResultCache::ReallocatePool(int capacity, int keep)
     capacity_ = capacity;
 }
 
+PropertyResultCache::PropertyResultCache(PropertyResultCache&& other) noexcept { *this = std::move(other); }
+
+PropertyResultCache& PropertyResultCache::operator=(PropertyResultCache&& other) noexcept
+{
+    if (this == &other) return *this;
+    composition_ = std::move(other.composition_);
+    first_ = other.first_;
+    second_ = other.second_;
+    phaseType_ = other.phaseType_;
+    n_ = other.n_;
+    capacity_ = other.capacity_;
+    used_ = other.used_;
+    pool_ = std::move(other.pool_);
+    std::copy(std::begin(other.direct_), std::end(other.direct_), std::begin(direct_));
+    std::copy(std::begin(other.directUsed_), std::end(other.directUsed_), std::begin(directUsed_));
+    entries_ = std::move(other.entries_);
+    other.ClearEntries();
+    other.n_ = 0;
+    other.capacity_ = 0;
+    other.used_ = 0;
+    return *this;
+}
+
+PropertyResultCache::Entry* PropertyResultCache::Mapped(int id)
+{
+    const auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+const PropertyResultCache::Entry* PropertyResultCache::Mapped(int id) const
+{
+    const auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+void PropertyResultCache::ClearEntries()
+{
+    std::fill(std::begin(directUsed_), std::end(directUsed_), false);
+    entries_.clear();
+}
+
+int PropertyResultCache::EntryCount() const
+{
+    int count = static_cast<int>(entries_.size());
+    for (bool used : directUsed_) count += used ? 1 : 0;
+    return count;
+}
+
 void PropertyResultCache::Reset(int n)
 {
     if (n < 0) throw KYRException("internal error");
     if (capacity_ != 10 * n) ReallocatePool(10 * n, 0);
     used_ = 0;
-    entries_.clear();
+    ClearEntries();
     if (n != n_ || (n > 0 && !composition_)) {
         composition_ = n > 0 ? std::make_unique<double[]>(static_cast<size_t>(n)) : nullptr;
         n_ = n;
@@ -49,12 +99,12 @@ void PropertyResultCache::CopyShape(const PropertyResultCache& other)
 {
     if (this == &other) {
         used_ = 0;
-        entries_.clear();
+        ClearEntries();
         return;
     }
     if (capacity_ != other.capacity_) ReallocatePool(other.capacity_, 0);
     used_ = 0;
-    entries_.clear();
+    ClearEntries();
     if (n_ != other.n_) {
         n_ = other.n_;
         composition_ = n_ > 0 ? std::make_unique<double[]>(static_cast<size_t>(n_)) : nullptr;
@@ -98,9 +148,9 @@ int PropertyResultCache::SetState(const double* first, const double* second, con
 double* PropertyResultCache::Find(int id, const double* first, const double* second,
                                   const int* phaseType, const double* composition)
 {
-    const auto it = entries_.find(id);
-    if (it == entries_.end() || !it->second.valid) return nullptr;
-    Entry& entry = it->second;
+    Entry* found = Slot(id);
+    if (found == nullptr || !found->valid) return nullptr;
+    Entry& entry = *found;
     if ((first && Differs(*first, first_)) || (second && Differs(*second, second_)) ||
         (phaseType && *phaseType != phaseType_) || (composition && CompositionDiffers(composition))) {
         entry.valid = 0;
@@ -113,20 +163,20 @@ double* PropertyResultCache::Find(int id, const double* first, const double* sec
 PropertyResultCache::Entry* PropertyResultCache::AddEntry(int id, int count, const double* source)
 {
     if (count < 0) throw KYRException("internal error");
-    const auto it = entries_.find(id);
-    if (it != entries_.end()) {
-        Entry& entry = it->second;
+    if (Entry* existing = Slot(id)) {
+        Entry& entry = *existing;
         // Never write past the entry's own values, whatever count is given.
         if (source) std::copy(source, source + std::min(count, entry.count), entry.values);
         return &entry;
     }
     if (used_ + count > capacity_) {
         ReallocatePool(capacity_ + count, used_);
-        for (auto& [key, e] : entries_) e.values = pool_.get() + e.offset;
+        ForEachEntry([this](Entry& e) { e.values = pool_.get() + e.offset; });
     }
     double* at = pool_ ? pool_.get() + used_ : nullptr;
     if (source && count > 0) std::copy(source, source + count, at);
-    Entry& entry = entries_[id];
+    Entry& entry = id >= 0 && id < kDirectIds ? direct_[id] : entries_[id];
+    if (id >= 0 && id < kDirectIds) directUsed_[id] = true;
     entry.hits = 0;
     entry.valid = 1;
     entry.mask = kAllParts;
@@ -139,23 +189,16 @@ PropertyResultCache::Entry* PropertyResultCache::AddEntry(int id, int count, con
 
 void PropertyResultCache::InvalidateAll()
 {
-    for (auto& [id, entry] : entries_) entry.valid = 0;
+    ForEachEntry([](Entry& entry) { entry.valid = 0; });
 }
 
 void PropertyResultCache::InvalidateByMask(int mask)
 {
-    for (auto& [id, entry] : entries_)
+    ForEachEntry([mask](Entry& entry) {
         if (entry.valid && (entry.mask & mask) != 0) entry.valid = 0;
+    });
 }
 
-const PropertyResultCache::Entry* PropertyResultCache::GetEntry(int id) const
-{
-    const auto it = entries_.find(id);
-    return it == entries_.end() ? nullptr : &it->second;
-}
+const PropertyResultCache::Entry* PropertyResultCache::GetEntry(int id) const { return Slot(id); }
 
-PropertyResultCache::Entry* PropertyResultCache::GetEntry(int id)
-{
-    const auto it = entries_.find(id);
-    return it == entries_.end() ? nullptr : &it->second;
-}
+PropertyResultCache::Entry* PropertyResultCache::GetEntry(int id) { return Slot(id); }

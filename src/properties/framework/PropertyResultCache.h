@@ -30,8 +30,10 @@ public:
     ~PropertyResultCache() = default;
     PropertyResultCache(const PropertyResultCache&) = delete;
     PropertyResultCache& operator=(const PropertyResultCache&) = delete;
-    PropertyResultCache(PropertyResultCache&&) noexcept = default;
-    PropertyResultCache& operator=(PropertyResultCache&&) noexcept = default;
+    // The source is left without entries (its slots would point into the
+    // pool that moved).
+    PropertyResultCache(PropertyResultCache&& other) noexcept;
+    PropertyResultCache& operator=(PropertyResultCache&& other) noexcept;
 
     // Prepares for n compounds: pool of 10 n doubles, no entries, composition
     // all -1.0, both state values -1.0, phase type 99. A negative n throws
@@ -63,7 +65,7 @@ public:
 
     const Entry* GetEntry(int id) const;
     Entry* GetEntry(int id);
-    int EntryCount() const { return static_cast<int>(entries_.size()); }
+    int EntryCount() const;
     int CompoundCount() const { return n_; }
     int PoolCapacity() const { return capacity_; }
     int PoolUsed() const { return used_; }
@@ -74,6 +76,24 @@ public:
     const double* Composition() const { return composition_.get(); }
 
 private:
+    // Ids below kDirectIds live in fixed slots: the models' ids are small and
+    // every evaluation looks them up; other ids go to the map.
+    static constexpr int kDirectIds = 4;
+    Entry* Slot(int id) { return id >= 0 && id < kDirectIds ? (directUsed_[id] ? &direct_[id] : nullptr) : Mapped(id); }
+    const Entry* Slot(int id) const
+    {
+        return id >= 0 && id < kDirectIds ? (directUsed_[id] ? &direct_[id] : nullptr) : Mapped(id);
+    }
+    Entry* Mapped(int id);
+    const Entry* Mapped(int id) const;
+    void ClearEntries();
+    template <class F>
+    void ForEachEntry(F&& f)
+    {
+        for (int id = 0; id < kDirectIds; ++id)
+            if (directUsed_[id]) f(direct_[id]);
+        for (auto& item : entries_) f(item.second);
+    }
     // Replaces the pool by one of the given capacity, keeping the first
     // `keep` doubles.
     void ReallocatePool(int capacity, int keep);
@@ -87,5 +107,7 @@ private:
     int capacity_ = 0;
     int used_ = 0;
     std::unique_ptr<double[]> pool_;
+    Entry direct_[kDirectIds];
+    bool directUsed_[kDirectIds] = {};
     std::map<int, Entry> entries_;
 };

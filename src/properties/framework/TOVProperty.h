@@ -229,6 +229,10 @@ protected:
     // every counter that differs from its stamp is copied into it. True when
     // one differed (or there is no package): the caller recomputes.
     bool RefreshStamps(unsigned dependencies);
+    // RefreshStamps(kDependsOnState) and RefreshStamps(kDependsOnTemperature)
+    // for the per-evaluation paths, inline (defined in TOVPropertyPackage.h).
+    bool RefreshStateStamps();
+    bool RefreshTemperatureStamp();
 
     static void DestroySpeciationSolver(SpeciationSolver* solver);
     static void DestroySpeciationReactionList(SpeciationReactionList* list);

@@ -701,3 +701,31 @@ private:
     RxnSystem* reactionSystem_ = nullptr;  // owned
     std::vector<std::string> textItems_;
 };
+
+// The stamp checks of the property models, inline: they run on every
+// evaluation. Same results as RefreshStamps with the same mask.
+#include "properties/framework/TOVProperty.h"
+
+inline bool TOVProperty::RefreshStateStamps()
+{
+    if (package_ == nullptr) return true;
+    const int32_t t = package_->GetTemperatureCounter();
+    const int32_t p = package_->GetPressureCounter();
+    const int32_t c = package_->GetCompositionCounter();
+    const int32_t y = package_->GetPhaseTypeCounter();
+    if (stamps_[0] == t && stamps_[1] == p && stamps_[2] == c && stamps_[3] == y) return false;
+    stamps_[0] = t;
+    stamps_[1] = p;
+    stamps_[2] = c;
+    stamps_[3] = y;
+    return true;
+}
+
+inline bool TOVProperty::RefreshTemperatureStamp()
+{
+    if (package_ == nullptr) return true;
+    const int32_t t = package_->GetTemperatureCounter();
+    if (stamps_[0] == t) return false;
+    stamps_[0] = t;
+    return true;
+}

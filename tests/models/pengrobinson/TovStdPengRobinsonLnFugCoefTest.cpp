@@ -5,6 +5,7 @@
 
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
+#include "properties/framework/PropertyResultCache.h"
 #include "PengRobinsonTestSupport.h"
 #include "support/AllocationCounter.h"
 
@@ -220,4 +221,36 @@ TEST(PengRobinsonLnFugCoefReturns, ParameterChangeAtTheSameStateIsSeen)
     fresh.matrix->SetParameter(0, 1, 0, 0.2, "test");
     fresh.matrix->SetParameter(1, 0, 0, 0.2, "test");
     EXPECT_EQ(after.lnPhi, Evaluate(fresh, 300.0, 100.0, x, 1).lnPhi);
+}
+
+// With a single real root the vapour and liquid requests of one state share
+// Z and phase index, so the second one is answered without a solve; with two
+// roots, or with an evaluation hint to record the state in, it is solved.
+TEST(PengRobinsonLnFugCoefReturns, OtherTypeAnswersOnlySingleRootStates)
+{
+    const std::vector<double> x{0.02, 0.95, 0.03}, y{0.8, 0.1, 0.1};
+    struct Case {
+        const char* name;
+        const std::vector<double>* x;
+        bool hint;
+        bool solved;
+    } cases[] = {{"single root", &y, false, false}, {"two roots", &x, false, true}, {"with hint", &y, true, true}};
+    for (const Case& c : cases)
+        for (int type : {0, 1}) {
+            prtest::Package pr;
+            AddMethaneHexaneCO2(pr);
+            PropertyResultCache hint;
+            Evaluate(pr, 300.0, 100.0, *c.x, 1 - type);
+            pr.z->Invalidate();
+            pr.package.SetEvaluationHint(c.hint ? &hint : nullptr);
+            const LnPhiResult got = Evaluate(pr, 300.0, 100.0, *c.x, type);
+            pr.package.SetEvaluationHint(nullptr);
+            EXPECT_EQ(pr.z->GetStamp(0) != TOVProperty::kInvalidStamp, c.solved) << c.name << " " << type;
+
+            prtest::Package fresh;
+            AddMethaneHexaneCO2(fresh);
+            const LnPhiResult expected = Evaluate(fresh, 300.0, 100.0, *c.x, type);
+            EXPECT_EQ(got.lnPhi, expected.lnPhi) << c.name << " " << type;
+            EXPECT_EQ(got.phaseIndex, expected.phaseIndex) << c.name << " " << type;
+        }
 }

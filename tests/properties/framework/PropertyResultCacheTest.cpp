@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -240,3 +241,55 @@ TEST(PropertyResultCache, CorruptSizesThrowInternalError)
 }
 
 }  // namespace
+
+// Small ids sit in fixed slots, others in a map: both kinds must follow the
+// pool when it grows and be reached by every invalidation.
+TEST_F(PropertyResultCacheTest, SlotAndMapIdsBehaveAlike)
+{
+    const int ids[] = {0, 3, 4, 9, -2};
+    for (int k = 0; k < 5; ++k) Store(ids[k], std::initializer_list<double>{1.0 * k, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(cache.EntryCount(), 5);
+    EXPECT_GT(cache.PoolCapacity(), 30);  // grew past the first pool
+    for (int k = 0; k < 5; ++k) {
+        const double* v = cache.Find(ids[k], &p, &t, &type, x);
+        ASSERT_NE(v, nullptr) << ids[k];
+        EXPECT_EQ(v[0], 1.0 * k) << ids[k];
+        EXPECT_EQ(v[7], 8.0) << ids[k];
+        EXPECT_EQ(cache.GetEntry(ids[k])->offset, 8 * k) << ids[k];
+    }
+    EXPECT_EQ(cache.GetEntry(1), nullptr);
+    EXPECT_EQ(cache.GetEntry(5), nullptr);
+
+    const double p2 = p + 1.0;
+    EXPECT_EQ(cache.SetState(&p2, &t, &type, x), PropertyResultCache::kFirstValue);
+    for (int id : ids) EXPECT_EQ(cache.GetEntry(id)->valid, 0) << id;
+    for (int id : ids) cache.GetEntry(id)->valid = 1;
+    cache.InvalidateAll();
+    for (int id : ids) EXPECT_EQ(cache.GetEntry(id)->valid, 0) << id;
+
+    cache.Reset(3);
+    EXPECT_EQ(cache.EntryCount(), 0);
+    for (int id : ids) EXPECT_EQ(cache.GetEntry(id), nullptr) << id;
+}
+
+TEST_F(PropertyResultCacheTest, MoveTakesEntriesAndEmptiesTheSource)
+{
+    Store(0, {1.5});
+    Store(7, {2.5});
+    PropertyResultCache moved(std::move(cache));
+    EXPECT_EQ(moved.EntryCount(), 2);
+    EXPECT_EQ(*moved.Find(0, &p, &t, &type, x), 1.5);
+    EXPECT_EQ(*moved.Find(7, &p, &t, &type, x), 2.5);
+    EXPECT_EQ(cache.EntryCount(), 0);
+    EXPECT_EQ(cache.GetEntry(0), nullptr);
+    // The emptied source is usable again.
+    cache.Reset(3);
+    EXPECT_EQ(cache.SetState(&p, &t, &type, x), 15);
+    Store(0, {4.0});
+    EXPECT_EQ(*cache.Find(0, &p, &t, &type, x), 4.0);
+
+    PropertyResultCache assigned;
+    assigned = std::move(moved);
+    EXPECT_EQ(*assigned.Find(7, &p, &t, &type, x), 2.5);
+    EXPECT_EQ(moved.EntryCount(), 0);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -367,4 +368,52 @@ TEST(TOVProperty, RegisteredClassIsCreatedByNameWithThePackageAsContext)
     EXPECT_EQ(property->GetPackage(), &package);
     EXPECT_NE(dynamic_cast<TOVPropertyTestRegistered*>(property), nullptr);
     package.AppendProperty(property);  // the package deletes it
+}
+
+namespace {
+
+// Exposes the stamp checks so that the inline forms can be held against the
+// general one.
+class StampProbe : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    bool General(unsigned mask) { return RefreshStamps(mask); }
+    bool State() { return RefreshStateStamps(); }
+    bool Temperature() { return RefreshTemperatureStamp(); }
+};
+
+}  // namespace
+
+// The inline checks give the answers and stamps of RefreshStamps with the
+// same mask over a run of state changes, a counter reset included.
+TEST(TOVProperty, InlineStampChecksMatchTheGeneralOne)
+{
+    TOVPropertyPackage package;
+    StampProbe general(&package, "A"), state(&package, "B"), temperature(&package, "C"), generalT(&package, "D");
+    const double x[1] = {1.0};
+    std::vector<std::function<void()>> steps = {
+        [] {},
+        [&] { package.SetTemperature(300.0); },
+        [&] { package.SetTemperature(300.0); },
+        [&] { package.SetPressure(100.0); },
+        [&] { package.SetComposition(x); },
+        [&] { package.SetPhaseType(1); },
+        [&] { package.SetPhaseType(1); },
+        [&] { package.ResetChangeCounters(); },
+        [&] { package.SetTemperature(310.0); },
+    };
+    for (size_t k = 0; k < steps.size(); ++k) {
+        steps[k]();
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            EXPECT_EQ(state.State(), general.General(TOVProperty::kDependsOnState)) << k;
+            EXPECT_EQ(temperature.Temperature(), generalT.General(TOVProperty::kDependsOnTemperature)) << k;
+            for (int i = 0; i < TOVProperty::kStampCount; ++i) {
+                EXPECT_EQ(state.GetStamp(i), general.GetStamp(i)) << k << " " << i;
+                EXPECT_EQ(temperature.GetStamp(i), generalT.GetStamp(i)) << k << " " << i;
+            }
+        }
+    }
+    StampProbe orphan(nullptr, "E");
+    EXPECT_TRUE(orphan.State());
+    EXPECT_TRUE(orphan.Temperature());
 }

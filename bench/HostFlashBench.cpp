@@ -147,6 +147,26 @@ struct Tally {
     long exportAllocations = 0;
     long directAllocations = 0;
 
+    // One export flash, timed and counted, then the same flash run directly;
+    // the export call is the benchmark's manual time.
+    template <class Export, class Direct>
+    void Measure(benchmark::State& state, Export exportFlash, Direct directFlash)
+    {
+        const long before = tov::test::AllocationCount();
+        const Clock::time_point t0 = Clock::now();
+        exportFlash();
+        const Clock::time_point t1 = Clock::now();
+        const long between = tov::test::AllocationCount();
+        exportAllocations += between - before;
+        directFlash();
+        const Clock::time_point t2 = Clock::now();
+        directAllocations += tov::test::AllocationCount() - between;
+        exportSeconds += Seconds(t0, t1);
+        directSeconds += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
+        ++flashes;
+    }
+
     void Write(benchmark::State& state) const
     {
         const double count = static_cast<double>(flashes);
@@ -195,21 +215,16 @@ void RunPT(benchmark::State& state, const Options& o)
     for (auto _ : state) {
         const double T = o.T + 0.01 * static_cast<double>(tally.flashes & 1);
         temperature[0] = T;
-        const long before = tov::test::AllocationCount();
-        const Clock::time_point t0 = Clock::now();
-        host.Let(temperatureId, temperature);
-        code = host.Flash(0, o.props, values, o.unitSet);
-        const Clock::time_point t1 = Clock::now();
-        const long between = tov::test::AllocationCount();
-        tally.exportAllocations += between - before;
-        feed->SetTemperature(T);
-        benchmark::DoNotOptimize(direct.flash->Flash(*fluid, 0));
-        const Clock::time_point t2 = Clock::now();
-        tally.directAllocations += tov::test::AllocationCount() - between;
-        tally.exportSeconds += Seconds(t0, t1);
-        tally.directSeconds += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
-        ++tally.flashes;
+        tally.Measure(
+            state,
+            [&] {
+                host.Let(temperatureId, temperature);
+                code = host.Flash(0, o.props, values, o.unitSet);
+            },
+            [&] {
+                feed->SetTemperature(T);
+                benchmark::DoNotOptimize(direct.flash->Flash(*fluid, 0));
+            });
     }
     if (tally.flashes == 0) return;
     tally.Write(state);
@@ -252,22 +267,17 @@ void RunPH(benchmark::State& state, const Options& o)
     for (auto _ : state) {
         const double h = H[0] + 0.01 * static_cast<double>(tally.flashes & 1);
         spec[1] = h;
-        const long before = tov::test::AllocationCount();
-        const Clock::time_point t0 = Clock::now();
-        host.Let(specIds, spec);
-        code = host.Flash(4, o.props, values, o.unitSet);
-        const Clock::time_point t1 = Clock::now();
-        const long between = tov::test::AllocationCount();
-        tally.exportAllocations += between - before;
-        feed->SetTemperature(start);
-        feed->SetSpecifiedValue(kStdEnthalpy, h);
-        benchmark::DoNotOptimize(direct.flash->Flash(*fluid, 0));
-        const Clock::time_point t2 = Clock::now();
-        tally.directAllocations += tov::test::AllocationCount() - between;
-        tally.exportSeconds += Seconds(t0, t1);
-        tally.directSeconds += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
-        ++tally.flashes;
+        tally.Measure(
+            state,
+            [&] {
+                host.Let(specIds, spec);
+                code = host.Flash(4, o.props, values, o.unitSet);
+            },
+            [&] {
+                feed->SetTemperature(start);
+                feed->SetSpecifiedValue(kStdEnthalpy, h);
+                benchmark::DoNotOptimize(direct.flash->Flash(*fluid, 0));
+            });
     }
     if (tally.flashes == 0) return;
     tally.Write(state);

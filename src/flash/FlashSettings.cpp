@@ -163,4 +163,4 @@ double SmoothClamp(double x, double e, double f)
     return x;
 }
 
-double ClampedExp(double x) { return BoundedExp(SmoothClamp(x, gOptions.clampStart, gOptions.clampLimit)); }
+double ClampedExp(double x) { return ClampedBoundedExp(x, gOptions.clampStart, gOptions.clampLimit); }

@@ -146,12 +146,6 @@ void PhaseStability::LogVectorDebug(const char* title, const double* values) con
 
 bool PhaseStability::Present(int i) const { return overall_ != nullptr && overall_[i] > trace_; }
 
-double PhaseStability::Bound(double v) const
-{
-    const FlashProcessOptions& o = FlashOptions();
-    return SmoothClamp(v, o.clampStart, o.clampLimit);
-}
-
 bool PhaseStability::Relaxed() const { return relaxed_; }
 
 void PhaseStability::SetTrialType(int type) { trial_->SetPhaseType(type); }
@@ -341,7 +335,7 @@ int PhaseStability::InitialGuess(int number)
                 continue;
             }
             lnW_[i] = d_[i];
-            y[i] = BoundedExp(Bound(d_[i]));
+            y[i] = ClampedExp(d_[i]);
             sum += y[i];
         }
         if (sum > 0.0)

@@ -139,7 +139,6 @@ private:
     void Record(double sumW);
     void SetTrialType(int type);
     bool Relaxed() const;
-    double Bound(double v) const;
     bool Present(int i) const;
     void LogVectorDebug(const char* title, const double* values) const;
     void LogDebug(const std::string& text) const;

@@ -1,10 +1,10 @@
 #include "compounds/ComponentMapping.h"
 
 #include "compounds/TOVPureComponent.h"
+#include "foundation/KYRException.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
-#include "properties/framework/KYRException.h"
 
 namespace {
 

@@ -17,9 +17,6 @@
 #include "foundation/Logger.h"
 #include "foundation/WordReader.h"
 #include "foundation/numerics/SafeMath.h"
-#include "properties/framework/OwnedHandle.h"
-#include "properties/framework/PackageDefinitionReader.h"
-#include "properties/framework/TOVPropertyPackage.h"
 
 using tov::CFormat;
 using tov::CStrtod;
@@ -37,16 +34,10 @@ Logger* EstimatorLogger()
     return logger;
 }
 
-tov::Owned<TOVPureComponentEstimator> CreatePackageEstimator(TOVPropertyPackage& package)
-{
-    return tov::MakeOwned(new TOVPureComponentEstimator(package));
-}
-
-// The logger exists from load time on, and every package set-up ends with
-// creating its estimator.
-const bool kInstalled = [] {
+// The logger exists from load time on (the package side installs the
+// estimator's creator, see properties/framework/PackageEstimator.cpp).
+const bool kLoggerReady = [] {
     EstimatorLogger();
-    SetPureComponentEstimatorCreator(&CreatePackageEstimator);
     return true;
 }();
 
@@ -249,16 +240,6 @@ bool EstimateGpaPseudoComponent(EstimatorRecord& record)
 // Estimator object
 
 TOVPureComponentEstimator::TOVPureComponentEstimator() { InitEstimatorRecord(record_); }
-
-TOVPureComponentEstimator::TOVPureComponentEstimator(TOVPropertyPackage& package) : TOVPureComponentEstimator()
-{
-    const int index = package.GetStdEstimatorDatabaseIndex("StandardUNIFAC");
-    if (index < 0 || index >= package.GetEstimatorDatabaseCount()) return;
-    const TOVFSStringVariable* mapping = package.GetEstimatorDatabaseAt(index);
-    if (mapping == nullptr) return;
-    auto model = std::make_unique<TovStandardUNIFAC>();
-    if (model->LoadParameters(mapping->value)) unifac_ = std::move(model);
-}
 
 TOVPureComponentEstimator::~TOVPureComponentEstimator()
 {

@@ -42,6 +42,7 @@ class TOVPureComponentEstimator {
 public:
     TOVPureComponentEstimator();
     // Takes a UNIFAC model when the package maps "StandardUNIFAC" and it loads.
+    // Defined with the package (properties/framework/PackageEstimator.cpp).
     explicit TOVPureComponentEstimator(TOVPropertyPackage& package);
     virtual ~TOVPureComponentEstimator();
     TOVPureComponentEstimator(const TOVPureComponentEstimator&) = delete;

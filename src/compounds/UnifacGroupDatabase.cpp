@@ -4,7 +4,7 @@
 
 #include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
-#include "properties/framework/PkgPreferences.h"
+#include "foundation/PkgPreferences.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The compound names of a package access, for the composition traces.
 #include <string>
 
-#include "flash/FlashPkgAccess.h"
-#include "flash/FluidView.h"
+#include "foundation/FluidView.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 class AccessCompoundNames : public FluidView {
 public:

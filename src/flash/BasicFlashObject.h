@@ -12,10 +12,10 @@
 
 #include "flash/FlashClassTable.h"
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
+#include "flash/FlashUtilities.h"
 #include "flash/PhaseBookkeeping.h"
 #include "flash/PhaseStability.h"
-#include "reactions/FlashUtilities.h"
+#include "properties/framework/FlashPhase.h"
 
 class FlashPkgAccess;
 class FlashSettings;

@@ -7,11 +7,11 @@
 
 #include "flash/AccessCompoundNames.h"
 #include "flash/FlashCatalogue.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
-#include "flash/FluidView.h"
 #include "foundation/CLocale.h"
+#include "foundation/FluidView.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {

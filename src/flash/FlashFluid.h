@@ -5,8 +5,8 @@
 // live elsewhere (the host's registered objects).
 #include <vector>
 
-#include "flash/FlashPhase.h"
 #include "flash/PtrArray.h"
+#include "properties/framework/FlashPhase.h"
 
 class FlashPkgAccess;
 

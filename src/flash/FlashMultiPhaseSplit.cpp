@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "flash/RachfordRice.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <exception>
 
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "flash/RachfordRice.h"
 #include "foundation/BoundedExp.h"
@@ -12,6 +11,7 @@
 #include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {

@@ -4,13 +4,10 @@
 #include <cmath>
 #include <iterator>
 
-#include "foundation/BoundedExp.h"
 
 namespace {
 
 constexpr double kUndefined = -12321.0;
-
-FlashProcessOptions gOptions;
 
 // Nearest whole number, halves upwards (so -1 stays -1).
 int32_t Rounded(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
@@ -28,15 +25,11 @@ double Swap(T& member, T value)
 
 }  // namespace
 
-FlashProcessOptions& FlashOptions() { return gOptions; }
-
-void ResetFlashOptionsForTesting() { gOptions = FlashProcessOptions(); }
-
 FlashSettings::FlashSettings() = default;
 
 double FlashSettings::SetSetting(double v, double b, int id)
 {
-    FlashProcessOptions& o = gOptions;
+    FlashProcessOptions& o = FlashOptions();
     switch (id) {
     case -16:
         if (v >= 0.0 && v <= 1.0) return Swap(o.idealBlendFactor, v);
@@ -115,7 +108,7 @@ int FlashSettings::ApplySettingList(double* values, FlashSettings& settings, int
 int FlashSettings::IsAcceptedCode(int32_t code) const
 {
     if (code >= 0) return 2;
-    if (code == -2 && gOptions.acceptMinus2 != 0) return 1;
+    if (code == -2 && FlashOptions().acceptMinus2 != 0) return 1;
     for (int32_t accepted : acceptedCodes)
         if (accepted == code) return 1;
     return 0;
@@ -148,19 +141,10 @@ double FlashSettings::StepLimit(int n, double step, int count, const double* upd
     const double d =
         stepDecay == 0.0 ? stepAmplitude + stepFloor : stepAmplitude * std::exp(-stepDecay * n) + stepFloor;
     double r = std::min(step, d);
-    if (gOptions.updateCapSwitch != 0 && updates != nullptr && count > 0 && updateCap < 100.0) {
+    if (FlashOptions().updateCapSwitch != 0 && updates != nullptr && count > 0 && updateCap < 100.0) {
         double m = 0.0;
         for (int i = 0; i < count; ++i) m = std::max(m, std::fabs(updates[i]));
         if (m > 1e-10 && r >= updateCap / m) r = updateCap / m;
     }
     return r;
 }
-
-double SmoothClamp(double x, double e, double f)
-{
-    if (x > e) return f + e * (e - f) / x;
-    if (x < -e) return e * (e - f) / x - f;
-    return x;
-}
-
-double ClampedExp(double x) { return ClampedBoundedExp(x, gOptions.clampStart, gOptions.clampLimit); }

@@ -2,7 +2,7 @@
 // The work vectors of the two-phase PT flashes: a pool of five rows of n
 // doubles (row 0 the error vector, row 1 the liquid ln phi, the next rows
 // lent out for Rachford-Rice solves) and the borrowed phase arrays.
-#include "reactions/FlashUtilities.h"
+#include "flash/FlashUtilities.h"
 
 struct FlashWorkVectors {
     static constexpr int kRowCount = 5;

@@ -8,14 +8,14 @@
 #include "compounds/TOVPureComponent.h"
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseStability.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "models/water/WaterAuxiliary.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
-#include "flash/FlashPkgAccess.h"
 #include "foundation/StringFunctions.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/PkgConfig.h"
 #include "properties/framework/TOVPropertyPackage.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPhase.h"
 
 namespace {
 

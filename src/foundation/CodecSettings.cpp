@@ -1,6 +1,6 @@
 #include "foundation/CodecSettings.h"
 
-#include "properties/framework/PkgPreferences.h"
+#include "foundation/PkgPreferences.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "flash/FluidView.h"
 #include "foundation/CLocale.h"
+#include "foundation/FluidView.h"
 #include "foundation/StringFunctions.h"
 #include "platform/AppDataFolders.h"
 #include "platform/PathUtils.h"

@@ -8,7 +8,6 @@
 #include "properties/framework/PkgConfig.h"
 #include "interface/ThermoCGlobals.h"
 
-std::string LastMessage;
 long LastReturnCode = 0;
 long StringMode = 0;
 long PackageInstanceLimit = 5;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "properties/framework/InterfaceSettings.h"
+
 class FluidContainer;
 class Logger;
 class PkgConfig;
@@ -15,8 +17,8 @@ class TOVPropertyPackage;
 class TovThermoContainer;
 class TovUnitSystem;
 
-// Process-wide state beside the instance.
-extern std::string LastMessage;
+// Process-wide state beside the instance (LastMessage, which the host
+// callback reads, is declared with the callback).
 extern long LastReturnCode;
 // 0: NUL-terminated strings; 1: a length byte first, at most 255 characters.
 extern long StringMode;

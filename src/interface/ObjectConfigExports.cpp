@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "flash/CachedPropValue.h"
 #include "foundation/CLocale.h"
 #include "foundation/StringFunctions.h"
 #include "interface/CAPIInstance.h"
 #include "interface/ExportFrame.h"
 #include "interface/MethodFrame.h"
 #include "interface/TovThermoContainer.h"
+#include "properties/framework/CachedPropValue.h"
 #include "properties/framework/PkgConfig.h"
 #include "tovpkg.h"
 

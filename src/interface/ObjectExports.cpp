@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "flash/FlashPhase.h"
 #include "foundation/CLocale.h"
 #include "interface/CAPIInstance.h"
 #include "interface/ExportFrame.h"
 #include "interface/MethodFrame.h"
 #include "interface/TovThermoContainer.h"
+#include "properties/framework/FlashPhase.h"
 #include "tovpkg.h"
 
 namespace {

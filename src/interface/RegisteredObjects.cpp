@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "flash/FlashPhase.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
 #include "interface/ThermoCGlobals.h"
 #include "interface/TovThermoContainer.h"
+#include "properties/framework/FlashPhase.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"

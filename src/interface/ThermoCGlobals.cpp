@@ -10,10 +10,10 @@
 #include "compounds/KYRDataManager.h"
 #include "compounds/KYRIndexedDatabase.h"
 #include "foundation/CLocale.h"
+#include "foundation/KYRException.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
-#include "properties/framework/KYRException.h"
 #include "units/TovUnitSystem.h"
 
 namespace {

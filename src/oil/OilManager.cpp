@@ -1,6 +1,6 @@
 #include "oil/OilManager.h"
 
-#include "properties/framework/KYRException.h"
+#include "foundation/KYRException.h"
 
 OilManager::OilManager() = default;
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "compounds/TOVPureComponent.h"
+#include "foundation/KYRException.h"
 #include "foundation/Logger.h"
 #include "foundation/WordReader.h"
-#include "properties/framework/KYRException.h"
 #include "support/TempLogFolder.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "compounds/KYRDataManager.h"
 #include "foundation/CodecSettings.h"
 #include "foundation/Logger.h"
-#include "properties/framework/PkgPreferences.h"
+#include "foundation/PkgPreferences.h"
 #include "support/TempFolder.h"
 #include "support/TempLogFolder.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/PackageTestSupport.h"
 #include "support/TempLogFolder.h"
 

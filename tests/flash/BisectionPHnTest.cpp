@@ -8,8 +8,8 @@
 
 #include "FlashPTTestSupport.h"
 #include "flash/FlashClassTable.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
 #include "support/TempLogFolder.h"
 

@@ -2,7 +2,7 @@
 // A flash package access for tests: property values are looked up by the
 // phase temperature (each test phase gets its own), the standard id and,
 // where a test needs it, the phase type asked for.
-#include "flash/FlashPkgAccess.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/MixedProp.h"
 
 #include <map>
@@ -70,7 +70,7 @@ private:
     std::map<std::tuple<double, int, int>, double> values_;
 };
 
-#include "flash/FlashPhase.h"
+#include "properties/framework/FlashPhase.h"
 
 #include <algorithm>
 

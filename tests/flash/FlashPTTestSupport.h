@@ -10,10 +10,10 @@
 #include "compounds/TOVPureComponent.h"
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashFluid.h"
-#include "flash/FlashPkgAccess.h"
+#include "foundation/PkgPreferences.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/PackageDefinitionReader.h"
 #include "properties/framework/PkgConfig.h"
-#include "properties/framework/PkgPreferences.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace flashtest {

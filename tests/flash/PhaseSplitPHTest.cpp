@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
-#include "flash/FlashPkgAccess.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {

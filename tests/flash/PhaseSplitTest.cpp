@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPhase.h"
 #include "support/TempLogFolder.h"
 
 namespace {

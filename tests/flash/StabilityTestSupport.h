@@ -11,10 +11,10 @@
 
 #include "compounds/TOVPureComponent.h"
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "models/pengrobinson/PengRobinsonTestSupport.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 

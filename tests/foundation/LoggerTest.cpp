@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flash/FluidView.h"
+#include "foundation/FluidView.h"
 #include "support/TempLogFolder.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/CodecSettings.h"
-#include "properties/framework/PkgPreferences.h"
+#include "foundation/PkgPreferences.h"
 #include "support/TempFolder.h"
 
 namespace {

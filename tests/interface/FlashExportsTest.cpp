@@ -11,13 +11,13 @@
 
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
 #include "flash/FlashSettings.h"
 #include "foundation/Logger.h"
 #include "interface/CAPIInstance.h"
 #include "interface/ExportFrame.h"
 #include "interface/FluidContainer.h"
 #include "interface/PackageSystemTestSupport.h"
+#include "properties/framework/FlashPhase.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "compounds/TOVPureComponent.h"
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
 #include "interface/FluidContainer.h"
 #include "interface/ThermoContainerTestSupport.h"
 #include "interface/TovThermoContainer.h"
-#include "compounds/TOVPureComponent.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashPhase.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "flash/FlashPhase.h"
 #include "interface/ThermoContainerTestSupport.h"
+#include "properties/framework/FlashPhase.h"
 #include "properties/framework/TOVProperty.h"
 #include "tovpkg.h"
 #include "units/TovUnitSystem.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/PkgPreferences.h"
 #include "interface/ThermoCGlobals.h"
-#include "properties/framework/PkgPreferences.h"
 #include "interface/TovThermoContainer.h"
 #include "properties/framework/TOVPropertyPackage.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "compounds/TOVPureComponent.h"
-#include "flash/FlashPhase.h"
 #include "interface/ThermoContainerTestSupport.h"
 #include "platform/RefPropLibrary.h"
+#include "properties/framework/FlashPhase.h"
 #include "tovpkg.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
+#include "properties/framework/FlashPhase.h"
 
 namespace {
 constexpr double kWholeFeed = 0.99999999;

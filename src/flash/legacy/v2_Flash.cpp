@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseSplit.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "flash/FlashCatalogue.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/PhaseSplit.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_FLASH_CLASS(v2_FlashPTn, v2_FlashPTn::kClassId);

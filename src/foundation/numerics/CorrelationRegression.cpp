@@ -3,10 +3,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "compounds/CorrelationForms.h"
 #include "foundation/CLocale.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "foundation/numerics/TovppLinearSystemSolver.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flash/FlashSettings.h"
+#include "foundation/numerics/SafeMath.h"
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
-#include "reactions/FlashUtilities.h"
 
 TOV_REGISTER_CLASS(TovIdealGammaLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovIdealGammaLnFug, TOVProperty, TOVPropertyPackage, 0, 0);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "compounds/CorrelationForms.h"
 #include "foundation/Constants.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "foundation/numerics/CorrelationRegression.h"
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "properties/framework/CObjectFactory.h"

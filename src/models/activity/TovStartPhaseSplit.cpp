@@ -5,9 +5,9 @@
 #include "compounds/ChemicalFamilies.h"
 #include "compounds/LeeKeslerVaporPressure.h"
 #include "compounds/TOVPureComponent.h"
-#include "flash/FlashSettings.h"
 #include "foundation/BoundedExp.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(TovStartPhaseSplit, TOVProperty, TOVPropertyPackage, 0, 0);

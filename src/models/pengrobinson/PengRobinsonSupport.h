@@ -3,7 +3,7 @@
 #include <string>
 
 // SmoothClamp and the process-wide ln phi clamp pair.
-#include "flash/FlashSettings.h"
+#include "properties/framework/FlashProcessOptions.h"
 
 namespace tov {
 

@@ -1,8 +1,8 @@
 #include "properties/framework/ObjPropVar.h"
 
-#include "flash/FlashPhase.h"
-#include "flash/FlashPkgAccess.h"
 #include "foundation/StringFunctions.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/MixedProp.h"
 
 #include <array>

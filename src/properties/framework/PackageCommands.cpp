@@ -8,12 +8,12 @@
 #include "foundation/StringFunctions.h"
 #include <span>
 
-#include "properties/framework/KYRException.h"
+#include "foundation/KYRException.h"
+#include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/MixedProp.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
-#include "interface/InterfaceSettings.h"
 
 
 int TOVPropertyPackage::SendKyrMessage(const std::string& sender, const std::string& target, const std::string& text)

@@ -9,10 +9,10 @@
 #include "compounds/ChemicalFamilies.h"
 #include "compounds/TOVPureComponent.h"
 #include "foundation/CLocale.h"
+#include "properties/framework/RxnSystem.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
-#include "reactions/RxnSystem.h"
 
 namespace {
 

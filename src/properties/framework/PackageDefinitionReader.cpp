@@ -9,18 +9,18 @@
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVVariables.h"
 #include "foundation/CLocale.h"
+#include "foundation/KYRException.h"
 #include "foundation/Logger.h"
+#include "foundation/PkgPreferences.h"
 #include "foundation/WordReader.h"
 #include "platform/PathUtils.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/KYRException.h"
 #include "properties/framework/ObjPropVar.h"
-#include "properties/framework/PkgPreferences.h"
 #include "properties/framework/PropPkgDescRegistry.h"
+#include "properties/framework/ReactorSection.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
-#include "reactions/ReactorSection.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "compounds/BinaryPairDatabase.h"
 #include "compounds/KYRDataManager.h"
 #include "foundation/DataFileText.h"
-#include "properties/framework/PkgPreferences.h"
+#include "foundation/PkgPreferences.h"
+#include "properties/framework/BinaryPairDatabase.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"

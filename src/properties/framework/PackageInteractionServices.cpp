@@ -9,7 +9,7 @@
 #include "compounds/TOVPureComponent.h"
 #include "foundation/CLocale.h"
 #include "foundation/StringFunctions.h"
-#include "interface/InterfaceSettings.h"
+#include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"

@@ -1,6 +1,6 @@
 #include "properties/framework/PropertyResultCache.h"
 
-#include "properties/framework/KYRException.h"
+#include "foundation/KYRException.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,12 +4,12 @@
 #include <exception>
 #include <utility>
 
-#include "compounds/BinaryPairDatabase.h"
 #include "compounds/TOVPureComponent.h"
 #include "foundation/CLocale.h"
+#include "foundation/KYRException.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
-#include "properties/framework/KYRException.h"
+#include "properties/framework/BinaryPairDatabase.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {

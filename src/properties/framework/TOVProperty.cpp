@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "models/amines/SpeciationSolver.h"
-#include "properties/framework/KYRException.h"
+#include "foundation/KYRException.h"
+#include "properties/framework/SpeciationSolver.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 

@@ -9,9 +9,9 @@
 #include "foundation/StringFunctions.h"
 #include "properties/framework/MixedProp.h"
 #include "properties/framework/PkgConfig.h"
+#include "properties/framework/RxnSystem.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVProperty.h"
-#include "reactions/RxnSystem.h"
 
 namespace {
 

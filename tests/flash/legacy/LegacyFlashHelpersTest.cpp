@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
+#include "properties/framework/FlashPhase.h"
 
 namespace {
 

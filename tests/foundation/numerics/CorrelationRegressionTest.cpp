@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compounds/CorrelationForms.h"
+#include "foundation/numerics/CorrelationForms.h"
 
 namespace {
 

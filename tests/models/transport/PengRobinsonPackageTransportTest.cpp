@@ -10,8 +10,8 @@
 #include "compounds/KYRDataManager.h"
 #include "compounds/KYRIndexedDatabase.h"
 #include "compounds/TOVPureComponent.h"
+#include "foundation/PkgPreferences.h"
 #include "properties/framework/PackageDefinitionReader.h"
-#include "properties/framework/PkgPreferences.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 

@@ -1,9 +1,9 @@
 #include "properties/framework/MixedProp.h"
 
 #include "flash/FakeFlashPkgAccess.h"
-#include "flash/FlashPhase.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/Constants.h"
+#include "properties/framework/FlashPhase.h"
 #include "properties/framework/ObjPropVar.h"
 
 #include <gtest/gtest.h>

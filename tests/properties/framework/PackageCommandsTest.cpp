@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "properties/framework/KYRException.h"
+#include "foundation/KYRException.h"
 #include "properties/framework/MixedProp.h"
 #include "properties/framework/PackageTestSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"

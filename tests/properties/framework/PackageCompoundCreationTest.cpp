@@ -7,9 +7,9 @@
 
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVPureComponentEstimator.h"
+#include "foundation/KYRException.h"
 #include "foundation/WordReader.h"
 #include "properties/framework/BuiltinPackageTexts.h"
-#include "properties/framework/KYRException.h"
 #include "properties/framework/OwnedHandle.h"
 #include "properties/framework/PackageTestSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "properties/framework/PackageTestSupport.h"
+#include "properties/framework/RxnSystem.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
-#include "reactions/RxnSystem.h"
 
 using tovtest::NameOrder;
 using tovtest::RecordingProperty;

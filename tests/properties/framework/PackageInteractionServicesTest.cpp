@@ -6,7 +6,7 @@
 
 #include "compounds/TOVPureComponent.h"
 #include "interface/CAPIInstance.h"
-#include "interface/InterfaceSettings.h"
+#include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"

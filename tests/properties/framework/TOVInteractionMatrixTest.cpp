@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "compounds/TOVPureComponent.h"
+#include "foundation/KYRException.h"
 #include "foundation/WordReader.h"
-#include "properties/framework/KYRException.h"
 
 namespace {
 

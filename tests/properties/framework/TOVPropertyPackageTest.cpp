@@ -8,8 +8,8 @@
 
 #include "properties/framework/MixedProp.h"
 #include "properties/framework/PackageTestSupport.h"
+#include "properties/framework/RxnSystem.h"
 #include "properties/framework/TOVInteractionMatrix.h"
-#include "reactions/RxnSystem.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "models/amines/SpeciationSolver.h"
+#include "foundation/KYRException.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/KYRException.h"
+#include "properties/framework/SpeciationSolver.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 

@@ -1,4 +1,4 @@
-#include "models/amines/SpeciationSolver.h"
+#include "properties/framework/SpeciationSolver.h"
 
 SpeciationSolver::~SpeciationSolver() = default;
 

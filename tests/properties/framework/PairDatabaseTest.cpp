@@ -1,4 +1,4 @@
-#include "compounds/BinaryPairDatabase.h"
+#include "properties/framework/BinaryPairDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reactions/RxnSystem.h"
+#include "properties/framework/RxnSystem.h"
 
 RxnSystem::RxnSystem(TOVPropertyPackage* package, const std::string& name)
     : TokenObj("RxnSystem", name), package_(package)

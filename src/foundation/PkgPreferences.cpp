@@ -1,4 +1,4 @@
-#include "properties/framework/PkgPreferences.h"
+#include "foundation/PkgPreferences.h"
 
 #include <cerrno>
 #include <map>

@@ -1,4 +1,4 @@
-#include "interface/InterfaceSettings.h"
+#include "properties/framework/InterfaceSettings.h"
 
 #include <gtest/gtest.h>
 

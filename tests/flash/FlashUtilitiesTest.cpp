@@ -1,13 +1,14 @@
-#include "reactions/FlashUtilities.h"
+#include "flash/FlashUtilities.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <new>
 
-#include "flash/CachedPropValue.h"
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
+#include "foundation/numerics/SafeMath.h"
+#include "properties/framework/CachedPropValue.h"
+#include "properties/framework/FlashPhase.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "flash/FlashPkgAccess.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "flash/FlashPhase.h"
 #include "flash/FlashSettings.h"
 #include "foundation/BoundedExp.h"
+#include "properties/framework/FlashPhase.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/PackageTestSupport.h"
 #include "support/AllocationCounter.h"

@@ -9,6 +9,10 @@
 // process-wide last-message string.
 using TovHostCallback = long (*)(long* code);
 
+// The process-wide last message: the outcome of the last wrapped call, and
+// the text a callback message hands the host.
+extern std::string LastMessage;
+
 namespace tov {
 
 // Null removes the callback.

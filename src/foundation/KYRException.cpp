@@ -1,4 +1,4 @@
-#include "properties/framework/KYRException.h"
+#include "foundation/KYRException.h"
 
 #include <cstring>
 

@@ -1,7 +1,8 @@
-#include "interface/InterfaceSettings.h"
+#include "properties/framework/InterfaceSettings.h"
 
-#include "flash/FlashSettings.h"
-#include "interface/CAPIInstance.h"
+#include "properties/framework/FlashProcessOptions.h"
+
+std::string LastMessage;
 
 namespace tov {
 

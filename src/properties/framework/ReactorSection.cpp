@@ -1,4 +1,4 @@
-#include "reactions/ReactorSection.h"
+#include "properties/framework/ReactorSection.h"
 
 #include <string>
 

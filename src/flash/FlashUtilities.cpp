@@ -1,12 +1,13 @@
-#include "reactions/FlashUtilities.h"
+#include "flash/FlashUtilities.h"
 
 #include <cstdint>
 #include <limits>
 #include <new>
 
-#include "flash/CachedPropValue.h"
 #include "flash/FlashFluid.h"
-#include "flash/FlashPhase.h"
+#include "foundation/numerics/SafeMath.h"
+#include "properties/framework/CachedPropValue.h"
+#include "properties/framework/FlashPhase.h"
 
 FlashPhase* GetFlashFluidPhase(int index, const FlashFluid& fluid) { return fluid.Phase(index); }
 
@@ -54,24 +55,6 @@ void SaveInputFluidCopy(FlashInputKeeper& flash, const FlashFluid& fluid)
     }
     flash.inputCopy->CopyFrom(fluid);
 }
-
-namespace tov {
-
-std::size_t CheckedByteCount(long long a, long long b, std::size_t elementSize)
-{
-    if (a <= 0 || b <= 0 || elementSize == 0) return 0;
-    // The largest block new may be asked for; anything beyond is refused
-    // rather than wrapped to a small size.
-    const auto limit = static_cast<unsigned long long>(std::numeric_limits<std::ptrdiff_t>::max());
-    const auto ua = static_cast<unsigned long long>(a);
-    const auto ub = static_cast<unsigned long long>(b);
-    if (ua > limit / ub) throw std::bad_alloc();
-    const unsigned long long elements = ua * ub;
-    if (elements > limit / elementSize) throw std::bad_alloc();
-    return static_cast<std::size_t>(elements * elementSize);
-}
-
-}  // namespace tov
 
 namespace {
 

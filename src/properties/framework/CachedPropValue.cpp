@@ -1,4 +1,4 @@
-#include "flash/CachedPropValue.h"
+#include "properties/framework/CachedPropValue.h"
 
 #include <algorithm>
 

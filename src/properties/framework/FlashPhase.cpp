@@ -1,4 +1,4 @@
-#include "flash/FlashPhase.h"
+#include "properties/framework/FlashPhase.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,8 @@
 // fluid, the reset of a phase's cached property values with the phase state
 // setters that use it, the classification of flash return codes, the saving
 // of a flash's input fluid, and row-pointer matrices used as vector pools.
-// (The bounded exponential lives in foundation/BoundedExp.h.)
+// (The bounded exponential lives in foundation/BoundedExp.h, the checked
+// byte count in foundation/numerics/SafeMath.h.)
 #include <cstddef>
 #include <memory>
 
@@ -68,9 +69,3 @@ IntRowPointerMatrix& AllocIntMatrix(IntRowPointerMatrix& m, int nrows, int ncols
 // Frees every row and the row array and zeroes the record; nothing for an empty one.
 void FreeDoubleMatrix(RowPointerMatrix& m);
 void FreeDoubleMatrix(IntRowPointerMatrix& m);
-
-namespace tov {
-// a * b * elementSize as a byte count; std::bad_alloc when it exceeds what one
-// allocation can hold (negative factors count as 0).
-std::size_t CheckedByteCount(long long a, long long b, std::size_t elementSize);
-}  // namespace tov

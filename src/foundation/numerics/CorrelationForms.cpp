@@ -1,4 +1,4 @@
-#include "compounds/CorrelationForms.h"
+#include "foundation/numerics/CorrelationForms.h"
 
 #include "foundation/CLocale.h"
 #include "foundation/StringFunctions.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "flash/CachedPropValue.h"
 #include "foundation/TokenObj.h"
+#include "properties/framework/CachedPropValue.h"
 #include "properties/framework/PropertyResultCache.h"
 
 class FlashPhase : public TokenObj {

@@ -1,4 +1,4 @@
-#include "flash/StartPhaseSplitAccess.h"
+#include "properties/framework/StartPhaseSplitAccess.h"
 
 #include <algorithm>
 #include <string>

@@ -1,13 +1,13 @@
-#include "flash/FlashPkgAccess.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "flash/FlashPhase.h"
-#include "flash/FlashSettings.h"
-#include "flash/StartPhaseSplitAccess.h"
 #include "foundation/BoundedExp.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/StartPhaseSplitAccess.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 

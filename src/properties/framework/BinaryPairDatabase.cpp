@@ -1,10 +1,10 @@
-#include "compounds/BinaryPairDatabase.h"
+#include "properties/framework/BinaryPairDatabase.h"
 
 #include <exception>
 
 #include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
-#include "properties/framework/PkgPreferences.h"
+#include "foundation/PkgPreferences.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
 namespace {

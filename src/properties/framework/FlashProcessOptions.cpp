@@ -1,0 +1,20 @@
+#include "properties/framework/FlashProcessOptions.h"
+
+namespace {
+
+FlashProcessOptions gOptions;
+
+}  // namespace
+
+FlashProcessOptions& FlashOptions() { return gOptions; }
+
+void ResetFlashOptionsForTesting() { gOptions = FlashProcessOptions(); }
+
+double SmoothClamp(double x, double e, double f)
+{
+    if (x > e) return f + e * (e - f) / x;
+    if (x < -e) return e * (e - f) / x - f;
+    return x;
+}
+
+double ClampedExp(double x) { return ClampedBoundedExp(x, gOptions.clampStart, gOptions.clampLimit); }

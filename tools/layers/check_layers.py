@@ -52,13 +52,9 @@ def scan(src):
 def check(src):
     rank = {name: i for i, name in enumerate(LAYERS)}
     findings = []
-    unplaced = set()
     edges = {}
     for rel, number, target in scan(src):
         own, other = rel.split("/")[0], target.split("/")[0]
-        for folder in (own, other):
-            if "/" in (rel if folder == own else target) and folder not in rank:
-                unplaced.add(folder)
         if own in rank and other in rank and rank[other] > rank[own]:
             findings.append(f"{rel}:{number}: includes \"{target}\": "
                             f"{other} sits above {own}")
@@ -71,6 +67,9 @@ def check(src):
             findings.append(f"{rel}:{number}: includes \"{target}\" while "
                             f"{back[0]}:{back[1]} includes \"{back[2]}\": "
                             f"the two include each other")
+    unplaced = [name for name in os.listdir(src)
+                if os.path.isdir(os.path.join(src, name)) and name not in rank
+                and not name.startswith((".", "_"))]
     for folder in sorted(unplaced):
         findings.append(f"{folder}/: folder has no layer; add it to LAYERS "
                         f"in {os.path.basename(__file__)}")
@@ -85,7 +84,7 @@ def main(argv):
     for finding in findings:
         print(finding)
     if findings:
-        print(f"{len(findings)} include(s) against the layer order "
+        print(f"{len(findings)} finding(s) against the layer order "
               f"({' -> '.join(LAYERS)})")
         return 1
     return 0

@@ -84,7 +84,7 @@ double TovLohrenzViscosity::CalculateScalar()
             const double M = tov::CompoundValue(package_, i, mwRow_);
             const double Tc = tov::CompoundValue(package_, i, tcRow_);
             const double Pc = tov::CompoundValue(package_, i, pcRow_);
-            const double mu = stielThodos_.Evaluate(T, M, Tc, Pc);
+            const double mu = stielThodos_.Estimate(T, M, Tc, Pc);
             const double rootM = SafeSqrt(M);
             s1 += x[i] * mu * rootM;
             s2 += x[i] * rootM;
@@ -145,7 +145,7 @@ double TovHaddenSurfaceTension::CalculateScalar()
             continue;
         }
         const double sigma =
-            brockBird_.Evaluate(T, tov::CompoundValue(package_, i, tbRow_), tov::CompoundValue(package_, i, tcRow_),
+            brockBird_.Estimate(T, tov::CompoundValue(package_, i, tbRow_), tov::CompoundValue(package_, i, tcRow_),
                                 tov::CompoundValue(package_, i, pcRow_));
         if (sigma != kMissingValue) sum += x[i] * sigma;
     }
@@ -220,9 +220,9 @@ double TovAPINonPolarTCond::CalculateScalar()
                 if (kw == kMissingValue) kw = 0.0021606 * SafePow(T, 0.76839) / (1.0 + 3940.5 / T - 445340.0 / (T * T));
                 k_[k] = kw;
             } else {
-                k_[k] = gasConductivity_.Evaluate(T, M, Tc, Pc, cp);
+                k_[k] = gasConductivity_.Estimate(T, M, Tc, Pc, cp);
             }
-            mu_[k] = stielThodos_.Evaluate(T, M, Tc, Pc);
+            mu_[k] = stielThodos_.Estimate(T, M, Tc, Pc);
             s_[k] = 1.5 * value(i, tbRow_);
         } else {
             const double density = value(i, densityRow_);
@@ -238,7 +238,7 @@ double TovAPINonPolarTCond::CalculateScalar()
                 }
                 k_[k] = kw;
             } else {
-                k_[k] = liquidConductivity_.Evaluate(T, 1.001, 0.001676, density, M, Tc);
+                k_[k] = liquidConductivity_.Estimate(T, 1.001, 0.001676, density, M, Tc);
             }
             vSum += saved_[k] * M / density;
         }

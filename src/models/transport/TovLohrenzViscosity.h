@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "models/transport/TOVSimpleEstimator.h"
+#include "compounds/TOVSimpleEstimator.h"
 #include "models/transport/TransportSupport.h"
 #include "models/water/WaterPropertyRecord.h"
 #include "properties/framework/TOVProperty.h"

@@ -60,7 +60,7 @@ TEST(APINonPolarTCond, PureStatesMoveTheCompositionCounterAndEveryCompoundGetsAV
     EXPECT_EQ(p.package.GetComposition()[0], 1.0);
     // Pure methane: the Wassiljewa sum reduces to the API gas value.
     TovAPIp12B1p5 api;
-    EXPECT_NEAR(gas, api.Evaluate(300.0, 16.043, 190.564, 4599.2, 35.0), 1e-15);
+    EXPECT_NEAR(gas, api.Estimate(300.0, 16.043, 190.564, 4599.2, 35.0), 1e-15);
     // The counter moved, so the next call recomputes.
     counter = p.package.GetCompositionCounter();
     k->CalculateScalar();
@@ -81,8 +81,8 @@ TEST(HaddenSurfaceTension, VapourIsZeroAndWaterComesFromTheSelectedRoutine)
     p.AddCompound("142-82-5", kHeptane);
     p.AddCompound(kWaterCas, kWater);
     TovBrockBirdSurfaceTension brockBird;
-    const double heptane = brockBird.Evaluate(300.0, 371.58, 540.2, 2740.0);
-    const double waterBB = brockBird.Evaluate(300.0, 373.15, 647.096, 22064.0);
+    const double heptane = brockBird.Estimate(300.0, 371.58, 540.2, 2740.0);
+    const double waterBB = brockBird.Estimate(300.0, 373.15, 647.096, 22064.0);
 
     p.SetState(300.0, 101.325, {0.5, 0.5}, 0);
     EXPECT_EQ(sigma->CalculateScalar(), 0.0);
@@ -95,7 +95,7 @@ TEST(HaddenSurfaceTension, VapourIsZeroAndWaterComesFromTheSelectedRoutine)
     EXPECT_NEAR(sigma->CalculateScalar(), 0.5 * heptane + 0.5 * WaterSurfaceTensionAtT(300.0), 1e-9);
     // Below 273.16 K the water routine has no value: water is dropped.
     p.package.SetTemperature(260.0);
-    EXPECT_NEAR(sigma->CalculateScalar(), 0.5 * brockBird.Evaluate(260.0, 371.58, 540.2, 2740.0), 1e-15);
+    EXPECT_NEAR(sigma->CalculateScalar(), 0.5 * brockBird.Estimate(260.0, 371.58, 540.2, 2740.0), 1e-15);
 }
 
 class Lohrenz : public ::testing::Test {
@@ -127,7 +127,7 @@ TEST_F(Lohrenz, DiluteGasGivesTheStielThodosValueAndWaterBlendsLogarithmically)
     volume->scalar = 1e9;  // zero reduced density
     pkg.SetState(350.0, 101.325, {1.0, 0.0}, 0);
     TovStielThodosGasViscosity stielThodos;
-    const double star = stielThodos.Evaluate(350.0, 16.043, 190.564, 4599.2);
+    const double star = stielThodos.Estimate(350.0, 16.043, 190.564, 4599.2);
     const double xi = std::pow(190.564, 1.0 / 6) * std::pow(16.043, -0.5) * std::pow(4599.2 / 101.325, -2.0 / 3);
     const double dry = (std::pow(0.1023, 4) * 1e-3 - 1e-7) / xi + star;
     EXPECT_NEAR(mu->CalculateScalar(), dry, 1e-15);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "models/transport/TOVSimpleEstimator.h"
+#include "compounds/TOVSimpleEstimator.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -49,28 +49,28 @@ TEST(TransportEstimators, ValuesCutOffsAndMissingInputs)
     TovBrockBirdSurfaceTension brockBird;
     TovAPIp12A1p2 liquid;
     TovAPIp12B1p5 gas;
-    EXPECT_NEAR(stielThodos.Evaluate(300.0, 16.043, 190.564, 4599.2), 1.1046890997560111e-05, 1e-18);
-    EXPECT_NEAR(brockBird.Evaluate(300.0, 371.58, 540.2, 2740.0), 0.019553365217513795, 1e-15);
-    EXPECT_EQ(brockBird.Evaluate(0.99999 * 540.2, 371.58, 540.2, 2740.0), 0.0);
-    EXPECT_EQ(liquid.Evaluate(540.2, 1.001, 0.001676, 687.0, 100.204, 540.2), 0.0);
-    EXPECT_GT(liquid.Evaluate(300.0, 1.001, 0.001676, 687.0, 100.204, 540.2), 0.0);
+    EXPECT_NEAR(stielThodos.Estimate(300.0, 16.043, 190.564, 4599.2), 1.1046890997560111e-05, 1e-18);
+    EXPECT_NEAR(brockBird.Estimate(300.0, 371.58, 540.2, 2740.0), 0.019553365217513795, 1e-15);
+    EXPECT_EQ(brockBird.Estimate(0.99999 * 540.2, 371.58, 540.2, 2740.0), 0.0);
+    EXPECT_EQ(liquid.Estimate(540.2, 1.001, 0.001676, 687.0, 100.204, 540.2), 0.0);
+    EXPECT_GT(liquid.Estimate(300.0, 1.001, 0.001676, 687.0, 100.204, 540.2), 0.0);
     // Below T/Tc = 0.354 the temperature factor is 1: the value then grows only with Cp.
-    EXPECT_DOUBLE_EQ(gas.Evaluate(100.0, 16.043, 400.0, 4599.2, 70.0),
-                     2 * gas.Evaluate(100.0, 16.043, 400.0, 4599.2, 35.0));
-    EXPECT_DOUBLE_EQ(gas.Evaluate(120.0, 16.043, 400.0, 4599.2, 35.0),
-                     gas.Evaluate(100.0, 16.043, 400.0, 4599.2, 35.0));
+    EXPECT_DOUBLE_EQ(gas.Estimate(100.0, 16.043, 400.0, 4599.2, 70.0),
+                     2 * gas.Estimate(100.0, 16.043, 400.0, 4599.2, 35.0));
+    EXPECT_DOUBLE_EQ(gas.Estimate(120.0, 16.043, 400.0, 4599.2, 35.0),
+                     gas.Estimate(100.0, 16.043, 400.0, 4599.2, 35.0));
     struct Case {
         double values[6];
     } cases[] = {{{-12321, 16, 190, 4599, 1, 1}}, {{300, -12321, 190, 4599, 1, 1}}, {{300, 16, 190, -12321, 1, 1}}};
     for (const Case& c : cases) {
         const double* v = c.values;
-        EXPECT_EQ(stielThodos.Evaluate(v[0], v[1], v[2], v[3]), -12321.0);
-        EXPECT_EQ(brockBird.Evaluate(v[0], v[1], v[2], v[3]), -12321.0);
-        EXPECT_EQ(gas.Evaluate(v[0], v[1], v[2], v[3], v[4]), -12321.0);
-        EXPECT_EQ(liquid.Evaluate(v[0], 1.001, 0.001676, v[3], v[1], v[2]), -12321.0);
+        EXPECT_EQ(stielThodos.Estimate(v[0], v[1], v[2], v[3]), -12321.0);
+        EXPECT_EQ(brockBird.Estimate(v[0], v[1], v[2], v[3]), -12321.0);
+        EXPECT_EQ(gas.Estimate(v[0], v[1], v[2], v[3], v[4]), -12321.0);
+        EXPECT_EQ(liquid.Estimate(v[0], 1.001, 0.001676, v[3], v[1], v[2]), -12321.0);
     }
     // Inputs without a finite value give the marker, never NaN.
-    EXPECT_EQ(stielThodos.Evaluate(300.0, -16.0, 190.564, 4599.2), -12321.0);
+    EXPECT_EQ(stielThodos.Estimate(300.0, -16.0, 190.564, 4599.2), -12321.0);
 }
 
 }  // namespace

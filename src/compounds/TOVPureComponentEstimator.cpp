@@ -9,6 +9,8 @@
 
 #include "compounds/ChemicalFamilies.h"
 #include "compounds/CompoundExportText.h"
+#include "compounds/EstimationCorrelations.h"
+#include "compounds/EstimatorRules.h"
 #include "compounds/KYRMolecularWeightCalculator.h"
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TovStandardUNIFAC.h"
@@ -282,12 +284,20 @@ bool TOVPureComponentEstimator::UnifacLnGamma(double T, const double* compositio
     return unifac_ != nullptr && unifac_->LnGamma(T, composition, lnGamma);
 }
 
-TOVPureComponentEstimator::Rule TOVPureComponentEstimator::FindRule(const std::string&) { return nullptr; }
+void TOVPureComponentEstimator::SetUnifacModel(std::unique_ptr<TovStandardUNIFAC> model) { unifac_ = std::move(model); }
+
+TOVPureComponentEstimator::Rule TOVPureComponentEstimator::FindRule(const std::string& name, bool gasification)
+{
+    if (Rule rule = estimator_rules::FindThermalRule(name, gasification)) return rule;
+    if (Rule rule = estimator_rules::FindLiquidRule(name, gasification)) return rule;
+    return estimator_rules::FindTransportRule(name);
+}
 
 bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& compound, const std::string& templateName)
 {
     // 1. Message.
     message_ = "\n" + compound.GetStringValueByName("Name");
+    EstimatorRun run(*this);
 
     // 2. Group structure.
     if (compound.GetStringIndex("UNIFACStructure") != -12321 && unifac_ != nullptr) {
@@ -302,8 +312,11 @@ bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& comp
                     compound.SetDoubleValueByName("NormalBoilingPoint", tb);
                     message_ += "Boiling Point estimated from chemical structure\n";
                 }
-                // The formation and heat-capacity contributions are kept for
-                // the rules; none uses them yet.
+                run.jobackEnthalpyOfFormation = unifac_->JobackEnthalpyOfFormation(structure);
+                run.jobackGibbsEnergyOfFormation = unifac_->JobackGibbsEnergyOfFormation(structure);
+                unifac_->JobackIdealGasCp(structure, run.jobackCp);
+                unifac_->FormationEnthalpyCoefficients(structure, run.formationEnthalpy);
+                unifac_->FormationGibbsCoefficients(structure, run.formationGibbs);
             }
         }
     }
@@ -317,6 +330,8 @@ bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& comp
     }
     if (family == "OIL" && cas == "Unknown" && compound.GetStringIndex("CASN") != -12321)
         compound.SetStringValueByName("CASN", OilIdentifier(compound.GetStringValueByName("Name")));
+    run.family = family;
+    run.cas = cas;
 
     // 4. Molecular weight from the formula; a formula for petroleum fractions.
     const std::string formula = compound.GetStringValueByName("Formula");
@@ -328,6 +343,9 @@ bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& comp
             message_ += "Formula was not recognized for molecular weight calculation\n";
         }
     }
+    run.formula = formula;
+    run.formulaMolecularWeight = formulaMW;
+    run.gasification = family == "GASIFICATION";
     if (compound.GetStringIndex("Formula") != -12321 && family == "OIL" && (formula == "Unknown" || formula.empty())) {
         const double mw = DoubleByName(compound, "MolecularWeight");
         const double rho = DoubleByName(compound, "LiquidDensity@298");
@@ -337,8 +355,7 @@ bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& comp
     // 5. Solid defaults; repeated walks let defaults that depend on others
     // (heat capacity on molecular weight) follow whatever order the variables have.
     const int count = compound.DoubleCount();
-    const int familyIndex = family.empty() ? -1 : ChemicalFamilyIndex(family);
-    if (familyIndex == kInertSolidFamily || familyIndex == kSolubleSolidFamily) {
+    if (IsSolidFamilyCode(family)) {
         for (int walk = 0; walk < count; ++walk)
             for (int i = 0; i < count; ++i) {
                 const TOVFSDoubleVariable& v = compound.DoublePropertyAt(i);
@@ -396,7 +413,7 @@ bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& comp
         for (int i = 0; i < count; ++i) {
             const TOVFSDoubleVariable& v = compound.DoublePropertyAt(i);
             if (Known(v.value)) continue;
-            if (Rule rule = FindRule(v.name)) rule(*this, compound, i);
+            if (Rule rule = FindRule(v.name, run.gasification)) rule(run, compound, i);
         }
         if (!compound.changed) break;
     }

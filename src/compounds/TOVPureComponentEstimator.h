@@ -10,6 +10,25 @@
 class TOVPropertyPackage;
 class TOVPureComponent;
 class TovStandardUNIFAC;
+class TOVPureComponentEstimator;
+
+// What one estimation run knows besides the compound: the texts read at its
+// start and the group contributions of the compound's UNIFAC structure
+// (each -12321 until the structure gives it).
+struct EstimatorRun {
+    explicit EstimatorRun(TOVPureComponentEstimator& owner) : estimator(owner) {}
+    TOVPureComponentEstimator& estimator;
+    std::string family;
+    std::string cas;
+    std::string formula;
+    double formulaMolecularWeight = -12321.0;
+    bool gasification = false;
+    double jobackEnthalpyOfFormation = -12321.0;
+    double jobackGibbsEnergyOfFormation = -12321.0;
+    double jobackCp[4] = {-12321.0, -12321.0, -12321.0, -12321.0};
+    double formationEnthalpy[3] = {-12321.0, -12321.0, -12321.0};
+    double formationGibbs[3] = {-12321.0, -12321.0, -12321.0};
+};
 
 // Work values of the pseudo-component estimation.
 struct EstimatorRecord {
@@ -65,11 +84,18 @@ public:
     bool HasUnifacModel() const { return unifac_ != nullptr; }
     EstimatorRecord& Record() { return record_; }
 
-    // Rule of one double variable, looked up by the variable's name. The
-    // table is empty for now: every variable the early stages do not fill
-    // stays missing.
-    using Rule = void (*)(TOVPureComponentEstimator& estimator, TOVPureComponent& compound, int index);
-    static Rule FindRule(const std::string& name);
+    // Appends one line (or any text) to the run's message.
+    void AppendMessage(const std::string& text) { message_ += text; }
+    // Null when the package maps no UNIFAC data set or it did not load.
+    const TovStandardUNIFAC* UnifacModel() const { return unifac_.get(); }
+    // Replaces the UNIFAC model (null removes it).
+    void SetUnifacModel(std::unique_ptr<TovStandardUNIFAC> model);
+
+    // Rule of one double variable, looked up by the variable's name;
+    // "Poly5IdealGasCpA" and "LiquidHeatCapacityA" have a variant for
+    // gasification compounds. Null for a name without a rule.
+    using Rule = void (*)(EstimatorRun& run, TOVPureComponent& compound, int index);
+    static Rule FindRule(const std::string& name, bool gasification = false);
 
 private:
     std::string message_;

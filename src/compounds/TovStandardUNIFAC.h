@@ -14,14 +14,18 @@ public:
     // No parameter source is available: always false.
     bool LoadParameters(const std::string& dataSetName);
 
-    double GroupVolumeSum(const std::string& structure) const;
-    double GroupAreaSum(const std::string& structure) const;
-    double JobackBoilingPoint(const std::string& structure) const;
-    double JobackEnthalpyOfFormation(const std::string& structure) const;
-    double JobackGibbsEnergyOfFormation(const std::string& structure) const;
-    int JobackIdealGasCp(const std::string& structure, double out[4]) const;
-    int FormationEnthalpyCoefficients(const std::string& structure, double out[3]) const;
-    int FormationGibbsCoefficients(const std::string& structure, double out[3]) const;
+    // Group sums and group contributions of a structure; -12321 (or a
+    // result of -12321 with every output -12321) for a structure the model
+    // cannot interpret.
+
+    virtual double GroupVolumeSum(const std::string& structure) const;
+    virtual double GroupAreaSum(const std::string& structure) const;
+    virtual double JobackBoilingPoint(const std::string& structure) const;
+    virtual double JobackEnthalpyOfFormation(const std::string& structure) const;
+    virtual double JobackGibbsEnergyOfFormation(const std::string& structure) const;
+    virtual int JobackIdealGasCp(const std::string& structure, double out[4]) const;
+    virtual int FormationEnthalpyCoefficients(const std::string& structure, double out[3]) const;
+    virtual int FormationGibbsCoefficients(const std::string& structure, double out[3]) const;
 
     bool AddCompound(const std::string& structure);
     void DeleteCompound(int index);

@@ -20,6 +20,12 @@ double SafeLog(double x)
     return std::log(x);
 }
 
+double SafeLog10(double x)
+{
+    if (x < kTinyNumber) return -150.0 / std::log(10.0);
+    return std::log10(x);
+}
+
 namespace tov {
 
 std::size_t CheckedByteCount(long long a, long long b, std::size_t elementSize)

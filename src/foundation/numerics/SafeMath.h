@@ -11,6 +11,9 @@ double SafePow(double base, double power);
 // -150 when x < e^-150 (zero and negative included); otherwise ln x.
 double SafeLog(double x);
 
+// -150 / ln 10 when x < e^-150; otherwise log10 x.
+double SafeLog10(double x);
+
 // sqrt(x), or 0 when x is negative. Inline: it sits in the cubic kernels.
 inline double SafeSqrt(double x)
 {

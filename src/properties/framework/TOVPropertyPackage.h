@@ -36,6 +36,7 @@ class TOVInteractionMatrix;
 class TOVProperty;
 class TOVPureComponent;
 class TOVPureComponentEstimator;
+struct CompoundCreationSpec;
 class WordReader;  // Definition text reading
 
 // One interaction parameter changed through the package; undoing the changes
@@ -455,6 +456,17 @@ public:
     // passes on. True once added.
     bool AddGeneralCompound(std::span<const std::string> texts, std::span<const int32_t> integers,
                             std::span<const double> doubles);
+    // A new compound with the package's layout and a copy of spec, appended
+    // to the compound list (not yet added to the properties).
+    TOVPureComponent* CreateHypotheticalCompoundObject(const CompoundCreationSpec& spec);
+    // A compound given by named values: texts and integers go to the
+    // variables of their names (the first pair of a name wins), doubles
+    // likewise, and pairs "ExtAntoine0" ... "ExtAntoine7" (extended-Antoine
+    // coefficients, then Tmin and Tmax) are converted into the Antoine5Log
+    // variables unless an Antoine5 variable is given directly. A double pair
+    // that names no variable is discarded with a warning on the package
+    // logger. Then estimated and added as AddGeneralCompound does.
+    bool AddHypotheticalCompound(const CompoundCreationSpec& spec);
     // Every compound whose "Owner" equals oldOwner exactly gets newOwner;
     // nothing when the mapping has no "Owner".
     void ReplaceCompoundOwner(const std::string& newOwner, const std::string& oldOwner);
@@ -661,6 +673,11 @@ private:
 
     std::unique_ptr<int[]> familyFlags_;
     TOVPureComponent* compoundMapping_ = nullptr;  // owned
+    // Estimates the compound at index (already on the list), then adds it to
+    // the properties and the token tree; on an exception the compound is
+    // taken off the list again.
+    bool CompleteNewCompound(int index);
+
     tov::Owned<TOVPureComponentEstimator> estimator_;
     uint8_t allBound_ = 0;
     int stdProperties_[kStdPropertyCount];

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "compounds/CompoundExportText.h"
+#include "compounds/CorrelationForms.h"
+#include "compounds/EstimationCorrelations.h"
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVPureComponentEstimator.h"
 #include "foundation/KYRException.h"
+#include "foundation/Logger.h"
 #include "foundation/WordReader.h"
 #include "properties/framework/BuiltinPackageTexts.h"
 #include "properties/framework/OwnedHandle.h"
@@ -171,6 +180,119 @@ TEST_F(PackageCompoundCreation, PackageWithoutEstimatorAddsTheValuesAsGiven)
     EXPECT_EQ(package.GetCompoundAt(0)->estimationReport, "");
     EXPECT_DOUBLE_EQ(Value(0, "ComponentType"), 4.0);
     EXPECT_EQ(Value(0, "NormalBoilingPoint"), kMissing);
+}
+
+// Hypothetical compounds: named values, extended-Antoine pairs, warnings.
+class HypotheticalCompound : public PackageCompoundCreation {
+protected:
+    void SetUp() override
+    {
+        PackageCompoundCreation::SetUp();
+        folder_ = std::filesystem::temp_directory_path() / ("tovpkg-hypo-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "logger");
+        savedFolder_ = GetLogFolder();
+        logger_ = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TOVPropertyPackage");
+        logger_->CloseFile();
+        savedMask_ = logger_->Mask();
+        SetLogFolder(folder_.string());
+        SetLoggerLevels(kLogWarn, kOrdinaryLogger);
+    }
+    void TearDown() override
+    {
+        SetLoggerLevels(savedMask_, kOrdinaryLogger);
+        logger_->CloseFile();
+        SetLogFolder(savedFolder_);
+        std::filesystem::remove_all(folder_);
+    }
+    std::string Log() const
+    {
+        std::ifstream in(folder_ / logger_->FileName());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Lee-Kesler extended Antoine of a C7 cut, as ExtAntoine0 ... ExtAntoine5,
+    // with the range 380 K ... 520 K in ExtAntoine6 and ExtAntoine7.
+    static std::vector<std::pair<std::string, double>> ExtendedPairs(std::vector<double>& lk)
+    {
+        const double* c = LeeKeslerVaporPressureCoefficients(540.0, 2657.6, 0.3387);
+        lk.assign(c, c + 6);
+        lk.push_back(380.0);
+        lk.push_back(520.0);
+        std::vector<std::pair<std::string, double>> pairs;
+        for (int k = 0; k < 8; ++k) pairs.emplace_back("ExtAntoine" + std::to_string(k), lk[static_cast<size_t>(k)]);
+        return pairs;
+    }
+
+    std::filesystem::path folder_;
+    std::string savedFolder_;
+    Logger* logger_ = nullptr;
+    int savedMask_ = 0;
+};
+
+TEST_F(HypotheticalCompound, ExtendedAntoinePairsBecomeAntoine5LogOverTheirRange)
+{
+    std::vector<double> lk;
+    CompoundCreationSpec spec;
+    spec.textPairs = {{"Name", "Cut"}};
+    spec.doublePairs = ExtendedPairs(lk);
+    spec.doublePairs.emplace_back("NormalBoilingPoint", 371.6);
+    ASSERT_TRUE(package.AddHypotheticalCompound(spec));
+    EXPECT_DOUBLE_EQ(Value(0, "Antoine5LogTmin"), 380.0);
+    EXPECT_DOUBLE_EQ(Value(0, "Antoine5LogTmax"), 520.0);
+    double a5[5];
+    const char* names[5] = {"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE"};
+    for (int k = 0; k < 5; ++k) a5[k] = Value(0, names[k]);
+    for (double T : {380.0, 450.0, 520.0})
+        EXPECT_NEAR(EvaluateCorrelationForm(a5, "Antoine5Log", -12321.0, T, 1.0, 1.0) /
+                        EvaluateCorrelationForm(lk.data(), "ExtendedAntoine", -12321.0, T, 1.0, 1.0),
+                    1.0, 1e-3)
+            << T;
+    EXPECT_EQ(package.GetCompoundAt(0)->GetCreationSpec()->doublePairs.size(), spec.doublePairs.size());
+}
+
+TEST_F(HypotheticalCompound, AGivenAntoine5ValueBeforeTheExtendedPairsWins)
+{
+    std::vector<double> lk;
+    CompoundCreationSpec spec;
+    spec.textPairs = {{"Name", "Cut"}};
+    spec.doublePairs = {{"Antoine5LogA", 12.5}, {"Antoine5LogA", 99.0}};
+    for (const auto& pair : ExtendedPairs(lk)) spec.doublePairs.push_back(pair);
+    spec.doublePairs.emplace_back("NormalBoilingPoint", 371.6);
+    ASSERT_TRUE(package.AddHypotheticalCompound(spec));
+    EXPECT_DOUBLE_EQ(Value(0, "Antoine5LogA"), 12.5);
+    // Nothing converted: the rest of the set stays for the estimator, which
+    // lacks the critical constants here.
+    EXPECT_EQ(Value(0, "Antoine5LogTmin"), kMissing);
+    EXPECT_EQ(Log().find("ExtAntoine"), std::string::npos) << Log();
+}
+
+TEST_F(HypotheticalCompound, UnknownPairIsDiscardedWithAWarningAndCreationInfoIsKept)
+{
+    CompoundCreationSpec spec;
+    spec.textPairs = {{"Name", "Cut"}, {"CreationInfo", "made by hand"}, {"Notes", "first"}, {"Notes", "second"}};
+    spec.longPairs = {{"IdentificationNumber", 42}};
+    spec.doublePairs = {{"NoSuchProperty", 2.5}, {"NormalBoilingPoint", 371.6}};
+    ASSERT_TRUE(package.AddHypotheticalCompound(spec));
+    const TOVPureComponent& c = *package.GetCompoundAt(0);
+    EXPECT_EQ(c.GetStringValueByName("CreationInfo"), "made by hand");
+    EXPECT_EQ(c.GetStringValueByName("Notes"), "first");
+    EXPECT_EQ(c.LongPropertyAt(c.GetLongIndex("IdentificationNumber")).value, 42);
+    EXPECT_DOUBLE_EQ(Value(0, "NormalBoilingPoint"), 371.6);
+    EXPECT_NE(Log().find("Unrecognized property NoSuchProperty, value (2.5) discarded."), std::string::npos) << Log();
+    EXPECT_EQ(package.FindChild("Cut"), &c);
+    EXPECT_EQ(property->events, std::vector<std::string>{"add 0"});
+}
+
+TEST_F(HypotheticalCompound, WithoutCreationInfoTheBuiltTextIsStored)
+{
+    CompoundCreationSpec spec;
+    spec.textPairs = {{"Name", "Cut"}};
+    spec.doublePairs = {{"NormalBoilingPoint", 371.6}};
+    ASSERT_TRUE(package.AddHypotheticalCompound(spec));
+    EXPECT_EQ(package.GetCompoundAt(0)->GetStringValueByName("CreationInfo"), BuildCreationInfoText(spec).text);
 }
 
 TEST(PackageCompoundOwner, OwnerTextIsReplacedOnlyWhereItEqualsTheOldOne)

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "compounds/KYRDataManager.h"
 #include "compounds/KYRIndexedDatabase.h"
+#include "compounds/MappingVocabulary.h"
 #include "foundation/CLocale.h"
 #include "support/TempFolder.h"
 
@@ -156,6 +159,26 @@ TEST_F(GeneratedDatabaseTest, IndexedFieldsHaveTheFirstFiveIds)
     std::map<std::string, std::string> byPosition;
     for (const ReaderFormatEntry& e : manager_.FieldDictionary())
         EXPECT_TRUE(byPosition.emplace(e.Position, e.TovKeyword).second) << e.TovKeyword << " at " << e.Position;
+}
+
+TEST_F(GeneratedDatabaseTest, EveryMappedNameHasItsOwnEntry)
+{
+    EXPECT_GT(manager_.GetFieldId("PengRobinsonMathiasCopemanA"), 4);
+    EXPECT_EQ(manager_.GetFieldType("PengRobinsonMathiasCopemanA"), 2);
+    EXPECT_EQ(manager_.GetFieldType("LiquidThermalConductivityEqType"), 1);
+    EXPECT_EQ(manager_.GetFieldType("GammaNormalization"), 1);
+    EXPECT_EQ(manager_.GetFieldType("CreationInfo"), 0);
+    std::set<std::int32_t> positions;
+    for (std::span<const char* const> names : {MappingStringNames(), MappingLongNames(), MappingDoubleNames()})
+        for (const char* name : names) {
+            const std::int32_t id = manager_.GetFieldId(name);
+            EXPECT_GE(id, 0) << name;
+            EXPECT_TRUE(positions.insert(id).second) << name << " shares position " << id;
+        }
+    // A name without a column of the shipped table stays absent, to be estimated.
+    const std::int32_t methane = manager_.FindCompound("Methane");
+    ASSERT_GE(methane, 0);
+    EXPECT_EQ(manager_.GetCompoundDouble("PengRobinsonMathiasCopemanA", methane), -12321.0);
 }
 
 TEST_F(GeneratedDatabaseTest, ValuesMatchTheSourceTable)

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "compounds/DatabaseWriter.h"
 #include "compounds/KYRIndexedDatabase.h"
+#include "compounds/MappingVocabulary.h"
 #include "foundation/CLocale.h"
 #include "platform/PathUtils.h"
 
@@ -125,6 +127,14 @@ bool IsTextField(const std::string& keyword)
     return texts.count(keyword) != 0;
 }
 
+bool IsLongField(const std::string& keyword)
+{
+    if (keyword == "IdentificationNumber") return true;
+    for (const char* name : MappingLongNames())
+        if (keyword == name) return true;
+    return false;
+}
+
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
@@ -170,6 +180,16 @@ std::vector<FieldDef> BuildDictionary(const Table& table)
         if (!indexed) fields.push_back({name, next++, static_cast<int>(c)});
     }
     fields.push_back({"Synonym", next++, -1});
+    // Every name a package maps gets an entry, so that a user database can
+    // carry it; names without a column stay absent from the compounds.
+    auto known = [&fields](const char* name) {
+        for (const FieldDef& f : fields)
+            if (f.keyword == name) return true;
+        return false;
+    };
+    for (std::span<const char* const> names : {MappingStringNames(), MappingLongNames(), MappingDoubleNames()})
+        for (const char* name : names)
+            if (!known(name)) fields.push_back({name, next++, -1});
     return fields;
 }
 
@@ -181,7 +201,7 @@ std::string ReaderFormatXml(const std::vector<FieldDef>& fields)
         AppendElement(xml, "Position", std::to_string(f.position));
         AppendElement(xml, "TovKeyword", f.keyword);
         AppendElement(xml, "Field", ElementName(f.keyword));
-        const char* format = IsTextField(f.keyword) ? "VT_BSTR" : f.keyword == "IdentificationNumber" ? "VT_I4" : "VT_R8";
+        const char* format = IsTextField(f.keyword) ? "VT_BSTR" : IsLongField(f.keyword) ? "VT_I4" : "VT_R8";
         AppendElement(xml, "Format", format);
         const auto unit = UnitOf(f.keyword);
         AppendElement(xml, "Unit", unit.first);

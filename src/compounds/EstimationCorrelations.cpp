@@ -1,6 +1,7 @@
 #include "compounds/EstimationCorrelations.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "compounds/ChemicalFamilies.h"
 #include "compounds/LeeKeslerVaporPressure.h"
@@ -418,34 +419,28 @@ double CostaldCharacteristicVolume(double M, double rho60, double omegaSRK, doub
     return v / divisor;
 }
 
-bool IsParaffinFamily(const std::string& family)
+namespace {
+
+// True when the family has the index of one of the codes.
+bool InFamilies(const std::string& family, std::initializer_list<const char*> codes)
 {
     if (family.empty()) return false;
     const int i = ChemicalFamilyIndex(family);
     if (i == kNoChemicalFamily) return false;
-    for (const char* code : {"AA", "DA", "MA", "OA"})
+    for (const char* code : codes)
         if (i == ChemicalFamilyIndex(code)) return true;
     return false;
 }
 
-bool IsNaphtheneFamily(const std::string& family)
-{
-    if (family.empty()) return false;
-    const int i = ChemicalFamilyIndex(family);
-    if (i == kNoChemicalFamily) return false;
-    for (const char* code : {"CA", "GA", "HA", "RA"})
-        if (i == ChemicalFamilyIndex(code)) return true;
-    return false;
-}
+}  // namespace
+
+bool IsParaffinFamily(const std::string& family) { return InFamilies(family, {"AA", "DA", "MA", "OA"}); }
+
+bool IsNaphtheneFamily(const std::string& family) { return InFamilies(family, {"CA", "GA", "HA", "RA"}); }
 
 bool IsAromaticFamily(const std::string& family)
 {
-    if (family.empty()) return false;
-    const int i = ChemicalFamilyIndex(family);
-    if (i == kNoChemicalFamily) return false;
-    for (const char* code : {"AR", "BR", "DR", "HR", "MR", "OR", "PR", "TR"})
-        if (i == ChemicalFamilyIndex(code)) return true;
-    return false;
+    return InFamilies(family, {"AR", "BR", "DR", "HR", "MR", "OR", "PR", "TR"});
 }
 
 bool IsSolidFamilyCode(const std::string& family)

@@ -48,4 +48,11 @@ bool IdealGasCp(const TOVPureComponent& c, double cp[5])
     return true;
 }
 
+Rule FindInTable(std::span<const RuleEntry> table, const std::string& name)
+{
+    for (const RuleEntry& entry : table)
+        if (name == entry.name) return entry.rule;
+    return nullptr;
+}
+
 }  // namespace estimator_rules

@@ -3,6 +3,7 @@
 // helpers they share. A rule reads its inputs by name and writes nothing
 // while one is missing (the loop gives it another pass); it writes its
 // result into the visited variable by index and companion values by name.
+#include <span>
 #include <string>
 
 #include "compounds/TOVPureComponentEstimator.h"
@@ -33,6 +34,13 @@ void TenTemperatures(double lower, double upper, double T[10]);
 bool IdealGasCp(const TOVPureComponent& c, double cp[5]);
 
 using Rule = TOVPureComponentEstimator::Rule;
+
+struct RuleEntry {
+    const char* name;
+    Rule rule;
+};
+// The rule of the entry named exactly name; null when none.
+Rule FindInTable(std::span<const RuleEntry> table, const std::string& name);
 
 // Densities, critical constants, formation, ideal-gas Cp, vapour pressure.
 Rule FindThermalRule(const std::string& name, bool gasification);

@@ -302,12 +302,7 @@ void EnthalpyOfFusion(EstimatorRun&, TOVPureComponent& c, int)
     if (Known(mw)) Set(c, "EnthalpyOfFusion", 106.0 * mw);
 }
 
-struct Entry {
-    const char* name;
-    Rule rule;
-};
-
-const Entry kRules[] = {
+const RuleEntry kRules[] = {
     {"vanderWaalsVolume", VanDerWaalsVolume},
     {"vanderWaalsArea", VanDerWaalsArea},
     {"UNIQUACR", UniquacR},
@@ -334,9 +329,7 @@ const Entry kRules[] = {
 Rule FindLiquidRule(const std::string& name, bool gasification)
 {
     if (name == "LiquidHeatCapacityA") return gasification ? GasificationLiquidHeatCapacity : LiquidHeatCapacity;
-    for (const Entry& entry : kRules)
-        if (name == entry.name) return entry.rule;
-    return nullptr;
+    return FindInTable(kRules, name);
 }
 
 }  // namespace estimator_rules

@@ -422,12 +422,7 @@ void COSTALDCharacteristicVolume(EstimatorRun& run, TOVPureComponent& c, int ind
     c.SetDoubleValue(index, v);
 }
 
-struct Entry {
-    const char* name;
-    Rule rule;
-};
-
-const Entry kRules[] = {
+const RuleEntry kRules[] = {
     {"StandardLiquidDensity", StandardLiquidDensity},
     {"LiquidDensityRefT", LiquidDensityRefT},
     {"PSRKPenelouxC", PSRKPenelouxC},
@@ -456,9 +451,7 @@ const Entry kRules[] = {
 Rule FindThermalRule(const std::string& name, bool gasification)
 {
     if (name == "Poly5IdealGasCpA") return gasification ? GasificationIdealGasCp : IdealGasCpRule;
-    for (const Entry& entry : kRules)
-        if (name == entry.name) return entry.rule;
-    return nullptr;
+    return FindInTable(kRules, name);
 }
 
 }  // namespace estimator_rules

@@ -201,12 +201,7 @@ void RadiusOfGyration(EstimatorRun& run, TOVPureComponent& c, int index)
     run.estimator.AppendMessage("\n Radius of Gyration using KYR method");
 }
 
-struct Entry {
-    const char* name;
-    Rule rule;
-};
-
-const Entry kRules[] = {
+const RuleEntry kRules[] = {
     {"LiquidThermalConductivityA", LiquidThermalConductivity},
     {"SurfaceTensionA", SurfaceTension},
     {"GasViscosityA", GasViscosity},
@@ -221,9 +216,7 @@ const Entry kRules[] = {
 
 Rule FindTransportRule(const std::string& name)
 {
-    for (const Entry& entry : kRules)
-        if (name == entry.name) return entry.rule;
-    return nullptr;
+    return FindInTable(kRules, name);
 }
 
 }  // namespace estimator_rules

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "compounds/CorrelationForms.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "compounds/EstimationCorrelations.h"
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVSimpleEstimator.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "compounds/CorrelationForms.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "compounds/EstimationCorrelations.h"
 #include "compounds/EstimatorRules.h"
 #include "compounds/TOVPureComponent.h"

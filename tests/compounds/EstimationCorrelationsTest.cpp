@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "compounds/EstimationCorrelations.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "compounds/TOVSimpleEstimator.h"
 
 namespace {
@@ -178,6 +180,26 @@ TEST(CostaldMethods, DeviationFunctionClampsAndTheCharacteristicVolumeOfHeptane)
     EXPECT_NEAR(v, 0.4294, 5e-4);
     EXPECT_NEAR(v / 0.4304, 1.0, 0.005);
     EXPECT_EQ(CostaldCharacteristicVolume(100.204, kMissing, 0.3507, 540.2), kMissing);
+}
+
+TEST(LeeKeslerMethods, LeeKeslerVapourPressureOfAHeptaneCutBecomesAntoine5Log)
+{
+    const double Tb = 371.6, rho = 687.8;
+    const double Tc = EstimateLeeKeslerTc(Tb, rho);
+    const double Pc = EstimateLeeKeslerPc(Tb, rho);
+    const double omega = EstimateLeeKeslerOmega(Tb, rho, Tc, Pc);
+    const double* lk = LeeKeslerVaporPressureCoefficients(Tc, Pc, omega);
+    ASSERT_NE(lk, nullptr);
+    const std::vector<double> source(lk, lk + 6);
+    std::vector<double> out;
+    ASSERT_TRUE(ConvertCorrelationForm("ExtendedAntoine", "Antoine5Log", out, source.data(), Tb, Tc));
+    ASSERT_EQ(out.size(), 5u);
+    for (int k = 0; k <= 40; ++k) {
+        const double T = Tb + k * (Tc - Tb) / 40;
+        const double expected = EvaluateCorrelationForm(source.data(), "ExtendedAntoine", -12321.0, T, 1.0, 1.0);
+        EXPECT_NEAR(EvaluateCorrelationForm(out.data(), "Antoine5Log", -12321.0, T, 1.0, 1.0) / expected, 1.0, 1e-3)
+            << T;
+    }
 }
 
 }  // namespace

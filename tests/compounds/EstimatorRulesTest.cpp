@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "compounds/CorrelationForms.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "compounds/EstimationCorrelations.h"
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVPureComponentEstimator.h"

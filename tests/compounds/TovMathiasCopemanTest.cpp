@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "compounds/CorrelationForms.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "compounds/KYRDataManager.h"
 #include "compounds/KYRIndexedDatabase.h"
 #include "compounds/TovMathiasCopeman.h"

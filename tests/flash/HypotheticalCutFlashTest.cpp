@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FlashPTTestSupport.h"
-#include "compounds/CorrelationForms.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "compounds/EstimationCorrelations.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPT2.h"

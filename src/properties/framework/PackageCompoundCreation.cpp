@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compounds/CompoundExportText.h"
-#include "compounds/CorrelationForms.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVPureComponentEstimator.h"
 #include "foundation/CLocale.h"

@@ -50,6 +50,8 @@ TEST(SafeMath, LogCases)
     EXPECT_EQ(SafeLog(1.0), 0.0);
     EXPECT_DOUBLE_EQ(SafeLog(std::exp(1.0)), 1.0);
     EXPECT_DOUBLE_EQ(SafeLog(2.0 * std::exp(-150.0)), std::log(2.0) - 150.0);
+    EXPECT_DOUBLE_EQ(SafeLog10(0.0), -150.0 / std::log(10.0));
+    EXPECT_DOUBLE_EQ(SafeLog10(1000.0), 3.0);
 }
 
 TEST(SafeMath, SqrtOfNegativeIsZero)

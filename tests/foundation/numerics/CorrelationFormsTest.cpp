@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "compounds/AlphaCorrelation.h"
-#include "compounds/CorrelationForms.h"
-#include "compounds/EstimationCorrelations.h"
+#include "foundation/numerics/CorrelationForms.h"
 
 namespace {
 
@@ -64,62 +62,6 @@ TEST(CorrelationFormConversion, EqualBoundsLeaveTheCoefficients)
     EXPECT_FALSE(ConvertCorrelationForm("ExtendedAntoine", "ViscosityLine2_rev2", out, c, 300.0, 400.0));
     EXPECT_FALSE(ConvertCorrelationForm("ExtendedAntoine", "Antoine5Log", out, nullptr, 300.0, 400.0));
     EXPECT_EQ(out, (std::vector<double>{1.0, 2.0}));
-}
-
-TEST(CorrelationFormConversion, LeeKeslerVapourPressureOfAHeptaneCutBecomesAntoine5Log)
-{
-    const double Tb = 371.6, rho = 687.8;
-    const double Tc = EstimateLeeKeslerTc(Tb, rho);
-    const double Pc = EstimateLeeKeslerPc(Tb, rho);
-    const double omega = EstimateLeeKeslerOmega(Tb, rho, Tc, Pc);
-    const double* lk = LeeKeslerVaporPressureCoefficients(Tc, Pc, omega);
-    ASSERT_NE(lk, nullptr);
-    const std::vector<double> source(lk, lk + 6);
-    std::vector<double> out;
-    ASSERT_TRUE(ConvertCorrelationForm("ExtendedAntoine", "Antoine5Log", out, source.data(), Tb, Tc));
-    ASSERT_EQ(out.size(), 5u);
-    for (int k = 0; k <= 40; ++k) {
-        const double T = Tb + k * (Tc - Tb) / 40;
-        const double expected = EvaluateCorrelationForm(source.data(), "ExtendedAntoine", -12321.0, T, 1.0, 1.0);
-        EXPECT_NEAR(EvaluateCorrelationForm(out.data(), "Antoine5Log", -12321.0, T, 1.0, 1.0) / expected, 1.0, 1e-3)
-            << T;
-    }
-}
-
-TEST(AlphaCorrelation, RangesOfTheTwoSeries)
-{
-    AlphaCorrelationSet set;
-    ASSERT_TRUE(MakeAlphaCorrelation(3, set, 3));
-    EXPECT_EQ(EvaluateAlphaCorrelation(300.0, 600.0, 2100.0, 4000.0, set), -12321.0);  // P/Pc above T/Tc
-    EXPECT_DOUBLE_EQ(EvaluateAlphaCorrelation(300.0, 600.0, 2000.0, 4000.0, set), 1.0);
-    EXPECT_EQ(EvaluateAlphaSeries(1.5, 0.0, set), -12321.0);
-    EXPECT_EQ(EvaluateAlphaSeries(0.99995, 0.2, set), 1.0);
-}
-
-TEST(AlphaCorrelation, FamiliesCarryTheirCoefficients)
-{
-    AlphaCorrelationSet pr;
-    ASSERT_TRUE(MakeAlphaCorrelation(3, pr, 3));
-    ASSERT_NE(pr.m, nullptr);
-    EXPECT_EQ(pr.m->c0, 0.37464);
-    EXPECT_EQ(pr.m->c1, 1.54226);
-    EXPECT_EQ(pr.m->c2, -0.26992);
-    EXPECT_EQ(pr.c[0], -3.3466262);
-    EXPECT_EQ(pr.c[19], -0.055781);
-    EXPECT_NE(dynamic_cast<TovPRAlphaTerm*>(pr.term.get()), nullptr);
-
-    AlphaCorrelationSet rk, api;
-    ASSERT_TRUE(MakeAlphaCorrelation(1, rk, 1));
-    ASSERT_TRUE(MakeAlphaCorrelation(2, api, 2));
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(rk.c[i], api.c[i]) << i;
-    EXPECT_EQ(rk.m->c0, 1.0);
-    EXPECT_EQ(api.m->c0, 0.48508);
-    EXPECT_NE(dynamic_cast<TovAPISRKAlphaTerm*>(api.term.get()), nullptr);
-
-    AlphaCorrelationSet none;
-    EXPECT_FALSE(MakeAlphaCorrelation(4, none, 4));
-    EXPECT_EQ(none.m, nullptr);
-    EXPECT_EQ(CubicAlphaMCoefficients(7).c0, -12321.0);
 }
 
 }  // namespace

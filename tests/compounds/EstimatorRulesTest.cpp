@@ -417,6 +417,31 @@ TEST_F(EstimatorRules, LiquidThermalConductivityMethodAndRange)
     EXPECT_GT(std::fabs(k / TovAPIp12A1p2().Estimate(320.0, 1.001, 0.001676, 600.0, 49.9, 600.0) - 1.0), 0.05);
 }
 
+TEST_F(EstimatorRules, LightLiquidConductivityInterpolatesBetweenItsReferenceFluids)
+{
+    // With the acentric factor of one reference fluid the scaled conductivity
+    // k Vc^(2/3) M^(1/2) / Tc^(1/2) is that fluid's own.
+    const double rm = std::pow(0.0992, 2.0 / 3.0) * std::sqrt(16.043) / std::sqrt(190.4);
+    const double ro = std::pow(0.492, 2.0 / 3.0) * std::sqrt(114.232) / std::sqrt(568.8);
+    const double T = 150.0;
+    const double km = 0.3026 - 0.0006047 * T - 3.197e-6 * T * T;
+    const double ko = 0.1996 - 0.00017706 * T - 1.9969e-7 * T * T;
+    struct Case {
+        double omega, scaled;
+    };
+    for (const Case& k : {Case{0.011, km * rm}, Case{0.398, ko * ro}}) {
+        TOVPureComponent c = MakeCompound(kTransportLayout, "Name CASN", "LiquidThermalConductivityEqType");
+        FillTransport(c, 40.0, 120.0);
+        c.SetDoubleValueByName("AcentricFactor", k.omega);
+        c.SetDoubleValueByName("CriticalTemperature", 200.0);
+        Apply(c, "LiquidThermalConductivityA");
+        const double r = std::pow(0.3, 2.0 / 3.0) * std::sqrt(40.0) / std::sqrt(200.0);
+        const double fitted = std::pow(10.0, V(c, "LiquidThermalConductivityA") +
+                                                 V(c, "LiquidThermalConductivityB") * std::pow(1 - T / 200.0, 2.0 / 7.0));
+        EXPECT_NEAR(fitted * r / k.scaled, 1.0, 0.01) << k.omega;
+    }
+}
+
 TEST_F(EstimatorRules, SurfaceTensionMethodSwitchesAtTb400)
 {
     for (double tb : {399.9, 400.0}) {

@@ -2,37 +2,39 @@
 
 #include <cmath>
 
-#include "foundation/numerics/CorrelationRegression.h"
-
 #include "foundation/CLocale.h"
 #include "foundation/StringFunctions.h"
+#include "foundation/numerics/CorrelationRegression.h"
 
 namespace {
 
+// The forms of fixed length: formula text and coefficient count (-12321:
+// evaluated, but not counted).
 struct FormText {
     const char* name;
     const char* text;
+    int count;
 };
 
 const FormText kFormTexts[] = {
-    {"ExtendedAntoine", "ln = 1 + 1/x + ln + x^6"},
-    {"Antoine5Log", "log10 = 1 + 1/x + log10 + x + x^2"},
-    {"Antoine4Log", "log10 = 1 + 1/x + x + x^2"},
-    {"MathiasCopeman1", "sqrtm1 = tau"},
-    {"MathiasCopeman2", "sqrtm1 = tau + tau^2"},
-    {"MathiasCopeman3", "sqrtm1 = tau + tau^2 + tau^3"},
-    {"AntoineLn2", "ln = 1 + 1/x"},
-    {"AntoineViscosity3", "ln = 1 + 1/x + ln"},
-    {"AntoineViscosity4", "ln = 1 + 1/x + ln + x"},
-    {"ViscosityLine2", "x = 1 + 1/x"},
-    {"ViscosityLine3", "x = 1 + 1/x + x"},
-    {"ViscosityLine4", "x = 1 + 1/x + x + x^2"},
-    {"ViscosityLine2_rev2", "x = 1 + 1/x"},
-    {"ViscosityLine3_rev2", "x = 1 + 1/x + ln"},
-    {"ViscosityLine4_rev2", "x = 1 + 1/x + ln + x"},
-    {"StraightLine", "x = 1 + x"},
-    {"Parabola", "x = 1 + x + x^2"},
-    {"Cubic", "x = 1 + x + x^2 + x^3"},
+    {"ExtendedAntoine", "ln = 1 + 1/x + ln + x^6", 6},
+    {"Antoine5Log", "log10 = 1 + 1/x + log10 + x + x^2", 5},
+    {"Antoine4Log", "log10 = 1 + 1/x + x + x^2", 4},
+    {"MathiasCopeman1", "sqrtm1 = tau", 1},
+    {"MathiasCopeman2", "sqrtm1 = tau + tau^2", 2},
+    {"MathiasCopeman3", "sqrtm1 = tau + tau^2 + tau^3", 3},
+    {"AntoineLn2", "ln = 1 + 1/x", 2},
+    {"AntoineViscosity3", "ln = 1 + 1/x + ln", 3},
+    {"AntoineViscosity4", "ln = 1 + 1/x + ln + x", 4},
+    {"ViscosityLine2", "x = 1 + 1/x", 2},
+    {"ViscosityLine3", "x = 1 + 1/x + x", 3},
+    {"ViscosityLine4", "x = 1 + 1/x + x + x^2", 4},
+    {"ViscosityLine2_rev2", "x = 1 + 1/x", -12321},
+    {"ViscosityLine3_rev2", "x = 1 + 1/x + ln", -12321},
+    {"ViscosityLine4_rev2", "x = 1 + 1/x + ln + x", -12321},
+    {"StraightLine", "x = 1 + x", 2},
+    {"Parabola", "x = 1 + x + x^2", 3},
+    {"Cubic", "x = 1 + x + x^2 + x^3", 4},
 };
 
 }  // namespace
@@ -79,25 +81,6 @@ double LegendrePolynomialTerm(double x, int k)
     return current;
 }
 
-namespace {
-
-// The forms of fixed length, as the count and the evaluation know them.
-struct FixedForm {
-    const char* name;
-    int count;  // -12321: evaluated, but not counted
-};
-
-const FixedForm kFixedForms[] = {
-    {"ExtendedAntoine", 6},      {"Antoine5Log", 5},          {"Antoine4Log", 4},
-    {"MathiasCopeman1", 1},      {"MathiasCopeman2", 2},      {"MathiasCopeman3", 3},
-    {"AntoineLn2", 2},           {"AntoineViscosity3", 3},    {"AntoineViscosity4", 4},
-    {"ViscosityLine2", 2},       {"ViscosityLine3", 3},       {"ViscosityLine4", 4},
-    {"ViscosityLine2_rev2", -12321}, {"ViscosityLine3_rev2", -12321}, {"ViscosityLine4_rev2", -12321},
-    {"StraightLine", 2},         {"Parabola", 3},             {"Cubic", 4},
-};
-
-}  // namespace
-
 bool ParseCorrelationFormName(const std::string& name, double& number)
 {
     std::string form = name;
@@ -127,7 +110,7 @@ bool ParseCorrelationFormName(const std::string& name, double& number)
 
 int CorrelationParameterCount(const std::string& name, double n)
 {
-    for (const FixedForm& form : kFixedForms)
+    for (const FormText& form : kFormTexts)
         if (EqualNoCase(name, form.name)) return form.count;
     if (EqualNoCase(name, "Polynomial") || EqualNoCase(name, "Legendre")) return static_cast<int>(n + 1.0);
     if (EqualNoCase(name, "Antoine")) return 4;

@@ -49,10 +49,7 @@ std::string TextOrUnknown(const std::string& text) { return text.empty() ? std::
 
 bool HasDouble(const TOVPureComponent& c, const char* name) { return c.GetDoubleIndex(name) != -12321; }
 
-double DoubleByName(const TOVPureComponent& c, const char* name)
-{
-    return c.DoublePropertyAt(c.GetDoubleIndex(name)).value;
-}
+double DoubleByName(const TOVPureComponent& c, const char* name) { return DoublePropertyByName(name, c).value; }
 
 // Writes the solid default for one missing variable; names outside the
 // table are left alone.

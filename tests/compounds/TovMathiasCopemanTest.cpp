@@ -81,29 +81,27 @@ TEST_F(MathiasCopemanFit, RefusesOtherNamesAndTooFewPoints)
     EXPECT_EQ(fitter.GetName(), "Mathias-Copeman fitter");
 }
 
-TEST_F(MathiasCopemanFit, HeptaneFromItsDatabaseVapourPressure)
+// Peng-Robinson c1 of heptane, and of water as the granular Peng-Robinson
+// table has it.
+TEST_F(MathiasCopemanFit, PengRobinsonFromDatabaseVapourPressures)
 {
     ASSERT_TRUE(loaded);
-    VapourPressureCurve curve = Curve("n-Heptane");
-    const double* c = fitter.Fit("PengRobinson", curve.Tc, curve.Pc, "MathiasCopeman3", 21, curve.T.data(),
-                                 curve.P.data(), curve.weights.data());
-    ASSERT_NE(c, nullptr) << fitter.GetFitMessage();
-    EXPECT_NEAR(c[0], 0.879, 0.01);
-    double average = 0, largest = 0;
-    ReadErrors(fitter.GetFitMessage(), average, largest);
-    EXPECT_LT(average, 0.5);
-    EXPECT_LT(largest, 1.0);
-    EXPECT_NE(fitter.GetFitMessage().find("  K"), std::string::npos);
-}
-
-TEST_F(MathiasCopemanFit, WaterFromItsDatabaseVapourPressure)
-{
-    ASSERT_TRUE(loaded);
-    VapourPressureCurve curve = Curve("Water");
-    const double* c = fitter.Fit("PengRobinson", curve.Tc, curve.Pc, "MathiasCopeman3", 21, curve.T.data(),
-                                 curve.P.data(), curve.weights.data());
-    ASSERT_NE(c, nullptr) << fitter.GetFitMessage();
-    EXPECT_NEAR(c[0], 0.917, 0.02);
+    struct Case {
+        const char* name;
+        double c1, tolerance;
+    };
+    for (const Case& k : {Case{"n-Heptane", 0.879, 0.01}, Case{"Water", 0.917, 0.02}}) {
+        VapourPressureCurve curve = Curve(k.name);
+        const double* c = fitter.Fit("PengRobinson", curve.Tc, curve.Pc, "MathiasCopeman3", 21, curve.T.data(),
+                                     curve.P.data(), curve.weights.data());
+        ASSERT_NE(c, nullptr) << k.name << ": " << fitter.GetFitMessage();
+        EXPECT_NEAR(c[0], k.c1, k.tolerance) << k.name;
+        double average = 0, largest = 0;
+        ReadErrors(fitter.GetFitMessage(), average, largest);
+        EXPECT_LT(average, 0.5) << k.name;
+        EXPECT_LT(largest, 1.0) << k.name;
+        EXPECT_NE(fitter.GetFitMessage().find("  K"), std::string::npos);
+    }
 }
 
 TEST_F(MathiasCopemanFit, PointAboveTheReducedTemperatureIsDroppedButStillChecked)

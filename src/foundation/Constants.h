@@ -33,6 +33,8 @@ inline constexpr double kTemperature60F = 288.7055555555555;  // K
 inline constexpr double kStandardTemperature = 298.15;        // K
 inline constexpr double kStandardPressure = 101.325;          // kPa, one atmosphere
 inline constexpr double kGasConstant = 8.31439;               // kJ/(kmol K)
+// ln 1e-38: the logarithm that stands for a mole fraction counted as absent.
+inline constexpr double kLnAbsentFraction = -87.49823353;
 
 // CAS numbers of the light compounds that models recognise, followed by the
 // separator text "/".

@@ -81,7 +81,7 @@ double PolyEntropyOffset(const double* c, double dHf, double dGf)
 // Calculator
 
 TovIdealGasPolyProps::TovIdealGasPolyProps(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+    : TovIdealGasCalculator(package, name)
 {
     std::fill(std::begin(columns_), std::end(columns_), kNotFound);
     for (auto& stamps : resultStamps_) std::fill(std::begin(stamps), std::end(stamps), kInvalidStamp);
@@ -232,8 +232,12 @@ void* TovIdealGasPolyProps::GetExtraResultData(int i)
 // Thin readers
 
 TovIdealGasPolyReader::TovIdealGasPolyReader(TOVPropertyPackage* package, const std::string& name,
-                                             const char* resultName, unsigned dependencies)
-    : TOVProperty(package, name), resultName_(resultName), dependencies_(dependencies)
+                                             const char* calculatorClass, const char* resultName,
+                                             unsigned dependencies)
+    : TOVProperty(package, name),
+      calculatorClass_(calculatorClass),
+      resultName_(resultName),
+      dependencies_(dependencies)
 {
 }
 
@@ -241,11 +245,11 @@ void TovIdealGasPolyReader::Bind()
 {
     if (bound_ != 0) return;
     owner_ = package_;
-    calculatorIndex_ = owner_ != nullptr ? owner_->GetPropertyIndex("TovIdealGasPolyProps") : kNotFound;
+    calculatorIndex_ = owner_ != nullptr ? owner_->GetPropertyIndex(calculatorClass_) : kNotFound;
     calculator_ = nullptr;
     resultPosition_ = kNotFound;
     if (owner_ != nullptr && calculatorIndex_ >= 0 && calculatorIndex_ < owner_->GetPropertyCount())
-        calculator_ = dynamic_cast<TovIdealGasPolyProps*>(owner_->GetPropertyAt(calculatorIndex_));
+        calculator_ = dynamic_cast<TovIdealGasCalculator*>(owner_->GetPropertyAt(calculatorIndex_));
     if (calculator_ != nullptr) {
         // The results exist once the calculator is bound; it may come later in the list.
         calculator_->Bind();
@@ -281,23 +285,26 @@ double* TovIdealGasPolyReader::CalculateVector()
 }
 
 TOVPolyEnthalpy::TOVPolyEnthalpy(TOVPropertyPackage* package, const std::string& name)
-    : TovIdealGasPolyReader(package, name, "IdealGasEnthalpy", kDependsOnTemperature | kDependsOnComposition)
+    : TovIdealGasPolyReader(package, name, "TovIdealGasPolyProps", "IdealGasEnthalpy",
+                            kDependsOnTemperature | kDependsOnComposition)
 {
 }
 
 TOVPolyEntropy::TOVPolyEntropy(TOVPropertyPackage* package, const std::string& name)
-    : TovIdealGasPolyReader(package, name, "IdealGasEntropy",
+    : TovIdealGasPolyReader(package, name, "TovIdealGasPolyProps", "IdealGasEntropy",
                             kDependsOnTemperature | kDependsOnPressure | kDependsOnComposition)
 {
 }
 
 TOVPolyCp::TOVPolyCp(TOVPropertyPackage* package, const std::string& name)
-    : TovIdealGasPolyReader(package, name, "IdealGasCp", kDependsOnTemperature | kDependsOnComposition)
+    : TovIdealGasPolyReader(package, name, "TovIdealGasPolyProps", "IdealGasCp",
+                            kDependsOnTemperature | kDependsOnComposition)
 {
 }
 
 TOVPolyCv::TOVPolyCv(TOVPropertyPackage* package, const std::string& name)
-    : TovIdealGasPolyReader(package, name, "IdealGasCp", kDependsOnTemperature | kDependsOnComposition)
+    : TovIdealGasPolyReader(package, name, "TovIdealGasPolyProps", "IdealGasCp",
+                            kDependsOnTemperature | kDependsOnComposition)
 {
 }
 

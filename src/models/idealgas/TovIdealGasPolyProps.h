@@ -31,7 +31,16 @@ double PolyEnthalpyOffset(const double* abcde, double dHf);
 double PolyEntropyOffset(const double* abcde, double dHf, double dGf);
 }  // namespace tov
 
-class TovIdealGasPolyProps : public TOVProperty {
+// A calculator publishing the three named results with per-compound arrays,
+// which the thin readers below serve as standard properties.
+class TovIdealGasCalculator : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    // Length of the per-compound arrays of the named results.
+    virtual int CompoundCount() const = 0;
+};
+
+class TovIdealGasPolyProps : public TovIdealGasCalculator {
 public:
     enum NamedResult : int { kEnthalpyResult, kEntropyResult, kCpResult, kNamedResultCount };
     enum ParameterColumn : int { kA, kB, kC, kD, kE, kHf298, kGf298, kColumnCount };
@@ -61,7 +70,7 @@ public:
     const double* EnthalpyOffsets() const { return h0_.empty() ? nullptr : h0_.data(); }
     const double* EntropyOffsets() const { return s0_.empty() ? nullptr : s0_.data(); }
     int Column(int which) const { return which >= 0 && which < kColumnCount ? columns_[which] : kNotFound; }
-    int CompoundCount() const { return static_cast<int>(h_.size()); }
+    int CompoundCount() const override { return static_cast<int>(h_.size()); }
 
 private:
     void RebuildCompoundConstants();
@@ -88,17 +97,18 @@ private:
     int32_t resultStamps_[kNamedResultCount][3];
 };
 
-// Shared part of the thin readers: binding to the calculator and its result.
+// Shared part of the thin readers: binding to the calculator (the package's
+// property of class calculatorClass) and its result.
 class TovIdealGasPolyReader : public TOVProperty {
 public:
-    TovIdealGasPolyReader(TOVPropertyPackage* package, const std::string& name, const char* resultName,
-                          unsigned dependencies);
+    TovIdealGasPolyReader(TOVPropertyPackage* package, const std::string& name, const char* calculatorClass,
+                          const char* resultName, unsigned dependencies);
     void Bind() override;
     double CalculateScalar() override;
     double* CalculateVector() override;
 
     // Null when the package holds no calculator.
-    TovIdealGasPolyProps* Calculator() const { return calculator_; }
+    TovIdealGasCalculator* Calculator() const { return calculator_; }
     int CalculatorIndex() const { return calculatorIndex_; }
     int ResultPosition() const { return resultPosition_; }
 
@@ -108,10 +118,11 @@ protected:
 
     TOVPropertyPackage* owner_ = nullptr;
     int calculatorIndex_ = kNotFound;
-    TovIdealGasPolyProps* calculator_ = nullptr;
+    TovIdealGasCalculator* calculator_ = nullptr;
     int resultPosition_ = kNotFound;
 
 private:
+    const char* calculatorClass_;
     const char* resultName_;
     unsigned dependencies_;
 };

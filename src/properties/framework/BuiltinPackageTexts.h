@@ -6,3 +6,6 @@
 
 // Entry 1, "Peng-Robinson".
 const char* PengRobinsonPackageText();
+
+// Entry 79, "IdealGasDimer" (IdealGasDimerPackageText.cpp).
+const char* IdealGasDimerPackageText();

@@ -178,7 +178,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {78, "GasWaterMK2", "GasWaterMK2", "GasWater", "ActivityCoefficient",
      "KYRGasWaterMK2LnFugCoef", "", "", "KYRGasWaterMK2ZFactor", nullptr},
     {79, "IdealGasDimer", "IdealGasDimer", "IdealGasDimer", "EquationOfState",
-     "TovIdealGasDimerLnFugCoef", "", "", "TovIdealGasDimerZFactor", nullptr},
+     "TovIdealGasDimerLnFugCoef", "", "", "TovIdealGasDimerZFactor", IdealGasDimerPackageText},
     {80, "KYRNRTLExtraction", "KYRNRTLExtraction", "KYRNRTLExtraction", "ActivityCoefficient",
      "TovHeterogeneousLnFugacityCoefficient", "TovIdealGasLnFugacityCoefficient", "KYRNRTLExtraction",
      "TovHeterogeneousZFactor", nullptr},

@@ -127,7 +127,10 @@ public:
     // package handle."; the handle itself does not change.
     long TovReplacePkgFromName(const std::string& name, long handle, std::string& message);
     long TovReplacePkgFromId(long id, long handle, std::string& message);
-    // Aggregate packages are not available yet: these fail with E_FAIL.
+    // Aggregate packages: the member table built from names or ids (see
+    // AggregateIdTable.h), the type being the first member of group 1. An
+    // id count outside 0 .. 70 is refused with E_INVALIDARG before any id is
+    // read.
     long TovAddAggregatePkgFromName(const std::string& names, long* handle, std::string& message);
     long TovReplaceAggregatePkgFromName(const std::string& names, long handle, std::string& message);
     long TovAddAggregatePkgFromId(const std::vector<long>& ids, long* handle, std::string& message);

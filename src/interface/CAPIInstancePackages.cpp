@@ -12,9 +12,11 @@
 #include "foundation/StringFunctions.h"
 #include "foundation/TokenObj.h"
 #include "foundation/WordReader.h"
+#include "interface/AggregateIdTable.h"
 #include "interface/CAPIInstance.h"
 #include "interface/FluidContainer.h"
 #include "interface/MethodFrame.h"
+#include "interface/ThermoCGlobals.h"
 #include "properties/framework/PropPkgDescRegistry.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
@@ -25,7 +27,6 @@ using tov::FrameLog;
 using tov::RunMethodFrame;
 
 constexpr char kInvalidHandleMessage[] = "Invalid property package handle.";
-constexpr char kAggregateUnavailableMessage[] = "Aggregate property packages are not available";
 constexpr char kNoDescriptionMessage[] = "No description is available";
 // Type that makes the thermo container build the package by its name.
 constexpr long kPackageByName = -2;
@@ -244,45 +245,70 @@ long CAPIInstance::TovReplacePkgFromId(long id, long handle, std::string& messag
         tov::FrameCatch::kNone, true, kLogInfo);
 }
 
-// Aggregate packages need the aggregate package model, which this build
-// does not have yet: refuse plainly rather than build a partial package.
-long CAPIInstance::TovAddAggregatePkgFromName(const std::string& /*names*/, long* handle, std::string& message)
+long CAPIInstance::TovAddAggregatePkgFromName(const std::string& names, long* handle, std::string& message)
 {
     return RunMethodFrame(
         "TovAddAggregatePkgFromName", message,
         [&] {
-            if (handle != nullptr) *handle = -1;
-            message = kAggregateUnavailableMessage;
-            return TOV_E_FAIL;
+            tov::AggregateIdTable table;
+            const long type = tov::BuildAggregateIdTableFromNames(names, table);
+            return AddPkg(type, std::string(), type, handle, table.data(), false, message);
         },
         tov::FrameCatch::kNone, true, kLogInfo);
 }
 
-long CAPIInstance::TovReplaceAggregatePkgFromName(const std::string& /*names*/, long /*handle*/,
-                                                   std::string& message)
+long CAPIInstance::TovReplaceAggregatePkgFromName(const std::string& names, long handle, std::string& message)
 {
     return RunMethodFrame(
         "TovReplaceAggregatePkgFromName", message,
-        [&] {
-            message = kAggregateUnavailableMessage;
-            return TOV_E_FAIL;
+        [&]() -> long {
+            if (handle < 0 || handle >= containerCount) {
+                message = kInvalidHandleMessage;
+                return -1;
+            }
+            tov::AggregateIdTable table;
+            const long type = tov::BuildAggregateIdTableFromNames(names, table);
+            long target = handle;
+            return AddPkg(type, GetListItem(1, SplitQuotedWordList(names)), type, &target, table.data(), true,
+                          message);
         },
         tov::FrameCatch::kNone, true, kLogInfo);
 }
+
+namespace {
+
+// The caller's count is checked before its array is read.
+bool AggregateIdCountValid(const long* ids, long count, std::string& message)
+{
+    if (count < 0 || count > tov::kMaxAggregateIdCount) {
+        message = "Invalid aggregate package id count (= " + LongText(count) + "); expected 0 to " +
+                  LongText(tov::kMaxAggregateIdCount);
+        return false;
+    }
+    if (ids == nullptr && count > 0) {
+        message = "No aggregate package ids were given";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 long CAPIInstance::TovAddAggregatePkgFromId(const std::vector<long>& ids, long* handle, std::string& message)
 {
     return TovAddAggregatePkgFromId(ids.data(), static_cast<long>(ids.size()), handle, message);
 }
 
-long CAPIInstance::TovAddAggregatePkgFromId(const long* /*ids*/, long /*count*/, long* handle, std::string& message)
+long CAPIInstance::TovAddAggregatePkgFromId(const long* ids, long count, long* handle, std::string& message)
 {
     return RunMethodFrame(
         "TovAddAggregatePkgFromId", message,
-        [&] {
+        [&]() -> long {
             if (handle != nullptr) *handle = -1;
-            message = kAggregateUnavailableMessage;
-            return TOV_E_FAIL;
+            if (!AggregateIdCountValid(ids, count, message)) return TOV_E_INVALIDARG;
+            tov::AggregateIdTable table;
+            const long type = tov::BuildAggregateIdTableFromIds(ids, count, table);
+            return AddPkg(type, std::string(), type, handle, table.data(), false, message);
         },
         tov::FrameCatch::kNone, true, kLogInfo);
 }
@@ -292,14 +318,20 @@ long CAPIInstance::TovReplaceAggregatePkgFromId(const std::vector<long>& ids, lo
     return TovReplaceAggregatePkgFromId(ids.data(), static_cast<long>(ids.size()), handle, message);
 }
 
-long CAPIInstance::TovReplaceAggregatePkgFromId(const long* /*ids*/, long /*count*/, long /*handle*/,
-                                                 std::string& message)
+long CAPIInstance::TovReplaceAggregatePkgFromId(const long* ids, long count, long handle, std::string& message)
 {
     return RunMethodFrame(
         "TovReplaceAggregatePkgFromId", message,
-        [&] {
-            message = kAggregateUnavailableMessage;
-            return TOV_E_FAIL;
+        [&]() -> long {
+            if (handle < 0 || handle >= containerCount) {
+                message = kInvalidHandleMessage;
+                return -1;
+            }
+            if (!AggregateIdCountValid(ids, count, message)) return TOV_E_INVALIDARG;
+            tov::AggregateIdTable table;
+            const long type = tov::BuildAggregateIdTableFromIds(ids, count, table);
+            long target = handle;
+            return AddPkg(type, std::string(), type, &target, table.data(), true, message);
         },
         tov::FrameCatch::kNone, true, kLogInfo);
 }

@@ -22,12 +22,6 @@ void CopyPlainText(const std::string& text, char* buffer, long length)
     buffer[n] = '\0';
 }
 
-std::vector<long> IdList(const long* ids, const long* count)
-{
-    const long n = ids != nullptr ? std::max(ValueOr(count, 0), 0L) : 0;
-    return std::vector<long>(ids, ids + n);
-}
-
 }  // namespace
 
 extern "C" {
@@ -78,14 +72,15 @@ TOVPKG_API void TovReplaceAggregatePkgFromName(const char* names, const long* ha
 TOVPKG_API void TovAddAggregatePkgFromId(const long* ids, long* handle, const long* count, long* code)
 {
     tov::GuardExport("TovAddAggregatePkgFromId", code, [&] {
-        return TheAPIInstance().TovAddAggregatePkgFromId(IdList(ids, count), handle, LastMessage);
+        return TheAPIInstance().TovAddAggregatePkgFromId(ids, ValueOr(count, 0), handle, LastMessage);
     });
 }
 
 TOVPKG_API void TovReplaceAggregatePkgFromId(const long* ids, const long* handle, const long* count, long* code)
 {
     tov::GuardExport("TovReplaceAggregatePkgFromId", code, [&] {
-        return TheAPIInstance().TovReplaceAggregatePkgFromId(IdList(ids, count), ValueOr(handle, -1), LastMessage);
+        return TheAPIInstance().TovReplaceAggregatePkgFromId(ids, ValueOr(count, 0), ValueOr(handle, -1),
+                                                             LastMessage);
     });
 }
 

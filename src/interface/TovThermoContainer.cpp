@@ -15,6 +15,7 @@
 #include "interface/ThermoCGlobals.h"
 #include "platform/PathUtils.h"
 #include "platform/RefPropLibrary.h"
+#include "properties/framework/AggregatePkg.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
@@ -236,10 +237,13 @@ long TovThermoContainer::SetupThermoC(const long* aggregateList, const std::stri
             package = std::make_unique<TOVPropertyPackage>(definition);
         } else {
             if (debug) Log("pType == " + tov::CFormat("%ld", type), kLogDebug);
-            // Packages merged from several definitions are not part of this
-            // build; refusing beats building a plain package in their place.
-            if (aggregateList != nullptr) throw KYRException("Aggregate property packages are not available");
-            package = std::make_unique<TOVPropertyPackage>(definition, static_cast<int>(type));
+            if (aggregateList != nullptr) {
+                auto aggregate = std::make_unique<AggregatePkg>();
+                aggregate->SetupAggregatePackage(definition, static_cast<int>(type), aggregateList);
+                package = std::move(aggregate);
+            } else {
+                package = std::make_unique<TOVPropertyPackage>(definition, static_cast<int>(type));
+            }
         }
         if (const TOVPureComponent* mapping = package->GetCompoundMapping()) {
             texts_.assign(static_cast<size_t>(mapping->StringCount()), std::string());

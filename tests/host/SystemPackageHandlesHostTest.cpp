@@ -252,18 +252,31 @@ TEST_F(PackageHandlesHost, SupportedPackagesHonourThePhaseFilter)
     EXPECT_EQ(shortNames[5], '\0');
 }
 
-TEST_F(PackageHandlesHost, AggregatePackagesAreNotAvailable)
+TEST_F(PackageHandlesHost, AggregatePackagesRefuseBadMembersAndCounts)
 {
     long handle = 3;
     long code = 0;
-    TovAddAggregatePkgFromName("Peng-Robinson SRK", &handle, &code);
-    EXPECT_EQ(code, TOV_E_FAIL);
-    EXPECT_EQ(handle, -1);
-    EXPECT_EQ(Message(), "Aggregate property packages are not available");
-    const long ids[] = {1, 2};
+    // 990 is no registered package; Peng-Robinson (1) is the type.
+    const long ids[] = {990, 1};
     const long count = 2;
     TovAddAggregatePkgFromId(ids, &handle, &count, &code);
     EXPECT_EQ(code, TOV_E_FAIL);
+    EXPECT_EQ(handle, -1);
+    EXPECT_NE(Message().find("Unknown property package with Id = 990"), std::string::npos) << Message();
+    // Counts are checked before the ids are read.
+    for (long bad : {-1L, 71L, 1L << 40}) {
+        TovAddAggregatePkgFromId(nullptr, &handle, &bad, &code);
+        EXPECT_EQ(code, TOV_E_INVALIDARG) << bad;
+        EXPECT_NE(Message().find("Invalid aggregate package id count"), std::string::npos);
+    }
+    const long noIds = 0;
+    TovAddAggregatePkgFromId(nullptr, &handle, &noIds, &code);
+    EXPECT_EQ(code, TOV_E_FAIL);
+    EXPECT_EQ(Message(), "Invalid package Id (= -1)");
+    const long keep = 0;
+    TovReplaceAggregatePkgFromId(ids, &keep, &count, &code);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(Message(), "Invalid property package handle.");
     // The variant that builds nothing answers success.
     const double values[1] = {0.0};
     TovAddAggregatePkgFromName2("Peng-Robinson", &handle, values, &code);

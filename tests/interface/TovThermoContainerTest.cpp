@@ -45,7 +45,8 @@ TEST(TovThermoContainerSetUp, FailuresLeaveNoPackageBehind)
         const char* messagePart;
     } cases[] = {
         {"No Such Package", -2, false, "Unknown prop pkg"},
-        {"Peng-Robinson", -2, true, "Aggregate"},
+        // Every slot 0: a member id no package has.
+        {"Peng-Robinson", -2, true, "Unknown property package with Id = 0"},
         {"../outside", -1, false, "Invalid package definition file name"},
     };
     const long ids[TovThermoContainer::kAggregateListLength] = {};

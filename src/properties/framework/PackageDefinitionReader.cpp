@@ -43,11 +43,6 @@ void Debug(const std::string& message) { Logger::Write(message, PackageLog(), kL
 
 std::string IntText(int value) { return tov::CFormat("%d", value); }
 
-std::string NotAvailableText(const PropPkgDesc& entry)
-{
-    return "Definition text of package " + entry.PackageName() + " is not available";
-}
-
 // Steps after the text was read: bind, then the estimator.
 void FinishSetup(TOVPropertyPackage& package)
 {
@@ -181,7 +176,7 @@ private:
     {
         const PropPkgDesc* entry = PropPkgDescRegistry::Instance().FindByName(name);
         if (entry == nullptr) throw KYRException("Included package " + name + " is not registered");
-        if (!entry->HasDefinitionText()) throw KYRException(NotAvailableText(*entry));
+        if (!entry->HasDefinitionText()) throw KYRException(DefinitionTextNotAvailableMessage(*entry));
         if (depth_ + 1 > kMaxIncludeDepth)
             throw KYRException("Include nested deeper than " + IntText(kMaxIncludeDepth) + " levels");
         std::istringstream text(entry->GetDefinitionText());
@@ -312,6 +307,11 @@ private:
 
 }  // namespace
 
+std::string DefinitionTextNotAvailableMessage(const PropPkgDesc& entry)
+{
+    return "Definition text of package " + entry.PackageName() + " is not available";
+}
+
 void SetPureComponentEstimatorCreator(PureComponentEstimatorCreator creator) { gEstimatorCreator = creator; }
 
 void SetupPropertyPackage(TOVPropertyPackage& package, const std::string& name, int id)
@@ -326,7 +326,7 @@ void SetupPropertyPackage(TOVPropertyPackage& package, const std::string& name, 
         Fail(message);
     }
     ReadAndFinish(package, name, [&] {
-        if (!entry->HasDefinitionText()) throw KYRException(NotAvailableText(*entry));
+        if (!entry->HasDefinitionText()) throw KYRException(DefinitionTextNotAvailableMessage(*entry));
         std::istringstream text(entry->GetDefinitionText());
         WordReader reader(text, nullptr);
         if (PackageLog()->Enabled(kLogDebug)) Debug("Calling TOVReadPropertyPackage");

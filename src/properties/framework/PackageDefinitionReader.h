@@ -9,6 +9,7 @@
 
 #include "properties/framework/OwnedHandle.h"
 
+class PropPkgDesc;
 class TOVPropertyPackage;
 class TOVPureComponentEstimator;
 
@@ -23,6 +24,10 @@ inline constexpr int kMaxIncludeDepth = 8;
 // file - " + reason); an unregistered name or id throws "Unknown prop pkg: "
 // + name + " " + id, and an entry whose text does not exist yet says so.
 void SetupPropertyPackage(TOVPropertyPackage& package, const std::string& name, int id);
+
+// "Definition text of package <name> is not available": the refusal of an
+// entry whose text has not been composed.
+std::string DefinitionTextNotAvailableMessage(const PropPkgDesc& entry);
 
 // Index of the property of that name (ASCII case ignored), created through
 // the package's CreatePropertyObject when absent; -12321 when there is no

@@ -15,6 +15,7 @@
 #include "interface/AggregateIdTable.h"
 #include "interface/CAPIInstance.h"
 #include "interface/FluidContainer.h"
+#include "interface/InterfaceSettings.h"
 #include "interface/MethodFrame.h"
 #include "interface/ThermoCGlobals.h"
 #include "properties/framework/PropPkgDescRegistry.h"
@@ -144,6 +145,7 @@ long CAPIInstance::AddPkg(long id, const std::string& name, long type, long* han
         return TOV_E_FAIL;
     }
     CurrentPackageHandle = containerCount;
+    tov::SetPendingPackageHandle(containerCount);
 
     long result = 0;
     long target = *handle;

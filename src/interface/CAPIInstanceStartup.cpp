@@ -10,11 +10,12 @@
 #include "foundation/Logger.h"
 #include "foundation/PkgPreferences.h"
 #include "interface/CAPIInstance.h"
-#include "interface/ExtensionLibraries.h"
 #include "interface/FlashCompatibilityMode.h"
 #include "interface/MethodFrame.h"
 #include "interface/ThermoCGlobals.h"
 #include "platform/PathUtils.h"
+#include "properties/framework/ContainerProperty.h"
+#include "properties/framework/ExtensionLibraries.h"
 #include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
@@ -141,6 +142,8 @@ long CAPIInstance::TovInitializePkg(std::string& message)
             result = TOV_E_FAIL;
         } else {
             initialized = true;
+            // Extension properties built while a package reads its text take its handle.
+            SetPackageHandleSource(&tov::GetPendingPackageHandle);
             if (LoadExtensionLibraries() < 0)
                 FrameLog("Not all extension property packages could be loaded", kLogWarn);
             LoadFlashTypeTables(DataPath("key", "txt"));

@@ -1,3 +1,0 @@
-#include "interface/ExtensionLibraries.h"
-
-int LoadExtensionLibraries() { return 0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/CompositionRestorer.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -14,23 +15,6 @@ TOV_REGISTER_CLASS(KYRStdExcessGibbs, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRStdExcessHelmholtz, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRStdExcessInternalEnergy, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRStdExcessVolume, TOVProperty, TOVPropertyPackage, 0, 0);
-
-namespace {
-
-// Puts the saved composition back however the evaluation ends.
-class CompositionRestorer {
-public:
-    CompositionRestorer(TOVPropertyPackage& package, const double* saved) : package_(package), saved_(saved) {}
-    ~CompositionRestorer() { package_.SetComposition(saved_); }
-    CompositionRestorer(const CompositionRestorer&) = delete;
-    CompositionRestorer& operator=(const CompositionRestorer&) = delete;
-
-private:
-    TOVPropertyPackage& package_;
-    const double* saved_;
-};
-
-}  // namespace
 
 KYRStdExcessProperty::KYRStdExcessProperty(TOVPropertyPackage* package, const std::string& name, int baseId)
     : TOVProperty(package, name), baseId_(baseId)
@@ -63,7 +47,7 @@ double KYRStdExcessProperty::CalculateScalar()
     std::fill(work_.begin(), work_.end(), 0.0);
     double sum = 0.0;
     {
-        CompositionRestorer restore(*owner_, saved_.data());
+        tov::CompositionRestorer restore(*owner_, saved_.data());
         for (int i = 0; i < n; ++i) {
             work_[static_cast<size_t>(i)] = 1.0;
             owner_->SetComposition(work_.data());

@@ -46,6 +46,11 @@ const std::vector<double>& tov::FreezingPointTable::Refresh(const TOVPropertyPac
     return values_;
 }
 
+void TovFreezingPointProperty::OnCompoundAdded(int) { freezing_.Invalidate(); }
+void TovFreezingPointProperty::OnCompoundDeleted(int) { freezing_.Invalidate(); }
+void TovFreezingPointProperty::OnCompoundsExchanged(int, int) { freezing_.Invalidate(); }
+void TovFreezingPointProperty::OnCompoundMoved(int, int) { freezing_.Invalidate(); }
+
 // --- ln fugacity coefficient ---------------------------------------------------
 
 void TovGasificationLnFugacityCoefficient::Bind()
@@ -57,16 +62,12 @@ void TovGasificationLnFugacityCoefficient::Bind()
     bound_ = 1;
 }
 
-void TovGasificationLnFugacityCoefficient::OnCompoundAdded(int) { freezing_.Invalidate(); }
-void TovGasificationLnFugacityCoefficient::OnCompoundDeleted(int) { freezing_.Invalidate(); }
-void TovGasificationLnFugacityCoefficient::OnCompoundsExchanged(int, int) { freezing_.Invalidate(); }
-void TovGasificationLnFugacityCoefficient::OnCompoundMoved(int, int) { freezing_.Invalidate(); }
 
 double* TovGasificationLnFugacityCoefficient::CalculateVector()
 {
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr || vapourPressure_ == nullptr) return out;
-    const std::vector<double>& Tf = freezing_.Refresh(*package_, freezingRow_);
+    const std::vector<double>& Tf = FreezingPoints();
     const int n = std::min(CoveredCompounds(*this, *package_), static_cast<int>(Tf.size()));
     if (package_->GetPhaseType() == 0) {
         std::fill(out, out + n, 0.0);
@@ -121,16 +122,12 @@ void TovGasification2LnStdFugacity::Bind()
     bound_ = 1;
 }
 
-void TovGasification2LnStdFugacity::OnCompoundAdded(int) { freezing_.Invalidate(); }
-void TovGasification2LnStdFugacity::OnCompoundDeleted(int) { freezing_.Invalidate(); }
-void TovGasification2LnStdFugacity::OnCompoundsExchanged(int, int) { freezing_.Invalidate(); }
-void TovGasification2LnStdFugacity::OnCompoundMoved(int, int) { freezing_.Invalidate(); }
 
 double* TovGasification2LnStdFugacity::CalculateVector()
 {
     double* out = values_.get();
     if (out == nullptr || lnPhi_ == nullptr) return out;
-    const std::vector<double>& Tf = freezing_.Refresh(*package_, freezingRow_);
+    const std::vector<double>& Tf = FreezingPoints();
     const double* lnPhi = lnPhi_->CalculateVector();
     const int n = lnPhi != nullptr ? std::min({CoveredCompounds(*this, *package_), static_cast<int>(Tf.size()),
                                                lnPhi_->GetCompoundArrayLength()})

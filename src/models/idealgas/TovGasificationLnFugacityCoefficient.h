@@ -23,23 +23,36 @@ private:
 };
 }  // namespace tov
 
-// Binding switches the package's vapour-pressure property to its plain
-// correlation (its active flag off) for every user of the package. Binding
-// fails (KYRException) without TovLnAntoine5VapourPressure.
-class TovGasificationLnFugacityCoefficient : public TOVProperty {
+// Base of the classes that read the freezing points: the compound-list
+// notices only mark the table stale.
+class TovFreezingPointProperty : public TOVProperty {
 public:
     using TOVProperty::TOVProperty;
-    void Bind() override;
     void OnCompoundAdded(int index) override;
     void OnCompoundDeleted(int index) override;
     void OnCompoundsExchanged(int i, int j) override;
     void OnCompoundMoved(int from, int to) override;
+
+protected:
+    const std::vector<double>& FreezingPoints() { return freezing_.Refresh(*package_, freezingRow_); }
+
+    int freezingRow_ = kNotFound;
+
+private:
+    tov::FreezingPointTable freezing_;
+};
+
+// Binding switches the package's vapour-pressure property to its plain
+// correlation (its active flag off) for every user of the package. Binding
+// fails (KYRException) without TovLnAntoine5VapourPressure.
+class TovGasificationLnFugacityCoefficient : public TovFreezingPointProperty {
+public:
+    using TovFreezingPointProperty::TovFreezingPointProperty;
+    void Bind() override;
     double* CalculateVector() override;
 
 private:
-    int freezingRow_ = kNotFound;
     TOVProperty* vapourPressure_ = nullptr;  // not owned
-    tov::FreezingPointTable freezing_;
 };
 
 // ln f_i = ln x_i + ln phi_i + ln P, ln x_i taken as -150 for x_i < exp(-150).
@@ -54,18 +67,12 @@ private:
 };
 
 // ln f0_i = ln P - 87.49823353 below the freezing point, else ln P + ln phi_i.
-class TovGasification2LnStdFugacity : public TOVProperty {
+class TovGasification2LnStdFugacity : public TovFreezingPointProperty {
 public:
-    using TOVProperty::TOVProperty;
+    using TovFreezingPointProperty::TovFreezingPointProperty;
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
 private:
-    int freezingRow_ = kNotFound;
     TOVProperty* lnPhi_ = nullptr;  // not owned
-    tov::FreezingPointTable freezing_;
 };

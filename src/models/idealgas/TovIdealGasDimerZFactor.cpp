@@ -50,19 +50,6 @@ int CoveredCompounds(const TOVProperty& property, const TOVPropertyPackage* pack
                                  package->GetStateArrayLength()}));
 }
 
-// Puts the saved composition back when the evaluation leaves, however it leaves.
-class CompositionRestorer {
-public:
-    CompositionRestorer(TOVPropertyPackage& package, const double* saved) : package_(package), saved_(saved) {}
-    ~CompositionRestorer() { package_.SetComposition(saved_); }
-    CompositionRestorer(const CompositionRestorer&) = delete;
-    CompositionRestorer& operator=(const CompositionRestorer&) = delete;
-
-private:
-    TOVPropertyPackage& package_;
-    const double* saved_;
-};
-
 }  // namespace
 
 namespace tov {
@@ -236,30 +223,13 @@ TovIdealGasDimerLnActCoef::TovIdealGasDimerLnActCoef(TOVPropertyPackage* package
 
 double* TovIdealGasDimerLnActCoef::CalculateVector()
 {
-    double* out = values_.get();
-    if (out == nullptr || partner_ == nullptr || !RefreshStateStamps()) return out;
-    const double* x = package_->GetComposition();
-    const int n = std::min({CoveredCompounds(*this, package_), static_cast<int>(saved_.size()),
-                            partner_->GetCompoundArrayLength()});
-    if (x == nullptr || n <= 0) return out;
-    mixture_.resize(saved_.size());
-    std::copy(x, x + n, saved_.begin());
-    {
-        CompositionRestorer restore(*package_, saved_.data());
-        const double* lnPhi = partner_->CalculateVector();
-        std::copy(lnPhi, lnPhi + n, mixture_.begin());
-        for (int i = 0; i < n; ++i) {
-            std::fill(unit_.begin(), unit_.end(), 0.0);
-            unit_[static_cast<size_t>(i)] = 1.0;
-            package_->SetComposition(unit_.data());
-            out[i] = mixture_[static_cast<size_t>(i)] - partner_->CalculateVector()[i];
-        }
-    }
-    // The partner's vector belongs to the real composition again, and the
-    // result to the state as restored.
-    partner_->CalculateVector();
-    RefreshStateStamps();
-    return out;
+    return OverUnitCompositions(
+        [this](int n) {
+            mixture_.resize(saved_.size());
+            const double* lnPhi = partner_->CalculateVector();
+            std::copy(lnPhi, lnPhi + n, mixture_.begin());
+        },
+        [this](int i) { return mixture_[static_cast<size_t>(i)] - partner_->CalculateVector()[i]; });
 }
 
 TovIdealGasDimerLnStdStateFug::TovIdealGasDimerLnStdStateFug(TOVPropertyPackage* package, const std::string& name)
@@ -269,23 +239,5 @@ TovIdealGasDimerLnStdStateFug::TovIdealGasDimerLnStdStateFug(TOVPropertyPackage*
 
 double* TovIdealGasDimerLnStdStateFug::CalculateVector()
 {
-    double* out = values_.get();
-    if (out == nullptr || partner_ == nullptr || !RefreshStateStamps()) return out;
-    const double* x = package_->GetComposition();
-    const int n = std::min({CoveredCompounds(*this, package_), static_cast<int>(saved_.size()),
-                            partner_->GetCompoundArrayLength()});
-    if (x == nullptr || n <= 0) return out;
-    std::copy(x, x + n, saved_.begin());
-    {
-        CompositionRestorer restore(*package_, saved_.data());
-        for (int j = 0; j < n; ++j) {
-            std::fill(unit_.begin(), unit_.end(), 0.0);
-            unit_[static_cast<size_t>(j)] = 1.0;
-            package_->SetComposition(unit_.data());
-            out[j] = partner_->CalculateVector()[j];
-        }
-    }
-    partner_->CalculateVector();
-    RefreshStateStamps();
-    return out;
+    return OverUnitCompositions([](int) {}, [this](int j) { return partner_->CalculateVector()[j]; });
 }

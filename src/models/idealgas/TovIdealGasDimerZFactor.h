@@ -3,10 +3,12 @@
 // with K = exp(a/T - b) in 1/kPa). The acids are found by their CAS text;
 // every other compound behaves as ideal gas. Meant for the vapour of an
 // aggregate package whose liquid comes from an activity model.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "models/idealgas/TovIdealGasZFactor.h"
+#include "properties/framework/CompositionRestorer.h"
 #include "properties/framework/TOVProperty.h"
 
 namespace tov {
@@ -87,6 +89,13 @@ public:
 
 protected:
     void SizeWork();
+    // The shared loop: at the real composition before(n) runs; then, for
+    // each compound i, the package is put at the unit composition of i and
+    // out[i] = entry(i). The composition is restored however the loop ends,
+    // the partner evaluated once more at it and the result stamped with the
+    // restored state. The cached vector when nothing moved.
+    template <class Before, class Entry>
+    double* OverUnitCompositions(Before before, Entry entry);
 
     TOVProperty* partner_ = nullptr;  // not owned
     std::vector<double> unit_;
@@ -112,3 +121,28 @@ public:
     TovIdealGasDimerLnStdStateFug(TOVPropertyPackage* package, const std::string& name);
     double* CalculateVector() override;
 };
+
+template <class Before, class Entry>
+double* TovIdealGasDimerPureCompoundProperty::OverUnitCompositions(Before before, Entry entry)
+{
+    double* out = values_.get();
+    if (out == nullptr || partner_ == nullptr || !RefreshStateStamps()) return out;
+    const double* x = package_->GetComposition();
+    const int n = std::min({GetCompoundArrayLength(), package_->GetCompoundCount(), package_->GetStateArrayLength(),
+                            static_cast<int>(saved_.size()), partner_->GetCompoundArrayLength()});
+    if (x == nullptr || n <= 0) return out;
+    std::copy(x, x + n, saved_.begin());
+    {
+        tov::CompositionRestorer restore(*package_, saved_.data());
+        before(n);
+        for (int i = 0; i < n; ++i) {
+            std::fill(unit_.begin(), unit_.end(), 0.0);
+            unit_[static_cast<size_t>(i)] = 1.0;
+            package_->SetComposition(unit_.data());
+            out[i] = entry(i);
+        }
+    }
+    partner_->CalculateVector();
+    RefreshStateStamps();
+    return out;
+}

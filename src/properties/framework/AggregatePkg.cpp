@@ -47,9 +47,9 @@ public:
             try {
                 Dispatch(word);
             } catch (const std::exception& e) {
-                Fail("Error in '" + current_ + "': " + e.what());
+                Fail("Error in '" + words_.Current() + "': " + e.what());
             } catch (...) {
-                Fail("Error processing '" + current_ + "'");
+                Fail("Error processing '" + words_.Current() + "'");
             }
         }
     }
@@ -61,21 +61,8 @@ private:
         throw KYRException(message);
     }
 
-    std::string Next()
-    {
-        std::string word;
-        do {
-            word = reader_.NextWord();
-        } while (word.empty() && reader_.status != -1);
-        if (!word.empty()) current_ = word;
-        return word;
-    }
-
-    bool NextInSection(std::string& word, const char* endWord)
-    {
-        word = Next();
-        return !word.empty() && word != endWord;
-    }
+    std::string Next() { return words_.Next(); }
+    bool NextInSection(std::string& word, const char* endWord) { return words_.NextInSection(word, endWord); }
 
     std::string Tag(const std::string& value) const { return " & " + value + "(" + phase_ + ")"; }
 
@@ -190,7 +177,7 @@ private:
     TOVPropertyPackage& package_;
     const int row_;
     const std::string phase_;
-    std::string current_;
+    DefinitionWords words_{reader_};
 };
 
 }  // namespace

@@ -96,33 +96,17 @@ public:
                 if (debug_) Debug("input = " + word);
                 ended = Dispatch(word);
             } catch (const std::exception& e) {
-                Fail("Error in '" + current_ + "': " + e.what());
+                Fail("Error in '" + words_.Current() + "': " + e.what());
             } catch (...) {
-                Fail("Error processing '" + current_ + "'");
+                Fail("Error processing '" + words_.Current() + "'");
             }
         }
         if (debug_) Debug("Normal exit TOVReadPropertyPackage");
     }
 
 private:
-    // Next word; blank runs before the end give no word, so "" means the
-    // text has ended.
-    std::string Next()
-    {
-        std::string word;
-        do {
-            word = reader_.NextWord();
-        } while (word.empty() && reader_.status != -1);
-        if (!word.empty()) current_ = word;
-        return word;
-    }
-
-    // Next word of a section; false at its end word or at the end of the text.
-    bool NextInSection(std::string& word, const char* endWord)
-    {
-        word = Next();
-        return !word.empty() && word != endWord;
-    }
+    std::string Next() { return words_.Next(); }
+    bool NextInSection(std::string& word, const char* endWord) { return words_.NextInSection(word, endWord); }
 
     // True for "END".
     bool Dispatch(const std::string& word)
@@ -301,11 +285,27 @@ private:
     WordReader& reader_;
     const int depth_;
     const bool debug_;
-    std::string current_;
+    DefinitionWords words_{reader_};
     TOVProperty* currentProperty_ = nullptr;  // not owned
 };
 
 }  // namespace
+
+std::string DefinitionWords::Next()
+{
+    std::string word;
+    do {
+        word = reader_.NextWord();
+    } while (word.empty() && reader_.status != -1);
+    if (!word.empty()) current_ = word;
+    return word;
+}
+
+bool DefinitionWords::NextInSection(std::string& word, const char* endWord)
+{
+    word = Next();
+    return !word.empty() && word != endWord;
+}
 
 std::string DefinitionTextNotAvailableMessage(const PropPkgDesc& entry)
 {

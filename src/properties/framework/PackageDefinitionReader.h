@@ -12,6 +12,7 @@
 class PropPkgDesc;
 class TOVPropertyPackage;
 class TOVPureComponentEstimator;
+class WordReader;
 
 // Nesting limit of Include: an include chain deeper than this (a text that
 // includes itself, say) is a read error, not an endless recursion.
@@ -24,6 +25,23 @@ inline constexpr int kMaxIncludeDepth = 8;
 // file - " + reason); an unregistered name or id throws "Unknown prop pkg: "
 // + name + " " + id, and an entry whose text does not exist yet says so.
 void SetupPropertyPackage(TOVPropertyPackage& package, const std::string& name, int id);
+
+// The words of a definition text as its readers take them: blank runs give
+// no word, so "" means the text has ended; the last word read names the
+// keyword in error messages.
+class DefinitionWords {
+public:
+    explicit DefinitionWords(WordReader& reader) : reader_(reader) {}
+    std::string Next();
+    // Next word of a section; false at its end word or at the end of the text.
+    bool NextInSection(std::string& word, const char* endWord);
+    const std::string& Current() const { return current_; }
+    WordReader& Reader() { return reader_; }
+
+private:
+    WordReader& reader_;
+    std::string current_;
+};
 
 // "Definition text of package <name> is not available": the refusal of an
 // entry whose text has not been composed.

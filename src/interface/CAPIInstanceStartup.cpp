@@ -14,7 +14,6 @@
 #include "interface/MethodFrame.h"
 #include "interface/ThermoCGlobals.h"
 #include "platform/PathUtils.h"
-#include "properties/framework/ContainerProperty.h"
 #include "properties/framework/ExtensionLibraries.h"
 #include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -142,8 +141,6 @@ long CAPIInstance::TovInitializePkg(std::string& message)
             result = TOV_E_FAIL;
         } else {
             initialized = true;
-            // Extension properties built while a package reads its text take its handle.
-            SetPackageHandleSource(&tov::GetPendingPackageHandle);
             if (LoadExtensionLibraries() < 0)
                 FrameLog("Not all extension property packages could be loaded", kLogWarn);
             LoadFlashTypeTables(DataPath("key", "txt"));

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flash/FlashSettings.h"
 #include "foundation/Constants.h"
+#include "foundation/KYRException.h"
 #include "foundation/numerics/SafeMath.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/KYRException.h"
+#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(TovGasificationLnFugacityCoefficient, TOVProperty, TOVPropertyPackage, 0, 0);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/KYRException.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/KYRException.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 

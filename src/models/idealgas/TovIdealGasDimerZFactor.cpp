@@ -5,8 +5,8 @@
 
 #include "foundation/BoundedExp.h"
 #include "foundation/Constants.h"
+#include "foundation/KYRException.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/KYRException.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(TovIdealGasDimerZFactor, TOVProperty, TOVPropertyPackage, 0, 0);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/CLocale.h"
+#include "foundation/KYRException.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/KYRException.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(TovIdealGasNASAProps, TOVProperty, TOVPropertyPackage, 0, 0);

@@ -11,16 +11,16 @@
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVVariables.h"
 #include "foundation/CLocale.h"
+#include "foundation/KYRException.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/KYRException.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/PackageDefinitionReader.h"
 #include "properties/framework/PropPkgDescRegistry.h"
+#include "properties/framework/ReactorSection.h"
 #include "properties/framework/TOVInteractionMatrix.h"
-#include "reactions/ReactorSection.h"
 
 TOV_REGISTER_CLASS(AggregateProperty, TOVProperty, TOVPropertyPackage, 0, 0);
 

@@ -3,21 +3,19 @@
 #include <algorithm>
 
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
 
 constexpr double kMissing = -12321.0;
-PackageHandleSource gHandleSource = nullptr;
 
 bool NoResult(int status) { return status == 1 || status < 0; }
 
 }  // namespace
 
-void SetPackageHandleSource(PackageHandleSource source) { gHandleSource = source; }
-
 ContainerProperty::ContainerProperty(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name), packageHandle_(gHandleSource != nullptr ? gHandleSource() : -1)
+    : TOVProperty(package, name), packageHandle_(tov::GetPendingPackageHandle())
 {
     CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindByName(name);
     if (factory != nullptr)

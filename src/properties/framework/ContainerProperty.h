@@ -7,16 +7,11 @@
 #include "properties/framework/TOVProperty.h"
 #include "tovpkg_extension.h"
 
-// Where a container property takes its package handle from: the handle the
-// package being built will receive. The interface installs it; without one
-// the handle is -1.
-using PackageHandleSource = long (*)();
-void SetPackageHandleSource(PackageHandleSource source);
-
 class ContainerProperty : public TOVProperty, public IKyrPropertyContainer {
 public:
-    // Takes the pending package handle and asks the factory of this name for
-    // the extension object (none when the factory gives none).
+    // Takes the handle of the package being built (tov::GetPendingPackageHandle)
+    // and asks the factory of this name for the extension object (none when
+    // the factory gives none).
     ContainerProperty(TOVPropertyPackage* package, const std::string& name);
     // Releases the extension object.
     ~ContainerProperty() override;

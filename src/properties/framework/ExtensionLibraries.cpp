@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "foundation/Logger.h"
+#include "foundation/PkgPreferences.h"
 #include "platform/DynamicLibrary.h"
 #include "properties/framework/ContainerProperty.h"
-#include "properties/framework/PkgPreferences.h"
 #include "properties/framework/PropPkgDescRegistry.h"
 #include "tovpkg.h"
 #include "tovpkg_extension.h"

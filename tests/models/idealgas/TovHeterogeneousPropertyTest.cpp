@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "IdealGasTestSupport.h"
+#include "foundation/KYRException.h"
 #include "models/idealgas/TovIdealGasZFactor.h"
-#include "properties/framework/KYRException.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {

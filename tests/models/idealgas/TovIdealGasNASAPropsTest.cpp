@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "IdealGasTestSupport.h"
-#include "properties/framework/KYRException.h"
+#include "foundation/KYRException.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {

@@ -6,10 +6,11 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/PkgPreferences.h"
 #include "platform/DynamicLibrary.h"
 #include "properties/framework/ContainerProperty.h"
+#include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/ObjPropVar.h"
-#include "properties/framework/PkgPreferences.h"
 #include "properties/framework/PropPkgDescRegistry.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "support/TempFolder.h"
@@ -160,9 +161,9 @@ TEST_F(ContainerPropertyTest, PropertyReleasesItsExtensionObject)
 
 TEST_F(ContainerPropertyTest, HandleIsThatOfThePackageBeingBuilt)
 {
-    SetPackageHandleSource([] { return 4L; });
+    tov::SetPendingPackageHandle(4);
     ContainerProperty* built = dynamic_cast<ContainerProperty*>(package.CreatePropertyObject("TovTestExtnDensity"));
-    SetPackageHandleSource(nullptr);
+    tov::SetPendingPackageHandle(-1);
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->GetPackageHandle(), 4);
     delete built;

@@ -81,8 +81,14 @@ TOVPKG_API void TovAddPkgFromId(const long* id, long* handle, long* code);
 /* The handle keeps its number; a handle never issued gives the code -1. */
 TOVPKG_API void TovReplacePkgFromName(const char* name, const long* handle, long* code);
 TOVPKG_API void TovReplacePkgFromId(const long* id, const long* handle, long* code);
-/* Aggregate packages are not available in this version: these fail with
- * E_FAIL. TovAddAggregatePkgFromName2 accepts its arguments and does nothing. */
+/* Aggregate packages: one registered package per phase group (0 vapour,
+ * 1 liquid, 2 heavy liquid, 3 aqueous, 4 solid, 5 stable, 6 undefined). By
+ * name: blank-separated items, one per group (a double-quoted item may hold
+ * blanks), each of up to 10 names joined by "&" or "+"; the first name of
+ * group 1 is the package's own definition. By id: one id per group in order
+ * (0 or below leaves a group empty); *count must lie within 0 to 70, else
+ * E_INVALIDARG. TovAddAggregatePkgFromName2 accepts its arguments and does
+ * nothing. */
 TOVPKG_API void TovAddAggregatePkgFromName(const char* names, long* handle, long* code);
 TOVPKG_API void TovReplaceAggregatePkgFromName(const char* names, const long* handle, long* code);
 TOVPKG_API void TovAddAggregatePkgFromId(const long* ids, long* handle, const long* count, long* code);

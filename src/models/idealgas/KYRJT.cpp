@@ -1,6 +1,6 @@
 #include "models/idealgas/KYRJT.h"
 
-#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "foundation/SafeDivide.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/SafeDivide.h"
 #include "models/idealgas/TovIdealGasPolyProps.h"
-#include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"

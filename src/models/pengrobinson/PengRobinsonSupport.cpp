@@ -6,14 +6,6 @@
 
 namespace tov {
 
-double SafeDivide(double a, double b)
-{
-    static const double kTiny = std::exp(-150.0);
-    static const double kHuge = std::exp(150.0);
-    if (std::fabs(b) > kTiny) return a / b;
-    return b < 0.0 ? -a * kHuge : a * kHuge;
-}
-
 bool IsAromaticFamily(const std::string& code)
 {
     if (code.empty()) return false;

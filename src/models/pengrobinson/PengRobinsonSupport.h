@@ -3,12 +3,10 @@
 #include <string>
 
 // SmoothClamp and the process-wide ln phi clamp pair.
+#include "foundation/SafeDivide.h"
 #include "properties/framework/FlashProcessOptions.h"
 
 namespace tov {
-
-// a / b, or a * exp(150) (negated for b < 0) when |b| <= exp(-150).
-double SafeDivide(double a, double b);
 
 // Family tests by two-letter code; false for an empty code.
 bool IsAromaticFamily(const std::string& code);

@@ -1,0 +1,432 @@
+#include "flash/FlashTB2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flash/FlashCatalogue.h"
+#include "flash/FlashPkgAccess.h"
+#include "flash/FlashSettings.h"
+#include "foundation/CLocale.h"
+#include "foundation/Logger.h"
+#include "foundation/SafeDivide.h"
+
+namespace {
+
+std::string Num(double v) { return tov::FormatDefaultDouble(v); }
+
+// Table A then table B, each row-major by previous type (0 .. 4) and current type (0 .. 3).
+constexpr int kActions[40] = {
+    0, 3, 0, 3, 3, 1, 3, 1, 0, 3, 0, 3, 3, 1, 3, 1, 0, 1, 0, 1,
+    2, 3, 2, 3, 3, 0, 3, 0, 2, 3, 2, 3, 3, 0, 3, 0, 2, 0, 2, 0,
+};
+
+void Normalise(double* v, int n)
+{
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += v[i];
+    if (sum > 0.0)
+        for (int i = 0; i < n; ++i) v[i] /= sum;
+}
+
+}  // namespace
+
+double EstimateBubbleTemperature(FlashPkgAccess* access, const FlashSettings& settings, int n, double P,
+                                 const double* z)
+{
+    constexpr double kStart = 300.0;
+    double T = kStart;
+    if (access == nullptr || z == nullptr || !(P > 0.0)) return T;
+    const double lnP = std::log(P);
+    double Tprev = 0.0;
+    double lnfPrev = 0.0;
+    int boundEvents = 0;
+    for (int round = 0; round < 20; ++round) {
+        double f = 0.0;
+        for (int i = 0; i < n; ++i)
+            if (z[i] > settings.compositionTolerance) f += z[i] * access->VapourPressure(i, T);
+        if (std::fabs(f - P) < 1.0) return T;
+        if (!(f > 0.0)) return T;
+        const double lnf = std::log(f);
+        double next = T - 10.0;
+        if (round > 0) next = 1.0 / (1.0 / T - SafeDivide((lnf - lnP) * (1.0 / T - 1.0 / Tprev), lnf - lnfPrev));
+        if (!(std::fabs(next - T) <= 50.0)) next = next > T ? T + 50.0 : T - 50.0;
+        if (next < settings.realA || next > settings.realB) {
+            if (++boundEvents > 1) return kStart;
+            next = next < settings.realA ? settings.realA : settings.realB;
+        }
+        Tprev = T;
+        lnfPrev = lnf;
+        T = next;
+    }
+    return T;
+}
+
+int SaturationStepAction(int previousType, int currentType, bool tableB, bool shiftFirstRow)
+{
+    if (previousType < 0 || previousType > 4 || currentType < 0 || currentType > 3) return 0;
+    int index = (tableB ? 20 : 0) + 4 * previousType + currentType;
+    if (tableB && shiftFirstRow && previousType == 0) index += 2;
+    return kActions[index];
+}
+
+FlashTB2::FlashTB2(const FlashCreationContext* context, const std::string& name)
+    : BasicFlashObject(context, name),
+      prev_(std::make_unique<SaturationPoint>(1)),
+      cur_(std::make_unique<SaturationPoint>(1))
+{
+    EnsureStabilityTest();
+    CreateStabTestSpec();
+}
+
+FlashTB2::~FlashTB2() = default;
+
+int FlashTB2::Prepare(FlashPkgAccess* access)
+{
+    const int result = BasicFlashObject::Prepare(access);
+    if (result == 1) {
+        prev_->Resize(std::max(n_, 1));
+        cur_->Resize(std::max(n_, 1));
+    }
+    return result;
+}
+
+bool FlashTB2::Present(int i) const
+{
+    const double* c = flashComposition_ != nullptr ? flashComposition_ : z_;
+    return c[i] > settings_->compositionTolerance;
+}
+
+void FlashTB2::BindFluid(FlashFluid& fluid)
+{
+    fluid_ = &fluid;
+    feed_ = fluid.Phase(FlashFluid::kFeed);
+    vapour_ = fluid.Phase(FlashFluid::kVapour);
+    liquid_ = fluid.Phase(FlashFluid::kFirstLiquid);
+    z_ = feed_->CompositionData();
+    y_ = vapour_->CompositionData();
+    x_ = liquid_->CompositionData();
+    if (flashComposition_ == nullptr) flashComposition_ = z_;
+}
+
+int FlashTB2::Flash(FlashFluid& fluid, int initFlag)
+{
+    RecordSpecs(fluid);
+    int code = CheckFluid(fluid, 0, 1, 1, 0);
+    if (code == kFlashOk) {
+        const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+        const FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
+        if (pkgAccess_ == nullptr || n_ < 1 || vapour == nullptr || liquid == nullptr || vapour->K() == nullptr ||
+            liquid->K() == nullptr || vapour->CompoundCount() != n_ || liquid->CompoundCount() != n_ ||
+            fluid.Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+            code = kFlashInconsistent;
+    }
+    if (code != kFlashOk) {
+        returnCode_ = code;
+        return code;
+    }
+    BindFluid(fluid);
+    Prelude(initFlag);
+    code = Solve(initFlag);
+    if ((code >= 0 || code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit) &&
+        IsTrivialSolution(fluid) == 1) {
+        code = kFlashTrivialSolution;
+        if (SearchLiquidRegion() == 1) {
+            code = Solve(0);
+            if (FlashReturnCodeSeverity(code) != 1 && IsTrivialSolution(fluid) == 1) code = kFlashTrivialSolution;
+        }
+    }
+    returnCode_ = code;
+    return code;
+}
+
+void FlashTB2::CopyFeedToLiquid() { std::copy_n(z_, n_, x_); }
+
+void FlashTB2::Prelude(int initFlag)
+{
+    if (debug_) Logger::Write("Entering Prelude", logger_, kLogDebug);
+    FlashFluid& fluid = *fluid_;
+    fluid.myEqmVLPhases = 2;
+    fluid.ResetAllCachedValues();
+    fluid.myRefPhase = FlashFluid::kFirstLiquid;
+    P_ = feed_->Pressure();
+    vapour_->SetPhaseType(FlashPhase::kTypeVapour);
+    vapour_->SetFraction(0.0);
+    vapour_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+    vapour_->SetPressure(P_);
+    liquid_->SetPhaseType(FlashPhase::kTypeLiquid);
+    liquid_->SetFraction(1.0);
+    liquid_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+    liquid_->SetPressure(P_);
+    CopyFeedToLiquid();
+    if (initFlag != 0) {
+        T_ = feed_->Temperature();
+        for (int i = 0; i < n_; ++i)
+            if (!Present(i)) y_[i] = 0.0;
+    } else {
+        T_ = EstimateBubbleTemperature(pkgAccess_, *settings_, n_, P_, z_);
+        InitKFromWilson(0, nullptr, P_, T_, *liquid_, *vapour_);
+        const double* K = vapour_->K();
+        for (int i = 0; i < n_; ++i) y_[i] = Present(i) ? K[i] * z_[i] : 0.0;
+    }
+    Normalise(y_, n_);
+}
+
+bool FlashTB2::EvaluatePoint(double& S, double& D)
+{
+    SaturationPoint& p = *cur_;
+    double* dV = TakeScratchVector();
+    double* dL = TakeScratchVector();
+    bool ok = dV != nullptr && dL != nullptr;
+    const double* lnV = ok ? pkgAccess_->CalcLnFugCoefWithDT(FlashPhase::kTypeVapour, y_, vapour_->Configuration(),
+                                                             vapour_->ResultCache(), P_, T_, dV)
+                           : nullptr;
+    if (lnV != nullptr) std::copy_n(lnV, n_, p.Row(kLnPhiV));
+    const double* lnL = lnV != nullptr ? pkgAccess_->CalcLnFugCoefWithDT(FlashPhase::kTypeLiquid, x_,
+                                                                         liquid_->Configuration(),
+                                                                         liquid_->ResultCache(), P_, T_, dL)
+                                       : nullptr;
+    ok = lnL != nullptr;
+    if (ok) std::copy_n(lnL, n_, p.Row(kLnPhiL));
+    S = 0.0;
+    D = 0.0;
+    double* K = p.Row(kK);
+    double* dlnK = p.Row(kDlnK);
+    for (int i = 0; ok && i < n_; ++i) {
+        p.Row(kZ)[i] = z_[i];
+        if (Present(i)) {
+            K[i] = ClampedExp(p.Row(kLnPhiL)[i] - p.Row(kLnPhiV)[i]);
+            dlnK[i] = dL[i] - dV[i];
+            S += K[i] * x_[i];
+            D += K[i] * x_[i] * dlnK[i];
+        } else {
+            K[i] = 1.0;
+            dlnK[i] = 0.0;
+        }
+    }
+    ReturnScratchVectors((dV != nullptr) + (dL != nullptr));
+    return ok;
+}
+
+int FlashTB2::ChooseAction() const
+{
+    const int action = SaturationStepAction(prev_->type, cur_->type, settings_->integerA != 0, true);
+    if (debug_)
+        Logger::Write("Prev point type = " + std::to_string(prev_->type) + ", Current point type = " +
+                          std::to_string(cur_->type) + ", Resulting action = " + std::to_string(action),
+                      logger_, kLogDebug);
+    return action;
+}
+
+int FlashTB2::Solve(int initFlag)
+{
+    int code = kFlashOk;
+    returnCode_ = code;
+    T0_ = T_;
+    if (debug_) {
+        Logger::Write("FlashTB2 - P =" + Num(P_) + ", T = " + Num(T_) +
+                          (initFlag == 1 ? ", Init from User K-value" : ", Init from internal Wilson's equation"),
+                      logger_, kLogDebug);
+        LogFluidState("Initial Condition", initFlag, *fluid_);
+    }
+    cur_->type = SaturationPoint::kNoPrevious;
+    cur_->temperature = T_;
+    int boundHits = 0;
+    bool backtracked = false;
+    int F = 0;
+    const bool single = IsSingleCompound(*feed_) == 1;
+    const int limit = settings_->iterationLimit;
+    int iter = 0;
+    for (; iter < limit; ++iter) {
+        if (iter < 3 || !backtracked) {
+            std::swap(prev_, cur_);
+        } else if (BackTrack() < 0.01) {
+            code = kFlashFailed;
+            break;
+        }
+        cur_->temperature = T_;
+        double S = 0.0;
+        double D = 0.0;
+        if (!EvaluatePoint(S, D)) {
+            code = kFlashFailed;
+            break;
+        }
+        const double g = -T_ * T_ * D / S;
+        if (debug_)
+            Logger::Write("\niter " + std::to_string(iter) + ", (sumy-1)= " + Num(S - 1.0) + ", T=" + Num(T_) +
+                              ", d(sumy)/dT=" + Num(D),
+                          logger_, kLogDebug);
+        if (std::fabs(g) <= 1e-20) {
+            code = kFlashTrivialSolution;
+            break;
+        }
+        double dT = 1.0 / (1.0 / T_ - std::log(S) / g) - T_;
+        cur_->type = SaturationPointType(S, D);
+        if (!single && iter > 0) F = 1;
+        const int action = ChooseAction();
+        backtracked = false;
+        if (action == 3) {
+            F = 0;
+            int allSigns = 0;
+            UpdateK(0, allSigns);
+            backtracked = true;
+            continue;
+        }
+        if (action == 1) dT = std::min(-std::fabs(dT), -1.0);
+        if (action == 2) dT = std::max(std::fabs(dT), 1.0);
+        if (std::fabs(dT) > kMaxStep) dT = dT > 0.0 ? kMaxStep : -kMaxStep;
+        T_ += dT;
+        if (T_ < settings_->realA || T_ > settings_->realB) {
+            T_ = T_ < settings_->realA ? settings_->realA : settings_->realB;
+            if (++boundHits > 1) {
+                code = kFlashOutOfBounds;
+                break;
+            }
+        }
+        int allSigns = 0;
+        const double residual = UpdateK(F, allSigns);
+        if (debug_)
+            Logger::Write("dt =" + Num(dT) + ", updated T, K =" + Num(T_) + ", (sumy-1) =" + Num(S - 1.0) +
+                              ", residual =" + Num(residual),
+                          logger_, kLogDebug);
+        if (std::fabs(S - 1.0) < 1e-8 && residual < settings_->secondTolerance) break;
+    }
+    if (code >= 0 && iter >= limit) code = kFlashIterationLimit;
+    returnCode_ = code;
+    StoreResult();
+    return returnCode_;
+}
+
+double FlashTB2::UpdateK(int checkSigns, int& allSignsChanged)
+{
+    allSignsChanged = 0;
+    SaturationPoint& p = *cur_;
+    const double Te = p.temperature;
+    const double f = Te * (T_ - Te) / T_;
+    const double e = FlashOptions().clampStart;
+    const double c = FlashOptions().clampLimit;
+    double residual = 0.0;
+    int counted = 0;
+    double* K = p.Row(kK);
+    const double* Kprev = prev_->Row(kK);
+    for (int i = 0; i < n_; ++i) {
+        if (Present(i)) {
+            const double d = p.Row(kDlnK)[i] * f;
+            residual += d * d;
+            const double k = ClampedBoundedExp(p.Row(kLnPhiL)[i] - p.Row(kLnPhiV)[i] + d, e, c);
+            if (checkSigns == 1 && (Kprev[i] - 1.0) * (k - 1.0) > 0.0) ++counted;
+            K[i] = k;
+            y_[i] = k * x_[i];
+        } else {
+            K[i] = 1.0;
+            y_[i] = 0.0;
+        }
+    }
+    Normalise(y_, n_);
+    if (debug_) {
+        LogVector("upd.k", n_, K, logger_, kLogDebug);
+        LogVector("upd.Y", n_, y_, logger_, kLogDebug);
+    }
+    if (checkSigns == 1 && counted == 0) {
+        allSignsChanged = 1;
+        if (debug_) Logger::Write("Warning:  All ln(K) changes sign.", logger_, kLogDebug);
+    }
+    return residual;
+}
+
+double FlashTB2::BackTrack()
+{
+    const double r = std::fabs(prev_->temperature - cur_->temperature);
+    T_ = (prev_->temperature + cur_->temperature) / 2.0;
+    double* K = cur_->Row(kK);
+    const double* Kprev = prev_->Row(kK);
+    for (int i = 0; i < n_; ++i) {
+        if (Present(i)) {
+            K[i] = std::sqrt(Kprev[i] * K[i]);
+            y_[i] = K[i] * x_[i];
+        } else {
+            y_[i] = 0.0;
+        }
+    }
+    Normalise(y_, n_);
+    if (debug_) Logger::Write("backTrack.T(k) = " + Num(T_), logger_, kLogDebug);
+    return r;
+}
+
+int FlashTB2::SearchLiquidRegion()
+{
+    const double lo = settings_->realA;
+    const double hi = settings_->realB;
+    const double bound = T0_ < T_ ? lo : hi;
+    const double step = std::clamp(std::fabs(bound - T0_) / 10.0, 10.0, 100.0) * (bound < T0_ ? -1.0 : 1.0);
+    const double saved = T_;
+    T_ = T0_;
+    if (debug_)
+        Logger::Write("Start liquid region search, t1 =" + Num(T0_) + ", t2 =" + Num(bound) + ", delT =" + Num(step),
+                      logger_, kLogDebug);
+    for (int j = 0; j < 10; ++j) {
+        T_ += step;
+        if (T_ <= lo || T_ >= hi) break;
+        feed_->SetTemperature(T_);
+        int method = 0;
+        if (pkgAccess_->IdentifyPhase(*feed_, FlashPhase::kTypeLiquid, method) != FlashPkgAccess::kIdentifiedLiquid)
+            continue;
+        if (debug_)
+            Logger::Write("Feed becomes liquid like after " + std::to_string(j) + " steps, T =" + Num(T_) +
+                              ", Try again",
+                          logger_, kLogDebug);
+        double s = T_;
+        const double step2 = std::clamp((hi - T_) / 10.0, 10.0, 100.0);
+        for (int round = 0; round < 10; ++round) {
+            InitKFromWilson(1, nullptr, P_, s, *liquid_, *vapour_);
+            const double* K = vapour_->K();
+            for (int i = 0; i < n_; ++i) y_[i] = K[i] * x_[i];
+            Normalise(y_, n_);
+            vapour_->SetTemperature(s);
+            if (pkgAccess_->IdentifyPhase(*vapour_, FlashPhase::kTypeVapour, method) ==
+                FlashPkgAccess::kIdentifiedVapour) {
+                if (debug_)
+                    Logger::Write("Vapour phase becomes vapour like after " + std::to_string(round) +
+                                      " steps, T =" + Num(s) + " , Try again",
+                                  logger_, kLogDebug);
+                return 1;
+            }
+            s += step2;
+            if (s <= lo || s >= hi) return 1;
+        }
+        return 1;
+    }
+    T_ = saved;
+    for (FlashPhase* phase : {feed_, vapour_, liquid_}) phase->SetTemperature(T_);
+    if (debug_)
+        Logger::Write("Attempt to reinitialize value failed restoring original value of t = " + Num(saved), logger_,
+                      kLogDebug);
+    return 0;
+}
+
+void FlashTB2::StoreResult()
+{
+    FlashFluid& fluid = *fluid_;
+    for (int slot = 0; slot < fluid.PhaseCount(); ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr) continue;
+        if (slot == FlashFluid::kFeed || slot == FlashFluid::kVapour || slot == FlashFluid::kFirstLiquid) {
+            phase->SetPresentFlag(1);
+            phase->SetTemperature(T_);
+            phase->SetPresenceState(FlashPhase::kPresent);
+        } else {
+            phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+            phase->SetFraction(0.0);
+            phase->SetTemperature(T_);
+            phase->SetPresentFlag(0);
+            phase->SetPressure(P_);
+            if (phase->CompoundCount() == n_) std::copy_n(x_, n_, phase->CompositionData());
+        }
+    }
+    if (settings_->myCheckStability == 1 && returnCode_ >= 0) {
+        int replace = 0;
+        IsStableFluid(fluid, replace);
+    }
+    if (double* K = vapour_->K()) std::copy_n(cur_->Row(kK), n_, K);
+}
+
+TOV_REGISTER_FLASH_CLASS(FlashTB2, FlashTB2::kClassId);

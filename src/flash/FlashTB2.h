@@ -1,0 +1,92 @@
+#pragma once
+// Two-phase bubble-temperature flash: at the feed's pressure, the
+// temperature at which the feed liquid forms its first bubble. Newton steps
+// in 1/T on ln of the incipient vapour's summed mole fractions, K-values
+// extrapolated linearly in 1/T between fugacity evaluations, a table that
+// turns the kinds of the last two points into a step action, and a search
+// for the liquid-like region when the plain iteration falls onto the
+// trivial solution. The dew-temperature flash (FlashTD2.h) shares the scheme.
+#include <memory>
+#include <string>
+
+#include "flash/BasicFlashObject.h"
+
+class FlashPkgAccess;
+class FlashSettings;
+
+// The Raoult-law bubble temperature (K) of composition z at P (kPa): a secant
+// in (1/T, ln sum z Psat) from 300 K, steps at most 50 K, kept within the
+// settings' temperature bounds (300 K after a second bound event).
+double EstimateBubbleTemperature(FlashPkgAccess* access, const FlashSettings& settings, int n, double P,
+                                 const double* z);
+
+// A point of the saturation iteration: per-compound arrays in the state
+// point's rows, its temperature, and its kind.
+struct SaturationPoint : FlashStatePoint {
+    static constexpr int kNoPrevious = 4;
+    explicit SaturationPoint(int n = 1) : FlashStatePoint(n) {}
+    double* Row(int r) { return Composition(r); }
+    const double* Row(int r) const { return Composition(r); }
+    int type = kNoPrevious;
+};
+
+// Action of the step table for the previous and current point types: 0
+// Newton step, 1 at least 1 K down, 2 at least 1 K up, 3 backtrack.
+// tableB picks the second table; shiftFirstRow reads a previous type 0 two
+// entries further on (the bubble flash's use of the second table).
+int SaturationStepAction(int previousType, int currentType, bool tableB, bool shiftFirstRow);
+
+// The type of a point: 2 when S <= 1, plus 1 when dS/dT < 0.
+inline int SaturationPointType(double S, double D) { return (S <= 1.0 ? 2 : 0) + (D < 0.0 ? 1 : 0); }
+
+class FlashTB2 : public BasicFlashObject {
+public:
+    static constexpr int32_t kClassId = 30035;
+    static constexpr double kMaxStep = 50.0;
+    // Rows of a point: 0 d ln K/dT, 1 ln phi liquid, 2 ln phi vapour, 3 K, 4 z.
+    enum Row { kDlnK = 0, kLnPhiL = 1, kLnPhiV = 2, kK = 3, kZ = 4 };
+
+    FlashTB2(const FlashCreationContext* context, const std::string& name);
+    ~FlashTB2() override;
+
+    int Prepare(FlashPkgAccess* access) override;
+    int Flash(FlashFluid& fluid, int initFlag) override;
+    int32_t GetClassId() override { return kClassId; }
+
+    virtual int Solve(int initFlag);
+    virtual void Prelude(int initFlag);
+    virtual int SearchLiquidRegion();
+    virtual double BackTrack();
+    virtual void CopyFeedToLiquid();
+    virtual double UpdateK(int checkSigns, int& allSignsChanged);
+    int ChooseAction() const;
+    void StoreResult();
+
+    double Temperature() const { return T_; }
+    void SetTemperature(double t) { T_ = t; }
+    double StartTemperature() const { return T0_; }
+    SaturationPoint& Previous() { return *prev_; }
+    SaturationPoint& Current() { return *cur_; }
+    // Binds the phases of a run without the fluid check (tests drive the steps).
+    void BindFluid(FlashFluid& fluid);
+
+protected:
+    bool Present(int i) const;
+    // ln phi and d ln phi/dT of both phases at T into the current point.
+    // Returns false when the package gives no ln phi. Virtual so that tests
+    // can drive the iteration with model K-values.
+    virtual bool EvaluatePoint(double& S, double& D);
+
+    std::unique_ptr<SaturationPoint> prev_;
+    std::unique_ptr<SaturationPoint> cur_;
+    double T_ = 0.0;
+    double P_ = 0.0;
+    double T0_ = 0.0;
+    FlashFluid* fluid_ = nullptr;
+    FlashPhase* feed_ = nullptr;
+    FlashPhase* vapour_ = nullptr;
+    FlashPhase* liquid_ = nullptr;
+    double* z_ = nullptr;
+    double* y_ = nullptr;
+    double* x_ = nullptr;
+};

@@ -50,13 +50,18 @@ double EvaluateSafely(FlashPkgAccess* access, const FlashPhase& phase, double P,
 }  // namespace
 
 BisectionPHn::BisectionPHn(const FlashCreationContext* context, const std::string& name)
+    : BisectionPHn(context, name, true)
+{
+}
+
+BisectionPHn::BisectionPHn(const FlashCreationContext* context, const std::string& name, bool withBackup)
     : BasicFlashObject(context, name),
       low_(std::make_unique<FlashStatePoint>(1)),
       high_(std::make_unique<FlashStatePoint>(1)),
       guess_(std::make_unique<FlashStatePoint>(1))
 {
     if (NameInAncestors(GetOwnName()) == 0) {
-        CreateHelperFlash(kBackupIndex, kBackupRequest);
+        if (withBackup) CreateHelperFlash(kBackupIndex, kBackupRequest);
         ptHelper_ = CreateHelperFlash(kPTHelperIndex, kPTKind);
     }
 }

@@ -63,6 +63,8 @@ public:
     void StoreBracketPoint(FlashStatePoint& point, double T, double H, double Cp);
 
 protected:
+    // withBackup false: no backup flash (the temperature-enthalpy twin).
+    BisectionPHn(const FlashCreationContext* context, const std::string& name, bool withBackup);
     // Runs the backup flash on the fluid with initialization flags 1.
     int RunBackup(FlashFluid& fluid);
 

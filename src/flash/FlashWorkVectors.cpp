@@ -35,3 +35,17 @@ void ReturnFlashWorkRows(FlashWorkVectors& flash, int count)
     if (pool.rows == nullptr || count <= 0) return;
     pool.cursor = std::max(kFixedRows, pool.cursor - count);
 }
+
+FlashWorkRow::~FlashWorkRow() { FreeDoubleMatrix(matrix); }
+
+void AllocFlashWorkRow(int n, FlashWorkRow& work)
+{
+    FreeDoubleMatrix(work.matrix);
+    work.row = nullptr;
+    work.bytes = 0;
+    if (n <= 0) return;
+    AllocDoubleMatrix(work.matrix, 1, n);
+    work.row = work.matrix.rows[0];
+    std::fill(work.row, work.row + n, 0.0);
+    work.bytes = static_cast<long long>(n) * static_cast<long long>(sizeof(double));
+}

@@ -31,3 +31,18 @@ void SetupFlashWorkVectors(FlashWorkVectors& flash, int n);
 double* TakeFlashWorkRow(FlashWorkVectors& flash);
 // Gives back the last count rows taken (never below the two fixed rows).
 void ReturnFlashWorkRows(FlashWorkVectors& flash, int count);
+
+// A one-row work matrix of a flash and the byte length of its row.
+struct FlashWorkRow {
+    RowPointerMatrix matrix;
+    double* row = nullptr;
+    long long bytes = 0;
+
+    FlashWorkRow() = default;
+    ~FlashWorkRow();
+    FlashWorkRow(const FlashWorkRow&) = delete;
+    FlashWorkRow& operator=(const FlashWorkRow&) = delete;
+};
+
+// Frees the row; for n > 0 allocates a new one of n doubles (zeroed).
+void AllocFlashWorkRow(int n, FlashWorkRow& work);

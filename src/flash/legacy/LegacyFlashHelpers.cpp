@@ -54,3 +54,25 @@ int RestoreTraceCompounds(FlashFluid& fluid, const FlashFluid* saved, int phaseL
     }
     return restored;
 }
+
+void StoreBubbleSolutionPhases(FlashFluid& fluid, double T, const double* fractions, int capacity)
+{
+    if (FlashPhase* feed = fluid.Phase(FlashFluid::kFeed)) {
+        feed->SetTemperature(T);
+        feed->SetPresentFlag(1);
+    }
+    for (int slot = FlashFluid::kSolid; slot < fluid.PhaseCount(); ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr) continue;
+        phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+        const int j = slot - FlashFluid::kVapour;
+        if (j >= 0 && j < capacity) {
+            phase->SetFraction(fractions[j]);
+            phase->SetPresentFlag(1);
+            phase->SetTemperature(T);
+        } else {
+            phase->SetFraction(0.0);
+            phase->SetPresentFlag(0);
+        }
+    }
+}

@@ -17,3 +17,9 @@ void FixJacobianVariable(int columns, int k, double** rows, double* rhs, int row
 // the feed, else the saved slot's value. Returns the number of compounds
 // put back (0 without a matching copy).
 int RestoreTraceCompounds(FlashFluid& fluid, const FlashFluid* saved, int phaseLimit);
+
+// Writes a bubble solution into the fluid: the feed takes temperature T and
+// present flag 1; every slot from 1 on presence state 2; slots 2 .. 1 +
+// capacity take their fraction from fractions (phase order), present flag 1
+// and T; every other slot fraction 0 and present flag 0.
+void StoreBubbleSolutionPhases(FlashFluid& fluid, double T, const double* fractions, int capacity);

@@ -1,0 +1,425 @@
+#include "flash/FlashTD2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flash/FlashCatalogue.h"
+#include "flash/FlashPkgAccess.h"
+#include "flash/FlashSettings.h"
+#include "foundation/CLocale.h"
+#include "foundation/Logger.h"
+
+namespace {
+
+std::string Num(double v) { return tov::FormatDefaultDouble(v); }
+
+void Normalise(double* v, int n)
+{
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += v[i];
+    if (sum > 0.0)
+        for (int i = 0; i < n; ++i) v[i] /= sum;
+}
+
+const double kExpFloor = std::exp(-150.0);
+
+}  // namespace
+
+FlashTD2::FlashTD2(const FlashCreationContext* context, const std::string& name)
+    : BasicFlashObject(context, name),
+      prev_(std::make_unique<SaturationPoint>(1)),
+      cur_(std::make_unique<SaturationPoint>(1))
+{
+    EnsureStabilityTest();
+    CreateStabTestSpec();
+    CreateBackupFlash();
+}
+
+FlashTD2::~FlashTD2() = default;
+
+int FlashTD2::Prepare(FlashPkgAccess* access)
+{
+    if (access != nullptr) AllocFlashWorkRow(access->CompoundCount(), work_);
+    const int result = BasicFlashObject::Prepare(access);
+    if (result == 1) {
+        prev_->Resize(std::max(n_, 1));
+        cur_->Resize(std::max(n_, 1));
+    }
+    return result;
+}
+
+bool FlashTD2::Present(int i) const
+{
+    const double* c = flashComposition_ != nullptr ? flashComposition_ : z_;
+    return c[i] > settings_->compositionTolerance;
+}
+
+void FlashTD2::BindFluid(FlashFluid& fluid)
+{
+    fluid_ = &fluid;
+    feed_ = fluid.Phase(FlashFluid::kFeed);
+    vapour_ = fluid.Phase(FlashFluid::kVapour);
+    liquid_ = fluid.Phase(FlashFluid::kFirstLiquid);
+    z_ = feed_->CompositionData();
+    y_ = vapour_->CompositionData();
+    x_ = liquid_->CompositionData();
+    if (flashComposition_ == nullptr) flashComposition_ = z_;
+}
+
+int FlashTD2::Flash(FlashFluid& fluid, int initFlag)
+{
+    RecordSpecs(fluid);
+    int code = CheckFluid(fluid, 0, 1, 1, 0);
+    if (code == kFlashInertSolidsOnly) {
+        fluid.myEqmVLPhases = 2;
+        returnCode_ = kFlashOk;
+        return kFlashOk;
+    }
+    if (code == kFlashOk) {
+        const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+        const FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
+        if (pkgAccess_ == nullptr || n_ < 1 || vapour == nullptr || liquid == nullptr || vapour->K() == nullptr ||
+            liquid->K() == nullptr || vapour->CompoundCount() != n_ || liquid->CompoundCount() != n_ ||
+            fluid.Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+            code = kFlashInconsistent;
+    }
+    if (code != kFlashOk) {
+        returnCode_ = code;
+        return code;
+    }
+    BindFluid(fluid);
+    Prelude(initFlag);
+    code = Solve(initFlag);
+    bool trivial = false;
+    if (code >= 0 && IsTrivialSolution(fluid) == 1) {
+        code = kFlashTrivialSolution;
+        trivial = true;
+    }
+    int method = 0;
+    const bool liquidLike =
+        pkgAccess_->IdentifyPhase(*feed_, FlashPhase::kTypeVapour, method) == FlashPkgAccess::kIdentifiedLiquid;
+    if (liquidLike && debug_)
+        Logger::Write("\n***Feed is liquid like, retry with backup flash***\n", logger_, kLogDebug);
+    if (liquidLike || trivial) {
+        if (SearchVapourRegion() == 1) {
+            code = Solve(0);
+            int largest = -1;
+            int compared = 0;
+            for (int i = 0; i < n_; ++i)
+                if (z_[i] > 0.0001) ++compared;
+            if (pkgAccess_->LnFugCoefIsPrimary() && compared > 1 &&
+                PhaseCompositionDistance(y_, x_, z_, n_, largest, 0.0001) < 0.0001)
+                code = kFlashTrivialSolution;
+        } else {
+            code = kFlashFailed;
+        }
+    }
+    BasicFlashObject* backup = BackupFlash();
+    if (code < 0 && backup != nullptr) {
+        vapour_->SetFraction(1.0);
+        vapour_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+        backup->Settings().integerA = settings_->integerA;
+        code = RunWithLentLogLevel(backup, fluid, 0);
+    }
+    returnCode_ = code;
+    return code;
+}
+
+void FlashTD2::Prelude(int initFlag)
+{
+    if (debug_) Logger::Write("Entering Prelude", logger_, kLogDebug);
+    FlashFluid& fluid = *fluid_;
+    fluid.myEqmVLPhases = 2;
+    fluid.ResetAllCachedValues();
+    fluid.myRefPhase = FlashFluid::kFirstLiquid;
+    P_ = feed_->Pressure();
+    vapour_->SetPhaseType(FlashPhase::kTypeVapour);
+    vapour_->SetFraction(1.0);
+    vapour_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+    vapour_->SetPressure(P_);
+    liquid_->SetPhaseType(FlashPhase::kTypeLiquid);
+    liquid_->SetFraction(0.0);
+    liquid_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+    liquid_->SetPressure(P_);
+    std::copy_n(z_, n_, y_);
+    double* K = vapour_->K();
+    double* lnK = vapour_->LnK();
+    if (initFlag != 0) {
+        T_ = feed_->Temperature();
+        const double c = settings_->compositionTolerance;
+        for (int i = 0; i < n_; ++i) {
+            if (Present(i)) {
+                K[i] = (c + y_[i]) / (c + x_[i]);
+                lnK[i] = K[i] < kExpFloor ? -150.0 : std::log(K[i]);
+            } else {
+                K[i] = 1.0;
+                lnK[i] = 0.0;
+                x_[i] = 0.0;
+            }
+        }
+    } else {
+        T_ = EstimateBubbleTemperature(pkgAccess_, *settings_, n_, P_, z_);
+        InitKFromWilson(1, nullptr, P_, T_, *liquid_, *vapour_);
+        for (int i = 0; i < n_; ++i) x_[i] = Present(i) ? y_[i] / K[i] : 0.0;
+        Normalise(x_, n_);
+    }
+}
+
+bool FlashTD2::EvaluatePoint(double& S, double& D)
+{
+    SaturationPoint& p = *cur_;
+    const double* lnV = pkgAccess_->CalcLnFugCoefWithDT(FlashPhase::kTypeVapour, y_, vapour_->Configuration(),
+                                                        vapour_->ResultCache(), P_, T_, p.Row(kDLnPhiV));
+    if (lnV == nullptr) return false;
+    std::copy_n(lnV, n_, p.Row(kLnPhiV));
+    const double* lnL = pkgAccess_->CalcLnFugCoefWithDT(FlashPhase::kTypeLiquid, x_, liquid_->Configuration(),
+                                                        liquid_->ResultCache(), P_, T_, p.Row(kDLnPhiL));
+    if (lnL == nullptr) return false;
+    std::copy_n(lnL, n_, p.Row(kLnPhiL));
+    S = 0.0;
+    D = 0.0;
+    double* K = p.Row(kK);
+    double* dlnK = p.Row(kDlnK);
+    for (int i = 0; i < n_; ++i) {
+        if (Present(i)) {
+            K[i] = ClampedExp(p.Row(kLnPhiL)[i] - p.Row(kLnPhiV)[i]);
+            dlnK[i] = p.Row(kDLnPhiL)[i] - p.Row(kDLnPhiV)[i];
+            const double q = y_[i] / K[i];
+            S += q;
+            D -= q * dlnK[i];
+        } else {
+            K[i] = 1.0;
+            dlnK[i] = 0.0;
+        }
+    }
+    return true;
+}
+
+int FlashTD2::ChooseAction() const
+{
+    const int action = SaturationStepAction(prev_->type, cur_->type, settings_->integerA == 0, false);
+    if (debug_)
+        Logger::Write("Prev point type = " + std::to_string(prev_->type) + ", Current point type = " +
+                          std::to_string(cur_->type) + ", Resulting action = " + std::to_string(action),
+                      logger_, kLogDebug);
+    return action;
+}
+
+int FlashTD2::Solve(int initFlag)
+{
+    int code = kFlashOk;
+    returnCode_ = code;
+    T0_ = T_;
+    if (debug_)
+        Logger::Write("FlashTD2 - P = " + Num(P_) + ", T = " + Num(T_) +
+                          (initFlag == 1 ? ", Init from User K-value" : ", Init from internal Wilson's equation"),
+                      logger_, kLogDebug);
+    cur_->type = SaturationPoint::kNoPrevious;
+    cur_->temperature = T_;
+    int boundHits = 0;
+    bool pending = false;
+    int F = 0;
+    const bool single = IsSingleCompound(*feed_) == 1;
+    const int limit = settings_->iterationLimit;
+    int iter = 0;
+    for (; iter < limit; ++iter) {
+        if (pending) {
+            if (iter <= 2 || BackTrack() < 0.01) {
+                code = kFlashFailed;
+                break;
+            }
+        } else {
+            std::swap(prev_, cur_);
+            cur_->temperature = T_;
+        }
+        double S = 0.0;
+        double D = 0.0;
+        if (!EvaluatePoint(S, D)) {
+            code = kFlashFailed;
+            break;
+        }
+        const double g = -T_ * T_ * D / S;
+        if (debug_)
+            Logger::Write("iter " + std::to_string(iter) + ", T = " + Num(T_) + ", (sumx-1)= " + Num(S - 1.0) +
+                              ", ln(sumx)=" + Num(std::log(S)) + ", d(sumx)/d(T)=" + Num(D),
+                          logger_, kLogDebug);
+        if (std::fabs(g) <= 1e-20) {
+            code = kFlashTrivialSolution;
+            break;
+        }
+        double dT = 1.0 / (1.0 / T_ - std::log(S) / g) - T_;
+        cur_->type = SaturationPointType(S, D);
+        if (pending) continue;
+        if (!single && iter > 0) F = 1;
+        const int action = ChooseAction();
+        if (action == 3) {
+            F = 0;
+            int allSigns = 0;
+            UpdateK(0, allSigns);
+            pending = true;
+            continue;
+        }
+        if (action == 1) dT = std::min(-std::fabs(dT), -1.0);
+        if (action == 2) dT = std::max(std::fabs(dT), 1.0);
+        if (std::fabs(dT) > FlashTB2::kMaxStep) dT = dT > 0.0 ? FlashTB2::kMaxStep : -FlashTB2::kMaxStep;
+        T_ += dT;
+        if (T_ < settings_->realA || T_ > settings_->realB) {
+            T_ = T_ < settings_->realA ? settings_->realA : settings_->realB;
+            if (++boundHits > 1) {
+                code = kFlashOutOfBounds;
+                break;
+            }
+        }
+        int allSigns = 0;
+        const double residual = UpdateK(F, allSigns);
+        if (allSigns == 1) {
+            pending = true;
+            continue;
+        }
+        if (std::fabs(S - 1.0) < 1e-8 && residual < settings_->secondTolerance) break;
+    }
+    if (code >= 0 && iter >= limit) code = kFlashIterationLimit;
+    returnCode_ = code;
+    StoreResult();
+    return returnCode_;
+}
+
+double FlashTD2::UpdateK(int checkSigns, int& allSignsChanged)
+{
+    allSignsChanged = 0;
+    SaturationPoint& p = *cur_;
+    const double Te = p.temperature;
+    const double f = Te * (T_ - Te) / T_;
+    const double e = FlashOptions().clampStart;
+    const double c = FlashOptions().clampLimit;
+    double residual = 0.0;
+    int counted = 0;
+    double* K = p.Row(kK);
+    const double* Kprev = prev_->Row(kK);
+    for (int i = 0; i < n_; ++i) {
+        if (Present(i)) {
+            const double d = p.Row(kDlnK)[i] * f;
+            residual += d * d;
+            const double k = ClampedBoundedExp(p.Row(kLnPhiL)[i] - p.Row(kLnPhiV)[i] + d, e, c);
+            if (checkSigns == 1 && (Kprev[i] - 1.0) * (k - 1.0) > 0.0) ++counted;
+            K[i] = k;
+            x_[i] = y_[i] / k;
+        } else {
+            K[i] = 1.0;
+            x_[i] = 0.0;
+        }
+    }
+    Normalise(x_, n_);
+    if (debug_) {
+        LogVector("upd.k", n_, K, logger_, kLogDebug);
+        LogVector("upd.X", n_, x_, logger_, kLogDebug);
+    }
+    if (checkSigns == 1 && counted == 0) {
+        allSignsChanged = 1;
+        if (debug_) {
+            if (const double* Kv = vapour_->K()) LogVector("upd.k", n_, Kv, logger_, kLogDebug);
+            Logger::Write("All ln(K) changes sign, backtrack step.", logger_, kLogDebug);
+        }
+    }
+    return residual;
+}
+
+double FlashTD2::BackTrack()
+{
+    const double r = std::fabs(prev_->temperature - cur_->temperature);
+    T_ = (prev_->temperature + cur_->temperature) / 2.0;
+    cur_->temperature = T_;
+    double* K = cur_->Row(kK);
+    const double* Kprev = prev_->Row(kK);
+    for (int i = 0; i < n_; ++i) {
+        const double product = Kprev[i] * K[i];
+        const double root = product < 0.0 ? 0.0 : std::sqrt(product);
+        K[i] = root == 0.0 ? 1.0 : root;
+        x_[i] = Present(i) ? y_[i] / K[i] : 0.0;
+    }
+    Normalise(x_, n_);
+    if (debug_) Logger::Write("backTrack.T(k) = " + Num(T_), logger_, kLogDebug);
+    return r;
+}
+
+int FlashTD2::SearchVapourRegion()
+{
+    const double lo = settings_->realA;
+    const double hi = settings_->realB;
+    const double bound = T0_ < T_ ? lo : hi;
+    const double step = std::clamp(std::fabs(bound - T0_) / 10.0, 10.0, 100.0) * (bound < T0_ ? -1.0 : 1.0);
+    const double saved = T_;
+    T_ = T0_;
+    if (debug_)
+        Logger::Write("Start vapour region search, t1 =" + Num(T0_) + ", t2 =" + Num(bound) + ", delT =" + Num(step),
+                      logger_, kLogDebug);
+    int method = 0;
+    // The outer steps and the inner rounds share one count of ten.
+    int j = 0;
+    for (; j < 10; ++j) {
+        T_ += step;
+        if (T_ <= lo || T_ >= hi) break;
+        feed_->SetTemperature(T_);
+        if (pkgAccess_->IdentifyPhase(*feed_, FlashPhase::kTypeVapour, method) != FlashPkgAccess::kIdentifiedVapour)
+            continue;
+        liquid_->SetTemperature(T_);
+        if (debug_)
+            Logger::Write("Feed becomes vapour like after " + std::to_string(j) + " steps, T = " + Num(T_) +
+                              ", Try again",
+                          logger_, kLogDebug);
+        double s = T0_;
+        const double step2 = std::clamp((T0_ - lo) / 10.0, 10.0, 100.0);
+        for (; j < 10; ++j) {
+            InitKFromWilson(1, nullptr, P_, s, *liquid_, *vapour_);
+            const double* K = vapour_->K();
+            for (int i = 0; i < n_; ++i) x_[i] = y_[i] / K[i];
+            Normalise(x_, n_);
+            liquid_->SetTemperature(s);
+            if (pkgAccess_->IdentifyPhase(*liquid_, FlashPhase::kTypeLiquid, method) ==
+                FlashPkgAccess::kIdentifiedLiquid) {
+                if (debug_)
+                    Logger::Write("Liquid phase becomes liquid like after " + std::to_string(j) + " steps, T =" +
+                                      Num(s) + ", Try again",
+                                  logger_, kLogDebug);
+                return 1;
+            }
+            s -= step2;
+            if (s <= lo || s >= hi) return 1;
+        }
+        return 1;
+    }
+    T_ = saved;
+    for (FlashPhase* phase : {feed_, vapour_, liquid_}) phase->SetTemperature(T_);
+    if (debug_)
+        Logger::Write("Attempt to reinitialize value failed restoring original value of t = " + Num(saved), logger_,
+                      kLogDebug);
+    return 0;
+}
+
+void FlashTD2::StoreResult()
+{
+    FlashFluid& fluid = *fluid_;
+    for (int slot = 0; slot < fluid.PhaseCount(); ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr) continue;
+        if (slot == FlashFluid::kFeed || slot == FlashFluid::kVapour || slot == FlashFluid::kFirstLiquid) {
+            phase->SetPresentFlag(1);
+            phase->SetTemperature(T_);
+            phase->SetPresenceState(FlashPhase::kPresent);
+        } else {
+            phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+            phase->SetFraction(0.0);
+            phase->SetTemperature(T_);
+            phase->SetPresentFlag(0);
+            phase->SetPressure(P_);
+            if (phase->CompoundCount() == n_) std::copy_n(z_, n_, phase->CompositionData());
+        }
+    }
+    if (settings_->myCheckStability == 1 && returnCode_ >= 0) {
+        int replace = 0;
+        IsStableFluid(fluid, replace);
+    }
+    if (double* K = vapour_->K()) std::copy_n(cur_->Row(kK), n_, K);
+}
+
+TOV_REGISTER_FLASH_CLASS(FlashTD2, FlashTD2::kClassId);

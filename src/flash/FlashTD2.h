@@ -1,0 +1,58 @@
+#pragma once
+// Two-phase dew-temperature flash: the bubble-temperature scheme of
+// FlashTB2 with the roles of the phases exchanged (the vapour is the feed,
+// the liquid incipient). A failed solve is handed to the backup flash.
+#include <memory>
+#include <string>
+
+#include "flash/BasicFlashObject.h"
+#include "flash/FlashTB2.h"
+#include "flash/FlashWorkVectors.h"
+
+class FlashTD2 : public BasicFlashObject {
+public:
+    static constexpr int32_t kClassId = 30003;
+    // Rows of a point.
+    enum Row { kLnPhiL = 0, kLnPhiV = 1, kDLnPhiL = 2, kDLnPhiV = 3, kDlnK = 4, kK = 5 };
+
+    FlashTD2(const FlashCreationContext* context, const std::string& name);
+    ~FlashTD2() override;
+
+    int Prepare(FlashPkgAccess* access) override;
+    int Flash(FlashFluid& fluid, int initFlag) override;
+    int32_t GetClassId() override { return kClassId; }
+
+    void Prelude(int initFlag);
+    int Solve(int initFlag);
+    int SearchVapourRegion();
+    double BackTrack();
+    double UpdateK(int checkSigns, int& allSignsChanged);
+    int ChooseAction() const;
+    void StoreResult();
+
+    double Temperature() const { return T_; }
+    SaturationPoint& Previous() { return *prev_; }
+    SaturationPoint& Current() { return *cur_; }
+    void BindFluid(FlashFluid& fluid);
+    const FlashWorkRow& WorkRow() const { return work_; }
+
+protected:
+    bool Present(int i) const;
+    // ln phi and d ln phi/dT of both phases at T into the current point; S
+    // and D of the incipient liquid. Virtual so tests can use model K-values.
+    virtual bool EvaluatePoint(double& S, double& D);
+
+    std::unique_ptr<SaturationPoint> prev_;
+    std::unique_ptr<SaturationPoint> cur_;
+    double T_ = 0.0;
+    double P_ = 0.0;
+    double T0_ = 0.0;
+    FlashFluid* fluid_ = nullptr;
+    FlashPhase* feed_ = nullptr;
+    FlashPhase* vapour_ = nullptr;
+    FlashPhase* liquid_ = nullptr;
+    double* z_ = nullptr;
+    double* y_ = nullptr;
+    double* x_ = nullptr;
+    FlashWorkRow work_;
+};

@@ -22,9 +22,12 @@ const double kExpFloor = std::exp(-150.0);
 
 }  // namespace
 
-FlashPT2::FlashPT2(const FlashCreationContext* context, const std::string& name) : BasicFlashObject(context, name)
+FlashPT2::FlashPT2(const FlashCreationContext* context, const std::string& name) : FlashPT2(context, name, false) {}
+
+FlashPT2::FlashPT2(const FlashCreationContext* context, const std::string& name, bool secondVariant)
+    : BasicFlashObject(context, name), secondVariant_(secondVariant)
 {
-    if (NameInAncestors(GetOwnName()) == 0) CreateHelperFlash(0, kBackupRequest);
+    if (!secondVariant && NameInAncestors(GetOwnName()) == 0) CreateHelperFlash(0, kBackupRequest);
 }
 
 FlashPT2::~FlashPT2() = default;
@@ -152,7 +155,9 @@ int FlashPT2::Iterate(int pass)
 {
     FlashSettings& s = Settings();
     const double savedCap = s.updateCap;
-    const bool accelerationAllowed = pass < 2;
+    const bool accelerationAllowed = secondVariant_ ? pass == 0 : pass < 2;
+    const bool relaxedLastPass = !secondVariant_ && pass == 2;
+    const double damping = secondVariant_ ? -1.0 : FlashOptions().dampingFactor;
     const int limit = s.iterationLimit;
     const double clampStart = FlashOptions().clampStart;
     const double clampLimit = FlashOptions().clampLimit;
@@ -214,7 +219,7 @@ int FlashPT2::Iterate(int pass)
             Logger::Write(tov::CFormat("error = %g", E), logger_, kLogDebug);
         }
         if (E < s.secondTolerance) break;
-        if (pass == 2 && k > std::max(limit - 150, 100) && E < 1e-8) break;
+        if (relaxedLastPass && k > std::max(limit - 150, 100) && E < 1e-8) break;
         if (accelerate && H != 0.0) {
             lambda = lambda * ePrev / H;
             if (lambda < 0.0) {
@@ -227,7 +232,7 @@ int FlashPT2::Iterate(int pass)
         }
         if (k > 0 && E > ePrev && s.updateCap > 2.0) s.updateCap -= 0.5;
         double step = s.StepLimit(static_cast<int>(std::min(E, 1e9)), lambda, n_, e);
-        if (FlashOptions().dampingFactor > 0.0) step = FlashOptions().dampingFactor;
+        if (damping > 0.0) step = damping;
         for (int i = 0; i < n_; ++i) {
             lnK[i] -= step * e[i];
             K[i] = ClampedBoundedExp(lnK[i], clampStart, clampLimit);

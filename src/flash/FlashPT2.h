@@ -36,6 +36,10 @@ public:
     static int VapourFractionAtBound(double beta);
 
 protected:
+    // The second variant: no backup flash, acceleration in the first pass
+    // only, no relaxed last pass and no process-wide damping factor.
+    FlashPT2(const FlashCreationContext* context, const std::string& name, bool secondVariant);
+
     // One substitution run; 0, or -3 when the iteration limit was used up.
     int Iterate(int pass);
     // Splits the feed at beta with the current K, then takes K = y / x.
@@ -50,4 +54,5 @@ protected:
     int feedSelector_ = 0;
     int liquidSelector_ = 0;
     int vapourSelector_ = 0;
+    bool secondVariant_ = false;
 };

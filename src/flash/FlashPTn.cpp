@@ -604,20 +604,25 @@ void FlashPTn::SwitchReferencePhase(int r)
 
 void FlashPTn::LumpEqualPhases()
 {
-    FlashFluid& fluid = *fluid_;
+    LumpEqualFluidPhases(*fluid_, fraction_.data(), m_, np_, n_, *pkgAccess_, debug_ ? logger_ : nullptr);
+}
+
+void LumpEqualFluidPhases(FlashFluid& fluid, double* fractions, int m, int np, int n, FlashPkgAccess& access,
+                          Logger* debugLogger)
+{
     fluid.Phase(FlashFluid::kFeed)->SetPresentFlag(1);
     const int last = fluid.PhaseCount() - 1;
     for (int s = FlashFluid::kVapour; s <= last; ++s) {
         FlashPhase* phase = fluid.Phase(s);
         const int j = s - FlashFluid::kVapour;
         if (phase == nullptr) continue;
-        if (j >= m_ || j >= np_) {
+        if (j >= m || j >= np) {
             phase->SetFraction(0.0);
             phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
             phase->SetPresentFlag(0);
             continue;
         }
-        double& fj = fraction_[static_cast<size_t>(j)];
+        double& fj = fractions[j];
         phase->SetFraction(fj);
         phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
         phase->SetPresentFlag(1);
@@ -625,10 +630,10 @@ void FlashPTn::LumpEqualPhases()
         for (int t = s + 1; t <= last; ++t) {
             const int kk = t - FlashFluid::kVapour;
             FlashPhase* other = fluid.Phase(t);
-            if (kk >= np_ || other == nullptr || !(fraction_[static_cast<size_t>(kk)] > 0.0)) continue;
-            if (other->CompoundCount() != n_ || phase->CompoundCount() != n_) continue;
+            if (kk >= np || other == nullptr || !(fractions[kk] > 0.0)) continue;
+            if (other->CompoundCount() != n || phase->CompoundCount() != n) continue;
             bool same = true;
-            for (int i = 0; i < n_ && same; ++i)
+            for (int i = 0; i < n && same; ++i)
                 same = std::fabs(phase->Composition()[static_cast<size_t>(i)] - other->Composition()[static_cast<size_t>(i)]) <= 1e-5;
             if (!same) continue;
             double rhoS = 0.0, rhoT = 0.0;
@@ -636,20 +641,20 @@ void FlashPTn::LumpEqualPhases()
                 int slotS = -1, slotT = -1;
                 rhoS = EvaluatePhaseProperty(phase->PhaseType(), phase->Configuration(), phase->ResultCache(),
                                              phase->Pressure(), phase->Temperature(), kMassDensityId,
-                                             phase->CompositionData(), slotS, *pkgAccess_);
+                                             phase->CompositionData(), slotS, access);
                 rhoT = EvaluatePhaseProperty(phase->PhaseType(), other->Configuration(), other->ResultCache(),
                                              phase->Pressure(), phase->Temperature(), kMassDensityId,
-                                             other->CompositionData(), slotT, *pkgAccess_);
+                                             other->CompositionData(), slotT, access);
             } catch (const std::exception&) {
                 continue;  // cannot tell the two apart: keep both
             }
             if (!(std::fabs(rhoS - rhoT) < 1e-4)) continue;
-            fj += fraction_[static_cast<size_t>(kk)];
-            fraction_[static_cast<size_t>(kk)] = 0.0;
+            fj += fractions[kk];
+            fractions[kk] = 0.0;
             other->SetFraction(0.0);
             other->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
             phase->SetFraction(fj);
-            if (debug_) Logger::Write(tov::CFormat("lump phases %d and %d", j, kk), logger_, kLogDebug);
+            if (debugLogger != nullptr) Logger::Write(tov::CFormat("lump phases %d and %d", j, kk), debugLogger, kLogDebug);
         }
     }
 }

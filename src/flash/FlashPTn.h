@@ -68,3 +68,10 @@ protected:
     // Kept with the flash so that splits of three or more phases allocate nothing.
     FlashMultiPhaseSplit split_;
 };
+
+// Lumps the phases of equal composition (within 1e-5) and mass density
+// among the first m phase slots (capacity np), fractions following; slots
+// beyond get fraction 0 and present flag 0. Lumps are logged at debug level
+// when debugLogger is given.
+void LumpEqualFluidPhases(FlashFluid& fluid, double* fractions, int m, int np, int n, FlashPkgAccess& access,
+                          Logger* debugLogger);

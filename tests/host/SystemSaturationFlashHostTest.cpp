@@ -1,0 +1,103 @@
+// The saturation and vapour-fraction flash kinds through the C interface on
+// a seven-compound natural gas: each answer, flashed back at pressure and
+// temperature, gives the vapour fraction asked for.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+
+constexpr long kPT = 0;
+constexpr long kPressure = -1;
+constexpr long kTemperature = -2;
+constexpr long kEnthalpy = 8;
+
+const char* const kMoreCompounds[] = {"n-Butane", "n-Pentane", "Carbon Dioxide", "Nitrogen"};
+const std::vector<double> kGas{0.70, 0.10, 0.08, 0.05, 0.02, 0.03, 0.02};
+constexpr double kP = 2000.0;  // kPa, for the temperature searches
+constexpr double kT = 220.0;   // K, for the pressure searches
+
+class HostSaturationFlash : public hosttest::PackageSession {
+protected:
+    void SetUp() override
+    {
+        hosttest::PackageSession::SetUp();
+        long code = 0;
+        for (const char* name : kMoreCompounds) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        feed = Register("Feed");
+        phases = {Register("Vapour"), Register("Liquid")};
+    }
+
+    // A flash of the kind from the feed at (P, T); vf is the vapour
+    // fraction given to the vapour-fraction kinds. Returns the code.
+    long Flash(long kind, double P, double T, double vf = 0.0, double H = 0.0)
+    {
+        EXPECT_EQ(Define(feed, 6, P, T, kGas), 0) << Message();
+        if (kind == 16) EXPECT_EQ(Let(feed, {kEnthalpy}, {H}), 0) << Message();
+        const long init = 0, liqCount = 1, withSolid = 0, others = 0, unitSet = 0;
+        const std::vector<long> ids{kPressure, kTemperature, kEnthalpy};
+        const long n = static_cast<long>(ids.size());
+        fractions = {vf, 1.0 - vf};
+        values.assign(ids.size(), -1.0);
+        long code = 12345;
+        TovEquilibriumObjectFlashWithProps(&pkg, &init, &kind, &liqCount, &withSolid, &others, &feed, phases.data(),
+                                           fractions.data(), &n, ids.data(), values.data(), &unitSet, &code);
+        return code;
+    }
+
+    long feed = 0;
+    std::vector<long> phases;
+    std::vector<double> fractions;
+    std::vector<double> values;  // P, T, H of the feed after the flash
+};
+
+TEST_F(HostSaturationFlash, EveryKindAnswersAndRoundTripsThroughThePtFlash)
+{
+    struct Case {
+        long kind;
+        double vf;  // the vapour fraction the answer must give
+        bool searchesT;
+    };
+    const Case cases[] = {
+        {1, 0.3, true}, {2, 0.0, true}, {3, 1.0, true}, {20, 0.0, true},
+        {5, 0.3, false}, {6, 0.0, false}, {7, 1.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        ASSERT_GE(Flash(c.kind, kP, kT, c.vf), 0) << Message();
+        const double P = values[0];
+        const double T = values[1];
+        if (c.searchesT)
+            EXPECT_NEAR(P, kP, 1e-9);
+        else
+            EXPECT_NEAR(T, kT, 1e-9);
+        EXPECT_NEAR(fractions[0], c.vf, 1e-9);
+        ASSERT_GE(Flash(kPT, P, T), 0) << Message();
+        EXPECT_NEAR(fractions[0], c.vf, 1e-6) << "at P = " << P << ", T = " << T;
+    }
+}
+
+TEST_F(HostSaturationFlash, TemperatureEnthalpyKindFindsThePressureOfAPtState)
+{
+    constexpr double P = 3000.0;
+    ASSERT_GE(Flash(kPT, P, kT), 0) << Message();
+    const double beta = fractions[0];
+    const double H = values[2];
+    ASSERT_GT(beta, 0.0);
+    ASSERT_LT(beta, 1.0);
+    ASSERT_GE(Flash(16, 1000.0, kT, 0.0, H), 0) << Message();
+    EXPECT_NEAR(values[0], P, 1e-4 * P);
+    EXPECT_NEAR(fractions[0], beta, 1e-5);
+}
+
+}  // namespace

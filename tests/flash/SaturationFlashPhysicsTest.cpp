@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "FlashPTTestSupport.h"
+#include "flash/BisectionFlash.h"
 #include "flash/FlashClassTable.h"
+#include "flash/FlashTB3.h"
 #include "flash/FlashSettings.h"
 #include "properties/framework/ObjPropVar.h"
 
@@ -222,6 +224,44 @@ double NormalBoilingPoint(const std::string& name)
             if (header[k] == "NormalBoilingPoint" || header[k] == "NBP" || header[k] == "Tb") return std::stod(cells[k]);
     }
     return -1.0;
+}
+
+TEST_F(SaturationPhysics, SplittingBubbleLiquidIsSolvedAsThreePhases)
+{
+    const Feed& f = kFeeds[3];
+    ASSERT_EQ(Run(Of(f), kBubbleT, f.z, f.P, 300.0, 0.0), 0);
+    auto* tb3 = dynamic_cast<FlashTB3*>(flash.get());
+    ASSERT_NE(tb3, nullptr);
+    // One run of the two-phase helper found the split; no backup was needed.
+    EXPECT_EQ(tb3->TwoPhaseHelper()->RunCounter(), 1);
+    EXPECT_FALSE(tb3->AnsweredByHelper());
+    EXPECT_EQ(tb3->BackupFlash()->RunCounter(), 0);
+    EXPECT_EQ(fluid->myEqmVLPhases, 3);
+    EXPECT_EQ(Vapour(), 0.0);
+    const double a = fluid->Phase(FlashFluid::kFirstLiquid)->Fraction();
+    const double b = fluid->Phase(FlashFluid::kFirstLiquid + 1)->Fraction();
+    EXPECT_GT(a, 0.0);
+    EXPECT_GT(b, 0.0);
+    EXPECT_NEAR(a + b, 1.0, 1e-12);
+    // The liquids are water-rich and hexane-rich.
+    const double w3 = fluid->Phase(FlashFluid::kFirstLiquid)->Composition()[0];
+    const double w4 = fluid->Phase(FlashFluid::kFirstLiquid + 1)->Composition()[0];
+    EXPECT_GT(std::fabs(w3 - w4), 0.9);
+}
+
+TEST_F(SaturationPhysics, PureCompoundBeyondItsCriticalPointFailsBeforeAnyPtFlash)
+{
+    // n-Butane: 3796 kPa and 425.12 K critical.
+    struct Case {
+        int kind;
+        double P, T;
+    };
+    for (const Case c : {Case{kPV, 5000.0, 300.0}, Case{kTV, 100.0, 450.0}}) {
+        EXPECT_EQ(Run(*butane, c.kind, {1.0}, c.P, c.T, 0.5), kFlashFailed) << c.kind;
+        auto* bisection = dynamic_cast<BisectionFlash*>(flash.get());
+        ASSERT_NE(bisection, nullptr);
+        EXPECT_EQ(bisection->PTHelper()->RunCounter(), 0) << c.kind;
+    }
 }
 
 TEST_F(SaturationPhysics, PureButaneBoilsAtItsNormalBoilingPoint)

@@ -41,7 +41,8 @@ void BisectionTHn::CorrectPhaseFractions(double hSpec, double hMix)
         int partner = FlashFluid::kVapour;
         FindVanishingPhaseBetweenBrackets(slot, partner);
         if (slot == partner) {
-            if (std::fabs(hMix - hSpec) > 3.0) {
+            // A failure the search already reported (a pressure bound) stands.
+            if (std::fabs(hMix - hSpec) > 3.0 && returnCode_ >= 0) {
                 returnCode_ = kFlashFailed;
                 if (debug_) Logger::Write("**** residual too large, flash failed", logger_, kLogDebug);
             }

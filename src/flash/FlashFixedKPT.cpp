@@ -27,6 +27,17 @@ int FlashFixedKPT::Prepare(FlashPkgAccess* access)
     return result;
 }
 
+const char* FlashFixedKPT::SplitFailureText(int rc)
+{
+    switch (rc) {
+    case FlashMultiPhaseSplit::kNoActivePhase: return "All phase deleted during phase split.";
+    case FlashMultiPhaseSplit::kIterationLimit:
+        return "failed to converge phase split after maximum allowable number of iterations.";
+    case FlashMultiPhaseSplit::kStepFailed: return "Failed to reduce residual during phase split.";
+    default: return "Unknown error during phase split.";
+    }
+}
+
 int FlashFixedKPT::InitializeFixedK()
 {
     FlashFluid& fluid = *fluid_;
@@ -82,14 +93,7 @@ int FlashFixedKPT::Flash(FlashFluid& fluid, int initFromInput)
     code = kFlashOk;
     if (rc != FlashMultiPhaseSplit::kConverged) {
         code = kFlashOwnMessage;
-        switch (rc) {
-        case FlashMultiPhaseSplit::kNoActivePhase: SetErrorMessage("All phase deleted during phase split."); break;
-        case FlashMultiPhaseSplit::kIterationLimit:
-            SetErrorMessage("failed to converge phase split after maximum allowable number of iterations.");
-            break;
-        case FlashMultiPhaseSplit::kStepFailed: SetErrorMessage("Failed to reduce residual during phase split."); break;
-        default: SetErrorMessage("Unknown error during phase split."); break;
-        }
+        SetErrorMessage(SplitFailureText(rc));
     }
     LumpEqualFluidPhases(fluid, fractions_.data(), m_, np_, n_, *pkgAccess_, debug_ ? logger_ : nullptr);
     ArrangePhases(fluid, 3);

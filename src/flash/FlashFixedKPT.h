@@ -23,6 +23,8 @@ public:
     // Binds the phases in play and starts the split; -6 when the fluid asks
     // for more liquids than the flash holds, else -2 (replaced by Flash).
     int InitializeFixedK();
+    // The flash's message for a failed split's code.
+    static const char* SplitFailureText(int rc);
     int PhaseCapacity() const { return np_; }
     int PhasesInPlay() const { return m_; }
 

@@ -20,15 +20,16 @@ constexpr int kActions[40] = {
     2, 3, 2, 3, 3, 0, 3, 0, 2, 3, 2, 3, 3, 0, 3, 0, 2, 0, 2, 0,
 };
 
-void Normalise(double* v, int n)
+}  // namespace
+
+double NormaliseFractions(double* v, int n)
 {
     double sum = 0.0;
     for (int i = 0; i < n; ++i) sum += v[i];
     if (sum > 0.0)
         for (int i = 0; i < n; ++i) v[i] /= sum;
+    return sum;
 }
-
-}  // namespace
 
 double EstimateBubbleTemperature(FlashPkgAccess* access, const FlashSettings& settings, int n, double P,
                                  const double* z)
@@ -69,18 +70,18 @@ int SaturationStepAction(int previousType, int currentType, bool tableB, bool sh
     return kActions[index];
 }
 
-FlashTB2::FlashTB2(const FlashCreationContext* context, const std::string& name)
+SaturationTemperatureFlash::SaturationTemperatureFlash(const FlashCreationContext* context, const std::string& name,
+                                                       bool dew)
     : BasicFlashObject(context, name),
       prev_(std::make_unique<SaturationPoint>(1)),
-      cur_(std::make_unique<SaturationPoint>(1))
+      cur_(std::make_unique<SaturationPoint>(1)),
+      dew_(dew)
 {
     EnsureStabilityTest();
     CreateStabTestSpec();
 }
 
-FlashTB2::~FlashTB2() = default;
-
-int FlashTB2::Prepare(FlashPkgAccess* access)
+int SaturationTemperatureFlash::Prepare(FlashPkgAccess* access)
 {
     const int result = BasicFlashObject::Prepare(access);
     if (result == 1) {
@@ -90,13 +91,13 @@ int FlashTB2::Prepare(FlashPkgAccess* access)
     return result;
 }
 
-bool FlashTB2::Present(int i) const
+bool SaturationTemperatureFlash::Present(int i) const
 {
     const double* c = flashComposition_ != nullptr ? flashComposition_ : z_;
     return c[i] > settings_->compositionTolerance;
 }
 
-void FlashTB2::BindFluid(FlashFluid& fluid)
+void SaturationTemperatureFlash::BindFluid(FlashFluid& fluid)
 {
     fluid_ = &fluid;
     feed_ = fluid.Phase(FlashFluid::kFeed);
@@ -108,18 +109,139 @@ void FlashTB2::BindFluid(FlashFluid& fluid)
     if (flashComposition_ == nullptr) flashComposition_ = z_;
 }
 
+int SaturationTemperatureFlash::CheckPhases(const FlashFluid& fluid) const
+{
+    const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+    const FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
+    if (pkgAccess_ == nullptr || n_ < 1 || vapour == nullptr || liquid == nullptr || vapour->K() == nullptr ||
+        liquid->K() == nullptr || vapour->CompoundCount() != n_ || liquid->CompoundCount() != n_ ||
+        fluid.Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        return kFlashInconsistent;
+    return kFlashOk;
+}
+
+void SaturationTemperatureFlash::SetUpPhases(double vapourFraction)
+{
+    if (debug_) Logger::Write("Entering Prelude", logger_, kLogDebug);
+    FlashFluid& fluid = *fluid_;
+    fluid.myEqmVLPhases = 2;
+    fluid.ResetAllCachedValues();
+    fluid.myRefPhase = FlashFluid::kFirstLiquid;
+    P_ = feed_->Pressure();
+    vapour_->SetPhaseType(FlashPhase::kTypeVapour);
+    vapour_->SetFraction(vapourFraction);
+    vapour_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+    vapour_->SetPressure(P_);
+    liquid_->SetPhaseType(FlashPhase::kTypeLiquid);
+    liquid_->SetFraction(1.0 - vapourFraction);
+    liquid_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+    liquid_->SetPressure(P_);
+}
+
+void SaturationTemperatureFlash::IncipientFromK(const double* K, bool presentOnly)
+{
+    for (int i = 0; i < n_; ++i) {
+        const bool in = !presentOnly || Present(i);
+        if (dew_)
+            x_[i] = in ? y_[i] / K[i] : 0.0;
+        else
+            y_[i] = in ? K[i] * x_[i] : 0.0;
+    }
+    NormaliseFractions(dew_ ? x_ : y_, n_);
+}
+
+double SaturationTemperatureFlash::ExtrapolateK(int lnPhiLRow, int lnPhiVRow, int dlnKRow, int kRow, int checkSigns,
+                                                int& allSignsChanged)
+{
+    allSignsChanged = 0;
+    SaturationPoint& p = *cur_;
+    const double Te = p.temperature;
+    const double f = Te * (T_ - Te) / T_;
+    const double e = FlashOptions().clampStart;
+    const double c = FlashOptions().clampLimit;
+    double residual = 0.0;
+    int counted = 0;
+    double* K = p.Row(kRow);
+    const double* Kprev = prev_->Row(kRow);
+    for (int i = 0; i < n_; ++i) {
+        if (Present(i)) {
+            const double d = p.Row(dlnKRow)[i] * f;
+            residual += d * d;
+            const double k = ClampedBoundedExp(p.Row(lnPhiLRow)[i] - p.Row(lnPhiVRow)[i] + d, e, c);
+            if (checkSigns == 1 && (Kprev[i] - 1.0) * (k - 1.0) > 0.0) ++counted;
+            K[i] = k;
+        } else {
+            K[i] = 1.0;
+        }
+    }
+    IncipientFromK(K, true);
+    if (debug_) {
+        LogVector("upd.k", n_, K, logger_, kLogDebug);
+        LogVector(dew_ ? "upd.X" : "upd.Y", n_, dew_ ? x_ : y_, logger_, kLogDebug);
+    }
+    if (checkSigns == 1 && counted == 0) allSignsChanged = 1;
+    return residual;
+}
+
+double SaturationTemperatureFlash::MidpointBacktrack(int kRow)
+{
+    const double r = std::fabs(prev_->temperature - cur_->temperature);
+    T_ = (prev_->temperature + cur_->temperature) / 2.0;
+    cur_->temperature = T_;
+    double* K = cur_->Row(kRow);
+    const double* Kprev = prev_->Row(kRow);
+    for (int i = 0; i < n_; ++i) {
+        const double product = Kprev[i] * K[i];
+        const double root = product < 0.0 ? 0.0 : std::sqrt(product);
+        K[i] = root == 0.0 ? 1.0 : root;
+    }
+    IncipientFromK(K, true);
+    if (debug_) {
+        Logger::Write("backTrack.T(k) = " + Num(T_), logger_, kLogDebug);
+        LogVector("backTrack.k", n_, K, logger_, kLogDebug);
+        LogVector(dew_ ? "backTrack.X" : "backTrack.Y", n_, dew_ ? x_ : y_, logger_, kLogDebug);
+    }
+    return r;
+}
+
+void SaturationTemperatureFlash::StoreSaturationResult(int kRow, const double* others)
+{
+    FlashFluid& fluid = *fluid_;
+    for (int slot = 0; slot < fluid.PhaseCount(); ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr) continue;
+        if (slot == FlashFluid::kFeed || slot == FlashFluid::kVapour || slot == FlashFluid::kFirstLiquid) {
+            phase->SetPresentFlag(1);
+            phase->SetTemperature(T_);
+            phase->SetPresenceState(FlashPhase::kPresent);
+        } else {
+            phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+            phase->SetFraction(0.0);
+            phase->SetTemperature(T_);
+            phase->SetPresentFlag(0);
+            phase->SetPressure(P_);
+            if (phase->CompoundCount() == n_) std::copy_n(others, n_, phase->CompositionData());
+        }
+    }
+    if (settings_->myCheckStability == 1 && returnCode_ >= 0) {
+        int replace = 0;
+        IsStableFluid(fluid, replace);
+    }
+    if (double* K = vapour_->K()) std::copy_n(cur_->Row(kRow), n_, K);
+}
+
+FlashTB2::FlashTB2(const FlashCreationContext* context, const std::string& name)
+    : SaturationTemperatureFlash(context, name, false)
+{
+}
+
+FlashTB2::~FlashTB2() = default;
+
 int FlashTB2::Flash(FlashFluid& fluid, int initFlag)
 {
     RecordSpecs(fluid);
     int code = CheckFluid(fluid, 0, 1, 1, 0);
-    if (code == kFlashOk) {
-        const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
-        const FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
-        if (pkgAccess_ == nullptr || n_ < 1 || vapour == nullptr || liquid == nullptr || vapour->K() == nullptr ||
-            liquid->K() == nullptr || vapour->CompoundCount() != n_ || liquid->CompoundCount() != n_ ||
-            fluid.Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-            code = kFlashInconsistent;
-    }
+    if (code == kFlashOk) code = CheckPhases(fluid);
     if (code != kFlashOk) {
         returnCode_ = code;
         return code;
@@ -143,32 +265,18 @@ void FlashTB2::CopyFeedToLiquid() { std::copy_n(z_, n_, x_); }
 
 void FlashTB2::Prelude(int initFlag)
 {
-    if (debug_) Logger::Write("Entering Prelude", logger_, kLogDebug);
-    FlashFluid& fluid = *fluid_;
-    fluid.myEqmVLPhases = 2;
-    fluid.ResetAllCachedValues();
-    fluid.myRefPhase = FlashFluid::kFirstLiquid;
-    P_ = feed_->Pressure();
-    vapour_->SetPhaseType(FlashPhase::kTypeVapour);
-    vapour_->SetFraction(0.0);
-    vapour_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
-    vapour_->SetPressure(P_);
-    liquid_->SetPhaseType(FlashPhase::kTypeLiquid);
-    liquid_->SetFraction(1.0);
-    liquid_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
-    liquid_->SetPressure(P_);
+    SetUpPhases(0.0);
     CopyFeedToLiquid();
     if (initFlag != 0) {
         T_ = feed_->Temperature();
         for (int i = 0; i < n_; ++i)
             if (!Present(i)) y_[i] = 0.0;
+        NormaliseFractions(y_, n_);
     } else {
         T_ = EstimateBubbleTemperature(pkgAccess_, *settings_, n_, P_, z_);
         InitKFromWilson(0, nullptr, P_, T_, *liquid_, *vapour_);
-        const double* K = vapour_->K();
-        for (int i = 0; i < n_; ++i) y_[i] = Present(i) ? K[i] * z_[i] : 0.0;
+        IncipientFromK(vapour_->K(), true);
     }
-    Normalise(y_, n_);
 }
 
 bool FlashTB2::EvaluatePoint(double& S, double& D)
@@ -298,59 +406,12 @@ int FlashTB2::Solve(int initFlag)
 
 double FlashTB2::UpdateK(int checkSigns, int& allSignsChanged)
 {
-    allSignsChanged = 0;
-    SaturationPoint& p = *cur_;
-    const double Te = p.temperature;
-    const double f = Te * (T_ - Te) / T_;
-    const double e = FlashOptions().clampStart;
-    const double c = FlashOptions().clampLimit;
-    double residual = 0.0;
-    int counted = 0;
-    double* K = p.Row(kK);
-    const double* Kprev = prev_->Row(kK);
-    for (int i = 0; i < n_; ++i) {
-        if (Present(i)) {
-            const double d = p.Row(kDlnK)[i] * f;
-            residual += d * d;
-            const double k = ClampedBoundedExp(p.Row(kLnPhiL)[i] - p.Row(kLnPhiV)[i] + d, e, c);
-            if (checkSigns == 1 && (Kprev[i] - 1.0) * (k - 1.0) > 0.0) ++counted;
-            K[i] = k;
-            y_[i] = k * x_[i];
-        } else {
-            K[i] = 1.0;
-            y_[i] = 0.0;
-        }
-    }
-    Normalise(y_, n_);
-    if (debug_) {
-        LogVector("upd.k", n_, K, logger_, kLogDebug);
-        LogVector("upd.Y", n_, y_, logger_, kLogDebug);
-    }
-    if (checkSigns == 1 && counted == 0) {
-        allSignsChanged = 1;
-        if (debug_) Logger::Write("Warning:  All ln(K) changes sign.", logger_, kLogDebug);
-    }
+    const double residual = ExtrapolateK(kLnPhiL, kLnPhiV, kDlnK, kK, checkSigns, allSignsChanged);
+    if (allSignsChanged == 1 && debug_) Logger::Write("Warning:  All ln(K) changes sign.", logger_, kLogDebug);
     return residual;
 }
 
-double FlashTB2::BackTrack()
-{
-    const double r = std::fabs(prev_->temperature - cur_->temperature);
-    T_ = (prev_->temperature + cur_->temperature) / 2.0;
-    double* K = cur_->Row(kK);
-    const double* Kprev = prev_->Row(kK);
-    for (int i = 0; i < n_; ++i) {
-        if (Present(i)) {
-            K[i] = std::sqrt(Kprev[i] * K[i]);
-            y_[i] = K[i] * x_[i];
-        } else {
-            y_[i] = 0.0;
-        }
-    }
-    Normalise(y_, n_);
-    if (debug_) Logger::Write("backTrack.T(k) = " + Num(T_), logger_, kLogDebug);
-    return r;
-}
+double FlashTB2::BackTrack() { return MidpointBacktrack(kK); }
 
 int FlashTB2::SearchLiquidRegion()
 {
@@ -378,9 +439,7 @@ int FlashTB2::SearchLiquidRegion()
         const double step2 = std::clamp((hi - T_) / 10.0, 10.0, 100.0);
         for (int round = 0; round < 10; ++round) {
             InitKFromWilson(1, nullptr, P_, s, *liquid_, *vapour_);
-            const double* K = vapour_->K();
-            for (int i = 0; i < n_; ++i) y_[i] = K[i] * x_[i];
-            Normalise(y_, n_);
+            IncipientFromK(vapour_->K(), false);
             vapour_->SetTemperature(s);
             if (pkgAccess_->IdentifyPhase(*vapour_, FlashPhase::kTypeVapour, method) ==
                 FlashPkgAccess::kIdentifiedVapour) {
@@ -403,30 +462,6 @@ int FlashTB2::SearchLiquidRegion()
     return 0;
 }
 
-void FlashTB2::StoreResult()
-{
-    FlashFluid& fluid = *fluid_;
-    for (int slot = 0; slot < fluid.PhaseCount(); ++slot) {
-        FlashPhase* phase = fluid.Phase(slot);
-        if (phase == nullptr) continue;
-        if (slot == FlashFluid::kFeed || slot == FlashFluid::kVapour || slot == FlashFluid::kFirstLiquid) {
-            phase->SetPresentFlag(1);
-            phase->SetTemperature(T_);
-            phase->SetPresenceState(FlashPhase::kPresent);
-        } else {
-            phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
-            phase->SetFraction(0.0);
-            phase->SetTemperature(T_);
-            phase->SetPresentFlag(0);
-            phase->SetPressure(P_);
-            if (phase->CompoundCount() == n_) std::copy_n(x_, n_, phase->CompositionData());
-        }
-    }
-    if (settings_->myCheckStability == 1 && returnCode_ >= 0) {
-        int replace = 0;
-        IsStableFluid(fluid, replace);
-    }
-    if (double* K = vapour_->K()) std::copy_n(cur_->Row(kK), n_, K);
-}
+void FlashTB2::StoreResult() { StoreSaturationResult(kK, x_); }
 
 TOV_REGISTER_FLASH_CLASS(FlashTB2, FlashTB2::kClassId);

@@ -36,31 +36,20 @@ struct SaturationPoint : FlashStatePoint {
 // entries further on (the bubble flash's use of the second table).
 int SaturationStepAction(int previousType, int currentType, bool tableB, bool shiftFirstRow);
 
+// Scales v to sum 1 when its sum is positive; returns the sum.
+double NormaliseFractions(double* v, int n);
+
 // The type of a point: 2 when S <= 1, plus 1 when dS/dT < 0.
 inline int SaturationPointType(double S, double D) { return (S <= 1.0 ? 2 : 0) + (D < 0.0 ? 1 : 0); }
 
-class FlashTB2 : public BasicFlashObject {
+// What the bubble and dew temperature flashes share: the two points of the
+// iteration, the phases of the run and the steps that differ only in which
+// phase is incipient (the vapour for the bubble, the liquid for the dew point).
+class SaturationTemperatureFlash : public BasicFlashObject {
 public:
-    static constexpr int32_t kClassId = 30035;
     static constexpr double kMaxStep = 50.0;
-    // Rows of a point: 0 d ln K/dT, 1 ln phi liquid, 2 ln phi vapour, 3 K, 4 z.
-    enum Row { kDlnK = 0, kLnPhiL = 1, kLnPhiV = 2, kK = 3, kZ = 4 };
-
-    FlashTB2(const FlashCreationContext* context, const std::string& name);
-    ~FlashTB2() override;
 
     int Prepare(FlashPkgAccess* access) override;
-    int Flash(FlashFluid& fluid, int initFlag) override;
-    int32_t GetClassId() override { return kClassId; }
-
-    virtual int Solve(int initFlag);
-    virtual void Prelude(int initFlag);
-    virtual int SearchLiquidRegion();
-    virtual double BackTrack();
-    virtual void CopyFeedToLiquid();
-    virtual double UpdateK(int checkSigns, int& allSignsChanged);
-    int ChooseAction() const;
-    void StoreResult();
 
     double Temperature() const { return T_; }
     void SetTemperature(double t) { T_ = t; }
@@ -71,11 +60,25 @@ public:
     void BindFluid(FlashFluid& fluid);
 
 protected:
+    SaturationTemperatureFlash(const FlashCreationContext* context, const std::string& name, bool dew);
+
     bool Present(int i) const;
-    // ln phi and d ln phi/dT of both phases at T into the current point.
-    // Returns false when the package gives no ln phi. Virtual so that tests
-    // can drive the iteration with model K-values.
-    virtual bool EvaluatePoint(double& S, double& D);
+    // 0, or -17 when the package or the vapour and liquid slots do not fit.
+    int CheckPhases(const FlashFluid& fluid) const;
+    // Two phases at the feed's pressure; the vapour slot takes vapourFraction.
+    void SetUpPhases(double vapourFraction);
+    // ln K of the current point extrapolated linearly in 1/T to T; the
+    // incipient composition follows and is normalised. With checkSigns 1,
+    // allSignsChanged is 1 when no K - 1 kept its sign. Returns the sum of
+    // the squared ln K changes.
+    double ExtrapolateK(int lnPhiLRow, int lnPhiVRow, int dlnKRow, int kRow, int checkSigns, int& allSignsChanged);
+    // T to the midpoint of the two points, K to their geometric mean; the
+    // distance between the points.
+    double MidpointBacktrack(int kRow);
+    // Writes the result into the fluid; the slots not in play take others.
+    void StoreSaturationResult(int kRow, const double* others);
+    // Moves the incipient composition to K times (bubble) or over K (dew) the feed phase's.
+    void IncipientFromK(const double* K, bool presentOnly);
 
     std::unique_ptr<SaturationPoint> prev_;
     std::unique_ptr<SaturationPoint> cur_;
@@ -89,4 +92,33 @@ protected:
     double* z_ = nullptr;
     double* y_ = nullptr;
     double* x_ = nullptr;
+    bool dew_ = false;
+};
+
+class FlashTB2 : public SaturationTemperatureFlash {
+public:
+    static constexpr int32_t kClassId = 30035;
+    // Rows of a point: 0 d ln K/dT, 1 ln phi liquid, 2 ln phi vapour, 3 K, 4 z.
+    enum Row { kDlnK = 0, kLnPhiL = 1, kLnPhiV = 2, kK = 3, kZ = 4 };
+
+    FlashTB2(const FlashCreationContext* context, const std::string& name);
+    ~FlashTB2() override;
+
+    int Flash(FlashFluid& fluid, int initFlag) override;
+    int32_t GetClassId() override { return kClassId; }
+
+    virtual int Solve(int initFlag);
+    virtual void Prelude(int initFlag);
+    virtual int SearchLiquidRegion();
+    virtual double BackTrack();
+    virtual void CopyFeedToLiquid();
+    virtual double UpdateK(int checkSigns, int& allSignsChanged);
+    int ChooseAction() const;
+    void StoreResult();
+
+protected:
+    // ln phi and d ln phi/dT of both phases at T into the current point.
+    // Returns false when the package gives no ln phi. Virtual so that tests
+    // can drive the iteration with model K-values.
+    virtual bool EvaluatePoint(double& S, double& D);
 };

@@ -6,6 +6,7 @@
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
+#include "flash/FlashTB2.h"
 #include "flash/legacy/LegacyFlashHelpers.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
@@ -23,15 +24,6 @@ constexpr int kDlnKV = 10;
 constexpr int kDlnKL = 11;
 
 std::string Num(double v) { return tov::FormatDefaultDouble(v); }
-
-double Normalise(double* v, int n)
-{
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += v[i];
-    if (sum > 0.0)
-        for (int i = 0; i < n; ++i) v[i] /= sum;
-    return sum;
-}
 
 }  // namespace
 
@@ -264,7 +256,7 @@ int FlashTB3::Solve()
         }
         if (clamps > 2) {
             fluid.Phase(FlashFluid::kFeed)->SetTemperature(T_);
-            Normalise(x_[0], n);
+            NormaliseFractions(x_[0], n);
             if (debug_) Logger::Write("phase disappearing, retry 2-phase flash", logger_, kLogDebug);
             code = TwoPhaseHelper()->Flash(fluid, 1);
             answeredByHelper_ = true;
@@ -298,9 +290,9 @@ int FlashTB3::Solve()
             x_[o][i] = KL[i] * xr;
             x_[0][i] = KV[i] * xr;
         }
-        const double sumY = Normalise(x_[0], n);
-        const double sumX = Normalise(x_[o], n);
-        const double sumXr = Normalise(x_[r], n);
+        const double sumY = NormaliseFractions(x_[0], n);
+        const double sumX = NormaliseFractions(x_[o], n);
+        const double sumXr = NormaliseFractions(x_[r], n);
         if (debug_)
             Logger::Write("bounded new F = " + Num(F) + ", bounded new T = " + Num(T_) + ", sumY = " + Num(sumY) +
                               ", sumX = " + Num(sumX) + ", sumXr = " + Num(sumXr),

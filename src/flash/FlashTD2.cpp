@@ -13,25 +13,13 @@ namespace {
 
 std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
-void Normalise(double* v, int n)
-{
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += v[i];
-    if (sum > 0.0)
-        for (int i = 0; i < n; ++i) v[i] /= sum;
-}
-
 const double kExpFloor = std::exp(-150.0);
 
 }  // namespace
 
 FlashTD2::FlashTD2(const FlashCreationContext* context, const std::string& name)
-    : BasicFlashObject(context, name),
-      prev_(std::make_unique<SaturationPoint>(1)),
-      cur_(std::make_unique<SaturationPoint>(1))
+    : SaturationTemperatureFlash(context, name, true)
 {
-    EnsureStabilityTest();
-    CreateStabTestSpec();
     CreateBackupFlash();
 }
 
@@ -40,30 +28,7 @@ FlashTD2::~FlashTD2() = default;
 int FlashTD2::Prepare(FlashPkgAccess* access)
 {
     if (access != nullptr) AllocFlashWorkRow(access->CompoundCount(), work_);
-    const int result = BasicFlashObject::Prepare(access);
-    if (result == 1) {
-        prev_->Resize(std::max(n_, 1));
-        cur_->Resize(std::max(n_, 1));
-    }
-    return result;
-}
-
-bool FlashTD2::Present(int i) const
-{
-    const double* c = flashComposition_ != nullptr ? flashComposition_ : z_;
-    return c[i] > settings_->compositionTolerance;
-}
-
-void FlashTD2::BindFluid(FlashFluid& fluid)
-{
-    fluid_ = &fluid;
-    feed_ = fluid.Phase(FlashFluid::kFeed);
-    vapour_ = fluid.Phase(FlashFluid::kVapour);
-    liquid_ = fluid.Phase(FlashFluid::kFirstLiquid);
-    z_ = feed_->CompositionData();
-    y_ = vapour_->CompositionData();
-    x_ = liquid_->CompositionData();
-    if (flashComposition_ == nullptr) flashComposition_ = z_;
+    return SaturationTemperatureFlash::Prepare(access);
 }
 
 int FlashTD2::Flash(FlashFluid& fluid, int initFlag)
@@ -75,14 +40,7 @@ int FlashTD2::Flash(FlashFluid& fluid, int initFlag)
         returnCode_ = kFlashOk;
         return kFlashOk;
     }
-    if (code == kFlashOk) {
-        const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
-        const FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
-        if (pkgAccess_ == nullptr || n_ < 1 || vapour == nullptr || liquid == nullptr || vapour->K() == nullptr ||
-            liquid->K() == nullptr || vapour->CompoundCount() != n_ || liquid->CompoundCount() != n_ ||
-            fluid.Phase(FlashFluid::kFeed)->CompoundCount() != n_)
-            code = kFlashInconsistent;
-    }
+    if (code == kFlashOk) code = CheckPhases(fluid);
     if (code != kFlashOk) {
         returnCode_ = code;
         return code;
@@ -127,20 +85,7 @@ int FlashTD2::Flash(FlashFluid& fluid, int initFlag)
 
 void FlashTD2::Prelude(int initFlag)
 {
-    if (debug_) Logger::Write("Entering Prelude", logger_, kLogDebug);
-    FlashFluid& fluid = *fluid_;
-    fluid.myEqmVLPhases = 2;
-    fluid.ResetAllCachedValues();
-    fluid.myRefPhase = FlashFluid::kFirstLiquid;
-    P_ = feed_->Pressure();
-    vapour_->SetPhaseType(FlashPhase::kTypeVapour);
-    vapour_->SetFraction(1.0);
-    vapour_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
-    vapour_->SetPressure(P_);
-    liquid_->SetPhaseType(FlashPhase::kTypeLiquid);
-    liquid_->SetFraction(0.0);
-    liquid_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
-    liquid_->SetPressure(P_);
+    SetUpPhases(1.0);
     std::copy_n(z_, n_, y_);
     double* K = vapour_->K();
     double* lnK = vapour_->LnK();
@@ -160,8 +105,7 @@ void FlashTD2::Prelude(int initFlag)
     } else {
         T_ = EstimateBubbleTemperature(pkgAccess_, *settings_, n_, P_, z_);
         InitKFromWilson(1, nullptr, P_, T_, *liquid_, *vapour_);
-        for (int i = 0; i < n_; ++i) x_[i] = Present(i) ? y_[i] / K[i] : 0.0;
-        Normalise(x_, n_);
+        IncipientFromK(K, true);
     }
 }
 
@@ -261,7 +205,7 @@ int FlashTD2::Solve(int initFlag)
         }
         if (action == 1) dT = std::min(-std::fabs(dT), -1.0);
         if (action == 2) dT = std::max(std::fabs(dT), 1.0);
-        if (std::fabs(dT) > FlashTB2::kMaxStep) dT = dT > 0.0 ? FlashTB2::kMaxStep : -FlashTB2::kMaxStep;
+        if (std::fabs(dT) > kMaxStep) dT = dT > 0.0 ? kMaxStep : -kMaxStep;
         T_ += dT;
         if (T_ < settings_->realA || T_ > settings_->realB) {
             T_ = T_ < settings_->realA ? settings_->realA : settings_->realB;
@@ -286,61 +230,15 @@ int FlashTD2::Solve(int initFlag)
 
 double FlashTD2::UpdateK(int checkSigns, int& allSignsChanged)
 {
-    allSignsChanged = 0;
-    SaturationPoint& p = *cur_;
-    const double Te = p.temperature;
-    const double f = Te * (T_ - Te) / T_;
-    const double e = FlashOptions().clampStart;
-    const double c = FlashOptions().clampLimit;
-    double residual = 0.0;
-    int counted = 0;
-    double* K = p.Row(kK);
-    const double* Kprev = prev_->Row(kK);
-    for (int i = 0; i < n_; ++i) {
-        if (Present(i)) {
-            const double d = p.Row(kDlnK)[i] * f;
-            residual += d * d;
-            const double k = ClampedBoundedExp(p.Row(kLnPhiL)[i] - p.Row(kLnPhiV)[i] + d, e, c);
-            if (checkSigns == 1 && (Kprev[i] - 1.0) * (k - 1.0) > 0.0) ++counted;
-            K[i] = k;
-            x_[i] = y_[i] / k;
-        } else {
-            K[i] = 1.0;
-            x_[i] = 0.0;
-        }
-    }
-    Normalise(x_, n_);
-    if (debug_) {
-        LogVector("upd.k", n_, K, logger_, kLogDebug);
-        LogVector("upd.X", n_, x_, logger_, kLogDebug);
-    }
-    if (checkSigns == 1 && counted == 0) {
-        allSignsChanged = 1;
-        if (debug_) {
-            if (const double* Kv = vapour_->K()) LogVector("upd.k", n_, Kv, logger_, kLogDebug);
-            Logger::Write("All ln(K) changes sign, backtrack step.", logger_, kLogDebug);
-        }
+    const double residual = ExtrapolateK(kLnPhiL, kLnPhiV, kDlnK, kK, checkSigns, allSignsChanged);
+    if (allSignsChanged == 1 && debug_) {
+        if (const double* Kv = vapour_->K()) LogVector("upd.k", n_, Kv, logger_, kLogDebug);
+        Logger::Write("All ln(K) changes sign, backtrack step.", logger_, kLogDebug);
     }
     return residual;
 }
 
-double FlashTD2::BackTrack()
-{
-    const double r = std::fabs(prev_->temperature - cur_->temperature);
-    T_ = (prev_->temperature + cur_->temperature) / 2.0;
-    cur_->temperature = T_;
-    double* K = cur_->Row(kK);
-    const double* Kprev = prev_->Row(kK);
-    for (int i = 0; i < n_; ++i) {
-        const double product = Kprev[i] * K[i];
-        const double root = product < 0.0 ? 0.0 : std::sqrt(product);
-        K[i] = root == 0.0 ? 1.0 : root;
-        x_[i] = Present(i) ? y_[i] / K[i] : 0.0;
-    }
-    Normalise(x_, n_);
-    if (debug_) Logger::Write("backTrack.T(k) = " + Num(T_), logger_, kLogDebug);
-    return r;
-}
+double FlashTD2::BackTrack() { return MidpointBacktrack(kK); }
 
 int FlashTD2::SearchVapourRegion()
 {
@@ -371,9 +269,7 @@ int FlashTD2::SearchVapourRegion()
         const double step2 = std::clamp((T0_ - lo) / 10.0, 10.0, 100.0);
         for (; j < 10; ++j) {
             InitKFromWilson(1, nullptr, P_, s, *liquid_, *vapour_);
-            const double* K = vapour_->K();
-            for (int i = 0; i < n_; ++i) x_[i] = y_[i] / K[i];
-            Normalise(x_, n_);
+            IncipientFromK(vapour_->K(), false);
             liquid_->SetTemperature(s);
             if (pkgAccess_->IdentifyPhase(*liquid_, FlashPhase::kTypeLiquid, method) ==
                 FlashPkgAccess::kIdentifiedLiquid) {
@@ -396,30 +292,6 @@ int FlashTD2::SearchVapourRegion()
     return 0;
 }
 
-void FlashTD2::StoreResult()
-{
-    FlashFluid& fluid = *fluid_;
-    for (int slot = 0; slot < fluid.PhaseCount(); ++slot) {
-        FlashPhase* phase = fluid.Phase(slot);
-        if (phase == nullptr) continue;
-        if (slot == FlashFluid::kFeed || slot == FlashFluid::kVapour || slot == FlashFluid::kFirstLiquid) {
-            phase->SetPresentFlag(1);
-            phase->SetTemperature(T_);
-            phase->SetPresenceState(FlashPhase::kPresent);
-        } else {
-            phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
-            phase->SetFraction(0.0);
-            phase->SetTemperature(T_);
-            phase->SetPresentFlag(0);
-            phase->SetPressure(P_);
-            if (phase->CompoundCount() == n_) std::copy_n(z_, n_, phase->CompositionData());
-        }
-    }
-    if (settings_->myCheckStability == 1 && returnCode_ >= 0) {
-        int replace = 0;
-        IsStableFluid(fluid, replace);
-    }
-    if (double* K = vapour_->K()) std::copy_n(cur_->Row(kK), n_, K);
-}
+void FlashTD2::StoreResult() { StoreSaturationResult(kK, z_); }
 
 TOV_REGISTER_FLASH_CLASS(FlashTD2, FlashTD2::kClassId);

@@ -9,7 +9,7 @@
 #include "flash/FlashTB2.h"
 #include "flash/FlashWorkVectors.h"
 
-class FlashTD2 : public BasicFlashObject {
+class FlashTD2 : public SaturationTemperatureFlash {
 public:
     static constexpr int32_t kClassId = 30003;
     // Rows of a point.
@@ -30,29 +30,12 @@ public:
     int ChooseAction() const;
     void StoreResult();
 
-    double Temperature() const { return T_; }
-    SaturationPoint& Previous() { return *prev_; }
-    SaturationPoint& Current() { return *cur_; }
-    void BindFluid(FlashFluid& fluid);
     const FlashWorkRow& WorkRow() const { return work_; }
 
 protected:
-    bool Present(int i) const;
     // ln phi and d ln phi/dT of both phases at T into the current point; S
     // and D of the incipient liquid. Virtual so tests can use model K-values.
     virtual bool EvaluatePoint(double& S, double& D);
 
-    std::unique_ptr<SaturationPoint> prev_;
-    std::unique_ptr<SaturationPoint> cur_;
-    double T_ = 0.0;
-    double P_ = 0.0;
-    double T0_ = 0.0;
-    FlashFluid* fluid_ = nullptr;
-    FlashPhase* feed_ = nullptr;
-    FlashPhase* vapour_ = nullptr;
-    FlashPhase* liquid_ = nullptr;
-    double* z_ = nullptr;
-    double* y_ = nullptr;
-    double* x_ = nullptr;
     FlashWorkRow work_;
 };

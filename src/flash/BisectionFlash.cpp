@@ -669,3 +669,22 @@ int BisectionFlash::CheckFractionSum(int code) const
         if (const FlashPhase* phase = fluid_->Phase(slot)) sum += phase->Fraction();
     return std::fabs(sum - 1.0) <= 1e-10 ? code : kFlashInconsistent;
 }
+
+int BisectionFlash::FinishSearch(int code, bool limitUsedUp)
+{
+    if (code >= 0 && limitUsedUp) code = kFlashIterationLimit;
+    returnCode_ = code;
+    AdjustToSpec();
+    code = returnCode_;
+    if (IsTrivialSolution(*fluid_) == 1) code = kFlashTrivialSolution;
+    returnCode_ = CheckFractionSum(code);
+    return returnCode_;
+}
+
+int BisectionFlash::RetrogradeMiss(int code, double v, bool userInitialised, bool retroAtStart) const
+{
+    if (userInitialised || !retroAtStart) return code;
+    const double m = std::fabs(v - target_);
+    const bool edge = std::fabs(v) == 1.0 || v == 0.0;
+    return (m > 100.0 * eps_ && !edge) || (m > eps_ && edge) ? kFlashFailed : code;
+}

@@ -106,6 +106,11 @@ protected:
     int BeginRun(FlashFluid& fluid, int checkP, int checkT);
     // The code of a finished run: the fractions must add up to 1.
     int CheckFractionSum(int code) const;
+    // Ends a search: -3 when the iteration limit was used up, the final
+    // adjustment, -10 at the trivial solution, the fraction-sum check.
+    int FinishSearch(int code, bool limitUsedUp);
+    // -1 for an accepted narrow bracket that misses the spec of a retrograde run.
+    int RetrogradeMiss(int code, double v, bool userInitialised, bool retroAtStart) const;
 
     double spec_ = 0.0;
     double target_ = 0.0;

@@ -163,11 +163,7 @@ int BisectionPV::Flash(FlashFluid& fluid, int initFlags)
                         v = EvaluateAt(P_, T_);
                         code = returnCode_;
                     }
-                    if (initFlags == 0 && retroAtStart) {
-                        const double m = std::fabs(v - target_);
-                        const bool edge = std::fabs(v) == 1.0 || v == 0.0;
-                        if ((m > 100.0 * eps_ && !edge) || (m > eps_ && edge)) code = kFlashFailed;
-                    }
+                    code = RetrogradeMiss(code, v, initFlags != 0, retroAtStart);
                     stopped = true;
                     break;
                 }
@@ -212,13 +208,7 @@ int BisectionPV::Flash(FlashFluid& fluid, int initFlags)
             code = returnCode_;
         }
     }
-    if (code >= 0 && !stopped && iter >= limit) code = kFlashIterationLimit;
-    returnCode_ = code;
-    AdjustToSpec();
-    code = returnCode_;
-    if (IsTrivialSolution(fluid) == 1) code = kFlashTrivialSolution;
-    returnCode_ = CheckFractionSum(code);
-    return returnCode_;
+    return FinishSearch(code, !stopped && iter >= limit);
 }
 
 void BisectionPV::AdjustToSpec()

@@ -215,10 +215,7 @@ int BisectionTV::Flash(FlashFluid& fluid, int initFlags)
             const double r = mean > kTiny ? w / mean : w * std::exp(150.0);
             const double u = 0.5 - std::fabs(0.5 - std::fabs(target_)) <= 100.0 * eps_ ? 5.0 : 100.0;
             if (r < 1e-9) {
-                if (initFlags == 0 && retroAtStart) {
-                    const bool edge = std::fabs(v) == 1.0 || v == 0.0;
-                    if ((miss > 100.0 * eps_ && !edge) || (miss > eps_ && edge)) code = kFlashFailed;
-                }
+                code = RetrogradeMiss(code, v, initFlags != 0, retroAtStart);
                 stopped = true;
                 break;
             }
@@ -231,13 +228,7 @@ int BisectionTV::Flash(FlashFluid& fluid, int initFlags)
         UpdateBracketsP(present, phases, P_, T_, v);
         P_ = next;
     }
-    if (code >= 0 && !stopped && n >= limit) code = kFlashIterationLimit;
-    returnCode_ = code;
-    AdjustToSpec();
-    code = returnCode_;
-    if (IsTrivialSolution(fluid) == 1) code = kFlashTrivialSolution;
-    returnCode_ = CheckFractionSum(code);
-    return returnCode_;
+    return FinishSearch(code, !stopped && n >= limit);
 }
 
 TOV_REGISTER_FLASH_CLASS(BisectionTV, BisectionTV::kClassId);

@@ -49,12 +49,7 @@ int Flash2PhasePT::Flash(FlashFluid& fluid, int initFromInput)
         return kFlashOk;
     }
     if (code != kFlashOk) return code;
-    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
-    FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
-    FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
-    if (pkgAccess_ == nullptr || work_.error == nullptr || n_ < 1 || vapour == nullptr || liquid == nullptr ||
-        feed->CompoundCount() != n_ || vapour->CompoundCount() != n_ || liquid->CompoundCount() != n_ ||
-        vapour->K() == nullptr || liquid->K() == nullptr) {
+    if (CheckBoundPhases(fluid) != kFlashOk) {
         returnCode_ = kFlashInconsistent;
         return returnCode_;
     }

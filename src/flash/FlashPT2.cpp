@@ -59,13 +59,7 @@ int FlashPT2::Flash(FlashFluid& fluid, int initFromInput)
         return kFlashOk;
     }
     if (code != kFlashOk) return code;
-    // The work rows and phase arrays must match the bound package.
-    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
-    FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
-    FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
-    if (pkgAccess_ == nullptr || work_.error == nullptr || n_ < 1 || vapour == nullptr || liquid == nullptr ||
-        feed->CompoundCount() != n_ || vapour->CompoundCount() != n_ || liquid->CompoundCount() != n_ ||
-        vapour->K() == nullptr || liquid->K() == nullptr) {
+    if (CheckBoundPhases(fluid) != kFlashOk) {
         returnCode_ = kFlashInconsistent;
         return returnCode_;
     }
@@ -102,6 +96,18 @@ int FlashPT2::Flash(FlashFluid& fluid, int initFromInput)
         if (!again) break;
     }
     return returnCode_;
+}
+
+int FlashPT2::CheckBoundPhases(const FlashFluid& fluid) const
+{
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+    const FlashPhase* liquid = fluid.Phase(FlashFluid::kFirstLiquid);
+    if (pkgAccess_ == nullptr || work_.error == nullptr || n_ < 1 || vapour == nullptr || liquid == nullptr ||
+        feed->CompoundCount() != n_ || vapour->CompoundCount() != n_ || liquid->CompoundCount() != n_ ||
+        vapour->K() == nullptr || liquid->K() == nullptr)
+        return kFlashInconsistent;
+    return kFlashOk;
 }
 
 int FlashPT2::SolveVapourFraction()

@@ -40,6 +40,8 @@ protected:
     // only, no relaxed last pass and no process-wide damping factor.
     FlashPT2(const FlashCreationContext* context, const std::string& name, bool secondVariant);
 
+    // 0, or -17 when the work rows and the phases do not match the bound package.
+    int CheckBoundPhases(const FlashFluid& fluid) const;
     // One substitution run; 0, or -3 when the iteration limit was used up.
     int Iterate(int pass);
     // Splits the feed at beta with the current K, then takes K = y / x.

@@ -13,8 +13,8 @@
 #include "BenchDataFolder.h"
 #include "flash/BisectionFlash.h"
 #include "flash/FlashClassTable.h"
-#include "flash/FlashTVo.h"
 #include "flash/FlashPTTestSupport.h"
+#include "flash/FlashTVo.h"
 #include "support/AllocationCounter.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "foundation/SafeDivide.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "flash/AccessCompoundNames.h"
 #include "flash/BisectionFlash.h"
 #include "flash/FlashCatalogue.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "foundation/SafeDivide.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 namespace {
 

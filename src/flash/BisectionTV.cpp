@@ -3,10 +3,10 @@
 
 #include "flash/BisectionFlash.h"
 #include "flash/FlashCatalogue.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "flash/FlashCatalogue.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "flash/RachfordRice.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 namespace {
 

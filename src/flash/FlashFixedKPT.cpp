@@ -5,10 +5,10 @@
 #include "flash/AccessCompoundNames.h"
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashPTn.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 FlashFixedKPT::FlashFixedKPT(const FlashCreationContext* context, const std::string& name)
     : BasicFlashObject(context, name)

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "flash/FlashCatalogue.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "flash/FlashTB2.h"
 #include "flash/legacy/LegacyFlashHelpers.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "flash/BasicFlashObject.h"
-#include "reactions/FlashUtilities.h"
+#include "flash/FlashUtilities.h"
 
 class FlashTB3 : public BasicFlashObject {
 public:

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "flash/FlashCatalogue.h"
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "flash/FlashPkgAccess.h"
 #include "flash/FlashSettings.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {

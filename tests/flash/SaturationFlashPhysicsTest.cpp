@@ -13,8 +13,8 @@
 #include "FlashPTTestSupport.h"
 #include "flash/BisectionFlash.h"
 #include "flash/FlashClassTable.h"
-#include "flash/FlashTB3.h"
 #include "flash/FlashSettings.h"
+#include "flash/FlashTB3.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // Small numeric and family services the Peng-Robinson classes share.
 #include <string>
 
-// SmoothClamp and the process-wide ln phi clamp pair.
 #include "foundation/SafeDivide.h"
+// SmoothClamp and the process-wide ln phi clamp pair.
 #include "properties/framework/FlashProcessOptions.h"
 
 namespace tov {

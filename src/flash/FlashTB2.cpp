@@ -354,7 +354,9 @@ int FlashTB2::Solve(int initFlag)
         cur_->temperature = T_;
         double S = 0.0;
         double D = 0.0;
-        if (!EvaluatePoint(S, D)) {
+        // No ln phi, or an incipient phase with nothing in it (a caller's
+        // start without compositions): nothing to step on.
+        if (!EvaluatePoint(S, D) || !(S > 0.0)) {
             code = kFlashFailed;
             break;
         }

@@ -178,7 +178,9 @@ int FlashTD2::Solve(int initFlag)
         }
         double S = 0.0;
         double D = 0.0;
-        if (!EvaluatePoint(S, D)) {
+        // No ln phi, or an incipient phase with nothing in it (a caller's
+        // start without compositions): nothing to step on.
+        if (!EvaluatePoint(S, D) || !(S > 0.0)) {
             code = kFlashFailed;
             break;
         }

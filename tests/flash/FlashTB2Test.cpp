@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -165,6 +166,23 @@ TEST_F(SaturationTemperatureTest, DewFlashOnInertSolidsOnlySucceedsAsTwoPhases)
     fluid->Phase(FlashFluid::kSolid)->SetFraction(1.0);
     EXPECT_EQ(flash.Flash(*fluid, 0), 0);
     EXPECT_EQ(fluid->myEqmVLPhases, 2);
+}
+
+TEST_F(SaturationTemperatureTest, CallerStartWithoutCompositionsFailsCleanly)
+{
+    for (int kind : {20, 3}) {
+        std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, kind, nullptr));
+        flash->Prepare(&system->access);
+        auto fluid = system->Fluid(1, 2000.0, 300.0, kZ);
+        // The vapour and liquid slots hold no compositions.
+        std::fill(fluid->Phase(FlashFluid::kVapour)->Composition().begin(),
+                  fluid->Phase(FlashFluid::kVapour)->Composition().end(), 0.0);
+        std::fill(fluid->Phase(FlashFluid::kFirstLiquid)->Composition().begin(),
+                  fluid->Phase(FlashFluid::kFirstLiquid)->Composition().end(), 0.0);
+        const int code = flash->Flash(*fluid, 1);
+        if (kind == 20) EXPECT_EQ(code, kFlashFailed);
+        EXPECT_TRUE(std::isfinite(fluid->Phase(FlashFluid::kFeed)->Temperature())) << kind;
+    }
 }
 
 TEST_F(SaturationTemperatureTest, WorkRowFollowsTheBoundPackage)

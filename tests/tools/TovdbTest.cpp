@@ -75,13 +75,14 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
     tov::test::TempFolder out("tovdb");
     std::string error;
     ASSERT_TRUE(tov::WriteTovDatabase(TOVDB_SOURCE_FOLDER, out.Path().string(), error)) << error;
-    for (const char* name : {"PhysCtes.bin", "ReaderFormat.bin", "kyrpure.i", "kyrpure.d", "KYRPR.bin"})
+    for (const char* name : {"PhysCtes.bin", "ReaderFormat.bin", "kyrpure.i", "kyrpure.d", "KYRPR.bin",
+                             "KYRStdSRK.bin", "KYRStdRK.bin"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
 
     KYRDataManager manager;
     ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile((out.Path() / "PhysCtes.bin").string(), manager));
-    ASSERT_EQ(manager.KeyTable().size(), 2u);
-    for (const char* name : {"ReaderFormat.bin", "KYRPR.bin"}) {
+    ASSERT_EQ(manager.KeyTable().size(), 4u);
+    for (const char* name : {"ReaderFormat.bin", "KYRPR.bin", "KYRStdSRK.bin", "KYRStdRK.bin"}) {
         const std::string key = manager.GetFileKey(name);
         EXPECT_FALSE(key.empty()) << name;
         EXPECT_EQ(key, tov::TovdbFileKey(name)) << name;
@@ -100,6 +101,7 @@ struct BadSource {
     const char* compounds;  // nullptr: no file
     const char* pairs;
     const char* errorPart;
+    const char* srkPairs = "CAS1\tCAS2\tkij\tSource\n";  // nullptr: no file
 };
 
 TEST(TovdbWriter, BadSourceTablesFailWithAMessage)
@@ -114,12 +116,16 @@ TEST(TovdbWriter, BadSourceTablesFailWithAMessage)
         {"compound given twice", twice.c_str(), "CAS1\tCAS2\tkij\tSource\n", "repeated"},
         {"no pair table", good.c_str(), nullptr, "pr_kij.tsv"},
         {"kij not a number", good.c_str(), "CAS1\tCAS2\tkij\tSource\n74-82-8\t74-84-0\t0.0x\ts\n", "not a number"},
+        {"no SRK pair table", good.c_str(), "CAS1\tCAS2\tkij\tSource\n", "srk_kij.tsv", nullptr},
+        {"SRK kij not a number", good.c_str(), "CAS1\tCAS2\tkij\tSource\n", "srk_kij.tsv: kij",
+         "CAS1\tCAS2\tkij\tSource\n74-82-8\t74-84-0\tx\ts\n"},
     };
     for (const BadSource& c : cases) {
         tov::test::TempFolder source("tovdb-src");
         tov::test::TempFolder out("tovdb-out");
         if (c.compounds != nullptr) std::ofstream(source.Path() / "compounds.tsv") << c.compounds;
         if (c.pairs != nullptr) std::ofstream(source.Path() / "pr_kij.tsv") << c.pairs;
+        if (c.srkPairs != nullptr) std::ofstream(source.Path() / "srk_kij.tsv") << c.srkPairs;
         std::string error;
         EXPECT_FALSE(tov::WriteTovDatabase(source.Path().string(), out.Path().string(), error)) << c.label;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.label << ": " << error;
@@ -242,6 +248,29 @@ TEST(GeneratedDatabase, PengRobinsonPairsLoadByCasNumber)
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST(GeneratedDatabase, SrkPairsLoadAndTheRedlichKwongFileHasNone)
+{
+    const std::string folder = TOVDB_LIBRARY_FOLDER;
+    struct Case {
+        const char* file;
+        const char* name;
+        size_t pairs;
+    };
+    const Case cases[] = {
+        {"/KYRStdSRK.bin", "KYRStdSRK", DataLines(std::string(TOVDB_SOURCE_FOLDER) + "/srk_kij.tsv")},
+        {"/KYRStdRK.bin", "KYRStdRK", 0},
+    };
+    for (const Case& c : cases) {
+        KYRDataManager manager;
+        ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));
+        ASSERT_TRUE(KYRDataManager::LoadBinaryDatabase(true, manager, folder + c.file)) << manager.LastErrorText();
+        ASSERT_EQ(manager.KijDefinitions().size(), 1u) << c.file;
+        EXPECT_EQ(manager.KijDefinitions()[0].Name, c.name);
+        EXPECT_EQ(manager.KijDefinitions()[0].NumbPanes, "3");
+        EXPECT_EQ(manager.Binaries().size(), c.pairs) << c.file;
+    }
 }
 
 }  // namespace

@@ -273,26 +273,32 @@ bool ParseNumber(const std::string& text, double& value)
     return end != nullptr && *end == '\0';
 }
 
-bool PengRobinsonXml(const Table& pairs, const std::set<std::string>& shipped, std::string& xml, std::string& error)
+// One kij definition of three symmetric panes; pairs (columns CAS1, CAS2,
+// kij, Source) go into pane 0, panes 1 and 2 stay 0. A null table writes
+// the definition without pairs.
+bool KijXml(const char* matrixName, const char* tableName, const char* note, const Table* table,
+            const std::set<std::string>& shipped, std::string& xml, std::string& error)
 {
+    static const Table kNoPairs;
+    const Table& pairs = table != nullptr ? *table : kNoPairs;
     const int cas1 = Column(pairs, "CAS1"), cas2 = Column(pairs, "CAS2"), kij = Column(pairs, "kij"),
               source = Column(pairs, "Source");
-    if (cas1 < 0 || cas2 < 0 || kij < 0) {
-        error = "pr_kij.tsv lacks one of the columns CAS1, CAS2, kij";
+    if (table != nullptr && (cas1 < 0 || cas2 < 0 || kij < 0)) {
+        error = std::string(tableName) + " lacks one of the columns CAS1, CAS2, kij";
         return false;
     }
     xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BinaryDatabase>\n<KijDefinition>";
-    AppendElement(xml, "Name", "KYRPR");
+    AppendElement(xml, "Name", matrixName);
     AppendElement(xml, "NumbPanes", "3");
     AppendElement(xml, "PaneNames", "Aij Bij Cij");
-    AppendElement(xml, "Note", "kij = Aij + Bij T + Cij / T, T in K; compounds by CAS number");
+    AppendElement(xml, "Note", note);
     for (const char* sym : {"SymType1", "SymType2", "SymType3"}) AppendElement(xml, sym, "1");
     xml += "</KijDefinition>\n";
     std::int32_t id = 0;
     for (const Row& row : pairs.rows) {
         double value = 0.0;
         if (!ParseNumber(row[kij], value)) {
-            error = "pr_kij.tsv: kij of " + row[cas1] + " " + row[cas2] + " is not a number";
+            error = std::string(tableName) + ": kij of " + row[cas1] + " " + row[cas2] + " is not a number";
             return false;
         }
         // A pair of a compound we do not ship could never be matched.
@@ -342,21 +348,32 @@ std::string TovdbFileKey(std::string_view fileName)
 
 bool WriteTovDatabase(const std::string& sourceFolder, const std::string& outputFolder, std::string& error)
 {
-    Table compounds, pairs;
+    Table compounds, pairs, srkPairs;
     if (!ReadTable(JoinPath(sourceFolder, "compounds.tsv"), compounds, error)) return false;
     if (!ReadTable(JoinPath(sourceFolder, "pr_kij.tsv"), pairs, error)) return false;
+    if (!ReadTable(JoinPath(sourceFolder, "srk_kij.tsv"), srkPairs, error)) return false;
 
     const std::vector<FieldDef> fields = BuildDictionary(compounds);
     std::vector<IndexedCompoundEntry> entries;
     if (!BuildCompounds(compounds, fields, entries, error)) return false;
     std::set<std::string> shipped;
     for (const IndexedCompoundEntry& e : entries) shipped.insert(e.casn);
-    std::string prXml;
-    if (!PengRobinsonXml(pairs, shipped, prXml, error)) return false;
+    std::string prXml, srkXml, rkXml;
+    if (!KijXml("KYRPR", "pr_kij.tsv", "kij = Aij + Bij T + Cij / T, T in K; compounds by CAS number", &pairs,
+                shipped, prXml, error))
+        return false;
+    if (!KijXml("KYRStdSRK", "srk_kij.tsv", "kij = Aij + Bij / T + Cij ln T, T in K; compounds by CAS number",
+                &srkPairs, shipped, srkXml, error))
+        return false;
+    // The Redlich-Kwong family estimates nothing: every pair takes 0.
+    if (!KijXml("KYRStdRK", "", "kij = Aij + Bij / T + Cij ln T, T in K; no pairs", nullptr, shipped, rkXml, error))
+        return false;
 
     const std::vector<std::pair<std::string, std::string>> keys = {
         {kTovdbReaderFormatFile, TovdbFileKey(kTovdbReaderFormatFile)},
         {kTovdbPengRobinsonFile, TovdbFileKey(kTovdbPengRobinsonFile)},
+        {kTovdbSrkFile, TovdbFileKey(kTovdbSrkFile)},
+        {kTovdbRedlichKwongFile, TovdbFileKey(kTovdbRedlichKwongFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -366,6 +383,10 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         return Fail(error, "cannot write " + out(kTovdbPureDatabase) + ".i/.d");
     if (!WriteKeyedXmlFile(out(kTovdbPengRobinsonFile), prXml, keys[1].second))
         return Fail(error, "cannot write " + out(kTovdbPengRobinsonFile));
+    if (!WriteKeyedXmlFile(out(kTovdbSrkFile), srkXml, keys[2].second))
+        return Fail(error, "cannot write " + out(kTovdbSrkFile));
+    if (!WriteKeyedXmlFile(out(kTovdbRedlichKwongFile), rkXml, keys[3].second))
+        return Fail(error, "cannot write " + out(kTovdbRedlichKwongFile));
     return true;
 }
 

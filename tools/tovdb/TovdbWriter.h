@@ -12,13 +12,15 @@ inline constexpr const char* kTovdbConstantsFile = "PhysCtes.bin";
 inline constexpr const char* kTovdbReaderFormatFile = "ReaderFormat.bin";
 inline constexpr const char* kTovdbPureDatabase = "kyrpure";  // + ".i" / ".d"
 inline constexpr const char* kTovdbPengRobinsonFile = "KYRPR.bin";
+inline constexpr const char* kTovdbSrkFile = "KYRStdSRK.bin";
+inline constexpr const char* kTovdbRedlichKwongFile = "KYRStdRK.bin";
 
 // The key the tool stores in the constants file for a keyed file name. Never
 // print it.
 std::string TovdbFileKey(std::string_view fileName);
 
-// Reads sourceFolder/compounds.tsv and sourceFolder/pr_kij.tsv and writes the
-// five database files into outputFolder. On failure returns false and sets
+// Reads sourceFolder/compounds.tsv, pr_kij.tsv and srk_kij.tsv and writes the
+// database files into outputFolder. On failure returns false and sets
 // error (files written before the failure may remain).
 bool WriteTovDatabase(const std::string& sourceFolder, const std::string& outputFolder, std::string& error);
 

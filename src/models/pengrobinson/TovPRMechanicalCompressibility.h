@@ -9,6 +9,8 @@ class TovPRMechanicalCompressibility : public TOVProperty {
 public:
     static constexpr double kValue = 0.307;
     using TOVProperty::TOVProperty;
+    // Nothing to look up.
+    void Bind() override { bound_ = 1; }
     double CalculateScalar() override;
 };
 
@@ -16,6 +18,8 @@ class TovSRKMechanicalCompressibility : public TOVProperty {
 public:
     static constexpr double kValue = 1.0 / 3.0;
     using TOVProperty::TOVProperty;
+    // Nothing to look up.
+    void Bind() override { bound_ = 1; }
     double CalculateScalar() override;
 };
 
@@ -23,6 +27,8 @@ class TovvdWMechanicalCompressibility : public TOVProperty {
 public:
     static constexpr double kValue = 0.375;
     using TOVProperty::TOVProperty;
+    // Nothing to look up.
+    void Bind() override { bound_ = 1; }
     double CalculateScalar() override;
 };
 
@@ -31,5 +37,7 @@ class TovActivityMechanicalCompressibility : public TOVProperty {
 public:
     static constexpr double kValue = -12321.0;
     using TOVProperty::TOVProperty;
+    // Nothing to look up.
+    void Bind() override { bound_ = 1; }
     double CalculateScalar() override;
 };

@@ -9,3 +9,10 @@ const char* PengRobinsonPackageText();
 
 // Entry 79, "IdealGasDimer" (IdealGasDimerPackageText.cpp).
 const char* IdealGasDimerPackageText();
+
+// Entries 14 "SRK", 16 "RK" and 88 "KabadiDannerTwu": the layout and common
+// classes of entry 1 with its Peng-Robinson members replaced by the family's
+// (CubicFamilyPackageTexts.cpp).
+const char* SrkPackageText();
+const char* RedlichKwongPackageText();
+const char* KabadiDannerTwuPackageText();

@@ -1,0 +1,195 @@
+#include "models/cubic/CubicAlpha.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "properties/framework/PropertyServices.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+struct SpecialRowData {
+    int knownRow;  // row of the built-in light-compound table
+    double c1, c2, c3;
+    bool polynomialAtEveryTr;
+};
+
+const SpecialRowData kSpecialRows[CubicAlpha::kSpecialCount] = {
+    {0, 1.09771398, -0.70569652, 0.7561331, false},     // water
+    {3, 0.90748129, -0.31184247, 0.31209051, false},    // ammonia
+    {2, 0.36275, 0.0609266, 0.0037794, true},           // helium
+    {6, 1.44788009, -0.9700063, 0.81500807, false},     // methanol
+    {26, 3.08379689, -8.00243048, 11.19297777, false},  // ethylene glycol
+    {27, 1.42883929, -0.27793204, 0.65976777, false},   // diethylene glycol
+    {28, 3.14998065, -5.5927687, 4.71158652, false},    // triethylene glycol
+};
+
+}  // namespace
+
+CubicAlpha::CubicAlpha(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
+    : TOVProperty(package, name), family_(family)
+{
+    std::fill(std::begin(special_), std::end(special_), kNotFound);
+}
+
+void CubicAlpha::Bind()
+{
+    if (bound_ != 0) return;
+    owner_ = package_;
+    if (owner_ != nullptr) {
+        tcRow_ = owner_->FindCompoundDoublePropIndex("CriticalTemperature");
+        omegaRow_ = owner_->FindCompoundDoublePropIndex("AcentricFactor");
+        fwRow_ = owner_->FindCompoundDoublePropIndex(family_.fwRow);
+        casRow_ = owner_->GetStringConstantIndex("CASN");
+    }
+    m_[0] = 0.48;
+    m_[1] = 1.574;
+    m_[2] = -0.176;
+    if (FindExtraResult("d2AlphadT") == kNotFound) AddExtraResult("d2AlphadT");
+    bound_ = 1;
+}
+
+double CubicAlpha::MCorrelation(double w) const { return m_[0] + m_[1] * w + m_[2] * w * w; }
+
+void CubicAlpha::OnCompoundAdded(int index)
+{
+    // The Redlich-Kwong form has no slope to store.
+    if (owner_ != nullptr && family_.alphaForm == CubicAlphaForm::kSoave && fwRow_ != kNotFound)
+        owner_->SetCompoundDoubleValue(index, fwRow_, MCorrelation(owner_->CompoundDoubleValue(index, omegaRow_)));
+    ResolveSpecialCompounds();
+    bound_ = 1;
+    Invalidate();
+}
+
+void CubicAlpha::Notice()
+{
+    ResolveSpecialCompounds();
+    Invalidate();
+}
+
+void CubicAlpha::OnCompoundDeleted(int) { Notice(); }
+void CubicAlpha::OnCompoundsExchanged(int, int) { Notice(); }
+void CubicAlpha::OnCompoundMoved(int, int) { Notice(); }
+
+int CubicAlpha::Invalidate()
+{
+    derivativesValid_ = false;
+    return TOVProperty::Invalidate();
+}
+
+void CubicAlpha::ResolveSpecialCompounds()
+{
+    std::fill(std::begin(special_), std::end(special_), kNotFound);
+    const int n = owner_ != nullptr ? std::max(owner_->GetCompoundCount(), 0) : 0;
+    specialOf_.assign(static_cast<size_t>(n), -1);
+    if (owner_ == nullptr || casRow_ == kNotFound) return;
+    std::string cas[kSpecialCount];
+    for (int r = 0; r < kSpecialCount; ++r) cas[r] = GetKnownCompoundCAS(kSpecialRows[r].knownRow);
+    // A later compound of the same CAS number replaces an earlier one.
+    for (int i = 0; i < n; ++i) {
+        const std::string& text = owner_->CompoundStringValue(casRow_, i);
+        for (int r = 0; r < kSpecialCount; ++r)
+            if (!cas[r].empty() && text == cas[r]) special_[r] = i;
+    }
+    for (int r = 0; r < kSpecialCount; ++r)
+        if (special_[r] >= 0 && special_[r] < n) specialOf_[static_cast<size_t>(special_[r])] = r;
+}
+
+int CubicAlpha::SpecialRow(int i) const
+{
+    return i >= 0 && i < static_cast<int>(specialOf_.size()) ? specialOf_[static_cast<size_t>(i)] : -1;
+}
+
+double CubicAlpha::MValue(int i) const
+{
+    if (fwRow_ != kNotFound) return owner_->CompoundDoubleValue(i, fwRow_);
+    return MCorrelation(owner_->CompoundDoubleValue(i, omegaRow_));
+}
+
+double* CubicAlpha::CalculateVector()
+{
+    double* out = values_.get();
+    if (owner_ == nullptr || out == nullptr) return out;
+    if (!RefreshTemperatureStamp()) return out;
+    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+    const double T = owner_->GetTemperature();
+    const bool soave = family_.alphaForm == CubicAlphaForm::kSoave;
+    for (int i = 0; i < n; ++i) {
+        const double Tr = T / owner_->CompoundDoubleValue(i, tcRow_);
+        const int r = SpecialRow(i);
+        if (r >= 0) {
+            const SpecialRowData& c = kSpecialRows[r];
+            if (Tr <= 1.0 || c.polynomialAtEveryTr) {
+                const double g = 1.0 - std::sqrt(Tr);
+                out[i] = 1.0 + g * (c.c1 + g * (c.c2 + g * c.c3));
+            } else {
+                const double p = c.c1 / 2.0;
+                out[i] = std::exp((-p / (1.0 + p)) * (1.0 - std::pow(Tr, -1.0 - p)));
+            }
+        } else if (soave) {
+            const double s = 1.0 + MValue(i) * (1.0 - std::sqrt(Tr));
+            out[i] = s < 0.0 ? kSoaveFloor : s;
+        } else {
+            out[i] = 1.0 / std::sqrt(std::sqrt(Tr));
+        }
+    }
+    return out;
+}
+
+double* CubicAlpha::CalculateVectorDT()
+{
+    const int n = owner_ != nullptr ? std::max(owner_->GetCompoundCount(), 0) : 0;
+    if (static_cast<int>(dT_.size()) != n) {
+        dT_.assign(static_cast<size_t>(n), -12321.0);
+        dT2_.assign(static_cast<size_t>(n), -12321.0);
+        derivativesValid_ = false;
+    }
+    const double T = n > 0 ? owner_->GetTemperature() : 0.0;
+    const int32_t counter = owner_ != nullptr ? owner_->GetTemperatureCounter() : 0;
+    if (!(derivativesValid_ && derivativesT_ == T && derivativesCounter_ == counter)) {
+        const bool soave = family_.alphaForm == CubicAlphaForm::kSoave;
+        for (int i = 0; i < n; ++i) {
+            const double Tc = owner_->CompoundDoubleValue(i, tcRow_);
+            const double Tr = T / Tc;
+            const double sq = std::sqrt(Tr);
+            const double g = 1.0 - sq;
+            const int r = SpecialRow(i);
+            double d1, d2;
+            if (r >= 0 && (Tr <= 1.0 || kSpecialRows[r].polynomialAtEveryTr)) {
+                const SpecialRowData& c = kSpecialRows[r];
+                d1 = -(c.c1 / 2.0 + c.c2 * g + 1.5 * c.c3 * g * g) / (sq * Tc);
+                d2 = (0.5 * c.c2 + 1.5 * c.c3 * g) / (T * Tc) +
+                     (c.c1 / 4.0 + c.c2 * g / 2.0 + 0.75 * c.c3 * g * g) / (Tr * sq * Tc * Tc);
+            } else if (r >= 0) {
+                const double p = kSpecialRows[r].c1 / 2.0;
+                const double e = -1.0 - p;
+                const double q = -p / (1.0 + p);
+                const double Tre = std::pow(Tr, e);
+                const double s = std::exp(q * (1.0 - Tre));
+                d1 = -s * q * e * Tre / T;
+                d2 = (e - 1.0 - q * e * Tre) * d1 / T;
+            } else if (soave) {
+                d1 = -0.5 * MValue(i) / std::sqrt(T * Tc);
+                d2 = -0.5 * d1 / T;
+            } else {
+                // s = (T/Tc)^(-1/4)
+                const double s = 1.0 / std::sqrt(sq);
+                d1 = -0.25 * s / T;
+                d2 = 1.25 * 0.25 * s / (T * T);
+            }
+            dT_[static_cast<size_t>(i)] = d1;
+            dT2_[static_cast<size_t>(i)] = d2;
+        }
+        derivativesT_ = T;
+        derivativesCounter_ = counter;
+        derivativesValid_ = n > 0;
+    }
+    if (!extraResults_.empty() && extraResults_[0]) extraResults_[0]->data = dT2_.empty() ? nullptr : dT2_.data();
+    return dT_.empty() ? nullptr : dT_.data();
+}
+
+double* CubicAlpha::CalculateVectorDT2()
+{
+    CalculateVectorDT();
+    return dT2_.empty() ? nullptr : dT2_.data();
+}

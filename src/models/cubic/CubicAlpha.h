@@ -1,0 +1,62 @@
+#pragma once
+// sqrt(alpha_i(T)) of a cubic family with its first and second temperature
+// derivatives. Ordinary compounds take the family's form (Soave's
+// 1 + m (1 - sqrt(Tr)) with m stored in the family's fw row, or Redlich-Kwong's
+// Tr^(-1/4)); seven light and polar compounds, found by CAS text, take a
+// fitted polynomial in 1 - sqrt(Tr), continued above Tc by an exponential of
+// equal value and slope (helium keeps its polynomial at every Tr).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "models/cubic/CubicFamily.h"
+#include "properties/framework/TOVProperty.h"
+
+class CubicAlpha : public TOVProperty {
+public:
+    static constexpr int kSpecialCount = 7;
+    // Floor of the Soave form far above Tc.
+    static constexpr double kSoaveFloor = 1e-38;
+
+    CubicAlpha(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+
+    void Bind() override;
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    void OnCompoundsExchanged(int i, int j) override;
+    void OnCompoundMoved(int from, int to) override;
+    int Invalidate() override;
+    // Cached by the temperature counter.
+    double* CalculateVector() override;
+    // Kept while the temperature and its counter stay; also points the named
+    // result "d2AlphadT" at the second derivatives.
+    double* CalculateVectorDT() override;
+    double* CalculateVectorDT2() override;
+
+    // 0.48 + 1.574 w - 0.176 w^2 with the coefficients set by Bind.
+    double MCorrelation(double w) const;
+    // Package index of special compound row r (table order: water, ammonia,
+    // helium, methanol, ethylene, diethylene, triethylene glycol); -12321 when absent.
+    int SpecialIndex(int row) const { return row >= 0 && row < kSpecialCount ? special_[row] : kNotFound; }
+    const CubicFamilySpec& Family() const { return family_; }
+
+private:
+    void ResolveSpecialCompounds();
+    int SpecialRow(int i) const;
+    double MValue(int i) const;
+    void Notice();
+
+    const CubicFamilySpec& family_;
+    TOVPropertyPackage* owner_ = nullptr;
+    int tcRow_ = kNotFound;
+    int omegaRow_ = kNotFound;
+    int fwRow_ = kNotFound;
+    int casRow_ = kNotFound;
+    double m_[3] = {-12321.0, -12321.0, -12321.0};
+    int special_[kSpecialCount];
+    std::vector<int> specialOf_;  // per compound: special row or -1
+    std::vector<double> dT_, dT2_;
+    double derivativesT_ = 0.0;
+    int32_t derivativesCounter_ = 0;
+    bool derivativesValid_ = false;
+};

@@ -1,0 +1,87 @@
+#include "models/cubic/CubicFamily.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "properties/framework/TOVInteractionMatrix.h"
+
+const CubicFamilySpec kSrkFamily{"TovStdSRK", "SRK_ac", "SRK_sqrtac", "SRK_b", "SRK_fw", 0.42748, 0.08664, 1.0, 0.0,
+                                 2, CubicAlphaForm::kSoave, CubicPairDefaults::kSrkEstimate};
+const CubicFamilySpec kRedlichKwongFamily{"TovRK", "SRK_ac", "SRK_sqrtac", "SRK_b", "SRK_fw", 0.42748, 0.08664,
+                                          1.0, 0.0, 2, CubicAlphaForm::kRedlichKwong, CubicPairDefaults::kZero};
+const CubicFamilySpec kKabadiDannerTwuFamily{"TovStdKabadiDannerTwu", "KabadiDannerTwu_ac",
+                                             "KabadiDannerTwu_sqrtac", "KabadiDannerTwu_b", "KabadiDannerTwu_fw",
+                                             0.42748, 0.08664, 1.0, 0.0, 2, CubicAlphaForm::kSoave,
+                                             CubicPairDefaults::kSrkEstimate};
+
+double CubicFamilySpec::Delta() const { return std::sqrt(u * u - 4.0 * w); }
+
+namespace tov {
+
+CubicPairReader::CubicPairReader(const TOVInteractionMatrix* matrix, int n)
+{
+    if (matrix == nullptr || n <= 0 || matrix->GetCompoundCount() < n || matrix->GetMatrixCount() < 1) return;
+    block_ = matrix->ValueBlock();
+    rowStride_ = matrix->RowStride();
+    blockStride_ = matrix->BlockStride();
+    panes_ = std::min(matrix->GetMatrixCount(), 3);
+}
+
+double CubicPairReader::Cell(int pane, int i, int j) const
+{
+    if (pane >= panes_) return 0.0;
+    const double v = block_[static_cast<size_t>(pane) * blockStride_ + static_cast<size_t>(i) * rowStride_ + j];
+    return v == -12321.0 ? 0.0 : v;
+}
+
+double CubicPairReader::K(int i, int j, double invT, double lnT) const
+{
+    if (block_ == nullptr) return 0.0;
+    return Cell(0, i, j) + Cell(1, i, j) * invT + Cell(2, i, j) * lnT;
+}
+
+void CubicPairReader::Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k) const
+{
+    k = dk = 0.0;
+    if (d2k != nullptr) *d2k = 0.0;
+    if (block_ == nullptr) return;
+    const double k1 = Cell(1, i, j), k2 = Cell(2, i, j);
+    k = Cell(0, i, j) + k1 * invT + k2 * lnT;
+    dk = k2 * invT - k1 * invT * invT;
+    if (d2k != nullptr) *d2k = 2.0 * k1 * invT * invT * invT - k2 * invT * invT;
+}
+
+double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
+                                const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
+                                double* d2a, double* dai)
+{
+    const CubicPairReader pairs(matrix, n);
+    double sum1 = 0.0, sum2 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double ci = x[i] * sqrtAc[i];
+        if (dai != nullptr) dai[i] = 2.0 * sqrtAc[i] * sqrtAc[i] * s[i] * s1[i];
+        if (ci == 0.0) continue;
+        for (int j = 0; j < n; ++j) {
+            double k, dk, d2k;
+            pairs.Evaluate(i, j, invT, lnT, k, dk, d2a != nullptr ? &d2k : nullptr);
+            const double q = ci * x[j] * sqrtAc[j];
+            const double ss = s[i] * s[j];
+            const double ds = s1[i] * s[j] + s[i] * s1[j];
+            sum1 += q * ((1.0 - k) * ds - dk * ss);
+            if (d2a != nullptr) {
+                const double d2s = s2[i] * s[j] + 2.0 * s1[i] * s1[j] + s[i] * s2[j];
+                sum2 += q * ((1.0 - k) * d2s - 2.0 * dk * ds - d2k * ss);
+            }
+        }
+    }
+    if (d2a != nullptr) *d2a = sum2;
+    return sum1;
+}
+
+double CubicdPdV(double a, double b, double V, double T, double u, double w)
+{
+    const double D = V * V + u * b * V + w * b * b;
+    return a * (2.0 * V + u * b) / (D * D) - kCubicR * T / ((V - b) * (V - b));
+}
+
+}  // namespace tov

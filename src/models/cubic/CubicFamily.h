@@ -1,0 +1,83 @@
+#pragma once
+// What sets one cubic property family apart from another: the class-name
+// prefix its members find each other by, the compound rows they own, the
+// constants of the cubic P = RT/(V - b) - a/(V^2 + u b V + w b^2), the alpha
+// form and the default interaction parameters. Every class of
+// models/cubic is written once for all families and reads its family here.
+#include <string>
+
+#include "foundation/Constants.h"
+
+class TOVInteractionMatrix;
+
+enum class CubicAlphaForm : int {
+    kSoave,         // 1 + m (1 - sqrt(Tr)), m from the acentric factor
+    kRedlichKwong,  // Tr^(-1/4)
+};
+
+enum class CubicPairDefaults : int {
+    kSrkEstimate,  // EstimateSRKBinaryKij on pane 0, panes 1 and 2 zero
+    kZero,         // every pane zero, "Set to zero as default"
+};
+
+struct CubicFamilySpec {
+    const char* prefix;  // class names are prefix + "ZFactor", prefix + "Alpha", ...
+    const char* acRow;
+    const char* sqrtAcRow;
+    const char* bRow;
+    const char* fwRow;
+    double omegaA;
+    double omegaB;
+    double u;
+    double w;
+    int workspaceModelCode;  // model code of CreateCubicEOSWorkspace
+    CubicAlphaForm alphaForm;
+    CubicPairDefaults pairDefaults;
+
+    std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
+    // sqrt(u^2 - 4w), and the roots (u -+ delta)/2 of the attraction
+    // denominator V^2 + u b V + w b^2 = (V + eLow b)(V + eHigh b).
+    double Delta() const;
+    double EpsilonLow() const { return 0.5 * (u - Delta()); }
+    double EpsilonHigh() const { return 0.5 * (u + Delta()); }
+};
+
+extern const CubicFamilySpec kSrkFamily;
+extern const CubicFamilySpec kRedlichKwongFamily;
+extern const CubicFamilySpec kKabadiDannerTwuFamily;
+
+namespace tov {
+
+inline constexpr double kCubicR = kGasConstant;
+
+// k_ij(T) = K0 + K1/T + K2 ln T over the panes a matrix has: a pane the
+// matrix lacks, a pair outside it and an unset cell (-12321) read 0. Made
+// for one evaluation; holds no ownership.
+class CubicPairReader {
+public:
+    CubicPairReader(const TOVInteractionMatrix* matrix, int n);
+    bool Empty() const { return block_ == nullptr; }
+    // k and dk/dT (and d2k/dT2 when d2k is given) of the ordered pair (i, j).
+    void Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k = nullptr) const;
+    double K(int i, int j, double invT, double lnT) const;
+
+private:
+    double Cell(int pane, int i, int j) const;
+    const double* block_ = nullptr;
+    int rowStride_ = 0;
+    int blockStride_ = 0;
+    int panes_ = 0;
+};
+
+// d amix/dT (returned) and, when d2a is given, d2 amix/dT2 of
+// amix = sum_ij x_i x_j sqrtac_i sqrtac_j s_i s_j (1 - k_ij(T)), with s, s1,
+// s2 = sqrt(alpha) and its T derivatives (s2 read only for d2a). dai, when
+// given, receives d(ac_i s_i^2)/dT.
+double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
+                                const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
+                                double* d2a, double* dai);
+
+// (dP/dV)_T of the generic cubic at molar volume V with the per-kmol a and b.
+double CubicdPdV(double a, double b, double V, double T, double u, double w);
+
+}  // namespace tov

@@ -1,0 +1,63 @@
+// The SRK, Redlich-Kwong and Kabadi-Danner-Twu property classes: one
+// factory per class name, each building the shared class of models/cubic
+// with its family.
+#include <new>
+
+#include "models/cubic/CubicAlpha.h"
+#include "models/cubic/CubicLnFug.h"
+#include "models/cubic/CubicLnFugCoef.h"
+#include "models/cubic/CubicMechanicalProperties.h"
+#include "models/cubic/CubicThermal.h"
+#include "models/cubic/CubicVolumetric.h"
+#include "models/cubic/CubicZFactor.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+template <class T, const CubicFamilySpec* F>
+void* CreateCubicClass(void* context, const std::string& name)
+{
+    TOVProperty* object = new (std::nothrow) T(static_cast<TOVPropertyPackage*>(context), name, *F);
+    return static_cast<void*>(object);
+}
+
+template <const CubicFamilySpec* F>
+struct FamilyRegistration {
+    explicit FamilyRegistration(const char* prefix)
+    {
+        const std::string p(prefix);
+        // Registration order: the family's class table.
+        Add(p + "ZFactor", &CreateCubicClass<CubicZFactor, F>);
+        Add(p + "Alpha", &CreateCubicClass<CubicAlpha, F>);
+        Add(p + "LnFugCoef", &CreateCubicClass<CubicLnFugCoef, F>);
+        Add(p + "LnFug", &CreateCubicClass<CubicLnFug, F>);
+        Add(p + "LnActCoef", &CreateCubicClass<CubicLnActCoef, F>);
+        Add(p + "LnStdStateFug", &CreateCubicClass<CubicLnStdStateFug, F>);
+        Add(p + "Volume", &CreateCubicClass<CubicVolume, F>);
+        Add(p + "Thermal", &CreateCubicClass<CubicThermal, F>);
+        Add(p + "Enthalpy", &CreateCubicClass<CubicThermalReader<CubicThermal::kEnthalpy>, F>);
+        Add(p + "Entropy", &CreateCubicClass<CubicThermalReader<CubicThermal::kEntropy>, F>);
+        Add(p + "Cp", &CreateCubicClass<CubicThermalReader<CubicThermal::kCp>, F>);
+        Add(p + "Cv", &CreateCubicClass<CubicThermalReader<CubicThermal::kCv>, F>);
+        Add(p + "dPdVt", &CreateCubicClass<CubicdPdVt, F>);
+        Add(p + "IsothermalCompressibility", &CreateCubicClass<CubicIsothermalCompressibility, F>);
+        Add(p + "SpeedOfSound", &CreateCubicClass<CubicSpeedOfSound, F>);
+        Add(p + "dVdTp", &CreateCubicClass<CubicdVdTp, F>);
+        Add(p + "PhaseId", &CreateCubicClass<CubicPhaseId, F>);
+        Add(p + "MechanicalProperties", &CreateCubicClass<CubicMechanicalProperties, F>);
+        Add(p + "MechanicalPc", &CreateCubicClass<CubicMechanicalReader<CubicMechanicalProperties::kMecPc>, F>);
+        Add(p + "MechanicalVc", &CreateCubicClass<CubicMechanicalReader<CubicMechanicalProperties::kMecVc>, F>);
+        Add(p + "MechanicalTc", &CreateCubicClass<CubicMechanicalReader<CubicMechanicalProperties::kMecTc>, F>);
+        Add(p + "MechanicalLnFugCoefc", &CreateCubicClass<CubicMechanicalLnFugCoefc, F>);
+    }
+    // Static factories live as long as the process: the registry keeps
+    // pointing at them through its own teardown.
+    static void Add(const std::string& name, ObjectCreateFunction create) { new CObjectFactory(name, create, 0, 0, 1); }
+};
+
+const FamilyRegistration<&kSrkFamily> gSrkClasses("TovStdSRK");
+const FamilyRegistration<&kRedlichKwongFamily> gRedlichKwongClasses("TovRK");
+const FamilyRegistration<&kKabadiDannerTwuFamily> gKabadiDannerTwuClasses("TovStdKabadiDannerTwu");
+
+}  // namespace

@@ -1,0 +1,294 @@
+#include "models/cubic/CubicLnFug.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicZFactor.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+using Z = CubicZFactor;
+// ln 1e-38: the logarithm of an absent compound's mole fraction.
+constexpr double kLnAbsent = -87.49823353;
+
+// Saves the package composition, moves it through the pure compounds
+// (calling each(i) with compound i alone) and restores it.
+template <class Each>
+bool ThroughPureCompounds(TOVPropertyPackage& p, int n, std::vector<double>& saved, std::vector<double>& unit,
+                          Each each)
+{
+    const int count = p.GetCompoundCount();
+    const double* x = p.GetComposition();
+    if (x == nullptr || n <= 0 || static_cast<int>(saved.size()) < count || static_cast<int>(unit.size()) < count)
+        return false;
+    std::copy_n(x, count, saved.data());
+    std::fill(unit.begin(), unit.end(), 0.0);
+    for (int i = 0; i < n; ++i) {
+        unit[static_cast<size_t>(i)] = 1.0;
+        p.SetComposition(unit.data());
+        each(i);
+        unit[static_cast<size_t>(i)] = 0.0;
+    }
+    p.SetComposition(saved.data());
+    return true;
+}
+
+}  // namespace
+
+// --- ln fugacities ----------------------------------------------------------
+
+CubicLnFug::CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
+    : TOVProperty(package, name), family_(family)
+{
+}
+
+CubicLnFug::~CubicLnFug() { FreeCubicEOSWorkspace(workspace_); }
+
+void CubicLnFug::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        lnPhi_ = package_->GetPropertyByName(family_.ClassName("LnFugCoef"));
+        zFactor_ = dynamic_cast<Z*>(package_->GetPropertyByName(family_.ClassName("ZFactor")));
+        alpha_ = package_->GetPropertyByName(family_.ClassName("Alpha"));
+    }
+    bound_ = 1;
+}
+
+double* CubicLnFug::CalculateVector()
+{
+    double* out = values_.get();
+    if (lnPhi_ == nullptr || out == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const double* lnphi = lnPhi_->CalculateVector();
+    const double* x = package_->GetComposition();
+    if (lnphi == nullptr || x == nullptr) return out;
+    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), lnPhi_->GetCompoundArrayLength(),
+                            package_->GetStateArrayLength()});
+    const double lnP = package_->GetLnPressure();
+    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsent) + lnphi[i];
+    return out;
+}
+
+bool CubicLnFug::EnsureWorkspace(int n)
+{
+    if (workspace_ != nullptr && workspaceCount_ == n) return true;
+    FreeCubicEOSWorkspace(workspace_);
+    workspace_ = nullptr;
+    workspaceCount_ = -1;
+    try {
+        workspace_ = CreateCubicEOSWorkspace(n, family_.workspaceModelCode);
+        const size_t sz = static_cast<size_t>(n);
+        for (std::vector<double>* v : {&sqrtA_, &a_, &b_, &e_, &t_, &s_}) v->assign(sz, 0.0);
+        m_.assign(sz * sz, 0.0);
+        dN_.assign(sz * sz, 0.0);
+    } catch (...) {
+        FreeCubicEOSWorkspace(workspace_);
+        workspace_ = nullptr;
+        return false;
+    }
+    workspaceCount_ = n;
+    return true;
+}
+
+void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double molarVolume, double T,
+                                           double* covolumeOut, int phaseTypeHint, int* phaseTypeOut,
+                                           int configuration, double* zOut, double* dZdTOut, double* dZdVOut,
+                                           double* dZdnOut, double* lnFugOut, double* dLnFugdTOut,
+                                           double* dLnFugdVOut, double** dLnFugdnOut)
+{
+    if (covolumeOut != nullptr) *covolumeOut = -12321.0;
+    if (package_ == nullptr || zFactor_ == nullptr) return;
+    const int n = package_->GetCompoundCount();
+    if (n <= 0 || n > package_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
+    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
+    package_->SetTemperature(T);
+    package_->SetPhaseType(phaseTypeHint);
+    if (configuration == 0 || configuration == 2) package_->SetActiveConfiguration(configuration);
+    package_->SetPressure(1.0);
+
+    zFactor_->CalculateMixtureParameters();
+    const double a = zFactor_->NamedValue(Z::kAMix);
+    const double b = zFactor_->NamedValue(Z::kBMix);
+    const double* g = zFactor_->NamedData(Z::kSqrtAlpha);
+    const double* smix = zFactor_->NamedData(Z::kSMix);
+    const double* x = package_->GetComposition();
+    const double* c = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
+    const double* bRow = zFactor_->ConstantRow(Z::kBRow, n);
+    if (g == nullptr || smix == nullptr || x == nullptr || c == nullptr || bRow == nullptr || !(a > 0.0)) return;
+    for (int i = 0; i < n; ++i) {
+        sqrtA_[i] = c[i] * g[i];
+        a_[i] = sqrtA_[i] * sqrtA_[i];
+        b_[i] = bRow[i];
+        e_[i] = 2.0 * sqrtA_[i] * smix[i] / a;
+    }
+    const tov::CubicPairReader pairs(zFactor_->GetMatrix(), n);
+    const double invT = package_->GetInverseTemperature();
+    const double lnT = package_->GetLnTemperature();
+
+    const bool wantT = dLnFugdTOut != nullptr || dZdTOut != nullptr;
+    const bool wantN = dLnFugdnOut != nullptr;
+    double dadT = 0.0;
+    if (wantT && alpha_ != nullptr) {
+        const double* g1 = alpha_->CalculateVectorDT();
+        if (g1 == nullptr) return;
+        for (int i = 0; i < n; ++i) t_[i] = tov::SafeDivide(2.0 * a_[i] * g1[i], g[i]);
+        for (int i = 0; i < n; ++i) {
+            double sum = 0.0;
+            for (int j = 0; j < n; ++j) {
+                double k, dk;
+                pairs.Evaluate(i, j, invT, lnT, k, dk);
+                const double ratio = tov::SafeDivide(sqrtA_[j], sqrtA_[i]);
+                sum += x[j] * ((1.0 - k) * (ratio * t_[i] + tov::SafeDivide(t_[j], ratio)) -
+                               2.0 * sqrtA_[i] * sqrtA_[j] * dk);
+            }
+            s_[i] = sum;
+            dadT += 0.5 * x[i] * sum;
+        }
+    } else {
+        std::fill(s_.begin(), s_.end(), 0.0);
+    }
+    if (wantN)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                m_[static_cast<size_t>(i) * n + j] =
+                    2.0 * (1.0 - pairs.K(i, j, invT, lnT)) * sqrtA_[i] * sqrtA_[j] / a - e_[i] * e_[j];
+
+    const size_t sz = static_cast<size_t>(n);
+    CubicLnFugInput in;
+    in.amounts = std::span<const double>(x, sz);
+    in.b = b_;
+    in.psi = e_;
+    in.dPsidN = m_;
+    in.dDaTdNdT = s_;
+    in.V = molarVolume;
+    in.T = package_->GetTemperature();
+    in.N = package_->GetCompositionSum();
+    in.aT = a;
+    in.bT = b;
+    in.daTdT = dadT;
+    CubicLnFugOutput out;
+    if (lnFugOut != nullptr) out.lnF = std::span<double>(lnFugOut, sz);
+    if (dLnFugdTOut != nullptr) out.dlnFdT = std::span<double>(dLnFugdTOut, sz);
+    if (dLnFugdVOut != nullptr) out.dlnFdV = std::span<double>(dLnFugdVOut, sz);
+    if (wantN) out.dlnFdN = dN_;
+    if (dZdnOut != nullptr) out.dZdN = std::span<double>(dZdnOut, sz);
+    out.Z = zOut;
+    out.dZdT = dZdTOut;
+    out.dZdV = dZdVOut;
+    if (covolumeOut != nullptr) *covolumeOut = b;
+    if (!CubicLnFugDerivatives(in, out, *workspace_)) return;
+    if (wantN)
+        for (int i = 0; i < n; ++i)
+            if (dLnFugdnOut[i] != nullptr) std::copy_n(dN_.data() + sz * i, sz, dLnFugdnOut[i]);
+    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+}
+
+// --- ln activity coefficients ---------------------------------------------
+
+CubicLnActCoef::CubicLnActCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
+    : TOVProperty(package, name), family_(family)
+{
+}
+
+void CubicLnActCoef::Bind()
+{
+    if (bound_ != 0) return;
+    lnPhi_ = package_ != nullptr ? package_->GetPropertyByName(family_.ClassName("LnFugCoef")) : nullptr;
+    Resize();
+    bound_ = 1;
+}
+
+void CubicLnActCoef::Resize()
+{
+    const size_t n = static_cast<size_t>(package_ != nullptr ? std::max(package_->GetCompoundCount(), 0) : 0);
+    saved_.assign(n, 0.0);
+    mixture_.assign(n, 0.0);
+    unit_.assign(n, 0.0);
+}
+
+void CubicLnActCoef::OnCompoundAdded(int index)
+{
+    TOVProperty::OnCompoundAdded(index);
+    Resize();
+}
+
+void CubicLnActCoef::OnCompoundDeleted(int index)
+{
+    TOVProperty::OnCompoundDeleted(index);
+    Resize();
+}
+
+double* CubicLnActCoef::CalculateVector()
+{
+    double* out = values_.get();
+    if (lnPhi_ == nullptr || out == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength(),
+                            lnPhi_->GetCompoundArrayLength()});
+    const double* lnphi = lnPhi_->CalculateVector();
+    if (lnphi == nullptr || n <= 0 || static_cast<int>(mixture_.size()) < n) return out;
+    std::copy_n(lnphi, n, mixture_.data());
+    ThroughPureCompounds(*package_, n, saved_, unit_,
+                         [&](int i) { out[i] = mixture_[i] - lnPhi_->CalculateVector()[i]; });
+    lnPhi_->CalculateVector();
+    // Back at the state the result belongs to: the excursion is not a change.
+    RefreshStateStamps();
+    return out;
+}
+
+// --- standard-state ln fugacities -------------------------------------------
+
+CubicLnStdStateFug::CubicLnStdStateFug(TOVPropertyPackage* package, const std::string& name,
+                                       const CubicFamilySpec& family)
+    : TOVProperty(package, name), family_(family)
+{
+}
+
+void CubicLnStdStateFug::Bind()
+{
+    if (bound_ != 0) return;
+    lnFug_ = package_ != nullptr ? package_->GetPropertyByName(family_.ClassName("LnFug")) : nullptr;
+    Resize();
+    bound_ = 1;
+}
+
+void CubicLnStdStateFug::Resize()
+{
+    const size_t n = static_cast<size_t>(package_ != nullptr ? std::max(package_->GetCompoundCount(), 0) : 0);
+    saved_.assign(n, 0.0);
+    unit_.assign(n, 0.0);
+}
+
+void CubicLnStdStateFug::OnCompoundAdded(int index)
+{
+    TOVProperty::OnCompoundAdded(index);
+    Resize();
+}
+
+void CubicLnStdStateFug::OnCompoundDeleted(int index)
+{
+    TOVProperty::OnCompoundDeleted(index);
+    Resize();
+}
+
+double* CubicLnStdStateFug::CalculateVector()
+{
+    double* out = values_.get();
+    if (lnFug_ == nullptr || out == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength(),
+                            lnFug_->GetCompoundArrayLength()});
+    ThroughPureCompounds(*package_, n, saved_, unit_, [&](int j) {
+        const double* lnf = lnFug_->CalculateVector();
+        out[j] = lnf != nullptr ? lnf[j] : -12321.0;
+    });
+    lnFug_->CalculateVector();
+    RefreshStateStamps();
+    return out;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Fugacity classes of a cubic family built on its ln phi: ln fugacities
+// (with the volume-explicit derivative entry), ln activity coefficients and
+// standard-state ln fugacities against the pure compounds.
+#include <string>
+#include <vector>
+
+#include "models/cubic/CubicFamily.h"
+#include "properties/framework/TOVProperty.h"
+
+struct CubicEOSWorkspace;
+class CubicZFactor;
+
+// ln f_i = ln P + ln x_i + ln phi_i (kPa); x_i <= 1e-38 counts as ln 1e-38.
+class CubicLnFug : public TOVProperty {
+public:
+    CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    ~CubicLnFug() override;
+
+    void Bind() override;
+    double* CalculateVector() override;
+    // At composition x, molar volume V and temperature T; the package is
+    // left at that composition, T, phase type and a pressure of 1 kPa.
+    void CalculateLnFugDerivatives(const double* composition, double molarVolume, double T, double* covolumeOut,
+                                   int phaseTypeHint, int* phaseTypeOut, int configuration, double* zOut,
+                                   double* dZdTOut, double* dZdVOut, double* dZdnOut, double* lnFugOut,
+                                   double* dLnFugdTOut, double* dLnFugdVOut, double** dLnFugdnOut) override;
+
+private:
+    bool EnsureWorkspace(int n);
+
+    const CubicFamilySpec& family_;
+    TOVProperty* lnPhi_ = nullptr;
+    CubicZFactor* zFactor_ = nullptr;
+    TOVProperty* alpha_ = nullptr;
+    CubicEOSWorkspace* workspace_ = nullptr;
+    int workspaceCount_ = -1;
+    std::vector<double> sqrtA_, a_, b_, e_, t_, s_, m_, dN_;
+};
+
+// ln gamma_i = ln phi_i(mixture) - ln phi_i(pure i) at the same T, P and
+// phase type; the package composition goes through the pure compounds and back.
+class CubicLnActCoef : public TOVProperty {
+public:
+    CubicLnActCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    void Bind() override;
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    double* CalculateVector() override;
+
+private:
+    void Resize();
+
+    const CubicFamilySpec& family_;
+    TOVProperty* lnPhi_ = nullptr;
+    std::vector<double> saved_, mixture_, unit_;
+};
+
+// ln f of each pure compound at the package T, P and phase type.
+class CubicLnStdStateFug : public TOVProperty {
+public:
+    CubicLnStdStateFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    void Bind() override;
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    double* CalculateVector() override;
+
+private:
+    void Resize();
+
+    const CubicFamilySpec& family_;
+    TOVProperty* lnFug_ = nullptr;
+    std::vector<double> saved_, unit_;
+};

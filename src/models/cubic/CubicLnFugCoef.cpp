@@ -1,0 +1,261 @@
+#include "models/cubic/CubicLnFugCoef.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "models/cubic/CubicZFactor.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+using Z = CubicZFactor;
+
+CubicLnFugCoef::CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
+    : TOVProperty(package, name), family_(family)
+{
+}
+
+CubicLnFugCoef::~CubicLnFugCoef() { FreeCubicEOSWorkspace(workspace_); }
+
+void CubicLnFugCoef::Bind()
+{
+    if (bound_ != 0) return;
+    owner_ = package_;
+    if (owner_ != nullptr) {
+        zFactor_ = dynamic_cast<CubicZFactor*>(owner_->GetPropertyByName(family_.ClassName("ZFactor")));
+        sqrtAcRow_ = owner_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
+        bRow_ = owner_->FindCompoundDoublePropIndex(family_.bRow);
+        alpha_ = owner_->GetPropertyByName(family_.ClassName("Alpha"));
+    }
+    kij_ = zFactor_ != nullptr ? zFactor_->GetMatrix() : nullptr;
+    usesContextPhase_ = 0;
+    bound_ = 1;
+}
+
+int CubicLnFugCoef::Invalidate()
+{
+    for (auto& type : remembered_)
+        for (Remembered& r : type) r.valid = false;
+    return TOVProperty::Invalidate();
+}
+
+bool CubicLnFugCoef::SizeRemembered(int phaseType, int n)
+{
+    if ((phaseType != 0 && phaseType != 1) || n <= 0) return false;
+    if (static_cast<int>(remembered_[phaseType][0].x.size()) != n)
+        for (auto& type : remembered_)
+            for (Remembered& r : type) {
+                r.valid = false;
+                r.x.assign(static_cast<size_t>(n), 0.0);
+                r.lnPhi.assign(static_cast<size_t>(n), 0.0);
+            }
+    return true;
+}
+
+void CubicLnFugCoef::Evaluate(double* out, int n)
+{
+    const double Zv = zFactor_->CalculateScalar();
+    SetPhaseIndex(zFactor_->GetPhaseIndex());
+    const double amix = zFactor_->NamedValue(Z::kAMix);
+    const double bmix = zFactor_->NamedValue(Z::kBMix);
+    const double A = zFactor_->NamedValue(Z::kAStar);
+    const double B = zFactor_->NamedValue(Z::kBStar);
+    const double* s = zFactor_->NamedData(Z::kSMix);
+    const double* al = zFactor_->NamedData(Z::kSqrtAlpha);
+    const double* bRow = zFactor_->ConstantRow(Z::kBRow, n);
+    const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
+    if (s == nullptr || al == nullptr || bRow == nullptr || cRow == nullptr) return;
+    const double S = owner_->GetCompositionSum();
+    const double e = tov::LnPhiClampThreshold();
+    const double f = tov::LnPhiClampLimit();
+    const CubicZWork& r = zFactor_->RootRecord();
+    const double Q = A / (r.delta * B);
+    const double L = std::log((2.0 * Zv + r.uPlusDelta * B) / (2.0 * Zv + r.uMinusDelta * B));
+    const double G = std::log(Zv - B);
+    for (int i = 0; i < n; ++i) {
+        const double y = bRow[i] * S / bmix;
+        const double u = 2.0 * S * cRow[i] * al[i] * s[i] / amix;
+        const double v = y * (Zv - 1.0) - G + Q * (y - u) * L;
+        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+    }
+}
+
+double* CubicLnFugCoef::CalculateVector()
+{
+    double* out = values_.get();
+    if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+    if (n <= 0) return out;
+    const double e = tov::LnPhiClampThreshold();
+    const double f = tov::LnPhiClampLimit();
+    const double* xs = owner_->GetComposition();
+    const double T = owner_->GetTemperature();
+    const double P = owner_->GetPressure();
+    const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
+    const int32_t tCounter = owner_->GetTemperatureCounter();
+    const int type = owner_->GetPhaseType();
+    const bool remember = xs != nullptr && owner_->GetStateArrayLength() >= n && SizeRemembered(type, n);
+    const auto matches = [&](const Remembered& r) {
+        return r.valid && r.x[0] == xs[0] && r.T == T && r.P == P && r.temperatureCounter == tCounter &&
+               r.mode == mode && r.clampStart == e && r.clampLimit == f && std::equal(xs, xs + n, r.x.begin());
+    };
+    const Remembered* other = nullptr;
+    if (remember) {
+        for (const Remembered& r : remembered_[type]) {
+            if (!matches(r)) continue;
+            std::copy_n(r.lnPhi.begin(), n, out);
+            SetPhaseIndex(r.phaseIndex);
+            return out;
+        }
+        // A single-root result of the other phase type is this type's too.
+        for (const Remembered& r : remembered_[1 - type])
+            if (r.typeFree && matches(r)) {
+                other = &r;
+                break;
+            }
+    }
+    bool typeFree;
+    if (other != nullptr) {
+        std::copy_n(other->lnPhi.begin(), n, out);
+        SetPhaseIndex(other->phaseIndex);
+        typeFree = true;
+    } else {
+        Evaluate(out, n);
+        typeFree = zFactor_->ResultIndependentOfPhaseType();
+    }
+    if (remember) {
+        Remembered& r = remembered_[type][nextRemembered_[type]];
+        nextRemembered_[type] = (nextRemembered_[type] + 1) % kRememberedPerType;
+        r.T = T;
+        r.temperatureCounter = tCounter;
+        r.P = P;
+        r.mode = mode;
+        r.clampStart = e;
+        r.clampLimit = f;
+        r.phaseIndex = GetPhaseIndex();
+        r.typeFree = typeFree;
+        std::copy_n(xs, n, r.x.begin());
+        std::copy_n(out, n, r.lnPhi.begin());
+        r.valid = true;
+    }
+    return out;
+}
+
+bool CubicLnFugCoef::EnsureWorkspace(int n)
+{
+    if (workspace_ != nullptr && workspaceCount_ == n) return true;
+    FreeCubicEOSWorkspace(workspace_);
+    workspace_ = nullptr;
+    workspaceCount_ = -1;
+    try {
+        workspace_ = CreateCubicEOSWorkspace(n, family_.workspaceModelCode);
+        const size_t sz = static_cast<size_t>(n);
+        for (std::vector<double>* v : {&a_, &b_, &t_, &dadT_}) v->assign(sz, 0.0);
+        dN_.assign(sz * sz, 0.0);
+    } catch (...) {
+        FreeCubicEOSWorkspace(workspace_);
+        workspace_ = nullptr;
+        return false;
+    }
+    workspaceCount_ = n;
+    return true;
+}
+
+void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType,
+                                                  int mode, double* dPOut, double* dTOut,
+                                                  double** compositionDerivativesOut, double* valueOut,
+                                                  int* phaseTypeOut, double* zOut, double* dZdTOut, double* dZdPOut,
+                                                  double* pressureTermOut)
+{
+    if (owner_ == nullptr || zFactor_ == nullptr) return;
+    const int n = owner_->GetCompoundCount();
+    if (n <= 0 || n > owner_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
+    if (composition != nullptr && composition != owner_->GetComposition()) owner_->SetComposition(composition);
+    owner_->SetTemperature(T);
+    owner_->SetPressure(P);
+    owner_->SetPhaseType(phaseType);
+    if (mode == 0 || mode == 2) owner_->SetActiveConfiguration(mode);
+
+    const double Zv = zFactor_->CalculateScalar();
+    const double amix = zFactor_->NamedValue(Z::kAMix);
+    const double bmix = zFactor_->NamedValue(Z::kBMix);
+    const double* s = zFactor_->NamedData(Z::kSMix);
+    const double* al = zFactor_->NamedData(Z::kSqrtAlpha);
+    const double* x = owner_->GetComposition();
+    const double* c = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
+    const double* bRow = zFactor_->ConstantRow(Z::kBRow, n);
+    if (s == nullptr || al == nullptr || x == nullptr || c == nullptr || bRow == nullptr) return;
+    kij_ = zFactor_->GetMatrix();
+    double daTdT = 0.0;
+    if (dTOut != nullptr && alpha_ != nullptr) {
+        const double* dal = alpha_->CalculateVectorDT();
+        if (dal == nullptr) return;
+        daTdT = tov::CubicMixtureADerivatives(n, x, c, al, dal, nullptr, kij_, owner_->GetInverseTemperature(),
+                                              owner_->GetLnTemperature(), nullptr, dadT_.data());
+    } else {
+        std::fill(dadT_.begin(), dadT_.end(), 0.0);
+    }
+    for (int i = 0; i < n; ++i) {
+        const double sa = c[i] * al[i];
+        a_[i] = sa * sa;
+        b_[i] = bRow[i];
+        t_[i] = 2.0 * sa * s[i] / amix;
+    }
+    CubicBinaryPanes panes;
+    if (kij_ != nullptr) {
+        panes.values = kij_->ValueBlock();
+        panes.rowStride = kij_->RowStride();
+        panes.blockStride = kij_->BlockStride();
+        panes.paneCount = kij_->GetMatrixCount();
+        panes.n = kij_->GetCompoundCount();
+    }
+    const size_t sz = static_cast<size_t>(n);
+    CubicLnFugCoefInput in;
+    in.amounts = std::span<const double>(x, sz);
+    in.a = a_;
+    in.b = b_;
+    in.psi = t_;
+    in.dadT = dadT_;
+    in.kij = kij_ != nullptr ? &panes : nullptr;
+    in.T = owner_->GetTemperature();
+    in.P = owner_->GetPressure();
+    in.Z = Zv;
+    in.aT = amix;
+    in.bT = bmix;
+    in.daTdT = daTdT;
+    CubicLnFugCoefOutput out;
+    if (valueOut != nullptr) out.lnPhi = std::span<double>(valueOut, sz);
+    if (dTOut != nullptr) out.dT = std::span<double>(dTOut, sz);
+    if (dPOut != nullptr) out.dP = std::span<double>(dPOut, sz);
+    if (compositionDerivativesOut != nullptr) out.dN = dN_;
+    if (pressureTermOut != nullptr) out.dZdN = std::span<double>(pressureTermOut, sz);
+    out.dZdT = dZdTOut;
+    out.dZdP = dZdPOut;
+    if (!CubicLnFugCoefDerivatives(in, out, *workspace_)) return;
+    if (compositionDerivativesOut != nullptr)
+        for (int i = 0; i < n; ++i)
+            if (compositionDerivativesOut[i] != nullptr)
+                std::copy_n(dN_.data() + sz * i, sz, compositionDerivativesOut[i]);
+    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+    if (zOut != nullptr) *zOut = Zv;
+}
+
+double* CubicLnFugCoef::CalculateVectorDT()
+{
+    if (owner_ == nullptr || values_ == nullptr) return valuesDT_.get();
+    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
+                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), nullptr, valuesDT_.get(),
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return valuesDT_.get();
+}
+
+double* CubicLnFugCoef::CalculateVectorDP()
+{
+    if (owner_ == nullptr || values_ == nullptr) return valuesDP_.get();
+    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
+                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), valuesDP_.get(), nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return valuesDP_.get();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// ln fugacity coefficients of a cubic family from its Z factor's named
+// results, smoothly limited by the process-wide clamp; analytic T, P and
+// composition derivatives through the generic cubic routine (unlimited).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicFamily.h"
+#include "properties/framework/TOVProperty.h"
+
+class CubicZFactor;
+
+class CubicLnFugCoef : public TOVProperty {
+public:
+    CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    ~CubicLnFugCoef() override;
+
+    void Bind() override;
+    // Also forgets the remembered results.
+    int Invalidate() override;
+    double* CalculateVector() override;
+    double* CalculateVectorDT() override;
+    double* CalculateVectorDP() override;
+    void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
+                                      double* dPOut, double* dTOut, double** compositionDerivativesOut,
+                                      double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
+                                      double* dZdPOut, double* pressureTermOut) override;
+
+private:
+    // The latest two results of each phase type at the current temperature
+    // counter: the flashes go back and forth between the vapour and liquid
+    // of the same compositions.
+    struct Remembered {
+        bool valid = false;
+        double T = 0.0, P = 0.0, clampStart = 0.0, clampLimit = 0.0;
+        int mode = 0;
+        int phaseIndex = 0;
+        bool typeFree = false;
+        int32_t temperatureCounter = 0;
+        std::vector<double> x, lnPhi;
+    };
+    static constexpr int kRememberedPerType = 2;
+    bool SizeRemembered(int phaseType, int n);
+    bool EnsureWorkspace(int n);
+    void Evaluate(double* out, int n);
+
+    const CubicFamilySpec& family_;
+    TOVPropertyPackage* owner_ = nullptr;
+    CubicZFactor* zFactor_ = nullptr;
+    TOVProperty* alpha_ = nullptr;
+    TOVInteractionMatrix* kij_ = nullptr;
+    int bRow_ = kNotFound;
+    int sqrtAcRow_ = kNotFound;
+    CubicEOSWorkspace* workspace_ = nullptr;
+    int workspaceCount_ = -1;
+    std::vector<double> a_, b_, t_, dadT_, dN_;
+    Remembered remembered_[2][kRememberedPerType];
+    int nextRemembered_[2] = {0, 0};
+};

@@ -1,0 +1,170 @@
+#include "models/cubic/CubicVolumetric.h"
+
+#include <cmath>
+
+#include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicThermal.h"
+#include "models/cubic/CubicZFactor.h"
+#include "models/pengrobinson/TovStdPengRobinsonVolume.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+constexpr double kR = tov::kCubicR;
+}
+
+CubicVolume::CubicVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
+    : TOVProperty(package, name), family_(family)
+{
+}
+
+void CubicVolume::Bind()
+{
+    if (bound_ != 0) return;
+    zIndex_ = package_ != nullptr ? package_->GetPropertyIndex(family_.ClassName("ZFactor")) : kNotFound;
+    bound_ = 1;
+}
+
+double CubicVolume::CalculateScalar()
+{
+    TOVProperty* z = package_ != nullptr ? package_->GetPropertyAt(zIndex_) : nullptr;
+    if (z == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    return scalarResult_ = z->CalculateScalar() * kR * package_->GetTemperature() / package_->GetPressure();
+}
+
+CubicZReader::CubicZReader(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
+    : TOVProperty(package, name), family_(family)
+{
+}
+
+void CubicZReader::Bind()
+{
+    if (bound_ != 0) return;
+    zFactor_ = package_ != nullptr
+                   ? dynamic_cast<CubicZFactor*>(package_->GetPropertyByName(family_.ClassName("ZFactor")))
+                   : nullptr;
+    bound_ = 1;
+}
+
+CubicZReader::State CubicZReader::Read()
+{
+    State s;
+    if (zFactor_ == nullptr) return s;
+    s.Z = zFactor_->CalculateScalar();
+    const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
+    s.a = zFactor_->NamedValue(CubicZFactor::kAMix) / (E * E);
+    s.b = zFactor_->NamedValue(CubicZFactor::kBMix) / E;
+    s.A = zFactor_->NamedValue(CubicZFactor::kAStar);
+    s.B = zFactor_->NamedValue(CubicZFactor::kBStar);
+    s.T = package_->GetTemperature();
+    s.P = package_->GetPressure();
+    s.V = kR * s.T * s.Z / s.P;
+    s.valid = s.P > 0.0 && s.T > 0.0 && s.Z > s.B && s.V > s.b;
+    return s;
+}
+
+double CubicZReader::ZDerivative(const State& s, double dA, double dB) const
+{
+    const double u = family_.u, w = family_.w;
+    const double c2 = u * s.B - s.B - 1.0;
+    const double c1 = s.A + w * s.B * s.B - u * s.B - u * s.B * s.B;
+    return CubicZDerivative(s.Z, s.A, s.B, dA, dB, c2, c1, u, w);
+}
+
+double CubicdPdVt::CalculateScalar()
+{
+    if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const State s = Read();
+    if (!s.valid) return scalarResult_ = -12321.0;
+    return scalarResult_ = tov::CubicdPdV(s.a, s.b, s.V, s.T, family_.u, family_.w);
+}
+
+double CubicIsothermalCompressibility::CalculateScalar()
+{
+    if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const State s = Read();
+    if (!s.valid) return scalarResult_ = -12321.0;
+    return scalarResult_ = 1.0 / s.P - ZDerivative(s, s.A / s.P, s.B / s.P) / s.Z;
+}
+
+void CubicdVdTp::Bind()
+{
+    if (bound_ != 0) return;
+    CubicZReader::Bind();
+    thermal_ = package_ != nullptr ? package_->GetPropertyByName(family_.ClassName("Thermal")) : nullptr;
+}
+
+double CubicdVdTp::CalculateScalar()
+{
+    if (zFactor_ == nullptr || thermal_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const State s = Read();
+    if (!s.valid) return scalarResult_ = -12321.0;
+    thermal_->CalculateScalar();
+    const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
+    const double da = thermal_->GetExtraResult(CubicThermal::kDaDT) / (E * E);
+    const double RT = kR * s.T;
+    const double dA = (da - 2.0 * s.a / s.T) * s.P / (RT * RT);
+    const double dZ = ZDerivative(s, dA, -s.B / s.T);
+    return scalarResult_ = (kR / s.P) * (s.Z + s.T * dZ) / s.V;
+}
+
+double CubicPhaseId::CalculateScalar()
+{
+    if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
+    const double Zv = zFactor_->CalculateScalar();
+    const bool liquid = tov::PengRobinsonIsLiquidLike(Zv, zFactor_->NamedValue(CubicZFactor::kAStar),
+                                                      zFactor_->NamedValue(CubicZFactor::kBStar));
+    return scalarResult_ = liquid ? 1.0 : 0.0;
+}
+
+CubicSpeedOfSound::CubicSpeedOfSound(TOVPropertyPackage* package, const std::string& name,
+                                     const CubicFamilySpec& family)
+    : TOVProperty(package, name), family_(family)
+{
+}
+
+void CubicSpeedOfSound::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        volumeIndex_ = package_->GetPropertyIndex(family_.ClassName("Volume"));
+        dPdVIndex_ = package_->GetPropertyIndex(family_.ClassName("dPdVt"));
+        ResolveStandardIndexes();
+    }
+    bound_ = 1;
+}
+
+void CubicSpeedOfSound::ResolveStandardIndexes()
+{
+    cpIndex_ = package_->GetStdPropertyIndex(kCpId);
+    cvIndex_ = package_->GetStdPropertyIndex(kCvId);
+    mwIndex_ = package_->GetStdPropertyIndex(kMolecularWeightId);
+}
+
+double CubicSpeedOfSound::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    // The association table may be filled after this class was bound.
+    if (cpIndex_ == kNotFound || cvIndex_ == kNotFound || mwIndex_ == kNotFound) ResolveStandardIndexes();
+    TOVProperty* cpP = package_->GetPropertyAt(cpIndex_);
+    TOVProperty* cvP = package_->GetPropertyAt(cvIndex_);
+    TOVProperty* mwP = package_->GetPropertyAt(mwIndex_);
+    TOVProperty* vP = package_->GetPropertyAt(volumeIndex_);
+    TOVProperty* dP = package_->GetPropertyAt(dPdVIndex_);
+    if (cpP == nullptr || cvP == nullptr || mwP == nullptr || vP == nullptr || dP == nullptr)
+        return scalarResult_ = -12321.0;
+    const double cp = cpP->CalculateScalar();
+    const double cv = cvP->CalculateScalar();
+    const double mw = mwP->CalculateScalar();
+    const double v = vP->CalculateScalar();
+    const double dpdv = dP->CalculateScalar();
+    for (double in : {cp, cv, mw, v, dpdv})
+        if (in == -12321.0) return scalarResult_ = -12321.0;
+    if (cv == 0.0 || !(mw > 0.0)) return scalarResult_ = -12321.0;
+    const double radicand = -1000.0 * (cp / cv) * v * v * dpdv / mw;
+    return scalarResult_ = radicand > 0.0 ? std::sqrt(radicand) : -12321.0;
+}

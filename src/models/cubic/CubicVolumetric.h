@@ -1,0 +1,97 @@
+#pragma once
+// Volumetric properties of a cubic phase formed from its Z factor's results:
+// molar volume, (dP/dV)_T, the isothermal compressibility, the speed of
+// sound, (1/V)(dV/dT)_P and a simple phase identity. A state without a root
+// above the covolume (Z <= B) gives -12321 for the derivatives.
+#include <string>
+
+#include "models/cubic/CubicFamily.h"
+#include "properties/framework/TOVProperty.h"
+
+class CubicZFactor;
+
+// V = Z R T / P in m3/kmol.
+class CubicVolume : public TOVProperty {
+public:
+    CubicVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    const CubicFamilySpec& family_;
+    int zIndex_ = kNotFound;
+};
+
+// Base of the classes that read the family's Z factor.
+class CubicZReader : public TOVProperty {
+public:
+    CubicZReader(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    void Bind() override;
+
+protected:
+    struct State {
+        bool valid = false;
+        double Z = 0.0, a = 0.0, b = 0.0, A = 0.0, B = 0.0, T = 0.0, P = 0.0, V = 0.0;
+    };
+    // Z and the per-kmol mixture parameters at the package state.
+    State Read();
+    double ZDerivative(const State& s, double dA, double dB) const;
+
+    const CubicFamilySpec& family_;
+    CubicZFactor* zFactor_ = nullptr;
+};
+
+class CubicdPdVt : public CubicZReader {
+public:
+    using CubicZReader::CubicZReader;
+    double CalculateScalar() override;
+};
+
+// -(1/V)(dV/dP)_T = 1/P - (dZ/dP)_T / Z, in 1/kPa.
+class CubicIsothermalCompressibility : public CubicZReader {
+public:
+    using CubicZReader::CubicZReader;
+    double CalculateScalar() override;
+};
+
+// (1/V)(dV/dT)_P in 1/K.
+class CubicdVdTp : public CubicZReader {
+public:
+    using CubicZReader::CubicZReader;
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    TOVProperty* thermal_ = nullptr;
+};
+
+// 1 when A/B >= 5.87736 and Z < 3.951372 B, else 0; evaluated at every call.
+class CubicPhaseId : public CubicZReader {
+public:
+    using CubicZReader::CubicZReader;
+    double CalculateScalar() override;
+};
+
+// c = sqrt(-1000 (Cp/Cv) V^2 (dP/dV)_T / MW) in m/s from the package's total
+// Cp, Cv and molecular weight and the family's volume and (dP/dV)_T; -12321
+// when an input is missing or the radicand is not positive.
+class CubicSpeedOfSound : public TOVProperty {
+public:
+    static constexpr int kCpId = 10;
+    static constexpr int kCvId = 11;
+    static constexpr int kMolecularWeightId = 0;
+
+    CubicSpeedOfSound(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    void ResolveStandardIndexes();
+
+    const CubicFamilySpec& family_;
+    int volumeIndex_ = kNotFound;
+    int dPdVIndex_ = kNotFound;
+    int cpIndex_ = kNotFound;
+    int cvIndex_ = kNotFound;
+    int mwIndex_ = kNotFound;
+};

@@ -1,0 +1,258 @@
+#include "models/cubic/CubicZFactor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/cubic/EstimateSRKBinaryKij.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+const char* const kNamedResults[CubicZFactor::kNamedResultCount] = {"amix", "bmix", "AStar", "BStar", "smix",
+                                                                    "SqrtAlpha"};
+const std::string kEmpty;
+constexpr double kR = tov::kCubicR;
+
+}  // namespace
+
+CubicZFactor::CubicZFactor(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
+    : TOVProperty(package, name), family_(family)
+{
+    std::fill(std::begin(rows_), std::end(rows_), kNotFound);
+    // The phase index is the one the last solve stored.
+    usesContextPhase_ = 0;
+}
+
+void CubicZFactor::Bind()
+{
+    if (bound_ != 0) return;
+    omegaA_ = family_.omegaA;
+    omegaB_ = family_.omegaB;
+    owner_ = package_;
+    const char* const names[kRowCount] = {"CriticalTemperature", "CriticalPressure", "AcentricFactor",
+                                          "CriticalVolume",      "MolecularWeight",  "NormalBoilingPoint",
+                                          "StandardLiquidDensity", family_.acRow,    family_.sqrtAcRow,
+                                          "ChemicalFamily",      "CASN",             family_.bRow};
+    for (int r = 0; r < kRowCount; ++r) {
+        const bool text = r == kFamilyRow || r == kCasRow;
+        rows_[r] = owner_ == nullptr ? kNotFound
+                   : text            ? owner_->GetStringConstantIndex(names[r])
+                                     : owner_->FindCompoundDoublePropIndex(names[r]);
+    }
+    // Until the first compound every package-wide binding comes back here:
+    // the six results keep positions 0 to 5 and the cubic record stays.
+    for (int k = 0; k < kNamedResultCount; ++k)
+        if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
+    for (int k = 0; k < kNamedResultCount; ++k) {
+        const int at = FindExtraResult(kNamedResults[k]);
+        named_[k] = at >= 0 ? extraResults_[static_cast<size_t>(at)].get() : nullptr;
+    }
+    if (!rootsReady_) {
+        roots_ = CubicZWork{};
+        roots_.u = family_.u;
+        roots_.w = family_.w;
+        roots_.delta = family_.Delta();
+        roots_.uMinusDelta = family_.u - roots_.delta;
+        roots_.uPlusDelta = family_.u + roots_.delta;
+        rootsReady_ = true;
+    }
+    alpha_ = owner_ != nullptr ? owner_->GetPropertyByName(family_.ClassName("Alpha")) : nullptr;
+    pairN_ = -1;
+}
+
+double CubicZFactor::Constant(int c, int which) const
+{
+    return owner_ != nullptr ? owner_->CompoundDoubleValue(c, rows_[which]) : -12321.0;
+}
+
+const std::string& CubicZFactor::Text(int c, int which) const
+{
+    if (owner_ == nullptr || rows_[which] == kNotFound) return kEmpty;
+    return owner_->CompoundStringValue(rows_[which], c);
+}
+
+void CubicZFactor::ResizeWork()
+{
+    const size_t n = static_cast<size_t>(owner_ != nullptr ? std::max(owner_->GetCompoundCount(), 0) : 0);
+    s_.assign(n, 0.0);
+    sqrtAlpha_.assign(n, 0.0);
+    d_.assign(n, 0.0);
+    for (std::vector<double>& copy : rowCopy_) copy.assign(n, 0.0);
+    pairN_ = -1;
+}
+
+void CubicZFactor::OnCompoundAdded(int index)
+{
+    if (owner_ == nullptr) return;
+    const double Tc = Constant(index, kTcRow);
+    const double Pc = Constant(index, kPcRow);
+    const double ac = omegaA_ * 69.12908107209999 * Tc * Tc / Pc;
+    // Only rows the package maps receive a value (the package refuses others).
+    if (rows_[kAcRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kAcRow], ac);
+    if (rows_[kSqrtAcRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kSqrtAcRow], std::sqrt(ac));
+    if (rows_[kBRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kBRow], omegaB_ * kR * Tc / Pc);
+    MatrixCompoundAdded();
+    FillDefaultPairs();
+    ResizeWork();
+    bound_ = 1;
+    Invalidate();
+}
+
+void CubicZFactor::OnCompoundDeleted(int index)
+{
+    TOVProperty::OnCompoundDeleted(index);
+    ResizeWork();
+}
+
+void CubicZFactor::FillDefaultPairs()
+{
+    TOVInteractionMatrix* m = matrix_;
+    if (m == nullptr) return;
+    const int n = std::min(owner_->GetCompoundCount(), m->GetCompoundCount());
+    const int panes = std::min(m->GetMatrixCount(), 3);
+    const bool estimate = family_.pairDefaults == CubicPairDefaults::kSrkEstimate;
+    for (int i = 0; i < n; ++i) {
+        for (int j = i; j < n; ++j) {
+            if (i == j) {
+                for (int p = 0; p < panes; ++p) m->SetParameter(i, i, p, 0.0, "Main Diagonal");
+                continue;
+            }
+            if (panes == 0 || m->GetValue(0, i, j) != -12321.0) continue;
+            if (!estimate) {
+                for (int p = 0; p < panes; ++p) {
+                    m->SetParameter(i, j, p, 0.0, "Set to zero as default");
+                    m->SetParameter(j, i, p, 0.0, "Set to zero as default");
+                }
+                continue;
+            }
+            for (int p = 1; p < panes; ++p) {
+                m->SetParameter(i, j, p, 0.0, "Set To Zero by Default");
+                m->SetParameter(j, i, p, 0.0, "Set To Zero by Default");
+            }
+            const double k = EstimateSRKBinaryKij(Text(i, kFamilyRow), Text(j, kFamilyRow), Text(i, kCasRow),
+                                                  Text(j, kCasRow), methodText_, Constant(i, kDensityRow),
+                                                  Constant(j, kDensityRow), Constant(i, kTbRow), Constant(j, kTbRow),
+                                                  Constant(i, kTcRow), Constant(j, kTcRow));
+            m->SetParameter(i, j, 0, k, methodText_);
+            m->SetParameter(j, i, 0, k, methodText_);
+        }
+    }
+}
+
+int CubicZFactor::Invalidate()
+{
+    pairN_ = -1;
+    std::fill(std::begin(mixtureStamps_), std::end(mixtureStamps_), kInvalidStamp);
+    return TOVProperty::Invalidate();
+}
+
+const double* CubicZFactor::ConstantRow(int which, int n)
+{
+    if (owner_ == nullptr || n <= 0 || which < 0 || which >= kRowCount) return nullptr;
+    const int row = rows_[which];
+    const double* table = owner_->CompoundConstantTable();
+    const int length = owner_->GetConstantTableRowLength();
+    if (table != nullptr && row >= 0 && row < owner_->GetConstantTableRowCount() && n <= length &&
+        n <= owner_->GetCompoundCount())
+        return table + static_cast<size_t>(row) * static_cast<size_t>(length);
+    std::vector<double>& copy = rowCopy_[which];
+    if (static_cast<int>(copy.size()) < n) return nullptr;
+    for (int i = 0; i < n; ++i) copy[static_cast<size_t>(i)] = owner_->CompoundDoubleValue(i, row);
+    return copy.data();
+}
+
+const double* CubicZFactor::PairFactors(int n)
+{
+    const double* block = matrix_ != nullptr ? matrix_->ValueBlock() : nullptr;
+    const double T = owner_->GetTemperature();
+    const int32_t counter = owner_->GetTemperatureCounter();
+    if (pairN_ == n && pairT_ == T && pairCounter_ == counter && pairBlock_ == block) return oneMinusK_.data();
+    const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
+    if (oneMinusK_.size() < nn) oneMinusK_.resize(nn);
+    const tov::CubicPairReader pairs(matrix_, n);
+    const double invT = owner_->GetInverseTemperature();
+    const double lnT = owner_->GetLnTemperature();
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) oneMinusK_[static_cast<size_t>(i) * n + j] = 1.0 - pairs.K(i, j, invT, lnT);
+    pairT_ = T;
+    pairCounter_ = counter;
+    pairN_ = n;
+    pairBlock_ = block;
+    return oneMinusK_.data();
+}
+
+CubicZFactor::Mixture CubicZFactor::ComputeMixture()
+{
+    Mixture m;
+    if (owner_ == nullptr || alpha_ == nullptr) return m;
+    const double* x = owner_->GetComposition();
+    const double* al = alpha_->CalculateVector();
+    const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(), static_cast<int>(s_.size()),
+                            alpha_->GetCompoundArrayLength()});
+    if (x == nullptr || al == nullptr || n <= 0) return m;
+    const double* c = ConstantRow(kSqrtAcRow, n);
+    if (c == nullptr) return m;
+    for (int i = 0; i < n; ++i) {
+        d_[i] = x[i] * c[i] * al[i];
+        sqrtAlpha_[i] = al[i];
+    }
+    const double* g = PairFactors(n);
+    double a = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double* gi = g + static_cast<size_t>(i) * n;
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j) sum += gi[j] * d_[j];
+        s_[i] = sum;
+        a += d_[i] * sum;
+    }
+    const double* b = ConstantRow(kBRow, n);
+    double bm = 0.0;
+    if (b != nullptr)
+        for (int i = 0; i < n; ++i) bm += x[i] * b[i];
+    m.amix = a;
+    m.bmix = bm;
+    const double RTS = kR * owner_->GetCompositionSum() * owner_->GetTemperature();
+    m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
+    m.B = m.bmix * owner_->GetPressure() / RTS;
+    return m;
+}
+
+void CubicZFactor::Publish(const Mixture& m)
+{
+    if (named_[kSqrtAlpha] == nullptr) return;
+    named_[kAMix]->value = m.amix;
+    named_[kBMix]->value = m.bmix;
+    named_[kAStar]->value = m.A;
+    named_[kBStar]->value = m.B;
+    named_[kSMix]->data = s_.empty() ? nullptr : s_.data();
+    named_[kSqrtAlpha]->data = sqrtAlpha_.empty() ? nullptr : sqrtAlpha_.data();
+}
+
+double CubicZFactor::CalculateScalar()
+{
+    if (owner_ == nullptr || !rootsReady_) return -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const Mixture m = ComputeMixture();
+    const int phase = owner_->GetPhaseType();
+    const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
+    scalarResult_ = SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix, owner_->GetTemperature(), roots_);
+    SetPhaseIndex(roots_.rootCount < 2 ? 98 : phase);
+    typeFree_ = mode == 0 && roots_.rootCount == 1;
+    Publish(m);
+    mixtureStamps_[0] = owner_->GetTemperatureCounter();
+    mixtureStamps_[1] = owner_->GetPressureCounter();
+    mixtureStamps_[2] = owner_->GetCompositionCounter();
+    mixtureStamps_[3] = owner_->GetPhaseTypeCounter();
+    return scalarResult_;
+}
+
+void CubicZFactor::CalculateMixtureParameters()
+{
+    if (owner_ == nullptr) return;
+    const int32_t now[4] = {owner_->GetTemperatureCounter(), owner_->GetPressureCounter(),
+                            owner_->GetCompositionCounter(), owner_->GetPhaseTypeCounter()};
+    if (std::equal(std::begin(now), std::end(now), std::begin(mixtureStamps_))) return;
+    Publish(ComputeMixture());
+    std::copy(std::begin(now), std::end(now), std::begin(mixtureStamps_));
+}

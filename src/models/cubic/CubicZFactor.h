@@ -1,0 +1,94 @@
+#pragma once
+// Compressibility factor of a cubic family: writes the compound constants
+// ac, sqrt(ac) and b at compound addition with the default interaction
+// parameters of the new pairs, evaluates the quadratic mixing rule with
+// k_ij(T) = K0 + K1/T + K2 ln T and solves the cubic. The mixture
+// parameters are published as named results at fixed positions
+// ("amix", "bmix", "AStar", "BStar", "smix", "SqrtAlpha") for the family's
+// other classes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicFamily.h"
+#include "properties/framework/TOVProperty.h"
+
+class CubicZFactor : public TOVProperty {
+public:
+    enum NamedResult : int { kAMix, kBMix, kAStar, kBStar, kSMix, kSqrtAlpha, kNamedResultCount };
+    // Rows in the order they are looked up.
+    enum ParameterRow : int {
+        kTcRow, kPcRow, kOmegaRow, kVcRow, kMwRow, kTbRow, kDensityRow, kAcRow, kSqrtAcRow, kFamilyRow, kCasRow,
+        kBRow, kRowCount
+    };
+
+    CubicZFactor(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+
+    void Bind() override;
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    // Also drops the cached 1 - k_ij(T): the framework invalidates after
+    // interaction-parameter changes.
+    int Invalidate() override;
+    double CalculateScalar() override;
+    // The mixing rule and named results at the package state, without a
+    // root; kept by stamps of its own so that a later CalculateScalar at the
+    // same state still solves for Z.
+    void CalculateMixtureParameters() override;
+
+    const CubicFamilySpec& Family() const { return family_; }
+    double OmegaA() const { return omegaA_; }
+    double OmegaB() const { return omegaB_; }
+    int Row(int which) const { return which >= 0 && which < kRowCount ? rows_[which] : kNotFound; }
+    TOVProperty* GetAlphaProperty() const { return alpha_; }
+    const CubicZWork& RootRecord() const { return roots_; }
+    // One real root without pseudo roots: every phase type gets this Z.
+    bool ResultIndependentOfPhaseType() const { return typeFree_; }
+    const std::string& MethodText() const { return methodText_; }
+    // Named results without the virtual calls.
+    double NamedValue(int k) const
+    {
+        return k >= 0 && k < kNamedResultCount && named_[k] != nullptr ? named_[k]->value : -12321.0;
+    }
+    const double* NamedData(int k) const
+    {
+        return k >= 0 && k < kNamedResultCount && named_[k] != nullptr ? static_cast<const double*>(named_[k]->data)
+                                                                       : nullptr;
+    }
+    // Row `which` of the constant table for compounds 0 .. n - 1: the table
+    // row itself, or a copy when the table cannot be addressed directly.
+    const double* ConstantRow(int which, int n);
+
+private:
+    struct Mixture {
+        double amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
+    };
+    Mixture ComputeMixture();
+    void Publish(const Mixture& m);
+    void FillDefaultPairs();
+    void ResizeWork();
+    double Constant(int c, int which) const;
+    const std::string& Text(int c, int which) const;
+    const double* PairFactors(int n);
+
+    const CubicFamilySpec& family_;
+    int rows_[kRowCount];
+    TovExtraResult* named_[kNamedResultCount] = {};
+    double omegaA_ = -12321.0;
+    double omegaB_ = -12321.0;
+    TOVPropertyPackage* owner_ = nullptr;
+    TOVProperty* alpha_ = nullptr;
+    CubicZWork roots_;
+    bool rootsReady_ = false;
+    bool typeFree_ = false;
+    std::string methodText_;
+    std::vector<double> s_, sqrtAlpha_, d_;
+    std::vector<double> rowCopy_[kRowCount];
+    std::vector<double> oneMinusK_;
+    double pairT_ = 0.0;
+    int32_t pairCounter_ = 0;
+    int pairN_ = -1;
+    const double* pairBlock_ = nullptr;
+    int32_t mixtureStamps_[4] = {kInvalidStamp, kInvalidStamp, kInvalidStamp, kInvalidStamp};
+};

@@ -1,0 +1,74 @@
+#include <string>
+
+#include "properties/framework/BuiltinPackageTexts.h"
+
+namespace {
+
+struct CubicTextParts {
+    const char* name;
+    const char* description;
+    const char* prefix;          // replaces "TovStdPengRobinson"
+    const char* mechanicalZ;     // replaces "TovPRMechanicalCompressibility"
+    const char* matrix;          // replaces "KYRPR"
+    const char* compoundRows;    // appended to the Peng-Robinson rows
+};
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+void ReplaceLine(std::string& text, const std::string& key, const std::string& line)
+{
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return;
+    const size_t end = text.find('\n', at);
+    text.replace(at, end - at, line);
+}
+
+// Entry 1's text with the family's header, classes, matrix and compound
+// rows; the Peng-Robinson rows stay mapped so that the common classes find
+// what they find in entry 1.
+std::string Compose(const CubicTextParts& p)
+{
+    std::string text = PengRobinsonPackageText();
+    ReplaceLine(text, "DataSource PengRobinson", std::string("DataSource ") + p.name);
+    ReplaceLine(text, "PropertyPackageName ", std::string("PropertyPackageName ") + p.name);
+    ReplaceLine(text, "PropertyPackageDescription ",
+                std::string("PropertyPackageDescription ") + p.description + " EndPkgDescription");
+    const std::string prRows = "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac";
+    ReplaceAll(text, prRows, prRows + "\n    " + p.compoundRows);
+    ReplaceAll(text, "TovStdPengRobinson", p.prefix);
+    ReplaceAll(text, "TovPRMechanicalCompressibility", p.mechanicalZ);
+    ReplaceAll(text, " KYRPR ", std::string(" ") + p.matrix + " ");
+    return text;
+}
+
+}  // namespace
+
+const char* SrkPackageText()
+{
+    static const std::string text = Compose({"SRK", "Standard Soave-Redlich-Kwong Equation of State", "TovStdSRK",
+                                             "TovSRKMechanicalCompressibility", "KYRStdSRK",
+                                             "SRK_b SRK_ac SRK_fw SRK_sqrtac"});
+    return text.c_str();
+}
+
+const char* RedlichKwongPackageText()
+{
+    static const std::string text = Compose({"RK", "Redlich-Kwong Equation of State", "TovRK",
+                                             "TovSRKMechanicalCompressibility", "KYRStdRK",
+                                             "SRK_b SRK_ac SRK_fw SRK_sqrtac"});
+    return text.c_str();
+}
+
+const char* KabadiDannerTwuPackageText()
+{
+    // The matrix is attached to the family's own Z factor.
+    static const std::string text =
+        Compose({"KabadiDannerTwu", "Kabadi-Danner modification of SRK equation to model water",
+                 "TovStdKabadiDannerTwu", "TovSRKMechanicalCompressibility", "KYRStdSRK",
+                 "KabadiDannerTwu_b KabadiDannerTwu_ac KabadiDannerTwu_fw KabadiDannerTwu_sqrtac"});
+    return text.c_str();
+}

@@ -54,13 +54,15 @@ void InChildProcess(Body body)
 
 class PackageSession : public ::testing::Test {
 protected:
+    // The built-in package the session adds.
+    virtual const char* PackageName() const { return "Peng-Robinson"; }
     void SetUp() override
     {
         Terminate();
         long code = -1;
         TovInitializePkg(&code);
         ASSERT_EQ(code, 0) << Message();
-        TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+        TovAddPkgFromName(PackageName(), &pkg, &code);
         ASSERT_EQ(code, 0) << Message();
         for (const char* name : {"Methane", "Ethane", "Propane"}) {
             TovAddCompound(&pkg, name, &code);

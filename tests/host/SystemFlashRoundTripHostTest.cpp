@@ -36,8 +36,11 @@ constexpr double kTwoPhaseP = 5000.0;  // kPa
 constexpr double kTwoPhaseT = 233.15;  // K
 constexpr double kGasT = 353.15;       // K, well above the cricondentherm
 
-class HostFlashRoundTrip : public hosttest::PackageSession {
+// Every case runs on each equation-of-state package named here.
+class HostFlashRoundTrip : public hosttest::PackageSession, public ::testing::WithParamInterface<const char*> {
 protected:
+    const char* PackageName() const override { return GetParam(); }
+
     void SetUp() override
     {
         hosttest::PackageSession::SetUp();
@@ -106,7 +109,7 @@ protected:
     std::vector<double> values;
 };
 
-TEST_F(HostFlashRoundTrip, PtFlashSplitsTheGasIntoTwoPhasesInEquilibrium)
+TEST_P(HostFlashRoundTrip, PtFlashSplitsTheGasIntoTwoPhasesInEquilibrium)
 {
     ASSERT_EQ(DefineFeed(kTwoPhaseP, kTwoPhaseT), 0) << Message();
     const long code = Flash(kPT, {kTemperature, kPressure, kEnthalpy});
@@ -143,7 +146,7 @@ TEST_F(HostFlashRoundTrip, PtFlashSplitsTheGasIntoTwoPhasesInEquilibrium)
     EXPECT_NEAR(values[2], mixed, 1e-8 * std::fabs(mixed) + 1e-8);
 }
 
-TEST_F(HostFlashRoundTrip, PhFlashAtThePtEnthalpyReturnsThePtState)
+TEST_P(HostFlashRoundTrip, PhFlashAtThePtEnthalpyReturnsThePtState)
 {
     ASSERT_EQ(DefineFeed(kTwoPhaseP, kTwoPhaseT), 0) << Message();
     ASSERT_GE(Flash(kPT, {kEnthalpy}), 0) << Message();
@@ -166,7 +169,7 @@ TEST_F(HostFlashRoundTrip, PhFlashAtThePtEnthalpyReturnsThePtState)
     ExpectMassBalance();
 }
 
-TEST_F(HostFlashRoundTrip, BarAndCelsiusValuesAreTheInternalValuesConverted)
+TEST_P(HostFlashRoundTrip, BarAndCelsiusValuesAreTheInternalValuesConverted)
 {
     ASSERT_EQ(DefineFeed(50.0, -40.0, kMetricSet), 0) << Message();
     EXPECT_NEAR(ReadOne(feed, kPressure), kTwoPhaseP, 1e-9);
@@ -195,7 +198,7 @@ TEST_F(HostFlashRoundTrip, BarAndCelsiusValuesAreTheInternalValuesConverted)
     }
 }
 
-TEST_F(HostFlashRoundTrip, SinglePhaseGasHasVapourFractionOne)
+TEST_P(HostFlashRoundTrip, SinglePhaseGasHasVapourFractionOne)
 {
     ASSERT_EQ(DefineFeed(kTwoPhaseP, kGasT), 0) << Message();
     ASSERT_GE(Flash(kPT), 0) << Message();
@@ -207,11 +210,33 @@ TEST_F(HostFlashRoundTrip, SinglePhaseGasHasVapourFractionOne)
 // All of the feed is vapour, so the vapour must hold the feed's composition.
 // Disabled while the two-phase PT flash leaves the vapour at the last
 // iterate's composition (1.6e-9 off) when it settles on the trivial solution.
-TEST_F(HostFlashRoundTrip, SinglePhaseVapourHoldsTheFeedComposition)
+TEST_P(HostFlashRoundTrip, SinglePhaseVapourHoldsTheFeedComposition)
 {
     ASSERT_EQ(DefineFeed(kTwoPhaseP, kGasT), 0) << Message();
     ASSERT_GE(Flash(kPT), 0) << Message();
     ExpectMassBalance();
+}
+
+// Pressure and vapour fraction 0: the temperature at which the liquid feed
+// starts to boil, the vapour in equilibrium with it.
+TEST_P(HostFlashRoundTrip, BubbleTemperatureFlashRuns)
+{
+    constexpr long kBubbleT = 2;
+    ASSERT_EQ(DefineFeed(kTwoPhaseP, kTwoPhaseT), 0) << Message();
+    const long code = Flash(kBubbleT, {kTemperature});
+    // Runs once the library has a flash class for this kind.
+    if (code < 0 && Message().find("Flash type is not supported") != std::string::npos)
+        GTEST_SKIP() << "no bubble-temperature flash class yet";
+    ASSERT_GE(code, 0) << Message();
+    const double T = values[0];
+    EXPECT_GT(T, 150.0);
+    EXPECT_LT(T, kTwoPhaseT);
+    EXPECT_NEAR(fractions[0], 0.0, 1e-12);
+    const std::vector<double> vapour = LnFugacities(phases[0]);
+    const std::vector<double> liquid = LnFugacities(phases[1]);
+    for (size_t i = 0; i < kGas.size(); ++i) EXPECT_NEAR(vapour[i], liquid[i], 1e-5) << "compound " << i;
+    const std::vector<double> x = Array(phases[1], kComposition);
+    for (size_t i = 0; i < kGas.size(); ++i) EXPECT_NEAR(x[i], kGas[i], 1e-9) << "compound " << i;
 }
 
 // What a failed call leaves: state and composition of the three objects.
@@ -221,7 +246,7 @@ struct ObjectState {
     bool operator==(const ObjectState&) const = default;
 };
 
-TEST_F(HostFlashRoundTrip, RefusedFlashesLeaveTheObjectsAlone)
+TEST_P(HostFlashRoundTrip, RefusedFlashesLeaveTheObjectsAlone)
 {
     ASSERT_EQ(DefineFeed(kTwoPhaseP, kTwoPhaseT), 0) << Message();
     long vapour = phases[0];
@@ -274,5 +299,10 @@ TEST_F(HostFlashRoundTrip, RefusedFlashesLeaveTheObjectsAlone)
         if (c.objectsReadable) EXPECT_TRUE(snapshot() == before);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Packages, HostFlashRoundTrip, ::testing::Values("Peng-Robinson", "SRK"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "SRK" ? std::string("SRK") : std::string("PengRobinson");
+                         });
 
 }  // namespace

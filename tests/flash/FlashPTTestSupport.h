@@ -20,8 +20,10 @@ namespace flashtest {
 
 class PrSystem {
 public:
-    // folder: where the database files sit beside the library.
-    PrSystem(const std::string& folder, const std::vector<std::string>& names)
+    // folder: where the database files sit beside the library; packageName
+    // a built-in equation-of-state package.
+    PrSystem(const std::string& folder, const std::vector<std::string>& names,
+             const std::string& packageName = "Peng-Robinson")
     {
         ResetPreferencesForTesting();
         LoadPreferences();
@@ -31,7 +33,7 @@ public:
         manager.SetKeyed(true);
         ok = ok && ProcessXMLFile(manager, folder + "/ReaderFormat.bin");
         ok = ok && KYRDataManager::LoadIndexedDatabase(BuildDatabaseKey(), manager, folder + "/kyrpure");
-        SetupPropertyPackage(package, "Peng-Robinson", 0);
+        SetupPropertyPackage(package, packageName, 0);
         package.CreatePkgConfigs(GetGlobalPkgConfig(0), GetGlobalPkgConfig(2));
         for (const std::string& name : names) {
             const int32_t record = manager.FindCompound(name);

@@ -14,6 +14,10 @@ const CubicFamilySpec kKabadiDannerTwuFamily{"TovStdKabadiDannerTwu", "KabadiDan
                                              0.42748, 0.08664, 1.0, 0.0, 2, CubicAlphaForm::kSoave,
                                              CubicPairDefaults::kSrkEstimate};
 
+const CubicFamilySpec kPengRobinsonFamily{"TovStdPengRobinson", "PengRobinson_ac", "PengRobinson_sqrtac",
+                                          "PengRobinson_b", "PengRobinson_fw", 0.457235, 0.0777969, 2.0, -1.0, 3,
+                                          CubicAlphaForm::kFamilyOwn, CubicPairDefaults::kFamilyOwn};
+
 double CubicFamilySpec::Delta() const { return std::sqrt(u * u - 4.0 * w); }
 
 namespace tov {
@@ -25,11 +29,14 @@ CubicPairReader::CubicPairReader(const TOVInteractionMatrix* matrix, int n)
     rowStride_ = matrix->RowStride();
     blockStride_ = matrix->BlockStride();
     panes_ = std::min(matrix->GetMatrixCount(), 3);
+    upperOnly_ = panes_ == 3 && matrix->GetSymmetryFlag(0) == 1 && matrix->GetSymmetryFlag(1) == 1 &&
+                 matrix->GetSymmetryFlag(2) == 1;
 }
 
 double CubicPairReader::Cell(int pane, int i, int j) const
 {
     if (pane >= panes_) return 0.0;
+    if (upperOnly_ && j < i) std::swap(i, j);
     const double v = block_[static_cast<size_t>(pane) * blockStride_ + static_cast<size_t>(i) * rowStride_ + j];
     return v == -12321.0 ? 0.0 : v;
 }

@@ -13,11 +13,13 @@ class TOVInteractionMatrix;
 enum class CubicAlphaForm : int {
     kSoave,         // 1 + m (1 - sqrt(Tr)), m from the acentric factor
     kRedlichKwong,  // Tr^(-1/4)
+    kFamilyOwn,     // the family has an alpha class of its own
 };
 
 enum class CubicPairDefaults : int {
     kSrkEstimate,  // EstimateSRKBinaryKij on pane 0, panes 1 and 2 zero
     kZero,         // every pane zero, "Set to zero as default"
+    kFamilyOwn,    // the family's own Z factor fills them
 };
 
 struct CubicFamilySpec {
@@ -45,14 +47,18 @@ struct CubicFamilySpec {
 extern const CubicFamilySpec kSrkFamily;
 extern const CubicFamilySpec kRedlichKwongFamily;
 extern const CubicFamilySpec kKabadiDannerTwuFamily;
+// Peng-Robinson shares the fugacity wrappers and readers of models/cubic;
+// its Z factor, alpha, ln phi and departure classes are its own.
+extern const CubicFamilySpec kPengRobinsonFamily;
 
 namespace tov {
 
 inline constexpr double kCubicR = kGasConstant;
 
 // k_ij(T) = K0 + K1/T + K2 ln T over the panes a matrix has: a pane the
-// matrix lacks, a pair outside it and an unset cell (-12321) read 0. Made
-// for one evaluation; holds no ownership.
+// matrix lacks, a pair outside it and an unset cell (-12321) read 0. When
+// all three panes are symmetric only the upper triangle is read. Made for
+// one evaluation; holds no ownership.
 class CubicPairReader {
 public:
     CubicPairReader(const TOVInteractionMatrix* matrix, int n);
@@ -67,6 +73,7 @@ private:
     int rowStride_ = 0;
     int blockStride_ = 0;
     int panes_ = 0;
+    bool upperOnly_ = false;
 };
 
 // d amix/dT (returned) and, when d2a is given, d2 amix/dT2 of

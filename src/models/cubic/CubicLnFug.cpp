@@ -54,9 +54,12 @@ void CubicLnFug::Bind()
     if (bound_ != 0) return;
     if (package_ != nullptr) {
         lnPhi_ = package_->GetPropertyByName(family_.ClassName("LnFugCoef"));
-        zFactor_ = dynamic_cast<Z*>(package_->GetPropertyByName(family_.ClassName("ZFactor")));
+        zFactor_ = package_->GetPropertyByName(family_.ClassName("ZFactor"));
         alpha_ = package_->GetPropertyByName(family_.ClassName("Alpha"));
+        sqrtAcRow_ = package_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
+        bRow_ = package_->FindCompoundDoublePropIndex(family_.bRow);
     }
+    kij_ = zFactor_ != nullptr ? zFactor_->GetMatrix() : nullptr;
     bound_ = 1;
 }
 
@@ -113,21 +116,19 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
     package_->SetPressure(1.0);
 
     zFactor_->CalculateMixtureParameters();
-    const double a = zFactor_->NamedValue(Z::kAMix);
-    const double b = zFactor_->NamedValue(Z::kBMix);
-    const double* g = zFactor_->NamedData(Z::kSqrtAlpha);
-    const double* smix = zFactor_->NamedData(Z::kSMix);
+    const double a = zFactor_->GetExtraResult(Z::kAMix);
+    const double b = zFactor_->GetExtraResult(Z::kBMix);
+    const auto* g = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSqrtAlpha));
+    const auto* smix = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSMix));
     const double* x = package_->GetComposition();
-    const double* c = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
-    const double* bRow = zFactor_->ConstantRow(Z::kBRow, n);
-    if (g == nullptr || smix == nullptr || x == nullptr || c == nullptr || bRow == nullptr || !(a > 0.0)) return;
+    if (g == nullptr || smix == nullptr || x == nullptr || !(a > 0.0)) return;
     for (int i = 0; i < n; ++i) {
-        sqrtA_[i] = c[i] * g[i];
+        sqrtA_[i] = package_->CompoundDoubleValue(i, sqrtAcRow_) * g[i];
         a_[i] = sqrtA_[i] * sqrtA_[i];
-        b_[i] = bRow[i];
+        b_[i] = package_->CompoundDoubleValue(i, bRow_);
         e_[i] = 2.0 * sqrtA_[i] * smix[i] / a;
     }
-    const tov::CubicPairReader pairs(zFactor_->GetMatrix(), n);
+    const tov::CubicPairReader pairs(kij_, n);
     const double invT = package_->GetInverseTemperature();
     const double lnT = package_->GetLnTemperature();
 

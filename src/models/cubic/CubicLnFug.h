@@ -9,7 +9,6 @@
 #include "properties/framework/TOVProperty.h"
 
 struct CubicEOSWorkspace;
-class CubicZFactor;
 
 // ln f_i = ln P + ln x_i + ln phi_i (kPa); x_i <= 1e-38 counts as ln 1e-38.
 class CubicLnFug : public TOVProperty {
@@ -31,8 +30,13 @@ private:
 
     const CubicFamilySpec& family_;
     TOVProperty* lnPhi_ = nullptr;
-    CubicZFactor* zFactor_ = nullptr;
+    // Read through the named results at their fixed positions, so that any
+    // family's Z factor serves.
+    TOVProperty* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;
+    TOVInteractionMatrix* kij_ = nullptr;
+    int sqrtAcRow_ = kNotFound;
+    int bRow_ = kNotFound;
     CubicEOSWorkspace* workspace_ = nullptr;
     int workspaceCount_ = -1;
     std::vector<double> sqrtA_, a_, b_, e_, t_, s_, m_, dN_;

@@ -121,8 +121,8 @@ double CubicPhaseId::CalculateScalar()
 }
 
 CubicSpeedOfSound::CubicSpeedOfSound(TOVPropertyPackage* package, const std::string& name,
-                                     const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+                                     const CubicFamilySpec& family, const char* preferredVolume)
+    : TOVProperty(package, name), family_(family), preferredVolume_(preferredVolume)
 {
 }
 
@@ -130,7 +130,8 @@ void CubicSpeedOfSound::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) {
-        volumeIndex_ = package_->GetPropertyIndex(family_.ClassName("Volume"));
+        volumeIndex_ = preferredVolume_ != nullptr ? package_->GetPropertyIndex(preferredVolume_) : kNotFound;
+        if (volumeIndex_ == kNotFound) volumeIndex_ = package_->GetPropertyIndex(family_.ClassName("Volume"));
         dPdVIndex_ = package_->GetPropertyIndex(family_.ClassName("dPdVt"));
         ResolveStandardIndexes();
     }

@@ -81,14 +81,20 @@ public:
     static constexpr int kCvId = 11;
     static constexpr int kMolecularWeightId = 0;
 
-    CubicSpeedOfSound(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    // preferredVolume: a volume class taken before the family's own when the
+    // package has it (a translated volume).
+    CubicSpeedOfSound(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                      const char* preferredVolume = nullptr);
     void Bind() override;
     double CalculateScalar() override;
+
+    int VolumeIndex() const { return volumeIndex_; }
 
 private:
     void ResolveStandardIndexes();
 
     const CubicFamilySpec& family_;
+    const char* preferredVolume_;
     int volumeIndex_ = kNotFound;
     int dPdVIndex_ = kNotFound;
     int cpIndex_ = kNotFound;

@@ -27,11 +27,6 @@ constexpr int kBisectionSteps = 1000;
 
 enum WorkArray : int { kG, kXSqrtAc, kXSqrtA, kS, kWorkArrayCount };
 
-TOVProperty* BindMechanical(TOVPropertyPackage* p)
-{
-    return p != nullptr ? p->GetPropertyByName("TovStdPengRobinsonMechanicalProperties") : nullptr;
-}
-
 }  // namespace
 
 TovStdPengRobinsonMechanicalProperties::TovStdPengRobinsonMechanicalProperties(TOVPropertyPackage* package,
@@ -303,48 +298,6 @@ double* TovStdPengRobinsonMechanicalProperties::CalculateVector()
 
 // --- readers ---------------------------------------------------------------
 
-TovStdPengRobinsonMechanicalPc::TovStdPengRobinsonMechanicalPc(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
-{
-}
-
-void TovStdPengRobinsonMechanicalPc::Bind()
-{
-    if (bound_ != 0) return;
-    mechanical_ = BindMechanical(package_);
-    bound_ = 1;
-}
-
-double TovStdPengRobinsonMechanicalPc::CalculateScalar()
-{
-    if (mechanical_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    mechanical_->CalculateScalar();
-    RefreshStamps(kDependsOnState);
-    return scalarResult_ = mechanical_->GetExtraResult(mechanical_->FindExtraResult("MecPc"));
-}
-
-TovStdPengRobinsonMechanicalTc::TovStdPengRobinsonMechanicalTc(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
-{
-}
-
-void TovStdPengRobinsonMechanicalTc::Bind()
-{
-    if (bound_ != 0) return;
-    mechanical_ = BindMechanical(package_);
-    bound_ = 1;
-}
-
-double TovStdPengRobinsonMechanicalTc::CalculateScalar()
-{
-    if (mechanical_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    mechanical_->CalculateScalar();
-    RefreshStamps(kDependsOnState);
-    return scalarResult_ = mechanical_->GetExtraResult(mechanical_->FindExtraResult("MecTc"));
-}
-
 TovStdPengRobinsonMechanicalVc::TovStdPengRobinsonMechanicalVc(TOVPropertyPackage* package, const std::string& name)
     : TOVProperty(package, name)
 {
@@ -366,29 +319,4 @@ double TovStdPengRobinsonMechanicalVc::CalculateScalar()
     double b = 0.0;
     for (int i = 0; x != nullptr && i < n; ++i) b += x[i] * package_->CompoundDoubleValue(i, bRow_);
     return scalarResult_ = TovStdPengRobinsonMechanicalProperties::Beta() * b;
-}
-
-TovStdPengRobinsonMechanicalLnFugCoefc::TovStdPengRobinsonMechanicalLnFugCoefc(TOVPropertyPackage* package,
-                                                                             const std::string& name)
-    : TOVProperty(package, name)
-{
-}
-
-void TovStdPengRobinsonMechanicalLnFugCoefc::Bind()
-{
-    if (bound_ != 0) return;
-    mechanical_ = BindMechanical(package_);
-    bound_ = 1;
-}
-
-double* TovStdPengRobinsonMechanicalLnFugCoefc::CalculateVector()
-{
-    double* out = values_.get();
-    if (mechanical_ == nullptr || out == nullptr) return out;
-    if (!RefreshStamps(kDependsOnState)) return out;
-    const double* src = mechanical_->CalculateVector();
-    RefreshStamps(kDependsOnState);
-    const int n = std::min(GetCompoundArrayLength(), mechanical_->GetCompoundArrayLength());
-    if (src != nullptr) std::copy_n(src, n, out);
-    return out;
 }

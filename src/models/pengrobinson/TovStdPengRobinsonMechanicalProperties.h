@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "models/cubic/CubicMechanicalProperties.h"
 #include "properties/framework/TOVProperty.h"
 
 class TovStdPengRobinsonZFactor;
@@ -54,25 +55,22 @@ private:
     long solveCount_ = 0;
 };
 
-// Readers of the mechanical critical point.
-class TovStdPengRobinsonMechanicalPc : public TOVProperty {
+// Readers of the mechanical critical point: Pc, Tc and ln phi are the
+// shared cubic readers on the Peng-Robinson family.
+class TovStdPengRobinsonMechanicalPc : public CubicMechanicalReader<CubicMechanicalProperties::kMecPc> {
 public:
-    TovStdPengRobinsonMechanicalPc(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double CalculateScalar() override;
-
-private:
-    TOVProperty* mechanical_ = nullptr;
+    TovStdPengRobinsonMechanicalPc(TOVPropertyPackage* package, const std::string& name)
+        : CubicMechanicalReader(package, name, kPengRobinsonFamily)
+    {
+    }
 };
 
-class TovStdPengRobinsonMechanicalTc : public TOVProperty {
+class TovStdPengRobinsonMechanicalTc : public CubicMechanicalReader<CubicMechanicalProperties::kMecTc> {
 public:
-    TovStdPengRobinsonMechanicalTc(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double CalculateScalar() override;
-
-private:
-    TOVProperty* mechanical_ = nullptr;
+    TovStdPengRobinsonMechanicalTc(TOVPropertyPackage* package, const std::string& name)
+        : CubicMechanicalReader(package, name, kPengRobinsonFamily)
+    {
+    }
 };
 
 // beta * sum x_i b_i over the composition as stored (not divided by its total).
@@ -86,12 +84,10 @@ private:
     int bRow_ = kNotFound;
 };
 
-class TovStdPengRobinsonMechanicalLnFugCoefc : public TOVProperty {
+class TovStdPengRobinsonMechanicalLnFugCoefc : public CubicMechanicalLnFugCoefc {
 public:
-    TovStdPengRobinsonMechanicalLnFugCoefc(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double* CalculateVector() override;
-
-private:
-    TOVProperty* mechanical_ = nullptr;
+    TovStdPengRobinsonMechanicalLnFugCoefc(TOVPropertyPackage* package, const std::string& name)
+        : CubicMechanicalLnFugCoefc(package, name, kPengRobinsonFamily)
+    {
+    }
 };

@@ -6,6 +6,7 @@
 // one state costs one evaluation.
 #include <string>
 
+#include "models/cubic/CubicThermal.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -36,48 +37,33 @@ private:
     int sqrtAcRow_ = kNotFound;
 };
 
-namespace tov {
-
-// Serves named result K of the package's TovStdPengRobinsonThermal.
-template <int K>
-class PengRobinsonThermalReader : public TOVProperty {
+// The readers of the named results: the shared cubic readers on the
+// Peng-Robinson family.
+class TovStdPengRobinsonEnthalpy : public CubicThermalReader<TovStdPengRobinsonThermal::kEnthalpy> {
 public:
-    using TOVProperty::TOVProperty;
-
-    void Bind() override
+    TovStdPengRobinsonEnthalpy(TOVPropertyPackage* package, const std::string& name)
+        : CubicThermalReader(package, name, kPengRobinsonFamily)
     {
-        if (bound_ != 0) return;
-        thermal_ = package_ != nullptr ? package_->GetPropertyByName("TovStdPengRobinsonThermal") : nullptr;
-        bound_ = 1;
     }
-
-    double CalculateScalar() override
+};
+class TovStdPengRobinsonEntropy : public CubicThermalReader<TovStdPengRobinsonThermal::kEntropy> {
+public:
+    TovStdPengRobinsonEntropy(TOVPropertyPackage* package, const std::string& name)
+        : CubicThermalReader(package, name, kPengRobinsonFamily)
     {
-        if (thermal_ == nullptr) return scalarResult_ = -12321.0;
-        if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-        thermal_->CalculateScalar();
-        return scalarResult_ = thermal_->GetExtraResult(K);
     }
-
-private:
-    TOVProperty* thermal_ = nullptr;
 };
-
-}  // namespace tov
-
-class TovStdPengRobinsonEnthalpy : public tov::PengRobinsonThermalReader<TovStdPengRobinsonThermal::kEnthalpy> {
+class TovStdPengRobinsonCp : public CubicThermalReader<TovStdPengRobinsonThermal::kCp> {
 public:
-    using PengRobinsonThermalReader::PengRobinsonThermalReader;
+    TovStdPengRobinsonCp(TOVPropertyPackage* package, const std::string& name)
+        : CubicThermalReader(package, name, kPengRobinsonFamily)
+    {
+    }
 };
-class TovStdPengRobinsonEntropy : public tov::PengRobinsonThermalReader<TovStdPengRobinsonThermal::kEntropy> {
+class TovStdPengRobinsonCv : public CubicThermalReader<TovStdPengRobinsonThermal::kCv> {
 public:
-    using PengRobinsonThermalReader::PengRobinsonThermalReader;
-};
-class TovStdPengRobinsonCp : public tov::PengRobinsonThermalReader<TovStdPengRobinsonThermal::kCp> {
-public:
-    using PengRobinsonThermalReader::PengRobinsonThermalReader;
-};
-class TovStdPengRobinsonCv : public tov::PengRobinsonThermalReader<TovStdPengRobinsonThermal::kCv> {
-public:
-    using PengRobinsonThermalReader::PengRobinsonThermalReader;
+    TovStdPengRobinsonCv(TOVPropertyPackage* package, const std::string& name)
+        : CubicThermalReader(package, name, kPengRobinsonFamily)
+    {
+    }
 };

@@ -3,6 +3,7 @@
 // the isothermal compressibility and the speed of sound.
 #include <string>
 
+#include "models/cubic/CubicVolumetric.h"
 #include "properties/framework/TOVProperty.h"
 
 namespace tov {
@@ -53,25 +54,11 @@ private:
 
 // c = sqrt(-1000 (Cp/Cv) V^2 (dP/dV)_T / MW) in m/s from the package's total
 // Cp and Cv, molecular weight, volume (translated when the package has one)
-// and (dP/dV)_T. -12321 when an input is missing or the radicand is not positive.
-class TovStdPengRobinsonSpeedOfSound : public TOVProperty {
+// and (dP/dV)_T: the shared cubic class on the Peng-Robinson family.
+class TovStdPengRobinsonSpeedOfSound : public CubicSpeedOfSound {
 public:
-    static constexpr int kCpId = 10;
-    static constexpr int kCvId = 11;
-    static constexpr int kMolecularWeightId = 0;
-
-    TovStdPengRobinsonSpeedOfSound(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double CalculateScalar() override;
-
-    int VolumeIndex() const { return volumeIndex_; }
-
-private:
-    void ResolveStandardIndexes();
-
-    int volumeIndex_ = kNotFound;
-    int dPdVIndex_ = kNotFound;
-    int cpIndex_ = kNotFound;
-    int cvIndex_ = kNotFound;
-    int mwIndex_ = kNotFound;
+    TovStdPengRobinsonSpeedOfSound(TOVPropertyPackage* package, const std::string& name)
+        : CubicSpeedOfSound(package, name, kPengRobinsonFamily, "TovTranslatedPengRobinsonV")
+    {
+    }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/CubicEOSKernels.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
 const CubicFamilySpec kSrkFamily{"TovStdSRK", "SRK_ac", "SRK_sqrtac", "SRK_b", "SRK_fw", 0.42748, 0.08664, 1.0, 0.0,
@@ -83,6 +84,28 @@ double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, co
     }
     if (d2a != nullptr) *d2a = sum2;
     return sum1;
+}
+
+bool EnsureCubicWorkspace(CubicEOSWorkspace*& workspace, int& count, int n, int modelCode,
+                          std::initializer_list<std::vector<double>*> vectors,
+                          std::initializer_list<std::vector<double>*> matrices)
+{
+    if (workspace != nullptr && count == n) return true;
+    FreeCubicEOSWorkspace(workspace);
+    workspace = nullptr;
+    count = -1;
+    try {
+        workspace = CreateCubicEOSWorkspace(n, modelCode);
+        const size_t sz = static_cast<size_t>(std::max(n, 0));
+        for (std::vector<double>* v : vectors) v->assign(sz, 0.0);
+        for (std::vector<double>* m : matrices) m->assign(sz * sz, 0.0);
+    } catch (...) {
+        FreeCubicEOSWorkspace(workspace);
+        workspace = nullptr;
+        return false;
+    }
+    count = n;
+    return true;
 }
 
 double CubicdPdV(double a, double b, double V, double T, double u, double w)

@@ -4,10 +4,13 @@
 // constants of the cubic P = RT/(V - b) - a/(V^2 + u b V + w b^2), the alpha
 // form and the default interaction parameters. Every class of
 // models/cubic is written once for all families and reads its family here.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "foundation/Constants.h"
 
+struct CubicEOSWorkspace;
 class TOVInteractionMatrix;
 
 enum class CubicAlphaForm : int {
@@ -83,6 +86,14 @@ private:
 double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
                                 const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
                                 double* d2a, double* dai);
+
+// Makes the fugacity workspace for n compounds (model code as
+// CreateCubicEOSWorkspace takes it) with the vectors of n and the matrices
+// of n x n doubles beside it, unless count already says n. False, with no
+// workspace and count -1, when the memory cannot be had.
+bool EnsureCubicWorkspace(CubicEOSWorkspace*& workspace, int& count, int n, int modelCode,
+                          std::initializer_list<std::vector<double>*> vectors,
+                          std::initializer_list<std::vector<double>*> matrices);
 
 // (dP/dV)_T of the generic cubic at molar volume V with the per-kmol a and b.
 double CubicdPdV(double a, double b, double V, double T, double u, double w);

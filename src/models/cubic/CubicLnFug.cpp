@@ -80,23 +80,8 @@ double* CubicLnFug::CalculateVector()
 
 bool CubicLnFug::EnsureWorkspace(int n)
 {
-    if (workspace_ != nullptr && workspaceCount_ == n) return true;
-    FreeCubicEOSWorkspace(workspace_);
-    workspace_ = nullptr;
-    workspaceCount_ = -1;
-    try {
-        workspace_ = CreateCubicEOSWorkspace(n, family_.workspaceModelCode);
-        const size_t sz = static_cast<size_t>(n);
-        for (std::vector<double>* v : {&sqrtA_, &a_, &b_, &e_, &t_, &s_}) v->assign(sz, 0.0);
-        m_.assign(sz * sz, 0.0);
-        dN_.assign(sz * sz, 0.0);
-    } catch (...) {
-        FreeCubicEOSWorkspace(workspace_);
-        workspace_ = nullptr;
-        return false;
-    }
-    workspaceCount_ = n;
-    return true;
+    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, family_.workspaceModelCode,
+                                     {&sqrtA_, &a_, &b_, &e_, &t_, &s_}, {&m_, &dN_});
 }
 
 void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double molarVolume, double T,

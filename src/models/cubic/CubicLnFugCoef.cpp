@@ -145,22 +145,8 @@ double* CubicLnFugCoef::CalculateVector()
 
 bool CubicLnFugCoef::EnsureWorkspace(int n)
 {
-    if (workspace_ != nullptr && workspaceCount_ == n) return true;
-    FreeCubicEOSWorkspace(workspace_);
-    workspace_ = nullptr;
-    workspaceCount_ = -1;
-    try {
-        workspace_ = CreateCubicEOSWorkspace(n, family_.workspaceModelCode);
-        const size_t sz = static_cast<size_t>(n);
-        for (std::vector<double>* v : {&a_, &b_, &t_, &dadT_}) v->assign(sz, 0.0);
-        dN_.assign(sz * sz, 0.0);
-    } catch (...) {
-        FreeCubicEOSWorkspace(workspace_);
-        workspace_ = nullptr;
-        return false;
-    }
-    workspaceCount_ = n;
-    return true;
+    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, family_.workspaceModelCode,
+                                     {&a_, &b_, &t_, &dadT_}, {&dN_});
 }
 
 void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType,

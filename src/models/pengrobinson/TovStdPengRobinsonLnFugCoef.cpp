@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
 #include "properties/framework/CObjectFactory.h"
@@ -152,25 +153,8 @@ double* TovStdPengRobinsonLnFugCoef::CalculateVector()
 
 bool TovStdPengRobinsonLnFugCoef::EnsureWorkspace(int n)
 {
-    if (workspace_ != nullptr && workspaceCount_ == n) return true;
-    FreeCubicEOSWorkspace(workspace_);
-    workspace_ = nullptr;
-    try {
-        workspace_ = CreateCubicEOSWorkspace(n, kPengRobinsonModelCode);
-    } catch (...) {
-        workspace_ = nullptr;
-        workspaceCount_ = -1;
-        return false;
-    }
-    const size_t sz = static_cast<size_t>(std::max(n, 0));
-    a_.assign(sz, 0.0);
-    b_.assign(sz, 0.0);
-    t_.assign(sz, 0.0);
-    dadT_.assign(sz, 0.0);
-    dN_.assign(sz * sz, 0.0);
-    dZdN_.assign(sz, 0.0);
-    workspaceCount_ = n;
-    return true;
+    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, kPengRobinsonModelCode,
+                                     {&a_, &b_, &t_, &dadT_, &dZdN_}, {&dN_});
 }
 
 double TovStdPengRobinsonLnFugCoef::ComputeDAMixDT(double T, const double* x, double* dadT)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CubicPackageTestSupport.h"
+#include "properties/framework/BuiltinPackageTexts.h"
 #include "properties/framework/CObjectFactory.h"
 
 namespace {
@@ -99,6 +100,34 @@ TEST(CubicFamilyRegistration, TextsCarryTheFamilyRowsBesideThoseOfEntryOne)
         for (const char* row : c.rows) EXPECT_GE(p.Package().FindCompoundDoublePropIndex(row), 0) << row;
         EXPECT_GE(p.Package().FindCompoundDoublePropIndex("PengRobinson_b"), 0) << c.package;
     }
+}
+
+TEST(CubicFamilyRegistration, TextsNameTheFamilyClassesAndMatrix)
+{
+    const struct {
+        const char* text;
+        const char* header;
+        const char* matrixLine;
+    } cases[] = {
+        {SrkPackageText(), "DataSource SRK\nPropertyPackageName SRK\n", "  TovStdSRKZFactor KYRStdSRK AijEcho.txt\n"},
+        {RedlichKwongPackageText(), "DataSource RK\nPropertyPackageName RK\n", "  TovRKZFactor KYRStdRK AijEcho.txt\n"},
+        {KabadiDannerTwuPackageText(), "DataSource KabadiDannerTwu\nPropertyPackageName KabadiDannerTwu\n",
+         "  TovStdKabadiDannerTwuZFactor KYRStdSRK AijEcho.txt\n"},
+    };
+    const std::string pr = PengRobinsonPackageText();
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        EXPECT_EQ(text.rfind(c.header, 0), 0u) << text.substr(0, 80);
+        EXPECT_NE(text.find(c.matrixLine), std::string::npos) << c.header;
+        EXPECT_EQ(text.find("TovStdPengRobinson"), std::string::npos) << c.header;
+        EXPECT_EQ(text.find("TovPRMechanicalCompressibility"), std::string::npos) << c.header;
+        EXPECT_NE(text.find("TovMechanicalZFactor TovSRKMechanicalCompressibility"), std::string::npos);
+        // The common classes of entry 1 are all there: the texts differ only in their family lines.
+        for (const char* common : {"TovLohrenzViscosity", "TOVPolyEnthalpy", "KYRExergy", "TovStdMassCp",
+                                   "TovMechanicalPhaseIdentity TovStdMechanicalPhaseIdentity", "END"})
+            EXPECT_NE(text.find(common), std::string::npos) << common;
+    }
+    EXPECT_EQ(pr.find("SRK"), std::string::npos);
 }
 
 TEST(CubicFamilyRegistration, RepeatedBindingBeforeTheFirstCompoundKeepsTheNamedResults)

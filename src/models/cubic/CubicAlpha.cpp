@@ -40,7 +40,6 @@ void CubicAlpha::Bind()
         tcRow_ = owner_->FindCompoundDoublePropIndex("CriticalTemperature");
         omegaRow_ = owner_->FindCompoundDoublePropIndex("AcentricFactor");
         fwRow_ = owner_->FindCompoundDoublePropIndex(family_.fwRow);
-        casRow_ = owner_->GetStringConstantIndex("CASN");
     }
     m_[0] = 0.48;
     m_[1] = 1.574;
@@ -79,18 +78,16 @@ int CubicAlpha::Invalidate()
 
 void CubicAlpha::ResolveSpecialCompounds()
 {
-    std::fill(std::begin(special_), std::end(special_), kNotFound);
     const int n = owner_ != nullptr ? std::max(owner_->GetCompoundCount(), 0) : 0;
     specialOf_.assign(static_cast<size_t>(n), -1);
-    if (owner_ == nullptr || casRow_ == kNotFound) return;
-    std::string cas[kSpecialCount];
-    for (int r = 0; r < kSpecialCount; ++r) cas[r] = GetKnownCompoundCAS(kSpecialRows[r].knownRow);
-    // A later compound of the same CAS number replaces an earlier one.
-    for (int i = 0; i < n; ++i) {
-        const std::string& text = owner_->CompoundStringValue(casRow_, i);
-        for (int r = 0; r < kSpecialCount; ++r)
-            if (!cas[r].empty() && text == cas[r]) special_[r] = i;
+    if (owner_ == nullptr) {
+        std::fill(std::begin(special_), std::end(special_), kNotFound);
+        return;
     }
+    // A later compound of the same CAS number replaces an earlier one.
+    TovCasnSlot slots[kSpecialCount];
+    for (int r = 0; r < kSpecialCount; ++r) slots[r] = {GetKnownCompoundCAS(kSpecialRows[r].knownRow), &special_[r]};
+    owner_->ResolveCompoundIndicesByCasn(slots);
     for (int r = 0; r < kSpecialCount; ++r)
         if (special_[r] >= 0 && special_[r] < n) specialOf_[static_cast<size_t>(special_[r])] = r;
 }

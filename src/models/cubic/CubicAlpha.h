@@ -51,7 +51,6 @@ private:
     int tcRow_ = kNotFound;
     int omegaRow_ = kNotFound;
     int fwRow_ = kNotFound;
-    int casRow_ = kNotFound;
     double m_[3] = {-12321.0, -12321.0, -12321.0};
     int special_[kSpecialCount];
     std::vector<int> specialOf_;  // per compound: special row or -1

@@ -291,6 +291,25 @@ TEST_F(CubicAlphaTest, AnalyticDerivativesMatchCentralDifferences)
     }
 }
 
+TEST_F(CubicAlphaTest, SpecialCompoundsFollowTheCompoundList)
+{
+    FamilyPackage p("SRK", "TovStdSRK");
+    ASSERT_TRUE(p.ok) << p.message;
+    ASSERT_TRUE(p.Add({"Methane", "Water", "Helium"}));
+    EXPECT_EQ(p.Alpha()->SpecialIndex(0), 1);  // water
+    EXPECT_EQ(p.Alpha()->SpecialIndex(2), 2);  // helium
+    EXPECT_EQ(p.Alpha()->SpecialIndex(1), -12321);
+    std::string message;
+    ASSERT_EQ(p.container.DeleteCompound(message, 1), 0) << message;
+    EXPECT_EQ(p.Alpha()->SpecialIndex(0), -12321);
+    EXPECT_EQ(p.Alpha()->SpecialIndex(2), 1);
+    // Methane keeps the Soave form.
+    p.Package().SetTemperature(300.0);
+    const double m = p.Row("SRK_fw", 0);
+    EXPECT_NEAR(p.Alpha()->CalculateVector()[0], 1.0 + m * (1.0 - std::sqrt(300.0 / p.Row("CriticalTemperature", 0))),
+                1e-14);
+}
+
 TEST_F(CubicAlphaTest, OnlyTemperatureRecomputesTheVector)
 {
     FamilyPackage p("SRK", "TovStdSRK");

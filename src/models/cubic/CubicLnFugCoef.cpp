@@ -183,50 +183,74 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     } else {
         std::fill(dadT_.begin(), dadT_.end(), 0.0);
     }
+    tov::CubicFugacityOutputs outputs;
+    outputs.dP = dPOut;
+    outputs.dT = dTOut;
+    outputs.dN = compositionDerivativesOut;
+    outputs.lnPhi = valueOut;
+    outputs.phase = phaseTypeOut;
+    outputs.dZdT = dZdTOut;
+    outputs.dZdP = dZdPOut;
+    outputs.dZdN = pressureTermOut;
+    if (!tov::RunCubicLnFugCoefDerivatives(n, x, c, bRow, al, s, kij_, owner_->GetTemperature(), owner_->GetPressure(),
+                                           Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_}, *workspace_, outputs))
+        return;
+    if (zOut != nullptr) *zOut = Zv;
+}
+
+namespace tov {
+
+bool RunCubicLnFugCoefDerivatives(int n, const double* x, const double* sqrtAc, const double* bRow,
+                                  const double* sqrtAlpha, const double* smix, const TOVInteractionMatrix* kij,
+                                  double T, double P, double Z, double amix, double bmix, double daTdT,
+                                  CubicFugacityScratch scratch, CubicEOSWorkspace& workspace,
+                                  const CubicFugacityOutputs& outputs)
+{
     for (int i = 0; i < n; ++i) {
-        const double sa = c[i] * al[i];
-        a_[i] = sa * sa;
-        b_[i] = bRow[i];
-        t_[i] = 2.0 * sa * s[i] / amix;
+        const double sa = sqrtAc[i] * sqrtAlpha[i];
+        scratch.a[i] = sa * sa;
+        scratch.b[i] = bRow[i];
+        scratch.psi[i] = 2.0 * sa * smix[i] / amix;
     }
     CubicBinaryPanes panes;
-    if (kij_ != nullptr) {
-        panes.values = kij_->ValueBlock();
-        panes.rowStride = kij_->RowStride();
-        panes.blockStride = kij_->BlockStride();
-        panes.paneCount = kij_->GetMatrixCount();
-        panes.n = kij_->GetCompoundCount();
+    if (kij != nullptr) {
+        panes.values = kij->ValueBlock();
+        panes.rowStride = kij->RowStride();
+        panes.blockStride = kij->BlockStride();
+        panes.paneCount = kij->GetMatrixCount();
+        panes.n = kij->GetCompoundCount();
     }
     const size_t sz = static_cast<size_t>(n);
     CubicLnFugCoefInput in;
     in.amounts = std::span<const double>(x, sz);
-    in.a = a_;
-    in.b = b_;
-    in.psi = t_;
-    in.dadT = dadT_;
-    in.kij = kij_ != nullptr ? &panes : nullptr;
-    in.T = owner_->GetTemperature();
-    in.P = owner_->GetPressure();
-    in.Z = Zv;
+    in.a = scratch.a;
+    in.b = scratch.b;
+    in.psi = scratch.psi;
+    in.dadT = scratch.dadT;
+    in.kij = kij != nullptr ? &panes : nullptr;
+    in.T = T;
+    in.P = P;
+    in.Z = Z;
     in.aT = amix;
     in.bT = bmix;
     in.daTdT = daTdT;
     CubicLnFugCoefOutput out;
-    if (valueOut != nullptr) out.lnPhi = std::span<double>(valueOut, sz);
-    if (dTOut != nullptr) out.dT = std::span<double>(dTOut, sz);
-    if (dPOut != nullptr) out.dP = std::span<double>(dPOut, sz);
-    if (compositionDerivativesOut != nullptr) out.dN = dN_;
-    if (pressureTermOut != nullptr) out.dZdN = std::span<double>(pressureTermOut, sz);
-    out.dZdT = dZdTOut;
-    out.dZdP = dZdPOut;
-    if (!CubicLnFugCoefDerivatives(in, out, *workspace_)) return;
-    if (compositionDerivativesOut != nullptr)
+    if (outputs.lnPhi != nullptr) out.lnPhi = std::span<double>(outputs.lnPhi, sz);
+    if (outputs.dT != nullptr) out.dT = std::span<double>(outputs.dT, sz);
+    if (outputs.dP != nullptr) out.dP = std::span<double>(outputs.dP, sz);
+    if (outputs.dN != nullptr) out.dN = scratch.dN;
+    if (outputs.dZdN != nullptr) out.dZdN = std::span<double>(outputs.dZdN, sz);
+    out.dZdT = outputs.dZdT;
+    out.dZdP = outputs.dZdP;
+    if (!CubicLnFugCoefDerivatives(in, out, workspace)) return false;
+    if (outputs.dN != nullptr)
         for (int i = 0; i < n; ++i)
-            if (compositionDerivativesOut[i] != nullptr)
-                std::copy_n(dN_.data() + sz * i, sz, compositionDerivativesOut[i]);
-    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
-    if (zOut != nullptr) *zOut = Zv;
+            if (outputs.dN[i] != nullptr) std::copy_n(scratch.dN.data() + sz * i, sz, outputs.dN[i]);
+    if (outputs.phase != nullptr) *outputs.phase = out.phase;
+    return true;
 }
+
+}  // namespace tov
 
 double* CubicLnFugCoef::CalculateVectorDT()
 {

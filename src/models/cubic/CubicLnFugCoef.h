@@ -12,6 +12,41 @@
 
 class CubicZFactor;
 
+namespace tov {
+
+// Outputs of CubicLnFugCoefDerivatives as the property slot takes them (each
+// null when not wanted; dN one row pointer per compound).
+struct CubicFugacityOutputs {
+    double* dP = nullptr;
+    double* dT = nullptr;
+    double** dN = nullptr;
+    double* lnPhi = nullptr;
+    int* phase = nullptr;
+    double* dZdT = nullptr;
+    double* dZdP = nullptr;
+    double* dZdN = nullptr;
+};
+
+// Work arrays of n (dN n x n) doubles; dadT holds d(a_i)/dT on entry.
+struct CubicFugacityScratch {
+    std::vector<double>& a;
+    std::vector<double>& b;
+    std::vector<double>& psi;
+    std::vector<double>& dadT;
+    std::vector<double>& dN;
+};
+
+// a_i = (sqrtac_i s_i)^2 and psi_i = 2 sqrtac_i s_i smix_i / amix from the Z
+// factor's results, then the generic cubic derivative routine at (T, P, Z)
+// over the panes of kij. False, writing nothing, when the routine refuses.
+bool RunCubicLnFugCoefDerivatives(int n, const double* x, const double* sqrtAc, const double* bRow,
+                                  const double* sqrtAlpha, const double* smix, const TOVInteractionMatrix* kij,
+                                  double T, double P, double Z, double amix, double bmix, double daTdT,
+                                  CubicFugacityScratch scratch, CubicEOSWorkspace& workspace,
+                                  const CubicFugacityOutputs& outputs);
+
+}  // namespace tov
+
 class CubicLnFugCoef : public TOVProperty {
 public:
     CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);

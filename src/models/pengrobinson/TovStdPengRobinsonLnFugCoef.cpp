@@ -5,6 +5,7 @@
 #include <span>
 
 #include "models/cubic/CubicFamily.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
 #include "properties/framework/CObjectFactory.h"
@@ -213,47 +214,21 @@ void TovStdPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, double 
     const double Tnow = owner_->GetTemperature();
     const double daTdT = dTOut != nullptr ? ComputeDAMixDT(Tnow, x, dadT_.data()) : 0.0;
     if (dTOut == nullptr) std::fill(dadT_.begin(), dadT_.end(), 0.0);
-    for (int i = 0; i < n; ++i) {
-        const double sa = owner_->CompoundDoubleValue(i, sqrtAcRow_) * al[i];
-        a_[i] = sa * sa;
-        b_[i] = owner_->CompoundDoubleValue(i, bRow_);
-        t_[i] = 2.0 * sa * s[i] / amix;
-    }
-    CubicBinaryPanes panes;
-    if (kij_ != nullptr) {
-        panes.values = kij_->ValueBlock();
-        panes.rowStride = kij_->RowStride();
-        panes.blockStride = kij_->BlockStride();
-        panes.paneCount = kij_->GetMatrixCount();
-        panes.n = kij_->GetCompoundCount();
-    }
-    const size_t sz = static_cast<size_t>(n);
-    CubicLnFugCoefInput in;
-    in.amounts = std::span<const double>(x, sz);
-    in.a = a_;
-    in.b = b_;
-    in.psi = t_;
-    in.dadT = dadT_;
-    in.kij = kij_ != nullptr ? &panes : nullptr;
-    in.T = Tnow;
-    in.P = owner_->GetPressure();
-    in.Z = Z;
-    in.aT = amix;
-    in.bT = bmix;
-    in.daTdT = daTdT;
-    CubicLnFugCoefOutput out;
-    if (valueOut != nullptr) out.lnPhi = std::span<double>(valueOut, sz);
-    if (dTOut != nullptr) out.dT = std::span<double>(dTOut, sz);
-    if (dPOut != nullptr) out.dP = std::span<double>(dPOut, sz);
-    if (compositionDerivativesOut != nullptr) out.dN = dN_;
-    if (pressureTermOut != nullptr) out.dZdN = std::span<double>(pressureTermOut, sz);
-    out.dZdT = dZdTOut;
-    out.dZdP = dZdPOut;
-    if (!CubicLnFugCoefDerivatives(in, out, *workspace_)) return;
-    if (compositionDerivativesOut != nullptr)
-        for (int i = 0; i < n; ++i)
-            if (compositionDerivativesOut[i] != nullptr) std::copy_n(dN_.data() + sz * i, sz, compositionDerivativesOut[i]);
-    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+    const double* c = zFactor_->ConstantRowValues(TovStdPengRobinsonZFactor::kSqrtAcRow, n);
+    const double* bRow = zFactor_->ConstantRowValues(TovStdPengRobinsonZFactor::kBRow, n);
+    if (c == nullptr || bRow == nullptr) return;
+    tov::CubicFugacityOutputs outputs;
+    outputs.dP = dPOut;
+    outputs.dT = dTOut;
+    outputs.dN = compositionDerivativesOut;
+    outputs.lnPhi = valueOut;
+    outputs.phase = phaseTypeOut;
+    outputs.dZdT = dZdTOut;
+    outputs.dZdP = dZdPOut;
+    outputs.dZdN = pressureTermOut;
+    if (!tov::RunCubicLnFugCoefDerivatives(n, x, c, bRow, al, s, kij_, Tnow, owner_->GetPressure(), Z, amix, bmix,
+                                           daTdT, {a_, b_, t_, dadT_, dN_}, *workspace_, outputs))
+        return;
     if (zOut != nullptr) *zOut = Z;
 }
 

@@ -35,22 +35,8 @@ void CubicLnFugCoef::Bind()
 
 int CubicLnFugCoef::Invalidate()
 {
-    for (auto& type : remembered_)
-        for (Remembered& r : type) r.valid = false;
+    memory_.Forget();
     return TOVProperty::Invalidate();
-}
-
-bool CubicLnFugCoef::SizeRemembered(int phaseType, int n)
-{
-    if ((phaseType != 0 && phaseType != 1) || n <= 0) return false;
-    if (static_cast<int>(remembered_[phaseType][0].x.size()) != n)
-        for (auto& type : remembered_)
-            for (Remembered& r : type) {
-                r.valid = false;
-                r.x.assign(static_cast<size_t>(n), 0.0);
-                r.lnPhi.assign(static_cast<size_t>(n), 0.0);
-            }
-    return true;
 }
 
 void CubicLnFugCoef::Evaluate(double* out, int n)
@@ -88,58 +74,28 @@ double* CubicLnFugCoef::CalculateVector()
     if (!RefreshStateStamps()) return out;
     const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
     if (n <= 0) return out;
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
     const double* xs = owner_->GetComposition();
-    const double T = owner_->GetTemperature();
-    const double P = owner_->GetPressure();
-    const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
-    const int32_t tCounter = owner_->GetTemperatureCounter();
+    CubicLnPhiMemory::Key key{xs,
+                              n,
+                              owner_->GetTemperature(),
+                              owner_->GetPressure(),
+                              tov::LnPhiClampThreshold(),
+                              tov::LnPhiClampLimit(),
+                              owner_->UsePseudoVolumeRoot() ? 1 : 0,
+                              owner_->GetTemperatureCounter()};
     const int type = owner_->GetPhaseType();
-    const bool remember = xs != nullptr && owner_->GetStateArrayLength() >= n && SizeRemembered(type, n);
-    const auto matches = [&](const Remembered& r) {
-        return r.valid && r.x[0] == xs[0] && r.T == T && r.P == P && r.temperatureCounter == tCounter &&
-               r.mode == mode && r.clampStart == e && r.clampLimit == f && std::equal(xs, xs + n, r.x.begin());
-    };
-    const Remembered* other = nullptr;
-    if (remember) {
-        for (const Remembered& r : remembered_[type]) {
-            if (!matches(r)) continue;
-            std::copy_n(r.lnPhi.begin(), n, out);
-            SetPhaseIndex(r.phaseIndex);
-            return out;
-        }
-        // A single-root result of the other phase type is this type's too.
-        for (const Remembered& r : remembered_[1 - type])
-            if (r.typeFree && matches(r)) {
-                other = &r;
-                break;
-            }
-    }
-    bool typeFree;
-    if (other != nullptr) {
-        std::copy_n(other->lnPhi.begin(), n, out);
-        SetPhaseIndex(other->phaseIndex);
-        typeFree = true;
+    const bool remember = xs != nullptr && owner_->GetStateArrayLength() >= n && memory_.Prepare(type, n);
+    bool sameType = false;
+    const CubicLnPhiMemory::Entry* hit = remember ? memory_.Find(type, key, true, sameType) : nullptr;
+    if (hit != nullptr) {
+        std::copy_n(hit->lnPhi.begin(), n, out);
+        SetPhaseIndex(hit->phaseIndex);
+        if (sameType) return out;
     } else {
         Evaluate(out, n);
-        typeFree = zFactor_->ResultIndependentOfPhaseType();
     }
-    if (remember) {
-        Remembered& r = remembered_[type][nextRemembered_[type]];
-        nextRemembered_[type] = (nextRemembered_[type] + 1) % kRememberedPerType;
-        r.T = T;
-        r.temperatureCounter = tCounter;
-        r.P = P;
-        r.mode = mode;
-        r.clampStart = e;
-        r.clampLimit = f;
-        r.phaseIndex = GetPhaseIndex();
-        r.typeFree = typeFree;
-        std::copy_n(xs, n, r.x.begin());
-        std::copy_n(out, n, r.lnPhi.begin());
-        r.valid = true;
-    }
+    if (remember)
+        memory_.Store(type, key, out, GetPhaseIndex(), hit != nullptr || zFactor_->ResultIndependentOfPhaseType());
     return out;
 }
 

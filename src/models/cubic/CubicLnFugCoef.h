@@ -8,6 +8,7 @@
 
 #include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicFamily.h"
+#include "models/cubic/CubicLnPhiMemory.h"
 #include "properties/framework/TOVProperty.h"
 
 class CubicZFactor;
@@ -64,20 +65,6 @@ public:
                                       double* dZdPOut, double* pressureTermOut) override;
 
 private:
-    // The latest two results of each phase type at the current temperature
-    // counter: the flashes go back and forth between the vapour and liquid
-    // of the same compositions.
-    struct Remembered {
-        bool valid = false;
-        double T = 0.0, P = 0.0, clampStart = 0.0, clampLimit = 0.0;
-        int mode = 0;
-        int phaseIndex = 0;
-        bool typeFree = false;
-        int32_t temperatureCounter = 0;
-        std::vector<double> x, lnPhi;
-    };
-    static constexpr int kRememberedPerType = 2;
-    bool SizeRemembered(int phaseType, int n);
     bool EnsureWorkspace(int n);
     void Evaluate(double* out, int n);
 
@@ -91,6 +78,5 @@ private:
     CubicEOSWorkspace* workspace_ = nullptr;
     int workspaceCount_ = -1;
     std::vector<double> a_, b_, t_, dadT_, dN_;
-    Remembered remembered_[2][kRememberedPerType];
-    int nextRemembered_[2] = {0, 0};
+    CubicLnPhiMemory memory_;
 };

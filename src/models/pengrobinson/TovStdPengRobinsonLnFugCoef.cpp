@@ -42,24 +42,8 @@ void TovStdPengRobinsonLnFugCoef::Bind()
 
 int TovStdPengRobinsonLnFugCoef::Invalidate()
 {
-    for (auto& type : remembered_)
-        for (Remembered& r : type) r.valid = false;
+    memory_.Forget();
     return TOVProperty::Invalidate();
-}
-
-bool TovStdPengRobinsonLnFugCoef::SizeRemembered(int phaseType, int n)
-{
-    if ((phaseType != 0 && phaseType != 1) || n <= 0) return false;
-    if (static_cast<int>(remembered_[phaseType][0].x.size()) != n) {
-        // Every entry sized together, on a compound change only.
-        for (auto& type : remembered_)
-            for (Remembered& r : type) {
-                r.valid = false;
-                r.x.assign(static_cast<size_t>(n), 0.0);
-                r.lnPhi.assign(static_cast<size_t>(n), 0.0);
-            }
-    }
-    return true;
 }
 
 double* TovStdPengRobinsonLnFugCoef::CalculateVector()
@@ -72,35 +56,27 @@ double* TovStdPengRobinsonLnFugCoef::CalculateVector()
     const double f = tov::LnPhiClampLimit();
     const double* xs = owner_->GetComposition();
     const int nx = std::min(n, owner_->GetStateArrayLength());
-    const double T = owner_->GetTemperature();
-    const double P = owner_->GetPressure();
-    const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
-    const int32_t tCounter = owner_->GetTemperatureCounter();
+    const CubicLnPhiMemory::Key key{xs,
+                                    n,
+                                    owner_->GetTemperature(),
+                                    owner_->GetPressure(),
+                                    e,
+                                    f,
+                                    owner_->UsePseudoVolumeRoot() ? 1 : 0,
+                                    owner_->GetTemperatureCounter()};
     const int type = owner_->GetPhaseType();
-    const bool remember = xs != nullptr && nx == n && SizeRemembered(type, n);
-    const Remembered* other = nullptr;
-    if (remember) {
-        const auto matches = [&](const Remembered& r) {
-            // The first mole fraction tells most misses apart at once.
-            return r.valid && r.x[0] == xs[0] && r.T == T && r.P == P && r.temperatureCounter == tCounter &&
-                   r.mode == mode && r.clampStart == e && r.clampLimit == f && std::equal(xs, xs + n, r.x.begin());
-        };
-        for (const Remembered& r : remembered_[type]) {
-            if (!matches(r)) continue;
-            std::copy_n(r.lnPhi.begin(), n, out);
-            SetPhaseIndex(r.phaseIndex);
-            return out;
-        }
-        // A single-root result of the other type is this type's result bit
-        // for bit (same Z, same phase index): the flashes ask for one feed as
-        // vapour and as liquid. Not with an evaluation hint: the Z factor
-        // would also record the state in it.
-        if (owner_->GetEvaluationHint() == nullptr)
-            for (const Remembered& r : remembered_[1 - type])
-                if (r.typeFree && matches(r)) {
-                    other = &r;
-                    break;
-                }
+    const bool remember = xs != nullptr && nx == n && memory_.Prepare(type, n);
+    // A single-root result of the other type is this type's result bit for
+    // bit (same Z, same phase index): the flashes ask for one feed as vapour
+    // and as liquid. Not with an evaluation hint: the Z factor would also
+    // record the state in it.
+    bool sameType = false;
+    const CubicLnPhiMemory::Entry* other =
+        remember ? memory_.Find(type, key, owner_->GetEvaluationHint() == nullptr, sameType) : nullptr;
+    if (other != nullptr && sameType) {
+        std::copy_n(other->lnPhi.begin(), n, out);
+        SetPhaseIndex(other->phaseIndex);
+        return out;
     }
     bool typeFree = false;
     if (other != nullptr) {
@@ -134,21 +110,7 @@ double* TovStdPengRobinsonLnFugCoef::CalculateVector()
             out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
         }
     }
-    if (remember) {
-        Remembered& r = remembered_[type][nextRemembered_[type]];
-        nextRemembered_[type] = (nextRemembered_[type] + 1) % kRememberedPerType;
-        r.T = T;
-        r.temperatureCounter = tCounter;
-        r.P = P;
-        r.mode = mode;
-        r.clampStart = e;
-        r.clampLimit = f;
-        r.phaseIndex = GetPhaseIndex();
-        r.typeFree = typeFree;
-        std::copy_n(xs, n, r.x.begin());
-        std::copy_n(out, n, r.lnPhi.begin());
-        r.valid = true;
-    }
+    if (remember) memory_.Store(type, key, out, GetPhaseIndex(), typeFree);
     return out;
 }
 

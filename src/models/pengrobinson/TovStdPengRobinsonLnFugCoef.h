@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicLnPhiMemory.h"
 #include "properties/framework/TOVProperty.h"
 
 class TovStdPengRobinsonZFactor;
@@ -31,27 +32,7 @@ public:
     double ComputeDAMixDT(double T, const double* x, double* dadT);
 
 private:
-    // The latest two results of each phase type: the flashes go back and
-    // forth between vapours and liquids of the same compositions (phase
-    // identification of both phases of a split, the stability test's
-    // reference), and each return would otherwise solve the cubic again.
-    // Like the temperature terms it rests on, a result holds while the
-    // temperature counter stays.
-    struct Remembered {
-        bool valid = false;
-        double T = 0.0, P = 0.0, clampStart = 0.0, clampLimit = 0.0;
-        int mode = 0;
-        int phaseIndex = 0;
-        // The Z factor reported a result of every phase type (one real root,
-        // no pseudo roots): the entry also answers the other type.
-        bool typeFree = false;
-        int32_t temperatureCounter = 0;
-        std::vector<double> x, lnPhi;
-    };
     bool EnsureWorkspace(int n);
-    static constexpr int kRememberedPerType = 2;
-    // Sizes the entries for n compounds; false when phaseType is not 0 or 1.
-    bool SizeRemembered(int phaseType, int n);
 
     TOVPropertyPackage* owner_ = nullptr;
     TovStdPengRobinsonZFactor* zFactor_ = nullptr;
@@ -62,6 +43,5 @@ private:
     int bRow_ = kNotFound;
     int sqrtAcRow_ = kNotFound;
     int workspaceCount_ = -1;
-    Remembered remembered_[2][kRememberedPerType];
-    int nextRemembered_[2] = {0, 0};
+    CubicLnPhiMemory memory_;
 };

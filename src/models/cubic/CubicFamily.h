@@ -66,6 +66,7 @@ class CubicPairReader {
 public:
     CubicPairReader(const TOVInteractionMatrix* matrix, int n);
     bool Empty() const { return block_ == nullptr; }
+    bool UpperTriangleOnly() const { return upperOnly_; }
     // k and dk/dT (and d2k/dT2 when d2k is given) of the ordered pair (i, j).
     void Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k = nullptr) const;
     double K(int i, int j, double invT, double lnT) const;

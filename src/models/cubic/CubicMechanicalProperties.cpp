@@ -38,7 +38,7 @@ void CubicMechanicalProperties::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) {
-        zFactor_ = dynamic_cast<CubicZFactor*>(package_->GetPropertyByName(family_.ClassName("ZFactor")));
+        zFactor_ = package_->GetPropertyByName(family_.ClassName("ZFactor"));
         alpha_ = package_->GetPropertyByName(family_.ClassName("Alpha"));
         bRow_ = package_->FindCompoundDoublePropIndex(family_.bRow);
         sqrtAcRow_ = package_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
@@ -97,24 +97,32 @@ double CubicMechanicalProperties::AMixWithTDerivative(double T, double& dadT)
     for (int i = 0; i < n; ++i) {
         s[i] = g[i];
         w[i] = x[i] * package_->CompoundDoubleValue(i, sqrtAcRow_);
-        d[i] = w[i] * s[i];
+        d[i] = w[i] * g[i];
     }
-    // Only the panes the matrix has are read; the others count as 0.
+    // Only the panes the matrix has are read (the others count as 0); with
+    // three symmetric panes only the upper triangle, each pair once.
     const tov::CubicPairReader pairs(zFactor_ != nullptr ? zFactor_->GetMatrix() : nullptr, n);
+    const bool symmetric = pairs.UpperTriangleOnly();
     const double invT = package_->GetInverseTemperature();
     const double lnT = package_->GetLnTemperature();
+    std::fill(r, r + n, 0.0);
     double a = 0.0, da = 0.0;
     for (int i = 0; i < n; ++i) {
-        double sum = 0.0;
-        for (int j = 0; j < n; ++j) {
+        for (int j = symmetric ? i : 0; j < n; ++j) {
             double k, dk;
             pairs.Evaluate(i, j, invT, lnT, k, dk);
-            sum += (1.0 - k) * d[j];
-            da += w[i] * w[j] * ((1.0 - k) * (g1[j] * s[i] + g1[i] * s[j]) - s[i] * s[j] * dk);
+            const double term = w[i] * w[j] * ((1.0 - k) * (g1[i] * g[j] + g[i] * g1[j]) - dk * g[i] * g[j]);
+            if (symmetric && j != i) {
+                r[i] += (1.0 - k) * d[j];
+                r[j] += (1.0 - k) * d[i];
+                da += 2.0 * term;
+            } else {
+                r[i] += (1.0 - k) * d[j];
+                da += term;
+            }
         }
-        r[i] = sum;
-        a += sum * d[i];
     }
+    for (int i = 0; i < n; ++i) a += d[i] * r[i];
     dadT = da;
     return a;
 }
@@ -128,12 +136,13 @@ double CubicMechanicalProperties::CalculateScalar()
     const double T0 = package_->GetTemperature();
     const double X = package_->GetCompositionSum();
     const double* x = package_->GetComposition();
+    const double* tcs = package_->CriticalTemperatures();
     const int n = std::min(workCount_, package_->GetStateArrayLength());
     const double K = VolumeRatio(family_);
     double b = 0.0, Tpc = 0.0;
     for (int i = 0; x != nullptr && i < n; ++i) {
         b += x[i] * package_->CompoundDoubleValue(i, bRow_);
-        Tpc += x[i] * package_->CompoundDoubleValue(i, zFactor_->Row(CubicZFactor::kTcRow));
+        if (tcs != nullptr) Tpc += x[i] * tcs[i];
     }
     if (X != 0.0 && X != 1.0) Tpc /= X;
     b_ = b;
@@ -141,20 +150,22 @@ double CubicMechanicalProperties::CalculateScalar()
     vc_ = K * b;
     a_ = 0.0;
 
-    bool found = false;
+    bool solved = false;
     if (b > 0.0 && Tpc > 0.0) {
-        const double e1 = family_.EpsilonHigh(), e2 = family_.EpsilonLow();
-        const double delta = e1 - e2;
-        const double C = 1.0 / (K + e1), D = 1.0 / (K + e2);
+        const double delta = family_.Delta();
+        const double C = 1.0 / (family_.EpsilonHigh() + K);
+        const double D = 1.0 / (family_.EpsilonLow() + K);
+        const double b2 = b * b;
         // P(T) = cT T + ca a(T) and its volume slope f(T) = fT T + fa a(T) at V = K b.
-        const double cT = X * kR / (b * (K - 1.0));
-        const double ca = (C - D) / (delta * b * b);
-        const double fT = -X * kR / (b * b * (K - 1.0) * (K - 1.0));
-        const double fa = (D * D - C * C) / (delta * b * b * b);
+        const double fa = -(C * C - D * D) / (delta * b2 * b);
+        const double fT = -kR * X / (b2 * (K - 1.0) * (K - 1.0));
+        const double ca = (C - D) / (delta * b2);
+        const double cT = kR * X / (b * (K - 1.0));
         double a = 0.0, da = 0.0;
+        // Positive below the critical temperature, negative above it.
         const auto f = [&](double T) {
             a = AMixWithTDerivative(T, da);
-            return fT * T + fa * a;
+            return a * fa + T * fT;
         };
         double TL = 2.0 / 3.0 * Tpc;
         double fL = f(TL);
@@ -169,14 +180,11 @@ double CubicMechanicalProperties::CalculateScalar()
             fU = f(TU);
         }
         if (fL >= 0.0 && fU <= 0.0) {
-            found = true;
             double T = (TL < Tpc && Tpc < TU) ? Tpc : 0.5 * (TL + TU);
-            const double Vc = K * b;
-            const auto residual = [&](double fv) { return pc_ >= 1.0 ? std::fabs(fv * Vc / pc_) : std::fabs(fv * Vc); };
-            bool converged = false, bisect = true;
+            const auto residual = [&](double fv) { return pc_ < 1.0 ? std::fabs(fv * vc_) : std::fabs(fv * vc_ / pc_); };
             for (int step = 0; step < kNewtonSteps; ++step) {
                 const double fv = f(T);
-                pc_ = cT * T + ca * a;
+                pc_ = a * ca + cT * T;
                 double e = -tov::SafeDivide(fv, fT + fa * da);
                 if (T + e < TL)
                     e = 0.5 * (TL - T);
@@ -185,14 +193,16 @@ double CubicMechanicalProperties::CalculateScalar()
                 const double rho = residual(fv);
                 const double sigma = std::fabs(e / T);
                 if (rho < 1e-12 && sigma < 1e-12) {
-                    converged = true;
+                    solved = true;
                     break;
                 }
                 if (sigma < 1e-14) {
-                    converged = rho < 1e-9;
-                    break;
-                }
-                if (fv * fL < 0.0) {
+                    if (rho < 1e-9) {
+                        solved = true;
+                        break;
+                    }
+                    step = kNewtonSteps;  // on to the bisection
+                } else if (fv * fL < 0.0) {
                     TU = T;
                 } else {
                     TL = T;
@@ -200,30 +210,30 @@ double CubicMechanicalProperties::CalculateScalar()
                 }
                 T += e;
             }
-            if (converged) bisect = false;
-            for (int k = 0; bisect && k < kBisectionSteps; ++k) {
-                const double previous = T;
-                T = 0.5 * (TL + TU);
-                const double fv = f(T);
-                pc_ = cT * T + ca * a;
-                const double rho = residual(fv);
-                const double sigma = std::fabs((previous - T) / T);
-                if ((rho < 1e-12 && sigma < 1e-12) || sigma < 1e-14) break;
-                if (fv * fL < 0.0) {
-                    TU = T;
-                } else {
-                    TL = T;
-                    fL = fv;
+            if (!solved) {
+                for (int k = 0; k < kBisectionSteps; ++k) {
+                    const double previous = T;
+                    T = 0.5 * (TL + TU);
+                    const double fv = f(T);
+                    pc_ = a * ca + cT * T;
+                    const double rho = residual(fv);
+                    const double sigma = std::fabs((previous - T) / T);
+                    if ((rho < 1e-12 && sigma < 1e-12) || sigma < 1e-14) break;
+                    if (fv * fL < 0.0) {
+                        TU = T;
+                    } else {
+                        TL = T;
+                        fL = fv;
+                    }
                 }
+                solved = true;  // the last midpoint stands when the steps run out
             }
-            // The state of the last iterate: a, s_i and the row sums belong to it.
-            f(T);
-            pc_ = cT * T + ca * a;
             tc_ = T;
             a_ = a;
         }
     }
-    if (found && X != 0.0 && X != 1.0) vc_ /= X;
+    if (solved && X != 0.0 && X != 1.0) vc_ /= X;
+    if (!solved) pc_ = tc_ = -12321.0;
     SetExtraResultValue(results_[kMecPc], pc_);
     SetExtraResultValue(results_[kMecVc], vc_);
     SetExtraResultValue(results_[kMecTc], tc_);
@@ -239,27 +249,28 @@ double* CubicMechanicalProperties::CalculateVector()
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr) return out;
     const int n = std::min({workCount_, GetCompoundArrayLength(), package_->GetStateArrayLength()});
-    if (tc_ == -12321.0 || pc_ == -12321.0 || !(a_ > 0.0) || !(b_ > 0.0)) {
+    if (tc_ == -12321.0 || pc_ == -12321.0 || !(a_ > 0.0)) {
         std::fill(out, out + std::max(n, 0), -12321.0);
         return out;
     }
     const double X = package_->GetCompositionSum();
     const double RT = X * kR * tc_;
-    const double Vc = VolumeRatio(family_) * b_;
-    const double Z = pc_ * Vc / RT;
+    const double Z = pc_ * VolumeRatio(family_) * b_ / RT;
     const double B = pc_ * b_ / RT;
-    const double A = pc_ * a_ / (RT * RT);
-    const double e1 = family_.EpsilonHigh(), e2 = family_.EpsilonLow();
-    const double L1 = SafeLog((Z + e1 * B) / (Z + e2 * B)) / (e1 - e2);
+    const double A = a_ * pc_ / (RT * RT);
+    const double delta = family_.Delta();
+    const double u = family_.u;
+    // ln((Z + eHigh B)/(Z + eLow B)) and ln(Z - B).
+    const double L1 = -SafeLog((2.0 * Z + (u - delta) * B) / (2.0 * Z + (u + delta) * B));
     const double L2 = SafeLog(Z - B);
     const double e = tov::LnPhiClampThreshold();
     const double f = tov::LnPhiClampLimit();
     const double* s = Work(kS);
     const double* r = Work(kRowSum);
     for (int i = 0; i < n; ++i) {
-        const double bi = X * package_->CompoundDoubleValue(i, bRow_) / b_;
-        const double ai = 2.0 * X * package_->CompoundDoubleValue(i, sqrtAcRow_) * s[i] * r[i] / a_;
-        out[i] = tov::SmoothClamp(L1 * (A / B) * (bi - ai) + (Z - 1.0) * bi - L2, e, f);
+        const double y = X * package_->CompoundDoubleValue(i, bRow_) / b_;
+        const double t = 2.0 * X * package_->CompoundDoubleValue(i, sqrtAcRow_) * s[i] * r[i] / a_;
+        out[i] = tov::SmoothClamp(L1 * (A / (delta * B)) * (y - t) + (Z - 1.0) * y - L2, e, f);
     }
     return out;
 }

@@ -11,8 +11,6 @@
 #include "models/cubic/CubicFamily.h"
 #include "properties/framework/TOVProperty.h"
 
-class CubicZFactor;
-
 class CubicMechanicalProperties : public TOVProperty {
 public:
     enum NamedResult : int { kMecPc, kMecVc, kMecTc, kNamedResultCount };
@@ -41,7 +39,7 @@ private:
     double* Work(int k) { return work_.data() + static_cast<size_t>(k) * workCount_; }
 
     const CubicFamilySpec& family_;
-    CubicZFactor* zFactor_ = nullptr;
+    TOVProperty* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;
     int bRow_ = kNotFound;
     int sqrtAcRow_ = kNotFound;

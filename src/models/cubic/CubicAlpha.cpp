@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/cubic/CubicAlphaForms.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -116,13 +117,8 @@ double* CubicAlpha::CalculateVector()
         const int r = SpecialRow(i);
         if (r >= 0) {
             const SpecialRowData& c = kSpecialRows[r];
-            if (Tr <= 1.0 || c.polynomialAtEveryTr) {
-                const double g = 1.0 - std::sqrt(Tr);
-                out[i] = 1.0 + g * (c.c1 + g * (c.c2 + g * c.c3));
-            } else {
-                const double p = c.c1 / 2.0;
-                out[i] = std::exp((-p / (1.0 + p)) * (1.0 - std::pow(Tr, -1.0 - p)));
-            }
+            out[i] = Tr <= 1.0 || c.polynomialAtEveryTr ? tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr)
+                                                        : tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
         } else if (soave) {
             const double s = 1.0 + MValue(i) * (1.0 - std::sqrt(Tr));
             out[i] = s < 0.0 ? kSoaveFloor : s;
@@ -148,29 +144,19 @@ double* CubicAlpha::CalculateVectorDT()
         for (int i = 0; i < n; ++i) {
             const double Tc = owner_->CompoundDoubleValue(i, tcRow_);
             const double Tr = T / Tc;
-            const double sq = std::sqrt(Tr);
-            const double g = 1.0 - sq;
             const int r = SpecialRow(i);
             double d1, d2;
             if (r >= 0 && (Tr <= 1.0 || kSpecialRows[r].polynomialAtEveryTr)) {
                 const SpecialRowData& c = kSpecialRows[r];
-                d1 = -(c.c1 / 2.0 + c.c2 * g + 1.5 * c.c3 * g * g) / (sq * Tc);
-                d2 = (0.5 * c.c2 + 1.5 * c.c3 * g) / (T * Tc) +
-                     (c.c1 / 4.0 + c.c2 * g / 2.0 + 0.75 * c.c3 * g * g) / (Tr * sq * Tc * Tc);
+                tov::PolynomialSqrtAlphaDerivatives(c.c1, c.c2, c.c3, T, Tc, d1, d2);
             } else if (r >= 0) {
-                const double p = kSpecialRows[r].c1 / 2.0;
-                const double e = -1.0 - p;
-                const double q = -p / (1.0 + p);
-                const double Tre = std::pow(Tr, e);
-                const double s = std::exp(q * (1.0 - Tre));
-                d1 = -s * q * e * Tre / T;
-                d2 = (e - 1.0 - q * e * Tre) * d1 / T;
+                tov::ExtrapolatedSqrtAlphaDerivatives(kSpecialRows[r].c1, T, Tr, d1, d2);
             } else if (soave) {
                 d1 = -0.5 * MValue(i) / std::sqrt(T * Tc);
                 d2 = -0.5 * d1 / T;
             } else {
                 // s = (T/Tc)^(-1/4)
-                const double s = 1.0 / std::sqrt(sq);
+                const double s = 1.0 / std::sqrt(std::sqrt(Tr));
                 d1 = -0.25 * s / T;
                 d2 = 1.25 * 0.25 * s / (T * T);
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/cubic/CubicAlphaForms.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -44,10 +45,6 @@ const SpecialRowData kSpecialRows[TovStdPengRobinsonAlpha::kSpecialCount] = {
     {-1, "-1311286121[OIL.Therminol_VP-3*]", 1.6354303, -1.1012262, -0.22688633},
     {-1, "-1311286862[OIL.Therminol_XP*]", 1.6092579, -1.5223972, 0.97814339},
 };
-
-// The shared Peng-Robinson cubic constant w enters the exponent of the
-// supercritical continuation.
-constexpr double kCubicW = -1.0;
 
 }  // namespace
 
@@ -162,14 +159,8 @@ double* TovStdPengRobinsonAlpha::CalculateVector()
         const int r = SpecialRow(i);
         if (r >= 0) {
             const SpecialRowData& c = kSpecialRows[r];
-            if (Tr <= 1.0 || IsLightGas(r)) {
-                const double t = 1.0 - std::sqrt(Tr);
-                out[i] = 1.0 + t * (c.c1 + t * (c.c2 + t * c.c3));
-            } else {
-                const double e = kCubicW - c.c1 / 2.0;
-                const double A = (-c.c1 / 2.0) / (1.0 + c.c1 / 2.0);
-                out[i] = std::exp(A * (1.0 - std::pow(Tr, e)));
-            }
+            out[i] = Tr <= 1.0 || IsLightGas(r) ? tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr)
+                                                : tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
         } else {
             out[i] = 1.0 + MValue(i) * (1.0 - std::sqrt(Tr));
         }
@@ -200,23 +191,13 @@ double* TovStdPengRobinsonAlpha::CalculateVectorDT()
     for (int i = 0; i < n; ++i) {
         const double Tc = owner_->CompoundDoubleValue(i, tcRow_);
         const double Tr = T / Tc;
-        const double s = std::sqrt(Tr);
-        const double t = 1.0 - s;
         const int r = SpecialRow(i);
         double d1, d2;
         if (r >= 0 && (Tr <= 1.0 || IsLightGas(r))) {
             const SpecialRowData& c = kSpecialRows[r];
-            d1 = -(c.c1 / 2.0 + c.c2 * t + 1.5 * c.c3 * t * t) / (Tc * s);
-            d2 = (c.c2 / 2.0 + 1.5 * c.c3 * t) / (T * Tc) +
-                 (c.c1 / 4.0 + c.c2 * t / 2.0 + 0.75 * c.c3 * t * t) / (Tc * Tc * Tr * s);
+            tov::PolynomialSqrtAlphaDerivatives(c.c1, c.c2, c.c3, T, Tc, d1, d2);
         } else if (r >= 0) {
-            const SpecialRowData& c = kSpecialRows[r];
-            const double e = kCubicW - c.c1 / 2.0;
-            const double A = (-c.c1 / 2.0) / (1.0 + c.c1 / 2.0);
-            const double Tre = std::pow(Tr, e);
-            const double y = std::exp(A * (1.0 - Tre));
-            d1 = -y * A * e * Tre / T;
-            d2 = (e - 1.0 - A * e * Tre) * d1 / T;
+            tov::ExtrapolatedSqrtAlphaDerivatives(kSpecialRows[r].c1, T, Tr, d1, d2);
         } else {
             d1 = -MValue(i) / (2.0 * std::sqrt(T * Tc));
             d2 = -d1 / (2.0 * T);

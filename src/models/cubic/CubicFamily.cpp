@@ -5,6 +5,7 @@
 
 #include "foundation/CubicEOSKernels.h"
 #include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 const CubicFamilySpec kSrkFamily{"TovStdSRK", "SRK_ac", "SRK_sqrtac", "SRK_b", "SRK_fw", 0.42748, 0.08664, 1.0, 0.0,
                                  2, CubicAlphaForm::kSoave, CubicPairDefaults::kSrkEstimate};
@@ -84,6 +85,15 @@ double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, co
     }
     if (d2a != nullptr) *d2a = sum2;
     return sum1;
+}
+
+void StoreCubicConstants(TOVPropertyPackage& package, int c, double omegaA, double omegaB, double Tc, double Pc,
+                         int acRow, int sqrtAcRow, int bRow)
+{
+    const double ac = omegaA * kCubicR * kCubicR * Tc * Tc / Pc;
+    if (acRow != TOVPropertyPackage::kNotFound) package.SetCompoundDoubleValue(c, acRow, ac);
+    if (sqrtAcRow != TOVPropertyPackage::kNotFound) package.SetCompoundDoubleValue(c, sqrtAcRow, std::sqrt(ac));
+    if (bRow != TOVPropertyPackage::kNotFound) package.SetCompoundDoubleValue(c, bRow, omegaB * kCubicR * Tc / Pc);
 }
 
 bool EnsureCubicWorkspace(CubicEOSWorkspace*& workspace, int& count, int n, int modelCode,

@@ -12,6 +12,7 @@
 
 struct CubicEOSWorkspace;
 class TOVInteractionMatrix;
+class TOVPropertyPackage;
 
 enum class CubicAlphaForm : int {
     kSoave,         // 1 + m (1 - sqrt(Tr)), m from the acentric factor
@@ -87,6 +88,11 @@ private:
 double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
                                 const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
                                 double* d2a, double* dai);
+
+// Writes ac = omegaA R^2 Tc^2 / Pc, sqrt(ac) and b = omegaB R Tc / Pc of
+// compound c into the rows the package maps (a row of -12321 is skipped).
+void StoreCubicConstants(TOVPropertyPackage& package, int c, double omegaA, double omegaB, double Tc, double Pc,
+                         int acRow, int sqrtAcRow, int bRow);
 
 // Makes the fugacity workspace for n compounds (model code as
 // CreateCubicEOSWorkspace takes it) with the vectors of n and the matrices

@@ -87,11 +87,7 @@ void CubicZFactor::OnCompoundAdded(int index)
     if (owner_ == nullptr) return;
     const double Tc = Constant(index, kTcRow);
     const double Pc = Constant(index, kPcRow);
-    const double ac = omegaA_ * 69.12908107209999 * Tc * Tc / Pc;
-    // Only rows the package maps receive a value (the package refuses others).
-    if (rows_[kAcRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kAcRow], ac);
-    if (rows_[kSqrtAcRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kSqrtAcRow], std::sqrt(ac));
-    if (rows_[kBRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kBRow], omegaB_ * kR * Tc / Pc);
+    tov::StoreCubicConstants(*owner_, index, omegaA_, omegaB_, Tc, Pc, rows_[kAcRow], rows_[kSqrtAcRow], rows_[kBRow]);
     MatrixCompoundAdded();
     FillDefaultPairs();
     ResizeWork();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyResultCache.h"
@@ -102,11 +103,8 @@ void TovStdPengRobinsonZFactor::OnCompoundAdded(int index)
     if (owner_ == nullptr) return;
     const double Tc = Constant(index, kTcRow);
     const double Pc = Constant(index, kPcRow);
-    const double ac = omegaA_ * kR * kR * Tc * Tc / Pc;
     // Constants go only into rows the package's layout defines.
-    if (rows_[kAcRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kAcRow], ac);
-    if (rows_[kSqrtAcRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kSqrtAcRow], std::sqrt(ac));
-    if (rows_[kBRow] != kNotFound) owner_->SetCompoundDoubleValue(index, rows_[kBRow], omegaB_ * kR * Tc / Pc);
+    tov::StoreCubicConstants(*owner_, index, omegaA_, omegaB_, Tc, Pc, rows_[kAcRow], rows_[kSqrtAcRow], rows_[kBRow]);
     kij_ = matrix_;
     MatrixCompoundAdded();
     FillDefaultPairs();

@@ -206,22 +206,25 @@ bool RunCubicLnFugCoefDerivatives(int n, const double* x, const double* sqrtAc, 
     return true;
 }
 
+void LnPhiDerivativesAtPackageState(TOVProperty& property, TOVPropertyPackage& package, double* dP, double* dT)
+{
+    property.CalculateFugacityDerivatives(package.GetPressure(), package.GetTemperature(), package.GetComposition(),
+                                          package.GetPhaseType(), package.GetActiveConfiguration(), dP, dT, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 }  // namespace tov
 
 double* CubicLnFugCoef::CalculateVectorDT()
 {
-    if (owner_ == nullptr || values_ == nullptr) return valuesDT_.get();
-    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
-                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), nullptr, valuesDT_.get(),
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (owner_ != nullptr && values_ != nullptr)
+        tov::LnPhiDerivativesAtPackageState(*this, *owner_, nullptr, valuesDT_.get());
     return valuesDT_.get();
 }
 
 double* CubicLnFugCoef::CalculateVectorDP()
 {
-    if (owner_ == nullptr || values_ == nullptr) return valuesDP_.get();
-    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
-                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), valuesDP_.get(), nullptr,
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (owner_ != nullptr && values_ != nullptr)
+        tov::LnPhiDerivativesAtPackageState(*this, *owner_, valuesDP_.get(), nullptr);
     return valuesDP_.get();
 }

@@ -46,6 +46,11 @@ bool RunCubicLnFugCoefDerivatives(int n, const double* x, const double* sqrtAc, 
                                   CubicFugacityScratch scratch, CubicEOSWorkspace& workspace,
                                   const CubicFugacityOutputs& outputs);
 
+// The property's CalculateFugacityDerivatives at the package's own state
+// (pressure, temperature, composition, phase type, active configuration),
+// asking only for dP or dT; the cached ln phi vector is left alone.
+void LnPhiDerivativesAtPackageState(TOVProperty& property, TOVPropertyPackage& package, double* dP, double* dT);
+
 }  // namespace tov
 
 class CubicLnFugCoef : public TOVProperty {

@@ -198,18 +198,14 @@ void TovStdPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, double 
 // only fill their own arrays.
 double* TovStdPengRobinsonLnFugCoef::CalculateVectorDT()
 {
-    if (owner_ == nullptr || values_ == nullptr) return valuesDT_.get();
-    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
-                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), nullptr, valuesDT_.get(),
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (owner_ != nullptr && values_ != nullptr)
+        tov::LnPhiDerivativesAtPackageState(*this, *owner_, nullptr, valuesDT_.get());
     return valuesDT_.get();
 }
 
 double* TovStdPengRobinsonLnFugCoef::CalculateVectorDP()
 {
-    if (owner_ == nullptr || values_ == nullptr) return valuesDP_.get();
-    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
-                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), valuesDP_.get(), nullptr,
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (owner_ != nullptr && values_ != nullptr)
+        tov::LnPhiDerivativesAtPackageState(*this, *owner_, valuesDP_.get(), nullptr);
     return valuesDP_.get();
 }

@@ -68,9 +68,9 @@ TEST(AggregatePkg, MemberFailuresNameTheMember)
         long member;
         const char* text;
     };
-    // 14 is "SRK", registered without a definition text.
+    // 15 is "RefinerySRK", registered without a definition text.
     const Case cases[] = {{990, "Unknown property package with Id = 990"},
-                          {14, "Definition text of package SRK is not available"}};
+                          {15, "Definition text of package RefinerySRK is not available"}};
     for (const Case& c : cases) {
         AggregatePkg package;
         std::vector<long> members = NoMembers();

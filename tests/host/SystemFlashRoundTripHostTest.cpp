@@ -224,9 +224,6 @@ TEST_P(HostFlashRoundTrip, BubbleTemperatureFlashRuns)
     constexpr long kBubbleT = 2;
     ASSERT_EQ(DefineFeed(kTwoPhaseP, kTwoPhaseT), 0) << Message();
     const long code = Flash(kBubbleT, {kTemperature});
-    // Runs once the library has a flash class for this kind.
-    if (code < 0 && Message().find("Flash type is not supported") != std::string::npos)
-        GTEST_SKIP() << "no bubble-temperature flash class yet";
     ASSERT_GE(code, 0) << Message();
     const double T = values[0];
     EXPECT_GT(T, 150.0);
@@ -234,7 +231,8 @@ TEST_P(HostFlashRoundTrip, BubbleTemperatureFlashRuns)
     EXPECT_NEAR(fractions[0], 0.0, 1e-12);
     const std::vector<double> vapour = LnFugacities(phases[0]);
     const std::vector<double> liquid = LnFugacities(phases[1]);
-    for (size_t i = 0; i < kGas.size(); ++i) EXPECT_NEAR(vapour[i], liquid[i], 1e-5) << "compound " << i;
+    // Equal to the bubble-point search's own tolerance.
+    for (size_t i = 0; i < kGas.size(); ++i) EXPECT_NEAR(vapour[i], liquid[i], 1e-4) << "compound " << i;
     const std::vector<double> x = Array(phases[1], kComposition);
     for (size_t i = 0; i < kGas.size(); ++i) EXPECT_NEAR(x[i], kGas[i], 1e-9) << "compound " << i;
 }

@@ -14,6 +14,10 @@
 // "(" + index + ")".
 std::string MakeChildKey(const std::string& name, int index);
 
+// Path from the interface's root: "/" alone becomes "", a leading "/." loses
+// two characters, any other leading "/" one; other paths are unchanged.
+std::string StripTokenPathRoot(const std::string& path);
+
 class TokenObj {
 public:
     using ChildMap = std::map<std::string, TokenObj*>;
@@ -70,6 +74,35 @@ public:
     const VariableMap& Variables() const { return variables_; }
     TokenVar* FindVariable(const std::string& name) const;
     const AssociatedVariableMap& AssociatedVariables() const { return associatedVariables_; }
+
+    // --- value paths (TokenObjPaths.cpp) -------------------------------------
+    // A path is an object path ("."-joined child keys, "/" for the root, "$"
+    // for the package above), a "." and a variable name, an optional [row] or
+    // [row,column] and an optional ":" + attribute. Every operation leaves
+    // "OK" or the reason of failure in error and never throws; an index
+    // outside the variable's sizes fails the path, naming variable and index.
+    TokenObj* FindObjectByPath(const std::string& path, std::string& error);
+    TokenVar* FindVariableByPath(std::string& error, const std::string& path, int& row, int& column);
+    // With an attribute, the variable's attribute; -32767 on failure.
+    TokenLong GetLongValueByPath(const std::string& path, std::string& error);
+    // -32767.0 on failure; attributes are not split off.
+    double GetDoubleValueByPath(const std::string& path, std::string& error);
+    // ":className" gives the class name of the object before the colon; any
+    // other attribute, or a failure, the empty text; otherwise the first
+    // element's text (the indices are not used).
+    std::string GetStringValueByPath(const std::string& path, std::string& error);
+    // The variable's write result; 0 on failure.
+    int SetLongValueByPath(const std::string& path, TokenLong value, std::string& error);
+    int SetDoubleValueByPath(const std::string& path, double value, std::string& error);
+    int SetStringValueByPath(const std::string& path, const std::string& value, std::string& error);
+    // Child keys (variable names) in map order, joined by separator.
+    std::string GetChildNames(const std::string& separator) const;
+    std::string GetVariableNames(const std::string& separator) const;
+
+    // Display texts: the attribute line (full: with parents, children and
+    // variables), and the indented subtree into accumulator.
+    std::string Render(bool full);
+    void RenderFamilyTree(std::string& accumulator, int depth);
 
     TokenObj(const TokenObj&) = delete;
     TokenObj& operator=(const TokenObj&) = delete;

@@ -66,6 +66,10 @@ public:
     // The class's own name ("TokenLongVar" ...), shown when variables are rendered.
     virtual const char* RuntimeClassName() const = 0;
 
+    // Display text: name, type, sizes and owner; full adds the associated
+    // objects and every stored value (TokenObjPaths.cpp).
+    std::string Render(bool full) const;
+
     // Tells the owner (1 when there is none), then every associated object in
     // list order, about the last value written at (row, column). An answer of
     // 0 or less from an associated object replaces the result.

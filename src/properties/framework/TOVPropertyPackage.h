@@ -440,6 +440,40 @@ public:
     void SetEstimator(tov::Owned<TOVPureComponentEstimator> estimator);
     std::vector<tov::Owned<KYRThermoDistribution>>& UserDistributions() { return distributions_; }
     const std::vector<tov::Owned<KYRThermoDistribution>>& UserDistributions() const { return distributions_; }
+
+    // --- user distributions (PackageUserDistributions.cpp) ------------------
+    // Copies every distribution of assay j of oil i of the oil manager into a
+    // record holding one value per compound (0 where the assay has none),
+    // after removing the records of that oil and assay. 0, or -1 on any error
+    // (the records made so far stay).
+    int AddOilPseudoComponentDistributions(int oil, int assay);
+    // Deletes the records of oil i, assay j; throws KYRException when the oil
+    // manager does not know a record's oil or assay.
+    void RemoveDistributions(int oil, int assay);
+    // "name;oil;assay" of every record, joined by ";".
+    std::string GetUserDistributionNames() const;
+    // Positions of the oil and assay in the oil manager and of the oil entry
+    // that holds the distribution; all -12321 and false when absent.
+    bool FindUserDistribution(const std::string& oil, const std::string& assay, const std::string& distribution,
+                              int& oilPosition, int& assayPosition, int& entryPosition) const;
+    // The three positions as "%d;%d;%d".
+    std::string GetUserDistributionIndexes(const std::string& oil, const std::string& assay,
+                                           const std::string& distribution) const;
+    // The record of these names as text; empty when there is none.
+    std::string GetUserDistributionData(const std::string& oil, const std::string& assay,
+                                        const std::string& distribution) const;
+    // Value k of a record (by its position in this package's list, or by
+    // its names); nothing for a record or k outside the lists.
+    void EditUserDistribution(int entry, int k, double value);
+    void EditUserDistribution(const std::string& oil, const std::string& assay, const std::string& distribution,
+                              int k, double value);
+    // The mixture value of the distribution for amounts (one per compound of
+    // the package) and total; -12321 when absent or not computable.
+    double CalculateUserDistribution(const std::string& assay, const std::string& distribution,
+                                     const std::string& oil, const double* amounts, double total) const;
+    // The record of these names in this package's list; null when absent.
+    KYRThermoDistribution* FindDistributionRecord(const std::string& oil, const std::string& assay,
+                                                  const std::string& distribution) const;
     // Override of the phase blending rule of standard id 0 .. 89; null = none.
     MixedProp* GetPhaseBlendOverride(int id) const;
     // Refused (false, the rule deleted) outside 0 .. 89; replaces any previous one.

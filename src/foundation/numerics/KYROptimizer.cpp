@@ -156,6 +156,26 @@ void KYROptimizer::BuildStartSimplex()
     }
 }
 
+void KYROptimizer::ComputeVertexSums(std::vector<double>& sum) const
+{
+    const int n = activeCount_;
+    for (int k = 1; k <= n; ++k) {
+        double total = 0.0;
+        for (int i = 1; i <= n + 1; ++i) total += points_[i][k];
+        sum[k] = total;
+    }
+}
+
+void KYROptimizer::ShrinkTowards(int lowest)
+{
+    const int n = activeCount_;
+    for (int i = 1; i <= n + 1; ++i) {
+        if (i == lowest) continue;
+        for (int k = 1; k <= n; ++k) points_[i][k] = 0.5 * (points_[i][k] + points_[lowest][k]);
+        pointValues_[i] = EvaluateRow(points_[i]);
+    }
+}
+
 namespace {
 
 struct UniformRandomState {

@@ -72,6 +72,10 @@ protected:
     // step size, any other is multiplied by 1 + step size), evaluates all and
     // makes the first smallest the best.
     void BuildStartSimplex();
+    // sum[k] := coordinate k summed over vertices 1 .. activeCount + 1.
+    void ComputeVertexSums(std::vector<double>& sum) const;
+    // Every vertex but lowest moves halfway towards it and is evaluated.
+    void ShrinkTowards(int lowest);
 
     int pointCount_ = 0;
     std::vector<std::vector<double>> points_;

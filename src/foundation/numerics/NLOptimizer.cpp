@@ -5,6 +5,7 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/HostMessageHook.h"
+#include "foundation/numerics/NelderMeadSimplex.h"
 
 NLOptimizer::NLOptimizer() { SetDefaults(); }
 
@@ -25,16 +26,6 @@ void NLOptimizer::Prepare()
     sum_.assign(activeCount_ + 1, 0.0);
     trial_.assign(activeCount_ + 1, 0.0);
     BuildStartSimplex();
-}
-
-void NLOptimizer::ComputeSums()
-{
-    const int n = activeCount_;
-    for (int k = 1; k <= n; ++k) {
-        double total = 0.0;
-        for (int i = 1; i <= n + 1; ++i) total += points_[i][k];
-        sum_[k] = total;
-    }
 }
 
 double NLOptimizer::Try(int h, double factor)
@@ -62,29 +53,13 @@ bool NLOptimizer::Run()
     const int n = activeCount_;
     if (objective_ == nullptr || n < 1 || static_cast<int>(points_.size()) < n + 2) return false;
     evaluations_ = 0;
-    ComputeSums();
+    ComputeVertexSums(sum_);
     bool converged = false;
     int lowest = 1;
     for (;;) {
         ++iterations_;
-        lowest = 1;
         int highest, nextHighest;
-        if (pointValues_[1] <= pointValues_[2]) {
-            highest = 2;
-            nextHighest = 1;
-        } else {
-            highest = 1;
-            nextHighest = 2;
-        }
-        for (int i = 1; i <= n + 1; ++i) {
-            if (pointValues_[i] < pointValues_[lowest]) lowest = i;
-            if (pointValues_[i] > pointValues_[highest]) {
-                nextHighest = highest;
-                highest = i;
-            } else if (pointValues_[i] > pointValues_[nextHighest] && i != highest) {
-                nextHighest = i;
-            }
-        }
+        RankSimplexVertices(pointValues_, n + 1, lowest, highest, nextHighest);
 
         std::snprintf(message_, sizeof message_, "%s",
                       tov::CFormat("%d %f", iterations_, pointValues_[lowest]).c_str());
@@ -108,13 +83,9 @@ bool NLOptimizer::Run()
             const double saved = pointValues_[highest];
             y = Try(highest, contraction_);
             if (y >= saved) {
-                for (int i = 1; i <= n + 1; ++i) {
-                    if (i == lowest) continue;
-                    for (int k = 1; k <= n; ++k) points_[i][k] = 0.5 * (points_[i][k] + points_[lowest][k]);
-                    pointValues_[i] = EvaluateRow(points_[i]);
-                }
+                ShrinkTowards(lowest);
                 evaluations_ += n;
-                ComputeSums();
+                ComputeVertexSums(sum_);
             }
         }
     }

@@ -23,7 +23,6 @@ public:
 
 private:
     double Try(int h, double factor);
-    void ComputeSums();
 
     double reflection_ = 1.0;
     double contraction_ = 0.5;

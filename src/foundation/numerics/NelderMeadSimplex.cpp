@@ -41,6 +41,27 @@ double Try(NelderMeadSimplex& s, int h, double f)
 
 }  // namespace
 
+void RankSimplexVertices(const std::vector<double>& values, int count, int& lowest, int& highest, int& nextHighest)
+{
+    lowest = 1;
+    if (values[1] <= values[2]) {
+        highest = 2;
+        nextHighest = 1;
+    } else {
+        highest = 1;
+        nextHighest = 2;
+    }
+    for (int i = 1; i <= count; ++i) {
+        if (values[i] < values[lowest]) lowest = i;
+        if (values[i] > values[highest]) {
+            nextHighest = highest;
+            highest = i;
+        } else if (values[i] > values[nextHighest] && i != highest) {
+            nextHighest = i;
+        }
+    }
+}
+
 void InitNelderMeadCoefficients(NelderMeadSimplex& s)
 {
     s.reflection = 1.0;
@@ -88,24 +109,8 @@ bool RunNelderMeadSimplex(NelderMeadSimplex& s)
 
     for (;;) {
         ++s.iterations;
-        int lowest = 1;
-        int highest, nextHighest;
-        if (s.values[1] <= s.values[2]) {
-            highest = 2;
-            nextHighest = 1;
-        } else {
-            highest = 1;
-            nextHighest = 2;
-        }
-        for (int i = 1; i <= n + 1; ++i) {
-            if (s.values[i] < s.values[lowest]) lowest = i;
-            if (s.values[i] > s.values[highest]) {
-                nextHighest = highest;
-                highest = i;
-            } else if (s.values[i] > s.values[nextHighest] && i != highest) {
-                nextHighest = i;
-            }
-        }
+        int lowest, highest, nextHighest;
+        RankSimplexVertices(s.values, n + 1, lowest, highest, nextHighest);
 
         double spread = 0.0;
         for (int k = 1; k <= n; ++k) {

@@ -28,6 +28,11 @@ struct NelderMeadSimplex {
     double expansion = 2.0;
 };
 
+// Vertices 1 .. count of 1-based values: lowest is the first smallest;
+// highest and next-highest start as 2 and 1 (1 and 2 when the first is the
+// larger) and a later vertex takes over only when strictly larger.
+void RankSimplexVertices(const std::vector<double>& values, int count, int& lowest, int& highest, int& nextHighest);
+
 // Reflection 1, contraction 0.5, expansion 2; no parameters, no arrays.
 void InitNelderMeadCoefficients(NelderMeadSimplex& s);
 

@@ -40,16 +40,6 @@ void SAOptimizer::Prepare()
     seed_ = -1;
 }
 
-void SAOptimizer::ComputeSums()
-{
-    const int n = activeCount_;
-    for (int k = 1; k <= n; ++k) {
-        double total = 0.0;
-        for (int i = 1; i <= n + 1; ++i) total += points_[i][k];
-        sum_[k] = total;
-    }
-}
-
 // tt ln r with tt = -T: a non-negative fluctuation.
 double SAOptimizer::Fluctuation() { return negTemperature_ * std::log(UniformRandom(&seed_)); }
 
@@ -89,7 +79,7 @@ bool SAOptimizer::RunStage(double temperature)
     const int n = activeCount_;
     stageTemperatures_.push_back(temperature);
     negTemperature_ = -temperature;
-    ComputeSums();
+    ComputeVertexSums(sum_);
     for (;;) {
         int lowest = 1, highest = 2;
         double yLow = pointValues_[1] + Fluctuation();
@@ -135,13 +125,9 @@ bool SAOptimizer::RunStage(double temperature)
             const double saved = yHigh;
             y = Move(highest, 0.5, yHigh);
             if (y >= saved) {
-                for (int i = 1; i <= n + 1; ++i) {
-                    if (i == lowest) continue;
-                    for (int k = 1; k <= n; ++k) points_[i][k] = 0.5 * (points_[i][k] + points_[lowest][k]);
-                    pointValues_[i] = EvaluateRow(points_[i]);
-                }
+                ShrinkTowards(lowest);
                 stageBudget_ -= n;
-                ComputeSums();
+                ComputeVertexSums(sum_);
             }
         } else {
             ++stageBudget_;

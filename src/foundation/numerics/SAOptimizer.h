@@ -43,7 +43,6 @@ private:
     bool RunStage(double temperature);
     double Move(int highest, double factor, double& yHigh);
     void Restart();
-    void ComputeSums();
     double Fluctuation();
 
     int schedule_ = kGeometric;

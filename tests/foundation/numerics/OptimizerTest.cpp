@@ -42,6 +42,19 @@ private:
 
 double Bowl(const std::vector<double>& x) { return (x[0] - 1) * (x[0] - 1) + (x[1] - 2) * (x[1] - 2) + 1.0; }
 
+// Both variables bounded to [0, 5], from (4, 4) unless told otherwise.
+const uint8_t kBothFlags[] = {1, 1};
+const double kLower[] = {0.0, 0.0};
+const double kUpper[] = {5.0, 5.0};
+const double kBoxStart[] = {4.0, 4.0};
+
+bool SetupInBox(KYROptimizer& optimizer, KYRObjectiveFunction& f, int limit, KYRConstraint* constraints = nullptr,
+                const double* start = kBoxStart)
+{
+    return optimizer.Setup(2, start, kBothFlags, kLower, kBothFlags, kUpper, nullptr, &f, constraints, 1e-6, 1e-6,
+                           0.1, limit);
+}
+
 TEST(UniformRandom, RestartedSequenceRepeatsInsideTheOpenInterval)
 {
     std::vector<double> first, second;
@@ -111,29 +124,22 @@ TEST(KYROptimizer, FixedVariableIsMappedOutAndHandedOverUnchanged)
 TEST(KYROptimizer, BaseSetupRefusesBoundsTheBoxAcceptsThem)
 {
     FunctionObjective f(2, Bowl);
-    const double start[] = {4.0, 4.0};
-    const uint8_t flags[] = {1, 1};
-    const double lower[] = {0.0, 0.0};
-    const double upper[] = {5.0, 5.0};
     KYROptimizer base;
-    EXPECT_FALSE(base.Setup(2, start, flags, lower, flags, upper, nullptr, &f, nullptr, 1e-6, 1e-6, 0.1, 10));
+    EXPECT_FALSE(SetupInBox(base, f, 10));
     EXPECT_FALSE(base.Run());
-    EXPECT_TRUE(base.Setup(2, start, nullptr, nullptr, nullptr, nullptr, nullptr, &f, nullptr, 1e-6, 1e-6, 0.1, 10));
+    EXPECT_TRUE(base.Setup(2, kBoxStart, nullptr, nullptr, nullptr, nullptr, nullptr, &f, nullptr, 1e-6, 1e-6, 0.1, 10));
     MinMaxConstraint constraint({0, 0}, {}, {});
-    EXPECT_FALSE(base.Setup(2, start, nullptr, nullptr, nullptr, nullptr, nullptr, &f, &constraint, 1e-6, 1e-6, 0.1, 10));
+    EXPECT_FALSE(base.Setup(2, kBoxStart, nullptr, nullptr, nullptr, nullptr, nullptr, &f, &constraint, 1e-6, 1e-6,
+                            0.1, 10));
     BoxOptimizer box;
-    EXPECT_TRUE(box.Setup(2, start, flags, lower, flags, upper, nullptr, &f, nullptr, 1e-6, 1e-6, 0.1, 1024));
+    EXPECT_TRUE(SetupInBox(box, f, 1024));
 }
 
 TEST(BoxOptimizer, FindsTheMinimumOfABoundedBowl)
 {
     FunctionObjective f(2, Bowl);
-    const double start[] = {4.0, 4.0};
-    const uint8_t flags[] = {1, 1};
-    const double lower[] = {0.0, 0.0};
-    const double upper[] = {5.0, 5.0};
     BoxOptimizer box;
-    ASSERT_TRUE(box.Setup(2, start, flags, lower, flags, upper, nullptr, &f, nullptr, 1e-6, 1e-6, 0.1, 1024));
+    ASSERT_TRUE(SetupInBox(box, f, 1024));
     EXPECT_EQ(box.BoundedItemCount(), 2);
     EXPECT_EQ(box.PointCount() - 1, 3);
     EXPECT_TRUE(box.Run());
@@ -147,12 +153,8 @@ TEST(BoxOptimizer, FindsTheMinimumOfABoundedBowl)
 TEST(BoxOptimizer, IterationLimitKeepsTheBestPointAndItsValue)
 {
     FunctionObjective f(2, Bowl);
-    const double start[] = {4.0, 4.0};
-    const uint8_t flags[] = {1, 1};
-    const double lower[] = {0.0, 0.0};
-    const double upper[] = {5.0, 5.0};
     BoxOptimizer box;
-    ASSERT_TRUE(box.Setup(2, start, flags, lower, flags, upper, nullptr, &f, nullptr, 1e-6, 1e-6, 0.1, 5));
+    ASSERT_TRUE(SetupInBox(box, f, 5));
     EXPECT_FALSE(box.Run());
     EXPECT_GT(box.BestValue(), 0.0);
     EXPECT_DOUBLE_EQ(box.BestValue(), Bowl(box.FullValues()));
@@ -169,11 +171,8 @@ TEST(BoxOptimizer, ConstraintsAreEnforcedWhenCounted)
     } constraint;
     FunctionObjective f(2, Bowl);
     const double start[] = {0.5, 0.5};
-    const uint8_t flags[] = {1, 1};
-    const double lower[] = {0.0, 0.0};
-    const double upper[] = {5.0, 5.0};
     BoxOptimizer box;
-    ASSERT_TRUE(box.Setup(2, start, flags, lower, flags, upper, nullptr, &f, &constraint, 1e-6, 1e-6, 0.1, 2000));
+    ASSERT_TRUE(SetupInBox(box, f, 2000, &constraint, start));
     box.Run();
     EXPECT_TRUE(box.EnforcesConstraints());
     EXPECT_LE(box.FullValues()[0] + box.FullValues()[1], 2.0 + 1e-9);

@@ -4,22 +4,11 @@
 #include <functional>
 
 #include "foundation/numerics/PowellMinimizer.h"
+#include "support/LambdaObjective.h"
 
 namespace {
 
-class Function : public TovObjectiveFunction {
-public:
-    explicit Function(std::function<double(const double*)> f) : f_(std::move(f)) {}
-    double Evaluate(const double* x) override
-    {
-        ++calls;
-        return f_(x);
-    }
-    int calls = 0;
-
-private:
-    std::function<double(const double*)> f_;
-};
+using Function = tov::test::LambdaObjective;
 
 bool RunReady(PowellMinimizer& m)
 {

@@ -10,6 +10,7 @@
 #include "foundation/numerics/SafeMath.h"
 #include "foundation/numerics/TovObjectiveFunction.h"
 #include "foundation/numerics/TovRootFunction.h"
+#include "support/LambdaObjective.h"
 
 namespace {
 
@@ -73,20 +74,7 @@ TEST(SafeMath, ObjectiveBaseAnswersNotComputedAndKeepsOption)
 
 // ----------------------------------------------------------------- Simplex
 
-// Objective from a lambda, counting its evaluations.
-class LambdaObjective : public TovObjectiveFunction {
-public:
-    explicit LambdaObjective(std::function<double(const double*)> f) : f_(std::move(f)) {}
-    double Evaluate(const double* x) override
-    {
-        ++calls;
-        return f_(x);
-    }
-    int calls = 0;
-
-private:
-    std::function<double(const double*)> f_;
-};
+using tov::test::LambdaObjective;
 
 class SimplexTest : public testing::Test {
 protected:

@@ -10,7 +10,7 @@
 #include "foundation/numerics/KYROptimizer.h"
 #include "foundation/numerics/NLOptimizer.h"
 #include "foundation/numerics/SAOptimizer.h"
-#include "interface/InterfaceSettings.h"
+#include "properties/framework/InterfaceSettings.h"
 
 namespace {
 

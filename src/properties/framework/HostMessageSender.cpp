@@ -1,7 +1,7 @@
-// Gives the foundation's message hook the host callback of the interface, so
+// Gives the foundation's message hook the host callback, so
 // optimisers and other lower code report progress without reaching upward.
 #include "foundation/HostMessageHook.h"
-#include "interface/InterfaceSettings.h"
+#include "properties/framework/InterfaceSettings.h"
 
 namespace {
 

@@ -20,8 +20,8 @@ namespace flashtest {
 
 class PrSystem {
 public:
-    // folder: where the database files sit beside the library; packageName
-    // a built-in equation-of-state package.
+    // folder: where the database files sit beside the library; packageName:
+    // a built-in package of the Peng-Robinson families.
     PrSystem(const std::string& folder, const std::vector<std::string>& names,
              const std::string& packageName = "Peng-Robinson")
     {
@@ -33,7 +33,14 @@ public:
         manager.SetKeyed(true);
         ok = ok && ProcessXMLFile(manager, folder + "/ReaderFormat.bin");
         ok = ok && KYRDataManager::LoadIndexedDatabase(BuildDatabaseKey(), manager, folder + "/kyrpure");
-        SetupPropertyPackage(package, packageName, 0);
+        try {
+            SetupPropertyPackage(package, packageName, 0);
+        } catch (const std::exception& e) {
+            ok = false;
+            setupError = e.what();
+            ResetPreferencesForTesting();
+            return;
+        }
         package.CreatePkgConfigs(GetGlobalPkgConfig(0), GetGlobalPkgConfig(2));
         for (const std::string& name : names) {
             const int32_t record = manager.FindCompound(name);
@@ -69,6 +76,7 @@ public:
     }
 
     bool ok = false;
+    std::string setupError;
     KYRDataManager manager;
     TOVPropertyPackage package;
     FlashPkgAccess access;

@@ -75,14 +75,16 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
     tov::test::TempFolder out("tovdb");
     std::string error;
     ASSERT_TRUE(tov::WriteTovDatabase(TOVDB_SOURCE_FOLDER, out.Path().string(), error)) << error;
-    for (const char* name : {"PhysCtes.bin", "ReaderFormat.bin", "kyrpure.i", "kyrpure.d", "KYRPR.bin",
-                             "KYRStdSRK.bin", "KYRStdRK.bin"})
+    const char* keyed[] = {"ReaderFormat.bin",  "KYRPR.bin",         "KYRStdSRK.bin",        "KYRStdRK.bin",
+                           "KYRAPRKij.bin",     "KYRAPRDensity.bin", "KYRMathiasDensity.bin"};
+    for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
+    for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
 
     KYRDataManager manager;
     ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile((out.Path() / "PhysCtes.bin").string(), manager));
-    ASSERT_EQ(manager.KeyTable().size(), 4u);
-    for (const char* name : {"ReaderFormat.bin", "KYRPR.bin", "KYRStdSRK.bin", "KYRStdRK.bin"}) {
+    ASSERT_EQ(manager.KeyTable().size(), std::size(keyed));
+    for (const char* name : keyed) {
         const std::string key = manager.GetFileKey(name);
         EXPECT_FALSE(key.empty()) << name;
         EXPECT_EQ(key, tov::TovdbFileKey(name)) << name;
@@ -270,6 +272,30 @@ TEST(GeneratedDatabase, SrkPairsLoadAndTheRedlichKwongFileHasNone)
         EXPECT_EQ(manager.KijDefinitions()[0].Name, c.name);
         EXPECT_EQ(manager.KijDefinitions()[0].NumbPanes, "3");
         EXPECT_EQ(manager.Binaries().size(), c.pairs) << c.file;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The water and translated Peng-Robinson data sets ship with their panes and no pairs.
+TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
+{
+    const std::string folder = TOVDB_LIBRARY_FOLDER;
+    const struct {
+        const char* name;
+        const char* panes;
+    } sets[] = {{"KYRAPRKij", "3"}, {"KYRAPRDensity", "2"}, {"KYRMathiasDensity", "2"}};
+    for (const auto& set : sets) {
+        KYRDataManager manager;
+        ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));
+        ASSERT_TRUE(KYRDataManager::LoadBinaryDatabase(true, manager, folder + "/" + set.name + ".bin"))
+            << set.name << " " << manager.LastErrorText();
+        ASSERT_EQ(manager.KijDefinitions().size(), 1u) << set.name;
+        EXPECT_EQ(manager.KijDefinitions()[0].Name, set.name);
+        EXPECT_EQ(manager.KijDefinitions()[0].NumbPanes, set.panes) << set.name;
+        EXPECT_TRUE(manager.Binaries().empty()) << set.name;
     }
 }
 

@@ -320,6 +320,19 @@ bool KijXml(const char* matrixName, const char* tableName, const char* note, con
     return true;
 }
 
+// A data set with its panes and no pairs.
+std::string EmptyPairSetXml(const char* name, int panes)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BinaryDatabase>\n<KijDefinition>";
+    AppendElement(xml, "Name", name);
+    AppendElement(xml, "NumbPanes", std::to_string(panes));
+    AppendElement(xml, "PaneNames", panes == 3 ? "Aij Bij Cij" : "Aij Bij");
+    AppendElement(xml, "Note", "no pairs: every pair takes the default of its class");
+    for (int k = 1; k <= panes; ++k) AppendElement(xml, ("SymType" + std::to_string(k)).c_str(), "1");
+    xml += "</KijDefinition>\n</BinaryDatabase>\n";
+    return xml;
+}
+
 bool Fail(std::string& error, const std::string& text)
 {
     error = text;
@@ -374,6 +387,9 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbPengRobinsonFile, TovdbFileKey(kTovdbPengRobinsonFile)},
         {kTovdbSrkFile, TovdbFileKey(kTovdbSrkFile)},
         {kTovdbRedlichKwongFile, TovdbFileKey(kTovdbRedlichKwongFile)},
+        {kTovdbWaterPengRobinsonFile, TovdbFileKey(kTovdbWaterPengRobinsonFile)},
+        {kTovdbWaterDensityFile, TovdbFileKey(kTovdbWaterDensityFile)},
+        {kTovdbMathiasDensityFile, TovdbFileKey(kTovdbMathiasDensityFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -387,6 +403,17 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         return Fail(error, "cannot write " + out(kTovdbSrkFile));
     if (!WriteKeyedXmlFile(out(kTovdbRedlichKwongFile), rkXml, keys[3].second))
         return Fail(error, "cannot write " + out(kTovdbRedlichKwongFile));
+    const struct {
+        const char* file;
+        const char* name;
+        int panes;
+        size_t key;
+    } emptySets[] = {{kTovdbWaterPengRobinsonFile, "KYRAPRKij", 3, 4},
+                     {kTovdbWaterDensityFile, "KYRAPRDensity", 2, 5},
+                     {kTovdbMathiasDensityFile, "KYRMathiasDensity", 2, 6}};
+    for (const auto& set : emptySets)
+        if (!WriteKeyedXmlFile(out(set.file), EmptyPairSetXml(set.name, set.panes), keys[set.key].second))
+            return Fail(error, std::string("cannot write ") + out(set.file));
     return true;
 }
 

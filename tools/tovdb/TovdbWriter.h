@@ -14,6 +14,11 @@ inline constexpr const char* kTovdbPureDatabase = "kyrpure";  // + ".i" / ".d"
 inline constexpr const char* kTovdbPengRobinsonFile = "KYRPR.bin";
 inline constexpr const char* kTovdbSrkFile = "KYRStdSRK.bin";
 inline constexpr const char* kTovdbRedlichKwongFile = "KYRStdRK.bin";
+// Data sets of the water Peng-Robinson and translated Peng-Robinson packages.
+// They ship without pairs: the classes fill every pair with their defaults.
+inline constexpr const char* kTovdbWaterPengRobinsonFile = "KYRAPRKij.bin";
+inline constexpr const char* kTovdbWaterDensityFile = "KYRAPRDensity.bin";
+inline constexpr const char* kTovdbMathiasDensityFile = "KYRMathiasDensity.bin";
 
 // The key the tool stores in the constants file for a keyed file name. Never
 // print it.

@@ -16,3 +16,8 @@ const char* IdealGasDimerPackageText();
 const char* SrkPackageText();
 const char* RedlichKwongPackageText();
 const char* KabadiDannerTwuPackageText();
+
+// Entry 2, "Advanced_Peng-Robinson": entry 1 with the translated volume.
+const char* AdvancedPengRobinsonPackageText();
+// Entry 62, "APRNGL": the water Peng-Robinson family with the translated volume.
+const char* APRNGLPackageText();

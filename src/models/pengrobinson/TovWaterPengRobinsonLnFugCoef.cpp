@@ -1,0 +1,192 @@
+#include "models/pengrobinson/TovWaterPengRobinsonLnFugCoef.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "foundation/KYRException.h"
+#include "models/pengrobinson/CubicMixingSums.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "models/pengrobinson/TovWaterPengRobinsonZFactor.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovWaterPengRobinsonLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+using Z = TovWaterPengRobinsonZFactor;
+constexpr int kPengRobinsonModelCode = 3;
+}  // namespace
+
+TovWaterPengRobinsonLnFugCoef::TovWaterPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+TovWaterPengRobinsonLnFugCoef::~TovWaterPengRobinsonLnFugCoef() { FreeCubicEOSWorkspace(workspace_); }
+
+void TovWaterPengRobinsonLnFugCoef::Bind()
+{
+    if (bound_ != 0) return;
+    owner_ = package_;
+    if (owner_ == nullptr) return;
+    zFactor_ = dynamic_cast<Z*>(owner_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
+    alpha_ = owner_->GetPropertyByName("TovWaterPengRobinsonAlpha");
+    if (zFactor_ == nullptr || alpha_ == nullptr)
+        throw KYRException("TovWaterPengRobinsonLnFugCoef needs the properties TovWaterPengRobinsonZFactor and "
+                           "TovWaterPengRobinsonAlpha, which the package does not have");
+    usesContextPhase_ = 0;
+    bound_ = 1;
+}
+
+double* TovWaterPengRobinsonLnFugCoef::CalculateVector()
+{
+    double* out = values_.get();
+    if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+    double Zv = zFactor_->CalculateScalar();
+    SetPhaseIndex(zFactor_->GetPhaseIndex());
+    const double a = zFactor_->NamedValue(Z::kAMix);
+    const double b = zFactor_->NamedValue(Z::kBMix);
+    const double A = zFactor_->NamedValue(Z::kAStar);
+    const double B = zFactor_->NamedValue(Z::kBStar);
+    const double* smix = zFactor_->NamedData(Z::kSMix);
+    const double* s = zFactor_->NamedData(Z::kSqrtAlpha);
+    const double* sqrtAc = zFactor_->SqrtAcValues();
+    const double* bi = zFactor_->BValues();
+    if (smix == nullptr || s == nullptr || sqrtAc == nullptr || bi == nullptr || n <= 0) return out;
+    const double r8 = std::sqrt(8.0);
+    const double L = std::log((2.0 * Zv + (2.0 - r8) * B) / (2.0 * Zv + (2.0 + r8) * B));
+    if (Zv < B) Zv = B * std::exp(B - Zv);
+    const double G = std::log(Zv - B);
+    const double Q = A / (r8 * B);
+    const double e = tov::LnPhiClampThreshold();
+    const double f = tov::LnPhiClampLimit();
+    for (int i = 0; i < n; ++i) {
+        const double y = bi[i] / b;
+        const double v = (Zv - 1.0) * y - G - Q * (y - 2.0 * sqrtAc[i] * s[i] * smix[i] / a) * L;
+        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+    }
+    return out;
+}
+
+bool TovWaterPengRobinsonLnFugCoef::EnsureWorkspace(int n)
+{
+    if (workspace_ != nullptr && workspaceCount_ == n) return true;
+    FreeCubicEOSWorkspace(workspace_);
+    workspace_ = nullptr;
+    workspaceCount_ = -1;
+    try {
+        workspace_ = CreateCubicEOSWorkspace(n, kPengRobinsonModelCode);
+    } catch (...) {
+        workspace_ = nullptr;
+        return false;
+    }
+    const size_t sz = static_cast<size_t>(std::max(n, 0));
+    a_.assign(sz, 0.0);
+    b_.assign(sz, 0.0);
+    t_.assign(sz, 0.0);
+    dadT_.assign(sz, 0.0);
+    dN_.assign(sz * sz, 0.0);
+    workspaceCount_ = n;
+    return true;
+}
+
+void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
+                                                                  int phaseType, int mode, double* dPOut,
+                                                                  double* dTOut, double** compositionDerivativesOut,
+                                                                  double* valueOut, int* phaseTypeOut, double* zOut,
+                                                                  double* dZdTOut, double* dZdPOut,
+                                                                  double* pressureTermOut)
+{
+    if (owner_ == nullptr || zFactor_ == nullptr) return;
+    const int n = owner_->GetCompoundCount();
+    if (n <= 0 || !EnsureWorkspace(n)) return;
+    if (composition != nullptr && composition != owner_->GetComposition()) owner_->SetComposition(composition);
+    owner_->SetTemperature(T);
+    owner_->SetPressure(P);
+    owner_->SetPhaseType(phaseType);
+    if (mode == 0 || mode == 2) owner_->SetActiveConfiguration(mode);
+
+    const double Zv = zFactor_->CalculateScalar();
+    const double amix = zFactor_->NamedValue(Z::kAMix);
+    const double bmix = zFactor_->NamedValue(Z::kBMix);
+    const double* smix = zFactor_->NamedData(Z::kSMix);
+    const double* s = zFactor_->NamedData(Z::kSqrtAlpha);
+    const double* sqrtAc = zFactor_->SqrtAcValues();
+    const double* bi = zFactor_->BValues();
+    const double* x = owner_->GetComposition();
+    if (smix == nullptr || s == nullptr || x == nullptr || sqrtAc == nullptr || bi == nullptr) return;
+    const double Tnow = owner_->GetTemperature();
+    double daTdT = 0.0;
+    if (dTOut != nullptr) {
+        const double* ds = alpha_->CalculateVectorDT();
+        daTdT = tov::CubicDAMixDT(n, x, sqrtAc, s, ds, zFactor_->GetKijMatrix(), Tnow, dadT_.data());
+    } else {
+        std::fill(dadT_.begin(), dadT_.end(), 0.0);
+    }
+    for (int i = 0; i < n; ++i) {
+        const double sa = sqrtAc[i] * s[i];
+        a_[i] = sa * sa;
+        b_[i] = bi[i];
+        t_[i] = 2.0 * sa * smix[i] / amix;
+    }
+    const TOVInteractionMatrix* kij = zFactor_->GetKijMatrix();
+    CubicBinaryPanes panes;
+    if (kij != nullptr) {
+        panes.values = kij->ValueBlock();
+        panes.rowStride = kij->RowStride();
+        panes.blockStride = kij->BlockStride();
+        panes.paneCount = kij->GetMatrixCount();
+        panes.n = kij->GetCompoundCount();
+    }
+    const size_t sz = static_cast<size_t>(n);
+    CubicLnFugCoefInput in;
+    in.amounts = std::span<const double>(x, sz);
+    in.a = a_;
+    in.b = b_;
+    in.psi = t_;
+    in.dadT = dadT_;
+    in.kij = kij != nullptr ? &panes : nullptr;
+    in.T = Tnow;
+    in.P = owner_->GetPressure();
+    in.Z = Zv;
+    in.aT = amix;
+    in.bT = bmix;
+    in.daTdT = daTdT;
+    CubicLnFugCoefOutput out;
+    if (valueOut != nullptr) out.lnPhi = std::span<double>(valueOut, sz);
+    if (dTOut != nullptr) out.dT = std::span<double>(dTOut, sz);
+    if (dPOut != nullptr) out.dP = std::span<double>(dPOut, sz);
+    if (compositionDerivativesOut != nullptr) out.dN = dN_;
+    if (pressureTermOut != nullptr) out.dZdN = std::span<double>(pressureTermOut, sz);
+    out.dZdT = dZdTOut;
+    out.dZdP = dZdPOut;
+    if (!CubicLnFugCoefDerivatives(in, out, *workspace_)) return;
+    if (compositionDerivativesOut != nullptr)
+        for (int i = 0; i < n; ++i)
+            if (compositionDerivativesOut[i] != nullptr)
+                std::copy_n(dN_.data() + sz * i, sz, compositionDerivativesOut[i]);
+    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+    if (zOut != nullptr) *zOut = Zv;
+}
+
+double* TovWaterPengRobinsonLnFugCoef::CalculateVectorDT()
+{
+    if (owner_ == nullptr || values_ == nullptr) return valuesDT_.get();
+    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
+                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), nullptr, valuesDT_.get(),
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return valuesDT_.get();
+}
+
+double* TovWaterPengRobinsonLnFugCoef::CalculateVectorDP()
+{
+    if (owner_ == nullptr || values_ == nullptr) return valuesDP_.get();
+    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
+                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), valuesDP_.get(), nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return valuesDP_.get();
+}

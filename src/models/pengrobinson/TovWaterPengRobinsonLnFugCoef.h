@@ -1,0 +1,37 @@
+#pragma once
+// ln fugacity coefficients of the water Peng-Robinson family from the Z
+// factor's named results, with analytic T, P and composition derivatives
+// through the generic cubic derivative routine (matrix k_ij for every pair).
+#include <string>
+#include <vector>
+
+#include "foundation/CubicEOSKernels.h"
+#include "properties/framework/TOVProperty.h"
+
+class TovWaterPengRobinsonZFactor;
+
+class TovWaterPengRobinsonLnFugCoef : public TOVProperty {
+public:
+    TovWaterPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name);
+    ~TovWaterPengRobinsonLnFugCoef() override;
+
+    // Throws KYRException when the Z factor or the alpha is missing.
+    void Bind() override;
+    double* CalculateVector() override;
+    double* CalculateVectorDT() override;
+    double* CalculateVectorDP() override;
+    void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
+                                      double* dPOut, double* dTOut, double** compositionDerivativesOut,
+                                      double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
+                                      double* dZdPOut, double* pressureTermOut) override;
+
+private:
+    bool EnsureWorkspace(int n);
+
+    TOVPropertyPackage* owner_ = nullptr;
+    TovWaterPengRobinsonZFactor* zFactor_ = nullptr;
+    TOVProperty* alpha_ = nullptr;
+    CubicEOSWorkspace* workspace_ = nullptr;
+    int workspaceCount_ = -1;
+    std::vector<double> a_, b_, t_, dadT_, dN_;
+};

@@ -1,0 +1,121 @@
+// Texts of the built-in packages composed from the Peng-Robinson text of
+// entry 1: they share its sections and common classes and differ in the
+// lines replaced here.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "properties/framework/BuiltinPackageTexts.h"
+
+namespace {
+
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+// Each edit replaces the first occurrence of its text; a text that is not
+// found leaves the base alone (the tests compare the mapped classes).
+std::string Compose(const Edits& edits)
+{
+    std::string text = PengRobinsonPackageText();
+    for (const auto& [from, to] : edits) {
+        const size_t at = text.find(from);
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+const char* const kTranslationLines = "  TOVPRPenelouxMathias\n  TovTranslatedPengRobinsonV\n";
+
+}  // namespace
+
+const char* AdvancedPengRobinsonPackageText()
+{
+    static const std::string text = Compose({
+        {"DataSource PengRobinson\n", "DataSource AdvancedPengRobinson\n"},
+        {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName Advanced_Peng-Robinson\n"},
+        {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
+         "PropertyPackageDescription Peng-Robinson Equation of State with Peneloux-Mathias volume translation "
+         "EndPkgDescription"},
+        {"PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac",
+         "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac PengRobinson_m"},
+        {"  TovStdPengRobinsonVolume\n", std::string("  TovStdPengRobinsonVolume\n") + kTranslationLines},
+        {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+         "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TOVPRPenelouxMathias KYRMathiasDensity AijEcho.txt\n"},
+        {"  TovVolume TovStdPengRobinsonVolume\n", "  TovVolume TovTranslatedPengRobinsonV\n"},
+    });
+    return text.c_str();
+}
+
+const char* APRNGLPackageText()
+{
+    static const std::string text = Compose({
+        {"DataSource PengRobinson\n", "DataSource APRNGL\n"},
+        {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName APRNGL\n"},
+        {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
+         "PropertyPackageDescription Standard KYR model for natural gas processing with refinements for water, "
+         "mercury and glycols handling EndPkgDescription"},
+        {"PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac",
+         "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac PengRobinson_m"},
+        {"  TovStdPengRobinsonAlpha\n"
+         "  TovStdPengRobinsonZFactor\n"
+         "  TovStdPengRobinsonVolume\n"
+         "  TovStdPengRobinsonLnFugCoef\n"
+         "  TovStdPengRobinsonThermal\n"
+         "  TovStdPengRobinsonEntropy\n"
+         "  TovStdPengRobinsonEnthalpy\n"
+         "  TovStdPengRobinsonCp\n"
+         "  TovStdPengRobinsonCv\n"
+         "  TovStdPengRobinsonLnActCoef\n"
+         "  TovStdPengRobinsondPdVt\n"
+         "  TovStdPengRobinsonSpeedOfSound\n"
+         "  TovStdPengRobinsonIsothermalCompressibility\n"
+         "  TovStdPengRobinsonLnFug\n"
+         "  TovStdPengRobinsonLnStdStateFug\n"
+         "  TovStdPengRobinsonMechanicalPc\n"
+         "  TovStdPengRobinsonMechanicalVc\n"
+         "  TovStdPengRobinsonMechanicalTc\n"
+         "  TovStdPengRobinsonMechanicalProperties\n",
+         std::string("  TovWaterPengRobinsonAlpha\n"
+                     "  TovWaterPengRobinsonZFactor\n"
+                     "  TovWaterPengRobinsonVolume\n"
+                     "  TovWaterPengRobinsonLnFugCoef\n"
+                     "  TovWaterPengRobinsonThermal\n"
+                     "  TovWaterPengRobinsonEntropy\n"
+                     "  TovWaterPengRobinsonEnthalpy\n"
+                     "  TovWaterPengRobinsonCp\n"
+                     "  TovWaterPengRobinsonCv\n"
+                     "  TovWaterPengRobinsonLnActCoef\n"
+                     "  TovWaterPengRobinsondPdVt\n"
+                     "  TovWaterPengRobinsonSpeedOfSound\n"
+                     "  TovWaterPengRobinsonIsothermalCompressibility\n"
+                     "  TovWaterPengRobinsonLnFug\n"
+                     "  TovWaterPengRobinsonLnStdStateFug\n") +
+             kTranslationLines},
+        {"  TovStdPengRobinsondVdTp\n", "  TovWaterPengRobinsondVdTp\n"},
+        {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+         "  TovWaterPengRobinsonZFactor KYRAPRKij AijEcho.txt\n  TOVPRPenelouxMathias KYRAPRDensity AijEcho.txt\n"},
+        {"  TovZFactor TovStdPengRobinsonZFactor\n", "  TovZFactor TovWaterPengRobinsonZFactor\n"},
+        {"  TovVolume TovStdPengRobinsonVolume\n", "  TovVolume TovTranslatedPengRobinsonV\n"},
+        {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n",
+         "  TovLnFugacityCoefficient TovWaterPengRobinsonLnFugCoef\n"},
+        {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity TovWaterPengRobinsonLnFug\n"},
+        {"  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef\n",
+         "  TovLnActivityCoefficient TovWaterPengRobinsonLnActCoef\n"},
+        {"  TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug\n",
+         "  TovLnStandardStateFugacity TovWaterPengRobinsonLnStdStateFug\n"},
+        {"  TovResidualEnthalpy TovStdPengRobinsonEnthalpy\n", "  TovResidualEnthalpy TovWaterPengRobinsonEnthalpy\n"},
+        {"  TovResidualEntropy TovStdPengRobinsonEntropy\n", "  TovResidualEntropy TovWaterPengRobinsonEntropy\n"},
+        {"  TovResidualCp TovStdPengRobinsonCp\n", "  TovResidualCp TovWaterPengRobinsonCp\n"},
+        {"  TovResidualCv TovStdPengRobinsonCv\n", "  TovResidualCv TovWaterPengRobinsonCv\n"},
+        {"  TovSpeedOfSound TovStdPengRobinsonSpeedOfSound\n", "  TovSpeedOfSound TovWaterPengRobinsonSpeedOfSound\n"},
+        {"  TovIsothermalCompressibility TovStdPengRobinsonIsothermalCompressibility\n",
+         "  TovIsothermalCompressibility TovWaterPengRobinsonIsothermalCompressibility\n"},
+        {"  TovdPdVt TovStdPengRobinsondPdVt\n", "  TovdPdVt TovWaterPengRobinsondPdVt\n"},
+        {"  TovdVdTp TovStdPengRobinsondVdTp\n", "  TovdVdTp TovWaterPengRobinsondVdTp\n"},
+        // The mechanical critical point classes belong to the standard family.
+        {"  TovMechanicalPc TovStdPengRobinsonMechanicalPc\n"
+         "  TovMechanicalVc TovStdPengRobinsonMechanicalVc\n"
+         "  TovMechanicalTc TovStdPengRobinsonMechanicalTc\n",
+         ""},
+    });
+    return text.c_str();
+}

@@ -27,12 +27,14 @@ inline const Compound kHelium{"7440-59-7", "", 5.2, 227.5, -0.39, 4.003, 4.22, 1
 
 class Package {
 public:
-    Package()
+    // extraDoubles: further compound parameters of the layout.
+    explicit Package(std::vector<std::string> extraDoubles = {})
     {
         auto* mapping = new TOVPureComponent();
         for (const char* name : {"Name", "CASN", "ChemicalFamily"})
             mapping->AppendStringVariable(TOVFSStringVariable(name));
         for (const char* name : prtest::kDoubles) mapping->AppendDoubleVariable(TOVFSDoubleVariable(name));
+        for (const std::string& name : extraDoubles) mapping->AppendDoubleVariable(TOVFSDoubleVariable(name));
         package.SetCompoundMapping(mapping);
         matrix = new TOVInteractionMatrix(&package, nullptr, nullptr);
         matrix->SetNumberOfPanes(3);

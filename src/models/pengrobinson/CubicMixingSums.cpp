@@ -10,7 +10,7 @@ namespace {
 void PairPanes(const TOVInteractionMatrix* kij, int i, int j, double (&k)[3])
 {
     k[0] = k[1] = k[2] = 0.0;
-    if (kij == nullptr) return;
+    if (kij == nullptr || i < 0 || j < 0) return;
     if (kij->GetMatrixCount() >= 3 && i < kij->GetCompoundCount() && j < kij->GetCompoundCount()) {
         const double* block = kij->ValueBlock();
         const int c = j + i * kij->RowStride();
@@ -33,6 +33,13 @@ double CubicAMixSum(int n, const double* x, const double* sqrtAc, const double* 
     double sum = 0.0;
     for (int i = 0; i < n; ++i) sum += x[i] * sqrtAc[i] * s[i] * smix[i];
     return sum;
+}
+
+double CubicPairKij(const TOVInteractionMatrix* kij, int i, int j, double T)
+{
+    double k[3];
+    PairPanes(kij, i, j, k);
+    return k[0] + k[1] / T + k[2] * std::log(T);
 }
 
 double CubicBMixSum(int n, const double* x, const double* b)

@@ -8,6 +8,9 @@ namespace tov {
 
 // sum x_i sqrt(ac_i) s_i smix_i, with smix_i = sum_k (1 - k_ik) x_k sqrt(ac_k) s_k.
 double CubicAMixSum(int n, const double* x, const double* sqrtAc, const double* s, const double* smix);
+// k_ij(T) = k0 + k1/T + k2 ln T of pair (i, j); panes the matrix lacks and
+// indexes outside it count as 0.
+double CubicPairKij(const TOVInteractionMatrix* kij, int i, int j, double T);
 // sum x_i b_i.
 double CubicBMixSum(int n, const double* x, const double* b);
 

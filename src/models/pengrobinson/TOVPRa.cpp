@@ -1,0 +1,515 @@
+#include "models/pengrobinson/TOVPRa.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
+#include "foundation/KYRException.h"
+#include "foundation/numerics/SafeMath.h"
+#include "models/pengrobinson/CubicMixingSums.h"
+#include "models/pengrobinson/EstimatePengRobinsonKij.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/PropertyServices.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TOVPRa, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRb, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRAlphaFunction, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRPartialSum, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRZ, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPR1, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPR2, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPR3, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRA, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+constexpr double kR = kGasConstant;
+const double kTiny = std::exp(-150.0);
+const std::string kEmpty;
+
+double ClampedLog(double x) { return x < kTiny ? -150.0 : std::log(x); }
+
+// c1, c2, c3 of the special compounds, by row of the built-in CAS table.
+struct SpecialCoefficientRow {
+    int knownRow;
+    double c1, c2, c3;
+};
+constexpr SpecialCoefficientRow kSpecialRows[TOVPRAlphaFunction::kSpecialCount] = {
+    {0, 0.9171118, -0.3211648, 0.3017808},  {1, 0.323053, 0.05634043, 0.003559761},
+    {2, 0.2509708, 0.017996, -0.002208705}, {3, 0.741957, 0.0218228, -0.0906792},
+    {6, 1.25005, -0.583642, 0.421079},      {26, 2.78284, -7.07346, 9.93756},
+    {27, 1.23006, 0.0868052, 0.269182},     {28, 2.84579, -4.77845, 3.78355},
+    {29, 2.461055, 0.0, 0.0},
+};
+bool IsLightGas(int row) { return row == 1 || row == 2; }
+
+}  // namespace
+
+namespace tov {
+
+int GranularPRBlock::RequireBlock(const char* name) const
+{
+    const int index = package_ != nullptr ? package_->GetPropertyIndex(name) : kNotFound;
+    if (package_ != nullptr && index == kNotFound)
+        throw KYRException(Name() + " needs the property " + name + ", which the package does not have");
+    return index;
+}
+
+int GranularPRBlock::RequireDouble(const char* name) const
+{
+    const int index = package_ != nullptr ? package_->FindCompoundDoublePropIndex(name) : kNotFound;
+    if (package_ != nullptr && index == kNotFound)
+        throw KYRException(Name() + " needs the compound parameter " + name + ", which the package does not map");
+    return index;
+}
+
+TOVProperty* GranularPRBlock::Block(int index) const
+{
+    return package_ != nullptr && index != kNotFound ? package_->GetPropertyAt(index) : nullptr;
+}
+
+double GranularPRBlock::BlockScalar(int index) const
+{
+    TOVProperty* p = Block(index);
+    return p != nullptr ? p->CalculateScalar() : -12321.0;
+}
+
+const double* GranularPRBlock::BlockVector(int index) const
+{
+    TOVProperty* p = Block(index);
+    return p != nullptr ? p->CalculateVector() : nullptr;
+}
+
+void GranularPRBlock::Reduced(double a, double b, double& A, double& B) const
+{
+    const double RT = kR * package_->GetTemperature();
+    A = a * package_->GetPressure() / (RT * RT);
+    B = b * package_->GetPressure() / RT;
+}
+
+}  // namespace tov
+
+// --- a ---------------------------------------------------------------------------
+
+void TOVPRa::Bind()
+{
+    if (package_ == nullptr) return;
+    const char* names[kRowCount] = {"CriticalTemperature", "CriticalPressure", "CriticalVolume",
+                                    "MolecularWeight",     "NormalBoilingPoint", "StandardLiquidDensity",
+                                    "AcentricFactor",      "PengRobinson_ac",    "PengRobinson_sqrtac"};
+    for (int r = 0; r < kFamily; ++r) rows_[r] = RequireDouble(names[r]);
+    rows_[kFamily] = package_->GetStringConstantIndex("ChemicalFamily");
+    rows_[kCas] = package_->GetStringConstantIndex("CASN");
+    partialSum_ = RequireBlock("TOVPRPartialSum");
+    alpha_ = RequireBlock("TOVPRAlphaFunction");
+    omegaA_ = 0.457235528921;
+}
+
+double TOVPRa::Constant(int c, int row) const { return package_->CompoundDoubleValue(c, rows_[row]); }
+
+const std::string& TOVPRa::Text(int c, int row) const
+{
+    return rows_[row] == kNotFound ? kEmpty : package_->CompoundStringValue(rows_[row], c);
+}
+
+void TOVPRa::OnCompoundAdded(int k)
+{
+    if (package_ == nullptr || rows_[kAc] == kNotFound) return;
+    const double Tc = Constant(k, kTc);
+    const double ac = omegaA_ * 69.12908107209999 * Tc * Tc / Constant(k, kPc);
+    package_->SetCompoundDoubleValue(k, rows_[kAc], ac);
+    package_->SetCompoundDoubleValue(k, rows_[kSqrtAc], std::sqrt(ac));
+    bound_ = 1;
+    MatrixCompoundAdded();
+    if (matrix_ != nullptr && matrix_->GetMatrixCount() >= 1) {
+        const int n = std::min(package_->GetCompoundCount(), matrix_->GetCompoundCount());
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j) FillDefaultPair(i, j);
+    }
+    Invalidate();
+}
+
+void TOVPRa::FillDefaultPair(int i, int j)
+{
+    if (i == j) {
+        for (int p = 0; p < 3; ++p) matrix_->SetParameter(i, i, p, 0.0, "Main Diagonal");
+        return;
+    }
+    if (matrix_->GetValue(0, i, j) != -12321.0) return;
+    for (int p = 1; p < 3; ++p) {
+        matrix_->SetParameter(i, j, p, 0.0, "Set To Zero by Default");
+        matrix_->SetParameter(j, i, p, 0.0, "Set To Zero by Default");
+    }
+    const std::string& fi = Text(i, kFamily);
+    const std::string& fj = Text(j, kFamily);
+    const std::string& ci = Text(i, kCas);
+    const std::string& cj = Text(j, kCas);
+    const bool hi = tov::IsHydrocarbonFamily(fi);
+    const bool hj = tov::IsHydrocarbonFamily(fj);
+    const int hc = hi ? i : j;
+    const auto is = [&](int row) { return ci == GetKnownCompoundCAS(row) || cj == GetKnownCompoundCAS(row); };
+    const auto nat = [&] {
+        return EstimateKijNishiumiAraiTakeuchi(fi, fj, ci, cj, description_, Constant(i, kMw), Constant(j, kMw),
+                                               Constant(i, kVc), Constant(j, kVc), Constant(i, kOmega),
+                                               Constant(j, kOmega));
+    };
+    const double watson = std::cbrt(1.8 * Constant(hc, kTb)) / (Constant(hc, kDensity) / 999.022);
+    double k = 0.0;
+    if (hi && hj) {
+        k = nat();
+    } else if (hi != hj && (is(4) || is(12))) {
+        k = nat();
+    } else if (hi != hj && (is(5) || is(25) || is(24))) {
+        k = EstimateKijWonBaltatuWalker(fi, ci, cj, description_, Constant(i, kDensity), Constant(j, kDensity),
+                                        Constant(i, kTb), Constant(j, kTb), Constant(i, kTc), Constant(j, kTc));
+    } else if (hi != hj && is(0)) {
+        k = 0.0435176 * watson - 0.0968428;
+        description_ = "Internal Default for Hydrocarbon / Water";
+    } else if (hi != hj && is(1)) {
+        k = -0.17;
+        description_ = "Internal Default for Hydrocarbon / Hydrogen";
+    } else if (hi != hj && is(28)) {
+        k = 0.0124377 * watson - 0.0359505;
+        description_ = "Internal Default for Hydrocarbon / TEG";
+    } else if (hi != hj && is(2)) {
+        k = 1.1053 * SafeLog(Constant(hc, kMw)) - 3.266;
+        description_ = "Internal Default for Hydrocarbon / Helium";
+    } else {
+        description_ = "Set To Zero by Default";
+    }
+    matrix_->SetParameter(i, j, 0, k, description_);
+    matrix_->SetParameter(j, i, 0, k, description_);
+}
+
+double TOVPRa::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStamps(kDependsOnTemperature | kDependsOnComposition)) return scalarResult_;
+    const double* x = package_->GetComposition();
+    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
+    const double* s = BlockVector(alpha_);
+    const double* S = BlockVector(partialSum_);
+    double a = 0.0;
+    for (int i = 0; x != nullptr && s != nullptr && S != nullptr && i < n; ++i)
+        a += x[i] * package_->CompoundDoubleValue(i, rows_[kSqrtAc]) * s[i] * S[i];
+    return scalarResult_ = a;
+}
+
+double TOVPRa::CalculateScalarDT()
+{
+    d2adT2_ = 0.0;
+    if (package_ == nullptr) return 0.0;
+    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
+    TOVProperty* alpha = Block(alpha_);
+    if (n <= 0 || alpha == nullptr) return 0.0;
+    sqrtAc_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) sqrtAc_[i] = package_->CompoundDoubleValue(i, rows_[kSqrtAc]);
+    const double* s = alpha->CalculateVector();
+    const double* ds = alpha->CalculateVectorDT();
+    const double* d2s = alpha->CalculateVectorDT2();
+    double da = 0.0;
+    tov::CubicAMixTDerivatives(n, package_->GetComposition(), sqrtAc_.data(), s, ds, d2s, matrix_,
+                               package_->GetTemperature(), da, d2adT2_);
+    return da;
+}
+
+double TOVPRa::CalculateScalarDT2()
+{
+    CalculateScalarDT();
+    return d2adT2_;
+}
+
+// --- b ---------------------------------------------------------------------------
+
+void TOVPRb::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    tcRow_ = RequireDouble("CriticalTemperature");
+    pcRow_ = RequireDouble("CriticalPressure");
+    bRow_ = RequireDouble("PengRobinson_b");
+    omegaB_ = 0.0777960739039;
+    bound_ = 1;
+}
+
+void TOVPRb::OnCompoundAdded(int k)
+{
+    if (package_ == nullptr || bRow_ == kNotFound) return;
+    package_->SetCompoundDoubleValue(
+        k, bRow_, omegaB_ * kR * package_->CompoundDoubleValue(k, tcRow_) / package_->CompoundDoubleValue(k, pcRow_));
+    bound_ = 1;
+    Invalidate();
+}
+
+double TOVPRb::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStamps(kDependsOnComposition)) return scalarResult_;
+    const double* x = package_->GetComposition();
+    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
+    double b = 0.0;
+    for (int i = 0; x != nullptr && i < n; ++i) b += x[i] * package_->CompoundDoubleValue(i, bRow_);
+    return scalarResult_ = b;
+}
+
+// --- sqrt(alpha) ------------------------------------------------------------------
+
+void TOVPRAlphaFunction::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    fwRow_ = RequireDouble("PengRobinson_fw");
+    tcRow_ = RequireDouble("CriticalTemperature");
+    omegaRow_ = RequireDouble("AcentricFactor");
+    casRow_ = package_->GetStringConstantIndex("CASN");
+    fw_[0] = 0.3796;
+    fw_[1] = 1.485;
+    fw_[2] = -0.1644;
+    fw_[3] = 0.01667;
+    bound_ = 1;
+}
+
+double TOVPRAlphaFunction::Fw(double w) const { return fw_[0] + w * (fw_[1] + w * (fw_[2] + w * fw_[3])); }
+
+void TOVPRAlphaFunction::OnCompoundAdded(int k)
+{
+    if (package_ == nullptr || fwRow_ == kNotFound) return;
+    package_->SetCompoundDoubleValue(k, fwRow_, Fw(package_->CompoundDoubleValue(k, omegaRow_)));
+    FindSpecialCompounds();
+    bound_ = 1;
+    Invalidate();
+}
+
+void TOVPRAlphaFunction::OnCompoundDeleted(int)
+{
+    FindSpecialCompounds();
+    Invalidate();
+}
+void TOVPRAlphaFunction::OnCompoundsExchanged(int, int)
+{
+    FindSpecialCompounds();
+    Invalidate();
+}
+void TOVPRAlphaFunction::OnCompoundMoved(int, int)
+{
+    FindSpecialCompounds();
+    Invalidate();
+}
+
+void TOVPRAlphaFunction::FindSpecialCompounds()
+{
+    std::fill(std::begin(special_), std::end(special_), kNotFound);
+    if (package_ == nullptr || casRow_ == kNotFound) return;
+    for (int i = 0; i < package_->GetCompoundCount(); ++i) {
+        const std::string& cas = package_->CompoundStringValue(casRow_, i);
+        for (int r = 0; r < kSpecialCount; ++r)
+            if (cas == GetKnownCompoundCAS(kSpecialRows[r].knownRow)) {
+                special_[r] = i;
+                break;
+            }
+    }
+}
+
+int TOVPRAlphaFunction::SpecialRow(int i) const
+{
+    for (int r = 0; r < kSpecialCount; ++r)
+        if (special_[r] == i) return r;
+    return -1;
+}
+
+double* TOVPRAlphaFunction::CalculateVector()
+{
+    double* out = values_.get();
+    if (package_ == nullptr || out == nullptr) return out;
+    if (!RefreshTemperatureStamp()) return out;
+    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
+    const double T = package_->GetTemperature();
+    for (int i = 0; i < n; ++i) {
+        const double Tr = T / package_->CompoundDoubleValue(i, tcRow_);
+        const double m = 1.0 - std::sqrt(Tr);
+        const int r = SpecialRow(i);
+        if (r < 0) {
+            out[i] = 1.0 + package_->CompoundDoubleValue(i, fwRow_) * m;
+            continue;
+        }
+        const SpecialCoefficientRow& c = kSpecialRows[r];
+        if (Tr <= 1.0 || IsLightGas(r)) {
+            out[i] = 1.0 + m * (c.c1 + m * (c.c2 + m * c.c3));
+        } else {
+            const double p = -1.0 - c.c1 / 2.0;
+            const double q = -(c.c1 / 2.0) / (1.0 + c.c1 / 2.0);
+            out[i] = BoundedExp((1.0 - std::pow(Tr, p)) * q);
+        }
+    }
+    return out;
+}
+
+double* TOVPRAlphaFunction::CalculateVectorDT()
+{
+    const int n = package_ != nullptr ? package_->GetCompoundCount() : 0;
+    dT_.resize(static_cast<size_t>(std::max(n, 0)));
+    dT2_.resize(static_cast<size_t>(std::max(n, 0)));
+    const double T = n > 0 ? package_->GetTemperature() : 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double Tc = package_->CompoundDoubleValue(i, tcRow_);
+        const double Tr = T / Tc;
+        const double sr = std::sqrt(Tr);
+        const double m = 1.0 - sr;
+        const int r = SpecialRow(i);
+        if (r < 0) {
+            const double fw = package_->CompoundDoubleValue(i, fwRow_);
+            dT_[i] = -0.5 * fw / (sr * Tc);
+            dT2_[i] = 0.25 * fw / (sr * Tr * Tc * Tc);
+        } else if (Tr <= 1.0 || IsLightGas(r)) {
+            const SpecialCoefficientRow& c = kSpecialRows[r];
+            dT_[i] = -(c.c1 / 2.0 + c.c2 * m + 1.5 * c.c3 * m * m) / (sr * Tc);
+            dT2_[i] = (c.c1 / 4.0 + c.c2 * m / 2.0 + 0.75 * c.c3 * m * m) / (Tc * Tc * Tr * sr) +
+                      (c.c2 / 2.0 + 1.5 * c.c3 * m) / (T * Tc);
+        } else {
+            const SpecialCoefficientRow& c = kSpecialRows[r];
+            const double p = -1.0 - c.c1 / 2.0;
+            const double q = -(c.c1 / 2.0) / (1.0 + c.c1 / 2.0);
+            const double Trp = std::pow(Tr, p);
+            const double E = BoundedExp((1.0 - Trp) * q);
+            dT_[i] = -E * q * p * Trp / T;
+            dT2_[i] = (p - 1.0 - p * q * Trp) * dT_[i] / T;
+        }
+    }
+    return dT_.data();
+}
+
+double* TOVPRAlphaFunction::CalculateVectorDT2()
+{
+    CalculateVectorDT();
+    return dT2_.data();
+}
+
+// --- partial sums -------------------------------------------------------------------
+
+void TOVPRPartialSum::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    sqrtAcRow_ = RequireDouble("PengRobinson_sqrtac");
+    alpha_ = Block(RequireBlock("TOVPRAlphaFunction"));
+    a_ = Block(RequireBlock("TOVPRa"));
+    bound_ = 1;
+}
+
+double* TOVPRPartialSum::CalculateVector()
+{
+    double* out = values_.get();
+    if (package_ == nullptr || out == nullptr || alpha_ == nullptr) return out;
+    if (!RefreshStamps(kDependsOnTemperature | kDependsOnComposition)) return out;
+    const double* x = package_->GetComposition();
+    const double* s = alpha_->CalculateVector();
+    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength()});
+    const TOVInteractionMatrix* kij = a_ != nullptr ? a_->GetMatrix() : nullptr;
+    const double T = package_->GetTemperature();
+    for (int i = 0; x != nullptr && s != nullptr && i < n; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j)
+            sum += x[j] * package_->CompoundDoubleValue(j, sqrtAcRow_) * s[j] * (1.0 - tov::CubicPairKij(kij, i, j, T));
+        out[i] = sum;
+    }
+    return out;
+}
+
+// --- Z and the Helmholtz pieces -----------------------------------------------------
+
+void TOVPRZ::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    a_ = RequireBlock("TOVPRa");
+    b_ = RequireBlock("TOVPRb");
+    roots_ = CubicZWork{};
+    roots_.u = 2.0;
+    roots_.w = -1.0;
+    roots_.delta = std::sqrt(8.0);
+    roots_.uMinusDelta = 2.0 - std::sqrt(8.0);
+    roots_.uPlusDelta = 2.0 + std::sqrt(8.0);
+    bound_ = 1;
+}
+
+double TOVPRZ::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const double a = BlockScalar(a_);
+    const double b = BlockScalar(b_);
+    double A, B;
+    Reduced(a, b, A, B);
+    const int phase = package_->GetPhaseType();
+    scalarResult_ = SolveCubicZFactor(phase, package_->UsePseudoVolumeRoot() ? 1 : 0, A, B, a, b,
+                                      package_->GetTemperature(), roots_);
+    SetPhaseIndex(roots_.rootCount < 2 ? 98 : phase);
+    return scalarResult_;
+}
+
+void TOVPR1::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    b_ = RequireBlock("TOVPRb");
+    z_ = RequireBlock("TOVPRZ");
+    bound_ = 1;
+}
+
+double TOVPR1::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const double Z = BlockScalar(z_);
+    const double B = BlockScalar(b_) * package_->GetPressure() / (kR * package_->GetTemperature());
+    const double r8 = std::sqrt(8.0);
+    return scalarResult_ = ClampedLog((2.0 * Z + (2.0 - r8) * B) / (2.0 * Z + (2.0 + r8) * B));
+}
+
+void TOVPR2::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    b_ = RequireBlock("TOVPRb");
+    z_ = RequireBlock("TOVPRZ");
+    bound_ = 1;
+}
+
+double TOVPR2::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const double RT = kR * package_->GetTemperature();
+    const double Z = BlockScalar(z_);
+    const double B = BlockScalar(b_) * package_->GetPressure() / RT;
+    return scalarResult_ = RT * ClampedLog(Z - B);
+}
+
+void TOVPR3::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    b_ = RequireBlock("TOVPRb");
+    bound_ = 1;
+}
+
+double TOVPR3::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStamps(kDependsOnComposition)) return scalarResult_;
+    return scalarResult_ = 1.0 / (std::sqrt(8.0) * BlockScalar(b_));
+}
+
+void TOVPRA::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    a_ = RequireBlock("TOVPRa");
+    l_ = RequireBlock("TOVPR1");
+    g_ = RequireBlock("TOVPR2");
+    c_ = RequireBlock("TOVPR3");
+    bound_ = 1;
+}
+
+double TOVPRA::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    return scalarResult_ = BlockScalar(c_) * BlockScalar(a_) * BlockScalar(l_) - BlockScalar(g_);
+}

@@ -1,0 +1,283 @@
+#include "models/pengrobinson/TOVPRV.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Constants.h"
+#include "foundation/KYRException.h"
+#include "models/pengrobinson/PackageStateGuard.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TOVPRV, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRS, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRH, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRCp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRCv, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRdPdVt, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRIsothermalCompressibility, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRLnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TOVPRSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+constexpr double kR = kGasConstant;
+constexpr double kLnAbsent = -87.49823353;
+const double kTiny = std::exp(-150.0);
+
+double ClampedLog(double x) { return x < kTiny ? -150.0 : std::log(x); }
+
+// L_V = ln[(V + (1 - sqrt2) b) / (V + (1 + sqrt2) b)].
+double VolumeLog(double V, double b)
+{
+    const double r2 = std::sqrt(2.0);
+    return ClampedLog((V + (1.0 - r2) * b) / (V + (1.0 + r2) * b));
+}
+
+}  // namespace
+
+void TOVPRV::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    z_ = RequireBlock("TOVPRZ");
+    c_ = RequireBlock("TOVPRPeneloux");
+    bound_ = 1;
+}
+
+double TOVPRV::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const double v = BlockScalar(z_) * kR * package_->GetTemperature() / package_->GetPressure();
+    return scalarResult_ = v + BlockScalar(c_);
+}
+
+void TOVPRS::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    a_ = RequireBlock("TOVPRa");
+    l_ = RequireBlock("TOVPR1");
+    g_ = RequireBlock("TOVPR2");
+    c_ = RequireBlock("TOVPR3");
+    bound_ = 1;
+}
+
+double TOVPRS::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    TOVProperty* a = Block(a_);
+    const double da = a != nullptr ? a->CalculateScalarDT() : 0.0;
+    return scalarResult_ = BlockScalar(g_) / package_->GetTemperature() - BlockScalar(c_) * BlockScalar(l_) * da;
+}
+
+void TOVPRH::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    A_ = RequireBlock("TOVPRA");
+    S_ = RequireBlock("TOVPRS");
+    z_ = RequireBlock("TOVPRZ");
+    bound_ = 1;
+}
+
+double TOVPRH::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const double T = package_->GetTemperature();
+    return scalarResult_ = BlockScalar(A_) + T * BlockScalar(S_) + kR * T * (BlockScalar(z_) - 1.0);
+}
+
+namespace tov {
+
+void GranularPRVolumetric::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    a_ = RequireBlock("TOVPRa");
+    z_ = RequireBlock("TOVPRZ");
+    b_ = RequireBlock("TOVPRb");
+    bound_ = 1;
+}
+
+GranularPRVolumetric::State GranularPRVolumetric::Read() const
+{
+    State s{};
+    s.T = package_->GetTemperature();
+    s.P = package_->GetPressure();
+    s.a = BlockScalar(a_);
+    s.b = BlockScalar(b_);
+    s.Z = BlockScalar(z_);
+    s.V = s.Z * kR * s.T / s.P;
+    s.D = s.V * s.V + 2.0 * s.b * s.V - s.b * s.b;
+    return s;
+}
+
+}  // namespace tov
+
+double TOVPRCp::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const State s = Read();
+    TOVProperty* a = Block(a_);
+    const double da = a->CalculateScalarDT();
+    const double d2a = a->CalculateScalarDT2();
+    const double dPdT = kR / (s.V - s.b) - da / s.D;
+    const double dPdV = 2.0 * s.a * (s.V + s.b) / (s.D * s.D) - kR * s.T / ((s.V - s.b) * (s.V - s.b));
+    const double r8b = std::sqrt(8.0) * s.b;
+    return scalarResult_ = s.T * (-d2a * VolumeLog(s.V, s.b) / r8b - dPdT * dPdT / dPdV) - kR;
+}
+
+double TOVPRCv::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const State s = Read();
+    const double d2a = Block(a_)->CalculateScalarDT2();
+    return scalarResult_ = -s.T * d2a * VolumeLog(s.V, s.b) / (std::sqrt(8.0) * s.b) - kR;
+}
+
+double TOVPRdPdVt::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const State s = Read();
+    if (!(s.V > s.b) || s.D == 0.0) return scalarResult_ = -12321.0;
+    return scalarResult_ = 2.0 * s.a * (s.V + s.b) / (s.D * s.D) - kR * s.T / ((s.V - s.b) * (s.V - s.b));
+}
+
+double TOVPRIsothermalCompressibility::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const State s = Read();
+    double A, B;
+    Reduced(s.a, s.b, A, B);
+    const double Z = s.Z;
+    const double dZdP = -(B * Z * Z + (A - 6.0 * B * B - 2.0 * B) * Z - (2.0 * A * B - 2.0 * B * B - 3.0 * B * B * B)) /
+                        (s.P * (3.0 * Z * Z + 2.0 * (B - 1.0) * Z + A - 3.0 * B * B - 2.0 * B));
+    return scalarResult_ = 1.0 / s.P - dZdP / Z;
+}
+
+void TOVPRFugCoef::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    a_ = RequireBlock("TOVPRa");
+    b_ = RequireBlock("TOVPRb");
+    z_ = RequireBlock("TOVPRZ");
+    l_ = RequireBlock("TOVPR1");
+    S_ = RequireBlock("TOVPRPartialSum");
+    s_ = RequireBlock("TOVPRAlphaFunction");
+    sqrtAcRow_ = RequireDouble("PengRobinson_sqrtac");
+    bRow_ = RequireDouble("PengRobinson_b");
+    zBlock_ = Block(z_);
+    bound_ = 1;
+}
+
+double* TOVPRFugCoef::CalculateVector()
+{
+    double* out = values_.get();
+    if (package_ == nullptr || out == nullptr || zBlock_ == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const double a = BlockScalar(a_);
+    const double b = BlockScalar(b_);
+    const double Z = zBlock_->CalculateScalar();
+    SetPhaseIndex(zBlock_->GetPhaseIndex());
+    const double L = BlockScalar(l_);
+    const double* S = BlockVector(S_);
+    const double* s = BlockVector(s_);
+    if (S == nullptr || s == nullptr) return out;
+    double A, B;
+    Reduced(a, b, A, B);
+    const double Q = (A / B) / std::sqrt(8.0);
+    const double G = ClampedLog(Z - B);
+    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
+    for (int i = 0; i < n; ++i) {
+        const double beta = package_->CompoundDoubleValue(i, bRow_) / b;
+        out[i] = beta * (Z - 1.0) - G -
+                 L * Q * (beta - 2.0 * package_->CompoundDoubleValue(i, sqrtAcRow_) * s[i] * S[i] / a);
+    }
+    return out;
+}
+
+void TOVPRLnActCoef::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    lnPhi_ = Block(RequireBlock("TOVPRFugCoef"));
+    bound_ = 1;
+}
+
+double* TOVPRLnActCoef::CalculateVector()
+{
+    double* out = values_.get();
+    if (lnPhi_ == nullptr || out == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength()});
+    const double* mixture = lnPhi_->CalculateVector();
+    if (mixture == nullptr || n <= 0 || package_->GetComposition() == nullptr) return out;
+    mixture_.assign(mixture, mixture + n);
+    unit_.assign(static_cast<size_t>(package_->GetStateArrayLength()), 0.0);
+    {
+        tov::PackageStateGuard guard(package_, saved_);
+        for (int i = 0; i < n; ++i) {
+            unit_[i] = 1.0;
+            package_->SetComposition(unit_.data());
+            const double* pure = lnPhi_->CalculateVector();
+            out[i] = pure != nullptr ? mixture_[i] - pure[i] : -12321.0;
+            unit_[i] = 0.0;
+        }
+    }
+    lnPhi_->CalculateVector();
+    RefreshStateStamps();
+    return out;
+}
+
+void TOVPRLnFug::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    lnPhi_ = Block(RequireBlock("TOVPRFugCoef"));
+    bound_ = 1;
+}
+
+double* TOVPRLnFug::CalculateVector()
+{
+    double* out = values_.get();
+    if (lnPhi_ == nullptr || out == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const double* lnphi = lnPhi_->CalculateVector();
+    const double* x = package_->GetComposition();
+    if (lnphi == nullptr || x == nullptr) return out;
+    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength()});
+    const double lnP = std::log(package_->GetPressure());
+    // ln 1e-38 for an absent compound keeps -inf out of the flashes.
+    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] <= 1e-38 ? kLnAbsent : std::log(x[i])) + lnphi[i];
+    return out;
+}
+
+void TOVPRSpeedOfSound::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    v_ = RequireBlock("TOVPRV");
+    dPdV_ = RequireBlock("TOVPRdPdVt");
+    bound_ = 1;
+}
+
+double TOVPRSpeedOfSound::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    TOVProperty* cpP = package_->GetStdProperty(10);
+    TOVProperty* cvP = package_->GetStdProperty(11);
+    TOVProperty* mwP = package_->GetStdProperty(0);
+    if (cpP == nullptr || cvP == nullptr || mwP == nullptr) return scalarResult_ = -12321.0;
+    const double cp = cpP->CalculateScalar(), cv = cvP->CalculateScalar(), mw = mwP->CalculateScalar();
+    const double v = BlockScalar(v_), dpdv = BlockScalar(dPdV_);
+    for (double in : {cp, cv, mw, v, dpdv})
+        if (in == -12321.0) return scalarResult_ = -12321.0;
+    if (cv == 0.0 || !(mw > 0.0)) return scalarResult_ = -12321.0;
+    const double radicand = -1000.0 * (cp / cv) * v * v * dpdv / mw;
+    return scalarResult_ = radicand > 0.0 ? std::sqrt(radicand) : -12321.0;
+}

@@ -53,7 +53,14 @@ namespace tov {
 
 int GranularPRBlock::RequireBlock(const char* name) const
 {
-    const int index = package_ != nullptr ? package_->GetPropertyIndex(name) : kNotFound;
+    // The package's look-up ignores case, and "TOVPRa" and "TOVPRA" are two
+    // blocks: an exact match is taken first.
+    int index = kNotFound;
+    for (int i = 0; package_ != nullptr && i < package_->GetPropertyCount() && index == kNotFound; ++i) {
+        const TOVProperty* p = package_->GetPropertyAt(i);
+        if (p != nullptr && p->Name() == name) index = i;
+    }
+    if (index == kNotFound && package_ != nullptr) index = package_->GetPropertyIndex(name);
     if (package_ != nullptr && index == kNotFound)
         throw KYRException(Name() + " needs the property " + name + ", which the package does not have");
     return index;

@@ -6,6 +6,26 @@
 
 namespace tov {
 
+CubicZWork PengRobinsonRootRecord()
+{
+    CubicZWork roots{};
+    roots.u = 2.0;
+    roots.w = -1.0;
+    roots.delta = std::sqrt(8.0);
+    roots.uMinusDelta = 2.0 - std::sqrt(8.0);
+    roots.uPlusDelta = 2.0 + std::sqrt(8.0);
+    return roots;
+}
+
+double SpeedOfSoundFromParts(double cp, double cv, double mw, double v, double dpdv)
+{
+    for (double in : {cp, cv, mw, v, dpdv})
+        if (in == -12321.0) return -12321.0;
+    if (cv == 0.0 || !(mw > 0.0)) return -12321.0;
+    const double radicand = -1000.0 * (cp / cv) * v * v * dpdv / mw;
+    return radicand > 0.0 ? std::sqrt(radicand) : -12321.0;
+}
+
 bool IsAromaticFamily(const std::string& code)
 {
     if (code.empty()) return false;

@@ -2,11 +2,20 @@
 // Small numeric and family services the Peng-Robinson classes share.
 #include <string>
 
+#include "foundation/CubicEOSKernels.h"
 #include "foundation/SafeDivide.h"
+
 // SmoothClamp and the process-wide ln phi clamp pair.
 #include "properties/framework/FlashProcessOptions.h"
 
 namespace tov {
+
+// The root record of the Peng-Robinson cubic (u = 2, w = -1).
+CubicZWork PengRobinsonRootRecord();
+
+// c = sqrt(-1000 (Cp/Cv) V^2 (dP/dV)_T / MW) in m/s; -12321 when an input is
+// the missing marker, Cv is 0, MW is not positive or the radicand is not positive.
+double SpeedOfSoundFromParts(double cp, double cv, double mw, double v, double dpdv);
 
 // Family tests by two-letter code; false for an empty code.
 bool IsAromaticFamily(const std::string& code);

@@ -275,9 +275,5 @@ double TOVPRSpeedOfSound::CalculateScalar()
     if (cpP == nullptr || cvP == nullptr || mwP == nullptr) return scalarResult_ = -12321.0;
     const double cp = cpP->CalculateScalar(), cv = cvP->CalculateScalar(), mw = mwP->CalculateScalar();
     const double v = BlockScalar(v_), dpdv = BlockScalar(dPdV_);
-    for (double in : {cp, cv, mw, v, dpdv})
-        if (in == -12321.0) return scalarResult_ = -12321.0;
-    if (cv == 0.0 || !(mw > 0.0)) return scalarResult_ = -12321.0;
-    const double radicand = -1000.0 * (cp / cv) * v * v * dpdv / mw;
-    return scalarResult_ = radicand > 0.0 ? std::sqrt(radicand) : -12321.0;
+    return scalarResult_ = tov::SpeedOfSoundFromParts(cp, cv, mw, v, dpdv);
 }

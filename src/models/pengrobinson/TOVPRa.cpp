@@ -430,12 +430,7 @@ void TOVPRZ::Bind()
     if (bound_ != 0 || package_ == nullptr) return;
     a_ = RequireBlock("TOVPRa");
     b_ = RequireBlock("TOVPRb");
-    roots_ = CubicZWork{};
-    roots_.u = 2.0;
-    roots_.w = -1.0;
-    roots_.delta = std::sqrt(8.0);
-    roots_.uMinusDelta = 2.0 - std::sqrt(8.0);
-    roots_.uPlusDelta = 2.0 + std::sqrt(8.0);
+    roots_ = tov::PengRobinsonRootRecord();
     bound_ = 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyResultCache.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -72,12 +73,7 @@ void TovStdPengRobinsonZFactor::Bind()
         if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
     for (int k = 0; k < kNamedResultCount; ++k)
         named_[k] = k < static_cast<int>(extraResults_.size()) ? extraResults_[static_cast<size_t>(k)].get() : nullptr;
-    roots_ = CubicZWork{};
-    roots_.u = 2.0;
-    roots_.w = -1.0;
-    roots_.delta = std::sqrt(8.0);
-    roots_.uMinusDelta = 2.0 - std::sqrt(8.0);
-    roots_.uPlusDelta = 2.0 + std::sqrt(8.0);
+    roots_ = tov::PengRobinsonRootRecord();
     rootsReady_ = true;
     s_.clear();
     sqrtAlpha_.clear();

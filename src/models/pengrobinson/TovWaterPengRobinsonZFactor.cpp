@@ -64,12 +64,7 @@ void TovWaterPengRobinsonZFactor::Bind()
         if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
     for (int k = 0; k < kNamedResultCount; ++k)
         named_[k] = k < static_cast<int>(extraResults_.size()) ? extraResults_[static_cast<size_t>(k)].get() : nullptr;
-    roots_ = CubicZWork{};
-    roots_.u = 2.0;
-    roots_.w = -1.0;
-    roots_.delta = std::sqrt(8.0);
-    roots_.uMinusDelta = 2.0 - std::sqrt(8.0);
-    roots_.uPlusDelta = 2.0 + std::sqrt(8.0);
+    roots_ = tov::PengRobinsonRootRecord();
     alpha_ = owner_ != nullptr ? owner_->GetPropertyByName("TovWaterPengRobinsonAlpha") : nullptr;
     if (owner_ != nullptr && alpha_ == nullptr)
         throw KYRException("TovWaterPengRobinsonZFactor needs the property TovWaterPengRobinsonAlpha, "

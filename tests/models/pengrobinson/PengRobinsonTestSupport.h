@@ -33,6 +33,20 @@ inline const char* const kDoubles[] = {"MolecularWeight",  "NormalBoilingPoint",
                                        "AcentricFactor",   "PengRobinson_b",     "PengRobinson_ac",
                                        "PengRobinson_fw",  "PengRobinson_sqrtac"};
 
+// Writes the fixture constants of c into a new compound.
+inline void FillCompound(TOVPureComponent& compound, const Compound& c)
+{
+    compound.SetStringValueByName("CASN", c.cas);
+    compound.SetStringValueByName("ChemicalFamily", c.family);
+    compound.SetDoubleValueByName("CriticalTemperature", c.Tc);
+    compound.SetDoubleValueByName("CriticalPressure", c.Pc);
+    compound.SetDoubleValueByName("AcentricFactor", c.omega);
+    compound.SetDoubleValueByName("MolecularWeight", c.mw);
+    compound.SetDoubleValueByName("NormalBoilingPoint", c.tb);
+    compound.SetDoubleValueByName("StandardLiquidDensity", c.density);
+    compound.SetDoubleValueByName("CriticalVolume", c.vc);
+}
+
 // Stands in for a property of another family: a fixed scalar, counted.
 class ConstantProperty : public TOVProperty {
 public:
@@ -79,15 +93,7 @@ public:
     int Add(const Compound& c, double fw = 9.0)
     {
         TOVPureComponent* compound = package.NewCompound();
-        compound->SetStringValueByName("CASN", c.cas);
-        compound->SetStringValueByName("ChemicalFamily", c.family);
-        compound->SetDoubleValueByName("CriticalTemperature", c.Tc);
-        compound->SetDoubleValueByName("CriticalPressure", c.Pc);
-        compound->SetDoubleValueByName("AcentricFactor", c.omega);
-        compound->SetDoubleValueByName("MolecularWeight", c.mw);
-        compound->SetDoubleValueByName("NormalBoilingPoint", c.tb);
-        compound->SetDoubleValueByName("StandardLiquidDensity", c.density);
-        compound->SetDoubleValueByName("CriticalVolume", c.vc);
+        FillCompound(*compound, c);
         compound->SetDoubleValueByName("PengRobinson_fw", fw);
         const int index = package.GetCompoundCount() - 1;
         package.AddCompound(index);

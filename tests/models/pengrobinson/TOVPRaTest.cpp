@@ -59,15 +59,7 @@ public:
     int Add(const Compound& c)
     {
         TOVPureComponent* compound = package.NewCompound();
-        compound->SetStringValueByName("CASN", c.cas);
-        compound->SetStringValueByName("ChemicalFamily", c.family);
-        compound->SetDoubleValueByName("CriticalTemperature", c.Tc);
-        compound->SetDoubleValueByName("CriticalPressure", c.Pc);
-        compound->SetDoubleValueByName("AcentricFactor", c.omega);
-        compound->SetDoubleValueByName("MolecularWeight", c.mw);
-        compound->SetDoubleValueByName("NormalBoilingPoint", c.tb);
-        compound->SetDoubleValueByName("StandardLiquidDensity", c.density);
-        compound->SetDoubleValueByName("CriticalVolume", c.vc);
+        prtest::FillCompound(*compound, c);
         const int index = package.GetCompoundCount() - 1;
         package.AddCompound(index);
         return index;

@@ -11,19 +11,34 @@
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "models/pengrobinson/TOVPRV.h"
+#include "models/pengrobinson/TovTranslatedPengRobinsonV.h"
 
 namespace {
 
 using prtest::Compound;
 
+// The liquid volume a fit reads, counted with the state it was asked at.
+class RackettProbe : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    double CalculateScalar() override
+    {
+        temperatures.push_back(package_->GetTemperature());
+        return scalarResult_ = 0.1;
+    }
+    std::vector<double> temperatures;
+};
+
 class Granular {
 public:
-    Granular()
+    // translated: also the Peneloux shift, its Rackett stand-in and TOVPRV.
+    explicit Granular(bool translated = false)
     {
         auto* mapping = new TOVPureComponent();
         for (const char* name : {"Name", "CASN", "ChemicalFamily"})
             mapping->AppendStringVariable(TOVFSStringVariable(name));
         for (const char* name : prtest::kDoubles) mapping->AppendDoubleVariable(TOVFSDoubleVariable(name));
+        if (translated) mapping->AppendDoubleVariable(TOVFSDoubleVariable("PengRobinson_c"));
         package.SetCompoundMapping(mapping);
         matrix = new TOVInteractionMatrix(&package, nullptr, nullptr);
         matrix->SetNumberOfPanes(3);
@@ -47,6 +62,11 @@ public:
         fug = Append<TOVPRFugCoef>("TOVPRFugCoef");
         gamma = Append<TOVPRLnActCoef>("TOVPRLnActCoef");
         lnf = Append<TOVPRLnFug>("TOVPRLnFug");
+        if (translated) {
+            rackett = Append<RackettProbe>("TovRackettVolume");
+            Append<TOVPRPeneloux>("TOVPRPeneloux");
+            volume = Append<TOVPRV>("TOVPRV");
+        }
         package.InitializePropertyPackage();
     }
     template <class T>
@@ -93,6 +113,8 @@ public:
     TOVPRFugCoef* fug = nullptr;
     TOVPRLnActCoef* gamma = nullptr;
     TOVPRLnFug* lnf = nullptr;
+    RackettProbe* rackett = nullptr;
+    TOVPRV* volume = nullptr;
 };
 
 TEST(GranularPengRobinson, InteractionDefaults)
@@ -213,6 +235,28 @@ TEST(GranularPengRobinson, AMissingBlockFailsTheBinding)
     } catch (const KYRException& e) {
         EXPECT_NE(std::string(e.what()).find("TOVPRa"), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GranularPengRobinson, PenelouxFitsLightCompoundsAtTheirBoilingPoint)
+{
+    Granular g(true);
+    RackettProbe* rackett = g.rackett;
+    TOVPRV* volume = g.volume;
+    g.SetState(250.0, 3000.0, {}, 0);
+    g.Add(prtest::kMethane);
+    g.Add(prtest::kHexane);
+    ASSERT_EQ(rackett->temperatures.size(), 2u);
+    EXPECT_DOUBLE_EQ(rackett->temperatures[0], prtest::kMethane.tb);
+    EXPECT_DOUBLE_EQ(rackett->temperatures[1], kPenelouxReferenceTemperatureCap);
+    EXPECT_DOUBLE_EQ(g.package.GetTemperature(), 250.0);
+    EXPECT_DOUBLE_EQ(g.package.GetPressure(), 3000.0);
+    // The hexane fit: Z R T / P + c is the Rackett volume at the fit state.
+    g.SetState(kPenelouxReferenceTemperatureCap, kPenelouxReferencePressure, {0.0, 1.0}, 1);
+    EXPECT_NEAR(volume->CalculateScalar(), 0.1, 1e-12);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPT2.h"
 #include "flash/FlashSettings.h"
+#include "properties/framework/BuiltinPackageTexts.h"
+#include "properties/framework/PropPkgDescRegistry.h"
 
 namespace {
 
@@ -97,6 +99,23 @@ TEST(WaterPengRobinsonPackage, WetGasSplitsIntoVapourAndAqueousLiquid)
         EXPECT_NEAR(beta * y.Composition()[i] + (1.0 - beta) * x.Composition()[i], z[i], 1e-10) << i;
     }
     ResetFlashOptionsForTesting();
+}
+
+}  // namespace
+
+namespace {
+
+// A text that maps the water Z factor without its alpha cannot be created.
+TEST(WaterPengRobinsonPackage, AMissingAlphaFailsThePackageWithItsName)
+{
+    std::string text = APRNGLPackageText();
+    const std::string line = "  TovWaterPengRobinsonAlpha\n";
+    text.erase(text.find(line), line.size());
+    const std::string name = "APRNGLWithoutAlphaForTest";
+    if (PropPkgDescRegistry::Instance().FindByName(name) == nullptr) RegisterExtensionPackage(name, text);
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Methane"}, name);
+    EXPECT_FALSE(s.ok);
+    EXPECT_NE(s.setupError.find("TovWaterPengRobinsonAlpha"), std::string::npos) << s.setupError;
 }
 
 }  // namespace

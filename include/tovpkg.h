@@ -6,6 +6,18 @@
  * and counts where an export documents them. The codes are 32-bit values held
  * in a C long; failure codes are sign-extended so that "negative means
  * failure" holds on every platform.
+ *
+ * Threads: every export may be called from any thread. Calls take turns on
+ * one process-wide lock, so they never overlap or corrupt one another, but
+ * they do not run in parallel either. The last message and return code are
+ * kept per calling thread: TovMessageString and TovMethodReturnCode answer
+ * for the calling thread's own last call. A host callback made during a
+ * call may itself call the library on the same thread; it must not wait for
+ * another thread that calls the library, since that thread waits for the
+ * lock the callback's call holds.
+ *
+ * Counts and capacities passed by the caller must not be negative: such a
+ * call fails with E_INVALIDARG and a message.
  */
 #ifndef TOVPKG_H
 #define TOVPKG_H
@@ -38,9 +50,9 @@ extern "C" {
 TOVPKG_API void TovGetPackageVersion(double* version, long* code);
 TOVPKG_API void TovGetPackageBuild(long* build, long* code);
 
-/* Last message and return code of the previous call. The message is copied
- * into a buffer of *length bytes (cut to fit); TovMessageString resets the
- * return code to 0. */
+/* Last message and return code of the calling thread's previous call. The
+ * message is copied into a buffer of *length bytes (cut to fit);
+ * TovMessageString resets the return code to 0. */
 TOVPKG_API void TovMessageString(char* buffer, long* length);
 TOVPKG_API void TovMethodReturnCode(long* code);
 
@@ -185,7 +197,8 @@ TOVPKG_API void TovGetUnitItemFromSetDef(const long* set, const long* setDef, ch
 TOVPKG_API long TovUnitItemsAreSameType(const long* item1, const long* item2, long* unitType, long* code);
 TOVPKG_API long TovUnitItemInTypeDef(const long* item, const long* setDef, long* unitType, long* code);
 TOVPKG_API long TovGetUnitItemOperationType(const long* item, long* operationType, long* code);
-/* The operation text, cut to 31 characters like the other names. */
+/* The operation text, cut to 31 characters like the other names; like the
+ * other unit exports it fails until the unit system is up. */
 TOVPKG_API void TovGetUnitItemOperationString(const long* operationType, char* text, long* code);
 TOVPKG_API void TovGetUnitItemNameFromId(const long* item, char* name, long* code);
 
@@ -213,7 +226,9 @@ TOVPKG_API void TovAddUnitItem(const void* a1, const void* a2, const void* a3, c
  * in its package; the slot of an unregistered object is the first one reused.
  * The walk calls give 0 and E_FAIL when there is no such object, with a
  * message saying why. TovIsValidObjectHandle writes 1 or 0 to its last
- * argument and leaves the last message and code alone. */
+ * argument and leaves the last message and code alone. TovGetObjectName
+ * copies "Unknown" and fails with "undefined object" for a handle that names
+ * no object. */
 TOVPKG_API void TovRegisterObject(const long* pkgHandle, const char* name, long* objId, long* code);
 TOVPKG_API void TovUnregisterObject(const long* pkgHandle, const long* objId, long* code);
 TOVPKG_API void TovIsValidObjectHandle(const long* pkgHandle, const long* objId, long* isValid);
@@ -228,7 +243,10 @@ TOVPKG_API void TovObjectGetPrev(const long* pkgHandle, const long* objId, long*
  * mole fraction per compound of the package. A negative *objId registers a
  * new object "InternalObj" first and receives its handle. Negative traces
  * (above -1e-14) are cut to zero with the warning 200001; a clearly negative
- * fraction is refused with -200001. */
+ * fraction is refused with -200001. Pressure and temperature must be finite
+ * and above 0 once converted, the phase type one of 0 to 6 or 99 and the unit
+ * set a known one: anything else fails with E_FAIL and a message and leaves
+ * the object as it was. */
 TOVPKG_API void TovDefineObject(const long* pkgHandle, long* objId, const long* phaseType, const double* pressure,
                                 const double* temperature, const double* composition, const long* unitSetId,
                                 long* code);
@@ -252,6 +270,7 @@ TOVPKG_API void TovDeleteCompound(const long* pkgHandle, const long* index, long
 TOVPKG_API void TovExchangeCompound(const long* pkgHandle, const long* i, const long* j, long* code);
 TOVPKG_API void TovMoveCompound(const long* pkgHandle, const long* from, const long* to, long* code);
 TOVPKG_API void TovGetCompoundBufferSize(const long* pkgHandle, long* size, long* code);
+/* A size above 1000 compounds is refused with E_INVALIDARG. */
 TOVPKG_API void TovLetCompoundBufferSize(const long* pkgHandle, const long* size, long* code);
 
 /* Standard object properties, ids -9 to 80 (TOV_OBJECT_PROPERTY_COUNT). The
@@ -259,7 +278,9 @@ TOVPKG_API void TovLetCompoundBufferSize(const long* pkgHandle, const long* size
  * size means 256 bytes for names and units, 2048 for descriptions. Values are
  * read and written in a unit set (0 = internal units); the markers -32767 and
  * -12321 come back unconverted. An id that cannot be read gives -32767 and
- * E_FAIL while the other ids are still read. */
+ * E_FAIL while the other ids are still read; writing an id that names no
+ * value of an object (other than -3, -2, -1 and 0 to 80) fails the same way
+ * while the other ids are still written. */
 #define TOV_OBJECT_PROPERTY_COUNT 90
 TOVPKG_API void TovGetObjectPropertyCount(long* count, long* code);
 TOVPKG_API void TovGetObjectPropertyTable(long* count, long* ids, char** names, char** descriptions,
@@ -324,7 +345,8 @@ TOVPKG_API void TovLetObjectDoubleArrayValue2(const long* pkgHandle, const long*
  * gives the feed's value or the value mixed over the phases, in the unit set
  * (0 = internal units); the call stops at the first id that cannot be
  * computed (-1 per-compound id, -2 unknown id, -3 no mixing rule). A success
- * leaves the last message as it was. */
+ * leaves the last message as it was. A phase fraction that is NaN or
+ * infinite fails with E_FAIL before any object changes. */
 TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, const long* liqCount,
                                                      const long* withSolid, const long* othersCount,
                                                      const long* feedObj, const long* phaseObjs,

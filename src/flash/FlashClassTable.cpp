@@ -52,10 +52,18 @@ constexpr Tables BuiltinTables(bool withBackups)
 // built-in classes rather than zeros.
 constinit Tables gTables = BuiltinTables(true);
 
+// The most rows, columns or pairs a table file may announce; a real file
+// holds 22 rows, 4 columns and at most 44 pairs.
+constexpr long kMaxAnnouncedCount = 1024;
+
 // Whitespace-separated tokens of the table file.
 class TokenFile {
 public:
     explicit TokenFile(std::FILE* file) : file_(file) {}
+
+    // Once a read has met the end of the file every further read fails: the
+    // loops stop there instead of counting out what the header announced.
+    bool AtEnd() const { return std::feof(file_) != 0 || std::ferror(file_) != 0; }
 
     bool SkipLine()
     {
@@ -127,6 +135,9 @@ void LoadFlashTypeTables(const std::string& path)
     long header[4] = {};
     bool ok = in.SkipLine();
     for (int h = 0; ok && h < 4; ++h) ok = in.NextLong(header[h]);
+    // A count past the ceiling is a header that does not make sense, and
+    // is refused like one that cannot be read.
+    for (int h = 1; ok && h < 4; ++h) ok = header[h] <= kMaxAnnouncedCount;
     if (!ok) {
         std::fclose(file);
         return;
@@ -136,10 +147,10 @@ void LoadFlashTypeTables(const std::string& path)
     const long rows = header[2];
     const long pairs = header[3];
 
-    for (long i = 0; i < rows; ++i) {
+    for (long i = 0; i < rows && !in.AtEnd(); ++i) {
         std::string label;
         if (!in.Next(label)) continue;
-        for (long k = 0; k < columns; ++k) {
+        for (long k = 0; k < columns && !in.AtEnd(); ++k) {
             long entry = 0;
             if (!ReadEntry(in, names, entry)) continue;
             if (k >= kFlashVersionCount || i >= kFlashTypeCount) continue;
@@ -155,7 +166,7 @@ void LoadFlashTypeTables(const std::string& path)
             gTables.types[k][i] = gTables.types[0][i];
     }
 
-    for (long p = 0; p < pairs; ++p) {
+    for (long p = 0; p < pairs && !in.AtEnd(); ++p) {
         long cls = 0;
         long backup = 0;
         const bool readClass = ReadEntry(in, names, cls);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,9 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
         api.GetContainer(pkgHandle, container, scratch) != 0 || container == nullptr ||
         fluidContainer->Fluid() == nullptr || container->Package() == nullptr)
         return Fail(message, kNoPackageForHandle, true);
+    for (const auto& [what, count] : {std::pair<const char*, long>{"liquid count", liqCount},
+                                      {"count of other phases", othersCount}, {"number of property ids", n}})
+        if (const long refused = RefuseNegativeCount(kName, what, count, message)) return refused;
     if (phaseFractions == nullptr) return Fail(message, "No object fractions specified", true);
     if (slots < 0) return Fail(message, "Too many phase objects", false);
     if (n < 0 || (n > 0 && (ids == nullptr || values == nullptr)))
@@ -117,6 +122,9 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
     // weigh a phase that is not there.
     if (phaseObjs == nullptr || !PhaseObjectsAreValid(*container, feedObj, phaseObjs, slots))
         return Fail(message, "undefined object", false);
+    // A NaN or infinite fraction would spread through every mixed value.
+    if (!std::all_of(phaseFractions, phaseFractions + slots, [](double f) { return std::isfinite(f); }))
+        return Fail(message, "Phase fractions must be finite numbers", false);
     const TovUnitSystem* units = container->Globals() != nullptr ? container->Globals()->UnitSystem() : nullptr;
     if (unitSetId != 0 && units == nullptr)
         return Fail(message, "No unit system is available for the unit set", false);

@@ -2,16 +2,28 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "foundation/Logger.h"
 #include "foundation/TokenObj.h"
+#include "interface/MethodFrame.h"
 #include "properties/framework/PkgConfig.h"
 #include "interface/ThermoCGlobals.h"
 
-long LastReturnCode = 0;
+thread_local long LastReturnCode = 0;
 long StringMode = 0;
 long PackageInstanceLimit = 5;
 long CurrentPackageHandle = -1;
+
+namespace tov {
+
+std::recursive_mutex& ExportMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+}  // namespace tov
 
 // Constant-initialised, so it is valid whichever load-time code asks first.
 Logger* CAPIInstance::logger = nullptr;

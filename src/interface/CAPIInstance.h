@@ -1,7 +1,7 @@
 #pragma once
 // The one object behind the library's C interface. Every export is a thin
 // wrapper that converts its arguments and calls the method of the same name;
-// the process-wide last message and return code carry the outcome of the
+// the last message and return code carry the outcome of the calling thread's
 // last wrapped call.
 #include <string>
 #include <vector>
@@ -17,9 +17,10 @@ class TOVPropertyPackage;
 class TovThermoContainer;
 class TovUnitSystem;
 
-// Process-wide state beside the instance (LastMessage, which the host
-// callback reads, is declared with the callback).
-extern long LastReturnCode;
+// Per calling thread, so a thread always reads the outcome of its own call
+// (LastMessage, which the host callback reads, is declared with the callback).
+extern thread_local long LastReturnCode;
+// Process-wide state beside the instance.
 // 0: NUL-terminated strings; 1: a length byte first, at most 255 characters.
 extern long StringMode;
 // Limit on live packages (5; 12 under the host-compatibility sets). One

@@ -5,6 +5,7 @@
 
 #include "foundation/Logger.h"
 #include "interface/CAPIInstance.h"
+#include "interface/MethodFrame.h"
 #include "interface/ThermoCGlobals.h"
 #include "platform/PathUtils.h"
 #include "tovpkg.h"
@@ -175,6 +176,7 @@ long CAPIInstance::TovGetUnitItems(long* count, long* ids, long capacity, std::s
 {
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
+    if (const long refused = tov::RefuseNegativeCount("TovGetUnitItems", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitItems(count, ids, capacity), *units, message);
 }
 
@@ -192,6 +194,7 @@ long CAPIInstance::TovGetUnitItemsFromType(long unitType, long* count, long* ids
 {
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
+    if (const long refused = tov::RefuseNegativeCount("TovGetUnitItemsFromType", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitItemsFromType(unitType, count, ids, capacity), *units, message);
 }
 
@@ -209,6 +212,7 @@ long CAPIInstance::TovGetUnitTypes(long* count, long* ids, long capacity, std::s
     LogEntry("TovGetUnitTypes");
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
+    if (const long refused = tov::RefuseNegativeCount("TovGetUnitTypes", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitTypes(count, ids, capacity), *units, message);
 }
 
@@ -226,6 +230,7 @@ long CAPIInstance::TovGetUnitSets(long* count, long* ids, long capacity, std::st
     LogEntry("TovGetUnitSets");
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
+    if (const long refused = tov::RefuseNegativeCount("TovGetUnitSets", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitSets(count, ids, capacity), *units, message);
 }
 
@@ -243,6 +248,7 @@ long CAPIInstance::TovGetUnitSetDefs(long* count, long* ids, long capacity, std:
     LogEntry("TovGetUnitSetDefs");
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
+    if (const long refused = tov::RefuseNegativeCount("TovGetUnitSetDefs", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitSetDefs(count, ids, capacity), *units, message);
 }
 
@@ -336,6 +342,7 @@ long CAPIInstance::TovGetUnitSetFromId(long id, std::string& name, long* count, 
     LogEntry("TovGetUnitSetFromId");
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
+    if (const long refused = tov::RefuseNegativeCount("TovGetUnitSetFromId", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitSetFromId(id, name, count, itemIds, setDefIds, capacity), *units, message);
 }
 
@@ -375,10 +382,12 @@ long CAPIInstance::TovGetUnitItemOperationType(long item, long* operationType, s
     return Report(units->GetUnitItemOperationType(item, operationType), *units, message);
 }
 
-long CAPIInstance::TovGetUnitItemOperationString(long operationType, std::string& text, std::string&)
+long CAPIInstance::TovGetUnitItemOperationString(long operationType, std::string& text, std::string& message)
 {
     LogEntry("TovGetUnitItemOperationString");
-    // Needs no tables, so it answers before start-up too.
+    // It needs no tables, but answers only while the unit system is up, as
+    // every other unit call does.
+    TOV_UNITS_OR_RETURN();
     text = GetUnitItemOperationText(operationType);
     return 0;
 }

@@ -20,6 +20,10 @@ namespace {
 
 constexpr char kNoPackageInContainer[] = "No property package in the container";
 constexpr char kNoPackageForHandle[] = "No property package is associated with the handle";
+// The largest compound buffer a package reserves: each interaction matrix
+// holds buffer x buffer entries per pane, so a size far past any real
+// package (1e9) would try to allocate without end.
+constexpr long kMaxCompoundBufferSize = 1000;
 
 std::string NumberText(long value) { return tov::CFormat("%ld", value); }
 
@@ -305,8 +309,14 @@ long TovLetCompoundBufferSize(long pkgHandle, long size, std::string& message)
     message = "OK";
     long result = TOV_E_FAIL;
     if (TheAPIInstance().CheckInitialized(message)) {
+        if (size > kMaxCompoundBufferSize) {
+            message = "Not resized, buffer size " + NumberText(size) + " is above the largest supported (" +
+                      NumberText(kMaxCompoundBufferSize) + ").";
+            LogInterfaceError("TovLetCompoundBufferSize " + message);
+            return TOV_E_INVALIDARG;
+        }
         if (TOVPropertyPackage* package = BufferSizePackage(pkgHandle, message)) {
-            const int capped = static_cast<int>(std::clamp(size, -1L, 2147483647L));
+            const int capped = static_cast<int>(std::max(size, -1L));
             if (package->LetCompoundBufferSize(capped, message)) {
                 result = 0;
                 LogInterfaceDebug("TovLetCompoundBufferSize: New Buffer = " + NumberText(size));
@@ -330,6 +340,9 @@ TOVPKG_API void TovGetCompoundCount(long* count, long* code)
 TOVPKG_API void TovGetCompoundNames(char** names, const long* count, const long* size, long* code)
 {
     tov::GuardExport("TovGetCompoundNames", code, [&] {
+        if (const long refused = tov::RefuseNegativeCount("TovGetCompoundNames", "count", ValueOr(count, 0),
+                                                          LastMessage))
+            return refused;
         std::vector<std::string> list;
         const long result = tov::TovGetCompoundNames(list, LastMessage);
         if (result >= 0) CopyList(list, names, count, size);
@@ -347,6 +360,9 @@ TOVPKG_API void TovGetCompoundNamesFromCriteria(long dbIndex, const char* criter
                                                 const long* size, long* code)
 {
     tov::GuardExport("TovGetCompoundNamesFromCriteria", code, [&] {
+        if (const long refused = tov::RefuseNegativeCount("TovGetCompoundNamesFromCriteria", "count",
+                                                          ValueOr(count, 0), LastMessage))
+            return refused;
         std::vector<std::string> list;
         const long result = tov::TovGetCompoundNamesFromCriteria(
             dbIndex, criteria != nullptr ? std::string(criteria) : std::string(), list, LastMessage);
@@ -365,6 +381,9 @@ TOVPKG_API void TovSelectedCompoundNames(const long* pkgHandle, char** names, co
                                          long* nameCount, long* code)
 {
     tov::GuardExport("TovSelectedCompoundNames", code, [&] {
+        if (const long refused = tov::RefuseNegativeCount("TovSelectedCompoundNames", "count", ValueOr(count, 0),
+                                                          LastMessage))
+            return refused;
         std::vector<std::string> list;
         const long result = tov::TovSelectedCompoundNames(ValueOr(pkgHandle, -1), list, LastMessage);
         CopyList(list, names, count, size);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flash/AccessCompoundNames.h"
@@ -187,9 +188,10 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     FlashProcessOptions& options = FlashOptions();
     if (options.logFlashIndex >= 0) ++api.flashCallCount;
 
+    for (const auto& [what, count] : {std::pair<const char*, long>{"liquid count", liqCount},
+                                      {"count of other phases", othersCount}, {"number of properties", nProps}})
+        if (const long refused = RefuseNegativeCount(kName, what, count, message)) return refused;
     withSolid = std::max(withSolid, 0L);
-    othersCount = std::max(othersCount, 0L);
-    liqCount = std::max(liqCount, 0L);
     const long n = PhaseObjectCount(liqCount, withSolid, othersCount);
 
     // The look-ups' own texts are not this call's: a success keeps the

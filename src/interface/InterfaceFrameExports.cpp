@@ -1,12 +1,14 @@
 // The message and return-code exports of the interface frame.
 #include "foundation/Logger.h"
 #include "interface/CAPIInstance.h"
+#include "interface/MethodFrame.h"
 #include "tovpkg.h"
 
 extern "C" {
 
 TOVPKG_API void TovMessageString(char* buffer, long* length)
 {
+    const tov::ExportLock lock;
     try {
         Logger* logger = CAPIInstance::logger;
         if (logger != nullptr && logger->Enabled(kLogDebug))

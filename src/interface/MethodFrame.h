@@ -1,6 +1,7 @@
 #pragma once
 // The frame every interface method shares, and the guard of every C export.
 #include <exception>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,20 @@
 #include "tovpkg.h"
 
 namespace tov {
+
+// The one process-wide lock every export holds while it runs: the library's
+// state (packages, flash tables, option records, work spaces) is shared, so
+// calls from several threads take turns. Recursive, so that a host callback
+// made during a call may call back into the library on the same thread.
+std::recursive_mutex& ExportMutex();
+
+class ExportLock {
+public:
+    ExportLock() { ExportMutex().lock(); }
+    ~ExportLock() { ExportMutex().unlock(); }
+    ExportLock(const ExportLock&) = delete;
+    ExportLock& operator=(const ExportLock&) = delete;
+};
 
 // How a method's work meets an exception.
 enum class FrameCatch {
@@ -62,12 +77,25 @@ long RunMethodFrame(const char* name, std::string& message, Work&& work, FrameCa
     return result;
 }
 
-// The C boundary: runs call() (which returns the method's result), stores
-// the result in LastReturnCode and *code, and turns any exception into
-// "DLL-Try/Catch." with E_FAIL, logged with the export name. Returns the code.
+// A count or capacity from the caller: a negative one is refused with
+// E_INVALIDARG and "<name>: the <what> must not be negative (<value>)";
+// 0 when it can be used.
+inline long RefuseNegativeCount(const char* name, const char* what, long value, std::string& message)
+{
+    if (value >= 0) return 0;
+    message = std::string(name) + ": the " + what + " must not be negative (" + std::to_string(value) + ")";
+    FrameLog(message, kLogError);
+    return TOV_E_INVALIDARG;
+}
+
+// The C boundary: runs call() (which returns the method's result) under the
+// export lock, stores the result in LastReturnCode and *code, and turns any
+// exception into "DLL-Try/Catch." with E_FAIL, logged with the export name.
+// Returns the code.
 template <class Call>
 long GuardExport(const char* exportName, long* code, Call&& call) noexcept
 {
+    const ExportLock lock;
     long result = TOV_E_FAIL;
     try {
         result = std::forward<Call>(call)();

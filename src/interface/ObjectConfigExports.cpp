@@ -189,6 +189,7 @@ long ValueOr(const long* value, long fallback) { return value != nullptr ? *valu
 template <class Reset>
 void RunReset(Reset&& reset, long* result) noexcept
 {
+    const tov::ExportLock lock;
     long code = TOV_E_FAIL;
     try {
         std::string privateMessage;

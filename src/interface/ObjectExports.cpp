@@ -107,6 +107,11 @@ long TovGetObjectName(long pkgHandle, long objId, std::string& name, std::string
     const long result = BeginContainerCall(pkgHandle, container, message);
     if (result != 0) return result;
     name = container->GetObjectName(objId);
+    // "Unknown" is still copied out, but the call says it found no object.
+    if (container->GetObject(objId) == nullptr) {
+        message = "undefined object";
+        return TOV_E_FAIL;
+    }
     return 0;
 }
 
@@ -236,6 +241,7 @@ TOVPKG_API void TovUnregisterObject(const long* pkgHandle, const long* objId, lo
 TOVPKG_API void TovIsValidObjectHandle(const long* pkgHandle, const long* objId, long* isValid)
 {
     // A private message: the host's last message and code stay as they were.
+    const tov::ExportLock lock;
     bool valid = false;
     try {
         std::string message;

@@ -159,10 +159,8 @@ long TovGetMultipleObjectDoubleValuesWithUnit(long pkgHandle, long objId, long n
     TovThermoContainer* container = nullptr;
     long result = BeginValueCall(pkgHandle, container, message);
     if (result != 0) return result;
-    if (n < 0) {
-        message = "The number of property ids must not be negative";
-        return TOV_E_FAIL;
-    }
+    result = RefuseNegativeCount("TovGetMultipleObjectDoubleValues", "number of property ids", n, message);
+    if (result != 0) return result;
     result = GetMultipleObjectDoubleValues(*container, objId, n, ids, values, unitSetId, message);
     if (InterfaceDebugOn()) {
         std::string text = "TovGetMultipleObjectDoubleValues: " + NumberText(result) + ", ";
@@ -191,12 +189,10 @@ long TovLetMultipleObjectDoubleValuesWithUnit(long pkgHandle, long objId, long n
         LogInterfaceDebug(text);
     }
     TovThermoContainer* container = nullptr;
-    const long result = BeginValueCall(pkgHandle, container, message);
+    long result = BeginValueCall(pkgHandle, container, message);
     if (result != 0) return result;
-    if (n < 0) {
-        message = "The number of property ids must not be negative";
-        return TOV_E_FAIL;
-    }
+    result = RefuseNegativeCount("TovLetMultipleObjectDoubleValues", "number of property ids", n, message);
+    if (result != 0) return result;
     return container->LetMultipleObjectDoubleValues(values, objId, n, ids, unitSetId, message);
 }
 
@@ -290,6 +286,9 @@ TOVPKG_API void TovGetObjectPropertyTable(long* count, long* ids, char** names, 
         std::vector<long> idList;
         std::vector<std::string> nameList;
         std::vector<std::string> descriptionList;
+        if (const long refused = tov::RefuseNegativeCount("TovGetObjectPropertyTable", "count", ValueOr(count, 0),
+                                                          LastMessage))
+            return refused;
         const long result = tov::TovGetObjectPropertyTable(idList, nameList, descriptionList, LastMessage);
         if (result >= 0)
             CopyTable(count, ids, idList, names, nameList, ValueOr(nameSize, kDefaultNameSize), descriptions,
@@ -307,6 +306,9 @@ TOVPKG_API void TovGetObjectPropertyTableWithUnit(const long* unitSetDefId, long
         std::vector<std::string> nameList;
         std::vector<std::string> descriptionList;
         std::vector<std::string> unitList;
+        if (const long refused = tov::RefuseNegativeCount("TovGetObjectPropertyTableWithUnit", "count",
+                                                          ValueOr(count, 0), LastMessage))
+            return refused;
         const long result = tov::TovGetObjectPropertyTableWithUnit(ValueOr(unitSetDefId, 0), idList, nameList,
                                                                    descriptionList, unitList, LastMessage);
         if (result >= 0) {

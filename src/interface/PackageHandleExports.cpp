@@ -105,11 +105,14 @@ TOVPKG_API void TovGetPkgCount(long* count, long* code)
 TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long* length, long* count, long* code)
 {
     tov::GuardExport("TovGetPkgNames", code, [&] {
+        if (const long refused =
+                tov::RefuseNegativeCount("TovGetPkgNames", "capacity", ValueOr(capacity, 0), LastMessage))
+            return refused;
         std::vector<std::string> names;
         const long result = TheAPIInstance().TovGetPkgNames(names, LastMessage);
         if (result == 0) {
             if (count != nullptr) *count = static_cast<long>(names.size());
-            CopyStringListToBuffers(names, buffers, std::max(ValueOr(capacity, 0), 0L), ValueOr(length, 0));
+            CopyStringListToBuffers(names, buffers, ValueOr(capacity, 0), ValueOr(length, 0));
         }
         return result;
     });

@@ -35,6 +35,10 @@ double ZeroSumLimit() { return std::exp(-150.0); }
 
 std::string IdText(long id) { return tov::CFormat("%ld", id); }
 
+// The phase types an object may be given: the package's phase positions
+// (vapour 0 to undefined 6) and "other" (99).
+bool IsKnownPhaseType(long type) { return (type >= 0 && type <= 6) || type == FlashPhase::kTypeOther; }
+
 // Marker values pass through unit conversion untouched.
 bool IsMarker(double value) { return value == kMissing || value == kUndefined; }
 
@@ -317,15 +321,33 @@ long TovThermoContainer::DefineObject(long handle, const double* composition, lo
         message = kNoUnitSystem;
         return TOV_E_FAIL;
     }
-    // The composition first: a refused one leaves the whole object as it was.
+    // Every value is checked before anything is written, so a refused
+    // definition leaves the object as it was.
+    if (!IsKnownPhaseType(phaseType)) {
+        message = "Unknown phase type " + IdText(phaseType);
+        return TOV_E_FAIL;
+    }
+    if (set != 0 && units->Set(set) == nullptr) {
+        message = "Unknown unit set id " + IdText(set);
+        return TOV_E_FAIL;
+    }
+    if (set != 0) pressure = units->ConvertToInternal(pressure, set, kStdPressure);
+    if (set != 0) temperature = units->ConvertToInternal(temperature, set, kStdTemperature);
+    if (!std::isfinite(pressure) || !(pressure > 0.0)) {
+        message = "Pressure must be a finite number above 0, not " + tov::FormatDefaultDouble(pressure);
+        return TOV_E_FAIL;
+    }
+    if (!std::isfinite(temperature) || !(temperature > 0.0)) {
+        message = "Temperature must be a finite number above 0, not " + tov::FormatDefaultDouble(temperature);
+        return TOV_E_FAIL;
+    }
+    // The composition next: a refused one leaves the whole object as it was.
     const std::string packageMessage = message;
     const long result = WriteComposition(*object, composition, message);
     if (result == kCompositionRefused || result == TOV_E_FAIL) return result;
     if (message == "OK") message = packageMessage;
     if (object->PhaseType() != phaseType) object->SetPhaseType(static_cast<int>(phaseType));
-    if (set != 0) pressure = units->ConvertToInternal(pressure, set, kStdPressure);
     if (object->Pressure() != pressure) object->SetPressure(pressure);
-    if (set != 0) temperature = units->ConvertToInternal(temperature, set, kStdTemperature);
     if (object->Temperature() != temperature) object->SetTemperature(temperature);
     object->ResetCachedValues(CachedPropValue::kComputed);
     return result;
@@ -622,6 +644,7 @@ long TovThermoContainer::LetMultipleObjectDoubleValues(const double* values, lon
         message = kNoUnitSystem;
         return TOV_E_FAIL;
     }
+    long result = 0;
     for (long k = 0; k < n; ++k) {
         const long id = ids[k];
         double value = values[k];
@@ -636,11 +659,19 @@ long TovThermoContainer::LetMultipleObjectDoubleValues(const double* values, lon
         case kStdTemperature: object->SetTemperature(value); break;
         case kStdPressure: object->SetPressure(value); break;
         default:
-            if (id >= 0 && id < FlashPhase::kRecordCount) object->SetSpecifiedValue(static_cast<int>(id), value);
+            if (id >= 0 && id < FlashPhase::kRecordCount) {
+                object->SetSpecifiedValue(static_cast<int>(id), value);
+            } else {
+                // As the read refuses an id it cannot serve: the host learns
+                // that the value went nowhere, and the other ids still apply.
+                message = "Property " + IdText(id) + " is not supported in LetMultipleObjectDoubleValues()";
+                Log(message, kLogInfo);
+                result = TOV_E_FAIL;
+            }
             break;
         }
     }
-    return 0;
+    return result;
 }
 
 long TovThermoContainer::LetObjectDoubleArrayValue2(long handle, long id, const double* values, long size,

@@ -45,6 +45,7 @@ TOVPKG_API void TovUserDatabaseNames(const char* names, long* code)
 
 TOVPKG_API void TovStringOption(const long* option)
 {
+    const tov::ExportLock lock;
     try {
         tov::FrameLog("TovStringOption", kLogDebug);
         StringMode = 0;

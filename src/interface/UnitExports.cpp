@@ -4,6 +4,7 @@
 
 #include "foundation/Logger.h"
 #include "interface/CAPIInstance.h"
+#include "interface/MethodFrame.h"
 #include "tovpkg.h"
 
 namespace {
@@ -23,6 +24,7 @@ void LogFailure(const char* name, const char* what)
 template <typename Body>
 long Wrap(const char* name, long* code, Body body)
 {
+    const tov::ExportLock lock;
     long result = 0;
     try {
         result = body();

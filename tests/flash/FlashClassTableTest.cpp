@@ -144,11 +144,29 @@ TEST_F(FlashClassTableTest, DamagedFilesKeepTheBuiltInTypesWithoutBackups)
         EXPECT_EQ(FlashTypeTableEntry(1, 0), 30019) << text;
         EXPECT_EQ(BackupFlashClass(30000), -1) << text;
     }
+    // Counts past any real table are refused with the header; the reads
+    // would otherwise count out the announced rows long after the end.
+    for (const char* text : {"x\n0 0 99999999999999 0\n", "x\n0 99999999999999 1 0\nPT 30031\n",
+                             "x\n0 1 1 99999999999999\nPT 30031\n", "x\n0 1 1025 0\nPT 30031\n",
+                             "x\n0 1 1 99999999999999999999999\nPT 30031\n"}) {
+        LoadFlashTypeTables(Write(text));
+        EXPECT_EQ(FlashTypeTableEntry(0, 0), 30000) << text;
+        EXPECT_EQ(FlashTypeTableEntry(1, 0), 30019) << text;
+        EXPECT_EQ(BackupFlashClass(30000), -1) << text;
+    }
     // A short file: rows and pairs that are not there are skipped.
     LoadFlashTypeTables(Write("title\n0 2 5 3\nPT 30031"));
     EXPECT_EQ(FlashTypeTableEntry(0, 0), kFakeA);
     EXPECT_EQ(FlashTypeTableEntry(1, 0), 30019);
     EXPECT_EQ(FlashTypeTableEntry(0, 1), 30001);
+    // Counts within the ceiling that the file does not hold: the load ends
+    // at the end of the file with what it read.
+    LoadFlashTypeTables(Write("title\n0 1 1024 1024\nPT 30031\nPV 30034\n30000"));
+    EXPECT_EQ(FlashTypeTableEntry(0, 0), kFakeA);
+    EXPECT_EQ(FlashTypeTableEntry(3, 0), kFakeA);
+    EXPECT_EQ(FlashTypeTableEntry(0, 1), kFakeB);
+    EXPECT_EQ(FlashTypeTableEntry(0, 2), 30002);
+    EXPECT_EQ(BackupFlashClass(30000), -1);
 }
 
 TEST_F(FlashClassTableTest, CreationByTypeVersionAndClassId)

@@ -46,12 +46,12 @@ protected:
         EXPECT_EQ(code, 0);
         return count;
     }
-    std::string Name(long obj, long size = 64)
+    std::string Name(long obj, long size = 64, long expectedCode = 0)
     {
         char buffer[512] = {};
         long code = -1;
         TovGetObjectName(&pkg, &obj, buffer, &size, &code);
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(code, expectedCode);
         return buffer;
     }
 };
@@ -180,8 +180,10 @@ TEST_F(HostObjectRegistry, NamesAreCutToTheBufferAndNeedNotBeUnique)
     EXPECT_EQ(Name(second), "Stream");
     EXPECT_EQ(Name(first, 4), "Str");
     EXPECT_EQ(Name(first, 1), "");
-    EXPECT_EQ(Name(99), "Unknown");
     EXPECT_EQ(Message(), "OK");
+    // A handle that names no object still reads "Unknown", but as a failure.
+    EXPECT_EQ(Name(99, 64, TOV_E_FAIL), "Unknown");
+    EXPECT_EQ(Message(), "undefined object");
 }
 
 TEST_F(HostObjectRegistry, LengthPrefixedNamesInAndOut)

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "interface/CAPIInstance.h"
+#include "interface/InterfaceSettings.h"
 
 namespace {
 
@@ -76,6 +81,58 @@ TEST_F(MethodFrameTest, ExportGuardStoresTheCodeAndStopsEveryException)
     EXPECT_EQ(code, TOV_E_FAIL);
     EXPECT_EQ(LastReturnCode, TOV_E_FAIL);
     EXPECT_EQ(LastMessage, "DLL-Try/Catch.");
+}
+
+// A host callback made inside a call may call the library again on the same
+// thread (the lock is taken twice), while another thread's call waits for
+// the outer call to end and then reads its own outcome.
+long ReenteringCallback(long* code)
+{
+    char text[64] = {};
+    long length = sizeof text;
+    TovMessageString(text, &length);
+    long count = -1;
+    TovGetPkgCount(&count, code);  // an export of its own, under the held lock
+    return std::strcmp(text, "from the library") == 0 ? 1 : 0;
+}
+
+TEST_F(MethodFrameTest, HostCallbacksMayCallBackIntoTheLibrary)
+{
+    tov::SetHostCallback(&ReenteringCallback);
+    long answer = -1;
+    long callbackCode = -1;
+    bool otherRanInside = false;
+    bool outerDone = false;
+    long otherCode = 1;
+    std::string otherMessage;
+    std::thread other;
+    auto outer = std::async(std::launch::async, [&] {
+        long code = 0;
+        tov::GuardExport("TovOuter", &code, [&] {
+            other = std::thread([&] {
+                long count = 0;
+                TovGetPkgCount(&count, &otherCode);
+                otherRanInside = !outerDone;
+                otherMessage = LastMessage;
+            });
+            callbackCode = 3;
+            answer = tov::SendHostCallbackMessage("from the library", &callbackCode);
+            // Time for the other thread to reach the lock.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            outerDone = true;
+            return 0L;
+        });
+        return code;
+    });
+    ASSERT_EQ(outer.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the callback deadlocked";
+    other.join();
+    tov::SetHostCallback(nullptr);
+    EXPECT_EQ(outer.get(), 0);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(callbackCode, 0);
+    EXPECT_FALSE(otherRanInside);
+    EXPECT_EQ(otherCode, 0);
+    EXPECT_EQ(otherMessage, "OK");
 }
 
 TEST(CopyStringListToBuffers, PadsCutsAndFillsMissingEntries)

@@ -400,7 +400,9 @@ TEST_F(ObjectValuesTest, LettingSeveralValues)
     Object().StoreCalculatedValue(8, 5.0, 1);
     const long ids[] = {-3, -1, 9, 500};
     const double values[] = {0.6, 1500.0, 77.0, 1.0};
-    ASSERT_EQ(container.LetMultipleObjectDoubleValues(values, handle, 4, ids, 0, message), 0);
+    // An id that names nothing is refused; the others still apply.
+    ASSERT_EQ(container.LetMultipleObjectDoubleValues(values, handle, 4, ids, 0, message), TOV_E_FAIL);
+    EXPECT_EQ(message, "Property 500 is not supported in LetMultipleObjectDoubleValues()");
     EXPECT_EQ(Object().PhaseType(), 1);
     EXPECT_EQ(Object().Pressure(), 1500.0);
     EXPECT_EQ(Object().Record(9)->State(), 0);

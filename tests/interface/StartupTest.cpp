@@ -147,6 +147,18 @@ TEST_F(StartupTest, FlashTableFileIsReadFromTheKeyFolder)
     EXPECT_EQ(BackupFlashClass(30000), -1);       // a file without pairs
 }
 
+// A header announcing far more rows than the file holds once kept start-up
+// reading past the end for ever; it is refused and the built-in table stays.
+TEST_F(StartupTest, FlashTableFileWithAnImpossibleRowCountKeepsTheBuiltInTable)
+{
+    std::ofstream(folder_.Path() / "key.txt") << "x\n0 0 99999999999999 0\n";
+    ASSERT_EQ(ReadPreferences({"key \"" + folder_.Path().string() + "\""}), 0);
+    ASSERT_EQ(Initialize(), 0) << LastMessage;
+    EXPECT_EQ(FlashTypeTableEntry(0, 0), 30000);
+    EXPECT_EQ(FlashTypeTableEntry(1, 0), 30019);
+    EXPECT_EQ(FlashTypeTableEntry(0, 4), 30039);
+}
+
 // A start-up without compounds is not left half done: fixing the data folder
 // and starting again succeeds, and the preference databases join the list once.
 TEST_F(StartupTest, FailedStartUpCanBeRepeated)

@@ -256,7 +256,9 @@ TEST_F(ContainerTest, ReplacementKeepsCompoundsObjectsAndGeneralCompounds)
     EXPECT_EQ(container.ReplacePackage(nullptr, "No Such Package", message, -2), TOV_E_FAIL);
     EXPECT_EQ(&Package(), current);
     EXPECT_EQ(Package().GetCompoundCount(), 3);
-    EXPECT_EQ(container.CompoundTexts().size(), static_cast<size_t>(mapping.StringCount()));
+    // The layout is the current package's: the first package, and its
+    // layout with it, went with the first replacement.
+    EXPECT_EQ(container.CompoundTexts().size(), static_cast<size_t>(Package().GetCompoundMapping()->StringCount()));
 }
 
 // --- the reference-fluid package ------------------------------------------------

@@ -81,6 +81,7 @@ TEST_F(UnitExports, BeforeStartUpEveryUnitExportFailsWithTheNotInitialisedMessag
         {"TovGetUnitItemIdFromName", [&] { TovGetUnitItemIdFromName(&id, "K", &code); }},
         {"TovGetUnitItemNameFromId", [&] { TovGetUnitItemNameFromId(&one, name, &code); }},
         {"TovGetUnitItemFromSetDef", [&] { TovGetUnitItemFromSetDef(&one, &one, name, &id, &code); }},
+        {"TovGetUnitItemOperationString", [&] { TovGetUnitItemOperationString(&one, name, &code); }},
         {"TovPrintUCTable", [&] { TovPrintUCTable("/dev/null", &code); }},
     };
     for (const auto& [export_, call] : calls) {

@@ -2,7 +2,7 @@
 
 #include "properties/framework/FlashProcessOptions.h"
 
-std::string LastMessage;
+thread_local std::string LastMessage;
 
 namespace tov {
 

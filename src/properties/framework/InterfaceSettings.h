@@ -6,12 +6,12 @@
 
 // The host's callback: takes a pointer to a code and returns an answer (1 or
 // more asks a long calculation to stop). It reads the message from the
-// process-wide last-message string.
+// calling thread's last-message string.
 using TovHostCallback = long (*)(long* code);
 
-// The process-wide last message: the outcome of the last wrapped call, and
-// the text a callback message hands the host.
-extern std::string LastMessage;
+// The last message of the calling thread: the outcome of its last wrapped
+// call, and the text a callback message hands the host.
+extern thread_local std::string LastMessage;
 
 namespace tov {
 

@@ -1,0 +1,250 @@
+// Counts and values a host may get wrong: each is refused with a failure
+// code and a message, and nothing the call could have changed has changed.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr long kMetricSet = 4;  // bar and degrees Celsius
+constexpr long kPhaseType = -3;
+constexpr long kTemperature = -2;
+constexpr long kPressure = -1;
+constexpr long kEnthalpy = 8;
+constexpr long kComposition = -4;
+constexpr long kOverall = 6;
+
+class HostRefusedInputs : public hosttest::PackageSession {
+protected:
+    void SetUp() override
+    {
+        hosttest::PackageSession::SetUp();
+        feed = Register("Feed");
+        phases = {Register("Vapour"), Register("Liquid")};
+        ASSERT_EQ(Define(feed, kOverall, 2000.0, 250.0, z), 0) << Message();
+    }
+
+    std::vector<double> State()
+    {
+        long code = 0;
+        std::vector<double> state = Read(feed, {kPhaseType, kTemperature, kPressure}, &code);
+        EXPECT_GE(code, 0) << Message();
+        std::vector<double> x(z.size(), -1.0);
+        const long id = kComposition, capacity = static_cast<long>(x.size()), keep = 0;
+        TovGetObjectDoubleArrayValue2(&pkg, &feed, &id, x.data(), &capacity, &keep, &code);
+        EXPECT_GE(code, 0) << Message();
+        state.insert(state.end(), x.begin(), x.end());
+        return state;
+    }
+
+    const std::vector<double> z{0.6, 0.3, 0.1};
+    long feed = 0;
+    std::vector<long> phases;
+};
+
+// Every export that takes a count or a capacity from the caller.
+TEST_F(HostRefusedInputs, NegativeCountsAndCapacitiesAreInvalidArguments)
+{
+    char text[64][64] = {};
+    char* buffers[64];
+    for (int k = 0; k < 64; ++k) buffers[k] = text[k];
+    long ids[64] = {};
+    long more[64] = {};
+    double values[64] = {};
+    double fractions[2] = {0.5, 0.5};
+    long out = 0, code = 0;
+    long handle = -1;
+    const long size = 64, zero = 0, one = 1, pressureType = 1, enthalpy = kEnthalpy, x = kComposition;
+    const std::vector<double> before = State();
+    for (const long bad : {-1L, LONG_MIN}) {
+        const long* n = &bad;
+        const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+            {"TovAddAggregatePkgFromId", [&] { TovAddAggregatePkgFromId(ids, &handle, n, &code); }},
+            {"TovReplaceAggregatePkgFromId", [&] { TovReplaceAggregatePkgFromId(ids, &pkg, n, &code); }},
+            {"TovGetPkgNames", [&] { TovGetPkgNames(buffers, n, &size, &out, &code); }},
+            {"TovGetCompoundNames", [&] { TovGetCompoundNames(buffers, n, &size, &code); }},
+            {"TovGetCompoundNamesFromCriteria", [&] { TovGetCompoundNamesFromCriteria(0, "", buffers, n, &size, &code); }},
+            {"TovSelectedCompoundNames", [&] { TovSelectedCompoundNames(&pkg, buffers, n, &size, &out, &code); }},
+            {"TovGetUnitItems", [&] { TovGetUnitItems(&out, ids, n, &code); }},
+            {"TovGetUnitItemsFromType", [&] { TovGetUnitItemsFromType(&pressureType, &out, ids, n, &code); }},
+            {"TovGetUnitTypes", [&] { TovGetUnitTypes(&out, ids, n, &code); }},
+            {"TovGetUnitSets", [&] { TovGetUnitSets(&out, ids, n, &code); }},
+            {"TovGetUnitSetDefs", [&] { TovGetUnitSetDefs(&out, ids, n, &code); }},
+            {"TovGetUnitSetFromId", [&] { TovGetUnitSetFromId(&one, text[0], &out, ids, more, n, &code); }},
+            {"TovGetObjectPropertyTable",
+             [&] {
+                 long count = bad;
+                 TovGetObjectPropertyTable(&count, ids, buffers, buffers, &size, &size, &code);
+             }},
+            {"TovGetObjectPropertyTableWithUnit",
+             [&] {
+                 long count = bad;
+                 TovGetObjectPropertyTableWithUnit(&zero, &count, ids, buffers, buffers, buffers, &size, &size, &size,
+                                                   &code);
+             }},
+            {"TovGetMultipleObjectDoubleValues",
+             [&] { TovGetMultipleObjectDoubleValues(&pkg, &feed, n, &enthalpy, values, &code); }},
+            {"TovGetMultipleObjectDoubleValuesWithUnit",
+             [&] { TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &feed, n, &enthalpy, values, &zero, &code); }},
+            {"TovLetMultipleObjectDoubleValues",
+             [&] { TovLetMultipleObjectDoubleValues(&pkg, &feed, n, &enthalpy, values, &code); }},
+            {"TovLetMultipleObjectDoubleValuesWithUnit",
+             [&] { TovLetMultipleObjectDoubleValuesWithUnit(&pkg, &feed, n, &enthalpy, values, &zero, &code); }},
+            {"TovGetObjectDoubleArrayValue2",
+             [&] { TovGetObjectDoubleArrayValue2(&pkg, &feed, &x, values, n, &zero, &code); }},
+            {"TovLetObjectDoubleArrayValue2", [&] { TovLetObjectDoubleArrayValue2(&pkg, &feed, &x, values, n, &code); }},
+            {"TovGetMultipleBulkObjectDoubleValues liquids",
+             [&] {
+                 TovGetMultipleBulkObjectDoubleValues(&pkg, n, &zero, &zero, &feed, phases.data(), fractions, &one,
+                                                      &enthalpy, values, &zero, &code);
+             }},
+            {"TovGetMultipleBulkObjectDoubleValues others",
+             [&] {
+                 TovGetMultipleBulkObjectDoubleValues(&pkg, &one, &zero, n, &feed, phases.data(), fractions, &one,
+                                                      &enthalpy, values, &zero, &code);
+             }},
+            {"TovGetMultipleBulkObjectDoubleValues ids",
+             [&] {
+                 TovGetMultipleBulkObjectDoubleValues(&pkg, &one, &zero, &zero, &feed, phases.data(), fractions, n,
+                                                      &enthalpy, values, &zero, &code);
+             }},
+            {"TovEquilibriumObjectFlashWithProps liquids",
+             [&] {
+                 TovEquilibriumObjectFlashWithProps(&pkg, &zero, &zero, n, &zero, &zero, &feed, phases.data(),
+                                                    fractions, &one, &enthalpy, values, &zero, &code);
+             }},
+            {"TovEquilibriumObjectFlashWithProps others",
+             [&] {
+                 TovEquilibriumObjectFlashWithProps(&pkg, &zero, &zero, &one, &zero, n, &feed, phases.data(),
+                                                    fractions, &one, &enthalpy, values, &zero, &code);
+             }},
+            {"TovEquilibriumObjectFlashWithProps properties",
+             [&] {
+                 TovEquilibriumObjectFlashWithProps(&pkg, &zero, &zero, &one, &zero, &zero, &feed, phases.data(),
+                                                    fractions, n, &enthalpy, values, &zero, &code);
+             }},
+            {"TovEquilibriumObjectFlash others",
+             [&] {
+                 TovEquilibriumObjectFlash(&pkg, &zero, &zero, &one, &zero, n, &feed, phases.data(), fractions,
+                                           &code);
+             }},
+        };
+        for (const auto& [name, call] : calls) {
+            SCOPED_TRACE(std::string(name) + " with " + std::to_string(bad));
+            code = 0;
+            call();
+            EXPECT_EQ(code, TOV_E_INVALIDARG);
+            EXPECT_EQ(hosttest::LastCode(), TOV_E_INVALIDARG);
+            const std::string message = Message();
+            EXPECT_TRUE(message.find("must not be negative") != std::string::npos ||
+                        message.find("Invalid aggregate package id count") != std::string::npos)
+                << message;
+        }
+    }
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(HostRefusedInputs, CountsPastWhatTheLibraryCanUse)
+{
+    long code = 0;
+    const long huge = 1000000000;
+    TovLetCompoundBufferSize(&pkg, &huge, &code);
+    EXPECT_EQ(code, TOV_E_INVALIDARG);
+    EXPECT_NE(Message().find("above the largest supported"), std::string::npos);
+    const long fine = 50;
+    TovLetCompoundBufferSize(&pkg, &fine, &code);
+    EXPECT_EQ(code, 0) << Message();
+
+    // One id behind a count of 1e9: the call fails and reads no further
+    // (the sanitizer build sees any read past the array).
+    const long oneId[1] = {0};
+    long handle = 7;
+    TovAddAggregatePkgFromId(oneId, &handle, &huge, &code);
+    EXPECT_LT(code, 0);
+    EXPECT_EQ(handle, -1);
+    TovReplaceAggregatePkgFromId(oneId, &pkg, &huge, &code);
+    EXPECT_LT(code, 0);
+    EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Methane", "Ethane", "Propane"}));
+}
+
+TEST_F(HostRefusedInputs, DefinitionsWithImpossibleStatesLeaveTheObjectAsItWas)
+{
+    struct Case {
+        const char* what;
+        long phaseType;
+        double pressure;
+        double temperature;
+        long unitSet;
+    };
+    const Case cases[] = {
+        {"NaN temperature", kOverall, 2000.0, kNaN, 0},
+        {"infinite temperature", kOverall, 2000.0, kInf, 0},
+        {"zero temperature", kOverall, 2000.0, 0.0, 0},
+        {"negative temperature", kOverall, 2000.0, -1.0, 0},
+        {"NaN pressure", kOverall, kNaN, 250.0, 0},
+        {"infinite pressure", kOverall, kInf, 250.0, 0},
+        {"minus infinite pressure", kOverall, -kInf, 250.0, 0},
+        {"zero pressure", kOverall, 0.0, 250.0, 0},
+        {"negative pressure", kOverall, -1.0, 250.0, 0},
+        {"absolute zero in Celsius", kOverall, 20.0, -273.15, kMetricSet},
+        {"below absolute zero in Celsius", kOverall, 20.0, -300.0, kMetricSet},
+        {"unknown phase type", 7, 2000.0, 250.0, 0},
+        {"negative phase type", -1, 2000.0, 250.0, 0},
+        {"unknown unit set", kOverall, 2000.0, 250.0, 9999},
+    };
+    const std::vector<double> before = State();
+    const std::vector<double> other{0.2, 0.2, 0.6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Define(feed, c.phaseType, c.pressure, c.temperature, other, c.unitSet), TOV_E_FAIL);
+        EXPECT_NE(Message(), "OK");
+        EXPECT_EQ(State(), before);
+    }
+    // The same state in range is taken.
+    EXPECT_EQ(Define(feed, 1, 20.0, -20.0, other, kMetricSet), 0) << Message();
+    const std::vector<double> after = State();
+    EXPECT_EQ(after[0], 1.0);
+    EXPECT_NEAR(after[1], 253.15, 1e-9);
+    EXPECT_NEAR(after[2], 2000.0, 1e-9);
+    EXPECT_EQ(std::vector<double>(after.begin() + 3, after.end()), other);
+}
+
+TEST_F(HostRefusedInputs, NonFinitePhaseFractionsAreRefusedByTheBulkValues)
+{
+    const long liqCount = 1, none = 0, n = 1, id = kEnthalpy;
+    for (const double bad : {kNaN, kInf, -kInf}) {
+        SCOPED_TRACE(bad);
+        const double fractions[2] = {0.4, bad};
+        double value = -1.0;
+        long code = 0;
+        TovGetMultipleBulkObjectDoubleValues(&pkg, &liqCount, &none, &none, &feed, phases.data(), fractions, &n, &id,
+                                             &value, &none, &code);
+        EXPECT_EQ(code, TOV_E_FAIL);
+        EXPECT_EQ(Message(), "Phase fractions must be finite numbers");
+        EXPECT_EQ(value, -1.0);
+    }
+}
+
+TEST_F(HostRefusedInputs, WritingIdsThatNameNoValueFailsAndWritesTheOthers)
+{
+    EXPECT_EQ(Let(feed, {kTemperature, 500, 9}, {260.0, 1.0, 42.0}), TOV_E_FAIL);
+    EXPECT_EQ(Message(), "Property 500 is not supported in LetMultipleObjectDoubleValues()");
+    EXPECT_EQ(ReadOne(feed, kTemperature), 260.0);
+    EXPECT_EQ(ReadOne(feed, 9), 42.0);
+    EXPECT_EQ(Let(feed, {-100}, {1.0}, kMetricSet), TOV_E_FAIL);
+    EXPECT_EQ(Let(feed, {kTemperature}, {-10.0}, kMetricSet), 0) << Message();
+}
+
+}  // namespace

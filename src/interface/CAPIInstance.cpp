@@ -23,6 +23,13 @@ std::recursive_mutex& ExportMutex()
     return mutex;
 }
 
+long PublishExportResult(long result, long* code) noexcept
+{
+    LastReturnCode = result;
+    if (code != nullptr) *code = result;
+    return result;
+}
+
 }  // namespace tov
 
 // Constant-initialised, so it is valid whichever load-time code asks first.

@@ -88,6 +88,11 @@ inline long RefuseNegativeCount(const char* name, const char* what, long value, 
     return TOV_E_INVALIDARG;
 }
 
+// Stores result as the calling thread's last return code and in *code
+// (when given); returns it. Out of line, so that the thread-local store is
+// made in the library's own code wherever the guard is instantiated.
+long PublishExportResult(long result, long* code) noexcept;
+
 // The C boundary: runs call() (which returns the method's result) under the
 // export lock, stores the result in LastReturnCode and *code, and turns any
 // exception into "DLL-Try/Catch." with E_FAIL, logged with the export name.
@@ -107,9 +112,7 @@ long GuardExport(const char* exportName, long* code, Call&& call) noexcept
         } catch (...) {
         }
     }
-    LastReturnCode = result;
-    if (code != nullptr) *code = result;
-    return result;
+    return PublishExportResult(result, code);
 }
 
 }  // namespace tov

@@ -16,6 +16,14 @@
 
 namespace {
 
+// The calling thread's last code as a host reads it.
+long LastCode()
+{
+    long code = 12345;
+    TovMethodReturnCode(&code);
+    return code;
+}
+
 class MethodFrameTest : public ::testing::Test {
 protected:
     void SetUp() override { TheAPIInstance().initialized = true; }
@@ -73,13 +81,13 @@ TEST_F(MethodFrameTest, ExportGuardStoresTheCodeAndStopsEveryException)
     long code = 0;
     EXPECT_EQ(tov::GuardExport("TovSome", &code, [] { return 7L; }), 7);
     EXPECT_EQ(code, 7);
-    EXPECT_EQ(LastReturnCode, 7);
+    EXPECT_EQ(LastCode(), 7);
     EXPECT_EQ(tov::GuardExport("TovSome", nullptr, [] { return -3L; }), -3);
-    EXPECT_EQ(LastReturnCode, -3);
+    EXPECT_EQ(LastCode(), -3);
 
     EXPECT_EQ(tov::GuardExport("TovSome", &code, []() -> long { throw std::bad_alloc(); }), TOV_E_FAIL);
     EXPECT_EQ(code, TOV_E_FAIL);
-    EXPECT_EQ(LastReturnCode, TOV_E_FAIL);
+    EXPECT_EQ(LastCode(), TOV_E_FAIL);
     EXPECT_EQ(LastMessage, "DLL-Try/Catch.");
 }
 

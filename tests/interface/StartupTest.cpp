@@ -187,7 +187,9 @@ TEST_F(StartupTest, PreferenceFolderResults)
     TovLetPkgPreferencePath(none.Path().string().c_str(), &code);
     EXPECT_EQ(code, -1);
     EXPECT_EQ(LastMessage, "Failed to open preference file " + none.Path().string());
-    EXPECT_EQ(LastReturnCode, -1);
+    long last = 0;
+    TovMethodReturnCode(&last);
+    EXPECT_EQ(last, -1);
 
     // Only one preference file per process: a later folder is not read.
     LastMessage = "untouched";

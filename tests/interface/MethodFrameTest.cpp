@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "interface/CAPIInstance.h"
-#include "interface/InterfaceSettings.h"
+#include "properties/framework/InterfaceSettings.h"
 
 namespace {
 

@@ -173,17 +173,7 @@ int FlashTB3::Solve()
         const int o = r == 1 ? 2 : 1;
         double F = fractions_[o];
         if (debug_) Logger::Write("iter " + std::to_string(iter) + ", ref phase=" + std::to_string(r + 2), logger_, kLogDebug);
-        bool ok = true;
-        for (int j = 0; j < kPhaseCapacity && ok; ++j) {
-            FlashPhase* phase = fluid.Phase(FlashFluid::kVapour + j);
-            const double* lnPhi = pkgAccess_->CalcLnFugCoefWithDT(j == 0 ? FlashPhase::kTypeVapour
-                                                                         : FlashPhase::kTypeLiquid,
-                                                                  x_[j], phase->Configuration(), phase->ResultCache(),
-                                                                  P_, T_, work_.rows[2 * j + 1]);
-            ok = lnPhi != nullptr;
-            if (ok) std::copy_n(lnPhi, n, work_.rows[2 * j]);
-        }
-        if (!ok) {
+        if (!EvaluatePhases()) {
             code = kFlashFailed;
             break;
         }
@@ -300,6 +290,20 @@ int FlashTB3::Solve()
     }
     if (iter >= limit) code = kFlashIterationLimit;
     return code;
+}
+
+bool FlashTB3::EvaluatePhases()
+{
+    for (int j = 0; j < kPhaseCapacity; ++j) {
+        FlashPhase* phase = fluid_->Phase(FlashFluid::kVapour + j);
+        const double* lnPhi = pkgAccess_->CalcLnFugCoefWithDT(j == 0 ? FlashPhase::kTypeVapour
+                                                                     : FlashPhase::kTypeLiquid,
+                                                              x_[j], phase->Configuration(), phase->ResultCache(),
+                                                              P_, T_, work_.rows[2 * j + 1]);
+        if (lnPhi == nullptr) return false;
+        std::copy_n(lnPhi, n_, work_.rows[2 * j]);
+    }
+    return true;
 }
 
 void FlashTB3::ChooseReferenceLiquid()

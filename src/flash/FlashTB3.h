@@ -44,6 +44,10 @@ public:
 protected:
     // Binds the phase slots of the run.
     bool BindSlots();
+    // ln phi (row 2j) and d ln phi/dT (row 2j + 1) of the vapour and both
+    // liquids at (P, T). False when the package gives no ln phi. Virtual so
+    // that tests can drive the iteration with model fugacities.
+    virtual bool EvaluatePhases();
 
     double P_ = 0.0;
     double T_ = 0.0;

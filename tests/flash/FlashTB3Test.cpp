@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,11 +22,13 @@ public:
     {
         flags.push_back(initFlags);
         checks.push_back(Settings().myCheckStability);
+        startTemperatures.push_back(fluid.Phase(FlashFluid::kFeed)->Temperature());
         fluid.Phase(FlashFluid::kFeed)->SetTemperature(temperature);
         return code;
     }
     std::vector<int> flags;
     std::vector<int> checks;
+    std::vector<double> startTemperatures;
     int code = 0;
     double temperature = 321.0;
 };
@@ -40,6 +43,34 @@ public:
         helpers_[1] = helper;
     }
     RecordingTB2* helper = nullptr;
+};
+
+// Model fugacities by slot: the second liquid holds every compound twice as
+// well as the first, so each Newton step drives the first liquid's share
+// below 0 or the second's above 1, whichever liquid is the reference.
+class ClampingTB3 : public ModelTB3 {
+public:
+    // The fake package has no compounds: sized for the two of the test fluid.
+    int Prepare(FlashPkgAccess* access) override
+    {
+        const int result = ModelTB3::Prepare(access);
+        n_ = 2;
+        Allocate(n_);
+        return result;
+    }
+    int evaluations = 0;
+
+protected:
+    bool EvaluatePhases() override
+    {
+        ++evaluations;
+        for (int j = 0; j < kPhaseCapacity; ++j)
+            for (int i = 0; i < n_; ++i) {
+                work_.rows[2 * j][i] = j == 1 ? std::log(2.0) : 0.0;
+                work_.rows[2 * j + 1][i] = j == 0 ? 0.0 : 0.01;
+            }
+        return true;
+    }
 };
 
 class FlashTB3Test : public ::testing::Test {
@@ -91,6 +122,28 @@ TEST_F(FlashTB3Test, UserInitialisedRunSkipsTheTwoPhaseFlash)
     // backup flash the failure is reported as a failed backup would be.
     EXPECT_EQ(flash.Flash(*fluid, 1), kFlashFailed);
     EXPECT_TRUE(flash.helper->flags.empty());
+}
+
+TEST_F(FlashTB3Test, ThreeClampedStepsEndWithTheTwoPhaseAnswerFromTheCurrentState)
+{
+    ClampingTB3 clamping;
+    clamping.Prepare(&access);
+    // The stability check of the answer needs a real package.
+    clamping.Settings().myCheckStability = 0;
+    clamping.helper->code = 1;
+    auto fluid = Fluid(2);
+    EXPECT_EQ(clamping.Flash(*fluid, 1), 1);
+    EXPECT_EQ(clamping.evaluations, 3);
+    EXPECT_TRUE(clamping.AnsweredByHelper());
+    ASSERT_EQ(clamping.helper->flags.size(), 1u);
+    EXPECT_EQ(clamping.helper->flags[0], 1);
+    // Started at the temperature of the last Newton step, not the feed's.
+    EXPECT_GT(clamping.Temperature(), 300.0);
+    EXPECT_EQ(clamping.helper->startTemperatures[0], clamping.Temperature());
+    const std::vector<double>& y = fluid->Phase(FlashFluid::kVapour)->Composition();
+    EXPECT_NEAR(y[0] + y[1], 1.0, 1e-12);
+    // The helper's answer is left standing.
+    EXPECT_EQ(fluid->Phase(FlashFluid::kFeed)->Temperature(), 321.0);
 }
 
 TEST_F(FlashTB3Test, FluidWithMoreLiquidsThanTheWorkRowsIsRefused)

@@ -3,7 +3,14 @@
 // temperature, gives the vapour fraction asked for.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +105,57 @@ TEST_F(HostSaturationFlash, TemperatureEnthalpyKindFindsThePressureOfAPtState)
     ASSERT_GE(Flash(16, 1000.0, kT, 0.0, H), 0) << Message();
     EXPECT_NEAR(values[0], P, 1e-4 * P);
     EXPECT_NEAR(fractions[0], beta, 1e-5);
+}
+
+// A host sees the flash objects of a package as their trees in the
+// container's debug log, with the log folder and level from its preference
+// file. Preferences are read once per process, so the case runs in a fresh
+// one (a re-executed child, not a fork of this process).
+TEST(HostFlashTree, SaturationKindsShowTheirHelpersAndBackups)
+{
+    const std::string savedStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            namespace fs = std::filesystem;
+            const fs::path folder = fs::temp_directory_path() / ("tovpkg-tree-" + std::to_string(::getpid()));
+            fs::create_directories(folder / "logger");
+            std::ofstream(folder / "kyr.ini") << "DBPath \"" << TOVDB_LIBRARY_FOLDER << "\"\n"
+                                              << "LogFolder \"" << folder.string() << "\"\n"
+                                              << "Logger debug\n";
+            long code = -1;
+            TovLetPkgPreferencePath(folder.string().c_str(), &code);
+            EXPECT_EQ(code, 0) << Message();
+            TovInitializePkg(&code);
+            EXPECT_EQ(code, 0) << Message();
+            long pkg = -1;
+            TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+            EXPECT_EQ(code, 0) << Message();
+            hosttest::Terminate();
+            std::stringstream log;
+            log << std::ifstream(folder / "logger" / "kyrthermo.FluidContainer.txt").rdbuf();
+            fs::remove_all(folder);
+            // The lines from a kind's heading up to the next heading.
+            const auto treeOf = [text = log.str()](int kind) {
+                const std::string heading = "CreateFlashObjects: flashType = " + std::to_string(kind) + ";";
+                const size_t start = text.find(heading);
+                if (start == std::string::npos) return std::string();
+                return text.substr(start, text.find("CreateFlashObjects:", start + heading.size()) - start);
+            };
+            const std::string bubble = treeOf(2);
+            EXPECT_NE(bubble.find("FullName = FlashTB3; Type = 2;"), std::string::npos) << bubble;
+            EXPECT_NE(bubble.find("BackupFlash = FlashTB3.BisectionPV\n"), std::string::npos) << bubble;
+            // A helper one level down (the backup is listed among the helpers too).
+            EXPECT_NE(bubble.find("\n   FullName = FlashTB3.FlashTB2; Type = 20;"), std::string::npos) << bubble;
+            const std::string pt = treeOf(19);
+            EXPECT_NE(pt.find("FullName = FlashPT2; Type = 19;"), std::string::npos) << pt;
+            EXPECT_NE(pt.find("BackupFlash = FlashPT2.Flash2PhasePT\n"), std::string::npos) << pt;
+            // The parent shows only what the child wrote to stderr.
+            if (::testing::Test::HasFailure()) std::fputs(log.str().c_str(), stderr);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, savedStyle);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The SRK, Redlich-Kwong and Kabadi-Danner-Twu property classes: one
 // factory per class name, each building the shared class of models/cubic
 // with its family.
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "models/cubic/CubicAlpha.h"
 #include "models/cubic/CubicLnFug.h"
@@ -51,9 +53,13 @@ struct FamilyRegistration {
         Add(p + "MechanicalTc", &CreateCubicClass<CubicMechanicalReader<CubicMechanicalProperties::kMecTc>, F>);
         Add(p + "MechanicalLnFugCoefc", &CreateCubicClass<CubicMechanicalLnFugCoefc, F>);
     }
-    // Static factories live as long as the process: the registry keeps
-    // pointing at them through its own teardown.
-    static void Add(const std::string& name, ObjectCreateFunction create) { new CObjectFactory(name, create, 0, 0, 1); }
+    // Held here like any static factory: this object is built after the
+    // registry, so it lets its factories go before the registry ends.
+    void Add(const std::string& name, ObjectCreateFunction create)
+    {
+        factories_.push_back(std::make_unique<CObjectFactory>(name, create, 0, 0, 1));
+    }
+    std::vector<std::unique_ptr<CObjectFactory>> factories_;
 };
 
 const FamilyRegistration<&kSrkFamily> gSrkClasses("TovStdSRK");

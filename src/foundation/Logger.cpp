@@ -30,10 +30,12 @@ std::string DefaultLogFolder()
     return {};
 }
 
+// Never destroyed, like the logger registry: objects torn down at exit may
+// still log, and a destroyed folder text made them write to a garbage path.
 std::string& LogFolderSetting()
 {
-    static std::string folder = DefaultLogFolder();
-    return folder;
+    static std::string* folder = new std::string(DefaultLogFolder());
+    return *folder;
 }
 
 std::string AscTimeNow()

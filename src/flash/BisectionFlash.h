@@ -4,7 +4,7 @@
 // variable is searched in one dimension. Every trial point is an inner
 // pressure-temperature flash (helper 0, flash kind 0). The base keeps the
 // bracket ends, brackets in temperature, and moves phase amounts after the
-// search so that the vapour fraction meets the specification exactly.
+// search so that the vapour fraction meets the requested value exactly.
 #include <memory>
 #include <string>
 
@@ -36,11 +36,11 @@ public:
 
     int Prepare(FlashPkgAccess* access) override;
     int32_t GetClassId() override { return kBaseClassId; }
-    // Moves phase amounts so that the vapour fraction meets the spec.
+    // Moves phase amounts so that the vapour fraction meets the requested value.
     virtual void AdjustToSpec();
 
     // One trial point at (p, t): runs the PT helper, reads the fractions and
-    // returns the vapour fraction on the spec's basis (negated when
+    // returns the vapour fraction on the requested basis (negated when
     // retrograde), or kNoValue after a failed PT flash.
     double EvaluateAt(double p, double t);
     // +1 upper end replaced, -1 lower end replaced, 0 neither.
@@ -109,7 +109,7 @@ protected:
     // Ends a search: -3 when the iteration limit was used up, the final
     // adjustment, -10 at the trivial solution, the fraction-sum check.
     int FinishSearch(int code, bool limitUsedUp);
-    // -1 for an accepted narrow bracket that misses the spec of a retrograde run.
+    // -1 for an accepted narrow bracket that misses the requested value of a retrograde run.
     int RetrogradeMiss(int code, double v, bool userInitialised, bool retroAtStart) const;
 
     double spec_ = 0.0;

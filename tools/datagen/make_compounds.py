@@ -23,6 +23,8 @@ import os
 import sys
 import xml.etree.ElementTree as ET
 
+from transport_columns import TRANSPORT_COLUMNS, TransportColumns
+
 R_LIB = 8.31439          # kJ/(kmol K), the gas constant of the ideal-gas polynomial code
 T_STD = 288.7055555555555  # 60 degF, reference of the standard liquid density
 T_298 = 298.15
@@ -266,6 +268,7 @@ COLUMNS = [
     "Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE",
     "Antoine5LogTmin", "Antoine5LogTmax",
     "WilsonMolarVolume", "EnthalpyOfCombustionAt298", "RON", "MON",
+] + TRANSPORT_COLUMNS + [
     "Synonyms",
 ]
 
@@ -573,6 +576,7 @@ class Builder:
         self.weights = read_atomic_weights(os.path.join(public, "unifac", "elements.tsv"))
         self.sources = []
         self.checks = []
+        self.transport = TransportColumns(public, lstsq, linspace, read_tsv, fmt, fmt12)
 
     def note(self, cas, name, group, fields, source, remark=""):
         self.sources.append((cas, name, group, fields, source, remark))
@@ -816,6 +820,11 @@ class Builder:
             row["EnthalpyOfCombustionAt298"] = fmt12(lhv)
             self.note(cas, name, "combustion", "EnthalpyOfCombustionAt298", cs_file + " HeatOfCombustion",
                       "net (lower) heating value, J/kmol->kJ/kmol, sign turned positive (heat released)")
+        # transport ------------------------------------------------------
+        self.transport.fill(row, cas, name, cs, num(cs["CriticalTemperature"]),
+                            lambda group, fields, source, remark="": self.note(cas, name, group, fields, source,
+                                                                                remark),
+                            lambda kind, who, value: self.checks.append((kind, who, value)))
         return row
 
     def iupac_usable(self, cas, cs):

@@ -21,3 +21,5 @@ const char* KabadiDannerTwuPackageText();
 const char* AdvancedPengRobinsonPackageText();
 // Entry 62, "APRNGL": the water Peng-Robinson family with the translated volume.
 const char* APRNGLPackageText();
+// Entry 76, "TRAPP": entry 1 with the TRAPP viscosity and thermal conductivity.
+const char* TrappPackageText();

@@ -119,3 +119,31 @@ const char* APRNGLPackageText()
     });
     return text.c_str();
 }
+
+const char* TrappPackageText()
+{
+    static const std::string text = Compose({
+        {"DataSource PengRobinson\n", "DataSource TRAPP\n"},
+        {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName TRAPP\n"},
+        {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
+         "PropertyPackageDescription Peng-Robinson Equation of State with TRAPP corresponding-states viscosity and "
+         "thermal conductivity EndPkgDescription"},
+        {"    IdentificationNumber\n", "    IdentificationNumber LiquidThermalConductivityEqType\n"},
+        {"    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON\n",
+         "    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON\n"
+         "    GasViscosityA GasViscosityB GasViscosityC GasViscosityTmin GasViscosityTmax\n"
+         "    LiquidViscosityA LiquidViscosityB LiquidViscosityC LiquidViscosityD LiquidViscosityTmin "
+         "LiquidViscosityTmax\n"
+         "    GasThermalConductivityA GasThermalConductivityB GasThermalConductivityC GasThermalConductivityTmin "
+         "GasThermalConductivityTmax\n"
+         "    LiquidThermalConductivityA LiquidThermalConductivityB LiquidThermalConductivityC "
+         "LiquidThermalConductivityTmin LiquidThermalConductivityTmax\n"},
+        {"  TOVStdSurTen\n",
+         "  TOVStdSurTen\n  TovEmpirical1Viscosity\n  TovEmpirical2TConductivity\n  KYRTRAPPViscosity\n"
+         "  KYRTRAPPThermalConductivity\n"},
+        {"  TovViscosity TovLohrenzViscosity\n", "  TovViscosity KYRTRAPPViscosity\n"},
+        {"  TovThermalConductivity TovAPINonPolarTCond\n", "  TovThermalConductivity KYRTRAPPThermalConductivity\n"},
+        {"  TovTowerViscosity TovLohrenzViscosity\n", "  TovTowerViscosity KYRTRAPPViscosity\n"},
+    });
+    return text.c_str();
+}

@@ -172,7 +172,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {75, "GasWater", "GasWater", "GasWater", "ActivityCoefficient",
      "KYRGasWaterLnFugCoef", "", "", "KYRGasWaterZFactor", nullptr},
     {76, "TRAPP", "TRAPP", "TRAPP", "EquationOfState",
-     "TovStdPengRobinsonLnFugCoef", "", "", "TovStdPengRobinsonZFactor", nullptr},
+     "TovStdPengRobinsonLnFugCoef", "", "", "TovStdPengRobinsonZFactor", &TrappPackageText},
     {77, "Amine2", "Amine2", "Amine2", "ActivityCoefficient",
      "KYRAmines2LnFugCoef", "", "", "TovStdPengRobinsonZFactor", nullptr},
     {78, "GasWaterMK2", "GasWaterMK2", "GasWater", "ActivityCoefficient",

@@ -66,7 +66,12 @@ inline const char* const kLayoutDoubles[] = {"MolecularWeight",
                                              "SurfaceTensionB",
                                              "SurfaceTensionN",
                                              "SurfaceTensionTmin",
-                                             "SurfaceTensionTmax"};
+                                             "SurfaceTensionTmax",
+                                             "Antoine5LogA",
+                                             "Antoine5LogB",
+                                             "Antoine5LogC",
+                                             "Antoine5LogD",
+                                             "Antoine5LogE"};
 
 using Values = std::map<std::string, double>;
 

@@ -7,13 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "compounds/KYRDataManager.h"
-#include "compounds/KYRIndexedDatabase.h"
-#include "compounds/TOVPureComponent.h"
-#include "foundation/PkgPreferences.h"
-#include "properties/framework/PackageDefinitionReader.h"
+#include "GeneratedDatabaseSupport.h"
 #include "properties/framework/TOVProperty.h"
-#include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
 
@@ -22,45 +17,15 @@ bool Usable(double v)
     return v == -12321.0 || v == -32767.0 || std::isfinite(v);
 }
 
-// Points the database path at the generated data for the test and leaves
-// the preferences unloaded again afterwards.
-struct GeneratedDataPreferences {
-    explicit GeneratedDataPreferences(const std::string& folder)
-    {
-        ResetPreferencesForTesting();
-        LoadPreferences();
-        SetPrfDBPath(folder);
-    }
-    ~GeneratedDataPreferences() { ResetPreferencesForTesting(); }
-};
-
 TEST(PengRobinsonPackageTransport, EveryMappedStandardPropertyOfALiquidIsUsable)
 {
-    const std::string folder = TOVDB_LIBRARY_FOLDER;
-    GeneratedDataPreferences preferences(folder);
-    KYRDataManager manager;
-    ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));
-    manager.SetRecordKind("ReaderFormat");
-    manager.SetKeyed(true);
-    ASSERT_TRUE(ProcessXMLFile(manager, folder + "/ReaderFormat.bin")) << manager.LastErrorText();
-    ASSERT_TRUE(KYRDataManager::LoadIndexedDatabase(BuildDatabaseKey(), manager, folder + "/kyrpure"));
+    transporttest::GeneratedDatabase database;
+    ASSERT_TRUE(database.Load());
 
     TOVPropertyPackage package;
     SetupPropertyPackage(package, "Peng-Robinson", 0);
     ASSERT_GT(package.GetPropertyCount(), 0);
-    for (const char* name : {"Methane", "n-Heptane"}) {
-        const int32_t record = manager.FindCompound(name);
-        ASSERT_GE(record, 0) << name;
-        TOVPureComponent* c = package.NewCompound();
-        for (int k = 0; k < c->StringCount(); ++k)
-            c->SetStringValue(k, manager.GetCompoundString(c->StringPropertyAt(k).name, record));
-        for (int k = 0; k < c->LongCount(); ++k)
-            c->SetLongValue(k, manager.GetCompoundLong(c->LongPropertyAt(k).name, record));
-        for (int k = 0; k < c->DoubleCount(); ++k)
-            c->SetDoubleValue(k, manager.GetCompoundDouble(c->DoublePropertyAt(k).name, record));
-        c->UpdateLimits();
-        package.AddCompound(package.GetCompoundCount() - 1);
-    }
+    ASSERT_TRUE(database.AddCompounds(package, {"Methane", "n-Heptane"}));
     ASSERT_EQ(package.GetCompoundCount(), 2);
 
     const std::vector<double> x = {0.1, 0.9};

@@ -99,6 +99,14 @@ class TransportColumns:
         dev = max(abs(a * (1.0 - t / tc) ** n / y - 1.0) for t, y in zip(ts, ys))
         return a, n, dev
 
+    def _fitted(self, fit, eq, c, lo, hi, form, unit):
+        """Fits the library's form to the source over [lo, hi]: (coefficients, remark, worst)."""
+        ts = self.linspace(lo, hi, FIT_POINTS)
+        coef, dev = fit(ts, [dippr(eq, c, t) for t in ts])
+        remark = "eq %d (%s) fitted as %s over %s-%s K (the source range), %d points, worst %.2f %%" % (
+            eq, unit, form, self.fmt(lo), self.fmt(hi), FIT_POINTS, 100 * dev)
+        return coef, remark, dev
+
     @staticmethod
     def _range(c):
         return _f(c.get("Tmin")), _f(c.get("Tmax"))
@@ -112,14 +120,11 @@ class TransportColumns:
         c = cs["VaporViscosity"]
         eq = int(c["eqno"])
         lo, hi = self._range(c)
-        ts = self.linspace(lo, hi, FIT_POINTS)
-        coef, dev = self._poly_fit(ts, [dippr(eq, c, t) for t in ts])
+        coef, remark, dev = self._fitted(self._poly_fit, eq, c, lo, hi, "A + B T + C T^2", "Pa s")
         for k, v in zip("ABC", coef):
             row["GasViscosity" + k] = fmt12(v)
         row["GasViscosityTmin"], row["GasViscosityTmax"] = fmt(lo), fmt(hi)
-        note("gas viscosity", "GasViscosityA-C Tmin Tmax", CS_FILE + " VaporViscosity",
-             "eq %d (Pa s) fitted as A + B T + C T^2 over %s-%s K (the source range), %d points, "
-             "worst %.2f %%" % (eq, fmt(lo), fmt(hi), FIT_POINTS, 100 * dev))
+        note("gas viscosity", "GasViscosityA-C Tmin Tmax", CS_FILE + " VaporViscosity", remark)
         check("gas viscosity fit", name, dev)
 
         # liquid viscosity -----------------------------------------------------
@@ -138,11 +143,9 @@ class TransportColumns:
             lo, hi = _f(perry["Tmin"]), _f(perry["Tmax"])
             source, remark = PERRY_LIQ_VISC, "DIPPR eq 101 without its ln T term: exact"
         else:
-            ts = self.linspace(lo, hi, FIT_POINTS)
-            coef, dev = self._ln_visc_fit(ts, [dippr(eq, c, t) for t in ts])
+            coef, remark, dev = self._fitted(self._ln_visc_fit, eq, c, lo, hi, "ln mu = A + B/T + C T + D T^2",
+                                             "Pa s")
             source = CS_FILE + " LiquidViscosity"
-            remark = ("eq %d (Pa s) fitted as ln mu = A + B/T + C T + D T^2 over %s-%s K (the source range), "
-                      "%d points, worst %.2f %%" % (eq, fmt(lo), fmt(hi), FIT_POINTS, 100 * dev))
             check("liquid viscosity fit", name, dev)
         for k, v in zip("ABCD", coef):
             row["LiquidViscosity" + k] = fmt12(v)
@@ -157,10 +160,7 @@ class TransportColumns:
             coef = [_f(c["A"]), _f(c["B"]), _f(c["C"])]
             remark = "eq 3 (quadratic): exact"
         else:
-            ts = self.linspace(lo, hi, FIT_POINTS)
-            coef, dev = self._poly_fit(ts, [dippr(eq, c, t) for t in ts])
-            remark = ("eq %d (W/(m K)) fitted as A + B T + C T^2 over %s-%s K (the source range), %d points, "
-                      "worst %.2f %%" % (eq, fmt(lo), fmt(hi), FIT_POINTS, 100 * dev))
+            coef, remark, dev = self._fitted(self._poly_fit, eq, c, lo, hi, "A + B T + C T^2", "W/(m K)")
             check("gas conductivity fit", name, dev)
         for k, v in zip("ABC", coef):
             row["GasThermalConductivity" + k] = fmt12(v)
@@ -181,11 +181,8 @@ class TransportColumns:
             lo, hi = _f(perry["Tmin"]), _f(perry["Tmax"])
             source, remark = PERRY_LIQ_COND, "DIPPR eq 100 without cubic and quartic terms: exact"
         else:
-            ts = self.linspace(lo, hi, FIT_POINTS)
-            coef, dev = self._poly_fit(ts, [dippr(eq, c, t) for t in ts])
+            coef, remark, dev = self._fitted(self._poly_fit, eq, c, lo, hi, "A + B T + C T^2", "W/(m K)")
             source = CS_FILE + " LiquidThermalConductivity"
-            remark = ("eq %d (W/(m K)) fitted as A + B T + C T^2 over %s-%s K (the source range), %d points, "
-                      "worst %.2f %%" % (eq, fmt(lo), fmt(hi), FIT_POINTS, 100 * dev))
             check("liquid conductivity fit", name, dev)
         for k, v in zip("ABC", coef):
             row["LiquidThermalConductivity" + k] = fmt12(v)

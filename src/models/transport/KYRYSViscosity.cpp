@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/numerics/PowellMinimizer.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/pengrobinson/PackageStateGuard.h"
 #include "models/transport/KYRYSFFitter.h"
@@ -158,19 +157,11 @@ void KYRYSViscosity::FitCompound(int i, std::vector<double>& unit)
     KYRYSFFitter objective(kFitPoints, MW, P, rho, muL, muG);
     package_->SetTemperature(std::min(298.15, Tb));
     const double start[2] = {density->CalculateScalar(), 0.05};
-    PowellMinimizer powell;
-    InitPowellSettings(powell);
-    bool converged = false;
-    if (SetupPowellMinimizer(&objective, 1e-6, 10000, 2, powell, start) && powell.state == PowellMinimizer::kReady) {
-        RunPowellMinimizer(powell.point, powell.directions, &powell.iterations, &powell.value, powell.tolerance,
-                           powell);
-        converged = powell.error == PowellMinimizer::kNoError;
+    double result[2];
+    if (tov::MinimizeTwoParameters(&objective, 1e-6, 10000, start, result)) {
+        rhoS_[k] = result[0];
+        c2_[k] = result[1];
     }
-    if (converged && powell.point.size() > 2 && powell.point[1] != kMissingValue && powell.point[2] != kMissingValue) {
-        rhoS_[k] = powell.point[1];
-        c2_[k] = powell.point[2];
-    }
-    FreePowellMinimizer(powell);
 }
 
 double KYRYSViscosity::CalculateScalar()

@@ -6,7 +6,6 @@
 #include "foundation/BoundedExp.h"
 #include "foundation/numerics/CorrelationForms.h"
 #include "foundation/numerics/CorrelationRegression.h"
-#include "foundation/numerics/PowellMinimizer.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/pengrobinson/PackageStateGuard.h"
 #include "models/transport/KYRTConShapeParameterFFitter.h"
@@ -247,20 +246,10 @@ bool TRAPPConductivityModel::FitShapeParameters(int i)
         start[1] = regression.coefficients[1] / 100.0;
     }
     KYRTConShapeParameterFFitter objective(this, i);
-    PowellMinimizer powell;
-    InitPowellSettings(powell);
-    bool converged = false;
-    if (SetupPowellMinimizer(&objective, 1e-6, 100, 2, powell, start) && powell.state == PowellMinimizer::kReady) {
-        RunPowellMinimizer(powell.point, powell.directions, &powell.iterations, &powell.value, powell.tolerance,
-                           powell);
-        converged = powell.error == PowellMinimizer::kNoError;
-    }
-    const double x1 = powell.point.size() > 2 ? powell.point[1] : kMissingValue;
-    const double x2 = powell.point.size() > 2 ? powell.point[2] : kMissingValue;
-    FreePowellMinimizer(powell);
-    if (!converged || x1 == kMissingValue || x2 == kMissingValue) return false;
-    A_[k] = x1;
-    B_[k] = 100.0 * x2;
+    double result[2];
+    if (!tov::MinimizeTwoParameters(&objective, 1e-6, 100, start, result)) return false;
+    A_[k] = result[0];
+    B_[k] = 100.0 * result[1];
     m_[k] = kM0 / MW_[k];
     return true;
 }

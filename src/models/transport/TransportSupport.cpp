@@ -1,6 +1,7 @@
 #include "models/transport/TransportSupport.h"
 
 #include "compounds/TOVPureComponent.h"
+#include "foundation/numerics/PowellMinimizer.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -96,6 +97,27 @@ double PropertyScalar(const TOVPropertyPackage* package, int i)
 double StdPropertyScalar(const TOVPropertyPackage* package, int id)
 {
     return package != nullptr ? PropertyScalar(package, package->GetStdPropertyIndex(id)) : kMissingValue;
+}
+
+bool MinimizeTwoParameters(TovObjectiveFunction* objective, double tolerance, int iterationLimit,
+                           const double start[2], double out[2])
+{
+    PowellMinimizer powell;
+    InitPowellSettings(powell);
+    bool converged = false;
+    if (SetupPowellMinimizer(objective, tolerance, iterationLimit, 2, powell, start) &&
+        powell.state == PowellMinimizer::kReady) {
+        RunPowellMinimizer(powell.point, powell.directions, &powell.iterations, &powell.value, powell.tolerance,
+                           powell);
+        converged = powell.error == PowellMinimizer::kNoError && powell.point.size() > 2 &&
+                    powell.point[1] != kMissingValue && powell.point[2] != kMissingValue;
+    }
+    if (converged) {
+        out[0] = powell.point[1];
+        out[1] = powell.point[2];
+    }
+    FreePowellMinimizer(powell);
+    return converged;
 }
 
 bool StateStamps::Refresh(const TOVPropertyPackage* package, unsigned mask)

@@ -9,6 +9,7 @@
 
 class TOVProperty;
 class TOVPropertyPackage;
+class TovObjectiveFunction;
 
 namespace tov {
 
@@ -58,6 +59,12 @@ WaterMethod SelectWaterMethod(const TOVPropertyPackage* package, bool steam97Pac
 double PropertyScalar(const TOVPropertyPackage* package, int i);
 // Scalar of the property serving standard id; -12321 without one.
 double StdPropertyScalar(const TOVPropertyPackage* package, int id);
+
+// Powell minimisation of a two-parameter objective from start: true with the
+// result in out when the minimiser converged to a point without a missing
+// value; out is untouched otherwise.
+bool MinimizeTwoParameters(TovObjectiveFunction* objective, double tolerance, int iterationLimit,
+                           const double start[2], double out[2]);
 
 // Standard property ids the classes bind to.
 enum StdPropertyId : int {

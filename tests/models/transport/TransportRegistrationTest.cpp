@@ -17,6 +17,7 @@ TEST(TransportRegistrations, EveryClassIsCreatedByItsName)
         "TovLohrenzViscosity", "TovHaddenSurfaceTension", "TovAPINonPolarTCond", "TovUnknownTowerViscosity",
         "TovEmpirical1TConductivity", "TovEmpirical1Viscosity", "TovEmpirical1SurTen", "TovEmpirical1TowerViscosity",
         "TovEmpirical2TConductivity", "TovEmpirical2Viscosity", "TovEmpirical2SurTen", "TovKinematicViscosity",
+        "KYRTRAPPViscosity", "KYRTRAPPThermalConductivity", "KYRYSViscosity",
         // empirical liquid classes
         "TovRackettZFactor", "TovRackettVolume", "KYRSimpleExcessVolume", "TovEmpiricalResidualLiquidEnthalpy",
         "TovEmpiricalResidualLiquidEntropy", "TovEmpiricalResidualLiquidCp", "TovEmpiricalResidualLiquidCv",

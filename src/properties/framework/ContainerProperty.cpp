@@ -66,8 +66,8 @@ int ContainerProperty::Invalidate()
 }
 
 int ContainerProperty::CustomCommand(const std::string&, const std::string&, const std::string&) { return 0; }
-void* ContainerProperty::AsReactorProperty() { return nullptr; }
-void* ContainerProperty::AsReactiveProperty() { return nullptr; }
+ReactorProperty* ContainerProperty::AsReactorProperty() { return nullptr; }
+ReactiveProperty* ContainerProperty::AsReactiveProperty() { return nullptr; }
 
 int ContainerProperty::AuxiliaryCall() { return extension_ != nullptr ? extension_->AuxiliaryCall() : 0; }
 

@@ -24,8 +24,8 @@ public:
     void OnCompoundMoved(int from, int to) override;
     int Invalidate() override;
     int CustomCommand(const std::string& target, const std::string& command, const std::string& argument) override;
-    void* AsReactorProperty() override;
-    void* AsReactiveProperty() override;
+    ReactorProperty* AsReactorProperty() override;
+    ReactiveProperty* AsReactiveProperty() override;
     // Values cached against the four counters; derivatives asked every time.
     double CalculateScalar() override;
     double CalculateScalarDT() override;

@@ -7,6 +7,7 @@
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/ReactorProperty.h"
 #include "properties/framework/StartPhaseSplitAccess.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -345,18 +346,25 @@ bool FlashPkgAccess::ThermalPropsArePrimary()
     return thermalPrimary_ == 1;
 }
 
-int FlashPkgAccess::ReactWithPhaseData(PropertyResultCache*, double* y, int, double, double, double, const double* x)
+double FlashPkgAccess::ReactWithPhaseData(const double* phaseData, double* y, int selector, double reactFlag, double P,
+                                          double T, const double* x)
 {
-    const int n = CompoundCount();
-    if (y != nullptr && x != nullptr && y != x) std::copy_n(x, n, y);
-    // A reacting package's reaction is run by the reactive flashes; here the
-    // composition comes back unreacted, and says so when a reactor exists.
-    return package_ == nullptr || package_->GetReactorProperty() == nullptr ? 1 : 0;
+    ReactorProperty* reactor = package_ != nullptr ? package_->GetReactor() : nullptr;
+    if (reactor == nullptr) {
+        if (y != nullptr && x != nullptr && y != x) std::copy_n(x, CompoundCount(), y);
+        return 1.0;
+    }
+    LoadState(1, P, T, x, selector);
+    if (phaseData != nullptr)
+        reactor->ReactAt(reactFlag, phaseData);
+    else
+        reactor->React(reactFlag);
+    return reactor->CopyResultVector(y);
 }
 
-int FlashPkgAccess::React(double* y, int selector, double time, double P, double T, const double* x)
+double FlashPkgAccess::React(double* y, int selector, double reactFlag, double P, double T, const double* x)
 {
-    return ReactWithPhaseData(nullptr, y, selector, time, P, T, x);
+    return ReactWithPhaseData(nullptr, y, selector, reactFlag, P, T, x);
 }
 
 bool FlashPkgAccess::ListedCompoundsAllPresent(const double* x, double threshold) const

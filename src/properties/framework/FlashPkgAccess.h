@@ -105,11 +105,14 @@ public:
     bool LnFugCoefIsPrimary();
     bool ThermalPropsArePrimary();
 
-    // y := x and 1 without a reactor property. With one, the reaction is not
-    // available through this access: y := x and 0 (not reacted).
-    int ReactWithPhaseData(PropertyResultCache* phaseData, double* y, int selector, double time, double P, double T,
-                           const double* x);
-    int React(double* y, int selector, double time, double P, double T, const double* x);
+    // Without a reactor of record y := x and 1. Otherwise loads x as a liquid
+    // at P and T (selector 0 or 2 becomes the active configuration), reacts
+    // it with reactFlag through the reactor of record (ReactAt with the
+    // per-compound phaseData, React without), copies the reactor's result
+    // vector (amounts after reaction per unit of x) into y and returns its sum.
+    double ReactWithPhaseData(const double* phaseData, double* y, int selector, double reactFlag, double P, double T,
+                              const double* x);
+    double React(double* y, int selector, double reactFlag, double P, double T, const double* x);
 
     // 0 vapour, 1 liquid, 2 undecided at the phase's state; requestedType 99
     // means the phase's own type. method gets the deciding test.

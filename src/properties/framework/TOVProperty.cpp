@@ -42,9 +42,9 @@ void TOVProperty::DestroySpeciationReactionList(SpeciationReactionList* list)
 
 int TOVProperty::CustomCommand(const std::string&, const std::string&, const std::string&) { return 0; }
 
-void* TOVProperty::AsReactorProperty() { return nullptr; }
+ReactorProperty* TOVProperty::AsReactorProperty() { return nullptr; }
 
-void* TOVProperty::AsReactiveProperty() { return nullptr; }
+ReactiveProperty* TOVProperty::AsReactiveProperty() { return nullptr; }
 
 void TOVProperty::Bind() {}
 

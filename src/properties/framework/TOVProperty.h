@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class ReactiveProperty;
+class ReactorProperty;
 class SpeciationReactionList;
 class SpeciationSolver;
 class TOVInteractionMatrix;
@@ -71,8 +73,9 @@ public:
     virtual ~TOVProperty();
     // 1 when the model accepted the command; the base accepts none.
     virtual int CustomCommand(const std::string& target, const std::string& command, const std::string& argument);
-    virtual void* AsReactorProperty();
-    virtual void* AsReactiveProperty();
+    // The object as a reactor or a reacting-mixture property; null for others.
+    virtual ReactorProperty* AsReactorProperty();
+    virtual ReactiveProperty* AsReactiveProperty();
     // A model looks up what it needs and sets bound; the base leaves it 0.
     virtual void Bind();
     // Compound-list notices: the base invalidates the stamps.

@@ -338,3 +338,8 @@ void TOVPropertyPackage::RecomputeFamilyFlags()
     const int n = std::min(stateLength_, compounds_.Count());
     for (int c = 0; c < n; ++c) familyFlags_[static_cast<size_t>(c)] = CompoundFamilyFlag(c) ? 1 : 0;
 }
+
+ReactorProperty* TOVPropertyPackage::GetReactor() const
+{
+    return reactorProperty_ != nullptr ? reactorProperty_->AsReactorProperty() : nullptr;
+}

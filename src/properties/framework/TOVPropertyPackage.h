@@ -28,6 +28,7 @@ class KYRThermoDistribution;
 class MixedProp;
 class PkgConfig;
 class PropertyResultCache;
+class ReactorProperty;
 class RxnSystem;
 class SpecialParameter;
 class SpecialParameterIndex;
@@ -433,6 +434,8 @@ public:
     // Not owned; null after construction.
     TOVProperty* GetReactorProperty() const { return reactorProperty_; }
     void SetReactorProperty(TOVProperty* property) { reactorProperty_ = property; }
+    // The reactor of record as a reactor; null without one.
+    ReactorProperty* GetReactor() const;
     OilManager& GetOilManager() { return oilManager_; }
     const OilManager& GetOilManager() const { return oilManager_; }
     // May be null (not every package has one).
@@ -576,6 +579,13 @@ public:
     // Always counts. Copies one value per compound into both composition
     // arrays and sums them; a null array leaves the arrays and gives sum 0.
     void SetComposition(const double* x);
+    // Copies the values into the state composition only: no counter moves,
+    // the tracked copy and the stored sum stay. A reacted composition is put
+    // in place this way for one evaluation and taken back the same way.
+    void OverwriteStateComposition(const double* x)
+    {
+        for (int i = 0; x != nullptr && i < stateLength_; ++i) composition_[static_cast<size_t>(i)] = x[i];
+    }
     // Counts when the counter is reset or the type differs.
     void SetPhaseType(int type);
     // Every operation that changes results without changing the state calls

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Logger.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -138,4 +139,10 @@ ReactorProperty& ReactorProperty::ReactionSource() const
 {
     ReactorProperty* record = package_ != nullptr ? package_->GetReactor() : nullptr;
     return record != nullptr ? *record : const_cast<ReactorProperty&>(*this);
+}
+
+void ReactorProperty::LogSolveLimit(Logger* logger) const
+{
+    Logger::Write(Name() + ": an equilibrium solve ended at its iteration limit; the last iterate is kept", logger,
+                  kLogWarn);
 }

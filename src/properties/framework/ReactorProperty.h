@@ -10,6 +10,8 @@
 #include "properties/framework/Reaction.h"
 #include "properties/framework/TOVProperty.h"
 
+class Logger;
+
 class ReactorProperty : public TOVProperty {
 public:
     static constexpr int kAnyReactionCount = 10000;
@@ -72,6 +74,9 @@ protected:
     static void EvaluateLnGamma(TOVProperty* activity, int n, double* lnGamma);
     // The package's reactor of record; this reactor when there is none.
     ReactorProperty& ReactionSource() const;
+    // One warning line: a Newton solve of this reaction stopped at its
+    // iteration limit and its last iterate stands.
+    void LogSolveLimit(Logger* logger) const;
 
     int casnIndex_ = kNotFound;
     int nameIndex_ = kNotFound;

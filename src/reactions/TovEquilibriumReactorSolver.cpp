@@ -89,6 +89,15 @@ void TovEquilibriumReactorSolver::MoleBalanceJacobian()
     }
 }
 
+void TovEquilibriumReactorSolver::PinEmptyReactions()
+{
+    for (int j = 0; j < nR_; ++j) {
+        bool empty = true;
+        for (int i = 0; empty && i < nC_; ++i) empty = Nu(i, j) == 0.0;
+        if (empty) jacobian[static_cast<size_t>(nC_ + j)][nC_ + j] = 1.0;
+    }
+}
+
 void TovEquilibriumReactorSolver::EvaluateJacobian()
 {
     MoleBalanceJacobian();
@@ -100,6 +109,7 @@ void TovEquilibriumReactorSolver::EvaluateJacobian()
             row[a] = -(Nu(a, j) * Q * (1.0 - y) / (y * total_));
         }
     }
+    PinEmptyReactions();
 }
 
 TovMoleFractionsEquilibriumReactorSolver::TovMoleFractionsEquilibriumReactorSolver(int nR, int nC)
@@ -158,6 +168,7 @@ void TovMolalityEquilibriumReactorSolver::EvaluateJacobian()
             row[a] = n >= kFloor ? -(Nu(a, j) * Q / n) : 1.0;
         }
     }
+    PinEmptyReactions();
 }
 
 TovActivityEquilibriumReactorSolver::TovActivityEquilibriumReactorSolver(int nR, int nC,

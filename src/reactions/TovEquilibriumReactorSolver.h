@@ -49,6 +49,10 @@ protected:
     double& Amount(int i) { return variables[static_cast<size_t>(i)]; }
     double Extent(int j) const { return variables[static_cast<size_t>(nC_ + j)]; }
     void MoleBalanceJacobian();
+    // A reaction that touches no compound (a missing id, or species the
+    // package lacks) leaves its extent column and reaction row empty; a unit
+    // pivot keeps the system solvable for the others.
+    void PinEmptyReactions();
     // Q_j = prod (y_i scale_i)^nu_ij, scale null meaning 1 and pressure > 0 a common factor.
     void FractionQuotients(const double* activity, double pressure);
 

@@ -37,6 +37,9 @@ void FlashReactorSolver::SetSize(int n, int r)
     residuals_.assign(m, 0.0);
     jacobianValues_.assign(m * m, 0.0);
     jacobian_.assign(m, nullptr);
+    reducedValues_.assign(static_cast<size_t>(capacityR_) * static_cast<size_t>(capacityR_), 0.0);
+    reduced_.assign(static_cast<size_t>(capacityR_), nullptr);
+    reducedStep_.assign(static_cast<size_t>(capacityR_), 0.0);
     deltaNu_.assign(static_cast<size_t>(capacityR_), 0.0);
     amounts_.assign(static_cast<size_t>(capacityN_), 0.0);
     fractions_.assign(static_cast<size_t>(capacityN_), 0.0);
@@ -130,6 +133,47 @@ bool FlashReactorSolver::IsConverged() const
     return true;
 }
 
+void FlashReactorSolver::SolveStep()
+{
+    double parity = 1.0;
+    // An amount of exactly 0 (the start can leave one) leaves no compound
+    // pivot: the full system is factorised instead.
+    for (int i = 0; i < n_; ++i) {
+        if (jacobian_[static_cast<size_t>(i)][i] == 0.0) {
+            SolveLUWithLog(lu_, jacobian_.data(), n_ + r_, &parity, residuals_.data(), logger_);
+            return;
+        }
+    }
+    // With D the compound diagonal, B the extent columns of the
+    // compound rows, C the compound columns of the reaction rows and E their
+    // extent block: (E - C D^-1 B) dxi = Rr - C D^-1 Rc, then
+    // du = D^-1 (Rc - B dxi).
+    for (int k = 0; k < r_; ++k) {
+        reduced_[static_cast<size_t>(k)] = reducedValues_.data() + static_cast<size_t>(k) * static_cast<size_t>(r_);
+        const double* row = jacobian_[static_cast<size_t>(n_ + k)];
+        double rhs = residuals_[static_cast<size_t>(n_ + k)];
+        for (int i = 0; i < n_; ++i)
+            rhs -= row[i] * residuals_[static_cast<size_t>(i)] / jacobian_[static_cast<size_t>(i)][i];
+        reducedStep_[static_cast<size_t>(k)] = rhs;
+        for (int q = 0; q < r_; ++q) {
+            double value = row[n_ + q];
+            for (int i = 0; i < n_; ++i) {
+                const double* compound = jacobian_[static_cast<size_t>(i)];
+                value -= row[i] * compound[n_ + q] / compound[i];
+            }
+            reduced_[static_cast<size_t>(k)][q] = value;
+        }
+    }
+    if (r_ > 0) SolveLUWithLog(lu_, reduced_.data(), r_, &parity, reducedStep_.data(), logger_);
+    for (int i = 0; i < n_; ++i) {
+        const double* compound = jacobian_[static_cast<size_t>(i)];
+        double value = residuals_[static_cast<size_t>(i)];
+        for (int k = 0; k < r_; ++k) value -= compound[n_ + k] * reducedStep_[static_cast<size_t>(k)];
+        residuals_[static_cast<size_t>(i)] = value / compound[i];
+    }
+    for (int k = 0; k < r_; ++k) residuals_[static_cast<size_t>(n_ + k)] = reducedStep_[static_cast<size_t>(k)];
+}
+
 void FlashReactorSolver::UpdateAmounts()
 {
     total_ = 0.0;
@@ -159,8 +203,7 @@ bool FlashReactorSolver::Solve(const double* nu, const double* lnK, const double
         EvaluateResiduals();
         EvaluateJacobian();
         const bool met = IsConverged();
-        double parity = 1.0;
-        SolveLUWithLog(lu_, jacobian_.data(), m, &parity, residuals_.data(), logger_);
+        SolveStep();
         for (int j = 0; j < m; ++j) unknowns_[static_cast<size_t>(j)] += residuals_[static_cast<size_t>(j)];
         for (int i = 0; i < n_; ++i)
             unknowns_[static_cast<size_t>(i)] = std::max(unknowns_[static_cast<size_t>(i)], kLnAmountFloor);

@@ -40,6 +40,11 @@ private:
     void EvaluateResiduals();
     void EvaluateJacobian();
     bool IsConverged() const;
+    // J step = R, step into the residual array. Compound rows hold only their
+    // diagonal and the extent columns, so the compound unknowns are
+    // eliminated and the LU works on the reactions' r x r complement
+    // (unless a compound diagonal is 0).
+    void SolveStep();
     void UpdateAmounts();
     double Nu(int i, int k) const { return nu_[i * r_ + k]; }
 
@@ -53,6 +58,9 @@ private:
     std::vector<double> residuals_;
     std::vector<double> jacobianValues_;
     std::vector<double*> jacobian_;
+    std::vector<double> reducedValues_;
+    std::vector<double*> reduced_;
+    std::vector<double> reducedStep_;
     std::vector<double> deltaNu_;
     std::vector<double> amounts_;
     std::vector<double> fractions_;

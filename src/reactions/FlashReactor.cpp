@@ -29,29 +29,7 @@ void FlashReactor::Bind()
     bound_ = 1;
 }
 
-void FlashReactor::OnCompoundAdded(int index)
-{
-    ReactorProperty::OnCompoundAdded(index);
-    Release();
-}
-
-void FlashReactor::OnCompoundDeleted(int index)
-{
-    ReactorProperty::OnCompoundDeleted(index);
-    Release();
-}
-
-void FlashReactor::OnCompoundsExchanged(int i, int j)
-{
-    ReactorProperty::OnCompoundsExchanged(i, j);
-    Release();
-}
-
-void FlashReactor::OnCompoundMoved(int from, int to)
-{
-    ReactorProperty::OnCompoundMoved(from, to);
-    Release();
-}
+void FlashReactor::CompoundListChanged(bool) { Release(); }
 
 void FlashReactor::BuildStoichiometryIfNeeded()
 {

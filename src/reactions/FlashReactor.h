@@ -21,11 +21,6 @@ public:
     FlashReactor(TOVPropertyPackage* package, const std::string& name);
 
     void Bind() override;
-    // Every compound-list change drops the stoichiometry; the next reaction rebuilds it.
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // One solve with ln K' = ln K - sum_i nu_ik v_i, no activity iteration.
     // The next React solves again.
     double* ReactAt(double reactFlag, const double* phaseData) override;
@@ -39,6 +34,10 @@ public:
     // Solves of the reactor since construction (reuse does not count).
     int SolveCount() const { return solveCount_; }
     const FlashReactorSolver& Solver() const { return solver_; }
+
+protected:
+    // Drops the stoichiometry; the next reaction rebuilds it.
+    void CompoundListChanged(bool added) override;
 
 private:
     void BuildStoichiometryIfNeeded();

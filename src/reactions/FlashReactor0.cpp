@@ -28,29 +28,7 @@ void FlashReactor0::Release()
     solver_.reset();
 }
 
-void FlashReactor0::OnCompoundAdded(int index)
-{
-    ReactorProperty::OnCompoundAdded(index);
-    Release();
-}
-
-void FlashReactor0::OnCompoundDeleted(int index)
-{
-    ReactorProperty::OnCompoundDeleted(index);
-    Release();
-}
-
-void FlashReactor0::OnCompoundsExchanged(int i, int j)
-{
-    ReactorProperty::OnCompoundsExchanged(i, j);
-    Release();
-}
-
-void FlashReactor0::OnCompoundMoved(int from, int to)
-{
-    ReactorProperty::OnCompoundMoved(from, to);
-    Release();
-}
+void FlashReactor0::CompoundListChanged(bool) { Release(); }
 
 void FlashReactor0::BuildIfNeeded()
 {

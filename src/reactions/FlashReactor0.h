@@ -21,14 +21,14 @@ public:
     FlashReactor0(TOVPropertyPackage* package, const std::string& name);
 
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // Leaves the package composition at the returned mole fractions.
     double* React(double reactFlag) override;
 
     int LastPassCount() const { return lastPass_; }
+
+protected:
+    // Drops the built data and the solver; the next reaction rebuilds them.
+    void CompoundListChanged(bool added) override;
 
 private:
     void BuildIfNeeded();

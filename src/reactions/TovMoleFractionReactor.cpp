@@ -33,32 +33,13 @@ void TovMoleFractionReactor::Rebuild()
     gamma_.assign(static_cast<size_t>(nC_), 1.0);
 }
 
-void TovMoleFractionReactor::OnCompoundAdded(int index)
+void TovMoleFractionReactor::CompoundListChanged(bool added)
 {
-    ReactorProperty::OnCompoundAdded(index);
-    if (nR_ == kNotFound) {
+    if (added && nR_ == kNotFound) {
         nR_ = (source_ != nullptr ? *source_ : ReactionSource()).GetReactionCount();
         K_.assign(static_cast<size_t>(nR_), 1.0);
         effectiveK_.assign(static_cast<size_t>(nR_), 1.0);
     }
-    Rebuild();
-}
-
-void TovMoleFractionReactor::OnCompoundDeleted(int index)
-{
-    ReactorProperty::OnCompoundDeleted(index);
-    Rebuild();
-}
-
-void TovMoleFractionReactor::OnCompoundsExchanged(int i, int j)
-{
-    ReactorProperty::OnCompoundsExchanged(i, j);
-    Rebuild();
-}
-
-void TovMoleFractionReactor::OnCompoundMoved(int from, int to)
-{
-    ReactorProperty::OnCompoundMoved(from, to);
     Rebuild();
 }
 

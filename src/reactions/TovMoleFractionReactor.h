@@ -23,18 +23,17 @@ public:
     TovMoleFractionReactor(TOVPropertyPackage* package, const std::string& name);
 
     void Bind() override;
-    // The reaction count is taken at the first notice and kept; every notice
-    // rebuilds the stoichiometric matrix.
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // Leaves the package composition at the returned mole fractions.
     double* React(double reactFlag) override;
 
     int ReactionCountUsed() const { return nR_; }
     // Passes of the last React (1 when the first re-solve already agreed).
     int LastPassCount() const { return lastPass_; }
+
+protected:
+    // The reaction count is taken at the first addition and kept; every
+    // change rebuilds the stoichiometric matrix.
+    void CompoundListChanged(bool added) override;
 
 private:
     void Rebuild();

@@ -47,32 +47,13 @@ void TovRelaxationReactor::SetUp()
     cached_ = false;
 }
 
-void TovRelaxationReactor::OnCompoundAdded(int index)
+void TovRelaxationReactor::CompoundListChanged(bool added)
 {
-    if (nR_ == kNotFound) {
+    if (added && nR_ == kNotFound) {
         nR_ = (source_ != nullptr ? *source_ : ReactionSource()).GetReactionCount();
         roots_.assign(static_cast<size_t>(nR_), TovRXExtentActivity());
     }
     SetUp();
-    ReactorProperty::OnCompoundAdded(index);
-}
-
-void TovRelaxationReactor::OnCompoundDeleted(int index)
-{
-    SetUp();
-    ReactorProperty::OnCompoundDeleted(index);
-}
-
-void TovRelaxationReactor::OnCompoundsExchanged(int i, int j)
-{
-    SetUp();
-    ReactorProperty::OnCompoundsExchanged(i, j);
-}
-
-void TovRelaxationReactor::OnCompoundMoved(int from, int to)
-{
-    SetUp();
-    ReactorProperty::OnCompoundMoved(from, to);
 }
 
 int TovRelaxationReactor::Invalidate()

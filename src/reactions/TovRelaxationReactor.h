@@ -21,10 +21,6 @@ public:
     TovRelaxationReactor(TOVPropertyPackage* package, const std::string& name);
 
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     int Invalidate() override;
     // Puts the package back at its feed composition (through SetComposition).
     double* React(double reactFlag) override;
@@ -33,6 +29,11 @@ public:
     // search of that reaction.
     int LastSweepCount() const { return lastSweeps_; }
     double FirstExtent() const { return firstExtent_; }
+
+protected:
+    // The reaction count is taken at the first addition and kept; every
+    // change sets up the rows and arrays again and drops the cached result.
+    void CompoundListChanged(bool added) override;
 
 private:
     void SetUp();

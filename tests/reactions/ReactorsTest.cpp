@@ -336,3 +336,25 @@ TEST(ReactorWarnings, IterationLimitIsLoggedOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// The stoichiometry follows the compound list: a reaction naming a compound
+// the package gains later starts to run then.
+TEST_P(EveryReactor, CompoundAddedLater)
+{
+    ReactorPackage rx(GetParam());
+    rx.AddReaction(0, std::log(4.0), {{"A", -1}, {"C", 1}});
+    rx.Finish();
+    std::vector<double> x = rx.React({0.6, 0.4});
+    if (std::string(GetParam()) == "FlashReactor") {
+        EXPECT_EQ(x, (std::vector<double>{0.6, 0.4})) << "C missing: the reaction is dropped";
+    }
+    rx.pkg.AddCompound("C", "3-00-0");
+    x = rx.React({0.6, 0.4, 0.0});
+    ASSERT_EQ(x.size(), 3u);
+    EXPECT_NEAR(x[1], 0.4, 1e-9) << "B takes no part";
+    EXPECT_NEAR(std::log(x[2] / x[0]), std::log(4.0), Tolerance());
+}
+
+}  // namespace

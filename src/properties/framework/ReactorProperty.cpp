@@ -10,6 +10,30 @@ ReactorProperty::ReactorProperty(TOVPropertyPackage* package, const std::string&
 
 ReactorProperty::~ReactorProperty() = default;
 
+void ReactorProperty::OnCompoundAdded(int index)
+{
+    TOVProperty::OnCompoundAdded(index);
+    CompoundListChanged(true);
+}
+
+void ReactorProperty::OnCompoundDeleted(int index)
+{
+    TOVProperty::OnCompoundDeleted(index);
+    CompoundListChanged(false);
+}
+
+void ReactorProperty::OnCompoundsExchanged(int i, int j)
+{
+    TOVProperty::OnCompoundsExchanged(i, j);
+    CompoundListChanged(false);
+}
+
+void ReactorProperty::OnCompoundMoved(int from, int to)
+{
+    TOVProperty::OnCompoundMoved(from, to);
+    CompoundListChanged(false);
+}
+
 double* ReactorProperty::ReactAt(double reactFlag, const double*) { return React(reactFlag); }
 
 int ReactorProperty::ReactFrom(const double*) { return kAnyReactionCount; }

@@ -20,6 +20,11 @@ public:
     ~ReactorProperty() override;
 
     ReactorProperty* AsReactorProperty() override { return this; }
+    // The base notice, then CompoundListChanged.
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    void OnCompoundsExchanged(int i, int j) override;
+    void OnCompoundMoved(int from, int to) override;
     ReactiveProperty* AsReactiveProperty() override { return nullptr; }
 
     // The reacted composition with per-compound corrections; the base ignores
@@ -56,6 +61,8 @@ public:
     const double* GetResultVector() const { return resultVector_.data(); }
 
 protected:
+    // A reactor's own response to a change of the package's compound list.
+    virtual void CompoundListChanged(bool added) { (void)added; }
     // Reads the "CASN" and "Name" indexes of the package's compound mapping.
     void BindSpeciesKeys();
     // First compound (in compound order) whose "Name" or "CASN" equals the

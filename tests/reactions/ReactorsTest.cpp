@@ -32,10 +32,11 @@ class ReactorPackage {
 public:
     explicit ReactorPackage(const std::string& reactorClass,
                             const std::vector<std::pair<std::string, std::string>>& compounds = {{"A", "1-00-0"},
-                                                                                               {"B", "2-00-0"}})
+                                                                                               {"B", "2-00-0"}},
+                            const std::string& activityName = "TovSander")
     {
         reactor = Create(reactorClass);
-        gamma = pkg.Add<rxtest::LnGamma>("TovSander", kStdLnActivityCoefficient);
+        gamma = pkg.Add<rxtest::LnGamma>(activityName, kStdLnActivityCoefficient);
         pkg.package.SetReactorProperty(reactor);
         compounds_ = compounds;
     }
@@ -154,6 +155,16 @@ TEST(MoleFractionReactor, StopsAtTheSecondPassWhenIdeal)
     EXPECT_EQ(reactor->LastPassCount(), 1);
     EXPECT_EQ(rx.pkg.Composition(), x) << "the package is left at the product";
     EXPECT_EQ(rx.gamma->evaluations, 1);
+}
+
+TEST(MoleFractionReactor, WithoutTovSanderTheLiquidActivityCoefficientsServe)
+{
+    ReactorPackage rx("TovMoleFractionReactor", {{"A", "1-00-0"}, {"B", "2-00-0"}}, "LiquidLnGamma");
+    rx.gamma->fixed = {0.3, -0.2};
+    rx.AddReaction(0, std::log(4.0), {{"A", -1}, {"B", 1}});
+    rx.Finish();
+    const std::vector<double> x = rx.React({1.0, 0.0});
+    EXPECT_NEAR(std::log(x[1] / x[0]), std::log(4.0) + 0.3 + 0.2, 1e-5);
 }
 
 TEST(MoleFractionReactor, SpeciesOutsideThePackageAndMissingIds)

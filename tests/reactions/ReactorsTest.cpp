@@ -14,6 +14,7 @@
 #include "reactions/TovMoleFractionReactor.h"
 #include "reactions/TovRXExtentActivity.h"
 #include "reactions/TovRelaxationReactor.h"
+#include "support/AllocationCounter.h"
 #include "support/TempLogFolder.h"
 
 namespace {
@@ -366,6 +367,36 @@ TEST_P(EveryReactor, CompoundAddedLater)
     ASSERT_EQ(x.size(), 3u);
     EXPECT_NEAR(x[1], 0.4, 1e-9) << "B takes no part";
     EXPECT_NEAR(std::log(x[2] / x[0]), std::log(4.0), Tolerance());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReactorAllocations, SteadyReactionsAllocateNothing)
+{
+    for (const char* name : {"FlashReactor", "TovRelaxationReactor"}) {
+        SCOPED_TRACE(name);
+        ReactorPackage rx(name, {{"A", "1-00-0"}, {"B", "2-00-0"}, {"C", "3-00-0"}});
+        rx.AddReaction(0, 1.0, {{"A", -1}, {"B", 1}});
+        rx.AddReaction(1, 0.5, {{"B", -2}, {"C", 1}});
+        rx.gamma->margules = 0.4;
+        rx.Finish();
+        const double feed[] = {0.5, 0.3, 0.2};
+        TOVPropertyPackage& p = rx.pkg.package;
+        p.SetPressure(100.0);
+        p.SetPhaseType(1);
+        p.SetTemperature(300.0);
+        p.SetComposition(feed);
+        rx.reactor->React(1.0);
+        const long before = tov::test::AllocationCount();
+        for (int k = 1; k <= 20; ++k) {
+            p.SetTemperature(300.0 + 0.5 * k);
+            p.SetComposition(feed);
+            rx.reactor->React(1.0);
+        }
+        EXPECT_EQ(tov::test::AllocationCount() - before, 0);
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // the last message and return code carry the outcome of the calling thread's
 // last wrapped call.
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "interface/StoreRecall.h"
 #include "properties/framework/InterfaceSettings.h"
 
 class FluidContainer;
@@ -83,6 +85,8 @@ public:
     std::string caloramaFolder;
     // Root "/" of the value-path tree; owned. Live packages hang under it.
     TokenObj* tokenRoot = nullptr;
+    // Package commands stored per handle; kept across shut-down.
+    StoreRecall storeRecall;
 
     // Method frame step 3: false, with the not-initialised message, before
     // start-up has completed.
@@ -240,6 +244,116 @@ public:
     // Table and start-up.
     long TovPrintUCTable(const std::string& fileName, std::string& message);
     long TovInitializeUCSystem(const std::string& folder, std::string& message);
+
+    // --- configuration commands and reference bases (CAPIInstanceConfig.cpp) ---
+    // A negative handle selects the global engine of the number (0 or 2), any
+    // other handle that engine of its package.
+    long TovGetPkgConfigCommand(long handle, long engine, const std::string& name, std::string& value,
+                                long& inherited, std::string& message);
+    long TovLetPkgConfigCommand(long handle, long engine, const std::string& name, const std::string& value,
+                                long inherited, std::string& message);
+    long TovGetNumberOfPkgConfigCommands(long handle, long engine, long& count, std::string& message);
+    long TovGetListPkgConfigCommands(long handle, long engine, std::vector<std::string>& names,
+                                     std::vector<std::string>& values, std::vector<long>& inherited,
+                                     std::string& message);
+    long TovLetListPkgConfigCommands(long handle, long engine, const std::vector<std::string>& names,
+                                     const std::vector<std::string>& values, const std::vector<long>& inherited,
+                                     std::string& message);
+    long TovGetEnthalpyBasis(long handle, long& basis, std::string& message);
+    long TovLetEnthalpyBasis(long handle, long basis, std::string& message);
+    // A negative handle reads or writes the process-wide defaults; -12321
+    // leaves a value unchanged on writing.
+    long TovGetExergyBasis(long handle, double& temperature, double& pressure, std::string& message);
+    long TovLetExergyBasis(long handle, double temperature, double pressure, std::string& message);
+    long TovGetLiquidVolumeBasis(long handle, double& temperature, double& pressure, std::string& message);
+    long TovLetLiquidVolumeBasis(long handle, double temperature, double pressure, std::string& message);
+    long TovGetPhysicalPropertyName(long handle, long phase, long property, std::string& name,
+                                    std::string& message);
+
+    // --- small package queries (CAPIInstanceConfig.cpp) ------------------------
+    // Always the global engine 0, whatever the handle: 1 pseudo-root method,
+    // 0 otherwise; writing -1 inherits, 1 selects the pseudo-root method, any
+    // other value the standard roots.
+    long TovGetCubicRootCalculationMethod(long handle, long& method, std::string& message);
+    long TovLetCubicRootCalculationMethod(long handle, long method, std::string& message);
+    // 1 when the package's fugacity chain lacks the primary flag, else 0.
+    long TovGetPropertyPackageType(long handle, long& type, std::string& message);
+    long TovGetPropertyPackageName(long handle, std::string& name, std::string& message);
+    // "ExergyReferenceT", "ExergyReferenceP", "LiquidVolumeReferenceT" and
+    // "LiquidVolumeReferenceP".
+    long TovGetThermoVariableValue(long handle, const std::string& name, double& value, std::string& message);
+    long TovLetThermoVariableValue(long handle, const std::string& name, double value, std::string& message);
+
+    // --- special parameters (CAPIInstanceSpecialParameters.cpp) ------------------
+    using TextPairs = std::vector<std::pair<std::string, std::string>>;
+    using NamedLongs = std::vector<std::pair<std::string, long>>;
+    using NamedReals = std::vector<std::pair<std::string, double>>;
+    long TovAddSpecialParameter(long handle, const std::string& name, const std::vector<long>& indices,
+                                const std::vector<double>& values, const TextPairs& pairs, const NamedLongs& integers,
+                                const NamedReals& reals, std::string& message);
+    // Each pair list as two vectors, paired up to the shorter length.
+    long TovAddSpecialParameter(long handle, const std::string& name, const std::vector<long>& indices,
+                                const std::vector<double>& values, const std::vector<std::string>& pairNames,
+                                const std::vector<std::string>& pairValues, const std::vector<std::string>& integerNames,
+                                const std::vector<long>& integers, const std::vector<std::string>& realNames,
+                                const std::vector<double>& reals, std::string& message);
+    long TovCheckSpecialParameter(long handle, long index, std::string& name, std::vector<long>& indices,
+                                  std::vector<double>& values, TextPairs& pairs, NamedLongs& integers,
+                                  NamedReals& reals, std::string& message);
+    long TovDeleteSpecialParameter(long handle, long index, std::string& message);
+    long TovGetNumberOfSpecialParameters(long handle, long& count, std::string& message);
+    // sections: below 1 or odd the whole text, even an empty one; digits
+    // below 1 mean 15.
+    long TovSpecialParameterDisplayString(long handle, long index, std::string& text, long sections, long digits,
+                                          std::string& message);
+    long TovListSpecialParameterNames(long handle, std::vector<std::string>& names, std::string& message);
+    long TovListSpecialParameterIdsFromName(long handle, const std::string& name, std::vector<long>& ids,
+                                            std::string& message);
+    long TovListAllSpecialParameterDisplayStrings(long handle, std::vector<std::string>& texts, long sections,
+                                                  long digits, std::string& message);
+    long TovDeleteAllSpecialParameters(long handle, std::string& message);
+
+    // --- information and package messages (CAPIInstanceInformation.cpp) -------
+    long TovGetPackageVersion(double& version) const;
+    long TovGetPackageBuild(long& build) const;
+    long TovCheckPackageVersion(double& version, double& secondVersion, std::string& message) const;
+    // Works before start-up.
+    long TovGetPackageInfo(std::vector<std::string>& lines, std::string& message);
+    long TovOptionEnabled(std::string& text, std::string& message);
+    // Target "USER" with "AMINEMTCP" (two reals) or "AMINEMTCPRESTORE" sets
+    // the amine mass-transfer constants; anything else goes to every
+    // property of the package, handled counting those that accepted it.
+    long TovSendKyrMessage(long handle, const std::string& target, const std::string& key, const std::string& value,
+                           long& handled, std::string& message);
+
+    // --- custom commands (CAPIInstanceCustomCommand.cpp) ------------------------
+    long TovCustomCommand(long handle, const std::string& key, const std::string& argument, std::string& result,
+                          std::string& message);
+    // Runs each ";"-terminated segment of text as "key argument".
+    long ProcessRecall(long handle, const std::string& text, std::string& message);
+    // Oil commands; this build has no oil interpreter and refuses them.
+    long TovOil(long handle, const std::string& command, std::string& result, std::string& text2,
+                std::string& message);
+
+    // --- host callback (CAPIInstanceCustomCommand.cpp) -------------------------
+    // Registers the callback (null removes it); sends nothing.
+    void InitializeCallback(TovHostCallback callback);
+    // -1 without a callback (the last message unchanged); otherwise the text
+    // becomes the last message and the callback's answer is returned.
+    long SendCallbackMessage(const std::string& text, long* code);
+
+    // --- value paths (CAPIInstanceValuePaths.cpp) -------------------------------
+    // No initialised test: they work on whatever the tree holds.
+    long GetStringValue(const std::string& path, std::string& text, std::string& message);
+    long GetLongValue(const std::string& path, long& value, std::string& message);
+    long GetDoubleValue(const std::string& path, double& value, std::string& message);
+    long SetStringValue(const std::string& path, const std::string& value, std::string& message);
+    long SetLongValue(const std::string& path, long value, std::string& message);
+    long SetDoubleValue(const std::string& path, double value, std::string& message);
+    long RenderTokenObj(const std::string& path, std::string& text, std::string& message);
+    // Paths as given: no root stripping.
+    long GetTokenObjVarNames(const std::string& path, std::string& text, std::string& message);
+    long GetTokenObjChildNames(const std::string& path, std::string& text, std::string& message);
 
 private:
     // The unit system, or null with the not-initialised message and E_FAIL

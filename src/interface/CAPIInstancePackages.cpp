@@ -226,6 +226,7 @@ long CAPIInstance::TovReplacePkgFromName(const std::string& name, long handle, s
             }
             const PropPkgDesc* entry = PropPkgDescRegistry::Instance().FindByName(name);
             const long id = entry != nullptr ? entry->Id() : -1;
+            storeRecall.Remove(handle);
             long target = handle;
             return AddPkg(id, name, kPackageByName, &target, nullptr, true, message);
         },
@@ -241,6 +242,7 @@ long CAPIInstance::TovReplacePkgFromId(long id, long handle, std::string& messag
                 message = kInvalidHandleMessage;
                 return -1;
             }
+            storeRecall.Remove(handle);
             long target = handle;
             return AddPkg(id, std::string(), id, &target, nullptr, true, message);
         },
@@ -270,6 +272,7 @@ long CAPIInstance::TovReplaceAggregatePkgFromName(const std::string& names, long
             }
             tov::AggregateIdTable table;
             const long type = tov::BuildAggregateIdTableFromNames(names, table);
+            storeRecall.Remove(handle);
             long target = handle;
             return AddPkg(type, GetListItem(1, SplitQuotedWordList(names)), type, &target, table.data(), true,
                           message);
@@ -332,6 +335,7 @@ long CAPIInstance::TovReplaceAggregatePkgFromId(const long* ids, long count, lon
             if (!AggregateIdCountValid(ids, count, message)) return TOV_E_INVALIDARG;
             tov::AggregateIdTable table;
             const long type = tov::BuildAggregateIdTableFromIds(ids, count, table);
+            storeRecall.Remove(handle);
             long target = handle;
             return AddPkg(type, std::string(), type, &target, table.data(), true, message);
         },
@@ -354,6 +358,7 @@ long CAPIInstance::TovDeletePkg(long handle, std::string& message)
         containers[static_cast<size_t>(handle)] = nullptr;
         --livePackageCount;
         delete container;
+        storeRecall.Remove(handle);
         return 0L;
     });
 }

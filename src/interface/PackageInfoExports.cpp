@@ -1,23 +1,83 @@
-// Library identification exports; they answer before initialisation.
+// Library identification, information lines, the option query and keyed
+// package messages. The identification exports answer before start-up and
+// leave the last return code alone.
+#include <string>
+#include <vector>
+
+#include "interface/CAPIInstance.h"
+#include "interface/MethodFrame.h"
 #include "tovpkg.h"
 
 namespace {
-constexpr double kPackageVersion = 6.5;
-constexpr long kPackageBuild = 111123;
+long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 }  // namespace
 
 extern "C" {
 
 TOVPKG_API void TovGetPackageVersion(double* version, long* code)
 {
-    if (version != nullptr) *version = kPackageVersion;
+    const tov::ExportLock lock;
+    double value = 0.0;
+    TheAPIInstance().TovGetPackageVersion(value);
+    if (version != nullptr) *version = value;
     if (code != nullptr) *code = 0;
 }
 
 TOVPKG_API void TovGetPackageBuild(long* build, long* code)
 {
-    if (build != nullptr) *build = kPackageBuild;
+    const tov::ExportLock lock;
+    long value = 0;
+    TheAPIInstance().TovGetPackageBuild(value);
+    if (build != nullptr) *build = value;
     if (code != nullptr) *code = 0;
+}
+
+TOVPKG_API void TovCheckPackageVersion(double* version, double* secondVersion, long* code)
+{
+    double first = 0.0, second = 0.0;
+    std::string unused;
+    TheAPIInstance().TovCheckPackageVersion(first, second, unused);
+    if (version != nullptr) *version = first;
+    if (secondVersion != nullptr) *secondVersion = second;
+    if (code != nullptr) *code = 0;
+}
+
+TOVPKG_API void TovGetPackageInfo(char** buffers, const long* capacity, const long* length, long* count, long* code)
+{
+    tov::GuardExport("TovGetPackageInfo", code, [&]() -> long {
+        const long given = ValueOr(capacity, 0);
+        if (long refused = tov::RefuseNegativeCount("TovGetPackageInfo", "capacity", given, LastMessage))
+            return refused;
+        std::vector<std::string> lines;
+        const long result = TheAPIInstance().TovGetPackageInfo(lines, LastMessage);
+        if (result < 0) return result;
+        if (count != nullptr) *count = static_cast<long>(lines.size());
+        CopyStringListToBuffers(lines, buffers, given, ValueOr(length, 0));
+        return result;
+    });
+}
+
+TOVPKG_API void TovOptionEnabled(char* buffer, const long* length)
+{
+    tov::GuardExport("TovOptionEnabled", nullptr, [&] {
+        std::string text;
+        const long result = TheAPIInstance().TovOptionEnabled(text, LastMessage);
+        CopyStringToBuffer(ValueOr(length, 0), buffer, text);
+        return result;
+    });
+}
+
+TOVPKG_API void TovSendKyrMessage(const long* handle, const char* target, const char* key, const char* value,
+                                  long* handled, long* code)
+{
+    tov::GuardExport("TovSendKyrMessage", code, [&] {
+        long accepted = 0;
+        const long result =
+            TheAPIInstance().TovSendKyrMessage(ValueOr(handle, -1), ReadCallerString(target), ReadCallerString(key),
+                                               ReadCallerString(value), accepted, LastMessage);
+        if (handled != nullptr) *handled = accepted;
+        return result;
+    });
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // Reading, writing and rendering the value-path tree by text path. These
 // need no started system: they work on whatever the tree holds.
+#include <cstdint>
 #include <string>
 
 #include "foundation/CLocale.h"
@@ -21,6 +22,23 @@ long WriteResult(int written, const std::string& path, std::string& message)
     return TOV_E_FAIL;
 }
 
+// A variable without dimensions has the one element [0]: a larger index is
+// outside its sizes. Views supplied by their owner are checked by the owner,
+// and arrays and matrices by the path resolution itself.
+bool ScalarIndexRefused(TokenObj& root, const std::string& path, std::string& message)
+{
+    if (path.find(':') != std::string::npos) return false;
+    int row = -1, column = -1;
+    std::string scratch;
+    const TokenVar* variable = root.FindVariableByPath(scratch, path, row, column);
+    if (variable == nullptr || variable->Kind() == kTokenDoubleViewKind || variable->GetAttribute("dimension") != 0)
+        return false;
+    if (row <= 0 && column <= 0) return false;
+    message = variable->Name() + " has no element " +
+              (column >= 0 ? tov::CFormat("[%d,%d]", row, column) : tov::CFormat("[%d]", row));
+    return true;
+}
+
 }  // namespace
 
 long CAPIInstance::GetStringValue(const std::string& path, std::string& text, std::string& message)
@@ -34,19 +52,31 @@ long CAPIInstance::GetStringValue(const std::string& path, std::string& text, st
 
 long CAPIInstance::GetLongValue(const std::string& path, long& value, std::string& message)
 {
-    value = tokenRoot->GetLongValueByPath(StripTokenPathRoot(path), message);
+    const std::string stripped = StripTokenPathRoot(path);
+    if (ScalarIndexRefused(*tokenRoot, stripped, message)) {
+        value = kTokenMissingLong;
+        return TOV_E_FAIL;
+    }
+    value = tokenRoot->GetLongValueByPath(stripped, message);
     return value == kTokenMissingLong ? TOV_E_FAIL : 0;
 }
 
 long CAPIInstance::GetDoubleValue(const std::string& path, double& value, std::string& message)
 {
-    value = tokenRoot->GetDoubleValueByPath(StripTokenPathRoot(path), message);
+    const std::string stripped = StripTokenPathRoot(path);
+    if (ScalarIndexRefused(*tokenRoot, stripped, message)) {
+        value = kTokenMissingDouble;
+        return TOV_E_FAIL;
+    }
+    value = tokenRoot->GetDoubleValueByPath(stripped, message);
     return value == kTokenMissingDouble ? TOV_E_FAIL : 0;
 }
 
 long CAPIInstance::SetStringValue(const std::string& path, const std::string& value, std::string& message)
 {
-    return WriteResult(tokenRoot->SetStringValueByPath(StripTokenPathRoot(path), value, message), path, message);
+    const std::string stripped = StripTokenPathRoot(path);
+    if (ScalarIndexRefused(*tokenRoot, stripped, message)) return TOV_E_FAIL;
+    return WriteResult(tokenRoot->SetStringValueByPath(stripped, value, message), path, message);
 }
 
 long CAPIInstance::SetLongValue(const std::string& path, long value, std::string& message)
@@ -55,13 +85,16 @@ long CAPIInstance::SetLongValue(const std::string& path, long value, std::string
         message = tov::CFormat("%ld", value) + " does not fit a 32-bit value at " + path;
         return TOV_E_FAIL;
     }
-    return WriteResult(tokenRoot->SetLongValueByPath(StripTokenPathRoot(path), static_cast<TokenLong>(value), message),
-                       path, message);
+    const std::string stripped = StripTokenPathRoot(path);
+    if (ScalarIndexRefused(*tokenRoot, stripped, message)) return TOV_E_FAIL;
+    return WriteResult(tokenRoot->SetLongValueByPath(stripped, static_cast<TokenLong>(value), message), path, message);
 }
 
 long CAPIInstance::SetDoubleValue(const std::string& path, double value, std::string& message)
 {
-    return WriteResult(tokenRoot->SetDoubleValueByPath(StripTokenPathRoot(path), value, message), path, message);
+    const std::string stripped = StripTokenPathRoot(path);
+    if (ScalarIndexRefused(*tokenRoot, stripped, message)) return TOV_E_FAIL;
+    return WriteResult(tokenRoot->SetDoubleValueByPath(stripped, value, message), path, message);
 }
 
 long CAPIInstance::RenderTokenObj(const std::string& path, std::string& text, std::string& message)

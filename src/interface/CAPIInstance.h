@@ -294,9 +294,10 @@ public:
     // Each pair list as two vectors, paired up to the shorter length.
     long TovAddSpecialParameter(long handle, const std::string& name, const std::vector<long>& indices,
                                 const std::vector<double>& values, const std::vector<std::string>& pairNames,
-                                const std::vector<std::string>& pairValues, const std::vector<std::string>& integerNames,
-                                const std::vector<long>& integers, const std::vector<std::string>& realNames,
-                                const std::vector<double>& reals, std::string& message);
+                                const std::vector<std::string>& pairValues,
+                                const std::vector<std::string>& integerNames, const std::vector<long>& integers,
+                                const std::vector<std::string>& realNames, const std::vector<double>& reals,
+                                std::string& message);
     long TovCheckSpecialParameter(long handle, long index, std::string& name, std::vector<long>& indices,
                                   std::vector<double>& values, TextPairs& pairs, NamedLongs& integers,
                                   NamedReals& reals, std::string& message);

@@ -25,28 +25,16 @@ std::string ConfigHead(const char* name, long handle, long engine)
     return std::string(name) + "(pkgHandle = " + Number(handle) + ", configEngine = " + Number(engine);
 }
 
-// The configuration frame: its own log lines, the initialised test, the
-// work inside a catch-all, the failure line. onFailure resets the outputs.
+// The configuration frame: the guarded call with its own log line after
+// the initialised test; onFailure resets the outputs.
 template <class Work, class Reset>
 long RunConfigFrame(const char* name, const std::string& head, std::string& message, Work&& work, Reset&& onFailure)
 {
-    message = "OK";
-    if (!TheAPIInstance().CheckInitialized(message)) {
-        onFailure();
-        return TOV_E_FAIL;
-    }
-    tov::FrameLog(head + ")", kLogDebug);
-    long result = TOV_E_FAIL;
-    try {
-        result = work();
-    } catch (...) {
-        message = "API-Try/Catch.";
-        result = TOV_E_FAIL;
-    }
-    if (result < 0) {
-        onFailure();
-        tov::FrameLog(std::string(name) + ": " + message, kLogError);
-    }
+    const long result = tov::RunGuardedCall(name, message, [&] {
+        tov::FrameLog(head + ")", kLogDebug);
+        return work();
+    });
+    if (result < 0) onFailure();
     return result;
 }
 
@@ -89,15 +77,12 @@ long LetBasis(const char* name, long handle, Basis basis, double T, double P, st
 {
     tov::FrameLog(std::string(name) + ": Enter " + tov::FormatDefaultDouble(T) + ", " + tov::FormatDefaultDouble(P),
                   kLogDebug);
-    message = "OK";
     CAPIInstance& api = TheAPIInstance();
-    if (!api.CheckInitialized(message)) return TOV_E_FAIL;
-    long result = 0;
-    try {
-        result = api.KYRValidReferenceTemperaturePressure(T, P, message);
+    const long result = tov::RunGuardedCall(name, message, [&] {
+        long status = api.KYRValidReferenceTemperaturePressure(T, P, message);
         TOVPropertyPackage* package = nullptr;
-        if (result >= 0 && handle >= 0) result = api.SafeGetPropertyPackagePointer(handle, package, message);
-        if (result >= 0) {
+        if (status >= 0 && handle >= 0) status = api.SafeGetPropertyPackagePointer(handle, package, message);
+        if (status >= 0) {
             double oldT = 0.0, oldP = 0.0;
             if (package != nullptr)
                 ReadPackageBasis(*package, basis, oldT, oldP);
@@ -118,11 +103,8 @@ long LetBasis(const char* name, long handle, Basis basis, double T, double P, st
                 (basis == Basis::kExergy ? defaults.exergyBasisPressure : defaults.liquidVolumeBasisPressure) = newP;
             }
         }
-    } catch (...) {
-        message = "API-Try/Catch.";
-        result = TOV_E_FAIL;
-    }
-    if (result < 0) tov::FrameLog(std::string(name) + ": " + message, kLogError);
+        return status;
+    });
     tov::FrameLog(std::string(name) + ": Exit", kLogDebug);
     return result;
 }

@@ -78,7 +78,8 @@ long CAPIInstance::TovAddSpecialParameter(long handle, const std::string& name, 
     for (size_t i = 0; i < std::min(integerNames.size(), integers.size()); ++i)
         namedIntegers.emplace_back(integerNames[i], integers[i]);
     NamedReals namedReals;
-    for (size_t i = 0; i < std::min(realNames.size(), reals.size()); ++i) namedReals.emplace_back(realNames[i], reals[i]);
+    for (size_t i = 0; i < std::min(realNames.size(), reals.size()); ++i)
+        namedReals.emplace_back(realNames[i], reals[i]);
     return TovAddSpecialParameter(handle, name, indices, values, pairs, namedIntegers, namedReals, message);
 }
 

@@ -26,6 +26,31 @@ long LongestText(const std::vector<std::string>& texts, size_t count)
     return static_cast<long>(longest);
 }
 
+using BasisGetter = long (CAPIInstance::*)(long, double&, double&, std::string&);
+using BasisSetter = long (CAPIInstance::*)(long, double, double, std::string&);
+
+// The reference-pair exports; a null value pointer means "unchanged".
+void GetBasisExport(const char* name, BasisGetter method, const long* handle, double* temperature, double* pressure,
+                    long* code)
+{
+    tov::GuardExport(name, code, [&] {
+        double T = -12321.0, P = -12321.0;
+        const long result = (TheAPIInstance().*method)(ValueOr(handle, -1), T, P, LastMessage);
+        Store(temperature, T);
+        Store(pressure, P);
+        return result;
+    });
+}
+
+void LetBasisExport(const char* name, BasisSetter method, const long* handle, const double* temperature,
+                    const double* pressure, long* code)
+{
+    tov::GuardExport(name, code, [&] {
+        return (TheAPIInstance().*method)(ValueOr(handle, -1), ValueOr(temperature, -12321.0),
+                                          ValueOr(pressure, -12321.0), LastMessage);
+    });
+}
+
 }  // namespace
 
 extern "C" {
@@ -124,12 +149,10 @@ TOVPKG_API void TovLetListPkgConfigCommands(const long* handle, const long* engi
 
 TOVPKG_API void TovGetEnthalpyBasis(const long* handle, long* basis, long* code)
 {
-    tov::GuardExport("TovGetEnthalpyBasis", code, [&] {
-        long value = -12321;
-        const long result = TheAPIInstance().TovGetEnthalpyBasis(ValueOr(handle, -1), value, LastMessage);
-        Store(basis, value);
-        return result;
-    });
+    tov::ExportHandleQuery("TovGetEnthalpyBasis", handle, basis, -12321L, code,
+                           [](CAPIInstance& api, long h, long& v, std::string& m) {
+                               return api.TovGetEnthalpyBasis(h, v, m);
+                           });
 }
 
 TOVPKG_API void TovLetEnthalpyBasis(const long* handle, const long* basis, long* code)
@@ -141,41 +164,25 @@ TOVPKG_API void TovLetEnthalpyBasis(const long* handle, const long* basis, long*
 
 TOVPKG_API void TovGetExergyBasis(const long* handle, double* temperature, double* pressure, long* code)
 {
-    tov::GuardExport("TovGetExergyBasis", code, [&] {
-        double T = -12321.0, P = -12321.0;
-        const long result = TheAPIInstance().TovGetExergyBasis(ValueOr(handle, -1), T, P, LastMessage);
-        Store(temperature, T);
-        Store(pressure, P);
-        return result;
-    });
+    GetBasisExport("TovGetExergyBasis", &CAPIInstance::TovGetExergyBasis, handle, temperature, pressure, code);
 }
 
 TOVPKG_API void TovLetExergyBasis(const long* handle, const double* temperature, const double* pressure, long* code)
 {
-    tov::GuardExport("TovLetExergyBasis", code, [&] {
-        return TheAPIInstance().TovLetExergyBasis(ValueOr(handle, -1), ValueOr(temperature, -12321.0),
-                                                  ValueOr(pressure, -12321.0), LastMessage);
-    });
+    LetBasisExport("TovLetExergyBasis", &CAPIInstance::TovLetExergyBasis, handle, temperature, pressure, code);
 }
 
 TOVPKG_API void TovGetLiquidVolumeBasis(const long* handle, double* temperature, double* pressure, long* code)
 {
-    tov::GuardExport("TovGetLiquidVolumeBasis", code, [&] {
-        double T = -12321.0, P = -12321.0;
-        const long result = TheAPIInstance().TovGetLiquidVolumeBasis(ValueOr(handle, -1), T, P, LastMessage);
-        Store(temperature, T);
-        Store(pressure, P);
-        return result;
-    });
+    GetBasisExport("TovGetLiquidVolumeBasis", &CAPIInstance::TovGetLiquidVolumeBasis, handle, temperature, pressure,
+                   code);
 }
 
 TOVPKG_API void TovLetLiquidVolumeBasis(const long* handle, const double* temperature, const double* pressure,
                                         long* code)
 {
-    tov::GuardExport("TovLetLiquidVolumeBasis", code, [&] {
-        return TheAPIInstance().TovLetLiquidVolumeBasis(ValueOr(handle, -1), ValueOr(temperature, -12321.0),
-                                                        ValueOr(pressure, -12321.0), LastMessage);
-    });
+    LetBasisExport("TovLetLiquidVolumeBasis", &CAPIInstance::TovLetLiquidVolumeBasis, handle, temperature, pressure,
+                   code);
 }
 
 TOVPKG_API void TovGetPhysicalPropertyName(const long* handle, const long* phase, const long* property,
@@ -192,12 +199,10 @@ TOVPKG_API void TovGetPhysicalPropertyName(const long* handle, const long* phase
 
 TOVPKG_API void TovGetCubicRootCalculationMethod(const long* handle, long* method, long* code)
 {
-    tov::GuardExport("TovGetCubicRootCalculationMethod", code, [&] {
-        long value = 0;
-        const long result = TheAPIInstance().TovGetCubicRootCalculationMethod(ValueOr(handle, -1), value, LastMessage);
-        Store(method, value);
-        return result;
-    });
+    tov::ExportHandleQuery("TovGetCubicRootCalculationMethod", handle, method, 0L, code,
+                           [](CAPIInstance& api, long h, long& v, std::string& m) {
+                               return api.TovGetCubicRootCalculationMethod(h, v, m);
+                           });
 }
 
 TOVPKG_API void TovLetCubicRootCalculationMethod(const long* handle, const long* method, long* code)
@@ -210,12 +215,10 @@ TOVPKG_API void TovLetCubicRootCalculationMethod(const long* handle, const long*
 
 TOVPKG_API void TovGetPropertyPackageType(const long* handle, long* type, long* code)
 {
-    tov::GuardExport("TovGetPropertyPackageType", code, [&] {
-        long value = 0;
-        const long result = TheAPIInstance().TovGetPropertyPackageType(ValueOr(handle, -1), value, LastMessage);
-        Store(type, value);
-        return result;
-    });
+    tov::ExportHandleQuery("TovGetPropertyPackageType", handle, type, 0L, code,
+                           [](CAPIInstance& api, long h, long& v, std::string& m) {
+                               return api.TovGetPropertyPackageType(h, v, m);
+                           });
 }
 
 TOVPKG_API void TovGetPropertyPackageName(const long* handle, char* buffer, const long* length, long* code)

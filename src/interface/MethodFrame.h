@@ -77,6 +77,25 @@ long RunMethodFrame(const char* name, std::string& message, Work&& work, FrameCa
     return result;
 }
 
+// Message "OK", the initialised test, then work() under the guarded
+// catch-all ("API-Try/Catch.", E_FAIL); the failure line on a negative
+// result. The caller writes its own entry and exit lines.
+template <class Work>
+long RunGuardedCall(const char* name, std::string& message, Work&& work)
+{
+    message = "OK";
+    if (!TheAPIInstance().CheckInitialized(message)) return TOV_E_FAIL;
+    long result = TOV_E_FAIL;
+    try {
+        result = std::forward<Work>(work)();
+    } catch (...) {
+        message = "API-Try/Catch.";
+        result = TOV_E_FAIL;
+    }
+    if (result < 0) FrameLog(std::string(name) + ": " + message, kLogError);
+    return result;
+}
+
 // A count or capacity from the caller: a negative one is refused with
 // E_INVALIDARG and "<name>: the <what> must not be negative (<value>)";
 // 0 when it can be used.
@@ -113,6 +132,20 @@ long GuardExport(const char* exportName, long* code, Call&& call) noexcept
         }
     }
     return PublishExportResult(result, code);
+}
+
+// An export that asks a method one value of a package handle (a null
+// handle pointer meaning -1): method(api, handle, value, message). The value
+// starts as initial and is stored in *out whatever the result.
+template <class T, class Method>
+long ExportHandleQuery(const char* exportName, const long* handle, T* out, T initial, long* code, Method method)
+{
+    return GuardExport(exportName, code, [&] {
+        T value = initial;
+        const long result = method(TheAPIInstance(), handle != nullptr ? *handle : -1L, value, LastMessage);
+        if (out != nullptr) *out = value;
+        return result;
+    });
 }
 
 }  // namespace tov

@@ -32,17 +32,7 @@ std::string ArgumentHead(const char* name, long pkgHandle, long objId)
 template <class Work>
 long GuardedObjectCall(const char* name, std::string& message, Work&& work)
 {
-    message = "OK";
-    if (!TheAPIInstance().CheckInitialized(message)) return TOV_E_FAIL;
-    long result = TOV_E_FAIL;
-    try {
-        result = work();
-    } catch (...) {
-        message = "API-Try/Catch.";
-        result = TOV_E_FAIL;
-    }
-    if (result < 0) tov::LogInterfaceError(std::string(name) + ": " + message);
-    return result;
+    return tov::RunGuardedCall(name, message, std::forward<Work>(work));
 }
 
 // One setting of the package's engine 0 or 2.

@@ -200,12 +200,10 @@ TOVPKG_API void TovDeleteSpecialParameter(const long* handle, const long* index,
 
 TOVPKG_API void TovGetNumberOfSpecialParameters(const long* handle, long* count, long* code)
 {
-    tov::GuardExport("TovGetNumberOfSpecialParameters", code, [&] {
-        long n = 0;
-        const long result = TheAPIInstance().TovGetNumberOfSpecialParameters(ValueOr(handle, -1), n, LastMessage);
-        Store(count, n);
-        return result;
-    });
+    tov::ExportHandleQuery("TovGetNumberOfSpecialParameters", handle, count, 0L, code,
+                           [](CAPIInstance& api, long h, long& v, std::string& m) {
+                               return api.TovGetNumberOfSpecialParameters(h, v, m);
+                           });
 }
 
 TOVPKG_API void TovSpecialParameterDisplayString(const long* handle, const long* index, char* buffer, long* length,

@@ -7,11 +7,20 @@
 
 namespace {
 
-// The full length is reported and as much as fits is copied, whatever the code.
-void CopyWithLength(const std::string& text, char* buffer, long length, long* fullLength)
+using TextMethod = long (CAPIInstance::*)(const std::string&, std::string&, std::string&);
+
+// The rendering and name lists: the full length is reported and as much as
+// fits is copied, whatever the code.
+void TextExport(const char* name, TextMethod method, const char* path, char* buffer, long length, long* fullLength,
+                long* code)
 {
-    if (fullLength != nullptr) *fullLength = static_cast<long>(text.size());
-    CopyStringToBuffer(length, buffer, text);
+    tov::GuardExport(name, code, [&] {
+        std::string text;
+        const long result = (TheAPIInstance().*method)(ReadCallerString(path), text, LastMessage);
+        if (fullLength != nullptr) *fullLength = static_cast<long>(text.size());
+        CopyStringToBuffer(length, buffer, text);
+        return result;
+    });
 }
 
 }  // namespace
@@ -69,32 +78,18 @@ TOVPKG_API void TovSetDoubleValue(const char* path, double value, long* code)
 
 TOVPKG_API void TovRenderTokenObj(const char* path, char* buffer, long length, long* fullLength, long* code)
 {
-    tov::GuardExport("TovRenderTokenObj", code, [&] {
-        std::string text;
-        const long result = TheAPIInstance().RenderTokenObj(ReadCallerString(path), text, LastMessage);
-        CopyWithLength(text, buffer, length, fullLength);
-        return result;
-    });
+    TextExport("TovRenderTokenObj", &CAPIInstance::RenderTokenObj, path, buffer, length, fullLength, code);
 }
 
 TOVPKG_API void TovGetTokenObjVarNames(const char* path, char* buffer, long length, long* fullLength, long* code)
 {
-    tov::GuardExport("TovGetTokenObjVarNames", code, [&] {
-        std::string text;
-        const long result = TheAPIInstance().GetTokenObjVarNames(ReadCallerString(path), text, LastMessage);
-        CopyWithLength(text, buffer, length, fullLength);
-        return result;
-    });
+    TextExport("TovGetTokenObjVarNames", &CAPIInstance::GetTokenObjVarNames, path, buffer, length, fullLength, code);
 }
 
 TOVPKG_API void TovGetTokenObjChildNames(const char* path, char* buffer, long length, long* fullLength, long* code)
 {
-    tov::GuardExport("TovGetTokenObjChildNames", code, [&] {
-        std::string text;
-        const long result = TheAPIInstance().GetTokenObjChildNames(ReadCallerString(path), text, LastMessage);
-        CopyWithLength(text, buffer, length, fullLength);
-        return result;
-    });
+    TextExport("TovGetTokenObjChildNames", &CAPIInstance::GetTokenObjChildNames, path, buffer, length, fullLength,
+               code);
 }
 
 }  // extern "C"

@@ -49,7 +49,8 @@ TEST(HostInterfaceServices, PackageServicesRefuseBeforeStartUp)
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"TovGetPkgConfigCommand",
          [&] { TovGetPkgConfigCommand(&handle, &engine, "VolRoot", buffer, &length, &number, &number, &code); }},
-        {"TovLetPkgConfigCommand", [&] { TovLetPkgConfigCommand(&handle, &engine, "VolRoot", "Standard", &zero, &code); }},
+        {"TovLetPkgConfigCommand",
+         [&] { TovLetPkgConfigCommand(&handle, &engine, "VolRoot", "Standard", &zero, &code); }},
         {"TovGetNumberOfPkgConfigCommands", [&] { TovGetNumberOfPkgConfigCommands(&handle, &engine, &count, &code); }},
         {"TovGetExergyBasis", [&] { TovGetExergyBasis(&handle, &T, &P, &code); }},
         {"TovLetLiquidVolumeBasis", [&] { TovLetLiquidVolumeBasis(&handle, &T, &P, &code); }},

@@ -81,6 +81,7 @@ void CAPIInstance::ResetForTesting()
     selectedDatabase = 0;
     flashOptionList = FlashOptionList();
     caloramaFolder.clear();
+    storeRecall = StoreRecall();
 }
 
 TovUnitSystem* CAPIInstance::UnitSystem() const { return globals ? globals->UnitSystem() : nullptr; }

@@ -275,6 +275,45 @@ TEST_F(HostCommands, ReplayRunsEverySegmentEndedBySemicolon)
     EXPECT_EQ(Message(), "OK");
 }
 
+TEST_F(HostCommands, StoredTextsOutliveAShutDownUnderTheirHandle)
+{
+    Command(pkg, "KYRThermo", "KYRThermo Keep 1");
+    hosttest::Terminate();
+    long code = -1, again = -1;
+    TovInitializePkg(&code);
+    ASSERT_EQ(code, 0) << Message();
+    TovAddPkgFromName("Peng-Robinson", &again, &code);
+    ASSERT_EQ(again, pkg);
+    EXPECT_EQ(Command(again, "GetStoreData", "").result, "KYRThermo KYRThermo Keep 1;");
+    TovReplacePkgFromName("Peng-Robinson", &again, &code);
+    ASSERT_EQ(code, 0) << Message();
+    EXPECT_EQ(Command(again, "GetStoreData", "").result, "");
+}
+
+TEST_F(HostCommands, LengthPrefixedTextsInStringModeOne)
+{
+    hosttest::InChildProcess([&] {
+        hosttest::UseStringMode(1);
+        const char key[] = {3, 'P', 'k', 'g'};
+        const char argument[] = {11, 'A', 'c', 't', 'i', 'v', 'e', 'C', 'o', 'u', 'n', 't'};
+        char result[8] = {};
+        const long length = sizeof result;
+        long code = -1;
+        TovCustomCommand(&pkg, key, argument, result, &length, &code);
+        EXPECT_EQ(code, 0) << Message();
+        EXPECT_EQ(result[0], 1);
+        EXPECT_EQ(result[1], '1');
+
+        const long global = -1, engine = 0, valueLength = 32;
+        const char name[] = {7, 'V', 'o', 'l', 'R', 'o', 'o', 't'};
+        char value[32] = {};
+        long needed = -1, inherited = -1;
+        TovGetPkgConfigCommand(&global, &engine, name, value, &valueLength, &needed, &inherited, &code);
+        EXPECT_EQ(code, 0) << Message();
+        EXPECT_EQ(std::string(value + 1, static_cast<size_t>(value[0])), "Standard");
+    });
+}
+
 // --- host callback -------------------------------------------------------------
 
 long gSeenCode = 0;

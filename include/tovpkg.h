@@ -138,6 +138,144 @@ TOVPKG_API void TovPrintPkgStructure(const long* handle, const char* fileName, l
 TOVPKG_API void TovTerminatePkg(long* code);
 TOVPKG_API void TovClearPkg(long* code);
 
+/* Configuration settings. A negative handle selects the process-wide engine
+ * of the number (0 or 2), which every package setting that inherits reads at
+ * once; a handle of 0 or more selects that engine of the package. Any other
+ * engine number fails with "The configEngine was not recognized". Names and
+ * values follow the string mode. TovGetPkgConfigCommand copies the value cut
+ * to *valueLength and writes the full length to *neededLength when it did
+ * not fit (else 0). TovGetListPkgConfigCommands fills at most *capacity
+ * entries and reports in the three needed arguments the count and longest
+ * name and value when the given ones are too small (else 0). */
+TOVPKG_API void TovGetPkgConfigCommand(const long* handle, const long* engine, const char* name, char* value,
+                                       const long* valueLength, long* neededLength, long* inherited, long* code);
+TOVPKG_API void TovLetPkgConfigCommand(const long* handle, const long* engine, const char* name, const char* value,
+                                       const long* inherited, long* code);
+TOVPKG_API void TovGetNumberOfPkgConfigCommands(const long* handle, const long* engine, long* count, long* code);
+TOVPKG_API void TovGetListPkgConfigCommands(const long* handle, const long* engine, const long* capacity,
+                                            long* neededCount, char** names, const long* nameLength,
+                                            long* neededNameLength, char** values, const long* valueLength,
+                                            long* neededValueLength, long* inherited, long* code);
+TOVPKG_API void TovLetListPkgConfigCommands(const long* handle, const long* engine, const long* count, char** names,
+                                            char** values, const long* inherited, long* code);
+
+/* Reference bases of a package. The exergy and liquid-volume pairs are a
+ * temperature in K (20 to 5000) and a pressure in kPa (1e-6 to 1e7); -12321
+ * leaves a value unchanged, and a negative handle reads or writes the
+ * defaults that new packages copy. */
+TOVPKG_API void TovGetEnthalpyBasis(const long* handle, long* basis, long* code);
+TOVPKG_API void TovLetEnthalpyBasis(const long* handle, const long* basis, long* code);
+TOVPKG_API void TovGetExergyBasis(const long* handle, double* temperature, double* pressure, long* code);
+TOVPKG_API void TovLetExergyBasis(const long* handle, const double* temperature, const double* pressure, long* code);
+TOVPKG_API void TovGetLiquidVolumeBasis(const long* handle, double* temperature, double* pressure, long* code);
+TOVPKG_API void TovLetLiquidVolumeBasis(const long* handle, const double* temperature, const double* pressure,
+                                        long* code);
+/* The property class serving a property id (0 to 80) for phase 0, 1 or 4, or
+ * a text that says why there is none. */
+TOVPKG_API void TovGetPhysicalPropertyName(const long* handle, const long* phase, const long* property,
+                                           const long* length, char* buffer, long* code);
+
+/* Small package queries. The cubic-root method is that of the process-wide
+ * engine 0 whatever the handle: 1 the pseudo-root method, 0 otherwise. The
+ * package type is 1 when the package's fugacity model is not a primary one.
+ * The thermo variables are "ExergyReferenceT", "ExergyReferenceP",
+ * "LiquidVolumeReferenceT" and "LiquidVolumeReferenceP". */
+TOVPKG_API void TovGetCubicRootCalculationMethod(const long* handle, long* method, long* code);
+TOVPKG_API void TovLetCubicRootCalculationMethod(const long* handle, const long* method, long* code);
+TOVPKG_API void TovGetPropertyPackageType(const long* handle, long* type, long* code);
+TOVPKG_API void TovGetPropertyPackageName(const long* handle, char* buffer, const long* length, long* code);
+TOVPKG_API void TovGetThermoVariableValue(const long* handle, const char* name, double* value, long* code);
+TOVPKG_API void TovLetThermoVariableValue(const long* handle, const char* name, const double* value, long* code);
+
+/* Special parameters: named records of compound indices, values, text pairs,
+ * named integers and named reals, addressed by their 0-based position.
+ * The reading and list exports take two calls: with null arrays (and a null
+ * name buffer) they write the counts and the longest text lengths to the
+ * arguments given; with arrays every count argument must be given and equal
+ * the current count ("Insufficient array dimensions specified.", "Array
+ * dimensions do not match.", E_FAIL, nothing copied). Texts are copied cut
+ * to the lengths given. A package-side failure in a filling call writes
+ * "-12321" to every text and -12321 to every number. */
+TOVPKG_API void TovAddSpecialParameter(const long* handle, const char* name, const long* indexCount,
+                                       const long* indices, const long* valueCount, const double* values,
+                                       const long* pairCount, char** pairNames, char** pairValues,
+                                       const long* integerCount, char** integerNames, const long* integerValues,
+                                       const long* realCount, char** realNames, const double* realValues, long* code);
+/* *textLength serves the pair names and the names of the integers and reals,
+ * *valueTextLength the pair values. */
+TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, char* nameBuffer, long* nameLength,
+                                         long* indexCount, long* indices, long* valueCount, double* values,
+                                         long* textLength, long* valueTextLength, long* pairCount, char** pairNames,
+                                         char** pairValues, long* integerCount, char** integerNames,
+                                         long* integerValues, long* realCount, char** realNames, double* realValues,
+                                         long* code);
+TOVPKG_API void TovDeleteSpecialParameter(const long* handle, const long* index, long* code);
+TOVPKG_API void TovGetNumberOfSpecialParameters(const long* handle, long* count, long* code);
+/* sections below 1 or odd: the whole text; even: an empty text. digits below
+ * 1: 15 significant digits. Without a buffer *length receives the length. */
+TOVPKG_API void TovSpecialParameterDisplayString(const long* handle, const long* index, char* buffer, long* length,
+                                                 const long* sections, const long* digits, long* code);
+TOVPKG_API void TovListSpecialParameterNames(const long* handle, long* count, char** names, long* length, long* code);
+TOVPKG_API void TovListSpecialParameterIdsFromName(const long* handle, const char* name, long* count, long* indices,
+                                                   long* code);
+TOVPKG_API void TovListAllSpecialParameterDisplayStrings(const long* handle, long* count, char** texts, long* length,
+                                                         const long* sections, const long* digits, long* code);
+TOVPKG_API void TovDeleteAllSpecialParameters(const long* handle, long* code);
+
+/* Information. TovCheckPackageVersion writes the version twice and 0 to its
+ * code, leaving the last return code alone; it and TovGetPackageInfo answer
+ * before start-up. TovGetPackageInfo writes the number of lines to *count and
+ * fills the first *capacity buffers of *length bytes, always NUL-terminated:
+ * version, build, extension interface version, user databases, default flash
+ * version, then one "key = value" line per preference (secret values masked).
+ * TovOptionEnabled has no code argument. TovSendKyrMessage passes a keyed
+ * message to every property of the package (*handled counts those that took
+ * it); target "USER" with key "AMINEMTCP" and a text of two numbers sets the
+ * amine mass-transfer constants, "AMINEMTCPRESTORE" restores them. */
+TOVPKG_API void TovCheckPackageVersion(double* version, double* secondVersion, long* code);
+TOVPKG_API void TovGetPackageInfo(char** buffers, const long* capacity, const long* length, long* count, long* code);
+TOVPKG_API void TovOptionEnabled(char* buffer, const long* length);
+TOVPKG_API void TovSendKyrMessage(const long* handle, const char* target, const char* key, const char* value,
+                                  long* handled, long* code);
+
+/* Keyword commands (handle may be null, meaning -1): "MaxPkgInstances" n,
+ * "FlashVersion" n, "StabTest" n (a number argument that does not begin with
+ * a number fails with "Argument is not a number: <argument>"), "Get"
+ * "UserDBPath", "Pkg" with "LastMessage", "ActiveCount", "MaxPkgInstances",
+ * "IgnoreUnstabPhase" or "Info", "ExtnPkgDesc", "PrintPkgStructure" file,
+ * "Oil", "KYRThermo" target command text (stored per handle when the target
+ * is "KYRThermo"), "GetStoreData" and "RecallData" text (each ";"-terminated
+ * segment "key argument" runs again). The result text is copied into a
+ * buffer of *resultLength bytes. */
+TOVPKG_API void TovCustomCommand(const long* handle, const char* key, const char* argument, char* result,
+                                 const long* resultLength, long* code);
+
+/* Host callback: called with a pointer to a message code; the message text
+ * is the last message. It is greeted at once with code 99 ("KYR Thermo
+ * 111123: callback is ready"). Returns the callback's answer to the
+ * greeting, or the greeting's length for a null callback (which removes the
+ * callback); *code is 0. Works before start-up. */
+typedef long (*TovCallbackFunction)(long* code);
+TOVPKG_API long TovSetCallback(TovCallbackFunction callback, long* code);
+
+/* Value paths: "." joins child names from the root (a leading "/" is
+ * optional), the last part names a variable, optionally with [row] or
+ * [row,column] and ":attribute". They work before start-up. An index
+ * outside the variable's sizes fails with E_FAIL and a message naming it,
+ * and nothing is written. A value of -32767 reads back with E_FAIL. The
+ * render and name-list exports report the full text length in *fullLength
+ * and copy what fits; the name lists take the path as given, without a
+ * leading "/". */
+TOVPKG_API void TovGetStringValue(const char* path, char* buffer, long length, long* code);
+TOVPKG_API void TovGetLongValue(const char* path, long* value, long* code);
+TOVPKG_API void TovGetDoubleValue(const char* path, double* value, long* code);
+TOVPKG_API void TovSetStringValue(const char* path, const char* value, long* code);
+TOVPKG_API void TovSetLongValue(const char* path, long value, long* code);
+TOVPKG_API void TovSetDoubleValue(const char* path, double value, long* code);
+TOVPKG_API void TovRenderTokenObj(const char* path, char* buffer, long length, long* fullLength, long* code);
+TOVPKG_API void TovGetTokenObjVarNames(const char* path, char* buffer, long length, long* fullLength, long* code);
+TOVPKG_API void TovGetTokenObjChildNames(const char* path, char* buffer, long length, long* fullLength, long* code);
+
 /* Unit conversion. The unit system exists after TovInitializeUCSystem (or
  * package start-up); before that every unit export fails with E_FAIL and
  * "Property package system has not been initialized". Conversions leave a
@@ -377,144 +515,6 @@ TOVPKG_API void TovEquilibriumObjectFlash(const long* pkgHandle, const long* ini
                                           const long* liqCount, const long* withSolid, const long* othersCount,
                                           const long* feedObj, const long* phaseObjs, double* phaseFracs,
                                           long* code);
-
-/* Configuration settings. A negative handle selects the process-wide engine
- * of the number (0 or 2), which every package setting that inherits reads at
- * once; a handle of 0 or more selects that engine of the package. Any other
- * engine number fails with "The configEngine was not recognized". Names and
- * values follow the string mode. TovGetPkgConfigCommand copies the value cut
- * to *valueLength and writes the full length to *neededLength when it did
- * not fit (else 0). TovGetListPkgConfigCommands fills at most *capacity
- * entries and reports in the three needed arguments the count and longest
- * name and value when the given ones are too small (else 0). */
-TOVPKG_API void TovGetPkgConfigCommand(const long* handle, const long* engine, const char* name, char* value,
-                                       const long* valueLength, long* neededLength, long* inherited, long* code);
-TOVPKG_API void TovLetPkgConfigCommand(const long* handle, const long* engine, const char* name, const char* value,
-                                       const long* inherited, long* code);
-TOVPKG_API void TovGetNumberOfPkgConfigCommands(const long* handle, const long* engine, long* count, long* code);
-TOVPKG_API void TovGetListPkgConfigCommands(const long* handle, const long* engine, const long* capacity,
-                                            long* neededCount, char** names, const long* nameLength,
-                                            long* neededNameLength, char** values, const long* valueLength,
-                                            long* neededValueLength, long* inherited, long* code);
-TOVPKG_API void TovLetListPkgConfigCommands(const long* handle, const long* engine, const long* count, char** names,
-                                            char** values, const long* inherited, long* code);
-
-/* Reference bases of a package. The exergy and liquid-volume pairs are a
- * temperature in K (20 to 5000) and a pressure in kPa (1e-6 to 1e7); -12321
- * leaves a value unchanged, and a negative handle reads or writes the
- * defaults that new packages copy. */
-TOVPKG_API void TovGetEnthalpyBasis(const long* handle, long* basis, long* code);
-TOVPKG_API void TovLetEnthalpyBasis(const long* handle, const long* basis, long* code);
-TOVPKG_API void TovGetExergyBasis(const long* handle, double* temperature, double* pressure, long* code);
-TOVPKG_API void TovLetExergyBasis(const long* handle, const double* temperature, const double* pressure, long* code);
-TOVPKG_API void TovGetLiquidVolumeBasis(const long* handle, double* temperature, double* pressure, long* code);
-TOVPKG_API void TovLetLiquidVolumeBasis(const long* handle, const double* temperature, const double* pressure,
-                                        long* code);
-/* The property class serving a property id (0 to 80) for phase 0, 1 or 4, or
- * a text that says why there is none. */
-TOVPKG_API void TovGetPhysicalPropertyName(const long* handle, const long* phase, const long* property,
-                                           const long* length, char* buffer, long* code);
-
-/* Small package queries. The cubic-root method is that of the process-wide
- * engine 0 whatever the handle: 1 the pseudo-root method, 0 otherwise. The
- * package type is 1 when the package's fugacity model is not a primary one.
- * The thermo variables are "ExergyReferenceT", "ExergyReferenceP",
- * "LiquidVolumeReferenceT" and "LiquidVolumeReferenceP". */
-TOVPKG_API void TovGetCubicRootCalculationMethod(const long* handle, long* method, long* code);
-TOVPKG_API void TovLetCubicRootCalculationMethod(const long* handle, const long* method, long* code);
-TOVPKG_API void TovGetPropertyPackageType(const long* handle, long* type, long* code);
-TOVPKG_API void TovGetPropertyPackageName(const long* handle, char* buffer, const long* length, long* code);
-TOVPKG_API void TovGetThermoVariableValue(const long* handle, const char* name, double* value, long* code);
-TOVPKG_API void TovLetThermoVariableValue(const long* handle, const char* name, const double* value, long* code);
-
-/* Special parameters: named records of compound indices, values, text pairs,
- * named integers and named reals, addressed by their 0-based position.
- * The reading and list exports take two calls: with null arrays (and a null
- * name buffer) they write the counts and the longest text lengths to the
- * arguments given; with arrays every count argument must be given and equal
- * the current count ("Insufficient array dimensions specified.", "Array
- * dimensions do not match.", E_FAIL, nothing copied). Texts are copied cut
- * to the lengths given. A package-side failure in a filling call writes
- * "-12321" to every text and -12321 to every number. */
-TOVPKG_API void TovAddSpecialParameter(const long* handle, const char* name, const long* indexCount,
-                                       const long* indices, const long* valueCount, const double* values,
-                                       const long* pairCount, char** pairNames, char** pairValues,
-                                       const long* integerCount, char** integerNames, const long* integerValues,
-                                       const long* realCount, char** realNames, const double* realValues, long* code);
-/* *textLength serves the pair names and the names of the integers and reals,
- * *valueTextLength the pair values. */
-TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, char* nameBuffer, long* nameLength,
-                                         long* indexCount, long* indices, long* valueCount, double* values,
-                                         long* textLength, long* valueTextLength, long* pairCount, char** pairNames,
-                                         char** pairValues, long* integerCount, char** integerNames,
-                                         long* integerValues, long* realCount, char** realNames, double* realValues,
-                                         long* code);
-TOVPKG_API void TovDeleteSpecialParameter(const long* handle, const long* index, long* code);
-TOVPKG_API void TovGetNumberOfSpecialParameters(const long* handle, long* count, long* code);
-/* sections below 1 or odd: the whole text; even: an empty text. digits below
- * 1: 15 significant digits. Without a buffer *length receives the length. */
-TOVPKG_API void TovSpecialParameterDisplayString(const long* handle, const long* index, char* buffer, long* length,
-                                                 const long* sections, const long* digits, long* code);
-TOVPKG_API void TovListSpecialParameterNames(const long* handle, long* count, char** names, long* length, long* code);
-TOVPKG_API void TovListSpecialParameterIdsFromName(const long* handle, const char* name, long* count, long* indices,
-                                                   long* code);
-TOVPKG_API void TovListAllSpecialParameterDisplayStrings(const long* handle, long* count, char** texts, long* length,
-                                                         const long* sections, const long* digits, long* code);
-TOVPKG_API void TovDeleteAllSpecialParameters(const long* handle, long* code);
-
-/* Information. TovCheckPackageVersion writes the version twice and 0 to its
- * code, leaving the last return code alone; it and TovGetPackageInfo answer
- * before start-up. TovGetPackageInfo writes the number of lines to *count and
- * fills the first *capacity buffers of *length bytes, always NUL-terminated:
- * version, build, extension interface version, user databases, default flash
- * version, then one "key = value" line per preference (secret values masked).
- * TovOptionEnabled has no code argument. TovSendKyrMessage passes a keyed
- * message to every property of the package (*handled counts those that took
- * it); target "USER" with key "AMINEMTCP" and a text of two numbers sets the
- * amine mass-transfer constants, "AMINEMTCPRESTORE" restores them. */
-TOVPKG_API void TovCheckPackageVersion(double* version, double* secondVersion, long* code);
-TOVPKG_API void TovGetPackageInfo(char** buffers, const long* capacity, const long* length, long* count, long* code);
-TOVPKG_API void TovOptionEnabled(char* buffer, const long* length);
-TOVPKG_API void TovSendKyrMessage(const long* handle, const char* target, const char* key, const char* value,
-                                  long* handled, long* code);
-
-/* Keyword commands (handle may be null, meaning -1): "MaxPkgInstances" n,
- * "FlashVersion" n, "StabTest" n (a number argument that does not begin with
- * a number fails with "Argument is not a number: <argument>"), "Get"
- * "UserDBPath", "Pkg" with "LastMessage", "ActiveCount", "MaxPkgInstances",
- * "IgnoreUnstabPhase" or "Info", "ExtnPkgDesc", "PrintPkgStructure" file,
- * "Oil", "KYRThermo" target command text (stored per handle when the target
- * is "KYRThermo"), "GetStoreData" and "RecallData" text (each ";"-terminated
- * segment "key argument" runs again). The result text is copied into a
- * buffer of *resultLength bytes. */
-TOVPKG_API void TovCustomCommand(const long* handle, const char* key, const char* argument, char* result,
-                                 const long* resultLength, long* code);
-
-/* Host callback: called with a pointer to a message code; the message text
- * is the last message. It is greeted at once with code 99 ("KYR Thermo
- * 111123: callback is ready"). Returns the callback's answer to the
- * greeting, or the greeting's length for a null callback (which removes the
- * callback); *code is 0. Works before start-up. */
-typedef long (*TovCallbackFunction)(long* code);
-TOVPKG_API long TovSetCallback(TovCallbackFunction callback, long* code);
-
-/* Value paths: "." joins child names from the root (a leading "/" is
- * optional), the last part names a variable, optionally with [row] or
- * [row,column] and ":attribute". They work before start-up. An index
- * outside the variable's sizes fails with E_FAIL and a message naming it,
- * and nothing is written. A value of -32767 reads back with E_FAIL. The
- * render and name-list exports report the full text length in *fullLength
- * and copy what fits; the name lists take the path as given, without a
- * leading "/". */
-TOVPKG_API void TovGetStringValue(const char* path, char* buffer, long length, long* code);
-TOVPKG_API void TovGetLongValue(const char* path, long* value, long* code);
-TOVPKG_API void TovGetDoubleValue(const char* path, double* value, long* code);
-TOVPKG_API void TovSetStringValue(const char* path, const char* value, long* code);
-TOVPKG_API void TovSetLongValue(const char* path, long value, long* code);
-TOVPKG_API void TovSetDoubleValue(const char* path, double value, long* code);
-TOVPKG_API void TovRenderTokenObj(const char* path, char* buffer, long length, long* fullLength, long* code);
-TOVPKG_API void TovGetTokenObjVarNames(const char* path, char* buffer, long length, long* fullLength, long* code);
-TOVPKG_API void TovGetTokenObjChildNames(const char* path, char* buffer, long length, long* fullLength, long* code);
 
 #ifdef __cplusplus
 }

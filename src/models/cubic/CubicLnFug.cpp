@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicZFactor.h"
@@ -28,13 +29,18 @@ bool ThroughPureCompounds(TOVPropertyPackage& p, int n, std::vector<double>& sav
         return false;
     std::copy_n(x, count, saved.data());
     std::fill(unit.begin(), unit.end(), 0.0);
+    // The composition goes back on every way out, an exception included.
+    struct Restore {
+        TOVPropertyPackage& p;
+        const double* x;
+        ~Restore() { p.SetComposition(x); }
+    } restore{p, saved.data()};
     for (int i = 0; i < n; ++i) {
         unit[static_cast<size_t>(i)] = 1.0;
         p.SetComposition(unit.data());
         each(i);
         unit[static_cast<size_t>(i)] = 0.0;
     }
-    p.SetComposition(saved.data());
     return true;
 }
 
@@ -43,7 +49,14 @@ bool ThroughPureCompounds(TOVPropertyPackage& p, int n, std::vector<double>& sav
 // --- ln fugacities ----------------------------------------------------------
 
 CubicLnFug::CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : CubicLnFug(package, name, family, family.ClassName("LnFugCoef"), family.ClassName("Alpha"))
+{
+}
+
+CubicLnFug::CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                       std::string lnPhiClass, std::string alphaClass)
+    : TOVProperty(package, name), family_(family), lnPhiClass_(std::move(lnPhiClass)),
+      alphaClass_(std::move(alphaClass))
 {
 }
 
@@ -53,9 +66,9 @@ void CubicLnFug::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) {
-        lnPhi_ = package_->GetPropertyByName(family_.ClassName("LnFugCoef"));
+        lnPhi_ = package_->GetPropertyByName(lnPhiClass_);
         zFactor_ = package_->GetPropertyByName(family_.ClassName("ZFactor"));
-        alpha_ = package_->GetPropertyByName(family_.ClassName("Alpha"));
+        alpha_ = package_->GetPropertyByName(alphaClass_);
         sqrtAcRow_ = package_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
         bRow_ = package_->FindCompoundDoublePropIndex(family_.bRow);
     }
@@ -178,14 +191,19 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
 // --- ln activity coefficients ---------------------------------------------
 
 CubicLnActCoef::CubicLnActCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : CubicLnActCoef(package, name, family.ClassName("LnFugCoef"))
+{
+}
+
+CubicLnActCoef::CubicLnActCoef(TOVPropertyPackage* package, const std::string& name, std::string lnPhiClass)
+    : TOVProperty(package, name), lnPhiClass_(std::move(lnPhiClass))
 {
 }
 
 void CubicLnActCoef::Bind()
 {
     if (bound_ != 0) return;
-    lnPhi_ = package_ != nullptr ? package_->GetPropertyByName(family_.ClassName("LnFugCoef")) : nullptr;
+    lnPhi_ = package_ != nullptr ? package_->GetPropertyByName(lnPhiClass_) : nullptr;
     Resize();
     bound_ = 1;
 }
@@ -232,14 +250,19 @@ double* CubicLnActCoef::CalculateVector()
 
 CubicLnStdStateFug::CubicLnStdStateFug(TOVPropertyPackage* package, const std::string& name,
                                        const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : CubicLnStdStateFug(package, name, family.ClassName("LnFug"))
+{
+}
+
+CubicLnStdStateFug::CubicLnStdStateFug(TOVPropertyPackage* package, const std::string& name, std::string lnFugClass)
+    : TOVProperty(package, name), lnFugClass_(std::move(lnFugClass))
 {
 }
 
 void CubicLnStdStateFug::Bind()
 {
     if (bound_ != 0) return;
-    lnFug_ = package_ != nullptr ? package_->GetPropertyByName(family_.ClassName("LnFug")) : nullptr;
+    lnFug_ = package_ != nullptr ? package_->GetPropertyByName(lnFugClass_) : nullptr;
     Resize();
     bound_ = 1;
 }

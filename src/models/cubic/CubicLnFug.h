@@ -14,6 +14,10 @@ struct CubicEOSWorkspace;
 class CubicLnFug : public TOVProperty {
 public:
     CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    // A variant reading its ln phi from, and taking d sqrt(alpha)/dT of, the
+    // named classes instead of the family's own.
+    CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+               std::string lnPhiClass, std::string alphaClass);
     ~CubicLnFug() override;
 
     void Bind() override;
@@ -29,6 +33,7 @@ private:
     bool EnsureWorkspace(int n);
 
     const CubicFamilySpec& family_;
+    std::string lnPhiClass_, alphaClass_;
     TOVProperty* lnPhi_ = nullptr;
     // Read through the named results at their fixed positions, so that any
     // family's Z factor serves.
@@ -47,6 +52,8 @@ private:
 class CubicLnActCoef : public TOVProperty {
 public:
     CubicLnActCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    // A variant built on the named ln phi class.
+    CubicLnActCoef(TOVPropertyPackage* package, const std::string& name, std::string lnPhiClass);
     void Bind() override;
     void OnCompoundAdded(int index) override;
     void OnCompoundDeleted(int index) override;
@@ -55,7 +62,7 @@ public:
 private:
     void Resize();
 
-    const CubicFamilySpec& family_;
+    std::string lnPhiClass_;
     TOVProperty* lnPhi_ = nullptr;
     std::vector<double> saved_, mixture_, unit_;
 };
@@ -64,6 +71,8 @@ private:
 class CubicLnStdStateFug : public TOVProperty {
 public:
     CubicLnStdStateFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    // A variant built on the named ln f class.
+    CubicLnStdStateFug(TOVPropertyPackage* package, const std::string& name, std::string lnFugClass);
     void Bind() override;
     void OnCompoundAdded(int index) override;
     void OnCompoundDeleted(int index) override;
@@ -72,7 +81,7 @@ public:
 private:
     void Resize();
 
-    const CubicFamilySpec& family_;
+    std::string lnFugClass_;
     TOVProperty* lnFug_ = nullptr;
     std::vector<double> saved_, unit_;
 };

@@ -4,6 +4,7 @@
 // and d(amix)/dT in one pass and publishes them as named results; the
 // readers serve them as standard properties.
 #include <string>
+#include <utility>
 
 #include "models/cubic/CubicFamily.h"
 #include "properties/framework/TOVProperty.h"
@@ -34,14 +35,19 @@ template <int K>
 class CubicThermalReader : public TOVProperty {
 public:
     CubicThermalReader(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-        : TOVProperty(package, name), family_(family)
+        : TOVProperty(package, name), thermalClass_(family.ClassName("Thermal"))
+    {
+    }
+    // A reader of the named thermal class.
+    CubicThermalReader(TOVPropertyPackage* package, const std::string& name, std::string thermalClass)
+        : TOVProperty(package, name), thermalClass_(std::move(thermalClass))
     {
     }
 
     void Bind() override
     {
         if (bound_ != 0) return;
-        thermal_ = package_ != nullptr ? package_->GetPropertyByName(family_.ClassName("Thermal")) : nullptr;
+        thermal_ = package_ != nullptr ? package_->GetPropertyByName(thermalClass_) : nullptr;
         bound_ = 1;
     }
 
@@ -54,6 +60,6 @@ public:
     }
 
 private:
-    const CubicFamilySpec& family_;
+    std::string thermalClass_;
     TOVProperty* thermal_ = nullptr;
 };

@@ -3,8 +3,18 @@
 #include <cmath>
 
 #include "compounds/ChemicalFamilies.h"
+#include "foundation/KYRException.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 namespace tov {
+
+TOVProperty* RequirePropertyByName(TOVPropertyPackage* package, const std::string& who, const char* name)
+{
+    TOVProperty* p = package != nullptr ? package->GetPropertyByName(name) : nullptr;
+    if (p == nullptr)
+        throw KYRException(who + " needs the property " + name + ", which the package does not have");
+    return p;
+}
 
 CubicZWork PengRobinsonRootRecord()
 {

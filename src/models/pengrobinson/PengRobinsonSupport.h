@@ -8,7 +8,14 @@
 // SmoothClamp and the process-wide ln phi clamp pair.
 #include "properties/framework/FlashProcessOptions.h"
 
+class TOVProperty;
+class TOVPropertyPackage;
+
 namespace tov {
+
+// The package's property of class `name`; throws KYRException naming it
+// (and `who`, the class that needs it) when the package has none.
+TOVProperty* RequirePropertyByName(TOVPropertyPackage* package, const std::string& who, const char* name);
 
 // The root record of the Peng-Robinson cubic (u = 2, w = -1).
 CubicZWork PengRobinsonRootRecord();

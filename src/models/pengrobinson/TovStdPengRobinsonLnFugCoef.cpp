@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicLnFugCoef.h"
@@ -23,6 +24,12 @@ TovStdPengRobinsonLnFugCoef::TovStdPengRobinsonLnFugCoef(TOVPropertyPackage* pac
 {
 }
 
+TovStdPengRobinsonLnFugCoef::TovStdPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name,
+                                                         std::string alphaClass)
+    : TOVProperty(package, name), alphaClass_(std::move(alphaClass))
+{
+}
+
 TovStdPengRobinsonLnFugCoef::~TovStdPengRobinsonLnFugCoef() { FreeCubicEOSWorkspace(workspace_); }
 
 void TovStdPengRobinsonLnFugCoef::Bind()
@@ -33,7 +40,7 @@ void TovStdPengRobinsonLnFugCoef::Bind()
         zFactor_ = dynamic_cast<TovStdPengRobinsonZFactor*>(owner_->GetPropertyByName("TovStdPengRobinsonZFactor"));
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
         bRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_b");
-        alpha_ = owner_->GetPropertyByName("TovStdPengRobinsonAlpha");
+        alpha_ = owner_->GetPropertyByName(alphaClass_);
     }
     kij_ = zFactor_ != nullptr ? zFactor_->GetMatrix() : nullptr;
     usesContextPhase_ = 0;

@@ -31,9 +31,15 @@ public:
     // d amix/dT at temperature T and composition x; fills d(a_i)/dT into dadT.
     double ComputeDAMixDT(double T, const double* x, double* dadT);
 
+protected:
+    // A variant whose temperature derivatives follow the named alpha class
+    // (its ln phi stays that of the Z factor's own alpha).
+    TovStdPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name, std::string alphaClass);
+
 private:
     bool EnsureWorkspace(int n);
 
+    std::string alphaClass_ = "TovStdPengRobinsonAlpha";
     TOVPropertyPackage* owner_ = nullptr;
     TovStdPengRobinsonZFactor* zFactor_ = nullptr;
     CubicEOSWorkspace* workspace_ = nullptr;

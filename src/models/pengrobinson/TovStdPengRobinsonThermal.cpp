@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
 #include "properties/framework/CObjectFactory.h"
@@ -28,13 +29,19 @@ TovStdPengRobinsonThermal::TovStdPengRobinsonThermal(TOVPropertyPackage* package
 {
 }
 
+TovStdPengRobinsonThermal::TovStdPengRobinsonThermal(TOVPropertyPackage* package, const std::string& name,
+                                                     std::string alphaClass)
+    : TOVProperty(package, name), alphaClass_(std::move(alphaClass)), useResultCache_(false)
+{
+}
+
 void TovStdPengRobinsonThermal::Bind()
 {
     if (bound_ != 0) return;
     owner_ = package_;
     if (owner_ != nullptr) {
         zFactor_ = dynamic_cast<TovStdPengRobinsonZFactor*>(owner_->GetPropertyByName("TovStdPengRobinsonZFactor"));
-        alpha_ = owner_->GetPropertyByName("TovStdPengRobinsonAlpha");
+        alpha_ = owner_->GetPropertyByName(alphaClass_);
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
     }
     for (int k = 0; k < kNamedResultCount; ++k)
@@ -96,12 +103,34 @@ void TovStdPengRobinsonThermal::ComputeMixtureADerivatives(TovStdPengRobinsonZFa
     d2adT2 = s2;
 }
 
+void TovStdPengRobinsonThermal::ResidualProperties(double Z, double a, double b, double B, double T, double P,
+                                                   double da, double d2a, double daOut,
+                                                   double out[kNamedResultCount])
+{
+    const double sqrt8 = std::sqrt(8.0);
+    const double sqrt2 = std::sqrt(2.0);
+    const double L = std::log((2.0 * Z + (2.0 - sqrt8) * B) / (2.0 * Z + (2.0 + sqrt8) * B));
+    const double SR = kR * std::log(Z - B) - da * L / (sqrt8 * b);
+    const double HR = kR * T * (Z - 1.0) + (a - T * da) * L / (sqrt8 * b);
+    const double V = kR * T * Z / P;
+    const double Lv = std::log((V + (1.0 - sqrt2) * b) / (V + (1.0 + sqrt2) * b));
+    const double Y = -d2a * Lv / (sqrt8 * b);
+    const double D = V * V + 2.0 * b * V - b * b;
+    const double dPdT = kR / (V - b) - da / D;
+    const double dPdV = 2.0 * a * (V + b) / (D * D) - kR * T / ((V - b) * (V - b));
+    out[kEnthalpy] = HR;
+    out[kEntropy] = SR;
+    out[kCp] = T * Y - T * dPdT * dPdT / dPdV - kR;
+    out[kCv] = T * Y - kR;
+    out[kDaDT] = daOut;
+}
+
 double TovStdPengRobinsonThermal::CalculateScalar()
 {
     if (owner_ == nullptr || zFactor_ == nullptr) return -12321.0;
     if (!RefreshStamps(kDependsOnState)) return -12321.0;
 
-    PropertyResultCache* cache = owner_->GetEvaluationHint();
+    PropertyResultCache* cache = useResultCache_ ? owner_->GetEvaluationHint() : nullptr;
     const double P = owner_->GetPressure();
     const double T = owner_->GetTemperature();
     int phase = owner_->GetPhaseType();
@@ -135,18 +164,8 @@ double TovStdPengRobinsonThermal::CalculateScalar()
     const double da = daRaw / (E * E);
     const double d2a = d2aRaw / (E * E);
 
-    const double sqrt8 = std::sqrt(8.0);
-    const double sqrt2 = std::sqrt(2.0);
-    const double L = std::log((2.0 * Z + (2.0 - sqrt8) * B) / (2.0 * Z + (2.0 + sqrt8) * B));
-    const double SR = kR * std::log(Z - B) - da * L / (sqrt8 * b);
-    const double HR = kR * T * (Z - 1.0) + (a - T * da) * L / (sqrt8 * b);
-    const double V = kR * T * Z / P;
-    const double Lv = std::log((V + (1.0 - sqrt2) * b) / (V + (1.0 + sqrt2) * b));
-    const double Y = -d2a * Lv / (sqrt8 * b);
-    const double D = V * V + 2.0 * b * V - b * b;
-    const double dPdT = kR / (V - b) - da / D;
-    const double dPdV = 2.0 * a * (V + b) / (D * D) - kR * T / ((V - b) * (V - b));
-    const double values[kNamedResultCount] = {HR, SR, T * Y - T * dPdT * dPdT / dPdV - kR, T * Y - kR, daRaw};
+    double values[kNamedResultCount];
+    ResidualProperties(Z, a, b, B, T, P, da, d2a, daRaw, values);
     for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, values[k]);
 
     if (cacheUsable) {

@@ -30,7 +30,19 @@ public:
     // k_ij(T) = K0 + K1/T + K2 ln T. Both 0 without a bound Z factor.
     void ComputeMixtureADerivatives(TovStdPengRobinsonZFactor* z, double& dadT, double& d2adT2);
 
+    // H, S, Cp, Cv - R... of a Peng-Robinson phase per kmol from Z, a, b, B*
+    // and the temperature derivatives of a; out[4] receives daOut.
+    static void ResidualProperties(double Z, double a, double b, double B, double T, double P, double da,
+                                   double d2a, double daOut, double out[kNamedResultCount]);
+
+protected:
+    // A variant whose a(T) derivatives follow the named alpha class; it
+    // keeps out of the package's result cache.
+    TovStdPengRobinsonThermal(TOVPropertyPackage* package, const std::string& name, std::string alphaClass);
+
 private:
+    std::string alphaClass_ = "TovStdPengRobinsonAlpha";
+    bool useResultCache_ = true;
     TOVPropertyPackage* owner_ = nullptr;
     TovStdPengRobinsonZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;

@@ -1,0 +1,318 @@
+#include "models/pengrobinson/TovStdPengRobinsonLnFugCoefSolidCO2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovStdPengRobinsonLnFugCoefSolidCO2, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonChooseStablePhase, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonVolumeCO2, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonEntropyCO2, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonEnthalpyCO2, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonCpCO2, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonCvCO2, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonLnActCoefCO2, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonLnFugCO2, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovStdPengRobinsonLnStdStateFugCO2, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+constexpr double kR = kGasConstant;
+constexpr double kLnAbsentUpper = 87.49823353;
+constexpr double kLnAtm = 4.6183331725144;
+constexpr double kCO2SolidPoyntingVolume = 0.028930104;
+const char* const kCO2Cas = "124-38-9";
+
+// The variant classes are useless without the decision: a package that
+// lacks it fails to be created.
+TovStdPengRobinsonChooseStablePhase* BindChooser(TOVPropertyPackage* p, const std::string& who)
+{
+    if (p == nullptr) return nullptr;
+    return dynamic_cast<TovStdPengRobinsonChooseStablePhase*>(
+        tov::RequirePropertyByName(p, who, "TovStdPengRobinsonChooseStablePhase"));
+}
+
+// Every element `other`, the CO2 element `co2`.
+void FillSolid(double* out, int n, int co2, double other, double co2Value)
+{
+    if (out == nullptr) return;
+    std::fill_n(out, n, other);
+    if (co2 >= 0 && co2 < n) out[co2] = co2Value;
+}
+
+const double gTriplePointEntropy =
+    kR * std::log(tov::kCO2TriplePointAtm) +
+    (294613.774 - 18282.0 * std::log(216.58) - 285006.3025264 + 174668.7173996177 - 42349.44525787172) / 1000.0;
+
+}  // namespace
+
+namespace tov {
+
+double SolidCO2SublimationPressure(double T) { return std::exp(20.0306 - 2893.81 / T - 20509.3 / (T * T)); }
+
+double SolidCO2LnFugacity(double T, double P)
+{
+    return (P - SolidCO2SublimationPressure(T)) * kCO2SolidPoyntingVolume / (kR * T) + 19.2265 - 2639.79 / T -
+           40539.8 / (T * T);
+}
+
+double SolidCO2HeatCapacity(double T)
+{
+    return (-18282.0 + T * (1360.3 + T * (-12.152 + T * (0.05158 - 7.699e-05 * T)))) / 1000.0;
+}
+
+double SolidCO2EnthalpyIntegral(double T)
+{
+    return T * (-18282.0 + T * (680.15 + T * (-4.050666666666666 + T * (0.012895 - 1.5398e-05 * T)))) / 1000.0;
+}
+
+double SolidCO2EntropyIntegral(double T)
+{
+    return (-18282.0 * std::log(T) + T * (1360.3 + T * (-6.076 + T * (0.017193333333333335 - 1.92475e-05 * T)))) /
+           1000.0;
+}
+
+double SolidCO2Volume(double T) { return 1.0 / (32.939 + 0.06842 * T - 0.0002847 * T * T); }
+
+double SolidCO2TriplePointEntropy() { return gTriplePointEntropy; }
+
+int FindCO2Index(const TOVPropertyPackage* package, int casRow)
+{
+    if (package == nullptr || casRow == TOVProperty::kNotFound) return TOVProperty::kNotFound;
+    const int n = package->GetCompoundCount();
+    for (int c = 0; c < n; ++c)
+        if (package->CompoundStringValue(casRow, c) == kCO2Cas) return c;
+    return TOVProperty::kNotFound;
+}
+
+}  // namespace tov
+
+// --- stable-phase decision --------------------------------------------------
+
+TovStdPengRobinsonChooseStablePhase::TovStdPengRobinsonChooseStablePhase(TOVPropertyPackage* package,
+                                                                         const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+void TovStdPengRobinsonChooseStablePhase::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        lnPhi_ = package_->GetPropertyByName("TovStdPengRobinsonLnFugCoef");
+        casRow_ = package_->GetStringConstantIndex("CASN");
+    }
+    co2Index_ = tov::FindCO2Index(package_, casRow_);
+    bound_ = 1;
+}
+
+void TovStdPengRobinsonChooseStablePhase::Notice()
+{
+    co2Index_ = tov::FindCO2Index(package_, casRow_);
+    Invalidate();
+}
+
+void TovStdPengRobinsonChooseStablePhase::OnCompoundAdded(int) { Notice(); }
+void TovStdPengRobinsonChooseStablePhase::OnCompoundDeleted(int) { Notice(); }
+void TovStdPengRobinsonChooseStablePhase::OnCompoundsExchanged(int, int) { Notice(); }
+void TovStdPengRobinsonChooseStablePhase::OnCompoundMoved(int, int) { Notice(); }
+
+double TovStdPengRobinsonChooseStablePhase::CalculateScalar()
+{
+    scalarResult_ = 0.0;
+    if (package_ == nullptr || lnPhi_ == nullptr) return scalarResult_;
+    const double* lnphi = lnPhi_->CalculateVector();
+    const double* x = package_->GetComposition();
+    if (lnphi == nullptr || x == nullptr) return scalarResult_;
+    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(),
+                            lnPhi_->GetCompoundArrayLength()});
+    const double T = package_->GetTemperature();
+    const double lnP = package_->GetLnPressure();
+    const double fs = tov::SolidCO2LnFugacity(T, package_->GetPressure());
+    double gSolid = 0.0, gFluid = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (!(x[i] > 1e-38)) continue;
+        const double lnx = std::log(x[i]);
+        gSolid += x[i] * (i == co2Index_ ? fs : lnx + lnP + 38.0);
+        gFluid += x[i] * (lnx + lnP + lnphi[i]);
+    }
+    if (gSolid > gFluid || T > tov::kCO2TriplePointT) return scalarResult_;
+    return scalarResult_ = 1.0;
+}
+
+double* TovStdPengRobinsonChooseStablePhase::CalculateVector()
+{
+    double* out = values_.get();
+    if (out != nullptr && GetCompoundArrayLength() > 0) out[0] = co2Index_;
+    return out;
+}
+
+bool TovStdPengRobinsonChooseStablePhase::SolidApplies()
+{
+    // Without carbon dioxide there is no solid to turn into.
+    if (package_ == nullptr || package_->GetPhaseType() != 1 || co2Index_ < 0) return false;
+    return CalculateScalar() == 1.0;
+}
+
+// --- ln phi -------------------------------------------------------------------
+
+TovStdPengRobinsonLnFugCoefSolidCO2::TovStdPengRobinsonLnFugCoefSolidCO2(TOVPropertyPackage* package,
+                                                                         const std::string& name)
+    : TovStdPengRobinsonLnFugCoef(package, name)
+{
+}
+
+void TovStdPengRobinsonLnFugCoefSolidCO2::Bind()
+{
+    if (bound_ != 0) return;
+    chooser_ = BindChooser(package_, Name());
+    casRow_ = package_ != nullptr ? package_->GetStringConstantIndex("CASN") : kNotFound;
+    FindCO2Index();
+    TovStdPengRobinsonLnFugCoef::Bind();
+}
+
+void TovStdPengRobinsonLnFugCoefSolidCO2::FindCO2Index() { co2Index_ = tov::FindCO2Index(package_, casRow_); }
+
+void TovStdPengRobinsonLnFugCoefSolidCO2::Notice()
+{
+    FindCO2Index();
+    Invalidate();
+}
+
+void TovStdPengRobinsonLnFugCoefSolidCO2::OnCompoundAdded(int) { Notice(); }
+void TovStdPengRobinsonLnFugCoefSolidCO2::OnCompoundDeleted(int) { Notice(); }
+void TovStdPengRobinsonLnFugCoefSolidCO2::OnCompoundsExchanged(int, int) { Notice(); }
+void TovStdPengRobinsonLnFugCoefSolidCO2::OnCompoundMoved(int, int) { Notice(); }
+
+double* TovStdPengRobinsonLnFugCoefSolidCO2::CalculateVector()
+{
+    double* out = TovStdPengRobinsonLnFugCoef::CalculateVector();
+    if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
+    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
+    FillSolid(out, n, co2Index_, 38.0,
+              tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()) - package_->GetLnPressure());
+    SetPhaseIndex(tov::kSolidPhaseIndex);
+    return out;
+}
+
+// --- ln f, ln gamma and standard-state ln f -------------------------------------
+
+TovStdPengRobinsonLnFugCO2::TovStdPengRobinsonLnFugCO2(TOVPropertyPackage* package, const std::string& name)
+    : CubicLnFug(package, name, kPengRobinsonFamily, "TovStdPengRobinsonLnFugCoefSolidCO2", "TovStdPengRobinsonAlpha")
+{
+}
+
+void TovStdPengRobinsonLnFugCO2::Bind()
+{
+    if (bound_ != 0) return;
+    chooser_ = BindChooser(package_, Name());
+    CubicLnFug::Bind();
+}
+
+double* TovStdPengRobinsonLnFugCO2::CalculateVector()
+{
+    double* out = CubicLnFug::CalculateVector();
+    if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
+    FillSolid(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
+              kLnAbsentUpper, tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()));
+    return out;
+}
+
+TovStdPengRobinsonLnActCoefCO2::TovStdPengRobinsonLnActCoefCO2(TOVPropertyPackage* package, const std::string& name)
+    : CubicLnActCoef(package, name, "TovStdPengRobinsonLnFugCoefSolidCO2")
+{
+}
+
+void TovStdPengRobinsonLnActCoefCO2::Bind()
+{
+    if (bound_ != 0) return;
+    chooser_ = BindChooser(package_, Name());
+    CubicLnActCoef::Bind();
+}
+
+double* TovStdPengRobinsonLnActCoefCO2::CalculateVector()
+{
+    double* out = CubicLnActCoef::CalculateVector();
+    if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
+    FillSolid(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
+              kLnAbsentUpper, 0.0);
+    return out;
+}
+
+TovStdPengRobinsonLnStdStateFugCO2::TovStdPengRobinsonLnStdStateFugCO2(TOVPropertyPackage* package,
+                                                                       const std::string& name)
+    : CubicLnStdStateFug(package, name, "TovStdPengRobinsonLnFugCO2")
+{
+}
+
+void TovStdPengRobinsonLnStdStateFugCO2::Bind()
+{
+    if (bound_ != 0) return;
+    chooser_ = BindChooser(package_, Name());
+    CubicLnStdStateFug::Bind();
+}
+
+double* TovStdPengRobinsonLnStdStateFugCO2::CalculateVector()
+{
+    double* out = CubicLnStdStateFug::CalculateVector();
+    if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
+    FillSolid(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
+              kLnAbsentUpper, tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()));
+    return out;
+}
+
+// --- volume and residual properties ---------------------------------------------
+
+void TovStdPengRobinsonVolumeCO2::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) volume_ = package_->GetPropertyIndex("TovTranslatedPengRobinsonV");
+    chooser_ = BindChooser(package_, Name());
+    bound_ = 1;
+}
+
+double TovStdPengRobinsonVolumeCO2::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    TOVProperty* v = volume_ != kNotFound ? package_->GetProperty(volume_) : nullptr;
+    scalarResult_ = v != nullptr ? v->CalculateScalar() : -12321.0;
+    if (chooser_ != nullptr && chooser_->SolidApplies())
+        scalarResult_ = tov::SolidCO2Volume(package_->GetTemperature());
+    return scalarResult_;
+}
+
+template <int K>
+void TovStdPengRobinsonSolidCO2Thermal<K>::Bind()
+{
+    if (this->bound_ != 0) return;
+    chooser_ = BindChooser(this->package_, this->Name());
+    CubicThermalReader<K>::Bind();
+}
+
+template <int K>
+double TovStdPengRobinsonSolidCO2Thermal<K>::CalculateScalar()
+{
+    const double fluid = CubicThermalReader<K>::CalculateScalar();
+    if (chooser_ == nullptr || !chooser_->SolidApplies()) return fluid;
+    const double T = this->package_->GetTemperature();
+    double solid = 0.0;
+    if constexpr (K == TovStdPengRobinsonThermal::kEnthalpy) {
+        solid = tov::SolidCO2EnthalpyIntegral(T) - tov::kCO2SublimationEnthalpy -
+                tov::SolidCO2EnthalpyIntegral(tov::kCO2TriplePointT);
+    } else if constexpr (K == TovStdPengRobinsonThermal::kEntropy) {
+        solid = tov::SolidCO2EntropyIntegral(T) - tov::kCO2SublimationEnthalpy / tov::kCO2TriplePointT -
+                tov::SolidCO2TriplePointEntropy() + kR * (this->package_->GetLnPressure() - kLnAtm);
+    } else {
+        solid = tov::SolidCO2HeatCapacity(T);
+    }
+    return this->scalarResult_ = solid;
+}
+
+template class TovStdPengRobinsonSolidCO2Thermal<TovStdPengRobinsonThermal::kEnthalpy>;
+template class TovStdPengRobinsonSolidCO2Thermal<TovStdPengRobinsonThermal::kEntropy>;
+template class TovStdPengRobinsonSolidCO2Thermal<TovStdPengRobinsonThermal::kCp>;
+template class TovStdPengRobinsonSolidCO2Thermal<TovStdPengRobinsonThermal::kCv>;

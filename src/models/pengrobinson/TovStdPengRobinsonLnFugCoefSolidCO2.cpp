@@ -266,20 +266,31 @@ double* TovStdPengRobinsonLnStdStateFugCO2::CalculateVector()
 
 // --- volume and residual properties ---------------------------------------------
 
-void TovStdPengRobinsonVolumeCO2::Bind()
+void PengRobinsonTranslatedVolumeReader::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) volume_ = package_->GetPropertyIndex("TovTranslatedPengRobinsonV");
-    chooser_ = BindChooser(package_, Name());
     bound_ = 1;
 }
 
-double TovStdPengRobinsonVolumeCO2::CalculateScalar()
+double PengRobinsonTranslatedVolumeReader::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     TOVProperty* v = volume_ != kNotFound ? package_->GetProperty(volume_) : nullptr;
-    scalarResult_ = v != nullptr ? v->CalculateScalar() : -12321.0;
+    return scalarResult_ = v != nullptr ? v->CalculateScalar() : -12321.0;
+}
+
+void TovStdPengRobinsonVolumeCO2::Bind()
+{
+    if (bound_ != 0) return;
+    chooser_ = BindChooser(package_, Name());
+    PengRobinsonTranslatedVolumeReader::Bind();
+}
+
+double TovStdPengRobinsonVolumeCO2::CalculateScalar()
+{
+    PengRobinsonTranslatedVolumeReader::CalculateScalar();
     if (chooser_ != nullptr && chooser_->SolidApplies())
         scalarResult_ = tov::SolidCO2Volume(package_->GetTemperature());
     return scalarResult_;

@@ -114,8 +114,9 @@ private:
     TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
 };
 
-// The volume of TovTranslatedPengRobinsonV, or the solid's.
-class TovStdPengRobinsonVolumeCO2 : public TOVProperty {
+// The volume of the package's TovTranslatedPengRobinsonV, the molar volume
+// of the variants.
+class PengRobinsonTranslatedVolumeReader : public TOVProperty {
 public:
     using TOVProperty::TOVProperty;
     void Bind() override;
@@ -123,6 +124,16 @@ public:
 
 private:
     int volume_ = kNotFound;
+};
+
+// The translated volume, or the solid's.
+class TovStdPengRobinsonVolumeCO2 : public PengRobinsonTranslatedVolumeReader {
+public:
+    using PengRobinsonTranslatedVolumeReader::PengRobinsonTranslatedVolumeReader;
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
     TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
 };
 

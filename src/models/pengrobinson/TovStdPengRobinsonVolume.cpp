@@ -39,10 +39,16 @@ TovStdPengRobinsonVolume::TovStdPengRobinsonVolume(TOVPropertyPackage* package, 
 {
 }
 
+TovStdPengRobinsonVolume::TovStdPengRobinsonVolume(TOVPropertyPackage* package, const std::string& name,
+                                                   std::string zClass)
+    : TOVProperty(package, name), zClass_(std::move(zClass))
+{
+}
+
 void TovStdPengRobinsonVolume::Bind()
 {
     if (bound_ != 0) return;
-    zIndex_ = package_ != nullptr ? package_->GetPropertyIndex("TovStdPengRobinsonZFactor") : kNotFound;
+    zIndex_ = package_ != nullptr ? package_->GetPropertyIndex(zClass_) : kNotFound;
     bound_ = 1;
 }
 
@@ -60,10 +66,16 @@ TovStdPengRobinsonPhaseId::TovStdPengRobinsonPhaseId(TOVPropertyPackage* package
 {
 }
 
+TovStdPengRobinsonPhaseId::TovStdPengRobinsonPhaseId(TOVPropertyPackage* package, const std::string& name,
+                                                     std::string zClass)
+    : TOVProperty(package, name), zClass_(std::move(zClass))
+{
+}
+
 void TovStdPengRobinsonPhaseId::Bind()
 {
     if (bound_ != 0) return;
-    zFactor_ = BindZFactor(package_);
+    zFactor_ = package_ != nullptr ? package_->GetPropertyByName(zClass_) : nullptr;
     bound_ = 1;
 }
 

@@ -2,6 +2,7 @@
 // Molar volume, phase identity, stable-root density and the API volume of a
 // Peng-Robinson phase, all formed from the Z factor's results.
 #include <string>
+#include <utility>
 
 #include "properties/framework/TOVProperty.h"
 
@@ -20,7 +21,12 @@ public:
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    // The same evaluation on another family's Z factor.
+    TovStdPengRobinsonVolume(TOVPropertyPackage* package, const std::string& name, std::string zClass);
+
 private:
+    std::string zClass_ = "TovStdPengRobinsonZFactor";
     int zIndex_ = kNotFound;
 };
 
@@ -31,7 +37,11 @@ public:
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    TovStdPengRobinsonPhaseId(TOVPropertyPackage* package, const std::string& name, std::string zClass);
+
 private:
+    std::string zClass_ = "TovStdPengRobinsonZFactor";
     TOVProperty* zFactor_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
@@ -83,11 +84,17 @@ TovStdPengRobinsondVdTp::TovStdPengRobinsondVdTp(TOVPropertyPackage* package, co
 {
 }
 
+TovStdPengRobinsondVdTp::TovStdPengRobinsondVdTp(TOVPropertyPackage* package, const std::string& name,
+                                                 std::string zClass, std::string thermalClass)
+    : TOVProperty(package, name), zClass_(std::move(zClass)), thermalClass_(std::move(thermalClass))
+{
+}
+
 void TovStdPengRobinsondVdTp::Bind()
 {
     if (bound_ != 0) return;
-    zFactor_ = BindZFactor(package_);
-    thermal_ = package_ != nullptr ? package_->GetPropertyByName("TovStdPengRobinsonThermal") : nullptr;
+    zFactor_ = package_ != nullptr ? package_->GetPropertyByName(zClass_) : nullptr;
+    thermal_ = package_ != nullptr ? package_->GetPropertyByName(thermalClass_) : nullptr;
     bound_ = 1;
 }
 
@@ -117,10 +124,17 @@ TovStdPengRobinsonIsothermalCompressibility::TovStdPengRobinsonIsothermalCompres
 {
 }
 
+TovStdPengRobinsonIsothermalCompressibility::TovStdPengRobinsonIsothermalCompressibility(TOVPropertyPackage* package,
+                                                                                         const std::string& name,
+                                                                                         std::string zClass)
+    : TOVProperty(package, name), zClass_(std::move(zClass))
+{
+}
+
 void TovStdPengRobinsonIsothermalCompressibility::Bind()
 {
     if (bound_ != 0) return;
-    zFactor_ = BindZFactor(package_);
+    zFactor_ = package_ != nullptr ? package_->GetPropertyByName(zClass_) : nullptr;
     bound_ = 1;
 }
 

@@ -2,6 +2,7 @@
 // Volumetric derivatives of a Peng-Robinson phase: (dP/dV)_T, (1/V)(dV/dT)_P,
 // the isothermal compressibility and the speed of sound.
 #include <string>
+#include <utility>
 
 #include "models/cubic/CubicVolumetric.h"
 #include "properties/framework/TOVProperty.h"
@@ -36,7 +37,14 @@ public:
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    // The same evaluation on another family's Z factor and thermal class.
+    TovStdPengRobinsondVdTp(TOVPropertyPackage* package, const std::string& name, std::string zClass,
+                            std::string thermalClass);
+
 private:
+    std::string zClass_ = "TovStdPengRobinsonZFactor";
+    std::string thermalClass_ = "TovStdPengRobinsonThermal";
     TOVProperty* zFactor_ = nullptr;
     TOVProperty* thermal_ = nullptr;
 };
@@ -48,7 +56,12 @@ public:
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    TovStdPengRobinsonIsothermalCompressibility(TOVPropertyPackage* package, const std::string& name,
+                                                std::string zClass);
+
 private:
+    std::string zClass_ = "TovStdPengRobinsonZFactor";
     TOVProperty* zFactor_ = nullptr;
 };
 

@@ -1,0 +1,470 @@
+#include "models/pengrobinson/KYRPengRobinsonHVLnFugCoef.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicFamily.h"
+#include "models/cubic/CubicLnFugCoef.h"
+#include "models/pengrobinson/KYRNRTLHV.h"
+#include "models/pengrobinson/KYRPengRobinsonHVZFactor.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(KYRPengRobinsonHVVolume, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVThermal, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVEnthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVCp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVCv, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVLnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVLnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVdPdVt, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVIsothermalCompressibility, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVPhaseId, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPengRobinsonHVdVdTp, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+using Z = KYRPengRobinsonHVZFactor;
+constexpr double kR = kGasConstant;
+constexpr double kMissing = -12321.0;
+constexpr int kPengRobinsonModelCode = 3;
+
+KYRPengRobinsonHVZFactor* BindZ(TOVPropertyPackage* p)
+{
+    return p != nullptr ? dynamic_cast<KYRPengRobinsonHVZFactor*>(p->GetPropertyByName("KYRPengRobinsonHVZFactor"))
+                        : nullptr;
+}
+
+void Mark(double* v, int n)
+{
+    if (v != nullptr) std::fill_n(v, n, kMissing);
+}
+
+}  // namespace
+
+// --- ln phi -------------------------------------------------------------------
+
+void KYRPengRobinsonHVLnFugCoef::Bind()
+{
+    if (bound_ != 0) return;
+    zFactor_ = BindZ(package_);
+    lnFug_ = package_ != nullptr ? dynamic_cast<KYRPengRobinsonHVLnFug*>(package_->GetPropertyByName("KYRPengRobinsonHVLnFug"))
+                                 : nullptr;
+    bound_ = 1;
+}
+
+double* KYRPengRobinsonHVLnFugCoef::CalculateVector()
+{
+    double* out = values_.get();
+    if (zFactor_ == nullptr || out == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const double Zv = zFactor_->CalculateScalar();
+    SetPhaseIndex(zFactor_->GetPhaseIndex());
+    const double b = zFactor_->GetExtraResult(Z::kBMix);
+    const double B = zFactor_->GetExtraResult(Z::kBStar);
+    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSMix));
+    const auto* g = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSqrtAlpha));
+    if (lng == nullptr || g == nullptr) return out;
+    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
+    const double sqrt2 = std::sqrt(2.0), sqrt8 = std::sqrt(8.0);
+    const double L = std::log((Zv + (1.0 + sqrt2) * B) / (Zv + (1.0 - sqrt2) * B));
+    const double G = std::log(Zv - B);
+    const double RT = kR * package_->GetTemperature();
+    const double k = tov::HuronVidalK();
+    const double e = tov::LnPhiClampThreshold();
+    const double f = tov::LnPhiClampLimit();
+    for (int i = 0; i < n; ++i) {
+        const double bi = package_->CompoundDoubleValue(i, zFactor_->BRow());
+        const double ci = package_->CompoundDoubleValue(i, zFactor_->SqrtAcRow()) * g[i];
+        const double v = bi / b * (Zv - 1.0) - G - (ci * ci / (bi * RT) + k * lng[i]) * L / sqrt8;
+        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+    }
+    return out;
+}
+
+double* KYRPengRobinsonHVLnFugCoef::CalculateVectorDT()
+{
+    if (package_ != nullptr && values_ != nullptr)
+        tov::LnPhiDerivativesAtPackageState(*this, *package_, nullptr, valuesDT_.get());
+    return valuesDT_.get();
+}
+
+double* KYRPengRobinsonHVLnFugCoef::CalculateVectorDP()
+{
+    if (package_ != nullptr && values_ != nullptr)
+        tov::LnPhiDerivativesAtPackageState(*this, *package_, valuesDP_.get(), nullptr);
+    return valuesDP_.get();
+}
+
+void KYRPengRobinsonHVLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
+                                                               int phaseType, int mode, double* dPOut, double* dTOut,
+                                                               double** compositionDerivativesOut, double* valueOut,
+                                                               int* phaseTypeOut, double* zOut, double* dZdTOut,
+                                                               double* dZdPOut, double* pressureTermOut)
+{
+    if (package_ == nullptr || zFactor_ == nullptr || lnFug_ == nullptr) return;
+    const int n = package_->GetCompoundCount();
+    if (n <= 0 || n > package_->GetStateArrayLength()) return;
+    const size_t sz = static_cast<size_t>(n);
+    if (lnf_.size() != sz) {
+        for (auto* v : {&lnf_, &dlnfdT_, &dlnfdV_, &dZdn_}) v->assign(sz, 0.0);
+        rows_.assign(sz * sz, 0.0);
+        rowPointers_.resize(sz);
+        for (size_t i = 0; i < sz; ++i) rowPointers_[i] = rows_.data() + i * sz;
+    }
+    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
+    package_->SetPressure(P);
+    package_->SetTemperature(T);
+    package_->SetPhaseType(phaseType);
+    if (mode == 0 || mode == 2) package_->SetActiveConfiguration(mode);
+    const double* x = package_->GetComposition();
+    const double N = package_->GetCompositionSum();
+    const double Zv = zFactor_->CalculateScalar();
+    const double RT = kR * package_->GetTemperature();
+    const double V = Zv * N * RT / P;
+    const double beta = V / (N * RT);
+    double zV = kMissing, dZdTv = kMissing, dZdV = kMissing;
+    int phase = 0;
+    std::fill(lnf_.begin(), lnf_.end(), kMissing);
+    std::fill(dlnfdV_.begin(), dlnfdV_.end(), kMissing);
+    lnFug_->CalculateLnFugDerivatives(x, V, package_->GetTemperature(), nullptr, phaseType, &phase, mode, &zV, &dZdTv,
+                                      &dZdV, dZdn_.data(), lnf_.data(), dlnfdT_.data(), dlnfdV_.data(),
+                                      compositionDerivativesOut != nullptr ? rowPointers_.data() : nullptr);
+    if (dZdV == kMissing) {
+        // No valid state: every output asked for carries the marker.
+        Mark(dPOut, n);
+        Mark(dTOut, n);
+        Mark(valueOut, n);
+        Mark(pressureTermOut, n);
+        if (compositionDerivativesOut != nullptr)
+            for (int i = 0; i < n; ++i) Mark(compositionDerivativesOut[i], n);
+        for (double* s : {zOut, dZdTOut, dZdPOut})
+            if (s != nullptr) *s = kMissing;
+        return;
+    }
+    const double Pv = package_->GetPressure();
+    const double dPdV = dZdV / beta - Pv / V;
+    const double dPdT = dZdTv / beta + Pv / package_->GetTemperature();
+    const double dZdP = dZdV / dPdV;
+    if (zOut != nullptr) *zOut = Zv;
+    if (dZdPOut != nullptr) *dZdPOut = dZdP;
+    if (dZdTOut != nullptr) *dZdTOut = dZdTv - dPdT * dZdP;
+    if (phaseTypeOut != nullptr) *phaseTypeOut = phase;
+    const double lnP = std::log(Pv);
+    const double invP = Pv == 0.0 ? std::exp(150.0) : 1.0 / Pv;
+    for (int i = 0; i < n; ++i) {
+        if (pressureTermOut != nullptr) pressureTermOut[i] = dZdn_[i] + RT * dZdP * dlnfdV_[i];
+        if (valueOut != nullptr) {
+            if (Pv > 0.0)
+                valueOut[i] = x[i] <= 1e-38 ? lnf_[i] - lnP : lnf_[i] - std::log(Pv * x[i] / N);
+            else
+                valueOut[i] = lnf_[i] - std::log(x[i] / N);
+        }
+        if (dPOut != nullptr) dPOut[i] = dlnfdV_[i] / dPdV - invP;
+        if (dTOut != nullptr) dTOut[i] = dlnfdT_[i] - dPdT * dlnfdV_[i] / dPdV;
+        if (compositionDerivativesOut != nullptr && compositionDerivativesOut[i] != nullptr)
+            for (int j = 0; j < n; ++j)
+                compositionDerivativesOut[i][j] =
+                    rows_[static_cast<size_t>(i) * n + j] + 1.0 / N + RT * dlnfdV_[i] * dlnfdV_[j] / dPdV;
+    }
+}
+
+// --- ln f ---------------------------------------------------------------------
+
+KYRPengRobinsonHVLnFug::~KYRPengRobinsonHVLnFug() { FreeCubicEOSWorkspace(workspace_); }
+
+void KYRPengRobinsonHVLnFug::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        lnPhi_ = package_->GetPropertyByName("KYRPengRobinsonHVLnFugCoef");
+        zFactor_ = BindZ(package_);
+        alpha_ = package_->GetPropertyByName("KYRPengRobinsonHVAlpha");
+        nrtl_ = dynamic_cast<KYRNRTLHV*>(package_->GetPropertyByName("KYRNRTLHV"));
+    }
+    bound_ = 1;
+}
+
+double* KYRPengRobinsonHVLnFug::CalculateVector()
+{
+    double* out = values_.get();
+    if (lnPhi_ == nullptr || out == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const double* lnphi = lnPhi_->CalculateVector();
+    const double* x = package_->GetComposition();
+    if (lnphi == nullptr || x == nullptr) return out;
+    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), package_->GetStateArrayLength()});
+    const double lnP = package_->GetLnPressure();
+    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] > 1e-38 ? std::log(x[i]) : -87.49823353) + lnphi[i];
+    return out;
+}
+
+bool KYRPengRobinsonHVLnFug::EnsureWorkspace(int n)
+{
+    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, kPengRobinsonModelCode,
+                                     {&a_, &b_, &h_, &psi_, &dadT_, &dDaTdN_}, {&gammaX_, &dPsidN_, &dN_});
+}
+
+void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition, double molarVolume, double T,
+                                                       double* covolumeOut, int phaseTypeHint, int* phaseTypeOut,
+                                                       int configuration, double* zOut, double* dZdTOut,
+                                                       double* dZdVOut, double* dZdnOut, double* lnFugOut,
+                                                       double* dLnFugdTOut, double* dLnFugdVOut, double** dLnFugdnOut)
+{
+    if (package_ == nullptr || zFactor_ == nullptr || alpha_ == nullptr || nrtl_ == nullptr) return;
+    const int n = package_->GetCompoundCount();
+    if (n <= 0 || n > package_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
+    const size_t sz = static_cast<size_t>(n);
+    const auto markAll = [&] {
+        for (double* s : {covolumeOut, zOut, dZdTOut, dZdVOut})
+            if (s != nullptr) *s = kMissing;
+        Mark(dZdnOut, n);
+        Mark(lnFugOut, n);
+        Mark(dLnFugdTOut, n);
+        Mark(dLnFugdVOut, n);
+        if (dLnFugdnOut != nullptr)
+            for (int i = 0; i < n; ++i) Mark(dLnFugdnOut[i], n);
+    };
+    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
+    package_->SetTemperature(T);
+    package_->SetPhaseType(phaseTypeHint);
+    if (configuration == 0 || configuration == 2) package_->SetActiveConfiguration(configuration);
+    zFactor_->CalculateMixtureParameters();
+    const double a = zFactor_->GetExtraResult(Z::kAMix);
+    const double b = zFactor_->GetExtraResult(Z::kBMix);
+    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSMix));
+    const auto* g = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSqrtAlpha));
+    const double* x = package_->GetComposition();
+    const double N = package_->GetCompositionSum();
+    const double V = molarVolume;
+    const double D = V * V + 2.0 * b * V - b * b;
+    const double E = V + (1.0 + std::sqrt(2.0)) * b;
+    const double F = V + (1.0 - std::sqrt(2.0)) * b;
+    if (lng == nullptr || g == nullptr || x == nullptr || !(V - b > 0.0) || D == 0.0 || E == 0.0 || F == 0.0 ||
+        !(E / F > 0.0) || !(a != 0.0)) {
+        markAll();
+        return;
+    }
+    const double Tn = package_->GetTemperature();
+    const double RT = kR * Tn;
+    const double k = tov::HuronVidalK();
+    const bool wantT = dLnFugdTOut != nullptr || dZdTOut != nullptr;
+    const bool wantN = dLnFugdnOut != nullptr;
+    for (int i = 0; i < n; ++i) {
+        const double c = package_->CompoundDoubleValue(i, zFactor_->SqrtAcRow()) * g[i];
+        a_[i] = c * c;
+        b_[i] = package_->CompoundDoubleValue(i, zFactor_->BRow());
+        h_[i] = a_[i] / b_[i] + k * RT * lng[i];
+        psi_[i] = b_[i] / b + b * h_[i] / a;
+    }
+    double daTdT = 0.0;
+    if (wantT) {
+        const double* g1 = alpha_->CalculateVectorDT();
+        const double* dlng = nrtl_->CalculateVectorDT();
+        if (g1 == nullptr || dlng == nullptr) return;
+        double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (int i = 0; i < n; ++i) {
+            dadT_[i] = 2.0 * a_[i] * g1[i] / g[i];
+            s1 += x[i] * dadT_[i] / b_[i];
+            s2 += x[i] * dlng[i];
+            s3 += x[i] * lng[i];
+        }
+        daTdT = b * (s1 + k * kR * (Tn * s2 + s3));
+        for (int i = 0; i < n; ++i)
+            dDaTdN_[i] = b_[i] * daTdT / b + b * (dadT_[i] / b_[i] + k * kR * lng[i] + k * RT * dlng[i]);
+    }
+    if (wantN) {
+        nrtl_->CompositionDerivatives(gammaX_.data());
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const size_t ij = static_cast<size_t>(i) * n + j;
+                dPsidN_[ij] = -b_[i] * b_[j] / (b * b) + (b_[j] * h_[i] + b * k * RT * gammaX_[ij]) / a -
+                              b * h_[i] * psi_[j] / a;
+            }
+    }
+    CubicLnFugInput in;
+    in.amounts = std::span<const double>(x, sz);
+    in.b = b_;
+    in.psi = psi_;
+    in.dPsidN = dPsidN_;
+    in.dDaTdNdT = dDaTdN_;
+    in.V = V;
+    in.T = Tn;
+    in.N = N;
+    in.aT = a;
+    in.bT = b;
+    in.daTdT = daTdT;
+    CubicLnFugOutput out;
+    if (lnFugOut != nullptr) out.lnF = std::span<double>(lnFugOut, sz);
+    if (dLnFugdTOut != nullptr) out.dlnFdT = std::span<double>(dLnFugdTOut, sz);
+    if (dLnFugdVOut != nullptr) out.dlnFdV = std::span<double>(dLnFugdVOut, sz);
+    if (wantN) out.dlnFdN = dN_;
+    if (dZdnOut != nullptr) out.dZdN = std::span<double>(dZdnOut, sz);
+    out.Z = zOut;
+    out.dZdT = dZdTOut;
+    out.dZdV = dZdVOut;
+    if (!CubicLnFugDerivatives(in, out, *workspace_)) {
+        markAll();
+        return;
+    }
+    if (covolumeOut != nullptr) *covolumeOut = b;
+    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+    static const double kTrace = std::exp(-150.0);
+    for (int i = 0; i < n; ++i) {
+        const bool trace = !(x[i] > kTrace);
+        if (trace) {
+            for (double* v : {lnFugOut, dLnFugdTOut, dLnFugdVOut})
+                if (v != nullptr) v[i] = 0.0;
+        }
+        if (wantN && dLnFugdnOut[i] != nullptr) {
+            if (trace)
+                std::fill_n(dLnFugdnOut[i], n, 0.0);
+            else
+                std::copy_n(dN_.data() + sz * i, sz, dLnFugdnOut[i]);
+        }
+    }
+}
+
+// --- thermal properties ----------------------------------------------------------
+
+void KYRPengRobinsonHVThermal::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        zFactor_ = BindZ(package_);
+        alpha_ = package_->GetPropertyByName("KYRPengRobinsonHVAlpha");
+        nrtl_ = dynamic_cast<KYRNRTLHV*>(package_->GetPropertyByName("KYRNRTLHV"));
+    }
+    for (const char* r : {"Enthalpy", "Entropy", "Cp", "Cv", "da"})
+        if (FindExtraResult(r) == kNotFound) AddExtraResult(r);
+    bound_ = 1;
+}
+
+double KYRPengRobinsonHVThermal::CalculateScalar()
+{
+    if (zFactor_ == nullptr || alpha_ == nullptr || nrtl_ == nullptr) return kMissing;
+    if (!RefreshStateStamps()) return kMissing;
+    const double Zv = zFactor_->CalculateScalar();
+    const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
+    const double aT = zFactor_->GetExtraResult(Z::kAMix);
+    const double bT = zFactor_->GetExtraResult(Z::kBMix);
+    const double B = zFactor_->GetExtraResult(Z::kBStar);
+    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSMix));
+    const double* x = package_->GetComposition();
+    const double T = package_->GetTemperature();
+    const double P = package_->GetPressure();
+    const double* g = alpha_->CalculateVector();
+    const double* g1 = alpha_->CalculateVectorDT();
+    const auto* g2 = static_cast<const double*>(alpha_->GetExtraResultData(0));
+    const double* dlng = nrtl_->CalculateVectorDT();
+    const double* d2lng = nrtl_->CalculateVectorDT2();
+    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
+    if (lng == nullptr || x == nullptr || g == nullptr || g1 == nullptr || g2 == nullptr || dlng == nullptr ||
+        d2lng == nullptr || !(bT > 0.0) || !(P > 0.0)) {
+        for (int k = 0; k < TovStdPengRobinsonThermal::kNamedResultCount; ++k) SetExtraResultValue(k, kMissing);
+        return kMissing;
+    }
+    double s1 = 0.0, s2 = 0.0, l0 = 0.0, l1 = 0.0, l2 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double ac = std::pow(package_->CompoundDoubleValue(i, zFactor_->SqrtAcRow()), 2);
+        const double bi = package_->CompoundDoubleValue(i, zFactor_->BRow());
+        s1 += x[i] * 2.0 * ac * g[i] * g1[i] / bi;
+        s2 += x[i] * 2.0 * ac * (g[i] * g2[i] + g1[i] * g1[i]) / bi;
+        l0 += x[i] * lng[i];
+        l1 += x[i] * dlng[i];
+        l2 += x[i] * d2lng[i];
+    }
+    const double k = tov::HuronVidalK();
+    const double daT = bT * (s1 + k * kR * (T * l1 + l0));
+    const double d2aT = bT * (s2 + k * kR * (2.0 * l1 + T * l2));
+    double values[TovStdPengRobinsonThermal::kNamedResultCount];
+    TovStdPengRobinsonThermal::ResidualProperties(Zv, aT / (E * E), bT / E, B, T, P, daT / (E * E), d2aT / (E * E),
+                                                  daT, values);
+    for (int i = 0; i < TovStdPengRobinsonThermal::kNamedResultCount; ++i) SetExtraResultValue(i, values[i]);
+    return kMissing;
+}
+
+void KYRPengRobinsonHVCp::Bind()
+{
+    if (bound_ != 0) return;
+    thermal_ = package_ != nullptr ? package_->GetPropertyByName("KYRPengRobinsonHVThermal") : nullptr;
+    bound_ = 1;
+}
+
+double KYRPengRobinsonHVCp::CalculateScalar()
+{
+    if (thermal_ == nullptr) return scalarResult_ = kMissing;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const double T = package_->GetTemperature();
+    double hLow;
+    {
+        // Back at T on every way out, an exception included.
+        struct RestoreT {
+            TOVPropertyPackage* p;
+            double T;
+            ~RestoreT() { p->SetTemperature(T); }
+        } restore{package_, T};
+        package_->SetTemperature(T - 0.01);
+        thermal_->CalculateScalar();
+        hLow = thermal_->GetExtraResult(TovStdPengRobinsonThermal::kEnthalpy);
+    }
+    thermal_->CalculateScalar();
+    const double h = thermal_->GetExtraResult(TovStdPengRobinsonThermal::kEnthalpy);
+    RefreshStateStamps();
+    return scalarResult_ = (h - hLow) / 0.01;
+}
+
+// --- volumetric ---------------------------------------------------------------------
+
+void KYRPengRobinsonHVdPdVt::Bind()
+{
+    if (bound_ != 0) return;
+    zFactor_ = BindZ(package_);
+    bound_ = 1;
+}
+
+double KYRPengRobinsonHVdPdVt::CalculateScalar()
+{
+    if (zFactor_ == nullptr) return scalarResult_ = kMissing;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const double Zv = zFactor_->CalculateScalar();
+    const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
+    const double a = zFactor_->GetExtraResult(Z::kAMix) / (E * E);
+    const double b = zFactor_->GetExtraResult(Z::kBMix) / E;
+    const double T = package_->GetTemperature();
+    const double V = kR * T * Zv / package_->GetPressure();
+    const double D = V * V + 2.0 * b * V - b * b;
+    if (!(V > b) || D == 0.0) return scalarResult_ = kMissing;
+    return scalarResult_ = 2.0 * a * (V + b) / (D * D) - kR * T / ((V - b) * (V - b));
+}
+
+void KYRPengRobinsonHVSpeedOfSound::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        cp_ = package_->GetStdPropertyIndex(10);
+        cv_ = package_->GetStdPropertyIndex(11);
+        mw_ = package_->GetStdPropertyIndex(0);
+        volume_ = package_->GetPropertyIndex("KYRPengRobinsonHVVolume");
+        dPdV_ = package_->GetPropertyIndex("KYRPengRobinsonHVdPdVt");
+    }
+    bound_ = 1;
+}
+
+double KYRPengRobinsonHVSpeedOfSound::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = kMissing;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const auto value = [&](int index) {
+        TOVProperty* p = index != kNotFound ? package_->GetPropertyAt(index) : nullptr;
+        return p != nullptr ? p->CalculateScalar() : kMissing;
+    };
+    return scalarResult_ = tov::SpeedOfSoundFromParts(value(cp_), value(cv_), value(mw_), value(volume_), value(dPdV_));
+}

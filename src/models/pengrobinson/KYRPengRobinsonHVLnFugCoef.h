@@ -1,0 +1,181 @@
+#pragma once
+// Fugacities, thermal and derived properties of the Huron-Vidal
+// Peng-Robinson family, read from the Huron-Vidal Z factor's results. Where
+// only the source of a and its derivatives differs from the standard
+// family, the standard classes serve with this family's Z factor.
+#include <string>
+#include <vector>
+
+#include "models/cubic/CubicLnFug.h"
+#include "models/cubic/CubicThermal.h"
+#include "models/pengrobinson/TovStdPengRobinsonThermal.h"
+#include "models/pengrobinson/TovStdPengRobinsonVolume.h"
+#include "models/pengrobinson/TovStdPengRobinsondPdVt.h"
+#include "properties/framework/TOVProperty.h"
+
+struct CubicEOSWorkspace;
+class KYRPengRobinsonHVZFactor;
+class KYRPengRobinsonHVLnFug;
+class KYRNRTLHV;
+
+class KYRPengRobinsonHVLnFugCoef : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    void Bind() override;
+    // ln phi with the soft limit of the flash settings.
+    double* CalculateVector() override;
+    double* CalculateVectorDT() override;
+    double* CalculateVectorDP() override;
+    // The (T, V) entry of the ln f class converted to (T, P); no soft limit.
+    void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
+                                      double* dPOut, double* dTOut, double** compositionDerivativesOut,
+                                      double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
+                                      double* dZdPOut, double* pressureTermOut) override;
+
+private:
+    KYRPengRobinsonHVZFactor* zFactor_ = nullptr;
+    KYRPengRobinsonHVLnFug* lnFug_ = nullptr;
+    std::vector<double> lnf_, dlnfdT_, dlnfdV_, dZdn_, rows_;
+    std::vector<double*> rowPointers_;
+};
+
+class KYRPengRobinsonHVLnFug : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    ~KYRPengRobinsonHVLnFug() override;
+    void Bind() override;
+    double* CalculateVector() override;
+    // At composition x, total volume V of the amounts x and temperature T.
+    // An invalid volume (V <= b, a zero denominator, E/F <= 0) writes the
+    // missing marker into every output asked for.
+    void CalculateLnFugDerivatives(const double* composition, double molarVolume, double T, double* covolumeOut,
+                                   int phaseTypeHint, int* phaseTypeOut, int configuration, double* zOut,
+                                   double* dZdTOut, double* dZdVOut, double* dZdnOut, double* lnFugOut,
+                                   double* dLnFugdTOut, double* dLnFugdVOut, double** dLnFugdnOut) override;
+
+private:
+    bool EnsureWorkspace(int n);
+
+    TOVProperty* lnPhi_ = nullptr;
+    KYRPengRobinsonHVZFactor* zFactor_ = nullptr;
+    TOVProperty* alpha_ = nullptr;
+    KYRNRTLHV* nrtl_ = nullptr;
+    CubicEOSWorkspace* workspace_ = nullptr;
+    int workspaceCount_ = -1;
+    std::vector<double> a_, b_, h_, psi_, dadT_, dDaTdN_, gammaX_, dPsidN_, dN_;
+};
+
+class KYRPengRobinsonHVThermal : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    void Bind() override;
+    // Fills "Enthalpy", "Entropy", "Cp", "Cv" (Cv^R - R) and "da"; returns -12321.
+    double CalculateScalar() override;
+
+private:
+    KYRPengRobinsonHVZFactor* zFactor_ = nullptr;
+    TOVProperty* alpha_ = nullptr;
+    KYRNRTLHV* nrtl_ = nullptr;
+};
+
+template <int K>
+class KYRPengRobinsonHVThermalReader : public CubicThermalReader<K> {
+public:
+    KYRPengRobinsonHVThermalReader(TOVPropertyPackage* package, const std::string& name)
+        : CubicThermalReader<K>(package, name, std::string("KYRPengRobinsonHVThermal"))
+    {
+    }
+};
+class KYRPengRobinsonHVEnthalpy : public KYRPengRobinsonHVThermalReader<TovStdPengRobinsonThermal::kEnthalpy> {
+public:
+    using KYRPengRobinsonHVThermalReader::KYRPengRobinsonHVThermalReader;
+};
+class KYRPengRobinsonHVEntropy : public KYRPengRobinsonHVThermalReader<TovStdPengRobinsonThermal::kEntropy> {
+public:
+    using KYRPengRobinsonHVThermalReader::KYRPengRobinsonHVThermalReader;
+};
+class KYRPengRobinsonHVCv : public KYRPengRobinsonHVThermalReader<TovStdPengRobinsonThermal::kCv> {
+public:
+    using KYRPengRobinsonHVThermalReader::KYRPengRobinsonHVThermalReader;
+};
+
+// (H(T) - H(T - 0.01)) / 0.01 of the residual enthalpy.
+class KYRPengRobinsonHVCp : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    TOVProperty* thermal_ = nullptr;
+};
+
+class KYRPengRobinsonHVLnActCoef : public CubicLnActCoef {
+public:
+    KYRPengRobinsonHVLnActCoef(TOVPropertyPackage* package, const std::string& name)
+        : CubicLnActCoef(package, name, "KYRPengRobinsonHVLnFugCoef")
+    {
+    }
+};
+
+class KYRPengRobinsonHVLnStdStateFug : public CubicLnStdStateFug {
+public:
+    KYRPengRobinsonHVLnStdStateFug(TOVPropertyPackage* package, const std::string& name)
+        : CubicLnStdStateFug(package, name, "KYRPengRobinsonHVLnFug")
+    {
+    }
+};
+
+// (dP/dV)_T; -12321 for V <= b or a zero attraction denominator.
+class KYRPengRobinsonHVdPdVt : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    TOVProperty* zFactor_ = nullptr;
+};
+
+// From the untranslated volume of this family.
+class KYRPengRobinsonHVSpeedOfSound : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    int cp_ = kNotFound, cv_ = kNotFound, mw_ = kNotFound, volume_ = kNotFound, dPdV_ = kNotFound;
+};
+
+class KYRPengRobinsonHVVolume : public TovStdPengRobinsonVolume {
+public:
+    KYRPengRobinsonHVVolume(TOVPropertyPackage* package, const std::string& name)
+        : TovStdPengRobinsonVolume(package, name, "KYRPengRobinsonHVZFactor")
+    {
+    }
+};
+
+class KYRPengRobinsonHVPhaseId : public TovStdPengRobinsonPhaseId {
+public:
+    KYRPengRobinsonHVPhaseId(TOVPropertyPackage* package, const std::string& name)
+        : TovStdPengRobinsonPhaseId(package, name, "KYRPengRobinsonHVZFactor")
+    {
+    }
+};
+
+class KYRPengRobinsonHVIsothermalCompressibility : public TovStdPengRobinsonIsothermalCompressibility {
+public:
+    KYRPengRobinsonHVIsothermalCompressibility(TOVPropertyPackage* package, const std::string& name)
+        : TovStdPengRobinsonIsothermalCompressibility(package, name, "KYRPengRobinsonHVZFactor")
+    {
+    }
+};
+
+class KYRPengRobinsonHVdVdTp : public TovStdPengRobinsondVdTp {
+public:
+    KYRPengRobinsonHVdVdTp(TOVPropertyPackage* package, const std::string& name)
+        : TovStdPengRobinsondVdTp(package, name, "KYRPengRobinsonHVZFactor", "KYRPengRobinsonHVThermal")
+    {
+    }
+};

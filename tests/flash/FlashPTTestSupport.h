@@ -8,6 +8,7 @@
 #include "compounds/KYRDataManager.h"
 #include "compounds/KYRIndexedDatabase.h"
 #include "compounds/TOVPureComponent.h"
+#include "compounds/TOVPureComponentEstimator.h"
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashFluid.h"
 #include "foundation/PkgPreferences.h"
@@ -22,8 +23,10 @@ class PrSystem {
 public:
     // folder: where the database files sit beside the library; packageName:
     // a built-in package of the Peng-Robinson families.
+    // estimate: new compounds go through the package's estimator, as the
+    // interface adds them.
     PrSystem(const std::string& folder, const std::vector<std::string>& names,
-             const std::string& packageName = "Peng-Robinson")
+             const std::string& packageName = "Peng-Robinson", bool estimate = false)
     {
         ResetPreferencesForTesting();
         LoadPreferences();
@@ -56,6 +59,8 @@ public:
             for (int k = 0; k < c->DoubleCount(); ++k)
                 c->SetDoubleValue(k, manager.GetCompoundDouble(c->DoublePropertyAt(k).name, record));
             c->UpdateLimits();
+            if (TOVPureComponentEstimator* estimator = estimate ? package.GetEstimator() : nullptr)
+                estimator->EstimateMissingProperties(*c, package.GetPropertyPackageName());
             package.AddCompound(package.GetCompoundCount() - 1);
         }
         access.Init(&package);

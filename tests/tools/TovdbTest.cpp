@@ -75,8 +75,8 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
     tov::test::TempFolder out("tovdb");
     std::string error;
     ASSERT_TRUE(tov::WriteTovDatabase(TOVDB_SOURCE_FOLDER, out.Path().string(), error)) << error;
-    const char* keyed[] = {"ReaderFormat.bin",  "KYRPR.bin",         "KYRStdSRK.bin",        "KYRStdRK.bin",
-                           "KYRAPRKij.bin",     "KYRAPRDensity.bin", "KYRMathiasDensity.bin"};
+    const char* keyed[] = {"ReaderFormat.bin",  "KYRPR.bin",         "KYRStdSRK.bin",         "KYRStdRK.bin",
+                           "KYRAPRKij.bin",     "KYRAPRDensity.bin", "KYRMathiasDensity.bin", "KYRPRHVAij.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -279,14 +279,19 @@ TEST(GeneratedDatabase, SrkPairsLoadAndTheRedlichKwongFileHasNone)
 
 namespace {
 
-// The water and translated Peng-Robinson data sets ship with their panes and no pairs.
+// The water, translated and Huron-Vidal Peng-Robinson data sets ship with
+// their panes and no pairs; the Huron-Vidal NRTL panes are not symmetric.
 TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
 {
     const std::string folder = TOVDB_LIBRARY_FOLDER;
     const struct {
         const char* name;
         const char* panes;
-    } sets[] = {{"KYRAPRKij", "3"}, {"KYRAPRDensity", "2"}, {"KYRMathiasDensity", "2"}};
+        const char* symmetry;
+    } sets[] = {{"KYRAPRKij", "3", "1"},
+                {"KYRAPRDensity", "2", "1"},
+                {"KYRMathiasDensity", "2", "1"},
+                {"KYRPRHVAij", "4", "0"}};
     for (const auto& set : sets) {
         KYRDataManager manager;
         ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));
@@ -296,6 +301,7 @@ TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
         EXPECT_EQ(manager.KijDefinitions()[0].Name, set.name);
         EXPECT_EQ(manager.KijDefinitions()[0].NumbPanes, set.panes) << set.name;
         EXPECT_TRUE(manager.Binaries().empty()) << set.name;
+        EXPECT_EQ(manager.KijDefinitions()[0].SymType1, set.symmetry) << set.name;
     }
 }
 

@@ -321,14 +321,15 @@ bool KijXml(const char* matrixName, const char* tableName, const char* note, con
 }
 
 // A data set with its panes and no pairs.
-std::string EmptyPairSetXml(const char* name, int panes)
+std::string EmptyPairSetXml(const char* name, int panes, const char* paneNames, int symmetry)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BinaryDatabase>\n<KijDefinition>";
     AppendElement(xml, "Name", name);
     AppendElement(xml, "NumbPanes", std::to_string(panes));
-    AppendElement(xml, "PaneNames", panes == 3 ? "Aij Bij Cij" : "Aij Bij");
+    AppendElement(xml, "PaneNames", paneNames);
     AppendElement(xml, "Note", "no pairs: every pair takes the default of its class");
-    for (int k = 1; k <= panes; ++k) AppendElement(xml, ("SymType" + std::to_string(k)).c_str(), "1");
+    for (int k = 1; k <= panes; ++k)
+        AppendElement(xml, ("SymType" + std::to_string(k)).c_str(), std::to_string(symmetry));
     xml += "</KijDefinition>\n</BinaryDatabase>\n";
     return xml;
 }
@@ -390,6 +391,7 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbWaterPengRobinsonFile, TovdbFileKey(kTovdbWaterPengRobinsonFile)},
         {kTovdbWaterDensityFile, TovdbFileKey(kTovdbWaterDensityFile)},
         {kTovdbMathiasDensityFile, TovdbFileKey(kTovdbMathiasDensityFile)},
+        {kTovdbPengRobinsonHVFile, TovdbFileKey(kTovdbPengRobinsonHVFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -408,11 +410,15 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         const char* name;
         int panes;
         size_t key;
-    } emptySets[] = {{kTovdbWaterPengRobinsonFile, "KYRAPRKij", 3, 4},
-                     {kTovdbWaterDensityFile, "KYRAPRDensity", 2, 5},
-                     {kTovdbMathiasDensityFile, "KYRMathiasDensity", 2, 6}};
+        const char* paneNames;
+        int symmetry;
+    } emptySets[] = {{kTovdbWaterPengRobinsonFile, "KYRAPRKij", 3, 4, "Aij Bij Cij", 1},
+                     {kTovdbWaterDensityFile, "KYRAPRDensity", 2, 5, "Aij Bij", 1},
+                     {kTovdbMathiasDensityFile, "KYRMathiasDensity", 2, 6, "Aij Bij", 1},
+                     {kTovdbPengRobinsonHVFile, "KYRPRHVAij", 4, 7, "A0 A1 A2 alpha", 0}};
     for (const auto& set : emptySets)
-        if (!WriteKeyedXmlFile(out(set.file), EmptyPairSetXml(set.name, set.panes), keys[set.key].second))
+        if (!WriteKeyedXmlFile(out(set.file), EmptyPairSetXml(set.name, set.panes, set.paneNames, set.symmetry),
+                               keys[set.key].second))
             return Fail(error, std::string("cannot write ") + out(set.file));
     return true;
 }

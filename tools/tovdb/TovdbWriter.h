@@ -19,6 +19,9 @@ inline constexpr const char* kTovdbRedlichKwongFile = "KYRStdRK.bin";
 inline constexpr const char* kTovdbWaterPengRobinsonFile = "KYRAPRKij.bin";
 inline constexpr const char* kTovdbWaterDensityFile = "KYRAPRDensity.bin";
 inline constexpr const char* kTovdbMathiasDensityFile = "KYRMathiasDensity.bin";
+// NRTL pairs of the Huron-Vidal Peng-Robinson package (A0, A1, A2, alpha;
+// not symmetric): no public source has them, the class estimates or zeroes every pair.
+inline constexpr const char* kTovdbPengRobinsonHVFile = "KYRPRHVAij.bin";
 
 // The key the tool stores in the constants file for a keyed file name. Never
 // print it.

@@ -23,3 +23,10 @@ const char* AdvancedPengRobinsonPackageText();
 const char* APRNGLPackageText();
 // Entry 76, "TRAPP": entry 1 with the TRAPP viscosity and thermal conductivity.
 const char* TrappPackageText();
+
+// Entries 3 "Ge_Peng-Robinson" (Huron-Vidal mixing), 83 "ZADEvoreVI2" (solid
+// carbon dioxide) and 86 "APRHOB" (heavy oils): entry 1 with the variant's
+// classes and the translated volume (PengRobinsonFamilyTexts.cpp).
+const char* GePengRobinsonPackageText();
+const char* ZADEvoreVI2PackageText();
+const char* APRHOBPackageText();

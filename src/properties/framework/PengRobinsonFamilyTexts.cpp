@@ -147,3 +147,183 @@ const char* TrappPackageText()
     });
     return text.c_str();
 }
+
+// --- Peng-Robinson variants: Huron-Vidal mixing, solid carbon dioxide, HOB ---
+
+namespace {
+
+const char* const kStandardPengRobinsonBlock =
+    "  TovStdPengRobinsonAlpha\n"
+    "  TovStdPengRobinsonZFactor\n"
+    "  TovStdPengRobinsonVolume\n"
+    "  TovStdPengRobinsonLnFugCoef\n"
+    "  TovStdPengRobinsonThermal\n"
+    "  TovStdPengRobinsonEntropy\n"
+    "  TovStdPengRobinsonEnthalpy\n"
+    "  TovStdPengRobinsonCp\n"
+    "  TovStdPengRobinsonCv\n"
+    "  TovStdPengRobinsonLnActCoef\n"
+    "  TovStdPengRobinsondPdVt\n"
+    "  TovStdPengRobinsonSpeedOfSound\n"
+    "  TovStdPengRobinsonIsothermalCompressibility\n"
+    "  TovStdPengRobinsonLnFug\n"
+    "  TovStdPengRobinsonLnStdStateFug\n"
+    "  TovStdPengRobinsonMechanicalPc\n"
+    "  TovStdPengRobinsonMechanicalVc\n"
+    "  TovStdPengRobinsonMechanicalTc\n"
+    "  TovStdPengRobinsonMechanicalProperties\n";
+
+const char* const kMathiasMatrixLine = "  TOVPRPenelouxMathias KYRMathiasDensity AijEcho.txt\n";
+
+// The residual, fugacity and volume associations of entry 1 moved to the
+// classes of a variant; the common classes stay.
+Edits VariantAssociations(const char* volume, const char* lnPhi, const char* lnFug, const char* lnGamma,
+                          const char* lnStdFug, const char* h, const char* s, const char* cp, const char* cv)
+{
+    const auto line = [](const char* standard, const char* variant) {
+        return std::string("  ") + standard + " " + variant + "\n";
+    };
+    return {
+        {line("TovVolume", "TovStdPengRobinsonVolume"), line("TovVolume", volume)},
+        {line("TovLnFugacityCoefficient", "TovStdPengRobinsonLnFugCoef"), line("TovLnFugacityCoefficient", lnPhi)},
+        {line("TovLnFugacity", "TovStdPengRobinsonLnFug"), line("TovLnFugacity", lnFug)},
+        {line("TovLnActivityCoefficient", "TovStdPengRobinsonLnActCoef"), line("TovLnActivityCoefficient", lnGamma)},
+        {line("TovLnStandardStateFugacity", "TovStdPengRobinsonLnStdStateFug"),
+         line("TovLnStandardStateFugacity", lnStdFug)},
+        {line("TovResidualEnthalpy", "TovStdPengRobinsonEnthalpy"), line("TovResidualEnthalpy", h)},
+        {line("TovResidualEntropy", "TovStdPengRobinsonEntropy"), line("TovResidualEntropy", s)},
+        {line("TovResidualCp", "TovStdPengRobinsonCp"), line("TovResidualCp", cp)},
+        {line("TovResidualCv", "TovStdPengRobinsonCv"), line("TovResidualCv", cv)},
+    };
+}
+
+Edits Join(Edits first, const Edits& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+}  // namespace
+
+const char* GePengRobinsonPackageText()
+{
+    static const std::string text = Compose(Join(
+        {
+            {"DataSource PengRobinson\n", "DataSource GePengRobinson\n"},
+            {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName Ge_Peng-Robinson\n"},
+            {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
+             "PropertyPackageDescription Huron-Vidal based Peng-Robinson equation of state with Mathias-Copeman "
+             "vapor pressures EndPkgDescription"},
+            {"PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac",
+             "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac PengRobinson_m\n"
+             "    PengRobinsonMathiasCopemanA PengRobinsonMathiasCopemanB PengRobinsonMathiasCopemanC"},
+            {kStandardPengRobinsonBlock, std::string("  KYRNRTLHV\n"
+                                                     "  KYRPengRobinsonHVAlpha\n"
+                                                     "  KYRPengRobinsonHVZFactor\n"
+                                                     "  KYRPengRobinsonHVVolume\n"
+                                                     "  KYRPengRobinsonHVLnFugCoef\n"
+                                                     "  KYRPengRobinsonHVLnFug\n"
+                                                     "  KYRPengRobinsonHVThermal\n"
+                                                     "  KYRPengRobinsonHVEnthalpy\n"
+                                                     "  KYRPengRobinsonHVEntropy\n"
+                                                     "  KYRPengRobinsonHVCp\n"
+                                                     "  KYRPengRobinsonHVCv\n"
+                                                     "  KYRPengRobinsonHVLnActCoef\n"
+                                                     "  KYRPengRobinsonHVLnStdStateFug\n"
+                                                     "  KYRPengRobinsonHVdPdVt\n"
+                                                     "  KYRPengRobinsonHVSpeedOfSound\n"
+                                                     "  KYRPengRobinsonHVIsothermalCompressibility\n"
+                                                     "  KYRPengRobinsonHVPhaseId\n") +
+                                             kTranslationLines},
+            {"  TovStdPengRobinsondVdTp\n", "  KYRPengRobinsonHVdVdTp\n"},
+            {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+             std::string("  KYRNRTLHV KYRPRHVAij AijEcho.txt\n") + kMathiasMatrixLine},
+            {"  TovZFactor TovStdPengRobinsonZFactor\n", "  TovZFactor KYRPengRobinsonHVZFactor\n"},
+            {"  TovSpeedOfSound TovStdPengRobinsonSpeedOfSound\n", "  TovSpeedOfSound KYRPengRobinsonHVSpeedOfSound\n"},
+            {"  TovIsothermalCompressibility TovStdPengRobinsonIsothermalCompressibility\n",
+             "  TovIsothermalCompressibility KYRPengRobinsonHVIsothermalCompressibility\n"},
+            {"  TovdPdVt TovStdPengRobinsondPdVt\n", "  TovdPdVt KYRPengRobinsonHVdPdVt\n"},
+            {"  TovdVdTp TovStdPengRobinsondVdTp\n", "  TovdVdTp KYRPengRobinsonHVdVdTp\n"},
+            // The mechanical critical point classes belong to the standard family.
+            {"  TovMechanicalPc TovStdPengRobinsonMechanicalPc\n"
+             "  TovMechanicalVc TovStdPengRobinsonMechanicalVc\n"
+             "  TovMechanicalTc TovStdPengRobinsonMechanicalTc\n",
+             ""},
+        },
+        VariantAssociations("TovTranslatedPengRobinsonV", "KYRPengRobinsonHVLnFugCoef", "KYRPengRobinsonHVLnFug",
+                            "KYRPengRobinsonHVLnActCoef", "KYRPengRobinsonHVLnStdStateFug",
+                            "KYRPengRobinsonHVEnthalpy", "KYRPengRobinsonHVEntropy", "KYRPengRobinsonHVCp",
+                            "KYRPengRobinsonHVCv")));
+    return text.c_str();
+}
+
+const char* ZADEvoreVI2PackageText()
+{
+    static const std::string text = Compose(Join(
+        {
+            {"DataSource PengRobinson\n", "DataSource ZADEvoreVI2\n"},
+            {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName ZADEvoreVI2\n"},
+            {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
+             "PropertyPackageDescription Peng-Robinson Equation of State with solid carbon dioxide "
+             "EndPkgDescription"},
+            {"PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac",
+             "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac PengRobinson_m"},
+            {"  TovStdPengRobinsonMechanicalProperties\n",
+             std::string("  TovStdPengRobinsonMechanicalProperties\n"
+                         "  TovStdPengRobinsonLnFugCoefSolidCO2\n"
+                         "  TovStdPengRobinsonChooseStablePhase\n"
+                         "  TovStdPengRobinsonLnFugCO2\n"
+                         "  TovStdPengRobinsonLnActCoefCO2\n"
+                         "  TovStdPengRobinsonLnStdStateFugCO2\n"
+                         "  TovStdPengRobinsonVolumeCO2\n"
+                         "  TovStdPengRobinsonEnthalpyCO2\n"
+                         "  TovStdPengRobinsonEntropyCO2\n"
+                         "  TovStdPengRobinsonCpCO2\n"
+                         "  TovStdPengRobinsonCvCO2\n") +
+                 kTranslationLines},
+            {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+             std::string("  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n") + kMathiasMatrixLine},
+        },
+        VariantAssociations("TovStdPengRobinsonVolumeCO2", "TovStdPengRobinsonLnFugCoefSolidCO2",
+                            "TovStdPengRobinsonLnFugCO2", "TovStdPengRobinsonLnActCoefCO2",
+                            "TovStdPengRobinsonLnStdStateFugCO2", "TovStdPengRobinsonEnthalpyCO2",
+                            "TovStdPengRobinsonEntropyCO2", "TovStdPengRobinsonCpCO2", "TovStdPengRobinsonCvCO2")));
+    return text.c_str();
+}
+
+const char* APRHOBPackageText()
+{
+    static const std::string text = Compose(Join(
+        {
+            {"DataSource PengRobinson\n", "DataSource APRHOB\n"},
+            {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName APRHOB\n"},
+            {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
+             "PropertyPackageDescription APR KYR model for hydrocarbon systems including heavy oils and bitumens "
+             "EndPkgDescription"},
+            {"PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac",
+             "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac PengRobinson_m"},
+            // After the standard alpha: its m is the one both alphas read.
+            {"  TovStdPengRobinsonMechanicalProperties\n",
+             std::string("  TovStdPengRobinsonMechanicalProperties\n"
+                         "  TovStdPengRobinsonHOBAlpha\n"
+                         "  TovStdPengRobinsonHOBThermal\n"
+                         "  TovStdPengRobinsonHOBLnFugCoef\n"
+                         "  TovStdPengRobinsonHOBChooseStablePhase\n"
+                         "  TovStdPengRobinsonHOBLnFug\n"
+                         "  TovStdPengRobinsonHOBLnActCoef\n"
+                         "  TovStdPengRobinsonHOBLnStdStateFug\n"
+                         "  TovStdPengRobinsonHOBVolume\n"
+                         "  TovStdPengRobinsonHOBEnthalpy\n"
+                         "  TovStdPengRobinsonHOBEntropy\n"
+                         "  TovStdPengRobinsonHOBCp\n"
+                         "  TovStdPengRobinsonHOBCv\n") +
+                 kTranslationLines},
+            {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+             std::string("  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n") + kMathiasMatrixLine},
+        },
+        VariantAssociations("TovStdPengRobinsonHOBVolume", "TovStdPengRobinsonHOBLnFugCoef",
+                            "TovStdPengRobinsonHOBLnFug", "TovStdPengRobinsonHOBLnActCoef",
+                            "TovStdPengRobinsonHOBLnStdStateFug", "TovStdPengRobinsonHOBEnthalpy",
+                            "TovStdPengRobinsonHOBEntropy", "TovStdPengRobinsonHOBCp", "TovStdPengRobinsonHOBCv")));
+    return text.c_str();
+}

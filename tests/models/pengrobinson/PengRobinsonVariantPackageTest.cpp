@@ -1,0 +1,140 @@
+// The "Ge_Peng-Robinson", "ZADEvoreVI2" and "APRHOB" packages built from
+// their definition texts with compounds of the generated database.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../flash/FlashPTTestSupport.h"
+#include "flash/FlashClassTable.h"
+#include "flash/FlashPT2.h"
+#include "flash/FlashSettings.h"
+
+namespace {
+
+bool FiniteOrMissing(double v) { return v == -12321.0 || std::isfinite(v); }
+
+void ExpectMappedPropertiesReadable(flashtest::PrSystem& s, const std::vector<double>& x)
+{
+    TOVPropertyPackage& p = s.package;
+    p.SetTemperature(300.0);
+    p.SetPressure(1000.0);
+    p.SetComposition(x.data());
+    p.SetPhaseType(1);
+    int mapped = 0;
+    for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
+        TOVProperty* property = p.GetStdProperty(id);
+        if (property == nullptr) continue;
+        ++mapped;
+        EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name();
+        if (const double* v = property->CalculateVector())
+            for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
+                EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
+    }
+    EXPECT_GT(mapped, 40);
+}
+
+struct PackageCase {
+    const char* package;
+    std::vector<std::string> compounds;
+    std::vector<std::pair<int, const char*>> served;  // standard id, class
+};
+
+TEST(PengRobinsonVariantPackage, EachIsCreatedByNameAndReadsEveryMappedProperty)
+{
+    const PackageCase cases[] = {
+        {"Ge_Peng-Robinson",
+         {"Methane", "n-Hexane", "Acetonitrile"},
+         {{1, "KYRPengRobinsonHVZFactor"}, {4, "KYRPengRobinsonHVLnFugCoef"}, {2, "TovTranslatedPengRobinsonV"},
+          {17, "KYRPengRobinsonHVCp"}, {28, "TovPRMechanicalCompressibility"}}},
+        {"ZADEvoreVI2",
+         {"Methane", "Carbon Dioxide"},
+         {{1, "TovStdPengRobinsonZFactor"}, {4, "TovStdPengRobinsonLnFugCoefSolidCO2"},
+          {2, "TovStdPengRobinsonVolumeCO2"}, {15, "TovStdPengRobinsonEnthalpyCO2"},
+          {28, "TovPRMechanicalCompressibility"}}},
+        {"APRHOB",
+         {"Methane", "n-Decane", "Water"},
+         {{1, "TovStdPengRobinsonZFactor"}, {4, "TovStdPengRobinsonHOBLnFugCoef"}, {2, "TovStdPengRobinsonHOBVolume"},
+          {16, "TovStdPengRobinsonHOBEntropy"}, {28, "TovPRMechanicalCompressibility"}}},
+    };
+    for (const PackageCase& c : cases) {
+        SCOPED_TRACE(c.package);
+        flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, c.compounds, c.package, true);
+        ASSERT_TRUE(s.ok) << s.setupError;
+        ASSERT_EQ(s.CompoundCount(), static_cast<int>(c.compounds.size()));
+        for (const auto& [id, name] : c.served) {
+            ASSERT_NE(s.package.GetStdProperty(id), nullptr) << id;
+            EXPECT_EQ(s.package.GetStdProperty(id)->Name(), name);
+        }
+        std::vector<double> x(c.compounds.size(), 1.0 / static_cast<double>(c.compounds.size()));
+        ExpectMappedPropertiesReadable(s, x);
+    }
+}
+
+TEST(PengRobinsonVariantPackage, HuronVidalCompoundsReceiveMathiasCopemanConstants)
+{
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Methane", "n-Hexane", "Acetonitrile"}, "Ge_Peng-Robinson", true);
+    ASSERT_TRUE(s.ok) << s.setupError;
+    const int row = s.package.FindCompoundDoublePropIndex("PengRobinsonMathiasCopemanA");
+    ASSERT_NE(row, TOVProperty::kNotFound);
+    EXPECT_NEAR(s.package.CompoundDoubleValue(0, row), 0.412, 0.01);
+    for (int i = 1; i < 3; ++i) EXPECT_GT(s.package.CompoundDoubleValue(i, row), 0.0) << i;
+}
+
+// "APRHOB" lists the HOB alpha after the standard one: both read its m.
+TEST(PengRobinsonVariantPackage, HOBPackageAlphasShareTheHOBCorrelation)
+{
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Methane", "n-Decane", "Water"}, "APRHOB", true);
+    ASSERT_TRUE(s.ok) << s.setupError;
+    const int fw = s.package.FindCompoundDoublePropIndex("PengRobinson_fw");
+    const int omega = s.package.FindCompoundDoublePropIndex("AcentricFactor");
+    for (int i = 0; i < 2; ++i) {
+        const double w = s.package.CompoundDoubleValue(i, omega);
+        EXPECT_NEAR(s.package.CompoundDoubleValue(i, fw), 0.388187 + 1.56132 * w - 0.29014 * w * w +
+                                                              0.0617513 * w * w * w,
+                    1e-12)
+            << i;
+    }
+}
+
+struct FlashCase {
+    const char* package;
+    std::vector<std::string> compounds;
+    double T, P;
+};
+
+TEST(PengRobinsonVariantPackage, PTFlashesSplitWithEqualFugacities)
+{
+    const FlashCase cases[] = {{"Ge_Peng-Robinson", {"Methane", "n-Hexane"}, 300.0, 3000.0},
+                               {"ZADEvoreVI2", {"Methane", "Carbon Dioxide"}, 220.0, 4000.0}};
+    for (const FlashCase& c : cases) {
+        SCOPED_TRACE(c.package);
+        flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, c.compounds, c.package, true);
+        ASSERT_TRUE(s.ok) << s.setupError;
+        ResetFlashOptionsForTesting();
+        std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, FlashPT2::kClassId, nullptr));
+        ASSERT_NE(flash, nullptr);
+        flash->Prepare(&s.access);
+        const std::vector<double> z = {0.5, 0.5};
+        auto fluid = s.Fluid(1, c.P, c.T, z);
+        ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+        const FlashPhase& y = *fluid->Phase(FlashFluid::kVapour);
+        const FlashPhase& x = *fluid->Phase(FlashFluid::kFirstLiquid);
+        const double beta = y.Fraction();
+        ASSERT_GT(beta, 0.0);
+        ASSERT_LT(beta, 1.0);
+        std::vector<double> fy(2);
+        const double* lnPhiY = s.access.CalcLnFugCoef(0, nullptr, c.P, c.T, 0, y.CompositionData());
+        for (int i = 0; i < 2; ++i) fy[i] = lnPhiY[i] + std::log(y.Composition()[i]);
+        const double* lnPhiX = s.access.CalcLnFugCoef(1, nullptr, c.P, c.T, 0, x.CompositionData());
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(fy[i], lnPhiX[i] + std::log(x.Composition()[i]), 1e-6) << i;
+            EXPECT_NEAR(beta * y.Composition()[i] + (1.0 - beta) * x.Composition()[i], z[i], 1e-10) << i;
+        }
+        ResetFlashOptionsForTesting();
+    }
+}
+
+}  // namespace

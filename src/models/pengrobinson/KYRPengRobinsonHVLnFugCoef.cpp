@@ -57,6 +57,7 @@ void KYRPengRobinsonHVLnFugCoef::Bind()
     zFactor_ = BindZ(package_);
     lnFug_ = package_ != nullptr ? dynamic_cast<KYRPengRobinsonHVLnFug*>(package_->GetPropertyByName("KYRPengRobinsonHVLnFug"))
                                  : nullptr;
+    usesContextPhase_ = 0;
     bound_ = 1;
 }
 
@@ -326,8 +327,11 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
         if (wantN && dLnFugdnOut[i] != nullptr) {
             if (trace)
                 std::fill_n(dLnFugdnOut[i], n, 0.0);
-            else
+            else {
+                // The row leaves out the ideal term delta_ij / x_i of ln x_i.
                 std::copy_n(dN_.data() + sz * i, sz, dLnFugdnOut[i]);
+                dLnFugdnOut[i][i] -= 1.0 / x[i];
+            }
         }
     }
 }

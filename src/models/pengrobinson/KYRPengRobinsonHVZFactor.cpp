@@ -41,6 +41,8 @@ void KYRPengRobinsonHVZFactor::Bind()
     for (const char* r : kNamedResults)
         if (FindExtraResult(r) == kNotFound) AddExtraResult(r);
     roots_ = tov::PengRobinsonRootRecord();
+    // Reports the phase index of its solve (98 for a single root).
+    usesContextPhase_ = 0;
     alpha_ = tov::RequirePropertyByName(package_, Name(), "KYRPengRobinsonHVAlpha");
     nrtl_ = dynamic_cast<KYRNRTLHV*>(tov::RequirePropertyByName(package_, Name(), "KYRNRTLHV"));
     // Marked bound by the first compound.

@@ -25,6 +25,29 @@ std::string Compose(const Edits& edits)
 
 const char* const kTranslationLines = "  TOVPRPenelouxMathias\n  TovTranslatedPengRobinsonV\n";
 
+// The Peng-Robinson members of entry 1's property mapping, which a variant
+// family replaces.
+const char* const kStandardPengRobinsonBlock =
+    "  TovStdPengRobinsonAlpha\n"
+    "  TovStdPengRobinsonZFactor\n"
+    "  TovStdPengRobinsonVolume\n"
+    "  TovStdPengRobinsonLnFugCoef\n"
+    "  TovStdPengRobinsonThermal\n"
+    "  TovStdPengRobinsonEntropy\n"
+    "  TovStdPengRobinsonEnthalpy\n"
+    "  TovStdPengRobinsonCp\n"
+    "  TovStdPengRobinsonCv\n"
+    "  TovStdPengRobinsonLnActCoef\n"
+    "  TovStdPengRobinsondPdVt\n"
+    "  TovStdPengRobinsonSpeedOfSound\n"
+    "  TovStdPengRobinsonIsothermalCompressibility\n"
+    "  TovStdPengRobinsonLnFug\n"
+    "  TovStdPengRobinsonLnStdStateFug\n"
+    "  TovStdPengRobinsonMechanicalPc\n"
+    "  TovStdPengRobinsonMechanicalVc\n"
+    "  TovStdPengRobinsonMechanicalTc\n"
+    "  TovStdPengRobinsonMechanicalProperties\n";
+
 }  // namespace
 
 const char* AdvancedPengRobinsonPackageText()
@@ -55,25 +78,7 @@ const char* APRNGLPackageText()
          "mercury and glycols handling EndPkgDescription"},
         {"PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac",
          "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac PengRobinson_m"},
-        {"  TovStdPengRobinsonAlpha\n"
-         "  TovStdPengRobinsonZFactor\n"
-         "  TovStdPengRobinsonVolume\n"
-         "  TovStdPengRobinsonLnFugCoef\n"
-         "  TovStdPengRobinsonThermal\n"
-         "  TovStdPengRobinsonEntropy\n"
-         "  TovStdPengRobinsonEnthalpy\n"
-         "  TovStdPengRobinsonCp\n"
-         "  TovStdPengRobinsonCv\n"
-         "  TovStdPengRobinsonLnActCoef\n"
-         "  TovStdPengRobinsondPdVt\n"
-         "  TovStdPengRobinsonSpeedOfSound\n"
-         "  TovStdPengRobinsonIsothermalCompressibility\n"
-         "  TovStdPengRobinsonLnFug\n"
-         "  TovStdPengRobinsonLnStdStateFug\n"
-         "  TovStdPengRobinsonMechanicalPc\n"
-         "  TovStdPengRobinsonMechanicalVc\n"
-         "  TovStdPengRobinsonMechanicalTc\n"
-         "  TovStdPengRobinsonMechanicalProperties\n",
+        {kStandardPengRobinsonBlock,
          std::string("  TovWaterPengRobinsonAlpha\n"
                      "  TovWaterPengRobinsonZFactor\n"
                      "  TovWaterPengRobinsonVolume\n"
@@ -152,26 +157,6 @@ const char* TrappPackageText()
 
 namespace {
 
-const char* const kStandardPengRobinsonBlock =
-    "  TovStdPengRobinsonAlpha\n"
-    "  TovStdPengRobinsonZFactor\n"
-    "  TovStdPengRobinsonVolume\n"
-    "  TovStdPengRobinsonLnFugCoef\n"
-    "  TovStdPengRobinsonThermal\n"
-    "  TovStdPengRobinsonEntropy\n"
-    "  TovStdPengRobinsonEnthalpy\n"
-    "  TovStdPengRobinsonCp\n"
-    "  TovStdPengRobinsonCv\n"
-    "  TovStdPengRobinsonLnActCoef\n"
-    "  TovStdPengRobinsondPdVt\n"
-    "  TovStdPengRobinsonSpeedOfSound\n"
-    "  TovStdPengRobinsonIsothermalCompressibility\n"
-    "  TovStdPengRobinsonLnFug\n"
-    "  TovStdPengRobinsonLnStdStateFug\n"
-    "  TovStdPengRobinsonMechanicalPc\n"
-    "  TovStdPengRobinsonMechanicalVc\n"
-    "  TovStdPengRobinsonMechanicalTc\n"
-    "  TovStdPengRobinsonMechanicalProperties\n";
 
 const char* const kMathiasMatrixLine = "  TOVPRPenelouxMathias KYRMathiasDensity AijEcho.txt\n";
 

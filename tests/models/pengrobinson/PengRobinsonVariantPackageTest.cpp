@@ -7,34 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "../../flash/FlashPTTestSupport.h"
+#include "PengRobinsonPackageTestSupport.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPT2.h"
 #include "flash/FlashSettings.h"
+#include "properties/framework/BuiltinPackageTexts.h"
+#include "properties/framework/PropPkgDescRegistry.h"
 
 namespace {
 
-bool FiniteOrMissing(double v) { return v == -12321.0 || std::isfinite(v); }
-
-void ExpectMappedPropertiesReadable(flashtest::PrSystem& s, const std::vector<double>& x)
-{
-    TOVPropertyPackage& p = s.package;
-    p.SetTemperature(300.0);
-    p.SetPressure(1000.0);
-    p.SetComposition(x.data());
-    p.SetPhaseType(1);
-    int mapped = 0;
-    for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
-        TOVProperty* property = p.GetStdProperty(id);
-        if (property == nullptr) continue;
-        ++mapped;
-        EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name();
-        if (const double* v = property->CalculateVector())
-            for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
-                EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
-    }
-    EXPECT_GT(mapped, 40);
-}
+using prtest::ExpectMappedPropertiesReadable;
 
 struct PackageCase {
     const char* package;
@@ -135,6 +117,23 @@ TEST(PengRobinsonVariantPackage, PTFlashesSplitWithEqualFugacities)
         }
         ResetFlashOptionsForTesting();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A Huron-Vidal text without the alpha class cannot be created.
+TEST(PengRobinsonVariantPackage, AMissingHuronVidalAlphaFailsThePackageWithItsName)
+{
+    std::string text = GePengRobinsonPackageText();
+    const std::string line = "  KYRPengRobinsonHVAlpha\n";
+    text.erase(text.find(line), line.size());
+    const std::string name = "GePengRobinsonWithoutAlphaForTest";
+    if (PropPkgDescRegistry::Instance().FindByName(name) == nullptr) RegisterExtensionPackage(name, text);
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Methane"}, name);
+    EXPECT_FALSE(s.ok);
+    EXPECT_NE(s.setupError.find("KYRPengRobinsonHVAlpha"), std::string::npos) << s.setupError;
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ void RunLnPhi(benchmark::State& state, const char* package, const char* lnPhiCla
 
 void BM_HuronVidalPR_ZLnPhi_4Comp(benchmark::State& state)
 {
-    RunLnPhi(state, "Ge_Peng-Robinson", "KYRPengRobinsonHVLnFugCoef", {"Methane", "n-Hexane", "Acetonitrile", "Toluene"},
-             {0.4, 0.3, 0.2, 0.1}, 300.0, 3000.0, 1);
+    RunLnPhi(state, "Ge_Peng-Robinson", "KYRPengRobinsonHVLnFugCoef",
+             {"Methane", "n-Hexane", "Acetonitrile", "Toluene"}, {0.4, 0.3, 0.2, 0.1}, 300.0, 3000.0, 1);
 }
 void BM_HuronVidalPR_ZLnPhi_10Comp(benchmark::State& state)
 {

@@ -55,8 +55,9 @@ void KYRPengRobinsonHVLnFugCoef::Bind()
 {
     if (bound_ != 0) return;
     zFactor_ = BindZ(package_);
-    lnFug_ = package_ != nullptr ? dynamic_cast<KYRPengRobinsonHVLnFug*>(package_->GetPropertyByName("KYRPengRobinsonHVLnFug"))
-                                 : nullptr;
+    lnFug_ = package_ != nullptr
+                 ? dynamic_cast<KYRPengRobinsonHVLnFug*>(package_->GetPropertyByName("KYRPengRobinsonHVLnFug"))
+                 : nullptr;
     usesContextPhase_ = 0;
     bound_ = 1;
 }

@@ -58,7 +58,10 @@ void TovStdPengRobinsonLnSatFugCoef::Bind()
     bound_ = 1;
 }
 
-void TovStdPengRobinsonLnSatFugCoef::ResolveSpecialCompounds() { ResolveRecords(package_, casRow_, records_, recordOf_); }
+void TovStdPengRobinsonLnSatFugCoef::ResolveSpecialCompounds()
+{
+    ResolveRecords(package_, casRow_, records_, recordOf_);
+}
 
 int TovStdPengRobinsonLnSatFugCoef::RecordIndex(int i) const
 {

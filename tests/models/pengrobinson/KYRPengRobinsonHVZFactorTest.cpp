@@ -46,7 +46,8 @@ TEST(KYRPengRobinsonHVZFactor, ZeroExcessGivesTheLinearRule)
     p.SetState(350.0, 500.0, {0.3, 0.7});
     p.z->CalculateScalar();
     const double b = 0.3 * p.Row("PengRobinson_b", 0) + 0.7 * p.Row("PengRobinson_b", 1);
-    const double linear = b * (0.3 * Ai(p, 0) / p.Row("PengRobinson_b", 0) + 0.7 * Ai(p, 1) / p.Row("PengRobinson_b", 1));
+    const double linear =
+        b * (0.3 * Ai(p, 0) / p.Row("PengRobinson_b", 0) + 0.7 * Ai(p, 1) / p.Row("PengRobinson_b", 1));
     EXPECT_NEAR(p.z->GetExtraResult(Z::kAMix), linear, 1e-12 * linear);
     EXPECT_NEAR(p.z->GetExtraResult(Z::kBMix), b, 1e-15);
 }

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "../../flash/FlashPTTestSupport.h"
+#include "flash/FlashClassTable.h"
+#include "flash/FlashPT2.h"
+#include "flash/FlashSettings.h"
+#include "properties/framework/PropPkgDescRegistry.h"
 
 namespace prtest {
 
@@ -30,6 +36,51 @@ inline void ExpectMappedPropertiesReadable(flashtest::PrSystem& s, const std::ve
                 EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
     }
     EXPECT_GT(mapped, 40);
+}
+
+// A PT flash of z at (P, T) that splits into vapour and one liquid with
+// equal ln f of every compound and the mass balance closed; the liquid
+// composition is returned (empty when the flash did not split).
+inline std::vector<double> ExpectTwoPhaseFlash(flashtest::PrSystem& s, const std::vector<double>& z, double P,
+                                               double T)
+{
+    ResetFlashOptionsForTesting();
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, FlashPT2::kClassId, nullptr));
+    EXPECT_NE(flash, nullptr);
+    if (flash == nullptr) return {};
+    flash->Prepare(&s.access);
+    auto fluid = s.Fluid(1, P, T, z);
+    EXPECT_EQ(flash->Flash(*fluid, 0), 0);
+    const FlashPhase& y = *fluid->Phase(FlashFluid::kVapour);
+    const FlashPhase& x = *fluid->Phase(FlashFluid::kFirstLiquid);
+    const double beta = y.Fraction();
+    EXPECT_GT(beta, 0.0);
+    EXPECT_LT(beta, 1.0);
+    if (!(beta > 0.0 && beta < 1.0)) return {};
+    const int n = static_cast<int>(z.size());
+    std::vector<double> fy(n);
+    const double* lnPhiY = s.access.CalcLnFugCoef(0, nullptr, P, T, 0, y.CompositionData());
+    for (int i = 0; i < n; ++i) fy[i] = lnPhiY[i] + std::log(y.Composition()[i]);
+    const double* lnPhiX = s.access.CalcLnFugCoef(1, nullptr, P, T, 0, x.CompositionData());
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(fy[i], lnPhiX[i] + std::log(x.Composition()[i]), 1e-6) << i;
+        EXPECT_NEAR(beta * y.Composition()[i] + (1.0 - beta) * x.Composition()[i], z[i], 1e-10) << i;
+    }
+    ResetFlashOptionsForTesting();
+    return x.Composition();
+}
+
+// The text with the mapping line of `missing` taken out cannot be created,
+// and the set-up names the class.
+inline void ExpectMissingClassFailsThePackage(std::string text, const std::string& missing,
+                                              const std::string& testName)
+{
+    const std::string line = "  " + missing + "\n";
+    text.erase(text.find(line), line.size());
+    if (PropPkgDescRegistry::Instance().FindByName(testName) == nullptr) RegisterExtensionPackage(testName, text);
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Methane"}, testName);
+    EXPECT_FALSE(s.ok);
+    EXPECT_NE(s.setupError.find(missing), std::string::npos) << s.setupError;
 }
 
 }  // namespace prtest

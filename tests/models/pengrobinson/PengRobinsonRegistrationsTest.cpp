@@ -43,13 +43,15 @@ TEST(PengRobinsonRegistrations, EveryStandardFamilyNameIsCreatable)
 {
     ASSERT_EQ(std::size(kStandardFamily), 58u);
     TOVPropertyPackage package;
-    for (const char* suffix : kStandardFamily) ExpectCreatedByName(package, std::string("TovStdPengRobinson") + suffix);
+    for (const char* suffix : kStandardFamily)
+        ExpectCreatedByName(package, std::string("TovStdPengRobinson") + suffix);
 }
 
 TEST(PengRobinsonRegistrations, EveryHuronVidalFamilyNameIsCreatable)
 {
     TOVPropertyPackage package;
-    for (const char* suffix : kHuronVidalFamily) ExpectCreatedByName(package, std::string("KYRPengRobinsonHV") + suffix);
+    for (const char* suffix : kHuronVidalFamily)
+        ExpectCreatedByName(package, std::string("KYRPengRobinsonHV") + suffix);
     ExpectCreatedByName(package, "KYRNRTLHV");
 }
 

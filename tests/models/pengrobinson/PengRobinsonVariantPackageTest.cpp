@@ -95,27 +95,7 @@ TEST(PengRobinsonVariantPackage, PTFlashesSplitWithEqualFugacities)
         SCOPED_TRACE(c.package);
         flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, c.compounds, c.package, true);
         ASSERT_TRUE(s.ok) << s.setupError;
-        ResetFlashOptionsForTesting();
-        std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, FlashPT2::kClassId, nullptr));
-        ASSERT_NE(flash, nullptr);
-        flash->Prepare(&s.access);
-        const std::vector<double> z = {0.5, 0.5};
-        auto fluid = s.Fluid(1, c.P, c.T, z);
-        ASSERT_EQ(flash->Flash(*fluid, 0), 0);
-        const FlashPhase& y = *fluid->Phase(FlashFluid::kVapour);
-        const FlashPhase& x = *fluid->Phase(FlashFluid::kFirstLiquid);
-        const double beta = y.Fraction();
-        ASSERT_GT(beta, 0.0);
-        ASSERT_LT(beta, 1.0);
-        std::vector<double> fy(2);
-        const double* lnPhiY = s.access.CalcLnFugCoef(0, nullptr, c.P, c.T, 0, y.CompositionData());
-        for (int i = 0; i < 2; ++i) fy[i] = lnPhiY[i] + std::log(y.Composition()[i]);
-        const double* lnPhiX = s.access.CalcLnFugCoef(1, nullptr, c.P, c.T, 0, x.CompositionData());
-        for (int i = 0; i < 2; ++i) {
-            EXPECT_NEAR(fy[i], lnPhiX[i] + std::log(x.Composition()[i]), 1e-6) << i;
-            EXPECT_NEAR(beta * y.Composition()[i] + (1.0 - beta) * x.Composition()[i], z[i], 1e-10) << i;
-        }
-        ResetFlashOptionsForTesting();
+        prtest::ExpectTwoPhaseFlash(s, {0.5, 0.5}, c.P, c.T);
     }
 }
 
@@ -126,14 +106,8 @@ namespace {
 // A Huron-Vidal text without the alpha class cannot be created.
 TEST(PengRobinsonVariantPackage, AMissingHuronVidalAlphaFailsThePackageWithItsName)
 {
-    std::string text = GePengRobinsonPackageText();
-    const std::string line = "  KYRPengRobinsonHVAlpha\n";
-    text.erase(text.find(line), line.size());
-    const std::string name = "GePengRobinsonWithoutAlphaForTest";
-    if (PropPkgDescRegistry::Instance().FindByName(name) == nullptr) RegisterExtensionPackage(name, text);
-    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Methane"}, name);
-    EXPECT_FALSE(s.ok);
-    EXPECT_NE(s.setupError.find("KYRPengRobinsonHVAlpha"), std::string::npos) << s.setupError;
+    prtest::ExpectMissingClassFailsThePackage(GePengRobinsonPackageText(), "KYRPengRobinsonHVAlpha",
+                                              "GePengRobinsonWithoutAlphaForTest");
 }
 
 }  // namespace

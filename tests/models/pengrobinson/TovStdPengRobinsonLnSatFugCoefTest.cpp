@@ -22,7 +22,8 @@ prtest::Compound WithOmega(double omega)
 
 struct Fixture {
     prtest::Package p;
-    TovStdPengRobinsonLnSatFugCoef* sat = p.AddProperty<TovStdPengRobinsonLnSatFugCoef>("TovStdPengRobinsonLnSatFugCoef");
+    TovStdPengRobinsonLnSatFugCoef* sat =
+        p.AddProperty<TovStdPengRobinsonLnSatFugCoef>("TovStdPengRobinsonLnSatFugCoef");
     TovStdPengRobinsonPureLiqRefStateLnFug* ref =
         p.AddProperty<TovStdPengRobinsonPureLiqRefStateLnFug>("TovStdPengRobinsonPureLiqRefStateLnFug");
 };

@@ -8,7 +8,7 @@
 #include "compounds/EstimatorRules.h"
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVSimpleEstimator.h"
-#include "compounds/TovStandardUNIFAC.h"
+#include "compounds/UnifacEstimatorModel.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/numerics/SafeMath.h"
 
@@ -32,10 +32,10 @@ double Omega(const TOVPureComponent& c) { return Value(c, "AcentricFactor"); }
 // r (volume) or q (area) of the structure; -12321 without a usable one.
 double GroupSum(const EstimatorRun& run, const TOVPureComponent& c, bool volume)
 {
-    const TovStandardUNIFAC* model = run.estimator.UnifacModel();
+    UnifacEstimatorModel* model = run.estimator.UnifacModel();
     if (model == nullptr || c.GetStringIndex("UNIFACStructure") == kCompoundNotFound) return kMissing;
     const std::string structure = c.GetStringValueByName("UNIFACStructure");
-    return volume ? model->GroupVolumeSum(structure) : model->GroupAreaSum(structure);
+    return volume ? model->CalculateR(structure) : model->CalculateQ(structure);
 }
 
 void VanDerWaals(EstimatorRun& run, TOVPureComponent& c, int index, bool volume)

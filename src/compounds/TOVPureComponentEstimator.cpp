@@ -13,7 +13,7 @@
 #include "compounds/EstimatorRules.h"
 #include "compounds/KYRMolecularWeightCalculator.h"
 #include "compounds/TOVPureComponent.h"
-#include "compounds/TovStandardUNIFAC.h"
+#include "compounds/UnifacEstimatorModel.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
@@ -248,12 +248,12 @@ TOVPureComponentEstimator::~TOVPureComponentEstimator()
 
 bool TOVPureComponentEstimator::SetUnifacParameter(int kind, int groupA, int groupB, double value)
 {
-    return unifac_ != nullptr && unifac_->SetInteractionParameter(kind, groupA, groupB, value);
+    return unifac_ != nullptr && unifac_->SetInteractionParameter(groupA, groupB, kind, value);
 }
 
 double TOVPureComponentEstimator::GetUnifacParameter(int kind, int groupA, int groupB)
 {
-    return unifac_ != nullptr ? unifac_->GetInteractionParameter(kind, groupA, groupB) : kMissing;
+    return unifac_ != nullptr ? unifac_->GetInteractionParameter(groupA, groupB, kind) : kMissing;
 }
 
 bool TOVPureComponentEstimator::AddUnifacCompound(const std::string& structure)
@@ -281,7 +281,7 @@ bool TOVPureComponentEstimator::UnifacLnGamma(double T, const double* compositio
     return unifac_ != nullptr && unifac_->LnGamma(T, composition, lnGamma);
 }
 
-void TOVPureComponentEstimator::SetUnifacModel(std::unique_ptr<TovStandardUNIFAC> model) { unifac_ = std::move(model); }
+void TOVPureComponentEstimator::SetUnifacModel(std::unique_ptr<UnifacEstimatorModel> model) { unifac_ = std::move(model); }
 
 TOVPureComponentEstimator::Rule TOVPureComponentEstimator::FindRule(const std::string& name, bool gasification)
 {
@@ -300,20 +300,20 @@ bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& comp
     if (compound.GetStringIndex("UNIFACStructure") != -12321 && unifac_ != nullptr) {
         const std::string structure = compound.GetStringValueByName("UNIFACStructure");
         if (!structure.empty() && structure != "U" && structure != "Unknown") {
-            const double r = unifac_->GroupVolumeSum(structure);
+            const double r = unifac_->CalculateR(structure);
             if (!Known(r)) {
                 message_ += "UNIFAC structure ignored because it could not be interpreted\n";
             } else {
-                const double tb = unifac_->JobackBoilingPoint(structure);
+                const double tb = unifac_->EstimateNormalBoilingPoint(structure);
                 if (!Known(DoubleByName(compound, "NormalBoilingPoint")) && Known(tb)) {
                     compound.SetDoubleValueByName("NormalBoilingPoint", tb);
                     message_ += "Boiling Point estimated from chemical structure\n";
                 }
-                run.jobackEnthalpyOfFormation = unifac_->JobackEnthalpyOfFormation(structure);
-                run.jobackGibbsEnergyOfFormation = unifac_->JobackGibbsEnergyOfFormation(structure);
-                unifac_->JobackIdealGasCp(structure, run.jobackCp);
-                unifac_->FormationEnthalpyCoefficients(structure, run.formationEnthalpy);
-                unifac_->FormationGibbsCoefficients(structure, run.formationGibbs);
+                run.jobackEnthalpyOfFormation = unifac_->EstimateEnthalpyOfFormation(structure);
+                run.jobackGibbsEnergyOfFormation = unifac_->EstimateGibbsEnergyOfFormation(structure);
+                unifac_->EstimateIdealGasCp(structure, run.jobackCp);
+                unifac_->FitEnthalpyOfFormation(structure, run.formationEnthalpy);
+                unifac_->FitGibbsEnergyOfFormation(structure, run.formationGibbs);
             }
         }
     }

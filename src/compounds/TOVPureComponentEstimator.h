@@ -9,7 +9,7 @@
 
 class TOVPropertyPackage;
 class TOVPureComponent;
-class TovStandardUNIFAC;
+class UnifacEstimatorModel;
 class TOVPureComponentEstimator;
 
 // What one estimation run knows besides the compound: the texts read at its
@@ -87,9 +87,9 @@ public:
     // Appends one line (or any text) to the run's message.
     void AppendMessage(const std::string& text) { message_ += text; }
     // Null when the package maps no UNIFAC data set or it did not load.
-    const TovStandardUNIFAC* UnifacModel() const { return unifac_.get(); }
+    UnifacEstimatorModel* UnifacModel() const { return unifac_.get(); }
     // Replaces the UNIFAC model (null removes it).
-    void SetUnifacModel(std::unique_ptr<TovStandardUNIFAC> model);
+    void SetUnifacModel(std::unique_ptr<UnifacEstimatorModel> model);
 
     // Rule of one double variable, looked up by the variable's name;
     // "Poly5IdealGasCpA" and "LiquidHeatCapacityA" have a variant for
@@ -99,7 +99,7 @@ public:
 
 private:
     std::string message_;
-    std::unique_ptr<TovStandardUNIFAC> unifac_;
+    std::unique_ptr<UnifacEstimatorModel> unifac_;
     EstimatorRecord record_;
 };
 

@@ -10,7 +10,7 @@
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVPureComponentEstimator.h"
 #include "compounds/TOVSimpleEstimator.h"
-#include "compounds/TovStandardUNIFAC.h"
+#include "compounds/UnifacEstimatorModel.h"
 #include "foundation/WordReader.h"
 #include "foundation/numerics/SafeMath.h"
 
@@ -29,30 +29,41 @@ TOVPureComponent MakeCompound(const std::string& doubles, const std::string& str
 }
 
 // Group sums of one structure, "CH3 CH2" stands for any interpretable one.
-class UnifacDouble : public TovStandardUNIFAC {
+class UnifacDouble : public UnifacEstimatorModel {
 public:
     bool Readable(const std::string& s) const { return s == "CH3 CH2"; }
-    double GroupVolumeSum(const std::string& s) const override { return Readable(s) ? 3.0 : kMissing; }
-    double GroupAreaSum(const std::string& s) const override { return Readable(s) ? 2.5 : kMissing; }
-    double JobackBoilingPoint(const std::string& s) const override { return Readable(s) ? 310.0 : kMissing; }
-    double JobackEnthalpyOfFormation(const std::string& s) const override { return Readable(s) ? -1.1e5 : kMissing; }
-    double JobackGibbsEnergyOfFormation(const std::string& s) const override { return Readable(s) ? -2.2e4 : kMissing; }
-    int JobackIdealGasCp(const std::string& s, double out[4]) const override
+    std::string GetName() const override { return "double"; }
+    std::string GetCredit() const override { return ""; }
+    std::string GetDescription() const override { return ""; }
+    bool LoadParameters(const std::string&) override { return true; }
+    double CalculateR(const std::string& s) override { return Readable(s) ? 3.0 : kMissing; }
+    double CalculateQ(const std::string& s) override { return Readable(s) ? 2.5 : kMissing; }
+    double EstimateNormalBoilingPoint(const std::string& s) override { return Readable(s) ? 310.0 : kMissing; }
+    double EstimateEnthalpyOfFormation(const std::string& s) override { return Readable(s) ? -1.1e5 : kMissing; }
+    double EstimateGibbsEnergyOfFormation(const std::string& s) override { return Readable(s) ? -2.2e4 : kMissing; }
+    int EstimateIdealGasCp(const std::string& s, double out[4]) override
     {
         const double v[4] = {10.0, 0.3, -1e-4, 1e-8};
         for (int i = 0; i < 4; ++i) out[i] = Readable(s) ? v[i] : kMissing;
         return Readable(s) ? 1 : -12321;
     }
-    int FormationEnthalpyCoefficients(const std::string& s, double out[3]) const override
+    int FitEnthalpyOfFormation(const std::string& s, double out[3]) override
     {
         for (int i = 0; i < 3; ++i) out[i] = Readable(s) ? -1e5 + i : kMissing;
         return Readable(s) ? 1 : -12321;
     }
-    int FormationGibbsCoefficients(const std::string& s, double out[3]) const override
+    int FitGibbsEnergyOfFormation(const std::string& s, double out[3]) override
     {
         for (int i = 0; i < 3; ++i) out[i] = Readable(s) ? -2e4 + i : kMissing;
         return Readable(s) ? 1 : -12321;
     }
+    bool AddCompound(const std::string&) override { return false; }
+    void DeleteCompound(int) override {}
+    void ClearCompounds() override {}
+    void BuildGroupTables() override {}
+    bool LnGamma(double, const double*, double*) override { return false; }
+    bool SetInteractionParameter(int, int, int, double) override { return false; }
+    double GetInteractionParameter(int, int, int) const override { return kMissing; }
 };
 
 class EstimatorRules : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -75,8 +76,10 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
     tov::test::TempFolder out("tovdb");
     std::string error;
     ASSERT_TRUE(tov::WriteTovDatabase(TOVDB_SOURCE_FOLDER, out.Path().string(), error)) << error;
-    const char* keyed[] = {"ReaderFormat.bin",  "KYRPR.bin",         "KYRStdSRK.bin",         "KYRStdRK.bin",
-                           "KYRAPRKij.bin",     "KYRAPRDensity.bin", "KYRMathiasDensity.bin", "KYRPRHVAij.bin"};
+    const char* keyed[] = {"ReaderFormat.bin",   "KYRPR.bin",           "KYRStdSRK.bin",        "KYRStdRK.bin",
+                           "KYRAPRKij.bin",      "KYRAPRDensity.bin",   "KYRMathiasDensity.bin", "KYRPRHVAij.bin",
+                           "KYRUnifac-aw.bin",   "KYRUnifac-jo.bin",    "KYRUnifac-ag.bin",     "KYRUnifac-u5.bin",
+                           "KYRNRTLIdeal.bin",   "KYRWilsonIdeal.bin",  "KYRWilsonTKIdeal.bin", "KYRHenry.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -128,6 +131,9 @@ TEST(TovdbWriter, BadSourceTablesFailWithAMessage)
         if (c.compounds != nullptr) std::ofstream(source.Path() / "compounds.tsv") << c.compounds;
         if (c.pairs != nullptr) std::ofstream(source.Path() / "pr_kij.tsv") << c.pairs;
         if (c.srkPairs != nullptr) std::ofstream(source.Path() / "srk_kij.tsv") << c.srkPairs;
+        for (const char* file : {"unifac_subgroups.tsv", "unifac_interactions.tsv", "joback_groups.tsv",
+                                 "elements.tsv", "nrtl_pairs.tsv", "wilson_pairs.tsv", "henry_pairs.tsv"})
+            fs::copy_file(fs::path(TOVDB_SOURCE_FOLDER) / file, source.Path() / file);
         std::string error;
         EXPECT_FALSE(tov::WriteTovDatabase(source.Path().string(), out.Path().string(), error)) << c.label;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.label << ": " << error;
@@ -291,7 +297,8 @@ TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
     } sets[] = {{"KYRAPRKij", "3", "1"},
                 {"KYRAPRDensity", "2", "1"},
                 {"KYRMathiasDensity", "2", "1"},
-                {"KYRPRHVAij", "4", "0"}};
+                {"KYRPRHVAij", "4", "0"},
+                {"KYRWilsonTKIdeal", "3", "0"}};
     for (const auto& set : sets) {
         KYRDataManager manager;
         ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));
@@ -303,6 +310,56 @@ TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
         EXPECT_TRUE(manager.Binaries().empty()) << set.name;
         EXPECT_EQ(manager.KijDefinitions()[0].SymType1, set.symmetry) << set.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+const BinaryRecord* FindPair(const KYRDataManager& manager, const std::string& a, const std::string& b)
+{
+    for (const BinaryRecord& r : manager.Binaries())
+        if (r.Name1 == a && r.Name2 == b) return &r;
+    return nullptr;
+}
+
+// The activity pair sets: one record per unordered pair holding both
+// directions, in the panes of their classes.
+TEST(GeneratedDatabase, ActivityPairSetsHoldBothDirections)
+{
+    const std::string folder = TOVDB_LIBRARY_FOLDER;
+    const auto load = [&](const char* name, KYRDataManager& manager) {
+        ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));
+        ASSERT_TRUE(KYRDataManager::LoadBinaryDatabase(true, manager, folder + "/" + name + ".bin")) << name;
+    };
+    KYRDataManager nrtl, wilson, henry;
+    load("KYRNRTLIdeal", nrtl);
+    load("KYRWilsonIdeal", wilson);
+    load("KYRHenry", henry);
+    ASSERT_EQ(nrtl.KijDefinitions()[0].NumbPanes, "4");
+    // Ethanol/water: b(ethanol, water) = -29.17 K, b(water, ethanol) = 624.87 K, alpha 0.2937.
+    const BinaryRecord* ew = FindPair(nrtl, "64-17-5", "7732-18-5");
+    ASSERT_NE(ew, nullptr);
+    EXPECT_EQ(FindPair(nrtl, "7732-18-5", "64-17-5"), nullptr);
+    EXPECT_NEAR(CStrtod(ew->bij.c_str()), -29.1667, 1e-3);
+    EXPECT_NEAR(CStrtod(ew->bji.c_str()), 624.868, 1e-3);
+    EXPECT_EQ(ew->aij, "0");
+    EXPECT_NEAR(CStrtod(ew->dij.c_str()), 0.2937, 1e-12);
+    const BinaryRecord* wew = FindPair(wilson, "64-17-5", "7732-18-5");
+    ASSERT_NE(wew, nullptr);
+    EXPECT_NEAR(CStrtod(wew->bij.c_str()), -192.381, 1e-3);
+    EXPECT_NEAR(CStrtod(wew->aij.c_str()), 0.0, 0.05);  // our volumes against the databank's
+
+    // Henry: methane in water, ln H (kPa) at 298.15 K about ln 4.0e6; the
+    // rows that failed the check are not shipped.
+    const BinaryRecord* ch4 = FindPair(henry, "74-82-8", "7732-18-5");
+    ASSERT_NE(ch4, nullptr);
+    const double T = 298.15;
+    const double lnH = CStrtod(ch4->aij.c_str()) / T + CStrtod(ch4->aji.c_str()) * std::log(T) +
+                       CStrtod(ch4->bij.c_str()) * T + CStrtod(ch4->bji.c_str());
+    EXPECT_NEAR(std::exp(lnH), 4.0e6, 0.2e6);
+    for (const char* gas : {"1333-74-0", "7727-37-9", "7440-01-9", "7553-56-2", "78-79-5"})
+        EXPECT_EQ(FindPair(henry, gas, "7732-18-5"), nullptr) << gas;
 }
 
 }  // namespace

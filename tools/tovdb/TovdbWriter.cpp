@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
+#include <map>
 #include <set>
 #include <span>
 #include <sstream>
@@ -340,6 +342,151 @@ bool Fail(std::string& error, const std::string& text)
     return false;
 }
 
+// One group file: a record of the given kind per row, each element taken
+// from its column. Blank cells were made explicit by the data generator; a
+// blank reaching here is refused, since the reader would otherwise keep the
+// value of the row before.
+bool GroupXml(const Table& table, const char* tableName, const char* kind,
+              std::initializer_list<std::pair<const char*, const char*>> fields, bool textBlanksAllowed,
+              std::string& xml, std::string& error)
+{
+    std::vector<std::pair<const char*, int>> columns;
+    for (const auto& [element, column] : fields) {
+        const int c = Column(table, column);
+        if (c < 0) return Fail(error, std::string(tableName) + " lacks the column " + column);
+        columns.emplace_back(element, c);
+    }
+    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Groups>\n";
+    for (const Row& row : table.rows) {
+        xml += '<';
+        xml += kind;
+        xml += '>';
+        for (const auto& [element, c] : columns) {
+            const std::string& cell = row[static_cast<std::size_t>(c)];
+            double value = 0.0;
+            const bool text = std::string_view(element).find("Str") != std::string_view::npos ||
+                              std::string_view(element).find("Name") != std::string_view::npos ||
+                              std::string_view(element) == "Symbol";
+            if (!text && !ParseNumber(cell, value))
+                return Fail(error, std::string(tableName) + ": " + element + " is not a number in row " + row[0]);
+            if (text && cell.empty() && !textBlanksAllowed)
+                return Fail(error, std::string(tableName) + ": empty " + element + " in row " + row[0]);
+            AppendElement(xml, element, cell);
+        }
+        xml += "</";
+        xml += kind;
+        xml += ">\n";
+    }
+    xml += "</Groups>\n";
+    return true;
+}
+
+bool HenryXml(const Table& table, const std::set<std::string>& shipped, std::string& xml, std::string& error);
+
+// A directed pair table (CAS1, CAS2, then one column per pane value of the
+// (CAS1, CAS2) direction) as one binary record per unordered pair, the
+// reverse direction from the row (CAS2, CAS1). A direction without its row
+// is written as the missing marker, which the class's pair defaults fill.
+bool DirectedPairXml(const char* matrixName, const char* tableName, const char* note, const Table& table,
+                     const std::vector<std::pair<const char*, const char*>>& panes, const std::set<std::string>& shipped,
+                     std::string& xml, std::string& error)
+{
+    const int cas1 = Column(table, "CAS1"), cas2 = Column(table, "CAS2"), source = Column(table, "Source");
+    if (cas1 < 0 || cas2 < 0) return Fail(error, std::string(tableName) + " lacks the column CAS1 or CAS2");
+    std::vector<int> valueColumns;
+    std::string paneNames;
+    for (const auto& [paneName, column] : panes) {
+        if (column != nullptr) {
+            const int c = Column(table, column);
+            if (c < 0) return Fail(error, std::string(tableName) + " lacks the column " + column);
+            valueColumns.push_back(c);
+        } else {
+            valueColumns.push_back(-1);  // a pane the table does not fill: 0
+        }
+        paneNames += (paneNames.empty() ? "" : " ") + std::string(paneName);
+    }
+    std::map<std::pair<std::string, std::string>, const Row*> directed;
+    for (const Row& row : table.rows) {
+        for (int c : valueColumns) {
+            double value = 0.0;
+            if (c >= 0 && !ParseNumber(row[static_cast<std::size_t>(c)], value))
+                return Fail(error, std::string(tableName) + ": value of " + row[cas1] + " " + row[cas2] + " is not a number");
+        }
+        if (shipped.count(row[cas1]) && shipped.count(row[cas2])) directed[{row[cas1], row[cas2]}] = &row;
+    }
+    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BinaryDatabase>\n<KijDefinition>";
+    AppendElement(xml, "Name", matrixName);
+    AppendElement(xml, "NumbPanes", std::to_string(panes.size()));
+    AppendElement(xml, "PaneNames", paneNames);
+    AppendElement(xml, "Note", note);
+    for (std::size_t k = 1; k <= panes.size() && k <= 4; ++k) AppendElement(xml, ("SymType" + std::to_string(k)).c_str(), "0");
+    xml += "</KijDefinition>\n";
+    static const char* const kElements[][2] = {{"aij", "aji"}, {"bij", "bji"}, {"cij", "cji"}, {"dij", "dji"}, {"lij", "lji"}};
+    std::int32_t id = 0;
+    for (const auto& [key, row] : directed) {
+        const auto& [a, b] = key;
+        const auto reverse = directed.find({b, a});
+        if (reverse != directed.end() && b < a) continue;  // written with (b, a)
+        const Row* back = reverse != directed.end() ? reverse->second : nullptr;
+        xml += "<Binary>";
+        AppendElement(xml, "ID", std::to_string(++id));
+        AppendElement(xml, "Type1", "CASN");
+        AppendElement(xml, "Type2", "CASN");
+        AppendElement(xml, "Name1", a);
+        AppendElement(xml, "Name2", b);
+        for (std::size_t k = 0; k < valueColumns.size() && k < 5; ++k) {
+            const int c = valueColumns[k];
+            AppendElement(xml, kElements[k][0], c >= 0 ? (*row)[static_cast<std::size_t>(c)] : "0");
+            AppendElement(xml, kElements[k][1],
+                          c < 0 ? "0" : (back != nullptr ? (*back)[static_cast<std::size_t>(c)] : "-12321"));
+        }
+        AppendElement(xml, "Bibliography", source >= 0 ? (*row)[static_cast<std::size_t>(source)] : std::string());
+        xml += "</Binary>\n";
+    }
+    xml += "</BinaryDatabase>\n";
+    return true;
+}
+
+// Henry pairs (solute CAS1, solvent CAS2, ln(H/kPa) = A + B/T + C ln T + D T)
+// in the two-pane layout: pane 0 (i, j) = B, (j, i) = C; pane 1 (i, j) = D, (j, i) = A.
+bool HenryXml(const Table& table, const std::set<std::string>& shipped, std::string& xml, std::string& error)
+{
+    const int cas1 = Column(table, "CAS1"), cas2 = Column(table, "CAS2"), a = Column(table, "A"), b = Column(table, "B"),
+              c = Column(table, "C"), d = Column(table, "D"), source = Column(table, "Source");
+    if (cas1 < 0 || cas2 < 0 || a < 0 || b < 0 || c < 0 || d < 0)
+        return Fail(error, "henry_pairs.tsv lacks one of the columns CAS1, CAS2, A, B, C, D");
+    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BinaryDatabase>\n<KijDefinition>";
+    AppendElement(xml, "Name", "KYRHenry");
+    AppendElement(xml, "NumbPanes", "2");
+    AppendElement(xml, "PaneNames", "Aij Bij");
+    AppendElement(xml, "Note", "ln(H/kPa) = h0(i,j)/T + h0(j,i) ln T + h1(i,j) T + h1(j,i), solute i, solvent j, T in K");
+    AppendElement(xml, "SymType1", "0");
+    AppendElement(xml, "SymType2", "0");
+    xml += "</KijDefinition>\n";
+    std::int32_t id = 0;
+    for (const Row& row : table.rows) {
+        double v = 0.0;
+        for (int col : {a, b, c, d})
+            if (!ParseNumber(row[static_cast<std::size_t>(col)], v))
+                return Fail(error, "henry_pairs.tsv: value of " + row[cas1] + " " + row[cas2] + " is not a number");
+        if (!shipped.count(row[cas1]) || !shipped.count(row[cas2])) continue;
+        xml += "<Binary>";
+        AppendElement(xml, "ID", std::to_string(++id));
+        AppendElement(xml, "Type1", "CASN");
+        AppendElement(xml, "Type2", "CASN");
+        AppendElement(xml, "Name1", row[cas1]);
+        AppendElement(xml, "Name2", row[cas2]);
+        AppendElement(xml, "aij", row[b]);
+        AppendElement(xml, "aji", row[c]);
+        AppendElement(xml, "bij", row[d]);
+        AppendElement(xml, "bji", row[a]);
+        AppendElement(xml, "Bibliography", source >= 0 ? row[source] : std::string());
+        xml += "</Binary>\n";
+    }
+    xml += "</BinaryDatabase>\n";
+    return true;
+}
+
 }  // namespace
 
 std::string TovdbFileKey(std::string_view fileName)
@@ -362,10 +509,15 @@ std::string TovdbFileKey(std::string_view fileName)
 
 bool WriteTovDatabase(const std::string& sourceFolder, const std::string& outputFolder, std::string& error)
 {
-    Table compounds, pairs, srkPairs;
+    Table compounds, pairs, srkPairs, subgroups, interactions, joback, elements, nrtl, wilson, henry;
     if (!ReadTable(JoinPath(sourceFolder, "compounds.tsv"), compounds, error)) return false;
     if (!ReadTable(JoinPath(sourceFolder, "pr_kij.tsv"), pairs, error)) return false;
     if (!ReadTable(JoinPath(sourceFolder, "srk_kij.tsv"), srkPairs, error)) return false;
+    for (const auto& [file, table] : {std::pair<const char*, Table*>{"unifac_subgroups.tsv", &subgroups},
+                                      {"unifac_interactions.tsv", &interactions}, {"joback_groups.tsv", &joback},
+                                      {"elements.tsv", &elements}, {"nrtl_pairs.tsv", &nrtl},
+                                      {"wilson_pairs.tsv", &wilson}, {"henry_pairs.tsv", &henry}})
+        if (!ReadTable(JoinPath(sourceFolder, file), *table, error)) return false;
 
     const std::vector<FieldDef> fields = BuildDictionary(compounds);
     std::vector<IndexedCompoundEntry> entries;
@@ -383,6 +535,40 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
     if (!KijXml("KYRStdRK", "", "kij = Aij + Bij / T + Cij ln T, T in K; no pairs", nullptr, shipped, rkXml, error))
         return false;
 
+    std::string elementXml, jobackXml, subgroupXml, interactionXml, nrtlXml, wilsonXml, wilsonTkXml, henryXml;
+    if (!GroupXml(elements, "elements.tsv", "Element", {{"ID", "ID"}, {"Symbol", "Symbol"}, {"JPCRD-531", "AtomicWeight"}},
+                  false, elementXml, error) ||
+        !GroupXml(joback, "joback_groups.tsv", "Joback",
+                  {{"JobackID", "JobackID"}, {"GroupName", "GroupName"}, {"AtomicStr", "AtomicStr"}, {"Tc", "Tc"},
+                   {"Pc", "Pc"}, {"Vc", "Vc"}, {"Tb", "Tb"}, {"Tf", "Tf"}, {"Hf", "Hf"}, {"Gf", "Gf"}, {"Cpa", "Cpa"},
+                   {"Cpb", "Cpb"}, {"Cpc", "Cpc"}, {"Cpd", "Cpd"}},
+                  false, jobackXml, error) ||
+        // H2O and the Si groups have no Joback decomposition: an empty text.
+        !GroupXml(subgroups, "unifac_subgroups.tsv", "UnifacGroups",
+                  {{"ID", "SubGroup"}, {"SubGroup", "SubGroup"}, {"MainGroup", "MainGroup"}, {"MainName", "MainName"},
+                   {"SubName", "SubName"}, {"Rvalue", "Rvalue"}, {"Qvalue", "Qvalue"}, {"AtomicStr", "AtomicStr"},
+                   {"JobackStr", "JobackStr"}},
+                  true, subgroupXml, error) ||
+        // The model compares the pair's group numbers with MainGroup - 1.
+        !GroupXml(interactions, "unifac_interactions.tsv", "UnifacBinary",
+                  {{"id1", "index1"}, {"id2", "index2"}, {"aij", "aij"}, {"aji", "aji"}, {"bij", "bij"}, {"bji", "bji"},
+                   {"cij", "cij"}, {"cji", "cji"}},
+                  false, interactionXml, error))
+        return false;
+    if (!DirectedPairXml("KYRNRTLIdeal", "nrtl_pairs.tsv",
+                         "tau_ij = a_ij + b_ij / T + c_ij ln T, T in K, alpha_ij; compounds by CAS number", nrtl,
+                         {{"Aij", nullptr}, {"Bij", "bij"}, {"Cij", nullptr}, {"Alphaij", "alphaij"}}, shipped, nrtlXml,
+                         error) ||
+        !DirectedPairXml("KYRWilsonIdeal", "wilson_pairs.tsv",
+                         "Lambda_ij = V_j / V_i exp(a_ij + b_ij / T + c_ij ln T), T in K; compounds by CAS number", wilson,
+                         {{"Aij", "aij"}, {"Bij", "bij"}, {"Cij", nullptr}}, shipped, wilsonXml, error) ||
+        !DirectedPairXml("KYRWilsonTKIdeal", "",
+                         "no pairs: every pair takes the UNIFAC estimate of its class", Table{{"CAS1", "CAS2"}, {}},
+                         {{"Aij", nullptr}, {"Bij", nullptr}, {"Cij", nullptr}}, shipped, wilsonTkXml, error) ||
+        // Solute CAS1 in solvent CAS2: ln(H/kPa) = h0(i,j)/T + h0(j,i) ln T + h1(i,j) T + h1(j,i).
+        !HenryXml(henry, shipped, henryXml, error))
+        return false;
+
     const std::vector<std::pair<std::string, std::string>> keys = {
         {kTovdbReaderFormatFile, TovdbFileKey(kTovdbReaderFormatFile)},
         {kTovdbPengRobinsonFile, TovdbFileKey(kTovdbPengRobinsonFile)},
@@ -392,6 +578,14 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbWaterDensityFile, TovdbFileKey(kTovdbWaterDensityFile)},
         {kTovdbMathiasDensityFile, TovdbFileKey(kTovdbMathiasDensityFile)},
         {kTovdbPengRobinsonHVFile, TovdbFileKey(kTovdbPengRobinsonHVFile)},
+        {kTovdbUnifacElementsFile, TovdbFileKey(kTovdbUnifacElementsFile)},
+        {kTovdbUnifacJobackFile, TovdbFileKey(kTovdbUnifacJobackFile)},
+        {kTovdbUnifacGroupsFile, TovdbFileKey(kTovdbUnifacGroupsFile)},
+        {kTovdbUnifacPairsFile, TovdbFileKey(kTovdbUnifacPairsFile)},
+        {kTovdbNrtlFile, TovdbFileKey(kTovdbNrtlFile)},
+        {kTovdbWilsonFile, TovdbFileKey(kTovdbWilsonFile)},
+        {kTovdbWilsonTkFile, TovdbFileKey(kTovdbWilsonTkFile)},
+        {kTovdbHenryFile, TovdbFileKey(kTovdbHenryFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -420,6 +614,14 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         if (!WriteKeyedXmlFile(out(set.file), EmptyPairSetXml(set.name, set.panes, set.paneNames, set.symmetry),
                                keys[set.key].second))
             return Fail(error, std::string("cannot write ") + out(set.file));
+    const std::pair<const char*, const std::string*> activity[] = {
+        {kTovdbUnifacElementsFile, &elementXml}, {kTovdbUnifacJobackFile, &jobackXml},
+        {kTovdbUnifacGroupsFile, &subgroupXml},  {kTovdbUnifacPairsFile, &interactionXml},
+        {kTovdbNrtlFile, &nrtlXml},              {kTovdbWilsonFile, &wilsonXml},
+        {kTovdbWilsonTkFile, &wilsonTkXml},      {kTovdbHenryFile, &henryXml}};
+    for (std::size_t k = 0; k < std::size(activity); ++k)
+        if (!WriteKeyedXmlFile(out(activity[k].first), *activity[k].second, keys[8 + k].second))
+            return Fail(error, std::string("cannot write ") + out(activity[k].first));
     return true;
 }
 

@@ -22,12 +22,22 @@ inline constexpr const char* kTovdbMathiasDensityFile = "KYRMathiasDensity.bin";
 // NRTL pairs of the Huron-Vidal Peng-Robinson package (A0, A1, A2, alpha;
 // not symmetric): no public source has them, the class estimates or zeroes every pair.
 inline constexpr const char* kTovdbPengRobinsonHVFile = "KYRPRHVAij.bin";
+// The four UNIFAC group files of the "KYRUnifac" key and the activity-model
+// pair sets; the Tsuboka-Katayama set ships without pairs (UNIFAC fills them).
+inline constexpr const char* kTovdbUnifacElementsFile = "KYRUnifac-aw.bin";
+inline constexpr const char* kTovdbUnifacJobackFile = "KYRUnifac-jo.bin";
+inline constexpr const char* kTovdbUnifacGroupsFile = "KYRUnifac-ag.bin";
+inline constexpr const char* kTovdbUnifacPairsFile = "KYRUnifac-u5.bin";
+inline constexpr const char* kTovdbNrtlFile = "KYRNRTLIdeal.bin";
+inline constexpr const char* kTovdbWilsonFile = "KYRWilsonIdeal.bin";
+inline constexpr const char* kTovdbWilsonTkFile = "KYRWilsonTKIdeal.bin";
+inline constexpr const char* kTovdbHenryFile = "KYRHenry.bin";
 
 // The key the tool stores in the constants file for a keyed file name. Never
 // print it.
 std::string TovdbFileKey(std::string_view fileName);
 
-// Reads sourceFolder/compounds.tsv, pr_kij.tsv and srk_kij.tsv and writes the
+// Reads sourceFolder/compounds.tsv, the pair tables and the UNIFAC tables and writes the
 // database files into outputFolder. On failure returns false and sets
 // error (files written before the failure may remain).
 bool WriteTovDatabase(const std::string& sourceFolder, const std::string& outputFolder, std::string& error);

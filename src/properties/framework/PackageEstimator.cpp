@@ -7,7 +7,7 @@
 
 #include "compounds/TOVPureComponentEstimator.h"
 #include "compounds/TOVVariables.h"
-#include "compounds/TovStandardUNIFAC.h"
+#include "compounds/UnifacEstimatorModel.h"
 #include "properties/framework/OwnedHandle.h"
 #include "properties/framework/PackageDefinitionReader.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -33,6 +33,7 @@ TOVPureComponentEstimator::TOVPureComponentEstimator(TOVPropertyPackage& package
     if (index < 0 || index >= package.GetEstimatorDatabaseCount()) return;
     const TOVFSStringVariable* mapping = package.GetEstimatorDatabaseAt(index);
     if (mapping == nullptr) return;
-    auto model = std::make_unique<TovStandardUNIFAC>();
-    if (model->LoadParameters(mapping->value)) unifac_ = std::move(model);
+    // The model library installs the creator; an empty model is no estimator.
+    std::unique_ptr<UnifacEstimatorModel> model = tov::CreateUnifacModel();
+    if (model != nullptr && model->LoadParameters(mapping->value)) unifac_ = std::move(model);
 }

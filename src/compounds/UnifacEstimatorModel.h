@@ -10,9 +10,10 @@
 
 class UnifacEstimatorModel : public TOVSimpleEstimator {
 public:
-    // Fills the group tables from the named data set; false when the model
-    // ends with no subgroup (no estimator then).
+    // Fills the group tables from the named data set.
     virtual bool LoadParameters(const std::string& dataSetName) = 0;
+    // A model left without subgroups is no estimator.
+    virtual bool HasSubgroups() const = 0;
 
     // Group-contribution estimates of a structure text; -12321 (results of
     // -12321, outputs untouched) for a structure that cannot be read.

@@ -36,6 +36,7 @@ public:
     std::string GetCredit() const override { return ""; }
     std::string GetDescription() const override { return ""; }
     bool LoadParameters(const std::string&) override { return true; }
+    bool HasSubgroups() const override { return true; }
     double CalculateR(const std::string& s) override { return Readable(s) ? 3.0 : kMissing; }
     double CalculateQ(const std::string& s) override { return Readable(s) ? 2.5 : kMissing; }
     double EstimateNormalBoilingPoint(const std::string& s) override { return Readable(s) ? 310.0 : kMissing; }

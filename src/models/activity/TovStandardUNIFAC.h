@@ -28,7 +28,7 @@ public:
     // even when neither exists; owners treat a model without subgroups as
     // no estimator (HasSubgroups).
     bool LoadParameters(const std::string& dataSetName) override;
-    bool HasSubgroups() const { return !subgroups_.empty(); }
+    bool HasSubgroups() const override { return !subgroups_.empty(); }
 
     // Appends a compound; false for a text that cannot be read or names a
     // subgroup the tables lack (the compound then keeps its place, with no

@@ -35,5 +35,5 @@ TOVPureComponentEstimator::TOVPureComponentEstimator(TOVPropertyPackage& package
     if (mapping == nullptr) return;
     // The model library installs the creator; an empty model is no estimator.
     std::unique_ptr<UnifacEstimatorModel> model = tov::CreateUnifacModel();
-    if (model != nullptr && model->LoadParameters(mapping->value)) unifac_ = std::move(model);
+    if (model != nullptr && model->LoadParameters(mapping->value) && model->HasSubgroups()) unifac_ = std::move(model);
 }

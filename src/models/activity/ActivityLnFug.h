@@ -1,0 +1,33 @@
+#pragma once
+// ln f of an activity liquid from the ln phi of its coefficient property
+// (looked up by class name at bind): ln f_i = ln P + ln x_i + ln phi_i for
+// x_i > 1e-38, else -12321. Recomputed when the temperature, pressure,
+// composition or phase counter moved.
+#include <string>
+
+#include "properties/framework/TOVProperty.h"
+
+class ActivityLnFug : public TOVProperty {
+public:
+    ActivityLnFug(TOVPropertyPackage* package, const std::string& name, const char* coefficientClass);
+    void Bind() override;
+    double* CalculateVector() override;
+
+private:
+    const char* coefficientClass_;
+    TOVProperty* lnFugCoef_ = nullptr;
+};
+
+#define TOV_ACTIVITY_LNFUG(ClassName, CoefficientClass)                                                     \
+    class ClassName : public ActivityLnFug {                                                                \
+    public:                                                                                                 \
+        ClassName(TOVPropertyPackage* package, const std::string& name)                                     \
+            : ActivityLnFug(package, name, CoefficientClass) {}                                             \
+    }
+
+TOV_ACTIVITY_LNFUG(TovNRTLLnFug, "TovNRTLLnFugCoef");
+TOV_ACTIVITY_LNFUG(KYRNRTLExtractionLnFug, "KYRNRTLExtraction");
+TOV_ACTIVITY_LNFUG(TovWilsonLnFug, "TovWilsonLnFugCoef");
+TOV_ACTIVITY_LNFUG(TovWilsonTKLnFug, "TovWilsonTKLnFugCoef");
+
+#undef TOV_ACTIVITY_LNFUG

@@ -1,0 +1,109 @@
+#include "models/activity/ActivityModelSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/activity/TovStandardUNIFAC.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace tov {
+
+std::unique_ptr<TovStandardUNIFAC> CreatePairEstimator(const TOVPropertyPackage& package)
+{
+    const int index = package.GetStdEstimatorDatabaseIndex("StandardUNIFAC");
+    if (index < 0 || index >= package.GetEstimatorDatabaseCount()) return nullptr;
+    const TOVFSStringVariable* mapping = package.GetEstimatorDatabaseAt(index);
+    if (mapping == nullptr) return nullptr;
+    auto model = std::make_unique<TovStandardUNIFAC>();
+    if (!model->LoadParameters(mapping->value) || !model->HasSubgroups()) return nullptr;
+    return model;
+}
+
+void SetPairZero(TOVInteractionMatrix& matrix, int i, int j, int k)
+{
+    matrix.SetParameter(i, j, k, 0.0, kZeroByDefault);
+    matrix.SetParameter(j, i, k, 0.0, kZeroByDefault);
+}
+
+bool EstimatePairFromUnifac(TovStandardUNIFAC& model, const TOVPropertyPackage& package, int structureIndex, int i,
+                            int j, const double* pure, int pureCount, int pairCount, const int* flags,
+                            double* parameters, int form, std::string& description)
+{
+    static const double kX1[11] = {0.001, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.999};
+    static const double kT[11] = {298.15, 298.15, 298.15, 298.15, 298.15, 298.15,
+                                  298.15, 298.15, 298.15, 298.15, 298.15};
+    model.ClearCompounds();
+    model.AddCompound(package.CompoundStringValue(structureIndex, i));
+    model.AddCompound(package.CompoundStringValue(structureIndex, j));
+    model.BuildGroupTables();
+    std::string report;
+    if (!model.FitPairParameters(pureCount, pure, 11, kX1, kT, nullptr, pairCount, flags, parameters, form, report))
+        return false;
+    description = model.GetName() + "\n" + report;
+    return true;
+}
+
+void CopyPanes(const TOVInteractionMatrix* matrix, int n, std::vector<std::vector<double>>& panes)
+{
+    const size_t cells = static_cast<size_t>(std::max(n, 0)) * static_cast<size_t>(std::max(n, 0));
+    for (size_t k = 0; k < panes.size(); ++k) {
+        panes[k].assign(cells, 0.0);
+        if (matrix == nullptr) continue;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                panes[k][static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)] =
+                    matrix->GetValue(static_cast<int>(k), i, j);
+    }
+}
+
+void HenryMixer::Copy(const TOVInteractionMatrix* henry, int n)
+{
+    n_ = std::max(n, 0);
+    panes_.resize(2);
+    CopyPanes(henry, n_, panes_);
+}
+
+double HenryMixer::Mixed(int k, const double* x, const uint8_t* nonCondensable, double s, double T, double lnT) const
+{
+    const size_t n = static_cast<size_t>(n_);
+    const std::vector<double>& h0 = panes_[0];
+    const std::vector<double>& h1 = panes_[1];
+    const double invT = 1.0 / T;
+    double sum = 0.0;
+    for (size_t j = 0; j < n; ++j) {
+        if (nonCondensable[j] != 0) continue;
+        const size_t kj = static_cast<size_t>(k) * n + j, jk = j * n + static_cast<size_t>(k);
+        sum += (h0[kj] * invT + h0[jk] * lnT + h1[kj] * T + h1[jk]) * x[j];
+    }
+    return sum / s;
+}
+
+void NrtlLnGamma(int n, const double* x, const double* tau, const double* G, const uint8_t* skip, double* S,
+                 double* C, double* lnGamma)
+{
+    const size_t m = static_cast<size_t>(n);
+    for (size_t i = 0; i < m; ++i) {
+        double s = 0.0, c = 0.0;
+        for (size_t j = 0; j < m; ++j) {
+            const double g = G[j * m + i];
+            s += x[j] * g;
+            c += x[j] * g * tau[j * m + i];
+        }
+        S[i] = s;
+        C[i] = c;
+    }
+    for (size_t i = 0; i < m; ++i) {
+        if (skip != nullptr && skip[i] != 0) {
+            lnGamma[i] = 0.0;
+            continue;
+        }
+        double v = C[i] / S[i];
+        for (size_t j = 0; j < m; ++j) {
+            if (skip != nullptr && skip[j] != 0) continue;
+            v += x[j] * G[i * m + j] / S[j] * (tau[i * m + j] - C[j] / S[j]);
+        }
+        lnGamma[i] = v;
+    }
+}
+
+}  // namespace tov

@@ -1,0 +1,78 @@
+#pragma once
+// Pieces every activity-coefficient liquid shares: the UNIFAC estimator of
+// its pair defaults, the scan of missing matrix entries, plain n x n copies
+// of matrix panes, the mixed Henry term of light gases and the NRTL sums.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TOVInteractionMatrix;
+class TOVPropertyPackage;
+class TovStandardUNIFAC;
+
+namespace tov {
+
+inline constexpr double kMissingEntry = -12321.0;
+inline constexpr const char* kZeroByDefault = "Set To Zero by Default";
+
+// A UNIFAC model loaded from the package's "StandardUNIFAC" mapping; null
+// without the mapping or when it loads no subgroup.
+std::unique_ptr<TovStandardUNIFAC> CreatePairEstimator(const TOVPropertyPackage& package);
+
+// Calls fill(i, j, k) for every entry of the matrix that holds exactly
+// -12321, i outer and j inner over the package's compounds (i = j
+// included), k innermost over the panes; entries outside the matrix are
+// skipped. The entry is read again just before the call, so a fill that
+// writes other entries of the pair stops them being visited as missing.
+template <class Fill>
+void ForEachMissingEntry(TOVInteractionMatrix& matrix, int compoundCount, Fill fill);
+
+// Sets (i, j, k) and (j, i, k) to 0 with "Set To Zero by Default".
+void SetPairZero(TOVInteractionMatrix& matrix, int i, int j, int k);
+
+// Fits pair parameters of compounds i and j (package order) to the model's
+// UNIFAC ln gamma at eleven compositions at 298.15 K. On success the fitted
+// values are in parameters and description holds the model's name, a line
+// feed and the fit report.
+bool EstimatePairFromUnifac(TovStandardUNIFAC& model, const TOVPropertyPackage& package, int structureIndex, int i,
+                            int j, const double* pure, int pureCount, int pairCount, const int* flags,
+                            double* parameters, int form, std::string& description);
+
+// Panes [0, paneCount) of the matrix as n x n arrays ((i, j) at i n + j); 0
+// for a missing matrix, pane or compound outside it.
+void CopyPanes(const TOVInteractionMatrix* matrix, int n, std::vector<std::vector<double>>& panes);
+
+// The Henry term of light gases: for a non-condensable k, the ln H_kj of
+// every condensable solvent j mixed by mole fraction over the condensable
+// total s. ln H_kj = h0(k, j)/T + h0(j, k) ln T + h1(k, j) T + h1(j, k).
+class HenryMixer {
+public:
+    void Copy(const TOVInteractionMatrix* henry, int n);
+    double Mixed(int k, const double* x, const uint8_t* nonCondensable, double s, double T, double lnT) const;
+
+private:
+    int n_ = 0;
+    std::vector<std::vector<double>> panes_;
+};
+
+// NRTL ln gamma of n compounds from tau and G (n x n, (j, i) at j n + i is
+// tau_ji). Compounds flagged in skip (may be null) get 0 and are left out of
+// the outer sum, but still weigh in S and C. S and C are n-long work vectors.
+void NrtlLnGamma(int n, const double* x, const double* tau, const double* G, const uint8_t* skip, double* S,
+                 double* C, double* lnGamma);
+
+}  // namespace tov
+
+#include "properties/framework/TOVInteractionMatrix.h"
+
+template <class Fill>
+void tov::ForEachMissingEntry(TOVInteractionMatrix& matrix, int compoundCount, Fill fill)
+{
+    const int panes = matrix.GetMatrixCount();
+    const int n = std::min(compoundCount, matrix.GetCompoundCount());
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < panes; ++k)
+                if (matrix.GetValue(k, i, j) == kMissingEntry) fill(i, j, k);
+}

@@ -79,7 +79,8 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
     const char* keyed[] = {"ReaderFormat.bin",   "KYRPR.bin",           "KYRStdSRK.bin",        "KYRStdRK.bin",
                            "KYRAPRKij.bin",      "KYRAPRDensity.bin",   "KYRMathiasDensity.bin", "KYRPRHVAij.bin",
                            "KYRUnifac-aw.bin",   "KYRUnifac-jo.bin",    "KYRUnifac-ag.bin",     "KYRUnifac-u5.bin",
-                           "KYRNRTLIdeal.bin",   "KYRWilsonIdeal.bin",  "KYRWilsonTKIdeal.bin", "KYRHenry.bin"};
+                           "KYRNRTLIdeal.bin",   "KYRWilsonIdeal.bin",  "KYRWilsonTKIdeal.bin", "KYRHenry.bin",
+                           "sulfuriche.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -298,7 +299,8 @@ TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
                 {"KYRAPRDensity", "2", "1"},
                 {"KYRMathiasDensity", "2", "1"},
                 {"KYRPRHVAij", "4", "0"},
-                {"KYRWilsonTKIdeal", "3", "0"}};
+                {"KYRWilsonTKIdeal", "3", "0"},
+                {"sulfuriche", "4", "0"}};
     for (const auto& set : sets) {
         KYRDataManager manager;
         ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));

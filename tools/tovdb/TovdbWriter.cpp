@@ -535,7 +535,8 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
     if (!KijXml("KYRStdRK", "", "kij = Aij + Bij / T + Cij ln T, T in K; no pairs", nullptr, shipped, rkXml, error))
         return false;
 
-    std::string elementXml, jobackXml, subgroupXml, interactionXml, nrtlXml, wilsonXml, wilsonTkXml, henryXml;
+    std::string elementXml, jobackXml, subgroupXml, interactionXml, nrtlXml, wilsonXml, wilsonTkXml, henryXml,
+        excessXml;
     if (!GroupXml(elements, "elements.tsv", "Element", {{"ID", "ID"}, {"Symbol", "Symbol"}, {"JPCRD-531", "AtomicWeight"}},
                   false, elementXml, error) ||
         !GroupXml(joback, "joback_groups.tsv", "Joback",
@@ -565,6 +566,10 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         !DirectedPairXml("KYRWilsonTKIdeal", "",
                          "no pairs: every pair takes the UNIFAC estimate of its class", Table{{"CAS1", "CAS2"}, {}},
                          {{"Aij", nullptr}, {"Bij", nullptr}, {"Cij", nullptr}}, shipped, wilsonTkXml, error) ||
+        !DirectedPairXml("sulfuriche", "", "no pairs: condensed NRTL excess enthalpy, every pair 0 by default",
+                         Table{{"CAS1", "CAS2"}, {}},
+                         {{"Aij", nullptr}, {"Bij", nullptr}, {"Cij", nullptr}, {"Alphaij", nullptr}}, shipped,
+                         excessXml, error) ||
         // Solute CAS1 in solvent CAS2: ln(H/kPa) = h0(i,j)/T + h0(j,i) ln T + h1(i,j) T + h1(j,i).
         !HenryXml(henry, shipped, henryXml, error))
         return false;
@@ -586,6 +591,7 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbWilsonFile, TovdbFileKey(kTovdbWilsonFile)},
         {kTovdbWilsonTkFile, TovdbFileKey(kTovdbWilsonTkFile)},
         {kTovdbHenryFile, TovdbFileKey(kTovdbHenryFile)},
+        {kTovdbCondensedExcessEnthalpyFile, TovdbFileKey(kTovdbCondensedExcessEnthalpyFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -618,7 +624,8 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbUnifacElementsFile, &elementXml}, {kTovdbUnifacJobackFile, &jobackXml},
         {kTovdbUnifacGroupsFile, &subgroupXml},  {kTovdbUnifacPairsFile, &interactionXml},
         {kTovdbNrtlFile, &nrtlXml},              {kTovdbWilsonFile, &wilsonXml},
-        {kTovdbWilsonTkFile, &wilsonTkXml},      {kTovdbHenryFile, &henryXml}};
+        {kTovdbWilsonTkFile, &wilsonTkXml},      {kTovdbHenryFile, &henryXml},
+        {kTovdbCondensedExcessEnthalpyFile, &excessXml}};
     for (std::size_t k = 0; k < std::size(activity); ++k)
         if (!WriteKeyedXmlFile(out(activity[k].first), *activity[k].second, keys[8 + k].second))
             return Fail(error, std::string("cannot write ") + out(activity[k].first));

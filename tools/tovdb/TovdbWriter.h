@@ -32,6 +32,9 @@ inline constexpr const char* kTovdbNrtlFile = "KYRNRTLIdeal.bin";
 inline constexpr const char* kTovdbWilsonFile = "KYRWilsonIdeal.bin";
 inline constexpr const char* kTovdbWilsonTkFile = "KYRWilsonTKIdeal.bin";
 inline constexpr const char* kTovdbHenryFile = "KYRHenry.bin";
+// The condensed NRTL excess-enthalpy set of the NRTL chemical and extraction
+// packages: no public set is on hand, every pair takes 0.
+inline constexpr const char* kTovdbCondensedExcessEnthalpyFile = "sulfuriche.bin";
 
 // The key the tool stores in the constants file for a keyed file name. Never
 // print it.

@@ -30,3 +30,18 @@ const char* TrappPackageText();
 const char* GePengRobinsonPackageText();
 const char* ZADEvoreVI2PackageText();
 const char* APRHOBPackageText();
+
+// Activity-coefficient packages with an ideal-gas vapour (ActivityPackageTexts.cpp):
+// entries 6 "Wilson/Ideal/HC", 7 "NRTL/Ideal/HC", 12 "TKWilson/Ideal/HC",
+// 13 "IdealLiquid/Ideal/HC", 51 "IdealLiquid/Ideal/Chemical",
+// 55 "Wilson/Ideal/Chemical", 56 "TKWilson/Ideal/Chemical",
+// 57 "NRTL/Ideal/Chemical" and 80 "KYRNRTLExtraction".
+const char* WilsonIdealHCPackageText();
+const char* NRTLIdealHCPackageText();
+const char* TKWilsonIdealHCPackageText();
+const char* IdealLiquidHCPackageText();
+const char* IdealLiquidChemicalPackageText();
+const char* WilsonIdealChemicalPackageText();
+const char* TKWilsonIdealChemicalPackageText();
+const char* NRTLIdealChemicalPackageText();
+const char* NRTLExtractionPackageText();

@@ -1,0 +1,264 @@
+// Definition texts of the activity-coefficient packages with an ideal-gas
+// vapour: one layout, the liquid model's classes and matrix filled in.
+#include <string>
+
+#include "properties/framework/BuiltinPackageTexts.h"
+
+namespace {
+
+struct ActivityTextParts {
+    const char* dataSource;
+    const char* name;
+    const char* description;
+    const char* lnFugCoef;  // the liquid model's ln phi class
+    const char* lnFug;      // and its ln f class
+    const char* matrix;     // the model's data set ("" for none)
+    const char* extra;      // further mapped classes ("" for none)
+    const char* extraMatrices;  // further matrix-association lines
+};
+
+constexpr const char* kLayout = R"(DataSource @DS@
+PropertyPackageName @NAME@
+PropertyPackageType ActivityCoefficient
+PropertyPackageDescription @DESC@ EndPkgDescription
+BeginStdEstimatorDatabaseMapping
+  StandardUNIFAC StandardUNIFAC
+EndStdEstimatorDatabaseMapping
+BeginComponentMapping
+  DataSource kyrpure
+  AlternateDataSource dechemaVI
+  BeginStringVariable
+    Name Formula CASN ChemicalFamily Notes Owner CreationInfo UNIFACStructure
+  EndStringVariable
+  BeginLongVariable
+    IdentificationNumber
+  EndLongVariable
+  BeginDoubleVariable
+    ComponentType MinT MaxT MinP MaxP NormalBoilingPoint MolecularWeight
+    CriticalTemperature CriticalPressure CriticalVolume CriticalCompressibility AcentricFactor
+    Poly5IdealGasCpA Poly5IdealGasCpB Poly5IdealGasCpC Poly5IdealGasCpD Poly5IdealGasCpE
+    Poly5IdealGasCpTmin Poly5IdealGasCpTmax
+    RackettLiquidDensityA RackettLiquidDensityB RackettLiquidDensityN RackettLiquidDensityTc
+    RackettLiquidDensityTmin RackettLiquidDensityTmax
+    StandardLiquidDensity LiquidDensityRefT LiquidDensity@298 SolubilityParameter
+    IdealGasEnthalpyOfFormationA IdealGasEnthalpyOfFormationB IdealGasEnthalpyOfFormationC
+    IdealGasEnthalpyOfFormation@298
+    IdealGasGibbsFreeEnergyOfFormationA IdealGasGibbsFreeEnergyOfFormationB
+    IdealGasGibbsFreeEnergyOfFormationC IdealGasGibbsFreeEnergyOfFormation@298
+    Antoine5LogA Antoine5LogB Antoine5LogC Antoine5LogD Antoine5LogE Antoine5LogTmin Antoine5LogTmax
+    Antoine5LogAExtrapMin Antoine5LogBExtrapMin Antoine5LogAExtrapMax Antoine5LogBExtrapMax
+    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON
+  EndDoubleVariable
+EndComponentMapping
+BeginPropertyMapping
+  { Properties defining thermodynamic behaviour }
+  @LNPHI@
+  @LNF@
+  TovHeterogeneousLnFugacityCoefficient BeginPhaseConnection Vapour TovIdealGasLnFugacityCoefficient Liquid @LNPHI@ EndPhaseConnection
+  TovHeterogeneousLnFugacity BeginPhaseConnection Vapour TovIdealGasLnFugacity Liquid @LNF@ EndPhaseConnection
+  TovHeterogeneousZFactor BeginPhaseConnection Vapour TovIdealGasZFactor Liquid TovRackettZFactor EndPhaseConnection
+  TovHeterogeneousVolume BeginPhaseConnection Vapour TovIdealGasVolume Liquid TovRackettVolume EndPhaseConnection
+  TovHeterogeneousdVdTp BeginPhaseConnection Vapour TovIdealGasdVdtp EndPhaseConnection
+  TovHeterogeneousdPdVt BeginPhaseConnection Vapour TovIdealGasdPdVt Liquid TovEmpiricaldPdVt EndPhaseConnection
+  TovHeterogeneousIsothermalCompressibility BeginPhaseConnection Vapour TovIdealGasIsothermalCompressibility Liquid TovEmpiricalIsothermalCompressibility EndPhaseConnection
+  TovHeterogeneousSpeedOfSound BeginPhaseConnection Vapour TovIdealGasSpeedOfSound Liquid TovEmpiricalSpeedOfSound EndPhaseConnection
+  TovPitzerEnthalpyOfVapourization
+  TovPitzerEntropyOfVapourization
+  TovHeterogeneousResidualEnthalpy BeginPhaseConnection Vapour TovIdealGasResidualEnthalpy Liquid TovEmpiricalResidualLiquidEnthalpy EndPhaseConnection
+  TovHeterogeneousResidualEntropy BeginPhaseConnection Vapour TovIdealGasResidualEntropy Liquid TovEmpiricalResidualLiquidEntropy EndPhaseConnection
+  TovHeterogeneousResidualCp BeginPhaseConnection Vapour TovIdealGasResidualCp Liquid TovEmpiricalResidualLiquidCp EndPhaseConnection
+  TovHeterogeneousResidualCv BeginPhaseConnection Vapour TovIdealGasResidualCp Liquid TovEmpiricalResidualLiquidCv EndPhaseConnection
+  TovLnNoPoynting
+  TovStandardStateLnSatFugacity
+  TovStandardStateLnFugacity
+  TovLnAntoine5VapourPressure
+  TovLnIncompressibleIdealHenryConstant
+@EXTRA@  { Properties defining transport behaviour }
+  TovLohrenzViscosity
+  TovHaddenSurfaceTension
+  TovAPINonPolarTCond
+  TOVStdSurTen
+  { Properties defining common access / common properties }
+  TovStartPhaseSplit
+  TOVStdViscosity
+  TOVStdTConductivity
+  TovIdealGasPolyProps
+  TOVPolyEnthalpy
+  TOVPolyEntropy
+  TOVPolyCp
+  TOVPolyCv
+  TOVPolyIghf
+  TOVPolyIggf
+  TovIdealGasPolyRxnOffset
+  TovStdMolWeight
+  TovStdMolWeightVector
+  TovStdMassDensity
+  TovStdEnthalpy
+  TovStdEntropy
+  TovStdCp
+  TovStdCv
+  TovStdCpCv
+  TovStdMechanicalPhaseIdentity
+  TovStdMassFraction
+  TovStdIdealVolumeFraction
+  TovGibbsFreeEnergy
+  TovHelmholtzEnergy
+  TovInternalEnergy
+  TovWilsonIdealKFactor
+  TovRackettIdealDensity
+  TovRackettIdealVolume
+  TovKinematicViscosity
+  KYRLowHeatingValue
+  KYRHighHeatingValue
+  KYRLowWobbeIndex
+  KYRHighWobbeIndex
+  KYRRONClear
+  KYRMONClear
+  KYRJT
+  KYRStdLiqVolFraction
+  KYRStdLiqVolumePerCmp
+  KYRPseudoTc
+  KYRPseudoPc
+  KYRPseudoVc
+  TovStdMassEnthalpy
+  TovStdMassEntropy
+  TovStdMassCp
+  TovStdMassCv
+  KYRZFactorFromDensity
+  KYRExergy
+  TovStdPartialPressure
+EndPropertyMapping
+BeginMatrixAssociation
+@MATRIX@  TovLnIncompressibleIdealHenryConstant KYRHenry AijEcho.txt
+@EXTRAMATRIX@EndMatrixAssociation
+BeginStdPropertyAssociation
+  TovMolecularWeight TovStdMolWeight
+  TovMolecularWeightArray TovStdMolWeightVector
+  TovMassDensity TovStdMassDensity
+  TovEnthalpy TovStdEnthalpy
+  TovEntropy TovStdEntropy
+  TovCp TovStdCp
+  TovCv TovStdCv
+  TovIdealGasEnthalpy TOVPolyEnthalpy
+  TovIdealGasEntropy TOVPolyEntropy
+  TovIdealGasCp TOVPolyCp
+  TovZFactor TovHeterogeneousZFactor
+  TovVolume TovHeterogeneousVolume
+  TovLnFugacityCoefficient TovHeterogeneousLnFugacityCoefficient
+  TovLnFugacity TovHeterogeneousLnFugacity
+  TovLnStandardStateFugacity TovStandardStateLnFugacity
+  TovResidualEnthalpy TovHeterogeneousResidualEnthalpy
+  TovResidualEntropy TovHeterogeneousResidualEntropy
+  TovResidualCp TovHeterogeneousResidualCp
+  TovResidualCv TovHeterogeneousResidualCv
+  TovViscosity TovLohrenzViscosity
+  TovSurfaceTension TovHaddenSurfaceTension
+  TovThermalConductivity TovAPINonPolarTCond
+  TovSpeedOfSound TovHeterogeneousSpeedOfSound
+  TovIsothermalCompressibility TovHeterogeneousIsothermalCompressibility
+  TovdPdVt TovHeterogeneousdPdVt
+  TovdVdTp TovHeterogeneousdVdTp
+  TovIdealGasFormation TOVPolyIghf
+  TovIdealGasGibbs TOVPolyIggf
+  TovLnPoynting TovLnNoPoynting
+  TovLnSatFugacity TovStandardStateLnSatFugacity
+  TovLnVaporPressure TovLnAntoine5VapourPressure
+  TovMassFraction TovStdMassFraction
+  TovIdealVolumeFraction TovStdIdealVolumeFraction
+  TovGibbsFreeEnergy TovGibbsFreeEnergy
+  TovHelmholtzEnergy TovHelmholtzEnergy
+  TovInternalEnergy TovInternalEnergy
+  TovIdealKValue TovWilsonIdealKFactor
+  TovStdLiqDensity TovRackettIdealDensity
+  TovStdLiqVolume TovRackettIdealVolume
+  TovRxnBasisOffset TovIdealGasPolyRxnOffset
+  TovKinematicViscosity TovKinematicViscosity
+  TovLowHeatingValue KYRLowHeatingValue
+  TovHighHeatingValue KYRHighHeatingValue
+  TovLowWobbeIndex KYRLowWobbeIndex
+  TovHighWobbeIndex KYRHighWobbeIndex
+  TovRONClear KYRRONClear
+  TovMONClear KYRMONClear
+  TovJT KYRJT
+  TovStdLiqVolFraction KYRStdLiqVolFraction
+  TovStdLiqVolumePerCmp KYRStdLiqVolumePerCmp
+  TovPseudoTc KYRPseudoTc
+  TovPseudoPc KYRPseudoPc
+  TovPseudoVc KYRPseudoVc
+  TovMassEnthalpy TovStdMassEnthalpy
+  TovMassEntropy TovStdMassEntropy
+  TovMassCp TovStdMassCp
+  TovMassCv TovStdMassCv
+  TovZFactorFromDensity KYRZFactorFromDensity
+  TovExergy KYRExergy
+  TovMechanicalPhaseIdentity TovStdMechanicalPhaseIdentity
+  TovCpCv TovStdCpCv
+  TovPartialPressure TovStdPartialPressure
+  TovTowerViscosity TovLohrenzViscosity
+EndStdPropertyAssociation
+END
+)";
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+std::string Compose(const ActivityTextParts& p)
+{
+    std::string text = kLayout;
+    Replace(text, "@DS@", p.dataSource);
+    Replace(text, "@NAME@", p.name);
+    Replace(text, "@DESC@", p.description);
+    Replace(text, "@LNPHI@", p.lnFugCoef);
+    Replace(text, "@LNF@", p.lnFug);
+    Replace(text, "@EXTRA@", p.extra);
+    Replace(text, "@MATRIX@", *p.matrix != '\0' ? std::string("  ") + p.lnFugCoef + " " + p.matrix + " AijEcho.txt\n" : "");
+    Replace(text, "@EXTRAMATRIX@", p.extraMatrices);
+    return text;
+}
+
+// The condensed NRTL excess enthalpy that the empirical liquid enthalpy adds.
+constexpr const char* kCondensedHE = "  TovCondNRTLHE\n";
+constexpr const char* kCondensedHEMatrix = "  TovCondNRTLHE sulfuriche AijEcho.txt\n";
+
+}  // namespace
+
+#define TOV_ACTIVITY_TEXT(Function, ...)                              \
+    const char* Function()                                            \
+    {                                                                 \
+        static const std::string text = Compose(ActivityTextParts{__VA_ARGS__}); \
+        return text.c_str();                                          \
+    }
+
+TOV_ACTIVITY_TEXT(WilsonIdealHCPackageText, "WilsonIdealHC", "Wilson/Ideal/HC",
+                  "Wilson activity coefficients for the liquid with an ideal-gas vapour", "TovWilsonLnFugCoef",
+                  "TovWilsonLnFug", "KYRWilsonIdeal", "", "")
+TOV_ACTIVITY_TEXT(NRTLIdealHCPackageText, "NRTLIdealHC", "NRTL/Ideal/HC",
+                  "NRTL activity coefficients for the liquid with an ideal-gas vapour", "TovNRTLLnFugCoef",
+                  "TovNRTLLnFug", "KYRNRTLIdeal", "", "")
+TOV_ACTIVITY_TEXT(TKWilsonIdealHCPackageText, "TKWilsonIdealHC", "TKWilson/Ideal/HC",
+                  "Tsuboka-Katayama Wilson activity coefficients for the liquid with an ideal-gas vapour",
+                  "TovWilsonTKLnFugCoef", "TovWilsonTKLnFug", "KYRWilsonTKIdeal", "", "")
+TOV_ACTIVITY_TEXT(IdealLiquidHCPackageText, "IdealLiquidHC", "IdealLiquid/Ideal/HC",
+                  "Ideal-solution liquid with an ideal-gas vapour", "TovIdealGammaLnFugCoef", "TovIdealGammaLnFug", "",
+                  "", "")
+TOV_ACTIVITY_TEXT(IdealLiquidChemicalPackageText, "IdealLiquidChemical", "IdealLiquid/Ideal/Chemical",
+                  "Ideal-solution liquid with an ideal-gas vapour for chemical systems", "TovIdealGammaLnFugCoef",
+                  "TovIdealGammaLnFug", "", "", "")
+TOV_ACTIVITY_TEXT(WilsonIdealChemicalPackageText, "WilsonIdealChemical", "Wilson/Ideal/Chemical",
+                  "Wilson activity coefficients for chemical systems with an ideal-gas vapour", "TovWilsonLnFugCoef",
+                  "TovWilsonLnFug", "KYRWilsonIdeal", "", "")
+TOV_ACTIVITY_TEXT(TKWilsonIdealChemicalPackageText, "TKWilsonIdealChemical", "TKWilson/Ideal/Chemical",
+                  "Tsuboka-Katayama Wilson activity coefficients for chemical systems with an ideal-gas vapour",
+                  "TovWilsonTKLnFugCoef", "TovWilsonTKLnFug", "KYRWilsonTKIdeal", "", "")
+TOV_ACTIVITY_TEXT(NRTLIdealChemicalPackageText, "NRTLIdealChemical", "NRTL/Ideal/Chemical",
+                  "NRTL activity coefficients for chemical systems with an ideal-gas vapour", "TovNRTLLnFugCoef",
+                  "TovNRTLLnFug", "KYRNRTLIdeal", kCondensedHE, kCondensedHEMatrix)
+TOV_ACTIVITY_TEXT(NRTLExtractionPackageText, "KYRNRTLExtraction", "KYRNRTLExtraction",
+                  "KYRNRTLExtraction property package - NRTL combined with special models for extraction using polar "
+                  "solvents (Acetonitrile)",
+                  "KYRNRTLExtraction", "KYRNRTLExtractionLnFug", "KYRNRTLIdeal", kCondensedHE, kCondensedHEMatrix)
+
+#undef TOV_ACTIVITY_TEXT

@@ -76,7 +76,7 @@ inline const char* const kDoubles[] = {
     "SolubilityParameter", "Antoine5LogA",      "Antoine5LogB",          "Antoine5LogC",          "Antoine5LogD",
     "Antoine5LogE",      "Antoine5LogTmin",     "Antoine5LogTmax",       "Antoine5LogAExtrapMin", "Antoine5LogBExtrapMin",
     "Antoine5LogAExtrapMax", "Antoine5LogBExtrapMax", "MinT",            "MaxT",                  "MinP",
-    "MaxP",
+    "MaxP",              "WilsonMolarVolume",
 };
 
 struct Compound {
@@ -88,6 +88,8 @@ struct Compound {
     double A = 6.0, B = -1500.0, C = 0.0, D = 0.0, E = 0.0;
     double tmin = kMissing, tmax = kMissing;
     double minT = kMissing, maxT = kMissing, minP = kMissing, maxP = kMissing;
+    std::string structure;  // "UNIFACStructure"
+    double volume = 0.05;   // "WilsonMolarVolume", m3/kmol
 };
 
 // Water-like and light-gas compounds for the tests (coefficients chosen for
@@ -117,7 +119,7 @@ public:
     explicit Package(int henryPanes = 2)
     {
         auto* mapping = new TOVPureComponent();
-        for (const char* name : {"Name", "CASN", "ChemicalFamily"})
+        for (const char* name : {"Name", "CASN", "ChemicalFamily", "UNIFACStructure"})
             mapping->AppendStringVariable(TOVFSStringVariable(name));
         for (const char* name : kDoubles) mapping->AppendDoubleVariable(TOVFSDoubleVariable(name));
         package.SetCompoundMapping(mapping);
@@ -160,10 +162,11 @@ public:
         compound->SetStringValueByName("Name", c.name);
         compound->SetStringValueByName("CASN", c.cas);
         compound->SetStringValueByName("ChemicalFamily", c.family);
+        compound->SetStringValueByName("UNIFACStructure", c.structure);
         const double values[] = {c.mw,  c.tc,   c.pc,   c.omega, c.density, c.delta, c.A,
                                  c.B,   c.C,    c.D,    c.E,     c.tmin,    c.tmax,  extrapolationSeed,
                                  extrapolationSeed, extrapolationSeed, extrapolationSeed, c.minT, c.maxT, c.minP,
-                                 c.maxP};
+                                 c.maxP, c.volume};
         for (size_t k = 0; k < std::size(kDoubles); ++k) compound->SetDoubleValueByName(kDoubles[k], values[k]);
         compound->UpdateLimits();
         const int index = package.GetCompoundCount() - 1;

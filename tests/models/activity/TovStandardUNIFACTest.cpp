@@ -298,3 +298,32 @@ TEST(GroupEstimates, JobackAndFormationFits)
 }
 
 }  // namespace
+
+#include "compounds/TOVPureComponentEstimator.h"
+#include "compounds/TOVVariables.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+// A package mapping "StandardUNIFAC" gives its estimator a working model,
+// unless no group table loads: a model without subgroups is no estimator.
+TEST(UnifacEstimator, PackageEstimatorGetsTheModelOnlyWithGroups)
+{
+    for (const bool data : {true, false}) {
+        ResetPreferencesForTesting();
+        LoadPreferences();
+        SetPrfDBPath(data ? TOVDB_LIBRARY_FOLDER : "/nonexistent-folder");
+        TOVPropertyPackage package;
+        package.AppendObjectC(new TOVFSStringVariable("StandardUNIFAC", "StandardUNIFAC"));
+        TOVPureComponentEstimator estimator(package);
+        EXPECT_EQ(estimator.HasUnifacModel(), data);
+        if (data) {
+            EXPECT_NEAR(estimator.UnifacModel()->CalculateR("1 17"), 0.92, 1e-12);
+            EXPECT_NEAR(estimator.UnifacModel()->EstimateNormalBoilingPoint("2 1 4 2"),
+                        198.0 + 2 * 23.58 + 4 * 22.88, 1e-9);
+        }
+        ResetPreferencesForTesting();
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/activity/TovStandardUNIFAC.h"
+#include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace tov {
@@ -76,6 +77,26 @@ double HenryMixer::Mixed(int k, const double* x, const uint8_t* nonCondensable, 
         sum += (h0[kj] * invT + h0[jk] * lnT + h1[kj] * T + h1[jk]) * x[j];
     }
     return sum / s;
+}
+
+void StandardStateCache::Reset(int n)
+{
+    values_.assign(static_cast<size_t>(std::max(n, 0)), 0.0);
+    valid_ = false;
+}
+
+const double* StandardStateCache::Get(TOVProperty& standardState, const TOVPropertyPackage& package)
+{
+    const double T = package.GetTemperature(), P = package.GetPressure();
+    if (valid_ && T == T_ && P == P_) return values_.data();
+    const double* v = standardState.CalculateVector();
+    if (v == nullptr) return nullptr;
+    const size_t n = std::min(values_.size(), static_cast<size_t>(std::max(package.GetCompoundCount(), 0)));
+    std::copy(v, v + n, values_.begin());
+    T_ = T;
+    P_ = P;
+    valid_ = true;
+    return values_.data();
 }
 
 void NrtlLnGamma(int n, const double* x, const double* tau, const double* G, const uint8_t* skip, double* S,

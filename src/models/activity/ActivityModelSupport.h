@@ -8,6 +8,7 @@
 #include <vector>
 
 class TOVInteractionMatrix;
+class TOVProperty;
 class TOVPropertyPackage;
 class TovStandardUNIFAC;
 
@@ -54,6 +55,23 @@ public:
 private:
     int n_ = 0;
     std::vector<std::vector<double>> panes_;
+};
+
+// The standard-state ln f0 of an activity liquid, kept while the package's
+// temperature and pressure stay: the standard state moves the package state
+// to each pure compound and back, which a flash at fixed T and P would
+// otherwise repeat for every trial composition.
+class StandardStateCache {
+public:
+    // Sizes the copy for n compounds and forgets it.
+    void Reset(int n);
+    // ln f0 at the package's T and P (null when the property gives none).
+    const double* Get(TOVProperty& standardState, const TOVPropertyPackage& package);
+
+private:
+    std::vector<double> values_;
+    double T_ = 0.0, P_ = 0.0;
+    bool valid_ = false;
 };
 
 // NRTL ln gamma of n compounds from tau and G (n x n, (j, i) at j n + i is

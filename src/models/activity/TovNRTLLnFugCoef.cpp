@@ -78,6 +78,7 @@ void TovNRTLLnFugCoef::CopyPanes()
     const size_t cells = static_cast<size_t>(n_) * static_cast<size_t>(n_);
     tau_.assign(cells, 0.0);
     G_.assign(cells, 1.0);
+    standardState0_.Reset(n_);
 }
 
 int TovNRTLLnFugCoef::Invalidate()
@@ -141,7 +142,7 @@ void TovNRTLLnFugCoef::FillPairDefault(int i, int j, int k)
 void TovNRTLLnFugCoef::ComputeLnPhi(double* out)
 {
     const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), n_});
-    const double* lnf0 = standardState_->CalculateVector();
+    const double* lnf0 = standardState0_.Get(*standardState_, *package_);
     // The standard state moves the package state and puts it back: keep the
     // restored counters so that an unchanged state stays cached.
     RefreshStamps(kStateMask);

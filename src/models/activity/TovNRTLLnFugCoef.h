@@ -54,6 +54,7 @@ protected:
     std::vector<uint8_t> nonCondensable_;
     std::vector<std::vector<double>> panes_ = std::vector<std::vector<double>>(4);
     tov::HenryMixer henry_;
+    tov::StandardStateCache standardState0_;
     std::vector<double> tau_, G_;
 };
 

@@ -63,6 +63,7 @@ int TovWilsonLnFugCoef::Invalidate()
     const size_t m = static_cast<size_t>(n_);
     lambda_.assign(m * m, 1.0);
     ratio_.assign(m * m, 1.0);
+    standardState0_.Reset(n_);
     if (package_ != nullptr)
         for (size_t i = 0; i < m; ++i)
             for (size_t j = 0; j < m; ++j)
@@ -111,7 +112,7 @@ double* TovWilsonLnFugCoef::CalculateVector()
     if (out == nullptr || package_ == nullptr || standardState_ == nullptr) return out;
     const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), n_});
     if (n <= 0 || !RefreshStamps(kDependsOnState)) return out;
-    const double* lnf0 = standardState_->CalculateVector();
+    const double* lnf0 = standardState0_.Get(*standardState_, *package_);
     // The standard state moves the package state and puts it back.
     RefreshStamps(kDependsOnState);
     double* h = package_->GetScratchBuffer(0);

@@ -50,6 +50,7 @@ private:
     std::vector<uint8_t> nonCondensable_;
     std::vector<std::vector<double>> panes_ = std::vector<std::vector<double>>(3);
     tov::HenryMixer henry_;
+    tov::StandardStateCache standardState0_;
     std::vector<double> lambda_, ratio_;  // ratio_ (i, j) = V_i / V_j
 };
 

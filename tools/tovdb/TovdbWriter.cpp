@@ -627,7 +627,7 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbWilsonTkFile, &wilsonTkXml},      {kTovdbHenryFile, &henryXml},
         {kTovdbCondensedExcessEnthalpyFile, &excessXml}};
     for (std::size_t k = 0; k < std::size(activity); ++k)
-        if (!WriteKeyedXmlFile(out(activity[k].first), *activity[k].second, keys[8 + k].second))
+        if (!WriteKeyedXmlFile(out(activity[k].first), *activity[k].second, TovdbFileKey(activity[k].first)))
             return Fail(error, std::string("cannot write ") + out(activity[k].first));
     return true;
 }

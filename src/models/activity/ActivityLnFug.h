@@ -29,5 +29,6 @@ TOV_ACTIVITY_LNFUG(TovNRTLLnFug, "TovNRTLLnFugCoef");
 TOV_ACTIVITY_LNFUG(KYRNRTLExtractionLnFug, "KYRNRTLExtraction");
 TOV_ACTIVITY_LNFUG(TovWilsonLnFug, "TovWilsonLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovWilsonTKLnFug, "TovWilsonTKLnFugCoef");
+TOV_ACTIVITY_LNFUG(TovIdealGammaLnFug, "TovIdealGammaLnFugCoef");
 
 #undef TOV_ACTIVITY_LNFUG

@@ -26,21 +26,26 @@ void SetPairZero(TOVInteractionMatrix& matrix, int i, int j, int k)
     matrix.SetParameter(j, i, k, 0.0, kZeroByDefault);
 }
 
-bool EstimatePairFromUnifac(TovStandardUNIFAC& model, const TOVPropertyPackage& package, int structureIndex, int i,
-                            int j, const double* pure, int pureCount, int pairCount, const int* flags,
-                            double* parameters, int form, std::string& description)
+bool WriteUnifacPairEstimate(TovStandardUNIFAC* model, const TOVPropertyPackage& package,
+                             TOVInteractionMatrix& matrix, int structureIndex, int i, int j, const double* pure,
+                             int pureCount, int pairCount, const int* flags, double* parameters, int form)
 {
     static const double kX1[11] = {0.001, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.999};
     static const double kT[11] = {298.15, 298.15, 298.15, 298.15, 298.15, 298.15,
                                   298.15, 298.15, 298.15, 298.15, 298.15};
-    model.ClearCompounds();
-    model.AddCompound(package.CompoundStringValue(structureIndex, i));
-    model.AddCompound(package.CompoundStringValue(structureIndex, j));
-    model.BuildGroupTables();
+    if (model == nullptr || i == j) return false;
+    model->ClearCompounds();
+    model->AddCompound(package.CompoundStringValue(structureIndex, i));
+    model->AddCompound(package.CompoundStringValue(structureIndex, j));
+    model->BuildGroupTables();
     std::string report;
-    if (!model.FitPairParameters(pureCount, pure, 11, kX1, kT, nullptr, pairCount, flags, parameters, form, report))
+    if (!model->FitPairParameters(pureCount, pure, 11, kX1, kT, nullptr, pairCount, flags, parameters, form, report))
         return false;
-    description = model.GetName() + "\n" + report;
+    const std::string description = model->GetName() + "\n" + report;
+    for (int pane = 0; pane < pairCount; ++pane) {
+        matrix.SetParameter(i, j, pane, parameters[2 * pane], description);
+        matrix.SetParameter(j, i, pane, parameters[2 * pane + 1], description);
+    }
     return true;
 }
 

@@ -33,12 +33,13 @@ void ForEachMissingEntry(TOVInteractionMatrix& matrix, int compoundCount, Fill f
 void SetPairZero(TOVInteractionMatrix& matrix, int i, int j, int k);
 
 // Fits pair parameters of compounds i and j (package order) to the model's
-// UNIFAC ln gamma at eleven compositions at 298.15 K. On success the fitted
-// values are in parameters and description holds the model's name, a line
-// feed and the fit report.
-bool EstimatePairFromUnifac(TovStandardUNIFAC& model, const TOVPropertyPackage& package, int structureIndex, int i,
-                            int j, const double* pure, int pureCount, int pairCount, const int* flags,
-                            double* parameters, int form, std::string& description);
+// UNIFAC ln gamma at eleven compositions at 298.15 K and, on success, writes
+// pane k (i, j) and (j, i) from parameters[2k] and [2k + 1] for every pair
+// given, described by the model's name, a line feed and the fit report.
+// False (nothing written) when the fit fails or there is no model.
+bool WriteUnifacPairEstimate(TovStandardUNIFAC* model, const TOVPropertyPackage& package,
+                             TOVInteractionMatrix& matrix, int structureIndex, int i, int j, const double* pure,
+                             int pureCount, int pairCount, const int* flags, double* parameters, int form);
 
 // Panes [0, paneCount) of the matrix as n x n arrays ((i, j) at i n + j); 0
 // for a missing matrix, pane or compound outside it.

@@ -73,19 +73,10 @@ void TovCondNRTLLnGamma::OnCompoundMoved(int, int) { Refresh(); }
 void TovCondNRTLLnGamma::FillPairDefault(int i, int j, int k)
 {
     TOVInteractionMatrix& m = *matrix_;
-    if (estimator_ != nullptr && i != j) {
-        double P[8] = {0, 0, 0, 0, 0, 0, 0.3, 0.3};
-        const int flags[4] = {0, 1, 0, 0};
-        std::string description;
-        if (tov::EstimatePairFromUnifac(*estimator_, *package_, structureIndex_, i, j, nullptr, 0, 4, flags, P, 3,
-                                        description)) {
-            for (int pane = 0; pane < 4; ++pane) {
-                m.SetParameter(i, j, pane, P[2 * pane], description);
-                m.SetParameter(j, i, pane, P[2 * pane + 1], description);
-            }
-            return;
-        }
-    }
+    double P[8] = {0, 0, 0, 0, 0, 0, 0.3, 0.3};
+    const int flags[4] = {0, 1, 0, 0};
+    if (tov::WriteUnifacPairEstimate(estimator_.get(), *package_, m, structureIndex_, i, j, nullptr, 0, 4, flags, P, 3))
+        return;
     tov::SetPairZero(m, i, j, k);
 }
 

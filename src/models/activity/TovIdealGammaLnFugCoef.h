@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "models/activity/ActivityLnFug.h"
+#include "models/activity/ActivityModelSupport.h"
 #include "properties/framework/TOVProperty.h"
 
 class TovIdealGammaLnFugCoef : public TOVProperty {
@@ -31,24 +33,10 @@ public:
 private:
     void Refresh();
 
-    TOVInteractionMatrix* henry_ = nullptr;
+    TOVInteractionMatrix* henryMatrix_ = nullptr;
     TOVProperty* vapourPressure_ = nullptr;
     int casIndex_ = kNotFound;
     int n_ = 0;
     std::vector<uint8_t> nonCondensable_;
-    // n x n, (i, j) at i n + j: Henry panes 0 and 1 and the pair ln H.
-    std::vector<double> pane0_;
-    std::vector<double> pane1_;
-    std::vector<double> lnH_;
-};
-
-// ln f_i = ln P + ln x_i + ln phi_i for x_i > 1e-38, else -12321.
-class TovIdealGammaLnFug : public TOVProperty {
-public:
-    TovIdealGammaLnFug(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double* CalculateVector() override;
-
-private:
-    TOVProperty* lnFugCoef_ = nullptr;
+    tov::HenryMixer henry_;
 };

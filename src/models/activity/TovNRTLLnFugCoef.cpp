@@ -30,22 +30,15 @@ bool IsHydrocarbon(const std::string& family)
 
 }  // namespace
 
-TovNRTLLnFugCoef::TovNRTLLnFugCoef(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+TovNRTLLnFugCoef::TovNRTLLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : ActivityLiquidLnFugCoef(package, name)
 {
 }
-
-TovNRTLLnFugCoef::~TovNRTLLnFugCoef() = default;
 
 void TovNRTLLnFugCoef::BindModel()
 {
     if (package_ == nullptr) return;
-    casIndex_ = package_->GetStringConstantIndex("CASN");
-    TOVProperty* henry = package_->GetPropertyByName("TovLnIncompressibleIdealHenryConstant");
-    henryMatrix_ = henry != nullptr ? henry->GetMatrix() : nullptr;
-    standardState_ = package_->GetStdProperty(kStdLnStandardStateFugacity);
-    estimator_ = tov::CreatePairEstimator(*package_);
-    structureIndex_ = package_->GetStringConstantIndex("UNIFACStructure");
-    if (TOVProperty* vapourPressure = package_->GetStdProperty(kStdLnVaporPressure)) vapourPressure->SetActive(0);
+    BindLiquid();
     familyIndex_ = package_->GetStringConstantIndex("ChemicalFamily");
     tcIndex_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");
 }
@@ -58,27 +51,13 @@ void TovNRTLLnFugCoef::Bind()
     Refresh();
 }
 
-std::string TovNRTLLnFugCoef::CompoundText(int index, int compound) const
-{
-    return index == kNotFound || package_ == nullptr ? std::string() : package_->CompoundStringValue(index, compound);
-}
-
-void TovNRTLLnFugCoef::Refresh()
-{
-    if (package_ == nullptr) return;
-    tov::FillNonCondensableFlags(*package_, casIndex_, nonCondensable_);
-    n_ = static_cast<int>(nonCondensable_.size());
-    Invalidate();
-}
-
 void TovNRTLLnFugCoef::CopyPanes()
 {
     tov::CopyPanes(matrix_, n_, panes_);
-    henry_.Copy(henryMatrix_, n_);
+    ResetLiquid();
     const size_t cells = static_cast<size_t>(n_) * static_cast<size_t>(n_);
     tau_.assign(cells, 0.0);
     G_.assign(cells, 1.0);
-    standardState0_.Reset(n_);
 }
 
 int TovNRTLLnFugCoef::Invalidate()
@@ -94,14 +73,9 @@ void TovNRTLLnFugCoef::OnCompoundAdded(int)
     Refresh();
 }
 
-void TovNRTLLnFugCoef::OnCompoundDeleted(int) { Refresh(); }
-void TovNRTLLnFugCoef::OnCompoundsExchanged(int, int) { Refresh(); }
-void TovNRTLLnFugCoef::OnCompoundMoved(int, int) { Refresh(); }
-
 void TovNRTLLnFugCoef::FillPairDefaults()
 {
-    if (matrix_ == nullptr || package_ == nullptr) return;
-    tov::ForEachMissingEntry(*matrix_, package_->GetCompoundCount(), [this](int i, int j, int k) { FillPairDefault(i, j, k); });
+    FillMissing([this](int i, int j, int k) { FillPairDefault(i, j, k); });
 }
 
 void TovNRTLLnFugCoef::FillPairDefault(int i, int j, int k)
@@ -123,19 +97,10 @@ void TovNRTLLnFugCoef::FillPairDefault(int i, int j, int k)
         m.SetParameter(j, i, 3, 0.2, kHfDescription);
         return;
     }
-    if (estimator_ != nullptr && i != j) {
-        double P[8] = {0, 0, 0, 0, 0, 0, 0.3, 0.3};
-        const int flags[4] = {0, 1, 0, 0};
-        std::string description;
-        if (tov::EstimatePairFromUnifac(*estimator_, *package_, structureIndex_, i, j, nullptr, 0, 4, flags, P, 3,
-                                        description)) {
-            for (int pane = 0; pane < 4; ++pane) {
-                m.SetParameter(i, j, pane, P[2 * pane], description);
-                m.SetParameter(j, i, pane, P[2 * pane + 1], description);
-            }
-            return;
-        }
-    }
+    double P[8] = {0, 0, 0, 0, 0, 0, 0.3, 0.3};
+    const int flags[4] = {0, 1, 0, 0};
+    if (tov::WriteUnifacPairEstimate(estimator_.get(), *package_, m, structureIndex_, i, j, nullptr, 0, 4, flags, P, 3))
+        return;
     tov::SetPairZero(m, i, j, k);
 }
 

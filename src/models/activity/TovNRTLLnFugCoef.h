@@ -11,50 +11,29 @@
 #include <string>
 #include <vector>
 
-#include "models/activity/ActivityModelSupport.h"
-#include "properties/framework/TOVProperty.h"
+#include "models/activity/ActivityLiquidLnFugCoef.h"
 
-class TovStandardUNIFAC;
-
-class TovNRTLLnFugCoef : public TOVProperty {
+class TovNRTLLnFugCoef : public ActivityLiquidLnFugCoef {
 public:
     TovNRTLLnFugCoef(TOVPropertyPackage* package, const std::string& name);
-    ~TovNRTLLnFugCoef() override;
 
     void Bind() override;
     void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // Re-copies the panes (edited parameters take effect).
     int Invalidate() override;
     double* CalculateVector() override;
 
-    bool HasEstimator() const { return estimator_ != nullptr; }
-
 protected:
     void BindModel();
-    // Reallocates for the package's compound count, flags the light gases, re-copies.
-    void Refresh();
     void CopyPanes();
     // Fills each missing entry by the HF rule, a UNIFAC fit or 0.
     void FillPairDefaults();
     void FillPairDefault(int i, int j, int k);
-    std::string CompoundText(int index, int compound) const;
     void ComputeLnPhi(double* out);
 
-    TOVInteractionMatrix* henryMatrix_ = nullptr;
-    TOVProperty* standardState_ = nullptr;
-    int casIndex_ = kNotFound;
     int familyIndex_ = kNotFound;
-    int structureIndex_ = kNotFound;
     int tcIndex_ = kNotFound;
-    std::unique_ptr<TovStandardUNIFAC> estimator_;
-    int n_ = 0;
-    std::vector<uint8_t> nonCondensable_;
     std::vector<std::vector<double>> panes_ = std::vector<std::vector<double>>(4);
-    tov::HenryMixer henry_;
-    tov::StandardStateCache standardState0_;
     std::vector<double> tau_, G_;
 };
 

@@ -20,11 +20,9 @@ TovWilsonLnFugCoef::TovWilsonLnFugCoef(TOVPropertyPackage* package, const std::s
 }
 
 TovWilsonLnFugCoef::TovWilsonLnFugCoef(TOVPropertyPackage* package, const std::string& name, bool tsubokaKatayama)
-    : TOVProperty(package, name), tk_(tsubokaKatayama)
+    : ActivityLiquidLnFugCoef(package, name), tk_(tsubokaKatayama)
 {
 }
-
-TovWilsonLnFugCoef::~TovWilsonLnFugCoef() = default;
 
 TovWilsonTKLnFugCoef::TovWilsonTKLnFugCoef(TOVPropertyPackage* package, const std::string& name)
     : TovWilsonLnFugCoef(package, name, true)
@@ -35,35 +33,20 @@ void TovWilsonLnFugCoef::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) {
-        casIndex_ = package_->GetStringConstantIndex("CASN");
+        BindLiquid();
         volumeIndex_ = package_->FindCompoundDoublePropIndex("WilsonMolarVolume");
-        TOVProperty* henry = package_->GetPropertyByName("TovLnIncompressibleIdealHenryConstant");
-        henryMatrix_ = henry != nullptr ? henry->GetMatrix() : nullptr;
-        standardState_ = package_->GetStdProperty(kStdLnStandardStateFugacity);
-        estimator_ = tov::CreatePairEstimator(*package_);
-        structureIndex_ = package_->GetStringConstantIndex("UNIFACStructure");
-        if (TOVProperty* vapourPressure = package_->GetStdProperty(kStdLnVaporPressure)) vapourPressure->SetActive(0);
     }
     bound_ = 1;
     Refresh();
 }
 
-void TovWilsonLnFugCoef::Refresh()
-{
-    if (package_ == nullptr) return;
-    tov::FillNonCondensableFlags(*package_, casIndex_, nonCondensable_);
-    n_ = static_cast<int>(nonCondensable_.size());
-    Invalidate();
-}
-
 int TovWilsonLnFugCoef::Invalidate()
 {
     tov::CopyPanes(matrix_, n_, panes_);
-    henry_.Copy(henryMatrix_, n_);
+    ResetLiquid();
     const size_t m = static_cast<size_t>(n_);
     lambda_.assign(m * m, 1.0);
     ratio_.assign(m * m, 1.0);
-    standardState0_.Reset(n_);
     if (package_ != nullptr)
         for (size_t i = 0; i < m; ++i)
             for (size_t j = 0; j < m; ++j)
@@ -75,34 +58,19 @@ int TovWilsonLnFugCoef::Invalidate()
 void TovWilsonLnFugCoef::OnCompoundAdded(int)
 {
     MatrixCompoundAdded();
-    if (matrix_ != nullptr && package_ != nullptr)
-        tov::ForEachMissingEntry(*matrix_, package_->GetCompoundCount(),
-                                 [this](int i, int j, int k) { FillPairDefault(i, j, k); });
+    FillMissing([this](int i, int j, int k) { FillPairDefault(i, j, k); });
     Refresh();
 }
-
-void TovWilsonLnFugCoef::OnCompoundDeleted(int) { Refresh(); }
-void TovWilsonLnFugCoef::OnCompoundsExchanged(int, int) { Refresh(); }
-void TovWilsonLnFugCoef::OnCompoundMoved(int, int) { Refresh(); }
 
 void TovWilsonLnFugCoef::FillPairDefault(int i, int j, int k)
 {
     TOVInteractionMatrix& m = *matrix_;
-    if (estimator_ != nullptr && i != j) {
-        const double volumes[2] = {package_->CompoundDoubleValue(i, volumeIndex_),
-                                   package_->CompoundDoubleValue(j, volumeIndex_)};
-        double P[6] = {0, 0, 0, 0, 0, 0};
-        const int flags[3] = {0, 1, 0};
-        std::string description;
-        if (tov::EstimatePairFromUnifac(*estimator_, *package_, structureIndex_, i, j, volumes, 2, 3, flags, P,
-                                        tk_ ? 5 : 2, description)) {
-            for (int pane = 0; pane < 3; ++pane) {
-                m.SetParameter(i, j, pane, P[2 * pane], description);
-                m.SetParameter(j, i, pane, P[2 * pane + 1], description);
-            }
-            return;
-        }
-    }
+    const double volumes[2] = {package_->CompoundDoubleValue(i, volumeIndex_), package_->CompoundDoubleValue(j, volumeIndex_)};
+    double P[6] = {0, 0, 0, 0, 0, 0};
+    const int flags[3] = {0, 1, 0};
+    if (tov::WriteUnifacPairEstimate(estimator_.get(), *package_, m, structureIndex_, i, j, volumes, 2, 3, flags, P,
+                                     tk_ ? 5 : 2))
+        return;
     tov::SetPairZero(m, i, j, k);
 }
 

@@ -10,47 +10,28 @@
 #include <string>
 #include <vector>
 
-#include "models/activity/ActivityModelSupport.h"
-#include "properties/framework/TOVProperty.h"
+#include "models/activity/ActivityLiquidLnFugCoef.h"
 
-class TovStandardUNIFAC;
-
-class TovWilsonLnFugCoef : public TOVProperty {
+class TovWilsonLnFugCoef : public ActivityLiquidLnFugCoef {
 public:
     TovWilsonLnFugCoef(TOVPropertyPackage* package, const std::string& name);
-    ~TovWilsonLnFugCoef() override;
 
     void Bind() override;
     void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // Re-copies the panes and the volume ratios.
     int Invalidate() override;
     double* CalculateVector() override;
-
-    bool HasEstimator() const { return estimator_ != nullptr; }
 
 protected:
     // tsubokaKatayama selects the form (and the pair-fit form 5 instead of 2).
     TovWilsonLnFugCoef(TOVPropertyPackage* package, const std::string& name, bool tsubokaKatayama);
 
 private:
-    void Refresh();
     void FillPairDefault(int i, int j, int k);
 
     bool tk_ = false;
-    TOVInteractionMatrix* henryMatrix_ = nullptr;
-    TOVProperty* standardState_ = nullptr;
-    int casIndex_ = kNotFound;
-    int structureIndex_ = kNotFound;
     int volumeIndex_ = kNotFound;
-    std::unique_ptr<TovStandardUNIFAC> estimator_;
-    int n_ = 0;
-    std::vector<uint8_t> nonCondensable_;
     std::vector<std::vector<double>> panes_ = std::vector<std::vector<double>>(3);
-    tov::HenryMixer henry_;
-    tov::StandardStateCache standardState0_;
     std::vector<double> lambda_, ratio_;  // ratio_ (i, j) = V_i / V_j
 };
 

@@ -1,0 +1,53 @@
+#pragma once
+// What the activity liquids with light-gas Henry terms share: the package
+// pieces read at bind (CASN and UNIFACStructure rows, the Henry matrix, the
+// standard state, the UNIFAC pair estimator), the non-condensable flags and
+// the refresh on every compound-list change.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "models/activity/ActivityModelSupport.h"
+#include "properties/framework/TOVProperty.h"
+
+class TovStandardUNIFAC;
+
+class ActivityLiquidLnFugCoef : public TOVProperty {
+public:
+    ActivityLiquidLnFugCoef(TOVPropertyPackage* package, const std::string& name);
+    ~ActivityLiquidLnFugCoef() override;
+
+    void OnCompoundDeleted(int index) override;
+    void OnCompoundsExchanged(int i, int j) override;
+    void OnCompoundMoved(int from, int to) override;
+
+    bool HasEstimator() const { return estimator_ != nullptr; }
+
+protected:
+    // The common bind steps; also switches off the light-gas rule of the
+    // package's vapour pressure (the model treats the gases by Henry's law).
+    void BindLiquid();
+    // Reallocates for the package's compound count and flags the light gases, then Invalidate.
+    virtual void Refresh();
+    // Copies the Henry panes and forgets the standard state.
+    void ResetLiquid();
+    // Calls fillOne(i, j, k) for every missing entry of the model's matrix.
+    template <class Fill>
+    void FillMissing(Fill fillOne)
+    {
+        if (matrix_ != nullptr && package_ != nullptr)
+            tov::ForEachMissingEntry(*matrix_, package_->GetCompoundCount(), fillOne);
+    }
+    std::string CompoundText(int index, int compound) const;
+
+    TOVInteractionMatrix* henryMatrix_ = nullptr;
+    TOVProperty* standardState_ = nullptr;
+    int casIndex_ = kNotFound;
+    int structureIndex_ = kNotFound;
+    std::unique_ptr<TovStandardUNIFAC> estimator_;
+    int n_ = 0;
+    std::vector<uint8_t> nonCondensable_;
+    tov::HenryMixer henry_;
+    tov::StandardStateCache standardState0_;
+};

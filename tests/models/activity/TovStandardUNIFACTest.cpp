@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "foundation/PkgPreferences.h"
+#include "support/TempFolder.h"
 #include "models/activity/UnifacPairFit.h"
 
 namespace {
@@ -116,6 +118,33 @@ TEST(UnifacModel, ResultsClampAtTheLnGammaLimit)
     model.LnGamma(300.0, x, g);
     EXPECT_EQ(std::fabs(g[0]), TovStandardUNIFAC::kLnGammaLimit);
     EXPECT_EQ(TovStandardUNIFAC::kLnGammaLimit, 87.49823353);
+}
+
+// Without group files the "<name>.txt" file of six-word records gives the
+// subgroups; a record cut short by the end is dropped.
+TEST(UnifacModel, TextFileFallBackAndNumbersOutsideTheTables)
+{
+    tov::test::TempFolder folder("unifac-txt");
+    std::ofstream(folder.Path() / "MyGroups.txt") << "CH2 CH3 1 1 0.9011 0.848\n{ comment } H2O H2O 7 2 0.92 1.4\nCH2 CH2 1 3 0.6744";
+    ResetPreferencesForTesting();
+    LoadPreferences();
+    SetPrfDBPath(folder.Path().string());
+    TovStandardUNIFAC model;
+    EXPECT_TRUE(model.LoadParameters("MyGroups"));
+    ResetPreferencesForTesting();
+    ASSERT_TRUE(model.HasSubgroups());
+    EXPECT_TRUE(model.AddCompound("2 1 1 2"));
+    EXPECT_FALSE(model.AddCompound("1 3"));
+    EXPECT_DOUBLE_EQ(model.CalculateR("1 2"), 0.92);
+
+    // Subgroup, Joback and element numbers outside 1..100000 never size a table.
+    TovStandardUNIFAC bounded;
+    TovUnifacGroup huge{1, 2000000000, 1.0, 1.0}, negative{1, -4, 1.0, 1.0}, noMain{-12321, 3, 1.0, 1.0};
+    TovJobackGroup joback;
+    joback.id = 2147483647;
+    bounded.SetTables({huge, negative, noMain}, {joback}, {}, {});
+    EXPECT_FALSE(bounded.HasSubgroups());
+    EXPECT_FALSE(bounded.AddCompound("1 3"));
 }
 
 TEST(UnifacModel, NoTablesMeansNoSubgroups)

@@ -101,10 +101,15 @@ bool TovStandardUNIFAC::LoadParameters(const std::string& dataSetName)
         return true;
     }
     // The text file names the subgroups only: no interactions, no Joback groups.
-    std::string path;
-    GetTovDBPathStringFromConst(path, "txt", dataSetName);
-    std::ifstream in(path);
+    // The name comes from a package text: only a bare file name in the data
+    // folder is opened, never a path it steers elsewhere.
     subgroups.clear();
+    const bool bareName = !dataSetName.empty() && dataSetName.find_first_of("/\\:") == std::string::npos &&
+                          dataSetName.find("..") == std::string::npos;
+    std::string path;
+    if (bareName) GetTovDBPathStringFromConst(path, "txt", dataSetName);
+    std::ifstream in;
+    if (bareName) in.open(path);
     if (in) {
         WordReader reader(in, Logger::GetOrCreate(1, "kyrthermo.TovStandardUNIFAC"));
         for (;;) {

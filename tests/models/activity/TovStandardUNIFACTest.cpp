@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -131,11 +132,17 @@ TEST(UnifacModel, TextFileFallBackAndNumbersOutsideTheTables)
     SetPrfDBPath(folder.Path().string());
     TovStandardUNIFAC model;
     EXPECT_TRUE(model.LoadParameters("MyGroups"));
-    ResetPreferencesForTesting();
     ASSERT_TRUE(model.HasSubgroups());
     EXPECT_TRUE(model.AddCompound("2 1 1 2"));
     EXPECT_FALSE(model.AddCompound("1 3"));
     EXPECT_DOUBLE_EQ(model.CalculateR("1 2"), 0.92);
+    // A name that would steer the path out of the data folder opens nothing.
+    std::filesystem::create_directory(folder.Path() / "sub");
+    SetPrfDBPath((folder.Path() / "sub").string());
+    TovStandardUNIFAC steered;
+    EXPECT_TRUE(steered.LoadParameters("../MyGroups"));
+    EXPECT_FALSE(steered.HasSubgroups());
+    ResetPreferencesForTesting();
 
     // Subgroup, Joback and element numbers outside 1..100000 never size a table.
     TovStandardUNIFAC bounded;

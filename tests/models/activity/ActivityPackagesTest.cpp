@@ -1,5 +1,5 @@
 // The built-in activity packages over the shipped databases: created by
-// name with the real classes, fed real compounds and flashed.
+// name with the real classes and fed real compounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,35 +8,53 @@
 
 #include "interface/ThermoContainerTestSupport.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/PackageDefinitionReader.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
 namespace {
 
 class ActivityPackage : public ::testing::Test {
 protected:
-    bool Create(const char* name)
-    {
-        return container.SetUp(name, &tctest::Globals(), -2, nullptr, message) == 0;
-    }
-    void Add(std::initializer_list<const char*> names)
-    {
-        for (const char* n : names) ASSERT_EQ(container.AddCompound(message, n), 0) << n << ": " << message;
-    }
-    TOVPropertyPackage& Package() { return *container.Package(); }
-
     tctest::GeneratedDataPreferences preferences;
-    TovThermoContainer container;
-    std::string message;
 };
 
-TEST_F(ActivityPackage, EveryNewPackageIsCreatedByName)
+TEST_F(ActivityPackage, EveryNewPackageIsCreatedByNameWithItsLiquidModel)
 {
-    for (const char* name : {"NRTL/Ideal/HC", "Wilson/Ideal/HC", "TKWilson/Ideal/HC", "NRTL/Ideal/Chemical",
-                             "Wilson/Ideal/Chemical", "TKWilson/Ideal/Chemical", "IdealLiquid/Ideal/HC",
-                             "IdealLiquid/Ideal/Chemical", "KYRNRTLExtraction"}) {
-        TovThermoContainer c;
+    const struct {
+        const char* name;
+        const char* liquid;
+    } cases[] = {{"NRTL/Ideal/HC", "TovNRTLLnFugCoef"},
+                 {"Wilson/Ideal/HC", "TovWilsonLnFugCoef"},
+                 {"TKWilson/Ideal/HC", "TovWilsonTKLnFugCoef"},
+                 {"NRTL/Ideal/Chemical", "TovNRTLLnFugCoef"},
+                 {"Wilson/Ideal/Chemical", "TovWilsonLnFugCoef"},
+                 {"TKWilson/Ideal/Chemical", "TovWilsonTKLnFugCoef"},
+                 {"IdealLiquid/Ideal/HC", "TovIdealGammaLnFugCoef"},
+                 {"IdealLiquid/Ideal/Chemical", "TovIdealGammaLnFugCoef"},
+                 {"KYRNRTLExtraction", "KYRNRTLExtraction"}};
+    for (const auto& c : cases) {
+        TovThermoContainer box;
         std::string m;
-        EXPECT_EQ(c.SetUp(name, &tctest::Globals(), -2, nullptr, m), 0) << name << ": " << m;
+        ASSERT_EQ(box.SetUp(c.name, &tctest::Globals(), -2, nullptr, m), 0) << c.name << ": " << m;
+        TOVProperty* lnPhi = box.Package()->GetStdProperty(kStdLnFugacityCoefficient);
+        ASSERT_NE(lnPhi, nullptr) << c.name;
+        EXPECT_EQ(lnPhi->GetPhaseLink(TOVProperty::kVapourPhase)->Name(), "TovIdealGasLnFugacityCoefficient");
+        EXPECT_EQ(lnPhi->GetPhaseLink(TOVProperty::kLiquidPhase)->Name(), c.liquid) << c.name;
+        EXPECT_EQ(box.AddCompound(m, "Water"), 0) << c.name << ": " << m;
+        EXPECT_EQ(box.AddCompound(m, "Ethanol"), 0) << c.name << ": " << m;
+    }
+}
+
+TEST(ActivityClasses, EveryNewClassIsRegisteredByName)
+{
+    TOVPropertyPackage package;
+    for (const char* name : {"TovNRTLLnFugCoef", "TovNRTLLnFug", "KYRNRTLExtraction", "KYRNRTLExtractionLnFug",
+                             "TovCondNRTLLnFugCoef", "TovCondNRTLLnGamma", "TovCondNRTLHE", "TovCondNRTLExcessVolume",
+                             "TovCondNRTLExcessViscosity", "TovWilsonLnFugCoef", "TovWilsonLnFug",
+                             "TovWilsonTKLnFugCoef", "TovWilsonTKLnFug", "TovIdealGammaLnFug"}) {
+        const int index = CreatePropertyByClassName(package, name);
+        ASSERT_GE(index, 0) << name;
+        EXPECT_EQ(package.GetPropertyAt(index)->Name(), name);
     }
 }
 

@@ -46,3 +46,5 @@ std::string ActivityLiquidLnFugCoef::CompoundText(int index, int compound) const
 {
     return index == kNotFound || package_ == nullptr ? std::string() : package_->CompoundStringValue(index, compound);
 }
+
+int ActivityLiquidLnFugCoef::CompoundCount() const { return package_ != nullptr ? package_->GetCompoundCount() : 0; }

@@ -36,10 +36,10 @@ protected:
     template <class Fill>
     void FillMissing(Fill fillOne)
     {
-        if (matrix_ != nullptr && package_ != nullptr)
-            tov::ForEachMissingEntry(*matrix_, package_->GetCompoundCount(), fillOne);
+        if (matrix_ != nullptr && package_ != nullptr) tov::ForEachMissingEntry(*matrix_, CompoundCount(), fillOne);
     }
     std::string CompoundText(int index, int compound) const;
+    int CompoundCount() const;
 
     TOVInteractionMatrix* henryMatrix_ = nullptr;
     TOVProperty* standardState_ = nullptr;

@@ -24,32 +24,7 @@ PropertyPackageDescription @DESC@ EndPkgDescription
 BeginStdEstimatorDatabaseMapping
   StandardUNIFAC StandardUNIFAC
 EndStdEstimatorDatabaseMapping
-BeginComponentMapping
-  DataSource kyrpure
-  AlternateDataSource dechemaVI
-  BeginStringVariable
-    Name Formula CASN ChemicalFamily Notes Owner CreationInfo UNIFACStructure
-  EndStringVariable
-  BeginLongVariable
-    IdentificationNumber
-  EndLongVariable
-  BeginDoubleVariable
-    ComponentType MinT MaxT MinP MaxP NormalBoilingPoint MolecularWeight
-    CriticalTemperature CriticalPressure CriticalVolume CriticalCompressibility AcentricFactor
-    Poly5IdealGasCpA Poly5IdealGasCpB Poly5IdealGasCpC Poly5IdealGasCpD Poly5IdealGasCpE
-    Poly5IdealGasCpTmin Poly5IdealGasCpTmax
-    RackettLiquidDensityA RackettLiquidDensityB RackettLiquidDensityN RackettLiquidDensityTc
-    RackettLiquidDensityTmin RackettLiquidDensityTmax
-    StandardLiquidDensity LiquidDensityRefT LiquidDensity@298 SolubilityParameter
-    IdealGasEnthalpyOfFormationA IdealGasEnthalpyOfFormationB IdealGasEnthalpyOfFormationC
-    IdealGasEnthalpyOfFormation@298
-    IdealGasGibbsFreeEnergyOfFormationA IdealGasGibbsFreeEnergyOfFormationB
-    IdealGasGibbsFreeEnergyOfFormationC IdealGasGibbsFreeEnergyOfFormation@298
-    Antoine5LogA Antoine5LogB Antoine5LogC Antoine5LogD Antoine5LogE Antoine5LogTmin Antoine5LogTmax
-    Antoine5LogAExtrapMin Antoine5LogBExtrapMin Antoine5LogAExtrapMax Antoine5LogBExtrapMax
-    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON
-  EndDoubleVariable
-EndComponentMapping
+@COMPONENTS@
 BeginPropertyMapping
   { Properties defining thermodynamic behaviour }
   @LNPHI@
@@ -205,9 +180,22 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
         text.replace(at, from.size(), to);
 }
 
+// Entry 1's compound layout, with the solubility parameter the Henry
+// estimate of light gases reads.
+std::string ComponentMapping()
+{
+    const std::string entry1 = PengRobinsonPackageText();
+    const size_t begin = entry1.find("BeginComponentMapping");
+    const size_t end = entry1.find("EndComponentMapping");
+    std::string block = entry1.substr(begin, end - begin) + "EndComponentMapping";
+    Replace(block, "LiquidDensity@298", "LiquidDensity@298 SolubilityParameter");
+    return block;
+}
+
 std::string Compose(const ActivityTextParts& p)
 {
     std::string text = kLayout;
+    Replace(text, "@COMPONENTS@", ComponentMapping());
     Replace(text, "@DS@", p.dataSource);
     Replace(text, "@NAME@", p.name);
     Replace(text, "@DESC@", p.description);

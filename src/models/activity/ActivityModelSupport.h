@@ -2,6 +2,7 @@
 // Pieces every activity-coefficient liquid shares: the UNIFAC estimator of
 // its pair defaults, the scan of missing matrix entries, plain n x n copies
 // of matrix panes, the mixed Henry term of light gases and the NRTL sums.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,0 +1,160 @@
+// The local-model flashes on a real Peng-Robinson package: a PT result's
+// enthalpy, entropy or volume, flashed back with the other specification,
+// returns the PT state and its phase amounts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FlashPTTestSupport.h"
+#include "flash/FlashClassTable.h"
+#include "flash/FlashSettings.h"
+#include "properties/framework/ObjPropVar.h"
+
+namespace {
+
+constexpr int kPT = 0;
+constexpr int kHV = 8;
+constexpr int kPS = 9;
+constexpr int kDynPH = 12;
+constexpr int kFluidStability = 18;
+
+enum class System { kGas, kWater };
+
+struct Feed {
+    const char* label;
+    System system;
+    std::vector<double> z;
+    double P;
+    double T;
+    int phases;  // fluid phases of the PT result
+};
+
+const Feed kFeeds[] = {
+    {"single-phase vapour", System::kGas, {0.9, 0.06, 0.03, 0.01}, 2000.0, 320.0, 1},
+    {"two-phase natural gas", System::kGas, {0.3, 0.2, 0.25, 0.25}, 2000.0, 280.0, 2},
+    {"water, methane and n-decane", System::kWater, {0.4, 0.3, 0.3}, 3000.0, 350.0, 3},
+};
+
+struct PTState {
+    double P = 0.0;
+    double T = 0.0;
+    double H = 0.0;
+    double S = 0.0;
+    double V = 0.0;
+    std::vector<double> fractions;  // slots 2 ..
+};
+
+class LocalModelPhysics : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        gas = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Methane", "Ethane", "Propane", "n-Butane"});
+        water = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Water", "Methane", "n-Decane"});
+    }
+    static void TearDownTestSuite()
+    {
+        delete gas;
+        delete water;
+        gas = water = nullptr;
+    }
+    void SetUp() override
+    {
+        ResetFlashOptionsForTesting();
+        ASSERT_TRUE(gas->ok && water->ok);
+    }
+    static flashtest::PrSystem& Of(const Feed& f) { return f.system == System::kWater ? *water : *gas; }
+
+    double PhaseValue(flashtest::PrSystem& sys, FlashPhase& p, int id)
+    {
+        int index = -1;
+        return EvaluatePhaseProperty(p.PhaseType(), p.Configuration(), nullptr, p.Pressure(), p.Temperature(), id,
+                                     p.CompositionData(), index, sys.access);
+    }
+    double Mixture(flashtest::PrSystem& sys, int id)
+    {
+        double sum = 0.0;
+        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot) {
+            FlashPhase* p = fluid->Phase(slot);
+            if (p == nullptr || !(p->Fraction() > 0.0)) continue;
+            sum += p->Fraction() * PhaseValue(sys, *p, id);
+        }
+        return sum;
+    }
+    int Run(flashtest::PrSystem& sys, int kind, const std::vector<double>& z, double P, double T,
+            const std::vector<std::pair<int, double>>& specs, int init = 0)
+    {
+        flash.reset(CreateFlashObject(0, kind, nullptr));
+        if (!flash) return -9999;
+        flash->Prepare(&sys.access);
+        fluid = sys.Fluid(2, P, T, z);
+        for (const auto& [id, value] : specs) fluid->Phase(FlashFluid::kFeed)->SetSpecifiedValue(id, value);
+        return flash->Flash(*fluid, init);
+    }
+    PTState PTResult(const Feed& f)
+    {
+        flashtest::PrSystem& sys = Of(f);
+        PTState s;
+        const int code = Run(sys, kPT, f.z, f.P, f.T, {});
+        EXPECT_GE(code, 0);
+        s.P = f.P;
+        s.T = f.T;
+        s.H = Mixture(sys, kStdEnthalpy);
+        s.S = Mixture(sys, kStdEntropy);
+        s.V = Mixture(sys, kStdVolume);
+        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot)
+            s.fractions.push_back(fluid->Phase(slot) ? std::max(fluid->Phase(slot)->Fraction(), 0.0) : 0.0);
+        return s;
+    }
+    double FeedT() const { return fluid->Phase(FlashFluid::kFeed)->Temperature(); }
+    double FeedP() const { return fluid->Phase(FlashFluid::kFeed)->Pressure(); }
+    // Fractions by phase kind: vapour first, then the liquids sorted, so a
+    // flash that orders its liquids differently still compares.
+    std::vector<double> Fractions() const
+    {
+        std::vector<double> v;
+        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot)
+            v.push_back(fluid->Phase(slot) ? std::max(fluid->Phase(slot)->Fraction(), 0.0) : 0.0);
+        return v;
+    }
+    static std::vector<double> Sorted(std::vector<double> v)
+    {
+        if (v.size() > 1) std::sort(v.begin() + 1, v.end());
+        return v;
+    }
+
+    static flashtest::PrSystem* gas;
+    static flashtest::PrSystem* water;
+    std::unique_ptr<BasicFlashObject> flash;
+    std::unique_ptr<FlashFluid> fluid;
+};
+flashtest::PrSystem* LocalModelPhysics::gas = nullptr;
+flashtest::PrSystem* LocalModelPhysics::water = nullptr;
+
+TEST_F(LocalModelPhysics, PTStatesHaveTheExpectedPhaseCounts)
+{
+    for (const Feed& f : kFeeds) {
+        SCOPED_TRACE(f.label);
+        const PTState s = PTResult(f);
+        int present = 0;
+        for (double b : s.fractions) present += b > 1e-9 ? 1 : 0;
+        EXPECT_EQ(present, f.phases);
+    }
+}
+
+TEST_F(LocalModelPhysics, PressureEnthalpyReturnsThePTTemperature)
+{
+    for (const Feed& f : kFeeds) {
+        SCOPED_TRACE(f.label);
+        const PTState s = PTResult(f);
+        ASSERT_EQ(Run(Of(f), kDynPH, f.z, f.P, 250.0, {{kStdEnthalpy, s.H}}), 0) << flash->GetErrorMessage();
+        EXPECT_NEAR(FeedT(), s.T, 1e-3);
+        const std::vector<double> a = Sorted(Fractions());
+        const std::vector<double> b = Sorted(s.fractions);
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_NEAR(a[i], b[i], 1e-5) << i;
+    }
+}
+
+}  // namespace

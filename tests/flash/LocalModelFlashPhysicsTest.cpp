@@ -19,6 +19,8 @@ constexpr int kPT = 0;
 constexpr int kHV = 8;
 constexpr int kPS = 9;
 constexpr int kDynPH = 12;
+constexpr int kFrozenPH = 14;
+constexpr int kFrozenPS = 15;
 constexpr int kFluidStability = 18;
 
 enum class System { kGas, kWater };
@@ -155,6 +157,74 @@ TEST_F(LocalModelPhysics, PressureEnthalpyReturnsThePTTemperature)
         const std::vector<double> b = Sorted(s.fractions);
         for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_NEAR(a[i], b[i], 1e-5) << i;
     }
+}
+
+TEST_F(LocalModelPhysics, FluidStabilityMarksAnIncipientPhaseOnlyInsideTheTwoPhaseRegion)
+{
+    for (const Feed& f : kFeeds) {
+        if (f.system != System::kGas) continue;
+        SCOPED_TRACE(f.label);
+        ASSERT_EQ(Run(Of(f), kFluidStability, f.z, f.P, f.T, {}), 0);
+        int incipient = 0;
+        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot)
+            if (fluid->Phase(slot) && fluid->Phase(slot)->Fraction() == 1e-6) ++incipient;
+        EXPECT_EQ(incipient, f.phases > 1 ? 1 : 0);
+    }
+}
+
+// The frozen flashes keep the PT result's phases and only move T.
+class FrozenPhysics : public LocalModelPhysics {
+protected:
+    // The PT phases at 300 K and the mixture value of id at 310 K.
+    double FrozenTarget(int id)
+    {
+        const Feed& f = kFeeds[1];
+        EXPECT_GE(Run(Of(f), kPT, f.z, f.P, 300.0, {}), 0);
+        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot)
+            if (FlashPhase* p = fluid->Phase(slot)) p->SetTemperature(310.0);
+        const double target = Mixture(Of(f), id);
+        for (int slot = FlashFluid::kFeed; slot < fluid->PhaseCount(); ++slot)
+            if (FlashPhase* p = fluid->Phase(slot)) p->SetTemperature(300.0);
+        before = Fractions();
+        compositions.clear();
+        for (int slot = FlashFluid::kVapour; slot < 4; ++slot) compositions.push_back(fluid->Phase(slot)->Composition());
+        return target;
+    }
+    int RunFrozen(int kind, double target, int id)
+    {
+        std::unique_ptr<BasicFlashObject> frozen(CreateFlashObject(0, kind, nullptr));
+        frozen->Prepare(&Of(kFeeds[1]).access);
+        fluid->Phase(FlashFluid::kFeed)->SetSpecifiedValue(id, target);
+        return frozen->Flash(*fluid, 0);
+    }
+    std::vector<double> before;
+    std::vector<std::vector<double>> compositions;
+};
+
+TEST_F(FrozenPhysics, EnthalpyAndEntropyOfTheSamePhasesAt310KGive310K)
+{
+    for (const auto& [kind, id] : {std::pair{kFrozenPH, int(kStdEnthalpy)}, std::pair{kFrozenPS, int(kStdEntropy)}}) {
+        SCOPED_TRACE(kind);
+        const double target = FrozenTarget(id);
+        ASSERT_GT(before[0], 0.0);
+        ASSERT_GT(before[1], 0.0);
+        ASSERT_EQ(RunFrozen(kind, target, id), 0);
+        EXPECT_NEAR(FeedT(), 310.0, kind == kFrozenPH ? 1e-3 : 1e-2);
+        EXPECT_EQ(Fractions(), before);
+        for (int slot = FlashFluid::kVapour; slot < 4; ++slot)
+            EXPECT_EQ(fluid->Phase(slot)->Composition(), compositions[static_cast<size_t>(slot - 2)]);
+    }
+}
+
+TEST_F(FrozenPhysics, ASpecificationBelowTheLowerBoundEndsOnTheBound)
+{
+    const double target = FrozenTarget(kStdEnthalpy);
+    (void)target;
+    std::unique_ptr<BasicFlashObject> frozen(CreateFlashObject(0, kFrozenPH, nullptr));
+    frozen->Prepare(&Of(kFeeds[1]).access);
+    frozen->Settings().realA = 250.0;
+    fluid->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdEnthalpy, -1e6);
+    EXPECT_EQ(frozen->Flash(*fluid, 0), -9);
 }
 
 }  // namespace

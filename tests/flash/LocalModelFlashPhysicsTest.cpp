@@ -159,6 +159,19 @@ TEST_F(LocalModelPhysics, PressureEnthalpyReturnsThePTTemperature)
     }
 }
 
+TEST_F(LocalModelPhysics, PressureEntropyReturnsThePTTemperatureAndFractions)
+{
+    for (const Feed& f : kFeeds) {
+        SCOPED_TRACE(f.label);
+        const PTState s = PTResult(f);
+        ASSERT_EQ(Run(Of(f), kPS, f.z, f.P, 250.0, {{kStdEntropy, s.S}}), 0) << flash->GetErrorMessage();
+        EXPECT_NEAR(FeedT(), s.T, 1e-3);
+        const std::vector<double> a = Sorted(Fractions());
+        const std::vector<double> b = Sorted(s.fractions);
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_NEAR(a[i], b[i], 1e-5) << i;
+    }
+}
+
 TEST_F(LocalModelPhysics, FluidStabilityMarksAnIncipientPhaseOnlyInsideTheTwoPhaseRegion)
 {
     for (const Feed& f : kFeeds) {

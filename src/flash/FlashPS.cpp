@@ -1,0 +1,458 @@
+#include "flash/FlashPS.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "flash/FlashCatalogue.h"
+#include "flash/FlashSettings.h"
+#include "foundation/CLocale.h"
+#include "foundation/Constants.h"
+#include "foundation/Logger.h"
+#include "properties/framework/FlashPkgAccess.h"
+#include "properties/framework/ObjPropVar.h"
+
+namespace {
+
+constexpr int kPTKind = 0;
+constexpr double kTiny = 7.175095973164411e-66;  // e^-150
+constexpr int kMaxTries = 20;
+
+std::string Num(double v) { return tov::FormatDefaultDouble(v); }
+
+double CycleTolerance(double x) { return std::max(0.01, 0.000033540164346805303 * std::fabs(x)); }
+
+}  // namespace
+
+FlashPS::FlashPS(const FlashCreationContext* context, const std::string& name) : LocalModelFlash(context, name)
+{
+    if (NameInAncestors(GetOwnName()) == 0) ptHelper_ = CreateHelperFlash(0, kPTKind);
+}
+
+FlashPS::~FlashPS() = default;
+
+double FlashPS::PhaseEntropy(FlashPhase& phase, int type)
+{
+    try {
+        return EvaluatePhaseProperty(type, phase.Configuration(), nullptr, P_, T_, kStdEntropy, phase.CompositionData(),
+                                     entropySlot_, *pkgAccess_);
+    } catch (...) {
+        return TransportModels::kMissing;
+    }
+}
+
+int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
+{
+    RecordSpecs(fluid);
+    int code = CheckFluid(fluid, 0, 1, 1, 0);
+    if (code == kFlashInertSolidsOnly) fluid.myEqmVLPhases = 2;
+    if (code != kFlashOk) {
+        returnCode_ = code;
+        return code;
+    }
+    BindFluid(fluid);
+    code = Initialize(initFromInput);
+    if (debug_) {
+        Logger::Write("Sspec = " + Num(sSpec_), logger_, kLogDebug);
+        Logger::Write(initFromInput != 0 ? "Internal Init" : "Init from internal PT flash", logger_, kLogDebug);
+        LogMatrix(logger_, "Initial K-value", kLogDebug, kRow_.data(), np_, n_);
+    }
+    if (code != kFlashOk) {
+        returnCode_ = code;
+        return code;
+    }
+    fluid.myEqmVLPhases = np_;
+    const int last = fluid.LiquidSlotCount() + 1;
+    for (int i = np_; i <= last; ++i) {
+        code = Iterate();
+        StorePhases();
+        if (code == kFlashOk && i < last && Settings().myCheckStability != 0) {
+            returnCode_ = code;
+            int replace = 0;
+            IsStableFluid(fluid, replace);
+            code = returnCode_;
+        }
+        if (code != kFlashUnstableAtPhaseLimit) break;
+        np_ = std::min(fluid.myEqmVLPhases, m_);
+        for (int j = 0; j < np_; ++j) BindPhaseRows(j);
+        KFromCompositions();
+        beta_[static_cast<size_t>(np_ - 1)] = 1e-8;
+    }
+    if (code == kFlashOk && pkgAccess_->LnFugCoefIsPrimary()) ArrangePhases(fluid, np_ >= 3 ? 3 : 2);
+    returnCode_ = code;
+    return code;
+}
+
+void FlashPS::KFromCompositions()
+{
+    const FlashPhase* refPhase = fluid_->GetReferencePhase();
+    const double tol = Settings().compositionTolerance;
+    for (int j = 0; j < np_; ++j) {
+        const FlashPhase* phase = fluid_->Phase(j + 2);
+        double* K = kRow_[static_cast<size_t>(j)];
+        double* lnK = lnKRow_[static_cast<size_t>(j)];
+        if (phase == nullptr || K == nullptr || refPhase == nullptr) continue;
+        for (int k = 0; k < n_; ++k) {
+            const size_t u = static_cast<size_t>(k);
+            if (z_[k] > tol) {
+                K[k] = (phase->Composition()[u] + tol) / (refPhase->Composition()[u] + tol);
+                lnK[k] = std::log(K[k]);
+            } else {
+                K[k] = 1.0;
+                lnK[k] = 0.0;
+            }
+        }
+    }
+}
+
+int FlashPS::Initialize(int initFromInput)
+{
+    FlashFluid& fluid = *fluid_;
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    P_ = feed->Pressure();
+    T_ = feed->Temperature();
+    const CachedPropValue* record = feed->Record(kStdEntropy);
+    sSpec_ = record != nullptr ? record->GetDouble() : TransportModels::kMissing;
+    SetErrorMessage("P = " + Num(P_) + ", S = " + Num(sSpec_));
+    if (initFromInput == 0) {
+        const int code = SearchInitialT();
+        if (code != kFlashOk) return code;
+    }
+    fluid.ResetAllCachedValues();
+    np_ = fluid.myEqmVLPhases;
+    if (np_ < 2 && fluid.Phase(FlashFluid::kFirstLiquid) != nullptr) np_ = 2;
+    if (CheckPhaseCount() != 0) return kFlashTooManyPhases;
+    fluid.myRefPhase = FlashFluid::kFirstLiquid;
+    singleCompound_ = IsSingleCompound(*feed);
+    double sum = 0.0;
+    for (int j = 0; j < m_; ++j) {
+        BindPhaseRows(j);
+        FlashPhase* phase = fluid.Phase(j + 2);
+        beta_[static_cast<size_t>(j)] = 0.0;
+        if (phase == nullptr) continue;
+        phase->SetPressure(P_);
+        if (j < np_) {
+            beta_[static_cast<size_t>(j)] = std::clamp(phase->Fraction(), 0.0, 1.0);
+            sum += beta_[static_cast<size_t>(j)];
+        }
+    }
+    KFromCompositions();
+    if (sum > 0.0)
+        for (int j = 0; j < np_; ++j) beta_[static_cast<size_t>(j)] /= sum;
+    return kFlashOk;
+}
+
+int FlashPS::SearchInitialT()
+{
+    if (ptHelper_ == nullptr) return kFlashNeedsUserInit;
+    FlashFluid& fluid = *fluid_;
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    T_ = kStandardTemperature;
+    feed->SetPressure(P_);
+    for (int tries = 0; tries < kMaxTries && T_ > Settings().realA; ++tries) {
+        if (debug_) Logger::Write("Try initial T = " + Num(T_), logger_, kLogDebug);
+        feed->SetTemperature(T_);
+        ptHelper_->Flash(fluid, 0);
+        for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+            FlashPhase* phase = fluid.Phase(slot);
+            if (phase == nullptr || !(phase->Fraction() > 0.0)) continue;
+            if (phase->Fraction() < 1.0) return kFlashOk;
+            const int type = slot == FlashFluid::kVapour ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid;
+            if (PhaseEntropy(*phase, type) <= sSpec_) return kFlashOk;
+            break;
+        }
+        T_ -= 20.0;
+    }
+    T_ = kStandardTemperature;
+    return kFlashInitFailed;
+}
+
+int FlashPS::Iterate()
+{
+    FlashFluid& fluid = *fluid_;
+    const FlashSettings& settings = Settings();
+    tHigh_ = kNoUpperBracket;
+    tLow_ = 0.0;
+    for (int j = 0; j < kHistoryLength; ++j) history_[j] = -10.0 * (j + 1);
+    ptMark_ = settings.booleanSetting;
+    np_ = std::min(fluid.myEqmVLPhases, m_);
+    for (int j = 0; j < m_; ++j) {
+        const size_t u = static_cast<size_t>(j);
+        zeroCount_[u] = 0;
+        nAcc_[u] = 0;
+        ss_[u] = 0.0;
+        lamda_[u] = 1.0;
+    }
+    int code = kFlashOk;
+    const int N = settings.iterationLimit;
+    stepCap_ = kStartStepCap;
+    tBefore_ = -1.0;
+    const int half = N * 5 / 10;
+    const double tol = settings.compositionTolerance;
+    int iter = 0;
+    bool converged = false;
+    for (; iter < N; ++iter) {
+        if (FullBracket()) ptMark_ = 0;
+        if (iter > half) {
+            ptMark_ = 1;
+            if (FullBracket()) {
+                const double w = std::fabs(tHigh_ - tLow_);
+                stepCap_ = std::min(stepCap_, w / 2.0);
+                if (w < 2e-5) ptMark_ = 0;
+            }
+        }
+        if (debug_) {
+            Logger::Write("FlashPS.Iter " + std::to_string(iter) + " : myKpa = " + Num(P_) + ", myDegK = " + Num(T_),
+                          logger_, kLogDebug);
+            LogVector("PhaseFrac", np_, beta_.data(), logger_, kLogDebug);
+        }
+        model_.Build(*pkgAccess_, fluid, P_, T_, np_);
+        const double S = model_.EvaluateResiduals(beta_.data(), P_, T_, betaS_, sSpec_, z_);
+        model_.Dump();
+        model_.DumpJacobian();
+        double** J = model_.km.J;
+        double* rhs = model_.km.rhs;
+        const int ref = fluid.myRefPhase - 2;
+        const double resS = std::fabs(S - sSpec_);
+        double resf = 0.0;
+        double resk = 0.0;
+        for (int j = np_; j < m_; ++j) {
+            nAcc_[static_cast<size_t>(j)] = -1;
+            ss_[static_cast<size_t>(j)] = 0.0;
+            lamda_[static_cast<size_t>(j)] = 1.0;
+        }
+        int nActive = 0;
+        int r = 1;
+        for (int k = 0; k < np_; ++k) {
+            const size_t u = static_cast<size_t>(k);
+            if (beta_[u] != 0.0) ++nActive;
+            if (k == ref) continue;
+            if (zeroCount_[u] < kExcludeAfter) {
+                resf += std::fabs(model_.km.g[r - 1]);
+                UpdateGFunction(k, iter, model_.km.lnK[k], Acceleration::kDamped, singleCompound_);
+                resk += ss_[u];
+            } else {
+                if (debug_) Logger::Write("Excluding phase " + std::to_string(k), logger_, kLogDebug);
+                std::fill(J[r], J[r] + np_ + 2, 0.0);
+                J[r][r] = 1.0;
+                for (int i = 0; i < np_; ++i)
+                    if (i != r) J[i][r] = 0.0;
+                rhs[r] = 0.0;
+                nAcc_[u] = -1;
+                ss_[u] = 0.0;
+                lamda_[u] = 1.0;
+            }
+            ++r;
+        }
+        if (debug_)
+            Logger::Write("refIdx = " + std::to_string(ref) + ", resk = " + Num(resk) + ", resf = " + Num(resf) +
+                              ", resS = " + Num(resS) + ", nActivePhase = " + std::to_string(nActive),
+                          logger_, kLogDebug);
+        if (resk < settings.secondTolerance && resf < 1e-7 && resS < 0.001 && iter > 0) {
+            const bool middleEmpty = np_ >= 3 && beta_[0] > 0.0 && beta_[1] <= 0.0 && beta_[2] > 0.0;
+            if (!middleEmpty) {
+                converged = true;
+                break;
+            }
+            ptMark_ = 1;
+        }
+        if (std::fabs(tHigh_ - tLow_) < 2e-5 && (iter >= 100 || resS < 0.1)) {
+            converged = true;
+            break;
+        }
+        const double L = rhs[0] / (J[0][0] + 1e-12);
+        double parity = 0.0;
+        if (SolveLUWithLog(lu_, J, np_, &parity, rhs, logger_) != 0) {
+            if (debug_) Logger::Write("Failed to invert the jacobian matrix, quit.", logger_, kLogDebug);
+            code = kFlashFailed;
+            break;
+        }
+        double* delta = rhs;
+        if (debug_) LogVector("delta from LU", np_, delta, logger_, kLogDebug);
+        bool reversed = false;
+        if (beta_[0] == 1.0 && delta[0] * L < 0.0) {
+            if (debug_)
+                Logger::Write("**Unrealistic T update for single vapour fluid, reverse update direction.", logger_, kLogDebug);
+            delta[0] = -delta[0];
+            reversed = true;
+        }
+        code = UpdateT(delta);
+        if (code != kFlashOk) break;
+        if (iter > 100 && delta[0] < 1e-6 && nActive > 2) {
+            if (debug_) Logger::Write("\n***Not converging, try UpdateFrom PT.***\n", logger_, kLogDebug);
+            ptMark_ = 1;
+        }
+        double d = 0.0;
+        r = 1;
+        for (int k = 0; k < np_; ++k) {
+            if (k == ref) continue;
+            const size_t u = static_cast<size_t>(k);
+            const double b = beta_[u] - delta[r];
+            beta_[u] = zeroCount_[u] < kExcludeAfter && b > 0.0 ? b : 0.0;
+            d += beta_[u];
+            if (zeroCount_[u] < kExcludeAfter) UpdatePhaseK(k, model_.km.lnK[k], model_.km.K0[k]);
+            ++r;
+        }
+        if (ref >= 0 && ref < np_) beta_[static_cast<size_t>(ref)] = 1.0 - d > 0.0 ? 1.0 - d : 0.0;
+        if (d > 1.0)
+            for (int k = 0; k < np_; ++k) beta_[static_cast<size_t>(k)] /= d;
+        if (debug_) LogVector("Updated Fr", np_, beta_.data(), logger_, kLogDebug);
+        int whole = -1;
+        for (int k = 0; k < np_ && whole < 0; ++k)
+            if (beta_[static_cast<size_t>(k)] == 1.0) whole = k;
+        bool trivial = false;
+        if (whole >= 0 && kRow_[static_cast<size_t>(whole)] != nullptr) {
+            trivial = true;
+            const double* K = kRow_[static_cast<size_t>(whole)];
+            for (int c = 0; c < n_ && trivial; ++c)
+                if (z_[c] > tol && std::fabs(K[c] - 1.0) > 0.001) trivial = false;
+        }
+        if (trivial || reversed || ptMark_ != 0) UpdateFromPT();
+        else model_.UpdateComp(z_, kRow_.data(), fluid, beta_.data());
+        if (iter > 0) {
+            for (int k = 0; k < np_; ++k) {
+                const size_t u = static_cast<size_t>(k);
+                zeroCount_[u] = beta_[u] > 0.0 ? 0 : zeroCount_[u] + 1;
+            }
+            SwitchReferencePhase();
+        }
+    }
+    if (iter >= N && code >= 0) code = kFlashIterationLimit;
+    if (converged && code >= 0 && IsTrivialSolution(fluid)) UpdateFromPT();
+    return code;
+}
+
+int FlashPS::UpdateT(double* delta)
+{
+    const FlashSettings& settings = Settings();
+    cycleFound_ = 0;
+    double dT = delta[0];
+    if (std::fabs(dT) > stepCap_) dT = dT < 0.0 ? -stepCap_ : stepCap_;
+    if (!FullBracket() && std::fabs(dT) < 1e-13 * T_) dT = dT < 0.0 ? -1e-13 * T_ : 1e-13 * T_;
+    for (int j = kHistoryLength - 1; j > 0; --j) history_[j] = history_[j - 1];
+    history_[0] = T_;
+    int boundHits = 0;
+    bool adjusted = false;
+    double tNew = T_;
+    for (;;) {
+        tNew = T_ - dT;
+        if (tNew < settings.realA || tNew > settings.realB) {
+            tNew = std::clamp(tNew, settings.realA, settings.realB);
+            if (++boundHits > 1) return kFlashOutOfBounds;
+        }
+        if (T_ == tHigh_ && tNew >= tHigh_) {
+            tNew = tLow_ != 0.0 ? (tHigh_ + tLow_) / 2.0 : tHigh_ - std::fabs(tNew - tHigh_);
+            ptMark_ = 1;
+        } else if (T_ == tLow_ && tNew <= tLow_) {
+            tNew = tHigh_ != kNoUpperBracket ? (tHigh_ + tLow_) / 2.0 : tLow_ + std::fabs(tLow_ - tNew);
+            ptMark_ = 1;
+        } else {
+            if (tNew > tHigh_) {
+                tNew = (tHigh_ + T_) / 2.0;
+                ptMark_ = 1;
+            }
+            if (tNew < tLow_) {
+                tNew = (tLow_ + T_) / 2.0;
+                ptMark_ = 1;
+            }
+        }
+        if (adjusted) break;
+        int j = -1;
+        for (int i = 0; i < kHistoryLength; ++i)
+            if (std::fabs(tNew - history_[i]) < CycleTolerance(tNew)) {
+                j = i;
+                break;
+            }
+        if (j < 0) break;
+        const int n = std::min(j, kHistoryLength / 2 - 1);
+        if (j >= kHistoryLength / 2 - 1 && debug_)
+            Logger::Write("      *** Possible cycling but " + std::to_string(kHistoryLength) +
+                              " are not enough points for comparison! ",
+                          logger_, kLogDebug);
+        bool confirmed = j + 1 < kHistoryLength;
+        for (int k = 0; k < n && confirmed; ++k) {
+            const int other = j + 1 + k;
+            confirmed = other < kHistoryLength && std::fabs(history_[k] - history_[other]) < CycleTolerance(history_[k]);
+        }
+        if (n == 0 || !confirmed) break;
+        double hi = tNew;
+        double lo = tNew;
+        for (int k = 0; k < n; ++k)
+            if (history_[k] > 0.0) {
+                hi = std::max(hi, history_[k]);
+                lo = std::min(lo, history_[k]);
+            }
+        stepCap_ = std::min(stepCap_ / 2.0, std::fabs(hi - lo) / 2.0);
+        if (stepCap_ < std::fabs(dT)) dT = dT < 0.0 ? -stepCap_ : stepCap_;
+        ptMark_ = 1;
+        cycleFound_ = 1;
+        adjusted = true;
+    }
+    tBefore_ = T_;
+    T_ = tNew;
+    const double ratio = std::fabs(tNew - tBefore_) / std::max(kTiny, std::fabs(delta[0]));
+    if (ratio < 0.99999999 && std::fabs(tNew - tBefore_) > CycleTolerance(tNew) && ptMark_ == 0)
+        for (int r = 1; r < np_; ++r) delta[r] *= std::max(ratio, 0.05);
+    return kFlashOk;
+}
+
+void FlashPS::UpdateFromPT()
+{
+    FlashFluid& fluid = *fluid_;
+    if (ptHelper_ == nullptr) return;
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    feed->SetPressure(P_);
+    feed->SetTemperature(T_);
+    const int ref = fluid.myRefPhase;
+    ptHelper_->Flash(fluid, 0);
+    fluid.myRefPhase = ref;
+    np_ = std::min(std::max(np_, fluid.myEqmVLPhases), m_);
+    double S = 0.0;
+    for (int j = 0; j < m_; ++j) {
+        FlashPhase* phase = fluid.Phase(j + 2);
+        BindPhaseRows(j);
+        beta_[static_cast<size_t>(j)] = phase != nullptr ? std::max(phase->Fraction(), 0.0) : 0.0;
+        if (phase == nullptr || !(phase->Fraction() > 0.0)) continue;
+        S += phase->Fraction() * PhaseEntropy(*phase, j == 0 ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid);
+    }
+    if (betaS_ > 0.0)
+        if (FlashPhase* solid = fluid.Phase(FlashFluid::kSolid))
+            S = (1.0 - betaS_) * S + betaS_ * PhaseEntropy(*solid, FlashPhase::kTypeSolid);
+    KFromCompositions();
+    if (S > sSpec_ && tHigh_ > T_) tHigh_ = T_;
+    if (S < sSpec_ && tLow_ < T_) tLow_ = T_;
+    if (debug_) Logger::Write("Update composition from PT", logger_, kLogDebug);
+}
+
+void FlashPS::SwitchReferencePhase()
+{
+    FlashFluid& fluid = *fluid_;
+    const int ref = fluid.myRefPhase - 2;
+    if (ref < 0 || ref >= np_) return;
+    const size_t ur = static_cast<size_t>(ref);
+    const FlashPhase* refPhase = fluid.Phase(ref + 2);
+    if (refPhase == nullptr) return;
+    double best = CompositionIndex(refPhase->CompositionData(), beta_[ur]) + (beta_[ur] == 0.0 ? 1.0 : 0.0);
+    if (debug_)
+        Logger::Write("Composition Index for ref phase (phase " + std::to_string(ref) + ") = " + Num(best), logger_, kLogDebug);
+    if (best < 1.0) return;
+    int winner = -1;
+    for (int j = 0; j < np_; ++j) {
+        if (j == ref || zeroCount_[static_cast<size_t>(j)] >= kExcludeAfter) continue;
+        const FlashPhase* phase = fluid.Phase(j + 2);
+        if (phase == nullptr) continue;
+        const double ci = CompositionIndex(phase->CompositionData(), beta_[static_cast<size_t>(j)]);
+        if (ci < best) {
+            best = ci;
+            winner = j;
+        }
+    }
+    if (winner < 0) return;
+    if (debug_)
+        Logger::Write("switch reference phase from phase " + std::to_string(ref) + " to " + std::to_string(winner) +
+                          ", Fr-ref = " + Num(beta_[ur]),
+                      logger_, kLogDebug);
+    MoveReference(winner);
+}
+
+TOV_REGISTER_FLASH_CLASS(FlashPS, FlashPS::kClassId);

@@ -1,0 +1,72 @@
+#pragma once
+// Pressure-entropy flash: each iteration builds the local model of every
+// phase, takes one Newton step on temperature and phase fractions, updates
+// ln K by accelerated successive substitution and guards the temperature
+// with a step cap, a bracket and a cycle detector. When the iteration
+// stalls the compositions come from the PT helper instead.
+#include <string>
+
+#include "flash/LocalModel.h"
+#include "flash/LocalModelFlash.h"
+
+class FlashPS : public LocalModelFlash {
+public:
+    static constexpr int32_t kClassId = 30009;
+    static constexpr int kHistoryLength = 20;
+    static constexpr double kStartStepCap = 80.0;
+    static constexpr double kNoUpperBracket = 1e20;
+    // Iterations a zero fraction may last before its phase leaves the system.
+    static constexpr int kExcludeAfter = 4;
+
+    FlashPS(const FlashCreationContext* context, const std::string& name);
+    ~FlashPS() override;
+
+    int Flash(FlashFluid& fluid, int initFromInput) override;
+    int32_t GetClassId() override { return kClassId; }
+
+    // --- steps, reachable for tests ---------------------------------------------
+    int Initialize(int initFromInput);
+    int SearchInitialT();
+    int Iterate();
+    // The temperature step of delta[0] with the cap, the bracket and the
+    // cycle test; may scale the fraction steps. 0 or -9.
+    int UpdateT(double* delta);
+    void UpdateFromPT();
+    void SwitchReferencePhase();
+    void StorePhases() { StoreResultPhases(false, false, false); }
+
+    double SSpec() const { return sSpec_; }
+    double StepCap() const { return stepCap_; }
+    void SetStepCap(double cap) { stepCap_ = cap; }
+    double LowerBracket() const { return tLow_; }
+    double UpperBracket() const { return tHigh_; }
+    void SetBracket(double low, double high)
+    {
+        tLow_ = low;
+        tHigh_ = high;
+    }
+    int PTMark() const { return ptMark_; }
+    void SetPTMark(int mark) { ptMark_ = mark; }
+    double History(int i) const { return history_[i]; }
+    void SetHistory(int i, double T) { history_[i] = T; }
+    // 1 when the last UpdateT confirmed a cycle.
+    int CycleFound() const { return cycleFound_; }
+    LocalModel& Model() { return model_; }
+
+private:
+    bool FullBracket() const { return tHigh_ != kNoUpperBracket && tLow_ != 0.0; }
+    // K and ln K of the phases from their compositions against the reference.
+    void KFromCompositions();
+    double PhaseEntropy(FlashPhase& phase, int type);
+
+    double sSpec_ = 0.0;
+    double stepCap_ = kStartStepCap;
+    double tBefore_ = -1.0;
+    double tLow_ = 0.0;
+    double tHigh_ = kNoUpperBracket;
+    int ptMark_ = 0;
+    int cycleFound_ = 0;
+    int entropySlot_ = -1;
+    LocalModel model_;
+    double history_[kHistoryLength] = {};
+};

@@ -83,28 +83,6 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
     return code;
 }
 
-void FlashPS::KFromCompositions()
-{
-    const FlashPhase* refPhase = fluid_->GetReferencePhase();
-    const double tol = Settings().compositionTolerance;
-    for (int j = 0; j < np_; ++j) {
-        const FlashPhase* phase = fluid_->Phase(j + 2);
-        double* K = kRow_[static_cast<size_t>(j)];
-        double* lnK = lnKRow_[static_cast<size_t>(j)];
-        if (phase == nullptr || K == nullptr || refPhase == nullptr) continue;
-        for (int k = 0; k < n_; ++k) {
-            const size_t u = static_cast<size_t>(k);
-            if (z_[k] > tol) {
-                K[k] = (phase->Composition()[u] + tol) / (refPhase->Composition()[u] + tol);
-                lnK[k] = std::log(K[k]);
-            } else {
-                K[k] = 1.0;
-                lnK[k] = 0.0;
-            }
-        }
-    }
-}
-
 int FlashPS::Initialize(int initFromInput)
 {
     FlashFluid& fluid = *fluid_;

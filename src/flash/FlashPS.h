@@ -55,8 +55,6 @@ public:
 
 private:
     bool FullBracket() const { return tHigh_ != kNoUpperBracket && tLow_ != 0.0; }
-    // K and ln K of the phases from their compositions against the reference.
-    void KFromCompositions();
     double PhaseEntropy(FlashPhase& phase, int type);
 
     double sSpec_ = 0.0;

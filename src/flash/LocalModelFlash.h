@@ -59,6 +59,9 @@ protected:
     // The K update of one non-reference phase: accelerated when lamda is not
     // 1, else the model's ln K and K0 are taken over.
     void UpdatePhaseK(int j, const double* modelLnK, const double* modelK0);
+    // K = (x + tol) / (x_ref + tol) and its ln for the phases in use;
+    // compounds at or below the tolerance get K 1.
+    void KFromCompositions();
     // Moves the reference to phase w: ln K of every phase relative to w.
     void MoveReference(int w);
     // Stores the result fractions and state. setPressure: feed and phases

@@ -172,6 +172,18 @@ TEST_F(LocalModelPhysics, PressureEntropyReturnsThePTTemperatureAndFractions)
     }
 }
 
+TEST_F(LocalModelPhysics, EnthalpyVolumeReturnsThePTPressureAndTemperature)
+{
+    for (const Feed& f : kFeeds) {
+        SCOPED_TRACE(f.label);
+        const PTState s = PTResult(f);
+        ASSERT_EQ(Run(Of(f), kHV, f.z, 101.325, 298.15, {{kStdEnthalpy, s.H}, {kStdVolume, s.V}}), 0)
+            << flash->GetErrorMessage();
+        EXPECT_NEAR(FeedT(), s.T, 0.01);
+        EXPECT_NEAR(FeedP() / s.P, 1.0, 1e-4);
+    }
+}
+
 TEST_F(LocalModelPhysics, FluidStabilityMarksAnIncipientPhaseOnlyInsideTheTwoPhaseRegion)
 {
     for (const Feed& f : kFeeds) {

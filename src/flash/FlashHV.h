@@ -1,0 +1,75 @@
+#pragma once
+// Enthalpy-volume flash: pressure and temperature are both unknown. The
+// Newton iteration works on the enthalpy-volume local model with the
+// variables 1/P, T and the non-reference fractions; a failing iteration, or
+// a single-compound feed, hands over to a pressure search that runs a
+// pressure-enthalpy flash at each trial pressure.
+#include <string>
+
+#include "flash/LocalModelFlash.h"
+#include "flash/TransportModels.h"
+
+class FlashHV : public LocalModelFlash {
+public:
+    static constexpr int32_t kClassId = 30008;
+    static constexpr int kNewtonLimit = 150;
+    static constexpr int kBisectionLimit = 100;
+    static constexpr double kMaxPressureFactor = 2.0;
+    static constexpr double kMaxTemperatureStep = 80.0;
+    static constexpr double kUnset = -32767.0;
+
+    FlashHV(const FlashCreationContext* context, const std::string& name);
+    ~FlashHV() override;
+
+    int Flash(FlashFluid& fluid, int initFromInput) override;
+    int RestoresInputOnFailure() override { return 1; }
+    int32_t GetClassId() override { return kClassId; }
+
+    // Mixture molar volume (and, with H, enthalpy) of the fluid's phases at
+    // (P, T), each phase evaluated by the package. Shared with other flash
+    // generations.
+    static double MixtureVolumeAndEnthalpy(int np, FlashFluid& fluid, double* H, double P, double T,
+                                           FlashPkgAccess& access);
+
+    // --- steps, reachable for tests ---------------------------------------------
+    int Initialize(int initFromInput);
+    int InitFromPTFlash();
+    int InitFromPHFlash();
+    int FlashNPhase();
+    int FlashNPhaseBisection();
+    // 0, or -9 when both P and T were put on their bounds.
+    int UpdatePT(double d0, double d1);
+    void SetPhaseFraction(int j, double x);
+    int RemoveZeroPhase();
+    void SwitchReferencePhase();
+    void UpdateFromPT();
+    int UpdateFromPH();
+    void StorePhases();
+
+    double HSpec() const { return hSpec_; }
+    double VSpec() const { return vSpec_; }
+    int AccelerationMode() const { return accelerationMode_; }
+    double PressureStep() const { return pressureStep_; }
+    // 1 when the last run went through the pressure search.
+    int BisectionRan() const { return bisectionRan_; }
+    // Iterations of the last Newton run.
+    int NewtonIterations() const { return newtonIterations_; }
+    TransportModels& Model() { return model_; }
+
+private:
+    double hSpec_ = 0.0;
+    double vSpec_ = 0.0;
+    TransportModels model_;
+    BasicFlashObject* dynPHHelper_ = nullptr;  // helper 1, kind 12
+    BasicFlashObject* phHelper_ = nullptr;     // helper 2, kind 4
+    double previousP_ = kUnset;
+    double previousT_ = kUnset;
+    double startP_ = 0.0;
+    double startT_ = 0.0;
+    int accelerationMode_ = 0;
+    double pressureStep_ = 200.0;
+    int bisectionRan_ = 0;
+    int newtonIterations_ = 0;
+    int volumeSlot_ = -1;
+    int enthalpySlot_ = -1;
+};

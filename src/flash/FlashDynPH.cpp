@@ -220,25 +220,30 @@ int FlashDynPH::InitFromPTFlash(int initFromInput)
     feed->SetTemperature(T_);
     ptHelper_->Flash(fluid, initFromInput);
     if (debug_) Logger::Write(PrintFluid(fluid, "Fluid after PT flash initialization.", fluid.PhaseCount() - 1), logger_, kLogDebug);
-    const int n = fluid.myEqmVLPhases;
-    if (n > 2) {
-        FlashPhase* lastLiquid = fluid.Phase(n + 1);
-        for (int slot = FlashFluid::kFirstLiquid; lastLiquid != nullptr && slot <= n; ++slot) {
-            FlashPhase* other = fluid.Phase(slot);
-            if (other == nullptr) continue;
-            bool same = true;
-            for (int k = 0; k < other->CompoundCount() && same; ++k)
-                same = std::fabs(other->Composition()[static_cast<size_t>(k)] -
-                                 lastLiquid->Composition()[static_cast<size_t>(k)]) <= 1e-4;
-            if (!same) continue;
-            if (lastLiquid->Fraction() > 0.0) other->SetFraction(other->Fraction() + lastLiquid->Fraction());
-            lastLiquid->SetFraction(0.0);
-            fluid.myEqmVLPhases = n - 1;
-            if (fluid.myRefPhase == n + 1) fluid.myRefPhase = slot;
-            break;
-        }
-    }
+    MergeEqualLastLiquid(fluid);
     return kFlashOk;
+}
+
+int FlashDynPH::MergeEqualLastLiquid(FlashFluid& fluid)
+{
+    const int n = fluid.myEqmVLPhases;
+    if (n <= 2) return 0;
+    FlashPhase* lastLiquid = fluid.Phase(n + 1);
+    for (int slot = FlashFluid::kFirstLiquid; lastLiquid != nullptr && slot <= n; ++slot) {
+        FlashPhase* other = fluid.Phase(slot);
+        if (other == nullptr) continue;
+        bool same = true;
+        for (int k = 0; k < other->CompoundCount() && same; ++k)
+            same = std::fabs(other->Composition()[static_cast<size_t>(k)] -
+                             lastLiquid->Composition()[static_cast<size_t>(k)]) <= 1e-4;
+        if (!same) continue;
+        if (lastLiquid->Fraction() > 0.0) other->SetFraction(other->Fraction() + lastLiquid->Fraction());
+        lastLiquid->SetFraction(0.0);
+        fluid.myEqmVLPhases = n - 1;
+        if (fluid.myRefPhase == n + 1) fluid.myRefPhase = slot;
+        return 1;
+    }
+    return 0;
 }
 
 int FlashDynPH::Iterate()

@@ -37,6 +37,10 @@ public:
     // --- steps, reachable for tests ---------------------------------------------
     int Initialize(int initFromInput);
     int InitFromPTFlash(int initFromInput);
+    // When the last liquid in use matches an earlier liquid within 1e-4 in
+    // every mole fraction, that liquid takes its fraction and the phase
+    // count drops by one. Returns 1 when merged.
+    static int MergeEqualLastLiquid(FlashFluid& fluid);
     int Iterate();
     void SwitchReferencePhase();
     // One Newton update of T and the fractions; 0, -1 (LU) or -9 (stuck at a bound).

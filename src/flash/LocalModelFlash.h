@@ -42,6 +42,8 @@ public:
     double Lamda(int j) const { return lamda_[static_cast<size_t>(j)]; }
     int AccelerationCounter(int j) const { return nAcc_[static_cast<size_t>(j)]; }
     BasicFlashObject* PTHelper() const { return ptHelper_; }
+    // Ties the working arrays to the fluid of a run (Flash does it first).
+    void BindFluid(FlashFluid& fluid);
     FlashFluid* CurrentFluid() const { return fluid_; }
 
 protected:
@@ -68,8 +70,6 @@ protected:
     // get P as well as T; moveLiquids: present liquids are moved ahead of
     // empty liquid slots; solidState: the solid slot gets P and T.
     void StoreResultPhases(bool setPressure, bool moveLiquids, bool solidState);
-    // Ties the working arrays to the fluid of a run.
-    void BindFluid(FlashFluid& fluid);
     // 0, or -6 after setting the code when more phases are in use than m.
     int CheckPhaseCount();
     // Sizes the Newton backup for m + 1 unknowns.

@@ -130,12 +130,11 @@ int FlashFluidStability::Flash(FlashFluid& fluid, int)
         int replace = 0;
         IsStableFluid(fluid, replace);
     });
-    const bool hasSlot4 = fluid.Phase(4) != nullptr;
+    // Slot 4 counts only as a second liquid slot, not as an other-phase slot.
+    const bool hasSlot4 = fluid.LiquidSlotCount() > 1 && fluid.Phase(4) != nullptr;
     if (returnCode_ == kFlashUnstableAtPhaseLimit) {
         Mark(fluid.Phase(f), request->bestSum);
-        const FlashPhase* trial = TrialPhase();
-        const int type = trial != nullptr ? trial->PhaseType() : request->bestType;
-        if (type == FlashPhase::kTypeVapour) {
+        if (request->bestType == FlashPhase::kTypeVapour) {
             Mark(fluid.Phase(FlashFluid::kVapour), kIncipient);
         } else if (f == FlashFluid::kFirstLiquid) {
             if (hasSlot4) Mark(fluid.Phase(4), kIncipient);
@@ -214,7 +213,7 @@ int FlashDynamicsStability::Flash(FlashFluid& fluid, int initFromInput)
             B->SetAuxiliaryFraction(request->bestSum);
             FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
             FlashPhase* l1 = fluid.Phase(FlashFluid::kFirstLiquid);
-            FlashPhase* l2 = fluid.Phase(4);
+            FlashPhase* l2 = fluid.LiquidSlotCount() > 1 ? fluid.Phase(4) : nullptr;
             if (request->bestType == FlashPhase::kTypeVapour) {
                 if (vapour != nullptr && vapour->Fraction() <= 0.0) CopyBest(*request, vapour);
             } else if (l1 != nullptr && l1 != B && l1->Fraction() <= 0.0) {

@@ -516,6 +516,39 @@ TOVPKG_API void TovEquilibriumObjectFlash(const long* pkgHandle, const long* ini
                                           const long* feedObj, const long* phaseObjs, double* phaseFracs,
                                           long* code);
 
+/* Flash settings of a package: setting numbers -16 to 18 (tolerances,
+ * limits, step control, accepted codes; -16 to -9 process-wide options) go
+ * to the package's shared settings and every flash object; other numbers
+ * change nothing and return 0. */
+TOVPKG_API void TovLetFlashSetting(const long* pkgHandle, const long* id, const double* value, long* code);
+/* The version of the package's flash object of *kind; a kind outside 0 to 21
+ * gives version 0 and code 0. */
+TOVPKG_API void TovGetFlashVersion(const long* pkgHandle, const long* kind, long* version, long* code);
+/* Replaces the flash object of *kind by the flash-class table's class for
+ * (*kind, *version), bound to the package. A version below 1 ("Unrealistic
+ * version number"), a kind outside 0 to 21 ("Specified flash Type is not
+ * supported") or a pair without a class ("Specified version is not supported
+ * for the flash type") fail with E_FAIL and keep the old object. */
+TOVPKG_API void TovLetFlashVersion(const long* pkgHandle, const long* kind, const long* version, long* code);
+/* Phase-identifier rules (package handle -1: every package). *useCount not 0
+ * registers a rule of *kind (1 key compound named by name, 2 package
+ * configuration) for the phase positions (0 vapour, 1 first liquid ...); a
+ * positive count removes it after that many identification runs. *useCount
+ * 0 removes the first rule of that kind and handle. Always code 0. */
+TOVPKG_API void TovAddPhaseIdentifierRule(const long* pkgHandle, const long* useCount, const long* kind,
+                                          const long* phaseA, const long* phaseB, const char* name,
+                                          const double* threshold, long* code);
+/* The flash of TovEquilibriumObjectFlash with *count (number, value) pairs
+ * for this call only: numbers -16 to 18 are flash settings of the flash
+ * object (a value of -12321 is skipped), 17 the process-wide stability-test
+ * option, 19 the flash damping factor, 20 the start-from-input flag (0 when
+ * absent). Every setting and option is back afterwards; the values array is
+ * only read. */
+TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType, const long* liqCount,
+                                    const long* withSolid, const long* othersCount, const long* feedObj,
+                                    const long* phaseObjs, double* phaseFracs, const long* count, const long* ids,
+                                    const double* values, long* code);
+
 #ifdef __cplusplus
 }
 #endif

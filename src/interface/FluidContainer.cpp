@@ -233,13 +233,10 @@ long FluidContainer::LetFlashVersion(int type, int version)
 {
     if (version < 1) return -2;
     if (flashes_.empty() || type < 0 || type >= FlashObjectCount()) return -1;
-    int32_t found = version;
-    const CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindLatestById(type, found);
-    // Property and reactor classes share low class ids: only a catalogued
-    // flash class may take a flash slot.
-    if (factory == nullptr || FlashClassIdByName(factory->Name().c_str()) < 0) return -3;
-    FlashCreationContext context{type, found, nullptr};
-    auto* flash = static_cast<BasicFlashObject*>(factory->CreateInstance(&context));
+    // The class comes from the flash-class table for (type, version); an
+    // entry without a registered class keeps the old object.
+    if (!IsFlashClassId(FlashTypeTableEntry(version, type))) return -3;
+    BasicFlashObject* flash = CreateFlashObject(version, type, nullptr);
     if (flash == nullptr) return -3;
     delete ReplaceFlashObject(type, flash);
     return 0;

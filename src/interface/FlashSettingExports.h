@@ -1,0 +1,47 @@
+#pragma once
+// Exports around the main flash entry: per-package flash settings and flash
+// versions, phase-identifier rules, a flash with temporary settings, and a
+// flash that returns the state, compositions and properties of the feed and
+// of four phases (solid, vapour, two liquids) in one array.
+#include <string>
+#include <vector>
+
+namespace tov {
+
+long TovLetFlashSetting(long pkgHandle, long id, double value, std::string& message);
+// A kind outside 0 .. 21 gives version 0 and code 0.
+long TovGetFlashVersion(long pkgHandle, long kind, long* version, std::string& message);
+long TovLetFlashVersion(long pkgHandle, long kind, long version, std::string& message);
+// Use count 0 removes the first rule of that kind and package; always 0.
+long TovAddPhaseIdentifierRule(long pkgHandle, long useCount, long kind, long phaseA, long phaseB,
+                               const std::string& name, double threshold, std::string& message);
+// The main flash with count (setting number, value) pairs for this call
+// only: -16 .. 18 flash settings, 17 the process-wide stability-test option,
+// 19 the flash damping factor, 20 the start-from-input flag. The caller's
+// value array is only read.
+long TovEquilibriumFlash(long pkgHandle, long flashType, long liqCount, long withSolid, long othersCount,
+                         long feedObj, const long* phaseObjs, double* phaseFracs, long count, const long* ids,
+                         const double* values, std::string& message);
+
+// Values of the four-phase property array for n compounds and p property ids.
+inline long PhasePropsValueCount(long n, long p) { return 5 * (n + p + 1) + 2; }
+// The main flash; for a solid, a vapour and exactly two liquids (no other
+// phases) and a usable result, propValues receives 5m + 2 values (m = n + p
+// + 1, n the package's compounds): feed T, P, 1.0, its mole fractions, the
+// p bulk values, then for the solid, the vapour and the two liquids each the
+// phase fraction, its mole fractions and its p property values. Otherwise
+// only the p bulk values. propValues must hold 5m + 2 values.
+long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
+                                             long withSolid, long othersCount, long feedObj, const long* phaseObjs,
+                                             double* phaseFracs, long nProps, const long* propIds,
+                                             double* propValues, long unitSetId, std::string& message);
+// phaseFracs is sized to the phase objects with the vapour fraction first;
+// a propValues shorter than 5m + 2 is refused with E_FAIL.
+long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
+                                             long withSolid, long othersCount, long feedObj,
+                                             const std::vector<long>& phaseObjs, double vapourFraction,
+                                             std::vector<double>& phaseFracs, const std::vector<long>& propIds,
+                                             std::vector<double>& propValues, long unitSetId,
+                                             std::string& message);
+
+}  // namespace tov

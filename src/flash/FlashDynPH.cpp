@@ -105,7 +105,7 @@ int FlashDynPH::Flash(FlashFluid& fluid, int initFromInput)
         returnCode_ = code;
         return code;
     }
-    LogFluidState("Initial Condition", initFromInput, fluid);
+    if (debug_) LogFluidState("Initial Condition", initFromInput, fluid);
     BindFluid(fluid);
     code = Initialize(initFromInput);
     if (debug_) LogMatrix(logger_, " Initial K-value", kLogDebug, kRow_.data(), np_, n_);

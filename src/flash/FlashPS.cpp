@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "flash/FlashCatalogue.h"
@@ -91,7 +92,10 @@ int FlashPS::Initialize(int initFromInput)
     T_ = feed->Temperature();
     const CachedPropValue* record = feed->Record(kStdEntropy);
     sSpec_ = record != nullptr ? record->GetDouble() : TransportModels::kMissing;
-    SetErrorMessage("P = " + Num(P_) + ", S = " + Num(sSpec_));
+    // Formatted in place: the message storage is reused from run to run.
+    char text[96];
+    std::snprintf(text, sizeof text, "P = %g, S = %g", P_, sSpec_);
+    errorMessage_.assign(text);
     if (initFromInput == 0) {
         const int code = SearchInitialT();
         if (code != kFlashOk) return code;

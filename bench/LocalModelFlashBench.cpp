@@ -25,20 +25,6 @@ const std::vector<double> kZ{0.6, 0.15, 0.15, 0.1};
 constexpr double kP = 3000.0;
 constexpr double kT = 250.0;
 
-// Mixture value of a standard id over the fluid's phases at their state.
-double Mixture(flashtest::PrSystem& system, FlashFluid& fluid, int id)
-{
-    double sum = 0.0;
-    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
-        FlashPhase* p = fluid.Phase(slot);
-        if (p == nullptr || !(p->Fraction() > 0.0)) continue;
-        int index = -1;
-        sum += p->Fraction() * EvaluatePhaseProperty(p->PhaseType(), p->Configuration(), nullptr, p->Pressure(),
-                                                     p->Temperature(), id, p->CompositionData(), index, system.access);
-    }
-    return sum;
-}
-
 void RunLocalModelFlash(benchmark::State& state, int kind)
 {
     flashtest::PrSystem system(DatabaseFolder(), kNames);
@@ -52,9 +38,9 @@ void RunLocalModelFlash(benchmark::State& state, int kind)
     flash->Prepare(&system.access);
     auto fluid = system.Fluid(2, kP, kT, kZ);
     pt->Flash(*fluid, 0);
-    const double H = Mixture(system, *fluid, kStdEnthalpy);
-    const double S = Mixture(system, *fluid, kStdEntropy);
-    const double V = Mixture(system, *fluid, kStdVolume);
+    const double H = flashtest::MixtureValue(system.access, *fluid, kStdEnthalpy);
+    const double S = flashtest::MixtureValue(system.access, *fluid, kStdEntropy);
+    const double V = flashtest::MixtureValue(system.access, *fluid, kStdVolume);
     FlashPhase* feed = fluid->Phase(FlashFluid::kFeed);
     const bool frozen = kind == 14;
     auto start = [&](long i) {

@@ -98,13 +98,8 @@ void FlashDynPH::UpdatePhaseCompositions(const double* z, TransportModels& model
 
 int FlashDynPH::Flash(FlashFluid& fluid, int initFromInput)
 {
-    RecordSpecs(fluid);
-    int code = CheckFluid(fluid, 0, 1, 1, 0);
-    if (code == kFlashInertSolidsOnly) fluid.myEqmVLPhases = 2;
-    if (code != kFlashOk) {
-        returnCode_ = code;
-        return code;
-    }
+    int code = BeginRun(fluid, 1);
+    if (code != kFlashOk) return code;
     if (debug_) LogFluidState("Initial Condition", initFromInput, fluid);
     BindFluid(fluid);
     code = Initialize(initFromInput);
@@ -114,37 +109,7 @@ int FlashDynPH::Flash(FlashFluid& fluid, int initFromInput)
         return code;
     }
     fluid.myEqmVLPhases = np_;
-    const int last = fluid.LiquidSlotCount() + 1;
-    for (int i = np_; i <= last; ++i) {
-        code = Iterate();
-        StorePhases();
-        if (code == kFlashOk && i < last && Settings().myCheckStability != 0) {
-            returnCode_ = code;
-            int replace = 0;
-            IsStableFluid(fluid, replace);
-            code = returnCode_;
-            if (code == kFlashUnstableAtPhaseLimit) {
-                np_ = std::min(fluid.myEqmVLPhases, m_);
-                // The placed phase joins with its own fraction and K from its composition.
-                const FlashPhase* refPhase = fluid.GetReferencePhase();
-                for (int j = 0; j < np_; ++j) {
-                    BindPhaseRows(j);
-                    FlashPhase* phase = fluid.Phase(j + 2);
-                    beta_[static_cast<size_t>(j)] = phase != nullptr ? std::clamp(phase->Fraction(), 0.0, 1.0) : 0.0;
-                    if (phase == nullptr || j + 2 != NewPhaseSlot() || refPhase == nullptr) continue;
-                    const double tol = Settings().compositionTolerance;
-                    for (int k = 0; k < n_; ++k) {
-                        const double xr = refPhase->Composition()[static_cast<size_t>(k)];
-                        const double x = phase->Composition()[static_cast<size_t>(k)];
-                        const double K = z_[k] > tol ? (x > 0.0 ? x : tol) / (xr > 0.0 ? xr : tol) : 1.0;
-                        kRow_[static_cast<size_t>(j)][k] = K;
-                        lnKRow_[static_cast<size_t>(j)][k] = K < kTinyStep ? -150.0 : std::log(K);
-                    }
-                }
-            }
-        }
-        if (code != kFlashUnstableAtPhaseLimit) break;
-    }
+    code = RunPasses(np_);
     code = FinishFlash(code, fluid);
     if (code != kFlashOk)
         SetErrorMessage("Pspec=" + Num(pSpec_) + ", Hspec=" + Num(hSpec_));
@@ -257,14 +222,12 @@ int FlashDynPH::Iterate()
         zeroCount_[static_cast<size_t>(j)] = 0;
     }
     const int N = Settings().iterationLimit;
-    const double tol = Settings().compositionTolerance;
     Logger* log = ClassLog();
     const bool debug = ClassDebug();
     int iter = 0;
     for (; iter < N; ++iter) {
         if (debug) {
-            Logger::Write("Iter " + std::to_string(iter) + " : myKpa = " + Num(P_) + ", myDegK = " + Num(T_), log, kLogDebug);
-            LogVector("PhaseFrac", np_, beta_.data(), log, kLogDebug);
+            LogIterationHead("Iter ", iter, log);
             LogIntVector("ZeroFCount", np_, zeroCount_.data(), log, kLogDebug);
         }
         SwitchReferencePhase();
@@ -289,7 +252,6 @@ int FlashDynPH::Iterate()
             else lamda_[u] = 1.0;
             ++r;
         }
-        (void)tol;
         if (debug) Logger::Write("resk = " + Num(resk) + ", resh = " + Num(resh), log, kLogDebug);
         double sumG = 0.0;
         code = UpdateTFr(J, rhs, ref, sumG);
@@ -433,19 +395,7 @@ void FlashDynPH::SwitchReferencePhase()
                       : CompositionIndex(refPhase->CompositionData(), beta_[ur]);
     if (debug) Logger::Write("CompositionIndex for ref phase " + std::to_string(ref) + " = " + Num(best), log, kLogDebug);
     if (best < 1.0) return;
-    int winner = -1;
-    for (int j = 0; j < np_; ++j) {
-        const size_t u = static_cast<size_t>(j);
-        if (j == ref || zeroCount_[u] == kRemoved || beta_[u] == 0.0) continue;
-        const FlashPhase* phase = fluid.Phase(j + 2);
-        if (phase == nullptr) continue;
-        const double ci = CompositionIndex(phase->CompositionData(), beta_[u]);
-        if (debug) Logger::Write("CompositionIndex for phase " + std::to_string(j) + " = " + Num(ci), log, kLogDebug);
-        if (ci < best) {
-            best = ci;
-            winner = j;
-        }
-    }
+    const int winner = FindReferenceCandidate(ref, best, 0, 1 << 30, false, debug ? log : nullptr);
     if (winner < 0) return;
     if (debug)
         Logger::Write("switch reference phase from phase " + std::to_string(ref) + " to " + std::to_string(winner) +

@@ -47,6 +47,8 @@ public:
     int UpdateTFr(double** J, double* rhs, int ref, double& sumG);
     int RemoveZeroPhase();
     void StorePhases() { StoreResultPhases(true, true, false); }
+    int SolvePass() override { return Iterate(); }
+    void StorePass() override { StorePhases(); }
 
     double HSpec() const { return hSpec_; }
     double PSpec() const { return pSpec_; }

@@ -74,13 +74,8 @@ double FlashHV::MixtureVolumeAndEnthalpy(int np, FlashFluid& fluid, double* H, d
 
 int FlashHV::Flash(FlashFluid& fluid, int initFromInput)
 {
-    RecordSpecs(fluid);
-    int code = CheckFluid(fluid, 0, 1, 0, 0);
-    if (code == kFlashInertSolidsOnly) fluid.myEqmVLPhases = 2;
-    if (code != kFlashOk) {
-        returnCode_ = code;
-        return code;
-    }
+    int code = BeginRun(fluid, 0);
+    if (code != kFlashOk) return code;
     if (debug_) LogFluidState("Initial Condition", initFromInput, fluid);
     BindFluid(fluid);
     code = Initialize(initFromInput);
@@ -93,25 +88,7 @@ int FlashHV::Flash(FlashFluid& fluid, int initFromInput)
     startP_ = P_;
     startT_ = T_;
     fluid.myEqmVLPhases = np_;
-    const int last = fluid.LiquidSlotCount() + 1;
-    for (int i = initFromInput != 0 ? np_ : np_ - 1; i <= last; ++i) {
-        code = FlashNPhase();
-        StorePhases();
-        if (code == kFlashOk && i < last && Settings().myCheckStability != 0) {
-            returnCode_ = code;
-            int replace = 0;
-            IsStableFluid(fluid, replace);
-            code = returnCode_;
-        }
-        if (code != kFlashUnstableAtPhaseLimit) break;
-        np_ = std::min(fluid.myEqmVLPhases, m_);
-        for (int j = 0; j < np_; ++j) {
-            BindPhaseRows(j);
-            const FlashPhase* phase = fluid.Phase(j + 2);
-            beta_[static_cast<size_t>(j)] = phase != nullptr ? std::clamp(phase->Fraction(), 0.0, 1.0) : 0.0;
-        }
-        KFromCompositions();
-    }
+    code = RunPasses(initFromInput != 0 ? np_ : np_ - 1);
     code = FinishFlash(code, fluid);
     if (code < 0) SetErrorMessage("Hspec=" + Num(hSpec_) + ", Vspec=" + Num(vSpec_));
     return code;
@@ -266,11 +243,7 @@ int FlashHV::FlashNPhase()
     bool bisected = false;
     int iter = 0;
     for (; iter < N; ++iter) {
-        if (debug_) {
-            Logger::Write("****Iter " + std::to_string(iter) + " : myKpa = " + Num(P_) + ", myDegK = " + Num(T_), logger_,
-                          kLogDebug);
-            LogVector("PhaseFrac", np_, beta_.data(), logger_, kLogDebug);
-        }
+        if (debug_) LogIterationHead("****Iter ", iter, logger_);
         model_.BuildModel(np_, *pkgAccess_, fluid, logger_, P_, T_);
         double H = 0.0;
         double V = 0.0;
@@ -457,17 +430,7 @@ void FlashHV::SwitchReferencePhase()
     double best = zeroCount_[ur] == kRemoved ? 1e10 : CompositionIndex(refPhase->CompositionData(), beta_[ur]);
     if (debug_) Logger::Write("CompositionIndex for ref phase " + std::to_string(ref) + " = " + Num(best), logger_, kLogDebug);
     if (best < 1.0) return;
-    int winner = -1;
-    for (int j = 1; j < np_; ++j) {
-        if (j == ref || zeroCount_[static_cast<size_t>(j)] == kRemoved) continue;
-        const FlashPhase* phase = fluid.Phase(j + 2);
-        if (phase == nullptr) continue;
-        const double ci = CompositionIndex(phase->CompositionData(), beta_[static_cast<size_t>(j)]);
-        if (ci < best) {
-            best = ci;
-            winner = j;
-        }
-    }
+    const int winner = FindReferenceCandidate(ref, best, 1, 1 << 30, true, debug_ ? logger_ : nullptr);
     if (winner < 0) return;
     if (debug_)
         Logger::Write("switch reference phase from phase " + std::to_string(ref) + " to " + std::to_string(winner), logger_,
@@ -529,11 +492,7 @@ int FlashHV::FlashNPhaseBisection()
     int code = kFlashOk;
     int iter = 0;
     for (; iter < N; ++iter) {
-        if (debug_) {
-            Logger::Write("****Iter " + std::to_string(iter) + " : myKpa = " + Num(P_) + ", myDegK = " + Num(T_), logger_,
-                          kLogDebug);
-            LogVector("PhaseFrac", np_, beta_.data(), logger_, kLogDebug);
-        }
+        if (debug_) LogIterationHead("****Iter ", iter, logger_);
         previousP_ = P_;
         previousT_ = T_;
         code = UpdateFromPH();

@@ -45,6 +45,8 @@ public:
     void UpdateFromPT();
     int UpdateFromPH();
     void StorePhases();
+    int SolvePass() override { return FlashNPhase(); }
+    void StorePass() override { StorePhases(); }
 
     double HSpec() const { return hSpec_; }
     double VSpec() const { return vSpec_; }

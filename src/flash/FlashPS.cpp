@@ -44,13 +44,8 @@ double FlashPS::PhaseEntropy(FlashPhase& phase, int type)
 
 int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
 {
-    RecordSpecs(fluid);
-    int code = CheckFluid(fluid, 0, 1, 1, 0);
-    if (code == kFlashInertSolidsOnly) fluid.myEqmVLPhases = 2;
-    if (code != kFlashOk) {
-        returnCode_ = code;
-        return code;
-    }
+    int code = BeginRun(fluid, 1);
+    if (code != kFlashOk) return code;
     BindFluid(fluid);
     code = Initialize(initFromInput);
     if (debug_) {
@@ -63,25 +58,16 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
         return code;
     }
     fluid.myEqmVLPhases = np_;
-    const int last = fluid.LiquidSlotCount() + 1;
-    for (int i = np_; i <= last; ++i) {
-        code = Iterate();
-        StorePhases();
-        if (code == kFlashOk && i < last && Settings().myCheckStability != 0) {
-            returnCode_ = code;
-            int replace = 0;
-            IsStableFluid(fluid, replace);
-            code = returnCode_;
-        }
-        if (code != kFlashUnstableAtPhaseLimit) break;
-        np_ = std::min(fluid.myEqmVLPhases, m_);
-        for (int j = 0; j < np_; ++j) BindPhaseRows(j);
-        KFromCompositions();
-        beta_[static_cast<size_t>(np_ - 1)] = 1e-8;
-    }
+    code = RunPasses(np_);
     if (code == kFlashOk && pkgAccess_->LnFugCoefIsPrimary()) ArrangePhases(fluid, np_ >= 3 ? 3 : 2);
     returnCode_ = code;
     return code;
+}
+
+void FlashPS::JoinAddedPhase()
+{
+    LocalModelFlash::JoinAddedPhase();
+    beta_[static_cast<size_t>(np_ - 1)] = 1e-8;
 }
 
 int FlashPS::Initialize(int initFromInput)
@@ -183,11 +169,7 @@ int FlashPS::Iterate()
                 if (w < 2e-5) ptMark_ = 0;
             }
         }
-        if (debug_) {
-            Logger::Write("FlashPS.Iter " + std::to_string(iter) + " : myKpa = " + Num(P_) + ", myDegK = " + Num(T_),
-                          logger_, kLogDebug);
-            LogVector("PhaseFrac", np_, beta_.data(), logger_, kLogDebug);
-        }
+        if (debug_) LogIterationHead("FlashPS.Iter ", iter, logger_);
         model_.Build(*pkgAccess_, fluid, P_, T_, np_);
         const double S = model_.EvaluateResiduals(beta_.data(), P_, T_, betaS_, sSpec_, z_);
         model_.Dump();
@@ -418,17 +400,7 @@ void FlashPS::SwitchReferencePhase()
     if (debug_)
         Logger::Write("Composition Index for ref phase (phase " + std::to_string(ref) + ") = " + Num(best), logger_, kLogDebug);
     if (best < 1.0) return;
-    int winner = -1;
-    for (int j = 0; j < np_; ++j) {
-        if (j == ref || zeroCount_[static_cast<size_t>(j)] >= kExcludeAfter) continue;
-        const FlashPhase* phase = fluid.Phase(j + 2);
-        if (phase == nullptr) continue;
-        const double ci = CompositionIndex(phase->CompositionData(), beta_[static_cast<size_t>(j)]);
-        if (ci < best) {
-            best = ci;
-            winner = j;
-        }
-    }
+    const int winner = FindReferenceCandidate(ref, best, 0, kExcludeAfter, true, debug_ ? logger_ : nullptr);
     if (winner < 0) return;
     if (debug_)
         Logger::Write("switch reference phase from phase " + std::to_string(ref) + " to " + std::to_string(winner) +

@@ -34,6 +34,10 @@ public:
     void UpdateFromPT();
     void SwitchReferencePhase();
     void StorePhases() { StoreResultPhases(false, false, false); }
+    int SolvePass() override { return Iterate(); }
+    void StorePass() override { StorePhases(); }
+    // The added phase starts at a fraction of 1e-8.
+    void JoinAddedPhase() override;
 
     double SSpec() const { return sSpec_; }
     double StepCap() const { return stepCap_; }

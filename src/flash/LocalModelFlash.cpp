@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "flash/FlashSettings.h"
 #include "foundation/Logger.h"
@@ -80,6 +82,46 @@ int LocalModelFlash::CheckPhaseCount()
         return kFlashTooManyPhases;
     }
     return 0;
+}
+
+int LocalModelFlash::BeginRun(FlashFluid& fluid, int checkP)
+{
+    RecordSpecs(fluid);
+    const int code = CheckFluid(fluid, 0, 1, checkP, 0);
+    if (code == kFlashInertSolidsOnly) fluid.myEqmVLPhases = 2;
+    returnCode_ = code;
+    return code;
+}
+
+int LocalModelFlash::RunPasses(int firstPass)
+{
+    FlashFluid& fluid = *fluid_;
+    const int last = fluid.LiquidSlotCount() + 1;
+    int code = kFlashOk;
+    for (int i = firstPass; i <= last; ++i) {
+        code = SolvePass();
+        StorePass();
+        if (code == kFlashOk && i < last && Settings().myCheckStability != 0) {
+            returnCode_ = code;
+            int replace = 0;
+            IsStableFluid(fluid, replace);
+            code = returnCode_;
+        }
+        if (code != kFlashUnstableAtPhaseLimit) break;
+        JoinAddedPhase();
+    }
+    return code;
+}
+
+void LocalModelFlash::JoinAddedPhase()
+{
+    np_ = std::min(fluid_->myEqmVLPhases, m_);
+    for (int j = 0; j < np_; ++j) {
+        BindPhaseRows(j);
+        const FlashPhase* phase = fluid_->Phase(j + 2);
+        beta_[static_cast<size_t>(j)] = phase != nullptr ? std::clamp(phase->Fraction(), 0.0, 1.0) : 0.0;
+    }
+    KFromCompositions();
 }
 
 void LocalModelFlash::BindPhaseRows(int j)
@@ -170,6 +212,35 @@ void LocalModelFlash::UpdatePhaseK(int j, const double* modelLnK, const double* 
             K[k] = 1.0;
         }
     }
+}
+
+int LocalModelFlash::FindReferenceCandidate(int ref, double best, int firstPhase, int zeroLimit,
+                                            bool zeroFractionsCount, Logger* log)
+{
+    int winner = -1;
+    for (int j = firstPhase; j < np_; ++j) {
+        const size_t u = static_cast<size_t>(j);
+        if (j == ref || zeroCount_[u] == kRemoved || zeroCount_[u] >= zeroLimit) continue;
+        if (!zeroFractionsCount && beta_[u] == 0.0) continue;
+        const FlashPhase* phase = fluid_->Phase(j + 2);
+        if (phase == nullptr) continue;
+        const double ci = CompositionIndex(phase->CompositionData(), beta_[u]);
+        if (log != nullptr)
+            Logger::Write("CompositionIndex for phase " + std::to_string(j) + " = " + std::to_string(ci), log, kLogDebug);
+        if (ci < best) {
+            best = ci;
+            winner = j;
+        }
+    }
+    return winner;
+}
+
+void LocalModelFlash::LogIterationHead(const char* prefix, int iter, Logger* log) const
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%s%d : myKpa = %g, myDegK = %g", prefix, iter, P_, T_);
+    Logger::Write(text, log, kLogDebug);
+    LogVector("PhaseFrac", np_, beta_.data(), log, kLogDebug);
 }
 
 void LocalModelFlash::MoveReference(int w)

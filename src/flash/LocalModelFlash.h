@@ -50,6 +50,19 @@ protected:
     // Acceleration rules of the three flashes.
     enum class Acceleration { kAlways, kNever, kDamped };
 
+    // RecordSpecs and CheckFluid (no all-solid feed, one liquid slot, the
+    // pressure checked when checkP); only inert solids also set two
+    // equilibrium phases. Returns the code, stored as the flash's.
+    int BeginRun(FlashFluid& fluid, int checkP);
+    // Solving passes from firstPass up to the liquid-slot count + 1, each
+    // stored and followed by the stability check; a phase the check adds
+    // joins the next pass. Returns the last pass's code.
+    int RunPasses(int firstPass);
+    virtual int SolvePass() = 0;
+    virtual void StorePass() = 0;
+    // A phase added by the stability check joins: fractions from the fluid,
+    // K from the compositions.
+    virtual void JoinAddedPhase();
     // Frees the per-phase and Newton storage (the destructor calls it).
     void FreeWorkArrays();
     // Points the K and ln K rows of model phase j at its fluid phase (null
@@ -64,6 +77,15 @@ protected:
     // K = (x + tol) / (x_ref + tol) and its ln for the phases in use;
     // compounds at or below the tolerance get K 1.
     void KFromCompositions();
+    // The phase with the smallest composition index below best among the
+    // phases from firstPhase that are not the reference, not removed, with a
+    // zero count below zeroLimit and (unless zero fractions count) a
+    // non-zero fraction; -1 when none beats best. log: the logger of the
+    // per-phase lines (null: none).
+    int FindReferenceCandidate(int ref, double best, int firstPhase, int zeroLimit, bool zeroFractionsCount,
+                               Logger* log);
+    // "<prefix><iter> : myKpa = P, myDegK = T" and the fractions, at debug level.
+    void LogIterationHead(const char* prefix, int iter, Logger* log) const;
     // Moves the reference to phase w: ln K of every phase relative to w.
     void MoveReference(int w);
     // Stores the result fractions and state. setPressure: feed and phases

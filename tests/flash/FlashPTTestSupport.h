@@ -87,4 +87,19 @@ public:
     FlashPkgAccess access;
 };
 
+// Fraction-weighted value of a standard id over the fluid's present phases
+// (slot 2 on), each evaluated by the package at its own state.
+inline double MixtureValue(FlashPkgAccess& access, const FlashFluid& fluid, int id)
+{
+    double sum = 0.0;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        FlashPhase* p = fluid.Phase(slot);
+        if (p == nullptr || !(p->Fraction() > 0.0)) continue;
+        int index = -1;
+        sum += p->Fraction() * EvaluatePhaseProperty(p->PhaseType(), p->Configuration(), nullptr, p->Pressure(),
+                                                     p->Temperature(), id, p->CompositionData(), index, access);
+    }
+    return sum;
+}
+
 }  // namespace flashtest

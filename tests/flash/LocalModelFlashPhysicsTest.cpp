@@ -69,22 +69,7 @@ protected:
     }
     static flashtest::PrSystem& Of(const Feed& f) { return f.system == System::kWater ? *water : *gas; }
 
-    double PhaseValue(flashtest::PrSystem& sys, FlashPhase& p, int id)
-    {
-        int index = -1;
-        return EvaluatePhaseProperty(p.PhaseType(), p.Configuration(), nullptr, p.Pressure(), p.Temperature(), id,
-                                     p.CompositionData(), index, sys.access);
-    }
-    double Mixture(flashtest::PrSystem& sys, int id)
-    {
-        double sum = 0.0;
-        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot) {
-            FlashPhase* p = fluid->Phase(slot);
-            if (p == nullptr || !(p->Fraction() > 0.0)) continue;
-            sum += p->Fraction() * PhaseValue(sys, *p, id);
-        }
-        return sum;
-    }
+    double Mixture(flashtest::PrSystem& sys, int id) { return flashtest::MixtureValue(sys.access, *fluid, id); }
     int Run(flashtest::PrSystem& sys, int kind, const std::vector<double>& z, double P, double T,
             const std::vector<std::pair<int, double>>& specs, int init = 0)
     {

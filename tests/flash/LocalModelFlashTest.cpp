@@ -53,18 +53,9 @@ protected:
         pt->Prepare(&sys->access);
         fluid = sys->Fluid(2, P, T, z);
         EXPECT_GE(pt->Flash(*fluid, 0), 0);
-        std::vector<double> sums(3, 0.0);
-        const int ids[3] = {kStdEnthalpy, kStdEntropy, kStdVolume};
-        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot) {
-            FlashPhase* p = fluid->Phase(slot);
-            if (p == nullptr || !(p->Fraction() > 0.0)) continue;
-            for (int i = 0; i < 3; ++i) {
-                int index = -1;
-                sums[static_cast<size_t>(i)] +=
-                    p->Fraction() * EvaluatePhaseProperty(p->PhaseType(), p->Configuration(), nullptr, P, T, ids[i],
-                                                          p->CompositionData(), index, sys->access);
-            }
-        }
+        std::vector<double> sums;
+        for (int id : {kStdEnthalpy, kStdEntropy, kStdVolume})
+            sums.push_back(flashtest::MixtureValue(sys->access, *fluid, id));
         return sums;
     }
     void Spec(const std::vector<double>& z, double P, double T, const std::vector<std::pair<int, double>>& specs)

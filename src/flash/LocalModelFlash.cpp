@@ -166,8 +166,10 @@ double LocalModelFlash::UpdateGFunction(int j, int iter, const double* modelLnK,
     } else if (accelerate && e != 0.0) {
         lamda_[u] = ssOld / e * lamda_[u];
         if (lamda_[u] <= 0.0) {
-            if (debug_ && rule == Acceleration::kNever)
-                Logger::Write("**negative lamda, reset to 1.0", logger_, kLogDebug);
+            if (debug_)
+                Logger::Write("**negative lamda, reset to 1.0, (factor1 = " + std::to_string(ssOld) +
+                                  ", factor2 = " + std::to_string(e),
+                              logger_, kLogDebug);
             nAcc_[u] = -1;
             lamda_[u] = 1.0;
         }

@@ -6,6 +6,7 @@
 // parent.
 #include <cstdint>
 #include <string>
+#include "foundation/PowInt.h"
 
 class BasicFlashObject;
 
@@ -51,5 +52,3 @@ BasicFlashObject* CreateFlashObject(int version, int type, BasicFlashObject* par
 // flash base class calls it with its own id, type and version.
 BasicFlashObject* CreateBackupFlashObject(int32_t classId, int32_t type, int32_t version, BasicFlashObject* parent);
 
-// x to the integer power n by repeated squaring; 1/x^|n| for negative n.
-double PowInt(double x, int n);

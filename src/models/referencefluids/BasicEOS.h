@@ -1,0 +1,68 @@
+#pragma once
+// The one interface of every reference-fluid equation form: residual parts
+// (Helmholtz, BWR, corresponding states), ideal-gas parts and the mixing
+// model. Forms are owned by their fluid and keep per-object caches, so a form
+// must not be evaluated from two threads at once.
+#include <string>
+
+class Fluid;
+
+class BasicEOS {
+public:
+    virtual ~BasicEOS();
+
+    // 1; the mixing model prepares itself here.
+    virtual int Initialize();
+    // Reads the form's section from a line-oriented fluid file; 0 here.
+    virtual int ReadFile(const char* path);
+    // tau^itau delta^idelta times the (itau, idelta) partial derivative of the
+    // reduced residual Helmholtz energy; 0 here.
+    virtual double ResidualPhi(int itau, int idelta, double tau, double delta, const double* extra);
+    virtual int GetReducingValues(const double* x, double& Tred, double& rhored);
+    // Replaces T by tau and rho by delta; unchanged here.
+    virtual void ReduceState(const double* x, double& T, double& rho);
+    // The same reduced derivative of the ideal-gas part, at (T, rho); here the
+    // owning fluid's ideal-gas form answers (0 without one).
+    virtual double IdealPhi(int itau, int idelta, double T, double rho);
+    // The form's compact section: every value after one blank, reals with 12
+    // significant digits; "" here.
+    virtual std::string WriteRecord() const;
+    // Reads the compact section at the cursor and returns the cursor after it;
+    // null here (no compact reader).
+    virtual const char* ReadRecord(const char* cursor);
+
+    Fluid* owner = nullptr;
+    double Tmin = 0.0, Tmax = 0.0, Pmax = 0.0;
+    double DmaxRead = 0.0, Dmax = 0.0;
+    double R = 8.314472;
+    double Tred = 0.0, rhored = 0.0;
+    double Rreported = 8.314472;
+    // Non-zero when the last read refused its section (a count beyond the
+    // form's capacity); nothing of such a section is stored.
+    int readStatus = 0;
+};
+
+// Status of a section whose counts exceed the form's capacities.
+constexpr int kRecordOverCapacity = 3;
+
+class PureEOS : public BasicEOS {
+public:
+    // tau = Tred/T and delta = rho/rhored.
+    void ReduceState(const double* x, double& T, double& rho) override;
+    virtual double IdealCp(double T);
+    // Integral of Cp0 dT from the form's T0 to T.
+    virtual double IdealEnthalpyIntegral(double T);
+    // Integral of Cp0/T dT from the form's T0 to T.
+    virtual double IdealEntropyIntegral(double T);
+    // Critical point of a residual form; the ideal-gas forms write nothing.
+    virtual int GetCriticalPoint(double& Tc, double& Pc, double& rhoc);
+
+    int CriticalPointAdaptor(const double* ignored, double& Tc, double& Pc, double& rhoc, int* ignored2, char* ignored3);
+    double ResidualPhiAdaptor(int itau, int idelta, double tau, double delta);
+};
+
+class MixEOS : public BasicEOS {};
+
+// A real as the compact records write it: 12 significant digits in the
+// general format, with a decimal point ("1." for one).
+std::string FormatRecordReal(double value);

@@ -1,0 +1,168 @@
+#pragma once
+// A reference fluid: one fluid described by a multiparameter equation or a
+// mixture of such fluids. The subclasses answer what depends on the fluid
+// (gas constant, reducing values, derivatives of the ideal and residual
+// Helmholtz energy, critical point, limits); this class turns those answers
+// into properties at (T, rho), solves the density at (T, P) and the
+// saturation state at T.
+//
+// Units: T K, rho mol/L, P kPa, energies J/mol, entropies and heat capacities
+// J/(mol K), molar mass g/mol. Compositions are 1-based (element 0 unused),
+// except in the ...AtTP operations, which take 0-based arrays.
+//
+// Not re-entrant: the saturation cache, the ln-fugacity array and the caches
+// of the forms belong to the fluid object, and the system calls a fluid from
+// one thread at a time. Two fluid objects never share cached values.
+#include <string>
+#include <vector>
+
+class BasicEOS;
+class PureEOS;
+
+// Undefined value or failed evaluation.
+constexpr double kFluidUndefined = -12321.0;
+
+class Fluid {
+public:
+    Fluid();
+    virtual ~Fluid();
+    Fluid(const Fluid&) = delete;
+    Fluid& operator=(const Fluid&) = delete;
+
+    virtual void SetComposition(const double* x);
+    virtual double GetComponentMaxPressure(int i);
+    virtual double GetComponentTriplePointTemperature(int i);
+    virtual double GetComponentTriplePointPressure(int i);
+    virtual double GetMolarMass(const double* x);
+    virtual double GetEnthalpyOffset(const double* x);
+    virtual double GetEntropyOffset(const double* x);
+    virtual double GetGasConstant(const double* x);
+    virtual void GetReducingValues(const double* x, double& Tred, double& rhored);
+    virtual double IdealPhi(int itau, int idelta, double T, double rho, const double* x);
+    virtual double ResidualPhi(int itau, int idelta, double tau, double delta, const double* x);
+    virtual double IdealCp(double T, const double* x);
+    virtual double IdealEnthalpyIntegral(double T, const double* x);
+    virtual double IdealEntropyIntegral(double T, const double* x);
+    virtual double EstimateComponentVaporPressure(int i, double T);
+    virtual double GetAcentricFactor(const double* x);
+    virtual double EstimateSaturationTemperature(const double* x, double P);
+    virtual double GetCriticalTemperatureSpread();
+    virtual double GetTriplePointTemperature();
+    virtual double GetTriplePointPressure();
+    virtual double GetTriplePointLiquidDensity();
+    virtual double GetAuxiliaryDensity();
+    virtual void SetAuxiliaryDensity(double value);
+    virtual double GetComponentAcentricFactor(int i);
+    virtual const char* GetVaporPressureModel(int i);
+    virtual const char* GetLiquidPressureModel(int i);
+    virtual const char* GetLiquidDensityModel(int i);
+    virtual const char* GetVaporDensityModel(int i);
+    virtual const char* GetMeltingModel(int i);
+    virtual const char* GetSublimationModel(int i);
+    virtual int VaporPressureAncillary(double T, const double* x, double& P, int& ierr, std::string* message);
+    virtual int LiquidDensityAncillary(double T, const double* x, double& rho, int& ierr, std::string* message);
+    virtual int VaporDensityAncillary(double T, const double* x, double& rho, int& ierr, std::string* message);
+    virtual int GetCriticalPoint(const double* x, double& Tc, double& Pc, double& rhoc, int& ierr, std::string* message);
+
+    int ThermoProperties(double T, double rho, const double* x, double& P, double& e, double& h, double& s, double& Cv, double& Cp,
+                         double& w, double& muJT);
+    struct AllProperties {
+        double P = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0, Z = 0, muJT = 0, A = 0, G = 0;
+        double kappa = 0, beta = 0, dPdRho = 0, d2PdRho2 = 0, dPdT = 0, dRhodT = 0, dRhodP = 0;
+        double spare[4] = {};
+    };
+    int AllThermoProperties(double T, double rho, const double* x, AllProperties& out);
+    int IdealGasProperties(double T, double rho, const double* x, double& P, double& e, double& h, double& s, double& Cv, double& Cp,
+                           double& w, double& A, double& G);
+    int Entropy(double T, double rho, const double* x, double& s);
+    int Enthalpy(double T, double rho, const double* x, double& h);
+    int InternalEnergy(double T, double rho, const double* x, double& e);
+    int HeatCapacities(double T, double rho, const double* x, double& Cv, double& Cp);
+    int ResidualHelmholtzGibbs(double T, double rho, const double* x, double& Ar, double& Gr);
+    int HelmholtzGibbs(double T, double rho, const double* x, double& A, double& G);
+    int Pressure(double T, double rho, const double* x, double& P);
+    int dPdRho(double T, double rho, const double* x, double& value);
+    int d2PdRho2(double T, double rho, const double* x, double& value);
+    int dPdT(double T, double rho, const double* x, double& value);
+    int dRhodP(double T, double rho, const double* x, double& value);
+    int dRhodT(double T, double rho, const double* x, double& value);
+    int dHdT(double T, double rho, const double* x, double& value);
+    // f[1..n] in kPa.
+    int Fugacities(double T, double rho, const double* x, double* f);
+    int FugacityCoefficients(double T, double rho, const double* x, double* phi);
+    int SecondVirial(double T, const double* x, double& B);
+    int dBdT(double T, const double* x, double& value);
+    int ThirdVirial(double T, const double* x, double& C);
+    int FourthVirialTerm(double T, const double* x, double& D3);
+    int CrossSecondVirial(double T, const double* x, double& B12);
+    int SupercompressibilityFactor(double T, double rho, double& P, const double* x, double& Fpv);
+
+    // Density root at (T, P) on the branch kph asks for (-1 liquid-like,
+    // -2 vapour-like, 1 liquid, 2 vapour where the state leaves a choice, 0
+    // unspecified); kguess 1 takes rho as a guess. ierr: 200 no critical
+    // point, 201 no branch chosen, 202/203 no convergence, 204 outside the
+    // equation's limits (the density is still solved).
+    int DensityFromTP(double T, double P, const double* x, int kph, int kguess, double& rho, int& ierr);
+
+    virtual int CheckLimits(const char* code, double T, double rho, double P, const double* x, double& Tmin, double& Tmax, double& Dmax,
+                            double& Pmax, int& ierr, std::string* message);
+    virtual void GetLimits(const char* code, const double* x, double& Tmin, double& Tmax, double& Dmax, double& Pmax);
+
+    // Property at (T, P) on the liquid (flag set) or vapour branch; x 0-based.
+    // -12321 when the density solution reports any code.
+    double ZFactorAtTP(bool liquid, double T, double P, const double* x);
+    double VolumeAtTP(bool liquid, double T, double P, const double* x);
+    double EnthalpyAtTP(bool liquid, double T, double P, const double* x);
+    double EntropyAtTP(bool liquid, double T, double P, const double* x);
+    double CpAtTP(bool liquid, double T, double P, const double* x);
+    double CvAtTP(bool liquid, double T, double P, const double* x);
+    double dPdVtAtTP(bool liquid, double T, double P, const double* x);
+    double dVdTpAtTP(bool liquid, double T, double P, const double* x);
+    double SpeedOfSoundAtTP(bool liquid, double T, double P, const double* x);
+    // n values ln phi_i, owned by the fluid until the next call.
+    const double* LnFugCoefAtTP(bool liquid, double T, double P, const double* x);
+
+    // Two-phase state at T: kind 1 bubble, 2 dew, 3 melting line, 4
+    // sublimation line. P < 0 on input is a pressure guess.
+    int SaturationAtT(double T, const double* x, int kind, double& P, double& rhol, double& rhov, double* xl, double* xv, int& ierr);
+    int DensityAtPressureBetween(double rho1, double rho2, const double* x, double& rho, double T, double Ptarget, int& ierr);
+
+    int MeltingPressureAtT(const double* x, double T, double& P, int& ierr, std::string* message);
+    int SublimationPressureAtT(const double* x, double T, double& P, int& ierr, std::string* message);
+
+    int mixtureFlag = 0;
+    int componentCount = 1;
+    BasicEOS* form = nullptr;
+    PureEOS* idealForm = nullptr;
+    int casNumber = 0;
+    double gasConstant = 0.0;
+    double referenceTemperature = 0.0;
+    double referencePressure = 0.0;
+    double enthalpyOffset = 0.0;
+    double entropyOffset = 0.0;
+    double referenceDensity = 0.0;
+
+    struct SaturationCache {
+        bool valid = false;
+        double T = 0.0, P = 0.0, rhol = 0.0, rhov = 0.0;
+        int kind = 0;
+        std::vector<double> x, xl, xv;
+    };
+    SaturationCache saturationCache;
+    std::vector<double> spareVectors[3];
+
+protected:
+    // Pure-component melting and sublimation lines: the pure fluid answers.
+    virtual int ComponentMeltingPressure(int i, double T, double& P, int& ierr);
+    virtual int ComponentSublimationPressure(int i, double T, double& P, int& ierr);
+    void Reduce(const double* x, double T, double rho, double& tau, double& delta);
+
+private:
+    struct Derivs;
+    void ResidualSet(const double* x, double T, double rho, Derivs& d);
+    bool PureSaturation(double T, const double* x, int k, double Tc, double Pc, double rhoc, double& P, double& rhol, double& rhov,
+                        int& ierr);
+    bool NearCritical(double T, const double* x, double Tc, double rhoc, double rhol0, double rhov0, double& P, double& rhol,
+                      double& rhov);
+    std::vector<double> lnFugacity_;
+};

@@ -1,0 +1,424 @@
+#include "models/referencefluids/PureFEQ.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "foundation/LineReaders.h"
+#include "foundation/PowInt.h"
+#include "models/referencefluids/PureFluid.h"
+#include "models/referencefluids/RecordTokens.h"
+
+namespace {
+
+bool IsInteger(double v) { return std::fabs(v - std::round(v)) < 1e-20 && std::fabs(v) < 1e6; }
+
+// base^p, by repeated squaring for a negative base (p truncated) so that
+// (delta - eps)^2 stays defined below eps.
+double SignedPow(double base, double p)
+{
+    if (base < 0.0) return PowInt(base, static_cast<int>(p));
+    if (IsInteger(p)) return PowInt(base, static_cast<int>(p));
+    return std::pow(base, p);
+}
+
+double SmallGuard(double v)
+{
+    if (std::fabs(v) < 1e-10) return v < 0.0 ? -1e-10 : 1e-10;
+    return v;
+}
+
+}  // namespace
+
+int PureFEQ::GetReducingValues(const double*, double& Tr, double& rhor)
+{
+    Tr = Tred;
+    rhor = rhored;
+    return 0;
+}
+
+int PureFEQ::GetCriticalPoint(double& tc, double& pc, double& dc)
+{
+    tc = Tc;
+    pc = Pc;
+    dc = Dc;
+    return 0;
+}
+
+bool PureFEQ::StoreTerms(int terms, int crit, const Term* table)
+{
+    if (terms < 0 || crit < 0 || crit > kMaxCritical || terms + crit > kMaxTerms) return false;
+    // Distinct (l, gamma) pairs, counted before anything is stored.
+    double pl[kMaxTerms], pg[kMaxTerms];
+    int pairs = 0;
+    for (int i = 0; i < terms + crit; ++i) {
+        bool seen = false;
+        for (int k = 0; k < pairs && !seen; ++k)
+            seen = std::fabs(pl[k] - table[i].l) < 1e-10 && std::fabs(pg[k] - table[i].gamma) < 1e-10;
+        if (!seen) {
+            pl[pairs] = table[i].l;
+            pg[pairs] = table[i].gamma;
+            ++pairs;
+        }
+    }
+    if (pairs > kMaxPairs) return false;
+    for (int i = 0; i < terms + crit; ++i) terms_[i] = table[i];
+    nTerms = terms;
+    nCrit = crit;
+    return true;
+}
+
+void PureFEQ::BuildTables()
+{
+    double ts[kMaxTerms], ds[kMaxTerms], pl[kMaxTerms], pg[kMaxTerms];
+    nDistinctT_ = nDistinctD_ = nPairs_ = 0;
+    auto add = [](double* list, int& n, double v) {
+        for (int k = 0; k < n; ++k)
+            if (std::fabs(list[k] - v) < 1e-10) return;
+        list[n++] = v;
+    };
+    for (int i = 0; i < nTerms + nCrit; ++i) {
+        add(ts, nDistinctT_, terms_[i].t);
+        add(ds, nDistinctD_, terms_[i].d);
+        bool seen = false;
+        for (int k = 0; k < nPairs_ && !seen; ++k)
+            seen = std::fabs(pl[k] - terms_[i].l) < 1e-10 && std::fabs(pg[k] - terms_[i].gamma) < 1e-10;
+        if (!seen) {
+            pl[nPairs_] = terms_[i].l;
+            pg[nPairs_] = terms_[i].gamma;
+            ++nPairs_;
+        }
+    }
+    cacheValid_ = false;
+    cachedTau_ = cachedDelta_ = 0.0;
+}
+
+void PureFEQ::WriteOwner()
+{
+    R = Rreported;
+    if (auto* fluid = dynamic_cast<PureFluid*>(owner)) {
+        fluid->molarMass = molarMass;
+        fluid->TcEq = Tc;
+        fluid->PcEq = Pc;
+        fluid->triplePointPressure = Ptp;
+        fluid->triplePointLiquidDensity = Dtp;
+    }
+}
+
+const char* PureFEQ::ReadRecord(const char* text)
+{
+    TextCursor cursor(text);
+    readStatus = 0;
+    double lim[4];
+    for (double& v : lim) v = RecordReal(cursor);
+    const std::string igWord = RecordWord(cursor);
+    double fixed[12];
+    for (double& v : fixed) v = RecordReal(cursor);
+    int n[6];
+    for (int& v : n) v = RecordInt(cursor);
+    if (n[0] < 0 || n[2] < 0 || n[2] > kMaxCritical || static_cast<long>(n[0]) + n[2] > kMaxTerms) {
+        readStatus = kRecordOverCapacity;
+        return cursor.position;
+    }
+    Term table[kMaxTerms];
+    for (int i = 0; i < n[0]; ++i) {
+        Term& term = table[i];
+        term.N = RecordReal(cursor);
+        term.t = RecordReal(cursor);
+        term.d = RecordReal(cursor);
+        term.l = RecordReal(cursor);
+        term.gamma = RecordReal(cursor);
+        if (n[1] < 5) term.gamma = 1.0;
+    }
+    for (int i = n[0]; i < n[0] + n[2]; ++i) {
+        Term& term = table[i];
+        term.N = RecordReal(cursor);
+        term.t = RecordReal(cursor);
+        term.d = RecordReal(cursor);
+        term.l = RecordReal(cursor);
+        for (double& v : term.c) v = RecordReal(cursor);
+        term.gamma = 1.0;
+    }
+    if (!StoreTerms(n[0], n[2], table)) {
+        readStatus = kRecordOverCapacity;
+        return cursor.position;
+    }
+    Tmin = lim[0];
+    Tmax = lim[1];
+    Pmax = lim[2];
+    DmaxRead = Dmax = lim[3];
+    molarMass = fixed[0];
+    Ttp = fixed[1];
+    Ptp = fixed[2];
+    Dtp = fixed[3];
+    Tnbp = fixed[4];
+    acentric = fixed[5];
+    Tc = fixed[6];
+    Pc = fixed[7];
+    Dc = fixed[8];
+    Tred = fixed[9];
+    rhored = fixed[10];
+    Rreported = fixed[11];
+    nCoef = n[1];
+    nCoefCrit = n[3];
+    nSpare = n[4];
+    nCoefSpare = n[5];
+    if (auto* fluid = dynamic_cast<PureFluid*>(owner)) fluid->idealGasWord = igWord;
+    WriteOwner();
+    BuildTables();
+    return cursor.position;
+}
+
+std::string PureFEQ::WriteRecord() const
+{
+    std::string out;
+    auto real = [&out](double v) { out += " " + FormatRecordReal(v); };
+    for (double v : {Tmin, Tmax, Pmax, DmaxRead}) real(v);
+    const auto* fluid = dynamic_cast<const PureFluid*>(owner);
+    out += " " + (fluid != nullptr && !fluid->idealGasWord.empty() ? fluid->idealGasWord : std::string("CPP"));
+    for (double v : {molarMass, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, rhored, Rreported}) real(v);
+    for (int v : {nTerms, 5, nCrit, nCoefCrit, nSpare, nCoefSpare}) out += " " + std::to_string(v);
+    for (int i = 0; i < nTerms; ++i)
+        for (double v : {terms_[i].N, terms_[i].t, terms_[i].d, terms_[i].l, terms_[i].gamma}) real(v);
+    for (int i = nTerms; i < nTerms + nCrit; ++i) {
+        for (double v : {terms_[i].N, terms_[i].t, terms_[i].d, terms_[i].l}) real(v);
+        for (double v : terms_[i].c) real(v);
+    }
+    return out;
+}
+
+int PureFEQ::ReadFile(const char* path)
+{
+    std::ifstream in(path);
+    if (!in) return 0;
+    auto* fluid = dynamic_cast<PureFluid*>(owner);
+    const std::string word = fluid != nullptr ? fluid->eosWord : "FEQ";
+    bool inEos = false, found = false;
+    while (in && !found) {
+        const std::string first = ReadLineWord(in);
+        SkipToNextLine(in);
+        if (first == "#EOS") inEos = true;
+        else if (inEos && first == word) found = true;
+    }
+    if (!found) return 0;
+    auto skip = [&in]() {
+        while (in) {
+            const int ch = in.peek();
+            if (ch == '!' || ch == '?' || ch == '\n') SkipToNextLine(in);
+            else break;
+        }
+    };
+    auto one = [&]() {
+        skip();
+        const double v = ReadLineReal(in);
+        SkipToNextLine(in);
+        return v;
+    };
+    double lim[4];
+    for (double& v : lim) v = one();
+    skip();
+    const std::string igWord = ReadLineWord(in).substr(0, 3);
+    SkipToNextLine(in);
+    double fixed[6];
+    for (double& v : fixed) v = one();
+    skip();
+    const double tc = ReadLineReal(in), pc = ReadLineReal(in), dc = ReadLineReal(in);
+    SkipToNextLine(in);
+    skip();
+    const double tr = ReadLineReal(in), dr = ReadLineReal(in);
+    SkipToNextLine(in);
+    const double r = one();
+    skip();
+    int n[6];
+    for (int& v : n) v = static_cast<int>(ReadLineReal(in));
+    SkipToNextLine(in);
+    if (n[0] < 0 || n[2] < 0 || n[2] > kMaxCritical || static_cast<long>(n[0]) + n[2] > kMaxTerms) {
+        readStatus = kRecordOverCapacity;
+        return 0;
+    }
+    Term table[kMaxTerms];
+    for (int i = 0; i < n[0] + n[2]; ++i) {
+        skip();
+        Term& term = table[i];
+        term.N = ReadLineReal(in);
+        term.t = ReadLineReal(in);
+        term.d = ReadLineReal(in);
+        term.l = ReadLineReal(in);
+        if (i < n[0]) term.gamma = n[1] == 5 ? ReadLineReal(in) : 1.0;
+        else
+            for (double& v : term.c) v = ReadLineReal(in);
+        SkipToNextLine(in);
+    }
+    if (!StoreTerms(n[0], n[2], table)) {
+        readStatus = kRecordOverCapacity;
+        return 0;
+    }
+    readStatus = 0;
+    Tmin = lim[0];
+    Tmax = lim[1];
+    Pmax = lim[2];
+    DmaxRead = Dmax = lim[3];
+    molarMass = fixed[0];
+    Ttp = fixed[1];
+    Ptp = fixed[2];
+    Dtp = fixed[3];
+    Tnbp = fixed[4];
+    acentric = fixed[5];
+    Tc = tc;
+    Pc = pc;
+    Dc = dc;
+    Tred = tr;
+    rhored = dr;
+    Rreported = r;
+    nCoef = n[1];
+    nCoefCrit = n[3];
+    nSpare = n[4];
+    nCoefSpare = n[5];
+    if (fluid != nullptr) fluid->idealGasWord = igWord;
+    WriteOwner();
+    BuildTables();
+    return 0;
+}
+
+double PureFEQ::ResidualPhi(int itau, int idel, double tau, double delta, const double*)
+{
+    if (delta <= 1e-10 || tau <= 0.0) return 0.0;
+    if (itau < 0 || idel < 0 || itau > 3 || idel > 3) return 0.0;
+    if (!cacheValid_ || std::fabs(tau - cachedTau_) >= 1e-12 || std::fabs(delta - cachedDelta_) >= 1e-16) Evaluate(tau, delta);
+    return phi_[itau][idel];
+}
+
+// Every supported derivative of the last state in one pass: tau^i delta^j
+// d^(i+j) alpha_r / dtau^i ddelta^j in phi_[i][j].
+void PureFEQ::Evaluate(double tau, double delta)
+{
+    cachedTau_ = tau;
+    cachedDelta_ = delta;
+    cacheValid_ = true;
+    for (auto& row : phi_)
+        for (double& v : row) v = 0.0;
+    const double lnTau = std::log(tau), lnDelta = std::log(delta);
+    const double d2 = delta * delta;
+    for (int i = 0; i < nTerms; ++i) {
+        const Term& term = terms_[i];
+        double g = 0.0;  // gamma delta^l
+        const double l = term.l;
+        if (std::fabs(l) >= 1e-20) {
+            if (std::fabs(l - 1.0) < 1e-20) g = delta;
+            else if (std::fabs(l - 2.0) < 1e-20) g = d2;
+            else if (std::fabs(l - 3.0) < 1e-20) g = d2 * delta;
+            else if (std::fabs(l - 4.0) < 1e-20) g = d2 * d2;
+            else g = std::pow(delta, l);
+            g *= term.gamma;
+        }
+        const double E = term.t * lnTau + term.d * lnDelta - g;
+        const double v = term.N * std::exp(E < 100.0 ? E : 100.0);
+        const double lg = l * g;
+        const double a = term.d - lg;                  // theta v / v, theta = delta d/ddelta
+        const double b = a * a - l * lg;               // theta^2 v / v
+        const double c = -2.0 * a * l * lg - l * l * lg + b * a;  // theta^3 v / v
+        const double D1 = a * v, D2 = (b - a) * v, D3 = (c - 3.0 * b + 2.0 * a) * v;
+        const double t = term.t;
+        phi_[0][0] += v;
+        phi_[0][1] += D1;
+        phi_[0][2] += D2;
+        phi_[0][3] += D3;
+        phi_[1][0] += t * v;
+        phi_[1][1] += t * D1;
+        phi_[1][2] += t * D2;
+        phi_[2][0] += t * (t - 1.0) * v;
+        phi_[2][1] += t * (t - 1.0) * D1;
+        phi_[3][0] += t * (t - 1.0) * (t - 2.0) * v;
+    }
+    for (int i = nTerms; i < nTerms + nCrit; ++i) {
+        const Term& term = terms_[i];
+        if (std::fabs(term.c[5]) < 1e-12) AddGaussian(term, tau, delta);
+        else AddNonanalytic(term, tau, delta);
+    }
+}
+
+// N tau^t delta^d exp(c2 (delta - c5)^l + c3 (tau - c4)^c1).
+void PureFEQ::AddGaussian(const Term& term, double tau, double delta)
+{
+    const double u = SmallGuard(delta - term.c[4]);
+    const double w = SmallGuard(tau - term.c[3]);
+    const double l = term.l, m = term.c[0], c2 = term.c[1], c3 = term.c[2];
+    const double ul = SignedPow(u, l), wm = SignedPow(w, m);
+    const double E = term.t * std::log(tau) + term.d * std::log(delta) + c2 * ul + c3 * wm;
+    const double v = term.N * std::exp(E < 100.0 ? E : 100.0);
+    const double d = term.d, t = term.t;
+    // Logarithmic derivatives P = dln v/ddelta, Q = dln v/dtau and their derivatives.
+    const double P = d / delta + c2 * l * ul / u;
+    const double P1 = -d / (delta * delta) + c2 * l * (l - 1.0) * ul / (u * u);
+    const double P2 = 2.0 * d / (delta * delta * delta) + c2 * l * (l - 1.0) * (l - 2.0) * ul / (u * u * u);
+    const double Q = t / tau + c3 * m * wm / w;
+    const double Q1 = -t / (tau * tau) + c3 * m * (m - 1.0) * wm / (w * w);
+    const double Q2 = 2.0 * t / (tau * tau * tau) + c3 * m * (m - 1.0) * (m - 2.0) * wm / (w * w * w);
+    const double dd = delta, tt = tau;
+    phi_[0][0] += v;
+    phi_[0][1] += dd * P * v;
+    phi_[0][2] += dd * dd * (P * P + P1) * v;
+    phi_[0][3] += dd * dd * dd * (P * P * P + 3.0 * P * P1 + P2) * v;
+    phi_[1][0] += tt * Q * v;
+    phi_[2][0] += tt * tt * (Q * Q + Q1) * v;
+    phi_[3][0] += tt * tt * tt * (Q * Q * Q + 3.0 * Q * Q1 + Q2) * v;
+    phi_[1][1] += tt * dd * Q * P * v;
+    phi_[1][2] += tt * dd * dd * Q * (P * P + P1) * v;
+    phi_[2][1] += tt * tt * dd * (Q * Q + Q1) * P * v;
+}
+
+// N Delta^b delta^d tau^t psi (the critical-region form of IAPWS-95), with
+// b = c2, beta = c3, A = c4, C = c5, D = c6, B = c7, a = c8.
+void PureFEQ::AddNonanalytic(const Term& term, double tau, double delta)
+{
+    const double b = term.c[1], beta = term.c[2], A = term.c[3], C = term.c[4], Dd = term.c[5], B = term.c[6], a = term.c[7];
+    const int k = static_cast<int>(term.l);
+    const double u = SmallGuard(delta - 1.0);
+    const double w = SmallGuard(1.0 - tau);
+    const double u2 = u * u;
+    const double pb = std::pow(u2, 1.0 / (2.0 * beta) - 1.0);  // (u^2)^(1/(2 beta) - 1)
+    const double theta = w + A * pb * u2;
+    const double pa = std::pow(u2, a - 1.0);
+    const double Delta = theta * theta + B * pa * u2;
+    // Delta and its delta-derivatives.
+    const double Dl1 = u * (A * theta * 2.0 / beta * pb + 2.0 * B * a * pa);
+    const double Dl2 = Dl1 / u + u2 * (4.0 * B * a * (a - 1.0) * std::pow(u2, a - 2.0) + 2.0 * A * A / (beta * beta) * pb * pb +
+                                       A * theta * 4.0 / beta * (1.0 / (2.0 * beta) - 1.0) * std::pow(u2, 1.0 / (2.0 * beta) - 2.0));
+    const double Db = std::pow(Delta, b);
+    const double Db1 = b * std::pow(Delta, b - 1.0);
+    const double Db2 = b * (b - 1.0) * std::pow(Delta, b - 2.0);
+    const double Fd = Db1 * Dl1;
+    const double Fdd = Db1 * Dl2 + Db2 * Dl1 * Dl1;
+    const double Ft = -2.0 * theta * Db1;
+    const double Ftt = 2.0 * Db1 + 4.0 * theta * theta * Db2;
+    const double Ftd = -A * Db1 * 2.0 / beta * u * pb - 2.0 * theta * Db2 * Dl1;
+    // psi = exp(-C u^k - D w^k) and its derivatives.
+    const double uk = PowInt(u, k), wk = PowInt(w, k);
+    const double psi = std::exp(-C * uk - Dd * wk);
+    const double pd = -C * k * uk / u;
+    const double pdd = pd * pd - C * k * (k - 1) * uk / u2;
+    const double pt = Dd * k * wk / w;
+    const double ptt = pt * pt - Dd * k * (k - 1) * wk / (w * w);
+    // F = Delta^b psi.
+    const double F = Db * psi;
+    const double F_d = (Fd + Db * pd) * psi;
+    const double F_dd = (Fdd + 2.0 * Fd * pd + Db * pdd) * psi;
+    const double F_t = (Ft + Db * pt) * psi;
+    const double F_tt = (Ftt + 2.0 * Ft * pt + Db * ptt) * psi;
+    const double F_td = (Ftd + Ft * pd + Fd * pt + Db * pd * pt) * psi;
+    // G = N tau^t delta^d.
+    const double d = term.d, t = term.t;
+    const double G = term.N * std::pow(tau, t) * std::pow(delta, d);
+    const double Gd = d / delta, Gt = t / tau;
+    const double v = G * F;
+    const double v_d = G * (Gd * F + F_d);
+    const double v_dd = G * (d * (d - 1.0) / (delta * delta) * F + 2.0 * Gd * F_d + F_dd);
+    const double v_t = G * (Gt * F + F_t);
+    const double v_tt = G * (t * (t - 1.0) / (tau * tau) * F + 2.0 * Gt * F_t + F_tt);
+    const double v_td = G * (Gt * Gd * F + Gt * F_d + Gd * F_t + F_td);
+    phi_[0][0] += v;
+    phi_[0][1] += delta * v_d;
+    phi_[0][2] += delta * delta * v_dd;
+    phi_[1][0] += tau * v_t;
+    phi_[2][0] += tau * tau * v_tt;
+    phi_[1][1] += tau * delta * v_td;
+}

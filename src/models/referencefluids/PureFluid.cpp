@@ -1,0 +1,489 @@
+#include "models/referencefluids/PureFluid.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "foundation/StringFunctions.h"
+#include "models/referencefluids/PureCPP.h"
+#include "models/referencefluids/PureFEQ.h"
+#include "models/referencefluids/PurePH0.h"
+#include "models/referencefluids/RecordTokens.h"
+#include "models/water/WaterTransport.h"
+
+namespace {
+constexpr int kWaterCas = 7732185;
+constexpr double kWaterTmin = 251.165;
+
+bool Starts(const std::string& text, const char* word) { return CStringStartsWith(text.c_str(), word); }
+
+void ReadSolidLine(TextCursor& cursor, PureFluid::SolidLine& line, int& status)
+{
+    PureFluid::SolidLine read;
+    read.Tmin = RecordReal(cursor);
+    read.Tmax = RecordReal(cursor);
+    read.Tred = RecordReal(cursor);
+    read.Pred = RecordReal(cursor);
+    for (int& n : read.counts) n = RecordRealCount(cursor);
+    const long terms = static_cast<long>(read.counts[0]) + read.counts[1] + read.counts[2];
+    if (read.counts[0] < 0 || read.counts[1] < 0 || read.counts[2] < 0 || terms > 9) {
+        status = kRecordOverCapacity;
+        return;
+    }
+    for (int k = 0; k < terms; ++k) {
+        read.a[k] = RecordReal(cursor);
+        read.t[k] = RecordReal(cursor);
+    }
+    line = read;
+}
+
+}  // namespace
+
+PureFluid::PureFluid()
+{
+    componentCount = 1;
+    mixtureFlag = 0;
+}
+
+PureFluid::~PureFluid() { delete surfaceTension; }
+
+const char* PureFluid::LoadRecord(const char* text)
+{
+    TextCursor cursor(text);
+    recordStatus = 0;
+    casNumber = RecordInt(cursor);
+    NextTextToken(cursor);  // form letter: the catalogue's business
+    molarMass = RecordReal(cursor);
+    triplePointTemperature = RecordReal(cursor);
+    normalBoilingTemperature = RecordReal(cursor);
+    Tc = TcEq = RecordReal(cursor);
+    Pc = PcEq = RecordReal(cursor);
+    rhoc = RecordReal(cursor);
+    acentricFactor = RecordReal(cursor);
+    dipoleMoment = RecordReal(cursor);
+    referenceWord = RecordWord(cursor);
+    if (Starts(referenceWord, "OT")) {
+        declaredT0 = RecordReal(cursor);
+        declaredP0 = RecordReal(cursor);
+        declaredH0 = RecordReal(cursor);
+        declaredS0 = RecordReal(cursor);
+        referenceTemperature = declaredT0;
+        referencePressure = declaredP0;
+    } else if (Starts(referenceWord, "NBP")) {
+        declaredT0 = referenceTemperature = normalBoilingTemperature;
+        declaredP0 = 101.325;
+        referencePressure = 101.325;
+    } else if (Starts(referenceWord, "IIR") || Starts(referenceWord, "ASH")) {
+        declaredT0 = referenceTemperature = Starts(referenceWord, "IIR") ? 273.15 : 233.15;
+        declaredP0 = 101.325;
+        referencePressure = -1.0;
+    }
+    for (;;) {
+        const std::string key = NextTextToken(cursor);
+        if (key.empty()) break;
+        if (key == "MLT" || key == "SBL") {
+            const std::string word = RecordWord(cursor);
+            int status = 0;
+            ReadSolidLine(cursor, key == "MLT" ? melting : sublimation, status);
+            if (status != 0) recordStatus = status;
+            else (key == "MLT" ? meltingWord : sublimationWord) = word;
+        } else if (key == "EOS") {
+            eosWord = RecordWord(cursor, 7);
+            delete form;
+            form = nullptr;
+            PureEOS* created = nullptr;
+            if (Starts(eosWord, "FE")) created = new PureFEQ();
+            if (created != nullptr) {
+                created->owner = this;
+                const char* after = created->ReadRecord(cursor.position);
+                if (created->readStatus != 0) {
+                    recordStatus = created->readStatus;
+                    delete created;
+                    created = nullptr;
+                }
+                if (after != nullptr) cursor.position = after;
+                form = created;
+            }
+        } else if (key == "CPP" || key == "PH0") {
+            idealGasWord = RecordWord(cursor);
+            delete idealForm;
+            idealForm = nullptr;
+            if (key == "CPP") {
+                auto* cpp = new PureCPP();
+                cpp->owner = this;
+                const char* after = cpp->ReadRecord(cursor.position);
+                if (after != nullptr) cursor.position = after;
+                if (cpp->readStatus != 0) {
+                    recordStatus = cpp->readStatus;
+                    delete cpp;
+                } else {
+                    idealForm = cpp;
+                }
+            } else {
+                idealForm = new PurePH0();
+                idealForm->owner = this;
+            }
+        } else if (key == "STN") {
+            delete surfaceTension;
+            surfaceTension = nullptr;
+            RecordWord(cursor);
+            auto* st = new SurfaceTensionRecord();
+            st->Tmin = RecordReal(cursor);
+            st->Tmax = RecordReal(cursor);
+            const int n = RecordInt(cursor);
+            if (n < 0 || n > 3) {
+                recordStatus = kRecordOverCapacity;
+                delete st;
+                continue;
+            }
+            st->count = n;
+            for (int k = 0; k < n; ++k) {
+                st->sigma[k] = RecordReal(cursor);
+                st->exponent[k] = RecordReal(cursor);
+            }
+            surfaceTension = st;
+        }
+        // Any other token, and the content of sections without a reader here,
+        // is stepped over one token at a time.
+    }
+    return cursor.position;
+}
+
+void PureFluid::FinishSetup()
+{
+    referenceTemperature = 298.15;
+    referencePressure = 100.0;
+    referenceDensity = 0.040339500026947354;
+    enthalpyOffset = entropyOffset = 0.0;
+    double P, e, h, s, Cv, Cp, w, A, G;
+    IdealGasProperties(298.15, referenceDensity, nullptr, P, e, h, s, Cv, Cp, w, A, G);
+    enthalpyOffset = h - standardEnthalpy;
+    entropyOffset = s - standardEntropy;
+}
+
+int PureFluid::FormReducingValues(double& Tr, double& rhor)
+{
+    Tr = rhor = 0.0;
+    if (form == nullptr) return 0;
+    return form->GetReducingValues(nullptr, Tr, rhor);
+}
+
+void PureFluid::GetReducingValues(const double*, double& Tr, double& rhor) { FormReducingValues(Tr, rhor); }
+
+double PureFluid::GetGasConstant(const double*) { return form != nullptr ? form->Rreported : 8.314472; }
+
+double PureFluid::GetComponentMaxPressure(int) { return form != nullptr ? form->Pmax : 0.0; }
+
+double PureFluid::IdealPhi(int itau, int idelta, double T, double rho, const double*)
+{
+    return idealForm != nullptr ? idealForm->IdealPhi(itau, idelta, T, rho) : 0.0;
+}
+
+double PureFluid::ResidualPhi(int itau, int idelta, double tau, double delta, const double*)
+{
+    if (delta <= 1e-10 || form == nullptr) return 0.0;
+    return form->ResidualPhi(itau, idelta, tau, delta, nullptr);
+}
+
+double PureFluid::IdealCp(double T, const double*) { return idealForm != nullptr ? idealForm->IdealCp(T) : 0.0; }
+double PureFluid::IdealEnthalpyIntegral(double T, const double*) { return idealForm != nullptr ? idealForm->IdealEnthalpyIntegral(T) : 0.0; }
+double PureFluid::IdealEntropyIntegral(double T, const double*) { return idealForm != nullptr ? idealForm->IdealEntropyIntegral(T) : 0.0; }
+
+double PureFluid::EstimateComponentVaporPressure(int i, double T)
+{
+    if (i != 1) return 0.0;
+    return PcEq * std::pow(10.0, (TcEq / T - 1.0) * (-2.333333 * (1.0 + acentricFactor)));
+}
+
+double PureFluid::EstimateSaturationTemperature(const double*, double P)
+{
+    return TcEq / (1.0 - std::log10(P / PcEq) * 0.428571 / (1.0 + acentricFactor));
+}
+
+int PureFluid::GetCriticalPoint(const double*, double& tc, double& pc, double& dc, int& ierr, std::string*)
+{
+    ierr = 0;
+    auto* pure = dynamic_cast<PureEOS*>(form);
+    if (pure == nullptr) return 0;
+    return pure->GetCriticalPoint(tc, pc, dc);
+}
+
+int PureFluid::GetEquationLimits(int, double& Tmin, double& Tmax, double& Dmax, double& Pmax)
+{
+    if (form == nullptr) {
+        Tmin = Tmax = Dmax = Pmax = 0.0;
+        return 0;
+    }
+    Tmin = casNumber == kWaterCas ? kWaterTmin : form->Tmin;
+    Tmax = form->Tmax;
+    Dmax = form->Dmax;
+    Pmax = form->Pmax;
+    return 0;
+}
+
+int PureFluid::HeatCapacitiesAt(double T, double rho, double& Cv, double& Cp)
+{
+    const double R = gasConstant = GetGasConstant(nullptr);
+    double tau = T, delta = rho;
+    if (form != nullptr) form->ReduceState(nullptr, tau, delta);
+    auto r = [&](int i, int j) { return delta <= 1e-10 || form == nullptr ? 0.0 : form->ResidualPhi(i, j, tau, delta, nullptr); };
+    const double i20 = idealForm != nullptr ? idealForm->IdealPhi(2, 0, T, rho) : 0.0;
+    Cv = -R * (i20 + r(2, 0));
+    const double dpt = 1.0 + r(0, 1) - r(1, 1);
+    Cp = Cv + R * dpt * dpt / (1.0 + 2.0 * r(0, 1) + r(0, 2));
+    return 0;
+}
+
+int PureFluid::dPdRhoAt(double T, double rho, double& value)
+{
+    const double R = gasConstant = GetGasConstant(nullptr);
+    double tau = T, delta = rho;
+    if (form != nullptr) form->ReduceState(nullptr, tau, delta);
+    const bool zero = delta <= 1e-10 || form == nullptr;
+    value = R * T * (1.0 + (zero ? 0.0 : 2.0 * form->ResidualPhi(0, 1, tau, delta, nullptr) + form->ResidualPhi(0, 2, tau, delta, nullptr)));
+    return 0;
+}
+
+int PureFluid::dPdTAt(double T, double rho, double& value)
+{
+    const double R = gasConstant = GetGasConstant(nullptr);
+    double tau = T, delta = rho;
+    if (form != nullptr) form->ReduceState(nullptr, tau, delta);
+    const bool zero = delta <= 1e-10 || form == nullptr;
+    value = R * rho * (1.0 + (zero ? 0.0 : form->ResidualPhi(0, 1, tau, delta, nullptr) - form->ResidualPhi(1, 1, tau, delta, nullptr)));
+    return 0;
+}
+
+int PureFluid::SaturationHeatCapacity(double T, int kind, double& P, double& rho, double& Csat, int& ierr)
+{
+    const double x[2] = {0.0, 1.0};
+    double xl[2], xv[2], rl = 0.0, rv = 0.0;
+    P = 0.0;
+    SaturationAtT(T, x, 1, P, rl, rv, xl, xv, ierr);
+    if (ierr >= 1) {
+        P = rho = Csat = 0.0;
+        return 0;
+    }
+    rho = kind == 1 ? rl : rv;
+    double dpdt = 0.0, dpdr = 0.0, Cv = 0.0, Cp = 0.0, hL = 0.0, hV = 0.0;
+    dPdT(T, rho, x, dpdt);
+    dPdRho(T, rho, x, dpdr);
+    HeatCapacitiesAt(T, rho, Cv, Cp);
+    Enthalpy(T, rl, x, hL);
+    Enthalpy(T, rv, x, hV);
+    Csat = Cp - (dpdt / dpdr / (rho * rho)) * (hL - hV) / (1.0 / rl - 1.0 / rv);
+    return 0;
+}
+
+int PureFluid::Ancillary(const AncillaryBlock& block, bool pressure, double T, double& value, int& ierr)
+{
+    ierr = 0;
+    if (T < block.Tlow) {
+        value = pressure ? triplePointPressure : triplePointLiquidDensity;
+        ierr = 1;
+        return 0;
+    }
+    if (T > TcEq) {
+        value = pressure ? PcEq : rhoc;
+        ierr = 121;
+        return 0;
+    }
+    const std::string& w = block.word;
+    const int k = w.size() > 2 && std::isdigit(static_cast<unsigned char>(w[2])) ? w[2] - '0' : 0;
+    const char* prefix = &block == &psBlock ? "PS" : &block == &plBlock ? "PL" : &block == &dlBlock ? "DL" : "DV";
+    if (Starts(w, prefix) && k > 0) {
+        double theta = std::fabs(1.0 - T / block.Tred);
+        if (k % 2 == 0) theta = pressure ? std::sqrt(theta) : std::cbrt(theta);
+        double S = 0.0;
+        for (int i = 0; i < block.count && i < 15; ++i) S += block.a[i] * std::pow(theta, block.t[i]);
+        if (k <= 2) value = block.reducingValue * (1.0 + S);
+        else if (k <= 4) value = block.reducingValue * std::exp(S);
+        else value = block.reducingValue * std::exp(S * block.Tred / T);
+        return 0;
+    }
+    if (Starts(w, "NBS")) {
+        value = pressure ? PcEq : rhoc;
+        return 0;
+    }
+    value = 0.0;
+    ierr = 100;
+    return 0;
+}
+
+int PureFluid::EvaluateVaporPressureAncillary(double T, double& P, int& ierr) { return Ancillary(psBlock, true, T, P, ierr); }
+int PureFluid::EvaluateLiquidPressureAncillary(double T, double& P, int& ierr) { return Ancillary(plBlock, true, T, P, ierr); }
+int PureFluid::EvaluateLiquidDensityAncillary(double T, double& rho, int& ierr) { return Ancillary(dlBlock, false, T, rho, ierr); }
+int PureFluid::EvaluateVaporDensityAncillary(double T, double& rho, int& ierr) { return Ancillary(dvBlock, false, T, rho, ierr); }
+
+int PureFluid::VaporPressureAncillary(double T, const double*, double& P, int& ierr, std::string*)
+{
+    P = 0.0;
+    ierr = 0;
+    return EvaluateVaporPressureAncillary(T, P, ierr);
+}
+
+int PureFluid::LiquidDensityAncillary(double T, const double*, double& rho, int& ierr, std::string*)
+{
+    rho = 0.0;
+    ierr = 0;
+    return EvaluateLiquidDensityAncillary(T, rho, ierr);
+}
+
+int PureFluid::VaporDensityAncillary(double T, const double*, double& rho, int& ierr, std::string*)
+{
+    rho = 0.0;
+    ierr = 0;
+    return EvaluateVaporDensityAncillary(T, rho, ierr);
+}
+
+int PureFluid::MeltingPressure(double T, double& P, int& ierr)
+{
+    P = 0.0;
+    ierr = 0;
+    const double lower = Starts(meltingWord, "MLW") ? kWaterTmin : triplePointTemperature;
+    if (T < lower) {
+        ierr = 1;
+        return 0;
+    }
+    const SolidLine& m = melting;
+    if (Starts(meltingWord, "MLW")) {
+        double Pih = 0.0;
+        WaterMeltingPressure(T, Pih, P);
+    } else if (Starts(meltingWord, "MLP")) {
+        const double Tr = T / m.Tred;
+        P = T > 22.0 ? m.Pred * (m.a[0] + m.a[1] * std::pow(Tr, m.t[1])) : m.Pred * (m.a[2] + m.a[3] * std::pow(Tr, m.t[3]));
+    } else if (Starts(meltingWord, "ML")) {
+        const double Tr = T / m.Tred;
+        double S = 0.0;
+        int k = 0;
+        for (int i = 0; i < m.counts[0]; ++i, ++k) S += m.a[k] * std::pow(Tr, m.t[k]);
+        for (int i = 0; i < m.counts[1]; ++i, ++k) S += m.a[k] * std::pow(Tr - 1.0, m.t[k]);
+        for (int i = 0; i < m.counts[2]; ++i, ++k) S += m.a[k] * std::pow(std::log(Tr), m.t[k]);
+        if (Starts(meltingWord, "ML1")) P = m.Pred * S;
+        else if (Starts(meltingWord, "ML2")) P = m.Pred * std::exp(S);
+        else P = S;
+    } else if (!(meltingWord.empty() || Starts(meltingWord, "NBS"))) {
+        ierr = 105;
+    }
+    return 0;
+}
+
+int PureFluid::SublimationPressure(double T, double& P, int& ierr)
+{
+    P = 0.0;
+    ierr = 0;
+    if (T <= 0.0 || T > triplePointTemperature) {
+        ierr = 15;
+        return 0;
+    }
+    const SolidLine& m = sublimation;
+    if (Starts(sublimationWord, "SB")) {
+        const double Tr = T / m.Tred;
+        double S = 0.0;
+        int k = 0;
+        for (int i = 0; i < m.counts[0]; ++i, ++k) S += m.a[k] * std::pow(Tr, m.t[k]);
+        for (int i = 0; i < m.counts[1]; ++i, ++k) S += m.a[k] * std::pow(1.0 - Tr, m.t[k]);
+        for (int i = 0; i < m.counts[2]; ++i, ++k) S += m.a[k] * std::pow(std::log(Tr), m.t[k]);
+        if (Starts(sublimationWord, "SB1")) P = m.Pred * S;
+        else if (S < 200.0) P = Starts(sublimationWord, "SB2") ? m.Pred * std::exp(S) : m.Pred * std::exp(S * m.Tred / T);
+        else P = S;
+    } else if (!(sublimationWord.empty() || Starts(sublimationWord, "NBS"))) {
+        ierr = 105;
+    }
+    return 0;
+}
+
+int PureFluid::ComponentMeltingPressure(int, double T, double& P, int& ierr) { return MeltingPressure(T, P, ierr); }
+int PureFluid::ComponentSublimationPressure(int, double T, double& P, int& ierr) { return SublimationPressure(T, P, ierr); }
+
+int PureFluid::CheckLimits(const char* code, double T, double rho, double P, const double*, double& Tmin, double& Tmax, double& Dmax,
+                           double& Pmax, int& ierr, std::string*)
+{
+    const std::string c = code != nullptr ? code : "";
+    const bool eos = c == "EOS" || c == "eos";
+    const bool stn = c == "STN" || c == "stn";
+    GetEquationLimits(0, Tmin, Tmax, Dmax, Pmax);
+    if (stn) {
+        Tmin = surfaceTension != nullptr ? surfaceTension->Tmin : 0.0;
+        Tmax = surfaceTension != nullptr ? surfaceTension->Tmax : 0.0;
+        Dmax = Pmax = 9.99e99;
+    }
+    double Pmelt = 0.0;
+    bool meltComputed = false;
+    if (eos && (std::fabs(rho) < 1e-10 || rho > triplePointLiquidDensity) && T > Tmin && std::fabs(P) > 1e-10) {
+        int e = 0;
+        MeltingPressure(T, Pmelt, e);
+        meltComputed = true;
+    }
+    int t = 0, d = 0, p = 0;
+    if (T < Tmin - 1e-10 && T != 0.0) {
+        if (!(P > 1e-20 && P < 1e-10)) t = stn ? -1 : 1;
+    } else if (T > 1.5 * Tmax) {
+        t = 1;
+    } else if (T > Tmax) {
+        t = -1;
+    }
+    if (rho < 0.0 || rho > Dmax) d = 2;
+    if (P < 0.0 || P > 2.0 * Pmax) p = 4;
+    else if (P > Pmax + 1e-8) p = -4;
+    if (meltComputed && Pmelt != 0.0 && P > Pmelt + 1e-4) p = 16;
+    if (T < triplePointTemperature - 1e-10 && T > 0.0 && t == 0) {
+        t = -16;
+        if (casNumber == kWaterCas && P != 0.0) {
+            double Pih = 0.0, Phigh = 0.0;
+            WaterMeltingPressure(T, Pih, Phigh);
+            if (P < Pih || P > Phigh) t = 16;
+        }
+    }
+    const int sum = std::abs(t) + std::abs(d) + std::abs(p);
+    if (t > 0 || d > 0 || p > 0) ierr = sum;
+    else if (t < 0 || d < 0 || p < 0) ierr = -sum;
+    else ierr = 0;
+    return 0;
+}
+
+void PureFluid::GetLimits(const char* code, const double* x, double& Tmin, double& Tmax, double& Dmax, double& Pmax)
+{
+    int ierr = 0;
+    CheckLimits(code, 1.0, 1.0, 1.0, x, Tmin, Tmax, Dmax, Pmax, ierr, nullptr);
+}
+
+const double* PureFluid::LnFugCoefArrayAtTP(const double*, double T, double P, bool liquid)
+{
+    const double one[2] = {0.0, 1.0};
+    double rho = 0.0;
+    int ierr = 0;
+    DensityFromTP(T, P, one, liquid ? -1 : -2, 0, rho, ierr);
+    lnFugacityArray_[0] = kFluidUndefined;
+    if (ierr != 0) return lnFugacityArray_;
+    double f[2] = {0.0, 0.0};
+    Fugacities(T, rho, one, f);
+    if (f[1] > 0.0) lnFugacityArray_[0] = std::log(f[1]);
+    return lnFugacityArray_;
+}
+
+void WaterMeltingPressure(double T, double& Pih, double& Phigh)
+{
+    Pih = Phigh = 0.0;
+    if (T > 251.165 && T <= 273.16) {
+        int flag = 0;
+        double p = 0.0;
+        IceIhMeltingPressure(T, flag, p);
+        if (flag == 0) Pih = 1000.0 * p;
+    }
+    if (T >= 637.8) {
+        Phigh = 1000.0 * std::exp(0.00805246 * T + 4.27074);
+    } else if (T >= 251.165) {
+        int flag = 0, form = 0;
+        double p = 0.0;
+        HighPressureIceMeltingPressure(T, flag, form, p);
+        if (flag == 0) Phigh = 1000.0 * p;
+    }
+}
+
+double FluidIdealCp(double T, Fluid* fluid) { return fluid != nullptr ? fluid->IdealCp(T, nullptr) : 0.0; }
+
+double FluidResidualPhi(Fluid* fluid, int itau, int idelta, double tau, double delta)
+{
+    if (fluid == nullptr || delta <= 1e-10 || fluid->form == nullptr) return 0.0;
+    return fluid->ResidualPhi(itau, idelta, tau, delta, nullptr);
+}

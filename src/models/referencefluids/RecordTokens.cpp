@@ -1,0 +1,28 @@
+#include "models/referencefluids/RecordTokens.h"
+
+#include <cmath>
+
+#include "foundation/CLocale.h"
+
+double RecordReal(TextCursor& cursor)
+{
+    const std::string token = NextTextToken(cursor);
+    return tov::CStrtod(token.c_str());
+}
+
+int RecordInt(TextCursor& cursor)
+{
+    const std::string token = NextTextToken(cursor);
+    const double value = tov::CStrtod(token.c_str());
+    if (!std::isfinite(value) || std::fabs(value) > 2.0e9) return 0;
+    return static_cast<int>(value);
+}
+
+int RecordRealCount(TextCursor& cursor) { return RecordInt(cursor); }
+
+std::string RecordWord(TextCursor& cursor, size_t maxLength)
+{
+    std::string token = NextTextToken(cursor);
+    if (token.size() > maxLength) token.resize(maxLength);
+    return token;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Token reading of the compact fluid records: every value is one token; a
+// missing or malformed number reads as 0.
+#include <string>
+
+#include "foundation/TextCursor.h"
+
+// The next token as a real ("C" locale; 0 when it is not a number).
+double RecordReal(TextCursor& cursor);
+// The next token as an integer: integer conversion, or a real truncated.
+int RecordInt(TextCursor& cursor);
+// The next token as a real truncated to an integer (the counts of the
+// melting and sublimation lines are written as reals).
+int RecordRealCount(TextCursor& cursor);
+// The next token, at most maxLength characters of it kept.
+std::string RecordWord(TextCursor& cursor, size_t maxLength = 3);

@@ -1,0 +1,395 @@
+#!/usr/bin/env python3
+"""Writes the reference-fluid records of data/referencefluids/ from the public
+IAPWS-95 tables and the open reference-fluid JSON records.
+
+Usage: make_referencefluids.py <public data folder> <output folder>
+
+Each record is one text file: lines starting with '#' are source notes (the
+build drops them), every other line is part of the compact record. The script
+evaluates each converted equation on its own (a plain-Python evaluation of the
+source terms, independent of the library) to derive the values a record needs
+that the source does not list (normal boiling point, density limit) and to
+print check values.
+"""
+import csv
+import json
+import math
+import os
+import sys
+
+R_IAPWS95 = 0.46151805 * 18.015268  # J/(mol K)
+
+
+def g12(x):
+    """A real with every digit of the source (shortest round-trip form), always with a decimal point."""
+    s = repr(float(x))
+    if "e" not in s and "." not in s and "inf" not in s and "nan" not in s:
+        s += "."
+    return s
+
+
+# ---------------------------------------------------------------- evaluator
+class Equation:
+    """Residual Helmholtz energy from the source terms, with its first
+    density derivative; the rest by differences."""
+
+    def __init__(self, terms, Tred, Dred, R, molar_mass):
+        self.terms = terms  # (kind, dict)
+        self.Tred, self.Dred, self.R, self.M = Tred, Dred, R, molar_mass
+
+    def phir(self, tau, delta):
+        a = 0.0
+        ad = 0.0
+        for kind, p in self.terms:
+            if kind == "power":  # n, t, d, l, g
+                n, t, d, l, g = p
+                e = math.exp(-g * delta ** l) if l != 0 else 1.0
+                v = n * tau ** t * delta ** d * e
+                a += v
+                ad += v * (d - (g * l * delta ** l if l != 0 else 0.0)) / delta
+            elif kind == "gauss":  # n, t, d, eta, eps, beta, gam
+                n, t, d, eta, eps, beta, gam = p
+                v = n * tau ** t * delta ** d * math.exp(-eta * (delta - eps) ** 2 - beta * (tau - gam) ** 2)
+                a += v
+                ad += v * (d / delta - 2 * eta * (delta - eps))
+            elif kind == "nonan":  # n, a, b, beta, A, B, C, D
+                v, vd = nonanalytic(p, tau, delta)
+                a += v
+                ad += vd
+        return a, ad
+
+    def pressure(self, T, rho):  # rho mol/L -> kPa
+        tau, delta = self.Tred / T, rho / self.Dred
+        _, ad = self.phir(tau, delta)
+        return rho * self.R * T * (1 + delta * ad)
+
+    def gibbs_r(self, T, rho):
+        tau, delta = self.Tred / T, rho / self.Dred
+        a, ad = self.phir(tau, delta)
+        return self.R * T * (a + delta * ad + math.log(rho))
+
+    def dpdrho(self, T, rho):
+        h = rho * 1e-6
+        return (self.pressure(T, rho + h) - self.pressure(T, rho - h)) / (2 * h)
+
+    def density(self, T, P, rho):
+        for _ in range(200):
+            f = self.pressure(T, rho) - P
+            d = self.dpdrho(T, rho)
+            step = f / d
+            if d <= 0 or abs(step) > 0.5 * rho:
+                step = math.copysign(0.2 * rho, step)
+            rho -= step
+            if abs(step) < 1e-13 * rho:
+                return rho
+        raise RuntimeError("density did not converge at %g K %g kPa" % (T, P))
+
+    def saturation(self, T, P, rhol, rhov):
+        """Equal pressures and Gibbs energies by Newton on P with fixed-phase roots."""
+        for _ in range(200):
+            rhol = self.density(T, P, rhol)
+            rhov = self.density(T, P, rhov)
+            dg = self.gibbs_r(T, rhol) - self.gibbs_r(T, rhov)
+            step = dg / (1 / rhol - 1 / rhov)
+            if abs(step) > 0.3 * P:
+                step = math.copysign(0.3 * P, step)
+            P -= step
+            if abs(step) < 1e-12 * P:
+                return P, self.density(T, P, rhol), self.density(T, P, rhov)
+        raise RuntimeError("saturation did not converge")
+
+
+def nonanalytic(p, tau, delta):
+    n, a, b, beta, A, B, C, D = p
+
+    def value(dl):
+        u = dl - 1.0
+        theta = (1 - tau) + A * (u * u) ** (1 / (2 * beta))
+        Delta = theta * theta + B * (u * u) ** a
+        psi = math.exp(-C * u * u - D * (tau - 1) ** 2)
+        return n * Delta ** b * dl * psi
+
+    h = 1e-7
+    return value(delta), (value(delta + h) - value(delta - h)) / (2 * h)
+
+
+# ------------------------------------------------------------------ records
+def section_feq(eq_limits, ig_word, M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, Dred, R, rows, crit):
+    ncoef = 5
+    head = [g12(v) for v in eq_limits] + [ig_word] + [g12(v) for v in (M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, Dred, R)]
+    counts = [str(len(rows)), str(ncoef), str(len(crit)), "12" if crit else "0", "0", "0"]
+    lines = ["EOS FEQ " + " ".join(head), " ".join(counts)]
+    lines += [" ".join(g12(v) for v in r) for r in rows]
+    lines += [" ".join(g12(v) for v in r) for r in crit]
+    return lines
+
+
+def section_cpp(Tmin, Tmax, Tcp, Cred, power, planck):
+    counts = [len(power), len(planck), 0, 0, 0, 0, 0]
+    lines = ["CPP CPP " + " ".join(g12(v) for v in (Tmin, Tmax, 0.0, 0.0, Tcp, Cred)) + " " + " ".join(str(c) for c in counts)]
+    lines += [g12(a) + " " + g12(t) for a, t in power]
+    lines += [g12(a) + " " + g12(t) for a, t in planck]
+    return lines
+
+
+def read_tsv(path):
+    with open(path, newline="") as f:
+        return list(csv.DictReader(f, delimiter="\t"))
+
+
+def water(pub):
+    ia = os.path.join(pub, "iapws")
+    const = {r["name"]: float(r["value"]) for r in read_tsv(os.path.join(ia, "iapws95_constants.tsv"))}
+    M = 18.015268
+    R = const["R"] * M
+    Tc = const["Tc"]
+    Dc = const["rhoc"] / M
+    Pc = const["pc"] * 1000.0
+    rows, crit, terms = [], [], []
+    for r in read_tsv(os.path.join(ia, "iapws95_residual_power_exp.tsv")):
+        l = float(r["c"]) if r["c"].strip() else 0.0
+        n, d, t = float(r["n"]), float(r["d"]), float(r["t"])
+        rows.append((n, t, d, l, 1.0))
+        terms.append(("power", (n, t, d, l, 1.0)))
+    for r in read_tsv(os.path.join(ia, "iapws95_residual_gaussian.tsv")):
+        n, d, t = float(r["n"]), float(r["d"]), float(r["t"])
+        al, be, ga, ep = (float(r[k]) for k in ("alpha", "beta", "gamma", "epsilon"))
+        crit.append((n, t, d, 2.0, 2.0, -al, -be, ga, ep, 0.0, 0.0, 0.0))
+        terms.append(("gauss", (n, t, d, al, ep, be, ga)))
+    for r in read_tsv(os.path.join(ia, "iapws95_residual_nonanalytic.tsv")):
+        n, a, b, B, C, D, A, beta = (float(r[k]) for k in ("n", "a", "b", "B", "C", "D", "A", "beta"))
+        crit.append((n, 0.0, 1.0, 2.0, 2.0, b, beta, A, C, D, B, a))
+        terms.append(("nonan", (n, a, b, beta, A, B, C, D)))
+    ideal = read_tsv(os.path.join(ia, "iapws95_ideal.tsv"))
+    n0 = {int(r["i"]): float(r["n0"]) for r in ideal}
+    g0 = {int(r["i"]): float(r["gamma0"]) for r in ideal if r["gamma0"].strip()}
+    eq = Equation(terms, Tc, Dc, R, M)
+    Ttp = 273.16
+    Ptp = 0.611657  # kPa, triple-point pressure of the melting-line release
+    Dtp = eq.density(Ttp, Ptp, 55.5)
+    Tnbp = 373.124
+    Pmax = 1.0e6
+    Dmax = eq.density(Ttp, Pmax, 60.0)
+    # Check against the saturation table: pressure at 450 K.
+    P, rl, rv = eq.saturation(450.0, 932.0, 49.4, 0.27)
+    print("water 450 K: ps %.9g kPa rho' %.9g rho'' %.9g kg/m3" % (P, rl * M, rv * M), file=sys.stderr)
+    acentric = 0.3443
+    lines = [
+        "# Water. Equation: IAPWS-95, W. Wagner and A. Pruss, J. Phys. Chem. Ref. Data 31 (2002) 387-535",
+        "# (IAPWS R6-95). Coefficients from the public IAPWS-95 tables (iapws95_*.tsv); R = 0.46151805 kJ/(kg K)",
+        "# times M = 18.015268 g/mol; Tc = 647.096 K, rhoc = 322 kg/m3 / M. Triple-point pressure from the IAPWS",
+        "# melting-line release; triple-point density and Dmax (273.16 K, 1000 MPa) computed from the equation.",
+        "# Header: M, Ttp, Tnbp, Tc, Pc (kPa), rhoc (mol/L), acentric factor; dipole moment not given (0).",
+        "# Reference word OTH 300 K, 1 kPa (h, s are re-anchored to the catalogue values after loading).",
+        "7732185 F " + " ".join(g12(v) for v in (M, Ttp, Tnbp, Tc, Pc, Dc, acentric, 0.0)) + " OTH 300. 1. 45957.1914901 164.005224178",
+        "# Melting line: the water ice-phase routines (IAPWS 1993 melting-pressure equations), 251.165 K up.",
+        "MLT MLW 251.165 715. 273.16 0.611657 0. 0. 0. 0. 0. 0.",
+        "# Residual part: terms 1-51 (polynomial and exponential), 52-54 (Gaussian: -alpha, -beta, gamma,",
+        "# epsilon), 55-56 (nonanalytic: b, beta, A, C, D, B, a).",
+    ]
+    lines += section_feq((Ttp, 1273.0, Pmax, Dmax), "CPP", M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tc, Dc, R, rows, crit)
+    lines += [
+        "# Ideal-gas part: the IAPWS-95 ideal part written as a heat capacity, Cp0/R = 1 + n0_3 plus the",
+        "# Planck-Einstein terms n0_4..n0_8 at the temperatures gamma0_i Tc.",
+    ]
+    lines += section_cpp(Ttp, 1273.0, 1.0, R, [(1.0 + n0[3], 0.0)], [(n0[i], g0[i] * Tc) for i in range(4, 9)])
+    return "7732185_water.txt", lines
+
+
+def json_fluid(pub, fname, eos_index=0):
+    d = json.load(open(os.path.join(pub, "fluids", "pure", fname)))
+    return d, d["EOS"][eos_index]
+
+
+def residual_rows(e):
+    rows, crit, terms = [], [], []
+    for blk in e["alphar"]:
+        ty = blk["type"]
+        if ty == "ResidualHelmholtzPower":
+            for n, d, t, l in zip(blk["n"], blk["d"], blk["t"], blk["l"]):
+                rows.append((n, t, d, float(l), 1.0))
+                terms.append(("power", (n, t, d, float(l), 1.0)))
+        elif ty == "ResidualHelmholtzExponential":
+            for n, d, t, g, l in zip(blk["n"], blk["d"], blk["t"], blk["g"], blk["l"]):
+                rows.append((n, t, d, float(l), g))
+                terms.append(("power", (n, t, d, float(l), g)))
+        elif ty == "ResidualHelmholtzGaussian":
+            for n, d, t, eta, eps, beta, gam in zip(blk["n"], blk["d"], blk["t"], blk["eta"], blk["epsilon"], blk["beta"], blk["gamma"]):
+                crit.append((n, t, d, 2.0, 2.0, -eta, -beta, gam, eps, 0.0, 0.0, 0.0))
+                terms.append(("gauss", (n, t, d, eta, eps, beta, gam)))
+        elif ty == "ResidualHelmholtzNonAnalytic":
+            for n, a, b, beta, A, B, C, D in zip(blk["n"], blk["a"], blk["b"], blk["beta"], blk["A"], blk["B"], blk["C"], blk["D"]):
+                crit.append((n, 0.0, 1.0, 2.0, 2.0, b, beta, A, C, D, B, a))
+                terms.append(("nonan", (n, a, b, beta, A, B, C, D)))
+        else:
+            raise ValueError("residual term type not converted: " + ty)
+    return rows, crit, terms
+
+
+def ideal_terms(e, Tred):
+    """Cp0/R as power terms in T/Tred and Planck-Einstein terms (K)."""
+    power, planck = [], []
+    for blk in e["alpha0"]:
+        ty = blk["type"]
+        if ty in ("IdealGasHelmholtzLead", "IdealGasHelmholtzEnthalpyEntropyOffset"):
+            continue  # constants and tau-linear terms: no heat capacity
+        if ty == "IdealGasHelmholtzLogTau":
+            power.append((blk["a"], 0.0))
+        elif ty == "IdealGasHelmholtzPower":
+            for n, t in zip(blk["n"], blk["t"]):
+                if t not in (0, 1):
+                    power.append((-n * t * (t - 1), -float(t)))
+        elif ty == "IdealGasHelmholtzPlanckEinstein":
+            for n, t in zip(blk["n"], blk["t"]):
+                planck.append((n, t * Tred))
+        elif ty == "IdealGasHelmholtzPlanckEinsteinFunctionT":
+            for n, v in zip(blk["n"], blk["v"]):
+                planck.append((n, float(v)))
+        else:
+            raise ValueError("ideal-gas term type not converted: " + ty)
+    # Cp0/R = 1 + Cv0/R: fold the 1 into the constant term.
+    merged = {}
+    for a, t in power:
+        merged[t] = merged.get(t, 0.0) + a
+    merged[0.0] = merged.get(0.0, 0.0) + 1.0
+    power = [(a, t) for t, a in merged.items() if a != 0.0]
+    return power, planck
+
+
+# Catalogue fluids shipped from the JSON records: file, EOS index, CAS, reference word, notes.
+JSON_FLUIDS = [
+    ("Argon.json", 0, 7440371, "argon", "OTH 298.15 100. 6197. 154.845"),
+    ("CarbonDioxide.json", 0, 124389, "carbon dioxide", "IIR"),
+    ("Methane.json", 0, 74828, "methane", "NBP"),
+    ("Nitrogen.json", 0, 7727379, "nitrogen", "OTH 298.15 100. 8670. 191.609"),
+    ("Oxygen.json", 0, 7782447, "oxygen", "OTH 298.15 100. 8683. 205.147"),
+    ("R134a.json", 0, 811972, "R134a", "IIR"),
+    ("R32.json", 0, 75105, "R32", "IIR"),
+]
+
+
+def citation(pub, key):
+    for r in read_tsv(os.path.join(pub, "fluids", "references.tsv")):
+        if r["key"] == key:
+            return "%s (%s), %s %s, %s" % (r["authors"], r["year"], r["journal_or_publisher"], r["volume"], r["pages"])
+    return key
+
+
+def from_json(pub, fname, idx, cas, name, refword, header_overrides=None):
+    d, e = json_fluid(pub, fname, idx)
+    red = e["STATES"]["reducing"]
+    Tred, Dred = red["T"], red["rhomolar"] / 1000.0
+    R = e["gas_constant"]
+    M = e["molar_mass"] * 1000.0
+    rows, crit, terms = residual_rows(e)
+    eq = Equation(terms, Tred, Dred, R, M)
+    Tc, Pc, Dc = Tred, red["p"] / 1000.0, Dred
+    Ttp = e["Ttriple"]
+    tl = d["STATES"]["triple_liquid"]
+    Ptp = tl["p"] / 1000.0
+    Dtp = tl["rhomolar"] / 1000.0
+    acentric = e["acentric"]
+    # Normal boiling point from the equation (saturation at 101.325 kPa).
+    Tnbp = normal_boiling(eq, Ttp, Tc, Pc, Dtp, acentric)
+    Tmax = float(e["T_max"])
+    Pmax = e["p_max"] / 1000.0
+    Dmax = eq.density(Ttp, Pmax, Dtp * 1.05)
+    power, planck = ideal_terms(e, Tred)
+    header = "%d F %s" % (cas, " ".join(g12(v) for v in (M, Ttp, Tnbp, Tc, Pc, Dc, acentric, 0.0)))
+    if refword.startswith("NBP"):
+        refword = "NBP"
+    lines = [
+        "# %s. Equation: %s;" % (name[0].upper() + name[1:], citation(pub, e["BibTeX_EOS"].split(",")[0])),
+        "# coefficients as transcribed in the open reference-fluid record %s (MIT notice: LICENSE-CoolProp.txt)." % fname,
+        "# Header: M, Ttp, Tc, Pc, rhoc and acentric factor of that equation; Tnbp and Dmax (Ttp, Pmax) computed",
+        "# from the equation; dipole moment not given (0). Reference word: the catalogue's; h and s are",
+        "# re-anchored to the catalogue values after loading.",
+        header + " " + refword,
+        "# Residual part: %d polynomial/exponential terms, %d critical-region terms." % (len(rows), len(crit)),
+    ]
+    lines += section_feq((Ttp, Tmax, Pmax, Dmax), "CPP", M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, Dred, R, rows, crit)
+    lines += ["# Ideal-gas part: the equation's ideal part written as Cp0/R (power terms in T/Tc, Planck-Einstein terms in K)."]
+    lines += section_cpp(Ttp, Tmax, Tred, R, power, planck)
+    st = d["ANCILLARIES"].get("surface_tension")
+    if st:
+        lines += ["# Surface tension: %s." % citation(pub, st["BibTeX"])]
+        lines += ["STN ST1 %s %s %d %s" % (g12(Ttp), g12(st["Tc"]), len(st["a"]), " ".join(g12(a) + " " + g12(n) for a, n in zip(st["a"], st["n"])))]
+    print("%s: P(Tc, rhoc) = %.9g kPa (Pc %.9g), Tnbp %.6f" % (name, eq.pressure(Tc, Dc), Pc, Tnbp), file=sys.stderr)
+    return "%d_%s.txt" % (cas, name.replace(" ", "")), lines
+
+
+def normal_boiling(eq, Ttp, Tc, Pc, Dtp, acentric):
+    """Saturation temperature at 101.325 kPa, marching up from the triple point
+    with warm starts, then a secant on ln P."""
+    T = Ttp
+    P = Pc * 10 ** (-7.0 / 3.0 * (1 + acentric) * (Tc / T - 1))
+    P, rl, rv = eq.saturation(T, P, Dtp, P / (eq.R * T))
+    if P > 101.325:
+        return 0.0  # no normal boiling point: the triple point lies above 101.325 kPa
+    step = 0.01 * (Tc - Ttp)
+    while True:
+        T2 = T + step
+        P2, rl2, rv2 = eq.saturation(T2, P * math.exp(step * 5.0 / T), rl, rv * 1.1)
+        if P2 > 101.325:
+            break
+        T, P, rl, rv = T2, P2, rl2, rv2
+    Ta, La, Tb, Lb = T, math.log(P), T2, math.log(P2)
+    target = math.log(101.325)
+    for _ in range(60):
+        Tn = Ta + (target - La) * (Tb - Ta) / (Lb - La)
+        Pn, rl, rv = eq.saturation(Tn, 101.325, rl, rv)
+        Ta, La, Tb, Lb = Tb, Lb, Tn, math.log(Pn)
+        if abs(Tb - Ta) < 1e-9:
+            break
+    return Tb
+
+
+def ammonia(pub):
+    d, e = json_fluid(pub, "Ammonia.json", 1)
+    assert e["BibTeX_EOS"] == "TillnerRoth-DKV-1993"
+    rows, crit, terms = residual_rows(e)
+    # The catalogue's first row is the term -1.858814 tau^1.5 delta; the others follow in source order.
+    first = [i for i, r in enumerate(rows) if abs(r[0] + 1.858814) < 1e-12 and r[1] == 1.5 and r[2] == 1]
+    assert len(first) == 1 and len(rows) == 21 and not crit
+    rows.insert(0, rows.pop(first[0]))
+    eq = Equation(terms, 405.4, 13.2117771543, 8.314471, 17.03026)
+    P, rl, rv = eq.saturation(300.0, 1061.0, 35.0, 0.45)
+    print("ammonia 300 K: ps %.12g kPa rho' %.12g rho'' %.12g mol/L" % (P, rl, rv), file=sys.stderr)
+    # The ideal part of the same equation as Cp0/R, checked against the catalogue's CPP line.
+    power, _ = ideal_terms(e, 405.4)
+    given = [(2.54985265683, -0.333333333333), (4.86079045595, 1.5), (-2.74637680305, 1.75)]
+    for a, t in given:
+        assert any(abs(a - pa) < 1e-6 * abs(a) and abs(t - pt) < 1e-9 for pa, pt in power), (a, t, power)
+    lines = [
+        "# Ammonia. Equation: R. Tillner-Roth, F. Harms-Watzenberg, H. D. Baehr, DKV-Tagungsbericht 20 (1993)",
+        "# 167-181, the 21-term equation used by IAPWS G4-01; coefficients as transcribed in the open",
+        "# reference-fluid record Ammonia.json, entry TillnerRoth-DKV-1993 (MIT notice: LICENSE-CoolProp.txt).",
+        "# Header, melting line, limits, ideal-gas and surface-tension lines as the catalogue gives them.",
+        "7664417 F 17.03026 195.495 239.823 405.4 11333. 13.2118 0.25601 1.47 OTH 300. 1. 28945.7145 159.336663374",
+        "# Melting line: one logarithmic term.",
+        "MLT ML1 195.495 700. 195.49453 1000. 0. 0. 1. 0. 0. 0. 2533.125 1.",
+        "EOS FEQ 195.495 700. 1000000. 52.915 CPP 17.03026 195.495 6.09 43.035 239.823 0.25601 405.4 11333.",
+        "13.2117771543 405.4 13.2117771543 8.314471 21 4 0 0 0 0",
+    ]
+    lines += [" ".join(g12(v) for v in r) for r in rows]
+    lines += [
+        "# Ideal-gas part of the same equation as Cp0/R in T/Tc.",
+        "CPP CPP 195.495 700. 0. 0. 405.4 8.314471 3 0 0 0 0 0 0",
+        "2.54985265683 -0.333333333333 4.86079045595 1.5 -2.74637680305 1.75",
+        "STN ST1 195.495 405.4 2 0.1219 1.26 4.015e-002 2.26",
+    ]
+    return "7664417_ammonia.txt", lines
+
+
+def main():
+    pub, out = sys.argv[1], sys.argv[2]
+    records = [ammonia(pub), water(pub)]
+    for fname, idx, cas, name, ref in JSON_FLUIDS:
+        records.append(from_json(pub, fname, idx, cas, name, ref))
+    for name, lines in records:
+        with open(os.path.join(out, name), "w") as f:
+            f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

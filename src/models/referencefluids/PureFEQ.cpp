@@ -104,6 +104,35 @@ void PureFEQ::WriteOwner()
     }
 }
 
+// Limits, the twelve fixed values in record order and the counts, once the
+// terms are stored.
+void PureFEQ::StoreConstants(const double* lim, const double* fixed, const int* n, const std::string& igWord)
+{
+    Tmin = lim[0];
+    Tmax = lim[1];
+    Pmax = lim[2];
+    DmaxRead = Dmax = lim[3];
+    molarMass = fixed[0];
+    Ttp = fixed[1];
+    Ptp = fixed[2];
+    Dtp = fixed[3];
+    Tnbp = fixed[4];
+    acentric = fixed[5];
+    Tc = fixed[6];
+    Pc = fixed[7];
+    Dc = fixed[8];
+    Tred = fixed[9];
+    rhored = fixed[10];
+    Rreported = fixed[11];
+    nCoef = n[1];
+    nCoefCrit = n[3];
+    nSpare = n[4];
+    nCoefSpare = n[5];
+    if (auto* fluid = dynamic_cast<PureFluid*>(owner)) fluid->idealGasWord = igWord;
+    WriteOwner();
+    BuildTables();
+}
+
 const char* PureFEQ::ReadRecord(const char* text)
 {
     TextCursor cursor(text);
@@ -142,29 +171,7 @@ const char* PureFEQ::ReadRecord(const char* text)
         readStatus = kRecordOverCapacity;
         return cursor.position;
     }
-    Tmin = lim[0];
-    Tmax = lim[1];
-    Pmax = lim[2];
-    DmaxRead = Dmax = lim[3];
-    molarMass = fixed[0];
-    Ttp = fixed[1];
-    Ptp = fixed[2];
-    Dtp = fixed[3];
-    Tnbp = fixed[4];
-    acentric = fixed[5];
-    Tc = fixed[6];
-    Pc = fixed[7];
-    Dc = fixed[8];
-    Tred = fixed[9];
-    rhored = fixed[10];
-    Rreported = fixed[11];
-    nCoef = n[1];
-    nCoefCrit = n[3];
-    nSpare = n[4];
-    nCoefSpare = n[5];
-    if (auto* fluid = dynamic_cast<PureFluid*>(owner)) fluid->idealGasWord = igWord;
-    WriteOwner();
-    BuildTables();
+    StoreConstants(lim, fixed, n, igWord);
     return cursor.position;
 }
 
@@ -253,29 +260,8 @@ int PureFEQ::ReadFile(const char* path)
         return 0;
     }
     readStatus = 0;
-    Tmin = lim[0];
-    Tmax = lim[1];
-    Pmax = lim[2];
-    DmaxRead = Dmax = lim[3];
-    molarMass = fixed[0];
-    Ttp = fixed[1];
-    Ptp = fixed[2];
-    Dtp = fixed[3];
-    Tnbp = fixed[4];
-    acentric = fixed[5];
-    Tc = tc;
-    Pc = pc;
-    Dc = dc;
-    Tred = tr;
-    rhored = dr;
-    Rreported = r;
-    nCoef = n[1];
-    nCoefCrit = n[3];
-    nSpare = n[4];
-    nCoefSpare = n[5];
-    if (fluid != nullptr) fluid->idealGasWord = igWord;
-    WriteOwner();
-    BuildTables();
+    const double all[12] = {fixed[0], fixed[1], fixed[2], fixed[3], fixed[4], fixed[5], tc, pc, dc, tr, dr, r};
+    StoreConstants(lim, all, n, igWord);
     return 0;
 }
 

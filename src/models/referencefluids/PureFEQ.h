@@ -38,6 +38,7 @@ private:
     void AddGaussian(const Term& term, double tau, double delta);
     void AddNonanalytic(const Term& term, double tau, double delta);
     void WriteOwner();
+    void StoreConstants(const double* lim, const double* fixed, const int* n, const std::string& igWord);
 
     Term terms_[kMaxTerms];
     int nDistinctT_ = 0, nDistinctD_ = 0, nPairs_ = 0;

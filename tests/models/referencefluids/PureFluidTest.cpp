@@ -99,10 +99,7 @@ TEST(PureCPP, EdgeRules)
     const double T = 4.0, x = T / 100.0;
     EXPECT_DOUBLE_EQ(cpp.IdealCp(T), 8.314 * (3.5 + 0.2 / x + 0.1 * x));
     // Exponent -1: logarithmic enthalpy integral; exponent 0: logarithmic entropy integral.
-    const double T2 = 350.0, x2 = T2 / 100.0;
-    (void)x2;
-    const double pe = 2.0 * std::pow(1000.0 / T2, 2) * std::exp(1000.0 / T2) / std::pow(1.0 - std::exp(1000.0 / T2), 2);
-    (void)pe;
+    const double T2 = 350.0;
     const double hPower = 8.314 * (3.5 * (T2 - 300.0) + 0.2 * 100.0 * std::log(T2 / 300.0) + 0.1 * (T2 * T2 - 300.0 * 300.0) / (200.0));
     PureCPP powerOnly = cpp;
     powerOnly.counts[1] = 0;

@@ -24,6 +24,7 @@ LAYERS = [
     "models",
     "flash",
     "reactions",
+    "envelopes",
     "interface",
 ]
 

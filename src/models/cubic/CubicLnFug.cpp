@@ -58,6 +58,7 @@ CubicLnFug::CubicLnFug(TOVPropertyPackage* package, const std::string& name, con
     : TOVProperty(package, name), family_(family), lnPhiClass_(std::move(lnPhiClass)),
       alphaClass_(std::move(alphaClass))
 {
+    lnFugDerivativesAvailable_ = 1;
 }
 
 CubicLnFug::~CubicLnFug() { FreeCubicEOSWorkspace(workspace_); }

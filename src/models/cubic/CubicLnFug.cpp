@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "foundation/Constants.h"
 #include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
@@ -183,9 +184,14 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
     out.dZdV = dZdVOut;
     if (covolumeOut != nullptr) *covolumeOut = b;
     if (!CubicLnFugDerivatives(in, out, *workspace_)) return;
+    // The amount derivatives leave out the ideal term delta_ij / n_i: the
+    // stability matrix adds it back in its scaled form.
     if (wantN)
         for (int i = 0; i < n; ++i)
-            if (dLnFugdnOut[i] != nullptr) std::copy_n(dN_.data() + sz * i, sz, dLnFugdnOut[i]);
+            if (dLnFugdnOut[i] != nullptr) {
+                std::copy_n(dN_.data() + sz * i, sz, dLnFugdnOut[i]);
+                if (x[i] > kTinyNumber) dLnFugdnOut[i][i] -= 1.0 / x[i];
+            }
     if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
 }
 

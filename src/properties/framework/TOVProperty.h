@@ -121,8 +121,9 @@ public:
                                               double* dPOut, double* dTOut, double** compositionDerivativesOut,
                                               double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
                                               double* dZdPOut, double* pressureTermOut);
-    // Volume-explicit ln fugacity with derivatives at (x, V, T). The base only
-    // writes -12321 into the covolume when it is given.
+    // Volume-explicit ln fugacity with derivatives at (x, V, T); the amount
+    // derivatives at fixed T and V leave out the ideal term delta_ij / n_i.
+    // The base only writes -12321 into the covolume when it is given.
     virtual void CalculateLnFugDerivatives(const double* composition, double molarVolume, double T, double* covolumeOut,
                                            int phaseTypeHint, int* phaseTypeOut, int configuration, double* zOut,
                                            double* dZdTOut, double* dZdVOut, double* dZdnOut, double* lnFugOut,

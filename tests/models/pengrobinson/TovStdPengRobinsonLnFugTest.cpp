@@ -176,7 +176,8 @@ TEST(PengRobinsonLnFug, VolumeDerivativesMatchDifferences)
         down[j] -= h;
         const auto fUp = lnF(up, V, T), fDown = lnF(down, V, T);
         for (int i = 0; i < n; ++i) {
-            const double fd = (fUp[i] - fDown[i]) / (2 * h);
+            // The entry leaves out the ideal term delta_ij / n_i.
+            const double fd = (fUp[i] - fDown[i]) / (2 * h) - (i == j ? 1.0 / x[i] : 0.0);
             EXPECT_NEAR(dN[n * i + j], fd, 1e-6 * std::fabs(fd) + 1e-6) << i << " " << j;
             EXPECT_NEAR(dN2[n * i + j], dN[n * i + j], 1e-12 * std::fabs(fd) + 1e-12) << i << " " << j;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "foundation/BoundedExp.h"
 #include "properties/framework/ObjPropVar.h"
@@ -135,11 +136,14 @@ double TovStbLimit::PressureAtVT(const double* composition, int& hint, double V,
 bool TovStbLimit::BaseEvaluation(double V, double T, bool wantT, bool wantV, bool wantD, double& Z)
 {
     for (int pass = 0; pass < 2; ++pass) {
+        // A state the equation cannot evaluate (V at or below b) writes nothing.
+        Z = std::numeric_limits<double>::quiet_NaN();
         int reported = hint_;
         lnFugacity_->CalculateLnFugDerivatives(x_.data(), V, T, &covolume_, hint_, &reported, 0, &Z, nullptr,
                                                nullptr, nullptr, lnF_.data(), wantT ? dLnFdT_.data() : nullptr,
                                                wantV ? dLnFdV_.data() : nullptr, wantD ? dRows_.data() : nullptr);
         lastReportedPhase_ = reported;
+        if (!std::isfinite(Z)) return false;
         if (reported == hint_) break;
         hint_ = reported;
     }
@@ -162,18 +166,20 @@ double TovStbLimit::PerturbationSize() const
     }
 }
 
-void TovStbLimit::ShiftedSums(double V, double T, bool wantG, bool wantH, bool wantK)
+bool TovStbLimit::ShiftedSums(double V, double T, bool wantG, bool wantH, bool wantK)
 {
     for (int side = 0; side < 2; ++side) {
         const double s = side == 0 ? 1.0 : -1.0;
         const double L = 1.0 + s * epsilon_ * directionSum_;
         for (int i = 0; i < n_; ++i) shifted_[i] = (x_[i] + s * epsilon_ * dn_[i]) / L;
         int reported = hint_;
-        lnFugacity_->CalculateLnFugDerivatives(shifted_.data(), V / L, T, nullptr, hint_, &reported, 0, nullptr,
+        double Z = std::numeric_limits<double>::quiet_NaN();
+        lnFugacity_->CalculateLnFugDerivatives(shifted_.data(), V / L, T, nullptr, hint_, &reported, 0, &Z,
                                                nullptr, nullptr, nullptr, wantG ? lnFS_.data() : nullptr,
                                                wantK ? dLnFdTS_.data() : nullptr, wantH ? dLnFdVS_.data() : nullptr,
                                                nullptr);
         lastReportedPhase_ = reported;
+        if (!std::isfinite(Z)) return false;
         double g = 0.0, h = 0.0, k = 0.0;
         for (int i = 0; i < n_; ++i) {
             if (wantG) g += dn_[i] * lnFS_[i];
@@ -184,6 +190,7 @@ void TovStbLimit::ShiftedSums(double V, double T, bool wantG, bool wantH, bool w
         (side == 0 ? hPlus_ : hMinus_) = h;
         (side == 0 ? kPlus_ : kMinus_) = k;
     }
+    return true;
 }
 
 int TovStbLimit::Analyse(double V, double T, bool wantH, bool wantK)
@@ -205,7 +212,7 @@ int TovStbLimit::Analyse(double V, double T, bool wantH, bool wantK)
     // A direction without net amount has no perturbation that keeps the sum.
     if (directionSum_ == 0.0 || !std::isfinite(directionSum_)) return -301;
     epsilon_ = PerturbationSize();
-    ShiftedSums(V, T, true, wantH, wantK);
+    if (!ShiftedSums(V, T, true, wantH, wantK)) return -601;
     double R3 = gPlus_ + gMinus_ - 2.0 * g0_;
     const double largest = std::max({std::fabs(gPlus_), std::fabs(gMinus_), std::fabs(g0_)});
     if (largest != 0.0 && std::fabs(R3) / largest < relativeTolerance_) R3 = 0.0;
@@ -313,7 +320,10 @@ int TovStbLimit::CalculateCriticalPoint(double& T, std::string& message, int opt
                 Tk = BoundedExp(y_[1]);
             }
             double Z = 0.0;
-            BaseEvaluation(V, Tk, true, true, true, Z);
+            if (!BaseEvaluation(V, Tk, true, true, true, Z)) {
+                status = -601;
+                break;
+            }
             ++counter;
             Pk = gasConstant_ * Z * Tk / V;
             const int analysed = Analyse(V, Tk, true, true);
@@ -412,7 +422,10 @@ int TovStbLimit::CalculateSpinodalPoint(double& V, double& T, int options, const
                     Vk = BoundedExp(y_[0]) + covolume_;
             }
             double Z = 0.0;
-            BaseEvaluation(Vk, Tk, fixed == kVolumeVariable, fixed == kTemperatureVariable, true, Z);
+            if (!BaseEvaluation(Vk, Tk, fixed == kVolumeVariable, fixed == kTemperatureVariable, true, Z)) {
+                status = -601;
+                break;
+            }
             ++counter;
             Pk = gasConstant_ * Z * Tk / Vk;
             const int analysed = Analyse(Vk, Tk, fixed == kTemperatureVariable, fixed == kVolumeVariable);

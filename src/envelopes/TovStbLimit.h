@@ -69,7 +69,8 @@ private:
     int PrepareComposition(const double* composition);
     bool BaseEvaluation(double V, double T, bool wantT, bool wantV, bool wantD, double& Z);
     int Analyse(double V, double T, bool wantH, bool wantK);
-    void ShiftedSums(double V, double T, bool wantG, bool wantH, bool wantK);
+    // False when a shifted state cannot be evaluated.
+    bool ShiftedSums(double V, double T, bool wantG, bool wantH, bool wantK);
     double PerturbationSize() const;
     double MaxStepRatio(int count, int fixed);
     bool IsConverged(int count, int fixed) const;

@@ -168,7 +168,7 @@ int TovStbLimit::ExtrapolateSpinodal(int& direction, double& P, int& fixed, cons
         return interpolated;
     }
     hint_ = hint;
-    ShiftedSums(V, T, false, true, true);
+    if (!ShiftedSums(V, T, false, true, true)) return fail(-601, nullptr);
     const double Vb = V - covolume_;
     J_[0][0] = Vb * (hPlus_ - hMinus_) / (2.0 * epsilon_);
     J_[0][1] = T * (kPlus_ - kMinus_) / (2.0 * epsilon_);

@@ -304,6 +304,18 @@ int FluidContainer::ObjectSlot(long handle) const
     return thermo_->ObjectTable()[handle - 1] != nullptr ? static_cast<int>(handle - 1) : -1;
 }
 
+bool FluidContainer::RegisterCurveObject(const std::string& name, long& handle)
+{
+    if (thermo_ == nullptr) return false;
+    std::string message;
+    return thermo_->RegisterObject(message, name, handle) == 0 && handle > 0;
+}
+
+void FluidContainer::BindCurveObjects(long feedHandle, const long* phaseHandles)
+{
+    BindPhaseObjects(2, 0, 0, feedHandle, phaseHandles, 3, 1);
+}
+
 long FluidContainer::BindPhaseObjects(int liqCount, int withSolid, int othersCount, long feedHandle,
                                       const long* productHandles, int productCount, int check)
 {

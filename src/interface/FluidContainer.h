@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "envelopes/XYCurve.h"
 #include "flash/FlashSettings.h"
 
 class BasicFlashObject;
@@ -81,22 +82,22 @@ private:
     FlashPhase* feed_ = nullptr;
 };
 
-class FluidContainer {
+class FluidContainer : public XYCurveOwner {
 public:
     static constexpr int kFlashObjectCount = 22;
 
     explicit FluidContainer(long handle);
     // Never throws: a failing release is logged and the rest is left.
-    ~FluidContainer();
+    ~FluidContainer() override;
     FluidContainer(const FluidContainer&) = delete;
     FluidContainer& operator=(const FluidContainer&) = delete;
 
     long Handle() const { return handle_; }
     TovThermoContainer* ThermoContainer() const { return thermo_; }
     // Null until a package was set up.
-    TOVPropertyPackage* Package() const;
+    TOVPropertyPackage* Package() const override;
     FlashPkgAccess* PackageAccess() const { return access_; }
-    FlashFluid* Fluid() const { return fluid_; }
+    FlashFluid* Fluid() const override { return fluid_; }
     FlashSettings& SharedSettings() { return settings_; }
     const FlashSettings& SharedSettings() const { return settings_; }
     const FeedWorkCopy& WorkCopy() const { return feedCopy_; }
@@ -105,7 +106,12 @@ public:
     // 0 before the first package set-up, else 22.
     int FlashObjectCount() const { return static_cast<int>(flashes_.size()); }
     // The flash of a flash type; null for an empty slot or a type outside the array.
-    BasicFlashObject* FlashObject(int type) const;
+    BasicFlashObject* FlashObject(int type) const override;
+    // The x-y curve of this container and what it asks of it.
+    XYCurve& Curve() { return xyCurve_; }
+    bool RegisterCurveObject(const std::string& name, long& handle) override;
+    // Two liquids, no solid, the solid-only check on.
+    void BindCurveObjects(long feedHandle, const long* phaseHandles) override;
 
     // Builds the package in the thermo container (type -2: by name; -1: a
     // definition text; else the registered id), then the flash side. A null
@@ -178,6 +184,7 @@ private:
     // Grown on demand, reused by every bind and bulk value.
     std::vector<int> productSlots_;
     std::vector<double> fractionScratch_;
+    XYCurve xyCurve_{this};
 };
 
 // Sets id -16 .. 18 in one flash's own settings and returns the previous

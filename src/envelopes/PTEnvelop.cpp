@@ -287,6 +287,11 @@ void PTEnvelop::Debug(const std::string& text) const
     if (Debugging()) Logger::Write(text, logger_, 4);
 }
 
+void PTEnvelop::Debug(const char* text) const
+{
+    if (Debugging()) Logger::Write(text, logger_, 4);
+}
+
 void PTEnvelop::DebugVector(const char* title, const double* values, int count) const
 {
     if (Debugging()) LogVector(title, count, values, logger_, 4);

@@ -126,6 +126,8 @@ private:
     std::string SpecVarName(int i) const;
     bool Debugging() const;
     void Debug(const std::string& text) const;
+    // Builds no string unless the logger writes debug lines.
+    void Debug(const char* text) const;
     void DebugVector(const char* title, const double* values, int count) const;
 
     EnvelopeSettings settings_;

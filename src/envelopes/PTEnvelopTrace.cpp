@@ -188,7 +188,7 @@ int PTEnvelop::Trace(int n, const double* z, double P0, double T0, double Fy, co
                     }
                 }
                 if (accepted) {
-                    Debug("res < " + std::to_string(settings_.Tolerance) + " converged");
+                    if (Debugging()) Debug("res < " + std::to_string(settings_.Tolerance) + " converged");
                     break;
                 }
                 if (lastIteration) {

@@ -26,13 +26,13 @@ struct Gas {
     bool flashMissesNearDewLine;
 };
 
-const Gas kFourComponents{"natural gas",
+const Gas kFourComponents{"FourComponents",
                           {"Methane", "Ethane", "Propane", "n-Butane"},
                           {0.80, 0.10, 0.06, 0.04},
                           500.0,
                           250.0,
                           false};
-const Gas kTenComponents{"10-component gas",
+const Gas kTenComponents{"TenComponents",
                          {"Carbon Dioxide", "Nitrogen", "Methane", "Ethane", "Propane", "n-Butane", "n-Pentane",
                           "n-Hexane", "n-Heptane", "n-Octane"},
                          {0.02, 0.01, 0.80, 0.07, 0.04, 0.025, 0.015, 0.01, 0.007, 0.003},
@@ -78,6 +78,25 @@ protected:
         largest = 0.0;
         for (int k = 0; k < n; ++k)
             largest = std::max(largest, std::fabs(std::log(p.K[k]) + lnPhiY[k] - lnPhiX[k]));
+    }
+    // Tangent-plane distance at (P, T of p) of the feed against the trace's
+    // incipient phase x = z / K (the dew trace's y is the feed).
+    double TangentPlaneDistance(const EnvelopePoint& p, double P)
+    {
+        const std::vector<double>& z = GetParam()->z;
+        const int n = static_cast<int>(z.size());
+        std::vector<double> x(n), lnPhiX(n), lnPhiZ(n);
+        double sum = 0.0;
+        for (int k = 0; k < n; ++k) sum += x[k] = z[k] / p.K[k];
+        for (double& v : x) v /= sum;
+        int kind = 0;
+        sys->access.CalcLnFugCoefDerivatives(1, 0, n, nullptr, nullptr, nullptr, P, p.T, x.data(), lnPhiX.data(), &kind,
+                                             nullptr);
+        sys->access.CalcLnFugCoefDerivatives(0, 0, n, nullptr, nullptr, nullptr, P, p.T, z.data(), lnPhiZ.data(), &kind,
+                                             nullptr);
+        double tpd = 0.0;
+        for (int k = 0; k < n; ++k) tpd += x[k] * (std::log(x[k]) + lnPhiX[k] - std::log(z[k]) - lnPhiZ[k]);
+        return tpd;
     }
     static double LargestLnK(const EnvelopePoint& p, int n)
     {
@@ -167,9 +186,11 @@ TEST_P(EnvelopePhysics, CurveSeparatesOneFromTwoPhaseStates)
         bool twoAbove = phases(p.P + 1.0, p.T) >= 2;
         if (!twoBelow && !twoAbove && GetParam()->flashMissesNearDewLine) {
             // The PT flash's stability test misses the incipient liquid this
-            // close to the upper dew line of the rich gas; 100 kPa inside it finds it.
-            twoBelow = phases(p.P - 100.0, p.T) >= 2;
-            twoAbove = phases(p.P + 100.0, p.T) >= 2;
+            // close to the upper dew line of the rich gas. The tangent plane
+            // of the feed with the trace's incipient phase as trial decides:
+            // negative (unstable) on exactly one side.
+            twoBelow = TangentPlaneDistance(p, p.P - 1.0) < 0.0;
+            twoAbove = TangentPlaneDistance(p, p.P + 1.0) < 0.0;
             ++wide;
         }
         EXPECT_NE(twoBelow, twoAbove) << "point " << i << " at " << p.P << " kPa, " << p.T << " K";
@@ -216,6 +237,7 @@ TEST_P(EnvelopePhysics, CriticalPointAgreesWithTheStabilityLimit)
     EXPECT_NEAR(tracer.Point(critical).P / P, 1.0, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gases, EnvelopePhysics, ::testing::Values(&kFourComponents, &kTenComponents));
+INSTANTIATE_TEST_SUITE_P(Gases, EnvelopePhysics, ::testing::Values(&kFourComponents, &kTenComponents),
+                         [](const ::testing::TestParamInfo<const Gas*>& info) { return std::string(info.param->label); });
 
 }  // namespace

@@ -192,13 +192,7 @@ void PTEnvelop::InterpolateCriticalPoint(const double* v)
         // Coinciding ends give no quadratic: the tangent alone.
         a2_[j] = D != 0.0 ? (target - a0_[j] + D * a1_[j]) / (D * D) : 0.0;
     }
-    if (Debugging()) {
-        Debug("[Critical Point InterpolationCoeffs] spec Var = " + std::to_string(s) + ": " + SpecVarName(s));
-        DebugVector(" Extrapolation Coeff 1", a0_.data(), N_);
-        DebugVector(" Extrapolation Coeff 2", a1_.data(), N_);
-        DebugVector(" Extrapolation Coeff 3", a2_.data(), N_);
-        DebugVector(" Extrapolation Coeff 4", a3_.data(), N_);
-    }
+    DebugCoefficients("[Critical Point InterpolationCoeffs] spec Var = ", " ");
     const double b = a2_[s];
     const double c = a1_[s];
     const double disc = c * c - 4.0 * b * a0_[s];
@@ -285,6 +279,16 @@ bool PTEnvelop::Debugging() const { return logger_ != nullptr && logger_->Enable
 void PTEnvelop::Debug(const std::string& text) const
 {
     if (Debugging()) Logger::Write(text, logger_, 4);
+}
+
+void PTEnvelop::DebugCoefficients(const char* heading, const char* indent) const
+{
+    if (!Debugging()) return;
+    Debug(heading + std::to_string(spec_) + ": " + SpecVarName(spec_));
+    const std::vector<double>* coefficients[] = {&a0_, &a1_, &a2_, &a3_};
+    for (int k = 0; k < 4; ++k)
+        DebugVector((std::string(indent) + "Extrapolation Coeff " + std::to_string(k + 1)).c_str(),
+                    coefficients[k]->data(), N_);
 }
 
 void PTEnvelop::Debug(const char* text) const

@@ -129,6 +129,8 @@ private:
     // Builds no string unless the logger writes debug lines.
     void Debug(const char* text) const;
     void DebugVector(const char* title, const double* values, int count) const;
+    // The specified variable and the four coefficient vectors.
+    void DebugCoefficients(const char* heading, const char* indent) const;
 
     EnvelopeSettings settings_;
     FlashPkgAccess* access_ = nullptr;

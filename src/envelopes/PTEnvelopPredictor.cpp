@@ -124,13 +124,7 @@ void PTEnvelop::UpdateExtrapolationCoeffs()
         prevLnP = a2_[iP_];
         RebuildCubic(h);
     }
-    if (Debugging()) {
-        Debug("[UpdateExtrapolationCoeffs] Current spec Var = " + std::to_string(spec_) + ": " + SpecVarName(spec_));
-        DebugVector("Extrapolation Coeff 1", a0_.data(), N_);
-        DebugVector("Extrapolation Coeff 2", a1_.data(), N_);
-        DebugVector("Extrapolation Coeff 3", a2_.data(), N_);
-        DebugVector("Extrapolation Coeff 4", a3_.data(), N_);
-    }
+    DebugCoefficients("[UpdateExtrapolationCoeffs] Current spec Var = ", "");
     if (firstPoint_ || n_ == 1) return;
 
     bool crossing = false;

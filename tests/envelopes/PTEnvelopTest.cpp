@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "EnvelopeTestSupport.h"
+#include "foundation/Logger.h"
 
 namespace {
 
@@ -304,6 +307,38 @@ TEST(PTEnvelopPure, PureFeedEndsAtItsCriticalPoint)
             EXPECT_LT(t.Point(i).T, Tc);
             if (i > 0) EXPECT_GT(t.Point(i).P, t.Point(i - 1).P);
         }
+    }
+}
+
+// With its logger at the debug level a trace writes its steps and its
+// report, and traces the same points as without.
+TEST(PTEnvelopPure, DebugLoggingLeavesTheTraceAlone)
+{
+    ResetFlashOptionsForTesting();
+    flashtest::PrSystem sys(TOVDB_LIBRARY_FOLDER, {"Methane", "Ethane"});
+    ASSERT_TRUE(sys.ok);
+    const std::string folder = GetLogFolder();
+    const std::filesystem::path temp = std::filesystem::temp_directory_path() / "tovpkg-envelope-log";
+    std::filesystem::remove_all(temp);
+    std::filesystem::create_directories(temp);
+    SetLogFolder(temp.string());
+    Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.test.PTEnvelop");
+    const std::vector<double> z{0.9, 0.1};
+    const std::vector<double> start{1.4, 0.08};
+    PTEnvelop quiet, verbose;
+    quiet.Settings().MaxPoints = verbose.Settings().MaxPoints = 40;
+    verbose.SetLogger(logger);
+    logger->SetMask(31);
+    const int code = verbose.Calculate(start.data(), 1000.0, 150.0, 0.0, &sys.access, 0, z.data());
+    logger->SetMask(0);
+    logger->CloseFile();
+    SetLogFolder(folder);
+    std::filesystem::remove_all(temp);
+    EXPECT_EQ(quiet.Calculate(start.data(), 1000.0, 150.0, 0.0, &sys.access, 0, z.data()), code);
+    ASSERT_EQ(quiet.PointCount(), verbose.PointCount());
+    for (int i = 0; i < quiet.PointCount(); ++i) {
+        EXPECT_EQ(quiet.Point(i).T, verbose.Point(i).T) << i;
+        EXPECT_EQ(quiet.Point(i).P, verbose.Point(i).P) << i;
     }
 }
 

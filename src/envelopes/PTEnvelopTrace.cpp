@@ -272,7 +272,7 @@ void PTEnvelop::UpdateJacobian()
         rn += y_[j] - x_[j];
     }
     double** J = jacobianRows_.data();
-    // C_j = z_j K_j / (1 - Fy + Fy K_j)^2, kept in work2_; d x_j and d y_j per ln K_j in maxStep-free work1_.
+    // C_j = z_j K_j / (1 - Fy + Fy K_j)^2 in work2_, then the per-ln K changes of x_j (work1_) and y_j (work2_).
     for (int j = 0; j < n; ++j) work2_[j] = u_[j] * w_[j] * z_[j] * (w_[j] * v_[j]);
     for (int j = 0; j < n; ++j) J[n][j] = work2_[j];
     J[n][n] = J[n][n + 1] = 0.0;
@@ -357,7 +357,7 @@ double PTEnvelop::UpdatePrimaryVar(const double* D)
 
 void PTEnvelop::CalculateDvarDspec()
 {
-    // 1-based right-hand side: the unit vector on the specification row.
+    // 1-based right-hand side: the unit vector on the row of the specified variable.
     double* b1 = work1_.data();
     std::fill(work1_.begin(), work1_.end(), 0.0);
     b1[N_] = 1.0;

@@ -3,6 +3,7 @@
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashFluid.h"
 #include "flash/FlashSettings.h"
+#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -76,7 +77,7 @@ int XYCurve::Calculate(int mode, int flashKind, int d, const FlashPhase& first, 
         feed->ResetCachedValues(1);
         int code = flash->Flash(*fluid, 0);
         if (code < 0 && flash->Settings().IsAcceptedCode(code) == 1) code = 0;
-        if (code == -2 && owner_->IgnoresUnstablePhase()) code = 0;
+        if (code == -2 && FlashOptions().acceptMinus2 != 0) code = 0;
         flash->SetReturnCode(code);
         if (code >= 0 || code == -2 || code == -3) {
             const std::vector<double>& x = liquidSource->Composition();

@@ -24,8 +24,6 @@ public:
     // Null for a flash kind without a flash object.
     virtual BasicFlashObject* FlashObject(int kind) const = 0;
     virtual FlashFluid* Fluid() const = 0;
-    // The process-wide switch that makes flash code -2 a success.
-    virtual bool IgnoresUnstablePhase() const { return false; }
 };
 
 class XYCurve {

@@ -117,9 +117,8 @@ TEST(StabilityLimitPhysics, RefusalsComeBeforeAnyEvaluation)
         EXPECT_EQ(P, 0.0) << c.label;
         EXPECT_NE(message.find(" : "), std::string::npos) << c.label;
     }
-    // A package whose ln f is not volume-explicit (no activity-model package
-    // text is built in yet; the ideal-gas dimer package stands in).
-    auto activity = Package({"Methane", "Ethane"}, "IdealGasDimer");
+    // An activity-model package: its ln f is not volume-explicit.
+    auto activity = Package({"Methane", "Ethane"}, "NRTL/Ideal/HC");
     if (activity->ok) {
         TovStbLimit limit(&activity->package);
         std::string message;
@@ -128,7 +127,7 @@ TEST(StabilityLimitPhysics, RefusalsComeBeforeAnyEvaluation)
         EXPECT_EQ(message, "<<< TovStbLimit >>> CalculateCriticalPoint : Method not implemented for this thermodynamic "
                            "model.");
     } else {
-        ADD_FAILURE() << "no ideal-gas dimer package: " << activity->setupError;
+        ADD_FAILURE() << "no NRTL package: " << activity->setupError;
     }
 }
 

@@ -357,3 +357,10 @@ int CasCompoundNameIndex(std::string_view cas)
         if (cas == CasCompoundNameTable[i].cas) return i;
     return -1;
 }
+
+bool IsHydrocarbonFamilyText(const std::string& family)
+{
+    if (family == "OIL") return true;
+    const int index = family.empty() ? kNoChemicalFamily : ChemicalFamilyIndex(family);
+    return index == 0 || IsHydrocarbonFamilyCode(index);
+}

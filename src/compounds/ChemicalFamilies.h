@@ -41,6 +41,11 @@ int ChemicalFamilyIndex(const std::string& code);
 // false for n-alkanes (0), for 88 and for any index outside the table.
 bool IsHydrocarbonFamilyCode(int familyIndex);
 
+// Hydrocarbon test of a compound's "ChemicalFamily" text: "OIL", the
+// n-alkane code, or a family the code test above counts; an empty or
+// "Unknown" text takes family 88.
+bool IsHydrocarbonFamilyText(const std::string& family);
+
 // False for an empty code, true for "AA" (n-alkanes), otherwise the
 // hydrocarbon test of the code's family index.
 bool ChemicalFamilyTestByCode(const std::string& code);

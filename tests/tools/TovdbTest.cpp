@@ -80,7 +80,8 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
                            "KYRAPRKij.bin",      "KYRAPRDensity.bin",   "KYRMathiasDensity.bin", "KYRPRHVAij.bin",
                            "KYRUnifac-aw.bin",   "KYRUnifac-jo.bin",    "KYRUnifac-ag.bin",     "KYRUnifac-u5.bin",
                            "KYRNRTLIdeal.bin",   "KYRWilsonIdeal.bin",  "KYRWilsonTKIdeal.bin", "KYRHenry.bin",
-                           "sulfuriche.bin"};
+                           "sulfuriche.bin",     "KYRLKkij.bin",        "KYRLKPkij.bin",        "KYRBWRSkij.bin",
+                           "kyrbwrskij.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -300,7 +301,11 @@ TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
                 {"KYRMathiasDensity", "2", "1"},
                 {"KYRPRHVAij", "4", "0"},
                 {"KYRWilsonTKIdeal", "3", "0"},
-                {"sulfuriche", "4", "0"}};
+                {"sulfuriche", "4", "0"},
+                {"KYRLKkij", "3", "1"},
+                {"KYRLKPkij", "3", "0"},
+                {"KYRBWRSkij", "3", "0"},
+                {"kyrbwrskij", "3", "0"}};
     for (const auto& set : sets) {
         KYRDataManager manager;
         ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));

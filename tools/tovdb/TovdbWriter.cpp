@@ -592,6 +592,10 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbWilsonTkFile, TovdbFileKey(kTovdbWilsonTkFile)},
         {kTovdbHenryFile, TovdbFileKey(kTovdbHenryFile)},
         {kTovdbCondensedExcessEnthalpyFile, TovdbFileKey(kTovdbCondensedExcessEnthalpyFile)},
+        {kTovdbLeeKeslerFile, TovdbFileKey(kTovdbLeeKeslerFile)},
+        {kTovdbLeeKeslerPlockerFile, TovdbFileKey(kTovdbLeeKeslerPlockerFile)},
+        {kTovdbBwrFile, TovdbFileKey(kTovdbBwrFile)},
+        {kTovdbBwrsFile, TovdbFileKey(kTovdbBwrsFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -615,7 +619,12 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
     } emptySets[] = {{kTovdbWaterPengRobinsonFile, "KYRAPRKij", 3, 4, "Aij Bij Cij", 1},
                      {kTovdbWaterDensityFile, "KYRAPRDensity", 2, 5, "Aij Bij", 1},
                      {kTovdbMathiasDensityFile, "KYRMathiasDensity", 2, 6, "Aij Bij", 1},
-                     {kTovdbPengRobinsonHVFile, "KYRPRHVAij", 4, 7, "A0 A1 A2 alpha", 0}};
+                     {kTovdbPengRobinsonHVFile, "KYRPRHVAij", 4, 7, "A0 A1 A2 alpha", 0},
+                     // The LKP and BWR defaults write a text of their own on (j, i).
+                     {kTovdbLeeKeslerFile, "KYRLKkij", 3, 17, "Aij Bij Cij", 1},
+                     {kTovdbLeeKeslerPlockerFile, "KYRLKPkij", 3, 18, "Aij Bij Cij", 0},
+                     {kTovdbBwrFile, "KYRBWRSkij", 3, 19, "Aij Bij Cij", 0},
+                     {kTovdbBwrsFile, "kyrbwrskij", 3, 20, "Aij Bij Cij", 0}};
     for (const auto& set : emptySets)
         if (!WriteKeyedXmlFile(out(set.file), EmptyPairSetXml(set.name, set.panes, set.paneNames, set.symmetry),
                                keys[set.key].second))

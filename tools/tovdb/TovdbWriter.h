@@ -35,6 +35,12 @@ inline constexpr const char* kTovdbHenryFile = "KYRHenry.bin";
 // The condensed NRTL excess-enthalpy set of the NRTL chemical and extraction
 // packages: no public set is on hand, every pair takes 0.
 inline constexpr const char* kTovdbCondensedExcessEnthalpyFile = "sulfuriche.bin";
+// Data sets of the Lee-Kesler, Lee-Kesler-Plocker, BWR and BWRS packages,
+// without pairs: their Z-factor classes write the defaults.
+inline constexpr const char* kTovdbLeeKeslerFile = "KYRLKkij.bin";
+inline constexpr const char* kTovdbLeeKeslerPlockerFile = "KYRLKPkij.bin";
+inline constexpr const char* kTovdbBwrFile = "KYRBWRSkij.bin";
+inline constexpr const char* kTovdbBwrsFile = "kyrbwrskij.bin";
 
 // The key the tool stores in the constants file for a keyed file name. Never
 // print it.

@@ -66,9 +66,7 @@ const std::string& TovStartPhaseSplit::Family(int i) const { return package_->Co
 
 bool TovStartPhaseSplit::IsHydrocarbon(int i) const
 {
-    const std::string& family = Family(i);
-    const int index = family.empty() ? kNoChemicalFamily : ChemicalFamilyIndex(family);
-    return index == 0 || IsHydrocarbonFamilyCode(index) || family == "OIL";
+    return IsHydrocarbonFamilyText(Family(i));
 }
 
 bool TovStartPhaseSplit::IsAmineExcluded(int i) const

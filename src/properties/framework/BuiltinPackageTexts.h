@@ -45,3 +45,7 @@ const char* WilsonIdealChemicalPackageText();
 const char* TKWilsonIdealChemicalPackageText();
 const char* NRTLIdealChemicalPackageText();
 const char* NRTLExtractionPackageText();
+// Entries 66 "LK" and 65 "LKP": entry 1's layout with the Lee-Kesler and
+// Lee-Kesler-Plocker classes (OtherEosPackageTexts.cpp).
+const char* LeeKeslerPackageText();
+const char* LeeKeslerPlockerPackageText();

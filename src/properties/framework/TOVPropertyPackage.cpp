@@ -72,6 +72,9 @@ TOVPropertyPackage::~TOVPropertyPackage()
 
     for (int i = 0; i < properties_.Count(); ++i) delete properties_.At(i);
     properties_.Release();
+    // A core whose Z-factor class did not free it goes with the package.
+    leeKeslerCore_.reset();
+    bwrCore_.reset();
     for (int i = 0; i < compounds_.Count(); ++i) delete compounds_.At(i);
     compounds_.Release();
     for (int i = 0; i < matrices_.Count(); ++i) delete matrices_.At(i);

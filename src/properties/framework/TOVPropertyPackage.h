@@ -80,6 +80,15 @@ struct TovCasnTableEntry {
 
 // Values every new package copies when it is built; the interface changes
 // them for the packages created afterwards.
+// A model core that several property classes of one package share. The
+// family's Z-factor class creates it on demand and destroys it on every
+// change of the compound list; the package frees whatever is left when it
+// goes, so the core is freed once whichever goes first.
+class PackageModelCore {
+public:
+    virtual ~PackageModelCore() = default;
+};
+
 struct TovPackageProcessDefaults {
     double exergyBasisTemperature = 298.15;
     double exergyBasisPressure = 101.325;
@@ -659,6 +668,26 @@ public:
     void SetCachedCO2Index(int index) { cachedCO2Index_ = index; }
     // Free for the model families that use them.
     std::vector<std::string>& TextItems() { return textItems_; }
+
+    // The Lee-Kesler and BWR core slots; null until a Z-factor class fills one.
+    PackageModelCore* GetLeeKeslerCore() const { return leeKeslerCore_.get(); }
+    void SetLeeKeslerCore(std::unique_ptr<PackageModelCore> core) { leeKeslerCore_ = std::move(core); }
+    PackageModelCore* GetBWRCore() const { return bwrCore_.get(); }
+    void SetBWRCore(std::unique_ptr<PackageModelCore> core) { bwrCore_ = std::move(core); }
+
+    // The table of integer settings, zeroed with the package; 0 outside it.
+    static constexpr int kIntegerSettingCount = 20;
+    int GetIntegerSetting(int i) const
+    {
+        return i >= 0 && i < kIntegerSettingCount ? integerSettings_[i] : 0;
+    }
+    // Refused (false) outside the table.
+    bool SetIntegerSetting(int i, int value)
+    {
+        if (i < 0 || i >= kIntegerSettingCount) return false;
+        integerSettings_[i] = value;
+        return true;
+    }
     int extraInteger0 = 0;
     int extraInteger1 = 0;
 
@@ -761,6 +790,9 @@ private:
     int cachedCO2Index_ = -12321;
     RxnSystem* reactionSystem_ = nullptr;  // owned
     std::vector<std::string> textItems_;
+    std::unique_ptr<PackageModelCore> leeKeslerCore_;
+    std::unique_ptr<PackageModelCore> bwrCore_;
+    int integerSettings_[kIntegerSettingCount] = {};
 };
 
 // The stamp checks of the property models, inline: they run on every

@@ -1,0 +1,129 @@
+// Texts of the built-in packages of the corresponding-states, BWR, virial and
+// inert-solid families. The equation-of-state texts are entry 1's layout and
+// common classes with the Peng-Robinson classes, associations and matrix
+// replaced by the family's; the mechanical critical-point classes, which
+// belong to the cubic families, are left out.
+#include <string>
+#include <vector>
+
+#include "properties/framework/BuiltinPackageTexts.h"
+
+namespace {
+
+// Standard property -> class of the family, for the associations the family
+// replaces.
+struct FamilyClass {
+    const char* standard;
+    const char* suffix;
+};
+
+constexpr FamilyClass kFamilyClasses[] = {
+    {"TovZFactor", "ZFactor"},
+    {"TovVolume", "Volume"},
+    {"TovLnFugacityCoefficient", "LnFugCoef"},
+    {"TovLnFugacity", "LnFug"},
+    {"TovLnActivityCoefficient", "LnActCoef"},
+    {"TovLnStandardStateFugacity", "LnStdStateFug"},
+    {"TovResidualEnthalpy", "Enthalpy"},
+    {"TovResidualEntropy", "Entropy"},
+    {"TovResidualCp", "Cp"},
+    {"TovResidualCv", "Cv"},
+    {"TovSpeedOfSound", "SpeedOfSound"},
+    {"TovIsothermalCompressibility", "IsothermalCompressibility"},
+    {"TovdPdVt", "dPdVt"},
+    {"TovdVdTp", "dVdTp"},
+};
+
+bool StartsWith(const std::string& line, const std::string& word)
+{
+    return line.compare(0, word.size(), word) == 0 &&
+           (line.size() == word.size() || line[word.size()] == ' ');
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return lines;
+}
+
+struct EosTextParts {
+    const char* name;
+    const char* description;
+    const char* prefix;      // "KYRLK": class names are prefix + suffix
+    const char* matrix;      // attached to the family's Z factor
+};
+
+// Entry 1 with the family's classes in place of the Peng-Robinson ones.
+std::string ComposeEos(const EosTextParts& p)
+{
+    const std::string prefix = p.prefix;
+    std::string out;
+    bool inMapping = false;
+    bool inAssociation = false;
+    bool familyListed = false;
+    for (const std::string& raw : Lines(PengRobinsonPackageText())) {
+        std::string line = raw;
+        const std::string trimmed = line.substr(line.find_first_not_of(' ') == std::string::npos
+                                                    ? line.size()
+                                                    : line.find_first_not_of(' '));
+        if (StartsWith(trimmed, "DataSource") && out.find("DataSource") == std::string::npos) {
+            line = std::string("DataSource ") + p.name;
+        } else if (StartsWith(trimmed, "PropertyPackageName")) {
+            line = std::string("PropertyPackageName ") + p.name;
+        } else if (StartsWith(trimmed, "PropertyPackageDescription")) {
+            line = std::string("PropertyPackageDescription ") + p.description + " EndPkgDescription";
+        } else if (trimmed == "BeginPropertyMapping") {
+            inMapping = true;
+        } else if (trimmed == "EndPropertyMapping") {
+            inMapping = false;
+        } else if (trimmed == "BeginStdPropertyAssociation") {
+            inAssociation = true;
+        } else if (trimmed == "EndStdPropertyAssociation") {
+            inAssociation = false;
+        } else if (inMapping && (trimmed.find("PengRobinson") != std::string::npos ||
+                                 trimmed == "TovPRMechanicalCompressibility" ||
+                                 trimmed == "TovStdMechanicalPhaseIdentity")) {
+            // The Peng-Robinson block gives way to the family's classes.
+            if (familyListed) continue;
+            familyListed = true;
+            line.clear();
+            for (const FamilyClass& c : kFamilyClasses) line += "  " + prefix + c.suffix + "\n";
+            line.pop_back();
+        } else if (StartsWith(trimmed, "TovStdPengRobinsonZFactor")) {
+            line = "  " + prefix + "ZFactor " + p.matrix + " AijEcho.txt";
+        } else if (inAssociation) {
+            const size_t space = trimmed.find(' ');
+            const std::string standard = trimmed.substr(0, space);
+            const std::string cls = space == std::string::npos ? "" : trimmed.substr(space + 1);
+            if (standard.rfind("TovMechanical", 0) == 0) continue;
+            for (const FamilyClass& c : kFamilyClasses)
+                if (standard == c.standard) line = "  " + standard + " " + prefix + c.suffix;
+            if (cls.find("PengRobinson") != std::string::npos && line == raw) continue;
+        }
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* LeeKeslerPackageText()
+{
+    static const std::string text = ComposeEos({"LK", "Lee-Kesler Equation of State", "KYRLK", "KYRLKkij"});
+    return text.c_str();
+}
+
+const char* LeeKeslerPlockerPackageText()
+{
+    static const std::string text =
+        ComposeEos({"LKP", "Lee-Kesler-Plocker Equation of State", "KYRLKP", "KYRLKPkij"});
+    return text.c_str();
+}

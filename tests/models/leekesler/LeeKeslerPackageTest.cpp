@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "models/OtherEosTestSupport.h"
+#include "models/leekesler/LeeKeslerCore.h"
+
+namespace {
+
+using eostest::NamedPackage;
+
+TEST(LeeKeslerPackages, BuiltInTextsBuildAndMapFiniteProperties)
+{
+    for (const char* name : {"LK", "LKP"}) {
+        SCOPED_TRACE(name);
+        NamedPackage p(name);
+        ASSERT_TRUE(p.ok) << p.message;
+        ASSERT_TRUE(p.Add({"Methane", "Propane", "n-Heptane"}));
+        for (int phase : {0, 1}) {
+            p.SetState(300.0, 5000.0, {0.6, 0.3, 0.1}, phase);
+            eostest::ExpectMappedPropertiesFinite(p);
+        }
+    }
+}
+
+}  // namespace

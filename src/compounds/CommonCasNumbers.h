@@ -19,4 +19,18 @@ inline constexpr std::array<const char*, kCommonCasCount> CommonCasNumbers = {
 // Position of the text in the table (exact comparison); -12321 when absent.
 int FindCommonCasNumber(std::string_view cas);
 
+// The same fifteen compounds as the light-component list of the BWR and
+// corresponding-states models, which index their tables by this position.
+inline constexpr const std::array<const char*, kCommonCasCount>& LightComponentCAS = CommonCasNumbers;
+inline int FindLightComponentCAS(std::string_view cas) { return FindCommonCasNumber(cas); }
+
+// Compounds models recognise by their "CASN" text, and the path separator
+// of the data-file names.
+inline constexpr const char WaterCAS[] = "7732-18-5";
+inline constexpr const char HydrogenSulfideCAS[] = "7783-06-4";
+inline constexpr const char NitrogenCAS[] = "7727-37-9";
+inline constexpr const char CarbonDioxideCAS[] = "124-38-9";
+inline constexpr const char SodiumChlorideCAS[] = "7647-14-5";
+inline constexpr const char PathSeparatorText[] = "/";
+
 }  // namespace tov

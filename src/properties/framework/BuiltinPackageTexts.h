@@ -49,3 +49,6 @@ const char* NRTLExtractionPackageText();
 // Lee-Kesler-Plocker classes (OtherEosPackageTexts.cpp).
 const char* LeeKeslerPackageText();
 const char* LeeKeslerPlockerPackageText();
+// Entries 64 "BWR" and 63 "BWRS", the same layout with the BWR classes.
+const char* BWRPackageText();
+const char* BWRSPackageText();

@@ -127,3 +127,16 @@ const char* LeeKeslerPlockerPackageText()
         ComposeEos({"LKP", "Lee-Kesler-Plocker Equation of State", "KYRLKP", "KYRLKPkij"});
     return text.c_str();
 }
+
+const char* BWRPackageText()
+{
+    static const std::string text = ComposeEos({"BWR", "Benedict-Webb-Rubin Equation of State", "KYRBWR", "KYRBWRSkij"});
+    return text.c_str();
+}
+
+const char* BWRSPackageText()
+{
+    static const std::string text =
+        ComposeEos({"BWRS", "Benedict-Webb-Rubin-Starling Equation of State", "KYRBWRS", "kyrbwrskij"});
+    return text.c_str();
+}

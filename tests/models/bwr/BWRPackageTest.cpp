@@ -144,3 +144,49 @@ TEST(BWRClasses, LnFugOfAnAbsentCompoundAndTheFailedSolve)
 }
 
 }  // namespace
+
+namespace {
+
+// Both families, both phases: the fugacity coefficients average to the
+// residual Gibbs energy from H and S, and are its composition derivatives.
+TEST(BWRClasses, FugacityCoefficientsMatchTheResidualGibbsEnergy)
+{
+    for (const char* name : {"BWR", "BWRS"}) {
+        SCOPED_TRACE(name);
+        NamedPackage p(name);
+        ASSERT_TRUE(p.Add({"Methane", "Propane", "n-Heptane"}));
+        const std::string prefix = std::string("KYR") + name;
+        const double T = 300.0;
+        for (int phase : {0, 1}) {
+            const auto gr = [&](std::vector<double> n) {
+                double total = 0.0;
+                for (double v : n) total += v;
+                for (double& v : n) v /= total;
+                p.SetState(T, 5000.0, n, phase);
+                // The core's energy factor and gas constant differ slightly
+                // from the package's; compare in the core's own units.
+                const double h = p.Scalar(prefix + "Enthalpy") / 2.3256;
+                const double s = p.Scalar(prefix + "Entropy") / 4.1868;
+                return total * (h / (1.8 * T) - s) / (0.185057 * 10.7335);
+            };
+            const std::vector<double> x{0.6, 0.3, 0.1};
+            const double g = gr(x);
+            p.SetState(T, 5000.0, x, phase);
+            const std::vector<double> lnPhi = p.Vector(prefix + "LnFugCoef");
+            double sum = 0.0;
+            for (int i = 0; i < 3; ++i) sum += x[i] * lnPhi[i];
+            EXPECT_NEAR(sum, g, 1e-6) << phase;
+            for (int i = 0; i < 3; ++i) {
+                std::vector<double> up = x, down = x;
+                up[i] += 1e-5;
+                down[i] -= 1e-5;
+                EXPECT_NEAR(lnPhi[i], (gr(up) - gr(down)) / 2e-5, 1e-4) << phase << " " << i;
+            }
+        }
+        // Methane at 300 K and 5 MPa has Z = 0.9198 (reference equation).
+        p.SetState(T, 5000.0, {1.0, 0.0, 0.0}, 0);
+        EXPECT_NEAR(p.Scalar(prefix + "ZFactor"), 0.9198, 0.01);
+    }
+}
+
+}  // namespace

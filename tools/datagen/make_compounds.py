@@ -269,6 +269,7 @@ COLUMNS = [
     "Antoine5LogTmin", "Antoine5LogTmax",
     "WilsonMolarVolume", "EnthalpyOfCombustionAt298", "RON", "MON",
 ] + TRANSPORT_COLUMNS + [
+    "RadiusOfGyration", "DipoleMoment",
     "Synonyms",
 ]
 
@@ -632,6 +633,18 @@ class Builder:
             self.note(cas, name, "synonyms", "Synonyms",
                       "chemsep/ChemSep8.32.xml; chemicals/Critical Properties/IUPACOrganicCriticalProps.tsv; "
                       "chemicals/Identifiers/chemical identifiers pubchem small.tsv", "names other than Name, lower case as given")
+
+        # molecular size and polarity (virial models) ----------------------
+        rg = num(cs.get("RadiusOfGyration"))
+        mu = num(cs.get("DipoleMoment"))
+        if rg is not None and rg > 0.0:
+            row["RadiusOfGyration"] = fmt(rg)
+        if mu is not None:
+            row["DipoleMoment"] = fmt(mu)
+        if row["RadiusOfGyration"] or row["DipoleMoment"]:
+            self.note(cas, name, "size and polarity", "RadiusOfGyration DipoleMoment",
+                      cs_file + " RadiusOfGyration (m), DipoleMoment (C m)",
+                      "as given; a radius of gyration of 0 is taken as not given")
 
         # boiling point ----------------------------------------------------
         tb = num(cs.get("NormalBoilingPointTemperature"))

@@ -52,3 +52,7 @@ const char* LeeKeslerPlockerPackageText();
 // Entries 64 "BWR" and 63 "BWRS", the same layout with the BWR classes.
 const char* BWRPackageText();
 const char* BWRSPackageText();
+// Entry 19 "HaydenOConnell": entry 79's vapour layout with the virial
+// classes; entry 11 "SimpleSolid": the inert-solid classes.
+const char* HaydenOConnellPackageText();
+const char* SimpleSolidPackageText();

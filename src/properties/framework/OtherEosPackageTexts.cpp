@@ -140,3 +140,148 @@ const char* BWRSPackageText()
         ComposeEos({"BWRS", "Benedict-Webb-Rubin-Starling Equation of State", "KYRBWRS", "kyrbwrskij"});
     return text.c_str();
 }
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+const char* HaydenOConnellPackageText()
+{
+    // The vapour layout of the dimerising ideal gas, with the virial classes
+    // in place of its volumetric, fugacity and residual classes.
+    static const std::string text = [] {
+        std::string t = IdealGasDimerPackageText();
+        ReplaceAll(t, "DataSource IdealGasDimer", "DataSource HaydenOConnell");
+        ReplaceAll(t, "PropertyPackageName IdealGasDimer", "PropertyPackageName HaydenOConnell");
+        const size_t d = t.find("PropertyPackageDescription ");
+        const size_t e = t.find("EndPkgDescription", d);
+        t.replace(d, e - d,
+                  "PropertyPackageDescription <ABSTRACT> Hayden-O'Connell virial equation with dimerization for "
+                  "associating vapours - should be aggregated to activity coefficient property packages ");
+        ReplaceAll(t, "    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON\n",
+                   "    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON\n"
+                   "    RadiusOfGyration DipoleMoment HaydenOConnell HONonPolarAcentric HOSizeParameter\n"
+                   "    HOEnergyParameter HOSizeParameterNonPolar HOEnergyParameterNonPolar\n");
+        ReplaceAll(t, "TovIdealGasDimer", "TovHaydenOConnell");
+        ReplaceAll(t,
+                   "  TovIdealGasResidualEnthalpy\n  TovIdealGasResidualEntropy\n  TovIdealGasResidualCp\n"
+                   "  TovIdealGasdPdVt\n  TovIdealGasdVdtp\n  TovIdealGasIsothermalCompressibility\n"
+                   "  TovIdealGasSpeedOfSound\n",
+                   "  TovHaydenOConnellEnthalpy\n  TovHaydenOConnellEntropy\n  TovHaydenOConnellCp\n"
+                   "  TovHaydenOConnellCv\n  TovHaydenOConnelldPdVt\n  TovHaydenOConnelldVdTp\n"
+                   "  TovHaydenOConnellIsothermalCompressibility\n  TovHaydenOConnellSpeedOfSound\n"
+                   "  TovHaydenOConnellPhaseId\n");
+        ReplaceAll(t, "TovResidualEnthalpy TovIdealGasResidualEnthalpy", "TovResidualEnthalpy TovHaydenOConnellEnthalpy");
+        ReplaceAll(t, "TovResidualEntropy TovIdealGasResidualEntropy", "TovResidualEntropy TovHaydenOConnellEntropy");
+        ReplaceAll(t, "TovResidualCp TovIdealGasResidualCp", "TovResidualCp TovHaydenOConnellCp");
+        ReplaceAll(t, "TovResidualCv TovIdealGasResidualCp", "TovResidualCv TovHaydenOConnellCv");
+        ReplaceAll(t, "TovSpeedOfSound TovIdealGasSpeedOfSound", "TovSpeedOfSound TovHaydenOConnellSpeedOfSound");
+        ReplaceAll(t, "TovIsothermalCompressibility TovIdealGasIsothermalCompressibility",
+                   "TovIsothermalCompressibility TovHaydenOConnellIsothermalCompressibility");
+        ReplaceAll(t, "TovdPdVt TovIdealGasdPdVt", "TovdPdVt TovHaydenOConnelldPdVt");
+        ReplaceAll(t, "TovdVdTp TovIdealGasdVdtp", "TovdVdTp TovHaydenOConnelldVdTp");
+        return t;
+    }();
+    return text.c_str();
+}
+
+const char* SimpleSolidPackageText()
+{
+    return R"(DataSource SimpleSolid
+PropertyPackageName SimpleSolid
+PropertyPackageType ActivityCoefficient
+PropertyPackageDescription <ABSTRACT> Property package for inert solids EndPkgDescription
+BeginStdEstimatorDatabaseMapping
+  StandardUNIFAC StandardUNIFAC
+EndStdEstimatorDatabaseMapping
+BeginComponentMapping
+  DataSource kyrpure
+  BeginStringVariable
+    Name Formula CASN ChemicalFamily Notes Owner CreationInfo UNIFACStructure
+  EndStringVariable
+  BeginLongVariable
+    IdentificationNumber
+  EndLongVariable
+  BeginDoubleVariable
+    ComponentType MinT MaxT MinP MaxP NormalBoilingPoint MolecularWeight
+    CriticalTemperature CriticalPressure CriticalVolume CriticalCompressibility AcentricFactor
+    Poly5IdealGasCpA Poly5IdealGasCpB Poly5IdealGasCpC Poly5IdealGasCpD Poly5IdealGasCpE
+    Poly5IdealGasCpTmin Poly5IdealGasCpTmax
+    StandardLiquidDensity
+    IdealGasEnthalpyOfFormationA IdealGasEnthalpyOfFormationB IdealGasEnthalpyOfFormationC
+    IdealGasEnthalpyOfFormation@298
+    IdealGasGibbsFreeEnergyOfFormationA IdealGasGibbsFreeEnergyOfFormationB
+    IdealGasGibbsFreeEnergyOfFormationC IdealGasGibbsFreeEnergyOfFormation@298
+    SolidDensity SolidHeatCapacityA SolidHeatCapacityB SolidHeatCapacityC
+    LiquidViscosityA LiquidViscosityB LiquidViscosityC LiquidViscosityD
+    SolidThermalConductivityA SolidThermalConductivityB SolidThermalConductivityC
+  EndDoubleVariable
+EndComponentMapping
+BeginPropertyMapping
+  TovPolymerMassDensity
+  TovPolymerEnthalpy
+  TovPolymerEntropy
+  TovPolymerCp
+  TovPolymerCv
+  TovPolymerZFactor
+  TovPolymerVolume
+  TovPolymerLnFugCoef
+  TovPolymerLnFug
+  TovPolymerLnActCoef
+  TovPolymerLnStdStateFug
+  TovPolymerResidualEnthalpy
+  TovPolymerResidualEntropy
+  TovPolymerResidualCp
+  TovPolymerResidualCv
+  TovPolymerViscosity
+  TovPolymerTCond
+  TovPolymerSpeedOfSound
+  TovPolymerIsothermalCompressibility
+  TovPolymerSurfaceTension
+  TovPolymerdPdVt
+  TovPolymerdVdTp
+  TovIdealGasPolyProps
+  TOVPolyEnthalpy
+  TOVPolyEntropy
+  TOVPolyCp
+  TovStdMolWeight
+  TovStdMolWeightVector
+EndPropertyMapping
+BeginStdPropertyAssociation
+  TovMolecularWeight TovStdMolWeight
+  TovMolecularWeightArray TovStdMolWeightVector
+  TovMassDensity TovPolymerMassDensity
+  TovEnthalpy TovPolymerEnthalpy
+  TovEntropy TovPolymerEntropy
+  TovCp TovPolymerCp
+  TovCv TovPolymerCv
+  TovIdealGasEnthalpy TOVPolyEnthalpy
+  TovIdealGasEntropy TOVPolyEntropy
+  TovIdealGasCp TOVPolyCp
+  TovZFactor TovPolymerZFactor
+  TovVolume TovPolymerVolume
+  TovLnFugacityCoefficient TovPolymerLnFugCoef
+  TovLnFugacity TovPolymerLnFug
+  TovLnActivityCoefficient TovPolymerLnActCoef
+  TovLnStandardStateFugacity TovPolymerLnStdStateFug
+  TovResidualEnthalpy TovPolymerResidualEnthalpy
+  TovResidualEntropy TovPolymerResidualEntropy
+  TovResidualCp TovPolymerResidualCp
+  TovResidualCv TovPolymerResidualCv
+  TovViscosity TovPolymerViscosity
+  TovSurfaceTension TovPolymerSurfaceTension
+  TovThermalConductivity TovPolymerTCond
+  TovSpeedOfSound TovPolymerSpeedOfSound
+  TovIsothermalCompressibility TovPolymerIsothermalCompressibility
+  TovdPdVt TovPolymerdPdVt
+  TovdVdTp TovPolymerdVdTp
+EndStdPropertyAssociation
+END
+)";
+}

@@ -80,19 +80,6 @@ void FeedWorkCopy::Clear()
     removed = 0.0;
 }
 
-// --- TovSimple2PhaseFlash ------------------------------------------------------
-
-void TovSimple2PhaseFlash::SetPackage(TOVPropertyPackage* package)
-{
-    package_ = package;
-    const size_t n = package != nullptr ? static_cast<size_t>(std::max(package->GetCompoundCount(), 0)) : 0;
-    solver_.work1.assign(n, 0.0);
-    solver_.work2.assign(n, 0.0);
-    solver_.work3.assign(n, 0.0);
-    criticalTemperatureRow_ = package != nullptr ? package->FindCompoundDoublePropIndex("CriticalTemperature") : -12321;
-    criticalPressureRow_ = package != nullptr ? package->FindCompoundDoublePropIndex("CriticalPressure") : -12321;
-}
-
 // --- FluidContainer --------------------------------------------------------------
 
 FluidContainer::FluidContainer(long handle) : handle_(handle)

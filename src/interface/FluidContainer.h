@@ -8,6 +8,7 @@
 
 #include "envelopes/XYCurve.h"
 #include "flash/FlashSettings.h"
+#include "interface/Simple2PhaseFlash.h"
 
 class BasicFlashObject;
 class FlashFluid;
@@ -16,39 +17,6 @@ class FlashPkgAccess;
 class ThermoCGlobals;
 class TOVPropertyPackage;
 class TovThermoContainer;
-
-// Solver record of the simple two-phase flash.
-struct Simple2PhaseSolver {
-    double tolerance = 1e-8;
-    int iterationLimit = 1000;
-    double damping = 0.5;
-    std::vector<double> work1;
-    std::vector<double> work2;
-    std::vector<double> work3;
-};
-
-// A small two-phase flash the container keeps bound to its package: it only
-// tracks the compound list (work arrays, critical-constant rows).
-class TovSimple2PhaseFlash {
-public:
-    explicit TovSimple2PhaseFlash(TovThermoContainer* container) : container_(container) {}
-    virtual ~TovSimple2PhaseFlash() = default;
-
-    // Sizes the work arrays for the package's compounds and finds the rows of
-    // "CriticalTemperature" and "CriticalPressure" (-12321 when absent).
-    void SetPackage(TOVPropertyPackage* package);
-
-    const Simple2PhaseSolver& Solver() const { return solver_; }
-    int CriticalTemperatureRow() const { return criticalTemperatureRow_; }
-    int CriticalPressureRow() const { return criticalPressureRow_; }
-
-private:
-    TovThermoContainer* container_;
-    TOVPropertyPackage* package_ = nullptr;
-    Simple2PhaseSolver solver_;
-    int criticalTemperatureRow_ = -12321;
-    int criticalPressureRow_ = -12321;
-};
 
 // The working copy of the bound feed: the flash works on it so the
 // registered feed keeps its composition when solid-only compounds are moved

@@ -106,7 +106,7 @@ TEST_F(FluidContainerTest, CompoundChangesReachTheFlashObjects)
             EXPECT_EQ(flash->CompoundCount(), 2) << type;
             EXPECT_EQ(flash->PkgAccess(), container.PackageAccess()) << type;
         }
-    EXPECT_EQ(container.Simple2PhaseFlash().Solver().work1.size(), 2u);
+    EXPECT_EQ(container.Simple2PhaseFlash().Solver().WorkLength(), 2);
     EXPECT_GE(container.Simple2PhaseFlash().CriticalTemperatureRow(), 0);
     EXPECT_GE(container.Simple2PhaseFlash().CriticalPressureRow(), 0);
 

@@ -412,3 +412,10 @@ double FlashPhase::GetValue(TokenVar* variable, int& row, int& column)
     }
     return record->GetDouble();
 }
+
+void FlashPhase::CopyComposition(int n, FlashPhase& phase, const double* source)
+{
+    if (source == nullptr || n <= 0) return;
+    const int count = std::min(n, static_cast<int>(phase.composition_.size()));
+    std::copy(source, source + count, phase.composition_.begin());
+}

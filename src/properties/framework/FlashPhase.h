@@ -86,6 +86,10 @@ public:
     int Configuration() const { return configuration_; }
     void SetConfiguration(int configuration) { configuration_ = configuration; }
 
+    // Copies the first n mole fractions of source into the phase's composition
+    // (no more than it holds); nothing else of the phase changes.
+    static void CopyComposition(int n, FlashPhase& phase, const double* source);
+
     // Mole fractions, one per compound. Callers that assign the vector keep
     // its length at CompoundCount().
     std::vector<double>& Composition() { return composition_; }

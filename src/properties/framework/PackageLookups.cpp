@@ -250,3 +250,11 @@ bool SetPropertyOutputValue(double value, TOVProperty& property, int i)
 {
     return property.SetExtraResultValue(i, value);
 }
+
+bool SetPropertyOutputArray(TOVProperty& property, int i, void* data) { return property.SetExtraResultData(i, data); }
+
+int FindCompoundLongPropIndex(const TOVPropertyPackage& package, const std::string& name)
+{
+    const TOVPureComponent* mapping = package.GetCompoundMapping();
+    return mapping != nullptr ? mapping->GetLongIndex(name) : TOVProperty::kNotFound;
+}

@@ -18,3 +18,12 @@ int FindCompoundDoublePropIndex(const TOVPropertyPackage& package, const std::st
 // Stores value as the i-th named output of the property; refused (false)
 // for an index outside the property's output list.
 bool SetPropertyOutputValue(double value, TOVProperty& property, int i);
+
+// Stores data (a per-compound array the property owns, typically) as the
+// data pointer of the property's i-th named output; refused (false) outside
+// its output list.
+bool SetPropertyOutputArray(TOVProperty& property, int i, void* data);
+
+// Row of an integer-valued compound variable in the package's compound
+// mapping (exact name); -12321 when absent.
+int FindCompoundLongPropIndex(const TOVPropertyPackage& package, const std::string& name);

@@ -175,6 +175,15 @@ public:
         return true;
     }
 
+    // Sets the data pointer of extra result i (not owned); false when there
+    // is no such result.
+    bool SetExtraResultData(int i, void* data)
+    {
+        if (i < 0 || i >= GetExtraResultCount() || !extraResults_[static_cast<size_t>(i)]) return false;
+        extraResults_[static_cast<size_t>(i)]->data = data;
+        return true;
+    }
+
     void AddReaction(const std::string& equation, uint8_t flag);
     const std::vector<TovDeclaredReaction>& GetReactions() const { return reactions_; }
     bool HasDeclaredReactions() const { return reactionsDeclared_ != 0; }

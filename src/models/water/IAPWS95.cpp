@@ -1,7 +1,9 @@
 #include "models/water/IAPWS95.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "models/water/WaterIceLines.h"
 #include "models/water/WaterTransport.h"
 
 namespace {
@@ -970,36 +972,17 @@ int IAPWS95ReducedSaturation(double Tr, double& Pr, double& dL, double& dV)
 
 double IceSublimationOrMeltingTemperature(double P)
 {
-    if (P <= kTriplePressure) {
-        // Sublimation curve (IAPWS 1993): ln(P/Pt) = a1 (1 - theta^-1.5) + a2 (1 - theta^-1.25).
-        if (!(P > 0.0)) return 0.0;
-        const double target = std::log(P / kTriplePressure);
-        double lo = 50.0, hi = 273.16;
-        for (int k = 0; k < 60; ++k) {
-            const double mid = 0.5 * (lo + hi), th = mid / 273.16;
-            const double f = -13.928169 * (1.0 - std::pow(th, -1.5)) + 34.7078238 * (1.0 - std::pow(th, -1.25));
-            (f > target ? hi : lo) = mid;
-        }
-        return 0.5 * (lo + hi);
-    }
-    const double ihEnd = IhMelting(251.165);
-    if (P <= ihEnd) {
-        // Ice Ih melts at lower temperature under pressure.
-        double lo = 251.165, hi = 273.16;
-        for (int k = 0; k < 60; ++k) {
-            const double mid = 0.5 * (lo + hi);
-            (IhMelting(mid) > P ? lo : hi) = mid;
-        }
-        return 0.5 * (lo + hi);
-    }
-    double lo = 251.165, hi = 715.0;
-    if (P >= HighPressureMelting(hi)) return hi;
-    for (int k = 0; k < 60; ++k) {
-        const double mid = 0.5 * (lo + hi);
-        (HighPressureMelting(mid) > P ? hi : lo) = mid;
-    }
-    return 0.5 * (lo + hi);
+    int status = 0, form = 0;
+    return P <= kTriplePressure ? IceSublimationTemperature(P, status) : IceMeltingTemperature(P, form, status);
 }
+
+namespace {
+// Code of the last density solve at (T, P), read by the range check of the
+// critical region.
+int gLastDensityStatus = 0;
+}  // namespace
+
+int IAPWS95LastDensityStatus() { return gLastDensityStatus; }
 
 int IAPWS95DensityAtTP(double P, double rhoStart, double T, int* densityFlags, double* densityValues, double& rho,
                        double& dPdRho)
@@ -1013,14 +996,18 @@ int IAPWS95DensityAtTP(double P, double rhoStart, double T, int* densityFlags, d
         rho = rhoStart;
         return 6;
     }
-    // The solid is far more stable here: no fluid density is offered.
-    if ((T < 238.16 || P > 200.0) && T < IceSublimationOrMeltingTemperature(P) - 35.0) {
+    // The solid is far more stable here: no fluid density is offered. At or
+    // below 200 MPa the ice line lies below 273.16 K, so from 238.16 K up no
+    // state can be 35 K under it.
+    double iceT = 0.0;
+    if ((T < 238.16 || P > 200.0) && IceLineTemperature(P, iceT) && T < iceT - 35.0) {
         rho = 1.0e-20;
         return 7;
     }
     const double Tr = T / kW95Tc;
     double delta;
     const int status = IAPWS95ReducedDensity(Tr, P / kW95Pc, rhoStart / kW95RhoC, delta);
+    gLastDensityStatus = status;
     double pr, dpr;
     IAPWS95ReducedPressureAtDensity(delta, Tr, pr, dpr);
     rho = delta * kW95RhoC;
@@ -1046,12 +1033,43 @@ int WaterSaturationAtT(double T, double& Psat, double& rhoLiquid, double& rhoVap
     return status;
 }
 
+namespace {
+
+// Range codes of the two saturated states: below the triple point the
+// auxiliary codes (ice proximity then 1), otherwise the critical region only.
+void TwoPhaseRangeCodes(double T, double rhoLiquid, double rhoVapour, bool belowTriple, WaterPropertyRecord& rec)
+{
+    WaterRangeRequest request = rec.rangeRequest;
+    request.ice = false;
+    if (belowTriple)
+        request.critical = false;
+    else
+        for (bool& a : request.auxiliary) a = false;
+    WaterRangeCodes l, v;
+    WaterPropertyRangeCodes(T, rhoLiquid, request, l, IAPWS95LastDensityStatus());
+    WaterPropertyRangeCodes(T, rhoVapour, request, v, IAPWS95LastDensityStatus());
+    rec.rangeCodes = WaterRangeCodes();
+    for (int k = 0; k < 5; ++k) rec.rangeCodes.auxiliary[k] = std::max(l.auxiliary[k], v.auxiliary[k]);
+    rec.rangeCodes.critical = std::max(l.critical, v.critical);
+    if (belowTriple && rec.rangeRequest.ice) rec.rangeCodes.ice = 1;
+}
+
+// Single-phase states: the codes at (T, rho); false when one of them says
+// the state is out of range, so nothing is evaluated.
+bool SinglePhaseInRange(double T, double rho, WaterPropertyRecord& rec)
+{
+    WaterPropertyRangeCodes(T, rho, rec.rangeRequest, rec.rangeCodes, IAPWS95LastDensityStatus());
+    return rec.rangeCodes.Largest() < 2;
+}
+
+}  // namespace
+
 void WaterPropertiesAtTP(double T, double rho, WaterPropertyRecord& rec)
 {
     const int idealOnly = rec.passIndex == 1 ? 1 : 0;
     if (T >= kW95Tc) {
         rec.phaseIndicator = 1;
-        IAPWS95PropertiesAtTRho(T, rho, rec.requestFlags, rec.values, idealOnly);
+        if (SinglePhaseInRange(T, rho, rec)) IAPWS95PropertiesAtTRho(T, rho, rec.requestFlags, rec.values, idealOnly);
         return;
     }
     rec.phaseIndicator = 0;
@@ -1080,6 +1098,7 @@ void WaterPropertiesAtTP(double T, double rho, WaterPropertyRecord& rec)
                 rec.phaseIndicator = 3;
             } else if (rho > rV && rho < rL) {
                 rec.phaseIndicator = st == kW95SatConvergedBelowTriple ? 4 : 2;
+                TwoPhaseRangeCodes(T, rL, rV, rec.phaseIndicator == 4, rec);
                 const SatPhase L = SaturatedPhase(T, rL);
                 const SatPhase V = SaturatedPhase(T, rV);
                 const double x = (1.0 / rho - 1.0 / rL) / (1.0 / rV - 1.0 / rL);
@@ -1120,7 +1139,7 @@ void WaterPropertiesAtTP(double T, double rho, WaterPropertyRecord& rec)
             }
         }
     }
-    IAPWS95PropertiesAtTRho(T, rho, rec.requestFlags, rec.values, idealOnly);
+    if (SinglePhaseInRange(T, rho, rec)) IAPWS95PropertiesAtTRho(T, rho, rec.requestFlags, rec.values, idealOnly);
 }
 
 int WaterSurfaceTensionIAPWS94(double T, double& sigma)

@@ -180,5 +180,8 @@ int WaterSaturationAtT(double T, double& Psat, double& rhoLiquid, double& rhoVap
 int WaterSurfaceTensionIAPWS94(double T, double& sigma);
 
 // Sublimation temperature (K) of ice at P <= 0.000611657 MPa, and melting
-// temperature (K) of the stable ice form at higher P (up to 10000 MPa).
+// temperature (K) of the stable ice form at higher P (WaterIceLines.h).
 double IceSublimationOrMeltingTemperature(double P);
+
+// Code of the last density solve of IAPWS95DensityAtTP (0 before any).
+int IAPWS95LastDensityStatus();

@@ -4,6 +4,8 @@
 // object embeds one, sets the four constants once and serialises its calls.
 // Plain data: the routines that use it live beside their own formulation.
 
+#include "models/water/WaterIceLines.h"
+
 // Number of property codes of the scientific formulation's evaluation.
 constexpr int kWaterPropertyCodeCount = 43;
 // Slots of the request-code list (one more than the codes).
@@ -41,6 +43,10 @@ struct WaterPropertyRecord {
     double Tc = 647.096;     // K
     double Pc = 22064.0;     // kPa
     double rhoc = 322.0;     // kg/m3
+
+    // Range checks the caller asks of WaterPropertiesAtTP, and their codes.
+    WaterRangeRequest rangeRequest;
+    WaterRangeCodes rangeCodes;
 };
 
 // Clears the state words, the flag, status and value lists, the auxiliary

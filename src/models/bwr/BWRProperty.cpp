@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "compounds/ChemicalFamilies.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
@@ -229,56 +230,43 @@ double BWRProperty::CalculateScalar()
 
 double BWRProperty::Compute(BWRMixtureCore& core, double T, double P, const double* x, int phase)
 {
+    // A failed density solve stays the missing marker through the conversion.
+    const auto scaled = [](double v, double factor) { return v == kUnset ? kUnset : factor * v; };
     switch (kind_) {
-    case kVolume: {
-        const double V = core.SolveDensity(phase, T, P, x);
-        return V == kUnset ? kUnset : V * kVolumeToPackage;
+    case kVolume:
+        return scaled(core.SolveDensity(phase, T, P, x), kVolumeToPackage);
+    case kEntropy:
+        return scaled(core.ResidualEntropy(x, T, P, phase), kEntropyToPackage);
+    case kEnthalpy:
+        return scaled(core.ResidualEnthalpy(x, T, P, phase), kEnthalpyToPackage);
+    case kCp:
+        return scaled(core.Cp(x, T, P, phase), kEntropyToPackage);
+    case kCv:
+        return scaled(core.Cv(x, T, P, phase), kEntropyToPackage);
+    case kdPdVt:
+        return scaled(core.dPdVt(x, T, P, phase), kdPdVToPackage);
+    default:
+        break;
     }
-    case kEntropy: {
-        const double v = core.ResidualEntropy(x, T, P, phase);
-        return v == kUnset ? kUnset : kEntropyToPackage * v;
-    }
-    case kEnthalpy: {
-        const double v = core.ResidualEnthalpy(x, T, P, phase);
-        return v == kUnset ? kUnset : kEnthalpyToPackage * v;
-    }
-    case kCp: {
-        const double v = core.Cp(x, T, P, phase);
-        return v == kUnset ? kUnset : kEntropyToPackage * v;
-    }
-    case kCv: {
-        const double v = core.Cv(x, T, P, phase);
-        return v == kUnset ? kUnset : kEntropyToPackage * v;
-    }
-    case kdPdVt: {
-        const double v = core.dPdVt(x, T, P, phase);
-        return v == kUnset ? kUnset : kdPdVToPackage * v;
-    }
-    case kIsothermalCompressibility: {
-        const double d = core.dPdVt(x, T, P, phase);
-        if (d == kUnset) return kUnset;
-        const double V = core.SolveDensity(phase, T, P, x);
+    const double d = kind_ == kdVdTp ? core.dVdTp(x, T, P, phase) : core.dPdVt(x, T, P, phase);
+    if (d == kUnset) return kUnset;
+    const double V = core.SolveDensity(phase, T, P, x);
+    switch (kind_) {
+    case kIsothermalCompressibility:
         return 1.0 / (d * V * (-6.892857143));
-    }
-    case kdVdTp: {
-        const double d = core.dVdTp(x, T, P, phase);
-        if (d == kUnset) return kUnset;
-        const double V = core.SolveDensity(phase, T, P, x);
+    case kdVdTp:
         return 1.8 * d / V;
-    }
     case kSpeedOfSound: {
         TOVProperty* mw = package_->GetPropertyAt(mwIndex_);
         TOVProperty* cp = package_->GetPropertyAt(cpIndex_);
         TOVProperty* cv = package_->GetPropertyAt(cvIndex_);
         if (mw == nullptr || cp == nullptr || cv == nullptr) return kUnset;
-        const double M = mw->CalculateScalar();
-        const double Cp = cp->CalculateScalar();
-        const double Cv = cv->CalculateScalar();
-        const double d = core.dPdVt(x, T, P, phase);
-        if (d == kUnset) return kUnset;
-        const double V = core.SolveDensity(phase, T, P, x) * kVolumeToPackage;
-        const double w2 = -1000.0 * V * V * kdPdVToPackage * d * Cp / (Cv * M);
-        return w2 < 0.0 ? kUnset : std::sqrt(w2);
+        const double M = mw->CalculateScalar(), Cp = cp->CalculateScalar(), Cv = cv->CalculateScalar();
+        // The siblings' evaluations leave the core at another state: solve again.
+        const double dPdV = core.dPdVt(x, T, P, phase);
+        const double Vs = core.SolveDensity(phase, T, P, x);
+        if (dPdV == kUnset) return kUnset;
+        return tov::SpeedOfSoundFromParts(Cp, Cv, M, Vs * kVolumeToPackage, kdPdVToPackage * dPdV);
     }
     default:
         return kUnset;

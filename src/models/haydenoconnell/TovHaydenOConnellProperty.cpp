@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "models/haydenoconnell/TovHaydenOConnellZFactor.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
@@ -92,10 +93,9 @@ double TovHaydenOConnellProperty::CalculateScalar()
         TOVProperty* cv = package_->GetPropertyAt(cvIndex_);
         if (v == nullptr || d == nullptr || mw == nullptr || cp == nullptr || cv == nullptr)
             return scalarResult_ = kUnset;
-        const double V = v->CalculateScalar();
-        const double c2 = -1000.0 * (cp->CalculateScalar() / cv->CalculateScalar()) * V * V * d->CalculateScalar() /
-                          mw->CalculateScalar();
-        return scalarResult_ = c2 >= 0.0 ? std::sqrt(c2) : kUnset;
+        return scalarResult_ = tov::SpeedOfSoundFromParts(cp->CalculateScalar(), cv->CalculateScalar(),
+                                                          mw->CalculateScalar(), v->CalculateScalar(),
+                                                          d->CalculateScalar());
     }
     TovHaydenOConnellZFactor* z = Z();
     if (z == nullptr) return scalarResult_ = kUnset;

@@ -5,6 +5,7 @@
 
 #include "compounds/ChemicalFamilies.h"
 #include "foundation/SafeDivide.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
@@ -299,8 +300,7 @@ double LeeKeslerProperty::Compute(LeeKeslerCore& core)
         const double V0 = core.MolarVolume(x, T, P, r);
         const double V1 = core.MolarVolume(x, T, P + dP, r);
         const double V = rules_.speedOfSoundMeanVolume ? (V0 + V1) / 2.0 : V0;
-        const double c2 = (dP / (V1 - V0)) * V * V * (-1000.0 * Cp / Cv) / M;
-        return c2 >= 0.0 ? std::sqrt(c2) : kUnset;
+        return tov::SpeedOfSoundFromParts(Cp, Cv, M, V, dP / (V1 - V0));
     }
     default:
         return kUnset;

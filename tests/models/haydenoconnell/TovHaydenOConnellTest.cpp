@@ -81,6 +81,8 @@ TEST(HaydenOConnellModel, EnthalpyIsTheTemperatureDerivativeOfTheGibbsEnergy)
     const double H = -kR * T * T * (g(T + dT) - g(T - dT)) / (2.0 * dT);
     p.SetState(T, P, {0.3, 0.7}, 0);
     EXPECT_NEAR(p.Scalar("TovHaydenOConnellEnthalpy"), H, 1e-3 * std::fabs(H));
+    // And S^R = (H^R - G^R)/T.
+    EXPECT_NEAR(p.Scalar("TovHaydenOConnellEntropy"), (p.Scalar("TovHaydenOConnellEnthalpy") - kR * T * g(T)) / T, 1e-9);
 }
 
 // A pair without a stored association parameter gets 0 both ways with its

@@ -24,3 +24,21 @@ TEST(LeeKeslerPackages, BuiltInTextsBuildAndMapFiniteProperties)
 }
 
 }  // namespace
+
+namespace {
+
+// Methane at 300 K and 5 MPa: about 440 m/s by the reference equation; each
+// family's speed of sound lands near it.
+TEST(OtherEosPackages, SpeedOfSoundOfMethaneGas)
+{
+    for (const char* name : {"LK", "LKP", "BWR", "BWRS"}) {
+        eostest::NamedPackage p(name);
+        ASSERT_TRUE(p.Add({"Methane"}));
+        p.SetState(300.0, 5000.0, {1.0}, 0);
+        const double c = p.Package().GetStdProperty(kStdSpeedOfSound)->CalculateScalar();
+        EXPECT_GT(c, 400.0) << name;
+        EXPECT_LT(c, 480.0) << name;
+    }
+}
+
+}  // namespace

@@ -56,3 +56,5 @@ const char* BWRSPackageText();
 // classes; entry 11 "SimpleSolid": the inert-solid classes.
 const char* HaydenOConnellPackageText();
 const char* SimpleSolidPackageText();
+// Entry 67 "APRLK": entry 2 with the Lee-Kesler caloric classes.
+const char* APRLKPackageText();

@@ -285,3 +285,36 @@ EndStdPropertyAssociation
 END
 )";
 }
+
+const char* APRLKPackageText()
+{
+    // Entry 2 (Peng-Robinson with the translated volume) for the volumetric
+    // and fugacity properties; the residual caloric properties and the speed
+    // of sound from Lee-Kesler, whose Z factor the caloric classes need.
+    static const std::string text = [] {
+        std::string t = AdvancedPengRobinsonPackageText();
+        ReplaceAll(t, "DataSource AdvancedPengRobinson\n", "DataSource APRLK\n");
+        ReplaceAll(t, "PropertyPackageName Advanced_Peng-Robinson\n", "PropertyPackageName APRLK\n");
+        const size_t d = t.find("PropertyPackageDescription ");
+        const size_t e = t.find("EndPkgDescription", d);
+        t.replace(d, e - d,
+                  "PropertyPackageDescription Peng-Robinson Equation of State with Peneloux-Mathias volume "
+                  "translation and Lee-Kesler enthalpies ");
+        ReplaceAll(t, "BeginPropertyMapping\n",
+                   "BeginPropertyMapping\n  KYRLKZFactor\n  KYRLKEnthalpy\n  KYRLKEntropy\n  KYRLKCp\n  KYRLKCv\n"
+                   "  KYRLKSpeedOfSound\n");
+        ReplaceAll(t, "BeginMatrixAssociation\n", "BeginMatrixAssociation\n  KYRLKZFactor KYRLKkij AijEcho.txt\n");
+        const char* caloric[][2] = {{"TovResidualEnthalpy", "KYRLKEnthalpy"}, {"TovResidualEntropy", "KYRLKEntropy"},
+                                    {"TovResidualCp", "KYRLKCp"},             {"TovResidualCv", "KYRLKCv"},
+                                    {"TovSpeedOfSound", "KYRLKSpeedOfSound"}};
+        for (const auto& c : caloric) {
+            const std::string key = std::string("  ") + c[0] + " ";
+            const size_t at = t.find(key);
+            if (at == std::string::npos) continue;
+            const size_t end = t.find('\n', at);
+            t.replace(at, end - at, key + c[1]);
+        }
+        return t;
+    }();
+    return text.c_str();
+}

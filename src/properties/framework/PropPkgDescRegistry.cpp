@@ -154,7 +154,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {66, "LK", "LK", "LK", "EquationOfState",
      "KYRLKLnFugCoef", "", "", "KYRLKZFactor", &LeeKeslerPackageText},
     {67, "APRLK", "APRLK", "APRLK", "EquationOfState",
-     "TovStdPengRobinsonLnFugCoef", "", "", "TovStdPengRobinsonZFactor", nullptr},
+     "TovStdPengRobinsonLnFugCoef", "", "", "TovStdPengRobinsonZFactor", &APRLKPackageText},
     {68, "RefinerySRKLK", "RefinerySRKLK", "RefinerySRKLK", "EquationOfState",
      "TovAPISRKLnFugCoef", "", "", "TovAPISRKZFactor", nullptr},
     {69, "MSRKExp", "MSRKExp", "MSRKExp", "EquationOfState",

@@ -42,3 +42,26 @@ TEST(OtherEosPackages, SpeedOfSoundOfMethaneGas)
 }
 
 }  // namespace
+
+namespace {
+
+// "APRLK": Peng-Robinson volumes and fugacities, Lee-Kesler caloric values.
+TEST(OtherEosPackages, APRLKTakesItsCaloricPropertiesFromLeeKesler)
+{
+    eostest::NamedPackage apr("APRLK"), lk("LK");
+    ASSERT_TRUE(apr.ok) << apr.message;
+    ASSERT_TRUE(apr.Add({"Methane", "Propane", "n-Heptane"}));
+    ASSERT_TRUE(lk.Add({"Methane", "Propane", "n-Heptane"}));
+    for (int phase : {0, 1}) {
+        apr.SetState(300.0, 5000.0, {0.6, 0.3, 0.1}, phase);
+        lk.SetState(300.0, 5000.0, {0.6, 0.3, 0.1}, phase);
+        eostest::ExpectMappedPropertiesFinite(apr);
+        for (int id : {kStdResidualEnthalpy, kStdResidualEntropy, kStdResidualCp, kStdResidualCv})
+            EXPECT_EQ(apr.Package().GetStdProperty(id)->CalculateScalar(),
+                      lk.Package().GetStdProperty(id)->CalculateScalar())
+                << id;
+        EXPECT_EQ(apr.Package().GetStdProperty(kStdZFactor)->Name(), "TovStdPengRobinsonZFactor");
+    }
+}
+
+}  // namespace

@@ -149,6 +149,26 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
+// The words between "PropertyPackageDescription" and "EndPkgDescription".
+void ReplaceDescription(std::string& text, const std::string& description)
+{
+    const size_t at = text.find("PropertyPackageDescription ");
+    const size_t end = text.find("EndPkgDescription", at);
+    if (at == std::string::npos || end == std::string::npos) return;
+    text.replace(at, end - at, "PropertyPackageDescription " + description + " ");
+}
+
+// The estimator and component mapping sections of a text, through
+// "EndComponentMapping".
+std::string MappingSections(const std::string& text)
+{
+    const size_t at = text.find("BeginStdEstimatorDatabaseMapping");
+    const size_t end = text.find("EndComponentMapping\n", at);
+    return at == std::string::npos || end == std::string::npos
+               ? std::string()
+               : text.substr(at, end + std::string("EndComponentMapping\n").size() - at);
+}
+
 }  // namespace
 
 const char* HaydenOConnellPackageText()
@@ -159,11 +179,8 @@ const char* HaydenOConnellPackageText()
         std::string t = IdealGasDimerPackageText();
         ReplaceAll(t, "DataSource IdealGasDimer", "DataSource HaydenOConnell");
         ReplaceAll(t, "PropertyPackageName IdealGasDimer", "PropertyPackageName HaydenOConnell");
-        const size_t d = t.find("PropertyPackageDescription ");
-        const size_t e = t.find("EndPkgDescription", d);
-        t.replace(d, e - d,
-                  "PropertyPackageDescription <ABSTRACT> Hayden-O'Connell virial equation with dimerization for "
-                  "associating vapours - should be aggregated to activity coefficient property packages ");
+        ReplaceDescription(t, "<ABSTRACT> Hayden-O'Connell virial equation with dimerization for associating "
+                              "vapours - should be aggregated to activity coefficient property packages");
         ReplaceAll(t, "    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON\n",
                    "    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON\n"
                    "    RadiusOfGyration DipoleMoment HaydenOConnell HONonPolarAcentric HOSizeParameter\n"
@@ -191,39 +208,9 @@ const char* HaydenOConnellPackageText()
     return text.c_str();
 }
 
-const char* SimpleSolidPackageText()
-{
-    return R"(DataSource SimpleSolid
-PropertyPackageName SimpleSolid
-PropertyPackageType ActivityCoefficient
-PropertyPackageDescription <ABSTRACT> Property package for inert solids EndPkgDescription
-BeginStdEstimatorDatabaseMapping
-  StandardUNIFAC StandardUNIFAC
-EndStdEstimatorDatabaseMapping
-BeginComponentMapping
-  DataSource kyrpure
-  BeginStringVariable
-    Name Formula CASN ChemicalFamily Notes Owner CreationInfo UNIFACStructure
-  EndStringVariable
-  BeginLongVariable
-    IdentificationNumber
-  EndLongVariable
-  BeginDoubleVariable
-    ComponentType MinT MaxT MinP MaxP NormalBoilingPoint MolecularWeight
-    CriticalTemperature CriticalPressure CriticalVolume CriticalCompressibility AcentricFactor
-    Poly5IdealGasCpA Poly5IdealGasCpB Poly5IdealGasCpC Poly5IdealGasCpD Poly5IdealGasCpE
-    Poly5IdealGasCpTmin Poly5IdealGasCpTmax
-    StandardLiquidDensity
-    IdealGasEnthalpyOfFormationA IdealGasEnthalpyOfFormationB IdealGasEnthalpyOfFormationC
-    IdealGasEnthalpyOfFormation@298
-    IdealGasGibbsFreeEnergyOfFormationA IdealGasGibbsFreeEnergyOfFormationB
-    IdealGasGibbsFreeEnergyOfFormationC IdealGasGibbsFreeEnergyOfFormation@298
-    SolidDensity SolidHeatCapacityA SolidHeatCapacityB SolidHeatCapacityC
-    LiquidViscosityA LiquidViscosityB LiquidViscosityC LiquidViscosityD
-    SolidThermalConductivityA SolidThermalConductivityB SolidThermalConductivityC
-  EndDoubleVariable
-EndComponentMapping
-BeginPropertyMapping
+namespace {
+
+const char* const kSimpleSolidProperties = R"(BeginPropertyMapping
   TovPolymerMassDensity
   TovPolymerEnthalpy
   TovPolymerEntropy
@@ -284,7 +271,27 @@ BeginStdPropertyAssociation
 EndStdPropertyAssociation
 END
 )";
+
+}  // namespace
+
+const char* SimpleSolidPackageText()
+{
+    // The mapping sections of entry 79 with the solid constants in place of
+    // its combustion and octane rows.
+    static const std::string text = [] {
+        std::string mapping = MappingSections(IdealGasDimerPackageText());
+        ReplaceAll(mapping, "    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON\n",
+                   "    SolidDensity SolidHeatCapacityA SolidHeatCapacityB SolidHeatCapacityC\n"
+                   "    LiquidViscosityA LiquidViscosityB LiquidViscosityC LiquidViscosityD\n"
+                   "    SolidThermalConductivityA SolidThermalConductivityB SolidThermalConductivityC\n");
+        return std::string("DataSource SimpleSolid\nPropertyPackageName SimpleSolid\nPropertyPackageType "
+                           "ActivityCoefficient\nPropertyPackageDescription <ABSTRACT> Property package for inert "
+                           "solids EndPkgDescription\n") +
+               mapping + kSimpleSolidProperties;
+    }();
+    return text.c_str();
 }
+
 
 const char* APRLKPackageText()
 {
@@ -295,11 +302,8 @@ const char* APRLKPackageText()
         std::string t = AdvancedPengRobinsonPackageText();
         ReplaceAll(t, "DataSource AdvancedPengRobinson\n", "DataSource APRLK\n");
         ReplaceAll(t, "PropertyPackageName Advanced_Peng-Robinson\n", "PropertyPackageName APRLK\n");
-        const size_t d = t.find("PropertyPackageDescription ");
-        const size_t e = t.find("EndPkgDescription", d);
-        t.replace(d, e - d,
-                  "PropertyPackageDescription Peng-Robinson Equation of State with Peneloux-Mathias volume "
-                  "translation and Lee-Kesler enthalpies ");
+        ReplaceDescription(t, "Peng-Robinson Equation of State with Peneloux-Mathias volume translation and "
+                              "Lee-Kesler enthalpies");
         ReplaceAll(t, "BeginPropertyMapping\n",
                    "BeginPropertyMapping\n  KYRLKZFactor\n  KYRLKEnthalpy\n  KYRLKEntropy\n  KYRLKCp\n  KYRLKCv\n"
                    "  KYRLKSpeedOfSound\n");

@@ -176,20 +176,6 @@ SatPhase SaturatedPhase(double T, double rho)
             v[kW95Cv],       v[kW95dPdRho],  v[kW95dPdT]};
 }
 
-// Melting pressure of the stable high-pressure form at T (251.165-715 K).
-double HighPressureMelting(double T)
-{
-    int flag = 0, form = 0;
-    double p = 0.0;
-    return HighPressureIceMeltingPressure(T, flag, form, p);
-}
-
-double IhMelting(double T)
-{
-    const double theta = T / 273.16;
-    return kTriplePressure * (1.0 - 626000.0 * (1.0 - std::pow(theta, -3.0)) + 197135.0 * (1.0 - std::pow(theta, 21.2)));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -197,12 +197,19 @@ public:
     bool bothMode = false;
     std::string temperatureResultText, pressureResultText;
 
-private:
+    // One refinement outcome of a grid search: ln of the unknown, error,
+    // phase code and status.
     struct Candidate {
         double v, f;
         int phase;
         long status;
     };
+    // The candidate a grid search falls back on without a converged one: by
+    // status 12, 13, -4, -5, then the lower error (the first compared with
+    // bound); -1 when none of those statuses occurs.
+    static int BestCandidate(const std::vector<Candidate>& candidates, double bound);
+
+private:
     // Grid-search helpers.
     double GridError(int unknown, int structure, const double* composition, double v, double fixed, int& phase);
     bool FindBracketAtGridPoint(int unknown, int structure, const double* composition, double fixed, int i,

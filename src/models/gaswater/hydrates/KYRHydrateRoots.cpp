@@ -323,27 +323,8 @@ long KYRHydrate::GridSearch(double& pressure, const double* composition, int unk
                 break;
             }
     } else {
-        auto priority = [](long s) {
-            switch (s) {
-            case 12: return 4;
-            case 13: return 3;
-            case -4: return 2;
-            case -5: return 1;
-            default: return 0;
-            }
-        };
-        int bestPriority = 0;
-        double bestF = vMax - vMin;
-        const Candidate* chosen = nullptr;
-        for (const Candidate& c : candidates_) {
-            const int p = priority(c.status);
-            if (p == 0) continue;
-            if (p > bestPriority || (p == bestPriority && c.f < bestF)) {
-                bestPriority = p;
-                bestF = c.f;
-                chosen = &c;
-            }
-        }
+        const int best = BestCandidate(candidates_, vMax - vMin);
+        const Candidate* chosen = best >= 0 ? &candidates_[best] : nullptr;
         if (chosen != nullptr) {
             result = std::exp(chosen->v);
             status = forPressure ? 9 : 10;
@@ -374,6 +355,31 @@ long KYRHydrate::GridSearch(double& pressure, const double* composition, int unk
     FlashFluid(flashMessage, temperature, pressure, composition);
     if (debugLog) Log(std::string(" Grid Search ") + (forPressure ? "p = " : "t = ") + Format("%g", result));
     return status;
+}
+
+int KYRHydrate::BestCandidate(const std::vector<Candidate>& candidates, double bound)
+{
+    auto priority = [](long s) {
+        switch (s) {
+        case 12: return 4;
+        case 13: return 3;
+        case -4: return 2;
+        case -5: return 1;
+        default: return 0;
+        }
+    };
+    int bestPriority = 0, best = -1;
+    double bestF = bound;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const int p = priority(candidates[i].status);
+        if (p == 0) continue;
+        if (p > bestPriority || (p == bestPriority && candidates[i].f < bestF)) {
+            bestPriority = p;
+            bestF = candidates[i].f;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
 }
 
 // --- curves -------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Formation points of simple hydrates on a Peng-Robinson package against
-// measured values.
+// measured values, and the curves through them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,17 +12,73 @@ namespace {
 
 class HydratePhysics : public hydratetest::HydratePackageTest {};
 
-TEST_F(HydratePhysics, MethaneFormsStructureOneNearMeasuredPressures)
+TEST_F(HydratePhysics, FormationPressuresAgainstMeasuredPoints)
+{
+    const struct {
+        const char* former;
+        double T, measured, tolerance;
+        const char* structure;
+    } cases[] = {
+        {"Methane", 273.2, 2600.0, 0.10, "sI"},
+        {"Methane", 283.2, 7100.0, 0.10, "sI"},
+        {"Propane", 274.2, 210.0, 0.15, "sII"},
+    };
+    for (const auto& c : cases) {
+        MakePackage({"Water", c.former});
+        const double z[2] = {0.5, 0.5};
+        for (int engine : {1, 2}) {
+            KYRHydrate h(&access, pkg, 0);
+            h.engine = engine;
+            double P = -1.0;
+            std::string structure, message;
+            EXPECT_EQ(h.CalculateFormationPressure(P, 1, c.T, z, structure, message), 0) << c.former << message;
+            EXPECT_NEAR(P / c.measured, 1.0, c.tolerance) << c.former << " " << c.T << " engine " << engine;
+            EXPECT_EQ(structure, c.structure) << c.former;
+            if (std::string(c.structure) == "sII") EXPECT_EQ(h.formationPressure[0], h.noValue);
+        }
+    }
+    EXPECT_EQ(ObjectCount(), 0);
+}
+
+TEST_F(HydratePhysics, MethaneCurveRisesWithTemperature)
 {
     MakePackage({"Water", "Methane"});
     const double z[2] = {0.5, 0.5};
-    for (double T : {273.2, 283.2}) {
+    for (int engine : {1, 2}) {
         KYRHydrate h(&access, pkg, 0);
-        double P = -1;
-        std::string structure, msg;
-        const long code = h.CalculateFormationPressure(P, 1, T, z, structure, msg);
-        printf("T %g P %g code %ld %s %s sI %g sII %g label %s\n", T, P, code, structure.c_str(), msg.c_str(),
-               h.formationPressure[0], h.formationPressure[1], h.pressureResultText.c_str());
+        h.engine = engine;
+        int count = 8;
+        std::vector<double> P(8), T(8);
+        std::string result, status, message;
+        const long code = h.CalculateHydrateCurve(8, false, 1, z, count, P.data(), T.data(), result, status, message,
+                                                  274.0, 288.0, 10.0, 100000.0);
+        ASSERT_EQ(code, 0) << message;
+        ASSERT_EQ(count, 8) << "engine " << engine;
+        EXPECT_EQ(status, "OK");
+        EXPECT_NEAR(T.front(), 274.0, 1e-6);
+        EXPECT_NEAR(T.back(), 288.0, 1e-3);
+        for (int i = 1; i < count; ++i) {
+            EXPECT_GT(T[i], T[i - 1]) << "engine " << engine << " point " << i;
+            EXPECT_GT(P[i], P[i - 1]) << "engine " << engine << " point " << i;
+        }
+    }
+}
+
+TEST_F(HydratePhysics, FormationTemperatureReturnsToTheFormationPressure)
+{
+    MakePackage({"Water", "Methane"});
+    const double z[2] = {0.5, 0.5};
+    for (int engine : {1, 2}) {
+        KYRHydrate h(&access, pkg, 0);
+        h.engine = engine;
+        double T = -1.0;
+        std::string structure, message;
+        const long code = h.CalculateFormationTemperature(T, 1, 5000.0, z, structure, message);
+        EXPECT_GE(code, 0) << message;
+        EXPECT_EQ(structure, "sI");
+        double P = -1.0;
+        h.CalculateFormationPressure(P, 1, T, z, structure, message);
+        EXPECT_NEAR(P / 5000.0, 1.0, 1e-3) << "engine " << engine << " T " << T;
     }
 }
 

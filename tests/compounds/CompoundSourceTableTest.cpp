@@ -165,6 +165,11 @@ TEST_F(CompoundSourceTable, IdealGasHeatCapacityAndLiquidDensity)
     EXPECT_NEAR(Num(Find("Water"), "StandardLiquidDensity").value_or(0.0), 999.0, 0.5);
     for (const auto& row : rows_) {
         auto rho = Num(row, "LiquidDensity@298");
+        // A salt has no liquid-density correlation and so no reference density.
+        if (!Num(row, "RackettLiquidDensityA")) {
+            EXPECT_FALSE(rho) << row.at("Name");
+            continue;
+        }
         ASSERT_TRUE(rho) << row.at("Name");
         EXPECT_GT(*rho, 50.0) << row.at("Name");
         EXPECT_LT(*rho, 3500.0) << row.at("Name");

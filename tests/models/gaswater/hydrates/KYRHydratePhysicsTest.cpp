@@ -83,3 +83,24 @@ TEST_F(HydratePhysics, FormationTemperatureReturnsToTheFormationPressure)
 }
 
 }  // namespace
+
+namespace {
+
+// Glycol in the water lowers its activity: the hydrate needs more pressure.
+// (Brine is found by name too, but this package splits it off as a liquid of its own.)
+TEST_F(HydratePhysics, GlycolInTheWaterRaisesTheFormationPressure)
+{
+    MakePackage({"Water", "Methane", "Ethylene Glycol"});
+    auto formation = [&](const std::vector<double>& z) {
+        KYRHydrate h(&access, pkg, 0);
+        double P = -1.0;
+        std::string structure, message;
+        EXPECT_EQ(h.CalculateFormationPressure(P, 1, 278.0, z.data(), structure, message), 0) << message;
+        return P;
+    };
+    const double plain = formation({0.5, 0.5, 0.0});
+    const double glycol = formation({0.45, 0.5, 0.05});
+    EXPECT_GT(glycol, plain * 1.5);
+}
+
+}  // namespace

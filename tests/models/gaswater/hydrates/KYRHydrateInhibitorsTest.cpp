@@ -2,6 +2,7 @@
 // fit of the water-methanol pair to a table of formation points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -153,6 +154,47 @@ TEST_F(HydrateInhibitors, FitRecoversThePairOfItsData)
     EXPECT_NE(out.str().find("\nAfter optimization\n"), std::string::npos);
     EXPECT_NE(out.str().find(" ssq = "), std::string::npos);
     EXPECT_EQ(ObjectCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A point whose formation temperature fails is reported and left out of the mean.
+TEST_F(HydrateInhibitors, FailedPointIsLeftOutOfTheMeanDeviation)
+{
+    MethanolHydratePoint good, bad;
+    good.set = 1;
+    good.massPercent = 10.0;
+    good.pressure = 5000.0;
+    good.temperature = 270.0;
+    good.composition[1] = 1.0;
+    bad = good;
+    bad.set = 2;
+    bad.pressure = 5.0;  // below the pressure range
+    MethanolHydrateData() = {good};
+    std::ostringstream out;
+    KYRHydrate h(&access, pkg, 1);
+    h.SetOutput(out);
+    const double alone = h.MethanolDataDeviation(3);
+    EXPECT_GT(alone, 0.0);
+    EXPECT_EQ(out.str(), "");
+    MethanolHydrateData() = {good, bad};
+    EXPECT_DOUBLE_EQ(h.MethanolDataDeviation(3), alone);
+    EXPECT_EQ(out.str(), "\nerror point 2");
+    EXPECT_FALSE(h.givenAqueousMode);
+
+    // Rows flagged other than 0 are shown but not fitted; the closing row ends the table.
+    bad.selection = 1;
+    MethanolHydratePoint end;
+    end.set = -1;
+    MethanolHydrateData() = {good, bad, end, bad};
+    out.str("");
+    EXPECT_DOUBLE_EQ(h.MethanolDataDeviation(3), alone);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(h.MethanolDataDeviation(4), 0.0);
+    const std::string shown = out.str();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2);
 }
 
 }  // namespace

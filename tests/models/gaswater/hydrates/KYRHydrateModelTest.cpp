@@ -170,3 +170,23 @@ TEST_F(HydrateModel, GridSearchStopsAfterItsFlashBudget)
 }
 
 }  // namespace
+
+namespace {
+
+// Without any sign change the search gives up and flashes nothing at the marker.
+TEST_F(HydrateModel, FailedGridSearchEndsWithoutAFlashAtTheMarker)
+{
+    fluid.fractions[0] = 1.0;
+    fluid.compositions[0] = {0.0, 1.0};
+    fluid.lnPhi = {0.0, -200.0};  // no methane fugacity: no hydrate at any pressure
+    KYRHydrate h(&fluid, 1, 0);
+    double P = 0.0, T = 280.0;
+    std::string message = "old";
+    EXPECT_EQ(h.GridSearch(P, z, -1, -1, 0, T, message), -11);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(P, h.noValue);
+    EXPECT_EQ(fluid.flashes, 33);  // the five passes, nothing more
+    EXPECT_NE(fluid.P, h.noValue);
+}
+
+}  // namespace

@@ -119,37 +119,27 @@ void KYRHydrate::SetDefaultNumberFormat()
 
 void KYRHydrate::SetUnits(const std::string& temperatureUnitName, const std::string& pressureUnitName)
 {
-    std::string message;
-    double ignored = 0.0;
+    // A unit that cannot take these values falls back to the internal one.
     temperatureUnit = temperatureUnitName;
     pressureUnit = pressureUnitName;
-    if (api_->ConvertItemToItem(273.15, "Temperature", "K", temperatureUnit, &ignored, message) < 0)
-        temperatureUnit = "K";
-    if (api_->ConvertItemToItem(101.325, "Pressure", "kPa", pressureUnit, &ignored, message) < 0)
-        pressureUnit = "kPa";
+    ToTemperatureUnit(273.15);
+    ToPressureUnit(101.325);
 }
 
-double KYRHydrate::ToTemperatureUnit(double value)
+double KYRHydrate::FromInternalUnit(double value, const char* unitType, const char* internal, std::string& unit)
 {
     std::string message;
     double result = value;
-    if (api_->ConvertItemToItem(value, "Temperature", "K", temperatureUnit, &result, message) < 0) {
-        temperatureUnit = "K";
+    if (api_->ConvertItemToItem(value, unitType, internal, unit, &result, message) < 0) {
+        unit = internal;  // the message then names the unit of the number
         return value;
     }
     return result;
 }
 
-double KYRHydrate::ToPressureUnit(double value)
-{
-    std::string message;
-    double result = value;
-    if (api_->ConvertItemToItem(value, "Pressure", "kPa", pressureUnit, &result, message) < 0) {
-        pressureUnit = "kPa";
-        return value;
-    }
-    return result;
-}
+double KYRHydrate::ToTemperatureUnit(double value) { return FromInternalUnit(value, "Temperature", "K", temperatureUnit); }
+
+double KYRHydrate::ToPressureUnit(double value) { return FromInternalUnit(value, "Pressure", "kPa", pressureUnit); }
 
 std::string KYRHydrate::YesNoText(int stable) const
 {

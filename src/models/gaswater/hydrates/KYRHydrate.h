@@ -220,6 +220,22 @@ private:
     long FormationPressureForCurve(double& pressure, int selectRoot, double T, const double* composition);
     long FormationTemperatureForCurve(double& temperature, int selectRoot, double P, const double* composition);
     bool BracketIceTemperature(double& low, double& high);
+    // The given temperature or pressure and the engine: 0 when both serve,
+    // else the code (result becomes the marker, message the code's text).
+    long CheckFormationInput(double given, double low, double high, long missingCode, long rangeCode, int& used,
+                             double& result, std::string& message);
+    // The labelled flash at the chosen structure's point (value is T or P),
+    // the two-phase check, the result text and the range check.
+    long FinishFormationPoint(int chosen, double T, double P, double& value, double low, double high, long rangeCode,
+                              const double* composition, std::string& structure, std::string& resultText,
+                              std::string& message);
+    // Steps up from low by step, 2 step, 4 step, ... until f changes sign
+    // against f(low); false beyond limit or after bracketSteps steps.
+    template <class F>
+    long TwoPhaseFirst(F calculate);
+    template <class F>
+    bool StepBracket(F f, double step, double limit, double& low, double& high);
+    double FromInternalUnit(double value, const char* unitType, const char* internal, std::string& unit);
     void Log(const std::string& line);
     static std::string separatorStars() { return "*=*=*=*=*=*"; }
     void FreeRoots();

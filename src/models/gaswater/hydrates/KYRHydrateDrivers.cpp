@@ -59,25 +59,30 @@ int KYRHydrate::ChooseStructure(const double values[2], double tolerance, bool l
     return winner;
 }
 
+long KYRHydrate::CheckFormationInput(double given, double low, double high, long missingCode, long rangeCode,
+                                     int& used, double& result, std::string& message)
+{
+    used = engine == 0 ? defaultEngine : engine;
+    long code = 0;
+    if (given == noValue)
+        code = missingCode;
+    else if (given < low || given > high)
+        code = rangeCode;
+    else if (used != 1 && used != 2)
+        code = -7;
+    if (code != 0) {
+        result = noValue;
+        message = StatusMessage(code);
+    }
+    return code;
+}
+
 long KYRHydrate::CalculateFormationPressure(double& pressure, int selectRoot, double T, const double* composition,
                                             std::string& structure, std::string& message)
 {
-    if (T == noValue) {
-        pressure = noValue;
-        message = StatusMessage(3);
-        return 3;
-    }
-    if (T < temperatureMin || T > temperatureMax) {
-        pressure = noValue;
-        message = StatusMessage(5);
-        return 5;
-    }
-    const int used = engine == 0 ? defaultEngine : engine;
-    if (used != 1 && used != 2) {
-        pressure = noValue;
-        message = StatusMessage(-7);
-        return -7;
-    }
+    int used = 0;
+    if (const long refused = CheckFormationInput(T, temperatureMin, temperatureMax, 3, 5, used, pressure, message))
+        return refused;
     LogCalculationHeader(used, selectRoot, composition, T, pressure, "CalculateFormationPressure");
     for (int s = 0; s < 2; ++s) {
         iceTemperature = 273.15;
@@ -95,27 +100,35 @@ long KYRHydrate::CalculateFormationPressure(double& pressure, int selectRoot, do
     }
     const int chosen = ChooseStructure(formationPressure, 1e-5, true, noValue, structure);
     pressure = formationPressure[chosen];
+    return FinishFormationPoint(chosen, T, pressure, pressure, pressureMin, pressureMax, 7, composition, structure,
+                                pressureResultText, message);
+}
+
+long KYRHydrate::FinishFormationPoint(int chosen, double T, double P, double& value, double low, double high,
+                                      long rangeCode, const double* composition, std::string& structure,
+                                      std::string& resultText, std::string& message)
+{
     long status = structureStatus[chosen];
     message = structureMessage[chosen];
-    if (pressure != noValue) {
+    if (value != noValue) {
         labelPhases = true;
         std::string flashMessage;
         CalculateLangmuirMunck(chosen, T);
-        FlashFluid(flashMessage, T, pressure, composition);
+        FlashFluid(flashMessage, T, P, composition);
         labelPhases = false;
         if (aqueousPhasePresent && wantTwoPhaseHydrate && phaseCount > 1) {
-            pressure = noValue;
+            value = noValue;
             structure = "?";
             status = -19;
             message = StatusMessage(-19);
         }
     }
-    pressureResultText = ";" + structure + ";" + phaseLabel;
-    if (pressure != noValue && (pressure > pressureMax || pressure < pressureMin)) {
-        pressure = noValue;
+    resultText = ";" + structure + ";" + phaseLabel;
+    if (value != noValue && (value > high || value < low)) {
+        value = noValue;
         structure = "?";
-        status = 7;
-        message = StatusMessage(7);
+        status = rangeCode;
+        message = StatusMessage(rangeCode);
     }
     return status;
 }
@@ -124,22 +137,9 @@ long KYRHydrate::CalculateFormationTemperature(double& temperature, int selectRo
                                                const double* composition, std::string& structure,
                                                std::string& message)
 {
-    if (P == noValue) {
-        temperature = noValue;
-        message = StatusMessage(4);
-        return 4;
-    }
-    if (P < pressureMin || P > pressureMax) {
-        temperature = noValue;
-        message = StatusMessage(6);
-        return 6;
-    }
-    const int used = engine == 0 ? defaultEngine : engine;
-    if (used != 1 && used != 2) {
-        temperature = noValue;
-        message = StatusMessage(-7);
-        return -7;
-    }
+    int used = 0;
+    if (const long refused = CheckFormationInput(P, pressureMin, pressureMax, 4, 6, used, temperature, message))
+        return refused;
     LogCalculationHeader(used, selectRoot, composition, temperature, P, "CalculateFormationTemperature");
     for (int s = 0; s < 2; ++s) {
         iceTemperature = 273.15;
@@ -157,29 +157,8 @@ long KYRHydrate::CalculateFormationTemperature(double& temperature, int selectRo
     }
     const int chosen = ChooseStructure(formationTemperature, 1e-4, false, noValue, structure);
     temperature = formationTemperature[chosen];
-    long status = structureStatus[chosen];
-    message = structureMessage[chosen];
-    if (temperature != noValue) {
-        labelPhases = true;
-        std::string flashMessage;
-        CalculateLangmuirMunck(chosen, temperature);
-        FlashFluid(flashMessage, temperature, P, composition);
-        labelPhases = false;
-        if (aqueousPhasePresent && wantTwoPhaseHydrate && phaseCount > 1) {
-            temperature = noValue;
-            structure = "?";
-            status = -19;
-            message = StatusMessage(-19);
-        }
-    }
-    temperatureResultText = ";" + structure + ";" + phaseLabel;
-    if (temperature != noValue && (temperature > temperatureMax || temperature < temperatureMin)) {
-        temperature = noValue;
-        structure = "?";
-        status = 8;
-        message = StatusMessage(8);
-    }
-    return status;
+    return FinishFormationPoint(chosen, temperature, P, temperature, temperatureMin, temperatureMax, 8, composition,
+                                structure, temperatureResultText, message);
 }
 
 long KYRHydrate::CompareWithSystemPressure(double P, double Pform, int& stable, std::string& message)

@@ -19,22 +19,29 @@ constexpr int kUnknownPressure = -1;
 
 // --- engine 1 -------------------------------------------------------------------------------
 
-bool KYRHydrate::BracketPressure(const double* composition, int structure, double T, double& low, double& high)
+template <class F>
+bool KYRHydrate::StepBracket(F f, double step, double limit, double& low, double& high)
 {
-    low = pressureMin;
-    const double f0 = PressureErrorFunction(structure, composition, T, low);
+    const double f0 = f(low);
     double d = 1.0;
-    for (int step = 1; step < bracketSteps; ++step) {
-        const double p = low + d * pressureStep;
-        if (p > pressureMax) return false;
-        if (PressureErrorFunction(structure, composition, T, p) * f0 < 0.0) {
-            high = p;
+    for (int k = 1; k < bracketSteps; ++k) {
+        const double x = low + d * step;
+        if (x > limit) return false;
+        if (f(x) * f0 < 0.0) {
+            high = x;
             return true;
         }
-        low = p;
+        low = x;
         d *= 2.0;
     }
     return false;
+}
+
+bool KYRHydrate::BracketPressure(const double* composition, int structure, double T, double& low, double& high)
+{
+    low = pressureMin;
+    return StepBracket([&](double p) { return PressureErrorFunction(structure, composition, T, p); }, pressureStep,
+                       pressureMax, low, high);
 }
 
 long KYRHydrate::RootByBrentPressure(const double* composition, int structure, double T, double& pressure,
@@ -134,20 +141,10 @@ bool KYRHydrate::BracketTemperature(const double* composition, int structure, do
 bool KYRHydrate::BracketTemperatureBackwards(const double* composition, int structure, double P, double& low,
                                              double& high)
 {
+    // The reference value counts as a number even when it is the marker.
     low = temperatureMin;
-    const double f0 = TemperatureErrorFunction(low, P, composition, structure);
-    double d = 1.0;
-    for (int step = 1; step < bracketSteps; ++step) {
-        const double t = low + d * temperatureStep;
-        if (t > temperatureMax) return false;
-        if (TemperatureErrorFunction(t, P, composition, structure) * f0 < 0.0) {
-            high = t;
-            return true;
-        }
-        low = t;
-        d *= 2.0;
-    }
-    return false;
+    return StepBracket([&](double t) { return TemperatureErrorFunction(t, P, composition, structure); },
+                       temperatureStep, temperatureMax, low, high);
 }
 
 long KYRHydrate::RootByBrentTemperature(const double* composition, int structure, double P, double& temperature,
@@ -395,40 +392,35 @@ double KYRHydrate::StraightLineExtrapolation(double T1, double P1, double T2, do
     return BoundedExp(fitter.coefficients[0] + fitter.coefficients[1] / T);
 }
 
+// With curveTryTwoPhase, a two-phase hydrate first and three-phase when that fails.
+template <class F>
+long KYRHydrate::TwoPhaseFirst(F calculate)
+{
+    if (!curveTryTwoPhase) return calculate();
+    const bool saved = wantTwoPhaseHydrate;
+    wantTwoPhaseHydrate = true;
+    long code = calculate();
+    if (code < 0) {
+        wantTwoPhaseHydrate = false;
+        code = calculate();
+    }
+    wantTwoPhaseHydrate = saved;
+    return code;
+}
+
 long KYRHydrate::FormationPressureForCurve(double& pressure, int selectRoot, double T, const double* composition)
 {
     std::string structure, message;
-    if (curveTryTwoPhase) {
-        const bool saved = wantTwoPhaseHydrate;
-        wantTwoPhaseHydrate = true;
-        const long code = CalculateFormationPressure(pressure, selectRoot, T, composition, structure, message);
-        wantTwoPhaseHydrate = saved;
-        if (code >= 0) return code;
-        const bool savedThree = wantTwoPhaseHydrate;
-        wantTwoPhaseHydrate = false;
-        const long second = CalculateFormationPressure(pressure, selectRoot, T, composition, structure, message);
-        wantTwoPhaseHydrate = savedThree;
-        return second;
-    }
-    return CalculateFormationPressure(pressure, selectRoot, T, composition, structure, message);
+    return TwoPhaseFirst(
+        [&] { return CalculateFormationPressure(pressure, selectRoot, T, composition, structure, message); });
 }
 
 long KYRHydrate::FormationTemperatureForCurve(double& temperature, int selectRoot, double P,
                                               const double* composition)
 {
     std::string structure, message;
-    if (curveTryTwoPhase) {
-        const bool saved = wantTwoPhaseHydrate;
-        wantTwoPhaseHydrate = true;
-        const long code = CalculateFormationTemperature(temperature, selectRoot, P, composition, structure, message);
-        wantTwoPhaseHydrate = saved;
-        if (code >= 0) return code;
-        wantTwoPhaseHydrate = false;
-        const long second = CalculateFormationTemperature(temperature, selectRoot, P, composition, structure, message);
-        wantTwoPhaseHydrate = saved;
-        return second;
-    }
-    return CalculateFormationTemperature(temperature, selectRoot, P, composition, structure, message);
+    return TwoPhaseFirst(
+        [&] { return CalculateFormationTemperature(temperature, selectRoot, P, composition, structure, message); });
 }
 
 bool KYRHydrate::ConsistentFormationPoint(const double* composition, int selectRoot, double T, double P)

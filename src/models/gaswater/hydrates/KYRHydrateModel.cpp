@@ -216,10 +216,7 @@ double KYRHydrate::TemperatureErrorFunction(double T, double P, const double* co
     CalculateLangmuirMunck(structure, T);
     double formation = noValue;
     std::string message;
-    // The pressure solver holds its own root function; keep the caller's.
-    std::unique_ptr<TovRootFunction> held = std::move(pressureRoot_);
     RootByBrentPressure(composition, structure, T, formation, message);
-    pressureRoot_ = std::move(held);
     const double result = formation == noValue ? noValue : SafeLog(formation / P);
     if (debugLog) Log(Format("---> TemperatureErrorFunction = %g", result));
     return result;

@@ -39,7 +39,7 @@ KYRHydrate::KYRHydrate(HydrateFluidAccess* api, long pkg, int mode)
 {
     logger_ = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.KYRHydrate");
     debugLog = logger_ != nullptr && logger_->Enabled(kLogDebug);
-    Log(std::string(36, '<') + " KYRHydrate " + std::string(36, '>'));
+    if (debugLog) Log(std::string(36, '<') + " KYRHydrate " + std::string(36, '>'));
 
     std::string message;
     long count = 0;
@@ -96,7 +96,7 @@ KYRHydrate::KYRHydrate(HydrateFluidAccess* api, long pkg, int mode)
 
 KYRHydrate::~KYRHydrate()
 {
-    Log(std::string(36, '>') + " KYRHydrate " + std::string(36, '<'));
+    if (debugLog) Log(std::string(36, '>') + " KYRHydrate " + std::string(36, '<'));
     std::string message;
     for (long handle : {overallObject, vapourObject, liquid1Object, liquid2Object})
         api_->UnregisterObject(packageHandle, handle, message);

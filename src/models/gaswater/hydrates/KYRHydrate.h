@@ -224,6 +224,8 @@ private:
     // else the code (result becomes the marker, message the code's text).
     long CheckFormationInput(double given, double low, double high, long missingCode, long rangeCode, int& used,
                              double& result, std::string& message);
+    // Fresh ice temperature and message for structure s, and its log header.
+    void BeginStructure(int s);
     // The labelled flash at the chosen structure's point (value is T or P),
     // the two-phase check, the result text and the range check.
     long FinishFormationPoint(int chosen, double T, double P, double& value, double low, double high, long rangeCode,

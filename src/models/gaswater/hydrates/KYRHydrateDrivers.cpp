@@ -77,6 +77,13 @@ long KYRHydrate::CheckFormationInput(double given, double low, double high, long
     return code;
 }
 
+void KYRHydrate::BeginStructure(int s)
+{
+    iceTemperature = 273.15;
+    if (debugLog) Log(std::string(25, '*') + " Hydrate Structure '" + kStructureNames[s] + "' " + std::string(25, '*'));
+    structureMessage[s].clear();
+}
+
 long KYRHydrate::CalculateFormationPressure(double& pressure, int selectRoot, double T, const double* composition,
                                             std::string& structure, std::string& message)
 {
@@ -85,10 +92,7 @@ long KYRHydrate::CalculateFormationPressure(double& pressure, int selectRoot, do
         return refused;
     LogCalculationHeader(used, selectRoot, composition, T, pressure, "CalculateFormationPressure");
     for (int s = 0; s < 2; ++s) {
-        iceTemperature = 273.15;
-        if (debugLog)
-            Log(std::string(25, '*') + " Hydrate Structure '" + kStructureNames[s] + "' " + std::string(25, '*'));
-        structureMessage[s].clear();
+        BeginStructure(s);
         if (used == 1) {
             CalculateLangmuirMunck(s, T);
             structureStatus[s] = RootByBrentPressure(composition, s, T, formationPressure[s], structureMessage[s]);
@@ -142,10 +146,7 @@ long KYRHydrate::CalculateFormationTemperature(double& temperature, int selectRo
         return refused;
     LogCalculationHeader(used, selectRoot, composition, temperature, P, "CalculateFormationTemperature");
     for (int s = 0; s < 2; ++s) {
-        iceTemperature = 273.15;
-        if (debugLog)
-            Log(std::string(25, '*') + " Hydrate Structure '" + kStructureNames[s] + "' " + std::string(25, '*'));
-        structureMessage[s].clear();
+        BeginStructure(s);
         if (used == 1) {
             structureStatus[s] =
                 RootByBrentTemperature(composition, s, P, formationTemperature[s], structureMessage[s]);

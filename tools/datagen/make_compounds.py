@@ -1148,6 +1148,33 @@ def fit_rackett(ts, rhos, tc):
     return a, b, n, dev
 
 
+def carry_hand_rows(out_dir, rows, sources):
+    """Keeps the rows written by hand (compounds the databank lacks) across a
+    regeneration: a row of the existing table whose CAS number the tool does not
+    build, and whose source lines say it is written by hand, is appended with
+    its source lines; columns the row does not have stay empty."""
+    table = os.path.join(out_dir, "compounds.tsv")
+    notes = os.path.join(out_dir, "sources.tsv")
+    if not (os.path.exists(table) and os.path.exists(notes)):
+        return
+    built = {row["CASN"] for row in rows}
+    with open(notes, encoding="utf-8") as handle:
+        old_sources = [line.rstrip("\n").split("\t") for line in handle][1:]
+    by_hand = {e[0] for e in old_sources if len(e) > 5 and "written by hand" in e[5]}
+    with open(table, encoding="utf-8") as handle:
+        header = handle.readline().rstrip("\n").split("\t")
+        for line in handle:
+            values = line.rstrip("\n").split("\t")
+            old = dict(zip(header, values))
+            cas = old.get("CASN", "")
+            if cas in built or cas not in by_hand:
+                continue
+            row = {c: old.get(c, "") for c in COLUMNS}
+            row["IdentificationNumber"] = str(len(rows) + 1)
+            rows.append(row)
+            sources.extend(e for e in old_sources if e[0] == cas)
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     public = argv[1] if len(argv) > 1 else "/work/shared/data/public"
@@ -1163,6 +1190,7 @@ def main(argv):
         rows.append(builder.build(ident, cas, name, family))
 
     os.makedirs(out_dir, exist_ok=True)
+    carry_hand_rows(out_dir, rows, builder.sources)
     with open(os.path.join(out_dir, "compounds.tsv"), "w", encoding="utf-8", newline="\n") as handle:
         handle.write("\t".join(COLUMNS) + "\n")
         for row in rows:

@@ -411,6 +411,128 @@ TOVPKG_API void TovGetCompoundBufferSize(const long* pkgHandle, long* size, long
 /* A size above 1000 compounds is refused with E_INVALIDARG. */
 TOVPKG_API void TovLetCompoundBufferSize(const long* pkgHandle, const long* size, long* code);
 
+/* Compound data. The database form reads fields of a compound's database
+ * record by name (whether or not the package holds the compound); the
+ * selected-compound form reads the constants of package compound
+ * *compoundIndex as the package holds them. Name lists are blank-separated;
+ * each numeric call writes at most *count values, -12321 where a name gives
+ * no number (a text field, an unknown name, an unknown compound: the message
+ * then tells "Unrecognized comp Name '<name>' or comp not in databases" and
+ * the code is 0). TovCompoundDoubleProperty and TovCompoundStringProperty
+ * take the address of the caller's array or buffer; the "1" forms take the
+ * array or buffer itself. */
+TOVPKG_API void TovCompoundDoubleProperty1(const long* pkgHandle, const char* compoundName, const char* names,
+                                           double* values, const long* count, long* code);
+TOVPKG_API void TovCompoundDoubleProperty(const long* pkgHandle, const char* compoundName, const char* names,
+                                          double** values, const long* count, long* code);
+TOVPKG_API void TovCompoundStringProperty1(const long* pkgHandle, const char* compoundName, const char* fieldName,
+                                           char* buffer, const long* size, long* code);
+TOVPKG_API void TovCompoundStringProperty(const long* pkgHandle, const char* compoundName, const char* fieldName,
+                                          char** buffer, const long* size, long* code);
+TOVPKG_API void TovSelectedCompoundDoubleProperty(const long* pkgHandle, const long* compoundIndex, const char* names,
+                                                  double* values, const long* count, long* code);
+TOVPKG_API void TovSelectedCompoundStringProperty(const long* pkgHandle, const long* compoundIndex, const char* name,
+                                                  char* buffer, const long* size, long* code);
+/* Compound constants by their CAPE-OPEN identifiers (case-sensitive; an
+ * unknown identifier yields no value and the later ones move up), in SI
+ * units: pressures in Pa, volumes in m3/mol. A missing value is -12321. At
+ * most as many values as known identifiers are written. The identifier list
+ * is plain NUL-terminated text in either string mode. */
+TOVPKG_API void TovCompoundDoublePropertyCAPEOPEN(const long* pkgHandle, const char* compoundName,
+                                                  const char* identifiers, double* values, const long* count,
+                                                  long* code);
+
+/* The selected database by identification number (TovSelectCompDB picks the
+ * database; an index naming none makes every query fail with "Database not
+ * open"). A number no record carries gives an empty text or 0 with code 0;
+ * a success leaves the last message as it was. */
+TOVPKG_API void TovSelectCompDB(const long* index, long* code);
+TOVPKG_API void TovGetCompoundName(const long* id, const long* size, char* buffer, long* code);
+TOVPKG_API void TovGetCompoundFormula(const long* id, const long* size, char* buffer, long* code);
+TOVPKG_API void TovGetCompoundCASN(const long* id, const long* size, char* buffer, long* code);
+TOVPKG_API void TovGetNumberOfSynonyms(const long* id, long* count, long* code);
+TOVPKG_API void TovGetCompoundSynonym(const long* id, const long* k, const long* size, char* buffer, long* code);
+
+/* General compounds, given as three lists of names with text, integer and
+ * real values; what is not given is estimated. The new compound takes the
+ * last position and every registered object grows by one compound. Edit
+ * replaces the compound at *compoundIndex (an index outside the list changes
+ * nothing, code 0); clone copies a database or general compound, the
+ * caller's values overriding, named "<source>*" unless a "Name" is given.
+ * A failure leaves the compound list as it was. */
+TOVPKG_API void TovAddGeneralCompound(const long* pkgHandle, const long* nText, char** textNames, char** textValues,
+                                      const long* nInteger, char** integerNames, const long* integerValues,
+                                      const long* nReal, char** realNames, const double* realValues, long* code);
+TOVPKG_API void TovEditGeneralCompound(const long* pkgHandle, const long* compoundIndex, const long* nText,
+                                       char** textNames, char** textValues, const long* nInteger,
+                                       char** integerNames, const long* integerValues, const long* nReal,
+                                       char** realNames, const double* realValues, long* code);
+TOVPKG_API void TovCloneGeneralCompound(const long* pkgHandle, const char* sourceName, const long* nText,
+                                        char** textNames, char** textValues, const long* nInteger,
+                                        char** integerNames, const long* integerValues, const long* nReal,
+                                        char** realNames, const double* realValues, long* code);
+
+/* Binary interaction parameters, addressed by matrix name, compound
+ * positions i, j and pane. Unknown names and positions are told by the value
+ * (-12321 for an unknown name, 0 outside the matrix) or the message, with
+ * code 0. Every change is recorded; TovResetInteractionParameters puts back
+ * the values and source texts from before all recorded changes. The
+ * package's properties take changed values after TovResetAijChanged.
+ * TovPkgKijNamesNames names the matrices of a package type without adding a
+ * package. */
+TOVPKG_API void TovGetInteractionParameterMatrixNames(const long* pkgHandle, const long* size, char* buffer,
+                                                      long* code);
+TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, char* paneNames,
+                                    const long* matrixNamesSize, const long* paneNamesSize, long* code);
+TOVPKG_API void TovPkgMatrixForRegression(const char* packageName, char* buffer, const long* size, long* code);
+TOVPKG_API void TovGetNumberOfPanes(const long* pkgHandle, const char* matrixName, long* panes, long* code);
+TOVPKG_API void TovResetAijChanged(const long* pkgHandle, long* code);
+TOVPKG_API void TovResetInteractionParameters(const long* pkgHandle, long* code);
+TOVPKG_API void TovGetBinaryPairInformation(const long* pkgHandle, const char* matrixName, const long* i,
+                                            const long* j, const long* size, char* buffer, long* code);
+TOVPKG_API void TovGetBinaryPairValue(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
+                                      const long* pane, double* value, long* code);
+TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
+                                  const long* pane, const double* value, long* code);
+TOVPKG_API void TovLetBinaryCoeff2(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
+                                   const long* pane, const double* value, const char* sourceText, long* code);
+TOVPKG_API void TovGetUNIFACCoeff(const long* pkgHandle, const long* group1, const long* group2, const long* kind,
+                                  double* value, long* code);
+TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, const long* group2, const long* kind,
+                                  const double* value, long* code);
+/* Whole matrices: values[pane][i][j] and one source text per pair,
+ * sourceTexts[i][j] (may be null). Sizes must match the package's compound
+ * count and the matrix's pane count, else the message tells the mismatch,
+ * the code is 0 and nothing is read or written. Writing with texts takes
+ * control flag 1 (store them) or 2 ("User Specified" where a pair changed). */
+TOVPKG_API void TovGetInteractionMatrixAll(const long* pkgHandle, const char* matrixName, double*** values,
+                                           char*** sourceTexts, const long* nComp, const long* nPanes,
+                                           const long* sourceSize, long* code);
+TOVPKG_API void TovLetInteractionMatrixAll(const long* pkgHandle, const long* controlFlag, const char* matrixName,
+                                           double*** values, char*** sourceTexts, const long* nComp,
+                                           const long* nPanes, const long* unused, long* code);
+
+/* Database administration. TovModifyInteractionMatrix loads pair records
+ * from a database file into a matrix (mode 0 replace all, 1 add missing, 2
+ * replace those given; another mode changes nothing); a file that cannot be
+ * read fails with E_FAIL. TovDatabaseDefaultStructure reports the text's
+ * full length. TovMakeCustomMenu fills at most *maxRows rows of the given
+ * fields, each cut to *rowSize - 1 characters and terminated;
+ * TovWritePureComponentDB writes the same fields of every compound to the
+ * file at path. Missing values read -12321. These two and
+ * TovCompositionMapper return their code. */
+TOVPKG_API void TovModifyInteractionMatrix(const long* pkgHandle, const char* matrixName, const char* path,
+                                           const long* mode, long* code);
+TOVPKG_API void TovDatabaseDefaultStructure(const long* pkgHandle, char* buffer, const long* size, long* fullLength,
+                                            long* code);
+TOVPKG_API long TovMakeCustomMenu(const char* fieldNames, char** rows, const long* maxRows, const long* rowSize);
+TOVPKG_API long TovWritePureComponentDB(const char* path, const char* fieldNames);
+TOVPKG_API void TovMakeUserPureComponentDatabase(const char* first, const char* second, long* code);
+TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCount, char** sourceNames,
+                                     char** sourceTypes, const double* sourceAmounts, const double* sourceKeys,
+                                     const long* targetCount, char** targetNames, char** targetTypes,
+                                     double* targetAmounts, const double* targetKeys, const long* sortFlag);
+
 /* Standard object properties, ids -9 to 80 (TOV_OBJECT_PROPERTY_COUNT). The
  * table exports fill at most *count entries and write back how many; a null
  * size means 256 bytes for names and units, 2048 for descriptions. Values are

@@ -356,6 +356,9 @@ public:
     long GetTokenObjVarNames(const std::string& path, std::string& text, std::string& message);
     long GetTokenObjChildNames(const std::string& path, std::string& text, std::string& message);
 
+    // Number of blank-separated words of a name list (a tab separates nothing).
+    static long GetPropertyCount(const std::string& names);
+
 private:
     // The unit system, or null with the not-initialised message and E_FAIL
     // in result.

@@ -17,6 +17,7 @@
 #include "interface/FluidContainer.h"
 #include "interface/MethodFrame.h"
 #include "interface/ThermoCGlobals.h"
+#include "interface/TovThermoContainer.h"
 #include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/PropPkgDescRegistry.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -30,7 +31,7 @@ using tov::RunMethodFrame;
 constexpr char kInvalidHandleMessage[] = "Invalid property package handle.";
 constexpr char kNoDescriptionMessage[] = "No description is available";
 // Type that makes the thermo container build the package by its name.
-constexpr long kPackageByName = -2;
+constexpr long kPackageByName = TovThermoContainer::kRegisteredNameType;
 
 std::string LongText(long value) { return tov::CFormat("%ld", value); }
 

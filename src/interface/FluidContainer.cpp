@@ -254,6 +254,16 @@ long FluidContainer::AddCompound(const std::string& name, std::string& message)
     return result;
 }
 
+long FluidContainer::AddGeneralCompound(const CompoundCreationSpec& spec, std::string& message)
+{
+    const long result = thermo_->AddGeneralCompound(spec, message);
+    if (result >= 0) {
+        fluid_->AddCompound();
+        OnCompoundsChanged();
+    }
+    return result;
+}
+
 long FluidContainer::ExchangeCompounds(int i, int j, std::string& message)
 {
     const long result = thermo_->ExchangeCompounds(message, i, j);

@@ -11,6 +11,7 @@
 #include "interface/Simple2PhaseFlash.h"
 
 class BasicFlashObject;
+struct CompoundCreationSpec;
 class FlashFluid;
 class FlashPhase;
 class FlashPkgAccess;
@@ -104,6 +105,9 @@ public:
     long LetFlashVersion(int type, int version);
 
     long AddCompound(const std::string& name, std::string& message);
+    // A compound made from the host's named values; the flash fluid grows
+    // only when the package took it.
+    long AddGeneralCompound(const CompoundCreationSpec& spec, std::string& message);
     long ExchangeCompounds(int i, int j, std::string& message);
     // Re-binds the flash side after the compound list changed.
     void OnCompoundsChanged();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interface/CAPIInstance.h"
+#include "interface/CallerArrays.h"
 #include "interface/MethodFrame.h"
 #include "tovpkg.h"
 
@@ -31,29 +32,15 @@ long Fail(const char* text)
     return TOV_E_FAIL;
 }
 
-// Refuses a negative count and an array missing where the count asks for
-// entries; reads the caller's strings.
 bool ReadStrings(const char* name, long count, char** array, std::vector<std::string>& out, long& result)
 {
-    if ((result = tov::RefuseNegativeCount(name, "count", count, LastMessage)) != 0) return false;
-    if (count > 0 && array == nullptr) {
-        result = Fail("DLL-Try/Catch.");
-        return false;
-    }
-    for (long i = 0; i < count; ++i) out.push_back(ReadCallerString(array[i]));
-    return true;
+    return tov::ReadCallerStrings(name, count, array, out, result);
 }
 
 template <class T>
 bool ReadNumbers(const char* name, long count, const T* array, std::vector<T>& out, long& result)
 {
-    if ((result = tov::RefuseNegativeCount(name, "count", count, LastMessage)) != 0) return false;
-    if (count > 0 && array == nullptr) {
-        result = Fail("DLL-Try/Catch.");
-        return false;
-    }
-    out.assign(array, array + count);
-    return true;
+    return tov::ReadCallerNumbers(name, count, array, out, result);
 }
 
 long Longest(const std::vector<std::string>& texts)

@@ -1,7 +1,9 @@
 #include "interface/TovThermoContainer.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <sstream>
 #include <utility>
 
 #include "compounds/KYRDataManager.h"
@@ -12,6 +14,7 @@
 #include "foundation/Logger.h"
 #include "foundation/PkgPreferences.h"
 #include "foundation/StringFunctions.h"
+#include "foundation/WordReader.h"
 #include "interface/ThermoCGlobals.h"
 #include "platform/PathUtils.h"
 #include "platform/RefPropLibrary.h"
@@ -110,6 +113,37 @@ int32_t FindCompoundIgnoringCase(KYRDataManager& database, const std::string& te
         return index;
     }
     return -1;
+}
+
+// The critical constants of a Peng-Robinson package on the "dechemaVI"
+// data source come from that table rather than the compound database.
+bool UsesDechemaCriticalData(const TOVPropertyPackage& package)
+{
+    return package.GetPropertyPackageName() == "TovPengRobinson" && package.GetDataSource() == "dechemaVI";
+}
+
+constexpr int32_t kDechemaUnread = -2;
+constexpr std::pair<const char*, int32_t> kDechemaCritical[] = {
+    {"CriticalTemperature", 0}, {"CriticalPressure", 1}, {"CriticalVolume", 2}, {"AcentricFactor", 3}};
+
+// Reads the table into the first database and finds the record of the CAS
+// number: its index, -1 when the table has none, kDechemaUnread when the
+// table cannot be read.
+int32_t FindDechemaRecord(const ThermoCGlobals& globals, const std::string& casn, KYRDataManager*& first)
+{
+    first = globals.Database(0);
+    if (first == nullptr) return kDechemaUnread;
+    std::string path;
+    GetTovDBPathStringFromConst(path, "txt", "dechemaVI");
+    path = tov::platform::ResolveCaseInsensitive(tov::platform::ToNativeSeparators(path));
+    const std::string previousKind = first->RecordKind();
+    first->SetRecordKind("DC");
+    // Read afresh for each compound; clearing first keeps the table from
+    // growing by a copy of the file per compound added.
+    first->CriticalData().clear();
+    const bool read = ProcessXMLFile(*first, path);
+    first->SetRecordKind(previousKind);
+    return read ? first->FindRecordByCasn(casn) : kDechemaUnread;
 }
 
 // The text of a string field of a package compound by field name; "" when
@@ -401,27 +435,16 @@ long TovThermoContainer::FetchCompoundParameters(std::string& message, const std
     for (int k = 0; k < mapping->DoubleCount(); ++k)
         reals_[k] = database->GetCompoundDouble(mapping->DoublePropertyAt(k).name, record);
 
-    if (package_->GetPropertyPackageName() == "TovPengRobinson" && package_->GetDataSource() == "dechemaVI") {
-        KYRDataManager* first = globals_->Database(0);
-        std::string path;
-        GetTovDBPathStringFromConst(path, "txt", "dechemaVI");
-        path = tov::platform::ResolveCaseInsensitive(tov::platform::ToNativeSeparators(path));
-        const std::string previousKind = first->RecordKind();
-        first->SetRecordKind("DC");
-        // Read afresh for each compound; clearing first keeps the table from
-        // growing by a copy of the file per compound added.
-        first->CriticalData().clear();
-        const bool read = ProcessXMLFile(*first, path);
-        first->SetRecordKind(previousKind);
+    if (UsesDechemaCriticalData(*package_)) {
         const int casn = mapping->GetStringIndex("CASN");
-        if (read && casn != kCompoundNotFound) {
-            const int32_t dc = first->FindRecordByCasn(texts_[casn]);
-            static const std::pair<const char*, int32_t> kCritical[] = {
-                {"CriticalTemperature", 0}, {"CriticalPressure", 1}, {"CriticalVolume", 2}, {"AcentricFactor", 3}};
-            for (int k = 0; k < mapping->DoubleCount(); ++k)
-                for (const auto& [field, kind] : kCritical)
-                    if (mapping->DoublePropertyAt(k).name == field)
-                        reals_[k] = dc >= 0 ? first->GetCriticalDataValue(dc, kind) : -12321.0;
+        if (casn != kCompoundNotFound) {
+            KYRDataManager* first = nullptr;
+            const int32_t dc = FindDechemaRecord(*globals_, texts_[casn], first);
+            if (dc != kDechemaUnread)
+                for (int k = 0; k < mapping->DoubleCount(); ++k)
+                    for (const auto& [field, kind] : kDechemaCritical)
+                        if (mapping->DoublePropertyAt(k).name == field)
+                            reals_[k] = dc >= 0 ? first->GetCriticalDataValue(dc, kind) : -12321.0;
         }
     }
     return 0;
@@ -543,4 +566,248 @@ long TovThermoContainer::ExchangeCompounds(std::string& message, long i, long j)
         if (object != nullptr) object->ExchangeCompounds(static_cast<int>(i), static_cast<int>(j));
     DropCalculatedValues(objects_);
     return 0;
+}
+
+// --- compound queries and general compounds --------------------------------------
+
+long TovThermoContainer::CompoundProperty(CompoundPropertyValue* values, long count, const std::string& name,
+                                          const std::string& fieldList, std::string& message)
+{
+    Log("CompoundProperty entry", kLogDebug);
+    std::string bareName;
+    const long d = FindDatabaseOfCompound(name, bareName);
+    if (DebugOn()) Log("compIdx = " + std::to_string(d), kLogDebug);
+    KYRDataManager* database = d >= 0 ? globals_->Database(static_cast<int>(d)) : nullptr;
+    const int32_t record = database != nullptr ? FindCompoundIgnoringCase(*database, bareName) : -1;
+    if (d < 0) {
+        message = "Unrecognized comp Name '" + name + "' or comp not in databases";
+    } else if (record < 0) {
+        message = "Compound not supported in the database";
+    } else {
+        Log("InitializeStreams", kLogDebug);
+        std::istringstream in(fieldList);
+        WordReader reader(in, nullptr);
+        for (long i = 0; values != nullptr && i < count; ++i) {
+            const std::string field = reader.NextWord();
+            if (field.empty()) break;
+            CompoundPropertyValue& value = values[i];
+            value.type = database->GetFieldType(field);
+            if (value.type == 0) value.text = database->GetCompoundString(field, record);
+            if (value.type == 1) value.integer = database->GetCompoundLong(field, record);
+            if (value.type == 2) value.real = database->GetCompoundDouble(field, record);
+        }
+        return 0;
+    }
+    Log(message, kLogInfo);
+    return 0;
+}
+
+long TovThermoContainer::AddGeneralCompound(const CompoundCreationSpec& spec, std::string& message)
+{
+    if (package_ == nullptr) {
+        message = kNoPackage;
+        return TOV_E_FAIL;
+    }
+    if (IsRefPropPackage(package_)) {
+        message = "Hypothetical compounds and oils not allowed in KYRRefProp";
+        return TOV_E_FAIL;
+    }
+    bool added = false;
+    try {
+        // A throwing estimator takes the new compound off the list again.
+        added = package_->AddHypotheticalCompound(spec);
+    } catch (...) {
+        added = false;
+    }
+    if (!added) {
+        message = "Pure component estimation failed";
+        return TOV_E_FAIL;
+    }
+    message = "OK";
+    for (FlashPhase* object : objects_)
+        if (object != nullptr) object->AddCompound();
+    DropCalculatedValues(objects_);
+    return 0;
+}
+
+namespace {
+
+template <class Pairs>
+bool NamesPair(const Pairs& pairs, const std::string& name)
+{
+    return std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) { return pair.first == name; });
+}
+
+template <class Pairs>
+void AppendMissing(Pairs& to, const Pairs& from)
+{
+    for (const auto& pair : from)
+        if (!NamesPair(to, pair.first)) to.push_back(pair);
+}
+
+// The lists of a database record: every field the record holds a value for,
+// in the database's field order, "*" after the name.
+CompoundCreationSpec RecordLists(const KYRDataManager& database, int32_t record)
+{
+    CompoundCreationSpec lists;
+    for (const ReaderFormatEntry& entry : database.FieldDictionary()) {
+        const std::string& field = entry.TovKeyword;
+        const std::string text = database.GetCompoundString(field, record);
+        if (text.empty() || NamesPair(lists.textPairs, field) || NamesPair(lists.longPairs, field) ||
+            NamesPair(lists.doublePairs, field))
+            continue;
+        switch (database.GetFieldType(field)) {
+        case 0:
+            lists.textPairs.emplace_back(field, field == "Name" ? text + "*" : text);
+            break;
+        case 1:
+            lists.longPairs.emplace_back(field, database.GetCompoundLong(field, record));
+            break;
+        case 2:
+            lists.doublePairs.emplace_back(field, database.GetCompoundDouble(field, record));
+            break;
+        default:
+            break;
+        }
+    }
+    return lists;
+}
+
+const std::string* NameEntry(const CompoundCreationSpec& lists)
+{
+    for (const auto& [name, text] : lists.textPairs)
+        if (name == "Name") return &text;
+    return nullptr;
+}
+
+}  // namespace
+
+long TovThermoContainer::CloneGeneralCompound(const std::string& name, CompoundCreationSpec& spec,
+                                              std::string& message)
+{
+    if (package_ == nullptr) {
+        message = kNoPackage;
+        return TOV_E_FAIL;
+    }
+    std::string bareName;
+    const long d = FindDatabaseOfCompound(name, bareName);
+    if (d < 0) {
+        message = "Unrecognized compound name '" + name + "' or compound not found in databases.";
+        return TOV_E_FAIL;
+    }
+    KYRDataManager* database = globals_->Database(static_cast<int>(d));
+    const int32_t record = database != nullptr ? FindCompoundIgnoringCase(*database, bareName) : -1;
+    CompoundCreationSpec local;
+    if (record >= 0) {
+        local = RecordLists(*database, record);
+        if (UsesDechemaCriticalData(*package_)) {
+            KYRDataManager* first = nullptr;
+            const int32_t dc = FindDechemaRecord(*globals_, database->GetCompoundString("CASN", record), first);
+            for (const auto& [field, kind] : kDechemaCritical) {
+                std::erase_if(local.doublePairs, [field](const auto& pair) { return pair.first == field; });
+                local.doublePairs.emplace_back(field, dc >= 0 ? first->GetCriticalDataValue(dc, kind) : -12321.0);
+            }
+        }
+    } else {
+        const CompoundCreationSpec* own = nullptr;
+        for (int i = 0; i < package_->GetCompoundCount() && own == nullptr; ++i)
+            if (CompoundText(*package_, "Name", i) == name) {
+                own = package_->GetCompoundAt(i)->GetCreationSpec();
+                if (own == nullptr) break;
+            }
+        if (own == nullptr) {
+            message = "Unrecognized compound index for compound '" + name + "'.";
+            return TOV_E_FAIL;
+        }
+        local = *own;
+        for (auto& [field, text] : local.textPairs)
+            if (field == "Name") text += "*";
+    }
+    const std::string* cloneName = NameEntry(spec);
+    if (cloneName == nullptr) cloneName = NameEntry(local);
+    if (cloneName != nullptr)
+        for (int i = 0; i < package_->GetCompoundCount(); ++i)
+            if (CompoundText(*package_, "Name", i) == *cloneName) {
+                message = "Cannot add compound.  Compound with name '" + *cloneName +
+                          "' already exists in property package.";
+                return TOV_E_FAIL;
+            }
+    AppendMissing(spec.textPairs, local.textPairs);
+    AppendMissing(spec.longPairs, local.longPairs);
+    AppendMissing(spec.doublePairs, local.doublePairs);
+    message = "OK";
+    return 0;
+}
+
+long TovThermoContainer::GetPackageDescription(std::string& message, std::string& text) const
+{
+    if (package_ == nullptr) {
+        message = kNoPackage;
+        return TOV_E_FAIL;
+    }
+    text = package_->GetPropertyPackageDescription();
+    message = "OK";
+    return 0;
+}
+
+long TovThermoContainer::GetBinaryPairInformation(std::string& text, const std::string& matrixName, long i, long j,
+                                                  std::string& message) const
+{
+    if (package_ == nullptr) {
+        message = kNoPackage;
+        return TOV_E_FAIL;
+    }
+    text = package_->GetBinaryPairInformation(matrixName, static_cast<int>(i), static_cast<int>(j));
+    message = "OK";
+    return 0;
+}
+
+long TovThermoContainer::GetBinaryPairValue(double& value, long pane, const std::string& matrixName, long i, long j,
+                                            std::string& message) const
+{
+    if (package_ == nullptr) {
+        message = kNoPackage;
+        return TOV_E_FAIL;
+    }
+    value = package_->GetBinaryCoeff(matrixName, static_cast<int>(i), static_cast<int>(j), static_cast<int>(pane));
+    message = "OK";
+    return 0;
+}
+
+long TovThermoContainer::GetPhysicalPropertyName(std::string& message, long id, long phase, std::string& text) const
+{
+    if (package_ == nullptr) {
+        message = kNoPackage;
+        return TOV_E_FAIL;
+    }
+    text = package_->GetPropertyDescription(static_cast<int>(phase), static_cast<int>(id));
+    message = "OK";
+    return 0;
+}
+
+long TovThermoContainer::GetInteractionParameterMatrixNames(std::string& message, std::string& text) const
+{
+    if (package_ == nullptr) {
+        message = kNoPackage;
+        return TOV_E_FAIL;
+    }
+    text = package_->DescribeMatrices();
+    message = "OK";
+    return 0;
+}
+
+long TovThermoContainer::GetKijNames(std::string& message, std::string& names, std::string& paneNames) const
+{
+    if (package_ == nullptr) {
+        message = kNoPackage;
+        return TOV_E_FAIL;
+    }
+    package_->GetMatrixNames(names, paneNames);
+    message = "OK";
+    return 0;
+}
+
+std::string TovThermoContainer::GetDatabaseDefaultStructure() const
+{
+    return globals_ != nullptr ? globals_->GetDefaultStructure() : std::string();
 }

@@ -10,6 +10,16 @@
 class FlashPhase;
 class ThermoCGlobals;
 class TOVPropertyPackage;
+struct CompoundCreationSpec;
+
+// One requested database field of a compound: type 0 text, 1 integer, 2
+// real, -1 a field the database does not define, -12321 not looked at.
+struct CompoundPropertyValue {
+    long type = -12321;
+    std::string text;
+    long integer = -12321;
+    double real = -12321.0;
+};
 
 namespace tov {
 struct RefPropFluid;
@@ -24,6 +34,8 @@ public:
     static constexpr int kObjectGrowthStep = 10;
     // Package type of a generic definition file.
     static constexpr long kGenericDefinitionType = -1;
+    // Package type of a registered package named by its definition.
+    static constexpr long kRegisteredNameType = -2;
     // Slots of an aggregate list: 7 phase groups of 10 package ids.
     static constexpr int kAggregateListLength = 70;
     static constexpr int kRefPropCompoundLimit = 20;
@@ -62,6 +74,33 @@ public:
     long MoveCompound(std::string& message, long i, long j);
     // 0, E_INVALIDARG (bad index) or E_FAIL (no package).
     long CheckCompoundIndex(long i, std::string& message) const;
+
+    // --- compound queries and general compounds ----------------------------
+    // Fills count records from the fields of the word list (comments in
+    // braces skipped) of the compound's database record. Always 0; a compound
+    // no database holds, or whose record is missing, is told in the message.
+    long CompoundProperty(CompoundPropertyValue* values, long count, const std::string& name,
+                          const std::string& fieldList, std::string& message);
+    // A compound made from the named values, the rest estimated, added to
+    // the package and to every registered object. 0 or E_FAIL; a failure
+    // changes nothing.
+    long AddGeneralCompound(const CompoundCreationSpec& spec, std::string& message);
+    // Completes the caller's lists with the values of the database or
+    // general compound of that name, the copy named "<name>*" unless the
+    // caller gives a "Name". 0 or E_FAIL; a failure leaves the lists.
+    long CloneGeneralCompound(const std::string& name, CompoundCreationSpec& spec, std::string& message);
+    // Package information forwards; "No property package" and E_FAIL
+    // without a package, else "OK" and 0.
+    long GetPackageDescription(std::string& message, std::string& text) const;
+    long GetBinaryPairInformation(std::string& text, const std::string& matrixName, long i, long j,
+                                  std::string& message) const;
+    long GetBinaryPairValue(double& value, long pane, const std::string& matrixName, long i, long j,
+                            std::string& message) const;
+    long GetPhysicalPropertyName(std::string& message, long id, long phase, std::string& text) const;
+    long GetInteractionParameterMatrixNames(std::string& message, std::string& text) const;
+    long GetKijNames(std::string& message, std::string& names, std::string& paneNames) const;
+    // The databases' field-definition text; "" without a database holder.
+    std::string GetDatabaseDefaultStructure() const;
 
     // --- registered objects (RegisteredObjects.cpp) -------------------------
     // Handles are 1-based slots of the object table.

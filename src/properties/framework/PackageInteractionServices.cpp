@@ -148,6 +148,12 @@ void TOVPropertyPackage::LetBinaryCoeff(const std::string& matrixName, int i, in
     if (matrix->SetParameter(i, j, pane, value, source)) kijChanges_.push_back(std::move(change));
 }
 
+bool TOVPropertyPackage::IsBinaryCoeffChange(double old, double value)
+{
+    constexpr double kRelativeTolerance = 1e-6;
+    return std::fabs((old - value) / (value + old + 1e-38)) > kRelativeTolerance;
+}
+
 void TOVPropertyPackage::ResetInteractionParameters()
 {
     for (auto it = kijChanges_.rbegin(); it != kijChanges_.rend(); ++it) {
@@ -203,17 +209,23 @@ bool TOVPropertyPackage::LetInteractionMatrixAll(std::span<const double> values,
         message = kBuffersTooSmall;
         return false;
     }
-    kijChanges_.reserve(kijChanges_.size() + static_cast<size_t>(paneCount) * n * n);
+    const size_t square = static_cast<size_t>(n) * static_cast<size_t>(n);
     for (int c = 0; c < paneCount; ++c)
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
+                const size_t cell = static_cast<size_t>(i) * n + j;
+                const double previous = matrix->GetValue(c, i, j);
+                std::string source = matrix->GetParameterSource(i, j);
+                if (!IsBinaryCoeffChange(previous, values[c * square + cell]) &&
+                    (sources.empty() || sources[cell] == source))
+                    continue;
                 auto change = std::make_unique<TovKijChange>();
                 change->matrixName = matrixName;
-                change->previousSource = matrix->GetParameterSource(i, j);
+                change->previousSource = std::move(source);
                 change->i = i;
                 change->j = j;
                 change->pane = c;
-                change->previousValue = matrix->GetValue(c, i, j);
+                change->previousValue = previous;
                 kijChanges_.push_back(std::move(change));
             }
     matrix->LetPaneValues(sources, kUserSpecified, values, n, flag);

@@ -222,6 +222,9 @@ public:
     // no record) when the name is unknown or the matrix refuses the indexes.
     void LetBinaryCoeff(const std::string& matrixName, int i, int j, int pane, const std::string& source,
                         double value);
+    // Whether writing value over old is a change worth recording: a relative
+    // difference above 1e-6.
+    static bool IsBinaryCoeffChange(double old, double value);
     // Replays the change records newest first; the records stay.
     void ResetInteractionParameters();
     // count -12321 when no property with a matrix uses the name.
@@ -232,7 +235,8 @@ public:
     bool GetInteractionMatrixAll(const std::string& matrixName, std::span<double> values,
                                  std::span<std::string> sources, int n, int paneCount, std::string& message);
     // With sources the flag must be 1 (take the given texts) or 2 ("User
-    // Specified" where value or text changed). Every cell is recorded first.
+    // Specified" where value or text changed). Only cells whose value or
+    // text changes are recorded, so repeated writes do not grow the records.
     bool LetInteractionMatrixAll(std::span<const double> values, std::span<const std::string> sources, int flag,
                                  const std::string& matrixName, int n, int paneCount, std::string& message);
     // The pair's pane-0 source text, or "This Physical Property Does Not

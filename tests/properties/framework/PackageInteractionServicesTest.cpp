@@ -284,12 +284,15 @@ TEST_F(PackageInteractionTest, WholeMatrixRoundTripAndUndo)
     EXPECT_EQ(pr->GetParameterSource(0, 1), "User Specified");
     EXPECT_EQ(pr->GetParameterSource(0, 2), "Database");
 
-    // One record per cell, pane slowest and j fastest.
-    ASSERT_EQ(package.KijChanges().size(), 18u);
-    const TovKijChange& tenth = *package.KijChanges()[10];
-    EXPECT_EQ(tenth.pane, 1);
-    EXPECT_EQ(tenth.i, 0);
-    EXPECT_EQ(tenth.j, 1);
+    // Only the changed cell is recorded, and writing the same again adds nothing.
+    ASSERT_EQ(package.KijChanges().size(), 1u);
+    const TovKijChange& only = *package.KijChanges()[0];
+    EXPECT_EQ(only.pane, 0);
+    EXPECT_EQ(only.i, 0);
+    EXPECT_EQ(only.j, 1);
+    EXPECT_DOUBLE_EQ(only.previousValue, before[1]);
+    ASSERT_TRUE(package.LetInteractionMatrixAll(values, {}, 7, "PRKij", 3, 2, message));
+    EXPECT_EQ(package.KijChanges().size(), 1u);
 
     package.ResetInteractionParameters();
     std::vector<double> after(18);

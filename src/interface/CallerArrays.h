@@ -1,0 +1,40 @@
+#pragma once
+// Reading the caller's input arrays of the C exports: a negative count is
+// refused, an array missing where the count asks for entries fails, texts
+// follow the string mode.
+#include <string>
+#include <vector>
+
+#include "interface/CAPIInstance.h"
+#include "interface/MethodFrame.h"
+#include "tovpkg.h"
+
+namespace tov {
+
+inline bool ReadCallerStrings(const char* name, long count, char** array, std::vector<std::string>& out,
+                              long& result)
+{
+    if ((result = RefuseNegativeCount(name, "count", count, LastMessage)) != 0) return false;
+    if (count > 0 && array == nullptr) {
+        LastMessage = "DLL-Try/Catch.";
+        result = TOV_E_FAIL;
+        return false;
+    }
+    for (long i = 0; i < count; ++i) out.push_back(ReadCallerString(array[i]));
+    return true;
+}
+
+template <class T>
+bool ReadCallerNumbers(const char* name, long count, const T* array, std::vector<T>& out, long& result)
+{
+    if ((result = RefuseNegativeCount(name, "count", count, LastMessage)) != 0) return false;
+    if (count > 0 && array == nullptr) {
+        LastMessage = "DLL-Try/Catch.";
+        result = TOV_E_FAIL;
+        return false;
+    }
+    out.assign(array, array + count);
+    return true;
+}
+
+}  // namespace tov

@@ -120,6 +120,8 @@ long TovPkgKijNamesNames(const std::string& packageName, std::string& matrixName
                                      message);
             SetPendingPackageHandle(pending);
             if (result >= 0) result = temporary.GetKijNames(message, matrixNames, paneNames);
+            for (std::string* list : {&matrixNames, &paneNames})
+                if (!list->empty() && list->back() == ',') list->back() = ' ';
         }
     }
     if (result < 0) LogInterfaceError("TovPkgKijNamesNames: " + message);

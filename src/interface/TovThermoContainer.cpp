@@ -579,7 +579,9 @@ long TovThermoContainer::CompoundProperty(CompoundPropertyValue* values, long co
     if (DebugOn()) Log("compIdx = " + std::to_string(d), kLogDebug);
     KYRDataManager* database = d >= 0 ? globals_->Database(static_cast<int>(d)) : nullptr;
     const int32_t record = database != nullptr ? FindCompoundIgnoringCase(*database, bareName) : -1;
-    if (d < 0) {
+    // Without a database suffix the name was looked for everywhere: a miss
+    // means no database holds it.
+    if (d < 0 || (record < 0 && name.find('@') == std::string::npos)) {
         message = "Unrecognized comp Name '" + name + "' or comp not in databases";
     } else if (record < 0) {
         message = "Compound not supported in the database";

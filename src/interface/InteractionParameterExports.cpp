@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "compounds/TOVPureComponentEstimator.h"
+#include "foundation/StringFunctions.h"
 #include "interface/CAPIInstance.h"
 #include "interface/ExportFrame.h"
 #include "interface/MethodFrame.h"
 #include "interface/TovThermoContainer.h"
+#include "properties/framework/FlashPhase.h"
 #include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/PropPkgDescRegistry.h"
 #include "properties/framework/PropertyResultCache.h"
+#include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
 
@@ -67,9 +70,18 @@ long LetPair(const char* name, long pkgHandle, const std::string& matrixName, lo
     const double old = package.GetBinaryCoeff(matrixName, ii, jj, kk);
     if (value != kMissing && TOVPropertyPackage::IsBinaryCoeffChange(old, value))
         package.LetBinaryCoeff(matrixName, ii, jj, kk, source, value);
-    // The package's cached results are computed again at the next evaluation.
-    if (clearCacheFlag)
+    // Clearing the result-cache mark: the results cached for a state, and
+    // those of the properties using the matrix, are computed again at the
+    // next evaluation, so a flash after the change takes the new parameter.
+    if (clearCacheFlag) {
         if (PropertyResultCache* cache = package.GetEvaluationHint()) cache->InvalidateAll();
+        for (int p = 0; p < package.GetPropertyCount(); ++p)
+            if (TOVProperty* property = package.GetPropertyAt(p))
+                if (EqualNoCase(TOVPropertyPackage::PropertyMatrixName(property), matrixName)) property->Invalidate();
+        for (int k = 0; k < container->ObjectSlotCount(); ++k)
+            if (FlashPhase* object = container->ObjectTable()[k])
+                if (PropertyResultCache* cache = object->ResultCache()) cache->InvalidateAll();
+    }
     tov::LogExit(name);
     return 0;
 }

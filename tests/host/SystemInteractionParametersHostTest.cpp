@@ -1,0 +1,287 @@
+// Interaction parameters through the C exports on a Peng-Robinson package of
+// methane, ethane and propane (matrix "KYRPR", three panes): single pairs
+// with undo, whole matrices, matrix names, UNIFAC coefficients and loading
+// pairs from a file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+
+constexpr char kMatrix[] = "KYRPR";
+constexpr long kPanes = 3;
+constexpr long kCompounds = 3;
+
+class HostInteractionParameters : public hosttest::PackageSession {
+protected:
+    double Value(long i, long j, long pane = 0, const char* matrix = kMatrix)
+    {
+        double value = 99.0;
+        long code = -1;
+        TovGetBinaryPairValue(&pkg, matrix, &i, &j, &pane, &value, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return value;
+    }
+
+    std::string Source(long i, long j)
+    {
+        char buffer[128] = "#";
+        const long size = sizeof buffer;
+        long code = -1;
+        TovGetBinaryPairInformation(&pkg, kMatrix, &i, &j, &size, buffer, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return buffer;
+    }
+
+    void Let(long i, long j, long pane, double value)
+    {
+        long code = -1;
+        TovLetBinaryCoeff(&pkg, kMatrix, &i, &j, &pane, &value, &code);
+        EXPECT_EQ(code, 0) << Message();
+    }
+
+    void Reset()
+    {
+        long code = -1;
+        TovResetInteractionParameters(&pkg, &code);
+        EXPECT_EQ(code, 0) << Message();
+    }
+
+    // The whole matrix as [pane][i][j] behind the caller-array layout.
+    struct Grid {
+        std::vector<double> cells = std::vector<double>(kPanes * kCompounds * kCompounds, -99.0);
+        std::vector<double*> rows;
+        std::vector<double**> panes;
+        std::vector<std::vector<char>> textStorage =
+            std::vector<std::vector<char>>(kCompounds * kCompounds, std::vector<char>(64, '#'));
+        std::vector<char*> textCells;
+        std::vector<char**> textRows;
+
+        Grid()
+        {
+            for (long r = 0; r < kPanes * kCompounds; ++r) rows.push_back(&cells[static_cast<size_t>(r * kCompounds)]);
+            for (long k = 0; k < kPanes; ++k) panes.push_back(&rows[static_cast<size_t>(k * kCompounds)]);
+            for (auto& cell : textStorage) {
+                cell.back() = '\0';
+                textCells.push_back(cell.data());
+            }
+            for (long i = 0; i < kCompounds; ++i) textRows.push_back(&textCells[static_cast<size_t>(i * kCompounds)]);
+        }
+        double& At(long k, long i, long j) { return cells[static_cast<size_t>((k * kCompounds + i) * kCompounds + j)]; }
+        std::string Text(long i, long j) { return textRows[static_cast<size_t>(i)][j]; }
+        void SetText(long i, long j, const char* text)
+        {
+            std::snprintf(textRows[static_cast<size_t>(i)][j], 64, "%s", text);
+        }
+    };
+
+    long Get(Grid& grid, long nComp = kCompounds, bool withTexts = true)
+    {
+        const long panes = kPanes, size = 64;
+        long code = -1;
+        TovGetInteractionMatrixAll(&pkg, kMatrix, grid.panes.data(), withTexts ? grid.textRows.data() : nullptr,
+                                   &nComp, &panes, &size, &code);
+        return code;
+    }
+
+    long Put(Grid& grid, long flag, bool withTexts)
+    {
+        const long panes = kPanes, n = kCompounds;
+        long code = -1;
+        TovLetInteractionMatrixAll(&pkg, &flag, kMatrix, grid.panes.data(), withTexts ? grid.textRows.data() : nullptr,
+                                   &n, &panes, nullptr, &code);
+        return code;
+    }
+};
+
+TEST_F(HostInteractionParameters, LetsChangeRealDifferencesAndResetUndoesThem)
+{
+    const double original = Value(0, 2);
+    const std::string originalSource = Source(0, 2);
+    Let(0, 2, 0, 0.05);
+    EXPECT_EQ(Value(0, 2), 0.05);
+    EXPECT_EQ(Source(0, 2), "User Specified");
+    Let(0, 2, 0, 0.08);
+
+    // Within the tolerance, and the marker, change nothing.
+    Let(0, 2, 0, 0.08 * (1.0 + 1e-7));
+    EXPECT_EQ(Value(0, 2), 0.08);
+    Let(0, 2, 0, -12321.0);
+    EXPECT_EQ(Value(0, 2), 0.08);
+
+    Reset();
+    EXPECT_EQ(Value(0, 2), original);
+    EXPECT_EQ(Source(0, 2), originalSource);
+    Reset();  // the records are replayed, not used up
+    EXPECT_EQ(Value(0, 2), original);
+
+    const long i = 0, j = 1, pane = 0;
+    const double value = 0.5;
+    long code = -1;
+    TovLetBinaryCoeff2(&pkg, kMatrix, &i, &j, &pane, &value, "Lab 7", &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Value(0, 1), 0.5);
+    EXPECT_EQ(Source(0, 1), "Lab 7");
+}
+
+TEST_F(HostInteractionParameters, AddressesOutsideTheMatrixAreToldByValueAndText)
+{
+    EXPECT_EQ(Value(3, 0), 0.0);
+    EXPECT_EQ(Value(0, 1, 0, "NoSuchMatrix"), -12321.0);
+
+    char buffer[128];
+    const long size = sizeof buffer;
+    const long i = 0, j = -1;
+    long code = -1;
+    TovGetBinaryPairInformation(&pkg, kMatrix, &i, &j, &size, buffer, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_STREQ(buffer, "Invalid i, j or k specification");
+
+    long panes = 0;
+    TovGetNumberOfPanes(&pkg, "NoSuchMatrix", &panes, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(panes, -12321);
+    EXPECT_EQ(Message(), "Failed because IPMatrixName not found.");
+    TovGetNumberOfPanes(&pkg, kMatrix, &panes, &code);
+    EXPECT_EQ(panes, kPanes);
+
+    TovGetInteractionParameterMatrixNames(&pkg, &size, buffer, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_STREQ(buffer, "TovStdPengRobinsonZFactor KYRPR 3 Aij Bij Cij  ; ");
+}
+
+TEST_F(HostInteractionParameters, TheFlashTakesAChangedParameter)
+{
+    long feed = Register("Feed");
+    const long phases[2] = {Register("Vapour"), Register("Liquid")};
+    const auto flash = [&] {
+        EXPECT_EQ(Define(feed, 6, 3000.0, 230.0, {0.5, 0.2, 0.3}), 0) << Message();
+        const long init = 0, kind = 0, liqCount = 1, withSolid = 0, others = 0;
+        long objects[2] = {phases[0], phases[1]};
+        double fractions[2] = {-1.0, -1.0};
+        long code = -1;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liqCount, &withSolid, &others, &feed, objects, fractions,
+                                  &code);
+        EXPECT_GE(code, 0) << Message();
+        return fractions[0];
+    };
+    const double before = flash();
+    Let(0, 2, 0, 0.3);
+    Let(2, 0, 0, 0.3);
+    EXPECT_NE(flash(), before);
+}
+
+TEST_F(HostInteractionParameters, UnifacCoefficientsOfAnUnknownKindAreMissing)
+{
+    const long a = 1, b = 2, kind = 3;
+    double value = 0.0;
+    long code = -1;
+    TovGetUNIFACCoeff(&pkg, &a, &b, &kind, &value, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(value, -12321.0);
+    const double given = 5.0;
+    TovLetUNIFACCoeff(&pkg, &a, &b, &kind, &given, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Message(), "OK");
+}
+
+TEST_F(HostInteractionParameters, MatrixNamesOfAPackageTypeUseNoHandle)
+{
+    long before = -1;
+    long code = -1;
+    TovGetPkgCount(&before, &code);
+    char names[128], panes[128];
+    const long size = sizeof names;
+    for (int k = 0; k < 60; ++k) {
+        TovPkgKijNamesNames("Peng-Robinson", names, panes, &size, &size, &code);
+        ASSERT_EQ(code, 0) << Message();
+    }
+    EXPECT_STREQ(names, "KYRPR ");
+    EXPECT_STREQ(panes, "3 Aij 1 Bij 1 Cij 1  ");
+    long after = -1;
+    TovGetPkgCount(&after, &code);
+    EXPECT_EQ(after, before);
+    long next = -1;
+    TovAddPkgFromName("Peng-Robinson", &next, &code);
+    EXPECT_EQ(code, 0) << Message();
+    EXPECT_EQ(next, pkg + 1);
+
+    TovPkgKijNamesNames("No Such Package", names, panes, &size, &size, &code);
+    EXPECT_EQ(code, TOV_E_FAIL);
+
+    char list[256];
+    const long listSize = sizeof list;
+    TovPkgMatrixForRegression("Peng-Robinson", list, &listSize, &code);
+    EXPECT_EQ(code, 0);
+    std::string expected;
+    for (int k = 0; k < 14; ++k) expected += "-12321;";
+    EXPECT_EQ(list, expected);
+}
+
+TEST_F(HostInteractionParameters, WholeMatrixSizesAndFlagsAreChecked)
+{
+    Grid grid;
+    EXPECT_EQ(Get(grid, kCompounds - 1), 0);
+    EXPECT_EQ(Message(), "Failed because the number of compounds does not match.");
+    EXPECT_EQ(grid.At(0, 0, 1), -99.0);
+    EXPECT_EQ(grid.Text(0, 1), std::string(63, '#'));
+
+    ASSERT_EQ(Get(grid), 0);
+    EXPECT_EQ(Message(), "KYRPR was retrieved successfully.");
+    EXPECT_EQ(grid.At(1, 0, 2), Value(0, 2, 1));
+    EXPECT_EQ(Put(grid, 0, true), 0);
+    EXPECT_EQ(Message(), "Failed because the control flag is not recognized.");
+    EXPECT_EQ(Put(grid, 0, false), 0);  // without texts any flag does
+    EXPECT_EQ(Message(), "KYRPR was updated successfully.");
+
+    Grid values;
+    ASSERT_EQ(Get(values, kCompounds, false), 0);  // values only
+    EXPECT_EQ(values.At(2, 1, 0), grid.At(2, 1, 0));
+}
+
+TEST_F(HostInteractionParameters, WholeMatrixWritesTextsAndResetRestoresEveryPane)
+{
+    Grid before;
+    ASSERT_EQ(Get(before), 0);
+    Grid grid = before;
+    grid = Grid();
+    ASSERT_EQ(Get(grid), 0);
+    for (long k = 0; k < kPanes; ++k) grid.At(k, 0, 1) = 0.01 * (k + 1);
+    grid.SetText(0, 1, "From the lab");
+    ASSERT_EQ(Put(grid, 1, true), 0);
+    EXPECT_EQ(Message(), "KYRPR was updated successfully.");
+    EXPECT_EQ(Source(0, 1), "From the lab");
+    EXPECT_EQ(Value(0, 1, 2), 0.03);
+    ASSERT_EQ(Put(grid, 1, true), 0);  // the same again
+
+    Reset();
+    Grid after;
+    ASSERT_EQ(Get(after), 0);
+    EXPECT_EQ(after.cells, before.cells);
+    EXPECT_EQ(after.Text(0, 1), before.Text(0, 1));
+}
+
+TEST_F(HostInteractionParameters, LoadingPairsFromAFileThatCannotBeReadFails)
+{
+    const double original = Value(0, 1);
+    const long mode = 0;
+    long code = -1;
+    TovModifyInteractionMatrix(&pkg, kMatrix, "/no/such/pairs.xml", &mode, &code);
+    EXPECT_EQ(code, TOV_E_FAIL);
+    EXPECT_NE(Message().find("/no/such/pairs.xml"), std::string::npos) << Message();
+    EXPECT_EQ(Value(0, 1), original);
+
+    const long unknownMode = 7;
+    TovModifyInteractionMatrix(&pkg, kMatrix, "/no/such/pairs.xml", &unknownMode, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Message(), "OK");
+    EXPECT_EQ(Value(0, 1), original);
+}
+
+}  // namespace

@@ -44,18 +44,39 @@ long CompoundCount(long pkgHandle)
 
 long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 
-// The nine list arguments of the C exports; false with the result set when
-// they cannot be read.
-bool ReadLists(const char* name, const long* nText, char** textNames, char** textValues, const long* nInteger,
-               char** integerNames, const long* integerValues, const long* nReal, char** realNames,
-               const double* realValues, tov::GeneralCompoundLists& lists, long& result)
+// The nine list arguments of the C exports.
+struct CallerLists {
+    const long* nText;
+    char** textNames;
+    char** textValues;
+    const long* nInteger;
+    char** integerNames;
+    const long* integerValues;
+    const long* nReal;
+    char** realNames;
+    const double* realValues;
+};
+
+// Reads the caller's lists and runs call(lists) at the C boundary. Lists
+// that cannot be read end the call; with unreadable given, a missing array
+// gives that message instead of the reader's.
+template <class Call>
+void ListsExport(const char* name, long* code, const CallerLists& in, const char* unreadable, Call call)
 {
-    return tov::ReadCallerStrings(name, ValueOr(nText, 0), textNames, lists.textNames, result) &&
-           tov::ReadCallerStrings(name, ValueOr(nText, 0), textValues, lists.textValues, result) &&
-           tov::ReadCallerStrings(name, ValueOr(nInteger, 0), integerNames, lists.integerNames, result) &&
-           tov::ReadCallerNumbers(name, ValueOr(nInteger, 0), integerValues, lists.integerValues, result) &&
-           tov::ReadCallerStrings(name, ValueOr(nReal, 0), realNames, lists.realNames, result) &&
-           tov::ReadCallerNumbers(name, ValueOr(nReal, 0), realValues, lists.realValues, result);
+    tov::GuardExport(name, code, [&] {
+        tov::GeneralCompoundLists lists;
+        long result = 0;
+        const bool read =
+            tov::ReadCallerStrings(name, ValueOr(in.nText, 0), in.textNames, lists.textNames, result) &&
+            tov::ReadCallerStrings(name, ValueOr(in.nText, 0), in.textValues, lists.textValues, result) &&
+            tov::ReadCallerStrings(name, ValueOr(in.nInteger, 0), in.integerNames, lists.integerNames, result) &&
+            tov::ReadCallerNumbers(name, ValueOr(in.nInteger, 0), in.integerValues, lists.integerValues, result) &&
+            tov::ReadCallerStrings(name, ValueOr(in.nReal, 0), in.realNames, lists.realNames, result) &&
+            tov::ReadCallerNumbers(name, ValueOr(in.nReal, 0), in.realValues, lists.realValues, result);
+        if (read) return call(lists);
+        if (unreadable != nullptr && result == TOV_E_FAIL) LastMessage = unreadable;
+        return result;
+    });
 }
 
 }  // namespace
@@ -153,12 +174,9 @@ TOVPKG_API void TovAddGeneralCompound(const long* pkgHandle, const long* nText, 
                                       const long* nInteger, char** integerNames, const long* integerValues,
                                       const long* nReal, char** realNames, const double* realValues, long* code)
 {
-    tov::GuardExport("TovAddGeneralCompound", code, [&] {
-        tov::GeneralCompoundLists lists;
-        long result = 0;
-        if (!ReadLists("TovAddGeneralCompound", nText, textNames, textValues, nInteger, integerNames, integerValues,
-                       nReal, realNames, realValues, lists, result))
-            return result;
+    const CallerLists in{nText, textNames, textValues, nInteger, integerNames, integerValues, nReal, realNames,
+                         realValues};
+    ListsExport("TovAddGeneralCompound", code, in, nullptr, [&](const tov::GeneralCompoundLists& lists) {
         return tov::TovAddGeneralCompound(ValueOr(pkgHandle, -1), PairLists(lists), LastMessage);
     });
 }
@@ -168,12 +186,9 @@ TOVPKG_API void TovEditGeneralCompound(const long* pkgHandle, const long* compou
                                        char** integerNames, const long* integerValues, const long* nReal,
                                        char** realNames, const double* realValues, long* code)
 {
-    tov::GuardExport("TovEditGeneralCompound", code, [&] {
-        tov::GeneralCompoundLists lists;
-        long result = 0;
-        if (!ReadLists("TovEditGeneralCompound", nText, textNames, textValues, nInteger, integerNames,
-                       integerValues, nReal, realNames, realValues, lists, result))
-            return result;
+    const CallerLists in{nText, textNames, textValues, nInteger, integerNames, integerValues, nReal, realNames,
+                         realValues};
+    ListsExport("TovEditGeneralCompound", code, in, nullptr, [&](const tov::GeneralCompoundLists& lists) {
         return tov::TovEditGeneralCompound(ValueOr(pkgHandle, -1), ValueOr(compoundIndex, -1), lists, LastMessage);
     });
 }
@@ -183,19 +198,15 @@ TOVPKG_API void TovCloneGeneralCompound(const long* pkgHandle, const char* sourc
                                         char** integerNames, const long* integerValues, const long* nReal,
                                         char** realNames, const double* realValues, long* code)
 {
-    tov::GuardExport("TovCloneGeneralCompound", code, [&] {
-        tov::GeneralCompoundLists lists;
-        long result = 0;
-        if (!ReadLists("TovCloneGeneralCompound", nText, textNames, textValues, nInteger, integerNames,
-                       integerValues, nReal, realNames, realValues, lists, result)) {
-            if (result != TOV_E_FAIL) return result;
-            LastMessage = "TovCloneGeneralCompound (DLL-Try/Catch) Could not interpret input arrays.";
-            return TOV_E_FAIL;
-        }
-        return tov::TovCloneGeneralCompound(ValueOr(pkgHandle, -1),
-                                            sourceName != nullptr ? ReadCallerString(sourceName) : std::string(),
-                                            lists, LastMessage);
-    });
+    const CallerLists in{nText, textNames, textValues, nInteger, integerNames, integerValues, nReal, realNames,
+                         realValues};
+    ListsExport("TovCloneGeneralCompound", code, in,
+                "TovCloneGeneralCompound (DLL-Try/Catch) Could not interpret input arrays.",
+                [&](const tov::GeneralCompoundLists& lists) {
+                    return tov::TovCloneGeneralCompound(
+                        ValueOr(pkgHandle, -1), sourceName != nullptr ? ReadCallerString(sourceName) : std::string(),
+                        lists, LastMessage);
+                });
 }
 
 }  // extern "C"

@@ -86,15 +86,22 @@ long LetPair(const char* name, long pkgHandle, const std::string& matrixName, lo
     return 0;
 }
 
-// Sizes a whole-matrix copy may use: both match the matrix, else 0 so the
-// package reports the mismatch without anything being allocated.
-size_t WholeMatrixCells(TOVPropertyPackage& package, const std::string& matrixName, long nComp, long nPanes)
+// The package of a whole-matrix call, and the cells per pane a copy may
+// use: nComp squared when both sizes match the matrix, else 0 so the package
+// reports the mismatch without anything being allocated.
+TOVPropertyPackage* WholeMatrixPackage(long pkgHandle, const std::string& matrixName, long nComp, long nPanes,
+                                       std::string& message, long& result, size_t& square)
 {
+    TovThermoContainer* container =
+        CheckedContainerWithPackage(pkgHandle, kNoPackageInContainer, "", message, result);
+    if (container == nullptr) return nullptr;
+    TOVPropertyPackage* package = container->Package();
     int panes = 0;
     std::string ignored;
-    package.GetNumberOfPanes(matrixName, panes, ignored);
-    if (nComp <= 0 || nComp != package.GetCompoundCount() || nPanes != panes) return 0;
-    return static_cast<size_t>(nComp) * static_cast<size_t>(nComp);
+    package->GetNumberOfPanes(matrixName, panes, ignored);
+    const bool fits = nComp > 0 && nComp == package->GetCompoundCount() && nPanes == panes;
+    square = fits ? static_cast<size_t>(nComp) * static_cast<size_t>(nComp) : 0;
+    return package;
 }
 
 }  // namespace
@@ -278,12 +285,10 @@ long TovGetInteractionMatrixAll(long pkgHandle, const std::string& matrixName, d
 {
     LogInterfaceDebug("TovGetInteractionMatrixAll: Enter");
     long result = 0;
-    TovThermoContainer* container =
-        CheckedContainerWithPackage(pkgHandle, kNoPackageInContainer, "", message, result);
-    if (container != nullptr) {
-        TOVPropertyPackage& package = *container->Package();
-        const size_t square = WholeMatrixCells(package, matrixName, nComp, nPanes);
-        std::vector<double> flat(square * static_cast<size_t>(nPanes > 0 ? nPanes : 0));
+    size_t square = 0;
+    if (TOVPropertyPackage* found = WholeMatrixPackage(pkgHandle, matrixName, nComp, nPanes, message, result, square)) {
+        TOVPropertyPackage& package = *found;
+        std::vector<double> flat(square * static_cast<size_t>(nPanes));
         std::vector<std::string> texts(square);
         const int n = static_cast<int>(nComp);
         if (package.GetInteractionMatrixAll(matrixName, flat, texts, n, static_cast<int>(nPanes), message)) {
@@ -305,13 +310,11 @@ long TovLetInteractionMatrixAll(long pkgHandle, long controlFlag, const std::str
 {
     LogInterfaceDebug("TovLetInteractionMatrixAll: Enter");
     long result = 0;
-    TovThermoContainer* container =
-        CheckedContainerWithPackage(pkgHandle, kNoPackageInContainer, "", message, result);
-    if (container != nullptr) {
-        TOVPropertyPackage& package = *container->Package();
-        const size_t square = WholeMatrixCells(package, matrixName, nComp, nPanes);
+    size_t square = 0;
+    if (TOVPropertyPackage* found = WholeMatrixPackage(pkgHandle, matrixName, nComp, nPanes, message, result, square)) {
+        TOVPropertyPackage& package = *found;
         const int n = static_cast<int>(nComp);
-        std::vector<double> flat(square * static_cast<size_t>(nPanes > 0 ? nPanes : 0));
+        std::vector<double> flat(square * static_cast<size_t>(nPanes));
         std::vector<std::string> texts(sourceTexts != nullptr ? square : 0);
         // A missing row reads as the stored values, so nothing is taken from
         // past the caller's arrays.

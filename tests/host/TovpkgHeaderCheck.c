@@ -10,6 +10,11 @@ void (*const namesFromCriteria)(long, const char*, char**, const long*, const lo
     TovGetCompoundNamesFromCriteria;
 void (*const multipleValues)(const long*, const long*, const long*, const long*, double*, const long*, long*) =
     TovGetMultipleObjectDoubleValuesWithUnit;
+long (*const makeCustomMenu)(const char*, char**, const long*, const long*) = TovMakeCustomMenu;
+void (*const matrixAll)(const long*, const char*, double***, char***, const long*, const long*, const long*, long*) =
+    TovGetInteractionMatrixAll;
+void (*const capeOpen)(const long*, const char*, const char*, double*, const long*, long*) =
+    TovCompoundDoublePropertyCAPEOPEN;
 
 int main(void)
 {

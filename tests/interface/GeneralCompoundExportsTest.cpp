@@ -6,6 +6,7 @@
 #include "interface/ExportFrame.h"
 #include "interface/GeneralCompoundExports.h"
 #include "interface/PackageSystemTestSupport.h"
+#include "interface/TovThermoContainer.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
 
@@ -60,6 +61,21 @@ TEST_F(GeneralCompoundMethods, VectorFormsSizeByTheWordsOfTheList)
     EXPECT_EQ(values.size(), 2u);
     EXPECT_EQ(tov::TovCompoundDoubleProperty(pkg, "Methane", "   ", values, message), 0);
     EXPECT_TRUE(values.empty());
+}
+
+TEST_F(GeneralCompoundMethods, AFailedEditLeavesTheCompoundList)
+{
+    TovThermoContainer* container = nullptr;
+    ASSERT_EQ(Api().GetContainer(pkg, container, message), 0);
+    // The reference-fluid package refuses hypothetical compounds.
+    container->Package()->SetPropertyPackageName(TovThermoContainer::kRefPropPackageName);
+    tov::GeneralCompoundLists lists;
+    lists.textNames = {"Name"};
+    lists.textValues = {"Hypo"};
+    EXPECT_EQ(tov::TovEditGeneralCompound(pkg, 0, lists, message), TOV_E_FAIL);
+    EXPECT_EQ(message, "Compound could not be edited - error when adding compound [TovEditGeneralCompound]");
+    EXPECT_EQ(container->CompoundCount(), 1);
+    EXPECT_EQ(TextOf(0, "Name"), "Methane");
 }
 
 TEST(PropertyCount, CountsWordsBetweenBlanksOnly)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/TextCursor.h"
+#include "models/referencefluids/EcsTransportRecord.h"
 #include "models/referencefluids/PureFluid.h"
 #include "models/referencefluids/RecordTokens.h"
 
@@ -91,4 +92,20 @@ void LoadCatalogueFluid(PureFluid* fluid, int cas)
         fluid->standardEnthalpy = h;
     }
     fluid->FinishSetup();
+    AttachTransportReference(fluid);
+}
+
+void AttachTransportReference(PureFluid* fluid)
+{
+    // The catalogue's chains end after three levels; a record that names
+    // itself, or a longer chain, stops here instead of recursing without end.
+    static int depth = 0;
+    constexpr int kMaxDepth = 4;
+    EcsTransportRecord* ecs = fluid != nullptr ? fluid->ecsTransport : nullptr;
+    if (ecs == nullptr || ecs->refCas == 0 || depth >= kMaxDepth) return;
+    delete ecs->reference;
+    ecs->reference = new PureFluid();
+    ++depth;
+    LoadCatalogueFluid(ecs->reference, ecs->refCas);
+    --depth;
 }

@@ -13,6 +13,9 @@ Fluid* CreateCatalogueFluid(int cas);
 // Fills a freshly constructed fluid from the catalogue; nothing when no
 // record has that CAS number.
 void LoadCatalogueFluid(PureFluid* fluid, int cas);
+// Gives a loaded fluid's transport-ECS record its reference fluid (a new
+// catalogue fluid, owned by the record) when the record names one.
+void AttachTransportReference(PureFluid* fluid);
 // The record text of a CAS number, or null.
 const char* CatalogueRecord(int cas);
 // Shipped records, for tests and tools.

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "foundation/StringFunctions.h"
+#include "models/referencefluids/DielectricRecord.h"
+#include "models/referencefluids/EcsTransportRecord.h"
 #include "models/referencefluids/PureCPP.h"
 #include "models/referencefluids/PureFEQ.h"
 #include "models/referencefluids/PurePH0.h"
 #include "models/referencefluids/RecordTokens.h"
+#include "models/referencefluids/ThermalConductivityRecord.h"
 #include "models/water/WaterTransport.h"
 
 namespace {
@@ -44,7 +47,14 @@ PureFluid::PureFluid()
     mixtureFlag = 0;
 }
 
-PureFluid::~PureFluid() { delete surfaceTension; }
+PureFluid::~PureFluid()
+{
+    delete surfaceTension;
+    delete dielectric;
+    delete viscosity;
+    delete conductivity;
+    delete ecsTransport;
+}
 
 const char* PureFluid::LoadRecord(const char* text)
 {
@@ -141,6 +151,63 @@ const char* PureFluid::LoadRecord(const char* text)
                 st->exponent[k] = RecordReal(cursor);
             }
             surfaceTension = st;
+        } else if (key == "DE") {
+            delete dielectric;
+            dielectric = nullptr;
+            auto* record = new DielectricRecord();
+            record->fluid = this;
+            int status = 0;
+            cursor.position = ReadDielectricRecord(cursor.position, *record, status);
+            if (status != 0) {
+                recordStatus = status;
+                delete record;
+            } else {
+                dielectric = record;
+            }
+        } else if (key == "VIS") {
+            viscosityWord = RecordWord(cursor);
+            delete viscosity;
+            viscosity = nullptr;
+            auto* record = new ViscosityRecord();
+            record->fluid = this;
+            int status = 0;
+            cursor.position = ReadViscosityRecord(cursor.position, viscosityWord, *record, *this, status);
+            if (status != 0) {
+                recordStatus = status;
+                delete record;
+            } else {
+                viscosity = record;
+            }
+        } else if (key == "TCX") {
+            conductivityWord = RecordWord(cursor);
+            delete conductivity;
+            conductivity = nullptr;
+            auto* record = new ThermalConductivityRecord();
+            record->fluid = this;
+            int status = 0;
+            cursor.position = ReadThermalConductivityRecord(cursor.position, conductivityWord, *record, status);
+            if (status != 0) {
+                recordStatus = status;
+                delete record;
+            } else {
+                conductivity = record;
+            }
+        } else if (key == "TECS") {
+            delete ecsTransport;  // with its reference fluid
+            ecsTransport = nullptr;
+            auto* record = new EcsTransportRecord();
+            record->target = this;
+            int status = 0;
+            cursor.position = ReadEcsTransportRecord(cursor.position, *record, status);
+            if (status != 0) {
+                recordStatus = status;
+                delete record;
+                continue;
+            }
+            ecsTransport = record;
+            // Transport without a model of its own goes through corresponding states.
+            if (viscosity == nullptr) viscosityWord = "ECS";
+            if (conductivity == nullptr) conductivityWord = "ECS";
         }
         // Any other token, and the content of sections without a reader here,
         // is stepped over one token at a time.
@@ -406,6 +473,18 @@ int PureFluid::CheckLimits(const char* code, double T, double rho, double P, con
         Tmin = surfaceTension != nullptr ? surfaceTension->Tmin : 0.0;
         Tmax = surfaceTension != nullptr ? surfaceTension->Tmax : 0.0;
         Dmax = Pmax = 9.99e99;
+    } else if (c == "ETA" || c == "eta" || c == "TCX" || c == "tcx") {
+        // A model the fluid lacks has zero limits, so every state is out of range.
+        TransportLimits limits;
+        if (c[0] == 'E' || c[0] == 'e') {
+            if (viscosity != nullptr) limits = {viscosity->Tmin, viscosity->Tmax, viscosity->Pmax, viscosity->Dmax};
+        } else if (conductivity != nullptr) {
+            limits = conductivity->limits;
+        }
+        Tmin = limits.Tmin;
+        Tmax = limits.Tmax;
+        Dmax = limits.Dmax;
+        Pmax = limits.Pmax;
     }
     double Pmelt = 0.0;
     bool meltComputed = false;

@@ -5,6 +5,11 @@
 #include <string>
 
 #include "models/referencefluids/Fluid.h"
+#include "models/referencefluids/ViscosityRecord.h"
+
+struct DielectricRecord;
+struct EcsTransportRecord;
+struct ThermalConductivityRecord;
 
 class PureFluid : public Fluid {
 public:
@@ -98,6 +103,11 @@ public:
     AncillaryBlock psBlock, plBlock, dlBlock, dvBlock;
     SolidLine melting, sublimation;
     SurfaceTensionRecord* surfaceTension = nullptr;
+    DielectricRecord* dielectric = nullptr;
+    ViscosityRecord* viscosity = nullptr;
+    ThermalConductivityRecord* conductivity = nullptr;
+    EcsTransportRecord* ecsTransport = nullptr;
+    CollisionIntegralData collision;
     int recordStatus = 0;
 
 private:

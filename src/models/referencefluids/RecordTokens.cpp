@@ -26,3 +26,13 @@ std::string RecordWord(TextCursor& cursor, size_t maxLength)
     if (token.size() > maxLength) token.resize(maxLength);
     return token;
 }
+
+int RecordRowTotal(const int* counts, int n, int capacity)
+{
+    long total = 0;
+    for (int i = 0; i < n; ++i) {
+        if (counts[i] < 0) return -1;
+        total += counts[i];
+    }
+    return total <= capacity ? static_cast<int>(total) : -1;
+}

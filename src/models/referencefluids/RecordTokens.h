@@ -14,3 +14,6 @@ int RecordInt(TextCursor& cursor);
 int RecordRealCount(TextCursor& cursor);
 // The next token, at most maxLength characters of it kept.
 std::string RecordWord(TextCursor& cursor, size_t maxLength = 3);
+// Sum of the first n counts when none is negative and the sum fits the
+// capacity; -1 otherwise (the section is refused).
+int RecordRowTotal(const int* counts, int n, int capacity);

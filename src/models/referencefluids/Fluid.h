@@ -126,6 +126,10 @@ public:
     // sublimation line. P < 0 on input is a pressure guess.
     int SaturationAtT(double T, const double* x, int kind, double& P, double& rhol, double& rhov, double* xl, double* xv, int& ierr);
     int DensityAtPressureBetween(double rho1, double rho2, const double* x, double& rho, double T, double Ptarget, int& ierr);
+    // A mechanically stable liquid-side density rhoa (composition xa) and
+    // vapour-side density rhob (composition xb) of equal pressure P near the
+    // critical region; 1-based compositions; ierr is always 0.
+    int MixtureCriticalRegionStart(const double* xa, double T, double& rhob, double& P, double& rhoa, const double* xb, int& ierr);
 
     int MeltingPressureAtT(const double* x, double T, double& P, int& ierr, std::string* message);
     int SublimationPressureAtT(const double* x, double T, double& P, int& ierr, std::string* message);
@@ -164,5 +168,9 @@ private:
                         int& ierr);
     bool NearCritical(double T, const double* x, double Tc, double rhoc, double rhol0, double rhov0, double& P, double& rhol,
                       double& rhov);
+    bool MixtureSaturation(double T, const double* x, int kind, bool guess, double Tc, double Pc, double rhoc, double& P, double& rhol,
+                           double& rhov, double* xl, double* xv, int& ierr);
+    // Working arrays of the mixture saturation, sized to the component count.
+    std::vector<double> mixtureScratch_;
     std::vector<double> lnFugacity_;
 };

@@ -54,7 +54,11 @@ const char* Fluid::GetVaporDensityModel(int) { return nullptr; }
 const char* Fluid::GetMeltingModel(int) { return nullptr; }
 const char* Fluid::GetSublimationModel(int) { return nullptr; }
 int Fluid::VaporPressureAncillary(double, const double*, double&, int&, std::string*) { return 0; }
+int Fluid::LiquidPressureAncillary(double, const double*, double&, int&, std::string*) { return 0; }
 int Fluid::LiquidDensityAncillary(double, const double*, double&, int&, std::string*) { return 0; }
+int Fluid::TemperatureFromVaporPressure(double, const double*, double&, int&, std::string*) { return 0; }
+int Fluid::TemperatureFromLiquidPressure(double, const double*, double&, int&, std::string*) { return 0; }
+int Fluid::TemperatureFromDensityAncillary(double, const double*, double&, int&, std::string*) { return 0; }
 int Fluid::VaporDensityAncillary(double, const double*, double&, int&, std::string*) { return 0; }
 int Fluid::GetCriticalPoint(const double*, double&, double&, double&, int&, std::string*) { return 0; }
 int Fluid::CheckLimits(const char*, double, double, double, const double*, double&, double&, double&, double&, int&, std::string*)

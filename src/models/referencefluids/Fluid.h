@@ -21,6 +21,8 @@ class PureEOS;
 
 // Undefined value or failed evaluation.
 constexpr double kFluidUndefined = -12321.0;
+// Temperature of a failed inversion.
+constexpr double kFluidFailedTemperature = -9999990.0;
 
 class Fluid {
 public:
@@ -60,7 +62,13 @@ public:
     virtual const char* GetMeltingModel(int i);
     virtual const char* GetSublimationModel(int i);
     virtual int VaporPressureAncillary(double T, const double* x, double& P, int& ierr, std::string* message);
+    virtual int LiquidPressureAncillary(double T, const double* x, double& P, int& ierr, std::string* message);
     virtual int LiquidDensityAncillary(double T, const double* x, double& rho, int& ierr, std::string* message);
+    // Temperatures at which the ancillary equations reach a value; -9999990
+    // when the inversion fails.
+    virtual int TemperatureFromVaporPressure(double P, const double* x, double& T, int& ierr, std::string* message);
+    virtual int TemperatureFromLiquidPressure(double P, const double* x, double& T, int& ierr, std::string* message);
+    virtual int TemperatureFromDensityAncillary(double rho, const double* x, double& T, int& ierr, std::string* message);
     virtual int VaporDensityAncillary(double T, const double* x, double& rho, int& ierr, std::string* message);
     virtual int GetCriticalPoint(const double* x, double& Tc, double& Pc, double& rhoc, int& ierr, std::string* message);
 

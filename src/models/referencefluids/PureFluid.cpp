@@ -388,6 +388,106 @@ int PureFluid::VaporPressureAncillary(double T, const double*, double& P, int& i
     return EvaluateVaporPressureAncillary(T, P, ierr);
 }
 
+int PureFluid::LiquidPressureAncillary(double T, const double*, double& P, int& ierr, std::string*)
+{
+    P = 0.0;
+    ierr = 0;
+    return EvaluateLiquidPressureAncillary(T, P, ierr);
+}
+
+int PureFluid::AncillaryTemperature(int kind, double value, const double*, double& T, int& ierr, std::string*)
+{
+    ierr = 0;
+    auto evaluate = [&](double at, double& out, int& e) {
+        switch (kind) {
+        case 0: return EvaluateVaporPressureAncillary(at, out, e);
+        case 1: return EvaluateLiquidDensityAncillary(at, out, e);
+        case 2: return EvaluateVaporDensityAncillary(at, out, e);
+        case 4: return EvaluateLiquidPressureAncillary(at, out, e);
+        default: out = 0.0; e = 100; return 0;
+        }
+    };
+    const double Ttp = triplePointTemperature;
+    const double h = 0.001;
+    T = 0.5 * (TcEq + Ttp);
+    double step = 0.0;
+    for (int it = 0; it < 50; ++it) {
+        const double Ta = T + h >= TcEq ? T - h : T;
+        double f1 = 0.0, f2 = 0.0;
+        int e = 0;
+        evaluate(Ta, f1, e);
+        if (e == 0) evaluate(Ta + h, f2, e);
+        if (e != 0) {
+            ierr = e;
+            return 0;
+        }
+        const double previous = T;
+        if (std::fabs(value) < 1e-15 || std::fabs(f2) < 1e-15) {
+            T = 0.5 * (T - step);
+        } else {
+            // Liquid density falls with T; the others are solved in their logarithm.
+            const double slope = kind == 1 ? (f2 - f1) / h : std::fabs(std::log(f2) - std::log(f1)) / h;
+            const double residual = kind == 1 ? f1 - value : std::log(f1) - std::log(value);
+            if (slope == 0.0 || !std::isfinite(slope) || !std::isfinite(residual)) break;  // a flat or undefined ancillary
+            step = -residual / slope;
+            T += step;
+            if (std::fabs(step) < 5e-9) return 0;
+        }
+        if (T < Ttp) T = 0.5 * (previous + Ttp);
+        else if (T >= TcEq) T = 0.5 * (previous + TcEq);
+    }
+    ierr = 124;
+    T = kFluidFailedTemperature;
+    return 0;
+}
+
+int PureFluid::TemperatureFromPressure(const AncillaryBlock& block, int kind, double P, double& T, int& ierr)
+{
+    ierr = 0;
+    if (Starts(block.word, "NBS")) {
+        T = TcEq;
+        return 0;
+    }
+    if (P < triplePointPressure) {
+        ierr = 2;
+        T = triplePointTemperature;
+        return 0;
+    }
+    if (P > PcEq) {
+        ierr = 141;
+        T = TcEq;
+        return 0;
+    }
+    return AncillaryTemperature(kind, P, nullptr, T, ierr, nullptr);
+}
+
+int PureFluid::TemperatureFromVaporPressure(double P, const double*, double& T, int& ierr, std::string*)
+{
+    return TemperatureFromPressure(psBlock, 0, P, T, ierr);
+}
+
+int PureFluid::TemperatureFromLiquidPressure(double P, const double*, double& T, int& ierr, std::string*)
+{
+    return TemperatureFromPressure(plBlock, 4, P, T, ierr);
+}
+
+int PureFluid::TemperatureFromDensityAncillary(double rho, const double*, double& T, int& ierr, std::string*)
+{
+    ierr = 0;
+    if (rho > triplePointLiquidDensity) {
+        ierr = 141;
+        T = triplePointTemperature;
+        return 0;
+    }
+    const bool liquid = rho >= rhoc;
+    // As for the pressures: a critical-point model answers the critical temperature.
+    if (Starts((liquid ? dlBlock : dvBlock).word, "NBS")) {
+        T = TcEq;
+        return 0;
+    }
+    return AncillaryTemperature(liquid ? 1 : 2, rho, nullptr, T, ierr, nullptr);
+}
+
 int PureFluid::LiquidDensityAncillary(double T, const double*, double& rho, int& ierr, std::string*)
 {
     rho = 0.0;

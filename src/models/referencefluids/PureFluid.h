@@ -30,6 +30,10 @@ public:
     int SaturationHeatCapacity(double T, int kind, double& P, double& rho, double& Csat, int& ierr);
     int MeltingPressure(double T, double& P, int& ierr);
     int SublimationPressure(double T, double& P, int& ierr);
+    // T at which ancillary kind (0 vapour pressure, 1 liquid density, 2
+    // vapour density, 4 liquid pressure) reaches value; ierr 124 and T =
+    // -9999990 without convergence.
+    int AncillaryTemperature(int kind, double value, const double* x, double& T, int& ierr, std::string* message);
     int EvaluateVaporPressureAncillary(double T, double& P, int& ierr);
     int EvaluateLiquidPressureAncillary(double T, double& P, int& ierr);
     int EvaluateLiquidDensityAncillary(double T, double& rho, int& ierr);
@@ -64,7 +68,11 @@ public:
     const char* GetMeltingModel(int) override { return meltingWord.c_str(); }
     const char* GetSublimationModel(int) override { return sublimationWord.c_str(); }
     int VaporPressureAncillary(double T, const double* x, double& P, int& ierr, std::string* message) override;
+    int LiquidPressureAncillary(double T, const double* x, double& P, int& ierr, std::string* message) override;
     int LiquidDensityAncillary(double T, const double* x, double& rho, int& ierr, std::string* message) override;
+    int TemperatureFromVaporPressure(double P, const double* x, double& T, int& ierr, std::string* message) override;
+    int TemperatureFromLiquidPressure(double P, const double* x, double& T, int& ierr, std::string* message) override;
+    int TemperatureFromDensityAncillary(double rho, const double* x, double& T, int& ierr, std::string* message) override;
     int VaporDensityAncillary(double T, const double* x, double& rho, int& ierr, std::string* message) override;
     int GetCriticalPoint(const double* x, double& Tc, double& Pc, double& rhoc, int& ierr, std::string* message) override;
     int CheckLimits(const char* code, double T, double rho, double P, const double* x, double& Tmin, double& Tmax, double& Dmax,
@@ -112,6 +120,7 @@ public:
 
 private:
     int Ancillary(const AncillaryBlock& block, bool pressure, double T, double& value, int& ierr);
+    int TemperatureFromPressure(const AncillaryBlock& block, int kind, double P, double& T, int& ierr);
     int ComponentMeltingPressure(int i, double T, double& P, int& ierr) override;
     int ComponentSublimationPressure(int i, double T, double& P, int& ierr) override;
     double lnFugacityArray_[1] = {0.0};

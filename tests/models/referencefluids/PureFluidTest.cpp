@@ -400,3 +400,100 @@ TEST(FluidCatalogue, ShippedRecordsReproducePublishedValues)
         EXPECT_NEAR(P, c.P, 3e-4 * c.P) << c.cas;
     }
 }
+
+namespace {
+
+// The IAPWS (1992) auxiliary equations of the saturation line of water.
+void FillWaterAncillaries(PureFluid& water)
+{
+    auto fill = [&](PureFluid::AncillaryBlock& b, const char* word, double reducing, std::initializer_list<double> a,
+                    std::initializer_list<double> t) {
+        b.word = word;
+        b.Tred = 647.096;
+        b.reducingValue = reducing;
+        b.count = static_cast<int>(a.size());
+        std::copy(a.begin(), a.end(), b.a);
+        std::copy(t.begin(), t.end(), b.t);
+    };
+    fill(water.psBlock, "PS5", 22064.0, {-7.85951783, 1.84408259, -11.7866497, 22.6807411, -15.9618719, 1.80122502},
+         {1.0, 1.5, 3.0, 3.5, 4.0, 7.5});
+    fill(water.dlBlock, "DL2", 322.0 / kWaterM, {1.99274064, 1.09965342, -0.510839303, -1.75493479, -45.5170352, -6.74694450e5},
+         {1.0, 2.0, 5.0, 16.0, 43.0, 110.0});
+    fill(water.dvBlock, "DV4", 322.0 / kWaterM, {-2.03150240, -2.68302940, -5.38626492, -17.2991605, -44.7586581, -63.9201063},
+         {1.0, 2.0, 4.0, 9.0, 18.5, 35.5});
+    water.plBlock = water.psBlock;
+    water.plBlock.word = "PL5";
+}
+
+}  // namespace
+
+// The inverse ancillaries return the temperature the forward equations were evaluated at.
+TEST(PureFluid, InverseAncillaries)
+{
+    auto water = Load(kWater);
+    FillWaterAncillaries(*water);
+    double P = 0.0;
+    int ierr = -1;
+    water->EvaluateVaporPressureAncillary(373.124, P, ierr);
+    EXPECT_NEAR(P, 101.325, 0.01);
+    for (double T0 : {300.0, 450.0, 646.9}) {
+        struct Case {
+            int kind;
+            double value;
+        } cases[4];
+        int e = 0;
+        cases[0].kind = 0;
+        water->EvaluateVaporPressureAncillary(T0, cases[0].value, e);
+        cases[1].kind = 1;
+        water->EvaluateLiquidDensityAncillary(T0, cases[1].value, e);
+        cases[2].kind = 2;
+        water->EvaluateVaporDensityAncillary(T0, cases[2].value, e);
+        cases[3].kind = 4;
+        water->EvaluateLiquidPressureAncillary(T0, cases[3].value, e);
+        for (const Case& c : cases) {
+            double T = 0.0;
+            ierr = -1;
+            water->AncillaryTemperature(c.kind, c.value, kPure, T, ierr, nullptr);
+            EXPECT_EQ(ierr, 0) << c.kind << " " << T0;
+            EXPECT_NEAR(T, T0, 1e-6) << c.kind << " " << T0;
+        }
+        double T = 0.0;
+        water->TemperatureFromVaporPressure(cases[0].value, kPure, T, ierr, nullptr);
+        EXPECT_NEAR(T, T0, 1e-6);
+        water->TemperatureFromLiquidPressure(cases[3].value, kPure, T, ierr, nullptr);
+        EXPECT_NEAR(T, T0, 1e-6);
+        water->TemperatureFromDensityAncillary(cases[1].value, kPure, T, ierr, nullptr);
+        EXPECT_NEAR(T, T0, 1e-6);
+        water->TemperatureFromDensityAncillary(cases[2].value, kPure, T, ierr, nullptr);
+        EXPECT_NEAR(T, T0, 1e-6);
+    }
+}
+
+TEST(PureFluid, InverseAncillaryBounds)
+{
+    auto water = Load(kWater);
+    FillWaterAncillaries(*water);
+    const double Ttp = water->GetTriplePointTemperature();
+    double T = 0.0;
+    int ierr = 0;
+    water->TemperatureFromVaporPressure(0.5 * water->GetTriplePointPressure(), kPure, T, ierr, nullptr);
+    EXPECT_EQ(ierr, 2);
+    EXPECT_EQ(T, Ttp);
+    water->TemperatureFromVaporPressure(23000.0, kPure, T, ierr, nullptr);
+    EXPECT_EQ(ierr, 141);
+    water->TemperatureFromDensityAncillary(1.01 * water->GetTriplePointLiquidDensity(), kPure, T, ierr, nullptr);
+    EXPECT_EQ(ierr, 141);
+    water->psBlock.word = "NBS";
+    water->TemperatureFromVaporPressure(1000.0, kPure, T, ierr, nullptr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(T, 647.096);
+    // No usable liquid-pressure model: the forward equation's code comes back.
+    water->plBlock.word = " ";
+    water->TemperatureFromLiquidPressure(1000.0, kPure, T, ierr, nullptr);
+    EXPECT_EQ(ierr, 100);
+    // A flat liquid density cannot be inverted.
+    water->dlBlock.count = 0;
+    water->TemperatureFromDensityAncillary(20.0, kPure, T, ierr, nullptr);
+    EXPECT_EQ(ierr, 124);
+    EXPECT_EQ(T, -9999990.0);
+}

@@ -114,11 +114,11 @@ def nonanalytic(p, tau, delta):
 
 
 # ------------------------------------------------------------------ records
-def section_feq(eq_limits, ig_word, M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, Dred, R, rows, crit):
+def section_feq(eq_limits, ig_word, M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, Dred, R, rows, crit, word="FEQ"):
     ncoef = 5
     head = [g12(v) for v in eq_limits] + [ig_word] + [g12(v) for v in (M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, Dred, R)]
     counts = [str(len(rows)), str(ncoef), str(len(crit)), "12" if crit else "0", "0", "0"]
-    lines = ["EOS FEQ " + " ".join(head), " ".join(counts)]
+    lines = ["EOS " + word + " " + " ".join(head), " ".join(counts)]
     lines += [" ".join(g12(v) for v in r) for r in rows]
     lines += [" ".join(g12(v) for v in r) for r in crit]
     return lines
@@ -242,6 +242,13 @@ def ideal_terms(e, Tred):
         elif ty == "IdealGasHelmholtzPlanckEinstein":
             for n, t in zip(blk["n"], blk["t"]):
                 planck.append((n, t * Tred))
+        elif ty == "IdealGasHelmholtzCP0Constant":
+            # Given as Cp0/R itself; with the source's -1 ln(tau) term and the 1
+            # folded in below it stays Cp0/R.
+            power.append((blk["cp_over_R"], 0.0))
+        elif ty == "IdealGasHelmholtzCP0PolyT":
+            for c, t in zip(blk["c"], blk["t"]):
+                power.append((c * Tred ** t, float(t)))
         elif ty == "IdealGasHelmholtzPlanckEinsteinFunctionT":
             for n, v in zip(blk["n"], blk["v"]):
                 planck.append((n, float(v)))
@@ -265,6 +272,26 @@ JSON_FLUIDS = [
     ("Oxygen.json", 0, 7782447, "oxygen", "OTH 298.15 100. 8683. 205.147"),
     ("R134a.json", 0, 811972, "R134a", "IIR"),
     ("R32.json", 0, 75105, "R32", "IIR"),
+    ("n-Butane.json", 0, 106978, "butane", "IIR"),
+    ("Ethane.json", 0, 74840, "ethane", "NBP"),
+    ("Isopentane.json", 0, 78784, "isopentane", "NBP"),
+    ("IsoButane.json", 0, 75285, "isobutane", "IIR"),
+    ("n-Propane.json", 0, 74986, "propane", "IIR"),
+    ("R11.json", 0, 75694, "R11", "IIR"),
+    ("R113.json", 0, 76131, "R113", "IIR"),
+    ("R114.json", 0, 76142, "R114", "IIR"),
+    ("R116.json", 0, 76164, "R116", "IIR"),
+    ("R12.json", 0, 75718, "R12", "IIR"),
+    ("R124.json", 0, 2837890, "R124", "IIR"),
+    ("R14.json", 0, 75730, "R14", "OTH 298.15 100. 12731. 261.419"),
+    ("R141b.json", 0, 1717006, "R141b", "IIR"),
+    ("R142b.json", 0, 75683, "R142b", "IIR"),
+    ("R143a.json", 0, 420462, "R143a", "IIR"),
+    ("R218.json", 0, 76197, "R218", "IIR"),
+    ("R22.json", 0, 75456, "R22", "IIR"),
+    ("R227EA.json", 0, 431890, "R227ea", "IIR"),
+    ("R23.json", 0, 75467, "R23", "IIR"),
+    ("RC318.json", 0, 115253, "RC318", "IIR"),
 ]
 
 
@@ -307,7 +334,9 @@ def from_json(pub, fname, idx, cas, name, refword, header_overrides=None):
         header + " " + refword,
         "# Residual part: %d polynomial/exponential terms, %d critical-region terms." % (len(rows), len(crit)),
     ]
-    lines += section_feq((Ttp, Tmax, Pmax, Dmax), "CPP", M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, Dred, R, rows, crit)
+    # The catalogue writes the R227ea equation word as FES.
+    word = "FES" if cas == 431890 else "FEQ"
+    lines += section_feq((Ttp, Tmax, Pmax, Dmax), "CPP", M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, Dred, R, rows, crit, word)
     lines += ["# Ideal-gas part: the equation's ideal part written as Cp0/R (power terms in T/Tc, Planck-Einstein terms in K)."]
     lines += section_cpp(Ttp, Tmax, Tred, R, power, planck)
     st = d["ANCILLARIES"].get("surface_tension")
@@ -322,14 +351,36 @@ def normal_boiling(eq, Ttp, Tc, Pc, Dtp, acentric):
     """Saturation temperature at 101.325 kPa, marching up from the triple point
     with warm starts, then a secant on ln P."""
     T = Ttp
-    P = Pc * 10 ** (-7.0 / 3.0 * (1 + acentric) * (Tc / T - 1))
-    P, rl, rv = eq.saturation(T, P, Dtp, P / (eq.R * T))
+    while True:
+        # Far below Tc the vapour pressure can be too small for the solver: start higher then.
+        P = Pc * 10 ** (-7.0 / 3.0 * (1 + acentric) * (Tc / T - 1))
+        try:
+            P, rl, rv = eq.saturation(T, P, Dtp, P / (eq.R * T))
+            break
+        except RuntimeError:
+            T += 0.02 * (Tc - Ttp)
+            if T > 0.7 * Tc:
+                raise
     if P > 101.325:
+        if T > Ttp:
+            raise RuntimeError("first converged saturation state lies above the normal boiling point")
         return 0.0  # no normal boiling point: the triple point lies above 101.325 kPa
     step = 0.01 * (Tc - Ttp)
     while True:
         T2 = T + step
-        P2, rl2, rv2 = eq.saturation(T2, P * math.exp(step * 5.0 / T), rl, rv * 1.1)
+        guess = P * 10 ** (7.0 / 3.0 * (1 + acentric) * Tc * (1 / T - 1 / T2))
+        try:
+            P2, rl2, rv2 = eq.saturation(T2, guess, rl, guess / (eq.R * T2))
+        except RuntimeError:
+            # A cold start from the estimate and the triple-point liquid.
+            cold = Pc * 10 ** (-7.0 / 3.0 * (1 + acentric) * (Tc / T2 - 1))
+            try:
+                P2, rl2, rv2 = eq.saturation(T2, cold, Dtp, cold / (eq.R * T2))
+            except RuntimeError:
+                step *= 1.1  # step over a temperature where this plain solver cycles
+                if T + step > Tc:
+                    raise
+                continue
         if P2 > 101.325:
             break
         T, P, rl, rv = T2, P2, rl2, rv2

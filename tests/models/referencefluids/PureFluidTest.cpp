@@ -385,10 +385,17 @@ TEST(FluidCatalogue, ShippedRecordsReproducePublishedValues)
     struct Case {
         int cas;
         double T, P;
+        double tol = 3e-4;  // half a unit of 0.001 K; 5e-4 for values given to 0.01 K
     } cases[] = {
         {7440371, 87.302, 101.325}, {74828, 111.667, 101.325}, {7727379, 77.355, 101.325}, {7782447, 90.188, 101.325},
         {811972, 247.076, 101.325}, {75105, 221.499, 101.325}, {124389, 216.592, 517.95},  {kWater, 373.124, 101.325},
         {kAmmonia, 239.823, 101.325},
+        // Normal boiling points as the papers of the equations give them.
+        {106978, 272.660, 101.325},  {74840, 184.569, 101.325},  {78784, 300.98, 101.325, 5e-4},   {75285, 261.401, 101.325},
+        {74986, 231.036, 101.325},   {75694, 296.858, 101.325},  {76131, 320.735, 101.325},  {76142, 276.741, 101.325},
+        {76164, 195.06, 101.325, 5e-4},    {75718, 243.398, 101.325},  {2837890, 261.187, 101.325}, {75730, 145.10, 101.325, 5e-4},
+        {1717006, 305.20, 101.325, 5e-4},  {75683, 264.03, 101.325, 5e-4},   {420462, 225.909, 101.325}, {76197, 236.36, 101.325, 5e-4},
+        {75456, 232.340, 101.325},   {431890, 256.81, 101.325, 5e-4},  {75467, 191.132, 101.325},  {115253, 267.175, 101.325},
     };
     for (const Case& c : cases) {
         auto fluid = Load(c.cas);
@@ -397,7 +404,7 @@ TEST(FluidCatalogue, ShippedRecordsReproducePublishedValues)
         int ierr = -1;
         fluid->SaturationAtT(c.T, kPure, 1, P, rl, rv, xl, xv, ierr);
         EXPECT_EQ(ierr, 0) << c.cas;
-        EXPECT_NEAR(P, c.P, 3e-4 * c.P) << c.cas;
+        EXPECT_NEAR(P, c.P, c.tol * c.P) << c.cas;
     }
 }
 

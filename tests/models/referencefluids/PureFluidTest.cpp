@@ -9,6 +9,7 @@
 #include "models/referencefluids/PureCPP.h"
 #include "models/referencefluids/PureFEQ.h"
 #include "models/referencefluids/PureFluid.h"
+#include "models/referencefluids/ThermalConductivityRecord.h"
 
 namespace {
 
@@ -503,4 +504,71 @@ TEST(PureFluid, InverseAncillaryBounds)
     water->TemperatureFromDensityAncillary(20.0, kPure, T, ierr, nullptr);
     EXPECT_EQ(ierr, 124);
     EXPECT_EQ(T, -9999990.0);
+}
+
+// A repeat within 1e-9 K returns the cached state even after the equation
+// changed; a step just past the window sees the change.
+TEST(FluidSaturation, RepeatWithinWindowIgnoresChangedData)
+{
+    auto water = Load(kWater);
+    double P = 0.0, rl = 0.0, rv = 0.0, xl[2], xv[2];
+    int ierr = -1;
+    water->SaturationAtT(450.0, kPure, 1, P, rl, rv, xl, xv, ierr);
+    ASSERT_EQ(ierr, 0);
+    const double P0 = P, rl0 = rl, rv0 = rv;
+    water->form->Tred = 650.0;
+    P = 0.0;
+    water->SaturationAtT(450.0 + 0.9e-9, kPure, 1, P, rl, rv, xl, xv, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(P, P0);
+    EXPECT_EQ(rl, rl0);
+    EXPECT_EQ(rv, rv0);
+    P = 0.0;
+    water->SaturationAtT(450.0 + 2e-9, kPure, 1, P, rl, rv, xl, xv, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_GT(std::fabs(P - P0), 1e-3 * P0);
+}
+
+// Tokens that belong to no section (words, numbers, a quoted text) are
+// stepped over wherever they stand between sections.
+TEST(FluidRecord, StrayTokensBetweenSections)
+{
+    const std::string header = "7 F 10. 100. 200. 300. 5000. 10. 0.1 0. OTH 300. 1. 0. 0. ";
+    const std::string sections[] = {
+        "MLT ML1 100. 500. 100. 1000. 1. 0. 0. 0. 0. 0. 2. 1.5",
+        "EOS FEQ 100. 500. 1000. 30. CPP 10. 100. 1. 20. 200. 0.1 300. 5000. 10. 300. 10. 8.314 2 5 0 0 0 0 0.5 1. 1. 0. 1. "
+        "-0.2 2. 2. 1. 1.",
+        "CPP CPP 100. 500. 0. 0. 300. 8.314 1 1 0 0 0 0 0 3.5 0. 2. 600.",
+        "STN ST1 100. 300. 1 0.05 1.25",
+        "VIS VS1 100. 500. 1000. 30. 1 CI0 0.4 200. 1. 1. 1. 0.5 0 0 0 0 0 0 0 NUL",
+        "TCX TC1 100. 500. 1000. 30. 1 0 300. 0.001 1. 0. 0 0 NUL",
+    };
+    std::string clean = header, stray = header + "NUL 42 ";
+    for (const std::string& s : sections) {
+        clean += s + " ";
+        stray += s + " NUL 42 NH3 -7.5e-3 \"a quoted text\" ";
+    }
+    PureFluid a, b;
+    a.LoadRecord(clean.c_str());
+    b.LoadRecord(stray.c_str());
+    ASSERT_NE(a.form, nullptr);
+    ASSERT_NE(b.form, nullptr);
+    ASSERT_NE(b.idealForm, nullptr);
+    EXPECT_EQ(b.recordStatus, 0);
+    EXPECT_EQ(b.form->WriteRecord(), a.form->WriteRecord());
+    EXPECT_EQ(b.idealForm->WriteRecord(), a.idealForm->WriteRecord());
+    double Pa = 0.0, Pb = 0.0;
+    int e = 0;
+    a.MeltingPressure(200.0, Pa, e);
+    b.MeltingPressure(200.0, Pb, e);
+    EXPECT_EQ(Pb, Pa);
+    EXPECT_NE(Pb, 0.0);
+    ASSERT_NE(b.surfaceTension, nullptr);
+    EXPECT_EQ(b.surfaceTension->sigma[0], 0.05);
+    ASSERT_NE(b.viscosity, nullptr);
+    EXPECT_EQ(b.viscosity->closingWord, "NUL");
+    EXPECT_EQ(b.viscosity->t[0], 0.5);
+    ASSERT_NE(b.conductivity, nullptr);
+    EXPECT_EQ(b.conductivity->enhancementWord, "NUL");
+    EXPECT_EQ(b.conductivityWord, "TC1");
 }

@@ -341,7 +341,7 @@ int PureFluid::SaturationHeatCapacity(double T, int kind, double& P, double& rho
     return 0;
 }
 
-int PureFluid::Ancillary(const AncillaryBlock& block, bool pressure, double T, double& value, int& ierr)
+int PureFluid::Ancillary(const AncillaryBlock& block, bool pressure, double T, double& value, int& ierr, int order)
 {
     ierr = 0;
     if (T < block.Tlow) {
@@ -358,17 +358,44 @@ int PureFluid::Ancillary(const AncillaryBlock& block, bool pressure, double T, d
     const int k = w.size() > 2 && std::isdigit(static_cast<unsigned char>(w[2])) ? w[2] - '0' : 0;
     const char* prefix = &block == &psBlock ? "PS" : &block == &plBlock ? "PL" : &block == &dlBlock ? "DL" : "DV";
     if (Starts(w, prefix) && k > 0) {
-        double theta = std::fabs(1.0 - T / block.Tred);
-        if (k % 2 == 0) theta = pressure ? std::sqrt(theta) : std::cbrt(theta);
-        double S = 0.0;
-        for (int i = 0; i < block.count && i < 15; ++i) S += block.a[i] * std::pow(theta, block.t[i]);
-        if (k <= 2) value = block.reducingValue * (1.0 + S);
-        else if (k <= 4) value = block.reducingValue * std::exp(S);
-        else value = block.reducingValue * std::exp(S * block.Tred / T);
+        // theta = |1 - T/Tred|^p with its T derivatives; S = sum a theta^t likewise.
+        const double u = 1.0 - T / block.Tred;
+        const double base = std::fabs(u);
+        const double dbase = (u >= 0.0 ? -1.0 : 1.0) / block.Tred;
+        const double p = k % 2 == 0 ? (pressure ? 0.5 : 1.0 / 3.0) : 1.0;
+        const double theta = p == 1.0 ? base : p == 0.5 ? std::sqrt(base) : std::cbrt(base);
+        // At T = Tred the derivatives are not defined; they are reported as 0.
+        const double d1 = base > 0.0 ? p * theta / base * dbase : 0.0;
+        const double d2 = base > 0.0 ? p * (p - 1.0) * theta / (base * base) * dbase * dbase : 0.0;
+        double S = 0.0, S1 = 0.0, S2 = 0.0;
+        for (int i = 0; i < block.count && i < 15; ++i) {
+            const double a = block.a[i], t = block.t[i];
+            const double term = a * std::pow(theta, t);
+            S += term;
+            if (order > 0 && theta > 0.0) {
+                S1 += term * t / theta * d1;
+                S2 += term * (t * (t - 1.0) / (theta * theta) * d1 * d1 + t / theta * d2);
+            }
+        }
+        const double Vr = block.reducingValue;
+        if (k <= 2) {
+            value = order == 0 ? Vr * (1.0 + S) : Vr * (order == 1 ? S1 : S2);
+            return 0;
+        }
+        // Exponential forms: value = Vr exp(E) with E = S, or S Tred/T.
+        double E = S, E1 = S1, E2 = S2;
+        if (k > 4) {
+            const double r = block.Tred;
+            E = S * r / T;
+            E1 = r * (S1 / T - S / (T * T));
+            E2 = r * (S2 / T - 2.0 * S1 / (T * T) + 2.0 * S / (T * T * T));
+        }
+        const double v = Vr * std::exp(E);
+        value = order == 0 ? v : order == 1 ? v * E1 : v * (E2 + E1 * E1);
         return 0;
     }
     if (Starts(w, "NBS")) {
-        value = pressure ? PcEq : rhoc;
+        value = order == 0 ? (pressure ? PcEq : rhoc) : 0.0;
         return 0;
     }
     value = 0.0;
@@ -376,6 +403,8 @@ int PureFluid::Ancillary(const AncillaryBlock& block, bool pressure, double T, d
     return 0;
 }
 
+int PureFluid::VaporPressureSlope(double T, double& dPdT, int& ierr) { return Ancillary(psBlock, true, T, dPdT, ierr, 1); }
+int PureFluid::VaporPressureCurvature(double T, double& d2PdT2, int& ierr) { return Ancillary(psBlock, true, T, d2PdT2, ierr, 2); }
 int PureFluid::EvaluateVaporPressureAncillary(double T, double& P, int& ierr) { return Ancillary(psBlock, true, T, P, ierr); }
 int PureFluid::EvaluateLiquidPressureAncillary(double T, double& P, int& ierr) { return Ancillary(plBlock, true, T, P, ierr); }
 int PureFluid::EvaluateLiquidDensityAncillary(double T, double& rho, int& ierr) { return Ancillary(dlBlock, false, T, rho, ierr); }

@@ -35,6 +35,9 @@ public:
     // -9999990 without convergence.
     int AncillaryTemperature(int kind, double value, const double* x, double& T, int& ierr, std::string* message);
     int EvaluateVaporPressureAncillary(double T, double& P, int& ierr);
+    // dP/dT and d2P/dT2 of the vapour-pressure equation, with its range rules.
+    int VaporPressureSlope(double T, double& dPdT, int& ierr);
+    int VaporPressureCurvature(double T, double& d2PdT2, int& ierr);
     int EvaluateLiquidPressureAncillary(double T, double& P, int& ierr);
     int EvaluateLiquidDensityAncillary(double T, double& rho, int& ierr);
     int EvaluateVaporDensityAncillary(double T, double& rho, int& ierr);
@@ -119,7 +122,8 @@ public:
     int recordStatus = 0;
 
 private:
-    int Ancillary(const AncillaryBlock& block, bool pressure, double T, double& value, int& ierr);
+    // The ancillary value (order 0) or its first or second T derivative.
+    int Ancillary(const AncillaryBlock& block, bool pressure, double T, double& value, int& ierr, int order = 0);
     int TemperatureFromPressure(const AncillaryBlock& block, int kind, double P, double& T, int& ierr);
     int ComponentMeltingPressure(int i, double T, double& P, int& ierr) override;
     int ComponentSublimationPressure(int i, double T, double& P, int& ierr) override;

@@ -572,3 +572,35 @@ TEST(FluidRecord, StrayTokensBetweenSections)
     EXPECT_EQ(b.conductivity->enhancementWord, "NUL");
     EXPECT_EQ(b.conductivityWord, "TC1");
 }
+
+// The slope and curvature of the vapour-pressure equation against central
+// differences, for the exponential (PS5) and the linear square-root (PS2) forms.
+TEST(PureFluid, VaporPressureSlopeAndCurvature)
+{
+    auto water = Load(kWater);
+    FillWaterAncillaries(*water);
+    for (const char* word : {"PS5", "PS2", "PS4"}) {
+        water->psBlock.word = word;
+        for (double T : {300.0, 500.0, 640.0}) {
+            // A wider step for the second difference keeps rounding out of it.
+            const double h = 1e-3, h2 = 2e-2;
+            double Pm, P0, Pp, Pmm, Ppp, slope, curvature;
+            int e = 0;
+            water->EvaluateVaporPressureAncillary(T - h, Pm, e);
+            water->EvaluateVaporPressureAncillary(T + h, Pp, e);
+            water->EvaluateVaporPressureAncillary(T - h2, Pmm, e);
+            water->EvaluateVaporPressureAncillary(T, P0, e);
+            water->EvaluateVaporPressureAncillary(T + h2, Ppp, e);
+            water->VaporPressureSlope(T, slope, e);
+            EXPECT_EQ(e, 0);
+            water->VaporPressureCurvature(T, curvature, e);
+            ExpectRel(slope, (Pp - Pm) / (2 * h), 1e-6, word);
+            ExpectRel(curvature, (Ppp - 2 * P0 + Pmm) / (h2 * h2), 1e-4, word);
+        }
+    }
+    double value = 0.0;
+    int ierr = 0;
+    water->VaporPressureSlope(700.0, value, ierr);
+    EXPECT_EQ(ierr, 121);
+    EXPECT_EQ(value, 22064.0);
+}

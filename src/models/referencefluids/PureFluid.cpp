@@ -39,6 +39,25 @@ void ReadSolidLine(TextCursor& cursor, PureFluid::SolidLine& line, int& status)
     line = read;
 }
 
+// Replaces a sub-record, deleting the old one first; the new one is kept when
+// its reader accepted the section, else the refusal goes into the loader's status.
+template <class Record, class Read>
+bool ReplaceSection(TextCursor& cursor, Record*& slot, int& recordStatus, Read read)
+{
+    delete slot;
+    slot = nullptr;
+    auto* record = new Record();
+    int status = 0;
+    cursor.position = read(*record, status);
+    if (status != 0) {
+        recordStatus = status;
+        delete record;
+        return false;
+    }
+    slot = record;
+    return true;
+}
+
 }  // namespace
 
 PureFluid::PureFluid()
@@ -152,59 +171,29 @@ const char* PureFluid::LoadRecord(const char* text)
             }
             surfaceTension = st;
         } else if (key == "DE") {
-            delete dielectric;
-            dielectric = nullptr;
-            auto* record = new DielectricRecord();
-            record->fluid = this;
-            int status = 0;
-            cursor.position = ReadDielectricRecord(cursor.position, *record, status);
-            if (status != 0) {
-                recordStatus = status;
-                delete record;
-            } else {
-                dielectric = record;
-            }
+            ReplaceSection(cursor, dielectric, recordStatus, [&](DielectricRecord& r, int& status) {
+                r.fluid = this;
+                return ReadDielectricRecord(cursor.position, r, status);
+            });
         } else if (key == "VIS") {
             viscosityWord = RecordWord(cursor);
-            delete viscosity;
-            viscosity = nullptr;
-            auto* record = new ViscosityRecord();
-            record->fluid = this;
-            int status = 0;
-            cursor.position = ReadViscosityRecord(cursor.position, viscosityWord, *record, *this, status);
-            if (status != 0) {
-                recordStatus = status;
-                delete record;
-            } else {
-                viscosity = record;
-            }
+            ReplaceSection(cursor, viscosity, recordStatus, [&](ViscosityRecord& r, int& status) {
+                r.fluid = this;
+                return ReadViscosityRecord(cursor.position, viscosityWord, r, *this, status);
+            });
         } else if (key == "TCX") {
             conductivityWord = RecordWord(cursor);
-            delete conductivity;
-            conductivity = nullptr;
-            auto* record = new ThermalConductivityRecord();
-            record->fluid = this;
-            int status = 0;
-            cursor.position = ReadThermalConductivityRecord(cursor.position, conductivityWord, *record, status);
-            if (status != 0) {
-                recordStatus = status;
-                delete record;
-            } else {
-                conductivity = record;
-            }
+            ReplaceSection(cursor, conductivity, recordStatus, [&](ThermalConductivityRecord& r, int& status) {
+                r.fluid = this;
+                return ReadThermalConductivityRecord(cursor.position, conductivityWord, r, status);
+            });
         } else if (key == "TECS") {
-            delete ecsTransport;  // with its reference fluid
-            ecsTransport = nullptr;
-            auto* record = new EcsTransportRecord();
-            record->target = this;
-            int status = 0;
-            cursor.position = ReadEcsTransportRecord(cursor.position, *record, status);
-            if (status != 0) {
-                recordStatus = status;
-                delete record;
-                continue;
-            }
-            ecsTransport = record;
+            // The old record goes with its reference fluid.
+            const bool read = ReplaceSection(cursor, ecsTransport, recordStatus, [&](EcsTransportRecord& r, int& status) {
+                r.target = this;
+                return ReadEcsTransportRecord(cursor.position, r, status);
+            });
+            if (!read) continue;
             // Transport without a model of its own goes through corresponding states.
             if (viscosity == nullptr) viscosityWord = "ECS";
             if (conductivity == nullptr) conductivityWord = "ECS";
@@ -606,7 +595,7 @@ int PureFluid::CheckLimits(const char* code, double T, double rho, double P, con
         // A model the fluid lacks has zero limits, so every state is out of range.
         TransportLimits limits;
         if (c[0] == 'E' || c[0] == 'e') {
-            if (viscosity != nullptr) limits = {viscosity->Tmin, viscosity->Tmax, viscosity->Pmax, viscosity->Dmax};
+            if (viscosity != nullptr) limits = viscosity->limits;
         } else if (conductivity != nullptr) {
             limits = conductivity->limits;
         }

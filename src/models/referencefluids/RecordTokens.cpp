@@ -27,6 +27,14 @@ std::string RecordWord(TextCursor& cursor, size_t maxLength)
     return token;
 }
 
+void ReadTransportLimits(TextCursor& cursor, TransportLimits& limits)
+{
+    limits.Tmin = RecordReal(cursor);
+    limits.Tmax = RecordReal(cursor);
+    limits.Pmax = RecordReal(cursor);
+    limits.Dmax = RecordReal(cursor);
+}
+
 int RecordRowTotal(const int* counts, int n, int capacity)
 {
     long total = 0;

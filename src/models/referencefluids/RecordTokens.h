@@ -14,6 +14,13 @@ int RecordInt(TextCursor& cursor);
 int RecordRealCount(TextCursor& cursor);
 // The next token, at most maxLength characters of it kept.
 std::string RecordWord(TextCursor& cursor, size_t maxLength = 3);
+// Limits of a transport section (K, K, kPa, mol/L).
+struct TransportLimits {
+    double Tmin = 0.0, Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
+};
+// Reads Tmin, Tmax, Pmax, Dmax.
+void ReadTransportLimits(TextCursor& cursor, TransportLimits& limits);
+
 // Sum of the first n counts when none is negative and the sum fits the
 // capacity; -1 otherwise (the section is refused).
 int RecordRowTotal(const int* counts, int n, int capacity);

@@ -5,22 +5,15 @@
 
 namespace {
 
-void ReadLimits(TextCursor& cursor, TransportLimits& limits)
-{
-    limits.Tmin = RecordReal(cursor);
-    limits.Tmax = RecordReal(cursor);
-    limits.Pmax = RecordReal(cursor);
-    limits.Dmax = RecordReal(cursor);
-}
-
 void ReadEnhancementHead(TextCursor& cursor, EnhancementBlock& block, TransportLimits& limits)
 {
-    ReadLimits(cursor, limits);
+    ReadTransportLimits(cursor, limits);
     for (int& n : block.counts) n = RecordRealCount(cursor);
 }
 
-// Rows of (a, t), or of (a, t, d, l) when wide, from row `first` on.
-bool ReadRows(TextCursor& cursor, ThermalConductivityRecord& r, int first, int n, bool wide)
+// Rows of (a, t), of (a, t, d, l) when wide, and with a closing integer
+// when counted, from row `first` on.
+bool ReadRows(TextCursor& cursor, ThermalConductivityRecord& r, int first, int n, bool wide, bool counted = false)
 {
     if (n < 0 || first + n > ThermalConductivityRecord::kMaxRows) return false;
     for (int k = first; k < first + n; ++k) {
@@ -30,13 +23,14 @@ bool ReadRows(TextCursor& cursor, ThermalConductivityRecord& r, int first, int n
             r.d[k] = RecordReal(cursor);
             r.l[k] = RecordReal(cursor);
         }
+        if (counted) r.rowIntegers[k] = RecordInt(cursor);
     }
     return true;
 }
 
 bool ReadTC0(TextCursor& cursor, ThermalConductivityRecord& r)
 {
-    ReadLimits(cursor, r.limits);
+    ReadTransportLimits(cursor, r.limits);
     r.fluidWord = RecordWord(cursor);
     int counts[4];
     for (int& n : counts) n = RecordInt(cursor);
@@ -50,20 +44,14 @@ bool ReadTC0(TextCursor& cursor, ThermalConductivityRecord& r)
         r.TredResidual = RecordReal(cursor);
         r.DredResidual = RecordReal(cursor);
         r.lambdaRedResidual = RecordReal(cursor);
-        for (int k = 0; k < rows; ++k) {
-            r.a[k] = RecordReal(cursor);
-            r.t[k] = RecordReal(cursor);
-            r.d[k] = RecordReal(cursor);
-            r.l[k] = RecordReal(cursor);
-            r.rowIntegers[k] = RecordInt(cursor);
-        }
+        return ReadRows(cursor, r, 0, rows, true, true);
     }
     return true;
 }
 
 bool ReadTC1(TextCursor& cursor, ThermalConductivityRecord& r)
 {
-    ReadLimits(cursor, r.limits);
+    ReadTransportLimits(cursor, r.limits);
     r.nDiluteNumerator = RecordInt(cursor);
     r.nDiluteDenominator = RecordInt(cursor);
     int row = 0;
@@ -91,7 +79,7 @@ bool ReadTC1(TextCursor& cursor, ThermalConductivityRecord& r)
 
 void ReadTC3(TextCursor& cursor, ThermalConductivityRecord& r)
 {
-    ReadLimits(cursor, r.limits);
+    ReadTransportLimits(cursor, r.limits);
     r.a[0] = RecordReal(cursor);  // sigma
     r.a[1] = RecordReal(cursor);  // epsilon/k
     r.a[2] = RecordReal(cursor);  // C

@@ -4,12 +4,9 @@
 // with the transport equations.
 #include <string>
 
-class PureFluid;
+#include "models/referencefluids/RecordTokens.h"
 
-// Limits of a transport section (K, K, kPa, mol/L).
-struct TransportLimits {
-    double Tmin = 0.0, Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
-};
+class PureFluid;
 
 // The block after an enhancement word: TK1 rows, or for TK3 and TK6 the
 // named parameters as the first values of the rows (nu, gamma, R0, two

@@ -8,14 +8,6 @@
 
 namespace {
 
-void ReadLimits(TextCursor& cursor, ViscosityRecord& r)
-{
-    r.Tmin = RecordReal(cursor);
-    r.Tmax = RecordReal(cursor);
-    r.Pmax = RecordReal(cursor);
-    r.Dmax = RecordReal(cursor);
-}
-
 void ReadDiluteHead(TextCursor& cursor, ViscosityRecord& r)
 {
     r.collisionWord = RecordWord(cursor);
@@ -45,7 +37,7 @@ bool ReadRows(TextCursor& cursor, ViscosityRecord& r, int first, long n, int wid
 
 bool ReadVS0(TextCursor& cursor, ViscosityRecord& r)
 {
-    ReadLimits(cursor, r);
+    ReadTransportLimits(cursor, r.limits);
     r.fluidWord = RecordWord(cursor);
     int* counts[] = {&r.nDilute, &r.nInitial, &r.nClosePacked, &r.nSimple, &r.nNumerator, &r.nDenominator, &r.nExpNumerator, &r.nExpDenominator};
     for (int* n : counts) *n = RecordInt(cursor);
@@ -74,7 +66,7 @@ bool ReadVS0(TextCursor& cursor, ViscosityRecord& r)
 
 bool ReadVS1(TextCursor& cursor, ViscosityRecord& r)
 {
-    ReadLimits(cursor, r);
+    ReadTransportLimits(cursor, r.limits);
     int row = 0;
     r.nDilute = RecordInt(cursor);
     if (r.nDilute > 0) {
@@ -118,7 +110,7 @@ bool ReadVS1(TextCursor& cursor, ViscosityRecord& r)
 
 bool ReadVS2(TextCursor& cursor, ViscosityRecord& r)
 {
-    ReadLimits(cursor, r);
+    ReadTransportLimits(cursor, r.limits);
     ReadDiluteHead(cursor, r);
     r.a[0] = RecordReal(cursor);
     r.t[0] = RecordReal(cursor);
@@ -159,47 +151,45 @@ const char* ReadViscosityRecord(const char* text, const std::string& modelWord, 
     return cursor.position;
 }
 
+namespace {
+
+// The two reals and the term count that open a collision-integral block; -1
+// when the count is outside 0..capacity.
+int ReadCollisionHead(TextCursor& cursor, double* reals, int capacity)
+{
+    reals[0] = RecordReal(cursor);
+    reals[1] = RecordReal(cursor);
+    const int n = RecordInt(cursor);
+    return n >= 0 && n <= capacity ? n : -1;
+}
+
+}  // namespace
+
 const char* ReadCollisionIntegralCI1(const char* text, PureFluid& fluid, int& status)
 {
     TextCursor cursor(text);
-    status = 0;
-    CollisionIntegralData& data = fluid.collision;
-    double reals[2];
-    for (double& v : reals) v = RecordReal(cursor);
-    const int n = RecordInt(cursor);
-    if (n < 0 || n > CollisionIntegralData::kMaxFirst) {
-        status = kRecordOverCapacity;
-        return cursor.position;
-    }
-    CollisionIntegralData read = data;
-    read.firstReals[0] = reals[0];
-    read.firstReals[1] = reals[1];
+    CollisionIntegralData read = fluid.collision;
+    const int n = ReadCollisionHead(cursor, read.firstReals, CollisionIntegralData::kMaxFirst);
+    status = n < 0 ? kRecordOverCapacity : 0;
+    if (n < 0) return cursor.position;
     read.firstCount = n;
     for (int k = 0; k < n; ++k) {
         read.firstCoefficient[k] = RecordReal(cursor);
         read.firstExponent[k] = RecordInt(cursor);
     }
-    data = read;
+    fluid.collision = read;
     return cursor.position;
 }
 
 const char* ReadCollisionIntegralCI2(const char* text, PureFluid& fluid, int& status)
 {
     TextCursor cursor(text);
-    status = 0;
-    CollisionIntegralData& data = fluid.collision;
-    double reals[2];
-    for (double& v : reals) v = RecordReal(cursor);
-    const int n = RecordInt(cursor);
-    if (n < 0 || n > CollisionIntegralData::kMaxSecond) {
-        status = kRecordOverCapacity;
-        return cursor.position;
-    }
-    CollisionIntegralData read = data;
-    read.secondReals[0] = reals[0];
-    read.secondReals[1] = reals[1];
+    CollisionIntegralData read = fluid.collision;
+    const int n = ReadCollisionHead(cursor, read.secondReals, CollisionIntegralData::kMaxSecond);
+    status = n < 0 ? kRecordOverCapacity : 0;
+    if (n < 0) return cursor.position;
     read.secondCount = n;
     for (int k = 0; k < n; ++k) read.secondCoefficient[k] = RecordReal(cursor);
-    data = read;
+    fluid.collision = read;
     return cursor.position;
 }

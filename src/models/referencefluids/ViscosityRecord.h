@@ -4,6 +4,8 @@
 // transport equations.
 #include <string>
 
+#include "models/referencefluids/RecordTokens.h"
+
 class PureFluid;
 
 struct ViscosityRecord {
@@ -11,7 +13,7 @@ struct ViscosityRecord {
 
     PureFluid* fluid = nullptr;
     std::string closingWord, fluidWord, collisionWord;
-    double Tmin = 0.0, Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
+    TransportLimits limits;
     int nDilute = 0, nInitial = 0;
     int nClosePacked = 0;  // its sign selects the form of the close-packed density
     int nSimple = 0, nNumerator = 0, nDenominator = 0, nExpNumerator = 0, nExpDenominator = 0;

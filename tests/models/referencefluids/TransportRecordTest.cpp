@@ -120,7 +120,7 @@ TEST(TransportRecord, ViscosityLayouts)
     PureFluid vs3;
     vs3.LoadRecord((kHeader + "VIS VS3 1. 2. 3." + kTail).c_str());
     ASSERT_NE(vs3.viscosity, nullptr);
-    EXPECT_EQ(vs3.viscosity->Tmax, 0.0);
+    EXPECT_EQ(vs3.viscosity->limits.Tmax, 0.0);
     ExpectTailRead(vs3);
 }
 

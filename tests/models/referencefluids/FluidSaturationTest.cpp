@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "models/referencefluids/FluidCatalogue.h"
+#include "models/referencefluids/Mixture.h"
 #include "models/referencefluids/PureFluid.h"
 
 namespace {
@@ -199,4 +200,19 @@ TEST(FluidSaturationMixture, CriticalRegionStart)
     EXPECT_NEAR(P, Pa, 1e-3 * std::fabs(P));
     EXPECT_GT(Da, 0.0);
     EXPECT_GT(Db, 0.0);
+}
+
+// The component list alone has no mixture equation and no critical point:
+// the bubble point stops at once with the critical-point code.
+TEST(FluidSaturationMixture, MixtureWithoutItsEquationReportsNoCriticalPoint)
+{
+    Mixture mixture;
+    ASSERT_TRUE(mixture.AddComponentFluid(7664417));
+    ASSERT_TRUE(mixture.AddComponentFluid(7732185));
+    const double x[3] = {0.0, 0.5, 0.5};
+    const Saturation s = Solve(mixture, 350.0, x, 1);
+    EXPECT_EQ(s.ierr, 120);
+    EXPECT_EQ(s.P, 0.0);
+    EXPECT_EQ(s.xl[1], 0.5);
+    EXPECT_EQ(s.xv[2], 0.5);
 }

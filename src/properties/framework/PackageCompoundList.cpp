@@ -38,7 +38,7 @@ void TOVPropertyPackage::AddCompound(int index)
         property->AllocateCompoundArrays(n);
         if (!property->IsBound()) allBound_ = 0;
     }
-    if (reactionSystem_ != nullptr) reactionSystem_->SetStateWord(0);
+    if (reactionSystem_ != nullptr) reactionSystem_->Invalidate();
 }
 
 void TOVPropertyPackage::DeleteCompound(int index)
@@ -69,7 +69,7 @@ void TOVPropertyPackage::DeleteCompound(int index)
         property->OnCompoundDeleted(index);
     }
     DropKijChangesOf(index);
-    if (reactionSystem_ != nullptr) reactionSystem_->SetStateWord(0);
+    if (reactionSystem_ != nullptr) reactionSystem_->Invalidate();
 }
 
 int TOVPropertyPackage::ExchangeCompounds(int i, int j)
@@ -86,7 +86,7 @@ int TOVPropertyPackage::ExchangeCompounds(int i, int j)
     RecomputeFamilyFlags();
     matrixIndex_.built = false;
     ResetChangeCounters();
-    if (reactionSystem_ != nullptr) reactionSystem_->SetStateWord(0);
+    if (reactionSystem_ != nullptr) reactionSystem_->Invalidate();
     return kNotFound;
 }
 
@@ -104,7 +104,7 @@ int TOVPropertyPackage::MoveCompound(int from, int to)
     RecomputeFamilyFlags();
     matrixIndex_.built = false;
     ResetChangeCounters();
-    if (reactionSystem_ != nullptr) reactionSystem_->SetStateWord(0);
+    if (reactionSystem_ != nullptr) reactionSystem_->Invalidate();
     return kNotFound;
 }
 

@@ -227,7 +227,7 @@ void TOVPropertyPackage::InitializePropertyPackage()
         if (property != nullptr && !property->IsBound()) property->Bind();
     }
     ResetChangeCounters();
-    if (reactionSystem_ != nullptr) reactionSystem_->SetStateWord(0);
+    if (reactionSystem_ != nullptr) reactionSystem_->Invalidate();
 }
 
 // ---------------------------------------------------------------------------

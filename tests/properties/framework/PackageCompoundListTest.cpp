@@ -77,7 +77,10 @@ public:
         package.SetPressure(100.0);
         package.SetComposition(x);
         package.SetPhaseType(1);
-        package.GetReactionSystem()->SetStateWord(9);
+        {
+            std::string message;
+            ASSERT_EQ(package.GetReactionSystem()->Prepare(message), 0) << message;
+        }
     }
 
     void AddChange(int i, int j)
@@ -111,7 +114,7 @@ TEST_F(PackageCompoundList, AddCompoundSizesEveryPerCompoundArray)
     tovtest::AddCompound(package, {"E", "5-5-5", "TOV1", 50.0});
     ASSERT_EQ(package.GetCompoundCount(), 5);
     ExpectCountersReset();
-    EXPECT_EQ(package.GetReactionSystem()->GetStateWord(), 0);
+    EXPECT_EQ(package.GetReactionSystem()->IsPrepared(), false);
     EXPECT_EQ(package.GetStateArrayLength(), 5);
     for (int c = 0; c < 5; ++c) EXPECT_EQ(package.GetTrackedComposition()[c], -12321.0) << c;
     for (int k = 0; k < package.GetScratchBufferCount(); ++k) EXPECT_NE(package.GetScratchBuffer(k), nullptr) << k;
@@ -163,7 +166,7 @@ TEST_F(PackageCompoundList, MoveReordersEveryPerCompoundStructure)
         EXPECT_EQ(bed.package.MoveCompound(c.from, c.to), -12321);
         bed.ExpectReordered(c.order);
         bed.ExpectCountersReset();
-        EXPECT_EQ(bed.package.GetReactionSystem()->GetStateWord(), 0);
+        EXPECT_EQ(bed.package.GetReactionSystem()->IsPrepared(), false);
         EXPECT_EQ(bed.first->events,
                   std::vector<std::string>{"move " + std::to_string(c.from) + " " + std::to_string(c.to)});
         EXPECT_EQ(bed.first->GetStamp(0), TOVProperty::kInvalidStamp);
@@ -180,7 +183,7 @@ TEST_F(PackageCompoundList, ExchangeReordersAndSwapsMatchingChangeRecords)
     EXPECT_EQ(package.ExchangeCompounds(1, 2), -12321);
     ExpectReordered("ACBD");
     ExpectCountersReset();
-    EXPECT_EQ(package.GetReactionSystem()->GetStateWord(), 0);
+    EXPECT_EQ(package.GetReactionSystem()->IsPrepared(), false);
     // Records follow their compounds: (1, 3) names the compound now at 2.
     EXPECT_EQ(Changes(), (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {2, 1}, {0, 0}}));
     EXPECT_EQ(second->events, std::vector<std::string>{"exchange 1 2"});
@@ -201,7 +204,7 @@ TEST_F(PackageCompoundList, DeleteRemovesTheCompoundEverywhere)
     package.DeleteCompound(2);
     EXPECT_EQ(NameOrder(package), "ABD");
     ExpectCountersReset();
-    EXPECT_EQ(package.GetReactionSystem()->GetStateWord(), 0);
+    EXPECT_EQ(package.GetReactionSystem()->IsPrepared(), false);
     // Every record naming compound 2 is gone, consecutive ones included; the
     // others name the same compounds at their new positions.
     EXPECT_EQ(Changes(), (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}}));

@@ -101,7 +101,7 @@ TEST(TOVPropertyPackage, FreshPackageHasItsDefaultState)
     ASSERT_NE(package.GetReactionSystem(), nullptr);
     EXPECT_EQ(package.FindChild("RxnSystem"), package.GetReactionSystem());
     EXPECT_EQ(package.GetReactionSystem()->GetClassName(), "RxnSystem");
-    EXPECT_EQ(package.GetReactionSystem()->GetStateWord(), 0);
+    EXPECT_EQ(package.GetReactionSystem()->IsPrepared(), false);
     EXPECT_EQ(package.GetReactionSystem()->OwningPackage(), &package);
 
     EXPECT_EQ(package.GetMaxFluidPhases(), 2);  // copied when built
@@ -135,13 +135,13 @@ TEST(TOVPropertyPackage, InitializeBindsPropertiesAppendedWhileBindingAndResetsS
     package.AppendProperty(new SpawningProperty(&package, &binds));
     package.SetTemperature(300.0);
     package.SetPhaseType(1);
-    package.GetReactionSystem()->SetStateWord(7);
+    package.GetReactionSystem()->SetPrepared(true);
 
     package.InitializePropertyPackage();
     EXPECT_EQ(binds, 1);
     ASSERT_EQ(package.GetPropertyCount(), 2);
     EXPECT_TRUE(package.GetPropertyAt(1)->IsBound());  // bound in the same pass
-    EXPECT_EQ(package.GetReactionSystem()->GetStateWord(), 0);
+    EXPECT_EQ(package.GetReactionSystem()->IsPrepared(), false);
 
     // The same temperature counts again after the reset.
     EXPECT_EQ(package.GetTemperatureCounter(), -12321);

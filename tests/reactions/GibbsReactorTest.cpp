@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "../flash/FlashPTTestSupport.h"
+#include "flash/FlashClassTable.h"
+#include "flash/FlashPTn.h"
+
 namespace {
 
 constexpr int kGasOnly = GibbsReactor::kGas;
@@ -167,6 +171,99 @@ TEST(GibbsReactorMethod1, PureCondensedPhaseAppearsOnlyWhenStable)
             EXPECT_LT(nC, 1e-8) << "an unstable solid holds (next to) nothing";
         }
     }
+}
+
+// Methods 2 and 3 on a Peng-Robinson package: without reactions the
+// minimisation reproduces the flash's phase split.
+class GibbsReactorFlashCoupled : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        system = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Water", "Methane", "Carbon Dioxide"});
+    }
+    static void TearDownTestSuite() { delete system; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(system->ok) << system->setupError;
+        flash.reset(CreateFlashObject(0, FlashPTn::kClassId, nullptr));
+        ASSERT_NE(flash, nullptr);
+        flash->Prepare(&system->access);
+        fluid = system->Fluid(2, kP, kT, {0.5, 0.3, 0.2});
+    }
+
+    GibbsReactor Reactor(int flags)
+    {
+        GibbsReactor r(&system->package, flash.get(), fluid.get(), nullptr);
+        r.T = kT;
+        r.P = kP;
+        const char* formulas[] = {"H2O", "CH4", "CO2"};
+        const char* names[] = {"Water", "Methane", "Carbon Dioxide"};
+        const double feeds[] = {0.5, 0.3, 0.2};
+        for (int j = 0; j < 3; ++j) r.AddSpecies(formulas[j], names[j], flags, feeds[j], 0.0, 0.0, 0.0);
+        return r;
+    }
+
+    static constexpr double kT = 300.0;
+    static constexpr double kP = 5000.0;
+    static flashtest::PrSystem* system;
+    std::unique_ptr<BasicFlashObject> flash;
+    std::unique_ptr<FlashFluid> fluid;
+};
+
+flashtest::PrSystem* GibbsReactorFlashCoupled::system = nullptr;
+
+TEST_F(GibbsReactorFlashCoupled, SplitMatchesTheMultiphaseFlash)
+{
+    auto reference = system->Fluid(2, kP, kT, {0.5, 0.3, 0.2});
+    ASSERT_EQ(flash->Flash(*reference, 0), 0);
+    const double beta = reference->Phase(FlashFluid::kVapour)->Fraction();
+    ASSERT_GT(beta, 0.05);
+    ASSERT_LT(beta, 0.95);
+    const std::vector<double> y = reference->Phase(FlashFluid::kVapour)->Composition();
+
+    for (const bool method3 : {false, true}) {
+        GibbsReactor r = Reactor(GibbsReactor::kGas | GibbsReactor::kLiquid);
+        ASSERT_TRUE(method3 ? r.SolveEquilibMethod3() : r.SolveEquilibMethod2()) << method3;
+        int gas = -1;
+        for (int k = 0; k < r.PhaseCount(); ++k)
+            if (r.PhaseType(k) == GibbsReactor::kGas && !r.PhaseRemoved(k)) gas = k;
+        ASSERT_GE(gas, 0);
+        double V = 0.0;
+        for (int j = 0; j < 3; ++j) V += r.Amount(gas, j);
+        EXPECT_NEAR(V, beta, 1e-6) << method3;
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(r.Amount(gas, j) / V, y[j], 1e-6) << method3 << " " << j;
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(r.Total(j), (std::vector<double>{0.5, 0.3, 0.2})[j], 1e-8);
+    }
+}
+
+TEST_F(GibbsReactorFlashCoupled, MethodTwoRefusesPureSpeciesAndForcesThreePhases)
+{
+    GibbsReactor pure = Reactor(GibbsReactor::kGas | GibbsReactor::kPure);
+    EXPECT_FALSE(pure.SolveEquilibMethod2()) << "a pure condensed species fails at once";
+    EXPECT_EQ(pure.PhaseCount(), 1) << "no flash ran";
+
+    GibbsReactor empty(&system->package, flash.get(), fluid.get(), nullptr);
+    empty.T = kT;
+    empty.P = kP;
+    EXPECT_FALSE(empty.SolveEquilibMethod2()) << "no species";
+
+    // An all-gas feed at low pressure: the flash finds one phase, the first pass still makes three.
+    struct Probe : GibbsReactor {
+        using GibbsReactor::GibbsReactor;
+        using GibbsReactor::FlashSplit;
+        using GibbsReactor::Prepare;
+    };
+    Probe probe(&system->package, flash.get(), fluid.get(), nullptr);
+    probe.T = 400.0;
+    probe.P = 100.0;
+    probe.AddSpecies("CH4", "Methane", GibbsReactor::kGas | GibbsReactor::kLiquid, 1.0, 0.0, 0.0, 0.0);
+    probe.AddSpecies("CO2", "Carbon Dioxide", GibbsReactor::kGas | GibbsReactor::kLiquid, 1.0, 0.0, 0.0, 0.0);
+    probe.AddSpecies("H2O", "Water", GibbsReactor::kGas | GibbsReactor::kLiquid, 0.0, 0.0, 0.0, 0.0);
+    probe.Prepare();
+    ASSERT_TRUE(probe.FlashSplit(true));
+    EXPECT_EQ(probe.PhaseCount(), 3);
+    ASSERT_TRUE(probe.FlashSplit(false));
+    EXPECT_EQ(probe.PhaseCount(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // An ideal-solution liquid over an ideal gas, read from a definition text of
 // the library's own classes, for the reaction and reactive-flash tests.
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -23,7 +24,7 @@ BeginComponentMapping
     Name CASN ChemicalFamily
   EndStringVariable
   BeginDoubleVariable
-    CriticalTemperature
+    CriticalTemperature CriticalPressure AcentricFactor
     Antoine5LogA Antoine5LogB Antoine5LogC Antoine5LogD Antoine5LogE Antoine5LogTmin Antoine5LogTmax
     Antoine5LogAExtrapMin Antoine5LogBExtrapMin Antoine5LogAExtrapMax Antoine5LogBExtrapMax
   EndDoubleVariable
@@ -76,6 +77,10 @@ inline void AddCompound(TOVPropertyPackage& package, const char* name, const cha
     c->SetStringValueByName("CASN", cas);
     c->SetStringValueByName("ChemicalFamily", family);
     c->SetDoubleValueByName("CriticalTemperature", 650.0);
+    // A critical pressure that puts the flashes' Wilson start on the Antoine
+    // curve at 350 K.
+    c->SetDoubleValueByName("CriticalPressure", std::exp(A - 1500.0 / 350.0 - 5.42 * (1.0 - 650.0 / 350.0)));
+    c->SetDoubleValueByName("AcentricFactor", 0.0);
     for (const auto& [key, value] : {std::pair<const char*, double>{"Antoine5LogA", A}, {"Antoine5LogB", -1500.0},
                                      {"Antoine5LogC", 0.0}, {"Antoine5LogD", 0.0}, {"Antoine5LogE", 0.0},
                                      {"Antoine5LogTmin", 200.0}, {"Antoine5LogTmax", 600.0}})

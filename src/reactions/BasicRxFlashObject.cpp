@@ -1,0 +1,18 @@
+#include "reactions/BasicRxFlashObject.h"
+
+#include <cstddef>
+
+BasicRxFlashObject::~BasicRxFlashObject()
+{
+    feedCopy_ = nullptr;
+    phaseData_ = nullptr;
+}
+
+void BasicRxFlashObject::EnsureReactionCapacity(int n)
+{
+    if (capacity_ >= n) return;
+    capacity_ = n + 5;
+    storage_.assign(2 * static_cast<std::size_t>(capacity_), 0.0);
+    feedCopy_ = storage_.data();
+    phaseData_ = storage_.data() + capacity_;
+}

@@ -1,0 +1,156 @@
+#include "reactions/FlashRxnPT.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "../flash/FlashPTTestSupport.h"
+#include "IdealReactingPackage.h"
+#include "flash/FlashClassTable.h"
+#include "flash/FlashPTn.h"
+#include "flash/FlashSettings.h"
+#include "properties/framework/RxnSystem.h"
+
+namespace {
+
+std::unique_ptr<BasicFlashObject> Make(int32_t classId, FlashPkgAccess& access)
+{
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, classId, nullptr));
+    if (flash) flash->Prepare(&access);
+    return flash;
+}
+
+void ExpectNormalised(const FlashFluid& fluid, int n)
+{
+    double amounts = 0.0;
+    for (int p = FlashFluid::kVapour; p < fluid.PhaseCount(); ++p) {
+        const FlashPhase* phase = fluid.Phase(p);
+        if (phase == nullptr || !(phase->Fraction() > 0.0)) continue;
+        amounts += phase->Fraction();
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i) sum += phase->Composition()[static_cast<size_t>(i)];
+        EXPECT_NEAR(sum, 1.0, 1e-12) << "slot " << p;
+    }
+    EXPECT_NEAR(amounts, 1.0, 1e-12);
+}
+
+class FlashRxnPTOnPengRobinson : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        system = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Methane", "Propane", "n-Pentane"});
+    }
+    static void TearDownTestSuite() { delete system; }
+    void SetUp() override { ASSERT_TRUE(system->ok); }
+    static flashtest::PrSystem* system;
+};
+
+flashtest::PrSystem* FlashRxnPTOnPengRobinson::system = nullptr;
+
+TEST_F(FlashRxnPTOnPengRobinson, WithoutReactionsItIsTheMultiphaseFlash)
+{
+    auto reactive = Make(FlashRxnPT::kClassId, system->access);
+    auto plain = Make(FlashPTn::kClassId, system->access);
+    ASSERT_TRUE(reactive && plain);
+    EXPECT_EQ(reactive->GetClassId(), 30043);
+    const std::vector<double> z = {0.5, 0.3, 0.2};
+    auto a = system->Fluid(2, 2000.0, 280.0, z);
+    auto b = system->Fluid(2, 2000.0, 280.0, z);
+    ASSERT_EQ(plain->Flash(*b, 0), 0);
+    ASSERT_EQ(reactive->Flash(*a, 0), 0);
+    for (int p = FlashFluid::kVapour; p < a->PhaseCount(); ++p) {
+        EXPECT_NEAR(a->Phase(p)->Fraction(), b->Phase(p)->Fraction(), 1e-8) << p;
+        if (!(b->Phase(p)->Fraction() > 0.0)) continue;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(a->Phase(p)->Composition()[i], b->Phase(p)->Composition()[i], 1e-8);
+    }
+    ExpectNormalised(*a, 3);
+}
+
+TEST_F(FlashRxnPTOnPengRobinson, RefusalsAndLimits)
+{
+    auto flash = Make(FlashRxnPT::kClassId, system->access);
+    auto* rxn = dynamic_cast<FlashRxnPT*>(flash.get());
+    ASSERT_NE(rxn, nullptr);
+    const std::vector<double> z = {0.5, 0.3, 0.2};
+    auto wide = system->Fluid(rxn->SlotCapacity(), 2000.0, 280.0, z);
+    EXPECT_EQ(flash->Flash(*wide, 0), kFlashTooManyPhases) << "more liquid slots than the flash holds";
+    auto narrow = system->Fluid(1, 2000.0, 280.0, z);
+    EXPECT_EQ(flash->Flash(*narrow, 0), kFlashNeedsLiquid);
+    auto cold = system->Fluid(2, 2000.0, 0.0, z);
+    EXPECT_EQ(flash->Flash(*cold, 0), kFlashUnphysicalSpec);
+
+    flash->Settings().iterationLimit = 2;
+    auto limited = system->Fluid(2, 2000.0, 280.0, z);
+    EXPECT_EQ(flash->Flash(*limited, 0), 0) << "the outer iteration limit is not a failure";
+    EXPECT_EQ(rxn->OuterIterations(), 2);
+}
+
+class FlashRxnPTIdeal : public ::testing::Test {
+protected:
+    void SetUp() override { reacttest::Read(package, reacttest::PackageText("", "")); }
+    void Bind()
+    {
+        access.Init(&package);
+        flash = Make(FlashRxnPT::kClassId, access);
+        ASSERT_NE(flash, nullptr);
+    }
+    std::unique_ptr<FlashFluid> Fluid(double P, double T, std::vector<double> z)
+    {
+        auto fluid = std::make_unique<FlashFluid>(2, 0, static_cast<int>(z.size()));
+        fluid->Phase(FlashFluid::kFeed)->SetPressure(P);
+        fluid->Phase(FlashFluid::kFeed)->SetTemperature(T);
+        fluid->Phase(FlashFluid::kFeed)->Composition() = std::move(z);
+        return fluid;
+    }
+    TOVPropertyPackage package;
+    FlashPkgAccess access;
+    std::unique_ptr<BasicFlashObject> flash;
+    std::string message;
+};
+
+TEST_F(FlashRxnPTIdeal, IsomerisationInTheVapourEndsAtItsEquilibrium)
+{
+    reacttest::AddCompound(package, "A", "9001-00-1", 6.0);
+    reacttest::AddCompound(package, "B", "9001-00-2", 5.0);
+    ASSERT_EQ(package.GetReactionSystem()->AddReaction("A=B", {{"A", -1.0}, {"B", 1.0}}, std::log(4.0), 0.0, 0.0,
+                                                       0.0, 0.0, message),
+              0);
+    Bind();
+    auto fluid = Fluid(0.5, 350.0, {1.0, 0.0});
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    const FlashPhase* vapour = fluid->Phase(FlashFluid::kVapour);
+    ASSERT_NEAR(vapour->Fraction(), 1.0, 1e-10);
+    EXPECT_NEAR(vapour->Composition()[0], 0.2, 1e-8);
+    EXPECT_NEAR(vapour->Composition()[1], 0.8, 1e-8);
+    auto* rxn = dynamic_cast<FlashRxnPT*>(flash.get());
+    EXPECT_NEAR(rxn->Extents()[0], 0.8, 1e-8);
+    ExpectNormalised(*fluid, 2);
+}
+
+TEST_F(FlashRxnPTIdeal, AllInertSolidFeedSucceedsWithoutIterating)
+{
+    reacttest::AddCompound(package, "A", "9001-00-1", 6.0);
+    reacttest::AddCompound(package, "B", "9001-00-2", 5.0);
+    Bind();
+    auto fluid = Fluid(100.0, 350.0, {1.0, 0.0});
+    fluid->Phase(FlashFluid::kSolid)->SetFraction(1.0);
+    EXPECT_EQ(flash->Flash(*fluid, 0), 0);
+    EXPECT_EQ(fluid->myEqmVLPhases, 2);
+    EXPECT_EQ(dynamic_cast<FlashRxnPT*>(flash.get())->OuterIterations(), 0);
+}
+
+TEST_F(FlashRxnPTIdeal, UnpreparableReactionSystemFailsThePreparation)
+{
+    reacttest::AddCompound(package, "A", "9001-00-1", 6.0);
+    package.GetReactionSystem()->AddReaction("bad", {{"A", -1.0}, {"Q", 1.0}}, 0.0, 0.0, 0.0, 0.0, 0.0, message);
+    access.Init(&package);
+    std::unique_ptr<BasicFlashObject> f(CreateFlashObject(0, FlashRxnPT::kClassId, nullptr));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Prepare(&access), 0);
+    EXPECT_EQ(f->GetErrorMessage(), "Compound Q defined in reaction bad is not found in the proeprty package.");
+}
+
+}  // namespace

@@ -351,13 +351,20 @@ double GibbsReactor::StandardPotential(int type, int j) const
     }
 }
 
-double GibbsReactor::ChemicalPotential(int k, int j) const
+double GibbsReactor::AdmittedTotal(int k) const
 {
-    const double nkj = n_[static_cast<size_t>(k)][static_cast<size_t>(j)];
-    if (nkj == 0.0) return 0.0;
     double N = 0.0;
     for (int i = 0; i < SpeciesCount(); ++i)
         if (Admits(k, i)) N += n_[static_cast<size_t>(k)][static_cast<size_t>(i)];
+    return N;
+}
+
+double GibbsReactor::ChemicalPotential(int k, int j) const { return ChemicalPotential(k, j, AdmittedTotal(k)); }
+
+double GibbsReactor::ChemicalPotential(int k, int j, double N) const
+{
+    const double nkj = n_[static_cast<size_t>(k)][static_cast<size_t>(j)];
+    if (nkj == 0.0) return 0.0;
     const double ratio = N > 0.0 ? nkj / N : 0.0;
     return StandardPotential(phaseType_[static_cast<size_t>(k)], j) +
            kR * T * (correction_[static_cast<size_t>(k)][static_cast<size_t>(j)] + LogOrFloor(ratio));
@@ -368,9 +375,11 @@ double GibbsReactor::TotalGibbsEnergy() const
     double G = 0.0;
     for (int j = 0; j < SpeciesCount(); ++j)
         if (PureActive(j)) G += pure_[static_cast<size_t>(j)] * species_[static_cast<size_t>(j)]->muPure;
-    for (int k = 0; k < PhaseCount(); ++k)
+    for (int k = 0; k < PhaseCount(); ++k) {
+        const double N = AdmittedTotal(k);
         for (int j = 0; j < SpeciesCount(); ++j)
-            if (Admits(k, j)) G += ChemicalPotential(k, j) * n_[static_cast<size_t>(k)][static_cast<size_t>(j)];
+            if (Admits(k, j)) G += ChemicalPotential(k, j, N) * n_[static_cast<size_t>(k)][static_cast<size_t>(j)];
+    }
     return G;
 }
 
@@ -449,9 +458,13 @@ bool GibbsReactor::BuildNewtonSystem(std::vector<double>& step)
     const size_t u = x_.size();
     const size_t m = A_.size();
     const int n = SpeciesCount();
-    system_.assign(u, std::vector<double>(u + 1, 0.0));
-    systemRows_.resize(u);
-    for (size_t r = 0; r < u; ++r) systemRows_[r] = system_[r].data();
+    if (system_.size() != u || (u > 0 && system_[0].size() != u + 1)) {
+        system_.assign(u, std::vector<double>(u + 1, 0.0));
+        systemRows_.resize(u);
+        for (size_t r = 0; r < u; ++r) systemRows_[r] = system_[r].data();
+    } else {
+        for (auto& row : system_) std::fill(row.begin(), row.end(), 0.0);
+    }
     N_.assign(phaseType_.size(), 0.0);
     for (int k = 0; k < PhaseCount(); ++k)
         for (int j = 0; j < n; ++j) N_[static_cast<size_t>(k)] += n_[static_cast<size_t>(k)][static_cast<size_t>(j)];
@@ -499,9 +512,10 @@ bool GibbsReactor::BuildNewtonSystem(std::vector<double>& step)
     for (int k = 0; k < PhaseCount(); ++k) {
         const size_t first = r;
         const double Nk = N_[static_cast<size_t>(k)];
+        const double admitted = AdmittedTotal(k);
         for (int j = 0; j < n; ++j)
             if (Admits(k, j)) {
-                stationarity(j, ChemicalPotential(k, j));
+                stationarity(j, ChemicalPotential(k, j, admitted));
                 size_t col = first;
                 for (int i = 0; i < n; ++i)
                     if (Admits(k, i)) {

@@ -96,6 +96,9 @@ protected:
     void UnpackVariables(const std::vector<double>& x);
     double StandardPotential(int type, int j) const;
     double ChemicalPotential(int k, int j) const;
+    // With the phase's admitted total N already summed.
+    double ChemicalPotential(int k, int j, double N) const;
+    double AdmittedTotal(int k) const;
     double TotalGibbsEnergy() const;
     double MultiplierPotential(int j) const;
     bool BuildNewtonSystem(std::vector<double>& step);

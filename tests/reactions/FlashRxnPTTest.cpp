@@ -153,4 +153,38 @@ TEST_F(FlashRxnPTIdeal, UnpreparableReactionSystemFailsThePreparation)
     EXPECT_EQ(f->GetErrorMessage(), "Compound Q defined in reaction bad is not found in the proeprty package.");
 }
 
+TEST_F(FlashRxnPTIdeal, TwoIsomerisationsInTwoPhases)
+{
+    const char* names[] = {"A", "B", "C", "D", "E"};
+    const double antoine[] = {6.0, 5.8, 5.0, 4.8, 5.5};
+    for (int i = 0; i < 5; ++i)
+        reacttest::AddCompound(package, names[i], ("9001-00-" + std::to_string(i)).c_str(), antoine[i]);
+    RxnSystem& system = *package.GetReactionSystem();
+    system.AddReaction("A=B", {{"A", -1.0}, {"B", 1.0}}, std::log(2.0), 0, 0, 0, 0, message);
+    system.AddReaction("C=D", {{"C", -1.0}, {"D", 1.0}}, std::log(3.0), 0, 0, 0, 0, message);
+    Bind();
+    auto fluid = Fluid(10.0, 350.0, {0.2, 0.2, 0.2, 0.2, 0.2});
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    const FlashPhase* y = fluid->Phase(FlashFluid::kVapour);
+    const FlashPhase* x = fluid->Phase(FlashFluid::kFirstLiquid);
+    const double beta = y->Fraction();
+    ASSERT_GT(beta, 0.1);
+    ASSERT_LT(beta, 0.9);
+    ExpectNormalised(*fluid, 5);
+    // Ideal gas, no change of moles: the vapour ratios are the equilibrium constants.
+    EXPECT_NEAR(y->Composition()[1] / y->Composition()[0], 2.0, 1e-8);
+    EXPECT_NEAR(y->Composition()[3] / y->Composition()[2], 3.0, 1e-8);
+    // Equal fugacities: y P = x Psat for an ideal solution over an ideal gas.
+    const double* lnPhiL = access.CalcLnFugCoef(1, nullptr, 10.0, 350.0, 0, x->CompositionData());
+    std::vector<double> lnL(lnPhiL, lnPhiL + 5);
+    const double* lnPhiV = access.CalcLnFugCoef(0, nullptr, 10.0, 350.0, 0, y->CompositionData());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(std::log(y->Composition()[i]) + lnPhiV[i], std::log(x->Composition()[i]) + lnL[i], 1e-8) << i;
+    // Isomerisations keep the mole number: the pairs and E keep their feed.
+    const auto overall = [&](int i) { return beta * y->Composition()[i] + (1.0 - beta) * x->Composition()[i]; };
+    EXPECT_NEAR(overall(0) + overall(1), 0.4, 1e-8);
+    EXPECT_NEAR(overall(2) + overall(3), 0.4, 1e-8);
+    EXPECT_NEAR(overall(4), 0.2, 1e-8);
+}
+
 }  // namespace

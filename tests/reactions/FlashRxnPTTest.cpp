@@ -163,8 +163,11 @@ TEST_F(FlashRxnPTIdeal, TwoIsomerisationsInTwoPhases)
     system.AddReaction("A=B", {{"A", -1.0}, {"B", 1.0}}, std::log(2.0), 0, 0, 0, 0, message);
     system.AddReaction("C=D", {{"C", -1.0}, {"D", 1.0}}, std::log(3.0), 0, 0, 0, 0, message);
     Bind();
+    auto first = Fluid(10.0, 350.0, {0.2, 0.2, 0.2, 0.2, 0.2});
+    ASSERT_EQ(flash->Flash(*first, 0), 0);
     auto fluid = Fluid(10.0, 350.0, {0.2, 0.2, 0.2, 0.2, 0.2});
-    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0) << "a second run starts afresh";
+    EXPECT_NEAR(fluid->Phase(FlashFluid::kVapour)->Fraction(), first->Phase(FlashFluid::kVapour)->Fraction(), 1e-12);
     const FlashPhase* y = fluid->Phase(FlashFluid::kVapour);
     const FlashPhase* x = fluid->Phase(FlashFluid::kFirstLiquid);
     const double beta = y->Fraction();

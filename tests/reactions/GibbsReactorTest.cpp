@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../flash/FlashPTTestSupport.h"
+#include "IdealReactingPackage.h"
+#include "properties/framework/FlashPkgAccess.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPTn.h"
 
@@ -264,6 +266,72 @@ TEST_F(GibbsReactorFlashCoupled, MethodTwoRefusesPureSpeciesAndForcesThreePhases
     EXPECT_EQ(probe.PhaseCount(), 3);
     ASSERT_TRUE(probe.FlashSplit(false));
     EXPECT_EQ(probe.PhaseCount(), 1);
+}
+
+TEST(GibbsReactorMethod1, AgreesWithTheEquilibriumReactors)
+{
+    // A = B with ln K = ln 4 through the package's flash reactor (an ideal
+    // solution, so mole fractions are activities) and by Gibbs minimisation.
+    for (const char* reactor : {"FlashReactor", "FlashReactor0"}) {
+        TOVPropertyPackage package;
+        const std::string block = std::string("Reactor ") + reactor +
+                                  " CoeffCount 4 Rxn 0 0 0 0 1.3862943611198906 A -1 B 1 EndReactionDefinition";
+        reacttest::Read(package, reacttest::PackageText(reactor, block));
+        reacttest::AddCompound(package, "A", "9001-00-1", 6.0);
+        reacttest::AddCompound(package, "B", "9001-00-2", 5.0);
+        FlashPkgAccess access(&package);
+        const double x[] = {1.0, 0.0};
+        double y[2] = {0.0, 0.0};
+        const double total = access.React(y, 0, 1.0, 100.0, 400.0, x);
+        // Method 1 takes the liquid values from the caller: give B its -RT ln 4.
+        GibbsReactor liquid(nullptr, nullptr, nullptr, nullptr);
+        liquid.T = 400.0;
+        liquid.P = 100.0;
+        liquid.AddSpecies("C4H10", "A", GibbsReactor::kLiquid, 1.0, 0.0, 0.0, 0.0);
+        liquid.AddSpecies("C4H10", "B", GibbsReactor::kLiquid, 0.0, 0.0, -kR * 400.0 * std::log(4.0), 0.0);
+        ASSERT_TRUE(liquid.SolveEquilibMethod1()) << reactor;
+        EXPECT_NEAR(liquid.Total(0), y[0] / total, 1e-6) << reactor;
+        EXPECT_NEAR(liquid.Total(1), y[1] / total, 1e-6) << reactor;
+    }
+}
+
+// A flash that finds nothing: every product fraction 0, compositions those of the feed.
+class EmptyFlash : public BasicFlashObject {
+public:
+    EmptyFlash() : BasicFlashObject(nullptr, "EmptyFlash") {}
+    int Flash(FlashFluid& fluid, int) override
+    {
+        for (int p = FlashFluid::kVapour; p < fluid.PhaseCount(); ++p) {
+            fluid.Phase(p)->SetFraction(0.0);
+            fluid.Phase(p)->Composition() = fluid.Phase(FlashFluid::kFeed)->Composition();
+        }
+        return 0;
+    }
+};
+
+TEST_F(GibbsReactorFlashCoupled, FractionsSummingToNothingBecomeThirds)
+{
+    struct Probe : GibbsReactor {
+        using GibbsReactor::GibbsReactor;
+        using GibbsReactor::FlashSplit;
+        using GibbsReactor::Prepare;
+    };
+    EmptyFlash empty;
+    empty.Prepare(&system->access);
+    Probe probe(&system->package, &empty, fluid.get(), nullptr);
+    probe.T = kT;
+    probe.P = kP;
+    probe.AddSpecies("H2O", "Water", GibbsReactor::kGas | GibbsReactor::kLiquid, 0.5, 0.0, 0.0, 0.0);
+    probe.AddSpecies("CH4", "Methane", GibbsReactor::kGas | GibbsReactor::kLiquid, 0.3, 0.0, 0.0, 0.0);
+    probe.AddSpecies("CO2", "Carbon Dioxide", GibbsReactor::kGas | GibbsReactor::kLiquid, 0.2, 0.0, 0.0, 0.0);
+    probe.Prepare();
+    ASSERT_TRUE(probe.FlashSplit(false));
+    ASSERT_EQ(probe.PhaseCount(), 3) << "each third makes a phase";
+    for (int k = 0; k < 3; ++k) {
+        double amount = 0.0;
+        for (int j = 0; j < 3; ++j) amount += probe.Amount(k, j);
+        EXPECT_NEAR(amount, 1.0 / 3.0, 1e-12) << k;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "flash/FlashSettings.h"
+
 BasicRxFlashObject::~BasicRxFlashObject()
 {
     feedCopy_ = nullptr;
@@ -15,4 +17,11 @@ void BasicRxFlashObject::EnsureReactionCapacity(int n)
     storage_.assign(2 * static_cast<std::size_t>(capacity_), 0.0);
     feedCopy_ = storage_.data();
     phaseData_ = storage_.data() + capacity_;
+}
+
+void BasicRxFlashObject::RelaxSettings(FlashSettings& settings, double minTolerance)
+{
+    settings.myCheckStability = 0;
+    settings.stability.Enabled = 0;
+    if (settings.secondTolerance < minTolerance) settings.secondTolerance = minTolerance;
 }

@@ -5,6 +5,8 @@
 // grows to the compound count + 5.
 #include <vector>
 
+class FlashSettings;
+
 class BasicRxFlashObject {
 public:
     BasicRxFlashObject() = default;
@@ -14,6 +16,11 @@ public:
     void EnsureReactionCapacity(int n);
     int ReactionCapacity() const { return capacity_; }
     double TotalMolesAfterReaction() const { return totalMoles_; }
+
+    // The reactive form of a settings record: no stability check (nor the
+    // stability-test option that defaults on) and a convergence tolerance of
+    // at least minTolerance.
+    static void RelaxSettings(FlashSettings& settings, double minTolerance);
 
 protected:
     double* feedCopy_ = nullptr;

@@ -28,9 +28,7 @@ void FlashRxPB2::CopySettingsTo(const FlashSettings& source)
 {
     if (!OwnsSettings()) ShareSettings(nullptr);
     if (&source != settings_) settings_->CopyFrom(source);
-    settings_->myCheckStability = 0;
-    settings_->stability.Enabled = 0;
-    if (settings_->secondTolerance < 1e-6) settings_->secondTolerance = 1e-6;
+    RelaxSettings(*settings_, 1e-6);
     SetStabilitySettings(&settings_->stability);
     for (BasicFlashObject* helper : helpers_)
         if (helper != nullptr) helper->CopySettingsTo(*settings_);

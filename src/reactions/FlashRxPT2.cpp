@@ -38,9 +38,7 @@ void FlashRxPT2::CopySettingsTo(const FlashSettings& source)
     if (&source != settings_) settings_->CopyFrom(source);
     // Reacting mixtures are not tested for stability, and need no tighter
     // convergence than their reactor gives.
-    settings_->myCheckStability = 0;
-    settings_->stability.Enabled = 0;
-    if (settings_->secondTolerance < 1e-8) settings_->secondTolerance = 1e-8;
+    RelaxSettings(*settings_, 1e-8);
     SetStabilitySettings(&settings_->stability);
 }
 

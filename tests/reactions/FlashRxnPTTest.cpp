@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "../flash/FlashPTTestSupport.h"
+#include "ReactiveFlashSupport.h"
 #include "IdealReactingPackage.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPTn.h"
@@ -18,9 +18,7 @@ namespace {
 
 std::unique_ptr<BasicFlashObject> Make(int32_t classId, FlashPkgAccess& access)
 {
-    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, classId, nullptr));
-    if (flash) flash->Prepare(&access);
-    return flash;
+    return reacttest::MakeFlash(classId, access);
 }
 
 void ExpectNormalised(const FlashFluid& fluid, int n)
@@ -37,18 +35,7 @@ void ExpectNormalised(const FlashFluid& fluid, int n)
     EXPECT_NEAR(amounts, 1.0, 1e-12);
 }
 
-class FlashRxnPTOnPengRobinson : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        system = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Methane", "Propane", "n-Pentane"});
-    }
-    static void TearDownTestSuite() { delete system; }
-    void SetUp() override { ASSERT_TRUE(system->ok); }
-    static flashtest::PrSystem* system;
-};
-
-flashtest::PrSystem* FlashRxnPTOnPengRobinson::system = nullptr;
+class FlashRxnPTOnPengRobinson : public reacttest::LightHydrocarbons {};
 
 TEST_F(FlashRxnPTOnPengRobinson, WithoutReactionsItIsTheMultiphaseFlash)
 {
@@ -97,13 +84,9 @@ protected:
         flash = Make(FlashRxnPT::kClassId, access);
         ASSERT_NE(flash, nullptr);
     }
-    std::unique_ptr<FlashFluid> Fluid(double P, double T, std::vector<double> z)
+    static std::unique_ptr<FlashFluid> Fluid(double P, double T, std::vector<double> z)
     {
-        auto fluid = std::make_unique<FlashFluid>(2, 0, static_cast<int>(z.size()));
-        fluid->Phase(FlashFluid::kFeed)->SetPressure(P);
-        fluid->Phase(FlashFluid::kFeed)->SetTemperature(T);
-        fluid->Phase(FlashFluid::kFeed)->Composition() = std::move(z);
-        return fluid;
+        return reacttest::FeedFluid(P, T, std::move(z));
     }
     TOVPropertyPackage package;
     FlashPkgAccess access;

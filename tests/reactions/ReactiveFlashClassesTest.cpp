@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "../flash/FlashPTTestSupport.h"
+#include "ReactiveFlashSupport.h"
 #include "IdealReactingPackage.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPT2.h"
@@ -18,11 +18,9 @@
 
 namespace {
 
-std::unique_ptr<BasicFlashObject> Make(int version, int type, FlashPkgAccess& access)
+std::unique_ptr<BasicFlashObject> Make(int, int classId, FlashPkgAccess& access)
 {
-    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(version, type, nullptr));
-    if (flash) flash->Prepare(&access);
-    return flash;
+    return reacttest::MakeFlash(classId, access);
 }
 
 TEST(ReactiveFlashClasses, KindsTenElevenThirteenInEveryVersion)
@@ -43,18 +41,7 @@ TEST(ReactiveFlashClasses, KindsTenElevenThirteenInEveryVersion)
     }
 }
 
-class ReactiveFlashWithoutReactor : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        system = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Methane", "Propane", "n-Pentane"});
-    }
-    static void TearDownTestSuite() { delete system; }
-    void SetUp() override { ASSERT_TRUE(system->ok); }
-    static flashtest::PrSystem* system;
-};
-
-flashtest::PrSystem* ReactiveFlashWithoutReactor::system = nullptr;
+class ReactiveFlashWithoutReactor : public reacttest::LightHydrocarbons {};
 
 TEST_F(ReactiveFlashWithoutReactor, GiveTheResultsOfTheirBases)
 {
@@ -98,13 +85,9 @@ protected:
         reacttest::AddCompound(package, "B", "9001-00-2", 5.0);
         access.Init(&package);
     }
-    std::unique_ptr<FlashFluid> Fluid(double P, double T, std::vector<double> z)
+    static std::unique_ptr<FlashFluid> Fluid(double P, double T, std::vector<double> z)
     {
-        auto fluid = std::make_unique<FlashFluid>(2, 0, static_cast<int>(z.size()));
-        fluid->Phase(FlashFluid::kFeed)->SetPressure(P);
-        fluid->Phase(FlashFluid::kFeed)->SetTemperature(T);
-        fluid->Phase(FlashFluid::kFeed)->Composition() = std::move(z);
-        return fluid;
+        return reacttest::FeedFluid(P, T, std::move(z));
     }
     double LnK(double T) const { return 300.0 / T + 0.5; }
 

@@ -30,7 +30,12 @@ TokenLong TypeFromName(const std::string& name)
     }
 }
 
-std::string PhaseObjectName(const std::string& name) { return "Phase(" + name + ")"; }
+std::string PhaseObjectName(const std::string& name)
+{
+    std::string text = "Phase(";
+    text.append(name).push_back(')');
+    return text;
+}
 
 }  // namespace
 
@@ -229,7 +234,7 @@ int RxnSystem::LayOutActivePhases(std::string& message)
     }
     for (const RxnPhase* d : liquids) active_.push_back(d->CopyAs(d->objectName));
     for (int j = static_cast<int>(liquids.size()); j < kLiquidPhaseCount; ++j)
-        create("L" + std::to_string(j), RxnPhase::kLiquid);
+        create(std::string(1, 'L').append(std::to_string(j)), RxnPhase::kLiquid);
 
     pureSolidCount_ = 0;
     std::vector<size_t> byName(nc);

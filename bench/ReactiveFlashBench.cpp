@@ -47,7 +47,6 @@ void BM_FlashRxnPT(benchmark::State& state)
         benchmark::DoNotOptimize(beta);
     }
     state.counters["code"] = code;
-    state.counters["vapourFraction"] = beta;
 }
 BENCHMARK(BM_FlashRxnPT)->Unit(benchmark::kMicrosecond);
 

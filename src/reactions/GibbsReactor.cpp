@@ -9,7 +9,7 @@
 #include "flash/FlashFluid.h"
 #include "flash/FlashSettings.h"
 #include "foundation/BoundedExp.h"
-#include "foundation/numerics/GaussJordan.h"
+#include "foundation/numerics/LUWorkspace.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -526,9 +526,13 @@ bool GibbsReactor::BuildNewtonSystem(std::vector<double>& step)
             }
     }
     if (u > static_cast<size_t>(std::numeric_limits<int16_t>::max())) return false;
-    std::unique_ptr<double[]> solution = SolveGaussJordan(static_cast<int16_t>(u), systemRows_.data());
-    if (!solution) return false;
-    step.assign(solution.get(), solution.get() + u);
+    // LU with partial pivoting on the square part (the right-hand side is the
+    // last column): the Gauss-Jordan solution at a third of the work; a zero
+    // row or pivot fails the step as a zero Gauss-Jordan pivot would.
+    step.resize(u);
+    for (size_t r = 0; r < u; ++r) step[r] = system_[r][u];
+    double parity = 1.0;
+    if (SolveLUWithLog(lu_.w, systemRows_.data(), static_cast<int>(u), &parity, step.data(), nullptr) != 0) return false;
     for (double v : step)
         if (!std::isfinite(v)) return false;
     return true;

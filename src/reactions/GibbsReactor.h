@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/numerics/LUWorkspace.h"
+
 class BasicFlashObject;
 class FlashFluid;
 class TOVPropertyPackage;
@@ -156,4 +158,21 @@ private:
     // The augmented Newton matrix, kept between iterations.
     std::vector<std::vector<double>> system_;
     std::vector<double*> systemRows_;
+    // The LU work arrays, handed over (not copied) when the reactor moves.
+    struct OwnedLU {
+        LUWorkspace w;
+        OwnedLU() = default;
+        OwnedLU(OwnedLU&& other) noexcept : w(other.w) { other.w = LUWorkspace{}; }
+        OwnedLU& operator=(OwnedLU&& other) noexcept
+        {
+            if (this != &other) {
+                FreeLUWorkspace(w);
+                w = other.w;
+                other.w = LUWorkspace{};
+            }
+            return *this;
+        }
+        ~OwnedLU() { FreeLUWorkspace(w); }
+    };
+    OwnedLU lu_;
 };

@@ -150,13 +150,14 @@ int FlashRxnPT::SetUpRun(int initFromInput)
     fluid.myEqmVLPhases = nVL_;
     for (int i = 0; i < nVL_; ++i) {
         FlashPhase* phase = fluid.Phase(i + 2);
+        if (phase == nullptr) return kFlashInconsistent;
         phase->SetPressure(P_);
         phase->SetTemperature(T_);
         engine_[static_cast<size_t>(i)] = phase->Configuration();
         x_[static_cast<size_t>(i)] = phase->CompositionData();
         K_[static_cast<size_t>(i)] = phase->K();
         lnK_[static_cast<size_t>(i)] = phase->LnK();
-        if (K_[static_cast<size_t>(i)] == nullptr) return kFlashInconsistent;
+        if (K_[static_cast<size_t>(i)] == nullptr || phase->CompoundCount() != n_) return kFlashInconsistent;
     }
     std::fill(var_.begin(), var_.end(), 0.0);
     InitialEstimate(initFromInput);

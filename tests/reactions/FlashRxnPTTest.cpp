@@ -68,6 +68,9 @@ TEST_F(FlashRxnPTOnPengRobinson, RefusalsAndLimits)
     EXPECT_EQ(flash->Flash(*narrow, 0), kFlashNeedsLiquid);
     auto cold = system->Fluid(2, 2000.0, 0.0, z);
     EXPECT_EQ(flash->Flash(*cold, 0), kFlashUnphysicalSpec);
+    auto mismatched = system->Fluid(2, 2000.0, 280.0, z);
+    mismatched->Phase(FlashFluid::kFirstLiquid)->SetCompoundCount(2);
+    EXPECT_EQ(flash->Flash(*mismatched, 0), kFlashInconsistent) << "a phase of another compound count";
 
     flash->Settings().iterationLimit = 2;
     auto limited = system->Fluid(2, 2000.0, 280.0, z);

@@ -11,6 +11,10 @@ TOV_REGISTER_CLASS(KYRNRTLExtractionLnFug, TOVProperty, TOVPropertyPackage, 0, 0
 TOV_REGISTER_CLASS(TovWilsonLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovWilsonTKLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovIdealGammaLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovUNIQUACLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovvanLaarLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovMargulesLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovMargules4LnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 
 ActivityLnFug::ActivityLnFug(TOVPropertyPackage* package, const std::string& name, const char* coefficientClass)
     : TOVProperty(package, name), coefficientClass_(coefficientClass)

@@ -30,5 +30,9 @@ TOV_ACTIVITY_LNFUG(KYRNRTLExtractionLnFug, "KYRNRTLExtraction");
 TOV_ACTIVITY_LNFUG(TovWilsonLnFug, "TovWilsonLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovWilsonTKLnFug, "TovWilsonTKLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovIdealGammaLnFug, "TovIdealGammaLnFugCoef");
+TOV_ACTIVITY_LNFUG(TovUNIQUACLnFug, "TovUNIQUACLnFugCoef");
+TOV_ACTIVITY_LNFUG(TovvanLaarLnFug, "TovvanLaarLnFugCoef");
+TOV_ACTIVITY_LNFUG(TovMargulesLnFug, "TovMargulesLnFugCoef");
+TOV_ACTIVITY_LNFUG(TovMargules4LnFug, "TovMargules4LnFugCoef");
 
 #undef TOV_ACTIVITY_LNFUG

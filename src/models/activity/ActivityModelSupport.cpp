@@ -132,4 +132,57 @@ void NrtlLnGamma(int n, const double* x, const double* tau, const double* G, con
     }
 }
 
+namespace {
+constexpr double kLogFloor = -150.0;
+const double kTiny = std::exp(kLogFloor);
+const double kHuge = std::exp(-kLogFloor);
+}  // namespace
+
+double FlooredLog(double v) { return v < kTiny ? kLogFloor : std::log(v); }
+
+double GuardedReciprocal(double v)
+{
+    if (std::fabs(v) > kTiny) return 1.0 / v;
+    return v < 0.0 ? -kHuge : kHuge;
+}
+
+bool UniquacLnGamma(int n, const double* x, const double* r, const double* q, const double* l, const double* tau,
+                    const uint8_t* skip, double* theta, double* Phi, double* S, double* lnGamma)
+{
+    const size_t m = static_cast<size_t>(std::max(n, 0));
+    double R = 0.0, Q = 0.0, L = 0.0;
+    for (size_t j = 0; j < m; ++j) {
+        if (r[j] == kMissingEntry || q[j] == kMissingEntry) return false;
+        R += r[j] * x[j];
+        Q += q[j] * x[j];
+        L += l[j] * x[j];
+    }
+    const double invR = GuardedReciprocal(R), invQ = GuardedReciprocal(Q);
+    for (size_t j = 0; j < m; ++j) {
+        theta[j] = q[j] * x[j] * invQ;
+        Phi[j] = r[j] * x[j] * invR;
+    }
+    const auto used = [skip](size_t j) { return skip == nullptr || skip[j] == 0; };
+    for (size_t i = 0; i < m; ++i) {
+        double s = 0.0;
+        if (used(i))
+            for (size_t j = 0; j < m; ++j)
+                if (used(j)) s += theta[j] * tau[j * m + i];
+        S[i] = s;
+    }
+    for (size_t i = 0; i < m; ++i) {
+        if (!used(i) || x[i] <= 1e-38) {
+            lnGamma[i] = 0.0;
+            continue;
+        }
+        double t = 0.0;
+        for (size_t j = 0; j < m; ++j)
+            if (used(j)) t += tau[i * m + j] * theta[j] * GuardedReciprocal(S[j]);
+        const double ratio = Phi[i] / x[i];
+        lnGamma[i] = FlooredLog(ratio) + 5.0 * q[i] * FlooredLog(theta[i] * GuardedReciprocal(Phi[i])) + l[i] -
+                     ratio * L + q[i] * (1.0 - FlooredLog(S[i]) - t);
+    }
+    return true;
+}
+
 }  // namespace tov

@@ -82,6 +82,21 @@ private:
 void NrtlLnGamma(int n, const double* x, const double* tau, const double* G, const uint8_t* skip, double* S,
                  double* C, double* lnGamma);
 
+// The natural logarithm floored at -150 for arguments below e^-150 (zero and
+// negative ones included), so that no NaN or -inf leaves an activity model.
+double FlooredLog(double v);
+// 1/v, with e^150 (signed as v, positive for 0) where |v| <= e^-150.
+double GuardedReciprocal(double v);
+
+// UNIQUAC ln gamma of n compounds (z/2 = 5): r, q, l the pure constants, tau
+// n x n with tau_ji at j n + i. The fractions and R, Q, L run over every
+// compound; compounds flagged in skip (may be null) are left out of the S
+// and T sums and get 0, as do compounds with x_i <= 1e-38. theta, Phi and S
+// are n-long work vectors. False (nothing written) when a compound lacks r
+// or q (-12321): the caller answers -12321 then.
+bool UniquacLnGamma(int n, const double* x, const double* r, const double* q, const double* l, const double* tau,
+                    const uint8_t* skip, double* theta, double* Phi, double* S, double* lnGamma);
+
 }  // namespace tov
 
 #include "properties/framework/TOVInteractionMatrix.h"

@@ -1,0 +1,146 @@
+#include "models/activity/TovUNIQUACLnFugCoef.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/BoundedExp.h"
+#include "models/activity/TovStandardUNIFAC.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashProcessOptions.h"
+#include "properties/framework/ObjPropVar.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovUNIQUACLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+
+void FillUniquacPairDefault(TovStandardUNIFAC* estimator, const TOVPropertyPackage& package,
+                            TOVInteractionMatrix& matrix, int structureIndex, const double* r, const double* q,
+                            int i, int j, int k)
+{
+    if (i != j) {
+        const double pure[4] = {r[i], r[j], q[i], q[j]};
+        double P[6] = {0, 0, 0, 0, 0, 0};
+        const int flags[3] = {0, 1, 0};
+        if (tov::WriteUnifacPairEstimate(estimator, package, matrix, structureIndex, i, j, pure, 4, 3, flags, P, 4))
+            return;
+    }
+    tov::SetPairZero(matrix, i, j, k);
+}
+
+TovUNIQUACLnFugCoef::TovUNIQUACLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : ActivityLiquidLnFugCoef(package, name)
+{
+}
+
+void TovUNIQUACLnFugCoef::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        BindLiquid();
+        rIndex_ = package_->FindCompoundDoublePropIndex("UNIQUACR");
+        qIndex_ = package_->FindCompoundDoublePropIndex("UNIQUACQ");
+        lIndex_ = package_->FindCompoundDoublePropIndex("UNIQUACL");
+    }
+    bound_ = 1;
+    Refresh();
+}
+
+void TovUNIQUACLnFugCoef::Refresh()
+{
+    if (package_ == nullptr) return;
+    const int n = CompoundCount();
+    r_.assign(static_cast<size_t>(n), 0.0);
+    q_.assign(static_cast<size_t>(n), 0.0);
+    l_.assign(static_cast<size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i) {
+        r_[static_cast<size_t>(i)] = package_->CompoundDoubleValue(i, rIndex_);
+        q_[static_cast<size_t>(i)] = package_->CompoundDoubleValue(i, qIndex_);
+        l_[static_cast<size_t>(i)] = package_->CompoundDoubleValue(i, lIndex_);
+    }
+    ActivityLiquidLnFugCoef::Refresh();
+}
+
+int TovUNIQUACLnFugCoef::Invalidate()
+{
+    tov::CopyPanes(matrix_, n_, panes_);
+    ResetLiquid();
+    tau_.assign(static_cast<size_t>(n_) * static_cast<size_t>(n_), 1.0);
+    tauTemperature_ = -12321.0;
+    return TOVProperty::Invalidate();
+}
+
+void TovUNIQUACLnFugCoef::OnCompoundAdded(int)
+{
+    MatrixCompoundAdded();
+    if (package_ != nullptr) {
+        // The constants of the new compound are needed by the fits.
+        const int n = CompoundCount();
+        r_.resize(static_cast<size_t>(n));
+        q_.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            r_[static_cast<size_t>(i)] = package_->CompoundDoubleValue(i, rIndex_);
+            q_[static_cast<size_t>(i)] = package_->CompoundDoubleValue(i, qIndex_);
+        }
+        FillMissing([this](int i, int j, int k) {
+            FillUniquacPairDefault(estimator_.get(), *package_, *matrix_, structureIndex_, r_.data(), q_.data(), i, j,
+                                   k);
+        });
+    }
+    Refresh();
+}
+
+void TovUNIQUACLnFugCoef::UpdateTemperatureTerms()
+{
+    const double T = package_->GetTemperature();
+    if (T == tauTemperature_) return;
+    const size_t m = static_cast<size_t>(n_);
+    const double invT = package_->GetInverseTemperature(), lnT = package_->GetLnTemperature();
+    const std::vector<double>&a = panes_[0], &b = panes_[1], &c = panes_[2];
+    const uint8_t* nc = nonCondensable_.data();
+    for (size_t j = 0; j < m; ++j)
+        for (size_t i = 0; i < m; ++i) {
+            const size_t ji = j * m + i;
+            tau_[ji] = i == j || nc[i] != 0 || nc[j] != 0 ? 1.0 : BoundedExp(a[ji] + b[ji] * invT + c[ji] * lnT);
+        }
+    tauTemperature_ = T;
+}
+
+bool TovUNIQUACLnFugCoef::ComputeLnGamma(int n, const double* x, double* out)
+{
+    double* theta = package_->GetScratchBuffer(1);
+    double* Phi = package_->GetScratchBuffer(2);
+    double* S = package_->GetScratchBuffer(3);
+    if (theta == nullptr || Phi == nullptr || S == nullptr) return false;
+    UpdateTemperatureTerms();
+    return tov::UniquacLnGamma(n, x, r_.data(), q_.data(), l_.data(), tau_.data(), nonCondensable_.data(), theta,
+                               Phi, S, out);
+}
+
+double* TovUNIQUACLnFugCoef::CalculateVector()
+{
+    double* out = values_.get();
+    if (out == nullptr || package_ == nullptr || standardState_ == nullptr) return out;
+    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), n_});
+    if (n <= 0 || !RefreshStamps(kDependsOnState)) return out;
+    const double* lnf0 = standardState0_.Get(*standardState_, *package_);
+    // The standard state moves the package state and puts it back.
+    RefreshStamps(kDependsOnState);
+    double* h = package_->GetScratchBuffer(0);
+    const double* x = package_->GetComposition();
+    if (lnf0 == nullptr || h == nullptr || x == nullptr || n != n_) return out;
+    if (!ComputeLnGamma(n, x, out)) {
+        std::fill(out, out + n, -12321.0);
+        return out;
+    }
+    const uint8_t* nc = nonCondensable_.data();
+    const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
+    double s = 0.0;
+    for (int j = 0; j < n; ++j)
+        if (nc[j] == 0) s += x[j];
+    for (int k = 0; k < n; ++k)
+        h[k] = nc[k] != 0 && s > 1e-38 ? henry_.Mixed(k, x, nc, s, T, lnT) - lnf0[k] : 0.0;
+    const double lnP = package_->GetLnPressure();
+    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
+    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i] + lnf0[i] + h[i] - lnP, e, f);
+    return out;
+}

@@ -3,7 +3,7 @@
 
   unifac_subgroups.tsv, unifac_interactions.tsv, joback_groups.tsv, elements.tsv
       (UNIFAC revision-5 groups and main-group pairs, Joback groups, elements);
-  nrtl_pairs.tsv, wilson_pairs.tsv   (directed pairs of compounds we ship);
+  nrtl_pairs.tsv, wilson_pairs.tsv, uniquac_pairs.tsv   (directed pairs of compounds we ship);
   henry_pairs.tsv                    (gas/water pairs that pass the 298.15 K check).
 
     python3 tools/datagen/make_activity_data.py /work/shared/data/public data/compounds
@@ -105,6 +105,20 @@ def main(public_dir, out_dir):
         if f"{b} {a}" not in wilson:
             rows.append([b, a, repr(-math.log(float(va) / float(vb))), "0.0", "chemsep wilson.json default"])
     write_tsv(os.path.join(out_dir, "wilson_pairs.tsv"), ["CAS1", "CAS2", "aij", "bij", "Source"], sorted(rows))
+
+    with open(os.path.join(cs, "uniquac.json"), encoding="utf-8") as f:
+        uniquac = json.load(f)["data"]
+    rows = []
+    for key, rec in uniquac.items():
+        a, b = key.split()
+        if a == b or a not in ours or b not in ours:
+            continue
+        # tau_ij = exp(b_ij / T): b_ij goes to pane 1, panes 0 and 2 stay 0.
+        rows.append([a, b, repr(float(rec.get("bij") or 0.0)), "chemsep uniquac.json"])
+        # A direction the databank omits takes its stated default (b 0).
+        if f"{b} {a}" not in uniquac:
+            rows.append([b, a, "0.0", "chemsep uniquac.json default"])
+    write_tsv(os.path.join(out_dir, "uniquac_pairs.tsv"), ["CAS1", "CAS2", "bij", "Source"], sorted(rows))
 
     with open(os.path.join(cs, "henry.json"), encoding="utf-8") as f:
         henry = json.load(f)["data"]

@@ -23,6 +23,7 @@ import os
 import sys
 import xml.etree.ElementTree as ET
 
+from activity_columns import ACTIVITY_COLUMNS, ActivityColumns
 from transport_columns import TRANSPORT_COLUMNS, TransportColumns
 
 R_LIB = 8.31439          # kJ/(kmol K), the gas constant of the ideal-gas polynomial code
@@ -270,6 +271,7 @@ COLUMNS = [
     "WilsonMolarVolume", "EnthalpyOfCombustionAt298", "RON", "MON",
 ] + TRANSPORT_COLUMNS + [
     "RadiusOfGyration", "DipoleMoment",
+] + ACTIVITY_COLUMNS + [
     "Synonyms",
 ]
 
@@ -578,6 +580,7 @@ class Builder:
         self.sources = []
         self.checks = []
         self.transport = TransportColumns(public, lstsq, linspace, read_tsv, fmt, fmt12)
+        self.activity = ActivityColumns("chemsep/ChemSep8.32.xml", fmt, fmt12)
 
     def note(self, cas, name, group, fields, source, remark=""):
         self.sources.append((cas, name, group, fields, source, remark))
@@ -838,6 +841,8 @@ class Builder:
                             lambda group, fields, source, remark="": self.note(cas, name, group, fields, source,
                                                                                 remark),
                             lambda kind, who, value: self.checks.append((kind, who, value)))
+        self.activity.fill(row, cas, name, cs,
+                           lambda group, fields, source, remark="": self.note(cas, name, group, fields, source, remark))
         return row
 
     def iupac_usable(self, cas, cs):

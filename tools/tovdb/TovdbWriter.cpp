@@ -509,14 +509,15 @@ std::string TovdbFileKey(std::string_view fileName)
 
 bool WriteTovDatabase(const std::string& sourceFolder, const std::string& outputFolder, std::string& error)
 {
-    Table compounds, pairs, srkPairs, subgroups, interactions, joback, elements, nrtl, wilson, henry;
+    Table compounds, pairs, srkPairs, subgroups, interactions, joback, elements, nrtl, wilson, henry, uniquac;
     if (!ReadTable(JoinPath(sourceFolder, "compounds.tsv"), compounds, error)) return false;
     if (!ReadTable(JoinPath(sourceFolder, "pr_kij.tsv"), pairs, error)) return false;
     if (!ReadTable(JoinPath(sourceFolder, "srk_kij.tsv"), srkPairs, error)) return false;
     for (const auto& [file, table] : {std::pair<const char*, Table*>{"unifac_subgroups.tsv", &subgroups},
                                       {"unifac_interactions.tsv", &interactions}, {"joback_groups.tsv", &joback},
                                       {"elements.tsv", &elements}, {"nrtl_pairs.tsv", &nrtl},
-                                      {"wilson_pairs.tsv", &wilson}, {"henry_pairs.tsv", &henry}})
+                                      {"wilson_pairs.tsv", &wilson}, {"henry_pairs.tsv", &henry},
+                                      {"uniquac_pairs.tsv", &uniquac}})
         if (!ReadTable(JoinPath(sourceFolder, file), *table, error)) return false;
 
     const std::vector<FieldDef> fields = BuildDictionary(compounds);
@@ -536,7 +537,7 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         return false;
 
     std::string elementXml, jobackXml, subgroupXml, interactionXml, nrtlXml, wilsonXml, wilsonTkXml, henryXml,
-        excessXml;
+        excessXml, uniquacXml, margulesXml, margules4Xml, vanLaarXml, fattyXml;
     if (!GroupXml(elements, "elements.tsv", "Element", {{"ID", "ID"}, {"Symbol", "Symbol"}, {"JPCRD-531", "AtomicWeight"}},
                   false, elementXml, error) ||
         !GroupXml(joback, "joback_groups.tsv", "Joback",
@@ -570,6 +571,23 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
                          Table{{"CAS1", "CAS2"}, {}},
                          {{"Aij", nullptr}, {"Bij", nullptr}, {"Cij", nullptr}, {"Alphaij", nullptr}}, shipped,
                          excessXml, error) ||
+        !DirectedPairXml("KYRUNIQUACIdeal", "uniquac_pairs.tsv",
+                         "tau_ij = exp(a_ij + b_ij / T + c_ij ln T), T in K; compounds by CAS number", uniquac,
+                         {{"Aij", nullptr}, {"Bij", "bij"}, {"Cij", nullptr}}, shipped, uniquacXml, error) ||
+        !DirectedPairXml("KYRMargulesIdeal", "", "no pairs: A_ij = a_ij + b_ij / T + c_ij ln T, the class defaults",
+                         Table{{"CAS1", "CAS2"}, {}}, {{"Aij", nullptr}, {"Bij", nullptr}, {"Cij", nullptr}}, shipped,
+                         margulesXml, error) ||
+        !DirectedPairXml("KYRFattyAcid", "", "no pairs: A_ij = a_ij + b_ij / T + c_ij ln T, the class defaults",
+                         Table{{"CAS1", "CAS2"}, {}}, {{"Aij", nullptr}, {"Bij", nullptr}, {"Cij", nullptr}}, shipped,
+                         fattyXml, error) ||
+        !DirectedPairXml("KYRMargules4Ideal", "", "no pairs: A_ij = a_ij + b_ij / T + c_ij ln T and D_ij, the class defaults",
+                         Table{{"CAS1", "CAS2"}, {}},
+                         {{"Aij", nullptr}, {"Bij", nullptr}, {"Cij", nullptr}, {"Dij", nullptr}}, shipped,
+                         margules4Xml, error) ||
+        !DirectedPairXml("KYRvanLaarIdeal", "", "no pairs: A_ij = a_ij + b_ij / T + c_ij ln T and D_ij, the class defaults",
+                         Table{{"CAS1", "CAS2"}, {}},
+                         {{"Aij", nullptr}, {"Bij", nullptr}, {"Cij", nullptr}, {"Dij", nullptr}}, shipped,
+                         vanLaarXml, error) ||
         // Solute CAS1 in solvent CAS2: ln(H/kPa) = h0(i,j)/T + h0(j,i) ln T + h1(i,j) T + h1(j,i).
         !HenryXml(henry, shipped, henryXml, error))
         return false;
@@ -596,6 +614,11 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbLeeKeslerPlockerFile, TovdbFileKey(kTovdbLeeKeslerPlockerFile)},
         {kTovdbBwrFile, TovdbFileKey(kTovdbBwrFile)},
         {kTovdbBwrsFile, TovdbFileKey(kTovdbBwrsFile)},
+        {kTovdbUniquacFile, TovdbFileKey(kTovdbUniquacFile)},
+        {kTovdbMargulesFile, TovdbFileKey(kTovdbMargulesFile)},
+        {kTovdbMargules4File, TovdbFileKey(kTovdbMargules4File)},
+        {kTovdbVanLaarFile, TovdbFileKey(kTovdbVanLaarFile)},
+        {kTovdbFattyAcidFile, TovdbFileKey(kTovdbFattyAcidFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -634,7 +657,9 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbUnifacGroupsFile, &subgroupXml},  {kTovdbUnifacPairsFile, &interactionXml},
         {kTovdbNrtlFile, &nrtlXml},              {kTovdbWilsonFile, &wilsonXml},
         {kTovdbWilsonTkFile, &wilsonTkXml},      {kTovdbHenryFile, &henryXml},
-        {kTovdbCondensedExcessEnthalpyFile, &excessXml}};
+        {kTovdbCondensedExcessEnthalpyFile, &excessXml}, {kTovdbUniquacFile, &uniquacXml},
+        {kTovdbMargulesFile, &margulesXml},      {kTovdbMargules4File, &margules4Xml},
+        {kTovdbVanLaarFile, &vanLaarXml},        {kTovdbFattyAcidFile, &fattyXml}};
     for (std::size_t k = 0; k < std::size(activity); ++k)
         if (!WriteKeyedXmlFile(out(activity[k].first), *activity[k].second, TovdbFileKey(activity[k].first)))
             return Fail(error, std::string("cannot write ") + out(activity[k].first));

@@ -32,6 +32,13 @@ inline constexpr const char* kTovdbNrtlFile = "KYRNRTLIdeal.bin";
 inline constexpr const char* kTovdbWilsonFile = "KYRWilsonIdeal.bin";
 inline constexpr const char* kTovdbWilsonTkFile = "KYRWilsonTKIdeal.bin";
 inline constexpr const char* kTovdbHenryFile = "KYRHenry.bin";
+inline constexpr const char* kTovdbUniquacFile = "KYRUNIQUACIdeal.bin";
+// No public Margules, four-suffix Margules, van Laar or fatty-acid pair sets
+// are on hand: these ship without pairs (the class defaults and UNIFAC fill them).
+inline constexpr const char* kTovdbMargulesFile = "KYRMargulesIdeal.bin";
+inline constexpr const char* kTovdbMargules4File = "KYRMargules4Ideal.bin";
+inline constexpr const char* kTovdbVanLaarFile = "KYRvanLaarIdeal.bin";
+inline constexpr const char* kTovdbFattyAcidFile = "KYRFattyAcid.bin";
 // The condensed NRTL excess-enthalpy set of the NRTL chemical and extraction
 // packages: no public set is on hand, every pair takes 0.
 inline constexpr const char* kTovdbCondensedExcessEnthalpyFile = "sulfuriche.bin";

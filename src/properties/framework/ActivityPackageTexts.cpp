@@ -181,14 +181,16 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
 }
 
 // Entry 1's compound layout, with the solubility parameter the Henry
-// estimate of light gases reads.
+// estimate of light gases reads, the UNIQUAC r, q and l and the
+// normalisation flag of the electrolyte forms.
 std::string ComponentMapping()
 {
     const std::string entry1 = PengRobinsonPackageText();
     const size_t begin = entry1.find("BeginComponentMapping");
     const size_t end = entry1.find("EndComponentMapping");
     std::string block = entry1.substr(begin, end - begin) + "EndComponentMapping";
-    Replace(block, "LiquidDensity@298", "LiquidDensity@298 SolubilityParameter");
+    Replace(block, "LiquidDensity@298", "LiquidDensity@298 SolubilityParameter UNIQUACR UNIQUACQ UNIQUACL");
+    Replace(block, "    IdentificationNumber\n", "    IdentificationNumber GammaNormalization\n");
     return block;
 }
 
@@ -248,5 +250,36 @@ TOV_ACTIVITY_TEXT(NRTLExtractionPackageText, "KYRNRTLExtraction", "KYRNRTLExtrac
                   "KYRNRTLExtraction property package - NRTL combined with special models for extraction using polar "
                   "solvents (Acetonitrile)",
                   "KYRNRTLExtraction", "KYRNRTLExtractionLnFug", "KYRNRTLIdeal", kCondensedHE, kCondensedHEMatrix)
+
+TOV_ACTIVITY_TEXT(UNIQUACIdealPackageText, "UNIQUACIdealFast", "UNIQUAC/Ideal",
+                  "UNIQUAC activity coefficients for the liquid with an ideal-gas vapour", "TovUNIQUACLnFugCoef",
+                  "TovUNIQUACLnFug", "KYRUNIQUACIdeal", "", "")
+TOV_ACTIVITY_TEXT(UNIQUACIdealHCPackageText, "UNIQUACIdealHC", "UNIQUAC/Ideal/HC",
+                  "UNIQUAC activity coefficients for hydrocarbon systems with an ideal-gas vapour", "TovUNIQUACLnFugCoef",
+                  "TovUNIQUACLnFug", "KYRUNIQUACIdeal", "", "")
+TOV_ACTIVITY_TEXT(UNIQUACIdealChemicalPackageText, "UNIQUACIdealChemical", "UNIQUAC/Ideal/Chemical",
+                  "UNIQUAC activity coefficients for chemical systems with an ideal-gas vapour", "TovUNIQUACLnFugCoef",
+                  "TovUNIQUACLnFug", "KYRUNIQUACIdeal", "", "")
+TOV_ACTIVITY_TEXT(MargulesIdealHCPackageText, "MargulesIdealHC", "Margules/Ideal/HC",
+                  "Two-parameter Margules activity coefficients for the liquid with an ideal-gas vapour", "TovMargulesLnFugCoef",
+                  "TovMargulesLnFug", "KYRMargulesIdeal", "", "")
+TOV_ACTIVITY_TEXT(MargulesIdealChemicalPackageText, "MargulesIdealChemical", "Margules/Ideal/Chemical",
+                  "Two-parameter Margules activity coefficients for chemical systems with an ideal-gas vapour", "TovMargulesLnFugCoef",
+                  "TovMargulesLnFug", "KYRMargulesIdeal", "", "")
+TOV_ACTIVITY_TEXT(FattyPackageText, "FATTY", "FATTY",
+                  "Two-parameter Margules activity coefficients for fatty-acid systems with an ideal-gas vapour", "TovMargulesLnFugCoef",
+                  "TovMargulesLnFug", "KYRFattyAcid", "", "")
+TOV_ACTIVITY_TEXT(Margules4IdealHCPackageText, "Margules4IdealHC", "Margules4/Ideal/HC",
+                  "Four-suffix Margules activity coefficients for the liquid with an ideal-gas vapour", "TovMargules4LnFugCoef",
+                  "TovMargules4LnFug", "KYRMargules4Ideal", "", "")
+TOV_ACTIVITY_TEXT(Margules4IdealChemicalPackageText, "Margules4IdealChemical", "Margules4/Ideal/Chemical",
+                  "Four-suffix Margules activity coefficients for chemical systems with an ideal-gas vapour", "TovMargules4LnFugCoef",
+                  "TovMargules4LnFug", "KYRMargules4Ideal", "", "")
+TOV_ACTIVITY_TEXT(VanLaarIdealHCPackageText, "vanLaarIdealHC", "vanLaar/Ideal/HC",
+                  "van Laar activity coefficients for the liquid with an ideal-gas vapour", "TovvanLaarLnFugCoef",
+                  "TovvanLaarLnFug", "KYRvanLaarIdeal", "", "")
+TOV_ACTIVITY_TEXT(VanLaarIdealChemicalPackageText, "vanLaarIdealChemical", "vanLaar/Ideal/Chemical",
+                  "van Laar activity coefficients for chemical systems with an ideal-gas vapour", "TovvanLaarLnFugCoef",
+                  "TovvanLaarLnFug", "KYRvanLaarIdeal", "", "")
 
 #undef TOV_ACTIVITY_TEXT

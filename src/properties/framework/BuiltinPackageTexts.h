@@ -58,3 +58,13 @@ const char* HaydenOConnellPackageText();
 const char* SimpleSolidPackageText();
 // Entry 67 "APRLK": entry 2 with the Lee-Kesler caloric classes.
 const char* APRLKPackageText();
+const char* UNIQUACIdealPackageText();
+const char* UNIQUACIdealHCPackageText();
+const char* UNIQUACIdealChemicalPackageText();
+const char* MargulesIdealHCPackageText();
+const char* MargulesIdealChemicalPackageText();
+const char* FattyPackageText();
+const char* Margules4IdealHCPackageText();
+const char* Margules4IdealChemicalPackageText();
+const char* VanLaarIdealHCPackageText();
+const char* VanLaarIdealChemicalPackageText();

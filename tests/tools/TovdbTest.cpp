@@ -81,7 +81,8 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
                            "KYRUnifac-aw.bin",   "KYRUnifac-jo.bin",    "KYRUnifac-ag.bin",     "KYRUnifac-u5.bin",
                            "KYRNRTLIdeal.bin",   "KYRWilsonIdeal.bin",  "KYRWilsonTKIdeal.bin", "KYRHenry.bin",
                            "sulfuriche.bin",     "KYRLKkij.bin",        "KYRLKPkij.bin",        "KYRBWRSkij.bin",
-                           "kyrbwrskij.bin"};
+                           "kyrbwrskij.bin",     "KYRUNIQUACIdeal.bin", "KYRMargulesIdeal.bin", "KYRMargules4Ideal.bin",
+                           "KYRvanLaarIdeal.bin", "KYRFattyAcid.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -134,7 +135,8 @@ TEST(TovdbWriter, BadSourceTablesFailWithAMessage)
         if (c.pairs != nullptr) std::ofstream(source.Path() / "pr_kij.tsv") << c.pairs;
         if (c.srkPairs != nullptr) std::ofstream(source.Path() / "srk_kij.tsv") << c.srkPairs;
         for (const char* file : {"unifac_subgroups.tsv", "unifac_interactions.tsv", "joback_groups.tsv",
-                                 "elements.tsv", "nrtl_pairs.tsv", "wilson_pairs.tsv", "henry_pairs.tsv"})
+                                 "elements.tsv", "nrtl_pairs.tsv", "wilson_pairs.tsv", "henry_pairs.tsv",
+                                 "uniquac_pairs.tsv"})
             fs::copy_file(fs::path(TOVDB_SOURCE_FOLDER) / file, source.Path() / file);
         std::string error;
         EXPECT_FALSE(tov::WriteTovDatabase(source.Path().string(), out.Path().string(), error)) << c.label;

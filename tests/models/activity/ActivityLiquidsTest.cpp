@@ -24,48 +24,7 @@ Compound Liquid(const char* name, const char* cas, const char* family = "")
     return c;
 }
 
-// A package with one model class of type M and its own matrix.
-template <class M>
-struct ModelPackage {
-    explicit ModelPackage(int panes, const char* className, bool withEstimator = false)
-    {
-        if (withEstimator) {
-            ResetPreferencesForTesting();
-            LoadPreferences();
-            SetPrfDBPath(TOVDB_LIBRARY_FOLDER);
-            p.package.AppendObjectC(new TOVFSStringVariable("StandardUNIFAC", "StandardUNIFAC"));
-        }
-        matrix = new TOVInteractionMatrix(&p.package, nullptr, nullptr);
-        matrix->SetNumberOfPanes(panes);
-        matrix->SetDataSetName("Model");
-        matrix->SetMatrixName("Model");
-        p.package.AppendMatrix(matrix);
-        model = p.Add<M>(className);
-        model->AttachMatrix(matrix);
-    }
-    ~ModelPackage() { ResetPreferencesForTesting(); }
-
-    void Set(int i, int j, int k, double v)
-    {
-        matrix->SetParameter(i, j, k, v, "test");
-        model->Invalidate();
-        p.package.ResetChangeCounters();
-    }
-    // ln gamma_i = ln phi_i - ln f0_i + ln P at the state.
-    std::vector<double> LnGamma(double T, double P, const std::vector<double>& x, int phase = 1)
-    {
-        p.SetState(T, P, x, phase);
-        const double* phi = model->CalculateVector();
-        std::vector<double> g(phi, phi + x.size());
-        const double* f0 = p.standardState->CalculateVector();
-        for (size_t i = 0; i < x.size(); ++i) g[i] += -f0[i] + std::log(P);
-        return g;
-    }
-
-    acttest::Package p;
-    TOVInteractionMatrix* matrix = nullptr;
-    M* model = nullptr;
-};
+using acttest::ModelPackage;
 
 struct NrtlCase {
     double x1, tau12, tau21, alpha, g1, g2;

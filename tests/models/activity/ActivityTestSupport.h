@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "compounds/TOVPureComponent.h"
+#include "compounds/TOVVariables.h"
+#include "foundation/PkgPreferences.h"
 #include "models/activity/TovLnAntoine5VapourPressure.h"
 #include "models/activity/TovLnIncompressibleIdealHenryConstant.h"
 #include "models/activity/TovStandardStateLnFugacity.h"
@@ -76,7 +78,7 @@ inline const char* const kDoubles[] = {
     "SolubilityParameter", "Antoine5LogA",      "Antoine5LogB",          "Antoine5LogC",          "Antoine5LogD",
     "Antoine5LogE",      "Antoine5LogTmin",     "Antoine5LogTmax",       "Antoine5LogAExtrapMin", "Antoine5LogBExtrapMin",
     "Antoine5LogAExtrapMax", "Antoine5LogBExtrapMax", "MinT",            "MaxT",                  "MinP",
-    "MaxP",              "WilsonMolarVolume",
+    "MaxP",              "WilsonMolarVolume",   "UNIQUACR",              "UNIQUACQ",              "UNIQUACL",
 };
 
 struct Compound {
@@ -90,6 +92,8 @@ struct Compound {
     double minT = kMissing, maxT = kMissing, minP = kMissing, maxP = kMissing;
     std::string structure;  // "UNIFACStructure"
     double volume = 0.05;   // "WilsonMolarVolume", m3/kmol
+    double r = 1.0, q = 1.0, l = 0.0;  // "UNIQUACR", "UNIQUACQ", "UNIQUACL"
+    int normalisation = 0, charge = 0;  // "GammaNormalization", "ElectricCharge"
 };
 
 // Water-like and light-gas compounds for the tests (coefficients chosen for
@@ -122,6 +126,8 @@ public:
         for (const char* name : {"Name", "CASN", "ChemicalFamily", "UNIFACStructure"})
             mapping->AppendStringVariable(TOVFSStringVariable(name));
         for (const char* name : kDoubles) mapping->AppendDoubleVariable(TOVFSDoubleVariable(name));
+        for (const char* name : {"GammaNormalization", "ElectricCharge"})
+            mapping->AppendLongVariable(TOVFSLongVariable(name));
         package.SetCompoundMapping(mapping);
         package.CreatePkgConfigs(global0, global2);
         henryMatrix = new TOVInteractionMatrix(&package, nullptr, nullptr);
@@ -166,8 +172,10 @@ public:
         const double values[] = {c.mw,  c.tc,   c.pc,   c.omega, c.density, c.delta, c.A,
                                  c.B,   c.C,    c.D,    c.E,     c.tmin,    c.tmax,  extrapolationSeed,
                                  extrapolationSeed, extrapolationSeed, extrapolationSeed, c.minT, c.maxT, c.minP,
-                                 c.maxP, c.volume};
+                                 c.maxP, c.volume, c.r, c.q, c.l};
         for (size_t k = 0; k < std::size(kDoubles); ++k) compound->SetDoubleValueByName(kDoubles[k], values[k]);
+        compound->SetLongValueByName("GammaNormalization", c.normalisation);
+        compound->SetLongValueByName("ElectricCharge", c.charge);
         compound->UpdateLimits();
         const int index = package.GetCompoundCount() - 1;
         package.AddCompound(index);
@@ -207,6 +215,49 @@ public:
     TovStandardStateLnSatFugacity* satFugacity = nullptr;
     TovStandardStateLnFugacity* standardState = nullptr;
     TovLnIncompressibleIdealHenryConstant* henry = nullptr;
+};
+
+// A package with one model class of type M and its own matrix.
+template <class M>
+struct ModelPackage {
+    explicit ModelPackage(int panes, const char* className, bool withEstimator = false)
+    {
+        if (withEstimator) {
+            ResetPreferencesForTesting();
+            LoadPreferences();
+            SetPrfDBPath(TOVDB_LIBRARY_FOLDER);
+            p.package.AppendObjectC(new TOVFSStringVariable("StandardUNIFAC", "StandardUNIFAC"));
+        }
+        matrix = new TOVInteractionMatrix(&p.package, nullptr, nullptr);
+        matrix->SetNumberOfPanes(panes);
+        matrix->SetDataSetName("Model");
+        matrix->SetMatrixName("Model");
+        p.package.AppendMatrix(matrix);
+        model = p.Add<M>(className);
+        model->AttachMatrix(matrix);
+    }
+    ~ModelPackage() { ResetPreferencesForTesting(); }
+
+    void Set(int i, int j, int k, double v)
+    {
+        matrix->SetParameter(i, j, k, v, "test");
+        model->Invalidate();
+        p.package.ResetChangeCounters();
+    }
+    // ln gamma_i = ln phi_i - ln f0_i + ln P at the state.
+    std::vector<double> LnGamma(double T, double P, const std::vector<double>& x, int phase = 1)
+    {
+        p.SetState(T, P, x, phase);
+        const double* phi = model->CalculateVector();
+        std::vector<double> g(phi, phi + x.size());
+        const double* f0 = p.standardState->CalculateVector();
+        for (size_t i = 0; i < x.size(); ++i) g[i] += -f0[i] + std::log(P);
+        return g;
+    }
+
+    acttest::Package p;
+    TOVInteractionMatrix* matrix = nullptr;
+    M* model = nullptr;
 };
 
 }  // namespace acttest

@@ -1,4 +1,4 @@
-// The NRTL and Wilson packages over the shipped databases: the ethanol/water
+// The NRTL, Wilson and UNIQUAC packages over the shipped databases: the ethanol/water
 // azeotrope, the UNIFAC fill of a pair the database lacks, and a
 // liquid-liquid PT flash.
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST_P(ActivityAzeotrope, EthanolWaterBubblePressurePeaksAtThePublishedAzeotrope
     EXPECT_NEAR(best, 101.325, 0.03 * 101.325);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ActivityAzeotrope, ::testing::Values("NRTL/Ideal/HC", "Wilson/Ideal/HC"));
+INSTANTIATE_TEST_SUITE_P(Models, ActivityAzeotrope, ::testing::Values("NRTL/Ideal/HC", "Wilson/Ideal/HC", "UNIQUAC/Ideal/HC"));
 
 TEST(ActivityPackageFlash, MissingPairComesFromUnifacAndTwoLiquidsSplit)
 {

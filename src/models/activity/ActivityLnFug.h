@@ -34,5 +34,6 @@ TOV_ACTIVITY_LNFUG(TovUNIQUACLnFug, "TovUNIQUACLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovvanLaarLnFug, "TovvanLaarLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovMargulesLnFug, "TovMargulesLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovMargules4LnFug, "TovMargules4LnFugCoef");
+TOV_ACTIVITY_LNFUG(TovUNIFACLnFug, "TovUNIFACLnFugCoef");
 
 #undef TOV_ACTIVITY_LNFUG

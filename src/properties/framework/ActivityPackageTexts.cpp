@@ -281,5 +281,11 @@ TOV_ACTIVITY_TEXT(VanLaarIdealHCPackageText, "vanLaarIdealHC", "vanLaar/Ideal/HC
 TOV_ACTIVITY_TEXT(VanLaarIdealChemicalPackageText, "vanLaarIdealChemical", "vanLaar/Ideal/Chemical",
                   "van Laar activity coefficients for chemical systems with an ideal-gas vapour", "TovvanLaarLnFugCoef",
                   "TovvanLaarLnFug", "KYRvanLaarIdeal", "", "")
+TOV_ACTIVITY_TEXT(UNIFACIdealHCPackageText, "UNIFACIdealHC", "UNIFAC/Ideal/HC",
+                  "UNIFAC activity coefficients for the liquid with an ideal-gas vapour", "TovUNIFACLnFugCoef",
+                  "TovUNIFACLnFug", "", "", "")
+TOV_ACTIVITY_TEXT(UNIFACIdealChemicalPackageText, "UNIFACIdealChemical", "UNIFAC/Ideal/Chemical",
+                  "UNIFAC activity coefficients for chemical systems with an ideal-gas vapour", "TovUNIFACLnFugCoef",
+                  "TovUNIFACLnFug", "", "", "")
 
 #undef TOV_ACTIVITY_TEXT

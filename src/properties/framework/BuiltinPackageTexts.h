@@ -68,3 +68,5 @@ const char* Margules4IdealHCPackageText();
 const char* Margules4IdealChemicalPackageText();
 const char* VanLaarIdealHCPackageText();
 const char* VanLaarIdealChemicalPackageText();
+const char* UNIFACIdealHCPackageText();
+const char* UNIFACIdealChemicalPackageText();

@@ -31,7 +31,19 @@ TEST_F(ActivityPackage, EveryNewPackageIsCreatedByNameWithItsLiquidModel)
                  {"TKWilson/Ideal/Chemical", "TovWilsonTKLnFugCoef"},
                  {"IdealLiquid/Ideal/HC", "TovIdealGammaLnFugCoef"},
                  {"IdealLiquid/Ideal/Chemical", "TovIdealGammaLnFugCoef"},
-                 {"KYRNRTLExtraction", "KYRNRTLExtraction"}};
+                 {"KYRNRTLExtraction", "KYRNRTLExtraction"},
+                 {"UNIQUAC/Ideal", "TovUNIQUACLnFugCoef"},
+                 {"UNIQUAC/Ideal/HC", "TovUNIQUACLnFugCoef"},
+                 {"UNIQUAC/Ideal/Chemical", "TovUNIQUACLnFugCoef"},
+                 {"UNIFAC/Ideal/HC", "TovUNIFACLnFugCoef"},
+                 {"UNIFAC/Ideal/Chemical", "TovUNIFACLnFugCoef"},
+                 {"Margules/Ideal/HC", "TovMargulesLnFugCoef"},
+                 {"Margules/Ideal/Chemical", "TovMargulesLnFugCoef"},
+                 {"FATTY", "TovMargulesLnFugCoef"},
+                 {"Margules4/Ideal/HC", "TovMargules4LnFugCoef"},
+                 {"Margules4/Ideal/Chemical", "TovMargules4LnFugCoef"},
+                 {"vanLaar/Ideal/HC", "TovvanLaarLnFugCoef"},
+                 {"vanLaar/Ideal/Chemical", "TovvanLaarLnFugCoef"}};
     for (const auto& c : cases) {
         TovThermoContainer box;
         std::string m;
@@ -51,7 +63,13 @@ TEST(ActivityClasses, EveryNewClassIsRegisteredByName)
     for (const char* name : {"TovNRTLLnFugCoef", "TovNRTLLnFug", "KYRNRTLExtraction", "KYRNRTLExtractionLnFug",
                              "TovCondNRTLLnFugCoef", "TovCondNRTLLnGamma", "TovCondNRTLHE", "TovCondNRTLExcessVolume",
                              "TovCondNRTLExcessViscosity", "TovWilsonLnFugCoef", "TovWilsonLnFug",
-                             "TovWilsonTKLnFugCoef", "TovWilsonTKLnFug", "TovIdealGammaLnFug"}) {
+                             "TovWilsonTKLnFugCoef", "TovWilsonTKLnFug", "TovIdealGammaLnFug",
+                             "TovUNIQUACLnFugCoef", "TovUNIQUACLnFug", "TovUNIQUACVolumeFraction",
+                             "TovUNIQUACAreaFraction", "TovUNIQUACPartialSum", "TovUNIQUACCombinatorialLnGamma",
+                             "TovUNIQUACResidualLnGamma", "TovUNIQUACLnGamma", "TovUNIQUACLnGammaCond", "TovSander",
+                             "TovUNIFACLnFugCoef", "TovUNIFACLnFug", "TovRegularSolutionLnGamma",
+                             "TovvanLaarLnFugCoef", "TovvanLaarLnFug", "TovMargulesLnFugCoef", "TovMargulesLnFug",
+                             "TovMargules4LnFugCoef", "TovMargules4LnFug", "TovCondMargules4LnGamma"}) {
         const int index = CreatePropertyByClassName(package, name);
         ASSERT_GE(index, 0) << name;
         EXPECT_EQ(package.GetPropertyAt(index)->Name(), name);

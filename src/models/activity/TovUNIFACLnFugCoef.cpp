@@ -1,0 +1,114 @@
+#include "models/activity/TovUNIFACLnFugCoef.h"
+
+#include <algorithm>
+
+#include "compounds/TOVPureComponentEstimator.h"
+#include "models/activity/TovNonCondesableIdentifier.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashProcessOptions.h"
+#include "properties/framework/ObjPropVar.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovUNIFACLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+
+TovUNIFACLnFugCoef::TovUNIFACLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+}
+
+void TovUNIFACLnFugCoef::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        casIndex_ = package_->GetStringConstantIndex("CASN");
+        TOVProperty* henry = package_->GetPropertyByName("TovLnIncompressibleIdealHenryConstant");
+        henryMatrix_ = henry != nullptr ? henry->GetMatrix() : nullptr;
+        standardState_ = package_->GetStdProperty(kStdLnStandardStateFugacity);
+        structureIndex_ = package_->GetStringConstantIndex("UNIFACStructure");
+        if (TOVProperty* vapourPressure = package_->GetStdProperty(kStdLnVaporPressure)) vapourPressure->SetActive(0);
+        // The model is filled again from the package's compounds.
+        ReloadModel();
+        RefreshFlags();
+    }
+    bound_ = 1;
+}
+
+void TovUNIFACLnFugCoef::RefreshFlags()
+{
+    if (package_ == nullptr) return;
+    tov::FillNonCondensableFlags(*package_, casIndex_, nonCondensable_);
+    henry_.Copy(henryMatrix_, static_cast<int>(nonCondensable_.size()));
+    Invalidate();
+}
+
+void TovUNIFACLnFugCoef::ReloadModel()
+{
+    TOVPureComponentEstimator* estimator = package_ != nullptr ? package_->GetEstimator() : nullptr;
+    if (estimator == nullptr) return;
+    estimator->ClearUnifacCompounds();
+    for (int i = 0; i < package_->GetCompoundCount(); ++i)
+        estimator->AddUnifacCompound(package_->CompoundStringValue(structureIndex_, i));
+    estimator->BuildUnifacGroupTables();
+}
+
+void TovUNIFACLnFugCoef::OnCompoundAdded(int index)
+{
+    RefreshFlags();
+    if (TOVPureComponentEstimator* estimator = package_ != nullptr ? package_->GetEstimator() : nullptr) {
+        estimator->AddUnifacCompound(package_->CompoundStringValue(structureIndex_, index));
+        estimator->BuildUnifacGroupTables();
+    }
+}
+
+void TovUNIFACLnFugCoef::OnCompoundDeleted(int index)
+{
+    RefreshFlags();
+    if (TOVPureComponentEstimator* estimator = package_ != nullptr ? package_->GetEstimator() : nullptr) {
+        estimator->DeleteUnifacCompound(index);
+        estimator->BuildUnifacGroupTables();
+    }
+}
+
+void TovUNIFACLnFugCoef::OnCompoundsExchanged(int, int)
+{
+    RefreshFlags();
+    ReloadModel();
+}
+
+void TovUNIFACLnFugCoef::OnCompoundMoved(int, int)
+{
+    RefreshFlags();
+    ReloadModel();
+}
+
+double* TovUNIFACLnFugCoef::CalculateVector()
+{
+    double* out = values_.get();
+    if (out == nullptr || package_ == nullptr || standardState_ == nullptr) return out;
+    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(),
+                            static_cast<int>(nonCondensable_.size())});
+    if (n <= 0 || !RefreshStamps(kDependsOnState)) return out;
+    const double* f0 = standardState_->CalculateVector();
+    // The standard state moves the package state and puts it back.
+    RefreshStamps(kDependsOnState);
+    double* lnGamma = package_->GetScratchBuffer(0);
+    const double* x = package_->GetComposition();
+    if (f0 == nullptr || lnGamma == nullptr || x == nullptr) return out;
+    // f0 is read before the model may touch the scratch vectors.
+    std::copy(f0, f0 + n, out);
+    const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
+    TOVPureComponentEstimator* estimator = package_->GetEstimator();
+    if (estimator == nullptr || !estimator->UnifacLnGamma(T, x, lnGamma)) std::fill(lnGamma, lnGamma + n, 0.0);
+    const uint8_t* nc = nonCondensable_.data();
+    const double lnP = package_->GetLnPressure();
+    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
+    for (int i = 0; i < n; ++i) {
+        double g = lnGamma[i], h = 0.0;
+        if (nc[i] != 0) {
+            h = henry_.Mixed(i, x, nc, 1.0, T, lnT);
+            g = 0.0;
+        }
+        out[i] = SmoothClamp(out[i] + g + h - lnP, e, f);
+    }
+    return out;
+}

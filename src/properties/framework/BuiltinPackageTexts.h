@@ -70,3 +70,10 @@ const char* VanLaarIdealHCPackageText();
 const char* VanLaarIdealChemicalPackageText();
 const char* UNIFACIdealHCPackageText();
 const char* UNIFACIdealChemicalPackageText();
+
+// K-value correlation packages (KValuePackageTexts.cpp): entries 42, 43, 48, 84, 85.
+const char* ChaoSeaderPackageText();
+const char* GraysonStreedPackageText();
+const char* MaxwellBonellPackageText();
+const char* BK10PackageText();
+const char* SARARegularSolutionPackageText();

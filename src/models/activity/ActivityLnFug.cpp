@@ -16,6 +16,8 @@ TOV_REGISTER_CLASS(TovvanLaarLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovMargulesLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovMargules4LnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovUNIFACLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovZUQUNIQUACLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovZUQUNIQUACVLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 
 ActivityLnFug::ActivityLnFug(TOVPropertyPackage* package, const std::string& name, const char* coefficientClass)
     : TOVProperty(package, name), coefficientClass_(coefficientClass)

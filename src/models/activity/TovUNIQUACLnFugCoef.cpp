@@ -69,22 +69,28 @@ int TovUNIQUACLnFugCoef::Invalidate()
     return TOVProperty::Invalidate();
 }
 
+void TovUNIQUACLnFugCoef::ReadSizeParameters()
+{
+    const int n = CompoundCount();
+    r_.resize(static_cast<size_t>(n));
+    q_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        r_[static_cast<size_t>(i)] = package_->CompoundDoubleValue(i, rIndex_);
+        q_[static_cast<size_t>(i)] = package_->CompoundDoubleValue(i, qIndex_);
+    }
+}
+
+void TovUNIQUACLnFugCoef::FillPairDefault(int i, int j, int k)
+{
+    FillUniquacPairDefault(estimator_.get(), *package_, *matrix_, structureIndex_, r_.data(), q_.data(), i, j, k);
+}
+
 void TovUNIQUACLnFugCoef::OnCompoundAdded(int)
 {
     MatrixCompoundAdded();
     if (package_ != nullptr) {
-        // The constants of the new compound are needed by the fits.
-        const int n = CompoundCount();
-        r_.resize(static_cast<size_t>(n));
-        q_.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            r_[static_cast<size_t>(i)] = package_->CompoundDoubleValue(i, rIndex_);
-            q_[static_cast<size_t>(i)] = package_->CompoundDoubleValue(i, qIndex_);
-        }
-        FillMissing([this](int i, int j, int k) {
-            FillUniquacPairDefault(estimator_.get(), *package_, *matrix_, structureIndex_, r_.data(), q_.data(), i, j,
-                                   k);
-        });
+        ReadSizeParameters();
+        FillMissing([this](int i, int j, int k) { FillPairDefault(i, j, k); });
     }
     Refresh();
 }
@@ -134,11 +140,15 @@ double* TovUNIQUACLnFugCoef::CalculateVector()
     }
     const uint8_t* nc = nonCondensable_.data();
     const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
-    double s = 0.0;
+    double s = henryNeedsPositiveMix_ ? 1e-38 : 0.0;
     for (int j = 0; j < n; ++j)
         if (nc[j] == 0) s += x[j];
-    for (int k = 0; k < n; ++k)
-        h[k] = nc[k] != 0 && s > 1e-38 ? henry_.Mixed(k, x, nc, s, T, lnT) - lnf0[k] : 0.0;
+    for (int k = 0; k < n; ++k) {
+        h[k] = 0.0;
+        if (nc[k] == 0 || (!henryNeedsPositiveMix_ && s <= 1e-38)) continue;
+        const double mixed = henry_.Mixed(k, x, nc, s, T, lnT);
+        if (!henryNeedsPositiveMix_ || mixed >= 1e-38) h[k] = mixed - lnf0[k];
+    }
     const double lnP = package_->GetLnPressure();
     const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
     for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i] + lnf0[i] + h[i] - lnP, e, f);

@@ -27,13 +27,20 @@ protected:
     void UpdateTemperatureTerms();
     // ln gamma of the model into out (the light gases 0); false when a
     // compound lacks r or q.
-    virtual bool ComputeLnGamma(int n, const double* x, double* out);
+    bool ComputeLnGamma(int n, const double* x, double* out);
+    // Fills one missing entry (i, j, k) of the matrix.
+    virtual void FillPairDefault(int i, int j, int k);
+    // Re-reads r and q (the fits of a new compound need them).
+    void ReadSizeParameters();
 
     int rIndex_ = kNotFound, qIndex_ = kNotFound, lIndex_ = kNotFound;
     std::vector<double> r_, q_, l_;
     std::vector<std::vector<double>> panes_ = std::vector<std::vector<double>>(3);
     std::vector<double> tau_;
     double tauTemperature_ = -12321.0;
+    // The light-gas rule: false, the mixed ln H whenever a condensable is
+    // present; true, only when the mixed ln H is at least 1e-38.
+    bool henryNeedsPositiveMix_ = false;
 };
 
 // Fills every missing entry of a UNIQUAC matrix: by a fit of b_ij and b_ji to

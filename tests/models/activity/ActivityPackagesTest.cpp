@@ -57,6 +57,28 @@ TEST_F(ActivityPackage, EveryNewPackageIsCreatedByNameWithItsLiquidModel)
     }
 }
 
+TEST_F(ActivityPackage, EveryKValuePackageIsCreatedByNameWithItsModel)
+{
+    const struct {
+        const char* name;
+        const char* model;
+    } cases[] = {{"ChaoSeader", "KYRChaoSeader"},       {"GraysonStreed", "KYRGraysonStreed"},
+                 {"MaxwellBonell", "KYRMaxwellBonell"}, {"BK10", "KYRBK10"},
+                 {"SARARegularSolution", "KYRYarranton"}};
+    for (const auto& c : cases) {
+        TovThermoContainer box;
+        std::string m;
+        ASSERT_EQ(box.SetUp(c.name, &tctest::Globals(), -2, nullptr, m), 0) << c.name << ": " << m;
+        const std::string model = c.model;
+        EXPECT_EQ(box.Package()->GetStdProperty(kStdLnFugacityCoefficient)->Name(), model + "LnFugCoef");
+        EXPECT_EQ(box.Package()->GetStdProperty(kStdLnFugacity)->Name(), model + "LnFug");
+        EXPECT_EQ(box.Package()->GetStdProperty(kStdLnActivityCoefficient)->Name(), model + "LnActCoef");
+        EXPECT_EQ(box.Package()->GetStdProperty(kStdLnStandardStateFugacity)->Name(), model + "LnStdStateFug");
+        EXPECT_EQ(box.AddCompound(m, "Water"), 0) << c.name << ": " << m;
+        EXPECT_EQ(box.AddCompound(m, "n-Heptane"), 0) << c.name << ": " << m;
+    }
+}
+
 TEST(ActivityClasses, EveryNewClassIsRegisteredByName)
 {
     TOVPropertyPackage package;
@@ -69,7 +91,15 @@ TEST(ActivityClasses, EveryNewClassIsRegisteredByName)
                              "TovUNIQUACResidualLnGamma", "TovUNIQUACLnGamma", "TovUNIQUACLnGammaCond", "TovSander",
                              "TovUNIFACLnFugCoef", "TovUNIFACLnFug", "TovRegularSolutionLnGamma",
                              "TovvanLaarLnFugCoef", "TovvanLaarLnFug", "TovMargulesLnFugCoef", "TovMargulesLnFug",
-                             "TovMargules4LnFugCoef", "TovMargules4LnFug", "TovCondMargules4LnGamma"}) {
+                             "TovMargules4LnFugCoef", "TovMargules4LnFug", "TovCondMargules4LnGamma",
+                             "TovZUQUNIQUACLnFugCoef", "TovZUQUNIQUACVLnFugCoef", "TovZUQUNIQUACLnFug",
+                             "TovZUQUNIQUACVLnFug", "KYRChaoSeaderLnFugCoef", "KYRChaoSeaderLnActCoef",
+                             "KYRChaoSeaderLnFug", "KYRChaoSeaderLnStdStateFug", "KYRGraysonStreedLnFugCoef",
+                             "KYRGraysonStreedLnActCoef", "KYRGraysonStreedLnFug", "KYRGraysonStreedLnStdStateFug",
+                             "KYRBK10LnFugCoef", "KYRBK10LnActCoef", "KYRBK10LnFug", "KYRBK10LnStdStateFug",
+                             "KYRMaxwellBonellLnFugCoef", "KYRMaxwellBonellLnActCoef", "KYRMaxwellBonellLnFug",
+                             "KYRMaxwellBonellLnStdStateFug", "KYRYarrantonLnFugCoef", "KYRYarrantonLnActCoef",
+                             "KYRYarrantonLnFug", "KYRYarrantonLnStdStateFug"}) {
         const int index = CreatePropertyByClassName(package, name);
         ASSERT_GE(index, 0) << name;
         EXPECT_EQ(package.GetPropertyAt(index)->Name(), name);

@@ -79,6 +79,7 @@ inline const char* const kDoubles[] = {
     "Antoine5LogE",      "Antoine5LogTmin",     "Antoine5LogTmax",       "Antoine5LogAExtrapMin", "Antoine5LogBExtrapMin",
     "Antoine5LogAExtrapMax", "Antoine5LogBExtrapMax", "MinT",            "MaxT",                  "MinP",
     "MaxP",              "WilsonMolarVolume",   "UNIQUACR",              "UNIQUACQ",              "UNIQUACL",
+    "NormalBoilingPoint",
 };
 
 struct Compound {
@@ -93,6 +94,7 @@ struct Compound {
     std::string structure;  // "UNIFACStructure"
     double volume = 0.05;   // "WilsonMolarVolume", m3/kmol
     double r = 1.0, q = 1.0, l = 0.0;  // "UNIQUACR", "UNIQUACQ", "UNIQUACL"
+    double tb = 350.0;                  // "NormalBoilingPoint", K
     int normalisation = 0, charge = 0;  // "GammaNormalization", "ElectricCharge"
 };
 
@@ -172,7 +174,7 @@ public:
         const double values[] = {c.mw,  c.tc,   c.pc,   c.omega, c.density, c.delta, c.A,
                                  c.B,   c.C,    c.D,    c.E,     c.tmin,    c.tmax,  extrapolationSeed,
                                  extrapolationSeed, extrapolationSeed, extrapolationSeed, c.minT, c.maxT, c.minP,
-                                 c.maxP, c.volume, c.r, c.q, c.l};
+                                 c.maxP, c.volume, c.r, c.q, c.l, c.tb};
         for (size_t k = 0; k < std::size(kDoubles); ++k) compound->SetDoubleValueByName(kDoubles[k], values[k]);
         compound->SetLongValueByName("GammaNormalization", c.normalisation);
         compound->SetLongValueByName("ElectricCharge", c.charge);

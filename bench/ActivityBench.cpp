@@ -1,6 +1,7 @@
-// Activity-coefficient liquids on the built-in NRTL package: the liquid ln
-// phi of 4 and 10 compounds at a new state, UNIFAC ln gamma of 4 compounds
-// of 8 groups, and a two-phase PT flash of a 4-compound NRTL/ideal-gas feed.
+// Activity-coefficient liquids on the built-in NRTL and UNIQUAC packages:
+// the liquid ln phi of 4 and 10 compounds at a new state, UNIFAC ln gamma of
+// 4 compounds of 8 groups, a two-phase PT flash of a 4-compound
+// NRTL/ideal-gas feed, and the Chao-Seader liquid ln phi of 4 compounds.
 // Each run reports the heap allocations per call once bound (the state
 // alternates so that nothing is answered from the caches).
 #include <benchmark/benchmark.h>
@@ -25,9 +26,12 @@ const std::vector<std::string> kFour{"Water", "Ethanol", "Methanol", "Acetone"};
 const std::vector<std::string> kTen{"Water",      "Ethanol",  "Methanol", "Acetone", "1-Propanol",
                                     "Isopropanol", "1-Butanol", "Benzene", "Toluene", "n-Hexane"};
 
-void RunLnPhi(benchmark::State& state, const std::vector<std::string>& names)
+const std::vector<std::string> kRefinery{"Hydrogen", "Methane", "n-Heptane", "Toluene"};
+
+void RunLnPhi(benchmark::State& state, const std::vector<std::string>& names, const char* packageName = "NRTL/Ideal/HC",
+              double T0 = 330.0, double P = 101.325)
 {
-    flashtest::PrSystem system(DatabaseFolder(), names, "NRTL/Ideal/HC");
+    flashtest::PrSystem system(DatabaseFolder(), names, packageName);
     if (!system.ok) {
         state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
         return;
@@ -36,14 +40,14 @@ void RunLnPhi(benchmark::State& state, const std::vector<std::string>& names)
     TOVProperty* lnPhi = package.GetStdProperty(kStdLnFugacityCoefficient);
     const std::vector<double> x(names.size(), 1.0 / static_cast<double>(names.size()));
     package.SetComposition(x.data());
-    package.SetPressure(101.325);
+    package.SetPressure(P);
     package.SetPhaseType(1);
-    package.SetTemperature(330.0);
+    package.SetTemperature(T0);
     lnPhi->CalculateVector();
     long calls = 0;
     const long before = tov::test::AllocationCount();
     for (auto _ : state) {
-        package.SetTemperature(330.0 + 0.01 * static_cast<double>(calls & 1));
+        package.SetTemperature(T0 + 0.01 * static_cast<double>(calls & 1));
         benchmark::DoNotOptimize(lnPhi->CalculateVector());
         ++calls;
     }
@@ -53,6 +57,8 @@ void RunLnPhi(benchmark::State& state, const std::vector<std::string>& names)
 
 void BM_NrtlLiquidLnPhi_4Comp(benchmark::State& state) { RunLnPhi(state, kFour); }
 void BM_NrtlLiquidLnPhi_10Comp(benchmark::State& state) { RunLnPhi(state, kTen); }
+void BM_UniquacLiquidLnPhi_4Comp(benchmark::State& state) { RunLnPhi(state, kFour, "UNIQUAC/Ideal/HC"); }
+void BM_ChaoSeaderLiquidLnPhi_4Comp(benchmark::State& state) { RunLnPhi(state, kRefinery, "ChaoSeader", 500.0, 3000.0); }
 
 void BM_UnifacLnGamma_4Comp8Groups(benchmark::State& state)
 {
@@ -111,6 +117,8 @@ void BM_NrtlPTFlash_4Comp(benchmark::State& state)
 
 BENCHMARK(BM_NrtlLiquidLnPhi_4Comp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NrtlLiquidLnPhi_10Comp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UniquacLiquidLnPhi_4Comp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChaoSeaderLiquidLnPhi_4Comp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnifacLnGamma_4Comp8Groups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NrtlPTFlash_4Comp)->Unit(benchmark::kMicrosecond);
 

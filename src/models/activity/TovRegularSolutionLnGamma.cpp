@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "models/activity/ActivityModelSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 

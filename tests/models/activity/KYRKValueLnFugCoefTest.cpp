@@ -63,6 +63,24 @@ TEST(KValueFreeWater, WaterRichSaturatedAndDissolvedCases)
     }
 }
 
+TEST(KValueFreeWater, WaterIndexFollowsTheCompoundList)
+{
+    flashtest::PrSystem sys(TOVDB_LIBRARY_FOLDER, {"Water", "n-Heptane"}, "BK10");
+    ASSERT_TRUE(sys.ok) << sys.setupError;
+    auto* model = dynamic_cast<KValueLnFugCoef*>(sys.package.GetStdProperty(kStdLnFugacityCoefficient));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->WaterIndex(), 0);
+    sys.package.ExchangeCompounds(0, 1);
+    EXPECT_EQ(model->WaterIndex(), 1);
+    EXPECT_EQ(LnPhi(sys.package, 1, 350.0, 500.0, {0.05, 0.95})[0], kFreeWaterOthersLnPhi);
+    sys.package.DeleteCompound(1);
+    EXPECT_EQ(model->WaterIndex(), -12321);
+    // Without water no entry is read through the missing index.
+    const std::vector<double> phi = LnPhi(sys.package, 1, 350.0, 500.0, {1.0});
+    EXPECT_TRUE(std::isfinite(phi[0]));
+    EXPECT_NE(phi[0], kFreeWaterOthersLnPhi);
+}
+
 TEST(ChaoSeaderLiquid, HydrogenAndMethaneUseTheirOwnSetsWithoutOmega)
 {
     for (const char* name : {"ChaoSeader", "GraysonStreed"}) {

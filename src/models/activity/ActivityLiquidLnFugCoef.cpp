@@ -1,7 +1,10 @@
 #include "models/activity/ActivityLiquidLnFugCoef.h"
 
+#include <algorithm>
+
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "models/activity/TovStandardUNIFAC.h"
+#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -48,3 +51,38 @@ std::string ActivityLiquidLnFugCoef::CompoundText(int index, int compound) const
 }
 
 int ActivityLiquidLnFugCoef::CompoundCount() const { return package_ != nullptr ? package_->GetCompoundCount() : 0; }
+
+int ActivityLiquidLnFugCoef::BeginLnPhi(unsigned mask, const double*& lnf0)
+{
+    lnf0 = nullptr;
+    if (values_ == nullptr || package_ == nullptr || standardState_ == nullptr) return 0;
+    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), n_});
+    if (n <= 0 || !RefreshStamps(mask)) return 0;
+    lnf0 = standardState0_.Get(*standardState_, *package_);
+    // The standard state moves the package state and puts it back: keep the
+    // restored counters so that an unchanged state stays cached.
+    RefreshStamps(mask);
+    return lnf0 != nullptr && package_->GetComposition() != nullptr ? n : 0;
+}
+
+void ActivityLiquidLnFugCoef::HenryTerms(int n, const double* x, const double* lnf0, double* h) const
+{
+    const uint8_t* nc = nonCondensable_.data();
+    const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
+    double s = 1e-38;
+    for (int j = 0; j < n; ++j)
+        if (nc[j] == 0) s += x[j];
+    for (int k = 0; k < n; ++k) {
+        h[k] = 0.0;
+        if (nc[k] == 0) continue;
+        const double mixed = henry_.Mixed(k, x, nc, s, T, lnT);
+        if (mixed >= 1e-38) h[k] = mixed - lnf0[k];
+    }
+}
+
+void ActivityLiquidLnFugCoef::FinishLnPhi(int n, const double* lnf0, const double* h, double* out) const
+{
+    const double lnP = package_->GetLnPressure();
+    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
+    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i] + lnf0[i] + h[i] - lnP, e, f);
+}

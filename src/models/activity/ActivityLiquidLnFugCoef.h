@@ -38,6 +38,16 @@ protected:
     {
         if (matrix_ != nullptr && package_ != nullptr) tov::ForEachMissingEntry(*matrix_, CompoundCount(), fillOne);
     }
+    // Start of an evaluation against the state counters in mask: the
+    // compound count to compute (0 when the cached vector stands or a piece
+    // is missing) and ln f0 at the package's T and P.
+    int BeginLnPhi(unsigned mask, const double*& lnf0);
+    // h_k of every light gas k: its mixed ln H over the condensable total
+    // (floored at 1e-38) less ln f0_k when the mix is at least 1e-38, else 0;
+    // 0 for condensable compounds.
+    void HenryTerms(int n, const double* x, const double* lnf0, double* h) const;
+    // out_i = SmoothClamp(out_i + ln f0_i + h_i - ln P) with the process-wide clamp.
+    void FinishLnPhi(int n, const double* lnf0, const double* h, double* out) const;
     std::string CompoundText(int index, int compound) const;
     int CompoundCount() const;
 

@@ -150,10 +150,9 @@ double KYRBK10LnFugCoef::LnK10(int i, double T) const
 double* KYRBK10LnFugCoef::CalculateVector()
 {
     double* out = values_.get();
-    if (out == nullptr || package_ == nullptr) return out;
-    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    const double* x = package_->GetComposition();
-    if (n <= 0 || x == nullptr) return out;
+    const double* x = nullptr;
+    const int n = BeginKValue(x);
+    if (n <= 0) return out;
     if (!ready_) SetUp();
     if (static_cast<int>(c_.size()) < 6 * n) return out;
     const double T = package_->GetTemperature();

@@ -76,6 +76,19 @@ void KValueLnFugCoef::OnCompoundDeleted(int) { Refresh(); }
 void KValueLnFugCoef::OnCompoundsExchanged(int, int) { Refresh(); }
 void KValueLnFugCoef::OnCompoundMoved(int, int) { Refresh(); }
 
+int KValueLnFugCoef::BeginKValue(const double*& x, const double** lnPsat)
+{
+    x = nullptr;
+    if (values_ == nullptr || package_ == nullptr) return 0;
+    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
+    x = package_->GetComposition();
+    if (lnPsat != nullptr) {
+        *lnPsat = vapourPressure_ != nullptr ? vapourPressure_->CalculateVector() : nullptr;
+        if (*lnPsat == nullptr) return 0;
+    }
+    return n > 0 && x != nullptr ? n : 0;
+}
+
 bool KValueLnFugCoef::IsVapour() const { return package_->GetPhaseType() == 0; }
 
 double KValueLnFugCoef::Clamp(double v) const { return SmoothClamp(v, tov::LnPhiClampThreshold(), tov::LnPhiClampLimit()); }
@@ -133,10 +146,9 @@ void KYRChaoSeaderLnFugCoef::Bind()
 double* KYRChaoSeaderLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
-    if (out == nullptr || package_ == nullptr) return out;
-    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    const double* x = package_->GetComposition();
-    if (n <= 0 || x == nullptr) return out;
+    const double* x = nullptr;
+    const int n = BeginKValue(x);
+    if (n <= 0) return out;
     const double T = package_->GetTemperature();
     const double lnPsat = water_ != kNotFound ? std::log(std::max(WaterVapourPressure(T), 1e-300)) : 0.0;
     if (ApplyFreeWater(x, lnPsat, out)) return out;

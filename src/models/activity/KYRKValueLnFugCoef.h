@@ -31,6 +31,9 @@ protected:
     // Finds the special compounds again and forgets any per-compound set-up.
     virtual void Refresh();
     bool IsVapour() const;
+    // The compound count to compute (0 when a piece is missing), with the
+    // package composition and, when lnPsat is given, the LnVaporPressure vector.
+    int BeginKValue(const double*& x, const double** lnPsat = nullptr);
     // The free-water rule. With water present and x_w > 0.9 the phase is
     // water-rich: every other compound gets kFreeWaterOthersLnPhi. The water
     // entry is 0 in the vapour, ln Psat - ln P in a saturated water-rich

@@ -37,11 +37,9 @@ void KYRMaxwellBonellLnFugCoef::Bind()
 double* KYRMaxwellBonellLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
-    if (out == nullptr || package_ == nullptr || vapourPressure_ == nullptr) return out;
-    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    const double* x = package_->GetComposition();
-    const double* L = vapourPressure_->CalculateVector();
-    if (n <= 0 || x == nullptr || L == nullptr) return out;
+    const double *x = nullptr, *L = nullptr;
+    const int n = BeginKValue(x, &L);
+    if (n <= 0) return out;
     const double T = package_->GetTemperature();
     const double lnPsat = water_ != kNotFound ? std::log(std::max(WaterVapourPressure(T), 1e-300)) : 0.0;
     if (ApplyFreeWater(x, lnPsat, out)) return out;
@@ -143,11 +141,9 @@ void KYRYarrantonLnFugCoef::SetUp()
 double* KYRYarrantonLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
-    if (out == nullptr || package_ == nullptr || vapourPressure_ == nullptr) return out;
-    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    const double* x = package_->GetComposition();
-    const double* L = vapourPressure_->CalculateVector();
-    if (n <= 0 || x == nullptr || L == nullptr) return out;
+    const double *x = nullptr, *L = nullptr;
+    const int n = BeginKValue(x, &L);
+    if (n <= 0) return out;
     if (!ready_) SetUp();
     if (static_cast<int>(v_.size()) < n) return out;
     const double T = package_->GetTemperature(), lnP = package_->GetLnPressure();

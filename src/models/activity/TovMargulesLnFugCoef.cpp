@@ -6,7 +6,6 @@
 #include "compounds/ChemicalFamilies.h"
 #include "models/activity/TovStandardUNIFAC.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -233,34 +232,19 @@ void TovvanLaarLnFugCoef::ComputeLnGamma(int n, const double* x, double*, double
 double* TovMargulesLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
-    if (out == nullptr || package_ == nullptr || standardState_ == nullptr) return out;
-    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), n_});
-    if (n <= 0 || !RefreshStamps(kDependsOnState)) return out;
-    const double* lnf0 = standardState0_.Get(*standardState_, *package_);
-    // The standard state moves the package state and puts it back.
-    RefreshStamps(kDependsOnState);
+    const double* lnf0 = nullptr;
+    const int n = BeginLnPhi(kDependsOnState, lnf0);
+    if (n <= 0) return out;
     double* h = package_->GetScratchBuffer(0);
     double* S1 = package_->GetScratchBuffer(1);
     double* S2 = package_->GetScratchBuffer(2);
     double* S3 = package_->GetScratchBuffer(3);
     const double* x = package_->GetComposition();
-    if (lnf0 == nullptr || h == nullptr || S1 == nullptr || S2 == nullptr || S3 == nullptr || x == nullptr) return out;
-    const uint8_t* nc = nonCondensable_.data();
-    const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
-    double s = 1e-38;
-    for (int j = 0; j < n; ++j)
-        if (nc[j] == 0) s += x[j];
-    for (int k = 0; k < n; ++k) {
-        h[k] = 0.0;
-        if (nc[k] == 0) continue;
-        const double mixed = henry_.Mixed(k, x, nc, s, T, lnT);
-        if (mixed >= 1e-38) h[k] = mixed - lnf0[k];
-    }
+    if (h == nullptr || S1 == nullptr || S2 == nullptr || S3 == nullptr) return out;
+    HenryTerms(n, x, lnf0, h);
     UpdateA(n);
     ComputeLnGamma(n, x, S1, S2, S3, out);
-    const double lnP = package_->GetLnPressure();
-    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i] + lnf0[i] + h[i] - lnP, e, f);
+    FinishLnPhi(n, lnf0, h, out);
     return out;
 }
 

@@ -7,7 +7,6 @@
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "models/activity/TovStandardUNIFAC.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -118,11 +117,7 @@ void TovNRTLLnFugCoef::ComputeLnPhi(double* out)
     if (lnf0 == nullptr || h == nullptr || S == nullptr || C == nullptr || x == nullptr) return;
     const size_t m = static_cast<size_t>(n_);
     const uint8_t* nc = nonCondensable_.data();
-    const double T = package_->GetTemperature(), invT = package_->GetInverseTemperature();
-    const double lnT = package_->GetLnTemperature();
-    double s = 1e-38;
-    for (int j = 0; j < n; ++j)
-        if (nc[j] == 0) s += x[j];
+    const double invT = package_->GetInverseTemperature(), lnT = package_->GetLnTemperature();
     const std::vector<double>&a = panes_[0], &b = panes_[1], &c = panes_[2], &alpha = panes_[3];
     for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
         if (nc[j] != 0) continue;
@@ -134,16 +129,9 @@ void TovNRTLLnFugCoef::ComputeLnPhi(double* out)
             G_[ji] = std::fabs(t) > 1e-38 ? std::exp(-alpha[ji] * t) : 1.0;
         }
     }
-    for (int k = 0; k < n; ++k) {
-        h[k] = 0.0;
-        if (nc[k] == 0) continue;
-        const double mixed = henry_.Mixed(k, x, nc, s, T, lnT);
-        if (mixed >= 1e-38) h[k] = mixed - lnf0[k];
-    }
+    HenryTerms(n, x, lnf0, h);
     tov::NrtlLnGamma(n, x, tau_.data(), G_.data(), nc, S, C, out);
-    const double lnP = package_->GetLnPressure();
-    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i] + lnf0[i] + h[i] - lnP, e, f);
+    FinishLnPhi(n, lnf0, h, out);
 }
 
 double* TovNRTLLnFugCoef::CalculateVector()

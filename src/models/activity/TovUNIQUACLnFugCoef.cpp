@@ -6,7 +6,6 @@
 #include "foundation/BoundedExp.h"
 #include "models/activity/TovStandardUNIFAC.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -125,32 +124,27 @@ bool TovUNIQUACLnFugCoef::ComputeLnGamma(int n, const double* x, double* out)
 double* TovUNIQUACLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
-    if (out == nullptr || package_ == nullptr || standardState_ == nullptr) return out;
-    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), n_});
-    if (n <= 0 || !RefreshStamps(kDependsOnState)) return out;
-    const double* lnf0 = standardState0_.Get(*standardState_, *package_);
-    // The standard state moves the package state and puts it back.
-    RefreshStamps(kDependsOnState);
-    double* h = package_->GetScratchBuffer(0);
+    const double* lnf0 = nullptr;
+    const int n = BeginLnPhi(kDependsOnState, lnf0);
+    double* h = n > 0 ? package_->GetScratchBuffer(0) : nullptr;
+    if (h == nullptr || n != n_) return out;
     const double* x = package_->GetComposition();
-    if (lnf0 == nullptr || h == nullptr || x == nullptr || n != n_) return out;
     if (!ComputeLnGamma(n, x, out)) {
         std::fill(out, out + n, -12321.0);
         return out;
     }
-    const uint8_t* nc = nonCondensable_.data();
-    const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
-    double s = henryNeedsPositiveMix_ ? 1e-38 : 0.0;
-    for (int j = 0; j < n; ++j)
-        if (nc[j] == 0) s += x[j];
-    for (int k = 0; k < n; ++k) {
-        h[k] = 0.0;
-        if (nc[k] == 0 || (!henryNeedsPositiveMix_ && s <= 1e-38)) continue;
-        const double mixed = henry_.Mixed(k, x, nc, s, T, lnT);
-        if (!henryNeedsPositiveMix_ || mixed >= 1e-38) h[k] = mixed - lnf0[k];
+    if (henryNeedsPositiveMix_) {
+        HenryTerms(n, x, lnf0, h);
+    } else {
+        // The mixed ln H whenever a condensable compound is present.
+        const uint8_t* nc = nonCondensable_.data();
+        const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
+        double s = 0.0;
+        for (int j = 0; j < n; ++j)
+            if (nc[j] == 0) s += x[j];
+        for (int k = 0; k < n; ++k)
+            h[k] = nc[k] != 0 && s > 1e-38 ? henry_.Mixed(k, x, nc, s, T, lnT) - lnf0[k] : 0.0;
     }
-    const double lnP = package_->GetLnPressure();
-    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i] + lnf0[i] + h[i] - lnP, e, f);
+    FinishLnPhi(n, lnf0, h, out);
     return out;
 }

@@ -6,7 +6,6 @@
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "models/activity/TovStandardUNIFAC.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -77,25 +76,18 @@ void TovWilsonLnFugCoef::FillPairDefault(int i, int j, int k)
 double* TovWilsonLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
-    if (out == nullptr || package_ == nullptr || standardState_ == nullptr) return out;
-    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), n_});
-    if (n <= 0 || !RefreshStamps(kDependsOnState)) return out;
-    const double* lnf0 = standardState0_.Get(*standardState_, *package_);
-    // The standard state moves the package state and puts it back.
-    RefreshStamps(kDependsOnState);
+    const double* lnf0 = nullptr;
+    const int n = BeginLnPhi(kDependsOnState, lnf0);
+    if (n <= 0) return out;
     double* h = package_->GetScratchBuffer(0);
     double* S = package_->GetScratchBuffer(1);
     double* Q = tk_ ? package_->GetScratchBuffer(2) : nullptr;
     const double* x = package_->GetComposition();
-    if (lnf0 == nullptr || h == nullptr || S == nullptr || x == nullptr || (tk_ && Q == nullptr)) return out;
+    if (h == nullptr || S == nullptr || (tk_ && Q == nullptr)) return out;
     const size_t m = static_cast<size_t>(n_);
     const size_t nn = static_cast<size_t>(n);
     const uint8_t* nc = nonCondensable_.data();
-    const double T = package_->GetTemperature(), invT = package_->GetInverseTemperature();
-    const double lnT = package_->GetLnTemperature();
-    double s = 1e-38;
-    for (size_t j = 0; j < nn; ++j)
-        if (nc[j] == 0) s += x[j];
+    const double invT = package_->GetInverseTemperature(), lnT = package_->GetLnTemperature();
     const std::vector<double>&a = panes_[0], &b = panes_[1], &c = panes_[2];
     for (size_t i = 0; i < nn; ++i) {
         if (nc[i] != 0) continue;
@@ -107,12 +99,7 @@ double* TovWilsonLnFugCoef::CalculateVector()
             lambda_[ij] = std::fabs(A) > 1e-38 ? rho * std::exp(A) : rho;
         }
     }
-    for (size_t k = 0; k < nn; ++k) {
-        h[k] = 0.0;
-        if (nc[k] == 0) continue;
-        const double mixed = henry_.Mixed(static_cast<int>(k), x, nc, s, T, lnT);
-        if (mixed >= 1e-38) h[k] = mixed - lnf0[k];
-    }
+    HenryTerms(n, x, lnf0, h);
     for (size_t i = 0; i < nn; ++i) {
         double si = 0.0, qi = 0.0;
         for (size_t j = 0; j < nn; ++j) {
@@ -122,8 +109,6 @@ double* TovWilsonLnFugCoef::CalculateVector()
         S[i] = si;
         if (tk_) Q[i] = qi;
     }
-    const double lnP = package_->GetLnPressure();
-    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
     for (size_t i = 0; i < nn; ++i) {
         double lnGamma = 0.0;
         if (nc[i] == 0) {
@@ -135,7 +120,8 @@ double* TovWilsonLnFugCoef::CalculateVector()
             }
             lnGamma = tk_ ? std::log(Q[i] / S[i]) + sumRho - sumLambda : 1.0 - std::log(S[i]) - sumLambda;
         }
-        out[i] = SmoothClamp(lnGamma + lnf0[i] + h[i] - lnP, e, f);
+        out[i] = lnGamma;
     }
+    FinishLnPhi(n, lnf0, h, out);
     return out;
 }

@@ -100,11 +100,7 @@ TEST(NrtlLiquid, LightGasesDiluteZeroFractionsClampAndPressure)
     m.p.AddCompound(Liquid("B", "100-02-2"));
     m.p.AddCompound(acttest::Methane());
     // No Henry data: the mixed ln H is 0.
-    for (int j : {0, 1})
-        for (int k : {0, 1}) {
-            m.p.henryMatrix->SetParameter(2, j, k, 0.0, "test");
-            m.p.henryMatrix->SetParameter(j, 2, k, 0.0, "test");
-        }
+    m.p.ZeroHenryPairs(2, {0, 1});
     m.model->Invalidate();
 
     m.p.SetState(300.0, 200.0, {0.5, 0.5, 0.0});

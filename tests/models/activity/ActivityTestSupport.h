@@ -5,6 +5,7 @@
 // the Antoine-5 vapour pressure and the Henry class with a two-pane matrix.
 // Callers append the model classes they test and call Bind().
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +183,16 @@ public:
         const int index = package.GetCompoundCount() - 1;
         package.AddCompound(index);
         return index;
+    }
+
+    // No Henry data between the light gas and the solvents: the mixed ln H is 0.
+    void ZeroHenryPairs(int gas, std::initializer_list<int> solvents)
+    {
+        for (int j : solvents)
+            for (int k : {0, 1}) {
+                henryMatrix->SetParameter(gas, j, k, 0.0, "test");
+                henryMatrix->SetParameter(j, gas, k, 0.0, "test");
+            }
     }
 
     void SetState(double T, double P, const std::vector<double>& x, int phase = 1)

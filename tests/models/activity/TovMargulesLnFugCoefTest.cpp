@@ -119,11 +119,7 @@ TEST(MargulesLiquid, LightGasesCapsClampAndLnFug)
     m.p.AddCompound(acttest::Water());
     m.p.AddCompound(Liquid("B", "100-02-2"));
     m.p.AddCompound(acttest::Methane());
-    for (int j : {0, 1})
-        for (int k : {0, 1}) {
-            m.p.henryMatrix->SetParameter(2, j, k, 0.0, "test");
-            m.p.henryMatrix->SetParameter(j, 2, k, 0.0, "test");
-        }
+    m.p.ZeroHenryPairs(2, {0, 1});
     m.model->Invalidate();
     // No Henry data: the light gas keeps ln f0 - ln P.
     m.p.SetState(300.0, 200.0, {0.5, 0.4, 0.1});

@@ -179,9 +179,14 @@ TEST(SanderTerm, DebyeHueckelParameter)
 }
 
 struct CondPackage {
-    CondPackage()
+    CondPackage() { sander = m.p.Add<TovSander>("TovSander"); }
+    // The given compounds, bound, with b(0, 1) and b(1, 0) when given.
+    CondPackage(const std::vector<Compound>& compounds, double b01, double b10) : CondPackage()
     {
-        sander = m.p.Add<TovSander>("TovSander");
+        for (const Compound& c : compounds) m.p.AddCompound(c);
+        m.p.Bind();
+        m.Set(0, 1, 1, b01);
+        m.Set(1, 0, 1, b10);
     }
     ModelPackage<TovUNIQUACLnGammaCond> m{3, "TovUNIQUACLnGammaCond"};
     TovSander* sander = nullptr;
@@ -197,12 +202,7 @@ TEST(SanderTerm, SolventsNormalisedSolutesAndIons)
     // Symmetric value of the solute close to infinite dilution.
     double symmetric = 0.0;
     {
-        CondPackage c;
-        c.m.p.AddCompound(water);
-        c.m.p.AddCompound(gas);
-        c.m.p.Bind();
-        c.m.Set(0, 1, 1, 120.0);
-        c.m.Set(1, 0, 1, -60.0);
+        CondPackage c({water, gas}, 120.0, -60.0);
         c.m.p.SetState(T, 100.0, {1.0 - 1e-12, 1e-12});
         symmetric = c.m.model->CalculateVector()[1];
         // A pure solvent: ln gamma 0 and no long-range term.
@@ -212,12 +212,7 @@ TEST(SanderTerm, SolventsNormalisedSolutesAndIons)
         EXPECT_NEAR(c.sander->DebyeHueckelA(), TovSander::DebyeHueckelParameter(T), 1e-14);
     }
     gas.normalisation = 1;
-    CondPackage c;
-    c.m.p.AddCompound(water);
-    c.m.p.AddCompound(gas);
-    c.m.p.Bind();
-    c.m.Set(0, 1, 1, 120.0);
-    c.m.Set(1, 0, 1, -60.0);
+    CondPackage c({water, gas}, 120.0, -60.0);
     c.m.p.SetState(T, 100.0, {1.0, 0.0});
     EXPECT_NEAR(c.m.model->CalculateVector()[1], -symmetric, 1e-8);
     c.m.p.SetState(T, 100.0, {1.0 - 1e-9, 1e-9});

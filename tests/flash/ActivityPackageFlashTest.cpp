@@ -17,12 +17,7 @@ namespace {
 // Liquid ln phi of the package at (T, P, x).
 std::vector<double> LiquidLnPhi(TOVPropertyPackage& package, double T, double P, const std::vector<double>& x)
 {
-    package.SetTemperature(T);
-    package.SetPressure(P);
-    package.SetComposition(x.data());
-    package.SetPhaseType(1);
-    const double* v = package.GetStdProperty(kStdLnFugacityCoefficient)->CalculateVector();
-    return std::vector<double>(v, v + x.size());
+    return flashtest::PhaseLnPhi(package, 1, T, P, x);
 }
 
 class ActivityAzeotrope : public ::testing::TestWithParam<const char*> {};

@@ -13,6 +13,7 @@
 #include "flash/FlashFluid.h"
 #include "foundation/PkgPreferences.h"
 #include "properties/framework/FlashPkgAccess.h"
+#include "properties/framework/ObjPropVar.h"
 #include "properties/framework/PackageDefinitionReader.h"
 #include "properties/framework/PkgConfig.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -86,6 +87,18 @@ public:
     TOVPropertyPackage package;
     FlashPkgAccess access;
 };
+
+// The package's ln fugacity coefficients at (T, P, x) in the given phase type.
+inline std::vector<double> PhaseLnPhi(TOVPropertyPackage& package, int phase, double T, double P,
+                                      const std::vector<double>& x)
+{
+    package.SetTemperature(T);
+    package.SetPressure(P);
+    package.SetComposition(x.data());
+    package.SetPhaseType(phase);
+    const double* v = package.GetStdProperty(kStdLnFugacityCoefficient)->CalculateVector();
+    return std::vector<double>(v, v + x.size());
+}
 
 // Fraction-weighted value of a standard id over the fluid's present phases
 // (slot 2 on), each evaluated by the package at its own state.

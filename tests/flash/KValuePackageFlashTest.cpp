@@ -16,12 +16,7 @@ namespace {
 
 std::vector<double> LnF(TOVPropertyPackage& package, int phase, double T, double P, const std::vector<double>& x)
 {
-    package.SetTemperature(T);
-    package.SetPressure(P);
-    package.SetComposition(x.data());
-    package.SetPhaseType(phase);
-    const double* v = package.GetStdProperty(kStdLnFugacityCoefficient)->CalculateVector();
-    std::vector<double> f(v, v + x.size());
+    std::vector<double> f = flashtest::PhaseLnPhi(package, phase, T, P, x);
     for (size_t i = 0; i < x.size(); ++i) f[i] += std::log(x[i]) + std::log(P);
     return f;
 }

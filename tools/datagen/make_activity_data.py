@@ -45,6 +45,20 @@ def num(text, blank="0"):
     return text if text else blank
 
 
+def directed_rows(data, ours, values, defaults, source):
+    """Rows CAS1 CAS2 values... Source of the directed pairs of shipped
+    compounds, with the defaults for a direction the databank omits."""
+    rows = []
+    for key, rec in data.items():
+        a, b = key.split()
+        if a == b or a not in ours or b not in ours:
+            continue
+        rows.append([a, b] + values(rec) + [source])
+        if f"{b} {a}" not in data:
+            rows.append([b, a] + defaults + [source + " default"])
+    return rows
+
+
 def main(public_dir, out_dir):
     comp = read_tsv(os.path.join(out_dir, "compounds.tsv"))
     ours = {r["CASN"]: r for r in comp}
@@ -75,16 +89,10 @@ def main(public_dir, out_dir):
     cs = os.path.join(public_dir, "chemsep")
     with open(os.path.join(cs, "nrtl.json"), encoding="utf-8") as f:
         nrtl = json.load(f)["data"]
-    rows = []
-    for key, rec in nrtl.items():
-        a, b = key.split()
-        if a == b or a not in ours or b not in ours:
-            continue
-        rows.append([a, b, repr(float(rec.get("bij") or 0.0)), repr(float(rec.get("alphaij", 0.3))),
-                     "chemsep nrtl.json"])
-        # A direction the databank omits takes its stated defaults (b 0, alpha 0.3).
-        if f"{b} {a}" not in nrtl:
-            rows.append([b, a, "0.0", "0.3", "chemsep nrtl.json default"])
+    # A direction the databank omits takes its stated defaults (b 0, alpha 0.3).
+    rows = directed_rows(nrtl, ours, lambda rec: [repr(float(rec.get("bij") or 0.0)),
+                                                  repr(float(rec.get("alphaij", 0.3)))],
+                         ["0.0", "0.3"], "chemsep nrtl.json")
     write_tsv(os.path.join(out_dir, "nrtl_pairs.tsv"), ["CAS1", "CAS2", "bij", "alphaij", "Source"], sorted(rows))
 
     with open(os.path.join(cs, "wilson.json"), encoding="utf-8") as f:
@@ -108,16 +116,10 @@ def main(public_dir, out_dir):
 
     with open(os.path.join(cs, "uniquac.json"), encoding="utf-8") as f:
         uniquac = json.load(f)["data"]
-    rows = []
-    for key, rec in uniquac.items():
-        a, b = key.split()
-        if a == b or a not in ours or b not in ours:
-            continue
-        # tau_ij = exp(b_ij / T): b_ij goes to pane 1, panes 0 and 2 stay 0.
-        rows.append([a, b, repr(float(rec.get("bij") or 0.0)), "chemsep uniquac.json"])
-        # A direction the databank omits takes its stated default (b 0).
-        if f"{b} {a}" not in uniquac:
-            rows.append([b, a, "0.0", "chemsep uniquac.json default"])
+    # tau_ij = exp(b_ij / T): b_ij goes to pane 1, panes 0 and 2 stay 0. A
+    # direction the databank omits takes its stated default (b 0).
+    rows = directed_rows(uniquac, ours, lambda rec: [repr(float(rec.get("bij") or 0.0))], ["0.0"],
+                         "chemsep uniquac.json")
     write_tsv(os.path.join(out_dir, "uniquac_pairs.tsv"), ["CAS1", "CAS2", "bij", "Source"], sorted(rows))
 
     with open(os.path.join(cs, "henry.json"), encoding="utf-8") as f:

@@ -19,15 +19,7 @@
 
 namespace {
 
-std::vector<double> LnPhi(TOVPropertyPackage& package, int phase, double T, double P, const std::vector<double>& x)
-{
-    package.SetTemperature(T);
-    package.SetPressure(P);
-    package.SetComposition(x.data());
-    package.SetPhaseType(phase);
-    const double* v = package.GetStdProperty(kStdLnFugacityCoefficient)->CalculateVector();
-    return std::vector<double>(v, v + x.size());
-}
+using flashtest::PhaseLnPhi;
 
 TEST(KValueFreeWater, WaterRichSaturatedAndDissolvedCases)
 {
@@ -50,7 +42,7 @@ TEST(KValueFreeWater, WaterRichSaturatedAndDissolvedCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const double rest = (1.0 - c.xw) / 2.0;
-        const std::vector<double> phi = LnPhi(sys.package, c.phase, T, c.P, {c.xw, rest, rest});
+        const std::vector<double> phi = PhaseLnPhi(sys.package, c.phase, T, c.P, {c.xw, rest, rest});
         EXPECT_NEAR(phi[0], c.water, 1e-10);
         if (c.others27) {
             EXPECT_EQ(phi[1], kFreeWaterOthersLnPhi);
@@ -72,11 +64,11 @@ TEST(KValueFreeWater, WaterIndexFollowsTheCompoundList)
     EXPECT_EQ(model->WaterIndex(), 0);
     sys.package.ExchangeCompounds(0, 1);
     EXPECT_EQ(model->WaterIndex(), 1);
-    EXPECT_EQ(LnPhi(sys.package, 1, 350.0, 500.0, {0.05, 0.95})[0], kFreeWaterOthersLnPhi);
+    EXPECT_EQ(PhaseLnPhi(sys.package, 1, 350.0, 500.0, {0.05, 0.95})[0], kFreeWaterOthersLnPhi);
     sys.package.DeleteCompound(1);
     EXPECT_EQ(model->WaterIndex(), -12321);
     // Without water no entry is read through the missing index.
-    const std::vector<double> phi = LnPhi(sys.package, 1, 350.0, 500.0, {1.0});
+    const std::vector<double> phi = PhaseLnPhi(sys.package, 1, 350.0, 500.0, {1.0});
     EXPECT_TRUE(std::isfinite(phi[0]));
     EXPECT_NE(phi[0], kFreeWaterOthersLnPhi);
 }
@@ -88,12 +80,12 @@ TEST(ChaoSeaderLiquid, HydrogenAndMethaneUseTheirOwnSetsWithoutOmega)
         flashtest::PrSystem sys(TOVDB_LIBRARY_FOLDER, {"Hydrogen", "Methane", "n-Heptane"}, name);
         ASSERT_TRUE(sys.ok) << sys.setupError;
         const std::vector<double> x = {0.05, 0.1, 0.85};
-        const std::vector<double> before = LnPhi(sys.package, 1, 350.0, 2000.0, x);
+        const std::vector<double> before = PhaseLnPhi(sys.package, 1, 350.0, 2000.0, x);
         const int omega = sys.package.FindCompoundDoublePropIndex("AcentricFactor");
         sys.package.SetCompoundDoubleValue(0, omega, 0.7);
         sys.package.SetCompoundDoubleValue(1, omega, 0.7);
         sys.package.SetCompoundDoubleValue(2, omega, 0.7);
-        const std::vector<double> back = LnPhi(sys.package, 1, 350.0, 2000.0, x);
+        const std::vector<double> back = PhaseLnPhi(sys.package, 1, 350.0, 2000.0, x);
         EXPECT_NEAR(back[0], before[0], 1e-9);
         EXPECT_NEAR(back[1], before[1], 1e-9);
         EXPECT_GT(std::fabs(back[2] - before[2]), 1e-3);
@@ -108,7 +100,7 @@ TEST(BraunK10Liquid, ReferencePressureTableRowAndFit)
     auto* bk10 = dynamic_cast<KYRBK10LnFugCoef*>(sys.package.GetStdProperty(kStdLnFugacityCoefficient));
     ASSERT_NE(bk10, nullptr);
     const double T = 250.0;
-    const std::vector<double> phi = LnPhi(sys.package, 1, T, KYRBK10LnFugCoef::kReferencePressure, {0.5, 0.5});
+    const std::vector<double> phi = PhaseLnPhi(sys.package, 1, T, KYRBK10LnFugCoef::kReferencePressure, {0.5, 0.5});
     const double u = 1.0 / T;
     const double table = 7.4978 + u * (-2792.62 + u * (1.84762e6 + u * (-5.26112e8 + u * (6.12075e10 + u * -2.54399e12))));
     EXPECT_NEAR(bk10->LnK10(0, T), table, 1e-9);
@@ -123,7 +115,7 @@ TEST(BraunK10Liquid, ReferencePressureTableRowAndFit)
     const double log10P = c[0] + c[1] / Tm + c[2] * std::log10(Tm) + c[3] * Tm + c[4] * Tm * Tm;
     EXPECT_NEAR(bk10->LnK10(1, Tm), log10P * std::log(10.0) - std::log(KYRBK10LnFugCoef::kReferencePressure), 0.02);
     // The vapour is ideal.
-    EXPECT_EQ(LnPhi(sys.package, 0, T, 500.0, {0.5, 0.5})[0], 0.0);
+    EXPECT_EQ(PhaseLnPhi(sys.package, 0, T, 500.0, {0.5, 0.5})[0], 0.0);
 }
 
 TEST(MaxwellBonnellLiquid, HeavyParaffinsTakeTheCorrelation)
@@ -146,12 +138,12 @@ TEST(MaxwellBonnellLiquid, HeavyParaffinsTakeTheCorrelation)
         return sys.package.GetStdProperty(kStdLnVaporPressure)->CalculateVector()[0];
     };
     sys.package.SetCompoundDoubleValue(0, tb, 360.0);
-    EXPECT_NEAR(LnPhi(sys.package, 1, T, P, {1.0})[0], antoine() - std::log(P), 1e-10);
+    EXPECT_NEAR(PhaseLnPhi(sys.package, 1, T, P, {1.0})[0], antoine() - std::log(P), 1e-10);
     sys.package.SetCompoundDoubleValue(0, tb, 400.0);
     const double sg = sys.package.CompoundDoubleValue(0, sys.package.FindCompoundDoublePropIndex("LiquidDensity@298")) /
                       999.022;
     const double expected = std::log(MaxwellBonnellVapourPressure(1, T, 400.0, std::cbrt(1.8 * 400.0) / sg)) - std::log(P);
-    EXPECT_NEAR(LnPhi(sys.package, 1, T, P, {1.0})[0], expected, 1e-10);
+    EXPECT_NEAR(PhaseLnPhi(sys.package, 1, T, P, {1.0})[0], expected, 1e-10);
 }
 
 TEST(YarrantonLiquid, PreferenceKeysAndFloryHuggins)
@@ -170,7 +162,7 @@ TEST(YarrantonLiquid, PreferenceKeysAndFloryHuggins)
     flashtest::PrSystem sys(TOVDB_LIBRARY_FOLDER, {"n-Heptane"}, "SARARegularSolution");
     ASSERT_TRUE(sys.ok) << sys.setupError;
     const double T = 350.0, P = 100.0;
-    const std::vector<double> phi = LnPhi(sys.package, 1, T, P, {1.0});
+    const std::vector<double> phi = PhaseLnPhi(sys.package, 1, T, P, {1.0});
     const double L = sys.package.GetStdProperty(kStdLnVaporPressure)->CalculateVector()[0];
     EXPECT_NEAR(phi[0], L - std::log(P), 1e-10);  // one compound: ln gamma 0
 }
@@ -180,7 +172,7 @@ TEST(KValueClasses, LnFugAndStandardStateFugacity)
     flashtest::PrSystem sys(TOVDB_LIBRARY_FOLDER, {"Methane", "n-Heptane"}, "GraysonStreed");
     ASSERT_TRUE(sys.ok) << sys.setupError;
     const std::vector<double> x = {0.0, 1.0};
-    const std::vector<double> phi = LnPhi(sys.package, 1, 350.0, 1000.0, x);
+    const std::vector<double> phi = PhaseLnPhi(sys.package, 1, 350.0, 1000.0, x);
     const double* f = sys.package.GetStdProperty(kStdLnFugacity)->CalculateVector();
     EXPECT_NEAR(f[0], -87.49823353 + phi[0] + std::log(1000.0), 1e-10);
     const std::vector<double> mix = {0.3, 0.7};
@@ -188,8 +180,8 @@ TEST(KValueClasses, LnFugAndStandardStateFugacity)
     const double* f0 = sys.package.GetStdProperty(kStdLnStandardStateFugacity)->CalculateVector();
     const std::vector<double> f0v(f0, f0 + 2);
     EXPECT_EQ(sys.package.GetComposition()[0], 0.3);
-    EXPECT_NEAR(f0v[1], LnPhi(sys.package, 1, 350.0, 1000.0, {0.0, 1.0})[1] + std::log(1000.0), 1e-10);
-    EXPECT_NEAR(f0v[0], LnPhi(sys.package, 1, 350.0, 1000.0, {1.0, 0.0})[0] + std::log(1000.0), 1e-10);
+    EXPECT_NEAR(f0v[1], PhaseLnPhi(sys.package, 1, 350.0, 1000.0, {0.0, 1.0})[1] + std::log(1000.0), 1e-10);
+    EXPECT_NEAR(f0v[0], PhaseLnPhi(sys.package, 1, 350.0, 1000.0, {1.0, 0.0})[0] + std::log(1000.0), 1e-10);
 }
 
 }  // namespace

@@ -23,6 +23,20 @@ int Count(const TOVPropertyPackage* package, const TOVProperty& p)
 {
     return package != nullptr ? std::min(package->GetCompoundCount(), p.GetCompoundArrayLength()) : 0;
 }
+
+// A piece that lacks an input answers -12321 for the whole vector, never NaN.
+bool AnyMissing(const double* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (v[i] == tov::kMissingEntry) return true;
+    return false;
+}
+
+double* Missing(double* out, int n)
+{
+    std::fill(out, out + n, tov::kMissingEntry);
+    return out;
+}
 }  // namespace
 
 void ResetUniquacDiagonalAndFillZero(TOVInteractionMatrix& matrix, int compoundCount)
@@ -81,7 +95,11 @@ double* TovUNIQUACFraction::CalculateVector()
     if (out == nullptr || n <= 0 || !RefreshStamps(kDependsOnComposition)) return out;
     const double* x = package_->GetComposition();
     double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += (out[i] = Constant(row_, i) * x[i]);
+    for (int i = 0; i < n; ++i) {
+        const double c = Constant(row_, i);
+        if (c == tov::kMissingEntry) return Missing(out, n);
+        sum += (out[i] = c * x[i]);
+    }
     const double inv = tov::GuardedReciprocal(sum);
     for (int i = 0; i < n; ++i) out[i] *= inv;
     return out;
@@ -102,6 +120,7 @@ double* TovUNIQUACPartialSum::CalculateVector()
     const double* theta = area_->CalculateVector();
     TOVInteractionMatrix* m = PairMatrix();
     if (theta == nullptr) return out;
+    if (AnyMissing(theta, n)) return Missing(out, n);
     const double invT = package_->GetInverseTemperature(), lnT = package_->GetLnTemperature();
     for (int i = 0; i < n; ++i) {
         double s = 0.0;
@@ -138,6 +157,7 @@ double* TovUNIQUACCombinatorialLnGamma::CalculateVector()
     const double* theta = area_->CalculateVector();
     const double* x = package_->GetComposition();
     if (Phi == nullptr || theta == nullptr) return out;
+    if (AnyMissing(Phi, n) || AnyMissing(theta, n)) return Missing(out, n);
     double L = 0.0;
     for (int j = 0; j < n; ++j) L += x[j] * Constant(lRow_, j);
     for (int i = 0; i < n; ++i) {
@@ -171,6 +191,7 @@ double* TovUNIQUACResidualLnGamma::CalculateVector()
     const double* theta = area_->CalculateVector();
     const TOVInteractionMatrix* m = PairMatrix();
     if (S == nullptr || theta == nullptr) return out;
+    if (AnyMissing(S, n) || AnyMissing(theta, n)) return Missing(out, n);
     for (int i = 0; i < n; ++i) {
         double t = 0.0;
         for (int j = 0; j < n; ++j) t += theta[j] * (m != nullptr ? m->GetEntry(i, j) : 1.0) * tov::GuardedReciprocal(S[j]);
@@ -204,6 +225,7 @@ double* TovUNIQUACLnGamma::CalculateVector()
     const double* R = residual_->CalculateVector();
     const double* C = combinatorial_->CalculateVector();
     if (R == nullptr || C == nullptr) return out;
+    if (AnyMissing(R, n) || AnyMissing(C, n)) return Missing(out, n);
     for (int i = 0; i < n; ++i)
         out[i] = tov::IsNonCondensableCasNumber(package_->CompoundStringValue(casRow_, i)) ? 0.0 : C[i] + R[i];
     return out;

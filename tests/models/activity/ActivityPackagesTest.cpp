@@ -10,6 +10,7 @@
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/PackageDefinitionReader.h"
 #include "properties/framework/TOVInteractionMatrix.h"
+#include "models/activity/TovUNIQUACLnGammaCond.h"
 
 namespace {
 
@@ -104,6 +105,8 @@ TEST(ActivityClasses, EveryNewClassIsRegisteredByName)
         ASSERT_GE(index, 0) << name;
         EXPECT_EQ(package.GetPropertyAt(index)->Name(), name);
     }
+    // The mole-fraction reactor takes its activity coefficients by this name.
+    EXPECT_NE(dynamic_cast<TovSander*>(package.GetPropertyByName("TovSander")), nullptr);
 }
 
 }  // namespace

@@ -170,6 +170,10 @@ TEST(UniquacPieces, SumMatchesTheSingleClassAndDiagonalsReset)
     // Methane: 0 although present in the sums.
     m.p.SetState(T, 100.0, {0.3, 0.5, 0.2});
     EXPECT_EQ(m.model->CalculateVector()[2], 0.0);
+    // A compound without r: -12321 for every entry, no NaN.
+    m.p.package.SetCompoundDoubleValue(1, m.p.package.FindCompoundDoublePropIndex("UNIQUACR"), acttest::kMissing);
+    m.p.SetState(T, 100.0, {0.3, 0.6, 0.1});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(m.model->CalculateVector()[i], -12321.0) << i;
 }
 
 TEST(SanderTerm, DebyeHueckelParameter)

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "interface/ThermoContainerTestSupport.h"
+#include "models/activity/TovUNIQUACLnGammaCond.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/PackageDefinitionReader.h"
 #include "properties/framework/TOVInteractionMatrix.h"
-#include "models/activity/TovUNIQUACLnGammaCond.h"
 
 namespace {
 

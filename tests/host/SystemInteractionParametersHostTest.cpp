@@ -284,4 +284,43 @@ TEST_F(HostInteractionParameters, LoadingPairsFromAFileThatCannotBeReadFails)
     EXPECT_EQ(Value(0, 1), original);
 }
 
+// The UNIFAC liquid passes every compound to its estimator's model, which then
+// holds the groups of the session's alkanes and of ethanol and water: CH2
+// (main-group index 0), OH (4) and H2O (6).
+class HostUnifacCoefficients : public hosttest::PackageSession {
+protected:
+    const char* PackageName() const override { return "UNIFAC/Ideal/HC"; }
+    void SetUp() override
+    {
+        hosttest::PackageSession::SetUp();
+        long code = -1;
+        for (const char* name : {"Ethanol", "Water"}) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+    }
+    double Get(long a, long b, long kind)
+    {
+        double value = 0.0;
+        long code = -1;
+        TovGetUNIFACCoeff(&pkg, &a, &b, &kind, &value, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return value;
+    }
+};
+
+TEST_F(HostUnifacCoefficients, PublishedGroupPairsReadAndWriteBack)
+{
+    EXPECT_DOUBLE_EQ(Get(0, 4, 0), 986.5);   // CH2 -> OH
+    EXPECT_DOUBLE_EQ(Get(4, 0, 0), 156.4);   // OH -> CH2
+    EXPECT_DOUBLE_EQ(Get(0, 6, 0), 1318.0);  // CH2 -> H2O
+    EXPECT_EQ(Get(0, 30, 0), -12321.0);      // no group of index 30 in the model
+    const long a = 4, b = 6, kind = 0;
+    const double given = 123.5;
+    long code = -1;
+    TovLetUNIFACCoeff(&pkg, &a, &b, &kind, &given, &code);
+    EXPECT_EQ(code, 0) << Message();
+    EXPECT_DOUBLE_EQ(Get(4, 6, 0), 123.5);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // same pressure and the enthalpy the first flash gave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -298,9 +299,12 @@ TEST_P(HostFlashRoundTrip, RefusedFlashesLeaveTheObjectsAlone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Packages, HostFlashRoundTrip, ::testing::Values("Peng-Robinson", "SRK"),
+INSTANTIATE_TEST_SUITE_P(Packages, HostFlashRoundTrip,
+                         ::testing::Values("Peng-Robinson", "SRK", "NGLPR", "RefinerySRK"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "SRK" ? std::string("SRK") : std::string("PengRobinson");
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
                          });
 
 }  // namespace

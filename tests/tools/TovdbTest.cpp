@@ -82,7 +82,7 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
                            "KYRNRTLIdeal.bin",   "KYRWilsonIdeal.bin",  "KYRWilsonTKIdeal.bin", "KYRHenry.bin",
                            "sulfuriche.bin",     "KYRLKkij.bin",        "KYRLKPkij.bin",        "KYRBWRSkij.bin",
                            "kyrbwrskij.bin",     "KYRUNIQUACIdeal.bin", "KYRMargulesIdeal.bin", "KYRMargules4Ideal.bin",
-                           "KYRvanLaarIdeal.bin", "KYRFattyAcid.bin"};
+                           "KYRvanLaarIdeal.bin", "KYRFattyAcid.bin",    "KYRStdAPISRK.bin",     "KYRStdPRKij.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -273,6 +273,8 @@ TEST(GeneratedDatabase, SrkPairsLoadAndTheRedlichKwongFileHasNone)
     const Case cases[] = {
         {"/KYRStdSRK.bin", "KYRStdSRK", DataLines(std::string(TOVDB_SOURCE_FOLDER) + "/srk_kij.tsv")},
         {"/KYRStdRK.bin", "KYRStdRK", 0},
+        {"/KYRStdAPISRK.bin", "KYRStdAPISRK", 0},
+        {"/KYRStdPRKij.bin", "KYRStdPRKij", 0},
     };
     for (const Case& c : cases) {
         KYRDataManager manager;

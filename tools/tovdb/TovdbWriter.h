@@ -14,6 +14,9 @@ inline constexpr const char* kTovdbPureDatabase = "kyrpure";  // + ".i" / ".d"
 inline constexpr const char* kTovdbPengRobinsonFile = "KYRPR.bin";
 inline constexpr const char* kTovdbSrkFile = "KYRStdSRK.bin";
 inline constexpr const char* kTovdbRedlichKwongFile = "KYRStdRK.bin";
+// No open tables: every pair of these takes its family's default estimate.
+inline constexpr const char* kTovdbApiSrkFile = "KYRStdAPISRK.bin";
+inline constexpr const char* kTovdbGpaPengRobinsonFile = "KYRStdPRKij.bin";
 // Data sets of the water Peng-Robinson and translated Peng-Robinson packages.
 // They ship without pairs: the classes fill every pair with their defaults.
 inline constexpr const char* kTovdbWaterPengRobinsonFile = "KYRAPRKij.bin";

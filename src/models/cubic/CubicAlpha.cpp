@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "models/cubic/CubicAlphaForms.h"
 #include "properties/framework/PropertyServices.h"
@@ -9,28 +10,17 @@
 
 namespace {
 
-struct SpecialRowData {
-    int knownRow;  // row of the built-in light-compound table
-    double c1, c2, c3;
-    bool polynomialAtEveryTr;
-};
-
-const SpecialRowData kSpecialRows[CubicAlpha::kSpecialCount] = {
-    {0, 1.09771398, -0.70569652, 0.7561331, false},     // water
-    {3, 0.90748129, -0.31184247, 0.31209051, false},    // ammonia
-    {2, 0.36275, 0.0609266, 0.0037794, true},           // helium
-    {6, 1.44788009, -0.9700063, 0.81500807, false},     // methanol
-    {26, 3.08379689, -8.00243048, 11.19297777, false},  // ethylene glycol
-    {27, 1.42883929, -0.27793204, 0.65976777, false},   // diethylene glycol
-    {28, 3.14998065, -5.5927687, 4.71158652, false},    // triethylene glycol
-};
+using SpecialRowData = CubicSpecialAlpha;
 
 }  // namespace
 
 CubicAlpha::CubicAlpha(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : TOVProperty(package, name),
+      family_(family),
+      mRule_(family.mRule != nullptr ? family.mRule : &kSrkMRule),
+      specials_(family.specials != nullptr ? family.specials : &kSrkSpecialAlphas),
+      special_(static_cast<size_t>(specials_->count), kNotFound)
 {
-    std::fill(std::begin(special_), std::end(special_), kNotFound);
 }
 
 void CubicAlpha::Bind()
@@ -42,14 +32,9 @@ void CubicAlpha::Bind()
         omegaRow_ = owner_->FindCompoundDoublePropIndex("AcentricFactor");
         fwRow_ = owner_->FindCompoundDoublePropIndex(family_.fwRow);
     }
-    m_[0] = 0.48;
-    m_[1] = 1.574;
-    m_[2] = -0.176;
     if (FindExtraResult("d2AlphadT") == kNotFound) AddExtraResult("d2AlphadT");
     bound_ = 1;
 }
-
-double CubicAlpha::MCorrelation(double w) const { return m_[0] + m_[1] * w + m_[2] * w * w; }
 
 void CubicAlpha::OnCompoundAdded(int index)
 {
@@ -81,15 +66,15 @@ void CubicAlpha::ResolveSpecialCompounds()
 {
     const int n = owner_ != nullptr ? std::max(owner_->GetCompoundCount(), 0) : 0;
     specialOf_.assign(static_cast<size_t>(n), -1);
-    if (owner_ == nullptr) {
-        std::fill(std::begin(special_), std::end(special_), kNotFound);
-        return;
-    }
+    std::fill(special_.begin(), special_.end(), kNotFound);
+    if (owner_ == nullptr) return;
     // A later compound of the same CAS number replaces an earlier one.
-    TovCasnSlot slots[kSpecialCount];
-    for (int r = 0; r < kSpecialCount; ++r) slots[r] = {GetKnownCompoundCAS(kSpecialRows[r].knownRow), &special_[r]};
-    owner_->ResolveCompoundIndicesByCasn(slots);
-    for (int r = 0; r < kSpecialCount; ++r)
+    const int count = specials_->count;
+    TovCasnSlot slots[16];
+    for (int r = 0; r < count && r < 16; ++r)
+        slots[r] = {GetKnownCompoundCAS(specials_->rows[r].knownRow), &special_[static_cast<size_t>(r)]};
+    owner_->ResolveCompoundIndicesByCasn(std::span<const TovCasnSlot>(slots, static_cast<size_t>(count)));
+    for (int r = 0; r < count; ++r)
         if (special_[r] >= 0 && special_[r] < n) specialOf_[static_cast<size_t>(special_[r])] = r;
 }
 
@@ -116,12 +101,12 @@ double* CubicAlpha::CalculateVector()
         const double Tr = T / owner_->CompoundDoubleValue(i, tcRow_);
         const int r = SpecialRow(i);
         if (r >= 0) {
-            const SpecialRowData& c = kSpecialRows[r];
+            const SpecialRowData& c = specials_->rows[r];
             out[i] = Tr <= 1.0 || c.polynomialAtEveryTr ? tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr)
                                                         : tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
         } else if (soave) {
             const double s = 1.0 + MValue(i) * (1.0 - std::sqrt(Tr));
-            out[i] = s < 0.0 ? kSoaveFloor : s;
+            out[i] = s < 0.0 && family_.floorSoave ? kSoaveFloor : s;
         } else {
             out[i] = 1.0 / std::sqrt(std::sqrt(Tr));
         }
@@ -146,11 +131,11 @@ double* CubicAlpha::CalculateVectorDT()
             const double Tr = T / Tc;
             const int r = SpecialRow(i);
             double d1, d2;
-            if (r >= 0 && (Tr <= 1.0 || kSpecialRows[r].polynomialAtEveryTr)) {
-                const SpecialRowData& c = kSpecialRows[r];
+            if (r >= 0 && (Tr <= 1.0 || specials_->rows[r].polynomialAtEveryTr)) {
+                const SpecialRowData& c = specials_->rows[r];
                 tov::PolynomialSqrtAlphaDerivatives(c.c1, c.c2, c.c3, T, Tc, d1, d2);
             } else if (r >= 0) {
-                tov::ExtrapolatedSqrtAlphaDerivatives(kSpecialRows[r].c1, T, Tr, d1, d2);
+                tov::ExtrapolatedSqrtAlphaDerivatives(specials_->rows[r].c1, T, Tr, d1, d2);
             } else if (soave) {
                 d1 = -0.5 * MValue(i) / std::sqrt(T * Tc);
                 d2 = -0.5 * d1 / T;

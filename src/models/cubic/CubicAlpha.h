@@ -2,9 +2,9 @@
 // sqrt(alpha_i(T)) of a cubic family with its first and second temperature
 // derivatives. Ordinary compounds take the family's form (Soave's
 // 1 + m (1 - sqrt(Tr)) with m stored in the family's fw row, or Redlich-Kwong's
-// Tr^(-1/4)); seven light and polar compounds, found by CAS text, take a
-// fitted polynomial in 1 - sqrt(Tr), continued above Tc by an exponential of
-// equal value and slope (helium keeps its polynomial at every Tr).
+// Tr^(-1/4)); the family's light and polar compounds, found by CAS text, take
+// a fitted polynomial in 1 - sqrt(Tr), continued above Tc by an exponential
+// of equal value and slope (helium keeps its polynomial at every Tr).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +14,6 @@
 
 class CubicAlpha : public TOVProperty {
 public:
-    static constexpr int kSpecialCount = 7;
     // Floor of the Soave form far above Tc.
     static constexpr double kSoaveFloor = 1e-38;
 
@@ -33,11 +32,15 @@ public:
     double* CalculateVectorDT() override;
     double* CalculateVectorDT2() override;
 
-    // 0.48 + 1.574 w - 0.176 w^2 with the coefficients set by Bind.
-    double MCorrelation(double w) const;
-    // Package index of special compound row r (table order: water, ammonia,
-    // helium, methanol, ethylene, diethylene, triethylene glycol); -12321 when absent.
-    int SpecialIndex(int row) const { return row >= 0 && row < kSpecialCount ? special_[row] : kNotFound; }
+    // The family's slope m(w) (standard SRK: 0.48 + 1.574 w - 0.176 w^2).
+    double MCorrelation(double w) const { return (*mRule_)(w); }
+    // Package index of special compound row r of the family's table (SRK:
+    // water, ammonia, helium, methanol, ethylene, diethylene, triethylene
+    // glycol); -12321 when absent.
+    int SpecialIndex(int row) const
+    {
+        return row >= 0 && row < specials_->count ? special_[static_cast<size_t>(row)] : kNotFound;
+    }
     const CubicFamilySpec& Family() const { return family_; }
 
 private:
@@ -51,8 +54,9 @@ private:
     int tcRow_ = kNotFound;
     int omegaRow_ = kNotFound;
     int fwRow_ = kNotFound;
-    double m_[3] = {-12321.0, -12321.0, -12321.0};
-    int special_[kSpecialCount];
+    const CubicMRule* mRule_;
+    const CubicSpecialAlphaTable* specials_;
+    std::vector<int> special_;
     std::vector<int> specialOf_;  // per compound: special row or -1
     std::vector<double> dT_, dT2_;
     double derivativesT_ = 0.0;

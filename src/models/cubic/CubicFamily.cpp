@@ -16,6 +16,46 @@ const CubicFamilySpec kKabadiDannerTwuFamily{"TovStdKabadiDannerTwu", "KabadiDan
                                              0.42748, 0.08664, 1.0, 0.0, 2, CubicAlphaForm::kSoave,
                                              CubicPairDefaults::kSrkEstimate};
 
+namespace {
+
+const CubicSpecialAlpha kSrkSpecialRows[] = {
+    {0, 1.09771398, -0.70569652, 0.7561331, false},     // water
+    {3, 0.90748129, -0.31184247, 0.31209051, false},    // ammonia
+    {2, 0.36275, 0.0609266, 0.0037794, true},           // helium
+    {6, 1.44788009, -0.9700063, 0.81500807, false},     // methanol
+    {26, 3.08379689, -8.00243048, 11.19297777, false},  // ethylene glycol
+    {27, 1.42883929, -0.27793204, 0.65976777, false},   // diethylene glycol
+    {28, 3.14998065, -5.5927687, 4.71158652, false},    // triethylene glycol
+};
+
+const CubicSpecialAlpha kGpaSpecialRows[] = {
+    {0, 0.8893939, -0.1574192, 0.1101459, false},    // water
+    {3, 0.741957, 0.0218228, -0.0906792, false},     // ammonia
+    {6, 1.25005, -0.583642, 0.421079, false},        // methanol
+    {26, 2.78284, -7.07346, 9.93756, false},         // ethylene glycol
+    {27, 1.23006, 0.0868052, 0.269182, false},       // diethylene glycol
+    {28, 2.84579, -4.77845, 3.78355, false},         // triethylene glycol
+    {29, 1.0, 0.0, 0.0, false},                      // urea
+    {2, 0.2509708, 0.017996, -0.002208705, true},    // helium
+};
+
+const CubicSpecialAlphaTable kGpaSpecialAlphas{kGpaSpecialRows, 8};
+const CubicMRule kApiSrkMRule{{0.48508, 1.55171, -0.15613, 0.0}, 1e300, {}};
+const CubicMRule kGpaMRule{{0.37464, 1.54226, -0.26992, 0.0}, 0.5, {0.379642, 1.48503, -0.164423, 0.016666}};
+
+}  // namespace
+
+const CubicSpecialAlphaTable kSrkSpecialAlphas{kSrkSpecialRows, 7};
+const CubicMRule kSrkMRule{{0.48, 1.574, -0.176, 0.0}, 1e300, {}};
+
+const CubicFamilySpec kApiSrkFamily{"TovAPISRK", "SRK_ac", "SRK_sqrtac", "SRK_b", "SRK_fw", 0.42747, 0.08664,
+                                    1.0, 0.0, 2, CubicAlphaForm::kSoave, CubicPairDefaults::kApiEstimate,
+                                    &kApiSrkMRule, &kSrkSpecialAlphas, false, "SolubilityParameter"};
+const CubicFamilySpec kGpaPengRobinsonFamily{"TovGPAPengRobinson", "PengRobinson_ac", "PengRobinson_sqrtac",
+                                             "PengRobinson_b", "PengRobinson_fw", 0.45724, 0.0778, 2.0, -1.0, 3,
+                                             CubicAlphaForm::kSoave, CubicPairDefaults::kGpaEstimate,
+                                             &kGpaMRule, &kGpaSpecialAlphas, false, nullptr};
+
 const CubicFamilySpec kPengRobinsonFamily{"TovStdPengRobinson", "PengRobinson_ac", "PengRobinson_sqrtac",
                                           "PengRobinson_b", "PengRobinson_fw", 0.457235, 0.0777969, 2.0, -1.0, 3,
                                           CubicAlphaForm::kFamilyOwn, CubicPairDefaults::kFamilyOwn};

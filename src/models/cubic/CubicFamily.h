@@ -24,6 +24,34 @@ enum class CubicPairDefaults : int {
     kSrkEstimate,  // EstimateSRKBinaryKij on pane 0, panes 1 and 2 zero
     kZero,         // every pane zero, "Set to zero as default"
     kFamilyOwn,    // the family's own Z factor fills them
+    kApiEstimate,  // EstimateAPISRKBinaryKij with the solubility parameters
+    kGpaEstimate,  // EstimateGPABinaryKij
+};
+
+// A light or polar compound whose sqrt(alpha) is a fitted polynomial in
+// 1 - sqrt(Tr) (continued above Tc unless polynomialAtEveryTr).
+struct CubicSpecialAlpha {
+    int knownRow;  // row of the built-in key-compound table
+    double c1, c2, c3;
+    bool polynomialAtEveryTr;
+};
+
+struct CubicSpecialAlphaTable {
+    const CubicSpecialAlpha* rows;
+    int count;
+};
+
+// Slope m of the Soave form: low(w) = c0 + c1 w + c2 w^2 + c3 w^3 below
+// highFrom, high(w) from there on.
+struct CubicMRule {
+    double low[4];
+    double highFrom;
+    double high[4];
+    double operator()(double w) const
+    {
+        const double* c = w < highFrom ? low : high;
+        return c[0] + w * (c[1] + w * (c[2] + w * c[3]));
+    }
 };
 
 struct CubicFamilySpec {
@@ -39,6 +67,13 @@ struct CubicFamilySpec {
     int workspaceModelCode;  // model code of CreateCubicEOSWorkspace
     CubicAlphaForm alphaForm;
     CubicPairDefaults pairDefaults;
+    // Null: the standard SRK slope and special-compound table.
+    const CubicMRule* mRule = nullptr;
+    const CubicSpecialAlphaTable* specials = nullptr;
+    // A negative 1 + m (1 - sqrt(Tr)) is floored when set, kept when not.
+    bool floorSoave = true;
+    // A further compound parameter the Z factor binds (null: none).
+    const char* extraRow = nullptr;
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
     // sqrt(u^2 - 4w), and the roots (u -+ delta)/2 of the attraction
@@ -51,6 +86,12 @@ struct CubicFamilySpec {
 extern const CubicFamilySpec kSrkFamily;
 extern const CubicFamilySpec kRedlichKwongFamily;
 extern const CubicFamilySpec kKabadiDannerTwuFamily;
+// Refinery SRK: Omega_a 0.42747, its own slope, no floor, the refinery k_ij.
+extern const CubicFamilySpec kApiSrkFamily;
+// Natural-gas-liquids Peng-Robinson on the shared cubic classes.
+extern const CubicFamilySpec kGpaPengRobinsonFamily;
+extern const CubicMRule kSrkMRule;
+extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
 // Peng-Robinson shares the fugacity wrappers and readers of models/cubic;
 // its Z factor, alpha, ln phi and departure classes are its own.
 extern const CubicFamilySpec kPengRobinsonFamily;

@@ -1,11 +1,13 @@
-// The SRK, Redlich-Kwong and Kabadi-Danner-Twu property classes: one
-// factory per class name, each building the shared class of models/cubic
-// with its family.
+// The property classes of the SRK, Redlich-Kwong, Kabadi-Danner-Twu,
+// refinery SRK and natural-gas-liquids Peng-Robinson families: one factory
+// per class name, each building the shared class of models/cubic with its
+// family.
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "models/cubic/CubicAlpha.h"
+#include "models/cubic/CubicFamilyVolumes.h"
 #include "models/cubic/CubicLnFug.h"
 #include "models/cubic/CubicLnFugCoef.h"
 #include "models/cubic/CubicMechanicalProperties.h"
@@ -24,9 +26,14 @@ void* CreateCubicClass(void* context, const std::string& name)
     return static_cast<void*>(object);
 }
 
+enum FamilyExtras : unsigned {
+    kMechanicalClasses = 1u,  // the mechanical critical point and its readers
+    kStableDensityClass = 2u,
+};
+
 template <const CubicFamilySpec* F>
 struct FamilyRegistration {
-    explicit FamilyRegistration(const char* prefix)
+    FamilyRegistration(const char* prefix, unsigned extras)
     {
         const std::string p(prefix);
         // Registration order: the family's class table.
@@ -47,6 +54,8 @@ struct FamilyRegistration {
         Add(p + "SpeedOfSound", &CreateCubicClass<CubicSpeedOfSound, F>);
         Add(p + "dVdTp", &CreateCubicClass<CubicdVdTp, F>);
         Add(p + "PhaseId", &CreateCubicClass<CubicPhaseId, F>);
+        if ((extras & kStableDensityClass) != 0) Add(p + "StableDensity", &CreateCubicClass<CubicStableDensity, F>);
+        if ((extras & kMechanicalClasses) == 0) return;
         Add(p + "MechanicalProperties", &CreateCubicClass<CubicMechanicalProperties, F>);
         Add(p + "MechanicalPc", &CreateCubicClass<CubicMechanicalReader<CubicMechanicalProperties::kMecPc>, F>);
         Add(p + "MechanicalVc", &CreateCubicClass<CubicMechanicalReader<CubicMechanicalProperties::kMecVc>, F>);
@@ -62,8 +71,12 @@ struct FamilyRegistration {
     std::vector<std::unique_ptr<CObjectFactory>> factories_;
 };
 
-const FamilyRegistration<&kSrkFamily> gSrkClasses("TovStdSRK");
-const FamilyRegistration<&kRedlichKwongFamily> gRedlichKwongClasses("TovRK");
-const FamilyRegistration<&kKabadiDannerTwuFamily> gKabadiDannerTwuClasses("TovStdKabadiDannerTwu");
+const FamilyRegistration<&kSrkFamily> gSrkClasses("TovStdSRK", kMechanicalClasses);
+const FamilyRegistration<&kRedlichKwongFamily> gRedlichKwongClasses("TovRK", kMechanicalClasses);
+const FamilyRegistration<&kKabadiDannerTwuFamily> gKabadiDannerTwuClasses("TovStdKabadiDannerTwu",
+                                                                           kMechanicalClasses);
+const FamilyRegistration<&kApiSrkFamily> gApiSrkClasses("TovAPISRK", 0u);
+const FamilyRegistration<&kGpaPengRobinsonFamily> gGpaPengRobinsonClasses("TovGPAPengRobinson",
+                                                                           kStableDensityClass);
 
 }  // namespace

@@ -52,6 +52,11 @@ void CubicLnFugCoef::Evaluate(double* out, int n)
     const double* bRow = zFactor_->ConstantRow(Z::kBRow, n);
     const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
     if (s == nullptr || al == nullptr || bRow == nullptr || cRow == nullptr) return;
+    // No root above the covolume: no ln phi, rather than a NaN kept as a value.
+    if (!(Zv > B) || !(bmix > 0.0) || !(amix != 0.0)) {
+        std::fill_n(out, n, -12321.0);
+        return;
+    }
     const double S = owner_->GetCompositionSum();
     const double e = tov::LnPhiClampThreshold();
     const double f = tov::LnPhiClampLimit();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/cubic/EstimateAPISRKBinaryKij.h"
+#include "models/cubic/EstimateGPABinaryKij.h"
 #include "models/cubic/EstimateSRKBinaryKij.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -33,8 +35,10 @@ void CubicZFactor::Bind()
     const char* const names[kRowCount] = {"CriticalTemperature", "CriticalPressure", "AcentricFactor",
                                           "CriticalVolume",      "MolecularWeight",  "NormalBoilingPoint",
                                           "StandardLiquidDensity", family_.acRow,    family_.sqrtAcRow,
-                                          "ChemicalFamily",      "CASN",             family_.bRow};
+                                          "ChemicalFamily",      "CASN",             family_.bRow,
+                                          family_.extraRow};
     for (int r = 0; r < kRowCount; ++r) {
+        if (names[r] == nullptr) continue;
         const bool text = r == kFamilyRow || r == kCasRow;
         rows_[r] = owner_ == nullptr ? kNotFound
                    : text            ? owner_->GetStringConstantIndex(names[r])
@@ -107,7 +111,7 @@ void CubicZFactor::FillDefaultPairs()
     if (m == nullptr) return;
     const int n = std::min(owner_->GetCompoundCount(), m->GetCompoundCount());
     const int panes = std::min(m->GetMatrixCount(), 3);
-    const bool estimate = family_.pairDefaults == CubicPairDefaults::kSrkEstimate;
+    const bool estimate = family_.pairDefaults != CubicPairDefaults::kZero;
     for (int i = 0; i < n; ++i) {
         for (int j = i; j < n; ++j) {
             if (i == j) {
@@ -126,14 +130,37 @@ void CubicZFactor::FillDefaultPairs()
                 m->SetParameter(i, j, p, 0.0, "Set To Zero by Default");
                 m->SetParameter(j, i, p, 0.0, "Set To Zero by Default");
             }
-            const double k = EstimateSRKBinaryKij(Text(i, kFamilyRow), Text(j, kFamilyRow), Text(i, kCasRow),
-                                                  Text(j, kCasRow), methodText_, Constant(i, kDensityRow),
-                                                  Constant(j, kDensityRow), Constant(i, kTbRow), Constant(j, kTbRow),
-                                                  Constant(i, kTcRow), Constant(j, kTcRow));
+            const double k = EstimatePair(i, j);
             m->SetParameter(i, j, 0, k, methodText_);
             m->SetParameter(j, i, 0, k, methodText_);
         }
     }
+}
+
+double CubicZFactor::EstimatePair(int i, int j)
+{
+    if (family_.pairDefaults == CubicPairDefaults::kGpaEstimate) {
+        const auto compound = [&](int c) {
+            return GPAKijCompound{Text(c, kFamilyRow),  Text(c, kCasRow),    Constant(c, kDensityRow),
+                                  Constant(c, kTbRow),  Constant(c, kMwRow), Constant(c, kVcRow),
+                                  Constant(c, kOmegaRow), Constant(c, kTcRow)};
+        };
+        return EstimateGPABinaryKij(compound(i), compound(j), methodText_);
+    }
+    if (family_.pairDefaults == CubicPairDefaults::kApiEstimate) {
+        // The missing marker stays a marker rather than a scaled number.
+        const auto delta = [&](int c) {
+            const double v = rows_[kExtraRow] == kNotFound ? -12321.0 : Constant(c, kExtraRow);
+            return v == -12321.0 ? v : v * kSolubilityToCalCm3;
+        };
+        return EstimateAPISRKBinaryKij(Text(i, kFamilyRow), Text(j, kFamilyRow), Text(i, kCasRow), Text(j, kCasRow),
+                                       methodText_, Constant(i, kDensityRow), Constant(j, kDensityRow),
+                                       Constant(i, kTbRow), Constant(j, kTbRow), Constant(i, kTcRow),
+                                       Constant(j, kTcRow), delta(i), delta(j));
+    }
+    return EstimateSRKBinaryKij(Text(i, kFamilyRow), Text(j, kFamilyRow), Text(i, kCasRow), Text(j, kCasRow),
+                                methodText_, Constant(i, kDensityRow), Constant(j, kDensityRow), Constant(i, kTbRow),
+                                Constant(j, kTbRow), Constant(i, kTcRow), Constant(j, kTcRow));
 }
 
 int CubicZFactor::Invalidate()

@@ -20,7 +20,7 @@ public:
     // Rows in the order they are looked up.
     enum ParameterRow : int {
         kTcRow, kPcRow, kOmegaRow, kVcRow, kMwRow, kTbRow, kDensityRow, kAcRow, kSqrtAcRow, kFamilyRow, kCasRow,
-        kBRow, kRowCount
+        kBRow, kExtraRow, kRowCount
     };
 
     CubicZFactor(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
@@ -67,6 +67,7 @@ private:
     Mixture ComputeMixture();
     void Publish(const Mixture& m);
     void FillDefaultPairs();
+    double EstimatePair(int i, int j);
     void ResizeWork();
     double Constant(int c, int which) const;
     const std::string& Text(int c, int which) const;

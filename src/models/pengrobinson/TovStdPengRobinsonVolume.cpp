@@ -120,11 +120,17 @@ TovStdPengRobinsonAPIVolume::TovStdPengRobinsonAPIVolume(TOVPropertyPackage* pac
 {
 }
 
+TovStdPengRobinsonAPIVolume::TovStdPengRobinsonAPIVolume(TOVPropertyPackage* package, const std::string& name,
+                                                         const char* cubicVolume)
+    : TOVProperty(package, name), cubicVolume_(cubicVolume)
+{
+}
+
 void TovStdPengRobinsonAPIVolume::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) {
-        volumeIndex_ = package_->GetPropertyIndex("TovStdPengRobinsonVolume");
+        volumeIndex_ = package_->GetPropertyIndex(cubicVolume_);
         rackettIndex_ = package_->GetPropertyIndex("TovRackettVolume");
     }
     bound_ = 1;

@@ -60,8 +60,9 @@ private:
     TOVProperty* molWeight_ = nullptr;
 };
 
-// Liquids take the Rackett volume, other phases the Peng-Robinson volume;
-// -12321 when the property the phase needs is missing.
+// Liquids take the Rackett volume, other phases the cubic volume (the
+// Peng-Robinson one unless a family names its own); -12321 when the property
+// the phase needs is missing.
 class TovStdPengRobinsonAPIVolume : public TOVProperty {
 public:
     static constexpr int kLiquidPhaseType = 1;
@@ -70,7 +71,11 @@ public:
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    TovStdPengRobinsonAPIVolume(TOVPropertyPackage* package, const std::string& name, const char* cubicVolume);
+
 private:
+    const char* cubicVolume_ = "TovStdPengRobinsonVolume";
     int volumeIndex_ = kNotFound;
     int rackettIndex_ = kNotFound;
 };

@@ -11,6 +11,8 @@ struct CubicTextParts {
     const char* mechanicalZ;     // replaces "TovPRMechanicalCompressibility"
     const char* matrix;          // replaces "KYRPR"
     const char* compoundRows;    // appended to the Peng-Robinson rows
+    bool mechanical = true;      // the family has the mechanical critical point classes
+    const char* volume = nullptr;  // standard volume other than the family's own
 };
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
@@ -25,6 +27,17 @@ void ReplaceLine(std::string& text, const std::string& key, const std::string& l
     if (at == std::string::npos) return;
     const size_t end = text.find('\n', at);
     text.replace(at, end - at, line);
+}
+
+// Drops every line that names `what`.
+void RemoveLines(std::string& text, const std::string& what)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) {
+        const size_t begin = text.rfind('\n', at) + 1;
+        const size_t end = text.find('\n', at);
+        text.erase(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
+        at = begin;
+    }
 }
 
 // Entry 1's text with the family's header, classes, matrix and compound
@@ -42,6 +55,14 @@ std::string Compose(const CubicTextParts& p)
     ReplaceAll(text, "TovStdPengRobinson", p.prefix);
     ReplaceAll(text, "TovPRMechanicalCompressibility", p.mechanicalZ);
     ReplaceAll(text, " KYRPR ", std::string(" ") + p.matrix + " ");
+    if (!p.mechanical) RemoveLines(text, std::string(p.prefix) + "Mechanical");
+    if (p.volume != nullptr) {
+        const std::string own = std::string(p.prefix) + "Volume";
+        ReplaceLine(text, "  TovVolume " + own, std::string("  TovVolume ") + p.volume);
+        const std::string mapped = "  " + own + "\n";
+        const size_t at = text.find(mapped);
+        if (at != std::string::npos) text.insert(at + mapped.size(), std::string("  ") + p.volume + "\n");
+    }
     return text;
 }
 
@@ -70,5 +91,25 @@ const char* KabadiDannerTwuPackageText()
         Compose({"KabadiDannerTwu", "Kabadi-Danner modification of SRK equation to model water",
                  "TovStdKabadiDannerTwu", "TovSRKMechanicalCompressibility", "KYRStdSRK",
                  "KabadiDannerTwu_b KabadiDannerTwu_ac KabadiDannerTwu_fw KabadiDannerTwu_sqrtac"});
+    return text.c_str();
+}
+
+const char* RefinerySrkPackageText()
+{
+    static const std::string text = Compose(
+        {"RefinerySRK",
+         "SRK equation of state as defined by the API's Technical Data Book - Petroleum Refining, good for refinery "
+         "applications",
+         "TovAPISRK", "TovSRKMechanicalCompressibility", "KYRStdAPISRK",
+         "SRK_b SRK_ac SRK_fw SRK_sqrtac SolubilityParameter", false, "TovStdSRKAPIVolume"});
+    return text.c_str();
+}
+
+const char* NglPengRobinsonPackageText()
+{
+    static const std::string text =
+        Compose({"NGLPR", "Peng-Robinson equation of state defined by GPA's RR-28, good for natural gas applications",
+                 "TovGPAPengRobinson", "TovPRMechanicalCompressibility", "KYRStdPRKij",
+                 "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac", false});
     return text.c_str();
 }

@@ -68,9 +68,9 @@ TEST(AggregatePkg, MemberFailuresNameTheMember)
         long member;
         const char* text;
     };
-    // 15 is "RefinerySRK", registered without a definition text.
+    // 17 is "YawsPhysical", registered without a definition text.
     const Case cases[] = {{990, "Unknown property package with Id = 990"},
-                          {15, "Definition text of package RefinerySRK is not available"}};
+                          {17, "Definition text of package YawsPhysical is not available"}};
     for (const Case& c : cases) {
         AggregatePkg package;
         std::vector<long> members = NoMembers();

@@ -298,9 +298,9 @@ TEST_F(PackageDefinitionReader, SetUpRefusesPackagesItCannotBuild)
         {"NoSuchPackage", 0, "Unknown prop pkg: NoSuchPackage 0"},
         {"Whatever", 8, "Unknown prop pkg: Whatever 8"},
         // Entries whose text is composed with their model family.
-        {"RefinerySRK", 0,
-         "Failed to read pkg file RefinerySRK - Definition text of package RefinerySRK is not available"},
-        {"", 15, "Failed to read Aggregate pkg file - Definition text of package RefinerySRK is not available"},
+        {"YawsPhysical", 0,
+         "Failed to read pkg file YawsPhysical - Definition text of package YawsPhysical is not available"},
+        {"", 17, "Failed to read Aggregate pkg file - Definition text of package YawsPhysical is not available"},
     };
     for (const auto& c : cases) {
         TestPackage package;
@@ -419,8 +419,8 @@ TEST_F(PackageDefinitionReader, IncludeErrorsAreWrappedOncePerLevel)
     EXPECT_EQ(ErrorOf([&] { ReadText(unknown, "Include NoSuchPackage"); }),
               "Error in 'NoSuchPackage': Included package NoSuchPackage is not registered");
     TestPackage notComposed;
-    EXPECT_EQ(ErrorOf([&] { ReadText(notComposed, "Include refinerysrk"); }),
-              "Error in 'refinerysrk': Definition text of package RefinerySRK is not available");
+    EXPECT_EQ(ErrorOf([&] { ReadText(notComposed, "Include yawsphysical"); }),
+              "Error in 'yawsphysical': Definition text of package YawsPhysical is not available");
 }
 
 TEST_F(PackageDefinitionReader, MappedAndAssociatedClassIsOneObject)
@@ -646,7 +646,7 @@ TEST_F(PackageDefinitionFile, DefinitionFileErrorsFailTheConstruction)
 
 TEST_F(PackageDefinitionFile, ConstructorWithIdSetsUpFromTheRegistry)
 {
-    EXPECT_EQ(ErrorOf([] { TOVPropertyPackage package("RefinerySRK", 15); }),
-              "Failed to read pkg file RefinerySRK - Definition text of package RefinerySRK is not available");
+    EXPECT_EQ(ErrorOf([] { TOVPropertyPackage package("YawsPhysical", 17); }),
+              "Failed to read pkg file YawsPhysical - Definition text of package YawsPhysical is not available");
     EXPECT_EQ(ErrorOf([] { TOVPropertyPackage package("Nothing", 8); }), "Unknown prop pkg: Nothing 8");
 }

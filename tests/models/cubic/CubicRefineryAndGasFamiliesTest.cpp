@@ -1,0 +1,195 @@
+// The refinery SRK and natural-gas-liquids Peng-Robinson families on
+// packages built by name over the generated database.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "CubicPackageTestSupport.h"
+#include "properties/framework/CObjectFactory.h"
+
+namespace {
+
+const char* const kFamilySuffixes[] = {"ZFactor", "Alpha",    "LnFugCoef",    "LnFug",  "LnActCoef",
+                                       "LnStdStateFug", "Volume", "Thermal", "Enthalpy", "Entropy",
+                                       "Cp",      "Cv",       "dPdVt", "IsothermalCompressibility",
+                                       "SpeedOfSound", "dVdTp", "PhaseId"};
+
+struct Family {
+    const char* package;
+    const char* prefix;
+    const char* extra;  // the family's class beyond the common seventeen
+};
+const Family kFamilies[] = {{"RefinerySRK", "TovAPISRK", "TovStdSRKAPIVolume"},
+                            {"NGLPR", "TovGPAPengRobinson", "TovGPAPengRobinsonStableDensity"}};
+
+TEST(CubicRefineryAndGasFamilies, EveryClassIsMadeByTheFactory)
+{
+    TOVPropertyPackage package;
+    for (const Family& f : kFamilies) {
+        std::vector<std::string> names;
+        for (const char* suffix : kFamilySuffixes) names.push_back(std::string(f.prefix) + suffix);
+        names.push_back(f.extra);
+        for (const std::string& name : names) {
+            CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindByName(name);
+            ASSERT_NE(factory, nullptr) << name;
+            auto* made = static_cast<TOVProperty*>(factory->CreateInstance(&package));
+            ASSERT_NE(made, nullptr) << name;
+            EXPECT_EQ(made->Name(), name);
+            delete made;
+        }
+        // These families have no mechanical critical point classes.
+        EXPECT_EQ(CObjectFactoryRegistry::Instance().FindByName(std::string(f.prefix) + "MechanicalPc"), nullptr);
+    }
+}
+
+TEST(CubicRefineryAndGasFamilies, PackagesBuildWithRealClassesAndBindEveryMappedProperty)
+{
+    for (const Family& f : kFamilies) {
+        cubictest::FamilyPackage p(f.package, f.prefix);
+        ASSERT_TRUE(p.ok) << f.package << ": " << p.message;
+        ASSERT_TRUE(p.Add({"Methane", "Water", "n-Hexane"}));
+        int mapped = 0;
+        for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
+            TOVProperty* property = p.Package().GetStdProperty(id);
+            if (property == nullptr) continue;
+            ++mapped;
+            EXPECT_TRUE(property->IsBound()) << f.package << " " << id << " " << property->Name();
+        }
+        EXPECT_GT(mapped, 55) << f.package;
+        EXPECT_EQ(p.Package().GetStdProperty(4), p.LnPhi()) << f.package;
+        EXPECT_EQ(p.Package().GetPropertyByName("TovStdPengRobinsonZFactor"), nullptr) << f.package;
+        ASSERT_NE(p.Matrix(), nullptr) << f.package;
+        EXPECT_EQ(p.Matrix()->GetMatrixCount(), 3) << f.package;
+    }
+}
+
+TEST(CubicRefineryAndGasFamilies, RefineryConstantsSlopeAndUnflooredAlpha)
+{
+    cubictest::FamilyPackage p("RefinerySRK", "TovAPISRK");
+    ASSERT_TRUE(p.ok) << p.message;
+    ASSERT_TRUE(p.Add({"Nitrogen", "Methane", "n-Hexane"}));
+    EXPECT_DOUBLE_EQ(p.Z()->OmegaA(), 0.42747);
+    for (int c = 0; c < 3; ++c) {
+        const double Tc = p.Row("CriticalTemperature", c), Pc = p.Row("CriticalPressure", c);
+        const double w = p.Row("AcentricFactor", c);
+        EXPECT_NEAR(p.Row("SRK_ac", c), 0.42747 * 8.31439 * 8.31439 * Tc * Tc / Pc, 1e-9 * p.Row("SRK_ac", c));
+        EXPECT_DOUBLE_EQ(p.Row("SRK_fw", c), 0.48508 + 1.55171 * w - 0.15613 * w * w);
+    }
+    // Far above Tc the generalised form goes negative and stays so.
+    p.SetState(4000.0, 100.0, {0.2, 0.3, 0.5});
+    const std::vector<double> s = p.Vector(p.Alpha());
+    const double m = p.Row("SRK_fw", 2);
+    EXPECT_LT(s[2], 0.0);
+    EXPECT_DOUBLE_EQ(s[2], 1.0 + m * (1.0 - std::sqrt(4000.0 / p.Row("CriticalTemperature", 2))));
+    // The pairs come from the refinery rules: N2/CH4 from the solubility parameters.
+    std::string text;
+    text = p.Matrix()->GetParameterSource(0, 1);
+    EXPECT_EQ(text, "API Procedure 8D1.2");
+    text = p.Matrix()->GetParameterSource(1, 2);
+    EXPECT_EQ(text, "API Procedure 8D1.1");
+    const double D = std::fabs(p.Row("SolubilityParameter", 0) - p.Row("SolubilityParameter", 1)) * 0.00048888;
+    EXPECT_NEAR(p.Matrix()->GetValue(0, 0, 1), 0.1055 * D - 0.0836 - 0.01 * D * D, 1e-12);
+}
+
+TEST(CubicRefineryAndGasFamilies, RefineryVolumeIsRackettForALiquidOnly)
+{
+    cubictest::FamilyPackage p("RefinerySRK", "TovAPISRK");
+    ASSERT_TRUE(p.ok) << p.message;
+    ASSERT_TRUE(p.Add({"n-Hexane"}));
+    TOVProperty* volume = p.Package().GetPropertyByName("TovStdSRKAPIVolume");
+    TOVProperty* rackett = p.Package().GetPropertyByName("TovRackettVolume");
+    ASSERT_NE(volume, nullptr);
+    ASSERT_NE(rackett, nullptr);
+    EXPECT_EQ(p.Package().GetStdProperty(2), volume);
+    p.SetState(300.0, 101.325, {1.0}, 1);
+    const double liquid = volume->CalculateScalar();
+    EXPECT_DOUBLE_EQ(liquid, rackett->CalculateScalar());
+    // A change of phase type alone recomputes it.
+    p.Package().SetPhaseType(0);
+    const double vapour = volume->CalculateScalar();
+    EXPECT_DOUBLE_EQ(vapour, p.Property("Volume")->CalculateScalar());
+    EXPECT_NE(vapour, liquid);
+}
+
+TEST(CubicRefineryAndGasFamilies, GasLiquidsSlopeSwitchAndSpecialCompounds)
+{
+    cubictest::FamilyPackage p("NGLPR", "TovGPAPengRobinson");
+    ASSERT_TRUE(p.ok) << p.message;
+    ASSERT_TRUE(p.Add({"Water", "Methane", "Helium"}));
+    CubicAlpha* alpha = p.Alpha();
+    ASSERT_NE(alpha, nullptr);
+    const double w = 0.5, v = 0.4999;
+    EXPECT_DOUBLE_EQ(alpha->MCorrelation(w), 0.379642 + 1.48503 * w - 0.164423 * w * w + 0.016666 * w * w * w);
+    EXPECT_DOUBLE_EQ(alpha->MCorrelation(v), 0.37464 + 1.54226 * v - 0.26992 * v * v);
+    EXPECT_DOUBLE_EQ(p.Z()->OmegaA(), 0.45724);
+    EXPECT_DOUBLE_EQ(p.Z()->OmegaB(), 0.0778);
+    // Water at its critical temperature: 1 from both forms.
+    p.SetState(p.Row("CriticalTemperature", 0), 1000.0, {0.3, 0.4, 0.3});
+    EXPECT_DOUBLE_EQ(p.Vector(alpha)[0], 1.0);
+    // Helium keeps its polynomial far above Tc.
+    p.SetState(300.0, 1000.0, {0.3, 0.4, 0.3});
+    const double g = 1.0 - std::sqrt(300.0 / p.Row("CriticalTemperature", 2));
+    EXPECT_NEAR(p.Vector(alpha)[2], 1.0 + g * (0.2509708 + g * (0.017996 - 0.002208705 * g)), 1e-12);
+    EXPECT_EQ(p.Z()->CalculatePressure(), -12321.0);
+}
+
+TEST(CubicRefineryAndGasFamilies, GasLiquidsPairsSetBeforeAreNeverEstimated)
+{
+    cubictest::FamilyPackage p("NGLPR", "TovGPAPengRobinson");
+    ASSERT_TRUE(p.ok) << p.message;
+    ASSERT_TRUE(p.Add({"Nitrogen", "n-Hexane"}));
+    std::string text;
+    EXPECT_DOUBLE_EQ(p.Matrix()->GetValue(0, 0, 1), 0.1);
+    text = p.Matrix()->GetParameterSource(0, 1);
+    EXPECT_EQ(text, "GPA RR-28");
+    // A host-set 0 stays when a third compound arrives.
+    p.Matrix()->SetParameter(0, 1, 0, 0.0, "User Specified");
+    p.Matrix()->SetParameter(1, 0, 0, 0.0, "User Specified");
+    ASSERT_TRUE(p.Add({"Water"}));
+    EXPECT_DOUBLE_EQ(p.Matrix()->GetValue(0, 0, 1), 0.0);
+    EXPECT_DOUBLE_EQ(p.Matrix()->GetValue(0, 1, 2), 0.48);
+    EXPECT_DOUBLE_EQ(p.Matrix()->GetValue(0, 0, 2), 0.0);
+    text = p.Matrix()->GetParameterSource(0, 2);
+    EXPECT_EQ(text, "No Estimation Method Available - Set to Zero");
+}
+
+TEST(CubicRefineryAndGasFamilies, StableDensityRestoresThePhaseType)
+{
+    cubictest::FamilyPackage p("NGLPR", "TovGPAPengRobinson");
+    ASSERT_TRUE(p.ok) << p.message;
+    ASSERT_TRUE(p.Add({"Methane", "n-Hexane"}));
+    TOVProperty* stable = p.Package().GetPropertyByName("TovGPAPengRobinsonStableDensity");
+    ASSERT_EQ(stable, nullptr);  // not mapped by the text
+    auto* made = static_cast<TOVProperty*>(
+        CObjectFactoryRegistry::Instance().FindByName("TovGPAPengRobinsonStableDensity")->CreateInstance(&p.Package()));
+    ASSERT_NE(made, nullptr);
+    made->Bind();
+    p.SetState(300.0, 3000.0, {0.5, 0.5}, 1);
+    const int32_t counter = p.Package().GetPhaseTypeCounter();
+    const double rho = made->CalculateScalar();
+    EXPECT_EQ(p.Package().GetPhaseType(), 1);
+    p.Package().SetPhaseType(5);
+    const double Z = p.Z()->CalculateScalar();
+    const double mw = p.Package().GetPropertyByName("TovStdMolWeight")->CalculateScalar();
+    EXPECT_NEAR(rho, 3000.0 * mw / (Z * 8.31439 * 300.0), 1e-9 * rho);
+    // Already at type 5: the phase counter stays.
+    const int32_t at5 = p.Package().GetPhaseTypeCounter();
+    EXPECT_NE(at5, counter);
+    made->CalculateScalar();
+    EXPECT_EQ(p.Package().GetPhaseTypeCounter(), at5);
+    delete made;
+}
+
+TEST(CubicRefineryAndGasFamilies, StableDensityWithoutMolecularWeightIsMissing)
+{
+    TOVPropertyPackage package;
+    auto* made = static_cast<TOVProperty*>(
+        CObjectFactoryRegistry::Instance().FindByName("TovGPAPengRobinsonStableDensity")->CreateInstance(&package));
+    ASSERT_NE(made, nullptr);
+    made->Bind();
+    EXPECT_EQ(made->CalculateScalar(), -12321.0);
+    delete made;
+}
+
+}  // namespace

@@ -82,7 +82,8 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
                            "KYRNRTLIdeal.bin",   "KYRWilsonIdeal.bin",  "KYRWilsonTKIdeal.bin", "KYRHenry.bin",
                            "sulfuriche.bin",     "KYRLKkij.bin",        "KYRLKPkij.bin",        "KYRBWRSkij.bin",
                            "kyrbwrskij.bin",     "KYRUNIQUACIdeal.bin", "KYRMargulesIdeal.bin", "KYRMargules4Ideal.bin",
-                           "KYRvanLaarIdeal.bin", "KYRFattyAcid.bin",    "KYRStdAPISRK.bin",     "KYRStdPRKij.bin"};
+                           "KYRvanLaarIdeal.bin", "KYRFattyAcid.bin",    "KYRStdAPISRK.bin",     "KYRStdPRKij.bin",
+                           "KYRZSRK.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -275,6 +276,7 @@ TEST(GeneratedDatabase, SrkPairsLoadAndTheRedlichKwongFileHasNone)
         {"/KYRStdRK.bin", "KYRStdRK", 0},
         {"/KYRStdAPISRK.bin", "KYRStdAPISRK", 0},
         {"/KYRStdPRKij.bin", "KYRStdPRKij", 0},
+        {"/KYRZSRK.bin", "KYRZSRK", 0},
     };
     for (const Case& c : cases) {
         KYRDataManager manager;

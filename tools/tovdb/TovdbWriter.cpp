@@ -525,7 +525,7 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
     if (!BuildCompounds(compounds, fields, entries, error)) return false;
     std::set<std::string> shipped;
     for (const IndexedCompoundEntry& e : entries) shipped.insert(e.casn);
-    std::string prXml, srkXml, rkXml, apiSrkXml, gpaXml;
+    std::string prXml, srkXml, rkXml, apiSrkXml, gpaXml, zsrkXml;
     if (!KijXml("KYRPR", "pr_kij.tsv", "kij = Aij + Bij T + Cij / T, T in K; compounds by CAS number", &pairs,
                 shipped, prXml, error))
         return false;
@@ -535,10 +535,11 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
     // The Redlich-Kwong family estimates nothing: every pair takes 0.
     if (!KijXml("KYRStdRK", "", "kij = Aij + Bij / T + Cij ln T, T in K; no pairs", nullptr, shipped, rkXml, error))
         return false;
-    // Refinery SRK and natural-gas-liquids Peng-Robinson: no open tables,
-    // every pair takes its family's estimate.
+    // Refinery SRK, Zudkevitch-Joffe SRK and natural-gas-liquids
+    // Peng-Robinson: no open tables, every pair takes its family's estimate.
     if (!KijXml("KYRStdAPISRK", "", "kij = Aij + Bij / T + Cij ln T, T in K; no pairs", nullptr, shipped, apiSrkXml,
                 error) ||
+        !KijXml("KYRZSRK", "", "kij = Aij + Bij / T + Cij ln T, T in K; no pairs", nullptr, shipped, zsrkXml, error) ||
         !KijXml("KYRStdPRKij", "", "kij = Aij + Bij / T + Cij ln T, T in K; no pairs", nullptr, shipped, gpaXml, error))
         return false;
 
@@ -627,6 +628,7 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbFattyAcidFile, TovdbFileKey(kTovdbFattyAcidFile)},
         {kTovdbApiSrkFile, TovdbFileKey(kTovdbApiSrkFile)},
         {kTovdbGpaPengRobinsonFile, TovdbFileKey(kTovdbGpaPengRobinsonFile)},
+        {kTovdbZudkevitchJoffeFile, TovdbFileKey(kTovdbZudkevitchJoffeFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -668,7 +670,8 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbCondensedExcessEnthalpyFile, &excessXml}, {kTovdbUniquacFile, &uniquacXml},
         {kTovdbMargulesFile, &margulesXml},      {kTovdbMargules4File, &margules4Xml},
         {kTovdbVanLaarFile, &vanLaarXml},        {kTovdbFattyAcidFile, &fattyXml},
-        {kTovdbApiSrkFile, &apiSrkXml},          {kTovdbGpaPengRobinsonFile, &gpaXml}};
+        {kTovdbApiSrkFile, &apiSrkXml},          {kTovdbGpaPengRobinsonFile, &gpaXml},
+        {kTovdbZudkevitchJoffeFile, &zsrkXml}};
     for (std::size_t k = 0; k < std::size(activity); ++k)
         if (!WriteKeyedXmlFile(out(activity[k].first), *activity[k].second, TovdbFileKey(activity[k].first)))
             return Fail(error, std::string("cannot write ") + out(activity[k].first));

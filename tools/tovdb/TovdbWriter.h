@@ -16,6 +16,7 @@ inline constexpr const char* kTovdbSrkFile = "KYRStdSRK.bin";
 inline constexpr const char* kTovdbRedlichKwongFile = "KYRStdRK.bin";
 // No open tables: every pair of these takes its family's default estimate.
 inline constexpr const char* kTovdbApiSrkFile = "KYRStdAPISRK.bin";
+inline constexpr const char* kTovdbZudkevitchJoffeFile = "KYRZSRK.bin";
 inline constexpr const char* kTovdbGpaPengRobinsonFile = "KYRStdPRKij.bin";
 // Data sets of the water Peng-Robinson and translated Peng-Robinson packages.
 // They ship without pairs: the classes fill every pair with their defaults.

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "models/cubic/CubicAlphaForms.h"
+#include "models/cubic/ZudkevitchJoffeTable.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -31,6 +32,7 @@ void CubicAlpha::Bind()
         tcRow_ = owner_->FindCompoundDoublePropIndex("CriticalTemperature");
         omegaRow_ = owner_->FindCompoundDoublePropIndex("AcentricFactor");
         fwRow_ = owner_->FindCompoundDoublePropIndex(family_.fwRow);
+        sqrtAcRow_ = owner_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
     }
     if (FindExtraResult("d2AlphadT") == kNotFound) AddExtraResult("d2AlphadT");
     bound_ = 1;
@@ -39,7 +41,7 @@ void CubicAlpha::Bind()
 void CubicAlpha::OnCompoundAdded(int index)
 {
     // The Redlich-Kwong form has no slope to store.
-    if (owner_ != nullptr && family_.alphaForm == CubicAlphaForm::kSoave && fwRow_ != kNotFound)
+    if (owner_ != nullptr && family_.SoaveSlope() && fwRow_ != kNotFound)
         owner_->SetCompoundDoubleValue(index, fwRow_, MCorrelation(owner_->CompoundDoubleValue(index, omegaRow_)));
     ResolveSpecialCompounds();
     bound_ = 1;
@@ -62,8 +64,15 @@ int CubicAlpha::Invalidate()
     return TOVProperty::Invalidate();
 }
 
+int CubicAlpha::TableRow(int i) const
+{
+    return i >= 0 && i < static_cast<int>(tableRowOf_.size()) ? tableRowOf_[static_cast<size_t>(i)] : -1;
+}
+
 void CubicAlpha::ResolveSpecialCompounds()
 {
+    tableRowOf_.clear();
+    if (owner_ != nullptr && family_.ZudkevitchJoffe()) tov::ResolveZudkevitchJoffeRows(*owner_, tableRowOf_);
     const int n = owner_ != nullptr ? std::max(owner_->GetCompoundCount(), 0) : 0;
     specialOf_.assign(static_cast<size_t>(n), -1);
     std::fill(special_.begin(), special_.end(), kNotFound);
@@ -89,6 +98,31 @@ double CubicAlpha::MValue(int i) const
     return MCorrelation(owner_->CompoundDoubleValue(i, omegaRow_));
 }
 
+double CubicAlpha::SqrtAlphaAt(int i, double T) const
+{
+    const double Tc = owner_->CompoundDoubleValue(i, tcRow_);
+    const double Tr = T / Tc;
+    const int r = SpecialRow(i);
+    if (r >= 0) {
+        const SpecialRowData& c = specials_->rows[r];
+        return Tr <= 1.0 || c.polynomialAtEveryTr ? tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr)
+                                                  : tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
+    }
+    if (!family_.SoaveSlope()) return 1.0 / std::sqrt(std::sqrt(Tr));
+    const int k = TableRow(i);
+    if (k >= 0 && T < tov::kZudkevitchJoffeUpperT) {
+        const double sqrtAc = owner_->CompoundDoubleValue(i, sqrtAcRow_);
+        const double fitted = std::sqrt(tov::ZudkevitchJoffeA(k, T)) / sqrtAc;
+        if (T <= tov::kZudkevitchJoffeFittedT) return fitted / std::sqrt(std::sqrt(T));
+        const double o = fitted / std::sqrt(std::sqrt(tov::kZudkevitchJoffeFittedT));
+        const double g = 1.0 + MValue(i) * (1.0 - std::sqrt(tov::kZudkevitchJoffeUpperT / Tc));
+        return o + (T - tov::kZudkevitchJoffeFittedT) * (g - o) /
+                       (tov::kZudkevitchJoffeUpperT - tov::kZudkevitchJoffeFittedT);
+    }
+    const double s = 1.0 + MValue(i) * (1.0 - std::sqrt(Tr));
+    return s < 0.0 && family_.floorSoave ? kSoaveFloor : s;
+}
+
 double* CubicAlpha::CalculateVector()
 {
     double* out = values_.get();
@@ -96,21 +130,7 @@ double* CubicAlpha::CalculateVector()
     if (!RefreshTemperatureStamp()) return out;
     const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
     const double T = owner_->GetTemperature();
-    const bool soave = family_.alphaForm == CubicAlphaForm::kSoave;
-    for (int i = 0; i < n; ++i) {
-        const double Tr = T / owner_->CompoundDoubleValue(i, tcRow_);
-        const int r = SpecialRow(i);
-        if (r >= 0) {
-            const SpecialRowData& c = specials_->rows[r];
-            out[i] = Tr <= 1.0 || c.polynomialAtEveryTr ? tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr)
-                                                        : tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
-        } else if (soave) {
-            const double s = 1.0 + MValue(i) * (1.0 - std::sqrt(Tr));
-            out[i] = s < 0.0 && family_.floorSoave ? kSoaveFloor : s;
-        } else {
-            out[i] = 1.0 / std::sqrt(std::sqrt(Tr));
-        }
-    }
+    for (int i = 0; i < n; ++i) out[i] = SqrtAlphaAt(i, T);
     return out;
 }
 
@@ -124,8 +144,21 @@ double* CubicAlpha::CalculateVectorDT()
     }
     const double T = n > 0 ? owner_->GetTemperature() : 0.0;
     const int32_t counter = owner_ != nullptr ? owner_->GetTemperatureCounter() : 0;
+    if (!(derivativesValid_ && derivativesT_ == T && derivativesCounter_ == counter) && family_.ZudkevitchJoffe()) {
+        // Central differences: the fitted branch, the blend and the generalised
+        // form meet with kinks at 423.15 and 473.15 K.
+        const double h = kNumericStep * T;
+        for (int i = 0; i < n; ++i) {
+            const double lo = SqrtAlphaAt(i, T - h), mid = SqrtAlphaAt(i, T), hi = SqrtAlphaAt(i, T + h);
+            dT_[static_cast<size_t>(i)] = (hi - lo) / (2.0 * h);
+            dT2_[static_cast<size_t>(i)] = (hi - 2.0 * mid + lo) / (h * h);
+        }
+        derivativesT_ = T;
+        derivativesCounter_ = counter;
+        derivativesValid_ = n > 0;
+    }
     if (!(derivativesValid_ && derivativesT_ == T && derivativesCounter_ == counter)) {
-        const bool soave = family_.alphaForm == CubicAlphaForm::kSoave;
+        const bool soave = family_.SoaveSlope();
         for (int i = 0; i < n; ++i) {
             const double Tc = owner_->CompoundDoubleValue(i, tcRow_);
             const double Tr = T / Tc;

@@ -16,6 +16,8 @@ class CubicAlpha : public TOVProperty {
 public:
     // Floor of the Soave form far above Tc.
     static constexpr double kSoaveFloor = 1e-38;
+    // Relative temperature step of the numeric derivatives.
+    static constexpr double kNumericStep = 1e-5;
 
     CubicAlpha(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
 
@@ -45,6 +47,9 @@ public:
 
 private:
     void ResolveSpecialCompounds();
+    double SqrtAlphaAt(int i, double T) const;
+    // Row of the fitted light-compound table, or -1.
+    int TableRow(int i) const;
     int SpecialRow(int i) const;
     double MValue(int i) const;
     void Notice();
@@ -54,6 +59,8 @@ private:
     int tcRow_ = kNotFound;
     int omegaRow_ = kNotFound;
     int fwRow_ = kNotFound;
+    int sqrtAcRow_ = kNotFound;
+    std::vector<int> tableRowOf_;
     const CubicMRule* mRule_;
     const CubicSpecialAlphaTable* specials_;
     std::vector<int> special_;

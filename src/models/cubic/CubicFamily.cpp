@@ -51,6 +51,10 @@ const CubicMRule kSrkMRule{{0.48, 1.574, -0.176, 0.0}, 1e300, {}};
 const CubicFamilySpec kApiSrkFamily{"TovAPISRK", "SRK_ac", "SRK_sqrtac", "SRK_b", "SRK_fw", 0.42747, 0.08664,
                                     1.0, 0.0, 2, CubicAlphaForm::kSoave, CubicPairDefaults::kApiEstimate,
                                     &kApiSrkMRule, &kSrkSpecialAlphas, false, "SolubilityParameter"};
+const CubicFamilySpec kZudkevitchJoffeSrkFamily{"TovZSRK", "SRK_ac", "SRK_sqrtac", "SRK_b", "SRK_fw", 0.42748,
+                                                0.08664, 1.0, 0.0, 2, CubicAlphaForm::kZudkevitchJoffe,
+                                                CubicPairDefaults::kSrkEstimate, &kSrkMRule, &kSrkSpecialAlphas,
+                                                false, nullptr};
 const CubicFamilySpec kGpaPengRobinsonFamily{"TovGPAPengRobinson", "PengRobinson_ac", "PengRobinson_sqrtac",
                                              "PengRobinson_b", "PengRobinson_fw", 0.45724, 0.0778, 2.0, -1.0, 3,
                                              CubicAlphaForm::kSoave, CubicPairDefaults::kGpaEstimate,

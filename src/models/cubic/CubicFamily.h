@@ -18,6 +18,9 @@ enum class CubicAlphaForm : int {
     kSoave,         // 1 + m (1 - sqrt(Tr)), m from the acentric factor
     kRedlichKwong,  // Tr^(-1/4)
     kFamilyOwn,     // the family has an alpha class of its own
+    // Soave, with the fitted a(T) of six light compounds up to 423.15 K
+    // blended into it by 473.15 K; numeric temperature derivatives.
+    kZudkevitchJoffe,
 };
 
 enum class CubicPairDefaults : int {
@@ -76,6 +79,11 @@ struct CubicFamilySpec {
     const char* extraRow = nullptr;
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
+    bool SoaveSlope() const
+    {
+        return alphaForm == CubicAlphaForm::kSoave || alphaForm == CubicAlphaForm::kZudkevitchJoffe;
+    }
+    bool ZudkevitchJoffe() const { return alphaForm == CubicAlphaForm::kZudkevitchJoffe; }
     // sqrt(u^2 - 4w), and the roots (u -+ delta)/2 of the attraction
     // denominator V^2 + u b V + w b^2 = (V + eLow b)(V + eHigh b).
     double Delta() const;
@@ -90,6 +98,8 @@ extern const CubicFamilySpec kKabadiDannerTwuFamily;
 extern const CubicFamilySpec kApiSrkFamily;
 // Natural-gas-liquids Peng-Robinson on the shared cubic classes.
 extern const CubicFamilySpec kGpaPengRobinsonFamily;
+// SRK with the fitted a(T) and b(T) of six light compounds.
+extern const CubicFamilySpec kZudkevitchJoffeSrkFamily;
 extern const CubicMRule kSrkMRule;
 extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
 // Peng-Robinson shares the fugacity wrappers and readers of models/cubic;

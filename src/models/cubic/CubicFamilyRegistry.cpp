@@ -1,5 +1,5 @@
 // The property classes of the SRK, Redlich-Kwong, Kabadi-Danner-Twu,
-// refinery SRK and natural-gas-liquids Peng-Robinson families: one factory
+// refinery SRK, Zudkevitch-Joffe SRK and natural-gas-liquids Peng-Robinson families: one factory
 // per class name, each building the shared class of models/cubic with its
 // family.
 #include <memory>
@@ -76,6 +76,7 @@ const FamilyRegistration<&kRedlichKwongFamily> gRedlichKwongClasses("TovRK", kMe
 const FamilyRegistration<&kKabadiDannerTwuFamily> gKabadiDannerTwuClasses("TovStdKabadiDannerTwu",
                                                                            kMechanicalClasses);
 const FamilyRegistration<&kApiSrkFamily> gApiSrkClasses("TovAPISRK", 0u);
+const FamilyRegistration<&kZudkevitchJoffeSrkFamily> gZudkevitchJoffeSrkClasses("TovZSRK", 0u);
 const FamilyRegistration<&kGpaPengRobinsonFamily> gGpaPengRobinsonClasses("TovGPAPengRobinson",
                                                                            kStableDensityClass);
 

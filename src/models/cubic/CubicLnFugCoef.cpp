@@ -49,7 +49,7 @@ void CubicLnFugCoef::Evaluate(double* out, int n)
     const double B = zFactor_->NamedValue(Z::kBStar);
     const double* s = zFactor_->NamedData(Z::kSMix);
     const double* al = zFactor_->NamedData(Z::kSqrtAlpha);
-    const double* bRow = zFactor_->ConstantRow(Z::kBRow, n);
+    const double* bRow = zFactor_->CoVolumes(n);
     const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
     if (s == nullptr || al == nullptr || bRow == nullptr || cRow == nullptr) return;
     // No root above the covolume: no ln phi, rather than a NaN kept as a value.
@@ -132,7 +132,7 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     const double* al = zFactor_->NamedData(Z::kSqrtAlpha);
     const double* x = owner_->GetComposition();
     const double* c = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
-    const double* bRow = zFactor_->ConstantRow(Z::kBRow, n);
+    const double* bRow = zFactor_->CoVolumes(n);
     if (s == nullptr || al == nullptr || x == nullptr || c == nullptr || bRow == nullptr) return;
     kij_ = zFactor_->GetMatrix();
     double daTdT = 0.0;

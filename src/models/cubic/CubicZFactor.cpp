@@ -6,6 +6,7 @@
 #include "models/cubic/EstimateAPISRKBinaryKij.h"
 #include "models/cubic/EstimateGPABinaryKij.h"
 #include "models/cubic/EstimateSRKBinaryKij.h"
+#include "models/cubic/ZudkevitchJoffeTable.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -82,6 +83,9 @@ void CubicZFactor::ResizeWork()
     s_.assign(n, 0.0);
     sqrtAlpha_.assign(n, 0.0);
     d_.assign(n, 0.0);
+    coVolumes_.assign(n, 0.0);
+    tableRowOf_.clear();
+    if (owner_ != nullptr && family_.ZudkevitchJoffe()) tov::ResolveZudkevitchJoffeRows(*owner_, tableRowOf_);
     for (std::vector<double>& copy : rowCopy_) copy.assign(n, 0.0);
     pairN_ = -1;
 }
@@ -103,6 +107,33 @@ void CubicZFactor::OnCompoundDeleted(int index)
 {
     TOVProperty::OnCompoundDeleted(index);
     ResizeWork();
+}
+
+void CubicZFactor::OnCompoundsExchanged(int i, int j)
+{
+    TOVProperty::OnCompoundsExchanged(i, j);
+    ResizeWork();
+    Invalidate();
+}
+
+void CubicZFactor::OnCompoundMoved(int from, int to)
+{
+    TOVProperty::OnCompoundMoved(from, to);
+    ResizeWork();
+    Invalidate();
+}
+
+const double* CubicZFactor::CoVolumes(int n)
+{
+    const double* stored = ConstantRow(kBRow, n);
+    if (!family_.ZudkevitchJoffe() || stored == nullptr || static_cast<int>(coVolumes_.size()) < n) return stored;
+    const double T = owner_->GetTemperature();
+    for (int i = 0; i < n; ++i) {
+        const int k = i < static_cast<int>(tableRowOf_.size()) ? tableRowOf_[static_cast<size_t>(i)] : -1;
+        const double b = k >= 0 ? tov::ZudkevitchJoffeB(k, T) : stored[i];
+        coVolumes_[static_cast<size_t>(i)] = b > 0.0 ? b : tov::kZudkevitchJoffeMinimumB;
+    }
+    return coVolumes_.data();
 }
 
 void CubicZFactor::FillDefaultPairs()
@@ -229,7 +260,7 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture()
         s_[i] = sum;
         a += d_[i] * sum;
     }
-    const double* b = ConstantRow(kBRow, n);
+    const double* b = CoVolumes(n);
     double bm = 0.0;
     if (b != nullptr)
         for (int i = 0; i < n; ++i) bm += x[i] * b[i];

@@ -28,6 +28,8 @@ public:
     void Bind() override;
     void OnCompoundAdded(int index) override;
     void OnCompoundDeleted(int index) override;
+    void OnCompoundsExchanged(int i, int j) override;
+    void OnCompoundMoved(int from, int to) override;
     // Also drops the cached 1 - k_ij(T): the framework invalidates after
     // interaction-parameter changes.
     int Invalidate() override;
@@ -59,6 +61,10 @@ public:
     // Row `which` of the constant table for compounds 0 .. n - 1: the table
     // row itself, or a copy when the table cannot be addressed directly.
     const double* ConstantRow(int which, int n);
+    // The co-volumes b_i that enter bmix at the package temperature: the
+    // stored row, or for the fitted light compounds b_i(T) (any b_i of 0 or
+    // less as 0.01). ln phi takes the same ones.
+    const double* CoVolumes(int n);
 
 private:
     struct Mixture {
@@ -84,7 +90,8 @@ private:
     bool rootsReady_ = false;
     bool typeFree_ = false;
     std::string methodText_;
-    std::vector<double> s_, sqrtAlpha_, d_;
+    std::vector<double> s_, sqrtAlpha_, d_, coVolumes_;
+    std::vector<int> tableRowOf_;
     std::vector<double> rowCopy_[kRowCount];
     std::vector<double> oneMinusK_;
     double pairT_ = 0.0;

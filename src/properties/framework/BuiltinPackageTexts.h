@@ -17,9 +17,11 @@ const char* SrkPackageText();
 const char* RedlichKwongPackageText();
 const char* KabadiDannerTwuPackageText();
 // Entries 15 "RefinerySRK" (the refinery SRK classes with the Rackett liquid
-// volume) and 30 "NGLPR" (the natural-gas-liquids Peng-Robinson classes):
-// the same composition without the mechanical critical point classes.
+// volume), 28 "ZSRK" (the Zudkevitch-Joffe SRK classes) and 30 "NGLPR" (the
+// natural-gas-liquids Peng-Robinson classes): the same composition without
+// the mechanical critical point classes.
 const char* RefinerySrkPackageText();
+const char* ZudkevitchJoffeSrkPackageText();
 const char* NglPengRobinsonPackageText();
 
 // Entry 2, "Advanced_Peng-Robinson": entry 1 with the translated volume.

@@ -105,6 +105,14 @@ const char* RefinerySrkPackageText()
     return text.c_str();
 }
 
+const char* ZudkevitchJoffeSrkPackageText()
+{
+    static const std::string text = Compose(
+        {"ZSRK", "Modified SRK equation of state for estimating gas phase compressibility factors for sour systems",
+         "TovZSRK", "TovSRKMechanicalCompressibility", "KYRZSRK", "SRK_b SRK_ac SRK_fw SRK_sqrtac", false});
+    return text.c_str();
+}
+
 const char* NglPengRobinsonPackageText()
 {
     static const std::string text =

@@ -72,7 +72,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {27, "PSRK", "PSRK", "PSRK", "EquationOfState",
      "TovStdPSRKLnFugCoef", "", "", "TovStdPSRKZFactor", nullptr},
     {28, "ZSRK", "ZSRK", "ZSRK", "EquationOfState",
-     "TovZSRKLnFugCoef", "", "", "TovZSRKZFactor", nullptr},
+     "TovZSRKLnFugCoef", "", "", "TovZSRKZFactor", &ZudkevitchJoffeSrkPackageText},
     {29, "S2", "S2", "S2", "ActivityCoefficient",
      "TovHeterogeneousLnFugacityCoefficient", "TovIdealGasLnFugacityCoefficient", "TovSulfuric2LnFugCoef",
      "TovHeterogeneousZFactor", nullptr},

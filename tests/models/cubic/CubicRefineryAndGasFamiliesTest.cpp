@@ -1,4 +1,4 @@
-// The refinery SRK and natural-gas-liquids Peng-Robinson families on
+// The refinery SRK, Zudkevitch-Joffe SRK and natural-gas-liquids Peng-Robinson families on
 // packages built by name over the generated database.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@ struct Family {
     const char* extra;  // the family's class beyond the common seventeen
 };
 const Family kFamilies[] = {{"RefinerySRK", "TovAPISRK", "TovStdSRKAPIVolume"},
+                            {"ZSRK", "TovZSRK", nullptr},
                             {"NGLPR", "TovGPAPengRobinson", "TovGPAPengRobinsonStableDensity"}};
 
 TEST(CubicRefineryAndGasFamilies, EveryClassIsMadeByTheFactory)
@@ -29,7 +30,7 @@ TEST(CubicRefineryAndGasFamilies, EveryClassIsMadeByTheFactory)
     for (const Family& f : kFamilies) {
         std::vector<std::string> names;
         for (const char* suffix : kFamilySuffixes) names.push_back(std::string(f.prefix) + suffix);
-        names.push_back(f.extra);
+        if (f.extra != nullptr) names.push_back(f.extra);
         for (const std::string& name : names) {
             CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindByName(name);
             ASSERT_NE(factory, nullptr) << name;
@@ -190,6 +191,103 @@ TEST(CubicRefineryAndGasFamilies, StableDensityWithoutMolecularWeightIsMissing)
     made->Bind();
     EXPECT_EQ(made->CalculateScalar(), -12321.0);
     delete made;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kR = 8.31439;
+
+TEST(ZudkevitchJoffeSrk, FittedBranchBlendAndGeneralisedAlpha)
+{
+    cubictest::FamilyPackage p("ZSRK", "TovZSRK");
+    ASSERT_TRUE(p.ok) << p.message;
+    ASSERT_TRUE(p.Add({"Methane", "n-Hexane"}));
+    const double sqrtAc = p.Row("SRK_sqrtac", 0), m = p.Row("SRK_fw", 0), Tc = p.Row("CriticalTemperature", 0);
+    const auto fitted = [&](double T) { return std::sqrt(kR * kR * (44.6484 - 0.024969 * (T - 311.0))) / sqrtAc; };
+    const auto general = [&](double T) { return 1.0 + m * (1.0 - std::sqrt(T / Tc)); };
+    const struct {
+        double T, expected;
+    } cases[] = {
+        {300.0, fitted(300.0) / std::pow(300.0, 0.25)},
+        {423.15, fitted(423.15) / std::pow(423.15, 0.25)},
+        {448.15, fitted(448.15) / std::pow(423.15, 0.25) +
+                     25.0 * (general(473.15) - fitted(448.15) / std::pow(423.15, 0.25)) / 50.0},
+        {473.15, general(473.15)},
+    };
+    for (const auto& c : cases) {
+        p.SetState(c.T, 1000.0, {0.5, 0.5});
+        const std::vector<double> s = p.Vector(p.Alpha());
+        EXPECT_NEAR(s[0], c.expected, 1e-12) << c.T;
+        // n-Hexane is no table compound: the generalised form throughout.
+        EXPECT_NEAR(s[1], 1.0 + p.Row("SRK_fw", 1) * (1.0 - std::sqrt(c.T / p.Row("CriticalTemperature", 1))), 1e-12);
+    }
+    // The derivatives are the slope of the vector.
+    p.SetState(350.0, 1000.0, {0.5, 0.5});
+    const double d1 = p.Alpha()->CalculateVectorDT()[0];
+    const double h = 1e-3;
+    EXPECT_NEAR(d1, (fitted(350.0 + h) / std::pow(350.0 + h, 0.25) - fitted(350.0 - h) / std::pow(350.0 - h, 0.25)) /
+                        (2 * h),
+                1e-8);
+}
+
+TEST(ZudkevitchJoffeSrk, FittedCoVolumeWithItsFloorAndAfterAnExchange)
+{
+    cubictest::FamilyPackage p("ZSRK", "TovZSRK");
+    ASSERT_TRUE(p.ok) << p.message;
+    ASSERT_TRUE(p.Add({"n-Hexane", "Propane"}));
+    CubicZFactor* z = p.Z();
+    const double bHexane = p.Row("SRK_b", 0);
+    p.SetState(300.0, 100.0, {0.4, 0.6});
+    z->CalculateScalar();
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * kR * (0.0076585 - 8.4875e-06 * (300 - 311.0)),
+                1e-14);
+    // Propane above about 1213 K: b(T) <= 0 enters as 0.01.
+    p.SetState(1300.0, 100.0, {0.4, 0.6});
+    z->CalculateScalar();
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * 0.01, 1e-14);
+    // The table row follows propane when the two change places.
+    p.Package().ExchangeCompounds(0, 1);
+    p.SetState(300.0, 100.0, {0.6, 0.4});
+    z->CalculateScalar();
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * kR * (0.0076585 - 8.4875e-06 * (300 - 311.0)),
+                1e-14);
+    EXPECT_NEAR(p.Vector(p.Alpha())[0],
+                std::sqrt(kR * kR * (283.7306 - 0.36773 * (300 - 311.0))) / p.Row("SRK_sqrtac", 0) / std::pow(300.0, 0.25),
+                1e-12);
+}
+
+TEST(ZudkevitchJoffeSrk, LnPhiIsTheCompositionDerivativeOfTheResidualGibbsEnergy)
+{
+    cubictest::FamilyPackage p("ZSRK", "TovZSRK");
+    ASSERT_TRUE(p.ok) << p.message;
+    ASSERT_TRUE(p.Add({"Methane", "Carbon Dioxide", "n-Hexane"}));
+    const double T = 350.0, P = 3000.0;
+    const std::vector<double> x = {0.7, 0.25, 0.05};
+    const auto lnPhi = [&](const std::vector<double>& n) {
+        p.SetState(T, P, n, 0);
+        return p.Vector(p.LnPhi());
+    };
+    const auto nG = [&](const std::vector<double>& n) {
+        const std::vector<double> v = lnPhi(n);
+        double sum = 0.0;
+        for (size_t i = 0; i < n.size(); ++i) sum += n[i] * v[i];
+        return sum;
+    };
+    const std::vector<double> at = lnPhi(x);
+    const double h = 1e-5;
+    std::vector<double> gibbsDuhem(3, 0.0);
+    for (int k = 0; k < 3; ++k) {
+        std::vector<double> up = x, down = x;
+        up[k] += h;
+        down[k] -= h;
+        EXPECT_NEAR(at[k], (nG(up) - nG(down)) / (2 * h), 1e-6) << k;
+        const std::vector<double> lu = lnPhi(up), ld = lnPhi(down);
+        double sum = 0.0;
+        for (int i = 0; i < 3; ++i) sum += x[i] * (lu[i] - ld[i]) / (2 * h);
+        EXPECT_NEAR(sum, 0.0, 1e-6) << k;
+    }
 }
 
 }  // namespace

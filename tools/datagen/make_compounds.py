@@ -24,6 +24,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 from activity_columns import ACTIVITY_COLUMNS, ActivityColumns
+from cubic_alpha_columns import CUBIC_ALPHA_COLUMNS, fill_cubic_alpha, read_mathias_copeman
 from transport_columns import TRANSPORT_COLUMNS, TransportColumns
 
 R_LIB = 8.31439          # kJ/(kmol K), the gas constant of the ideal-gas polynomial code
@@ -269,7 +270,7 @@ COLUMNS = [
     "Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE",
     "Antoine5LogTmin", "Antoine5LogTmax",
     "WilsonMolarVolume", "EnthalpyOfCombustionAt298", "RON", "MON",
-] + TRANSPORT_COLUMNS + [
+] + TRANSPORT_COLUMNS + CUBIC_ALPHA_COLUMNS + [
     "RadiusOfGyration", "DipoleMoment",
 ] + ACTIVITY_COLUMNS + [
     "Synonyms",
@@ -581,6 +582,7 @@ class Builder:
         self.checks = []
         self.transport = TransportColumns(public, lstsq, linspace, read_tsv, fmt, fmt12)
         self.activity = ActivityColumns("chemsep/ChemSep8.32.xml", fmt, fmt12)
+        self.mathias_copeman = read_mathias_copeman(public)
 
     def note(self, cas, name, group, fields, source, remark=""):
         self.sources.append((cas, name, group, fields, source, remark))
@@ -843,6 +845,9 @@ class Builder:
                             lambda kind, who, value: self.checks.append((kind, who, value)))
         self.activity.fill(row, cas, name, cs,
                            lambda group, fields, source, remark="": self.note(cas, name, group, fields, source, remark))
+        fill_cubic_alpha(row, cas, self.mathias_copeman,
+                         lambda group, fields, source, remark="": self.note(cas, name, group, fields, source, remark),
+                         fmt12)
         return row
 
     def iupac_usable(self, cas, cs):

@@ -629,6 +629,7 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbApiSrkFile, TovdbFileKey(kTovdbApiSrkFile)},
         {kTovdbGpaPengRobinsonFile, TovdbFileKey(kTovdbGpaPengRobinsonFile)},
         {kTovdbZudkevitchJoffeFile, TovdbFileKey(kTovdbZudkevitchJoffeFile)},
+        {kTovdbExtendedSrkFile, TovdbFileKey(kTovdbExtendedSrkFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -657,7 +658,8 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
                      {kTovdbLeeKeslerFile, "KYRLKkij", 3, 17, "Aij Bij Cij", 1},
                      {kTovdbLeeKeslerPlockerFile, "KYRLKPkij", 3, 18, "Aij Bij Cij", 0},
                      {kTovdbBwrFile, "KYRBWRSkij", 3, 19, "Aij Bij Cij", 0},
-                     {kTovdbBwrsFile, "kyrbwrskij", 3, 20, "Aij Bij Cij", 0}};
+                     {kTovdbBwrsFile, "kyrbwrskij", 3, 20, "Aij Bij Cij", 0},
+                     {kTovdbExtendedSrkFile, "KYRESRK", 5, 29, "Aij Bij Cij Eij Lij", 0}};
     for (const auto& set : emptySets)
         if (!WriteKeyedXmlFile(out(set.file), EmptyPairSetXml(set.name, set.panes, set.paneNames, set.symmetry),
                                keys[set.key].second))

@@ -17,6 +17,8 @@ inline constexpr const char* kTovdbRedlichKwongFile = "KYRStdRK.bin";
 // No open tables: every pair of these takes its family's default estimate.
 inline constexpr const char* kTovdbApiSrkFile = "KYRStdAPISRK.bin";
 inline constexpr const char* kTovdbZudkevitchJoffeFile = "KYRZSRK.bin";
+// Five panes: k_ij = Aij + Bij / T + Cij ln T, exponents Eij, co-volume corrections Lij.
+inline constexpr const char* kTovdbExtendedSrkFile = "KYRESRK.bin";
 inline constexpr const char* kTovdbGpaPengRobinsonFile = "KYRStdPRKij.bin";
 // Data sets of the water Peng-Robinson and translated Peng-Robinson packages.
 // They ship without pairs: the classes fill every pair with their defaults.

@@ -33,6 +33,10 @@ void CubicAlpha::Bind()
         omegaRow_ = owner_->FindCompoundDoublePropIndex("AcentricFactor");
         fwRow_ = owner_->FindCompoundDoublePropIndex(family_.fwRow);
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
+        if (family_.alphaForm == CubicAlphaForm::kMathiasCopeman) {
+            const char* const names[3] = {"SRKMathiasCopemanA", "SRKMathiasCopemanB", "SRKMathiasCopemanC"};
+            for (int k = 0; k < 3; ++k) mcRows_[k] = owner_->FindCompoundDoublePropIndex(names[k]);
+        }
     }
     if (FindExtraResult("d2AlphadT") == kNotFound) AddExtraResult("d2AlphadT");
     bound_ = 1;
@@ -62,6 +66,22 @@ int CubicAlpha::Invalidate()
 {
     derivativesValid_ = false;
     return TOVProperty::Invalidate();
+}
+
+void CubicAlpha::MathiasCopeman(int i, double& c1, double& c2, double& c3) const
+{
+    const auto read = [&](int row) { return row != kNotFound ? owner_->CompoundDoubleValue(i, row) : -12321.0; };
+    c1 = read(mcRows_[0]);
+    c2 = read(mcRows_[1]);
+    c3 = read(mcRows_[2]);
+    // Without a fitted c1 the compound takes the generalised Soave form.
+    if (c1 == -12321.0) {
+        c1 = MCorrelation(owner_->CompoundDoubleValue(i, omegaRow_));
+        c2 = c3 = 0.0;
+        return;
+    }
+    if (c2 == -12321.0) c2 = 0.0;
+    if (c3 == -12321.0) c3 = 0.0;
 }
 
 int CubicAlpha::TableRow(int i) const
@@ -107,6 +127,11 @@ double CubicAlpha::SqrtAlphaAt(int i, double T) const
         const SpecialRowData& c = specials_->rows[r];
         return Tr <= 1.0 || c.polynomialAtEveryTr ? tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr)
                                                   : tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
+    }
+    if (family_.alphaForm == CubicAlphaForm::kMathiasCopeman) {
+        double c1, c2, c3;
+        MathiasCopeman(i, c1, c2, c3);
+        return Tr <= 1.0 ? tov::PolynomialSqrtAlpha(c1, c2, c3, Tr) : tov::ExtrapolatedSqrtAlpha(c1, Tr);
     }
     if (!family_.SoaveSlope()) return 1.0 / std::sqrt(std::sqrt(Tr));
     const int k = TableRow(i);
@@ -164,7 +189,14 @@ double* CubicAlpha::CalculateVectorDT()
             const double Tr = T / Tc;
             const int r = SpecialRow(i);
             double d1, d2;
-            if (r >= 0 && (Tr <= 1.0 || specials_->rows[r].polynomialAtEveryTr)) {
+            if (family_.alphaForm == CubicAlphaForm::kMathiasCopeman) {
+                double c1, c2, c3;
+                MathiasCopeman(i, c1, c2, c3);
+                if (Tr <= 1.0)
+                    tov::PolynomialSqrtAlphaDerivatives(c1, c2, c3, T, Tc, d1, d2);
+                else
+                    tov::ExtrapolatedSqrtAlphaDerivatives(c1, T, Tr, d1, d2);
+            } else if (r >= 0 && (Tr <= 1.0 || specials_->rows[r].polynomialAtEveryTr)) {
                 const SpecialRowData& c = specials_->rows[r];
                 tov::PolynomialSqrtAlphaDerivatives(c.c1, c.c2, c.c3, T, Tc, d1, d2);
             } else if (r >= 0) {

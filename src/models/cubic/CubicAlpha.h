@@ -50,6 +50,9 @@ private:
     double SqrtAlphaAt(int i, double T) const;
     // Row of the fitted light-compound table, or -1.
     int TableRow(int i) const;
+    // c1, c2, c3 of compound i: missing c2 and c3 read 0, a missing c1 gives
+    // the Soave slope with c2 = c3 = 0.
+    void MathiasCopeman(int i, double& c1, double& c2, double& c3) const;
     int SpecialRow(int i) const;
     double MValue(int i) const;
     void Notice();
@@ -60,6 +63,7 @@ private:
     int omegaRow_ = kNotFound;
     int fwRow_ = kNotFound;
     int sqrtAcRow_ = kNotFound;
+    int mcRows_[3] = {kNotFound, kNotFound, kNotFound};
     std::vector<int> tableRowOf_;
     const CubicMRule* mRule_;
     const CubicSpecialAlphaTable* specials_;

@@ -40,6 +40,7 @@ const CubicSpecialAlpha kGpaSpecialRows[] = {
 };
 
 const CubicSpecialAlphaTable kGpaSpecialAlphas{kGpaSpecialRows, 8};
+const CubicSpecialAlphaTable kNoSpecialAlphas{nullptr, 0};
 const CubicMRule kApiSrkMRule{{0.48508, 1.55171, -0.15613, 0.0}, 1e300, {}};
 const CubicMRule kGpaMRule{{0.37464, 1.54226, -0.26992, 0.0}, 0.5, {0.379642, 1.48503, -0.164423, 0.016666}};
 
@@ -55,6 +56,10 @@ const CubicFamilySpec kZudkevitchJoffeSrkFamily{"TovZSRK", "SRK_ac", "SRK_sqrtac
                                                 0.08664, 1.0, 0.0, 2, CubicAlphaForm::kZudkevitchJoffe,
                                                 CubicPairDefaults::kSrkEstimate, &kSrkMRule, &kSrkSpecialAlphas,
                                                 false, nullptr};
+const CubicFamilySpec kExtendedSrkFamily{"KYRESRK", "SRK_ac", "SRK_sqrtac", "SRK_b", "SRK_fw", 0.42748, 0.08664,
+                                         1.0, 0.0, 2, CubicAlphaForm::kMathiasCopeman,
+                                         CubicPairDefaults::kSrkEstimate, &kSrkMRule, &kNoSpecialAlphas, false,
+                                         nullptr, true, "PSRKPenelouxC"};
 const CubicFamilySpec kGpaPengRobinsonFamily{"TovGPAPengRobinson", "PengRobinson_ac", "PengRobinson_sqrtac",
                                              "PengRobinson_b", "PengRobinson_fw", 0.45724, 0.0778, 2.0, -1.0, 3,
                                              CubicAlphaForm::kSoave, CubicPairDefaults::kGpaEstimate,
@@ -74,7 +79,8 @@ CubicPairReader::CubicPairReader(const TOVInteractionMatrix* matrix, int n)
     block_ = matrix->ValueBlock();
     rowStride_ = matrix->RowStride();
     blockStride_ = matrix->BlockStride();
-    panes_ = std::min(matrix->GetMatrixCount(), 3);
+    allPanes_ = matrix->GetMatrixCount();
+    panes_ = std::min(allPanes_, 3);
     upperOnly_ = panes_ == 3 && matrix->GetSymmetryFlag(0) == 1 && matrix->GetSymmetryFlag(1) == 1 &&
                  matrix->GetSymmetryFlag(2) == 1;
 }
@@ -85,6 +91,13 @@ double CubicPairReader::Cell(int pane, int i, int j) const
     if (upperOnly_ && j < i) std::swap(i, j);
     const double v = block_[static_cast<size_t>(pane) * blockStride_ + static_cast<size_t>(i) * rowStride_ + j];
     return v == -12321.0 ? 0.0 : v;
+}
+
+double CubicPairReader::Pane(int pane, int i, int j, double fallback) const
+{
+    if (block_ == nullptr || pane < 0 || pane >= allPanes_) return fallback;
+    const double v = block_[static_cast<size_t>(pane) * blockStride_ + static_cast<size_t>(i) * rowStride_ + j];
+    return v == -12321.0 ? fallback : v;
 }
 
 double CubicPairReader::K(int i, int j, double invT, double lnT) const
@@ -106,18 +119,19 @@ void CubicPairReader::Evaluate(int i, int j, double invT, double lnT, double& k,
 
 double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
                                 const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
-                                double* d2a, double* dai)
+                                double* d2a, double* dai, const double* pairWeights)
 {
     const CubicPairReader pairs(matrix, n);
     double sum1 = 0.0, sum2 = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double ci = x[i] * sqrtAc[i];
+        const double ci = (pairWeights != nullptr ? 1.0 : x[i]) * sqrtAc[i];
         if (dai != nullptr) dai[i] = 2.0 * sqrtAc[i] * sqrtAc[i] * s[i] * s1[i];
         if (ci == 0.0) continue;
         for (int j = 0; j < n; ++j) {
             double k, dk, d2k;
             pairs.Evaluate(i, j, invT, lnT, k, dk, d2a != nullptr ? &d2k : nullptr);
-            const double q = ci * x[j] * sqrtAc[j];
+            const double w = pairWeights != nullptr ? pairWeights[static_cast<size_t>(i) * n + j] : x[j];
+            const double q = ci * w * sqrtAc[j];
             const double ss = s[i] * s[j];
             const double ds = s1[i] * s[j] + s[i] * s1[j];
             sum1 += q * ((1.0 - k) * ds - dk * ss);

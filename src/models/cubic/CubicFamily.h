@@ -21,6 +21,9 @@ enum class CubicAlphaForm : int {
     // Soave, with the fitted a(T) of six light compounds up to 423.15 K
     // blended into it by 473.15 K; numeric temperature derivatives.
     kZudkevitchJoffe,
+    // Mathias-Copeman c1, c2, c3 per compound, the exponential continuation
+    // above Tc; the Soave slope where c1 is missing.
+    kMathiasCopeman,
 };
 
 enum class CubicPairDefaults : int {
@@ -77,6 +80,12 @@ struct CubicFamilySpec {
     bool floorSoave = true;
     // A further compound parameter the Z factor binds (null: none).
     const char* extraRow = nullptr;
+    // Pair terms x_i^e_ij x_j^e_ji of the attraction and co-volume
+    // corrections l_ij (panes 3 and 4); A* and B* not scaled by the
+    // composition sum; ln phi derivatives numeric.
+    bool exponentMixing = false;
+    // Per-compound volume translation added to Z R T / P (null: none).
+    const char* translationRow = nullptr;
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
     bool SoaveSlope() const
@@ -100,6 +109,8 @@ extern const CubicFamilySpec kApiSrkFamily;
 extern const CubicFamilySpec kGpaPengRobinsonFamily;
 // SRK with the fitted a(T) and b(T) of six light compounds.
 extern const CubicFamilySpec kZudkevitchJoffeSrkFamily;
+// SRK with exponent mixing, Mathias-Copeman alpha and a volume translation.
+extern const CubicFamilySpec kExtendedSrkFamily;
 extern const CubicMRule kSrkMRule;
 extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
 // Peng-Robinson shares the fugacity wrappers and readers of models/cubic;
@@ -119,6 +130,9 @@ public:
     CubicPairReader(const TOVInteractionMatrix* matrix, int n);
     bool Empty() const { return block_ == nullptr; }
     bool UpperTriangleOnly() const { return upperOnly_; }
+    // Entry (i, j) of any pane; `fallback` for a pane the matrix lacks, a pair
+    // outside it or an unset cell.
+    double Pane(int pane, int i, int j, double fallback) const;
     // k and dk/dT (and d2k/dT2 when d2k is given) of the ordered pair (i, j).
     void Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k = nullptr) const;
     double K(int i, int j, double invT, double lnT) const;
@@ -129,6 +143,7 @@ private:
     int rowStride_ = 0;
     int blockStride_ = 0;
     int panes_ = 0;
+    int allPanes_ = 0;
     bool upperOnly_ = false;
 };
 
@@ -136,9 +151,10 @@ private:
 // amix = sum_ij x_i x_j sqrtac_i sqrtac_j s_i s_j (1 - k_ij(T)), with s, s1,
 // s2 = sqrt(alpha) and its T derivatives (s2 read only for d2a). dai, when
 // given, receives d(ac_i s_i^2)/dT.
+// pairWeights, when given (n x n), replaces x_i x_j in the sum.
 double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
                                 const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
-                                double* d2a, double* dai);
+                                double* d2a, double* dai, const double* pairWeights = nullptr);
 
 // Writes ac = omegaA R^2 Tc^2 / Pc, sqrt(ac) and b = omegaB R Tc / Pc of
 // compound c into the rows the package maps (a row of -12321 is skipped).

@@ -1,5 +1,5 @@
 // The property classes of the SRK, Redlich-Kwong, Kabadi-Danner-Twu,
-// refinery SRK, Zudkevitch-Joffe SRK and natural-gas-liquids Peng-Robinson families: one factory
+// refinery SRK, Zudkevitch-Joffe SRK, extended SRK and natural-gas-liquids Peng-Robinson families: one factory
 // per class name, each building the shared class of models/cubic with its
 // family.
 #include <memory>
@@ -77,6 +77,7 @@ const FamilyRegistration<&kKabadiDannerTwuFamily> gKabadiDannerTwuClasses("TovSt
                                                                            kMechanicalClasses);
 const FamilyRegistration<&kApiSrkFamily> gApiSrkClasses("TovAPISRK", 0u);
 const FamilyRegistration<&kZudkevitchJoffeSrkFamily> gZudkevitchJoffeSrkClasses("TovZSRK", 0u);
+const FamilyRegistration<&kExtendedSrkFamily> gExtendedSrkClasses("KYRESRK", 0u);
 const FamilyRegistration<&kGpaPengRobinsonFamily> gGpaPengRobinsonClasses("TovGPAPengRobinson",
                                                                            kStableDensityClass);
 

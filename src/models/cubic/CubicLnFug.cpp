@@ -105,6 +105,13 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
                                            double* dZdnOut, double* lnFugOut, double* dLnFugdTOut,
                                            double* dLnFugdVOut, double** dLnFugdnOut)
 {
+    if (family_.exponentMixing) {
+        // The volume-based evaluation is written for the quadratic rule.
+        TOVProperty::CalculateLnFugDerivatives(composition, molarVolume, T, covolumeOut, phaseTypeHint, phaseTypeOut,
+                                               configuration, zOut, dZdTOut, dZdVOut, dZdnOut, lnFugOut, dLnFugdTOut,
+                                               dLnFugdVOut, dLnFugdnOut);
+        return;
+    }
     if (covolumeOut != nullptr) *covolumeOut = -12321.0;
     if (package_ == nullptr || zFactor_ == nullptr) return;
     const int n = package_->GetCompoundCount();

@@ -39,8 +39,57 @@ int CubicLnFugCoef::Invalidate()
     return TOVProperty::Invalidate();
 }
 
+void CubicLnFugCoef::EvaluateExponentRule(double* out, int n)
+{
+    const double Zv = zFactor_->CalculateScalar();
+    SetPhaseIndex(zFactor_->GetPhaseIndex());
+    const double a = zFactor_->NamedValue(Z::kAMix);
+    const double b = zFactor_->NamedValue(Z::kBMix);
+    const double* x = owner_->GetComposition();
+    const double* al = alpha_ != nullptr ? alpha_->CalculateVector() : nullptr;
+    const double* bRow = zFactor_->CoVolumes(n);
+    const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
+    if (x == nullptr || al == nullptr || bRow == nullptr || cRow == nullptr) return;
+    const double T = owner_->GetTemperature();
+    const double RT = tov::kCubicR * T;
+    const double V = Zv * RT / owner_->GetPressure();
+    if (!(b > 0.0) || !(V > b) || !(Zv > 0.0)) {
+        std::fill_n(out, n, -12321.0);
+        return;
+    }
+    constexpr double kTiny = 1e-38;
+    const tov::CubicPairReader pairs(zFactor_->GetMatrix(), n);
+    const double invT = owner_->GetInverseTemperature(), lnT = owner_->GetLnTemperature();
+    const double L1 = std::log((V - b) / V), L2 = std::log((V + b) / V);
+    const double common = RT / (V - b) - a / (b * (V + b)) + a * L2 / (b * b);
+    const double lnZ = std::log(Zv);
+    const double e = tov::LnPhiClampThreshold();
+    const double f = tov::LnPhiClampLimit();
+    for (int i = 0; i < n; ++i) {
+        if (!(x[i] > kTiny)) {
+            out[i] = 0.0;
+            continue;
+        }
+        double S = 0.0, Ai = 0.0;
+        for (int j = 0; j < n; ++j) {
+            if (!(x[j] > kTiny)) continue;
+            S += x[j] * 0.5 * (bRow[i] + bRow[j]) * (1.0 - pairs.Pane(4, i, j, 0.0));
+            const double eij = pairs.Pane(3, i, j, 1.0), eji = pairs.Pane(3, j, i, 1.0);
+            const double xi = std::pow(x[i], eij);
+            Ai += std::pow(x[j], eji) * (eij * xi / x[i] + xi * (2.0 - eij - eji)) *
+                  (1.0 - pairs.K(i, j, invT, lnT)) * cRow[i] * cRow[j] * al[i] * al[j];
+        }
+        const double v = ((2.0 * S - b) * common - RT * L1 - 2.0 * Ai * L2 / b) / RT - lnZ;
+        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+    }
+}
+
 void CubicLnFugCoef::Evaluate(double* out, int n)
 {
+    if (family_.exponentMixing) {
+        EvaluateExponentRule(out, n);
+        return;
+    }
     const double Zv = zFactor_->CalculateScalar();
     SetPhaseIndex(zFactor_->GetPhaseIndex());
     const double amix = zFactor_->NamedValue(Z::kAMix);
@@ -116,6 +165,13 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
                                                   int* phaseTypeOut, double* zOut, double* dZdTOut, double* dZdPOut,
                                                   double* pressureTermOut)
 {
+    if (family_.exponentMixing) {
+        // No analytic derivatives of the exponent rule: the central differences.
+        TOVProperty::CalculateFugacityDerivatives(P, T, composition, phaseType, mode, dPOut, dTOut,
+                                                  compositionDerivativesOut, valueOut, phaseTypeOut, zOut, dZdTOut,
+                                                  dZdPOut, pressureTermOut);
+        return;
+    }
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
     if (n <= 0 || n > owner_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
@@ -222,6 +278,7 @@ void LnPhiDerivativesAtPackageState(TOVProperty& property, TOVPropertyPackage& p
 
 double* CubicLnFugCoef::CalculateVectorDT()
 {
+    if (family_.exponentMixing) return TOVProperty::CalculateVectorDT();
     if (owner_ != nullptr && values_ != nullptr)
         tov::LnPhiDerivativesAtPackageState(*this, *owner_, nullptr, valuesDT_.get());
     return valuesDT_.get();
@@ -229,6 +286,7 @@ double* CubicLnFugCoef::CalculateVectorDT()
 
 double* CubicLnFugCoef::CalculateVectorDP()
 {
+    if (family_.exponentMixing) return TOVProperty::CalculateVectorDP();
     if (owner_ != nullptr && values_ != nullptr)
         tov::LnPhiDerivativesAtPackageState(*this, *owner_, valuesDP_.get(), nullptr);
     return valuesDP_.get();

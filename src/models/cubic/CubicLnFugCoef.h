@@ -72,6 +72,7 @@ public:
 private:
     bool EnsureWorkspace(int n);
     void Evaluate(double* out, int n);
+    void EvaluateExponentRule(double* out, int n);
 
     const CubicFamilySpec& family_;
     TOVPropertyPackage* owner_ = nullptr;

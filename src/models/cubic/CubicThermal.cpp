@@ -61,7 +61,7 @@ double CubicThermal::CalculateScalar()
     double d2aRaw = 0.0;
     const double daRaw =
         tov::CubicMixtureADerivatives(n, x, c, s, s1, s2, zFactor_->GetMatrix(), owner_->GetInverseTemperature(),
-                                      owner_->GetLnTemperature(), &d2aRaw, nullptr);
+                                      owner_->GetLnTemperature(), &d2aRaw, nullptr, zFactor_->PairWeights());
     const double da = daRaw / (E * E);
     const double d2a = d2aRaw / (E * E);
 

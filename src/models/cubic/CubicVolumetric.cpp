@@ -1,5 +1,6 @@
 #include "models/cubic/CubicVolumetric.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/CubicEOSKernels.h"
@@ -21,6 +22,8 @@ void CubicVolume::Bind()
 {
     if (bound_ != 0) return;
     zIndex_ = package_ != nullptr ? package_->GetPropertyIndex(family_.ClassName("ZFactor")) : kNotFound;
+    if (package_ != nullptr && family_.translationRow != nullptr)
+        translationRow_ = package_->FindCompoundDoublePropIndex(family_.translationRow);
     bound_ = 1;
 }
 
@@ -29,7 +32,19 @@ double CubicVolume::CalculateScalar()
     TOVProperty* z = package_ != nullptr ? package_->GetPropertyAt(zIndex_) : nullptr;
     if (z == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
-    return scalarResult_ = z->CalculateScalar() * kR * package_->GetTemperature() / package_->GetPressure();
+    const double Z = z->CalculateScalar();
+    if (Z == -12321.0) return scalarResult_ = -12321.0;
+    double V = Z * kR * package_->GetTemperature() / package_->GetPressure();
+    if (family_.translationRow != nullptr) {
+        // Every compound's translation is added; an absent one counts 0.
+        const double* x = package_->GetComposition();
+        const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
+        for (int i = 0; x != nullptr && i < n; ++i) {
+            const double c = package_->CompoundDoubleValue(i, translationRow_);
+            if (c != -12321.0) V += x[i] * c;
+        }
+    }
+    return scalarResult_ = V;
 }
 
 CubicZReader::CubicZReader(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)

@@ -20,6 +20,7 @@ public:
 private:
     const CubicFamilySpec& family_;
     int zIndex_ = kNotFound;
+    int translationRow_ = kNotFound;
 };
 
 // Base of the classes that read the family's Z factor.

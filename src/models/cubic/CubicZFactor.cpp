@@ -84,6 +84,7 @@ void CubicZFactor::ResizeWork()
     sqrtAlpha_.assign(n, 0.0);
     d_.assign(n, 0.0);
     coVolumes_.assign(n, 0.0);
+    weights_.assign(family_.exponentMixing ? n * n : 0, 0.0);
     tableRowOf_.clear();
     if (owner_ != nullptr && family_.ZudkevitchJoffe()) tov::ResolveZudkevitchJoffeRows(*owner_, tableRowOf_);
     for (std::vector<double>& copy : rowCopy_) copy.assign(n, 0.0);
@@ -141,12 +142,14 @@ void CubicZFactor::FillDefaultPairs()
     TOVInteractionMatrix* m = matrix_;
     if (m == nullptr) return;
     const int n = std::min(owner_->GetCompoundCount(), m->GetCompoundCount());
-    const int panes = std::min(m->GetMatrixCount(), 3);
+    const int panes = std::min(m->GetMatrixCount(), family_.exponentMixing ? 5 : 3);
     const bool estimate = family_.pairDefaults != CubicPairDefaults::kZero;
+    // Pane 3 of an exponent-mixing family holds exponents: 1 by default.
+    const auto neutral = [](int p) { return p == 3 ? 1.0 : 0.0; };
     for (int i = 0; i < n; ++i) {
         for (int j = i; j < n; ++j) {
             if (i == j) {
-                for (int p = 0; p < panes; ++p) m->SetParameter(i, i, p, 0.0, "Main Diagonal");
+                for (int p = 0; p < panes; ++p) m->SetParameter(i, i, p, neutral(p), "Main Diagonal");
                 continue;
             }
             if (panes == 0 || m->GetValue(0, i, j) != -12321.0) continue;
@@ -158,8 +161,9 @@ void CubicZFactor::FillDefaultPairs()
                 continue;
             }
             for (int p = 1; p < panes; ++p) {
-                m->SetParameter(i, j, p, 0.0, "Set To Zero by Default");
-                m->SetParameter(j, i, p, 0.0, "Set To Zero by Default");
+                const char* text = p == 3 ? "Set To One by Default" : "Set To Zero by Default";
+                m->SetParameter(i, j, p, neutral(p), text);
+                m->SetParameter(j, i, p, neutral(p), text);
             }
             const double k = EstimatePair(i, j);
             m->SetParameter(i, j, 0, k, methodText_);
@@ -247,6 +251,7 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture()
     if (x == nullptr || al == nullptr || n <= 0) return m;
     const double* c = ConstantRow(kSqrtAcRow, n);
     if (c == nullptr) return m;
+    if (family_.exponentMixing) return ComputeExponentMixture(n, x, c, al);
     for (int i = 0; i < n; ++i) {
         d_[i] = x[i] * c[i] * al[i];
         sqrtAlpha_[i] = al[i];
@@ -272,6 +277,36 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture()
     return m;
 }
 
+CubicZFactor::Mixture CubicZFactor::ComputeExponentMixture(int n, const double* x, const double* sqrtAc,
+                                                           const double* sqrtAlpha)
+{
+    Mixture m;
+    const double* b = CoVolumes(n);
+    if (b == nullptr || static_cast<int>(weights_.size()) < n * n) return m;
+    constexpr double kTiny = 1e-38;
+    const double* g = PairFactors(n);
+    const tov::CubicPairReader pairs(matrix_, n);
+    double a = 0.0, bm = 0.0;
+    for (int i = 0; i < n; ++i) {
+        sqrtAlpha_[i] = sqrtAlpha[i];
+        for (int j = 0; j < n; ++j) {
+            double& w = weights_[static_cast<size_t>(i) * n + j];
+            w = 0.0;
+            if (!(x[i] > kTiny) || !(x[j] > kTiny)) continue;
+            w = std::pow(x[i], pairs.Pane(3, i, j, 1.0)) * std::pow(x[j], pairs.Pane(3, j, i, 1.0));
+            a += w * g[static_cast<size_t>(i) * n + j] * sqrtAc[i] * sqrtAc[j] * sqrtAlpha[i] * sqrtAlpha[j];
+            bm += x[i] * x[j] * 0.5 * (b[i] + b[j]) * (1.0 - pairs.Pane(4, i, j, 0.0));
+        }
+    }
+    m.amix = a;
+    m.bmix = bm;
+    // Not scaled by the composition sum: a and b are already quadratic in x.
+    const double RT = kR * owner_->GetTemperature();
+    m.A = a * owner_->GetPressure() / (RT * RT);
+    m.B = bm * owner_->GetPressure() / RT;
+    return m;
+}
+
 void CubicZFactor::Publish(const Mixture& m)
 {
     if (named_[kSqrtAlpha] == nullptr) return;
@@ -279,8 +314,10 @@ void CubicZFactor::Publish(const Mixture& m)
     named_[kBMix]->value = m.bmix;
     named_[kAStar]->value = m.A;
     named_[kBStar]->value = m.B;
-    named_[kSMix]->data = s_.empty() ? nullptr : s_.data();
-    named_[kSqrtAlpha]->data = sqrtAlpha_.empty() ? nullptr : sqrtAlpha_.data();
+    // The exponent rule has no per-compound attraction sums to share.
+    const bool quadratic = !family_.exponentMixing;
+    named_[kSMix]->data = quadratic && !s_.empty() ? s_.data() : nullptr;
+    named_[kSqrtAlpha]->data = quadratic && !sqrtAlpha_.empty() ? sqrtAlpha_.data() : nullptr;
 }
 
 double CubicZFactor::CalculateScalar()

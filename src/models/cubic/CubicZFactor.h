@@ -65,12 +65,19 @@ public:
     // stored row, or for the fitted light compounds b_i(T) (any b_i of 0 or
     // less as 0.01). ln phi takes the same ones.
     const double* CoVolumes(int n);
+    // x_i^e_ij x_j^e_ji (n x n) of the last mixture of an exponent-mixing
+    // family (0 where a fraction is at most 1e-38); null for the others.
+    const double* PairWeights() const
+    {
+        return family_.exponentMixing && !weights_.empty() ? weights_.data() : nullptr;
+    }
 
 private:
     struct Mixture {
         double amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
     };
     Mixture ComputeMixture();
+    Mixture ComputeExponentMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
     void Publish(const Mixture& m);
     void FillDefaultPairs();
     double EstimatePair(int i, int j);
@@ -90,7 +97,7 @@ private:
     bool rootsReady_ = false;
     bool typeFree_ = false;
     std::string methodText_;
-    std::vector<double> s_, sqrtAlpha_, d_, coVolumes_;
+    std::vector<double> s_, sqrtAlpha_, d_, coVolumes_, weights_;
     std::vector<int> tableRowOf_;
     std::vector<double> rowCopy_[kRowCount];
     std::vector<double> oneMinusK_;

@@ -22,6 +22,10 @@ const char* KabadiDannerTwuPackageText();
 // the mechanical critical point classes.
 const char* RefinerySrkPackageText();
 const char* ZudkevitchJoffeSrkPackageText();
+// Entries 70 "ESRK" and 69 "MSRKExp": the extended SRK classes, one text
+// under two names.
+const char* ExtendedSrkPackageText();
+const char* MSRKExpPackageText();
 const char* NglPengRobinsonPackageText();
 
 // Entry 2, "Advanced_Peng-Robinson": entry 1 with the translated volume.

@@ -113,6 +113,31 @@ const char* ZudkevitchJoffeSrkPackageText()
     return text.c_str();
 }
 
+namespace {
+
+std::string ExtendedSrkText(const char* name)
+{
+    return Compose({name, "Exponential SRK Mixing Rules for Supercritical Fluid Extraction Modeling", "KYRESRK",
+                    "TovSRKMechanicalCompressibility", "KYRESRK",
+                    "SRK_b SRK_ac SRK_fw SRK_sqrtac SRKMathiasCopemanA SRKMathiasCopemanB SRKMathiasCopemanC "
+                    "PSRKPenelouxC",
+                    false});
+}
+
+}  // namespace
+
+const char* ExtendedSrkPackageText()
+{
+    static const std::string text = ExtendedSrkText("ESRK");
+    return text.c_str();
+}
+
+const char* MSRKExpPackageText()
+{
+    static const std::string text = ExtendedSrkText("MSRKExp");
+    return text.c_str();
+}
+
 const char* NglPengRobinsonPackageText()
 {
     static const std::string text =

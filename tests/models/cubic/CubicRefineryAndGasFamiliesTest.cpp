@@ -1,4 +1,4 @@
-// The refinery SRK, Zudkevitch-Joffe SRK and natural-gas-liquids Peng-Robinson families on
+// The refinery SRK, Zudkevitch-Joffe SRK, extended SRK and natural-gas-liquids Peng-Robinson families on
 // packages built by name over the generated database.
 #include <gtest/gtest.h>
 
@@ -19,10 +19,13 @@ struct Family {
     const char* package;
     const char* prefix;
     const char* extra;  // the family's class beyond the common seventeen
+    int panes;
 };
-const Family kFamilies[] = {{"RefinerySRK", "TovAPISRK", "TovStdSRKAPIVolume"},
-                            {"ZSRK", "TovZSRK", nullptr},
-                            {"NGLPR", "TovGPAPengRobinson", "TovGPAPengRobinsonStableDensity"}};
+const Family kFamilies[] = {{"RefinerySRK", "TovAPISRK", "TovStdSRKAPIVolume", 3},
+                            {"ZSRK", "TovZSRK", nullptr, 3},
+                            {"ESRK", "KYRESRK", nullptr, 5},
+                            {"MSRKExp", "KYRESRK", nullptr, 5},
+                            {"NGLPR", "TovGPAPengRobinson", "TovGPAPengRobinsonStableDensity", 3}};
 
 TEST(CubicRefineryAndGasFamilies, EveryClassIsMadeByTheFactory)
 {
@@ -61,7 +64,7 @@ TEST(CubicRefineryAndGasFamilies, PackagesBuildWithRealClassesAndBindEveryMapped
         EXPECT_EQ(p.Package().GetStdProperty(4), p.LnPhi()) << f.package;
         EXPECT_EQ(p.Package().GetPropertyByName("TovStdPengRobinsonZFactor"), nullptr) << f.package;
         ASSERT_NE(p.Matrix(), nullptr) << f.package;
-        EXPECT_EQ(p.Matrix()->GetMatrixCount(), 3) << f.package;
+        EXPECT_EQ(p.Matrix()->GetMatrixCount(), f.panes) << f.package;
     }
 }
 
@@ -288,6 +291,149 @@ TEST(ZudkevitchJoffeSrk, LnPhiIsTheCompositionDerivativeOfTheResidualGibbsEnergy
         for (int i = 0; i < 3; ++i) sum += x[i] * (lu[i] - ld[i]) / (2 * h);
         EXPECT_NEAR(sum, 0.0, 1e-6) << k;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class ExtendedSrk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(p.ok) << p.message;
+        ASSERT_TRUE(p.Add({"Methane", "Carbon Dioxide", "n-Hexane"}));
+    }
+    // a_ij = (1 - k_ij) sqrt(ac_i ac_j) s_i s_j at the package state.
+    double Aij(int i, int j)
+    {
+        const std::vector<double> s = p.Vector(p.Alpha());
+        const double k = p.Matrix()->GetValue(0, i, j);
+        return (1.0 - k) * p.Row("SRK_sqrtac", i) * p.Row("SRK_sqrtac", j) * s[i] * s[j];
+    }
+    void SetPane(int pane, int i, int j, double v) { p.Matrix()->SetParameter(i, j, pane, v, "User Specified"); }
+    double Named(int k) { return p.Z()->NamedValue(k); }
+    // Residual Gibbs energy over RT of the Z factor's root at the package state.
+    double ResidualGibbs()
+    {
+        const double Z = p.Z()->CalculateScalar();
+        const double A = Named(CubicZFactor::kAStar), B = Named(CubicZFactor::kBStar);
+        return Z - 1.0 - std::log(Z - B) - A / B * std::log(1.0 + B / Z);
+    }
+
+    cubictest::FamilyPackage p{"ESRK", "KYRESRK"};
+};
+
+TEST_F(ExtendedSrk, DefaultPanesGiveTheQuadraticRuleAndTheSrkLnPhi)
+{
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(p.Matrix()->GetValue(3, i, j), 1.0) << i << j;
+            EXPECT_EQ(p.Matrix()->GetValue(4, i, j), 0.0) << i << j;
+        }
+    EXPECT_EQ(p.Matrix()->GetPane(3)->GetCellSource(0, 1), "Set To One by Default");
+    EXPECT_EQ(p.Matrix()->GetPane(4)->GetCellSource(0, 1), "Set To Zero by Default");
+    EXPECT_EQ(p.Matrix()->GetPane(3)->GetCellSource(1, 1), "Main Diagonal");
+    const std::vector<double> x = {0.6, 0.3, 0.1};
+    p.SetState(320.0, 5000.0, x, 0);
+    const double Z = p.Z()->CalculateScalar();
+    double a = 0.0, b = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        b += x[i] * p.Row("SRK_b", i);
+        for (int j = 0; j < 3; ++j) a += x[i] * x[j] * Aij(i, j);
+    }
+    EXPECT_NEAR(Named(CubicZFactor::kAMix), a, 1e-12 * a);
+    EXPECT_NEAR(Named(CubicZFactor::kBMix), b, 1e-14);
+    const double A = Named(CubicZFactor::kAStar), B = Named(CubicZFactor::kBStar);
+    const std::vector<double> lnPhi = p.Vector(p.LnPhi());
+    for (int i = 0; i < 3; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < 3; ++j) sum += x[j] * Aij(i, j);
+        const double bi = p.Row("SRK_b", i) / b;
+        const double srk = bi * (Z - 1.0) - std::log(Z - B) - A / B * (2.0 * sum / a - bi) * std::log(1.0 + B / Z);
+        EXPECT_NEAR(lnPhi[i], srk, 1e-10) << i;
+    }
+}
+
+TEST_F(ExtendedSrk, AbsentCompoundAndUnnormalisedComposition)
+{
+    p.SetState(320.0, 5000.0, {0.6, 0.4, 0.0}, 0);
+    EXPECT_EQ(p.Vector(p.LnPhi())[2], 0.0);
+    p.SetState(320.0, 5000.0, {0.6, 0.3, 0.1}, 0);
+    p.Z()->CalculateScalar();
+    const double A1 = Named(CubicZFactor::kAStar), B1 = Named(CubicZFactor::kBStar);
+    p.SetState(320.0, 5000.0, {1.2, 0.6, 0.2}, 0);
+    p.Z()->CalculateScalar();
+    EXPECT_NEAR(Named(CubicZFactor::kAStar), 4.0 * A1, 1e-12 * A1);
+    EXPECT_NEAR(Named(CubicZFactor::kBStar), 4.0 * B1, 1e-12 * B1);
+}
+
+TEST_F(ExtendedSrk, ExponentsAndCoVolumeCorrections)
+{
+    SetPane(3, 0, 1, 2.0);
+    SetPane(3, 1, 0, 1.0);
+    SetPane(4, 0, 1, 0.05);
+    SetPane(4, 1, 0, 0.05);
+    const std::vector<double> x = {0.7, 0.3, 0.0};
+    p.SetState(320.0, 5000.0, x, 0);
+    p.Z()->CalculateScalar();
+    // Both pair terms (1, 2) and (2, 1) carry x_1^2 x_2.
+    const double a = x[0] * x[0] * Aij(0, 0) + x[1] * x[1] * Aij(1, 1) + 2.0 * x[0] * x[0] * x[1] * Aij(0, 1);
+    EXPECT_NEAR(Named(CubicZFactor::kAMix), a, 1e-12 * a);
+    const double b0 = p.Row("SRK_b", 0), b1 = p.Row("SRK_b", 1);
+    const double b = x[0] * x[0] * b0 + x[1] * x[1] * b1 + 2.0 * x[0] * x[1] * 0.5 * (b0 + b1) * 0.95;
+    EXPECT_NEAR(Named(CubicZFactor::kBMix), b, 1e-14);
+}
+
+TEST_F(ExtendedSrk, ResidualEnthalpyIsTheTemperatureSlopeOfTheResidualGibbsEnergy)
+{
+    SetPane(3, 0, 1, 1.6);
+    SetPane(3, 1, 0, 0.8);
+    SetPane(3, 0, 2, 1.3);
+    SetPane(4, 1, 2, 0.02);
+    SetPane(4, 2, 1, 0.02);
+    SetPane(1, 0, 1, 15.0);
+    SetPane(1, 1, 0, 15.0);
+    const std::vector<double> x = {0.6, 0.3, 0.1};
+    const double T = 330.0, h = 1e-3;
+    const auto g = [&](double t) {
+        p.SetState(t, 6000.0, x, 0);
+        return ResidualGibbs();
+    };
+    const double slope = (g(T + h) - g(T - h)) / (2.0 * h);
+    p.SetState(T, 6000.0, x, 0);
+    const double H = p.Property("Enthalpy")->CalculateScalar();
+    const double expected = -8.31439 * T * T * slope;
+    EXPECT_NEAR(H, expected, 1e-6 * std::fabs(expected));
+}
+
+TEST_F(ExtendedSrk, TranslatedLiquidVolumeIsCloserToTheTable)
+{
+    cubictest::FamilyPackage hexane("ESRK", "KYRESRK");
+    ASSERT_TRUE(hexane.ok) << hexane.message;
+    ASSERT_TRUE(hexane.Add({"n-Hexane"}));
+    hexane.SetState(298.15, 101.325, {1.0}, 1);
+    const double translated = hexane.Property("Volume")->CalculateScalar();
+    const double untranslated = hexane.Z()->CalculateScalar() * 8.31439 * 298.15 / 101.325;
+    const double table = hexane.Row("MolecularWeight", 0) / hexane.Row("LiquidDensity@298", 0);
+    EXPECT_LT(translated, untranslated);
+    EXPECT_LT(std::fabs(translated - table), std::fabs(untranslated - table));
+    EXPECT_EQ(hexane.Package().GetStdProperty(2), hexane.Property("Volume"));
+}
+
+TEST_F(ExtendedSrk, MathiasCopemanAlphaWithItsContinuation)
+{
+    const double c1 = p.Row("SRKMathiasCopemanA", 1), c2 = p.Row("SRKMathiasCopemanB", 1),
+                 c3 = p.Row("SRKMathiasCopemanC", 1);
+    const double Tc = p.Row("CriticalTemperature", 1);
+    p.SetState(Tc, 1000.0, {0.3, 0.4, 0.3});
+    EXPECT_DOUBLE_EQ(p.Vector(p.Alpha())[1], 1.0);
+    p.SetState(250.0, 1000.0, {0.3, 0.4, 0.3});
+    const double d = 1.0 - std::sqrt(250.0 / Tc);
+    EXPECT_NEAR(p.Vector(p.Alpha())[1], 1.0 + c1 * d + c2 * d * d + c3 * d * d * d, 1e-12);
+    p.SetState(400.0, 1000.0, {0.3, 0.4, 0.3});
+    const double e = -1.0 - c1 / 2.0, q = -(c1 / 2.0) / (1.0 + c1 / 2.0);
+    EXPECT_NEAR(p.Vector(p.Alpha())[1], std::exp(q * (1.0 - std::pow(400.0 / Tc, e))), 1e-12);
 }
 
 }  // namespace

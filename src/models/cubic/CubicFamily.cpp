@@ -60,6 +60,10 @@ const CubicFamilySpec kExtendedSrkFamily{"KYRESRK", "SRK_ac", "SRK_sqrtac", "SRK
                                          1.0, 0.0, 2, CubicAlphaForm::kMathiasCopeman,
                                          CubicPairDefaults::kSrkEstimate, &kSrkMRule, &kNoSpecialAlphas, false,
                                          nullptr, true, "PSRKPenelouxC"};
+const CubicFamilySpec kPredictiveSrkFamily{"TovStdPSRK", "SRK_ac", "SRK_sqrtac", "SRK_b", "SRK_fw", 0.42748, 0.08664,
+                                           1.0, 0.0, 2, CubicAlphaForm::kFamilyOwn, CubicPairDefaults::kZero,
+                                           &kSrkMRule, &kNoSpecialAlphas, false, nullptr, false, "PSRKPenelouxC",
+                                           true, "a", true};
 const CubicFamilySpec kGpaPengRobinsonFamily{"TovGPAPengRobinson", "PengRobinson_ac", "PengRobinson_sqrtac",
                                              "PengRobinson_b", "PengRobinson_fw", 0.45724, 0.0778, 2.0, -1.0, 3,
                                              CubicAlphaForm::kSoave, CubicPairDefaults::kGpaEstimate,

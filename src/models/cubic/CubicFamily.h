@@ -86,6 +86,15 @@ struct CubicFamilySpec {
     bool exponentMixing = false;
     // Per-compound volume translation added to Z R T / P (null: none).
     const char* translationRow = nullptr;
+    // a from the UNIFAC excess Gibbs energy of the family's "a" property and
+    // b from its "b" property; ln phi derivatives numeric.
+    bool predictiveMixing = false;
+    // Class the Z factor, ln phi and thermal classes take sqrt(alpha) (or, for
+    // the predictive rule, a_i) from.
+    const char* alphaSuffix = "Alpha";
+    // "Volume" stays untranslated and "TranslatedVolume" adds the translation.
+    bool translatedVolumeClass = false;
+    bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
     bool SoaveSlope() const
@@ -111,6 +120,8 @@ extern const CubicFamilySpec kGpaPengRobinsonFamily;
 extern const CubicFamilySpec kZudkevitchJoffeSrkFamily;
 // SRK with exponent mixing, Mathias-Copeman alpha and a volume translation.
 extern const CubicFamilySpec kExtendedSrkFamily;
+// SRK with UNIFAC mixing of a, linear b and a translated volume.
+extern const CubicFamilySpec kPredictiveSrkFamily;
 extern const CubicMRule kSrkMRule;
 extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
 // Peng-Robinson shares the fugacity wrappers and readers of models/cubic;

@@ -1,5 +1,5 @@
 // The property classes of the SRK, Redlich-Kwong, Kabadi-Danner-Twu,
-// refinery SRK, Zudkevitch-Joffe SRK, extended SRK and natural-gas-liquids Peng-Robinson families: one factory
+// refinery SRK, Zudkevitch-Joffe SRK, extended SRK, predictive SRK and natural-gas-liquids Peng-Robinson families: one factory
 // per class name, each building the shared class of models/cubic with its
 // family.
 #include <memory>
@@ -29,6 +29,8 @@ void* CreateCubicClass(void* context, const std::string& name)
 enum FamilyExtras : unsigned {
     kMechanicalClasses = 1u,  // the mechanical critical point and its readers
     kStableDensityClass = 2u,
+    kNoAlphaClass = 4u,            // sqrt(alpha) lives in a class of the family's own
+    kTranslatedVolumeClass = 8u,
 };
 
 template <const CubicFamilySpec* F>
@@ -38,12 +40,14 @@ struct FamilyRegistration {
         const std::string p(prefix);
         // Registration order: the family's class table.
         Add(p + "ZFactor", &CreateCubicClass<CubicZFactor, F>);
-        Add(p + "Alpha", &CreateCubicClass<CubicAlpha, F>);
+        if ((extras & kNoAlphaClass) == 0) Add(p + "Alpha", &CreateCubicClass<CubicAlpha, F>);
         Add(p + "LnFugCoef", &CreateCubicClass<CubicLnFugCoef, F>);
         Add(p + "LnFug", &CreateCubicClass<CubicLnFug, F>);
         Add(p + "LnActCoef", &CreateCubicClass<CubicLnActCoef, F>);
         Add(p + "LnStdStateFug", &CreateCubicClass<CubicLnStdStateFug, F>);
         Add(p + "Volume", &CreateCubicClass<CubicVolume, F>);
+        if ((extras & kTranslatedVolumeClass) != 0)
+            Add(p + "TranslatedVolume", &CreateCubicClass<CubicTranslatedVolume, F>);
         Add(p + "Thermal", &CreateCubicClass<CubicThermal, F>);
         Add(p + "Enthalpy", &CreateCubicClass<CubicThermalReader<CubicThermal::kEnthalpy>, F>);
         Add(p + "Entropy", &CreateCubicClass<CubicThermalReader<CubicThermal::kEntropy>, F>);
@@ -78,6 +82,9 @@ const FamilyRegistration<&kKabadiDannerTwuFamily> gKabadiDannerTwuClasses("TovSt
 const FamilyRegistration<&kApiSrkFamily> gApiSrkClasses("TovAPISRK", 0u);
 const FamilyRegistration<&kZudkevitchJoffeSrkFamily> gZudkevitchJoffeSrkClasses("TovZSRK", 0u);
 const FamilyRegistration<&kExtendedSrkFamily> gExtendedSrkClasses("KYRESRK", 0u);
+// The predictive SRK's a and b classes register themselves (TovStdPSRKMixture.cpp).
+const FamilyRegistration<&kPredictiveSrkFamily> gPredictiveSrkClasses("TovStdPSRK",
+                                                                       kNoAlphaClass | kTranslatedVolumeClass);
 const FamilyRegistration<&kGpaPengRobinsonFamily> gGpaPengRobinsonClasses("TovGPAPengRobinson",
                                                                            kStableDensityClass);
 

@@ -50,7 +50,7 @@ bool ThroughPureCompounds(TOVPropertyPackage& p, int n, std::vector<double>& sav
 // --- ln fugacities ----------------------------------------------------------
 
 CubicLnFug::CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : CubicLnFug(package, name, family, family.ClassName("LnFugCoef"), family.ClassName("Alpha"))
+    : CubicLnFug(package, name, family, family.ClassName("LnFugCoef"), family.ClassName(family.alphaSuffix))
 {
 }
 
@@ -89,7 +89,8 @@ double* CubicLnFug::CalculateVector()
     const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), lnPhi_->GetCompoundArrayLength(),
                             package_->GetStateArrayLength()});
     const double lnP = package_->GetLnPressure();
-    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsent) + lnphi[i];
+    for (int i = 0; i < n; ++i)
+        out[i] = lnphi[i] == -12321.0 ? -12321.0 : lnP + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsent) + lnphi[i];
     return out;
 }
 
@@ -105,7 +106,7 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
                                            double* dZdnOut, double* lnFugOut, double* dLnFugdTOut,
                                            double* dLnFugdVOut, double** dLnFugdnOut)
 {
-    if (family_.exponentMixing) {
+    if (family_.NumericFugacityDerivatives()) {
         // The volume-based evaluation is written for the quadratic rule.
         TOVProperty::CalculateLnFugDerivatives(composition, molarVolume, T, covolumeOut, phaseTypeHint, phaseTypeOut,
                                                configuration, zOut, dZdTOut, dZdVOut, dZdnOut, lnFugOut, dLnFugdTOut,

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "models/cubic/CubicZFactor.h"
+#include "models/cubic/TovStdPSRKMixture.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -26,7 +27,11 @@ void CubicLnFugCoef::Bind()
         zFactor_ = dynamic_cast<CubicZFactor*>(owner_->GetPropertyByName(family_.ClassName("ZFactor")));
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
         bRow_ = owner_->FindCompoundDoublePropIndex(family_.bRow);
-        alpha_ = owner_->GetPropertyByName(family_.ClassName("Alpha"));
+        alpha_ = owner_->GetPropertyByName(family_.ClassName(family_.alphaSuffix));
+        if (family_.predictiveMixing) {
+            coVolume_ = owner_->GetPropertyByName(family_.ClassName("b"));
+            predictiveA_ = dynamic_cast<TovStdPSRKa*>(alpha_);
+        }
     }
     kij_ = zFactor_ != nullptr ? zFactor_->GetMatrix() : nullptr;
     usesContextPhase_ = 0;
@@ -84,10 +89,40 @@ void CubicLnFugCoef::EvaluateExponentRule(double* out, int n)
     }
 }
 
+void CubicLnFugCoef::EvaluatePredictiveRule(double* out, int n)
+{
+    const double Zv = zFactor_->CalculateScalar();
+    SetPhaseIndex(zFactor_->GetPhaseIndex());
+    std::fill_n(out, n, -12321.0);
+    const double b = zFactor_->NamedValue(Z::kBMix);
+    const double B = zFactor_->NamedValue(Z::kBStar);
+    if (Zv == -12321.0 || coVolume_ == nullptr || alpha_ == nullptr || !(Zv > B) || !(b > 0.0)) return;
+    const double* bi = coVolume_->CalculateVector();
+    const double* ai = alpha_->CalculateVector();
+    // ln gamma of the a property's evaluation behind this Z.
+    const auto* lnGamma = static_cast<const double*>(alpha_->GetExtraResultData(0));
+    if (bi == nullptr || ai == nullptr || lnGamma == nullptr) return;
+    const double RT = tov::kCubicR * owner_->GetTemperature();
+    const double L1 = std::log(Zv - B), L2 = std::log((Zv + B) / Zv);
+    const double e = tov::LnPhiClampThreshold();
+    const double f = tov::LnPhiClampLimit();
+    constexpr double kMinusInverseQ1 = 1.546479439555851;
+    for (int i = 0; i < n; ++i) {
+        const double r = bi[i] / b;
+        const double v =
+            r * (Zv - 1.0) - L1 - L2 * (ai[i] / (bi[i] * RT) - kMinusInverseQ1 * (lnGamma[i] - std::log(r) + r - 1.0));
+        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+    }
+}
+
 void CubicLnFugCoef::Evaluate(double* out, int n)
 {
     if (family_.exponentMixing) {
         EvaluateExponentRule(out, n);
+        return;
+    }
+    if (family_.predictiveMixing) {
+        EvaluatePredictiveRule(out, n);
         return;
     }
     const double Zv = zFactor_->CalculateScalar();
@@ -125,6 +160,13 @@ double* CubicLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
     if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
+    if (family_.predictiveMixing && (predictiveA_ == nullptr || !predictiveA_->HasModel())) {
+        // Without its UNIFAC data the predictive rule has no ln phi: the
+        // values are marked missing and callers (a flash) get none.
+        std::fill_n(out, GetCompoundArrayLength(), -12321.0);
+        if (predictiveA_ != nullptr) predictiveA_->CalculateScalar();
+        return nullptr;
+    }
     if (!RefreshStateStamps()) return out;
     const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
     if (n <= 0) return out;
@@ -165,8 +207,8 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
                                                   int* phaseTypeOut, double* zOut, double* dZdTOut, double* dZdPOut,
                                                   double* pressureTermOut)
 {
-    if (family_.exponentMixing) {
-        // No analytic derivatives of the exponent rule: the central differences.
+    if (family_.NumericFugacityDerivatives()) {
+        // No analytic derivatives of these rules: the central differences.
         TOVProperty::CalculateFugacityDerivatives(P, T, composition, phaseType, mode, dPOut, dTOut,
                                                   compositionDerivativesOut, valueOut, phaseTypeOut, zOut, dZdTOut,
                                                   dZdPOut, pressureTermOut);
@@ -278,7 +320,7 @@ void LnPhiDerivativesAtPackageState(TOVProperty& property, TOVPropertyPackage& p
 
 double* CubicLnFugCoef::CalculateVectorDT()
 {
-    if (family_.exponentMixing) return TOVProperty::CalculateVectorDT();
+    if (family_.NumericFugacityDerivatives()) return TOVProperty::CalculateVectorDT();
     if (owner_ != nullptr && values_ != nullptr)
         tov::LnPhiDerivativesAtPackageState(*this, *owner_, nullptr, valuesDT_.get());
     return valuesDT_.get();
@@ -286,7 +328,7 @@ double* CubicLnFugCoef::CalculateVectorDT()
 
 double* CubicLnFugCoef::CalculateVectorDP()
 {
-    if (family_.exponentMixing) return TOVProperty::CalculateVectorDP();
+    if (family_.NumericFugacityDerivatives()) return TOVProperty::CalculateVectorDP();
     if (owner_ != nullptr && values_ != nullptr)
         tov::LnPhiDerivativesAtPackageState(*this, *owner_, valuesDP_.get(), nullptr);
     return valuesDP_.get();

@@ -12,6 +12,7 @@
 #include "properties/framework/TOVProperty.h"
 
 class CubicZFactor;
+class TovStdPSRKa;
 
 namespace tov {
 
@@ -73,11 +74,14 @@ private:
     bool EnsureWorkspace(int n);
     void Evaluate(double* out, int n);
     void EvaluateExponentRule(double* out, int n);
+    void EvaluatePredictiveRule(double* out, int n);
 
     const CubicFamilySpec& family_;
     TOVPropertyPackage* owner_ = nullptr;
     CubicZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;
+    TOVProperty* coVolume_ = nullptr;
+    TovStdPSRKa* predictiveA_ = nullptr;
     TOVInteractionMatrix* kij_ = nullptr;
     int bRow_ = kNotFound;
     int sqrtAcRow_ = kNotFound;

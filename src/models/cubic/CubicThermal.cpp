@@ -23,7 +23,7 @@ void CubicThermal::Bind()
     owner_ = package_;
     if (owner_ != nullptr) {
         zFactor_ = dynamic_cast<CubicZFactor*>(owner_->GetPropertyByName(family_.ClassName("ZFactor")));
-        alpha_ = owner_->GetPropertyByName(family_.ClassName("Alpha"));
+        alpha_ = owner_->GetPropertyByName(family_.ClassName(family_.alphaSuffix));
     }
     for (int k = 0; k < kNamedResultCount; ++k)
         if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
@@ -50,18 +50,24 @@ double CubicThermal::CalculateScalar()
     // A state without a root above the covolume has no departure functions.
     if (!(b > 0.0) || !(P > 0.0) || !(Zv > B)) return fail();
 
-    const double* x = owner_->GetComposition();
-    const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(),
-                            alpha_->GetCompoundArrayLength()});
-    const double* s = alpha_->CalculateVector();
-    const double* s1 = alpha_->CalculateVectorDT();
-    const auto* s2 = static_cast<const double*>(alpha_->GetExtraResultData(0));
-    const double* c = zFactor_->ConstantRow(CubicZFactor::kSqrtAcRow, n);
-    if (x == nullptr || s == nullptr || s1 == nullptr || s2 == nullptr || c == nullptr || n <= 0) return fail();
-    double d2aRaw = 0.0;
-    const double daRaw =
-        tov::CubicMixtureADerivatives(n, x, c, s, s1, s2, zFactor_->GetMatrix(), owner_->GetInverseTemperature(),
-                                      owner_->GetLnTemperature(), &d2aRaw, nullptr, zFactor_->PairWeights());
+    double daRaw = 0.0, d2aRaw = 0.0;
+    if (family_.predictiveMixing) {
+        // The UNIFAC-mixed a has no closed-form slope: central differences.
+        daRaw = alpha_->CalculateScalarDT();
+        d2aRaw = alpha_->CalculateScalarDT2();
+    } else {
+        const double* x = owner_->GetComposition();
+        const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(),
+                                alpha_->GetCompoundArrayLength()});
+        const double* s = alpha_->CalculateVector();
+        const double* s1 = alpha_->CalculateVectorDT();
+        const auto* s2 = static_cast<const double*>(alpha_->GetExtraResultData(0));
+        const double* c = zFactor_->ConstantRow(CubicZFactor::kSqrtAcRow, n);
+        if (x == nullptr || s == nullptr || s1 == nullptr || s2 == nullptr || c == nullptr || n <= 0) return fail();
+        daRaw = tov::CubicMixtureADerivatives(n, x, c, s, s1, s2, zFactor_->GetMatrix(),
+                                              owner_->GetInverseTemperature(), owner_->GetLnTemperature(), &d2aRaw,
+                                              nullptr, zFactor_->PairWeights());
+    }
     const double da = daRaw / (E * E);
     const double d2a = d2aRaw / (E * E);
 

@@ -35,7 +35,7 @@ double CubicVolume::CalculateScalar()
     const double Z = z->CalculateScalar();
     if (Z == -12321.0) return scalarResult_ = -12321.0;
     double V = Z * kR * package_->GetTemperature() / package_->GetPressure();
-    if (family_.translationRow != nullptr) {
+    if (family_.translationRow != nullptr && (translated_ || !family_.translatedVolumeClass)) {
         // Every compound's translation is added; an absent one counts 0.
         const double* x = package_->GetComposition();
         const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());

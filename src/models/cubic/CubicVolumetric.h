@@ -10,17 +10,30 @@
 
 class CubicZFactor;
 
-// V = Z R T / P in m3/kmol.
+// V = Z R T / P in m3/kmol, plus sum x_i c_i for a family with a volume
+// translation (in its own class when the family says so).
 class CubicVolume : public TOVProperty {
 public:
     CubicVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    bool translated_ = false;
+
 private:
     const CubicFamilySpec& family_;
     int zIndex_ = kNotFound;
     int translationRow_ = kNotFound;
+};
+
+class CubicTranslatedVolume : public CubicVolume {
+public:
+    CubicTranslatedVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
+        : CubicVolume(package, name, family)
+    {
+        translated_ = true;
+    }
 };
 
 // Base of the classes that read the family's Z factor.

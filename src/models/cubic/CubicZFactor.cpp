@@ -62,7 +62,9 @@ void CubicZFactor::Bind()
         roots_.uPlusDelta = family_.u + roots_.delta;
         rootsReady_ = true;
     }
-    alpha_ = owner_ != nullptr ? owner_->GetPropertyByName(family_.ClassName("Alpha")) : nullptr;
+    alpha_ = owner_ != nullptr ? owner_->GetPropertyByName(family_.ClassName(family_.alphaSuffix)) : nullptr;
+    coVolume_ = owner_ != nullptr && family_.predictiveMixing ? owner_->GetPropertyByName(family_.ClassName("b"))
+                                                              : nullptr;
     pairN_ = -1;
 }
 
@@ -244,6 +246,7 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture()
 {
     Mixture m;
     if (owner_ == nullptr || alpha_ == nullptr) return m;
+    if (family_.predictiveMixing) return ComputePredictiveMixture();
     const double* x = owner_->GetComposition();
     const double* al = alpha_->CalculateVector();
     const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(), static_cast<int>(s_.size()),
@@ -307,6 +310,20 @@ CubicZFactor::Mixture CubicZFactor::ComputeExponentMixture(int n, const double* 
     return m;
 }
 
+CubicZFactor::Mixture CubicZFactor::ComputePredictiveMixture()
+{
+    Mixture m;
+    if (coVolume_ == nullptr) return m;
+    m.amix = alpha_->CalculateScalar();
+    m.bmix = coVolume_->CalculateScalar();
+    if (m.amix == -12321.0) return m;
+    // As stored: the predictive a and b take the composition unnormalised.
+    const double RT = kR * owner_->GetTemperature();
+    m.A = m.amix * owner_->GetPressure() / (RT * RT);
+    m.B = m.bmix * owner_->GetPressure() / RT;
+    return m;
+}
+
 void CubicZFactor::Publish(const Mixture& m)
 {
     if (named_[kSqrtAlpha] == nullptr) return;
@@ -327,7 +344,10 @@ double CubicZFactor::CalculateScalar()
     const Mixture m = ComputeMixture();
     const int phase = owner_->GetPhaseType();
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
-    scalarResult_ = SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix, owner_->GetTemperature(), roots_);
+    // No attraction (the predictive rule without its UNIFAC data): no root.
+    scalarResult_ = m.amix == -12321.0 ? -12321.0
+                                       : SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix,
+                                                           owner_->GetTemperature(), roots_);
     SetPhaseIndex(roots_.rootCount < 2 ? 98 : phase);
     typeFree_ = mode == 0 && roots_.rootCount == 1;
     Publish(m);

@@ -77,6 +77,7 @@ private:
         double amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
     };
     Mixture ComputeMixture();
+    Mixture ComputePredictiveMixture();
     Mixture ComputeExponentMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
     void Publish(const Mixture& m);
     void FillDefaultPairs();
@@ -93,6 +94,7 @@ private:
     double omegaB_ = -12321.0;
     TOVPropertyPackage* owner_ = nullptr;
     TOVProperty* alpha_ = nullptr;
+    TOVProperty* coVolume_ = nullptr;
     CubicZWork roots_;
     bool rootsReady_ = false;
     bool typeFree_ = false;

@@ -26,6 +26,8 @@ const char* ZudkevitchJoffeSrkPackageText();
 // under two names.
 const char* ExtendedSrkPackageText();
 const char* MSRKExpPackageText();
+// Entry 27 "PSRK": the predictive SRK classes, UNIFAC mixing, no matrix.
+const char* PredictiveSrkPackageText();
 const char* NglPengRobinsonPackageText();
 
 // Entry 2, "Advanced_Peng-Robinson": entry 1 with the translated volume.

@@ -13,6 +13,7 @@ struct CubicTextParts {
     const char* compoundRows;    // appended to the Peng-Robinson rows
     bool mechanical = true;      // the family has the mechanical critical point classes
     const char* volume = nullptr;  // standard volume other than the family's own
+    const char* alphaClasses = nullptr;  // classes mapped in place of the family's Alpha
 };
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
@@ -54,7 +55,12 @@ std::string Compose(const CubicTextParts& p)
     ReplaceAll(text, prRows, prRows + "\n    " + p.compoundRows);
     ReplaceAll(text, "TovStdPengRobinson", p.prefix);
     ReplaceAll(text, "TovPRMechanicalCompressibility", p.mechanicalZ);
-    ReplaceAll(text, " KYRPR ", std::string(" ") + p.matrix + " ");
+    if (p.matrix != nullptr)
+        ReplaceAll(text, " KYRPR ", std::string(" ") + p.matrix + " ");
+    else
+        RemoveLines(text, " KYRPR ");
+    if (p.alphaClasses != nullptr)
+        ReplaceLine(text, std::string("  ") + p.prefix + "Alpha", p.alphaClasses);
     if (!p.mechanical) RemoveLines(text, std::string(p.prefix) + "Mechanical");
     if (p.volume != nullptr) {
         const std::string own = std::string(p.prefix) + "Volume";
@@ -135,6 +141,20 @@ const char* ExtendedSrkPackageText()
 const char* MSRKExpPackageText()
 {
     static const std::string text = ExtendedSrkText("MSRKExp");
+    return text.c_str();
+}
+
+const char* PredictiveSrkPackageText()
+{
+    // The a property comes before b, and both before the Z factor: a added
+    // compound's table constants are in place when b and Z read them.
+    static const std::string text = Compose(
+        {"PSRK",
+         "Predictive SRK equation of state, good for low and high pressure calculations for non-associating "
+         "hydrocarbon and chemical systems",
+         "TovStdPSRK", "TovSRKMechanicalCompressibility", nullptr,
+         "SRK_b SRK_ac SRK_fw SRK_sqrtac SRKMathiasCopemanA SRKMathiasCopemanB SRKMathiasCopemanC PSRKPenelouxC",
+         false, "TovStdPSRKTranslatedVolume", "  TovStdPSRKa\n  TovStdPSRKb"});
     return text.c_str();
 }
 

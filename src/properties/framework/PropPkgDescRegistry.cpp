@@ -70,7 +70,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {26, "Urea40", "UreonPkg4", "Urea40", "ActivityCoefficient",
      "TovUreaLnFugCoef4", "", "", "TovStdPengRobinsonZFactor", nullptr},
     {27, "PSRK", "PSRK", "PSRK", "EquationOfState",
-     "TovStdPSRKLnFugCoef", "", "", "TovStdPSRKZFactor", nullptr},
+     "TovStdPSRKLnFugCoef", "", "", "TovStdPSRKZFactor", &PredictiveSrkPackageText},
     {28, "ZSRK", "ZSRK", "ZSRK", "EquationOfState",
      "TovZSRKLnFugCoef", "", "", "TovZSRKZFactor", &ZudkevitchJoffeSrkPackageText},
     {29, "S2", "S2", "S2", "ActivityCoefficient",

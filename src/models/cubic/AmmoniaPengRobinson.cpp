@@ -69,9 +69,8 @@ double AmmoniaThermalPressureTerm(int selector, double T, double P)
 double AmmoniaViscosityFromDensity(double T, double P, int selector)
 {
     const double d = AmmoniaPengRobinsonDensity(selector, T, P) / 235.0075893;
-    const double p = 0.0328611 +
-                     d * (-0.0346977 + d * (0.0146234 + d * (-0.000355493 + d * (-0.00114222 +
-                                                                                 d * (0.000161051 + d * 0.0000122767)))));
+    const double tail = -0.00114222 + d * (0.000161051 + d * 0.0000122767);
+    const double p = 0.0328611 + d * (-0.0346977 + d * (0.0146234 + d * (-0.000355493 + d * tail)));
     const double e = d * p;
     return 6.09037e-12 * T * T + 3.24387e-8 * T + d * e * e * e * e / 0.001310942912;
 }

@@ -4,6 +4,7 @@
 // constants of the cubic P = RT/(V - b) - a/(V^2 + u b V + w b^2), the alpha
 // form and the default interaction parameters. Every class of
 // models/cubic is written once for all families and reads its family here.
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -179,6 +180,12 @@ void StoreCubicConstants(TOVPropertyPackage& package, int c, double omegaA, doub
 bool EnsureCubicWorkspace(CubicEOSWorkspace*& workspace, int& count, int n, int modelCode,
                           std::initializer_list<std::vector<double>*> vectors,
                           std::initializer_list<std::vector<double>*> matrices);
+
+// x^e with the default exponent 1 (and 2) taken without pow.
+inline double CompositionPower(double x, double e)
+{
+    return e == 1.0 ? x : e == 2.0 ? x * x : std::pow(x, e);
+}
 
 // (dP/dV)_T of the generic cubic at molar volume V with the per-kmol a and b.
 double CubicdPdV(double a, double b, double V, double T, double u, double w);

@@ -1,7 +1,7 @@
 // The property classes of the SRK, Redlich-Kwong, Kabadi-Danner-Twu,
-// refinery SRK, Zudkevitch-Joffe SRK, extended SRK, predictive SRK and natural-gas-liquids Peng-Robinson families: one factory
-// per class name, each building the shared class of models/cubic with its
-// family.
+// refinery SRK, Zudkevitch-Joffe SRK, extended SRK, predictive SRK and
+// natural-gas-liquids Peng-Robinson families: one factory per class name,
+// each building the shared class of models/cubic with its family.
 #include <memory>
 #include <new>
 #include <vector>

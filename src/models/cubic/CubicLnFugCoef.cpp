@@ -80,8 +80,8 @@ void CubicLnFugCoef::EvaluateExponentRule(double* out, int n)
             if (!(x[j] > kTiny)) continue;
             S += x[j] * 0.5 * (bRow[i] + bRow[j]) * (1.0 - pairs.Pane(4, i, j, 0.0));
             const double eij = pairs.Pane(3, i, j, 1.0), eji = pairs.Pane(3, j, i, 1.0);
-            const double xi = std::pow(x[i], eij);
-            Ai += std::pow(x[j], eji) * (eij * xi / x[i] + xi * (2.0 - eij - eji)) *
+            const double xi = tov::CompositionPower(x[i], eij);
+            Ai += tov::CompositionPower(x[j], eji) * (eij * xi / x[i] + xi * (2.0 - eij - eji)) *
                   (1.0 - pairs.K(i, j, invT, lnT)) * cRow[i] * cRow[j] * al[i] * al[j];
         }
         const double v = ((2.0 * S - b) * common - RT * L1 - 2.0 * Ai * L2 / b) / RT - lnZ;

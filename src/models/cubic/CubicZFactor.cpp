@@ -296,7 +296,8 @@ CubicZFactor::Mixture CubicZFactor::ComputeExponentMixture(int n, const double* 
             double& w = weights_[static_cast<size_t>(i) * n + j];
             w = 0.0;
             if (!(x[i] > kTiny) || !(x[j] > kTiny)) continue;
-            w = std::pow(x[i], pairs.Pane(3, i, j, 1.0)) * std::pow(x[j], pairs.Pane(3, j, i, 1.0));
+            w = tov::CompositionPower(x[i], pairs.Pane(3, i, j, 1.0)) *
+                tov::CompositionPower(x[j], pairs.Pane(3, j, i, 1.0));
             a += w * g[static_cast<size_t>(i) * n + j] * sqrtAc[i] * sqrtAc[j] * sqrtAlpha[i] * sqrtAlpha[j];
             bm += x[i] * x[j] * 0.5 * (b[i] + b[j]) * (1.0 - pairs.Pane(4, i, j, 0.0));
         }

@@ -75,7 +75,8 @@ double EstimateGPABinaryKij(const GPAKijCompound& i, const GPAKijCompound& j, st
         return Set(description, "Gao et al. Method", 1.0 - std::pow(r, 0.27));
     }
     if (ci.hydrocarbon && cj.hydrocarbon) return Nishiumi(i, j, description);
-    if (!ci.hydrocarbon && !cj.hydrocarbon) return Set(description, "No Estimation Method Available - Set to Zero", 0.0);
+    if (!ci.hydrocarbon && !cj.hydrocarbon)
+        return Set(description, "No Estimation Method Available - Set to Zero", 0.0);
 
     const auto either = [&](Key k) { return is(i, k) || is(j, k); };
     if (either(kDioxide)) return Nishiumi(i, j, description);

@@ -16,8 +16,8 @@ TEST(AmmoniaPengRobinson, BothAlphaFormsMeetAtTheCriticalTemperature)
     const double above = AmmoniaThermalPressureTerm(0, 405.65 * (1.0 + 1e-9), 5000.0);
     EXPECT_NEAR(below, at, 1e-6 * std::fabs(at));
     EXPECT_NEAR(above, at, 1e-6 * std::fabs(at));
-    EXPECT_NEAR(AmmoniaPengRobinsonDensity(0, 405.65 * (1.0 + 1e-9), 5000.0), AmmoniaPengRobinsonDensity(0, 405.65, 5000.0),
-                1e-6);
+    EXPECT_NEAR(AmmoniaPengRobinsonDensity(0, 405.65 * (1.0 + 1e-9), 5000.0),
+                AmmoniaPengRobinsonDensity(0, 405.65, 5000.0), 1e-6);
 }
 
 TEST(AmmoniaPengRobinson, LiquidAndVapourDensities)

@@ -256,9 +256,8 @@ TEST(ZudkevitchJoffeSrk, FittedCoVolumeWithItsFloorAndAfterAnExchange)
     z->CalculateScalar();
     EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * kR * (0.0076585 - 8.4875e-06 * (300 - 311.0)),
                 1e-14);
-    EXPECT_NEAR(p.Vector(p.Alpha())[0],
-                std::sqrt(kR * kR * (283.7306 - 0.36773 * (300 - 311.0))) / p.Row("SRK_sqrtac", 0) / std::pow(300.0, 0.25),
-                1e-12);
+    const double fitted = std::sqrt(kR * kR * (283.7306 - 0.36773 * (300 - 311.0)));
+    EXPECT_NEAR(p.Vector(p.Alpha())[0], fitted / p.Row("SRK_sqrtac", 0) / std::pow(300.0, 0.25), 1e-12);
 }
 
 TEST(ZudkevitchJoffeSrk, LnPhiIsTheCompositionDerivativeOfTheResidualGibbsEnergy)

@@ -300,7 +300,7 @@ TEST_P(HostFlashRoundTrip, RefusedFlashesLeaveTheObjectsAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, HostFlashRoundTrip,
-                         ::testing::Values("Peng-Robinson", "SRK", "NGLPR", "RefinerySRK", "ZSRK"),
+                         ::testing::Values("Peng-Robinson", "SRK", "NGLPR", "RefinerySRK", "ZSRK", "RefinerySRKLK"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());

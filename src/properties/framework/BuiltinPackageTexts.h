@@ -3,6 +3,7 @@
 // returns a string literal, so a text is usable from any static initialiser.
 // A model family adds its texts here (or in a file of its own) and names the
 // function in the registry's built-in table.
+#include <string>
 
 // Entry 1, "Peng-Robinson".
 const char* PengRobinsonPackageText();
@@ -21,6 +22,8 @@ const char* KabadiDannerTwuPackageText();
 // natural-gas-liquids Peng-Robinson classes): the same composition without
 // the mechanical critical point classes.
 const char* RefinerySrkPackageText();
+// Entry 68 "RefinerySRKLK": entry 15 with the Lee-Kesler caloric classes.
+const char* RefinerySrkLeeKeslerPackageText();
 const char* ZudkevitchJoffeSrkPackageText();
 // Entries 70 "ESRK" and 69 "MSRKExp": the extended SRK classes, one text
 // under two names.
@@ -71,6 +74,10 @@ const char* HaydenOConnellPackageText();
 const char* SimpleSolidPackageText();
 // Entry 67 "APRLK": entry 2 with the Lee-Kesler caloric classes.
 const char* APRLKPackageText();
+// The text with the Lee-Kesler Z factor and caloric classes mapped and
+// serving the residual caloric properties and the speed of sound.
+std::string WithLeeKeslerCalorics(std::string text);
+
 const char* UNIQUACIdealPackageText();
 const char* UNIQUACIdealHCPackageText();
 const char* UNIQUACIdealChemicalPackageText();

@@ -111,6 +111,21 @@ const char* RefinerySrkPackageText()
     return text.c_str();
 }
 
+const char* RefinerySrkLeeKeslerPackageText()
+{
+    // The refinery SRK for volumes and fugacities, Lee-Kesler for the calorics.
+    static const std::string text = [] {
+        std::string t = RefinerySrkPackageText();
+        ReplaceLine(t, "DataSource RefinerySRK", "DataSource RefinerySRKLK");
+        ReplaceLine(t, "PropertyPackageName ", "PropertyPackageName RefinerySRKLK");
+        ReplaceLine(t, "PropertyPackageDescription ",
+                    "PropertyPackageDescription SRK equation of state as defined by the API's Technical Data Book - "
+                    "Petroleum Refining with Lee-Kesler enthalpies EndPkgDescription");
+        return WithLeeKeslerCalorics(t);
+    }();
+    return text.c_str();
+}
+
 const char* ZudkevitchJoffeSrkPackageText()
 {
     static const std::string text = Compose(

@@ -293,6 +293,25 @@ const char* SimpleSolidPackageText()
 }
 
 
+std::string WithLeeKeslerCalorics(std::string t)
+{
+    ReplaceAll(t, "BeginPropertyMapping\n",
+               "BeginPropertyMapping\n  KYRLKZFactor\n  KYRLKEnthalpy\n  KYRLKEntropy\n  KYRLKCp\n  KYRLKCv\n"
+               "  KYRLKSpeedOfSound\n");
+    ReplaceAll(t, "BeginMatrixAssociation\n", "BeginMatrixAssociation\n  KYRLKZFactor KYRLKkij AijEcho.txt\n");
+    const char* caloric[][2] = {{"TovResidualEnthalpy", "KYRLKEnthalpy"}, {"TovResidualEntropy", "KYRLKEntropy"},
+                                {"TovResidualCp", "KYRLKCp"},             {"TovResidualCv", "KYRLKCv"},
+                                {"TovSpeedOfSound", "KYRLKSpeedOfSound"}};
+    for (const auto& c : caloric) {
+        const std::string key = std::string("  ") + c[0] + " ";
+        const size_t at = t.find(key);
+        if (at == std::string::npos) continue;
+        const size_t end = t.find('\n', at);
+        t.replace(at, end - at, key + c[1]);
+    }
+    return t;
+}
+
 const char* APRLKPackageText()
 {
     // Entry 2 (Peng-Robinson with the translated volume) for the volumetric
@@ -304,21 +323,7 @@ const char* APRLKPackageText()
         ReplaceAll(t, "PropertyPackageName Advanced_Peng-Robinson\n", "PropertyPackageName APRLK\n");
         ReplaceDescription(t, "Peng-Robinson Equation of State with Peneloux-Mathias volume translation and "
                               "Lee-Kesler enthalpies");
-        ReplaceAll(t, "BeginPropertyMapping\n",
-                   "BeginPropertyMapping\n  KYRLKZFactor\n  KYRLKEnthalpy\n  KYRLKEntropy\n  KYRLKCp\n  KYRLKCv\n"
-                   "  KYRLKSpeedOfSound\n");
-        ReplaceAll(t, "BeginMatrixAssociation\n", "BeginMatrixAssociation\n  KYRLKZFactor KYRLKkij AijEcho.txt\n");
-        const char* caloric[][2] = {{"TovResidualEnthalpy", "KYRLKEnthalpy"}, {"TovResidualEntropy", "KYRLKEntropy"},
-                                    {"TovResidualCp", "KYRLKCp"},             {"TovResidualCv", "KYRLKCv"},
-                                    {"TovSpeedOfSound", "KYRLKSpeedOfSound"}};
-        for (const auto& c : caloric) {
-            const std::string key = std::string("  ") + c[0] + " ";
-            const size_t at = t.find(key);
-            if (at == std::string::npos) continue;
-            const size_t end = t.find('\n', at);
-            t.replace(at, end - at, key + c[1]);
-        }
-        return t;
+        return WithLeeKeslerCalorics(t);
     }();
     return text.c_str();
 }

@@ -156,7 +156,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {67, "APRLK", "APRLK", "APRLK", "EquationOfState",
      "TovStdPengRobinsonLnFugCoef", "", "", "TovStdPengRobinsonZFactor", &APRLKPackageText},
     {68, "RefinerySRKLK", "RefinerySRKLK", "RefinerySRKLK", "EquationOfState",
-     "TovAPISRKLnFugCoef", "", "", "TovAPISRKZFactor", nullptr},
+     "TovAPISRKLnFugCoef", "", "", "TovAPISRKZFactor", &RefinerySrkLeeKeslerPackageText},
     {69, "MSRKExp", "MSRKExp", "MSRKExp", "EquationOfState",
      "KYRESRKLnFugCoef", "", "", "KYRESRKZFactor", &MSRKExpPackageText},
     {70, "ESRK", "ESRK", "ESRK", "EquationOfState",

@@ -22,6 +22,7 @@ struct Family {
     int panes;
 };
 const Family kFamilies[] = {{"RefinerySRK", "TovAPISRK", "TovStdSRKAPIVolume", 3},
+                            {"RefinerySRKLK", "TovAPISRK", "TovStdSRKAPIVolume", 3},
                             {"ZSRK", "TovZSRK", nullptr, 3},
                             {"ESRK", "KYRESRK", nullptr, 5},
                             {"MSRKExp", "KYRESRK", nullptr, 5},
@@ -94,6 +95,22 @@ TEST(CubicRefineryAndGasFamilies, RefineryConstantsSlopeAndUnflooredAlpha)
     EXPECT_EQ(text, "API Procedure 8D1.1");
     const double D = std::fabs(p.Row("SolubilityParameter", 0) - p.Row("SolubilityParameter", 1)) * 0.00048888;
     EXPECT_NEAR(p.Matrix()->GetValue(0, 0, 1), 0.1055 * D - 0.0836 - 0.01 * D * D, 1e-12);
+}
+
+TEST(CubicRefineryAndGasFamilies, RefineryLeeKeslerTakesItsCaloricsFromLeeKesler)
+{
+    cubictest::FamilyPackage p("RefinerySRKLK", "TovAPISRK");
+    ASSERT_TRUE(p.ok) << p.message;
+    ASSERT_TRUE(p.Add({"Methane", "n-Hexane"}));
+    TOVProperty* lk = p.Package().GetPropertyByName("KYRLKEnthalpy");
+    ASSERT_NE(lk, nullptr);
+    int enthalpy = -1;
+    for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id)
+        if (p.Package().GetStdProperty(id) == lk) enthalpy = id;
+    EXPECT_GE(enthalpy, 0);
+    EXPECT_EQ(p.Package().GetStdProperty(2), p.Package().GetPropertyByName("TovStdSRKAPIVolume"));
+    p.SetState(300.0, 3000.0, {0.8, 0.2}, 0);
+    EXPECT_LT(lk->CalculateScalar(), 0.0);
 }
 
 TEST(CubicRefineryAndGasFamilies, RefineryVolumeIsRackettForALiquidOnly)

@@ -1,7 +1,7 @@
 // The SRK package built by name over the generated database: Z factor plus
 // ln phi at a new temperature (4 and 10 compounds, with the heap allocations
 // per evaluation), the cached path, the thermal evaluator, and a two-phase
-// PT flash of 4 compounds.
+// PT flash of 4 compounds (also on the natural-gas-liquids Peng-Robinson).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -99,9 +99,10 @@ void BM_SrkThermalNewState(benchmark::State& state)
 }
 BENCHMARK(BM_SrkThermalNewState)->Arg(4)->Arg(10);
 
-void BM_SrkFlashPT_4Comp_TwoPhase(benchmark::State& state)
+// Also serves the natural-gas-liquids Peng-Robinson package.
+void BM_SrkFlashPT_4Comp_TwoPhase(benchmark::State& state, const char* package)
 {
-    flashtest::PrSystem system(DatabaseFolder(), kFour, "SRK");
+    flashtest::PrSystem system(DatabaseFolder(), kFour, package);
     if (!system.ok) {
         state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
         return;
@@ -125,6 +126,7 @@ void BM_SrkFlashPT_4Comp_TwoPhase(benchmark::State& state)
     state.counters["beta"] = fluid->Phase(FlashFluid::kVapour)->Fraction();
     state.counters["code"] = flash->ReturnCode();
 }
-BENCHMARK(BM_SrkFlashPT_4Comp_TwoPhase);
+BENCHMARK_CAPTURE(BM_SrkFlashPT_4Comp_TwoPhase, SRK, "SRK");
+BENCHMARK_CAPTURE(BM_SrkFlashPT_4Comp_TwoPhase, NGLPR, "NGLPR");
 
 }  // namespace

@@ -70,18 +70,7 @@ int CubicAlpha::Invalidate()
 
 void CubicAlpha::MathiasCopeman(int i, double& c1, double& c2, double& c3) const
 {
-    const auto read = [&](int row) { return row != kNotFound ? owner_->CompoundDoubleValue(i, row) : -12321.0; };
-    c1 = read(mcRows_[0]);
-    c2 = read(mcRows_[1]);
-    c3 = read(mcRows_[2]);
-    // Without a fitted c1 the compound takes the generalised Soave form.
-    if (c1 == -12321.0) {
-        c1 = MCorrelation(owner_->CompoundDoubleValue(i, omegaRow_));
-        c2 = c3 = 0.0;
-        return;
-    }
-    if (c2 == -12321.0) c2 = 0.0;
-    if (c3 == -12321.0) c3 = 0.0;
+    tov::MathiasCopemanCoefficients(*owner_, i, mcRows_, omegaRow_, c1, c2, c3);
 }
 
 int CubicAlpha::TableRow(int i) const

@@ -158,6 +158,22 @@ void StoreCubicConstants(TOVPropertyPackage& package, int c, double omegaA, doub
     if (bRow != TOVPropertyPackage::kNotFound) package.SetCompoundDoubleValue(c, bRow, omegaB * kCubicR * Tc / Pc);
 }
 
+void MathiasCopemanCoefficients(const TOVPropertyPackage& package, int c, const int rows[3], int omegaRow,
+                                double& c1, double& c2, double& c3)
+{
+    const auto read = [&](int row) { return package.CompoundDoubleValue(c, row); };
+    c1 = read(rows[0]);
+    c2 = read(rows[1]);
+    c3 = read(rows[2]);
+    if (c1 == -12321.0) {
+        c1 = kSrkMRule(read(omegaRow));
+        c2 = c3 = 0.0;
+        return;
+    }
+    if (c2 == -12321.0) c2 = 0.0;
+    if (c3 == -12321.0) c3 = 0.0;
+}
+
 bool EnsureCubicWorkspace(CubicEOSWorkspace*& workspace, int& count, int n, int modelCode,
                           std::initializer_list<std::vector<double>*> vectors,
                           std::initializer_list<std::vector<double>*> matrices)

@@ -181,6 +181,12 @@ bool EnsureCubicWorkspace(CubicEOSWorkspace*& workspace, int& count, int n, int 
                           std::initializer_list<std::vector<double>*> vectors,
                           std::initializer_list<std::vector<double>*> matrices);
 
+// Mathias-Copeman c1, c2, c3 of compound c from the three rows: missing c2
+// and c3 read 0; a missing c1 gives the standard SRK slope of the acentric
+// factor with c2 = c3 = 0, the generalised Soave form.
+void MathiasCopemanCoefficients(const TOVPropertyPackage& package, int c, const int rows[3], int omegaRow,
+                                double& c1, double& c2, double& c3);
+
 // x^e with the default exponent 1 (and 2) taken without pow.
 inline double CompositionPower(double x, double e)
 {

@@ -64,14 +64,7 @@ TEST(CubicFamilyRegistration, PackagesBuildFromTheirTextsAndBindEveryMappedPrope
         cubictest::FamilyPackage p(f.package, f.prefix);
         ASSERT_TRUE(p.ok) << f.package << ": " << p.message;
         ASSERT_TRUE(p.Add({"Methane", "Water"}));
-        int mapped = 0;
-        for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
-            TOVProperty* property = p.Package().GetStdProperty(id);
-            if (property == nullptr) continue;
-            ++mapped;
-            EXPECT_TRUE(property->IsBound()) << f.package << " " << id << " " << property->Name();
-        }
-        EXPECT_GT(mapped, 60) << f.package;
+        EXPECT_GT(p.ExpectMappedPropertiesBound(f.package), 60) << f.package;
         // The family's own classes serve the model properties.
         for (const char* suffix : {"ZFactor", "LnFugCoef", "Volume", "Enthalpy", "MechanicalTc"})
             EXPECT_NE(p.Property(suffix), nullptr) << f.package << " " << suffix;

@@ -65,6 +65,19 @@ public:
         return std::vector<double>(v, v + Package().GetCompoundCount());
     }
 
+    // Number of standard properties the package maps, each expected bound.
+    int ExpectMappedPropertiesBound(const std::string& what)
+    {
+        int mapped = 0;
+        for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
+            TOVProperty* property = Package().GetStdProperty(id);
+            if (property == nullptr) continue;
+            ++mapped;
+            EXPECT_TRUE(property->IsBound()) << what << " " << id << " " << property->Name();
+        }
+        return mapped;
+    }
+
     tctest::GeneratedDataPreferences preferences;
     TovThermoContainer container;
     std::string message;

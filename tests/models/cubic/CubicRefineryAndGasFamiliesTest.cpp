@@ -54,14 +54,7 @@ TEST(CubicRefineryAndGasFamilies, PackagesBuildWithRealClassesAndBindEveryMapped
         cubictest::FamilyPackage p(f.package, f.prefix);
         ASSERT_TRUE(p.ok) << f.package << ": " << p.message;
         ASSERT_TRUE(p.Add({"Methane", "Water", "n-Hexane"}));
-        int mapped = 0;
-        for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
-            TOVProperty* property = p.Package().GetStdProperty(id);
-            if (property == nullptr) continue;
-            ++mapped;
-            EXPECT_TRUE(property->IsBound()) << f.package << " " << id << " " << property->Name();
-        }
-        EXPECT_GT(mapped, 55) << f.package;
+        EXPECT_GT(p.ExpectMappedPropertiesBound(f.package), 55) << f.package;
         EXPECT_EQ(p.Package().GetStdProperty(4), p.LnPhi()) << f.package;
         EXPECT_EQ(p.Package().GetPropertyByName("TovStdPengRobinsonZFactor"), nullptr) << f.package;
         ASSERT_NE(p.Matrix(), nullptr) << f.package;

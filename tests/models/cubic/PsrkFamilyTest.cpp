@@ -144,14 +144,7 @@ TEST(PsrkFamily, ClassesAreMadeByTheFactoryAndThePackageBindsEveryMappedProperty
     cubictest::FamilyPackage p("PSRK", "TovStdPSRK");
     ASSERT_TRUE(p.ok) << p.message;
     ASSERT_TRUE(p.Add({"Water", "Ethanol"}));
-    int mapped = 0;
-    for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
-        TOVProperty* property = p.Package().GetStdProperty(id);
-        if (property == nullptr) continue;
-        ++mapped;
-        EXPECT_TRUE(property->IsBound()) << id << " " << property->Name();
-    }
-    EXPECT_GT(mapped, 55);
+    EXPECT_GT(p.ExpectMappedPropertiesBound("PSRK"), 55);
     EXPECT_EQ(p.Package().GetStdProperty(2), p.Property("TranslatedVolume"));
     EXPECT_EQ(p.Matrix(), nullptr);
     // Residual properties of a liquid come out finite from the UNIFAC-mixed a.

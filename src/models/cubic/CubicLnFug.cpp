@@ -130,10 +130,13 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
     const auto* smix = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSMix));
     const double* x = package_->GetComposition();
     if (g == nullptr || smix == nullptr || x == nullptr || !(a > 0.0)) return;
+    // The co-volumes bmix was formed from (the fitted b_i(T) of a family that has them).
+    auto* cubicZ = dynamic_cast<CubicZFactor*>(zFactor_);
+    const double* coVolumes = cubicZ != nullptr ? cubicZ->CoVolumes(n) : nullptr;
     for (int i = 0; i < n; ++i) {
         sqrtA_[i] = package_->CompoundDoubleValue(i, sqrtAcRow_) * g[i];
         a_[i] = sqrtA_[i] * sqrtA_[i];
-        b_[i] = package_->CompoundDoubleValue(i, bRow_);
+        b_[i] = coVolumes != nullptr ? coVolumes[i] : package_->CompoundDoubleValue(i, bRow_);
         e_[i] = 2.0 * sqrtA_[i] * smix[i] / a;
     }
     const tov::CubicPairReader pairs(kij_, n);

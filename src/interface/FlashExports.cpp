@@ -21,6 +21,8 @@
 #include "interface/FluidContainer.h"
 #include "interface/MethodFrame.h"
 #include "interface/ThermoCGlobals.h"
+#include "properties/framework/FlashPkgAccess.h"
+#include "properties/framework/TOVPropertyPackage.h"
 #include "interface/TovThermoContainer.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/PkgConfig.h"
@@ -133,6 +135,8 @@ std::string FailureText(BasicFlashObject& flash, int code, const std::string& fe
                        NumberText(flash.RunCounter()) + ")  Error @ P = " + tov::CFormat("%.4g", feed.Pressure()) +
                        ", T = " + tov::CFormat("%.4g", feed.Temperature()) + ", flash type = " + NumberText(kind) +
                        "(init=" + NumberText(initFromInput) + ")\n" + flash.GetErrorMessage();
+    const TOVPropertyPackage* package = flash.PkgAccess() != nullptr ? flash.PkgAccess()->GetPackage() : nullptr;
+    if (package != nullptr && !package->ModelFailureText().empty()) text += "\n" + package->ModelFailureText();
     if (restored) text += ".  The input condition is restored.";
     return text;
 }

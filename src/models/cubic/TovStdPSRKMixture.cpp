@@ -121,6 +121,7 @@ double TovStdPSRKa::CalculateScalar()
             warned_ = true;
             Logger::Write(kMissingUnifacText, Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TovStdPSRKa"), kLogWarn);
         }
+        package_->NoteModelFailure(kMissingUnifacText);
         return scalarResult_ = -12321.0;
     }
     const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(),

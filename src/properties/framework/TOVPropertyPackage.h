@@ -296,6 +296,10 @@ public:
     int GetPropertyCapacity() const { return properties_.Capacity(); }
     // First property whose name equals name without regard to ASCII case.
     TOVProperty* GetPropertyByName(const std::string& name) const;
+    // A model that cannot evaluate (its data failed to load) says why here, so
+    // that a failed flash on the package can report it.
+    void NoteModelFailure(const std::string& text) { modelFailureText_ = text; }
+    const std::string& ModelFailureText() const { return modelFailureText_; }
     int GetPropertyIndex(const std::string& name) const;
     // Name of the property's attached matrix, or "NoMatrixAttached".
     static std::string PropertyMatrixName(const TOVProperty* property);
@@ -791,6 +795,7 @@ private:
 
     std::string postedResultName_;
     std::string postedResultText_;
+    std::string modelFailureText_;
     int cachedCO2Index_ = -12321;
     RxnSystem* reactionSystem_ = nullptr;  // owned
     std::vector<std::string> textItems_;

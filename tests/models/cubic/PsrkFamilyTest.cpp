@@ -120,6 +120,8 @@ TEST(PsrkFamily, WithoutUnifacDataNothingIsEvaluated)
     flash->Prepare(&s.access);
     auto fluid = s.Fluid(1, 101.325, 357.0, {0.5, 0.5});
     EXPECT_LT(flash->Flash(*fluid, 0), 0);
+    // The flash exports add this to the failure text of the failed flash.
+    EXPECT_EQ(s.package.ModelFailureText(), TovStdPSRKa::kMissingUnifacText);
     ResetFlashOptionsForTesting();
 }
 

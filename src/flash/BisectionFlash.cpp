@@ -232,14 +232,19 @@ int BisectionFlash::UpdateBracketsP(int present, int phaseCount, double p, doubl
     return replaced;
 }
 
-void BisectionFlash::StoreTwoPhaseGuess(int phaseCount, double p, double t, double value)
+void StoreTwoPhaseGuess(BisectionPoint& guess, double tolerance, int phaseCount, double p, double t, double value)
 {
     const double a = std::fabs(value);
-    if (!(a > eps_ && a < 1.0 - eps_)) return;
-    guess_->value = value;
-    guess_->temperature = t;
-    guess_->pressure = p;
-    guess_->phaseCount = phaseCount;
+    if (!(a > tolerance && a < 1.0 - tolerance)) return;
+    guess.value = value;
+    guess.temperature = t;
+    guess.pressure = p;
+    guess.phaseCount = phaseCount;
+}
+
+void BisectionFlash::StoreTwoPhaseGuess(int phaseCount, double p, double t, double value)
+{
+    ::StoreTwoPhaseGuess(*guess_, eps_, phaseCount, p, t, value);
 }
 
 int BisectionFlash::BracketIsCompleteT() const

@@ -20,6 +20,9 @@ struct BisectionPoint : FlashStatePoint {
     int trivial = 0;
 };
 
+// Keeps (p, t, value, phaseCount) in guess when tolerance < |value| < 1 - tolerance.
+void StoreTwoPhaseGuess(BisectionPoint& guess, double tolerance, int phaseCount, double p, double t, double value);
+
 class BisectionFlash : public BasicFlashObject {
 public:
     // Slots after the solid slot held by the fraction array and the rows.

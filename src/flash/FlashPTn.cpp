@@ -692,13 +692,17 @@ int FlashPTn::ReclassifyLiquidLikeVapour()
 
 bool FlashPTn::IsBinaryMixture(const double* z) const
 {
-    const TOVPropertyPackage* package = pkgAccess_ != nullptr ? pkgAccess_->GetPackage() : nullptr;
+    return IsBinaryMixture(pkgAccess_, n_, CompositionTolerance(), z);
+}
+
+bool FlashPTn::IsBinaryMixture(const FlashPkgAccess* access, int n, double tolerance, const double* z)
+{
+    const TOVPropertyPackage* package = access != nullptr ? access->GetPackage() : nullptr;
     if (package == nullptr || z == nullptr) return false;
     const int row = package->GetStringConstantIndex("CASN");
-    const double tolerance = CompositionTolerance();
     const std::string* reference = nullptr;
     int count = 0;
-    for (int i = 0; i < n_ && i < package->GetCompoundCount() && count <= 2; ++i) {
+    for (int i = 0; i < n && i < package->GetCompoundCount() && count <= 2; ++i) {
         if (!(z[i] > tolerance)) continue;
         const std::string& cas = package->CompoundStringValue(row, i);
         if (reference == nullptr) {

@@ -31,6 +31,8 @@ public:
     int PhaseCapacity() const { return np_; }
     BasicFlashObject* TwoPhaseHelper() const { return Helper(1); }
     int PhasesInPlay() const { return m_; }
+    // 1 when exactly two distinct CAS numbers occur among the compounds above tolerance.
+    static bool IsBinaryMixture(const FlashPkgAccess* access, int n, double tolerance, const double* z);
 
 protected:
     int InitializePhases(int& initFlag);

@@ -1,0 +1,254 @@
+#include "flash/legacy/v385_BasicFlashObject.h"
+
+#include <cmath>
+#include <memory>
+
+#include "flash/FlashSettings.h"
+#include "flash/legacy/v385_PhaseStability.h"
+#include "foundation/BoundedExp.h"
+#include "foundation/CLocale.h"
+#include "foundation/Logger.h"
+#include "foundation/numerics/SafeMath.h"
+#include "models/water/WaterAuxiliary.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashPkgAccess.h"
+#include "properties/framework/ObjPropVar.h"
+
+namespace {
+
+constexpr const char* kTrialPhaseName = "StabTestNewPhase";
+constexpr double kCriticalMatch = 0.01;
+const double kExpFloor = std::exp(-150.0);
+
+bool IsCompound(double Tc, double Pc, double TcRef, double PcRef)
+{
+    return std::fabs(Tc - TcRef) < kCriticalMatch && std::fabs(Pc - PcRef) < kCriticalMatch;
+}
+
+}  // namespace
+
+v385_BasicFlashObject::v385_BasicFlashObject(const FlashCreationContext* context, const std::string& name)
+    : BasicFlashObject(context, name)
+{
+}
+
+int v385_BasicFlashObject::Prepare(FlashPkgAccess* access)
+{
+    pkgAccess_ = access;
+    n_ = access != nullptr ? std::max(access->CompoundCount(), 0) : 0;
+    trialPhase_.reset();
+    if (stability_ && n_ >= 1) {
+        trialPhase_ = std::make_unique<FlashPhase>(n_, FlashPhase::kInternalObjectId, kTrialPhaseName, 1);
+        // Sized here so that a stability test allocates nothing.
+        stability_->Allocate(n_);
+    }
+    if (backup_ != nullptr) backup_->Prepare(access);
+    flashComposition_ = nullptr;
+    return 1;
+}
+
+void v385_BasicFlashObject::SetStabilitySettings(StabTestSettings*)
+{
+    if (!stability_) stability_ = std::make_unique<v385_PhaseStability>();
+}
+
+void v385_BasicFlashObject::CopySettingsTo(const FlashSettings& source)
+{
+    if (&source == settings_) return;
+    // The generation shares one record among a flash, its backup and its
+    // helpers; the caller keeps it alive for the flash's lifetime.
+    ShareSettings(const_cast<FlashSettings*>(&source));
+    if (backup_ != nullptr) backup_->CopySettingsTo(source);
+    SetStabilitySettings(&settings_->stability);
+}
+
+BasicFlashObject* v385_BasicFlashObject::CreateFlashById(int classId, BasicFlashObject* parent)
+{
+    int32_t version = -1;
+    CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindLatestById(classId, version);
+    if (factory == nullptr) return nullptr;
+    FlashCreationContext context{classId, kFlashVersion, parent};
+    return static_cast<BasicFlashObject*>(factory->CreateInstance(&context));
+}
+
+void v385_BasicFlashObject::InitKFromWilson(FlashPhase& target, FlashPhase& other, int setLnK, const double* z,
+                                            double P, double T)
+{
+    double* K = target.K();
+    double* lnK = target.LnK();
+    double* lnKOther = other.LnK();
+    if (K == nullptr || lnK == nullptr || pkgAccess_ == nullptr) return;
+    const double tolerance = Settings().compositionTolerance;
+    int water = -1;
+    int co2 = -1;
+    for (int i = 0; i < n_; ++i) {
+        double Tc = 0.0;
+        double Pc = 0.0;
+        pkgAccess_->GetCriticalTP(i, Tc, Pc);
+        const bool isWater = water < 0 && IsCompound(Tc, Pc, 647.13, 22055.0);
+        if (isWater) water = i;
+        if (co2 < 0 && IsCompound(Tc, Pc, 304.19, 7381.0)) co2 = i;
+        double Ki;
+        if (z != nullptr && z[i] <= tolerance)
+            Ki = 1.0;
+        else if (isWater)
+            Ki = WaterVapourPressure(T) / P;
+        else
+            Ki = Pc / P * BoundedExp(5.42 * (1.0 - Tc / T));
+        K[i] = Ki;
+        if (setLnK == 1) {
+            if (lnKOther != nullptr) lnKOther[i] = 0.0;
+            lnK[i] = Ki < kExpFloor ? -150.0 : std::log(Ki);
+        }
+    }
+    if (z != nullptr && water >= 0 && co2 >= 0 && z[water] > 0.5) {
+        // CO2 over a water-rich liquid follows its solubility, not Wilson.
+        const double value = 20.057 - 2440.98 / T - SafeLog(P);
+        lnK[co2] = value;
+        K[co2] = BoundedExp(value);
+    }
+}
+
+int v385_BasicFlashObject::IsStableFluid(FlashFluid& fluid, int* replace)
+{
+    if (!stability_ || !trialPhase_) EnsureStabilityTest();
+    int index = kNoSlot;
+    int replaced = 0;
+    FlashPhase* trial = trialPhase_.get();
+    if (trial != nullptr && pkgAccess_ != nullptr &&
+        stability_->TestStability(*pkgAccess_, fluid, *trial, nullptr) == PhaseStability::kUnstable) {
+        FlashPhase* target = nullptr;
+        FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+        const FlashPhase* reference = fluid.GetReferencePhase();
+        const double* xRef = reference != nullptr ? reference->CompositionData() : nullptr;
+        const int lastLiquid = FlashFluid::kFirstLiquid + fluid.myMaxLiqPhases - 1;
+        if (trial->PhaseType() == FlashPhase::kTypeVapour) {
+            target = vapour;
+            index = FlashFluid::kVapour;
+            if (vapour != nullptr && vapour->Fraction() > 0.0) {
+                int slot = -1;
+                FlashPhase* third = fluid.Phase(FlashFluid::kFirstLiquid);
+                FlashPhase* fourth = lastLiquid >= 4 ? fluid.Phase(4) : nullptr;
+                if (third != nullptr && !(third->Fraction() > 0.0)) {
+                    slot = FlashFluid::kFirstLiquid;
+                    fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, 2);
+                } else if (fourth != nullptr && !(fourth->Fraction() > 0.0)) {
+                    slot = 4;
+                    fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, 3);
+                }
+                if (slot > 0 && slot != fluid.myRefPhase) {
+                    FlashPhase* candidate = fluid.Phase(slot);
+                    candidate->Swap(*vapour);
+                    candidate->InitFromParent(*candidate, xRef, candidate->Fraction(), 0.0);
+                    candidate->SetPhaseType(FlashPhase::kTypeLiquid);
+                    vapour->SetPhaseType(FlashPhase::kTypeVapour);
+                    if (debug_)
+                        Logger::Write("Found an unstable vapour, relocate existing vap as liq", logger_, kLogDebug);
+                }
+            }
+        } else {
+            int n = fluid.myEqmVLPhases;
+            if (vapour != nullptr) --n;
+            for (int slot = n + 2; slot >= FlashFluid::kFirstLiquid && target == nullptr; --slot) {
+                FlashPhase* phase = slot <= lastLiquid ? fluid.Phase(slot) : nullptr;
+                if (phase != nullptr && phase->Fraction() == 0.0) {
+                    target = phase;
+                    index = slot;
+                    if (replace != nullptr && *replace == 1) replaced = 1;
+                }
+            }
+            if (target == nullptr && n + 1 <= fluid.myMaxLiqPhases) {
+                index = n + 3;
+                target = fluid.Phase(index);
+                if (target != nullptr) ++fluid.myEqmVLPhases;
+            } else if (target == nullptr && trial->PhaseType() == FlashPhase::kTypeLiquid && replace != nullptr &&
+                       *replace == 1) {
+                index = stability_->LiquidWithLargestGibbs(fluid);
+                if (index != kNoSlot) {
+                    replaced = 1;
+                    target = fluid.Phase(index + FlashFluid::kVapour);
+                }
+            }
+        }
+        returnCode_ = kFlashUnstableAtPhaseLimit;
+        if (target != nullptr) {
+            target->InitFromParent(*trial, xRef, 0.0, 0.0);
+            if (reference != nullptr)
+                for (int slot = FlashFluid::kVapour; slot <= fluid.myEqmVLPhases + 1; ++slot) {
+                    FlashPhase* phase = fluid.Phase(slot);
+                    if (phase != nullptr) phase->InitFromParent(*phase, xRef, phase->Fraction(), 0.0);
+                }
+        }
+    }
+    if (replace != nullptr) *replace = replaced;
+    newPhaseSlot_ = index;
+    return index;
+}
+
+double RmsCompositionDifference(const double* reference, const double* a, const double* b, int n, int* count,
+                                double x)
+{
+    double sum = 0.0;
+    int present = 0;
+    for (int i = 0; i < n; ++i) {
+        if (reference != nullptr && reference[i] < x) continue;
+        const double d = b[i] - a[i];
+        sum += d * d;
+        if (b[i] > 1e-10) ++present;
+    }
+    if (count != nullptr) *count = present;
+    return n > 0 ? std::sqrt(sum / n) : 0.0;
+}
+
+void v385_BasicFlashObject::SelectVapourPhase(FlashFluid& fluid, int n)
+{
+    if (pkgAccess_ == nullptr) return;
+    FlashPhase* vapourSlot = fluid.Phase(FlashFluid::kVapour);
+    if (vapourSlot == nullptr) return;
+    int best = -1;
+    int densitySlot = -1;
+    for (int slot = FlashFluid::kVapour; slot <= n + 1; ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || pkgAccess_->IdentifyPhaseLegacy(*phase, phase->PhaseType()) != 0) continue;
+        if (best < 0) {
+            best = slot;
+            if (n == 2 && slot == FlashFluid::kVapour) break;
+            continue;
+        }
+        FlashPhase* current = fluid.Phase(best);
+        const double bestDensity = EvaluatePhaseProperty(FlashPhase::kTypeVapour, current->Configuration(),
+                                                         current->ResultCache(), phase->Pressure(),
+                                                         phase->Temperature(), kStdMassDensity,
+                                                         current->CompositionData(), densitySlot, *pkgAccess_);
+        const double ownDensity = EvaluatePhaseProperty(phase->PhaseType(), phase->Configuration(),
+                                                        phase->ResultCache(), phase->Pressure(), phase->Temperature(),
+                                                        kStdMassDensity, phase->CompositionData(), densitySlot,
+                                                        *pkgAccess_);
+        if (bestDensity > ownDensity) best = slot;
+    }
+    if (best == FlashFluid::kVapour) return;
+    int other = best;
+    if (best < 0) {
+        if (!(vapourSlot->Fraction() > 0.0)) return;
+        for (int slot : {4, 3}) {
+            FlashPhase* phase = slot < FlashFluid::kFirstLiquid + fluid.myMaxLiqPhases ? fluid.Phase(slot) : nullptr;
+            if (phase != nullptr && phase->Fraction() == 0.0) {
+                other = slot;
+                break;
+            }
+        }
+        if (other < 0) return;
+    }
+    FlashPhase* phase = fluid.Phase(other);
+    vapourSlot->Swap(*phase);
+    vapourSlot->SetPhaseType(FlashPhase::kTypeVapour);
+    phase->SetPhaseType(FlashPhase::kTypeLiquid);
+    if (best < 0) {
+        fluid.myEqmVLPhases = std::max(fluid.myEqmVLPhases, other - 1);
+        if (debug_)
+            Logger::Write(tov::CFormat("Swap phase 0 <-> %d (VLEqmPhaseCount=%%d%d)", other - 2, fluid.myEqmVLPhases),
+                          logger_, kLogDebug);
+    } else if (debug_) {
+        Logger::Write(tov::CFormat("Swap phase 0 <-> %d", other - 2), logger_, kLogDebug);
+    }
+}

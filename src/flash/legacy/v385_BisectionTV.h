@@ -1,0 +1,23 @@
+#pragma once
+// Vapour-fraction flash of the flash-version-1 generation at given
+// temperature and vapour fraction; the pressure is searched by bracketing
+// and bisection with secant steps.
+#include "flash/legacy/v385_BisectionFlash.h"
+
+class v385_BisectionTV : public v385_BisectionFlash {
+public:
+    static constexpr int32_t kClassId = 30024;
+
+    v385_BisectionTV(const FlashCreationContext* context, const std::string& name)
+        : v385_BisectionFlash(context, name, -1)
+    {
+    }
+
+    int Flash(FlashFluid& fluid, int initFlag) override;
+    int32_t GetClassId() override { return kClassId; }
+    // The next trial from the current one and its value.
+    double NextPressure(double kpa, double value) const;
+
+protected:
+    double NextTrial(double current, double value) const override;
+};

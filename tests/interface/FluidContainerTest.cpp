@@ -16,6 +16,7 @@
 #include "interface/TovThermoContainer.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashPhase.h"
+#include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
 
@@ -92,6 +93,33 @@ TEST_F(FluidContainerTest, EveryFlashTypeHasASlotFilledWhereAClassExists)
     EXPECT_EQ(container.FlashObject(-1), nullptr);
     // The package's liquid-phase limit reaches the shared settings.
     EXPECT_EQ(container.SharedSettings().stability.MaxLiquids, Package().GetMaxFluidPhases());
+}
+
+TEST_F(FluidContainerTest, FlashVersion385FillsRowOneWithTheOlderGeneration)
+{
+    tov::SetProcessFlashVersion(385);
+    FluidContainer legacy{0};
+    std::string text;
+    const int setUp = legacy.SetUpPackage("Peng-Robinson", &Globals(), -2, nullptr, text);
+    tov::SetProcessFlashVersion(0);
+    ASSERT_EQ(setUp, 0) << text;
+    const struct {
+        int kind;
+        const char* name;
+        int32_t classId;
+    } cases[] = {
+        {0, "v385_FlashPTn", 30019},   {1, "v385_BisectionPV", 30020}, {5, "v385_BisectionTV", 30024},
+        {6, "v385_FlashPBo", 30025},   {7, "v385_FlashPDo", 30026},    {19, "v385_FlashPT2", 30037},
+    };
+    for (const auto& c : cases) {
+        BasicFlashObject* flash = legacy.FlashObject(c.kind);
+        ASSERT_NE(flash, nullptr) << c.kind;
+        EXPECT_EQ(flash->GetOwnName(), c.name);
+        EXPECT_EQ(flash->GetClassId(), c.classId);
+    }
+    // A package made under the default version keeps the current classes.
+    EXPECT_EQ(container.FlashObject(0)->GetOwnName(), "FlashPTn");
+    EXPECT_EQ(container.FlashObject(4)->GetOwnName(), "v2_FlashPHn");
 }
 
 TEST_F(FluidContainerTest, CompoundChangesReachTheFlashObjects)

@@ -56,17 +56,22 @@ void v385_BasicFlashObject::CopySettingsTo(const FlashSettings& source)
 {
     if (&source == settings_) return;
     // The generation shares one record among a flash, its backup and its
-    // helpers; the caller keeps it alive for the flash's lifetime.
-    ShareSettings(const_cast<FlashSettings*>(&source));
+    // helpers; the caller keeps it alive for the flash's lifetime. The
+    // stability tester keeps its own defaults.
+    if (settingsOwned_ != 0) delete settings_;
+    settings_ = const_cast<FlashSettings*>(&source);
+    settingsOwned_ = 0;
     if (backup_ != nullptr) backup_->CopySettingsTo(source);
     SetStabilitySettings(&settings_->stability);
 }
 
 BasicFlashObject* v385_BasicFlashObject::CreateFlashById(int classId, BasicFlashObject* parent)
 {
+    // Other classes share the registry's ids: only a flash class id makes a flash.
+    if (!IsFlashClassId(classId)) return nullptr;
     int32_t version = -1;
     CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindLatestById(classId, version);
-    if (factory == nullptr) return nullptr;
+    if (factory == nullptr || !IsFlashClassId(factory->TypeId())) return nullptr;
     FlashCreationContext context{classId, kFlashVersion, parent};
     return static_cast<BasicFlashObject*>(factory->CreateInstance(&context));
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "../FlashPTTestSupport.h"
@@ -12,6 +16,7 @@
 #include "flash/legacy/v385_BisectionTV.h"
 #include "flash/legacy/v385_FlashPBo.h"
 #include "flash/legacy/v385_FlashPTn.h"
+#include "support/TempLogFolder.h"
 
 namespace {
 
@@ -177,6 +182,44 @@ TEST_F(V385BisectionTest, DewPressureHandsAVapourFractionOfExactlyOne)
     EXPECT_EQ(fluid->Phase(FlashFluid::kVapour)->Fraction(), 1.0);
     const double P = fluid->Phase(FlashFluid::kFeed)->Pressure();
     EXPECT_NEAR(VapourFractionAt(P, 300.0), 1.0, 1e-5);
+}
+
+TEST_F(V385BisectionTest, WithoutStartValuesTheSearchesBeginAt300KAnd100kPa)
+{
+    const struct {
+        int32_t id;
+        const char* trace;
+    } cases[] = {
+        {v385_BisectionPV::kClassId, "Bracket T, t =300, sign =1"},
+        {v385_BisectionTV::kClassId, "Bracket P, p =100, sign =1"},
+    };
+    for (const auto& c : cases) {
+        auto plain = Make(c.id);
+        auto fluid = Fluid(500.0, 300.0, 0.5);
+        fluid->Phase(FlashFluid::kFeed)->SetTemperature(c.id == v385_BisectionPV::kClassId ? 250.0 : 300.0);
+        fluid->Phase(FlashFluid::kFeed)->SetPressure(c.id == v385_BisectionPV::kClassId ? 500.0 : 2000.0);
+        ASSERT_GE(plain->Flash(*fluid, 0), 0);
+
+        tov::test::TempLogFolder logs(kFlashLogger);
+        SetLoggerLevels(kLogDebug, kFlashLogger);
+        auto traced = Make(c.id);
+        auto again = Fluid(500.0, 300.0, 0.5);
+        again->Phase(FlashFluid::kFeed)->SetTemperature(c.id == v385_BisectionPV::kClassId ? 250.0 : 300.0);
+        again->Phase(FlashFluid::kFeed)->SetPressure(c.id == v385_BisectionPV::kClassId ? 500.0 : 2000.0);
+        ASSERT_GE(traced->Flash(*again, 0), 0);
+        SetLoggerLevels(0, kFlashLogger);
+        // The trace leaves the result alone.
+        EXPECT_EQ(again->Phase(FlashFluid::kFeed)->Temperature(), fluid->Phase(FlashFluid::kFeed)->Temperature());
+        EXPECT_EQ(again->Phase(FlashFluid::kFeed)->Pressure(), fluid->Phase(FlashFluid::kFeed)->Pressure());
+        std::string text;
+        for (const auto& entry : std::filesystem::directory_iterator(logs.Path() / "logger")) {
+            std::ifstream in(entry.path());
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            text += buffer.str();
+        }
+        EXPECT_NE(text.find(c.trace), std::string::npos) << c.id;
+    }
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(FluidContainerTest, FlashSettingsReachSharedAndOwnRecords)
 
 TEST_F(FluidContainerTest, FlashVersionChangesAreRefusedWithoutAFlashClass)
 {
-    BasicFlashObject* before = container.FlashObject(1);
+    BasicFlashObject* before = container.FlashObject(2);
     const struct {
         int type;
         int version;
@@ -186,11 +186,14 @@ TEST_F(FluidContainerTest, FlashVersionChangesAreRefusedWithoutAFlashClass)
         {1, 0, -2},   // version below 1
         {22, 1, -1},  // no such type
         {-1, 1, -1},
-        {1, 1, -3},   // nothing registered under class id 1
-        {0, 1, -3},   // class id 0 holds property classes, never a flash
+        {2, 1, -3},   // row 1's bubble- and dew-temperature classes are not built yet
+        {3, 1, -3},
     };
     for (const auto& c : cases) EXPECT_EQ(container.LetFlashVersion(c.type, c.version), c.result) << c.type;
-    EXPECT_EQ(container.FlashObject(1), before);
+    EXPECT_EQ(container.FlashObject(2), before);
+    // Row 1's vapour-fraction flash replaces the object of its kind.
+    ASSERT_EQ(container.LetFlashVersion(1, 1), 0);
+    EXPECT_EQ(container.FlashObject(1)->GetOwnName(), "v385_BisectionPV");
 
     FluidContainer bare(1);
     EXPECT_EQ(bare.LetFlashVersion(0, 1), -1);

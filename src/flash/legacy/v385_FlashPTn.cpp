@@ -100,7 +100,7 @@ int v385_FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         returnCode_ = kFlashInconsistent;
         return returnCode_;
     }
-    LogFluidState("Initial Condition", initFromInput, fluid);
+    if (debug_) LogFluidState("Initial Condition", initFromInput, fluid);
     int code = kFlashOk;
     if (fluid.myMaxLiqPhases < 2) {
         code = helper_->Flash(fluid, initFromInput);

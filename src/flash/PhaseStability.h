@@ -121,7 +121,7 @@ public:
     void SetLogger(Logger* logger);
     const StabTestGuessResults* GuessStore() const { return guessStore_.get(); }
 
-private:
+protected:
     enum Status { kUndetermined = 2, kStatusStable = 3, kStatusUnstable = 4 };
     enum class Variant { kFull, kFromTrial };
 

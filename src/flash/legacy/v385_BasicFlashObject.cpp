@@ -61,6 +61,8 @@ void v385_BasicFlashObject::CopySettingsTo(const FlashSettings& source)
     if (settingsOwned_ != 0) delete settings_;
     settings_ = const_cast<FlashSettings*>(&source);
     settingsOwned_ = 0;
+    // A plain tester made before pointed into the record just replaced.
+    if (stability_ && !stability_->OwnsSettings()) stability_->SetSettings(&settings_->stability);
     if (backup_ != nullptr) backup_->CopySettingsTo(source);
     SetStabilitySettings(&settings_->stability);
 }

@@ -38,7 +38,8 @@ v385_FlashPTn::v385_FlashPTn(const FlashCreationContext* context, const std::str
 {
     EnsureStabilityTest();
     maxPhases_ = FlashOptions().phaseLimit + 1;
-    const size_t m = static_cast<size_t>(maxPhases_);
+    // The three-phase solver addresses three phases whatever the limit.
+    const size_t m = static_cast<size_t>(std::max(maxPhases_, 3));
     F_.assign(m, 0.0);
     E_.assign(m, 0.0);
     lambda_.assign(m, 1.0);
@@ -66,8 +67,9 @@ int v385_FlashPTn::Prepare(FlashPkgAccess* access)
         std::fill(g_.begin(), g_.end(), nullptr);
         std::fill(lnPhi_.begin(), lnPhi_.end(), nullptr);
         if (n_ > 0) {
-            AllocDoubleMatrix(rows_, 2 * maxPhases_ + kScratchRows, n_);
-            for (int i = 0; i < maxPhases_; ++i) {
+            const int phases = static_cast<int>(F_.size());
+            AllocDoubleMatrix(rows_, 2 * phases + kScratchRows, n_);
+            for (int i = 0; i < phases; ++i) {
                 g_[static_cast<size_t>(i)] = rows_.rows[2 * i];
                 lnPhi_[static_cast<size_t>(i)] = rows_.rows[2 * i + 1];
             }
@@ -162,7 +164,7 @@ int v385_FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                 --m;
                 ++tries;
             }
-            np_ = std::min(fluid.myEqmVLPhases, maxPhases_);
+            np_ = std::min(fluid.myEqmVLPhases, maxLiq_ + 1);
         }
         if (code != kFlashUnstableAtPhaseLimit) break;
         ++m;
@@ -182,7 +184,7 @@ int v385_FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
 
 void v385_FlashPTn::BindPhases(int count)
 {
-    for (int i = 0; i < count && i < maxPhases_; ++i) {
+    for (int i = 0; i < count && i < static_cast<int>(phase_.size()); ++i) {
         const size_t u = static_cast<size_t>(i);
         FlashPhase* phase = myFluid->Phase(i + FlashFluid::kVapour);
         phase_[u] = phase;
@@ -293,7 +295,7 @@ void v385_FlashPTn::CheckUserGuess(int* initFlag)
 int v385_FlashPTn::SuccessiveSubstitution()
 {
     FlashFluid& fluid = *myFluid;
-    np_ = std::clamp(fluid.myEqmVLPhases, 0, maxPhases_);
+    np_ = std::clamp(fluid.myEqmVLPhases, 0, maxLiq_ + 1);
     BindPhases(np_);
     const FlashSettings& s = Settings();
     int code = kFlashOk;
@@ -390,8 +392,8 @@ int v385_FlashPTn::SuccessiveSubstitution()
 
 void v385_FlashPTn::SolveTwoPhase(int a, int b, const double* K)
 {
-    double* w1 = rows_.rows[2 * maxPhases_];
-    double* w2 = rows_.rows[2 * maxPhases_ + 1];
+    double* w1 = rows_.rows[rows_.nrows - kScratchRows];
+    double* w2 = rows_.rows[rows_.nrows - kScratchRows + 1];
     v385_SolveRachfordRice(F_[static_cast<size_t>(b)], n_, z_, K, x_[static_cast<size_t>(a)],
                            x_[static_cast<size_t>(b)], w1, w2, logger_);
 }
@@ -507,7 +509,7 @@ int v385_FlashPTn::SolveThreePhaseBalance()
         }
         if (Fr == 0.0 && dF1 + dF2 > 0.0) {
             if (debug_) Logger::Write(tov::CFormat("Eliminate phase %d", ref), logger_, kLogDebug);
-            double* ratio = rows_.rows[2 * maxPhases_ + 2];
+            double* ratio = rows_.rows[rows_.nrows - 1];
             for (int k = 0; k < n_; ++k) ratio[k] = K2[k] / K1[k];
             SolveTwoPhase(b, c, ratio);
             Fb = 1.0 - Fc;

@@ -130,8 +130,10 @@ TEST_F(V385BasicFlashObjectTest, SettingsAreSharedAndTheTesterKeepsItsOwnDefault
     auto* helper = static_cast<v385_FlashPTn*>(pt.get())->TwoPhaseHelper();
     ASSERT_NE(helper, nullptr);
     EXPECT_EQ(&helper->Settings(), &shared);
+    // The flash made its plain tester at construction: it follows the shared
+    // record instead of the one it replaced. Its helper's tester has its own.
     ASSERT_NE(pt->StabilityTester(), nullptr);
-    EXPECT_NE(&pt->StabilityTester()->Settings(), &shared.stability);
+    EXPECT_EQ(&pt->StabilityTester()->Settings(), &shared.stability);
     ASSERT_NE(dynamic_cast<v385_PhaseStability*>(helper->StabilityTester()), nullptr);
     EXPECT_EQ(helper->StabilityTester()->Settings().MaxIterations, 100);
     ASSERT_NE(helper->TrialPhase(), nullptr);

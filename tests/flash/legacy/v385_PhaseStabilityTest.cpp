@@ -7,7 +7,6 @@
 
 #include "../FlashPTTestSupport.h"
 #include "flash/FlashSettings.h"
-#include "flash/legacy/v385_BasicFlashObject.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "flash/FlashPTn.h"
 #include "properties/framework/ObjPropVar.h"
 #include "BenchDataFolder.h"
+#include "FlashBenchCases.h"
 #include "support/AllocationCounter.h"
 
 
@@ -24,19 +25,10 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-struct Case {
-    std::vector<std::string> names;
-    std::vector<double> z;
-    double P, T;
-};
-
-const Case kFourTwoPhase{{"Methane", "Ethane", "Propane", "n-Butane"}, {0.6, 0.15, 0.15, 0.1}, 3000.0, 250.0};
-const Case kTenTwoPhase{{"Nitrogen", "Carbon Dioxide", "Methane", "Ethane", "Propane", "Isobutane", "n-Butane",
-                         "Isopentane", "n-Pentane", "n-Hexane"},
-                        {0.01, 0.02, 0.60, 0.10, 0.08, 0.04, 0.05, 0.03, 0.03, 0.04},
-                        4000.0,
-                        260.0};
-const Case kFourGas{{"Methane", "Ethane", "Propane", "n-Butane"}, {0.9, 0.06, 0.03, 0.01}, 3000.0, 300.0};
+using Case = benchsupport::FlashCase;
+using benchsupport::kFourGas;
+using benchsupport::kFourTwoPhase;
+using benchsupport::kTenTwoPhase;
 
 void RunFlash(benchmark::State& state, const Case& c)
 {

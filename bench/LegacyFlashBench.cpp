@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchDataFolder.h"
+#include "FlashBenchCases.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPTTestSupport.h"
 #include "support/AllocationCounter.h"
@@ -19,19 +20,10 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-struct Case {
-    std::vector<std::string> names;
-    std::vector<double> z;
-    double P, T;
-};
-
-const Case kFourTwoPhase{{"Methane", "Ethane", "Propane", "n-Butane"}, {0.6, 0.15, 0.15, 0.1}, 3000.0, 250.0};
-const Case kTenTwoPhase{{"Nitrogen", "Carbon Dioxide", "Methane", "Ethane", "Propane", "Isobutane", "n-Butane",
-                         "Isopentane", "n-Pentane", "n-Hexane"},
-                        {0.01, 0.02, 0.60, 0.10, 0.08, 0.04, 0.05, 0.03, 0.03, 0.04},
-                        4000.0,
-                        260.0};
-const Case kFourGas{{"Methane", "Ethane", "Propane", "n-Butane"}, {0.9, 0.06, 0.03, 0.01}, 3000.0, 300.0};
+using Case = benchsupport::FlashCase;
+using benchsupport::kFourGas;
+using benchsupport::kFourTwoPhase;
+using benchsupport::kTenTwoPhase;
 
 // classId: the flash; vapourFraction: the specification put into the vapour
 // slot before each run (negative for a PT flash).

@@ -1,6 +1,8 @@
 #pragma once
 // The built-in Peng-Robinson package with compounds of the generated
 // database, bound to a flash package access, and a fluid for PT flashes.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +115,31 @@ inline double MixtureValue(FlashPkgAccess& access, const FlashFluid& fluid, int 
                                                      p->Temperature(), id, p->CompositionData(), index, access);
     }
     return sum;
+}
+
+// Largest difference of ln f_i over the fluid's present phases (slot 2 on,
+// the vapour slot as a vapour, the others as liquids), each at its own state;
+// present receives how many phases took part.
+inline double FugacitySpread(FlashPkgAccess& access, int n, const FlashFluid& fluid, int& present)
+{
+    std::vector<double> lo(static_cast<size_t>(n), 1e300), hi(static_cast<size_t>(n), -1e300);
+    present = 0;
+    for (int s = FlashFluid::kVapour; s < fluid.PhaseCount(); ++s) {
+        const FlashPhase* phase = fluid.Phase(s);
+        if (phase == nullptr || !(phase->Fraction() > 0.0)) continue;
+        ++present;
+        const int type = s == FlashFluid::kVapour ? 0 : 1;
+        const double* lnPhi =
+            access.CalcLnFugCoef(type, nullptr, phase->Pressure(), phase->Temperature(), 0, phase->CompositionData());
+        for (int i = 0; i < n; ++i) {
+            const double f = lnPhi[i] + std::log(phase->Composition()[static_cast<size_t>(i)]);
+            lo[static_cast<size_t>(i)] = std::min(lo[static_cast<size_t>(i)], f);
+            hi[static_cast<size_t>(i)] = std::max(hi[static_cast<size_t>(i)], f);
+        }
+    }
+    double spread = 0.0;
+    for (int i = 0; i < n; ++i) spread = std::max(spread, hi[static_cast<size_t>(i)] - lo[static_cast<size_t>(i)]);
+    return spread;
 }
 
 }  // namespace flashtest

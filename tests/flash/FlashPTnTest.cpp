@@ -46,27 +46,10 @@ protected:
         return flash;
     }
 
-    // Largest difference of ln f_i over the present phases of the fluid.
-    static double FugacitySpread(flashtest::PrSystem& system, const FlashFluid& fluid, double P, double T, int& present)
+    // Largest difference of ln f_i over the present phases of the fluid (all at P and T).
+    static double FugacitySpread(flashtest::PrSystem& system, const FlashFluid& fluid, double, double, int& present)
     {
-        const int n = system.CompoundCount();
-        std::vector<double> lo(n, 1e300), hi(n, -1e300);
-        present = 0;
-        for (int s = FlashFluid::kVapour; s < fluid.PhaseCount(); ++s) {
-            const FlashPhase* phase = fluid.Phase(s);
-            if (phase == nullptr || !(phase->Fraction() > 0.0)) continue;
-            ++present;
-            const int type = s == FlashFluid::kVapour ? 0 : 1;
-            const double* lnPhi = system.access.CalcLnFugCoef(type, nullptr, P, T, 0, phase->CompositionData());
-            for (int i = 0; i < n; ++i) {
-                const double f = lnPhi[i] + std::log(phase->Composition()[i]);
-                lo[i] = std::min(lo[i], f);
-                hi[i] = std::max(hi[i], f);
-            }
-        }
-        double spread = 0.0;
-        for (int i = 0; i < n; ++i) spread = std::max(spread, hi[i] - lo[i]);
-        return spread;
+        return flashtest::FugacitySpread(system.access, system.CompoundCount(), fluid, present);
     }
 
     static flashtest::PrSystem* hydrocarbons;

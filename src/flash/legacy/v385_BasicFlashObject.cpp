@@ -192,6 +192,14 @@ int v385_BasicFlashObject::IsStableFluid(FlashFluid& fluid, int* replace)
     return index;
 }
 
+void NormaliseSum(double* v, int n)
+{
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += v[i];
+    if (sum != 0.0)
+        for (int i = 0; i < n; ++i) v[i] /= sum;
+}
+
 double RmsCompositionDifference(const double* reference, const double* a, const double* b, int n, int* count,
                                 double x)
 {

@@ -43,3 +43,6 @@ public:
 // (when given) receives how many counted compounds have b_i > 1e-10.
 double RmsCompositionDifference(const double* reference, const double* a, const double* b, int n, int* count,
                                 double x);
+
+// Divides the n values by their sum (nothing when the sum is 0).
+void NormaliseSum(double* v, int n);

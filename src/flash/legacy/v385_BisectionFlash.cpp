@@ -275,90 +275,67 @@ void v385_BisectionFlash::StoreTwoPhase(int phaseCount, double kpa, double degK,
     StoreTwoPhaseGuess(*myTwoPhase, myTolerance, phaseCount, kpa, degK, value);
 }
 
-int v385_BisectionFlash::BracketT(double degK0, int sign)
+int v385_BisectionFlash::BracketT(double degK0, int sign) { return Bracket(true, degK0, sign); }
+
+int v385_BisectionFlash::BracketP(double kpa0, int sign) { return Bracket(false, kpa0, sign); }
+
+int v385_BisectionFlash::Bracket(bool onT, double x0, int sign)
 {
-    if (debug_) Logger::Write(tov::CFormat("Bracket T, t =%g, sign =%d", degK0, sign), logger_, kLogDebug);
+    if (debug_)
+        Logger::Write(tov::CFormat(onT ? "Bracket T, t =%g, sign =%d" : "Bracket P, p =%g, sign =%d", x0, sign),
+                      logger_, kLogDebug);
     const FlashSettings& s = Settings();
-    myDegK = degK0;
+    const auto coordinate = [onT](BisectionPoint& point) -> double& {
+        return onT ? point.temperature : point.pressure;
+    };
+    double& x = onT ? myDegK : myKpa;
+    x = x0;
     myTwoPhase->value = -1.0;
-    myTwoPhase->temperature = -1.0;
-    myLower->value = -1e10;
-    myLower->temperature = -1.0;
-    myUpper->value = 1e10;
-    myUpper->temperature = 1e10;
+    coordinate(*myTwoPhase) = -1.0;
+    // Values that any evaluation replaces: the pressure search runs against
+    // a falling fraction.
+    myLower->value = onT ? -1e10 : 1e20;
+    coordinate(*myLower) = -1.0;
+    myUpper->value = onT ? 1e10 : -1e20;
+    coordinate(*myUpper) = 1e10;
+    const double low = onT ? s.realA : s.realC;
+    const double high = onT ? s.realB : s.realD;
     int outOfRange = 0;
-    double step = 0.0;
+    double step = 0.0;  // added to T, or a factor on P
     for (int i = 0; i < kBracketIterations; ++i) {
         bool failed = false;
         const double value = EvaluateAtState(myKpa, myDegK, failed);
         if (failed) return 0;
-        UpdateBracketT(myFluid->myEqmVLPhases, myKpa, myDegK, value);
+        if (onT)
+            UpdateBracketT(myFluid->myEqmVLPhases, myKpa, myDegK, value);
+        else
+            UpdateBracketP(myFluid->myEqmVLPhases, myKpa, myDegK, value);
         if (i == 0) {
-            step = value <= myTarget ? sign * 20.0 : sign * -20.0;
-            if (debug_) Logger::Write(tov::CFormat("Fixed step del-T =%g", step), logger_, kLogDebug);
-        } else if (IsBracketFoundT() != 0) {
+            if (onT) {
+                step = value <= myTarget ? sign * 20.0 : sign * -20.0;
+                if (debug_) Logger::Write(tov::CFormat("Fixed step del-T =%g", step), logger_, kLogDebug);
+            } else {
+                step = myTarget < value ? std::exp(0.7 * sign) : std::exp(-0.7 * sign);
+                if (debug_) Logger::Write(tov::CFormat("Fixed step P multiplication factor =%g", step), logger_, kLogDebug);
+            }
+        } else if ((onT ? IsBracketFoundT() : IsBracketFoundP()) != 0) {
             return 1;
         }
-        double trial = myDegK + step;
+        double trial = onT ? x + step : x * step;
         const double a = std::fabs(value);
         if (a > myTolerance && a < 1.0 - myTolerance) {
-            if (myTwoPhase->temperature > 0.0) {
-                double u = -(value - myTarget) / ((value - myTwoPhase->value) / (myDegK - myTwoPhase->temperature));
-                if (u * step > 0.0) {
-                    const double cap = 0.25 * myDegK;
+            const double known = coordinate(*myTwoPhase);
+            if (known > 0.0) {
+                double u = -(value - myTarget) / ((value - myTwoPhase->value) / (x - known));
+                if (onT && u * step > 0.0) {
+                    const double cap = 0.25 * x;
                     if (std::fabs(u) > cap) u = std::copysign(cap, u);
-                    trial = myDegK + u;
+                    trial = x + u;
                     if (debug_)
                         Logger::Write(tov::CFormat("Over-ride the fixed step by the secant step, T(K) =%%%g", trial),
                                       logger_, kLogDebug);
-                }
-            }
-            StoreTwoPhase(myFluid->myEqmVLPhases, myKpa, myDegK, value);
-        }
-        if (outOfRange > kOutOfRangeLimit) return 0;
-        if (trial < s.realA) {
-            trial = 0.5 * (myDegK + s.realA);
-            ++outOfRange;
-        } else if (trial > s.realB) {
-            trial = 0.5 * (myDegK + s.realB);
-            ++outOfRange;
-        }
-        myDegK = trial;
-    }
-    return 0;
-}
-
-int v385_BisectionFlash::BracketP(double kpa0, int sign)
-{
-    if (debug_) Logger::Write(tov::CFormat("Bracket P, p =%g, sign =%d", kpa0, sign), logger_, kLogDebug);
-    const FlashSettings& s = Settings();
-    myKpa = kpa0;
-    myTwoPhase->value = -1.0;
-    myTwoPhase->pressure = -1.0;
-    myLower->value = 1e20;
-    myLower->pressure = -1.0;
-    myUpper->value = -1e20;
-    myUpper->pressure = 1e10;
-    int outOfRange = 0;
-    double factor = 1.0;
-    for (int i = 0; i < kBracketIterations; ++i) {
-        bool failed = false;
-        const double value = EvaluateAtState(myKpa, myDegK, failed);
-        if (failed) return 0;
-        UpdateBracketP(myFluid->myEqmVLPhases, myKpa, myDegK, value);
-        if (i == 0) {
-            factor = myTarget < value ? std::exp(0.7 * sign) : std::exp(-0.7 * sign);
-            if (debug_) Logger::Write(tov::CFormat("Fixed step P multiplication factor =%g", factor), logger_, kLogDebug);
-        } else if (IsBracketFoundP() != 0) {
-            return 1;
-        }
-        double trial = myKpa * factor;
-        const double a = std::fabs(value);
-        if (a > myTolerance && a < 1.0 - myTolerance) {
-            if (myTwoPhase->pressure > 0.0) {
-                const double m = -(value - myTarget) / ((value - myTwoPhase->value) / (myKpa - myTwoPhase->pressure));
-                if (m * (factor - 1.0) > 0.0) {
-                    trial = myKpa + m;
+                } else if (!onT && u * (step - 1.0) > 0.0) {
+                    trial = x + u;
                     if (debug_)
                         Logger::Write(tov::CFormat("Over-ride the fixed step by the secant step, P(kPa) = %g", trial),
                                       logger_, kLogDebug);
@@ -367,14 +344,14 @@ int v385_BisectionFlash::BracketP(double kpa0, int sign)
             StoreTwoPhase(myFluid->myEqmVLPhases, myKpa, myDegK, value);
         }
         if (outOfRange > kOutOfRangeLimit) return 0;
-        if (trial < s.realC) {
-            trial = 0.5 * (myKpa + s.realC);
+        if (trial < low) {
+            trial = 0.5 * (x + low);
             ++outOfRange;
-        } else if (trial > s.realD) {
-            trial = 0.5 * (myKpa + s.realD);
+        } else if (trial > high) {
+            trial = 0.5 * (x + high);
             ++outOfRange;
         }
-        myKpa = trial;
+        x = trial;
     }
     return 0;
 }

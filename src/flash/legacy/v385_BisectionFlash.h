@@ -53,6 +53,8 @@ protected:
     // Reads the specification from the fluid into the members.
     void SetupRun(FlashFluid& fluid);
     void LogHeader(int initFlag, bool searchT);
+    // The bracket search of BracketT (onT) and BracketP from x0.
+    int Bracket(bool onT, double x0, int sign);
     // The molar volume (basis 1) or molecular weight (basis 2) of VL phase k.
     double BasisWeight(int basis, int k);
     void StoreTwoPhase(int phaseCount, double kpa, double degK, double value);

@@ -18,14 +18,6 @@ constexpr double kBound = 1e-12;
 constexpr int kRachfordRiceIterations = 100;
 const double kExpFloor = std::exp(-150.0);
 
-void Normalise(double* v, int n)
-{
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += v[i];
-    if (sum != 0.0)
-        for (int i = 0; i < n; ++i) v[i] /= sum;
-}
-
 }  // namespace
 
 int v385_SolveRachfordRice(double& V, int n, const double* z, const double* K, double* x, double* y, double* w1,
@@ -51,7 +43,7 @@ int v385_SolveRachfordRice(double& V, int n, const double* z, const double* K, d
             y[i] = z[i];
             x[i] = z[i] / K[i];
         }
-        Normalise(x, n);
+        NormaliseSum(x, n);
         return 1;
     }
     if (B <= 0.0) {
@@ -60,7 +52,7 @@ int v385_SolveRachfordRice(double& V, int n, const double* z, const double* K, d
             x[i] = z[i];
             y[i] = K[i] * z[i];
         }
-        Normalise(y, n);
+        NormaliseSum(y, n);
         return 1;
     }
     const double vMin = 1.0 / (1.0 - kMax + 1e-38);
@@ -102,8 +94,8 @@ int v385_SolveRachfordRice(double& V, int n, const double* z, const double* K, d
         x[i] = z[i] / (1.0 + V * w2[i]);
         y[i] = K[i] * x[i];
     }
-    Normalise(x, n);
-    Normalise(y, n);
+    NormaliseSum(x, n);
+    NormaliseSum(y, n);
     return k < kRachfordRiceIterations ? 1 : 0;
 }
 
@@ -314,8 +306,8 @@ void v385_FlashPT2::ForceVapourFraction(double V)
         x[i] = work_.z[i] / ((K[i] - 1.0) * V + 1.0);
         y[i] = x[i] * K[i];
     }
-    Normalise(x, n_);
-    Normalise(y, n_);
+    NormaliseSum(x, n_);
+    NormaliseSum(y, n_);
     const double tolerance = Settings().compositionTolerance;
     for (int i = 0; i < n_; ++i) {
         K[i] = x[i] >= tolerance ? y[i] / x[i] : 1.0;

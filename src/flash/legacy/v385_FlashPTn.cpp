@@ -23,14 +23,6 @@ constexpr double kLumpTolerance = 1e-5;
 constexpr double kUserGuessTolerance = 1e-5;
 constexpr int kScratchRows = 3;
 
-void Normalise(double* v, int n)
-{
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += v[i];
-    if (sum != 0.0)
-        for (int i = 0; i < n; ++i) v[i] /= sum;
-}
-
 }  // namespace
 
 v385_FlashPTn::v385_FlashPTn(const FlashCreationContext* context, const std::string& name)
@@ -575,9 +567,9 @@ int v385_FlashPTn::SolveThreePhaseBalance()
             xc[k] = 0.0;
         }
     }
-    Normalise(xr, n_);
-    Normalise(xb, n_);
-    Normalise(xc, n_);
+    NormaliseSum(xr, n_);
+    NormaliseSum(xb, n_);
+    NormaliseSum(xc, n_);
     if (debug_)
         Logger::Write(tov::CFormat("3-phase mass balance : iter = %d, g1 = %g, g2=%g, %g %g %g", i, g1, g2, F_[0],
                                    F_[1], F_[2]),
@@ -612,7 +604,7 @@ void v385_FlashPTn::SolveBalanceWithDroppedPhase()
     const double* Kd = K_[static_cast<size_t>(d)];
     if (xd != nullptr) {
         for (int k = 0; k < n_; ++k) xd[k] = Kd[k] * xa[k];
-        Normalise(xd, n_);
+        NormaliseSum(xd, n_);
     }
     if (debug_)
         Logger::Write(tov::CFormat("2-phase mass balance : frY, frX, frQ = %g %g %g", F_[0], F_[1], F_[2]), logger_,

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,14 +208,7 @@ TEST_F(V385BisectionTest, WithoutStartValuesTheSearchesBeginAt300KAnd100kPa)
         // The trace leaves the result alone.
         EXPECT_EQ(again->Phase(FlashFluid::kFeed)->Temperature(), fluid->Phase(FlashFluid::kFeed)->Temperature());
         EXPECT_EQ(again->Phase(FlashFluid::kFeed)->Pressure(), fluid->Phase(FlashFluid::kFeed)->Pressure());
-        std::string text;
-        for (const auto& entry : std::filesystem::directory_iterator(logs.Path() / "logger")) {
-            std::ifstream in(entry.path());
-            std::stringstream buffer;
-            buffer << in.rdbuf();
-            text += buffer.str();
-        }
-        EXPECT_NE(text.find(c.trace), std::string::npos) << c.id;
+        EXPECT_NE(logs.Read(traced->GetLogger()).find(c.trace), std::string::npos) << c.id;
     }
 }
 

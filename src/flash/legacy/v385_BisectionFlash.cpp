@@ -220,19 +220,20 @@ double v385_BisectionFlash::EvaluateAtState(double kpa, double degK, bool& faile
     return value;
 }
 
+void v385_BisectionFlash::StoreBracketEnd(BisectionPoint& end, int phaseCount, double kpa, double degK, double value)
+{
+    end.pressure = kpa;
+    end.temperature = degK;
+    end.value = value;
+    end.phaseCount = phaseCount;
+}
+
 void v385_BisectionFlash::UpdateBracketT(int phaseCount, double kpa, double degK, double value)
 {
-    BisectionPoint* point = nullptr;
     if (value > myTarget && degK < myUpper->temperature)
-        point = myUpper.get();
+        StoreBracketEnd(*myUpper, phaseCount, kpa, degK, value);
     else if (value < myTarget && degK > myLower->temperature)
-        point = myLower.get();
-    if (point != nullptr) {
-        point->pressure = kpa;
-        point->temperature = degK;
-        point->value = value;
-        point->phaseCount = phaseCount;
-    }
+        StoreBracketEnd(*myLower, phaseCount, kpa, degK, value);
     if (debug_)
         Logger::Write(tov::CFormat("Lower Point T, fv = %g, %g, Upper Point T, fv = %g, %g", myLower->temperature,
                                    myLower->value, myUpper->temperature, myUpper->value),
@@ -241,17 +242,10 @@ void v385_BisectionFlash::UpdateBracketT(int phaseCount, double kpa, double degK
 
 void v385_BisectionFlash::UpdateBracketP(int phaseCount, double kpa, double degK, double value)
 {
-    BisectionPoint* point = nullptr;
     if (value < myTarget && kpa < myUpper->pressure)
-        point = myUpper.get();
+        StoreBracketEnd(*myUpper, phaseCount, kpa, degK, value);
     else if (value > myTarget && kpa > myLower->pressure)
-        point = myLower.get();
-    if (point != nullptr) {
-        point->pressure = kpa;
-        point->temperature = degK;
-        point->value = value;
-        point->phaseCount = phaseCount;
-    }
+        StoreBracketEnd(*myLower, phaseCount, kpa, degK, value);
     if (debug_)
         Logger::Write(tov::CFormat("Lower Point P, fv = %g, %gUpper Point P, fv = %g, %gCurrent     P, fv = %g, %g",
                                    myLower->pressure, myLower->value, myUpper->pressure, myUpper->value, kpa, value),

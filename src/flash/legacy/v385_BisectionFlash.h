@@ -58,6 +58,7 @@ protected:
     // The molar volume (basis 1) or molecular weight (basis 2) of VL phase k.
     double BasisWeight(int basis, int k);
     void StoreTwoPhase(int phaseCount, double kpa, double degK, double value);
+    static void StoreBracketEnd(BisectionPoint& end, int phaseCount, double kpa, double degK, double value);
 
     double mySpecFraction = 0.0;
     double myTarget = 0.0;

@@ -405,6 +405,23 @@ int v385_FlashPTn::SolveMassBalance()
     return 1;
 }
 
+void v385_FlashPTn::LimitNewtonStep(double F, double dF, int tagZero, int tagOne, double& scale, int& tag)
+{
+    if (dF == 0.0) return;
+    // Halfway to a zero fraction; exactly onto 1.
+    double u = -F / dF;
+    if (u < 1.0) u *= 0.5;
+    if (u > 0.0 && u < scale) {
+        scale = u;
+        tag = tagZero;
+    }
+    const double w = (1.0 - F) / dF;
+    if (w > 0.0 && w < scale) {
+        scale = w;
+        tag = tagOne;
+    }
+}
+
 int v385_FlashPTn::SolveThreePhaseBalance()
 {
     const int refSlot = myFluid->myRefPhase;
@@ -508,26 +525,11 @@ int v385_FlashPTn::SolveThreePhaseBalance()
             if (dropped_ == -2) dropped_ = ref;
             break;
         }
-        // The step stops halfway to a zero fraction, or exactly at 1.
         double scale = 1.0;
         int tag = 0;
-        const auto limit = [&](double F, double dF, int tagZero, int tagOne) {
-            if (dF == 0.0) return;
-            double u = -F / dF;
-            if (u < 1.0) u *= 0.5;
-            if (u > 0.0 && u < scale) {
-                scale = u;
-                tag = tagZero;
-            }
-            const double w = (1.0 - F) / dF;
-            if (w > 0.0 && w < scale) {
-                scale = w;
-                tag = tagOne;
-            }
-        };
-        limit(Fb, dF1, 1, 2);
-        limit(Fc, dF2, 3, 4);
-        limit(Fr, -(dF1 + dF2), 5, 6);
+        LimitNewtonStep(Fb, dF1, 1, 2, scale, tag);
+        LimitNewtonStep(Fc, dF2, 3, 4, scale, tag);
+        LimitNewtonStep(Fr, -(dF1 + dF2), 5, 6, scale, tag);
         Fb += scale * dF1;
         Fc += scale * dF2;
         Fr -= scale * (dF1 + dF2);

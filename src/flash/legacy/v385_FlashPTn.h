@@ -32,6 +32,9 @@ public:
     int PhaseCount() const { return np_; }
     double Fraction(int i) const { return i >= 0 && i < maxPhases_ ? F_[static_cast<size_t>(i)] : -32767.0; }
     int DroppedPhase() const { return dropped_; }
+    // Shortens scale so that fraction F + scale dF stays within [0, 1]; tag
+    // names the bound that limited it (tagZero or tagOne).
+    static void LimitNewtonStep(double F, double dF, int tagZero, int tagOne, double& scale, int& tag);
 
 protected:
     int Initialise(int* initFlag);

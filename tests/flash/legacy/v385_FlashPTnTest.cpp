@@ -224,4 +224,27 @@ TEST_F(V385FlashPTnTest, IdenticalLiquidsAreLumpedIntoTheFirst)
     EXPECT_EQ(fluid->Phase(4)->Fraction(), 0.5);
 }
 
+TEST(V385NewtonStep, AStepBelowZeroIsHalvedAndOneAboveOneLandsOnOne)
+{
+    const struct {
+        double F, dF, scaleIn;
+        double scale;
+        int tag;
+    } cases[] = {
+        {0.2, -0.4, 1.0, 0.25, 1},  // to 0 at half the step: stops halfway there
+        {0.2, -0.1, 1.0, 1.0, 0},   // reaches 0.1: no cut
+        {0.8, 0.4, 1.0, 0.5, 2},    // to 1 at half the step: lands exactly on 1
+        {0.8, 0.1, 1.0, 1.0, 0},
+        {0.2, -0.4, 0.1, 0.1, 0},   // an earlier, shorter cut stands
+        {0.5, 0.0, 1.0, 1.0, 0},
+    };
+    for (const auto& c : cases) {
+        double scale = c.scaleIn;
+        int tag = 0;
+        v385_FlashPTn::LimitNewtonStep(c.F, c.dF, 1, 2, scale, tag);
+        EXPECT_DOUBLE_EQ(scale, c.scale) << c.F << " " << c.dF;
+        EXPECT_EQ(tag, c.tag) << c.F << " " << c.dF;
+    }
+}
+
 }  // namespace

@@ -97,3 +97,7 @@ const char* GraysonStreedPackageText();
 const char* MaxwellBonellPackageText();
 const char* BK10PackageText();
 const char* SARARegularSolutionPackageText();
+// Entries 89 "Steam97" and 37 "Steam95": the steam-table mixture classes on
+// entry 1's layout (OtherEosPackageTexts.cpp).
+const char* Steam97PackageText();
+const char* Steam95PackageText();

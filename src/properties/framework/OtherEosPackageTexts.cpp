@@ -57,7 +57,7 @@ struct EosTextParts {
     const char* name;
     const char* description;
     const char* prefix;      // "KYRLK": class names are prefix + suffix
-    const char* matrix;      // attached to the family's Z factor
+    const char* matrix;      // attached to the family's Z factor; null: no matrix
 };
 
 // Entry 1 with the family's classes in place of the Peng-Robinson ones.
@@ -97,6 +97,7 @@ std::string ComposeEos(const EosTextParts& p)
             for (const FamilyClass& c : kFamilyClasses) line += "  " + prefix + c.suffix + "\n";
             line.pop_back();
         } else if (StartsWith(trimmed, "TovStdPengRobinsonZFactor")) {
+            if (p.matrix == nullptr) continue;
             line = "  " + prefix + "ZFactor " + p.matrix + " AijEcho.txt";
         } else if (inAssociation) {
             const size_t space = trimmed.find(' ');
@@ -138,6 +139,54 @@ const char* BWRSPackageText()
 {
     static const std::string text =
         ComposeEos({"BWRS", "Benedict-Webb-Rubin-Starling Equation of State", "KYRBWRS", "kyrbwrskij"});
+    return text.c_str();
+}
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
+
+// Entry 1's layout with the steam-table mixture classes: the family's
+// enthalpy, entropy and heat capacities are total values, its residual
+// readers serve the residual properties, and no interaction matrix.
+std::string ComposeSteam(const char* name, const char* description, const std::string& prefix)
+{
+    std::string t = ComposeEos({name, description, prefix.c_str(), nullptr});
+    ReplaceAll(t, "PropertyPackageType EquationOfState", "PropertyPackageType ActivityCoefficient");
+    ReplaceAll(t, "PengRobinson_sqrtac\n", "PengRobinson_sqrtac\n    PengRobinson_Ai PengRobinson_Bi PengRobinson_ai\n");
+    ReplaceAll(t, "  " + prefix + "ZFactor\n",
+               "  " + prefix + "Alpha\n  " + prefix + "ZFactor\n  " + prefix + "Thermal\n  " + prefix +
+                   "ResidualThermal\n  " + prefix + "ResidualEnthalpy\n  " + prefix + "ResidualEntropy\n  " +
+                   prefix + "ResidualCp\n  " + prefix + "ResidualCv\n");
+    for (const char* q : {"Enthalpy", "Entropy", "Cp", "Cv"}) {
+        ReplaceAll(t, std::string("  TovResidual") + q + " " + prefix + q + "\n",
+                   std::string("  TovResidual") + q + " " + prefix + "Residual" + q + "\n");
+        ReplaceAll(t, std::string("  Tov") + q + " TovStd" + q + "\n", std::string("  Tov") + q + " " + prefix + q + "\n");
+    }
+    return t;
+}
+
+}  // namespace
+
+const char* Steam97PackageText()
+{
+    static const std::string text = ComposeSteam(
+        "Steam97", "Multicomponent extension of the ASME 1997 steam tables with water decantation support",
+        "KYRSteam97");
+    return text.c_str();
+}
+
+const char* Steam95PackageText()
+{
+    // The Steam97 text with every class replaced by its twin.
+    static const std::string text = [] {
+        std::string t = Steam97PackageText();
+        ReplaceAll(t, "KYRSteam97", "KYRSteam95");
+        ReplaceAll(t, "DataSource Steam97\n", "DataSource Steam95\n");
+        ReplaceAll(t, "PropertyPackageName Steam97\n", "PropertyPackageName Steam95\n");
+        ReplaceAll(t, "ASME 1997 steam tables", "NIST 1995 steam tables");
+        return t;
+    }();
     return text.c_str();
 }
 

@@ -1,0 +1,219 @@
+#include "models/steam/KYRSteam97Thermal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "models/water/IAPWSIF97.h"
+#include "models/water/WaterPropertyBridge.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(KYRSteam97Thermal, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam95Thermal, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam97ResidualThermal, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam95ResidualThermal, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam97Enthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam97Entropy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam97Cp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam97Cv, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam97ResidualEnthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam97ResidualEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam97ResidualCp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam97ResidualCv, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam95Enthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam95Entropy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam95Cp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam95Cv, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam95ResidualEnthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam95ResidualEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam95ResidualCp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRSteam95ResidualCv, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+const char* const kResultNames[KYRSteam97Thermal::kNamedResultCount] = {"Enthalpy", "Entropy", "Cp", "Cv", "da"};
+constexpr double kMissing = -12321.0;
+// Limits of the 1997 tables.
+constexpr double kIF97MaxT = 2273.15;
+constexpr double kIF97MaxP = 110317.0;
+
+}  // namespace
+
+KYRSteam97Thermal::KYRSteam97Thermal(TOVPropertyPackage* package, const std::string& name, SteamTables tables,
+                                     bool residual)
+    : TOVProperty(package, name), tables_(tables), residual_(residual)
+{
+}
+
+KYRSteam97Thermal::~KYRSteam97Thermal() = default;
+
+void KYRSteam97Thermal::Bind()
+{
+    owner_ = package_;
+    if (owner_ == nullptr) return;
+    zFactor_ = steam::RequireSibling(owner_, tables_, Name(), "ZFactor");
+    alpha_ = steam::RequireSibling(owner_, tables_, Name(), "Alpha");
+    acRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_ac");
+    for (int k = 0; k < kNamedResultCount; ++k)
+        if (FindExtraResult(kResultNames[k]) == kNotFound) AddExtraResult(kResultNames[k]);
+    firstResult_ = FindExtraResult(kResultNames[0]);
+    bRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_b");
+    biRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_Bi");
+    aiRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_ai");
+    casRow_ = owner_->GetStringConstantIndex("CASN");
+    if (!residual_) {
+        idealH_ = tov::RequirePropertyByName(owner_, Name(), "TOVPolyEnthalpy");
+        idealS_ = tov::RequirePropertyByName(owner_, Name(), "TOVPolyEntropy");
+        idealCp_ = tov::RequirePropertyByName(owner_, Name(), "TOVPolyCp");
+    }
+    water_ = kNotFound;
+    bound_ = 1;
+}
+
+void KYRSteam97Thermal::RefreshWater()
+{
+    Invalidate();
+    water_ = steam::WaterIndex(owner_);
+}
+
+void KYRSteam97Thermal::OnCompoundAdded(int) { RefreshWater(); }
+void KYRSteam97Thermal::OnCompoundDeleted(int) { RefreshWater(); }
+void KYRSteam97Thermal::OnCompoundsExchanged(int, int) { RefreshWater(); }
+void KYRSteam97Thermal::OnCompoundMoved(int, int) { RefreshWater(); }
+
+void KYRSteam97Thermal::PengRobinsonResiduals(double Z, double a, double b, double B, double da, double d2a,
+                                              double T, double P, double out[4])
+{
+    const double R = steam::kR;
+    const double sqrt2 = std::sqrt(2.0);
+    const double sqrt8 = std::sqrt(8.0);
+    const double V = Z * R * T / P;
+    const double L = std::log((Z + (1.0 - sqrt2) * B) / (Z + (1.0 + sqrt2) * B));
+    const double Lv = std::log((V + (1.0 - sqrt2) * b) / (V + (1.0 + sqrt2) * b));
+    const double q = V * V + 2.0 * b * V - b * b;
+    const double dPdT = R / (V - b) - da / q;
+    const double dPdV = -R * T / ((V - b) * (V - b)) + 2.0 * a * (V + b) / (q * q);
+    out[0] = (a - T * da) * L / (sqrt8 * b) + (Z - 1.0) * R * T;
+    out[1] = R * std::log(Z - B) - da * L / (sqrt8 * b);
+    out[3] = -T * d2a * Lv / (sqrt8 * b);
+    out[2] = out[3] - T * dPdT * dPdT / dPdV - R;
+}
+
+double KYRSteam97Thermal::ADerivatives(int n, const double* x, double* da, double* d2a)
+{
+    const double* s = alpha_->CalculateVector();
+    const double* ds = alpha_->CalculateVectorDT();
+    const int d2Index = alpha_->FindExtraResult("d2AlphadT");
+    const double* d2s = static_cast<const double*>(alpha_->GetExtraResultData(d2Index));
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double ac = owner_->CompoundDoubleValue(i, acRow_);
+        da[i] = 2.0 * ac * s[i] * ds[i];
+        d2a[i] = d2s != nullptr ? 2.0 * ac * (s[i] * d2s[i] + ds[i] * ds[i]) : 0.0;
+        sum += x[i] * da[i];
+    }
+    return sum;
+}
+
+void KYRSteam97Thermal::WaterValues(double T, double P, double Pw, int phase, int region, double out[4])
+{
+    if (residual_) {
+        double h = kMissing, s = kMissing, cv = kMissing, cp = kMissing;
+        if (tables_ == SteamTables::kIF97) IF97RequestResidualThermal(h, s, cv, cp, T, P, record_);
+        else WaterResidualThermalAtTP(phase, h, s, cv, cp, T, P, record_);
+        out[0] = h, out[1] = s, out[2] = cp, out[3] = cv;
+        return;
+    }
+    if (tables_ == SteamTables::kIF97) {
+        out[0] = IF97EnthalpyAtTP(phase, T, Pw, record_, region);
+        out[1] = IF97EntropyAtTP(phase, T, Pw, record_, region);
+        out[2] = IF97CpAtTP(T, Pw, region, phase, record_);
+        out[3] = IF97CvAtTP(phase, region, T, Pw, record_);
+    } else {
+        WaterThermalAtTP(phase, out[0], out[1], out[3], out[2], T, P, record_);
+    }
+    if (owner_->GetEnthalpyBasis() == 1) {
+        if (out[0] != kMissing) out[0] -= steam::kEnthalpyBasisShift;
+        if (out[1] != kMissing) out[1] -= steam::kEntropyBasisShift;
+    }
+}
+
+double KYRSteam97Thermal::CalculateScalar()
+{
+    if (owner_ == nullptr || zFactor_ == nullptr) return kMissing;
+    const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(),
+                            zFactor_->GetCompoundArrayLength()});
+    const double* x = owner_->GetComposition();
+    const double T = owner_->GetTemperature();
+    const double P = owner_->GetPressure();
+    const int phase = owner_->GetPhaseType();
+    const bool hasWater = water_ >= 0 && water_ < n;
+    const double Pw = hasWater && phase == 0 ? x[water_] * P : P;
+    const bool tables97 = tables_ == SteamTables::kIF97;
+    if (tables97 && !residual_ && (T > kIF97MaxT || P > kIF97MaxP)) return kMissing;
+    const int region = tables97 ? IF97Region(T, P / 1000.0, record_) : 0;
+    double water[4] = {kMissing, kMissing, kMissing, kMissing};
+    if (hasWater) WaterValues(T, P, Pw, phase, region, water);
+    if (tables97 && !residual_ && hasWater && n == 1) {
+        for (int k = 0; k < 4; ++k) SetExtraResultValue(firstResult_ + k, water[k]);
+        return kMissing;
+    }
+    double* da = owner_->GetScratchBuffer(0);
+    double* d2a = owner_->GetScratchBuffer(1);
+    if (da == nullptr || d2a == nullptr || x == nullptr) return kMissing;
+    const double daMix = ADerivatives(n, x, da, d2a);
+    const double* z = zFactor_->CalculateVector();
+    const double* hig = residual_ ? nullptr : idealH_->CalculateVector();
+    const double* sig = residual_ ? nullptr : idealS_->CalculateVector();
+    const double* cpig = residual_ ? nullptr : idealCp_->CalculateVector();
+    const double R = steam::kR;
+    const double pressureTerm = R * (owner_->GetLnPressure() - steam::kLnAtm);
+    double sum[4] = {0.0, 0.0, 0.0, 0.0};
+    double mixing = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (x[i] <= steam::kTrace) continue;
+        double v[4];
+        PengRobinsonResiduals(z[i], owner_->CompoundDoubleValue(i, aiRow_), owner_->CompoundDoubleValue(i, bRow_),
+                              owner_->CompoundDoubleValue(i, biRow_), da[i], d2a[i], T, P, v);
+        if (!residual_) {
+            v[0] += hig[i];
+            v[1] += sig[i] - pressureTerm;
+            v[3] += cpig[i] - R;
+            v[2] += cpig[i];
+        }
+        if (i == water_)
+            for (int k = 0; k < 4; ++k)
+                if (water[k] != kMissing) v[k] = water[k];
+        for (int k = 0; k < 4; ++k) sum[k] += x[i] * v[k];
+        mixing += x[i] * std::log(x[i]);
+    }
+    sum[1] -= R * mixing;
+    for (int k = 0; k < 4; ++k) SetExtraResultValue(firstResult_ + k, sum[k]);
+    SetExtraResultValue(firstResult_ + kDa, daMix);
+    return kMissing;
+}
+
+SteamThermalReader::SteamThermalReader(TOVPropertyPackage* package, const std::string& name, SteamTables tables,
+                                       const char* role, int result)
+    : TOVProperty(package, name), tables_(tables), role_(role), result_(result)
+{
+}
+
+SteamThermalReader::~SteamThermalReader() = default;
+
+void SteamThermalReader::Bind()
+{
+    owner_ = package_;
+    if (owner_ == nullptr) return;
+    thermal_ = steam::RequireSibling(owner_, tables_, Name(), role_);
+    bound_ = 1;
+}
+
+double SteamThermalReader::CalculateScalar()
+{
+    if (thermal_ == nullptr) return scalarResult_ = kMissing;
+    thermal_->CalculateScalar();
+    scalarResult_ = thermal_->GetExtraResult(result_);
+    return scalarResult_;
+}

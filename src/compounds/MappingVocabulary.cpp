@@ -40,7 +40,8 @@ const char* const kDoubles[] = {
     "HaydenOConnell", "HONonPolarAcentric", "HOSizeParameter", "HOEnergyParameter", "HOSizeParameterNonPolar",
     "HOEnergyParameterNonPolar", "TCondTheta1", "TCondTheta2", "SRKMathiasCopemanA", "SRKMathiasCopemanB",
     "SRKMathiasCopemanC", "PSRKPenelouxC", "StandardAbsoluteEntropyOfFormation", "PengRobinson_Ai", "PengRobinson_Bi",
-    "PengRobinson_ai", "FreezingPoint", "EnthalpyOfFusion", "StdKabadiDannerTwu_b"};
+    "PengRobinson_ai", "FreezingPoint", "EnthalpyOfFusion", "StdKabadiDannerTwu_b", "HeatCapacityA", "HeatCapacityB",
+    "HeatCapacityC", "HeatCapacityD", "HeatCapacityTmin", "HeatCapacityTmax"};
 
 }  // namespace
 

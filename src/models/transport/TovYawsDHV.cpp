@@ -93,7 +93,8 @@ void TovYawsResidualLiquidCp::Bind()
     if (bound_ != 0 || package_ == nullptr) return;
     static const char* const names[6] = {"LiquidHeatCapacityA", "LiquidHeatCapacityB",    "LiquidHeatCapacityC",
                                          "LiquidHeatCapacityD", "LiquidHeatCapacityTmin", "LiquidHeatCapacityTmax"};
-    for (int r = 0; r < 6; ++r) rows_[r] = tov::DoubleRow(package_, names[r]);
+    const char* const* rowNames = rowNames_ != nullptr ? rowNames_ : names;
+    for (int r = 0; r < 6; ++r) rows_[r] = tov::DoubleRow(package_, rowNames[r]);
     idealGasCpIndex_ = package_->GetStdPropertyIndex(tov::kStdIdealGasCp);
     calculator_.SetEquationByName("Yaws1");
     bound_ = 1;

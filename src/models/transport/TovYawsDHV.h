@@ -59,8 +59,14 @@ public:
 
 protected:
     double ResidualCp();
+    // A variant on other heat-capacity fields: A, B, C, D, Tmin, Tmax.
+    TovYawsResidualLiquidCp(TOVPropertyPackage* package, const std::string& name, const char* const* rowNames)
+        : TOVProperty(package, name), rowNames_(rowNames)
+    {
+    }
 
 private:
+    const char* const* rowNames_ = nullptr;
     int rows_[6] = {-12321, -12321, -12321, -12321, -12321, -12321};
     int idealGasCpIndex_ = -12321;
     double record_[7] = {};
@@ -74,4 +80,10 @@ public:
     {
     }
     double CalculateScalar() override;
+
+protected:
+    TovYawsResidualLiquidCv(TOVPropertyPackage* package, const std::string& name, const char* const* rowNames)
+        : TovYawsResidualLiquidCp(package, name, rowNames)
+    {
+    }
 };

@@ -289,3 +289,62 @@ TOV_ACTIVITY_TEXT(UNIFACIdealChemicalPackageText, "UNIFACIdealChemical", "UNIFAC
                   "TovUNIFACLnFug", "", "", "")
 
 #undef TOV_ACTIVITY_TEXT
+
+namespace {
+
+// The ideal-gas layout for gasification feeds: NASA ideal-gas properties, the
+// Raoult-law condensed phases of the gasification fugacity class and the
+// phase-wise thermal classes; prefix "TovGasification" or "TovGasification2".
+std::string ComposeGasification(const char* dataSource, const std::string& thermal)
+{
+    const std::string lnPhi = "TovGasificationLnFugacityCoefficient";
+    std::string t = Compose(ActivityTextParts{dataSource, "Gasification",
+                                              "Ideal gas over condensed species with phase-wise thermal properties "
+                                              "for gasification feeds",
+                                              "TovGasificationLnFugacityCoefficient", "TovGasificationLnFugacityCoefficient",
+                                              "", "", ""});
+    Replace(t, "LiquidDensity@298 SolubilityParameter",
+            "LiquidDensity@298 SolubilityParameter\n    FreezingPoint EnthalpyOfFusion\n"
+            "    LiquidHeatCapacityA LiquidHeatCapacityB LiquidHeatCapacityC LiquidHeatCapacityD\n"
+            "    LiquidHeatCapacityTmin LiquidHeatCapacityTmax\n"
+            "    EnthalpyOfVapourizationA EnthalpyOfVapourizationB EnthalpyOfVapourizationN\n"
+            "    SolidHeatCapacityA SolidHeatCapacityB SolidHeatCapacityC SolidHeatCapacityTmin SolidHeatCapacityTmax\n"
+            "    HeatCapacityA HeatCapacityB HeatCapacityC HeatCapacityD HeatCapacityTmin HeatCapacityTmax");
+    Replace(t, "Vapour TovIdealGasLnFugacity Liquid", "Vapour " + lnPhi + " Liquid");
+    Replace(t, "  TOVPolyCv\n", "  TOVPolyCv\n  TovIdealGasNASAProps\n  TOVNASAEnthalpy\n  TOVNASAEntropy\n  TOVNASACp\n"
+                                "  TOVNASACv\n  " + thermal + "Enthalpy\n  " + thermal + "Entropy\n  " + thermal +
+                                "Cp\n  " + thermal + "Cv\n");
+    Replace(t, "  TovIdealGasEnthalpy TOVPolyEnthalpy\n", "  TovIdealGasEnthalpy TOVNASAEnthalpy\n");
+    Replace(t, "  TovIdealGasEntropy TOVPolyEntropy\n", "  TovIdealGasEntropy TOVNASAEntropy\n");
+    Replace(t, "  TovIdealGasCp TOVPolyCp\n", "  TovIdealGasCp TOVNASACp\n");
+    Replace(t, "  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy " + thermal + "Enthalpy\n");
+    Replace(t, "  TovEntropy TovStdEntropy\n", "  TovEntropy " + thermal + "Entropy\n");
+    Replace(t, "  TovCp TovStdCp\n", "  TovCp " + thermal + "Cp\n");
+    Replace(t, "  TovLnFugacityCoefficient TovHeterogeneousLnFugacityCoefficient\n",
+            "  TovLnFugacityCoefficient " + lnPhi + "\n  TovLnActivityCoefficient " + lnPhi + "\n");
+    return t;
+}
+
+}  // namespace
+
+const char* GasificationPackageText()
+{
+    static const std::string text = ComposeGasification("Gasification", "TovGasification");
+    return text.c_str();
+}
+
+const char* Gasification2010PackageText()
+{
+    static const std::string text = [] {
+        std::string t = ComposeGasification("Gasification_2010", "TovGasification2");
+        Replace(t, "  TOVPolyIggf\n", "  TOVPolyIggf\n  TovGasification2Ighf\n  TovGasification2Iggf\n"
+                                      "  TovGasification2LnFugacity\n  TovGasification2LnStdFugacity\n");
+        Replace(t, "  TovLnFugacity TovHeterogeneousLnFugacity\n", "  TovLnFugacity TovGasification2LnFugacity\n");
+        Replace(t, "  TovLnStandardStateFugacity TovStandardStateLnFugacity\n",
+                "  TovLnStandardStateFugacity TovGasification2LnStdFugacity\n");
+        Replace(t, "  TovIdealGasFormation TOVPolyIghf\n", "  TovIdealGasFormation TovGasification2Ighf\n");
+        Replace(t, "  TovIdealGasGibbs TOVPolyIggf\n", "  TovIdealGasGibbs TovGasification2Iggf\n");
+        return t;
+    }();
+    return text.c_str();
+}

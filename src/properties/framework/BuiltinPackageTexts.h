@@ -101,3 +101,8 @@ const char* SARARegularSolutionPackageText();
 // entry 1's layout (OtherEosPackageTexts.cpp).
 const char* Steam97PackageText();
 const char* Steam95PackageText();
+// Entries 82 "Gasification" and 87 "Gasification_2010" (both named
+// "Gasification"): the ideal-gas layout with the gasification classes
+// (ActivityPackageTexts.cpp).
+const char* GasificationPackageText();
+const char* Gasification2010PackageText();

@@ -1,0 +1,168 @@
+#include "models/idealgas/TovGasificationEnthalpy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovGasificationEnthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovGasificationEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovGasificationCp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovGasificationCv, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+using Base = TovGasificationThermalBase;
+
+const char* const kRowNames[Base::kRowCount] = {
+    "CASN",                     "CriticalTemperature",      "NormalBoilingPoint",       "FreezingPoint",
+    "LiquidHeatCapacityA",      "LiquidHeatCapacityB",      "LiquidHeatCapacityC",      "LiquidHeatCapacityD",
+    "EnthalpyOfVapourizationA", "EnthalpyOfVapourizationB", "EnthalpyOfVapourizationN", "EnthalpyOfFusion",
+    "SolidHeatCapacityA",       "SolidHeatCapacityB",       "SolidHeatCapacityC",       "LiquidHeatCapacityTmin",
+    "LiquidHeatCapacityTmax",   "SolidHeatCapacityTmin",    "SolidHeatCapacityTmax"};
+
+const char* const kHeatCapacityRows[6] = {"HeatCapacityA", "HeatCapacityB",    "HeatCapacityC",
+                                          "HeatCapacityD", "HeatCapacityTmin", "HeatCapacityTmax"};
+
+}  // namespace
+
+TovGasificationThermalBase::TovGasificationThermalBase(TOVPropertyPackage* package, const std::string& name,
+                                                       Kind kind, const char* nasaClass)
+    : TOVProperty(package, name), kind_(kind), nasaClass_(nasaClass)
+{
+    std::fill(std::begin(rows_), std::end(rows_), kNotFound);
+}
+
+TovGasificationThermalBase::~TovGasificationThermalBase() = default;
+
+void TovGasificationThermalBase::Bind()
+{
+    if (bound_ != 0) return;
+    owner_ = package_;
+    if (owner_ == nullptr) return;
+    rows_[kCasRow] = owner_->GetStringConstantIndex(kRowNames[kCasRow]);
+    for (int r = 1; r < kRowCount; ++r) rows_[r] = owner_->FindCompoundDoublePropIndex(kRowNames[r]);
+    nasaIndex_ = owner_->GetPropertyIndex(nasaClass_);
+    nasa_ = tov::RequirePropertyByName(owner_, Name(), nasaClass_);
+    tablesReady_ = false;
+}
+
+void TovGasificationThermalBase::OnCompoundAdded(int) { tablesReady_ = false; }
+void TovGasificationThermalBase::OnCompoundDeleted(int) { tablesReady_ = false; }
+void TovGasificationThermalBase::OnCompoundsExchanged(int, int) { tablesReady_ = false; }
+void TovGasificationThermalBase::OnCompoundMoved(int, int) { tablesReady_ = false; }
+
+double TovGasificationThermalBase::Constant(int i, int r) const
+{
+    return owner_->CompoundDoubleValue(i, rows_[r]);
+}
+
+double TovGasificationThermalBase::HeatOfVaporisationAtTb(double Tb, double A, double B, double N, bool entropyForm)
+{
+    const double tau = 1.0 - Tb / B;
+    if (entropyForm) return tau > 0.0 ? A * std::pow(tau, N) : 0.0;
+    if (std::fabs(N) <= 1e-6) return A;
+    return tau > 0.0 ? A * std::pow(tau, N) : 0.0;
+}
+
+double TovGasificationThermalBase::MeanSolidHeatCapacity(double A, double B, double C, double T1, double T2)
+{
+    return (A * (T2 - T1) + B * (T2 * T2 - T1 * T1) / 2.0 + C * (T2 * T2 * T2 - T1 * T1 * T1) / 3.0) / (T2 - T1);
+}
+
+namespace {
+
+// The liquid polynomial of each kind with the stored coefficients: the
+// integral of Cp for H, of Cp/T for S, Cp itself.
+double LiquidPolynomial(Base::Kind kind, double a, double b, double c, double d, double T)
+{
+    switch (kind) {
+    case Base::kEnthalpyKind: return (((d * T + c) * T + b) * T + a) * T;
+    case Base::kEntropyKind: return a * std::log(T) + ((d * T + c) * T + b) * T;
+    default: return ((d * T + c) * T + b) * T + a;
+    }
+}
+
+}  // namespace
+
+void TovGasificationThermalBase::EnsureTables()
+{
+    if (tablesReady_ || owner_ == nullptr) return;
+    const int n = std::max(owner_->GetCompoundCount(), 0);
+    for (auto* v : {&tb_, &tf_, &dhvb_, &dhf_, &a_, &b_, &c_, &d_, &cs_, &cl_, &csConst_})
+        v->assign(static_cast<size_t>(n), -12321.0);
+    const double savedT = owner_->GetTemperature();
+    for (int i = 0; i < n; ++i) {
+        const double A = Constant(i, kLiquidA), B = Constant(i, kLiquidB), C = Constant(i, kLiquidC),
+                     D = Constant(i, kLiquidD);
+        switch (kind_) {
+        case kEnthalpyKind: a_[i] = A, b_[i] = B / 2.0, c_[i] = C / 3.0, d_[i] = D / 4.0; break;
+        case kEntropyKind: a_[i] = A, b_[i] = B, c_[i] = C / 2.0, d_[i] = D / 3.0; break;
+        default: a_[i] = A, b_[i] = B, c_[i] = C, d_[i] = D; break;
+        }
+        cs_[i] = MeanSolidHeatCapacity(Constant(i, kSolidA), Constant(i, kSolidB), Constant(i, kSolidC),
+                                       Constant(i, kSolidTmin), Constant(i, kSolidTmax));
+        tb_[i] = Constant(i, kTbRow);
+        tf_[i] = Constant(i, kTfRow);
+        if (kind_ == kCpKind) continue;
+        dhvb_[i] = HeatOfVaporisationAtTb(tb_[i], Constant(i, kVapA), Constant(i, kVapB), Constant(i, kVapN),
+                                          kind_ == kEntropyKind);
+        dhf_[i] = Constant(i, kFusionRow);
+        // The gas-like value at Tb fixes the liquid constant.
+        owner_->SetTemperature(tb_[i]);
+        const double gas = nasa_->CalculateVector()[i];
+        const double Tb = tb_[i], Tf = tf_[i];
+        if (kind_ == kEnthalpyKind) {
+            cl_[i] = gas - dhvb_[i] - LiquidPolynomial(kind_, a_[i], b_[i], c_[i], d_[i], Tb);
+            csConst_[i] = LiquidPolynomial(kind_, a_[i], b_[i], c_[i], d_[i], Tf) + cl_[i] - dhf_[i] - cs_[i] * Tf;
+        } else {
+            cl_[i] = gas - dhvb_[i] / Tb - LiquidPolynomial(kind_, a_[i], b_[i], c_[i], d_[i], Tb);
+            csConst_[i] = LiquidPolynomial(kind_, a_[i], b_[i], c_[i], d_[i], Tf) + cl_[i] - dhf_[i] / Tf -
+                          cs_[i] * std::log(Tf);
+        }
+    }
+    owner_->SetTemperature(savedT);
+    PrepareExtraTables();
+    tablesReady_ = true;
+}
+
+double TovGasificationThermalBase::CondensedValue(int i, double T, const double* nasa) const
+{
+    const double Tb = tb_[i], Tf = tf_[i];
+    const double poly = LiquidPolynomial(kind_, a_[i], b_[i], c_[i], d_[i], T);
+    switch (kind_) {
+    case kEnthalpyKind:
+        if (T > Tb) return nasa[i] - dhvb_[i];
+        if (T >= Tf) return cl_[i] + poly;
+        return csConst_[i] + cs_[i] * T;
+    case kEntropyKind:
+        if (T > Tb) return nasa[i] - dhvb_[i] / Tb;
+        if (T >= Tf) return cl_[i] + poly;
+        return csConst_[i] + cs_[i] * std::log(T);
+    default:
+        // The liquid polynomial also serves above the boiling point.
+        return T > Tb || T >= Tf ? poly : cs_[i];
+    }
+}
+
+double TovGasificationThermalBase::CalculateScalar()
+{
+    if (owner_ == nullptr || nasa_ == nullptr) return scalarResult_ = -12321.0;
+    EnsureTables();
+    if (owner_->GetPhaseType() == 0) return scalarResult_ = nasa_->CalculateScalar();
+    const double* q = nasa_->CalculateVector();
+    const double* x = owner_->GetComposition();
+    const int n = std::min({owner_->GetStateArrayLength(), static_cast<int>(tb_.size()),
+                            nasa_->GetCompoundArrayLength()});
+    const double T = owner_->GetTemperature();
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += x[i] * CondensedValue(i, T, q);
+    return scalarResult_ = sum;
+}
+
+TovGasificationCv::TovGasificationCv(TOVPropertyPackage* package, const std::string& name)
+    : TovYawsResidualLiquidCv(package, name, kHeatCapacityRows)
+{
+}

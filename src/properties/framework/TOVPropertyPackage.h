@@ -682,6 +682,9 @@ public:
     void SetLeeKeslerCore(std::unique_ptr<PackageModelCore> core) { leeKeslerCore_ = std::move(core); }
     PackageModelCore* GetBWRCore() const { return bwrCore_.get(); }
     void SetBWRCore(std::unique_ptr<PackageModelCore> core) { bwrCore_ = std::move(core); }
+    // The gasification formation-data slot; null until a class fills it.
+    PackageModelCore* GetFormationData() const { return formationData_.get(); }
+    void SetFormationData(std::unique_ptr<PackageModelCore> data) { formationData_ = std::move(data); }
 
     // The table of integer settings, zeroed with the package; 0 outside it.
     static constexpr int kIntegerSettingCount = 20;
@@ -801,6 +804,7 @@ private:
     std::vector<std::string> textItems_;
     std::unique_ptr<PackageModelCore> leeKeslerCore_;
     std::unique_ptr<PackageModelCore> bwrCore_;
+    std::unique_ptr<PackageModelCore> formationData_;
     int integerSettings_[kIntegerSettingCount] = {};
 };
 

@@ -1,0 +1,84 @@
+#pragma once
+// Formation data of the gasification species: per component (named by its
+// CAS number) its phases with enthalpy and Gibbs-energy ranges, and its
+// formation reaction from the elements. Built once per package from the
+// built-in formation text. Ranges hold 14 coefficients of H/R or G/R in the
+// terms 1, T .. T^5, ln T, T ln T, 1/T, 1/T^2, sqrt T, T^1.5, 1/sqrt T, 1/T^3.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "properties/framework/TOVPropertyPackage.h"
+
+struct GasificationRange {
+    double h[14] = {};
+    double g[14] = {};
+    double Tmin = 0.0;
+    double Tmax = 0.0;
+};
+
+struct GasificationPhase {
+    std::string name;
+    int kind = 0;  // 0 gas, 1 liquid, 2 solid
+    double value = 0.0;
+    std::vector<GasificationRange> ranges;
+};
+
+struct GasificationFormationRecord {
+    std::string cas;
+    int component = -12321;
+    int kind = 0;  // 0 .. 3 as the phase kinds of the look-ups
+    double coefficient = 0.0;
+};
+
+struct GasificationComponent {
+    std::string name;
+    std::string cas;
+    std::vector<GasificationPhase> phases;
+    std::vector<GasificationFormationRecord> formation;
+};
+
+class GasificationFormationData : public PackageModelCore {
+public:
+    // From the built-in formation text.
+    GasificationFormationData();
+    // From blocks of the same format: (key, text) pairs, the key a
+    // component's CAS number.
+    explicit GasificationFormationData(const std::vector<std::pair<std::string, std::string>>& blocks);
+
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    const GasificationComponent* Component(int i) const
+    {
+        return i >= 0 && i < ComponentCount() ? &components_[static_cast<size_t>(i)] : nullptr;
+    }
+    int Version() const { return version_; }
+
+    // The range to use for component c at T: kinds 0 and 1 the phase of that
+    // kind (its first range below, its last above, else the one covering T);
+    // kind 2 the solid range covering T with the least Gibbs energy, else the
+    // solid range whose end is nearest to T; kind 3 the same over the liquid
+    // and solid phases. Null when there is none.
+    const GasificationRange* FindCondensedEnthalpyRange(int kind, double T, int c) const;
+
+private:
+    void Parse(const std::string& key, const std::string& text);
+    void ResolveFormationRecords();
+
+    std::vector<GasificationComponent> components_;
+    int version_ = 0;
+};
+
+// Component index of the name (CAS text); -12321 when none.
+int IndexOfNamedRecord(const GasificationFormationData& data, const std::string& name);
+// H (kJ/kmol) and G (kJ/kmol) of a range at T.
+double EvaluateEnthalpyRange(double T, const GasificationRange& range);
+double EvaluateGibbsRange(double T, const GasificationRange& range);
+// Per-component values at T for a phase kind; -12321 when the data have none.
+double GasificationComponentEnthalpy(const GasificationFormationData& data, double T, int kind, int c);
+double GasificationComponentEntropy(const GasificationFormationData& data, double T, int kind, int c);
+double GasificationComponentCp(const GasificationFormationData& data, double T, int kind, int c);
+// Enthalpy and Gibbs energy of formation of component c at T (sum over its
+// formation records); 0 for an element, -12321 when a record's component is
+// outside the data or a value is missing.
+double GasificationFormationEnthalpy(int c, double T, const GasificationFormationData& data);
+double GasificationFormationGibbs(int c, double T, const GasificationFormationData& data);

@@ -1,0 +1,165 @@
+#include "models/idealgas/TovGasification2Enthalpy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "models/pengrobinson/PengRobinsonSupport.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovGasification2Enthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovGasification2Entropy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovGasification2Cp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovGasification2Cv, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovGasification2Ighf, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovGasification2Iggf, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+constexpr double kMissing = -12321.0;
+constexpr double kR = 8.31439;
+constexpr double kLnAtm = 4.6183331725144;
+
+std::vector<int> FormationIndexes(const TOVPropertyPackage& package, int casRow,
+                                  const GasificationFormationData* data)
+{
+    const int n = std::max(package.GetCompoundCount(), 0);
+    std::vector<int> index(static_cast<size_t>(n), -12321);
+    if (data == nullptr || casRow < 0) return index;
+    for (int i = 0; i < n; ++i) index[static_cast<size_t>(i)] = IndexOfNamedRecord(*data, package.CompoundStringValue(casRow, i));
+    return index;
+}
+
+const GasificationFormationData* PackageData(const TOVPropertyPackage* package)
+{
+    return package != nullptr ? dynamic_cast<const GasificationFormationData*>(package->GetFormationData()) : nullptr;
+}
+
+}  // namespace
+
+const GasificationFormationData* TovGasification2ThermalBase::Data() const { return PackageData(owner_); }
+
+void TovGasification2ThermalBase::PrepareExtraTables()
+{
+    index_ = FormationIndexes(*owner_, rows_[kCasRow], Data());
+}
+
+double TovGasification2ThermalBase::CondensedDataValue(const GasificationFormationData& data, int i, int k,
+                                                       double T) const
+{
+    const double Tc = Constant(i, kTcRow);
+    if (kind_ == kEnthalpyKind) {
+        if (const GasificationRange* r = data.FindCondensedEnthalpyRange(3, T, k)) return EvaluateEnthalpyRange(T, *r);
+        if (T > Tc)
+            if (const GasificationRange* r = data.FindCondensedEnthalpyRange(3, Tc, k))
+                return EvaluateEnthalpyRange(Tc, *r);
+        return kMissing;
+    }
+    const auto value = [&](double t, int kind) {
+        return kind_ == kEntropyKind ? GasificationComponentEntropy(data, t, kind, k)
+                                     : GasificationComponentCp(data, t, kind, k);
+    };
+    double v = value(T, T <= tf_[static_cast<size_t>(i)] ? 2 : 1);
+    if (v == kMissing && T > Tc) v = value(T, 1);
+    return v;
+}
+
+double TovGasification2ThermalBase::CalculateScalar()
+{
+    if (owner_ == nullptr || nasa_ == nullptr) return scalarResult_ = kMissing;
+    EnsureTables();
+    const GasificationFormationData* data = Data();
+    const double* ig = nasa_->CalculateVector();
+    const double* x = owner_->GetComposition();
+    const int n = std::min({owner_->GetStateArrayLength(), static_cast<int>(tb_.size()),
+                            nasa_->GetCompoundArrayLength()});
+    const double T = owner_->GetTemperature();
+    const bool vapour = owner_->GetPhaseType() == 0;
+    double sum = 0.0, mixing = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const int k = data != nullptr ? FormationIndex(i) : kNotFound;
+        double v;
+        if (k < 0) {
+            v = vapour ? ig[i] : CondensedValue(i, T, ig);
+        } else if (vapour) {
+            v = kind_ == kEnthalpyKind   ? GasificationComponentEnthalpy(*data, T, 0, k)
+                : kind_ == kEntropyKind ? GasificationComponentEntropy(*data, T, 0, k)
+                                        : GasificationComponentCp(*data, T, 0, k);
+        } else {
+            v = CondensedDataValue(*data, i, k, T);
+        }
+        if (v == kMissing) v = ig[i];
+        sum += x[i] * v;
+        if (x[i] > 1e-38) mixing += x[i] * std::log(x[i]);
+    }
+    // The entropy carries the ideal mixing and pressure terms in every phase.
+    if (kind_ == kEntropyKind) sum -= kR * (owner_->GetLnPressure() + mixing - kLnAtm);
+    return scalarResult_ = sum;
+}
+
+TovGasification2Enthalpy::~TovGasification2Enthalpy()
+{
+    if (owner_ != nullptr && created_ != nullptr && owner_->GetFormationData() == created_)
+        owner_->SetFormationData(nullptr);
+}
+
+void TovGasification2Enthalpy::Bind()
+{
+    if (bound_ == 0 && package_ != nullptr) {
+        auto data = std::make_unique<GasificationFormationData>();
+        created_ = data.get();
+        package_->SetFormationData(std::move(data));
+    }
+    TovGasification2ThermalBase::Bind();
+}
+
+TovGasification2FormationBase::~TovGasification2FormationBase() = default;
+
+void TovGasification2FormationBase::Bind()
+{
+    owner_ = package_;
+    if (owner_ == nullptr) return;
+    casRow_ = owner_->GetStringConstantIndex("CASN");
+    poly_ = tov::RequirePropertyByName(owner_, Name(), polyClass_);
+    tablesReady_ = false;
+}
+
+void TovGasification2FormationBase::OnCompoundAdded(int) { tablesReady_ = false, Invalidate(); }
+void TovGasification2FormationBase::OnCompoundDeleted(int) { tablesReady_ = false, Invalidate(); }
+void TovGasification2FormationBase::OnCompoundsExchanged(int, int) { tablesReady_ = false, Invalidate(); }
+void TovGasification2FormationBase::OnCompoundMoved(int, int) { tablesReady_ = false, Invalidate(); }
+
+double* TovGasification2FormationBase::CalculateVector()
+{
+    double* out = GetValueArray();
+    if (owner_ == nullptr || poly_ == nullptr || out == nullptr) return out;
+    if (!tablesReady_) {
+        index_ = FormationIndexes(*owner_, casRow_, PackageData(owner_));
+        tablesReady_ = true;
+        Invalidate();
+    }
+    if (!RefreshStamps(kDependsOnState)) return out;
+    const GasificationFormationData* data = PackageData(owner_);
+    const double* s = poly_->CalculateVector();
+    const double* x = owner_->GetComposition();
+    const int n = std::min({GetCompoundArrayLength(), owner_->GetStateArrayLength(), static_cast<int>(index_.size()),
+                            poly_->GetCompoundArrayLength()});
+    const double T = owner_->GetTemperature();
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const int k = index_[static_cast<size_t>(i)];
+        out[i] = k < 0 || data == nullptr ? s[i]
+                 : gibbs_                 ? GasificationFormationGibbs(k, T, *data)
+                                          : GasificationFormationEnthalpy(k, T, *data);
+        sum += x[i] * out[i];
+    }
+    scalarResult_ = sum;
+    return out;
+}
+
+double TovGasification2FormationBase::CalculateScalar()
+{
+    CalculateVector();
+    return scalarResult_;
+}

@@ -125,3 +125,25 @@ TEST_F(Gasification2010, FormationClassesUseTheDataOrThePolynomials)
 }
 
 }  // namespace
+
+#include <memory>
+
+#include "properties/framework/CObjectFactory.h"
+
+namespace {
+
+TEST(GasificationRegistration, EveryThermalClassIsCreatedByTheFactory)
+{
+    for (const char* name :
+         {"TovGasificationEnthalpy", "TovGasificationEntropy", "TovGasificationCp", "TovGasificationCv",
+          "TovGasification2Enthalpy", "TovGasification2Entropy", "TovGasification2Cp", "TovGasification2Cv",
+          "TovGasification2Ighf", "TovGasification2Iggf"}) {
+        CObjectFactory* f = CObjectFactoryRegistry::Instance().FindByName(name);
+        ASSERT_NE(f, nullptr) << name;
+        std::unique_ptr<TOVProperty> p(static_cast<TOVProperty*>(f->CreateInstance(nullptr)));
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_EQ(p->Name(), name);
+    }
+}
+
+}  // namespace

@@ -26,6 +26,7 @@ import xml.etree.ElementTree as ET
 from activity_columns import ACTIVITY_COLUMNS, ActivityColumns
 from cubic_alpha_columns import CUBIC_ALPHA_COLUMNS, fill_cubic_alpha, read_mathias_copeman
 from transport_columns import TRANSPORT_COLUMNS, TransportColumns
+from gasification_columns import GASIFICATION_COLUMNS, GasificationColumns
 
 R_LIB = 8.31439          # kJ/(kmol K), the gas constant of the ideal-gas polynomial code
 T_STD = 288.7055555555555  # 60 degF, reference of the standard liquid density
@@ -270,7 +271,7 @@ COLUMNS = [
     "Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE",
     "Antoine5LogTmin", "Antoine5LogTmax",
     "WilsonMolarVolume", "EnthalpyOfCombustionAt298", "RON", "MON",
-] + TRANSPORT_COLUMNS + CUBIC_ALPHA_COLUMNS + [
+] + TRANSPORT_COLUMNS + CUBIC_ALPHA_COLUMNS + GASIFICATION_COLUMNS + [
     "RadiusOfGyration", "DipoleMoment",
 ] + ACTIVITY_COLUMNS + [
     "Synonyms",
@@ -581,6 +582,7 @@ class Builder:
         self.sources = []
         self.checks = []
         self.transport = TransportColumns(public, lstsq, linspace, read_tsv, fmt, fmt12)
+        self.gasification = GasificationColumns(lstsq, linspace, fmt, fmt12)
         self.activity = ActivityColumns("chemsep/ChemSep8.32.xml", fmt, fmt12)
         self.mathias_copeman = read_mathias_copeman(public)
 
@@ -843,6 +845,9 @@ class Builder:
                             lambda group, fields, source, remark="": self.note(cas, name, group, fields, source,
                                                                                 remark),
                             lambda kind, who, value: self.checks.append((kind, who, value)))
+        self.gasification.fill(row, cas, name, cs, num(cs["CriticalTemperature"]),
+                               lambda group, fields, source, remark="": self.note(cas, name, group, fields, source,
+                                                                                   remark))
         self.activity.fill(row, cas, name, cs,
                            lambda group, fields, source, remark="": self.note(cas, name, group, fields, source, remark))
         fill_cubic_alpha(row, cas, self.mathias_copeman,

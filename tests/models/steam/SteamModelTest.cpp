@@ -389,3 +389,32 @@ TEST(SteamPackages, BuiltInTextsBuildAndMapFiniteProperties)
 }
 
 }  // namespace
+
+namespace {
+
+// The 1995 twins: water from the scientific formulation at the total
+// pressure; the speed of sound of the whole mixture from its Cp, Cv, V and dP/dV.
+TEST(Steam95Twins, WaterAtTotalPressureAndMixtureSpeedOfSound)
+{
+    eostest::NamedPackage p("Steam95"), n2("Steam95");
+    ASSERT_TRUE(p.Add({"Water", "Nitrogen"}));
+    ASSERT_TRUE(n2.Add({"Water", "Nitrogen"}));
+    const double T = 450.0, P = 300.0;
+    p.SetState(T, P, {0.5, 0.5}, 0);
+    n2.SetState(T, P, {0.0, 1.0}, 0);
+    WaterPropertyRecord rec;
+    double h = 0, s = 0, cv = 0, cp = 0;
+    WaterThermalAtTP(0, h, s, cv, cp, T, P, rec);
+    EXPECT_NEAR(p.Scalar("KYRSteam95Enthalpy"), 0.5 * h + 0.5 * n2.Scalar("KYRSteam95Enthalpy"), 1e-8);
+    const double c = std::sqrt(-1000.0 * (p.Scalar("KYRSteam95Cp") / p.Scalar("KYRSteam95Cv")) *
+                               std::pow(p.Scalar("KYRSteam95Volume"), 2) * p.Scalar("KYRSteam95dPdVt") /
+                               p.Package().GetStdProperty(kStdMolecularWeight)->CalculateScalar());
+    EXPECT_NEAR(p.Scalar("KYRSteam95SpeedOfSound"), c, 1e-9 * c);
+    // The twins' fugacities follow the 1995 vapour pressure of pure water.
+    eostest::NamedPackage w("Steam95");
+    ASSERT_TRUE(w.Add({"Water"}));
+    w.SetState(350.0, 101.325, {1.0}, 1);
+    EXPECT_NEAR(w.Vector("KYRSteam95LnFugCoef")[0], std::log(WaterVapourPressureIAPWS95(350.0, rec) / 101.325), 1e-12);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/pengrobinson/PengRobinsonSupport.h"
+#include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "models/water/IAPWSIF97.h"
 #include "models/water/WaterPropertyBridge.h"
 #include "properties/framework/CObjectFactory.h"
@@ -85,19 +86,14 @@ void KYRSteam97Thermal::OnCompoundMoved(int, int) { RefreshWater(); }
 void KYRSteam97Thermal::PengRobinsonResiduals(double Z, double a, double b, double B, double da, double d2a,
                                               double T, double P, double out[4])
 {
-    const double R = steam::kR;
-    const double sqrt2 = std::sqrt(2.0);
-    const double sqrt8 = std::sqrt(8.0);
-    const double V = Z * R * T / P;
-    const double L = std::log((Z + (1.0 - sqrt2) * B) / (Z + (1.0 + sqrt2) * B));
-    const double Lv = std::log((V + (1.0 - sqrt2) * b) / (V + (1.0 + sqrt2) * b));
-    const double q = V * V + 2.0 * b * V - b * b;
-    const double dPdT = R / (V - b) - da / q;
-    const double dPdV = -R * T / ((V - b) * (V - b)) + 2.0 * a * (V + b) / (q * q);
-    out[0] = (a - T * da) * L / (sqrt8 * b) + (Z - 1.0) * R * T;
-    out[1] = R * std::log(Z - B) - da * L / (sqrt8 * b);
-    out[3] = -T * d2a * Lv / (sqrt8 * b);
-    out[2] = out[3] - T * dPdT * dPdT / dPdV - R;
+    // The Peng-Robinson residual functions of the standard family; its Cv
+    // result is Cv^R - R.
+    double r[TovStdPengRobinsonThermal::kNamedResultCount];
+    TovStdPengRobinsonThermal::ResidualProperties(Z, a, b, B, T, P, da, d2a, 0.0, r);
+    out[0] = r[TovStdPengRobinsonThermal::kEnthalpy];
+    out[1] = r[TovStdPengRobinsonThermal::kEntropy];
+    out[2] = r[TovStdPengRobinsonThermal::kCp];
+    out[3] = r[TovStdPengRobinsonThermal::kCv] + steam::kR;
 }
 
 double KYRSteam97Thermal::ADerivatives(int n, const double* x, double* da, double* d2a)

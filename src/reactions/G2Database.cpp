@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/WordTokenizer.h"
+#include "models/idealgas/GasificationFormationData.h"
 
 namespace {
 
@@ -27,26 +28,11 @@ double Number(const std::string& word)
     return end == word.c_str() ? 0.0 : value;
 }
 
-double PolynomialPart(const double* c, double T)
-{
-    const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T;
-    return c[0] + c[1] * T + c[2] * T2 + c[3] * T3 + c[4] * T4 + c[5] * T5 + c[6] * T5 * T2 + c[7] / T +
-           c[8] * std::log(T) + c[9] * std::sqrt(T) + c[10] * T * std::sqrt(T);
-}
-
 }  // namespace
 
-double G2EnthalpyRange::Evaluate(double T) const
-{
-    const double T3 = T * T * T;
-    return PolynomialPart(c, T) + c[11] / (T * T) + c[12] / T3 + c[13] / (T3 * T3 * T3);
-}
+double G2EnthalpyRange::Evaluate(double T) const { return SpeciesEnthalpyForm(c, T); }
 
-double G2GibbsRange::Evaluate(double T) const
-{
-    const double T3 = T * T * T;
-    return PolynomialPart(c, T) + c[11] * T * std::log(T) + c[12] / (T * T) + c[13] / T3 + c[14] / (T3 * T3 * T3);
-}
+double G2GibbsRange::Evaluate(double T) const { return SpeciesGibbsForm(c, T); }
 
 template <class Range>
 void G2Phase<Range>::FindRangeExtents()

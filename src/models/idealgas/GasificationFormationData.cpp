@@ -2,93 +2,47 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
-
-#include "models/idealgas/TovIdealGasPolyProps.h"
+#include <utility>
 
 namespace {
 
-struct FormationBlock {
-    const char* key;
-    const char* text;
-};
-
-constexpr FormationBlock kBuiltinBlocks[] = {
-#include "GasificationFormationText.inc"
-};
-
 constexpr double kMissing = -12321.0;
-// The ranges are per R; the same R as the NASA ideal-gas classes, so a gas
-// range from the same record gives their value.
-constexpr double kR = tov::kIdealGasR;
 
-double Terms(const double* c, double T)
+GasificationFormationSource gSource = nullptr;
+
+double PolynomialPart(const double* c, double T)
 {
-    const double lnT = std::log(T), sq = std::sqrt(T), inv = 1.0 / T;
-    return c[0] + T * (c[1] + T * (c[2] + T * (c[3] + T * (c[4] + T * c[5])))) + c[6] * lnT + c[7] * T * lnT +
-           inv * (c[8] + inv * c[9]) + c[10] * sq + c[11] * T * sq + c[12] / sq + c[13] * inv * inv * inv;
+    const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T;
+    return c[0] + c[1] * T + c[2] * T2 + c[3] * T3 + c[4] * T4 + c[5] * T5 + c[6] * T5 * T2 + c[7] / T +
+           c[8] * std::log(T) + c[9] * std::sqrt(T) + c[10] * T * std::sqrt(T);
 }
 
 }  // namespace
 
+double SpeciesEnthalpyForm(const double* c, double T)
+{
+    const double T3 = T * T * T;
+    return PolynomialPart(c, T) + c[11] / (T * T) + c[12] / T3 + c[13] / (T3 * T3 * T3);
+}
+
+double SpeciesGibbsForm(const double* c, double T)
+{
+    const double T3 = T * T * T;
+    return PolynomialPart(c, T) + c[11] * T * std::log(T) + c[12] / (T * T) + c[13] / T3 + c[14] / (T3 * T3 * T3);
+}
+
+void SetGasificationFormationSource(GasificationFormationSource source) { gSource = source; }
+
 GasificationFormationData::GasificationFormationData()
 {
-    for (const FormationBlock& b : kBuiltinBlocks) Parse(b.key, b.text);
+    if (gSource != nullptr) gSource(components_);
     ResolveFormationRecords();
 }
 
-GasificationFormationData::GasificationFormationData(
-    const std::vector<std::pair<std::string, std::string>>& blocks)
+GasificationFormationData::GasificationFormationData(std::vector<GasificationComponent> components)
+    : components_(std::move(components))
 {
-    for (const auto& [key, text] : blocks) Parse(key, text);
     ResolveFormationRecords();
-}
-
-void GasificationFormationData::Parse(const std::string& key, const std::string& text)
-{
-    // Statements end with '|'.
-    std::string line;
-    std::istringstream lines(text);
-    while (std::getline(lines, line, '|')) {
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word)) continue;
-        if (word == "BeginVersion") {
-            in >> version_;
-        } else if (word == "BeginComponent") {
-            components_.emplace_back();
-            components_.back().cas = key;
-            in >> components_.back().name;
-        } else if (components_.empty() || components_.back().cas != key) {
-            continue;
-        } else if (word == "BeginPhase") {
-            GasificationPhase p;
-            std::string letter;
-            in >> p.name >> letter >> p.value;
-            p.kind = letter == "G" ? 0 : letter == "L" ? 1 : 2;
-            components_.back().phases.push_back(std::move(p));
-        } else if (word == "BeginRangeH" || word == "BeginRangeG") {
-            size_t phase = 0;
-            double lo = 0.0, hi = 0.0, c[14] = {};
-            in >> phase >> lo >> hi;
-            for (double& x : c) in >> x;
-            auto& phases = components_.back().phases;
-            if (phase >= phases.size()) continue;
-            auto& ranges = phases[phase].ranges;
-            if (word == "BeginRangeH") {
-                ranges.emplace_back();
-                ranges.back().Tmin = lo;
-                ranges.back().Tmax = hi;
-                std::copy(std::begin(c), std::end(c), ranges.back().h);
-            } else if (!ranges.empty()) {
-                std::copy(std::begin(c), std::end(c), ranges.back().g);
-            }
-        } else if (word == "BeginFormation") {
-            GasificationFormationRecord r;
-            in >> r.cas >> r.kind >> r.coefficient;
-            components_.back().formation.push_back(std::move(r));
-        }
-    }
 }
 
 void GasificationFormationData::ResolveFormationRecords()
@@ -141,8 +95,8 @@ int IndexOfNamedRecord(const GasificationFormationData& data, const std::string&
     return -12321;
 }
 
-double EvaluateEnthalpyRange(double T, const GasificationRange& range) { return kR * Terms(range.h, T); }
-double EvaluateGibbsRange(double T, const GasificationRange& range) { return kR * Terms(range.g, T); }
+double EvaluateEnthalpyRange(double T, const GasificationRange& range) { return SpeciesEnthalpyForm(range.h, T); }
+double EvaluateGibbsRange(double T, const GasificationRange& range) { return SpeciesGibbsForm(range.g, T); }
 
 double GasificationComponentEnthalpy(const GasificationFormationData& data, double T, int kind, int c)
 {

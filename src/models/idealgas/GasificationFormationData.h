@@ -1,18 +1,22 @@
 #pragma once
 // Formation data of the gasification species: per component (named by its
-// CAS number) its phases with enthalpy and Gibbs-energy ranges, and its
-// formation reaction from the elements. Built once per package from the
-// built-in formation text. Ranges hold 14 coefficients of H/R or G/R in the
-// terms 1, T .. T^5, ln T, T ln T, 1/T, 1/T^2, sqrt T, T^1.5, 1/sqrt T, 1/T^3.
+// CAS number) its phases with enthalpy and Gibbs-energy ranges (kJ/kmol), and
+// its formation reaction from the elements. Built once per package from the
+// species database, which the reactions layer installs as the source.
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "properties/framework/TOVPropertyPackage.h"
 
+// H(T) = c0 + c1 T + c2 T^2 + c3 T^3 + c4 T^4 + c5 T^5 + c6 T^7 + c7/T
+//        + c8 ln T + c9 T^0.5 + c10 T^1.5 + c11/T^2 + c12/T^3 + c13/T^9;
+// G(T): the same terms with c11 T ln T inserted before 1/T^2 (15 coefficients).
+double SpeciesEnthalpyForm(const double* c, double T);
+double SpeciesGibbsForm(const double* c, double T);
+
 struct GasificationRange {
     double h[14] = {};
-    double g[14] = {};
+    double g[15] = {};
     double Tmin = 0.0;
     double Tmax = 0.0;
 };
@@ -20,7 +24,7 @@ struct GasificationRange {
 struct GasificationPhase {
     std::string name;
     int kind = 0;  // 0 gas, 1 liquid, 2 solid
-    double value = 0.0;
+    double density = -12321.0;
     std::vector<GasificationRange> ranges;
 };
 
@@ -38,20 +42,23 @@ struct GasificationComponent {
     std::vector<GasificationFormationRecord> formation;
 };
 
+// Fills the components from the built-in species database; installed by
+// the layer that owns the database.
+using GasificationFormationSource = void (*)(std::vector<GasificationComponent>& components);
+void SetGasificationFormationSource(GasificationFormationSource source);
+
 class GasificationFormationData : public PackageModelCore {
 public:
-    // From the built-in formation text.
+    // From the installed source; empty without one.
     GasificationFormationData();
-    // From blocks of the same format: (key, text) pairs, the key a
-    // component's CAS number.
-    explicit GasificationFormationData(const std::vector<std::pair<std::string, std::string>>& blocks);
+    // From the given components (formation records resolved by CAS).
+    explicit GasificationFormationData(std::vector<GasificationComponent> components);
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     const GasificationComponent* Component(int i) const
     {
         return i >= 0 && i < ComponentCount() ? &components_[static_cast<size_t>(i)] : nullptr;
     }
-    int Version() const { return version_; }
 
     // The range to use for component c at T: kinds 0 and 1 the phase of that
     // kind (its first range below, its last above, else the one covering T);
@@ -61,11 +68,9 @@ public:
     const GasificationRange* FindCondensedEnthalpyRange(int kind, double T, int c) const;
 
 private:
-    void Parse(const std::string& key, const std::string& text);
     void ResolveFormationRecords();
 
     std::vector<GasificationComponent> components_;
-    int version_ = 0;
 };
 
 // Component index of the name (CAS text); -12321 when none.

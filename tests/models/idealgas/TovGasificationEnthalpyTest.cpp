@@ -133,6 +133,19 @@ TEST(GasificationPackage, BuiltInTextMapsTheGasificationClasses)
     EXPECT_EQ(p.Package().GetStdProperty(kStdLnFugacityCoefficient)->Name(), "TovGasificationLnFugacityCoefficient");
     p.SetState(1200.0, 2000.0, {0.2, 0.5, 0.3}, 0);
     eostest::ExpectMappedPropertiesFinite(p);
+    // The shipped liquid, solid and vaporisation fields: liquid water's
+    // enthalpy rises by about its heat capacity per kelvin.
+    for (const char* name : {"Gasification", "Gasification_2010"}) {
+        NamedPackage w(name);
+        ASSERT_TRUE(w.Add({"Water", "n-Decane"}));
+        w.SetState(300.0, 101.325, {0.5, 0.5}, 1);
+        eostest::ExpectMappedPropertiesFinite(w);
+        const auto enthalpy = [&](double T) {
+            w.SetState(T, 101.325, {1.0, 0.0}, 1);
+            return w.Package().GetStdProperty(kStdEnthalpy)->CalculateScalar();
+        };
+        EXPECT_NEAR(enthalpy(331.0) - enthalpy(330.0), 75.3, 1.5) << name;
+    }
 }
 
 }  // namespace

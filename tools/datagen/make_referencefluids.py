@@ -193,7 +193,46 @@ def water(pub):
         "# Planck-Einstein terms n0_4..n0_8 at the temperatures gamma0_i Tc.",
     ]
     lines += section_cpp(Ttp, 1273.0, 1.0, R, [(1.0 + n0[3], 0.0)], [(n0[i], g0[i] * Tc) for i in range(4, 9)])
+    lines += water_transport(ia, M, Tc, Dc, (Ttp, 1273.0, Pmax, Dmax))
     return "7732185_water.txt", lines
+
+
+def water_transport(ia, M, Tc, Dc, limits):
+    """Viscosity and conductivity sections (fluid word H2O) from the IAPS-85 tables, the
+    dielectric section (DE2) from the IAPWS 1997 release; zero coefficients are left out."""
+    c = {r["name"]: float(r["value"]) for r in read_tsv(os.path.join(ia, "iaps85_constants.tsv"))}
+    Tstar, Dstar = c["T_star"], c["rho_star"] / M
+    lim = " ".join(g12(v) for v in limits)
+    h = [(float(r["H"]), int(r["i"])) for r in read_tsv(os.path.join(ia, "iaps85_viscosity_mu0.tsv"))]
+    b = [(float(r["b"]), int(r["i"]), int(r["j"])) for r in read_tsv(os.path.join(ia, "iaps85_viscosity_mu1.tsv"))]
+    b = [x for x in b if x[0] != 0.0]
+    vis = ["VIS VS0 " + lim + " H2O 0 0 %d %d 2 0 0 0" % (len(h), len(b)),
+           " ".join(g12(v) for v in (Tstar, Dstar, round(c["mu_star"] * 1e6, 9)))]
+    vis += ["%s %d 0. 0. 0" % (g12(a), t) for a, t in h]
+    vis += ["%s %d %d 0. 0" % (g12(a), i, j) for a, i, j in b]
+    vis += [g12(c["p_star"] * 1000.0) + " 0. 0. 0. 0",
+            " ".join(g12(c[k]) for k in ("visc_enh_factor", "visc_enh_exponent", "visc_enh_chi_min")) + " 0. 0", "NUL"]
+    L = [(float(r["L"]), int(r["i"])) for r in read_tsv(os.path.join(ia, "iaps85_conductivity_lambda0.tsv"))]
+    lb = [(float(r["b"]), int(r["i"]), int(r["j"])) for r in read_tsv(os.path.join(ia, "iaps85_conductivity_lambda1.tsv"))]
+    lb = [x for x in lb if x[0] != 0.0]
+    tcx = ["TCX TC0 " + lim + " H2O %d 0 %d 0" % (len(L), len(lb)),
+           " ".join(g12(v) for v in (Tstar, Dstar, c["lambda_star"]))]
+    tcx += ["%s %d 0. 0. 0" % (g12(a), t) for a, t in L]
+    tcx += ["%s %d %d 0. 0" % (g12(a), i, j) for a, i, j in lb]
+    tcx += ["NUL"]
+    dc = {r["name"]: float(r["value"]) for r in read_tsv(os.path.join(ia, "iapws97_dielectric_constants.tsv"))}
+    g = [(float(r["N"]), float(r["j"]), float(r["i"])) for r in read_tsv(os.path.join(ia, "iapws97_dielectric_g.tsv"))]
+    de = ["DE DE2 0. 0. " + " ".join(g12(v) for v in (Tc, Dc, 1.0)) + " %d 1 0 0 0 0" % len(g)]
+    de += ["%s %s %s 0." % (g12(a), g12(t), g12(d)) for a, t, d in g]
+    de += ["%s %s 1. 1.2" % (g12(dc["N12"]), g12(dc["T_ref_N12"]))]
+    return [
+        "# Viscosity and thermal conductivity: the IAPS 1985 formulations (revised releases), T* = 647.226 K,",
+        "# rho* = 317.763 kg/m3 / M, mu* = 55.071 uPa s, lambda* = 0.4945 W/(m K); rows H_k, k and b_ij, i, j",
+        "# (zero b_ij left out); the viscosity's last two rows are p* (kPa) and the near-critical factor,",
+        "# exponent and chi limit. Limits those of the equation of state.",
+    ] + vis + tcx + [
+        "# Static dielectric constant: IAPWS 1997 release, g terms N_k, j_k, i_k and the N12 term at 228 K.",
+    ] + de
 
 
 def json_fluid(pub, fname, eos_index=0):

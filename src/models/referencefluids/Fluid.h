@@ -23,6 +23,8 @@ class PureEOS;
 constexpr double kFluidUndefined = -12321.0;
 // Temperature of a failed inversion.
 constexpr double kFluidFailedTemperature = -9999990.0;
+// A component without the ancillary equation asked for.
+constexpr int kAncillaryMissing = 100;
 
 class Fluid {
 public:
@@ -71,6 +73,19 @@ public:
     virtual int TemperatureFromDensityAncillary(double rho, const double* x, double& T, int& ierr, std::string* message);
     virtual int VaporDensityAncillary(double T, const double* x, double& rho, int& ierr, std::string* message);
     virtual int GetCriticalPoint(const double* x, double& Tc, double& Pc, double& rhoc, int& ierr, std::string* message);
+
+    // Transport and auxiliary properties (eta 1e-6 Pa s, lambda W/(m K),
+    // sigma N/m). A fluid without the model answers as documented there.
+    virtual int TransportProperties(double T, double rho, const double* x, double& eta, double& lambda, int& ierr, std::string* message);
+    virtual double ThermalConductivityEnhancement(const double* x, double T, double rho, int& ierr, int passOn);
+    virtual int SurfaceTension(double T, const double* x, double& sigma);
+    virtual int DielectricConstant(double T, double rho, const double* x, double& value);
+    // Ancillary equations of component i; the defaults write nothing and
+    // report kAncillaryMissing.
+    virtual int ComponentVaporPressureAncillary(int i, double T, double& P, int& ierr);
+    virtual int ComponentLiquidPressureAncillary(int i, double T, double& P, int& ierr);
+    virtual int ComponentLiquidDensityAncillary(int i, double T, double& rho, int& ierr);
+    virtual int ComponentVaporDensityAncillary(int i, double T, double& rho, int& ierr);
 
     int ThermoProperties(double T, double rho, const double* x, double& P, double& e, double& h, double& s, double& Cv, double& Cp,
                          double& w, double& muJT);

@@ -152,24 +152,15 @@ const char* PureFluid::LoadRecord(const char* text)
                 idealForm->owner = this;
             }
         } else if (key == "STN") {
-            delete surfaceTension;
-            surfaceTension = nullptr;
-            RecordWord(cursor);
-            auto* st = new SurfaceTensionRecord();
-            st->Tmin = RecordReal(cursor);
-            st->Tmax = RecordReal(cursor);
-            const int n = RecordInt(cursor);
-            if (n < 0 || n > 3) {
-                recordStatus = kRecordOverCapacity;
-                delete st;
+            SurfaceTensionRecord read;
+            int status = 0;
+            cursor.position = ReadSurfaceTensionRecord(cursor.position, read, status);
+            if (status != 0) {
+                recordStatus = status;
                 continue;
             }
-            st->count = n;
-            for (int k = 0; k < n; ++k) {
-                st->sigma[k] = RecordReal(cursor);
-                st->exponent[k] = RecordReal(cursor);
-            }
-            surfaceTension = st;
+            delete surfaceTension;
+            surfaceTension = new SurfaceTensionRecord(read);
         } else if (key == "DE") {
             ReplaceSection(cursor, dielectric, recordStatus, [&](DielectricRecord& r, int& status) {
                 r.fluid = this;

@@ -81,6 +81,14 @@ public:
     int CheckLimits(const char* code, double T, double rho, double P, const double* x, double& Tmin, double& Tmax, double& Dmax,
                     double& Pmax, int& ierr, std::string* message) override;
     void GetLimits(const char* code, const double* x, double& Tmin, double& Tmax, double& Dmax, double& Pmax) override;
+    int TransportProperties(double T, double rho, const double* x, double& eta, double& lambda, int& ierr, std::string* message) override;
+    double ThermalConductivityEnhancement(const double* x, double T, double rho, int& ierr, int passOn) override;
+    int SurfaceTension(double T, const double* x, double& sigma) override;
+    int DielectricConstant(double T, double rho, const double* x, double& value) override;
+    int ComponentVaporPressureAncillary(int i, double T, double& P, int& ierr) override;
+    int ComponentLiquidPressureAncillary(int i, double T, double& P, int& ierr) override;
+    int ComponentLiquidDensityAncillary(int i, double T, double& rho, int& ierr) override;
+    int ComponentVaporDensityAncillary(int i, double T, double& rho, int& ierr) override;
     // ln f (kPa) of the fluid at (T, P) in a one-element array.
     const double* LnFugCoefArrayAtTP(const double* x, double T, double P, bool liquid);
 
@@ -97,6 +105,7 @@ public:
         double a[9] = {}, t[9] = {};
     };
     struct SurfaceTensionRecord {
+        std::string word = "ST1";
         double Tmin = 0.0, Tmax = 0.0;
         int count = 0;
         double sigma[3] = {}, exponent[3] = {};
@@ -119,6 +128,7 @@ public:
     ThermalConductivityRecord* conductivity = nullptr;
     EcsTransportRecord* ecsTransport = nullptr;
     CollisionIntegralData collision;
+    double ecsViscosity = 0.0;  // of the last corresponding-states pass; its enhancement uses it
     int recordStatus = 0;
 
 private:
@@ -133,6 +143,14 @@ private:
 // The melting pressures of ice Ih (Pih) and of the high-pressure ices
 // (Phigh), kPa; 0 where T lies outside a branch.
 void WaterMeltingPressure(double T, double& Pih, double& Phigh);
+
+// The surface-tension section after its keyword; status kRecordOverCapacity
+// (record untouched) for more than three terms.
+const char* ReadSurfaceTensionRecord(const char* cursor, PureFluid::SurfaceTensionRecord& record, int& status);
+// sum sigma_i theta^n_i; 0 without terms.
+void SurfaceTensionST1(double theta, const PureFluid::SurfaceTensionRecord& record, double& value);
+// 0; value 1 below rho = 1e-12, -9999990 for an unknown model.
+int DielectricConstantAt(const DielectricRecord& record, double& value, double T, double rho);
 
 // Free forms for routines that hold only a fluid pointer.
 double FluidIdealCp(double T, Fluid* fluid);

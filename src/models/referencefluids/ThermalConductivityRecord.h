@@ -16,6 +16,7 @@ struct EnhancementBlock {
 
     int counts[4] = {};
     double Tref1 = 0.0, Dref1 = 0.0, lambdaMult = 0.0;
+    double Pref1 = 0.0;  // TK4; no record section fills it
     double Tref2 = 0.0, Dref2 = 0.0;
     double rows[kMaxRows][5] = {};
     int rowIntegers[kMaxRows][2] = {};
@@ -35,6 +36,7 @@ struct ThermalConductivityRecord {
     double a[kMaxRows] = {}, t[kMaxRows] = {}, d[kMaxRows] = {}, l[kMaxRows] = {};
     int rowIntegers[kMaxRows] = {};  // TC0
     EnhancementBlock enhancement;
+    std::string collisionWord;  // TC2; no record section fills it
 };
 
 // Reads the section after its model word (TC0, TC1 or TC3 layout, then the

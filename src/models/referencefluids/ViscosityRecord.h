@@ -8,6 +8,13 @@
 
 class PureFluid;
 
+// The ratio-of-series model keeps counts and reducing values of its own; no
+// record section fills them.
+struct Vs3Parameters {
+    int kA = 0, kB = 0, kC = 0, kD = 0;
+    double TredD = 1.0, etaRedD = 1.0, TredR = 1.0, DredR = 1.0, etaRedR = 1.0;
+};
+
 struct ViscosityRecord {
     static constexpr int kMaxRows = 38;
 
@@ -24,6 +31,7 @@ struct ViscosityRecord {
     double a[kMaxRows] = {}, t[kMaxRows] = {}, d[kMaxRows] = {}, e[kMaxRows] = {};
     int l[kMaxRows] = {};
     double sigma = 0.0, epsilonOverK = 0.0;  // nm, K
+    Vs3Parameters vs3;
 };
 
 // The two collision-integral forms a viscosity section may carry; stored in

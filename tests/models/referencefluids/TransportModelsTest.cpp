@@ -1,0 +1,485 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "models/referencefluids/BasicEOS.h"
+#include "models/referencefluids/ConductivityModels.h"
+#include "models/referencefluids/DielectricRecord.h"
+#include "models/referencefluids/EcsTransport.h"
+#include "models/referencefluids/EcsTransportRecord.h"
+#include "models/referencefluids/FluidCatalogue.h"
+#include "models/referencefluids/FluidSpecificTransport.h"
+#include "models/referencefluids/PureFluid.h"
+#include "models/referencefluids/ThermalConductivityRecord.h"
+#include "models/referencefluids/ViscosityModels.h"
+#include "models/water/WaterTransport.h"
+
+namespace {
+
+constexpr int kWater = 7732185;
+constexpr int kAmmonia = 7664417;
+constexpr int kPropane = 74986;
+const double kPure[2] = {0.0, 1.0};
+constexpr double kPi = 3.14159265358979323846;
+
+std::unique_ptr<PureFluid> Load(int cas)
+{
+    return std::unique_ptr<PureFluid>(static_cast<PureFluid*>(CreateCatalogueFluid(cas)));
+}
+
+double Ci0(double Ts)
+{
+    return 1.16145 * std::pow(Ts, -0.14874) + 0.52487 * std::exp(-0.7732 * Ts) + 2.16178 * std::exp(-2.43787 * Ts);
+}
+
+// A VS1 section with one Chapman-Enskog row, an initial-density row and no
+// residual rows.
+ViscosityRecord* DiluteOnly(PureFluid& fluid)
+{
+    auto* r = new ViscosityRecord();
+    r->fluid = &fluid;
+    r->limits = {200.0, 600.0, 50000.0, 40.0};
+    r->collisionWord = "CI0";
+    r->sigma = 0.3;
+    r->epsilonOverK = 300.0;
+    r->nDilute = 1;
+    r->TredDilute = 2.0;
+    r->etaRedDilute = 0.5;
+    r->a[0] = 0.021;
+    r->t[0] = 7.0;  // not used
+    r->nInitial = 1;
+    r->TredInitial = 300.0;
+    r->BRed = 0.01;
+    r->a[1] = -2.0;
+    r->t[1] = -1.0;
+    return r;
+}
+
+// A TC1 section: one dilute row a (T/Tred)^t and one residual row.
+ThermalConductivityRecord* SimpleConductivity(PureFluid& fluid, const char* enhancement)
+{
+    auto* r = new ThermalConductivityRecord();
+    r->fluid = &fluid;
+    r->limits = {200.0, 600.0, 50000.0, 40.0};
+    r->nDiluteNumerator = 1;
+    r->TredDilute = 100.0;
+    r->lambdaRedDilute = 0.001;
+    r->a[0] = 5.0;
+    r->t[0] = 1.0;
+    r->nResidualNumerator = 1;
+    r->TredResidual = 1.0;
+    r->DredResidual = 10.0;
+    r->lambdaRedResidual = 0.01;
+    r->a[1] = 2.0;
+    r->d[1] = 1.0;
+    r->enhancementWord = enhancement;
+    return r;
+}
+
+void SetTk3Block(EnhancementBlock& b, double Tref)
+{
+    const double values[9] = {0.63, 1.239, 1.03, 0.063, 1.0, 1.94e-10, 0.0496, 5e-10, Tref};
+    for (int k = 0; k < 9; ++k) b.rows[k][0] = values[k];
+    b.counts[0] = 9;
+    b.lambdaMult = 1.0;
+}
+
+}  // namespace
+
+TEST(CollisionIntegral, ByWord)
+{
+    auto fluid = Load(kAmmonia);
+    const double expected = 1.16145 + 0.52487 * std::exp(-0.7732) + 2.16178 * std::exp(-2.43787);
+    EXPECT_NEAR(expected, 1.59252, 5e-6);
+    EXPECT_DOUBLE_EQ(CollisionIntegral(386.0, 386.0, *fluid, "CI0"), expected);
+    EXPECT_EQ(CollisionIntegral(386.0, 386.0, *fluid, "NUL"), 1.0);
+    // CI1: exp(sum b_i (ln T*)^k_i); CI2: 1 / sum b_i x^(4-i).
+    fluid->collision.firstCount = 2;
+    fluid->collision.firstCoefficient[0] = 0.5;
+    fluid->collision.firstExponent[0] = 0;
+    fluid->collision.firstCoefficient[1] = -0.2;
+    fluid->collision.firstExponent[1] = 2;
+    const double c = std::log(2.0);
+    EXPECT_DOUBLE_EQ(CollisionIntegral(200.0, 100.0, *fluid, "CI1"), std::exp(0.5 - 0.2 * c * c));
+    fluid->collision.secondCount = 2;
+    fluid->collision.secondCoefficient[0] = 2.0;
+    fluid->collision.secondCoefficient[1] = 3.0;
+    const double x = std::cbrt(0.5);
+    EXPECT_DOUBLE_EQ(CollisionIntegral(200.0, 100.0, *fluid, "CI2"), 1.0 / (2.0 * x * x * x + 3.0 * x * x));
+}
+
+TEST(ViscosityModels, Vs1DiluteInitialAndResidual)
+{
+    auto fluid = Load(kAmmonia);
+    fluid->viscosity = DiluteOnly(*fluid);
+    fluid->viscosityWord = "VS1";
+    const double T = 400.0;
+    const double eta0 = 0.5 * 0.021 * std::sqrt(T / 2.0) / (0.3 * 0.3 * Ci0(T / 300.0));
+    int status = -5;
+    double value = 0.0;
+    DiluteGasViscosity(status, T, *fluid, value);
+    EXPECT_DOUBLE_EQ(value, eta0);
+    EXPECT_EQ(status, 0);
+    const double B = 0.01 * -2.0 * std::pow(T / 300.0, -1.0);
+    double eta = 0.0;
+    ViscosityAtTD(eta, status, T, 5.0, *fluid);
+    EXPECT_DOUBLE_EQ(eta, eta0 * (1.0 + B * 5.0));
+    ViscosityAtTD(eta, status, T, 0.0, *fluid);
+    EXPECT_DOUBLE_EQ(eta, eta0);
+    ViscosityExcessOverDiluteGas(value, status, T, 5.0, *fluid);
+    EXPECT_DOUBLE_EQ(value, eta0 * B * 5.0);
+
+    // A negative close-packed count makes delta0 = a1 / (1 + a2 tau^t2 + a3 tau^t3); one simple row
+    // carries delta0 to the first power and exp(-delta^2).
+    ViscosityRecord& r = *fluid->viscosity;
+    r.nClosePacked = -3;
+    r.TredResidual = 100.0;
+    r.DredResidual = 10.0;
+    r.etaRedResidual = 2.0;
+    const double cp[3][2] = {{1.5, 0.0}, {0.2, 1.0}, {0.1, 2.0}};
+    for (int k = 0; k < 3; ++k) {
+        r.a[2 + k] = cp[k][0];
+        r.t[2 + k] = cp[k][1];
+    }
+    r.nSimple = 1;
+    r.a[5] = 3.0;
+    r.t[5] = 0.5;
+    r.d[5] = 2.0;
+    r.e[5] = 1.0;
+    r.l[5] = 2;
+    const double tau = T / 100.0, delta = 0.5;
+    const double delta0 = 1.5 / (1.0 + 0.2 * tau + 0.1 * tau * tau);
+    ResidualViscosity(value, status, T, 5.0, *fluid);
+    EXPECT_DOUBLE_EQ(value, 2.0 * 3.0 * std::sqrt(tau) * delta * delta * delta0 * std::exp(-delta * delta));
+}
+
+TEST(ViscosityModels, WordsWithoutAModel)
+{
+    auto fluid = Load(kAmmonia);
+    int status = 0;
+    double eta = 7.0;
+    ViscosityAtTD(eta, status, 300.0, 1.0, *fluid);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(eta, 0.0);
+    fluid->viscosity = DiluteOnly(*fluid);
+    fluid->viscosityWord = "VS6";
+    double value = 1.0;
+    DiluteGasViscosity(status, 300.0, *fluid, value);
+    EXPECT_EQ(status, 49);
+    EXPECT_EQ(value, 0.0);
+    ResidualViscosity(value, status, 300.0, 1.0, *fluid);
+    EXPECT_EQ(status, 49);
+}
+
+TEST(SurfaceTension, St1Terms)
+{
+    PureFluid::SurfaceTensionRecord one;
+    one.count = 1;
+    one.sigma[0] = 5.106e-2;
+    one.exponent[0] = 1.21;
+    double sigma = 0.0;
+    SurfaceTensionST1(0.5, one, sigma);
+    EXPECT_DOUBLE_EQ(sigma, 5.106e-2 * std::pow(0.5, 1.21));
+
+    auto fluid = Load(kAmmonia);  // 0.1219 th^1.26 + 0.04015 th^2.26 against Tc 405.4 K
+    EXPECT_EQ(fluid->SurfaceTension(300.0, kPure, sigma), 0);
+    const double th = 1.0 - 300.0 / 405.4;
+    EXPECT_NEAR(sigma, 0.1219 * std::pow(th, 1.26) + 0.04015 * std::pow(th, 2.26), 1e-15);
+    fluid->surfaceTension->count = 0;
+    fluid->SurfaceTension(300.0, kPure, sigma);
+    EXPECT_EQ(sigma, 0.0);
+    fluid->surfaceTension->word = "ST2";
+    fluid->SurfaceTension(300.0, kPure, sigma);
+    EXPECT_EQ(sigma, -999.0);
+    delete fluid->surfaceTension;
+    fluid->surfaceTension = nullptr;
+    EXPECT_EQ(fluid->SurfaceTension(300.0, kPure, sigma), -1);
+}
+
+TEST(SurfaceTension, MoreThanThreeTermsRefused)
+{
+    PureFluid::SurfaceTensionRecord r;
+    int status = 0;
+    ReadSurfaceTensionRecord("ST1 100. 300. 4 1. 1. 1. 1. 1. 1. 1. 1.", r, status);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(r.count, 0);
+}
+
+TEST(ThermalConductivity, Tc1PartsAndCriticalPoint)
+{
+    auto fluid = Load(kAmmonia);
+    fluid->conductivity = SimpleConductivity(*fluid, "NUL");
+    fluid->conductivityWord = "TC1";
+    fluid->viscosity = DiluteOnly(*fluid);
+    fluid->viscosityWord = "VS1";
+    int status = -3;
+    double lambda = 0.0;
+    ThermalConductivityAtTD(*fluid, status, lambda, 300.0, 4.0);
+    EXPECT_EQ(status, 0);
+    EXPECT_DOUBLE_EQ(lambda, 0.001 * 5.0 * 3.0 + 0.01 * 2.0 * 0.4);
+
+    // The -96 row: (S (cp0/R - 2.5) + 3.75) R eta0 / M after a row (a, 0).
+    ThermalConductivityRecord& r = *fluid->conductivity;
+    r.nDiluteNumerator = 2;
+    r.t[0] = 0.0;
+    r.a[1] = 0.0;
+    r.t[1] = -96.0;
+    r.a[2] = 2.0;
+    r.d[2] = 1.0;
+    double lambda0 = 0.0, eta0 = 0.0;
+    DiluteGasThermalConductivity(lambda0, status, 300.0, *fluid);
+    DiluteGasViscosity(status, 300.0, *fluid, eta0);
+    const double R = fluid->gasConstant, cp0 = fluid->IdealCp(300.0, nullptr);
+    EXPECT_NEAR(lambda0, 0.001 * (5.0 * (cp0 / R - 2.5) + 3.75) * R * eta0 / fluid->molarMass, 1e-15);
+
+    double eta = 0.0;
+    fluid->TransportProperties(fluid->Tc, fluid->rhoc, kPure, eta, lambda, status, nullptr);
+    EXPECT_EQ(status, 51);
+    EXPECT_EQ(lambda, 0.0);
+    EXPECT_GT(eta, 0.0);
+}
+
+TEST(ThermalConductivity, Enhancement)
+{
+    auto fluid = Load(kAmmonia);
+    fluid->viscosity = DiluteOnly(*fluid);
+    fluid->viscosityWord = "VS1";
+    fluid->conductivity = SimpleConductivity(*fluid, "TK3");
+    fluid->conductivityWord = "TC1";
+    SetTk3Block(fluid->conductivity->enhancement, 1.5 * fluid->Tc);
+    int ierr = 0;
+    EXPECT_EQ(fluid->ThermalConductivityEnhancement(kPure, 410.0, 5e-7, ierr, 0), 0.0);
+    EXPECT_EQ(EnhancementTK3(410.0, 1e-7, *fluid->conductivity), 0.0);
+    EXPECT_EQ(EnhancementTK3(1.5 * fluid->Tc, 12.0, *fluid->conductivity), 0.0);
+
+    // The block's values are the defaults, so "NUL" and "NH3" give the same enhancement.
+    const double T = 410.0, rho = 12.0;
+    const double withBlock = fluid->ThermalConductivityEnhancement(kPure, T, rho, ierr, 0);
+    EXPECT_GT(withBlock, 0.0);
+    EXPECT_DOUBLE_EQ(EnhancementTK3(T, rho, *fluid->conductivity), withBlock);
+    for (const char* word : {"NUL", "NH3"}) {
+        fluid->conductivity->enhancementWord = word;
+        EXPECT_DOUBLE_EQ(fluid->ThermalConductivityEnhancement(kPure, T, rho, ierr, 0), withBlock) << word;
+    }
+}
+
+TEST(DielectricConstant, Models)
+{
+    auto water = Load(kWater);
+    ASSERT_NE(water->dielectric, nullptr);
+    double value = 0.0;
+    water->DielectricConstant(300.0, 1e-13, kPure, value);
+    EXPECT_EQ(value, 1.0);
+    // IAPWS 1997 release check: 300 K, 55.31735 mol/L gives 77.74735.
+    water->DielectricConstant(300.0, 55.31735, kPure, value);
+    EXPECT_NEAR(value, 77.74735, 5e-5);
+    EXPECT_NEAR(value, WaterDielectricConstantIAPWS97(300.0, 55.31735 * 18.015268), 1e-9 * value);
+    DielectricRecord other;
+    other.word = "DE3";
+    DielectricConstantAt(other, value, 300.0, 1.0);
+    EXPECT_EQ(value, -9999990.0);
+}
+
+TEST(EcsTransport, ShapeAndInternalFactors)
+{
+    EcsTransportRecord r;
+    r.nPsi[0] = 3;
+    const double rows[3][3] = {{1.33962, 0.0, 0.0}, {-0.256307, 0.0, 1.0}, {4.68211e-002, 0.0, 2.0}};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j) r.psi[k][j] = rows[k][j];
+    const double rhor = 1.7;
+    EXPECT_NEAR(EcsShapeFactor(r, 0, 0.8, rhor), 1.33962 - 0.256307 * rhor + 4.68211e-002 * rhor * rhor, 1e-15);
+    EXPECT_EQ(EcsShapeFactor(r, 1, 0.8, rhor), 1.0);
+    EXPECT_EQ(EcsInternalFactor(r, 300.0), 0.00132);
+    r.nFint = 2;
+    r.fint[0][0] = 1e-3;
+    r.fint[1][0] = 2e-6;
+    r.fint[1][1] = 1.0;
+    EXPECT_DOUBLE_EQ(EcsInternalFactor(r, 300.0), 1e-3 + 2e-6 * 300.0);
+}
+
+namespace {
+
+// Ammonia as the target of a corresponding-states section with propane (a
+// VS1 and TC1 fluid here) as its reference.
+struct EcsPair {
+    std::unique_ptr<PureFluid> target = Load(kAmmonia);
+    EcsPair()
+    {
+        PureFluid* ref = static_cast<PureFluid*>(CreateCatalogueFluid(kPropane));
+        ref->viscosity = DiluteOnly(*ref);
+        ref->viscosity->limits = {100.0, 500.0, 50000.0, 20.0};
+        ref->viscosityWord = "VS1";
+        ref->conductivity = SimpleConductivity(*ref, "NUL");
+        ref->conductivity->limits = {100.0, 500.0, 50000.0, 20.0};
+        ref->conductivityWord = "TC1";
+        auto* e = new EcsTransportRecord();
+        e->target = target.get();
+        e->reference = ref;
+        e->refCas = kPropane;
+        e->limits = {150.0, 600.0, 1e5, 50.0};
+        e->ljMode = 1;
+        e->sigma = 0.3;
+        e->epsilonOverK = 250.0;
+        e->R = target->gasConstant;
+        e->enhancementWord = "NUL";
+        target->ecsTransport = e;
+        target->viscosityWord = target->conductivityWord = "ECS";
+    }
+};
+
+}  // namespace
+
+TEST(EcsTransport, GasStateAndOnePass)
+{
+    EcsPair pair;
+    PureFluid& t = *pair.target;
+    EcsTransportRecord& e = *t.ecsTransport;
+    double eta = 0.0, lambda = 0.0;
+    int status = 0;
+    EcsTransport(e, nullptr, eta, lambda, status, 0, 400.0, 0.05);
+    double Tc0, Pc0, rhoc0, Tc, Pc, rhoc;
+    int ierr = 0;
+    e.reference->GetCriticalPoint(nullptr, Tc0, Pc0, rhoc0, ierr, nullptr);
+    t.GetCriticalPoint(nullptr, Tc, Pc, rhoc, ierr, nullptr);
+    EXPECT_DOUBLE_EQ(e.f, Tc / Tc0);
+    EXPECT_DOUBLE_EQ(e.h, rhoc0 / rhoc);
+    EXPECT_EQ(status, 0);
+    EXPECT_DOUBLE_EQ(t.ecsViscosity, eta);
+
+    double etaAgain = 0.0, lambdaAgain = 0.0;
+    EcsTransport(e, nullptr, etaAgain, lambdaAgain, status, 0, 400.0, 0.05);
+    EXPECT_DOUBLE_EQ(lambdaAgain, lambda);
+    // A TECS-only fluid gets both values from one pass.
+    double eta2 = 0.0, lambda2 = 0.0;
+    t.TransportProperties(400.0, 0.05, kPure, eta2, lambda2, status, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_DOUBLE_EQ(eta2, eta);
+    EXPECT_DOUBLE_EQ(lambda2, lambda);
+    // Outside the section's limits: -1.
+    EcsTransport(e, nullptr, eta, lambda, status, 0, 1000.0, 0.05);
+    EXPECT_EQ(status, -1);
+}
+
+TEST(EcsTransport, LiquidStateSolvesTheConformalState)
+{
+    EcsPair pair;
+    EcsTransportRecord& e = *pair.target->ecsTransport;
+    double eta = 0.0, lambda = 0.0;
+    int status = 0;
+    EcsTransport(e, nullptr, eta, lambda, status, 0, 300.0, 35.0);
+    EXPECT_EQ(status, 0);
+    // At the conformal state the reference's alpha_r matches the target's.
+    PureFluid& ref = *e.reference;
+    const double T0 = 300.0 / e.f, rho0 = 35.0 * e.h;
+    const double target = pair.target->ResidualPhi(0, 0, pair.target->form->Tred / 300.0, 35.0 / pair.target->form->rhored, nullptr);
+    EXPECT_NEAR(ref.ResidualPhi(0, 0, ref.form->Tred / T0, rho0 / ref.form->rhored, nullptr), target, 1e-6);
+}
+
+TEST(EcsTransport, ViscosityModelOutOfRangeFallsBack)
+{
+    EcsPair pair;
+    PureFluid& t = *pair.target;
+    t.viscosity = DiluteOnly(t);
+    t.viscosityWord = "VS1";
+    const double T = 1.6 * t.viscosity->limits.Tmax;
+    t.ecsTransport->limits.Tmax = 2000.0;
+    t.ecsTransport->reference->viscosity->limits.Tmax = 2000.0;
+    t.ecsTransport->reference->conductivity->limits.Tmax = 2000.0;
+    double eta = 0.0, lambda = 0.0, etaEcs = 0.0, lambdaEcs = 0.0;
+    int status = 0, ecsStatus = 0;
+    t.TransportProperties(T, 0.05, kPure, eta, lambda, status, nullptr);
+    EcsTransport(*t.ecsTransport, nullptr, etaEcs, lambdaEcs, ecsStatus, 0, T, 0.05);
+    ASSERT_EQ(ecsStatus, 0);
+    EXPECT_EQ(status, -41);
+    EXPECT_DOUBLE_EQ(eta, etaEcs);
+    EXPECT_GT(eta, 0.0);
+}
+
+// Water through its reference fluid against the IAPS-85 water routines, away
+// from the window of the viscosity's critical factor.
+TEST(FluidSpecificTransport, WaterAgreesWithIaps85)
+{
+    auto water = Load(kWater);
+    ASSERT_EQ(water->viscosityWord, "VS0");
+    ASSERT_EQ(water->conductivityWord, "TC0");
+    const double M = 18.015268;
+    struct State {
+        double T, rho;  // K, kg/m3
+    } states[] = {{298.15, 997.0}, {373.15, 958.0}, {473.15, 5.0}, {660.0, 300.0}, {873.15, 100.0}, {1073.15, 1.0}};
+    for (const State& s : states) {
+        const double rho = s.rho / M;
+        double dPdRho = 0.0, dPdT = 0.0;
+        water->dPdRhoAt(s.T, rho, dPdRho);
+        water->dPdTAt(s.T, rho, dPdT);
+        const double kappa = 1000.0 / (rho * dPdRho);  // 1/MPa
+        double lambdaRef = 0.0;
+        const double etaRef = WaterTransportIAPWS85Scientific(s.T, kappa, s.rho, dPdT / 1000.0, &lambdaRef) * 1e6;
+        double eta = 0.0, lambda = 0.0;
+        int ierr = 0;
+        water->TransportProperties(s.T, rho, kPure, eta, lambda, ierr, nullptr);
+        EXPECT_EQ(ierr, 0) << s.T;
+        EXPECT_NEAR(eta, etaRef, 1e-9 * etaRef) << s.T;
+        EXPECT_NEAR(lambda, lambdaRef, 1e-9 * lambdaRef) << s.T;
+    }
+}
+
+TEST(FluidSpecificTransport, WaterEdges)
+{
+    auto water = Load(kWater);
+    const ViscosityRecord& r = *water->viscosity;
+    int status = 0;
+    // At Tr = rho_r = 1 the powers of u and v are taken at 1e-12.
+    const double eta = FluidSpecificViscosity(r.TredResidual, r.DredResidual, r, status);
+    EXPECT_TRUE(std::isfinite(eta));
+    EXPECT_GT(eta, 0.0);
+    ViscosityRecord other = r;
+    other.fluidWord = "XYZ";
+    EXPECT_EQ(FluidSpecificViscosity(300.0, 50.0, other, status), 0.0);
+    EXPECT_EQ(status, 49);
+    ThermalConductivityRecord tc = *water->conductivity;
+    tc.fluidWord = "XYZ";
+    status = 0;
+    EXPECT_EQ(FluidSpecificThermalConductivity(300.0, 50.0, tc, status), 0.0);
+    EXPECT_EQ(status, 39);
+}
+
+// R23 at rho = 0: eta0 plus the critical term; the VS0 split against the
+// Chapman-Enskog value of its TECS section.
+TEST(FluidSpecificTransport, R23ViscosityAndVs0Split)
+{
+    auto fluid = Load(kAmmonia);
+    auto* r = new ViscosityRecord();
+    r->fluid = fluid.get();
+    r->fluidWord = "R23";
+    r->nDilute = 1;
+    r->collisionWord = "CI0";
+    r->sigma = 0.4;
+    r->epsilonOverK = 240.0;
+    r->TredDilute = 1.0;
+    r->etaRedDilute = 1.0;
+    r->a[0] = 0.1;
+    r->nSimple = 5;
+    r->TredResidual = 299.3;
+    r->DredResidual = 7.52;
+    const double v[5] = {32.174, 1.3163, 0.1832, 771.23, 3.967};
+    for (int k = 0; k < 5; ++k) r->a[1 + k] = v[k];
+    fluid->viscosity = r;
+    fluid->viscosityWord = "VS0";
+    const double T = 250.0;
+    const double eta0 = 0.1 * std::sqrt(T) / (0.4 * 0.4 * Ci0(T / 240.0));
+    const double critical = 4.0 * 3.967 / ((std::exp(-7.52) + std::exp(7.52)) * (std::exp(T - 299.3) + std::exp(299.3 - T)));
+    int status = 0;
+    EXPECT_NEAR(FluidSpecificViscosity(T, 0.0, *r, status), eta0 + critical, 1e-12 * eta0);
+
+    auto* e = new EcsTransportRecord();
+    e->target = fluid.get();
+    e->sigma = 0.35;
+    e->epsilonOverK = 200.0;
+    fluid->ecsTransport = e;
+    double excess = 0.0;
+    ViscosityExcessOverDiluteGas(excess, status, T, 3.0, *fluid);
+    EXPECT_DOUBLE_EQ(excess, FluidSpecificViscosity(T, 3.0, *r, status) - EcsDiluteGasViscosity(*e, T));
+}

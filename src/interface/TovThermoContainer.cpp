@@ -58,8 +58,28 @@ const char* CommonRefPropMessage(long code)
     }
 }
 
+// The binding's own refusals name their reason.
+const char* BindingRefPropMessage(long code)
+{
+    switch (code) {
+    case tov::kRefPropLibraryUnavailable: return tov::RefPropRefusal().c_str();
+    case tov::kRefPropTooManyFluids: return kRefPropLimit;
+    case tov::kRefPropTextTooLong: return "REFPROP fluid-file list or path too long";
+    default: return nullptr;
+    }
+}
+
+// The folder the binding looks under: the value of "DBPath".
+std::string RefPropDatabasePath()
+{
+    std::string path;
+    GetTovDBPathStringFromConst(path, nullptr, "DBPath");
+    return tov::platform::ToNativeSeparators(path);
+}
+
 std::string RefPropAddMessage(long code)
 {
+    if (const char* text = BindingRefPropMessage(code)) return text;
     if (const char* text = CommonRefPropMessage(code)) return text;
     if (code == tov::kRefPropFluidMissing) return "Component not included in RefProp";
     return kRefPropUnknown;
@@ -68,6 +88,7 @@ std::string RefPropAddMessage(long code)
 // Deletes, moves and replacements.
 std::string RefPropChangeMessage(long code)
 {
+    if (const char* text = BindingRefPropMessage(code)) return text;
     if (const char* text = CommonRefPropMessage(code)) return text;
     return kRefPropEstimation;
 }
@@ -325,9 +346,7 @@ long TovThermoContainer::ReplacePackage(const long* aggregateList, const std::st
             std::vector<tov::RefPropFluid> fluids;
             for (int i = 0; i < oldCount; ++i)
                 fluids.push_back({CompoundText(*old, "CASN", i), CompoundText(*old, "Name", i)});
-            std::string folder;
-            GetTovDBPathStringFromConst(folder, "", "RefProp");
-            const long code = gRefPropSetup(fluids, tov::platform::ToNativeSeparators(folder));
+            const long code = gRefPropSetup(fluids, RefPropDatabasePath());
             if (code != tov::kRefPropOk && code != tov::kRefPropNothingToSetUp) stop = RefPropChangeMessage(code);
         }
         if (!stop.empty()) {
@@ -467,9 +486,7 @@ long TovThermoContainer::RunRefPropSetup(bool withFetched) const
         }
         fluids.push_back(fetched);
     }
-    std::string folder;
-    GetTovDBPathStringFromConst(folder, "", "RefProp");
-    return gRefPropSetup(fluids, tov::platform::ToNativeSeparators(folder));
+    return gRefPropSetup(fluids, RefPropDatabasePath());
 }
 
 long TovThermoContainer::AddCompound(std::string& message, const std::string& name)

@@ -368,16 +368,28 @@ TEST_F(ContainerTest, ReplacingByTheReferenceFluidPackageKeepsTheOldOneOnRefusal
     EXPECT_EQ(Package().GetCompoundCount(), 2);
     TovThermoContainer::SetRefPropSetupFunction(previous);
 
-    // Without the outside library every change of such a package is refused.
+    // With the real set-up the hypothetical compound has no fluid file.
     Package().SetPropertyPackageName("KYRRefProp");
     EXPECT_EQ(container.AddCompound(message, "Ethane"), TOV_E_FAIL);
-    EXPECT_EQ(message, "Error in opening file from RefProp");
+    EXPECT_EQ(message, "Component not included in RefProp");
+}
+
+// Without the outside library every addition is refused, and the message
+// names the reason with the path looked at.
+TEST_F(ContainerTest, AbsentReferenceFluidLibraryNamesTheReason)
+{
+    Package().SetPropertyPackageName("KYRRefProp");
+    EXPECT_EQ(container.AddCompound(message, "Methane"), TOV_E_FAIL);
+    EXPECT_EQ(message, tov::RefPropRefusal());
+    EXPECT_EQ(message.rfind("REFPROP library not", 0), 0u) << message;
+    EXPECT_EQ(Package().GetCompoundCount(), 0);
 }
 
 TEST(RefPropLibrary, ReportsTheLibraryAsMissing)
 {
     EXPECT_EQ(tov::SetupRefPropMixture({}, "/nowhere"), tov::kRefPropNothingToSetUp);
-    EXPECT_EQ(tov::SetupRefPropMixture({{"74-82-8", "Methane"}}, "/nowhere"), tov::kRefPropCannotOpenFile);
+    EXPECT_EQ(tov::SetupRefPropMixture({{"74-82-8", "Methane"}}, "/nowhere"), tov::kRefPropLibraryUnavailable);
+    EXPECT_EQ(tov::RefPropRefusal(), "REFPROP library not found at /nowhere/RefProp/librefprop.so");
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ const char* LeeKeslerPlockerPackageText();
 // Entries 64 "BWR" and 63 "BWRS", the same layout with the BWR classes.
 const char* BWRPackageText();
 const char* BWRSPackageText();
+// Entry 91 "KYRRefProp": entry 1's layout with the outside library's classes.
+const char* RefPropPackageText();
 // Entry 19 "HaydenOConnell": entry 79's vapour layout with the virial
 // classes; entry 11 "SimpleSolid": the inert-solid classes.
 const char* HaydenOConnellPackageText();

@@ -114,6 +114,8 @@ std::string ComposeEos(const EosTextParts& p)
     return out;
 }
 
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
+
 }  // namespace
 
 const char* LeeKeslerPackageText()
@@ -132,6 +134,27 @@ const char* LeeKeslerPlockerPackageText()
 const char* BWRPackageText()
 {
     static const std::string text = ComposeEos({"BWR", "Benedict-Webb-Rubin Equation of State", "KYRBWR", "KYRBWRSkij"});
+    return text.c_str();
+}
+
+const char* RefPropPackageText()
+{
+    // Entry 1's layout with the outside library's classes for every property
+    // it answers, transport and surface tension included; the library keeps
+    // its own mixing parameters, so no matrix is attached.
+    static const std::string text = [] {
+        std::string t = ComposeEos({"KYRRefProp", "REFPROP reference-fluid equations through the host's own library (not included)",
+                                    "KYRRefProp", "KYRRefProp"});
+        ReplaceAll(t, "DataSource KYRRefProp\n", "DataSource KYRRefprop\n");
+        ReplaceAll(t, "  KYRRefPropZFactor KYRRefProp AijEcho.txt\n", "");
+        ReplaceAll(t, "  TovLohrenzViscosity\n  TovHaddenSurfaceTension\n  TovAPINonPolarTCond\n",
+                   "  KYRRefPropViscosity\n  KYRRefPropSurfaceTension\n  KYRRefPropThermalCond\n");
+        ReplaceAll(t, "TovViscosity TovLohrenzViscosity", "TovViscosity KYRRefPropViscosity");
+        ReplaceAll(t, "TovSurfaceTension TovHaddenSurfaceTension", "TovSurfaceTension KYRRefPropSurfaceTension");
+        ReplaceAll(t, "TovThermalConductivity TovAPINonPolarTCond", "TovThermalConductivity KYRRefPropThermalCond");
+        ReplaceAll(t, "TovTowerViscosity TovLohrenzViscosity", "TovTowerViscosity KYRRefPropViscosity");
+        return t;
+    }();
     return text.c_str();
 }
 

@@ -203,7 +203,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {90, "GasWaterMK3", "GasWaterMK3", "GasWater", "ActivityCoefficient",
      "KYRGasWaterMK3LnFugCoef", "", "", "KYRGasWaterMK3ZFactor", nullptr},
     {91, "KYRRefprop", "KYRRefProp", "KYRRefProp", "ActivityCoefficient",
-     "KYRRefPropLnFugCoef", "", "", "KYRRefPropZFactor", nullptr},
+     "KYRRefPropLnFugCoef", "", "", "KYRRefPropZFactor", &RefPropPackageText},
 };
 
 // The built-in entries, registered in table order while the library loads.

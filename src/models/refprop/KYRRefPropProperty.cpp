@@ -162,6 +162,8 @@ bool KYRRefPropProperty::DensityFromZ(double& D)
 double KYRRefPropProperty::CalculateScalar()
 {
     if (kind_ >= kLnFugCoef) return scalarResult_;
+    // A vapour has no surface tension: 0, with or without the library.
+    if (kind_ == kSurfaceTension && package_ != nullptr && package_->GetPhaseType() == 0) return scalarResult_ = 0.0;
     if (!Prologue()) return scalarResult_ = kUnset;
     const tov::RefPropEntryPoints& e = *tov::RefPropEntries();
     double T = package_->GetTemperature(), P = package_->GetPressure();
@@ -193,9 +195,6 @@ double KYRRefPropProperty::CalculateScalar()
         e.ENTHALdll(&T, &D, z, &h);
         return scalarResult_ = h - ideal();
     }
-    case kSurfaceTension:
-        if (package_->GetPhaseType() == 0) return scalarResult_ = 0.0;
-        break;
     default:
         break;
     }

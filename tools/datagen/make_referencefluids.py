@@ -232,7 +232,12 @@ def water_transport(ia, M, Tc, Dc, limits):
         "# exponent and chi limit. Limits those of the equation of state.",
     ] + vis + tcx + [
         "# Static dielectric constant: IAPWS 1997 release, g terms N_k, j_k, i_k and the N12 term at 228 K.",
-    ] + de
+    ] + de + [
+        "# Surface tension: IAPWS release of 1994 (revised 2014), sigma = B tau^mu (1 + b tau) with B = 0.2358 N/m,",
+        "# b = -0.625, mu = 1.256 against Tc (the release's constants, as the water routines use them); the",
+        "# release's table (iapws_surface_tension_check.tsv) is reproduced to its digits.",
+        "STN ST1 %s %s 2 0.2358 1.256 %s 2.256" % (g12(limits[0]), g12(Tc), g12(-0.2358 * 0.625)),
+    ]
 
 
 def json_fluid(pub, fname, eos_index=0):

@@ -6,71 +6,12 @@
 #include "models/referencefluids/FluidCatalogue.h"
 #include "models/referencefluids/Mixture.h"
 #include "models/referencefluids/PureFluid.h"
+#include "support/LinearMixture.h"
 
 namespace {
 
 constexpr int kNitrogen = 7727379;
 constexpr int kArgon = 7440371;
-
-// A two-component fluid with the plainest mixing rule: reducing values
-// linear in x (1/rho for the density) and the composition-weighted residual
-// Helmholtz energies of the components at the mixture's (tau, delta). It
-// stands in for the mixture equation to drive the bubble and dew path.
-class LinearMixture : public Fluid {
-public:
-    LinearMixture(int cas1, int cas2)
-    {
-        mixtureFlag = 1;
-        componentCount = 2;
-        c_[0].reset(static_cast<PureFluid*>(CreateCatalogueFluid(cas1)));
-        c_[1].reset(static_cast<PureFluid*>(CreateCatalogueFluid(cas2)));
-        saturationCache.x.assign(2, 0.0);
-        saturationCache.xl.assign(2, 0.0);
-        saturationCache.xv.assign(2, 0.0);
-    }
-    PureFluid& Component(int i) { return *c_[i - 1]; }
-
-    double GetGasConstant(const double* x) override
-    {
-        return x[1] * Component(1).GetGasConstant(nullptr) + x[2] * Component(2).GetGasConstant(nullptr);
-    }
-    void GetReducingValues(const double* x, double& Tr, double& rhor) override
-    {
-        double Tc[3], rc[3];
-        for (int i = 1; i <= 2; ++i) Component(i).FormReducingValues(Tc[i], rc[i]);
-        Tr = x[1] * Tc[1] + x[2] * Tc[2];
-        rhor = 1.0 / (x[1] / rc[1] + x[2] / rc[2]);
-    }
-    double ResidualPhi(int itau, int idelta, double tau, double delta, const double* x) override
-    {
-        if (delta <= 1e-10) return 0.0;
-        return x[1] * Component(1).ResidualPhi(itau, idelta, tau, delta, nullptr) +
-               x[2] * Component(2).ResidualPhi(itau, idelta, tau, delta, nullptr);
-    }
-    double IdealPhi(int itau, int idelta, double T, double rho, const double* x) override
-    {
-        double sum = 0.0;
-        for (int i = 1; i <= 2; ++i)
-            if (x[i] > 0.0) sum += x[i] * (Component(i).IdealPhi(itau, idelta, T, rho, nullptr) + (itau + idelta == 0 ? std::log(x[i]) : 0.0));
-        return sum;
-    }
-    int GetCriticalPoint(const double* x, double& Tc, double& Pc, double& rhoc, int& ierr, std::string*) override
-    {
-        ierr = 0;
-        double Tr = 0.0;
-        GetReducingValues(x, Tr, rhoc);
-        Tc = Tr;
-        Pc = x[1] * Component(1).Pc + x[2] * Component(2).Pc;
-        return 0;
-    }
-    double EstimateComponentVaporPressure(int i, double T) override { return Component(i).EstimateComponentVaporPressure(1, T); }
-    double GetComponentAcentricFactor(int i) override { return Component(i).GetComponentAcentricFactor(1); }
-    const char* GetLiquidDensityModel(int i) override { return Component(i).GetLiquidDensityModel(1); }
-    const char* GetVaporDensityModel(int i) override { return Component(i).GetVaporDensityModel(1); }
-
-private:
-    std::unique_ptr<PureFluid> c_[2];
-};
 
 struct Saturation {
     double P = 0.0, rhol = 0.0, rhov = 0.0, xl[3] = {}, xv[3] = {};
@@ -115,7 +56,7 @@ TEST(FluidSaturationMixture, BubbleAndDewPoints)
 
     // Between the vapour pressures of the two components.
     const double pure1[2] = {0.0, 1.0};
-    Saturation n2 = Solve(mix.Component(1), T, pure1, 1), ar = Solve(mix.Component(2), T, pure1, 1);
+    Saturation n2 = Solve(mix.Pure(1), T, pure1, 1), ar = Solve(mix.Pure(2), T, pure1, 1);
     EXPECT_LT(bubble.P, n2.P);
     EXPECT_GT(bubble.P, ar.P);
 
@@ -146,7 +87,7 @@ TEST(FluidSaturationMixture, PureCompositionIsTheComponent)
     const double pure[2] = {0.0, 1.0};
     const Saturation s = Solve(mix, 110.0, x, 1);
     ASSERT_EQ(s.ierr, 0);
-    EXPECT_NEAR(s.P, Solve(mix.Component(2), 110.0, pure, 1).P, 1e-6 * s.P);
+    EXPECT_NEAR(s.P, Solve(mix.Pure(2), 110.0, pure, 1).P, 1e-6 * s.P);
     EXPECT_EQ(s.xl[2], 1.0);
     EXPECT_EQ(s.xv[2], 1.0);
 }

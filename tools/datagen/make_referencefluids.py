@@ -473,7 +473,70 @@ def ammonia(pub):
         "2.54985265683 -0.333333333333 4.86079045595 1.5 -2.74637680305 1.75",
         "STN ST1 195.495 405.4 2 0.1219 1.26 4.015e-002 2.26",
     ]
+    lines += ammonia_transport(d["TRANSPORT"], 17.03026, "195.495 700. 1000000. 52.915")
     return "7664417_ammonia.txt", lines
+
+
+def ammonia_transport(t, M, limits):
+    """VS1 viscosity (Chapman-Enskog term with its CI1 collision integral, Rainwater-Friend
+    initial-density series, residual power series) and TC1 conductivity with the NH3 enhancement,
+    from the open record's transcription of the two papers; checked here against the record's own forms."""
+    NA = 6.02214076e23
+    v = t["viscosity"]
+    dil, ini, hi = v["dilute"], v["initial_density"], v["higher_order"]
+    assert v["BibTeX"] == "Fenghour-JPCRD-1995" and dil["type"] == "collision_integral"
+    assert hi["type"] == "modified_Batschinski_Hildebrand" and all(g == 0 for g in hi["gamma"]) and hi["f"] == [0.0]
+    sigma_nm, eok = v["sigma_eta"] * 1e9, float(v["epsilon_over_k"])
+    # The paper's Chapman-Enskog constant 0.021357 lacks a factor of 100 with its collision integral
+    # (the record's note says so; with it the gas at 300 K has the paper's 10.2 uPa s).
+    ce = 2.1357 * math.sqrt(dil["molar_mass"] * 1000.0)  # uPa s with sigma in nm
+    B = NA * v["sigma_eta"] ** 3 * 1000.0  # L/mol
+    Dred = round(hi["rhomolar_reduce"] / 1000.0, 9)
+    vis = ["VIS VS1 " + limits + " 1 CI1 %s %s 1. 1. %s 0.5" % (g12(sigma_nm), g12(eok), g12(ce)),
+           "%d %s %s" % (len(ini["b"]), g12(eok), g12(B))]
+    vis += ["%s %s" % (g12(b), g12(x)) for b, x in zip(ini["b"], ini["t"])]
+    vis += ["0 %d 0 0 0 0" % len(hi["a"]), "%s %s 1000000." % (g12(hi["T_reduce"]), g12(Dred))]
+    vis += ["%s %s %s 0. 0" % (g12(a), g12(-t1), g12(d1)) for a, t1, d1 in zip(hi["a"], hi["t1"], hi["d1"])]
+    vis += ["NUL", "0. 0. %d" % len(dil["a"])] + ["%s %d" % (g12(a), x) for a, x in zip(dil["a"], dil["t"])]
+
+    def eta_record(T, rho):  # Pa s, the record's own forms; rho mol/L
+        Ts = T / eok
+        omega = math.exp(sum(a * math.log(Ts) ** x for a, x in zip(dil["a"], dil["t"])))
+        eta0 = 2.1357e-6 * math.sqrt(dil["molar_mass"] * 1000.0 * T) / ((v["sigma_eta"] * 1e9) ** 2 * omega)
+        Bs = sum(b * Ts ** x for b, x in zip(ini["b"], ini["t"])) * NA * v["sigma_eta"] ** 3
+        tau, delta = hi["T_reduce"] / T, rho * 1000.0 / hi["rhomolar_reduce"]
+        res = sum(a * delta ** d1 * tau ** t1 for a, t1, d1 in zip(hi["a"], hi["t1"], hi["d1"]))
+        return eta0 * (1.0 + Bs * rho * 1000.0) + res
+
+    def eta_converted(T, rho):  # uPa s, the VS1 forms of the section above
+        Ts = T / eok
+        omega = math.exp(sum(a * math.log(Ts) ** x for a, x in zip(dil["a"], dil["t"])))
+        eta0 = ce * math.sqrt(T) / (sigma_nm ** 2 * omega)
+        Bv = B * sum(b * (T / eok) ** x for b, x in zip(ini["b"], ini["t"]))
+        res = 1e6 * sum(a * (T / hi["T_reduce"]) ** -t1 * (rho / Dred) ** d1 for a, t1, d1 in zip(hi["a"], hi["t1"], hi["d1"]))
+        return eta0 * (1.0 + Bv * rho) + res
+
+    for T, rho in ((300.0, 0.02), (300.0, 35.0), (500.0, 10.0)):
+        a, b = eta_record(T, rho) * 1e6, eta_converted(T, rho)
+        assert abs(a - b) < 1e-9 * a, (T, rho, a, b)
+    c = t["conductivity"]
+    cd, cr = c["dilute"], c["residual"]
+    assert c["BibTeX"] == "Tufeu-BBPC-1984" and cd["type"] == "ratio_of_polynomials" and cd["B"] == [1.0] and cd["m"] == [0]
+    assert cr["type"] == "polynomial" and cd["T_reducing"] == 1 and cr["T_reducing"] == 1
+    tcx = ["TCX TC1 " + limits + " %d 0 1. 1." % len(cd["A"])]
+    tcx += ["%s %d" % (g12(a), n) for a, n in zip(cd["A"], cd["n"])]
+    tcx += ["%d 0 1. %s 1." % (len(cr["B"]), g12(cr["rhomass_reducing"] / M))]
+    tcx += ["%s %s %s 0." % (g12(b), g12(x), g12(d)) for b, x, d in zip(cr["B"], cr["t"], cr["d"])]
+    tcx += ["NH3"]
+    return [
+        "# Viscosity: A. Fenghour et al., J. Phys. Chem. Ref. Data 24 (1995) 1649, as transcribed in Ammonia.json",
+        "# (MIT notice): Chapman-Enskog term 2.1357 sqrt(M T)/(sigma^2 Omega) (the paper's 0.021357 times the",
+        "# factor 100 the record's note says it lacks) with sigma = 0.2957 nm,",
+        "# eps/k = 386 K and the CI1 collision integral; the initial-density series times N_A sigma^3 (L/mol);",
+        "# the residual series in T/405.4 K and rho/13.2118 mol/L. Thermal conductivity: R. Tufeu et al.,",
+        "# Ber. Bunsenges. Phys. Chem. 88 (1984) 422, dilute polynomial in T and residual polynomial in",
+        "# rho/(235 kg/m3), with the NH3 critical enhancement. Limits those of the equation of state.",
+    ] + vis + tcx
 
 
 def main():

@@ -483,3 +483,28 @@ TEST(FluidSpecificTransport, R23ViscosityAndVs0Split)
     ViscosityExcessOverDiluteGas(excess, status, T, 3.0, *fluid);
     EXPECT_DOUBLE_EQ(excess, FluidSpecificViscosity(T, 3.0, *r, status) - EcsDiluteGasViscosity(*e, T));
 }
+
+// Ammonia's converted sections: the dilute limit is the Chapman-Enskog term
+// with the collision integral of its source, and the liquid and gas values
+// come from the fluid's own models without a fall-back.
+TEST(AmmoniaTransport, ConvertedSections)
+{
+    auto fluid = Load(kAmmonia);
+    ASSERT_EQ(fluid->viscosityWord, "VS1");
+    ASSERT_EQ(fluid->conductivityWord, "TC1");
+    ASSERT_EQ(fluid->conductivity->enhancementWord, "NH3");
+    const double T = 300.0, Ts = T / 386.0, L = std::log(Ts);
+    const double omega = std::exp(4.9931822 - 0.61122364 * L + 0.18535124 * L * L * L - 0.11160946 * L * L * L * L);
+    const double eta0 = 2.1357 * std::sqrt(17.03026 * T) / (0.2957 * 0.2957 * omega);
+    int status = 0;
+    double eta = 0.0;
+    ViscosityAtTD(eta, status, T, 0.0, *fluid);
+    EXPECT_NEAR(eta, eta0, 1e-12 * eta0);
+    double lambda = 0.0;
+    for (double rho : {0.05, 35.0}) {
+        fluid->TransportProperties(T, rho, kPure, eta, lambda, status, nullptr);
+        EXPECT_EQ(status, 0) << rho;
+        EXPECT_GT(eta, 0.0);
+        EXPECT_GT(lambda, 0.0);
+    }
+}

@@ -145,7 +145,7 @@ const char* RefPropPackageText()
     static const std::string text = [] {
         std::string t = ComposeEos({"KYRRefProp", "REFPROP reference-fluid equations through the host's own library (not included)",
                                     "KYRRefProp", "KYRRefProp"});
-        ReplaceAll(t, "DataSource KYRRefProp\n", "DataSource KYRRefprop\n");
+        ReplaceAll(t, "PropertyPackageType EquationOfState\n", "PropertyPackageType ActivityCoefficient\n");
         ReplaceAll(t, "  KYRRefPropZFactor KYRRefProp AijEcho.txt\n", "");
         ReplaceAll(t, "  TovLohrenzViscosity\n  TovHaddenSurfaceTension\n  TovAPINonPolarTCond\n",
                    "  KYRRefPropViscosity\n  KYRRefPropSurfaceTension\n  KYRRefPropThermalCond\n");

@@ -29,6 +29,14 @@ std::unique_ptr<PureFluid> Load(int cas)
     return std::unique_ptr<PureFluid>(static_cast<PureFluid*>(CreateCatalogueFluid(cas)));
 }
 
+// Puts a hand-made section in place of the fluid's own.
+template <typename Record>
+void Put(Record*& slot, Record* record)
+{
+    delete slot;
+    slot = record;
+}
+
 double Ci0(double Ts)
 {
     return 1.16145 * std::pow(Ts, -0.14874) + 0.52487 * std::exp(-0.7732 * Ts) + 2.16178 * std::exp(-2.43787 * Ts);
@@ -113,7 +121,7 @@ TEST(CollisionIntegral, ByWord)
 TEST(ViscosityModels, Vs1DiluteInitialAndResidual)
 {
     auto fluid = Load(kAmmonia);
-    fluid->viscosity = DiluteOnly(*fluid);
+    Put(fluid->viscosity, DiluteOnly(*fluid));
     fluid->viscosityWord = "VS1";
     const double T = 400.0;
     const double eta0 = 0.5 * 0.021 * std::sqrt(T / 2.0) / (0.3 * 0.3 * Ci0(T / 300.0));
@@ -158,12 +166,13 @@ TEST(ViscosityModels, Vs1DiluteInitialAndResidual)
 TEST(ViscosityModels, WordsWithoutAModel)
 {
     auto fluid = Load(kAmmonia);
+    Put(fluid->viscosity, static_cast<ViscosityRecord*>(nullptr));
     int status = 0;
     double eta = 7.0;
     ViscosityAtTD(eta, status, 300.0, 1.0, *fluid);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(eta, 0.0);
-    fluid->viscosity = DiluteOnly(*fluid);
+    Put(fluid->viscosity, DiluteOnly(*fluid));
     fluid->viscosityWord = "VS6";
     double value = 1.0;
     DiluteGasViscosity(status, 300.0, *fluid, value);
@@ -210,9 +219,9 @@ TEST(SurfaceTension, MoreThanThreeTermsRefused)
 TEST(ThermalConductivity, Tc1PartsAndCriticalPoint)
 {
     auto fluid = Load(kAmmonia);
-    fluid->conductivity = SimpleConductivity(*fluid, "NUL");
+    Put(fluid->conductivity, SimpleConductivity(*fluid, "NUL"));
     fluid->conductivityWord = "TC1";
-    fluid->viscosity = DiluteOnly(*fluid);
+    Put(fluid->viscosity, DiluteOnly(*fluid));
     fluid->viscosityWord = "VS1";
     int status = -3;
     double lambda = 0.0;
@@ -244,9 +253,9 @@ TEST(ThermalConductivity, Tc1PartsAndCriticalPoint)
 TEST(ThermalConductivity, Enhancement)
 {
     auto fluid = Load(kAmmonia);
-    fluid->viscosity = DiluteOnly(*fluid);
+    Put(fluid->viscosity, DiluteOnly(*fluid));
     fluid->viscosityWord = "VS1";
-    fluid->conductivity = SimpleConductivity(*fluid, "TK3");
+    Put(fluid->conductivity, SimpleConductivity(*fluid, "TK3"));
     fluid->conductivityWord = "TC1";
     SetTk3Block(fluid->conductivity->enhancement, 1.5 * fluid->Tc);
     int ierr = 0;
@@ -309,10 +318,10 @@ struct EcsPair {
     EcsPair()
     {
         PureFluid* ref = static_cast<PureFluid*>(CreateCatalogueFluid(kPropane));
-        ref->viscosity = DiluteOnly(*ref);
+        Put(ref->viscosity, DiluteOnly(*ref));
         ref->viscosity->limits = {100.0, 500.0, 50000.0, 20.0};
         ref->viscosityWord = "VS1";
-        ref->conductivity = SimpleConductivity(*ref, "NUL");
+        Put(ref->conductivity, SimpleConductivity(*ref, "NUL"));
         ref->conductivity->limits = {100.0, 500.0, 50000.0, 20.0};
         ref->conductivityWord = "TC1";
         auto* e = new EcsTransportRecord();
@@ -325,7 +334,7 @@ struct EcsPair {
         e->epsilonOverK = 250.0;
         e->R = target->gasConstant;
         e->enhancementWord = "NUL";
-        target->ecsTransport = e;
+        Put(target->ecsTransport, e);
         target->viscosityWord = target->conductivityWord = "ECS";
     }
 };
@@ -382,7 +391,7 @@ TEST(EcsTransport, ViscosityModelOutOfRangeFallsBack)
 {
     EcsPair pair;
     PureFluid& t = *pair.target;
-    t.viscosity = DiluteOnly(t);
+    Put(t.viscosity, DiluteOnly(t));
     t.viscosityWord = "VS1";
     const double T = 1.6 * t.viscosity->limits.Tmax;
     t.ecsTransport->limits.Tmax = 2000.0;
@@ -466,7 +475,7 @@ TEST(FluidSpecificTransport, R23ViscosityAndVs0Split)
     r->DredResidual = 7.52;
     const double v[5] = {32.174, 1.3163, 0.1832, 771.23, 3.967};
     for (int k = 0; k < 5; ++k) r->a[1 + k] = v[k];
-    fluid->viscosity = r;
+    Put(fluid->viscosity, r);
     fluid->viscosityWord = "VS0";
     const double T = 250.0;
     const double eta0 = 0.1 * std::sqrt(T) / (0.4 * 0.4 * Ci0(T / 240.0));
@@ -478,7 +487,7 @@ TEST(FluidSpecificTransport, R23ViscosityAndVs0Split)
     e->target = fluid.get();
     e->sigma = 0.35;
     e->epsilonOverK = 200.0;
-    fluid->ecsTransport = e;
+    Put(fluid->ecsTransport, e);
     double excess = 0.0;
     ViscosityExcessOverDiluteGas(excess, status, T, 3.0, *fluid);
     EXPECT_DOUBLE_EQ(excess, FluidSpecificViscosity(T, 3.0, *r, status) - EcsDiluteGasViscosity(*e, T));

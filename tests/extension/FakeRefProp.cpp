@@ -6,20 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "support/FakeRefPropControls.h"
+
 namespace {
 constexpr double kR = 8.31439;
 }
-
-struct FakeRefPropControls {
-    int setupCalls = 0;
-    int setupError = 0;
-    int tprhoError = 0;
-    int trnprpError = 0;
-    int surftError = 0;
-    int lastCount = 0;
-    int tprhoCalls = 0;
-    char lastFiles[5101] = {};
-};
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 

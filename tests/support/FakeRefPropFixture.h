@@ -11,19 +11,11 @@
 #include <string>
 
 #include "platform/RefPropLibrary.h"
+#include "support/FakeRefPropControls.h"
 
 namespace refproptest {
 
-struct FakeRefPropControls {
-    int setupCalls = 0;
-    int setupError = 0;
-    int tprhoError = 0;
-    int trnprpError = 0;
-    int surftError = 0;
-    int lastCount = 0;
-    int tprhoCalls = 0;
-    char lastFiles[5101] = {};
-};
+using ::FakeRefPropControls;
 
 class FakeRefPropFolder {
 public:

@@ -16,27 +16,32 @@ using ComponentAncillary = int (Fluid::*)(int, double, double&, int&);
 
 }  // namespace
 
-// Each component answers from its own record; a component without the
-// equation reports the missing-ancillary code and no value.
+namespace {
+
+// Component i answers from its own record; a component without the equation
+// reports the missing-ancillary code and no value.
+int FromComponent(Fluid* c, ComponentAncillary ancillary, double T, double& value, int& ierr)
+{
+    return c != nullptr ? (c->*ancillary)(1, T, value, ierr) : (ierr = kAncillaryMissing, 0);
+}
+
+}  // namespace
+
 int Mixture::ComponentVaporPressureAncillary(int i, double T, double& P, int& ierr)
 {
-    Fluid* c = Component(i);
-    return c != nullptr ? c->ComponentVaporPressureAncillary(1, T, P, ierr) : (ierr = kAncillaryMissing, 0);
+    return FromComponent(Component(i), &Fluid::ComponentVaporPressureAncillary, T, P, ierr);
 }
 int Mixture::ComponentLiquidPressureAncillary(int i, double T, double& P, int& ierr)
 {
-    Fluid* c = Component(i);
-    return c != nullptr ? c->ComponentLiquidPressureAncillary(1, T, P, ierr) : (ierr = kAncillaryMissing, 0);
+    return FromComponent(Component(i), &Fluid::ComponentLiquidPressureAncillary, T, P, ierr);
 }
 int Mixture::ComponentLiquidDensityAncillary(int i, double T, double& rho, int& ierr)
 {
-    Fluid* c = Component(i);
-    return c != nullptr ? c->ComponentLiquidDensityAncillary(1, T, rho, ierr) : (ierr = kAncillaryMissing, 0);
+    return FromComponent(Component(i), &Fluid::ComponentLiquidDensityAncillary, T, rho, ierr);
 }
 int Mixture::ComponentVaporDensityAncillary(int i, double T, double& rho, int& ierr)
 {
-    Fluid* c = Component(i);
-    return c != nullptr ? c->ComponentVaporDensityAncillary(1, T, rho, ierr) : (ierr = kAncillaryMissing, 0);
+    return FromComponent(Component(i), &Fluid::ComponentVaporDensityAncillary, T, rho, ierr);
 }
 
 namespace {

@@ -81,6 +81,10 @@ TEST(RefPropSetup, ConfiguresTheLoadedLibrary)
     EXPECT_EQ(c.setupCalls, 1);
     EXPECT_EQ(c.lastCount, 2);
     EXPECT_EQ(std::string(c.lastFiles), fixture.folder + "/water.fld|" + fixture.folder + "/argon.fld");
+    // A fluid without a file and an empty list never reach the loaded library.
+    EXPECT_EQ(tov::SetupRefPropMixture({{"", "WATER"}, {"", "UNOBTAINIUM"}}, fixture.root), tov::kRefPropFluidMissing);
+    EXPECT_EQ(tov::SetupRefPropMixture({}, fixture.root), tov::kRefPropNothingToSetUp);
+    EXPECT_EQ(c.setupCalls, 1);
     // The library's own code comes back unchanged.
     c.setupError = 117;
     EXPECT_EQ(tov::SetupRefPropMixture({{"", "WATER"}}, fixture.root), 117);

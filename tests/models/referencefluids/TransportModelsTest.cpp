@@ -517,3 +517,60 @@ TEST(AmmoniaTransport, ConvertedSections)
         EXPECT_GT(lambda, 0.0);
     }
 }
+
+// At rho = 0 the TC2 and TC3 density parts vanish; TC1 keeps its rows with d = 0.
+TEST(ThermalConductivity, DensityPartsAtZeroDensity)
+{
+    auto fluid = Load(kAmmonia);
+    ThermalConductivityRecord* r = SimpleConductivity(*fluid, "NUL");
+    r->nResidualNumerator = 2;
+    r->a[2] = 0.7;  // t = 0, d = 0: stays at rho = 0
+    Put(fluid->conductivity, r);
+    const struct {
+        const char* word;
+        double expected;
+    } cases[] = {{"TC1", 0.01 * 0.7}, {"TC2", 0.0}, {"TC3", 0.0}};
+    for (const auto& c : cases) {
+        fluid->conductivityWord = c.word;
+        int status = -1;
+        double value = 5.0;
+        ResidualThermalConductivity(status, value, 300.0, 0.0, *fluid);
+        EXPECT_EQ(status, 0) << c.word;
+        EXPECT_DOUBLE_EQ(value, c.expected) << c.word;
+    }
+    fluid->conductivityWord = "TC6";
+    int status = 0;
+    double value = 5.0;
+    ResidualThermalConductivity(status, value, 300.0, 1.0, *fluid);
+    EXPECT_EQ(status, 39);
+    EXPECT_EQ(value, 0.0);
+}
+
+// The ammonia enhancement at 405.4 K exactly, between 9.6 and 18 mol/L, takes
+// its limiting values F = 1e20, E = -1e20; a TK1 block with one numerator row.
+TEST(ThermalConductivity, AmmoniaLimitAndTk1)
+{
+    auto fluid = Load(kAmmonia);
+    const ThermalConductivityRecord& own = *fluid->conductivity;
+    EXPECT_DOUBLE_EQ(EnhancementAmmonia(405.4, 13.0, own), 1e20);
+    EXPECT_TRUE(std::isfinite(EnhancementAmmonia(400.0, 13.0, own)));
+
+    ThermalConductivityRecord r;
+    EnhancementBlock& b = r.enhancement;
+    b.counts[0] = 1;
+    b.Tref1 = 100.0;
+    b.Dref1 = 10.0;
+    b.lambdaMult = 2.0;
+    const double row[5] = {3.0, 0.5, 2.0, 1.0, 1.5};
+    for (int k = 0; k < 5; ++k) b.rows[0][k] = row[k];
+    const double T = 200.0, rho = 5.0;
+    EXPECT_DOUBLE_EQ(EnhancementTK1(T, rho, r), 2.0 * 3.0 * std::pow(2.0 + 0.5, 2.0) * std::pow(0.5 + 1.0, 1.5));
+    // An exponential row (tau2 - 1)^4 with a large coefficient drives the term below -500: 0.
+    b.counts[2] = 1;
+    b.Tref2 = 100.0;
+    b.Dref2 = 10.0;
+    b.rows[1][0] = -1000.0;
+    b.rows[1][1] = -1.0;
+    b.rowIntegers[1][0] = 4;
+    EXPECT_EQ(EnhancementTK1(T, rho, r), 0.0);
+}

@@ -671,6 +671,109 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
                                     const long* phaseObjs, double* phaseFracs, const long* count, const long* ids,
                                     const double* values, long* code);
 
+/* --- Mixing, splitting and reacting objects ------------------------------- */
+/* *product becomes *fraction parts of *first with 1 - *fraction parts of
+ * *second (pressure, temperature, normalised composition; phase type 6 when
+ * theirs differ); the *n ids 0 to 80 with a mixing rule are stored as bulk
+ * values. A deleted package gives 0 and changes nothing. */
+TOVPKG_API void TovMixTwoObjects(const long* pkgHandle, const long* product, const long* first, const long* second,
+                                 const double* fraction, const long* n, const long* ids, long* code);
+/* *mode 0: values are the shares of each compound going to *first; else
+ * K-values (the first product is the K-phase). *firstFraction receives the
+ * first product's fraction. */
+TOVPKG_API void TovSplitObject(const long* pkgHandle, const long* feed, const long* first, const long* second,
+                               const double* values, const long* mode, double* firstFraction, long* code);
+TOVPKG_API void TovGetRxnCount(const long* pkgHandle, long* count, long* code);
+/* Stores min(*count, 6) coefficients, the rest of the six 0 (a negative count
+ * stores none); the reaction's coefficient count stays. */
+TOVPKG_API void TovSetRxnCoeffs(const long* pkgHandle, const long* id, const long* count, const double* coefficients,
+                                long* code);
+/* Two calls: a null coefficients array returns the count only; otherwise
+ * the array must hold six doubles and at most six are written. */
+TOVPKG_API void TovGetRxnCoeffs(const long* pkgHandle, const long* id, long* count, double* coefficients, long* code);
+TOVPKG_API void TovGetRxnDesc(const long* pkgHandle, const long* id, const long* size, char* description, long* code);
+/* Reacts the object's composition with the package's reactor; a reactor
+ * total of 0 fails and leaves the object unchanged. */
+TOVPKG_API void TovReactObject(const long* pkgHandle, const long* objId, double* totalMoles,
+                               const double* reactorArgument, long* code);
+/* TovEquilibriumObjectFlash, then the moles after reaction per mole of feed
+ * (1.0 unless kind 10 or 11 reacted). */
+TOVPKG_API void TovEquilibriumObjectRxnFlash(const long* pkgHandle, const long* initFromInput, const long* flashType,
+                                             const long* liqCount, const long* withSolid, const long* othersCount,
+                                             const long* feedObj, const long* phaseObjs, double* phaseFracs,
+                                             double* totalMoles, long* code);
+/* Binds the phase objects to the flash of *flashType, runs its test hook
+ * and arranges the phase objects as after a flash. */
+TOVPKG_API void TovTestFlash(const long* pkgHandle, const long* initFromInput, const long* flashType,
+                             const long* liqCount, const long* withSolid, const long* othersCount,
+                             const long* feedObj, const long* phaseObjs, long* code);
+
+/* --- Gibbs minimisation ----------------------------------------------------- */
+/* One entry per package compound in formulas to gasG (kJ/mol, -12321
+ * missing); flags bits 1 inert, 2 gas, 4 liquid, 8 pure solid, 16 the
+ * caller's gas value in methods 2 and 3 (inert bits set here come back).
+ * phaseObjs: solid, vapour, first and second liquid. phaseAmounts: four
+ * arrays (vapour, liquid 1, liquid 2, solid) of one entry per compound;
+ * totals their sums. T in K, P in kPa; *equilibMethod 1, 2 or 3. */
+TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, const long* phaseObjs, char** formulas,
+                                 long* flags, const double* amounts, const double* solidG, const double* liquidG,
+                                 const double* gasG, const double* T, const double* P, const long* equilibMethod,
+                                 double* totals, double** phaseAmounts, long* code);
+
+/* --- Envelopes and curves --------------------------------------------------- */
+/* The envelope of *vapPhaseFrac of the feed: rows of point type (0 normal,
+ * 1 unstable, 2 critical, 3 max P, 4 max T, 5 min P, 6 min T, 7 specified
+ * P), P kPa, T K and K-values, min(*itemsPerPoint, n + 3) values each;
+ * *maxPoints comes back as the rows written and *itemsPerPoint as n + 3
+ * (both 0 after a failed flash). */
+TOVPKG_API void TovEnvelop(const long* pkgHandle, const long* feedObj, const long* setPCount,
+                           const double* setPValues, const double* vapPhaseFrac, long* itemsPerPoint,
+                           long* maxPoints, double* points, long* code);
+/* *nPoints (at least 2) mixing coordinates from *start to *end with the
+ * reduced Gibbs energy of mixing of the vapour and liquid roots. */
+TOVPKG_API void TovGibbsCurve(const long* pkgHandle, const long* first, const long* second, const long* nPoints,
+                              const double* start, const double* end, double* x, double* vapour, double* liquid,
+                              long* code);
+/* The x-y curve of compound *compound (0-based); *mode 0 pressure, 1
+ * temperature, else both from the first object; -12321 where a point's
+ * flash failed. */
+TOVPKG_API void TovXYCurve(const long* pkgHandle, const long* mode, const long* flashKind, const long* compound,
+                           const long* first, const long* second, const long* nPoints, const double* start,
+                           const double* end, double* x, double* y, double* xMass, double* yMass, double* value,
+                           long* code);
+
+/* --- Critical and spinodal points ------------------------------------------ */
+/* *flags 1: the estimates are the start (positive); 2: an estimate from the
+ * composition. Outputs in *unitSetId; -12321 on failure. */
+TOVPKG_API void TovCriticalPoint(const long* pkgHandle, const long* flags, const long* reserved,
+                                 const double* composition, double* pressure, double* temperature,
+                                 const long* unitSetId, long* code);
+TOVPKG_API void TovSpinodalPoint(const long* pkgHandle, const long* flags, const long* reserved,
+                                 const double* composition, double* pressure, double* volume, double* temperature,
+                                 const long* unitSetId, long* code);
+/* *maxPoints in: the capacity of the four arrays; out: the points written.
+ * Code 1 when the curve was cut to the capacity. */
+TOVPKG_API void TovSpinodalCurve(const long* pkgHandle, const long* flags, const double* step, const long* reserved,
+                                 const double* composition, long* maxPoints, double* pressures, double* volumes,
+                                 double* temperatures, long* pointCodes, const long* unitSetId, long* code);
+
+/* --- Fugacity coefficients, array derivatives, blend rules ----------------- */
+/* ln phi, d/dT, d/dP (n each) at the given state (kPa, K, phase type 0
+ * vapour, 1 liquid); *flags 8 also the n x n composition derivatives, which
+ * need *size >= n * n. */
+TOVPKG_API void TovGetFugacityCoeff(const long* pkgHandle, const long* flags, const double* pressure,
+                                    const double* temperature, const long* phaseType, const double* composition,
+                                    double* lnPhi, double* dLnPhidT, double* dLnPhidP, double* dLnPhidN,
+                                    const long* size, long* code);
+/* *count must equal the package's compound count, else nothing is copied. */
+TOVPKG_API void TovGetObjectDoubleArrayValuedT(const long* pkgHandle, const long* objId, const long* id,
+                                               double* values, const long* count, long* code);
+TOVPKG_API void TovGetObjectDoubleArrayValuedP(const long* pkgHandle, const long* objId, const long* id,
+                                               double* values, const long* count, long* code);
+/* *rule negative: query (0 when no override); 1001 to 1014 set a rule. */
+TOVPKG_API void TovPhaseBlendRule(const long* pkgHandle, const long* id, long* rule, const long* count,
+                                  double* parameters, long* code);
+
 #ifdef __cplusplus
 }
 #endif

@@ -301,6 +301,61 @@ int FluidContainer::ObjectSlot(long handle) const
     return thermo_->ObjectTable()[handle - 1] != nullptr ? static_cast<int>(handle - 1) : -1;
 }
 
+long FluidContainer::MixTwoObjects(long resultHandle, long firstHandle, long secondHandle, int n, const long* ids,
+                                   double x)
+{
+    const int r = ObjectSlot(resultHandle), a = ObjectSlot(firstHandle), b = ObjectSlot(secondHandle);
+    if (r < 0 || a < 0 || b < 0 || access_ == nullptr) return -1;
+    FlashPhase* const* table = thermo_->ObjectTable();
+    try {
+        return mixer_.Mix(*access_, *table[r], *table[a], *table[b], n, ids, x);
+    } catch (...) {
+        return -2;
+    }
+}
+
+long FluidContainer::SplitObject(long feedHandle, long firstHandle, long secondHandle, const double* values,
+                                 int byKValues)
+{
+    const int f = ObjectSlot(feedHandle), a = ObjectSlot(firstHandle), b = ObjectSlot(secondHandle);
+    if (f < 0 || a < 0 || b < 0) return -1;
+    FlashPhase* const* table = thermo_->ObjectTable();
+    try {
+        return splitter_.Split(*table[f], *table[a], *table[b], values, byKValues);
+    } catch (...) {
+        return -2;
+    }
+}
+
+long FluidContainer::CalcGibbsCurve(long firstHandle, long secondHandle, int n, double* positions,
+                                    double* vapourCurve, double* liquidCurve, double start, double end)
+{
+    const int a = ObjectSlot(firstHandle), b = ObjectSlot(secondHandle);
+    if (a < 0 || b < 0 || access_ == nullptr) return -1;
+    FlashPhase* const* table = thermo_->ObjectTable();
+    try {
+        return gibbsCurve_.Calculate(*access_, *table[a], *table[b], n, positions, vapourCurve, liquidCurve, start,
+                                     end);
+    } catch (...) {
+        return -2;
+    }
+}
+
+long FluidContainer::CalcXYCurve(long firstHandle, long secondHandle, int mode, int flashKind, int compound, int n,
+                                 double start, double end, double* x, double* y, double* xMass, double* yMass,
+                                 double* value)
+{
+    const int a = ObjectSlot(firstHandle), b = ObjectSlot(secondHandle);
+    if (a < 0 || b < 0 || Package() == nullptr) return -1;
+    FlashPhase* const* table = thermo_->ObjectTable();
+    try {
+        return xyCurve_.Calculate(mode, flashKind, compound, *table[a], *table[b], n, start, end, x, y, xMass, yMass,
+                                  value);
+    } catch (...) {
+        return -2;
+    }
+}
+
 bool FluidContainer::RegisterCurveObject(const std::string& name, long& handle)
 {
     if (thermo_ == nullptr) return false;

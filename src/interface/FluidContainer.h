@@ -8,7 +8,10 @@
 
 #include "envelopes/XYCurve.h"
 #include "flash/FlashSettings.h"
+#include "interface/GibbsCurve.h"
+#include "interface/Mixer.h"
 #include "interface/Simple2PhaseFlash.h"
+#include "interface/Splitter.h"
 
 class BasicFlashObject;
 struct CompoundCreationSpec;
@@ -128,6 +131,16 @@ public:
     // property, -2 no variable for the id, -3 the package failed.
     long GetBulkPropertyValue(int id, double& value);
 
+    // Operations on registered objects (1-based handles): -1 when a handle
+    // names no object (or the container has no package), -2 when the work
+    // throws, else the result of the object doing it.
+    long MixTwoObjects(long resultHandle, long firstHandle, long secondHandle, int n, const long* ids, double x);
+    long SplitObject(long feedHandle, long firstHandle, long secondHandle, const double* values, int byKValues);
+    long CalcGibbsCurve(long firstHandle, long secondHandle, int n, double* positions, double* vapourCurve,
+                        double* liquidCurve, double start, double end);
+    long CalcXYCurve(long firstHandle, long secondHandle, int mode, int flashKind, int compound, int n,
+                     double start, double end, double* x, double* y, double* xMass, double* yMass, double* value);
+
     // Share of the feed that is solid-only (1 when the feed is nothing else).
     double SeparateSolidOnlyCompounds();
     // The removed share, accounted for in the result phases.
@@ -157,6 +170,9 @@ private:
     std::vector<int> productSlots_;
     std::vector<double> fractionScratch_;
     XYCurve xyCurve_{this};
+    Mixer mixer_;
+    Splitter splitter_;
+    GibbsCurve gibbsCurve_;
 };
 
 // Sets id -16 .. 18 in one flash's own settings and returns the previous

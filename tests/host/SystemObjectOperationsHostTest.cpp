@@ -77,10 +77,18 @@ TEST_F(HostObjectOperations, MixAtTheEndsTakesOneObjectAndKeepsTheInputsFraction
         EXPECT_DOUBLE_EQ(ReadOne(product, kPhaseType), 6.0) << "a vapour with a liquid";
     }
     // The mix puts its fractions on the inputs only while it runs.
+    // The split leaves fractions 0.6 and 0.4 on its products.
+    constexpr long kFraction = -5;
+    double fraction = 0.0;
+    ASSERT_EQ(Split({1.0, 0.0, 0.0}, 0, fraction), 0) << Message();
+    long code = 12345;
+    const double f = 0.25;
     const long id = 3;
-    const double before = ReadOne(a, -9);
-    ASSERT_EQ(Mix(0.25, {id}), 0) << Message();
-    EXPECT_DOUBLE_EQ(ReadOne(a, -9), before);
+    const long n = 1;
+    TovMixTwoObjects(&pkg, &b, &product, &second, &f, &n, &id, &code);
+    ASSERT_EQ(code, 0) << Message();
+    EXPECT_DOUBLE_EQ(ReadOne(product, kFraction), 0.6);
+    EXPECT_DOUBLE_EQ(ReadOne(second, kFraction), 0.4);
 }
 
 TEST_F(HostObjectOperations, MixStoresOnlyIdsWithAMixingRule)

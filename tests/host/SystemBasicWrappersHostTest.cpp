@@ -1,0 +1,283 @@
+// A BASIC-style host, in process: the wrappers with numbers by value and
+// arrays built as safe arrays in variants by the library's own helpers.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+#include "tovpkg_vb.h"
+
+namespace {
+
+using hosttest::Message;
+
+// Owns a safe array and gives it as a variant.
+class Array {
+public:
+    static Array Doubles(long lower, const std::vector<double>& values)
+    {
+        Array a(TovSafeArrayCreateDoubles(lower, static_cast<long>(values.size())), TOV_VT_R8);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const long index = lower + static_cast<long>(i);
+            EXPECT_EQ(TovSafeArrayPutElement(a.array_, &index, &values[i]), 0);
+        }
+        return a;
+    }
+    static Array Texts(const std::vector<std::string>& texts)
+    {
+        Array a(TovSafeArrayCreateWideStrings(0, static_cast<long>(texts.size())), TOV_VT_BSTR);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const long index = static_cast<long>(i);
+            TovWideString w = TovWideStringFromUtf8(texts[i].c_str());
+            EXPECT_EQ(TovSafeArrayPutElement(a.array_, &index, w), 0);
+            TovWideStringFree(w);
+        }
+        return a;
+    }
+    Array(Array&& other) noexcept : array_(other.array_), type_(other.type_) { other.array_ = nullptr; }
+    ~Array() { TovSafeArrayDestroy(array_); }
+
+    TovVariant Value() const
+    {
+        TovVariant v;
+        TovVariantFromArray(&v, array_, type_);
+        return v;
+    }
+    TovVariant* Reference()
+    {
+        TovVariantFromArrayRef(&ref_, &array_, type_);
+        return &ref_;
+    }
+    double At(long index) const
+    {
+        double value = -7.0;
+        EXPECT_EQ(TovSafeArrayGetElement(array_, &index, &value), 0);
+        return value;
+    }
+
+private:
+    Array(TovSafeArray* array, uint16_t type) : array_(array), type_(type) {}
+    TovSafeArray* array_;
+    uint16_t type_;
+    TovVariant ref_{};
+};
+
+class HostBasicWrappers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hosttest::Terminate();
+        long code = -1;
+        ASSERT_EQ(VBInitializePkg(&code), 0) << Message();
+        ASSERT_EQ(VBAddPkgFromName("Peng-Robinson", &pkg), 0) << Message();
+        for (const char* name : {"Methane", "Ethane", "Propane"}) ASSERT_EQ(VBAddCompound(pkg, name), 0) << name;
+        ASSERT_EQ(VBRegisterObject(pkg, "A", &a), 0);
+        ASSERT_EQ(VBRegisterObject(pkg, "B", &b), 0);
+    }
+    void TearDown() override { VBTerminatePkg(); }
+
+    long Define(long& obj, long lower, const std::vector<double>& z, long phaseType = 6)
+    {
+        Array composition = Array::Doubles(lower, z);
+        return VBDefineObject(pkg, &obj, phaseType, 2000.0, 250.0, composition.Value(), 0);
+    }
+
+    std::vector<double> Composition(long obj)
+    {
+        std::vector<double> z(3, -1.0);
+        const long id = -4, size = 3, keep = 0;
+        long code = 0;
+        TovGetObjectDoubleArrayValue2(&pkg, &obj, &id, z.data(), &size, &keep, &code);
+        return z;
+    }
+
+    long pkg = -1, a = -1, b = -1;
+};
+
+TEST_F(HostBasicWrappers, DefineObjectReadsTheCompositionFromItsLowerBound)
+{
+    ASSERT_EQ(Define(a, 1, {0.5, 0.3, 0.2}), 0) << Message();
+    EXPECT_EQ(Composition(a), (std::vector<double>{0.5, 0.3, 0.2}));
+
+    EXPECT_EQ(Define(a, 0, std::vector<double>(1025, 0.001)), TOV_E_FAIL);
+    EXPECT_NE(Message().find("exchange buffer"), std::string::npos);
+    // Fewer values than compounds: nothing from an earlier call fills the gap.
+    EXPECT_EQ(Define(a, 0, {0.9, 0.1}), TOV_E_FAIL);
+    EXPECT_EQ(Composition(a), (std::vector<double>{0.5, 0.3, 0.2}));
+}
+
+TEST_F(HostBasicWrappers, GibbsCurveIsCutToTheBufferAndToTheArrays)
+{
+    ASSERT_EQ(Define(a, 0, {0.9, 0.05, 0.05}), 0);
+    ASSERT_EQ(Define(b, 0, {0.05, 0.05, 0.9}), 0);
+    Array x = Array::Doubles(0, std::vector<double>(400, -7.0));
+    Array gv = Array::Doubles(0, std::vector<double>(400, -7.0));
+    Array gl = Array::Doubles(0, std::vector<double>(400, -7.0));
+    long n = 500;
+    ASSERT_EQ(VBGibbsCurve(pkg, a, b, &n, 0.0, 1.0, x.Reference(), gv.Reference(), gl.Reference()), 0) << Message();
+    EXPECT_EQ(n, 341);
+    EXPECT_DOUBLE_EQ(x.At(340), 1.0);
+    EXPECT_EQ(x.At(341), -7.0);
+
+    Array x10 = Array::Doubles(1, std::vector<double>(10, -7.0));
+    Array v10 = Array::Doubles(1, std::vector<double>(10, -7.0));
+    Array l10 = Array::Doubles(1, std::vector<double>(10, -7.0));
+    n = 50;
+    ASSERT_EQ(VBGibbsCurve(pkg, a, b, &n, 0.0, 1.0, x10.Reference(), v10.Reference(), l10.Reference()), 0);
+    EXPECT_EQ(n, 10);
+    EXPECT_DOUBLE_EQ(x10.At(10), 9.0 / 49.0) << "the step of 50 points";
+
+    n = 1;
+    EXPECT_LT(VBGibbsCurve(pkg, a, b, &n, 0.0, 1.0, x10.Reference(), v10.Reference(), l10.Reference()), 0);
+}
+
+TEST_F(HostBasicWrappers, DoublePropertiesCopyWhatFits)
+{
+    Array two = Array::Doubles(0, {-7.0, -7.0});
+    const char* names = "CriticalTemperature CriticalPressure AcentricFactor";
+    EXPECT_EQ(VBCompoundDoubleProperty(pkg, "Methane", names, two.Reference(), 3), 0) << Message();
+    EXPECT_NEAR(two.At(0), 190.6, 0.5);
+    EXPECT_GT(two.At(1), 4000.0);
+    EXPECT_EQ(VBSelectedCompoundDoubleProperty(pkg, 2, names, two.Reference(), 3), 0) << Message();
+    EXPECT_NEAR(two.At(0), 369.8, 0.5);
+    EXPECT_EQ(VBSelectedCompoundDoubleProperty(pkg, 2, names, two.Reference(), 2000), TOV_E_FAIL);
+}
+
+TEST_F(HostBasicWrappers, GeneralCompoundTakesTheCountedTexts)
+{
+    Array textNames = Array::Texts({"Name", "CASN", "ChemicalFamily"});
+    Array textValues = Array::Texts({"Hypo", "1-1-1", "Oddity"});
+    Array none = Array::Doubles(0, {});
+    Array realNames = Array::Texts({"MolecularWeight", "NormalBoilingPoint", "CriticalTemperature",
+                                    "CriticalPressure", "AcentricFactor"});
+    Array reals = Array::Doubles(0, {100.0, 370.0, 540.0, 2700.0, 0.35});
+    ASSERT_EQ(VBAddGeneralCompound(pkg, 2, textNames.Value(), textValues.Value(), 0, none.Value(), none.Value(), 5,
+                                   realNames.Value(), reals.Value()),
+              0)
+        << Message();
+    long count = 0;
+    ASSERT_EQ(VBGetSelectedCompoundCount(pkg, &count), 0);
+    EXPECT_EQ(count, 4);
+    char family[64] = {};
+    VBSelectedCompoundStringProperty(pkg, 3, "ChemicalFamily", family, sizeof family);
+    EXPECT_STRNE(family, "Oddity") << "the third text was not counted";
+}
+
+TEST(HostWideStrings, CutsNeverSplitACharacterAndAlwaysTerminate)
+{
+    // 48 ASCII bytes, then a two-byte character at bytes 49 and 50.
+    const std::string name = std::string(48, 'n') + "\xC3\xA9" + std::string(10, 'x');
+    TovWideString w = TovWideStringFromUtf8(name.c_str());
+    EXPECT_EQ(TovWideStringByteLength(w), 2u * 59u);
+    char cut[50];
+    std::memset(cut, '#', sizeof cut);
+    EXPECT_EQ(TovWideStringToUtf8(w, cut, sizeof cut), 48);
+    EXPECT_EQ(std::string(cut), std::string(48, 'n'));
+    char whole[128];
+    TovWideStringToUtf8(w, whole, sizeof whole);
+    EXPECT_EQ(std::string(whole), name);
+    TovWideStringFree(w);
+}
+
+TEST(HostSafeArrays, BoundsAndElementsAnswerWithTheirCodes)
+{
+    TovSafeArray* array = TovSafeArrayCreateIntegers(-2, 3);
+    ASSERT_NE(array, nullptr);
+    long lower = 0, upper = 0;
+    EXPECT_EQ(TovSafeArrayGetLBound(array, 1, &lower), 0);
+    EXPECT_EQ(TovSafeArrayGetUBound(array, 1, &upper), 0);
+    EXPECT_EQ(lower, -2);
+    EXPECT_EQ(upper, 0);
+    EXPECT_EQ(TovSafeArrayGetLBound(array, 2, &lower), TOV_DISP_E_BADINDEX);
+    const int32_t value = 42;
+    long index = 1;
+    EXPECT_EQ(TovSafeArrayPutElement(array, &index, &value), TOV_DISP_E_BADINDEX);
+    index = -1;
+    EXPECT_EQ(TovSafeArrayPutElement(array, &index, &value), 0);
+    int32_t back = 0;
+    EXPECT_EQ(TovSafeArrayGetElement(array, &index, &back), 0);
+    EXPECT_EQ(back, 42);
+    EXPECT_EQ(TovSafeArrayGetElement(nullptr, &index, &back), TOV_E_INVALIDARG);
+    TovSafeArrayDestroy(array);
+}
+
+TEST_F(HostBasicWrappers, ClockMessagesAndStringMode)
+{
+    const int64_t now = VBTimeNow();
+    EXPECT_LE(std::llabs(now - static_cast<int64_t>(std::time(nullptr))), 1);
+    VBAddCompound(pkg, "No such compound at all");
+    char small[4];
+    EXPECT_EQ(VBMessageString(small, sizeof small), 0);
+    EXPECT_EQ(std::strlen(small), 3u);
+    EXPECT_EQ(VBRegressionFromFile(&pkg, "regression.txt"), TOV_E_FAIL);
+    EXPECT_EQ(Message(), "Regression from a file is not available in this build");
+
+    hosttest::InChildProcess([] {
+        hosttest::UseStringMode(1);
+        long code = -1;
+        VBTerminatePkg();
+        ASSERT_EQ(VBInitializePkg(&code), 0);
+        long handle = -1;
+        // A plain name is read as such only in string mode 0.
+        ASSERT_EQ(VBAddPkgFromName("Peng-Robinson", &handle), 0) << Message();
+        EXPECT_EQ(VBAddCompound(handle, "Methane"), 0) << Message();
+    });
+}
+
+TEST(HostBasicSession, RunsThroughTheWrappersAlone)
+{
+    hosttest::Terminate();
+    long code = -1;
+    ASSERT_EQ(VBInitializePkg(&code), 0);
+    long pkg = -1;
+    ASSERT_EQ(VBAddPkgFromName("Peng-Robinson", &pkg), 0);
+    ASSERT_EQ(VBAddCompound(pkg, "Methane"), 0);
+    ASSERT_EQ(VBAddCompound(pkg, "Propane"), 0);
+    long first = -1, second = -1;
+    ASSERT_EQ(VBRegisterObject(pkg, "First", &first), 0);
+    ASSERT_EQ(VBRegisterObject(pkg, "Second", &second), 0);
+    Array z1 = Array::Doubles(0, {0.9, 0.1}), z2 = Array::Doubles(0, {0.1, 0.9});
+    ASSERT_EQ(VBDefineObject(pkg, &first, 6, 1000.0, 250.0, z1.Value(), 0), 0);
+    ASSERT_EQ(VBDefineObject(pkg, &second, 6, 1000.0, 250.0, z2.Value(), 0), 0);
+    Array x = Array::Doubles(0, std::vector<double>(20, 0.0));
+    Array gv = Array::Doubles(0, std::vector<double>(20, 0.0)), gl = Array::Doubles(0, std::vector<double>(20, 0.0));
+    long n = 20;
+    EXPECT_EQ(VBGibbsCurve(pkg, first, second, &n, 0.0, 1.0, x.Reference(), gv.Reference(), gl.Reference()), 0);
+    EXPECT_EQ(n, 20);
+    EXPECT_EQ(VBUnregisterObject(pkg, second), 0);
+    EXPECT_EQ(VBDeletePkg(pkg), 0);
+    EXPECT_EQ(VBTerminatePkg(), 0);
+}
+
+TEST(HostBasicExports, EveryWrapperOfTheTableIsADynamicSymbol)
+{
+    const std::string path = std::string(TOVDB_LIBRARY_FOLDER) + "/libTovPkg.so";
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const char* names[] = {
+        "VBTimeNow", "VBInitializePkg", "VBTerminatePkg", "VBPackageInfo", "VBSetCallback", "VBCustomCommand",
+        "VBRegressionFromFile", "VBWritePureComponentDB", "VBGetCompoundCount", "VBSupportedPropertyPackages",
+        "VBMessageString", "VBPkgKijNames", "VBPkgMatrixForRegression", "VBDefineObject", "VBGibbsCurve",
+        "VBRegisterObject", "VBUnregisterObject", "VBDeletePkg", "VBDeleteAllPkgs", "VBGetBinaryPairValue",
+        "VBLetBinaryPairValue", "VBResetAijChanged", "VBModifyInteractionMatrix", "VBAddPkgFromName",
+        "VBAddCompound", "VBDeleteCompound", "VBCompoundDoubleProperty", "VBCompoundStringProperty",
+        "VBSelectedCompoundDoubleProperty", "VBSelectedCompoundStringProperty", "VBAddGeneralCompound",
+        "VBGetSelectedCompoundCount", "VBSetCaloramaFolder", "VBGetStringValue", "VBGetLongValue",
+        "VBGetDoubleValue", "VBSetStringValue", "VBSetLongValue", "VBSetDoubleValue", "VBRenderTokenObj",
+        "VBGetTokenObjVarNames", "VBGetTokenObjChildNames",
+    };
+    EXPECT_EQ(sizeof names / sizeof names[0], 42u);
+    for (const char* name : names) EXPECT_NE(dlsym(library, name), nullptr) << name;
+    for (const char* name : {"TovTestFlash", "TovEnvelop", "TovMinimizeGibbs", "TovSpinodalCurve",
+                             "TovGetFugacityCoeff", "TovPhaseBlendRule", "TovSafeArrayGetElement"})
+        EXPECT_NE(dlsym(library, name), nullptr) << name;
+    dlclose(library);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
-/* The public header must stay plain C: compiled by the HostHeader test. */
+/* The public headers must stay plain C: compiled by the HostHeader test. */
 #include "tovpkg.h"
+#include "tovpkg_vb.h"
 
 /* Taking the address pins each declaration's C signature. */
 void (*const registerObject)(const long*, const char*, long*, long*) = TovRegisterObject;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 #include "envelopes/FlashEnvelop.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashFluid.h"
 #include "properties/framework/FlashPhase.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -34,6 +36,26 @@ TEST(FlashEnvelop, UnderAnAncestorOfItsNameHasNoHelpersAndAnswersMinusEight)
         EXPECT_EQ(envelope->Flash(fluid, 0), kFlashHelperMissing) << beta;
         EXPECT_EQ(envelope->ReturnCode(), kFlashHelperMissing);
     }
+}
+
+TEST(FlashEnvelop, BubbleStartWithoutItsFallbackFlashAnswersMinusEight)
+{
+    // A flash version whose table has no bubble-temperature flash (type 2).
+    tov::test::TempFolder folder;
+    const std::string path = (folder.Path() / "tables.txt").string();
+    std::ofstream(path) << "title\n0 1 3 0\nPT 30000\nPV 30001\nBubT -32767\n";
+    LoadFlashTypeTables(path);
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, 17, nullptr));
+    ResetFlashTypeTables();
+    auto* envelope = dynamic_cast<FlashEnvelop*>(flash.get());
+    ASSERT_NE(envelope, nullptr);
+    ASSERT_NE(envelope->HelperFlash(FlashEnvelop::kBubbleTwoPhase), nullptr);
+    ASSERT_EQ(envelope->HelperFlash(FlashEnvelop::kBubble), nullptr);
+
+    // A feed at no pressure: the two-phase bubble flash refuses it.
+    FlashFluid fluid(1, 0, 2);
+    fluid.Phase(FlashFluid::kVapour)->SetFraction(0.0);
+    EXPECT_EQ(envelope->Flash(fluid, 0), kFlashHelperMissing);
 }
 
 }  // namespace

@@ -118,6 +118,21 @@ TEST_F(ReactorMethods, ReactingNormalisesTheReactorAmountsAndRefusesNothingLeft)
     EXPECT_EQ(object->Composition(), (std::vector<double>{0.5, 0.25, 0.25})) << "unchanged";
 }
 
+TEST_F(ReactorMethods, ReactiveFlashReportsItsMolesAfterReaction)
+{
+    reactor->amounts = {0.3, 0.3, 0.1};
+    long vapour = -1, liquid = -1;
+    ASSERT_EQ(tov::TovRegisterObject(pkg, "Vapour", &vapour, message), 0);
+    ASSERT_EQ(tov::TovRegisterObject(pkg, "Liquid", &liquid, message), 0);
+    const std::vector<long> phases{vapour, liquid};
+    std::vector<double> fractions;
+    double total = -1.0;
+    const long code = tov::TovEquilibriumObjectRxnFlash(pkg, 0, 10, 1, 0, 0, obj, phases, 0.0, fractions, &total,
+                                                        message);
+    ASSERT_GE(code, 0) << message;
+    EXPECT_NEAR(total, 0.7, 1e-9) << "the reactor's amounts per mole of feed";
+}
+
 TEST_F(ReactorMethods, FlexRulesRoundTheirMethodNumber)
 {
     for (const auto& [parameter, mode] : {std::pair{2.6, 3}, std::pair{2.5, 2}}) {

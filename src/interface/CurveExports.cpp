@@ -33,6 +33,14 @@ std::string UndefinedObjects(long first, long second)
     return "undefined object (" + std::to_string(first) + ", " + std::to_string(second) + ")";
 }
 
+// The messages of a curve's non-zero result (info lines).
+void ReportCurveResult(long result, long first, long second, const char* computationError, std::string& message)
+{
+    if (result == 0) return;
+    message = result == -1 ? UndefinedObjects(first, second) : std::string(computationError);
+    LogInfo(message);
+}
+
 // Unregisters the working objects of one envelope call on every way out.
 class WorkingObjects {
 public:
@@ -177,13 +185,7 @@ long TovGibbsCurve(long pkgHandle, long first, long second, long nPoints, double
         return TOV_E_INVALIDARG;
     }
     result = container->CalcGibbsCurve(first, second, static_cast<int>(nPoints), x, vapour, liquid, start, end);
-    if (result == -1) {
-        message = UndefinedObjects(first, second);
-        LogInfo(message);
-    } else if (result != 0) {
-        message = "Computation error in 'GibbsCurve' ";
-        LogInfo(message);
-    }
+    ReportCurveResult(result, first, second, "Computation error in 'GibbsCurve' ", message);
     FrameLog(std::string(name) + ": Exit", kLogDebug);
     return result;
 }
@@ -211,13 +213,7 @@ long TovXYCurve(long pkgHandle, long mode, long flashKind, long compound, long f
     result = container->CalcXYCurve(first, second, static_cast<int>(mode), static_cast<int>(flashKind),
                                     static_cast<int>(compound), static_cast<int>(nPoints), start, end, x, y, xMass,
                                     yMass, value);
-    if (result == -1) {
-        message = UndefinedObjects(first, second);
-        LogInfo(message);
-    } else if (result != 0) {
-        message = "Computation error in 'TovXYCurve' ";
-        LogInfo(message);
-    }
+    ReportCurveResult(result, first, second, "Computation error in 'TovXYCurve' ", message);
     FrameLog(std::string(name) + ": Exit", kLogDebug);
     return result;
 }

@@ -2,6 +2,7 @@
 #include "interface/StabilityLimitExports.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
 #include <string>
@@ -59,24 +60,63 @@ long Prepare(long pkgHandle, std::unique_ptr<TovStbLimit>& calculator, TovUnitSy
     return 0;
 }
 
-// The checks of the caller's estimates, in this order; the last failing
-// one's message stays.
-long CheckEstimates(const double* P, const double* V, const double* T, std::string& message)
+// One in-and-out quantity of a point call: the caller's output, its
+// standard-property id for the unit conversion and the working value.
+struct Quantity {
+    double* out;
+    long id;
+    double value = 0.0;
+};
+
+const char* RefusalText(long id)
+{
+    return id == kPressureId ? "User estimate was lower than zero pressure."
+           : id == kVolumeId ? "User estimate was lower than zero volume."
+                             : "User estimate was lower than zero temperature.";
+}
+
+// The checks of the caller's estimates, in the quantities' order; the last
+// failing one's message stays.
+template <size_t N>
+long CheckEstimates(const std::array<Quantity, N>& quantities, std::string& message)
 {
     long result = 0;
-    if (P != nullptr && *P <= 0.0) {
-        message = "User estimate was lower than zero pressure.";
-        result = TOV_E_FAIL;
-    }
-    if (V != nullptr && *V <= 0.0) {
-        message = "User estimate was lower than zero volume.";
-        result = TOV_E_FAIL;
-    }
-    if (T != nullptr && *T <= 0.0) {
-        message = "User estimate was lower than zero temperature.";
-        result = TOV_E_FAIL;
-    }
+    for (const Quantity& q : quantities)
+        if (q.value <= 0.0) {
+            message = RefusalText(q.id);
+            result = TOV_E_FAIL;
+        }
     return result;
+}
+
+// The frame of the critical and spinodal points: the estimates kept and the
+// outputs at -12321, the estimates checked in internal units with flag 1,
+// calculate(calculator) run on the working values, and the results (or the
+// calculator's failure values) written back.
+template <size_t N, class Calculate>
+long PointCall(const char* name, long pkgHandle, long flags, long unitSetId, std::array<Quantity, N> quantities,
+               std::string& message, Calculate&& calculate)
+{
+    return StabilityCall(name, message, [&]() -> long {
+        for (Quantity& q : quantities) {
+            q.value = ValueOr(q.out, 0.0);
+            if (q.out != nullptr) *q.out = kUnset;
+        }
+        std::unique_ptr<TovStbLimit> calculator;
+        TovUnitSystem* units = nullptr;
+        long result = Prepare(pkgHandle, calculator, units, message);
+        if (result != 0) return result;
+        if ((flags & TovStbLimit::kUserEstimate) != 0 && units != nullptr) {
+            for (Quantity& q : quantities) q.value = units->ConvertToInternal(q.value, unitSetId, q.id);
+            if (const long refused = CheckEstimates(quantities, message)) return refused;
+        }
+        result = calculate(*calculator, quantities);
+        if (result >= 0 && units == nullptr) return result;
+        for (const Quantity& q : quantities)
+            if (q.out != nullptr)
+                *q.out = result >= 0 ? units->ConvertFromInternal(q.value, q.id, unitSetId) : q.value;
+        return result;
+    });
 }
 
 }  // namespace
@@ -86,62 +126,27 @@ namespace tov {
 long TovCriticalPoint(long pkgHandle, long flags, long /*reserved*/, const double* composition, double* pressure,
                       double* temperature, long unitSetId, std::string& message)
 {
-    return StabilityCall("TovCriticalPoint", message, [&]() -> long {
-        double P = ValueOr(pressure, 0.0);
-        double T = ValueOr(temperature, 0.0);
-        if (pressure != nullptr) *pressure = kUnset;
-        if (temperature != nullptr) *temperature = kUnset;
-        std::unique_ptr<TovStbLimit> calculator;
-        TovUnitSystem* units = nullptr;
-        long result = Prepare(pkgHandle, calculator, units, message);
-        if (result != 0) return result;
-        if ((flags & TovStbLimit::kUserEstimate) != 0 && units != nullptr) {
-            P = units->ConvertToInternal(P, unitSetId, kPressureId);
-            T = units->ConvertToInternal(T, unitSetId, kTemperatureId);
-            if (const long refused = CheckEstimates(&P, nullptr, &T, message)) return refused;
-        }
-        result = calculator->CalculateCriticalPoint(T, message, static_cast<int>(flags), composition, P);
-        if (result >= 0 && units != nullptr) {
-            if (pressure != nullptr) *pressure = units->ConvertFromInternal(P, kPressureId, unitSetId);
-            if (temperature != nullptr) *temperature = units->ConvertFromInternal(T, kTemperatureId, unitSetId);
-        } else if (result < 0) {
-            if (pressure != nullptr) *pressure = P;
-            if (temperature != nullptr) *temperature = T;
-        }
-        return result;
-    });
+    const std::array<Quantity, 2> quantities{Quantity{pressure, kPressureId}, Quantity{temperature, kTemperatureId}};
+    return PointCall("TovCriticalPoint", pkgHandle, flags, unitSetId, quantities, message,
+                     [&](TovStbLimit& calculator, std::array<Quantity, 2>& q) -> long {
+                         return calculator.CalculateCriticalPoint(q[1].value, message, static_cast<int>(flags),
+                                                                  composition, q[0].value);
+                     });
 }
 
 long TovSpinodalPoint(long pkgHandle, long flags, long /*reserved*/, const double* composition, double* pressure,
                       double* volume, double* temperature, long unitSetId, std::string& message)
 {
-    return StabilityCall("TovSpinodalPoint", message, [&]() -> long {
-        double P = ValueOr(pressure, 0.0);
-        double V = ValueOr(volume, 0.0);
-        double T = ValueOr(temperature, 0.0);
-        for (double* out : {pressure, volume, temperature})
-            if (out != nullptr) *out = kUnset;
-        std::unique_ptr<TovStbLimit> calculator;
-        TovUnitSystem* units = nullptr;
-        long result = Prepare(pkgHandle, calculator, units, message);
-        if (result != 0) return result;
-        if ((flags & TovStbLimit::kUserEstimate) != 0 && units != nullptr) {
-            P = units->ConvertToInternal(P, unitSetId, kPressureId);
-            V = units->ConvertToInternal(V, unitSetId, kVolumeId);
-            T = units->ConvertToInternal(T, unitSetId, kTemperatureId);
-            if (const long refused = CheckEstimates(&P, &V, &T, message)) return refused;
-        }
-        double extra = 0.0;
-        int extraCode = 0;
-        result = calculator->CalculateSpinodalPoint(V, T, static_cast<int>(flags), composition, P, extra, extraCode,
-                                                    message);
-        if (result >= 0 && units != nullptr) {
-            if (pressure != nullptr) *pressure = units->ConvertFromInternal(P, kPressureId, unitSetId);
-            if (volume != nullptr) *volume = units->ConvertFromInternal(V, kVolumeId, unitSetId);
-            if (temperature != nullptr) *temperature = units->ConvertFromInternal(T, kTemperatureId, unitSetId);
-        }
-        return result;
-    });
+    const std::array<Quantity, 3> quantities{Quantity{pressure, kPressureId}, Quantity{volume, kVolumeId},
+                                             Quantity{temperature, kTemperatureId}};
+    return PointCall("TovSpinodalPoint", pkgHandle, flags, unitSetId, quantities, message,
+                     [&](TovStbLimit& calculator, std::array<Quantity, 3>& q) -> long {
+                         double extra = 0.0;
+                         int extraCode = 0;
+                         return calculator.CalculateSpinodalPoint(q[1].value, q[2].value, static_cast<int>(flags),
+                                                                  composition, q[0].value, extra, extraCode,
+                                                                  message);
+                     });
 }
 
 long TovSpinodalCurve(long pkgHandle, long flags, double step, long /*reserved*/, const double* composition,
@@ -160,10 +165,12 @@ long TovSpinodalCurve(long pkgHandle, long flags, double step, long /*reserved*/
             if (!volumes.empty()) volumes[0] = units->ConvertToInternal(volumes[0], unitSetId, kVolumeId);
             if (!temperatures.empty())
                 temperatures[0] = units->ConvertToInternal(temperatures[0], unitSetId, kTemperatureId);
-            if (const long refused = CheckEstimates(pressures.empty() ? nullptr : &pressures[0],
-                                                    volumes.empty() ? nullptr : &volumes[0],
-                                                    temperatures.empty() ? nullptr : &temperatures[0], message))
-                return refused;
+            std::array<Quantity, 3> start{Quantity{nullptr, kPressureId}, Quantity{nullptr, kVolumeId},
+                                          Quantity{nullptr, kTemperatureId}};
+            start[0].value = pressures.empty() ? 1.0 : pressures[0];
+            start[1].value = volumes.empty() ? 1.0 : volumes[0];
+            start[2].value = temperatures.empty() ? 1.0 : temperatures[0];
+            if (const long refused = CheckEstimates(start, message)) return refused;
         }
         std::vector<double> scratch;
         std::vector<int> kinds(codes.begin(), codes.end());

@@ -135,4 +135,22 @@ protected:
     long pkg = -1;
 };
 
+// The seven-compound natural gas of the example host: the session's three
+// compounds, then n-butane, n-pentane, carbon dioxide and nitrogen.
+inline const std::vector<double> kNaturalGas{0.70, 0.10, 0.08, 0.05, 0.02, 0.03, 0.02};
+
+class NaturalGasSession : public PackageSession {
+protected:
+    void SetUp() override
+    {
+        PackageSession::SetUp();
+        if (HasFatalFailure()) return;
+        long code = 0;
+        for (const char* name : {"n-Butane", "n-Pentane", "Carbon Dioxide", "Nitrogen"}) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+    }
+};
+
 }  // namespace hosttest

@@ -15,22 +15,17 @@ namespace {
 
 using hosttest::Message;
 
-const char* const kMoreCompounds[] = {"n-Butane", "n-Pentane", "Carbon Dioxide", "Nitrogen"};
-const std::vector<double> kGas{0.70, 0.10, 0.08, 0.05, 0.02, 0.03, 0.02};
+const std::vector<double>& kGas = hosttest::kNaturalGas;
 constexpr long kCompounds = 7;
 constexpr long kCritical = 2;
 constexpr long kSetPressure = 7;
 
-class HostEnvelope : public hosttest::PackageSession {
+class HostEnvelope : public hosttest::NaturalGasSession {
 protected:
     void SetUp() override
     {
-        hosttest::PackageSession::SetUp();
-        long code = 0;
-        for (const char* name : kMoreCompounds) {
-            TovAddCompound(&pkg, name, &code);
-            ASSERT_EQ(code, 0) << name << ": " << Message();
-        }
+        hosttest::NaturalGasSession::SetUp();
+        if (HasFatalFailure()) return;
         feed = Register("Feed");
         ASSERT_EQ(Define(feed, 6, 2000.0, 250.0, kGas), 0) << Message();
     }

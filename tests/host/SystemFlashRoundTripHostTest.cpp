@@ -30,26 +30,21 @@ constexpr long kEnthalpy = 8;
 constexpr long kEntropy = 9;
 
 // Methane, ethane, propane (the session's three), then these.
-const char* const kMoreCompounds[] = {"n-Butane", "n-Pentane", "Carbon Dioxide", "Nitrogen"};
 // Rich enough in propane and heavier to drop a liquid at 50 bar and -40 C.
-const std::vector<double> kGas{0.70, 0.10, 0.08, 0.05, 0.02, 0.03, 0.02};
+const std::vector<double>& kGas = hosttest::kNaturalGas;
 constexpr double kTwoPhaseP = 5000.0;  // kPa
 constexpr double kTwoPhaseT = 233.15;  // K
 constexpr double kGasT = 353.15;       // K, well above the cricondentherm
 
 // Every case runs on each equation-of-state package named here.
-class HostFlashRoundTrip : public hosttest::PackageSession, public ::testing::WithParamInterface<const char*> {
+class HostFlashRoundTrip : public hosttest::NaturalGasSession, public ::testing::WithParamInterface<const char*> {
 protected:
     const char* PackageName() const override { return GetParam(); }
 
     void SetUp() override
     {
-        hosttest::PackageSession::SetUp();
-        long code = 0;
-        for (const char* name : kMoreCompounds) {
-            TovAddCompound(&pkg, name, &code);
-            ASSERT_EQ(code, 0) << name << ": " << Message();
-        }
+        hosttest::NaturalGasSession::SetUp();
+        if (HasFatalFailure()) return;
         feed = Register("Feed");
         phases = {Register("Vapour"), Register("Liquid")};
     }

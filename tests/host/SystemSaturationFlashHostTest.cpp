@@ -26,21 +26,16 @@ constexpr long kPressure = -1;
 constexpr long kTemperature = -2;
 constexpr long kEnthalpy = 8;
 
-const char* const kMoreCompounds[] = {"n-Butane", "n-Pentane", "Carbon Dioxide", "Nitrogen"};
-const std::vector<double> kGas{0.70, 0.10, 0.08, 0.05, 0.02, 0.03, 0.02};
+const std::vector<double>& kGas = hosttest::kNaturalGas;
 constexpr double kP = 2000.0;  // kPa, for the temperature searches
 constexpr double kT = 220.0;   // K, for the pressure searches
 
-class HostSaturationFlash : public hosttest::PackageSession {
+class HostSaturationFlash : public hosttest::NaturalGasSession {
 protected:
     void SetUp() override
     {
-        hosttest::PackageSession::SetUp();
-        long code = 0;
-        for (const char* name : kMoreCompounds) {
-            TovAddCompound(&pkg, name, &code);
-            ASSERT_EQ(code, 0) << name << ": " << Message();
-        }
+        hosttest::NaturalGasSession::SetUp();
+        if (HasFatalFailure()) return;
         feed = Register("Feed");
         phases = {Register("Vapour"), Register("Liquid")};
     }

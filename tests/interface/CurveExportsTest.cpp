@@ -15,9 +15,8 @@ protected:
     void SetUp() override
     {
         pstest::RunningSystemTest::SetUp();
-        pkg = Add();
-        for (const char* name : {"Methane", "Ethane", "Propane"})
-            ASSERT_EQ(tov::TovAddCompound(pkg, name, message), 0) << message;
+        pkg = AddLightHydrocarbons();
+        ASSERT_FALSE(HasFailure());
         const std::vector<double> z{0.7, 0.2, 0.1};
         ASSERT_EQ(tov::TovDefineObject(pkg, &feed, 6, 200.0, 250.0, z.data(), 0, message), 0) << message;
     }

@@ -73,9 +73,8 @@ protected:
     void SetUp() override
     {
         pstest::RunningSystemTest::SetUp();
-        pkg = Add();
-        for (const char* name : {"Methane", "Ethane", "Propane"})
-            ASSERT_EQ(tov::TovAddCompound(pkg, name, message), 0) << message;
+        pkg = AddLightHydrocarbons();
+        ASSERT_FALSE(HasFailure());
         feed = Register("Feed");
         solid = Register("Solid");
         vapour = Register("Vapour");

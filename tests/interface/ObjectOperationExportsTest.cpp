@@ -34,9 +34,8 @@ protected:
     void SetUp() override
     {
         pstest::RunningSystemTest::SetUp();
-        pkg = Add();
-        for (const char* name : {"Methane", "Ethane", "Propane"})
-            ASSERT_EQ(tov::TovAddCompound(pkg, name, message), 0) << message;
+        pkg = AddLightHydrocarbons();
+        ASSERT_FALSE(HasFailure());
         ASSERT_EQ(Api().SafeGetPropertyPackagePointer(pkg, package, message), 0) << message;
         reactor = std::make_unique<FixedReactor>(package);
         const double coefficients[8] = {1, 2, 3, 4, 5, 6, 7, 8};

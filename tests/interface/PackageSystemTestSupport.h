@@ -7,6 +7,7 @@
 
 #include "flash/FlashSettings.h"
 #include "interface/CAPIInstance.h"
+#include "interface/ExportFrame.h"
 #include "interface/ThermoContainerTestSupport.h"
 #include "tovpkg.h"
 
@@ -39,6 +40,15 @@ protected:
     }
 
     static CAPIInstance& Api() { return TheAPIInstance(); }
+
+    // A Peng-Robinson package of methane, ethane and propane.
+    long AddLightHydrocarbons()
+    {
+        const long handle = Add();
+        for (const char* name : {"Methane", "Ethane", "Propane"})
+            EXPECT_EQ(tov::TovAddCompound(handle, name, message), 0) << message;
+        return handle;
+    }
 
     long Add(const std::string& name = "Peng-Robinson")
     {

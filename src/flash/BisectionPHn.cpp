@@ -101,18 +101,26 @@ void BisectionPHn::MixtureEnthalpy(double P, double T, double& H, double& Cp)
     H = 0.0;
     Cp = 0.0;
     if (fluid_ == nullptr) return;
-    const int last = std::min(fluid_->PhaseCount() - 1, kMaxSlotsAfterFeed);
-    const FlashPhase* solid = fluid_->Phase(FlashFluid::kSolid);
+    MixtureEnthalpy(pkgAccess_, *fluid_, P, T, phaseH_, H, Cp, enthalpySlot_, cpSlot_, debug_ ? logger_ : nullptr);
+}
+
+void BisectionPHn::MixtureEnthalpy(FlashPkgAccess* access, const FlashFluid& fluid, double P, double T,
+                                   double* phaseH, double& H, double& Cp, int& enthalpySlot, int& cpSlot, Logger* log)
+{
+    H = 0.0;
+    Cp = 0.0;
+    const int last = std::min(fluid.PhaseCount() - 1, kMaxSlotsAfterFeed);
+    const FlashPhase* solid = fluid.Phase(FlashFluid::kSolid);
     const double s = solid != nullptr ? solid->Fraction() : 0.0;
     for (int k = 1; k <= last; ++k) {
-        FlashPhase* phase = fluid_->Phase(k);
+        const FlashPhase* phase = fluid.Phase(k);
         double h = 0.0;
         double cp = 0.0;
-        if (phase != nullptr && k < fluid_->myEqmVLPhases + 2) {
-            h = EvaluateSafely(pkgAccess_, *phase, P, T, kStdEnthalpy, enthalpySlot_);
-            cp = EvaluateSafely(pkgAccess_, *phase, P, T, kStdCp, cpSlot_);
+        if (phase != nullptr && k < fluid.myEqmVLPhases + 2) {
+            h = EvaluateSafely(access, *phase, P, T, kStdEnthalpy, enthalpySlot);
+            cp = EvaluateSafely(access, *phase, P, T, kStdCp, cpSlot);
         }
-        phaseH_[k - 1] = h;
+        phaseH[k - 1] = h;
         const double f = phase != nullptr ? phase->Fraction() : 0.0;
         const double weight = k == FlashFluid::kSolid ? s : (1.0 - s) * f;
         // A slot without an amount adds nothing, whatever its property values.
@@ -120,22 +128,34 @@ void BisectionPHn::MixtureEnthalpy(double P, double T, double& H, double& Cp)
             H += weight * h;
             Cp += weight * cp;
         }
-        if (debug_)
-            Logger::Write("j = " + std::to_string(k) + ", Frac = " + Num(f) + ", H = " + Num(h), logger_, kLogDebug);
+        if (log != nullptr)
+            Logger::Write("j = " + std::to_string(k) + ", Frac = " + Num(f) + ", H = " + Num(h), log, kLogDebug);
     }
-    for (int k = last + 1; k <= kMaxSlotsAfterFeed; ++k) phaseH_[k - 1] = 0.0;
+    for (int k = std::max(last, 0) + 1; k <= kMaxSlotsAfterFeed; ++k) phaseH[k - 1] = 0.0;
 }
 
 void BisectionPHn::StoreBracketPoint(FlashStatePoint& point, double T, double H, double Cp)
 {
     point.temperature = T;
+    if (fluid_ != nullptr) {
+        StoreBracketValues(point, *fluid_, H, Cp);
+        return;
+    }
     point.enthalpy = H;
     point.spec2 = Cp;
-    point.phaseCount = fluid_ != nullptr ? fluid_->myEqmVLPhases : 0;
-    const FlashPhase* solid = fluid_ != nullptr ? fluid_->Phase(FlashFluid::kSolid) : nullptr;
+    point.phaseCount = 0;
+    for (int k = 1; k <= kMaxSlotsAfterFeed; ++k) point.SetFraction(k, 0.0);
+}
+
+void BisectionPHn::StoreBracketValues(FlashStatePoint& point, const FlashFluid& fluid, double H, double Cp)
+{
+    point.enthalpy = H;
+    point.spec2 = Cp;
+    point.phaseCount = fluid.myEqmVLPhases;
+    const FlashPhase* solid = fluid.Phase(FlashFluid::kSolid);
     const double s = solid != nullptr ? solid->Fraction() : 0.0;
     for (int k = 1; k <= kMaxSlotsAfterFeed; ++k) {
-        const FlashPhase* phase = fluid_ != nullptr ? fluid_->Phase(k) : nullptr;
+        const FlashPhase* phase = fluid.Phase(k);
         const double f = phase != nullptr ? phase->Fraction() : 0.0;
         point.SetFraction(k, k == FlashFluid::kSolid ? s : f * (1.0 - s));
     }
@@ -143,9 +163,12 @@ void BisectionPHn::StoreBracketPoint(FlashStatePoint& point, double T, double H,
 
 int BisectionPHn::CompareBracketPhases() const
 {
-    if (feed_ != nullptr && IsSingleCompound(*feed_) == 1) return 1;
-    const FlashStatePoint& lo = *low_;
-    const FlashStatePoint& hi = *high_;
+    return CompareBracketPhases(*low_, *high_, feed_ != nullptr ? IsSingleCompound(*feed_) : 0);
+}
+
+int BisectionPHn::CompareBracketPhases(const FlashStatePoint& lo, const FlashStatePoint& hi, int singleCompound)
+{
+    if (singleCompound == 1) return 1;
     if (lo.phaseCount != hi.phaseCount) return 2;
     for (int k = FlashFluid::kVapour; k <= kMaxSlotsAfterFeed; ++k) {
         const double a = lo.Fraction(k);
@@ -177,13 +200,19 @@ double BisectionPHn::EffectiveHeatCapacity(double cp, int m) const
 
 void BisectionPHn::FindVanishingPhaseBetweenBrackets(int& slot, int& partner) const
 {
+    FindVanishingPhaseBetweenBrackets(*low_, *high_, fluid_, slot, partner);
+}
+
+void BisectionPHn::FindVanishingPhaseBetweenBrackets(const FlashStatePoint& lo, const FlashStatePoint& hi,
+                                                     const FlashFluid* fluid, int& slot, int& partner)
+{
     slot = FlashFluid::kVapour;
     partner = FlashFluid::kVapour;
-    if (fluid_ == nullptr || fluid_->PhaseCount() < 2) return;
-    const int last = std::min(fluid_->myEqmVLPhases + 1, kMaxSlotsAfterFeed);
+    if (fluid == nullptr || fluid->PhaseCount() < 2) return;
+    const int last = std::min(fluid->myEqmVLPhases + 1, kMaxSlotsAfterFeed);
     for (int k = 1; k <= last; ++k) {
-        const double a = low_->Fraction(k);
-        const double b = high_->Fraction(k);
+        const double a = lo.Fraction(k);
+        const double b = hi.Fraction(k);
         if ((a == 0.0 && b > 0.01) || (b == 0.0 && a > 0.01)) {
             slot = k;
             partner = k == FlashFluid::kVapour ? FlashFluid::kFirstLiquid : FlashFluid::kVapour;

@@ -33,6 +33,15 @@ public:
     // The slot whose amount vanishes between the bracket ends and its partner
     // (both 2 when none).
     void FindVanishingPhaseBetweenBrackets(int& slot, int& partner) const;
+    // The same tests on any pair of bracket ends, for the older bisection
+    // flashes; singleCompound: the feed holds one compound.
+    static int CompareBracketPhases(const FlashStatePoint& lo, const FlashStatePoint& hi, int singleCompound);
+    static void FindVanishingPhaseBetweenBrackets(const FlashStatePoint& lo, const FlashStatePoint& hi,
+                                                  const FlashFluid* fluid, int& slot, int& partner);
+    // The mixture enthalpy and heat capacity of fluid at (P, T) as below, the
+    // phase enthalpies of slots 1 .. kMaxSlotsAfterFeed into phaseH.
+    static void MixtureEnthalpy(FlashPkgAccess* access, const FlashFluid& fluid, double P, double T, double* phaseH,
+                                double& H, double& Cp, int& enthalpySlot, int& cpSlot, Logger* log);
     // Moves phase amount so that the mixture enthalpy hMix meets hSpec; -17
     // in the return code when the move leaves 0 .. 1.
     void CorrectPhaseFractions(double hSpec, double hMix);
@@ -61,6 +70,9 @@ public:
     void MixtureEnthalpy(double P, double T, double& H, double& Cp);
     // Low or high := the trial point (T, H, Cp, phase count, overall slot fractions).
     void StoreBracketPoint(FlashStatePoint& point, double T, double H, double Cp);
+    // The point's enthalpy H, heat capacity Cp, phase count and overall slot
+    // fractions from fluid (its state variable is the caller's).
+    static void StoreBracketValues(FlashStatePoint& point, const FlashFluid& fluid, double H, double Cp);
 
 protected:
     // withBackup false: no backup flash (the temperature-enthalpy twin).

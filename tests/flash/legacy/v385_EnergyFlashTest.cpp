@@ -1,0 +1,210 @@
+// The version-1 energy flashes on a real Peng-Robinson package: a PT result's
+// enthalpy, flashed back with the pressure or the temperature, returns the
+// PT state and its phase amounts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../FlashPTTestSupport.h"
+#include "flash/FlashClassTable.h"
+#include "flash/FlashSettings.h"
+#include "flash/legacy/v385_BisectionPHn.h"
+#include "flash/legacy/v385_BisectionTHn.h"
+#include "properties/framework/ObjPropVar.h"
+
+namespace {
+
+constexpr int kVersion1 = 1;
+constexpr int kPT = 0;
+constexpr int kPH = 4;
+constexpr int kTHBisection = 14;
+constexpr int kTH = 16;
+
+enum class System { kGas, kWater };
+
+struct Feed {
+    const char* label;
+    System system;
+    std::vector<double> z;
+    double P;
+    double T;
+};
+
+const Feed kFeeds[] = {
+    {"methane, propane and n-pentane", System::kGas, {0.5, 0.3, 0.2}, 2000.0, 280.0},
+    {"water and n-hexane", System::kWater, {0.5, 0.5}, 150.0, 350.0},
+};
+
+struct PTState {
+    double H = 0.0;
+    std::vector<double> fractions;  // slots 2 ..
+};
+
+class V385EnergyFlashTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ResetFlashOptionsForTesting();
+        gas = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Methane", "Propane", "n-Pentane"});
+        water = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Water", "n-Hexane"});
+    }
+    static void TearDownTestSuite()
+    {
+        delete gas;
+        delete water;
+        gas = water = nullptr;
+    }
+    void SetUp() override
+    {
+        ResetFlashOptionsForTesting();
+        ASSERT_TRUE(gas->ok && water->ok);
+    }
+    static flashtest::PrSystem& Of(const Feed& f) { return f.system == System::kWater ? *water : *gas; }
+
+    int Run(flashtest::PrSystem& sys, int kind, const std::vector<double>& z, double P, double T,
+            const std::vector<std::pair<int, double>>& specs, int init = 0)
+    {
+        flash.reset(CreateFlashObject(kVersion1, kind, nullptr));
+        if (!flash) return -9999;
+        flash->Prepare(&sys.access);
+        fluid = sys.Fluid(2, P, T, z);
+        for (const auto& [id, value] : specs) fluid->Phase(FlashFluid::kFeed)->SetSpecifiedValue(id, value);
+        return flash->Flash(*fluid, init);
+    }
+    PTState PTResult(const Feed& f)
+    {
+        PTState s;
+        EXPECT_EQ(Run(Of(f), kPT, f.z, f.P, f.T, {}), 0);
+        s.H = flashtest::MixtureValue(Of(f).access, *fluid, kStdEnthalpy);
+        s.fractions = Fractions();
+        return s;
+    }
+    double FeedT() const { return fluid->Phase(FlashFluid::kFeed)->Temperature(); }
+    double FeedP() const { return fluid->Phase(FlashFluid::kFeed)->Pressure(); }
+    // Vapour first, then the liquids sorted, so that a flash that orders
+    // its liquids differently still compares.
+    std::vector<double> Fractions() const
+    {
+        std::vector<double> v;
+        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot)
+            v.push_back(fluid->Phase(slot) ? std::max(fluid->Phase(slot)->Fraction(), 0.0) : 0.0);
+        if (v.size() > 1) std::sort(v.begin() + 1, v.end());
+        return v;
+    }
+    void ExpectFractions(const std::vector<double>& expected) const
+    {
+        const std::vector<double> a = Fractions();
+        for (size_t i = 0; i < std::min(a.size(), expected.size()); ++i) EXPECT_NEAR(a[i], expected[i], 1e-5) << i;
+    }
+    template <class T>
+    T* As() const
+    {
+        return dynamic_cast<T*>(flash.get());
+    }
+
+    static flashtest::PrSystem* gas;
+    static flashtest::PrSystem* water;
+    std::unique_ptr<BasicFlashObject> flash;
+    std::unique_ptr<FlashFluid> fluid;
+};
+flashtest::PrSystem* V385EnergyFlashTest::gas = nullptr;
+flashtest::PrSystem* V385EnergyFlashTest::water = nullptr;
+
+TEST_F(V385EnergyFlashTest, RowOneHoldsTheVersionOneEnergyFlashes)
+{
+    const struct {
+        int kind;
+        const char* name;
+    } rows[] = {{kPH, "v385_BisectionPHn"}, {kTHBisection, "v385_BisectionTHn"}};
+    for (const auto& row : rows) {
+        std::unique_ptr<BasicFlashObject> f(CreateFlashObject(kVersion1, row.kind, nullptr));
+        ASSERT_NE(f, nullptr) << row.kind;
+        EXPECT_EQ(f->GetOwnName(), row.name);
+    }
+    std::unique_ptr<BasicFlashObject> th(CreateFlashObject(kVersion1, kTH, nullptr));
+    ASSERT_NE(th, nullptr);
+    EXPECT_EQ(std::string(th->GetOwnName()).rfind("v385_", 0), std::string::npos);
+}
+
+TEST_F(V385EnergyFlashTest, PressureEnthalpyBisectionReturnsThePTState)
+{
+    for (const Feed& f : kFeeds) {
+        SCOPED_TRACE(f.label);
+        const PTState s = PTResult(f);
+        ASSERT_EQ(Run(Of(f), kPH, f.z, f.P, 1.0, {{kStdEnthalpy, s.H}}), 0) << flash->GetErrorMessage();
+        EXPECT_NEAR(FeedT(), f.T, 1e-3);
+        ExpectFractions(s.fractions);
+    }
+}
+
+TEST_F(V385EnergyFlashTest, TemperatureEnthalpyBisectionReturnsThePTPressure)
+{
+    for (const Feed& f : kFeeds) {
+        SCOPED_TRACE(f.label);
+        const PTState s = PTResult(f);
+        ASSERT_EQ(Run(Of(f), kTHBisection, f.z, 1.0, f.T, {{kStdEnthalpy, s.H}}), 0) << flash->GetErrorMessage();
+        EXPECT_NEAR(FeedP(), f.P, 1e-3);
+        ExpectFractions(s.fractions);
+    }
+}
+
+TEST_F(V385EnergyFlashTest, SearchesStartWhereTheirStartValuesSay)
+{
+    const Feed& f = kFeeds[0];
+    const PTState s = PTResult(f);
+    const struct {
+        int kind;
+        int init;
+        double start;  // of the searched variable
+        double step;
+    } cases[] = {{kPH, 0, 298.0, 100.0},
+                 {kPH, 1, 290.0, 10.0},
+                 {kTHBisection, 0, 101.325, 50.0},
+                 {kTHBisection, 1, 1500.0, 10.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " init " + std::to_string(c.init));
+        const bool onT = c.kind == kPH;
+        ASSERT_EQ(Run(Of(f), c.kind, f.z, onT ? f.P : c.start, onT ? c.start : f.T, {{kStdEnthalpy, s.H}}, c.init), 0);
+        auto* search = As<v385_BisectionPHn>();
+        ASSERT_NE(search, nullptr);
+        ASSERT_GE(search->TrialCount(), 2);
+        EXPECT_DOUBLE_EQ(search->Trial(0), c.start);
+        EXPECT_NEAR(std::fabs(search->Trial(1) - c.start), c.step, 1e-9);
+    }
+}
+
+TEST_F(V385EnergyFlashTest, TheEffectiveHeatCapacityCarriesThePhaseChangeOfANarrowBracket)
+{
+    std::unique_ptr<v385_BisectionPHn> ph(
+        static_cast<v385_BisectionPHn*>(CreateFlashObject(kVersion1, kPH, nullptr)));
+    ASSERT_NE(ph, nullptr);
+    FlashStatePoint& lo = ph->Lower();
+    FlashStatePoint& hi = ph->Upper();
+    lo.phaseCount = hi.phaseCount = 2;
+    lo.SetFraction(FlashFluid::kVapour, 0.2);
+    hi.SetFraction(FlashFluid::kVapour, 0.4);
+    lo.SetFraction(FlashFluid::kFirstLiquid, 0.8);
+    hi.SetFraction(FlashFluid::kFirstLiquid, 0.6);
+    ph->SetPhaseEnthalpy(FlashFluid::kVapour, 1000.0);
+    ph->SetPhaseEnthalpy(FlashFluid::kFirstLiquid, -1000.0);
+    const struct {
+        double width;
+        int n;
+        double expected;
+    } cases[] = {
+        {2.0, 2, 50.0 + 0.2 / 2.0 * 1000.0 + 0.2 / 2.0 * 1000.0},  // the heat of vaporisation counts
+        {5.0, 2, 50.0},                                            // too wide
+        {2.0, 3, 50.0},                                            // other phase count
+    };
+    for (const auto& c : cases) {
+        lo.temperature = 300.0;
+        hi.temperature = 300.0 + c.width;
+        EXPECT_NEAR(ph->EffectiveHeatCapacity(50.0, c.n), c.expected, 1e-9) << c.width << " " << c.n;
+    }
+}
+
+}  // namespace

@@ -153,7 +153,7 @@ TEST(V385Registry, EveryRegisteredFlashNameCreatesItsClass)
         EXPECT_EQ(flash->GetClassId(), factory.TypeId()) << factory.Name();
         if (factory.Name().rfind("v385_", 0) == 0) ++seen;
     });
-    EXPECT_EQ(seen, 6);
+    EXPECT_EQ(seen, 14);
 }
 
 }  // namespace

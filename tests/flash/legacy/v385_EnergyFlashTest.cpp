@@ -20,9 +20,15 @@ namespace {
 
 constexpr int kVersion1 = 1;
 constexpr int kPT = 0;
+constexpr int kBubbleT = 2;
+constexpr int kDewT = 3;
 constexpr int kPH = 4;
+constexpr int kHV = 8;
+constexpr int kPS = 9;
+constexpr int kDynPH = 12;
 constexpr int kTHBisection = 14;
 constexpr int kTH = 16;
+constexpr int kTwoPhaseBubbleT = 20;
 
 enum class System { kGas, kWater };
 
@@ -41,6 +47,8 @@ const Feed kFeeds[] = {
 
 struct PTState {
     double H = 0.0;
+    double S = 0.0;
+    double V = 0.0;
     std::vector<double> fractions;  // slots 2 ..
 };
 
@@ -80,6 +88,8 @@ protected:
         PTState s;
         EXPECT_EQ(Run(Of(f), kPT, f.z, f.P, f.T, {}), 0);
         s.H = flashtest::MixtureValue(Of(f).access, *fluid, kStdEnthalpy);
+        s.S = flashtest::MixtureValue(Of(f).access, *fluid, kStdEntropy);
+        s.V = flashtest::MixtureValue(Of(f).access, *fluid, kStdVolume);
         s.fractions = Fractions();
         return s;
     }
@@ -119,11 +129,20 @@ TEST_F(V385EnergyFlashTest, RowOneHoldsTheVersionOneEnergyFlashes)
     const struct {
         int kind;
         const char* name;
-    } rows[] = {{kPH, "v385_BisectionPHn"}, {kTHBisection, "v385_BisectionTHn"}};
+    } rows[] = {{kBubbleT, "v385_FlashTB3"},  {kDewT, "v385_FlashTD2"},
+                {kPH, "v385_BisectionPHn"}, {kHV, "v385_FlashHV"},
+                {kPS, "v385_FlashPS"},      {kDynPH, "v385_FlashDynPH"},
+                {kTHBisection, "v385_BisectionTHn"}, {kTwoPhaseBubbleT, "v385_FlashTB2"}};
     for (const auto& row : rows) {
         std::unique_ptr<BasicFlashObject> f(CreateFlashObject(kVersion1, row.kind, nullptr));
         ASSERT_NE(f, nullptr) << row.kind;
         EXPECT_EQ(f->GetOwnName(), row.name);
+        // The saturation-temperature flashes fall back on the version-1
+        // vapour-fraction flash.
+        if (row.kind == kBubbleT || row.kind == kDewT) {
+            ASSERT_NE(f->BackupFlash(), nullptr);
+            EXPECT_EQ(f->BackupFlash()->GetOwnName(), "v385_BisectionPV");
+        }
     }
     std::unique_ptr<BasicFlashObject> th(CreateFlashObject(kVersion1, kTH, nullptr));
     ASSERT_NE(th, nullptr);
@@ -138,6 +157,52 @@ TEST_F(V385EnergyFlashTest, PressureEnthalpyBisectionReturnsThePTState)
         ASSERT_EQ(Run(Of(f), kPH, f.z, f.P, 1.0, {{kStdEnthalpy, s.H}}), 0) << flash->GetErrorMessage();
         EXPECT_NEAR(FeedT(), f.T, 1e-3);
         ExpectFractions(s.fractions);
+    }
+}
+
+TEST_F(V385EnergyFlashTest, LocalModelFlashesReturnThePTState)
+{
+    for (const Feed& f : kFeeds) {
+        SCOPED_TRACE(f.label);
+        const PTState s = PTResult(f);
+        ASSERT_EQ(Run(Of(f), kDynPH, f.z, f.P, 1.0, {{kStdEnthalpy, s.H}}), 0) << flash->GetErrorMessage();
+        EXPECT_NEAR(FeedT(), f.T, 1e-3);
+        ExpectFractions(s.fractions);
+        ASSERT_EQ(Run(Of(f), kPS, f.z, f.P, 1.0, {{kStdEntropy, s.S}}), 0) << flash->GetErrorMessage();
+        EXPECT_NEAR(FeedT(), f.T, 1e-3);
+        ExpectFractions(s.fractions);
+        ASSERT_EQ(Run(Of(f), kHV, f.z, 1.0, 1.0, {{kStdEnthalpy, s.H}, {kStdVolume, s.V}}), 0)
+            << flash->GetErrorMessage();
+        EXPECT_NEAR(FeedT(), f.T, 1e-3);
+        EXPECT_NEAR(FeedP(), f.P, 1e-3);
+        ExpectFractions(s.fractions);
+    }
+}
+
+// The bubble and dew temperatures are where a PT flash gives vapour
+// fractions 0 and 1, and agree with the current saturation flashes.
+TEST_F(V385EnergyFlashTest, SaturationTemperaturesBoundTheTwoPhaseRegion)
+{
+    const Feed& f = kFeeds[0];
+    const struct {
+        int kind;
+        double vf;
+    } cases[] = {{kTwoPhaseBubbleT, 0.0}, {kBubbleT, 0.0}, {kDewT, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_GE(Run(Of(f), c.kind, f.z, f.P, 250.0, {}), 0) << flash->GetErrorMessage();
+        const double T = FeedT();
+        std::unique_ptr<BasicFlashObject> current(CreateFlashObject(0, c.kind, nullptr));
+        ASSERT_NE(current, nullptr);
+        current->Prepare(&Of(f).access);
+        auto other = Of(f).Fluid(2, f.P, 250.0, f.z);
+        ASSERT_GE(current->Flash(*other, 0), 0);
+        EXPECT_NEAR(other->Phase(FlashFluid::kFeed)->Temperature(), T, 1e-3);
+        auto pt = Of(f).Fluid(2, f.P, T, f.z);
+        std::unique_ptr<BasicFlashObject> ptFlash(CreateFlashObject(kVersion1, kPT, nullptr));
+        ptFlash->Prepare(&Of(f).access);
+        ASSERT_GE(ptFlash->Flash(*pt, 0), 0);
+        EXPECT_NEAR(std::max(pt->Phase(FlashFluid::kVapour)->Fraction(), 0.0), c.vf, 1e-5);
     }
 }
 

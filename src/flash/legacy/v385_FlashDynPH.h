@@ -1,0 +1,16 @@
+#pragma once
+// Dynamic pressure-enthalpy flash of the flash-version-1 generation: the
+// local-model Newton iteration on temperature and phase fractions of the
+// current dynamic PH flash, whose helper PT flash comes from the version-1
+// row.
+#include <string>
+
+#include "flash/FlashDynPH.h"
+
+class v385_FlashDynPH : public FlashDynPH {
+public:
+    static constexpr int32_t kClassId = 30029;
+
+    v385_FlashDynPH(const FlashCreationContext* context, const std::string& name);
+    int32_t GetClassId() override { return kClassId; }
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Two-phase bubble-temperature flash of the flash-version-1 generation: the
+// Newton iteration on temperature and K-values of the current two-phase
+// bubble-temperature flash.
+#include <string>
+
+#include "flash/FlashTB2.h"
+
+class v385_FlashTB2 : public FlashTB2 {
+public:
+    static constexpr int32_t kClassId = 30038;
+
+    v385_FlashTB2(const FlashCreationContext* context, const std::string& name);
+    int32_t GetClassId() override { return kClassId; }
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Dew-temperature flash of the flash-version-1 generation: the current
+// dew-temperature iteration, with the version-1 backup.
+#include <string>
+
+#include "flash/FlashTD2.h"
+
+class v385_FlashTD2 : public FlashTD2 {
+public:
+    static constexpr int32_t kClassId = 30022;
+
+    v385_FlashTD2(const FlashCreationContext* context, const std::string& name);
+    int32_t GetClassId() override { return kClassId; }
+};

@@ -110,7 +110,7 @@ int v385_BisectionPHn::Search(FlashFluid& fluid, int initFlag, bool onPressure)
     if (!onPressure) {
         restoreFlag_ = initFlag;
         SaveInputFluidCopy(fluid);
-        LogFluidState("Initial Condition", initFlag, fluid);
+        if (debug_) LogFluidState("Initial Condition", initFlag, fluid);
     }
     BindFluid(&fluid);
     trialCount_ = 0;

@@ -236,6 +236,18 @@ BasicFlashObject* BasicFlashObject::CreateHelperFlash(int i, int type)
     return created;
 }
 
+BasicFlashObject* BasicFlashObject::RemakeBackupFlash(int i)
+{
+    BasicFlashObject* made = NameInAncestors(ownName_) == 0 ? CreateHelperFlash(i, kBackupRequest) : nullptr;
+    if (made == nullptr && i >= 0 && i < HelperCount()) {
+        BasicFlashObject*& slot = helpers_[static_cast<size_t>(i)];
+        if (slot == backup_) backup_ = nullptr;
+        delete slot;
+        slot = nullptr;
+    }
+    return made;
+}
+
 int BasicFlashObject::NameInAncestors(const std::string& name) const
 {
     const BasicFlashObject* ancestor = parent_;

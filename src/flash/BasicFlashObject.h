@@ -96,6 +96,10 @@ public:
     // flash version. Null when none is made or its own name is among its
     // ancestors.
     BasicFlashObject* CreateHelperFlash(int i, int type);
+    // Re-makes helper i as the backup of this flash's own class id, for a
+    // class whose base constructor made it under the base's id; a refused
+    // backup leaves none. Returns the backup or null.
+    BasicFlashObject* RemakeBackupFlash(int i);
     // 1 when the parent, grandparent, ... (at most 20) has exactly that own name.
     int NameInAncestors(const std::string& name) const;
     // Stability tester (and, with a package, the trial phase) made when missing.

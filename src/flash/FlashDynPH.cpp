@@ -256,7 +256,7 @@ int FlashDynPH::Iterate()
         double sumG = 0.0;
         code = UpdateTFr(J, rhs, ref, sumG);
         if (code != kFlashOk) break;
-        if (resk < Settings().secondTolerance && sumG < 1e-6 && resh < 0.005) break;
+        if (resk < Settings().secondTolerance && sumG < FractionResidualTolerance() && resh < 0.005) break;
         for (int j = 0; j < np_; ++j)
             if (j != ref && zeroCount_[static_cast<size_t>(j)] != kRemoved) UpdatePhaseK(j, model_.lnK[j], model_.K0[j]);
         UpdatePhaseCompositions(z_, model_, kRow_.data(), fluid, beta_.data());

@@ -21,6 +21,9 @@ public:
     int RestoresInputOnFailure() override { return 1; }
     int32_t GetClassId() override { return kClassId; }
 
+    // Bound on the summed phase-equation residuals for convergence.
+    virtual double FractionResidualTolerance() const { return 1e-6; }
+
     // --- the local model steps, shared with other flash generations ------------
     // The dynamic pressure-enthalpy variant of the model builder.
     static void BuildLocalModel(FlashPkgAccess& access, FlashFluid& fluid, double P, double T, int np,

@@ -233,7 +233,7 @@ int FlashHV::FlashNPhase()
     previousP_ = previousT_ = kUnset;
     double olderP = kUnset;
     double olderT = kUnset;
-    int N = std::min(Settings().iterationLimit, kNewtonLimit);
+    int N = std::min(Settings().iterationLimit, NewtonLimit());
     for (int j = 0; j < np_; ++j) {
         const double b = beta_[static_cast<size_t>(j)];
         if (b > 0.0 && b < 0.001) N = 0;
@@ -483,7 +483,7 @@ int FlashHV::FlashNPhaseBisection()
     P_ = startP_;
     T_ = startT_;
     const FlashSettings& s = Settings();
-    const int N = std::min(s.iterationLimit, kBisectionLimit);
+    const int N = std::min(s.iterationLimit, BisectionLimit());
     double volumeTolerance = 0.0001;
     double pressureTolerance = 0.005;
     double step = pressureStep_;

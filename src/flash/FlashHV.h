@@ -31,6 +31,11 @@ public:
     static double MixtureVolumeAndEnthalpy(int np, FlashFluid& fluid, double* H, double P, double T,
                                            FlashPkgAccess& access);
 
+    // Newton iterations before the pressure search takes over (at 20 before
+    // the end), and the search's own limit, each also capped by the settings.
+    virtual int NewtonLimit() const { return kNewtonLimit; }
+    virtual int BisectionLimit() const { return kBisectionLimit; }
+
     // --- steps, reachable for tests ---------------------------------------------
     int Initialize(int initFromInput);
     int InitFromPTFlash();

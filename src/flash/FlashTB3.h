@@ -29,7 +29,8 @@ public:
     int Prelude(int initFlag);
     int Solve();
     void ChooseReferenceLiquid();
-    int RunBackupFlash();
+    // Runs the backup after a failure (returnCode_ holds the failure).
+    virtual int RunBackupFlash();
 
     BasicFlashObject* TwoPhaseHelper() const { return Helper(1); }
     double Temperature() const { return T_; }

@@ -2,7 +2,8 @@
 // Dynamic pressure-enthalpy flash of the flash-version-1 generation: the
 // local-model Newton iteration on temperature and phase fractions of the
 // current dynamic PH flash, whose helper PT flash comes from the version-1
-// row.
+// row. Nothing raises the zero-fraction counts, so no phase is ever
+// removed for good: its results stay those of the older generation.
 #include <string>
 
 #include "flash/FlashDynPH.h"
@@ -13,4 +14,5 @@ public:
 
     v385_FlashDynPH(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
+    double FractionResidualTolerance() const override { return 1e-7; }
 };

@@ -12,4 +12,7 @@ public:
 
     v385_FlashHV(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
+    // The whole iteration limit: the pressure search takes over 20 before it.
+    int NewtonLimit() const override;
+    int BisectionLimit() const override { return NewtonLimit(); }
 };

@@ -12,4 +12,7 @@ public:
 
     v385_FlashTB3(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
+    // Without a backup the failure is the flash's own code, the fluid
+    // restored by the finishing step.
+    int RunBackupFlash() override;
 };

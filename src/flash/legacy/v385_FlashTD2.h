@@ -11,4 +11,7 @@ public:
 
     v385_FlashTD2(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
+    // Without a backup a failure is the flash's own code, the fluid
+    // restored by the finishing step.
+    int Flash(FlashFluid& fluid, int initFlag) override;
 };

@@ -14,6 +14,8 @@
 #include "flash/FlashSettings.h"
 #include "flash/legacy/v385_BisectionPHn.h"
 #include "flash/legacy/v385_BisectionTHn.h"
+#include "flash/legacy/v385_FlashHV.h"
+#include "flash/legacy/v385_FlashPS.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {
@@ -179,6 +181,24 @@ TEST_F(V385EnergyFlashTest, LocalModelFlashesReturnThePTState)
     }
 }
 
+TEST_F(V385EnergyFlashTest, UnreachableSpecificationsFailBeforeTheNewtonIteration)
+{
+    const Feed& f = kFeeds[0];
+    // No molar volume: refused before the start PT flash moves the feed.
+    EXPECT_EQ(Run(Of(f), kHV, f.z, 700.0, 333.0, {{kStdEnthalpy, -1000.0}, {kStdVolume, 0.0}}), -4);
+    EXPECT_DOUBLE_EQ(FeedT(), 333.0);
+    auto* hv = As<v385_FlashHV>();
+    ASSERT_NE(hv, nullptr);
+    EXPECT_EQ(hv->NewtonLimit(), 400);  // the pressure search takes over after 380 iterations
+    // An entropy below every start temperature's: the downward tries end
+    // with -5 and the start temperature.
+    // A single compound at low pressure: every try a single phase.
+    EXPECT_EQ(Run(Of(f), kPS, {1.0, 0.0, 0.0}, 100.0, 250.0, {{kStdEntropy, -1e6}}), -5);
+    auto* ps = As<v385_FlashPS>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_DOUBLE_EQ(ps->Temperature(), 298.15);
+}
+
 // The bubble and dew temperatures are where a PT flash gives vapour
 // fractions 0 and 1, and agree with the current saturation flashes.
 TEST_F(V385EnergyFlashTest, SaturationTemperaturesBoundTheTwoPhaseRegion)
@@ -203,6 +223,29 @@ TEST_F(V385EnergyFlashTest, SaturationTemperaturesBoundTheTwoPhaseRegion)
         ptFlash->Prepare(&Of(f).access);
         ASSERT_GE(ptFlash->Flash(*pt, 0), 0);
         EXPECT_NEAR(std::max(pt->Phase(FlashFluid::kVapour)->Fraction(), 0.0), c.vf, 1e-5);
+    }
+}
+
+// Under a parent of the backup's class the backup is refused: a failing
+// saturation-temperature flash then gives its own code, not the backup's.
+TEST_F(V385EnergyFlashTest, WithoutABackupAFailureKeepsTheFlashsOwnCode)
+{
+    const Feed& f = kFeeds[0];
+    std::unique_ptr<BasicFlashObject> parent(CreateFlashObject(kVersion1, 1, nullptr));
+    ASSERT_NE(parent, nullptr);
+    for (int kind : {kBubbleT, kDewT}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<BasicFlashObject> sat(CreateFlashObject(kVersion1, kind, parent.get()));
+        ASSERT_NE(sat, nullptr);
+        EXPECT_EQ(sat->BackupFlash(), nullptr);
+        sat->Prepare(&Of(f).access);
+        // Far above the mixture's critical pressure: no saturation point.
+        auto high = Of(f).Fluid(2, 50000.0, 250.0, f.z);
+        const int code = sat->Flash(*high, 0);
+        // The bubble-point flash reports its trivial solution itself.
+        EXPECT_EQ(code, kind == kBubbleT ? -10 : -1);
+        EXPECT_EQ(code, sat->ReturnCode());
+        EXPECT_DOUBLE_EQ(high->Phase(FlashFluid::kFeed)->Pressure(), 50000.0);
     }
 }
 

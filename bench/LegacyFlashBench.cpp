@@ -29,6 +29,23 @@ using benchsupport::kFourGas;
 using benchsupport::kFourTwoPhase;
 using benchsupport::kTenTwoPhase;
 
+// Times once(i) after a warm-up run that sizes caches and work storage.
+template <class Once>
+void TimeFlashes(benchmark::State& state, BasicFlashObject& flash, const FlashPhase& vapour, const Once& once)
+{
+    once(1);
+    long flashes = 0;
+    const long before = tov::test::AllocationCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(once(flashes));
+        ++flashes;
+    }
+    state.counters["allocs/flash"] =
+        flashes > 0 ? static_cast<double>(tov::test::AllocationCount() - before) / flashes : 0.0;
+    state.counters["beta"] = vapour.Fraction();
+    state.counters["code"] = flash.ReturnCode();
+}
+
 // classId: the flash; vapourFraction: the specification put into the vapour
 // slot before each run (negative for a PT flash).
 void Run(benchmark::State& state, const Case& c, int32_t classId, double vapourFraction)
@@ -49,17 +66,7 @@ void Run(benchmark::State& state, const Case& c, int32_t classId, double vapourF
         if (vapourFraction >= 0.0) vapour->SetFraction(vapourFraction);
         return flash->Flash(*fluid, 0);
     };
-    once(1);  // warm-up: caches and work storage sized
-    long flashes = 0;
-    const long before = tov::test::AllocationCount();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(once(flashes));
-        ++flashes;
-    }
-    state.counters["allocs/flash"] =
-        flashes > 0 ? static_cast<double>(tov::test::AllocationCount() - before) / flashes : 0.0;
-    state.counters["beta"] = vapour->Fraction();
-    state.counters["code"] = flash->ReturnCode();
+    TimeFlashes(state, *flash, *vapour, once);
 }
 
 enum class Spec { kNone, kPH, kTH, kPS, kHV };
@@ -95,17 +102,7 @@ void RunSpecified(benchmark::State& state, const Case& c, int32_t classId, Spec 
         if (spec == Spec::kHV) feed->SetSpecifiedValue(kStdVolume, V);
         return flash->Flash(*fluid, 0);
     };
-    once(1);
-    long flashes = 0;
-    const long before = tov::test::AllocationCount();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(once(flashes));
-        ++flashes;
-    }
-    state.counters["allocs/flash"] =
-        flashes > 0 ? static_cast<double>(tov::test::AllocationCount() - before) / flashes : 0.0;
-    state.counters["beta"] = vapour->Fraction();
-    state.counters["code"] = flash->ReturnCode();
+    TimeFlashes(state, *flash, *vapour, once);
 }
 
 constexpr int32_t kPTn = 30019;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FlashPTTestSupport.h"
+#include "FlashRoundTripFixture.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "properties/framework/ObjPropVar.h"
@@ -49,7 +50,7 @@ struct PTState {
     std::vector<double> fractions;  // slots 2 ..
 };
 
-class LocalModelPhysics : public ::testing::Test {
+class LocalModelPhysics : public flashtest::FlashRoundTripFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -73,12 +74,7 @@ protected:
     int Run(flashtest::PrSystem& sys, int kind, const std::vector<double>& z, double P, double T,
             const std::vector<std::pair<int, double>>& specs, int init = 0)
     {
-        flash.reset(CreateFlashObject(0, kind, nullptr));
-        if (!flash) return -9999;
-        flash->Prepare(&sys.access);
-        fluid = sys.Fluid(2, P, T, z);
-        for (const auto& [id, value] : specs) fluid->Phase(FlashFluid::kFeed)->SetSpecifiedValue(id, value);
-        return flash->Flash(*fluid, init);
+        return RunIn(0, sys, kind, z, P, T, specs, init);
     }
     PTState PTResult(const Feed& f)
     {
@@ -91,31 +87,11 @@ protected:
         s.H = Mixture(sys, kStdEnthalpy);
         s.S = Mixture(sys, kStdEntropy);
         s.V = Mixture(sys, kStdVolume);
-        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot)
-            s.fractions.push_back(fluid->Phase(slot) ? std::max(fluid->Phase(slot)->Fraction(), 0.0) : 0.0);
+        s.fractions = Fractions();
         return s;
     }
-    double FeedT() const { return fluid->Phase(FlashFluid::kFeed)->Temperature(); }
-    double FeedP() const { return fluid->Phase(FlashFluid::kFeed)->Pressure(); }
-    // Fractions by phase kind: vapour first, then the liquids sorted, so a
-    // flash that orders its liquids differently still compares.
-    std::vector<double> Fractions() const
-    {
-        std::vector<double> v;
-        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot)
-            v.push_back(fluid->Phase(slot) ? std::max(fluid->Phase(slot)->Fraction(), 0.0) : 0.0);
-        return v;
-    }
-    static std::vector<double> Sorted(std::vector<double> v)
-    {
-        if (v.size() > 1) std::sort(v.begin() + 1, v.end());
-        return v;
-    }
-
     static flashtest::PrSystem* gas;
     static flashtest::PrSystem* water;
-    std::unique_ptr<BasicFlashObject> flash;
-    std::unique_ptr<FlashFluid> fluid;
 };
 flashtest::PrSystem* LocalModelPhysics::gas = nullptr;
 flashtest::PrSystem* LocalModelPhysics::water = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../FlashPTTestSupport.h"
+#include "../FlashRoundTripFixture.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "flash/legacy/v385_BisectionPHn.h"
@@ -54,7 +55,7 @@ struct PTState {
     std::vector<double> fractions;  // slots 2 ..
 };
 
-class V385EnergyFlashTest : public ::testing::Test {
+class V385EnergyFlashTest : public flashtest::FlashRoundTripFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -78,12 +79,7 @@ protected:
     int Run(flashtest::PrSystem& sys, int kind, const std::vector<double>& z, double P, double T,
             const std::vector<std::pair<int, double>>& specs, int init = 0)
     {
-        flash.reset(CreateFlashObject(kVersion1, kind, nullptr));
-        if (!flash) return -9999;
-        flash->Prepare(&sys.access);
-        fluid = sys.Fluid(2, P, T, z);
-        for (const auto& [id, value] : specs) fluid->Phase(FlashFluid::kFeed)->SetSpecifiedValue(id, value);
-        return flash->Flash(*fluid, init);
+        return RunIn(kVersion1, sys, kind, z, P, T, specs, init);
     }
     PTState PTResult(const Feed& f)
     {
@@ -92,24 +88,12 @@ protected:
         s.H = flashtest::MixtureValue(Of(f).access, *fluid, kStdEnthalpy);
         s.S = flashtest::MixtureValue(Of(f).access, *fluid, kStdEntropy);
         s.V = flashtest::MixtureValue(Of(f).access, *fluid, kStdVolume);
-        s.fractions = Fractions();
+        s.fractions = Sorted(Fractions());
         return s;
-    }
-    double FeedT() const { return fluid->Phase(FlashFluid::kFeed)->Temperature(); }
-    double FeedP() const { return fluid->Phase(FlashFluid::kFeed)->Pressure(); }
-    // Vapour first, then the liquids sorted, so that a flash that orders
-    // its liquids differently still compares.
-    std::vector<double> Fractions() const
-    {
-        std::vector<double> v;
-        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot)
-            v.push_back(fluid->Phase(slot) ? std::max(fluid->Phase(slot)->Fraction(), 0.0) : 0.0);
-        if (v.size() > 1) std::sort(v.begin() + 1, v.end());
-        return v;
     }
     void ExpectFractions(const std::vector<double>& expected) const
     {
-        const std::vector<double> a = Fractions();
+        const std::vector<double> a = Sorted(Fractions());
         for (size_t i = 0; i < std::min(a.size(), expected.size()); ++i) EXPECT_NEAR(a[i], expected[i], 1e-5) << i;
     }
     template <class T>
@@ -120,8 +104,6 @@ protected:
 
     static flashtest::PrSystem* gas;
     static flashtest::PrSystem* water;
-    std::unique_ptr<BasicFlashObject> flash;
-    std::unique_ptr<FlashFluid> fluid;
 };
 flashtest::PrSystem* V385EnergyFlashTest::gas = nullptr;
 flashtest::PrSystem* V385EnergyFlashTest::water = nullptr;

@@ -186,14 +186,16 @@ TEST_F(FluidContainerTest, FlashVersionChangesAreRefusedWithoutAFlashClass)
         {1, 0, -2},   // version below 1
         {22, 1, -1},  // no such type
         {-1, 1, -1},
-        {2, 1, -3},   // row 1's bubble- and dew-temperature classes are not built yet
-        {3, 1, -3},
+        {2, 4, -3},   // a version beyond the table has no classes
+        {3, 4, -3},
     };
     for (const auto& c : cases) EXPECT_EQ(container.LetFlashVersion(c.type, c.version), c.result) << c.type;
     EXPECT_EQ(container.FlashObject(2), before);
     // Row 1's vapour-fraction flash replaces the object of its kind.
     ASSERT_EQ(container.LetFlashVersion(1, 1), 0);
     EXPECT_EQ(container.FlashObject(1)->GetOwnName(), "v385_BisectionPV");
+    ASSERT_EQ(container.LetFlashVersion(2, 1), 0);
+    EXPECT_EQ(container.FlashObject(2)->GetOwnName(), "v385_FlashTB3");
 
     FluidContainer bare(1);
     EXPECT_EQ(bare.LetFlashVersion(0, 1), -1);

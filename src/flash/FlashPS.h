@@ -30,7 +30,7 @@ public:
     int Iterate();
     // The temperature step of delta[0] with the cap, the bracket and the
     // cycle test; may scale the fraction steps. 0 or -9.
-    int UpdateT(double* delta);
+    virtual int UpdateT(double* delta);
     void UpdateFromPT();
     void SwitchReferencePhase();
     void StorePhases() { StoreResultPhases(false, false, false); }

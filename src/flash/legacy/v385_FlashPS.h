@@ -11,4 +11,13 @@ public:
 
     v385_FlashPS(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
+    // The older temperature step: clipped to the step cap and kept inside
+    // the bracket, with no cycle search; a step of more than 1 K that turns
+    // back to within 1 K of the temperature before halves the cap.
+    int UpdateT(double* delta) override;
+    int SolvePass() override;
+    double PreviousTemperature() const { return prevDegK_; }
+
+private:
+    double prevDegK_ = -1.0;
 };

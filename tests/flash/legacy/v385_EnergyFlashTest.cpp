@@ -181,6 +181,39 @@ TEST_F(V385EnergyFlashTest, UnreachableSpecificationsFailBeforeTheNewtonIteratio
     EXPECT_DOUBLE_EQ(ps->Temperature(), 298.15);
 }
 
+// A temperature step that turns back to within 1 K of the temperature
+// before halves the step cap; other steps leave it.
+TEST_F(V385EnergyFlashTest, PressureEntropyStepCapHalvesOnAReversal)
+{
+    std::unique_ptr<v385_FlashPS> ps(static_cast<v385_FlashPS*>(CreateFlashObject(kVersion1, kPS, nullptr)));
+    ASSERT_NE(ps, nullptr);
+    ps->SetBracket(0.0, v385_FlashPS::kNoUpperBracket);
+    ps->SetStepCap(80.0);
+    ps->SetState(1000.0, 300.0);
+    const struct {
+        double delta;
+        double T;    // after the step
+        double cap;  // after the step
+    } steps[] = {
+        {-5.0, 305.0, 80.0},    // no temperature before yet
+        {5.5, 299.5, 40.0},     // back to within 0.5 K of 300: halved
+        {-0.8, 300.3, 40.0},    // turns back, but a step below 1 K
+        {200.0, 260.3, 40.0},   // clipped to the cap; turns back far from 299.5
+        {30.0, 230.3, 40.0},    // same direction
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        double d[1] = {steps[i].delta};
+        EXPECT_EQ(ps->UpdateT(d), 0);
+        EXPECT_NEAR(ps->Temperature(), steps[i].T, 1e-12) << i;
+        EXPECT_DOUBLE_EQ(ps->StepCap(), steps[i].cap) << i;
+    }
+    // Beyond the upper temperature bound the step is clamped there.
+    ps->SetState(1000.0, 99990.0);
+    double d[1] = {-30.0};
+    ps->UpdateT(d);
+    EXPECT_DOUBLE_EQ(ps->Temperature(), ps->Settings().realB);
+}
+
 // The bubble and dew temperatures are where a PT flash gives vapour
 // fractions 0 and 1, and agree with the current saturation flashes.
 TEST_F(V385EnergyFlashTest, SaturationTemperaturesBoundTheTwoPhaseRegion)

@@ -574,3 +574,242 @@ TEST(ThermalConductivity, AmmoniaLimitAndTk1)
     b.rowIntegers[1][0] = 4;
     EXPECT_EQ(EnhancementTK1(T, rho, r), 0.0);
 }
+
+// A VS2 section read from its text: (C, n) as row 1 and c1..c12 after it; no
+// initial-density coefficient of its own.
+TEST(ViscosityModels, Vs2FromItsText)
+{
+    auto fluid = Load(kAmmonia);
+    auto* r = new ViscosityRecord();
+    r->fluid = fluid.get();
+    int status = -1;
+    ReadViscosityRecord("100. 600. 50000. 40. CI0 0.35 250. 0.02 0.5 "
+                        "0.1 0.02 1.5 300. -3. 200. 1. 50. 0.2 -30. 500. 15. NUL",
+                        "VS2", *r, *fluid, status);
+    ASSERT_EQ(status, 0);
+    Put(fluid->viscosity, r);
+    fluid->viscosityWord = "VS2";
+    const double c[13] = {0.0, 0.1, 0.02, 1.5, 300.0, -3.0, 200.0, 1.0, 50.0, 0.2, -30.0, 500.0, 15.0};
+    const double T = 350.0, rho = 10.0;
+    const double eta0 = 0.02 * std::pow(T, 0.5) / (0.35 * 0.35 * Ci0(T / 250.0));
+    const double lt = c[3] - std::log(T / c[4]);
+    const double I = rho * (c[1] + c[2] * lt * lt);
+    const double g = c[5] + c[6] / T;
+    const double f = std::pow(rho, 0.1) * (c[7] + c[8] * std::pow(T, -1.5)) + g +
+                     std::sqrt(rho) * (rho - c[12]) / c[12] * (c[9] + c[10] / T + c[11] / (T * T));
+    const double residual = std::exp(f) - std::exp(g) + I;
+
+    double value = 0.0;
+    DiluteGasViscosity(status, T, *fluid, value);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(value, eta0, 1e-13 * eta0);
+    double B = 7.0;
+    ViscosityInitialDensityCoefficient(status, T, *fluid, B);
+    EXPECT_EQ(B, 0.0);
+    ResidualViscosity(value, status, T, rho, *fluid);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(value, residual, 1e-12 * std::fabs(residual));
+    double eta = 0.0;
+    ViscosityAtTD(eta, status, T, rho, *fluid);
+    EXPECT_NEAR(eta, eta0 + residual, 1e-12 * (eta0 + std::fabs(residual)));
+    ViscosityAtTD(eta, status, T, 0.0, *fluid);
+    EXPECT_NEAR(eta, eta0, 1e-13 * eta0);
+}
+
+namespace {
+
+// A TC3 section: sigma, epsilon/k, C and n, then c0..c22.
+constexpr double kTc3[23] = {1.0,  0.5,   -0.2, 0.1,  0.05, 0.02, 0.0,   0.0,  0.01, 1e-4, 5e-5, 1.0,
+                             300.0, -5.0, 100.0, 0.2, 20.0, 0.1,  -10.0, 100.0, 13.2, 1.0,  0.3};
+
+std::string Tc3Text()
+{
+    std::string text = "100. 600. 50000. 40. 0.3 250. 0.001 0.5";
+    for (double v : kTc3) text += " " + std::to_string(v);
+    return text + " NUL";
+}
+
+}  // namespace
+
+TEST(ThermalConductivity, Tc3DiluteAndDensityParts)
+{
+    auto fluid = Load(kAmmonia);  // its own VS1 viscosity enters the critical part
+    auto* r = new ThermalConductivityRecord();
+    r->fluid = fluid.get();
+    int status = -1;
+    ReadThermalConductivityRecord(Tc3Text().c_str(), "TC3", *r, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(r->enhancementWord, "NUL");
+    Put(fluid->conductivity, r);
+    fluid->conductivityWord = "TC3";
+    const double* c = kTc3;
+    const double T = 410.0, rho = 12.0;
+
+    const double y = std::cbrt(250.0 / T);
+    double S = 0.0;
+    for (int k = 0; k <= 8; ++k) S += c[k] * std::pow(y, 3 - k);
+    const double lambda0 = 0.001 * std::sqrt(T) * S / (0.3 * 0.3);
+    double value = 0.0;
+    DiluteGasThermalConductivity(value, status, T, *fluid);
+    EXPECT_NEAR(value, lambda0, 1e-13 * std::fabs(lambda0));
+
+    // Density part: the initial-density and exponential terms and the critical part in CGS units.
+    const double lt = c[11] - std::log(T / c[12]);
+    const double I = rho * (c[9] + c[10] * lt * lt);
+    const double g = c[13] + c[14] / T;
+    const double f = std::pow(rho, 0.1) * (c[15] + c[16] * std::pow(T, -1.5)) + g +
+                     std::sqrt(rho) * (rho - c[20]) / c[20] * (c[17] + c[18] / T + c[19] / (T * T));
+    const double M = fluid->molarMass, kB = 1.38054e-16, NA = 6.0225e23;
+    double dPdRho = 0.0, dPdT = 0.0, eta = 0.0;
+    fluid->dPdRhoAt(T, rho, dPdRho);
+    fluid->dPdTAt(T, rho, dPdT);
+    ASSERT_GT(dPdRho, 0.0);
+    ViscosityAtTD(eta, status, T, rho, *fluid);
+    const double Prho = dPdRho * 1e7 / M, PT = dPdT * 1e4, rhom = rho * M / 1000.0;
+    const double A = (T * PT) * (T * PT) * kB / std::sqrt(Prho * rhom);
+    const double Bc = std::sqrt(std::pow(c[22], 5) * rhom * NA / M * 250.0 / T) * c[21] * 6.0 * kPi * eta / 1e5;
+    const double W = std::sqrt(T * kB * rhom * NA / M);
+    const double dr = (rho - fluid->rhoc) / fluid->rhoc, dt = (T - fluid->Tc) / fluid->Tc;
+    const double critical = A / (W * Bc) * std::exp(-4.25 * std::pow(dr, 4) - 18.66 * dt * dt) / 1e5;
+    ASSERT_GT(critical, 0.0);
+    const double expected = critical + std::exp(f) - std::exp(g) + I;
+    ResidualThermalConductivity(status, value, T, rho, *fluid);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(value, expected, 1e-10 * std::fabs(expected));
+    double total = 0.0;
+    ThermalConductivityAtTD(*fluid, status, total, T, rho);
+    EXPECT_NEAR(total, lambda0 + expected, 1e-10 * std::fabs(lambda0 + expected));
+}
+
+// TK2 and TK4 take no record section; hand-made parameters against the forms
+// with the fluid's own pressure derivatives (kPa) and viscosity.
+TEST(ThermalConductivity, Tk2AndTk4)
+{
+    auto fluid = Load(kAmmonia);
+    const double T = 420.0, rho = 11.0;
+    const double R = fluid->gasConstant, Tc = fluid->Tc, rhoc = fluid->rhoc, Pc = fluid->Pc;
+    double dPdRho = 0.0, dPdT = 0.0;
+    fluid->dPdRhoAt(T, rho, dPdRho);
+    fluid->dPdTAt(T, rho, dPdT);
+    ASSERT_GT(dPdRho, 0.0);
+
+    auto* r = SimpleConductivity(*fluid, "TK2");
+    r->collisionWord = "CI0";
+    const double v[31] = {0.0,  0.35, 250.0, 0.11, 0.0, 0.0,  0.0,  0.0,  0.0,  0.0,  0.0,   0.0,  0.0, 0.0,  1.0, 2.0,
+                          0.5,  1.0,  0.5,   1e-3, 1e-3, 5e-4, 1.0, 300.0, -2.0, 100.0, 0.5, 10.0, 0.1, -10.0, 100.0};
+    for (int k = 1; k <= 30; ++k) r->a[k - 1] = v[k];
+    // The block's reducing values are the equation's, so the residual
+    // products give the fluid's own derivatives.
+    r->enhancement.Tref1 = fluid->form->Tred;
+    r->enhancement.Dref1 = fluid->form->rhored;
+    Put(fluid->conductivity, r);
+    fluid->conductivityWord = "TC1";
+
+    const double Prho = 1000.0 * dPdRho, PT = 1000.0 * dPdT, Pcp = 1000.0 * Pc;
+    const double E = std::pow(rho * Pcp / (Prho * rhoc * rhoc), v[16]);
+    const double H = rhoc * T * PT / rho;
+    const double D = std::exp(-(v[15] * std::pow(std::fabs(rho - rhoc) / rhoc, 4) + v[14] * std::pow(std::fabs(T - Tc) / Tc, 4)));
+    const double lt = v[22] - std::log(T / v[23]);
+    const double eta = std::sqrt(T) * v[3] / (v[1] * v[1] * Ci0(T / v[2])) + rho * (v[20] + v[21] * lt * lt) +
+                       std::exp(std::sqrt(rho) * (rho - rhoc) / rhoc * (v[28] + v[29] / T + v[30] / (T * T)) +
+                                std::pow(rho, 0.1) * (v[26] + v[27] * std::pow(T, -1.5)) + v[24] + v[25] / T) -
+                       std::exp(v[24] + v[25] / T);
+    const double tk2 = D * E * v[19] * v[17] * H * H / Pcp / (eta * 1e-6 * 6.0 * kPi * v[18]);
+    EXPECT_NEAR(EnhancementTK2(T, rho, *r), tk2, 1e-9 * tk2);
+    EXPECT_EQ(EnhancementTK2(T, 5e-7, *r), 0.0);
+    double value = 0.0;
+    int status = -1;
+    CriticalEnhancement(value, 0, T, rho, status, *fluid);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(value, tk2, 1e-9 * tk2);
+
+    // TK4 with the header critical point as its reducing point.
+    Put(fluid->viscosity, DiluteOnly(*fluid));
+    fluid->viscosityWord = "VS1";
+    r->enhancementWord = "TK4";
+    EnhancementBlock& b = r->enhancement;
+    b.Tref1 = Tc;
+    b.Dref1 = rhoc;
+    b.Pref1 = Pc;
+    b.lambdaMult = 1.5;
+    const double row[6] = {1.38e-23, 1.2, 0.5, 18.66, 4.25, 1e-10};
+    for (int k = 0; k < 6; ++k) b.rows[k][0] = row[k];
+    double etaTotal = 0.0;
+    ViscosityAtTD(etaTotal, status, T, rho, *fluid);
+    const double bb = std::pow(Pc * rho / (rhoc * rhoc * dPdRho), row[2]);
+    const double m = rhoc * T * dPdT / rho;
+    const double A = bb * (row[1] * row[0] / Pc * m * m) * 1e21;
+    const double damp = std::exp(-(std::pow((rho - rhoc) / rhoc, 4) * row[4] + std::pow((T - Tc) / Tc, 2) * row[3]));
+    const double tk4 = damp * A / (row[5] * 6.0 * kPi * etaTotal) * 1.5;
+    EXPECT_NEAR(EnhancementTK4(T, rho, *r), tk4, 1e-10 * tk4);
+    CriticalEnhancement(value, 0, T, rho, status, *fluid);
+    EXPECT_NEAR(value, tk4, 1e-10 * tk4);
+    EXPECT_EQ(EnhancementTK4(T, 5e-7, *r), 0.0);
+    // Far from the reducing point the damping is capped at exp(-500), never an underflow to a NaN.
+    b.rows[3][0] = 1e9;
+    EXPECT_GE(EnhancementTK4(T, rho, *r), 0.0);
+    EXPECT_TRUE(std::isfinite(EnhancementTK4(T, rho, *r)));
+}
+
+// The methane enhancement on methane's own equation, through the dispatch.
+TEST(ThermalConductivity, MethaneEnhancement)
+{
+    auto fluid = Load(74828);
+    Put(fluid->viscosity, DiluteOnly(*fluid));
+    fluid->viscosityWord = "VS1";
+    Put(fluid->conductivity, SimpleConductivity(*fluid, "CH4"));
+    fluid->conductivityWord = "TC1";
+    const double R = fluid->gasConstant, Tc = fluid->Tc, rhoc = fluid->rhoc;
+    for (const double rho : {6.0, 10.0, 14.0}) {
+        const double T = 200.0;
+        double dPdRho = 0.0, dPdT = 0.0, eta = 0.0;
+        int status = 0;
+        fluid->dPdRhoAt(T, rho, dPdRho);
+        fluid->dPdTAt(T, rho, dPdT);
+        ViscosityAtTD(eta, status, T, rho, *fluid);
+        const double g = dPdT / (R * rho), h = dPdRho / (R * T);
+        const double X = (Tc / T) * 0.28631 * (rho / rhoc) / h;
+        ASSERT_GT(X, 0.0);
+        const double dr = (rhoc - rho) / rhoc;
+        const double expected = 0.001 * 91.855 / eta * (T / Tc) * (T / Tc) * g * g * std::pow(X, 0.4681) *
+                                std::exp(-(2.646 * std::sqrt(std::fabs((Tc - T) / Tc)) + 2.678 * dr * dr - 0.637 * dr));
+        double value = 0.0;
+        CriticalEnhancement(value, 0, T, rho, status, *fluid);
+        EXPECT_EQ(status, 0);
+        EXPECT_NEAR(value, expected, 1e-10 * expected) << rho;
+        EXPECT_GT(value, 0.0);
+    }
+}
+
+// DE1: u from N1 plain rows and N2 rows with ln(Tred/T + 1), in the reduced
+// pressure (MPa); a negative pressure leaves 0.
+TEST(DielectricConstant, De1Form)
+{
+    auto fluid = Load(kAmmonia);
+    DielectricRecord r;
+    r.fluid = fluid.get();
+    int status = -1;
+    ReadDielectricRecord("DE1 0. 0. 300. 10. 1. 1 1 0 0 0 0 0.1 1. 1. 0. 0.05 -1. 2. 0.5", r, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(r.word, "DE1");
+    const double T = 350.0, rho = 0.5;
+    double P = 0.0;
+    fluid->Pressure(T, rho, nullptr, P);
+    const double Pr = P / 1000.0;
+    const double u = 0.1 * (T / 300.0) * (rho / 10.0) + 0.05 * (300.0 / T) * std::pow(rho / 10.0, 2) * std::sqrt(Pr) * std::log(300.0 / T + 1.0);
+    double value = 0.0;
+    DielectricConstantAt(r, value, T, rho);
+    EXPECT_NEAR(value, (1.0 + 2.0 * u) / (1.0 - u), 1e-14);
+    DielectricConstantAt(r, value, T, 1e-13);
+    EXPECT_EQ(value, 1.0);
+    // A stretched liquid inside the two-phase region has a negative pressure.
+    double stretched = 0.0;
+    for (double d = 20.0; d < 38.0 && stretched == 0.0; d += 0.5) {
+        fluid->Pressure(250.0, d, nullptr, P);
+        if (P < 0.0) stretched = d;
+    }
+    ASSERT_GT(stretched, 0.0);
+    value = 5.0;
+    DielectricConstantAt(r, value, 250.0, stretched);
+    EXPECT_EQ(value, 0.0);
+}

@@ -139,6 +139,17 @@ TEST(FluidSpecificTransport, HeliumViscosityBranches)
     const double etaD = std::exp(1.00347841 - 0.135311743 / L + 1.20654649 * L - 0.149564551 * L * L + 0.0125208416 * L * L * L);
     const double eta = etaD * std::exp(B1 * rhom + B2 * rhom * rhom + B3 * rhom * rhom * rhom) / 10.0;
     EXPECT_NEAR(Eta(T, rho, r), eta, 1e-12 * eta);
+    // At 200 K the high-temperature form: (eta_h + eta_d E - eta_d) / 10.
+    {
+        const double T2 = 200.0, L2 = std::log(T2), rho2 = 5.0, m2 = 4.002602 * rho2 / 1000.0;
+        const double b1 = 87.6799309 - 47.5295259 / L2 - 42.0741589 * L2 + 8.33128289 * L2 * L2 - 0.589252385 * L2 * L2 * L2;
+        const double b2 = 547.309267 / L2 - 904.870586 + 431.404928 * L2 - 81.4504854 * L2 * L2 + 5.37008433 * L2 * L2 * L2;
+        const double b3 = 3331.0863 - 1684.39324 / L2 - 1632.19172 * L2 + 308.804413 * L2 * L2 - 20.2936367 * L2 * L2 * L2;
+        const double d2 = std::exp(1.00347841 - 0.135311743 / L2 + 1.20654649 * L2 - 0.149564551 * L2 * L2 + 0.0125208416 * L2 * L2 * L2);
+        const double h2 = 196.0 * std::pow(T2, 0.71938) * std::exp(12.451 / T2 - 295.67 / (T2 * T2) - 4.1249);
+        const double e2 = (h2 + d2 * std::exp(b1 * m2 + b2 * m2 * m2 + b3 * m2 * m2 * m2) - d2) / 10.0;
+        EXPECT_NEAR(Eta(T2, rho2, r), e2, 1e-12 * e2);
+    }
     // Above 300 K eta_d and the density factor keep their 300 K values, so eta - eta(rho = 0) does not change with T.
     const double d400 = Eta(400.0, 10.0, r) - Eta(400.0, 0.0, r), d500 = Eta(500.0, 10.0, r) - Eta(500.0, 0.0, r);
     EXPECT_NEAR(d400, d500, 1e-12 * std::fabs(d400));
@@ -239,6 +250,8 @@ TEST(FluidSpecificTransport, HydrogenConductivityRanges)
     EXPECT_NEAR(Lambda(100.0, rho, r), high(100.0, 0.0695, 0.0816), 1e-12);
     // Halfway between 70 and 90 K (the 80 K entries 0.0568 and 0.0617): the mean of the two forms.
     EXPECT_NEAR(Lambda(80.0, rho, r), 0.5 * low(80.0) / 1000.0 + 0.5 * high(80.0, 0.0568, 0.0617), 1e-12);
+    // At 85 K the low form takes its simple excess, the tables their midpoints, weighed 1/4 : 3/4.
+    EXPECT_NEAR(Lambda(85.0, rho, r), 0.25 * low(85.0) / 1000.0 + 0.75 * high(85.0, 0.06, 0.06655), 1e-12);
     for (const double T : {70.0, 90.0}) EXPECT_NEAR(Lambda(T - 1e-9, rho, r), Lambda(T + 1e-9, rho, r), 1e-9) << T;
     // Above 410 K the tables extend linearly: 0.238 + 0.0045 (T - 410)/10 and 0.237 + 0.004 (T - 410)/10;
     // the para fraction weighs their difference.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -620,12 +621,16 @@ namespace {
 
 // A TC3 section: sigma, epsilon/k, C and n, then c0..c22.
 constexpr double kTc3[23] = {1.0,  0.5,   -0.2, 0.1,  0.05, 0.02, 0.0,   0.0,  0.01, 1e-4, 5e-5, 1.0,
-                             300.0, -5.0, 100.0, 0.2, 20.0, 0.1,  -10.0, 100.0, 13.2, 1.0,  0.3};
+                             300.0, -5.0, 100.0, 0.2, 20.0, 0.1,  -10.0, 100.0, 13.2, 1.0,  3e-7};
 
 std::string Tc3Text()
 {
     std::string text = "100. 600. 50000. 40. 0.3 250. 0.001 0.5";
-    for (double v : kTc3) text += " " + std::to_string(v);
+    char number[32];
+    for (double v : kTc3) {
+        std::snprintf(number, sizeof number, " %.17g", v);
+        text += number;
+    }
     return text + " NUL";
 }
 
@@ -671,7 +676,8 @@ TEST(ThermalConductivity, Tc3DiluteAndDensityParts)
     const double W = std::sqrt(T * kB * rhom * NA / M);
     const double dr = (rho - fluid->rhoc) / fluid->rhoc, dt = (T - fluid->Tc) / fluid->Tc;
     const double critical = A / (W * Bc) * std::exp(-4.25 * std::pow(dr, 4) - 18.66 * dt * dt) / 1e5;
-    ASSERT_GT(critical, 0.0);
+    // c21 and c22 are chosen so that the critical part is of the size of the others.
+    ASSERT_GT(critical, 0.1 * (I + std::exp(f) - std::exp(g)));
     const double expected = critical + std::exp(f) - std::exp(g) + I;
     ResidualThermalConductivity(status, value, T, rho, *fluid);
     EXPECT_EQ(status, 0);

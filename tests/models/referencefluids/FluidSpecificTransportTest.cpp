@@ -165,18 +165,15 @@ TEST(FluidSpecificTransport, HeliumConductivityRows)
     r.DredResidual = 17.0;
     r.lambdaRedResidual = 0.001;
     r.nDiluteNumerator = 2;
-    r.a[0] = 2.0;
-    r.t[0] = 0.7;
-    r.a[1] = -0.1;
-    r.t[1] = 1.0;
     r.nResidualNumerator = 2;
-    r.a[2] = 3.0;
-    r.t[2] = 2.0;
-    r.d[2] = 1.0;
-    r.a[3] = 0.5;
-    r.t[3] = 0.0;
-    r.d[3] = 2.0;
-    r.l[3] = 3.0;
+    // (a, b, c, d): two dilute rows, then residual rows a (tau^(1/3))^b delta^c, the last times ln(delta^d).
+    const double rows[4][4] = {{2.0, 0.7, 0.0, 0.0}, {-0.1, 1.0, 0.0, 0.0}, {3.0, 2.0, 1.0, 0.0}, {0.5, 0.0, 2.0, 3.0}};
+    for (int k = 0; k < 4; ++k) {
+        r.a[k] = rows[k][0];
+        r.t[k] = rows[k][1];
+        r.d[k] = rows[k][2];
+        r.l[k] = rows[k][3];
+    }
     const double T = 40.0, rho = 8.0, tau = T / 10.0, delta = rho / 17.0;
     const double l0 = 2.0 * std::pow(tau, 0.7) * std::exp(-0.1 * tau);
     const double le = 3.0 * std::pow(std::cbrt(tau), 2.0) * delta + 0.5 * delta * delta * std::log(std::pow(delta, 3.0));

@@ -1,0 +1,36 @@
+#include "models/sour/ClausSulfurSpecies.h"
+
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+// The seven molecules carry their CAS numbers without dashes.
+constexpr const char* kCas[] = {"7704-34-9", "23550450", "12597034", "19269853", "12597103",
+                                "13798237",  "21459041", "10544500", "7783-06-4"};
+
+}  // namespace
+
+ClausSulfurSpecies::ClausSulfurSpecies(bool withHydrogenSulfide)
+    : entries_(withHydrogenSulfide ? kSulfurCount + 1 : kSulfurCount),
+      compounds_(static_cast<size_t>(entries_), kAbsent)
+{
+}
+
+const char* ClausSulfurSpecies::Cas(int p) { return p >= 0 && p <= kHydrogenSulfide ? kCas[p] : ""; }
+
+void ClausSulfurSpecies::Update(const TOVPropertyPackage& package, int casIndex)
+{
+    const int n = package.GetCompoundCount();
+    positions_.assign(static_cast<size_t>(n > 0 ? n : 0), kAbsent);
+    compounds_.assign(static_cast<size_t>(entries_), kAbsent);
+    for (int b = 0; b < n; ++b) {
+        const std::string& cas = package.CompoundStringValue(casIndex, b);
+        for (int p = 0; p < entries_; ++p)
+            if (cas == kCas[p]) {
+                compounds_[static_cast<size_t>(p)] = b;
+                positions_[static_cast<size_t>(b)] = p;
+                break;
+            }
+    }
+    done_ = true;
+}

@@ -1,0 +1,133 @@
+#include "models/sour/KYRClausVolume.h"
+
+#include <algorithm>
+
+#include "foundation/SafeDivide.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(KYRClausVolume, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRClausDensity, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRClausZFactor, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+constexpr double kR = 8.31439;
+
+}  // namespace
+
+double LiquidSulfurDensity(double F)
+{
+    if (F < 250.0) return 1.94363 - 0.00056 * F;
+    if (F > 363.2) return 1.89015 - 0.000341389 * F;
+    return ((((((3.441095e-13 * F - 6.456651e-10) * F + 5.022791e-7) * F - 0.0002073556) * F + 0.04791432) * F -
+             5.876853) *
+                F +
+            300.7965);
+}
+
+double LiquidSulfurMolarVolume(double T, int p)
+{
+    const double F = (T - 273.15) / 100.0 * 180.0 + 32.0;
+    return ClausSulfurSpecies::MolecularWeight(p) / (1000.0 * LiquidSulfurDensity(F));
+}
+
+KYRClausVolume::KYRClausVolume(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+
+void KYRClausVolume::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        casIndex_ = package_->GetStringConstantIndex("CASN");
+        rackett_ = package_->GetPropertyByName("TovRackettVolume");
+    }
+    species_.Invalidate();
+    bound_ = 1;
+}
+
+void KYRClausVolume::OnCompoundAdded(int index)
+{
+    TOVProperty::OnCompoundAdded(index);
+    species_.Invalidate();
+}
+
+void KYRClausVolume::OnCompoundDeleted(int index)
+{
+    TOVProperty::OnCompoundDeleted(index);
+    species_.Invalidate();
+}
+
+void KYRClausVolume::OnCompoundsExchanged(int i, int j)
+{
+    TOVProperty::OnCompoundsExchanged(i, j);
+    species_.Invalidate();
+}
+
+void KYRClausVolume::OnCompoundMoved(int from, int to)
+{
+    TOVProperty::OnCompoundMoved(from, to);
+    species_.Invalidate();
+}
+
+void KYRClausVolume::UpdateCompoundList() { species_.Update(*package_, casIndex_); }
+
+double KYRClausVolume::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_;
+    try {
+        if (!species_.Done()) UpdateCompoundList();
+        const int n = std::min({species_.Count(), package_->GetCompoundCount(), package_->GetStateArrayLength()});
+        const double* x = package_->GetComposition();
+        const double T = package_->GetTemperature();
+        double V = 0.0;
+        if (GetPhaseIndex() != 0) {
+            const double* rackett = rackett_ != nullptr ? rackett_->CalculateVector() : nullptr;
+            for (int i = 0; i < n; ++i) {
+                const double v = species_.IsSulfur(i) ? LiquidSulfurMolarVolume(T, species_.Position(i))
+                                                      : (rackett != nullptr ? rackett[i] : 0.0);
+                V += x[i] * v;
+            }
+        } else {
+            const double ideal = SafeDivide(kR * T, package_->GetPressure());
+            for (int i = 0; i < n; ++i) V += x[i] * ideal;
+        }
+        scalarResult_ = V;
+    } catch (...) {
+    }
+    return scalarResult_;
+}
+
+KYRClausDensity::KYRClausDensity(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+
+void KYRClausDensity::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        molecularWeight_ = package_->GetPropertyByName("TovStdMolWeight");
+        volume_ = package_->GetPropertyByName("KYRClausVolume");
+    }
+    bound_ = 1;
+}
+
+double KYRClausDensity::CalculateScalar()
+{
+    if (molecularWeight_ == nullptr || volume_ == nullptr) return scalarResult_;
+    scalarResult_ = SafeDivide(molecularWeight_->CalculateScalar(), volume_->CalculateScalar());
+    return scalarResult_;
+}
+
+KYRClausZFactor::KYRClausZFactor(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+
+void KYRClausZFactor::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) volume_ = package_->GetPropertyByName("KYRClausVolume");
+    bound_ = 1;
+}
+
+double KYRClausZFactor::CalculateScalar()
+{
+    if (package_ == nullptr || volume_ == nullptr || !RefreshStateStamps()) return scalarResult_;
+    scalarResult_ = SafeDivide(volume_->CalculateScalar() * package_->GetPressure(), kR * package_->GetTemperature());
+    return scalarResult_;
+}

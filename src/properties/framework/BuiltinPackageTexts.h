@@ -92,6 +92,9 @@ const char* VanLaarIdealHCPackageText();
 const char* VanLaarIdealChemicalPackageText();
 const char* UNIFACIdealHCPackageText();
 const char* UNIFACIdealChemicalPackageText();
+// Entry 71 "Claus": the four-suffix Margules layout with the sulfur-species
+// classes (ClausPackageText.cpp).
+const char* ClausPackageText();
 
 // K-value correlation packages (KValuePackageTexts.cpp): entries 42, 43, 48, 84, 85.
 const char* ChaoSeaderPackageText();

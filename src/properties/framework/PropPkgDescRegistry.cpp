@@ -162,7 +162,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {70, "ESRK", "ESRK", "ESRK", "EquationOfState",
      "KYRESRKLnFugCoef", "", "", "KYRESRKZFactor", &ExtendedSrkPackageText},
     {71, "Claus", "Claus", "Claus", "ActivityCoefficient",
-     "KYRClausLnFugCoef", "", "", "KYRClausZFactor", nullptr},
+     "KYRClausLnFugCoef", "", "", "KYRClausZFactor", &ClausPackageText},
     {72, "Kalina", "Kalina", "Kalina", "EquationOfState",
      "KYRKalinaLnFugCoef", "", "", "KYRKalinaZFactor", nullptr},
     {73, "PhysicalSolvent", "PhysicalSolvent", "PhysicalSolvent", "EquationOfState",

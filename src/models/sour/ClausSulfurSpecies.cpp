@@ -34,3 +34,33 @@ void ClausSulfurSpecies::Update(const TOVPropertyPackage& package, int casIndex)
     }
     done_ = true;
 }
+
+ClausSpeciesProperty::ClausSpeciesProperty(TOVPropertyPackage* package, const std::string& name,
+                                           bool withHydrogenSulfide)
+    : TOVProperty(package, name), species_(withHydrogenSulfide)
+{
+}
+
+void ClausSpeciesProperty::OnCompoundAdded(int index)
+{
+    TOVProperty::OnCompoundAdded(index);
+    species_.Invalidate();
+}
+
+void ClausSpeciesProperty::OnCompoundDeleted(int index)
+{
+    TOVProperty::OnCompoundDeleted(index);
+    species_.Invalidate();
+}
+
+void ClausSpeciesProperty::OnCompoundsExchanged(int i, int j)
+{
+    TOVProperty::OnCompoundsExchanged(i, j);
+    species_.Invalidate();
+}
+
+void ClausSpeciesProperty::OnCompoundMoved(int from, int to)
+{
+    TOVProperty::OnCompoundMoved(from, to);
+    species_.Invalidate();
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "properties/framework/TOVProperty.h"
+
 class TOVPropertyPackage;
 
 class ClausSulfurSpecies {
@@ -48,4 +50,26 @@ private:
     bool done_ = false;
     std::vector<int> compounds_;
     std::vector<int> positions_;
+};
+
+// A Claus class with the species maps: every compound notice marks the maps
+// stale, and the next evaluation rebuilds them.
+class ClausSpeciesProperty : public TOVProperty {
+public:
+    ClausSpeciesProperty(TOVPropertyPackage* package, const std::string& name, bool withHydrogenSulfide = false);
+
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    void OnCompoundsExchanged(int i, int j) override;
+    void OnCompoundMoved(int from, int to) override;
+
+protected:
+    // True when the state counters moved or the maps are stale; the stamps are refreshed either way.
+    bool Stale()
+    {
+        const bool listChanged = !species_.Done();
+        return RefreshStateStamps() || listChanged;
+    }
+
+    ClausSulfurSpecies species_;
 };

@@ -60,7 +60,8 @@ double Liquid(const double* l, double T) { return T * (l[0] + T * (l[1] + T * (l
 
 }  // namespace
 
-KYRClausEnthalpy::KYRClausEnthalpy(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+KYRClausEnthalpy::KYRClausEnthalpy(TOVPropertyPackage* package, const std::string& name)
+    : ClausSpeciesProperty(package, name)
 {
     std::fill(rows_, rows_ + kRowCount, kNotFound);
 }
@@ -88,30 +89,6 @@ void KYRClausEnthalpy::Bind()
         package_->InvalidateAllProperties();
     }
     bound_ = 1;
-}
-
-void KYRClausEnthalpy::OnCompoundAdded(int index)
-{
-    TOVProperty::OnCompoundAdded(index);
-    species_.Invalidate();
-}
-
-void KYRClausEnthalpy::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    species_.Invalidate();
-}
-
-void KYRClausEnthalpy::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    species_.Invalidate();
-}
-
-void KYRClausEnthalpy::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    species_.Invalidate();
 }
 
 void KYRClausEnthalpy::UpdateCompoundList()
@@ -153,10 +130,9 @@ double KYRClausEnthalpy::SulfurSpeciesLiquidEnthalpy(double T, int p)
 double KYRClausEnthalpy::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
-    const bool listChanged = !species_.Done();
-    if (!RefreshStateStamps() && !listChanged) return scalarResult_;
+    if (!Stale()) return scalarResult_;
     try {
-        if (listChanged) UpdateCompoundList();
+        if (!species_.Done()) UpdateCompoundList();
         const int n = std::min({species_.Count(), package_->GetCompoundCount(), package_->GetStateArrayLength()});
         const double T = package_->GetTemperature();
         const double* x = package_->GetComposition();

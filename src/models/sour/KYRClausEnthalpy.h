@@ -14,16 +14,12 @@
 
 class KYRCurve;
 
-class KYRClausEnthalpy : public TOVProperty {
+class KYRClausEnthalpy : public ClausSpeciesProperty {
 public:
     KYRClausEnthalpy(TOVPropertyPackage* package, const std::string& name);
     ~KYRClausEnthalpy() override;
 
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double CalculateScalar() override;
 
     void UpdateCompoundList();
@@ -40,7 +36,6 @@ private:
 
     int casIndex_ = kNotFound;
     int rows_[kRowCount];
-    ClausSulfurSpecies species_;
     std::vector<Coefficients> coefficients_;
     std::unique_ptr<KYRCurve> curves_[ClausSulfurSpecies::kSulfurCount];
 };

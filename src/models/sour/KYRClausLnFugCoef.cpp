@@ -40,7 +40,8 @@ int UsableCount(const TOVPropertyPackage& p, int updated, int arrayLength)
 
 }  // namespace
 
-KYRClausLnFugCoef::KYRClausLnFugCoef(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+KYRClausLnFugCoef::KYRClausLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : ClausSpeciesProperty(package, name, true)
 {
 }
 
@@ -63,30 +64,6 @@ void KYRClausLnFugCoef::Bind()
     species_.Invalidate();
     bound_ = 1;
     std::fill(stamps_, stamps_ + kStampCount, kInvalidStamp);
-}
-
-void KYRClausLnFugCoef::OnCompoundAdded(int index)
-{
-    TOVProperty::OnCompoundAdded(index);
-    species_.Invalidate();
-}
-
-void KYRClausLnFugCoef::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    species_.Invalidate();
-}
-
-void KYRClausLnFugCoef::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    species_.Invalidate();
-}
-
-void KYRClausLnFugCoef::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    species_.Invalidate();
 }
 
 void KYRClausLnFugCoef::UpdateCompoundList()
@@ -120,10 +97,9 @@ void KYRClausLnFugCoef::UpdateCompoundList()
 double* KYRClausLnFugCoef::CalculateVector()
 {
     if (package_ == nullptr) return values_.get();
-    const bool listChanged = !species_.Done();
-    if (!RefreshStateStamps() && !listChanged) return values_.get();
+    if (!Stale()) return values_.get();
     try {
-        if (listChanged) UpdateCompoundList();
+        if (!species_.Done()) UpdateCompoundList();
         const int n = UsableCount(*package_, species_.Count(), GetCompoundArrayLength());
         double* out = values_.get();
         if (GetPhaseIndex() == 0) {

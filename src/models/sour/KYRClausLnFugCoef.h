@@ -9,15 +9,11 @@
 #include "models/sour/ClausSulfurSpecies.h"
 #include "properties/framework/TOVProperty.h"
 
-class KYRClausLnFugCoef : public TOVProperty {
+class KYRClausLnFugCoef : public ClausSpeciesProperty {
 public:
     KYRClausLnFugCoef(TOVPropertyPackage* package, const std::string& name);
 
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
     // Rebuilds the species maps and writes the pair defaults.
@@ -29,7 +25,6 @@ private:
     TOVProperty* vapourPressure_ = nullptr;
     TOVProperty* lnGamma_ = nullptr;
     int casIndex_ = kNotFound;
-    ClausSulfurSpecies species_{true};
 };
 
 class KYRClausLnFug : public TOVProperty {

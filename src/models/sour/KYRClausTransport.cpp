@@ -66,7 +66,7 @@ constexpr const char* kHydrogenSulfide = "7783-06-4";
 
 ClausTransportProperty::ClausTransportProperty(TOVPropertyPackage* package, const std::string& name,
                                                const char* empirical)
-    : TOVProperty(package, name), empiricalName_(empirical)
+    : ClausSpeciesProperty(package, name), empiricalName_(empirical)
 {
 }
 
@@ -86,36 +86,20 @@ void ClausTransportProperty::Bind()
     bound_ = 1;
 }
 
-void ClausTransportProperty::OnCompoundAdded(int index)
-{
-    TOVProperty::OnCompoundAdded(index);
-    species_.Invalidate();
-}
-
-void ClausTransportProperty::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    species_.Invalidate();
-}
-
-void ClausTransportProperty::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    species_.Invalidate();
-}
-
-void ClausTransportProperty::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    species_.Invalidate();
-}
-
 void ClausTransportProperty::UpdateCompoundList() { species_.Update(*package_, casIndex_); }
 
 int ClausTransportProperty::PrepareCount()
 {
     if (!species_.Done()) UpdateCompoundList();
     return std::max(0, std::min({species_.Count(), package_->GetCompoundCount(), package_->GetStateArrayLength()}));
+}
+
+double ClausTransportProperty::MixWithSulfur(int n, const double* v, double sulfur) const
+{
+    const double* x = package_->GetComposition();
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += x[i] * (species_.IsSulfur(i) ? sulfur : (v != nullptr ? v[i] : 0.0));
+    return sum;
 }
 
 KYRClausThermalConductivity::KYRClausThermalConductivity(TOVPropertyPackage* package, const std::string& name)
@@ -134,19 +118,12 @@ double KYRClausThermalConductivity::VapourSulfur(double T) { return vapourCurve_
 
 double KYRClausThermalConductivity::CalculateScalar()
 {
-    if (package_ == nullptr || !bound_) return scalarResult_;
-    const bool listChanged = !species_.Done();
-    if (!RefreshStateStamps() && !listChanged) return scalarResult_;
+    if (package_ == nullptr || !bound_ || !Stale()) return scalarResult_;
     try {
         const int n = PrepareCount();
         const double* v = empirical_ != nullptr ? empirical_->CalculateVector() : nullptr;
-        const double* x = package_->GetComposition();
         const double T = package_->GetTemperature();
-        const bool vapour = GetPhaseIndex() == 0;
-        const double sulfur = vapour ? VapourSulfur(T) : LiquidSulfur(T);
-        double lambda = 0.0;
-        for (int i = 0; i < n; ++i) lambda += x[i] * (species_.IsSulfur(i) ? sulfur : (v != nullptr ? v[i] : 0.0));
-        scalarResult_ = lambda;
+        scalarResult_ = MixWithSulfur(n, v, GetPhaseIndex() == 0 ? VapourSulfur(T) : LiquidSulfur(T));
     } catch (...) {
     }
     return scalarResult_;
@@ -181,28 +158,16 @@ double KYRClausViscosity::HydrogenSulfideWeight(double x)
 
 double KYRClausViscosity::CalculateScalar()
 {
-    if (package_ == nullptr || !bound_) return scalarResult_;
-    const bool listChanged = !species_.Done();
-    if (!RefreshStateStamps() && !listChanged) return scalarResult_;
+    if (package_ == nullptr || !bound_ || !Stale()) return scalarResult_;
     try {
         const int n = PrepareCount();
         const double* v = empirical_ != nullptr ? empirical_->CalculateVector() : nullptr;
         const double* x = package_->GetComposition();
         const double T = package_->GetTemperature();
         auto ordinary = [&](int i) { return v != nullptr ? v[i] : 0.0; };
-        if (GetPhaseIndex() == 0) {
-            double mu = 0.0;
-            for (int i = 0; i < n; ++i) mu += x[i] * (species_.IsSulfur(i) ? VapourSulfur(T) : ordinary(i));
-            scalarResult_ = mu;
-            return mu;
-        }
+        if (GetPhaseIndex() == 0) return scalarResult_ = MixWithSulfur(n, v, VapourSulfur(T));
         const double xs = h2s_ >= 0 && h2s_ < n ? x[h2s_] : 0.0;
-        if (xs <= 1e-12) {
-            double w = 0.0;
-            for (int i = 0; i < n; ++i) w += x[i] * (species_.IsSulfur(i) ? LiquidSulfurLnMu(T) : ordinary(i));
-            scalarResult_ = BoundedExp(w);
-            return scalarResult_;
-        }
+        if (xs <= 1e-12) return scalarResult_ = BoundedExp(MixWithSulfur(n, v, LiquidSulfurLnMu(T)));
         double s = 0.0, m = 0.0;
         for (int i = 0; i < n; ++i) {
             if (species_.IsSulfur(i))
@@ -250,8 +215,7 @@ double KYRClausSurfaceTension::SulfurSurfaceTension(double T)
 double KYRClausSurfaceTension::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
-    const bool listChanged = !species_.Done();
-    if (!RefreshStateStamps() && !listChanged) return scalarResult_;
+    if (!Stale()) return scalarResult_;
     try {
         const int n = PrepareCount();
         if (GetPhaseIndex() == 0) {
@@ -259,12 +223,7 @@ double KYRClausSurfaceTension::CalculateScalar()
             return 0.0;
         }
         const double* v = empirical_ != nullptr ? empirical_->CalculateVector() : nullptr;
-        const double* x = package_->GetComposition();
-        const double T = package_->GetTemperature();
-        double sigma = 0.0;
-        for (int i = 0; i < n; ++i)
-            sigma += x[i] * (species_.IsSulfur(i) ? SulfurSurfaceTension(T) : (v != nullptr ? v[i] : 0.0));
-        scalarResult_ = sigma;
+        scalarResult_ = MixWithSulfur(n, v, SulfurSurfaceTension(package_->GetTemperature()));
     } catch (...) {
     }
     return scalarResult_;

@@ -11,16 +11,12 @@
 class KYRCurve;
 
 // The species maps, the empirical class and the notices the three share.
-class ClausTransportProperty : public TOVProperty {
+class ClausTransportProperty : public ClausSpeciesProperty {
 public:
     ClausTransportProperty(TOVPropertyPackage* package, const std::string& name, const char* empirical);
     ~ClausTransportProperty() override;
 
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
 
     virtual void UpdateCompoundList();
 
@@ -28,11 +24,12 @@ protected:
     virtual void BuildCurves() {}
     // Compounds usable in this evaluation after the maps are current.
     int PrepareCount();
+    // sum x_i w_i over n compounds, w_i = sulfur for a sulfur species, else v_i (0 without v).
+    double MixWithSulfur(int n, const double* v, double sulfur) const;
 
     const char* empiricalName_;
     TOVProperty* empirical_ = nullptr;
     int casIndex_ = kNotFound;
-    ClausSulfurSpecies species_;
     std::unique_ptr<KYRCurve> vapourCurve_;
     std::unique_ptr<KYRCurve> liquidCurve_;
 };

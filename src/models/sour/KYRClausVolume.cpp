@@ -32,7 +32,10 @@ double LiquidSulfurMolarVolume(double T, int p)
     return ClausSulfurSpecies::MolecularWeight(p) / (1000.0 * LiquidSulfurDensity(F));
 }
 
-KYRClausVolume::KYRClausVolume(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+KYRClausVolume::KYRClausVolume(TOVPropertyPackage* package, const std::string& name)
+    : ClausSpeciesProperty(package, name)
+{
+}
 
 void KYRClausVolume::Bind()
 {
@@ -43,30 +46,6 @@ void KYRClausVolume::Bind()
     }
     species_.Invalidate();
     bound_ = 1;
-}
-
-void KYRClausVolume::OnCompoundAdded(int index)
-{
-    TOVProperty::OnCompoundAdded(index);
-    species_.Invalidate();
-}
-
-void KYRClausVolume::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    species_.Invalidate();
-}
-
-void KYRClausVolume::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    species_.Invalidate();
-}
-
-void KYRClausVolume::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    species_.Invalidate();
 }
 
 void KYRClausVolume::UpdateCompoundList() { species_.Update(*package_, casIndex_); }

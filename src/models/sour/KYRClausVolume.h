@@ -12,15 +12,11 @@ double LiquidSulfurDensity(double F);
 // Molar volume (m3/kmol) of liquid species position p at T (K).
 double LiquidSulfurMolarVolume(double T, int p);
 
-class KYRClausVolume : public TOVProperty {
+class KYRClausVolume : public ClausSpeciesProperty {
 public:
     KYRClausVolume(TOVPropertyPackage* package, const std::string& name);
 
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // Recomputed at every call.
     double CalculateScalar() override;
 
@@ -29,7 +25,6 @@ public:
 private:
     int casIndex_ = kNotFound;
     TOVProperty* rackett_ = nullptr;
-    ClausSulfurSpecies species_;
 };
 
 class KYRClausDensity : public TOVProperty {

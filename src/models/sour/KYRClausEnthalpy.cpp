@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "foundation/SafeDivide.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/SafeMath.h"
 #include "properties/framework/CObjectFactory.h"
@@ -207,8 +208,8 @@ double KYRClausEntropy::CalculateScalar()
             sumHv += x[i] * dhv[i];
             sumPc += x[i] * package_->CompoundDoubleValue(i, pcRow_);
         }
-        const double D = -sumHv / T;
-        const double t = SafeLog(1.0 + P / sumPc);
+        const double D = -SafeDivide(sumHv, T);
+        const double t = SafeLog(1.0 + SafeDivide(P, sumPc));
         const double q = 2.4712 * t - 0.4823 * t * t + 0.9985;
         scalarResult_ = S + D - kR * (0.175 * (q - 1.0) - SafeLog(P) + 4.6183331725144);
     } catch (...) {

@@ -1048,20 +1048,47 @@ bool SinglePhaseInRange(double T, double rho, WaterPropertyRecord& rec)
     return rec.rangeCodes.Largest() < 2;
 }
 
+// A single-phase state: the requested values and refractive indices at
+// (T, rho) when the range codes allow, quality 0.
+void EvaluateSinglePhase(double T, double rho, int idealOnly, WaterPropertyRecord& rec)
+{
+    rec.values[kW95Quality] = 0.0;
+    if (!SinglePhaseInRange(T, rho, rec)) return;
+    IAPWS95PropertiesAtTRho(T, rho, rec.requestFlags, rec.values, idealOnly);
+    const int n = std::clamp(rec.wavelengthCount, 0, kWaterMaxWavelengths);
+    if (n > 0) WaterRefractiveIndexIAPWS97(rec.wavelengths, rec.refractiveIndex, T, rho, rec.refractiveRange, n);
+}
+
+// Classification of a single-phase state under WaterPhaseDecision::kClassify:
+// vapour at or below the saturated vapour density, else liquid. A first
+// status word of 1 or more marks the state as not vapour.
+void ClassifySinglePhase(double rho, WaterPropertyRecord& rec)
+{
+    if (rec.phaseDecision != WaterPhaseDecision::kClassify || rec.phaseIndicator != 0) return;
+    rec.phaseIndicator = rec.status1 < 1 && rho <= rec.lastVapourDensity ? 1 : -1;
+}
+
 }  // namespace
 
 void WaterPropertiesAtTP(double T, double rho, WaterPropertyRecord& rec)
 {
     const int idealOnly = rec.passIndex == 1 ? 1 : 0;
+    if (rec.phaseFixed || rec.phaseDecision == WaterPhaseDecision::kNone) {
+        if (!rec.phaseFixed) rec.phaseIndicator = 0;
+        EvaluateSinglePhase(T, rho, idealOnly, rec);
+        ClassifySinglePhase(rho, rec);
+        return;
+    }
     if (T >= kW95Tc) {
         rec.phaseIndicator = 1;
-        if (SinglePhaseInRange(T, rho, rec)) IAPWS95PropertiesAtTRho(T, rho, rec.requestFlags, rec.values, idealOnly);
+        EvaluateSinglePhase(T, rho, idealOnly, rec);
         return;
     }
     rec.phaseIndicator = 0;
     if (!idealOnly) {
-        // Only densities near or between the auxiliary saturated densities
-        // need the full saturation solve.
+        // Classifying needs the saturated vapour density. Otherwise only
+        // densities near or between the auxiliary saturated densities need
+        // the full saturation solve.
         const double Tr = T / kW95Tc;
         const double auxL = WaterAuxSatLiquidDensity(Tr) * kW95RhoC;
         const double auxV = WaterAuxSatVapourDensity(Tr) * kW95RhoC;
@@ -1077,12 +1104,15 @@ void WaterPropertiesAtTP(double T, double rho, WaterPropertyRecord& rec)
                 nearSaturation = false;
             }
         }
-        if (nearSaturation) {
+        if (nearSaturation || rec.phaseDecision == WaterPhaseDecision::kClassify) {
             double ps, rL, rV;
             const int st = WaterSaturationAtT(T, ps, rL, rV);
             if (st != kW95SatConverged && st != kW95SatConvergedBelowTriple) {
                 rec.phaseIndicator = 3;
-            } else if (rho > rV && rho < rL) {
+            } else {
+                rec.lastVapourDensity = rV;
+            }
+            if (rec.phaseIndicator == 0 && rho > rV && rho < rL) {
                 rec.phaseIndicator = st == kW95SatConvergedBelowTriple ? 4 : 2;
                 TwoPhaseRangeCodes(T, rL, rV, rec.phaseIndicator == 4, rec);
                 const SatPhase L = SaturatedPhase(T, rL);
@@ -1121,11 +1151,15 @@ void WaterPropertiesAtTP(double T, double rho, WaterPropertyRecord& rec)
                 for (int c = kW95Compressibility; c < kWaterPropertyCodeCount; ++c) {
                     if (want[c]) out[c] = 0.0;
                 }
+                for (double& n : rec.refractiveIndex) n = 0.0;
+                for (int& f : rec.refractiveRange) f = 0;
+                out[kW95Quality] = x;
                 return;
             }
         }
     }
-    if (SinglePhaseInRange(T, rho, rec)) IAPWS95PropertiesAtTRho(T, rho, rec.requestFlags, rec.values, idealOnly);
+    EvaluateSinglePhase(T, rho, idealOnly, rec);
+    ClassifySinglePhase(rho, rec);
 }
 
 int WaterSurfaceTensionIAPWS94(double T, double& sigma)

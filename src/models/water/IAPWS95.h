@@ -14,6 +14,7 @@ enum IAPWS95PropertyCode : int {
     kW95Pressure = 1,             // MPa
     kW95Density = 2,              // kg/m3
     kW95SpecificVolume = 3,       // m3/kg
+    kW95Quality = 4,              // vapour mass fraction, set by WaterPropertiesAtTP
     kW95Enthalpy = 5,             // kJ/kg
     kW95Entropy = 6,              // kJ/(kg K)
     kW95Cv = 7,                   // kJ/(kg K)
@@ -163,12 +164,16 @@ double WaterAuxSatVapourDensity(double Tr);
 int IAPWS95DensityAtTP(double P, double rhoStart, double T, int* densityFlags, double* densityValues, double& rho,
                        double& dPdRho);
 
-// Fills record.values for record.requestFlags at (T, rho). Pass index 1 (in the
-// record) leaves the residual terms out. Below Tc a density between the
-// saturated densities is treated as two-phase: record.phaseIndicator 2 (4 when
-// the saturation converged below 273.16 K), h, s, u, a weighted by the vapour
-// fraction, the two-phase cv, cp 0 and codes 13 on cleared; 3 when the
-// saturation solve failed; 1 at or above Tc; 0 otherwise.
+// Fills record.values for record.requestFlags at (T, rho), and the refractive
+// indices of record.wavelengths. Pass index 1 (in the record) leaves the
+// residual terms out. Below Tc a density between the saturated densities is
+// treated as two-phase: record.phaseIndicator 2 (4 when the saturation
+// converged below 273.16 K), h, s, u, a weighted by the vapour fraction, the
+// two-phase cv, cp 0, codes 13 on and the refractive indices cleared; 3 when
+// the saturation solve failed; 1 at or above Tc; 0 otherwise, or 1 vapour and
+// -1 liquid under WaterPhaseDecision::kClassify. values[kW95Quality] is the
+// vapour fraction (0 for a single phase). record.phaseDecision and
+// record.phaseFixed change how the phase is found (WaterPropertyRecord.h).
 void WaterPropertiesAtTP(double T, double rho, WaterPropertyRecord& record);
 
 // Saturation pressure (MPa) and saturated densities (kg/m3) at T; returns the

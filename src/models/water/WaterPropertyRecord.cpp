@@ -10,4 +10,6 @@ void ResetWaterPropertyRecord(WaterPropertyRecord& r)
     }
     for (int& s : r.evaluationStatus) s = 0;
     for (double& a : r.auxiliary) a = 0.0;
+    for (double& n : r.refractiveIndex) n = 0.0;
+    for (int& f : r.refractiveRange) f = 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "models/water/IAPWS95.h"
+#include "models/water/WaterTransport.h"
 
 namespace {
 
@@ -470,6 +471,154 @@ TEST_F(IAPWS95TwoPhaseTest, PhaseIndicator)
     ASSERT_EQ(IAPWS95DensityAtTP(1.01 * ps, rl, 400.0, nullptr, nullptr, rho, slope), 0);
     WaterPropertiesAtTP(400.0, rho, rec);
     EXPECT_EQ(rec.phaseIndicator, 0);
+}
+
+TEST_F(IAPWS95TwoPhaseTest, ClassifyingNamesTheSinglePhase)
+{
+    double ps, rl300, rv300;
+    ASSERT_EQ(WaterSaturationAtT(300.0, ps, rl300, rv300), 0);
+    struct Case {
+        double T, rho;
+        int indicator;
+    };
+    const Case cases[] = {
+        {300.0, 996.556, -1},       // compressed liquid
+        {300.0, 0.01, 1},           // vapour
+        {300.0, rv300, 1},          // the saturated vapour itself
+        {300.0, 1.001 * rv300, 2},  // just inside the dome
+        {450.0, 100.0, 2},
+        {265.0, 1.0, 4},
+        {240.0, 1.0, 3},            // below the saturation range
+        {900.0, 100.0, 1},
+    };
+    rec.phaseDecision = WaterPhaseDecision::kClassify;
+    for (const Case& c : cases) {
+        Ask({kW95Enthalpy});
+        WaterPropertiesAtTP(c.T, c.rho, rec);
+        EXPECT_EQ(rec.phaseIndicator, c.indicator) << c.T << " " << c.rho;
+    }
+    // The first status word set keeps a vapour-density state liquid.
+    rec.status1 = 1;
+    WaterPropertiesAtTP(300.0, 0.01, rec);
+    EXPECT_EQ(rec.phaseIndicator, -1);
+    rec.status1 = 0;
+    // The ideal-gas pass solves no saturation; it classifies against the
+    // vapour density of the real pass before it.
+    WaterPropertiesAtTP(300.0, 0.01, rec);
+    EXPECT_DOUBLE_EQ(rec.lastVapourDensity, rv300);
+    rec.passIndex = 1;
+    WaterPropertiesAtTP(300.0, 0.01, rec);
+    EXPECT_EQ(rec.phaseIndicator, 1);
+    WaterPropertiesAtTP(300.0, 996.556, rec);
+    EXPECT_EQ(rec.phaseIndicator, -1);
+}
+
+TEST_F(IAPWS95TwoPhaseTest, WithoutDecisionOrWithAFixedPhaseTheStateIsOnePhase)
+{
+    // 450 K and 100 kg/m3 lie inside the dome; evaluated as one phase it has
+    // a cp and a quality of 0.
+    const Eval direct(450.0, 100.0, {kW95Cp, kW95Enthalpy});
+    struct Case {
+        WaterPhaseDecision decision;
+        bool fixed;
+        int given, indicator;
+    };
+    const Case cases[] = {
+        {WaterPhaseDecision::kNone, false, 7, 0},
+        {WaterPhaseDecision::kTwoPhaseOnly, true, 7, 7},  // the caller's phase is kept
+        {WaterPhaseDecision::kClassify, true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        rec.phaseDecision = c.decision;
+        rec.phaseFixed = c.fixed;
+        rec.phaseIndicator = c.given;
+        rec.values[kW95Quality] = -1.0;
+        Ask({kW95Cp, kW95Enthalpy});
+        WaterPropertiesAtTP(450.0, 100.0, rec);
+        EXPECT_EQ(rec.phaseIndicator, c.indicator);
+        EXPECT_EQ(rec.values[kW95Cp], direct.v[kW95Cp]);
+        EXPECT_EQ(rec.values[kW95Enthalpy], direct.v[kW95Enthalpy]);
+        EXPECT_EQ(rec.values[kW95Quality], 0.0);
+    }
+}
+
+TEST_F(IAPWS95TwoPhaseTest, AFixedPhaseOfZeroIsClassifiedByThePreviousVapourDensity)
+{
+    double ps, rl, rv300, rv450;
+    ASSERT_EQ(WaterSaturationAtT(300.0, ps, rl, rv300), 0);
+    ASSERT_EQ(WaterSaturationAtT(450.0, ps, rl, rv450), 0);
+    const double rho = 1.0;  // vapour at 450 K, denser than the vapour at 300 K
+    ASSERT_GT(rho, rv300);
+    ASSERT_LT(rho, rv450);
+    rec.phaseDecision = WaterPhaseDecision::kClassify;
+    Ask({kW95Enthalpy});
+    WaterPropertiesAtTP(300.0, 996.556, rec);
+    ASSERT_EQ(rec.phaseIndicator, -1);
+    rec.phaseFixed = true;
+    rec.phaseIndicator = 0;
+    WaterPropertiesAtTP(450.0, rho, rec);
+    EXPECT_EQ(rec.phaseIndicator, -1);
+    EXPECT_DOUBLE_EQ(rec.lastVapourDensity, rv300);
+    // Unfixed, the same state is found to be vapour.
+    rec.phaseFixed = false;
+    WaterPropertiesAtTP(450.0, rho, rec);
+    EXPECT_EQ(rec.phaseIndicator, 1);
+}
+
+TEST_F(IAPWS95TwoPhaseTest, RefractiveIndexAtTheGivenWavelengths)
+{
+    const double T = 298.15, rho = 997.047435;
+    const double lambdas[3] = {0.2265, 0.5893, 0.13};
+    double n[3];
+    int flags[3];
+    WaterRefractiveIndexIAPWS97(lambdas, n, T, rho, flags, 3);
+    auto preset = [&] {
+        for (double& v : rec.refractiveIndex) v = -1.0;
+        for (int& f : rec.refractiveRange) f = 9;
+    };
+    Ask({kW95Enthalpy});
+
+    // None given: nothing is touched.
+    preset();
+    WaterPropertiesAtTP(T, rho, rec);
+    EXPECT_EQ(rec.refractiveIndex[0], -1.0);
+
+    rec.wavelengthCount = 3;
+    for (int k = 0; k < 3; ++k) rec.wavelengths[k] = lambdas[k];
+    preset();
+    WaterPropertiesAtTP(T, rho, rec);
+    EXPECT_NEAR(rec.refractiveIndex[0], 1.39277824, 1e-8);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(rec.refractiveIndex[k], n[k]) << k;
+        EXPECT_EQ(rec.refractiveRange[k], flags[k]) << k;
+    }
+    EXPECT_EQ(rec.refractiveIndex[3], -1.0);  // beyond the count
+
+    // Out of range for the equation of state: no value at all.
+    rec.rangeRequest.auxiliary[0] = true;
+    preset();
+    WaterPropertiesAtTP(5100.0, 1.0, rec);
+    EXPECT_EQ(rec.refractiveIndex[0], -1.0);
+    rec.rangeRequest.auxiliary[0] = false;
+
+    // Inside the dome every given wavelength has index 0; the quality is set.
+    preset();
+    WaterPropertiesAtTP(450.0, 100.0, rec);
+    ASSERT_EQ(rec.phaseIndicator, 2);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(rec.refractiveIndex[k], 0.0) << k;
+    const double rl = 890.341250, rv = 4.81200360;
+    EXPECT_LT(Rel(rec.values[kW95Quality], (1 / 100.0 - 1 / rl) / (1 / rv - 1 / rl)), 1e-7);
+
+    // A count past the record's slots is cut to them; a negative one is none.
+    for (double& w : rec.wavelengths) w = 0.5893;
+    rec.wavelengthCount = 1000;
+    preset();
+    WaterPropertiesAtTP(T, rho, rec);
+    for (double v : rec.refractiveIndex) EXPECT_NEAR(v, n[1], 1e-15);
+    rec.wavelengthCount = -3;
+    preset();
+    WaterPropertiesAtTP(T, rho, rec);
+    EXPECT_EQ(rec.refractiveIndex[0], -1.0);
 }
 
 }  // namespace

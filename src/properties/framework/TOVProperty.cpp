@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/KYRException.h"
-#include "properties/framework/SpeciationSolver.h"
+#include "properties/framework/SpeciationSolverBase.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -25,14 +25,14 @@ TOVProperty::~TOVProperty()
     reactions_.clear();
 }
 
-void TOVProperty::DestroySpeciationSolver(SpeciationSolver* solver)
+void TOVProperty::DestroySpeciationSolver(SpeciationSolverBase* solver)
 {
     if (solver == nullptr) return;
     solver->Destroy();
     delete solver;
 }
 
-void TOVProperty::DestroySpeciationReactionList(SpeciationReactionList* list)
+void TOVProperty::DestroySpeciationReactionList(SpeciationReactionListBase* list)
 {
     if (list == nullptr) return;
     list->ReleaseAuxiliary();
@@ -209,14 +209,14 @@ void TOVProperty::SetPhaseLink(int phase, TOVProperty* property)
     if (phase >= 0 && phase < kPhaseLinkCount) phaseLinks_[phase] = property;
 }
 
-void TOVProperty::SetSpeciationSolver(SpeciationSolver* solver)
+void TOVProperty::SetSpeciationSolver(SpeciationSolverBase* solver)
 {
     if (solver == speciationSolver_) return;
     DestroySpeciationSolver(speciationSolver_);
     speciationSolver_ = solver;
 }
 
-void TOVProperty::SetSpeciationReactionList(SpeciationReactionList* list)
+void TOVProperty::SetSpeciationReactionList(SpeciationReactionListBase* list)
 {
     if (list == speciationReactionList_) return;
     DestroySpeciationReactionList(speciationReactionList_);

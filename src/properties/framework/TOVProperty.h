@@ -19,8 +19,8 @@
 
 class ReactiveProperty;
 class ReactorProperty;
-class SpeciationReactionList;
-class SpeciationSolver;
+class SpeciationReactionListBase;
+class SpeciationSolverBase;
 class TOVInteractionMatrix;
 class TOVPropertyPackage;
 
@@ -229,10 +229,10 @@ public:
 
     // The speciation objects pass to the property, which destroys them.
     // Replacing one destroys the previous.
-    void SetSpeciationSolver(SpeciationSolver* solver);
-    SpeciationSolver* GetSpeciationSolver() const { return speciationSolver_; }
-    void SetSpeciationReactionList(SpeciationReactionList* list);
-    SpeciationReactionList* GetSpeciationReactionList() const { return speciationReactionList_; }
+    void SetSpeciationSolver(SpeciationSolverBase* solver);
+    SpeciationSolverBase* GetSpeciationSolver() const { return speciationSolver_; }
+    void SetSpeciationReactionList(SpeciationReactionListBase* list);
+    SpeciationReactionListBase* GetSpeciationReactionList() const { return speciationReactionList_; }
 
     TOVProperty(const TOVProperty&) = delete;
     TOVProperty& operator=(const TOVProperty&) = delete;
@@ -247,8 +247,8 @@ protected:
     bool RefreshStateStamps();
     bool RefreshTemperatureStamp();
 
-    static void DestroySpeciationSolver(SpeciationSolver* solver);
-    static void DestroySpeciationReactionList(SpeciationReactionList* list);
+    static void DestroySpeciationSolver(SpeciationSolverBase* solver);
+    static void DestroySpeciationReactionList(SpeciationReactionListBase* list);
 
     double scalarResult_ = 0.0;
     double scalarDT_ = -12321.0;
@@ -263,8 +263,8 @@ protected:
     uint8_t secondaryCapability_ = 0;
     uint8_t reactive_ = 0;
     uint8_t lnFugDerivativesAvailable_ = 0;
-    SpeciationSolver* speciationSolver_ = nullptr;             // owned
-    SpeciationReactionList* speciationReactionList_ = nullptr;  // owned
+    SpeciationSolverBase* speciationSolver_ = nullptr;             // owned
+    SpeciationReactionListBase* speciationReactionList_ = nullptr;  // owned
     void* model_ = nullptr;                                      // free for a derived class; not released
     uint8_t reactionsDeclared_ = 0;
     std::vector<TovDeclaredReaction> reactions_;

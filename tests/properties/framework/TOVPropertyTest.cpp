@@ -8,7 +8,7 @@
 
 #include "foundation/KYRException.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/SpeciationSolver.h"
+#include "properties/framework/SpeciationSolverBase.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -62,7 +62,7 @@ private:
     }
 };
 
-class LoggingSolver : public SpeciationSolver {
+class LoggingSolver : public SpeciationSolverBase {
 public:
     explicit LoggingSolver(std::vector<std::string>& log) : log_(log) {}
     ~LoggingSolver() override { log_.push_back("solver deleted"); }
@@ -72,7 +72,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-class LoggingReactionList : public SpeciationReactionList {
+class LoggingReactionList : public SpeciationReactionListBase {
 public:
     explicit LoggingReactionList(std::vector<std::string>& log) : log_(log) {}
     ~LoggingReactionList() override { log_.push_back("list deleted"); }

@@ -111,3 +111,6 @@ const char* Steam95PackageText();
 // (ActivityPackageTexts.cpp).
 const char* GasificationPackageText();
 const char* Gasification2010PackageText();
+
+// Entry 47 "Amine": entry 1 with the speciating amine liquid classes.
+const char* AminePackageText();

@@ -181,3 +181,32 @@ const char* NglPengRobinsonPackageText()
                  "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac", false});
     return text.c_str();
 }
+
+const char* AminePackageText()
+{
+    // Entry 1 with the amine ln phi and ln f mapped, the liquid's vapour
+    // pressure, Henry and NRTL classes beside it and their matrices. The kij
+    // matrix is entry 1's set: the model writes its own defaults over it.
+    static const std::string text = [] {
+        std::string t = PengRobinsonPackageText();
+        ReplaceLine(t, "DataSource PengRobinson", "DataSource Amine");
+        ReplaceLine(t, "PropertyPackageName ", "PropertyPackageName Amine");
+        ReplaceLine(t, "PropertyPackageDescription ",
+                    "PropertyPackageDescription Speciating aqueous amine liquid with a Peng-Robinson vapour "
+                    "EndPkgDescription");
+        ReplaceAll(t, "LiquidDensity@298", "LiquidDensity@298 SolubilityParameter");
+        ReplaceAll(t, "  TovRackettVolume\n",
+                   "  TovRackettVolume\n  TovLnAntoine5VapourPressure\n  TovLnIncompressibleIdealHenryConstant\n"
+                   "  TovNRTLLnFugCoef\n  KYRAminesLnFugCoef\n  KYRAminesLnFug\n  KYRAminesLnActCoef\n");
+        ReplaceLine(t, "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt",
+                    "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TovNRTLLnFugCoef KYRNRTLIdeal AijEcho.txt\n"
+                    "  TovLnIncompressibleIdealHenryConstant KYRHenry AijEcho.txt");
+        ReplaceLine(t, "  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef",
+                    "  TovLnFugacityCoefficient KYRAminesLnFugCoef");
+        ReplaceLine(t, "  TovLnFugacity TovStdPengRobinsonLnFug", "  TovLnFugacity KYRAminesLnFug");
+        ReplaceLine(t, "  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef",
+                    "  TovLnActivityCoefficient KYRAminesLnActCoef");
+        return t;
+    }();
+    return text.c_str();
+}

@@ -107,7 +107,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {46, "Benfield", "Benfield", "Benfield", "ActivityCoefficient",
      "KYRBenfieldLnFugCoef", "", "", "TovStdPengRobinsonZFactor", nullptr},
     {47, "Amine", "Amine", "Amine", "ActivityCoefficient",
-     "KYRAminesLnFugCoef", "", "", "TovStdPengRobinsonZFactor", nullptr},
+     "KYRAminesLnFugCoef", "", "", "TovStdPengRobinsonZFactor", &AminePackageText},
     {48, "MaxwellBonell", "MaxwellBonell", "MaxwellBonell", "ActivityCoefficient",
      "KYRMaxwellBonellLnFugCoef", "", "", "TovStdPengRobinsonZFactor", &MaxwellBonellPackageText},
     {49, "DIPA", "DIPA", "DIPA", "ActivityCoefficient",

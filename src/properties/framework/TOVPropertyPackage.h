@@ -404,6 +404,15 @@ public:
     std::vector<std::unique_ptr<TovKijChange>>& KijChanges() { return kijChanges_; }
     const std::vector<std::unique_ptr<TovKijChange>>& KijChanges() const { return kijChanges_; }
 
+    // --- extra output posted by a model (an ion-composition report) --------
+    void SetExtraOutputText(const std::string& source, const std::string& text)
+    {
+        extraOutputSource_ = source;
+        extraOutputText_ = text;
+    }
+    const std::string& GetExtraOutputText() const { return extraOutputText_; }
+    const std::string& GetExtraOutputSource() const { return extraOutputSource_; }
+
     // --- special-parameter storage ------------------------------------------
     int GetSpecialParameterCount() const { return specialParameterCount_; }
     int GetSpecialParameterCapacity() const { return static_cast<int>(specialParameters_.size()); }
@@ -706,6 +715,8 @@ public:
     TOVPropertyPackage& operator=(const TOVPropertyPackage&) = delete;
 
 private:
+    std::string extraOutputSource_;
+    std::string extraOutputText_;
     void StorePressure(double P);
     // Re-allocates the per-compound arrays for the current compound count and
     // recomputes the family flags.

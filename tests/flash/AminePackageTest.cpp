@@ -8,10 +8,32 @@
 
 #include "FlashPTTestSupport.h"
 #include "models/amines/KYRAminesLnFugCoef.h"
+#include "models/amines/SpeciationReactionList.h"
+#include "models/amines/SpeciationSolver.h"
+#include "models/water/WaterAuxiliary.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
 namespace {
+
+// One special parameter row of the package.
+struct Row {
+    std::string name;
+    std::vector<int> compounds;
+    std::vector<double> values;
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<std::pair<std::string, int>> integers;
+};
+
+void AddRow(TOVPropertyPackage& package, const Row& row)
+{
+    std::vector<std::string> keys, texts, intNames;
+    std::vector<int> ints;
+    for (const auto& [k, t] : row.texts) keys.push_back(k), texts.push_back(t);
+    for (const auto& [k, v] : row.integers) intNames.push_back(k), ints.push_back(v);
+    std::string message;
+    package.AddSpecialParameter(row.name, row.compounds, row.values, keys, texts, intNames, ints, {}, {}, message);
+}
 
 // Water, MEA, CO2, H2S, methane.
 class AminePackage : public ::testing::Test {
@@ -116,6 +138,59 @@ TEST_F(AminePackage, WritesTheWaterBinaryDefaults)
         EXPECT_EQ(kij->GetParameterSource(i, j), "API Handbook");
     }
     EXPECT_DOUBLE_EQ(kij->GetValue(0, 0, 1), -0.2);
+}
+
+TEST_F(AminePackage, ParameterBlocksOverrideTheBuiltInData)
+{
+    LnPhi(1, 313.15, 200.0, loaded);
+    const std::vector<double> before = LnPhi(1, 313.15, 200.0, loaded);
+    // The built-in MEA volume written again changes nothing; four values are ignored.
+    AddRow(sys.package, {"Amine_v", {}, {271.49, 0.22411, 0.2015, 61.083, 638}, {{"Name", "MEA"}}, {}});
+    AddRow(sys.package, {"Amine_v", {}, {1.0, 2.0, 3.0, 4.0}, {{"Name", "MEA"}}, {}});
+    std::vector<double> after = LnPhi(1, 313.15, 200.0, loaded);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(after[i], before[i], 1e-12) << i;
+    EXPECT_EQ(amine->Known(kAmineMEA).volume[0], 271.49);
+
+    // The bicarbonate reaction, CO2 given by CAS number.
+    AddRow(sys.package, {"Amine_lnK_Rxn", {}, {1.0, 2.0, 3.0, 4.0},
+                         {{"MoleBalanceSpecies", "H2O 124-38-9 MEA HCO3- MEAH+"},
+                          {"MoleBalanceValues", "-1 -1 -1 1 1"}}, {}});
+    // Dielectric type 2 on MEA, a kij row without reference, a pair row both ways.
+    AddRow(sys.package, {"Amine_es", {}, {30.0, 298.15}, {{"Name", "MEA"}}, {{"Type", 2}}});
+    AddRow(sys.package, {"Amine_APR", {1, 4}, {0.11, 0.0, 0.0}, {}, {}});
+    AddRow(sys.package, {"Amine_MR", {}, {0.5, 0, 0, 0, 0}, {{"Name1", "MEAH+"}, {"Name2", "HS-"}}, {}});
+    // Short and out-of-range rows: skipped, never read past their data.
+    AddRow(sys.package, {"Amine_lnK_Rxn", {}, {1.0, 2.0},
+                         {{"MoleBalanceSpecies", "H2S MEA MEAH+ HS-"}, {"MoleBalanceValues", "-1 -1 1 1"}}, {}});
+    AddRow(sys.package, {"Amine_NRTL", {}, {1.0}, {{"Name1", "MEA"}, {"Name2", "H2O"}}, {}});
+    AddRow(sys.package, {"Amine_APR", {1}, {0.3, 0.0, 0.0}, {}, {}});
+    AddRow(sys.package, {"Amine_APR", {1, 99}, {0.3, 0.0, 0.0}, {}, {}});
+    AddRow(sys.package, {"Amine_MR", {}, {1, 2, 3, 4}, {{"Name1", "MEAH+"}, {"Name2", "HS-"}}, {}});
+    AddRow(sys.package, {"Amine_lnH", {2, -5}, {1, 2, 3, 4}, {}, {}});
+    AddRow(sys.package, {"Amine_lnH", {2, 0}, {1, 2, 3}, {}, {}});
+    after = LnPhi(1, 313.15, 200.0, {0.85, 0.10, 0.04, 0.0, 0.01 + 1e-9});
+    EXPECT_EQ(amine->FailedEvaluations(), 0);
+
+    const SpeciationReactionList& list = *amine->Definition();
+    bool replaced = false;
+    for (const auto& record : list.reactionRecords)
+        if (record->lnKCoefficients[0] == 1.0) {
+            replaced = true;
+            EXPECT_EQ(record->lnKCoefficients[3], 4.0);
+            EXPECT_EQ(record->componentNames[4], "HCO3-");
+        }
+    EXPECT_TRUE(replaced);
+    const SpeciationSolver& solver = *amine->Solver();
+    const double epsW = solver.longRange->dielectricConstant[0];
+    const double kTc = 647.13;
+    EXPECT_NEAR(solver.longRange->dielectricConstant[1],
+                30.0 * epsW / WaterDielectricConstant(298.15, &kTc), 1e-12);
+    const TOVInteractionMatrix* kij = sys.package.GetPropertyByName("TovStdPengRobinsonZFactor")->GetMatrix();
+    EXPECT_DOUBLE_EQ(kij->GetValue(0, 1, 4), 0.11);
+    EXPECT_EQ(kij->GetParameterSource(1, 4), "User Defined.");
+    const int meah = list.IndexOf("MEAH+"), hs = list.IndexOf("HS-");
+    EXPECT_EQ(list.pairMatrices[0][meah][hs], 0.5);
+    EXPECT_EQ(list.pairMatrices[0][hs][meah], 0.5);
 }
 
 TEST(AmineMolecularFormWeight, RampsWithTheFractions)

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "foundation/BoundedExp.h"
 #include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
+#include "foundation/WordTokenizer.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "models/amines/AmineDefinitionTexts.h"
@@ -179,16 +181,7 @@ void KYRAminesLnFugCoef::SetUpSpeciation()
     for (int k = 0; k < kAmineKnownCount; ++k) knownIndex[k] = known_[k].index;
     ApplyAmineElectrolyteDefaults(list, knownIndex);
 
-    auto* solver = new SpeciationSolver();
-    solver->Init(0, species);
-    for (int r = 0; r < list.ReactionCount(); ++r) AddSpeciationReaction(list.stoichiometry[r], *solver->reactionSet);
-    SetElectrolytePairMatrices(*solver->nrtl, list.typeTable.data(), list.pairMatrices[5].Rows(),
-                               list.pairMatrices[6].Rows(), list.pairMatrices[7].Rows(), list.pairMatrices[8].Rows());
-    SetElectrolyteSymmetricPairs(list.pairMatrices[0].Rows(), list.pairMatrices[1].Rows(), list.pairMatrices[2].Rows(),
-                                 list.pairMatrices[3].Rows(), list.pairMatrices[4].Rows(), *solver->pairTerm);
-    SetElectrolyteSpeciesData(*solver->longRange, list.chargeTable.data(), list.molarVolumes.data(),
-                              list.dielectricConstants.data(), list.typeTable.data());
-    SetSpeciationSolver(solver);
+    BuildSolver();
 
     for (auto* v : {&apparent_, &molecular_, &trueX_, &speciated_, &lnH_, &lnGammaSum_, &lnPsat_, &auxiliary_, &restore_})
         v->assign(static_cast<size_t>(n_), 0.0);
@@ -204,7 +197,24 @@ void KYRAminesLnFugCoef::SetUpSpeciation()
     }
     hco3_ = list.IndexOf("HCO3-");
     hs_ = list.IndexOf("HS-");
+    ReadParameterBlocks();
     setUp_ = true;
+}
+
+void KYRAminesLnFugCoef::BuildSolver()
+{
+    SpeciationReactionList& list = *Definition();
+    const int species = list.SpeciesCount();
+    auto* solver = new SpeciationSolver();
+    solver->Init(0, species);
+    for (int r = 0; r < list.ReactionCount(); ++r) AddSpeciationReaction(list.stoichiometry[r], *solver->reactionSet);
+    SetElectrolytePairMatrices(*solver->nrtl, list.typeTable.data(), list.pairMatrices[5].Rows(),
+                               list.pairMatrices[6].Rows(), list.pairMatrices[7].Rows(), list.pairMatrices[8].Rows());
+    SetElectrolyteSymmetricPairs(list.pairMatrices[0].Rows(), list.pairMatrices[1].Rows(), list.pairMatrices[2].Rows(),
+                                 list.pairMatrices[3].Rows(), list.pairMatrices[4].Rows(), *solver->pairTerm);
+    SetElectrolyteSpeciesData(*solver->longRange, list.chargeTable.data(), list.molarVolumes.data(),
+                              list.dielectricConstants.data(), list.typeTable.data());
+    SetSpeciationSolver(solver);
 }
 
 void KYRAminesLnFugCoef::MixedSolventLnHenry(double T, const double* y, double* lnH)
@@ -481,4 +491,158 @@ void KYRAminesLnFugCoef::PostIonCompositionReport(int kind)
         for (int s = 0; s < species; ++s) strength += list->chargeTable[s] * list->chargeTable[s] * xt[s];
     number(kind == 0 ? strength : kind == 1 ? 0.0 : -12321.0);
     package_->SetExtraOutputText("KYRAminesLnFugCoef", text);
+}
+
+int KYRAminesLnFugCoef::FindKnownCompound(const std::string& shortName) const
+{
+    for (int k = 0; k < kAmineKnownCount; ++k)
+        if (shortName == kAmineKnownCompounds[k].shortName) return k;
+    return kAbsent;
+}
+
+void KYRAminesLnFugCoef::ReadParameterBlocks()
+{
+    const SpecialParameterIndex* index = package_->GetSpecialParameterIndex();
+    if (index == nullptr) return;
+    SpeciationReactionList& list = *Definition();
+    // Every row is checked against the number of values and indexes it
+    // actually holds: a short row is skipped, never read past its data.
+    auto rows = [&](const char* block) {
+        std::vector<const SpecialParameter*> out;
+        for (int id : index->GetIds(block))
+            if (const SpecialParameter* p = package_->GetSpecialParameter(id)) out.push_back(p);
+        return out;
+    };
+    auto compound = [&](const SpecialParameter& p, int k) {
+        const int i = p.CompoundIndexes()[static_cast<size_t>(k)];
+        return i >= 0 && i < n_ ? i : kAbsent;
+    };
+    auto reference = [](const SpecialParameter& p) {
+        const std::string& r = p.GetTextValue("Reference");
+        return r == kUndefinedText ? std::string("User Defined.") : r;
+    };
+
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const SpecialParameter* p : rows(pass == 0 ? "Amine_v" : "Amine_es")) {
+            int type = p->GetIntValue("Type");
+            if (type == kAbsent) type = 1;
+            const int k = FindKnownCompound(p->GetTextValue("Name"));
+            if (type < 0 || type > 2 || k == kAbsent) continue;
+            const int needed = type == 1 ? 5 : (pass == 1 && type == 2 ? 2 : 0);
+            if (p->ValueCount() != needed) continue;
+            const auto values = p->Values();
+            if (pass == 0) {
+                known_[k].volumeType = type;
+                std::copy(values.begin(), values.end(), known_[k].volume);
+            } else {
+                known_[k].dielectricType = type;
+                std::copy(values.begin(), values.end(), known_[k].dielectric);
+            }
+        }
+    }
+
+    try {
+        bool changed = false;
+        for (const SpecialParameter* p : rows("Amine_lnK_Rxn")) {
+            const std::string& speciesText = p->GetTextValue("MoleBalanceSpecies");
+            const std::string& valuesText = p->GetTextValue("MoleBalanceValues");
+            if (speciesText == kUndefinedText || valuesText == kUndefinedText || p->ValueCount() < 4) continue;
+            std::vector<std::string> names;
+            std::vector<double> nu;
+            size_t a = 0, b = 0;
+            for (int k = 0; k < 100000; ++k) {
+                std::string s = WordTokenizer::NextWord(speciesText, a);
+                std::string v = WordTokenizer::NextWord(valuesText, b);
+                if (s.empty() || v.empty()) break;
+                names.push_back(std::move(s));
+                nu.push_back(std::strtod(v.c_str(), nullptr));
+            }
+            if (names.empty()) continue;
+            const SpeciesAliasTable& aliases = list.Aliases();
+            for (auto& record : list.reactionRecords) {
+                bool match = true;
+                for (int c = 0; c < record->componentCount && match; ++c) {
+                    if (record->coefficients[c] == 0.0) continue;
+                    const std::string& component = record->componentNames[c];
+                    int found = -1;
+                    for (size_t k = 0; k < names.size() && found < 0; ++k)
+                        if (names[k] == component || aliases.AliasOf(names[k]) == component ||
+                            aliases.NameOf(names[k]) == component)
+                            found = static_cast<int>(k);
+                    match = found >= 0 && nu[static_cast<size_t>(found)] == record->coefficients[c];
+                }
+                if (!match) continue;
+                const auto values = p->Values();
+                record->lnKCoefficients.assign(values.begin(), values.begin() + 4);
+                changed = true;
+                break;
+            }
+        }
+        if (changed) {
+            list.Prepare(false);
+            SetSpeciationSolver(nullptr);
+            BuildSolver();
+        }
+    } catch (...) {
+        Logger::Write("KYRAminesLnFugCoef: Amine_lnK_Rxn block ignored", AmineLog(), kLogDebug);
+    }
+    SpeciationSolver& current = *Solver();  // rebuilt above when a reaction changed
+
+    bool nrtlChanged = false;
+    for (const SpecialParameter* p : rows("Amine_NRTL")) {
+        const int i = list.IndexOfName(p->GetTextValue("Name1"));
+        const int j = list.IndexOfName(p->GetTextValue("Name2"));
+        if (i < 0 || j < 0 || p->ValueCount() < 4) continue;
+        const auto v = p->Values();
+        const bool mirror = p->GetIntValue("Symmetric") == 1 && i != j;
+        for (int k = 0; k < 4; ++k) {
+            list.pairMatrices[5 + k][i][j] = v[static_cast<size_t>(k)];
+            if (mirror) list.pairMatrices[5 + k][j][i] = v[static_cast<size_t>(k)];
+        }
+        nrtlChanged = true;
+    }
+    if (nrtlChanged)
+        SetElectrolytePairMatrices(*current.nrtl, list.typeTable.data(), list.pairMatrices[5].Rows(),
+                                   list.pairMatrices[6].Rows(), list.pairMatrices[7].Rows(),
+                                   list.pairMatrices[8].Rows());
+
+    for (const SpecialParameter* p : rows("Amine_APR")) {
+        if (kijMatrix_ == nullptr || p->CompoundIndexCount() < 2 || p->ValueCount() < 3) continue;
+        const int i = compound(*p, 0), j = compound(*p, 1);
+        if (i == kAbsent || j == kAbsent) continue;
+        const std::string source = reference(*p);
+        const bool mirror = p->GetIntValue("Symmetric") == 1 && i != j;
+        for (int k = 0; k < 3; ++k) {
+            kijMatrix_->SetParameter(i, j, k, p->Values()[static_cast<size_t>(k)], source);
+            if (mirror) kijMatrix_->SetParameter(j, i, k, p->Values()[static_cast<size_t>(k)], source);
+        }
+    }
+
+    bool pairsChanged = false;
+    for (const SpecialParameter* p : rows("Amine_MR")) {
+        const int i = list.IndexOfName(p->GetTextValue("Name1"));
+        const int j = list.IndexOfName(p->GetTextValue("Name2"));
+        if (i < 0 || j < 0 || p->ValueCount() < 5) continue;
+        for (int k = 0; k < 5; ++k) {
+            list.pairMatrices[k][i][j] = p->Values()[static_cast<size_t>(k)];
+            if (i != j) list.pairMatrices[k][j][i] = p->Values()[static_cast<size_t>(k)];
+        }
+        pairsChanged = true;
+    }
+    if (pairsChanged)
+        SetElectrolyteSymmetricPairs(list.pairMatrices[0].Rows(), list.pairMatrices[1].Rows(),
+                                     list.pairMatrices[2].Rows(), list.pairMatrices[3].Rows(),
+                                     list.pairMatrices[4].Rows(), *current.pairTerm);
+
+    for (const SpecialParameter* p : rows("Amine_lnH")) {
+        if (henryMatrix_ == nullptr || p->CompoundIndexCount() < 2 || p->ValueCount() < 4) continue;
+        const int i = compound(*p, 0), j = compound(*p, 1);
+        if (i == kAbsent || j == kAbsent) continue;
+        const std::string source = reference(*p);
+        const auto v = p->Values();
+        henryMatrix_->SetParameter(i, j, 0, v[0], source);
+        henryMatrix_->SetParameter(j, i, 0, v[1], source);
+        henryMatrix_->SetParameter(i, j, 1, v[2], source);
+        henryMatrix_->SetParameter(j, i, 1, v[3], source);
+    }
 }

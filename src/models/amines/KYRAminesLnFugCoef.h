@@ -46,6 +46,10 @@ public:
     void ResetSetUp();
     void MapKnownCompounds();
     void SetUpSpeciation();
+    // User rows of the package's special parameters over the built-in data.
+    void ReadParameterBlocks();
+    // Position of a short name among the known compounds; -12321 when none.
+    int FindKnownCompound(const std::string& shortName) const;
 
     int KnownIndex(int k) const { return known_[k].index; }
     KnownCompound& Known(int k) { return known_[k]; }
@@ -58,6 +62,7 @@ public:
 
 private:
     void Evaluate();
+    void BuildSolver();
     void MixedSolventLnHenry(double T, const double* y, double* lnH);
     void SetElectrolyteVolumes(double T);
     void PostIonCompositionReport(int kind);

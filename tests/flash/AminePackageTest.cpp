@@ -2,11 +2,14 @@
 // speciated liquids, the binary defaults it writes and the ion report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FlashPTTestSupport.h"
+#include "flash/FlashClassTable.h"
 #include "models/amines/KYRAminesLnFugCoef.h"
 #include "models/amines/SpeciationReactionList.h"
 #include "models/amines/SpeciationSolver.h"
@@ -191,6 +194,48 @@ TEST_F(AminePackage, ParameterBlocksOverrideTheBuiltInData)
     const int meah = list.IndexOf("MEAH+"), hs = list.IndexOf("HS-");
     EXPECT_EQ(list.pairMatrices[0][meah][hs], 0.5);
     EXPECT_EQ(list.pairMatrices[0][hs][meah], 0.5);
+}
+
+TEST_F(AminePackage, PTFlashOfALoadedSolutionWithMethaneMeetsEqualFugacities)
+{
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, 0, nullptr));
+    ASSERT_TRUE(flash);
+    flash->Prepare(&sys.access);
+    const std::vector<double> z = {0.80, 0.095, 0.038, 0.0, 0.067};
+    auto fluid = sys.Fluid(2, 200.0, 313.15, z);
+    ASSERT_GE(flash->Flash(*fluid, 0), 0);
+    const FlashPhase* vapour = fluid->Phase(FlashFluid::kVapour);
+    const FlashPhase* liquid = nullptr;
+    for (int slot = FlashFluid::kVapour + 1; slot < fluid->PhaseCount(); ++slot) {
+        const FlashPhase* p = fluid->Phase(slot);
+        if (p != nullptr && p->Fraction() > 1e-8) liquid = p;
+    }
+    ASSERT_NE(vapour, nullptr);
+    ASSERT_NE(liquid, nullptr);
+    ASSERT_GT(vapour->Fraction(), 1e-3);
+    const auto lnF = [&](const FlashPhase* p, int phase) {
+        std::vector<double> x(p->CompositionData(), p->CompositionData() + 5);
+        std::vector<double> phi = LnPhi(phase, 313.15, 200.0, x);
+        for (int i = 0; i < 5; ++i) phi[i] += std::log(std::max(x[i], 1e-300));
+        return std::make_pair(phi, x);
+    };
+    const auto [fv, y] = lnF(vapour, 0);
+    const auto [fl, x] = lnF(liquid, 1);
+    for (int i : {0, 1, 2, 4}) EXPECT_NEAR(fv[i], fl[i], 1e-6) << i;
+    EXPECT_GT(y[4], 0.5);  // methane goes to the vapour
+    EXPECT_GT(x[1], 0.05); // the amine stays in the liquid
+}
+
+TEST_F(AminePackage, EveryMappedStandardPropertyOfTheLoadedLiquidIsFinite)
+{
+    for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
+        LnPhi(1, 313.15, 200.0, loaded);
+        TOVProperty* p = sys.package.GetStdProperty(id);
+        if (p == nullptr) continue;
+        EXPECT_TRUE(std::isfinite(p->CalculateScalar())) << id << " " << p->Name();
+        if (const double* v = p->CalculateVector())
+            for (int i = 0; i < 5; ++i) EXPECT_TRUE(std::isfinite(v[i])) << id << " " << p->Name() << " " << i;
+    }
 }
 
 TEST(AmineMolecularFormWeight, RampsWithTheFractions)

@@ -10,7 +10,9 @@
 
 #include "FlashPTTestSupport.h"
 #include "flash/FlashClassTable.h"
+#include "models/amines/KYRAminesEnthalpy.h"
 #include "models/amines/KYRAminesLnFugCoef.h"
+#include "models/amines/KYRAminespH.h"
 #include "models/amines/SpeciationReactionList.h"
 #include "models/amines/SpeciationSolver.h"
 #include "models/water/WaterAuxiliary.h"
@@ -236,6 +238,55 @@ TEST_F(AminePackage, EveryMappedStandardPropertyOfTheLoadedLiquidIsFinite)
         if (const double* v = p->CalculateVector())
             for (int i = 0; i < 5; ++i) EXPECT_TRUE(std::isfinite(v[i])) << id << " " << p->Name() << " " << i;
     }
+}
+
+TEST_F(AminePackage, SecondaryClassesReadTheSpeciatedLiquid)
+{
+    LnPhi(1, 313.15, 200.0, loaded);
+    // Loaded aqueous MEA is mildly alkaline.
+    const double pH = sys.package.GetStdProperty(kStdPH)->CalculateScalar();
+    EXPECT_GT(pH, 7.5);
+    EXPECT_LT(pH, 11.0);
+    // ln f = ln P + ln x + ln phi, ln x = ln 1e-38 for the absent H2S.
+    const std::vector<double> phi = LnPhi(1, 313.15, 200.0, loaded);
+    const double* lnF = sys.package.GetStdProperty(kStdLnFugacity)->CalculateVector();
+    EXPECT_NEAR(lnF[3], std::log(200.0) - 87.49823353 + phi[3], 1e-9);
+    EXPECT_NEAR(lnF[0], std::log(200.0) + std::log(loaded[0]) + phi[0], 1e-9);
+
+    auto* h = dynamic_cast<KYRAminesEnthalpy*>(sys.package.GetPropertyByName("KYRAminesEnthalpy"));
+    ASSERT_NE(h, nullptr);
+    LnPhi(1, 313.15, 200.0, loaded);
+    const double h0 = h->CalculateScalar();
+    EXPECT_LT(h->HeatOfAbsorption(loaded.data()), 0.0);  // absorption releases heat
+    const double cp = sys.package.GetStdProperty(kStdCp)->CalculateScalar();
+    LnPhi(1, 314.15, 200.0, loaded);
+    EXPECT_NEAR(cp, h->CalculateScalar() - h0, 1e-2 * std::fabs(cp));
+    // A pure amine solution has no heat of absorption.
+    const std::vector<double> unloaded = {0.9, 0.1, 0.0, 0.0, 0.0};
+    EXPECT_EQ(h->HeatOfAbsorption(unloaded.data()), 0.0);
+    // Each compound's liquid enthalpy is continuous at its switch temperature.
+    for (int i = 0; i < 5; ++i) {
+        const double ts = h->SwitchTemperature(i);
+        EXPECT_NEAR(h->LiquidEnthalpy(i, ts), h->LiquidEnthalpy(i, ts * (1 + 1e-12)), 1e-6) << i;
+    }
+}
+
+TEST(AminepH, HoldsTheTemperatureAndNeedsAnIon)
+{
+    EXPECT_DOUBLE_EQ(AminepHFromActivities(200.0, 1e-3, 0, 0.9, 1e-6, 0), AminepHFromActivities(250.0, 1e-3, 0, 0.9, 1e-6, 0));
+    EXPECT_DOUBLE_EQ(AminepHFromActivities(500.0, 0, 1e-3, 0.9, 0, 1e-6), AminepHFromActivities(450.0, 0, 1e-3, 0.9, 0, 1e-6));
+    EXPECT_EQ(AminepHFromActivities(300.0, 0, 0, 0.9, 1e-6, 1e-6), -12321.0);
+    const double t = 300.0;
+    const double k1 = std::exp(231.465 - 12092.1 / t - 36.7816 * std::log(t));
+    EXPECT_NEAR(AminepHFromActivities(t, 2e-3, 0, 0.9, 1e-6, 0), -std::log10(k1 * 0.81 * 1e-6 / 2e-3), 1e-12);
+}
+
+TEST(AbsorptionHeatWeight, RampsOnTheWaterAndSulfolaneFraction)
+{
+    EXPECT_EQ(AbsorptionHeatWeight(0.1, 0.15, 0.85, 0.04, 0.85), 1.0);
+    EXPECT_EQ(AbsorptionHeatWeight(0.1, 0.4, 0.4, 0.04, 0.4), 0.0);
+    EXPECT_NEAR(AbsorptionHeatWeight(0.1, 0.45, 0.45, 0.04, 0.45), std::log(1.125) / std::log(1.25), 1e-12);
+    EXPECT_EQ(AbsorptionHeatWeight(0.1, 0.15, 0.85, 1e-12, 0.85), 0.0);
 }
 
 TEST(AmineMolecularFormWeight, RampsWithTheFractions)

@@ -197,7 +197,14 @@ const char* AminePackageText()
         ReplaceAll(t, "LiquidDensity@298", "LiquidDensity@298 SolubilityParameter");
         ReplaceAll(t, "  TovRackettVolume\n",
                    "  TovRackettVolume\n  TovLnAntoine5VapourPressure\n  TovLnIncompressibleIdealHenryConstant\n"
-                   "  TovNRTLLnFugCoef\n  KYRAminesLnFugCoef\n  KYRAminesLnFug\n  KYRAminesLnActCoef\n");
+                   "  TovNRTLLnFugCoef\n  KYRAminesLnFugCoef\n  KYRAminesLnFug\n  KYRAminesLnActCoef\n"
+                   "  KYRAminesEnthalpy\n  KYRAminesCp\n  KYRAminespH\n");
+        ReplaceAll(t, "WilsonMolarVolume ",
+                   "LiquidHeatCapacityA LiquidHeatCapacityB LiquidHeatCapacityC LiquidHeatCapacityD\n"
+                   "    EnthalpyOfVapourizationA EnthalpyOfVapourizationB EnthalpyOfVapourizationN\n    WilsonMolarVolume ");
+        ReplaceLine(t, "  TovEnthalpy TovStdEnthalpy", "  TovEnthalpy KYRAminesEnthalpy");
+        ReplaceLine(t, "  TovCp TovStdCp", "  TovCp KYRAminesCp");
+        ReplaceLine(t, "  TovpH TovUnknownpH", "  TovpH KYRAminespH");
         ReplaceLine(t, "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt",
                     "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TovNRTLLnFugCoef KYRNRTLIdeal AijEcho.txt\n"
                     "  TovLnIncompressibleIdealHenryConstant KYRHenry AijEcho.txt");

@@ -1,0 +1,53 @@
+#pragma once
+// Enthalpy and Cp of the Amine package on the apparent compounds: the
+// Peng-Robinson departure plus ideal-gas polynomials in the vapour; in a
+// liquid each compound's liquid heat-capacity integral anchored to the ideal
+// gas through its heat of vaporisation, plus the heat of absorption of the
+// dissolved acid gas.
+#include <string>
+#include <vector>
+
+#include "properties/framework/TOVProperty.h"
+
+// The blend weight of the absorption heat (0 outside aqueous amine with acid gas).
+double AbsorptionHeatWeight(double a, double b, double c, double d, double e);
+
+class KYRAminesEnthalpy : public TOVProperty {
+public:
+    KYRAminesEnthalpy(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+    void Bind() override;
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    void OnCompoundsExchanged(int i, int j) override;
+    void OnCompoundMoved(int from, int to) override;
+    double CalculateScalar() override;
+
+    // Heat of absorption (kJ/kmol of mixture) of the apparent composition x.
+    double HeatOfAbsorption(const double* x) const;
+    // h_i(T) of the liquid branch (kJ/kmol).
+    double LiquidEnthalpy(int i, double T) const;
+    double SwitchTemperature(int i) const { return switchT_[static_cast<size_t>(i)]; }
+
+private:
+    void PrepareTables();
+    double IdealGas(int i, double T) const;
+    double Liquid(int i, double T) const;
+
+    TOVProperty* pengRobinson_ = nullptr;
+    int rows_[15] = {};
+    int casIndex_ = -12321;
+    bool tablesValid_ = false;
+    int n_ = 0;
+    std::vector<double> ig_[5], liq_[4], hv_[3], igOffset_, liqOffset_, highOffset_, switchT_;
+};
+
+// Cp as the central difference of the Amine enthalpy.
+class KYRAminesCp : public TOVProperty {
+public:
+    KYRAminesCp(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    TOVProperty* enthalpy_ = nullptr;
+};

@@ -185,12 +185,13 @@ const char* NglPengRobinsonPackageText()
 const char* AminePackageText()
 {
     // Entry 1 with the amine ln phi and ln f mapped, the liquid's vapour
-    // pressure, Henry and NRTL classes beside it and their matrices. The kij
-    // matrix is entry 1's set: the model writes its own defaults over it.
+    // pressure, Henry and NRTL classes beside it and their matrices; the
+    // model writes its kij and Henry defaults over the shipped sets.
     static const std::string text = [] {
         std::string t = PengRobinsonPackageText();
         ReplaceLine(t, "DataSource PengRobinson", "DataSource Amine");
         ReplaceLine(t, "PropertyPackageName ", "PropertyPackageName Amine");
+        ReplaceLine(t, "PropertyPackageType ", "PropertyPackageType ActivityCoefficient");
         ReplaceLine(t, "PropertyPackageDescription ",
                     "PropertyPackageDescription Speciating aqueous amine liquid with a Peng-Robinson vapour "
                     "EndPkgDescription");
@@ -206,7 +207,7 @@ const char* AminePackageText()
         ReplaceLine(t, "  TovCp TovStdCp", "  TovCp KYRAminesCp");
         ReplaceLine(t, "  TovpH TovUnknownpH", "  TovpH KYRAminespH");
         ReplaceLine(t, "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt",
-                    "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TovNRTLLnFugCoef KYRNRTLIdeal AijEcho.txt\n"
+                    "  TovStdPengRobinsonZFactor KYRStdPRKij AijEcho.txt\n  TovNRTLLnFugCoef KYRNRTLIdeal AijEcho.txt\n"
                     "  TovLnIncompressibleIdealHenryConstant KYRHenry AijEcho.txt");
         ReplaceLine(t, "  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef",
                     "  TovLnFugacityCoefficient KYRAminesLnFugCoef");

@@ -344,35 +344,36 @@ int SpeciationReactionSet::TestConvergenceNewton()
     return code;
 }
 
+// One simultaneous run shared by Newton and the damped solve: step, limit,
+// test; the step is taken on an undecided test and always on the first
+// iteration; a clearly negative amount after a step ends the run (-3); at
+// the limit the test is made once more (a negative result becomes -1).
+template <class Step, class Test, class Take>
+int SpeciationReactionSet::RunSimultaneous(int limit, Step step, Test test, Take take)
+{
+    for (int i = 0; i < limit; ++i) {
+        step();
+        LimitStep();
+        const int code = test();
+        if (code != 0 && i != 0) return code;
+        if (take() == -1) return -3;
+    }
+    step();
+    LimitStep();
+    const int code = test();
+    return code < 0 ? -1 : code;
+}
+
 bool SpeciationReactionSet::SolveNewton()
 {
     StartNewton();
-    constexpr int kLimit = 20;
-    int code = 0;
-    bool ended = false;
-    for (int i = 0; i < kLimit; ++i) {
-        SolveNewtonStep();
-        LimitStep();
-        code = TestConvergenceNewton();
-        if (code == 0 || i == 0) {
+    const int code = RunSimultaneous(
+        20, [this] { SolveNewtonStep(); }, [this] { return TestConvergenceNewton(); },
+        [this] {
             for (int r = 0; r < reactionCount; ++r) extents[r] += stepFraction * step[r];
             AmountsFromExtents();
-            if (CleanAmounts(extentAmounts.data(), extentTotal, extentMoleFractions.data()) == -1) {
-                code = -3;
-                ended = true;
-                break;
-            }
-            continue;
-        }
-        ended = true;
-        break;
-    }
-    if (!ended) {
-        SolveNewtonStep();
-        LimitStep();
-        code = TestConvergenceNewton();
-        if (code < 0) code = -1;
-    }
+            return CleanAmounts(extentAmounts.data(), extentTotal, extentMoleFractions.data());
+        });
     FinishSolve(code);
     return code >= 0;
 }
@@ -490,30 +491,9 @@ bool SpeciationReactionSet::SolveLevenbergMarquardt()
 {
     ++levenbergMarquardtRuns;
     StartLevenbergMarquardt();
-    constexpr int kLimit = 100;
-    int code = 0;
-    bool ended = false;
-    for (int i = 0; i < kLimit; ++i) {
-        SolveDampedStep();
-        LimitStep();
-        code = TestConvergenceLM();
-        if (code == 0 || i == 0) {
-            if (AcceptOrRejectStep() == -1) {
-                code = -3;
-                ended = true;
-                break;
-            }
-            continue;
-        }
-        ended = true;
-        break;
-    }
-    if (!ended) {
-        SolveDampedStep();
-        LimitStep();
-        code = TestConvergenceLM();
-        if (code < 0) code = -1;
-    }
+    const int code = RunSimultaneous(
+        100, [this] { SolveDampedStep(); }, [this] { return TestConvergenceLM(); },
+        [this] { return AcceptOrRejectStep(); });
     FinishSolve(code);
     return code >= 0;
 }

@@ -78,6 +78,8 @@ private:
     // reactions at zero extent as the Newton test does.
     void MeasureStep(bool newtonExtents, bool& within9, bool& within12, bool& tinyStep);
     bool IsFrozen(int r) const;
+    template <class Step, class Test, class Take>
+    int RunSimultaneous(int limit, Step step, Test test, Take take);
 };
 
 // Appends a reaction built from a row of n coefficients.

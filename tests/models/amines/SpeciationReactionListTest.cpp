@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "MeaDefinitionSupport.h"
 #include "models/amines/AmineDefinitionTexts.h"
 #include "models/amines/SpeciationReactionList.h"
 
@@ -14,11 +15,7 @@ class MeaDefinition : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string names[3] = {"H2O", "CO2", "MEA"};
-        const int types[3] = {kSpeciesSolvent, kSpeciesSolute, kSpeciesSolvent};
-        list.AddSpecies(3, names, types);
-        ASSERT_TRUE(list.Parse(AmineDefinitionTextOf("MEA")));
-        ASSERT_TRUE(list.Prepare(true));
+        ASSERT_TRUE(aminetest::FillMeaDefinition(list));
     }
     int Column(const char* name) const { return list.IndexOf(name); }
     SpeciationReactionList list;

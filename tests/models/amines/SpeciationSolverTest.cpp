@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MeaDefinitionSupport.h"
 #include "models/amines/AmineDefinitionTexts.h"
 #include "models/amines/SpeciationReactionList.h"
 #include "models/amines/SpeciationSolver.h"
@@ -82,11 +83,7 @@ class LoadedMea : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string names[3] = {"H2O", "CO2", "MEA"};
-        const int types[3] = {kSpeciesSolvent, kSpeciesSolute, kSpeciesSolvent};
-        list.AddSpecies(3, names, types);
-        ASSERT_TRUE(list.Parse(AmineDefinitionTextOf("MEA")));
-        ASSERT_TRUE(list.Prepare(true));
+        ASSERT_TRUE(aminetest::FillMeaDefinition(list));
         n = list.SpeciesCount();
         solver.Init(0, n);
         for (int r = 0; r < list.ReactionCount(); ++r) AddSpeciationReaction(list.stoichiometry[r], *solver.reactionSet);

@@ -130,6 +130,26 @@ TEST_F(AminePackage, IonCompositionReportUsesTheSpeciatedLiquid)
     EXPECT_NE(text.find("MEACarb;"), std::string::npos);
     EXPECT_EQ(text.find("-1.23210e+04"), std::string::npos) << text;
     EXPECT_EQ(amine->CustomCommand("kyrthermo", "other", ""), 0);
+
+    // Fields: count, 9 names, 9 true fractions, 9 molalities, 9 concentrations, ionic term.
+    std::vector<std::string> fields;
+    for (size_t at = 0, end; (end = text.find(';', at)) != std::string::npos; at = end + 1)
+        fields.push_back(text.substr(at, end - at));
+    ASSERT_EQ(fields.size(), 1u + 4u * 9u + 1u);
+    const std::vector<double>& xt = amine->Solver()->reactionSet->moleFractions;
+    std::vector<double> t(xt.begin(), xt.begin() + 5);
+    double sum = 0.0;
+    for (double v : t) sum += v;
+    for (double& v : t) v /= sum;
+    sys.package.SetComposition(t.data());
+    const double rho = sys.package.GetPropertyByName("TovStdMassDensity")->CalculateScalar();
+    const double mw = sys.package.GetPropertyByName("TovStdMolWeight")->CalculateScalar();
+    for (int s = 0; s < 9; ++s) {
+        EXPECT_NEAR(std::stod(fields[1 + 9 + s]), xt[s], 1e-5 * xt[s] + 1e-300) << s;
+        EXPECT_NEAR(std::stod(fields[1 + 18 + s]), xt[s] * 1000.0 / (18.015 * xt[0]), 1e-5 * std::stod(fields[1 + 18 + s]) + 1e-300);
+        const double c = xt[s] * rho / mw;
+        EXPECT_NEAR(std::stod(fields[1 + 27 + s]), c, 1e-5 * c + 1e-300) << s;
+    }
 }
 
 TEST_F(AminePackage, WritesTheWaterBinaryDefaults)

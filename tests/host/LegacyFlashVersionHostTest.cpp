@@ -17,14 +17,17 @@ using hosttest::Message;
 // A text as the length-prefixed string mode passes it.
 std::string Prefixed(const std::string& text) { return std::string(1, static_cast<char>(text.size())) + text; }
 
-class LegacyFlashVersionHost : public hosttest::PackageSession {};
-
-TEST_F(LegacyFlashVersionHost, StringModeOnePtFlashGivesTwoPhases)
+// The whole session runs in a child process: the string mode it selects stays
+// for the process, and the parent never starts the library, so suites that
+// need a process that has not started yet still find one.
+TEST(LegacyFlashVersionHost, StringModeOnePtFlashGivesTwoPhases)
 {
     hosttest::InChildProcess([&] {
+        long code = -1;
+        TovInitializePkg(&code);
+        ASSERT_EQ(code, 0) << Message();
         hosttest::UseStringMode(1);
         long legacy = -1;
-        long code = -1;
         TovAddPkgFromName(Prefixed("Peng-Robinson").c_str(), &legacy, &code);
         ASSERT_EQ(code, 0) << Message();
         for (const char* name : {"Methane", "Propane", "n-Pentane"}) {

@@ -24,6 +24,15 @@ double BasicEOS::IdealPhi(int itau, int idelta, double T, double rho)
     return owner->idealForm->IdealPhi(itau, idelta, T, rho);
 }
 
+int MixEOS::GetCriticalPoint(const double*, double& Tc, double& Pc, double& rhoc, int& ierr, std::string*)
+{
+    Tc = 300.0;
+    Pc = 0.0;
+    rhoc = 10.0;
+    ierr = 1;
+    return 0;
+}
+
 std::string BasicEOS::WriteRecord() const { return ""; }
 const char* BasicEOS::ReadRecord(const char*) { return nullptr; }
 

@@ -61,7 +61,12 @@ public:
     double ResidualPhiAdaptor(int itau, int idelta, double tau, double delta);
 };
 
-class MixEOS : public BasicEOS {};
+class MixEOS : public BasicEOS {
+public:
+    // Estimated critical point of the mixture at x; ierr 1 when a linear
+    // rule or the defaults served. Always 0.
+    virtual int GetCriticalPoint(const double* x, double& Tc, double& Pc, double& rhoc, int& ierr, std::string* message);
+};
 
 // A real as the compact records write it: 12 significant digits in the
 // general format, with a decimal point ("1." for one).

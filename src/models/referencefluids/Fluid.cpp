@@ -66,6 +66,7 @@ int Fluid::CheckLimits(const char*, double, double, double, const double*, doubl
     return 0;
 }
 void Fluid::GetLimits(const char*, const double*, double&, double&, double&, double&) {}
+const double* Fluid::LnFugCoefArrayAtTP(const double*, double, double, bool) { return nullptr; }
 int Fluid::ComponentMeltingPressure(int, double, double& P, int& ierr)
 {
     P = 0.0;

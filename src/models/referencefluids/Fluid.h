@@ -144,6 +144,9 @@ public:
     double SpeedOfSoundAtTP(bool liquid, double T, double P, const double* x);
     // n values ln phi_i, owned by the fluid until the next call.
     const double* LnFugCoefAtTP(bool liquid, double T, double P, const double* x);
+    // ln f (kPa) of each component alone at (T, P), x 0-based; owned by the
+    // fluid until the next call. Null here.
+    virtual const double* LnFugCoefArrayAtTP(const double* x, double T, double P, bool liquid);
 
     // Two-phase state at T: kind 1 bubble, 2 dew, 3 melting line, 4
     // sublimation line. P < 0 on input is a pressure guess.

@@ -1,10 +1,17 @@
 #pragma once
-// The components of a reference-fluid mixture with their ownership flags.
-// The mixing model and the mixture's own operations come with the mixture
-// equations; until then it only holds its component list.
+// A reference-fluid mixture: its components are catalogue fluids, its
+// residual part and reducing values come from the mixing model it holds as
+// its form (a MixEOS), and everything else is composition-weighted from the
+// components. The Fluid property routines run on it unchanged.
+#include <string>
 #include <vector>
 
 #include "models/referencefluids/Fluid.h"
+
+class PureFluid;
+
+// Status of a set-up without components.
+constexpr int kMixtureEmpty = 999;
 
 class Mixture : public Fluid {
 public:
@@ -15,8 +22,59 @@ public:
     // when it is present afterwards, false when the catalogue has none.
     bool AddComponentFluid(int cas);
     Fluid* Component(int i) const { return i >= 1 && i <= componentCount ? components_[i - 1] : nullptr; }
+    // Sets the mixing model up for the current components: 999 without
+    // components, else the model's status (usable when 0 or less).
+    int Initialize();
+
+    void SetComposition(const double* x) override;
+    double GetComponentMaxPressure(int i) override;
+    double GetComponentTriplePointTemperature(int i) override;
+    double GetComponentTriplePointPressure(int i) override;
+    double GetMolarMass(const double* x) override;
+    double GetEnthalpyOffset(const double* x) override;
+    double GetEntropyOffset(const double* x) override;
+    double GetGasConstant(const double* x) override;
+    void GetReducingValues(const double* x, double& Tred, double& rhored) override;
+    double IdealPhi(int itau, int idelta, double T, double rho, const double* x) override;
+    double ResidualPhi(int itau, int idelta, double tau, double delta, const double* x) override;
+    double IdealCp(double T, const double* x) override;
+    double IdealEnthalpyIntegral(double T, const double* x) override;
+    double IdealEntropyIntegral(double T, const double* x) override;
+    double EstimateComponentVaporPressure(int i, double T) override;
+    double GetAcentricFactor(const double* x) override;
+    double EstimateSaturationTemperature(const double* x, double P) override;
+    double GetCriticalTemperatureSpread() override;
+    double GetTriplePointTemperature() override;
+    double GetTriplePointPressure() override;
+    double GetTriplePointLiquidDensity() override;
+    double GetAuxiliaryDensity() override;
+    void SetAuxiliaryDensity(double value) override;
+    double GetComponentAcentricFactor(int i) override;
+    const char* GetVaporPressureModel(int i) override;
+    const char* GetLiquidPressureModel(int i) override;
+    const char* GetLiquidDensityModel(int i) override;
+    const char* GetVaporDensityModel(int i) override;
+    const char* GetMeltingModel(int i) override;
+    const char* GetSublimationModel(int i) override;
+    int GetCriticalPoint(const double* x, double& Tc, double& Pc, double& rhoc, int& ierr, std::string* message) override;
+    int CheckLimits(const char* code, double T, double rho, double P, const double* x, double& Tmin, double& Tmax, double& Dmax,
+                    double& Pmax, int& ierr, std::string* message) override;
+    void GetLimits(const char* code, const double* x, double& Tmin, double& Tmax, double& Dmax, double& Pmax) override;
+    // eta and lambda 0: no transport model is attached to a mixture; ierr
+    // 50 when ammonia is component 1 of an ammonia-water mixture.
+    int TransportProperties(double T, double rho, const double* x, double& eta, double& lambda, int& ierr, std::string* message);
+    // ln f (kPa) of each component alone at (T, P); x 0-based; -12321 where
+    // the component's density or fugacity fails.
+    const double* LnFugCoefArrayAtTP(const double* x, double T, double P, bool liquid) override;
 
     bool setUp = false;
+    // Position (1 or 2) of ammonia when components 1 and 2 are ammonia and
+    // water under the ammonia-water departure form; 0 otherwise.
+    int ammoniaWaterIndex = 0;
+
+protected:
+    int ComponentMeltingPressure(int i, double T, double& P, int& ierr) override;
+    int ComponentSublimationPressure(int i, double T, double& P, int& ierr) override;
 
     // Saturation-line operations of the mixture: composition-averaged
     // ancillaries of the components' own equations, their inversion in T,
@@ -42,6 +100,9 @@ public:
     int SurfaceTension(double T, const double* x, double& sigma) override;
 
 private:
+    PureFluid* Pure(int i) const;
+
     std::vector<Fluid*> components_;
     std::vector<int> owned_;
+    std::vector<double> standardFugacity_;
 };

@@ -90,7 +90,7 @@ public:
     int ComponentLiquidDensityAncillary(int i, double T, double& rho, int& ierr) override;
     int ComponentVaporDensityAncillary(int i, double T, double& rho, int& ierr) override;
     // ln f (kPa) of the fluid at (T, P) in a one-element array.
-    const double* LnFugCoefArrayAtTP(const double* x, double T, double P, bool liquid);
+    const double* LnFugCoefArrayAtTP(const double* x, double T, double P, bool liquid) override;
 
     struct AncillaryBlock {
         double Tlow = 0.0;

@@ -216,6 +216,7 @@ bool MixHMX::LoadBuiltInPair(const char* line, int i, int j, int casI, int casJ)
     const std::string vc = NextTextToken(cursor);
     for (double& v : d) v = RecordReal(cursor);
     StorePair(i, j, !(a == casI) && a == casJ, code, p, tc, c, vc, d);
+    At(i, j).termCount = At(j, i).termCount = 0;
     At(i, j).departureLoaded = false;
     // A code without a definition gets no departure function (the set-up
     // then reports the pair as estimated) rather than another code's.

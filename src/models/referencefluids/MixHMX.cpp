@@ -99,7 +99,7 @@ PureFluid* MixHMX::Component(int i) const { return dynamic_cast<PureFluid*>(Owne
 
 int& MixHMX::AmmoniaWaterIndex() const { return Owner()->ammoniaWaterIndex; }
 
-void MixHMX::Prepare()
+bool MixHMX::SizeTables(int i, int j)
 {
     const int n = owner != nullptr ? owner->componentCount : 0;
     if (n != n_) {
@@ -108,6 +108,12 @@ void MixHMX::Prepare()
         reducingT_.assign(n + 1, 0.0);
         reducingV_.assign(n + 1, 0.0);
     }
+    return i >= 1 && j >= 1 && i <= n_ && j <= n_;
+}
+
+void MixHMX::Prepare()
+{
+    SizeTables(0, 0);
     cache.Invalidate();
     if (owner != nullptr) AmmoniaWaterIndex() = 0;
     for (int i = 1; i <= n_; ++i) {
@@ -185,6 +191,7 @@ void MixHMX::StoreTerms(int i, int j, int count, const DepartureTerm* terms)
 
 bool MixHMX::LoadDepartureDefinition(const char* definition, int i, int j)
 {
+    if (!SizeTables(i, j) || definition == nullptr) return false;
     TextCursor cursor(definition);
     NextTextToken(cursor);
     for (int k = 0; k < 6; ++k) RecordReal(cursor);
@@ -204,6 +211,7 @@ bool MixHMX::LoadDepartureDefinition(const char* definition, int i, int j)
 
 bool MixHMX::LoadBuiltInPair(const char* line, int i, int j, int casI, int casJ)
 {
+    if (!SizeTables(i, j) || line == nullptr) return false;
     ClearPolynomials(At(i, j), At(j, i));
     TextCursor cursor(line);
     const int a = RecordInt(cursor);
@@ -301,6 +309,7 @@ int MixHMX::ReadFile(const char* path)
 
 int MixHMX::ReadPairFromFile(const char* path, int i, int j)
 {
+    if (!SizeTables(i, j) || path == nullptr) return kMixPairEstimated;
     ClearPolynomials(At(i, j), At(j, i));
     const int A = Component(i) != nullptr ? Component(i)->casNumber : 0;
     const int B = Component(j) != nullptr ? Component(j)->casNumber : 0;
@@ -359,6 +368,7 @@ int MixHMX::ReadPairFromFile(const char* path, int i, int j)
 
 int MixHMX::ReadDepartureFromFile(const char* path, int i, int j, const std::string& code)
 {
+    if (!SizeTables(i, j) || path == nullptr) return 0;
     const bool all = code == "ALL";
     if (all) {
         for (Pair& p : pairs_) p.departureLoaded = false;

@@ -67,7 +67,8 @@ public:
     void ReduceState(const double* x, double& T, double& rho) override;
     int GetCriticalPoint(const double* x, double& Tc, double& Pc, double& rhoc, int& ierr, std::string* message) override;
 
-    // Loads a built-in pair line into pair (i, j); true.
+    // Loads a built-in pair line into pair (i, j); true (false for a pair
+    // outside the tables).
     bool LoadBuiltInPair(const char* line, int i, int j, int casI, int casJ);
     // Term count and terms of a departure definition into (i, j) and (j, i);
     // false (nothing stored) when its counts exceed the limits.
@@ -92,6 +93,9 @@ private:
     Mixture* Owner() const;
     PureFluid* Component(int i) const;
     int& AmmoniaWaterIndex() const;
+    // Sizes the pair tables for the owner's component count; true when
+    // (i, j) lies inside them.
+    bool SizeTables(int i, int j);
     void Prepare();
     void SetCriticalCodesUnfitted(int i, int j);
     int EstimatePair(int i, int j);

@@ -319,9 +319,12 @@ TEST_F(MixingFile, ReverseCodesAndAll)
     Built b = Make({kMethane, kEthane, kArgon}, false);
     EXPECT_EQ(b.model->ReadPairFromFile(Path(), 1, 3), -115);
     EXPECT_EQ(b.model->ReadPairFromFile(Path(), 2, 3), 0);
-    EXPECT_FALSE(b.model->At(1, 3).departureLoaded);
+    EXPECT_TRUE(b.model->At(1, 3).departureLoaded);
+    EXPECT_EQ(b.model->At(1, 3).terms[0].N, 0.5);
     // "ALL" loads every block into the pairs of its code.
     EXPECT_EQ(b.model->ReadPairFromFile(Path(), 1, 2), -116);
+    EXPECT_FALSE(b.model->At(1, 2).departureLoaded);
+    EXPECT_TRUE(b.model->At(1, 3).departureLoaded);
     EXPECT_TRUE(b.model->At(2, 3).departureLoaded);
     EXPECT_EQ(b.model->At(2, 3).terms[0].N, 0.75);
 }
@@ -337,14 +340,15 @@ TEST_F(MixingFile, RefusesOverlongFields)
     struct Case {
         std::string file;
         const char* what;
+        bool entryStored;
     };
     const Case cases[] = {
-        {File("", Entry("74828 74840 LJ12 0 0 1 1 1 0")), "departure code"},
-        {File("", Entry("74828 74840 LJ1 0 0 1 1 1 0", "TC1X 0 0 0 0 0 0")), "TC code"},
-        {File(Block("LJ1", "16 3 0", terms16), Entry("74828 74840 LJ1 0 0 1 1 1 0")), "term count"},
-        {File(Block("LJ1", "1 5 0", "1 1 1 1 1\n"), Entry("74828 74840 LJ1 0 0 1 1 1 0")), "values per term"},
+        {File("", Entry("74828 74840 LJ12 0 0 1 1 1 0")), "departure code", false},
+        {File("", Entry("74828 74840 LJ1 0 0 1 1 1 0", "TC1X 0 0 0 0 0 0")), "TC code", false},
+        {File(Block("LJ1", "16 3 0", terms16), Entry("74828 74840 LJ1 0 0 1 1 1 0")), "term count", true},
+        {File(Block("LJ1", "1 5 0", "1 1 1 1 1\n"), Entry("74828 74840 LJ1 0 0 1 1 1 0")), "values per term", true},
         {File(Block("LJ1", "1 3 0", "1 1 1\n", "Fij beta gamma tau delta descriptor"), Entry("74828 74840 LJ1 0 0 1 1 1 0")),
-         "descriptor"},
+         "descriptor", true},
     };
     for (const Case& c : cases) {
         Write(c.file);
@@ -352,7 +356,7 @@ TEST_F(MixingFile, RefusesOverlongFields)
         EXPECT_NE(b.model->ReadPairFromFile(Path(), 1, 2), 0) << c.what;
         EXPECT_EQ(b.model->At(1, 2).termCount, 0) << c.what;
         EXPECT_FALSE(b.model->At(1, 2).departureLoaded) << c.what;
-        EXPECT_NE(b.model->At(1, 2).departureCode, "LJ1") << c.what;
+        EXPECT_EQ(b.model->At(1, 2).departureCode == "LJ1", c.entryStored) << c.what;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 
 #include "models/referencefluids/BasicEOS.h"
 #include "models/referencefluids/MixHMX.h"
@@ -94,4 +95,140 @@ TEST(Mixture, AmmoniaWaterCheckTable)
         EXPECT_NEAR(p.Cv, r.cv, 0.5e-7) << r.xa << " " << r.T;
         EXPECT_NEAR(p.w, r.w, 0.5e-6) << r.xa << " " << r.T;
     }
+}
+
+TEST(Mixture, AmmoniaWaterFreezingLimit)
+{
+    for (const auto& order : {std::pair{kAmmonia, kWater}, std::pair{kWater, kAmmonia}}) {
+        Built b = Make({order.first, order.second});
+        const int k = b.mixture->ammoniaWaterIndex;
+        for (const auto& [a, Tmin] : {std::pair{0.0, 273.16}, std::pair{0.5, 193.549}, std::pair{1.0, 195.495}}) {
+            double x[3] = {0.0, 1.0 - a, 1.0 - a};
+            x[k] = a;
+            double T0, T1, D, P;
+            b.mixture->GetLimits("EOS", x, T0, T1, D, P);
+            EXPECT_NEAR(T0, Tmin, 1e-9) << a;
+            EXPECT_GT(T1, 600.0);
+        }
+    }
+}
+
+TEST(Mixture, LimitsOfOneComponent)
+{
+    Built b = Make({kNitrogen});
+    const double x[2] = {0.0, 1.0};
+    double T0, T1, D, P, e0, e1, eD, eP;
+    b.mixture->GetLimits("EOS", x, T0, T1, D, P);
+    static_cast<PureFluid*>(b.mixture->Component(1))->GetEquationLimits(0, e0, e1, eD, eP);
+    EXPECT_NEAR(T0, e0 - 5.0, 1e-9);
+    EXPECT_NEAR(T1, e1, 1e-9);
+    EXPECT_NEAR(D, eD, 1e-9);
+    EXPECT_EQ(P, eP);
+}
+
+TEST(Mixture, CheckLimitsCodes)
+{
+    Built b = Make({kMethane, kEthane});
+    const double x[3] = {0.0, 0.5, 0.5};
+    double T0, T1, D, P;
+    b.mixture->GetLimits("EOS", x, T0, T1, D, P);
+    int ierr = 0;
+    b.mixture->CheckLimits("EOS", 1.2 * T1, 1.0, 1.000001 * P, x, T0, T1, D, P, ierr, nullptr);
+    EXPECT_EQ(ierr, -5);
+    const double short_[3] = {0.0, 0.45, 0.45};
+    b.mixture->CheckLimits("EOS", 300.0, 1.0, 100.0, short_, T0, T1, D, P, ierr, nullptr);
+    EXPECT_GE(ierr, 8);
+    // Below Tmin alone nothing is flagged (no pressure: no melting bound).
+    b.mixture->CheckLimits("EOS", T0 - 10.0, 1.0, 0.0, x, T0, T1, D, P, ierr, nullptr);
+    EXPECT_EQ(ierr, 0);
+    b.mixture->CheckLimits("EOS", 300.0, 2.0 * D, 100.0, x, T0, T1, D, P, ierr, nullptr);
+    EXPECT_EQ(ierr, 2);
+}
+
+TEST(Mixture, TransportIsNotAttached)
+{
+    double eta = 1, lambda = 1;
+    int ierr = -1;
+    const double x[3] = {0.0, 0.5, 0.5};
+    Make({kAmmonia, kWater}).mixture->TransportProperties(300, 40, x, eta, lambda, ierr, nullptr);
+    EXPECT_EQ(ierr, 50);
+    EXPECT_EQ(eta, 0.0);
+    EXPECT_EQ(lambda, 0.0);
+    Make({kWater, kAmmonia}).mixture->TransportProperties(300, 40, x, eta, lambda, ierr, nullptr);
+    EXPECT_EQ(ierr, 0);
+}
+
+// The mixture's ln phi_i at (T, P) weight to its own ln phi; the
+// standard-state array gives each component alone.
+TEST(Mixture, FugacityCoefficientsAtTP)
+{
+    Built b = Make({kAmmonia, kWater});
+    const double x0[2] = {0.4, 0.6};
+    const double x1[3] = {0.0, 0.4, 0.6};
+    for (const auto& [liquid, T, P] : {std::tuple{true, 350.0, 1000.0}, std::tuple{false, 450.0, 100.0}}) {
+        const double* lnphi = b.mixture->LnFugCoefAtTP(liquid, T, P, x0);
+        const double l1 = lnphi[0], l2 = lnphi[1];
+        double rho = 0.0;
+        int ierr = 0;
+        b.mixture->DensityFromTP(T, P, x1, liquid ? -1 : -2, 0, rho, ierr);
+        ASSERT_EQ(ierr, 0);
+        double tau, delta, Tr, rr;
+        b.mixture->GetReducingValues(x1, Tr, rr);
+        tau = Tr / T;
+        delta = rho / rr;
+        const double ar = b.mixture->ResidualPhi(0, 0, tau, delta, x1);
+        const double Z = 1.0 + b.mixture->ResidualPhi(0, 1, tau, delta, x1);
+        // The fugacities differentiate in composition with steps of 1e-4.
+        EXPECT_NEAR(0.4 * l1 + 0.6 * l2, ar + Z - 1.0 - std::log(Z), 1e-6) << liquid;
+
+        const double* standard = b.mixture->LnFugCoefArrayAtTP(x0, T, P, liquid);
+        for (int i = 1; i <= 2; ++i) {
+            auto& c = static_cast<PureFluid&>(*b.mixture->Component(i));
+            const double own = c.LnFugCoefArrayAtTP(nullptr, T, P, liquid)[0];
+            EXPECT_EQ(standard[i - 1], own) << i;
+        }
+    }
+}
+
+// IAPWS G4-01 tables 7 and 8 (bubble and dew points), as a cross-check:
+// about one unit in the last printed digit.
+TEST(Mixture, AmmoniaWaterSaturation)
+{
+    Built b = Make({kAmmonia, kWater});
+    struct Row {
+        int kind;
+        double x, T, P, y, rhol, rhov;
+    };
+    const Row rows[] = {
+        {1, 0.2, 300, 0.040710, 0.9360, 51.941, 0.01640},   {1, 0.4, 400, 2.5545, 0.9363, 43.318, 0.8608},
+        {1, 0.6, 500, 16.698, 0.7844, 25.459, 8.86},         {2, 0.2, 300, 0.00437062, 0.010672, 55.16434, 0.00175506},
+        {2, 0.4, 400, 0.394694, 0.051541, 50.83187, 0.122658}, {2, 0.6, 500, 6.52607, 0.22135, 39.93714, 2.00730},
+    };
+    for (const Row& r : rows) {
+        const double x[3] = {0.0, r.x, 1.0 - r.x};
+        double P = 0, rhol = 0, rhov = 0, xl[3] = {}, xv[3] = {};
+        int ierr = -1;
+        b.mixture->SaturationAtT(r.T, x, r.kind, P, rhol, rhov, xl, xv, ierr);
+        ASSERT_EQ(ierr, 0) << r.kind << " " << r.T;
+        const double other = r.kind == 1 ? xv[1] : xl[1];
+        EXPECT_NEAR(P / 1000.0, r.P, 2e-4 * r.P) << r.kind << " " << r.T;
+        EXPECT_NEAR(other, r.y, 2e-4) << r.kind << " " << r.T;
+        EXPECT_NEAR(rhol, r.rhol, 2e-4 * r.rhol) << r.kind << " " << r.T;
+        EXPECT_NEAR(rhov, r.rhov, 2e-3 * r.rhov) << r.kind << " " << r.T;
+    }
+}
+
+// Above the critical line of the mixture no bubble point exists.
+TEST(Mixture, AmmoniaWaterNoBubblePointAboveCriticalLine)
+{
+    Built b = Make({kAmmonia, kWater});
+    const double x[3] = {0.0, 0.9, 0.1};
+    double Tc, Pc, rhoc;
+    int e = 0;
+    b.mixture->GetCriticalPoint(x, Tc, Pc, rhoc, e, nullptr);
+    ASSERT_EQ(e, 0);
+    double P = 0, rhol = 0, rhov = 0, xl[3] = {}, xv[3] = {};
+    int ierr = 0;
+    b.mixture->SaturationAtT(Tc + 20.0, x, 1, P, rhol, rhov, xl, xv, ierr);
+    EXPECT_GT(ierr, 0);
 }

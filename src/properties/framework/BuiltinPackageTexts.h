@@ -67,6 +67,7 @@ const char* LeeKeslerPackageText();
 const char* LeeKeslerPlockerPackageText();
 // Entries 64 "BWR" and 63 "BWRS", the same layout with the BWR classes.
 const char* BWRPackageText();
+const char* KalinaPackageText();
 const char* BWRSPackageText();
 // Entry 91 "KYRRefProp": entry 1's layout with the outside library's classes.
 const char* RefPropPackageText();

@@ -4,6 +4,7 @@
 // replaced by the family's; the mechanical critical-point classes, which
 // belong to the cubic families, are left out.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "properties/framework/BuiltinPackageTexts.h"
@@ -396,6 +397,44 @@ const char* APRLKPackageText()
         ReplaceDescription(t, "Peng-Robinson Equation of State with Peneloux-Mathias volume translation and "
                               "Lee-Kesler enthalpies");
         return WithLeeKeslerCalorics(t);
+    }();
+    return text.c_str();
+}
+
+const char* KalinaPackageText()
+{
+    // Entry 1 with the ammonia-water classes mapped beside the Peng-Robinson
+    // ones, which they blend with, and associated in their place.
+    static const std::string text = [] {
+        std::string t = PengRobinsonPackageText();
+        ReplaceAll(t, "DataSource PengRobinson\n", "DataSource Kalina\n");
+        ReplaceAll(t, "PropertyPackageName Peng-Robinson", "PropertyPackageName Kalina");
+        ReplaceDescription(t, "Kalina package for modeling power cycles with NH3 and H2O");
+        std::string classes;
+        for (const char* c : {"ZFactor", "Volume", "LnFugCoef", "Entropy", "Enthalpy", "Cp", "Cv", "LnActCoef", "dPdVt",
+                              "SpeedOfSound", "IsothermalCompressibility", "LnFug", "LnStdStateFug", "dVdTp"})
+            classes += std::string("  KYRKalina") + c + "\n";
+        ReplaceAll(t, "  TovStdPengRobinsonMechanicalProperties\n", "  TovStdPengRobinsonMechanicalProperties\n" + classes);
+        ReplaceAll(t, "TovStdPengRobinsonZFactor KYRPR AijEcho.txt", "TovStdPengRobinsonZFactor KYRStdPRKij AijEcho.txt");
+        const std::pair<const char*, const char*> associations[] = {
+            {"TovZFactor TovStdPengRobinsonZFactor", "TovZFactor KYRKalinaZFactor"},
+            {"TovVolume TovStdPengRobinsonVolume", "TovVolume KYRKalinaVolume"},
+            {"TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef", "TovLnFugacityCoefficient KYRKalinaLnFugCoef"},
+            {"TovLnFugacity TovStdPengRobinsonLnFug", "TovLnFugacity KYRKalinaLnFug"},
+            {"TovLnActivityCoefficient TovStdPengRobinsonLnActCoef", "TovLnActivityCoefficient KYRKalinaLnActCoef"},
+            {"TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug", "TovLnStandardStateFugacity KYRKalinaLnStdStateFug"},
+            {"TovResidualEnthalpy TovStdPengRobinsonEnthalpy", "TovResidualEnthalpy KYRKalinaEnthalpy"},
+            {"TovResidualEntropy TovStdPengRobinsonEntropy", "TovResidualEntropy KYRKalinaEntropy"},
+            {"TovResidualCp TovStdPengRobinsonCp", "TovResidualCp KYRKalinaCp"},
+            {"TovResidualCv TovStdPengRobinsonCv", "TovResidualCv KYRKalinaCv"},
+            {"TovSpeedOfSound TovStdPengRobinsonSpeedOfSound", "TovSpeedOfSound KYRKalinaSpeedOfSound"},
+            {"TovIsothermalCompressibility TovStdPengRobinsonIsothermalCompressibility",
+             "TovIsothermalCompressibility KYRKalinaIsothermalCompressibility"},
+            {"TovdPdVt TovStdPengRobinsondPdVt", "TovdPdVt KYRKalinadPdVt"},
+            {"TovdVdTp TovStdPengRobinsondVdTp", "TovdVdTp KYRKalinadVdTp"},
+        };
+        for (const auto& [from, to] : associations) ReplaceAll(t, std::string("  ") + from + "\n", std::string("  ") + to + "\n");
+        return t;
     }();
     return text.c_str();
 }

@@ -164,7 +164,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {71, "Claus", "Claus", "Claus", "ActivityCoefficient",
      "KYRClausLnFugCoef", "", "", "KYRClausZFactor", &ClausPackageText},
     {72, "Kalina", "Kalina", "Kalina", "EquationOfState",
-     "KYRKalinaLnFugCoef", "", "", "KYRKalinaZFactor", nullptr},
+     "KYRKalinaLnFugCoef", "", "", "KYRKalinaZFactor", &KalinaPackageText},
     {73, "PhysicalSolvent", "PhysicalSolvent", "PhysicalSolvent", "EquationOfState",
      "KYRPhysicalSolventLnFugCoef", "", "", "KYRPhysicalSolventZFactor", nullptr},
     {74, "RefineryAPR", "RefineryAPR", "RefineryAPR", "EquationOfState",

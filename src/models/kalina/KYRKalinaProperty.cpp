@@ -1,0 +1,304 @@
+#include "models/kalina/KYRKalinaProperty.h"
+
+#include <cmath>
+
+#include "models/kalina/KYRKalinaZFactor.h"
+#include "models/referencefluids/Mixture.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashProcessOptions.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+// Registration order: the Z factor, then its siblings.
+TOV_REGISTER_CLASS(KYRKalinaZFactor, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaVolume, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaEnthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaCp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaCv, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaLnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinadPdVt, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaIsothermalCompressibility, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaLnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinadVdTp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRKalinaStableDensity, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+constexpr double kR = KYRKalinaZFactor::kR;
+constexpr double kUnset = -12321.0;
+constexpr double kLnTiny = -87.49823353;  // ln 1e-38
+constexpr double kThreshold = KYRKalinaZFactor::kPairThreshold;
+
+// The Peng-Robinson class and the ideal-gas class (thermal kinds) a kind
+// blends with, and its inner sibling for the vector kinds built on others.
+struct Binding {
+    const char* pengRobinson;
+    const char* ideal;
+    const char* inner;
+};
+
+Binding BindingOf(KYRKalinaProperty::Kind kind)
+{
+    switch (kind) {
+    case KYRKalinaProperty::kLnFugCoef: return {"TovStdPengRobinsonLnFugCoef", nullptr, nullptr};
+    case KYRKalinaProperty::kEntropy: return {"TovStdPengRobinsonEntropy", "TOVPolyEntropy", nullptr};
+    case KYRKalinaProperty::kEnthalpy: return {"TovStdPengRobinsonEnthalpy", "TOVPolyEnthalpy", nullptr};
+    case KYRKalinaProperty::kCp: return {"TovStdPengRobinsonCp", "TOVPolyCp", nullptr};
+    case KYRKalinaProperty::kCv: return {"TovStdPengRobinsonCv", "TOVPolyCp", nullptr};
+    case KYRKalinaProperty::kLnActCoef: return {nullptr, nullptr, "KYRKalinaLnFugCoef"};
+    case KYRKalinaProperty::kdPdVt: return {"TovStdPengRobinsondPdVt", nullptr, nullptr};
+    case KYRKalinaProperty::kSpeedOfSound: return {"TovStdPengRobinsonSpeedOfSound", nullptr, nullptr};
+    case KYRKalinaProperty::kIsothermalCompressibility: return {"TovStdPengRobinsonIsothermalCompressibility", nullptr, nullptr};
+    case KYRKalinaProperty::kLnFug: return {nullptr, nullptr, "KYRKalinaLnFugCoef"};
+    case KYRKalinaProperty::kLnStdStateFug: return {nullptr, nullptr, "KYRKalinaLnFug"};
+    case KYRKalinaProperty::kdVdTp: return {"TovStdPengRobinsondVdTp", nullptr, nullptr};
+    case KYRKalinaProperty::kStableDensity: return {nullptr, "TovStdMolWeight", nullptr};
+    default: return {nullptr, nullptr, nullptr};
+    }
+}
+
+}  // namespace
+
+double KYRKalinaProperty::AmmoniaLiquidEstimate(double T, double P)
+{
+    return 15.3917 - (70373.1 / (T * T) + 2291.94 / T) - std::log(P);
+}
+
+double KYRKalinaProperty::WaterLiquidEstimate(double T, double P)
+{
+    return 16.3322 - (223421.0 / (T * T) + 3775.14 / T) - std::log(P);
+}
+
+KYRKalinaProperty::KYRKalinaProperty(TOVPropertyPackage* package, const std::string& name, Kind kind)
+    : TOVProperty(package, name), kind_(kind)
+{
+}
+
+void KYRKalinaProperty::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        const Binding b = BindingOf(kind_);
+        zIndex_ = package_->GetPropertyIndex("KYRKalinaZFactor");
+        if (b.pengRobinson != nullptr) prIndex_ = package_->GetPropertyIndex(b.pengRobinson);
+        if (b.ideal != nullptr) idealIndex_ = package_->GetPropertyIndex(b.ideal);
+        if (b.inner != nullptr) innerIndex_ = package_->GetPropertyIndex(b.inner);
+    }
+    // The ln phi derivatives carry no pair correction.
+    if (kind_ == kLnFugCoef) primaryCapability_ = 0;
+    bound_ = 1;
+}
+
+void KYRKalinaProperty::OnCompoundAdded(int index)
+{
+    TOVProperty::OnCompoundAdded(index);
+    const size_t n = package_ != nullptr ? static_cast<size_t>(package_->GetCompoundCount()) : 0;
+    saved_.assign(n, 0.0);
+    unit_.assign(n, 0.0);
+    mixture_.assign(n, 0.0);
+}
+
+void KYRKalinaProperty::OnCompoundDeleted(int index) { OnCompoundAdded(index); }
+
+TOVProperty* KYRKalinaProperty::At(int index) const { return package_ != nullptr ? package_->GetPropertyAt(index) : nullptr; }
+
+KYRKalinaZFactor* KYRKalinaProperty::Z() const { return dynamic_cast<KYRKalinaZFactor*>(At(zIndex_)); }
+
+double KYRKalinaProperty::PairValue(bool liquid, double T, double P, const double* x) const
+{
+    Fluid& f = *Z()->PairFluid();
+    switch (kind_) {
+    case kEntropy: return f.EntropyAtTP(liquid, T, P, x);
+    case kEnthalpy: return f.EnthalpyAtTP(liquid, T, P, x);
+    case kCp: return f.CpAtTP(liquid, T, P, x);
+    case kCv: return f.CvAtTP(liquid, T, P, x);
+    case kdPdVt: return f.dPdVtAtTP(liquid, T, P, x);
+    case kSpeedOfSound: return f.SpeedOfSoundAtTP(liquid, T, P, x);
+    case kdVdTp: return f.dVdTpAtTP(liquid, T, P, x);
+    case kIsothermalCompressibility: {
+        // kappa = -1/(V dP/dV) at constant T, 1/kPa as the Peng-Robinson class.
+        const double V = f.VolumeAtTP(liquid, T, P, x);
+        const double dPdV = f.dPdVtAtTP(liquid, T, P, x);
+        if (V == kUnset || dPdV == kUnset || V * dPdV == 0.0) return kUnset;
+        return -1.0 / (V * dPdV);
+    }
+    default: return kUnset;
+    }
+}
+
+double KYRKalinaProperty::ScalarBlend()
+{
+    KYRKalinaZFactor* z = Z();
+    TOVProperty* pr = At(prIndex_);
+    if (z == nullptr || pr == nullptr) return kUnset;
+    TOVProperty* ideal = At(idealIndex_);
+    const bool thermal = kind_ == kEntropy || kind_ == kEnthalpy || kind_ == kCp || kind_ == kCv;
+    auto other = [&] {
+        double v = pr->CalculateScalar();
+        if (thermal && ideal != nullptr) v += ideal->CalculateScalar() - (kind_ == kCv ? kR : 0.0);
+        return v;
+    };
+    z->CalculateVector();
+    const double k = z->GetExtraResult(KYRKalinaZFactor::kFraction);
+    // The split is copied: the Peng-Robinson classes may read standard
+    // properties of this package, which split again at other compositions.
+    const int n = package_->GetCompoundCount();
+    if (static_cast<int>(saved_.size()) < n) OnCompoundAdded(n - 1);
+    auto* buffer = static_cast<const double*>(z->GetExtraResultData(KYRKalinaZFactor::kXBuffer));
+    auto* saved = static_cast<const double*>(z->GetExtraResultData(KYRKalinaZFactor::kXOriginal));
+    for (int i = 0; i < n; ++i) {
+        mixture_[i] = buffer != nullptr ? buffer[i] : 0.0;
+        saved_[i] = saved != nullptr ? saved[i] : 0.0;
+    }
+    const double pair[2] = {z->PairComposition()[0], z->PairComposition()[1]};
+    package_->SetComposition(mixture_.data());
+    const double vOther = other();
+    const double vPair =
+        k > kThreshold ? PairValue(package_->GetPhaseType() == 1, package_->GetTemperature(), package_->GetPressure(), pair) : 0.0;
+    package_->SetComposition(saved_.data());
+    if (vPair == kUnset) return other();
+    double v = (1.0 - k) * vOther + k * vPair;
+    if (kind_ == kEntropy) {
+        if (k > 0.0 && k < 1.0) v += kR * k * std::log(k);
+        if (1.0 - k > 0.0 && 1.0 - k < 1.0) v += kR * (1.0 - k) * std::log(1.0 - k);
+    }
+    return v;
+}
+
+double KYRKalinaProperty::CalculateScalar()
+{
+    if (package_ == nullptr) return kUnset;
+    if (kind_ == kVolume) {
+        KYRKalinaZFactor* z = Z();
+        if (z == nullptr) return scalarResult_ = kUnset;
+        const double Zv = z->CalculateScalar();
+        return scalarResult_ = Zv * kR * package_->GetTemperature() / package_->GetPressure();
+    }
+    if (kind_ == kStableDensity) {
+        KYRKalinaZFactor* z = Z();
+        TOVProperty* mw = At(idealIndex_);
+        if (z == nullptr || mw == nullptr) return scalarResult_ = kUnset;
+        const int phase = package_->GetPhaseType();
+        package_->SetPhaseType(5);
+        const double M = mw->CalculateScalar();
+        const double Zv = z->CalculateScalar();
+        package_->SetPhaseType(phase);
+        return scalarResult_ = package_->GetPressure() * M / (Zv * kR * package_->GetTemperature());
+    }
+    if (kind_ == kLnFugCoef || kind_ == kLnFug || kind_ == kLnActCoef || kind_ == kLnStdStateFug) return TOVProperty::CalculateScalar();
+    if (!RefreshStateStamps()) return scalarResult_;
+    return scalarResult_ = ScalarBlend();
+}
+
+double* KYRKalinaProperty::FugacityCoefficients()
+{
+    KYRKalinaZFactor* z = Z();
+    TOVProperty* pr = At(prIndex_);
+    const int n = package_->GetCompoundCount();
+    if (z == nullptr || pr == nullptr || values_ == nullptr) return values_.get();
+    const double* base = pr->CalculateVector();
+    for (int i = 0; i < n && i < GetCompoundArrayLength(); ++i) values_[i] = base != nullptr ? base[i] : kUnset;
+    z->CalculateVector();
+    const double k = z->GetExtraResult(KYRKalinaZFactor::kFraction);
+    const double* pair = z->PairComposition();
+    if (k < kThreshold || pair[0] < 1e-12) return values_.get();
+    const bool liquid = package_->GetPhaseType() == 1;
+    const double T = package_->GetTemperature(), P = package_->GetPressure();
+    Mixture& f = *z->PairFluid();
+    const double Zpair = f.ZFactorAtTP(liquid, T, P, pair);
+    if (Zpair > 2.0) return values_.get();
+    const double* lnphi = f.LnFugCoefAtTP(liquid, T, P, pair);
+    double value[2] = {lnphi[0], lnphi[1]};
+    if (value[0] == kUnset) value[0] = liquid ? AmmoniaLiquidEstimate(T, P) : 0.0;
+    if (value[1] == kUnset) value[1] = liquid ? WaterLiquidEstimate(T, P) : 0.0;
+    const int index[2] = {z->AmmoniaIndex(), z->WaterIndex()};
+    for (int c = 0; c < 2; ++c) {
+        const int i = index[c];
+        if (i < 0 || i >= n || i >= GetCompoundArrayLength()) continue;
+        values_[i] = SmoothClamp((1.0 - k) * values_[i] + k * value[c], 145.0, 150.0);
+    }
+    return values_.get();
+}
+
+double* KYRKalinaProperty::PureReferenced(TOVProperty* inner, bool activity)
+{
+    const int n = package_->GetCompoundCount();
+    if (static_cast<int>(saved_.size()) < n) OnCompoundAdded(n - 1);
+    const double* x = package_->GetComposition();
+    for (int i = 0; i < n; ++i) saved_[i] = x[i];
+    const double* atX = inner->CalculateVector();
+    for (int i = 0; i < n; ++i) mixture_[i] = atX[i];
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) unit_[j] = i == j ? 1.0 : 0.0;
+        package_->SetComposition(unit_.data());
+        const double pure = inner->CalculateVector()[i];
+        values_[i] = activity ? mixture_[i] - pure : pure;
+    }
+    package_->SetComposition(saved_.data());
+    inner->CalculateVector();
+    return values_.get();
+}
+
+double* KYRKalinaProperty::CalculateVector()
+{
+    if (package_ == nullptr || values_ == nullptr) return values_.get();
+    const int n = package_->GetCompoundCount();
+    switch (kind_) {
+    case kLnFugCoef:
+        if (RefreshStateStamps()) FugacityCoefficients();
+        return values_.get();
+    case kLnFug: {
+        TOVProperty* inner = At(innerIndex_);
+        if (inner == nullptr) return values_.get();
+        if (!RefreshStateStamps()) return values_.get();
+        const double* lnphi = inner->CalculateVector();
+        const double* x = package_->GetComposition();
+        const double lnP = std::log(package_->GetPressure());
+        for (int i = 0; i < n && i < GetCompoundArrayLength(); ++i) values_[i] = lnP + (x[i] <= 1e-38 ? kLnTiny : std::log(x[i])) + lnphi[i];
+        return values_.get();
+    }
+    case kLnActCoef:
+    case kLnStdStateFug: {
+        TOVProperty* inner = At(innerIndex_);
+        if (inner == nullptr) return values_.get();
+        return PureReferenced(inner, kind_ == kLnActCoef);
+    }
+    default: return TOVProperty::CalculateVector();
+    }
+}
+
+double* KYRKalinaProperty::CalculateVectorDT()
+{
+    TOVProperty* pr = At(prIndex_);
+    if (kind_ != kLnFugCoef || pr == nullptr || valuesDT_ == nullptr) return TOVProperty::CalculateVectorDT();
+    const double* d = pr->CalculateVectorDT();
+    for (int i = 0; d != nullptr && i < GetCompoundArrayLength() && i < package_->GetCompoundCount(); ++i) valuesDT_[i] = d[i];
+    return valuesDT_.get();
+}
+
+double* KYRKalinaProperty::CalculateVectorDP()
+{
+    TOVProperty* pr = At(prIndex_);
+    if (kind_ != kLnFugCoef || pr == nullptr || valuesDP_ == nullptr) return TOVProperty::CalculateVectorDP();
+    const double* d = pr->CalculateVectorDP();
+    for (int i = 0; d != nullptr && i < GetCompoundArrayLength() && i < package_->GetCompoundCount(); ++i) valuesDP_[i] = d[i];
+    return valuesDP_.get();
+}
+
+void KYRKalinaProperty::CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
+                                                     double* dPOut, double* dTOut, double** compositionDerivativesOut,
+                                                     double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
+                                                     double* dZdPOut, double* pressureTermOut)
+{
+    TOVProperty* pr = At(prIndex_);
+    if (kind_ != kLnFugCoef || pr == nullptr) {
+        TOVProperty::CalculateFugacityDerivatives(P, T, composition, phaseType, mode, dPOut, dTOut, compositionDerivativesOut, valueOut,
+                                                  phaseTypeOut, zOut, dZdTOut, dZdPOut, pressureTermOut);
+        return;
+    }
+    pr->CalculateFugacityDerivatives(P, T, composition, phaseType, mode, dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut,
+                                     zOut, dZdTOut, dZdPOut, pressureTermOut);
+}

@@ -1,0 +1,151 @@
+#include "models/kalina/KYRKalinaZFactor.h"
+
+#include "foundation/StringFunctions.h"
+#include "models/referencefluids/MixHMX.h"
+#include "models/referencefluids/Mixture.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+constexpr const char* kExtraNames[] = {"nh3", "h2o", "kFraction", "xbuffer", "xnh3", "xh2o", "xoriginal"};
+
+}  // namespace
+
+KYRKalinaZFactor::KYRKalinaZFactor(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+
+KYRKalinaZFactor::~KYRKalinaZFactor() = default;
+
+void KYRKalinaZFactor::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    prIndex_ = package_->GetPropertyIndex("TovStdPengRobinsonZFactor");
+    casIndex_ = package_->GetStringConstantIndex("CASN");
+    mixture_ = std::make_unique<Mixture>();
+    auto* model = new MixHMX;
+    mixture_->form = model;
+    model->owner = mixture_.get();
+    mixture_->AddComponentFluid(ParseCASNumber("7664417"));
+    mixture_->AddComponentFluid(ParseCASNumber("7732185"));
+    mixture_->Initialize();
+    for (const char* name : kExtraNames) AddExtraResult(name);
+    found_ = false;
+    bound_ = 1;
+}
+
+void KYRKalinaZFactor::OnCompoundAdded(int index)
+{
+    TOVProperty::OnCompoundAdded(index);
+    found_ = false;
+}
+
+void KYRKalinaZFactor::OnCompoundDeleted(int index)
+{
+    TOVProperty::OnCompoundDeleted(index);
+    found_ = false;
+}
+
+void KYRKalinaZFactor::OnCompoundsExchanged(int i, int j)
+{
+    TOVProperty::OnCompoundsExchanged(i, j);
+    found_ = false;
+}
+
+void KYRKalinaZFactor::OnCompoundMoved(int from, int to)
+{
+    TOVProperty::OnCompoundMoved(from, to);
+    found_ = false;
+}
+
+TOVProperty* KYRKalinaZFactor::PengRobinsonZ() const
+{
+    return package_ != nullptr ? package_->GetPropertyAt(prIndex_) : nullptr;
+}
+
+void KYRKalinaZFactor::FindPair()
+{
+    const int n = package_->GetCompoundCount();
+    saved_.assign(static_cast<size_t>(n), 0.0);
+    other_.assign(static_cast<size_t>(n), 0.0);
+    nh3_ = h2o_ = kNotFound;
+    if (casIndex_ == kNotFound) casIndex_ = package_->GetStringConstantIndex("CASN");
+    for (int i = 0; i < n && (nh3_ == kNotFound || h2o_ == kNotFound); ++i) {
+        const std::string& cas = casIndex_ != kNotFound ? package_->CompoundStringValue(casIndex_, i) : std::string();
+        if (cas == "7664-41-7") nh3_ = i;
+        if (cas == "7732-18-5") h2o_ = i;
+    }
+    found_ = true;
+}
+
+void KYRKalinaZFactor::Split()
+{
+    if (package_ == nullptr) return;
+    if (!found_) FindPair();
+    const int n = static_cast<int>(saved_.size());
+    const double* x = package_->GetComposition();
+    for (int i = 0; i < n; ++i) saved_[i] = other_[i] = x != nullptr ? x[i] : 0.0;
+    k_ = 0.0;
+    pair_[0] = pair_[1] = 0.0;
+    for (int c = 0; c < 2; ++c) {
+        const int i = c == 0 ? nh3_ : h2o_;
+        if (i < 0 || i >= n) continue;
+        k_ += saved_[i];
+        pair_[c] = saved_[i];
+        other_[i] = 0.0;
+    }
+    const bool present = k_ > 0.0;
+    if (!present) {
+        k_ = 1e-38;
+        pair_[0] = pair_[1] = 0.5;
+    } else if (k_ >= 0.999) {
+        other_ = saved_;
+    } else {
+        for (double& v : other_) v /= 1.0 - k_;
+    }
+    if (present) {
+        pair_[0] /= k_;
+        pair_[1] /= k_;
+    }
+    SetExtraResultValue(kNh3, nh3_);
+    SetExtraResultValue(kH2o, h2o_);
+    SetExtraResultValue(kFraction, k_);
+    SetExtraResultData(kXBuffer, other_.data());
+    SetExtraResultValue(kXnh3, pair_[0]);
+    SetExtraResultValue(kXh2o, pair_[1]);
+    SetExtraResultData(kXOriginal, saved_.data());
+}
+
+double* KYRKalinaZFactor::CalculateVector()
+{
+    Split();
+    return values_.get();
+}
+
+double KYRKalinaZFactor::CalculateScalar()
+{
+    if (!RefreshStateStamps()) return scalarResult_;
+    TOVProperty* pr = PengRobinsonZ();
+    if (package_ == nullptr || pr == nullptr) return scalarResult_ = -12321.0;
+    Split();
+    // Kept apart from the split, which a nested evaluation may redo.
+    savedForZ_ = saved_;
+    otherForZ_ = other_;
+    const double k = k_;
+    const double pair[2] = {pair_[0], pair_[1]};
+    package_->SetComposition(otherForZ_.data());
+    double Z = 0.0;
+    if (k > kPairThreshold) {
+        const bool liquid = package_->GetPhaseType() == 1;
+        const double Zpair = mixture_->ZFactorAtTP(liquid, package_->GetTemperature(), package_->GetPressure(), pair);
+        const double Zother = pr->CalculateScalar();
+        if (Zpair < 0.0) {
+            package_->SetComposition(savedForZ_.data());
+            Z = pr->CalculateScalar();
+        } else {
+            Z = (1.0 - k) * Zother + k * Zpair;
+        }
+    } else {
+        Z = pr->CalculateScalar();
+    }
+    package_->SetComposition(savedForZ_.data());
+    return scalarResult_ = Z;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The ammonia-water package's Z factor. Every state is split into the
+// ammonia-water pair, evaluated with a reference-fluid mixture of the two,
+// and the other compounds, evaluated with Peng-Robinson; properties are the
+// mole-fraction weighted sums of the two parts. The split is published as
+// seven named extra results the sibling classes read by index.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "properties/framework/TOVProperty.h"
+
+class Mixture;
+
+class KYRKalinaZFactor : public TOVProperty {
+public:
+    // Positions of the extra results, in the order they are created.
+    enum Extra { kNh3, kH2o, kFraction, kXBuffer, kXnh3, kXh2o, kXOriginal, kExtraCount };
+    static constexpr double kR = 8.31439;
+    // Below this pair fraction the pair part is not evaluated.
+    static constexpr double kPairThreshold = 1e-12;
+
+    KYRKalinaZFactor(TOVPropertyPackage* package, const std::string& name);
+    ~KYRKalinaZFactor() override;
+    void Bind() override;
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    void OnCompoundsExchanged(int i, int j) override;
+    void OnCompoundMoved(int from, int to) override;
+    double CalculateScalar() override;
+    // Splits the package composition (no value array).
+    double* CalculateVector() override;
+
+    Mixture* PairFluid() const { return mixture_.get(); }
+    // The pair composition (ammonia, water) of the last split, 0-based.
+    const double* PairComposition() const { return pair_; }
+    int AmmoniaIndex() const { return nh3_; }
+    int WaterIndex() const { return h2o_; }
+    TOVProperty* PengRobinsonZ() const;
+
+private:
+    void FindPair();
+    void Split();
+
+    int prIndex_ = kNotFound;
+    int casIndex_ = kNotFound;
+    std::unique_ptr<Mixture> mixture_;
+    int nh3_ = kNotFound, h2o_ = kNotFound;
+    bool found_ = false;
+    std::vector<double> saved_, other_, savedForZ_, otherForZ_;
+    double k_ = 0.0;
+    double pair_[2] = {0.0, 0.0};
+};

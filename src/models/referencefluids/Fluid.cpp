@@ -335,7 +335,9 @@ int Fluid::Fugacities(double T, double rho, const double* x, double* f)
         return 0;
     }
     const int n = componentCount;
-    std::vector<double> xp(n + 1, 0.0), xm(n + 1, 0.0);
+    if (fugacityScratch_.size() < static_cast<size_t>(2 * (n + 1))) fugacityScratch_.resize(static_cast<size_t>(2 * (n + 1)));
+    double* xp = fugacityScratch_.data();
+    double* xm = xp + n + 1;
     for (int i = 1; i <= n; ++i) {
         double dp, dm;
         if (x[i] < 0.0001) {
@@ -355,10 +357,10 @@ int Fluid::Fugacities(double T, double rho, const double* x, double* f)
         xp[i] = (x[i] + dp) / (1.0 + dp);
         xm[i] = (x[i] + dm) / (1.0 + dm);
         double tp, dlp, tm, dlm;
-        Reduce(xp.data(), T, rho * (1.0 + dp), tp, dlp);
-        const double ap = ResidualPhi(0, 0, tp, dlp, xp.data());
-        Reduce(xm.data(), T, rho * (1.0 + dm), tm, dlm);
-        const double am = ResidualPhi(0, 0, tm, dlm, xm.data());
+        Reduce(xp, T, rho * (1.0 + dp), tp, dlp);
+        const double ap = ResidualPhi(0, 0, tp, dlp, xp);
+        Reduce(xm, T, rho * (1.0 + dm), tm, dlm);
+        const double am = ResidualPhi(0, 0, tm, dlm, xm);
         const double L = ((1.0 + dp) * ap - (1.0 + dm) * am) / (dp - dm);
         f[i] = std::fabs(L) < 500.0 ? x[i] * rhoRT * std::exp(L) : kFluidUndefined;
     }

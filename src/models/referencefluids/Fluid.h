@@ -199,4 +199,7 @@ private:
     // Working arrays of the mixture saturation, sized to the component count.
     std::vector<double> mixtureScratch_;
     std::vector<double> lnFugacity_;
+    // Work space of the fugacity routines, kept so that repeated calls
+    // allocate nothing.
+    std::vector<double> fugacityScratch_, lnFugacityScratch_;
 };

@@ -239,9 +239,11 @@ const double* Fluid::LnFugCoefAtTP(bool liquid, double T, double P, const double
     int ierr = 0;
     DensityFromTP(T, P, x1, liquid ? -1 : -2, 0, rho, ierr);
     if (ierr != 0) return lnFugacity_.data();
-    std::vector<double> s(n + 1, 0.0), f(n + 1, 0.0);
+    if (lnFugacityScratch_.size() < static_cast<size_t>(2 * (n + 1))) lnFugacityScratch_.resize(static_cast<size_t>(2 * (n + 1)));
+    double* s = lnFugacityScratch_.data();
+    double* f = s + n + 1;
     for (int i = 1; i <= n; ++i) s[i] = x1[i] > 1e-9 ? x1[i] : 1e-9;
-    Fugacities(T, rho, s.data(), f.data());
+    Fugacities(T, rho, s, f);
     for (int i = 1; i <= n; ++i)
         lnFugacity_[i - 1] = f[i] > 0.0 ? std::log(f[i] / (s[i] * P)) : kFluidUndefined;
     return lnFugacity_.data();

@@ -115,6 +115,7 @@ void MixHMX::Prepare()
 {
     SizeTables(0, 0);
     cache.Invalidate();
+    tr1_ = Tr1Terms{};
     if (owner != nullptr) AmmoniaWaterIndex() = 0;
     for (int i = 1; i <= n_; ++i) {
         Pair& p = At(i, i);
@@ -158,6 +159,7 @@ int MixHMX::EstimatePair(int i, int j)
 void MixHMX::StorePair(int i, int j, bool reversed, const std::string& code, const double* p, const std::string& tc, const double* c,
                        const std::string& vc, const double* d)
 {
+    tr1_ = Tr1Terms{};
     const bool swapExponents = reversed && (StartsWith(code, "LJ") || StartsWith(code, "LM"));
     for (Pair* e : {&At(i, j), &At(j, i)}) {
         e->departureCode = code;
@@ -182,6 +184,7 @@ void MixHMX::StorePair(int i, int j, bool reversed, const std::string& code, con
 
 void MixHMX::StoreTerms(int i, int j, int count, const DepartureTerm* terms)
 {
+    tr1_ = Tr1Terms{};
     for (Pair* e : {&At(i, j), &At(j, i)}) {
         e->termCount = count;
         for (int k = 0; k < kMaxTerms; ++k) e->terms[k] = k < count ? terms[k] : DepartureTerm{};
@@ -505,19 +508,28 @@ double MixHMX::GenericDeparture(const Pair& pair, int itau, int idelta, double t
     return s.value[kind];
 }
 
-double MixHMX::Tr1Departure(const Pair& pair, int itau, int idelta, double tau, double delta, double xa) const
+double MixHMX::Tr1Departure(const Pair& pair, int itau, int idelta, double tau, double delta, double xa)
 {
-    double E[kMaxTerms], dl[kMaxTerms];
-    DepartureTerm terms[kMaxTerms];
-    const int count = pair.termCount < 14 ? pair.termCount : 14;
-    for (int k = 0; k < count; ++k) {
-        terms[k] = pair.terms[k];
-        terms[k].l = std::trunc(terms[k].l);
-        const double u = k < 6 ? 1.0 : k < 13 ? xa : xa * xa;
-        dl[k] = terms[k].l > 0.0 ? std::pow(delta, terms[k].l) : 0.0;
-        E[k] = terms[k].N * std::pow(tau, terms[k].t) * std::pow(delta, terms[k].d) * u * (terms[k].l > 0.0 ? std::exp(-dl[k]) : 1.0);
+    // The term values depend on (tau, delta, x_a) only; the property
+    // routines ask for several kinds at one state.
+    Tr1Terms& c = tr1_;
+    if (!(c.tau == tau && c.delta == delta && c.xa == xa && c.pair == &pair)) {
+        c.count = pair.termCount < 14 ? pair.termCount : 14;
+        const double lnTau = std::log(tau), lnDelta = std::log(delta);
+        for (int k = 0; k < c.count; ++k) {
+            c.terms[k] = pair.terms[k];
+            c.terms[k].l = std::trunc(c.terms[k].l);
+            const double u = k < 6 ? 1.0 : k < 13 ? xa : xa * xa;
+            c.dl[k] = c.terms[k].l > 0.0 ? std::pow(delta, c.terms[k].l) : 0.0;
+            c.E[k] = c.terms[k].N * u * std::exp(c.terms[k].t * lnTau + c.terms[k].d * lnDelta - c.dl[k]);
+        }
+        c.factor = (1.0 - std::pow(xa, pair.p[5])) * xa;
+        c.tau = tau;
+        c.delta = delta;
+        c.xa = xa;
+        c.pair = &pair;
     }
-    return (1.0 - std::pow(xa, pair.p[5])) * xa * DepartureKind(itau, idelta, count, terms, E, dl);
+    return c.factor * DepartureKind(itau, idelta, c.count, c.terms, c.E, c.dl);
 }
 
 double MixHMX::ResidualPhi(int itau, int idelta, double tau, double delta, const double* x)

@@ -105,11 +105,19 @@ private:
                    const std::string& vc, const double* d);
     void StoreTerms(int i, int j, int count, const DepartureTerm* terms);
     double GenericDeparture(const Pair& pair, int itau, int idelta, double tau, double delta);
-    double Tr1Departure(const Pair& pair, int itau, int idelta, double tau, double delta, double xa) const;
+    double Tr1Departure(const Pair& pair, int itau, int idelta, double tau, double delta, double xa);
 
     int n_ = -1;
     std::vector<Pair> pairs_;
     std::vector<double> reducingT_, reducingV_;
+    struct Tr1Terms {
+        double tau = -1.0, delta = -1.0, xa = -1.0, factor = 0.0;
+        const Pair* pair = nullptr;
+        int count = 0;
+        DepartureTerm terms[kMaxTerms];
+        double E[kMaxTerms] = {}, dl[kMaxTerms] = {};
+    };
+    Tr1Terms tr1_;
 };
 
 // The code of the last set-up joined with another: a non-zero code replaces

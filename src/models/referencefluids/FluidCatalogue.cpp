@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/TextCursor.h"
+#include "models/referencefluids/BWRFluid.h"
 #include "models/referencefluids/EcsTransportRecord.h"
 #include "models/referencefluids/PureFluid.h"
 #include "models/referencefluids/RecordTokens.h"
@@ -72,19 +73,12 @@ bool StandardReferenceValues(int cas, double& sRef, double& hRef)
     return false;
 }
 
-Fluid* CreateCatalogueFluid(int cas)
-{
-    // Only Helmholtz-energy records are shipped and evaluated here.
-    if (GetCatalogueFormLetter(cas) != 'F') return nullptr;
-    auto* fluid = new PureFluid();
-    LoadCatalogueFluid(fluid, cas);
-    return fluid;
-}
+Fluid* CreateCatalogueFluid(int cas) { return CreateRecordFluid(CatalogueRecord(cas)); }
 
-void LoadCatalogueFluid(PureFluid* fluid, int cas)
+namespace {
+
+void LoadFromRecord(PureFluid* fluid, const char* record, int cas)
 {
-    const char* record = CatalogueRecord(cas);
-    if (record == nullptr || fluid == nullptr) return;
     fluid->LoadRecord(record);
     double s = 0.0, h = 0.0;
     if (StandardReferenceValues(cas, s, h)) {
@@ -93,6 +87,28 @@ void LoadCatalogueFluid(PureFluid* fluid, int cas)
     }
     fluid->FinishSetup();
     AttachTransportReference(fluid);
+}
+
+}  // namespace
+
+Fluid* CreateRecordFluid(const char* record)
+{
+    if (record == nullptr) return nullptr;
+    TextCursor cursor(record);
+    const int cas = RecordInt(cursor);
+    const std::string letter = NextTextToken(cursor);
+    PureFluid* fluid = nullptr;
+    if (letter == "F") fluid = new PureFluid();
+    if (letter == "B") fluid = new BWRFluid();
+    if (fluid != nullptr) LoadFromRecord(fluid, record, cas);
+    return fluid;
+}
+
+void LoadCatalogueFluid(PureFluid* fluid, int cas)
+{
+    const char* record = CatalogueRecord(cas);
+    if (record == nullptr || fluid == nullptr) return;
+    LoadFromRecord(fluid, record, cas);
 }
 
 void AttachTransportReference(PureFluid* fluid)

@@ -10,6 +10,9 @@ char GetCatalogueFormLetter(int cas);
 // A new fluid of the record's class, loaded and set up; null when no record
 // has that CAS number or its form is not evaluated here. The caller owns it.
 Fluid* CreateCatalogueFluid(int cas);
+// The same from a record text: a BWRFluid for form letter B, a PureFluid for
+// F; null for another letter or no text.
+Fluid* CreateRecordFluid(const char* record);
 // Fills a freshly constructed fluid from the catalogue; nothing when no
 // record has that CAS number.
 void LoadCatalogueFluid(PureFluid* fluid, int cas);

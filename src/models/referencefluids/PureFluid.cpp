@@ -7,6 +7,7 @@
 #include "models/referencefluids/DielectricRecord.h"
 #include "models/referencefluids/EcsTransportRecord.h"
 #include "models/referencefluids/PureCPP.h"
+#include "models/referencefluids/PureBWR.h"
 #include "models/referencefluids/PureFEQ.h"
 #include "models/referencefluids/PurePH0.h"
 #include "models/referencefluids/RecordTokens.h"
@@ -121,6 +122,7 @@ const char* PureFluid::LoadRecord(const char* text)
             form = nullptr;
             PureEOS* created = nullptr;
             if (Starts(eosWord, "FE")) created = new PureFEQ();
+            if (Starts(eosWord, "BWR")) created = new PureBWR();
             if (created != nullptr) {
                 created->owner = this;
                 const char* after = created->ReadRecord(cursor.position);

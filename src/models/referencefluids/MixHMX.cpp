@@ -241,6 +241,15 @@ bool MixHMX::LoadBuiltInPair(const char* line, int i, int j, int casI, int casJ)
     return true;
 }
 
+int MixHMX::SetAmmoniaWaterIndex()
+{
+    const int c1 = Component(1) != nullptr ? Component(1)->casNumber : 0;
+    const int c2 = Component(2) != nullptr ? Component(2)->casNumber : 0;
+    if (c1 == kAmmoniaCas && c2 == kWaterCas) AmmoniaWaterIndex() = 1;
+    if (c1 == kWaterCas && c2 == kAmmoniaCas) AmmoniaWaterIndex() = 2;
+    return AmmoniaWaterIndex();
+}
+
 int MixHMX::Initialize()
 {
     Prepare();
@@ -269,11 +278,7 @@ int MixHMX::Initialize()
         for (int j = i + 1; j <= n_; ++j)
             if (!At(i, j).departureLoaded && result != kMixPairUnusable) result = kMixPairEstimated;
     if (n_ > 1 && At(1, 2).departureCode == "TR1") {
-        const int c1 = Component(1) != nullptr ? Component(1)->casNumber : 0;
-        const int c2 = Component(2) != nullptr ? Component(2)->casNumber : 0;
-        if (c1 == kAmmoniaCas && c2 == kWaterCas) AmmoniaWaterIndex() = 1;
-        if (c1 == kWaterCas && c2 == kAmmoniaCas) AmmoniaWaterIndex() = 2;
-        if (AmmoniaWaterIndex() == 0) result = kMixTr1NotAmmoniaWater;
+        if (SetAmmoniaWaterIndex() == 0) result = kMixTr1NotAmmoniaWater;
         if (n_ != 2) result = kMixTr1NotBinary;
     }
     return result;
@@ -296,10 +301,7 @@ int MixHMX::ReadFile(const char* path)
         }
     if (n_ > 1 && At(1, 2).departureCode == "TR1") {
         if (n_ == 2) {
-            const int c1 = Component(1)->casNumber, c2 = Component(2)->casNumber;
-            if (c1 == kAmmoniaCas && c2 == kWaterCas) AmmoniaWaterIndex() = 1;
-            if (c1 == kWaterCas && c2 == kAmmoniaCas) AmmoniaWaterIndex() = 2;
-            if (AmmoniaWaterIndex() == 0 && result == 0) result = kMixTr1NotAmmoniaWater;
+            if (SetAmmoniaWaterIndex() == 0 && result == 0) result = kMixTr1NotAmmoniaWater;
         } else {
             result = kMixTr1NotBinary;
         }

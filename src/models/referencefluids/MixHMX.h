@@ -98,6 +98,9 @@ private:
     bool SizeTables(int i, int j);
     void Prepare();
     void SetCriticalCodesUnfitted(int i, int j);
+    // The owner's ammonia-water index from the CAS numbers of components 1
+    // and 2 (0 when they are not ammonia and water); returns it.
+    int SetAmmoniaWaterIndex();
     int EstimatePair(int i, int j);
     // Stores the pair values of a line read in the components' order or the
     // reverse one.

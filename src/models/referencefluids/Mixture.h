@@ -72,10 +72,6 @@ public:
     // water under the ammonia-water departure form; 0 otherwise.
     int ammoniaWaterIndex = 0;
 
-protected:
-    int ComponentMeltingPressure(int i, double T, double& P, int& ierr) override;
-    int ComponentSublimationPressure(int i, double T, double& P, int& ierr) override;
-
     // Saturation-line operations of the mixture: composition-averaged
     // ancillaries of the components' own equations, their inversion in T,
     // and the surface tension at the bubble point.
@@ -98,6 +94,10 @@ protected:
     // critical point or the surface composition fails or a component has no
     // ST1 surface tension, or the bubble point's positive code.
     int SurfaceTension(double T, const double* x, double& sigma) override;
+
+protected:
+    int ComponentMeltingPressure(int i, double T, double& P, int& ierr) override;
+    int ComponentSublimationPressure(int i, double T, double& P, int& ierr) override;
 
 private:
     PureFluid* Pure(int i) const;

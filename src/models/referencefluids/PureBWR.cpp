@@ -176,19 +176,8 @@ int PureBWR::ReadFile(const char* path)
         previous = first;
     }
     if (!found) return -1;
-    auto skip = [&in]() {
-        while (in) {
-            const int ch = in.peek();
-            if (ch == '!' || ch == '?' || ch == '\n') SkipToNextLine(in);
-            else break;
-        }
-    };
-    auto one = [&]() {
-        skip();
-        const double v = ReadLineReal(in);
-        SkipToNextLine(in);
-        return v;
-    };
+    auto skip = [&in]() { SkipFluidFileComments(in); };
+    auto one = [&in]() { return ReadFluidFileValue(in); };
     Tmin = one();
     Tmax = one();
     Pmax = one();

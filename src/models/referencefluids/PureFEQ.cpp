@@ -207,19 +207,8 @@ int PureFEQ::ReadFile(const char* path)
         else if (inEos && first == word) found = true;
     }
     if (!found) return 0;
-    auto skip = [&in]() {
-        while (in) {
-            const int ch = in.peek();
-            if (ch == '!' || ch == '?' || ch == '\n') SkipToNextLine(in);
-            else break;
-        }
-    };
-    auto one = [&]() {
-        skip();
-        const double v = ReadLineReal(in);
-        SkipToNextLine(in);
-        return v;
-    };
+    auto skip = [&in]() { SkipFluidFileComments(in); };
+    auto one = [&in]() { return ReadFluidFileValue(in); };
     double lim[4];
     for (double& v : lim) v = one();
     skip();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/CLocale.h"
+#include "foundation/LineReaders.h"
 
 double RecordReal(TextCursor& cursor)
 {
@@ -43,4 +44,21 @@ int RecordRowTotal(const int* counts, int n, int capacity)
         total += counts[i];
     }
     return total <= capacity ? static_cast<int>(total) : -1;
+}
+
+void SkipFluidFileComments(std::istream& in)
+{
+    while (in) {
+        const int ch = in.peek();
+        if (ch == '!' || ch == '?' || ch == '\n') SkipToNextLine(in);
+        else break;
+    }
+}
+
+double ReadFluidFileValue(std::istream& in)
+{
+    SkipFluidFileComments(in);
+    const double v = ReadLineReal(in);
+    SkipToNextLine(in);
+    return v;
 }

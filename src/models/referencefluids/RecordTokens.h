@@ -1,6 +1,7 @@
 #pragma once
 // Token reading of the compact fluid records: every value is one token; a
 // missing or malformed number reads as 0.
+#include <istream>
 #include <string>
 
 #include "foundation/TextCursor.h"
@@ -24,3 +25,8 @@ void ReadTransportLimits(TextCursor& cursor, TransportLimits& limits);
 // Sum of the first n counts when none is negative and the sum fits the
 // capacity; -1 otherwise (the section is refused).
 int RecordRowTotal(const int* counts, int n, int capacity);
+
+// Fluid files: skips comment lines ('!' or '?' first) and empty lines.
+void SkipFluidFileComments(std::istream& in);
+// Skips comments, reads the first value of the next line and moves past it.
+double ReadFluidFileValue(std::istream& in);

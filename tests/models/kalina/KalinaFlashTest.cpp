@@ -10,21 +10,15 @@
 #include "flash/FlashPT2.h"
 #include "flash/FlashPTTestSupport.h"
 #include "flash/FlashSettings.h"
-#include "models/referencefluids/MixHMX.h"
-#include "models/referencefluids/Mixture.h"
+#include "models/referencefluids/MixtureTestSupport.h"
 
 namespace {
 
 // The bubble or dew pressure (kPa) of the feed at T from the reference fluids.
 double SaturationPressure(double T, double xa, int kind)
 {
-    Mixture m;
-    auto* model = new MixHMX;
-    m.form = model;
-    model->owner = &m;
-    m.AddComponentFluid(7664417);
-    m.AddComponentFluid(7732185);
-    m.Initialize();
+    mixtest::Built b = mixtest::Make({7664417, 7732185});
+    Mixture& m = *b.mixture;
     const double x[3] = {0.0, xa, 1.0 - xa};
     double P = 0, rhol = 0, rhov = 0, xl[3] = {}, xv[3] = {};
     int ierr = -1;

@@ -11,6 +11,7 @@
 #include "models/referencefluids/MixHMX.h"
 #include "models/referencefluids/Mixture.h"
 #include "models/referencefluids/PureFluid.h"
+#include "models/referencefluids/MixtureTestSupport.h"
 
 namespace {
 
@@ -22,23 +23,8 @@ constexpr int kMethane = 74828;
 constexpr int kEthane = 74840;
 constexpr int kButane = 106978;
 
-struct Built {
-    std::unique_ptr<Mixture> mixture;
-    MixHMX* model = nullptr;
-    int status = 0;
-};
-
-Built Make(std::initializer_list<int> cas, bool initialize = true)
-{
-    Built b;
-    b.mixture = std::make_unique<Mixture>();
-    b.model = new MixHMX;
-    b.mixture->form = b.model;
-    b.model->owner = b.mixture.get();
-    for (int c : cas) EXPECT_TRUE(b.mixture->AddComponentFluid(c)) << c;
-    if (initialize) b.status = b.mixture->Initialize();
-    return b;
-}
+using mixtest::Built;
+using mixtest::Make;
 
 PureFluid& Component(const Built& b, int i) { return static_cast<PureFluid&>(*b.mixture->Component(i)); }
 

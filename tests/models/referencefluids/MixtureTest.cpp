@@ -9,6 +9,7 @@
 #include "models/referencefluids/MixHMX.h"
 #include "models/referencefluids/Mixture.h"
 #include "models/referencefluids/PureFluid.h"
+#include "models/referencefluids/MixtureTestSupport.h"
 
 namespace {
 
@@ -18,23 +19,8 @@ constexpr int kNitrogen = 7727379;
 constexpr int kMethane = 74828;
 constexpr int kEthane = 74840;
 
-struct Built {
-    std::unique_ptr<Mixture> mixture;
-    MixHMX* model = nullptr;
-    int status = 0;
-};
-
-Built Make(std::initializer_list<int> cas)
-{
-    Built b;
-    b.mixture = std::make_unique<Mixture>();
-    b.model = new MixHMX;
-    b.mixture->form = b.model;
-    b.model->owner = b.mixture.get();
-    for (int c : cas) EXPECT_TRUE(b.mixture->AddComponentFluid(c)) << c;
-    b.status = b.mixture->Initialize();
-    return b;
-}
+using mixtest::Built;
+using mixtest::Make;
 
 }  // namespace
 

@@ -70,6 +70,21 @@ int CasFromText(std::string text)
     return digits.empty() ? 0 : std::atoi(digits.c_str());
 }
 
+// Term rows N t d [l]: l is read when a row has four values or the
+// exponential flag is set, and kept only with the flag.
+template <typename Next, typename EndRow>
+void ReadTermRows(int count, int per, int exponential, DepartureTerm* terms, Next next, EndRow endRow)
+{
+    for (int k = 0; k < count; ++k) {
+        terms[k].N = next();
+        terms[k].t = next();
+        terms[k].d = next();
+        terms[k].l = per == 4 || exponential > 0 ? next() : 0.0;
+        if (exponential <= 0) terms[k].l = 0.0;
+        endRow();
+    }
+}
+
 }  // namespace
 
 void DepartureCache::Invalidate()
@@ -201,13 +216,7 @@ bool MixHMX::LoadDepartureDefinition(const char* definition, int i, int j)
     const int count = RecordInt(cursor), per = RecordInt(cursor), exponential = RecordInt(cursor);
     if (count < 0 || count > kMaxTerms || per < 3 || per > 4) return false;
     DepartureTerm terms[kMaxTerms];
-    for (int k = 0; k < count; ++k) {
-        terms[k].N = RecordReal(cursor);
-        terms[k].t = RecordReal(cursor);
-        terms[k].d = RecordReal(cursor);
-        if (per == 4 || exponential > 0) terms[k].l = RecordReal(cursor);
-        if (exponential <= 0) terms[k].l = 0.0;
-    }
+    ReadTermRows(count, per, exponential, terms, [&cursor] { return RecordReal(cursor); }, [] {});
     StoreTerms(i, j, count, terms);
     return true;
 }
@@ -411,14 +420,8 @@ int MixHMX::ReadDepartureFromFile(const char* path, int i, int j, const std::str
             continue;
         }
         DepartureTerm terms[kMaxTerms];
-        for (int k = 0; k < count; ++k) {
-            terms[k].N = ReadLineReal(in);
-            terms[k].t = ReadLineReal(in);
-            terms[k].d = ReadLineReal(in);
-            if (per == 4 || exponential > 0) terms[k].l = ReadLineReal(in);
-            if (exponential <= 0) terms[k].l = 0.0;
-            SkipToNextLine(in);
-        }
+        ReadTermRows(static_cast<int>(count), static_cast<int>(per), static_cast<int>(exponential), terms,
+                     [&in] { return ReadLineReal(in); }, [&in] { SkipToNextLine(in); });
         if (!all && mnemonic == code) StoreTerms(i, j, static_cast<int>(count), terms);
         if (all)
             for (int a = 1; a <= n_; ++a)

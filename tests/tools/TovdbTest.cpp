@@ -83,7 +83,7 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
                            "sulfuriche.bin",     "KYRLKkij.bin",        "KYRLKPkij.bin",        "KYRBWRSkij.bin",
                            "kyrbwrskij.bin",     "KYRUNIQUACIdeal.bin", "KYRMargulesIdeal.bin", "KYRMargules4Ideal.bin",
                            "KYRvanLaarIdeal.bin", "KYRFattyAcid.bin",    "KYRStdAPISRK.bin",     "KYRStdPRKij.bin",
-                           "KYRZSRK.bin",        "KYRESRK.bin"};
+                           "KYRZSRK.bin",        "KYRESRK.bin",         "KYRElectrolyteAPR.bin", "KYRElectrolyteNRTL.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -311,7 +311,9 @@ TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
                 {"KYRLKkij", "3", "1"},
                 {"KYRLKPkij", "3", "0"},
                 {"KYRBWRSkij", "3", "0"},
-                {"kyrbwrskij", "3", "0"}};
+                {"kyrbwrskij", "3", "0"},
+                {"KYRElectrolyteAPR", "3", "0"},
+                {"KYRElectrolyteNRTL", "4", "0"}};
     for (const auto& set : sets) {
         KYRDataManager manager;
         ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));

@@ -19,6 +19,11 @@ inline constexpr const char* kTovdbApiSrkFile = "KYRStdAPISRK.bin";
 inline constexpr const char* kTovdbZudkevitchJoffeFile = "KYRZSRK.bin";
 // Five panes: k_ij = Aij + Bij / T + Cij ln T, exponents Eij, co-volume corrections Lij.
 inline constexpr const char* kTovdbExtendedSrkFile = "KYRESRK.bin";
+// The electrolyte Peng-Robinson (k0, k1, k2) and NRTL (a, b, c, alpha) sets of
+// the speciating amine and ammonia packages: no public pair set is on hand,
+// so they ship without pairs and the models write their own defaults.
+inline constexpr const char* kTovdbElectrolyteAprFile = "KYRElectrolyteAPR.bin";
+inline constexpr const char* kTovdbElectrolyteNrtlFile = "KYRElectrolyteNRTL.bin";
 inline constexpr const char* kTovdbGpaPengRobinsonFile = "KYRStdPRKij.bin";
 // Data sets of the water Peng-Robinson and translated Peng-Robinson packages.
 // They ship without pairs: the classes fill every pair with their defaults.

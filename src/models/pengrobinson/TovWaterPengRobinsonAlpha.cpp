@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/cubic/CubicAlphaForms.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -62,7 +63,7 @@ constexpr double kIceLimit = 273.15;
 
 bool IsLightGas(int row) { return row == A::kHydrogen || row == A::kHelium; }
 
-double Polynomial(const SpecialRowData& c, double w) { return 1.0 + w * (c.c1 + w * (c.c2 + w * c.c3)); }
+double Polynomial(const SpecialRowData& c, double Tr) { return tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr); }
 
 }  // namespace
 
@@ -166,15 +167,14 @@ double TovWaterPengRobinsonAlpha::VapourPressureForm(int row, double T, double T
 {
     const VapourPressureRow* v = VapourRow(row);
     const SpecialRowData& c = kSpecialRows[row];
-    const double w = 1.0 - std::sqrt(Tr);
-    if (v == nullptr) return Polynomial(c, w);
+    if (v == nullptr) return Polynomial(c, Tr);
     const double psat = std::exp(v->A - v->B / T - v->C * std::log(T) + v->D * std::pow(T, v->E)) / 1000.0;
     const double r = correlationReady_ ? EvaluateAlphaCorrelation(T, v->Tc, psat, v->Pc, correlation_) : -12321.0;
     const double alpha = (T / v->Tc) * r;
     if (row == kGlycerol) return r != -12321.0 && alpha >= 0.0 ? std::sqrt(alpha) : std::exp(61.9302 / T + 0.279873);
     // Outside the correlation's domain the Mathias-Copeman polynomial of
     // the table stands in: -12321 T/Tc is no square-root alpha.
-    if (r == -12321.0 || !(alpha >= 0.0)) return Polynomial(c, w);
+    if (r == -12321.0 || !(alpha >= 0.0)) return Polynomial(c, Tr);
     return std::sqrt(alpha);
 }
 
@@ -187,24 +187,21 @@ double* TovWaterPengRobinsonAlpha::CalculateVector()
     const double T = owner_->GetTemperature();
     for (int i = 0; i < n; ++i) {
         const double Tr = T / owner_->CompoundDoubleValue(i, tcRow_);
-        const double w = 1.0 - std::sqrt(Tr);
         const int r = SpecialRow(i);
         if (r < 0) {
-            out[i] = 1.0 + MValue(i) * w;
+            out[i] = 1.0 + MValue(i) * (1.0 - std::sqrt(Tr));
             continue;
         }
         const SpecialRowData& c = kSpecialRows[r];
         if (Tr > 1.0 && !IsLightGas(r)) {
-            const double p = -1.0 - c.c1 / 2.0;
-            const double q = -(c.c1 / 2.0) / (1.0 + c.c1 / 2.0);
-            out[i] = std::exp(q * (1.0 - std::pow(Tr, p)));
+            out[i] = tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
             continue;
         }
         const VapourPressureRow* v = VapourRow(r);
         if (v == nullptr) {
-            out[i] = Polynomial(c, w);
+            out[i] = Polynomial(c, Tr);
         } else if (T < kIceLimit) {
-            out[i] = r == kGlycerol ? Polynomial(c, w) : std::exp(v->F * (1.0 / T - 0.003661) + v->G);
+            out[i] = r == kGlycerol ? Polynomial(c, Tr) : std::exp(v->F * (1.0 / T - 0.003661) + v->G);
         } else {
             out[i] = VapourPressureForm(r, T, Tr);
         }
@@ -223,8 +220,6 @@ double* TovWaterPengRobinsonAlpha::CalculateVectorDT()
     for (int i = 0; i < n; ++i) {
         const double Tc = owner_->CompoundDoubleValue(i, tcRow_);
         const double Tr = T / Tc;
-        const double sr = std::sqrt(Tr);
-        const double w = 1.0 - sr;
         const int r = SpecialRow(i);
         double d1, d2;
         if (r == kEG) {
@@ -241,17 +236,9 @@ double* TovWaterPengRobinsonAlpha::CalculateVectorDT()
             d2 = 3.06758e-6;
         } else if (r >= 0 && (Tr <= 1.0 || IsLightGas(r))) {
             const SpecialRowData& c = kSpecialRows[r];
-            d1 = -(c.c1 / 2.0 + c.c2 * w + 1.5 * c.c3 * w * w) / (sr * Tc);
-            d2 = (1.5 * c.c3 * w + 0.5 * c.c2) / (T * Tc) + (0.5 * c.c2 * w + 0.25 * c.c1 + 0.75 * c.c3 * w * w) /
-                                                             (Tc * Tc * Tr * sr);
+            tov::PolynomialSqrtAlphaDerivatives(c.c1, c.c2, c.c3, T, Tc, d1, d2);
         } else if (r >= 0) {
-            const SpecialRowData& c = kSpecialRows[r];
-            const double p = -1.0 - c.c1 / 2.0;
-            const double q = -(c.c1 / 2.0) / (1.0 + c.c1 / 2.0);
-            const double Trp = std::pow(Tr, p);
-            const double E = std::exp(q * (1.0 - Trp));
-            d1 = -E * q * p * Trp / T;
-            d2 = (p - 1.0 - q * p * Trp) * d1 / T;
+            tov::ExtrapolatedSqrtAlphaDerivatives(kSpecialRows[r].c1, T, Tr, d1, d2);
         } else {
             const double m = MValue(i);
             d1 = -m / (2.0 * std::sqrt(T * Tc));

@@ -1,0 +1,90 @@
+#include "models/sour/KYRPhysicalSolventLnFugCoef.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "models/pengrobinson/CubicMixingSums.h"
+#include "models/sour/KYRPhysicalSolventZFactor.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(KYRPhysicalSolventLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+
+KYRPhysicalSolventLnFugCoef::KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name)
+{
+    usesContextPhase_ = 0;
+}
+
+void KYRPhysicalSolventLnFugCoef::Bind()
+{
+    if (bound_ != 0) return;
+    owner_ = package_;
+    if (owner_ != nullptr) {
+        zFactor_ = dynamic_cast<KYRPhysicalSolventZFactor*>(owner_->GetPropertyByName("KYRPhysicalSolventZFactor"));
+        alpha_ = owner_->GetPropertyByName("KYRPhysicalSolventAlpha");
+        sqrtAcRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
+        bRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_b");
+    }
+    bound_ = 1;
+}
+
+TOVInteractionMatrix* KYRPhysicalSolventLnFugCoef::GetKijMatrix() const
+{
+    return zFactor_ != nullptr ? zFactor_->GetKijMatrix() : nullptr;
+}
+
+double KYRPhysicalSolventLnFugCoef::SoftLimit(double v)
+{
+    if (v > 145.0) return 150.0 - 725.0 / v;
+    if (v < -145.0) return -150.0 - 725.0 / v;
+    return v;
+}
+
+double* KYRPhysicalSolventLnFugCoef::CalculateVector()
+{
+    double* out = values_.get();
+    if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
+    if (!RefreshStateStamps()) return out;
+    const double Z = zFactor_->CalculateScalar();
+    SetPhaseIndex(zFactor_->GetPhaseIndex());
+    const double a = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAMix);
+    const double b = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBMix);
+    const double A = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAStar);
+    const double B = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBStar);
+    const double* smix = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSMix);
+    const double* sqrtAlpha = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSqrtAlpha);
+    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+    if (smix == nullptr || sqrtAlpha == nullptr) return out;
+    const double* x = owner_->GetComposition();
+    double total = 0.0;
+    for (int i = 0; i < n; ++i) total += x[i];
+    const double r2 = std::sqrt(2.0);
+    const double L = std::log((Z + (1.0 + r2) * B) / (Z + (1.0 - r2) * B));
+    const double lnZB = std::log(Z - B);
+    const double k = A / (2.0 * r2 * B);
+    for (int i = 0; i < n; ++i) {
+        const double bi = total * owner_->CompoundDoubleValue(i, bRow_) / b;
+        const double Si = 2.0 * owner_->CompoundDoubleValue(i, sqrtAcRow_) * sqrtAlpha[i] * smix[i] / a;
+        out[i] = SoftLimit((Z - 1.0) * bi - lnZB + k * (bi - total * Si) * L);
+    }
+    return out;
+}
+
+double AMixTemperatureDerivative(KYRPhysicalSolventLnFugCoef& lnFugCoef, double* dadT)
+{
+    TOVPropertyPackage* package = lnFugCoef.GetPackage();
+    TOVProperty* alpha = lnFugCoef.GetAlphaProperty();
+    if (package == nullptr || alpha == nullptr) return 0.0;
+    const int n = package->GetCompoundCount();
+    if (n <= 0) return 0.0;
+    const double* s = alpha->CalculateVector();
+    const double* ds = alpha->CalculateVectorDT();
+    // Per-call scratch for sqrt(ac): this routine serves derivative paths only.
+    thread_local std::vector<double> sqrtAc;
+    sqrtAc.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) sqrtAc[static_cast<size_t>(i)] = package->CompoundDoubleValue(i, lnFugCoef.SqrtAcRow());
+    return tov::CubicDAMixDT(n, package->GetComposition(), sqrtAc.data(), s, ds, lnFugCoef.GetKijMatrix(),
+                             package->GetTemperature(), dadT);
+}

@@ -1,0 +1,196 @@
+#include "models/sour/KYRPhysicalSolventZFactor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "models/pengrobinson/PengRobinsonTestSupport.h"
+#include "models/sour/KYRPhysicalSolventAlpha.h"
+#include "models/sour/KYRPhysicalSolventLnFugCoef.h"
+
+namespace {
+
+using prtest::Compound;
+
+const Compound kPropyleneCarbonate{"108-32-7", "", 763.0, 4100.0, 0.5, 102.09, 515.0, 1200.0, 0.2};
+
+// The package the way its text builds it: layout, three-pane symmetric
+// matrix, alpha, Z factor and ln phi.
+struct SolventPackage {
+    SolventPackage()
+    {
+        auto* mapping = new TOVPureComponent();
+        for (const char* name : {"Name", "CASN", "ChemicalFamily"})
+            mapping->AppendStringVariable(TOVFSStringVariable(name));
+        for (const char* name : prtest::kDoubles) mapping->AppendDoubleVariable(TOVFSDoubleVariable(name));
+        package.SetCompoundMapping(mapping);
+        matrix = new TOVInteractionMatrix(&package, nullptr, nullptr);
+        matrix->SetNumberOfPanes(3);
+        matrix->SetDataSetName("KYRStdPRKij");
+        matrix->SetMatrixName("KYRStdPRKij");
+        for (int k = 0; k < 3; ++k) matrix->SetSymmetryFlag(k, 1);
+        package.AppendMatrix(matrix);
+        alpha = new KYRPhysicalSolventAlpha(&package, "KYRPhysicalSolventAlpha");
+        package.AppendProperty(alpha);
+        z = new KYRPhysicalSolventZFactor(&package, "KYRPhysicalSolventZFactor");
+        z->AttachMatrix(matrix);
+        package.AppendProperty(z);
+        lnphi = new KYRPhysicalSolventLnFugCoef(&package, "KYRPhysicalSolventLnFugCoef");
+        package.AppendProperty(lnphi);
+        alpha->Bind();
+        z->Bind();
+        lnphi->Bind();
+    }
+    int Add(const Compound& c, double storedAc = -12321.0)
+    {
+        TOVPureComponent* compound = package.NewCompound();
+        prtest::FillCompound(*compound, c);
+        if (storedAc != -12321.0) {
+            compound->SetDoubleValueByName("PengRobinson_ac", storedAc);
+            compound->SetDoubleValueByName("PengRobinson_sqrtac", storedAc);
+            compound->SetDoubleValueByName("PengRobinson_b", storedAc);
+        }
+        const int index = package.GetCompoundCount() - 1;
+        package.AddCompound(index);
+        return index;
+    }
+    void SetState(double T, double P, const std::vector<double>& x, int phase)
+    {
+        package.SetTemperature(T);
+        package.SetPressure(P);
+        package.SetComposition(x.data());
+        package.SetPhaseType(phase);
+    }
+    double Value(int i, const char* name) const
+    {
+        return package.CompoundDoubleValue(i, package.FindCompoundDoublePropIndex(name));
+    }
+    // n G^R / RT of the phase at composition N (any sum).
+    double ResidualGibbs(double T, double P, const std::vector<double>& N, int phase)
+    {
+        SetState(T, P, N, phase);
+        const double Z = z->CalculateScalar();
+        const double A = z->NamedValue(KYRPhysicalSolventZFactor::kAStar);
+        const double B = z->NamedValue(KYRPhysicalSolventZFactor::kBStar);
+        double n = 0.0;
+        for (double v : N) n += v;
+        const double r2 = std::sqrt(2.0);
+        return n * ((Z - 1.0) - std::log(Z - B) -
+                    A / (2.0 * r2 * B) * std::log((Z + (1.0 + r2) * B) / (Z + (1.0 - r2) * B)));
+    }
+
+    TOVPropertyPackage package;
+    TOVInteractionMatrix* matrix = nullptr;
+    KYRPhysicalSolventAlpha* alpha = nullptr;
+    KYRPhysicalSolventZFactor* z = nullptr;
+    KYRPhysicalSolventLnFugCoef* lnphi = nullptr;
+};
+
+// Four compounds with one non-zero temperature-dependent pair.
+struct Feed : SolventPackage {
+    Feed()
+    {
+        for (const Compound& c : {prtest::kMethane, prtest::kCO2, prtest::kWater, kPropyleneCarbonate}) Add(c);
+        const double k[3] = {-0.0546, 20.4428, 0.001};
+        for (int p = 0; p < 3; ++p) {
+            matrix->SetParameter(1, 3, p, k[p], "test");
+            matrix->SetParameter(3, 1, p, k[p], "test");
+        }
+    }
+};
+
+TEST(KYRPhysicalSolventZFactor, AddingACompoundRecomputesItsConstants)
+{
+    SolventPackage p;
+    const int i = p.Add(prtest::kCO2, 1.0);
+    const double R = 8.31439, Tc = prtest::kCO2.Tc, Pc = prtest::kCO2.Pc;
+    EXPECT_DOUBLE_EQ(p.Value(i, "PengRobinson_ac"), 0.457235 * R * R * Tc * Tc / Pc);
+    EXPECT_DOUBLE_EQ(p.Value(i, "PengRobinson_sqrtac"), std::sqrt(0.457235 * R * R * Tc * Tc / Pc));
+    EXPECT_DOUBLE_EQ(p.Value(i, "PengRobinson_b"), 0.0777969 * R * Tc / Pc);
+    EXPECT_TRUE(p.z->IsBound());
+    // A pair that holds a value keeps it when further compounds come.
+    const int j = p.Add(prtest::kMethane);
+    p.matrix->SetParameter(i, j, 0, 0.1, "user");
+    p.Add(prtest::kWater);
+    EXPECT_DOUBLE_EQ(p.matrix->GetValue(0, i, j), 0.1);
+    EXPECT_DOUBLE_EQ(p.matrix->GetValue(0, j, j), 0.0);
+}
+
+TEST(KYRPhysicalSolventZFactor, OneRealRootReportsPhaseIndex98)
+{
+    SolventPackage p;
+    p.Add(prtest::kMethane);
+    p.SetState(300.0, 100.0, {1.0}, 1);
+    const double Z = p.z->CalculateScalar();
+    EXPECT_GT(Z, 0.99);
+    EXPECT_EQ(p.z->RootCount(), 1);
+    EXPECT_EQ(p.z->GetPhaseIndex(), 98);
+    p.lnphi->CalculateVector();
+    EXPECT_EQ(p.lnphi->GetPhaseIndex(), 98);
+}
+
+TEST(KYRPhysicalSolventZFactor, UnnormalisedCompositionGivesTheNormalisedResults)
+{
+    for (int phase : {0, 1}) {
+        Feed p;
+        p.SetState(300.0, 5000.0, {0.4, 0.2, 0.1, 0.3}, phase);
+        const double Z = p.z->CalculateScalar();
+        const std::vector<double> lnphi(p.lnphi->CalculateVector(), p.lnphi->CalculateVector() + 4);
+        p.SetState(300.0, 5000.0, {1.2, 0.6, 0.3, 0.9}, phase);
+        EXPECT_NEAR(p.z->CalculateScalar(), Z, 1e-12) << phase;
+        const double* scaled = p.lnphi->CalculateVector();
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(scaled[i], lnphi[static_cast<size_t>(i)], 1e-10) << phase << i;
+    }
+}
+
+TEST(KYRPhysicalSolventZFactor, LnPhiIsTheCompositionDerivativeOfTheResidualGibbsEnergy)
+{
+    for (int phase : {0, 1}) {
+        Feed p;
+        const std::vector<double> N = {0.4, 0.2, 0.1, 0.3};
+        p.SetState(300.0, 5000.0, N, phase);
+        const std::vector<double> lnphi(p.lnphi->CalculateVector(), p.lnphi->CalculateVector() + 4);
+        const double h = 1e-6;
+        for (int i = 0; i < 4; ++i) {
+            std::vector<double> up = N, down = N;
+            up[static_cast<size_t>(i)] += h;
+            down[static_cast<size_t>(i)] -= h;
+            const double d = (p.ResidualGibbs(300.0, 5000.0, up, phase) - p.ResidualGibbs(300.0, 5000.0, down, phase)) /
+                             (2.0 * h);
+            EXPECT_NEAR(lnphi[static_cast<size_t>(i)], d, 1e-6) << phase << " " << i;
+        }
+    }
+}
+
+TEST(KYRPhysicalSolventZFactor, AMixTemperatureDerivativeMatchesACentralDifference)
+{
+    Feed p;
+    const std::vector<double> x = {0.4, 0.2, 0.1, 0.3};
+    const double T = 650.0, h = 1e-4;  // water above its Tc: the exponential form
+    auto amix = [&](double t) {
+        p.SetState(t, 5000.0, x, 0);
+        p.z->CalculateMixtureParameters();
+        return p.z->NamedValue(KYRPhysicalSolventZFactor::kAMix);
+    };
+    const double central = (amix(T + h) - amix(T - h)) / (2.0 * h);
+    p.SetState(T, 5000.0, x, 0);
+    std::vector<double> dai(4);
+    const double dadT = AMixTemperatureDerivative(*p.lnphi, dai.data());
+    EXPECT_NEAR(dadT, central, 1e-7 * std::fabs(central));
+    const double* s = p.alpha->CalculateVector();
+    const double* ds = p.alpha->CalculateVectorDT();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(dai[static_cast<size_t>(i)], 2.0 * p.Value(i, "PengRobinson_ac") * s[i] * ds[i]);
+}
+
+TEST(KYRPhysicalSolventLnFugCoef, SoftLimitBeyond145)
+{
+    struct Case {
+        double in, out;
+    };
+    for (const Case& c : {Case{200.0, 146.375}, Case{-200.0, -146.375}, Case{145.0, 145.0}, Case{-3.0, -3.0}})
+        EXPECT_DOUBLE_EQ(KYRPhysicalSolventLnFugCoef::SoftLimit(c.in), c.out) << c.in;
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "models/pengrobinson/PengRobinsonTestSupport.h"
@@ -191,6 +192,22 @@ TEST(KYRPhysicalSolventLnFugCoef, SoftLimitBeyond145)
     };
     for (const Case& c : {Case{200.0, 146.375}, Case{-200.0, -146.375}, Case{145.0, 145.0}, Case{-3.0, -3.0}})
         EXPECT_DOUBLE_EQ(KYRPhysicalSolventLnFugCoef::SoftLimit(c.in), c.out) << c.in;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KYRPhysicalSolventClasses, CreatedByNameThroughTheFactory)
+{
+    TOVPropertyPackage package;
+    for (const char* name : {"KYRPhysicalSolventAlpha", "KYRPhysicalSolventZFactor", "KYRPhysicalSolventLnFugCoef"}) {
+        std::unique_ptr<TOVProperty> made(package.CreatePropertyObject(name));
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(made->Name(), name);
+    }
+    std::unique_ptr<TOVProperty> z(package.CreatePropertyObject("KYRPhysicalSolventZFactor"));
+    EXPECT_NE(dynamic_cast<KYRPhysicalSolventZFactor*>(z.get()), nullptr);
 }
 
 }  // namespace

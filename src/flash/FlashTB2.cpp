@@ -317,7 +317,7 @@ bool FlashTB2::EvaluatePoint(double& S, double& D)
 
 int FlashTB2::ChooseAction() const
 {
-    const int action = SaturationStepAction(prev_->type, cur_->type, settings_->integerA != 0, true);
+    const int action = SaturationStepAction(prev_->type, cur_->type, settings_->integerA != 0, shiftRetrogradeFirstRow_);
     if (debug_)
         Logger::Write("Prev point type = " + std::to_string(prev_->type) + ", Current point type = " +
                           std::to_string(cur_->type) + ", Resulting action = " + std::to_string(action),

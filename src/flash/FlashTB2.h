@@ -121,4 +121,7 @@ protected:
     // Returns false when the package gives no ln phi. Virtual so that tests
     // can drive the iteration with model K-values.
     virtual bool EvaluatePoint(double& S, double& D);
+    // The retrograde table is read two entries on after a first-row point;
+    // the version-1 flash reads it as it stands.
+    bool shiftRetrogradeFirstRow_ = true;
 };

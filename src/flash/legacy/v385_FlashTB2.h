@@ -1,7 +1,7 @@
 #pragma once
 // Two-phase bubble-temperature flash of the flash-version-1 generation: the
 // Newton iteration on temperature and K-values of the current two-phase
-// bubble-temperature flash.
+// bubble-temperature flash, its retrograde step table read unshifted.
 #include <string>
 
 #include "flash/FlashTB2.h"

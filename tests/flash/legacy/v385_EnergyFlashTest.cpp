@@ -16,6 +16,7 @@
 #include "flash/legacy/v385_BisectionPHn.h"
 #include "flash/legacy/v385_BisectionTHn.h"
 #include "flash/legacy/v385_FlashHV.h"
+#include "flash/legacy/v385_FlashTB2.h"
 #include "flash/legacy/v385_FlashPS.h"
 #include "properties/framework/ObjPropVar.h"
 
@@ -331,3 +332,22 @@ TEST_F(V385EnergyFlashTest, TheEffectiveHeatCapacityCarriesThePhaseChangeOfANarr
 }
 
 }  // namespace
+
+// The version-1 bubble flash reads the retrograde table as it stands; the
+// current one reads it two entries on after a first-row point.
+TEST(V385FlashTB2, RetrogradeStepTableIsReadUnshifted)
+{
+    struct Case {
+        int previous, current, retrograde, action;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 2}, {0, 1, 1, 3}, {0, 2, 1, 2}, {0, 3, 1, 3}, {3, 3, 1, 0}, {4, 0, 1, 2}, {0, 2, 0, 0}, {4, 1, 0, 1},
+    };
+    v385_FlashTB2 bubble(nullptr, "v385_FlashTB2");
+    for (const Case& c : cases) {
+        bubble.Settings().integerA = c.retrograde;
+        bubble.Previous().type = c.previous;
+        bubble.Current().type = c.current;
+        EXPECT_EQ(bubble.ChooseAction(), c.action) << c.previous << " " << c.current << " " << c.retrograde;
+    }
+}

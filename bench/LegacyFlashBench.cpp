@@ -3,7 +3,7 @@
 // two-phase region and with a single-phase gas, the two-phase PT flash, the
 // pressure-vapour-fraction flash at a vapour fraction of 0.5 and the
 // bubble-pressure flash; the energy flashes (PH by bisection and by the
-// dynamic method, TH, PS, HV) on the specifications of a PT result of the
+// dynamic method, TH, PS, HV) on the requested values of a PT result of the
 // 4-compound feed, the bubble- and dew-temperature flashes, and the
 // three-phase bubble-temperature flash on water and n-hexane. Each run reports the heap allocations per flash
 // once the flash object exists.
@@ -46,7 +46,7 @@ void TimeFlashes(benchmark::State& state, BasicFlashObject& flash, const FlashPh
     state.counters["code"] = flash.ReturnCode();
 }
 
-// classId: the flash; vapourFraction: the specification put into the vapour
+// classId: the flash; vapourFraction: the requested fraction put into the vapour
 // slot before each run (negative for a PT flash).
 void Run(benchmark::State& state, const Case& c, int32_t classId, double vapourFraction)
 {
@@ -73,7 +73,7 @@ enum class Spec { kNone, kPH, kTH, kPS, kHV };
 
 const Case kWaterHexane{{"Water", "n-Hexane"}, {0.5, 0.5}, 150.0, 350.0};
 
-// The specifications come from a version-1 PT flash of the feed at (P, T).
+// The requested values come from a version-1 PT flash of the feed at (P, T).
 void RunSpecified(benchmark::State& state, const Case& c, int32_t classId, Spec spec)
 {
     flashtest::PrSystem system(DatabaseFolder(), c.names);

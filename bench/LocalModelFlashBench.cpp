@@ -1,7 +1,7 @@
 // The local-model flashes (pressure-enthalpy kind 12, pressure-entropy
 // kind 9, enthalpy-volume kind 8) and the frozen pressure-enthalpy flash
 // (kind 14) on the four-compound two-phase gas of the PT-flash benchmark.
-// The specifications are those of the PT result at (P, T); each run reports
+// The requested values are those of the PT result at (P, T); each run reports
 // the heap allocations per flash once the flash object exists and the
 // temperature error of the answer.
 #include <benchmark/benchmark.h>

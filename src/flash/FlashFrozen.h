@@ -1,7 +1,7 @@
 #pragma once
 // Frozen flashes: the phases keep their types, compositions and amounts;
 // only the common temperature moves (Newton) until the mixture enthalpy or
-// entropy meets the specification. No phase equilibrium is computed.
+// entropy meets the requested value. No phase equilibrium is computed.
 #include <string>
 
 #include "flash/BasicFlashObject.h"

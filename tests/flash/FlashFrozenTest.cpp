@@ -87,7 +87,7 @@ TEST_F(FrozenFlash, WithoutAUsableDerivativeTheInputComesBack)
         fluid->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdEnthalpy, 110.0);
         EXPECT_EQ(frozen->Flash(*fluid, 0), FlashFrozen::kNoDerivative);
         EXPECT_EQ(fluid->Phase(FlashFluid::kFeed)->Temperature(), 300.0);
-        // The specification record, reset during the run, is the input's again.
+        // The record of requested values, reset during the run, is the input's again.
         EXPECT_EQ(fluid->Phase(FlashFluid::kFeed)->Record(kStdEnthalpy)->GetDouble(), 110.0);
     }
 }

@@ -1,5 +1,5 @@
 // The local-model flashes on a real Peng-Robinson package: a PT result's
-// enthalpy, entropy or volume, flashed back with the other specification,
+// enthalpy, entropy or volume, flashed back with the other requested value,
 // returns the PT state and its phase amounts.
 #include <gtest/gtest.h>
 
@@ -202,7 +202,7 @@ TEST_F(FrozenPhysics, EnthalpyAndEntropyOfTheSamePhasesAt310KGive310K)
     }
 }
 
-TEST_F(FrozenPhysics, ASpecificationBelowTheLowerBoundEndsOnTheBound)
+TEST_F(FrozenPhysics, ARequestedEnthalpyBelowTheLowerBoundEndsOnTheBound)
 {
     const double target = FrozenTarget(kStdEnthalpy);
     (void)target;

@@ -128,7 +128,7 @@ TEST_F(LocalModelFlash, ATemperatureStepAbove100KIsCutTo100KThenHalved)
     EXPECT_NEAR(ph->Temperature() - T0, 50.0, 1e-9);
 }
 
-TEST_F(LocalModelFlash, AFailedPressureEnthalpyRunNamesItsSpecifications)
+TEST_F(LocalModelFlash, AFailedPressureEnthalpyRunNamesItsRequestedValues)
 {
     const double H = PT(kGas)[0];
     auto* ph = Make<FlashDynPH>(12);
@@ -157,7 +157,7 @@ TEST_F(LocalModelFlash, OnlyInertSolidsGiveMinus11WithTwoEquilibriumPhases)
 
 // --- pressure-entropy -------------------------------------------------------------
 
-TEST_F(LocalModelFlash, TheTemperatureSearchStopsAtOnceForASpecificationAbove298K)
+TEST_F(LocalModelFlash, TheTemperatureSearchStopsAtOnceForARequestedStateAbove298K)
 {
     const double S = PT({0.9, 0.06, 0.03, 0.01}, kP, 350.0)[1];
     auto* ps = Make<FlashPS>(9);

@@ -50,7 +50,7 @@ protected:
     int Solve(FlashFluid& fluid, int initFlag, bool searchT);
     // The next trial of the refinement (NextTemperature or NextPressure).
     virtual double NextTrial(double current, double value) const = 0;
-    // Reads the specification from the fluid into the members.
+    // Reads the requested values from the fluid into the members.
     void SetupRun(FlashFluid& fluid);
     void LogHeader(int initFlag, bool searchT);
     // The bracket search of BracketT (onT) and BracketP from x0.

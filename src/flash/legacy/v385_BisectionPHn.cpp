@@ -229,7 +229,7 @@ int v385_BisectionPHn::Search(FlashFluid& fluid, int initFlag, bool onPressure)
                 if (phase != nullptr && phase->Fraction() > 0.0) ++present;
             }
             // A lone liquid's enthalpy rises with pressure: above the
-            // specification it is the upper end.
+            // requested enthalpy it is the upper end.
             if (hCalc > hSpec && x < hi && v == 0.0 && present == 1)
                 replaced = myUpper.get();
             else if (hCalc > hSpec && x > lo)

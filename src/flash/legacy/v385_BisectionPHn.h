@@ -1,7 +1,7 @@
 #pragma once
 // Pressure-enthalpy flash of the flash-version-1 generation: a helper PT
 // flash runs at trial temperatures; the temperatures whose mixture enthalpy
-// lies below and above the specification form a bracket, refined by Newton
+// lies below and above the requested one form a bracket, refined by Newton
 // steps on an effective heat capacity (the heat of the phase changes inside a
 // narrow bracket included) or by bisection when the ends are unlike. The
 // temperature-enthalpy twin shares the layout and searches the pressure.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/cubic/CubicAlphaForms.h"
+#include "models/cubic/SpecialCompoundScan.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -126,28 +127,11 @@ void TovWaterPengRobinsonAlpha::FindSpecialCompounds()
 {
     ResetSpecialIndexes();
     if (owner_ == nullptr || casRow_ == kNotFound) return;
-    std::string identities[kSpecialCount];
-    for (int r = 0; r < kSpecialCount; ++r)
-        identities[r] = kSpecialRows[r].knownRow >= 0 ? GetKnownCompoundCAS(kSpecialRows[r].knownRow)
-                                                      : std::string(kSpecialRows[r].literal);
-    const int n = owner_->GetCompoundCount();
-    for (int i = 0; i < n; ++i) {
-        const std::string& cas = owner_->CompoundStringValue(casRow_, i);
-        for (int r = 0; r < kSpecialCount; ++r)
-            if (!identities[r].empty() && cas == identities[r]) {
-                special_[r] = i;
-                break;
-            }
-    }
+    // The last compound carrying a CAS number is the one recorded.
+    tov::ScanSpecialCompounds(*owner_, casRow_, kSpecialRows, special_, kNotFound);
 }
 
-int TovWaterPengRobinsonAlpha::SpecialRow(int i) const
-{
-    if (i < 0) return -1;
-    for (int r = 0; r < kSpecialCount; ++r)
-        if (special_[r] == i) return r;
-    return -1;
-}
+int TovWaterPengRobinsonAlpha::SpecialRow(int i) const { return tov::SpecialRowOf(special_, i); }
 
 void TovWaterPengRobinsonAlpha::SpecialCoefficients(int i, double& c1, double& c2, double& c3) const
 {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/cubic/CubicAlphaForms.h"
+#include "models/cubic/SpecialCompoundScan.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -99,29 +100,11 @@ void KYRPhysicalSolventAlpha::FindSpecialCompounds()
 {
     std::fill(std::begin(special_), std::end(special_), kNotFound);
     if (owner_ == nullptr || casRow_ == kNotFound) return;
-    std::string identities[kSpecialCount];
-    for (int r = 0; r < kSpecialCount; ++r)
-        identities[r] = kSpecialRows[r].knownRow >= 0 ? GetKnownCompoundCAS(kSpecialRows[r].knownRow)
-                                                      : std::string(kSpecialRows[r].literal);
     // The last compound carrying a CAS number is the one recorded.
-    const int n = owner_->GetCompoundCount();
-    for (int i = 0; i < n; ++i) {
-        const std::string& cas = owner_->CompoundStringValue(casRow_, i);
-        for (int r = 0; r < kSpecialCount; ++r)
-            if (!identities[r].empty() && cas == identities[r]) {
-                special_[r] = i;
-                break;
-            }
-    }
+    tov::ScanSpecialCompounds(*owner_, casRow_, kSpecialRows, special_, kNotFound);
 }
 
-int KYRPhysicalSolventAlpha::SpecialRow(int i) const
-{
-    if (i < 0) return -1;
-    for (int r = 0; r < kSpecialCount; ++r)
-        if (special_[r] == i) return r;
-    return -1;
-}
+int KYRPhysicalSolventAlpha::SpecialRow(int i) const { return tov::SpecialRowOf(special_, i); }
 
 double KYRPhysicalSolventAlpha::MValue(int i) const
 {

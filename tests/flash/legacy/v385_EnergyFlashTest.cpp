@@ -164,7 +164,7 @@ TEST_F(V385EnergyFlashTest, LocalModelFlashesReturnThePTState)
     }
 }
 
-TEST_F(V385EnergyFlashTest, UnreachableSpecificationsFailBeforeTheNewtonIteration)
+TEST_F(V385EnergyFlashTest, UnreachableRequestedValuesFailBeforeTheNewtonIteration)
 {
     const Feed& f = kFeeds[0];
     // No molar volume: refused before the start PT flash moves the feed.

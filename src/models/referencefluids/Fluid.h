@@ -87,36 +87,38 @@ public:
     virtual int ComponentLiquidDensityAncillary(int i, double T, double& rho, int& ierr);
     virtual int ComponentVaporDensityAncillary(int i, double T, double& rho, int& ierr);
 
-    int ThermoProperties(double T, double rho, const double* x, double& P, double& e, double& h, double& s, double& Cv, double& Cp,
+    // Properties at (T, rho). Virtual so that a fluid with a pressure-explicit
+    // form can answer from its own routines.
+    virtual int ThermoProperties(double T, double rho, const double* x, double& P, double& e, double& h, double& s, double& Cv, double& Cp,
                          double& w, double& muJT);
     struct AllProperties {
         double P = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0, Z = 0, muJT = 0, A = 0, G = 0;
         double kappa = 0, beta = 0, dPdRho = 0, d2PdRho2 = 0, dPdT = 0, dRhodT = 0, dRhodP = 0;
         double spare[4] = {};
     };
-    int AllThermoProperties(double T, double rho, const double* x, AllProperties& out);
+    virtual int AllThermoProperties(double T, double rho, const double* x, AllProperties& out);
     int IdealGasProperties(double T, double rho, const double* x, double& P, double& e, double& h, double& s, double& Cv, double& Cp,
                            double& w, double& A, double& G);
-    int Entropy(double T, double rho, const double* x, double& s);
-    int Enthalpy(double T, double rho, const double* x, double& h);
-    int InternalEnergy(double T, double rho, const double* x, double& e);
-    int HeatCapacities(double T, double rho, const double* x, double& Cv, double& Cp);
-    int ResidualHelmholtzGibbs(double T, double rho, const double* x, double& Ar, double& Gr);
-    int HelmholtzGibbs(double T, double rho, const double* x, double& A, double& G);
-    int Pressure(double T, double rho, const double* x, double& P);
-    int dPdRho(double T, double rho, const double* x, double& value);
-    int d2PdRho2(double T, double rho, const double* x, double& value);
-    int dPdT(double T, double rho, const double* x, double& value);
-    int dRhodP(double T, double rho, const double* x, double& value);
-    int dRhodT(double T, double rho, const double* x, double& value);
-    int dHdT(double T, double rho, const double* x, double& value);
+    virtual int Entropy(double T, double rho, const double* x, double& s);
+    virtual int Enthalpy(double T, double rho, const double* x, double& h);
+    virtual int InternalEnergy(double T, double rho, const double* x, double& e);
+    virtual int HeatCapacities(double T, double rho, const double* x, double& Cv, double& Cp);
+    virtual int ResidualHelmholtzGibbs(double T, double rho, const double* x, double& Ar, double& Gr);
+    virtual int HelmholtzGibbs(double T, double rho, const double* x, double& A, double& G);
+    virtual int Pressure(double T, double rho, const double* x, double& P);
+    virtual int dPdRho(double T, double rho, const double* x, double& value);
+    virtual int d2PdRho2(double T, double rho, const double* x, double& value);
+    virtual int dPdT(double T, double rho, const double* x, double& value);
+    virtual int dRhodP(double T, double rho, const double* x, double& value);
+    virtual int dRhodT(double T, double rho, const double* x, double& value);
+    virtual int dHdT(double T, double rho, const double* x, double& value);
     // f[1..n] in kPa.
-    int Fugacities(double T, double rho, const double* x, double* f);
+    virtual int Fugacities(double T, double rho, const double* x, double* f);
     int FugacityCoefficients(double T, double rho, const double* x, double* phi);
-    int SecondVirial(double T, const double* x, double& B);
-    int dBdT(double T, const double* x, double& value);
-    int ThirdVirial(double T, const double* x, double& C);
-    int FourthVirialTerm(double T, const double* x, double& D3);
+    virtual int SecondVirial(double T, const double* x, double& B);
+    virtual int dBdT(double T, const double* x, double& value);
+    virtual int ThirdVirial(double T, const double* x, double& C);
+    virtual int FourthVirialTerm(double T, const double* x, double& D3);
     int CrossSecondVirial(double T, const double* x, double& B12);
     int SupercompressibilityFactor(double T, double rho, double& P, const double* x, double& Fpv);
 

@@ -24,9 +24,9 @@ public:
     void FinishSetup();
     int FormReducingValues(double& Tr, double& rhor);
     int GetEquationLimits(int ignored, double& Tmin, double& Tmax, double& Dmax, double& Pmax);
-    int HeatCapacitiesAt(double T, double rho, double& Cv, double& Cp);
-    int dPdRhoAt(double T, double rho, double& value);
-    int dPdTAt(double T, double rho, double& value);
+    virtual int HeatCapacitiesAt(double T, double rho, double& Cv, double& Cp);
+    virtual int dPdRhoAt(double T, double rho, double& value);
+    virtual int dPdTAt(double T, double rho, double& value);
     int SaturationHeatCapacity(double T, int kind, double& P, double& rho, double& Csat, int& ierr);
     int MeltingPressure(double T, double& P, int& ierr);
     int SublimationPressure(double T, double& P, int& ierr);

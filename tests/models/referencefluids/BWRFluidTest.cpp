@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -141,4 +142,130 @@ TEST(PureBWR, FluidFile)
     std::ofstream(path) << "#EOS\nFEQ\n";
     EXPECT_EQ(e.ReadFile(path.c_str()), -1);
     std::remove(path.c_str());
+}
+
+namespace {
+
+// Every overridden operation of the BWR fluid against the pure-fluid route
+// through the reduced derivatives of the same equation.
+struct Route {
+    double P = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0, mu = 0, A = 0, G = 0, Ar = 0, Gr = 0;
+    double dPdRho = 0, d2P = 0, dPdT = 0, dRhodP = 0, dRhodT = 0, dHdT = 0, f = 0, Cv2 = 0, Cp2 = 0;
+};
+
+template <class Call>
+Route Collect(Call call)
+{
+    Route r;
+    call(r);
+    return r;
+}
+
+}  // namespace
+
+TEST(BWRFluid, DirectRoutinesAgreeWithReducedDerivatives)
+{
+    auto f = Make(Record());
+    auto& bwr = static_cast<BWRFluid&>(*f);
+    const double x[2] = {0.0, 1.0};
+    for (const auto& [T, rho] : {std::pair{300.0, 0.5}, std::pair{450.0, 6.0}, std::pair{250.0, 10.0}}) {
+        const Route direct = Collect([&](Route& r) {
+            bwr.ThermoProperties(T, rho, x, r.P, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.mu);
+            bwr.HelmholtzGibbs(T, rho, x, r.A, r.G);
+            bwr.ResidualHelmholtzGibbs(T, rho, x, r.Ar, r.Gr);
+            bwr.dPdRho(T, rho, x, r.dPdRho);
+            bwr.d2PdRho2(T, rho, x, r.d2P);
+            bwr.dPdT(T, rho, x, r.dPdT);
+            bwr.dRhodP(T, rho, x, r.dRhodP);
+            bwr.dRhodT(T, rho, x, r.dRhodT);
+            bwr.dHdT(T, rho, x, r.dHdT);
+            double fug[2] = {0.0, 0.0};
+            bwr.Fugacities(T, rho, x, fug);
+            r.f = fug[1];
+            bwr.HeatCapacities(T, rho, x, r.Cv2, r.Cp2);
+        });
+        const Route reduced = Collect([&](Route& r) {
+            bwr.PureFluid::ThermoProperties(T, rho, x, r.P, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.mu);
+            bwr.PureFluid::HelmholtzGibbs(T, rho, x, r.A, r.G);
+            bwr.PureFluid::ResidualHelmholtzGibbs(T, rho, x, r.Ar, r.Gr);
+            bwr.PureFluid::dPdRho(T, rho, x, r.dPdRho);
+            bwr.PureFluid::d2PdRho2(T, rho, x, r.d2P);
+            bwr.PureFluid::dPdT(T, rho, x, r.dPdT);
+            bwr.PureFluid::dRhodP(T, rho, x, r.dRhodP);
+            bwr.PureFluid::dRhodT(T, rho, x, r.dRhodT);
+            bwr.PureFluid::dHdT(T, rho, x, r.dHdT);
+            double fug[2] = {0.0, 0.0};
+            bwr.PureFluid::Fugacities(T, rho, x, fug);
+            r.f = fug[1];
+            bwr.PureFluid::HeatCapacities(T, rho, x, r.Cv2, r.Cp2);
+        });
+        const std::pair<const char*, double Route::*> fields[] = {
+            {"P", &Route::P},           {"e", &Route::e},     {"h", &Route::h},       {"s", &Route::s},           {"Cv", &Route::Cv},
+            {"Cp", &Route::Cp},         {"w", &Route::w},     {"muJT", &Route::mu},   {"A", &Route::A},           {"G", &Route::G},
+            {"Ar", &Route::Ar},         {"Gr", &Route::Gr},   {"dPdRho", &Route::dPdRho}, {"d2PdRho2", &Route::d2P}, {"dPdT", &Route::dPdT},
+            {"dRhodP", &Route::dRhodP}, {"dRhodT", &Route::dRhodT}, {"dHdT", &Route::dHdT}, {"f", &Route::f},   {"Cv'", &Route::Cv2},
+            {"Cp'", &Route::Cp2}};
+        for (const auto& [name, field] : fields) {
+            const double a = direct.*field, b = reduced.*field;
+            EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(b))) << name << " at " << T << " K, " << rho << " mol/L";
+        }
+        double Cv = 0.0, Cp = 0.0, CvR = 0.0, CpR = 0.0;
+        bwr.HeatCapacitiesAt(T, rho, Cv, Cp);
+        bwr.PureFluid::HeatCapacitiesAt(T, rho, CvR, CpR);
+        EXPECT_NEAR(Cv, CvR, 1e-9 * CvR);
+        EXPECT_NEAR(Cp, CpR, 1e-9 * CpR);
+    }
+    for (double T : {250.0, 400.0}) {
+        double B = 0, BR = 0, C = 0, CR = 0, dB = 0, dBR = 0;
+        bwr.SecondVirial(T, x, B);
+        bwr.PureFluid::SecondVirial(T, x, BR);
+        bwr.ThirdVirial(T, x, C);
+        bwr.PureFluid::ThirdVirial(T, x, CR);
+        bwr.dBdT(T, x, dB);
+        bwr.PureFluid::dBdT(T, x, dBR);
+        EXPECT_NEAR(B, BR, 1e-6 * std::fabs(BR)) << T;
+        EXPECT_NEAR(C, CR, 1e-4 * std::fabs(CR)) << T;
+        EXPECT_NEAR(dB, dBR, 1e-4 * std::fabs(dBR)) << T;
+    }
+}
+
+TEST(BWRFluid, ZeroDensity)
+{
+    auto f = Make(Record());
+    auto& bwr = static_cast<BWRFluid&>(*f);
+    const double x[2] = {0.0, 1.0};
+    double P, e, h, s, Cv, Cp, w, mu;
+    bwr.ThermoProperties(300.0, 0.0, x, P, e, h, s, Cv, Cp, w, mu);
+    EXPECT_EQ(P, 0.0);
+    EXPECT_NEAR(h, e + 8.31451 * 300.0, 1e-9);
+    EXPECT_EQ(mu, 0.0);
+    EXPECT_EQ(Cp, bwr.IdealCp(300.0, x));
+    Fluid::AllProperties all;
+    bwr.AllThermoProperties(300.0, 0.0, x, all);
+    EXPECT_EQ(all.Z, 1.0);
+    EXPECT_EQ(all.kappa, 0.0);
+    EXPECT_EQ(all.beta, 1.0 / 300.0);
+    double fug[2] = {0.0, 7.0};
+    bwr.Fugacities(300.0, 0.0, x, fug);
+    EXPECT_EQ(fug[1], 0.0);
+    double D3 = 1.0;
+    bwr.FourthVirialTerm(300.0, x, D3);
+    EXPECT_EQ(D3, 0.0);
+    double hLow = 0.0;
+    bwr.Enthalpy(300.0, 1e-11, x, hLow);
+    EXPECT_NEAR(hLow, h, 1e-6);
+}
+
+// The record's own gas constant is the R of every property, the RT of the fugacity included.
+TEST(BWRFluid, RecordGasConstantThroughout)
+{
+    auto f = Make(Record("8.3e-002"));
+    auto& bwr = static_cast<BWRFluid&>(*f);
+    const double x[2] = {0.0, 1.0};
+    double fug[2] = {0.0, 0.0};
+    bwr.Fugacities(350.0, 1e-7, x, fug);
+    EXPECT_NEAR(fug[1], 1e-7 * 8.3 * 350.0, 1e-5 * fug[1]);
+    double P, e, h, s, Cv, Cp, w, mu;
+    bwr.ThermoProperties(350.0, 0.0, x, P, e, h, s, Cv, Cp, w, mu);
+    EXPECT_NEAR(Cp - Cv, 8.3, 1e-12);
 }

@@ -538,12 +538,128 @@ def ammonia_transport(t, M, limits):
         "# rho/(235 kg/m3), with the NH3 critical enhancement. Limits those of the equation of state.",
     ] + vis + tcx
 
+# ------------------------------------------------------------ MBWR records
+# (T exponent, rho exponent, exponential) of b1..b32 in
+# P = rho R T + sum b_i T^p rho^n [exp(-(rho/gamma)^2)].
+MBWR_TERMS = [(1, 2, False), (0.5, 2, False), (0, 2, False), (-1, 2, False), (-2, 2, False), (1, 3, False), (0, 3, False),
+              (-1, 3, False), (-2, 3, False), (1, 4, False), (0, 4, False), (-1, 4, False), (0, 5, False), (-1, 6, False),
+              (-2, 6, False), (-1, 7, False), (-1, 8, False), (-2, 8, False), (-2, 9, False), (-2, 3, True), (-3, 3, True),
+              (-2, 5, True), (-4, 5, True), (-2, 7, True), (-3, 7, True), (-2, 9, True), (-4, 9, True), (-2, 11, True),
+              (-3, 11, True), (-2, 13, True), (-3, 13, True), (-4, 13, True)]
+
+# Fluids whose open record carries a published MBWR equation rewritten as
+# Helmholtz power terms (gamma = rhoc, so the exponentials are exp(-delta^2)).
+MBWR_FLUIDS = [("R123.json", 306832, "R123"), ("R152A.json", 75376, "R152a")]
+
+
+def mbwr_helmholtz(b, Tc, rhoc, Rbar):
+    """The reduced residual Helmholtz terms {(t, d, l): n} of the MBWR pressure
+    equation with gamma = rhoc (P in bar, rho in mol/L, Rbar in L bar/(mol K))."""
+    terms = {}
+
+    def add(key, v):
+        terms[key] = terms.get(key, 0.0) + v
+
+    G = rhoc * rhoc
+    for bi, (p, n, ex) in zip(b, MBWR_TERMS):
+        base = bi * Tc ** (p - 1) / Rbar  # times tau^(1 - p)
+        t = float(1 - p)
+        if not ex:
+            add((t, n - 1, 0), base * rhoc ** (n - 1) / (n - 1))
+            continue
+        # integral of rho^(n-2) exp(-z) from 0, z = (rho/gamma)^2, k = (n - 1)/2:
+        # -(G^k/2)(exp(-z) sum_j (k-1)!/j! z^j - (k-1)!)
+        k = (n - 1) // 2
+        fk = math.factorial(k - 1)
+        add((t, 0, 0), base * G ** k / 2 * fk)
+        for j in range(k):
+            add((t, 2 * j, 2), -base * G ** k / 2 * fk / math.factorial(j))
+    return terms
+
+
+def mbwr_coefficients(e, Tc, rhoc, Rbar):
+    """b1..b32 back from the Helmholtz transcription: the polynomial terms one
+    to one, the exponential ones from the highest density power down; the
+    round trip must give every source term back."""
+    blk = e["alphar"][0]
+    src = {}
+    for n, d, t, l in zip(blk["n"], blk["d"], blk["t"], blk["l"]):
+        key = (float(t), int(d), int(l))
+        src[key] = src.get(key, 0.0) + n
+    b = [0.0] * 32
+    for i, (p, n, ex) in enumerate(MBWR_TERMS):
+        if not ex:
+            b[i] = src[(float(1 - p), n - 1, 0)] * (n - 1) * Rbar / (Tc ** (p - 1) * rhoc ** (n - 1))
+    G = rhoc * rhoc
+
+    def piece(p, n, j):  # coefficient of delta^(2j) exp(-delta^2) tau^(1-p) per unit b times Tc^(p-1)/Rbar
+        k = (n - 1) // 2
+        return -G ** k / 2 * math.factorial(k - 1) / math.factorial(j)
+
+    for k in range(6, 0, -1):
+        j = k - 1
+        for i, (p, n, ex) in enumerate(MBWR_TERMS):
+            if not ex or (n - 1) // 2 != k:
+                continue
+            key = (float(1 - p), 2 * j, 2)
+            known = sum(b[i2] * Tc ** (p2 - 1) / Rbar * piece(p2, n2, j)
+                        for i2, (p2, n2, ex2) in enumerate(MBWR_TERMS) if ex2 and (n2 - 1) // 2 > k and float(1 - p2) == key[0])
+            b[i] = (src[key] - known) / piece(p, n, j) * Rbar / Tc ** (p - 1)
+    back = mbwr_helmholtz(b, Tc, rhoc, Rbar)
+    for key in set(back) | set(src):
+        a, c = back.get(key, 0.0), src.get(key, 0.0)
+        if abs(a - c) > 1e-12 * abs(c) + 1e-15:
+            raise ValueError("MBWR round trip differs at %s: %r against %r" % (key, a, c))
+    return b
+
+
+def from_json_mbwr(pub, fname, cas, name):
+    d, e = json_fluid(pub, fname, 0)
+    red = e["STATES"]["reducing"]
+    Tc, rhoc = red["T"], red["rhomolar"] / 1000.0
+    R = e["gas_constant"]
+    Rbar = R / 100.0
+    M = e["molar_mass"] * 1000.0
+    b = mbwr_coefficients(e, Tc, rhoc, Rbar)
+    rows, crit, terms = residual_rows(e)
+    eq = Equation(terms, Tc, rhoc, R, M)
+    Pc = red["p"] / 1000.0
+    Ttp = e["Ttriple"]
+    tl = d["STATES"]["triple_liquid"]
+    Ptp, Dtp = tl["p"] / 1000.0, tl["rhomolar"] / 1000.0
+    acentric = e["acentric"]
+    Tnbp = normal_boiling(eq, Ttp, Tc, Pc, Dtp, acentric)
+    Tmax, Pmax = float(e["T_max"]), e["p_max"] / 1000.0
+    Dmax = eq.density(Ttp, Pmax, Dtp * 1.05)
+    power, planck = ideal_terms(e, Tc)
+    lines = [
+        "# %s. Equation: %s (modified BWR form);" % (name, citation(pub, e["BibTeX_EOS"].split(",")[0])),
+        "# the open reference-fluid record %s (MIT notice: LICENSE-CoolProp.txt) carries it rewritten as reduced" % fname,
+        "# Helmholtz terms with gamma = rhoc; b1..b32 are taken back from them (the round trip gives every term",
+        "# back to 1e-12) and written with 12 significant digits. Header: M, Ttp, Tc, Pc, rhoc and acentric",
+        "# factor of that record; Tnbp and Dmax (Ttp, Pmax) computed from the equation; dipole moment not given (0).",
+        "%d B %s IIR" % (cas, " ".join(g12(v) for v in (M, Ttp, Tnbp, Tc, Pc, rhoc, acentric, 0.0))),
+        "EOS BWR " + " ".join(g12(v) for v in (Ttp, Tmax, Pmax, Dmax)) + " CPP "
+        + " ".join(g12(v) for v in (M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, rhoc, rhoc, Rbar)),
+    ]
+    lines += [" ".join("%.12g" % v for v in b[k:k + 4]) for k in range(0, 32, 4)]
+    lines += ["# Ideal-gas part: the record's Cp0 written as Cp0/R power terms in T/Tc."]
+    lines += section_cpp(Ttp, Tmax, Tc, R, power, planck)
+    st = d["ANCILLARIES"].get("surface_tension")
+    if st:
+        lines += ["# Surface tension: %s." % citation(pub, st["BibTeX"])]
+        lines += ["STN ST1 %s %s %d %s" % (g12(Ttp), g12(st["Tc"]), len(st["a"]), " ".join(g12(a) + " " + g12(n) for a, n in zip(st["a"], st["n"])))]
+    print("%s: P(Tc, rhoc) = %.9g kPa (Pc %.9g), Tnbp %.6f" % (name, eq.pressure(Tc, rhoc), Pc, Tnbp), file=sys.stderr)
+    return "%d_%s.txt" % (cas, name), lines
+
 
 def main():
     pub, out = sys.argv[1], sys.argv[2]
     records = [ammonia(pub), water(pub)]
     for fname, idx, cas, name, ref in JSON_FLUIDS:
         records.append(from_json(pub, fname, idx, cas, name, ref))
+    for fname, cas, name in MBWR_FLUIDS:
+        records.append(from_json_mbwr(pub, fname, cas, name))
     for name, lines in records:
         with open(os.path.join(out, name), "w") as f:
             f.write("\n".join(lines) + "\n")

@@ -1,10 +1,13 @@
 #include "models/referencefluids/FluidCatalogue.h"
 
 #include <cstdlib>
+#include <string>
 
+#include "foundation/StringFunctions.h"
 #include "foundation/TextCursor.h"
 #include "models/referencefluids/BWRFluid.h"
 #include "models/referencefluids/EcsTransportRecord.h"
+#include "models/referencefluids/PureECS.h"
 #include "models/referencefluids/PureFluid.h"
 #include "models/referencefluids/RecordTokens.h"
 
@@ -77,9 +80,38 @@ Fluid* CreateCatalogueFluid(int cas) { return CreateRecordFluid(CatalogueRecord(
 
 namespace {
 
+// The catalogue's chains of referenced fluids end after three levels; a
+// record that names itself, or a longer chain, stops here instead of
+// recursing without end.
+int gLoadDepth = 0;
+constexpr int kMaxLoadDepth = 4;
+
+PureFluid* NewFluidOfLetter(const std::string& letter)
+{
+    if (letter == "F" || letter == "E") return new PureFluid();
+    if (letter == "B") return new BWRFluid();
+    return nullptr;
+}
+
+// A BWR fluid only where the section names "BWR" and the referenced record
+// carries that equation; any other reference, a Helmholtz one named "BWR"
+// included, is a pure fluid, which evaluates every form.
+void AttachCorrespondingStatesReference(PureFluid* fluid)
+{
+    auto* ecs = dynamic_cast<PureECS*>(fluid->form);
+    if (ecs == nullptr || gLoadDepth >= kMaxLoadDepth) return;
+    const bool bwr = CStringStartsWith(ecs->referenceWord.c_str(), "BWR") && GetCatalogueFormLetter(ecs->referenceCas) == 'B';
+    PureFluid* reference = bwr ? new BWRFluid() : new PureFluid();
+    ecs->SetReferenceFluid(reference);
+    ++gLoadDepth;
+    LoadCatalogueFluid(reference, ecs->referenceCas);
+    --gLoadDepth;
+}
+
 void LoadFromRecord(PureFluid* fluid, const char* record, int cas)
 {
     fluid->LoadRecord(record);
+    AttachCorrespondingStatesReference(fluid);
     double s = 0.0, h = 0.0;
     if (StandardReferenceValues(cas, s, h)) {
         fluid->standardEntropy = s;
@@ -96,10 +128,7 @@ Fluid* CreateRecordFluid(const char* record)
     if (record == nullptr) return nullptr;
     TextCursor cursor(record);
     const int cas = RecordInt(cursor);
-    const std::string letter = NextTextToken(cursor);
-    PureFluid* fluid = nullptr;
-    if (letter == "F") fluid = new PureFluid();
-    if (letter == "B") fluid = new BWRFluid();
+    PureFluid* fluid = NewFluidOfLetter(NextTextToken(cursor));
     if (fluid != nullptr) LoadFromRecord(fluid, record, cas);
     return fluid;
 }
@@ -113,15 +142,11 @@ void LoadCatalogueFluid(PureFluid* fluid, int cas)
 
 void AttachTransportReference(PureFluid* fluid)
 {
-    // The catalogue's chains end after three levels; a record that names
-    // itself, or a longer chain, stops here instead of recursing without end.
-    static int depth = 0;
-    constexpr int kMaxDepth = 4;
     EcsTransportRecord* ecs = fluid != nullptr ? fluid->ecsTransport : nullptr;
-    if (ecs == nullptr || ecs->refCas == 0 || depth >= kMaxDepth) return;
+    if (ecs == nullptr || ecs->refCas == 0 || gLoadDepth >= kMaxLoadDepth) return;
     delete ecs->reference;
     ecs->reference = new PureFluid();
-    ++depth;
+    ++gLoadDepth;
     LoadCatalogueFluid(ecs->reference, ecs->refCas);
-    --depth;
+    --gLoadDepth;
 }

@@ -11,7 +11,8 @@ char GetCatalogueFormLetter(int cas);
 // has that CAS number or its form is not evaluated here. The caller owns it.
 Fluid* CreateCatalogueFluid(int cas);
 // The same from a record text: a BWRFluid for form letter B, a PureFluid for
-// F; null for another letter or no text.
+// F and E (with the reference fluid of its corresponding-states form); null
+// for another letter or no text.
 Fluid* CreateRecordFluid(const char* record);
 // Fills a freshly constructed fluid from the catalogue; nothing when no
 // record has that CAS number.

@@ -199,14 +199,7 @@ int PureFEQ::ReadFile(const char* path)
     if (!in) return 0;
     auto* fluid = dynamic_cast<PureFluid*>(owner);
     const std::string word = fluid != nullptr ? fluid->eosWord : "FEQ";
-    bool inEos = false, found = false;
-    while (in && !found) {
-        const std::string first = ReadLineWord(in);
-        SkipToNextLine(in);
-        if (first == "#EOS") inEos = true;
-        else if (inEos && first == word) found = true;
-    }
-    if (!found) return 0;
+    if (!SeekFluidFileSection(in, "#EOS", word)) return 0;
     auto skip = [&in]() { SkipFluidFileComments(in); };
     auto one = [&in]() { return ReadFluidFileValue(in); };
     double lim[4];

@@ -7,6 +7,7 @@
 #include "models/referencefluids/DielectricRecord.h"
 #include "models/referencefluids/EcsTransportRecord.h"
 #include "models/referencefluids/PureCPP.h"
+#include "models/referencefluids/PureECS.h"
 #include "models/referencefluids/PureBWR.h"
 #include "models/referencefluids/PureFEQ.h"
 #include "models/referencefluids/PurePH0.h"
@@ -122,6 +123,7 @@ const char* PureFluid::LoadRecord(const char* text)
             form = nullptr;
             PureEOS* created = nullptr;
             if (Starts(eosWord, "FE")) created = new PureFEQ();
+            if (Starts(eosWord, "ECS")) created = new PureECS();
             if (Starts(eosWord, "BWR")) created = new PureBWR();
             if (created != nullptr) {
                 created->owner = this;

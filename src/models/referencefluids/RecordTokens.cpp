@@ -62,3 +62,15 @@ double ReadFluidFileValue(std::istream& in)
     SkipToNextLine(in);
     return v;
 }
+
+bool SeekFluidFileSection(std::istream& in, const char* header, const std::string& word)
+{
+    bool inSection = false;
+    while (in && in.peek() != std::char_traits<char>::eof()) {
+        const std::string first = ReadLineWord(in);
+        SkipToNextLine(in);
+        if (first == header) inSection = true;
+        else if (inSection && first == word) return true;
+    }
+    return false;
+}

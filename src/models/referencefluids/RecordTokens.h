@@ -30,3 +30,6 @@ int RecordRowTotal(const int* counts, int n, int capacity);
 void SkipFluidFileComments(std::istream& in);
 // Skips comments, reads the first value of the next line and moves past it.
 double ReadFluidFileValue(std::istream& in);
+// Moves past the first line whose first word is `word` after a line whose
+// first word is `header`; false when the file has no such line.
+bool SeekFluidFileSection(std::istream& in, const char* header, const std::string& word);

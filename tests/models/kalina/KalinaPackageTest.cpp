@@ -131,3 +131,53 @@ TEST(KalinaPackage, PairCompressibility)
     EXPECT_GT(kappa, 1e-7);
     EXPECT_LT(kappa, 1e-5);
 }
+
+// The ln phi derivatives are the Peng-Robinson ones, passed through without an
+// ammonia-water correction, although the values themselves carry the pair.
+TEST(KalinaPackage, LnFugCoefDerivativesPassThrough)
+{
+    NamedPackage p("Kalina");
+    ASSERT_TRUE(p.Add({"Ammonia", "Water", "Nitrogen"}));
+    TOVProperty* kalina = p.Property("KYRKalinaLnFugCoef");
+    TOVProperty* pr = p.Property("TovStdPengRobinsonLnFugCoef");
+    ASSERT_NE(kalina, nullptr);
+    ASSERT_NE(pr, nullptr);
+    const std::vector<double> x = {0.3, 0.6, 0.1};
+    for (int phase : {0, 1}) {
+        SCOPED_TRACE(phase);
+        p.SetState(350.0, 1000.0, x, phase);
+        auto copy = [](const double* v) { return std::vector<double>(v, v + 3); };
+        const std::vector<double> prValues = copy(pr->CalculateVector());
+        const std::vector<double> prDT = copy(pr->CalculateVectorDT());
+        const std::vector<double> prDP = copy(pr->CalculateVectorDP());
+        const std::vector<double> values = copy(kalina->CalculateVector());
+        EXPECT_NE(values[0], prValues[0]);  // the pair is in the values
+        EXPECT_EQ(copy(kalina->CalculateVectorDT()), prDT);
+        EXPECT_EQ(copy(kalina->CalculateVectorDP()), prDP);
+
+        // Every output of the fugacity derivatives is the Peng-Robinson one, for the same arguments.
+        struct Outputs {
+            double dP[3] = {}, dT[3] = {}, rows[3][3] = {}, value[3] = {}, z = 0, dZdT = 0, dZdP = 0, pressureTerm[3] = {};
+            int phaseType = -1;
+        } a, b;
+        auto call = [&](TOVProperty* prop, Outputs& o) {
+            double* rows[3] = {o.rows[0], o.rows[1], o.rows[2]};
+            prop->CalculateFugacityDerivatives(1000.0, 350.0, x.data(), phase, 0, o.dP, o.dT, rows, o.value, &o.phaseType, &o.z,
+                                               &o.dZdT, &o.dZdP, o.pressureTerm);
+        };
+        call(kalina, a);
+        call(pr, b);
+        EXPECT_EQ(a.phaseType, b.phaseType);
+        EXPECT_EQ(a.z, b.z);
+        EXPECT_EQ(a.dZdT, b.dZdT);
+        EXPECT_EQ(a.dZdP, b.dZdP);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(a.dP[i], b.dP[i]) << i;
+            EXPECT_EQ(a.dT[i], b.dT[i]) << i;
+            EXPECT_EQ(a.value[i], b.value[i]) << i;
+            EXPECT_EQ(a.pressureTerm[i], b.pressureTerm[i]) << i;
+            for (int j = 0; j < 3; ++j) EXPECT_EQ(a.rows[i][j], b.rows[i][j]) << i << " " << j;
+        }
+        EXPECT_TRUE(std::isfinite(b.dT[0]));
+    }
+}

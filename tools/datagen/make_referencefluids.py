@@ -383,12 +383,18 @@ def from_json(pub, fname, idx, cas, name, refword, header_overrides=None):
     lines += section_feq((Ttp, Tmax, Pmax, Dmax), "CPP", M, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, Dred, R, rows, crit, word)
     lines += ["# Ideal-gas part: the equation's ideal part written as Cp0/R (power terms in T/Tc, Planck-Einstein terms in K)."]
     lines += section_cpp(Ttp, Tmax, Tred, R, power, planck)
-    st = d["ANCILLARIES"].get("surface_tension")
-    if st:
-        lines += ["# Surface tension: %s." % citation(pub, st["BibTeX"])]
-        lines += ["STN ST1 %s %s %d %s" % (g12(Ttp), g12(st["Tc"]), len(st["a"]), " ".join(g12(a) + " " + g12(n) for a, n in zip(st["a"], st["n"])))]
+    lines += surface_tension_lines(pub, d, Ttp)
     print("%s: P(Tc, rhoc) = %.9g kPa (Pc %.9g), Tnbp %.6f" % (name, eq.pressure(Tc, Dc), Pc, Tnbp), file=sys.stderr)
     return "%d_%s.txt" % (cas, name.replace(" ", "")), lines
+
+
+def surface_tension_lines(pub, d, Ttp):
+    """The STN section of an open record's surface-tension correlation, with its source note."""
+    st = d["ANCILLARIES"].get("surface_tension")
+    if not st:
+        return []
+    terms = " ".join(g12(a) + " " + g12(n) for a, n in zip(st["a"], st["n"]))
+    return ["# Surface tension: %s." % citation(pub, st["BibTeX"]), "STN ST1 %s %s %d %s" % (g12(Ttp), g12(st["Tc"]), len(st["a"]), terms)]
 
 
 def normal_boiling(eq, Ttp, Tc, Pc, Dtp, acentric):
@@ -645,10 +651,7 @@ def from_json_mbwr(pub, fname, cas, name):
     lines += [" ".join("%.12g" % v for v in b[k:k + 4]) for k in range(0, 32, 4)]
     lines += ["# Ideal-gas part: the record's Cp0 written as Cp0/R power terms in T/Tc."]
     lines += section_cpp(Ttp, Tmax, Tc, R, power, planck)
-    st = d["ANCILLARIES"].get("surface_tension")
-    if st:
-        lines += ["# Surface tension: %s." % citation(pub, st["BibTeX"])]
-        lines += ["STN ST1 %s %s %d %s" % (g12(Ttp), g12(st["Tc"]), len(st["a"]), " ".join(g12(a) + " " + g12(n) for a, n in zip(st["a"], st["n"])))]
+    lines += surface_tension_lines(pub, d, Ttp)
     print("%s: P(Tc, rhoc) = %.9g kPa (Pc %.9g), Tnbp %.6f" % (name, eq.pressure(Tc, rhoc), Pc, Tnbp), file=sys.stderr)
     return "%d_%s.txt" % (cas, name), lines
 

@@ -158,12 +158,20 @@ int BWRFluid::HelmholtzGibbs(double T, double rho, const double* x, double& A, d
     return 0;
 }
 
-int BWRFluid::Pressure(double T, double rho, const double* x, double& P)
+bool BWRFluid::StateAt(double T, double rho, PureBWR::State& state)
 {
     PureBWR* equation = Equation();
-    if (equation == nullptr) return PureFluid::Pressure(T, rho, x, P);
+    if (equation == nullptr) return false;
     gasConstant = GetGasConstant(nullptr);
-    P = equation->Evaluate(T, rho).P;
+    state = equation->Evaluate(T, rho);
+    return true;
+}
+
+int BWRFluid::Pressure(double T, double rho, const double* x, double& P)
+{
+    PureBWR::State s;
+    if (!StateAt(T, rho, s)) return PureFluid::Pressure(T, rho, x, P);
+    P = s.P;
     return 0;
 }
 
@@ -175,10 +183,9 @@ int BWRFluid::dPdRho(double T, double rho, const double* x, double& value)
 
 int BWRFluid::d2PdRho2(double T, double rho, const double* x, double& value)
 {
-    PureBWR* equation = Equation();
-    if (equation == nullptr) return PureFluid::d2PdRho2(T, rho, x, value);
-    gasConstant = GetGasConstant(nullptr);
-    value = equation->Evaluate(T, rho).d2PdRho2;
+    PureBWR::State s;
+    if (!StateAt(T, rho, s)) return PureFluid::d2PdRho2(T, rho, x, value);
+    value = s.d2PdRho2;
     return 0;
 }
 
@@ -190,19 +197,16 @@ int BWRFluid::dPdT(double T, double rho, const double* x, double& value)
 
 int BWRFluid::dRhodP(double T, double rho, const double* x, double& value)
 {
-    PureBWR* equation = Equation();
-    if (equation == nullptr) return PureFluid::dRhodP(T, rho, x, value);
-    gasConstant = GetGasConstant(nullptr);
-    value = 1.0 / equation->Evaluate(T, rho).dPdRho;
+    PureBWR::State s;
+    if (!StateAt(T, rho, s)) return PureFluid::dRhodP(T, rho, x, value);
+    value = 1.0 / s.dPdRho;
     return 0;
 }
 
 int BWRFluid::dRhodT(double T, double rho, const double* x, double& value)
 {
-    PureBWR* equation = Equation();
-    if (equation == nullptr) return PureFluid::dRhodT(T, rho, x, value);
-    gasConstant = GetGasConstant(nullptr);
-    const PureBWR::State s = equation->Evaluate(T, rho);
+    PureBWR::State s;
+    if (!StateAt(T, rho, s)) return PureFluid::dRhodT(T, rho, x, value);
     value = -s.dPdT / s.dPdRho;
     return 0;
 }
@@ -229,46 +233,39 @@ int BWRFluid::dHdT(double T, double rho, const double* x, double& value)
 
 int BWRFluid::Fugacities(double T, double rho, const double* x, double* f)
 {
-    PureBWR* equation = Equation();
-    if (equation == nullptr) return PureFluid::Fugacities(T, rho, x, f);
-    const double R = gasConstant = GetGasConstant(nullptr);
+    PureBWR::State s;
+    if (!StateAt(T, rho, s)) return PureFluid::Fugacities(T, rho, x, f);
     f[1] = 0.0;
     if (rho < 1e-20) return 0;
-    const PureBWR::State s = equation->Evaluate(T, rho);
-    const double RT = R * T;
+    const double RT = gasConstant * T;
     f[1] = rho * RT * std::exp(s.Ar / RT + s.P / (rho * RT) - 1.0);
     return 0;
 }
 
 int BWRFluid::SecondVirial(double T, const double* x, double& B)
 {
-    PureBWR* equation = Equation();
-    if (equation == nullptr) return PureFluid::SecondVirial(T, x, B);
-    const double R = gasConstant = GetGasConstant(nullptr);
     constexpr double rhos = 0.0001;
-    B = (equation->Evaluate(T, rhos).P / (rhos * R * T) - 1.0) / rhos;
+    PureBWR::State s;
+    if (!StateAt(T, rhos, s)) return PureFluid::SecondVirial(T, x, B);
+    B = (s.P / (rhos * gasConstant * T) - 1.0) / rhos;
     return 0;
 }
 
 int BWRFluid::dBdT(double T, const double* x, double& value)
 {
-    PureBWR* equation = Equation();
-    if (equation == nullptr) return PureFluid::dBdT(T, x, value);
-    const double R = gasConstant = GetGasConstant(nullptr);
     constexpr double rhos = 1e-6;
-    const PureBWR::State s = equation->Evaluate(T, rhos);
-    value = (s.dPdT - s.P / T) / (rhos * rhos * T * R);
+    PureBWR::State s;
+    if (!StateAt(T, rhos, s)) return PureFluid::dBdT(T, x, value);
+    value = (s.dPdT - s.P / T) / (rhos * rhos * T * gasConstant);
     return 0;
 }
 
 int BWRFluid::ThirdVirial(double T, const double* x, double& C)
 {
-    PureBWR* equation = Equation();
-    if (equation == nullptr) return PureFluid::ThirdVirial(T, x, C);
-    const double R = gasConstant = GetGasConstant(nullptr);
     constexpr double rhos = 0.0001;
-    const PureBWR::State s = equation->Evaluate(T, rhos);
-    C = ((s.dPdRho - 2.0 * s.P / rhos) / (R * T) + 1.0) / (rhos * rhos);
+    PureBWR::State s;
+    if (!StateAt(T, rhos, s)) return PureFluid::ThirdVirial(T, x, C);
+    C = ((s.dPdRho - 2.0 * s.P / rhos) / (gasConstant * T) + 1.0) / (rhos * rhos);
     return 0;
 }
 
@@ -282,18 +279,16 @@ int BWRFluid::FourthVirialTerm(double T, const double* x, double& D3)
 
 int BWRFluid::dPdRhoAt(double T, double rho, double& value)
 {
-    PureBWR* equation = Equation();
-    if (equation == nullptr) return PureFluid::dPdRhoAt(T, rho, value);
-    gasConstant = GetGasConstant(nullptr);
-    value = equation->Evaluate(T, rho).dPdRho;
+    PureBWR::State s;
+    if (!StateAt(T, rho, s)) return PureFluid::dPdRhoAt(T, rho, value);
+    value = s.dPdRho;
     return 0;
 }
 
 int BWRFluid::dPdTAt(double T, double rho, double& value)
 {
-    PureBWR* equation = Equation();
-    if (equation == nullptr) return PureFluid::dPdTAt(T, rho, value);
-    gasConstant = GetGasConstant(nullptr);
-    value = equation->Evaluate(T, rho).dPdT;
+    PureBWR::State s;
+    if (!StateAt(T, rho, s)) return PureFluid::dPdTAt(T, rho, value);
+    value = s.dPdT;
     return 0;
 }

@@ -4,9 +4,8 @@
 // come straight from the equation's dimensional routines (pressure, residual
 // Helmholtz energy and their derivatives) instead of reduced derivatives.
 // Without a BWR form every operation is that of the pure fluid.
+#include "models/referencefluids/PureBWR.h"
 #include "models/referencefluids/PureFluid.h"
-
-class PureBWR;
 
 class BWRFluid : public PureFluid {
 public:
@@ -42,6 +41,8 @@ public:
 
 private:
     struct Values;
+    // The equation at (T, rho), the gas constant refreshed; false without a BWR form.
+    bool StateAt(double T, double rho, PureBWR::State& state);
     // The equation and the ideal-gas parts at (T, rho); false without a BWR form.
     bool Evaluate(double T, double rho, Values& v);
 };

@@ -78,6 +78,25 @@ TEST(PureECS, SimpleCorrespondingStates)
     }
 }
 
+// The fluid routines run on the form: the scaled fluid's vapour pressure is
+// the reference's at the conformal temperature, scaled by (f/h) R/R0.
+TEST(PureECS, SaturationOfTheScaledFluid)
+{
+    auto fluid = Make(SimpleRecord(kR113, "FEQ"));
+    auto* reference = dynamic_cast<PureFluid*>(Ecs(*fluid).ReferenceFluid());
+    const PureECS::Shape f = Ecs(*fluid).TemperatureShapeFactor(300.0, 1.0), h = Ecs(*fluid).DensityShapeFactor(300.0, 1.0);
+    for (double T : {300.0, 350.0}) {
+        double P = 0.0, rl = 0.0, rv = 0.0, P0 = 0.0, rl0 = 0.0, rv0 = 0.0, xl[2], xv[2];
+        int ierr = -1, ierr0 = -1;
+        fluid->SaturationAtT(T, kPure, 1, P, rl, rv, xl, xv, ierr);
+        reference->SaturationAtT(T / f.value, kPure, 1, P0, rl0, rv0, xl, xv, ierr0);
+        ASSERT_EQ(ierr, 0) << T;
+        ASSERT_EQ(ierr0, 0) << T;
+        EXPECT_NEAR(P, P0 * f.value / h.value * 8.314472 / reference->GetGasConstant(kPure), 1e-6 * P) << T;
+        EXPECT_NEAR(rl * h.value, rl0, 1e-6 * rl0) << T;
+    }
+}
+
 // Every supported derivative against central differences of the next lower
 // order, with power-law and density terms in both shape functions.
 TEST(PureECS, ResidualDerivativesMatchDifferences)

@@ -205,26 +205,16 @@ double EstimateKijWonBaltatuWalker(const std::string& familyI, const std::string
     return k;
 }
 
-void EstimatePengRobinsonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
-                             const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
-                             double densityI, double densityJ, double boilingPointI, double boilingPointJ,
-                             double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
-                             double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
-                             double criticalTJ)
+bool EstimateOneHydrocarbonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
+                               const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
+                               double densityI, double densityJ, double boilingPointI, double boilingPointJ,
+                               double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
+                               double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
+                               double criticalTJ)
 {
     k0 = k1 = k2 = 0.0;
+    // The hydrocarbon's own figures feed the correlations.
     const bool hcI = tov::IsHydrocarbonFamily(familyI);
-    const bool hcJ = tov::IsHydrocarbonFamily(familyJ);
-    if (hcI && hcJ) {
-        method = "Gao et al. Method";
-        k0 = 1.0 - std::pow(2.0 * std::sqrt(criticalTI * criticalTJ) / (criticalTI + criticalTJ), 0.27);
-        return;
-    }
-    if (!hcI && !hcJ) {
-        method = kNoMethod;
-        return;
-    }
-    // Exactly one hydrocarbon: its own figures feed the correlations.
     const double hcDensity = hcI ? densityI : densityJ;
     const double hcBoiling = hcI ? boilingPointI : boilingPointJ;
     const double M = hcI ? molecularWeightI : molecularWeightJ;
@@ -271,7 +261,45 @@ void EstimatePengRobinsonKij(const std::string& familyI, const std::string& fami
     } else if (has("7664-39-3")) {
         k0 = 0.332;
         method = "Halvorn Group Estimation Method for HF / Hydrocarbon systems";
-    } else if (has("75-08-1")) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+double EstimateKijGao(double criticalTI, double criticalTJ, std::string& method)
+{
+    method = "Gao et al. Method";
+    return 1.0 - std::pow(2.0 * std::sqrt(criticalTI * criticalTJ) / (criticalTI + criticalTJ), 0.27);
+}
+
+void EstimatePengRobinsonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
+                             const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
+                             double densityI, double densityJ, double boilingPointI, double boilingPointJ,
+                             double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
+                             double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
+                             double criticalTJ)
+{
+    k0 = k1 = k2 = 0.0;
+    const bool hcI = tov::IsHydrocarbonFamily(familyI);
+    const bool hcJ = tov::IsHydrocarbonFamily(familyJ);
+    if (hcI && hcJ) {
+        k0 = EstimateKijGao(criticalTI, criticalTJ, method);
+        return;
+    }
+    if (!hcI && !hcJ) {
+        method = kNoMethod;
+        return;
+    }
+    if (EstimateOneHydrocarbonKij(familyI, familyJ, casI, casJ, method, k0, k1, k2, densityI, densityJ,
+                                  boilingPointI, boilingPointJ, molecularWeightI, molecularWeightJ, criticalVolumeI,
+                                  criticalVolumeJ, acentricI, acentricJ, criticalTI, criticalTJ))
+        return;
+    const double hcDensity = hcI ? densityI : densityJ;
+    const double hcBoiling = hcI ? boilingPointI : boilingPointJ;
+    const double M = hcI ? molecularWeightI : molecularWeightJ;
+    auto has = [&](const std::string& cas) { return Either(casI, casJ, cas); };
+    if (has("75-08-1")) {
         k0 = M > 170.33484 ? -0.0096 : 0.0396074 + 0.000162795 * M - 2.65177e-6 * M * M;
         method = "Halvorn Group Estimation Method for Ethyl Mercaptan / Hydrocarbon systems";
     } else if (has("107-03-9")) {

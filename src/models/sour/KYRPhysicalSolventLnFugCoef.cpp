@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "models/cubic/CubicFamily.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/sour/KYRPhysicalSolventZFactor.h"
 #include "properties/framework/CObjectFactory.h"
@@ -16,6 +18,8 @@ KYRPhysicalSolventLnFugCoef::KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* pac
 {
     usesContextPhase_ = 0;
 }
+
+KYRPhysicalSolventLnFugCoef::~KYRPhysicalSolventLnFugCoef() { FreeCubicEOSWorkspace(workspace_); }
 
 void KYRPhysicalSolventLnFugCoef::Bind()
 {
@@ -70,6 +74,74 @@ double* KYRPhysicalSolventLnFugCoef::CalculateVector()
         out[i] = SoftLimit((Z - 1.0) * bi - lnZB + k * (bi - total * Si) * L);
     }
     return out;
+}
+
+bool KYRPhysicalSolventLnFugCoef::EnsureWorkspace(int n)
+{
+    constexpr int kPengRobinsonModelCode = 3;
+    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, kPengRobinsonModelCode,
+                                     {&a_, &b_, &s_, &dadT_, &sqrtAc_, &bi_}, {&dN_});
+}
+
+void KYRPhysicalSolventLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
+                                                               int phaseType, int mode, double* dPOut, double* dTOut,
+                                                               double** compositionDerivativesOut, double* valueOut,
+                                                               int* phaseTypeOut, double* zOut, double* dZdTOut,
+                                                               double* dZdPOut, double* pressureTermOut)
+{
+    if (owner_ == nullptr || zFactor_ == nullptr) return;
+    const int n = owner_->GetCompoundCount();
+    if (n <= 0 || n > owner_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
+    if (composition != nullptr && composition != owner_->GetComposition()) owner_->SetComposition(composition);
+    owner_->SetTemperature(T);
+    owner_->SetPressure(P);
+    owner_->SetPhaseType(phaseType);
+    if (mode == 0 || mode == 2) owner_->SetActiveConfiguration(mode);
+
+    const double Zv = zFactor_->CalculateScalar();
+    const double amix = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAMix);
+    const double bmix = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBMix);
+    const double* smix = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSMix);
+    const double* sqrtAlpha = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSqrtAlpha);
+    const double* x = owner_->GetComposition();
+    if (smix == nullptr || sqrtAlpha == nullptr || x == nullptr) return;
+    for (int i = 0; i < n; ++i) {
+        sqrtAc_[static_cast<size_t>(i)] = owner_->CompoundDoubleValue(i, sqrtAcRow_);
+        bi_[static_cast<size_t>(i)] = owner_->CompoundDoubleValue(i, bRow_);
+    }
+    double daTdT = 0.0;
+    if (dTOut != nullptr || dZdTOut != nullptr)
+        daTdT = AMixTemperatureDerivative(*this, dadT_.data());
+    else
+        std::fill(dadT_.begin(), dadT_.end(), 0.0);
+    tov::CubicFugacityOutputs outputs;
+    outputs.dP = dPOut;
+    outputs.dT = dTOut;
+    outputs.dN = compositionDerivativesOut;
+    outputs.lnPhi = valueOut;
+    outputs.phase = phaseTypeOut;
+    outputs.dZdT = dZdTOut;
+    outputs.dZdP = dZdPOut;
+    outputs.dZdN = pressureTermOut;
+    if (!tov::RunCubicLnFugCoefDerivatives(n, x, sqrtAc_.data(), bi_.data(), sqrtAlpha, smix, GetKijMatrix(),
+                                           owner_->GetTemperature(), owner_->GetPressure(), Zv, amix, bmix, daTdT,
+                                           {a_, b_, s_, dadT_, dN_}, *workspace_, outputs))
+        return;
+    if (zOut != nullptr) *zOut = Zv;
+}
+
+double* KYRPhysicalSolventLnFugCoef::CalculateVectorDT()
+{
+    if (owner_ != nullptr && values_ != nullptr)
+        tov::LnPhiDerivativesAtPackageState(*this, *owner_, nullptr, valuesDT_.get());
+    return valuesDT_.get();
+}
+
+double* KYRPhysicalSolventLnFugCoef::CalculateVectorDP()
+{
+    if (owner_ != nullptr && values_ != nullptr)
+        tov::LnPhiDerivativesAtPackageState(*this, *owner_, valuesDP_.get(), nullptr);
+    return valuesDP_.get();
 }
 
 double AMixTemperatureDerivative(KYRPhysicalSolventLnFugCoef& lnFugCoef, double* dadT)

@@ -1,10 +1,12 @@
 #pragma once
 // ln fugacity coefficients of the physical-solvent Peng-Robinson equation from
 // the Z factor's published mixing sums, with a soft limit that bends values
-// beyond +-145 towards +-150.
+// beyond +-145 towards +-150; analytic T, P and composition derivatives
+// (unlimited) through the generic cubic routine.
 #include <string>
 #include <vector>
 
+#include "foundation/CubicEOSKernels.h"
 #include "properties/framework/TOVProperty.h"
 
 class KYRPhysicalSolventZFactor;
@@ -12,9 +14,18 @@ class KYRPhysicalSolventZFactor;
 class KYRPhysicalSolventLnFugCoef : public TOVProperty {
 public:
     KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name);
+    ~KYRPhysicalSolventLnFugCoef() override;
 
     void Bind() override;
     double* CalculateVector() override;
+    double* CalculateVectorDT() override;
+    double* CalculateVectorDP() override;
+    // Sets the package state (composition, T, P, phase type, flag 0 or 2) and
+    // fills the asked outputs; the work arrays are kept per compound count.
+    void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
+                                      double* dPOut, double* dTOut, double** compositionDerivativesOut,
+                                      double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
+                                      double* dZdPOut, double* pressureTermOut) override;
 
     KYRPhysicalSolventZFactor* GetZFactor() const { return zFactor_; }
     TOVProperty* GetAlphaProperty() const { return alpha_; }
@@ -25,11 +36,16 @@ public:
     static double SoftLimit(double v);
 
 private:
+    bool EnsureWorkspace(int n);
+
     TOVPropertyPackage* owner_ = nullptr;
     KYRPhysicalSolventZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;
     int sqrtAcRow_ = kNotFound;
     int bRow_ = kNotFound;
+    CubicEOSWorkspace* workspace_ = nullptr;
+    int workspaceCount_ = -1;
+    std::vector<double> a_, b_, s_, dadT_, dN_, sqrtAc_, bi_;
 };
 
 // da/dT of the mixture and d(a_i)/dT of each compound (into dadT, when not

@@ -6,6 +6,7 @@
 #include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
+#include "models/sour/EstimateKijPhysicalSolvent.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -94,14 +95,28 @@ void KYRPhysicalSolventZFactor::FillPairs()
                 continue;
             }
             if (kij->GetValue(0, i, j) != -12321.0) continue;
-            // Stand-in until the solvent tables and family rules exist.
-            methodText_ = "No Estimation Method Available - Set to Zero";
+            double k[3];
+            EstimateKijPhysicalSolvent(KijCompound(i), KijCompound(j), k[0], k[1], k[2], methodText_);
             for (int p = 0; p < panes; ++p) {
-                kij->SetParameter(i, j, p, 0.0, methodText_);
-                kij->SetParameter(j, i, p, 0.0, methodText_);
+                kij->SetParameter(i, j, p, k[p], methodText_);
+                kij->SetParameter(j, i, p, k[p], methodText_);
             }
         }
     }
+}
+
+PhysicalSolventKijCompound KYRPhysicalSolventZFactor::KijCompound(int c) const
+{
+    PhysicalSolventKijCompound k;
+    k.family = Text(c, kFamilyRow);
+    k.cas = Text(c, kCasRow);
+    k.density = Constant(c, kDensityRow);
+    k.boilingPoint = Constant(c, kTbRow);
+    k.molecularWeight = Constant(c, kMwRow);
+    k.criticalVolume = Constant(c, kVcRow);
+    k.acentric = Constant(c, kOmegaRow);
+    k.criticalT = Constant(c, kTcRow);
+    return k;
 }
 
 KYRPhysicalSolventZFactor::Mixture KYRPhysicalSolventZFactor::ComputeMixture()
@@ -182,6 +197,11 @@ void KYRPhysicalSolventZFactor::CalculateMixtureParameters()
     if (owner_ == nullptr || bound_ == 0) return;
     // Z stays current with the stamps: the solve goes with the sums.
     CalculateScalar();
+}
+
+double KYRPhysicalSolventZFactor::CalculatePressure()
+{
+    return PressureAtVolume(molarVolume_);
 }
 
 double KYRPhysicalSolventZFactor::PressureAtVolume(double v)

@@ -8,6 +8,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/CubicEOSKernels.h"
+#include "models/sour/EstimateKijPhysicalSolvent.h"
 #include "properties/framework/TOVProperty.h"
 
 class KYRPhysicalSolventZFactor : public TOVProperty {
@@ -24,6 +25,11 @@ public:
     void Bind() override;
     void OnCompoundAdded(int index) override;
     double CalculateScalar() override;
+    // P (kPa) at the package temperature and composition and the molar
+    // volume last set here (the volume-explicit entry of the family sets it).
+    double CalculatePressure() override;
+    void SetMolarVolume(double v) { molarVolume_ = v; }
+    double GetMolarVolume() const { return molarVolume_; }
     // P (kPa) at the package temperature and composition and molar volume v (m3/kmol).
     double PressureAtVolume(double v);
     void CalculateMixtureParameters() override;
@@ -50,7 +56,9 @@ private:
     };
     Mixture ComputeMixture();
     void Publish(const Mixture& m);
+    // Missing pairs (pane 0 at -12321) get the built-in estimates.
     void FillPairs();
+    PhysicalSolventKijCompound KijCompound(int c) const;
     double Constant(int c, int which) const;
     const std::string& Text(int c, int which) const;
 
@@ -58,6 +66,7 @@ private:
     TovExtraResult* named_[kNamedResultCount] = {};
     double omegaA_ = -12321.0;
     double omegaB_ = -12321.0;
+    double molarVolume_ = -12321.0;
     TOVPropertyPackage* owner_ = nullptr;
     TOVProperty* alpha_ = nullptr;
     CubicZWork roots_;

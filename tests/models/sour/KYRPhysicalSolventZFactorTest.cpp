@@ -185,6 +185,57 @@ TEST(KYRPhysicalSolventZFactor, AMixTemperatureDerivativeMatchesACentralDifferen
         EXPECT_DOUBLE_EQ(dai[static_cast<size_t>(i)], 2.0 * p.Value(i, "PengRobinson_ac") * s[i] * ds[i]);
 }
 
+TEST(KYRPhysicalSolventLnFugCoef, DerivativesMatchCentralDifferences)
+{
+    for (int phase : {0, 1}) {
+        Feed p;
+        const std::vector<double> N = {0.4, 0.2, 0.1, 0.3};
+        const double T = 320.0, P = 5000.0;
+        auto lnphi = [&](double t, double pr, const std::vector<double>& x) {
+            p.SetState(t, pr, x, phase);
+            const double* v = p.lnphi->CalculateVector();
+            return std::vector<double>(v, v + 4);
+        };
+        p.SetState(T, P, N, phase);
+        const std::vector<double> dT(p.lnphi->CalculateVectorDT(), p.lnphi->CalculateVectorDT() + 4);
+        p.SetState(T, P, N, phase);
+        const std::vector<double> dP(p.lnphi->CalculateVectorDP(), p.lnphi->CalculateVectorDP() + 4);
+        std::vector<std::vector<double>> dN(4, std::vector<double>(4));
+        double* rows[4] = {dN[0].data(), dN[1].data(), dN[2].data(), dN[3].data()};
+        std::vector<double> value(4);
+        double Z = 0.0;
+        p.lnphi->CalculateFugacityDerivatives(P, T, N.data(), phase, 0, nullptr, nullptr, rows, value.data(), nullptr,
+                                              &Z, nullptr, nullptr, nullptr);
+        const std::vector<double> base = lnphi(T, P, N);
+        EXPECT_DOUBLE_EQ(Z, p.z->CalculateScalar());
+        const double hT = 1e-3, hP = 1e-2, hN = 1e-6;
+        const std::vector<double> tUp = lnphi(T + hT, P, N), tDown = lnphi(T - hT, P, N);
+        const std::vector<double> pUp = lnphi(T, P + hP, N), pDown = lnphi(T, P - hP, N);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(value[i], base[i], 1e-10) << phase << i;
+            EXPECT_NEAR(dT[i], (tUp[i] - tDown[i]) / (2.0 * hT), 1e-6) << phase << i;
+            EXPECT_NEAR(dP[i], (pUp[i] - pDown[i]) / (2.0 * hP), 1e-8) << phase << i;
+        }
+        for (size_t j = 0; j < 4; ++j) {
+            std::vector<double> up = N, down = N;
+            up[j] += hN;
+            down[j] -= hN;
+            const std::vector<double> a = lnphi(T, P, up), b = lnphi(T, P, down);
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_NEAR(dN[i][j], (a[i] - b[i]) / (2.0 * hN), 1e-5) << phase << i << j;
+        }
+    }
+}
+
+TEST(KYRPhysicalSolventZFactor, PressureAtTheRootVolumeIsTheStatePressure)
+{
+    Feed p;
+    p.SetState(300.0, 5000.0, {0.4, 0.2, 0.1, 0.3}, 1);
+    const double Z = p.z->CalculateScalar();
+    p.z->SetMolarVolume(Z * 8.31439 * 300.0 / 5000.0);
+    EXPECT_NEAR(p.z->CalculatePressure(), 5000.0, 1e-6);
+}
+
 TEST(KYRPhysicalSolventLnFugCoef, SoftLimitBeyond145)
 {
     struct Case {

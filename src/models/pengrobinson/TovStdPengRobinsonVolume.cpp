@@ -1,5 +1,7 @@
 #include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 
+#include <utility>
+
 #include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -16,11 +18,6 @@ constexpr double kR = Z::kR;
 // Omega_a / Omega_b and Zc / Omega_b of the Peng-Robinson equation.
 constexpr double kCriticalRatioAB = 5.87736;
 constexpr double kCriticalRatioZB = 3.951372;
-
-TOVProperty* BindZFactor(TOVPropertyPackage* p)
-{
-    return p != nullptr ? p->GetPropertyByName("TovStdPengRobinsonZFactor") : nullptr;
-}
 
 }  // namespace
 
@@ -93,10 +90,16 @@ TovStdPengRobinsonStableDensity::TovStdPengRobinsonStableDensity(TOVPropertyPack
 {
 }
 
+TovStdPengRobinsonStableDensity::TovStdPengRobinsonStableDensity(TOVPropertyPackage* package, const std::string& name,
+                                                                 std::string zClass)
+    : TOVProperty(package, name), zClass_(std::move(zClass))
+{
+}
+
 void TovStdPengRobinsonStableDensity::Bind()
 {
     if (bound_ != 0) return;
-    zFactor_ = BindZFactor(package_);
+    zFactor_ = package_ != nullptr ? package_->GetPropertyByName(zClass_) : nullptr;
     molWeight_ = package_ != nullptr ? package_->GetPropertyByName("TovStdMolWeight") : nullptr;
     bound_ = 1;
 }

@@ -55,7 +55,11 @@ public:
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    TovStdPengRobinsonStableDensity(TOVPropertyPackage* package, const std::string& name, std::string zClass);
+
 private:
+    std::string zClass_ = "TovStdPengRobinsonZFactor";
     TOVProperty* zFactor_ = nullptr;
     TOVProperty* molWeight_ = nullptr;
 };

@@ -30,11 +30,6 @@ PerKmol MixtureParameters(TOVProperty& z, const TOVPropertyPackage& p)
     return {z.GetExtraResult(Z::kAMix) / (E * E), z.GetExtraResult(Z::kBMix) / E};
 }
 
-TOVProperty* BindZFactor(TOVPropertyPackage* p)
-{
-    return p != nullptr ? p->GetPropertyByName("TovStdPengRobinsonZFactor") : nullptr;
-}
-
 }  // namespace
 
 namespace tov {
@@ -61,10 +56,16 @@ TovStdPengRobinsondPdVt::TovStdPengRobinsondPdVt(TOVPropertyPackage* package, co
 {
 }
 
+TovStdPengRobinsondPdVt::TovStdPengRobinsondPdVt(TOVPropertyPackage* package, const std::string& name,
+                                                 std::string zClass)
+    : TOVProperty(package, name), zClass_(std::move(zClass))
+{
+}
+
 void TovStdPengRobinsondPdVt::Bind()
 {
     if (bound_ != 0) return;
-    zFactor_ = BindZFactor(package_);
+    zFactor_ = package_ != nullptr ? package_->GetPropertyByName(zClass_) : nullptr;
     bound_ = 1;
 }
 

@@ -26,7 +26,12 @@ public:
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    // The same evaluation on another family's Z factor.
+    TovStdPengRobinsondPdVt(TOVPropertyPackage* package, const std::string& name, std::string zClass);
+
 private:
+    std::string zClass_ = "TovStdPengRobinsonZFactor";
     TOVProperty* zFactor_ = nullptr;
 };
 

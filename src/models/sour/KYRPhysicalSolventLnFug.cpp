@@ -1,0 +1,37 @@
+#include "models/sour/KYRPhysicalSolventLnFug.h"
+
+#include "models/sour/KYRPhysicalSolventZFactor.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(KYRPhysicalSolventLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPhysicalSolventLnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRPhysicalSolventLnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 0);
+
+const CubicFamilySpec kPhysicalSolventFamily{"KYRPhysicalSolvent", "PengRobinson_ac", "PengRobinson_sqrtac",
+                                             "PengRobinson_b",     "PengRobinson_fw", 0.457235,
+                                             0.0777969,            2.0,               -1.0,
+                                             3,                    CubicAlphaForm::kFamilyOwn,
+                                             CubicPairDefaults::kFamilyOwn};
+
+void KYRPhysicalSolventLnFug::Bind()
+{
+    if (bound_ != 0) return;
+    zFactorOwn_ = package_ != nullptr ? dynamic_cast<KYRPhysicalSolventZFactor*>(
+                                            package_->GetPropertyByName("KYRPhysicalSolventZFactor"))
+                                      : nullptr;
+    CubicLnFug::Bind();
+}
+
+void KYRPhysicalSolventLnFug::CalculateLnFugDerivatives(const double* composition, double molarVolume, double T,
+                                                        double* covolumeOut, int phaseTypeHint, int* phaseTypeOut,
+                                                        int configuration, double* zOut, double* dZdTOut,
+                                                        double* dZdVOut, double* dZdnOut, double* lnFugOut,
+                                                        double* dLnFugdTOut, double* dLnFugdVOut,
+                                                        double** dLnFugdnOut)
+{
+    if (zFactorOwn_ != nullptr) zFactorOwn_->SetMolarVolume(molarVolume);
+    CubicLnFug::CalculateLnFugDerivatives(composition, molarVolume, T, covolumeOut, phaseTypeHint, phaseTypeOut,
+                                          configuration, zOut, dZdTOut, dZdVOut, dZdnOut, lnFugOut, dLnFugdTOut,
+                                          dLnFugdVOut, dLnFugdnOut);
+}

@@ -37,6 +37,9 @@ const char* NglPengRobinsonPackageText();
 const char* AdvancedPengRobinsonPackageText();
 // Entry 62, "APRNGL": the water Peng-Robinson family with the translated volume.
 const char* APRNGLPackageText();
+// Entry 73, "PhysicalSolvent": the physical-solvent family with the translated
+// volume and its matrix KYRStdPRKij.
+const char* PhysicalSolventPackageText();
 // Entry 76, "TRAPP": entry 1 with the TRAPP viscosity and thermal conductivity.
 const char* TrappPackageText();
 

@@ -125,6 +125,62 @@ const char* APRNGLPackageText()
     return text.c_str();
 }
 
+const char* PhysicalSolventPackageText()
+{
+    static const std::string text = Compose({
+        {"DataSource PengRobinson\n", "DataSource PhysicalSolvent\n"},
+        {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName PhysicalSolvent\n"},
+        {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
+         "PropertyPackageDescription KYR model for gas treatment using physical solvents EndPkgDescription"},
+        {"PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac",
+         "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac PengRobinson_m"},
+        {kStandardPengRobinsonBlock,
+         std::string("  KYRPhysicalSolventAlpha\n"
+                     "  KYRPhysicalSolventZFactor\n"
+                     "  KYRPhysicalSolventVolume\n"
+                     "  KYRPhysicalSolventLnFugCoef\n"
+                     "  KYRPhysicalSolventThermal\n"
+                     "  KYRPhysicalSolventEntropy\n"
+                     "  KYRPhysicalSolventEnthalpy\n"
+                     "  KYRPhysicalSolventCp\n"
+                     "  KYRPhysicalSolventCv\n"
+                     "  KYRPhysicalSolventLnActCoef\n"
+                     "  KYRPhysicalSolventdPdVt\n"
+                     "  KYRPhysicalSolventSpeedOfSound\n"
+                     "  KYRPhysicalSolventIsothermalCompressibility\n"
+                     "  KYRPhysicalSolventLnFug\n"
+                     "  KYRPhysicalSolventLnStdStateFug\n") +
+             kTranslationLines},
+        {"  TovStdPengRobinsondVdTp\n", "  KYRPhysicalSolventdVdTp\n"},
+        {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+         "  KYRPhysicalSolventZFactor KYRStdPRKij AijEcho.txt\n  TOVPRPenelouxMathias KYRMathiasDensity AijEcho.txt\n"},
+        {"  TovZFactor TovStdPengRobinsonZFactor\n", "  TovZFactor KYRPhysicalSolventZFactor\n"},
+        {"  TovVolume TovStdPengRobinsonVolume\n", "  TovVolume TovTranslatedPengRobinsonV\n"},
+        {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n",
+         "  TovLnFugacityCoefficient KYRPhysicalSolventLnFugCoef\n"},
+        {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity KYRPhysicalSolventLnFug\n"},
+        {"  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef\n",
+         "  TovLnActivityCoefficient KYRPhysicalSolventLnActCoef\n"},
+        {"  TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug\n",
+         "  TovLnStandardStateFugacity KYRPhysicalSolventLnStdStateFug\n"},
+        {"  TovResidualEnthalpy TovStdPengRobinsonEnthalpy\n", "  TovResidualEnthalpy KYRPhysicalSolventEnthalpy\n"},
+        {"  TovResidualEntropy TovStdPengRobinsonEntropy\n", "  TovResidualEntropy KYRPhysicalSolventEntropy\n"},
+        {"  TovResidualCp TovStdPengRobinsonCp\n", "  TovResidualCp KYRPhysicalSolventCp\n"},
+        {"  TovResidualCv TovStdPengRobinsonCv\n", "  TovResidualCv KYRPhysicalSolventCv\n"},
+        {"  TovSpeedOfSound TovStdPengRobinsonSpeedOfSound\n", "  TovSpeedOfSound KYRPhysicalSolventSpeedOfSound\n"},
+        {"  TovIsothermalCompressibility TovStdPengRobinsonIsothermalCompressibility\n",
+         "  TovIsothermalCompressibility KYRPhysicalSolventIsothermalCompressibility\n"},
+        {"  TovdPdVt TovStdPengRobinsondPdVt\n", "  TovdPdVt KYRPhysicalSolventdPdVt\n"},
+        {"  TovdVdTp TovStdPengRobinsondVdTp\n", "  TovdVdTp KYRPhysicalSolventdVdTp\n"},
+        // The mechanical critical point classes belong to the standard family.
+        {"  TovMechanicalPc TovStdPengRobinsonMechanicalPc\n"
+         "  TovMechanicalVc TovStdPengRobinsonMechanicalVc\n"
+         "  TovMechanicalTc TovStdPengRobinsonMechanicalTc\n",
+         ""},
+    });
+    return text.c_str();
+}
+
 const char* TrappPackageText()
 {
     static const std::string text = Compose({

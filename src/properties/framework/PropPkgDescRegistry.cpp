@@ -166,7 +166,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {72, "Kalina", "Kalina", "Kalina", "EquationOfState",
      "KYRKalinaLnFugCoef", "", "", "KYRKalinaZFactor", &KalinaPackageText},
     {73, "PhysicalSolvent", "PhysicalSolvent", "PhysicalSolvent", "EquationOfState",
-     "KYRPhysicalSolventLnFugCoef", "", "", "KYRPhysicalSolventZFactor", nullptr},
+     "KYRPhysicalSolventLnFugCoef", "", "", "KYRPhysicalSolventZFactor", &PhysicalSolventPackageText},
     {74, "RefineryAPR", "RefineryAPR", "RefineryAPR", "EquationOfState",
      "TovStdPengRobinsonLnFugCoef", "", "", "TovStdPengRobinsonZFactor", nullptr},
     {75, "GasWater", "GasWater", "GasWater", "ActivityCoefficient",

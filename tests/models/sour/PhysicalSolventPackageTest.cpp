@@ -1,0 +1,147 @@
+// The "PhysicalSolvent" package from its built-in text over the shipped
+// database: the physical-solvent classes mapped, the missing pairs estimated,
+// every mapped standard property readable in both phases and a PT flash
+// that leaves equal fugacities.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compounds/TOVPureComponent.h"
+#include "flash/FlashClassTable.h"
+#include "flash/FlashPTTestSupport.h"
+#include "flash/FlashPTn.h"
+#include "flash/FlashSettings.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVInteractionMatrix.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+bool FiniteOrMissing(double v) { return std::isfinite(v) || v == -12321.0; }
+
+// The database holds no propylene carbonate: a host adds it as its own
+// compound by its CAS text (fixture constants, not fitted data).
+void AddPropyleneCarbonate(TOVPropertyPackage& p)
+{
+    TOVPureComponent* c = p.NewCompound();
+    c->SetStringValueByName("Name", "Propylene Carbonate");
+    c->SetStringValueByName("CASN", "108-32-7");
+    const struct {
+        const char* row;
+        double value;
+    } rows[] = {{"MolecularWeight", 102.09},   {"CriticalTemperature", 763.0}, {"CriticalPressure", 4100.0},
+                {"AcentricFactor", 0.5},       {"CriticalVolume", 0.217},       {"NormalBoilingPoint", 515.0},
+                {"StandardLiquidDensity", 1200.0}, {"Poly5IdealGasCpA", 90.0},
+                // log10 P(kPa) = A + B/T through 101.325 kPa at the boiling point
+                {"Antoine5LogA", 7.8311},      {"Antoine5LogB", -3000.0},       {"Antoine5LogC", 0.0},
+                {"Antoine5LogD", 0.0},         {"Antoine5LogE", 0.0}};
+    for (const auto& r : rows) c->SetDoubleValueByName(r.row, r.value);
+    c->UpdateLimits();
+    p.AddCompound(p.GetCompoundCount() - 1);
+}
+
+class PhysicalSolventPackage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetFlashOptionsForTesting();
+        s = std::make_unique<flashtest::PrSystem>(
+            TOVDB_LIBRARY_FOLDER, std::vector<std::string>{"Methane", "Carbon Dioxide", "Hydrogen Sulfide"},
+            "PhysicalSolvent");
+        ASSERT_TRUE(s->ok) << s->setupError;
+        AddPropyleneCarbonate(s->package);
+        s->access.Init(&s->package);
+        ASSERT_EQ(s->package.GetCompoundCount(), 4);
+    }
+    void TearDown() override { ResetFlashOptionsForTesting(); }
+    std::unique_ptr<flashtest::PrSystem> s;
+};
+
+TEST_F(PhysicalSolventPackage, BuildsFromItsTextWithThePhysicalSolventClasses)
+{
+    TOVPropertyPackage& p = s->package;
+    const struct {
+        int id;
+        const char* name;
+    } mapped[] = {{kStdZFactor, "KYRPhysicalSolventZFactor"},
+                  {kStdVolume, "TovTranslatedPengRobinsonV"},
+                  {kStdLnFugacityCoefficient, "KYRPhysicalSolventLnFugCoef"},
+                  {kStdLnFugacity, "KYRPhysicalSolventLnFug"},
+                  {kStdLnActivityCoefficient, "KYRPhysicalSolventLnActCoef"},
+                  {kStdLnStandardStateFugacity, "KYRPhysicalSolventLnStdStateFug"},
+                  {kStdResidualEnthalpy, "KYRPhysicalSolventEnthalpy"},
+                  {kStdResidualEntropy, "KYRPhysicalSolventEntropy"},
+                  {kStdResidualCp, "KYRPhysicalSolventCp"},
+                  {kStdResidualCv, "KYRPhysicalSolventCv"},
+                  {kStdSpeedOfSound, "KYRPhysicalSolventSpeedOfSound"},
+                  {kStdIsothermalCompressibility, "KYRPhysicalSolventIsothermalCompressibility"},
+                  {kStdDPdVt, "KYRPhysicalSolventdPdVt"},
+                  {kStdDVdTp, "KYRPhysicalSolventdVdTp"}};
+    for (const auto& m : mapped) {
+        ASSERT_NE(p.GetStdProperty(m.id), nullptr) << m.name;
+        EXPECT_EQ(p.GetStdProperty(m.id)->Name(), m.name);
+    }
+    // Missing pairs were estimated when the compounds came: CO2 / propylene
+    // carbonate from the solvent table.
+    const TOVInteractionMatrix* kij = p.GetPropertyByName("KYRPhysicalSolventZFactor")->GetMatrix();
+    ASSERT_NE(kij, nullptr);
+    EXPECT_EQ(kij->GetMatrixName(), "KYRStdPRKij");
+    ASSERT_GE(kij->GetMatrixCount(), 3);
+    EXPECT_DOUBLE_EQ(kij->GetValue(0, 1, 3), -0.0546);
+    EXPECT_DOUBLE_EQ(kij->GetValue(1, 3, 1), 20.4428);
+    EXPECT_DOUBLE_EQ(kij->GetValue(0, 0, 3), 0.16);
+
+    const std::vector<double> x = {0.4, 0.2, 0.1, 0.3};
+    for (int phase : {0, 1}) {
+        SCOPED_TRACE(phase);
+        p.SetTemperature(300.0);
+        p.SetPressure(5000.0);
+        p.SetComposition(x.data());
+        p.SetPhaseType(phase);
+        for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
+            TOVProperty* property = p.GetStdProperty(id);
+            if (property == nullptr) continue;
+            EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name();
+            if (const double* v = property->CalculateVector())
+                for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
+                    EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
+        }
+        for (int id : {kStdZFactor, kStdResidualEnthalpy, kStdResidualCp, kStdSpeedOfSound, kStdVolume})
+            EXPECT_TRUE(std::isfinite(p.GetStdProperty(id)->CalculateScalar())) << id;
+    }
+}
+
+TEST_F(PhysicalSolventPackage, PTFlashLeavesEqualFugacities)
+{
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, FlashPTn::kClassId, nullptr));
+    ASSERT_NE(flash, nullptr);
+    flash->Prepare(&s->access);
+    auto fluid = s->Fluid(1, 5000.0, 300.0, {0.4, 0.2, 0.1, 0.3});
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    int present = 0;
+    EXPECT_LT(flashtest::FugacitySpread(s->access, 4, *fluid, present), 1e-6);
+    EXPECT_EQ(present, 2);
+}
+
+TEST(PhysicalSolventClasses, EveryClassIsCreatedByName)
+{
+    TOVPropertyPackage package;
+    for (const char* name :
+         {"KYRPhysicalSolventZFactor", "KYRPhysicalSolventVolume", "KYRPhysicalSolventLnFugCoef",
+          "KYRPhysicalSolventThermal", "KYRPhysicalSolventEntropy", "KYRPhysicalSolventEnthalpy",
+          "KYRPhysicalSolventCp", "KYRPhysicalSolventCv", "KYRPhysicalSolventLnActCoef", "KYRPhysicalSolventdPdVt",
+          "KYRPhysicalSolventSpeedOfSound", "KYRPhysicalSolventIsothermalCompressibility", "KYRPhysicalSolventAlpha",
+          "KYRPhysicalSolventLnFug", "KYRPhysicalSolventLnStdStateFug", "KYRPhysicalSolventPhaseId",
+          "KYRPhysicalSolventdVdTp", "KYRPhysicalSolventStableDensity"}) {
+        const CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindByName(name);
+        ASSERT_NE(factory, nullptr) << name;
+        std::unique_ptr<TOVProperty> property(static_cast<TOVProperty*>(factory->CreateInstance(&package)));
+        ASSERT_NE(property, nullptr) << name;
+        EXPECT_EQ(property->Name(), name);
+    }
+}
+
+}  // namespace

@@ -161,4 +161,29 @@ TEST_F(PhysicalSolventDerived, PhaseIdAndStableDensity)
     EXPECT_EQ(p->GetPhaseType(), 1);
 }
 
+TEST_F(PhysicalSolventDerived, VolumeExplicitLnFugAtTheRootVolumeIsThePressureOne)
+{
+    Build({"Methane", "Carbon Dioxide", "Water"});
+    const std::vector<double> x = {0.5, 0.3, 0.2};
+    for (int phase : {0, 1}) {
+        SCOPED_TRACE(phase);
+        const double v = Volume(330.0, 3000.0, x, phase);
+        const std::vector<double> lnf = Vector("KYRPhysicalSolventLnFug");
+        TOVProperty* lnFug = p->GetPropertyByName("KYRPhysicalSolventLnFug");
+        ASSERT_NE(lnFug, nullptr);
+        std::vector<double> out(3, 0.0), dT(3, 0.0);
+        double b = 0.0, Z = 0.0;
+        int identity = -1;
+        lnFug->CalculateLnFugDerivatives(x.data(), v, 330.0, &b, phase, &identity, 0, &Z, nullptr, nullptr, nullptr,
+                                         out.data(), dT.data(), nullptr, nullptr);
+        for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(out[i], lnf[i], 1e-8) << i;
+        EXPECT_GT(b, 0.0);
+        EXPECT_DOUBLE_EQ(p->GetPressure(), 1.0);
+        auto* z = dynamic_cast<KYRPhysicalSolventZFactor*>(p->GetPropertyByName("KYRPhysicalSolventZFactor"));
+        ASSERT_NE(z, nullptr);
+        EXPECT_DOUBLE_EQ(z->GetMolarVolume(), v);
+        EXPECT_NEAR(z->CalculatePressure(), 3000.0, 1e-6);
+    }
+}
+
 }  // namespace

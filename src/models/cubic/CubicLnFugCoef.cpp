@@ -217,11 +217,7 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
     if (n <= 0 || n > owner_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
-    if (composition != nullptr && composition != owner_->GetComposition()) owner_->SetComposition(composition);
-    owner_->SetTemperature(T);
-    owner_->SetPressure(P);
-    owner_->SetPhaseType(phaseType);
-    if (mode == 0 || mode == 2) owner_->SetActiveConfiguration(mode);
+    tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
 
     const double Zv = zFactor_->CalculateScalar();
     const double amix = zFactor_->NamedValue(Z::kAMix);
@@ -242,15 +238,8 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     } else {
         std::fill(dadT_.begin(), dadT_.end(), 0.0);
     }
-    tov::CubicFugacityOutputs outputs;
-    outputs.dP = dPOut;
-    outputs.dT = dTOut;
-    outputs.dN = compositionDerivativesOut;
-    outputs.lnPhi = valueOut;
-    outputs.phase = phaseTypeOut;
-    outputs.dZdT = dZdTOut;
-    outputs.dZdP = dZdPOut;
-    outputs.dZdN = pressureTermOut;
+    const tov::CubicFugacityOutputs outputs = tov::MakeCubicFugacityOutputs(
+        dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut, dZdTOut, dZdPOut, pressureTermOut);
     if (!tov::RunCubicLnFugCoefDerivatives(n, x, c, bRow, al, s, kij_, owner_->GetTemperature(), owner_->GetPressure(),
                                            Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_}, *workspace_, outputs))
         return;
@@ -258,6 +247,31 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
 }
 
 namespace tov {
+
+CubicFugacityOutputs MakeCubicFugacityOutputs(double* dP, double* dT, double** dN, double* lnPhi, int* phase,
+                                              double* dZdT, double* dZdP, double* dZdN)
+{
+    CubicFugacityOutputs outputs;
+    outputs.dP = dP;
+    outputs.dT = dT;
+    outputs.dN = dN;
+    outputs.lnPhi = lnPhi;
+    outputs.phase = phase;
+    outputs.dZdT = dZdT;
+    outputs.dZdP = dZdP;
+    outputs.dZdN = dZdN;
+    return outputs;
+}
+
+void SetFugacityDerivativeState(TOVPropertyPackage& package, const double* composition, double T, double P,
+                                int phaseType, int mode)
+{
+    if (composition != nullptr && composition != package.GetComposition()) package.SetComposition(composition);
+    package.SetTemperature(T);
+    package.SetPressure(P);
+    package.SetPhaseType(phaseType);
+    if (mode == 0 || mode == 2) package.SetActiveConfiguration(mode);
+}
 
 bool RunCubicLnFugCoefDerivatives(int n, const double* x, const double* sqrtAc, const double* bRow,
                                   const double* sqrtAlpha, const double* smix, const TOVInteractionMatrix* kij,

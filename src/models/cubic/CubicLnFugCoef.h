@@ -29,6 +29,16 @@ struct CubicFugacityOutputs {
     double* dZdN = nullptr;
 };
 
+// The slot's output pointers, in the slot's order.
+CubicFugacityOutputs MakeCubicFugacityOutputs(double* dP, double* dT, double** dN, double* lnPhi, int* phase,
+                                              double* dZdT, double* dZdP, double* dZdN);
+
+// Puts the package at the state of a derivative evaluation: the composition
+// (when another array is given), T, P, the phase type and the configuration
+// flag when it is 0 or 2.
+void SetFugacityDerivativeState(TOVPropertyPackage& package, const double* composition, double T, double P,
+                                int phaseType, int mode);
+
 // Work arrays of n (dN n x n) doubles; dadT holds d(a_i)/dT on entry.
 struct CubicFugacityScratch {
     std::vector<double>& a;

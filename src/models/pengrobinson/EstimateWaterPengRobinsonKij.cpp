@@ -24,9 +24,7 @@ void EstimateWaterPengRobinsonKij(const std::string& familyI, const std::string&
     const bool hcI = tov::IsHydrocarbonFamily(familyI);
     const bool hcJ = tov::IsHydrocarbonFamily(familyJ);
     if (hcI && hcJ) {
-        const double r = 2.0 * std::sqrt(criticalTI * criticalTJ) / (criticalTI + criticalTJ);
-        k0 = 1.0 - std::pow(r, 0.27);
-        method = "Gao et al. Method";
+        k0 = EstimateKijGao(criticalTI, criticalTJ, method);
         return;
     }
     const auto is = [&](const std::string& cas) { return Either(casI, casJ, cas); };

@@ -167,11 +167,7 @@ void TovStdPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, double 
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
     if (n <= 0 || !EnsureWorkspace(n)) return;
-    if (composition != nullptr && composition != owner_->GetComposition()) owner_->SetComposition(composition);
-    owner_->SetTemperature(T);
-    owner_->SetPressure(P);
-    owner_->SetPhaseType(phaseType);
-    if (mode == 0 || mode == 2) owner_->SetActiveConfiguration(mode);
+    tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
 
     const double Z = zFactor_->CalculateScalar();
     const double amix = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kAMix);
@@ -186,15 +182,8 @@ void TovStdPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, double 
     const double* c = zFactor_->ConstantRowValues(TovStdPengRobinsonZFactor::kSqrtAcRow, n);
     const double* bRow = zFactor_->ConstantRowValues(TovStdPengRobinsonZFactor::kBRow, n);
     if (c == nullptr || bRow == nullptr) return;
-    tov::CubicFugacityOutputs outputs;
-    outputs.dP = dPOut;
-    outputs.dT = dTOut;
-    outputs.dN = compositionDerivativesOut;
-    outputs.lnPhi = valueOut;
-    outputs.phase = phaseTypeOut;
-    outputs.dZdT = dZdTOut;
-    outputs.dZdP = dZdPOut;
-    outputs.dZdN = pressureTermOut;
+    const tov::CubicFugacityOutputs outputs = tov::MakeCubicFugacityOutputs(
+        dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut, dZdTOut, dZdPOut, pressureTermOut);
     if (!tov::RunCubicLnFugCoefDerivatives(n, x, c, bRow, al, s, kij_, Tnow, owner_->GetPressure(), Z, amix, bmix,
                                            daTdT, {a_, b_, t_, dadT_, dN_}, *workspace_, outputs))
         return;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "foundation/KYRException.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovWaterPengRobinsonZFactor.h"
@@ -104,11 +105,7 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
     if (n <= 0 || !EnsureWorkspace(n)) return;
-    if (composition != nullptr && composition != owner_->GetComposition()) owner_->SetComposition(composition);
-    owner_->SetTemperature(T);
-    owner_->SetPressure(P);
-    owner_->SetPhaseType(phaseType);
-    if (mode == 0 || mode == 2) owner_->SetActiveConfiguration(mode);
+    tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
 
     const double Zv = zFactor_->CalculateScalar();
     const double amix = zFactor_->NamedValue(Z::kAMix);

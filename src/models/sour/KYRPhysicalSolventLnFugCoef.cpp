@@ -92,11 +92,7 @@ void KYRPhysicalSolventLnFugCoef::CalculateFugacityDerivatives(double P, double 
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
     if (n <= 0 || n > owner_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
-    if (composition != nullptr && composition != owner_->GetComposition()) owner_->SetComposition(composition);
-    owner_->SetTemperature(T);
-    owner_->SetPressure(P);
-    owner_->SetPhaseType(phaseType);
-    if (mode == 0 || mode == 2) owner_->SetActiveConfiguration(mode);
+    tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
 
     const double Zv = zFactor_->CalculateScalar();
     const double amix = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAMix);
@@ -114,15 +110,8 @@ void KYRPhysicalSolventLnFugCoef::CalculateFugacityDerivatives(double P, double 
         daTdT = AMixTemperatureDerivative(*this, dadT_.data());
     else
         std::fill(dadT_.begin(), dadT_.end(), 0.0);
-    tov::CubicFugacityOutputs outputs;
-    outputs.dP = dPOut;
-    outputs.dT = dTOut;
-    outputs.dN = compositionDerivativesOut;
-    outputs.lnPhi = valueOut;
-    outputs.phase = phaseTypeOut;
-    outputs.dZdT = dZdTOut;
-    outputs.dZdP = dZdPOut;
-    outputs.dZdN = pressureTermOut;
+    const tov::CubicFugacityOutputs outputs = tov::MakeCubicFugacityOutputs(
+        dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut, dZdTOut, dZdPOut, pressureTermOut);
     if (!tov::RunCubicLnFugCoefDerivatives(n, x, sqrtAc_.data(), bi_.data(), sqrtAlpha, smix, GetKijMatrix(),
                                            owner_->GetTemperature(), owner_->GetPressure(), Zv, amix, bmix, daTdT,
                                            {a_, b_, s_, dadT_, dN_}, *workspace_, outputs))

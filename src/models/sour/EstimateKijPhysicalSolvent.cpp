@@ -235,8 +235,6 @@ bool Either(const std::string& a, const std::string& b, const std::string& cas) 
 
 }  // namespace
 
-bool IsPhysicalSolventCAS(const std::string& cas) { return FindSolvent(cas, std::string()) != nullptr; }
-
 void EstimateKijSolventTables(const std::string& familyI, const std::string& casI, const std::string& familyJ,
                               const std::string& casJ, double acentricI, double acentricJ, double& k0, double& k1,
                               double& k2, std::string& method)

@@ -27,6 +27,3 @@ void EstimateKijPhysicalSolvent(const PhysicalSolventKijCompound& i, const Physi
 void EstimateKijSolventTables(const std::string& familyI, const std::string& casI, const std::string& familyJ,
                               const std::string& casJ, double acentricI, double acentricJ, double& k0, double& k1,
                               double& k2, std::string& method);
-
-// True when the CAS number is one of the physical solvents with a table.
-bool IsPhysicalSolventCAS(const std::string& cas);

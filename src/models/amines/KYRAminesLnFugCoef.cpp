@@ -13,6 +13,7 @@
 #include "foundation/numerics/SafeMath.h"
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "models/amines/AmineDefinitionTexts.h"
+#include "models/amines/SpeciationModel.h"
 #include "models/amines/SpeciationReactionList.h"
 #include "models/amines/SpeciationSolver.h"
 #include "properties/framework/CObjectFactory.h"
@@ -161,7 +162,6 @@ void KYRAminesLnFugCoef::SetUpSpeciation()
     for (int k : {kAmineMEA, kAmineDEA, kAmineTEA, kAmineDGA, kAmineMDEA, kAmineDIPA, kAmineAMP, kAmineK2CO3, kAminePIP})
         if (known_[k].index >= 0) list.Parse(AmineDefinitionTextOf(kAmineKnownCompounds[k].shortName));
     list.Prepare(true);
-    const int species = list.SpeciesCount();
 
     // Generic NRTL fill between package compounds; the acid-gas rows stay zero.
     const int co2 = known_[kAmineCO2].index, h2s = known_[kAmineH2S].index;
@@ -203,18 +203,7 @@ void KYRAminesLnFugCoef::SetUpSpeciation()
 
 void KYRAminesLnFugCoef::BuildSolver()
 {
-    SpeciationReactionList& list = *Definition();
-    const int species = list.SpeciesCount();
-    auto* solver = new SpeciationSolver();
-    solver->Init(0, species);
-    for (int r = 0; r < list.ReactionCount(); ++r) AddSpeciationReaction(list.stoichiometry[r], *solver->reactionSet);
-    SetElectrolytePairMatrices(*solver->nrtl, list.typeTable.data(), list.pairMatrices[5].Rows(),
-                               list.pairMatrices[6].Rows(), list.pairMatrices[7].Rows(), list.pairMatrices[8].Rows());
-    SetElectrolyteSymmetricPairs(list.pairMatrices[0].Rows(), list.pairMatrices[1].Rows(), list.pairMatrices[2].Rows(),
-                                 list.pairMatrices[3].Rows(), list.pairMatrices[4].Rows(), *solver->pairTerm);
-    SetElectrolyteSpeciesData(*solver->longRange, list.chargeTable.data(), list.molarVolumes.data(),
-                              list.dielectricConstants.data(), list.typeTable.data());
-    SetSpeciationSolver(solver);
+    SetSpeciationSolver(SpeciationSolver::Create(*Definition(), 0));
 }
 
 void KYRAminesLnFugCoef::MixedSolventLnHenry(double T, const double* y, double* lnH)
@@ -543,41 +532,7 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
 
     try {
         bool changed = false;
-        for (const SpecialParameter* p : rows("Amine_lnK_Rxn")) {
-            const std::string& speciesText = p->GetTextValue("MoleBalanceSpecies");
-            const std::string& valuesText = p->GetTextValue("MoleBalanceValues");
-            if (speciesText == kUndefinedText || valuesText == kUndefinedText || p->ValueCount() < 4) continue;
-            std::vector<std::string> names;
-            std::vector<double> nu;
-            size_t a = 0, b = 0;
-            for (int k = 0; k < 100000; ++k) {
-                std::string s = WordTokenizer::NextWord(speciesText, a);
-                std::string v = WordTokenizer::NextWord(valuesText, b);
-                if (s.empty() || v.empty()) break;
-                names.push_back(std::move(s));
-                nu.push_back(std::strtod(v.c_str(), nullptr));
-            }
-            if (names.empty()) continue;
-            const SpeciesAliasTable& aliases = list.Aliases();
-            for (auto& record : list.reactionRecords) {
-                bool match = true;
-                for (int c = 0; c < record->componentCount && match; ++c) {
-                    if (record->coefficients[c] == 0.0) continue;
-                    const std::string& component = record->componentNames[c];
-                    int found = -1;
-                    for (size_t k = 0; k < names.size() && found < 0; ++k)
-                        if (names[k] == component || aliases.AliasOf(names[k]) == component ||
-                            aliases.NameOf(names[k]) == component)
-                            found = static_cast<int>(k);
-                    match = found >= 0 && nu[static_cast<size_t>(found)] == record->coefficients[c];
-                }
-                if (!match) continue;
-                const auto values = p->Values();
-                record->lnKCoefficients.assign(values.begin(), values.begin() + 4);
-                changed = true;
-                break;
-            }
-        }
+        for (const SpecialParameter* p : rows("Amine_lnK_Rxn")) changed = ApplyLnKRow(list, *p) || changed;
         if (changed) {
             list.Prepare(false);
             SetSpeciationSolver(nullptr);
@@ -601,10 +556,7 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
         }
         nrtlChanged = true;
     }
-    if (nrtlChanged)
-        SetElectrolytePairMatrices(*current.nrtl, list.typeTable.data(), list.pairMatrices[5].Rows(),
-                                   list.pairMatrices[6].Rows(), list.pairMatrices[7].Rows(),
-                                   list.pairMatrices[8].Rows());
+    if (nrtlChanged) current.SetPairMatrices(list);
 
     for (const SpecialParameter* p : rows("Amine_APR")) {
         if (kijMatrix_ == nullptr || p->CompoundIndexCount() < 2 || p->ValueCount() < 3) continue;
@@ -629,10 +581,7 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
         }
         pairsChanged = true;
     }
-    if (pairsChanged)
-        SetElectrolyteSymmetricPairs(list.pairMatrices[0].Rows(), list.pairMatrices[1].Rows(),
-                                     list.pairMatrices[2].Rows(), list.pairMatrices[3].Rows(),
-                                     list.pairMatrices[4].Rows(), *current.pairTerm);
+    if (pairsChanged) current.SetSymmetricPairs(list);
 
     for (const SpecialParameter* p : rows("Amine_lnH")) {
         if (henryMatrix_ == nullptr || p->CompoundIndexCount() < 2 || p->ValueCount() < 4) continue;

@@ -25,6 +25,30 @@ void SpeciationSolver::Init(int temperatureForm, int n)
     lnGammaNew.assign(static_cast<size_t>(n), 0.0);
 }
 
+SpeciationSolver* SpeciationSolver::Create(const SpeciationReactionList& list, int temperatureForm)
+{
+    auto* solver = new SpeciationSolver();
+    solver->Init(temperatureForm, list.SpeciesCount());
+    for (int r = 0; r < list.ReactionCount(); ++r) AddSpeciationReaction(list.stoichiometry[r], *solver->reactionSet);
+    solver->SetPairMatrices(list);
+    solver->SetSymmetricPairs(list);
+    SetElectrolyteSpeciesData(*solver->longRange, list.chargeTable.data(), list.molarVolumes.data(),
+                              list.dielectricConstants.data(), list.typeTable.data());
+    return solver;
+}
+
+void SpeciationSolver::SetPairMatrices(const SpeciationReactionList& list)
+{
+    SetElectrolytePairMatrices(*nrtl, list.typeTable.data(), list.pairMatrices[5].Rows(), list.pairMatrices[6].Rows(),
+                               list.pairMatrices[7].Rows(), list.pairMatrices[8].Rows());
+}
+
+void SpeciationSolver::SetSymmetricPairs(const SpeciationReactionList& list)
+{
+    SetElectrolyteSymmetricPairs(list.pairMatrices[0].Rows(), list.pairMatrices[1].Rows(), list.pairMatrices[2].Rows(),
+                                 list.pairMatrices[3].Rows(), list.pairMatrices[4].Rows(), *pairTerm);
+}
+
 void SpeciationSolver::Destroy()
 {
     reactionSet.reset();

@@ -20,6 +20,13 @@ public:
 
     // temperatureForm selects the activity terms' temperature forms (0 or 1).
     void Init(int temperatureForm, int n);
+    // A solver over a prepared definition: its reactions, pair matrices and
+    // species data passed to the three activity terms.
+    static SpeciationSolver* Create(const SpeciationReactionList& list, int temperatureForm);
+    // The definition's electrolyte NRTL matrices (and type codes) again.
+    void SetPairMatrices(const SpeciationReactionList& list);
+    // The definition's five quadratic pair matrices again.
+    void SetSymmetricPairs(const SpeciationReactionList& list);
     void Destroy() override;
     // True when the activity loop converged; the last iterate stays otherwise.
     bool Solve(double temperature, const double* feed, const double* lnK);

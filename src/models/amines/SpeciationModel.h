@@ -1,0 +1,92 @@
+#pragma once
+// The per-compound state of a speciating liquid model (Amine2, NH3 flue gas):
+// the compounds the model knows by CAS number with their volume and
+// dielectric correlations, the classification of the package compounds for
+// the speciation engine, and the user's parameter blocks over the built-in
+// chemistry.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "models/amines/AmineModelDefaults.h"
+#include "models/water/WaterAuxiliary.h"
+
+class SpecialParameter;
+class SpeciationReactionList;
+class SpeciesAliasTable;
+class TOVInteractionMatrix;
+class TOVProperty;
+class TOVPropertyPackage;
+
+// One compound the model recognises, with its active and built-in
+// correlations (the coefficient meanings of AmineKnownCompoundInfo).
+struct BuiltInCompound {
+    std::string cas;
+    std::string shortName;
+    int roles = 0;
+    int volumeType = 0;
+    double volume[5] = {};
+    int dielectricType = 0;
+    double dielectric[5] = {};
+    int defaultVolumeType = 0;
+    double defaultVolume[5] = {};
+    int defaultDielectricType = 0;
+    double defaultDielectric[5] = {};
+
+    void ResetToDefaults();
+    // m3/mol; fallback is kept when the correlation gives no density.
+    double MolarVolume(double T, double waterVolume, double fallback) const;
+    double DielectricConstant(double T, double waterEpsilon) const;
+};
+
+class SpeciationModel {
+public:
+    static constexpr int kAbsent = -12321;
+    static constexpr int kKnownRole = 1, kAcidGasRole = 2, kBaseRole = 4, kSolventRole = 8, kSaltRole = 16;
+    static constexpr double kWaterDielectricLimit = 647.13;
+
+    SpeciationModel();
+
+    // The known compounds from a built-in table; each (CAS, short name) pair
+    // also goes into the alias table.
+    void SetKnownCompounds(std::span<const AmineKnownCompoundInfo> table, SpeciesAliasTable& aliases);
+    // Per-compound tables for n compounds (freed for n <= 0).
+    void ResizeForCompounds(int n);
+    void ClassifyCompounds(TOVPropertyPackage& package, int casIndex);
+    // Known compound of a short name without regard to ASCII case; -12321 when none.
+    int FindKnownCompound(std::string_view name) const;
+    bool HasKnownCompound(std::string_view name) const;
+    void ResetKnownCompounds();
+
+    // The user's "Amine_v", "Amine_es", "Amine_lnK_Rxn", "Amine_NRTL",
+    // "Amine_APR" and "Amine_MR" rows over the owner's prepared definition
+    // and solver; the APR rows go into apr.
+    void ReadParameterBlocks(TOVProperty& owner, TOVInteractionMatrix* apr);
+
+    // Molar volumes and dielectric constants of the package compounds for
+    // the long-range term, from the Rackett volumes (m3/kmol, may be null)
+    // and the known compounds' correlations.
+    void SpeciesVolumes(double T, const double* rackett, double* volume, double* epsilon) const;
+
+    std::vector<BuiltInCompound> known;
+    // Auxiliary results: published name, species name, value, result index.
+    std::vector<std::string> auxiliaryNames, auxiliarySpecies;
+    std::vector<double> auxiliaryValues;
+    std::vector<int> auxiliaryIndexes;
+
+    int compoundCount = 0;
+    int allocatedCount = 0;
+    std::vector<int> kindCode;
+    std::vector<std::string> casText;
+    std::vector<int> knownIndex, saltIndex;
+    std::vector<double> apparent, trueFractions, lnGamma, auxiliaryVector;
+    double auxiliaryValue = 0.0;
+    WaterSatLiquidDensityCoeffs water{};
+};
+
+// The row's lnK coefficients into the first reaction record whose
+// non-zero coefficients its "MoleBalanceSpecies"/"MoleBalanceValues" pairs
+// all match (names also as alias or CAS number). False when the row is short
+// or matches no reaction.
+bool ApplyLnKRow(SpeciationReactionList& list, const SpecialParameter& row);

@@ -168,7 +168,7 @@ double KYRAminesEnthalpy::CalculateScalar()
 void KYRAminesCp::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    enthalpy_ = package_->GetPropertyByName("KYRAminesEnthalpy");
+    enthalpy_ = package_->GetPropertyByName(enthalpyClass_);
     bound_ = 1;
 }
 

@@ -23,10 +23,14 @@ public:
     double CalculateScalar() override;
 
     // Heat of absorption (kJ/kmol of mixture) of the apparent composition x.
-    double HeatOfAbsorption(const double* x) const;
+    virtual double HeatOfAbsorption(const double* x) const;
     // h_i(T) of the liquid branch (kJ/kmol).
     double LiquidEnthalpy(int i, double T) const;
     double SwitchTemperature(int i) const { return switchT_[static_cast<size_t>(i)]; }
+
+protected:
+    int CompoundCount() const { return n_; }
+    int CasIndex() const { return casIndex_; }
 
 private:
     void PrepareTables();
@@ -44,10 +48,18 @@ private:
 // Cp as the central difference of the Amine enthalpy.
 class KYRAminesCp : public TOVProperty {
 public:
-    KYRAminesCp(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+    KYRAminesCp(TOVPropertyPackage* package, const std::string& name) : KYRAminesCp(package, name, "KYRAminesEnthalpy") {}
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    // A family's Cp over its own enthalpy class.
+    KYRAminesCp(TOVPropertyPackage* package, const std::string& name, const char* enthalpyClass)
+        : TOVProperty(package, name), enthalpyClass_(enthalpyClass)
+    {
+    }
+
 private:
+    const char* enthalpyClass_;
     TOVProperty* enthalpy_ = nullptr;
 };

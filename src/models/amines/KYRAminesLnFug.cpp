@@ -12,7 +12,7 @@ TOV_REGISTER_CLASS(KYRAminesLnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 void KYRAminesLnFug::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    lnFugCoef_ = package_->GetPropertyByName("KYRAminesLnFugCoef");
+    lnFugCoef_ = package_->GetPropertyByName(lnFugCoefClass_);
     bound_ = 1;
 }
 
@@ -28,7 +28,7 @@ double* KYRAminesLnFug::CalculateVector()
 void KYRAminesLnActCoef::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    lnFugCoef_ = package_->GetPropertyByName("KYRAminesLnFugCoef");
+    lnFugCoef_ = package_->GetPropertyByName(lnFugCoefClass_);
     bound_ = 1;
 }
 

@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/numerics/SafeMath.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(KYRAminespH, TOVProperty, TOVPropertyPackage, 0, 0);
 
-double AminepHFromActivities(double T, double aHCO3, double aHS, double aH2O, double aCO2, double aH2S)
+double AminepHFromActivities(double T, double aHCO3, double aHS, double aH2O, double aCO2, double aH2S, bool guarded)
 {
     const double t = std::clamp(T, 250.0, 450.0);
     double h;
     if (aHCO3 > 1e-38) h = std::exp(231.465 - 12092.1 / t - 36.7816 * std::log(t)) * aH2O * aH2O * aCO2 / aHCO3;
     else if (aHS > 1e-38) h = std::exp(214.582 - 12995.4 / t - 33.5471 * std::log(t)) * aH2O * aH2S / aHS;
     else return -12321.0;
-    return -std::log10(h);
+    return guarded ? -SafeLog10(h) : -std::log10(h);
 }
 
 void KYRAminespH::Bind()

@@ -6,8 +6,10 @@
 
 // pH from the bicarbonate equilibrium (or the bisulfide one without
 // bicarbonate) at T held in [250, 450] K; -12321 for a vapour or a liquid
-// without either ion. h = 0 gives the plain logarithm's infinity.
-double AminepHFromActivities(double T, double aHCO3, double aHS, double aH2O, double aCO2, double aH2S);
+// without either ion. h = 0 gives the plain logarithm's infinity; guarded
+// takes the decimal logarithm through SafeLog10 (pH 150 / ln 10 at most).
+double AminepHFromActivities(double T, double aHCO3, double aHS, double aH2O, double aCO2, double aH2S,
+                             bool guarded = false);
 
 class KYRAminespH : public TOVProperty {
 public:

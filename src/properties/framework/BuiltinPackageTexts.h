@@ -118,3 +118,7 @@ const char* Gasification2010PackageText();
 
 // Entry 47 "Amine": entry 1 with the speciating amine liquid classes.
 const char* AminePackageText();
+// Entries 77 "Amine2" and 81 "NH3FlueGasTreating": entry 1 with the
+// speciating Peng-Robinson liquid classes and the electrolyte matrices.
+const char* Amine2PackageText();
+const char* NH3FlueGasTreatingPackageText();

@@ -218,3 +218,55 @@ const char* AminePackageText()
     }();
     return text.c_str();
 }
+
+namespace {
+
+// Entry 1 with a speciating Peng-Robinson liquid model of the given class
+// prefix: its ln phi, ln f, ln gamma, enthalpy and Cp classes mapped (and pH
+// when it has one), the mechanical and pure-liquid reference classes beside
+// them, and the electrolyte matrices.
+std::string SpeciationPackageText(const char* name, const char* prefix, const char* description, bool pH)
+{
+    const std::string p = prefix;
+    std::string t = PengRobinsonPackageText();
+    ReplaceLine(t, "DataSource PengRobinson", std::string("DataSource ") + name);
+    ReplaceLine(t, "PropertyPackageName ", std::string("PropertyPackageName ") + name);
+    ReplaceLine(t, "PropertyPackageType ", "PropertyPackageType ActivityCoefficient");
+    ReplaceLine(t, "PropertyPackageDescription ",
+                std::string("PropertyPackageDescription ") + description + " EndPkgDescription");
+    ReplaceAll(t, "  TovRackettVolume\n",
+               "  TovRackettVolume\n  TovStdPengRobinsonMechanicalLnFugCoefc\n  TovStdPengRobinsonPureLiqRefStateLnFug\n"
+               "  TovNRTLLnFugCoef\n  " + p + "LnFugCoef\n  " + p + "LnFug\n  " + p + "LnActCoef\n  " + p +
+                   "Enthalpy\n  " + p + "Cp\n" + (pH ? "  " + p + "pH\n" : std::string()));
+    ReplaceAll(t, "WilsonMolarVolume ",
+               "LiquidHeatCapacityA LiquidHeatCapacityB LiquidHeatCapacityC LiquidHeatCapacityD\n"
+               "    EnthalpyOfVapourizationA EnthalpyOfVapourizationB EnthalpyOfVapourizationN\n    WilsonMolarVolume ");
+    ReplaceLine(t, "  TovEnthalpy TovStdEnthalpy", "  TovEnthalpy " + p + "Enthalpy");
+    ReplaceLine(t, "  TovCp TovStdCp", "  TovCp " + p + "Cp");
+    if (pH) ReplaceLine(t, "  TovpH TovUnknownpH", "  TovpH " + p + "pH");
+    ReplaceLine(t, "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt",
+                "  TovStdPengRobinsonZFactor KYRElectrolyteAPR AijEcho.txt\n"
+                "  TovNRTLLnFugCoef KYRElectrolyteNRTL AijEcho.txt");
+    ReplaceLine(t, "  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef",
+                "  TovLnFugacityCoefficient " + p + "LnFugCoef");
+    ReplaceLine(t, "  TovLnFugacity TovStdPengRobinsonLnFug", "  TovLnFugacity " + p + "LnFug");
+    ReplaceLine(t, "  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef",
+                "  TovLnActivityCoefficient " + p + "LnActCoef");
+    return t;
+}
+
+}  // namespace
+
+const char* Amine2PackageText()
+{
+    static const std::string text =
+        SpeciationPackageText("Amine2", "KYRAmines2", "Speciating aqueous amine liquid over Peng-Robinson", true);
+    return text.c_str();
+}
+
+const char* NH3FlueGasTreatingPackageText()
+{
+    static const std::string text = SpeciationPackageText(
+        "NH3FlueGasTreating", "KYRSuperSour", "Flue gas in speciating aqueous ammonia over Peng-Robinson", false);
+    return text.c_str();
+}

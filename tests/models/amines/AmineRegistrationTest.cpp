@@ -12,7 +12,10 @@ TEST(AmineRegistration, EveryClassIsCreatedByNameThroughTheFactory)
 {
     TOVPropertyPackage package;
     for (const char* name : {"KYRAminesLnFugCoef", "KYRAminesLnFug", "KYRAminesLnActCoef", "KYRAminesEnthalpy",
-                             "KYRAminesCp", "KYRAminespH"}) {
+                             "KYRAminesCp", "KYRAminespH", "KYRAmines2LnFugCoef", "KYRAmines2LnFug",
+                             "KYRAmines2LnActCoef", "KYRAmines2Enthalpy", "KYRAmines2Cp", "KYRAmines2pH",
+                             "KYRSuperSourLnFugCoef", "KYRSuperSourLnFug", "KYRSuperSourLnActCoef",
+                             "KYRSuperSourEnthalpy", "KYRSuperSourCp"}) {
         ASSERT_NE(CObjectFactoryRegistry::Instance().FindByName(name), nullptr) << name;
         const int index = CreatePropertyByClassName(package, name);
         ASSERT_NE(index, TOVProperty::kNotFound) << name;

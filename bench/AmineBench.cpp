@@ -1,7 +1,8 @@
-// The "Amine" package (water, MEA, CO2, H2S, methane): one speciated liquid
-// ln phi at a new state, a repeated call with no counter moved, and a set-up
-// rebuild after a compound-list change. Each run reports the heap
-// allocations per call once built.
+// The speciating packages: "Amine" (water, MEA, CO2, H2S, methane),
+// "Amine2" (water, MDEA, piperazine, CO2) and "NH3FlueGasTreating" (water,
+// NH3, CO2, N2). One speciated liquid ln phi at a new state, a repeated call
+// with no counter moved, and a set-up rebuild after a compound-list change.
+// Each liquid run reports the heap allocations per call once built.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,36 +11,52 @@
 #include "BenchDataFolder.h"
 #include "flash/FlashPTTestSupport.h"
 #include "models/amines/KYRAminesLnFugCoef.h"
+#include "models/amines/SpeciationLnFugCoef.h"
 #include "properties/framework/ObjPropVar.h"
 #include "support/AllocationCounter.h"
 
 namespace {
 
-const std::vector<std::string> kNames{"Water", "Monoethanolamine", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"};
-const std::vector<double> kLoaded{0.85, 0.10, 0.04, 0.0, 0.01};
+struct Case {
+    const char* package;
+    std::vector<std::string> names;
+    std::vector<double> liquid;
+};
 
-struct AmineSystem {
-    AmineSystem() : system(benchsupport::DatabaseFolder(), kNames, "Amine")
+const Case kAmine{"Amine", {"Water", "Monoethanolamine", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"},
+                  {0.85, 0.10, 0.04, 0.0, 0.01}};
+const Case kCases[] = {
+    {"Amine2", {"Water", "Methyldiethanolamine", "Piperazine", "Carbon Dioxide"}, {0.885, 0.075, 0.013, 0.027}},
+    {"NH3FlueGasTreating", {"Water", "Ammonia", "Carbon Dioxide", "Nitrogen"}, {0.86, 0.08, 0.04, 0.02}},
+};
+
+struct SpeciatingSystem {
+    explicit SpeciatingSystem(const Case& c) : system(benchsupport::DatabaseFolder(), c.names, c.package)
     {
         if (!system.ok) return;
         package = &system.package;
         lnPhi = package->GetStdProperty(kStdLnFugacityCoefficient);
-        amine = dynamic_cast<KYRAminesLnFugCoef*>(package->GetPropertyByName("KYRAminesLnFugCoef"));
-        package->SetComposition(kLoaded.data());
+        package->SetComposition(c.liquid.data());
         package->SetPressure(200.0);
         package->SetPhaseType(1);
         package->SetTemperature(313.15);
         lnPhi->CalculateVector();
     }
+    // Rebuilds the chemistry as the first evaluation after a compound change does.
+    void RebuildSetUp()
+    {
+        lnPhi->OnCompoundAdded(0);
+        if (auto* amine = dynamic_cast<KYRAminesLnFugCoef*>(lnPhi)) amine->SetUpSpeciation();
+        else if (auto* model = dynamic_cast<SpeciationLnFugCoef*>(lnPhi)) model->SetUpSpeciation();
+    }
     flashtest::PrSystem system;
     TOVPropertyPackage* package = nullptr;
     TOVProperty* lnPhi = nullptr;
-    KYRAminesLnFugCoef* amine = nullptr;
 };
 
-void BM_AmineLiquidLnPhi(benchmark::State& state)
+void LiquidLnPhi(benchmark::State& state, const Case& c)
 {
-    AmineSystem s;
+    SpeciatingSystem s(c);
     if (s.package == nullptr) return state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
     long calls = 0;
     const long before = tov::test::AllocationCount();
@@ -51,30 +68,49 @@ void BM_AmineLiquidLnPhi(benchmark::State& state)
     state.counters["allocs/call"] = calls > 0 ? static_cast<double>(tov::test::AllocationCount() - before) / calls : 0.0;
 }
 
-void BM_AmineLnPhiCached(benchmark::State& state)
+void LnPhiCached(benchmark::State& state, const Case& c, const std::vector<double>& x)
 {
-    AmineSystem s;
+    SpeciatingSystem s(c);
     if (s.package == nullptr) return state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
-    // A molecular liquid (no acid gas) is answered from the cache: a
-    // speciated one moves the composition counter itself.
-    const std::vector<double> unloaded{0.88, 0.12, 0.0, 0.0, 0.0};
-    s.package->SetComposition(unloaded.data());
+    s.package->SetComposition(x.data());
     s.lnPhi->CalculateVector();
     for (auto _ : state) benchmark::DoNotOptimize(s.lnPhi->CalculateVector());
 }
 
-void BM_AmineSetUpRebuild(benchmark::State& state)
+void SetUpRebuild(benchmark::State& state, const Case& c)
 {
-    AmineSystem s;
+    SpeciatingSystem s(c);
     if (s.package == nullptr) return state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
-    for (auto _ : state) {
-        s.amine->OnCompoundAdded(0);
-        s.amine->SetUpSpeciation();
-    }
+    for (auto _ : state) s.RebuildSetUp();
+}
+
+void BM_AmineLiquidLnPhi(benchmark::State& state) { LiquidLnPhi(state, kAmine); }
+// A molecular Amine liquid (no acid gas) is answered from the cache: a
+// speciated one moves the composition counter itself.
+void BM_AmineLnPhiCached(benchmark::State& state) { LnPhiCached(state, kAmine, {0.88, 0.12, 0.0, 0.0, 0.0}); }
+void BM_AmineSetUpRebuild(benchmark::State& state) { SetUpRebuild(state, kAmine); }
+
+void BM_SpeciatingLiquidLnPhi(benchmark::State& state)
+{
+    state.SetLabel(kCases[state.range(0)].package);
+    LiquidLnPhi(state, kCases[state.range(0)]);
+}
+void BM_SpeciatingLnPhiCached(benchmark::State& state)
+{
+    state.SetLabel(kCases[state.range(0)].package);
+    LnPhiCached(state, kCases[state.range(0)], kCases[state.range(0)].liquid);
+}
+void BM_SpeciatingSetUpRebuild(benchmark::State& state)
+{
+    state.SetLabel(kCases[state.range(0)].package);
+    SetUpRebuild(state, kCases[state.range(0)]);
 }
 
 BENCHMARK(BM_AmineLiquidLnPhi);
 BENCHMARK(BM_AmineLnPhiCached);
 BENCHMARK(BM_AmineSetUpRebuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpeciatingLiquidLnPhi)->Arg(0)->Arg(1);
+BENCHMARK(BM_SpeciatingLnPhiCached)->Arg(0)->Arg(1);
+BENCHMARK(BM_SpeciatingSetUpRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,30 +15,15 @@
 #include "models/amines/KYRAminespH.h"
 #include "models/amines/SpeciationReactionList.h"
 #include "models/amines/SpeciationSolver.h"
+#include "models/amines/SpecialParameterRowSupport.h"
 #include "models/water/WaterAuxiliary.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
 namespace {
 
-// One special parameter row of the package.
-struct Row {
-    std::string name;
-    std::vector<int> compounds;
-    std::vector<double> values;
-    std::vector<std::pair<std::string, std::string>> texts;
-    std::vector<std::pair<std::string, int>> integers;
-};
-
-void AddRow(TOVPropertyPackage& package, const Row& row)
-{
-    std::vector<std::string> keys, texts, intNames;
-    std::vector<int> ints;
-    for (const auto& [k, t] : row.texts) keys.push_back(k), texts.push_back(t);
-    for (const auto& [k, v] : row.integers) intNames.push_back(k), ints.push_back(v);
-    std::string message;
-    package.AddSpecialParameter(row.name, row.compounds, row.values, keys, texts, intNames, ints, {}, {}, message);
-}
+using amines_test::AddRow;
+using amines_test::Row;
 
 // Water, MEA, CO2, H2S, methane.
 class AminePackage : public ::testing::Test {

@@ -275,12 +275,7 @@ double* KYRAminesLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
     if (package_ == nullptr || out == nullptr) return out;
-    const SpecialParameterIndex* special = package_->GetSpecialParameterIndex();
-    const int32_t specialCounter = special != nullptr ? special->GetChangeCounter() : 0;
-    if (specialCounter != specialStamp_) {
-        specialStamp_ = specialCounter;
-        setUp_ = false;
-    }
+    if (SpecialParametersChanged(*package_, specialStamp_)) setUp_ = false;
     if (!RefreshStamps(kDependsOnState) && setUp_) return out;
     SetExtraResultValue(1, 0.0);
     SetExtraResultValue(2, 0.0);
@@ -496,12 +491,7 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
     SpeciationReactionList& list = *Definition();
     // Every row is checked against the number of values and indexes it
     // actually holds: a short row is skipped, never read past its data.
-    auto rows = [&](const char* block) {
-        std::vector<const SpecialParameter*> out;
-        for (int id : index->GetIds(block))
-            if (const SpecialParameter* p = package_->GetSpecialParameter(id)) out.push_back(p);
-        return out;
-    };
+    auto rows = [&](const char* block) { return SpecialParameterRows(*package_, block); };
     auto compound = [&](const SpecialParameter& p, int k) {
         const int i = p.CompoundIndexes()[static_cast<size_t>(k)];
         return i >= 0 && i < n_ ? i : kAbsent;
@@ -513,12 +503,9 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
 
     for (int pass = 0; pass < 2; ++pass) {
         for (const SpecialParameter* p : rows(pass == 0 ? "Amine_v" : "Amine_es")) {
-            int type = p->GetIntValue("Type");
-            if (type == kAbsent) type = 1;
+            const int type = CorrelationRowType(*p, pass == 1);
             const int k = FindKnownCompound(p->GetTextValue("Name"));
-            if (type < 0 || type > 2 || k == kAbsent) continue;
-            const int needed = type == 1 ? 5 : (pass == 1 && type == 2 ? 2 : 0);
-            if (p->ValueCount() != needed) continue;
+            if (type < 0 || k == kAbsent) continue;
             const auto values = p->Values();
             if (pass == 0) {
                 known_[k].volumeType = type;
@@ -558,29 +545,11 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
     }
     if (nrtlChanged) current.SetPairMatrices(list);
 
-    for (const SpecialParameter* p : rows("Amine_APR")) {
-        if (kijMatrix_ == nullptr || p->CompoundIndexCount() < 2 || p->ValueCount() < 3) continue;
-        const int i = compound(*p, 0), j = compound(*p, 1);
-        if (i == kAbsent || j == kAbsent) continue;
-        const std::string source = reference(*p);
-        const bool mirror = p->GetIntValue("Symmetric") == 1 && i != j;
-        for (int k = 0; k < 3; ++k) {
-            kijMatrix_->SetParameter(i, j, k, p->Values()[static_cast<size_t>(k)], source);
-            if (mirror) kijMatrix_->SetParameter(j, i, k, p->Values()[static_cast<size_t>(k)], source);
-        }
-    }
+    if (kijMatrix_ != nullptr)
+        for (const SpecialParameter* p : rows("Amine_APR")) ApplyPairParameterRow(*kijMatrix_, *p, n_);
 
     bool pairsChanged = false;
-    for (const SpecialParameter* p : rows("Amine_MR")) {
-        const int i = list.IndexOfName(p->GetTextValue("Name1"));
-        const int j = list.IndexOfName(p->GetTextValue("Name2"));
-        if (i < 0 || j < 0 || p->ValueCount() < 5) continue;
-        for (int k = 0; k < 5; ++k) {
-            list.pairMatrices[k][i][j] = p->Values()[static_cast<size_t>(k)];
-            if (i != j) list.pairMatrices[k][j][i] = p->Values()[static_cast<size_t>(k)];
-        }
-        pairsChanged = true;
-    }
+    for (const SpecialParameter* p : rows("Amine_MR")) pairsChanged = ApplyQuadraticPairRow(list, *p) || pairsChanged;
     if (pairsChanged) current.SetSymmetricPairs(list);
 
     for (const SpecialParameter* p : rows("Amine_lnH")) {

@@ -109,12 +109,7 @@ double* SpeciationLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
     if (package_ == nullptr || out == nullptr) return out;
-    const SpecialParameterIndex* special = package_->GetSpecialParameterIndex();
-    const int32_t specialCounter = special != nullptr ? special->GetChangeCounter() : 0;
-    if (specialCounter != specialStamp_) {
-        specialStamp_ = specialCounter;
-        setUp_ = false;
-    }
+    if (SpecialParametersChanged(*package_, specialStamp_)) setUp_ = false;
     if (!RefreshStamps(kDependsOnState)) return out;
     try {
         std::fill(model_.auxiliaryValues.begin(), model_.auxiliaryValues.end(), 0.0);

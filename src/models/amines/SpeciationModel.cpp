@@ -181,6 +181,58 @@ bool ApplyLnKRow(SpeciationReactionList& list, const SpecialParameter& row)
     return false;
 }
 
+bool SpecialParametersChanged(const TOVPropertyPackage& package, int32_t& stamp)
+{
+    const SpecialParameterIndex* index = package.GetSpecialParameterIndex();
+    const int32_t counter = index != nullptr ? index->GetChangeCounter() : 0;
+    if (counter == stamp) return false;
+    stamp = counter;
+    return true;
+}
+
+std::vector<const SpecialParameter*> SpecialParameterRows(const TOVPropertyPackage& package, const char* block)
+{
+    std::vector<const SpecialParameter*> out;
+    if (const SpecialParameterIndex* index = package.GetSpecialParameterIndex())
+        for (int id : index->GetIds(block))
+            if (const SpecialParameter* p = package.GetSpecialParameter(id)) out.push_back(p);
+    return out;
+}
+
+int CorrelationRowType(const SpecialParameter& row, bool dielectric)
+{
+    int type = row.GetIntValue("Type");
+    if (type == kAbsent) type = 1;
+    if (type < 0 || type > 2) return -1;
+    const int needed = type == 1 ? 5 : (dielectric && type == 2 ? 2 : 0);
+    return row.ValueCount() == needed ? type : -1;
+}
+
+bool ApplyPairParameterRow(TOVInteractionMatrix& matrix, const SpecialParameter& row, int n)
+{
+    if (row.CompoundIndexCount() < 2 || row.ValueCount() < 3) return false;
+    const int i = row.CompoundIndexes()[0], j = row.CompoundIndexes()[1];
+    if (i < 0 || i >= n || j < 0 || j >= n) return false;
+    const std::string& given = row.GetTextValue("Reference");
+    const std::string source = given == kUndefinedText ? std::string("User Defined.") : given;
+    const bool mirror = row.GetIntValue("Symmetric") == 1 && i != j;
+    for (int k = 0; k < 3; ++k) {
+        matrix.SetParameter(i, j, k, row.Values()[static_cast<size_t>(k)], source);
+        if (mirror) matrix.SetParameter(j, i, k, row.Values()[static_cast<size_t>(k)], source);
+    }
+    return true;
+}
+
+bool ApplyQuadraticPairRow(SpeciationReactionList& list, const SpecialParameter& row)
+{
+    const int i = list.IndexOfName(row.GetTextValue("Name1"));
+    const int j = list.IndexOfName(row.GetTextValue("Name2"));
+    const int species = list.SpeciesCount();
+    if (i < 0 || i >= species || j < 0 || j >= species || row.ValueCount() < 5) return false;
+    for (int k = 0; k < 5; ++k) list.pairMatrices[k][i][j] = list.pairMatrices[k][j][i] = row.Values()[static_cast<size_t>(k)];
+    return true;
+}
+
 void SpeciationModel::ReadParameterBlocks(TOVProperty& owner, TOVInteractionMatrix* apr)
 {
     TOVPropertyPackage* package = owner.GetPackage();
@@ -190,12 +242,7 @@ void SpeciationModel::ReadParameterBlocks(TOVProperty& owner, TOVInteractionMatr
     // Rows are checked against the values and indexes they actually hold: a
     // short row is skipped, never read past its data, and an index must lie
     // inside the species or compound range.
-    auto rows = [&](const char* block) {
-        std::vector<const SpecialParameter*> out;
-        for (int id : index->GetIds(block))
-            if (const SpecialParameter* p = package->GetSpecialParameter(id)) out.push_back(p);
-        return out;
-    };
+    auto rows = [&](const char* block) { return SpecialParameterRows(*package, block); };
     const int species = list->SpeciesCount();
     auto speciesOf = [&](const std::string& name) {
         const int i = list->IndexOfName(name);
@@ -204,12 +251,9 @@ void SpeciationModel::ReadParameterBlocks(TOVProperty& owner, TOVInteractionMatr
 
     for (int pass = 0; pass < 2; ++pass) {
         for (const SpecialParameter* p : rows(pass == 0 ? "Amine_v" : "Amine_es")) {
-            int type = p->GetIntValue("Type");
-            if (type == kAbsent) type = 1;
+            const int type = CorrelationRowType(*p, pass == 1);
             const int k = FindKnownCompound(p->GetTextValue("Name"));
-            if (type < 0 || type > 2 || k == kAbsent) continue;
-            const int needed = type == 1 ? 5 : (pass == 1 && type == 2 ? 2 : 0);
-            if (p->ValueCount() != needed) continue;
+            if (type < 0 || k == kAbsent) continue;
             BuiltInCompound& c = known[static_cast<size_t>(k)];
             const auto values = p->Values();
             if (pass == 0) {
@@ -258,30 +302,10 @@ void SpeciationModel::ReadParameterBlocks(TOVProperty& owner, TOVInteractionMatr
     }
     if (nrtlChanged) solver->SetPairMatrices(*list);
 
-    const int n = compoundCount;
-    for (const SpecialParameter* p : rows("Amine_APR")) {
-        if (apr == nullptr || p->CompoundIndexCount() < 2 || p->ValueCount() < 3) continue;
-        const int i = p->CompoundIndexes()[0], j = p->CompoundIndexes()[1];
-        if (i < 0 || i >= n || j < 0 || j >= n) continue;
-        const std::string& given = p->GetTextValue("Reference");
-        const std::string source = given == kUndefinedText ? std::string("User Defined.") : given;
-        const bool mirror = p->GetIntValue("Symmetric") == 1 && i != j;
-        for (int k = 0; k < 3; ++k) {
-            apr->SetParameter(i, j, k, p->Values()[static_cast<size_t>(k)], source);
-            if (mirror) apr->SetParameter(j, i, k, p->Values()[static_cast<size_t>(k)], source);
-        }
-    }
+    if (apr != nullptr)
+        for (const SpecialParameter* p : rows("Amine_APR")) ApplyPairParameterRow(*apr, *p, compoundCount);
 
     bool pairsChanged = false;
-    for (const SpecialParameter* p : rows("Amine_MR")) {
-        const int i = speciesOf(p->GetTextValue("Name1"));
-        const int j = speciesOf(p->GetTextValue("Name2"));
-        if (i == kAbsent || j == kAbsent || p->ValueCount() < 5) continue;
-        for (int k = 0; k < 5; ++k) {
-            list->pairMatrices[k][i][j] = p->Values()[static_cast<size_t>(k)];
-            list->pairMatrices[k][j][i] = p->Values()[static_cast<size_t>(k)];
-        }
-        pairsChanged = true;
-    }
+    for (const SpecialParameter* p : rows("Amine_MR")) pairsChanged = ApplyQuadraticPairRow(*list, *p) || pairsChanged;
     if (pairsChanged) solver->SetSymmetricPairs(*list);
 }

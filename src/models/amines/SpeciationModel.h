@@ -4,6 +4,7 @@
 // dielectric correlations, the classification of the package compounds for
 // the speciation engine, and the user's parameter blocks over the built-in
 // chemistry.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -90,3 +91,22 @@ public:
 // all match (names also as alias or CAS number). False when the row is short
 // or matches no reaction.
 bool ApplyLnKRow(SpeciationReactionList& list, const SpecialParameter& row);
+
+// Helpers of the parameter blocks that the Amine model's own blocks share.
+// True when the package's special-parameter counter moved off stamp (which
+// takes the new value).
+bool SpecialParametersChanged(const TOVPropertyPackage& package, int32_t& stamp);
+// The special parameters filed under a block name, in id order.
+std::vector<const SpecialParameter*> SpecialParameterRows(const TOVPropertyPackage& package, const char* block);
+// Type of an "Amine_v" (volume) or "Amine_es" (dielectric) row: "Type"
+// (missing: 1) when it is 0, 1 or 2 and the row holds exactly the values
+// that type takes; -1 otherwise.
+int CorrelationRowType(const SpecialParameter& row, bool dielectric);
+// Panes 0-2 of compounds (i, j), the row's first two compound indexes, from
+// its first three values with "Reference" (missing: "User Defined.") as
+// source, also (j, i) when "Symmetric" is 1. False for a short row or an
+// index outside 0 .. n - 1.
+bool ApplyPairParameterRow(TOVInteractionMatrix& matrix, const SpecialParameter& row, int n);
+// The five quadratic pair values of species "Name1" and "Name2" into [i][j]
+// and [j][i]. False for a short row or a name that is no species.
+bool ApplyQuadraticPairRow(SpeciationReactionList& list, const SpecialParameter& row);

@@ -305,32 +305,20 @@ TEST_F(Amine2Package, PotassiumCarbonateIsHeldAtTheNegatedOuterLimit)
     EXPECT_EQ(model->Definition()->IndexOf("PIPC1"), -12321);
 }
 
-TEST_F(Amine2Package, PTFlashWithMethaneMeetsEqualFugacities)
+TEST_F(Amine2Package, PTFlashOfAnOverloadedSolutionMeetsEqualFugacities)
 {
-    // Carbon dioxide over the loaded solvent, no methane: a CO2-rich vapour.
+    // More CO2 than the solvent binds: a CO2-rich vapour over the liquid.
     std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, 0, nullptr));
     ASSERT_TRUE(flash);
     flash->Prepare(&sys.access);
     const std::vector<double> z = {0.80, 0.07, 0.012, 0.118};
     auto fluid = sys.Fluid(2, 200.0, 313.15, z);
     ASSERT_GE(flash->Flash(*fluid, 0), 0);
-    const FlashPhase* vapour = fluid->Phase(FlashFluid::kVapour);
-    const FlashPhase* liquid = nullptr;
-    for (int slot = FlashFluid::kVapour + 1; slot < fluid->PhaseCount(); ++slot) {
-        const FlashPhase* p = fluid->Phase(slot);
-        if (p != nullptr && p->Fraction() > 1e-8) liquid = p;
-    }
-    ASSERT_NE(vapour, nullptr);
-    ASSERT_NE(liquid, nullptr);
-    ASSERT_GT(vapour->Fraction(), 1e-3);
-    const auto lnF = [&](const FlashPhase* p, int phase) {
-        std::vector<double> x(p->CompositionData(), p->CompositionData() + n);
-        std::vector<double> phi = LnPhi(phase, 313.15, 200.0, x);
-        for (int i = 0; i < n; ++i) phi[i] += std::log(std::max(x[i], 1e-300));
-        return phi;
-    };
-    const std::vector<double> fv = lnF(vapour, 0), fl = lnF(liquid, 1);
-    for (int i : {0, 3}) EXPECT_NEAR(fv[i], fl[i], 1e-6) << i;
+    int present = 0;
+    const double spread = flashtest::FugacitySpread(sys.access, n, *fluid, present);
+    EXPECT_EQ(present, 2);
+    EXPECT_LT(spread, 1e-6);
+    EXPECT_GT(fluid->Phase(FlashFluid::kVapour)->Composition()[3], 0.5);
 }
 
 }  // namespace

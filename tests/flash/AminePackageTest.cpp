@@ -15,7 +15,7 @@
 #include "models/amines/KYRAminespH.h"
 #include "models/amines/SpeciationReactionList.h"
 #include "models/amines/SpeciationSolver.h"
-#include "models/amines/SpecialParameterRowSupport.h"
+#include "models/amines/SpeciatingPackageTestSupport.h"
 #include "models/water/WaterAuxiliary.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -235,14 +235,7 @@ TEST_F(AminePackage, PTFlashOfALoadedSolutionWithMethaneMeetsEqualFugacities)
 
 TEST_F(AminePackage, EveryMappedStandardPropertyOfTheLoadedLiquidIsFinite)
 {
-    for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
-        LnPhi(1, 313.15, 200.0, loaded);
-        TOVProperty* p = sys.package.GetStdProperty(id);
-        if (p == nullptr) continue;
-        EXPECT_TRUE(std::isfinite(p->CalculateScalar())) << id << " " << p->Name();
-        if (const double* v = p->CalculateVector())
-            for (int i = 0; i < 5; ++i) EXPECT_TRUE(std::isfinite(v[i])) << id << " " << p->Name() << " " << i;
-    }
+    amines_test::ExpectMappedPropertiesFinite(sys.package, 5, [&] { LnPhi(1, 313.15, 200.0, loaded); });
 }
 
 TEST_F(AminePackage, SecondaryClassesReadTheSpeciatedLiquid)

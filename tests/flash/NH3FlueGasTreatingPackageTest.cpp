@@ -10,6 +10,7 @@
 #include "flash/FlashPTTestSupport.h"
 #include "models/amines/SpeciationReactionList.h"
 #include "models/amines/SpeciationSolver.h"
+#include "models/amines/SpeciatingPackageTestSupport.h"
 #include "models/sour/KYRSuperSourEnthalpy.h"
 #include "models/sour/KYRSuperSourLnFugCoef.h"
 #include "models/water/WaterAuxiliary.h"
@@ -96,15 +97,7 @@ TEST_F(NH3Package, AmmoniaCorrelations)
 
 TEST_F(NH3Package, EveryMappedStandardPropertyOfTheLoadedLiquidIsFinite)
 {
-    for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
-        LnPhi(1, 313.15, 200.0, loaded);
-        TOVProperty* p = sys.package.GetStdProperty(id);
-        if (p == nullptr) continue;
-        const double v = p->CalculateScalar();
-        EXPECT_TRUE(std::isfinite(v)) << id << " " << p->Name();
-        if (const double* values = p->CalculateVector())
-            for (int i = 0; i < n; ++i) EXPECT_TRUE(std::isfinite(values[i])) << id << " " << p->Name() << " " << i;
-    }
+    amines_test::ExpectMappedPropertiesFinite(sys.package, n, [&] { LnPhi(1, 313.15, 200.0, loaded); });
 }
 
 TEST_F(NH3Package, PotassiumCarbonateKeepsTheRackettVolume)

@@ -1,0 +1,103 @@
+#include "models/sour/TovSourEnthalpy.h"
+
+#include <algorithm>
+
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/ReactorProperty.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovSourEnthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovSourEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovSourCp, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+double ScalarOf(TOVProperty* p) { return p != nullptr ? p->CalculateScalar() : 0.0; }
+
+}  // namespace
+
+TovSourEnthalpy::TovSourEnthalpy(TOVPropertyPackage* package, const std::string& name) : TovLemEnthalpy(package, name)
+{
+}
+
+double TovSourEnthalpy::LiquidEnthalpy()
+{
+    const int n = std::max(0, std::min(package_->GetCompoundCount(), package_->GetStateArrayLength()));
+    const double* hIdeal = idealGasEnthalpy_ != nullptr ? idealGasEnthalpy_->CalculateVector() : nullptr;
+    const double* cpIon = ionicHeatCapacity_ != nullptr ? ionicHeatCapacity_->CalculateVector() : nullptr;
+    const double* dHv = heatOfVaporisation_ != nullptr ? heatOfVaporisation_->CalculateVector() : nullptr;
+    const double* x = package_->GetComposition();
+    const double dT = package_->GetTemperature() - 298.15;
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double vaporisation =
+            i == carbonDioxide_ ? kCarbonDioxideHeatOfVaporisation : (dHv != nullptr ? dHv[i] : 0.0);
+        const double h = (hIdeal != nullptr ? hIdeal[i] : 0.0) - vaporisation + (cpIon != nullptr ? cpIon[i] : 0.0) * dT;
+        sum += x[i] * h;
+    }
+    // Without a reactor the liquid keeps its amount.
+    ReactorProperty* reactor = package_->GetReactor();
+    if (reactor == nullptr) return sum;
+    const bool fits = static_cast<int>(reactorResult_.size()) >= package_->GetCompoundCount();
+    return reactor->CopyResultVector(fits ? reactorResult_.data() : nullptr) * sum;
+}
+
+double TovSourEnthalpy::CalculateReactiveScalar()
+{
+    if (package_ == nullptr) return scalarResult_;
+    if (!RefreshStateStamps()) return scalarResult_;
+    if (GetPhaseIndex() == 0)
+        scalarResult_ = ScalarOf(idealGasEnthalpy_) + ScalarOf(residualEnthalpy_);
+    else
+        scalarResult_ = LiquidEnthalpy();
+    return scalarResult_;
+}
+
+// ---------------------------------------------------------------------------
+
+TovSourEntropy::TovSourEntropy(TOVPropertyPackage* package, const std::string& name) : ReactiveProperty(package, name)
+{
+}
+
+void TovSourEntropy::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        residualEntropy_ = package_->GetPropertyByName("TovStdPengRobinsonEntropy");
+        idealGasEntropy_ = package_->GetPropertyByName("TOVPolyEntropy");
+    }
+    bound_ = 1;
+}
+
+double TovSourEntropy::CalculateReactiveScalar()
+{
+    if (package_ == nullptr) return scalarResult_;
+    if (!RefreshStateStamps()) return scalarResult_;
+    scalarResult_ = ScalarOf(idealGasEntropy_) + ScalarOf(residualEntropy_);
+    return scalarResult_;
+}
+
+// ---------------------------------------------------------------------------
+
+TovSourCp::TovSourCp(TOVPropertyPackage* package, const std::string& name) : ReactiveProperty(package, name) {}
+
+void TovSourCp::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        residualCp_ = package_->GetPropertyByName("TovStdPengRobinsonCp");
+        enthalpy_ = package_->GetPropertyByName("TovSourEnthalpy");
+    }
+    bound_ = 1;
+}
+
+double TovSourCp::CalculateReactiveScalar()
+{
+    if (package_ == nullptr) return scalarResult_;
+    if (!RefreshStateStamps()) return scalarResult_;
+    if (GetPhaseIndex() == 0)
+        scalarResult_ = ScalarOf(residualCp_);
+    else
+        scalarResult_ = enthalpy_ != nullptr ? enthalpy_->CalculateScalarDT() : 0.0;
+    return scalarResult_;
+}

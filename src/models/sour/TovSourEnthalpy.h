@@ -1,0 +1,47 @@
+#pragma once
+// Thermal properties of sour water. Vapour: ideal gas plus the Peng-Robinson
+// departure. Liquid enthalpy: ideal-gas enthalpies less heats of
+// vaporisation plus the ionic heat of the Criss-Cobble heat capacities,
+// scaled by the reactor's amount after reaction; liquid Cp is its
+// temperature derivative.
+#include <string>
+
+#include "models/activity/TovLemEnthalpy.h"
+#include "properties/framework/ReactiveProperty.h"
+
+class TovSourEnthalpy : public TovLemEnthalpy {
+public:
+    TovSourEnthalpy(TOVPropertyPackage* package, const std::string& name);
+    double CalculateReactiveScalar() override;
+    double* CalculateReactiveVector() override { return nullptr; }
+
+private:
+    double LiquidEnthalpy();
+};
+
+// Ideal-gas entropy plus the Peng-Robinson departure, in every phase.
+class TovSourEntropy : public ReactiveProperty {
+public:
+    TovSourEntropy(TOVPropertyPackage* package, const std::string& name);
+    void Bind() override;
+    double CalculateReactiveScalar() override;
+    double* CalculateReactiveVector() override { return nullptr; }
+
+private:
+    TOVProperty* residualEntropy_ = nullptr;
+    TOVProperty* idealGasEntropy_ = nullptr;
+};
+
+// Peng-Robinson Cp in the vapour; the temperature derivative of the
+// sour-water enthalpy in a liquid.
+class TovSourCp : public ReactiveProperty {
+public:
+    TovSourCp(TOVPropertyPackage* package, const std::string& name);
+    void Bind() override;
+    double CalculateReactiveScalar() override;
+    double* CalculateReactiveVector() override { return nullptr; }
+
+protected:
+    TOVProperty* residualCp_ = nullptr;
+    TOVProperty* enthalpy_ = nullptr;
+};

@@ -632,6 +632,7 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbExtendedSrkFile, TovdbFileKey(kTovdbExtendedSrkFile)},
         {kTovdbElectrolyteAprFile, TovdbFileKey(kTovdbElectrolyteAprFile)},
         {kTovdbElectrolyteNrtlFile, TovdbFileKey(kTovdbElectrolyteNrtlFile)},
+        {kTovdbSourFile, TovdbFileKey(kTovdbSourFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -663,7 +664,8 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
                      {kTovdbBwrsFile, "kyrbwrskij", 3, 20, "Aij Bij Cij", 0},
                      {kTovdbExtendedSrkFile, "KYRESRK", 5, 29, "Aij Bij Cij Eij Lij", 0},
                      {kTovdbElectrolyteAprFile, "KYRElectrolyteAPR", 3, 30, "Aij Bij Cij", 0},
-                     {kTovdbElectrolyteNrtlFile, "KYRElectrolyteNRTL", 4, 31, "Aij Bij Cij Alphaij", 0}};
+                     {kTovdbElectrolyteNrtlFile, "KYRElectrolyteNRTL", 4, 31, "Aij Bij Cij Alphaij", 0},
+                     {kTovdbSourFile, "kyrsour", 3, 32, "Aij Bij Cij", 0}};
     for (const auto& set : emptySets)
         if (!WriteKeyedXmlFile(out(set.file), EmptyPairSetXml(set.name, set.panes, set.paneNames, set.symmetry),
                                keys[set.key].second))

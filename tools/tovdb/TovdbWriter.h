@@ -24,6 +24,9 @@ inline constexpr const char* kTovdbExtendedSrkFile = "KYRESRK.bin";
 // so they ship without pairs and the models write their own defaults.
 inline constexpr const char* kTovdbElectrolyteAprFile = "KYRElectrolyteAPR.bin";
 inline constexpr const char* kTovdbElectrolyteNrtlFile = "KYRElectrolyteNRTL.bin";
+// UNIQUAC pairs (tau_ij = exp(a_ij + b_ij / T + c_ij ln T)) of the sour-water
+// package: no public set is on hand, every pair takes the class default.
+inline constexpr const char* kTovdbSourFile = "kyrsour.bin";
 inline constexpr const char* kTovdbGpaPengRobinsonFile = "KYRStdPRKij.bin";
 // Data sets of the water Peng-Robinson and translated Peng-Robinson packages.
 // They ship without pairs: the classes fill every pair with their defaults.

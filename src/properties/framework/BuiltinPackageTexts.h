@@ -99,6 +99,9 @@ const char* UNIFACIdealChemicalPackageText();
 // Entry 71 "Claus": the four-suffix Margules layout with the sulfur-species
 // classes (ClausPackageText.cpp).
 const char* ClausPackageText();
+// Entry 33 "Sour": entry 2's layout with the sour-water classes and the flash
+// reactor's reaction block (SourPackageText.cpp).
+const char* SourPackageText();
 
 // K-value correlation packages (KValuePackageTexts.cpp): entries 42, 43, 48, 84, 85.
 const char* ChaoSeaderPackageText();

@@ -84,7 +84,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
      "TovHeterogeneousLnFugacityCoefficient", "TovIdealGasLnFugacityCoefficient", "TovUNIFACLnFugCoef",
      "TovHeterogeneousZFactor", &UNIFACIdealHCPackageText},
     {33, "Sour", "Sour", "Sour", "ActivityCoefficient",
-     "TovSourLnFugCoef", "", "", "TovStdPengRobinsonZFactor", nullptr},
+     "TovSourLnFugCoef", "", "", "TovStdPengRobinsonZFactor", &SourPackageText},
     {37, "Steam95", "Steam95", "Steam95", "ActivityCoefficient",
      "KYRSteam95LnFugCoef", "", "", "KYRSteam95ZFactor", &Steam95PackageText},
     {39, "MargulesSOUR", "MargulesSOUR", "MargulesSOUR", "ActivityCoefficient",

@@ -1,0 +1,88 @@
+// Definition text of the "Sour" package: entry 2's Peng-Robinson layout
+// (with the translated volume) for the vapour, the sour-water classes for
+// the liquid over the Sander activity coefficients, and the flash reactor
+// with the ammonia ionisation.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "properties/framework/BuiltinPackageTexts.h"
+
+namespace {
+
+// Replaces the first occurrence of each text; one that is not found leaves
+// the base alone (the package test compares the mapped classes).
+std::string Edit(std::string text, const std::vector<std::pair<std::string, std::string>>& edits)
+{
+    for (const auto& [from, to] : edits) {
+        const size_t at = text.find(from);
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+constexpr const char* kSourClasses = "  TovUNIQUACLnGammaCond\n"
+                                     "  TovSander\n"
+                                     "  KYRCrissCobbleCp\n"
+                                     "  TovYawsDHV\n"
+                                     "  TovSourLnFugCoef\n"
+                                     "  TovSourLnFug\n"
+                                     "  TovSourLnActCoef\n"
+                                     "  TovSourLnStdStateFug\n"
+                                     "  TovSourEnthalpy\n"
+                                     "  TovSourEntropy\n"
+                                     "  TovSourCp\n"
+                                     "  TovSourVolume\n"
+                                     "  FlashReactor\n"
+                                     "  { Properties defining transport behaviour }\n";
+
+// The reaction of ammonia with water, ln K = c0/T + c1 ln T + c2 T + c3.
+constexpr const char* kSourReactions =
+    "BeginReactionDefinition\n"
+    "  Reactor FlashReactor CoeffCount 4\n"
+    "  Rxn 0 -5930.7 -15.063 -1.1127e-2 9.395944e1 WATER -1 AMMONIA -1 NH4+ 1 OH- 1\n"
+    "EndReactionDefinition\n"
+    "END";
+
+}  // namespace
+
+const char* SourPackageText()
+{
+    static const std::string text = [] {
+        std::string t = Edit(AdvancedPengRobinsonPackageText(), {
+            {"DataSource AdvancedPengRobinson\n", "DataSource Sour\n"},
+            {"PropertyPackageName Advanced_Peng-Robinson\n", "PropertyPackageName Sour\n"},
+            {"PropertyPackageType EquationOfState\n", "PropertyPackageType ActivityCoefficient\n"},
+            {"PropertyPackageDescription Peng-Robinson Equation of State with Peneloux-Mathias volume translation "
+             "EndPkgDescription",
+             "PropertyPackageDescription Sour water: ammonia, carbon dioxide and light gases with their ions in "
+             "water EndPkgDescription"},
+            {"    IdentificationNumber\n", "    IdentificationNumber ElectricCharge GammaNormalization\n"},
+            {"    WilsonMolarVolume ",
+             "    UNIQUACR UNIQUACQ UNIQUACL StandardAbsoluteEntropyOfFormation\n"
+             "    EnthalpyOfVapourizationA EnthalpyOfVapourizationB EnthalpyOfVapourizationN\n"
+             "    WilsonMolarVolume "},
+            {"  { Properties defining transport behaviour }\n", kSourClasses},
+            {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+             "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TovUNIQUACLnGammaCond kyrsour AijEcho.txt\n"},
+            {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy TovSourEnthalpy\n"},
+            {"  TovEntropy TovStdEntropy\n", "  TovEntropy TovSourEntropy\n"},
+            {"  TovCp TovStdCp\n", "  TovCp TovSourCp\n"},
+            {"  TovVolume TovTranslatedPengRobinsonV\n", "  TovVolume TovSourVolume\n"},
+            {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n",
+             "  TovLnFugacityCoefficient TovSourLnFugCoef\n"},
+            {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity TovSourLnFug\n"},
+            {"  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef\n", "  TovLnActivityCoefficient TovSourLnActCoef\n"},
+            {"  TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug\n",
+             "  TovLnStandardStateFugacity TovSourLnStdStateFug\n"},
+            {"  TovResidualEnthalpy TovStdPengRobinsonEnthalpy\n", "  TovResidualEnthalpy TovSourEnthalpy\n"},
+            {"  TovResidualEntropy TovStdPengRobinsonEntropy\n", "  TovResidualEntropy TovSourEntropy\n"},
+            {"  TovResidualCp TovStdPengRobinsonCp\n", "  TovResidualCp TovSourCp\n"},
+        });
+        // The reaction block stands before the text's closing word.
+        const size_t end = t.rfind("END");
+        if (end != std::string::npos) t.replace(end, 3, kSourReactions);
+        return t;
+    }();
+    return text.c_str();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Peng-Robinson enthalpy less the heats of absorption of CO2 and H2S in a
+// liquid holding MEA, DEA, MDEA or DIPA, weighted by the amine shares.
+#include <string>
+
+#include "properties/framework/TOVProperty.h"
+
+class KYRAminesEnthalpy2002 : public TOVProperty {
+public:
+    KYRAminesEnthalpy2002(TOVPropertyPackage* package, const std::string& name);
+
+    void Bind() override;
+    // Unlike the base these leave the cache stamps alone.
+    void OnCompoundAdded(int) override { IndexAcidGases(); }
+    void OnCompoundDeleted(int) override { IndexAcidGases(); }
+    void OnCompoundsExchanged(int, int) override { IndexAcidGases(); }
+    void OnCompoundMoved(int, int) override { IndexAcidGases(); }
+    double CalculateScalar() override;
+
+    void IndexAcidGases();
+
+private:
+    TOVProperty* pengRobinson_ = nullptr;
+    int h2s_ = -12321, co2_ = -12321;
+    int casIndex_ = -12321;
+};

@@ -141,6 +141,17 @@ int SourSpeciationState::SearchPH()
     return kSourSpeciationNotConverged;
 }
 
+int SourSpeciationState::SolveAt(double T)
+{
+    pH = 7.0;
+    stepFactor = 1.0;
+    ResetIteration();
+    TR = 1.8 * T;
+    ComputeEquilibriumConstants();
+    ionicStrength = mNH3;
+    return SearchPH();
+}
+
 int SolveSourWaterSpeciation(double T, double P, double xW, double xNH3, double xCO2, double xH2S, double xSO2,
                              double& lnKNH3, double& lnKCO2, double& lnKH2S, double& lnKW, double& lnKSO2,
                              double xNaOH, double xAcid, double xNaCl, double xNaHCO3, double xNa2CO3,
@@ -179,13 +190,7 @@ int SolveSourWaterSpeciation(double T, double P, double xW, double xNH3, double 
     s.y1 = HydrolysisTerm(std::exp(-5240.694 / T), s.mNaHCO3);
     s.y2 = HydrolysisTerm(std::exp(-2518.05 / T), s.mNa2CO3);
 
-    s.pH = 7.0;
-    s.stepFactor = 1.0;
-    s.ResetIteration();
-    s.TR = 1.8 * T;
-    s.ComputeEquilibriumConstants();
-    s.ionicStrength = s.mNH3;
-    const int code = s.SearchPH();
+    const int code = s.SolveAt(T);
 
     s.OHnet += s.y1 + s.y2;
     s.CO2free = s.HCO3 * s.H / (s.KCO2eff + kGuard);
@@ -234,13 +239,7 @@ int SolveUrea5Speciation(double& NH3free, double& CO2free, double& H2Sfree, doub
     s.mCO2 = 1000.0 * xCO2 / W;
     s.mH2S = 1000.0 * xH2S / W;
 
-    s.pH = 7.0;
-    s.stepFactor = 1.0;
-    s.ResetIteration();
-    s.TR = 1.8 * T;
-    s.ComputeEquilibriumConstants();
-    s.ionicStrength = s.mNH3;
-    const int code = s.SearchPH();
+    const int code = s.SolveAt(T);
 
     s.CO2free = SafeDivide(s.HCO3 * s.H, s.KCO2eff);
     s.H2Sfree = SafeDivide(s.HS * s.H, s.KH2S);

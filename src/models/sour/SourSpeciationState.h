@@ -94,6 +94,8 @@ struct SourSpeciationState {
     // SolveAtPH / StepPH until the scaled residual falls below 1e-12, at most
     // 100 steps; the code says which ended it.
     int SearchPH();
+    // The whole search at T (K) from pH 7 for the totals in the record.
+    int SolveAt(double T);
 };
 
 // Effective K-values (ln phi form) of NH3, CO2, H2S, SO2 and water from the

@@ -21,19 +21,11 @@ namespace {
 
 using acttest::Compound;
 
-// Fixed per-compound values and a fixed scalar, counting its evaluations.
-class Fixed : public TOVProperty {
+// Fixed per-compound values and a scalar linear in T.
+class Fixed : public acttest::FixedVector {
 public:
-    using TOVProperty::TOVProperty;
-    void Bind() override { bound_ = 1; }
-    double* CalculateVector() override
-    {
-        for (int i = 0; i < package_->GetCompoundCount(); ++i)
-            values_[i] = i < static_cast<int>(values.size()) ? values[static_cast<size_t>(i)] : 0.0;
-        return values_.get();
-    }
+    using acttest::FixedVector::FixedVector;
     double CalculateScalar() override { return scalar + slope * (package_->GetTemperature() - 300.0); }
-    std::vector<double> values;
     double scalar = 0.0, slope = 0.0;
 };
 

@@ -100,8 +100,11 @@ const char* UNIFACIdealChemicalPackageText();
 // classes (ClausPackageText.cpp).
 const char* ClausPackageText();
 // Entry 33 "Sour": entry 2's layout with the sour-water classes and the flash
-// reactor's reaction block (SourPackageText.cpp).
+// reactor's reaction block (SourPackageTexts.cpp).
 const char* SourPackageText();
+// Entry 61 "Urea6": entry 1's layout with the urea-synthesis classes over the
+// extended reactor (SourPackageTexts.cpp).
+const char* Urea6PackageText();
 
 // K-value correlation packages (KValuePackageTexts.cpp): entries 42, 43, 48, 84, 85.
 const char* ChaoSeaderPackageText();

@@ -142,7 +142,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
      "TovHeterogeneousLnFugacityCoefficient", "TovIdealGasLnFugacityCoefficient", "TovUNIFACLnFugCoef",
      "TovHeterogeneousZFactor", &UNIFACIdealChemicalPackageText},
     {61, "Urea6", "UREA6", "Urea6", "ActivityCoefficient",
-     "KYRUrea6LnFugCoef", "", "", "TovStdPengRobinsonZFactor", nullptr},
+     "KYRUrea6LnFugCoef", "", "", "TovStdPengRobinsonZFactor", &Urea6PackageText},
     {62, "APRNGL", "APRNGL", "APRNGL", "EquationOfState",
      "TovWaterPengRobinsonLnFugCoef", "", "", "TovWaterPengRobinsonZFactor", &APRNGLPackageText},
     {63, "BWRS", "BWRS", "BWRS", "EquationOfState",

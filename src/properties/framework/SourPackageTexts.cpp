@@ -1,7 +1,9 @@
-// Definition text of the "Sour" package: entry 2's Peng-Robinson layout
-// (with the translated volume) for the vapour, the sour-water classes for
-// the liquid over the Sander activity coefficients, and the flash reactor
-// with the ammonia ionisation.
+// Definition texts of the "Sour" package (entry 2's Peng-Robinson layout,
+// with the translated volume, for the vapour; the sour-water classes for the
+// liquid over the Sander activity coefficients; the flash reactor with the
+// ammonia ionisation) and of the "Urea6" package (entry 1's layout with the
+// urea-synthesis ln phi and enthalpy over the extended reactor and the
+// electrolyte standard state).
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,5 +86,29 @@ const char* SourPackageText()
         if (end != std::string::npos) t.replace(end, 3, kSourReactions);
         return t;
     }();
+    return text.c_str();
+}
+
+const char* Urea6PackageText()
+{
+    static const std::string text = Edit(
+        PengRobinsonPackageText(),
+        {
+            {"DataSource PengRobinson\n", "DataSource UREA6\n"},
+            {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName Urea6\n"},
+            {"PropertyPackageType EquationOfState\n", "PropertyPackageType ActivityCoefficient\n"},
+            {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
+             "PropertyPackageDescription Urea synthesis: ammonia, carbon dioxide, water and urea with carbamate "
+             "EndPkgDescription"},
+            {"    IdentificationNumber\n", "    IdentificationNumber ElectricCharge GammaNormalization\n"},
+            {"    WilsonMolarVolume ", "    UNIQUACR UNIQUACQ UNIQUACL\n    WilsonMolarVolume "},
+            {"  { Properties defining transport behaviour }\n",
+             "  TovExtendedReactor\n  KYRElectrolyteLnStdStateFug\n  KYRUrea6LnFugCoef\n  KYRUrea6Enthalpy\n"
+             "  { Properties defining transport behaviour }\n"},
+            {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy KYRUrea6Enthalpy\n"},
+            {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n",
+             "  TovLnFugacityCoefficient KYRUrea6LnFugCoef\n"},
+            {"  TovResidualEnthalpy TovStdPengRobinsonEnthalpy\n", "  TovResidualEnthalpy KYRUrea6Enthalpy\n"},
+        });
     return text.c_str();
 }

@@ -11,13 +11,11 @@
 
 #include "compounds/TOVPureComponent.h"
 #include "flash/FlashPTTestSupport.h"
-#include "properties/framework/CObjectFactory.h"
+#include "models/sour/PackageSweep.h"
 #include "properties/framework/ReactorProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
-
-bool FiniteOrMissing(double v) { return std::isfinite(v) || v == -12321.0; }
 
 // Fixture constants for an ion, not fitted data.
 void AddIon(TOVPropertyPackage& p, const char* name, const char* family, int charge, double entropy)
@@ -77,14 +75,7 @@ TEST(SourPackage, BuildsFromItsTextWithTheSourWaterClasses)
         p.SetPressure(200.0);
         p.SetComposition(x.data());
         p.SetPhaseType(phase);
-        for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
-            TOVProperty* property = p.GetStdProperty(id);
-            if (property == nullptr) continue;
-            EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name();
-            if (const double* v = property->CalculateVector())
-                for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
-                    EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
-        }
+        sourtest::ExpectStandardPropertiesFinite(p);
     }
     // The ions stay in the first liquid; the ionic heat capacity is there for the ions only.
     const double* lnPhi = p.GetStdProperty(kStdLnFugacityCoefficient)->CalculateVector();
@@ -97,15 +88,9 @@ TEST(SourPackage, BuildsFromItsTextWithTheSourWaterClasses)
 
 TEST(SourPackage, EverySourWaterClassIsCreatedByName)
 {
-    TOVPropertyPackage package;
-    for (const char* name : {"TovSourLnFugCoef", "TovSourLnActCoef", "TovSourLnFug", "TovSourLnStdStateFug",
-                             "TovSourEnthalpy", "TovSourEntropy", "TovSourCp", "TovSourVolume", "KYRCrissCobbleCp"}) {
-        const CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindByName(name);
-        ASSERT_NE(factory, nullptr) << name;
-        std::unique_ptr<TOVProperty> property(static_cast<TOVProperty*>(factory->CreateInstance(&package)));
-        ASSERT_NE(property, nullptr) << name;
-        EXPECT_EQ(property->Name(), name);
-    }
+    sourtest::ExpectCreatedByName({"TovSourLnFugCoef", "TovSourLnActCoef", "TovSourLnFug", "TovSourLnStdStateFug",
+                                   "TovSourEnthalpy", "TovSourEntropy", "TovSourCp", "TovSourVolume",
+                                   "KYRCrissCobbleCp"});
 }
 
 }  // namespace

@@ -139,6 +139,23 @@ TEST(SourWaterCarbon, ATraceOfCarbonSplitsBetweenBicarbonateAndFreeCO2)
     EXPECT_DOUBLE_EQ(s.CO3, 1e-19);
 }
 
+TEST(SourWaterCarbon, VanishingConstantsDivideSafely)
+{
+    // Zero ionic strength makes the first pass's effective CO2 constant 0;
+    // no pass may turn a species infinite or NaN.
+    SourSpeciationState s;
+    s.mNH3 = 0.5;
+    s.mCO2 = 0.3;
+    s.mH2S = 0.1;
+    s.pH = 7.0;
+    s.TR = 1.8 * 320.0;
+    s.ComputeEquilibriumConstants();
+    s.ionicStrength = 0.0;
+    s.SolveAtPH();
+    for (double v : {s.KCO2eff, s.CO2free, s.HCO3, s.CO3, s.NH4, s.NH2COO, s.HS, s.S, s.OHnet, s.ionicStrength})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+}
+
 TEST(Urea5, WithoutWaterTheInputsComeBackAndNoIons)
 {
     SourSpeciationState s;

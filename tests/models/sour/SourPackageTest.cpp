@@ -11,7 +11,8 @@
 
 #include "compounds/TOVPureComponent.h"
 #include "flash/FlashPTTestSupport.h"
-#include "models/sour/PackageSweep.h"
+#include "models/amines/SpeciatingPackageTestSupport.h"
+#include "models/sour/FactoryNames.h"
 #include "properties/framework/ReactorProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -71,11 +72,12 @@ TEST(SourPackage, BuildsFromItsTextWithTheSourWaterClasses)
     const std::vector<double> x = {0.9, 0.04, 0.02, 0.01, 0.015, 0.015};
     for (int phase : {0, 1}) {
         SCOPED_TRACE(phase);
-        p.SetTemperature(phase == 0 ? 400.0 : 350.0);
-        p.SetPressure(200.0);
-        p.SetComposition(x.data());
-        p.SetPhaseType(phase);
-        sourtest::ExpectStandardPropertiesFinite(p);
+        amines_test::ExpectMappedPropertiesFinite(p, 6, [&] {
+            p.SetTemperature(phase == 0 ? 400.0 : 350.0);
+            p.SetPressure(200.0);
+            p.SetComposition(x.data());
+            p.SetPhaseType(phase);
+        });
     }
     // The ions stay in the first liquid; the ionic heat capacity is there for the ions only.
     const double* lnPhi = p.GetStdProperty(kStdLnFugacityCoefficient)->CalculateVector();

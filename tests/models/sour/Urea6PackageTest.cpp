@@ -11,7 +11,8 @@
 
 #include "compounds/TOVPureComponent.h"
 #include "flash/FlashPTTestSupport.h"
-#include "models/sour/PackageSweep.h"
+#include "models/amines/SpeciatingPackageTestSupport.h"
+#include "models/sour/FactoryNames.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
@@ -39,11 +40,12 @@ TEST(Urea6Package, BuildsFromItsTextOverTheExtendedReactor)
     EXPECT_FALSE(p.LnFugCoefChainHasPrimaryFlag());
 
     const std::vector<double> x = {0.35, 0.15, 0.4, 0.1};
-    p.SetTemperature(430.0);
-    p.SetPressure(15000.0);
-    p.SetComposition(x.data());
-    p.SetPhaseType(1);
-    sourtest::ExpectStandardPropertiesFinite(p);
+    amines_test::ExpectMappedPropertiesFinite(p, 4, [&] {
+        p.SetTemperature(430.0);
+        p.SetPressure(15000.0);
+        p.SetComposition(x.data());
+        p.SetPhaseType(1);
+    });
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p.GetComposition()[i], x[static_cast<size_t>(i)]);
 }
 

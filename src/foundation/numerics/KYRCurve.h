@@ -34,6 +34,8 @@ public:
     // "VOLUME" and leaves the x unit.
     void SetBasis(const std::string& basis);
     void SortPointsByX();
+    // The order interpolation needs: ascending x, whatever way y runs.
+    void SortPoints() { SortPointsByX(); }
     void SortPointsByY();
     // No y below the one before it and the first y at least 1e-38; true when empty.
     bool IsMonotonic() const;

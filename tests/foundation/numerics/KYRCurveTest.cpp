@@ -229,3 +229,23 @@ TEST(KYRCurveText, DecimalCommaLocaleChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A curve whose y falls where x rises: sorted by y the catmull spline would
+// run over the points out of x order.
+TEST(KYRCurve, SortPointsOrdersByXWhateverWayYRuns)
+{
+    KYRCurve c;
+    const double points[][2] = {{3.0, 8.6}, {1.0, 8.2}, {4.0, 8.5}, {0.0, 3.0}, {2.0, 8.65}};
+    for (const auto& p : points) c.addpoint(p[0], p[1]);
+    c.SortPoints();
+    for (int i = 0; i < c.PointCount(); ++i) EXPECT_EQ(c.Points()[static_cast<size_t>(i)].x, i);
+    c.BuildInterpolation("CATMULL");
+    for (const auto& p : points) EXPECT_NEAR(c.Evaluate(p[0]), p[1], 1e-12);
+    // Interior interval [1, 2]: the Hermite piece with finite-difference tangents.
+    const double m1 = (8.65 - 3.0) / 2.0, m2 = (8.6 - 8.2) / 2.0;
+    EXPECT_NEAR(c.Evaluate(1.5), 0.5 * (8.2 + 8.65) + (m1 - m2) / 8.0, 1e-12);
+}
+
+}  // namespace

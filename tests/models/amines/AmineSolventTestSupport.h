@@ -37,6 +37,15 @@ inline std::string ReactorAmineText()
     return t;
 }
 
+// The same with the DIPA and MDEA solubility classes beside them.
+inline std::string SolubilityAmineText()
+{
+    std::string t = ReactorAmineText();
+    Replace(t, "  KYRAminesEnthalpy2002\n",
+            "  KYRAminesEnthalpy2002\n  KYRDIPALnFugCoef\n  KYRDIPALnFug\n  KYRMDEALnFugCoef\n  KYRMDEALnFug\n");
+    return t;
+}
+
 class AmineSystem {
 public:
     AmineSystem(const std::vector<std::string>& names, const std::string& text = ReactorAmineText())

@@ -128,3 +128,7 @@ const char* AminePackageText();
 // speciating Peng-Robinson liquid classes and the electrolyte matrices.
 const char* Amine2PackageText();
 const char* NH3FlueGasTreatingPackageText();
+// Entries 49 "DIPA" and 50 "MDEA": entry 1 with the acid-gas solubility
+// classes and the 2002 amine enthalpy (CubicFamilyPackageTexts.cpp).
+const char* DipaPackageText();
+const char* MdeaPackageText();

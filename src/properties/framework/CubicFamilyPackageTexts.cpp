@@ -221,6 +221,17 @@ const char* AminePackageText()
 
 namespace {
 
+// Entry 1 renamed as an activity-coefficient package of the given name.
+std::string ActivityPengRobinsonText(const char* name, const std::string& description)
+{
+    std::string t = PengRobinsonPackageText();
+    ReplaceLine(t, "DataSource PengRobinson", std::string("DataSource ") + name);
+    ReplaceLine(t, "PropertyPackageName ", std::string("PropertyPackageName ") + name);
+    ReplaceLine(t, "PropertyPackageType ", "PropertyPackageType ActivityCoefficient");
+    ReplaceLine(t, "PropertyPackageDescription ", "PropertyPackageDescription " + description + " EndPkgDescription");
+    return t;
+}
+
 // Entry 1 with a speciating Peng-Robinson liquid model of the given class
 // prefix: its ln phi, ln f, ln gamma, enthalpy and Cp classes mapped (and pH
 // when it has one), the mechanical and pure-liquid reference classes beside
@@ -228,12 +239,7 @@ namespace {
 std::string SpeciationPackageText(const char* name, const char* prefix, const char* description, bool pH)
 {
     const std::string p = prefix;
-    std::string t = PengRobinsonPackageText();
-    ReplaceLine(t, "DataSource PengRobinson", std::string("DataSource ") + name);
-    ReplaceLine(t, "PropertyPackageName ", std::string("PropertyPackageName ") + name);
-    ReplaceLine(t, "PropertyPackageType ", "PropertyPackageType ActivityCoefficient");
-    ReplaceLine(t, "PropertyPackageDescription ",
-                std::string("PropertyPackageDescription ") + description + " EndPkgDescription");
+    std::string t = ActivityPengRobinsonText(name, description);
     ReplaceAll(t, "  TovRackettVolume\n",
                "  TovRackettVolume\n  TovStdPengRobinsonMechanicalLnFugCoefc\n  TovStdPengRobinsonPureLiqRefStateLnFug\n"
                "  TovNRTLLnFugCoef\n  " + p + "LnFugCoef\n  " + p + "LnFug\n  " + p + "LnActCoef\n  " + p +
@@ -255,6 +261,24 @@ std::string SpeciationPackageText(const char* name, const char* prefix, const ch
     return t;
 }
 
+// Entry 1 with an amine solvent's acid-gas ln phi and ln f, the 2002
+// enthalpy with heats of absorption, and the classes they read.
+std::string AmineSolventText(const char* name, const char* description, const char* classes, const char* lnFugCoef,
+                             const char* lnFug, bool reactorRows)
+{
+    std::string t = ActivityPengRobinsonText(name, description);
+    if (reactorRows) {
+        ReplaceAll(t, "    IdentificationNumber\n", "    IdentificationNumber GammaNormalization ElectricCharge\n");
+        ReplaceAll(t, "WilsonMolarVolume ", "UNIQUACR UNIQUACQ UNIQUACL WilsonMolarVolume ");
+    }
+    ReplaceAll(t, "  TovRackettVolume\n", std::string("  TovRackettVolume\n") + classes);
+    ReplaceLine(t, "  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef",
+                std::string("  TovLnFugacityCoefficient ") + lnFugCoef);
+    ReplaceLine(t, "  TovLnFugacity TovStdPengRobinsonLnFug", std::string("  TovLnFugacity ") + lnFug);
+    ReplaceLine(t, "  TovResidualEnthalpy TovStdPengRobinsonEnthalpy", "  TovResidualEnthalpy KYRAminesEnthalpy2002");
+    return t;
+}
+
 }  // namespace
 
 const char* Amine2PackageText()
@@ -268,5 +292,24 @@ const char* NH3FlueGasTreatingPackageText()
 {
     static const std::string text = SpeciationPackageText(
         "NH3FlueGasTreating", "KYRSuperSour", "Flue gas in speciating aqueous ammonia over Peng-Robinson", false);
+    return text.c_str();
+}
+
+const char* DipaPackageText()
+{
+    static const std::string text = AmineSolventText(
+        "DIPA", "Acid gas in aqueous DIPA, optionally with sulfolane, from solubility data with a Peng-Robinson vapour",
+        "  TovExtendedReactor\n  KYRElectrolyteLnStdStateFug\n  KYRAminesLnFugCoef2002\n  KYRAminesEnthalpy2002\n"
+        "  KYRDIPALnFugCoef\n  KYRDIPALnFug\n",
+        "KYRDIPALnFugCoef", "KYRDIPALnFug", true);
+    return text.c_str();
+}
+
+const char* MdeaPackageText()
+{
+    static const std::string text =
+        AmineSolventText("MDEA", "Acid gas in aqueous MDEA from solubility data with a Peng-Robinson vapour",
+                         "  KYRAminesEnthalpy2002\n  KYRMDEALnFugCoef\n  KYRMDEALnFug\n", "KYRMDEALnFugCoef",
+                         "KYRMDEALnFug", false);
     return text.c_str();
 }

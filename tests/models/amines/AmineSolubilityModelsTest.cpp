@@ -10,6 +10,7 @@
 #include "models/amines/AmineSolventTestSupport.h"
 #include "models/amines/KYRDIPALnFugCoef.h"
 #include "models/amines/KYRMDEALnFugCoef.h"
+#include "properties/framework/BuiltinPackageTexts.h"
 #include "properties/framework/FlashProcessOptions.h"
 
 namespace {
@@ -26,8 +27,7 @@ protected:
     explicit DipaTest(bool sulfolane = false)
         : s(sulfolane ? std::vector<std::string>{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Diisopropanolamine",
                                                  "Sulfolane"}
-                      : std::vector<std::string>{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Diisopropanolamine"},
-            aminetest::SolubilityAmineText())
+                      : std::vector<std::string>{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Diisopropanolamine"})
     {
     }
     void SetUp() override
@@ -59,6 +59,7 @@ TEST_F(DipaTest, WithoutSulfolaneCompoundTheSulfolaneRatioCurvesServe)
     EXPECT_EQ(v[0], pr[0]);
     EXPECT_EQ(v[3], pr[3]);
     EXPECT_FALSE(lnPhi->HasPrimaryCapability());
+    EXPECT_FALSE(s.package.LnFugCoefChainHasPrimaryFlag());
     EXPECT_EQ(s.package.GetMaxFluidPhases(), 1);
 }
 
@@ -134,7 +135,7 @@ TEST_F(DipaTest, LnFugacityFromLnPhi)
 
 class MdeaTest : public ::testing::Test {
 protected:
-    MdeaTest() : s({"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methyldiethanolamine"}, aminetest::SolubilityAmineText())
+    MdeaTest() : s({"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methyldiethanolamine"}, MdeaPackageText())
     {
     }
     void SetUp() override

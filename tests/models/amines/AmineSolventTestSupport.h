@@ -1,8 +1,6 @@
 #pragma once
-// A Peng-Robinson package carrying the extended-reactor amine classes over
-// the compound constants they read, with compounds of the generated
-// database; the text is composed here since the packages that map these
-// classes need the solubility classes as well.
+// A package from a definition text (the "DIPA" one by default) with
+// compounds of the generated database.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,36 +17,9 @@
 
 namespace aminetest {
 
-inline void Replace(std::string& text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-}
-
-inline std::string ReactorAmineText()
-{
-    std::string t = PengRobinsonPackageText();
-    Replace(t, "PropertyPackageName Peng-Robinson", "PropertyPackageName ReactorAmineTest");
-    Replace(t, "    IdentificationNumber\n", "    IdentificationNumber GammaNormalization ElectricCharge\n");
-    Replace(t, "    WilsonMolarVolume ", "    UNIQUACR UNIQUACQ UNIQUACL WilsonMolarVolume ");
-    Replace(t, "  TovRackettVolume\n",
-            "  TovRackettVolume\n  TovExtendedReactor\n  KYRElectrolyteLnStdStateFug\n  KYRAminesLnFugCoef2002\n"
-            "  KYRAminesEnthalpy2002\n");
-    return t;
-}
-
-// The same with the DIPA and MDEA solubility classes beside them.
-inline std::string SolubilityAmineText()
-{
-    std::string t = ReactorAmineText();
-    Replace(t, "  KYRAminesEnthalpy2002\n",
-            "  KYRAminesEnthalpy2002\n  KYRDIPALnFugCoef\n  KYRDIPALnFug\n  KYRMDEALnFugCoef\n  KYRMDEALnFug\n");
-    return t;
-}
-
 class AmineSystem {
 public:
-    AmineSystem(const std::vector<std::string>& names, const std::string& text = ReactorAmineText())
+    AmineSystem(const std::vector<std::string>& names, const std::string& text = DipaPackageText())
     {
         const std::string folder = TOVDB_LIBRARY_FOLDER;
         ResetPreferencesForTesting();

@@ -20,6 +20,9 @@ namespace {
 constexpr int kAbsent = -12321;
 constexpr double kReactorR = 8.31439;
 constexpr const char* kWaterCas = "7732-18-5";
+// Change of the activity sums, relative to their size, below which the
+// outer passes are at the rounding floor.
+constexpr double kActivityFloor = 1e-13;
 
 // Next non-empty word; false once the text has ended.
 bool NextWord(WordReader& reader, std::string& word)
@@ -395,8 +398,11 @@ void TovExtendedReactor::Solve()
         activitySum_[a] = 0.0;
     }
     InitialExtents();
+    // The activity sums of a converged liquid still move by some 1e-15
+    // between passes (rounding): the passes also end at that floor rather
+    // than run to their limit.
     for (int j = 0; j < 100; ++j) {
-        double d = 1.0;
+        double d = 1.0, scale = 1.0;
         if (j > 0) {
             ComputeLnGamma();
             d = 0.0;
@@ -406,6 +412,7 @@ void TovExtendedReactor::Solve()
                 for (int s = 0; s < N_; ++s)
                     if (nu_[row + s] != 0.0) sum += nu_[row + s] * lnGamma_[static_cast<size_t>(s)];
                 d += std::fabs(sum - activitySum_[a]);
+                scale += std::fabs(sum);
                 activitySum_[a] = sum;
             }
         }
@@ -417,7 +424,7 @@ void TovExtendedReactor::Solve()
             lu_->Solve(step_.data());
             if (DampedStep() < 1e-16) break;
         }
-        if (d < 1e-16) break;
+        if (d < 1e-16 || d < kActivityFloor * scale) break;
     }
     ResidualNorm();  // the true fractions of the final extents
     scalarResult_ = 1.0;

@@ -1,18 +1,14 @@
 #include "models/amines/KYRDIPALnFugCoef.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "models/amines/AcidGasLiquidScan.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(KYRDIPALnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kR = 8.31439;
 constexpr double kInverse313 = 0.003193357815743254;
 constexpr double kInverseSpan = -0.0005134703710159326;  // 1/373.15 - 1/313.15
 
@@ -72,11 +68,12 @@ constexpr CurveData kCurves[] = {Data(kA, true),  Data(kB, true),  Data(kC, true
 
 }  // namespace
 
-KYRDIPALnFugCoef::KYRDIPALnFugCoef(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+KYRDIPALnFugCoef::KYRDIPALnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : AcidGasSolubilityLnFugCoef(package, name)
 {
 }
 
-void KYRDIPALnFugCoef::FillCurves()
+void KYRDIPALnFugCoef::FillData()
 {
     for (int c = 0; c < kCurveCount; ++c) {
         KYRCurve& curve = curves_[c];
@@ -88,27 +85,6 @@ void KYRDIPALnFugCoef::FillCurves()
         curve.SortPoints();
         curve.BuildInterpolation("CATMULL");
     }
-}
-
-void KYRDIPALnFugCoef::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    pengRobinson_ = package_->GetPropertyByName("TovStdPengRobinsonLnFugCoef");
-    casIndex_ = package_->GetStringConstantIndex("CASN");
-    primaryCapability_ = 0;
-    FillCurves();
-    package_->SetMaxFluidPhases(1);
-    bound_ = 1;
-}
-
-double* KYRDIPALnFugCoef::CalculateVector()
-{
-    if (package_ == nullptr || !RefreshStateStamps()) return values_.get();
-    try {
-        Evaluate();
-    } catch (...) {
-    }
-    return values_.get();
 }
 
 // y of one gas: curves first (313.15 K) and first + 1 (373.15 K) with
@@ -124,27 +100,15 @@ double KYRDIPALnFugCoef::Solubility(int first, double loading, double u, double 
     return without + (withS - without) * ratio / kSulfolaneRatio;
 }
 
-void KYRDIPALnFugCoef::Evaluate()
+void KYRDIPALnFugCoef::EvaluateGases(const AcidGasLiquid& s, double* out, int n)
 {
-    double* out = values_.get();
-    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    if (out == nullptr || n <= 0) return;
-    const double* pr = pengRobinson_ != nullptr ? pengRobinson_->CalculateVector() : nullptr;
-    for (int i = 0; i < n; ++i) out[i] = pr != nullptr ? pr[i] : -12321.0;
-    if (package_->GetPhaseType() == 0) return;
-    const AcidGasLiquid s = ScanAcidGasLiquid(*package_, casIndex_, package_->GetComposition());
-    if (!s.InAcidGasRange() || s.xDIPA <= 0.001) return;
-    const double T = package_->GetTemperature(), P = package_->GetPressure(), lnP = package_->GetLnPressure();
+    if (s.xDIPA <= 0.001) return;
+    const double T = package_->GetTemperature();
     const double u = 1.0 / T - kInverse313;
     const double ratio = s.xS / s.xDIPA;
     const bool sulfolane = s.sulfolane >= 0;
-    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
     if (s.co2 >= 0 && s.co2 < n)
-        out[s.co2] = SmoothClamp(Solubility(kA, s.xCO2 / s.xDIPA, u, ratio, sulfolane) - lnP +
-                                     CO2SecondVirial(T) * P / (kR * T),
-                                 e, f);
+        out[s.co2] = GasLnPhi(Solubility(kA, s.xCO2 / s.xDIPA, u, ratio, sulfolane), CO2SecondVirial(T));
     if (s.h2s >= 0 && s.h2s < n)
-        out[s.h2s] = SmoothClamp(Solubility(kE, s.xH2S / s.xDIPA, u, ratio, sulfolane) - lnP +
-                                     H2SSecondVirial(T) * P / (kR * T),
-                                 e, f);
+        out[s.h2s] = GasLnPhi(Solubility(kE, s.xH2S / s.xDIPA, u, ratio, sulfolane), H2SSecondVirial(T));
 }

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "foundation/numerics/KYRCurve.h"
-#include "properties/framework/TOVProperty.h"
+#include "models/amines/AcidGasSolubilityLnFugCoef.h"
 
-class KYRDIPALnFugCoef : public TOVProperty {
+class KYRDIPALnFugCoef : public AcidGasSolubilityLnFugCoef {
 public:
     // A, B: CO2 with sulfolane at 313.15 and 373.15 K; C, D: CO2 without;
     // E, F: H2S with sulfolane; G, H: H2S without.
@@ -18,18 +18,15 @@ public:
 
     KYRDIPALnFugCoef(TOVPropertyPackage* package, const std::string& name);
 
-    void Bind() override;
-    double* CalculateVector() override;
-
     KYRCurve& GetCurve(int c) { return curves_[c]; }
+
+protected:
     // Fills and builds the eight curves from the built-in points.
-    void FillCurves();
+    void FillData() override;
+    void EvaluateGases(const AcidGasLiquid& liquid, double* out, int n) override;
 
 private:
-    void Evaluate();
-    double Solubility(int with313, double loading, double u, double ratio, bool sulfolane);
+    double Solubility(int first, double loading, double u, double ratio, bool sulfolane);
 
-    TOVProperty* pengRobinson_ = nullptr;
     KYRCurve curves_[kCurveCount];
-    int casIndex_ = -12321;
 };

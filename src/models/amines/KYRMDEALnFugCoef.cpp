@@ -1,21 +1,15 @@
 #include "models/amines/KYRMDEALnFugCoef.h"
 
-#include <algorithm>
-#include <cmath>
 #include <sstream>
 #include <string_view>
 
 #include "foundation/WordReader.h"
-#include "models/amines/AcidGasLiquidScan.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(KYRMDEALnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 // Records "gas key T count" followed by count (ln loading, ln(p/x)) pairs;
 // data/amines/mdea_isotherms.txt, compiled in.
@@ -32,7 +26,8 @@ int GroupOf(SolubilityTable& table, double key)
 
 }  // namespace
 
-KYRMDEALnFugCoef::KYRMDEALnFugCoef(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+KYRMDEALnFugCoef::KYRMDEALnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : AcidGasSolubilityLnFugCoef(package, name)
 {
 }
 
@@ -42,7 +37,7 @@ KYRMDEALnFugCoef::~KYRMDEALnFugCoef()
     h2s_.Clear();
 }
 
-void KYRMDEALnFugCoef::FillTables()
+void KYRMDEALnFugCoef::FillData()
 {
     co2_.Clear();
     h2s_.Clear();
@@ -70,40 +65,11 @@ void KYRMDEALnFugCoef::FillTables()
     h2sBuilt_ = false;
 }
 
-void KYRMDEALnFugCoef::Bind()
+void KYRMDEALnFugCoef::EvaluateGases(const AcidGasLiquid& s, double* out, int n)
 {
-    if (bound_ != 0 || package_ == nullptr) return;
-    pengRobinson_ = package_->GetPropertyByName("TovStdPengRobinsonLnFugCoef");
-    casIndex_ = package_->GetStringConstantIndex("CASN");
-    primaryCapability_ = 0;
-    FillTables();
-    package_->SetMaxFluidPhases(1);
-    bound_ = 1;
-}
-
-double* KYRMDEALnFugCoef::CalculateVector()
-{
-    if (package_ == nullptr || !RefreshStateStamps()) return values_.get();
-    try {
-        Evaluate();
-    } catch (...) {
-    }
-    return values_.get();
-}
-
-void KYRMDEALnFugCoef::Evaluate()
-{
-    double* out = values_.get();
-    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    if (out == nullptr || n <= 0) return;
-    const double* pr = pengRobinson_ != nullptr ? pengRobinson_->CalculateVector() : nullptr;
-    for (int i = 0; i < n; ++i) out[i] = pr != nullptr ? pr[i] : -12321.0;
-    if (package_->GetPhaseType() == 0) return;
-    const AcidGasLiquid s = ScanAcidGasLiquid(*package_, casIndex_, package_->GetComposition());
-    if (!s.InAcidGasRange() || s.xMDEA <= 0.001) return;
-    const double T = package_->GetTemperature(), P = package_->GetPressure(), lnP = package_->GetLnPressure();
+    if (s.xMDEA <= 0.001) return;
+    const double T = package_->GetTemperature();
     const double key = s.xMDEA / s.xW;
-    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
     // A table without isotherms leaves the gas at Peng-Robinson.
     auto gas = [&](int i, SolubilityTable& table, bool& built, double x, double B) {
         if (i < 0 || i >= n) return;
@@ -112,7 +78,7 @@ void KYRMDEALnFugCoef::Evaluate()
             built = true;
         }
         const double y = table.Evaluate(x / s.xMDEA, T, key);
-        if (y != -12321.0) out[i] = SmoothClamp(y - lnP + B * P / (kR * T), e, f);
+        if (y != -12321.0) out[i] = GasLnPhi(y, B);
     };
     gas(s.co2, co2_, co2Built_, s.xCO2, CO2SecondVirial(T));
     gas(s.h2s, h2s_, h2sBuilt_, s.xH2S, H2SSecondVirial(T));

@@ -5,27 +5,23 @@
 #include <string>
 
 #include "models/amines/SolubilityTable.h"
-#include "properties/framework/TOVProperty.h"
+#include "models/amines/AcidGasSolubilityLnFugCoef.h"
 
-class KYRMDEALnFugCoef : public TOVProperty {
+class KYRMDEALnFugCoef : public AcidGasSolubilityLnFugCoef {
 public:
     KYRMDEALnFugCoef(TOVPropertyPackage* package, const std::string& name);
     ~KYRMDEALnFugCoef() override;
 
-    void Bind() override;
-    double* CalculateVector() override;
-
-    // Fills both tables from the shipped isotherms; the CO2 table is built
-    // at once, the H2S table again at its first evaluation.
-    void FillTables();
     SolubilityTable& CO2Table() { return co2_; }
     SolubilityTable& H2STable() { return h2s_; }
 
-private:
-    void Evaluate();
+protected:
+    // Fills both tables from the shipped isotherms; the CO2 table is built
+    // at once, the H2S table again at its first evaluation.
+    void FillData() override;
+    void EvaluateGases(const AcidGasLiquid& liquid, double* out, int n) override;
 
-    TOVProperty* pengRobinson_ = nullptr;
+private:
     SolubilityTable co2_, h2s_;
     bool co2Built_ = false, h2sBuilt_ = false;
-    int casIndex_ = -12321;
 };

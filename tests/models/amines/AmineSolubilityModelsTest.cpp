@@ -135,7 +135,7 @@ TEST_F(DipaTest, LnFugacityFromLnPhi)
 
 class MdeaTest : public ::testing::Test {
 protected:
-    MdeaTest() : s({"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methyldiethanolamine"}, MdeaPackageText())
+    MdeaTest() : s({"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methyldiethanolamine"}, "MDEA")
     {
     }
     void SetUp() override

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "flash/FlashPTTestSupport.h"
+#include "models/amines/SpeciatingPackageTestSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
-
-bool FiniteOrMissing(double v) { return std::isfinite(v) || v == -12321.0; }
 
 struct PackageCase {
     const char* package;
@@ -41,18 +40,13 @@ TEST(AmineSolventPackages, BuildFromTheirTextsAndReadEveryStandardProperty)
         EXPECT_EQ(p.GetStdProperty(kStdResidualEnthalpy)->Name(), "KYRAminesEnthalpy2002");
         EXPECT_FALSE(p.LnFugCoefChainHasPrimaryFlag());
         EXPECT_EQ(p.GetMaxFluidPhases(), 1);
-        p.SetTemperature(313.15);
-        p.SetPressure(200.0);
-        p.SetComposition(c.x.data());
-        p.SetPhaseType(1);
-        for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
-            TOVProperty* property = p.GetStdProperty(id);
-            if (property == nullptr) continue;
-            EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name();
-            if (const double* v = property->CalculateVector())
-                for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
-                    EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
-        }
+        auto liquid = [&] {
+            p.SetTemperature(313.15);
+            p.SetPressure(200.0);
+            p.SetComposition(c.x.data());
+            p.SetPhaseType(1);
+        };
+        amines_test::ExpectMappedPropertiesFinite(p, p.GetCompoundCount(), liquid);
         // The acid gases come from the solubility data, not Peng-Robinson.
         const double* lnPhi = p.GetStdProperty(kStdLnFugacityCoefficient)->CalculateVector();
         const double* pr = p.GetPropertyByName("TovStdPengRobinsonLnFugCoef")->CalculateVector();

@@ -161,6 +161,18 @@ void BasicFlashObject::CopySettingsTo(const FlashSettings& source)
     SetStabilitySettings(&settings_->stability);
 }
 
+void BasicFlashObject::ShareSettingsRecord(const FlashSettings& source)
+{
+    if (&source == settings_) return;
+    // The caller keeps the record alive for the flash's lifetime.
+    if (settingsOwned_ != 0) delete settings_;
+    settings_ = const_cast<FlashSettings*>(&source);
+    settingsOwned_ = 0;
+    // A plain tester made before pointed into the record just replaced.
+    if (stability_ && !stability_->OwnsSettings()) stability_->SetSettings(&settings_->stability);
+    if (backup_ != nullptr) backup_->CopySettingsTo(source);
+}
+
 int BasicFlashObject::CheckFluid(FlashFluid& fluid, int inertSolidsAllowed, int minLiquids, int checkP, int checkT)
 {
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);

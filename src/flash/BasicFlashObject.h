@@ -213,6 +213,9 @@ public:
     BasicFlashObject& operator=(const BasicFlashObject&) = delete;
 
 protected:
+    // Shares source (which stays the caller's) with this flash and its
+    // backup instead of copying it; the helpers keep their own records.
+    void ShareSettingsRecord(const FlashSettings& source);
     // Compound name for the dumps ("" without a package).
     std::string CompoundNameForLog(int i) const;
     void DeleteHelpers();

@@ -438,7 +438,9 @@ void FlashHV::SwitchReferencePhase()
     MoveReference(winner);
 }
 
-void FlashHV::UpdateFromPT()
+void FlashHV::UpdateFromPT() { UpdateFromPT(true); }
+
+void FlashHV::UpdateFromPT(bool keepModel)
 {
     if (ptHelper_ == nullptr) return;
     FlashFluid& fluid = *fluid_;
@@ -446,12 +448,13 @@ void FlashHV::UpdateFromPT()
     SetPhasePT(fluid.Phase(FlashFluid::kSolid), P_, T_);
     const int ref = fluid.myRefPhase;
     ptHelper_->Flash(fluid, 0);
-    fluid.myRefPhase = ref;
+    if (keepModel) fluid.myRefPhase = ref;
     for (int j = 0; j < m_; ++j) {
         const FlashPhase* phase = fluid.Phase(j + 2);
-        beta_[static_cast<size_t>(j)] = phase != nullptr ? std::max(phase->Fraction(), 0.0) : 0.0;
+        const double f = phase != nullptr ? phase->Fraction() : 0.0;
+        beta_[static_cast<size_t>(j)] = keepModel ? std::max(f, 0.0) : f;
     }
-    KFromCompositions();
+    if (keepModel) KFromCompositions();
     if (debug_) Logger::Write("Update composition from PT", logger_, kLogDebug);
 }
 

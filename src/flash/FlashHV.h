@@ -63,7 +63,11 @@ public:
     int NewtonIterations() const { return newtonIterations_; }
     TransportModels& Model() { return model_; }
 
-private:
+protected:
+    // The PT result at (P, T) gives the fractions; keepModel also keeps the
+    // reference phase and takes K from the new compositions.
+    void UpdateFromPT(bool keepModel);
+
     double hSpec_ = 0.0;
     double vSpec_ = 0.0;
     TransportModels model_;

@@ -88,7 +88,7 @@ int FlashPS::Initialize(int initFromInput)
     }
     fluid.ResetAllCachedValues();
     np_ = fluid.myEqmVLPhases;
-    if (np_ < 2 && fluid.Phase(FlashFluid::kFirstLiquid) != nullptr) np_ = 2;
+    if (PadsToTwoPhases() && np_ < 2 && fluid.Phase(FlashFluid::kFirstLiquid) != nullptr) np_ = 2;
     if (CheckPhaseCount() != 0) return kFlashTooManyPhases;
     fluid.myRefPhase = FlashFluid::kFirstLiquid;
     singleCompound_ = IsSingleCompound(*feed);
@@ -360,7 +360,9 @@ int FlashPS::UpdateT(double* delta)
     return kFlashOk;
 }
 
-void FlashPS::UpdateFromPT()
+void FlashPS::UpdateFromPT() { UpdateFromPT(true); }
+
+void FlashPS::UpdateFromPT(bool keepModel)
 {
     FlashFluid& fluid = *fluid_;
     if (ptHelper_ == nullptr) return;
@@ -369,20 +371,23 @@ void FlashPS::UpdateFromPT()
     feed->SetTemperature(T_);
     const int ref = fluid.myRefPhase;
     ptHelper_->Flash(fluid, 0);
-    fluid.myRefPhase = ref;
-    np_ = std::min(std::max(np_, fluid.myEqmVLPhases), m_);
+    if (keepModel) {
+        fluid.myRefPhase = ref;
+        np_ = std::min(std::max(np_, fluid.myEqmVLPhases), m_);
+    }
     double S = 0.0;
     for (int j = 0; j < m_; ++j) {
         FlashPhase* phase = fluid.Phase(j + 2);
         BindPhaseRows(j);
-        beta_[static_cast<size_t>(j)] = phase != nullptr ? std::max(phase->Fraction(), 0.0) : 0.0;
-        if (phase == nullptr || !(phase->Fraction() > 0.0)) continue;
-        S += phase->Fraction() * PhaseEntropy(*phase, j == 0 ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid);
+        const double f = phase != nullptr ? phase->Fraction() : 0.0;
+        beta_[static_cast<size_t>(j)] = keepModel ? std::max(f, 0.0) : f;
+        if (phase == nullptr || !(f > 0.0)) continue;
+        S += f * PhaseEntropy(*phase, j == 0 ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid);
     }
     if (betaS_ > 0.0)
         if (FlashPhase* solid = fluid.Phase(FlashFluid::kSolid))
             S = (1.0 - betaS_) * S + betaS_ * PhaseEntropy(*solid, FlashPhase::kTypeSolid);
-    KFromCompositions();
+    if (keepModel) KFromCompositions();
     if (S > sSpec_ && tHigh_ > T_) tHigh_ = T_;
     if (S < sSpec_ && tLow_ < T_) tLow_ = T_;
     if (debug_) Logger::Write("Update composition from PT", logger_, kLogDebug);

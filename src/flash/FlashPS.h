@@ -57,6 +57,14 @@ public:
     int CycleFound() const { return cycleFound_; }
     LocalModel& Model() { return model_; }
 
+protected:
+    // The PT result at (P, T) gives the fractions and narrows the entropy
+    // bracket; keepModel also keeps the reference phase and the phase count
+    // and takes K from the new compositions.
+    void UpdateFromPT(bool keepModel);
+    // A lone phase still gets a second model phase when a liquid slot exists.
+    virtual bool PadsToTwoPhases() const { return true; }
+
 private:
     bool FullBracket() const { return tHigh_ != kNoUpperBracket && tLow_ != 0.0; }
     double PhaseEntropy(FlashPhase& phase, int type);

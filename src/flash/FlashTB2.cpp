@@ -431,8 +431,11 @@ int FlashTB2::SearchLiquidRegion()
         if (T_ <= lo || T_ >= hi) break;
         feed_->SetTemperature(T_);
         int method = 0;
-        if (pkgAccess_->IdentifyPhase(*feed_, FlashPhase::kTypeLiquid, method) != FlashPkgAccess::kIdentifiedLiquid)
-            continue;
+        const bool liquidLike =
+            legacyRules_ ? pkgAccess_->IdentifyPhaseLegacy(*feed_, FlashPhase::kTypeLiquid) == 1
+                         : pkgAccess_->IdentifyPhase(*feed_, FlashPhase::kTypeLiquid, method) ==
+                               FlashPkgAccess::kIdentifiedLiquid;
+        if (!liquidLike) continue;
         if (debug_)
             Logger::Write("Feed becomes liquid like after " + std::to_string(j) + " steps, T =" + Num(T_) +
                               ", Try again",
@@ -442,9 +445,12 @@ int FlashTB2::SearchLiquidRegion()
         for (int round = 0; round < 10; ++round) {
             InitKFromWilson(1, nullptr, P_, s, *liquid_, *vapour_);
             IncipientFromK(vapour_->K(), false);
-            vapour_->SetTemperature(s);
-            if (pkgAccess_->IdentifyPhase(*vapour_, FlashPhase::kTypeVapour, method) ==
-                FlashPkgAccess::kIdentifiedVapour) {
+            if (!legacyRules_) vapour_->SetTemperature(s);
+            const bool vapourLike =
+                legacyRules_ ? pkgAccess_->IdentifyPhaseLegacy(*vapour_, FlashPhase::kTypeVapour) == 0
+                             : pkgAccess_->IdentifyPhase(*vapour_, FlashPhase::kTypeVapour, method) ==
+                                   FlashPkgAccess::kIdentifiedVapour;
+            if (vapourLike) {
                 if (debug_)
                     Logger::Write("Vapour phase becomes vapour like after " + std::to_string(round) +
                                       " steps, T =" + Num(s) + " , Try again",
@@ -456,6 +462,12 @@ int FlashTB2::SearchLiquidRegion()
         }
         return 1;
     }
+    return RegionSearchFailed(saved);
+}
+
+int SaturationTemperatureFlash::RegionSearchFailed(double saved)
+{
+    if (legacyRules_) return 0;
     T_ = saved;
     for (FlashPhase* phase : {feed_, vapour_, liquid_}) phase->SetTemperature(T_);
     if (debug_)

@@ -77,6 +77,9 @@ protected:
     double MidpointBacktrack(int kRow);
     // Writes the result into the fluid; the slots not in play take others.
     void StoreSaturationResult(int kRow, const double* others);
+    // A region search found nothing: T back to saved (not under the
+    // version-1 rules). Returns 0.
+    int RegionSearchFailed(double saved);
     // Moves the incipient composition to K times (bubble) or over K (dew) the feed phase's.
     void IncipientFromK(const double* K, bool presentOnly);
 
@@ -93,6 +96,10 @@ protected:
     double* y_ = nullptr;
     double* x_ = nullptr;
     bool dew_ = false;
+    // The version-1 rules: phases identified by the older test, a failed
+    // region search leaves T where it stopped, and the dew flash's
+    // backtrack request takes no K update.
+    bool legacyRules_ = false;
 };
 
 class FlashTB2 : public SaturationTemperatureFlash {

@@ -332,7 +332,7 @@ void FlashTB3::ChooseReferenceLiquid()
     }
 }
 
-int FlashTB3::RunBackupFlash()
+int FlashTB3::RunBackupOnce()
 {
     FlashFluid& fluid = *fluid_;
     FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
@@ -340,15 +340,16 @@ int FlashTB3::RunBackupFlash()
     vapour->SetFraction(0.0);
     BasicFlashObject* backup = BackupFlash();
     // Without a backup the failure stands, reported as a failed backup would be.
-    int code = kFlashFailed;
-    if (backup != nullptr) {
-        backup->Settings().integerA = settings_->integerA;
-        code = RunWithLentLogLevel(backup, fluid, 0);
-        if (code < 0)
-            code = kFlashFailed;
-        else if (IsTrivialSolution(fluid) == 1)
-            code = kFlashTrivialSolution;
-    }
+    if (backup == nullptr) return kFlashFailed;
+    backup->Settings().integerA = settings_->integerA;
+    const int code = RunWithLentLogLevel(backup, fluid, 0);
+    return code < 0 ? kFlashFailed : code;
+}
+
+int FlashTB3::RunBackupFlash()
+{
+    int code = RunBackupOnce();
+    if (code >= 0 && BackupFlash() != nullptr && IsTrivialSolution(*fluid_) == 1) code = kFlashTrivialSolution;
     returnCode_ = code;
     return code;
 }

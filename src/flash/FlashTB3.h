@@ -28,7 +28,7 @@ public:
     void Allocate(int n);
     int Prelude(int initFlag);
     int Solve();
-    void ChooseReferenceLiquid();
+    virtual void ChooseReferenceLiquid();
     // Runs the backup after a failure (returnCode_ holds the failure).
     virtual int RunBackupFlash();
 
@@ -43,6 +43,9 @@ public:
     bool AnsweredByHelper() const { return answeredByHelper_; }
 
 protected:
+    // The backup on the fluid with its vapour emptied: its code, a failure
+    // as -1 (also without a backup).
+    int RunBackupOnce();
     // Binds the phase slots of the run.
     bool BindSlots();
     // ln phi (row 2j) and d ln phi/dT (row 2j + 1) of the vapour and both

@@ -201,7 +201,7 @@ int FlashTD2::Solve(int initFlag)
         if (action == 3) {
             F = 0;
             int allSigns = 0;
-            UpdateK(0, allSigns);
+            if (!legacyRules_) UpdateK(0, allSigns);
             pending = true;
             continue;
         }
@@ -260,8 +260,11 @@ int FlashTD2::SearchVapourRegion()
         T_ += step;
         if (T_ <= lo || T_ >= hi) break;
         feed_->SetTemperature(T_);
-        if (pkgAccess_->IdentifyPhase(*feed_, FlashPhase::kTypeVapour, method) != FlashPkgAccess::kIdentifiedVapour)
-            continue;
+        const bool vapourLike =
+            legacyRules_ ? pkgAccess_->IdentifyPhaseLegacy(*feed_, FlashPhase::kTypeVapour) == 0
+                         : pkgAccess_->IdentifyPhase(*feed_, FlashPhase::kTypeVapour, method) ==
+                               FlashPkgAccess::kIdentifiedVapour;
+        if (!vapourLike) continue;
         liquid_->SetTemperature(T_);
         if (debug_)
             Logger::Write("Feed becomes vapour like after " + std::to_string(j) + " steps, T = " + Num(T_) +
@@ -272,9 +275,12 @@ int FlashTD2::SearchVapourRegion()
         for (; j < 10; ++j) {
             InitKFromWilson(1, nullptr, P_, s, *liquid_, *vapour_);
             IncipientFromK(vapour_->K(), false);
-            liquid_->SetTemperature(s);
-            if (pkgAccess_->IdentifyPhase(*liquid_, FlashPhase::kTypeLiquid, method) ==
-                FlashPkgAccess::kIdentifiedLiquid) {
+            if (!legacyRules_) liquid_->SetTemperature(s);
+            const bool liquidLike =
+                legacyRules_ ? pkgAccess_->IdentifyPhaseLegacy(*liquid_, FlashPhase::kTypeLiquid) == 1
+                             : pkgAccess_->IdentifyPhase(*liquid_, FlashPhase::kTypeLiquid, method) ==
+                                   FlashPkgAccess::kIdentifiedLiquid;
+            if (liquidLike) {
                 if (debug_)
                     Logger::Write("Liquid phase becomes liquid like after " + std::to_string(j) + " steps, T =" +
                                       Num(s) + ", Try again",
@@ -286,12 +292,7 @@ int FlashTD2::SearchVapourRegion()
         }
         return 1;
     }
-    T_ = saved;
-    for (FlashPhase* phase : {feed_, vapour_, liquid_}) phase->SetTemperature(T_);
-    if (debug_)
-        Logger::Write("Attempt to reinitialize value failed restoring original value of t = " + Num(saved), logger_,
-                      kLogDebug);
-    return 0;
+    return RegionSearchFailed(saved);
 }
 
 void FlashTD2::StoreResult() { StoreSaturationResult(kK, z_); }

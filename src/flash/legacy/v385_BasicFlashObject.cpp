@@ -56,15 +56,14 @@ void v385_BasicFlashObject::CopySettingsTo(const FlashSettings& source)
 {
     if (&source == settings_) return;
     // The generation shares one record among a flash, its backup and its
-    // helpers; the caller keeps it alive for the flash's lifetime. The
-    // stability tester keeps its own defaults.
-    if (settingsOwned_ != 0) delete settings_;
-    settings_ = const_cast<FlashSettings*>(&source);
-    settingsOwned_ = 0;
-    // A plain tester made before pointed into the record just replaced.
-    if (stability_ && !stability_->OwnsSettings()) stability_->SetSettings(&settings_->stability);
-    if (backup_ != nullptr) backup_->CopySettingsTo(source);
+    // helpers. The stability tester keeps its own defaults.
+    ShareSettingsRecord(source);
     SetStabilitySettings(&settings_->stability);
+}
+
+void v385_BasicFlashObject::KeepOwnTester(std::unique_ptr<PhaseStability>& tester)
+{
+    if (dynamic_cast<v385_PhaseStability*>(tester.get()) == nullptr) tester = std::make_unique<v385_PhaseStability>();
 }
 
 BasicFlashObject* v385_BasicFlashObject::CreateFlashById(int classId, BasicFlashObject* parent)
@@ -213,6 +212,15 @@ double RmsCompositionDifference(const double* reference, const double* a, const 
     }
     if (count != nullptr) *count = present;
     return n > 0 ? std::sqrt(sum / n) : 0.0;
+}
+
+bool IsLegacyTrivialResult(FlashPkgAccess* access, const double* reference, const double* x, const double* y, int n,
+                           double threshold)
+{
+    if (access == nullptr || !access->LnFugCoefIsPrimary()) return false;
+    int count = 0;
+    const double d = RmsCompositionDifference(reference, x, y, n, &count, threshold);
+    return d < 0.0001 && count > 1;
 }
 
 void v385_BasicFlashObject::SelectVapourPhase(FlashFluid& fluid, int n)

@@ -5,6 +5,7 @@
 // helpers by class id, Wilson K-values with the water and CO2 corrections,
 // the stability check that places a new phase, the composition distance and
 // the choice of the vapour slot.
+#include <memory>
 #include <string>
 
 #include "flash/BasicFlashObject.h"
@@ -23,6 +24,11 @@ public:
     void SetStabilitySettings(StabTestSettings* settings) override;
     // Shares source (which stays the caller's) with this flash and its backup.
     void CopySettingsTo(const FlashSettings& source) override;
+
+    // Replaces a tester of another generation by one with its own defaults;
+    // one of this generation is kept. Flashes of the generation that derive
+    // from the current classes share it.
+    static void KeepOwnTester(std::unique_ptr<PhaseStability>& tester);
 
     // The newest factory of classId, made with version 1 and parent; null
     // when none is registered. The caller owns the result.
@@ -46,3 +52,10 @@ double RmsCompositionDifference(const double* reference, const double* a, const 
 
 // Divides the n values by their sum (nothing when the sum is 0).
 void NormaliseSum(double* v, int n);
+
+// The trivial-solution test of the generation's saturation flashes: with a
+// primary ln phi chain, liquid x and vapour y within 1e-4 (root mean square
+// over the compounds whose reference fraction is at least threshold, all of
+// them without a reference) while more than one counted compound is in y.
+bool IsLegacyTrivialResult(FlashPkgAccess* access, const double* reference, const double* x, const double* y, int n,
+                           double threshold);

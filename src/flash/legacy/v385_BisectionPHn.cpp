@@ -35,6 +35,30 @@ void ResetPoint(FlashStatePoint& point, bool onPressure, double x)
 
 }  // namespace
 
+double v385_BisectionPHn::NewtonTemperature(double T, double error, double cp, double lo, double hi, int replacedEnd,
+                                            Logger* log)
+{
+    const double mid = (lo + hi) / 2.0;
+    double next = T - SafeDivide(error, cp);
+    if (!(next >= lo && next <= hi)) {
+        next = mid;
+        if (log != nullptr) Logger::Write("restricted by T-low, T-high", log, kLogDebug);
+    }
+    // A step back onto the far end of the bracket would only repeat it.
+    if ((replacedEnd < 0 && std::fabs(next - hi) < 0.01) || (replacedEnd > 0 && std::fabs(next - lo) < 0.01)) {
+        next = mid;
+        if (log != nullptr) Logger::Write("recycling T", log, kLogDebug);
+    }
+    return next;
+}
+
+bool v385_BisectionPHn::BracketIsClosed(bool onPressure, double lo, double hi, int iter, double error)
+{
+    const double width = std::fabs(lo - hi);
+    if (onPressure) return width < 0.001;
+    return width < 2e-5 && (iter >= 100 || std::fabs(error) < 1.0);
+}
+
 v385_BisectionPHn::v385_BisectionPHn(const FlashCreationContext* context, const std::string& name)
     : v385_BasicFlashObject(context, name),
       myLower(std::make_unique<FlashStatePoint>(1)),
@@ -259,16 +283,9 @@ int v385_BisectionPHn::Search(FlashFluid& fluid, int initFlag, bool onPressure)
                 BisectionPHn::CompareBracketPhases(*myLower, *myUpper, IsSingleCompound(*myFeed)) != 0) {
                 next = mid;
             } else {
-                next = x - SafeDivide(error, EffectiveHeatCapacity(cp, n));
-                if (!(next >= lo && next <= hi)) {
-                    next = mid;
-                    if (debug_) Logger::Write("restricted by T-low, T-high", logger_, kLogDebug);
-                }
-                if ((replaced == myLower.get() && std::fabs(next - hi) < 0.01) ||
-                    (replaced == myUpper.get() && std::fabs(next - lo) < 0.01)) {
-                    next = mid;
-                    if (debug_) Logger::Write("recycling T", logger_, kLogDebug);
-                }
+                const int end = replaced == myLower.get() ? -1 : replaced == myUpper.get() ? 1 : 0;
+                next = NewtonTemperature(x, error, EffectiveHeatCapacity(cp, n), lo, hi, end,
+                                         debug_ ? logger_ : nullptr);
             }
         }
 
@@ -283,8 +300,7 @@ int v385_BisectionPHn::Search(FlashFluid& fluid, int initFlag, bool onPressure)
                 break;
             }
         }
-        const double width = std::fabs(lo - hi);
-        if (onPressure ? width < 0.001 : (width < 2e-5 && (iter >= 100 || std::fabs(error) < 1.0))) {
+        if (BracketIsClosed(onPressure, lo, hi, iter, error)) {
             exhausted = false;
             break;
         }

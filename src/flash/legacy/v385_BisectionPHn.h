@@ -33,6 +33,15 @@ public:
     // writes the phase and feed enthalpies.
     void AdjustToEnthalpy(double hSpec, double hCalc, double threshold = 0.001);
 
+    // The Newton temperature T - error / cp, or the bracket midpoint when it
+    // leaves [lo, hi] or lands within 0.01 K of the end opposite the one
+    // just replaced (replacedEnd -1 lower, 1 upper, 0 none).
+    static double NewtonTemperature(double T, double error, double cp, double lo, double hi, int replacedEnd,
+                                    Logger* log = nullptr);
+    // The search ends on a bracket narrower than 0.001 kPa (pressure), or
+    // 2e-5 K once 100 iterations have run or the enthalpy error is below 1.
+    static bool BracketIsClosed(bool onPressure, double lo, double hi, int iter, double error);
+
     BasicFlashObject* PTFlash() const { return myPTFlash; }
     FlashStatePoint& Lower() { return *myLower; }
     FlashStatePoint& Upper() { return *myUpper; }

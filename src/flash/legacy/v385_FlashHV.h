@@ -1,7 +1,13 @@
 #pragma once
-// Enthalpy-volume flash of the flash-version-1 generation: the local-model
-// Newton iteration of the current HV flash; its PT, PH and dynamic PH
-// helpers come from the version-1 row.
+// Enthalpy-volume flash of the flash-version-1 generation: the Newton
+// iteration on 1/P, T and the non-reference fractions over the current HV
+// flash's local model, with accelerated successive substitution on ln K
+// from the first iterations, removal of phases that stay empty, damping of
+// a flip between two points and, 20 iterations before the limit or after a
+// failure, a pressure search in steps of 5 kPa over dynamic PH flashes. It
+// starts from a PT flash at the caller's (P, T), or 101.325 kPa and
+// 298.15 K, and has none of the current flash's start by a PH flash, its
+// tuned pressure steps and tolerances or its early hand-over.
 #include <string>
 
 #include "flash/FlashHV.h"
@@ -9,10 +15,20 @@
 class v385_FlashHV : public FlashHV {
 public:
     static constexpr int32_t kClassId = 30027;
+    static constexpr double kPressureStep = 5.0;
 
     v385_FlashHV(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
+    int Flash(FlashFluid& fluid, int initFromInput) override;
+    void SetStabilitySettings(StabTestSettings* settings) override;
+    void CopySettingsTo(const FlashSettings& source) override;
+
     // The whole iteration limit: the pressure search takes over 20 before it.
     int NewtonLimit() const override;
     int BisectionLimit() const override { return NewtonLimit(); }
+
+    int Initialize(int initFromInput);
+    int FlashNPhase();
+    int FlashNPhaseBisection();
+    int SolvePass() override { return FlashNPhase(); }
 };

@@ -5,20 +5,162 @@
 
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashSettings.h"
+#include "flash/legacy/v385_BasicFlashObject.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPkgAccess.h"
 
 TOV_REGISTER_FLASH_CLASS(v385_FlashPS, v385_FlashPS::kClassId);
 
+namespace {
+
+std::string Num(double v) { return tov::FormatDefaultDouble(v); }
+
+}  // namespace
+
 v385_FlashPS::v385_FlashPS(const FlashCreationContext* context, const std::string& name) : FlashPS(context, name)
 {
+    v385_BasicFlashObject::KeepOwnTester(stability_);
 }
 
-int v385_FlashPS::SolvePass()
+void v385_FlashPS::SetStabilitySettings(StabTestSettings*) { v385_BasicFlashObject::KeepOwnTester(stability_); }
+
+void v385_FlashPS::CopySettingsTo(const FlashSettings& source)
 {
-    // Each Newton run starts without a previous temperature.
+    ShareSettingsRecord(source);
+    v385_BasicFlashObject::KeepOwnTester(stability_);
+}
+
+int v385_FlashPS::Flash(FlashFluid& fluid, int initFromInput)
+{
+    int code = BeginRun(fluid, 0);
+    if (code != kFlashOk) return code;
+    BindFluid(fluid);
+    if (debug_) Logger::Write("Sspec = " + Num(SSpec()), logger_, kLogDebug);
+    code = Initialize(initFromInput);
+    if (debug_) {
+        Logger::Write(initFromInput != 0 ? "Internal Init" : "Init from internal PT flash", logger_, kLogDebug);
+        LogMatrix(logger_, "Initial K-value", kLogDebug, kRow_.data(), np_, n_);
+    }
+    if (code == kFlashOk) {
+        fluid.myEqmVLPhases = np_;
+        code = RunPasses(np_);
+    }
+    // No finishing step: the fluid stays as the iteration left it.
+    returnCode_ = code;
+    return code;
+}
+
+int v385_FlashPS::FlashNPhase()
+{
+    FlashFluid& fluid = *fluid_;
+    const FlashSettings& settings = Settings();
+    LocalModel& model = Model();
+    SetBracket(0.0, kNoUpperBracket);
+    SetPTMark(0);
+    np_ = std::min(fluid.myEqmVLPhases, m_);
+    for (int j = 0; j < m_; ++j) {
+        const size_t u = static_cast<size_t>(j);
+        zeroCount_[u] = 0;
+        nAcc_[u] = 0;
+        ss_[u] = 0.0;
+        lamda_[u] = 1.0;
+    }
+    SetStepCap(kStartStepCap);
     prevDegK_ = -1.0;
-    return FlashPS::SolvePass();
+    const double tol = settings.compositionTolerance;
+    const double sSpec = SSpec();
+    const int N = settings.iterationLimit;
+    int code = kFlashOk;
+    int iter = 0;
+    for (; iter < N; ++iter) {
+        if (debug_) LogIterationHead("Iter ", iter, logger_);
+        model.Build(*pkgAccess_, fluid, P_, T_, np_);
+        const double S = model.EvaluateResiduals(beta_.data(), P_, T_, betaS_, sSpec, z_);
+        model.Dump();
+        model.DumpJacobian();
+        double** J = model.km.J;
+        double* rhs = model.km.rhs;
+        const int ref = fluid.myRefPhase - 2;
+        const double resS = std::fabs(S - sSpec);
+        double resf = 0.0;
+        double resk = 0.0;
+        int r = 1;
+        for (int k = 0; k < np_; ++k) {
+            if (k == ref) continue;
+            const size_t u = static_cast<size_t>(k);
+            if (zeroCount_[u] < kExcludeAfter) {
+                resf += std::fabs(model.km.g[r - 1]);
+                resk += UpdateGFunction(k, iter, model.km.lnK[k], Acceleration::kAlways, singleCompound_);
+            } else {
+                // Out of the system: an identity row and column.
+                if (debug_) Logger::Write("Excluding phase " + std::to_string(k), logger_, kLogDebug);
+                for (int i = 0; i < np_; ++i) J[i][r] = 0.0;
+                std::fill(J[r], J[r] + np_ + 2, 0.0);
+                J[r][r] = 1.0;
+                rhs[r] = 0.0;
+                nAcc_[u] = -1;
+                ss_[u] = 0.0;
+                lamda_[u] = 1.0;
+            }
+            ++r;
+        }
+        if (debug_) {
+            Logger::Write("refIdx = " + std::to_string(ref), logger_, kLogDebug);
+            Logger::Write("resk = " + Num(resk) + ", resf = " + Num(resf) + ", resS = " + Num(resS), logger_, kLogDebug);
+        }
+        if (resk < settings.secondTolerance && resf < 1e-7 && resS < 0.001 && iter >= 1) break;
+        double parity = 0.0;
+        if (SolveLUWithLog(lu_, J, np_, &parity, rhs, logger_) != 0) {
+            code = kFlashFailed;
+            break;
+        }
+        const double* delta = rhs;
+        if (debug_) LogVector("delta from LU", np_, delta, logger_, kLogDebug);
+        double step[1] = {delta[0]};
+        UpdateT(step);
+        double sumF = 0.0;
+        r = 1;
+        for (int k = 0; k < np_; ++k) {
+            if (k == ref) continue;
+            const size_t u = static_cast<size_t>(k);
+            beta_[u] = zeroCount_[u] < kExcludeAfter ? std::max(beta_[u] - delta[r], 0.0) : 0.0;
+            sumF += beta_[u];
+            UpdatePhaseK(k, model.km.lnK[k], model.km.K0[k]);
+            ++r;
+        }
+        if (ref >= 0 && ref < np_) beta_[static_cast<size_t>(ref)] = 1.0 - sumF > 0.0 ? 1.0 - sumF : 0.0;
+        if (sumF > 1.0)
+            for (int k = 0; k < np_; ++k) beta_[static_cast<size_t>(k)] /= sumF;
+        if (debug_) LogVector("Updated Fr", np_, beta_.data(), logger_, kLogDebug);
+        // A phase holding the whole feed with K near 1 has no model to follow:
+        // the PT flash gives its compositions.
+        bool fromPT = PTMark() != 0;
+        for (int k = 0; k < np_ && !fromPT; ++k) {
+            if (beta_[static_cast<size_t>(k)] != 1.0) continue;
+            const double* K = kRow_[static_cast<size_t>(k)];
+            fromPT = K != nullptr;
+            for (int c = 0; c < n_ && fromPT; ++c)
+                if (z_[c] > tol && std::fabs(K[c]) > 1.001) fromPT = false;
+            break;
+        }
+        if (fromPT)
+            UpdateFromPT(false);
+        else
+            model.UpdateComp(z_, kRow_.data(), fluid, beta_.data());
+        if (iter > 0) {
+            for (int k = 0; k < np_; ++k) {
+                const size_t u = static_cast<size_t>(k);
+                zeroCount_[u] = beta_[u] > 0.0 ? 0 : zeroCount_[u] + 1;
+                if (debug_)
+                    Logger::Write("myZeroF[" + std::to_string(k) + "] = " + std::to_string(zeroCount_[u]), logger_,
+                                  kLogDebug);
+            }
+            SwitchReferencePhase();
+        }
+    }
+    if (iter >= N && code >= 0) code = kFlashIterationLimit;
+    return code;
 }
 
 int v385_FlashPS::UpdateT(double* delta)

@@ -1,10 +1,48 @@
 #include "flash/legacy/v385_FlashTB2.h"
 
 #include "flash/FlashCatalogue.h"
+#include "flash/legacy/v385_BasicFlashObject.h"
+#include "foundation/Logger.h"
 
 TOV_REGISTER_FLASH_CLASS(v385_FlashTB2, v385_FlashTB2::kClassId);
 
 v385_FlashTB2::v385_FlashTB2(const FlashCreationContext* context, const std::string& name) : FlashTB2(context, name)
 {
     shiftRetrogradeFirstRow_ = false;
+    legacyRules_ = true;
+    v385_BasicFlashObject::KeepOwnTester(stability_);
+}
+
+void v385_FlashTB2::SetStabilitySettings(StabTestSettings*) { v385_BasicFlashObject::KeepOwnTester(stability_); }
+
+void v385_FlashTB2::CopySettingsTo(const FlashSettings& source)
+{
+    ShareSettingsRecord(source);
+    v385_BasicFlashObject::KeepOwnTester(stability_);
+}
+
+int v385_FlashTB2::Flash(FlashFluid& fluid, int initFlag)
+{
+    RecordSpecs(fluid);
+    int code = CheckFluid(fluid, 0, 1, 0, 0);
+    if (code == kFlashOk) code = CheckPhases(fluid);
+    if (code != kFlashOk) {
+        returnCode_ = code;
+        return code;
+    }
+    BindFluid(fluid);
+    Prelude(initFlag);
+    code = Solve(initFlag);
+    if ((code >= 0 || code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit) &&
+        IsLegacyTrivialResult(pkgAccess_, z_, x_, y_, n_, 0.0001)) {
+        if (debug_) Logger::Write("Converged to the trivial solution", logger_, kLogDebug);
+        code = kFlashTrivialSolution;
+        if (SearchLiquidRegion() == 1) {
+            code = Solve(0);
+            if (IsLegacyTrivialResult(pkgAccess_, z_, x_, y_, n_, 0.0001)) code = kFlashTrivialSolution;
+        }
+    }
+    // No finishing step: the fluid holds the last iteration's result.
+    returnCode_ = code;
+    return code;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Two-phase bubble-temperature flash of the flash-version-1 generation: the
 // Newton iteration on temperature and K-values of the current two-phase
-// bubble-temperature flash, its retrograde step table read unshifted.
+// bubble-temperature flash, its retrograde step table read unshifted, the
+// older phase identification in the liquid-region search and the older
+// trivial-solution test.
 #include <string>
 
 #include "flash/FlashTB2.h"
@@ -12,4 +14,7 @@ public:
 
     v385_FlashTB2(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
+    int Flash(FlashFluid& fluid, int initFlag) override;
+    void SetStabilitySettings(StabTestSettings* settings) override;
+    void CopySettingsTo(const FlashSettings& source) override;
 };

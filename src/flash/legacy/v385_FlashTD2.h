@@ -1,6 +1,9 @@
 #pragma once
 // Dew-temperature flash of the flash-version-1 generation: the current
-// dew-temperature iteration, with the version-1 backup.
+// dew-temperature iteration under the older rules (a backtrack request
+// takes no K update, the older phase identification in the vapour-region
+// search, the older trivial-solution tests, no region search for a merely
+// liquid-like feed), with the version-1 backup.
 #include <string>
 
 #include "flash/FlashTD2.h"
@@ -14,4 +17,6 @@ public:
     // Without a backup a failure is the flash's own code, the fluid
     // restored by the finishing step.
     int Flash(FlashFluid& fluid, int initFlag) override;
+    void SetStabilitySettings(StabTestSettings* settings) override;
+    void CopySettingsTo(const FlashSettings& source) override;
 };

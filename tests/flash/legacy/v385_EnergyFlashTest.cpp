@@ -15,6 +15,7 @@
 #include "flash/FlashSettings.h"
 #include "flash/legacy/v385_BisectionPHn.h"
 #include "flash/legacy/v385_BisectionTHn.h"
+#include "flash/legacy/v385_FlashDynPH.h"
 #include "flash/legacy/v385_FlashHV.h"
 #include "flash/legacy/v385_FlashTB2.h"
 #include "flash/legacy/v385_FlashPS.h"
@@ -329,6 +330,183 @@ TEST_F(V385EnergyFlashTest, TheEffectiveHeatCapacityCarriesThePhaseChangeOfANarr
         hi.temperature = 300.0 + c.width;
         EXPECT_NEAR(ph->EffectiveHeatCapacity(50.0, c.n), c.expected, 1e-9) << c.width << " " << c.n;
     }
+}
+
+TEST_F(V385EnergyFlashTest, DynamicPressureEnthalpyStartsAtStandardTemperatureAndMovesAtMost50K)
+{
+    const Feed& f = kFeeds[0];
+    std::unique_ptr<v385_FlashDynPH> dyn(static_cast<v385_FlashDynPH*>(CreateFlashObject(kVersion1, kDynPH, nullptr)));
+    ASSERT_NE(dyn, nullptr);
+    dyn->Prepare(&Of(f).access);
+    auto start = Of(f).Fluid(2, f.P, f.T, f.z);
+    start->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdEnthalpy, -1000.0);
+    dyn->BindFluid(*start);
+    ASSERT_EQ(dyn->Initialize(0), 0);
+    // The start PT flash ran at the requested pressure and 298.15 K.
+    EXPECT_DOUBLE_EQ(dyn->Temperature(), 298.15);
+    EXPECT_DOUBLE_EQ(start->Phase(FlashFluid::kFeed)->Temperature(), 298.15);
+    EXPECT_DOUBLE_EQ(start->Phase(FlashFluid::kFeed)->Pressure(), f.P);
+    ASSERT_GE(dyn->PhasesInUse(), 2);
+    const int n = dyn->PhasesInUse() + 1;
+    const int ref = start->myRefPhase - 2;
+    const struct {
+        double dT;
+        double T;  // after the step
+        int tag;
+    } steps[] = {{200.0, 248.15, -1}, {-300.0, 298.15, -1}, {-80.0, 378.15, 0}};
+    for (const auto& c : steps) {
+        std::vector<double> block(static_cast<size_t>(n * (n + 1)), 0.0);
+        std::vector<double*> rows(static_cast<size_t>(n));
+        std::vector<double> rhs(static_cast<size_t>(n), 0.0);
+        for (int i = 0; i < n; ++i) {
+            rows[static_cast<size_t>(i)] = block.data() + i * (n + 1);
+            rows[static_cast<size_t>(i)][i] = 1.0;
+        }
+        rhs[1] = c.dT;
+        double sumG = 0.0;
+        ASSERT_EQ(dyn->UpdateTFr(rows.data(), rhs.data(), ref, sumG), 0);
+        EXPECT_NEAR(dyn->Temperature(), c.T, 1e-9) << c.dT;
+        EXPECT_EQ(dyn->LastStepTag(), c.tag) << c.dT;
+    }
+}
+
+// Trace compounds sit out the iteration with K = 1 and come back with the
+// feed and phase fractions the caller gave them.
+TEST_F(V385EnergyFlashTest, DynamicPressureEnthalpyRestoresTraceCompounds)
+{
+    const Feed& f = kFeeds[0];
+    const std::vector<double> z = {0.6, 0.4, 1e-12};
+    ASSERT_EQ(Run(Of(f), kPT, z, f.P, 250.0, {}), 0);
+    const double H = flashtest::MixtureValue(Of(f).access, *fluid, kStdEnthalpy);
+    ASSERT_EQ(Run(Of(f), kDynPH, z, f.P, 1.0, {{kStdEnthalpy, H}}), 0) << flash->GetErrorMessage();
+    EXPECT_NEAR(FeedT(), 250.0, 1e-3);
+    EXPECT_EQ(fluid->Phase(FlashFluid::kFeed)->Composition()[2], 1e-12);
+    for (int slot = FlashFluid::kVapour; slot < 2 + fluid->myEqmVLPhases; ++slot) {
+        const FlashPhase* phase = fluid->Phase(slot);
+        ASSERT_NE(phase, nullptr);
+        EXPECT_EQ(phase->K()[2], 1.0) << slot;
+        // The start PT flash's small share, not the 0 of the iteration.
+        EXPECT_GT(phase->Composition()[2], 0.0) << slot;
+        EXPECT_LT(phase->Composition()[2], 1e-10) << slot;
+    }
+}
+
+// With the default settings the counter of a phase waits two iterations,
+// then runs 1, 2, 3, 4, 0.
+TEST_F(V385EnergyFlashTest, DynamicPressureEnthalpyAccelerationCounterRunsToFourAndBack)
+{
+    const Feed& f = kFeeds[0];
+    const PTState s = PTResult(f);
+    const int expected[] = {0, 0, 1, 2, 3, 4, 0};
+    for (int limit = 1; limit <= 7; ++limit) {
+        std::unique_ptr<v385_FlashDynPH> dyn(
+            static_cast<v385_FlashDynPH*>(CreateFlashObject(kVersion1, kDynPH, nullptr)));
+        dyn->Prepare(&Of(f).access);
+        auto run = Of(f).Fluid(2, f.P, f.T, f.z);
+        run->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdEnthalpy, s.H);
+        dyn->Settings().iterationLimit = limit;
+        dyn->Settings().myCheckStability = 0;
+        EXPECT_EQ(dyn->Flash(*run, 0), -3) << limit;
+        const int other = dyn->CurrentFluid()->myRefPhase == FlashFluid::kVapour ? 1 : 0;
+        EXPECT_EQ(dyn->AccelerationCounter(other), expected[limit - 1]) << limit;
+    }
+}
+
+// A phase that ends four iterations empty leaves the Newton system: a feed
+// flashed into the vapour region from a two-phase start.
+TEST_F(V385EnergyFlashTest, PressureEntropyDropsAPhaseEmptyForFourIterations)
+{
+    const Feed& f = kFeeds[0];
+    ASSERT_EQ(Run(Of(f), kPT, f.z, f.P, 400.0, {}), 0);
+    ASSERT_DOUBLE_EQ(fluid->Phase(FlashFluid::kVapour)->Fraction(), 1.0);
+    const double S = flashtest::MixtureValue(Of(f).access, *fluid, kStdEntropy);
+    ASSERT_EQ(Run(Of(f), kPS, f.z, f.P, 1.0, {{kStdEntropy, S}}), 0) << flash->GetErrorMessage();
+    EXPECT_NEAR(FeedT(), 400.0, 1e-3);
+    auto* ps = As<v385_FlashPS>();
+    ASSERT_NE(ps, nullptr);
+    ASSERT_EQ(ps->PhasesInUse(), 2);  // the start at 298.15 K held two phases
+    const int empty = ps->CurrentFluid()->myRefPhase == FlashFluid::kVapour ? 1 : 0;
+    EXPECT_GE(ps->ZeroFractionIterations(empty), 4);
+    EXPECT_EQ(ps->Fraction(empty), 0.0);
+}
+
+// One compound: the K-values have nothing to accelerate.
+TEST_F(V385EnergyFlashTest, PressureEntropyOfOneCompoundNeverAccelerates)
+{
+    const Feed& f = kFeeds[0];
+    const std::vector<double> z = {0.0, 1.0, 0.0};
+    ASSERT_EQ(Run(Of(f), kPT, z, 1000.0, 290.0, {}), 0);
+    const double S = flashtest::MixtureValue(Of(f).access, *fluid, kStdEntropy);
+    Run(Of(f), kPS, z, 1000.0, 1.0, {{kStdEntropy, S}});
+    auto* ps = As<v385_FlashPS>();
+    ASSERT_NE(ps, nullptr);
+    for (int j = 0; j < ps->PhaseLimit(); ++j) {
+        EXPECT_LE(ps->AccelerationCounter(j), 0) << j;
+        EXPECT_EQ(ps->Lamda(j), 1.0) << j;
+    }
+}
+
+// A feed of inert solids only: the dew-temperature flash has nothing to
+// find and succeeds, the energy flashes refuse it; each leaves two VL phases.
+TEST_F(V385EnergyFlashTest, InertSolidsOnlyLeaveTwoVapourLiquidPhases)
+{
+    const Feed& f = kFeeds[0];
+    const struct {
+        int kind;
+        int code;
+    } cases[] = {{kDewT, 0}, {kHV, -11}, {kPS, -11}, {kDynPH, -11}};
+    for (const auto& c : cases) {
+        std::unique_ptr<BasicFlashObject> solid(CreateFlashObject(kVersion1, c.kind, nullptr));
+        ASSERT_NE(solid, nullptr) << c.kind;
+        solid->Prepare(&Of(f).access);
+        auto all = Of(f).Fluid(2, f.P, f.T, f.z);
+        all->Phase(FlashFluid::kSolid)->SetFraction(1.0);
+        all->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdEnthalpy, -1000.0);
+        all->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdVolume, 1.0);
+        all->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdEntropy, 1.0);
+        all->myEqmVLPhases = 3;
+        EXPECT_EQ(solid->Flash(*all, 0), c.code) << c.kind;
+        EXPECT_EQ(all->myEqmVLPhases, 2) << c.kind;
+    }
+}
+
+// A Newton step that overshoots either end of the bracket, or returns to
+// the end not just replaced, becomes the midpoint.
+TEST(V385BisectionPHnStep, OvershootsAndReturnsBecomeTheMidpoint)
+{
+    const struct {
+        double T, error, cp;
+        int replacedEnd;
+        double expected;
+    } cases[] = {
+        {305.0, 100.0, 50.0, -1, 303.0},   // inside: the Newton step
+        {300.0, 1000.0, 10.0, -1, 305.0},  // below the lower end
+        {300.0, -1000.0, 10.0, 1, 305.0},  // above the upper end
+        {300.0, 1.0, 0.0, 0, 305.0},       // no heat capacity: guarded, outside
+        {300.0, -999.5, 100.0, -1, 305.0}, // 309.995: within 0.01 K of the far end
+        {300.0, -999.5, 100.0, 1, 309.995}, // the upper end was the one replaced
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(v385_BisectionPHn::NewtonTemperature(c.T, c.error, c.cp, 300.0, 310.0, c.replacedEnd), c.expected,
+                    1e-9)
+            << c.error << " " << c.cp << " " << c.replacedEnd;
+}
+
+TEST(V385BisectionPHnStep, ANarrowBracketStopsOnlyLateOrNearTheEnthalpy)
+{
+    const struct {
+        bool onPressure;
+        double width;
+        int iter;
+        double error;
+        bool closed;
+    } cases[] = {
+        {false, 1.9e-5, 100, 50.0, true},  {false, 1.9e-5, 99, 50.0, false}, {false, 1.9e-5, 3, 0.5, true},
+        {false, 2.1e-5, 150, 0.0, false},  {true, 0.0009, 0, 50.0, true},    {true, 0.0011, 200, 0.0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(v385_BisectionPHn::BracketIsClosed(c.onPressure, 300.0, 300.0 + c.width, c.iter, c.error), c.closed)
+            << c.onPressure << " " << c.width << " " << c.iter;
 }
 
 }  // namespace

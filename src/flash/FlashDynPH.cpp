@@ -159,6 +159,7 @@ int FlashDynPH::Initialize(int initFromInput)
                 lnK[k] = 0.0;
                 continue;
             }
+            if (!KFromStartCompositions()) continue;
             const double x = phase->Composition()[u];
             const double xr = refPhase != nullptr ? refPhase->Composition()[u] : x;
             K[k] = (x != 0.0 ? x : tol) / (xr != 0.0 ? xr : tol);

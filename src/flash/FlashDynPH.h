@@ -23,6 +23,9 @@ public:
 
     // Bound on the summed phase-equation residuals for convergence.
     virtual double FractionResidualTolerance() const { return 1e-6; }
+    // The start K of the present compounds from the start PT flash's
+    // compositions (else its K-values stand).
+    virtual bool KFromStartCompositions() const { return true; }
 
     // --- the local model steps, shared with other flash generations ------------
     // The dynamic pressure-enthalpy variant of the model builder.

@@ -15,6 +15,8 @@ public:
     v385_FlashDynPH(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
     double FractionResidualTolerance() const override { return 1e-7; }
+    // The start PT flash's K-values stand.
+    bool KFromStartCompositions() const override { return false; }
     void SetStabilitySettings(StabTestSettings* settings) override;
     // Shares source with this flash and its backup; the helper PT flash
     // keeps its own settings.

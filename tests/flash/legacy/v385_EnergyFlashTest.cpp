@@ -446,6 +446,42 @@ TEST_F(V385EnergyFlashTest, PressureEntropyOfOneCompoundNeverAccelerates)
     }
 }
 
+// Without start values the HV flash starts from a PT flash at 101.325 kPa
+// and 298.15 K; the pressure search takes over 20 iterations before the
+// limit.
+TEST_F(V385EnergyFlashTest, EnthalpyVolumeStartsAtAtmosphereAndHandsOverBeforeTheLimit)
+{
+    const Feed& f = kFeeds[0];
+    const PTState s = PTResult(f);
+    std::unique_ptr<v385_FlashHV> hv(static_cast<v385_FlashHV*>(CreateFlashObject(kVersion1, kHV, nullptr)));
+    ASSERT_NE(hv, nullptr);
+    hv->Prepare(&Of(f).access);
+    auto start = Of(f).Fluid(2, f.P, f.T, f.z);
+    start->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdEnthalpy, s.H);
+    start->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdVolume, s.V);
+    hv->BindFluid(*start);
+    ASSERT_EQ(hv->Initialize(0), 0);
+    EXPECT_DOUBLE_EQ(hv->Pressure(), 101.325);
+    EXPECT_DOUBLE_EQ(hv->Temperature(), 298.15);
+    EXPECT_DOUBLE_EQ(start->Phase(FlashFluid::kFeed)->Pressure(), 101.325);
+    EXPECT_DOUBLE_EQ(start->Phase(FlashFluid::kFeed)->Temperature(), 298.15);
+    const struct {
+        int limit;
+        int bisection;
+    } cases[] = {{400, 0}, {21, 1}};
+    for (const auto& c : cases) {
+        std::unique_ptr<v385_FlashHV> run(static_cast<v385_FlashHV*>(CreateFlashObject(kVersion1, kHV, nullptr)));
+        run->Prepare(&Of(f).access);
+        run->Settings().iterationLimit = c.limit;
+        auto fl = Of(f).Fluid(2, 1.0, 1.0, f.z);
+        fl->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdEnthalpy, s.H);
+        fl->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdVolume, s.V);
+        run->Flash(*fl, 0);
+        EXPECT_EQ(run->BisectionRan(), c.bisection) << c.limit;
+        if (c.bisection == 1) EXPECT_EQ(run->NewtonIterations(), 1);
+    }
+}
+
 // A feed of inert solids only: the dew-temperature flash has nothing to
 // find and succeeds, the energy flashes refuse it; each leaves two VL phases.
 TEST_F(V385EnergyFlashTest, InertSolidsOnlyLeaveTwoVapourLiquidPhases)

@@ -133,23 +133,7 @@ int FlashHV::Initialize(int initFromInput)
     np_ = fluid.myEqmVLPhases;
     if (np_ < 2 && fluid.Phase(FlashFluid::kFirstLiquid) != nullptr) np_ = 2;
     if (CheckPhaseCount() != 0) return kFlashTooManyPhases;
-    singleCompound_ = IsSingleCompound(*feed);
-    model_.hold[0] = model_.hold[1] = model_.hold[2] = 0;
-    if (singleCompound_ != 0) {
-        fluid.myRefPhase = FlashFluid::kFirstLiquid;
-        model_.hold[TransportModels::kHoldFirstFraction] = 1;
-        np_ = 2;
-        fluid.myEqmVLPhases = 2;
-        for (int j = 0; j < m_; ++j) {
-            BindPhaseRows(j);
-            beta_[static_cast<size_t>(j)] = j == 0 ? 1.0 : 0.0;
-            if (j >= 2 || kRow_[static_cast<size_t>(j)] == nullptr) continue;
-            std::fill(kRow_[static_cast<size_t>(j)], kRow_[static_cast<size_t>(j)] + n_, 1.0);
-            std::fill(lnKRow_[static_cast<size_t>(j)], lnKRow_[static_cast<size_t>(j)] + n_, 0.0);
-            fluid.Phase(j + 2)->Composition() = feed->Composition();
-        }
-        return kFlashOk;
-    }
+    if (StartSingleCompound()) return kFlashOk;
     if (fluid.GetReferencePhase() == nullptr || fluid.myRefPhase < 2 || fluid.myRefPhase - 2 >= np_)
         fluid.myRefPhase = FlashFluid::kFirstLiquid;
     double fMin = 1.0;
@@ -190,6 +174,100 @@ int FlashHV::Initialize(int initFromInput)
     if (sum > 0.0)
         for (int j = 0; j < np_; ++j) beta_[static_cast<size_t>(j)] /= sum;
     return kFlashOk;
+}
+
+bool FlashHV::StartSingleCompound()
+{
+    FlashFluid& fluid = *fluid_;
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    singleCompound_ = IsSingleCompound(*feed);
+    model_.hold[0] = model_.hold[1] = model_.hold[2] = 0;
+    if (singleCompound_ == 0) return false;
+    fluid.myRefPhase = FlashFluid::kFirstLiquid;
+    model_.hold[TransportModels::kHoldFirstFraction] = 1;
+    np_ = 2;
+    fluid.myEqmVLPhases = 2;
+    for (int j = 0; j < m_; ++j) {
+        BindPhaseRows(j);
+        beta_[static_cast<size_t>(j)] = j == 0 ? 1.0 : 0.0;
+        if (j >= 2 || kRow_[static_cast<size_t>(j)] == nullptr) continue;
+        std::fill(kRow_[static_cast<size_t>(j)], kRow_[static_cast<size_t>(j)] + n_, 1.0);
+        std::fill(lnKRow_[static_cast<size_t>(j)], lnKRow_[static_cast<size_t>(j)] + n_, 0.0);
+        fluid.Phase(j + 2)->Composition() = feed->Composition();
+    }
+    return true;
+}
+
+double** FlashHV::EvaluateIteration(int iter, Acceleration rule, double& resv, double& resh, double& resf,
+                                    double& resk)
+{
+    model_.BuildModel(np_, *pkgAccess_, *fluid_, logger_, P_, T_);
+    double H = 0.0;
+    double V = 0.0;
+    double** J = model_.EvaluateResiduals(z_, beta_.data(), P_, T_, betaS_, hSpec_, vSpec_, H, V);
+    double* rhs = model_.rhs;
+    model_.DumpModel();
+    resv = std::fabs(V - vSpec_);
+    resh = std::fabs(H - hSpec_);
+    const int ref = fluid_->myRefPhase - 2;
+    resf = 0.0;
+    resk = 0.0;
+    int active = 0;
+    int r = 2;
+    int gi = 0;
+    for (int j = 0; j < np_; ++j) {
+        const size_t u = static_cast<size_t>(j);
+        const bool removed = zeroCount_[u] == kRemoved;
+        if (j == ref) {
+            // A removed reference has no row: the first other phase's fraction holds.
+            if (removed) FixJacobianRow(np_ + 2, 2, J, rhs, np_ + 1);
+            else ++active;
+            continue;
+        }
+        if (removed) {
+            FixJacobianRow(np_ + 2, r, J, rhs, np_ + 1);
+        } else {
+            ++active;
+            resf += std::fabs(model_.g[gi]);
+        }
+        UpdateGFunction(j, iter, model_.lnK[j], rule, 0);
+        resk += ss_[u];
+        ++r;
+        ++gi;
+    }
+    if (active <= 1) resf = 0.0;
+    return J;
+}
+
+double FlashHV::UpdateFractionsAndK(const double* delta, int ref)
+{
+    double sum = 0.0;
+    int r = 2;
+    for (int j = 0; j < np_; ++j) {
+        if (j == ref) continue;
+        if (zeroCount_[static_cast<size_t>(j)] != kRemoved) {
+            SetPhaseFraction(j, beta_[static_cast<size_t>(j)] - delta[r]);
+            sum += beta_[static_cast<size_t>(j)];
+            UpdatePhaseK(j, model_.lnK[j], model_.K0[j]);
+        }
+        ++r;
+    }
+    return sum;
+}
+
+bool FlashHV::DampFlip(double olderP, double olderT, bool keepModel)
+{
+    if (!(olderP > 0.0 && olderT > 0.0)) return false;
+    const double dP = std::fabs(P_ - previousP_);
+    const double dT = std::fabs(T_ - previousT_);
+    const bool pFlips = dP > 0.0 && std::fabs(olderP - P_) / dP < 0.05;
+    const bool tFlips = dT > 0.0 && std::fabs(olderT - T_) / dT < 0.05;
+    if (!pFlips || !tFlips) return false;
+    T_ = (T_ + previousT_) / 2.0;
+    P_ = (P_ + previousP_) / 2.0;
+    if (debug_) Logger::Write("Stationary flipping, reset P, T to : " + Num(P_) + " , " + Num(T_), logger_, kLogDebug);
+    UpdateFromPT(keepModel);
+    return true;
 }
 
 int FlashHV::InitFromPTFlash()
@@ -244,39 +322,13 @@ int FlashHV::FlashNPhase()
     int iter = 0;
     for (; iter < N; ++iter) {
         if (debug_) LogIterationHead("****Iter ", iter, logger_);
-        model_.BuildModel(np_, *pkgAccess_, fluid, logger_, P_, T_);
-        double H = 0.0;
-        double V = 0.0;
-        double** J = model_.EvaluateResiduals(z_, beta_.data(), P_, T_, betaS_, hSpec_, vSpec_, H, V);
-        double* rhs = model_.rhs;
-        model_.DumpModel();
-        const int ref = fluid.myRefPhase - 2;
-        const double resv = std::fabs(V - vSpec_);
-        const double resh = std::fabs(H - hSpec_);
+        double resv = 0.0;
+        double resh = 0.0;
         double resf = 0.0;
         double resk = 0.0;
-        int active = 0;
-        int r = 2;
-        int gi = 0;
-        for (int j = 0; j < np_; ++j) {
-            const size_t u = static_cast<size_t>(j);
-            const bool removed = zeroCount_[u] == kRemoved;
-            if (j == ref) {
-                if (removed) FixJacobianRow(np_ + 2, 2, J, rhs, np_ + 1);
-                else ++active;
-                continue;
-            }
-            if (removed) FixJacobianRow(np_ + 2, r, J, rhs, np_ + 1);
-            else {
-                ++active;
-                resf += std::fabs(model_.g[gi]);
-            }
-            UpdateGFunction(j, iter, model_.lnK[j], rule, 0);
-            resk += ss_[u];
-            ++r;
-            ++gi;
-        }
-        if (active <= 1) resf = 0.0;
+        double** J = EvaluateIteration(iter, rule, resv, resh, resf, resk);
+        double* rhs = model_.rhs;
+        const int ref = fluid.myRefPhase - 2;
         if (flipped) resk = resf = 0.0;
         if (debug_)
             Logger::Write("resk = " + Num(resk) + ", resf = " + Num(resf) + ", resh = " + Num(resh) + ", resv = " + Num(resv),
@@ -297,28 +349,10 @@ int FlashHV::FlashNPhase()
         olderT = previousT_;
         code = UpdatePT(delta[0], delta[1]);
         if (code != kFlashOk) continue;
-        r = 2;
-        for (int j = 0; j < np_; ++j) {
-            if (j == ref) continue;
-            if (zeroCount_[static_cast<size_t>(j)] != kRemoved) {
-                SetPhaseFraction(j, beta_[static_cast<size_t>(j)] - delta[r]);
-                UpdatePhaseK(j, model_.lnK[j], model_.K0[j]);
-            }
-            ++r;
-        }
-        if (olderP > 0.0 && olderT > 0.0) {
-            const double dP = std::fabs(P_ - previousP_);
-            const double dT = std::fabs(T_ - previousT_);
-            const bool pFlips = dP > 0.0 && std::fabs(olderP - P_) / dP < 0.05;
-            const bool tFlips = dT > 0.0 && std::fabs(olderT - T_) / dT < 0.05;
-            if (pFlips && tFlips) {
-                T_ = (T_ + previousT_) / 2.0;
-                P_ = (P_ + previousP_) / 2.0;
-                if (debug_) Logger::Write("Stationary flipping, reset P, T to : " + Num(P_) + " , " + Num(T_), logger_, kLogDebug);
-                UpdateFromPT();
-                flipped = true;
-                continue;
-            }
+        UpdateFractionsAndK(delta, ref);
+        if (DampFlip(olderP, olderT, true)) {
+            flipped = true;
+            continue;
         }
         if (iter >= N - 20) {
             code = FlashNPhaseBisection();
@@ -487,7 +521,7 @@ int FlashHV::FlashNPhaseBisection()
     T_ = startT_;
     const FlashSettings& s = Settings();
     const int N = std::min(s.iterationLimit, BisectionLimit());
-    double volumeTolerance = 0.0001;
+    double volumeTolerance = BisectionVolumeTolerance();
     double pressureTolerance = 0.005;
     double step = pressureStep_;
     double lower = kUnset;
@@ -507,7 +541,7 @@ int FlashHV::FlashNPhaseBisection()
             Logger::Write("    v Calc = " + Num(V) + " T Calc = " + Num(T_) + ", v error = " + Num(errV) +
                               ", h error = " + Num(H - hSpec_),
                           logger_, kLogDebug);
-        if (iter == 0 && std::fabs(errV) < volumeTolerance) {
+        if (TunesBisection() && iter == 0 && std::fabs(errV) < volumeTolerance) {
             const double V1 = MixtureVolumeAndEnthalpy(fluid.PhaseCount() - 2, fluid, nullptr, P_ - 1.0, T_, *pkgAccess_);
             if (V != V1) step = std::min(step, 1.5 * std::fabs(errV / (V - V1)));
             volumeTolerance = std::max(std::fabs(errV), 0.0001 * volumeTolerance);

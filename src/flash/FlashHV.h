@@ -67,6 +67,24 @@ protected:
     // The PT result at (P, T) gives the fractions; keepModel also keeps the
     // reference phase and takes K from the new compositions.
     void UpdateFromPT(bool keepModel);
+    // A one-compound feed: vapour and liquid of the feed composition, the
+    // fraction unknown held, K = 1. False (nothing set) for a mixture.
+    bool StartSingleCompound();
+    // The model and its Newton rows at (P, T), those of removed phases made
+    // identities; the volume and enthalpy residuals, the summed phase
+    // residuals of the active phases (0 with fewer than two) and of the ln K
+    // changes, with the acceleration by rule. Returns the rows.
+    double** EvaluateIteration(int iter, Acceleration rule, double& resv, double& resh, double& resf, double& resk);
+    // The fraction and K updates of the phases other than ref that are not
+    // removed; returns the sum of their fractions.
+    double UpdateFractionsAndK(const double* delta, int ref);
+    // When the new (P, T) came back to within 5 % of the point before last
+    // (older) in both, the midpoint of the last step and a PT flash there.
+    bool DampFlip(double olderP, double olderT, bool keepModel);
+    // Volume tolerance of the pressure search, and whether its first point
+    // narrows the step and the tolerances.
+    virtual double BisectionVolumeTolerance() const { return 0.0001; }
+    virtual bool TunesBisection() const { return true; }
 
     double hSpec_ = 0.0;
     double vSpec_ = 0.0;

@@ -196,15 +196,7 @@ int FlashPS::Iterate()
                 UpdateGFunction(k, iter, model_.km.lnK[k], Acceleration::kDamped, singleCompound_);
                 resk += ss_[u];
             } else {
-                if (debug_) Logger::Write("Excluding phase " + std::to_string(k), logger_, kLogDebug);
-                std::fill(J[r], J[r] + np_ + 2, 0.0);
-                J[r][r] = 1.0;
-                for (int i = 0; i < np_; ++i)
-                    if (i != r) J[i][r] = 0.0;
-                rhs[r] = 0.0;
-                nAcc_[u] = -1;
-                ss_[u] = 0.0;
-                lamda_[u] = 1.0;
+                ExcludePhase(k, r, J, rhs);
             }
             ++r;
         }
@@ -284,6 +276,20 @@ int FlashPS::Iterate()
     if (iter >= N && code >= 0) code = kFlashIterationLimit;
     if (converged && code >= 0 && IsTrivialSolution(fluid)) UpdateFromPT();
     return code;
+}
+
+void FlashPS::ExcludePhase(int k, int r, double** J, double* rhs)
+{
+    if (debug_) Logger::Write("Excluding phase " + std::to_string(k), logger_, kLogDebug);
+    std::fill(J[r], J[r] + np_ + 2, 0.0);
+    for (int i = 0; i < np_; ++i)
+        if (i != r) J[i][r] = 0.0;
+    J[r][r] = 1.0;
+    rhs[r] = 0.0;
+    const size_t u = static_cast<size_t>(k);
+    nAcc_[u] = -1;
+    ss_[u] = 0.0;
+    lamda_[u] = 1.0;
 }
 
 int FlashPS::UpdateT(double* delta)

@@ -62,6 +62,9 @@ protected:
     // bracket; keepModel also keeps the reference phase and the phase count
     // and takes K from the new compositions.
     void UpdateFromPT(bool keepModel);
+    // Phase k (Newton row and column r) leaves the system: an identity row
+    // and column, no acceleration.
+    void ExcludePhase(int k, int r, double** J, double* rhs);
     // A lone phase still gets a second model phase when a liquid slot exists.
     virtual bool PadsToTwoPhases() const { return true; }
 

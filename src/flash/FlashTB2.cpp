@@ -109,6 +109,23 @@ void SaturationTemperatureFlash::BindFluid(FlashFluid& fluid)
     if (flashComposition_ == nullptr) flashComposition_ = z_;
 }
 
+int SaturationTemperatureFlash::StartRun(FlashFluid& fluid, int checkP, bool solidsSucceed, bool& done)
+{
+    RecordSpecs(fluid);
+    int code = CheckFluid(fluid, 0, 1, checkP, 0);
+    done = true;
+    if (code == kFlashInertSolidsOnly && solidsSucceed) {
+        fluid.myEqmVLPhases = 2;
+        code = kFlashOk;
+    } else {
+        if (code == kFlashOk) code = CheckPhases(fluid);
+        done = code != kFlashOk;
+    }
+    returnCode_ = code;
+    if (!done) BindFluid(fluid);
+    return code;
+}
+
 int SaturationTemperatureFlash::CheckPhases(const FlashFluid& fluid) const
 {
     const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
@@ -239,14 +256,9 @@ FlashTB2::~FlashTB2() = default;
 
 int FlashTB2::Flash(FlashFluid& fluid, int initFlag)
 {
-    RecordSpecs(fluid);
-    int code = CheckFluid(fluid, 0, 1, 1, 0);
-    if (code == kFlashOk) code = CheckPhases(fluid);
-    if (code != kFlashOk) {
-        returnCode_ = code;
-        return code;
-    }
-    BindFluid(fluid);
+    bool done = false;
+    int code = StartRun(fluid, 1, false, done);
+    if (done) return code;
     Prelude(initFlag);
     code = Solve(initFlag);
     if ((code >= 0 || code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit) &&

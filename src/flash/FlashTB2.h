@@ -63,6 +63,11 @@ protected:
     SaturationTemperatureFlash(const FlashCreationContext* context, const std::string& name, bool dew);
 
     bool Present(int i) const;
+    // RecordSpecs, the fluid check (checkP: the pressure too) and the phase
+    // check, then the phases of the run bound. A feed of inert solids only
+    // ends the run with 0 and two VL phases when solidsSucceed. Returns the
+    // code, stored as the flash's; done is true when the run ends here.
+    int StartRun(FlashFluid& fluid, int checkP, bool solidsSucceed, bool& done);
     // 0, or -17 when the package or the vapour and liquid slots do not fit.
     int CheckPhases(const FlashFluid& fluid) const;
     // Two phases at the feed's pressure; the vapour slot takes vapourFraction.

@@ -33,19 +33,9 @@ int FlashTD2::Prepare(FlashPkgAccess* access)
 
 int FlashTD2::Flash(FlashFluid& fluid, int initFlag)
 {
-    RecordSpecs(fluid);
-    int code = CheckFluid(fluid, 0, 1, 1, 0);
-    if (code == kFlashInertSolidsOnly) {
-        fluid.myEqmVLPhases = 2;
-        returnCode_ = kFlashOk;
-        return kFlashOk;
-    }
-    if (code == kFlashOk) code = CheckPhases(fluid);
-    if (code != kFlashOk) {
-        returnCode_ = code;
-        return code;
-    }
-    BindFluid(fluid);
+    bool done = false;
+    int code = StartRun(fluid, 1, true, done);
+    if (done) return code;
     Prelude(initFlag);
     code = Solve(initFlag);
     bool trivial = false;

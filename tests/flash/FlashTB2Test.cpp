@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FlashPTTestSupport.h"
+#include "SaturationFlashModels.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "flash/FlashTD2.h"
@@ -19,25 +20,9 @@ const std::vector<double> kZ = {0.3, 0.2, 0.25, 0.25};
 
 // Drives the bubble iteration with a fixed sum S and derivative D at every
 // point; records the temperatures it is evaluated at.
-class ModelTB2 : public FlashTB2 {
+class ModelTB2 : public flashtest::ModelBubbleFlash<FlashTB2> {
 public:
-    ModelTB2() : FlashTB2(nullptr, "FlashTB2") {}
-    bool EvaluatePoint(double& S, double& D) override
-    {
-        temperatures.push_back(T_);
-        for (int i = 0; i < n_; ++i) {
-            cur_->Row(kLnPhiL)[i] = 0.0;
-            cur_->Row(kLnPhiV)[i] = 0.0;
-            cur_->Row(kDlnK)[i] = 0.0;
-            cur_->Row(kK)[i] = 1.0;
-        }
-        S = sum;
-        D = derivative;
-        return true;
-    }
-    std::vector<double> temperatures;
-    double sum = 0.5;
-    double derivative = 0.005487;
+    ModelTB2() : ModelBubbleFlash("FlashTB2") {}
 };
 
 // A dew iteration whose first point asks for an upward step and whose

@@ -8,70 +8,15 @@
 #include <vector>
 
 #include "FakeFlashPkgAccess.h"
+#include "SaturationFlashModels.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 
 namespace {
 
-// A two-phase bubble flash that reports how it was called and answers
-// with a fixed temperature and code.
-class RecordingTB2 : public BasicFlashObject {
-public:
-    RecordingTB2() : BasicFlashObject(nullptr, "RecordingTB2") {}
-    int Flash(FlashFluid& fluid, int initFlags) override
-    {
-        flags.push_back(initFlags);
-        checks.push_back(Settings().myCheckStability);
-        startTemperatures.push_back(fluid.Phase(FlashFluid::kFeed)->Temperature());
-        fluid.Phase(FlashFluid::kFeed)->SetTemperature(temperature);
-        return code;
-    }
-    std::vector<int> flags;
-    std::vector<int> checks;
-    std::vector<double> startTemperatures;
-    int code = 0;
-    double temperature = 321.0;
-};
-
-class ModelTB3 : public FlashTB3 {
-public:
-    ModelTB3() : FlashTB3(nullptr, "FlashTB3")
-    {
-        DeleteHelpers();
-        helper = new RecordingTB2();
-        helpers_.assign(2, nullptr);
-        helpers_[1] = helper;
-    }
-    RecordingTB2* helper = nullptr;
-};
-
-// Model fugacities by slot: the second liquid holds every compound twice as
-// well as the first, so each Newton step drives the first liquid's share
-// below 0 or the second's above 1, whichever liquid is the reference.
-class ClampingTB3 : public ModelTB3 {
-public:
-    // The fake package has no compounds: sized for the two of the test fluid.
-    int Prepare(FlashPkgAccess* access) override
-    {
-        const int result = ModelTB3::Prepare(access);
-        n_ = 2;
-        Allocate(n_);
-        return result;
-    }
-    int evaluations = 0;
-
-protected:
-    bool EvaluatePhases() override
-    {
-        ++evaluations;
-        for (int j = 0; j < kPhaseCapacity; ++j)
-            for (int i = 0; i < n_; ++i) {
-                work_.rows[2 * j][i] = j == 1 ? std::log(2.0) : 0.0;
-                work_.rows[2 * j + 1][i] = j == 0 ? 0.0 : 0.01;
-            }
-        return true;
-    }
-};
+using flashtest::RecordingTB2;
+using ModelTB3 = flashtest::RecordingHelperTB3<FlashTB3>;
+using ClampingTB3 = flashtest::ClampingModelTB3<FlashTB3>;
 
 class FlashTB3Test : public ::testing::Test {
 protected:

@@ -5,15 +5,7 @@
 
 TOV_REGISTER_FLASH_CLASS(v385_FlashDynPH, v385_FlashDynPH::kClassId);
 
-v385_FlashDynPH::v385_FlashDynPH(const FlashCreationContext* context, const std::string& name) : FlashDynPH(context, name)
+v385_FlashDynPH::v385_FlashDynPH(const FlashCreationContext* context, const std::string& name) : v385_OnCurrent(context, name)
 {
-    v385_BasicFlashObject::KeepOwnTester(stability_);
 }
 
-void v385_FlashDynPH::SetStabilitySettings(StabTestSettings*) { v385_BasicFlashObject::KeepOwnTester(stability_); }
-
-void v385_FlashDynPH::CopySettingsTo(const FlashSettings& source)
-{
-    ShareSettingsRecord(source);
-    v385_BasicFlashObject::KeepOwnTester(stability_);
-}

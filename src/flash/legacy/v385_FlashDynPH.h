@@ -7,8 +7,9 @@
 #include <string>
 
 #include "flash/FlashDynPH.h"
+#include "flash/legacy/v385_OnCurrent.h"
 
-class v385_FlashDynPH : public FlashDynPH {
+class v385_FlashDynPH : public v385_OnCurrent<FlashDynPH> {
 public:
     static constexpr int32_t kClassId = 30029;
 
@@ -17,8 +18,4 @@ public:
     double FractionResidualTolerance() const override { return 1e-7; }
     // The start PT flash's K-values stand.
     bool KFromStartCompositions() const override { return false; }
-    void SetStabilitySettings(StabTestSettings* settings) override;
-    // Shares source with this flash and its backup; the helper PT flash
-    // keeps its own settings.
-    void CopySettingsTo(const FlashSettings& source) override;
 };

@@ -5,7 +5,6 @@
 
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashSettings.h"
-#include "flash/legacy/LegacyFlashHelpers.h"
 #include "flash/legacy/v385_BasicFlashObject.h"
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
@@ -23,17 +22,8 @@ std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 }  // namespace
 
-v385_FlashHV::v385_FlashHV(const FlashCreationContext* context, const std::string& name) : FlashHV(context, name)
+v385_FlashHV::v385_FlashHV(const FlashCreationContext* context, const std::string& name) : v385_OnCurrent(context, name)
 {
-    v385_BasicFlashObject::KeepOwnTester(stability_);
-}
-
-void v385_FlashHV::SetStabilitySettings(StabTestSettings*) { v385_BasicFlashObject::KeepOwnTester(stability_); }
-
-void v385_FlashHV::CopySettingsTo(const FlashSettings& source)
-{
-    ShareSettingsRecord(source);
-    v385_BasicFlashObject::KeepOwnTester(stability_);
 }
 
 int v385_FlashHV::NewtonLimit() const { return settings_->iterationLimit; }
@@ -75,6 +65,7 @@ int v385_FlashHV::Initialize(int initFromInput)
     if (!(vSpec_ > 0.0)) return kFlashBadUserInput;
     SetRestoreFlag(RestoresInputOnFailure());
     SaveInputFluidCopy(fluid);
+    pressureStep_ = kPressureStep;
     P_ = initFromInput != 0 ? feed->Pressure() : kAtmosphere;
     T_ = initFromInput != 0 ? feed->Temperature() : kStandardTemperature;
     if (ptHelper_ == nullptr) return kFlashNeedsUserInit;
@@ -87,23 +78,7 @@ int v385_FlashHV::Initialize(int initFromInput)
     fluid.ResetAllCachedValues();
     np_ = fluid.myEqmVLPhases;
     if (CheckPhaseCount() != 0) return kFlashTooManyPhases;
-    singleCompound_ = IsSingleCompound(*feed);
-    model_.hold[0] = model_.hold[1] = model_.hold[2] = 0;
-    if (singleCompound_ != 0) {
-        fluid.myRefPhase = FlashFluid::kFirstLiquid;
-        model_.hold[TransportModels::kHoldFirstFraction] = 1;
-        np_ = 2;
-        fluid.myEqmVLPhases = 2;
-        for (int j = 0; j < m_; ++j) {
-            BindPhaseRows(j);
-            beta_[static_cast<size_t>(j)] = j == 0 ? 1.0 : 0.0;
-            if (j >= 2 || kRow_[static_cast<size_t>(j)] == nullptr) continue;
-            std::fill(kRow_[static_cast<size_t>(j)], kRow_[static_cast<size_t>(j)] + n_, 1.0);
-            std::fill(lnKRow_[static_cast<size_t>(j)], lnKRow_[static_cast<size_t>(j)] + n_, 0.0);
-            fluid.Phase(j + 2)->Composition() = feed->Composition();
-        }
-        return kFlashOk;
-    }
+    if (StartSingleCompound()) return kFlashOk;
     const FlashPhase* refPhase = fluid.GetReferencePhase();
     double fMin = 1.0;
     for (int slot = FlashFluid::kFirstLiquid; slot < 2 + m_; ++slot)
@@ -168,39 +143,13 @@ int v385_FlashHV::FlashNPhase()
     int iter = 0;
     for (; iter < N; ++iter) {
         if (debug_) LogIterationHead("Iter ", iter, logger_);
-        model_.BuildModel(np_, *pkgAccess_, fluid, logger_, P_, T_);
-        double H = 0.0;
-        double V = 0.0;
-        double** J = model_.EvaluateResiduals(z_, beta_.data(), P_, T_, betaS_, hSpec_, vSpec_, H, V);
-        double* rhs = model_.rhs;
-        model_.DumpModel();
-        const int ref = fluid.myRefPhase - 2;
-        const double resv = std::fabs(V - vSpec_);
-        const double resh = std::fabs(H - hSpec_);
+        double resv = 0.0;
+        double resh = 0.0;
         double resf = 0.0;
         double resk = 0.0;
-        int active = 0;
-        int r = 2;
-        int gi = 0;
-        for (int j = 0; j < np_; ++j) {
-            const size_t u = static_cast<size_t>(j);
-            const bool removed = zeroCount_[u] == kRemoved;
-            if (j == ref) {
-                if (removed) FixJacobianRow(np_ + 2, 2, J, rhs, np_ + 1);
-                else ++active;
-                continue;
-            }
-            if (removed) {
-                FixJacobianRow(np_ + 2, r, J, rhs, np_ + 1);
-            } else {
-                ++active;
-                resf += std::fabs(model_.g[gi]);
-            }
-            resk += UpdateGFunction(j, iter, model_.lnK[j], Acceleration::kAlways, 0);
-            ++r;
-            ++gi;
-        }
-        if (active < 2) resf = 0.0;
+        double** J = EvaluateIteration(iter, Acceleration::kAlways, resv, resh, resf, resk);
+        double* rhs = model_.rhs;
+        const int ref = fluid.myRefPhase - 2;
         if (debug_)
             Logger::Write("resk = " + Num(resk) + ", resf = " + Num(resf) + ", resh = " + Num(resh) + ", resv = " + Num(resv),
                           logger_, kLogDebug);
@@ -225,30 +174,10 @@ int v385_FlashHV::FlashNPhase()
         if (code != kFlashOk) break;
         // One compound: only P and T move.
         if (singleCompound_ != 0) continue;
-        double sumF = 0.0;
-        r = 2;
-        for (int j = 0; j < np_; ++j) {
-            if (j == ref) continue;
-            if (zeroCount_[static_cast<size_t>(j)] != kRemoved) {
-                SetPhaseFraction(j, beta_[static_cast<size_t>(j)] - delta[r]);
-                sumF += beta_[static_cast<size_t>(j)];
-                UpdatePhaseK(j, model_.lnK[j], model_.K0[j]);
-            }
-            ++r;
-        }
-        if (olderP > 0.0 && olderT > 0.0 && previousP_ > 0.0 && previousT_ > 0.0) {
-            const double dP = std::fabs(P_ - previousP_);
-            const double dT = std::fabs(T_ - previousT_);
-            const bool pFlips = dP > 0.0 && std::fabs(olderP - P_) / dP < 0.05;
-            const bool tFlips = dT > 0.0 && std::fabs(olderT - T_) / dT < 0.05;
-            if (pFlips && tFlips) {
-                P_ = (previousP_ + P_) / 2.0;
-                T_ = (previousT_ + T_) / 2.0;
-                if (debug_) Logger::Write("Stationary flipping, reset P, T to : " + Num(P_) + " , " + Num(T_), logger_, kLogDebug);
-                UpdateFromPT(false);
-                flipped = true;
-                continue;
-            }
+        const double sumF = UpdateFractionsAndK(delta, ref);
+        if (DampFlip(olderP, olderT, false)) {
+            flipped = true;
+            continue;
         }
         if (iter >= N - 20) {
             code = FlashNPhaseBisection();
@@ -269,54 +198,5 @@ int v385_FlashHV::FlashNPhase()
     if (iter >= N && code >= 0) code = kFlashIterationLimit;
     if (code < 0 && code != kFlashUnstableAtPhaseLimit && code != kFlashIterationLimit && !bisected)
         code = FlashNPhaseBisection();
-    return code;
-}
-
-int v385_FlashHV::FlashNPhaseBisection()
-{
-    bisectionRan_ = 1;
-    FlashFluid& fluid = *fluid_;
-    P_ = startP_;
-    T_ = startT_;
-    const FlashSettings& s = Settings();
-    const int N = s.iterationLimit;
-    double lower = kUnset;
-    double upper = kUnset;
-    int code = kFlashOk;
-    int iter = 0;
-    for (; iter < N; ++iter) {
-        if (debug_) LogIterationHead("Iter ", iter, logger_);
-        previousP_ = P_;
-        previousT_ = T_;
-        code = UpdateFromPH();
-        np_ = std::min(std::max(fluid.myEqmVLPhases, 1), m_);
-        const double V = MixtureVolumeAndEnthalpy(fluid.PhaseCount() - 2, fluid, nullptr, P_, T_, *pkgAccess_);
-        const double F = V - vSpec_;
-        if (debug_) Logger::Write("v Calc = " + Num(V) + " T Calc = " + Num(T_), logger_, kLogDebug);
-        if (code < 0) {
-            if (upper == kUnset && lower == kUnset) P_ += kPressureStep;
-            else P_ = (P_ + (upper != kUnset ? upper : lower)) / 2.0;
-            continue;
-        }
-        if (std::fabs(F) < 0.001 && iter > 0) break;
-        if (F < 0.0 && (upper == kUnset || P_ < upper)) upper = P_;
-        if (F > 0.0 && (lower == kUnset || P_ > lower)) lower = P_;
-        if (debug_) Logger::Write("lowerP = " + Num(lower) + ", upperP = " + Num(upper), logger_, kLogDebug);
-        if (upper == kUnset) {
-            P_ += kPressureStep;
-            if (P_ > s.realD) {
-                code = kFlashOutOfBounds;
-                break;
-            }
-        } else if (lower == kUnset) {
-            P_ -= kPressureStep;
-            if (P_ <= s.realC) P_ = (s.realC + previousP_) / 2.0;
-        } else {
-            if (upper - lower < 0.005) break;
-            P_ = (lower + upper) / 2.0;
-        }
-    }
-    if (iter >= N && code >= 0) code = kFlashIterationLimit;
-    if (debug_) Logger::Write("FlashNPhaseBisection Iter = " + std::to_string(iter), logger_, kLogDebug);
     return code;
 }

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "flash/FlashHV.h"
+#include "flash/legacy/v385_OnCurrent.h"
 
-class v385_FlashHV : public FlashHV {
+class v385_FlashHV : public v385_OnCurrent<FlashHV> {
 public:
     static constexpr int32_t kClassId = 30027;
     static constexpr double kPressureStep = 5.0;
@@ -20,8 +21,6 @@ public:
     v385_FlashHV(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
     int Flash(FlashFluid& fluid, int initFromInput) override;
-    void SetStabilitySettings(StabTestSettings* settings) override;
-    void CopySettingsTo(const FlashSettings& source) override;
 
     // The whole iteration limit: the pressure search takes over 20 before it.
     int NewtonLimit() const override;
@@ -29,6 +28,9 @@ public:
 
     int Initialize(int initFromInput);
     int FlashNPhase();
-    int FlashNPhaseBisection();
     int SolvePass() override { return FlashNPhase(); }
+
+protected:
+    double BisectionVolumeTolerance() const override { return 0.001; }
+    bool TunesBisection() const override { return false; }
 };

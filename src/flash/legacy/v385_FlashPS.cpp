@@ -18,17 +18,8 @@ std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 }  // namespace
 
-v385_FlashPS::v385_FlashPS(const FlashCreationContext* context, const std::string& name) : FlashPS(context, name)
+v385_FlashPS::v385_FlashPS(const FlashCreationContext* context, const std::string& name) : v385_OnCurrent(context, name)
 {
-    v385_BasicFlashObject::KeepOwnTester(stability_);
-}
-
-void v385_FlashPS::SetStabilitySettings(StabTestSettings*) { v385_BasicFlashObject::KeepOwnTester(stability_); }
-
-void v385_FlashPS::CopySettingsTo(const FlashSettings& source)
-{
-    ShareSettingsRecord(source);
-    v385_BasicFlashObject::KeepOwnTester(stability_);
 }
 
 int v385_FlashPS::Flash(FlashFluid& fluid, int initFromInput)
@@ -93,15 +84,7 @@ int v385_FlashPS::FlashNPhase()
                 resf += std::fabs(model.km.g[r - 1]);
                 resk += UpdateGFunction(k, iter, model.km.lnK[k], Acceleration::kAlways, singleCompound_);
             } else {
-                // Out of the system: an identity row and column.
-                if (debug_) Logger::Write("Excluding phase " + std::to_string(k), logger_, kLogDebug);
-                for (int i = 0; i < np_; ++i) J[i][r] = 0.0;
-                std::fill(J[r], J[r] + np_ + 2, 0.0);
-                J[r][r] = 1.0;
-                rhs[r] = 0.0;
-                nAcc_[u] = -1;
-                ss_[u] = 0.0;
-                lamda_[u] = 1.0;
+                ExcludePhase(k, r, J, rhs);
             }
             ++r;
         }

@@ -8,16 +8,15 @@
 #include <string>
 
 #include "flash/FlashPS.h"
+#include "flash/legacy/v385_OnCurrent.h"
 
-class v385_FlashPS : public FlashPS {
+class v385_FlashPS : public v385_OnCurrent<FlashPS> {
 public:
     static constexpr int32_t kClassId = 30028;
 
     v385_FlashPS(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
     int Flash(FlashFluid& fluid, int initFromInput) override;
-    void SetStabilitySettings(StabTestSettings* settings) override;
-    void CopySettingsTo(const FlashSettings& source) override;
 
     // The Newton iteration at the current phase count.
     int FlashNPhase();

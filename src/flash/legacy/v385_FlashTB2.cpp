@@ -6,31 +6,17 @@
 
 TOV_REGISTER_FLASH_CLASS(v385_FlashTB2, v385_FlashTB2::kClassId);
 
-v385_FlashTB2::v385_FlashTB2(const FlashCreationContext* context, const std::string& name) : FlashTB2(context, name)
+v385_FlashTB2::v385_FlashTB2(const FlashCreationContext* context, const std::string& name) : v385_OnCurrent(context, name)
 {
     shiftRetrogradeFirstRow_ = false;
     legacyRules_ = true;
-    v385_BasicFlashObject::KeepOwnTester(stability_);
-}
-
-void v385_FlashTB2::SetStabilitySettings(StabTestSettings*) { v385_BasicFlashObject::KeepOwnTester(stability_); }
-
-void v385_FlashTB2::CopySettingsTo(const FlashSettings& source)
-{
-    ShareSettingsRecord(source);
-    v385_BasicFlashObject::KeepOwnTester(stability_);
 }
 
 int v385_FlashTB2::Flash(FlashFluid& fluid, int initFlag)
 {
-    RecordSpecs(fluid);
-    int code = CheckFluid(fluid, 0, 1, 0, 0);
-    if (code == kFlashOk) code = CheckPhases(fluid);
-    if (code != kFlashOk) {
-        returnCode_ = code;
-        return code;
-    }
-    BindFluid(fluid);
+    bool done = false;
+    int code = StartRun(fluid, 0, false, done);
+    if (done) return code;
     Prelude(initFlag);
     code = Solve(initFlag);
     if ((code >= 0 || code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit) &&

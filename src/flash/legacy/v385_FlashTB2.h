@@ -7,14 +7,13 @@
 #include <string>
 
 #include "flash/FlashTB2.h"
+#include "flash/legacy/v385_OnCurrent.h"
 
-class v385_FlashTB2 : public FlashTB2 {
+class v385_FlashTB2 : public v385_OnCurrent<FlashTB2> {
 public:
     static constexpr int32_t kClassId = 30038;
 
     v385_FlashTB2(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
     int Flash(FlashFluid& fluid, int initFlag) override;
-    void SetStabilitySettings(StabTestSettings* settings) override;
-    void CopySettingsTo(const FlashSettings& source) override;
 };

@@ -6,19 +6,15 @@
 
 TOV_REGISTER_FLASH_CLASS(v385_FlashTB3, v385_FlashTB3::kClassId);
 
-v385_FlashTB3::v385_FlashTB3(const FlashCreationContext* context, const std::string& name) : FlashTB3(context, name)
+v385_FlashTB3::v385_FlashTB3(const FlashCreationContext* context, const std::string& name) : v385_OnCurrent(context, name)
 {
     // The base made its backup under its own class id.
     RemakeBackupFlash(0);
-    v385_BasicFlashObject::KeepOwnTester(stability_);
 }
-
-void v385_FlashTB3::SetStabilitySettings(StabTestSettings*) { v385_BasicFlashObject::KeepOwnTester(stability_); }
 
 void v385_FlashTB3::CopySettingsTo(const FlashSettings& source)
 {
-    ShareSettingsRecord(source);
-    v385_BasicFlashObject::KeepOwnTester(stability_);
+    v385_OnCurrent::CopySettingsTo(source);
     if (BasicFlashObject* two = TwoPhaseHelper(); two != nullptr) two->CopySettingsTo(source);
 }
 

@@ -8,15 +8,16 @@
 #include <string>
 
 #include "flash/FlashTB3.h"
+#include "flash/legacy/v385_OnCurrent.h"
 
-class v385_FlashTB3 : public FlashTB3 {
+class v385_FlashTB3 : public v385_OnCurrent<FlashTB3> {
 public:
     static constexpr int32_t kClassId = 30021;
     static constexpr double kReferenceShareLimit = 0.1;
 
     v385_FlashTB3(const FlashCreationContext* context, const std::string& name);
     int32_t GetClassId() override { return kClassId; }
-    void SetStabilitySettings(StabTestSettings* settings) override;
+    // Also shared with the two-phase helper.
     void CopySettingsTo(const FlashSettings& source) override;
     // Without a backup the failure is the flash's own code, the fluid
     // restored by the finishing step.

@@ -7,37 +7,18 @@
 
 TOV_REGISTER_FLASH_CLASS(v385_FlashTD2, v385_FlashTD2::kClassId);
 
-v385_FlashTD2::v385_FlashTD2(const FlashCreationContext* context, const std::string& name) : FlashTD2(context, name)
+v385_FlashTD2::v385_FlashTD2(const FlashCreationContext* context, const std::string& name) : v385_OnCurrent(context, name)
 {
     // The base made its backup under its own class id.
     RemakeBackupFlash(0);
     legacyRules_ = true;
-    v385_BasicFlashObject::KeepOwnTester(stability_);
-}
-
-void v385_FlashTD2::SetStabilitySettings(StabTestSettings*) { v385_BasicFlashObject::KeepOwnTester(stability_); }
-
-void v385_FlashTD2::CopySettingsTo(const FlashSettings& source)
-{
-    ShareSettingsRecord(source);
-    v385_BasicFlashObject::KeepOwnTester(stability_);
 }
 
 int v385_FlashTD2::Flash(FlashFluid& fluid, int initFlag)
 {
-    RecordSpecs(fluid);
-    int code = CheckFluid(fluid, 0, 1, 0, 0);
-    if (code == kFlashInertSolidsOnly) {
-        fluid.myEqmVLPhases = 2;
-        returnCode_ = kFlashOk;
-        return kFlashOk;
-    }
-    if (code == kFlashOk) code = CheckPhases(fluid);
-    if (code != kFlashOk) {
-        returnCode_ = code;
-        return code;
-    }
-    BindFluid(fluid);
+    bool done = false;
+    int code = StartRun(fluid, 0, true, done);
+    if (done) return code;
     Prelude(initFlag);
     code = Solve(initFlag);
     if (code >= 0 && IsLegacyTrivialResult(pkgAccess_, z_, x_, y_, n_, 0.0001)) {

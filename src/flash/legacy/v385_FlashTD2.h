@@ -7,8 +7,9 @@
 #include <string>
 
 #include "flash/FlashTD2.h"
+#include "flash/legacy/v385_OnCurrent.h"
 
-class v385_FlashTD2 : public FlashTD2 {
+class v385_FlashTD2 : public v385_OnCurrent<FlashTD2> {
 public:
     static constexpr int32_t kClassId = 30022;
 
@@ -17,6 +18,4 @@ public:
     // Without a backup a failure is the flash's own code, the fluid
     // restored by the finishing step.
     int Flash(FlashFluid& fluid, int initFlag) override;
-    void SetStabilitySettings(StabTestSettings* settings) override;
-    void CopySettingsTo(const FlashSettings& source) override;
 };

@@ -10,6 +10,7 @@
 
 #include "../FakeFlashPkgAccess.h"
 #include "../FlashPTTestSupport.h"
+#include "../SaturationFlashModels.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "flash/legacy/v385_FlashTB2.h"
@@ -20,28 +21,9 @@ namespace {
 const std::vector<std::string> kGas = {"Methane", "Ethane", "Propane", "n-Butane"};
 const std::vector<double> kZ = {0.3, 0.2, 0.25, 0.25};
 
-// Every point has the sum S and derivative D given; ln K changes with T as
-// dlnK says. Records the temperatures it is evaluated at.
-class ModelTB2 : public v385_FlashTB2 {
+class ModelTB2 : public flashtest::ModelBubbleFlash<v385_FlashTB2> {
 public:
-    ModelTB2() : v385_FlashTB2(nullptr, "v385_FlashTB2") {}
-    bool EvaluatePoint(double& S, double& D) override
-    {
-        temperatures.push_back(T_);
-        for (int i = 0; i < n_; ++i) {
-            cur_->Row(kLnPhiL)[i] = 0.0;
-            cur_->Row(kLnPhiV)[i] = 0.0;
-            cur_->Row(kDlnK)[i] = dlnK;
-            cur_->Row(kK)[i] = 1.0;
-        }
-        S = sum;
-        D = derivative;
-        return true;
-    }
-    std::vector<double> temperatures;
-    double sum = 0.5;
-    double derivative = 0.0;
-    double dlnK = 0.0;
+    ModelTB2() : ModelBubbleFlash("v385_FlashTB2") { derivative = 0.0; }
 };
 
 class V385SaturationTest : public ::testing::Test {
@@ -119,58 +101,10 @@ TEST_F(V385SaturationTest, BubbleConvergenceNeedsTheSumAndTheKResidual)
     }
 }
 
-// A two-phase bubble flash that reports how it was called and answers
-// with a fixed temperature and code.
-class RecordingTB2 : public BasicFlashObject {
-public:
-    RecordingTB2() : BasicFlashObject(nullptr, "RecordingTB2") {}
-    int Flash(FlashFluid& fluid, int initFlags) override
-    {
-        flags.push_back(initFlags);
-        startTemperatures.push_back(fluid.Phase(FlashFluid::kFeed)->Temperature());
-        fluid.Phase(FlashFluid::kFeed)->SetTemperature(321.0);
-        return code;
-    }
-    std::vector<int> flags;
-    std::vector<double> startTemperatures;
-    int code = 0;
-};
-
 // The second liquid holds every compound twice as well as the first; the
 // vapour's K rises with T. Each Newton step pushes the share of the second
 // liquid out of [0, 1] and T up by more than 10 %.
-class ModelTB3 : public v385_FlashTB3 {
-public:
-    ModelTB3() : v385_FlashTB3(nullptr, "v385_FlashTB3")
-    {
-        DeleteHelpers();
-        helper = new RecordingTB2();
-        helpers_.assign(2, nullptr);
-        helpers_[1] = helper;
-    }
-    int Prepare(FlashPkgAccess* access) override
-    {
-        const int result = v385_FlashTB3::Prepare(access);
-        n_ = 2;  // the fake package has no compounds
-        Allocate(n_);
-        return result;
-    }
-    void Bind(FlashFluid& fluid) { fluid_ = &fluid; }
-    RecordingTB2* helper = nullptr;
-    int evaluations = 0;
-
-protected:
-    bool EvaluatePhases() override
-    {
-        ++evaluations;
-        for (int j = 0; j < kPhaseCapacity; ++j)
-            for (int i = 0; i < n_; ++i) {
-                work_.rows[2 * j][i] = j == 1 ? std::log(2.0) : 0.0;
-                work_.rows[2 * j + 1][i] = j == 0 ? 0.0 : 0.01;
-            }
-        return true;
-    }
-};
+using ModelTB3 = flashtest::ClampingModelTB3<v385_FlashTB3>;
 
 class V385TB3Test : public ::testing::Test {
 protected:
@@ -186,7 +120,7 @@ protected:
         feed->SetTemperature(300.0);
     }
     FakeFlashPkgAccess access;
-    ModelTB3 flash;
+    ModelTB3 flash{"v385_FlashTB3"};
     std::unique_ptr<FlashFluid> fluid;
 };
 

@@ -94,7 +94,7 @@ int FlashHV::Flash(FlashFluid& fluid, int initFromInput)
     return code;
 }
 
-int FlashHV::Initialize(int initFromInput)
+int FlashHV::ReadSpecsAndSaveInput()
 {
     FlashFluid& fluid = *fluid_;
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
@@ -108,7 +108,15 @@ int FlashHV::Initialize(int initFromInput)
     if (!(vSpec_ > 0.0)) return kFlashBadUserInput;
     SetRestoreFlag(RestoresInputOnFailure());
     SaveInputFluidCopy(fluid);
-    int code = kFlashOk;
+    return kFlashOk;
+}
+
+int FlashHV::Initialize(int initFromInput)
+{
+    FlashFluid& fluid = *fluid_;
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    int code = ReadSpecsAndSaveInput();
+    if (code != kFlashOk) return code;
     if (initFromInput != 0) {
         P_ = feed->Pressure();
         T_ = feed->Temperature();

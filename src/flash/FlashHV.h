@@ -67,6 +67,9 @@ protected:
     // The PT result at (P, T) gives the fractions; keepModel also keeps the
     // reference phase and takes K from the new compositions.
     void UpdateFromPT(bool keepModel);
+    // The requested enthalpy and volume from the feed, the input saved;
+    // -4 (nothing saved) when the volume is not positive.
+    int ReadSpecsAndSaveInput();
     // A one-compound feed: vapour and liquid of the feed composition, the
     // fraction unknown held, K = 1. False (nothing set) for a mixture.
     bool StartSingleCompound();

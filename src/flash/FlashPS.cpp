@@ -170,14 +170,10 @@ int FlashPS::Iterate()
             }
         }
         if (debug_) LogIterationHead("FlashPS.Iter ", iter, logger_);
-        model_.Build(*pkgAccess_, fluid, P_, T_, np_);
-        const double S = model_.EvaluateResiduals(beta_.data(), P_, T_, betaS_, sSpec_, z_);
-        model_.Dump();
-        model_.DumpJacobian();
+        const double resS = EvaluateModel();
         double** J = model_.km.J;
         double* rhs = model_.km.rhs;
         const int ref = fluid.myRefPhase - 2;
-        const double resS = std::fabs(S - sSpec_);
         double resf = 0.0;
         double resk = 0.0;
         for (int j = np_; j < m_; ++j) {
@@ -276,6 +272,15 @@ int FlashPS::Iterate()
     if (iter >= N && code >= 0) code = kFlashIterationLimit;
     if (converged && code >= 0 && IsTrivialSolution(fluid)) UpdateFromPT();
     return code;
+}
+
+double FlashPS::EvaluateModel()
+{
+    model_.Build(*pkgAccess_, *fluid_, P_, T_, np_);
+    const double S = model_.EvaluateResiduals(beta_.data(), P_, T_, betaS_, sSpec_, z_);
+    model_.Dump();
+    model_.DumpJacobian();
+    return std::fabs(S - sSpec_);
 }
 
 void FlashPS::ExcludePhase(int k, int r, double** J, double* rhs)

@@ -62,6 +62,8 @@ protected:
     // bracket; keepModel also keeps the reference phase and the phase count
     // and takes K from the new compositions.
     void UpdateFromPT(bool keepModel);
+    // The local models and Newton rows at (P, T); returns the entropy residual.
+    double EvaluateModel();
     // Phase k (Newton row and column r) leaves the system: an identity row
     // and column, no acceleration.
     void ExcludePhase(int k, int r, double** J, double* rhs);

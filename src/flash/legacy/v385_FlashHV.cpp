@@ -55,16 +55,8 @@ int v385_FlashHV::Initialize(int initFromInput)
 {
     FlashFluid& fluid = *fluid_;
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
-    const CachedPropValue* h = feed->Record(kStdEnthalpy);
-    const CachedPropValue* v = feed->Record(kStdVolume);
-    hSpec_ = h != nullptr ? h->GetDouble() : TransportModels::kMissing;
-    vSpec_ = v != nullptr ? v->GetDouble() : TransportModels::kMissing;
-    bisectionRan_ = 0;
-    newtonIterations_ = 0;
-    // Refused before the start PT flash, so that the caller's fluid stays.
-    if (!(vSpec_ > 0.0)) return kFlashBadUserInput;
-    SetRestoreFlag(RestoresInputOnFailure());
-    SaveInputFluidCopy(fluid);
+    const int code = ReadSpecsAndSaveInput();
+    if (code != kFlashOk) return code;
     pressureStep_ = kPressureStep;
     P_ = initFromInput != 0 ? feed->Pressure() : kAtmosphere;
     T_ = initFromInput != 0 ? feed->Temperature() : kStandardTemperature;

@@ -60,20 +60,15 @@ int v385_FlashPS::FlashNPhase()
     SetStepCap(kStartStepCap);
     prevDegK_ = -1.0;
     const double tol = settings.compositionTolerance;
-    const double sSpec = SSpec();
     const int N = settings.iterationLimit;
     int code = kFlashOk;
     int iter = 0;
     for (; iter < N; ++iter) {
         if (debug_) LogIterationHead("Iter ", iter, logger_);
-        model.Build(*pkgAccess_, fluid, P_, T_, np_);
-        const double S = model.EvaluateResiduals(beta_.data(), P_, T_, betaS_, sSpec, z_);
-        model.Dump();
-        model.DumpJacobian();
+        const double resS = EvaluateModel();
         double** J = model.km.J;
         double* rhs = model.km.rhs;
         const int ref = fluid.myRefPhase - 2;
-        const double resS = std::fabs(S - sSpec);
         double resf = 0.0;
         double resk = 0.0;
         int r = 1;

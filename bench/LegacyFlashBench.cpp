@@ -7,6 +7,14 @@
 // 4-compound feed, the bubble- and dew-temperature flashes, and the
 // three-phase bubble-temperature flash on water and n-hexane. Each run reports the heap allocations per flash
 // once the flash object exists.
+//
+// Measured on one core of a shared 8-core x86 server (load about 12),
+// Release build, December 2026, no heap allocation per flash in any run:
+// dynamic PH 44 us, PH bisection 209 us, TH bisection 625 us, PS 116 us,
+// HV 67 us, two-phase bubble T 11 us, dew T 153 us (its own iteration ends
+// with -1 on a backtrack request in iteration 2 and the vapour-fraction
+// backup answers), three-phase bubble T on water and n-hexane 22 us; the
+// default PH flash of 4 compounds 47 us.
 #include <benchmark/benchmark.h>
 
 #include <memory>

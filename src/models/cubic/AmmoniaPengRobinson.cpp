@@ -43,13 +43,9 @@ State Solve(int selector, double T, double P)
 
 double AmmoniaPengRobinsonDensity(int selector, double T, double P)
 {
-    const State st = Solve(selector, T, P);
-    const double V = st.V;
-    const double D = V * V + 2.0 * kB * V - kB * kB;
-    const double dPdV = 2.0 * st.a * (V + kB) / (D * D) - kR * T / ((V - kB) * (V - kB));
-    const double delta = -V * V * dPdV / (kR * T);
-    const double shift = -0.00265717 - 0.021991791232612606 * 0.41 / (0.41 + delta);
-    return kMolarMass / (V + shift);
+    const double s = SqrtAlpha(T / kTc);
+    return tov::ShiftedPengRobinsonDensity(selector, T, P, kAc * s * s, kB, kMolarMass, -0.00265717,
+                                           0.021991791232612606);
 }
 
 double AmmoniaThermalPressureTerm(int selector, double T, double P)

@@ -27,6 +27,18 @@ CubicZWork PengRobinsonRootRecord()
     return roots;
 }
 
+double ShiftedPengRobinsonDensity(int selector, double T, double P, double a, double b, double molarMass, double c0,
+                                  double c1)
+{
+    const double RT = kGasConstant * T;
+    CubicZWork work = PengRobinsonRootRecord();
+    const double V = SolveCubicZFactor(selector, 0, a * P / (RT * RT), b * P / RT, a, b, T, work) * RT / P;
+    const double D = V * V + 2.0 * b * V - b * b;
+    const double dPdV = 2.0 * a * (V + b) / (D * D) - RT / ((V - b) * (V - b));
+    const double X = -V * V * dPdV / RT;
+    return molarMass / (V + c0 - c1 * 0.41 / (X + 0.41));
+}
+
 double SpeedOfSoundFromParts(double cp, double cv, double mw, double v, double dpdv)
 {
     for (double in : {cp, cv, mw, v, dpdv})

@@ -20,6 +20,13 @@ TOVProperty* RequirePropertyByName(TOVPropertyPackage* package, const std::strin
 // The root record of the Peng-Robinson cubic (u = 2, w = -1).
 CubicZWork PengRobinsonRootRecord();
 
+// Mass density (kg/m3) of a pure fluid on the Peng-Robinson cubic with
+// constant a and b and a volume shift that follows the reduced stiffness
+// X = -(V^2/RT)(dP/dV): V + c0 - c1 0.41/(X + 0.41). The root is chosen by
+// SolveCubicZFactor with the selector (Cardano mode).
+double ShiftedPengRobinsonDensity(int selector, double T, double P, double a, double b, double molarMass, double c0,
+                                  double c1);
+
 // c = sqrt(-1000 (Cp/Cv) V^2 (dP/dV)_T / MW) in m/s; -12321 when an input is
 // the missing marker, Cv is 0, MW is not positive or the radicand is not positive.
 double SpeedOfSoundFromParts(double cp, double cv, double mw, double v, double dpdv);

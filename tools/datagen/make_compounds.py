@@ -275,6 +275,8 @@ COLUMNS = [
     "RadiusOfGyration", "DipoleMoment",
 ] + ACTIVITY_COLUMNS + [
     "Synonyms",
+    # Ions only (rows written by hand); empty for the databank's molecules.
+    "ElectricCharge",
 ]
 
 # ---------------------------------------------------------------------------

@@ -84,7 +84,8 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
                            "kyrbwrskij.bin",     "KYRUNIQUACIdeal.bin", "KYRMargulesIdeal.bin", "KYRMargules4Ideal.bin",
                            "KYRvanLaarIdeal.bin", "KYRFattyAcid.bin",    "KYRStdAPISRK.bin",     "KYRStdPRKij.bin",
                            "KYRZSRK.bin",        "KYRESRK.bin",         "KYRElectrolyteAPR.bin", "KYRElectrolyteNRTL.bin",
-                           "kyrsour.bin"};
+                           "kyrsour.bin",
+                           "KYRMargulesSour.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -315,7 +316,8 @@ TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
                 {"kyrbwrskij", "3", "0"},
                 {"KYRElectrolyteAPR", "3", "0"},
                 {"KYRElectrolyteNRTL", "4", "0"},
-                {"kyrsour", "3", "0"}};
+                {"kyrsour", "3", "0"},
+                {"KYRMargulesSour", "3", "0"}};
     for (const auto& set : sets) {
         KYRDataManager manager;
         ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));

@@ -633,6 +633,7 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbElectrolyteAprFile, TovdbFileKey(kTovdbElectrolyteAprFile)},
         {kTovdbElectrolyteNrtlFile, TovdbFileKey(kTovdbElectrolyteNrtlFile)},
         {kTovdbSourFile, TovdbFileKey(kTovdbSourFile)},
+        {kTovdbMargulesSourFile, TovdbFileKey(kTovdbMargulesSourFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -665,7 +666,8 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
                      {kTovdbExtendedSrkFile, "KYRESRK", 5, 29, "Aij Bij Cij Eij Lij", 0},
                      {kTovdbElectrolyteAprFile, "KYRElectrolyteAPR", 3, 30, "Aij Bij Cij", 0},
                      {kTovdbElectrolyteNrtlFile, "KYRElectrolyteNRTL", 4, 31, "Aij Bij Cij Alphaij", 0},
-                     {kTovdbSourFile, "kyrsour", 3, 32, "Aij Bij Cij", 0}};
+                     {kTovdbSourFile, "kyrsour", 3, 32, "Aij Bij Cij", 0},
+                     {kTovdbMargulesSourFile, "KYRMargulesSour", 3, 33, "Aij Bij Cij", 0}};
     for (const auto& set : emptySets)
         if (!WriteKeyedXmlFile(out(set.file), EmptyPairSetXml(set.name, set.panes, set.paneNames, set.symmetry),
                                keys[set.key].second))

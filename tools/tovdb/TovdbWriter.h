@@ -53,6 +53,8 @@ inline constexpr const char* kTovdbMargulesFile = "KYRMargulesIdeal.bin";
 inline constexpr const char* kTovdbMargules4File = "KYRMargules4Ideal.bin";
 inline constexpr const char* kTovdbVanLaarFile = "KYRvanLaarIdeal.bin";
 inline constexpr const char* kTovdbFattyAcidFile = "KYRFattyAcid.bin";
+// No public sour-water or urea Margules pair set is on hand either.
+inline constexpr const char* kTovdbMargulesSourFile = "KYRMargulesSour.bin";
 // The condensed NRTL excess-enthalpy set of the NRTL chemical and extraction
 // packages: no public set is on hand, every pair takes 0.
 inline constexpr const char* kTovdbCondensedExcessEnthalpyFile = "sulfuriche.bin";

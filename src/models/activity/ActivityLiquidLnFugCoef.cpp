@@ -82,7 +82,18 @@ void ActivityLiquidLnFugCoef::HenryTerms(int n, const double* x, const double* l
 
 void ActivityLiquidLnFugCoef::FinishLnPhi(int n, const double* lnf0, const double* h, double* out) const
 {
+    AddStandardState(n, lnf0, h, out);
+    ClampLnPhi(n, out);
+}
+
+void ActivityLiquidLnFugCoef::AddStandardState(int n, const double* lnf0, const double* h, double* out) const
+{
     const double lnP = package_->GetLnPressure();
+    for (int i = 0; i < n; ++i) out[i] += lnf0[i] + h[i] - lnP;
+}
+
+void ActivityLiquidLnFugCoef::ClampLnPhi(int n, double* out)
+{
     const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i] + lnf0[i] + h[i] - lnP, e, f);
+    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i], e, f);
 }

@@ -48,6 +48,9 @@ protected:
     void HenryTerms(int n, const double* x, const double* lnf0, double* h) const;
     // out_i = SmoothClamp(out_i + ln f0_i + h_i - ln P) with the process-wide clamp.
     void FinishLnPhi(int n, const double* lnf0, const double* h, double* out) const;
+    // The two halves of FinishLnPhi, for models that correct ln phi in between.
+    void AddStandardState(int n, const double* lnf0, const double* h, double* out) const;
+    static void ClampLnPhi(int n, double* out);
     std::string CompoundText(int index, int compound) const;
     int CompoundCount() const;
 

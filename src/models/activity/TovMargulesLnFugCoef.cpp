@@ -99,6 +99,7 @@ void TovMargulesLnFugCoef::FillPairDefault(int i, int j, int k)
         return;
     }
     const bool estimated = FillFromUnifac(i, j, k, 0);
+    if (!waterRule_) return;
     const bool waterI = CompoundText(structureIndex_, i) == kWaterStructure;
     if (!waterI && CompoundText(structureIndex_, j) != kWaterStructure) return;
     const int w = waterI ? i : j, p = waterI ? j : i;
@@ -155,7 +156,7 @@ void TovMargulesLnFugCoef::ComputeLnGamma(int n, const double* x, double* S1, do
                 s2 += A_[static_cast<size_t>(j) * m + static_cast<size_t>(i)] * x[j];
             }
         S1[i] = s1, S2[i] = s2;
-        out[i] = nc[i] == 0 && x[i] > 1e-38 ? (1.0 - x[i]) * (s1 + 2.0 * x[i] * (s2 - s1)) : 0.0;
+        out[i] = nc[i] == 0 && (x[i] > 1e-38 || !skipTraceCompounds_) ? (1.0 - x[i]) * (s1 + 2.0 * x[i] * (s2 - s1)) : 0.0;
     }
 }
 

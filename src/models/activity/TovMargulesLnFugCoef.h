@@ -34,6 +34,10 @@ protected:
     void UpdateA(int n);
 
     int familyIndex_ = kNotFound;
+    // The sour-water and urea liquids take ln gamma of trace compounds too.
+    bool skipTraceCompounds_ = true;
+    // Only the two-parameter liquid has fixed water pairs.
+    bool waterRule_ = true;
     std::vector<std::vector<double>> panes_;
     std::vector<double> A_;
 };

@@ -251,6 +251,8 @@ bool SetPropertyOutputValue(double value, TOVProperty& property, int i)
     return property.SetExtraResultValue(i, value);
 }
 
+double GetPropertyOutputValue(TOVProperty& property, int i) { return property.TOVProperty::GetExtraResult(i); }
+
 bool SetPropertyOutputArray(TOVProperty& property, int i, void* data) { return property.SetExtraResultData(i, data); }
 
 int FindCompoundLongPropIndex(const TOVPropertyPackage& package, const std::string& name)

@@ -18,6 +18,9 @@ int FindCompoundDoublePropIndex(const TOVPropertyPackage& package, const std::st
 // Stores value as the i-th named output of the property; refused (false)
 // for an index outside the property's output list.
 bool SetPropertyOutputValue(double value, TOVProperty& property, int i);
+// The value of the property's i-th named output; -12321 (refused) for an
+// index outside its output list.
+double GetPropertyOutputValue(TOVProperty& property, int i);
 
 // Stores data (a per-compound array the property owns, typically) as the
 // data pointer of the property's i-th named output; refused (false) outside

@@ -238,4 +238,7 @@ TEST(PackageLookupsServices, KnownCompoundsAndOutputs)
     EXPECT_EQ(property.GetExtraResult(0), -12321.0);
     EXPECT_FALSE(SetPropertyOutputValue(1.0, property, 2));
     EXPECT_FALSE(SetPropertyOutputValue(1.0, property, -1));
+    EXPECT_EQ(GetPropertyOutputValue(property, 1), 2.5);
+    EXPECT_EQ(GetPropertyOutputValue(property, 2), -12321.0);
+    EXPECT_EQ(GetPropertyOutputValue(property, -1), -12321.0);
 }

@@ -34,6 +34,8 @@ TOV_ACTIVITY_LNFUG(TovUNIQUACLnFug, "TovUNIQUACLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovvanLaarLnFug, "TovvanLaarLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovMargulesLnFug, "TovMargulesLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovMargules4LnFug, "TovMargules4LnFugCoef");
+TOV_ACTIVITY_LNFUG(TovMargulesSourLnFug, "TovMargulesSourLnFugCoef");
+TOV_ACTIVITY_LNFUG(TovMargulesUreaLnFug, "TovMargulesUreaLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovUNIFACLnFug, "TovUNIFACLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovZUQUNIQUACLnFug, "TovZUQUNIQUACLnFugCoef");
 TOV_ACTIVITY_LNFUG(TovZUQUNIQUACVLnFug, "TovZUQUNIQUACVLnFugCoef");

@@ -290,6 +290,41 @@ TOV_ACTIVITY_TEXT(UNIFACIdealChemicalPackageText, "UNIFACIdealChemical", "UNIFAC
 
 #undef TOV_ACTIVITY_TEXT
 
+// Sour water on the Margules liquid with its pH.
+const char* MargulesSourPackageText()
+{
+    static const std::string text = [] {
+        std::string t = Compose(ActivityTextParts{
+            "MargulesSOUR", "MargulesSOUR",
+            "Two-parameter Margules liquid with the speciation of NH3, CO2, H2S and SO2 in water, ideal-gas vapour",
+            "TovMargulesSourLnFugCoef", "TovMargulesSourLnFug", "KYRMargulesSour", "  TovMargulesSourpH\n", ""});
+        Replace(t, "EndStdPropertyAssociation", "  TovpH TovMargulesSourpH\nEndStdPropertyAssociation");
+        return t;
+    }();
+    return text.c_str();
+}
+
+// The urea system: Margules liquid with the carbamate equilibrium and its own
+// thermal and volumetric classes.
+const char* MargulesU5PackageText()
+{
+    static const std::string text = [] {
+        std::string t = Compose(ActivityTextParts{
+            "MargulesU5", "MargulesU5",
+            "Two-parameter Margules liquid with the ammonium-carbamate equilibrium of the urea system, ideal-gas vapour",
+            "TovMargulesUreaLnFugCoef", "TovMargulesUreaLnFug", "KYRMargulesSour",
+            "  TovYawsDHV\n  TovMargulesUreaEnthalpy\n  TovMargulesUreaEntropy\n  TovMargulesUreaCp\n"
+            "  TovMargulesUreaCv\n  TovMargulesUreaVolume\n  TovMargulesUreaZFactor\n",
+            ""});
+        for (const char* p : {"Enthalpy", "Entropy", "Cp", "Cv"})
+            Replace(t, std::string("  Tov") + p + " TovStd" + p + "\n", std::string("  Tov") + p + " TovMargulesUrea" + p + "\n");
+        Replace(t, "  TovZFactor TovHeterogeneousZFactor\n", "  TovZFactor TovMargulesUreaZFactor\n");
+        Replace(t, "  TovVolume TovHeterogeneousVolume\n", "  TovVolume TovMargulesUreaVolume\n");
+        return t;
+    }();
+    return text.c_str();
+}
+
 namespace {
 
 // The ideal-gas layout for gasification feeds: NASA ideal-gas properties, the

@@ -90,6 +90,8 @@ const char* UNIQUACIdealChemicalPackageText();
 const char* MargulesIdealHCPackageText();
 const char* MargulesIdealChemicalPackageText();
 const char* FattyPackageText();
+const char* MargulesSourPackageText();
+const char* MargulesU5PackageText();
 const char* Margules4IdealHCPackageText();
 const char* Margules4IdealChemicalPackageText();
 const char* VanLaarIdealHCPackageText();

@@ -21,6 +21,10 @@ public:
     void OnCompoundDeleted(int index) override;
     void OnCompoundsExchanged(int i, int j) override;
     void OnCompoundMoved(int from, int to) override;
+    // Vapour: the ideal-gas enthalpy; liquid: the reactor's total amount
+    // after reaction times sum x_i (h_ig,i - dHv_i).
+    double CalculateReactiveScalar() override;
+    double* CalculateReactiveVector() override { return nullptr; }
 
     // Carbon dioxide's index: the last compound whose "CASN" is "124-38-9",
     // -12321 when none.

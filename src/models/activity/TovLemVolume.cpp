@@ -1,6 +1,9 @@
 #include "models/activity/TovLemVolume.h"
 
+#include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(TovLemVolume, TOVProperty, TOVPropertyPackage, 0, 0);
 
 TovLemVolume::TovLemVolume(TOVPropertyPackage* package, const std::string& name) : ReactiveProperty(package, name) {}
 

@@ -230,22 +230,29 @@ void TovvanLaarLnFugCoef::ComputeLnGamma(int n, const double* x, double*, double
     }
 }
 
-double* TovMargulesLnFugCoef::CalculateVector()
+int TovMargulesLnFugCoef::MargulesLnGamma(double* out, const double*& lnf0, const double*& x, double*& h)
 {
-    double* out = values_.get();
-    const double* lnf0 = nullptr;
     const int n = BeginLnPhi(kDependsOnState, lnf0);
-    if (n <= 0) return out;
-    double* h = package_->GetScratchBuffer(0);
+    if (n <= 0) return 0;
+    h = package_->GetScratchBuffer(0);
     double* S1 = package_->GetScratchBuffer(1);
     double* S2 = package_->GetScratchBuffer(2);
     double* S3 = package_->GetScratchBuffer(3);
-    const double* x = package_->GetComposition();
-    if (h == nullptr || S1 == nullptr || S2 == nullptr || S3 == nullptr) return out;
+    x = package_->GetComposition();
+    if (h == nullptr || S1 == nullptr || S2 == nullptr || S3 == nullptr) return 0;
     HenryTerms(n, x, lnf0, h);
     UpdateA(n);
     ComputeLnGamma(n, x, S1, S2, S3, out);
-    FinishLnPhi(n, lnf0, h, out);
+    return n;
+}
+
+double* TovMargulesLnFugCoef::CalculateVector()
+{
+    double* out = values_.get();
+    const double *lnf0 = nullptr, *x = nullptr;
+    double* h = nullptr;
+    const int n = MargulesLnGamma(out, lnf0, x, h);
+    if (n > 0) FinishLnPhi(n, lnf0, h, out);
     return out;
 }
 

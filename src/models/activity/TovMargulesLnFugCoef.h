@@ -32,6 +32,10 @@ protected:
     // S2, S3 are work vectors; A(T) is filled in A_.
     virtual void ComputeLnGamma(int n, const double* x, double* S1, double* S2, double* S3, double* out);
     void UpdateA(int n);
+    // The steps every Margules liquid starts with, up to ln gamma (in out):
+    // the compound count (0 when the cached vector stands or a piece is
+    // missing), ln f0, the composition and the Henry terms h.
+    int MargulesLnGamma(double* out, const double*& lnf0, const double*& x, double*& h);
 
     int familyIndex_ = kNotFound;
     // The sour-water and urea liquids take ln gamma of trace compounds too.

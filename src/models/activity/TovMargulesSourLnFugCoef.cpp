@@ -107,20 +107,12 @@ double TovMargulesSourLnFugCoef::CalculateScalar()
 double* TovMargulesSourLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
-    const double* lnf0 = nullptr;
-    const int n = BeginLnPhi(kDependsOnState, lnf0);
-    if (n <= 0) return out;
-    pH_ = kMissing;
-    double* h = package_->GetScratchBuffer(0);
-    double* S1 = package_->GetScratchBuffer(1);
-    double* S2 = package_->GetScratchBuffer(2);
-    const double* x = package_->GetComposition();
-    if (h == nullptr || S1 == nullptr || S2 == nullptr || static_cast<int>(margules_.size()) < n) return out;
-
+    const double *lnf0 = nullptr, *x = nullptr;
+    double* h = nullptr;
     // Margules-Raoult values, kept for a failed speciation.
-    HenryTerms(n, x, lnf0, h);
-    UpdateA(n);
-    ComputeLnGamma(n, x, S1, S2, nullptr, out);
+    const int n = MargulesLnGamma(out, lnf0, x, h);
+    if (n <= 0 || static_cast<int>(margules_.size()) < n) return out;
+    pH_ = kMissing;
     AddStandardState(n, lnf0, h, out);
     std::copy(out, out + n, margules_.begin());
 

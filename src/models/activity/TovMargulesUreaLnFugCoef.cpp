@@ -53,17 +53,10 @@ void TovMargulesUreaLnFugCoef::Refresh()
 double* TovMargulesUreaLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
-    const double* lnf0 = nullptr;
-    const int n = BeginLnPhi(kDependsOnState, lnf0);
+    const double *lnf0 = nullptr, *x = nullptr;
+    double* h = nullptr;
+    const int n = MargulesLnGamma(out, lnf0, x, h);
     if (n <= 0) return out;
-    double* h = package_->GetScratchBuffer(0);
-    double* S1 = package_->GetScratchBuffer(1);
-    double* S2 = package_->GetScratchBuffer(2);
-    const double* x = package_->GetComposition();
-    if (h == nullptr || S1 == nullptr || S2 == nullptr) return out;
-    HenryTerms(n, x, lnf0, h);
-    UpdateA(n);
-    ComputeLnGamma(n, x, S1, S2, nullptr, out);
     // Every role is checked against the evaluated count before it is used.
     auto has = [n](int role) { return role >= 0 && role < n; };
     const UreaRoles& r = roles_;

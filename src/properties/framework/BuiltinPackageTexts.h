@@ -49,6 +49,9 @@ const char* TrappPackageText();
 const char* GePengRobinsonPackageText();
 const char* ZADEvoreVI2PackageText();
 const char* APRHOBPackageText();
+// Entry 46 "Benfield": the hot potassium carbonate classes over entry 2's
+// translated Peng-Robinson layout (PengRobinsonFamilyTexts.cpp).
+const char* BenfieldPackageText();
 
 // Activity-coefficient packages with an ideal-gas vapour (ActivityPackageTexts.cpp):
 // entries 6 "Wilson/Ideal/HC", 7 "NRTL/Ideal/HC", 12 "TKWilson/Ideal/HC",

@@ -368,3 +368,43 @@ const char* APRHOBPackageText()
                             "TovStdPengRobinsonHOBEntropy", "TovStdPengRobinsonHOBCp", "TovStdPengRobinsonHOBCv")));
     return text.c_str();
 }
+
+// --- hot potassium carbonate: the carbonate classes over entry 2's layout ---
+
+const char* BenfieldPackageText()
+{
+    static const std::string text = Compose(Join(
+        {
+            {"DataSource PengRobinson\n", "DataSource Benfield\n"},
+            {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName Benfield\n"},
+            {"PropertyPackageType EquationOfState\n", "PropertyPackageType ActivityCoefficient\n"},
+            {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
+             "PropertyPackageDescription Hot potassium carbonate solutions for CO2 and H2S removal with a "
+             "Peng-Robinson vapour EndPkgDescription"},
+            {"PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac",
+             "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac PengRobinson_m"},
+            {"  TovStdPengRobinsonVolume\n", std::string("  TovStdPengRobinsonVolume\n") + kTranslationLines},
+            // After the Rackett volume, the Antoine vapour pressure and the
+            // Peng-Robinson classes that the carbonate classes read.
+            {"  TovRackettVolume\n",
+             "  TovRackettVolume\n"
+             "  KYRBenfieldLnFugCoef\n"
+             "  KYRBenfieldLnFug\n"
+             "  KYRBenfieldLnActCoef\n"
+             "  KYRBenfieldLnStdStateFug\n"
+             "  KYRBenfieldVolume\n"
+             "  KYRBenfieldEnthalpy\n"
+             "  KYRBenfieldEntropy\n"
+             "  KYRBenfieldCp\n"
+             "  KYRBenfieldCv\n"},
+            {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+             std::string("  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n") + kMathiasMatrixLine},
+            {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy KYRBenfieldEnthalpy\n"},
+            {"  TovCp TovStdCp\n", "  TovCp KYRBenfieldCp\n"},
+            {"  TovCv TovStdCv\n", "  TovCv KYRBenfieldCv\n"},
+        },
+        VariantAssociations("KYRBenfieldVolume", "KYRBenfieldLnFugCoef", "KYRBenfieldLnFug", "KYRBenfieldLnActCoef",
+                            "KYRBenfieldLnStdStateFug", "KYRBenfieldEnthalpy", "KYRBenfieldEntropy", "KYRBenfieldCp",
+                            "KYRBenfieldCv")));
+    return text.c_str();
+}

@@ -105,7 +105,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {45, "Urea50LM", "UREA5LM", "Urea50LM", "ActivityCoefficient",
      "TovUreaLnFugCoef5lm", "", "", "TovStdPengRobinsonZFactor", nullptr},
     {46, "Benfield", "Benfield", "Benfield", "ActivityCoefficient",
-     "KYRBenfieldLnFugCoef", "", "", "TovStdPengRobinsonZFactor", nullptr},
+     "KYRBenfieldLnFugCoef", "", "", "TovStdPengRobinsonZFactor", &BenfieldPackageText},
     {47, "Amine", "Amine", "Amine", "ActivityCoefficient",
      "KYRAminesLnFugCoef", "", "", "TovStdPengRobinsonZFactor", &AminePackageText},
     {48, "MaxwellBonell", "MaxwellBonell", "MaxwellBonell", "ActivityCoefficient",

@@ -1,0 +1,79 @@
+// The "Benfield" package from its built-in text: the carbonate classes
+// mapped, every mapped standard property readable in both phases, and the
+// flash settings the fugacity class gives the package.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "models/amines/BenfieldTestSupport.h"
+#include "models/amines/KYRBenfieldLnFugCoef.h"
+#include "properties/framework/ObjPropVar.h"
+
+namespace {
+
+bool FiniteOrMissing(double v) { return std::isfinite(v) || v == -12321.0; }
+
+TEST(BenfieldPackage, BuildsFromItsTextWithTheCarbonateClasses)
+{
+    benfieldtest::System b(TOVDB_LIBRARY_FOLDER);
+    ASSERT_TRUE(b.s.ok) << b.s.setupError;
+    TOVPropertyPackage& p = b.s.package;
+    ASSERT_EQ(p.GetCompoundCount(), 4);
+    const struct {
+        int id;
+        const char* name;
+    } mapped[] = {{kStdLnFugacityCoefficient, "KYRBenfieldLnFugCoef"},
+                  {kStdLnFugacity, "KYRBenfieldLnFug"},
+                  {kStdLnActivityCoefficient, "KYRBenfieldLnActCoef"},
+                  {kStdLnStandardStateFugacity, "KYRBenfieldLnStdStateFug"},
+                  {kStdVolume, "KYRBenfieldVolume"},
+                  {kStdEnthalpy, "KYRBenfieldEnthalpy"},
+                  {kStdResidualEnthalpy, "KYRBenfieldEnthalpy"},
+                  {kStdCp, "KYRBenfieldCp"},
+                  {kStdResidualCp, "KYRBenfieldCp"},
+                  {kStdCv, "KYRBenfieldCv"},
+                  {kStdResidualCv, "KYRBenfieldCv"},
+                  {kStdResidualEntropy, "KYRBenfieldEntropy"},
+                  {kStdZFactor, "TovStdPengRobinsonZFactor"}};
+    for (const auto& m : mapped) {
+        ASSERT_NE(p.GetStdProperty(m.id), nullptr) << m.name;
+        EXPECT_EQ(p.GetStdProperty(m.id)->Name(), m.name);
+    }
+    ASSERT_NE(p.GetPropertyByName("TovTranslatedPengRobinsonV"), nullptr);
+    EXPECT_EQ(p.GetPropertyPackageName(), "Benfield");
+    EXPECT_FALSE(p.LnFugCoefChainHasPrimaryFlag());
+    EXPECT_EQ(p.GetKeyComponents(), std::vector<int>{3});
+
+    // water, CO2, H2S, K2CO3
+    const std::vector<double> x = {0.86, 0.04, 0.02, 0.08};
+    for (int phase : {0, 1}) {
+        SCOPED_TRACE(phase);
+        p.SetTemperature(370.0);
+        p.SetPressure(2000.0);
+        p.SetComposition(x.data());
+        p.SetPhaseType(phase);
+        for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
+            TOVProperty* property = p.GetStdProperty(id);
+            if (property == nullptr) continue;
+            EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name();
+            if (const double* v = property->CalculateVector())
+                for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
+                    EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
+        }
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(p.GetComposition()[i], x[static_cast<size_t>(i)]);
+    }
+    // The speciated liquid: the salt stays, the carbonate holds CO2 below its
+    // Peng-Robinson fugacity.
+    p.SetPhaseType(1);
+    const double* lnPhi = p.GetStdProperty(kStdLnFugacityCoefficient)->CalculateVector();
+    EXPECT_EQ(lnPhi[3], -38.0);
+    auto* carbonate = dynamic_cast<KYRBenfieldLnFugCoef*>(p.GetPropertyByName("KYRBenfieldLnFugCoef"));
+    ASSERT_NE(carbonate, nullptr);
+    EXPECT_GT(carbonate->LastSpeciation().Extent(), 0.0);
+    const double vLiquid = p.GetStdProperty(kStdVolume)->CalculateScalar();
+    EXPECT_GT(vLiquid, 0.0);
+    EXPECT_LT(vLiquid, 0.1);
+}
+
+}  // namespace

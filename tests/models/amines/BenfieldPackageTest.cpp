@@ -3,16 +3,14 @@
 // flash settings the fugacity class gives the package.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "models/amines/BenfieldTestSupport.h"
 #include "models/amines/KYRBenfieldLnFugCoef.h"
+#include "models/pengrobinson/PengRobinsonPackageTestSupport.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {
-
-bool FiniteOrMissing(double v) { return std::isfinite(v) || v == -12321.0; }
 
 TEST(BenfieldPackage, BuildsFromItsTextWithTheCarbonateClasses)
 {
@@ -49,22 +47,11 @@ TEST(BenfieldPackage, BuildsFromItsTextWithTheCarbonateClasses)
     const std::vector<double> x = {0.86, 0.04, 0.02, 0.08};
     for (int phase : {0, 1}) {
         SCOPED_TRACE(phase);
-        p.SetTemperature(370.0);
-        p.SetPressure(2000.0);
-        p.SetComposition(x.data());
-        p.SetPhaseType(phase);
-        for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
-            TOVProperty* property = p.GetStdProperty(id);
-            if (property == nullptr) continue;
-            EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name();
-            if (const double* v = property->CalculateVector())
-                for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
-                    EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
-        }
+        prtest::ExpectMappedPropertiesReadable(b.s, x, 370.0, 2000.0, phase);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(p.GetComposition()[i], x[static_cast<size_t>(i)]);
     }
-    // The speciated liquid: the salt stays, the carbonate holds CO2 below its
-    // Peng-Robinson fugacity.
+    // The speciated liquid: the salt stays in it, the reaction has run and the
+    // volume is a liquid's.
     p.SetPhaseType(1);
     const double* lnPhi = p.GetStdProperty(kStdLnFugacityCoefficient)->CalculateVector();
     EXPECT_EQ(lnPhi[3], -38.0);

@@ -17,14 +17,16 @@ namespace prtest {
 
 inline bool FiniteOrMissing(double v) { return v == -12321.0 || std::isfinite(v); }
 
-// Every standard property the text maps, read as a liquid at 300 K and 1000 kPa.
-inline void ExpectMappedPropertiesReadable(flashtest::PrSystem& s, const std::vector<double>& x)
+// Every standard property the text maps, read in the phase at T and P (a
+// liquid at 300 K and 1000 kPa unless told otherwise).
+inline void ExpectMappedPropertiesReadable(flashtest::PrSystem& s, const std::vector<double>& x, double T = 300.0,
+                                           double P = 1000.0, int phase = 1)
 {
     TOVPropertyPackage& p = s.package;
-    p.SetTemperature(300.0);
-    p.SetPressure(1000.0);
+    p.SetTemperature(T);
+    p.SetPressure(P);
     p.SetComposition(x.data());
-    p.SetPhaseType(1);
+    p.SetPhaseType(phase);
     int mapped = 0;
     for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
         TOVProperty* property = p.GetStdProperty(id);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "models/amines/BenfieldSpeciation.h"
 
@@ -54,6 +55,7 @@ TEST(BenfieldCO2LnHenry, RisesWithTemperatureOverTheAbsorberRange)
 }
 
 struct Feed {
+    const char* name;
     double xK, xW, xC, T, P;
 };
 
@@ -77,13 +79,16 @@ TEST_P(BenfieldSpeciation, BalancesCloseAndTheReactionIsAtEquilibrium)
     EXPECT_LE(r.Extent(), std::min({f.xK, f.xW, f.xC}));
     EXPECT_NEAR(r.K, std::exp(BenfieldLnK(f.xK, f.T, f.P)), 0.0);
     const double lhs = r.yKHCO3 * r.yKHCO3, rhs = r.K * r.yH2O * r.yK2CO3 * r.yCO2;
-    EXPECT_NEAR(lhs, rhs, 1e-8 * std::max(lhs, 1e-12));
+    // The extent is found to 1e-10; where CO2 is nearly used up the sides
+    // move by 1/(x_CO2 - e) relative per unit of extent, some 1e-6 here.
+    EXPECT_NEAR(lhs, rhs, 1e-5 * lhs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Feeds, BenfieldSpeciation,
-                         ::testing::Values(Feed{0.05, 0.9, 0.04, 370.0, 2000.0},   // CO2 short of the salt
-                                           Feed{0.03, 0.85, 0.1, 350.0, 600.0},    // CO2 in excess
-                                           Feed{0.08, 0.8, 0.02, 390.0, 400.0},    // low-pressure constant
-                                           Feed{0.1, 0.7, 0.05, 370.0, 2000.0}));  // salt beyond the table
+                         ::testing::Values(Feed{"CO2ShortOfTheSalt", 0.05, 0.9, 0.04, 370.0, 2000.0},
+                                           Feed{"CO2InExcess", 0.03, 0.85, 0.1, 350.0, 600.0},
+                                           Feed{"LowPressure", 0.08, 0.8, 0.02, 390.0, 400.0},
+                                           Feed{"SaltBeyondTheTable", 0.1, 0.7, 0.05, 370.0, 2000.0}),
+                         [](const ::testing::TestParamInfo<Feed>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,8 +20,10 @@ double* KYRAminesLnFug::CalculateVector()
 {
     double* out = values_.get();
     if (package_ == nullptr || out == nullptr) return out;
-    if (!RefreshStamps(kDependsOnState)) return out;
-    LnFugFromLnFugCoef(*package_, lnFugCoef_, out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()));
+    if (lnFugCoef_ == nullptr || !RefreshStamps(kDependsOnState)) return out;
+    LnFugFromLnFugCoef(*package_, lnFugCoef_, out,
+                       std::min({package_->GetCompoundCount(), GetCompoundArrayLength(),
+                                 lnFugCoef_->GetCompoundArrayLength()}));
     return out;
 }
 

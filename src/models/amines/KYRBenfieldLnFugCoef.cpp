@@ -92,20 +92,3 @@ void KYRBenfieldLnFugCoef::Evaluate(double* out, int n)
     }
 }
 
-void KYRBenfieldLnFug::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    lnFugCoef_ = package_->GetPropertyByName("KYRBenfieldLnFugCoef");
-    bound_ = 1;
-}
-
-double* KYRBenfieldLnFug::CalculateVector()
-{
-    double* out = values_.get();
-    if (package_ == nullptr || out == nullptr || lnFugCoef_ == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
-    LnFugFromLnFugCoef(*package_, lnFugCoef_, out,
-                       std::min({package_->GetCompoundCount(), GetCompoundArrayLength(),
-                                 lnFugCoef_->GetCompoundArrayLength()}));
-    return out;
-}

@@ -1,4 +1,5 @@
 #pragma once
+
 // Fugacities of the hot potassium carbonate package. The vapour and any
 // liquid without the carbonate chemistry are Peng-Robinson; a liquid of
 // water, CO2 and K2CO3 is speciated by its one reaction, and CO2 then
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "models/amines/BenfieldSpeciation.h"
+#include "models/amines/KYRAminesLnFug.h"
 #include "models/cubic/CubicLnFug.h"
 #include "properties/framework/TOVProperty.h"
 
@@ -38,14 +40,12 @@ private:
 };
 
 // ln f_i = ln P + ln x_i + ln phi_i on the carbonate ln phi.
-class KYRBenfieldLnFug : public TOVProperty {
+class KYRBenfieldLnFug : public KYRAminesLnFug {
 public:
-    KYRBenfieldLnFug(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
-    void Bind() override;
-    double* CalculateVector() override;
-
-private:
-    TOVProperty* lnFugCoef_ = nullptr;
+    KYRBenfieldLnFug(TOVPropertyPackage* package, const std::string& name)
+        : KYRAminesLnFug(package, name, "KYRBenfieldLnFugCoef")
+    {
+    }
 };
 
 // ln gamma_i = ln phi_i(mixture) - ln phi_i(pure i) on the carbonate ln phi.

@@ -140,7 +140,9 @@ public:
     // --- phase bookkeeping shared by the algorithms (run through this
     // flash's bookkeeper with its tester, trial phase, request, settings and
     // return code) -----------------------------------------------------------------
-    int IsStableFluid(FlashFluid& fluid, int& replace);
+    // Virtual so that a flash of another generation running these steps
+    // places the new phase its own way.
+    virtual int IsStableFluid(FlashFluid& fluid, int& replace);
     int IsStableFluidSimple(FlashFluid& fluid);
     void ArrangePhases(FlashFluid& fluid, int maxPhases);
     int LumpSimilarPhases(FlashFluid& fluid, double* fractions, int keepVapourFirst);

@@ -117,12 +117,20 @@ void v385_BasicFlashObject::InitKFromWilson(FlashPhase& target, FlashPhase& othe
 
 int v385_BasicFlashObject::IsStableFluid(FlashFluid& fluid, int* replace)
 {
-    if (!stability_ || !trialPhase_) EnsureStabilityTest();
+    newPhaseSlot_ = PlaceByStability(*this, fluid, replace);
+    return newPhaseSlot_;
+}
+
+int v385_BasicFlashObject::PlaceByStability(BasicFlashObject& flash, FlashFluid& fluid, int* replace)
+{
+    if (flash.StabilityTester() == nullptr || flash.TrialPhase() == nullptr) flash.EnsureStabilityTest();
+    PhaseStability* tester = flash.StabilityTester();
+    FlashPkgAccess* access = flash.PkgAccess();
     int index = kNoSlot;
     int replaced = 0;
-    FlashPhase* trial = trialPhase_.get();
-    if (trial != nullptr && pkgAccess_ != nullptr &&
-        stability_->TestStability(*pkgAccess_, fluid, *trial, nullptr) == PhaseStability::kUnstable) {
+    FlashPhase* trial = flash.TrialPhase();
+    if (trial != nullptr && tester != nullptr && access != nullptr &&
+        tester->TestStability(*access, fluid, *trial, nullptr) == PhaseStability::kUnstable) {
         FlashPhase* target = nullptr;
         FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
         const FlashPhase* reference = fluid.GetReferencePhase();
@@ -148,8 +156,9 @@ int v385_BasicFlashObject::IsStableFluid(FlashFluid& fluid, int* replace)
                     candidate->InitFromParent(*candidate, xRef, candidate->Fraction(), 0.0);
                     candidate->SetPhaseType(FlashPhase::kTypeLiquid);
                     vapour->SetPhaseType(FlashPhase::kTypeVapour);
-                    if (debug_)
-                        Logger::Write("Found an unstable vapour, relocate existing vap as liq", logger_, kLogDebug);
+                    if (flash.DebugMode())
+                        Logger::Write("Found an unstable vapour, relocate existing vap as liq", flash.GetLogger(),
+                                      kLogDebug);
                 }
             }
         } else {
@@ -169,14 +178,14 @@ int v385_BasicFlashObject::IsStableFluid(FlashFluid& fluid, int* replace)
                 if (target != nullptr) ++fluid.myEqmVLPhases;
             } else if (target == nullptr && trial->PhaseType() == FlashPhase::kTypeLiquid && replace != nullptr &&
                        *replace == 1) {
-                index = stability_->LiquidWithLargestGibbs(fluid);
+                index = tester->LiquidWithLargestGibbs(fluid);
                 if (index != kNoSlot) {
                     replaced = 1;
                     target = fluid.Phase(index + FlashFluid::kVapour);
                 }
             }
         }
-        returnCode_ = kFlashUnstableAtPhaseLimit;
+        flash.SetReturnCode(kFlashUnstableAtPhaseLimit);
         if (target != nullptr) {
             target->InitFromParent(*trial, xRef, 0.0, 0.0);
             if (reference != nullptr)
@@ -187,7 +196,6 @@ int v385_BasicFlashObject::IsStableFluid(FlashFluid& fluid, int* replace)
         }
     }
     if (replace != nullptr) *replace = replaced;
-    newPhaseSlot_ = index;
     return index;
 }
 

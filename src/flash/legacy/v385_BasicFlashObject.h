@@ -39,6 +39,10 @@ public:
     // Tests the fluid; when unstable, code -2 and the trial phase placed.
     // Returns the slot (or liquid index) that received it, or -32767.
     int IsStableFluid(FlashFluid& fluid, int* replace);
+    int IsStableFluid(FlashFluid& fluid, int& replace) override { return IsStableFluid(fluid, &replace); }
+    // The same test and placement for any flash of the generation, also one
+    // running a current class's steps; the caller records the result slot.
+    static int PlaceByStability(BasicFlashObject& flash, FlashFluid& fluid, int* replace);
     // Puts the vapour-like phase among slots 2 .. n + 1 into the vapour slot.
     void SelectVapourPhase(FlashFluid& fluid, int n);
     int LastStabilitySlot() const { return newPhaseSlot_; }

@@ -52,7 +52,7 @@ public:
     // One Newton update of T and the fractions; 0, -1 (LU) or -9 (stuck at a bound).
     int UpdateTFr(double** J, double* rhs, int ref, double& sumG);
     int RemoveZeroPhase();
-    void StorePhases() { StoreResultPhases(true, true, false); }
+    void StorePhases() { StoreResultPhases(true, LiquidMove::kToFirstEmpty, false); }
     int SolvePass() override { return Iterate(); }
     void StorePass() override { StorePhases(); }
 

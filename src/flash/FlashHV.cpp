@@ -585,7 +585,7 @@ int FlashHV::FlashNPhaseBisection()
 
 void FlashHV::StorePhases()
 {
-    StoreResultPhases(true, true, true);
+    StoreResultPhases(true, LiquidMove::kToFirstEmpty, true);
     if (singleCompound_ == 0) LumpSimilarPhases(*fluid_, beta_.data(), 0);
 }
 

@@ -33,7 +33,7 @@ public:
     virtual int UpdateT(double* delta);
     void UpdateFromPT();
     void SwitchReferencePhase();
-    void StorePhases() { StoreResultPhases(false, false, false); }
+    void StorePhases() { StoreResultPhases(false, LiquidMove::kNone, false); }
     int SolvePass() override { return Iterate(); }
     void StorePass() override { StorePhases(); }
     // The added phase starts at a fraction of 1e-8.

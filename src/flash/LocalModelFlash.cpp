@@ -6,6 +6,7 @@
 #include <string>
 
 #include "flash/FlashSettings.h"
+#include "foundation/BoundedExp.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/FlashProcessOptions.h"
@@ -193,7 +194,7 @@ void LocalModelFlash::UpdatePhaseK(int j, const double* modelLnK, const double* 
         for (int k = 0; k < n_; ++k) {
             if (z_[k] > tol) {
                 lnK[k] -= step * G[k];
-                K[k] = ClampedBoundedExp(lnK[k], o.clampStart, o.clampLimit);
+                K[k] = olderKRules_ ? BoundedExp(lnK[k]) : ClampedBoundedExp(lnK[k], o.clampStart, o.clampLimit);
             } else {
                 lnK[k] = 0.0;
                 K[k] = 1.0;
@@ -251,6 +252,7 @@ void LocalModelFlash::MoveReference(int w)
     fluid_->myRefPhase = w + 2;
     const FlashProcessOptions& o = FlashOptions();
     const double* lnKw = lnKRow_[static_cast<size_t>(w)];
+    const double* Kw = kRow_[static_cast<size_t>(w)];
     for (int j = 0; j < np_; ++j) {
         if (j == w) continue;
         nAcc_[static_cast<size_t>(j)] = -1;
@@ -259,7 +261,8 @@ void LocalModelFlash::MoveReference(int w)
         if (lnK == nullptr || K == nullptr || lnKw == nullptr) continue;
         for (int k = 0; k < n_; ++k) {
             lnK[k] -= lnKw[k];
-            K[k] = ClampedBoundedExp(lnK[k], o.clampStart, o.clampLimit);
+            if (olderKRules_ && Kw != nullptr && Kw[k] != 0.0) K[k] /= Kw[k];
+            else K[k] = ClampedBoundedExp(lnK[k], o.clampStart, o.clampLimit);
         }
     }
     double* lnK = lnKRow_[static_cast<size_t>(w)];
@@ -268,7 +271,7 @@ void LocalModelFlash::MoveReference(int w)
     if (K != nullptr) std::fill(K, K + n_, 1.0);
 }
 
-void LocalModelFlash::StoreResultPhases(bool setPressure, bool moveLiquids, bool solidState)
+void LocalModelFlash::StoreResultPhases(bool setPressure, LiquidMove move, bool solidState)
 {
     FlashFluid& fluid = *fluid_;
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
@@ -297,15 +300,16 @@ void LocalModelFlash::StoreResultPhases(bool setPressure, bool moveLiquids, bool
         }
         phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
     }
-    if (!moveLiquids) return;
+    if (move == LiquidMove::kNone) return;
+    const bool latest = move == LiquidMove::kToLatestEmpty;
     int empty = -1;
     const int lastLiquid = std::min(fluid.PhaseCount() - 1, 2 + fluid.LiquidSlotCount());
-    for (int slot = FlashFluid::kFirstLiquid; slot <= lastLiquid; ++slot) {
+    for (int slot = latest ? FlashFluid::kVapour : FlashFluid::kFirstLiquid; slot <= lastLiquid; ++slot) {
         FlashPhase* phase = fluid.Phase(slot);
-        if (phase == nullptr) continue;
+        if (phase == nullptr || (latest && phase->PhaseType() != FlashPhase::kTypeLiquid)) continue;
         const int j = slot - 2;
         if (phase->Fraction() == 0.0) {
-            if (empty < 0) empty = slot;
+            if (empty < 0 || latest) empty = slot;
             continue;
         }
         if (empty < 0) continue;
@@ -320,6 +324,7 @@ void LocalModelFlash::StoreResultPhases(bool setPressure, bool moveLiquids, bool
         if (fluid.myRefPhase == slot) fluid.myRefPhase = empty;
         else if (fluid.myRefPhase == empty) fluid.myRefPhase = slot;
         empty = slot;
+        if (latest) continue;
         // The first empty liquid slot takes the next present one.
         for (int e = FlashFluid::kFirstLiquid; e <= slot; ++e)
             if (FlashPhase* p = fluid.Phase(e); p != nullptr && p->Fraction() == 0.0) {

@@ -88,15 +88,27 @@ protected:
     void LogIterationHead(const char* prefix, int iter, Logger* log) const;
     // Moves the reference to phase w: ln K of every phase relative to w.
     void MoveReference(int w);
+    // How present liquids move ahead of empty liquid slots.
+    enum class LiquidMove {
+        kNone,
+        // Into the first empty liquid slot.
+        kToFirstEmpty,
+        // Walking up the liquid-type slots, into the latest empty one seen;
+        // the slot it leaves becomes the latest empty one.
+        kToLatestEmpty,
+    };
     // Stores the result fractions and state. setPressure: feed and phases
-    // get P as well as T; moveLiquids: present liquids are moved ahead of
-    // empty liquid slots; solidState: the solid slot gets P and T.
-    void StoreResultPhases(bool setPressure, bool moveLiquids, bool solidState);
+    // get P as well as T; solidState: the solid slot gets P and T.
+    void StoreResultPhases(bool setPressure, LiquidMove move, bool solidState);
     // 0, or -6 after setting the code when more phases are in use than m.
     int CheckPhaseCount();
     // Sizes the Newton backup for m + 1 unknowns.
     void AllocateNewton();
 
+    // The older K rules: an updated ln K gives K by BoundedExp without the
+    // soft bound, and a reference move divides K by the new reference's K
+    // rather than taking it from ln K.
+    bool olderKRules_ = false;
     double P_ = 0.0;
     double T_ = 0.0;
     double* z_ = nullptr;

@@ -7,5 +7,6 @@ TOV_REGISTER_FLASH_CLASS(v385_FlashDynPH, v385_FlashDynPH::kClassId);
 
 v385_FlashDynPH::v385_FlashDynPH(const FlashCreationContext* context, const std::string& name) : v385_OnCurrent(context, name)
 {
+    olderKRules_ = true;
 }
 

@@ -2,8 +2,9 @@
 // Dynamic pressure-enthalpy flash of the flash-version-1 generation: the
 // local-model Newton iteration on temperature and phase fractions of the
 // current dynamic PH flash, whose helper PT flash comes from the version-1
-// row. Nothing raises the zero-fraction counts, so no phase is ever
-// removed for good: its results stay those of the older generation.
+// row, under the older K rules (see LocalModelFlash). Nothing raises the
+// zero-fraction counts, so no phase is ever removed for good: its results
+// stay those of the older generation.
 #include <string>
 
 #include "flash/FlashDynPH.h"
@@ -18,4 +19,7 @@ public:
     double FractionResidualTolerance() const override { return 1e-7; }
     // The start PT flash's K-values stand.
     bool KFromStartCompositions() const override { return false; }
+    // A present liquid moves into the latest empty liquid slot seen below it.
+    void StorePhases() { StoreResultPhases(true, LiquidMove::kToLatestEmpty, false); }
+    void StorePass() override { StorePhases(); }
 };

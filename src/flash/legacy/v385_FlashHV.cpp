@@ -192,3 +192,9 @@ int v385_FlashHV::FlashNPhase()
         code = FlashNPhaseBisection();
     return code;
 }
+
+void v385_FlashHV::StorePhases()
+{
+    StoreResultPhases(true, LiquidMove::kToLatestEmpty, false);
+    LumpSimilarPhases(*fluid_, beta_.data(), 0);
+}

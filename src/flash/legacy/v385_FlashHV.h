@@ -29,6 +29,10 @@ public:
     int Initialize(int initFromInput);
     int FlashNPhase();
     int SolvePass() override { return FlashNPhase(); }
+    // The version-1 dynamic PH flash's storing of the phases (the solid slot
+    // left alone), then the lumping of similar phases.
+    void StorePhases();
+    void StorePass() override { StorePhases(); }
 
 protected:
     double BisectionVolumeTolerance() const override { return 0.001; }

@@ -20,6 +20,7 @@ std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 v385_FlashPS::v385_FlashPS(const FlashCreationContext* context, const std::string& name) : v385_OnCurrent(context, name)
 {
+    olderKRules_ = true;
 }
 
 int v385_FlashPS::Flash(FlashFluid& fluid, int initFromInput)

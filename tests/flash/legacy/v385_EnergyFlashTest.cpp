@@ -446,6 +446,146 @@ TEST_F(V385EnergyFlashTest, PressureEntropyOfOneCompoundNeverAccelerates)
     }
 }
 
+// The flashes of the generation that run on current classes' steps place an
+// unstable phase as the generation does: besides the slot that takes the
+// trial phase, every slot in use has its K re-read against the reference,
+// where the current placement leaves the other slots alone.
+TEST_F(V385EnergyFlashTest, OnCurrentStepsAnUnstablePhaseIsPlacedAsTheGenerationDoes)
+{
+    const Feed& f = kFeeds[1];
+    const std::vector<double> w = {0.9, 0.1};  // an empty second liquid
+    const double P = 1000.0;
+    const double T = 300.0;
+    auto place = [&](int version, int kind, int& slot) {
+        std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(version, kind, nullptr));
+        EXPECT_NE(flash, nullptr) << version << " " << kind;
+        if (!flash) return std::vector<double>{};
+        flash->Prepare(&Of(f).access);
+        auto fluid = Of(f).Fluid(2, P, T, f.z);
+        for (int s = FlashFluid::kVapour; s <= 4; ++s) {
+            FlashPhase* phase = fluid->Phase(s);
+            phase->SetKArrays(1);
+            phase->SetPressure(P);
+            phase->SetTemperature(T);
+            phase->SetPhaseType(s == FlashFluid::kVapour ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid);
+            phase->Composition() = s == 4 ? w : f.z;
+            phase->SetFraction(s == FlashFluid::kFirstLiquid ? 1.0 : 0.0);
+            std::fill_n(phase->K(), 2, 5.0);
+        }
+        fluid->myEqmVLPhases = 3;
+        fluid->myRefPhase = FlashFluid::kFirstLiquid;
+        int replace = 0;
+        flash->SetReturnCode(0);
+        slot = flash->IsStableFluid(*fluid, replace);
+        EXPECT_EQ(flash->ReturnCode(), -2) << version << " " << kind;
+        const double* K = fluid->Phase(4)->K();
+        return std::vector<double>(K, K + 2);
+    };
+    const int kCurrent = 0;
+    int slotPT = 0, slotPS = 0, slotDyn = 0, slotCurrent = 0;
+    const std::vector<double> own = place(kVersion1, kPT, slotPT);
+    const std::vector<double> onPS = place(kVersion1, kPS, slotPS);
+    const std::vector<double> onDyn = place(kVersion1, kDynPH, slotDyn);
+    const std::vector<double> current = place(kCurrent, kPS, slotCurrent);
+    // The trial is a vapour-type phase: it goes to the empty vapour slot.
+    EXPECT_EQ(slotPT, FlashFluid::kVapour);
+    EXPECT_EQ(slotPS, FlashFluid::kVapour);
+    EXPECT_EQ(slotDyn, FlashFluid::kVapour);
+    EXPECT_EQ(slotCurrent, FlashFluid::kVapour);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_DOUBLE_EQ(own[0], w[0] / f.z[0]);
+    EXPECT_DOUBLE_EQ(own[1], w[1] / f.z[1]);
+    EXPECT_EQ(onPS, own);
+    EXPECT_EQ(onDyn, own);
+    EXPECT_EQ(current, std::vector<double>(2, 5.0));
+}
+
+// Opens the phase count in use of a local-model flash.
+template <class F>
+class InUseProbe : public F {
+public:
+    InUseProbe() : F(nullptr, "InUseProbe") {}
+    void InUse(int n) { this->np_ = n; }
+    void Bind(int j) { this->BindPhaseRows(j); }
+};
+
+// A reference move re-expresses the K-values against the new reference: the
+// version-1 flashes divide by its K, the current flash takes K from ln K.
+TEST_F(V385EnergyFlashTest, AReferenceMoveDividesTheKValues)
+{
+    const Feed& f = kFeeds[1];
+    auto move = [&](auto& flash) {
+        flash.Prepare(&Of(f).access);
+        auto fluid = Of(f).Fluid(2, f.P, f.T, f.z);
+        fluid->Phase(FlashFluid::kVapour)->Composition() = {0.1, 0.9};
+        fluid->Phase(FlashFluid::kFirstLiquid)->Composition() = {0.5, 0.5};
+        fluid->myEqmVLPhases = 2;
+        fluid->myRefPhase = FlashFluid::kFirstLiquid;
+        flash.BindFluid(*fluid);
+        flash.InUse(2);
+        flash.Fractions()[0] = 1.0;
+        flash.Fractions()[1] = 0.0;  // an empty reference gives way
+        for (int j = 0; j < 2; ++j) {
+            flash.Bind(j);
+            FlashPhase* phase = fluid->Phase(j + 2);
+            std::fill_n(phase->K(), 2, j == 0 ? 2.0 : 3.0);
+            std::fill_n(phase->LnK(), 2, 0.0);  // deliberately not ln K
+        }
+        flash.SwitchReferencePhase();
+        EXPECT_EQ(fluid->myRefPhase, FlashFluid::kVapour);
+        EXPECT_EQ(fluid->Phase(FlashFluid::kVapour)->K()[0], 1.0);
+        return fluid->Phase(FlashFluid::kFirstLiquid)->K()[0];
+    };
+    InUseProbe<FlashDynPH> current;
+    InUseProbe<v385_FlashDynPH> dyn;
+    EXPECT_DOUBLE_EQ(move(current), 1.0);
+    EXPECT_DOUBLE_EQ(move(dyn), 1.5);
+}
+
+// After a pass the version-1 dynamic PH and HV flashes move a present liquid
+// into the latest empty liquid slot below it; the current flash moves it
+// into the first.
+TEST_F(V385EnergyFlashTest, StoredLiquidsMoveIntoTheLatestEmptySlot)
+{
+    const Feed& f = kFeeds[1];
+    auto store = [&](auto& flash) {
+        flash.Prepare(&Of(f).access);
+        auto fluid = Of(f).Fluid(3, f.P, f.T, f.z);
+        for (int s = FlashFluid::kVapour; s <= 5; ++s) {
+            FlashPhase* phase = fluid->Phase(s);
+            phase->SetPhaseType(s == FlashFluid::kVapour ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid);
+            phase->Composition() = {0.1 * s, 1.0 - 0.1 * s};
+        }
+        fluid->myEqmVLPhases = 4;
+        fluid->myRefPhase = FlashFluid::kVapour;
+        flash.BindFluid(*fluid);
+        flash.InUse(4);
+        const double beta[] = {0.6, 0.0, 0.0, 0.4};
+        std::copy_n(beta, 4, flash.Fractions());
+        flash.StorePhases();
+        std::vector<double> moved;  // per liquid slot: fraction, then the first mole fraction
+        for (int s = FlashFluid::kFirstLiquid; s <= 5; ++s) {
+            moved.push_back(fluid->Phase(s)->Fraction());
+            moved.push_back(fluid->Phase(s)->Composition()[0]);
+            EXPECT_EQ(flash.Fraction(s - 2), fluid->Phase(s)->Fraction()) << s;
+        }
+        return moved;
+    };
+    InUseProbe<FlashDynPH> current;
+    InUseProbe<v385_FlashDynPH> dyn;
+    InUseProbe<v385_FlashHV> hv;
+    const std::vector<double> toFirst = {0.4, 0.5, 0.0, 0.4, 0.0, 0.3};
+    const std::vector<double> toLatest = {0.0, 0.3, 0.4, 0.5, 0.0, 0.4};
+    const std::vector<double> a = store(current);
+    const std::vector<double> b = store(dyn);
+    const std::vector<double> c = store(hv);
+    for (size_t i = 0; i < toFirst.size(); ++i) {
+        EXPECT_NEAR(a[i], toFirst[i], 1e-15) << i;
+        EXPECT_NEAR(b[i], toLatest[i], 1e-15) << i;
+        EXPECT_NEAR(c[i], toLatest[i], 1e-15) << i;
+    }
+}
+
 // Without start values the HV flash starts from a PT flash at 101.325 kPa
 // and 298.15 K; the pressure search takes over 20 iterations before the
 // limit.

@@ -105,9 +105,10 @@ protected:
     // Sizes the Newton backup for m + 1 unknowns.
     void AllocateNewton();
 
-    // The older K rules: an updated ln K gives K by BoundedExp without the
-    // soft bound, and a reference move divides K by the new reference's K
-    // rather than taking it from ln K.
+    // The older K rules: an accelerated step is not capped by the largest
+    // update, an updated ln K gives K by BoundedExp without the soft bound,
+    // and a reference move divides K by the new reference's K rather than
+    // taking it from ln K.
     bool olderKRules_ = false;
     double P_ = 0.0;
     double T_ = 0.0;

@@ -24,6 +24,7 @@ std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 v385_FlashHV::v385_FlashHV(const FlashCreationContext* context, const std::string& name) : v385_OnCurrent(context, name)
 {
+    olderKRules_ = true;
 }
 
 int v385_FlashHV::NewtonLimit() const { return settings_->iterationLimit; }

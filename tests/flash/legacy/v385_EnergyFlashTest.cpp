@@ -507,7 +507,41 @@ public:
     InUseProbe() : F(nullptr, "InUseProbe") {}
     void InUse(int n) { this->np_ = n; }
     void Bind(int j) { this->BindPhaseRows(j); }
+    // An accelerated K update of phase j with factor lamda and residuals g.
+    void AcceleratedUpdate(int j, double lamda, const std::vector<double>& g)
+    {
+        this->lamda_[static_cast<size_t>(j)] = lamda;
+        std::copy(g.begin(), g.end(), this->gRow_[static_cast<size_t>(j)]);
+        this->UpdatePhaseK(j, nullptr, nullptr);
+    }
 };
+
+// An accelerated K update of the version-1 local-model flashes takes the
+// factor as it stands; the current flashes cap it so that the largest ln K
+// change is at most 3.
+TEST_F(V385EnergyFlashTest, AcceleratedKUpdatesAreNotCappedByTheLargestChange)
+{
+    const Feed& f = kFeeds[1];
+    auto update = [&](auto& flash) {
+        flash.Prepare(&Of(f).access);
+        auto fluid = Of(f).Fluid(2, f.P, f.T, f.z);
+        flash.BindFluid(*fluid);
+        flash.InUse(2);
+        flash.Bind(1);
+        FlashPhase* phase = fluid->Phase(FlashFluid::kFirstLiquid);
+        std::fill_n(phase->LnK(), 2, 0.0);
+        flash.AcceleratedUpdate(1, 2.0, {2.0, -1.0});
+        return std::vector<double>(phase->LnK(), phase->LnK() + 2);
+    };
+    InUseProbe<FlashDynPH> current;
+    InUseProbe<v385_FlashDynPH> dyn;
+    InUseProbe<v385_FlashHV> hv;
+    InUseProbe<v385_FlashPS> ps;
+    EXPECT_EQ(update(current), (std::vector<double>{-3.0, 1.5}));
+    EXPECT_EQ(update(dyn), (std::vector<double>{-4.0, 2.0}));
+    EXPECT_EQ(update(hv), (std::vector<double>{-4.0, 2.0}));
+    EXPECT_EQ(update(ps), (std::vector<double>{-4.0, 2.0}));
+}
 
 // A reference move re-expresses the K-values against the new reference: the
 // version-1 flashes divide by its K, the current flash takes K from ln K.

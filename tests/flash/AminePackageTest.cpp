@@ -79,6 +79,9 @@ TEST_F(AminePackage, LiquidWithoutAmineIsPengRobinson)
     const std::vector<double> ref = PrLnPhi();
     for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(phi[i], ref[i]) << i;
     EXPECT_EQ(amine->LastReportKind(), 1);
+    // A molecular-only liquid says so through the capability flags.
+    EXPECT_TRUE(amine->HasSecondaryCapability());
+    EXPECT_FALSE(amine->HasThirdCapability());
 }
 
 TEST_F(AminePackage, LiquidWithoutAcidGasStaysMolecular)
@@ -93,6 +96,9 @@ TEST_F(AminePackage, LoadedLiquidIsSpeciatedWithFiniteResults)
 {
     const std::vector<double> phi = LnPhi(1, 313.15, 200.0, loaded);
     EXPECT_EQ(amine->LastReportKind(), 0);
+    EXPECT_FALSE(amine->HasPrimaryCapability());
+    EXPECT_FALSE(amine->HasSecondaryCapability());
+    EXPECT_TRUE(amine->HasThirdCapability());
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(std::isfinite(phi[i])) << i;
     EXPECT_GT(amine->GetExtraResult(1), 1e-4);  // bicarbonate activity
     EXPECT_GT(amine->GetExtraResult(3), 0.5);   // water activity

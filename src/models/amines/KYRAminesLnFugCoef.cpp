@@ -87,6 +87,7 @@ void KYRAminesLnFugCoef::Bind()
     nameIndex_ = package_->GetStringConstantIndex("Name");
     primaryCapability_ = 0;
     secondaryCapability_ = 0;
+    thirdCapability_ = 1;
 
     auto* list = new SpeciationReactionList();
     for (const auto& info : kAmineKnownCompounds) list->Aliases().Add(info.cas, info.shortName);
@@ -307,6 +308,7 @@ void KYRAminesLnFugCoef::Evaluate()
     const double xw = water >= 0 ? x[water] : 0.0;
     const bool molecularOnly = sAmine == 0.0 || sSolvent == 0.0;
     secondaryCapability_ = molecularOnly ? 1 : 0;
+    thirdCapability_ = molecularOnly ? 0 : 1;
     const double e = tov::LnPhiClampThreshold();
     const double f = tov::LnPhiClampLimit();
     const int k2co3 = known_[kAmineK2CO3].index;

@@ -214,6 +214,7 @@ public:
     bool IsActive() const { return active_ != 0; }
     bool HasPrimaryCapability() const { return primaryCapability_ != 0; }
     bool HasSecondaryCapability() const { return secondaryCapability_ != 0; }
+    bool HasThirdCapability() const { return thirdCapability_ != 0; }
     bool IsReactive() const { return reactive_ != 0; }
     bool HasLnFugDerivatives() const { return lnFugDerivativesAvailable_ != 0; }
     bool UsesContextPhase() const { return usesContextPhase_ != 0; }
@@ -261,6 +262,7 @@ protected:
     std::unique_ptr<double[]> valuesDP2_;
     uint8_t primaryCapability_ = 1;
     uint8_t secondaryCapability_ = 0;
+    uint8_t thirdCapability_ = 0;  // no flash reads it; a model publishes it for hosts
     uint8_t reactive_ = 0;
     uint8_t lnFugDerivativesAvailable_ = 0;
     SpeciationSolverBase* speciationSolver_ = nullptr;             // owned

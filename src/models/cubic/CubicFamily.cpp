@@ -48,6 +48,7 @@ const CubicMRule kGpaMRule{{0.37464, 1.54226, -0.26992, 0.0}, 0.5, {0.379642, 1.
 
 const CubicSpecialAlphaTable kSrkSpecialAlphas{kSrkSpecialRows, 7};
 const CubicMRule kSrkMRule{{0.48, 1.574, -0.176, 0.0}, 1e300, {}};
+const CubicMRule kPengRobinsonMRule{{0.37464, 1.54226, -0.26992, 0.0}, 0.5, {0.3796, 1.485, -0.1644, 0.01667}};
 
 const CubicFamilySpec kApiSrkFamily{"TovAPISRK", "SRK_ac", "SRK_sqrtac", "SRK_b", "SRK_fw", 0.42747, 0.08664,
                                     1.0, 0.0, 2, CubicAlphaForm::kSoave, CubicPairDefaults::kApiEstimate,

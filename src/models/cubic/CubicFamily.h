@@ -124,6 +124,8 @@ extern const CubicFamilySpec kExtendedSrkFamily;
 // SRK with UNIFAC mixing of a, linear b and a translated volume.
 extern const CubicFamilySpec kPredictiveSrkFamily;
 extern const CubicMRule kSrkMRule;
+// The Peng-Robinson slope, with its own cubic from an acentric factor of 0.5.
+extern const CubicMRule kPengRobinsonMRule;
 extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
 // Peng-Robinson shares the fugacity wrappers and readers of models/cubic;
 // its Z factor, alpha, ln phi and departure classes are its own.

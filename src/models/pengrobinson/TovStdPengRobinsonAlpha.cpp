@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicAlphaForms.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
@@ -64,13 +65,6 @@ void TovStdPengRobinsonAlpha::Bind()
         fwRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_fw");
         casRow_ = owner_->GetStringConstantIndex("CASN");
     }
-    mLow_[0] = 0.37464;
-    mLow_[1] = 1.54226;
-    mLow_[2] = -0.26992;
-    mHigh_[0] = 0.3796;
-    mHigh_[1] = 1.485;
-    mHigh_[2] = -0.1644;
-    mHigh_[3] = 0.01667;
     // A repeated bind keeps the one named result.
     if (FindExtraResult("d2AlphadT") == kNotFound) AddExtraResult("d2AlphadT");
     bound_ = 1;
@@ -78,8 +72,7 @@ void TovStdPengRobinsonAlpha::Bind()
 
 double TovStdPengRobinsonAlpha::MCorrelation(double w) const
 {
-    if (w < 0.5) return mLow_[0] + w * (mLow_[1] + w * mLow_[2]);
-    return mHigh_[0] + w * (mHigh_[1] + w * (mHigh_[2] + w * mHigh_[3]));
+    return kPengRobinsonMRule(w);
 }
 
 void TovStdPengRobinsonAlpha::OnCompoundAdded(int index)

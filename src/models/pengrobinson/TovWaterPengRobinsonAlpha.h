@@ -55,8 +55,6 @@ private:
     int omegaRow_ = kNotFound;
     int fwRow_ = kNotFound;
     int casRow_ = kNotFound;
-    double mLow_[3] = {-12321.0, -12321.0, -12321.0};
-    double mHigh_[4] = {-12321.0, -12321.0, -12321.0, -12321.0};
     AlphaCorrelationSet correlation_;
     bool correlationReady_ = false;
     int special_[kSpecialCount];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicAlphaForms.h"
 #include "models/cubic/SpecialCompoundScan.h"
 #include "properties/framework/CObjectFactory.h"
@@ -62,21 +63,13 @@ void KYRPhysicalSolventAlpha::Bind()
         fwRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_fw");
         casRow_ = owner_->GetStringConstantIndex("CASN");
     }
-    mLow_[0] = 0.37464;
-    mLow_[1] = 1.54226;
-    mLow_[2] = -0.26992;
-    mHigh_[0] = 0.3796;
-    mHigh_[1] = 1.485;
-    mHigh_[2] = -0.1644;
-    mHigh_[3] = 0.01667;
     if (FindExtraResult("d2AlphadT") == kNotFound) AddExtraResult("d2AlphadT");
     bound_ = 1;
 }
 
 double KYRPhysicalSolventAlpha::MCorrelation(double w) const
 {
-    if (w < 0.5) return mLow_[0] + w * (mLow_[1] + w * mLow_[2]);
-    return mHigh_[0] + w * (mHigh_[1] + w * (mHigh_[2] + w * mHigh_[3]));
+    return kPengRobinsonMRule(w);
 }
 
 void KYRPhysicalSolventAlpha::OnCompoundAdded(int index)

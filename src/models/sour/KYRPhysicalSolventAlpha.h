@@ -45,8 +45,6 @@ private:
     int omegaRow_ = kNotFound;
     int fwRow_ = kNotFound;
     int casRow_ = kNotFound;
-    double mLow_[3] = {-12321.0, -12321.0, -12321.0};
-    double mHigh_[4] = {-12321.0, -12321.0, -12321.0, -12321.0};
     int special_[kSpecialCount];
     std::vector<double> dT_;
     std::vector<double> dT2_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/cubic/CubicFamily.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -26,10 +27,6 @@ void KYRSteam97Alpha::Bind()
     omegaRow_ = owner_->FindCompoundDoublePropIndex("AcentricFactor");
     fwRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_fw");
     casRow_ = owner_->GetStringConstantIndex("CASN");
-    const double high[4] = {0.3796, 1.485, -0.1644, 0.01667};
-    const double low[3] = {0.37464, 1.54226, -0.26992};
-    std::copy(std::begin(high), std::end(high), mHigh_);
-    std::copy(std::begin(low), std::end(low), mLow_);
     if (FindExtraResult("d2AlphadT") == kNotFound) AddExtraResult("d2AlphadT");
     d2Result_ = FindExtraResult("d2AlphadT");
     bound_ = 1;
@@ -39,9 +36,7 @@ void KYRSteam97Alpha::OnCompoundAdded(int index)
 {
     if (owner_ != nullptr && index >= 0 && index < owner_->GetCompoundCount()) {
         const double w = owner_->CompoundDoubleValue(index, omegaRow_);
-        const double m = w < 0.5 ? mLow_[0] + (mLow_[1] + mLow_[2] * w) * w
-                                 : mHigh_[0] + (mHigh_[1] + (mHigh_[2] + mHigh_[3] * w) * w) * w;
-        owner_->SetCompoundDoubleValue(index, fwRow_, m);
+        owner_->SetCompoundDoubleValue(index, fwRow_, kPengRobinsonMRule(w));
     }
     RefreshSpecialCompounds();
     Invalidate();

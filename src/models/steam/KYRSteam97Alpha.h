@@ -43,8 +43,6 @@ private:
     SteamTables tables_;
     int tcRow_ = kNotFound, fwRow_ = kNotFound, casRow_ = kNotFound, omegaRow_ = kNotFound;
     int special_[kSpecialAlphaSlotCount];
-    double mHigh_[4] = {-12321.0, -12321.0, -12321.0, -12321.0};  // acentric factor >= 0.5
-    double mLow_[3] = {-12321.0, -12321.0, -12321.0};
     TOVPropertyPackage* owner_ = nullptr;
     int d2Result_ = kNotFound;
 };

@@ -10,6 +10,7 @@
 
 #include "flash/FlashPTTestSupport.h"
 #include "compounds/TOVPureComponent.h"
+#include "models/sour/FactoryNames.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -103,17 +104,11 @@ TEST(ClausPackage, BuildsFromItsTextWithTheClausClasses)
 
 TEST(ClausPackage, EveryClausClassIsCreatedByName)
 {
-    TOVPropertyPackage package;
-    for (const char* name : {"KYRClausLnFugCoef", "KYRClausLnFug", "KYRClausEnthalpy", "KYRClausEntropy", "KYRClausCp",
-                             "KYRClausCv", "KYRClausVolume", "KYRClausDensity", "KYRClausZFactor",
-                             "KYRClausLnActivityCoefficient", "KYRClausStdStateLnFug", "KYRClausThermalConductivity",
-                             "KYRClausViscosity", "KYRClausSurfaceTension"}) {
-        const CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindByName(name);
-        ASSERT_NE(factory, nullptr) << name;
-        std::unique_ptr<TOVProperty> property(static_cast<TOVProperty*>(factory->CreateInstance(&package)));
-        ASSERT_NE(property, nullptr) << name;
-        EXPECT_EQ(property->Name(), name);
-    }
+    sourtest::ExpectCreatedByName(
+        {"KYRClausLnFugCoef", "KYRClausLnFug", "KYRClausEnthalpy", "KYRClausEntropy", "KYRClausCp",
+         "KYRClausCv", "KYRClausVolume", "KYRClausDensity", "KYRClausZFactor",
+         "KYRClausLnActivityCoefficient", "KYRClausStdStateLnFug", "KYRClausThermalConductivity",
+         "KYRClausViscosity", "KYRClausSurfaceTension"});
 }
 
 }  // namespace

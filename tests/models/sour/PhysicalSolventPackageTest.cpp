@@ -14,6 +14,7 @@
 #include "flash/FlashPTTestSupport.h"
 #include "flash/FlashPTn.h"
 #include "flash/FlashSettings.h"
+#include "models/sour/FactoryNames.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -128,20 +129,13 @@ TEST_F(PhysicalSolventPackage, PTFlashLeavesEqualFugacities)
 
 TEST(PhysicalSolventClasses, EveryClassIsCreatedByName)
 {
-    TOVPropertyPackage package;
-    for (const char* name :
-         {"KYRPhysicalSolventZFactor", "KYRPhysicalSolventVolume", "KYRPhysicalSolventLnFugCoef",
-          "KYRPhysicalSolventThermal", "KYRPhysicalSolventEntropy", "KYRPhysicalSolventEnthalpy",
-          "KYRPhysicalSolventCp", "KYRPhysicalSolventCv", "KYRPhysicalSolventLnActCoef", "KYRPhysicalSolventdPdVt",
-          "KYRPhysicalSolventSpeedOfSound", "KYRPhysicalSolventIsothermalCompressibility", "KYRPhysicalSolventAlpha",
-          "KYRPhysicalSolventLnFug", "KYRPhysicalSolventLnStdStateFug", "KYRPhysicalSolventPhaseId",
-          "KYRPhysicalSolventdVdTp", "KYRPhysicalSolventStableDensity"}) {
-        const CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindByName(name);
-        ASSERT_NE(factory, nullptr) << name;
-        std::unique_ptr<TOVProperty> property(static_cast<TOVProperty*>(factory->CreateInstance(&package)));
-        ASSERT_NE(property, nullptr) << name;
-        EXPECT_EQ(property->Name(), name);
-    }
+    sourtest::ExpectCreatedByName(
+        {"KYRPhysicalSolventZFactor", "KYRPhysicalSolventVolume", "KYRPhysicalSolventLnFugCoef",
+         "KYRPhysicalSolventThermal", "KYRPhysicalSolventEntropy", "KYRPhysicalSolventEnthalpy",
+         "KYRPhysicalSolventCp", "KYRPhysicalSolventCv", "KYRPhysicalSolventLnActCoef", "KYRPhysicalSolventdPdVt",
+         "KYRPhysicalSolventSpeedOfSound", "KYRPhysicalSolventIsothermalCompressibility", "KYRPhysicalSolventAlpha",
+         "KYRPhysicalSolventLnFug", "KYRPhysicalSolventLnStdStateFug", "KYRPhysicalSolventPhaseId",
+         "KYRPhysicalSolventdVdTp", "KYRPhysicalSolventStableDensity"});
 }
 
 }  // namespace

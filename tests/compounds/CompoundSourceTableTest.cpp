@@ -16,6 +16,38 @@
 
 namespace {
 
+// A CAS number: dashed (2-7 digits, 2 digits, check digit), or undashed as the
+// sulfur classes key S2 to S8; the check digit must match either way.
+bool IsCasNumber(const std::string& text)
+{
+    std::string digits;
+    std::vector<size_t> groups(1, 0);
+    for (char ch : text) {
+        if (ch == '-') {
+            groups.push_back(0);
+            continue;
+        }
+        if (ch < '0' || ch > '9') return false;
+        digits += ch;
+        ++groups.back();
+    }
+    if (groups.size() == 3 && (groups[0] < 2 || groups[0] > 7 || groups[1] != 2 || groups[2] != 1)) return false;
+    if ((groups.size() != 3 && groups.size() != 1) || digits.size() < 5) return false;
+    int sum = 0;
+    for (size_t i = 1; i < digits.size(); ++i) sum += static_cast<int>(i) * (digits[digits.size() - 1 - i] - '0');
+    return sum % 10 == digits.back() - '0';
+}
+
+TEST(CasNumberCheck, DashedAndUndashedForms)
+{
+    const struct {
+        const char* text;
+        bool ok;
+    } cases[] = {{"7732-18-5", true}, {"23550450", true}, {"10544-50-0", true}, {"7732-18-4", false},
+                 {"7732-185", false}, {"7732-1-85", false}, {"23550451", false}, {"", false}, {"77a2-18-5", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsCasNumber(c.text), c.ok) << c.text;
+}
+
 class CompoundSourceTable : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -89,7 +121,7 @@ TEST_F(CompoundSourceTable, LayoutAndIdentity)
         EXPECT_TRUE(cas.insert(row.at("CASN")).second) << "duplicate CAS " << row.at("CASN");
         EXPECT_TRUE(ids.insert(row.at("IdentificationNumber")).second) << name;
         EXPECT_EQ(tov::CStrtol(row.at("IdentificationNumber").c_str()), expectedId++) << name;
-        EXPECT_NE(row.at("CASN").find('-'), std::string::npos) << name;
+        EXPECT_TRUE(IsCasNumber(row.at("CASN"))) << name << " " << row.at("CASN");
         EXPECT_FALSE(row.at("Formula").empty()) << name;
         EXPECT_NE(ChemicalFamilyIndex(row.at("ChemicalFamily")), kNoChemicalFamily) << name;
     }

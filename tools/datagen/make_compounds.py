@@ -27,6 +27,7 @@ from activity_columns import ACTIVITY_COLUMNS, ActivityColumns
 from cubic_alpha_columns import CUBIC_ALPHA_COLUMNS, fill_cubic_alpha, read_mathias_copeman
 from transport_columns import TRANSPORT_COLUMNS, TransportColumns
 from gasification_columns import GASIFICATION_COLUMNS, GasificationColumns
+from janaf_rows import JanafRows
 
 R_LIB = 8.31439          # kJ/(kmol K), the gas constant of the ideal-gas polynomial code
 T_STD = 288.7055555555555  # 60 degF, reference of the standard liquid density
@@ -241,6 +242,8 @@ COMPOUNDS = [
     ("107-06-2", "1,2-Dichloroethane", "AH"),
     ("67-66-3", "Chloroform", "PH"),
     ("56-23-5", "Carbon Tetrachloride", "PH"),
+    # the physical-solvent package's first solvent
+    ("108-32-7", "Propylene Carbonate", "PO"),
 ]
 
 # Conventional formulas for carbon-free species (Hill order would give e.g.
@@ -1192,6 +1195,23 @@ def carry_hand_rows(out_dir, rows, sources):
             sources.extend(e for e in old_sources if e[0] == cas)
 
 
+def keep_row_order(out_dir, rows):
+    """Rows of the existing table keep their places and ids; new rows follow
+    in the order built."""
+    table = os.path.join(out_dir, "compounds.tsv")
+    order = {}
+    if os.path.exists(table):
+        with open(table, encoding="utf-8") as handle:
+            header = handle.readline().rstrip("\n").split("\t")
+            at = header.index("CASN")
+            for line in handle:
+                order.setdefault(line.rstrip("\n").split("\t")[at], len(order))
+    placed = sorted(enumerate(rows), key=lambda e: (order.get(e[1]["CASN"], len(order)), e[0]))
+    rows[:] = [row for _, row in placed]
+    for ident, row in enumerate(rows, start=1):
+        row["IdentificationNumber"] = str(ident)
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     public = argv[1] if len(argv) > 1 else "/work/shared/data/public"
@@ -1206,8 +1226,18 @@ def main(argv):
         cases.add(cas)
         rows.append(builder.build(ident, cas, name, family))
 
+    janaf = JanafRows(public, COLUMNS, lstsq, read_tsv, fmt, fmt12, builder.weights, builder.note)
+    for row in janaf.rows():
+        if row["Name"] in names or row["CASN"] in cases:
+            raise SystemExit("duplicate compound %s / %s" % (row["Name"], row["CASN"]))
+        names.add(row["Name"])
+        cases.add(row["CASN"])
+        rows.append(row)
+    builder.checks.extend(janaf.checks)
+
     os.makedirs(out_dir, exist_ok=True)
     carry_hand_rows(out_dir, rows, builder.sources)
+    keep_row_order(out_dir, rows)
     with open(os.path.join(out_dir, "compounds.tsv"), "w", encoding="utf-8", newline="\n") as handle:
         handle.write("\t".join(COLUMNS) + "\n")
         for row in rows:

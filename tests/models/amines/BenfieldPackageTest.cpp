@@ -3,7 +3,12 @@
 // flash settings the fugacity class gives the package.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
+
+#include "flash/FlashClassTable.h"
+#include "flash/FlashPTn.h"
+#include "flash/FlashSettings.h"
 
 #include "models/amines/BenfieldTestSupport.h"
 #include "models/amines/KYRBenfieldLnFugCoef.h"
@@ -61,6 +66,26 @@ TEST(BenfieldPackage, BuildsFromItsTextWithTheCarbonateClasses)
     const double vLiquid = p.GetStdProperty(kStdVolume)->CalculateScalar();
     EXPECT_GT(vLiquid, 0.0);
     EXPECT_LT(vLiquid, 0.1);
+}
+
+// A PT flash of the hot carbonate solution under its acid gas, from the shipped
+// rows alone: two phases with equal fugacities, the salt kept in the liquid.
+TEST(BenfieldPackage, PTFlashKeepsTheSaltInTheLiquid)
+{
+    ResetFlashOptionsForTesting();
+    benfieldtest::System b(TOVDB_LIBRARY_FOLDER);
+    ASSERT_TRUE(b.s.ok) << b.s.setupError;
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, FlashPTn::kClassId, nullptr));
+    ASSERT_NE(flash, nullptr);
+    flash->Prepare(&b.s.access);
+    const std::vector<double> z = {0.80, 0.10, 0.04, 0.06};
+    auto fluid = b.s.Fluid(1, 2000.0, 370.0, z);
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    int present = 0;
+    EXPECT_LT(flashtest::FugacitySpread(b.s.access, 4, *fluid, present), 1e-6);
+    EXPECT_EQ(present, 2);
+    EXPECT_LT(fluid->Phase(FlashFluid::kVapour)->Composition()[3], 1e-12);
+    ResetFlashOptionsForTesting();
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "flash/FlashClassTable.h"
 #include "flash/FlashPTTestSupport.h"
-#include "compounds/TOVPureComponent.h"
+#include "flash/FlashPTn.h"
+#include "flash/FlashSettings.h"
 #include "models/sour/FactoryNames.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -19,35 +21,14 @@ namespace {
 
 bool FiniteOrMissing(double v) { return std::isfinite(v) || v == -12321.0; }
 
-// The database holds no sulfur species: a host adds them as its own compounds
-// by their CAS texts (fixture constants, not fitted data).
-void AddSulfurSpecies(TOVPropertyPackage& p, const char* name, const char* cas, int atoms)
-{
-    TOVPureComponent* c = p.NewCompound();
-    c->SetStringValueByName("Name", name);
-    c->SetStringValueByName("CASN", cas);
-    const struct {
-        const char* row;
-        double value;
-    } rows[] = {{"MolecularWeight", 32.066 * atoms}, {"CriticalTemperature", 1313.0}, {"CriticalPressure", 18000.0},
-                {"AcentricFactor", 0.25},           {"NormalBoilingPoint", 717.8},   {"Poly5IdealGasCpA", 20.0 * atoms},
-                // log10 P(kPa) = A + B/T through 101.325 kPa at the boiling point
-                {"Antoine5LogA", 8.971},            {"Antoine5LogB", -5000.0},       {"Antoine5LogC", 0.0},
-                {"Antoine5LogD", 0.0},              {"Antoine5LogE", 0.0}};
-    for (const auto& r : rows) c->SetDoubleValueByName(r.row, r.value);
-    c->UpdateLimits();
-    p.AddCompound(p.GetCompoundCount() - 1);
-}
-
 TEST(ClausPackage, BuildsFromItsTextWithTheClausClasses)
 {
+    // The sulfur molecules are shipped rows, found by the keys the classes use.
     flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER,
-                          {"Water", "Hydrogen Sulfide", "Carbon Dioxide", "Sulfur Dioxide", "Nitrogen"}, "Claus");
+                          {"Water", "Hydrogen Sulfide", "Carbon Dioxide", "Sulfur Dioxide", "Nitrogen", "S2", "S6", "S8"},
+                          "Claus");
     ASSERT_TRUE(s.ok) << s.setupError;
     TOVPropertyPackage& p = s.package;
-    AddSulfurSpecies(p, "S2", "23550450", 2);
-    AddSulfurSpecies(p, "S6", "13798237", 6);
-    AddSulfurSpecies(p, "S8", "10544500", 8);
     ASSERT_EQ(p.GetCompoundCount(), 8);
     const struct {
         int id;
@@ -100,6 +81,41 @@ TEST(ClausPackage, BuildsFromItsTextWithTheClausClasses)
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->GetValue(0, 0, 1), 3.2);
     EXPECT_EQ(m->GetValue(0, 7, 3), 6.0);
+}
+
+// Sulfur and S2 to S8 from the shipped rows, as a host adds them: each is
+// recognised as its species (the liquid ln phi of species p is the sulfur
+// vapour-pressure term less ln(p + 1)), and a PT flash of a Claus tail gas
+// with liquid sulfur ends with equal fugacities.
+TEST(ClausPackage, FlashesTheShippedSulfurSpecies)
+{
+    ResetFlashOptionsForTesting();
+    const std::vector<std::string> names = {"Water", "Hydrogen Sulfide", "Sulfur Dioxide", "Nitrogen", "Sulfur",
+                                            "S2",    "S3",               "S4",             "S5",       "S6",
+                                            "S7",    "S8"};
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, names, "Claus", true);
+    ASSERT_TRUE(s.ok) << s.setupError;
+    TOVPropertyPackage& p = s.package;
+    ASSERT_EQ(p.GetCompoundCount(), 12);
+    const std::vector<double> z = {0.30, 0.02, 0.01, 0.50, 0.005, 0.02, 0.005, 0.005, 0.005, 0.04, 0.03, 0.06};
+    p.SetTemperature(420.0);
+    p.SetPressure(150.0);
+    p.SetComposition(z.data());
+    p.SetPhaseType(1);
+    const double* lnPhi = p.GetStdProperty(kStdLnFugacityCoefficient)->CalculateVector();
+    for (int species = 1; species < 8; ++species)
+        EXPECT_NEAR(lnPhi[4 + species] - lnPhi[4], -std::log(species + 1.0), 1e-12) << names[4 + species];
+    for (int i = 0; i < p.GetCompoundCount(); ++i) EXPECT_TRUE(std::isfinite(lnPhi[i])) << names[i];
+
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, FlashPTn::kClassId, nullptr));
+    ASSERT_NE(flash, nullptr);
+    flash->Prepare(&s.access);
+    auto fluid = s.Fluid(1, 150.0, 420.0, z);
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    int present = 0;
+    EXPECT_LT(flashtest::FugacitySpread(s.access, 12, *fluid, present), 1e-6);
+    EXPECT_EQ(present, 2);
+    ResetFlashOptionsForTesting();
 }
 
 TEST(ClausPackage, EveryClausClassIsCreatedByName)

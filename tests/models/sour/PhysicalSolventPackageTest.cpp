@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "compounds/TOVPureComponent.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPTTestSupport.h"
 #include "flash/FlashPTn.h"
@@ -23,38 +22,15 @@ namespace {
 
 bool FiniteOrMissing(double v) { return std::isfinite(v) || v == -12321.0; }
 
-// The database holds no propylene carbonate: a host adds it as its own
-// compound by its CAS text (fixture constants, not fitted data).
-void AddPropyleneCarbonate(TOVPropertyPackage& p)
-{
-    TOVPureComponent* c = p.NewCompound();
-    c->SetStringValueByName("Name", "Propylene Carbonate");
-    c->SetStringValueByName("CASN", "108-32-7");
-    const struct {
-        const char* row;
-        double value;
-    } rows[] = {{"MolecularWeight", 102.09},   {"CriticalTemperature", 763.0}, {"CriticalPressure", 4100.0},
-                {"AcentricFactor", 0.5},       {"CriticalVolume", 0.217},       {"NormalBoilingPoint", 515.0},
-                {"StandardLiquidDensity", 1200.0}, {"Poly5IdealGasCpA", 90.0},
-                // log10 P(kPa) = A + B/T through 101.325 kPa at the boiling point
-                {"Antoine5LogA", 7.8311},      {"Antoine5LogB", -3000.0},       {"Antoine5LogC", 0.0},
-                {"Antoine5LogD", 0.0},         {"Antoine5LogE", 0.0}};
-    for (const auto& r : rows) c->SetDoubleValueByName(r.row, r.value);
-    c->UpdateLimits();
-    p.AddCompound(p.GetCompoundCount() - 1);
-}
-
 class PhysicalSolventPackage : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetFlashOptionsForTesting();
         s = std::make_unique<flashtest::PrSystem>(
-            TOVDB_LIBRARY_FOLDER, std::vector<std::string>{"Methane", "Carbon Dioxide", "Hydrogen Sulfide"},
+            TOVDB_LIBRARY_FOLDER, std::vector<std::string>{"Methane", "Carbon Dioxide", "Hydrogen Sulfide", "Propylene Carbonate"},
             "PhysicalSolvent");
         ASSERT_TRUE(s->ok) << s->setupError;
-        AddPropyleneCarbonate(s->package);
-        s->access.Init(&s->package);
         ASSERT_EQ(s->package.GetCompoundCount(), 4);
     }
     void TearDown() override { ResetFlashOptionsForTesting(); }

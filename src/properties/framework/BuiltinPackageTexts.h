@@ -35,6 +35,11 @@ const char* NglPengRobinsonPackageText();
 
 // Entry 2, "Advanced_Peng-Robinson": entry 1 with the translated volume.
 const char* AdvancedPengRobinsonPackageText();
+// Entry 31, "APRD": the same classes as entry 2 under its own name.
+const char* APRDPackageText();
+// Entry 74, "RefineryAPR": entry 1 with the Rackett liquid volume serving the
+// volume (TovStdPengRobinsonAPIVolume).
+const char* RefineryAPRPackageText();
 // Entry 62, "APRNGL": the water Peng-Robinson family with the translated volume.
 const char* APRNGLPackageText();
 // Entry 73, "PhysicalSolvent": the physical-solvent family with the translated

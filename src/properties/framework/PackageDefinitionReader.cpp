@@ -309,7 +309,8 @@ bool DefinitionWords::NextInSection(std::string& word, const char* endWord)
 
 std::string DefinitionTextNotAvailableMessage(const PropPkgDesc& entry)
 {
-    return "Definition text of package " + entry.PackageName() + " is not available";
+    return "Definition text of package " + entry.PackageName() + " is not available: this build does not provide "
+           "the package";
 }
 
 void SetPureComponentEstimatorCreator(PureComponentEstimatorCreator creator) { gEstimatorCreator = creator; }

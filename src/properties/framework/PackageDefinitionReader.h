@@ -43,8 +43,8 @@ private:
     std::string current_;
 };
 
-// "Definition text of package <name> is not available": the refusal of an
-// entry whose text has not been composed.
+// "Definition text of package <name> is not available: this build does not
+// provide the package": the refusal of an entry whose text is not composed.
 std::string DefinitionTextNotAvailableMessage(const PropPkgDesc& entry);
 
 // Index of the property of that name (ASCII case ignored), created through

@@ -50,20 +50,54 @@ const char* const kStandardPengRobinsonBlock =
 
 }  // namespace
 
-const char* AdvancedPengRobinsonPackageText()
+namespace {
+
+// Entry 1 with the Peneloux-Mathias volume translation serving the volume.
+std::string TranslatedPengRobinsonText(const std::string& dataSource, const std::string& name,
+                                       const std::string& description)
 {
-    static const std::string text = Compose({
-        {"DataSource PengRobinson\n", "DataSource AdvancedPengRobinson\n"},
-        {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName Advanced_Peng-Robinson\n"},
+    return Compose({
+        {"DataSource PengRobinson\n", "DataSource " + dataSource + "\n"},
+        {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName " + name + "\n"},
         {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
-         "PropertyPackageDescription Peng-Robinson Equation of State with Peneloux-Mathias volume translation "
-         "EndPkgDescription"},
+         "PropertyPackageDescription " + description + " EndPkgDescription"},
         {"PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac",
          "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac PengRobinson_m"},
         {"  TovStdPengRobinsonVolume\n", std::string("  TovStdPengRobinsonVolume\n") + kTranslationLines},
         {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
          "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TOVPRPenelouxMathias KYRMathiasDensity AijEcho.txt\n"},
         {"  TovVolume TovStdPengRobinsonVolume\n", "  TovVolume TovTranslatedPengRobinsonV\n"},
+    });
+}
+
+}  // namespace
+
+const char* AdvancedPengRobinsonPackageText()
+{
+    static const std::string text = TranslatedPengRobinsonText(
+        "AdvancedPengRobinson", "Advanced_Peng-Robinson",
+        "Peng-Robinson Equation of State with Peneloux-Mathias volume translation");
+    return text.c_str();
+}
+
+const char* APRDPackageText()
+{
+    static const std::string text = TranslatedPengRobinsonText(
+        "APRD", "APRD", "Peng-Robinson Equation of State with Peneloux-Mathias volume translation");
+    return text.c_str();
+}
+
+const char* RefineryAPRPackageText()
+{
+    // The Peng-Robinson vapour and the Rackett liquid volume.
+    static const std::string text = Compose({
+        {"DataSource PengRobinson\n", "DataSource RefineryAPR\n"},
+        {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName RefineryAPR\n"},
+        {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
+         "PropertyPackageDescription Peng-Robinson Equation of State with Rackett liquid volumes, for refinery "
+         "applications EndPkgDescription"},
+        {"  TovStdPengRobinsonVolume\n", "  TovStdPengRobinsonVolume\n  TovStdPengRobinsonAPIVolume\n"},
+        {"  TovVolume TovStdPengRobinsonVolume\n", "  TovVolume TovStdPengRobinsonAPIVolume\n"},
     });
     return text.c_str();
 }

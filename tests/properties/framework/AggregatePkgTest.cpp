@@ -70,7 +70,8 @@ TEST(AggregatePkg, MemberFailuresNameTheMember)
     };
     // 17 is "YawsPhysical", registered without a definition text.
     const Case cases[] = {{990, "Unknown property package with Id = 990"},
-                          {17, "Definition text of package YawsPhysical is not available"}};
+                          {17, "Definition text of package YawsPhysical is not available: "
+                               "this build does not provide the package"}};
     for (const Case& c : cases) {
         AggregatePkg package;
         std::vector<long> members = NoMembers();

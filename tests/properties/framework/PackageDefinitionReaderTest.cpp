@@ -297,10 +297,12 @@ TEST_F(PackageDefinitionReader, SetUpRefusesPackagesItCannotBuild)
     } cases[] = {
         {"NoSuchPackage", 0, "Unknown prop pkg: NoSuchPackage 0"},
         {"Whatever", 8, "Unknown prop pkg: Whatever 8"},
-        // Entries whose text is composed with their model family.
+        // An entry this build does not provide.
         {"YawsPhysical", 0,
-         "Failed to read pkg file YawsPhysical - Definition text of package YawsPhysical is not available"},
-        {"", 17, "Failed to read Aggregate pkg file - Definition text of package YawsPhysical is not available"},
+         "Failed to read pkg file YawsPhysical - Definition text of package YawsPhysical is not available: "
+         "this build does not provide the package"},
+        {"", 17, "Failed to read Aggregate pkg file - Definition text of package YawsPhysical is not available: "
+                 "this build does not provide the package"},
     };
     for (const auto& c : cases) {
         TestPackage package;
@@ -420,7 +422,8 @@ TEST_F(PackageDefinitionReader, IncludeErrorsAreWrappedOncePerLevel)
               "Error in 'NoSuchPackage': Included package NoSuchPackage is not registered");
     TestPackage notComposed;
     EXPECT_EQ(ErrorOf([&] { ReadText(notComposed, "Include yawsphysical"); }),
-              "Error in 'yawsphysical': Definition text of package YawsPhysical is not available");
+              "Error in 'yawsphysical': Definition text of package YawsPhysical is not available: "
+              "this build does not provide the package");
 }
 
 TEST_F(PackageDefinitionReader, MappedAndAssociatedClassIsOneObject)
@@ -647,6 +650,7 @@ TEST_F(PackageDefinitionFile, DefinitionFileErrorsFailTheConstruction)
 TEST_F(PackageDefinitionFile, ConstructorWithIdSetsUpFromTheRegistry)
 {
     EXPECT_EQ(ErrorOf([] { TOVPropertyPackage package("YawsPhysical", 17); }),
-              "Failed to read pkg file YawsPhysical - Definition text of package YawsPhysical is not available");
+              "Failed to read pkg file YawsPhysical - Definition text of package YawsPhysical is not available: "
+              "this build does not provide the package");
     EXPECT_EQ(ErrorOf([] { TOVPropertyPackage package("Nothing", 8); }), "Unknown prop pkg: Nothing 8");
 }

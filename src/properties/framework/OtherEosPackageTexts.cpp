@@ -159,6 +159,30 @@ const char* RefPropPackageText()
     return text.c_str();
 }
 
+const char* GasWaterPackageText()
+{
+    // The gas-water classes for every property they answer; the thermal
+    // calculator and the transport classes are mapped beside them, and the
+    // mechanical Z factor is the activity packages' constant one.
+    static const std::string text = [] {
+        std::string t = ComposeEos(
+            {"GasWater", "Simple property package to model natural gas and water mixtures", "KYRGasWater", nullptr});
+        ReplaceAll(t, "PropertyPackageType EquationOfState\n", "PropertyPackageType ActivityCoefficient\n");
+        ReplaceAll(t, "  KYRGasWaterZFactor\n",
+                   "  KYRGasWaterZFactor\n  KYRGasWaterThermal\n  KYRGasWaterViscosity\n  KYRGasWaterSurfaceTension\n"
+                   "  KYRGasWaterThermalCond\n  TovActivityMechanicalCompressibility\n");
+        ReplaceAll(t, "  TovViscosity TovLohrenzViscosity\n", "  TovViscosity KYRGasWaterViscosity\n");
+        ReplaceAll(t, "  TovTowerViscosity TovLohrenzViscosity\n", "  TovTowerViscosity KYRGasWaterViscosity\n");
+        ReplaceAll(t, "  TovSurfaceTension TovHaddenSurfaceTension\n", "  TovSurfaceTension KYRGasWaterSurfaceTension\n");
+        ReplaceAll(t, "  TovThermalConductivity TovAPINonPolarTCond\n",
+                   "  TovThermalConductivity KYRGasWaterThermalCond\n");
+        ReplaceAll(t, "EndStdPropertyAssociation",
+                   "  TovMechanicalZFactor TovActivityMechanicalCompressibility\nEndStdPropertyAssociation");
+        return t;
+    }();
+    return text.c_str();
+}
+
 const char* BWRSPackageText()
 {
     static const std::string text =

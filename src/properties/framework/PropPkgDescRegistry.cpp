@@ -170,7 +170,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {74, "RefineryAPR", "RefineryAPR", "RefineryAPR", "EquationOfState",
      "TovStdPengRobinsonLnFugCoef", "", "", "TovStdPengRobinsonZFactor", &RefineryAPRPackageText},
     {75, "GasWater", "GasWater", "GasWater", "ActivityCoefficient",
-     "KYRGasWaterLnFugCoef", "", "", "KYRGasWaterZFactor", nullptr},
+     "KYRGasWaterLnFugCoef", "", "", "KYRGasWaterZFactor", &GasWaterPackageText},
     {76, "TRAPP", "TRAPP", "TRAPP", "EquationOfState",
      "TovStdPengRobinsonLnFugCoef", "", "", "TovStdPengRobinsonZFactor", &TrappPackageText},
     {77, "Amine2", "Amine2", "Amine2", "ActivityCoefficient",

@@ -1,0 +1,59 @@
+#pragma once
+// Gas-water model: a natural gas described by its gravity and acid-gas and
+// nitrogen contents over liquid water. The Z factor of the gas comes from a
+// sour-gas pseudo-critical point and the Dranchuk-Abou-Kassem equation; the
+// liquid is water, its density from the saturated liquid plus a compression
+// term. Compounds are found by CAS number, never by position.
+#include <string>
+
+#include "properties/framework/TOVProperty.h"
+
+// Positions of the key compounds (-12321 when absent).
+struct GasWaterKeys {
+    int water = TOVProperty::kNotFound;
+    int co2 = TOVProperty::kNotFound;
+    int h2s = TOVProperty::kNotFound;
+    int n2 = TOVProperty::kNotFound;
+    int nacl = TOVProperty::kNotFound;
+    void Find(const TOVPropertyPackage& package);
+};
+
+// Pseudo-critical point of a sour natural gas (degrees Rankine, psia) from
+// its gravity (air = 1) and the mole fractions of CO2, N2 and H2S.
+double GasPseudoCriticalTemperature(double gravity, double yCO2, double yN2, double yH2S);
+double GasPseudoCriticalPressure(double gravity, double yCO2, double yN2, double yH2S);
+
+// Dranchuk-Abou-Kassem Z at reduced temperature and pressure; -12321 below
+// Tpr 0.26, without convergence in 30 steps, or when neither pass ends on an
+// acceptable root below Tpr 1.021705 (no value of another state is reused).
+double DranchukAbouKassemZ(double Tpr, double Ppr);
+
+// Liquid water: Z from the saturated density and the compression term above
+// the vapour pressure; -12321 at and above 647.096 K.
+double GasWaterLiquidZ(double T, double P);
+
+class KYRGasWaterZFactor : public TOVProperty {
+public:
+    KYRGasWaterZFactor(TOVPropertyPackage* package, const std::string& name);
+    void Bind() override;
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    void OnCompoundsExchanged(int i, int j) override;
+    void OnCompoundMoved(int from, int to) override;
+    double CalculateScalar() override;
+
+private:
+    void FindKeys();
+    int mwRow_ = kNotFound;
+    GasWaterKeys keys_;
+};
+
+class KYRGasWaterVolume : public TOVProperty {
+public:
+    KYRGasWaterVolume(TOVPropertyPackage* package, const std::string& name);
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    int zIndex_ = kNotFound;
+};

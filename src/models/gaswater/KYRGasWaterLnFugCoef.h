@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "models/activity/KYRKValueLnFugCoef.h"
 #include "models/gaswater/KYRGasWaterZFactor.h"
 #include "properties/framework/TOVProperty.h"
 
@@ -34,37 +35,26 @@ private:
     std::vector<double> vapour_, liquid_;
 };
 
-class KYRGasWaterLnFug : public TOVProperty {
+// ln f and the pure-compound ln f: the K-value packages' classes over the
+// gas-water ln phi.
+class KYRGasWaterLnFug : public KValueLnFug {
 public:
-    KYRGasWaterLnFug(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double* CalculateVector() override;
-
-private:
-    TOVProperty* lnPhi_ = nullptr;
+    KYRGasWaterLnFug(TOVPropertyPackage* package, const std::string& name)
+        : KValueLnFug(package, name, "KYRGasWaterLnFugCoef")
+    {
+    }
 };
 
-class KYRGasWaterLnActCoef : public TOVProperty {
+class KYRGasWaterLnStdStateFug : public KValueLnStdStateFug {
 public:
-    KYRGasWaterLnActCoef(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    void OnCompoundAdded(int) override {}
-    void OnCompoundDeleted(int) override {}
-    double* CalculateVector() override;
+    KYRGasWaterLnStdStateFug(TOVPropertyPackage* package, const std::string& name)
+        : KValueLnStdStateFug(package, name, "KYRGasWaterLnFug")
+    {
+    }
 };
 
-// Pure-compound ln f at the package's T and P: each compound alone through
-// the ln f class, the composition restored afterwards.
-class KYRGasWaterLnStdStateFug : public TOVProperty {
+// Activity coefficients: all ln gamma 0.
+class KYRGasWaterLnActCoef : public KValueZeroLnActCoef {
 public:
-    KYRGasWaterLnStdStateFug(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    double* CalculateVector() override;
-
-private:
-    void Resize();
-    TOVProperty* lnFug_ = nullptr;
-    std::vector<double> unit_, saved_;
+    using KValueZeroLnActCoef::KValueZeroLnActCoef;
 };

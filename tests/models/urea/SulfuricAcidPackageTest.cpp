@@ -25,36 +25,17 @@ namespace {
 using ureatest::SetState;
 using ureatest::Vector;
 
-struct Species {
-    ureatest::Fixture fixture;
-    double antoineA, antoineB;
-};
-// Test values, not fitted data; plain log10 P = A + B/T vapour pressures.
-const Species kAcid{{"Sulfuric acid", "7664-93-9", 98.079, 925.0, 6400.0, 0.177, 0.5}, 8.0, -4000.0};
-const Species kDisulfuric{{"Disulfuric acid", "7783-05-3", 178.14, 950.0, 5000.0, 0.3, 0.6}, 8.0, -4500.0};
-const Species kProducts[3] = {{{"Product A", "KYR-35", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0},
-                              {{"Product B", "KYR-36", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0},
-                              {{"Product C", "KYR-37", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0}};
-// A further liquid on the general correlations: Tc 500 K.
-const ureatest::Fixture kOther{"Other liquid", "9999-99-9", 60.0, 500.0, 4000.0, 0.25, 0.3};
-
-void Add(TOVPropertyPackage& p, const ureatest::Fixture& f, double a, double b,
-         std::vector<std::pair<const char*, double>> extra = {})
-{
-    extra.insert(extra.end(), {{"Antoine5LogA", a}, {"Antoine5LogB", b}, {"Antoine5LogC", 0.0}, {"Antoine5LogD", 0.0},
-                               {"Antoine5LogE", 0.0}, {"Antoine5LogTmin", 200.0}, {"Antoine5LogTmax", 1000.0}});
-    ureatest::AddFixture(p, f, extra);
-}
+using namespace sulfurictest;
+// A further liquid on the general correlations: Tc 500 K (test values).
+const Species kOther{{"Other liquid", "9999-99-9", 60.0, 500.0, 4000.0, 0.25, 0.3}, 7.0, -2000.0};
 
 // Water, trioxide, acid, disulfuric acid, A, B, C (and the other liquid).
 struct S2 {
     explicit S2(bool other = false) : s(TOVDB_LIBRARY_FOLDER, {"Water", "Sulfur Trioxide"}, "S2")
     {
-        Add(s.package, kAcid.fixture, kAcid.antoineA, kAcid.antoineB);
-        Add(s.package, kDisulfuric.fixture, kDisulfuric.antoineA, kDisulfuric.antoineB);
-        for (const Species& sp : kProducts) Add(s.package, sp.fixture, sp.antoineA, sp.antoineB);
+        for (const Species* sp : {&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC}) Add(s.package, *sp);
         if (other)
-            Add(s.package, kOther, 7.0, -2000.0,
+            Add(s.package, kOther,
                 {{"LiquidViscosityA", -10.0}, {"LiquidViscosityB", 1000.0}, {"LiquidViscosityC", 0.0},
                  {"LiquidViscosityD", 0.0}, {"LiquidThermalConductivityA", 0.3},
                  {"LiquidThermalConductivityB", -3e-4}, {"LiquidThermalConductivityC", 0.0},
@@ -154,7 +135,7 @@ TEST(TovSulfuric2, TransportMatricesTakeZeroByDefaultAndKeepSetPairs)
         m->SetParameter(0, 7, 0, 0.25, "test");
     }
     // A ninth compound: its pairs are filled, the set pair stays.
-    Add(g.s.package, ureatest::Fixture{"Ninth", "8888-88-8", 40.0, 450.0, 4000.0, 0.2, 0.2}, 7.0, -2000.0);
+    Add(g.s.package, Species{{"Ninth", "8888-88-8", 40.0, 450.0, 4000.0, 0.2, 0.2}, 7.0, -2000.0});
     for (const char* name : {"TovSulfuric2Viscosity", "TovSulfuric2TCond", "TovSulfuric2Surten"}) {
         TOVInteractionMatrix* m = g.Get(name)->GetMatrix();
         EXPECT_EQ(m->GetValue(0, 0, 7), 0.25) << name;

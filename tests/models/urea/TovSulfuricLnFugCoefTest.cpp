@@ -22,49 +22,10 @@ using ureatest::Vector;
 
 const char* const kText = "SulfuricGeneration1ForTest";
 
-void Register()
-{
-    ureatest::RegisterText(
-        kText,
-        {"TovNRTLLnFugCoef", "TovSulfuricReactor", "TovSulfuricLnFugCoef", "TovSulfuricLnActCoef", "TovSulfuricLnFug",
-         "TovSulfuricLnStdStateFug", "TovSulfuricEnthalpy", "TovSulfuricEntropy", "TovSulfuricCp"},
-        {{"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
-          "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TovNRTLLnFugCoef KYRNRTLIdeal AijEcho.txt\n"},
-         {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n",
-          "  TovLnFugacityCoefficient TovSulfuricLnFugCoef\n"},
-         {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity TovSulfuricLnFug\n"},
-         {"  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef\n", "  TovLnActivityCoefficient TovSulfuricLnActCoef\n"},
-         {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy TovSulfuricEnthalpy\n"},
-         {"  TovEntropy TovStdEntropy\n", "  TovEntropy TovSulfuricEntropy\n"},
-         {"  TovCp TovStdCp\n", "  TovCp TovSulfuricCp\n"}});
-}
+void Register() { ureatest::RegisterSulfuric1Text(); }
 
 }  // namespace
 
-namespace sulfurictest {
-
-// The species the database lacks (test values; the vapour pressures are
-// plain log10 P = A + B/T lines).
-struct Species {
-    ureatest::Fixture fixture;
-    double antoineA, antoineB;
-};
-inline const Species kAcid{{"Sulfuric acid", "7664-93-9", 98.079, 925.0, 6400.0, 0.177, 0.5}, 8.0, -4000.0};
-inline const Species kDisulfuric{{"Disulfuric acid", "7783-05-3", 178.14, 950.0, 5000.0, 0.3, 0.6}, 8.0, -4500.0};
-inline const Species kProductA{{"Product A", "KYR-35", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0};
-inline const Species kProductB{{"Product B", "KYR-36", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0};
-inline const Species kProductC{{"Product C", "KYR-37", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0};
-
-inline void Add(TOVPropertyPackage& p, const Species& s,
-                std::vector<std::pair<const char*, double>> extra = {})
-{
-    extra.insert(extra.end(), {{"Antoine5LogA", s.antoineA}, {"Antoine5LogB", s.antoineB}, {"Antoine5LogC", 0.0},
-                               {"Antoine5LogD", 0.0}, {"Antoine5LogE", 0.0}, {"Antoine5LogTmin", 200.0},
-                               {"Antoine5LogTmax", 1000.0}});
-    ureatest::AddFixture(p, s.fixture, extra);
-}
-
-}  // namespace sulfurictest
 
 namespace {
 

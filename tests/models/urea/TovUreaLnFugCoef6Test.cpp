@@ -20,27 +20,7 @@ using ureatest::Vector;
 
 const char* const kText = "UreaGeneration6ForTest";
 
-void Register()
-{
-    ureatest::RegisterText(
-        kText,
-        {"TovUNIQUACLnGammaCond", "TovSander", "TovUreaLnFugCoef6", "TovUreaLnActCoef6", "TovUreaLnFug6",
-         "TovUreaLnStdStateFug6", "TovUreaEnthalpy6", "TovUreaEntropy6", "TovUreaCp6", "TovUrea6Volume"},
-        {{"    IdentificationNumber\n", "    IdentificationNumber ElectricCharge GammaNormalization\n"},
-         {"    WilsonMolarVolume ", "    UNIQUACR UNIQUACQ UNIQUACL\n    WilsonMolarVolume "},
-         {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
-          "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TovUNIQUACLnGammaCond kyrsour AijEcho.txt\n"},
-         {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n",
-          "  TovLnFugacityCoefficient TovUreaLnFugCoef6\n"},
-         {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity TovUreaLnFug6\n"},
-         {"  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef\n", "  TovLnActivityCoefficient TovUreaLnActCoef6\n"},
-         {"  TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug\n",
-          "  TovLnStandardStateFugacity TovUreaLnStdStateFug6\n"},
-         {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy TovUreaEnthalpy6\n"},
-         {"  TovEntropy TovStdEntropy\n", "  TovEntropy TovUreaEntropy6\n"},
-         {"  TovCp TovStdCp\n", "  TovCp TovUreaCp6\n"},
-         {"  TovVolume TovTranslatedPengRobinsonV\n", "  TovVolume TovUrea6Volume\n"}});
-}
+void Register() { ureatest::RegisterGeneration6Text(); }
 
 struct Gen6 {
     explicit Gen6(std::vector<std::string> names = {"Ammonia", "Carbon Dioxide", "Water"}, bool urea = true)

@@ -22,20 +22,7 @@ using E = UreaEquilibriumEngine;
 
 const char* const kText = "UreaGeneration1ForTest";
 
-void Register()
-{
-    ureatest::RegisterText(
-        kText,
-        {"TovUreaLnFugCoef", "TovUreaLnActCoef", "TovUreaLnFug", "TovUreaLnStdStateFug", "TovUreaEnthalpy",
-         "TovUreaDensity"},
-        {{"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n", "  TovLnFugacityCoefficient TovUreaLnFugCoef\n"},
-         {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity TovUreaLnFug\n"},
-         {"  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef\n", "  TovLnActivityCoefficient TovUreaLnActCoef\n"},
-         {"  TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug\n",
-          "  TovLnStandardStateFugacity TovUreaLnStdStateFug\n"},
-         {"  TovResidualEnthalpy TovStdPengRobinsonEnthalpy\n", "  TovResidualEnthalpy TovUreaEnthalpy\n"},
-         {"  TovVolume TovTranslatedPengRobinsonV\n", "  TovVolume TovUreaDensity\n"}});
-}
+void Register() { ureatest::RegisterGeneration1Text(); }
 
 // Water, ammonia and CO2 from the database, then the fixtures in order.
 struct Gen1 {

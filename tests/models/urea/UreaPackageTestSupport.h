@@ -70,6 +70,62 @@ inline void AddFixture(TOVPropertyPackage& p, const Fixture& f,
     p.AddCompound(p.GetCompoundCount() - 1);
 }
 
+// The test texts of the first and sixth urea generations and the first
+// sulfuric-acid model, each with its classes mapped to the standard properties.
+inline void RegisterGeneration1Text()
+{
+    ureatest::RegisterText(
+        "UreaGeneration1ForTest",
+        {"TovUreaLnFugCoef", "TovUreaLnActCoef", "TovUreaLnFug", "TovUreaLnStdStateFug", "TovUreaEnthalpy",
+         "TovUreaDensity"},
+        {{"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n", "  TovLnFugacityCoefficient TovUreaLnFugCoef\n"},
+         {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity TovUreaLnFug\n"},
+         {"  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef\n", "  TovLnActivityCoefficient TovUreaLnActCoef\n"},
+         {"  TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug\n",
+          "  TovLnStandardStateFugacity TovUreaLnStdStateFug\n"},
+         {"  TovResidualEnthalpy TovStdPengRobinsonEnthalpy\n", "  TovResidualEnthalpy TovUreaEnthalpy\n"},
+         {"  TovVolume TovTranslatedPengRobinsonV\n", "  TovVolume TovUreaDensity\n"}});
+}
+
+inline void RegisterGeneration6Text()
+{
+    ureatest::RegisterText(
+        "UreaGeneration6ForTest",
+        {"TovUNIQUACLnGammaCond", "TovSander", "TovUreaLnFugCoef6", "TovUreaLnActCoef6", "TovUreaLnFug6",
+         "TovUreaLnStdStateFug6", "TovUreaEnthalpy6", "TovUreaEntropy6", "TovUreaCp6", "TovUrea6Volume"},
+        {{"    IdentificationNumber\n", "    IdentificationNumber ElectricCharge GammaNormalization\n"},
+         {"    WilsonMolarVolume ", "    UNIQUACR UNIQUACQ UNIQUACL\n    WilsonMolarVolume "},
+         {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+          "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TovUNIQUACLnGammaCond kyrsour AijEcho.txt\n"},
+         {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n",
+          "  TovLnFugacityCoefficient TovUreaLnFugCoef6\n"},
+         {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity TovUreaLnFug6\n"},
+         {"  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef\n", "  TovLnActivityCoefficient TovUreaLnActCoef6\n"},
+         {"  TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug\n",
+          "  TovLnStandardStateFugacity TovUreaLnStdStateFug6\n"},
+         {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy TovUreaEnthalpy6\n"},
+         {"  TovEntropy TovStdEntropy\n", "  TovEntropy TovUreaEntropy6\n"},
+         {"  TovCp TovStdCp\n", "  TovCp TovUreaCp6\n"},
+         {"  TovVolume TovTranslatedPengRobinsonV\n", "  TovVolume TovUrea6Volume\n"}});
+}
+
+inline void RegisterSulfuric1Text()
+{
+    ureatest::RegisterText(
+        "SulfuricGeneration1ForTest",
+        {"TovNRTLLnFugCoef", "TovSulfuricReactor", "TovSulfuricLnFugCoef", "TovSulfuricLnActCoef", "TovSulfuricLnFug",
+         "TovSulfuricLnStdStateFug", "TovSulfuricEnthalpy", "TovSulfuricEntropy", "TovSulfuricCp"},
+        {{"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+          "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TovNRTLLnFugCoef KYRNRTLIdeal AijEcho.txt\n"},
+         {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n",
+          "  TovLnFugacityCoefficient TovSulfuricLnFugCoef\n"},
+         {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity TovSulfuricLnFug\n"},
+         {"  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef\n", "  TovLnActivityCoefficient TovSulfuricLnActCoef\n"},
+         {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy TovSulfuricEnthalpy\n"},
+         {"  TovEntropy TovStdEntropy\n", "  TovEntropy TovSulfuricEntropy\n"},
+         {"  TovCp TovStdCp\n", "  TovCp TovSulfuricCp\n"}});
+}
+
 inline void SetState(TOVPropertyPackage& p, double T, double P, const std::vector<double>& x, int phase)
 {
     p.SetTemperature(T);
@@ -85,3 +141,28 @@ inline std::vector<double> Vector(TOVProperty* property, int n)
 }
 
 }  // namespace ureatest
+
+namespace sulfurictest {
+
+// The species the database lacks (test values; the vapour pressures are
+// plain log10 P = A + B/T lines).
+struct Species {
+    ureatest::Fixture fixture;
+    double antoineA, antoineB;
+};
+inline const Species kAcid{{"Sulfuric acid", "7664-93-9", 98.079, 925.0, 6400.0, 0.177, 0.5}, 8.0, -4000.0};
+inline const Species kDisulfuric{{"Disulfuric acid", "7783-05-3", 178.14, 950.0, 5000.0, 0.3, 0.6}, 8.0, -4500.0};
+inline const Species kProductA{{"Product A", "KYR-35", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0};
+inline const Species kProductB{{"Product B", "KYR-36", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0};
+inline const Species kProductC{{"Product C", "KYR-37", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0};
+
+inline void Add(TOVPropertyPackage& p, const Species& s,
+                std::vector<std::pair<const char*, double>> extra = {})
+{
+    extra.insert(extra.end(), {{"Antoine5LogA", s.antoineA}, {"Antoine5LogB", s.antoineB}, {"Antoine5LogC", 0.0},
+                               {"Antoine5LogD", 0.0}, {"Antoine5LogE", 0.0}, {"Antoine5LogTmin", 200.0},
+                               {"Antoine5LogTmax", 1000.0}});
+    ureatest::AddFixture(p, s.fixture, extra);
+}
+
+}  // namespace sulfurictest

@@ -3,8 +3,7 @@
 // advanced Peng-Robinson text with the tested classes added and mapped, the
 // database's water, ammonia and carbon dioxide, and fixture compounds that
 // the database lacks (documented test values, not fitted data).
-#include <gtest/gtest.h>
-
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +30,8 @@ inline void RegisterText(const std::string& name, const std::vector<std::string>
     text.replace(text.find(anchor), anchor.size(), lines + anchor);
     for (const auto& [from, to] : edits) {
         const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
+        // A text that moved under the edit is a fault of the fixture.
+        if (at == std::string::npos) throw std::logic_error("test text lacks: " + from);
         text.replace(at, from.size(), to);
     }
     RegisterExtensionPackage(name, text);

@@ -67,10 +67,6 @@ void TovSulfuric2LnFugCoef::Bind()
     bound_ = 1;
 }
 
-void TovSulfuric2LnFugCoef::OnCompoundAdded(int index) { TOVProperty::OnCompoundAdded(index); }
-void TovSulfuric2LnFugCoef::OnCompoundDeleted(int index) { TOVProperty::OnCompoundDeleted(index); }
-void TovSulfuric2LnFugCoef::OnCompoundsExchanged(int i, int j) { TOVProperty::OnCompoundsExchanged(i, j); }
-void TovSulfuric2LnFugCoef::OnCompoundMoved(int from, int to) { TOVProperty::OnCompoundMoved(from, to); }
 
 double* TovSulfuric2LnFugCoef::CalculateVector()
 {
@@ -86,7 +82,7 @@ double* TovSulfuric2LnFugCoef::CalculateVector()
 
 Sulfuric2Property::Sulfuric2Property(TOVPropertyPackage* package, const std::string& name,
                                      std::vector<std::string> parameters)
-    : TOVProperty(package, name), parameterNames_(std::move(parameters))
+    : UreaFamilyProperty(package, name), parameterNames_(std::move(parameters))
 {
     SetUreaWaterConstants(water_);
 }
@@ -95,11 +91,11 @@ void Sulfuric2Property::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
     BindPartners();
-    Reload();
+    Refresh();
     bound_ = 1;
 }
 
-void Sulfuric2Property::Reload()
+void Sulfuric2Property::Refresh()
 {
     if (package_ == nullptr) return;
     const TOVPropertyPackage& p = *package_;
@@ -121,27 +117,8 @@ void Sulfuric2Property::Reload()
 
 void Sulfuric2Property::OnCompoundAdded(int index)
 {
-    TOVProperty::OnCompoundAdded(index);
-    Reload();
+    UreaFamilyProperty::OnCompoundAdded(index);
     CompoundAdded();
-}
-
-void Sulfuric2Property::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    Reload();
-}
-
-void Sulfuric2Property::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    Reload();
-}
-
-void Sulfuric2Property::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    Reload();
 }
 
 void Sulfuric2Property::SetMissingPairsToZero()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "models/urea/TovSulfuricLnFugCoef.h"
+#include "models/urea/UreaFamilyProperty.h"
 #include "models/urea/UreaLnPhiDerived.h"
 #include "models/water/WaterAuxiliary.h"
 #include "models/water/WaterPropertyRecord.h"
@@ -18,10 +19,6 @@ class TovSulfuric2LnFugCoef : public TOVProperty {
 public:
     TovSulfuric2LnFugCoef(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
 private:
@@ -35,14 +32,12 @@ TOV_UREA_LNPHI_DERIVED(TovSulfuric2LnStdStateFug, "TovSulfuric2LnFugCoef", kLnSt
 // The common part of the second model's scalar classes: the species, the
 // per-compound parameters named by the class, the water record and the
 // amount before reaction.
-class Sulfuric2Property : public TOVProperty {
+class Sulfuric2Property : public UreaFamilyProperty {
 public:
     Sulfuric2Property(TOVPropertyPackage* package, const std::string& name, std::vector<std::string> parameters);
     void Bind() override;
+    // Also fills the default pairs of the attached matrix.
     void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
 
     // The sum of the package reactor's result vector: the amount before
     // reaction per amount of the reacted mixture; 1 while the reactor has
@@ -66,8 +61,8 @@ protected:
     std::vector<std::vector<double>> parameters_;
     std::vector<double> work_;
 
-private:
-    void Reload();
+    // Reloads the parameter arrays and resolves the species.
+    void Refresh() override;
 };
 
 class TovSulfuric2Enthalpy : public Sulfuric2Property {

@@ -56,7 +56,7 @@ void SulfuricSpecies::Resolve(const TOVPropertyPackage& package)
 // --- reactor ----------------------------------------------------------------------
 
 TovSulfuricReactor::TovSulfuricReactor(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+    : UreaFamilyProperty(package, name)
 {
 }
 
@@ -82,30 +82,6 @@ void TovSulfuricReactor::Refresh()
     const size_t n = CompoundSlots(package_);
     for (auto* v : {&n_, &nPrevious_, &lnGamma_, &nu_, &x_, &feed_, &lnPsat_}) v->assign(n, 0.0);
     Invalidate();
-}
-
-void TovSulfuricReactor::OnCompoundAdded(int index)
-{
-    TOVProperty::OnCompoundAdded(index);
-    Refresh();
-}
-
-void TovSulfuricReactor::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    Refresh();
-}
-
-void TovSulfuricReactor::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    Refresh();
-}
-
-void TovSulfuricReactor::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    Refresh();
 }
 
 bool TovSulfuricReactor::TakesPart(int reaction) const
@@ -209,7 +185,7 @@ double* TovSulfuricReactor::CalculateVector()
 // --- ln phi -------------------------------------------------------------------------
 
 TovSulfuricLnFugCoef::TovSulfuricLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+    : UreaFamilyProperty(package, name)
 {
 }
 
@@ -231,30 +207,6 @@ void TovSulfuricLnFugCoef::Refresh()
     saved_.assign(n, 0.0);
     true_.assign(n, 0.0);
     Invalidate();
-}
-
-void TovSulfuricLnFugCoef::OnCompoundAdded(int index)
-{
-    TOVProperty::OnCompoundAdded(index);
-    Refresh();
-}
-
-void TovSulfuricLnFugCoef::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    Refresh();
-}
-
-void TovSulfuricLnFugCoef::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    Refresh();
-}
-
-void TovSulfuricLnFugCoef::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    Refresh();
 }
 
 double* TovSulfuricLnFugCoef::CalculateVector()
@@ -289,7 +241,7 @@ double* TovSulfuricLnFugCoef::CalculateVector()
 // --- enthalpy and entropy ---------------------------------------------------------------
 
 SulfuricCaloric::SulfuricCaloric(TOVPropertyPackage* package, const std::string& name, bool entropy)
-    : TOVProperty(package, name), entropy_(entropy)
+    : UreaFamilyProperty(package, name), entropy_(entropy)
 {
 }
 
@@ -312,30 +264,6 @@ void SulfuricCaloric::Refresh()
     saved_.assign(n, 0.0);
     unit_.assign(n, 0.0);
     Invalidate();
-}
-
-void SulfuricCaloric::OnCompoundAdded(int index)
-{
-    TOVProperty::OnCompoundAdded(index);
-    Refresh();
-}
-
-void SulfuricCaloric::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    Refresh();
-}
-
-void SulfuricCaloric::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    Refresh();
-}
-
-void SulfuricCaloric::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    Refresh();
 }
 
 double SulfuricCaloric::ExcessEnthalpy(double T, const double* z) const

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "models/urea/UreaFamilyProperty.h"
 #include "models/urea/UreaLnPhiDerived.h"
 #include "properties/framework/TOVProperty.h"
 
@@ -38,7 +39,7 @@ struct SulfuricSpecies {
 // output unless a caller (a test) points it elsewhere.
 std::ostream*& SulfuricReactorOutput();
 
-class TovSulfuricReactor : public TOVProperty {
+class TovSulfuricReactor : public UreaFamilyProperty {
 public:
     static constexpr int kMaxSweeps = 1000;
     // ln K = A/T + B ln T + C T + D of reaction 0 (4 water + acid = A + B + C)
@@ -48,10 +49,6 @@ public:
     TovSulfuricReactor(TOVPropertyPackage* package, const std::string& name);
     ~TovSulfuricReactor() override;
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // The true mole fractions of the liquid at the package state.
     double* CalculateVector() override;
 
@@ -60,8 +57,10 @@ public:
     int iterationLimit = kMaxSweeps;
     double LastError() const { return error_; }
 
+protected:
+    void Refresh() override;
+
 private:
-    void Refresh();
     bool TakesPart(int reaction) const;
 
     TOVProperty* nrtl_ = nullptr;
@@ -75,19 +74,16 @@ private:
     std::unique_ptr<TovRXExtentActivity> roots_[2];
 };
 
-class TovSulfuricLnFugCoef : public TOVProperty {
+class TovSulfuricLnFugCoef : public UreaFamilyProperty {
 public:
     TovSulfuricLnFugCoef(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
-private:
-    void Refresh();
+protected:
+    void Refresh() override;
 
+private:
     TOVProperty* reactor_ = nullptr;
     TOVProperty* nrtl_ = nullptr;
     std::vector<double> saved_, true_;
@@ -98,23 +94,20 @@ TOV_UREA_LNPHI_DERIVED(TovSulfuricLnFug, "TovSulfuricLnFugCoef", kLnFug, -87.498
 TOV_UREA_LNPHI_DERIVED(TovSulfuricLnStdStateFug, "TovSulfuricLnFugCoef", kLnStdStateFug, -87.4982335337737);
 
 // Enthalpy (entropy = false) or entropy of the phase on the apparent basis.
-class SulfuricCaloric : public TOVProperty {
+class SulfuricCaloric : public UreaFamilyProperty {
 public:
     SulfuricCaloric(TOVPropertyPackage* package, const std::string& name, bool entropy);
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double CalculateScalar() override;
 
     // The excess enthalpy of the two acid pairs at T for the apparent
     // composition z (kJ per kmol of mixture); 0 without acid.
     double ExcessEnthalpy(double T, const double* z) const;
 
-private:
-    void Refresh();
+protected:
+    void Refresh() override;
 
+private:
     bool entropy_;
     TOVProperty* idealGas_ = nullptr;
     TOVProperty* residual_ = nullptr;

@@ -121,7 +121,8 @@ void FillReactionList(TOVProperty& property)
 
 }  // namespace
 
-TovUreaLnFugCoef::TovUreaLnFugCoef(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+TovUreaLnFugCoef::TovUreaLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : UreaFamilyProperty(package, name)
 {
 }
 
@@ -138,35 +139,16 @@ void TovUreaLnFugCoef::Bind()
     bound_ = 1;
 }
 
+void TovUreaLnFugCoef::OnCompoundAdded(int index)
+{
+    UreaFamilyProperty::OnCompoundAdded(index);
+    bound_ = 1;
+}
+
 void TovUreaLnFugCoef::Refresh()
 {
     if (package_ != nullptr) roles_.Resolve(*package_);
     Invalidate();
-}
-
-void TovUreaLnFugCoef::OnCompoundAdded(int index)
-{
-    TOVProperty::OnCompoundAdded(index);
-    Refresh();
-    bound_ = 1;
-}
-
-void TovUreaLnFugCoef::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    Refresh();
-}
-
-void TovUreaLnFugCoef::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    Refresh();
-}
-
-void TovUreaLnFugCoef::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    Refresh();
 }
 
 double* TovUreaLnFugCoef::CalculateVector()
@@ -268,7 +250,10 @@ double TovUreaEnthalpy::CalculateScalar()
 
 // --- molar volume ---------------------------------------------------------------
 
-TovUreaDensity::TovUreaDensity(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+TovUreaDensity::TovUreaDensity(TOVPropertyPackage* package, const std::string& name)
+    : UreaFamilyProperty(package, name)
+{
+}
 
 void TovUreaDensity::Bind()
 {
@@ -277,6 +262,12 @@ void TovUreaDensity::Bind()
     roles_ = UreaSynthesisRoles{};
     engine_.outerTolerance = 1e-8;
     FillReactionList(*this);
+    bound_ = 1;
+}
+
+void TovUreaDensity::OnCompoundAdded(int index)
+{
+    UreaFamilyProperty::OnCompoundAdded(index);
     bound_ = 1;
 }
 
@@ -289,31 +280,6 @@ void TovUreaDensity::Refresh()
         trueComposition_.assign(n, 0.0);
     }
     Invalidate();
-}
-
-void TovUreaDensity::OnCompoundAdded(int index)
-{
-    TOVProperty::OnCompoundAdded(index);
-    Refresh();
-    bound_ = 1;
-}
-
-void TovUreaDensity::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    Refresh();
-}
-
-void TovUreaDensity::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    Refresh();
-}
-
-void TovUreaDensity::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    Refresh();
 }
 
 double TovUreaDensity::CalculateScalar()

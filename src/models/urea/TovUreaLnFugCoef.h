@@ -10,6 +10,7 @@
 
 #include "models/urea/UreaEquilibriumEngine.h"
 #include "models/urea/UreaLnPhiDerived.h"
+#include "models/urea/UreaFamilyProperty.h"
 #include "properties/framework/TOVProperty.h"
 
 // Package indexes of the compounds the first generation knows, by CAS
@@ -39,25 +40,25 @@ void UreaMolecularNrtlGamma(double T, const double* y, double* gamma);
 // Pure-liquid reference fugacities (kPa) of water, ammonia and CO2.
 void UreaReferenceFugacities(double T, double* f);
 
-class TovUreaLnFugCoef : public TOVProperty {
+class TovUreaLnFugCoef : public UreaFamilyProperty {
 public:
     // The reaction list, in the engine's order, with its default flags.
     static const char* const kReactionTexts[UreaEquilibriumEngine::kReactions];
 
     TovUreaLnFugCoef(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
+    // Added compounds also mark the class bound.
     void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
     const UreaSynthesisRoles& Roles() const { return roles_; }
     const UreaEquilibriumEngine& Engine() const { return engine_; }
 
+protected:
+    void Refresh() override;
+
 private:
     void Compute(double* out, int n);
-    void Refresh();
 
     TOVProperty* pengRobinson_ = nullptr;
     TOVProperty* nrtl_ = nullptr;
@@ -87,22 +88,21 @@ private:
 
 // Molar volume per mole of apparent mixture: the translated Peng-Robinson
 // volume of the speciated liquid times its amount per apparent mole.
-class TovUreaDensity : public TOVProperty {
+class TovUreaDensity : public UreaFamilyProperty {
 public:
     TovUreaDensity(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
+    // Added compounds also mark the class bound.
     void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double CalculateScalar() override;
 
     // The amount of true liquid per apparent mole of the last liquid evaluation.
     double TrueAmount() const { return trueAmount_; }
 
-private:
-    void Refresh();
+protected:
+    void Refresh() override;
 
+private:
     TOVProperty* volume_ = nullptr;
     UreaSynthesisRoles roles_;
     UreaEquilibriumEngine engine_;

@@ -102,7 +102,8 @@ void TovUreaLnFugCoef6::Roles::Resolve(const TOVPropertyPackage& package)
 
 // --- ln phi -------------------------------------------------------------------
 
-TovUreaLnFugCoef6::TovUreaLnFugCoef6(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+TovUreaLnFugCoef6::TovUreaLnFugCoef6(TOVPropertyPackage* package, const std::string& name)
+    : UreaFamilyProperty(package, name)
 {
 }
 
@@ -116,27 +117,8 @@ void TovUreaLnFugCoef6::Bind()
     bound_ = 1;
 }
 
-void TovUreaLnFugCoef6::OnCompoundAdded(int index)
+void TovUreaLnFugCoef6::Refresh()
 {
-    TOVProperty::OnCompoundAdded(index);
-    if (package_ != nullptr) roles_.Resolve(*package_);
-}
-
-void TovUreaLnFugCoef6::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    if (package_ != nullptr) roles_.Resolve(*package_);
-}
-
-void TovUreaLnFugCoef6::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    if (package_ != nullptr) roles_.Resolve(*package_);
-}
-
-void TovUreaLnFugCoef6::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
     if (package_ != nullptr) roles_.Resolve(*package_);
 }
 
@@ -208,7 +190,8 @@ double* TovUreaLnActCoef6::CalculateVector()
 
 // --- enthalpy, entropy, Cp ----------------------------------------------------------
 
-TovUreaEnthalpy6::TovUreaEnthalpy6(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+TovUreaEnthalpy6::TovUreaEnthalpy6(TOVPropertyPackage* package, const std::string& name)
+    : UreaFamilyProperty(package, name)
 {
 }
 
@@ -220,27 +203,8 @@ void TovUreaEnthalpy6::Bind()
     bound_ = 1;
 }
 
-void TovUreaEnthalpy6::OnCompoundAdded(int index)
+void TovUreaEnthalpy6::Refresh()
 {
-    TOVProperty::OnCompoundAdded(index);
-    if (package_ != nullptr) roles_.Resolve(*package_);
-}
-
-void TovUreaEnthalpy6::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    if (package_ != nullptr) roles_.Resolve(*package_);
-}
-
-void TovUreaEnthalpy6::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    if (package_ != nullptr) roles_.Resolve(*package_);
-}
-
-void TovUreaEnthalpy6::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
     if (package_ != nullptr) roles_.Resolve(*package_);
 }
 
@@ -283,7 +247,8 @@ double TovUreaCp6::CalculateScalar()
 
 // --- volume -----------------------------------------------------------------------
 
-TovUrea6Volume::TovUrea6Volume(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+TovUrea6Volume::TovUrea6Volume(TOVPropertyPackage* package, const std::string& name)
+    : UreaFamilyProperty(package, name)
 {
     InitWaterSatLiquidDensityCoeffs(water_);
 }
@@ -293,11 +258,11 @@ void TovUrea6Volume::Bind()
     if (package_ == nullptr) return;
     vapour_ = package_->GetPropertyByName("TovStdPengRobinsonVolume");
     excess_ = package_->GetPropertyByName("TovCondNRTLExcessVolume");
-    Reload();
+    Refresh();
     bound_ = 1;
 }
 
-void TovUrea6Volume::Reload()
+void TovUrea6Volume::Refresh()
 {
     if (package_ == nullptr) return;
     const TOVPropertyPackage& p = *package_;
@@ -317,30 +282,6 @@ void TovUrea6Volume::Reload()
     p.ResolveCompoundIndicesByCasn(slots);
     waterIndex_ = water;
     ureaIndex_ = urea;
-}
-
-void TovUrea6Volume::OnCompoundAdded(int index)
-{
-    TOVProperty::OnCompoundAdded(index);
-    Reload();
-}
-
-void TovUrea6Volume::OnCompoundDeleted(int index)
-{
-    TOVProperty::OnCompoundDeleted(index);
-    Reload();
-}
-
-void TovUrea6Volume::OnCompoundsExchanged(int i, int j)
-{
-    TOVProperty::OnCompoundsExchanged(i, j);
-    Reload();
-}
-
-void TovUrea6Volume::OnCompoundMoved(int from, int to)
-{
-    TOVProperty::OnCompoundMoved(from, to);
-    Reload();
 }
 
 double TovUrea6Volume::PureLiquidVolume(int i, double T) const

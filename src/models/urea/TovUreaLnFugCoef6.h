@@ -12,6 +12,7 @@
 
 #include "models/urea/UreaLnPhiDerived.h"
 #include "models/water/WaterAuxiliary.h"
+#include "models/urea/UreaFamilyProperty.h"
 #include "properties/framework/TOVProperty.h"
 
 // Partial pressures (kPa) of ammonia, CO2 and water over the speciated
@@ -27,7 +28,7 @@ Urea6PartialPressures Urea6Speciate(double T, double xNH3, double xCO2, double x
 // ln H of CO2 (kPa) in the liquid.
 double Urea6LnHenryCO2(double T);
 
-class TovUreaLnFugCoef6 : public TOVProperty {
+class TovUreaLnFugCoef6 : public UreaFamilyProperty {
 public:
     struct Roles {
         int ammonia = kNotFound, water = kNotFound, carbonDioxide = kNotFound, urea = kNotFound;
@@ -37,13 +38,12 @@ public:
 
     TovUreaLnFugCoef6(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
     const Roles& GetRoles() const { return roles_; }
+
+protected:
+    void Refresh() override;
 
 private:
     TOVProperty* sander_ = nullptr;
@@ -65,18 +65,17 @@ private:
 TOV_UREA_LNPHI_DERIVED(TovUreaLnFug6, "TovUreaLnFugCoef6", kLnFug, -87.4982335337737);
 TOV_UREA_LNPHI_DERIVED(TovUreaLnStdStateFug6, "TovUreaLnFugCoef6", kLnStdStateFug, -87.4982335337737);
 
-class TovUreaEnthalpy6 : public TOVProperty {
+class TovUreaEnthalpy6 : public UreaFamilyProperty {
 public:
     // Heat released per kmol of carbamate formed, kJ/kmol.
     static constexpr double kCarbamateHeat = 71173.9;
 
     TovUreaEnthalpy6(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double CalculateScalar() override;
+
+protected:
+    void Refresh() override;
 
 private:
     TOVProperty* idealGas_ = nullptr;
@@ -106,22 +105,20 @@ private:
     TOVProperty* enthalpy_ = nullptr;
 };
 
-class TovUrea6Volume : public TOVProperty {
+class TovUrea6Volume : public UreaFamilyProperty {
 public:
     TovUrea6Volume(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double CalculateScalar() override;
 
     // Pure-liquid molar volume (m3/kmol) of compound i at T.
     double PureLiquidVolume(int i, double T) const;
 
-private:
-    void Reload();
+protected:
+    // Reloads the parameter arrays and the water and urea roles.
+    void Refresh() override;
 
+private:
     TOVProperty* vapour_ = nullptr;
     TOVProperty* excess_ = nullptr;
     WaterSatLiquidDensityCoeffs water_{};

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "properties/framework/ReactorProperty.h"
-#include "reactions/TovRXExtentActivity.h"
+#include "foundation/numerics/TovRXExtentActivity.h"
 
 class TovRelaxationReactor : public ReactorProperty {
 public:

@@ -12,7 +12,7 @@
 #include "reactions/FlashReactor.h"
 #include "reactions/FlashReactor0.h"
 #include "reactions/TovMoleFractionReactor.h"
-#include "reactions/TovRXExtentActivity.h"
+#include "foundation/numerics/TovRXExtentActivity.h"
 #include "reactions/TovRelaxationReactor.h"
 #include "support/AllocationCounter.h"
 #include "support/TempLogFolder.h"

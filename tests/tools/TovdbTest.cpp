@@ -85,7 +85,8 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
                            "KYRvanLaarIdeal.bin", "KYRFattyAcid.bin",    "KYRStdAPISRK.bin",     "KYRStdPRKij.bin",
                            "KYRZSRK.bin",        "KYRESRK.bin",         "KYRElectrolyteAPR.bin", "KYRElectrolyteNRTL.bin",
                            "kyrsour.bin",
-                           "KYRMargulesSour.bin"};
+                           "KYRMargulesSour.bin", "sulfuric.bin",        "sulfuricve.bin",
+                           "sulfuricmie.bin",     "sulfuricke.bin",      "sulfuricsige.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -317,7 +318,12 @@ TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
                 {"KYRElectrolyteAPR", "3", "0"},
                 {"KYRElectrolyteNRTL", "4", "0"},
                 {"kyrsour", "3", "0"},
-                {"KYRMargulesSour", "3", "0"}};
+                {"KYRMargulesSour", "3", "0"},
+                {"sulfuric", "4", "0"},
+                {"sulfuricve", "4", "0"},
+                {"sulfuricmie", "3", "0"},
+                {"sulfuricke", "3", "0"},
+                {"sulfuricsige", "3", "0"}};
     for (const auto& set : sets) {
         KYRDataManager manager;
         ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));

@@ -634,6 +634,11 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbElectrolyteNrtlFile, TovdbFileKey(kTovdbElectrolyteNrtlFile)},
         {kTovdbSourFile, TovdbFileKey(kTovdbSourFile)},
         {kTovdbMargulesSourFile, TovdbFileKey(kTovdbMargulesSourFile)},
+        {kTovdbSulfuricNrtlFile, TovdbFileKey(kTovdbSulfuricNrtlFile)},
+        {kTovdbSulfuricVolumeFile, TovdbFileKey(kTovdbSulfuricVolumeFile)},
+        {kTovdbSulfuricViscosityFile, TovdbFileKey(kTovdbSulfuricViscosityFile)},
+        {kTovdbSulfuricConductivityFile, TovdbFileKey(kTovdbSulfuricConductivityFile)},
+        {kTovdbSulfuricSurfaceTensionFile, TovdbFileKey(kTovdbSulfuricSurfaceTensionFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -667,7 +672,12 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
                      {kTovdbElectrolyteAprFile, "KYRElectrolyteAPR", 3, 30, "Aij Bij Cij", 0},
                      {kTovdbElectrolyteNrtlFile, "KYRElectrolyteNRTL", 4, 31, "Aij Bij Cij Alphaij", 0},
                      {kTovdbSourFile, "kyrsour", 3, 32, "Aij Bij Cij", 0},
-                     {kTovdbMargulesSourFile, "KYRMargulesSour", 3, 33, "Aij Bij Cij", 0}};
+                     {kTovdbMargulesSourFile, "KYRMargulesSour", 3, 33, "Aij Bij Cij", 0},
+                     {kTovdbSulfuricNrtlFile, "sulfuric", 4, 34, "Aij Bij Cij Alphaij", 0},
+                     {kTovdbSulfuricVolumeFile, "sulfuricve", 4, 35, "Aij Bij Cij Alphaij", 0},
+                     {kTovdbSulfuricViscosityFile, "sulfuricmie", 3, 36, "Aij Bij Cij", 0},
+                     {kTovdbSulfuricConductivityFile, "sulfuricke", 3, 37, "Aij Bij Cij", 0},
+                     {kTovdbSulfuricSurfaceTensionFile, "sulfuricsige", 3, 38, "Aij Bij Cij", 0}};
     for (const auto& set : emptySets)
         if (!WriteKeyedXmlFile(out(set.file), EmptyPairSetXml(set.name, set.panes, set.paneNames, set.symmetry),
                                keys[set.key].second))

@@ -58,6 +58,14 @@ inline constexpr const char* kTovdbMargulesSourFile = "KYRMargulesSour.bin";
 // The condensed NRTL excess-enthalpy set of the NRTL chemical and extraction
 // packages: no public set is on hand, every pair takes 0.
 inline constexpr const char* kTovdbCondensedExcessEnthalpyFile = "sulfuriche.bin";
+// The other sets of the sulfuric-acid package: NRTL pairs, the excess volume
+// and the viscosity, conductivity and surface-tension pair corrections. No
+// public set is on hand: they ship without pairs and every pair takes 0.
+inline constexpr const char* kTovdbSulfuricNrtlFile = "sulfuric.bin";
+inline constexpr const char* kTovdbSulfuricVolumeFile = "sulfuricve.bin";
+inline constexpr const char* kTovdbSulfuricViscosityFile = "sulfuricmie.bin";
+inline constexpr const char* kTovdbSulfuricConductivityFile = "sulfuricke.bin";
+inline constexpr const char* kTovdbSulfuricSurfaceTensionFile = "sulfuricsige.bin";
 // Data sets of the Lee-Kesler, Lee-Kesler-Plocker, BWR and BWRS packages,
 // without pairs: their Z-factor classes write the defaults.
 inline constexpr const char* kTovdbLeeKeslerFile = "KYRLKkij.bin";

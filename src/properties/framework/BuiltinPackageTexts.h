@@ -117,6 +117,9 @@ const char* SourPackageText();
 // Entry 61 "Urea6": entry 1's layout with the urea-synthesis classes over the
 // extended reactor (SourPackageTexts.cpp).
 const char* Urea6PackageText();
+// Entry 29 "S2": the NRTL chemical layout with the second sulfuric-acid
+// classes and the flash reactor's two reactions (SulfuricPackageText.cpp).
+const char* SulfuricAcidPackageText();
 
 // K-value correlation packages (KValuePackageTexts.cpp): entries 42, 43, 48, 84, 85.
 const char* ChaoSeaderPackageText();

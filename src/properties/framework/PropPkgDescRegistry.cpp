@@ -75,7 +75,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
      "TovZSRKLnFugCoef", "", "", "TovZSRKZFactor", &ZudkevitchJoffeSrkPackageText},
     {29, "S2", "S2", "S2", "ActivityCoefficient",
      "TovHeterogeneousLnFugacityCoefficient", "TovIdealGasLnFugacityCoefficient", "TovSulfuric2LnFugCoef",
-     "TovHeterogeneousZFactor", nullptr},
+     "TovHeterogeneousZFactor", &SulfuricAcidPackageText},
     {30, "NGLPR", "NGLPR", "NGLPR", "EquationOfState",
      "TovGPAPengRobinsonLnFugCoef", "", "", "TovGPAPengRobinsonZFactor", &NglPengRobinsonPackageText},
     {31, "APRD", "APRD", "APRD", "EquationOfState",

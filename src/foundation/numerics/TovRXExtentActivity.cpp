@@ -1,4 +1,4 @@
-#include "reactions/TovRXExtentActivity.h"
+#include "foundation/numerics/TovRXExtentActivity.h"
 
 #include <algorithm>
 #include <cmath>

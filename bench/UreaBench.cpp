@@ -1,0 +1,68 @@
+// The liquid ln phi of the urea generations and the first sulfuric-acid
+// model at a new temperature each call: generation 6 (closed-form
+// speciation) and generation 1 (equilibrium-engine solve) over six
+// compounds, the sulfuric-acid model (its reactor) over the seven species,
+// with the heap allocations per call once bound.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "models/urea/UreaPackageTestSupport.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+void Run(benchmark::State& state, TOVPropertyPackage& p, TOVProperty* lnPhi, double T, double P,
+         const std::vector<double>& x)
+{
+    if (lnPhi == nullptr) {
+        state.SkipWithError("the package has no such ln phi class");
+        return;
+    }
+    ureatest::SetState(p, T, P, x, 1);
+    lnPhi->CalculateVector();
+    long calls = 0;
+    const long before = tov::test::AllocationCount();
+    for (auto _ : state) {
+        p.SetTemperature(T + 0.01 * static_cast<double>(calls & 1));
+        benchmark::DoNotOptimize(lnPhi->CalculateVector());
+        ++calls;
+    }
+    state.counters["allocs/call"] =
+        calls > 0 ? static_cast<double>(tov::test::AllocationCount() - before) / calls : 0.0;
+}
+
+void BM_UreaGeneration6LiquidLnPhi_6Comp(benchmark::State& state)
+{
+    ureatest::RegisterGeneration6Text();
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Ammonia", "Carbon Dioxide", "Water", "Nitrogen", "Oxygen"},
+                          "UreaGeneration6ForTest");
+    ureatest::AddFixture(s.package, ureatest::kUrea);
+    Run(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef6"), 420.0, 14000.0,
+        {0.35, 0.15, 0.35, 0.02, 0.03, 0.1});
+}
+BENCHMARK(BM_UreaGeneration6LiquidLnPhi_6Comp);
+
+void BM_UreaGeneration1LiquidLnPhi_6Comp(benchmark::State& state)
+{
+    ureatest::RegisterGeneration1Text();
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Water", "Ammonia", "Carbon Dioxide"}, "UreaGeneration1ForTest");
+    for (const auto* f : {&ureatest::kUrea, &ureatest::kCarbamate, &ureatest::kBicarbonate})
+        ureatest::AddFixture(s.package, *f);
+    Run(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef"), 450.0, 14000.0,
+        {0.3, 0.35, 0.2, 0.05, 0.05, 0.05});
+}
+BENCHMARK(BM_UreaGeneration1LiquidLnPhi_6Comp);
+
+void BM_SulfuricLiquidLnPhi_7Species(benchmark::State& state)
+{
+    ureatest::RegisterSulfuric1Text();
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Water", "Sulfur Trioxide"}, "SulfuricGeneration1ForTest");
+    using namespace sulfurictest;
+    for (const Species* sp : {&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC}) Add(s.package, *sp);
+    Run(state, s.package, s.package.GetPropertyByName("TovSulfuricLnFugCoef"), 330.0, 200.0,
+        {0.6, 0.0, 0.3, 0.1, 0.0, 0.0, 0.0});
+}
+BENCHMARK(BM_SulfuricLiquidLnPhi_7Species);
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Every urea and sulfuric-acid class is registered under its own name (class
+// id 0, version 0, static record) and creates its own class, also when the
+// name is asked in another letter case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "models/urea/TovSulfuric2LnFugCoef.h"
+#include "models/urea/TovSulfuricLnFugCoef.h"
+#include "models/urea/TovUreaLnFugCoef.h"
+#include "models/urea/TovUreaLnFugCoef6.h"
+#include "models/urea/TovUreaViscosity4.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+template <class T>
+bool Is(TOVProperty* p)
+{
+    return dynamic_cast<T*>(p) != nullptr;
+}
+
+struct Row {
+    const char* name;
+    std::function<bool(TOVProperty*)> isClass;
+};
+
+// The urea rows in the order they register, then the sulfuric-acid rows.
+const Row kRows[] = {
+    {"TovUreaLnFugCoef", Is<TovUreaLnFugCoef>},
+    {"TovUreaLnActCoef", Is<TovUreaLnActCoef>},
+    {"TovUreaLnFug", Is<TovUreaLnFug>},
+    {"TovUreaLnStdStateFug", Is<TovUreaLnStdStateFug>},
+    {"TovUreaEnthalpy", Is<TovUreaEnthalpy>},
+    {"TovUreaDensity", Is<TovUreaDensity>},
+    {"TovUreaViscosity4", Is<TovUreaViscosity4>},
+    {"TovUreaThermalConductivity4", Is<TovUreaThermalConductivity4>},
+    {"TovUreaLnFugCoef6", Is<TovUreaLnFugCoef6>},
+    {"TovUreaLnActCoef6", Is<TovUreaLnActCoef6>},
+    {"TovUreaLnFug6", Is<TovUreaLnFug6>},
+    {"TovUreaLnStdStateFug6", Is<TovUreaLnStdStateFug6>},
+    {"TovUreaEnthalpy6", Is<TovUreaEnthalpy6>},
+    {"TovUreaEntropy6", Is<TovUreaEntropy6>},
+    {"TovUreaCp6", Is<TovUreaCp6>},
+    {"TovUrea6Volume", Is<TovUrea6Volume>},
+    {"TovSulfuricReactor", Is<TovSulfuricReactor>},
+    {"TovSulfuricLnFugCoef", Is<TovSulfuricLnFugCoef>},
+    {"TovSulfuricLnActCoef", Is<TovSulfuricLnActCoef>},
+    {"TovSulfuricLnFug", Is<TovSulfuricLnFug>},
+    {"TovSulfuricLnStdStateFug", Is<TovSulfuricLnStdStateFug>},
+    {"TovSulfuricEnthalpy", Is<TovSulfuricEnthalpy>},
+    {"TovSulfuricEntropy", Is<TovSulfuricEntropy>},
+    {"TovSulfuricCp", Is<TovSulfuricCp>},
+    {"TovSulfuric2LnFugCoef", Is<TovSulfuric2LnFugCoef>},
+    {"TovSulfuric2LnActCoef", Is<TovSulfuric2LnActCoef>},
+    {"TovSulfuric2LnFug", Is<TovSulfuric2LnFug>},
+    {"TovSulfuric2LnStdStateFug", Is<TovSulfuric2LnStdStateFug>},
+    {"TovSulfuric2Enthalpy", Is<TovSulfuric2Enthalpy>},
+    {"TovSulfuric2Entropy", Is<TovSulfuric2Entropy>},
+    {"TovSulfuric2Cp", Is<TovSulfuric2Cp>},
+    {"TovSulfuric2Volume", Is<TovSulfuric2Volume>},
+    {"TovSulfuric2Zfactor", Is<TovSulfuric2Zfactor>},
+    {"TovSulfuric2Viscosity", Is<TovSulfuric2Viscosity>},
+    {"TovSulfuric2TCond", Is<TovSulfuric2TCond>},
+    {"TovSulfuric2Surten", Is<TovSulfuric2Surten>},
+};
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+TEST(UreaRegistration, EveryNameCreatesItsOwnClass)
+{
+    TOVPropertyPackage package;
+    for (const Row& row : kRows) {
+        for (const std::string& asked : {std::string(row.name), Lower(row.name)}) {
+            const CObjectFactory* factory = CObjectFactoryRegistry::Instance().FindByName(asked);
+            ASSERT_NE(factory, nullptr) << asked;
+            EXPECT_EQ(factory->Name(), row.name);
+            EXPECT_EQ(factory->TypeId(), 0) << row.name;
+            EXPECT_EQ(factory->Version(), 0) << row.name;
+            EXPECT_TRUE(factory->IsStatic()) << row.name;
+            std::unique_ptr<TOVProperty> p(static_cast<TOVProperty*>(factory->CreateInstance(&package)));
+            ASSERT_NE(p, nullptr) << row.name;
+            EXPECT_TRUE(row.isClass(p.get())) << row.name;
+            EXPECT_EQ(p->Name(), row.name);
+            // Bound and evaluated without compounds: nothing to compute, no crash.
+            p->Bind();
+            p->CalculateScalar();
+            p->CalculateVector();
+        }
+    }
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // a new state, and a repeated call with no counter moved, for the package's
 // solubility ln phi and for the 2002 amine ln phi, which reacts the liquid
 // through the extended reactor. Each run reports heap allocations per call.
+// The reacted form is timed with DIPA and with MDEA as the amine, with the
+// reactor's result flag (1 converged) beside it.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,7 +20,8 @@ const std::vector<std::string> kNames{"Water", "Diisopropanolamine", "Carbon Dio
 const std::vector<double> kLoaded{0.85, 0.10, 0.03, 0.01, 0.01};
 
 struct DipaSystem {
-    DipaSystem() : system(benchsupport::DatabaseFolder(), kNames, "DIPA")
+    explicit DipaSystem(const std::vector<std::string>& names = kNames)
+        : system(benchsupport::DatabaseFolder(), names, "DIPA")
     {
         if (!system.ok) return;
         package = &system.package;
@@ -62,7 +65,27 @@ void BM_DipaLnPhiCached(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(lnPhi->CalculateVector());
 }
 
+// range(0): 0 DIPA, 1 MDEA as the amine of the reacted 2002 ln phi.
+void BM_ReactedAmineLnPhi(benchmark::State& state)
+{
+    std::vector<std::string> names = kNames;
+    if (state.range(0) == 1) names[1] = "Methyldiethanolamine";
+    DipaSystem s(names);
+    if (s.package == nullptr) return state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
+    TOVProperty* lnPhi = s.Property(true);
+    TOVProperty* reactor = s.package->GetPropertyByName("TovExtendedReactor");
+    lnPhi->CalculateVector();
+    long calls = 0;
+    for (auto _ : state) {
+        s.package->SetTemperature(313.15 + 0.01 * static_cast<double>(calls & 1));
+        benchmark::DoNotOptimize(lnPhi->CalculateVector());
+        ++calls;
+    }
+    state.counters["converged"] = reactor != nullptr ? reactor->CalculateScalar() : -1.0;
+}
+
 BENCHMARK(BM_DipaLiquidLnPhi)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReactedAmineLnPhi)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DipaLnPhiCached)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -119,11 +119,12 @@ double* FlashReactor::React(double)
         const double f = pass == 0 ? 1.0 : 0.5;
         package_->SetComposition(current_.data());
         EvaluateLnGamma(activity_, n, lnGamma_.data());
-        double s = 0.0;
+        double s = 0.0, moved = 0.0;
         for (int k = 0; k < r_; ++k) {
             double t = lnK_[static_cast<size_t>(k)];
             for (int i = 0; i < n; ++i) t -= lnGamma_[static_cast<size_t>(i)] * nu_[static_cast<size_t>(i * r_ + k)];
             double& corrected = lnKCorrected_[static_cast<size_t>(k)];
+            moved = std::max(moved, std::fabs(t - corrected));
             corrected = (1.0 - f) * corrected + f * t;
             if (std::fabs(t) > 1e-6) s += std::fabs(corrected / t) - 1.0;
         }
@@ -135,7 +136,9 @@ double* FlashReactor::React(double)
             d += diff * diff;
         }
         std::copy_n(x, n, current_.begin());
-        if (pass > 0 && d < 1e-9 && std::fabs(s) < 0.0005) break;
+        // Small moves alone leave each ln K missed by as much as the last
+        // correction moved: the passes go on until it has settled.
+        if (pass > 0 && d < 1e-9 && std::fabs(s) < 0.0005 && moved <= kCorrectionTolerance) break;
     }
     if (solveFailed_)
         LogSolveLimit(logger_);

@@ -17,6 +17,8 @@ class Logger;
 class FlashReactor : public ReactorProperty {
 public:
     static constexpr int kMaxPasses = 100;
+    // Largest move of an activity-corrected ln K in the last pass.
+    static constexpr double kCorrectionTolerance = 1e-10;
 
     FlashReactor(TOVPropertyPackage* package, const std::string& name);
 

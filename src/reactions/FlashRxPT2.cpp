@@ -1,5 +1,6 @@
 #include "reactions/FlashRxPT2.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flash/FlashCatalogue.h"
@@ -29,6 +30,7 @@ int FlashRxPT2::Prepare(FlashPkgAccess* access)
     const int result = FlashPT2::Prepare(access);
     if (result != 1) return result;
     EnsureReactionCapacity(n_);
+    before_.assign(static_cast<size_t>(n_), 0.0);
     return result;
 }
 
@@ -64,18 +66,41 @@ void FlashRxPT2::InitializeTwoPhase(int initFromInput)
 int FlashRxPT2::SolveVapourFraction()
 {
     int result = FlashPT2::SolveVapourFraction();
-    if (feedCopy_ == nullptr || capacity_ < n_ || pkgAccess_ == nullptr) return result;
+    balanceResidual_ = 0.0;
+    if (feedCopy_ == nullptr || capacity_ < n_ || pkgAccess_ == nullptr || before_.size() < static_cast<size_t>(n_))
+        return result;
     FlashPhase* feed = fluid_->Phase(FlashFluid::kFeed);
     double* z = feed->CompositionData();
     const double tolerance = Settings().compositionTolerance;
+    // With the K-values fixed, x_i / z_i = 1 / (1 + V (K_i - 1)): the
+    // re-reaction is a map G of the vapour fraction the reactor's liquid is
+    // built from, and the answer its fixed point. Plain substitution creeps
+    // when G has a slope near 1; G(0) >= 0 and G(1) <= 1 bracket the fixed
+    // point, so secant steps kept inside the bracket find it.
+    double lo = 0.0, hi = 1.0, inPrev = 0.0, gapPrev = 0.0, in = myVapFrac;
     for (int t = 0; t < kTrialLimit; ++t) {
         const double V0 = myVapFrac;
         if (t > 0) result = FlashPT2::SolveVapourFraction();
+        // The phases just split z exactly; what the reaction moves z by is
+        // what the product misses of the reacted overall balance.
+        for (int i = 0; i < n_; ++i) before_[i] = z[i];
         if (debug_) Logger::Write(tov::CFormat("trial %d, vapFrac =%g", t, myVapFrac), logger_, kLogDebug);
+        if (t > 0) {
+            const double gap = myVapFrac - in;  // G(in) - in
+            if (gap > 0.0) lo = std::max(lo, in);
+            if (gap < 0.0) hi = std::min(hi, in);
+            double next = myVapFrac;
+            if (t > 1 && gap != gapPrev) next = in - gap * (in - inPrev) / (gap - gapPrev);
+            if (gap != 0.0 && !(next > lo && next < hi) && !(next == myVapFrac && next >= lo && next <= hi))
+                next = 0.5 * (lo + hi);
+            inPrev = in;
+            gapPrev = gap;
+            if (gap != 0.0) in = next;
+        }
         const double* lnGamma = pkgAccess_->CalcLnActCoef(P_, T_, work_.x, liquidSelector_);
         for (int i = 0; i < n_; ++i) {
             const double g = lnGamma != nullptr ? lnGamma[i] : 0.0;
-            phaseData_[i] = z[i] == 0.0 ? g : (work_.x[i] > 0.0 ? std::log(work_.x[i] / z[i]) : -150.0) + g;
+            phaseData_[i] = z[i] == 0.0 ? g : -std::log(1.0 + in * (work_.K[i] - 1.0)) + g;
         }
         const double moles = pkgAccess_->ReactWithPhaseData(phaseData_, z, feedSelector_, 1.0, P_, T_, feedCopy_);
         totalMoles_ = moles;
@@ -92,7 +117,13 @@ int FlashRxPT2::SolveVapourFraction()
         if (sum != 1.0 && sum > 0.0)
             for (int i = 0; i < n_; ++i) z[i] /= sum;
         if (debug_) LogVector("Overall comp after reaction", n_, z, logger_, kLogDebug);
-        if (t > 0 && std::fabs(V0 - myVapFrac) < 1e-4) break;
+        balanceResidual_ = 0.0;
+        // The liquid the reactor saw must also be the flash's own.
+        balanceResidual_ = std::fabs(in - myVapFrac);
+        for (int i = 0; i < n_; ++i) balanceResidual_ = std::max(balanceResidual_, std::fabs(z[i] - before_[i]));
+
+        // A settled vapour fraction alone can leave the balance loose.
+        if (t > 0 && std::fabs(V0 - myVapFrac) < 1e-4 && balanceResidual_ <= kBalanceTolerance) break;
     }
     return result;
 }
@@ -100,5 +131,12 @@ int FlashRxPT2::SolveVapourFraction()
 void FlashRxPT2::HandleTrivialSolution()
 {
     FlashPT2::HandleTrivialSolution();
+    if (returnCode_ >= 0 && !(balanceResidual_ <= kBalanceTolerance)) {
+        // The trials ran out before reaction and phase split agreed.
+        returnCode_ = kFlashIterationLimit;
+        SetErrorMessage(tov::CFormat("FlashRxPT2: reaction and phase split not converged in %d trials, "
+                                     "balance residual %g",
+                                     kTrialLimit, balanceResidual_));
+    }
     if (debug_) Logger::Write(tov::CFormat("Final total number of moles = %g", totalMoles_), logger_, kLogDebug);
 }

@@ -104,10 +104,13 @@ void TovEquilibriumReactorSolver::EvaluateJacobian()
     for (int j = 0; j < nR_; ++j) {
         double* row = jacobian[static_cast<size_t>(nC_ + j)];
         const double Q = quotient_[static_cast<size_t>(j)];
-        for (int a = 0; a < nC_; ++a) {
-            const double y = y_[static_cast<size_t>(a)];
-            row[a] = -(Nu(a, j) * Q * (1.0 - y) / (y * total_));
-        }
+        // Every mole fraction moves with n[a] through the total, so the full
+        // derivative is Q (nu_a / n_a - sum_b nu_b / N); the n[a] term alone
+        // leaves the step short of a Newton step whenever moles change.
+        double change = 0.0;
+        for (int b = 0; b < nC_; ++b) change += Nu(b, j);
+        for (int a = 0; a < nC_; ++a)
+            row[a] = -(Q * (Nu(a, j) / Amount(a) - change / total_));
     }
     PinEmptyReactions();
 }
@@ -240,6 +243,7 @@ void TovActivityEquilibriumReactorSolver::EvaluateJacobian()
     for (int i = 0; i < nC_; ++i) {
         double* row = jacobian[static_cast<size_t>(base + i)];
         row[base + i] = 1.0;
-        for (int a = 0; a < nC_; ++a) row[a] = -derivatives_[static_cast<size_t>(i * nC_ + a)];
+        // Row i holds d gamma_i / d n_a, which the table keeps under [a][i].
+        for (int a = 0; a < nC_; ++a) row[a] = -derivatives_[static_cast<size_t>(a * nC_ + i)];
     }
 }

@@ -11,7 +11,9 @@
 #include "flash/FlashPTn.h"
 #include "flash/FlashSettings.h"
 #include "flash/FlashTVo.h"
+#include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashPkgAccess.h"
+#include "reactions/FlashReactor.h"
 #include "reactions/FlashRxPB2.h"
 #include "reactions/FlashRxPT2.h"
 #include "reactions/FlashRxPTn.h"
@@ -122,18 +124,19 @@ TEST_F(ReactiveFlashWithReactor, TwoPhaseProductMeetsReactionAndPhaseEquilibrium
     reacttest::AddCompound(package, "C", "9001-00-3", 5.6);
     access.Init(&package);
     ASSERT_EQ(flash.Prepare(&access), 1);
-    const double P = 24.0;
+    // The two-phase band of this reacting mixture is narrow: at 24 kPa it is all vapour.
+    const double P = 24.3;
     auto fluid = Fluid(P, T, {0.6, 0.2, 0.2});
-    ASSERT_EQ(flash.Flash(*fluid, 0), 0);
+    ASSERT_EQ(flash.Flash(*fluid, 0), 0) << flash.GetErrorMessage();
     const FlashPhase* x = fluid->Phase(FlashFluid::kFirstLiquid);
     const FlashPhase* y = fluid->Phase(FlashFluid::kVapour);
     const double beta = y->Fraction();
     ASSERT_GT(beta, 1e-3);
     ASSERT_LT(beta, 1.0 - 1e-3);
     // The liquid holds the reaction's equilibrium (an ideal solution: activities
-    // are mole fractions) as far as the re-reaction between Rachford-Rice solves
-    // has settled: it stops once the vapour fraction moves by less than 1e-4.
-    EXPECT_NEAR(std::log(x->Composition()[1]) - 2.0 * std::log(x->Composition()[0]), LnK(T), 0.1);
+    // are mole fractions).
+    EXPECT_NEAR(std::log(x->Composition()[1]) - 2.0 * std::log(x->Composition()[0]), LnK(T), 1e-8);
+    EXPECT_LE(flash.BalanceResidual(), FlashRxPT2::kBalanceTolerance);
     // Equal fugacities between the phases.
     const double* lnPhiV = access.CalcLnFugCoef(0, nullptr, P, T, 0, y->CompositionData());
     std::vector<double> fv(lnPhiV, lnPhiV + 3);
@@ -143,11 +146,54 @@ TEST_F(ReactiveFlashWithReactor, TwoPhaseProductMeetsReactionAndPhaseEquilibrium
     // The overall composition is the reacted one and the balance holds.
     const FlashPhase* z = fluid->Phase(FlashFluid::kFeed);
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(beta * y->Composition()[i] + (1.0 - beta) * x->Composition()[i], z->Composition()[i], 0.02);
+        EXPECT_NEAR(beta * y->Composition()[i] + (1.0 - beta) * x->Composition()[i], z->Composition()[i], 1e-10);
     const double moles = flash.TotalMolesAfterReaction();
-    EXPECT_LT(moles, 1.0);
+    EXPECT_NE(moles, 1.0) << "the feed reacted";
     EXPECT_NEAR(moles * (z->Composition()[0] + 2.0 * z->Composition()[1]), 0.6 + 2.0 * 0.2, 1e-8) << "A conserved";
     EXPECT_NEAR(moles * z->Composition()[2], 0.2, 1e-8) << "the inert keeps its amount";
+}
+
+// A flash reactor whose answer swings by a hundredth of A into B and back
+// on alternate calls: no re-reaction ever settles.
+class SwingingFlashReactor : public FlashReactor {
+public:
+    using FlashReactor::FlashReactor;
+    double* ReactAt(double reactFlag, const double* phaseData) override
+    {
+        double* result = FlashReactor::ReactAt(reactFlag, phaseData);
+        std::vector<double> n(GetResultVector(), GetResultVector() + 2);
+        const double shift = (++calls_ % 2 == 0 ? 0.01 : -0.01) * n[0];
+        n[0] -= 2.0 * shift;
+        n[1] += shift;
+        SetResultVector(n.data());
+        return result;
+    }
+
+private:
+    int calls_ = 0;
+};
+TOV_REGISTER_CLASS(SwingingFlashReactor, TOVProperty, TOVPropertyPackage, 0, 0);
+
+TEST(ReactiveFlashSwingingReactor, TrialsThatRunOutReturnTheIterationLimit)
+{
+    TOVPropertyPackage package;
+    reacttest::Read(package, reacttest::PackageText("SwingingFlashReactor",
+                                                    "Reactor SwingingFlashReactor CoeffCount 4 Rxn 0 300 0 0 0.5 A -2 "
+                                                    "B 1 EndReactionDefinition"));
+    reacttest::AddCompound(package, "A", "9001-00-1", 6.0);
+    reacttest::AddCompound(package, "B", "9001-00-2", 5.0);
+    reacttest::AddCompound(package, "C", "9001-00-3", 5.6);
+    FlashPkgAccess access;
+    access.Init(&package);
+    ASSERT_NE(package.GetReactor(), nullptr);
+    FlashCreationContext context{FlashRxPT2::kFlashKind, 0, nullptr};
+    FlashRxPT2 flash(&context, "FlashRxPT2");
+    ASSERT_EQ(flash.Prepare(&access), 1);
+    auto fluid = reacttest::FeedFluid(24.3, 350.0, {0.6, 0.2, 0.2});
+    EXPECT_EQ(flash.Flash(*fluid, 0), kFlashIterationLimit);
+    EXPECT_GT(flash.BalanceResidual(), FlashRxPT2::kBalanceTolerance);
+    EXPECT_NE(flash.GetErrorMessage().find("not converged in 30 trials, balance residual"), std::string::npos)
+        << flash.GetErrorMessage();
 }
 
 TEST_F(ReactiveFlashWithReactor, SubcooledStartScalesTheKValues)

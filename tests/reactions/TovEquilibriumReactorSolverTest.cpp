@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "reactions/EquilibriumReactorConfig.h"
@@ -69,6 +71,99 @@ TEST(EquilibriumReactorSolvers, SingleReactionInEveryMeasure)
         EXPECT_NEAR(config.Solution()[3], 0.8, 1e-6) << "extent";
         EXPECT_FALSE(config.Solve()) << "a second solve needs the amounts again";
     }
+}
+
+// A regular solution with unequal pair energies: the coefficients vary with
+// composition and d gamma_i / d n_a differs from d gamma_a / d n_i.
+class RegularSolution : public EquilibriumActivityModel {
+public:
+    void ActivityCoefficients(int nC, const double* x, double, double, double* gamma) override
+    {
+        double sum = 0.0, g = 0.0;
+        for (int i = 0; i < nC; ++i) sum += x[i];
+        for (int i = 0; i < nC; ++i)
+            for (int j = 0; j < nC; ++j) g += 0.5 * kA[i][j] * x[i] * x[j] / (sum * sum);
+        for (int k = 0; k < nC; ++k) {
+            double lnGamma = -g;
+            for (int j = 0; j < nC; ++j) lnGamma += kA[k][j] * x[j] / sum;
+            gamma[k] = std::exp(lnGamma);
+        }
+    }
+    static constexpr double kA[3][3] = {{0.0, 1.2, -0.6}, {1.2, 0.0, 0.9}, {-0.6, 0.9, 0.0}};
+};
+
+// Records max |residual| at every evaluation of the real Newton loop; "old"
+// puts back the Jacobian the solver used to build: activity rows transposed and
+// reaction rows through n[a] alone.
+class NewtonRecorder : public TovActivityEquilibriumReactorSolver {
+public:
+    NewtonRecorder(int nR, int nC, EquilibriumActivityModel* model, bool old)
+        : TovActivityEquilibriumReactorSolver(nR, nC, model), old_(old)
+    {
+        tolerance = 1e-11;
+    }
+    std::vector<double> norms;
+
+protected:
+    void EvaluateResiduals() override
+    {
+        TovActivityEquilibriumReactorSolver::EvaluateResiduals();
+        double norm = 0.0;
+        for (int k = 0; k < size; ++k) norm = std::max(norm, std::fabs(residuals[static_cast<size_t>(k)]));
+        norms.push_back(norm);
+    }
+    void EvaluateJacobian() override
+    {
+        TovActivityEquilibriumReactorSolver::EvaluateJacobian();
+        if (!old_) return;
+        const int base = nC_ + nR_;
+        for (int i = 0; i < nC_; ++i)
+            for (int a = i + 1; a < nC_; ++a) std::swap(jacobian[base + i][a], jacobian[base + a][i]);
+        for (int j = 0; j < nR_; ++j)
+            for (int a = 0; a < nC_; ++a) {
+                const double y = y_[static_cast<size_t>(a)];
+                jacobian[nC_ + j][a] = -(Nu(a, j) * quotient_[static_cast<size_t>(j)] * (1.0 - y) / (y * total_));
+            }
+    }
+
+private:
+    bool old_;
+};
+
+// 2 A = B beside an inert C, each coefficient from the composition.
+TEST(EquilibriumReactorSolvers, ActivityVariantTakesNewtonSteps)
+{
+    RegularSolution model;
+    const double nu[] = {-2.0, 1.0, 0.0};
+    const double K[] = {3.0};
+    const double nf[] = {1.0, 0.0, 1.0};
+    NewtonRecorder current(1, 3, &model, false), old(1, 3, &model, true);
+    for (NewtonRecorder* solver : {&current, &old}) {
+        solver->SetInputs(nu, K, nf, 300.0, 100.0);
+        solver->Solve(nullptr);
+    }
+    const std::vector<double> n = current.norms;
+    ASSERT_TRUE(current.Converged());
+    ASSERT_GE(n.size(), 3u);
+    EXPECT_LT(n.back(), 1e-10);
+    const size_t last = n.size() - 1;
+    EXPECT_LT(n[last], n[last - 1] / 100.0) << "last iteration";
+    EXPECT_LT(n[last - 1], n[last - 2] / 100.0) << "the one before";
+    const size_t oldIterations = old.norms.size() - 1;
+    const bool oldConverged = old.norms.back() < 1e-10;
+    EXPECT_LT(last, oldIterations) << "iterations: " << last << " now, " << oldIterations << " before"
+                                   << (oldConverged ? "" : " without converging");
+    std::printf("activity reactor iterations to 1e-10: %zu (previous Jacobian: %zu%s)\n", last, oldIterations,
+                oldConverged ? "" : ", not converged");
+    // The same answer: the mass-action law with the model's coefficients.
+    const double* x = current.Solution();
+    double gamma[3], y[3];
+    const double N = x[0] + x[1] + x[2];
+    for (int i = 0; i < 3; ++i) y[i] = x[i] / N;
+    model.ActivityCoefficients(3, y, 300.0, 100.0, gamma);
+    EXPECT_NEAR(std::log(y[1] * gamma[1]) - 2.0 * std::log(y[0] * gamma[0]), std::log(K[0]), 1e-9);
+    EXPECT_NEAR(x[0] + 2.0 * x[1], 1.0, 1e-12);
+    EXPECT_NEAR(x[2], 1.0, 1e-12);
 }
 
 TEST(EquilibriumReactorSolvers, MoleFractionResidualsAndStart)

@@ -165,14 +165,12 @@ bool TovMargulesSourLnFugCoef::Speciate(int n, const double* x, double s, double
     const double xN = fraction(kAmmonia, 0.0), xC = fraction(kCarbonDioxide, 0.0);
     const double xH = fraction(kHydrogenSulfide, 0.0), xS = fraction(kSulfurDioxide, 0.0);
     double lnK[5] = {0, 0, 0, 0, 0};  // NH3, CO2, H2S, water, SO2
-    // A pH search out of steps keeps its last iterate (its code is not a
-    // failure); what fails is a value that is not finite.
-    SolveSourWaterSpeciation(T, package_->GetPressure(), xw, xN, xC, xH, xS, lnK[0], lnK[1], lnK[2],
-                                              lnK[3], lnK[4], fraction(kSodiumHydroxide, 1e-12),
-                                              fraction(kHydrogenChloride, 1e-12), fraction(kSodiumChloride, 1e-12),
-                                              fraction(kSodiumBicarbonate, 1e-12), fraction(kSodiumCarbonate, 1e-12),
-                                              state_);
-    if (!std::isfinite(state_.pH) || !std::isfinite(state_.H) || !std::isfinite(lnK[3])) return false;
+    // A pH search out of steps fails like a value that is not finite.
+    const bool converged = SolveSourWaterSpeciation(
+        T, package_->GetPressure(), xw, xN, xC, xH, xS, lnK[0], lnK[1], lnK[2], lnK[3], lnK[4],
+        fraction(kSodiumHydroxide, 1e-12), fraction(kHydrogenChloride, 1e-12), fraction(kSodiumChloride, 1e-12),
+        fraction(kSodiumBicarbonate, 1e-12), fraction(kSodiumCarbonate, 1e-12), state_);
+    if (!converged || !std::isfinite(state_.pH) || !std::isfinite(state_.H) || !std::isfinite(lnK[3])) return false;
 
     const double lnRest = std::log(std::max(1.0 - E, 1e-300));
     const std::pair<Role, int> solutes[] = {{kAmmonia, 0}, {kCarbonDioxide, 1}, {kHydrogenSulfide, 2}, {kSulfurDioxide, 4}};

@@ -1,6 +1,7 @@
 #include "models/amines/TovExtendedReactor.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -395,12 +396,30 @@ void TovExtendedReactor::Solve()
     for (int a = 0; a < m_; ++a) {
         const ExtendedReactorReaction& r = reactions_[static_cast<size_t>(active_[a])];
         lnK_[a] = r.A + r.B / T_ + r.C * lnT_ + r.D * T_ + r.dV * (101.325 - P) / (kReactorR * T_);
-        activitySum_[a] = 0.0;
     }
-    InitialExtents();
+    // The last converged extents and activity sums start the next liquid when
+    // they leave no amount negative: a nearby state then needs a pass or two.
+    bool converged = false;
+    if (warm_ && NegativeAmountSum() >= 0.0) converged = Equilibrate();
+    if (!converged) {
+        std::fill(activitySum_.begin(), activitySum_.end(), 0.0);
+        InitialExtents();
+        converged = Equilibrate();
+    }
+    warm_ = converged;
+    scalarResult_ = converged ? 1.0 : 0.0;
+    double* out = GetValueArray();
+    const int n = std::min(nc_, GetCompoundArrayLength());
+    if (out != nullptr)
+        for (int i = 0; i < n; ++i) out[i] = lnGamma_[static_cast<size_t>(i)];
+}
+
+bool TovExtendedReactor::Equilibrate()
+{
     // The activity sums of a converged liquid still move by some 1e-15
     // between passes (rounding): the passes also end at that floor rather
     // than run to their limit.
+    bool settled = false;
     for (int j = 0; j < 100; ++j) {
         double d = 1.0, scale = 1.0;
         if (j > 0) {
@@ -424,14 +443,15 @@ void TovExtendedReactor::Solve()
             lu_->Solve(step_.data());
             if (DampedStep() < 1e-16) break;
         }
-        if (d < 1e-16 || d < kActivityFloor * scale) break;
+        if (d < 1e-16 || d < kActivityFloor * scale) {
+            settled = true;
+            break;
+        }
     }
     ResidualNorm();  // the true fractions of the final extents
-    scalarResult_ = 1.0;
-    double* out = GetValueArray();
-    const int n = std::min(nc_, GetCompoundArrayLength());
-    if (out != nullptr)
-        for (int i = 0; i < n; ++i) out[i] = lnGamma_[static_cast<size_t>(i)];
+    // The loops end on small steps as well as on the residual: only a liquid
+    // whose passes settled and whose every ln K is met has converged.
+    return settled && LnKMet();
 }
 
 double TovExtendedReactor::NegativeAmountSum()
@@ -500,6 +520,25 @@ double TovExtendedReactor::ResidualNorm()
         norm += std::fabs(F);
     }
     return norm;
+}
+
+bool TovExtendedReactor::LnKMet() const
+{
+    // Each |ln Q - ln K| within 1e-8 plus what doubles resolve of a trace
+    // species: its amount is a difference of extents far larger than itself.
+    for (int a = 0; a < m_; ++a) {
+        const size_t row = static_cast<size_t>(active_[a]) * N_;
+        double tolerance = kLnKTolerance;
+        for (int s = 0; s < N_; ++s) {
+            const double nu = nu_[row + s];
+            if (nu == 0.0) continue;
+            double scale = std::fabs(f_[static_cast<size_t>(s)]);
+            for (int b = 0; b < m_; ++b) scale += std::fabs(nu_[static_cast<size_t>(active_[b]) * N_ + s] * xi_[b]);
+            tolerance += std::fabs(nu) * 4.0 * DBL_EPSILON * scale / Positive(trial_[static_cast<size_t>(s)]);
+        }
+        if (!(std::fabs(residual_[a]) <= tolerance)) return false;
+    }
+    return true;
 }
 
 void TovExtendedReactor::BuildJacobian()

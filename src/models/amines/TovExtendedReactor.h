@@ -45,6 +45,8 @@ public:
     // Species and reaction capacity; commands that would exceed it are refused.
     static constexpr int kMaxSpecies = 100;
     static constexpr int kMaxReactions = 100;
+    // Largest |ln Q - ln K| of a converged liquid, beyond the rounding floor.
+    static constexpr double kLnKTolerance = 1e-8;
 
     TovExtendedReactor(TOVPropertyPackage* package, const std::string& name);
     ~TovExtendedReactor() override;
@@ -62,7 +64,11 @@ public:
     // Solves the equilibrium at the package state; N true mole fractions.
     double* GetExtraVector() override;
 
-    void ResetSetUp() { setUp_ = false; }
+    void ResetSetUp()
+    {
+        setUp_ = false;
+        warm_ = false;
+    }
     // Species index of an exact name; -1 when absent.
     int FindSpecies(const std::string& name) const;
 
@@ -106,10 +112,13 @@ private:
     double SearchExtent(double xi0, int k);
     double NegativeAmountSum();
     double ResidualNorm();
+    bool LnKMet() const;
+    bool Equilibrate();
     void BuildJacobian();
     double DampedStep();
 
     bool setUp_ = false;
+    bool warm_ = false;  // the extents and activity sums of a converged solve
     int nc_ = 0, N_ = 0, m_ = 0;
     int solvent_ = -1;
     int gammaModel_ = 0;

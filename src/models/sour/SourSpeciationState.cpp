@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kPHSteps = 100;
 constexpr int kCarbonPasses = 100;
 constexpr double kPHTolerance = 1e-12;
 constexpr double kGuard = 1e-38;
@@ -65,12 +64,16 @@ void SourSpeciationState::ResetIteration()
     pHHigh = 14.0;
     negativeNH3 = -mNH3;
     acidGasEquivalents = 2.0 * mCO2 + mH2S;
-    residualScale = std::max(acidGasEquivalents, mNH3) + 0.0001;
+    residualScale = std::max(AcidEquivalents(), BaseEquivalents()) + 0.0001;
     lastStep = 1.0;
     stepFactor = 1.0;
     HCO3 = 0.0;
     NH2COO = 0.0;
 }
+
+double SourSpeciationState::AcidEquivalents() const { return 2.0 * mCO2 + mH2S + 2.0 * mSO2 + mAcid; }
+
+double SourSpeciationState::BaseEquivalents() const { return mNH3 + mNaOH + y1 + y2; }
 
 void SourSpeciationState::SolveAtPH()
 {
@@ -123,7 +126,10 @@ void SourSpeciationState::StepPH()
 {
     const double F = ChargeResidual();
     residual = F;
-    residualScale = std::max(2.0 * mCO2 + mH2S, mNH3);
+    // Every acid and base the charge balance holds sets its scale, the water
+    // ions too: with SO2 or a strong acid alone the volatile floor would
+    // ask for a balance far finer than the doubles resolve.
+    residualScale = std::max(AcidEquivalents(), BaseEquivalents()) + H + SafeDivide(Kw, H);
     // Same sign as the last step: the residual crossed zero.
     if (F / lastStep > 0.0) stepFactor *= 0.5;
     const double step = -(stepFactor * F) / (std::fabs(F) + 1e-19);
@@ -133,7 +139,7 @@ void SourSpeciationState::StepPH()
 
 int SourSpeciationState::SearchPH()
 {
-    for (int k = 0; k < kPHSteps; ++k) {
+    for (int k = 0; k < stepLimit; ++k) {
         SolveAtPH();
         StepPH();
         if (std::fabs(SafeDivide(residual, residualScale)) < kPHTolerance) return kSourSpeciationConverged;
@@ -152,10 +158,10 @@ int SourSpeciationState::SolveAt(double T)
     return SearchPH();
 }
 
-int SolveSourWaterSpeciation(double T, double P, double xW, double xNH3, double xCO2, double xH2S, double xSO2,
-                             double& lnKNH3, double& lnKCO2, double& lnKH2S, double& lnKW, double& lnKSO2,
-                             double xNaOH, double xAcid, double xNaCl, double xNaHCO3, double xNa2CO3,
-                             SourSpeciationState& s)
+bool SolveSourWaterSpeciation(double T, double P, double xW, double xNH3, double xCO2, double xH2S, double xSO2,
+                              double& lnKNH3, double& lnKCO2, double& lnKH2S, double& lnKW, double& lnKSO2,
+                              double xNaOH, double xAcid, double xNaCl, double xNaHCO3, double xNa2CO3,
+                              SourSpeciationState& s)
 {
     s.HCO3 = s.CO3 = s.NH2COO = s.HS = s.S = s.NH4 = s.OHnet = s.H = s.acidAnion = s.HSO3 = s.SO3 = 0.0;
     s.mAcid = s.mNaOH = s.mNaHCO3 = s.mNa2CO3 = s.saltSodium = s.saltChloride = 0.0;
@@ -215,7 +221,7 @@ int SolveSourWaterSpeciation(double T, double P, double xW, double xNH3, double 
     double v = SafeDivide(s.Pw * freeWater, particles);
     v = v > kGuard ? SafeDivide(v, xW) : s.Pw;
     lnKW = std::log(v / Ppsia);
-    return code;
+    return code == kSourSpeciationConverged;
 }
 
 int SolveUrea5Speciation(double& NH3free, double& CO2free, double& H2Sfree, double& water, double& HCO3, double& CO3,

@@ -78,6 +78,8 @@ struct SourSpeciationState {
     bool hasNaHCO3 = false;
     bool hasNa2CO3 = false;
     bool hasSO2 = false;
+    // Beyond the record: pH steps a search may take, kept from call to call.
+    int stepLimit = 100;
 
     // Dissociation constants at TR from the totals.
     void ComputeEquilibriumConstants();
@@ -91,6 +93,9 @@ struct SourSpeciationState {
     void StepPH();
     // Anions minus cations at the current species.
     double ChargeResidual() const;
+    // Charge equivalents of the acids and of the bases in the totals.
+    double AcidEquivalents() const;
+    double BaseEquivalents() const;
     // SolveAtPH / StepPH until the scaled residual falls below 1e-12, at most
     // 100 steps; the code says which ended it.
     int SearchPH();
@@ -100,10 +105,11 @@ struct SourSpeciationState {
 
 // Effective K-values (ln phi form) of NH3, CO2, H2S, SO2 and water from the
 // liquid mole fractions; T in K, P in kPa. The fractions must hold water.
-int SolveSourWaterSpeciation(double T, double P, double xW, double xNH3, double xCO2, double xH2S, double xSO2,
-                             double& lnKNH3, double& lnKCO2, double& lnKH2S, double& lnKW, double& lnKSO2,
-                             double xNaOH, double xAcid, double xNaCl, double xNaHCO3, double xNa2CO3,
-                             SourSpeciationState& state);
+// False when the pH search ran out of steps (its last iterate stands).
+bool SolveSourWaterSpeciation(double T, double P, double xW, double xNH3, double xCO2, double xH2S, double xSO2,
+                              double& lnKNH3, double& lnKCO2, double& lnKH2S, double& lnKW, double& lnKSO2,
+                              double xNaOH, double xAcid, double xNaCl, double xNaHCO3, double xNa2CO3,
+                              SourSpeciationState& state);
 
 // Free molecules and ions per mole of liquid for NH3, CO2 and H2S in water.
 int SolveUrea5Speciation(double& NH3free, double& CO2free, double& H2Sfree, double& water, double& HCO3, double& CO3,

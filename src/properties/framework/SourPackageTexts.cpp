@@ -1,7 +1,7 @@
 // Definition texts of the "Sour" package (entry 2's Peng-Robinson layout,
 // with the translated volume, for the vapour; the sour-water classes for the
 // liquid over the Sander activity coefficients; the flash reactor with the
-// ammonia ionisation) and of the "Urea6" package (entry 1's layout with the
+// ionisation and carbamate reactions) and of the "Urea6" package (entry 1's layout with the
 // urea-synthesis ln phi and enthalpy over the extended reactor and the
 // electrolyte standard state).
 #include <string>
@@ -38,11 +38,19 @@ constexpr const char* kSourClasses = "  TovUNIQUACLnGammaCond\n"
                                      "  FlashReactor\n"
                                      "  { Properties defining transport behaviour }\n";
 
-// The reaction of ammonia with water, ln K = c0/T + c1 ln T + c2 T + c3.
+// The ionisations of ammonia, carbon dioxide, bicarbonate, hydrogen sulfide
+// and water and the carbamate formation, ln K = c0/T + c1 ln T + c2 T + c3 on
+// the reactor's mole-fraction scale. Reactions 1-5 are the molality constants
+// of data/sour/edwards_1978.tsv with c3 shifted by dn ln(0.01801528 kg/mol).
 constexpr const char* kSourReactions =
     "BeginReactionDefinition\n"
     "  Reactor FlashReactor CoeffCount 4\n"
-    "  Rxn 0 -5930.7 -15.063 -1.1127e-2 9.395944e1 WATER -1 AMMONIA -1 NH4+ 1 OH- 1\n"
+    "  Rxn 0 -5930.7 -15.063 -1.1127e-2 9.395944e1 7732-18-5 -1 7664-41-7 -1 NH4+ 1 OH- 1\n"
+    "  Rxn 1 -12092.1 -36.7816 0 231.465465 7732-18-5 -1 124-38-9 -1 H+ 1 HCO3- 1\n"
+    "  Rxn 2 -12431.7 -35.4819 0 216.050465 HCO3- -1 H+ 1 CO3-- 1\n"
+    "  Rxn 3 -12995.4 -33.5471 0 214.582465 7783-06-4 -1 H+ 1 HS- 1\n"
+    "  Rxn 4 -13445.9 -22.4773 0 132.898930 7732-18-5 -1 H+ 1 OH- 1\n"
+    "  Rxn 5 2900 0 0 -4.583465 7664-41-7 -1 HCO3- -1 NH2COO- 1 7732-18-5 1\n"
     "EndReactionDefinition\n"
     "END";
 

@@ -156,4 +156,25 @@ TEST(MargulesSourLiquid, FailedSpeciationLeavesTheWholeVectorUnspeciated)
     EXPECT_NE(m.model->CalculateScalar(), -12321.0);
 }
 
+TEST(MargulesSourLiquid, AnUnconvergedPHSearchLeavesTheWholeVectorUnspeciated)
+{
+    SourLiquid m;
+    m.p.AddCompound(acttest::Water());
+    m.p.AddCompound(Solute("Ammonia", "7664-41-7", 17.03));
+    m.p.AddCompound(Solute("SulfurDioxide", "7446-09-5", 64.06));
+    m.p.ZeroHenryPairs(1, {0});
+    m.p.ZeroHenryPairs(2, {0});
+    const std::vector<double> x = {0.97, 0.02, 0.01};
+    m.LnPhi(330.0, 200.0, x);
+    ASSERT_NE(m.model->CalculateScalar(), -12321.0) << "speciated with the full search";
+    // Three pH steps from neutral cannot balance the charge: finite values
+    // that are not a solution.
+    auto& state = const_cast<SourSpeciationState&>(m.model->Speciation());
+    state.stepLimit = 3;
+    const std::vector<double> v = m.LnPhi(330.5, 200.0, x);
+    const std::vector<double>& plain = m.model->UnspeciatedLnFugCoefs();
+    for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i], plain[i]) << i;
+    EXPECT_EQ(m.model->CalculateScalar(), -12321.0);
+}
+
 }  // namespace

@@ -119,6 +119,40 @@ TEST_F(ExtendedReactorTest, SolvedLiquidSatisfiesEveryLnK)
     }
 }
 
+TEST_F(ExtendedReactorTest, AWarmStartGivesTheColdAnswer)
+{
+    SendMeaChemistry();
+    const std::vector<double> x = {0.85, 0.03, 0.12};
+    p.State(313.15, 200.0, x);
+    const double* z = p.reactor->GetExtraVector();
+    const std::vector<double> cold(z, z + p.reactor->SpeciesCount());
+    // From a neighbouring liquid and a neighbouring temperature, then back.
+    for (const std::vector<double>& start : {std::vector<double>{0.86, 0.025, 0.115}, x}) {
+        p.State(318.15, 200.0, start);
+        p.reactor->GetExtraVector();
+        p.State(313.15, 200.0, x);
+        z = p.reactor->GetExtraVector();
+        EXPECT_EQ(p.reactor->CalculateScalar(), 1.0);
+        for (size_t s = 0; s < cold.size(); ++s) EXPECT_NEAR(z[s], cold[s], 1e-8 * cold[s] + 1e-15) << s;
+    }
+}
+
+TEST_F(ExtendedReactorTest, ALiquidThatDoesNotSettleReportsFailure)
+{
+    SendMeaChemistry();
+    p.State(313.15, 200.0, {0.85, 0.03, 0.12});
+    p.reactor->GetExtraVector();
+    ASSERT_EQ(p.reactor->CalculateScalar(), 1.0) << "converged, and the next solve starts from here";
+    // An ion pair whose interaction swings the activity coefficients more
+    // than the passes can follow: they run out unsettled.
+    ASSERT_EQ(p.Send("PUSHAIJVALUE MEANH+ HCO3- 300 300 0 0 0 0 END"), 1);
+    p.reactor->ResetSetUp();
+    p.State(313.15, 200.0, {0.85, 0.03, 0.12});
+    const double* z = p.reactor->GetExtraVector();
+    EXPECT_EQ(p.reactor->CalculateScalar(), 0.0);
+    for (int s = 0; s < p.reactor->SpeciesCount(); ++s) EXPECT_TRUE(std::isfinite(z[s])) << s;
+}
+
 TEST_F(ExtendedReactorTest, DeltaVShiftsLnKAwayFromAtmosphericPressure)
 {
     SendMeaChemistry();

@@ -66,7 +66,7 @@ TEST(SourPackage, BuildsFromItsTextWithTheSourWaterClasses)
     ReactorProperty* reactor = p.GetReactor();
     ASSERT_NE(reactor, nullptr);
     EXPECT_EQ(reactor->Name(), "FlashReactor");
-    EXPECT_EQ(reactor->GetReactionCount(), 1);
+    EXPECT_EQ(reactor->GetReactionCount(), 6);
     EXPECT_NE(p.GetPropertyByName("KYRCrissCobbleCp"), nullptr);
 
     const std::vector<double> x = {0.9, 0.04, 0.02, 0.01, 0.015, 0.015};

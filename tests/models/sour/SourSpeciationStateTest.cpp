@@ -17,14 +17,14 @@ struct Feed {
 struct SourResult {
     SourSpeciationState state;
     double lnKNH3 = 0, lnKCO2 = 0, lnKH2S = 0, lnKW = 0, lnKSO2 = 0;
-    int code = -1;
+    bool converged = false;
 };
 
-SourResult Solve(const Feed& f, double P = 200.0, double xSO2 = 0.0, double xAcid = 0.0)
+SourResult Solve(const Feed& f, double P = 200.0, double xSO2 = 0.0, double xAcid = 0.0, double xNaOH = 0.0)
 {
     SourResult r;
-    r.code = SolveSourWaterSpeciation(f.T, P, f.xW, f.xNH3, f.xCO2, f.xH2S, xSO2, r.lnKNH3, r.lnKCO2, r.lnKH2S,
-                                      r.lnKW, r.lnKSO2, 0.0, xAcid, 0.0, 0.0, 0.0, r.state);
+    r.converged = SolveSourWaterSpeciation(f.T, P, f.xW, f.xNH3, f.xCO2, f.xH2S, xSO2, r.lnKNH3, r.lnKCO2,
+                                           r.lnKH2S, r.lnKW, r.lnKSO2, xNaOH, xAcid, 0.0, 0.0, 0.0, r.state);
     return r;
 }
 
@@ -36,7 +36,7 @@ TEST_P(SolvedSourWater, SpeciesMeetTheirConstantsBalancesAndCharge)
 {
     const SourResult r = Solve(GetParam());
     const SourSpeciationState& s = r.state;
-    ASSERT_EQ(r.code, kSourSpeciationConverged);
+    ASSERT_TRUE(r.converged);
     const double H = s.H;
     EXPECT_LT(Relative(s.CO3, s.KHCO3 * s.HCO3 / H), 1e-8);
     EXPECT_LT(Relative(s.NH2COO, s.Kcarb * s.NH3free * s.HCO3), 1e-8);
@@ -76,17 +76,41 @@ TEST(SourWaterSpeciation, WaterTermFallsBackToTheVapourPressureWithoutFreeWater)
     EXPECT_NEAR(r.lnKW, std::log(r.state.Pw / Ppsia), 1e-12);
 }
 
-TEST(SourWaterSpeciation, UnreachableToleranceReturnsTheLastIterateWithANonZeroCode)
+TEST(SourWaterSpeciation, AcidsAndBasesWithoutVolatilesSetTheScaleAndConverge)
 {
-    // Only an acid: the residual scale is the 1e-12 volatile floor, far below
-    // what the charge balance of a strong acid can resolve.
-    const SourResult r = Solve({300.0, 0.98, 0.0, 0.0, 0.0}, 200.0, 0.0, 0.02);
-    EXPECT_NE(r.code, kSourSpeciationConverged);
-    // The last iterate stands: pH of the acid, the charge nearly balanced.
-    EXPECT_GT(r.state.pH, 0.0);
-    EXPECT_LT(r.state.pH, 1.0);
-    EXPECT_LT(std::fabs(r.state.residual), 1e-8);
-    EXPECT_TRUE(std::isfinite(r.lnKW));
+    // Only the 1e-12 floor of each volatile: the balance is scaled by the
+    // acid or base that is there, not by the floor.
+    struct Case {
+        const char* what;
+        double xSO2, xAcid, xNaOH;
+        double pHLow, pHHigh;
+    };
+    const Case cases[] = {
+        {"SO2 alone", 0.01, 0.0, 0.0, 0.5, 2.5},
+        {"strong acid alone", 0.0, 0.02, 0.0, 0.0, 1.0},
+        {"sodium hydroxide alone", 0.0, 0.0, 0.02, 13.0, 15.0},
+        {"water alone", 0.0, 0.0, 0.0, 6.0, 8.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourResult r = Solve({300.0, 0.98, 0.0, 0.0, 0.0}, 200.0, c.xSO2, c.xAcid, c.xNaOH);
+        const SourSpeciationState& s = r.state;
+        EXPECT_TRUE(r.converged);
+        EXPECT_GT(s.pH, c.pHLow);
+        EXPECT_LT(s.pH, c.pHHigh);
+        const double cations = s.NH4 + s.H + s.mNaOH;
+        EXPECT_LT(std::fabs(s.ChargeResidual()), 1e-11 * cations);
+        if (c.xSO2 > 0.0) EXPECT_NEAR(s.SO2free + s.HSO3 + s.SO3, s.mSO2, 1e-10 * s.mSO2);
+        for (double v : {r.lnKNH3, r.lnKCO2, r.lnKH2S, r.lnKW, r.lnKSO2}) EXPECT_TRUE(std::isfinite(v));
+    }
+}
+
+TEST(SourWaterSpeciation, ASearchThatCannotMeetItsToleranceReturnsFalse)
+{
+    // A fraction that is not a number leaves no pH to find: the search runs
+    // out of steps and says so.
+    const SourResult r = Solve({300.0, 0.98, std::nan(""), 0.0, 0.0});
+    EXPECT_FALSE(r.converged);
 }
 
 // Magnitudes of the successive pH steps from pH 7.

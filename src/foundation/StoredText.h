@@ -19,4 +19,8 @@ std::string StoreKeyedReal(const std::string& key, double value);
 // joined by single blanks; position is left after the last word read.
 std::string ReadStoredText(const std::string& text, size_t& position, const std::string& endWord);
 
+// True when the word begins with an ASCII letter and not with "NULL": a
+// further word of a multi-word name that is followed by a number.
+bool IsNameWord(const std::string& word);
+
 }  // namespace tov

@@ -175,12 +175,12 @@ TEST(PureComponentEstimatorRecord, InitAndInputChecks)
     InitEstimatorRecord(r);
     for (double v : r.values) EXPECT_EQ(v, -12321.0);
     EXPECT_TRUE(r.message.empty());
-    EXPECT_FALSE(EstimateGpaPseudoComponent(r));
+    EXPECT_FALSE(GpaEstimator::Estimate(r));
     EXPECT_EQ(r.message, "KYR GPA Estimator was not properly initialized");
-    EXPECT_FALSE(SetGpaEstimatorInputs(r, 400.0, 0.0, 700.0));
+    EXPECT_FALSE(GpaEstimator::SetInputs(r, 400.0, 0.0, 700.0));
     EXPECT_EQ(r.message, "Invalid Molecular Weight 0 g/gmol");
-    EXPECT_TRUE(SetGpaEstimatorInputs(r, 400.0, 10.0, 700.0));
-    EXPECT_FALSE(EstimateGpaPseudoComponent(r));
+    EXPECT_TRUE(GpaEstimator::SetInputs(r, 400.0, 10.0, 700.0));
+    EXPECT_FALSE(GpaEstimator::Estimate(r));
     EXPECT_EQ(r.message, "Carbon number is less then 1");
 }
 

@@ -4,22 +4,9 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/KYRException.h"
-#include "foundation/Logger.h"
-#include "foundation/numerics/KYRCurve.h"
-#include "oil/AssayLogger.h"
 #include "foundation/WordTokenizer.h"
-
-Logger* AssayLogger()
-{
-    static Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.KYROil.KYRAssay");
-    return logger;
-}
-
-void AssayDebug(const char* line)
-{
-    Logger* logger = AssayLogger();
-    if (logger != nullptr && logger->Enabled(kLogDebug)) Logger::Write(line, logger, kLogDebug);
-}
+#include "foundation/numerics/KYRCurve.h"
+#include "oil/OilText.h"
 
 namespace {
 
@@ -45,7 +32,7 @@ void DeriveFlows(KYRAssay& a, const std::string& type, double F, double M, doubl
 
 KYRAssay::KYRAssay(KYROilNode* owner, bool recallMode) : oil(owner)
 {
-    AssayDebug("KYRAssay::KYRAssay");
+    OilDebug(kAssayLoggerName, "KYRAssay::KYRAssay");
     if (!recallMode) {
         for (int i = 0; i < kAssayBulkCount; ++i) {
             bulkValue[i] = AssayBulkDefaults[i];

@@ -5,7 +5,6 @@
 #include "foundation/StoredText.h"
 #include "foundation/WordTokenizer.h"
 #include "foundation/numerics/KYRCurve.h"
-#include "oil/AssayLogger.h"
 #include "oil/KYRAssay.h"
 #include "oil/OilText.h"
 
@@ -131,7 +130,7 @@ void ReadCurves(WordTokenizer& reader, long count, std::vector<std::unique_ptr<K
 
 std::string KYRAssay::Store() const
 {
-    AssayDebug("Store");
+    OilDebug(kAssayLoggerName, "Store");
     std::string text = StoreWord("BeginAssay");
     for (int i = 0; i < 4; ++i) text += StoreKeyedText(kTexts[i].key, this->*kTexts[i].field);
     text += StoreKeyedText("DoIBelongToABlend", YesNo(DoIBelongToABlend)) + StoreKeyedText("IamCut", YesNo(IamCut)) +

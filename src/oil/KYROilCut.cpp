@@ -3,24 +3,11 @@
 #include <cmath>
 
 #include "foundation/CLocale.h"
-#include "foundation/Logger.h"
 #include "foundation/StoredText.h"
 #include "foundation/WordTokenizer.h"
 #include "oil/OilText.h"
 
 namespace {
-
-Logger* CutLogger()
-{
-    static Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.KYROil.KYROilCut");
-    return logger;
-}
-
-void Debug(const char* line)
-{
-    Logger* logger = CutLogger();
-    if (logger != nullptr && logger->Enabled(kLogDebug)) Logger::Write(line, logger, kLogDebug);
-}
 
 struct RealField {
     const char* tag;
@@ -96,13 +83,13 @@ const RealField* FindReal(const std::string& word)
 
 }  // namespace
 
-KYROilCut::KYROilCut() { Debug("KYROilCut::KYROilCut()"); }
+KYROilCut::KYROilCut() { OilDebug(kCutLoggerName, "KYROilCut::KYROilCut()"); }
 
-KYROilCut::~KYROilCut() { Debug("KYROilCut::~KYROilCut()"); }
+KYROilCut::~KYROilCut() { OilDebug(kCutLoggerName, "KYROilCut::~KYROilCut()"); }
 
 std::string KYROilCut::Store() const
 {
-    Debug("KYROilCut::Store");
+    OilDebug(kCutLoggerName, "KYROilCut::Store");
     std::string text = tov::StoreKeyedText("name", name) + tov::StoreKeyedText("family", family);
     for (const RealField& f : kLeadingReals) text += tov::StoreKeyedReal(f.tag, this->*f.field);
     text += tov::StoreKeyedReal("liqtconEq", static_cast<double>(liqtconEq));
@@ -118,7 +105,7 @@ std::string KYROilCut::Store() const
 
 void KYROilCut::Recall(WordTokenizer& reader)
 {
-    Debug("KYROilCut::Recall");
+    OilDebug(kCutLoggerName, "KYROilCut::Recall");
     for (std::string word = reader.NextWord(); !word.empty() && word != "EndCmp"; word = reader.NextWord()) {
         if (word == "Beginname") {
             name = reader.ReadUntil("Endname");

@@ -1,6 +1,7 @@
 #include "oil/OilText.h"
 
 #include "foundation/CLocale.h"
+#include "foundation/Logger.h"
 #include "foundation/WordTokenizer.h"
 
 namespace {
@@ -28,4 +29,10 @@ std::vector<std::string> ReadWords(WordTokenizer& reader, long count)
     std::vector<std::string> words;
     for (long i = 0; i < count && reader.HasWords(); ++i) words.push_back(reader.NextWord());
     return words;
+}
+
+void OilDebug(const char* loggerName, const char* line)
+{
+    Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, loggerName);
+    if (logger != nullptr && logger->Enabled(kLogDebug)) Logger::Write(line, logger, kLogDebug);
 }

@@ -17,5 +17,10 @@ long ReadCountWord(WordTokenizer& reader);
 void ReadNamedPairs(WordTokenizer& reader, long count, std::vector<std::pair<std::string, std::string>>& pairs);
 // Up to count single words; stops at the end of the text.
 std::vector<std::string> ReadWords(WordTokenizer& reader, long count);
+// Writes the line to the named oil logger when it has the debug bit.
+void OilDebug(const char* loggerName, const char* line);
+constexpr const char* kAssayLoggerName = "kyrthermo.KYROil.KYRAssay";
+constexpr const char* kCutLoggerName = "kyrthermo.KYROil.KYROilCut";
+
 // "YES" / "NO".
 inline const char* YesNo(bool flag) { return flag ? "YES" : "NO"; }

@@ -152,7 +152,7 @@ TEST(KYRCurveText, TwoWordNameAndEmptyOwnerRoundTrip)
     const std::string text = c.Store();
     EXPECT_NE(text.find(" Beginowner  NULL  Endowner "), std::string::npos) << text;
     EXPECT_NE(text.find(" BeginpointSize  4  EndpointSize "), std::string::npos) << text;
-    EXPECT_NE(text.find(" Beginxmax   3.0000000e+000  Endxmax "), std::string::npos) << text;
+    EXPECT_NE(text.find(" Beginxmax  3.0000000e+000  Endxmax "), std::string::npos) << text;
 
     KYRCurve r;
     size_t position = 0;

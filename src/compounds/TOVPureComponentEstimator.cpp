@@ -1,6 +1,8 @@
 #include "compounds/TOVPureComponentEstimator.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -188,7 +190,6 @@ void InitEstimatorRecord(EstimatorRecord& record)
     for (double& v : record.values) v = kMissing;
     record.message.clear();
     record.warning.clear();
-    record.initialised = false;
 }
 
 void DestroyEstimatorRecord(EstimatorRecord& record)
@@ -199,40 +200,138 @@ void DestroyEstimatorRecord(EstimatorRecord& record)
     record.warning.shrink_to_fit();
 }
 
-bool SetGpaEstimatorInputs(EstimatorRecord& record, double boilingPoint, double molecularWeight, double liquidDensity)
+bool GpaEstimator::SetInputs(EstimatorRecord& record, double boilingPoint, double molecularWeight,
+                             double liquidDensity)
 {
     if (boilingPoint <= 0.0) {
         record.message = "Invalid Normal Boiling Point " + FormatDefaultDouble(boilingPoint) + " K";
         return false;
     }
+    record.values[EstimatorRecord::kBoilingPoint] = boilingPoint;
     if (molecularWeight <= 0.0) {
         record.message = "Invalid Molecular Weight " + FormatDefaultDouble(molecularWeight) + " g/gmol";
         return false;
     }
+    record.values[EstimatorRecord::kMolecularWeight] = molecularWeight;
     if (liquidDensity <= 0.0) {
         record.message = "Invalid Liquid Density " + FormatDefaultDouble(liquidDensity) + " kg/m3";
         return false;
     }
-    record.values[EstimatorRecord::kBoilingPoint] = boilingPoint;
-    record.values[EstimatorRecord::kMolecularWeight] = molecularWeight;
     record.values[EstimatorRecord::kLiquidDensity] = liquidDensity;
     record.initialised = true;
     return true;
 }
 
-bool EstimateGpaPseudoComponent(EstimatorRecord& record)
+namespace {
+
+// Family constants of the GPA method: paraffins, naphthenes, aromatics.
+struct GpaFamily {
+    double a[6];          // boiling-point polynomial in n - 6
+    double c, d;          // critical-pressure terms
+    double e, g;          // acentric factor e n + g
+    double mwSlope, mwOffset;
+    double vSlope, vOffset, vShift;  // molar volume vSlope (n - vShift) + vOffset
+    double referenceCarbons;
+    double referenceMW;
+    double cp[5];         // B..F of the reference compound, per unit mass
+};
+constexpr GpaFamily kGpaFamilies[3] = {
+    {{5.8345183, 0.084909035, -0.0052635428, 0.00021252908, 4.4933363e-06, 3.7285365e-08},
+     2.016, 0.34, 0.0432, 0.0457, 14.026, 2.016, 16.2801, 31.1016, 0.0, 7.0, 100.204,
+     {0.089776, 0.000260917, 6.3445e-08, -4.74706e-11, 7.55464e-15}},
+    {{5.8579332, 0.079805995, -0.0043098101, 0.00014783123, -2.7095216e-06, 1.9907794e-08},
+     0.0, 0.09, 0.0432, -0.0448, 14.026, -14.026, 16.3762, 10.7918, 1.0, 6.0, 84.161,
+     {-0.180876, 0.000508006, -7.6884e-08, -4.6037e-12, 2.05246e-15}},
+    {{5.867176, 0.080436947, -0.0047136506, 0.00018233365, -3.8327329e-06, 3.2550576e-08},
+     -6.048, -0.098, 0.0445, -0.055, 14.026, -20.074, 16.4383, -9.3314, 1.0, 6.0, 78.114,
+     {-0.185637, 0.000532277, -1.8231e-07, 3.6689e-11, -3.20047e-15}},
+};
+// Per-carbon increments of B..F, the same for the three families.
+constexpr double kGpaCpIncrement[5] = {1.3225612, 0.004959079, -1.5083671e-06, 7.5390896e-10, -1.8983031e-13};
+constexpr double kGpaWaterDensity = 999.022;
+
+}  // namespace
+
+bool GpaEstimator::Estimate(EstimatorRecord& record)
 {
+    using R = EstimatorRecord;
+    double* v = record.values;
     if (!record.initialised) {
         record.message = "KYR GPA Estimator was not properly initialized";
         return false;
     }
-    const double n = (record.values[EstimatorRecord::kMolecularWeight] - 2.0158) / 14.026;
+    const double n = (v[R::kMolecularWeight] - 2.0158) / 14.026;
     if (n <= 1.0) {
         record.message = "Carbon number is less then 1";
         return false;
     }
-    record.message = "GPA pseudo-component correlations are not available";
-    return false;
+    if (n < 7.0) record.message = "1 - Molecular Weight is too low for GPA-PR Pseudo Component Estimation Method";
+    if (n > 20.0) record.message = "1 - Carbon number is greater than 20";
+    v[R::kCarbonNumber] = n;
+
+    const double h = n - 6.0;
+    const double k = 0.00043155 * n + 0.996704;
+    double tc[3], pc[3], omega[3], mw[3];
+    for (int f = 0; f < 3; ++f) {
+        const GpaFamily& F = kGpaFamilies[f];
+        const double tb = k * std::exp(F.a[0] + h * (F.a[1] + h * (F.a[2] + h * (F.a[3] + h * (F.a[4] + h * F.a[5])))));
+        const double q = 0.227 * n + F.d;
+        pc[f] = (14.026 * n + F.c) / (q * q);
+        omega[f] = F.e * n + F.g;
+        tc[f] = tb * (1.0 + 3.0 * std::log10(pc[f]) / (7.0 * (omega[f] + 1.0)));
+        mw[f] = F.mwSlope * n + F.mwOffset;
+    }
+
+    double* amount = v + R::kParaffinAmount;
+    if (!(amount[0] >= 0.0 && amount[1] >= 0.0)) {
+        const double sg = v[R::kLiquidDensity] / kGpaWaterDensity;
+        const double kw = std::cbrt(1.8 * v[R::kBoilingPoint]) / sg;
+        double sgFamily[3];
+        for (int f = 0; f < 3; ++f) {
+            const GpaFamily& F = kGpaFamilies[f];
+            const double volume = F.vSlope * (n - F.vShift) + F.vOffset;
+            sgFamily[f] = (1000.0 / volume * mw[f]) / kGpaWaterDensity;
+        }
+        const double wA = std::max(0.0, 0.7 * (12.1 - kw));
+        double wP = (1.0 / sg - 1.0 / sgFamily[1] - (1.0 / sgFamily[2] - 1.0 / sgFamily[1]) * wA) /
+                    (1.0 / sgFamily[0] - 1.0 / sgFamily[1]);
+        wP = std::min(0.9, std::max(0.0, wP));
+        const double wN = std::max(0.0, 1.0 - wP - wA);
+        amount[0] = wP / mw[0];
+        amount[1] = wN / mw[1];
+        amount[2] = wA / mw[2];
+    }
+    const double total = amount[0] + amount[1] + amount[2];
+    for (int f = 0; f < 3; ++f) amount[f] /= total;
+
+    double tcMix = 0.0, pcMix = 0.0, omegaSum = 0.0;
+    for (int f = 0; f < 3; ++f) {
+        tcMix += amount[f] * tc[f];
+        pcMix += amount[f] * pc[f];
+        omegaSum += amount[f] * pc[f] * std::pow(10.0, -(1.0 + omega[f]));
+    }
+    v[R::kCriticalTemperature] = tcMix;
+    v[R::kCriticalPressure] = pcMix;
+    v[R::kAcentricFactor] = -std::log10(omegaSum / pcMix) - 1.0;
+
+    // B..F per unit mass for an enthalpy in BTU/lb with T in degrees R.
+    double* sums = v + R::kWorkSums;
+    for (int c = 0; c < 5; ++c) {
+        sums[c] = 0.0;
+        for (int f = 0; f < 3; ++f) {
+            const GpaFamily& F = kGpaFamilies[f];
+            sums[c] += amount[f] * ((n - F.referenceCarbons) / mw[f] * kGpaCpIncrement[c] +
+                                    F.referenceMW / mw[f] * F.cp[c]);
+        }
+    }
+    const double M = v[R::kMolecularWeight];
+    double factor = 4.1868 * M;
+    for (int c = 0; c < 5; ++c) {
+        v[R::kCpA + c] = (c + 1) * sums[c] * factor;
+        factor *= 1.8;
+    }
+    v[R::kCriticalPressure] *= 101.325;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -381,8 +480,10 @@ bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& comp
         const double rho = DoubleByName(compound, "LiquidDensity@298");
         const double mw = DoubleByName(compound, "MolecularWeight");
         const double tb = DoubleByName(compound, "NormalBoilingPoint");
-        if (Known(rho) && Known(tb) && Known(mw) && SetGpaEstimatorInputs(record_, tb, mw, rho) &&
-            EstimateGpaPseudoComponent(record_)) {
+        // The split of an earlier compound must not carry over.
+        for (int f = 0; f < 3; ++f) record_.values[EstimatorRecord::kParaffinAmount + f] = kMissing;
+        if (Known(rho) && Known(tb) && Known(mw) && GpaEstimator::SetInputs(record_, tb, mw, rho) &&
+            GpaEstimator::Estimate(record_)) {
             auto fill = [&](const char* name, int slot, const char* line) {
                 const int idx = compound.GetDoubleIndex(name);
                 if (idx == -12321 || Known(compound.DoublePropertyAt(idx).value)) return false;

@@ -30,32 +30,49 @@ struct EstimatorRun {
     double formationGibbs[3] = {-12321.0, -12321.0, -12321.0};
 };
 
-// Work values of the pseudo-component estimation.
+// Work values of the GPA pseudo-component estimation.
 struct EstimatorRecord {
     static constexpr int kDoubleCount = 22;
-    // Slots of `values`: inputs, then results.
+    // Slots of `values`: inputs, results, then the work values.
     enum Slot {
         kBoilingPoint = 0,
         kMolecularWeight,
         kLiquidDensity,
-        kCriticalTemperature,
-        kCriticalPressure,
+        kCriticalTemperature,  // K
+        kCriticalPressure,     // atm while estimating, kPa after
         kAcentricFactor,
-        kCpA,  // kCpA ... kCpA + 4: the five Poly5 coefficients
+        kCpA,  // kCpA ... kCpA + 4: the five Poly5 coefficients, kJ/(kmol K)
+        kCarbonNumber = kCpA + 5,
+        // The split: preset when non-negative, mole fractions after Estimate.
+        kParaffinAmount,
+        kNaphtheneAmount,
+        kAromaticAmount,
+        kWorkSums,  // kWorkSums ... kWorkSums + 6
     };
     double values[kDoubleCount];
     std::string message;
     std::string warning;
     bool initialised = false;
 };
+using GpaEstimatorRecord = EstimatorRecord;
 
+// Every value -12321, both texts empty; the initialised flag is kept.
 void InitEstimatorRecord(EstimatorRecord& record);
 void DestroyEstimatorRecord(EstimatorRecord& record);
-// Stores the inputs; a value of 0 or less is refused with a message.
-bool SetGpaEstimatorInputs(EstimatorRecord& record, double boilingPoint, double molecularWeight, double liquidDensity);
-// The pseudo-component correlations are not part of this library yet: checks
-// the inputs and reports that no estimate is available.
-bool EstimateGpaPseudoComponent(EstimatorRecord& record);
+
+// The GPA-PR pseudo-component method: critical temperature, pressure,
+// acentric factor and Poly5 ideal-gas heat capacity of a petroleum fraction
+// from its boiling point, molecular weight and density, as a mole-fraction
+// mix of a paraffin, a naphthene and an aromatic of the same carbon number.
+struct GpaEstimator {
+    // Stores the inputs in turn; a value of 0 or less is refused with a
+    // message (the ones before it stay stored).
+    static bool SetInputs(EstimatorRecord& record, double boilingPoint, double molecularWeight,
+                          double liquidDensity);
+    // False only when not initialised or below one carbon; a carbon number
+    // under 7 or above 20 leaves a warning in the message and estimates.
+    static bool Estimate(EstimatorRecord& record);
+};
 
 class TOVPureComponentEstimator {
 public:

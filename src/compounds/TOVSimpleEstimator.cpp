@@ -79,9 +79,8 @@ TOV_ESTIMATOR_TEXTS(TovPitzerSolubilityParameter, "Solubility Parameter using Pi
                     "Input values = Critical Temperature (K), Acentric Factor and Liquid Molar Volume (m3/kmol).\n"
                     "Output value = Solubility Parameter in (kJ/m3)^0.5\n")
 TOV_ESTIMATOR_TEXTS(KYRTwuOmega, "Twu's method for acentric factor", "Correlation of C. H. Twu",
-                    "Input values = Normal Boiling Point (K), Critical Temperature (K) and Critical Pressure (kPa).\n"
-                    "Output value = Acentric Factor\n"
-                    "Original reference = Twu, Fluid Phase Equilibria 16 (1984)\n")
+                    "Input values:  Normal Boiling Point (K), Liquid Density at 60 F (kg/m3), Tc in K and Pc in kPa\n"
+                    "Output values: Acentric factor")
 TOV_ESTIMATOR_TEXTS(TovStielThodosGasViscosity, "Stiel and Thodos Non-Polar Dilute Gas Viscosity",
                     "Correlation of L. I. Stiel and G. Thodos",
                     "Input values = Temperature (K), Molecular Weight, Critical Temperature (K) and Critical "

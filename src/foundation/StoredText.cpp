@@ -17,19 +17,19 @@ std::string StoreKeyedText(const std::string& key, const std::string& value)
 
 std::string StoreKeyedReal(const std::string& key, double value)
 {
-    return StoreKeyedText(key, CFormat("%14.7e", value));
+    return StoreKeyedText(key, CFormatExponent3(value, 14, 7));
 }
 
 std::string ReadStoredText(const std::string& text, size_t& position, const std::string& endWord)
 {
-    std::string joined;
-    for (;;) {
-        const std::string word = WordTokenizer::NextWord(text, position);
-        if (word.empty() || word == endWord) break;
-        if (!joined.empty()) joined += ' ';
-        joined += word;
-    }
-    return joined;
+    return WordTokenizer::ReadUntil(text, position, endWord);
+}
+
+bool IsNameWord(const std::string& word)
+{
+    if (word.empty() || word.compare(0, 4, "NULL") == 0) return false;
+    const char c = word[0];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 }  // namespace tov

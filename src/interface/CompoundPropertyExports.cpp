@@ -15,7 +15,7 @@
 #include "interface/MethodFrame.h"
 #include "interface/ThermoCGlobals.h"
 #include "interface/TovThermoContainer.h"
-#include "oil/WordCursor.h"
+#include "foundation/WordTokenizer.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
 
@@ -283,8 +283,8 @@ bool AnyMissing(std::initializer_list<double> values)
 std::vector<int> KnownRows(const std::string& identifiers)
 {
     std::vector<int> rows;
-    WordCursor cursor(identifiers);
-    for (std::string word = cursor.Next(); !word.empty(); word = cursor.Next()) {
+    WordTokenizer cursor(identifiers);
+    for (std::string word = cursor.NextWord(); !word.empty(); word = cursor.NextWord()) {
         const int row = FindCapeOpenConstant(word);
         if (row >= 0) rows.push_back(row);
     }
@@ -295,9 +295,9 @@ std::vector<int> KnownRows(const std::string& identifiers)
 
 long CapeOpenWordPosition(const std::string& list, const std::string& word)
 {
-    WordCursor cursor(list);
+    WordTokenizer cursor(list);
     long position = 0;
-    for (std::string next = cursor.Next(); !next.empty() && next != word; next = cursor.Next()) ++position;
+    for (std::string next = cursor.NextWord(); !next.empty() && next != word; next = cursor.NextWord()) ++position;
     return position;
 }
 

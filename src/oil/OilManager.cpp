@@ -1,33 +1,393 @@
 #include "oil/OilManager.h"
 
+#include <cstdio>
+#include <sstream>
+#include <strings.h>
+
+#include "foundation/CLocale.h"
 #include "foundation/KYRException.h"
+#include "foundation/StoredText.h"
+#include "foundation/WordTokenizer.h"
+#include "oil/OilPackageAccess.h"
 
-OilManager::OilManager() = default;
+namespace {
 
-OilManager::~OilManager() = default;
+// Fixed liquid densities of the light ends, matched by CAS number (the
+// compound database writes names in mixed case).
+struct FixedDensity {
+    const char* cas;
+    const char* density;
+};
+constexpr FixedDensity kFixedDensities[] = {
+    {"74-82-8", "299.7533139"},    // methane
+    {"74-84-0", "355.8397656"},    // ethane
+    {"74-98-6", "504.4557612"},    // propane
+    {"75-28-5", "583.4508816"},    // isobutane
+    {"106-97-8", "562.3707858"},   // n-butane
+    {"1333-74-0", "3.12500E+01"},  // hydrogen
+    {"7727-37-9", "3.12050E+02"},  // nitrogen
+    {"7782-44-7", "4.35330E+02"},  // oxygen
+    {"124-38-9", "4.63820E+02"},   // carbon dioxide
+    {"630-08-0", "2.98180E+02"},   // carbon monoxide
+    {"7783-06-4", "3.48320E+02"},  // hydrogen sulfide
+    {"7664-41-7", "236.89"},       // ammonia
+};
+constexpr const char* kAirDensity = "3.138751005E+02";
 
-bool OilManager::RunCommand(const std::string& command, std::string& result, std::string& action)
+std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
+
+}  // namespace
+
+OilManager::OilManager()
 {
-    resultText_ = "Oil command not available: " + command;
-    actionText_.clear();
-    result = resultText_;
-    action = actionText_;
-    return false;
+    listOptions.reserve(kOilListOptionCount);
+    for (const OilListOption& row : OilListBuilderTable) listOptions.emplace_back(row.option, row.values);
+    BuildLightEndsTable(lightEndsLibrary);
+}
+
+OilManager::~OilManager()
+{
+    oils.clear();
+    lightEndCandidates.clear();
+    listOptions.clear();
+    DestroyLightEndsTable(lightEndsLibrary);
+}
+
+bool OilManager::Command(const std::string& command, std::string& status, std::string& result)
+{
+    const bool ok = InterpretCommand(command);
+    result = resultText;
+    status = statusText;
+    return ok;
+}
+
+void OilManager::Tokenize(const std::string& text)
+{
+    if (text.empty()) throw KYRException("Invalid length");
+    commandWords.clear();
+    std::istringstream stream(text);
+    while (!stream.eof()) {
+        std::string word;
+        stream >> word;
+        commandWords.push_back(word);
+    }
+}
+
+std::string OilManager::Token(int i) const
+{
+    if (i < 0 || i >= static_cast<int>(commandWords.size())) throw KYRException("Invalid index for token vector");
+    return commandWords[static_cast<size_t>(i)];
+}
+
+std::string OilManager::TokenOr(int i) const
+{
+    if (i < 0 || i >= static_cast<int>(commandWords.size())) return "-12321";
+    return commandWords[static_cast<size_t>(i)];
 }
 
 int OilManager::FindOil(const std::string& name) const
 {
-    for (size_t i = 0; i < oils_.size(); ++i)
-        if (oils_[i].name == name) return static_cast<int>(i);
-    throw KYRException("Could not find oil named " + name);
+    for (size_t i = 0; i < oils.size(); ++i)
+        if (oils[i]->name == name) return static_cast<int>(i);
+    throw KYRException("Could not find oil named ", name);
 }
 
-int OilManager::FindAssay(int oilPosition, const std::string& name) const
+int OilManager::FindAssay(int oil, const std::string& name) const
 {
-    if (oilPosition >= 0 && oilPosition < static_cast<int>(oils_.size())) {
-        const std::vector<Assay>& assays = oils_[static_cast<size_t>(oilPosition)].assays;
+    if (oil >= 0 && oil < static_cast<int>(oils.size())) {
+        const auto& assays = oils[static_cast<size_t>(oil)]->assays;
         for (size_t i = 0; i < assays.size(); ++i)
-            if (assays[i].name == name) return static_cast<int>(i);
+            if (assays[i]->Name() == name) return static_cast<int>(i);
     }
-    throw KYRException("Could not find assay named " + name);
+    throw KYRException("Could not find assay named ", name);
+}
+
+int OilManager::FindBlendOrNone(int oil, const std::string& name) const
+{
+    if (oil >= 0 && oil < static_cast<int>(oils.size())) {
+        const auto& blends = oils[static_cast<size_t>(oil)]->blends;
+        for (size_t i = 0; i < blends.size(); ++i)
+            if (blends[i]->name == name) return static_cast<int>(i);
+    }
+    return -12321;
+}
+
+int OilManager::FindBlend(int oil, const std::string& name) const
+{
+    const int index = FindBlendOrNone(oil, name);
+    if (index < 0) throw KYRException("Could not find assay named ", name);
+    return index;
+}
+
+int OilManager::FindRangeSet(int oil, const std::string& name) const
+{
+    if (oil >= 0 && oil < static_cast<int>(oils.size())) {
+        const auto& sets = oils[static_cast<size_t>(oil)]->rangeSets;
+        for (size_t i = 0; i < sets.size(); ++i)
+            if (sets[i]->name == name) return static_cast<int>(i);
+    }
+    throw KYRException("Could not find range set named ", name);
+}
+
+int OilManager::FindRange(int oil, int rangeSet, const std::string& name) const
+{
+    if (oil >= 0 && oil < static_cast<int>(oils.size())) {
+        const auto& sets = oils[static_cast<size_t>(oil)]->rangeSets;
+        if (rangeSet >= 0 && rangeSet < static_cast<int>(sets.size())) {
+            const auto& ranges = sets[static_cast<size_t>(rangeSet)]->ranges;
+            for (size_t i = 0; i < ranges.size(); ++i)
+                if (ranges[i]->name == name) return static_cast<int>(i);
+        }
+    }
+    throw KYRException("Could not find range named ", name);
+}
+
+int OilManager::FindGuiList(const std::string& option) const
+{
+    for (size_t i = 0; i < listOptions.size(); ++i)
+        if (listOptions[i].first == option) return static_cast<int>(i);
+    throw KYRException("Could not find property named in GUI list builder", option);
+}
+
+KYRAssay& OilManager::GetAssayRecordAt(int placement)
+{
+    const int oilWord = placement == 0 ? 2 : 1;
+    const int assayWord = placement == 0 ? 3 : 2;
+    const int blendWord = placement == 0 || placement == 1 ? 4 : 3;
+    const int oil = FindOil(Token(oilWord));
+    const std::string assayName = Token(assayWord);
+    const int assay = FindAssay(oil, assayName);
+    KYROilNode& node = *oils[static_cast<size_t>(oil)];
+    const int blend = FindBlendOrNone(oil, TokenOr(blendWord));
+    if (blend < 0) return *node.assays[static_cast<size_t>(assay)];
+    KYRBlend& b = *node.blends[static_cast<size_t>(blend)];
+    const int copy = b.FindAssay(assayName);
+    if (copy < 0) throw KYRException("Could not find assay named ", assayName);
+    return *b.assays[static_cast<size_t>(copy)];
+}
+
+KYRAssay& OilManager::GetAssayRecord() { return GetAssayRecordAt(2); }
+
+void OilManager::SetBulkValue(int oil, int assay, const std::string& keyword, const std::string& value)
+{
+    try {
+        const int k = FindAssayBulkIndex(keyword);
+        KYRAssay& a = *oils.at(static_cast<size_t>(oil))->assays.at(static_cast<size_t>(assay));
+        a.SetBulk(k, value);
+        if (a.IamCut && keyword == "FLOWVALUE") a.RefreshFlows();
+        MarkAssayChanged(oil, a.Name());
+    } catch (const std::exception&) {
+        throw KYRException("Could not set bulk value in assay");
+    }
+}
+
+void OilManager::MarkAssayChanged(int oil, const std::string& assayName)
+{
+    for (auto& a : oils[static_cast<size_t>(oil)]->assays) a->MarkParentChanged(assayName);
+}
+
+void OilManager::RemoveParentEverywhere(int oil, const std::string& assayName)
+{
+    for (auto& a : oils[static_cast<size_t>(oil)]->assays) a->RemoveParent(assayName);
+}
+
+void OilManager::DeleteAssay(int oil, int assay)
+{
+    auto& assays = oils[static_cast<size_t>(oil)]->assays;
+    RemoveParentEverywhere(oil, assays[static_cast<size_t>(assay)]->Name());
+    std::unique_ptr<KYRAssay> removed = std::move(assays[static_cast<size_t>(assay)]);
+    assays.erase(assays.begin() + assay);
+    removed->Clear();
+}
+
+void OilManager::DeleteOil(int oil) { oils.erase(oils.begin() + oil); }
+
+void OilManager::PrintAll(const std::string& fileName) const
+{
+    // The file is emptied once, then each oil is appended, so every oil
+    // survives in it.
+    for (size_t i = 0; i < oils.size(); ++i) oils[i]->PrintAll(fileName, i > 0);
+}
+
+void OilManager::GetAssayDefaults()
+{
+    resultText.clear();
+    for (int i = 0; i < kAssayBulkCount; ++i)
+        resultText += std::string(i > 0 ? "; " : "") + AssayBulkKeywords[i] + ":" + AssayBulkDefaults[i];
+}
+
+void OilManager::GetAssayDisplayDefaults()
+{
+    resultText.clear();
+    for (int i = 0; i < kAssayBulkCount; ++i)
+        resultText += std::string(i > 0 ? "; " : "") + AssayBulkDisplayNames[i] + ":" + AssayBulkDisplayDefaults[i];
+}
+
+void OilManager::GetAssayBulkTabs()
+{
+    resultText.clear();
+    for (int i = 0; i < kAssayBulkTabCount; ++i) resultText += std::string(i > 0 ? " " : "") + AssayBulkTabs[i];
+}
+
+std::string OilManager::GetAssayBulkTabContents(const std::string& tab) const
+{
+    for (int i = 0; i < kAssayBulkTabCount; ++i)
+        if (tab == AssayBulkTabs[i]) return AssayBulkTabContents[i];
+    return std::string();
+}
+
+std::string OilManager::GetList(const std::string& option) const
+{
+    try {
+        return listOptions[static_cast<size_t>(FindGuiList(option))].second;
+    } catch (const std::exception&) {
+        throw KYRException("Could not get list values");
+    }
+}
+
+std::string OilManager::GetListForExperiment(const std::string& option, const std::string& experiment) const
+{
+    std::string list = GetList(option);
+    if (experiment != "D86") {
+        if (option == "CRACKCORRECTION") list = "-12321";
+        if (option == "TBBASIS" && experiment == "D2887") list = "MASS;MASSPCT";
+    }
+    return list;
+}
+
+std::string OilManager::GetDefaultForExperiment(const std::string& option, const std::string& experiment) const
+{
+    std::string value;
+    try {
+        value = AssayBulkDefaults[FindAssayBulkIndex(option)];
+    } catch (const std::exception&) {
+        throw KYRException("Could not get list values");
+    }
+    if (option == "TBBASIS" && experiment == "D2887") value = "MASSPCT";
+    if (option == "TBBASIS" && experiment == "CHROMATOGRAPH") value = "MOLE";
+    return value;
+}
+
+std::string OilManager::GetLightEndsNames()
+{
+    lightEndCandidates.clear();
+    const int count = package != nullptr ? package->OilCompoundCount() : 0;
+    const int water = package != nullptr ? package->OilWaterIndex() : -12321;
+    for (int c = 0; c < count; ++c) {
+        const std::string name = package->OilCompoundText(c, "Name");
+        if (c == water || name == "WATER") continue;
+        const std::string family = package->OilCompoundText(c, "ChemicalFamily");
+        if (family == "OIL") continue;
+        bool known = false;
+        for (const auto& candidate : lightEndCandidates) known = known || candidate->name == name;
+        if (known) continue;
+        auto candidate = std::make_unique<LightEndCandidate>();
+        candidate->name = name;
+        candidate->normalBoilingPoint = Real14(package->OilCompoundReal(c, "NormalBoilingPoint"));
+        candidate->molecularWeight = Real14(package->OilCompoundReal(c, "MolecularWeight"));
+        candidate->liquidDensity = Real14(package->OilCompoundReal(c, "LiquidDensity@298"));
+        const std::string cas = package->OilCompoundText(c, "CASN");
+        for (const FixedDensity& fixed : kFixedDensities)
+            if (cas == fixed.cas) candidate->liquidDensity = fixed.density;
+        if (strcasecmp(name.c_str(), "AIR") == 0) candidate->liquidDensity = kAirDensity;
+        candidate->family = family;
+        lightEndCandidates.push_back(std::move(candidate));
+    }
+    std::string names;
+    for (size_t i = 0; i < lightEndCandidates.size(); ++i) names += (i > 0 ? ";" : "") + lightEndCandidates[i]->name;
+    for (auto& oil : oils)
+        for (auto& assay : oil->assays) {
+            auto& lights = assay->lights;
+            for (size_t k = 0; k < lights.size();) {
+                bool kept = false;
+                for (const auto& candidate : lightEndCandidates) kept = kept || candidate->name == lights[k]->name;
+                if (kept)
+                    ++k;
+                else
+                    lights.erase(lights.begin() + static_cast<long>(k));
+            }
+        }
+    return names;
+}
+
+void OilManager::Store()
+{
+    const std::string previous = resultText;
+    std::string text = tov::StoreWord("BeginOilVersion") + tov::StoreWord("1") + tov::StoreWord("EndOilVersion") +
+                       tov::StoreWord("BeginOilCollection");
+    if (!oils.empty()) {
+        text += tov::StoreKeyedText("OilCollectionResults", previous) +
+                tov::StoreKeyedText("OilCollectionStatus", statusText);
+        for (const auto& oil : oils) text += oil->Store();
+    }
+    resultText = text + tov::StoreWord("EndOilCollection");
+}
+
+void OilManager::RecallOil(WordTokenizer& reader)
+{
+    std::string current;
+    for (std::string word = reader.NextWord(); !word.empty() && word != "EndOil"; word = reader.NextWord()) {
+        if (word == "BeginOilName") {
+            current = reader.ReadUntil("EndOilName");
+            auto oil = std::make_unique<KYROilNode>(this);
+            oil->name = current;
+            oils.push_back(std::move(oil));
+        } else if (word == "BeginOilNotes") {
+            const std::string notes = reader.ReadUntil("EndOilNotes");
+            oils[static_cast<size_t>(FindOil(current))]->notes = notes;
+        } else if (word == "BeginAssay") {
+            KYROilNode& oil = *oils[static_cast<size_t>(FindOil(current))];
+            oil.assays.push_back(std::make_unique<KYRAssay>(&oil, true));
+            oil.assays.back()->Recall(reader);
+        } else if (word == "BeginBlendStructure") {
+            KYROilNode& oil = *oils[static_cast<size_t>(FindOil(current))];
+            auto blend = std::make_unique<KYRBlend>(&oil);
+            blend->Recall(reader);
+            oil.blends.push_back(std::move(blend));
+        }
+    }
+}
+
+void OilManager::Recall()
+{
+    if (resultText.find("Exception found executing command") != std::string::npos) {
+        resultText = "Error in recall string - I can not read this oil.";
+        statusText = "Error";
+        return;
+    }
+    WordTokenizer reader(resultText);
+    if (reader.NextWord() != "BeginOilVersion") {
+        resultText = "Invalid Oil String";
+        statusText = "Error";
+        return;
+    }
+    if (reader.NextWord() != "1") {
+        resultText = "Invalid Oil Version";
+        statusText = "Error";
+        return;
+    }
+    std::string results;
+    for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) {
+        if (word != "BeginOilCollection") continue;
+        for (word = reader.NextWord(); !word.empty() && word != "EndOilCollection"; word = reader.NextWord()) {
+            if (word == "BeginOilCollectionResults")
+                results = reader.ReadUntil("EndOilCollectionResults");
+            else if (word == "BeginOilCollectionStatus")
+                statusText = reader.ReadUntil("EndOilCollectionStatus");
+            else if (word == "BeginOil")
+                RecallOil(reader);
+        }
+        if (word.empty()) break;
+    }
+    if (oils.empty()) {
+        resultText = "Empty Oil";
+        statusText = "OK";
+        return;
+    }
+    resultText = results;
+    GetLightEndsNames();
+    if (package == nullptr) return;
+    for (size_t i = 0; i < oils.size(); ++i)
+        for (size_t j = 0; j < oils[i]->assays.size(); ++j)
+            package->AddOilPseudoComponents(static_cast<int>(i), static_cast<int>(j));
 }

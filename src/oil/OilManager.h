@@ -1,66 +1,112 @@
 #pragma once
-// The oil-characterisation manager a property package embeds: its option
-// list, oils, assays and blends. The characterisation itself is not part of
-// this library yet, so the lists stay empty and every command is refused;
-// the package's user-distribution code reads the data model below.
+// The oil-characterisation manager a property package embeds: its oils with
+// their assays, blends and range sets, the reply texts of the last oil
+// command, the allowed values of the option lists, the light-end candidates
+// drawn from the package's compounds and the standard light-ends library.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "oil/KYROilNode.h"
+#include "oil/OilTables.h"
+
+class OilPackageAccess;
+
+// Number of command words the interpreter recognises.
+int OilCommandWordCount();
+
+// A package compound offered as a light end; values as texts.
+struct LightEndCandidate {
+    std::string name;
+    std::string normalBoilingPoint;
+    std::string molecularWeight;
+    std::string liquidDensity;
+    std::string family;
+};
+
 class OilManager {
 public:
-    // One pseudo-component entry of a user distribution.
-    struct DistributionEntry {
-        std::string pseudoComponentName;
-        std::string valueText;
-    };
-    // A property given per pseudo-component of an assay.
-    struct Distribution {
-        std::string name;
-        std::string basis;
-        std::string mixingRule;
-        double parameter1 = -12321.0;
-        double parameter2 = -12321.0;
-        std::vector<DistributionEntry> entries;
-    };
-    struct Assay {
-        std::string name;
-        std::vector<Distribution> distributions;
-    };
-    struct Oil {
-        std::string name;
-        std::vector<Assay> assays;
-    };
-
     OilManager();
     ~OilManager();
     OilManager(const OilManager&) = delete;
     OilManager& operator=(const OilManager&) = delete;
 
-    // Runs one oil command; writes the result and action texts. No command
-    // is available here: false, with a result text saying so.
-    bool RunCommand(const std::string& command, std::string& result, std::string& action);
+    // Runs the interpreter on the command, then hands back the status and
+    // result texts; the interpreter's success flag.
+    bool Command(const std::string& command, std::string& status, std::string& result);
+    bool InterpretCommand(const std::string& command);
 
-    // Position of the first oil of exactly this name; throws KYRException
-    // "Could not find oil named " + name when there is none.
+    // Command words: white space of any kind separates; a trailing blank
+    // gives a last, empty word. Throws KYRException "Invalid length" for an
+    // empty text (the previous words then stay).
+    void Tokenize(const std::string& text);
+    // Word i; throws KYRException "Invalid index for token vector".
+    std::string Token(int i) const;
+    // Word i, or "-12321" when there is none.
+    std::string TokenOr(int i) const;
+
+    // Look-ups by exact name, first match; each throws KYRException with
+    // its message followed by the name when there is none.
     int FindOil(const std::string& name) const;
-    // Position of the first assay of exactly this name in the oil at
-    // oilPosition; throws "Could not find assay named " + name when there is
-    // none, also when the oil position is outside the oil list.
-    int FindAssay(int oilPosition, const std::string& name) const;
+    int FindAssay(int oil, const std::string& name) const;
+    int FindBlend(int oil, const std::string& name) const;
+    int FindBlendOrNone(int oil, const std::string& name) const;
+    int FindRangeSet(int oil, const std::string& name) const;
+    int FindRange(int oil, int rangeSet, const std::string& name) const;
+    int FindGuiList(const std::string& option) const;
 
-    const std::vector<Oil>& Oils() const { return oils_; }
-    std::vector<Oil>& Oils() { return oils_; }
-    const std::vector<std::string>& Blends() const { return blends_; }
-    // (name, value) pairs with their defaults.
-    const std::vector<std::pair<std::string, std::string>>& Options() const { return options_; }
-    const std::string& GetResultText() const { return resultText_; }
-    const std::string& GetActionText() const { return actionText_; }
+    // The assay named by words 1 (oil), 2 (assay) and 3 (blend, optional).
+    KYRAssay& GetAssayRecord();
+    // placement 0: words 2, 3, 4; 1: words 1, 2, 4; otherwise words 1, 2, 3.
+    KYRAssay& GetAssayRecordAt(int placement);
+
+    // Sets the slot and its flag, refreshes the flows of a cut assay for
+    // FLOWVALUE and marks the change; any failure is KYRException "Could
+    // not set bulk value in assay".
+    void SetBulkValue(int oil, int assay, const std::string& keyword, const std::string& value);
+    void MarkAssayChanged(int oil, const std::string& assayName);
+    void RemoveParentEverywhere(int oil, const std::string& assayName);
+    void DeleteAssay(int oil, int assay);
+    void DeleteOil(int oil);
+    // Every oil into one file, in order.
+    void PrintAll(const std::string& fileName) const;
+
+    // Option lists; the first three replace resultText.
+    void GetAssayDefaults();
+    void GetAssayDisplayDefaults();
+    void GetAssayBulkTabs();
+    std::string GetAssayBulkTabContents(const std::string& tab) const;
+    // Throw KYRException "Could not get list values" for an unknown option.
+    std::string GetList(const std::string& option) const;
+    std::string GetListForExperiment(const std::string& option, const std::string& experiment) const;
+    std::string GetDefaultForExperiment(const std::string& option, const std::string& experiment) const;
+
+    // Rebuilds the candidates from the package's compounds, drops the
+    // assays' light ends that are no longer candidates, returns the names.
+    std::string GetLightEndsNames();
+
+    // The whole collection as one text into resultText; and back.
+    void Store();
+    void Recall();
+    // One oil's text, the reader just after its "BeginOil".
+    void RecallOil(WordTokenizer& reader);
+
+    // Used by the package's user distributions.
+    const std::vector<std::unique_ptr<KYROilNode>>& Oils() const { return oils; }
+    const std::string& GetResultText() const { return resultText; }
+    const std::string& GetStatusText() const { return statusText; }
+
+    std::vector<std::unique_ptr<KYROilNode>> oils;
+    std::string resultText;
+    std::string statusText;
+    OilPackageAccess* package = nullptr;
+    std::vector<std::unique_ptr<LightEndCandidate>> lightEndCandidates;
+    std::vector<std::string> commandWords;
+    std::vector<std::pair<std::string, std::string>> listOptions;
+    std::vector<LightEndsLibraryRecord> lightEndsLibrary;
+    std::string savedResultText;
 
 private:
-    std::vector<std::pair<std::string, std::string>> options_;
-    std::vector<Oil> oils_;
-    std::vector<std::string> blends_;
-    std::string resultText_;
-    std::string actionText_;
+    bool RunCommandWord(const std::string& line);
 };

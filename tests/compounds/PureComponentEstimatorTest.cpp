@@ -155,18 +155,29 @@ TEST_F(PureComponentEstimatorRun, VariableWithoutRuleIsListed)
 
 TEST_F(PureComponentEstimatorRun, PseudoComponentMethodOnlyForNglpr)
 {
-    TOVPureComponent c = MakeCompound("Name ChemicalFamily CASN",
-                                      "NormalBoilingPoint MolecularWeight LiquidDensity@298 CriticalTemperature");
-    c.SetStringValueByName("ChemicalFamily", "AA");
-    c.SetStringValueByName("CASN", "1-1-1");
-    c.SetDoubleValueByName("NormalBoilingPoint", 400.0);
-    c.SetDoubleValueByName("MolecularWeight", 142.0);
-    c.SetDoubleValueByName("LiquidDensity@298", 730.0);
-    estimator.EstimateMissingProperties(c, "nglpr");
-    EXPECT_TRUE(estimator.Record().message.empty());
-    estimator.EstimateMissingProperties(c, "NGLPR");
-    EXPECT_FALSE(estimator.Record().message.empty());
-    EXPECT_DOUBLE_EQ(estimator.Record().values[EstimatorRecord::kMolecularWeight], 142.0);
+    const char* doubles =
+        "NormalBoilingPoint MolecularWeight LiquidDensity@298 CriticalTemperature CriticalPressure AcentricFactor "
+        "Poly5IdealGasCpA Poly5IdealGasCpB Poly5IdealGasCpC Poly5IdealGasCpD Poly5IdealGasCpE";
+    for (const char* templateName : {"nglpr", "NGLPR"}) {
+        TOVPureComponent c = MakeCompound("Name ChemicalFamily CASN", doubles);
+        c.SetStringValueByName("ChemicalFamily", "OIL");
+        c.SetStringValueByName("CASN", "1-1-1");
+        c.SetDoubleValueByName("NormalBoilingPoint", 371.6);
+        c.SetDoubleValueByName("MolecularWeight", 100.2);
+        c.SetDoubleValueByName("LiquidDensity@298", 683.8);
+        estimator.EstimateMissingProperties(c, templateName);
+        const std::string& message = estimator.GetMessage();
+        const bool gpa = std::string(templateName) == "NGLPR";
+        for (const char* line : {"\nGPA RR 28 Tc", "\nGPA RR 28 Pc", "\nGPA RR 28 Acentric Factor",
+                                 "\nGPA RR 28 Ideal Gas Heat Capacity"})
+            EXPECT_EQ(message.find(line) != std::string::npos, gpa) << templateName << line;
+        if (!gpa) continue;
+        EXPECT_NEAR(c.DoublePropertyAt(c.GetDoubleIndex("CriticalTemperature")).value, 542.9, 0.6);
+        EXPECT_NEAR(c.DoublePropertyAt(c.GetDoubleIndex("CriticalPressure")).value, 2822.0, 3.0);
+        EXPECT_NEAR(c.DoublePropertyAt(c.GetDoubleIndex("AcentricFactor")).value, 0.3336, 4e-4);
+        EXPECT_NEAR(c.DoublePropertyAt(c.GetDoubleIndex("Poly5IdealGasCpA")).value, estimator.Record().values[EstimatorRecord::kCpA], 1e-12);
+        EXPECT_DOUBLE_EQ(estimator.Record().values[EstimatorRecord::kMolecularWeight], 100.2);
+    }
 }
 
 TEST(PureComponentEstimatorRecord, InitAndInputChecks)
@@ -175,12 +186,12 @@ TEST(PureComponentEstimatorRecord, InitAndInputChecks)
     InitEstimatorRecord(r);
     for (double v : r.values) EXPECT_EQ(v, -12321.0);
     EXPECT_TRUE(r.message.empty());
-    EXPECT_FALSE(EstimateGpaPseudoComponent(r));
+    EXPECT_FALSE(GpaEstimator::Estimate(r));
     EXPECT_EQ(r.message, "KYR GPA Estimator was not properly initialized");
-    EXPECT_FALSE(SetGpaEstimatorInputs(r, 400.0, 0.0, 700.0));
+    EXPECT_FALSE(GpaEstimator::SetInputs(r, 400.0, 0.0, 700.0));
     EXPECT_EQ(r.message, "Invalid Molecular Weight 0 g/gmol");
-    EXPECT_TRUE(SetGpaEstimatorInputs(r, 400.0, 10.0, 700.0));
-    EXPECT_FALSE(EstimateGpaPseudoComponent(r));
+    EXPECT_TRUE(GpaEstimator::SetInputs(r, 400.0, 10.0, 700.0));
+    EXPECT_FALSE(GpaEstimator::Estimate(r));
     EXPECT_EQ(r.message, "Carbon number is less then 1");
 }
 

@@ -51,4 +51,46 @@ TEST(WordTokenizerTest, PositionStopsAtTheBlankAfterTheWord)
     EXPECT_EQ(past, text.size());
 }
 
+TEST(WordTokenizerTest, ObjectFormReadsToTheEndAndStaysThere)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"  one   two  ", {"one", "two"}},
+        {"null NULLx a\tb", {"null", "NULLx", "a\tb"}},
+    };
+    for (const Case& c : cases) {
+        WordTokenizer reader(c.text);
+        std::vector<std::string> words;
+        for (std::string w = reader.NextWord(); !w.empty(); w = reader.NextWord()) words.push_back(w);
+        EXPECT_EQ(words, c.words) << '"' << c.text << '"';
+        EXPECT_EQ(reader.Position(), std::string::npos);
+        EXPECT_EQ(reader.NextWord(), "");
+        EXPECT_EQ(reader.Position(), std::string::npos);
+    }
+    // "NULL" reads as empty and so ends a loop that stops at an empty word.
+    WordTokenizer reader("x NULL y");
+    EXPECT_EQ(reader.NextWord(), "x");
+    EXPECT_EQ(reader.NextWord(), "");
+    EXPECT_EQ(reader.NextWord(), "y");
+}
+
+TEST(WordTokenizerTest, ReadUntilJoinsWordsAndConsumesTheEndWord)
+{
+    WordTokenizer reader(" Beginname  two   words  Endname  Beginx  cut NULL rest Endx  tail");
+    EXPECT_EQ(reader.NextWord(), "Beginname");
+    EXPECT_EQ(reader.ReadUntil("Endname"), "two words");
+    EXPECT_EQ(reader.NextWord(), "Beginx");
+    EXPECT_EQ(reader.ReadUntil("Endx"), "cut");  // cut at the "NULL"
+    EXPECT_EQ(reader.NextWord(), "rest");
+    EXPECT_EQ(reader.NextWord(), "Endx");
+    EXPECT_EQ(reader.ReadUntil("EndNever"), "tail");
+    EXPECT_EQ(reader.Position(), std::string::npos);
+    EXPECT_EQ(reader.ReadUntil("EndNever"), "");
+}
+
 }  // namespace

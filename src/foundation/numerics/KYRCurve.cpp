@@ -210,7 +210,7 @@ std::string KYRCurve::Store() const
                        StoreKeyedText("splineType", methodName_) +
                        StoreKeyedText("pointSize", tov::CFormat("%d", PointCount()));
     for (const Point& p : points_)
-        text += tov::StoreWord(tov::CFormat("%14.7e", p.x)) + tov::StoreWord(tov::CFormat("%14.7e", p.y));
+        text += tov::StoreWord(tov::CFormatExponent3(p.x, 14, 7)) + tov::StoreWord(tov::CFormatExponent3(p.y, 14, 7));
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "foundation/KYRException.h"
+#include "oil/OilManager.h"
 #include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/MixedProp.h"
 #include "properties/framework/PropertyServices.h"
@@ -81,7 +82,7 @@ int TOVPropertyPackage::OilCommand(const std::string& text, std::string& out, st
                     action = entry[1];
                     return 0;
                 }
-        return oilManager_.RunCommand(text, out, action) ? 0 : -1;
+        return oilManager_->Command(text, action, out) ? 0 : -1;
     } catch (...) {
         return -1;
     }

@@ -7,6 +7,7 @@
 #include "compounds/TOVPureComponent.h"
 #include "foundation/CLocale.h"
 #include "foundation/KYRException.h"
+#include "oil/OilManager.h"
 #include "properties/framework/KYRThermoDistribution.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -18,30 +19,30 @@ int TOVPropertyPackage::AddOilPseudoComponentDistributions(int oil, int assay)
 {
     try {
         RemoveDistributions(oil, assay);
-        const std::vector<OilManager::Oil>& oils = oilManager_.Oils();
+        const auto& oils = oilManager_->Oils();
         if (oil < 0 || oil >= static_cast<int>(oils.size())) throw KYRException("Invalid oil position");
-        const std::vector<OilManager::Assay>& assays = oils[oil].assays;
+        const auto& assays = oils[static_cast<size_t>(oil)]->assays;
         if (assay < 0 || assay >= static_cast<int>(assays.size())) throw KYRException("Invalid assay position");
-        const OilManager::Assay& source = assays[assay];
-        for (const OilManager::Distribution& d : source.distributions) {
+        const KYRAssay& source = *assays[static_cast<size_t>(assay)];
+        for (const auto& d : source.distributions) {
             auto* record = new KYRThermoDistribution();
             tov::Owned<KYRThermoDistribution> owned = tov::MakeOwned(record);
-            record->name = d.name;
-            record->oilName = oils[oil].name;
-            record->assayName = source.name;
-            record->basis = d.basis;
-            record->mixingRule = d.mixingRule;
-            record->parameterA = d.parameter1;
-            record->parameterB = d.parameter2;
+            record->name = d->name;
+            record->oilName = oils[static_cast<size_t>(oil)]->name;
+            record->assayName = source.Name();
+            record->basis = d->basis;
+            record->mixingRule = d->type;
+            record->parameterA = d->e1;
+            record->parameterB = d->e2;
             record->package = this;
             for (int c = 0; c < GetCompoundCount(); ++c) {
                 record->compoundNames.push_back(GetCompoundAt(c)->GetStringValueByName("Name"));
                 record->values.push_back(0.0);
             }
             for (size_t k = 0; k < record->compoundNames.size(); ++k)
-                for (const OilManager::DistributionEntry& e : d.entries)
-                    if (e.pseudoComponentName == record->compoundNames[k]) {
-                        record->values[k] = tov::CAtof(e.valueText.c_str());
+                for (const auto& [component, value] : d->components)
+                    if (component == record->compoundNames[k]) {
+                        record->values[k] = tov::CAtof(value.c_str());
                         break;
                     }
             distributions_.push_back(std::move(owned));
@@ -56,8 +57,8 @@ void TOVPropertyPackage::RemoveDistributions(int oil, int assay)
 {
     std::vector<tov::Owned<KYRThermoDistribution>> kept;
     for (tov::Owned<KYRThermoDistribution>& record : distributions_) {
-        const int oilPosition = oilManager_.FindOil(record->oilName);
-        const bool remove = oilPosition == oil && oilManager_.FindAssay(oilPosition, record->assayName) == assay;
+        const int oilPosition = oilManager_->FindOil(record->oilName);
+        const bool remove = oilPosition == oil && oilManager_->FindAssay(oilPosition, record->assayName) == assay;
         if (!remove) kept.push_back(std::move(record));
     }
     distributions_ = std::move(kept);
@@ -80,15 +81,15 @@ bool TOVPropertyPackage::FindUserDistribution(const std::string& oil, const std:
 {
     oilPosition = assayPosition = entryPosition = kNotFound;
     bool found = false;
-    const std::vector<OilManager::Oil>& oils = oilManager_.Oils();
+    const auto& oils = oilManager_->Oils();
     for (size_t e = 0; e < oils.size(); ++e) {
-        if (oils[e].name != oil) continue;
-        for (const OilManager::Assay& a : oils[e].assays) {
-            if (a.name != assay) continue;
-            for (const OilManager::Distribution& d : a.distributions) {
-                if (d.name != distribution) continue;
-                oilPosition = oilManager_.FindOil(oil);
-                assayPosition = oilManager_.FindAssay(oilPosition, assay);
+        if (oils[e]->name != oil) continue;
+        for (const auto& a : oils[e]->assays) {
+            if (a->Name() != assay) continue;
+            for (const auto& d : a->distributions) {
+                if (d->name != distribution) continue;
+                oilPosition = oilManager_->FindOil(oil);
+                assayPosition = oilManager_->FindAssay(oilPosition, assay);
                 entryPosition = static_cast<int>(e);
                 found = true;
             }

@@ -7,7 +7,9 @@
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVVariables.h"
 #include "foundation/StringFunctions.h"
+#include "oil/OilManager.h"
 #include "properties/framework/MixedProp.h"
+#include "properties/framework/PackageOilAccess.h"
 #include "properties/framework/PkgConfig.h"
 #include "properties/framework/RxnSystem.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -34,6 +36,9 @@ TovPackageProcessDefaults& GetPackageProcessDefaults()
 
 TOVPropertyPackage::TOVPropertyPackage() : TokenObj()
 {
+    oilManager_ = std::make_unique<OilManager>();
+    oilAccess_ = MakePackageOilAccess(*this);
+    oilManager_->package = oilAccess_.get();
     std::fill(std::begin(stdProperties_), std::end(stdProperties_), kNotFound);
 
     // Room for a package's worth of objects, so reading a definition text

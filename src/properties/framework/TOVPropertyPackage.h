@@ -20,12 +20,13 @@
 #include <vector>
 
 #include "foundation/TokenObj.h"
-#include "oil/OilManager.h"
 #include "properties/framework/OwnedHandle.h"
 #include "properties/framework/PackagePointerArray.h"
 
 class KYRThermoDistribution;
 class MixedProp;
+class OilManager;
+class OilPackageAccess;
 class PkgConfig;
 class PropertyResultCache;
 class ReactorProperty;
@@ -462,8 +463,8 @@ public:
     void SetReactorProperty(TOVProperty* property) { reactorProperty_ = property; }
     // The reactor of record as a reactor; null without one.
     ReactorProperty* GetReactor() const;
-    OilManager& GetOilManager() { return oilManager_; }
-    const OilManager& GetOilManager() const { return oilManager_; }
+    OilManager& GetOilManager() { return *oilManager_; }
+    const OilManager& GetOilManager() const { return *oilManager_; }
     // May be null (not every package has one).
     TOVPureComponentEstimator* GetEstimator() const { return estimator_.get(); }
     void SetEstimator(tov::Owned<TOVPureComponentEstimator> estimator);
@@ -727,7 +728,10 @@ private:
     void DropKijChangesOf(int index);
     void ExchangeKijChangePairs(int i, int j);
 
-    OilManager oilManager_;
+    // Held by pointer so the oil data model stays out of this header.
+    std::unique_ptr<OilManager> oilManager_;
+    // The manager's view of this package (its `package`).
+    std::unique_ptr<OilPackageAccess> oilAccess_;
     std::vector<std::string> commandWords_;
     TovMatrixPropertyIndex matrixIndex_;
     tov::PackagePointerArray<TOVProperty> properties_{kPropertyGrowthStep, kPropertyGrowthStep};

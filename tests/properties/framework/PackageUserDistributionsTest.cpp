@@ -7,6 +7,7 @@
 #include "compounds/TOVPureComponent.h"
 #include "foundation/KYRException.h"
 #include "properties/framework/KYRThermoDistribution.h"
+#include "oil/OilManager.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
@@ -77,7 +78,7 @@ protected:
         Add("NBP300", 100.0, 700.0);
         Add("NBP400", 100.0, 750.0);
 
-        std::vector<OilManager::Oil>& oils = package.GetOilManager().Oils();
+        auto& oils = package.GetOilManager().oils;
         oils.push_back(MakeOil("OilA", "10.5", "20"));
         oils.push_back(MakeOil("OilB", "100", "200"));
     }
@@ -91,21 +92,22 @@ protected:
         package.AddCompound(package.GetCompoundCount() - 1);
     }
 
-    static OilManager::Oil MakeOil(const std::string& name, const std::string& v300, const std::string& v400)
+    static std::unique_ptr<KYROilNode> MakeOil(const std::string& name, const std::string& v300,
+                                               const std::string& v400)
     {
-        OilManager::Distribution d;
-        d.name = "Pour";
-        d.basis = "MOLE";
-        d.mixingRule = "MIX1";
-        d.parameter1 = 1.0;
-        d.parameter2 = 1.0;
-        d.entries = {{"NBP300", v300}, {"NBP400", v400}, {"NBP999", "7"}};
-        OilManager::Assay assay;
-        assay.name = "Assay1";
-        assay.distributions.push_back(d);
-        OilManager::Oil oil;
-        oil.name = name;
-        oil.assays.push_back(assay);
+        auto oil = std::make_unique<KYROilNode>();
+        oil->name = name;
+        auto assay = std::make_unique<KYRAssay>(oil.get(), false);
+        assay->SetBulk(kBulkName, "Assay1");
+        auto d = std::make_unique<UserDistribution>(assay.get());
+        d->name = "Pour";
+        d->basis = "MOLE";
+        d->type = "MIX1";
+        d->e1 = 1.0;
+        d->e2 = 1.0;
+        d->components = {{"NBP300", v300}, {"NBP400", v400}, {"NBP999", "7"}};
+        assay->distributions.push_back(std::move(d));
+        oil->assays.push_back(std::move(assay));
         return oil;
     }
 

@@ -1,3 +1,4 @@
+#include "oil/OilManager.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 #include <gtest/gtest.h>
@@ -274,7 +275,7 @@ TEST(TOVPropertyPackage, PhaseBlendOverridesAreBoundsChecked)
     EXPECT_EQ(package.GetPhaseBlendOverride(0), nullptr);
 }
 
-TEST(TOVPropertyPackage, OilManagerShellFindsNothingAndRefusesCommands)
+TEST(TOVPropertyPackage, OilManagerFindsByNameAndRefusesUnknownCommands)
 {
     TOVPropertyPackage package;
     OilManager& oils = package.GetOilManager();
@@ -288,7 +289,11 @@ TEST(TOVPropertyPackage, OilManagerShellFindsNothingAndRefusesCommands)
             }
         },
         std::exception);
-    oils.Oils().push_back({"Crude", {{"Assay1", {}}}});
+    auto oil = std::make_unique<KYROilNode>(&oils);
+    oil->name = "Crude";
+    oil->assays.push_back(std::make_unique<KYRAssay>(oil.get(), false));
+    oil->assays.back()->SetBulk(kBulkName, "Assay1");
+    oils.oils.push_back(std::move(oil));
     EXPECT_EQ(oils.FindOil("Crude"), 0);
     EXPECT_EQ(oils.FindAssay(0, "Assay1"), 0);
     try {
@@ -297,7 +302,8 @@ TEST(TOVPropertyPackage, OilManagerShellFindsNothingAndRefusesCommands)
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Could not find assay named Assay1");
     }
-    std::string result, action;
-    EXPECT_FALSE(oils.RunCommand("ListOils", result, action));
-    EXPECT_NE(result.find("not available"), std::string::npos);
+    std::string status, result;
+    EXPECT_FALSE(oils.Command("ListOils", status, result));
+    EXPECT_EQ(result, "Invalid command");
+    EXPECT_EQ(status, "Error");
 }

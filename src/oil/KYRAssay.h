@@ -1,0 +1,141 @@
+#pragma once
+// One laboratory characterisation of a crude or a fraction: the 46 bulk
+// slots as the host set them, input curves and analyses, its own boiling
+// ranges, and what the characterisation derives from them (cuts, curves,
+// working arrays, flows), with the bookkeeping of blends. Copies are made by
+// store and recall, never by copying the object.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "oil/KYROilCut.h"
+#include "oil/KYRRange.h"
+#include "oil/OilTables.h"
+#include "oil/UserDistribution.h"
+
+class KYRCurve;
+class KYROilNode;
+class WordTokenizer;
+
+// One input-curve point as the host gave it.
+struct CurvePointText {
+    std::string x;
+    std::string y;
+};
+
+// One light end or chromatograph component.
+struct OilComponentRecord {
+    std::string name;
+    double moleFraction = 0.0;
+    double massFraction = 0.0;
+    double volumeFraction = 0.0;
+    std::string amount;
+    std::string normalBoilingPoint;
+    std::string molecularWeight;
+    std::string liquidDensity;
+    std::string family;
+};
+
+struct DensityTemperaturePoint {
+    double temperature = 0.0;
+    double density = 0.0;
+};
+
+class KYRAssay {
+public:
+    // recallMode false: a new assay with the default slots and ranges; true:
+    // an empty shell for Recall to fill.
+    KYRAssay(KYROilNode* owner, bool recallMode);
+    ~KYRAssay();
+    KYRAssay(const KYRAssay&) = delete;
+    KYRAssay& operator=(const KYRAssay&) = delete;
+
+    void AddDefaultRanges();
+    // Flows from FLOWVALUE, FLOWTYPE, MW and LD60; throws KYRException for a
+    // negative (or undefined) flow, for an MW or LD60 that cannot divide and
+    // for an unknown flow type. Nothing changes before a throw.
+    void FixUpFlows();
+    // As FixUpFlows without throwing: -12321 flows when a value is missing,
+    // every type but "MOLE" and "MASS" taken as standard volume.
+    void RefreshFlows();
+    std::string GetComponentComposition() const;
+    void MarkParentChanged(const std::string& assayName);
+    void RemoveParent(const std::string& assayName);
+    // Empties every list and restores the defaults of the slots not set.
+    void Clear();
+    void ClearCurves();
+
+    std::string Store() const;
+    void Recall(WordTokenizer& reader);
+    // The assay's printout for the oil print: its name and option slots.
+    std::string Print() const;
+
+    const std::string& Name() const { return bulkValue[kBulkName]; }
+    // Sets a slot with its flag: "NO" for "-12321", "YES" otherwise.
+    void SetBulk(int slot, const std::string& value);
+
+    std::string bulkValue[kAssayBulkCount];
+    std::string bulkSpecified[kAssayBulkCount];
+    std::vector<CurvePointText> tcurve;
+    std::vector<CurvePointText> mcurve;
+    std::vector<CurvePointText> dcurve;
+    std::vector<std::unique_ptr<OilComponentRecord>> lights;
+    std::vector<std::unique_ptr<OilComponentRecord>> chromo;
+    std::vector<std::unique_ptr<KYRRange>> ranges;
+    std::string Results;
+    std::string Suggestion;
+    std::string Status;
+    std::string Report;
+    bool IamCut = false;
+    bool IamInstalled = false;
+    std::vector<std::unique_ptr<KYROilCut>> cuts;
+    std::vector<std::unique_ptr<KYRCurve>> curves;
+    double moleFlow = -12321.0;
+    double massFlow = -12321.0;
+    double volumeFlow = -12321.0;
+    double lightEndCumulativeVolume = 0.0;
+    double lightEndMaxTemperature = 0.0;
+    double volumeLightEndFraction = -12321.0;
+    double massLightEndFraction = -12321.0;
+    double moleLightEndFraction = -12321.0;
+    double lightEndSum = 0.0;
+    double blendMW = -12321.0;
+    double blendLD = -12321.0;
+    double blendMoleFlow = -12321.0;
+    double blendMassFlow = -12321.0;
+    double blendVolFlow = -12321.0;
+    double blendLEFraction = -12321.0;
+    std::string ProductDistribution;
+    bool IamABlend = false;
+    std::vector<std::string> parentAssays;
+    std::vector<double> parentFlows;
+    std::vector<std::string> parentBasis;
+    bool parentChanged = false;
+    double InitialBoilingPoint = -12321.0;
+    double FinalBoilingPoint = -12321.0;
+    double oilLEFreeDensity = -12321.0;
+    double oilLEFreeMW = -12321.0;
+    std::vector<std::pair<double, double>> boilingGaps;
+    bool DoIBelongToABlend = false;
+    std::string MyBlendOwner;
+    std::string MyBlendOwnerAssayName;
+    std::vector<std::unique_ptr<KYRCurve>> workingCurves;
+    std::vector<double> cutBoundaries;
+    bool basisConversionNeeded = false;
+    int conversionIterationLimit = 100;
+    double conversionTolerance = 1e-6;
+    std::vector<DensityTemperaturePoint> densityVsT;
+    std::vector<std::unique_ptr<UserDistribution>> distributions;
+    int rangeOption = 0;
+    std::string bulkExtra[kAssayBulkCount];
+    int ldIdx = -12321;
+    int mwIdx = -12321;
+    double lightEndTotal = 0.0;
+    KYROilNode* oil = nullptr;
+    // Per-slice working arrays of the cutting.
+    std::vector<double> matter, cumMatter, nbp, ald, amw, massFrac, moleFrac, volFrac, cumVol, cumMass, cumMole;
+};
+
+// A new assay of the source's oil, recalled from the source's stored text.
+std::unique_ptr<KYRAssay> CopyAssay(const KYRAssay& source);

@@ -1,0 +1,47 @@
+#include "properties/framework/PackageOilAccess.h"
+
+#include "properties/framework/TOVPropertyPackage.h"
+
+namespace {
+
+class PackageOilAccess final : public OilPackageAccess {
+public:
+    explicit PackageOilAccess(TOVPropertyPackage& package) : package_(package) {}
+
+    int OilCompoundCount() const override { return package_.GetCompoundCount(); }
+
+    std::string OilCompoundText(int c, const std::string& property) const override
+    {
+        const int k = package_.GetStringConstantIndex(property);
+        if (k < 0) return std::string();
+        return package_.CompoundStringValue(k, c);
+    }
+
+    double OilCompoundReal(int c, const std::string& property) const override
+    {
+        const int row = package_.FindCompoundDoublePropIndex(property);
+        if (row < 0) return -12321.0;
+        return package_.CompoundDoubleValue(c, row);
+    }
+
+    int OilWaterIndex() const override { return package_.GetWaterIndex(); }
+
+    void ReplaceCompoundOwner(const std::string& newOwner, const std::string& oldOwner) override
+    {
+        package_.ReplaceCompoundOwner(newOwner, oldOwner);
+    }
+
+    // Installing an assay's cuts as compounds needs the assay calculation,
+    // which does not exist yet: a recalled oil installs nothing.
+    void AddOilPseudoComponents(int, int) override {}
+
+private:
+    TOVPropertyPackage& package_;
+};
+
+}  // namespace
+
+std::unique_ptr<OilPackageAccess> MakePackageOilAccess(TOVPropertyPackage& package)
+{
+    return std::make_unique<PackageOilAccess>(package);
+}

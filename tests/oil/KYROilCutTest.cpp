@@ -1,0 +1,96 @@
+#include "oil/KYROilCut.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "foundation/WordTokenizer.h"
+
+namespace {
+
+KYROilCut RoundTrip(const KYROilCut& cut)
+{
+    KYROilCut copy;
+    WordTokenizer reader(cut.Store() + " EndCmp ");
+    copy.Recall(reader);
+    return copy;
+}
+
+TEST(KYROilCut, FreshCutSurvivesStoreAndRecall)
+{
+    const KYROilCut fresh;
+    const std::string text = fresh.Store();
+    EXPECT_NE(text.find(" Beginname  NULL  Endname "), std::string::npos);
+    EXPECT_NE(text.find(" BeginliqtconEq  1.0000000e+002  EndliqtconEq "), std::string::npos) << text;
+    EXPECT_NE(text.find(" BeginstringPropertySize  0  EndstringPropertySize "), std::string::npos);
+    // The surface-tension limits are written max before min.
+    EXPECT_LT(text.find("BeginsurtenTmax"), text.find("BeginsurtenTmin"));
+    EXPECT_TRUE(RoundTrip(fresh) == fresh);
+}
+
+TEST(KYROilCut, FilledCutSurvivesStoreAndRecall)
+{
+    KYROilCut cut;
+    cut.name = "NBP 350";
+    cut.family = "OIL";
+    cut.formula = "C10H22";
+    cut.xmol = 0.125;
+    cut.tc = 617.7;
+    cut.surtenTmin = 200.0;
+    cut.liqtconEq = 7;
+    cut.stringProperties = {{"Source", "lab"}, {"Empty", ""}};
+    cut.doubleProperties = {{"Kw", "11.8"}};
+    const KYROilCut copy = RoundTrip(cut);
+    EXPECT_TRUE(copy == cut);
+    EXPECT_EQ(copy.stringProperties[1].second, "");
+}
+
+TEST(KYROilCut, RecallEdgeCases)
+{
+    struct Case {
+        const char* text;
+        int liqtconEq;
+        size_t stringPairs;
+        double nbp;
+    } cases[] = {
+        // a text cut off before "EndCmp" reads to its end
+        {" Beginnbp  3.5e+002  Endnbp  BeginliqtconEq  7.9", 7, 0, 350.0},
+        {" BeginliqtconEq  -7.9  EndliqtconEq ", -7, 0, -12321.0},
+        // two pairs, twice: the list grows
+        {" BeginstringPropertySize  2  EndstringPropertySize  a 1 b 2 "
+         " BeginstringPropertySize  2  EndstringPropertySize  c 3 d 4  EndCmp  Beginnbp 1 Endnbp",
+         100, 4, -12321.0},
+        // a count larger than the text reads what is there; a negative one nothing
+        {" BeginstringPropertySize  1000000000  EndstringPropertySize  a 1", 100, 1, -12321.0},
+        {" BeginstringPropertySize  -3  EndstringPropertySize  Beginnbp  abc  Endnbp ", 100, 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        KYROilCut cut;
+        WordTokenizer reader(c.text);
+        cut.Recall(reader);
+        EXPECT_EQ(cut.liqtconEq, c.liqtconEq) << c.text;
+        EXPECT_EQ(cut.stringProperties.size(), c.stringPairs) << c.text;
+        EXPECT_EQ(cut.nbp, c.nbp) << c.text;
+    }
+}
+
+TEST(KYROilCut, Correlations)
+{
+    KYROilCut cut;
+    cut.rackettA = 800.0;
+    cut.rackettB = 0.27;
+    cut.rackettN = 0.2857;
+    cut.rackettTc = 600.0;
+    EXPECT_EQ(cut.LiquidDensityAt(600.0), 800.0);
+    EXPECT_EQ(cut.LiquidDensityAt(700.0), 800.0);
+    EXPECT_DOUBLE_EQ(cut.LiquidDensityAt(300.0), 800.0 * std::pow(0.27, -std::pow(0.5, 0.2857)));
+    cut.cpa = 10.0;
+    cut.cpb = 0.5;
+    cut.cpc = 1e-3;
+    cut.cpd = 0.0;
+    cut.cpe = 0.0;
+    EXPECT_DOUBLE_EQ(cut.IdealGasHeatCapacityAt(300.0), 10.0 + 150.0 + 90.0);
+}
+
+}  // namespace

@@ -412,8 +412,9 @@ IF97State Region5RevisedEval(double P, double T)
 }
 
 // Every region-5 state goes through here: the first edition up to its
-// 10 MPa limit, the revised equation above it. The two differ by about 1e-6
-// relative, so properties step by that much at 10 MPa.
+// 10 MPa limit, the revised equation above it. At 10 MPa the two differ by a
+// few 1e-5 in h and v and up to about 1e-3 in cp near 1073 K, so properties
+// step by that much there.
 template <unsigned Mask>
 IF97State Region5Eval(double P, double T)
 {

@@ -93,7 +93,7 @@ TEST(IF97RegionEquations, PublishedCheckValues)
 }
 
 // Region 5 keeps the first edition up to 10 MPa and takes the revision above;
-// the two meet at 10 MPa to about 1e-6.
+// at 10 MPa the two differ by a few 1e-5 in h and v and up to 1e-3 in cp.
 TEST(IF97RegionEquations, Region5EditionFollowsThePressure)
 {
     for (const CheckRow& r : kRegion5RevisedChecks)
@@ -101,9 +101,10 @@ TEST(IF97RegionEquations, Region5EditionFollowsThePressure)
     for (double T : {1100.0, 1500.0, 2273.15}) {
         const IF97State below = IF97Region5(10.0, T), above = IF97Region5(10.0 + 1e-9, T);
         EXPECT_NE(below.h, IF97Region5Revised(10.0, T).h) << "10 MPa itself is first-edition, T=" << T;
-        EXPECT_NEAR(above.h, below.h, 2e-6 * below.h) << T;
+        EXPECT_NEAR(above.h, below.h, 1e-4 * below.h) << T;
         EXPECT_NEAR(above.v, below.v, 1e-4 * below.v) << T;
         EXPECT_NEAR(above.cp, below.cp, 1e-3 * below.cp) << T;
+        EXPECT_NEAR(above.w, below.w, 1e-3 * below.w) << T;
     }
 }
 

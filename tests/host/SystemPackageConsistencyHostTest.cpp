@@ -295,6 +295,7 @@ void PackageConsistency::ExpectTwoPhaseEquilibrium(Session& a)
 
 TEST_P(PackageConsistency, HoldsTheIdentitiesOfItsModel)
 {
+    if (GetParam().identities == 0) GTEST_SKIP() << GetParam().package << ": " << GetParam().why;
     Session a(GetParam(), false);
     ASSERT_TRUE(a.Ok()) << Label(GetParam()) << ": " << a.Failure();
     if (Checks(kOrder)) {
@@ -329,6 +330,8 @@ constexpr const char* kFittedCoVolume =
 constexpr const char* kGasificationLiquid =
     "above a compound's boiling point the condensed-phase enthalpy follows the ideal gas less a constant "
     "heat of vaporisation, while its Cp keeps the liquid polynomial";
+constexpr const char* kExternalLibrary =
+    "every property comes from an external property library, which the test machine does not have";
 constexpr const char* kSourThermal =
     "fault left open: the vapour Cp is not dH/dT and the liquid enthalpy does not move with T";
 
@@ -401,6 +404,7 @@ const Case kCases[] = {
     {"Gasification_2010", &kHydrocarbons, kActivity, kCp | kEntropy, kGasificationLiquid},
     {"KabadiDannerTwu", &kHydrocarbons, kEos, 0, ""},
     {"Steam97", &kWetGas, kActivity, 0, ""},
+    {"KYRRefprop", &kHydrocarbons, 0, 0, kExternalLibrary},
     {"Kalina", &kAmmoniaWater, kEos, kGibbsDuhem | kResidual, "the ammonia-water blend of ln phi is no mixture model"},
 };
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>

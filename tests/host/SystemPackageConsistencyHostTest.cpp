@@ -332,6 +332,9 @@ constexpr const char* kGasificationLiquid =
     "heat of vaporisation, while its Cp keeps the liquid polynomial";
 constexpr const char* kExternalLibrary =
     "every property comes from an external property library, which the test machine does not have";
+constexpr const char* kKalinaBlends =
+    "Z weighs the ammonia-water pair's Z with the Peng-Robinson one by the pair fraction, while ln phi blends "
+    "only the pair compounds' own coefficients, so Z - 1 is not P d(sum x ln phi)/dP";
 constexpr const char* kSourThermal =
     "fault left open: the vapour Cp is not dH/dT and the liquid enthalpy does not move with T";
 
@@ -364,11 +367,11 @@ const Case kCases[] = {
     {"FATTY", &kHydrocarbons, kActivity, kEntropy | kGibbsDuhem, kPitzerEntropyAndBinaryForms},
     {"ChaoSeader", &kHydrocarbons, kActivity, 0, ""},
     {"GraysonStreed", &kHydrocarbons, kActivity, 0, ""},
-    {"Benfield", &kHydrocarbons, kActivity, kEntropy, kSplitThermal},
+    {"Benfield", &kHydrocarbons, kActivity, 0, ""},
     {"Amine", &kHydrocarbons, kActivity, kEntropy, kSplitThermal},
     {"MaxwellBonell", &kHydrocarbons, kActivity, 0, ""},
-    {"DIPA", &kHydrocarbons, kActivity, kEntropy, kSplitThermal},
-    {"MDEA", &kHydrocarbons, kActivity, kEntropy, kSplitThermal},
+    {"DIPA", &kHydrocarbons, kActivity, 0, ""},
+    {"MDEA", &kHydrocarbons, kActivity, 0, ""},
     {"IdealLiquid/Ideal/Chemical", &kHydrocarbons, kActivity, kEntropy, kPitzerEntropy},
     {"Margules/Ideal/Chemical", &kHydrocarbons, kActivity, kEntropy | kGibbsDuhem, kPitzerEntropyAndBinaryForms},
     {"vanLaar/Ideal/Chemical", &kHydrocarbons, kActivity, kEntropy | kGibbsDuhem, kPitzerEntropyAndBinaryForms},
@@ -405,7 +408,7 @@ const Case kCases[] = {
     {"KabadiDannerTwu", &kHydrocarbons, kEos, 0, ""},
     {"Steam97", &kWetGas, kActivity, 0, ""},
     {"KYRRefprop", &kHydrocarbons, 0, 0, kExternalLibrary},
-    {"Kalina", &kAmmoniaWater, kEos, kGibbsDuhem | kResidual, "the ammonia-water blend of ln phi is no mixture model"},
+    {"Kalina", &kAmmoniaWater, kEos, kResidual, kKalinaBlends},
 };
 
 // A package definition added later joins the suite, or this case fails.

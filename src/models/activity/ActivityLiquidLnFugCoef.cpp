@@ -67,17 +67,7 @@ int ActivityLiquidLnFugCoef::BeginLnPhi(unsigned mask, const double*& lnf0)
 
 void ActivityLiquidLnFugCoef::HenryTerms(int n, const double* x, const double* lnf0, double* h) const
 {
-    const uint8_t* nc = nonCondensable_.data();
-    const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
-    double s = 1e-38;
-    for (int j = 0; j < n; ++j)
-        if (nc[j] == 0) s += x[j];
-    for (int k = 0; k < n; ++k) {
-        h[k] = 0.0;
-        if (nc[k] == 0) continue;
-        const double mixed = henry_.Mixed(k, x, nc, s, T, lnT);
-        if (mixed >= 1e-38) h[k] = mixed - lnf0[k];
-    }
+    henry_.Terms(n, x, nonCondensable_.data(), package_->GetTemperature(), package_->GetLnTemperature(), lnf0, h);
 }
 
 void ActivityLiquidLnFugCoef::FinishLnPhi(int n, const double* lnf0, const double* h, double* out) const

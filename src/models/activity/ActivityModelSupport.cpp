@@ -84,6 +84,20 @@ double HenryMixer::Mixed(int k, const double* x, const uint8_t* nonCondensable, 
     return sum / s;
 }
 
+void HenryMixer::Terms(int n, const double* x, const uint8_t* nonCondensable, double T, double lnT,
+                       const double* lnRef, double* h) const
+{
+    double s = 1e-38;
+    for (int j = 0; j < n; ++j)
+        if (nonCondensable[j] == 0) s += x[j];
+    for (int k = 0; k < n; ++k) {
+        h[k] = 0.0;
+        if (nonCondensable[k] == 0) continue;
+        const double mixed = Mixed(k, x, nonCondensable, s, T, lnT);
+        if (mixed >= 1e-38) h[k] = mixed - lnRef[k];
+    }
+}
+
 void StandardStateCache::Reset(int n)
 {
     values_.assign(static_cast<size_t>(std::max(n, 0)), 0.0);

@@ -64,17 +64,7 @@ double* TovIdealGammaLnFugCoef::CalculateVector()
     double* h = package_->GetScratchBuffer(0);
     const double* x = package_->GetComposition();
     if (lnPsat == nullptr || h == nullptr || x == nullptr) return out;
-    const double T = package_->GetTemperature();
-    const double lnT = package_->GetLnTemperature();
-    double s = 1e-38;
-    for (int j = 0; j < n; ++j)
-        if (nonCondensable_[static_cast<size_t>(j)] == 0) s += x[j];
-    for (int k = 0; k < n; ++k) {
-        h[k] = 0.0;
-        if (nonCondensable_[static_cast<size_t>(k)] == 0) continue;
-        const double mixed = henry_.Mixed(k, x, nonCondensable_.data(), s, T, lnT);
-        if (mixed >= 1e-38) h[k] = mixed - lnPsat[k];
-    }
+    henry_.Terms(n, x, nonCondensable_.data(), package_->GetTemperature(), package_->GetLnTemperature(), lnPsat, h);
     const double lnP = package_->GetLnPressure();
     const double e = tov::LnPhiClampThreshold();
     const double f = tov::LnPhiClampLimit();

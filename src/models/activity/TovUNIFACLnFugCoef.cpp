@@ -99,16 +99,14 @@ double* TovUNIFACLnFugCoef::CalculateVector()
     const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
     TOVPureComponentEstimator* estimator = package_->GetEstimator();
     if (estimator == nullptr || !estimator->UnifacLnGamma(T, x, lnGamma)) std::fill(lnGamma, lnGamma + n, 0.0);
+    // A light gas follows Henry's law alone: its ln f0 + h is the mixed ln H
+    // and its ln gamma is not used.
+    double* h = package_->GetScratchBuffer(1);
+    if (h == nullptr) return out;
     const uint8_t* nc = nonCondensable_.data();
+    henry_.Terms(n, x, nc, T, lnT, out, h);
     const double lnP = package_->GetLnPressure();
     const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) {
-        double g = lnGamma[i], h = 0.0;
-        if (nc[i] != 0) {
-            h = henry_.Mixed(i, x, nc, 1.0, T, lnT);
-            g = 0.0;
-        }
-        out[i] = SmoothClamp(out[i] + g + h - lnP, e, f);
-    }
+    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i] + (nc[i] != 0 ? h[i] : lnGamma[i]) - lnP, e, f);
     return out;
 }

@@ -10,7 +10,8 @@ namespace {
 
 // ---------------------------------------------------------------------------
 // Coefficients of the 1997 industrial formulation (release tables 1, 2, 10,
-// 11, 16, 30, 34; region 5 from tables 37 and 38 of the 1997 edition).
+// 11, 16, 30, 34; region 5 from tables 37 and 38 of the 1997 edition and
+// table 38 of the 2007 revision).
 // ---------------------------------------------------------------------------
 
 struct Term {
@@ -126,6 +127,17 @@ constexpr Term kRegion5Residual[] = {
     {1, 0, -0.12563183589592e-03}, {1, 1, 0.21774678714571e-02}, {1, 3, -0.45942820899910e-02},
     {2, 9, -0.39724828359569e-05}, {3, 3, 0.12919228289784e-06},
 };
+
+// Region 5 as revised in 2007 (IAPWS R7-97(2012), table 38): six residual
+// terms, valid to 50 MPa; the ideal part is the one above.
+constexpr Term kRegion5RevisedResidual[] = {
+    {1, 1, 0.15736404855259e-02},  {1, 2, 0.90153761673944e-03}, {1, 3, -0.50270077677648e-02},
+    {2, 3, 0.22440037409485e-05},  {2, 9, -0.41163275453471e-05}, {3, 7, 0.37919454822955e-07},
+};
+
+// The 1997 equation holds to 10 MPa, the revised one beyond (to 50 MPa).
+constexpr double kRegion5FirstEditionMaxP = 10.0;
+constexpr double kRegion5RevisedMaxP = 50.0;
 
 // ---------------------------------------------------------------------------
 // Sums of n x^I y^J and their first and second derivatives. Powers come from
@@ -311,13 +323,15 @@ constexpr int kR2IMax = MaxI(kRegion2Residual), kR2JMax = MaxJ(kRegion2Residual)
 constexpr int kMsIMax = MaxI(kMetastableResidual), kMsJMax = MaxJ(kMetastableResidual);
 constexpr int kR3IMax = MaxI(kRegion3), kR3JMax = MaxJ(kRegion3);
 constexpr int kR5IMax = MaxI(kRegion5Residual), kR5JMax = MaxJ(kRegion5Residual);
+constexpr int kR5RIMax = MaxI(kRegion5RevisedResidual), kR5RJMax = MaxJ(kRegion5RevisedResidual);
 constexpr auto kRegion1X = Expand(kRegion1);
 constexpr auto kRegion2X = Expand(kRegion2Residual);
 constexpr auto kMetastableX = Expand(kMetastableResidual);
 constexpr auto kRegion3X = Expand(kRegion3);
 constexpr auto kRegion5X = Expand(kRegion5Residual);
+constexpr auto kRegion5RevisedX = Expand(kRegion5RevisedResidual);
 static_assert(MinJ(kRegion2Residual) == 0 && MinJ(kMetastableResidual) == 0 && MinJ(kRegion3) == 0 &&
-              MinJ(kRegion5Residual) == 0);
+              MinJ(kRegion5Residual) == 0 && MinJ(kRegion5RevisedResidual) == 0);
 
 template <unsigned Mask>
 IF97State Region1Eval(double P, double T)
@@ -392,8 +406,19 @@ IF97State MetastableEval(double P, double T)
 }
 
 template <unsigned Mask>
+IF97State Region5RevisedEval(double P, double T)
+{
+    return GibbsVapourForm<kR5RIMax, 0, kR5RJMax, Mask>(P, T, 1000.0, 0.0, kRegion5Ideal, kRegion5RevisedX);
+}
+
+// Every region-5 state goes through here: the first edition up to its
+// 10 MPa limit, the revised equation above it. At 10 MPa the two differ by a
+// few 1e-5 in h and v and up to about 1e-3 in cp near 1073 K, so properties
+// step by that much there.
+template <unsigned Mask>
 IF97State Region5Eval(double P, double T)
 {
+    if (P > kRegion5FirstEditionMaxP) return Region5RevisedEval<Mask>(P, T);
     return GibbsVapourForm<kR5IMax, 0, kR5JMax, Mask>(P, T, 1000.0, 0.0, kRegion5Ideal, kRegion5X);
 }
 
@@ -622,6 +647,11 @@ IF97State IF97Region5(double P, double T)
     return Region5Eval<kAll>(P, T);
 }
 
+IF97State IF97Region5Revised(double P, double T)
+{
+    return Region5RevisedEval<kAll>(P, T);
+}
+
 IF97State IF97Region3(double v, double T)
 {
     return Region3Eval<kAll>(v, T);
@@ -677,7 +707,8 @@ int IF97Region(double T, double P, const WaterPropertyRecord& rec)
     constexpr double e = 1e-6;
     if (std::isnan(T) || std::isnan(P))
         return kIF97RegionUnknown;
-    if (P <= 10.0 && T >= 1073.15 && T <= 2273.15 + e)
+    if (T >= 1073.15 && T <= 2273.15 + e &&
+        (P <= kRegion5FirstEditionMaxP || (T > 1073.15 && P <= kRegion5RevisedMaxP)))
         return kIF97RegionHighTemperature;
     if (T - kT13 > e)
         return P <= IF97B23Pressure(T) ? kIF97RegionVapour : kIF97RegionNearCritical;

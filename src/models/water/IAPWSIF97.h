@@ -48,7 +48,10 @@ IF97State IF97Region1(double P, double T);
 IF97State IF97Region2(double P, double T);
 IF97State IF97Metastable(double P, double T);  // supplementary metastable-vapour equation
 IF97State IF97Region3(double v, double T);     // v in m3/kg
-IF97State IF97Region5(double P, double T);     // five-term residual part of 1997
+// Region 5: the five-term residual part of 1997 up to 10 MPa, the six-term
+// revision of 2007 above; the second form is the revision at any pressure.
+IF97State IF97Region5(double P, double T);
+IF97State IF97Region5Revised(double P, double T);
 // Region-3 pressure alone (MPa) at (v, T): the inner function of the solvers.
 double IF97Region3Pressure(double v, double T);
 

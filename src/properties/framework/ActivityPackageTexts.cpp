@@ -17,6 +17,10 @@ struct ActivityTextParts {
     const char* extraMatrices;  // further matrix-association lines
 };
 
+// The package tells its properties of a new compound in mapping order, and
+// the Henry class is the one that passes the compound to the Henry matrix and
+// writes its pair defaults: it is mapped before the liquid classes, which
+// copy the matrix in the same round.
 constexpr const char* kLayout = R"(DataSource @DS@
 PropertyPackageName @NAME@
 PropertyPackageType ActivityCoefficient
@@ -27,6 +31,7 @@ EndStdEstimatorDatabaseMapping
 @COMPONENTS@
 BeginPropertyMapping
   { Properties defining thermodynamic behaviour }
+  TovLnIncompressibleIdealHenryConstant
   @LNPHI@
   @LNF@
   TovHeterogeneousLnFugacityCoefficient BeginPhaseConnection Vapour TovIdealGasLnFugacityCoefficient Liquid @LNPHI@ EndPhaseConnection
@@ -47,7 +52,6 @@ BeginPropertyMapping
   TovStandardStateLnSatFugacity
   TovStandardStateLnFugacity
   TovLnAntoine5VapourPressure
-  TovLnIncompressibleIdealHenryConstant
 @EXTRA@  { Properties defining transport behaviour }
   TovLohrenzViscosity
   TovHaddenSurfaceTension

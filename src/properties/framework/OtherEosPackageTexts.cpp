@@ -428,7 +428,9 @@ const char* APRLKPackageText()
 const char* KalinaPackageText()
 {
     // Entry 1 with the ammonia-water classes mapped beside the Peng-Robinson
-    // ones, which they blend with, and associated in their place.
+    // ones, which they blend with, and associated in their place. The thermal
+    // classes give totals (ideal-gas part included), so they stand for the
+    // total properties, not the residual ones.
     static const std::string text = [] {
         std::string t = PengRobinsonPackageText();
         ReplaceAll(t, "DataSource PengRobinson\n", "DataSource Kalina\n");
@@ -447,10 +449,10 @@ const char* KalinaPackageText()
             {"TovLnFugacity TovStdPengRobinsonLnFug", "TovLnFugacity KYRKalinaLnFug"},
             {"TovLnActivityCoefficient TovStdPengRobinsonLnActCoef", "TovLnActivityCoefficient KYRKalinaLnActCoef"},
             {"TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug", "TovLnStandardStateFugacity KYRKalinaLnStdStateFug"},
-            {"TovResidualEnthalpy TovStdPengRobinsonEnthalpy", "TovResidualEnthalpy KYRKalinaEnthalpy"},
-            {"TovResidualEntropy TovStdPengRobinsonEntropy", "TovResidualEntropy KYRKalinaEntropy"},
-            {"TovResidualCp TovStdPengRobinsonCp", "TovResidualCp KYRKalinaCp"},
-            {"TovResidualCv TovStdPengRobinsonCv", "TovResidualCv KYRKalinaCv"},
+            {"TovEnthalpy TovStdEnthalpy", "TovEnthalpy KYRKalinaEnthalpy"},
+            {"TovEntropy TovStdEntropy", "TovEntropy KYRKalinaEntropy"},
+            {"TovCp TovStdCp", "TovCp KYRKalinaCp"},
+            {"TovCv TovStdCv", "TovCv KYRKalinaCv"},
             {"TovSpeedOfSound TovStdPengRobinsonSpeedOfSound", "TovSpeedOfSound KYRKalinaSpeedOfSound"},
             {"TovIsothermalCompressibility TovStdPengRobinsonIsothermalCompressibility",
              "TovIsothermalCompressibility KYRKalinaIsothermalCompressibility"},

@@ -54,14 +54,15 @@ TEST_F(UnifacLiquid, LightGasInWaterAndPureCompounds)
     const double T = 320.0, P = 500.0;
     const std::vector<double> x = {0.98, 0.02, 0.0};
     const std::vector<double> phi = LnPhi(T, P, x);
-    const std::vector<double> f0 = LnF0();
     const TOVInteractionMatrix* h =
         package->GetPropertyByName("TovLnIncompressibleIdealHenryConstant")->GetMatrix();
     ASSERT_NE(h, nullptr);
     const double lnH = h->GetValue(0, 1, 0) / T + h->GetValue(0, 0, 1) * std::log(T) + h->GetValue(1, 1, 0) * T +
                        h->GetValue(1, 0, 1);
     ASSERT_NE(lnH, 0.0);  // the shipped methane/water pair
-    EXPECT_NEAR(phi[1], f0[1] + 0.98 * lnH - std::log(P), 1e-9);
+    // Henry's law alone, whatever the methane fraction: f = x H, not x f0 H.
+    EXPECT_NEAR(phi[1], lnH - std::log(P), 1e-9);
+    EXPECT_NEAR(LnPhi(T, P, {0.5, 0.5, 0.0})[1], lnH - std::log(P), 1e-9);
     // Pure water: ln f0 - ln P.
     EXPECT_NEAR(LnPhi(T, P, {1.0, 0.0, 0.0})[0], LnF0()[0] - std::log(P), 1e-10);
     // Only light gases: no Henry term.

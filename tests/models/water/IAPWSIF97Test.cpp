@@ -66,6 +66,16 @@ constexpr CheckRow kRegion5Checks[] = {
     {2000, 8, 0.115743146e+00, 0.658380291e+04, 0.565785774e+04, 0.915671044e+01, 0.285306750e+01, 0.105435806e+04},
 };
 
+// Region 5 as revised in 2007 (six-term residual part), its own check table.
+constexpr CheckRow kRegion5RevisedChecks[] = {
+    {1500, 0.5, 0.138455090e+01, 0.521976855e+04, 0.452749310e+04, 0.965408875e+01, 0.261609445e+01,
+     0.917068690e+03},
+    {1500, 30, 0.230761299e-01, 0.516723514e+04, 0.447495124e+04, 0.772970133e+01, 0.272724317e+01,
+     0.928548002e+03},
+    {2000, 30, 0.311385219e-01, 0.657122604e+04, 0.563707038e+04, 0.853640523e+01, 0.288569882e+01,
+     0.106736948e+04},
+};
+
 TEST(IF97RegionEquations, PublishedCheckValues)
 {
     for (const CheckRow& r : kRegion1Checks)
@@ -78,6 +88,24 @@ TEST(IF97RegionEquations, PublishedCheckValues)
         ExpectRow(IF97Region3(1.0 / r.x, r.T), r, true);
     for (const CheckRow& r : kRegion5Checks)
         ExpectRow(IF97Region5(r.x, r.T), r, false);
+    for (const CheckRow& r : kRegion5RevisedChecks)
+        ExpectRow(IF97Region5Revised(r.x, r.T), r, false);
+}
+
+// Region 5 keeps the first edition up to 10 MPa and takes the revision above;
+// at 10 MPa the two differ by a few 1e-5 in h and v and up to 1e-3 in cp.
+TEST(IF97RegionEquations, Region5EditionFollowsThePressure)
+{
+    for (const CheckRow& r : kRegion5RevisedChecks)
+        if (r.x > 10.0) ExpectRow(IF97Region5(r.x, r.T), r, false);
+    for (double T : {1100.0, 1500.0, 2273.15}) {
+        const IF97State below = IF97Region5(10.0, T), above = IF97Region5(10.0 + 1e-9, T);
+        EXPECT_NE(below.h, IF97Region5Revised(10.0, T).h) << "10 MPa itself is first-edition, T=" << T;
+        EXPECT_NEAR(above.h, below.h, 1e-4 * below.h) << T;
+        EXPECT_NEAR(above.v, below.v, 1e-4 * below.v) << T;
+        EXPECT_NEAR(above.cp, below.cp, 1e-3 * below.cp) << T;
+        EXPECT_NEAR(above.w, below.w, 1e-3 * below.w) << T;
+    }
 }
 
 TEST(IF97RegionEquations, Region3PressureAloneAgreesWithFullState)
@@ -146,6 +174,11 @@ TEST(IF97Region, SelectsTheRegionOfAState)
         {600.0, 30.0, 1},
         {1073.15, 10.0, 5},
         {1073.15, 10.1, 2},
+        {1073.16, 10.1, 5},  // the revised region 5 holds above 1073.15 K to 50 MPa
+        {1500.0, 30.0, 5},
+        {2273.15, 50.0, 5},
+        {1500.0, 50.1, 2},
+        {2300.0, 30.0, 2},
         {2273.15, 0.5, 5},
         {2300.0, 0.5, 2},
         {1000.0, 5.0, 2},
@@ -355,6 +388,18 @@ TEST_F(IF97Fixture, StablePhasesGiveTheCheckValues)
             ExpectPublished(1.0 / IF97DensityAtTP(phase, r.T, P, rec, 5), r.first, "v", r.T, r.x);
             ExpectPublished(IF97EnthalpyAtTP(phase, r.T, P, rec, 5) / MW, r.h, "h", r.T, r.x);
             ExpectPublished(IF97CpAtTP(r.T, P, 5, phase, rec) / MW, r.cp, "cp", r.T, r.x);
+        }
+    }
+    for (const CheckRow& r : kRegion5RevisedChecks) {
+        const double P = r.x * 1000.0;
+        ASSERT_EQ(Region(r.T, P), 5);
+        if (r.x <= 10.0) continue;
+        for (int phase : {0, 1}) {
+            ExpectPublished(1.0 / IF97DensityAtTP(phase, r.T, P, rec, 5), r.first, "v", r.T, r.x);
+            ExpectPublished(IF97EnthalpyAtTP(phase, r.T, P, rec, 5) / MW, r.h, "h", r.T, r.x);
+            ExpectPublished(IF97EntropyAtTP(phase, r.T, P, rec, 5) / MW, r.s, "s", r.T, r.x);
+            ExpectPublished(IF97CpAtTP(r.T, P, 5, phase, rec) / MW, r.cp, "cp", r.T, r.x);
+            ExpectPublished(IF97SpeedOfSoundAtTP(r.T, P, rec, 5, phase), r.w, "w", r.T, r.x);
         }
     }
     // Region 3 at the check states, reached from (T, P).

@@ -7,6 +7,7 @@
 
 #include "foundation/Logger.h"
 #include "interface/CAPIInstance.h"
+#include "interface/ExportArguments.h"
 #include "tovpkg.h"
 
 namespace tov {
@@ -132,6 +133,18 @@ long GuardExport(const char* exportName, long* code, Call&& call) noexcept
         }
     }
     return PublishExportResult(result, code);
+}
+
+// GuardExport with the export's argument rules (ExportArguments.h) checked
+// first: a refusal ends the call with its code before call() runs.
+template <class Call>
+long GuardExport(const char* exportName, long* code, std::initializer_list<ArgumentRule> rules, Call&& call) noexcept
+{
+    return GuardExport(exportName, code, [&]() -> long {
+        ExportArguments args(exportName);
+        if (!args.Check(rules)) return args.Refusal();
+        return std::forward<Call>(call)();
+    });
 }
 
 // An export that asks a method one value of a package handle (a null

@@ -20,8 +20,8 @@
  * - a count, capacity, size or buffer length must lie within 0 and
  *   TOV_MAX_COUNT (TOV_MAX_PHASE_COUNT for counts of phases; what the call
  *   can use, such as the package's compound count, where an export says so),
- *   and its pointer must not be null unless
- *   the export allows it; nothing is sized from a count before it passes;
+ *   and its pointer must not be null unless the export allows it; nothing is
+ *   sized from a count before it passes;
  * - a temperature (K) or pressure (kPa) given in internal units must be a
  *   finite number above 0 and at most TOV_MAX_TEMPERATURE or
  *   TOV_MAX_PRESSURE (far above any model's range); a model's own narrower
@@ -35,9 +35,10 @@
  * live object returns 0 with no effect; TovTestFlash counts withSolid and
  * othersCount below 1 as 0; the reaction-list exports (TovGetRxnCount,
  * TovSetRxnCoeffs, TovGetRxnCoeffs, TovGetRxnDesc) on a deleted package give
- * 0; TovMixTwoObjects on a deleted package gives 0 and changes nothing;
- * TovDeletePkg on a deleted handle succeeds; a negative count to
- * TovSetRxnCoeffs stores no coefficients.
+ * 0; TovMixTwoObjects and TovSplitObject on a deleted package give 0 and
+ * change nothing; TovDeletePkg on a deleted handle succeeds; a negative count
+ * to TovSetRxnCoeffs stores no coefficients; TovMessageString with a length
+ * of 0 or less copies nothing (it has no code to fail with).
  */
 #ifndef TOVPKG_H
 #define TOVPKG_H

@@ -1,5 +1,6 @@
 #pragma once
 // The frame every interface method shares, and the guard of every C export.
+#include <climits>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -102,10 +103,8 @@ long RunGuardedCall(const char* name, std::string& message, Work&& work)
 // 0 when it can be used.
 inline long RefuseNegativeCount(const char* name, const char* what, long value, std::string& message)
 {
-    if (value >= 0) return 0;
-    message = std::string(name) + ": the " + what + " must not be negative (" + std::to_string(value) + ")";
-    FrameLog(message, kLogError);
-    return TOV_E_INVALIDARG;
+    ExportArguments args(name, message);
+    return args.Count(value, what, LONG_MAX) ? 0 : args.Refusal();
 }
 
 // Stores result as the calling thread's last return code and in *code

@@ -7,27 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "interface/PackageSystemTestSupport.h"
+#include "HostSessionSupport.h"
 #include "support/AllocationCounter.h"
 #include "tovpkg.h"
 #include "tovpkg_vb.h"
 
 namespace {
 
-class ExportBoundary : public pstest::RunningSystemTest {};
+using hosttest::Message;
+
+class ExportBoundary : public hosttest::PackageSession {};
 
 TEST_F(ExportBoundary, AFailedAllocationAnywhereInACallEndsItWithACode)
 {
-    const long pkg = AddLightHydrocarbons();
-    long feed = -1, vapour = -1, liquid = -1, code = 0;
-    TovRegisterObject(&pkg, "Feed", &feed, &code);
-    TovRegisterObject(&pkg, "Vapour", &vapour, &code);
-    TovRegisterObject(&pkg, "Liquid", &liquid, &code);
+    long feed = Register("Feed"), vapour = Register("Vapour"), liquid = Register("Liquid"), code = 0;
     const double z[3] = {0.6, 0.3, 0.1};
     const long overall = 6, zero = 0, one = 1, three = 3, size = 64, enthalpy = 8;
     const double p = 2000.0, t = 250.0, half = 0.5, start = 0.0, end = 1.0;
     TovDefineObject(&pkg, &feed, &overall, &p, &t, z, &zero, &code);
-    ASSERT_EQ(code, 0) << LastMessage;
+    ASSERT_EQ(code, 0) << Message();
     char text[8][64] = {};
     char* buffers[8];
     for (int k = 0; k < 8; ++k) buffers[k] = text[k];
@@ -79,7 +77,7 @@ TEST_F(ExportBoundary, AFailedAllocationAnywhereInACallEndsItWithACode)
         // The library still answers afterwards.
         long count = -1;
         TovGetSelectedCompoundCount(&pkg, &count, &code);
-        EXPECT_EQ(code, 0) << family << ": " << LastMessage;
+        EXPECT_EQ(code, 0) << family << ": " << Message();
     }
 }
 

@@ -16,8 +16,29 @@
  * another thread that calls the library, since that thread waits for the
  * lock the callback's call holds.
  *
- * Counts and capacities passed by the caller must not be negative: such a
- * call fails with E_INVALIDARG and a message.
+ * Argument rules, applied by every export before it does any work:
+ * - a count, capacity, size or buffer length must lie within 0 and
+ *   TOV_MAX_COUNT (TOV_MAX_PHASE_COUNT for counts of phases; what the call
+ *   can use, such as the package's compound count, where an export says so),
+ *   and its pointer must not be null unless the export allows it; nothing is
+ *   sized from a count before it passes;
+ * - a temperature (K) or pressure (kPa) given in internal units must be a
+ *   finite number above 0 and at most TOV_MAX_TEMPERATURE or
+ *   TOV_MAX_PRESSURE (far above any model's range); a model's own narrower
+ *   limits keep their own codes and messages;
+ * - a fraction, share, curve limit, step or coefficient must be finite;
+ * - a package handle must name a live package, an object handle a registered
+ *   object of it.
+ * A refused count, number or pointer fails with E_INVALIDARG, a refused
+ * handle with E_FAIL, each with a message naming the export and argument.
+ * Silent successes kept by design: TovReactObject on a handle that names no
+ * live object returns 0 with no effect; TovTestFlash counts withSolid and
+ * othersCount below 1 as 0; the reaction-list exports (TovGetRxnCount,
+ * TovSetRxnCoeffs, TovGetRxnCoeffs, TovGetRxnDesc) on a deleted package give
+ * 0; TovMixTwoObjects and TovSplitObject on a deleted package give 0 and
+ * change nothing; TovDeletePkg on a deleted handle succeeds; a negative count
+ * to TovSetRxnCoeffs stores no coefficients; TovMessageString with a length
+ * of 0 or less copies nothing (it has no code to fail with).
  */
 #ifndef TOVPKG_H
 #define TOVPKG_H
@@ -40,6 +61,13 @@ extern "C" {
 #define TOV_S_OK 0L
 #define TOV_E_FAIL (-2147467259L)       /* 0x80004005 */
 #define TOV_E_INVALIDARG (-2147024809L) /* 0x80070057 */
+
+/* Ceilings of the argument rules. */
+#define TOV_MAX_COUNT 1000000L
+#define TOV_MAX_PHASE_COUNT 100L /* liquids or further phases of a flash */
+#define TOV_MAX_DIGITS 40L        /* significant digits of a display text */
+#define TOV_MAX_TEMPERATURE 1.0e6 /* K */
+#define TOV_MAX_PRESSURE 1.0e9    /* kPa */
 
 /* Missing-value markers. */
 #define TOV_UNDEFINED_VALUE (-12321)
@@ -212,7 +240,8 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
 TOVPKG_API void TovDeleteSpecialParameter(const long* handle, const long* index, long* code);
 TOVPKG_API void TovGetNumberOfSpecialParameters(const long* handle, long* count, long* code);
 /* sections below 1 or odd: the whole text; even: an empty text. digits below
- * 1: 15 significant digits. Without a buffer *length receives the length. */
+ * 1: 15 significant digits; more than TOV_MAX_DIGITS are refused. Without a
+ * buffer *length receives the length. */
 TOVPKG_API void TovSpecialParameterDisplayString(const long* handle, const long* index, char* buffer, long* length,
                                                  const long* sections, const long* digits, long* code);
 TOVPKG_API void TovListSpecialParameterNames(const long* handle, long* count, char** names, long* length, long* code);

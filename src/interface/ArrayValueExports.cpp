@@ -105,7 +105,7 @@ extern "C" {
 TOVPKG_API void TovGetObjectDoubleArrayValue2(const long* pkgHandle, const long* objId, const long* id,
                                               double* values, const long* capacity, const long* keep, long* code)
 {
-    tov::GuardExport("TovGetObjectDoubleArrayValue2", code, [&] {
+    tov::GuardExport("TovGetObjectDoubleArrayValue2", code, {tov::CountArg(capacity, "capacity")}, [&] {
         return tov::TovGetObjectDoubleArrayValue2(ValueOr(pkgHandle, -1), ValueOr(objId, 0), ValueOr(id, -32767),
                                                   values, ValueOr(capacity, 0), ValueOr(keep, 0), LastMessage);
     });
@@ -114,7 +114,7 @@ TOVPKG_API void TovGetObjectDoubleArrayValue2(const long* pkgHandle, const long*
 TOVPKG_API void TovLetObjectDoubleArrayValue2(const long* pkgHandle, const long* objId, const long* id,
                                               const double* values, const long* count, long* code)
 {
-    tov::GuardExport("TovLetObjectDoubleArrayValue2", code, [&] {
+    tov::GuardExport("TovLetObjectDoubleArrayValue2", code, {tov::CountArg(count, "count")}, [&] {
         return tov::TovLetObjectDoubleArrayValue2(ValueOr(pkgHandle, -1), ValueOr(objId, 0), ValueOr(id, -32767),
                                                   values, ValueOr(count, 0), LastMessage);
     });

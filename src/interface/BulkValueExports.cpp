@@ -173,7 +173,10 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
                                                      const double* phaseFractions, const long* n, const long* ids,
                                                      double* values, const long* unitSetId, long* code)
 {
-    tov::GuardExport(kName, code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
+        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT), tov::CountArg(n, "count")};
+    tov::GuardExport(kName, code, rules, [&] {
         return tov::TovGetMultipleBulkObjectDoubleValues(
             ValueOr(pkgHandle, -1), ValueOr(liqCount, 0), ValueOr(withSolid, 0), ValueOr(othersCount, 0),
             ValueOr(feedObj, 0), phaseObjs, phaseFractions, ValueOr(n, 0), ids, values, ValueOr(unitSetId, 0),

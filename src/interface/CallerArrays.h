@@ -1,11 +1,12 @@
 #pragma once
-// Reading the caller's input arrays of the C exports: a negative count is
-// refused, an array missing where the count asks for entries fails, texts
+// Reading the caller's input arrays of the C exports: a count outside 0 to
+// TOV_MAX_COUNT is refused, an array missing where the count asks for entries fails, texts
 // follow the string mode.
 #include <string>
 #include <vector>
 
 #include "interface/CAPIInstance.h"
+#include "interface/ExportArguments.h"
 #include "interface/MethodFrame.h"
 #include "tovpkg.h"
 
@@ -14,7 +15,11 @@ namespace tov {
 inline bool ReadCallerStrings(const char* name, long count, char** array, std::vector<std::string>& out,
                               long& result)
 {
-    if ((result = RefuseNegativeCount(name, "count", count, LastMessage)) != 0) return false;
+    ExportArguments args(name);
+    if (!args.Count(count, "count")) {
+        result = args.Refusal();
+        return false;
+    }
     if (count > 0 && array == nullptr) {
         LastMessage = "DLL-Try/Catch.";
         result = TOV_E_FAIL;
@@ -27,7 +32,11 @@ inline bool ReadCallerStrings(const char* name, long count, char** array, std::v
 template <class T>
 bool ReadCallerNumbers(const char* name, long count, const T* array, std::vector<T>& out, long& result)
 {
-    if ((result = RefuseNegativeCount(name, "count", count, LastMessage)) != 0) return false;
+    ExportArguments args(name);
+    if (!args.Count(count, "count")) {
+        result = args.Refusal();
+        return false;
+    }
     if (count > 0 && array == nullptr) {
         LastMessage = "DLL-Try/Catch.";
         result = TOV_E_FAIL;

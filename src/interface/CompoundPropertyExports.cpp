@@ -1,6 +1,7 @@
 // Compound constants of the databases and of package compounds: methods and C exports.
 #include "interface/CompoundPropertyExports.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string_view>
@@ -105,9 +106,13 @@ long TovCompoundDoubleProperty(long pkgHandle, const std::string& compoundName, 
         return looked != 0 ? looked : TOV_E_FAIL;
     }
     LogInterfaceDebug("TovCompoundDoubleProperty - calling thermo->CompoundProperty");
-    std::vector<CompoundPropertyValue> records(static_cast<size_t>(count));
-    const long result = container->CompoundProperty(records.data(), count, compoundName, names, message);
-    for (long i = 0; values != nullptr && i < count; ++i) values[i] = NumericValue(records[static_cast<size_t>(i)]);
+    // Records only for the names given: the caller's count sizes nothing.
+    const long used = std::min(count, CAPIInstance::GetPropertyCount(names));
+    std::vector<CompoundPropertyValue> records(static_cast<size_t>(std::max(used, 0L)));
+    const long result = container->CompoundProperty(records.data(), std::max(used, 0L), compoundName, names, message);
+    const CompoundPropertyValue none{};
+    for (long i = 0; values != nullptr && i < count; ++i)
+        values[i] = NumericValue(i < used ? records[static_cast<size_t>(i)] : none);
     if (InterfaceDebugOn())
         LogInterfaceDebug("TovCompoundDoubleProperty - return from thermo->CompoundProperty = " +
                           std::to_string(result));
@@ -366,7 +371,7 @@ namespace {
 template <class Method>
 void TextExport(const char* name, long* code, char* buffer, const long* size, Method method)
 {
-    tov::GuardExport(name, code, [&] {
+    tov::GuardExport(name, code, {tov::CountArg(size, "size")}, [&] {
         std::string text;
         const long result = method(text);
         CopyStringToBuffer(ValueOr(size, 0), buffer, result < 0 ? std::string() : text);
@@ -377,9 +382,7 @@ void TextExport(const char* name, long* code, char* buffer, const long* size, Me
 void DoubleExport(const char* name, const long* pkgHandle, const char* compound, const char* names, double* values,
                   const long* count, long* code)
 {
-    tov::GuardExport(name, code, [&] {
-        if (const long refused = tov::RefuseNegativeCount(name, "number of values", ValueOr(count, 0), LastMessage))
-            return refused;
+    tov::GuardExport(name, code, {tov::CountArg(count, "number of values")}, [&] {
         return tov::TovCompoundDoubleProperty(ValueOr(pkgHandle, -1), CallerText(compound), CallerText(names),
                                               values, values != nullptr ? ValueOr(count, 0) : 0, LastMessage);
     });
@@ -427,10 +430,7 @@ TOVPKG_API void TovCompoundStringProperty(const long* pkgHandle, const char* com
 TOVPKG_API void TovSelectedCompoundDoubleProperty(const long* pkgHandle, const long* compoundIndex, const char* names,
                                                   double* values, const long* count, long* code)
 {
-    tov::GuardExport("TovSelectedCompoundDoubleProperty", code, [&] {
-        if (const long refused = tov::RefuseNegativeCount("TovSelectedCompoundDoubleProperty", "number of values",
-                                                          ValueOr(count, 0), LastMessage))
-            return refused;
+    tov::GuardExport("TovSelectedCompoundDoubleProperty", code, {tov::CountArg(count, "number of values")}, [&] {
         return tov::TovSelectedCompoundDoubleProperty(ValueOr(pkgHandle, -1), ValueOr(compoundIndex, -1),
                                                       CallerText(names), values, ValueOr(count, 0), LastMessage);
     });
@@ -480,10 +480,7 @@ TOVPKG_API void TovCompoundDoublePropertyCAPEOPEN(const long* pkgHandle, const c
                                                   const char* identifiers, double* values, const long* count,
                                                   long* code)
 {
-    tov::GuardExport("TovCompoundDoublePropertyCAPEOPEN", code, [&] {
-        if (const long refused = tov::RefuseNegativeCount("TovCompoundDoublePropertyCAPEOPEN", "number of values",
-                                                          ValueOr(count, 0), LastMessage))
-            return refused;
+    tov::GuardExport("TovCompoundDoublePropertyCAPEOPEN", code, {tov::CountArg(count, "number of values")}, [&] {
         long written = 0;
         // The identifier list is plain text in either string mode.
         return tov::CompoundDoublePropertyCapeOpen(ValueOr(pkgHandle, -1), CallerText(compoundName),

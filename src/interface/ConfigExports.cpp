@@ -58,7 +58,7 @@ extern "C" {
 TOVPKG_API void TovGetPkgConfigCommand(const long* handle, const long* engine, const char* name, char* value,
                                        const long* valueLength, long* neededLength, long* inherited, long* code)
 {
-    tov::GuardExport("TovGetPkgConfigCommand", code, [&] {
+    tov::GuardExport("TovGetPkgConfigCommand", code, {tov::CountArg(valueLength, "value length")}, [&] {
         std::string text;
         long flag = 0;
         const long result = TheAPIInstance().TovGetPkgConfigCommand(ValueOr(handle, -1), ValueOr(engine, -1),
@@ -97,10 +97,11 @@ TOVPKG_API void TovGetListPkgConfigCommands(const long* handle, const long* engi
                                             long* neededNameLength, char** values, const long* valueLength,
                                             long* neededValueLength, long* inherited, long* code)
 {
-    tov::GuardExport("TovGetListPkgConfigCommands", code, [&]() -> long {
-        const long given = ValueOr(capacity, 0);
-        if (long refused = tov::RefuseNegativeCount("TovGetListPkgConfigCommands", "capacity", given, LastMessage))
-            return refused;
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(capacity, "capacity"),
+                                                            tov::CountArg(nameLength, "name length"),
+                                                            tov::CountArg(valueLength, "value length")};
+    tov::GuardExport("TovGetListPkgConfigCommands", code, rules, [&]() -> long {
+        const long given = *capacity;
         std::vector<std::string> nameList, valueList;
         std::vector<long> flags;
         const long result = TheAPIInstance().TovGetListPkgConfigCommands(ValueOr(handle, -1), ValueOr(engine, -1),
@@ -127,10 +128,8 @@ TOVPKG_API void TovGetListPkgConfigCommands(const long* handle, const long* engi
 TOVPKG_API void TovLetListPkgConfigCommands(const long* handle, const long* engine, const long* count, char** names,
                                             char** values, const long* inherited, long* code)
 {
-    tov::GuardExport("TovLetListPkgConfigCommands", code, [&]() -> long {
-        const long n = ValueOr(count, 0);
-        if (long refused = tov::RefuseNegativeCount("TovLetListPkgConfigCommands", "count", n, LastMessage))
-            return refused;
+    tov::GuardExport("TovLetListPkgConfigCommands", code, {tov::CountArg(count, "count")}, [&]() -> long {
+        const long n = *count;
         if (n > 0 && (names == nullptr || values == nullptr || inherited == nullptr)) {
             LastMessage = "DLL-Try/Catch.";
             return TOV_E_FAIL;
@@ -188,7 +187,7 @@ TOVPKG_API void TovLetLiquidVolumeBasis(const long* handle, const double* temper
 TOVPKG_API void TovGetPhysicalPropertyName(const long* handle, const long* phase, const long* property,
                                            const long* length, char* buffer, long* code)
 {
-    tov::GuardExport("TovGetPhysicalPropertyName", code, [&] {
+    tov::GuardExport("TovGetPhysicalPropertyName", code, {tov::CountArg(length, "length")}, [&] {
         std::string name;
         const long result = TheAPIInstance().TovGetPhysicalPropertyName(ValueOr(handle, -1), ValueOr(phase, -1),
                                                                         ValueOr(property, -1), name, LastMessage);
@@ -223,7 +222,7 @@ TOVPKG_API void TovGetPropertyPackageType(const long* handle, long* type, long* 
 
 TOVPKG_API void TovGetPropertyPackageName(const long* handle, char* buffer, const long* length, long* code)
 {
-    tov::GuardExport("TovGetPropertyPackageName", code, [&] {
+    tov::GuardExport("TovGetPropertyPackageName", code, {tov::CountArg(length, "length")}, [&] {
         std::string name;
         const long result = TheAPIInstance().TovGetPropertyPackageName(ValueOr(handle, -1), name, LastMessage);
         CopyStringToBuffer(ValueOr(length, 0), buffer, name);

@@ -9,6 +9,7 @@
 #include "envelopes/FlashEnvelop.h"
 #include "envelopes/XYCurve.h"
 #include "interface/CAPIInstance.h"
+#include "interface/ExportArguments.h"
 #include "interface/ExportFrame.h"
 #include "interface/FlashExports.h"
 #include "interface/FluidContainer.h"
@@ -226,7 +227,14 @@ TOVPKG_API void TovEnvelop(const long* pkgHandle, const long* feedObj, const lon
                            const double* setPValues, const double* vapPhaseFrac, long* itemsPerPoint,
                            long* maxPoints, double* points, long* code)
 {
-    tov::GuardExport("TovEnvelop", code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::CountArg(setPCount, "count of set pressures"), tov::FiniteArg(vapPhaseFrac, "vapour fraction"),
+        tov::CountArg(itemsPerPoint, "items per point"), tov::CountArg(maxPoints, "maximum number of points")};
+    tov::GuardExport("TovEnvelop", code, rules, [&]() -> long {
+        tov::ExportArguments args("TovEnvelop");
+        if (*setPCount > 0 && !args.Present(setPValues, "set pressures")) return args.Refusal();
+        for (long i = 0; i < *setPCount; ++i)
+            if (!args.Pressure(setPValues[i], "set pressure")) return args.Refusal();
         return tov::TovEnvelop(ValueOr(pkgHandle, -1), ValueOr(feedObj, 0), ValueOr(setPCount, 0), setPValues,
                                ValueOr(vapPhaseFrac, 0.0), itemsPerPoint, maxPoints, points, LastMessage);
     });
@@ -236,7 +244,13 @@ TOVPKG_API void TovGibbsCurve(const long* pkgHandle, const long* first, const lo
                               const double* start, const double* end, double* x, double* vapour, double* liquid,
                               long* code)
 {
-    tov::GuardExport("TovGibbsCurve", code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(nPoints, "number of points"),
+                                                            tov::OptionalFiniteArg(start, "start"),
+                                                            tov::OptionalFiniteArg(end, "end")};
+    tov::GuardExport("TovGibbsCurve", code, rules, [&]() -> long {
+        tov::ExportArguments args("TovGibbsCurve");
+        TovThermoContainer* container = nullptr;
+        if (!args.LivePackage(pkgHandle, container)) return args.Refusal();
         return tov::TovGibbsCurve(ValueOr(pkgHandle, -1), ValueOr(first, 0), ValueOr(second, 0),
                                   ValueOr(nPoints, 0), ValueOr(start, 0.0), ValueOr(end, 1.0), x, vapour, liquid,
                                   LastMessage);
@@ -248,7 +262,13 @@ TOVPKG_API void TovXYCurve(const long* pkgHandle, const long* mode, const long* 
                            const double* end, double* x, double* y, double* xMass, double* yMass, double* value,
                            long* code)
 {
-    tov::GuardExport("TovXYCurve", code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(nPoints, "number of points"),
+                                                            tov::OptionalFiniteArg(start, "start"),
+                                                            tov::OptionalFiniteArg(end, "end")};
+    tov::GuardExport("TovXYCurve", code, rules, [&]() -> long {
+        tov::ExportArguments args("TovXYCurve");
+        TovThermoContainer* container = nullptr;
+        if (!args.LivePackage(pkgHandle, container)) return args.Refusal();
         return tov::TovXYCurve(ValueOr(pkgHandle, -1), ValueOr(mode, 0), ValueOr(flashKind, 0),
                                ValueOr(compound, -1), ValueOr(first, 0), ValueOr(second, 0), ValueOr(nPoints, 0),
                                ValueOr(start, 0.0), ValueOr(end, 1.0), x, y, xMass, yMass, value, LastMessage);

@@ -185,7 +185,7 @@ TOVPKG_API void TovModifyInteractionMatrix(const long* pkgHandle, const char* ma
 TOVPKG_API void TovDatabaseDefaultStructure(const long* pkgHandle, char* buffer, const long* size, long* fullLength,
                                             long* code)
 {
-    tov::GuardExport("TovDatabaseDefaultStructure", code, [&] {
+    tov::GuardExport("TovDatabaseDefaultStructure", code, {tov::CountArg(size, "size")}, [&] {
         std::string structure;
         const long result = tov::TovDatabaseDefaultStructure(ValueOr(pkgHandle, -1), structure, LastMessage);
         CopyStringToBuffer(ValueOr(size, 0), buffer, structure);
@@ -196,13 +196,11 @@ TOVPKG_API void TovDatabaseDefaultStructure(const long* pkgHandle, char* buffer,
 
 TOVPKG_API long TovMakeCustomMenu(const char* fieldNames, char** rows, const long* maxRows, const long* rowSize)
 {
-    return tov::GuardExport("TovMakeCustomMenu", nullptr, [&] {
-        const long limit = ValueOr(maxRows, 0);
-        const long size = ValueOr(rowSize, 0);
-        if (const long refused = tov::RefuseNegativeCount("TovMakeCustomMenu", "maximum rows", limit, LastMessage))
-            return refused;
-        if (const long refused = tov::RefuseNegativeCount("TovMakeCustomMenu", "row size", size, LastMessage))
-            return refused;
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(maxRows, "maximum rows"),
+                                                            tov::CountArg(rowSize, "row size")};
+    return tov::GuardExport("TovMakeCustomMenu", nullptr, rules, [&] {
+        const long limit = *maxRows;
+        const long size = *rowSize;
         return tov::TovMakeCustomMenu(CallerText(fieldNames), rows, limit, size, LastMessage);
     });
 }
@@ -228,7 +226,9 @@ TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCo
                                      const long* targetCount, char** targetNames, char** targetTypes,
                                      double* targetAmounts, const double* targetKeys, const long* sortFlag)
 {
-    return tov::GuardExport("TovCompositionMapper", nullptr, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(sourceCount, "source count"),
+                                                            tov::CountArg(targetCount, "target count")};
+    return tov::GuardExport("TovCompositionMapper", nullptr, rules, [&] {
         constexpr char kName[] = "TovCompositionMapper";
         const long nSource = ValueOr(sourceCount, 0);
         const long nTarget = ValueOr(targetCount, 0);

@@ -345,7 +345,11 @@ TOVPKG_API void TovEquilibriumObjectFlashWithProps(const long* pkgHandle, const 
                                                    const long* nProps, const long* propIds, double* propValues,
                                                    const long* unitSetId, long* code)
 {
-    tov::GuardExport(kName, code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
+        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT),
+        tov::CountArg(nProps, "number of properties")};
+    tov::GuardExport(kName, code, rules, [&] {
         return tov::TovEquilibriumObjectFlashWithProps(
             ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0), ValueOr(flashType, -1), ValueOr(liqCount, 0),
             ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs, phaseFracs,
@@ -358,7 +362,10 @@ TOVPKG_API void TovEquilibriumObjectFlash(const long* pkgHandle, const long* ini
                                           const long* feedObj, const long* phaseObjs, double* phaseFracs,
                                           long* code)
 {
-    tov::GuardExport("TovEquilibriumObjectFlash", code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
+        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT)};
+    tov::GuardExport("TovEquilibriumObjectFlash", code, rules, [&] {
         return tov::TovEquilibriumObjectFlashWithProps(
             ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0), ValueOr(flashType, -1), ValueOr(liqCount, 0),
             ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs, phaseFracs, 0, nullptr,

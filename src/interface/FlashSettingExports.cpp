@@ -249,7 +249,7 @@ extern "C" {
 
 TOVPKG_API void TovLetFlashSetting(const long* pkgHandle, const long* id, const double* value, long* code)
 {
-    tov::GuardExport("TovLetFlashSetting", code, [&] {
+    tov::GuardExport("TovLetFlashSetting", code, {tov::OptionalFiniteArg(value, "setting value")}, [&] {
         return tov::TovLetFlashSetting(ValueOr(pkgHandle, -1), ValueOr(id, -12321), DoubleOr(value, -12321.0),
                                        LastMessage);
     });
@@ -273,7 +273,7 @@ TOVPKG_API void TovAddPhaseIdentifierRule(const long* pkgHandle, const long* use
                                           const long* phaseA, const long* phaseB, const char* name,
                                           const double* threshold, long* code)
 {
-    tov::GuardExport("TovAddPhaseIdentifierRule", code, [&] {
+    tov::GuardExport("TovAddPhaseIdentifierRule", code, {tov::OptionalFiniteArg(threshold, "threshold")}, [&] {
         return tov::TovAddPhaseIdentifierRule(ValueOr(pkgHandle, -1), ValueOr(useCount, 0), ValueOr(kind, 0),
                                               ValueOr(phaseA, 0), ValueOr(phaseB, 0), ReadCallerString(name),
                                               DoubleOr(threshold, 0.0), LastMessage);
@@ -285,7 +285,12 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
                                     const long* phaseObjs, double* phaseFracs, const long* count, const long* ids,
                                     const double* values, long* code)
 {
-    tov::GuardExport("TovEquilibriumFlash", code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
+        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT), tov::CountArg(count, "count")};
+    tov::GuardExport("TovEquilibriumFlash", code, rules, [&]() -> long {
+        tov::ExportArguments args("TovEquilibriumFlash");
+        if (!args.FiniteArray(values, *count, "setting values")) return args.Refusal();
         return tov::TovEquilibriumFlash(ValueOr(pkgHandle, -1), ValueOr(flashType, -1), ValueOr(liqCount, 0),
                                         ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs,
                                         phaseFracs, ValueOr(count, 0), ids, values, LastMessage);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interface/CAPIInstance.h"
+#include "interface/ExportArguments.h"
 #include "interface/ExportFrame.h"
 #include "interface/MethodFrame.h"
 #include "interface/TovThermoContainer.h"
@@ -45,11 +46,15 @@ long ArrayDerivative(const char* name, long pkgHandle, long objId, long id, std:
 void CopyArrayDerivative(const char* name, const long* pkgHandle, const long* objId, const long* id, double* values,
                          const long* count, long* code, Derivative which)
 {
-    std::vector<double> local(static_cast<size_t>(std::max(ValueOr(count, 0), 0L)), 0.0);
     tov::GuardExport(name, code, [&]() -> long {
+        tov::ExportArguments args(name);
+        long n = 0;
+        if (!args.Count(count, "count", n)) return args.Refusal();
+        std::vector<double> local;
         const long result = ArrayDerivative(name, ValueOr(pkgHandle, -1), ValueOr(objId, 0), ValueOr(id, 0), local,
                                             LastMessage, which);
-        if (count == nullptr || static_cast<long>(local.size()) != *count || (*count > 0 && values == nullptr)) {
+        if (result < 0 && local.empty()) return result;
+        if (static_cast<long>(local.size()) != n || (n > 0 && values == nullptr)) {
             LastMessage = "Incorrect double array size";
             return TOV_E_FAIL;
         }
@@ -85,6 +90,8 @@ long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double tem
         message = "Incorrect double array size.";
         return TOV_E_FAIL;
     }
+    ExportArguments args("TovGetFugacityCoeff", message);
+    if (!args.FiniteArray(composition, n, "mole fractions")) return args.Refusal();
     TOVProperty* property = package->GetStdProperty(kStdLnFugacityCoefficient);
     if (property == nullptr) {
         message = "The package has no fugacity coefficients";
@@ -155,11 +162,16 @@ TOVPKG_API void TovGetFugacityCoeff(const long* pkgHandle, const long* flags, co
                                     double* lnPhi, double* dLnPhidT, double* dLnPhidP, double* dLnPhidN,
                                     const long* size, long* code)
 {
-    tov::GuardExport("TovGetFugacityCoeff", code, [&] {
-        return tov::TovGetFugacityCoeff(ValueOr(pkgHandle, -1), ValueOr(flags, 0), ValueOr(pressure, 0.0),
-                                        ValueOr(temperature, 0.0), static_cast<int>(ValueOr(phaseType, 0)),
-                                        composition, lnPhi, dLnPhidT, dLnPhidP, dLnPhidN, ValueOr(size, 0),
-                                        LastMessage);
+    tov::GuardExport("TovGetFugacityCoeff", code, [&]() -> long {
+        tov::ExportArguments args("TovGetFugacityCoeff");
+        double p = 0.0, t = 0.0;
+        long n = 0;
+        if (!args.Pressure(pressure, "pressure", p) || !args.Temperature(temperature, "temperature", t) ||
+            !args.Count(size, "size", n))
+            return args.Refusal();
+        return tov::TovGetFugacityCoeff(ValueOr(pkgHandle, -1), ValueOr(flags, 0), p, t,
+                                        static_cast<int>(ValueOr(phaseType, 0)), composition, lnPhi, dLnPhidT,
+                                        dLnPhidP, dLnPhidN, n, LastMessage);
     });
 }
 
@@ -180,9 +192,11 @@ TOVPKG_API void TovGetObjectDoubleArrayValuedP(const long* pkgHandle, const long
 TOVPKG_API void TovPhaseBlendRule(const long* pkgHandle, const long* id, long* rule, const long* count,
                                   double* parameters, long* code)
 {
-    tov::GuardExport("TovPhaseBlendRule", code, [&] {
-        return tov::PhaseBlendRule(ValueOr(pkgHandle, -1), ValueOr(id, 0), rule, ValueOr(count, 0), parameters,
-                                   LastMessage);
+    tov::GuardExport("TovPhaseBlendRule", code, [&]() -> long {
+        tov::ExportArguments args("TovPhaseBlendRule");
+        long n = 0;
+        if (!args.OptionalCount(count, "count", 0, n)) return args.Refusal();
+        return tov::PhaseBlendRule(ValueOr(pkgHandle, -1), ValueOr(id, 0), rule, n, parameters, LastMessage);
     });
 }
 

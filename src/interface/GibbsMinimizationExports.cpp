@@ -234,7 +234,14 @@ TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, con
                                  const double* gasG, const double* T, const double* P, const long* equilibMethod,
                                  double* totals, double** phaseAmounts, long* code)
 {
-    tov::GuardExport("TovMinimizeGibbs", code, [&] {
+    tov::GuardExport("TovMinimizeGibbs", code, [&]() -> long {
+        // Temperatures and pressures of 0 or below meet the method's own messages.
+        tov::ExportArguments args("TovMinimizeGibbs");
+        TovThermoContainer* container = tov::LiveContainer(pkgHandle);
+        if (!args.FiniteUpTo(T, "temperature", TOV_MAX_TEMPERATURE) ||
+            !args.FiniteUpTo(P, "pressure", TOV_MAX_PRESSURE) ||
+            (container != nullptr && !args.LiveObject(container, feedObj, "feed handle")))
+            return args.Refusal();
         return tov::TovMinimizeGibbs(ValueOr(pkgHandle, -1), ValueOr(feedObj, 0), phaseObjs, formulas, flags, amounts,
                                      solidG, liquidG, gasG, ValueOr(T, 0.0), ValueOr(P, 0.0),
                                      ValueOr(equilibMethod, 0), totals, phaseAmounts, LastMessage);

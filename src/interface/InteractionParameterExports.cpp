@@ -351,7 +351,7 @@ extern "C" {
 TOVPKG_API void TovGetInteractionParameterMatrixNames(const long* pkgHandle, const long* size, char* buffer,
                                                       long* code)
 {
-    tov::GuardExport("TovGetInteractionParameterMatrixNames", code, [&] {
+    tov::GuardExport("TovGetInteractionParameterMatrixNames", code, {tov::CountArg(size, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetInteractionParameterMatrixNames(ValueOr(pkgHandle, -1), text, LastMessage);
         CopyStringToBuffer(ValueOr(size, 0), buffer, text);
@@ -362,7 +362,9 @@ TOVPKG_API void TovGetInteractionParameterMatrixNames(const long* pkgHandle, con
 TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, char* paneNames,
                                     const long* matrixNamesSize, const long* paneNamesSize, long* code)
 {
-    tov::GuardExport("TovPkgKijNamesNames", code, [&] {
+    tov::GuardExport("TovPkgKijNamesNames", code,
+                     {tov::CountArg(matrixNamesSize, "matrix names size"), tov::CountArg(paneNamesSize, "pane names size")},
+                     [&] {
         std::string names;
         std::string panes;
         const long result = tov::TovPkgKijNamesNames(packageName != nullptr ? packageName : "", names, panes,
@@ -375,7 +377,7 @@ TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, 
 
 TOVPKG_API void TovPkgMatrixForRegression(const char* packageName, char* buffer, const long* size, long* code)
 {
-    tov::GuardExport("TovPkgMatrixForRegression", code, [&] {
+    tov::GuardExport("TovPkgMatrixForRegression", code, {tov::CountArg(size, "size")}, [&] {
         std::string list;
         const long result =
             tov::TovPkgMatrixForRegression(packageName != nullptr ? packageName : "", list, LastMessage);
@@ -410,7 +412,7 @@ TOVPKG_API void TovResetInteractionParameters(const long* pkgHandle, long* code)
 TOVPKG_API void TovGetBinaryPairInformation(const long* pkgHandle, const char* matrixName, const long* i,
                                             const long* j, const long* size, char* buffer, long* code)
 {
-    tov::GuardExport("TovGetBinaryPairInformation", code, [&] {
+    tov::GuardExport("TovGetBinaryPairInformation", code, {tov::CountArg(size, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetBinaryPairInformation(ValueOr(pkgHandle, -1), CallerText(matrixName),
                                                              ValueOr(i, -1), ValueOr(j, -1), text, LastMessage);
@@ -431,7 +433,7 @@ TOVPKG_API void TovGetBinaryPairValue(const long* pkgHandle, const char* matrixN
 TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                   const long* pane, const double* value, long* code)
 {
-    tov::GuardExport("TovLetBinaryCoeff", code, [&] {
+    tov::GuardExport("TovLetBinaryCoeff", code, {tov::FiniteArg(value, "coefficient")}, [&] {
         return tov::TovLetBinaryCoeff(ValueOr(pkgHandle, -1), CallerText(matrixName), ValueOr(i, -1), ValueOr(j, -1),
                                       ValueOr(pane, -1), ValueOr(value, kMissing), LastMessage);
     });
@@ -440,7 +442,7 @@ TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName,
 TOVPKG_API void TovLetBinaryCoeff2(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                    const long* pane, const double* value, const char* sourceText, long* code)
 {
-    tov::GuardExport("TovLetBinaryCoeff2", code, [&] {
+    tov::GuardExport("TovLetBinaryCoeff2", code, {tov::FiniteArg(value, "coefficient")}, [&] {
         return tov::TovLetBinaryCoeff2(ValueOr(pkgHandle, -1), CallerText(matrixName), ValueOr(i, -1),
                                        ValueOr(j, -1), ValueOr(pane, -1), ValueOr(value, kMissing),
                                        CallerText(sourceText), LastMessage);
@@ -459,7 +461,7 @@ TOVPKG_API void TovGetUNIFACCoeff(const long* pkgHandle, const long* group1, con
 TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, const long* group2, const long* kind,
                                   const double* value, long* code)
 {
-    tov::GuardExport("TovLetUNIFACCoeff", code, [&] {
+    tov::GuardExport("TovLetUNIFACCoeff", code, {tov::FiniteArg(value, "coefficient")}, [&] {
         return tov::TovLetUNIFACCoeff(ValueOr(pkgHandle, -1), ValueOr(group1, -1), ValueOr(group2, -1),
                                       ValueOr(kind, -1), ValueOr(value, kMissing), LastMessage);
     });
@@ -469,15 +471,19 @@ TOVPKG_API void TovGetInteractionMatrixAll(const long* pkgHandle, const char* ma
                                            char*** sourceTexts, const long* nComp, const long* nPanes,
                                            const long* sourceSize, long* code)
 {
-    tov::GuardExport("TovGetInteractionMatrixAll", code, [&] {
-        const long n = ValueOr(nComp, 0);
-        const size_t rows = n > 0 ? static_cast<size_t>(n) : 0;
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(nComp, "compound count"),
+                                                            tov::CountArg(nPanes, "pane count"),
+                                                            tov::OptionalCountArg(sourceSize, "source text size")};
+    tov::GuardExport("TovGetInteractionMatrixAll", code, rules, [&] {
+        const long n = *nComp;
+        // Texts only for a count the package has: any other is the method's mismatch.
+        const size_t rows = n == tov::PackageCompoundCount(pkgHandle) ? static_cast<size_t>(n) : 0;
         std::vector<std::vector<std::string>> texts(rows, std::vector<std::string>(rows));
         std::vector<std::string*> rowPointers;
         for (auto& row : texts) rowPointers.push_back(row.data());
         const long result = tov::TovGetInteractionMatrixAll(ValueOr(pkgHandle, -1), CallerText(matrixName), values,
                                                             rowPointers.empty() ? nullptr : rowPointers.data(), n,
-                                                            ValueOr(nPanes, 0), LastMessage);
+                                                            *nPanes, LastMessage);
         // A refused copy leaves the caller's buffers as they were.
         const bool copied = LastMessage.ends_with(" was retrieved successfully.");
         if (sourceTexts != nullptr && copied)
@@ -492,11 +498,13 @@ TOVPKG_API void TovLetInteractionMatrixAll(const long* pkgHandle, const long* co
                                            double*** values, char*** sourceTexts, const long* nComp,
                                            const long* nPanes, const long* /*unused*/, long* code)
 {
-    tov::GuardExport("TovLetInteractionMatrixAll", code, [&] {
-        const long n = ValueOr(nComp, 0);
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(nComp, "compound count"),
+                                                            tov::CountArg(nPanes, "pane count")};
+    tov::GuardExport("TovLetInteractionMatrixAll", code, rules, [&] {
+        const long n = *nComp;
         std::vector<std::vector<std::string>> texts;
         std::vector<std::string*> rowPointers;
-        if (sourceTexts != nullptr && n > 0) {
+        if (sourceTexts != nullptr && n > 0 && n == tov::PackageCompoundCount(pkgHandle)) {
             texts.assign(static_cast<size_t>(n), std::vector<std::string>(static_cast<size_t>(n)));
             for (long i = 0; i < n; ++i) {
                 for (long j = 0; sourceTexts[i] != nullptr && j < n; ++j)
@@ -507,7 +515,7 @@ TOVPKG_API void TovLetInteractionMatrixAll(const long* pkgHandle, const long* co
         return tov::TovLetInteractionMatrixAll(ValueOr(pkgHandle, -1), ValueOr(controlFlag, 0),
                                                CallerText(matrixName), values,
                                                rowPointers.empty() ? nullptr : rowPointers.data(), n,
-                                               ValueOr(nPanes, 0), LastMessage);
+                                               *nPanes, LastMessage);
     });
 }
 

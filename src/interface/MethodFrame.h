@@ -1,5 +1,6 @@
 #pragma once
 // The frame every interface method shares, and the guard of every C export.
+#include <climits>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "foundation/Logger.h"
 #include "interface/CAPIInstance.h"
+#include "interface/ExportArguments.h"
 #include "tovpkg.h"
 
 namespace tov {
@@ -101,10 +103,8 @@ long RunGuardedCall(const char* name, std::string& message, Work&& work)
 // 0 when it can be used.
 inline long RefuseNegativeCount(const char* name, const char* what, long value, std::string& message)
 {
-    if (value >= 0) return 0;
-    message = std::string(name) + ": the " + what + " must not be negative (" + std::to_string(value) + ")";
-    FrameLog(message, kLogError);
-    return TOV_E_INVALIDARG;
+    ExportArguments args(name, message);
+    return args.Count(value, what, LONG_MAX) ? 0 : args.Refusal();
 }
 
 // Stores result as the calling thread's last return code and in *code
@@ -132,6 +132,18 @@ long GuardExport(const char* exportName, long* code, Call&& call) noexcept
         }
     }
     return PublishExportResult(result, code);
+}
+
+// GuardExport with the export's argument rules (ExportArguments.h) checked
+// first: a refusal ends the call with its code before call() runs.
+template <class Call>
+long GuardExport(const char* exportName, long* code, std::initializer_list<ArgumentRule> rules, Call&& call) noexcept
+{
+    return GuardExport(exportName, code, [&]() -> long {
+        ExportArguments args(exportName);
+        if (!args.Check(rules)) return args.Refusal();
+        return std::forward<Call>(call)();
+    });
 }
 
 // An export that asks a method one value of a package handle (a null

@@ -260,11 +260,12 @@ TOVPKG_API void TovObjectGetCount(const long* pkgHandle, long* count, long* code
 
 TOVPKG_API void TovGetObjectName(const long* pkgHandle, const long* objId, char* name, const long* size, long* code)
 {
-    std::string text;
-    tov::GuardExport("TovGetObjectName", code, [&] {
-        return tov::TovGetObjectName(ValueOr(pkgHandle, -1), ValueOr(objId, 0), text, LastMessage);
+    tov::GuardExport("TovGetObjectName", code, {tov::CountArg(size, "size")}, [&] {
+        std::string text;
+        const long result = tov::TovGetObjectName(ValueOr(pkgHandle, -1), ValueOr(objId, 0), text, LastMessage);
+        CopyStringToBuffer(*size, name, text);
+        return result;
     });
-    CopyStringToBuffer(ValueOr(size, 0), name, text);
 }
 
 TOVPKG_API void TovObjectGetHead(const long* pkgHandle, long* objId, long* code)

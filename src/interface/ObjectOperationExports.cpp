@@ -10,6 +10,7 @@
 #include "foundation/CLocale.h"
 #include "interface/BulkValueExports.h"
 #include "interface/CAPIInstance.h"
+#include "interface/ExportArguments.h"
 #include "interface/ExportFrame.h"
 #include "interface/FlashExports.h"
 #include "interface/FluidContainer.h"
@@ -307,7 +308,7 @@ extern "C" {
 TOVPKG_API void TovMixTwoObjects(const long* pkgHandle, const long* product, const long* first, const long* second,
                                  const double* fraction, const long* n, const long* ids, long* code)
 {
-    tov::GuardExport("TovMixTwoObjects", code, [&] {
+    tov::GuardExport("TovMixTwoObjects", code, {tov::FiniteArg(fraction, "fraction"), tov::CountArg(n, "count")}, [&] {
         return tov::TovMixTwoObjects(ValueOr(pkgHandle, -1), ValueOr(product, 0), ValueOr(first, 0),
                                      ValueOr(second, 0), ValueOr(fraction, 0.0), ValueOr(n, 0), ids, LastMessage);
     });
@@ -316,7 +317,11 @@ TOVPKG_API void TovMixTwoObjects(const long* pkgHandle, const long* product, con
 TOVPKG_API void TovSplitObject(const long* pkgHandle, const long* feed, const long* first, const long* second,
                                const double* values, const long* mode, double* firstFraction, long* code)
 {
-    tov::GuardExport("TovSplitObject", code, [&] {
+    tov::GuardExport("TovSplitObject", code, [&]() -> long {
+        // One share or K-value per compound of a live package.
+        tov::ExportArguments args("TovSplitObject");
+        if (!args.FiniteArray(values, std::max(tov::PackageCompoundCount(pkgHandle), 0L), "split values"))
+            return args.Refusal();
         return tov::TovSplitObject(ValueOr(pkgHandle, -1), ValueOr(feed, 0), ValueOr(first, 0), ValueOr(second, 0),
                                    values, ValueOr(mode, 0), firstFraction, LastMessage);
     });
@@ -331,7 +336,12 @@ TOVPKG_API void TovGetRxnCount(const long* pkgHandle, long* count, long* code)
 TOVPKG_API void TovSetRxnCoeffs(const long* pkgHandle, const long* id, const long* count, const double* coefficients,
                                 long* code)
 {
-    tov::GuardExport("TovSetRxnCoeffs", code, [&] {
+    tov::GuardExport("TovSetRxnCoeffs", code, [&]() -> long {
+        // At most six are read; a negative count stores none.
+        tov::ExportArguments args("TovSetRxnCoeffs");
+        if (!args.Present(count, "count") ||
+            !args.FiniteArray(coefficients, std::clamp(*count, 0L, 6L), "coefficients"))
+            return args.Refusal();
         return tov::TovSetRxnCoeffs(ValueOr(pkgHandle, -1), ValueOr(id, 0), ValueOr(count, 0), coefficients,
                                     LastMessage);
     });
@@ -346,17 +356,18 @@ TOVPKG_API void TovGetRxnCoeffs(const long* pkgHandle, const long* id, long* cou
 
 TOVPKG_API void TovGetRxnDesc(const long* pkgHandle, const long* id, const long* size, char* description, long* code)
 {
-    std::string text;
-    tov::GuardExport("TovGetRxnDesc", code, [&] {
-        return tov::TovGetRxnDesc(ValueOr(pkgHandle, -1), ValueOr(id, 0), text, LastMessage);
+    tov::GuardExport("TovGetRxnDesc", code, {tov::CountArg(size, "size")}, [&] {
+        std::string text;
+        const long result = tov::TovGetRxnDesc(ValueOr(pkgHandle, -1), ValueOr(id, 0), text, LastMessage);
+        CopyStringToBuffer(*size, description, text);
+        return result;
     });
-    CopyStringToBuffer(ValueOr(size, 0), description, text);
 }
 
 TOVPKG_API void TovReactObject(const long* pkgHandle, const long* objId, double* totalMoles,
                                const double* reactorArgument, long* code)
 {
-    tov::GuardExport("TovReactObject", code, [&] {
+    tov::GuardExport("TovReactObject", code, {tov::OptionalFiniteArg(reactorArgument, "reactor argument")}, [&] {
         return tov::TovReactObject(ValueOr(pkgHandle, -1), ValueOr(objId, 0), totalMoles,
                                    ValueOr(reactorArgument, 0.0), LastMessage);
     });
@@ -367,7 +378,10 @@ TOVPKG_API void TovEquilibriumObjectRxnFlash(const long* pkgHandle, const long* 
                                              const long* feedObj, const long* phaseObjs, double* phaseFracs,
                                              double* totalMoles, long* code)
 {
-    tov::GuardExport("TovEquilibriumObjectRxnFlash", code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
+        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT)};
+    tov::GuardExport("TovEquilibriumObjectRxnFlash", code, rules, [&] {
         return tov::TovEquilibriumObjectRxnFlash(ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0),
                                                  ValueOr(flashType, -1), ValueOr(liqCount, 0), ValueOr(withSolid, 0),
                                                  ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs, phaseFracs,
@@ -379,10 +393,22 @@ TOVPKG_API void TovTestFlash(const long* pkgHandle, const long* initFromInput, c
                              const long* liqCount, const long* withSolid, const long* othersCount,
                              const long* feedObj, const long* phaseObjs, long* code)
 {
-    tov::GuardExport("TovTestFlash", code, [&] {
-        return tov::TovTestFlash(ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0), ValueOr(flashType, -1),
-                                 ValueOr(liqCount, 0), ValueOr(withSolid, 0), ValueOr(othersCount, 0),
-                                 ValueOr(feedObj, 0), phaseObjs, LastMessage);
+    tov::GuardExport("TovTestFlash", code, [&]() -> long {
+        // withSolid and othersCount below 1 count as 0; the liquids are counted.
+        tov::ExportArguments args("TovTestFlash");
+        long liquids = 0;
+        const long others = std::max(ValueOr(othersCount, 0), 0L);
+        const long solid = ValueOr(withSolid, 0) > 0 ? 1 : 0;
+        TovThermoContainer* container = tov::LiveContainer(pkgHandle);
+        if (!args.Count(liqCount, "liquid count", liquids, TOV_MAX_PHASE_COUNT) ||
+            !args.Count(others, "count of other phases", TOV_MAX_PHASE_COUNT))
+            return args.Refusal();
+        if (container != nullptr && (!args.LiveObject(container, feedObj, "feed handle") ||
+                                     !args.LiveObjects(container, phaseObjs, solid + 1 + liquids + others,
+                                                       "phase handles")))
+            return args.Refusal();
+        return tov::TovTestFlash(ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0), ValueOr(flashType, -1), liquids,
+                                 solid, others, ValueOr(feedObj, 0), phaseObjs, LastMessage);
     });
 }
 

@@ -282,13 +282,13 @@ TOVPKG_API void TovGetObjectPropertyCount(long* count, long* code)
 TOVPKG_API void TovGetObjectPropertyTable(long* count, long* ids, char** names, char** descriptions,
                                           const long* nameSize, const long* descriptionSize, long* code)
 {
-    tov::GuardExport("TovGetObjectPropertyTable", code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(count, "count"),
+                                                            tov::OptionalCountArg(nameSize, "name size"),
+                                                            tov::OptionalCountArg(descriptionSize, "description size")};
+    tov::GuardExport("TovGetObjectPropertyTable", code, rules, [&] {
         std::vector<long> idList;
         std::vector<std::string> nameList;
         std::vector<std::string> descriptionList;
-        if (const long refused = tov::RefuseNegativeCount("TovGetObjectPropertyTable", "count", ValueOr(count, 0),
-                                                          LastMessage))
-            return refused;
         const long result = tov::TovGetObjectPropertyTable(idList, nameList, descriptionList, LastMessage);
         if (result >= 0)
             CopyTable(count, ids, idList, names, nameList, ValueOr(nameSize, kDefaultNameSize), descriptions,
@@ -301,14 +301,14 @@ TOVPKG_API void TovGetObjectPropertyTableWithUnit(const long* unitSetDefId, long
                                                   char** descriptions, char** units, const long* nameSize,
                                                   const long* descriptionSize, const long* unitSize, long* code)
 {
-    tov::GuardExport("TovGetObjectPropertyTableWithUnit", code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::CountArg(count, "count"), tov::OptionalCountArg(nameSize, "name size"),
+        tov::OptionalCountArg(descriptionSize, "description size"), tov::OptionalCountArg(unitSize, "unit size")};
+    tov::GuardExport("TovGetObjectPropertyTableWithUnit", code, rules, [&] {
         std::vector<long> idList;
         std::vector<std::string> nameList;
         std::vector<std::string> descriptionList;
         std::vector<std::string> unitList;
-        if (const long refused = tov::RefuseNegativeCount("TovGetObjectPropertyTableWithUnit", "count",
-                                                          ValueOr(count, 0), LastMessage))
-            return refused;
         const long result = tov::TovGetObjectPropertyTableWithUnit(ValueOr(unitSetDefId, 0), idList, nameList,
                                                                    descriptionList, unitList, LastMessage);
         if (result >= 0) {
@@ -329,10 +329,12 @@ TOVPKG_API void TovGetObjectPropertyValue(const char* name, long* id, long* code
 
 TOVPKG_API void TovGetObjectPropertyName(const long* id, char* name, const long* size, long* code)
 {
-    std::string text;
-    tov::GuardExport("TovGetObjectPropertyName", code,
-                     [&] { return tov::TovGetObjectPropertyName(ValueOr(id, LONG_MIN), text, LastMessage); });
-    CopyStringToBuffer(ValueOr(size, 0), name, text);
+    tov::GuardExport("TovGetObjectPropertyName", code, {tov::CountArg(size, "size")}, [&] {
+        std::string text;
+        const long result = tov::TovGetObjectPropertyName(ValueOr(id, LONG_MIN), text, LastMessage);
+        CopyStringToBuffer(*size, name, text);
+        return result;
+    });
 }
 
 TOVPKG_API void TovGetObjectVarUnitSetDefId(const long* id, long* unitTypeId, long* code)
@@ -346,7 +348,7 @@ TOVPKG_API void TovGetMultipleObjectDoubleValuesWithUnit(const long* pkgHandle, 
                                                          const long* ids, double* values, const long* unitSetId,
                                                          long* code)
 {
-    tov::GuardExport("TovGetMultipleObjectDoubleValuesWithUnit", code, [&] {
+    tov::GuardExport("TovGetMultipleObjectDoubleValuesWithUnit", code, {tov::CountArg(n, "number of property ids")}, [&] {
         return tov::TovGetMultipleObjectDoubleValuesWithUnit(ValueOr(pkgHandle, -1), ValueOr(objId, 0),
                                                              ValueOr(n, 0), ids, values, ValueOr(unitSetId, 0),
                                                              LastMessage);
@@ -356,7 +358,7 @@ TOVPKG_API void TovGetMultipleObjectDoubleValuesWithUnit(const long* pkgHandle, 
 TOVPKG_API void TovGetMultipleObjectDoubleValues(const long* pkgHandle, const long* objId, const long* n,
                                                  const long* ids, double* values, long* code)
 {
-    tov::GuardExport("TovGetMultipleObjectDoubleValues", code, [&] {
+    tov::GuardExport("TovGetMultipleObjectDoubleValues", code, {tov::CountArg(n, "number of property ids")}, [&] {
         return tov::TovGetMultipleObjectDoubleValuesWithUnit(ValueOr(pkgHandle, -1), ValueOr(objId, 0),
                                                              ValueOr(n, 0), ids, values, 0, LastMessage);
     });
@@ -366,7 +368,7 @@ TOVPKG_API void TovLetMultipleObjectDoubleValuesWithUnit(const long* pkgHandle, 
                                                          const long* ids, const double* values,
                                                          const long* unitSetId, long* code)
 {
-    tov::GuardExport("TovLetMultipleObjectDoubleValuesWithUnit", code, [&] {
+    tov::GuardExport("TovLetMultipleObjectDoubleValuesWithUnit", code, {tov::CountArg(n, "number of property ids")}, [&] {
         return tov::TovLetMultipleObjectDoubleValuesWithUnit(ValueOr(pkgHandle, -1), ValueOr(objId, 0),
                                                              ValueOr(n, 0), ids, values, ValueOr(unitSetId, 0),
                                                              LastMessage);
@@ -376,7 +378,7 @@ TOVPKG_API void TovLetMultipleObjectDoubleValuesWithUnit(const long* pkgHandle, 
 TOVPKG_API void TovLetMultipleObjectDoubleValues(const long* pkgHandle, const long* objId, const long* n,
                                                  const long* ids, const double* values, long* code)
 {
-    tov::GuardExport("TovLetMultipleObjectDoubleValues", code, [&] {
+    tov::GuardExport("TovLetMultipleObjectDoubleValues", code, {tov::CountArg(n, "number of property ids")}, [&] {
         return tov::TovLetMultipleObjectDoubleValuesWithUnit(ValueOr(pkgHandle, -1), ValueOr(objId, 0),
                                                              ValueOr(n, 0), ids, values, 0, LastMessage);
     });

@@ -71,14 +71,14 @@ TOVPKG_API void TovReplaceAggregatePkgFromName(const char* names, const long* ha
 
 TOVPKG_API void TovAddAggregatePkgFromId(const long* ids, long* handle, const long* count, long* code)
 {
-    tov::GuardExport("TovAddAggregatePkgFromId", code, [&] {
+    tov::GuardExport("TovAddAggregatePkgFromId", code, {tov::PresentArg(count, "count")}, [&] {
         return TheAPIInstance().TovAddAggregatePkgFromId(ids, ValueOr(count, 0), handle, LastMessage);
     });
 }
 
 TOVPKG_API void TovReplaceAggregatePkgFromId(const long* ids, const long* handle, const long* count, long* code)
 {
-    tov::GuardExport("TovReplaceAggregatePkgFromId", code, [&] {
+    tov::GuardExport("TovReplaceAggregatePkgFromId", code, {tov::PresentArg(count, "count")}, [&] {
         return TheAPIInstance().TovReplaceAggregatePkgFromId(ids, ValueOr(count, 0), ValueOr(handle, -1),
                                                              LastMessage);
     });
@@ -104,10 +104,7 @@ TOVPKG_API void TovGetPkgCount(long* count, long* code)
 
 TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long* length, long* count, long* code)
 {
-    tov::GuardExport("TovGetPkgNames", code, [&] {
-        if (const long refused =
-                tov::RefuseNegativeCount("TovGetPkgNames", "capacity", ValueOr(capacity, 0), LastMessage))
-            return refused;
+    tov::GuardExport("TovGetPkgNames", code, {tov::CountArg(capacity, "capacity"), tov::CountArg(length, "length")}, [&] {
         std::vector<std::string> names;
         const long result = TheAPIInstance().TovGetPkgNames(names, LastMessage);
         if (result == 0) {
@@ -121,7 +118,9 @@ TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long*
 TOVPKG_API void TovSupportedPropertyPackages(char* names, char* descriptions, const char* phase,
                                              const long* namesLength, const long* descriptionsLength, long* code)
 {
-    tov::GuardExport("TovSupportedPropertyPackages", code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(namesLength, "names length"),
+                                                            tov::CountArg(descriptionsLength, "descriptions length")};
+    tov::GuardExport("TovSupportedPropertyPackages", code, rules, [&] {
         std::string nameList;
         std::string descriptionList;
         const long result = TheAPIInstance().TovSupportedPropertyPackages(

@@ -44,10 +44,10 @@ TOVPKG_API void TovCheckPackageVersion(double* version, double* secondVersion, l
 
 TOVPKG_API void TovGetPackageInfo(char** buffers, const long* capacity, const long* length, long* count, long* code)
 {
-    tov::GuardExport("TovGetPackageInfo", code, [&]() -> long {
-        const long given = ValueOr(capacity, 0);
-        if (long refused = tov::RefuseNegativeCount("TovGetPackageInfo", "capacity", given, LastMessage))
-            return refused;
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(capacity, "capacity"),
+                                                            tov::CountArg(length, "length")};
+    tov::GuardExport("TovGetPackageInfo", code, rules, [&]() -> long {
+        const long given = *capacity;
         std::vector<std::string> lines;
         const long result = TheAPIInstance().TovGetPackageInfo(lines, LastMessage);
         if (result < 0) return result;
@@ -59,7 +59,7 @@ TOVPKG_API void TovGetPackageInfo(char** buffers, const long* capacity, const lo
 
 TOVPKG_API void TovOptionEnabled(char* buffer, const long* length)
 {
-    tov::GuardExport("TovOptionEnabled", nullptr, [&] {
+    tov::GuardExport("TovOptionEnabled", nullptr, {tov::CountArg(length, "length")}, [&] {
         std::string text;
         const long result = TheAPIInstance().TovOptionEnabled(text, LastMessage);
         CopyStringToBuffer(ValueOr(length, 0), buffer, text);

@@ -333,12 +333,14 @@ long TovThermoContainer::DefineObject(long handle, const double* composition, lo
     }
     if (set != 0) pressure = units->ConvertToInternal(pressure, set, kStdPressure);
     if (set != 0) temperature = units->ConvertToInternal(temperature, set, kStdTemperature);
-    if (!std::isfinite(pressure) || !(pressure > 0.0)) {
-        message = "Pressure must be a finite number above 0, not " + tov::FormatDefaultDouble(pressure);
+    if (!std::isfinite(pressure) || !(pressure > 0.0) || pressure > TOV_MAX_PRESSURE) {
+        message = "Pressure must be a finite number above 0 and at most " + tov::FormatDefaultDouble(TOV_MAX_PRESSURE) +
+                  " kPa, not " + tov::FormatDefaultDouble(pressure);
         return TOV_E_FAIL;
     }
-    if (!std::isfinite(temperature) || !(temperature > 0.0)) {
-        message = "Temperature must be a finite number above 0, not " + tov::FormatDefaultDouble(temperature);
+    if (!std::isfinite(temperature) || !(temperature > 0.0) || temperature > TOV_MAX_TEMPERATURE) {
+        message = "Temperature must be a finite number above 0 and at most " +
+                  tov::FormatDefaultDouble(TOV_MAX_TEMPERATURE) + " K, not " + tov::FormatDefaultDouble(temperature);
         return TOV_E_FAIL;
     }
     // The composition next: a refused one leaves the whole object as it was.

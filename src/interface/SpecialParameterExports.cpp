@@ -69,6 +69,12 @@ void MarkNumbers(T* array, long count)
     std::fill(array, array + std::max(count, 0L), static_cast<T>(kMarker));
 }
 
+// Digits below 1 mean 15; more than TOV_MAX_DIGITS are refused.
+bool DigitsFit(tov::ExportArguments& args, const long* digits)
+{
+    return digits == nullptr || *digits < 1 || args.Count(*digits, "number of digits", TOV_MAX_DIGITS);
+}
+
 }  // namespace
 
 extern "C" {
@@ -79,7 +85,11 @@ TOVPKG_API void TovAddSpecialParameter(const long* handle, const char* name, con
                                        const long* integerCount, char** integerNames, const long* integerValues,
                                        const long* realCount, char** realNames, const double* realValues, long* code)
 {
-    tov::GuardExport("TovAddSpecialParameter", code, [&]() -> long {
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::OptionalCountArg(indexCount, "index count"), tov::OptionalCountArg(valueCount, "value count"),
+        tov::OptionalCountArg(pairCount, "pair count"), tov::OptionalCountArg(integerCount, "integer count"),
+        tov::OptionalCountArg(realCount, "real count")};
+    tov::GuardExport("TovAddSpecialParameter", code, rules, [&]() -> long {
         constexpr char kName[] = "TovAddSpecialParameter";
         long refused = 0;
         std::vector<long> indexList, integerList;
@@ -108,6 +118,18 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
                                          char** realNames, double* realValues, long* code)
 {
     tov::GuardExport("TovCheckSpecialParameter", code, [&]() -> long {
+        const bool filling = nameBuffer != nullptr || indices != nullptr || values != nullptr ||
+                             pairNames != nullptr || pairValues != nullptr || integerNames != nullptr ||
+                             integerValues != nullptr || realNames != nullptr || realValues != nullptr;
+        // The counts and lengths given in a filling call size what is written;
+        // in a counting call they are only written.
+        tov::ExportArguments args("TovCheckSpecialParameter");
+        long unused = 0;
+        for (const auto& [what, given] :
+             {std::pair<const char*, const long*>{"name length", nameLength}, {"index count", indexCount},
+              {"value count", valueCount}, {"text length", textLength}, {"value text length", valueTextLength},
+              {"pair count", pairCount}, {"integer count", integerCount}, {"real count", realCount}})
+            if (filling && !args.OptionalCount(given, what, 0, unused)) return args.Refusal();
         std::string name;
         std::vector<long> indexList;
         std::vector<double> valueList;
@@ -116,9 +138,6 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
         CAPIInstance::NamedReals reals;
         const long result = TheAPIInstance().TovCheckSpecialParameter(
             ValueOr(handle, -1), ValueOr(index, -1), name, indexList, valueList, pairs, integers, reals, LastMessage);
-        const bool filling = nameBuffer != nullptr || indices != nullptr || values != nullptr ||
-                             pairNames != nullptr || pairValues != nullptr || integerNames != nullptr ||
-                             integerValues != nullptr || realNames != nullptr || realValues != nullptr;
         const long counts[5] = {static_cast<long>(indexList.size()), static_cast<long>(valueList.size()),
                                 static_cast<long>(pairs.size()), static_cast<long>(integers.size()),
                                 static_cast<long>(reals.size())};
@@ -196,7 +215,11 @@ TOVPKG_API void TovGetNumberOfSpecialParameters(const long* handle, long* count,
 TOVPKG_API void TovSpecialParameterDisplayString(const long* handle, const long* index, char* buffer, long* length,
                                                  const long* sections, const long* digits, long* code)
 {
-    tov::GuardExport("TovSpecialParameterDisplayString", code, [&] {
+    tov::GuardExport("TovSpecialParameterDisplayString", code, [&]() -> long {
+        tov::ExportArguments args("TovSpecialParameterDisplayString");
+        long given = 0;
+        if ((buffer != nullptr && !args.Count(length, "length", given)) || !DigitsFit(args, digits))
+            return args.Refusal();
         std::string text;
         const long result = TheAPIInstance().TovSpecialParameterDisplayString(
             ValueOr(handle, -1), ValueOr(index, -1), text, ValueOr(sections, 0), ValueOr(digits, 0), LastMessage);
@@ -209,7 +232,7 @@ TOVPKG_API void TovSpecialParameterDisplayString(const long* handle, const long*
 }
 
 // The text-list exports share one protocol.
-static long FillTextList(long result, const std::vector<std::string>& texts, long* count, char** buffers,
+static long FillTextList(const char* name, long result, const std::vector<std::string>& texts, long* count, char** buffers,
                          long* length)
 {
     if (buffers == nullptr) {
@@ -219,6 +242,9 @@ static long FillTextList(long result, const std::vector<std::string>& texts, lon
         return result;
     }
     if (count == nullptr || length == nullptr) return Fail(kInsufficient);
+    tov::ExportArguments args(name);
+    long given = 0;
+    if (!args.Count(count, "count", given) || !args.Count(length, "length", given)) return args.Refusal();
     if (result < 0) {
         MarkTexts(buffers, *count, *length);
         return result;
@@ -233,7 +259,7 @@ TOVPKG_API void TovListSpecialParameterNames(const long* handle, long* count, ch
     tov::GuardExport("TovListSpecialParameterNames", code, [&] {
         std::vector<std::string> list;
         const long result = TheAPIInstance().TovListSpecialParameterNames(ValueOr(handle, -1), list, LastMessage);
-        return FillTextList(result, list, count, names, length);
+        return FillTextList("TovListSpecialParameterNames", result, list, count, names, length);
     });
 }
 
@@ -250,6 +276,9 @@ TOVPKG_API void TovListSpecialParameterIdsFromName(const long* handle, const cha
             return result;
         }
         if (count == nullptr) return Fail(kInsufficient);
+        tov::ExportArguments args("TovListSpecialParameterIdsFromName");
+        long given = 0;
+        if (!args.Count(count, "count", given)) return args.Refusal();
         if (result < 0) {
             MarkNumbers(indices, *count);
             return result;
@@ -264,11 +293,13 @@ TOVPKG_API void TovListAllSpecialParameterDisplayStrings(const long* handle, lon
                                                          long* length, const long* sections, const long* digits,
                                                          long* code)
 {
-    tov::GuardExport("TovListAllSpecialParameterDisplayStrings", code, [&] {
+    tov::GuardExport("TovListAllSpecialParameterDisplayStrings", code, [&]() -> long {
+        tov::ExportArguments args("TovListAllSpecialParameterDisplayStrings");
+        if (!DigitsFit(args, digits)) return args.Refusal();
         std::vector<std::string> list;
         const long result = TheAPIInstance().TovListAllSpecialParameterDisplayStrings(
             ValueOr(handle, -1), list, ValueOr(sections, 0), ValueOr(digits, 0), LastMessage);
-        return FillTextList(result, list, count, texts, length);
+        return FillTextList("TovListAllSpecialParameterDisplayStrings", result, list, count, texts, length);
     });
 }
 

@@ -206,7 +206,10 @@ TOVPKG_API void TovCriticalPoint(const long* pkgHandle, const long* flags, const
                                  const double* composition, double* pressure, double* temperature,
                                  const long* unitSetId, long* code)
 {
-    tov::GuardExport("TovCriticalPoint", code, [&] {
+    tov::GuardExport("TovCriticalPoint", code, [&]() -> long {
+        tov::ExportArguments args("TovCriticalPoint");
+        if (!args.FiniteArray(composition, std::max(tov::PackageCompoundCount(pkgHandle), 0L), "mole fractions"))
+            return args.Refusal();
         return tov::TovCriticalPoint(ValueOr(pkgHandle, -1), ValueOr(flags, 0), ValueOr(reserved, 0), composition,
                                      pressure, temperature, ValueOr(unitSetId, 0), LastMessage);
     });
@@ -216,7 +219,10 @@ TOVPKG_API void TovSpinodalPoint(const long* pkgHandle, const long* flags, const
                                  const double* composition, double* pressure, double* volume, double* temperature,
                                  const long* unitSetId, long* code)
 {
-    tov::GuardExport("TovSpinodalPoint", code, [&] {
+    tov::GuardExport("TovSpinodalPoint", code, [&]() -> long {
+        tov::ExportArguments args("TovSpinodalPoint");
+        if (!args.FiniteArray(composition, std::max(tov::PackageCompoundCount(pkgHandle), 0L), "mole fractions"))
+            return args.Refusal();
         return tov::TovSpinodalPoint(ValueOr(pkgHandle, -1), ValueOr(flags, 0), ValueOr(reserved, 0), composition,
                                      pressure, volume, temperature, ValueOr(unitSetId, 0), LastMessage);
     });
@@ -226,7 +232,12 @@ TOVPKG_API void TovSpinodalCurve(const long* pkgHandle, const long* flags, const
                                  const double* composition, long* maxPoints, double* pressures, double* volumes,
                                  double* temperatures, long* pointCodes, const long* unitSetId, long* code)
 {
-    tov::GuardExport("TovSpinodalCurve", code, [&]() -> long {
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::OptionalFiniteArg(step, "step"),
+                                                            tov::CountArg(maxPoints, "maximum number of points")};
+    tov::GuardExport("TovSpinodalCurve", code, rules, [&]() -> long {
+        tov::ExportArguments args("TovSpinodalCurve");
+        if (!args.FiniteArray(composition, std::max(tov::PackageCompoundCount(pkgHandle), 0L), "mole fractions"))
+            return args.Refusal();
         std::vector<double> P, V, T;
         std::vector<long> codes;
         const long flagValue = ValueOr(flags, 0);

@@ -722,8 +722,10 @@ long TovThermoContainer::CloneGeneralCompound(const std::string& name, CompoundC
         if (UsesDechemaCriticalData(*package_)) {
             KYRDataManager* first = nullptr;
             const int32_t dc = FindDechemaRecord(*globals_, database->GetCompoundString("CASN", record), first);
-            for (const auto& [field, kind] : kDechemaCritical) {
-                std::erase_if(local.doublePairs, [field](const auto& pair) { return pair.first == field; });
+            for (const auto& entry : kDechemaCritical) {
+                const auto& field = entry.first;
+                const auto& kind = entry.second;
+                std::erase_if(local.doublePairs, [&field](const auto& pair) { return pair.first == field; });
                 local.doublePairs.emplace_back(field, dc >= 0 ? first->GetCriticalDataValue(dc, kind) : -12321.0);
             }
         }

@@ -163,33 +163,53 @@ TOVPKG_API long TovGetUnitConstantFromId(const long* unitType, const long* set, 
 
 TOVPKG_API long TovGetUnitItems(long* count, long* ids, const long* capacity, long* code)
 {
-    return Wrap("TovGetUnitItems", code,
-                [&] { return Api().TovGetUnitItems(count, ids, In(capacity), LastMessage); });
+    return Wrap("TovGetUnitItems", code, [&]() -> long {
+        tov::ExportArguments args("TovGetUnitItems");
+        long given = 0;
+        if (!args.Count(capacity, "capacity", given)) return args.Refusal();
+        return Api().TovGetUnitItems(count, ids, In(capacity), LastMessage);
+    });
 }
 
 TOVPKG_API long TovGetUnitItemsFromType(const long* unitType, long* count, long* ids, const long* capacity,
                                         long* code)
 {
-    return Wrap("TovGetUnitItemsFromType", code, [&] {
+    return Wrap("TovGetUnitItemsFromType", code, [&]() -> long {
+        tov::ExportArguments args("TovGetUnitItemsFromType");
+        long given = 0;
+        if (!args.Count(capacity, "capacity", given)) return args.Refusal();
         return Api().TovGetUnitItemsFromType(In(unitType), count, ids, In(capacity), LastMessage);
     });
 }
 
 TOVPKG_API long TovGetUnitTypes(long* count, long* ids, const long* capacity, long* code)
 {
-    return Wrap("TovGetUnitTypes", code,
-                [&] { return Api().TovGetUnitTypes(count, ids, In(capacity), LastMessage); });
+    return Wrap("TovGetUnitTypes", code, [&]() -> long {
+        tov::ExportArguments args("TovGetUnitTypes");
+        long given = 0;
+        if (!args.Count(capacity, "capacity", given)) return args.Refusal();
+        return Api().TovGetUnitTypes(count, ids, In(capacity), LastMessage);
+    });
 }
 
 TOVPKG_API long TovGetUnitSets(long* count, long* ids, const long* capacity, long* code)
 {
-    return Wrap("TovGetUnitSets", code, [&] { return Api().TovGetUnitSets(count, ids, In(capacity), LastMessage); });
+    return Wrap("TovGetUnitSets", code, [&]() -> long {
+        tov::ExportArguments args("TovGetUnitSets");
+        long given = 0;
+        if (!args.Count(capacity, "capacity", given)) return args.Refusal();
+        return Api().TovGetUnitSets(count, ids, In(capacity), LastMessage);
+    });
 }
 
 TOVPKG_API long TovGetUnitSetDefs(long* count, long* ids, const long* capacity, long* code)
 {
-    return Wrap("TovGetUnitSetDefs", code,
-                [&] { return Api().TovGetUnitSetDefs(count, ids, In(capacity), LastMessage); });
+    return Wrap("TovGetUnitSetDefs", code, [&]() -> long {
+        tov::ExportArguments args("TovGetUnitSetDefs");
+        long given = 0;
+        if (!args.Count(capacity, "capacity", given)) return args.Refusal();
+        return Api().TovGetUnitSetDefs(count, ids, In(capacity), LastMessage);
+    });
 }
 
 TOVPKG_API long TovGetUnitItemCount(long* count, long* code)
@@ -265,7 +285,10 @@ TOVPKG_API void TovGetUnitTypeFromName(long* id, const char* name, long* baseIte
 TOVPKG_API void TovGetUnitSetFromId(const long* id, char* name, long* count, long* itemIds, long* setDefIds,
                                     const long* capacity, long* code)
 {
-    Wrap("TovGetUnitSetFromId", code, [&] {
+    Wrap("TovGetUnitSetFromId", code, [&]() -> long {
+        tov::ExportArguments args("TovGetUnitSetFromId");
+        long given = 0;
+        if (!args.Count(capacity, "capacity", given)) return args.Refusal();
         std::string setName;
         const long result =
             Api().TovGetUnitSetFromId(In(id), setName, count, itemIds, setDefIds, In(capacity), LastMessage);

@@ -14,7 +14,9 @@ using TextMethod = long (CAPIInstance::*)(const std::string&, std::string&, std:
 void TextExport(const char* name, TextMethod method, const char* path, char* buffer, long length, long* fullLength,
                 long* code)
 {
-    tov::GuardExport(name, code, [&] {
+    tov::GuardExport(name, code, [&]() -> long {
+        tov::ExportArguments args(name);
+        if (!args.Count(length, "length")) return args.Refusal();
         std::string text;
         const long result = (TheAPIInstance().*method)(ReadCallerString(path), text, LastMessage);
         if (fullLength != nullptr) *fullLength = static_cast<long>(text.size());
@@ -29,7 +31,9 @@ extern "C" {
 
 TOVPKG_API void TovGetStringValue(const char* path, char* buffer, long length, long* code)
 {
-    tov::GuardExport("TovGetStringValue", code, [&] {
+    tov::GuardExport("TovGetStringValue", code, [&]() -> long {
+        tov::ExportArguments args("TovGetStringValue");
+        if (!args.Count(length, "length")) return args.Refusal();
         std::string text;
         const long result = TheAPIInstance().GetStringValue(ReadCallerString(path), text, LastMessage);
         if (result >= 0) CopyStringToBuffer(length, buffer, text);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/CLocale.h"
 #include "foundation/WordTokenizer.h"
 
 namespace {
@@ -82,12 +83,12 @@ std::vector<ElementOxideRecord> ElementOxideTable::Load(std::string_view view)
          name = WordTokenizer::NextWord(text, at)) {
         ElementOxideRecord record;
         record.name = name;
-        record.value = std::strtod(WordTokenizer::NextWord(text, at).c_str(), nullptr);
+        record.value = tov::CStrtod(WordTokenizer::NextWord(text, at).c_str());
         for (std::string symbol = WordTokenizer::NextWord(text, at); !symbol.empty() && symbol != "q";
              symbol = WordTokenizer::NextWord(text, at)) {
             ElementOxideRecord::Element e;
             e.symbol = symbol;
-            e.count = std::strtod(WordTokenizer::NextWord(text, at).c_str(), nullptr);
+            e.count = tov::CStrtod(WordTokenizer::NextWord(text, at).c_str());
             record.elements.push_back(e);
         }
         records.push_back(std::move(record));

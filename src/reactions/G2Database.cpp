@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/CLocale.h"
 #include "foundation/WordTokenizer.h"
 #include "models/idealgas/GasificationFormationData.h"
 
@@ -23,8 +24,8 @@ int StateCode(const std::string& word)
 // A word that is not a number reads as 0.
 double Number(const std::string& word)
 {
-    char* end = nullptr;
-    const double value = std::strtod(word.c_str(), &end);
+    const char* end = nullptr;
+    const double value = tov::CStrtod(word.c_str(), &end);
     return end == word.c_str() ? 0.0 : value;
 }
 

@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HostSessionSupport.h"
@@ -25,6 +27,15 @@ public:
         Array a(TovSafeArrayCreateDoubles(lower, static_cast<long>(values.size())), TOV_VT_R8);
         for (size_t i = 0; i < values.size(); ++i) {
             const long index = lower + static_cast<long>(i);
+            EXPECT_EQ(TovSafeArrayPutElement(a.array_, &index, &values[i]), 0);
+        }
+        return a;
+    }
+    static Array Integers(const std::vector<int32_t>& values)
+    {
+        Array a(TovSafeArrayCreateIntegers(0, static_cast<long>(values.size())), TOV_VT_I4);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const long index = static_cast<long>(i);
             EXPECT_EQ(TovSafeArrayPutElement(a.array_, &index, &values[i]), 0);
         }
         return a;
@@ -167,6 +178,71 @@ TEST_F(HostBasicWrappers, GeneralCompoundTakesTheCountedTexts)
     char family[64] = {};
     VBSelectedCompoundStringProperty(pkg, 3, "ChemicalFamily", family, sizeof family);
     EXPECT_STRNE(family, "Oddity") << "the third text was not counted";
+}
+
+// Arrays whose elements are not what the wrapper reads are refused before
+// any element is read.
+TEST_F(HostBasicWrappers, ArraysOfTheWrongElementTypeAreRefused)
+{
+    Array doubles = Array::Doubles(0, {1.0, 2.0, 3.0});
+    Array integers = Array::Integers({1, 2, 3});
+    Array texts = Array::Texts({"Name", "CASN", "ChemicalFamily"});
+    EXPECT_EQ(VBAddGeneralCompound(pkg, 3, doubles.Value(), texts.Value(), 0, texts.Value(), integers.Value(), 0,
+                                   texts.Value(), doubles.Value()),
+              TOV_E_INVALIDARG);
+    EXPECT_NE(Message().find("text name"), std::string::npos) << Message();
+    EXPECT_EQ(VBAddGeneralCompound(pkg, 0, texts.Value(), texts.Value(), 3, texts.Value(), doubles.Value(), 0,
+                                   texts.Value(), doubles.Value()),
+              TOV_E_INVALIDARG);
+    EXPECT_EQ(VBAddGeneralCompound(pkg, 0, texts.Value(), texts.Value(), 0, texts.Value(), integers.Value(), 3,
+                                   texts.Value(), texts.Value()),
+              TOV_E_INVALIDARG);
+    long count = 0;
+    ASSERT_EQ(VBGetSelectedCompoundCount(pkg, &count), 0);
+    EXPECT_EQ(count, 3);
+
+    ASSERT_EQ(Define(a, 0, {0.5, 0.3, 0.2}), 0) << Message();
+    EXPECT_EQ(VBDefineObject(pkg, &a, 6, 2000.0, 250.0, integers.Value(), 0), TOV_E_INVALIDARG);
+    EXPECT_EQ(VBDefineObject(pkg, &a, 6, 2000.0, 250.0, texts.Value(), 0), TOV_E_INVALIDARG);
+    EXPECT_EQ(Composition(a), (std::vector<double>{0.5, 0.3, 0.2}));
+    EXPECT_EQ(VBSelectedCompoundDoubleProperty(pkg, 0, "MolecularWeight", texts.Reference(), 1), TOV_E_INVALIDARG);
+    long points = 3;
+    EXPECT_EQ(VBGibbsCurve(pkg, a, b, &points, 0.0, 1.0, integers.Reference(), doubles.Reference(),
+                           doubles.Reference()),
+              TOV_E_INVALIDARG);
+}
+
+// Each call has its own exchange buffers: two threads defining objects of
+// their own packages read back exactly what they wrote.
+TEST_F(HostBasicWrappers, ThreadsDefiningObjectsNeverSeeEachOthersNumbers)
+{
+    constexpr int kCalls = 10000;
+    auto run = [](int seed, std::vector<std::vector<double>>& seen) {
+        long own = -1, obj = -1;
+        if (VBAddPkgFromName("Peng-Robinson", &own) != 0) return;
+        for (const char* name : {"Methane", "Ethane", "Propane"}) VBAddCompound(own, name);
+        VBRegisterObject(own, "T", &obj);
+        for (int k = 0; k < kCalls; ++k) {
+            const double first = 0.1 + 0.8 * ((k * 7 + seed) % 97) / 97.0;
+            Array composition = Array::Doubles(0, {first, (1.0 - first) / 2.0, (1.0 - first) / 2.0});
+            if (VBDefineObject(own, &obj, 6, 2000.0, 250.0, composition.Value(), 0) != 0) return;
+            std::vector<double> z(3, -1.0);
+            const long id = -4, size = 3, keep = 0;
+            long code = 0;
+            TovGetObjectDoubleArrayValue2(&own, &obj, &id, z.data(), &size, &keep, &code);
+            seen.push_back(z);
+        }
+    };
+    std::vector<std::vector<double>> serialOne, serialTwo, one, two;
+    run(0, serialOne);
+    run(50, serialTwo);
+    ASSERT_EQ(serialOne.size(), static_cast<size_t>(kCalls)) << Message();
+    std::thread t1(run, 0, std::ref(one));
+    std::thread t2(run, 50, std::ref(two));
+    t1.join();
+    t2.join();
+    EXPECT_EQ(one, serialOne);
+    EXPECT_EQ(two, serialTwo);
 }
 
 TEST(HostWideStrings, CutsNeverSplitACharacterAndAlwaysTerminate)

@@ -9,6 +9,7 @@
 namespace {
 
 std::atomic<long> allocations{0};
+std::atomic<long> failAfter{-1};
 
 void* Allocate(std::size_t size) noexcept
 {
@@ -28,6 +29,10 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept
 void* OrThrow(void* p)
 {
     if (p == nullptr) throw std::bad_alloc();
+    if (failAfter.load(std::memory_order_relaxed) >= 0 && failAfter.fetch_sub(1) == 0) {
+        std::free(p);
+        throw std::bad_alloc();
+    }
     return p;
 }
 
@@ -64,5 +69,7 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 namespace tov::test {
 
 long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+void FailAllocationAfter(long n) { failAfter.store(n < 0 ? -1 : n); }
 
 }  // namespace tov::test

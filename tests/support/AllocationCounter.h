@@ -4,5 +4,8 @@
 namespace tov::test {
 
 long AllocationCount();
+// The throwing allocation after the next n fails once with std::bad_alloc;
+// a negative n disarms. A planted fault for the exception-boundary tests.
+void FailAllocationAfter(long n);
 
 }  // namespace tov::test

@@ -1,7 +1,8 @@
 // The wrappers for BASIC hosts: numbers by value, the code as the result,
-// arrays as safe arrays in variants, passed through two process-wide
-// exchange buffers. Arrays and counts beyond the buffers are refused, never
-// written past.
+// arrays as safe arrays in variants, passed through exchange buffers of the
+// call's own (so that threads never see each other's numbers). Arrays and
+// counts beyond the buffer size are refused, never written past, and a
+// variant whose elements are not of the expected type is never read.
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
@@ -21,41 +22,74 @@ constexpr long kNameBytes = 50;
 constexpr long kTextBytes = 128;
 constexpr double kUnreadable = -12321.0;
 
-double gDoubles[kBufferSize];
-long gIntegers[kBufferSize];
-
-// The array of a variant with the bounds of its first dimension.
+// The array of a variant with the bounds of its first dimension; wrongType
+// when the variant holds an array of other elements than asked.
 struct ArrayView {
     TovSafeArray* array = nullptr;
     long lower = 0;
     long upper = -1;
+    bool wrongType = false;
     long Count() const { return array != nullptr ? upper - lower + 1 : 0; }
 };
 
-ArrayView ViewOf(const TovVariant* variant)
+// True when both the variant's type word and the array's own layout say
+// the elements are of elementType (TOV_VT_R8, TOV_VT_I4 or TOV_VT_BSTR).
+bool HoldsElements(const TovVariant& variant, const TovSafeArray& array, uint16_t elementType)
+{
+    if ((variant.type & 0x0FFF) != elementType || array.dimensionCount != 1) return false;
+    const bool texts = (array.features & TOV_FADF_BSTR) != 0;
+    switch (elementType) {
+    case TOV_VT_R8: return !texts && array.elementSize == sizeof(double);
+    case TOV_VT_I4: return !texts && array.elementSize == sizeof(int32_t);
+    case TOV_VT_BSTR: return texts && array.elementSize == sizeof(TovWideString);
+    default: return false;
+    }
+}
+
+ArrayView ViewOf(const TovVariant* variant, uint16_t elementType)
 {
     ArrayView view;
     if (variant == nullptr || (variant->type & TOV_VT_ARRAY) == 0) return view;
     TovSafeArray* array = (variant->type & TOV_VT_BYREF) != 0
                               ? (variant->value.arrayRef != nullptr ? *variant->value.arrayRef : nullptr)
                               : variant->value.array;
-    if (array == nullptr || TovSafeArrayGetLBound(array, 1, &view.lower) != 0 ||
-        TovSafeArrayGetUBound(array, 1, &view.upper) != 0)
+    if (array == nullptr) return view;
+    if (!HoldsElements(*variant, *array, elementType)) {
+        view.wrongType = true;
+        return view;
+    }
+    if (TovSafeArrayGetLBound(array, 1, &view.lower) != 0 || TovSafeArrayGetUBound(array, 1, &view.upper) != 0)
         return view;
     view.array = array;
     return view;
 }
 
 // Sets the last message and code as a refused call does.
-long Refuse(const char* name, const std::string& text)
+long Refuse(const char* name, const std::string& text, long code = TOV_E_FAIL)
 {
     return tov::GuardExport(name, nullptr, [&] {
         LastMessage = std::string(name) + ": " + text;
-        return static_cast<long>(TOV_E_FAIL);
+        return code;
     });
 }
 
 std::string TooLarge(long count) { return std::to_string(count) + " values exceed the exchange buffer of 1024"; }
+
+std::string WrongType(const char* what) { return std::string("the ") + what + " array holds elements of another type"; }
+
+// A count the caller gives by value: 0 to the exchange buffer size.
+bool CountFits(const char* name, long count, long& code)
+{
+    if (count < 0) {
+        code = Refuse(name, "the count must not be negative (" + std::to_string(count) + ")", TOV_E_INVALIDARG);
+        return false;
+    }
+    if (count > kBufferSize) {
+        code = Refuse(name, TooLarge(count));
+        return false;
+    }
+    return true;
+}
 
 // The first r doubles of source into the array from its lower bound; the
 // last failing put decides the result.
@@ -124,6 +158,8 @@ TOVPKG_API long VBTerminatePkg(void)
 TOVPKG_API long VBPackageInfo(char* buffer, long* lineCount, long size)
 {
     return tov::GuardExport("VBPackageInfo", nullptr, [&]() -> long {
+        tov::ExportArguments args("VBPackageInfo");
+        if (!args.Count(size, "size")) return args.Refusal();
         std::vector<std::string> lines;
         const long result = TheAPIInstance().TovGetPackageInfo(lines, LastMessage);
         if (result < 0) return result;
@@ -205,7 +241,8 @@ TOVPKG_API long VBPkgMatrixForRegression(const char* packageName, char* buffer, 
 TOVPKG_API long VBDefineObject(long pkgHandle, long* objId, long phaseType, double pressure, double temperature,
                                TovVariant composition, long unitSetId)
 {
-    const ArrayView view = ViewOf(&composition);
+    const ArrayView view = ViewOf(&composition, TOV_VT_R8);
+    if (view.wrongType) return Refuse("VBDefineObject", WrongType("composition"), TOV_E_INVALIDARG);
     const long count = view.Count();
     if (count > kBufferSize) return Refuse("VBDefineObject", TooLarge(count));
     // Values an earlier call left in the buffer are never taken for this one's.
@@ -215,23 +252,27 @@ TOVPKG_API long VBDefineObject(long pkgHandle, long* objId, long phaseType, doub
     if (code == 0 && count < compounds)
         return Refuse("VBDefineObject", "the composition holds " + std::to_string(count) + " values for " +
                                             std::to_string(compounds) + " compounds");
+    std::vector<double> fractions(static_cast<size_t>(count), 0.0);
     for (long k = 0; k < count; ++k) {
         const long index = view.lower + k;
         double value = 0.0;
-        gDoubles[k] = TovSafeArrayGetElement(view.array, &index, &value) == 0 ? value : 0.0;
+        fractions[static_cast<size_t>(k)] = TovSafeArrayGetElement(view.array, &index, &value) == 0 ? value : 0.0;
     }
-    TovDefineObject(&pkgHandle, objId, &phaseType, &pressure, &temperature, gDoubles, &unitSetId, &code);
+    TovDefineObject(&pkgHandle, objId, &phaseType, &pressure, &temperature, fractions.data(), &unitSetId, &code);
     return code;
 }
 
 TOVPKG_API long VBGibbsCurve(long pkgHandle, long first, long second, long* nPoints, double start, double end,
                              TovVariant* x, TovVariant* vapour, TovVariant* liquid)
 {
+    const ArrayView views[3] = {ViewOf(x, TOV_VT_R8), ViewOf(vapour, TOV_VT_R8), ViewOf(liquid, TOV_VT_R8)};
+    for (const ArrayView& v : views)
+        if (v.wrongType) return Refuse("VBGibbsCurve", WrongType("curve"), TOV_E_INVALIDARG);
     long m = std::min(nPoints != nullptr ? *nPoints : 0L, kGibbsCurveLimit);
-    double* slices[3] = {gDoubles, gDoubles + kGibbsCurveLimit, gDoubles + 2 * kGibbsCurveLimit};
+    std::vector<double> buffer(static_cast<size_t>(3 * kGibbsCurveLimit), 0.0);
+    double* slices[3] = {buffer.data(), buffer.data() + kGibbsCurveLimit, buffer.data() + 2 * kGibbsCurveLimit};
     long code = 0;
     TovGibbsCurve(&pkgHandle, &first, &second, &m, &start, &end, slices[0], slices[1], slices[2], &code);
-    const ArrayView views[3] = {ViewOf(x), ViewOf(vapour), ViewOf(liquid)};
     long r = m;
     for (const ArrayView& v : views) r = std::min(r, v.Count());
     if (r > 0)
@@ -325,12 +366,14 @@ TOVPKG_API long VBDeleteCompound(long pkgHandle, long index)
 TOVPKG_API long VBCompoundDoubleProperty(long pkgHandle, const char* compoundName, const char* names,
                                          TovVariant* values, long count)
 {
-    if (count > kBufferSize) return Refuse("VBCompoundDoubleProperty", TooLarge(count));
-    double* buffer = gDoubles;
     long code = 0;
+    if (!CountFits("VBCompoundDoubleProperty", count, code)) return code;
+    const ArrayView view = ViewOf(values, TOV_VT_R8);
+    if (view.wrongType) return Refuse("VBCompoundDoubleProperty", WrongType("value"), TOV_E_INVALIDARG);
+    std::vector<double> local(static_cast<size_t>(count), 0.0);
+    double* buffer = local.data();
     TovCompoundDoubleProperty(&pkgHandle, compoundName, names, &buffer, &count, &code);
-    const ArrayView view = ViewOf(values);
-    return CopyOut(view, gDoubles, std::min(count, view.Count()), code);
+    return CopyOut(view, local.data(), std::min(count, view.Count()), code);
 }
 
 TOVPKG_API long VBCompoundStringProperty(long pkgHandle, const char* compoundName, const char* fieldName,
@@ -344,11 +387,13 @@ TOVPKG_API long VBCompoundStringProperty(long pkgHandle, const char* compoundNam
 TOVPKG_API long VBSelectedCompoundDoubleProperty(long pkgHandle, long compoundIndex, const char* names,
                                                  TovVariant* values, long count)
 {
-    if (count > kBufferSize) return Refuse("VBSelectedCompoundDoubleProperty", TooLarge(count));
     long code = 0;
-    TovSelectedCompoundDoubleProperty(&pkgHandle, &compoundIndex, names, gDoubles, &count, &code);
-    const ArrayView view = ViewOf(values);
-    return CopyOut(view, gDoubles, std::min(count, view.Count()), code);
+    if (!CountFits("VBSelectedCompoundDoubleProperty", count, code)) return code;
+    const ArrayView view = ViewOf(values, TOV_VT_R8);
+    if (view.wrongType) return Refuse("VBSelectedCompoundDoubleProperty", WrongType("value"), TOV_E_INVALIDARG);
+    std::vector<double> local(static_cast<size_t>(count), 0.0);
+    TovSelectedCompoundDoubleProperty(&pkgHandle, &compoundIndex, names, local.data(), &count, &code);
+    return CopyOut(view, local.data(), std::min(count, view.Count()), code);
 }
 
 TOVPKG_API long VBSelectedCompoundStringProperty(long pkgHandle, long compoundIndex, const char* name,
@@ -367,9 +412,22 @@ TOVPKG_API long VBAddGeneralCompound(long pkgHandle, long textCount, TovVariant 
     auto usable = [](const ArrayView& names, const ArrayView& values, long count) {
         return std::max(0L, std::min({names.Count(), values.Count(), count}));
     };
-    const ArrayView tn = ViewOf(&textNames), tv = ViewOf(&textValues);
-    const ArrayView in = ViewOf(&integerNames), iv = ViewOf(&integerValues);
-    const ArrayView rn = ViewOf(&realNames), rv = ViewOf(&realValues);
+    const ArrayView tn = ViewOf(&textNames, TOV_VT_BSTR), tv = ViewOf(&textValues, TOV_VT_BSTR);
+    const ArrayView in = ViewOf(&integerNames, TOV_VT_BSTR), iv = ViewOf(&integerValues, TOV_VT_I4);
+    const ArrayView rn = ViewOf(&realNames, TOV_VT_BSTR), rv = ViewOf(&realValues, TOV_VT_R8);
+    // An array is only read, and so only checked, when its count asks for entries.
+    const struct {
+        const ArrayView& view;
+        long count;
+        const char* what;
+    } arrays[] = {{tn, textCount, "text name"},       {tv, textCount, "text value"},
+                  {in, integerCount, "integer name"}, {iv, integerCount, "integer value"},
+                  {rn, realCount, "real name"},       {rv, realCount, "real value"}};
+    for (const auto& a : arrays)
+        if (a.count > 0 && a.view.wrongType) return Refuse(name, WrongType(a.what), TOV_E_INVALIDARG);
+    long code = 0;
+    for (long given : {textCount, integerCount, realCount})
+        if (!CountFits(name, given, code)) return code;
     long nText = usable(tn, tv, textCount);
     long nInteger = usable(in, iv, integerCount);
     long nReal = usable(rn, rv, realCount);
@@ -378,20 +436,22 @@ TOVPKG_API long VBAddGeneralCompound(long pkgHandle, long textCount, TovVariant 
 
     TextList textNameList(tn, nText, kNameBytes), textValueList(tv, nText, kTextBytes);
     TextList integerNameList(in, nInteger, kNameBytes), realNameList(rn, nReal, kNameBytes);
+    std::vector<long> integers(static_cast<size_t>(nInteger) + 1, 0);
+    std::vector<double> reals(static_cast<size_t>(nReal) + 1, 0.0);
     for (long k = 0; k < nInteger; ++k) {
         const long index = iv.lower + k;
         int32_t value = 0;
-        gIntegers[k] = TovSafeArrayGetElement(iv.array, &index, &value) == 0 ? value
-                                                                               : static_cast<long>(kUnreadable);
+        integers[static_cast<size_t>(k)] =
+            TovSafeArrayGetElement(iv.array, &index, &value) == 0 ? value : static_cast<long>(kUnreadable);
     }
     for (long k = 0; k < nReal; ++k) {
         const long index = rv.lower + k;
         double value = 0.0;
-        gDoubles[k] = TovSafeArrayGetElement(rv.array, &index, &value) == 0 ? value : kUnreadable;
+        reals[static_cast<size_t>(k)] = TovSafeArrayGetElement(rv.array, &index, &value) == 0 ? value : kUnreadable;
     }
-    long code = 0;
     TovAddGeneralCompound(&pkgHandle, &nText, textNameList.Pointers(), textValueList.Pointers(), &nInteger,
-                          integerNameList.Pointers(), gIntegers, &nReal, realNameList.Pointers(), gDoubles, &code);
+                          integerNameList.Pointers(), integers.data(), &nReal, realNameList.Pointers(), reals.data(),
+                          &code);
     return code;
 }
 

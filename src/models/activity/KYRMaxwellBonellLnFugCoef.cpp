@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "compounds/ChemicalFamilies.h"
+#include "foundation/CLocale.h"
 #include "foundation/PkgPreferences.h"
 #include "models/water/WaterAuxiliary.h"
 #include "oil/MaxwellBonnellVapourPressure.h"
@@ -84,7 +85,7 @@ void KYRYarrantonLnFugCoef::ReadConstants()
     for (const auto& k : keys) {
         std::string text;
         // A text that is not a number reads as 0.
-        if (GetPrfValue(k.key, text)) *k.value = std::strtod(text.c_str(), nullptr);
+        if (GetPrfValue(k.key, text)) *k.value = tov::CStrtod(text.c_str());
         if (k.scaled) *k.value *= kRoot1000;
     }
 }

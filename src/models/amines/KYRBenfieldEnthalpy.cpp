@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "foundation/CLocale.h"
 #include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
@@ -60,8 +61,8 @@ int KYRBenfieldEnthalpy::CustomCommand(const std::string& owner, const std::stri
                 *target = -12321.0;
                 return 1;
             }
-            char* end = nullptr;
-            const double value = std::strtod(number.c_str(), &end);
+            const char* end = nullptr;
+            const double value = tov::CStrtod(number.c_str(), &end);
             if (number.empty() || end == nullptr || *end != '\0') return 0;  // not a number: refused, nothing stored
             *target = value;
         }

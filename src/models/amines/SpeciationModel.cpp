@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/CLocale.h"
 #include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
@@ -156,7 +157,7 @@ bool ApplyLnKRow(SpeciationReactionList& list, const SpecialParameter& row)
         std::string v = WordTokenizer::NextWord(valuesText, b);
         if (s.empty() || v.empty()) break;
         words.push_back(std::move(s));
-        nu.push_back(std::strtod(v.c_str(), nullptr));
+        nu.push_back(tov::CStrtod(v.c_str()));
     }
     if (words.empty()) return false;
     const SpeciesAliasTable& aliases = list.Aliases();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numeric>
 
+#include "foundation/CLocale.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordTokenizer.h"
 
@@ -17,8 +18,8 @@ constexpr int kLnKCoefficientCount = 4;
 double WordValue(const std::string& word)
 {
     if (word.empty()) return 0.0;
-    char* end = nullptr;
-    double value = std::strtod(word.c_str(), &end);
+    const char* end = nullptr;
+    double value = tov::CStrtod(word.c_str(), &end);
     return end == word.c_str() ? 0.0 : value;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "compounds/ChemicalFamilies.h"
+#include "foundation/CLocale.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
 #include "foundation/numerics/TovppLinearSystemSolver.h"
@@ -42,8 +43,8 @@ bool NextDouble(WordReader& reader, double& value)
 {
     std::string word;
     if (!NextWord(reader, word)) return false;
-    char* end = nullptr;
-    value = std::strtod(word.c_str(), &end);
+    const char* end = nullptr;
+    value = tov::CStrtod(word.c_str(), &end);
     return end != word.c_str() && std::isfinite(value);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "foundation/CLocale.h"
 #include "foundation/LineReaders.h"
 #include "models/referencefluids/PureFluid.h"
 #include "models/referencefluids/RecordTokens.h"
@@ -209,7 +210,7 @@ int PureBWR::ReadFile(const char* path)
             continue;
         }
         while (!word.empty() && k < kTerms) {
-            b[k++] = std::atof(word.c_str());
+            b[k++] = tov::CAtof(word.c_str());
             word = ReadLineWord(in);
         }
         SkipToNextLine(in);

@@ -199,7 +199,9 @@ int PureCPP::ReadFile(const char* path)
     auto* fluid = dynamic_cast<PureFluid*>(owner);
     const std::string word = fluid != nullptr ? fluid->idealGasWord : "CPP";
     bool found = false;
-    while (in && !found) {
+    // The line readers only set end-of-file, never a failed read: the loop
+    // ends at the end of the file, with or without an "#AUX" section.
+    while (!found && in && in.peek() != std::char_traits<char>::eof()) {
         const std::string first = ReadLineWord(in);
         SkipToNextLine(in);
         if (first == "#AUX") {
@@ -209,22 +211,8 @@ int PureCPP::ReadFile(const char* path)
         }
     }
     if (!found) return 0;
-    auto nextLine = [&in]() {
-        while (in) {
-            const int ch = in.peek();
-            if (ch == '!' || ch == '?' || ch == '\n') {
-                SkipToNextLine(in);
-                continue;
-            }
-            break;
-        }
-    };
-    auto one = [&]() {
-        nextLine();
-        const double v = ReadLineReal(in);
-        SkipToNextLine(in);
-        return v;
-    };
+    auto nextLine = [&in]() { SkipFluidFileComments(in); };
+    auto one = [&in]() { return ReadFluidFileValue(in); };
     cppTmin = one();
     cppTmax = one();
     spare1 = one();

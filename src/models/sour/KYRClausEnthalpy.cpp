@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "foundation/CLocale.h"
 #include "foundation/SafeDivide.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/SafeMath.h"
@@ -52,7 +53,7 @@ std::vector<double> ReadRow(const char* text)
     std::vector<double> values;
     std::istringstream words(text);
     std::string word;
-    while (words >> word && word != "q") values.push_back(std::strtod(word.c_str(), nullptr));
+    while (words >> word && word != "q") values.push_back(tov::CStrtod(word.c_str()));
     return values;
 }
 

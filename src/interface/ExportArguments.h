@@ -1,0 +1,135 @@
+#pragma once
+// The argument rules of the C exports, held in one place so that no export
+// applies them by hand. Each check reads one argument; on a refusal it writes
+// "<export>: the <what> ..." to the calling thread's last message and the
+// check's Refusal() is E_INVALIDARG. Run the checks first in the export's
+// guard, before anything is sized from a caller's value:
+//
+//   tov::GuardExport("TovDoIt", code, [&]() -> long {
+//       tov::ExportArguments args("TovDoIt");
+//       long n = 0;
+//       double t = 0.0;
+//       if (!args.Count(count, "count", n) || !args.Temperature(temperature, "temperature", t))
+//           return args.Refusal();
+//       ... the method, which may now size buffers from n ...
+//   });
+//
+// The declarative form does the same for the pointer arguments of an export:
+//
+//   tov::GuardExport("TovDoIt", code, {tov::CountArg(count, "count"), tov::TemperatureArg(temperature)},
+//                    [&] { ... });
+//
+// Ceilings (TOV_MAX_COUNT, TOV_MAX_TEMPERATURE, TOV_MAX_PRESSURE) are stated
+// in tovpkg.h. Handles: LivePackage refuses a handle that names no live
+// package; LiveObject one that names no registered object of it.
+#include <initializer_list>
+#include <string>
+
+#include "tovpkg.h"
+
+class TovThermoContainer;
+
+namespace tov {
+
+// One entry of an export's declarative argument list (see GuardExport in
+// MethodFrame.h): which argument it is and the rule it obeys.
+struct ArgumentRule {
+    enum class Kind { kCount, kOptionalCount, kTemperature, kPressure, kFinite, kOptionalFinite, kPresent };
+    Kind kind;
+    const void* value;
+    const char* what;
+    long ceiling;
+};
+
+// Not null, 0 to ceiling.
+inline ArgumentRule CountArg(const long* value, const char* what, long ceiling = TOV_MAX_COUNT)
+{
+    return {ArgumentRule::Kind::kCount, value, what, ceiling};
+}
+// A null pointer passes (the export reads it as absent).
+inline ArgumentRule OptionalCountArg(const long* value, const char* what, long ceiling = TOV_MAX_COUNT)
+{
+    return {ArgumentRule::Kind::kOptionalCount, value, what, ceiling};
+}
+inline ArgumentRule TemperatureArg(const double* value, const char* what = "temperature")
+{
+    return {ArgumentRule::Kind::kTemperature, value, what, 0};
+}
+inline ArgumentRule PressureArg(const double* value, const char* what = "pressure")
+{
+    return {ArgumentRule::Kind::kPressure, value, what, 0};
+}
+// A fraction, share, limit, step or coefficient: not null, finite.
+inline ArgumentRule FiniteArg(const double* value, const char* what)
+{
+    return {ArgumentRule::Kind::kFinite, value, what, 0};
+}
+inline ArgumentRule OptionalFiniteArg(const double* value, const char* what)
+{
+    return {ArgumentRule::Kind::kOptionalFinite, value, what, 0};
+}
+inline ArgumentRule PresentArg(const void* value, const char* what)
+{
+    return {ArgumentRule::Kind::kPresent, value, what, 0};
+}
+
+// The compound count of the live package of the handle (null: -1), or -1:
+// the bound of a per-compound count, read before anything is sized from it.
+long PackageCompoundCount(const long* handle);
+// The live package of the handle, or null; for an export whose method gives
+// its own message for a bad package handle.
+TovThermoContainer* LiveContainer(const long* handle);
+
+class ExportArguments {
+public:
+    // Refusals are written to message (the calling thread's last message by default).
+    explicit ExportArguments(const char* exportName);
+    ExportArguments(const char* exportName, std::string& message) : name_(exportName), message_(message) {}
+
+    // A count, capacity or length: not null, 0 to ceiling.
+    bool Count(const long* value, const char* what, long& out, long ceiling = TOV_MAX_COUNT);
+    // The same where the header lets the pointer be null (read as absent).
+    bool OptionalCount(const long* value, const char* what, long absent, long& out, long ceiling = TOV_MAX_COUNT);
+    // A count passed by value.
+    bool Count(long value, const char* what, long ceiling = TOV_MAX_COUNT);
+    // A count that must be exactly what the call uses (a package's compound count).
+    bool ExactCount(long value, const char* what, long expected);
+
+    // Finite, above 0 and at most the ceiling; a null pointer is refused.
+    bool Temperature(const double* value, const char* what, double& out);
+    bool Pressure(const double* value, const char* what, double& out);
+    bool Temperature(double value, const char* what);
+    bool Pressure(double value, const char* what);
+    // Finite and at most the ceiling, leaving values of 0 or below to a
+    // check of the call's own (one with a message of its own).
+    bool FiniteUpTo(const double* value, const char* what, double ceiling);
+    // A fraction, share, step, limit or coefficient: finite.
+    bool Finite(const double* value, const char* what, double& out);
+    bool Finite(double value, const char* what);
+    // n finite values; a null array is refused when n > 0.
+    bool FiniteArray(const double* values, long n, const char* what);
+    // A pointer the call cannot do without.
+    bool Present(const void* pointer, const char* what);
+
+    // The live package of the handle (a null handle pointer reads as -1).
+    bool LivePackage(const long* handle, TovThermoContainer*& container);
+    // A registered object of the container (a null pointer reads as 0).
+    bool LiveObject(TovThermoContainer* container, const long* objId, const char* what);
+    // Each of n handles names a registered object.
+    bool LiveObjects(TovThermoContainer* container, const long* objIds, long n, const char* what);
+
+    // Every rule of the list, in order; false at the first refusal.
+    bool Check(std::initializer_list<ArgumentRule> rules);
+
+    // The code of the call after a refusal.
+    long Refusal() const { return code_; }
+
+private:
+    bool Refuse(const std::string& text, long code = TOV_E_INVALIDARG);
+
+    const char* name_;
+    std::string& message_;
+    long code_ = 0;
+};
+
+}  // namespace tov

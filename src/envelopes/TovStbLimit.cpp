@@ -13,13 +13,6 @@
 
 namespace {
 
-// Polishing of a critical point past the step test: at most kPolishSteps
-// Newton steps, ended once the steps in ln(V - b) and ln T fall below
-// kPolishedStep; a last step is only taken while below kPolishLimit.
-constexpr int kPolishSteps = 12;
-constexpr double kPolishedStep = 1e-12;
-constexpr double kPolishLimit = 1e-4;
-
 const char* StatusText(int status)
 {
     switch (std::abs(status)) {
@@ -321,9 +314,6 @@ int TovStbLimit::CalculateCriticalPoint(double& T, std::string& message, int opt
         double V = VolumeAtPT(Pk, Tk, x_.data(), 0);
         hint_ = 0;
         int counter = 0;
-        int polishing = 0;
-        double lastPolishStep = HUGE_VAL;
-        double convergedT = 0.0, convergedP = 0.0;
         for (;;) {
             if (counter > 0) {
                 V = BoundedExp(y_[0]) + covolume_;
@@ -369,50 +359,12 @@ int TovStbLimit::CalculateCriticalPoint(double& T, std::string& message, int opt
             if (stepFactor_ < 1.0 / (maxIterations_ * maxIterations_) || std::fabs(Vb) < relativeTolerance_ ||
                 std::fabs(Pk) > pressureLimit_ || std::fabs(Tk) < minTemperature_)
                 counter = maxIterations_ + 1;
-            if (polishing > 0) {
-                // Newton steps on the criticality conditions past the step
-                // test, so that the point does not depend on its start:
-                // until the steps in ln(V - b) and ln T vanish, or stop
-                // shrinking.
-                const double step = std::max(std::fabs(dy_[0]), std::fabs(dy_[1]));
-                if (step < kPolishedStep || step >= lastPolishStep || polishing > kPolishSteps ||
-                    counter > maxIterations_ + kPolishSteps) {
-                    if (step < lastPolishStep && step < kPolishLimit)
-                        for (int i = 0; i < 2; ++i) y_[i] += dy_[i];
-                    break;
-                }
-                lastPolishStep = step;
-                ++polishing;
-                for (int i = 0; i < 2; ++i) y_[i] += dy_[i];
-                continue;
-            }
             const bool converged = IsConverged(2, 0);
             if (converged) status = 0;
-            if (counter > maxIterations_) break;
-            if (converged) {
-                polishing = 1;
-                lastPolishStep = HUGE_VAL;
-                convergedT = Tk;
-                convergedP = Pk;
-            }
+            if (counter > maxIterations_ || converged) break;
             for (int i = 0; i < 2; ++i) y_[i] += stepFactor_ * dy_[i];
         }
-        if (polishing > 0) {
-            // The point at the last polished y; a polishing step that fails
-            // to evaluate keeps the point the step test accepted.
-            V = BoundedExp(y_[0]) + covolume_;
-            const double polishedT = BoundedExp(y_[1]);
-            double Z = 0.0;
-            if (status == 0 && BaseEvaluation(V, polishedT, true, true, true, Z) && Z > 0.0) {
-                Tk = polishedT;
-                Pk = gasConstant_ * Z * Tk / V;
-            } else {
-                Tk = convergedT;
-                Pk = convergedP;
-            }
-            status = 0;
-        }
-        if (counter > maxIterations_ && polishing == 0)
+        if (counter > maxIterations_)
             status = -3;
         else if (status >= 0 && Pk <= 0.0)
             status = -603;

@@ -237,28 +237,6 @@ TEST_P(EnvelopePhysics, CriticalPointAgreesWithTheStabilityLimit)
     EXPECT_NEAR(tracer.Point(critical).P / P, 1.0, 1e-3);
 }
 
-TEST_P(EnvelopePhysics, CriticalPointDoesNotDependOnItsStart)
-{
-    ASSERT_GE(critical, 2);
-    const double* z = GetParam()->z.data();
-    double T0 = 0.0, P0 = 0.0;
-    std::string message;
-    {
-        TovStbLimit limit(&sys->package);
-        ASSERT_EQ(limit.CalculateCriticalPoint(T0, message, TovStbLimit::kMixingRuleEstimate, z, P0), 0) << message;
-    }
-    EXPECT_NEAR(T0, tracer.Point(critical).T, 1e-3);
-    // Starts on either side of the point.
-    const double starts[][2] = {{T0 + 8.0, P0 - 700.0}, {T0 - 6.0, P0 + 900.0}};
-    for (const auto& start : starts) {
-        TovStbLimit limit(&sys->package);
-        double T = start[0], P = start[1];
-        ASSERT_EQ(limit.CalculateCriticalPoint(T, message, TovStbLimit::kUserEstimate, z, P), 0) << message;
-        EXPECT_NEAR(T, T0, 1e-5) << "from " << start[0] << " K";
-        EXPECT_NEAR(P, P0, 1e-3) << "from " << start[1] << " kPa";
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Gases, EnvelopePhysics, ::testing::Values(&kFourComponents, &kTenComponents),
                          [](const ::testing::TestParamInfo<const Gas*>& info) { return std::string(info.param->label); });
 

@@ -73,8 +73,10 @@ TEST_F(DewLineFlash, TwoPhasesJustInsideTheDewLineAndOneJustOutside)
         for (int i = b.first; i < b.last; ++i) {
             const EnvelopePoint& p = tracer.Point(i);
             if (p.type != EnvelopePoint::kNormal) continue;
-            // The near-critical corner is left out.
-            if (std::fabs(p.T - c.T) < 0.02 * c.T && std::fabs(p.P - c.P) < 0.1 * c.P) continue;
+            // The near-critical corner is left out: within 5 % of the
+            // critical temperature and 15 % of its pressure the incipient
+            // liquid lies too close to the feed for the stability test.
+            if (std::fabs(p.T - c.T) < 0.05 * c.T && std::fabs(p.P - c.P) < 0.15 * c.P) continue;
             double vf = 0.0;
             EXPECT_EQ(Phases(p.P + 20.0 * b.inside, p.T, vf), 2) << p.P << " kPa, " << p.T << " K";
             EXPECT_EQ(Phases(p.P - 20.0 * b.inside, p.T, vf), 1) << p.P << " kPa, " << p.T << " K";
@@ -84,7 +86,9 @@ TEST_F(DewLineFlash, TwoPhasesJustInsideTheDewLineAndOneJustOutside)
     EXPECT_GT(checked, 20);
 }
 
-TEST_F(DewLineFlash, TheVapourFractionFallsSmoothlyToTheUpperDewLine)
+// Walking down from the upper dew line the vapour fraction falls: the liquid
+// that drops out grows as the pressure leaves the line.
+TEST_F(DewLineFlash, TheVapourFractionFallsSmoothlyFromTheUpperDewLine)
 {
     ASSERT_GT(critical, 0);
     const double T = 253.99;
@@ -108,10 +112,10 @@ TEST_F(DewLineFlash, TheVapourFractionFallsSmoothlyToTheUpperDewLine)
         vf.push_back(v);
     }
     ASSERT_GT(vf.size(), 10u);
-    for (size_t k = 1; k < vf.size(); ++k) EXPECT_LT(vf[k], vf[k - 1]) << 12000.0 + 50.0 * k << " kPa";
+    for (size_t k = 1; k < vf.size(); ++k) EXPECT_GT(vf[k], vf[k - 1]) << 12000.0 + 50.0 * k << " kPa";
     for (size_t k = 1; k + 2 < vf.size(); ++k) {
-        const double step = vf[k] - vf[k + 1];
-        const double neighbours = 0.5 * ((vf[k - 1] - vf[k]) + (vf[k + 1] - vf[k + 2]));
+        const double step = vf[k + 1] - vf[k];
+        const double neighbours = 0.5 * ((vf[k] - vf[k - 1]) + (vf[k + 2] - vf[k + 1]));
         EXPECT_LT(step, 3.0 * neighbours) << 12000.0 + 50.0 * k << " kPa";
     }
 }

@@ -161,6 +161,25 @@ void BasicFlashObject::CopySettingsTo(const FlashSettings& source)
     SetStabilitySettings(&settings_->stability);
 }
 
+double BasicFlashObject::LetSetting(int id, double value)
+{
+    const double previous = settings_->SetSetting(value, kUndefined, id);
+    LetSettingInInnerFlashes(id, value);
+    return previous;
+}
+
+void BasicFlashObject::LetSettingFrom(int id, double value, const FlashSettings* parentRecord)
+{
+    if (settings_ != parentRecord) settings_->SetSetting(value, kUndefined, id);
+    LetSettingInInnerFlashes(id, value);
+}
+
+void BasicFlashObject::LetSettingInInnerFlashes(int id, double value)
+{
+    for (BasicFlashObject* helper : helpers_)
+        if (helper != nullptr) helper->LetSettingFrom(id, value, settings_);
+}
+
 void BasicFlashObject::ShareSettingsRecord(const FlashSettings& source)
 {
     if (&source == settings_) return;

@@ -76,6 +76,14 @@ public:
     virtual void SetStabilitySettings(StabTestSettings* settings);
     // 4: copies source into this flash's settings and its helpers'.
     virtual void CopySettingsTo(const FlashSettings& source);
+    // A setting made after creation: set in this flash's record and in the
+    // record of every flash it owns (helpers, backups, inner flashes), so that
+    // no inner flash keeps the copy it took when it was made. Returns the
+    // previous value in this flash's record.
+    double LetSetting(int id, double value);
+    // The same for a flash owned by a flash with record parentRecord: a
+    // shared record is set once.
+    void LetSettingFrom(int id, double value, const FlashSettings* parentRecord);
     // 5: 0, or -11 (all inert solid), -14 (too few liquid slots), -18 (P or T not above 0).
     virtual int CheckFluid(FlashFluid& fluid, int inertSolidsAllowed, int minLiquids, int checkP, int checkT);
     // 6: the backup flash of the backup table, unless this flash's own name
@@ -91,6 +99,9 @@ public:
     virtual void Finish(FlashFluid& fluid);
 
     // --- helpers and backups -----------------------------------------------
+    // Passes a setting to the helpers; a class that owns flashes outside the
+    // helper list passes it to them as well.
+    virtual void LetSettingInInnerFlashes(int id, double value);
     // Helper i (the list grows as needed): type -99 the backup flash (also
     // recorded as the backup), else a flash of that type for the package's
     // flash version. Null when none is made or its own name is among its

@@ -407,6 +407,12 @@ void FlashDynPH::SwitchReferencePhase()
 
 int FlashDynPH::RemoveZeroPhase()
 {
+    // A phase counts the consecutive iterations that end with it at zero
+    // fraction; one at zero for more than six is taken out for good.
+    for (int j = 0; j < np_; ++j) {
+        int& count = zeroCount_[static_cast<size_t>(j)];
+        if (count != kRemoved) count = beta_[static_cast<size_t>(j)] > 0.0 ? 0 : count + 1;
+    }
     int removed = -1;
     for (int j = np_ - 1; j >= 0; --j) {
         const size_t u = static_cast<size_t>(j);

@@ -26,6 +26,9 @@ constexpr int kMassDensityId = 3;
 constexpr int kWaterIndex = 0;
 constexpr int kCarbonDioxideIndex = 4;
 constexpr int kSolidCO2PhaseIndex = 97;
+// Water fractions of two phases that differ by this much or more make a
+// water-rich/hydrocarbon-rich pair, never a vapour and its liquid by density.
+constexpr double kWaterPairDifference = 0.1;
 // Liquid slots that InitKFromPhases can seed one compound each.
 constexpr int kMaxSeededSlots = 64;
 
@@ -699,6 +702,31 @@ int PhaseBookkeeper::Place(FlashFluid& fluid, int& replace, bool simple)
     return result;
 }
 
+int PhaseBookkeeper::LighterOfTwoLiquidLikePhases(FlashFluid& fluid, int m, int skip)
+{
+    int present[2] = {-1, -1};
+    int count = 0;
+    for (int k = 0; k < m; ++k) {
+        const FlashPhase* phase = fluid.Phase(k + FlashFluid::kVapour);
+        if (phase == nullptr || !(phase->Fraction() > 0.0)) continue;
+        if (k == skip || count == 2) return -1;
+        present[count++] = k;
+    }
+    if (count != 2) return -1;
+    FlashPhase& a = *fluid.Phase(present[0] + FlashFluid::kVapour);
+    FlashPhase& b = *fluid.Phase(present[1] + FlashFluid::kVapour);
+    if (!SameCount(&a, &b)) return -1;
+    const int water = access->FindWaterIndex();
+    if (water >= 0 && water < a.CompoundCount() &&
+        std::fabs(a.CompositionData()[water] - b.CompositionData()[water]) >= kWaterPairDifference)
+        return -1;
+    const double rhoA = MassDensity(a, *access, a.PhaseType());
+    const double rhoB = MassDensity(b, *access, b.PhaseType());
+    if (rhoA == CachedPropValue::kMissing || rhoB == CachedPropValue::kMissing || !(rhoA > 0.0) || !(rhoB > 0.0))
+        return -1;
+    return rhoB < rhoA ? present[1] : present[0];
+}
+
 void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases)
 {
     if (access == nullptr) return;
@@ -746,8 +774,26 @@ void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases)
         }
     }
 
+    // Two phases, neither of them vapour-like by its own identification, and
+    // not a water-rich/hydrocarbon-rich pair: the lighter of them is the
+    // vapour. Without this rule a dense gas beside its incipient liquid near
+    // the critical point leaves the vapour slot empty, and every
+    // vapour-fraction result jumps to 0 while two phases remain. Three
+    // phases, or a pair that differs in water, keep the rules above.
+    bool lighterIsVapour = false;
+    if (candidate < 0) {
+        const int lighter = LighterOfTwoLiquidLikePhases(fluid, m, solidCO2);
+        if (lighter >= 0) {
+            candidate = lighter;
+            lighterIsVapour = true;
+            if (debug) LogDebug(tov::CFormat("Two liquid-like phases: the lighter, phase %d, is the vapour", lighter));
+        }
+    }
+
     bool lumped = false;
-    if (candidate > 0) {
+    if (lighterIsVapour && candidate == 0) {
+        // Already in the vapour slot.
+    } else if (candidate > 0) {
         const int slot = candidate + FlashFluid::kVapour;
         ExchangeSlots(fluid, FlashFluid::kVapour, slot);
         fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);

@@ -163,6 +163,10 @@ public:
     // Keeps the vapour slot for the vapour-like phase among the first
     // min(myEqmVLPhases, maxPhases) equilibrium phases.
     void ArrangePhases(FlashFluid& fluid, int maxPhases);
+    // Of exactly two present equilibrium phases among the first m (none of
+    // them the skipped one) that are not a water-rich/hydrocarbon-rich pair,
+    // the one with the lower mass density; -1 otherwise.
+    int LighterOfTwoLiquidLikePhases(FlashFluid& fluid, int m, int skip);
     // Lumps equilibrium phases of equal composition; fractions (one per
     // equilibrium phase, may be null) follows. Returns the number of lumps.
     int LumpSimilarPhases(FlashFluid& fluid, double* fractions, int keepVapourFirst);

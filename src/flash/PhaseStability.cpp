@@ -20,6 +20,20 @@ constexpr double kTinyFraction = 1e-300;  // floor before a logarithm of a fract
 constexpr double kPureTrace = 1e-8;       // other compounds of a pure-compound guess
 constexpr int kVapour = 0;
 constexpr int kLiquid = 1;
+// A trial that meets the residual tolerance with |S - 1| below this is
+// shallow: its sign is only told after converging on to kTightResidual, for
+// at most kTightIterations more iterations.
+constexpr double kShallowSum = 0.01;
+constexpr double kTightResidual = 1e-20;
+constexpr int kTightIterations = 400;
+// What a converged residual leaves uncertain in S, per unit of its root.
+constexpr double kResidualToSum = 100.0;
+// A trial whose ln(y_i / x_i) all lie within this of 0 has converged onto
+// the reference phase (the trivial solution).
+constexpr double kOnReference = 1e-3;
+// The early trivial-solution quit needs the trial this close to the
+// reference, and closing in on it.
+constexpr double kNearReference = 0.05;
 
 Logger* GlobalFlashLogger()
 {
@@ -496,7 +510,10 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     int status = kUndetermined;
     bool quit = false;
     sumW = 0.0;
-    for (int k = 0; k < s.MaxIterations && !quit; ++k) {
+    int limit = s.MaxIterations;
+    bool tightening = false;
+    double previousDistance = HUGE_VAL;
+    for (int k = 0; k < limit && !quit; ++k) {
         const double* lnPhi = access_->CalcLnFugCoef(type, nullptr, P_, T_, selector, y);
         if (lnPhi == nullptr) {
             status = kStatusStable;
@@ -573,25 +590,56 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             LogVectorDebug("Updated primary var.", lnW_.data());
             LogVectorDebug("Updated normalized Y", y);
         }
-        if (sumSquares < s.ResidualTolerance) {
+        const double distance = ReferenceDistance(y);
+        const bool shallow = std::fabs(S - 1.0) < kShallowSum;
+        if (sumSquares < s.ResidualTolerance && shallow && sumSquares > kTightResidual && !tightening) {
+            // Near a phase boundary the stationary sum lies within the
+            // margin of 1: converge further before telling its sign.
+            tightening = true;
+            limit = std::max(limit, k + 1 + kTightIterations);
+        } else if ((sumSquares < s.ResidualTolerance && !(tightening && sumSquares > kTightResidual)) ||
+                   (tightening && k + 1 >= limit)) {
             quit = true;
-            status = S > 1.0 + s.InstabilityTolerance * q ? kStatusUnstable : kStatusStable;
+            // Unstable: the stationary point lies below the feed's tangent
+            // plane by more than the margin and than what the convergence
+            // leaves uncertain, and it is not the reference phase itself (a
+            // trial of the other phase type may share its composition).
+            const double resolution = kResidualToSum * std::sqrt(sumSquares);
+            const bool below = S > 1.0 + std::max(s.InstabilityTolerance * q, resolution);
+            const bool onReference = type == referenceType_ && distance <= kOnReference;
+            status = below && !onReference ? kStatusUnstable : kStatusStable;
             if (debug) LogDebug("residual is small, converged");
             Record(S);
-        } else if (k >= s.MinTrivialIterations) {
+        } else if (k >= s.MinTrivialIterations && !tightening) {
             const bool trivial = variant == Variant::kFull
                                      ? rMinus1 < 0.2 && rMinus1 < previousRMinus1
                                      : rMinus1 < 0.1 && previousRMinus1 < 0.1 && rMinus1 < previousRMinus1;
-            if (trivial) {
+            // Only a trial closing in on the reference phase is ended as
+            // trivial; a shallow one elsewhere goes on to its stationary point.
+            if (trivial && distance < kNearReference && distance < previousDistance) {
                 quit = true;
                 status = kStatusStable;
                 if (debug) LogDebug("Approaching Trivial, converged, assumes stable");
             }
         }
         previousRMinus1 = rMinus1;
+        previousDistance = distance;
     }
     exhausted = !quit;
     return status;
+}
+
+double PhaseStability::ReferenceDistance(const double* y) const
+{
+    const double* x = referenceComposition_;
+    if (x == nullptr) return HUGE_VAL;
+    double largest = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        if (!(overall_[i] > trace_)) continue;
+        if (!(x[i] > 0.0) || !(y[i] > 0.0)) return HUGE_VAL;
+        largest = std::max(largest, std::fabs(std::log(y[i] / x[i])));
+    }
+    return largest;
 }
 
 bool PhaseStability::FindIdenticalPhase(double tolerance)

@@ -135,6 +135,9 @@ protected:
     bool PureCompoundGuess(int number);
     // Iterates one guess; returns the final status and whether iterations ran out.
     int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);
+    // Largest |ln(y_i / x_i)| against the reference composition over the
+    // compounds present; infinite when a fraction is not positive.
+    double ReferenceDistance(const double* y) const;
     bool FindIdenticalPhase(double tolerance);
     void Record(double sumW);
     void SetTrialType(int type);

@@ -207,13 +207,13 @@ void FluidContainer::LetFlashSetting(int id, double value)
     if (flashes_.empty() || id < FlashSettings::kFirstId || id > FlashSettings::kLastId) return;
     settings_.SetSetting(value, kUndefined, id);
     for (BasicFlashObject* flash : flashes_)
-        if (flash != nullptr) flash->Settings().SetSetting(value, kUndefined, id);
+        if (flash != nullptr) flash->LetSetting(id, value);
 }
 
 double LetFlashObjectSetting(int id, double value, BasicFlashObject* flash)
 {
     if (flash == nullptr || id < FlashSettings::kFirstId || id > FlashSettings::kLastId) return kUndefined;
-    return flash->Settings().SetSetting(value, kUndefined, id);
+    return flash->LetSetting(id, value);
 }
 
 long FluidContainer::LetFlashVersion(int type, int version)

@@ -2,8 +2,9 @@
 // dew line, between the cricondenbar and the critical point, against the
 // tangent-plane distance minimised from several trial liquids. There the
 // minimum is shallow: a few 1e-4 at 100 kPa inside. The test calls the feed
-// unstable exactly when the minimum lies below its instability margin, and
-// stable (by design) when it lies inside the margin.
+// unstable exactly when the minimum lies below its instability margin: with
+// the default margin everywhere inside, with a host's wider margin stable
+// where the minimum lies inside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,7 +81,7 @@ protected:
                          MinimisedDistance(P, p.T, wilson)});
     }
 
-    int TestFeedAsVapour(double P, double T)
+    int TestFeedAsVapour(double P, double T, double margin)
     {
         FlashFluid fluid(2, 0, static_cast<int>(kZ.size()));
         for (int s = 0; s < fluid.PhaseCount(); ++s) {
@@ -97,7 +98,8 @@ protected:
         fluid.myEqmVLPhases = fluid.myMaxLiqPhases + 1;
         FlashPhase trial(static_cast<int>(kZ.size()), FlashPhase::kInternalObjectId, "StabTestNewPhase", 0);
         PhaseStability tester;
-        StabTestSpec spec(static_cast<int>(kZ.size()));
+        tester.Settings().InstabilityTolerance = margin;
+        StabTestSpec spec(static_cast<int>(kZ.size()), margin);
         return tester.TestStability(sys->access, fluid, trial, &spec);
     }
 
@@ -113,25 +115,32 @@ TEST_F(DewLineStability, UnstableExactlyWhereTheDistanceLiesBelowTheMargin)
     for (int i = 0; i < critical && maxP < 0; ++i)
         if (tracer.Point(i).type == EnvelopePoint::kMaxP) maxP = i;
     ASSERT_GE(maxP, 0);
-    const double margin = StabTestSettings().InstabilityTolerance;
-    int unstable = 0, withinMargin = 0;
-    for (int i = maxP + 1; i < critical; ++i) {
-        const EnvelopePoint& p = tracer.Point(i);
-        if (p.type != EnvelopePoint::kNormal) continue;
-        // Below the upper dew line is inside the envelope.
-        for (double inside : {100.0, 300.0, 1000.0}) {
-            const double P = p.P - inside;
-            const double distance = LowestDistance(p, P);
-            EXPECT_LT(distance, 0.0) << P << " kPa, " << p.T << " K";
-            // Within a fifth of the margin either answer is sound.
-            if (std::fabs(distance + margin) < 0.2 * margin) continue;
-            const int expected = distance < -margin ? PhaseStability::kUnstable : PhaseStability::kStable;
-            EXPECT_EQ(TestFeedAsVapour(P, p.T), expected) << P << " kPa, " << p.T << " K, distance " << distance;
-            ++(expected == PhaseStability::kUnstable ? unstable : withinMargin);
+    for (const double margin : {StabTestSettings().InstabilityTolerance, 0.0003}) {
+        SCOPED_TRACE(margin);
+        int unstable = 0, withinMargin = 0;
+        for (int i = maxP + 1; i < critical; ++i) {
+            const EnvelopePoint& p = tracer.Point(i);
+            if (p.type != EnvelopePoint::kNormal) continue;
+            // Below the upper dew line is inside the envelope.
+            for (double inside : {100.0, 300.0, 1000.0}) {
+                const double P = p.P - inside;
+                const double distance = LowestDistance(p, P);
+                EXPECT_LT(distance, 0.0) << P << " kPa, " << p.T << " K";
+                // Within a fifth of the margin either answer is sound.
+                if (std::fabs(distance + margin) < 0.2 * margin) continue;
+                const int expected = distance < -margin ? PhaseStability::kUnstable : PhaseStability::kStable;
+                EXPECT_EQ(TestFeedAsVapour(P, p.T, margin), expected)
+                    << P << " kPa, " << p.T << " K, distance " << distance;
+                ++(expected == PhaseStability::kUnstable ? unstable : withinMargin);
+            }
         }
+        EXPECT_GT(unstable, 10);
+        // The default margin leaves no point inside the envelope stable.
+        if (margin < 1e-4)
+            EXPECT_EQ(withinMargin, 0);
+        else
+            EXPECT_GT(withinMargin, 2);
     }
-    EXPECT_GT(unstable, 10);
-    EXPECT_GT(withinMargin, 2);
 }
 
 }  // namespace

@@ -95,6 +95,41 @@ TEST_F(FlashPTnTest, TwoPhaseHydrocarbonFeedSplitsIntoVapourAndLiquid)
     }
 }
 
+TEST_F(FlashPTnTest, ASettingMadeAfterCreationReachesTheTwoPhaseHelper)
+{
+    // The two-phase split is the inner two-phase flash's: a setting written
+    // into the top record alone leaves its result as it was, one passed down
+    // with LetSetting changes it.
+    const std::vector<double> z = {0.5, 0.3, 0.2};
+    auto plainFlash = Make(*hydrocarbons);
+    ASSERT_NE(plainFlash, nullptr);
+    auto plainFluid = hydrocarbons->Fluid(2, 2000.0, 320.0, z);
+    ASSERT_EQ(plainFlash->Flash(*plainFluid, 0), 0);
+    const double plain = plainFluid->Phase(FlashFluid::kVapour)->Fraction();
+    struct Case {
+        const char* what;
+        int id;
+        double value;
+    };
+    const Case cases[] = {{"one iteration", 2, 1.0}, {"a loose tolerance", 1, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool passedDown : {false, true}) {
+            auto flash = Make(*hydrocarbons);
+            ASSERT_NE(flash, nullptr);
+            if (passedDown)
+                flash->LetSetting(c.id, c.value);
+            else
+                flash->Settings().SetSetting(c.value, -12321.0, c.id);
+            auto fluid = hydrocarbons->Fluid(2, 2000.0, 320.0, z);
+            const int code = flash->Flash(*fluid, 0);
+            const double beta = fluid->Phase(FlashFluid::kVapour)->Fraction();
+            const bool changed = code != 0 || std::fabs(beta - plain) > 1e-6;
+            EXPECT_EQ(changed, passedDown) << code << ", " << beta << " against " << plain;
+        }
+    }
+}
+
 TEST_F(FlashPTnTest, WaterMethaneDecaneGivesAVapourAndTwoLiquids)
 {
     auto flash = Make(*aqueous);

@@ -20,7 +20,7 @@ using stabtest::MethaneHeptane;
 using stabtest::PhaseSpec;
 using stabtest::SetUpFluid;
 
-constexpr double kTol = 0.0003;  // default InstabilityTolerance
+constexpr double kTol = 0.0003;  // a host's InstabilityTolerance (the default is tighter)
 
 // Restores the process-wide flash options every test may change.
 class PhaseStabilityTest : public ::testing::Test {
@@ -109,7 +109,8 @@ TEST_F(PhaseStabilityTest, ConvergedTrialMarginDependsOnTheCompoundCount)
         VapourOnly(fluid, std::vector<double>(static_cast<size_t>(c.n), 1.0 / c.n));
         FlashPhase trial(c.n, FlashPhase::kInternalObjectId, "StabTestNewPhase", 0);
         PhaseStability tester;
-        StabTestSpec spec(c.n);
+        tester.Settings().InstabilityTolerance = kTol;  // a host's margin
+        StabTestSpec spec(c.n, kTol);
         EXPECT_EQ(tester.TestStability(pkg.access, fluid, trial, &spec), c.expected) << c.n << " " << c.margin;
         // Every converged trial is recorded, stable or not.
         EXPECT_EQ(spec.bestType, 1);
@@ -136,6 +137,7 @@ TEST_F(PhaseStabilityTest, UnconvergedTrialCountsThroughTheFallbackOnly)
     FlashPhase trial(2, FlashPhase::kInternalObjectId, "StabTestNewPhase", 0);
     PhaseStability tester;
     tester.Settings().MaxIterations = 1;
+    tester.Settings().InstabilityTolerance = kTol;  // a host's margin
 
     EXPECT_EQ(tester.TestStability(pkg.access, fluid, trial, nullptr), 0);
     EXPECT_EQ(trial.PhaseType(), 1);

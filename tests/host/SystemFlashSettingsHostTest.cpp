@@ -2,6 +2,7 @@
 // through the C interface only.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,6 +97,38 @@ TEST_F(HostFlashSettings, AnUnknownSettingNumberChangesNothing)
     const long n = 1;
     TovLetMultipleObjectDoubleValuesWithUnit(&pkg, &feed, &n, ids.data(), h.data(), &unitSet, &code);
     EXPECT_LT(Flash(kDynPH), 0);
+}
+
+TEST_F(HostFlashSettings, ASettingMadeAfterCreationReachesTheInnerTwoPhaseFlash)
+{
+    // The two-phase split of a PT flash is solved by the PT flash's inner
+    // two-phase flash: each setting below, made after the package is built,
+    // must change what that inner flash does.
+    ASSERT_EQ(Flash(0), 0) << Message();
+    ASSERT_GT(fractions[0], 0.0);
+    ASSERT_GT(fractions[1], 0.0);
+    const std::vector<double> plain = fractions;
+    struct Case {
+        const char* what;
+        long id;
+        double value;    // applied after creation
+        double restore;  // the default, set back afterwards
+    };
+    const Case cases[] = {
+        {"one iteration", kIterationLimit, 1.0, 400.0},
+        {"a loose tolerance", 1, 0.5, 1e-14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long code = 12345;
+        TovLetFlashSetting(&pkg, &c.id, &c.value, &code);
+        ASSERT_EQ(code, 0);
+        const long result = Flash(0);
+        EXPECT_TRUE(result != 0 || std::fabs(fractions[0] - plain[0]) > 1e-6) << result << ", " << fractions[0];
+        TovLetFlashSetting(&pkg, &c.id, &c.restore, &code);
+        ASSERT_EQ(Flash(0), 0) << Message();
+        EXPECT_NEAR(fractions[0], plain[0], 1e-9);
+    }
 }
 
 TEST_F(HostFlashSettings, FlashVersionsComeFromTheFlashClassTable)

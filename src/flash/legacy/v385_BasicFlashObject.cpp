@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "flash/FlashSettings.h"
+#include "flash/PhaseBookkeeping.h"
 #include "flash/legacy/v385_PhaseStability.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
@@ -17,13 +18,9 @@
 namespace {
 
 constexpr const char* kTrialPhaseName = "StabTestNewPhase";
-constexpr double kCriticalMatch = 0.01;
+constexpr int kBuiltInWater = 0;
+constexpr int kBuiltInCarbonDioxide = 4;
 const double kExpFloor = std::exp(-150.0);
-
-bool IsCompound(double Tc, double Pc, double TcRef, double PcRef)
-{
-    return std::fabs(Tc - TcRef) < kCriticalMatch && std::fabs(Pc - PcRef) < kCriticalMatch;
-}
 
 }  // namespace
 
@@ -91,9 +88,14 @@ void v385_BasicFlashObject::InitKFromWilson(FlashPhase& target, FlashPhase& othe
         double Tc = 0.0;
         double Pc = 0.0;
         pkgAccess_->GetCriticalTP(i, Tc, Pc);
-        const bool isWater = water < 0 && IsCompound(Tc, Pc, 647.13, 22055.0);
+        // Water and carbon dioxide by their built-in compound identity: the
+        // critical constants of the shipped compounds (647.096 K / 22064 kPa,
+        // 304.21 K / 7383 kPa) never met the generation's own constants, so
+        // its water and carbon-dioxide rules could not apply.
+        const int builtIn = BuiltInCompoundIndex(*pkgAccess_, i);
+        const bool isWater = water < 0 && builtIn == kBuiltInWater;
         if (isWater) water = i;
-        if (co2 < 0 && IsCompound(Tc, Pc, 304.19, 7381.0)) co2 = i;
+        if (co2 < 0 && builtIn == kBuiltInCarbonDioxide) co2 = i;
         double Ki;
         if (z != nullptr && z[i] <= tolerance)
             Ki = 1.0;

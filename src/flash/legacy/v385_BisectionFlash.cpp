@@ -43,6 +43,12 @@ void v385_BisectionFlash::CopySettingsTo(const FlashSettings& source)
     if (myPTFlash != nullptr) myPTFlash->CopySettingsTo(source);
 }
 
+void v385_BisectionFlash::LetSettingInInnerFlashes(int id, double value)
+{
+    v385_BasicFlashObject::LetSettingInInnerFlashes(id, value);
+    if (myPTFlash != nullptr) myPTFlash->LetSettingFrom(id, value, settings_);
+}
+
 int v385_BisectionFlash::Solve(FlashFluid& fluid, int initFlag, bool searchT)
 {
     RecordSpecs(fluid);

@@ -21,6 +21,7 @@ public:
 
     int Prepare(FlashPkgAccess* access) override;
     void CopySettingsTo(const FlashSettings& source) override;
+    void LetSettingInInnerFlashes(int id, double value) override;
 
     // The vapour fraction of a PT flash at (kpa, degK), on the basis of
     // setting 11 and negated under setting 10. A failed PT flash sets failed

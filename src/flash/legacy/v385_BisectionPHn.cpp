@@ -85,6 +85,12 @@ void v385_BisectionPHn::CopySettingsTo(const FlashSettings& source)
     if (myPTFlash != nullptr) myPTFlash->CopySettingsTo(source);
 }
 
+void v385_BisectionPHn::LetSettingInInnerFlashes(int id, double value)
+{
+    v385_BasicFlashObject::LetSettingInInnerFlashes(id, value);
+    if (myPTFlash != nullptr) myPTFlash->LetSettingFrom(id, value, settings_);
+}
+
 void v385_BisectionPHn::BindFluid(FlashFluid* fluid)
 {
     myFluid = fluid;

@@ -22,6 +22,7 @@ public:
 
     int Prepare(FlashPkgAccess* access) override;
     void CopySettingsTo(const FlashSettings& source) override;
+    void LetSettingInInnerFlashes(int id, double value) override;
     int Flash(FlashFluid& fluid, int initFlag) override;
     int32_t GetClassId() override { return kClassId; }
 

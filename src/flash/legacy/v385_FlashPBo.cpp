@@ -23,6 +23,12 @@ void v385_FlashTVo::CopySettingsTo(const FlashSettings& source)
     if (helper_ != nullptr) helper_->CopySettingsTo(source);
 }
 
+void v385_FlashTVo::LetSettingInInnerFlashes(int id, double value)
+{
+    v385_BasicFlashObject::LetSettingInInnerFlashes(id, value);
+    if (helper_ != nullptr) helper_->LetSettingFrom(id, value, settings_);
+}
+
 int v385_FlashTVo::RunAt(FlashFluid& fluid, int initFlag, double vapourFraction)
 {
     RecordSpecs(fluid);

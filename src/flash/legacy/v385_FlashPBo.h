@@ -17,6 +17,7 @@ public:
 
     int Prepare(FlashPkgAccess* access) override;
     void CopySettingsTo(const FlashSettings& source) override;
+    void LetSettingInInnerFlashes(int id, double value) override;
     BasicFlashObject* TVHelper() const { return helper_; }
 
 protected:

@@ -77,6 +77,12 @@ void v385_FlashPTn::CopySettingsTo(const FlashSettings& source)
     if (helper_ != nullptr) helper_->CopySettingsTo(source);
 }
 
+void v385_FlashPTn::LetSettingInInnerFlashes(int id, double value)
+{
+    v385_BasicFlashObject::LetSettingInInnerFlashes(id, value);
+    if (helper_ != nullptr) helper_->LetSettingFrom(id, value, settings_);
+}
+
 int v385_FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
 {
     RecordSpecs(fluid);

@@ -25,6 +25,7 @@ public:
     int Prepare(FlashPkgAccess* access) override;
     int Flash(FlashFluid& fluid, int initFromInput) override;
     void CopySettingsTo(const FlashSettings& source) override;
+    void LetSettingInInnerFlashes(int id, double value) override;
     int32_t GetClassId() override { return kClassId; }
 
     BasicFlashObject* TwoPhaseHelper() const { return helper_; }

@@ -20,10 +20,16 @@ Logger* StabilityLogger()
     return logger;
 }
 
+// The generation's own margin on the sum of the trial mole numbers.
+constexpr double kLegacyInstabilityMargin = 0.0003;
+
 }  // namespace
 
 // The base constructor already made the own settings record (Allocate with -1).
-v385_PhaseStability::v385_PhaseStability() : PhaseStability(StabilityLogger()) {}
+v385_PhaseStability::v385_PhaseStability() : PhaseStability(StabilityLogger())
+{
+    Settings().InstabilityTolerance = kLegacyInstabilityMargin;
+}
 
 int v385_PhaseStability::FindIdenticalPhase(const FlashPhase& trial, const FlashFluid& fluid, double tolerance) const
 {

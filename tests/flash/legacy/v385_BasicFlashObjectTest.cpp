@@ -31,8 +31,8 @@ protected:
     {
         ResetFlashOptionsForTesting();
         aqueous = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, {"Water", "Carbon Dioxide", "Methane"});
-        // The generation knows water and CO2 by the critical constants of an
-        // older database, which the shipped one does not carry.
+        // Constants of an older database: the start knows water and CO2 by
+        // their identity, whatever their critical constants.
         if (aqueous->ok) {
             TOVPropertyPackage& p = aqueous->package;
             const int tc = p.FindCompoundDoublePropIndex("CriticalTemperature");
@@ -86,6 +86,24 @@ TEST_F(V385BasicFlashObjectTest, WilsonKValuesWithTheWaterAndCarbonDioxideCorrec
     probe.InitKFromWilson(vapour, liquid, 1, nullptr, P, T);
     ASSERT_TRUE(aqueous->access.GetCriticalTP(1, Tc, Pc));
     EXPECT_NEAR(vapour.K()[1], Pc / P * std::exp(5.42 * (1.0 - Tc / T)), 1e-12);
+}
+
+TEST(V385WilsonStart, FindsWaterInTheShippedCompoundTable)
+{
+    ResetFlashOptionsForTesting();
+    flashtest::PrSystem shipped(TOVDB_LIBRARY_FOLDER, {"Methane", "Water"});
+    ASSERT_TRUE(shipped.ok) << shipped.setupError;
+    Probe probe;
+    probe.Prepare(&shipped.access);
+    const double P = 5000.0, T = 350.0;
+    FlashPhase vapour(2, FlashPhase::kInternalObjectId, "V", 0), liquid(2, FlashPhase::kInternalObjectId, "L", 0);
+    const std::vector<double> z = {0.3, 0.7};
+    probe.InitKFromWilson(vapour, liquid, 1, z.data(), P, T);
+    double Tc = 0.0, Pc = 0.0;
+    ASSERT_TRUE(shipped.access.GetCriticalTP(1, Tc, Pc));
+    const double wilson = Pc / P * std::exp(5.42 * (1.0 - Tc / T));
+    EXPECT_NEAR(vapour.K()[1], WaterVapourPressure(T) / P, 1e-12);
+    EXPECT_GT(std::fabs(vapour.K()[1] / wilson - 1.0), 0.05);
 }
 
 TEST(V385RmsCompositionDifference, DividesByTheFullCompoundCount)

@@ -1,0 +1,123 @@
+// PT flashes of a rich ten-component gas just inside and just outside its
+// dew line, where the incipient liquid lies a shallow tangent-plane distance
+// below the feed, and along an isotherm that crosses the upper dew line
+// between the cricondenbar and the critical point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "EnvelopeTestSupport.h"
+#include "envelopes/PTEnvelop.h"
+
+namespace {
+
+const std::vector<std::string> kNames{"Carbon Dioxide", "Nitrogen", "Methane",   "Ethane",    "Propane",
+                                      "n-Butane",       "n-Pentane", "n-Hexane", "n-Heptane", "n-Octane"};
+const std::vector<double> kZ{0.02, 0.01, 0.80, 0.07, 0.04, 0.025, 0.015, 0.01, 0.007, 0.003};
+
+class DewLineFlash : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetFlashOptionsForTesting();
+        sys = std::make_unique<flashtest::PrSystem>(TOVDB_LIBRARY_FOLDER, kNames);
+        ASSERT_TRUE(sys->ok) << sys->setupError;
+        const envelopetest::StartPoint start = envelopetest::DewPoint(*sys, kZ, 500.0, 300.0);
+        ASSERT_GE(start.code, 0);
+        tracer.Settings().MaxPoints = 500;
+        tracer.Calculate(start.K.data(), start.P, start.T, 1.0, &sys->access, 0, kZ.data());
+        critical = tracer.FindCriticalPointIndex();
+    }
+
+    // Phases present after a PT flash, and the vapour fraction.
+    int Phases(double P, double T, double& vf)
+    {
+        int phases = 0;
+        const int code = envelopetest::RunFlash(*sys, envelopetest::kPTFlash, kZ, P, T, vf, nullptr, &phases);
+        EXPECT_GE(code, 0) << P << " kPa, " << T << " K";
+        return phases;
+    }
+
+    int Index(int type) const
+    {
+        for (int i = 0; i < tracer.PointCount(); ++i)
+            if (tracer.Point(i).type == type) return i;
+        return -1;
+    }
+
+    std::unique_ptr<flashtest::PrSystem> sys;
+    PTEnvelop tracer;
+    int critical = -1;
+};
+
+TEST_F(DewLineFlash, TwoPhasesJustInsideTheDewLineAndOneJustOutside)
+{
+    ASSERT_GT(critical, 0);
+    const int maxT = Index(EnvelopePoint::kMaxT);
+    const int maxP = Index(EnvelopePoint::kMaxP);
+    ASSERT_GT(maxT, 0);
+    ASSERT_GT(maxP, maxT);
+    const EnvelopePoint& c = tracer.Point(critical);
+    struct Branch {
+        const char* name;
+        int first, last;
+        double inside;  // direction of the two-phase side in pressure
+    };
+    const Branch branches[] = {{"dew line below the cricondentherm", 0, maxT, +1.0},
+                               {"upper dew line past the cricondenbar", maxP + 1, critical, -1.0}};
+    int checked = 0;
+    for (const Branch& b : branches) {
+        SCOPED_TRACE(b.name);
+        for (int i = b.first; i < b.last; ++i) {
+            const EnvelopePoint& p = tracer.Point(i);
+            if (p.type != EnvelopePoint::kNormal) continue;
+            // The near-critical corner is left out: within 5 % of the
+            // critical temperature and 15 % of its pressure the incipient
+            // liquid lies too close to the feed for the stability test.
+            if (std::fabs(p.T - c.T) < 0.05 * c.T && std::fabs(p.P - c.P) < 0.15 * c.P) continue;
+            double vf = 0.0;
+            EXPECT_EQ(Phases(p.P + 20.0 * b.inside, p.T, vf), 2) << p.P << " kPa, " << p.T << " K";
+            EXPECT_EQ(Phases(p.P - 20.0 * b.inside, p.T, vf), 1) << p.P << " kPa, " << p.T << " K";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+// Walking down from the upper dew line the vapour fraction falls: the liquid
+// that drops out grows as the pressure leaves the line.
+TEST_F(DewLineFlash, TheVapourFractionFallsSmoothlyFromTheUpperDewLine)
+{
+    ASSERT_GT(critical, 0);
+    const double T = 253.99;
+    // The upper dew pressure at T, between the cricondenbar and the critical point.
+    double dewP = -1.0;
+    for (int i = Index(EnvelopePoint::kMaxP); i > 0 && i < critical; ++i) {
+        const EnvelopePoint& a = tracer.Point(i);
+        const EnvelopePoint& b = tracer.Point(i + 1);
+        if ((a.T - T) * (b.T - T) <= 0.0) {
+            dewP = a.P + (b.P - a.P) * (T - a.T) / (b.T - a.T);
+            break;
+        }
+    }
+    ASSERT_GT(dewP, 12500.0);
+    std::vector<double> vf;
+    for (double P = 12000.0; P < dewP - 5.0; P += 50.0) {
+        double v = 0.0;
+        const int phases = Phases(P, T, v);
+        ASSERT_EQ(phases, 2) << P << " kPa";
+        EXPECT_GT(v, 0.0) << P << " kPa: two phases, and the vapour-like one is in the vapour slot";
+        vf.push_back(v);
+    }
+    ASSERT_GT(vf.size(), 10u);
+    for (size_t k = 1; k < vf.size(); ++k) EXPECT_GT(vf[k], vf[k - 1]) << 12000.0 + 50.0 * k << " kPa";
+    for (size_t k = 1; k + 2 < vf.size(); ++k) {
+        const double step = vf[k + 1] - vf[k];
+        const double neighbours = 0.5 * ((vf[k] - vf[k - 1]) + (vf[k + 2] - vf[k + 1]));
+        EXPECT_LT(step, 3.0 * neighbours) << 12000.0 + 50.0 * k << " kPa";
+    }
+}
+
+}  // namespace

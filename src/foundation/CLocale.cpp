@@ -72,6 +72,18 @@ long CStrtol(const char* text, const char** end)
     return v;
 }
 
+std::string CFormatExponent3(double value, int width, int precision)
+{
+    std::string text = CFormat("%.*e", precision < 0 ? 0 : precision, value);
+    const size_t e = text.find('e');
+    if (e != std::string::npos && e + 1 < text.size()) {
+        const std::string digits = text.substr(e + 2);
+        if (digits.size() < 3) text = text.substr(0, e + 2) + std::string(3 - digits.size(), '0') + digits;
+    }
+    if (width > 0 && text.size() < static_cast<size_t>(width)) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return text;
+}
+
 std::string FormatDefaultDouble(double value) { return CFormat("%g", value); }
 
 }  // namespace tov

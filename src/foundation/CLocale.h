@@ -18,6 +18,12 @@ long CStrtol(const char* text, const char** end = nullptr);
 inline double CAtof(const char* text) { return CStrtod(text); }
 inline long CAtol(const char* text) { return CStrtol(text); }
 
+// "%<width>.<precision>e" in the "C" locale with a signed exponent of at
+// least three digits ("-1.2321000e+004" for -12321 at 14.7), the form of the
+// stored oil, curve and report texts whatever the C library writes. CStrtod
+// reads two- and three-digit exponents alike.
+std::string CFormatExponent3(double value, int width, int precision);
+
 // Default stream formatting of a double (six significant digits, "%g").
 std::string FormatDefaultDouble(double value);
 

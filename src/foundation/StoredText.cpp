@@ -17,7 +17,7 @@ std::string StoreKeyedText(const std::string& key, const std::string& value)
 
 std::string StoreKeyedReal(const std::string& key, double value)
 {
-    return StoreKeyedText(key, CFormat("%14.7e", value));
+    return StoreKeyedText(key, CFormatExponent3(value, 14, 7));
 }
 
 std::string ReadStoredText(const std::string& text, size_t& position, const std::string& endWord)

@@ -1,7 +1,8 @@
 #pragma once
 // The keyword text in which curves, oils and assays are stored: words
 // separated by blanks, a value framed by "Begin" + key and "End" + key, an
-// empty word written "NULL", reals as "%14.7e" in the "C" locale.
+// empty word written "NULL", reals as "%14.7e" in the "C" locale with a
+// three-digit exponent.
 #include <cstddef>
 #include <string>
 
@@ -11,7 +12,7 @@ namespace tov {
 std::string StoreWord(const std::string& word);
 // StoreWord of "Begin" + key, of the value and of "End" + key.
 std::string StoreKeyedText(const std::string& key, const std::string& value);
-// As StoreKeyedText with the value written "%14.7e".
+// As StoreKeyedText with the value written "%14.7e" (three-digit exponent).
 std::string StoreKeyedReal(const std::string& key, double value);
 
 // Words from position up to endWord or an empty word (neither included),

@@ -12,7 +12,7 @@ TEST(StoredText, WordsKeysAndReals)
     EXPECT_EQ(tov::StoreWord(""), " NULL ");
     EXPECT_EQ(tov::StoreKeyedText("name", "two words"), " Beginname  two words  Endname ");
     EXPECT_EQ(tov::StoreKeyedText("owner", ""), " Beginowner  NULL  Endowner ");
-    EXPECT_EQ(tov::StoreKeyedReal("xmin", -0.5), " Beginxmin  -5.0000000e-01  Endxmin ");
+    EXPECT_EQ(tov::StoreKeyedReal("xmin", -0.5), " Beginxmin  -5.0000000e-001  Endxmin ");
 }
 
 TEST(StoredText, ReadStopsAtTheEndWordOrAnEmptyWord)

@@ -1,5 +1,6 @@
 #include "regression/RegressionText.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 
@@ -9,43 +10,36 @@ namespace tov::regression {
 
 std::string RealText(const char* spec, double value)
 {
-    // Split "%[flags][width][.precision]e" so the width applies after the
-    // exponent is widened.
-    std::string flags, precision;
+    // "%[flags][width][.precision]e": the shared formatter writes the bare
+    // number, the flags and the width are applied around it.
+    std::string flags;
     const char* p = spec + (*spec == '%' ? 1 : 0);
     while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) flags += *p++;
     std::size_t width = 0;
     while (*p >= '0' && *p <= '9') width = width * 10 + static_cast<std::size_t>(*p++ - '0');
+    int precision = 6;
     if (*p == '.') {
-        precision += *p++;
-        while (*p >= '0' && *p <= '9') precision += *p++;
+        precision = 0;
+        for (++p; *p >= '0' && *p <= '9'; ++p) precision = precision * 10 + (*p - '0');
     }
-    const char conversion = *p == 'E' ? 'E' : 'e';
-    const bool left = flags.find('-') != std::string::npos;
-    const bool zeros = !left && flags.find('0') != std::string::npos;
-    std::string bare = "%";
-    for (const char f : flags)
-        if (f != '-' && f != '0') bare += f;
-    bare += precision;
-    bare += conversion;
-    std::string text = CFormat(bare.c_str(), value);
-    // The C library writes at least two exponent digits; make it three.
-    const std::size_t e = text.find(conversion);
-    if (e != std::string::npos && e + 2 < text.size()) {
-        std::size_t end = e + 2;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-        if (end - (e + 2) < 3) text.insert(e + 2, 3 - (end - (e + 2)), '0');
-    }
+    const bool upper = *p == 'E';
+    std::string text = CFormatExponent3(value, 0, precision);
+    if (upper)
+        for (char& c : text)
+            if (c == 'e') c = 'E';
+    const bool unsignedText = !text.empty() && text[0] != '-';
+    if (unsignedText && flags.find('+') != std::string::npos)
+        text.insert(0, 1, '+');
+    else if (unsignedText && flags.find(' ') != std::string::npos)
+        text.insert(0, 1, ' ');
     if (text.size() < width) {
         const std::size_t pad = width - text.size();
-        if (left) {
+        if (flags.find('-') != std::string::npos)
             text.append(pad, ' ');
-        } else if (zeros && e != std::string::npos) {
-            const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ') ? 1 : 0;
-            text.insert(digits, pad, '0');
-        } else {
+        else if (flags.find('0') != std::string::npos && std::isfinite(value))
+            text.insert(text[0] == '-' || text[0] == '+' || text[0] == ' ' ? 1 : 0, pad, '0');
+        else
             text.insert(0, pad, ' ');
-        }
     }
     return text;
 }

@@ -7,7 +7,8 @@
 
 namespace tov::regression {
 
-// One real in an exponent conversion such as "%14.7e" or "%+12.5e".
+// One real in an exponent conversion such as "%14.7e" or "%+12.5e", through
+// the library's shared three-digit-exponent formatter.
 std::string RealText(const char* spec, double value);
 
 // printf-style: every %e / %E conversion goes through RealText, the others

@@ -15,6 +15,7 @@
 #include "properties/framework/PropertyResultCache.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
+#include "regression/PackageMatrixList.h"
 #include "tovpkg.h"
 
 namespace {
@@ -148,19 +149,10 @@ long TovPkgKijNamesNames(const std::string& packageName, std::string& matrixName
     return result < 0 ? result : 0;
 }
 
-std::string RegressionMatrixList(const std::string& /*packageName*/)
-{
-    // No package has regression matrices yet: every data kind answers none.
-    constexpr int kDataKinds = 14;
-    std::string list;
-    for (int k = 0; k < kDataKinds; ++k) list += "-12321;";
-    return list;
-}
-
 long TovPkgMatrixForRegression(const std::string& packageName, std::string& matrixList, std::string& /*message*/)
 {
     LogInterfaceDebug("TovPkgMatrixForRegression: Entry");
-    matrixList = RegressionMatrixList(packageName);
+    matrixList = PackageMatrixList(packageName);
     LogInterfaceDebug("TovPkgMatrixForRegression: Exit");
     return 0;
 }

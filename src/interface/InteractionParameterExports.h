@@ -15,7 +15,6 @@ long TovPkgKijNamesNames(const std::string& packageName, std::string& matrixName
 // The matrix the regression uses per data kind, "-12321" for none, each
 // followed by ";".
 long TovPkgMatrixForRegression(const std::string& packageName, std::string& matrixList, std::string& message);
-std::string RegressionMatrixList(const std::string& packageName);
 long TovGetNumberOfPanes(long pkgHandle, const std::string& matrixName, long& panes, std::string& message);
 long TovResetAijChanged(long pkgHandle, std::string& message);
 long TovResetInteractionParameters(long pkgHandle, std::string& message);

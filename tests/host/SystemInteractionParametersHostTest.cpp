@@ -220,8 +220,8 @@ TEST_F(HostInteractionParameters, MatrixNamesOfAPackageTypeUseNoHandle)
     TovPkgMatrixForRegression("Peng-Robinson", list, &listSize, &code);
     EXPECT_EQ(code, 0);
     std::string expected;
-    for (int k = 0; k < 14; ++k) expected += "-12321;";
-    EXPECT_EQ(list, expected);
+    for (int k = 0; k < 13; ++k) expected += "TovStdPengRobinson;";
+    EXPECT_EQ(list, expected + "-12321;");
 }
 
 TEST_F(HostInteractionParameters, WholeMatrixSizesAndFlagsAreChecked)

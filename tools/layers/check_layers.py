@@ -25,6 +25,7 @@ LAYERS = [
     "flash",
     "reactions",
     "envelopes",
+    "regression",
     "interface",
 ]
 

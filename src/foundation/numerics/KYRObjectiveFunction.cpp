@@ -1,6 +1,5 @@
 #include "foundation/numerics/KYRObjectiveFunction.h"
 
-#include <exception>
 #include <utility>
 
 KYRObjectiveFunction::~KYRObjectiveFunction() = default;
@@ -17,16 +16,31 @@ double KYRObjectiveFunction::Evaluate(const double* values)
     double result;
     try {
         result = EvaluateFit();
-    } catch (const std::exception&) {
+    } catch (...) {
         result = -12321.0;
     }
     for (size_t i = 0; i < n; ++i) variables_[i].value = saved_[i];
     return result;
 }
 
+int KYRObjectiveFunction::QueryFlag(int) { return 0; }
+
+double KYRObjectiveFunction::Evaluate(std::vector<KYRVariable> variables)
+{
+    std::vector<double> values(variables.size());
+    for (size_t i = 0; i < variables.size(); ++i) values[i] = variables[i].value;
+    try {
+        return Evaluate(values.data());
+    } catch (...) {
+        return -12321.0;
+    }
+}
+
+void KYRObjectiveFunction::Commit() {}
+
 int KYRObjectiveFunction::ReportProgress(int) { return 0; }
 
-void KYRObjectiveFunction::ValuesChanged() {}
+void KYRObjectiveFunction::ValuesChanged() { Commit(); }
 
 double KYRObjectiveFunction::EvaluateFit() { return -12321.0; }
 

@@ -15,6 +15,7 @@ struct KYRVariable {
     double lowerBound = 0.0;
     double upperBound = 0.0;
     uint8_t fixed = 0;  // kept at its value, not searched
+    int32_t index = 0;  // position given when the variable was made
 };
 
 class KYRObjectiveFunction {
@@ -28,14 +29,28 @@ public:
     const std::vector<KYRVariable>& Variables() const { return variables_; }
     int VariableCount() const { return static_cast<int>(variables_.size()); }
 
+    // 0 here; derived objectives may answer questions about themselves.
+    virtual int QueryFlag(int flag);
+    // The objective at a list of variables: their values as an array, then
+    // the array form; -12321 when that throws.
+    virtual double Evaluate(std::vector<KYRVariable> variables);
     // Stores values (all variables, 0-based) into the variables, evaluates
     // the fit, restores the previous values and returns the fit; -12321 when
     // there are no variables or the fit throws.
-    double Evaluate(const double* values);
+    virtual double Evaluate(const double* values);
+    virtual void SetOption(int option) { option_ = option; }
+    int Option() const { return option_; }
+    // Takes over the variables' present values; the base keeps nothing else.
+    virtual void Commit();
     // Called after evaluations; the base does nothing and answers 0.
     virtual int ReportProgress(int iteration);
-    // Called after an optimiser wrote its result into the variables.
+    // Called after an optimiser wrote its result into the variables: commits.
     virtual void ValuesChanged();
+
+    // 0 absolute, 1 relative, 2 logarithmic residuals.
+    int32_t residualType = 0;
+    // 1 when the compared property belongs to the liquid.
+    int32_t phaseFlag = 0;
 
 protected:
     // The fit at the variables' present values; the base has none (-12321).
@@ -44,6 +59,7 @@ protected:
 private:
     std::vector<KYRVariable> variables_;
     std::vector<double> saved_;
+    int32_t option_ = 0;
 };
 
 // Implicit constraints of an optimisation.

@@ -3,6 +3,7 @@
 // element ends and character data; documents are fed in blocks so large files
 // never sit in memory whole.
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,15 @@ public:
     virtual void Characters(const char* text, int length) = 0;
 };
 
-// One document. The document's own encoding declaration is honoured.
+// Parser flags.
+inline constexpr unsigned kRefuseDoctype = 1;  // a DOCTYPE declaration is a parse error
+
+// One document. The document's own encoding declaration is honoured; no
+// external entity is ever loaded. An exception thrown by the handler stops
+// the parse and leaves Feed (it never crosses expat).
 class SaxParser {
 public:
-    explicit SaxParser(SaxHandler& handler);
+    explicit SaxParser(SaxHandler& handler, unsigned flags = 0);
     ~SaxParser();
     SaxParser(const SaxParser&) = delete;
     SaxParser& operator=(const SaxParser&) = delete;
@@ -36,8 +42,15 @@ public:
     const std::string& ErrorText() const { return errorText_; }
     int ErrorLine() const { return errorLine_; }
 
+    // For the expat callbacks.
+    SaxHandler& Handler() { return handler_; }
+    void Fail(std::exception_ptr failure);
+    void Refuse(const char* text);
+
 private:
+    SaxHandler& handler_;
     XML_ParserStruct* parser_;
+    std::exception_ptr failure_;
     std::string errorText_;
     int errorLine_ = 0;
 };
@@ -51,10 +64,11 @@ using BlockFilter = std::function<void(char* bytes, std::size_t count)>;
 // than blockSize is the final one, so a file whose size is a multiple of the
 // block size ends with an empty final block.
 SaxResult ParseFile(const std::string& path, SaxHandler& handler, std::size_t blockSize = 512,
-                    const BlockFilter& filter = {}, std::string* errorText = nullptr, int* errorLine = nullptr);
+                    const BlockFilter& filter = {}, std::string* errorText = nullptr, int* errorLine = nullptr,
+                    unsigned flags = 0);
 
 // The same for a document held in memory.
 bool ParseBuffer(std::string_view document, SaxHandler& handler, std::size_t blockSize = 512,
-                 std::string* errorText = nullptr, int* errorLine = nullptr);
+                 std::string* errorText = nullptr, int* errorLine = nullptr, unsigned flags = 0);
 
 }  // namespace tov::xml

@@ -3,6 +3,8 @@
 #include <cfenv>
 #include <cmath>
 
+#include "foundation/CLocale.h"
+
 namespace {
 constexpr double kMissing = -12321.0;
 constexpr double kBoundaryStep = 0.01;
@@ -62,7 +64,7 @@ bool KYREqCalculator::SetExtrapolation(int below, int above)
     return true;
 }
 
-double KYREqCalculator::FormValue(const double* c, double T) const
+double KYREqCalculator::RawFormValue(const double* c, double T) const
 {
     const int used = coefficientCount_ - 2;
     for (int k = 0; k < used; ++k)
@@ -111,39 +113,93 @@ double KYREqCalculator::FormValue(const double* c, double T) const
         default:
             break;
     }
+    return y;
+}
+
+double KYREqCalculator::FormValue(const double* c, double T) const
+{
+    const double y = RawFormValue(c, T);
     return std::isfinite(y) ? y : kMissing;
 }
 
-double KYREqCalculator::Extrapolate(const double* c, double bound, double inner, int choice, double T) const
+double KYREqCalculator::FormDerivative(const double* c, double T)
 {
-    const double yb = FormValue(c, bound);
-    if (choice == kConstant || yb == kMissing) return yb;
-    const double yi = FormValue(c, inner);
-    if (yi == kMissing) return kMissing;
-    if (choice == kLinear) return yb + (yi - yb) / (inner - bound) * (T - bound);
-    // ln Y linear in 1/T through the two points; needs positive values.
-    if (yb <= 0.0 || yi <= 0.0) return kMissing;
-    const double slope = (std::log(yi) - std::log(yb)) / (1.0 / inner - 1.0 / bound);
-    return std::exp(std::log(yb) + slope * (1.0 / T - 1.0 / bound));
+    if (form_ < 0 || form_ >= tov::kEquationFormCount || c == nullptr) return kMissing;
+    for (int k = 0; k < coefficientCount_ - 2; ++k)
+        if (c[k] == kMissing) return kMissing;
+    const double ln10 = std::log(10.0);
+    const double A = c[0], B = c[1], C = coefficientCount_ > 4 ? c[2] : 0.0;
+    const double D = coefficientCount_ > 5 ? c[3] : 0.0, E = coefficientCount_ > 6 ? c[4] : 0.0;
+    // Forms that use Y need it first.
+    double Y = 0.0;
+    if (form_ != 0 && form_ != 4 && form_ != 10) {
+        Y = RawFormValue(c, T);
+        if (Y == kMissing) return kMissing;
+    }
+    double d = kMissing;
+    switch (form_) {
+        case 0: d = B + T * (2 * C + T * (3 * D + T * 4 * E)); break;
+        case 1: {
+            const double z = 1.0 - T / C;
+            if (!(z > 1e-38)) return kMissing;
+            d = std::log(B) * std::pow(z, D) * Y * D / C / z;
+            break;
+        }
+        case 2: d = ln10 * Y * (D + C / (T * ln10) - B / (T * T) + 2 * E * T); break;
+        case 3: d = B * Y * C / (B * T + A); break;
+        case 4: d = -B / (T * T) - 2 * C / (T * T * T) - 3 * D / (T * T * T * T); break;
+        case 5: d = ln10 * Y * (-B / (T * T) - 2 * C / (T * T * T)); break;
+        case 6: d = ln10 * Y * (B + 2 * C * T); break;
+        case 7: d = -Y * C / B / (1.0 - T / B); break;
+        case 8: d = Y * (2 * std::log(T) * C / ln10 / T + B / T); break;
+        case 9: d = -std::pow(1.0 - T / C, D - 1.0) * ln10 * Y / C * B * D; break;
+        case 10: d = B / T + C + 2 * D * T + 3 * E * T * T + 4 * c[5] * T * T * T; break;
+        default: break;
+    }
+    if (!std::isfinite(d)) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        status_ = "Numerical Error in function derivative evaluation";
+        return kMissing;
+    }
+    return d;
+}
+
+double KYREqCalculator::Extrapolate(const double* c, double bound, double inner, int choice, double T)
+{
+    const double f1 = RawFormValue(c, bound);
+    if (choice == kConstant || f1 == kMissing) return f1;
+    if (choice == kLinear) {
+        const double slope = FormDerivative(c, bound);
+        return slope == kMissing ? kMissing : f1 + slope * (T - bound);
+    }
+    // ln Y straight in 1/T through the bound and a point 0.01 inside.
+    const double f2 = RawFormValue(c, inner);
+    if (f2 == kMissing) return kMissing;
+    const double slope = (std::log(f2) - std::log(f1)) / (1.0 / inner - 1.0 / bound);
+    return std::exp(std::log(f1) + slope * (1.0 / T - 1.0 / bound));
 }
 
 double KYREqCalculator::Evaluate(const double* coefficients, int count, double T)
 {
-    note_.clear();
+    status_.clear();
     if (form_ < 0 || form_ >= tov::kEquationFormCount || coefficients == nullptr || count < coefficientCount_)
         return kMissing;
     const double Tmin = coefficients[coefficientCount_ - 2];
     const double Tmax = coefficients[coefficientCount_ - 1];
     double y;
     if (T < Tmin && below_ != kOriginalEquation) {
+        status_ = "-";
         y = Tmin == kMissing ? kMissing : Extrapolate(coefficients, Tmin, Tmin + kBoundaryStep, below_, T);
-        note_ = "-";
     } else if (T > Tmax && above_ != kOriginalEquation) {
+        status_ = "+";
         y = Tmax == kMissing ? kMissing : Extrapolate(coefficients, Tmax, Tmax - kBoundaryStep, above_, T);
-        note_ = "+";
     } else {
-        y = FormValue(coefficients, T);
+        y = RawFormValue(coefficients, T);
     }
     std::feclearexcept(FE_ALL_EXCEPT);
+    if (!std::isfinite(y)) {
+        status_ = "Numerical Error evaluating " + formName_ + " at " + tov::FormatDefaultDouble(T);
+        return kMissing;
+    }
     return y;
 }

@@ -37,25 +37,38 @@ public:
     // Value of the selected form at T from a record of count doubles. Inside
     // [Tmin, Tmax], or on a side whose choice is 3, the form itself; below
     // Tmin choice 2 the value at Tmin, 1 a line in ln Y against 1/T through
-    // Tmin and Tmin + 0.01, 0 a line with the form's slope at Tmin (note
-    // "-"); above Tmax the mirror image (note "+"). -12321 with no form, a
-    // record shorter than the form's count, or a needed value of -12321.
+    // Tmin and Tmin + 0.01, 0 the tangent of the form at Tmin (status "-");
+    // above Tmax the mirror image (status "+"). -12321 with no form, a
+    // record shorter than the form's count, or a needed value of -12321; a
+    // value the arithmetic cannot give (a log of a negative, a division by
+    // zero) gives -12321 and the status "Numerical Error evaluating <form>
+    // at <T>". The floating-point flags are clear afterwards.
     double Evaluate(const double* coefficients, int count, double T);
+
+    // The bare form and its slope dY/dT at T, without range handling: -12321
+    // with no form, a coefficient of -12321 or a value that is not finite
+    // (the slope then sets the status "Numerical Error in function
+    // derivative evaluation"). The record must hold the form's count.
+    double FormValue(const double* c, double T) const;
+    double FormDerivative(const double* c, double T);
 
     int Form() const { return form_; }
     int CoefficientCount() const { return coefficientCount_; }
     const std::string& FormName() const { return formName_; }
-    const std::string& ExtrapolationNote() const { return note_; }
+    // "" inside the range, "-" below, "+" above, or the numerical error.
+    const std::string& Status() const { return status_; }
     int ExtrapolationBelow() const { return below_; }
     int ExtrapolationAbove() const { return above_; }
 
 private:
-    // The bare form at T; -12321 when a coefficient it uses is -12321.
-    double FormValue(const double* c, double T) const;
-    double Extrapolate(const double* c, double bound, double inner, int choice, double T) const;
+    // The form at T as the arithmetic gives it (not finite on a domain
+    // error); -12321 when a coefficient it uses is -12321.
+    double RawFormValue(const double* c, double T) const;
+    // The extrapolated value beyond bound; not finite on a numerical error.
+    double Extrapolate(const double* c, double bound, double inner, int choice, double T);
 
     std::string formName_;
-    std::string note_;
+    std::string status_;
     int form_ = tov::kNoEquationForm;
     int below_ = kOriginalEquation;
     int above_ = kOriginalEquation;

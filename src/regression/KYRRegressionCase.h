@@ -1,0 +1,208 @@
+#pragma once
+// The records a regression case file is read into: the case, its property
+// sets, their data sets, variables, filters, curve requests and the flash
+// experiment. -12321 marks an integer or real that was not given.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class KYRCorrelationModel;
+class KYRPropertySet;
+class KYRRegressionCase;
+
+struct KYRRegressionVariable {
+    bool symmetric = false;
+    bool activeConstraint = false;
+    int32_t m = -12321, i = -12321, j = -12321, k = -12321;
+    double initialValue = -12321.0;
+    double finalValue = -12321.0;
+    double normalizationFactor = 1.0;
+    double minimum = -1000000.0;
+    double maximum = 1000000.0;
+    std::string name;
+    int32_t type = 0;  // 0 real, 1 text, 2 integer
+    int32_t setid = 0, ndim = 0, npar = 0, ipar = 0;
+    std::vector<std::string> stringPropertyNames, realPropertyNames, integerPropertyNames, stringPropertyValues;
+    std::vector<double> realPropertyValues;
+    std::vector<int32_t> integerPropertyValues;
+    std::string property;
+};
+
+struct KYRPointValue {
+    std::string name;
+    double value = 0.0;
+};
+using KYRPoint = std::vector<KYRPointValue>;
+
+struct KYRDataField {
+    std::string kind;  // "s" scalar, "v" one value per compound
+    std::string name;
+};
+
+struct KYRDataFilter {
+    std::string name;
+    std::string componentName;
+    double min = -12321.0;
+    double max = -12321.0;
+};
+
+struct KYRCurveRequest {
+    std::string i, j, name, type;
+    double temperature = -12321.0;
+    double pressure = -12321.0;
+    int32_t points = -12321;
+    double x0 = -12321.0;
+    double x1 = -12321.0;
+};
+
+struct KYRExperimentFluid {
+    std::vector<double> specificationValues;
+    std::vector<int32_t> specificationIds;
+    std::vector<double> composition;
+};
+
+struct KYRExperiment {
+    std::string reportLocation;
+    int32_t packageHandle = -12321;
+    std::vector<KYRExperimentFluid> fluids;
+    int32_t currentFluid = 0;
+    int32_t pointCount = 0;
+    std::vector<double> positions;
+    std::vector<std::string> phases;
+    std::vector<std::string> properties;
+    std::vector<std::string> propertyPhases;
+};
+
+// One parsed MixturePoint row: the values in field order and where each
+// column starts among them (-12321 for a column the data set lacks).
+struct KYRMixturePointRecord {
+    std::vector<double> slots;
+    int32_t pressure = -12321, temperature = -12321, partialPressure = -12321, physicalProperty = -12321;
+    int32_t vapourStart = -12321, liquid1Start = -12321, liquid2Start = -12321, massFractionSolutionStart = -12321;
+    int32_t partialPressureGasStart = -12321, loadingStart = -12321, gammaStart = -12321;
+};
+
+class KYRDataSet {
+public:
+    explicit KYRDataSet(KYRPropertySet* owner);
+    ~KYRDataSet();
+    KYRDataSet(const KYRDataSet&) = delete;
+    KYRDataSet& operator=(const KYRDataSet&) = delete;
+
+    KYRPropertySet* owner;
+    std::string Name, Author, Title, Journal;
+    double Weight = 1.0;
+    std::vector<KYRDataField> fields;
+    std::vector<std::unique_ptr<KYRPoint>> points;
+    std::vector<std::string> ComponentVector, ActiveSolutionVector, InactiveSolutionVector, ActiveGasVector;
+    std::vector<std::string> MixturePoint, MixturePointUncertainty;
+    std::string ObjectiveFunction;
+    std::string modifier = "none";
+    bool penalizeUnconverged = true;
+    bool penalizeIncorrectPhases = true;
+    bool consistencyTest = false;
+    std::string consistencyType = "vanNess";
+    double ydeviation = 0.01;
+    double pdeviation = 1.0;
+    double consistencyError = 1e38;
+    std::string PartialPressureComponent, PhysicalPropertyName;
+    std::string phase = "liquid";
+    std::vector<std::string> keyCompounds{std::string()};
+    double z0 = 0.0, z1 = 0.0;
+    int32_t solubilityPoints = 0;  // `points` of SolubilityTestRange
+    std::vector<KYRDataFilter> filters;
+    std::string summaryText, pointOutputText, kind;
+
+    // Filled when the data set is prepared for a regression.
+    int32_t compoundCount = -12321;
+    int32_t pointCount = -12321;
+    int32_t uncertaintyRowCount = -12321;
+    int32_t physicalPropertyId = -12321;
+    int32_t curvePointCount = 101;
+    std::vector<int32_t> componentIndices, activeSolutionIndices, inactiveSolutionIndices, activeGasIndices;
+    std::vector<int32_t> keyCompoundIndices{-12321};
+};
+
+class KYRPropertySet {
+public:
+    explicit KYRPropertySet(KYRRegressionCase* owner);
+    ~KYRPropertySet();
+    KYRPropertySet(const KYRPropertySet&) = delete;
+    KYRPropertySet& operator=(const KYRPropertySet&) = delete;
+
+    // One component: a correlation fit; none or several: a package regression.
+    bool IsFunctionFit() const { return components.size() == 1; }
+
+    std::string Property;
+    std::string Function;
+    int32_t ncoefficient = -12321;
+    std::vector<std::unique_ptr<KYRDataSet>> dataSets;
+    std::vector<std::string> components;
+    std::vector<std::string> aliases;
+    std::vector<std::string> comparePackages;
+    std::vector<std::string> vapourPackages;
+    KYRRegressionCase* owner;
+    std::string reportText;
+    std::string compareReportText;
+    double XQuotient = 1.0;
+    std::vector<std::unique_ptr<KYRRegressionVariable>> variables;
+    std::vector<std::unique_ptr<KYRRegressionVariable>> fixedValues;
+    int32_t dataSetCount = -12321;
+    std::vector<std::string> propertyTargets;
+    std::vector<std::string> targetMatrices;
+    std::vector<int32_t> parametersPerMatrix;
+    std::vector<std::string> clearedProperties;
+    std::string OptimizationMethod = "NelderMead";
+    double OptimizationVariableTolerance = 0.0001;
+    double OptimizationFunctionTolerance = 0.0001;
+    double PerturbationStepSize = 0.25;
+    int32_t MaximumNumberOfIterations = 1000;
+    int32_t schedule = 0;
+    double FunctionMininum = -12321.0;
+    int32_t FunctionEvaluations = -12321;
+    int32_t Iterations = -12321;
+    std::vector<KYRCurveRequest> curveRequests;
+    std::vector<KYRDataFilter> filters;
+    std::string errorSummaryText;
+    std::vector<std::string> pointOutputTexts;
+
+    std::unique_ptr<KYRCorrelationModel> correlationModel;
+    double chiSquared = -12321.0;
+    double reducedChiSquared = -12321.0;
+    double q = -12321.0;
+    int32_t pointCount = -12321;
+    int32_t parameterCount = -12321;
+};
+
+class KYRRegressionCase {
+public:
+    KYRRegressionCase();
+    ~KYRRegressionCase();
+    KYRRegressionCase(const KYRRegressionCase&) = delete;
+    KYRRegressionCase& operator=(const KYRRegressionCase&) = delete;
+
+    bool XmlStyle() const { return ReportStyle == "xml"; }
+    // Appends a line to the case message ("\n" between entries).
+    void Note(const std::string& text);
+
+    std::string RegressionCaseName = "Regression Case";
+    std::string RegressionCaseNotes;
+    std::string message;
+    std::string ReportStyle;
+    std::string ReportLocation;
+    std::vector<std::unique_ptr<KYRPropertySet>> propertySets;
+    std::vector<std::string> pointColumns{"x", "y", "uy", "wy"};
+};
+
+// Position of the first name equal to name without regard to ASCII case;
+// -12321 when there is none.
+int FindNameIndex(const std::vector<std::string>& names, const std::string& name);
+bool ContainsName(const std::vector<std::string>& names, const std::string& name);
+// For each name in order, the position of every component equal to it;
+// true when each name was found exactly once.
+bool MapNamesToIndices(const std::vector<std::string>& names, const std::vector<std::string>& components,
+                       std::vector<int32_t>& indices);
+
+// The value of the first entry named column (exact); -12321 when none.
+double PointValue(const KYRPoint& point, const std::string& column);

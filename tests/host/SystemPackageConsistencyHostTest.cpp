@@ -335,6 +335,8 @@ constexpr const char* kExternalLibrary =
 constexpr const char* kKalinaBlends =
     "Z weighs the ammonia-water pair's Z with the Peng-Robinson one by the pair fraction, while ln phi blends "
     "only the pair compounds' own coefficients, so Z - 1 is not P d(sum x ln phi)/dP";
+constexpr const char* kGasWaterLiquidEntropy =
+    "fault left open: the water liquid's entropy does not follow its enthalpy (dH is not T dS)";
 constexpr const char* kSourThermal =
     "fault left open: the vapour Cp is not dH/dT and the liquid enthalpy does not move with T";
 
@@ -409,6 +411,10 @@ const Case kCases[] = {
     {"Steam97", &kWetGas, kActivity, 0, ""},
     {"KYRRefprop", &kHydrocarbons, 0, 0, kExternalLibrary},
     {"Kalina", &kAmmoniaWater, kEos, kResidual, kKalinaBlends},
+    {"APRD", &kHydrocarbons, kEos, 0, ""},
+    {"RefineryAPR", &kHydrocarbons, kEos, 0, ""},
+    {"GasWater", &kWetGas, kActivity, kEntropy, kGasWaterLiquidEntropy},
+    {"S2", &kWetGas, kActivity, kEntropy, kPitzerEntropy},
 };
 
 // A package definition added later joins the suite, or this case fails.

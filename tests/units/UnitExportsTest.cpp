@@ -212,8 +212,11 @@ TEST_F(UnitExportsLoaded, ListsAndCounts)
     EXPECT_EQ(count, 7);
     EXPECT_EQ(ids[2], 3);
     const long pressure = 1;
-    EXPECT_EQ(TovGetUnitItemsFromType(&pressure, &count, nullptr, nullptr, &code), 0);
+    const long none = 0;
+    EXPECT_EQ(TovGetUnitItemsFromType(&pressure, &count, nullptr, &none, &code), 0);
     EXPECT_EQ(count, 4);
+    // A capacity pointer is required, also when no ids are wanted.
+    EXPECT_NE(TovGetUnitItemsFromType(&pressure, &count, nullptr, nullptr, &code), 0);
     EXPECT_EQ(TovGetUnitTypeCount(&count, &code), 0);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(TovGetUnitSetCount(&count, &code), 0);

@@ -63,8 +63,8 @@ class CheckLayersTest(unittest.TestCase):
              {"compounds/Pure.cpp": '#include <properties/framework/ObjPropVar.h>\n'},
              'compounds/Pure.cpp:1: includes "properties/framework/ObjPropVar.h": properties sits above compounds'),
             ("a folder with no layer",
-             {"regression/Fit.cpp": '#include "foundation/Logger.h"\n'},
-             "regression/: folder has no layer"),
+             {"assay/Fit.cpp": '#include "foundation/Logger.h"\n'},
+             "assay/: folder has no layer"),
         ]
         for name, extra, expected in cases:
             with self.subTest(name):

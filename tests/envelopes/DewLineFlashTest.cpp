@@ -9,28 +9,11 @@
 #include <vector>
 
 #include "EnvelopeTestSupport.h"
-#include "envelopes/PTEnvelop.h"
 
 namespace {
 
-const std::vector<std::string> kNames{"Carbon Dioxide", "Nitrogen", "Methane",   "Ethane",    "Propane",
-                                      "n-Butane",       "n-Pentane", "n-Hexane", "n-Heptane", "n-Octane"};
-const std::vector<double> kZ{0.02, 0.01, 0.80, 0.07, 0.04, 0.025, 0.015, 0.01, 0.007, 0.003};
-
-class DewLineFlash : public ::testing::Test {
+class DewLineFlash : public envelopetest::RichGasEnvelope {
 protected:
-    void SetUp() override
-    {
-        ResetFlashOptionsForTesting();
-        sys = std::make_unique<flashtest::PrSystem>(TOVDB_LIBRARY_FOLDER, kNames);
-        ASSERT_TRUE(sys->ok) << sys->setupError;
-        const envelopetest::StartPoint start = envelopetest::DewPoint(*sys, kZ, 500.0, 300.0);
-        ASSERT_GE(start.code, 0);
-        tracer.Settings().MaxPoints = 500;
-        tracer.Calculate(start.K.data(), start.P, start.T, 1.0, &sys->access, 0, kZ.data());
-        critical = tracer.FindCriticalPointIndex();
-    }
-
     // Phases present after a PT flash, and the vapour fraction.
     int Phases(double P, double T, double& vf)
     {
@@ -39,17 +22,6 @@ protected:
         EXPECT_GE(code, 0) << P << " kPa, " << T << " K";
         return phases;
     }
-
-    int Index(int type) const
-    {
-        for (int i = 0; i < tracer.PointCount(); ++i)
-            if (tracer.Point(i).type == type) return i;
-        return -1;
-    }
-
-    std::unique_ptr<flashtest::PrSystem> sys;
-    PTEnvelop tracer;
-    int critical = -1;
 };
 
 TEST_F(DewLineFlash, TwoPhasesJustInsideTheDewLineAndOneJustOutside)

@@ -13,30 +13,13 @@
 #include <vector>
 
 #include "EnvelopeTestSupport.h"
-#include "envelopes/PTEnvelop.h"
 #include "flash/PhaseStability.h"
 #include "flash/StabTestSettings.h"
 
 namespace {
 
-const std::vector<std::string> kNames{"Carbon Dioxide", "Nitrogen", "Methane",   "Ethane",    "Propane",
-                                      "n-Butane",       "n-Pentane", "n-Hexane", "n-Heptane", "n-Octane"};
-const std::vector<double> kZ{0.02, 0.01, 0.80, 0.07, 0.04, 0.025, 0.015, 0.01, 0.007, 0.003};
-
-class DewLineStability : public ::testing::Test {
+class DewLineStability : public envelopetest::RichGasEnvelope {
 protected:
-    void SetUp() override
-    {
-        ResetFlashOptionsForTesting();
-        sys = std::make_unique<flashtest::PrSystem>(TOVDB_LIBRARY_FOLDER, kNames);
-        ASSERT_TRUE(sys->ok) << sys->setupError;
-        const envelopetest::StartPoint start = envelopetest::DewPoint(*sys, kZ, 500.0, 300.0);
-        ASSERT_GE(start.code, 0);
-        tracer.Settings().MaxPoints = 500;
-        tracer.Calculate(start.K.data(), start.P, start.T, 1.0, &sys->access, 0, kZ.data());
-        critical = tracer.FindCriticalPointIndex();
-    }
-
     // Stationary tangent-plane distance reached by plain substitution on the
     // mole numbers W of a liquid trial, against the feed as a vapour.
     double MinimisedDistance(double P, double T, std::vector<double> W)
@@ -102,10 +85,6 @@ protected:
         StabTestSpec spec(static_cast<int>(kZ.size()), margin);
         return tester.TestStability(sys->access, fluid, trial, &spec);
     }
-
-    std::unique_ptr<flashtest::PrSystem> sys;
-    PTEnvelop tracer;
-    int critical = -1;
 };
 
 TEST_F(DewLineStability, UnstableExactlyWhereTheDistanceLiesBelowTheMargin)

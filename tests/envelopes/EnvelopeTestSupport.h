@@ -2,9 +2,13 @@
 // Start points for envelope traces on a real Peng-Robinson package: the dew
 // point of a feed at a given pressure from the dew-temperature flash, with
 // the K-values of its incipient liquid.
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "envelopes/PTEnvelop.h"
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPTTestSupport.h"
@@ -59,5 +63,39 @@ inline StartPoint DewPoint(flashtest::PrSystem& sys, const std::vector<double>& 
     for (size_t i = 0; i < z.size(); ++i) s.K.push_back(x[i] > 0.0 ? y[i] / x[i] : 1.0);
     return s;
 }
+
+// A rich ten-component gas and its traced envelope, for the tests of the
+// flashes and the stability test near its dew line.
+class RichGasEnvelope : public ::testing::Test {
+protected:
+    inline static const std::vector<std::string> kNames{"Carbon Dioxide", "Nitrogen",  "Methane",  "Ethane",
+                                                        "Propane",        "n-Butane",  "n-Pentane", "n-Hexane",
+                                                        "n-Heptane",      "n-Octane"};
+    inline static const std::vector<double> kZ{0.02, 0.01, 0.80, 0.07, 0.04, 0.025, 0.015, 0.01, 0.007, 0.003};
+
+    void SetUp() override
+    {
+        ResetFlashOptionsForTesting();
+        sys = std::make_unique<flashtest::PrSystem>(TOVDB_LIBRARY_FOLDER, kNames);
+        ASSERT_TRUE(sys->ok) << sys->setupError;
+        const StartPoint start = DewPoint(*sys, kZ, 500.0, 300.0);
+        ASSERT_GE(start.code, 0);
+        tracer.Settings().MaxPoints = 500;
+        tracer.Calculate(start.K.data(), start.P, start.T, 1.0, &sys->access, 0, kZ.data());
+        critical = tracer.FindCriticalPointIndex();
+    }
+
+    // Index of the first traced point of the type, -1 without one.
+    int Index(int type) const
+    {
+        for (int i = 0; i < tracer.PointCount(); ++i)
+            if (tracer.Point(i).type == type) return i;
+        return -1;
+    }
+
+    std::unique_ptr<flashtest::PrSystem> sys;
+    PTEnvelop tracer;
+    int critical = -1;
+};
 
 }  // namespace envelopetest

@@ -565,28 +565,25 @@ void TovExtendedReactor::BuildJacobian()
 
 double TovExtendedReactor::DampedStep()
 {
-    lambda_ = 1.0;
+    // The longest step, up to the full Newton step, that takes every amount
+    // at most 99 % of the way to zero: halving until nothing is negative
+    // could end on a step that still left an amount below zero.
     std::copy(xi_.begin(), xi_.end(), savedXi_.begin());
-    bool accepted = false;
-    for (int attempt = 0; attempt < 10 && !accepted; ++attempt) {
-        for (int a = 0; a < m_; ++a) xi_[a] = savedXi_[a] + lambda_ * step_[a];
-        Amounts(n_.data());
-        accepted = true;
-        for (int s = 0; s < N_; ++s) {
-            double& n = n_[static_cast<size_t>(s)];
-            if (n >= 0.0) continue;
-            if (s < nc_ && f_[static_cast<size_t>(s)] <= 0.0) {
-                n = 0.0;
-                continue;
-            }
-            accepted = false;
-            lambda_ *= 0.5;
-            break;
-        }
+    Amounts(trial_.data());
+    lambda_ = 1.0;
+    for (int s = 0; s < N_; ++s) {
+        const size_t k = static_cast<size_t>(s);
+        if (s < nc_ && f_[k] <= 0.0) continue;
+        double dn = 0.0;
+        for (int a = 0; a < m_; ++a) dn += nu_[static_cast<size_t>(active_[a]) * N_ + s] * step_[a];
+        if (dn >= 0.0) continue;
+        lambda_ = trial_[k] > 0.0 ? std::min(lambda_, 0.99 * trial_[k] / -dn) : 0.0;
     }
-    if (!accepted)
-        for (double& n : n_)
-            if (n < 0.0) n = 1e-16;
+    for (int a = 0; a < m_; ++a) xi_[a] = savedXi_[a] + lambda_ * step_[a];
+    Amounts(n_.data());
+    for (int s = 0; s < N_; ++s)
+        if (s < nc_ && f_[static_cast<size_t>(s)] <= 0.0 && n_[static_cast<size_t>(s)] < 0.0)
+            n_[static_cast<size_t>(s)] = 0.0;
     double change = 0.0;
     for (int s = 0; s < N_; ++s) {
         const size_t k = static_cast<size_t>(s);

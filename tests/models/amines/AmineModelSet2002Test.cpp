@@ -78,6 +78,24 @@ TEST_F(AmineSet2002Test, SolvedDipaLiquidSatisfiesEveryLnK)
     EXPECT_GT(z[0], 0.8);
 }
 
+// The chemistry's MDEA pair values (B of -41668.9 and +6139.89 K against MDEA
+// and water) give tau up to e^19.6: ln gamma reaches the +-38 bound and the
+// equilibrium is not met. The reactor must say so, and its last step must
+// still leave every true amount at or above zero.
+TEST(AmineSet2002Mdea, AnUnsettledLiquidReportsFailureWithNoNegativeAmount)
+{
+    AmineSystem s({"Water", "Methyldiethanolamine", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"});
+    ASSERT_TRUE(s.ok);
+    TOVProperty* lnPhi = s.Get("KYRAminesLnFugCoef2002");
+    auto* reactor = static_cast<TovExtendedReactor*>(s.Get("TovExtendedReactor"));
+    ASSERT_NE(lnPhi, nullptr);
+    ASSERT_NE(reactor, nullptr);
+    s.State(313.15, 200.0, {0.85, 0.10, 0.03, 0.01, 0.01});
+    lnPhi->CalculateVector();
+    EXPECT_EQ(reactor->CalculateScalar(), 0.0);
+    for (int k = 0; k < reactor->SpeciesCount(); ++k) EXPECT_GE(reactor->TrueFractions()[k], 0.0) << k;
+}
+
 TEST_F(AmineSet2002Test, VapourIsPengRobinson)
 {
     s.State(313.15, 200.0, {0.1, 0.3, 0.2, 0.0, 0.4}, 0);

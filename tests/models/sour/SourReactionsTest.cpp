@@ -189,9 +189,13 @@ TEST_F(SourReactions, AmmoniaAndCarbonDioxidePressuresAt100C)
         std::puts(tov::CFormat("  %5.2f  %5.3f |            %8.2f %8.2f |            %8.2f %8.2f", pt.mNH3, pt.mCO2,
                                mNH3, pNH3, mCO2, pCO2)
                       .c_str());
-        // With the host's ions on fixture size parameters (no ion data ships
-        // for this package) both pressures come out some 4.5 to 6.5 times the
-        // measured ones: a factor of 10 is the band that holds.
+        // Both pressures come out some 4.5 to 6.5 times the measured ones.
+        // The package's ammonia standard state, exp(16.965 - 3099.3/T) kPa,
+        // is 4.1 times the Henry's constant of the same paper at 100 C (5760
+        // against 1403 kPa on the mole-fraction scale); less ammonia then
+        // ionises and less CO2 is bound. The host's ions carry fixture size
+        // parameters too (no ion data ships): a factor of 10 is the band that
+        // holds.
         EXPECT_LT(std::fabs(std::log(pNH3 / mNH3)), std::log(10.0)) << pt.mNH3;
         EXPECT_LT(std::fabs(std::log(pCO2 / mCO2)), std::log(10.0)) << pt.mNH3;
         computedNH3.push_back(pNH3);

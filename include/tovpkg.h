@@ -267,6 +267,64 @@ TOVPKG_API void TovOptionEnabled(char* buffer, const long* length);
 TOVPKG_API void TovSendKyrMessage(const long* handle, const char* target, const char* key, const char* value,
                                   long* handled, long* code);
 
+/* Tray efficiencies of CO2 and H2S for amine absorbers and regenerators.
+ * No package is needed and the calls work before start-up. command is
+ * "KYRAmine <Absorber|Regenerator> <AutoCalc|InitialGuess|SimpleEstimate>",
+ * "KYRAmine" (a regenerator by the mass-transfer model) or
+ * "KYRAmine-InitialGuess". Per-tray arrays hold *trayCount values (trays
+ * from the top); row arrays hold *trayCount pointers to *compoundCount
+ * values; compounds are named by CAS number. Units: m, K, kPa, kmol/h,
+ * kg/m3, kg/kmol, Pa s. Only the CO2 and H2S entries of the efficiency rows
+ * are written (InitialGuess sets the others to 1). Tray messages are copied
+ * into buffers of *messageLength bytes, always NUL-terminated. The spare
+ * arrays are accepted and never read and may be null. The version 1 call
+ * adds the H2S and CO2 multipliers, version 2 the pass count, active area
+ * and downcomer area per tray (m2), from which the weir length follows.
+ * Each returns its code, also written to *code. */
+TOVPKG_API long TovTrayTowerEfficiency(const char* command, char** compoundIds, char** trayMessages,
+                                       const long* messageLength, const long* trayCount, const long* compoundCount,
+                                       const long* trayActive, const double* trayDiameter, const double* weirLength,
+                                       const double* weirHeight, const double* temperature, const double* pressure,
+                                       const double* liquidFlow, const double* vapourFlow, const double* feedFlow,
+                                       const double* liquidDensity, const double* vapourDensity,
+                                       const double* liquidMolarMass, const double* vapourMolarMass,
+                                       const double* liquidViscosity, const double* spareTrayValues1,
+                                       const double* spareTrayValues2, double** liquidFractions,
+                                       double** vapourFractions, double** kValues, double** feedFractions,
+                                       const double* spareValues, double** efficiencies, long* code);
+TOVPKG_API long TovTrayTowerEfficiency1(const char* command, char** compoundIds, char** trayMessages,
+                                        const long* messageLength, const long* trayCount, const long* compoundCount,
+                                        const long* trayActive, const double* trayDiameter, const double* weirLength,
+                                        const double* weirHeight, const double* temperature, const double* pressure,
+                                        const double* liquidFlow, const double* vapourFlow, const double* feedFlow,
+                                        const double* liquidDensity, const double* vapourDensity,
+                                        const double* liquidMolarMass, const double* vapourMolarMass,
+                                        const double* liquidViscosity, const double* spareTrayValues1,
+                                        const double* spareTrayValues2, double** liquidFractions,
+                                        double** vapourFractions, double** kValues, double** feedFractions,
+                                        const double* spareValues, double** efficiencies, const double* h2sFactor,
+                                        const double* co2Factor, long* code);
+TOVPKG_API long TovTrayTowerEfficiency2(const char* command, char** compoundIds, char** trayMessages,
+                                        const long* messageLength, const long* trayCount, const long* compoundCount,
+                                        const long* trayActive, const double* trayDiameter, const double* weirLength,
+                                        const double* weirHeight, const double* temperature, const double* pressure,
+                                        const double* liquidFlow, const double* vapourFlow, const double* feedFlow,
+                                        const double* liquidDensity, const double* vapourDensity,
+                                        const double* liquidMolarMass, const double* vapourMolarMass,
+                                        const double* liquidViscosity, const double* spareTrayValues1,
+                                        const double* spareTrayValues2, double** liquidFractions,
+                                        double** vapourFractions, double** kValues, double** feedFractions,
+                                        const double* spareValues, double** efficiencies, const double* h2sFactor,
+                                        const double* co2Factor, const long* passCount, const double* activeArea,
+                                        const double* downcomerArea, long* code);
+/* The method list: first call TovTrayTowerEfficiencyStringSizes (256, 1024
+ * and 2 methods), then TovTrayTowerEfficiencyMethods with that many buffers;
+ * at most two names are copied, each cut to its buffer and NUL-terminated. */
+TOVPKG_API long TovTrayTowerEfficiencyMethods(char** names, char** descriptions, const long* count,
+                                              const long* nameSize, const long* descriptionSize, long* code);
+TOVPKG_API long TovTrayTowerEfficiencyStringSizes(long* nameSize, long* descriptionSize, long* methodCount,
+                                                  long* code);
+
 /* Keyword commands (handle may be null, meaning -1): "MaxPkgInstances" n,
  * "FlashVersion" n, "StabTest" n (a number argument that does not begin with
  * a number fails with "Argument is not a number: <argument>"), "Get"

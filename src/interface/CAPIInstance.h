@@ -18,6 +18,9 @@ class TokenObj;
 class TOVPropertyPackage;
 class TovThermoContainer;
 class TovUnitSystem;
+namespace tov {
+struct TrayTowerArguments;
+}
 
 // Per calling thread, so a thread always reads the outcome of its own call
 // (LastMessage, which the host callback reads, is declared with the callback).
@@ -326,6 +329,18 @@ public:
     // property of the package, handled counting those that accepted it.
     long TovSendKyrMessage(long handle, const std::string& target, const std::string& key, const std::string& value,
                            long& handled, std::string& message);
+
+    // --- tray efficiency (CAPIInstanceTrayEfficiency.cpp) -----------------------
+    // No package is involved: these work before start-up. The command is
+    // "KYRAmine <Absorber|Regenerator> <AutoCalc|InitialGuess|SimpleEstimate>"
+    // or one of the two method names.
+    long TovTrayTowerEfficiency(const std::string& command, const tov::TrayTowerArguments& arguments,
+                                std::string& message);
+    // Copies the first count (at most two) method names and descriptions.
+    long TovTrayTowerEfficiencyMethods(char** names, char** descriptions, long count, long nameSize,
+                                       long descriptionSize, std::string& message);
+    long TovTrayTowerEfficiencyStringSizes(long& nameSize, long& descriptionSize, long& methodCount,
+                                           std::string& message);
 
     // --- custom commands (CAPIInstanceCustomCommand.cpp) ------------------------
     long TovCustomCommand(long handle, const std::string& key, const std::string& argument, std::string& result,

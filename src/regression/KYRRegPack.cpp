@@ -305,15 +305,21 @@ int KYRRegPack::CalculatePoint(int code, int boundCount, const double* bounds, i
     return ReadResults(code, key, z0) ? 1 : 0;
 }
 
-int KYRRegPack::CalculateArrayProperty(long id, int phaseType, double* values)
+void KYRRegPack::SetPropertyState(int phaseType)
 {
-    if (!Ready() || values == nullptr) return 0;
     long code = 0;
     const long count = 3;
     const long ids[3] = {-3, -1, -2};
     const double state[3] = {static_cast<double>(phaseType), pressure, temperature};
     TovLetMultipleObjectDoubleValuesWithUnit(&packageHandle, &objects[0], &count, ids, state, &kUnitSet, &code);
     SetState(pressure, temperature, false);
+}
+
+int KYRRegPack::CalculateArrayProperty(long id, int phaseType, double* values)
+{
+    if (!Ready() || values == nullptr) return 0;
+    long code = 0;
+    SetPropertyState(phaseType);
     const long n = compoundCount;
     TovGetObjectDoubleArrayValue2(&packageHandle, &objects[0], &id, values, &n, &kCacheFlag, &code);
     return code == 0 ? 1 : 0;
@@ -323,11 +329,7 @@ int KYRRegPack::CalculateScalarProperty(long id, int phaseType)
 {
     if (!Ready()) return 0;
     long code = 0;
-    const long count = 3;
-    const long ids[3] = {-3, -1, -2};
-    const double state[3] = {static_cast<double>(phaseType), pressure, temperature};
-    TovLetMultipleObjectDoubleValuesWithUnit(&packageHandle, &objects[0], &count, ids, state, &kUnitSet, &code);
-    SetState(pressure, temperature, false);
+    SetPropertyState(phaseType);
     const long one = 1;
     TovGetMultipleObjectDoubleValuesWithUnit(&packageHandle, &objects[0], &one, &id, &value, &kUnitSet, &code);
     return code == 0 ? 1 : 0;

@@ -60,6 +60,8 @@ public:
 private:
     long Flash(long kind);
     void SetState(double p, double t, bool withState);
+    // Phase type, stored pressure and temperature and the feed on "Overall".
+    void SetPropertyState(int phaseType);
     bool ReadResults(int code, int key, double z0);
     bool BoundarySearch(double p, double t);
     bool Stepping(const double* bounds, const int* integers, double& z0);

@@ -51,6 +51,21 @@ int ActivePoints(const KYRDataSet& d)
     return n;
 }
 
+// The frame of the members with fixed residual forms: point(i) gives the
+// contribution of active point i; the total over the active points squared.
+template <class Point>
+double EvaluateActivePoints(KYRDataSet& d, const char* header, const double* values, Point point)
+{
+    double total = 0.0;
+    const int active = ActivePoints(d);
+    if (d.package != nullptr && d.package->Ready())
+        for (size_t i = 0; i < d.usePoint.size(); ++i)
+            if (d.usePoint[i] != 0) total += point(*d.package, i);
+    total = Normalised(total, active);
+    Trace(d, header, values, total);
+    return total;
+}
+
 }  // namespace
 
 void SetRegressionTraceSink(RegressionTraceSink sink) { Sink() = std::move(sink); }
@@ -95,16 +110,9 @@ double KYRofVapourLiquid::Block(int point, Feed feed, int mode, Compare compared
 
 double KYRofVapourLiquid::Evaluate(const double* values)
 {
-    KYRDataSet& d = dataSet_;
-    double total = 0.0;
-    const int active = ActivePoints(d);
-    if (d.package != nullptr && d.package->Ready())
-        for (size_t i = 0; i < d.usePoint.size(); ++i)
-            if (d.usePoint[i] != 0)
-                total += Block(static_cast<int>(i), form_.feed, form_.mode, form_.compared, form_.composition);
-    total = Normalised(total, active);
-    Trace(d, form_.header, values, total);
-    return total;
+    return EvaluateActivePoints(dataSet_, form_.header, values, [&](KYRRegPack&, size_t i) {
+        return Block(static_cast<int>(i), form_.feed, form_.mode, form_.compared, form_.composition);
+    });
 }
 
 using F = KYRofVapourLiquid;
@@ -129,76 +137,48 @@ KYRofMinimizeTPXY::KYRofMinimizeTPXY(KYRDataSet& d)
 
 double KYRofMinimizeTPXY::Evaluate(const double* values)
 {
-    KYRDataSet& d = dataSet_;
-    double total = 0.0;
-    const int active = ActivePoints(d);
-    if (d.package != nullptr && d.package->Ready()) {
-        for (size_t i = 0; i < d.usePoint.size(); ++i) {
-            if (d.usePoint[i] == 0) continue;
-            const int point = static_cast<int>(i);
-            total += Block(point, Feed::kLiquid, 6, Compare::kPressure, Composition::kVapour);
-            total += Block(point, Feed::kVapour, 3, Compare::kTemperature, Composition::kLiquid);
-        }
-    }
-    total = Normalised(total, active);
-    Trace(d, form_.header, values, total);
-    return total;
+    // The dew block runs whether or not the bubble block of the point succeeded.
+    return EvaluateActivePoints(dataSet_, form_.header, values, [&](KYRRegPack&, size_t i) {
+        const int point = static_cast<int>(i);
+        return Block(point, Feed::kLiquid, 6, Compare::kPressure, Composition::kVapour) +
+               Block(point, Feed::kVapour, 3, Compare::kTemperature, Composition::kLiquid);
+    });
 }
 
 double KYRofMinimizeTatZP::Evaluate(const double* values)
 {
     KYRDataSet& d = dataSet_;
-    double total = 0.0;
-    const int active = ActivePoints(d);
-    if (d.package != nullptr && d.package->Ready()) {
-        KYRRegPack& pack = *d.package;
-        for (size_t i = 0; i < d.usePoint.size(); ++i) {
-            if (d.usePoint[i] == 0) continue;
-            CopyFeed(pack, d.vapourFractions[i]);
-            const double uT = d.temperatureUncertainty[i];
-            if (pack.CalculatePoint(61, 0, nullptr, 0, d.pressure[i], d.temperature[i], 0.0,
-                                    d.penalizeIncorrectPhases ? 1 : 0, nullptr) != 0) {
-                const double r = (pack.temperature - d.temperature[i]) / uT;
-                total += r * r;
-            } else if (d.penalizeUnconverged) {
-                const double r = kPenalty * d.temperature[i] / uT;
-                total += r * r;
-            }
+    return EvaluateActivePoints(d, "\nMinimizeTatZP", values, [&](KYRRegPack& pack, size_t i) {
+        CopyFeed(pack, d.vapourFractions[i]);
+        const double uT = d.temperatureUncertainty[i];
+        if (pack.CalculatePoint(61, 0, nullptr, 0, d.pressure[i], d.temperature[i], 0.0,
+                                d.penalizeIncorrectPhases ? 1 : 0, nullptr) != 0) {
+            const double r = (pack.temperature - d.temperature[i]) / uT;
+            return r * r;
         }
-    }
-    total = Normalised(total, active);
-    Trace(d, "\nMinimizeTatZP", values, total);
-    return total;
+        const double r = kPenalty * d.temperature[i] / uT;
+        return d.penalizeUnconverged ? r * r : 0.0;
+    });
 }
 
 double KYRofMinimizeVapourPressure::Evaluate(const double* values)
 {
     KYRDataSet& d = dataSet_;
-    double total = 0.0;
-    const int active = ActivePoints(d);
-    if (d.package != nullptr && d.package->Ready()) {
-        KYRRegPack& pack = *d.package;
-        for (size_t i = 0; i < d.usePoint.size(); ++i) {
-            if (d.usePoint[i] == 0) continue;
-            CopyFeed(pack, d.liquid1Fractions[i]);
-            const double a = SafeLog(d.pressure[i]);
-            const double s = SafeLog(d.pressureUncertainty[i]);
-            const bool ok = pack.CalculatePoint(62, 0, nullptr, 0, -12321.0, d.temperature[i], 0.0,
-                                                d.penalizeIncorrectPhases ? 1 : 0, nullptr) != 0;
-            // An uncertainty of exactly 1 gives the divisor ln 1 = 0: the
-            // point counts but adds nothing.
-            if (s == 0.0) continue;
-            if (ok) {
-                const double r = (SafeLog(pack.pressure) - a) / s;
-                total += r * r;
-            } else if (d.penalizeUnconverged) {
-                total += (a / s) * (a / s);
-            }
+    return EvaluateActivePoints(d, "\nMinimizeVapourPressure", values, [&](KYRRegPack& pack, size_t i) {
+        CopyFeed(pack, d.liquid1Fractions[i]);
+        const double a = SafeLog(d.pressure[i]);
+        const double s = SafeLog(d.pressureUncertainty[i]);
+        const bool ok = pack.CalculatePoint(62, 0, nullptr, 0, -12321.0, d.temperature[i], 0.0,
+                                            d.penalizeIncorrectPhases ? 1 : 0, nullptr) != 0;
+        // An uncertainty of exactly 1 gives the divisor ln 1 = 0: the point
+        // counts but adds nothing.
+        if (s == 0.0) return 0.0;
+        if (ok) {
+            const double r = (SafeLog(pack.pressure) - a) / s;
+            return r * r;
         }
-    }
-    total = Normalised(total, active);
-    Trace(d, "\nMinimizeVapourPressure", values, total);
-    return total;
+        return d.penalizeUnconverged ? (a / s) * (a / s) : 0.0;
+    });
 }
 
 double KYRofMinimizeLnPi::Evaluate(const double* values)
@@ -206,27 +186,17 @@ double KYRofMinimizeLnPi::Evaluate(const double* values)
     KYRDataSet& d = dataSet_;
     const int k = d.partialPressureComponent;
     if (k < 0 || k >= d.compoundCount) return 1e12;
-    double total = 0.0;
-    const int active = ActivePoints(d);
-    if (d.package != nullptr && d.package->Ready()) {
-        KYRRegPack& pack = *d.package;
-        for (size_t i = 0; i < d.usePoint.size(); ++i) {
-            if (d.usePoint[i] == 0) continue;
-            CopyFeed(pack, d.liquid1Fractions[i]);
-            const double u = d.lnPartialPressureUncertainty[i];
-            if (pack.CalculatePoint(6, 0, nullptr, 0, -12321.0, d.temperature[i], 0.0,
-                                    d.penalizeIncorrectPhases ? 1 : 0, nullptr) != 0) {
-                const double r = (SafeLog(pack.vapour[k] * pack.pressure) - d.lnPartialPressure[i]) / u;
-                total += r * r;
-            } else if (d.penalizeUnconverged) {
-                const double r = kPenalty * d.lnPartialPressure[i] / u;
-                total += r * r;
-            }
+    return EvaluateActivePoints(d, "\nMinimizeLnPi", values, [&](KYRRegPack& pack, size_t i) {
+        CopyFeed(pack, d.liquid1Fractions[i]);
+        const double u = d.lnPartialPressureUncertainty[i];
+        if (pack.CalculatePoint(6, 0, nullptr, 0, -12321.0, d.temperature[i], 0.0,
+                                d.penalizeIncorrectPhases ? 1 : 0, nullptr) != 0) {
+            const double r = (SafeLog(pack.vapour[k] * pack.pressure) - d.lnPartialPressure[i]) / u;
+            return r * r;
         }
-    }
-    total = Normalised(total, active);
-    Trace(d, "\nMinimizeLnPi", values, total);
-    return total;
+        const double r = kPenalty * d.lnPartialPressure[i] / u;
+        return d.penalizeUnconverged ? r * r : 0.0;
+    });
 }
 
 double KYRRegPackTotalObjectiveFunction::Evaluate(const double* values)

@@ -1,6 +1,7 @@
 // The regression from a case file as a host runs it: the exports, the host
 // callback, and a methane-propane fit to bubble points that the library's
 // own Peng-Robinson package produced at kij = 0.05.
+#include <dlfcn.h>
 #include <expat.h>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,16 @@ protected:
         hosttest::Terminate();
     }
 };
+
+TEST(RegressionExports, AreDynamicSymbols)
+{
+    const std::string path = std::string(TOVDB_LIBRARY_FOLDER) + "/libTovPkg.so";
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const char* name : {"TovRegressionFromFile", "TovRegressionPropertyType", "VBRegressionFromFile"})
+        EXPECT_NE(dlsym(library, name), nullptr) << name;
+    dlclose(library);
+}
 
 TEST(RegressionExports, RefusedBeforeStartUp)
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "regression/KYRRegressionCase.h"
 #include "regression/PackageRegressionReport.h"
 #include "regression/RegressionObjectives.h"
+#include "support/TempFolder.h"
 #include "tovpkg.h"
 
 namespace {
@@ -24,6 +26,9 @@ protected:
     {
         long code = 0;
         TovTerminatePkg(&code);
+        // The generated compound data beside the library.
+        std::ofstream(folder_.Path() / "kyr.ini") << "DBPath \"" << TOVDB_LIBRARY_FOLDER << "\"\n";
+        TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
         TovInitializePkg(&code);
         ASSERT_EQ(code, 0);
         SetRegressionTraceSink([this](const std::string& line) { trace.push_back(line); });
@@ -78,6 +83,7 @@ protected:
         return v;
     }
 
+    tov::test::TempFolder folder_;
     KYRRegressionCase regressionCase;
     std::vector<std::string> trace;
 };
@@ -92,15 +98,21 @@ TEST_F(PackageRegression, PlainAndAggregatePackages)
     EXPECT_EQ(plain.propertyIds, (std::vector<long>{-1, -2, 3}));
     for (long h : plain.objects) EXPECT_GT(h, 0);
 
-    // The vapour package comes first in the aggregate asked for; one the
-    // registry lacks stops the set-up before any compound.
-    KYRRegPack aggregate(KYRRegPackSetup{"Peng-Robinson", "NoSuchVapourPackage", {"METHANE"}, {"P"}});
-    EXPECT_FALSE(aggregate.Ready());
-    EXPECT_EQ(aggregate.compoundCount, -12321);
-    char buffer[512] = {};
-    long size = sizeof buffer;
-    TovMessageString(buffer, &size);
-    EXPECT_NE(std::string(buffer).find("NoSuchVapourPackage"), std::string::npos) << buffer;
+    // With a vapour package the aggregate "<vapour> <package>" is asked for:
+    // its second item is the package's own definition.
+    const auto name = [](long handle) {
+        char text[256] = {};
+        long length = sizeof text, code = 0;
+        TovGetPropertyPackageName(&handle, text, &length, &code);
+        return std::string(text);
+    };
+    KYRRegPack aggregate(KYRRegPackSetup{"SRK", "Peng-Robinson", {"METHANE"}, {"P"}});
+    ASSERT_TRUE(aggregate.Ready());
+    EXPECT_EQ(name(aggregate.packageHandle), "Aggregate Pkg");
+    EXPECT_NE(name(plain.packageHandle), "Aggregate Pkg");
+    KYRRegPack missing(KYRRegPackSetup{"NoSuchPackage", "Peng-Robinson", {"METHANE"}, {"P"}});
+    EXPECT_FALSE(missing.Ready());
+    EXPECT_EQ(missing.compoundCount, -12321);
 }
 
 TEST_F(PackageRegression, PointCodesAndResiduals)

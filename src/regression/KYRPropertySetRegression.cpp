@@ -295,13 +295,18 @@ void KYRPropertySet::ApplyParameterValues(const double* values)
 void KYRPropertySet::RunOptimizerRegression()
 {
     KYRRegressionCase& c = *owner;
+    // Problems go to the case message and, for the host, into the report.
+    const auto note = [&](const std::string& text) {
+        c.Note(text);
+        regressionNotes += "\n" + text;
+    };
     if (comparePackages.empty() || vapourPackages.empty()) {
-        c.Note("The property set names no package to regress (TargetKYRThermo is missing)");
+        note("The property set names no package to regress (TargetKYRThermo is missing)");
         return;
     }
     const std::string& method = OptimizationMethod;
     if (method != "NelderMead" && method != "SimulatedAnnealing" && method != "Box") {
-        c.Note("Unknown optimization method \"" + method + "\"");
+        note("Unknown optimization method \"" + method + "\"");
         return;
     }
     KYRRegPackSetup setup;
@@ -311,20 +316,20 @@ void KYRPropertySet::RunOptimizerRegression()
     setup.properties = {"P", "T"};
     regPack = std::make_unique<KYRRegPack>(setup);
     if (!regPack->Ready()) {
-        c.Note("The package \"" + setup.packageName + "\" with the components of the property set could not be set up");
+        note("The package \"" + setup.packageName + "\" with the components of the property set could not be set up");
         return;
     }
     SetUpKijMatrices();
     FixUpKijMatrices();
     std::vector<std::string> messages;
     if (PrepareDataSets(messages) < 0) {
-        for (const std::string& m : messages) c.Note(m);
+        for (const std::string& m : messages) note(m);
         return;
     }
     for (const auto& d : dataSets)
         if (d->objective == nullptr && d->Weight != 0.0)
-            c.Note("Data set \"" + d->Name + "\" has no objective function \"" + d->ObjectiveFunction +
-                   "\" and is left out of the fit");
+            note("Data set \"" + d->Name + "\" has no objective function \"" + d->ObjectiveFunction +
+                 "\" and is left out of the fit");
 
     const size_t n = fittedVariables.size();
     if (n == 0) {

@@ -572,6 +572,14 @@ TOVPKG_API void TovGetInteractionParameterMatrixNames(const long* pkgHandle, con
 TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, char* paneNames,
                                     const long* matrixNamesSize, const long* paneNamesSize, long* code);
 TOVPKG_API void TovPkgMatrixForRegression(const char* packageName, char* buffer, const long* size, long* code);
+/* Regression from an XML case file: reads the case, sets up the packages it
+ * names, fits and writes the reports it asks for. The handle is not used.
+ * The code is 0 whenever the library is initialised, whatever the file
+ * holds; problems show in the regression's own reports. */
+TOVPKG_API long TovRegressionFromFile(long* pkgHandle, const char* fileName, long* code);
+/* 1 when the regression treats standard property *id as one value per
+ * compound, 0 for the other ids -10 to 81, -12321 outside them (code 0). */
+TOVPKG_API long TovRegressionPropertyType(long* id, long* type, long* code);
 TOVPKG_API void TovGetNumberOfPanes(const long* pkgHandle, const char* matrixName, long* panes, long* code);
 TOVPKG_API void TovResetAijChanged(const long* pkgHandle, long* code);
 TOVPKG_API void TovResetInteractionParameters(const long* pkgHandle, long* code);

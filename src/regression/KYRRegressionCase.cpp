@@ -1,7 +1,9 @@
 #include "regression/KYRRegressionCase.h"
 
 #include "foundation/StringFunctions.h"
+#include "foundation/numerics/KYRObjectiveFunction.h"
 #include "regression/KYRCorrelationModel.h"
+#include "regression/KYRRegPack.h"
 
 KYRDataSet::KYRDataSet(KYRPropertySet* owner) : owner(owner) {}
 KYRDataSet::~KYRDataSet() = default;
@@ -15,6 +17,7 @@ KYRPropertySet::~KYRPropertySet()
     fixedValues.clear();
     dataSets.clear();
     correlationModel.reset();
+    regPack.reset();
 }
 
 KYRRegressionCase::KYRRegressionCase() = default;

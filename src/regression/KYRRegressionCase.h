@@ -8,7 +8,9 @@
 #include <vector>
 
 class KYRCorrelationModel;
+class KYRObjectiveFunction;
 class KYRPropertySet;
+class KYRRegPack;
 class KYRRegressionCase;
 
 struct KYRRegressionVariable {
@@ -122,6 +124,47 @@ public:
     int32_t curvePointCount = 101;
     std::vector<int32_t> componentIndices, activeSolutionIndices, inactiveSolutionIndices, activeGasIndices;
     std::vector<int32_t> keyCompoundIndices{-12321};
+
+    // Turns the texts into the arrays below, excludes out-of-range points and
+    // creates the objective; stops early (no arrays) on an unknown name or
+    // on point and uncertainty rows of different numbers.
+    void Prepare();
+    // The objective named by ObjectiveFunction with modifier and phase; none
+    // for a name this build does not know.
+    void CreateObjectiveFunction();
+    bool PassesFilters(int point) const;
+    // " Name; Journal. " when both compounds belong to the data set.
+    std::string ReferenceText(const std::string& a, const std::string& b) const;
+    // "TPXY", "TPX", "TPY", "TPXX", "XTPi", "GAMMA", "PHYSPROP" or "Unknown".
+    std::string DataKind() const;
+    // "TXY" (constant pressure or one point), "PXY" or "TPXY".
+    std::string VleSubtype() const;
+    // Recalculates the points for the report into pointOutputText and summaryText.
+    void CalculateExperiments();
+    void CalculateTPXY();
+    void CalculateTPX();
+    void CalculateTPY();
+
+    std::vector<KYRMixturePointRecord> pointRecords, uncertaintyRecords;
+    std::vector<uint8_t> usePoint;
+    std::vector<double> molecularWeights;
+    std::vector<double> pressure, temperature, lnPartialPressure, propertyValue;
+    std::vector<double> pressureUncertainty, temperatureUncertainty, lnPartialPressureUncertainty, propertyUncertainty;
+    using Table = std::vector<std::vector<double>>;
+    Table liquid1Fractions, liquid2Fractions, vapourFractions, solutionMassFractions, gasPartialPressures, gasLoadings;
+    Table activityCoefficients, liquid1Uncertainty, liquid2Uncertainty, vapourUncertainty;
+    Table solutionMassFractionUncertainty, gasPartialPressureUncertainty, gasLoadingUncertainty;
+    KYRRegPack* package = nullptr;  // the property set's, not owned
+    std::unique_ptr<KYRObjectiveFunction> objective;
+    int32_t partialPressureComponent = -12321;
+
+private:
+    void CalculateVle(int variant);
+};
+
+struct KYRParameterReference {
+    int32_t m = -12321, i = -12321, j = -12321;
+    std::string text;
 };
 
 class KYRPropertySet {
@@ -166,6 +209,32 @@ public:
     std::vector<KYRDataFilter> filters;
     std::string errorSummaryText;
     std::vector<std::string> pointOutputTexts;
+    std::vector<KYRParameterReference> parameterReferences;
+
+    // The package regression: the package, the matrices, the data sets, the
+    // optimiser; problems go to the case message.
+    void RunOptimizerRegression();
+    // 0, or -101 (with the message appended) when a data set's point and
+    // uncertainty rows differ in number.
+    int PrepareDataSets(std::vector<std::string>& messages);
+    // The fixed values and the variables at the normalised values (one per
+    // variable, or null) into the package.
+    void ApplyParameterValues(const double* values);
+    // The matrix of a data kind in the first compare package and its panes
+    // (-12321 for "Pure", "Special" and kinds the table lacks).
+    void LookUpRegressionMatrix(const std::string& packageName, const std::string& kind, std::string& matrix,
+                                long& panes) const;
+    void SetUpKijMatrices();
+    void FixUpKijMatrices();
+    // True when m of the record names one of the target matrices.
+    bool HasMatrix(const KYRRegressionVariable& v) const;
+
+    std::unique_ptr<KYRRegPack> regPack;
+    // The variables and fixed values bound to a target matrix, in order;
+    // the optimiser's vector holds one value per fitted variable.
+    std::vector<KYRRegressionVariable*> fittedVariables, fittedFixedValues;
+    // Report lines of the set-up (records left out of the fit).
+    std::string regressionNotes;
 
     std::unique_ptr<KYRCorrelationModel> correlationModel;
     double chiSquared = -12321.0;

@@ -8,6 +8,7 @@
 #include "regression/FitCorrelation.h"
 #include "regression/KYRDataHandler.h"
 #include "regression/KYRRegressionCase.h"
+#include "regression/PackageRegressionReport.h"
 #include "regression/RegressionReport.h"
 
 namespace {
@@ -26,15 +27,6 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 File Open(const std::string& path, const char* mode)
 {
     return File(path.empty() ? nullptr : std::fopen(path.c_str(), mode), &std::fclose);
-}
-
-// The envelope of a package regression; its sections come with the
-// optimiser-driven regression.
-void AppendPackageRegressionReport(KYRPropertySet& set)
-{
-    set.reportText += ReportHeader(set);
-    set.reportText += ReportBasis(set);
-    set.reportText += ReportFooter(set);
 }
 
 }  // namespace
@@ -59,7 +51,7 @@ void RunRegressionCase(KYRRegressionCase& regressionCase)
 {
     for (const auto& set : regressionCase.propertySets) {
         if (!set->IsFunctionFit()) {
-            regressionCase.Note("Package regression is not available");
+            set->RunOptimizerRegression();
             continue;
         }
         if (FitCorrelation(*set) == nullptr) regressionCase.Note("No correlation is named \"" + set->Function + "\"");
@@ -74,7 +66,7 @@ void WriteRegressionReport(KYRRegressionCase& regressionCase)
         if (set->IsFunctionFit())
             AppendFunctionFitReport(*set);
         else
-            AppendPackageRegressionReport(*set);
+            AppendRegressionReport(*set);
         std::fputs(set->reportText.c_str(), file.get());
     }
 }

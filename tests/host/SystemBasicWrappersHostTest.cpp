@@ -291,8 +291,9 @@ TEST_F(HostBasicWrappers, ClockMessagesAndStringMode)
     char small[4];
     EXPECT_EQ(VBMessageString(small, sizeof small), 0);
     EXPECT_EQ(std::strlen(small), 3u);
-    EXPECT_EQ(VBRegressionFromFile(&pkg, "regression.txt"), TOV_E_FAIL);
-    EXPECT_EQ(Message(), "Regression from a file is not available in this build");
+    // A case file that does not exist is the regression's own problem.
+    EXPECT_EQ(VBRegressionFromFile(&pkg, "regression.txt"), 0);
+    EXPECT_EQ(Message(), "OK");
 
     hosttest::InChildProcess([] {
         hosttest::UseStringMode(1);

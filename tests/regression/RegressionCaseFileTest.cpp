@@ -276,7 +276,7 @@ TEST_F(RegressionRun, ReportsFollowTheScriptOrder)
 {
     KYRRegressionCase c;
     ParseRegressionFile(c, Instantiate("script_order.xml", folder_.Path()));
-    EXPECT_EQ(c.message, "Package regression is not available");
+    EXPECT_EQ(c.message, "The property set names no package to regress (TargetKYRThermo is missing)");
 
     // Before Run: the unfitted state, header and basis only.
     const std::string before = ReadText(folder_.Path() / "before.txt");

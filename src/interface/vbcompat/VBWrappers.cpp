@@ -11,6 +11,7 @@
 
 #include "interface/CAPIInstance.h"
 #include "interface/MethodFrame.h"
+#include "interface/RegressionExports.h"
 #include "tovpkg.h"
 #include "tovpkg_vb.h"
 
@@ -189,11 +190,10 @@ TOVPKG_API long VBCustomCommand(long pkgHandle, const char* command, const char*
     return code;
 }
 
-TOVPKG_API long VBRegressionFromFile(long* /*pkgHandle*/, const char* /*path*/)
+TOVPKG_API long VBRegressionFromFile(long* pkgHandle, const char* path)
 {
-    return tov::GuardExport("VBRegressionFromFile", nullptr, [] {
-        LastMessage = "Regression from a file is not available in this build";
-        return static_cast<long>(TOV_E_FAIL);
+    return tov::GuardExport("VBRegressionFromFile", nullptr, [&] {
+        return tov::TovRegressionFromFile(pkgHandle != nullptr ? *pkgHandle : -1, path, LastMessage);
     });
 }
 

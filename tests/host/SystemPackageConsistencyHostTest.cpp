@@ -335,8 +335,9 @@ constexpr const char* kExternalLibrary =
 constexpr const char* kKalinaBlends =
     "Z weighs the ammonia-water pair's Z with the Peng-Robinson one by the pair fraction, while ln phi blends "
     "only the pair compounds' own coefficients, so Z - 1 is not P d(sum x ln phi)/dP";
-constexpr const char* kGasWaterLiquidEntropy =
-    "fault left open: the water liquid's entropy does not follow its enthalpy (dH is not T dS)";
+constexpr const char* kNoLiquidThermal =
+    "the liquid has no thermal model (its residual enthalpy, entropy and Cp are the missing marker); the "
+    "vapour's thermal identities are held by the gas-water host tests";
 constexpr const char* kSourThermal =
     "fault left open: the vapour Cp is not dH/dT and the liquid enthalpy does not move with T";
 
@@ -413,7 +414,8 @@ const Case kCases[] = {
     {"Kalina", &kAmmoniaWater, kEos, kResidual, kKalinaBlends},
     {"APRD", &kHydrocarbons, kEos, 0, ""},
     {"RefineryAPR", &kHydrocarbons, kEos, 0, ""},
-    {"GasWater", &kWetGas, kActivity, kEntropy, kGasWaterLiquidEntropy},
+    {"GasWater", &kWetGas, kActivity, 0, ""},
+    {"GasWaterMK2", &kWetGas, kActivity, kCp | kEntropy, kNoLiquidThermal},
     {"S2", &kWetGas, kActivity, kEntropy, kPitzerEntropy},
 };
 

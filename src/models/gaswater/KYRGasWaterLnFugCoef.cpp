@@ -12,6 +12,10 @@ TOV_REGISTER_CLASS(KYRGasWaterLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterLnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterLnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2LnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2LnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2LnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2LnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
@@ -41,35 +45,27 @@ double GasWaterLiquidWaterLnPhi(double T, double P, double xs, bool withSalt)
     return std::log(std::min(fb, fg)) - std::log(P);
 }
 
-KYRGasWaterLnFugCoef::KYRGasWaterLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+KYRGasWaterLnFugCoef::KYRGasWaterLnFugCoef(TOVPropertyPackage* package, const std::string& name,
+                                           const char* zFactorName)
+    : GasWaterKeyedProperty(package, name), zFactorName_(zFactorName)
 {
 }
 
 void KYRGasWaterLnFugCoef::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    zFactor_ = package_->GetPropertyByName("KYRGasWaterZFactor");
+    zFactor_ = package_->GetPropertyByName(zFactorName_);
     // Water-only liquid fugacities are no equation-of-state phase.
     primaryCapability_ = 0;
     bound_ = 1;
 }
 
-void KYRGasWaterLnFugCoef::Refresh()
+void KYRGasWaterLnFugCoef::OnKeysFound()
 {
-    Invalidate();
-    if (package_ == nullptr) return;
-    keys_.Find(*package_);
     const size_t n = static_cast<size_t>(std::max(package_->GetCompoundCount(), 0));
     vapour_.assign(n, 0.0);
     liquid_.assign(n, kGasWaterExcludedLnPhi);
-    bound_ = 1;
 }
-
-void KYRGasWaterLnFugCoef::OnCompoundAdded(int) { Refresh(); }
-void KYRGasWaterLnFugCoef::OnCompoundDeleted(int) { Refresh(); }
-void KYRGasWaterLnFugCoef::OnCompoundsExchanged(int, int) { Refresh(); }
-void KYRGasWaterLnFugCoef::OnCompoundMoved(int, int) { Refresh(); }
 
 double* KYRGasWaterLnFugCoef::CalculateVector()
 {

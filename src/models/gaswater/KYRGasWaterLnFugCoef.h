@@ -18,20 +18,20 @@ inline constexpr double kGasWaterExcludedLnPhi = 87.49823353;
 // fraction xs (0 without it), less ln P.
 double GasWaterLiquidWaterLnPhi(double T, double P, double xs, bool withSalt);
 
-class KYRGasWaterLnFugCoef : public TOVProperty {
+class KYRGasWaterLnFugCoef : public GasWaterKeyedProperty {
 public:
-    KYRGasWaterLnFugCoef(TOVPropertyPackage* package, const std::string& name);
+    // zFactorName: the family's Z factor, looked up and not used.
+    KYRGasWaterLnFugCoef(TOVPropertyPackage* package, const std::string& name,
+                         const char* zFactorName = "KYRGasWaterZFactor");
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
+protected:
+    void OnKeysFound() override;
+
 private:
-    void Refresh();
-    TOVProperty* zFactor_ = nullptr;  // looked up, not used
-    GasWaterKeys keys_;
+    const char* zFactorName_;
+    TOVProperty* zFactor_ = nullptr;
     std::vector<double> vapour_, liquid_;
 };
 
@@ -55,6 +55,36 @@ public:
 
 // Activity coefficients: all ln gamma 0.
 class KYRGasWaterLnActCoef : public KValueZeroLnActCoef {
+public:
+    using KValueZeroLnActCoef::KValueZeroLnActCoef;
+};
+
+// The second generation's fugacity classes: the same model under its names.
+class KYRGasWaterMK2LnFugCoef : public KYRGasWaterLnFugCoef {
+public:
+    KYRGasWaterMK2LnFugCoef(TOVPropertyPackage* package, const std::string& name)
+        : KYRGasWaterLnFugCoef(package, name, "KYRGasWaterMK2ZFactor")
+    {
+    }
+};
+
+class KYRGasWaterMK2LnFug : public KValueLnFug {
+public:
+    KYRGasWaterMK2LnFug(TOVPropertyPackage* package, const std::string& name)
+        : KValueLnFug(package, name, "KYRGasWaterMK2LnFugCoef")
+    {
+    }
+};
+
+class KYRGasWaterMK2LnStdStateFug : public KValueLnStdStateFug {
+public:
+    KYRGasWaterMK2LnStdStateFug(TOVPropertyPackage* package, const std::string& name)
+        : KValueLnStdStateFug(package, name, "KYRGasWaterMK2LnFug")
+    {
+    }
+};
+
+class KYRGasWaterMK2LnActCoef : public KValueZeroLnActCoef {
 public:
     using KValueZeroLnActCoef::KValueZeroLnActCoef;
 };

@@ -20,6 +20,14 @@ TOV_REGISTER_CLASS(KYRGasWaterdPdVt, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterdVdTp, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterIsothermalCompressibility, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2Enthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2Entropy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2Cp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2Cv, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2dPdVt, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2dVdTp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2IsothermalCompressibility, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2SpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
@@ -29,10 +37,32 @@ constexpr const char* kResultNames[KYRGasWaterThermal::kResultCount] = {"Enthalp
 // Water's heat of vaporisation (DIPPR 106), kJ/kmol.
 constexpr DIPPR106Coeffs kWaterVaporisation{52053.1, -0.0425587, 1.39819, -1.86179, 0.739742, 647.13};
 
+// The liquid's residual entropy anchors here: water's normal boiling point.
+constexpr double kAnchorT = 373.15;
+
+// Integral of H(t) / t^2 from the anchor to T, H minus the heat of
+// vaporisation (16-point Gauss-Legendre; H is 0 above Tc).
+double VaporisationOverT2Integral(double T)
+{
+    static constexpr double kNodes[8] = {0.0950125098376374, 0.2816035507792589, 0.4580167776572274,
+                                         0.6178762444026438, 0.7554044083550030, 0.8656312023878318,
+                                         0.9445750230732326, 0.9894009349916499};
+    static constexpr double kWeights[8] = {0.1894506104550685, 0.1826034150449236, 0.1691565193950025,
+                                           0.1495959888165767, 0.1246289712555339, 0.0951585116824928,
+                                           0.0622535239386479, 0.0271524594117541};
+    const double b = std::min(T, kWaterVaporisation.Tc);
+    const double mid = 0.5 * (b + kAnchorT), half = 0.5 * (b - kAnchorT);
+    double sum = 0.0;
+    for (int k = 0; k < 8; ++k)
+        for (double t : {mid - half * kNodes[k], mid + half * kNodes[k]})
+            sum += kWeights[k] * VaporizationEnthalpyDIPPR106(t, kWaterVaporisation) / (t * t);
+    return half * sum;
+}
+
 }  // namespace
 
 KYRGasWaterThermal::KYRGasWaterThermal(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+    : GasWaterKeyedProperty(package, name)
 {
 }
 
@@ -47,18 +77,6 @@ void KYRGasWaterThermal::Bind()
     bound_ = 1;
 }
 
-void KYRGasWaterThermal::FindKeys()
-{
-    Invalidate();
-    if (package_ != nullptr) keys_.Find(*package_);
-    bound_ = 1;
-}
-
-void KYRGasWaterThermal::OnCompoundAdded(int) { FindKeys(); }
-void KYRGasWaterThermal::OnCompoundDeleted(int) { FindKeys(); }
-void KYRGasWaterThermal::OnCompoundsExchanged(int, int) { FindKeys(); }
-void KYRGasWaterThermal::OnCompoundMoved(int, int) { FindKeys(); }
-
 double KYRGasWaterThermal::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
@@ -70,7 +88,12 @@ double KYRGasWaterThermal::CalculateScalar()
         const double H = VaporizationEnthalpyDIPPR106(T, kWaterVaporisation);
         const double dH = VaporizationEnthalpyDIPPR106dT(T, kWaterVaporisation);
         r[kEnthalpy] = H;
-        r[kEntropy] = H / T;
+        // H / T alone is the residual entropy only at the vapour pressure
+        // and does not follow dS = Cp dT / T. From the vapour at the
+        // Clausius-Clapeyron pressure Ps of this H to the ideal gas at P:
+        // S = H / T + R ln(P / Ps), ln Ps = ln Ps(anchor) - (1/R) int H / t^2 dt.
+        static const double lnAnchorP = std::log(WaterVapourPressure(kAnchorT));
+        r[kEntropy] = P > 0.0 ? H / T + R * (std::log(P) - lnAnchorP) + VaporisationOverT2Integral(T) : kMissing;
         r[kCp] = dH;
         r[kCv] = dH - R;
         const double E1 = BoundedExp(-0.0080666964 * T);
@@ -112,21 +135,25 @@ double KYRGasWaterThermal::CalculateScalar()
     return scalarResult_ = kMissing;
 }
 
-KYRGasWaterThermalResult::KYRGasWaterThermalResult(TOVPropertyPackage* package, const std::string& name, int result)
-    : TOVProperty(package, name), result_(result)
+KYRGasWaterThermalResult::KYRGasWaterThermalResult(TOVPropertyPackage* package, const std::string& name, int result,
+                                                   const GasWaterFamily& family)
+    : TOVProperty(package, name), family_(family), result_(result)
 {
 }
 
 void KYRGasWaterThermalResult::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    thermal_ = package_->GetPropertyByName("KYRGasWaterThermal");
+    thermal_ = package_->GetPropertyByName(family_.thermal);
     bound_ = 1;
 }
 
 double KYRGasWaterThermalResult::Evaluate()
 {
     if (thermal_ == nullptr) return kMissing;
+    // The second generation has no liquid thermal model: rather than the
+    // results of an earlier vapour, the liquid reads the missing marker.
+    if (family_.liquidMissing && package_->GetPhaseType() != 0) return kMissing;
     thermal_->CalculateScalar();
     return thermal_->GetExtraResult(result_);
 }
@@ -134,8 +161,9 @@ double KYRGasWaterThermalResult::Evaluate()
 double KYRGasWaterThermalResult::CalculateScalar() { return scalarResult_ = Evaluate(); }
 
 KYRGasWaterIsothermalCompressibility::KYRGasWaterIsothermalCompressibility(TOVPropertyPackage* package,
-                                                                           const std::string& name)
-    : KYRGasWaterThermalResult(package, name, KYRGasWaterThermal::kDPdV)
+                                                                           const std::string& name,
+                                                                           const GasWaterFamily& family)
+    : KYRGasWaterThermalResult(package, name, KYRGasWaterThermal::kDPdV, family)
 {
 }
 
@@ -143,7 +171,7 @@ void KYRGasWaterIsothermalCompressibility::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
     KYRGasWaterThermalResult::Bind();
-    volumeIndex_ = package_->GetPropertyIndex("KYRGasWaterVolume");
+    volumeIndex_ = package_->GetPropertyIndex(family_.volume);
 }
 
 double KYRGasWaterIsothermalCompressibility::CalculateScalar()
@@ -156,8 +184,9 @@ double KYRGasWaterIsothermalCompressibility::CalculateScalar()
     return scalarResult_ = -1.0 / (V * dPdV);
 }
 
-KYRGasWaterSpeedOfSound::KYRGasWaterSpeedOfSound(TOVPropertyPackage* package, const std::string& name)
-    : KYRGasWaterThermalResult(package, name, KYRGasWaterThermal::kDPdV)
+KYRGasWaterSpeedOfSound::KYRGasWaterSpeedOfSound(TOVPropertyPackage* package, const std::string& name,
+                                                 const GasWaterFamily& family)
+    : KYRGasWaterThermalResult(package, name, KYRGasWaterThermal::kDPdV, family)
 {
 }
 
@@ -165,8 +194,8 @@ void KYRGasWaterSpeedOfSound::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
     KYRGasWaterThermalResult::Bind();
-    volumeIndex_ = package_->GetPropertyIndex("KYRGasWaterVolume");
-    dPdVIndex_ = package_->GetPropertyIndex("KYRGasWaterdPdVt");
+    volumeIndex_ = package_->GetPropertyIndex(family_.volume);
+    dPdVIndex_ = package_->GetPropertyIndex(family_.dPdVt);
     cpIndex_ = package_->GetStdPropertyIndex(kStdCp);
     cvIndex_ = package_->GetStdPropertyIndex(kStdCv);
     mwIndex_ = package_->GetStdPropertyIndex(kStdMolecularWeight);

@@ -13,6 +13,9 @@
 TOV_REGISTER_CLASS(KYRGasWaterViscosity, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterSurfaceTension, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterThermalCond, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2Viscosity, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2SurfaceTension, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2ThermalCond, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
@@ -21,7 +24,7 @@ constexpr double kMissing = -12321.0;
 }  // namespace
 
 KYRGasWaterViscosity::KYRGasWaterViscosity(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+    : GasWaterKeyedProperty(package, name)
 {
 }
 
@@ -33,18 +36,6 @@ void KYRGasWaterViscosity::Bind()
     keys_ = GasWaterKeys();
     bound_ = 1;
 }
-
-void KYRGasWaterViscosity::FindKeys()
-{
-    Invalidate();
-    if (package_ != nullptr) keys_.Find(*package_);
-    bound_ = 1;
-}
-
-void KYRGasWaterViscosity::OnCompoundAdded(int) { FindKeys(); }
-void KYRGasWaterViscosity::OnCompoundDeleted(int) { FindKeys(); }
-void KYRGasWaterViscosity::OnCompoundsExchanged(int, int) { FindKeys(); }
-void KYRGasWaterViscosity::OnCompoundMoved(int, int) { FindKeys(); }
 
 double KYRGasWaterViscosity::CalculateScalar()
 {

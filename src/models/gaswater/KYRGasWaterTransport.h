@@ -7,19 +7,13 @@
 #include "models/gaswater/KYRGasWaterZFactor.h"
 #include "properties/framework/TOVProperty.h"
 
-class KYRGasWaterViscosity : public TOVProperty {
+class KYRGasWaterViscosity : public GasWaterKeyedProperty {
 public:
     KYRGasWaterViscosity(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double CalculateScalar() override;
 
 private:
-    void FindKeys();
-    GasWaterKeys keys_;
     int mwIndex_ = kNotFound, zIndex_ = kNotFound;
 };
 
@@ -35,4 +29,20 @@ public:
     KYRGasWaterThermalCond(TOVPropertyPackage* package, const std::string& name);
     void Bind() override { bound_ = 1; }
     double CalculateScalar() override;
+};
+
+// The second generation's transport classes are the first's.
+class KYRGasWaterMK2Viscosity : public KYRGasWaterViscosity {
+public:
+    using KYRGasWaterViscosity::KYRGasWaterViscosity;
+};
+
+class KYRGasWaterMK2SurfaceTension : public KYRGasWaterSurfaceTension {
+public:
+    using KYRGasWaterSurfaceTension::KYRGasWaterSurfaceTension;
+};
+
+class KYRGasWaterMK2ThermalCond : public KYRGasWaterThermalCond {
+public:
+    using KYRGasWaterThermalCond::KYRGasWaterThermalCond;
 };

@@ -10,6 +10,7 @@
 
 TOV_REGISTER_CLASS(KYRGasWaterZFactor, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterVolume, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRGasWaterMK2Volume, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
@@ -27,6 +28,20 @@ void GasWaterKeys::Find(const TOVPropertyPackage& package)
     n2 = package.FindCompoundByCasn("7727-37-9");
     nacl = package.FindCompoundByCasn("7647-14-5");
 }
+
+void GasWaterKeyedProperty::FindKeys()
+{
+    Invalidate();
+    if (package_ == nullptr) return;
+    keys_.Find(*package_);
+    OnKeysFound();
+    bound_ = 1;
+}
+
+void GasWaterKeyedProperty::OnCompoundAdded(int) { FindKeys(); }
+void GasWaterKeyedProperty::OnCompoundDeleted(int) { FindKeys(); }
+void GasWaterKeyedProperty::OnCompoundsExchanged(int, int) { FindKeys(); }
+void GasWaterKeyedProperty::OnCompoundMoved(int, int) { FindKeys(); }
 
 namespace {
 
@@ -111,8 +126,22 @@ double GasWaterLiquidZ(double T, double P)
     return 18.01528 * P / ((rhoS + m) * kGasConstant * T);
 }
 
+GasWaterGas GasWaterGasOf(const TOVPropertyPackage& package, const GasWaterKeys& keys, int mwRow)
+{
+    const int n = std::min(package.GetCompoundCount(), package.GetStateArrayLength());
+    const double* x = package.GetComposition();
+    double total = 0.0, M = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (i == keys.water) continue;
+        total += x[i];
+        M += x[i] * package.CompoundDoubleValue(i, mwRow);
+    }
+    const auto fraction = [&](int k) { return k >= 0 && k < n && total > 0.0 ? x[k] / total : 0.0; };
+    return {M / kAirMolecularWeight, fraction(keys.co2), fraction(keys.n2), fraction(keys.h2s)};
+}
+
 KYRGasWaterZFactor::KYRGasWaterZFactor(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+    : GasWaterKeyedProperty(package, name)
 {
 }
 
@@ -124,49 +153,28 @@ void KYRGasWaterZFactor::Bind()
     bound_ = 1;
 }
 
-void KYRGasWaterZFactor::FindKeys()
-{
-    Invalidate();
-    if (package_ != nullptr) keys_.Find(*package_);
-    bound_ = 1;
-}
-
-void KYRGasWaterZFactor::OnCompoundAdded(int) { FindKeys(); }
-void KYRGasWaterZFactor::OnCompoundDeleted(int) { FindKeys(); }
-void KYRGasWaterZFactor::OnCompoundsExchanged(int, int) { FindKeys(); }
-void KYRGasWaterZFactor::OnCompoundMoved(int, int) { FindKeys(); }
-
 double KYRGasWaterZFactor::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     if (package_->GetPhaseType() != 0) return scalarResult_ = GasWaterLiquidZ(T, P);
-    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
-    const double* x = package_->GetComposition();
-    double total = 0.0, M = 0.0;
-    for (int i = 0; i < n; ++i) {
-        if (i == keys_.water) continue;
-        total += x[i];
-        M += x[i] * package_->CompoundDoubleValue(i, mwRow_);
-    }
-    const auto fraction = [&](int k) { return k >= 0 && k < n && total > 0.0 ? x[k] / total : 0.0; };
-    const PseudoCritical pc =
-        SourGasPseudoCritical(M / kAirMolecularWeight, fraction(keys_.co2), fraction(keys_.n2), fraction(keys_.h2s));
+    const GasWaterGas gas = GasWaterGasOf(*package_, keys_, mwRow_);
+    const PseudoCritical pc = SourGasPseudoCritical(gas.gravity, gas.yCO2, gas.yN2, gas.yH2S);
     const double Ppr = (P / 6.894757) / pc.Ppc;
     const double Tpr = 1.8 * T / pc.Tpc;
     return scalarResult_ = DranchukAbouKassemZ(Tpr, Ppr);
 }
 
-KYRGasWaterVolume::KYRGasWaterVolume(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+KYRGasWaterVolume::KYRGasWaterVolume(TOVPropertyPackage* package, const std::string& name, const char* zFactorName)
+    : TOVProperty(package, name), zFactorName_(zFactorName)
 {
 }
 
 void KYRGasWaterVolume::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    zIndex_ = package_->GetPropertyIndex("KYRGasWaterZFactor");
+    zIndex_ = package_->GetPropertyIndex(zFactorName_);
     bound_ = 1;
 }
 

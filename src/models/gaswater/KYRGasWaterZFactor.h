@@ -18,6 +18,25 @@ struct GasWaterKeys {
     void Find(const TOVPropertyPackage& package);
 };
 
+// A gas-water property that holds key-compound slots: every change of the
+// compound list drops its cache and finds the slots again.
+class GasWaterKeyedProperty : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    void OnCompoundAdded(int index) override;
+    void OnCompoundDeleted(int index) override;
+    void OnCompoundsExchanged(int i, int j) override;
+    void OnCompoundMoved(int from, int to) override;
+
+protected:
+    // Runs after the slots are found again (per-compound arrays resize here).
+    virtual void OnKeysFound() {}
+    GasWaterKeys keys_;
+
+private:
+    void FindKeys();
+};
+
 // Pseudo-critical point of a sour natural gas (degrees Rankine, psia) from
 // its gravity (air = 1) and the mole fractions of CO2, N2 and H2S.
 double GasPseudoCriticalTemperature(double gravity, double yCO2, double yN2, double yH2S);
@@ -32,28 +51,40 @@ double DranchukAbouKassemZ(double Tpr, double Ppr);
 // the vapour pressure; -12321 at and above 647.096 K.
 double GasWaterLiquidZ(double T, double P);
 
-class KYRGasWaterZFactor : public TOVProperty {
+// Gas gravity (air = 1) of the stored mole fractions less water, and the
+// water-free fractions of CO2, N2 and H2S.
+struct GasWaterGas {
+    double gravity = 0.0, yCO2 = 0.0, yN2 = 0.0, yH2S = 0.0;
+};
+GasWaterGas GasWaterGasOf(const TOVPropertyPackage& package, const GasWaterKeys& keys, int mwRow);
+
+class KYRGasWaterZFactor : public GasWaterKeyedProperty {
 public:
     KYRGasWaterZFactor(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double CalculateScalar() override;
 
 private:
-    void FindKeys();
     int mwRow_ = kNotFound;
-    GasWaterKeys keys_;
 };
 
+// V = Z R T / P with Z of the family's Z factor.
 class KYRGasWaterVolume : public TOVProperty {
 public:
-    KYRGasWaterVolume(TOVPropertyPackage* package, const std::string& name);
+    KYRGasWaterVolume(TOVPropertyPackage* package, const std::string& name,
+                      const char* zFactorName = "KYRGasWaterZFactor");
     void Bind() override;
     double CalculateScalar() override;
 
 private:
+    const char* zFactorName_;
     int zIndex_ = kNotFound;
+};
+
+class KYRGasWaterMK2Volume : public KYRGasWaterVolume {
+public:
+    KYRGasWaterMK2Volume(TOVPropertyPackage* package, const std::string& name)
+        : KYRGasWaterVolume(package, name, "KYRGasWaterMK2ZFactor")
+    {
+    }
 };

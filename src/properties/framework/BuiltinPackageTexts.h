@@ -82,6 +82,8 @@ const char* KalinaPackageText();
 const char* BWRSPackageText();
 // Entry 75 "GasWater": the gas-water classes (OtherEosPackageTexts.cpp).
 const char* GasWaterPackageText();
+// Entry 78 "GasWaterMK2": the second-generation gas-water classes.
+const char* GasWaterMK2PackageText();
 // Entry 91 "KYRRefProp": entry 1's layout with the outside library's classes.
 const char* RefPropPackageText();
 // Entry 19 "HaydenOConnell": entry 79's vapour layout with the virial

@@ -159,27 +159,47 @@ const char* RefPropPackageText()
     return text.c_str();
 }
 
+namespace {
+
+// The gas-water classes of one generation for every property they answer;
+// the transport classes (and the first generation's thermal calculator) are
+// mapped beside them, and the mechanical Z factor is the activity packages'
+// constant one.
+std::string ComposeGasWater(const char* name, const char* description, const std::string& prefix, bool thermal)
+{
+    std::string t = ComposeEos({name, description, prefix.c_str(), nullptr});
+    ReplaceAll(t, "PropertyPackageType EquationOfState\n", "PropertyPackageType ActivityCoefficient\n");
+    ReplaceAll(t, "  " + prefix + "ZFactor\n",
+               "  " + prefix + "ZFactor\n" + (thermal ? "  " + prefix + "Thermal\n" : std::string()) + "  " +
+                   prefix + "Viscosity\n  " + prefix + "SurfaceTension\n  " + prefix +
+                   "ThermalCond\n  TovActivityMechanicalCompressibility\n");
+    ReplaceAll(t, "  TovViscosity TovLohrenzViscosity\n", "  TovViscosity " + prefix + "Viscosity\n");
+    ReplaceAll(t, "  TovTowerViscosity TovLohrenzViscosity\n", "  TovTowerViscosity " + prefix + "Viscosity\n");
+    ReplaceAll(t, "  TovSurfaceTension TovHaddenSurfaceTension\n",
+               "  TovSurfaceTension " + prefix + "SurfaceTension\n");
+    ReplaceAll(t, "  TovThermalConductivity TovAPINonPolarTCond\n",
+               "  TovThermalConductivity " + prefix + "ThermalCond\n");
+    ReplaceAll(t, "EndStdPropertyAssociation",
+               "  TovMechanicalZFactor TovActivityMechanicalCompressibility\nEndStdPropertyAssociation");
+    return t;
+}
+
+}  // namespace
+
 const char* GasWaterPackageText()
 {
-    // The gas-water classes for every property they answer; the thermal
-    // calculator and the transport classes are mapped beside them, and the
-    // mechanical Z factor is the activity packages' constant one.
-    static const std::string text = [] {
-        std::string t = ComposeEos(
-            {"GasWater", "Simple property package to model natural gas and water mixtures", "KYRGasWater", nullptr});
-        ReplaceAll(t, "PropertyPackageType EquationOfState\n", "PropertyPackageType ActivityCoefficient\n");
-        ReplaceAll(t, "  KYRGasWaterZFactor\n",
-                   "  KYRGasWaterZFactor\n  KYRGasWaterThermal\n  KYRGasWaterViscosity\n  KYRGasWaterSurfaceTension\n"
-                   "  KYRGasWaterThermalCond\n  TovActivityMechanicalCompressibility\n");
-        ReplaceAll(t, "  TovViscosity TovLohrenzViscosity\n", "  TovViscosity KYRGasWaterViscosity\n");
-        ReplaceAll(t, "  TovTowerViscosity TovLohrenzViscosity\n", "  TovTowerViscosity KYRGasWaterViscosity\n");
-        ReplaceAll(t, "  TovSurfaceTension TovHaddenSurfaceTension\n", "  TovSurfaceTension KYRGasWaterSurfaceTension\n");
-        ReplaceAll(t, "  TovThermalConductivity TovAPINonPolarTCond\n",
-                   "  TovThermalConductivity KYRGasWaterThermalCond\n");
-        ReplaceAll(t, "EndStdPropertyAssociation",
-                   "  TovMechanicalZFactor TovActivityMechanicalCompressibility\nEndStdPropertyAssociation");
-        return t;
-    }();
+    static const std::string text =
+        ComposeGasWater("GasWater", "Simple property package to model natural gas and water mixtures", "KYRGasWater", true);
+    return text.c_str();
+}
+
+const char* GasWaterMK2PackageText()
+{
+    // No thermal calculator: the second generation's Z factor writes the
+    // thermal results.
+    static const std::string text = ComposeGasWater(
+        "GasWaterMK2", "Simple property package to model natural gas and water mixtures with enhanced enthalpy method.",
+        "KYRGasWaterMK2", false);
     return text.c_str();
 }
 

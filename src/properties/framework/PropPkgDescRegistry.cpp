@@ -176,7 +176,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
     {77, "Amine2", "Amine2", "Amine2", "ActivityCoefficient",
      "KYRAmines2LnFugCoef", "", "", "TovStdPengRobinsonZFactor", &Amine2PackageText},
     {78, "GasWaterMK2", "GasWaterMK2", "GasWater", "ActivityCoefficient",
-     "KYRGasWaterMK2LnFugCoef", "", "", "KYRGasWaterMK2ZFactor", nullptr},
+     "KYRGasWaterMK2LnFugCoef", "", "", "KYRGasWaterMK2ZFactor", &GasWaterMK2PackageText},
     {79, "IdealGasDimer", "IdealGasDimer", "IdealGasDimer", "EquationOfState",
      "TovIdealGasDimerLnFugCoef", "", "", "TovIdealGasDimerZFactor", IdealGasDimerPackageText},
     {80, "KYRNRTLExtraction", "KYRNRTLExtraction", "KYRNRTLExtraction", "ActivityCoefficient",

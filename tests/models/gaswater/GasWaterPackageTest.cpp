@@ -79,8 +79,8 @@ TEST_F(GasWaterPackage, WaterAloneHasItsVapourPressureInTheLiquid)
 }
 
 // Methane, ethane, CO2, H2S, N2, water and brine salt, added as the
-// interface adds them (through the estimator).
-class WetSourGas : public GasWaterPackage {
+// interface adds them (through the estimator), in either generation.
+class WetSourGas : public GasWaterPackage, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
@@ -89,14 +89,14 @@ protected:
             TOVDB_LIBRARY_FOLDER,
             std::vector<std::string>{"Methane", "Ethane", "Carbon Dioxide", "Hydrogen Sulfide", "Nitrogen", "Water",
                                      "NaClBrine"},
-            "GasWater", true);
+            GetParam(), true);
         ASSERT_TRUE(s->ok) << s->setupError;
         ASSERT_EQ(s->CompoundCount(), 7);
     }
     std::unique_ptr<flashtest::PrSystem> s;
 };
 
-TEST_F(WetSourGas, LiquidKeepsGasOutAndSaltIn)
+TEST_P(WetSourGas, LiquidKeepsGasOutAndSaltIn)
 {
     TOVPropertyPackage& p = s->package;
     const std::vector<double> x = {0.001, 0.001, 0.001, 0.001, 0.001, 0.955, 0.04};
@@ -112,7 +112,9 @@ TEST_F(WetSourGas, LiquidKeepsGasOutAndSaltIn)
         At(p, x, 320.0, 5000.0, phase);
         const double* lnGamma = p.GetStdProperty(kStdLnActivityCoefficient)->CalculateVector();
         for (int i = 0; i < 7; ++i) EXPECT_EQ(lnGamma[i], 0.0) << phase << " " << i;
-        EXPECT_GT(p.GetStdProperty(kStdIsothermalCompressibility)->CalculateScalar(), 0.0) << phase;
+        // The second generation's liquid has no compressibility (-12321).
+        if (phase == 0 || std::string(GetParam()) == "GasWater")
+            EXPECT_GT(p.GetStdProperty(kStdIsothermalCompressibility)->CalculateScalar(), 0.0) << phase;
     }
     At(p, x, 320.0, 5000.0, 0);
     EXPECT_EQ(p.GetStdProperty(kStdSurfaceTension)->CalculateScalar(), 0.0);
@@ -120,7 +122,7 @@ TEST_F(WetSourGas, LiquidKeepsGasOutAndSaltIn)
     EXPECT_EQ(p.GetStdProperty(kStdSurfaceTension)->CalculateScalar(), 0.0);
 }
 
-TEST_F(WetSourGas, EveryMappedPropertyIsReadableInBothPhases)
+TEST_P(WetSourGas, EveryMappedPropertyIsReadableInBothPhases)
 {
     TOVPropertyPackage& p = s->package;
     const std::vector<double> z = {0.80, 0.05, 0.03, 0.02, 0.02, 0.07, 0.01};
@@ -137,7 +139,7 @@ TEST_F(WetSourGas, EveryMappedPropertyIsReadableInBothPhases)
     }
 }
 
-TEST_F(WetSourGas, FlashGivesGasAndWaterWithEqualWaterFugacity)
+TEST_P(WetSourGas, FlashGivesGasAndWaterWithEqualWaterFugacity)
 {
     std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, FlashPT2::kClassId, nullptr));
     ASSERT_NE(flash, nullptr);
@@ -155,5 +157,7 @@ TEST_F(WetSourGas, FlashGivesGasAndWaterWithEqualWaterFugacity)
     const double* lnPhiX = s->access.CalcLnFugCoef(1, nullptr, 5000.0, 320.0, 0, x.CompositionData());
     EXPECT_NEAR(lnPhiX[5] + std::log(x.Composition()[5]), fy, 1e-6);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, WetSourGas, ::testing::Values("GasWater", "GasWaterMK2"));
 
 }  // namespace

@@ -1,0 +1,140 @@
+#include "models/gaswater/KYRGasWaterMK2ZFactor.h"
+
+#include <cmath>
+
+#include "foundation/Constants.h"
+#include "properties/framework/CObjectFactory.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+TOV_REGISTER_CLASS(KYRGasWaterMK2ZFactor, TOVProperty, TOVPropertyPackage, 0, 0);
+
+namespace {
+
+constexpr double kMissing = -12321.0;
+constexpr const char* kResultNames[KYRGasWaterMK2ZFactor::kResultCount] = {"Enthalpy", "Entropy", "Cp",
+                                                                            "Cv",       "dpdvt",   "dvdtp"};
+constexpr double kA = 0.0304538390487782;
+constexpr double kU = 0.065145989736269;
+constexpr double kC0 = 0.525351024961373;
+
+struct Coefficients {
+    double A, Bc, Cc, Dc;
+};
+
+Coefficients At(double Tr)
+{
+    const double t = 1.0 / Tr;
+    return {kA * t * t,
+            0.131777822793795 * Tr - 0.306359988922845 - 0.160351240530231 * t - 0.0109916633132087 * t * t,
+            0.0176418432750523 * Tr - 0.00162408757260514 + 0.0014798421929478 * t * t,
+            1.94610001091755e-05 * Tr + 3.6002131865207e-05};
+}
+
+}  // namespace
+
+double GasWaterMK2LimitStep(double d, double r)
+{
+    const double D = r > 0.0 ? 0.5 * r : 2.0;
+    if (std::fabs(d) >= D) return d > 0.0 ? D : d < 0.0 ? -D : 0.0;
+    return d;
+}
+
+GasWaterMK2State GasWaterMK2Solve(double Tr, double Ppr)
+{
+    const Coefficients c = At(Tr);
+    GasWaterMK2State s;
+    for (int pass = 0; pass < 2; ++pass) {
+        double r = pass == 1 ? 12.0 : Tr >= 1.015 ? Ppr / Tr : 0.0;
+        double F = 0.0, dF = 0.0, d2F = 0.0;
+        bool converged = false;
+        for (int k = 0; k < 30 && !converged; ++k) {
+            const double r2 = r * r, r3 = r2 * r;
+            const double u = kU * r2, e = std::exp(-u);
+            F = Tr * r + c.Bc * r2 + c.Cc * r3 + c.Dc * r3 * r3 + c.A * (kC0 + u) * r3 * e - Ppr;
+            dF = Tr + r * (2.0 * c.Bc +
+                           r * (3.0 * c.Cc + 6.0 * c.Dc * r3 +
+                                c.A * e * (1.5760530748841188 + u * (3.949297950077254 - 2.0 * u))));
+            d2F = 2.0 * c.Bc +
+                  r * (6.0 * c.Cc + 30.0 * c.Dc * r3 +
+                       c.A * e * (3.1521061497682377 + u * (12.645085650540778 + u * (4.0 * u - 19.898595900154508))));
+            const double d = GasWaterMK2LimitStep((std::sqrt(std::fmax(dF * dF - 2.0 * F * d2F, 0.0)) - dF) / d2F, r);
+            r += d;
+            converged = std::fabs(d) < 1e-6 * r;
+        }
+        if (!converged) return GasWaterMK2State{};
+        s = {true, Ppr / (Tr * r), r, dF};
+        if (pass == 1 || dF * dF - 2.0 * F * d2F >= 0.0) break;
+    }
+    return s;
+}
+
+GasWaterMK2Residual GasWaterMK2Thermal(const GasWaterMK2State& s, double T, double Tr)
+{
+    const double R = kGasConstant;
+    const double t = 1.0 / Tr, t2 = t * t, t3 = t2 * t;
+    const double r = s.r, r2 = r * r, r3 = r2 * r;
+    const double u = kU * r2, e = std::exp(-u);
+    const double K = 0.5 * kA * t3 / kU;
+    const double Phi = 1.525351024961373 - (1.525351024961373 + u) * e;
+    GasWaterMK2Residual out{};
+    out.H = R * T *
+            (3.0 * K * Phi -
+             r * (r * ((0.00162408757260514 * t - 0.0044395265788433995 * t3) / 2.0 - 7.2004263730414e-06 * t * r3) +
+                  0.0329749899396261 * t3 + 0.306359988922845 * t + 0.320702481060462 * t2) +
+             s.Z - 1.0);
+    out.S = R * (2.0 * K * Phi + std::log(s.Z) -
+                 r * (r * (3.8922000218351e-06 * r3 + (0.0176418432750523 - 0.0029596843858956 * t3) / 2.0) +
+                      0.160351240530231 * t2 + 0.131777822793795 + 0.0219833266264174 * t3));
+    out.Cv = R * (2.0 * r * (0.0329749899396261 * t3 + 0.160351240530231 * t2) - 0.0044395265788433995 * t3 * r2 -
+                  6.0 * K * Phi);
+    // dF/dTr at constant r.
+    const double G = r + r2 * (0.131777822793795 + 0.160351240530231 * t2 + 0.0219833266264174 * t3) +
+                     r3 * (0.0176418432750523 - 0.0029596843858956 * t3) + 1.94610001091755e-05 * r3 * r3 -
+                     2.0 * kA * t3 * (kC0 + u) * r3 * e;
+    // As r tends to 0, G^2 / (r^2 F') tends to 1 / Tr.
+    out.Cp = out.Cv + R * (r > 0.0 ? Tr * G * G / (r2 * s.dF) - 1.0 : 0.0);
+    return out;
+}
+
+KYRGasWaterMK2ZFactor::KYRGasWaterMK2ZFactor(TOVPropertyPackage* package, const std::string& name)
+    : GasWaterKeyedProperty(package, name)
+{
+}
+
+void KYRGasWaterMK2ZFactor::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    mwRow_ = package_->FindCompoundDoublePropIndex("MolecularWeight");
+    keys_ = GasWaterKeys();
+    for (const char* name : kResultNames)
+        if (FindExtraResult(name) == kNotFound) AddExtraResult(name);
+    bound_ = 1;
+}
+
+double KYRGasWaterMK2ZFactor::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_;
+    const double T = package_->GetTemperature();
+    const double P = package_->GetPressure();
+    if (package_->GetPhaseType() != 0) return scalarResult_ = GasWaterLiquidZ(T, P);
+    const GasWaterGas gas = GasWaterGasOf(*package_, keys_, mwRow_);
+    const double Tpc = GasPseudoCriticalTemperature(gas.gravity, gas.yCO2, gas.yN2, gas.yH2S) / 1.8;
+    const double Ppr = P / (6.894757 * GasPseudoCriticalPressure(gas.gravity, gas.yCO2, gas.yN2, gas.yH2S));
+    const double Tr = T / Tpc;
+    const GasWaterMK2State s = GasWaterMK2Solve(Tr, Ppr);
+    double r[kResultCount];
+    if (!s.converged || !(s.Z > 0.0) || !(P > 0.0)) {
+        for (double& v : r) v = kMissing;
+    } else {
+        const GasWaterMK2Residual th = GasWaterMK2Thermal(s, T, Tr);
+        const double V = s.Z * kGasConstant * T / P;
+        r[kEnthalpy] = th.H;
+        r[kEntropy] = th.S;
+        r[kCp] = th.Cp;
+        r[kCv] = th.Cv;
+        r[kDPdV] = -s.Z * kGasConstant * T / (V * V);
+        r[kDVdT] = s.Z * kGasConstant / P;
+    }
+    for (int k = 0; k < kResultCount; ++k) SetExtraResultValue(k, r[k]);
+    return scalarResult_ = s.Z;
+}

@@ -85,6 +85,8 @@ public:
     void ReconcileLightEndsIBP();
     void SortLightEnds();
     void ScaleByLightEndFractions();
+    // xweight and xmol of every cut from xvolume, ld60 and mw, normalised.
+    void CutFractionsFromVolume();
     std::string TemperatureLabel(double T) const;
     bool InBoilingRangeGap(double T) const;
     // The ranges cutting and range estimates read: the owning oil's selected
@@ -109,6 +111,10 @@ public:
     void ConvertD2887ToTBP();
     void ConvertD1160ToTBP();
     void ConvertEFVToTBP();
+
+    // The oil's curves on every basis after cutting (owner "INTERNAL").
+    void BuildDerivedCurves();
+    void BuildMWAndDensityCurves(KYRCurve& mwCurve, KYRCurve& densityCurve) const;
 
     void PrepareLightEnds();
     void AutoEstimateLightEnds();

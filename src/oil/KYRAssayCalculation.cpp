@@ -286,13 +286,17 @@ void ClearOrEstimateFormulas(KYRAssay& a)
     for (auto& cut : a.cuts) cut->formula.clear();
 }
 
+// The bulk adjustment is still to come; until then the cuts get their mass
+// and mole fractions from the volume fractions, as the adjustment's first
+// step gives them.
 const LaterStage kStagesAfterNormalisation[] = {
-    {"AdjustBulkProperties", NotYetAvailable},
+    {"AdjustBulkProperties", [](KYRAssay& a) { a.CutFractionsFromVolume(); }},
 };
 const LaterStage kStagesAfterScaling[] = {
     {"EstimatePureCompProps", NotYetAvailable}, {"CalculateDistributions", NotYetAvailable},
     {"EstimateFormulas", ClearOrEstimateFormulas}, {"FitTransportProperties", NotYetAvailable},
-    {"BuildPseudoDefinitions", NotYetAvailable}, {"BuildDerivedCurves", NotYetAvailable},
+    {"BuildPseudoDefinitions", NotYetAvailable},
+    {"BuildDerivedCurves", [](KYRAssay& a) { a.BuildDerivedCurves(); }},
     {"CalculateProductDistribution", NotYetAvailable},
 };
 
@@ -521,6 +525,17 @@ void KYRAssay::SortLightEnds()
     std::stable_sort(lights.begin(), lights.end(), [](const auto& a, const auto& b) {
         return Num(a->normalBoilingPoint) < Num(b->normalBoilingPoint);
     });
+}
+
+void KYRAssay::CutFractionsFromVolume()
+{
+    double sm = 0.0, sn = 0.0;
+    for (auto& cut : cuts) {
+        cut->xweight = cut->ld60 * cut->xvolume;
+        cut->xmol = cut->xweight / cut->mw;
+        sm += cut->xweight, sn += cut->xmol;
+    }
+    for (auto& cut : cuts) cut->xweight /= sm, cut->xmol /= sn;
 }
 
 void KYRAssay::ScaleByLightEndFractions()

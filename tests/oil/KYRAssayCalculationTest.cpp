@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -645,6 +647,61 @@ TEST(AssayCurveAccess, EditingAndComposition)
     EXPECT_EQ(a.GetPseudoComposition("MASS"), "2.5000000e-001;7.5000000e-001");
     EXPECT_EQ(Message([&] { a.GetPseudoComposition("WEIGHT"); }),
               "Invalid composition type specification in KYRAssay::GetPseudoComposition");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssayBasisConversion, MassPercentD86)
+{
+    KYRAssay a(nullptr, false);
+    SetCurve(a, "D86", "MASSPCT");
+    a.SetBulk(kBulkLD60, "800");
+    const std::vector<CurvePointText> entered = [&] {
+        a.SortDistillationPoints();
+        return a.tcurve;
+    }();
+    a.CalculateCuts();
+    EXPECT_TRUE(a.IamCut);
+    EXPECT_EQ(a.bulkValue[kBulkTBBasis], "MASSPCT");
+    ASSERT_EQ(a.tcurve.size(), entered.size());
+    for (size_t i = 0; i < entered.size(); ++i) {
+        EXPECT_NEAR(tov::CAtof(a.tcurve[i].x.c_str()), tov::CAtof(entered[i].x.c_str()), 1e-9);
+        EXPECT_EQ(a.tcurve[i].x.size(), 14u);
+        EXPECT_EQ(a.tcurve[i].y, entered[i].y);
+    }
+    EXPECT_NE(a.Report.find("\n***** Warning D86 experiment was converted from MASSPCT to VOLUME basis *****"),
+              std::string::npos);
+    EXPECT_NE(a.Report.find("no density curve was provided"), std::string::npos);
+    const size_t at = a.Report.find("\n***** Converged after ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GE(std::atoi(a.Report.c_str() + at + 23), 2);
+    EXPECT_GE(a.basisIterations, 2);
+    EXPECT_LE(a.basisError, 1e-6);
+
+    // Too few passes allowed: refused with the input as entered.
+    KYRAssay b(nullptr, false);
+    SetCurve(b, "D86", "MASSPCT");
+    b.SetBulk(kBulkLD60, "800");
+    b.conversionIterationLimit = 1;
+    const std::string m = Message([&] { b.CalculateCuts(); });
+    EXPECT_EQ(m.rfind("\nCould not converge basis conversion for D86 experiment after   2 iterations", 0), 0u) << m;
+    EXPECT_FALSE(b.IamCut);
+    EXPECT_EQ(b.bulkValue[kBulkTBBasis], "MASSPCT");
+    ASSERT_EQ(b.tcurve.size(), entered.size());
+    for (size_t i = 0; i < entered.size(); ++i)
+        EXPECT_NEAR(tov::CAtof(b.tcurve[i].x.c_str()), tov::CAtof(entered[i].x.c_str()), 1e-9);
+
+    // A pass that fails restores the input too.
+    KYRAssay c(nullptr, false);
+    SetCurve(c, "D86", "MOLE");
+    c.SetBulk(kBulkLD60, "800");
+    c.SetBulk(kBulkSliceStyle, "FIXEDCUTS");
+    c.SetBulk(kBulkNumberOfCuts, "0");
+    EXPECT_EQ(Message([&] { c.CalculateCuts(); }), "Unphysical number of cuts (less or equal to zero)");
+    EXPECT_EQ(c.bulkValue[kBulkTBBasis], "MOLE");
+    EXPECT_EQ(c.tcurve[1].x, "1.0000000e-001");
 }
 
 }  // namespace

@@ -322,8 +322,8 @@ void KYRAssay::ConvertD2887ToTBP()
         double t[21];
         for (int i = 0; i < 21; ++i) t[i] = sd.Evaluate(x[i]);
         AppendWorking(*this, "TBP", x, t, 21);
-        Report += "\nD2887 conversion procedure recommended by Kaes - Applied Petroleum Reservoir Engineering "
-                  "characterisation practice";
+        Report += "\nD2887 conversion procedure recommended by Kaes - Refinery Process Modeling, A Practical Guide "
+                  "to Steady State Modeling of Petroleum Processes";
     } else if (method == "API92") {
         Report += kApi92Warning;
         double S[7];

@@ -4,6 +4,7 @@
 // ranges, and what the characterisation derives from them (cuts, curves,
 // working arrays, flows), with the bookkeeping of blends. Copies are made by
 // store and recall, never by copying the object.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,6 +67,70 @@ public:
     void Clear();
     void ClearCurves();
 
+    // The characterisation: checks the input, resets the assay, builds the
+    // input curves and runs the calculation; every refusal is a
+    // KYRException (text refusals of the stages pass through as texts).
+    void CalculateCuts();
+    // RefreshFlows under the calculation's name.
+    void CalculateFlows() { RefreshFlows(); }
+    void CheckInput();
+    void CheckToken(const std::string& value, const std::string& list);
+    void SplitTokenList(const std::string& list);
+    void DensityFromTemperatureCurve();
+    void ClearPseudo();
+    void ResetComputedBulkOptions();
+
+    // The stages after the input curves, in their fixed order.
+    void RunCalculation();
+    void ReconcileLightEndsIBP();
+    void SortLightEnds();
+    void ScaleByLightEndFractions();
+    // xweight and xmol of every cut from xvolume, ld60 and mw, normalised.
+    void CutFractionsFromVolume();
+    std::string TemperatureLabel(double T) const;
+    bool InBoilingRangeGap(double T) const;
+    // The ranges cutting and range estimates read: the owning oil's selected
+    // set, or the assay's own without an oil.
+    const std::vector<std::unique_ptr<KYRRange>>& ActiveRanges() const;
+    int FindRange(double Tb) const;
+    double RangeCutWidth(int k) const;
+
+    void BuildPropertyCurves();
+    void EstimateAverageBoilingPoint();
+    void ClearWorkingCurves();
+    double RangePropertyEstimate(double T, double value, const std::string& property) const;
+
+    void PrepareInputCurves();
+    void ConvertChromatograph();
+    void SortDistillationPoints();
+    void RegisterInputCurve();
+    void BuildWorkingCurves();
+    void GenerateGammaCurves();
+
+    void ConvertD86ToTBP();
+    void ConvertD2887ToTBP();
+    void ConvertD1160ToTBP();
+    void ConvertEFVToTBP();
+
+    // The oil's curves on every basis after cutting (owner "INTERNAL").
+    void BuildDerivedCurves();
+    void BuildMWAndDensityCurves(KYRCurve& mwCurve, KYRCurve& densityCurve) const;
+
+    void PrepareLightEnds();
+    void AutoEstimateLightEnds();
+    void MatchLightEnds();
+
+    // Index of the first curve of that owner and name; throws KYRException
+    // "Invalid curve in KYRAssay::GetCurveFromOwnerAndType".
+    int GetCurveFromOwnerAndType(const std::string& owner, const std::string& name) const;
+    KYRCurve& CurveOf(const std::string& owner, const std::string& name) const;
+    void SetInputCurvePoint(const std::string& kind, const std::string& xText, const std::string& yText);
+    void SortInputCurve(const std::string& kind);
+    void ClearInputCurve(const std::string& kind);
+    void ClearChromatographData();
+    std::string GetPseudoComposition(const std::string& basis) const;
+    void Print(std::FILE* file) const;
+
     std::string Store() const;
     void Recall(WordTokenizer& reader);
     // The assay's printout for the oil print: its name and option slots.
@@ -122,9 +187,20 @@ public:
     std::string MyBlendOwnerAssayName;
     std::vector<std::unique_ptr<KYRCurve>> workingCurves;
     std::vector<double> cutBoundaries;
+    // A D86, EFV or D1160 curve on a mass or mole basis: converted to volume
+    // fractions by repeated passes.
     bool basisConversionNeeded = false;
     int conversionIterationLimit = 100;
     double conversionTolerance = 1e-6;
+    int basisIterations = 0;
+    double basisError = 0.0;
+    std::vector<std::string> tokenList;
+    double initialSlicingFraction = 0.0;
+    double lightEndsMW = 0.0;
+    double lightEndsDensity = 0.0;
+    double lightEndsAmount = 0.0;
+    double totalOilMW = -12321.0;
+    double totalOilDensity = -12321.0;
     std::vector<DensityTemperaturePoint> densityVsT;
     std::vector<std::unique_ptr<UserDistribution>> distributions;
     int rangeOption = 0;

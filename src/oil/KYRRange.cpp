@@ -69,3 +69,22 @@ void KYRRange::Recall(WordTokenizer& reader)
         }
     }
 }
+
+int KYRRangeSet::FindRangeFromTemperature(double T) const
+{
+    int lowest = -12321, highest = -12321;
+    double loMin = 0.0, hiMax = 0.0;
+    size_t above = 0, below = 0;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const double lo = tov::CAtof(ranges[i]->mint.c_str()), hi = tov::CAtof(ranges[i]->maxt.c_str());
+        if (lo <= T && T <= hi) return static_cast<int>(i);
+        if (lowest < 0 || lo < loMin) loMin = lo, lowest = static_cast<int>(i);
+        if (highest < 0 || hi > hiMax) hiMax = hi, highest = static_cast<int>(i);
+        if (lo > T) ++above;
+        if (hi < T) ++below;
+    }
+    if (ranges.empty()) return -12321;
+    if (above == ranges.size()) return lowest;
+    if (below == ranges.size()) return highest;
+    return -12321;
+}

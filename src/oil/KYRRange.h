@@ -39,6 +39,11 @@ public:
     KYRRangeSet() = default;
     explicit KYRRangeSet(std::string setName) : name(std::move(setName)) {}
 
+    // Index of the range whose limits enclose T (K); when every range lies
+    // above T the one with the lowest lower limit, when every range lies
+    // below it the one with the highest upper limit; otherwise -12321.
+    int FindRangeFromTemperature(double T) const;
+
     std::string name;
     std::vector<std::unique_ptr<KYRRange>> ranges;
 };

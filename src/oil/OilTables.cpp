@@ -60,6 +60,17 @@ const char* const AssayBulkTabContents[kAssayBulkTabCount] = {
     "FlowType FlowValue",
 };
 
+const char* const AssayBulkUnitTypes[kAssayBulkCount] = {
+    "Density", "-12321", "-12321", "Temperature", "Pressure", "-12321", "-12321", "-12321", "-12321", "-12321",
+    "-12321", "-12321", "-12321", "-12321", "-12321", "-12321", "-12321",
+    "KinematicViscosity", "KinematicViscosity", "-12321", "-12321", "-12321", "-12321", "-12321",
+    "-12321", "-12321", "-12321", "-12321", "-12321", "-12321",
+    "-12321", "-12321", "-12321", "-12321",
+    "-12321", "-12321", "-12321", "-12321", "-12321",
+    "-12321", "-12321", "-12321", "-12321", "-12321", "",
+    "",
+};
+
 const char* const RangePropertyNames[kRangePropertyCount] = {
     "MolecularWeight", "NormalBoilingPoint", "LiquidDensity", "CriticalTemperature",
     "CriticalPressure", "CriticalVolume", "AcentricFactor", "LiquidViscosity",
@@ -70,6 +81,38 @@ const char* const RangeDefaultMethods[kRangePropertyCount] = {
     "HARIU-SAGE", "TWU", "CONSTANTUOPK", "TWU", "TWU", "TWU", "LEE-KESLER-LEE", "API-KYR", "API", "API",
     "LEE-KESLER",
 };
+
+const char* const RangeAllowedMethods[kRangePropertyCount] = {
+    "API1982;API1997;LEE-KESLER;HARIU-SAGE;WINN-MOBIL;SIM-1;API2B2;COALLIQUID",
+    "TWU;SOREIDE",
+    "CONSTANTUOPK;KATZ-FIROOZABADI;COALLIQUID",
+    "TWU;LEE-KESLER;CAVETT;RIAZI-DAUBERT;API;RIAZI-HEAVYHYDROCARBON",
+    "TWU;LEE-KESLER;CAVETT;RIAZI-DAUBERT;API;RIAZI-HEAVYHYDROCARBON",
+    "TWU;RIAZI-DAUBERT;RIAZI-HEAVYHYDROCARBON;HALL-YARBOROUGH",
+    "LEE-KESLER-LEE;LEE-KESLER;KESLER-LEE;EDMISTER;KORSTEN",
+    "API-KYR;API;TWU;LETSOU-STIEL;AOSTRA1989",
+    "API;RIAZI-FAGHRI;COALLIQUID",
+    "BROCK-BIRD;API",
+    "LEE-KESLER;CAVETT;TWU-BLACK",
+};
+
+const char* const DistributionBasisOptions = "VOLUME;MASS;MOLE;VOLUMEPCT;MASSPCT;MOLEPCT";
+const char* const DistributionMixRuleBasisOptions = "VOLUME;MASS;MOLE;VOLUMEFLOW;MASSFLOW;MOLEFLOW";
+const char* const DistributionMixRuleOptions = "MIX1;MIX2;MIX3;MIX4;MIX5";
+
+std::string JoinedTable(const char* const* entries, int count, const char* separator)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(i > 0 ? separator : "") + entries[i];
+    return text;
+}
+
+std::string RangeMethodsOf(const std::string& property)
+{
+    for (int i = 0; i < kRangePropertyCount; ++i)
+        if (property == RangePropertyNames[i]) return RangeAllowedMethods[i];
+    return std::string();
+}
 
 namespace {
 constexpr const char* kBases = "VOLUME;MASS;MOLE;VOLUMEPCT;MASSPCT;MOLEPCT";
@@ -126,8 +169,6 @@ int FindAssayBulkIndex(const std::string& keyword)
     if (index < 0) throw KYRException("Could not find property named ", keyword);
     return index;
 }
-
-void BuildLightEndsTable(std::vector<LightEndsLibraryRecord>& table) { table.clear(); }
 
 void DestroyLightEndsTable(std::vector<LightEndsLibraryRecord>& table)
 {

@@ -12,19 +12,53 @@ constexpr int kAssayBulkCount = 46;
 enum AssayBulkSlot : int {
     kBulkLD60 = 0,
     kBulkMW = 1,
+    kBulkUOPK = 2,
+    kBulkABP = 3,
+    kBulkPressure = 4,
+    kBulkCrackCorrection = 5,
     kBulkFlowType = 6,
     kBulkFlowValue = 7,
     kBulkExperiment = 8,
+    kBulkPrefix = 9,
+    kBulkSuffix = 10,
+    kBulkConversionD86 = 11,
+    kBulkInterpolation = 12,
+    kBulkLowExtrapolation = 13,
+    kBulkHighExtrapolation = 14,
+    kBulkTBBasis = 15,
     kBulkName = 16,
+    kBulkVisc100 = 17,
+    kBulkVisc210 = 18,
+    kBulkLightEnds = 19,
+    kBulkLightEndsBasis = 20,
+    kBulkConversionEFV = 21,
+    kBulkConversionD1160 = 22,
+    kBulkConversionD2887 = 23,
+    kBulkSliceStyle = 24,
+    kBulkNumberOfCuts = 25,
+    kBulkMWExperiment = 26,
+    kBulkLDExperiment = 27,
+    kBulkMWEstimation = 28,
+    kBulkMWCurveInterpolation = 29,
+    kBulkMWCurveLowExtrapolation = 30,
+    kBulkMWCurveHighExtrapolation = 31,
+    kBulkLDCurveInterpolation = 32,
+    kBulkLDCurveLowExtrapolation = 33,
+    kBulkLDCurveHighExtrapolation = 34,
     kBulkBlend = 36,
     kBulkUseLightEndsInBulk = 37,
+    kBulkAutoLightEnds = 41,
     kBulkHypoBaseNameMode = 42,
+    kBulkHypoBaseName = 43,
+    kBulkHypoPhysProps = 44,
+    kBulkEstimateFormula = 45,
 };
 
 extern const char* const AssayBulkKeywords[kAssayBulkCount];
 extern const char* const AssayBulkDefaults[kAssayBulkCount];
 extern const char* const AssayBulkDisplayNames[kAssayBulkCount];
 extern const char* const AssayBulkDisplayDefaults[kAssayBulkCount];
+extern const char* const AssayBulkUnitTypes[kAssayBulkCount];
 
 constexpr int kAssayBulkTabCount = 6;
 extern const char* const AssayBulkTabs[kAssayBulkTabCount];
@@ -34,6 +68,16 @@ extern const char* const AssayBulkTabContents[kAssayBulkTabCount];
 constexpr int kRangePropertyCount = 11;
 extern const char* const RangePropertyNames[kRangePropertyCount];
 extern const char* const RangeDefaultMethods[kRangePropertyCount];
+extern const char* const RangeAllowedMethods[kRangePropertyCount];
+// The allowed methods of a range property; empty for another name.
+std::string RangeMethodsOf(const std::string& property);
+
+extern const char* const DistributionBasisOptions;
+extern const char* const DistributionMixRuleBasisOptions;
+extern const char* const DistributionMixRuleOptions;
+
+// The entries in order with the separator between them (none after the last).
+std::string JoinedTable(const char* const* entries, int count, const char* separator);
 
 // Option word and its allowed values, entries separated by ";".
 struct OilListOption {
@@ -58,9 +102,11 @@ struct LightEndsLibraryRecord {
     std::string family;
 };
 
-// Fills the table with the standard light-ends records; the library holds
-// none yet, so the table stays empty.
+// Fills an empty table with the 159 built-in light compounds in order.
 void BuildLightEndsTable(std::vector<LightEndsLibraryRecord>& table);
+void AddLightEndsTableRow(std::vector<LightEndsLibraryRecord>& table, const char* name, const char* nbp,
+                          const char* mw, const char* density, const char* family);
+constexpr int kLightEndsTableRows = 159;
 void DestroyLightEndsTable(std::vector<LightEndsLibraryRecord>& table);
 // Names of the records of that family ("ALL" for every record), ";"-separated.
 std::string LightEndsTableNames(const std::vector<LightEndsLibraryRecord>& table, const std::string& family);

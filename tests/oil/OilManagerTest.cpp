@@ -295,7 +295,8 @@ TEST(OilManager, InterpreterRepliesOfTheOilAndAssayCommands)
         {"GetOilNames", true, "Crude1;", "OK"},
         {"SizeOfResults", true, "8", "OK"},
         {"RestoreResultsAfterGettingSize", true, "Crude1;", "OK"},
-        {"Cut Crude1 Light", false, "Not available yet", "Error"},
+        {"Cut Crude1 Light", true,
+         "Failed cutting assay Light from oil Crude1 - Invalid curve in KYRAssay::GetCurveFromOwnerAndType", "Error"},
         {"GetNamesFromAssayColl Crude1 Light Distributions", false, "Not available yet", "Error"},
         {"", false, "Invalid length", "Exception found executing command "},
     };

@@ -68,7 +68,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
      "TovHeterogeneousLnFugacityCoefficient", "TovIdealGasLnFugacityCoefficient", "TovSulfuricLnFugCoef",
      "TovHeterogeneousZFactor", nullptr},
     {26, "Urea40", "UreonPkg4", "Urea40", "ActivityCoefficient",
-     "TovUreaLnFugCoef4", "", "", "TovStdPengRobinsonZFactor", nullptr},
+     "TovUreaLnFugCoef4", "", "", "TovStdPengRobinsonZFactor", &Urea40PackageText},
     {27, "PSRK", "PSRK", "PSRK", "EquationOfState",
      "TovStdPSRKLnFugCoef", "", "", "TovStdPSRKZFactor", &PredictiveSrkPackageText},
     {28, "ZSRK", "ZSRK", "ZSRK", "EquationOfState",

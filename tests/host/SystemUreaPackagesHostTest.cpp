@@ -40,7 +40,7 @@ const std::vector<std::string> kOrder = {"Water", "Ammonia", "Carbon Dioxide", "
 const std::vector<std::string> kShuffled = {"Bicarbonate ion", "Carbon Dioxide", "Urea", "Ammonium ion",
                                             "Water", "Carbamate ion", "Ammonia"};
 
-const char* const kPackages[] = {"Urea40"};
+const char* const kPackages[] = {"Urea40", "Urea50", "Urea50LM"};
 
 class UreaPackageSession : public ::testing::TestWithParam<const char*> {
 protected:

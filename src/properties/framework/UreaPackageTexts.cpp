@@ -127,3 +127,42 @@ const char* Urea40PackageText()
         kUrea40Reactions);
     return text.c_str();
 }
+
+const char* Urea50PackageText()
+{
+    static const std::string text = Compose(
+        {"UREA5", "Urea50", "Urea synthesis and recovery: water, ammonia, carbon dioxide and urea, version 5.0 classes",
+         "  TovUNIQUACLnGammaCond\n  TovSander\n  TovLnIncompressibleIdealHenryConstant\n"
+         "  TovMargulesSourLnFugCoef\n  TovCondNRTLLnGamma\n  TovUreaLnFugCoef5\n  TovUreaLnFug5\n"
+         "  TovUreaLnStdStateFug5\n  TovUreaLnActCoef5\n  TovUreaEnthalpy5\n  TovUreaEntropy5\n  TovUreaCp5\n"
+         "  TovUrea5Volume\n  TovUrea5LiquidComposition\n  TovCondNRTLHE\n  TovCondNRTLExcessVolume\n"
+         "  TovUreaReactor5\n",
+         "  TovUNIQUACLnGammaCond kyrurea5 AijEcho.txt\n"
+         "  TovCondNRTLHE kyrurea5he AijEcho.txt\n"
+         "  TovCondNRTLExcessVolume kyrurea5ve AijEcho.txt\n"
+         "  TovMargulesSourLnFugCoef KYRMargulesSour AijEcho.txt\n"
+         "  TovLnIncompressibleIdealHenryConstant KYRHenry AijEcho.txt\n"
+         "  TovCondNRTLLnGamma kyrurea5l AijEcho.txt\n",
+         "TovUreaLnFugCoef5", "TovUreaLnFug5", "TovUreaLnActCoef5", "TovUreaLnStdStateFug5", "TovUreaEnthalpy5",
+         "TovUreaEntropy5", "TovUreaCp5", "TovUrea5Volume", "  TovActualPhaseComposition TovUreaReactor5"});
+    return text.c_str();
+}
+
+const char* Urea50LMPackageText()
+{
+    static const std::string text = Compose(
+        {"UREA5LM", "Urea50LM", "Urea recovery: version 5.0 low and medium pressure model",
+         "  TovUNIQUACLnGammaCond\n  TovSander\n  TovLnIncompressibleIdealHenryConstant\n  TovCondNRTLLnGamma\n"
+         "  TovUreaLnFugCoef5lm\n  TovUreaLnFug5lm\n  TovUreaLnStdStateFug5lm\n  TovUreaLnActCoef5lm\n"
+         "  TovUreaEnthalpy5lm\n  TovUreaEntropy5lm\n  TovUreaCp5lm\n  TovUrea5lmVolume\n  TovCondNRTLHE\n"
+         "  TovCondNRTLExcessVolume\n  TovUreaReactor5lm\n",
+         "  TovUNIQUACLnGammaCond kyrurea5lm AijEcho.txt\n"
+         "  TovCondNRTLHE kyrurea5he AijEcho.txt\n"
+         "  TovCondNRTLExcessVolume kyrurea5ve AijEcho.txt\n"
+         "  TovLnIncompressibleIdealHenryConstant KYRHenry AijEcho.txt\n"
+         "  TovCondNRTLLnGamma kyrurea5l AijEcho.txt\n",
+         "TovUreaLnFugCoef5lm", "TovUreaLnFug5lm", "TovUreaLnActCoef5lm", "TovUreaLnStdStateFug5lm",
+         "TovUreaEnthalpy5lm", "TovUreaEntropy5lm", "TovUreaCp5lm", "TovUrea5lmVolume",
+         "  TovActualPhaseComposition TovUreaReactor5lm"});
+    return text.c_str();
+}

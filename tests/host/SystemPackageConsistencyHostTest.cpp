@@ -321,6 +321,12 @@ constexpr const char* kPitzerEntropyAndBinaryForms =
 constexpr const char* kLeeKeslerCalorics =
     "enthalpy and entropy come from Lee-Kesler while ln phi comes from the cubic";
 constexpr const char* kVapourOnly = "a vapour model: no liquid forms";
+constexpr const char* kUreaForms =
+    "the urea models' liquid ln phi are fixed values (-38 for non-volatile species, gas terms) and soft-limited "
+    "reference correlations, not derivatives of one excess Gibbs energy; their vapour Cp is the Peng-Robinson "
+    "departure Cp alone; their liquid entropy is ideal gas plus the Peng-Robinson departure while the liquid "
+    "enthalpy uses the model's own references; and the Urea40 two-phase Gibbs energy is not the reacting "
+    "system's minimum on the apparent basis";
 constexpr const char* kCondensedOnly = "a condensed-phase model: no vapour forms";
 constexpr const char* kSplitThermal =
     "the liquid enthalpy and Cp are the speciation model's, the entropy the Peng-Robinson one";
@@ -385,6 +391,9 @@ const Case kCases[] = {
     {"UNIQUAC/Ideal/Chemical", &kHydrocarbons, kActivity, kEntropy, kPitzerEntropy},
     {"UNIFAC/Ideal/Chemical", &kHydrocarbons, kActivity, kEntropy, kPitzerEntropy},
     {"Urea6", &kHydrocarbons, kActivity, 0, ""},
+    {"Urea40", &kAmmoniaWater, kActivity, kGibbsDuhem | kCp | kEntropy | kFlash, kUreaForms},
+    {"Urea50", &kAmmoniaWater, kActivity, kGibbsDuhem | kCp | kEntropy, kUreaForms},
+    {"Urea50LM", &kAmmoniaWater, kActivity, kGibbsDuhem | kCp, kUreaForms},
     {"APRNGL", &kHydrocarbons, kEos, 0, ""},
     {"BWRS", &kHydrocarbons, kEos, 0, ""},
     {"BWR", &kHydrocarbons, kEos, 0, ""},

@@ -86,7 +86,9 @@ TEST(TovdbWriter, ConstantsFileReadsBackWithAKeyPerKeyedFile)
                            "KYRZSRK.bin",        "KYRESRK.bin",         "KYRElectrolyteAPR.bin", "KYRElectrolyteNRTL.bin",
                            "kyrsour.bin",
                            "KYRMargulesSour.bin", "sulfuric.bin",        "sulfuricve.bin",
-                           "sulfuricmie.bin",     "sulfuricke.bin",      "sulfuricsige.bin"};
+                           "sulfuricmie.bin",     "sulfuricke.bin",      "sulfuricsige.bin",
+                           "kyrurea.bin", "kyrrxnvol.bin", "kyrurea5.bin", "kyrurea5lm.bin", "kyrurea5l.bin",
+                           "kyrurea5he.bin", "kyrurea5ve.bin", "KYRTejaRiceViscosity.bin", "KYRSimpleExcessVolume.bin"};
     for (const char* name : {"PhysCtes.bin", "kyrpure.i", "kyrpure.d"})
         EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
     for (const char* name : keyed) EXPECT_TRUE(fs::is_regular_file(out.Path() / name)) << name;
@@ -323,7 +325,16 @@ TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
                 {"sulfuricve", "4", "0"},
                 {"sulfuricmie", "3", "0"},
                 {"sulfuricke", "3", "0"},
-                {"sulfuricsige", "3", "0"}};
+                {"sulfuricsige", "3", "0"},
+                {"kyrurea", "3", "0"},
+                {"kyrrxnvol", "4", "0"},
+                {"kyrurea5", "3", "0"},
+                {"kyrurea5lm", "3", "0"},
+                {"kyrurea5l", "4", "0"},
+                {"kyrurea5he", "4", "0"},
+                {"kyrurea5ve", "4", "0"},
+                {"KYRTejaRiceViscosity", "2", "0"},
+                {"KYRSimpleExcessVolume", "2", "0"}};
     for (const auto& set : sets) {
         KYRDataManager manager;
         ASSERT_TRUE(KYRDataManager::ReadPhysCtesFile(folder + "/PhysCtes.bin", manager));

@@ -639,6 +639,15 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         {kTovdbSulfuricViscosityFile, TovdbFileKey(kTovdbSulfuricViscosityFile)},
         {kTovdbSulfuricConductivityFile, TovdbFileKey(kTovdbSulfuricConductivityFile)},
         {kTovdbSulfuricSurfaceTensionFile, TovdbFileKey(kTovdbSulfuricSurfaceTensionFile)},
+        {kTovdbUreaUniquacFile, TovdbFileKey(kTovdbUreaUniquacFile)},
+        {kTovdbUreaReactiveVolumeFile, TovdbFileKey(kTovdbUreaReactiveVolumeFile)},
+        {kTovdbUrea5UniquacFile, TovdbFileKey(kTovdbUrea5UniquacFile)},
+        {kTovdbUrea5lmUniquacFile, TovdbFileKey(kTovdbUrea5lmUniquacFile)},
+        {kTovdbUrea5NrtlFile, TovdbFileKey(kTovdbUrea5NrtlFile)},
+        {kTovdbUrea5ExcessEnthalpyFile, TovdbFileKey(kTovdbUrea5ExcessEnthalpyFile)},
+        {kTovdbUrea5ExcessVolumeFile, TovdbFileKey(kTovdbUrea5ExcessVolumeFile)},
+        {kTovdbTejaRiceViscosityFile, TovdbFileKey(kTovdbTejaRiceViscosityFile)},
+        {kTovdbSimpleExcessVolumeFile, TovdbFileKey(kTovdbSimpleExcessVolumeFile)},
     };
     const auto out = [&](const char* name) { return JoinPath(outputFolder, name); };
     if (!WritePhysCtesFile(out(kTovdbConstantsFile), keys)) return Fail(error, "cannot write " + out(kTovdbConstantsFile));
@@ -677,7 +686,16 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
                      {kTovdbSulfuricVolumeFile, "sulfuricve", 4, 35, "Aij Bij Cij Alphaij", 0},
                      {kTovdbSulfuricViscosityFile, "sulfuricmie", 3, 36, "Aij Bij Cij", 0},
                      {kTovdbSulfuricConductivityFile, "sulfuricke", 3, 37, "Aij Bij Cij", 0},
-                     {kTovdbSulfuricSurfaceTensionFile, "sulfuricsige", 3, 38, "Aij Bij Cij", 0}};
+                     {kTovdbSulfuricSurfaceTensionFile, "sulfuricsige", 3, 38, "Aij Bij Cij", 0},
+                     {kTovdbUreaUniquacFile, "kyrurea", 3, 39, "Aij Bij Cij", 0},
+                     {kTovdbUreaReactiveVolumeFile, "kyrrxnvol", 4, 40, "Aij Bij Cij Alphaij", 0},
+                     {kTovdbUrea5UniquacFile, "kyrurea5", 3, 41, "Aij Bij Cij", 0},
+                     {kTovdbUrea5lmUniquacFile, "kyrurea5lm", 3, 42, "Aij Bij Cij", 0},
+                     {kTovdbUrea5NrtlFile, "kyrurea5l", 4, 43, "Aij Bij Cij Alphaij", 0},
+                     {kTovdbUrea5ExcessEnthalpyFile, "kyrurea5he", 4, 44, "Aij Bij Cij Alphaij", 0},
+                     {kTovdbUrea5ExcessVolumeFile, "kyrurea5ve", 4, 45, "Aij Bij Cij Alphaij", 0},
+                     {kTovdbTejaRiceViscosityFile, "KYRTejaRiceViscosity", 2, 46, "Aij Bij", 0},
+                     {kTovdbSimpleExcessVolumeFile, "KYRSimpleExcessVolume", 2, 47, "Aij Bij", 0}};
     for (const auto& set : emptySets)
         if (!WriteKeyedXmlFile(out(set.file), EmptyPairSetXml(set.name, set.panes, set.paneNames, set.symmetry),
                                keys[set.key].second))

@@ -66,6 +66,16 @@ inline constexpr const char* kTovdbSulfuricVolumeFile = "sulfuricve.bin";
 inline constexpr const char* kTovdbSulfuricViscosityFile = "sulfuricmie.bin";
 inline constexpr const char* kTovdbSulfuricConductivityFile = "sulfuricke.bin";
 inline constexpr const char* kTovdbSulfuricSurfaceTensionFile = "sulfuricsige.bin";
+// Urea pair sets, shipped without pairs (no openly licensed values).
+inline constexpr const char* kTovdbUreaUniquacFile = "kyrurea.bin";
+inline constexpr const char* kTovdbUreaReactiveVolumeFile = "kyrrxnvol.bin";
+inline constexpr const char* kTovdbUrea5UniquacFile = "kyrurea5.bin";
+inline constexpr const char* kTovdbUrea5lmUniquacFile = "kyrurea5lm.bin";
+inline constexpr const char* kTovdbUrea5NrtlFile = "kyrurea5l.bin";
+inline constexpr const char* kTovdbUrea5ExcessEnthalpyFile = "kyrurea5he.bin";
+inline constexpr const char* kTovdbUrea5ExcessVolumeFile = "kyrurea5ve.bin";
+inline constexpr const char* kTovdbTejaRiceViscosityFile = "KYRTejaRiceViscosity.bin";
+inline constexpr const char* kTovdbSimpleExcessVolumeFile = "KYRSimpleExcessVolume.bin";
 // Data sets of the Lee-Kesler, Lee-Kesler-Plocker, BWR and BWRS packages,
 // without pairs: their Z-factor classes write the defaults.
 inline constexpr const char* kTovdbLeeKeslerFile = "KYRLKkij.bin";

@@ -27,6 +27,12 @@ bool Usable(double p) { return std::isfinite(p) && p > 0.0; }
 
 }  // namespace
 
+double UreaRackettVolume(double M, double A, double B, double N, double Tc, double T)
+{
+    const double t = std::min(T, Tc - 0.0001);
+    return M / (A * std::pow(B, -std::pow(1.0 - t / Tc, N)));
+}
+
 double Urea6LnHenryCO2(double T) { return 0.005780748 * T - 21.95743 * std::log(T) - 8477.771 / T + 163.8047837; }
 
 Urea6PartialPressures Urea6Speciate(double T, double xNH3, double xCO2, double xW, double psatNH3, double psatW)
@@ -290,8 +296,7 @@ double TovUrea6Volume::PureLiquidVolume(int i, double T) const
     if (i < 0 || k >= mw_.size()) return -12321.0;
     if (i == waterIndex_) return mw_[k] / WaterSatLiquidDensity(T, water_);
     if (i == ureaIndex_) return mw_[k] / (1335.0 - 0.208 * (T - 298.15));
-    const double t = std::min(T, tc_[k] - 0.0001);
-    return mw_[k] / (a_[k] * std::pow(b_[k], -std::pow(1.0 - t / tc_[k], n_[k])));
+    return UreaRackettVolume(mw_[k], a_[k], b_[k], n_[k], tc_[k], T);
 }
 
 double TovUrea6Volume::CalculateScalar()

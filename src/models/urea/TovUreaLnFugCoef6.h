@@ -25,6 +25,8 @@ struct Urea6PartialPressures {
 // The ammonia-rich regime (xNH3 > 0.5) or the carbamate balance of x (mole
 // fractions of ammonia, CO2 and water) at T; psatNH3 and psatW in kPa.
 Urea6PartialPressures Urea6Speciate(double T, double xNH3, double xCO2, double xW, double psatNH3, double psatW);
+// Rackett liquid volume M / (A B^(-(1 - T'/Tc)^N)), T' = min(T, Tc - 0.0001).
+double UreaRackettVolume(double M, double A, double B, double N, double Tc, double T);
 // ln H of CO2 (kPa) in the liquid.
 double Urea6LnHenryCO2(double T);
 

@@ -122,6 +122,11 @@ const char* Urea6PackageText();
 // Entry 29 "S2": the NRTL chemical layout with the second sulfuric-acid
 // classes and the flash reactor's two reactions (SulfuricPackageText.cpp).
 const char* SulfuricAcidPackageText();
+// Entries 26 "Urea40", 44 "Urea50" and 45 "Urea50LM": the translated
+// Peng-Robinson layout with the urea generation's classes (UreaPackageTexts.cpp).
+const char* Urea40PackageText();
+const char* Urea50PackageText();
+const char* Urea50LMPackageText();
 
 // K-value correlation packages (KValuePackageTexts.cpp): entries 42, 43, 48, 84, 85.
 const char* ChaoSeaderPackageText();

@@ -1,0 +1,208 @@
+// The built-in urea packages as a host drives them: created by name, water,
+// ammonia and carbon dioxide from the database, urea and the ions as general
+// compounds; every standard value of a liquid and a vapour finite or the
+// missing marker; a synthesis-loop PT flash that succeeds whatever the order
+// the compounds were added in; and a two-phase recovery flash whose phases
+// have equal fugacities.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+
+constexpr long kComposition = -4;
+constexpr long kLnFugacity = 7;
+
+struct General {
+    const char* name;
+    const char* cas;
+    double mw, Tc, Pc, Vc, omega, r, q;
+    long charge;
+};
+// Test values with rounded literature magnitudes, not fitted data: the
+// database's urea row has no critical constants and the ions are not in it.
+// UNIQUAC r and q are the urea engine's species values.
+const General kGeneral[] = {{"Urea", "57-13-6", 60.06, 705.0, 9050.0, 0.218, 0.5, 2.16, 2.0, 0},
+                            {"Carbamate ion", "KYR-38", 60.03, 700.0, 9000.0, 0.2, 0.5, 1.71, 1.58, -1},
+                            {"Ammonium ion", "KYR-39", 18.04, 700.0, 9000.0, 0.1, 0.5, 0.91, 0.99, 1},
+                            {"Bicarbonate ion", "KYR-40", 61.02, 700.0, 9000.0, 0.2, 0.5, 1.54, 1.44, -1}};
+
+const std::vector<std::string> kOrder = {"Water", "Ammonia", "Carbon Dioxide", "Urea",
+                                         "Carbamate ion", "Ammonium ion", "Bicarbonate ion"};
+const std::vector<std::string> kShuffled = {"Bicarbonate ion", "Carbon Dioxide", "Urea", "Ammonium ion",
+                                            "Water", "Carbamate ion", "Ammonia"};
+
+const char* const kPackages[] = {"Urea40", "Urea50", "Urea50LM"};
+
+class UreaPackageSession : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        hosttest::Terminate();
+        long code = -1;
+        TovInitializePkg(&code);
+        ASSERT_EQ(code, 0) << Message();
+    }
+    void TearDown() override { hosttest::Terminate(); }
+
+    long Package(const std::vector<std::string>& order)
+    {
+        long pkg = -1, code = -1;
+        TovAddPkgFromName(GetParam(), &pkg, &code);
+        EXPECT_EQ(code, 0) << GetParam() << ": " << Message();
+        for (const std::string& name : order) {
+            const General* general = nullptr;
+            for (const General& g : kGeneral)
+                if (name == g.name) general = &g;
+            if (general == nullptr) {
+                TovAddCompound(&pkg, name.c_str(), &code);
+            } else {
+                const char* textNames[] = {"Name", "CASN"};
+                const char* textValues[] = {general->name, general->cas};
+                const char* integerNames[] = {"ElectricCharge"};
+                const long integers[] = {general->charge};
+                const char* realNames[] = {"MolecularWeight", "CriticalTemperature", "CriticalPressure",
+                                           "CriticalVolume", "AcentricFactor", "UNIQUACR", "UNIQUACQ"};
+                const double reals[] = {general->mw, general->Tc, general->Pc, general->Vc,
+                                        general->omega, general->r, general->q};
+                const long nText = 2, nInteger = 1, nReal = 7;
+                TovAddGeneralCompound(&pkg, &nText, const_cast<char**>(textNames), const_cast<char**>(textValues),
+                                      &nInteger, const_cast<char**>(integerNames), const_cast<long*>(integers),
+                                      &nReal, const_cast<char**>(realNames), reals, &code);
+            }
+            EXPECT_EQ(code, 0) << name << ": " << Message();
+        }
+        return pkg;
+    }
+
+    static long Object(long pkg, const char* name)
+    {
+        long handle = -1, code = -1;
+        TovRegisterObject(&pkg, name, &handle, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return handle;
+    }
+
+    static long Define(long pkg, long obj, long phaseType, double P, double T, const std::vector<double>& z)
+    {
+        long code = -1;
+        const long unitSet = 0;
+        TovDefineObject(&pkg, &obj, &phaseType, &P, &T, z.data(), &unitSet, &code);
+        return code;
+    }
+
+    static std::vector<double> Array(long pkg, long obj, long id, long n, long* code)
+    {
+        std::vector<double> result(static_cast<size_t>(n), -1.0);
+        const long keep = 0;
+        TovGetObjectDoubleArrayValue2(&pkg, &obj, &id, result.data(), &n, &keep, code);
+        return result;
+    }
+
+    // A feed in the order of the package's compounds from (name, fraction) pairs.
+    static std::vector<double> Feed(const std::vector<std::string>& order,
+                                    const std::vector<std::pair<const char*, double>>& parts)
+    {
+        std::vector<double> z(order.size(), 0.0);
+        for (const auto& [name, value] : parts)
+            for (size_t i = 0; i < order.size(); ++i)
+                if (order[i] == name) z[i] = value;
+        return z;
+    }
+
+    // PT flash of the feed into a vapour and liq liquids; returns the code.
+    static long Flash(long pkg, const std::vector<double>& z, double T, double P, long* phases, double* fractions,
+                      long liq = 1)
+    {
+        const long feed = Object(pkg, "Feed");
+        phases[0] = Object(pkg, "Vapour");
+        for (long k = 1; k <= liq; ++k) phases[k] = Object(pkg, ("Liquid" + std::to_string(k)).c_str());
+        const long code = Define(pkg, feed, 6, P, T, z);
+        if (code != 0) return code;
+        const long init = 0, kind = 0, solid = 0, others = 0;
+        long result = -1;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liq, &solid, &others, &feed, phases, fractions, &result);
+        return result;
+    }
+};
+
+TEST_P(UreaPackageSession, EveryStandardValueIsFiniteOrMissing)
+{
+    const long pkg = Package(kOrder);
+    const long obj = Object(pkg, "Probe");
+    const std::vector<double> x = {0.3, 0.35, 0.15, 0.1, 0.04, 0.04, 0.02};
+    const long n = static_cast<long>(kOrder.size());
+    for (const auto& [T, P] : {std::pair{450.0, 14000.0}, std::pair{380.0, 300.0}}) {
+        for (const long phaseType : {1L, 0L}) {
+            ASSERT_EQ(Define(pkg, obj, phaseType, P, T, x), 0) << Message();
+            for (long id = 0; id <= 80; ++id) {
+                long code = 0;
+                double value = -1.0;
+                const long one = 1, unitSet = 0;
+                TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &one, &id, &value, &unitSet, &code);
+                if (code < 0) {
+                    const auto v = Array(pkg, obj, id, n, &code);
+                    if (code < 0) continue;
+                    for (double e : v) EXPECT_TRUE(std::isfinite(e) || e == -12321.0) << T << " " << phaseType << " " << id;
+                    continue;
+                }
+                EXPECT_TRUE(std::isfinite(value) || value == -12321.0) << T << " " << phaseType << " " << id << " " << value;
+            }
+        }
+    }
+}
+
+TEST_P(UreaPackageSession, SynthesisFeedFlashesInAnyCompoundOrder)
+{
+    std::vector<std::vector<double>> liquids;
+    for (const auto& order : {kOrder, kShuffled}) {
+        const long pkg = Package(order);
+        // Without pair parameters the liquid may split: room for two liquids.
+        long phases[3] = {-1, -1, -1};
+        double fractions[3] = {-1.0, -1.0, -1.0};
+        const auto z = Feed(order, {{"Ammonia", 0.45}, {"Carbon Dioxide", 0.2}, {"Water", 0.3}, {"Urea", 0.05}});
+        ASSERT_EQ(Flash(pkg, z, 440.0, 14000.0, phases, fractions, 2), 0) << GetParam() << ": " << Message();
+        long code = -1;
+        const auto x = Array(pkg, phases[1], kComposition, static_cast<long>(order.size()), &code);
+        ASSERT_GE(code, 0) << Message();
+        std::vector<double> inOrder;
+        for (const std::string& name : kOrder)
+            for (size_t i = 0; i < order.size(); ++i)
+                if (order[i] == name) inOrder.push_back(x[i]);
+        liquids.push_back(inOrder);
+        long deleted = -1;
+        TovDeletePkg(&pkg, &deleted);
+    }
+    for (size_t i = 0; i < kOrder.size(); ++i) EXPECT_NEAR(liquids[0][i], liquids[1][i], 1e-8) << kOrder[i];
+}
+
+TEST_P(UreaPackageSession, RecoveryFeedSplitsWithEqualFugacities)
+{
+    const long pkg = Package(kOrder);
+    long phases[2] = {-1, -1};
+    double fractions[2] = {-1.0, -1.0};
+    const auto z = Feed(kOrder, {{"Ammonia", 0.3}, {"Carbon Dioxide", 0.1}, {"Water", 0.6}});
+    ASSERT_EQ(Flash(pkg, z, 380.0, 300.0, phases, fractions), 0) << GetParam() << ": " << Message();
+    EXPECT_GT(fractions[0], 0.0);
+    EXPECT_LT(fractions[0], 1.0);
+    long code = -1;
+    const long n = static_cast<long>(kOrder.size());
+    const auto lnFv = Array(pkg, phases[0], kLnFugacity, n, &code);
+    ASSERT_GE(code, 0) << Message();
+    const auto lnFl = Array(pkg, phases[1], kLnFugacity, n, &code);
+    ASSERT_GE(code, 0) << Message();
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(lnFv[i], lnFl[i], 1e-6) << kOrder[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, UreaPackageSession, ::testing::ValuesIn(kPackages),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace

@@ -337,8 +337,8 @@ constexpr const char* kKalinaBlends =
     "only the pair compounds' own coefficients, so Z - 1 is not P d(sum x ln phi)/dP";
 constexpr const char* kGasWaterLiquidEntropy =
     "fault left open: the water liquid's entropy does not follow its enthalpy (dH is not T dS)";
-constexpr const char* kSourThermal =
-    "fault left open: the vapour Cp is not dH/dT and the liquid enthalpy does not move with T";
+constexpr const char* kSourLiquidEntropy =
+    "the liquid enthalpy is the ideal gas's less a heat of vaporisation, the entropy the Peng-Robinson one";
 
 const Case kCases[] = {
     {"Peng-Robinson", &kHydrocarbons, kEos, 0, ""},
@@ -362,7 +362,7 @@ const Case kCases[] = {
     {"ZSRK", &kHydrocarbons, kEos, kResidual | kCp | kEntropy, kFittedCoVolume},
     {"NGLPR", &kHydrocarbons, kEos, 0, ""},
     {"UNIFAC/Ideal/HC", &kHydrocarbons, kActivity, kEntropy, kPitzerEntropy},
-    {"Sour", &kHydrocarbons, kActivity, kCp | kEntropy, kSourThermal},
+    {"Sour", &kHydrocarbons, kActivity, kEntropy, kSourLiquidEntropy},
     {"Steam95", &kWetGas, kActivity, 0, ""},
     {"MargulesSOUR", &kHydrocarbons, kActivity, kEntropy | kGibbsDuhem, kPitzerEntropyAndBinaryForms},
     {"MargulesU5", &kHydrocarbons, kActivity, kEntropy | kGibbsDuhem, kPitzerEntropyAndBinaryForms},

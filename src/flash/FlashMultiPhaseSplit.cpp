@@ -35,10 +35,13 @@ void FlashMultiPhaseSplit::Allocate(int nc, int np)
     nc_ = std::max(nc, 0);
     np_ = std::max(np, 0);
     if (nc_ <= ncCapacity_ && np_ <= npCapacity_ && !block_.empty()) return;
-    ncCapacity_ = std::max(nc_, ncCapacity_);
-    npCapacity_ = std::max(np_, npCapacity_);
-    const size_t nc2 = static_cast<size_t>(ncCapacity_);
-    const size_t np2 = static_cast<size_t>(npCapacity_);
+    // The capacities are recorded once every block holds them.
+    const int ncCapacity = std::max(nc_, ncCapacity_);
+    const int npCapacity = std::max(np_, npCapacity_);
+    ncCapacity_ = npCapacity_ = 0;
+    block_.clear();
+    const size_t nc2 = static_cast<size_t>(ncCapacity);
+    const size_t np2 = static_cast<size_t>(npCapacity);
     // E; beta, G, update, trial, saved G; w and D rows; Hessian and its
     // numerical twin (debug traces only).
     block_.assign(nc2 + 5 * np2 + 2 * np2 * nc2 + 2 * np2 * np2, 0.0);
@@ -61,7 +64,9 @@ void FlashMultiPhaseSplit::Allocate(int nc, int np)
     }
     p += 2 * np2 * nc2;
     for (size_t j = 0; j < 2 * np2; ++j) h_[j] = p + j * np2;  // h_[np2 + j]: numerical rows
-    EnsureLUWorkspace(npCapacity_, lu_);
+    EnsureLUWorkspace(npCapacity, lu_);
+    ncCapacity_ = ncCapacity;
+    npCapacity_ = npCapacity;
 }
 
 bool FlashMultiPhaseSplit::Prelude(FlashFluid& fluid, int mode, int np, FlashPkgAccess* pkgAccess,

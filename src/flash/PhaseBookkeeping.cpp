@@ -109,9 +109,10 @@ void FlashStatePoint::Resize(int n)
     for (int j = 0; j < rows_; ++j)
         std::copy_n(matrix_.begin() + static_cast<ptrdiff_t>(j) * n_, keep,
                     grown.begin() + static_cast<ptrdiff_t>(j) * n);
+    // Sized in full before the count is recorded.
+    scratch_.assign(static_cast<size_t>(n + 5), 0.0);
     matrix_.swap(grown);
     n_ = n;
-    scratch_.assign(static_cast<size_t>(n_ + 5), 0.0);
 }
 
 void FlashStatePoint::EnsureRows(int rows)

@@ -50,8 +50,9 @@ void PhaseSplit::SetSizes(int nc, int np)
         active_.assign(static_cast<size_t>(u), 1);
         K_.assign(static_cast<size_t>(u), nullptr);
         rows_.assign(static_cast<size_t>(u), nullptr);
-        unknownCapacity_ = u;
         EnsureLUWorkspace(u, lu_);
+        // Recorded once every block holds u.
+        unknownCapacity_ = u;
     }
     // The block views follow the current count so that the matrix rows are u long.
     const int cap = unknownCapacity_;

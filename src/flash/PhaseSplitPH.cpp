@@ -52,8 +52,9 @@ void PhaseSplitPH::SetSizes(int nc, int np)
     if (static_cast<int>(derivRows_.size()) < rows) derivRows_.resize(static_cast<size_t>(rows), nullptr);
     for (int r = 0; r < rows; ++r) derivRows_[static_cast<size_t>(r)] = derivBlock_.data() + static_cast<size_t>(r) * nc_;
     if (static_cast<int>(phaseH_.size()) < np_) {
-        phaseH_.resize(static_cast<size_t>(np_), kMissing);
+        // phaseH_'s size marks both sized: it goes last.
         phaseCp_.resize(static_cast<size_t>(np_), kMissing);
+        phaseH_.resize(static_cast<size_t>(np_), kMissing);
     }
 }
 

@@ -72,10 +72,11 @@ void ReserveRachfordRiceWorkspace(int n)
         return;
     }
     if (w.capacity >= n) return;
-    w.a.reset();
-    w.b.reset();
-    w.a.reset(new double[static_cast<size_t>(n) + 20]);
-    w.b.reset(new double[static_cast<size_t>(n) + 20]);
+    // Both rows exist before either replaces the old one.
+    std::unique_ptr<double[]> a(new double[static_cast<size_t>(n) + 20]);
+    std::unique_ptr<double[]> b(new double[static_cast<size_t>(n) + 20]);
+    w.a = std::move(a);
+    w.b = std::move(b);
     w.capacity = n + 20;
 }
 

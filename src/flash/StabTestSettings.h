@@ -5,11 +5,20 @@
 #include <cstdint>
 
 struct StabTestSettings {
+    // The instability margin is set by what a shallow trial, converged
+    // tightly, still resolves, not by the 3e-4 of a plain convergence: a feed
+    // whose incipient phase lies a few 1e-4 below the tangent plane, as just
+    // inside a dew line near the cricondenbar, is unstable. Below 2e-5 the
+    // margin starts to accept trials that only differ from an existing water
+    // or hydrocarbon liquid by its trace solubility. The version-1 tester
+    // keeps 3e-4.
+    static constexpr double kDefaultInstabilityMargin = 2e-5;
+
     StabTestSettings();
 
     double TraceFraction = 1e-10;        // overall fraction at or below it: absent for the test
     double ResidualTolerance = 1e-10;    // bound on the sum of squared residuals
-    double InstabilityTolerance = 0.0003;  // margin by which the sum of W must exceed 1
+    double InstabilityTolerance = kDefaultInstabilityMargin;  // margin by which the sum of W must exceed 1
     int32_t MaxIterations = 100;
     int32_t AccelerationStart = 2;
     int32_t AccelerationCycle = 5;

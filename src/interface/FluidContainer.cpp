@@ -112,6 +112,11 @@ TOVPropertyPackage* FluidContainer::Package() const { return thermo_ != nullptr 
 
 BasicFlashObject* FluidContainer::FlashObject(int type) const
 {
+    if (flashesUnprepared_ && access_ != nullptr) {
+        for (BasicFlashObject* flash : flashes_)
+            if (flash != nullptr) flash->Prepare(access_);
+        flashesUnprepared_ = false;
+    }
     return type >= 0 && type < FlashObjectCount() ? flashes_[static_cast<size_t>(type)] : nullptr;
 }
 
@@ -174,8 +179,10 @@ void FluidContainer::DeleteFlashObjects()
 void FluidContainer::PrepareFlashObjects()
 {
     if (access_ == nullptr) return;
+    flashesUnprepared_ = true;
     for (BasicFlashObject* flash : flashes_)
         if (flash != nullptr) flash->Prepare(access_);
+    flashesUnprepared_ = false;
 }
 
 void FluidContainer::CreateFlashObjects()
@@ -187,6 +194,7 @@ void FluidContainer::CreateFlashObjects()
     TOVPropertyPackage* package = Package();
     const int version = package != nullptr ? package->GetPackageSpecificOption(kFlashVersionOption) : -1;
     Logger* logger = ContainerLogger();
+    flashesUnprepared_ = true;
     for (int type = 0; type < kFlashObjectCount; ++type) {
         BasicFlashObject* flash = CreateFlashObject(version, type, nullptr);
         flashes_[static_cast<size_t>(type)] = flash;
@@ -200,6 +208,7 @@ void FluidContainer::CreateFlashObjects()
             if (flash != nullptr) Logger::Write(flash->PrintFlashTree(0), logger, kLogDebug);
         }
     }
+    flashesUnprepared_ = false;
 }
 
 void FluidContainer::LetFlashSetting(int id, double value)
@@ -239,7 +248,12 @@ BasicFlashObject* FluidContainer::ReplaceFlashObject(int type, BasicFlashObject*
     flashes_[static_cast<size_t>(type)] = flash;
     if (flash != nullptr) {
         flash->CopySettingsTo(settings_);
-        if (Package() != nullptr && access_ != nullptr) flash->Prepare(access_);
+        if (Package() != nullptr && access_ != nullptr) {
+            const bool before = flashesUnprepared_;
+            flashesUnprepared_ = true;
+            flash->Prepare(access_);
+            flashesUnprepared_ = before;
+        }
     }
     return previous;
 }

@@ -165,6 +165,10 @@ private:
     FlashFluid* fluid_ = nullptr;                // owned; a view of registered objects
     FlashSettings settings_;
     std::vector<BasicFlashObject*> flashes_;     // owned; entries may be null
+    // Set while the flash objects are being sized for the compound list and
+    // left set when that throws: a flash half sized for it never runs, the
+    // next look-up sizes them again.
+    mutable bool flashesUnprepared_ = false;
     FeedWorkCopy feedCopy_;
     // Grown on demand, reused by every bind and bulk value.
     std::vector<int> productSlots_;

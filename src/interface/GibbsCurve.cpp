@@ -30,11 +30,13 @@ int GibbsCurve::Calculate(FlashPkgAccess& access, const FlashPhase& first, const
                           double* positions, double* vapourCurve, double* liquidCurve, double start, double end)
 {
     if (n < 2 || positions == nullptr || vapourCurve == nullptr || liquidCurve == nullptr) return kTooFewPoints;
-    n_ = std::min(first.CompoundCount(), second.CompoundCount());
-    if (n_ > capacity_) {
-        capacity_ = n_;
-        work_.resize(2 * static_cast<size_t>(capacity_));
+    const int n0 = std::min(first.CompoundCount(), second.CompoundCount());
+    // Sizes are recorded once the work row holds them.
+    if (n0 > capacity_) {
+        work_.resize(2 * static_cast<size_t>(n0));
+        capacity_ = n0;
     }
+    n_ = n0;
     const double P = first.Pressure();
     const double T = first.Temperature();
     const int engine = std::min(first.Configuration(), second.Configuration());

@@ -13,10 +13,11 @@ BasicRxFlashObject::~BasicRxFlashObject()
 void BasicRxFlashObject::EnsureReactionCapacity(int n)
 {
     if (capacity_ >= n) return;
-    capacity_ = n + 5;
-    storage_.assign(2 * static_cast<std::size_t>(capacity_), 0.0);
+    const int capacity = n + 5;
+    storage_.assign(2 * static_cast<std::size_t>(capacity), 0.0);
     feedCopy_ = storage_.data();
-    phaseData_ = storage_.data() + capacity_;
+    phaseData_ = storage_.data() + capacity;
+    capacity_ = capacity;  // recorded once the storage holds it
 }
 
 void BasicRxFlashObject::RelaxSettings(FlashSettings& settings, double minTolerance)

@@ -30,19 +30,24 @@ void FlashReactorSolver::SetSize(int n, int r)
     n_ = std::max(n, 0);
     r_ = std::max(r, 0);
     if (n_ <= capacityN_ && r_ <= capacityR_ && !jacobian_.empty()) return;
-    capacityN_ = std::max(capacityN_, n_);
-    capacityR_ = std::max(capacityR_, r_);
-    const size_t m = static_cast<size_t>(capacityN_ + capacityR_);
+    // The capacities are recorded once every array holds them.
+    const int capacityN = std::max(capacityN_, n_);
+    const int capacityR = std::max(capacityR_, r_);
+    capacityN_ = capacityR_ = 0;
+    jacobian_.clear();
+    const size_t m = static_cast<size_t>(capacityN + capacityR);
     unknowns_.assign(m, 0.0);
     residuals_.assign(m, 0.0);
     jacobianValues_.assign(m * m, 0.0);
     jacobian_.assign(m, nullptr);
-    reducedValues_.assign(static_cast<size_t>(capacityR_) * static_cast<size_t>(capacityR_), 0.0);
-    reduced_.assign(static_cast<size_t>(capacityR_), nullptr);
-    reducedStep_.assign(static_cast<size_t>(capacityR_), 0.0);
-    deltaNu_.assign(static_cast<size_t>(capacityR_), 0.0);
-    amounts_.assign(static_cast<size_t>(capacityN_), 0.0);
-    fractions_.assign(static_cast<size_t>(capacityN_), 0.0);
+    reducedValues_.assign(static_cast<size_t>(capacityR) * static_cast<size_t>(capacityR), 0.0);
+    reduced_.assign(static_cast<size_t>(capacityR), nullptr);
+    reducedStep_.assign(static_cast<size_t>(capacityR), 0.0);
+    deltaNu_.assign(static_cast<size_t>(capacityR), 0.0);
+    amounts_.assign(static_cast<size_t>(capacityN), 0.0);
+    fractions_.assign(static_cast<size_t>(capacityN), 0.0);
+    capacityN_ = capacityN;
+    capacityR_ = capacityR;
 }
 
 void FlashReactorSolver::Initialise()

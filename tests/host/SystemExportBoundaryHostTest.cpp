@@ -18,8 +18,7 @@ using hosttest::Message;
 
 class ExportBoundary : public hosttest::PackageSession {};
 
-// Disabled: a planted failure still crashes a call (under repair).
-TEST_F(ExportBoundary, DISABLED_AFailedAllocationAnywhereInACallEndsItWithACode)
+TEST_F(ExportBoundary, AFailedAllocationAnywhereInACallEndsItWithACode)
 {
     long feed = Register("Feed"), vapour = Register("Vapour"), liquid = Register("Liquid"), code = 0;
     const double z[3] = {0.6, 0.3, 0.1};
@@ -79,6 +78,52 @@ TEST_F(ExportBoundary, DISABLED_AFailedAllocationAnywhereInACallEndsItWithACode)
         long count = -1;
         TovGetSelectedCompoundCount(&pkg, &count, &code);
         EXPECT_EQ(code, 0) << family << ": " << Message();
+    }
+}
+
+// A compound change cut short by a failed allocation leaves no flash object
+// half sized for the new compound list: once the list is back, the flash
+// gives the answer it gave before.
+TEST_F(ExportBoundary, AFlashAfterAFailedCompoundChangeGivesItsFormerAnswer)
+{
+    long feed = Register("Feed"), vapour = Register("Vapour"), liquid = Register("Liquid"), code = 0;
+    const double z[3] = {0.6, 0.3, 0.1};
+    const long overall = 6, zero = 0, one = 1;
+    const double p = 2000.0, t = 250.0;
+    const long phases[2] = {vapour, liquid};
+    const auto flash = [&](double& beta) {
+        long c = -1;
+        TovDefineObject(&pkg, &feed, &overall, &p, &t, z, &zero, &c);
+        ASSERT_EQ(c, 0) << Message();
+        double fractions[2] = {0.0, 0.0};
+        TovEquilibriumObjectFlash(&pkg, &zero, &zero, &one, &zero, &zero, &feed, phases, fractions, &c);
+        ASSERT_EQ(c, 0) << Message();
+        beta = fractions[0];
+    };
+    double reference = -1.0;
+    flash(reference);
+    ASSERT_GT(reference, 0.0);
+    ASSERT_LT(reference, 1.0);
+    for (long after = 0; after < 400; ++after) {
+        SCOPED_TRACE("allocation " + std::to_string(after));
+        long result = 12345;
+        tov::test::FailAllocationAfter(after);
+        TovAddCompound(&pkg, "n-Butane", &result);
+        tov::test::FailAllocationAfter(-1);
+        EXPECT_NE(result, 12345);
+        long count = 0, index = -1;
+        TovGetSelectedCompoundCount(&pkg, &count, &code);
+        if (count == 4) {
+            TovGetCompoundIndexFromName(&pkg, "n-Butane", &index, &code);
+            TovDeleteCompound(&pkg, &index, &code);
+            ASSERT_EQ(code, 0) << Message();
+        }
+        TovGetSelectedCompoundCount(&pkg, &count, &code);
+        ASSERT_EQ(count, 3);
+        double beta = -1.0;
+        flash(beta);
+        EXPECT_NEAR(beta, reference, 1e-9);
+        if (result == 0) break;  // the add ran through without a failure
     }
 }
 

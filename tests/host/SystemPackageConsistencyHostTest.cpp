@@ -344,8 +344,8 @@ constexpr const char* kKalinaBlends =
 constexpr const char* kNoLiquidThermal =
     "the liquid has no thermal model (its residual enthalpy, entropy and Cp are the missing marker); the "
     "vapour's thermal identities are held by the gas-water host tests";
-constexpr const char* kSourThermal =
-    "fault left open: the vapour Cp is not dH/dT and the liquid enthalpy does not move with T";
+constexpr const char* kSourLiquidEntropy =
+    "the liquid enthalpy is the ideal gas's less a heat of vaporisation, the entropy the Peng-Robinson one";
 
 const Case kCases[] = {
     {"Peng-Robinson", &kHydrocarbons, kEos, 0, ""},
@@ -369,7 +369,7 @@ const Case kCases[] = {
     {"ZSRK", &kHydrocarbons, kEos, kResidual | kCp | kEntropy, kFittedCoVolume},
     {"NGLPR", &kHydrocarbons, kEos, 0, ""},
     {"UNIFAC/Ideal/HC", &kHydrocarbons, kActivity, kEntropy, kPitzerEntropy},
-    {"Sour", &kHydrocarbons, kActivity, kCp | kEntropy, kSourThermal},
+    {"Sour", &kHydrocarbons, kActivity, kEntropy, kSourLiquidEntropy},
     {"Steam95", &kWetGas, kActivity, 0, ""},
     {"MargulesSOUR", &kHydrocarbons, kActivity, kEntropy | kGibbsDuhem, kPitzerEntropyAndBinaryForms},
     {"MargulesU5", &kHydrocarbons, kActivity, kEntropy | kGibbsDuhem, kPitzerEntropyAndBinaryForms},

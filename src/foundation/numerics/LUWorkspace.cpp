@@ -1,6 +1,7 @@
 #include "foundation/numerics/LUWorkspace.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "foundation/CLocale.h"
@@ -104,11 +105,16 @@ void FreeLUWorkspace(LUWorkspace& workspace)
 void EnsureLUWorkspace(int n, LUWorkspace& workspace)
 {
     if (n < 0 || workspace.capacity >= n + 1) return;
+    // All three arrays exist before the old ones go and the capacity is
+    // recorded: a failed allocation leaves the workspace as it was.
+    std::unique_ptr<int[]> permutation(new int[n + 1]());
+    std::unique_ptr<double[]> rowScale(new double[n + 1]());
+    std::unique_ptr<double*[]> rows(new double*[n + 1]());
     FreeLUWorkspace(workspace);
+    workspace.permutation = permutation.release();
+    workspace.rowScale = rowScale.release();
+    workspace.rows = rows.release();
     workspace.capacity = n + 1;
-    workspace.permutation = new int[n + 1]();
-    workspace.rowScale = new double[n + 1]();
-    workspace.rows = new double*[n + 1]();
 }
 
 int DecomposeLUInPlace(LUWorkspace& workspace, double* const* rows1, int n, int* permutation, double* parity)

@@ -102,9 +102,10 @@ double KYRBenfieldEnthalpy::Evaluate()
     const double* hIdeal = idealGas_->CalculateVector();
     if (hIdeal == nullptr) return mixture;
     if (static_cast<int>(saved_.size()) != n) {
-        saved_.assign(static_cast<size_t>(n), 0.0);
+        // saved_'s size marks all three sized: it goes last.
         unit_.assign(static_cast<size_t>(n), 0.0);
         idealGasEnthalpy_.assign(static_cast<size_t>(n), 0.0);
+        saved_.assign(static_cast<size_t>(n), 0.0);
     }
     std::copy(x, x + n, saved_.begin());
     std::copy(hIdeal, hIdeal + n, idealGasEnthalpy_.begin());

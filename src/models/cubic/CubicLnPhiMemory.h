@@ -35,13 +35,18 @@ public:
     bool Prepare(int phaseType, int n)
     {
         if ((phaseType != 0 && phaseType != 1) || n <= 0) return false;
-        if (static_cast<int>(entries_[phaseType][0].x.size()) != n)
+        if (n_ != n) {
+            // The size is recorded only once every entry has it: a failed
+            // allocation on the way leaves the memory to be sized again.
+            n_ = 0;
             for (auto& type : entries_)
                 for (Entry& e : type) {
                     e.valid = false;
                     e.x.assign(static_cast<size_t>(n), 0.0);
                     e.lnPhi.assign(static_cast<size_t>(n), 0.0);
                 }
+            n_ = n;
+        }
         return true;
     }
 
@@ -94,4 +99,5 @@ private:
     static constexpr int kPerType = 2;
     Entry entries_[2][kPerType];
     int next_[2] = {0, 0};
+    int n_ = 0;  // the compound count every entry is sized for
 };

@@ -190,8 +190,9 @@ double* TovWaterPengRobinsonAlpha::CalculateVectorDT()
 {
     const int n = owner_ != nullptr ? owner_->GetCompoundCount() : 0;
     if (static_cast<int>(dT_.size()) != n) {
-        dT_.assign(static_cast<size_t>(n), -12321.0);
+        // dT_'s size marks both rows sized: it goes last.
         dT2_.assign(static_cast<size_t>(n), -12321.0);
+        dT_.assign(static_cast<size_t>(n), -12321.0);
     }
     const double T = n > 0 ? owner_->GetTemperature() : 0.0;
     for (int i = 0; i < n; ++i) {

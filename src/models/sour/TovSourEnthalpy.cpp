@@ -1,6 +1,7 @@
 #include "models/sour/TovSourEnthalpy.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ReactorProperty.h"
@@ -39,7 +40,11 @@ double TovSourEnthalpy::LiquidEnthalpy()
     ReactorProperty* reactor = package_->GetReactor();
     if (reactor == nullptr) return sum;
     const bool fits = static_cast<int>(reactorResult_.size()) >= package_->GetCompoundCount();
-    return reactor->CopyResultVector(fits ? reactorResult_.data() : nullptr) * sum;
+    const double amount = reactor->CopyResultVector(fits ? reactorResult_.data() : nullptr);
+    // A reactor with no result for this liquid (none of its reactions takes
+    // part) leaves the liquid its amount: a zero sum would make every such
+    // liquid's enthalpy 0 at any temperature.
+    return (std::isfinite(amount) && amount > 0.0 ? amount : 1.0) * sum;
 }
 
 double TovSourEnthalpy::CalculateReactiveScalar()
@@ -86,6 +91,7 @@ void TovSourCp::Bind()
     if (bound_ != 0) return;
     if (package_ != nullptr) {
         residualCp_ = package_->GetPropertyByName("TovStdPengRobinsonCp");
+        idealGasCp_ = package_->GetPropertyByName("TOVPolyCp");
         enthalpy_ = package_->GetPropertyByName("TovSourEnthalpy");
     }
     bound_ = 1;
@@ -95,8 +101,11 @@ double TovSourCp::CalculateReactiveScalar()
 {
     if (package_ == nullptr) return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
+    // The vapour enthalpy is the ideal gas's plus the Peng-Robinson residual,
+    // so its Cp is the sum of both too (the residual alone misses the ideal
+    // gas's whole heat capacity).
     if (GetPhaseIndex() == 0)
-        scalarResult_ = ScalarOf(residualCp_);
+        scalarResult_ = ScalarOf(idealGasCp_) + ScalarOf(residualCp_);
     else
         scalarResult_ = enthalpy_ != nullptr ? enthalpy_->CalculateScalarDT() : 0.0;
     return scalarResult_;

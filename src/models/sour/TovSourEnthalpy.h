@@ -43,5 +43,6 @@ public:
 
 protected:
     TOVProperty* residualCp_ = nullptr;
+    TOVProperty* idealGasCp_ = nullptr;
     TOVProperty* enthalpy_ = nullptr;
 };

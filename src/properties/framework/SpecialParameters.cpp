@@ -117,13 +117,14 @@ void SpecialParameterIndex::Rebuild(std::span<const tov::Owned<SpecialParameter>
     ++changeCounter_;
 
     const int n = static_cast<int>(records.size());
-    parameterCount_ = n;
+    // Counts are recorded only once the arrays hold them, each array sized on
+    // its own: an allocation that fails on the way leaves an empty index that
+    // the next rebuild completes, never counts that run past an array.
+    parameterCount_ = 0;
     nameCount_ = 0;
     const size_t parameterCapacity = static_cast<size_t>(std::max(CapacityFor(n, kParameterGrowthStep), n));
-    if (nameNumbers_.size() < parameterCapacity) {
-        nameNumbers_.resize(parameterCapacity);
-        groupedIds_.resize(parameterCapacity);
-    }
+    if (nameNumbers_.size() < parameterCapacity) nameNumbers_.resize(parameterCapacity);
+    if (groupedIds_.size() < parameterCapacity) groupedIds_.resize(parameterCapacity);
     std::fill(nameNumbers_.begin(), nameNumbers_.end(), kNotFound);
     std::fill(groupedIds_.begin(), groupedIds_.end(), kNotFound);
     std::fill(groupStarts_.begin(), groupStarts_.end(), kNotFound);
@@ -135,14 +136,13 @@ void SpecialParameterIndex::Rebuild(std::span<const tov::Owned<SpecialParameter>
         if (record == nullptr) continue;  // files under no name
         int number = FindName(record->GetName());
         if (number == kNotFound) {
-            number = nameCount_++;
-            const size_t nameCapacity = static_cast<size_t>(CapacityFor(nameCount_, kNameGrowthStep));
-            if (names_.size() < nameCapacity) {
-                names_.resize(nameCapacity);
-                groupStarts_.resize(nameCapacity, kNotFound);
-                groupSizes_.resize(nameCapacity, 0);
-            }
+            number = nameCount_;
+            const size_t nameCapacity = static_cast<size_t>(CapacityFor(number + 1, kNameGrowthStep));
+            if (names_.size() < nameCapacity) names_.resize(nameCapacity);
+            if (groupStarts_.size() < nameCapacity) groupStarts_.resize(nameCapacity, kNotFound);
+            if (groupSizes_.size() < nameCapacity) groupSizes_.resize(nameCapacity, 0);
             names_[static_cast<size_t>(number)] = record->GetName();
+            nameCount_ = number + 1;
         }
         nameNumbers_[static_cast<size_t>(r)] = number;
     }
@@ -154,6 +154,7 @@ void SpecialParameterIndex::Rebuild(std::span<const tov::Owned<SpecialParameter>
             if (nameNumbers_[static_cast<size_t>(r)] == j) groupedIds_[static_cast<size_t>(next++)] = r;
         groupSizes_[static_cast<size_t>(j)] = next - groupStarts_[static_cast<size_t>(j)];
     }
+    parameterCount_ = n;
 }
 
 int SpecialParameterIndex::FindName(std::string_view name) const

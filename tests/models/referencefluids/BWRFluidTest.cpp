@@ -87,7 +87,9 @@ TEST(PureBWR, PressureIsTheThirtyTwoTermSum)
 {
     auto f = Make(Record());
     const double x[2] = {0.0, 1.0};
-    for (const auto& [T, rho] : {std::pair{300.0, 0.5}, std::pair{450.0, 6.0}, std::pair{250.0, 10.0}}) {
+    for (const auto& state : {std::pair{300.0, 0.5}, std::pair{450.0, 6.0}, std::pair{250.0, 10.0}}) {
+        // Plain copies: the lambdas below capture them.
+        const double T = state.first, rho = state.second;
         double P = 0.0;
         f->Pressure(T, rho, x, P);
         const double hand = 100.0 * HandPressureBar(T, rho, 0.0831451, 4.5);
@@ -168,7 +170,9 @@ TEST(BWRFluid, DirectRoutinesAgreeWithReducedDerivatives)
     auto f = Make(Record());
     auto& bwr = static_cast<BWRFluid&>(*f);
     const double x[2] = {0.0, 1.0};
-    for (const auto& [T, rho] : {std::pair{300.0, 0.5}, std::pair{450.0, 6.0}, std::pair{250.0, 10.0}}) {
+    for (const auto& state : {std::pair{300.0, 0.5}, std::pair{450.0, 6.0}, std::pair{250.0, 10.0}}) {
+        // Plain copies: the lambdas below capture them.
+        const double T = state.first, rho = state.second;
         const Route direct = Collect([&](Route& r) {
             bwr.ThermoProperties(T, rho, x, r.P, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.mu);
             bwr.HelmholtzGibbs(T, rho, x, r.A, r.G);

@@ -68,6 +68,7 @@ protected:
         prVolume = p.Add<Fixed>("TovTranslatedPengRobinsonV");
         idealH = p.Add<Fixed>("TOVPolyEnthalpy");
         idealS = p.Add<Fixed>("TOVPolyEntropy");
+        idealCp = p.Add<Fixed>("TOVPolyCp");
         dHv = p.Add<Fixed>("TovYawsDHV");
         ionCp = p.Add<Fixed>("KYRCrissCobbleCp");
         psat = p.Add<Fixed>("Psat", kStdLnVaporPressure);
@@ -107,7 +108,7 @@ protected:
     TovSourCp* cp = nullptr;
     TovSourVolume* volume = nullptr;
     Fixed *sander = nullptr, *prLnPhi = nullptr, *prLnGamma = nullptr, *prEnthalpy = nullptr, *prEntropy = nullptr,
-          *prCp = nullptr, *prVolume = nullptr, *idealH = nullptr, *idealS = nullptr, *dHv = nullptr, *ionCp = nullptr,
+          *prCp = nullptr, *prVolume = nullptr, *idealH = nullptr, *idealS = nullptr, *idealCp = nullptr, *dHv = nullptr, *ionCp = nullptr,
           *psat = nullptr, *poynting = nullptr;
     FixedReactor* reactor = nullptr;
 };
@@ -230,11 +231,13 @@ TEST_F(SourWaterClasses, VapourEnthalpyAndEntropyAreIdealGasPlusDeparture)
     idealS->scalar = 40.0;
     prEntropy->scalar = -3.0;
     prCp->scalar = 33.0;
+    idealCp->scalar = 75.0;
     prVolume->scalar = 0.9;
     p.SetState(350.0, 300.0, x, 0);
     EXPECT_DOUBLE_EQ(enthalpy->CalculateScalar(), 850.0);
     EXPECT_DOUBLE_EQ(entropy->CalculateScalar(), 37.0);
-    EXPECT_DOUBLE_EQ(cp->CalculateScalar(), 33.0);
+    // The Cp of that enthalpy: the ideal gas's and the departure's.
+    EXPECT_DOUBLE_EQ(cp->CalculateScalar(), 108.0);
     EXPECT_DOUBLE_EQ(volume->CalculateScalar(), 0.9);
     p.SetState(350.0, 300.0, x, 1);
     EXPECT_DOUBLE_EQ(entropy->CalculateScalar(), 37.0);
@@ -262,6 +265,20 @@ TEST_F(SourWaterClasses, LiquidEnthalpyScalesWithTheReactorAmount)
     p.SetState(T + 1.0, 300.0, x, 1);
     p.SetState(T, 300.0, x, 1);
     EXPECT_NEAR(enthalpy->CalculateScalar(), 2.0 * H, 1e-9 * std::fabs(H));
+}
+
+TEST_F(SourWaterClasses, ALiquidTheReactorLeavesWithoutAResultKeepsItsAmount)
+{
+    idealH->values = {-240000.0, -45000.0, -393000.0, 0.0, 0.0, -132000.0, -200000.0};
+    dHv->values = {40000.0, 20000.0, 99999.0, 5000.0, 6000.0, 0.0, 35000.0};
+    double S = 0.0;
+    for (int i = 0; i < 7; ++i) {
+        const double L = i == kCO2 ? 20295.259702199997 : dHv->values[static_cast<size_t>(i)];
+        S += x[static_cast<size_t>(i)] * (idealH->values[static_cast<size_t>(i)] - L);
+    }
+    reactor->SetAmounts({0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+    p.SetState(350.0, 300.0, x, 1);
+    EXPECT_NEAR(enthalpy->CalculateScalar(), S, 1e-9 * std::fabs(S));
 }
 
 TEST_F(SourWaterClasses, WithoutCarbonDioxideTheHeatsOfVaporisationStand)

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "flash/BasicFlashObject.h"
-#include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
 #include "foundation/SafeDivide.h"
-#include "foundation/numerics/SafeMath.h"
 #include "interface/CAPIInstance.h"
 #include "interface/CurveExports.h"
 #include "interface/ExportFrame.h"
 #include "interface/FlashExports.h"
 #include "interface/FluidContainer.h"
+#include "interface/special/RefractiveIndex.h"
 #include "interface/special/SpecialCommandFrame.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "tovpkg.h"
@@ -288,12 +287,7 @@ long CAPIInstance::KYRRefractiveIndex(long pkgHandle, long feedObj, std::string&
                 tov::LogInterfaceDebug("Boiling point is less then 60 F. The predicted index of refraction is unreliable");
             const double tbR = tb * 1.8;
             const double sg = values[3] / 999.022;
-            // Procedure coefficients below and above a molecular weight of 300.
-            const bool light = mw <= 300.0;
-            const double a = light ? 0.02266 : 0.02341, b = light ? 0.0003905 : 0.0006464,
-                         c = light ? 2.468 : 5.144, d = light ? -0.0005704 : -0.0003289, e = light ? 0.0572 : -0.407,
-                         f = light ? -0.72 : -3.333;
-            const double I = a * BoundedExp(b * tbR + c * sg + d * tbR * sg) * SafePow(tbR, e) * SafePow(sg, f);
+            const double I = tov::special::RefractiveIndexParameter(tbR, mw, sg);
             const double n2 = SafeDivide(1.0 + 2.0 * I, 1.0 - I);
             if (n2 > 0.0) {
                 index = std::sqrt(n2);

@@ -182,6 +182,21 @@ TEST_F(HostSpecial, BubbleAndDewPointsAgreeWithTheFlash)
     EXPECT_NEAR(std::atof(pd.result.c_str()), 101.325, 1e-3);
 }
 
+TEST_F(HostSpecial, AnswersDoNotDependOnCompoundOrder)
+{
+    Start({"Propane", "n-Butane"}, {0.3, 0.7});
+    std::vector<std::string> first;
+    for (const char* command : {"bubblepoint 500", "dewpoint 500", "cricondenbar"}) first.push_back(Run(command).result);
+    Start({"n-Butane", "Propane"}, {0.7, 0.3});
+    int i = 0;
+    for (const char* command : {"bubblepoint 500", "dewpoint 500", "cricondenbar"}) {
+        const std::vector<double> a = Numbers(first[static_cast<size_t>(i++)]), b = Numbers(Run(command).result);
+        ASSERT_EQ(a.size(), b.size()) << command;
+        ASSERT_FALSE(a.empty()) << command;
+        for (size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(a[k], b[k], 1e-6 * std::fabs(a[k])) << command;
+    }
+}
+
 TEST_F(HostSpecial, CricondenValuesAreTheEnvelopeExtremes)
 {
     Start({"Propane", "n-Butane"}, {0.5, 0.5});

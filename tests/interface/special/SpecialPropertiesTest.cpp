@@ -99,6 +99,21 @@ TEST_F(SpecialFrame, AcceptedCommandLeavesTheAnswerAndGivesTheEngineCode)
     EXPECT_EQ(result, "untouched");
 }
 
+TEST_F(SpecialFrame, AnyOtherKindIsTheDewPressure)
+{
+    std::string dew, dewStatus, other, otherStatus;
+    double out7 = 0.0, out9 = 0.0;
+    const long objects[4] = {vapour, liquid, liquid, liquid};
+    CAPIInstance& api = TheAPIInstance();
+    const long code7 = api.KYRBubblePointOrDewPoint(pkg, feed, dew, dewStatus, objects, nullptr, 7, 250.0, &out7, message);
+    const long code9 = api.KYRBubblePointOrDewPoint(pkg, feed, other, otherStatus, objects, nullptr, 9, 250.0, &out9,
+                                                    message);
+    EXPECT_EQ(code9, code7);
+    EXPECT_EQ(other, dew);
+    EXPECT_EQ(otherStatus, dewStatus);
+    EXPECT_EQ(out9, out7);
+}
+
 TEST(SpecialNumberFormat, ThreeDigitExponentAndClampedWidth)
 {
     const struct {

@@ -74,7 +74,9 @@ TEST_F(SpecialFrame, EveryPathRestoresObjectsAndSettings)
         {"propertytable PRESSURE DENSITY END VAPOR LIST 1 END 2 END DEFAULT TABLE 2 X FLASHSETTINGS 2 17 5 19 0.7",
          "Error calculating the Property Table (Try/Catch)"},
         {"nosuch FLASHSETTINGS 1 19 0.2", "Command \"nosuch\" was not found."},
-        {"FLASHSETTINGS 1 17 4", "Error processing command: FLASHSETTINGS 1 17 4"},
+        // The clause needs its leading blank; without one the word is the command.
+        {"FLASHSETTINGS 1 17 4", "Command \"FLASHSETTINGS\" was not found."},
+        {" FLASHSETTINGS 1 17 4", "Error processing command:  FLASHSETTINGS 1 17 4"},
         {"bubblepoint 1 FLASHSETTINGS 99999 17 4", ""},
     };
     for (const auto& row : rows) {
@@ -122,7 +124,8 @@ TEST(SpecialNumberFormat, ThreeDigitExponentAndClampedWidth)
         const char* text;
     } rows[] = {
         {-12321.0, 21, 14, "-1.23210000000000e+004"},
-        {101.325, 21, 14, " 1.01325000000000e+002"},
+        {101.325, 21, 14, "1.01325000000000e+002"},
+        {101.325, 24, 14, "   1.01325000000000e+002"},
         {1e-300, 0, 2, "1.00e-300"},
         {0.5, -5, -3, "5e-001"},
     };

@@ -66,7 +66,10 @@ void SaturationCommand(SpecialCall& call, bool relative)
     std::vector<double> values{p, t};
     call.ObjectFlash(0, {-1, -2}, values);
     std::vector<double> z;
-    call.ReadComposition(call.feed, z);
+    if (call.ReadComposition(call.feed, z) < 0 || z.size() <= static_cast<std::size_t>(k)) {
+        call.Answer("Error calculating " + call.word + " (Try/Catch)", "Error", TOV_E_FAIL);
+        return;
+    }
     std::vector<double> x(z.size());
     for (std::size_t i = 0; i < z.size(); ++i) x[i] = 0.5 * z[i];
     x[static_cast<std::size_t>(k)] = 0.5 * (1.0 + z[static_cast<std::size_t>(k)]);

@@ -337,6 +337,16 @@ TOVPKG_API long TovTrayTowerEfficiencyStringSizes(long* nameSize, long* descript
 TOVPKG_API void TovCustomCommand(const long* handle, const char* key, const char* argument, char* result,
                                  const long* resultLength, long* code);
 
+/* Special calculations: command is one line, a command word (letter case
+ * ignored) and its inputs, run on the registered feed object of the
+ * package; for example "bubblepoint 101.325", "cricondentherm",
+ * "propertytable ...". A clause "FLASHSETTINGS n id value ..." sets flash
+ * settings for this call only. result and status are cut to *resultSize - 1
+ * and *statusSize - 1 characters; the message is the last message. */
+TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj, const char* command,
+                                     const long* resultSize, const long* statusSize, char* result, char* status,
+                                     long* code);
+
 /* Host callback: called with a pointer to a message code; the message text
  * is the last message. It is greeted at once with code 99 ("KYR Thermo
  * 111123: callback is ready"). Returns the callback's answer to the

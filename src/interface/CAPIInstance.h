@@ -358,6 +358,37 @@ public:
     // becomes the last message and the callback's answer is returned.
     long SendCallbackMessage(const std::string& text, long* code);
 
+    // --- special calculations (interface/special/) -------------------------------
+    // One command line: the first word selects the calculation, the rest are
+    // its inputs. Result, status, message and the code form the answer.
+    long TovSpecialProperties(long pkgHandle, long feedObj, const std::string& command, std::string& result,
+                              std::string& status, std::string& message);
+    // Bubble or dew point of the feed: kind 2 bubble T at value (kPa), 3 dew
+    // T, 6 bubble P at value (K), any other dew P. fractions (3) may be null.
+    long KYRBubblePointOrDewPoint(long pkgHandle, long feedObj, std::string& result, std::string& status,
+                                  const long* objects, double* fractions, long kind, double value, double* out,
+                                  std::string& message);
+    long KYRBubbleTemperature(long pkgHandle, long feedObj, std::string& result, std::string& status,
+                              const long* objects, double* fractions, double pressure, double* out,
+                              std::string& message);
+    long KYRBubblePressure(long pkgHandle, long feedObj, std::string& result, std::string& status,
+                           const long* objects, double* fractions, double temperature, double* out,
+                           std::string& message);
+    // Kind 1 cricondentherm, 2 cricondenbar; out1 is the pressure, out2 the
+    // temperature in both.
+    long KYRCricondenValue(long pkgHandle, long feedObj, std::string& result, std::string& status, long kind,
+                           double* out1, double* out2, std::string& message);
+    // Flash of the feed into objects (4), then the count ids read back per
+    // phase; liquid3 null means two liquids. result "VOLUME" asks a
+    // volume-basis vapour fraction for kinds 1 and 5.
+    long KYRFlash3(long pkgHandle, long feedObj, std::string& result, std::string& status, const long* objects,
+                   double* fractions, long count, long kind, const long* ids, double* values, double* vapour,
+                   double* liquid1, double* liquid2, double* liquid3, std::string& message);
+    // Refractive index of a petroleum liquid; the number is appended to result.
+    long KYRRefractiveIndex(long pkgHandle, long feedObj, std::string& result, std::string& status,
+                            const long* objects, double* fractions, double* out, long width, long precision,
+                            std::string& message);
+
     // --- value paths (CAPIInstanceValuePaths.cpp) -------------------------------
     // No initialised test: they work on whatever the tree holds.
     long GetStringValue(const std::string& path, std::string& text, std::string& message);

@@ -30,9 +30,6 @@ constexpr char kTypeNotSupported[] = "Specified flash Type is not supported";
 constexpr char kUnrealisticVersion[] = "Unrealistic version number";
 constexpr char kVersionNotSupported[] = "Specified version is not supported for the flash type";
 constexpr char kPhasePropsName[] = "TovEquilibriumObjectFlashWithPhaseProps";
-constexpr long kStabilityOptionNumber = 17;
-constexpr long kDampingNumber = 19;
-constexpr long kInitNumber = 20;
 constexpr long kPhasePropsPhases = 4;  // solid, vapour, two liquids
 
 long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
@@ -55,51 +52,36 @@ long BeginSettingsCall(const char* name, long pkgHandle, FluidContainer*& contai
     return 0;
 }
 
-// The caller's temporary settings for one flash call, with the process-wide
-// values the call may change kept aside; everything comes back on scope end.
-class TemporaryFlashSettings {
-public:
-    TemporaryFlashSettings(long count, const long* ids, const double* values)
-        : options_(FlashOptions()), stabTest_(options_.stabTest), damping_(options_.dampingFactor)
-    {
-        if (count <= 0 || ids == nullptr || values == nullptr) return;
-        // The flash swaps previous values into this copy, never into the caller's array.
-        ids_.assign(ids, ids + count);
-        values_.assign(values, values + count);
-        for (long i = 0; i < count; ++i) {
-            const double v = values[i];
-            if (ids[i] == kStabilityOptionNumber) options_.stabTest = static_cast<long>(v);
-            else if (ids[i] == kDampingNumber) options_.dampingFactor = v;
-            else if (ids[i] == kInitNumber) init_ = static_cast<long>(v);
-        }
-        FlashOptionList& list = TheAPIInstance().flashOptionList;
-        list.count = count;
-        list.ids = ids_.data();
-        list.values = values_.data();
-    }
-    ~TemporaryFlashSettings()
-    {
-        TheAPIInstance().flashOptionList = FlashOptionList{};
-        options_.stabTest = stabTest_;
-        options_.dampingFactor = damping_;
-    }
-    TemporaryFlashSettings(const TemporaryFlashSettings&) = delete;
-    TemporaryFlashSettings& operator=(const TemporaryFlashSettings&) = delete;
-
-    long InitFromInput() const { return init_; }
-
-private:
-    FlashProcessOptions& options_;
-    long stabTest_;
-    double damping_;
-    long init_ = 0;
-    std::vector<long> ids_;
-    std::vector<double> values_;
-};
-
 }  // namespace
 
 namespace tov {
+
+TemporaryFlashSettings::TemporaryFlashSettings(long count, const long* ids, const double* values)
+    : options_(FlashOptions()), stabTest_(options_.stabTest), damping_(options_.dampingFactor)
+{
+    if (count <= 0 || ids == nullptr || values == nullptr) return;
+    // The flash swaps previous values into this copy, never into the caller's array.
+    ids_.assign(ids, ids + count);
+    values_.assign(values, values + count);
+    for (long i = 0; i < count; ++i) {
+        const double v = values[i];
+        if (ids[i] == kStabilityOptionNumber) options_.stabTest = static_cast<long>(v);
+        else if (ids[i] == kDampingNumber) options_.dampingFactor = v;
+        else if (ids[i] == kInitNumber) init_ = static_cast<long>(v);
+    }
+    FlashOptionList& list = TheAPIInstance().flashOptionList;
+    list.count = count;
+    list.ids = ids_.data();
+    list.values = values_.data();
+}
+
+TemporaryFlashSettings::~TemporaryFlashSettings()
+{
+    TheAPIInstance().flashOptionList = FlashOptionList{};
+    options_.stabTest = stabTest_;
+    options_.dampingFactor = damping_;
+}
+
 
 long TovLetFlashSetting(long pkgHandle, long id, double value, std::string& message)
 {

@@ -6,7 +6,35 @@
 #include <string>
 #include <vector>
 
+struct FlashProcessOptions;
+
 namespace tov {
+
+inline constexpr long kStabilityOptionNumber = 17;
+inline constexpr long kDampingNumber = 19;
+inline constexpr long kInitNumber = 20;
+
+// Temporary (setting number, value) pairs for the flashes of one call: they
+// become the pending flash settings, 17 sets the process-wide stability-test
+// option and 19 the damping factor; the end of the scope clears the pending
+// settings and puts both options back, also when the call throws.
+class TemporaryFlashSettings {
+public:
+    TemporaryFlashSettings(long count, const long* ids, const double* values);
+    ~TemporaryFlashSettings();
+    TemporaryFlashSettings(const TemporaryFlashSettings&) = delete;
+    TemporaryFlashSettings& operator=(const TemporaryFlashSettings&) = delete;
+
+    long InitFromInput() const { return init_; }
+
+private:
+    FlashProcessOptions& options_;
+    long stabTest_;
+    double damping_;
+    long init_ = 0;
+    std::vector<long> ids_;
+    std::vector<double> values_;
+};
 
 long TovLetFlashSetting(long pkgHandle, long id, double value, std::string& message);
 // A kind outside 0 .. 21 gives version 0 and code 0.

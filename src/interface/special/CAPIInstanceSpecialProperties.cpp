@@ -1,0 +1,507 @@
+// The special-properties dispatcher: working objects, the flash-settings
+// clause, the command table and the commands answered in place.
+#include <array>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compounds/TOVPureComponentEstimator.h"
+#include "foundation/CLocale.h"
+#include "interface/ArrayValueExports.h"
+#include "interface/CAPIInstance.h"
+#include "interface/ExportFrame.h"
+#include "interface/FlashSettingExports.h"
+#include "interface/ObjectConfigExports.h"
+#include "interface/TovThermoContainer.h"
+#include "interface/special/SpecialCommandFrame.h"
+#include "interface/special/SpecialCommands.h"
+#include "properties/framework/PropertyServices.h"
+#include "properties/framework/TOVPropertyPackage.h"
+#include "tovpkg.h"
+
+namespace {
+
+using tov::special::CommandWords;
+using tov::special::SpecialCall;
+
+enum class Command {
+    kBubbleTemperature,
+    kDewTemperature,
+    kBubblePressure,
+    kDewPressure,
+    kCricondentherm,
+    kCricondenbar,
+    kCriticalPoint,
+    kCriticalTemperature,
+    kCriticalPressure,
+    kMechanicalPoint,
+    kMechanicalTemperature,
+    kMechanicalPressure,
+    kHvapAtPressure,
+    kHvapAtTemperature,
+    kGor,
+    kLowHeatingValue,
+    kLowHeatingValueMass,
+    kHighHeatingValue,
+    kHighHeatingValueMass,
+    kLowWobbe,
+    kHighWobbe,
+    kAcceptedOnly,
+    kGasComposition,
+    kGasCompositionSaturated,
+    kJouleThomson,
+    kLiquidViscosity,
+    kPh,
+    kCalcPh,
+    kPropertyTable,
+    kPseudoPc,
+    kPseudoTc,
+    kPseudoVc,
+    kPureCompoundEstimator,
+    kMon,
+    kRon,
+    kRefractiveIndex,
+    kSaturation,
+    kRelativeSaturation,
+    kWaterDewPoint,
+    kAmineComposition,
+    kPropIsSupported,
+    kNotAvailable,  // hydrate, petroleum-test, freezing and distillation commands
+};
+
+struct CommandEntry {
+    const char* word;
+    Command command;
+};
+
+// Tested in this order; the first entry whose word matches wins.
+constexpr CommandEntry kCommands[] = {
+    {"bubbletemperature", Command::kBubbleTemperature},
+    {"bubblepoint", Command::kBubbleTemperature},
+    {"HYDRATEMEOH", Command::kNotAvailable},
+    {"EMPIRICALHYDRATEDEPRESSION", Command::kNotAvailable},
+    {"dewtemperature", Command::kDewTemperature},
+    {"dewpoint", Command::kDewTemperature},
+    {"bubblepressure", Command::kBubblePressure},
+    {"dewpressure", Command::kDewPressure},
+    {"cricondentherm", Command::kCricondentherm},
+    {"cricondenbar", Command::kCricondenbar},
+    {"criticalpoint", Command::kCriticalPoint},
+    {"criticaltemperature", Command::kCriticalTemperature},
+    {"criticalpressure", Command::kCriticalPressure},
+    {"mechanicalcriticalpoint", Command::kMechanicalPoint},
+    {"mechanicalcriticaltemperature", Command::kMechanicalTemperature},
+    {"mechanicalcriticalpressure", Command::kMechanicalPressure},
+    {"boilingcurve", Command::kNotAvailable},
+    {"cuttemperature", Command::kNotAvailable},
+    {"gaptemperature", Command::kNotAvailable},
+    {"boilingcurvewithbounds", Command::kNotAvailable},
+    {"hvapctep", Command::kHvapAtPressure},
+    {"hvapctet", Command::kHvapAtTemperature},
+    {"gor", Command::kGor},
+    {"nhv", Command::kLowHeatingValue},
+    {"nhvmass", Command::kLowHeatingValueMass},
+    {"lhv", Command::kLowHeatingValue},
+    {"lhvmass", Command::kLowHeatingValueMass},
+    {"ghv", Command::kHighHeatingValue},
+    {"ghvmass", Command::kHighHeatingValueMass},
+    {"hhv", Command::kHighHeatingValue},
+    {"hhvmass", Command::kHighHeatingValueMass},
+    {"lowwobbe", Command::kLowWobbe},
+    {"highwobbe", Command::kHighWobbe},
+    {"autohydratepressure", Command::kNotAvailable},
+    {"autohydratetemperature", Command::kNotAvailable},
+    {"autohydrateformation", Command::kNotAvailable},
+    {"autohydrate", Command::kNotAvailable},
+    {"hydrate3phasepressure", Command::kNotAvailable},
+    {"hydrate3phasetemperature", Command::kNotAvailable},
+    {"hydrate3phaseformation", Command::kNotAvailable},
+    {"hydrate2phasepressure", Command::kNotAvailable},
+    {"hydrate2phasetemperature", Command::kNotAvailable},
+    {"hydrate2phaseformation", Command::kNotAvailable},
+    {"hydrate", Command::kNotAvailable},
+    {"autohydratecurve", Command::kNotAvailable},
+    {"autohydratecurveall", Command::kNotAvailable},
+    {"hydratecurve", Command::kNotAvailable},
+    {"hydrate3curve", Command::kNotAvailable},
+    {"hydrate2curve", Command::kNotAvailable},
+    {"hydratecurveall", Command::kNotAvailable},
+    {"hydrate3phasereg", Command::kAcceptedOnly},
+    {"hydrate3phasereggamma", Command::kAcceptedOnly},
+    {"gascompositionestimator", Command::kGasComposition},
+    {"gascompositionestimatorrsat", Command::kGasCompositionSaturated},
+    {"jt", Command::kJouleThomson},
+    {"liquidviscosity", Command::kLiquidViscosity},
+    {"ph", Command::kPh},
+    {"calcph", Command::kCalcPh},
+    {"propertytable", Command::kPropertyTable},
+    {"pseudopc", Command::kPseudoPc},
+    {"pseudotc", Command::kPseudoTc},
+    {"pseudovc", Command::kPseudoVc},
+    {"purecompestimator", Command::kPureCompoundEstimator},
+    {"cetanenumber", Command::kNotAvailable},
+    {"flashpoint", Command::kNotAvailable},
+    {"gpsa-h2skvalue", Command::kNotAvailable},
+    {"mon", Command::kMon},
+    {"ron", Command::kRon},
+    {"pourpoint", Command::kNotAvailable},
+    {"pna", Command::kNotAvailable},
+    {"ri", Command::kRefractiveIndex},
+    {"rvp-d323", Command::kNotAvailable},
+    {"rvp-d1267", Command::kNotAvailable},
+    {"whitsongamma", Command::kNotAvailable},
+    {"saturation", Command::kSaturation},
+    {"relativesaturation", Command::kRelativeSaturation},
+    {"co2vse", Command::kNotAvailable},
+    {"co2lse", Command::kNotAvailable},
+    {"sulfurlse", Command::kNotAvailable},
+    {"co2vse_curve", Command::kNotAvailable},
+    {"co2lse_curve", Command::kNotAvailable},
+    {"sulfurlse_curve", Command::kNotAvailable},
+    {"co2freezingcurve", Command::kNotAvailable},
+    {"waterdewpoint", Command::kWaterDewPoint},
+    {"amineactualcomposition", Command::kAmineComposition},
+    {"propissupported", Command::kPropIsSupported},
+};
+
+const CommandEntry* FindCommand(const std::string& word)
+{
+    for (const CommandEntry& entry : kCommands)
+        if (tov::special::SameWordIgnoringCase(word, entry.word)) return &entry;
+    return nullptr;
+}
+
+constexpr const char* kWorkingNames[tov::special::kWorkingObjectCount] = {"WorkingVap", "WorkingLiq1", "WorkingLiq2",
+                                                                          "WorkingLiq3"};
+constexpr char kFatal[] = "Fatal Error (Try/Catch) : Please contact your KYR representative";
+// The most pairs a flash-settings clause may name.
+constexpr long kMaxClausePairs = 64;
+
+// The four working objects of one call, unregistered when the call ends
+// on any path (their messages go to a scratch text).
+class WorkingObjects {
+public:
+    explicit WorkingObjects(long pkg) : pkg_(pkg) {}
+    ~WorkingObjects()
+    {
+        std::string scratch;
+        for (long i = count_ - 1; i >= 0; --i) {
+            try {
+                tov::TovUnregisterObject(pkg_, handles_[i], scratch);
+            } catch (...) {
+            }
+        }
+    }
+    WorkingObjects(const WorkingObjects&) = delete;
+    WorkingObjects& operator=(const WorkingObjects&) = delete;
+
+    // 0, or the first negative registration code (the message is its).
+    long Register(std::string& message)
+    {
+        for (long i = 0; i < tov::special::kWorkingObjectCount; ++i) {
+            long handle = -1;
+            const long code = tov::TovRegisterObject(pkg_, kWorkingNames[i], &handle, message);
+            if (code < 0) return code;
+            handles_[i] = handle;
+            count_ = i + 1;
+        }
+        return 0;
+    }
+    const long* Handles() const { return handles_; }
+
+private:
+    long pkg_;
+    long handles_[tov::special::kWorkingObjectCount] = {0, 0, 0, 0};
+    long count_ = 0;
+};
+
+bool HasClause(const std::string& command)
+{
+    return command.find(" FLASHSETTINGS") != std::string::npos ||
+           command.find(" flashsettings") != std::string::npos;
+}
+
+// Splits the flash-settings clause off the command: the command without it
+// goes to rest, the pairs to ids and values. False when the clause cannot
+// be read.
+bool ReadClause(const std::string& command, std::string& rest, std::vector<long>& ids, std::vector<double>& values)
+{
+    CommandWords words(command);
+    std::string word;
+    bool first = true;
+    while (words.Word(word) && !tov::special::SameWordIgnoringCase(word, "flashsettings")) {
+        rest += (first ? "" : " ") + word;
+        first = false;
+    }
+    long n = 0;
+    if (!words.Integer(n) || n < 0 || n > kMaxClausePairs) return false;
+    for (long i = 0; i < n; ++i) {
+        long id = 0;
+        double value = 0.0;
+        if (!words.Integer(id) || !words.Number(value)) return false;
+        ids.push_back(id);
+        values.push_back(value);
+    }
+    while (words.Word(word)) rest += " " + word;
+    return true;
+}
+
+void PropIsSupported(CAPIInstance& api, SpecialCall& call)
+{
+    TovThermoContainer* container = nullptr;
+    std::string scratch;
+    api.GetContainer(call.pkg, container, scratch);
+    const TOVPropertyPackage* package = container != nullptr ? container->Package() : nullptr;
+    if (package == nullptr) {
+        *call.message = "No property package is associated with the handle";
+        tov::LogInterfaceWarning(*call.message);
+        return;
+    }
+    call.result->clear();
+    call.status->clear();
+    std::string previous, word;
+    bool any = false;
+    while (call.words->Word(word)) {
+        if (any && word == previous) break;
+        any = true;
+        previous = word;
+        char letter = 'N';
+        if (package->FindCompoundDoublePropIndex(word) != -12321) letter = 'D';
+        else if (FindCompoundLongPropIndex(*package, word) != -12321) letter = 'L';
+        else if (package->GetStringConstantIndex(word) >= 0) letter = 'S';
+        *call.result += letter;
+        *call.status += "OK";
+    }
+}
+
+void PureCompoundEstimator(SpecialCall& call)
+{
+    std::string templateName, word, text;
+    call.words->Word(templateName);
+    while (call.words->Word(word)) text += word + " ";
+    EstimateRequest request;
+    const bool ok = KYRPureComponentEstimator::Estimate(text, templateName, request);
+    call.Answer(request.result, request.message.c_str(), ok ? 0 : TOV_E_FAIL);
+}
+
+void AmineComposition(CAPIInstance& api, SpecialCall& call)
+{
+    TovThermoContainer* container = nullptr;
+    std::string scratch;
+    api.GetContainer(call.pkg, container, scratch);
+    if (container == nullptr) return;
+    TOVPropertyPackage* package = container->Package();
+    if (package == nullptr) {
+        *call.result = "Error calculating actual composition from amine package - no property package found";
+        *call.status = "Error";
+        return;
+    }
+    std::vector<double> x;
+    call.ReadComposition(call.feed, x);
+    double P = tov::special::kUndefined, T = tov::special::kUndefined;
+    call.words->Number(P);
+    call.words->Number(T);
+    x.resize(static_cast<std::size_t>(container->CompoundCount()), 0.0);
+    package->SetTemperature(T);
+    package->SetPhaseType(1);
+    package->SetPressure(P);
+    package->SetComposition(x.data());
+    package->SendKyrMessage("KYRTHERMO", "IONCOMPOSITION", "");
+    *call.result = package->GetPostedResultText();
+    *call.status = "OK";
+}
+
+// The answer of a command whose calculation threw.
+void AnswerException(const CommandEntry& entry, SpecialCall& call)
+{
+    const std::string& w = call.word;
+    switch (entry.command) {
+    case Command::kCriticalPoint:
+    case Command::kMechanicalPoint:
+        call.Answer(call.Undefined() + " " + call.Undefined(), "Error", TOV_E_FAIL);
+        *call.message = kFatal;
+        return;
+    case Command::kCriticalTemperature:
+    case Command::kCriticalPressure:
+    case Command::kMechanicalTemperature:
+    case Command::kMechanicalPressure:
+        call.Answer(call.Undefined(), "Error", TOV_E_FAIL);
+        *call.message = kFatal;
+        return;
+    case Command::kHvapAtPressure:
+    case Command::kHvapAtTemperature:
+        call.Answer(std::string("Enthalpy of Vapourization at constant ") +
+                        (entry.command == Command::kHvapAtPressure ? "pressure" : "temperature") + " (Try/Catch)",
+                    "Error", TOV_E_FAIL);
+        return;
+    case Command::kGor: call.Answer("GOR  (Try/Catch)", "Error", TOV_E_FAIL); return;
+    case Command::kJouleThomson:
+        call.Answer("Error calculating Joule-Thomson coefficient (Try/Catch)", "Error", TOV_E_FAIL);
+        return;
+    case Command::kLiquidViscosity:
+        call.Answer("Error calculating Liquid Viscosity (Try/Catch)", "Error", TOV_E_FAIL);
+        return;
+    case Command::kPh:
+    case Command::kCalcPh: call.Answer("Error calculating PH (Try/Catch)", "Error", TOV_E_FAIL); return;
+    case Command::kPseudoPc:
+    case Command::kPseudoTc:
+    case Command::kPseudoVc: {
+        const char* what = entry.command == Command::kPseudoPc   ? "pressure"
+                           : entry.command == Command::kPseudoTc ? "temperature"
+                                                                 : "volume";
+        call.Answer(std::string("Error calculating pseudocritical ") + what + " (Try/Catch)", "Error", TOV_E_FAIL);
+        return;
+    }
+    case Command::kPropertyTable:
+        call.Answer("Error calculating the Property Table (Try/Catch)", "Error", TOV_E_FAIL);
+        return;
+    case Command::kPureCompoundEstimator:
+        call.Answer("-12321", "Undefined error in KYRPureComponentEstimator::Estimate", TOV_E_FAIL);
+        return;
+    default: call.Answer("Error calculating " + w + " (Try/Catch)", "Error", TOV_E_FAIL); return;
+    }
+}
+
+
+void RunSpecialCommand(CAPIInstance& api, const CommandEntry& entry, SpecialCall& call)
+{
+    namespace sp = tov::special;
+    std::string& result = *call.result;
+    std::string& status = *call.status;
+    std::string& message = *call.message;
+    double value = sp::kUndefined;
+    switch (entry.command) {
+    case Command::kBubbleTemperature:
+    case Command::kDewTemperature:
+    case Command::kBubblePressure:
+    case Command::kDewPressure: {
+        const long kind = entry.command == Command::kBubbleTemperature ? 2
+                          : entry.command == Command::kDewTemperature  ? 3
+                          : entry.command == Command::kBubblePressure  ? 6
+                                                                       : 7;
+        call.words->Number(value);
+        double out = 0.0;
+        call.code = api.KYRBubblePointOrDewPoint(call.pkg, call.feed, result, status, call.objects, call.fractions,
+                                                 kind, value, &out, message);
+        return;
+    }
+    case Command::kCricondentherm:
+    case Command::kCricondenbar: {
+        double p = 0.0, t = 0.0;
+        call.code = api.KYRCricondenValue(call.pkg, call.feed, result, status,
+                                          entry.command == Command::kCricondentherm ? 1 : 2, &p, &t, message);
+        return;
+    }
+    case Command::kCriticalPoint: sp::CriticalPointCommand(call, 0); return;
+    case Command::kCriticalTemperature: sp::CriticalPointCommand(call, 1); return;
+    case Command::kCriticalPressure: sp::CriticalPointCommand(call, 2); return;
+    case Command::kMechanicalPoint: sp::MechanicalCriticalCommand(call, 0); return;
+    case Command::kMechanicalTemperature: sp::MechanicalCriticalCommand(call, 1); return;
+    case Command::kMechanicalPressure: sp::MechanicalCriticalCommand(call, 2); return;
+    case Command::kHvapAtPressure: sp::EnthalpyOfVaporisationCommand(call, true); return;
+    case Command::kHvapAtTemperature: sp::EnthalpyOfVaporisationCommand(call, false); return;
+    case Command::kGor: sp::GasOilRatioCommand(api, call); return;
+    case Command::kLowHeatingValue: sp::FeedValueCommand(call, 53, false, true); return;
+    case Command::kLowHeatingValueMass: sp::FeedValueCommand(call, 53, true, true); return;
+    case Command::kHighHeatingValue: sp::FeedValueCommand(call, 54, false, true); return;
+    case Command::kHighHeatingValueMass: sp::FeedValueCommand(call, 54, true, true); return;
+    case Command::kLowWobbe: sp::FeedValueCommand(call, 55, false, true); return;
+    case Command::kHighWobbe: sp::FeedValueCommand(call, 56, false, true); return;
+    case Command::kRon: sp::FeedValueCommand(call, 57, false, false); return;
+    case Command::kMon: sp::FeedValueCommand(call, 58, false, false); return;
+    case Command::kAcceptedOnly: return;
+    case Command::kGasComposition: sp::GasCompositionCommand(api, call, false); return;
+    case Command::kGasCompositionSaturated: sp::GasCompositionCommand(api, call, true); return;
+    case Command::kJouleThomson: sp::JouleThomsonCommand(call); return;
+    case Command::kLiquidViscosity: sp::LiquidViscosityCommand(api, call); return;
+    case Command::kPh: sp::PhCommand(call, false); return;
+    case Command::kCalcPh: sp::PhCommand(call, true); return;
+    case Command::kPropertyTable: sp::PropertyTableCommand(api, call); return;
+    case Command::kPseudoPc: sp::PseudocriticalCommand(call, 64); return;
+    case Command::kPseudoTc: sp::PseudocriticalCommand(call, 63); return;
+    case Command::kPseudoVc: sp::PseudocriticalCommand(call, 65); return;
+    case Command::kPureCompoundEstimator: PureCompoundEstimator(call); return;
+    case Command::kRefractiveIndex: {
+        double out = 0.0;
+        call.code = api.KYRRefractiveIndex(call.pkg, call.feed, result, status, call.objects, call.fractions, &out,
+                                           21, 14, message);
+        return;
+    }
+    case Command::kSaturation: sp::SaturationCommand(call, false); return;
+    case Command::kRelativeSaturation: sp::SaturationCommand(call, true); return;
+    case Command::kWaterDewPoint: sp::WaterDewPointCommand(call); return;
+    case Command::kAmineComposition: AmineComposition(api, call); return;
+    case Command::kPropIsSupported: PropIsSupported(api, call); return;
+    case Command::kNotAvailable: call.Answer("Command not available", "Error", TOV_E_FAIL); return;
+    }
+}
+
+}  // namespace
+
+long CAPIInstance::TovSpecialProperties(long pkgHandle, long feedObj, const std::string& command,
+                                        std::string& result, std::string& status, std::string& message)
+{
+    const bool debug = tov::InterfaceDebugOn();
+    if (debug)
+        tov::LogInterfaceDebug("TovSpecialProperties(pkgHandle = " + tov::CFormat("%ld", pkgHandle) +
+                               ", feedObj = " + tov::CFormat("%ld", feedObj) + ", command = \"" + command + "\")");
+    WorkingObjects working(pkgHandle);
+    if (const long code = working.Register(message); code < 0) return code;
+
+    SpecialCall call;
+    call.pkg = pkgHandle;
+    call.feed = feedObj;
+    for (long i = 0; i < tov::special::kWorkingObjectCount; ++i) call.objects[i] = working.Handles()[i];
+    call.result = &result;
+    call.status = &status;
+    call.message = &message;
+    {
+        long engine = 0;
+        call.code = tov::TovGetObjectConfigEngine(pkgHandle, feedObj, engine, message);
+        std::string scratch;
+        for (long i = 0; i < 3; ++i) tov::TovLetObjectConfigEngine(pkgHandle, call.objects[i], engine, scratch);
+    }
+
+    // Kept until the call ends: the clause's settings are undone on every path.
+    std::unique_ptr<tov::TemporaryFlashSettings> clause;
+    std::string text = command;
+    bool clauseFailed = false;
+    if (HasClause(command)) {
+        std::string rest;
+        std::vector<long> ids;
+        std::vector<double> values;
+        if (!ReadClause(command, rest, ids, values)) {
+            call.Answer("", "Error", TOV_E_FAIL);
+            message = "Cannot interpret flash settings input data";
+            clauseFailed = true;
+        } else {
+            if (!ids.empty())
+                clause = std::make_unique<tov::TemporaryFlashSettings>(static_cast<long>(ids.size()), ids.data(),
+                                                                       values.data());
+            text = rest;
+        }
+    }
+    if (!clauseFailed) {
+        CommandWords words(text);
+        call.words = &words;
+        std::string word;
+        if (!words.Word(word)) {
+            call.Answer("Error processing command: " + command, "Error", TOV_E_FAIL);
+        } else if (const CommandEntry* entry = FindCommand(word); entry == nullptr) {
+            call.Answer("Command \"" + word + "\" was not found.", "Error", TOV_E_FAIL);
+        } else {
+            call.word = word;
+            try {
+                RunSpecialCommand(*this, *entry, call);
+            } catch (...) {
+                AnswerException(*entry, call);
+            }
+        }
+    }
+
+    if (debug)
+        tov::LogInterfaceDebug("TovSpecialProperties: hr= " + tov::CFormat("%ld", call.code) + ", status = \"" +
+                               status + "\", result = \"" + result + "\", msg = \"" + message + "\"");
+    return call.code;
+}

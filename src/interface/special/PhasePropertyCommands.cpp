@@ -1,0 +1,215 @@
+// Critical points, enthalpy of vaporisation, gas-oil ratio, heating values,
+// Wobbe indices, octane numbers, pseudocritical values, Joule-Thomson
+// coefficient, liquid viscosity and pH of the feed.
+#include <string>
+#include <vector>
+
+#include "foundation/CLocale.h"
+#include "interface/CAPIInstance.h"
+#include "interface/ExportFrame.h"
+#include "interface/FlashExports.h"
+#include "interface/StabilityLimitExports.h"
+#include "interface/special/SpecialCommands.h"
+#include "tovpkg.h"
+
+namespace tov::special {
+
+namespace {
+
+constexpr double kAtmosphere = 101.325;
+constexpr double kSixtyF = 288.7055555555555;
+
+// The answer of a critical command: both numbers for the point (pressure
+// first), one for the temperature or the pressure.
+std::string CriticalAnswer(SpecialCall& call, int which, double p, double t)
+{
+    if (which == 0) {
+        const std::string first = call.Number(p);
+        return first + " " + call.Number(t);
+    }
+    return call.Number(which == 1 ? t : p);
+}
+
+}  // namespace
+
+void CriticalPointCommand(SpecialCall& call, int which)
+{
+    call.result->clear();
+    *call.status = "OK";
+    double p = kUndefined, t = kUndefined;
+    call.words->Number(p);
+    call.words->Number(t);
+    if (!(p >= 1e-6 && p <= 1e7)) p = kUndefined;
+    if (!(t >= 20.0 && t <= 5000.0)) t = kUndefined;
+    long flag = 3;
+    if (p == kUndefined || t == kUndefined) {
+        p = t = kUndefined;
+        flag = 2;
+    }
+    const long n = call.CompoundCount();
+    std::vector<double> x;
+    if (n >= 1) call.code = call.ReadComposition(call.feed, x);
+    const std::string undefined = which == 0 ? call.Undefined() + " " + call.Undefined() : call.Undefined();
+    *call.result = undefined;
+    if (call.code != 0 || n < 1) return;
+    call.code = TovCriticalPoint(call.pkg, flag, n, x.data(), &p, &t, 3, *call.message);
+    if (call.code < 0) {
+        *call.status = "Error";
+        return;
+    }
+    // The undefined answer took the padded first place; the numbers start afresh.
+    call.numberWritten = false;
+    *call.result = CriticalAnswer(call, which, p, t);
+    *call.status = "OK";
+}
+
+void MechanicalCriticalCommand(SpecialCall& call, int which)
+{
+    call.result->clear();
+    *call.status = "OK";
+    std::vector<double> v;
+    call.code = call.ReadFeedValues({74, 76}, v, 3);
+    if (call.code < 0) {
+        *call.result = which == 0 ? call.Undefined() + " " + call.Undefined() : call.Undefined();
+        *call.status = "Error";
+        return;
+    }
+    *call.result = CriticalAnswer(call, which, v[0], v[1]);
+}
+
+void EnthalpyOfVaporisationCommand(SpecialCall& call, bool constantPressure)
+{
+    double x = kUndefined;
+    call.words->Number(x);
+    const std::vector<long> ids{-1, -2, 8};
+    const std::vector<double> start{constantPressure ? x : kUndefined, constantPressure ? kUndefined : x, kUndefined};
+    const std::string tail = std::string("Vapourization at constant ") + (constantPressure ? "pressure" : "temperature");
+    std::vector<double> values = start;
+    if (call.ObjectFlash(constantPressure ? 3 : 7, ids, values) < 0) {
+        call.Answer("Error calculating dew point for Enthalpy of " + tail, "Error", TOV_E_FAIL);
+        return;
+    }
+    const double hDew = values[2];
+    values = start;
+    if (call.ObjectFlash(constantPressure ? 2 : 6, ids, values) < 0) {
+        call.Answer("Error calculating bubble point for Enthalpy of " + tail, "Error", TOV_E_FAIL);
+        return;
+    }
+    call.Answer(call.Number(hDew - values[2]), "OK", 0);
+}
+
+void GasOilRatioCommand(CAPIInstance& api, SpecialCall& call)
+{
+    if (call.code < 0) {
+        call.Answer("Error calculating GOR ", "Error", TOV_E_FAIL);
+        return;
+    }
+    double unused[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (double& v : unused) call.words->Number(v);
+    double t = kSixtyF, p = kAtmosphere;
+    if (unused[2] < 0.0 || unused[3] < 0.0) api.TovGetLiquidVolumeBasis(call.pkg, t, p, *call.message);
+    std::vector<double> values{p, t};
+    call.ObjectFlash(0, {-1, -2}, values);
+    const long ids[4] = {-1, -2, 0, 2};
+    double v[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < 3; ++i) {
+        double read[4] = {0.0, 0.0, 0.0, 0.0};
+        std::string scratch;
+        TovGetMultipleObjectDoubleValuesWithUnit(call.pkg, call.objects[i], 4, ids, read, 0, scratch);
+        v[i] = read[3];
+    }
+    const double* f = call.fractions;
+    const double gor = v[0] * f[0] / (v[1] * f[1] + v[2] * f[2] + 1e-38);
+    call.Answer(call.Number(gor), "OK", 0);
+}
+
+void FeedValueCommand(SpecialCall& call, long id, bool perMass, bool undefinedIsError)
+{
+    std::vector<double> v;
+    const long read = call.ReadFeedValues({id, 0}, v, 0);
+    if (read < 0 || (undefinedIsError && v[0] == kUndefined)) {
+        call.Answer("Error calculating " + call.word, "Error", TOV_E_FAIL);
+        return;
+    }
+    call.Answer(call.Number(perMass ? v[0] / v[1] : v[0]), "OK", 0);
+}
+
+void PseudocriticalCommand(SpecialCall& call, long id)
+{
+    std::vector<double> v;
+    call.code = call.ReadFeedValues({id}, v, 0);
+    *call.result = call.Number(v[0]);
+    *call.status = "OK";
+}
+
+void JouleThomsonCommand(SpecialCall& call)
+{
+    double t = kUndefined, p = kUndefined;
+    call.words->Number(t);
+    call.words->Number(p);
+    std::vector<double> values{p, t, kUndefined};
+    // The coefficient is read back, never set: only P and T go on the feed.
+    call.SetFeedValues({-1, -2}, {p, t}, 3);
+    values.resize(3);
+    const std::vector<long> ids{-1, -2, 59};
+    if (TovEquilibriumObjectFlashWithProps(call.pkg, 0, 0, 2, 0, 0, call.feed, call.objects, call.fractions, 3,
+                                           ids.data(), values.data(), 3, *call.message) < 0) {
+        call.Answer("Error calculating PT Flash for Joule-Thomson coefficient calculation", "Error", TOV_E_FAIL);
+        return;
+    }
+    call.Answer(call.Number(values[2]), "OK", 0);
+}
+
+void LiquidViscosityCommand(CAPIInstance& api, SpecialCall& call)
+{
+    double t = kUndefined;
+    call.words->Number(t);
+    double p = kAtmosphere;
+    std::string text, state;
+    api.KYRBubblePressure(call.pkg, call.feed, text, state, call.objects, nullptr, t, &p, *call.message);
+    if (p < kAtmosphere) {
+        p = kAtmosphere;
+        LogInterfaceDebug("Calculated at 101.325 kPa");
+    } else {
+        LogInterfaceDebug("Calculated at " + CFormat("%g", p) + " kPa (saturation pressure)");
+    }
+    const long ids[4] = {-1, -2, 19, 52};
+    double values[4] = {p, t, 0.0, 0.0};
+    double phases[4][4] = {};
+    text.clear();
+    if (api.KYRFlash3(call.pkg, call.feed, text, state, call.objects, call.fractions, 4, 0, ids, values, phases[0],
+                      phases[1], phases[2], nullptr, *call.message) < 0) {
+        call.Answer("Error in PT flash when calculating Liquid Viscosity", "Error", TOV_E_FAIL);
+        return;
+    }
+    const std::string first = call.Number(phases[1][2]);
+    call.Answer(first + " " + call.Number(phases[1][3]), "OK", 0);
+}
+
+void PhCommand(SpecialCall& call, bool readInputs)
+{
+    double t = kUndefined, p = kUndefined;
+    if (readInputs) {
+        call.words->Number(t);
+        call.words->Number(p);
+    } else {
+        // The bare word: at the feed's own state.
+        std::vector<double> state;
+        call.ReadFeedValues({-2, -1}, state, 0);
+        t = state[0];
+        p = state[1];
+    }
+    if (!(t >= 20.0 && t <= 1e4) || !(p >= 1e-9 && p <= 1e12)) {
+        call.Answer("Invalid input data", "Error", TOV_E_FAIL);
+        return;
+    }
+    call.SetFeedValues({-1, -2}, {p, t}, 0);
+    std::vector<double> v;
+    if (call.ReadFeedValues({39}, v, 0) != 0) {
+        call.Answer("Error calculating PH", "Error", TOV_E_FAIL);
+        return;
+    }
+    call.Answer(call.Number(v[0]), "OK", 0);
+}
+
+}  // namespace tov::special

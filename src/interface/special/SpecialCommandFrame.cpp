@@ -1,0 +1,137 @@
+#include "interface/special/SpecialCommandFrame.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "foundation/CLocale.h"
+#include "interface/ArrayValueExports.h"
+#include "interface/ExportFrame.h"
+#include "interface/FlashExports.h"
+
+namespace tov::special {
+
+std::string FormatNumber(double value, long width, long precision)
+{
+    const long w = std::clamp(width, 0L, kMaxWidth);
+    const long p = std::clamp(precision, 0L, kMaxPrecision);
+    return CFormatExponent3(value, static_cast<int>(w), static_cast<int>(p));
+}
+
+CommandWords::CommandWords(std::string text) : text_(std::move(text)) {}
+
+bool CommandWords::Next(std::string& out)
+{
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+    if (at_ >= text_.size()) return false;
+    const std::size_t begin = at_;
+    while (at_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+    out = text_.substr(begin, at_ - begin);
+    return true;
+}
+
+bool CommandWords::Word(std::string& out)
+{
+    if (failed_) return false;
+    std::string w;
+    if (!Next(w)) {
+        failed_ = true;
+        return false;
+    }
+    out = std::move(w);
+    return true;
+}
+
+bool CommandWords::Number(double& out)
+{
+    std::string w;
+    if (!Word(w)) return false;
+    const char* end = nullptr;
+    const double v = CStrtod(w.c_str(), &end);
+    if (end == w.c_str()) {
+        failed_ = true;
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool CommandWords::Integer(long& out)
+{
+    std::string w;
+    if (!Word(w)) return false;
+    const char* end = nullptr;
+    const long v = CStrtol(w.c_str(), &end);
+    if (end == w.c_str()) {
+        failed_ = true;
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool SameWordIgnoringCase(const std::string& a, const char* keyword)
+{
+    const std::string_view k(keyword);
+    if (a.size() != k.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(a[i]);
+        const unsigned char kc = static_cast<unsigned char>(k[i]);
+        if (c != std::tolower(kc) && c != std::toupper(kc)) return false;
+    }
+    return true;
+}
+
+std::string SpecialCall::Number(double value)
+{
+    const long width = numberWritten ? 0 : 21;
+    numberWritten = true;
+    return FormatNumber(value, width, 14);
+}
+
+void SpecialCall::Answer(const std::string& text, const char* statusText, long answerCode)
+{
+    *result = text;
+    *status = statusText;
+    code = answerCode;
+}
+
+long SpecialCall::SetFeedValues(const std::vector<long>& ids, const std::vector<double>& values, long unitSet)
+{
+    return TovLetMultipleObjectDoubleValuesWithUnit(pkg, feed, ids, values, unitSet, *message);
+}
+
+long SpecialCall::ReadFeedValues(const std::vector<long>& ids, std::vector<double>& values, long unitSet)
+{
+    values.assign(ids.size(), kUndefined);
+    return TovGetMultipleObjectDoubleValuesWithUnit(pkg, feed, static_cast<long>(ids.size()), ids.data(),
+                                                    values.data(), unitSet, *message);
+}
+
+long SpecialCall::ObjectFlash(long kind, const std::vector<long>& ids, std::vector<double>& values, long setUnitSet)
+{
+    values.resize(ids.size(), kUndefined);
+    const long set = SetFeedValues(ids, values, setUnitSet);
+    if (set < 0) return set;
+    return TovEquilibriumObjectFlashWithProps(pkg, 0, kind, 2, 0, 0, feed, objects, fractions,
+                                              static_cast<long>(ids.size()), ids.data(), values.data(), 3, *message);
+}
+
+long SpecialCall::CompoundCount()
+{
+    long n = 0;
+    const long got = TovGetSelectedCompoundCount(pkg, &n, *message);
+    return got < 0 ? got : n;
+}
+
+long SpecialCall::ReadComposition(long object, std::vector<double>& x)
+{
+    return TovGetObjectDoubleArrayValue2(pkg, object, -4, x, 0, *message);
+}
+
+long SpecialCall::WriteComposition(long object, const std::vector<double>& x)
+{
+    return TovLetObjectDoubleArrayValue2(pkg, object, -4, x, *message);
+}
+
+}  // namespace tov::special

@@ -1,0 +1,27 @@
+// The C export of the special-properties commands.
+#include <string>
+
+#include "interface/CAPIInstance.h"
+#include "interface/MethodFrame.h"
+#include "tovpkg.h"
+
+extern "C" {
+
+TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj, const char* command,
+                                     const long* resultSize, const long* statusSize, char* result, char* status,
+                                     long* code)
+{
+    tov::GuardExport("TovSpecialProperties", code,
+                     {tov::OptionalCountArg(resultSize, "result size"), tov::OptionalCountArg(statusSize, "status size")},
+                     [&] {
+                         std::string resultText, statusText;
+                         const long answer = TheAPIInstance().TovSpecialProperties(
+                             pkgHandle != nullptr ? *pkgHandle : -1, feedObj != nullptr ? *feedObj : 0,
+                             ReadCallerString(command), resultText, statusText, LastMessage);
+                         if (resultSize != nullptr) CopyStringToBuffer(*resultSize, result, resultText);
+                         if (statusSize != nullptr) CopyStringToBuffer(*statusSize, status, statusText);
+                         return answer;
+                     });
+}
+
+}  // extern "C"

@@ -199,11 +199,16 @@ bool TovStbLimit::ShiftedSums(double V, double T, bool wantG, bool wantH, bool w
     return true;
 }
 
-int TovStbLimit::Analyse(double V, double T, bool wantH, bool wantK)
+void TovStbLimit::FillStabilityMatrix()
 {
     const size_t n = static_cast<size_t>(n_);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j) B_[i * n + j] = sqrtX_[i] * sqrtX_[j] * D_[i * n + j] + (i == j ? 1.0 : 0.0);
+}
+
+int TovStbLimit::Analyse(double V, double T, bool wantH, bool wantK)
+{
+    FillStabilityMatrix();
     solverN_.SetMatrix(bRows_.data(), n_);
     std::copy(x_.begin(), x_.end(), u_.begin());
     if (solverN_.SmallestEigenpair(&lambda_, u_.data()) != 0) return -301;
@@ -278,10 +283,7 @@ bool TovStbLimit::SmoothCriticality(double V, double T, bool aligned, double& la
 {
     if (!BaseEvaluation(V, T, false, false, true, Z)) return false;
     const int n = n_;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            B_[static_cast<size_t>(i * n + j)] =
-                sqrtX_[i] * sqrtX_[j] * D_[static_cast<size_t>(i * n + j)] + (i == j ? 1.0 : 0.0);
+    FillStabilityMatrix();
     if (SmallestSymmetricEigenpair(n, B_.data(), eigenWork_.data(), lambda, u_.data()) != 0) return false;
     if (aligned) {
         double dot = 0.0;

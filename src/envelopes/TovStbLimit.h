@@ -68,6 +68,8 @@ private:
     bool Capable() const;
     int PrepareComposition(const double* composition);
     bool BaseEvaluation(double V, double T, bool wantT, bool wantV, bool wantD, double& Z);
+    // B = I + sqrt(x_i x_j) D_ij from the last base evaluation.
+    void FillStabilityMatrix();
     int Analyse(double V, double T, bool wantH, bool wantK);
     // False when a shifted state cannot be evaluated.
     bool ShiftedSums(double V, double T, bool wantG, bool wantH, bool wantK);

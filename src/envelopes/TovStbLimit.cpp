@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/numerics/SymmetricEigen.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -77,11 +78,16 @@ void TovStbLimit::AllocateCompoundArrays()
         v->assign(n, 0.0);
     D_.assign(n * n, 0.0);
     B_.assign(n * n, 0.0);
+    shiftedD_.assign(n * n, 0.0);
+    eigenWork_.assign(2 * n * n, 0.0);
+    uReference_.assign(n, 0.0);
     dRows_.resize(n);
     bRows_.resize(n);
+    shiftedDRows_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         dRows_[i] = D_.data() + i * n;
         bRows_[i] = B_.data() + i * n;
+        shiftedDRows_[i] = shiftedD_.data() + i * n;
     }
     for (auto& row : history_) row[0] = row[1] = 0.0;
     if (n_ > 0) solverN_.SetSize(n_);
@@ -193,11 +199,16 @@ bool TovStbLimit::ShiftedSums(double V, double T, bool wantG, bool wantH, bool w
     return true;
 }
 
-int TovStbLimit::Analyse(double V, double T, bool wantH, bool wantK)
+void TovStbLimit::FillStabilityMatrix()
 {
     const size_t n = static_cast<size_t>(n_);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j) B_[i * n + j] = sqrtX_[i] * sqrtX_[j] * D_[i * n + j] + (i == j ? 1.0 : 0.0);
+}
+
+int TovStbLimit::Analyse(double V, double T, bool wantH, bool wantK)
+{
+    FillStabilityMatrix();
     solverN_.SetMatrix(bRows_.data(), n_);
     std::copy(x_.begin(), x_.end(), u_.begin());
     if (solverN_.SmallestEigenpair(&lambda_, u_.data()) != 0) return -301;
@@ -265,6 +276,100 @@ bool TovStbLimit::WithinRelativeTolerance(double a1, double b1, double a2, doubl
         if (mean < tiny_) continue;
         if (std::fabs(a - b) / mean > tolerance) return false;
     }
+    return true;
+}
+
+bool TovStbLimit::SmoothCriticality(double V, double T, bool aligned, double& lambda, double& cubic, double& Z)
+{
+    if (!BaseEvaluation(V, T, false, false, true, Z)) return false;
+    const int n = n_;
+    FillStabilityMatrix();
+    if (SmallestSymmetricEigenpair(n, B_.data(), eigenWork_.data(), lambda, u_.data()) != 0) return false;
+    if (aligned) {
+        double dot = 0.0;
+        for (int i = 0; i < n; ++i) dot += u_[i] * uReference_[i];
+        if (dot < 0.0)
+            for (double& u : u_) u = -u;
+    }
+    double sum = 0.0;
+    // Each amount moves by at most a tenth of itself; 1e-4 keeps the
+    // truncation error of the difference near 1e-8 of the form.
+    double s = 1e-4;
+    for (int i = 0; i < n; ++i) {
+        dn_[i] = sqrtX_[i] * u_[i];
+        sum += dn_[i];
+        if (x_[i] > 0.0 && dn_[i] != 0.0) s = std::min(s, 0.1 * x_[i] / std::fabs(dn_[i]));
+    }
+    // d/ds of dn' M(x + s dn) dn, with M the amount derivatives of ln f at
+    // fixed total volume including the ideal 1/n_i; M of the shifted amounts
+    // is that of the unit amount at V / L divided by L.
+    double q[2] = {};
+    for (int side = 0; side < 2; ++side) {
+        const double sign = side == 0 ? 1.0 : -1.0;
+        const double L = 1.0 + sign * s * sum;
+        for (int i = 0; i < n; ++i) shifted_[i] = (x_[i] + sign * s * dn_[i]) / L;
+        int reported = hint_;
+        double Zs = std::numeric_limits<double>::quiet_NaN();
+        lnFugacity_->CalculateLnFugDerivatives(shifted_.data(), V / L, T, nullptr, hint_, &reported, 0, &Zs, nullptr,
+                                               nullptr, nullptr, lnFS_.data(), nullptr, nullptr,
+                                               shiftedDRows_.data());
+        if (!std::isfinite(Zs)) return false;
+        double form = 0.0;
+        for (int i = 0; i < n; ++i) {
+            if (x_[i] <= 0.0) continue;
+            double row = 0.0;
+            for (int j = 0; j < n; ++j) row += shiftedD_[static_cast<size_t>(i * n + j)] * dn_[j];
+            form += dn_[i] * row / L + dn_[i] * dn_[i] / (x_[i] + sign * s * dn_[i]);
+        }
+        q[side] = form;
+    }
+    cubic = (q[0] - q[1]) / (2.0 * s);
+    return std::isfinite(lambda) && std::isfinite(cubic);
+}
+
+bool TovStbLimit::PolishCriticalPoint(double& V, double& T, double& P)
+{
+    double lambda = 0.0, cubic = 0.0, Z = 0.0;
+    if (!SmoothCriticality(V, T, false, lambda, cubic, Z)) return false;
+    const double b = covolume_;
+    if (!(V - b > 0.0)) return false;
+    std::copy(u_.begin(), u_.end(), uReference_.begin());
+    double y[2] = {std::log(V - b), std::log(T)};
+    constexpr double kDifference = 1e-7;
+    constexpr double kMaxStep = 0.02;
+    constexpr int kMaxSteps = 30;
+    bool converged = false;
+    for (int step = 0; step < kMaxSteps && !converged; ++step) {
+        const double F[2] = {lambda, cubic};
+        double J[2][2];
+        for (int k = 0; k < 2; ++k) {
+            double shiftedY[2] = {y[0], y[1]};
+            shiftedY[k] += kDifference;
+            double l = 0.0, c = 0.0, z = 0.0;
+            if (!SmoothCriticality(b + std::exp(shiftedY[0]), std::exp(shiftedY[1]), true, l, c, z)) return false;
+            J[0][k] = (l - lambda) / kDifference;
+            J[1][k] = (c - cubic) / kDifference;
+        }
+        const double det = J[0][0] * J[1][1] - J[0][1] * J[1][0];
+        if (det == 0.0 || !std::isfinite(det)) return false;
+        double dy[2] = {-(J[1][1] * F[0] - J[0][1] * F[1]) / det, -(J[0][0] * F[1] - J[1][0] * F[0]) / det};
+        const double largest = std::max(std::fabs(dy[0]), std::fabs(dy[1]));
+        if (largest > kMaxStep)
+            for (double& d : dy) d *= kMaxStep / largest;
+        y[0] += dy[0];
+        y[1] += dy[1];
+        if (!SmoothCriticality(b + std::exp(y[0]), std::exp(y[1]), true, lambda, cubic, Z)) return false;
+        std::copy(u_.begin(), u_.end(), uReference_.begin());
+        converged = largest < 1e-11;
+    }
+    if (!converged) return false;
+    const double polishedV = b + std::exp(y[0]);
+    const double polishedT = std::exp(y[1]);
+    // A point far from the accepted one is another root, not a refinement.
+    if (std::fabs(polishedT - T) > 0.5 || std::fabs(std::log(polishedV / V)) > 0.05) return false;
+    V = polishedV;
+    T = polishedT;
+    P = gasConstant_ * Z * T / V;
     return true;
 }
 
@@ -364,6 +469,11 @@ int TovStbLimit::CalculateCriticalPoint(double& T, std::string& message, int opt
             if (counter > maxIterations_ || converged) break;
             for (int i = 0; i < 2; ++i) y_[i] += stepFactor_ * dy_[i];
         }
+        // The step test leaves the point uncertain by up to its 0.01 K, and
+        // the finite-difference conditions it solves are too noisy to go
+        // further: the point is finished on conditions smooth in (V, T), so
+        // that it no longer depends on the start.
+        if (status == 0 && counter <= maxIterations_) PolishCriticalPoint(V, Tk, Pk);
         if (counter > maxIterations_)
             status = -3;
         else if (status >= 0 && Pk <= 0.0)

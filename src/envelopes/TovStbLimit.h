@@ -68,6 +68,8 @@ private:
     bool Capable() const;
     int PrepareComposition(const double* composition);
     bool BaseEvaluation(double V, double T, bool wantT, bool wantV, bool wantD, double& Z);
+    // B = I + sqrt(x_i x_j) D_ij from the last base evaluation.
+    void FillStabilityMatrix();
     int Analyse(double V, double T, bool wantH, bool wantK);
     // False when a shifted state cannot be evaluated.
     bool ShiftedSums(double V, double T, bool wantG, bool wantH, bool wantK);
@@ -76,6 +78,15 @@ private:
     bool IsConverged(int count, int fixed) const;
     bool WithinRelativeTolerance(double a1, double b1, double a2, double b2, double tolerance) const;
     double Floor(double value) const;
+    // Smallest eigenvalue of the stability matrix (analytic amount
+    // derivatives, Jacobi eigen solver) and the cubic form along its
+    // eigenvector, as the central difference of the analytic quadratic form;
+    // both smooth in (V, T). The eigenvector's sign follows uReference_ when
+    // aligned. False when a state cannot be evaluated.
+    bool SmoothCriticality(double V, double T, bool aligned, double& lambda, double& cubic, double& Z);
+    // Newton steps in (ln(V - b), ln T) on the smooth conditions from a point
+    // the step test accepted; false (point unchanged) when they fail.
+    bool PolishCriticalPoint(double& V, double& T, double& P);
 
     const double tiny_;
     const double huge_;
@@ -126,6 +137,8 @@ private:
     int lastReportedPhase_ = 0;
     std::vector<double> x_, u_, dn_, sqrtX_, shifted_, lnF_, dLnFdT_, dLnFdV_, lnFS_, dLnFdTS_, dLnFdVS_;
     std::vector<double> D_;
+    std::vector<double> shiftedD_, eigenWork_, uReference_;
+    std::vector<double*> shiftedDRows_;
     std::vector<double*> dRows_;
     std::vector<double> B_;
     std::vector<const double*> bRows_;

@@ -156,18 +156,18 @@ long CAPIInstance::TovTrayTowerEfficiency(const std::string& commandText, const 
         if (package != "KYRAmine") {
             tov::FrameLog(std::string(name) + ": Unknown package " + package, kLogError);
             result = TOV_E_FAIL;
+        } else if (operation != "Regenerator" && operation != "Absorber") {
+            tov::FrameLog(std::string(name) + ": Unknown unit operation " + operation, kLogError);
+            result = TOV_E_FAIL;
+        } else if (const char* missing = MissingArray(a, method);
+                   missing != nullptr &&
+                   (method == "AutoCalc" || method == "InitialGuess" || method == "SimpleEstimate")) {
+            message = std::string(name) + ": the " + missing + " array is missing";
+            tov::FrameLog(message, kLogError);
+            result = TOV_E_INVALIDARG;
         } else {
             const CompoundLists lists = BuildLists(a);
-            if (operation != "Regenerator" && operation != "Absorber") {
-                tov::FrameLog(std::string(name) + ": Unknown unit operation " + operation, kLogError);
-                result = TOV_E_FAIL;
-            } else if (const char* missing = MissingArray(a, method);
-                       missing != nullptr &&
-                       (method == "AutoCalc" || method == "InitialGuess" || method == "SimpleEstimate")) {
-                message = std::string(name) + ": the " + missing + " array is missing";
-                tov::FrameLog(message, kLogError);
-                result = TOV_E_INVALIDARG;
-            } else if (method == "AutoCalc") {
+            if (method == "AutoCalc") {
                 tov::AmineTrayLoop(a);
             } else if (method == "InitialGuess") {
                 InitialGuess(a, lists);

@@ -39,7 +39,8 @@ fs::path Folder(const std::string& name)
 std::string CaseFile(const fs::path& folder, const std::string& method, int iterations, const std::string& style)
 {
     const char* root = std::getenv("TOVPKG_TEST_DATA");
-    std::string text = ReadText(fs::path(root != nullptr ? root : "tests/data") / "regression" / "methane_propane_tpxy.xml");
+    std::string text =
+        ReadText(fs::path(root != nullptr ? root : TOVPKG_HOST_TEST_DATA) / "regression" / "methane_propane_tpxy.xml");
     EXPECT_FALSE(text.empty());
     const std::pair<std::string, std::string> keys[] = {{"@METHOD@", method},
                                                          {"@ITERATIONS@", std::to_string(iterations)},

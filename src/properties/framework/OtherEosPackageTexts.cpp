@@ -196,10 +196,16 @@ const char* GasWaterPackageText()
 const char* GasWaterMK2PackageText()
 {
     // No thermal calculator: the second generation's Z factor writes the
-    // thermal results.
-    static const std::string text = ComposeGasWater(
-        "GasWaterMK2", "Simple property package to model natural gas and water mixtures with enhanced enthalpy method.",
-        "KYRGasWaterMK2", false);
+    // thermal results. Its data source is its own; the package it reports is
+    // "GasWater", as the first generation's.
+    static const std::string text = [] {
+        std::string t = ComposeGasWater(
+            "GasWaterMK2",
+            "Simple property package to model natural gas and water mixtures with enhanced enthalpy method.",
+            "KYRGasWaterMK2", false);
+        ReplaceAll(t, "PropertyPackageName GasWaterMK2\n", "PropertyPackageName GasWater\n");
+        return t;
+    }();
     return text.c_str();
 }
 

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "oil/DistillationChartSet.h"
+
 namespace {
 
 constexpr double kRankinePerKelvin = 1.8;
-constexpr double kKpaPerMmHg = 0.133322368;
 
 // log10 P (mmHg) from the reduced variable X of the correlation.
 double Log10MmHg(double X)
@@ -26,16 +27,19 @@ double Log10AtBoilingPoint(double T, double TbR)
 double MaxwellBonnellVapourPressure(int useKw, double T, double Tb, double Kw)
 {
     if (!(T > 0.0) || !(Tb > 0.0)) return -12321.0;
-    const double TR = T * kRankinePerKelvin, TbR = Tb * kRankinePerKelvin;
-    const double watson = useKw == 1 ? Kw : 12.0;
-    // Weight of the correction: 0 below 200 F, 1 above 400 F, linear between.
-    const double f = TbR < 659.67 ? 0.0 : (TbR > 859.67 ? 1.0 : (TbR - 659.67) / 200.0);
-    double correction = 0.0, log10P = Log10AtBoilingPoint(TR, TbR);
+    const double TR = T * kRankinePerKelvin, TF = KelvinToFahrenheit(T), TbR = Tb * kRankinePerKelvin;
+    const double watson = useKw != 0 ? Kw : 12.0;
+    const double L760 = std::log10(760.0);
+    double previous = 0.0, boiling = TbR;
     for (int k = 0; k < 100; ++k) {
-        const double next = 2.5 * f * (watson - 12.0) * (log10P - std::log10(760.0));
-        log10P = Log10AtBoilingPoint(TR, TbR - next);
-        if (std::fabs(next - correction) < 0.01) return std::pow(10.0, log10P) * kKpaPerMmHg;
-        correction = next;
+        const double log10P = Log10AtBoilingPoint(TR, boiling);
+        // The Watson correction weighs in fully below 1 atm and above 400 F,
+        // not at all below 200 F, linearly between.
+        const double f = log10P < L760 || TF > 400.0 ? 1.0 : TF < 200.0 ? 0.0 : (TR - 659.7) / 200.0;
+        const double correction = 2.5 * f * (watson - 12.0) * (log10P - L760);
+        if (std::fabs(previous - correction) < 0.01) return std::pow(10.0, log10P) / 760.0 * 101.325;
+        previous = correction;
+        boiling = TbR - correction;
     }
     return -12321.0;
 }

@@ -56,4 +56,29 @@ TEST(DistillationChartSet, BoilingPointRelations)
     EXPECT_EQ(MaxwellBonnellVapourPressure(0, 450.0, 500.0, 10.0), MaxwellBonnellVapourPressure(0, 450.0, 500.0, 13.0));
 }
 
+// The Watson correction's weight follows the state, not the boiling point:
+// full below 1 atm and above 400 F, none from 1 atm up below 200 F.
+TEST(DistillationCharts, WatsonCorrectionWeighsByTemperatureAndPressure)
+{
+    const struct {
+        double T, Tb;
+        bool corrected;
+    } cases[] = {
+        {300.0, 340.0, true},   // 80 F, below 1 atm: full weight
+        {350.0, 340.0, false},  // 170 F, above 1 atm: no weight
+        {520.0, 500.0, true},   // 476 F: full weight
+        {390.0, 380.0, true},   // 242 F, above 1 atm: part weight
+    };
+    for (const auto& c : cases) {
+        const double plain = MaxwellBonnellVapourPressure(1, c.T, c.Tb, 12.0);
+        const double watson = MaxwellBonnellVapourPressure(1, c.T, c.Tb, 10.0);
+        ASSERT_GT(plain, 0.0);
+        ASSERT_GT(watson, 0.0);
+        if (c.corrected)
+            EXPECT_GT(std::fabs(watson / plain - 1.0), 1e-3) << c.T << " K, Tb " << c.Tb;
+        else
+            EXPECT_EQ(watson, plain) << c.T << " K, Tb " << c.Tb;
+    }
+}
+
 }  // namespace

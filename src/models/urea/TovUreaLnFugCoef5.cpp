@@ -424,16 +424,7 @@ void TovUrea5Volume::Refresh()
     const TOVPropertyPackage& p = *package_;
     roles_.Resolve(p);
     const int n = p.GetCompoundCount();
-    auto load = [&](const char* name, std::vector<double>& v) {
-        const int row = p.FindCompoundDoublePropIndex(name);
-        v.assign(static_cast<size_t>(n), -12321.0);
-        for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = p.CompoundDoubleValue(i, row);
-    };
-    load("RackettLiquidDensityA", a_);
-    load("RackettLiquidDensityB", b_);
-    load("RackettLiquidDensityN", n_);
-    load("RackettLiquidDensityTc", tc_);
-    load("MolecularWeight", mw_);
+    LoadUreaRackettRows(p, a_, b_, n_, tc_, mw_);
     const size_t length = static_cast<size_t>(std::max(p.GetStateArrayLength(), n));
     saved_.assign(length, 0.0);
     true_.assign(length, 0.0);

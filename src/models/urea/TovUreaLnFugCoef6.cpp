@@ -33,6 +33,22 @@ double UreaRackettVolume(double M, double A, double B, double N, double Tc, doub
     return M / (A * std::pow(B, -std::pow(1.0 - t / Tc, N)));
 }
 
+void LoadUreaRackettRows(const TOVPropertyPackage& p, std::vector<double>& A, std::vector<double>& B,
+                         std::vector<double>& N, std::vector<double>& Tc, std::vector<double>& M)
+{
+    const int n = p.GetCompoundCount();
+    const auto load = [&](const char* name, std::vector<double>& v) {
+        const int row = p.FindCompoundDoublePropIndex(name);
+        v.assign(static_cast<size_t>(n), -12321.0);
+        for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = p.CompoundDoubleValue(i, row);
+    };
+    load("RackettLiquidDensityA", A);
+    load("RackettLiquidDensityB", B);
+    load("RackettLiquidDensityN", N);
+    load("RackettLiquidDensityTc", Tc);
+    load("MolecularWeight", M);
+}
+
 double Urea6LnHenryCO2(double T) { return 0.005780748 * T - 21.95743 * std::log(T) - 8477.771 / T + 163.8047837; }
 
 Urea6PartialPressures Urea6Speciate(double T, double xNH3, double xCO2, double xW, double psatNH3, double psatW)
@@ -272,17 +288,7 @@ void TovUrea6Volume::Refresh()
 {
     if (package_ == nullptr) return;
     const TOVPropertyPackage& p = *package_;
-    const int n = p.GetCompoundCount();
-    auto load = [&](const char* name, std::vector<double>& v) {
-        const int row = p.FindCompoundDoublePropIndex(name);
-        v.assign(static_cast<size_t>(n), -12321.0);
-        for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = p.CompoundDoubleValue(i, row);
-    };
-    load("RackettLiquidDensityA", a_);
-    load("RackettLiquidDensityB", b_);
-    load("RackettLiquidDensityN", n_);
-    load("RackettLiquidDensityTc", tc_);
-    load("MolecularWeight", mw_);
+    LoadUreaRackettRows(p, a_, b_, n_, tc_, mw_);
     int water = kNotFound, urea = kNotFound;
     const TovCasnSlot slots[] = {{GetKnownCompoundCAS(0), &water}, {GetKnownCompoundCAS(29), &urea}};
     p.ResolveCompoundIndicesByCasn(slots);

@@ -27,6 +27,9 @@ struct Urea6PartialPressures {
 Urea6PartialPressures Urea6Speciate(double T, double xNH3, double xCO2, double xW, double psatNH3, double psatW);
 // Rackett liquid volume M / (A B^(-(1 - T'/Tc)^N)), T' = min(T, Tc - 0.0001).
 double UreaRackettVolume(double M, double A, double B, double N, double Tc, double T);
+// Each compound's Rackett constants A, B, N, Tc and molecular weight (-12321 where missing).
+void LoadUreaRackettRows(const TOVPropertyPackage& p, std::vector<double>& A, std::vector<double>& B,
+                         std::vector<double>& N, std::vector<double>& Tc, std::vector<double>& M);
 // ln H of CO2 (kPa) in the liquid.
 double Urea6LnHenryCO2(double T);
 

@@ -12,7 +12,10 @@
 #include "models/urea/TovSulfuric2LnFugCoef.h"
 #include "models/urea/TovSulfuricLnFugCoef.h"
 #include "models/urea/TovUreaLnFugCoef.h"
+#include "models/urea/TovUreaLnFugCoef4.h"
+#include "models/urea/TovUreaLnFugCoef5.h"
 #include "models/urea/TovUreaLnFugCoef6.h"
+#include "models/urea/TovUreaViscosity.h"
 #include "models/urea/TovUreaViscosity4.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -30,7 +33,7 @@ struct Row {
     std::function<bool(TOVProperty*)> isClass;
 };
 
-// The urea rows in the order they register, then the sulfuric-acid rows.
+// The urea rows, then the sulfuric-acid rows.
 const Row kRows[] = {
     {"TovUreaLnFugCoef", Is<TovUreaLnFugCoef>},
     {"TovUreaLnActCoef", Is<TovUreaLnActCoef>},
@@ -38,6 +41,16 @@ const Row kRows[] = {
     {"TovUreaLnStdStateFug", Is<TovUreaLnStdStateFug>},
     {"TovUreaEnthalpy", Is<TovUreaEnthalpy>},
     {"TovUreaDensity", Is<TovUreaDensity>},
+    {"TovUreaViscosity", Is<TovUreaViscosity>},
+    {"TovUreaThermalConductivity", Is<TovUreaThermalConductivity>},
+    {"TovUreaLnFugCoef4", Is<TovUreaLnFugCoef4>},
+    {"TovUreaLnActCoef4", Is<TovUreaLnActCoef4>},
+    {"TovUreaLnFug4", Is<TovUreaLnFug4>},
+    {"TovUreaLnStdStateFug4", Is<TovUreaLnStdStateFug4>},
+    {"TovUreaEnthalpy4", Is<TovUreaEnthalpy4>},
+    {"TovUreaEntropy4", Is<TovUreaEntropy4>},
+    {"TovUreaCp4", Is<TovUreaCp4>},
+    {"TovUreaVolume", Is<TovUreaVolume>},
     {"TovUreaViscosity4", Is<TovUreaViscosity4>},
     {"TovUreaThermalConductivity4", Is<TovUreaThermalConductivity4>},
     {"TovUreaLnFugCoef6", Is<TovUreaLnFugCoef6>},
@@ -48,6 +61,25 @@ const Row kRows[] = {
     {"TovUreaEntropy6", Is<TovUreaEntropy6>},
     {"TovUreaCp6", Is<TovUreaCp6>},
     {"TovUrea6Volume", Is<TovUrea6Volume>},
+    {"TovUreaLnFugCoef5", Is<TovUreaLnFugCoef5>},
+    {"TovUreaLnActCoef5", Is<TovUreaLnActCoef5>},
+    {"TovUreaLnFug5", Is<TovUreaLnFug5>},
+    {"TovUreaLnStdStateFug5", Is<TovUreaLnStdStateFug5>},
+    {"TovUreaEnthalpy5", Is<TovUreaEnthalpy5>},
+    {"TovUreaEntropy5", Is<TovUreaEntropy5>},
+    {"TovUreaCp5", Is<TovUreaCp5>},
+    {"TovUrea5Volume", Is<TovUrea5Volume>},
+    {"TovUreaReactor5", Is<TovUreaReactor5>},
+    {"TovUrea5LiquidComposition", Is<TovUrea5LiquidComposition>},
+    {"TovUreaLnFugCoef5lm", Is<TovUreaLnFugCoef5lm>},
+    {"TovUreaLnActCoef5lm", Is<TovUreaLnActCoef5lm>},
+    {"TovUreaLnFug5lm", Is<TovUreaLnFug5lm>},
+    {"TovUreaLnStdStateFug5lm", Is<TovUreaLnStdStateFug5lm>},
+    {"TovUreaEnthalpy5lm", Is<TovUreaEnthalpy5lm>},
+    {"TovUreaEntropy5lm", Is<TovUreaEntropy5lm>},
+    {"TovUreaCp5lm", Is<TovUreaCp5lm>},
+    {"TovUrea5lmVolume", Is<TovUrea5lmVolume>},
+    {"TovUreaReactor5lm", Is<TovUreaReactor5lm>},
     {"TovSulfuricReactor", Is<TovSulfuricReactor>},
     {"TovSulfuricLnFugCoef", Is<TovSulfuricLnFugCoef>},
     {"TovSulfuricLnActCoef", Is<TovSulfuricLnActCoef>},

@@ -121,11 +121,15 @@ void PhaseStability::Allocate(int n)
         guessStore_->Reserve(n);
         n_ = n;
     } else if (n == -1) {
-        if (settings_ == nullptr) {
-            settings_ = new StabTestSettings();
+        // The settings are kept only once the guess store exists: the
+        // constructor leaks nothing when that allocation fails.
+        std::unique_ptr<StabTestSettings> settings;
+        if (settings_ == nullptr) settings = std::make_unique<StabTestSettings>();
+        if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
+        if (settings) {
+            settings_ = settings.release();
             ownsSettings_ = true;
         }
-        if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
     } else if (n == 0) {
         lnW_ = {};
         W_ = {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashCatalogue.h"
@@ -84,9 +85,13 @@ void FeedWorkCopy::Clear()
 
 FluidContainer::FluidContainer(long handle) : handle_(handle)
 {
-    thermo_ = new TovThermoContainer();
-    simpleFlash_ = new TovSimple2PhaseFlash(thermo_);
-    fluid_ = new FlashFluid();
+    // Built whole before any is kept: a failed allocation part-way leaks nothing.
+    auto thermo = std::make_unique<TovThermoContainer>();
+    auto simpleFlash = std::make_unique<TovSimple2PhaseFlash>(thermo.get());
+    auto fluid = std::make_unique<FlashFluid>();
+    thermo_ = thermo.release();
+    simpleFlash_ = simpleFlash.release();
+    fluid_ = fluid.release();
 }
 
 FluidContainer::~FluidContainer()

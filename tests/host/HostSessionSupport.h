@@ -52,6 +52,32 @@ void InChildProcess(Body body)
         ::testing::ExitedWithCode(0), "");
 }
 
+// A registered object of the package, its definition in internal units
+// (returns the code) and one of its double arrays of n entries.
+inline long Object(long pkg, const char* name)
+{
+    long handle = -1, code = -1;
+    TovRegisterObject(&pkg, name, &handle, &code);
+    EXPECT_EQ(code, 0) << Message();
+    return handle;
+}
+
+inline long Define(long pkg, long obj, long phaseType, double P, double T, const std::vector<double>& z)
+{
+    long code = -1;
+    const long unitSet = 0;
+    TovDefineObject(&pkg, &obj, &phaseType, &P, &T, z.data(), &unitSet, &code);
+    return code;
+}
+
+inline std::vector<double> Array(long pkg, long obj, long id, long n, long* code)
+{
+    std::vector<double> result(static_cast<size_t>(n), -1.0);
+    const long keep = 0;
+    TovGetObjectDoubleArrayValue2(&pkg, &obj, &id, result.data(), &n, &keep, code);
+    return result;
+}
+
 class PackageSession : public ::testing::Test {
 protected:
     // The built-in package the session adds.

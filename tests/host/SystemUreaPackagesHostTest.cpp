@@ -16,7 +16,10 @@
 
 namespace {
 
+using hosttest::Array;
+using hosttest::Define;
 using hosttest::Message;
+using hosttest::Object;
 
 constexpr long kComposition = -4;
 constexpr long kLnFugacity = 7;
@@ -83,29 +86,6 @@ protected:
         return pkg;
     }
 
-    static long Object(long pkg, const char* name)
-    {
-        long handle = -1, code = -1;
-        TovRegisterObject(&pkg, name, &handle, &code);
-        EXPECT_EQ(code, 0) << Message();
-        return handle;
-    }
-
-    static long Define(long pkg, long obj, long phaseType, double P, double T, const std::vector<double>& z)
-    {
-        long code = -1;
-        const long unitSet = 0;
-        TovDefineObject(&pkg, &obj, &phaseType, &P, &T, z.data(), &unitSet, &code);
-        return code;
-    }
-
-    static std::vector<double> Array(long pkg, long obj, long id, long n, long* code)
-    {
-        std::vector<double> result(static_cast<size_t>(n), -1.0);
-        const long keep = 0;
-        TovGetObjectDoubleArrayValue2(&pkg, &obj, &id, result.data(), &n, &keep, code);
-        return result;
-    }
 
     // A feed in the order of the package's compounds from (name, fraction) pairs.
     static std::vector<double> Feed(const std::vector<std::string>& order,

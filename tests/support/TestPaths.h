@@ -7,6 +7,7 @@ namespace tovtest {
 const char* LibraryFolder();      // folder of the built shared library
 const char* LibraryPath();        // the shared library itself
 const char* SourceDataFolder();   // data/ of the source tree
+const char* CompoundSourceFolder(); // data/compounds, what the database writer reads
 const char* HostTestDataFolder(); // tests/data of the source tree
 const char* TestExtensionPath(int variant);
 const char* FakeRefPropPath(bool partial);
@@ -15,6 +16,7 @@ const char* FakeRefPropPath(bool partial);
 #define TOVDB_LIBRARY_FOLDER (::tovtest::LibraryFolder())
 #define TOVPKG_TEST_LIBRARY_PATH (::tovtest::LibraryPath())
 #define TOVPKG_SOURCE_DATA_DIR (::tovtest::SourceDataFolder())
+#define TOVDB_SOURCE_FOLDER (::tovtest::CompoundSourceFolder())
 #define TOVPKG_HOST_TEST_DATA (::tovtest::HostTestDataFolder())
 #define TOVPKG_TEST_EXTENSION_1 (::tovtest::TestExtensionPath(1))
 #define TOVPKG_TEST_EXTENSION_2 (::tovtest::TestExtensionPath(2))

@@ -8,7 +8,7 @@
 
 class KYRTwuOmega;
 class TOVPureComponent;
-struct TOVFSDoubleVariable;
+class TOVFSDoubleVariable;
 
 // Lee-Kesler (1975, 1976).
 double EstimateLeeKeslerPc(double Tb, double density);

@@ -21,7 +21,6 @@ namespace {
 constexpr long kMatrixFlag = 8;
 
 long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-double ValueOr(const double* value, double fallback) { return value != nullptr ? *value : fallback; }
 
 enum class Derivative { kTemperature, kPressure };
 

@@ -62,7 +62,7 @@ public:
     void GetLimits(const char* code, const double* x, double& Tmin, double& Tmax, double& Dmax, double& Pmax) override;
     // eta and lambda 0: no transport model is attached to a mixture; ierr
     // 50 when ammonia is component 1 of an ammonia-water mixture.
-    int TransportProperties(double T, double rho, const double* x, double& eta, double& lambda, int& ierr, std::string* message);
+    int TransportProperties(double T, double rho, const double* x, double& eta, double& lambda, int& ierr, std::string* message) override;
     // ln f (kPa) of each component alone at (T, P); x 0-based; -12321 where
     // the component's density or fugacity fails.
     const double* LnFugCoefArrayAtTP(const double* x, double T, double P, bool liquid) override;

@@ -109,6 +109,35 @@ inline void RegisterGeneration6Text()
          {"  TovVolume TovTranslatedPengRobinsonV\n", "  TovVolume TovUrea6Volume\n"}});
 }
 
+// The third urea generation (variant "3" or "3a") over the four-suffix
+// Margules liquid, with the generation's reactor, enthalpy and Rackett volume.
+inline void RegisterGeneration3Text(const std::string& variant)
+{
+    const std::string g = variant;
+    std::vector<std::string> classes = {"TovLnIncompressibleIdealHenryConstant", "TovLnNoPoynting",
+                                        "TovStandardStateLnSatFugacity", "TovStandardStateLnFugacity",
+                                        "TovMargules4LnFugCoef", "TovCondMargules4LnGamma", "TovUreaReactor",
+                                        "TovUreaLnFugCoef" + g, "TovUreaLnActCoef" + g, "TovUreaLnFug" + g,
+                                        "TovUreaLnStdStateFug" + g};
+    if (g == "3") classes.insert(classes.end(), {"TovUreaEnthalpy3", "TovUreaRackettVolume"});
+    Edits edits = {
+        {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+         "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n  TovMargules4LnFugCoef KYRMargules4Ideal AijEcho.txt\n"
+         "  TovCondMargules4LnGamma KYRMargules4Ideal AijEcho.txt\n"
+         "  TovLnIncompressibleIdealHenryConstant KYRHenry AijEcho.txt\n"},
+        {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n", "  TovLnFugacityCoefficient TovUreaLnFugCoef" + g + "\n"},
+        {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity TovUreaLnFug" + g + "\n"},
+        {"  TovLnActivityCoefficient TovStdPengRobinsonLnActCoef\n", "  TovLnActivityCoefficient TovUreaLnActCoef" + g + "\n"},
+        // The Margules liquid takes its own standard state through this
+        // association; the generation's ln f0 class stays in the list.
+        {"  TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug\n",
+         "  TovLnStandardStateFugacity TovStandardStateLnFugacity\n"}};
+    if (g == "3")
+        edits.insert(edits.end(), {{"  TovResidualEnthalpy TovStdPengRobinsonEnthalpy\n", "  TovResidualEnthalpy TovUreaEnthalpy3\n"},
+                                   {"  TovVolume TovTranslatedPengRobinsonV\n", "  TovVolume TovUreaRackettVolume\n"}});
+    ureatest::RegisterText("UreaGeneration" + g + "ForTest", classes, edits);
+}
+
 inline void RegisterSulfuric1Text()
 {
     ureatest::RegisterText(

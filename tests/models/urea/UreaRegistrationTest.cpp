@@ -12,6 +12,7 @@
 #include "models/urea/TovSulfuric2LnFugCoef.h"
 #include "models/urea/TovSulfuricLnFugCoef.h"
 #include "models/urea/TovUreaLnFugCoef.h"
+#include "models/urea/TovUreaLnFugCoef3.h"
 #include "models/urea/TovUreaLnFugCoef4.h"
 #include "models/urea/TovUreaLnFugCoef5.h"
 #include "models/urea/TovUreaLnFugCoef6.h"
@@ -41,6 +42,17 @@ const Row kRows[] = {
     {"TovUreaLnStdStateFug", Is<TovUreaLnStdStateFug>},
     {"TovUreaEnthalpy", Is<TovUreaEnthalpy>},
     {"TovUreaDensity", Is<TovUreaDensity>},
+    {"TovUreaLnFugCoef3", Is<TovUreaLnFugCoef3>},
+    {"TovUreaLnActCoef3", Is<TovUreaLnActCoef3>},
+    {"TovUreaLnFug3", Is<TovUreaLnFug3>},
+    {"TovUreaLnStdStateFug3", Is<TovUreaLnStdStateFug3>},
+    {"TovUreaEnthalpy3", Is<TovUreaEnthalpy3>},
+    {"TovUreaReactor", Is<TovUreaReactor>},
+    {"TovUreaRackettVolume", Is<TovUreaRackettVolume>},
+    {"TovUreaLnFugCoef3a", Is<TovUreaLnFugCoef3a>},
+    {"TovUreaLnActCoef3a", Is<TovUreaLnActCoef3a>},
+    {"TovUreaLnFug3a", Is<TovUreaLnFug3a>},
+    {"TovUreaLnStdStateFug3a", Is<TovUreaLnStdStateFug3a>},
     {"TovUreaViscosity", Is<TovUreaViscosity>},
     {"TovUreaThermalConductivity", Is<TovUreaThermalConductivity>},
     {"TovUreaLnFugCoef4", Is<TovUreaLnFugCoef4>},
@@ -51,6 +63,7 @@ const Row kRows[] = {
     {"TovUreaEntropy4", Is<TovUreaEntropy4>},
     {"TovUreaCp4", Is<TovUreaCp4>},
     {"TovUreaVolume", Is<TovUreaVolume>},
+    {"TovReactiveExcessVolume", Is<TovReactiveExcessVolume>},
     {"TovUreaViscosity4", Is<TovUreaViscosity4>},
     {"TovUreaThermalConductivity4", Is<TovUreaThermalConductivity4>},
     {"TovUreaLnFugCoef6", Is<TovUreaLnFugCoef6>},
@@ -106,6 +119,13 @@ std::string Lower(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
+}
+
+TEST(UreaRegistration, TheUreaTableHasFiftySevenNames)
+{
+    int urea = 0;
+    for (const Row& row : kRows) urea += std::string(row.name).rfind("TovSulfuric", 0) == 0 ? 0 : 1;
+    EXPECT_EQ(urea, 57);
 }
 
 TEST(UreaRegistration, EveryNameCreatesItsOwnClass)

@@ -61,6 +61,8 @@ bool Urea4Roles::NonVolatile(int i) const
 TovUreaLnFugCoef4::TovUreaLnFugCoef4(TOVPropertyPackage* package, const std::string& name)
     : ReactiveProperty(package, name)
 {
+    // The flash reactor forms the ions: the package is a reacting system.
+    reactive_ = 1;
     InitWaterSatLiquidDensityCoeffs(water_);
 }
 
@@ -352,7 +354,12 @@ double TovUreaVolume::CalculateReactiveScalar()
         neutral_.assign(static_cast<size_t>(length), 0.0);
     }
     const double* c = p.GetComposition();
-    auto charged = [&](int i) { return chargeRow_ != kNotFound && tov::CompoundLong(package_, chargeRow_, i) != 0; };
+    // A compound without a charge value is neutral.
+    auto charged = [&](int i) {
+        if (chargeRow_ == kNotFound) return false;
+        const int32_t q = tov::CompoundLong(package_, chargeRow_, i);
+        return q != 0 && q != kNotFound;
+    };
     auto M = [&](int i) { return p.CompoundDoubleValue(i, mwRow_); };
     double s = 0.0, sCharged = 0.0;
     for (int i = 0; i < n; ++i) (charged(i) ? sCharged : s) += c[i];

@@ -1,8 +1,10 @@
 // The liquid ln phi of the urea generations and the first sulfuric-acid
 // model at a new temperature each call: generation 6 (closed-form
 // speciation) and generation 1 (equilibrium-engine solve) over six
-// compounds, the sulfuric-acid model (its reactor) over the seven species,
-// with the heap allocations per call once bound.
+// compounds, generation 5 over eight compounds on both sides of its 3000 kPa
+// switch, generation 4 in its built-in package, the sulfuric-acid model (its
+// reactor) over the seven species, with the heap allocations per call once
+// bound.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -53,6 +55,41 @@ void BM_UreaGeneration1LiquidLnPhi_6Comp(benchmark::State& state)
         {0.3, 0.35, 0.2, 0.05, 0.05, 0.05});
 }
 BENCHMARK(BM_UreaGeneration1LiquidLnPhi_6Comp);
+
+// Ions of the urea packages (test values, as the host tests give them).
+const ureatest::Fixture kCarbamateIon{"Carbamate ion", "KYR-38", 60.03, 700.0, 9000.0, 0.2, 0.5};
+const ureatest::Fixture kAmmoniumIon{"Ammonium ion", "KYR-39", 18.04, 700.0, 9000.0, 0.1, 0.5};
+const ureatest::Fixture kBicarbonateIon{"Bicarbonate ion", "KYR-40", 61.02, 700.0, 9000.0, 0.2, 0.5};
+
+void AddUreaSolutes(TOVPropertyPackage& p, bool carbamate, bool carbamateIon)
+{
+    const std::vector<std::pair<const char*, double>> uniquac = {{"UNIQUACR", 2.0}, {"UNIQUACQ", 1.8}};
+    ureatest::AddFixture(p, ureatest::kUrea, uniquac);
+    if (carbamate) ureatest::AddFixture(p, ureatest::kCarbamate, uniquac);
+    if (carbamateIon) ureatest::AddFixture(p, kCarbamateIon, uniquac, {{"ElectricCharge", -1}});
+    ureatest::AddFixture(p, kAmmoniumIon, uniquac, {{"ElectricCharge", 1}});
+    ureatest::AddFixture(p, kBicarbonateIon, uniquac, {{"ElectricCharge", -1}});
+}
+
+// Water, ammonia, CO2, nitrogen, urea, carbamate and two ions; state.range(0) is P in kPa.
+void BM_UreaGeneration5LiquidLnPhi_8Comp(benchmark::State& state)
+{
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Water", "Ammonia", "Carbon Dioxide", "Nitrogen"}, "Urea50");
+    AddUreaSolutes(s.package, true, false);
+    Run(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef5"), 440.0,
+        static_cast<double>(state.range(0)), {0.3, 0.44, 0.2, 0.01, 0.05, 0.0, 0.0, 0.0});
+}
+BENCHMARK(BM_UreaGeneration5LiquidLnPhi_8Comp)->Arg(14000)->Arg(1000);
+
+// Water, ammonia, CO2, urea and the three ions of the flash reactor.
+void BM_UreaGeneration4LiquidLnPhi_7Comp(benchmark::State& state)
+{
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Water", "Ammonia", "Carbon Dioxide"}, "Urea40");
+    AddUreaSolutes(s.package, false, true);
+    Run(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef4"), 440.0, 14000.0,
+        {0.3, 0.4, 0.15, 0.05, 0.04, 0.04, 0.02});
+}
+BENCHMARK(BM_UreaGeneration4LiquidLnPhi_7Comp);
 
 void BM_SulfuricLiquidLnPhi_7Species(benchmark::State& state)
 {

@@ -56,19 +56,15 @@ void BM_UreaGeneration1LiquidLnPhi_6Comp(benchmark::State& state)
 }
 BENCHMARK(BM_UreaGeneration1LiquidLnPhi_6Comp);
 
-// Ions of the urea packages (test values, as the host tests give them).
-const ureatest::Fixture kCarbamateIon{"Carbamate ion", "KYR-38", 60.03, 700.0, 9000.0, 0.2, 0.5};
-const ureatest::Fixture kAmmoniumIon{"Ammonium ion", "KYR-39", 18.04, 700.0, 9000.0, 0.1, 0.5};
-const ureatest::Fixture kBicarbonateIon{"Bicarbonate ion", "KYR-40", 61.02, 700.0, 9000.0, 0.2, 0.5};
 
 void AddUreaSolutes(TOVPropertyPackage& p, bool carbamate, bool carbamateIon)
 {
     const std::vector<std::pair<const char*, double>> uniquac = {{"UNIQUACR", 2.0}, {"UNIQUACQ", 1.8}};
     ureatest::AddFixture(p, ureatest::kUrea, uniquac);
     if (carbamate) ureatest::AddFixture(p, ureatest::kCarbamate, uniquac);
-    if (carbamateIon) ureatest::AddFixture(p, kCarbamateIon, uniquac, {{"ElectricCharge", -1}});
-    ureatest::AddFixture(p, kAmmoniumIon, uniquac, {{"ElectricCharge", 1}});
-    ureatest::AddFixture(p, kBicarbonateIon, uniquac, {{"ElectricCharge", -1}});
+    if (carbamateIon) ureatest::AddFixture(p, ureatest::kCarbamateIon, uniquac, {{"ElectricCharge", -1}});
+    ureatest::AddFixture(p, ureatest::kAmmoniumIon, uniquac, {{"ElectricCharge", 1}});
+    ureatest::AddFixture(p, ureatest::kBicarbonateIon, uniquac, {{"ElectricCharge", -1}});
 }
 
 // Water, ammonia, CO2, nitrogen, urea, carbamate and two ions; state.range(0) is P in kPa.

@@ -232,8 +232,13 @@ double UreaLnFugCoef3Body::HenryWeight(double T)
 double* UreaLnFugCoef3Body::CalculateVector()
 {
     double* out = values_.get();
-    if (out == nullptr || package_ == nullptr) return out;
+    if (out == nullptr || package_ == nullptr || busy_) return out;
     if (!RefreshStateStamps()) return out;
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(busy_);
     TOVPropertyPackage& p = *package_;
     const int n = Usable(p, *this, x_.size());
     const double* x = p.GetComposition();

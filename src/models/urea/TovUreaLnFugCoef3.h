@@ -84,6 +84,9 @@ private:
     void Reactive(double* out, int n);
 
     bool variant3a_;
+    // Set while evaluating: a text whose Margules liquid takes its standard
+    // state from this class's own derived classes would recurse without end.
+    bool busy_ = false;
     TOVProperty* reactor_ = nullptr;
     TOVProperty* margulesGamma_ = nullptr;
     TOVProperty* pengRobinson_ = nullptr;

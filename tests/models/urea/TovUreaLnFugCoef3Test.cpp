@@ -342,6 +342,21 @@ TEST(TovUreaLnFugCoef3, DerivedClassesAndCompositionRestored)
     }
 }
 
+TEST(TovUreaLnFugCoef3, AStandardStateBuiltOnItselfDoesNotRecurse)
+{
+    ureatest::RegisterGeneration3Text("3", true);
+    flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Water", "Ammonia", "Carbon Dioxide"},
+                          "UreaGeneration3SelfStandardStateForTest");
+    ASSERT_TRUE(s.ok) << s.setupError;
+    TOVProperty* lnPhi = s.package.GetPropertyByName("TovUreaLnFugCoef3");
+    ASSERT_NE(lnPhi, nullptr);
+    // The Margules path and the reactive path both end.
+    for (double P : {500.0, 5000.0}) {
+        SetState(s.package, 450.0, P, {0.4, 0.4, 0.2}, 1);
+        EXPECT_NE(lnPhi->CalculateVector(), nullptr);
+    }
+}
+
 // --- enthalpy and volume ---------------------------------------------------------
 
 TEST(TovUreaEnthalpy3, WaterOnlyIsPengRobinsonAndTheSaltsFollowTheirLines)

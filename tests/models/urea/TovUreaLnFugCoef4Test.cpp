@@ -19,10 +19,6 @@ namespace {
 using ureatest::SetState;
 using ureatest::Vector;
 
-// Ions of the flash reactor (test values; UNIQUAC r and q of the urea engine).
-inline const ureatest::Fixture kCarbamateIon{"Carbamate ion", "KYR-38", 60.03, 700.0, 9000.0, 0.2, 0.5};
-inline const ureatest::Fixture kAmmoniumIon{"Ammonium ion", "KYR-39", 18.04, 700.0, 9000.0, 0.1, 0.5};
-inline const ureatest::Fixture kBicarbonateIon{"Bicarbonate ion", "KYR-40", 61.02, 700.0, 9000.0, 0.2, 0.5};
 
 // Water, ammonia, CO2 and the extra database compounds, then urea and the
 // three ions.
@@ -32,11 +28,11 @@ struct Urea40 {
     {
         if (solutes) {
             ureatest::AddFixture(s.package, ureatest::kUrea, {{"UNIQUACR", 2.16}, {"UNIQUACQ", 2.0}});
-            ureatest::AddFixture(s.package, kCarbamateIon, {{"UNIQUACR", 1.71}, {"UNIQUACQ", 1.58}},
+            ureatest::AddFixture(s.package, ureatest::kCarbamateIon, {{"UNIQUACR", 1.71}, {"UNIQUACQ", 1.58}},
                                  {{"ElectricCharge", -1}});
-            ureatest::AddFixture(s.package, kAmmoniumIon, {{"UNIQUACR", 0.91}, {"UNIQUACQ", 0.99}},
+            ureatest::AddFixture(s.package, ureatest::kAmmoniumIon, {{"UNIQUACR", 0.91}, {"UNIQUACQ", 0.99}},
                                  {{"ElectricCharge", 1}});
-            ureatest::AddFixture(s.package, kBicarbonateIon, {{"UNIQUACR", 1.54}, {"UNIQUACQ", 1.44}},
+            ureatest::AddFixture(s.package, ureatest::kBicarbonateIon, {{"UNIQUACR", 1.54}, {"UNIQUACQ", 1.44}},
                                  {{"ElectricCharge", -1}});
         }
         lnPhi = dynamic_cast<TovUreaLnFugCoef4*>(s.package.GetPropertyByName("TovUreaLnFugCoef4"));

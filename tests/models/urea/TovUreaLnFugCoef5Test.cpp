@@ -21,8 +21,6 @@ namespace {
 using ureatest::SetState;
 using ureatest::Vector;
 
-inline const ureatest::Fixture kAmmoniumIon{"Ammonium ion", "KYR-39", 18.04, 700.0, 9000.0, 0.1, 0.5};
-inline const ureatest::Fixture kBicarbonateIon{"Bicarbonate ion", "KYR-40", 61.02, 700.0, 9000.0, 0.2, 0.5};
 
 enum Solutes { kNone = 0, kUrea = 1, kCarbamate = 2, kIons = 4 };
 
@@ -36,8 +34,8 @@ struct Urea5 {
         if ((solutes & kUrea) != 0) ureatest::AddFixture(s.package, ureatest::kUrea, uniquac);
         if ((solutes & kCarbamate) != 0) ureatest::AddFixture(s.package, ureatest::kCarbamate, uniquac);
         if ((solutes & kIons) != 0) {
-            ureatest::AddFixture(s.package, kAmmoniumIon, uniquac, {{"ElectricCharge", 1}});
-            ureatest::AddFixture(s.package, kBicarbonateIon, uniquac, {{"ElectricCharge", -1}});
+            ureatest::AddFixture(s.package, ureatest::kAmmoniumIon, uniquac, {{"ElectricCharge", 1}});
+            ureatest::AddFixture(s.package, ureatest::kBicarbonateIon, uniquac, {{"ElectricCharge", -1}});
         }
         const bool lm = std::string(package) == "Urea50LM";
         lnPhi = s.package.GetPropertyByName(lm ? "TovUreaLnFugCoef5lm" : "TovUreaLnFugCoef5");

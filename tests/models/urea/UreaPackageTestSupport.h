@@ -50,6 +50,10 @@ inline const Fixture kBicarbonate{"Ammonium bicarbonate", "1066-33-7", 79.06, 70
 inline const Fixture kBiuret{"Biuret", "108-19-0", 103.08, 800.0, 7000.0, 0.35, 0.6};
 inline const Fixture kNitrogen{"Nitrogen", "7727-37-9", 28.013, 126.2, 3400.0, 0.0895, 0.037};
 inline const Fixture kOxygen{"Oxygen", "7782-44-7", 31.999, 154.58, 5043.0, 0.0734, 0.022};
+// The ionic pseudo-compounds the urea classes look for by CAS text.
+inline const Fixture kCarbamateIon{"Carbamate ion", "KYR-38", 60.03, 700.0, 9000.0, 0.2, 0.5};
+inline const Fixture kAmmoniumIon{"Ammonium ion", "KYR-39", 18.04, 700.0, 9000.0, 0.1, 0.5};
+inline const Fixture kBicarbonateIon{"Bicarbonate ion", "KYR-40", 61.02, 700.0, 9000.0, 0.2, 0.5};
 
 // extra: further double constants; longs: integer constants.
 inline void AddFixture(TOVPropertyPackage& p, const Fixture& f,
@@ -111,7 +115,9 @@ inline void RegisterGeneration6Text()
 
 // The third urea generation (variant "3" or "3a") over the four-suffix
 // Margules liquid, with the generation's reactor, enthalpy and Rackett volume.
-inline void RegisterGeneration3Text(const std::string& variant)
+// selfStandardState: the standard state association names the generation's
+// own ln f0 class, on which the Margules liquid would then be built.
+inline void RegisterGeneration3Text(const std::string& variant, bool selfStandardState = false)
 {
     const std::string g = variant;
     std::vector<std::string> classes = {"TovLnIncompressibleIdealHenryConstant", "TovLnNoPoynting",
@@ -131,11 +137,13 @@ inline void RegisterGeneration3Text(const std::string& variant)
         // The Margules liquid takes its own standard state through this
         // association; the generation's ln f0 class stays in the list.
         {"  TovLnStandardStateFugacity TovStdPengRobinsonLnStdStateFug\n",
-         "  TovLnStandardStateFugacity TovStandardStateLnFugacity\n"}};
+         selfStandardState ? "  TovLnStandardStateFugacity TovUreaLnStdStateFug" + g + "\n"
+                           : std::string("  TovLnStandardStateFugacity TovStandardStateLnFugacity\n")}};
     if (g == "3")
         edits.insert(edits.end(), {{"  TovResidualEnthalpy TovStdPengRobinsonEnthalpy\n", "  TovResidualEnthalpy TovUreaEnthalpy3\n"},
                                    {"  TovVolume TovTranslatedPengRobinsonV\n", "  TovVolume TovUreaRackettVolume\n"}});
-    ureatest::RegisterText("UreaGeneration" + g + "ForTest", classes, edits);
+    ureatest::RegisterText("UreaGeneration" + g + (selfStandardState ? "SelfStandardState" : "") + "ForTest", classes,
+                           edits);
 }
 
 inline void RegisterSulfuric1Text()

@@ -347,6 +347,16 @@ TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj,
                                      const long* resultSize, const long* statusSize, char* result, char* status,
                                      long* code);
 
+/* Gasification characterisation of the package: command is one of
+ * "GETSPECIESFORTABLE", "GETASHLIST", "GETASHCOMPOSITION name" or
+ * "CALCULATEPSEUDOPROPERTIES" followed by ";"-separated key and value
+ * tokens; the command word ends at the first blank and the first token holds
+ * whatever follows it, so write "CALCULATEPSEUDOPROPERTIES ;MW;100;...". text and status are cut to *textSize - 1 and
+ * *statusSize - 1 characters and NUL-terminated. The last message is not
+ * changed. */
+TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const char* command, const long* textSize,
+                                                const long* statusSize, char* text, char* status, long* code);
+
 /* Host callback: called with a pointer to a message code; the message text
  * is the last message. It is greeted at once with code 99 ("KYR Thermo
  * 111123: callback is ready"). Returns the callback's answer to the

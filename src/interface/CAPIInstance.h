@@ -351,6 +351,11 @@ public:
     long TovOil(long handle, const std::string& command, std::string& result, std::string& text2,
                 std::string& message);
 
+    // --- gasification characterisation (CAPIInstanceGasification.cpp) ----------
+    // Runs one gasification command for the package of the handle.
+    long TovGasificationCharaterization(long handle, const std::string& command, std::string& text,
+                                        std::string& status, std::string& message);
+
     // --- host callback (CAPIInstanceCustomCommand.cpp) -------------------------
     // Registers the callback (null removes it); sends nothing.
     void InitializeCallback(TovHostCallback callback);

@@ -95,6 +95,35 @@ TEST_P(GasWaterHost, VapourEnthalpyEntropyAndCpAgree)
     }
 }
 
+// The second generation has no liquid thermal model: its liquid's totals are
+// the missing marker, never an ideal-gas value plus -12321.
+TEST_P(GasWaterHost, LiquidTotalsAreFiniteOrMissing)
+{
+    const std::vector<double> z{0.0, 0.0, 0.0, 0.0, 0.0, 1.0};
+    const std::vector<double> v = Scalars(1, 320.0, 5000.0, z);
+    for (size_t k = 0; k < v.size(); ++k) {
+        if (std::string(GetParam()) == "GasWaterMK2")
+            EXPECT_EQ(v[k], -12321.0) << k;
+        else
+            EXPECT_TRUE(std::isfinite(v[k]) && v[k] != -12321.0) << k << " " << v[k];
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, GasWaterHost, ::testing::Values("GasWater", "GasWaterMK2"));
+
+// The third generation has a descriptor but no definition text in this build.
+TEST(GasWaterMK3Host, IsRefused)
+{
+    hosttest::Terminate();
+    long code = -1, pkg = -1;
+    TovInitializePkg(&code);
+    ASSERT_EQ(code, 0) << Message();
+    TovAddPkgFromName("GasWaterMK3", &pkg, &code);
+    const std::string message = Message();
+    EXPECT_NE(code, 0) << message;
+    EXPECT_NE(message.find("GasWaterMK3"), std::string::npos) << message;
+    EXPECT_NE(message.find("does not provide"), std::string::npos) << message;
+    hosttest::Terminate();
+}
 
 }  // namespace

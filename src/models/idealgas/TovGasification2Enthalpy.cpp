@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "models/gaswater/gasification/FormationProperties.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -22,7 +23,7 @@ constexpr double kR = 8.31439;
 constexpr double kLnAtm = 4.6183331725144;
 
 std::vector<int> FormationIndexes(const TOVPropertyPackage& package, int casRow,
-                                  const GasificationFormationData* data)
+                                  const FormationData* data)
 {
     const int n = std::max(package.GetCompoundCount(), 0);
     std::vector<int> index(static_cast<size_t>(n), -12321);
@@ -31,34 +32,32 @@ std::vector<int> FormationIndexes(const TOVPropertyPackage& package, int casRow,
     return index;
 }
 
-const GasificationFormationData* PackageData(const TOVPropertyPackage* package)
+const FormationData* PackageData(const TOVPropertyPackage* package)
 {
-    return package != nullptr ? dynamic_cast<const GasificationFormationData*>(package->GetFormationData()) : nullptr;
+    return package != nullptr ? dynamic_cast<const FormationData*>(package->GetFormationData()) : nullptr;
 }
 
 }  // namespace
 
-const GasificationFormationData* TovGasification2ThermalBase::Data() const { return PackageData(owner_); }
+const FormationData* TovGasification2ThermalBase::Data() const { return PackageData(owner_); }
 
 void TovGasification2ThermalBase::PrepareExtraTables()
 {
     index_ = FormationIndexes(*owner_, rows_[kCasRow], Data());
 }
 
-double TovGasification2ThermalBase::CondensedDataValue(const GasificationFormationData& data, int i, int k,
-                                                       double T) const
+double TovGasification2ThermalBase::CondensedDataValue(const FormationData& data, int i, int k, double T) const
 {
+    const FormationComponent& c = *data.Component(k);
     const double Tc = Constant(i, kTcRow);
     if (kind_ == kEnthalpyKind) {
-        if (const GasificationRange* r = data.FindCondensedEnthalpyRange(3, T, k)) return EvaluateEnthalpyRange(T, *r);
+        if (const EnthalpyRange* r = SelectEnthalpyRange(3, T, c)) return EvaluateEnthalpyRange(T, *r);
         if (T > Tc)
-            if (const GasificationRange* r = data.FindCondensedEnthalpyRange(3, Tc, k))
-                return EvaluateEnthalpyRange(Tc, *r);
+            if (const EnthalpyRange* r = SelectEnthalpyRange(3, Tc, c)) return EvaluateEnthalpyRange(Tc, *r);
         return kMissing;
     }
     const auto value = [&](double t, int kind) {
-        return kind_ == kEntropyKind ? GasificationComponentEntropy(data, t, kind, k)
-                                     : GasificationComponentCp(data, t, kind, k);
+        return kind_ == kEntropyKind ? ComponentEntropy(t, kind, c) : ComponentCp(t, kind, c);
     };
     double v = value(T, T <= tf_[static_cast<size_t>(i)] ? 2 : 1);
     if (v == kMissing && T > Tc) v = value(T, 1);
@@ -69,7 +68,7 @@ double TovGasification2ThermalBase::CalculateScalar()
 {
     if (owner_ == nullptr || nasa_ == nullptr) return scalarResult_ = kMissing;
     EnsureTables();
-    const GasificationFormationData* data = Data();
+    const FormationData* data = Data();
     const double* ig = nasa_->CalculateVector();
     const double* x = owner_->GetComposition();
     const int n = std::min({owner_->GetStateArrayLength(), static_cast<int>(tb_.size()),
@@ -83,9 +82,10 @@ double TovGasification2ThermalBase::CalculateScalar()
         if (k < 0) {
             v = vapour ? ig[i] : CondensedValue(i, T, ig);
         } else if (vapour) {
-            v = kind_ == kEnthalpyKind   ? GasificationComponentEnthalpy(*data, T, 0, k)
-                : kind_ == kEntropyKind ? GasificationComponentEntropy(*data, T, 0, k)
-                                        : GasificationComponentCp(*data, T, 0, k);
+            const FormationComponent& c = *data->Component(k);
+            v = kind_ == kEnthalpyKind   ? ComponentEnthalpy(T, 0, c)
+                : kind_ == kEntropyKind ? ComponentEntropy(T, 0, c)
+                                        : ComponentCp(T, 0, c);
         } else {
             v = CondensedDataValue(*data, i, k, T);
         }
@@ -107,7 +107,8 @@ TovGasification2Enthalpy::~TovGasification2Enthalpy()
 void TovGasification2Enthalpy::Bind()
 {
     if (bound_ == 0 && package_ != nullptr) {
-        auto data = std::make_unique<GasificationFormationData>();
+        auto data = std::make_unique<FormationData>();
+        ReadFormationData(*data);
         created_ = data.get();
         package_->SetFormationData(std::move(data));
     }
@@ -140,7 +141,7 @@ double* TovGasification2FormationBase::CalculateVector()
         Invalidate();
     }
     if (!RefreshStamps(kDependsOnState)) return out;
-    const GasificationFormationData* data = PackageData(owner_);
+    const FormationData* data = PackageData(owner_);
     const double* s = poly_->CalculateVector();
     const double* x = owner_->GetComposition();
     const int n = std::min({GetCompoundArrayLength(), owner_->GetStateArrayLength(), static_cast<int>(index_.size()),
@@ -150,8 +151,8 @@ double* TovGasification2FormationBase::CalculateVector()
     for (int i = 0; i < n; ++i) {
         const int k = index_[static_cast<size_t>(i)];
         out[i] = k < 0 || data == nullptr ? s[i]
-                 : gibbs_                 ? GasificationFormationGibbs(k, T, *data)
-                                          : GasificationFormationEnthalpy(k, T, *data);
+                 : gibbs_                 ? ComponentFormationGibbsEnergy(k, T, *data)
+                                          : ComponentFormationEnthalpy(k, T, *data);
         sum += x[i] * out[i];
     }
     scalarResult_ = sum;

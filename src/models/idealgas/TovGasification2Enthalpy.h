@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "models/idealgas/GasificationFormationData.h"
+#include "models/gaswater/gasification/FormationData.h"
 #include "models/idealgas/TovGasificationEnthalpy.h"
 
 class TovGasification2ThermalBase : public TovGasificationThermalBase {
@@ -26,9 +26,9 @@ protected:
     {
     }
     void PrepareExtraTables() override;
-    const GasificationFormationData* Data() const;
+    const FormationData* Data() const;
     // Value of compound i, in the data at index k, in a condensed phase.
-    double CondensedDataValue(const GasificationFormationData& data, int i, int k, double T) const;
+    double CondensedDataValue(const FormationData& data, int i, int k, double T) const;
 
     std::vector<int> index_;
 };

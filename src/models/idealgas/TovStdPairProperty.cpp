@@ -47,7 +47,9 @@ double TovStdPairProperty::CalculateScalar()
     try {
         const double a = first->CalculateScalar();
         const double b = second->CalculateScalar();
-        scalarResult_ = Combine(a, b);
+        // A part without a value (the -12321 marker) leaves the total without
+        // one, rather than entering the sum as a number.
+        scalarResult_ = a == -12321.0 || b == -12321.0 ? -12321.0 : Combine(a, b);
     } catch (...) {
         // The stamps already moved: without this the next call would serve
         // the value of an earlier state.

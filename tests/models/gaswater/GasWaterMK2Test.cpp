@@ -125,6 +125,14 @@ TEST_F(GasWaterMK2Package, LiquidIsWaterAndHasNoThermalResults)
     for (int id : {kStdResidualEnthalpy, kStdResidualEntropy, kStdResidualCp, kStdResidualCv, kStdDPdVt, kStdDVdTp,
                    kStdIsothermalCompressibility, kStdSpeedOfSound})
         EXPECT_EQ(p.GetStdProperty(id)->CalculateScalar(), -12321.0) << id;
+    // Nor do the totals: an ideal-gas part plus a missing residual is missing.
+    for (int id : {kStdEnthalpy, kStdEntropy, kStdCp, kStdCv})
+        EXPECT_EQ(p.GetStdProperty(id)->CalculateScalar(), -12321.0) << id;
+    p.SetPhaseType(0);
+    for (int id : {kStdEnthalpy, kStdEntropy, kStdCp, kStdCv}) {
+        const double v = p.GetStdProperty(id)->CalculateScalar();
+        EXPECT_TRUE(std::isfinite(v) && v != -12321.0) << id;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "models/OtherEosTestSupport.h"
+#include "models/idealgas/GasificationFormationData.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ TEST(GasificationFormationData, FormationValuesMatchTheJanafTables)
         EXPECT_NEAR(GasificationFormationEnthalpy(k, c.T, d) / 1000.0, c.dHf, 0.5);
         EXPECT_NEAR(GasificationFormationGibbs(k, c.T, d) / 1000.0, c.dGf, 0.5);
     }
-    // The NASA record of carbonyl sulfide follows Gurvich (1991): -141.7 kJ/mol
-    // at 298.15 K where the JANAF table gives -138.407.
-    EXPECT_NEAR(GasificationFormationEnthalpy(IndexOfNamedRecord(d, "463-58-1"), 298.15, d) / 1000.0, -141.7, 0.01);
+    // Carbonyl sulfide takes its built-in JANAF curve (-138.407 kJ/mol at
+    // 298.15 K), not the sum over its NASA ranges (Gurvich 1991: -141.7).
+    EXPECT_NEAR(GasificationFormationEnthalpy(IndexOfNamedRecord(d, "463-58-1"), 298.15, d) / 1000.0, -138.407, 1e-9);
     // Elements form from themselves.
     EXPECT_EQ(GasificationFormationEnthalpy(IndexOfNamedRecord(d, "7727-37-9"), 1500.0, d), 0.0);
     EXPECT_EQ(IndexOfNamedRecord(d, "74-98-6"), -12321);

@@ -1,4 +1,4 @@
-#include "reactions/ElementOxideTable.h"
+#include "models/gaswater/gasification/ElementOxideTable.h"
 
 #include <cstdlib>
 #include <string>
@@ -58,6 +58,8 @@ const char* const kOxideNames[] = {"CARBON DIOXIDE",
                                    "q"};
 const double kFactors[] = {1.0, 0.5, 0.0, 1.0, 1.0, 0.5, 0.5, 0.5, 0.5, 1.0, 1.0, 0.5, 0.5, 1.0, 0.5, 0.5,
                            1.0, 0.5, 1.0, 1.0, 0.5, 0.5, 0.5, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+const int kOxygenCounts[] = {2, 1, -1, 2, 2, 1, 1, 1, 1, 1, 1, 5, 3, 2, 5, 3,
+                             2, 3, 2, 2, 3, 3, 3, 2, 1, 1, 1, 1, 1, 1, 1};
 
 }  // namespace
 
@@ -66,6 +68,8 @@ const double* ElementOxideTable::AtomicWeights() { return kWeights; }
 const char* const* ElementOxideTable::ElementNames() { return kElementNames; }
 const char* const* ElementOxideTable::OxideNames() { return kOxideNames; }
 const double* ElementOxideTable::OxideFactors() { return kFactors; }
+const int* ElementOxideTable::OxideOxygenCounts() { return kOxygenCounts; }
+std::string_view ElementOxideTable::BuiltInText() { return std::string_view(kText, sizeof(kText) - 1); }
 
 double ElementOxideTable::AtomicWeight(const std::string& symbol)
 {
@@ -74,43 +78,24 @@ double ElementOxideTable::AtomicWeight(const std::string& symbol)
     return -1.0;
 }
 
-std::vector<ElementOxideRecord> ElementOxideTable::Load(std::string_view view)
+std::vector<GasificationSpecies> ElementOxideTable::Load(std::string_view view)
 {
     const std::string text(view);
     size_t at = 0;
-    std::vector<ElementOxideRecord> records;
+    std::vector<GasificationSpecies> records;
     for (std::string name = WordTokenizer::NextWord(text, at); !name.empty();
          name = WordTokenizer::NextWord(text, at)) {
-        ElementOxideRecord record;
+        GasificationSpecies record;
         record.name = name;
-        record.value = tov::CStrtod(WordTokenizer::NextWord(text, at).c_str());
+        record.formationEnthalpy = tov::CStrtod(WordTokenizer::NextWord(text, at).c_str());
         for (std::string symbol = WordTokenizer::NextWord(text, at); !symbol.empty() && symbol != "q";
              symbol = WordTokenizer::NextWord(text, at)) {
-            ElementOxideRecord::Element e;
+            SpeciesElement e;
             e.symbol = symbol;
             e.count = tov::CStrtod(WordTokenizer::NextWord(text, at).c_str());
             record.elements.push_back(e);
         }
         records.push_back(std::move(record));
     }
-    return records;
-}
-
-void ElementOxideTable::Finish(std::vector<ElementOxideRecord>& records)
-{
-    for (ElementOxideRecord& r : records) {
-        for (char& c : r.name)
-            if (c == '_') c = ' ';
-        for (auto& e : r.elements) e.weight = AtomicWeight(e.symbol);
-    }
-}
-
-const std::vector<ElementOxideRecord>& ElementOxideTable::Records()
-{
-    static const std::vector<ElementOxideRecord> records = [] {
-        std::vector<ElementOxideRecord> r = Load(std::string_view(kText, sizeof(kText) - 1));
-        Finish(r);
-        return r;
-    }();
     return records;
 }

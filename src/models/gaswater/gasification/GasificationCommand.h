@@ -1,0 +1,25 @@
+#pragma once
+// The gasification commands a host sends through the package: the species
+// and ash lists, the make-up of an ash, and the pseudo-component of a fuel
+// from its ultimate analysis.
+//   "GETSPECIESFORTABLE"        every species name followed by ";"
+//   "GETASHLIST"                "UnknownAsh;"
+//   "GETASHCOMPOSITION name"    the ash's species and mass percentages
+//   "CALCULATEPSEUDOPROPERTIES" then ";"-separated key and value tokens:
+//       "MW" value, "LHV" or "HHV" value, "OxygenBalanceStyle" integer,
+//       "UnknownAsh" value (ignored), or a species name and its mass amount.
+//   The command word ends at the first blank and the first token holds
+//   whatever follows it, so a host writes a blank and a ";" after the word:
+//   "CALCULATEPSEUDOPROPERTIES ;MW;100;HHV;25000;gCARBON;60;...".
+#include <string>
+
+struct GasificationCaller {
+    int oxygenBalanceStyle = 0;
+};
+
+// Runs the command named by the first word of the text; true in every case
+// (an unknown word leaves result and status as they are).
+bool GasificationCommand(std::string& result, std::string& status, GasificationCaller& caller,
+                         const std::string& command);
+// 0 when the command ran, -1 when it failed or raised.
+long RunGasificationCharacterization(std::string& result, std::string& status, const std::string& command);

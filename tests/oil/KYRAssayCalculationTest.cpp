@@ -225,7 +225,8 @@ TEST(AssayInputCurves, RefusalsAndOrdering)
 
     KYRAssay gamma(nullptr, false);
     gamma.SetBulk(kBulkExperiment, "GAMMA");
-    EXPECT_NE(Message([&] { gamma.PrepareInputCurves(); }).find("not available"), std::string::npos);
+    EXPECT_EQ(Message([&] { gamma.PrepareInputCurves(); }),
+              "Specific gravity is unknown and there's no viscosity data for estimation");
 }
 
 TEST(AssayInputCurves, ChromatographOfEqualMasses)

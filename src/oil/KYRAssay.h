@@ -105,9 +105,6 @@ public:
     void SortDistillationPoints();
     void RegisterInputCurve();
     void BuildWorkingCurves();
-    // Distillation, molecular-weight and density points of a heavy fraction
-    // known by its bulk values, from a gamma split by molecular weight.
-    void GenerateGammaCurves();
 
     void ConvertD86ToTBP();
     void ConvertD2887ToTBP();
@@ -120,6 +117,12 @@ public:
     // Atom counts per molecule from the element texts the distributions left
     // in the formulas; every formula emptied unless ESTIMATEFORMULA is "YES".
     void EstimateFormulas();
+    // Distillation, molecular-weight and density points of a heavy fraction
+    // known by its bulk values, from a gamma split by molecular weight.
+    void GenerateGammaCurves();
+    // Steps after the split: slice gravities from the factor Cf, then the
+    // three point lists; a factor that was not solved (-12321) is refused.
+    void GammaSlicesToCurves(double Cf, const double* M, const double* z, int n);
     // The 24 curves of the cut oil on every basis (owner "INTERNAL").
     void BuildDerivedCurves();
     void BuildCompleteTBP(KYRCurve& curve);

@@ -100,12 +100,27 @@ void KYRAssay::GenerateGammaCurves()
         if (n == 0) throw KYRException("Gamma distribution returned less than one component");
         if (n < kSlices) Report += tov::CFormat("\nNumber of components in gamma distribution reduced from %d to %d", kSlices, n);
     }
-    const double Cf = SolveSGCharacterizationFactor(SG, MW, M, z, n);
+    Report += "\nGamma distribution Parameters";
+    Report += "\n   Alpha = " + bulkValue[kBulkGammaAlpha];
+    Report += "\n   Eta   = " + bulkValue[kBulkGammaEta];
+    Report += "\n   MW    = " + bulkValue[kBulkMW] + " g/gmol" + mwNote;
+    Report += "\n   LD    = " + bulkValue[kBulkLD60] + " kg/m3" + sgNote;
+    Report += "\n   Molecular weight width = 14.0 g/gmol";
+    Report += "\n   Maximum molecular weight in gamma distribution = 10,000 g/gmol";
+    Report += tov::CFormat("\n   Number of slices = %d", n);
+    Report += "\n   Normal boiling point estimated using Soreide's correlation";
+    Report += "\n   Liquid density estimated using Soreide's correlation";
+    GammaSlicesToCurves(SolveSGCharacterizationFactor(SG, MW, M, z, n), M, z, n);
+    Report += "\n   ***** Warning - experiment has been reset to TBP for oil characterization procedure *****";
+}
+
+void KYRAssay::GammaSlicesToCurves(double Cf, const double* M, const double* z, int n)
+{
     // Without the factor no slice has a gravity, a density or a boiling point.
     if (Cf == -12321.0 || !std::isfinite(Cf))
         throw KYRException("Could not solve the specific-gravity characterisation factor of the gamma distribution");
-
-    double sg[kSlices], v[kSlices], total = 0.0;
+    std::vector<double> sg(n), v(n), tb(n), ld(n);
+    double total = 0.0;
     for (int i = 0; i < n; ++i) {
         sg[i] = 0.2855 + Cf * (M[i] >= 66.0 ? std::pow(M[i] - 66.0, 0.13) : 0.0);
         v[i] = z[i] * M[i] / sg[i];
@@ -114,7 +129,7 @@ void KYRAssay::GenerateGammaCurves()
     tcurve.clear();
     mcurve.clear();
     dcurve.clear();
-    double tb[kSlices], ld[kSlices], c = 0.0;
+    double c = 0.0;
     for (int i = 0; i < n; ++i) {
         v[i] /= total;
         tb[i] = (1928.3 - 169500.0 * std::pow(M[i], -0.03522) * std::pow(sg[i], 3.266) *
@@ -130,16 +145,6 @@ void KYRAssay::GenerateGammaCurves()
     bulkValue[kBulkExperiment] = "TBP";
     bulkValue[kBulkTBBasis] = bulkValue[kBulkMWExperiment] = bulkValue[kBulkLDExperiment] = "VOLUME";
 
-    Report += "\nGamma distribution Parameters";
-    Report += "\n   Alpha = " + bulkValue[kBulkGammaAlpha];
-    Report += "\n   Eta   = " + bulkValue[kBulkGammaEta];
-    Report += "\n   MW    = " + bulkValue[kBulkMW] + " g/gmol" + mwNote;
-    Report += "\n   LD    = " + bulkValue[kBulkLD60] + " kg/m3" + sgNote;
-    Report += "\n   Molecular weight width = 14.0 g/gmol";
-    Report += "\n   Maximum molecular weight in gamma distribution = 10,000 g/gmol";
-    Report += tov::CFormat("\n   Number of slices = %d", n);
-    Report += "\n   Normal boiling point estimated using Soreide's correlation";
-    Report += "\n   Liquid density estimated using Soreide's correlation";
     Report += "\n   ***** Original Gamma Distribution Results *****\n";
     Report += "\n    Cut        MW          Mol Fraction         LD60(kg/m3)           NBP(K)\n";
     for (int j = 0; j < n; ++j)
@@ -149,5 +154,4 @@ void KYRAssay::GenerateGammaCurves()
     for (size_t j = 0; j < tcurve.size(); ++j)
         Report += tov::CFormat("\n     %12.5e    %12.5e     %12.5e     %12.5e", Num(tcurve[j].x), Num(tcurve[j].y),
                                Num(dcurve[j].y), Num(mcurve[j].y));
-    Report += "\n   ***** Warning - experiment has been reset to TBP for oil characterization procedure *****";
 }

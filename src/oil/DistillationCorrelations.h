@@ -36,3 +36,6 @@ inline constexpr double kApi92D2887ToD86C[7] = {0.2879, 0.2671, 0.345, 0.7132, 0
 // 30-50, 50-70, 70-90, 90-95 and 95-100 %.
 inline constexpr double kApi94D2887ToTbpA[7] = {0.15779, 0.011903, 0.05342, 0.19861, 0.31531, 0.97476, 0.02172};
 inline constexpr double kApi94D2887ToTbpB[7] = {1.4296, 2.0253, 1.6988, 1.3975, 1.2938, 0.8723, 1.9733};
+
+// Charts of the D1160 steps at 10 mmHg, used both ways (see ChainChartDifferences).
+inline constexpr int kD1160Charts[7] = {7, 8, 8, 9, 9, 9, 9};

@@ -108,14 +108,10 @@ void KYRAssay::ConvertTBPToD86(KYRCurve& curve)
             double d[7];
             for (int i = 1; i < 7; ++i) d[i] = T[i] - T[i - 1];
             if (method == "EDMISTER") {
+                // The inverse charts of the D86 to TBP differences.
                 const DistillationChartSet charts;
-                D[3] = KelvinToFahrenheit(SolveD86Midpoint(FahrenheitToKelvin(T[3]), charts));
-                D[2] = D[3] - charts.At(12, d[3]);
-                D[1] = D[2] - charts.At(11, d[2]);
-                D[0] = D[1] - charts.At(10, d[1]);
-                D[4] = D[3] + charts.At(14, d[4]);
-                D[5] = D[4] + charts.At(15, d[5]);
-                D[6] = D[5] + charts.At(16, d[6]);
+                static constexpr int k[7] = {10, 11, 12, 13, 14, 15, 16};
+                ChainChartDifferences(charts, T, KelvinToFahrenheit(SolveD86Midpoint(FahrenheitToKelvin(T[3]), charts)), k, D);
             } else {
                 // The inverse of the API 1994 forms of the conversion to TBP.
                 const double* A = kApi94D86ToTbpA;
@@ -158,17 +154,9 @@ void KYRAssay::ConvertTBPToD1160(KYRCurve& curve, double pressure)
         for (double& t : T) t = std::fmax(t, 0.1);
         T[6] = std::fmin(T[6], 1200.0);
         for (double& t : T) t = KelvinToFahrenheit(TemperatureAtPressure(kTenMmHgKpa, t, 12.0));
-        double d[7];
-        for (int i = 1; i < 7; ++i) d[i] = T[i] - T[i - 1];
         const DistillationChartSet charts;
         double D[7];
-        D[3] = T[3];
-        D[2] = D[3] - charts.At(8, d[3]);
-        D[1] = D[2] - charts.At(8, d[2]);
-        D[0] = D[1] - charts.At(7, d[1]);
-        D[4] = D[3] + charts.At(9, d[4]);
-        D[5] = D[4] + charts.At(9, d[5]);
-        D[6] = D[5] + charts.At(9, d[6]);
+        ChainChartDifferences(charts, T, T[3], kD1160Charts, D);
         for (double& v : D)
             v = TemperatureAtPressure(pressure, NormalBoilingPointFromPressure(FahrenheitToKelvin(v), kTenMmHgKpa), 12.0);
         AddPoints(curve, kFractions7, D, 7);

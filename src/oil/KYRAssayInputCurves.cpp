@@ -276,13 +276,8 @@ void KYRAssay::ConvertD86ToTBP()
         double tbp[7];
         if (method == "EDMISTER") {
             const DistillationChartSet charts;
-            tbp[3] = t[3] + charts.At(3, t[3]);
-            tbp[2] = tbp[3] - charts.At(2, d[3]);
-            tbp[1] = tbp[2] - charts.At(1, d[2]);
-            tbp[0] = tbp[1] - charts.At(0, d[1]);
-            tbp[4] = tbp[3] + charts.At(4, d[4]);
-            tbp[5] = tbp[4] + charts.At(5, d[5]);
-            tbp[6] = tbp[5] + charts.At(6, d[6]);
+            static constexpr int k[7] = {0, 1, 2, 3, 4, 5, 6};
+            ChainChartDifferences(charts, t, t[3] + charts.At(3, t[3]), k, tbp);
         } else {
             const double* A = kApi94D86ToTbpA;
             const double* B = kApi94D86ToTbpB;
@@ -369,17 +364,9 @@ void KYRAssay::ConvertD1160ToTBP()
     if (std::fabs(P / 101.325 * 760.0 - 10.0) > 0.01)
         for (double& T : t) T = TemperatureAtPressure(kTenMmHgKpa, NormalBoilingPointFromPressure(T, P), 12.0);
     for (double& T : t) T = KelvinToFahrenheit(T);
-    double d[7];
-    for (int i = 1; i < 7; ++i) d[i] = t[i] - t[i - 1];
     const DistillationChartSet charts;
     double tbp[7];
-    tbp[3] = t[3];
-    tbp[2] = tbp[3] - charts.At(8, d[3]);
-    tbp[1] = tbp[2] - charts.At(8, d[2]);
-    tbp[0] = tbp[1] - charts.At(7, d[1]);
-    tbp[4] = tbp[3] + charts.At(9, d[4]);
-    tbp[5] = tbp[4] + charts.At(9, d[5]);
-    tbp[6] = tbp[5] + charts.At(9, d[6]);
+    ChainChartDifferences(charts, t, t[3], kD1160Charts, tbp);
     for (double& v : tbp) v = NormalBoilingPointFromPressure(FahrenheitToKelvin(v), kTenMmHgKpa);
     AppendWorking(*this, "TBP", kFractions7, tbp, 7);
 }

@@ -9,20 +9,11 @@
 #include "foundation/numerics/KYRCurve.h"
 #include "oil/DistillationChartSet.h"
 #include "oil/KYRAssay.h"
+#include "OilTestSupport.h"
 
 namespace {
 
 constexpr double kTenMmHg = 1.3332236842105263;
-
-std::string Message(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
 
 // A TBP assay (volume fractions, K) cut into ten equal fractions.
 void CutAssay(KYRAssay& a, const std::vector<std::pair<double, double>>& tbp)
@@ -121,7 +112,7 @@ TEST(AssayDerivedCurves, FailuresLeaveEmptyCurves)
 {
     KYRAssay a(nullptr, false);
     KYRCurve curve;
-    EXPECT_EQ(Message([&] { a.BuildCompleteTBP(curve); }), "Invalid curve in KYRAssay::GetCurveFromOwnerAndType");
+    EXPECT_EQ(RefusalOf([&] { a.BuildCompleteTBP(curve); }), "Invalid curve in KYRAssay::GetCurveFromOwnerAndType");
     a.ConvertTBPToD86(curve);
     a.ConvertTBPToD1160(curve, 101.325);
     a.ConvertD86ToEFV(curve);
@@ -129,7 +120,7 @@ TEST(AssayDerivedCurves, FailuresLeaveEmptyCurves)
     EXPECT_EQ(curve.PointCount(), 0);
     EXPECT_EQ(a.Report, "\nInvalid TBP to D86 conversion\nInvalid TBP to D1160 conversion\nInvalid D86 to EFV conversion"
                         "\nInvalid TBP to D2887 conversion");
-    EXPECT_EQ(Message([&] { a.CalculateProductDistribution(); }), "Invalid curve in KYRAssay::GetCurveFromOwnerAndType");
+    EXPECT_EQ(RefusalOf([&] { a.CalculateProductDistribution(); }), "Invalid curve in KYRAssay::GetCurveFromOwnerAndType");
 }
 
 std::vector<double> Products(const KYRAssay& a)

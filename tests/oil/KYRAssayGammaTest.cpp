@@ -8,20 +8,9 @@
 #include "foundation/KYRException.h"
 #include "oil/GammaDistribution.h"
 #include "oil/KYRAssay.h"
+#include "OilTestSupport.h"
 
 namespace {
-
-std::string Message(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (const std::string& text) {
-        return "text:" + text;
-    }
-    return "";
-}
 
 double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
 
@@ -58,7 +47,7 @@ TEST(AssayGamma, BulkChecks)
         GammaAssay g(c.mw, c.ld, c.eta);
         g.a.SetBulk(kBulkGammaAlpha, c.alpha);
         g.a.tcurve = {{"0.5", "400"}};
-        EXPECT_EQ(Message([&] { g.a.GenerateGammaCurves(); }), c.error) << c.mw << " " << c.eta;
+        EXPECT_EQ(RefusalOf([&] { g.a.GenerateGammaCurves(); }), c.error) << c.mw << " " << c.eta;
         if (*c.error != '\0') EXPECT_EQ(g.a.tcurve.size(), 1u);  // refusals leave the points
     }
 }
@@ -122,7 +111,7 @@ TEST(AssayGamma, ShortSplitAndUnsolvedFactor)
     // A factor that was not solved leaves the points as they were.
     double M[3] = {100, 114, 128}, z[3] = {0.5, 0.3, 0.2};
     g.a.tcurve = {{"0.5", "400"}};
-    EXPECT_EQ(Message([&] { g.a.GammaSlicesToCurves(-12321.0, M, z, 3); }),
+    EXPECT_EQ(RefusalOf([&] { g.a.GammaSlicesToCurves(-12321.0, M, z, 3); }),
               "Could not solve the specific-gravity characterisation factor of the gamma distribution");
     EXPECT_EQ(g.a.tcurve.size(), 1u);
     g.a.GammaSlicesToCurves(SolveSGCharacterizationFactor(0.8, 116.6, M, z, 3), M, z, 3);
@@ -167,7 +156,7 @@ TEST(AssayGamma, BulkValuesFromViscosities)
     e->specialInstruction = "KinematicViscosityT";
     e->points = {{300.0, 1e-5}};
     one.a.distributions.push_back(std::move(e));
-    EXPECT_EQ(Message([&] { one.a.GenerateGammaCurves(); }),
+    EXPECT_EQ(RefusalOf([&] { one.a.GenerateGammaCurves(); }),
               "text:Kinematic viscosity curve missing - cannot estimate molecular weight");
 }
 

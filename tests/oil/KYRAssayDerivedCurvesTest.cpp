@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,19 @@ TEST(AssayProducts, SplitAtTheCutTemperatures)
     EXPECT_EQ(at, light.ProductDistribution.size());
     EXPECT_NE(light.Report.find("\n\nApproximate Product Distribution in volume %"), std::string::npos);
     EXPECT_EQ(light.Report.find("Kinematic Viscosity"), std::string::npos);
+    // Light ends boiling up to 272.65 K are the lights; the naphtha takes the rest.
+    for (const char* nbp : {"231.1", "272.65", "309.2"}) {
+        auto le = std::make_unique<OilComponentRecord>();
+        le->normalBoilingPoint = nbp;
+        le->volumeFraction = 0.05;
+        light.lights.push_back(std::move(le));
+    }
+    light.CalculateProductDistribution();
+    const std::vector<double> withLights = Products(light);
+    ASSERT_EQ(withLights.size(), 7u);
+    EXPECT_NEAR(withLights[0], 10.0, 1e-9);
+    EXPECT_NEAR(withLights[1], 90.0, 1e-9);
+    EXPECT_NEAR(withLights[6], 0.0, 1e-9);
 
     // A crude ending between 670 F and 950 F has no residue; the cumulative
     // fractions come from the complete TBP.

@@ -104,3 +104,10 @@ double NormalBoilingPointFromPressure(double T, double P)
         X = (0.989679 * c - 6.412631) / (36.0 * c - 2770.085);
     return 748.1 * X / (1.0 / (1.8 * T) - 0.0002867 + 0.2145 * X) / 1.8;
 }
+
+void ChainChartDifferences(const DistillationChartSet& charts, const double* T, double mid, const int* k, double* out)
+{
+    out[3] = mid;
+    for (int i = 2; i >= 0; --i) out[i] = out[i + 1] - charts.At(k[i], T[i + 1] - T[i]);
+    for (int i = 4; i < 7; ++i) out[i] = out[i - 1] + charts.At(k[i], T[i] - T[i - 1]);
+}

@@ -31,6 +31,12 @@ private:
     std::array<std::unique_ptr<KYRCurve>, kCharts> charts_;
 };
 
+// Seven temperatures (F) at 0, 10, 30, 50, 70, 90 and 100 % from the 50 %
+// value mid and chart k[i] read at the difference of T (F) that ends (below
+// 50 %) or starts (above) at point i: steps subtract below 50 % and add
+// above it. k[3] is not read.
+void ChainChartDifferences(const DistillationChartSet& charts, const double* T, double mid, const int* k, double* out);
+
 // The D86 50 % temperature (K) whose chart-3 correction gives tbp50 (K); the
 // TBP temperature itself when 100 steps do not settle within 0.001 F.
 double SolveD86Midpoint(double tbp50, const DistillationChartSet& charts);

@@ -13,7 +13,7 @@
 #include "oil/KYROilCut.h"
 #include "oil/KYRRange.h"
 #include "oil/OilTables.h"
-#include "oil/UserDistribution.h"
+#include "oil/KYRDistributedProperty.h"
 
 class KYRCurve;
 class KYROilNode;
@@ -105,16 +105,36 @@ public:
     void SortDistillationPoints();
     void RegisterInputCurve();
     void BuildWorkingCurves();
-    void GenerateGammaCurves();
 
     void ConvertD86ToTBP();
     void ConvertD2887ToTBP();
     void ConvertD1160ToTBP();
     void ConvertEFVToTBP();
 
-    // The oil's curves on every basis after cutting (owner "INTERNAL").
+    // --- distributions, cut formulas, gamma slices, derived curves, products
+    // Each distribution with its process flag set, in list order.
+    void CalculateDistributions();
+    // Atom counts per molecule from the element texts the distributions left
+    // in the formulas; every formula emptied unless ESTIMATEFORMULA is "YES".
+    void EstimateFormulas();
+    // Distillation, molecular-weight and density points of a heavy fraction
+    // known by its bulk values, from a gamma split by molecular weight.
+    void GenerateGammaCurves();
+    // Steps after the split: slice gravities from the factor Cf, then the
+    // three point lists; a factor that was not solved (-12321) is refused.
+    void GammaSlicesToCurves(double Cf, const double* M, const double* z, int n);
+    // The 24 curves of the cut oil on every basis (owner "INTERNAL").
     void BuildDerivedCurves();
+    void BuildCompleteTBP(KYRCurve& curve);
+    // Fill the caller's curve from "myCompleteTBP" ("myD86" for the EFV); a
+    // failure adds a report line and leaves the curve empty.
+    void ConvertTBPToD86(KYRCurve& curve);
+    void ConvertTBPToD1160(KYRCurve& curve, double pressure);
+    void ConvertD86ToEFV(KYRCurve& curve);
+    void ConvertTBPToD2887(KYRCurve& curve);
     void BuildMWAndDensityCurves(KYRCurve& mwCurve, KYRCurve& densityCurve) const;
+    // The volume split into seven refinery products, from "myCompleteTBP".
+    void CalculateProductDistribution();
 
     void PrepareLightEnds();
     void AutoEstimateLightEnds();
@@ -202,7 +222,7 @@ public:
     double totalOilMW = -12321.0;
     double totalOilDensity = -12321.0;
     std::vector<DensityTemperaturePoint> densityVsT;
-    std::vector<std::unique_ptr<UserDistribution>> distributions;
+    std::vector<std::unique_ptr<KYRDistributedProperty>> distributions;
     int rangeOption = 0;
     std::string bulkExtra[kAssayBulkCount];
     int ldIdx = -12321;

@@ -280,12 +280,6 @@ struct LaterStage {
 
 void NotYetAvailable(KYRAssay&) {}
 
-void ClearOrEstimateFormulas(KYRAssay& a)
-{
-    // Formula estimation is a later stage; until then every formula is empty.
-    for (auto& cut : a.cuts) cut->formula.clear();
-}
-
 // The bulk adjustment is still to come; until then the cuts get their mass
 // and mole fractions from the volume fractions, as the adjustment's first
 // step gives them.
@@ -293,11 +287,13 @@ const LaterStage kStagesAfterNormalisation[] = {
     {"AdjustBulkProperties", [](KYRAssay& a) { a.CutFractionsFromVolume(); }},
 };
 const LaterStage kStagesAfterScaling[] = {
-    {"EstimatePureCompProps", NotYetAvailable}, {"CalculateDistributions", NotYetAvailable},
-    {"EstimateFormulas", ClearOrEstimateFormulas}, {"FitTransportProperties", NotYetAvailable},
+    {"EstimatePureCompProps", NotYetAvailable},
+    {"CalculateDistributions", [](KYRAssay& a) { a.CalculateDistributions(); }},
+    {"EstimateFormulas", [](KYRAssay& a) { a.EstimateFormulas(); }},
+    {"FitTransportProperties", NotYetAvailable},
     {"BuildPseudoDefinitions", NotYetAvailable},
     {"BuildDerivedCurves", [](KYRAssay& a) { a.BuildDerivedCurves(); }},
-    {"CalculateProductDistribution", NotYetAvailable},
+    {"CalculateProductDistribution", [](KYRAssay& a) { a.CalculateProductDistribution(); }},
 };
 
 }  // namespace

@@ -9,14 +9,12 @@
 #include "foundation/KYRException.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "oil/DistillationChartSet.h"
+#include "oil/DistillationCorrelations.h"
 #include "oil/KYRAssay.h"
 
 namespace {
 
 constexpr double kTenMmHgKpa = 1.3332236842105263;
-constexpr const char* kApi92Warning =
-    "\nWarning - The API92 D86 to TBP conversion (API Handbook 5th Ed. May 1992 pag 3A1.1) IS NOT RECOMMENDED. Check the "
-    "results carefully";
 
 std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
 double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
@@ -44,11 +42,6 @@ void AppendDistillationCurve(KYRAssay& a, std::unique_ptr<KYRCurve> curve)
 }
 
 }  // namespace
-
-void KYRAssay::GenerateGammaCurves()
-{
-    throw KYRException("The gamma distribution of the heavy fraction is not available yet - enter a distillation curve");
-}
 
 void KYRAssay::PrepareInputCurves()
 {
@@ -283,31 +276,23 @@ void KYRAssay::ConvertD86ToTBP()
         double tbp[7];
         if (method == "EDMISTER") {
             const DistillationChartSet charts;
-            tbp[3] = t[3] + charts.At(3, t[3]);
-            tbp[2] = tbp[3] - charts.At(2, d[3]);
-            tbp[1] = tbp[2] - charts.At(1, d[2]);
-            tbp[0] = tbp[1] - charts.At(0, d[1]);
-            tbp[4] = tbp[3] + charts.At(4, d[4]);
-            tbp[5] = tbp[4] + charts.At(5, d[5]);
-            tbp[6] = tbp[5] + charts.At(6, d[6]);
+            static constexpr int k[7] = {0, 1, 2, 3, 4, 5, 6};
+            ChainChartDifferences(charts, t, t[3] + charts.At(3, t[3]), k, tbp);
         } else {
-            tbp[3] = 0.8718 * std::pow(t[3], 1.0258);
-            tbp[2] = tbp[3] - 3.0305 * std::pow(d[3], 0.80076);
-            tbp[1] = tbp[2] - 4.9004 * std::pow(d[2], 0.71644);
-            tbp[0] = tbp[1] - 7.4012 * std::pow(d[1], 0.60244);
-            tbp[4] = tbp[3] + 2.5282 * std::pow(d[4], 0.82002);
-            tbp[5] = tbp[4] + 3.0419 * std::pow(d[5], 0.75497);
-            tbp[6] = tbp[5] + 0.11798 * std::pow(d[6], 1.6606);
+            const double* A = kApi94D86ToTbpA;
+            const double* B = kApi94D86ToTbpB;
+            tbp[3] = A[3] * std::pow(t[3], B[3]);
+            for (int i = 2; i >= 0; --i) tbp[i] = tbp[i + 1] - A[i] * std::pow(d[i + 1], B[i]);
+            for (int i = 4; i < 7; ++i) tbp[i] = tbp[i - 1] + A[i] * std::pow(d[i], B[i]);
         }
         for (double& v : tbp) v = FahrenheitToKelvin(v);
         AppendWorking(*this, "TBP", kFractions7, tbp, 7);
     } else if (method == "API92") {
-        Report += kApi92Warning;
+        Report += kApi92D86Warning;
         static constexpr double x[7] = {0.0, 0.1, 0.3, 0.5, 0.7, 0.9, 0.95};
-        static constexpr double a[7] = {0.9167, 0.5277, 0.7429, 0.892, 0.8705, 0.949, 0.8008};
-        static constexpr double b[7] = {1.0019, 1.09, 1.0425, 1.0176, 1.0226, 1.011, 1.0355};
         double tbp[7];
-        for (int i = 0; i < 7; ++i) tbp[i] = a[i] * std::pow(Rankine(d86.Evaluate(x[i])), b[i]) / 1.8;
+        for (int i = 0; i < 7; ++i)
+            tbp[i] = kApi92D86ToTbpA[i] * std::pow(Rankine(d86.Evaluate(x[i])), kApi92D86ToTbpB[i]) / 1.8;
         AppendWorking(*this, "TBP", x, tbp, 7);
     }
 }
@@ -325,15 +310,13 @@ void KYRAssay::ConvertD2887ToTBP()
         Report += "\nD2887 conversion procedure recommended by Kaes - Refinery Process Modeling, A Practical Guide "
                   "to Steady State Modeling of Petroleum Processes";
     } else if (method == "API92") {
-        Report += kApi92Warning;
+        Report += kApi92D86Warning;
         double S[7];
         for (int i = 0; i < 7; ++i) S[i] = Rankine(sd.Evaluate(kFractions7[i]));
         const double F = 0.009524 * std::pow(S[1], 0.05434) * std::pow(S[3], 0.6147);
-        static constexpr double a[7] = {6.0154, 4.2262, 4.8882, 24.1357, 1.0835, 1.0956, 1.9073};
-        static constexpr double b[7] = {0.7445, 0.7944, 0.7719, 0.5425, 0.9867, 0.9834, 0.9007};
-        static constexpr double c[7] = {0.2879, 0.2671, 0.345, 0.7132, 0.0486, 0.0354, 0.0625};
         double d86[7];
-        for (int i = 0; i < 7; ++i) d86[i] = a[i] * std::pow(S[i], b[i]) * std::pow(F, c[i]) / 1.8;
+        for (int i = 0; i < 7; ++i)
+            d86[i] = kApi92D2887ToD86A[i] * std::pow(S[i], kApi92D2887ToD86B[i]) * std::pow(F, kApi92D2887ToD86C[i]) / 1.8;
         AppendWorking(*this, "D86", kFractions7, d86, 7);
         ConvertD86ToTBP();
     } else if (method == "API94") {
@@ -344,14 +327,16 @@ void KYRAssay::ConvertD2887ToTBP()
         const double d3 = std::min(S[3] - S[2], 250.0), d4 = std::min(S[4] - S[3], 150.0);
         const double d5 = std::min(S[5] - S[4], 100.0), d6 = S[6] - S[5], d7 = S[7] - S[6];
         double tbp[8];
+        const double* A = kApi94D2887ToTbpA;
+        const double* B = kApi94D2887ToTbpB;
         tbp[3] = S[3];
-        tbp[2] = tbp[3] - 0.05342 * std::pow(d3, 1.6988);
-        tbp[1] = tbp[2] - 0.011903 * std::pow(d2, 2.0253);
-        tbp[0] = tbp[1] - 0.15779 * std::pow(d1, 1.4296);
-        tbp[4] = tbp[3] + 0.19861 * std::pow(d4, 1.3975);
-        tbp[5] = tbp[4] + 0.31531 * std::pow(d5, 1.2938);
-        tbp[6] = tbp[5] + 0.97476 * std::pow(d6, 0.8723);
-        tbp[7] = tbp[6] + 0.02172 * std::pow(d7, 1.9733);
+        tbp[2] = tbp[3] - A[2] * std::pow(d3, B[2]);
+        tbp[1] = tbp[2] - A[1] * std::pow(d2, B[1]);
+        tbp[0] = tbp[1] - A[0] * std::pow(d1, B[0]);
+        tbp[4] = tbp[3] + A[3] * std::pow(d4, B[3]);
+        tbp[5] = tbp[4] + A[4] * std::pow(d5, B[4]);
+        tbp[6] = tbp[5] + A[5] * std::pow(d6, B[5]);
+        tbp[7] = tbp[6] + A[6] * std::pow(d7, B[6]);
         bool negative = false;
         for (int i = 0; i < 7; ++i) negative = negative || tbp[i] < 0.0;
         if (negative) {
@@ -379,17 +364,9 @@ void KYRAssay::ConvertD1160ToTBP()
     if (std::fabs(P / 101.325 * 760.0 - 10.0) > 0.01)
         for (double& T : t) T = TemperatureAtPressure(kTenMmHgKpa, NormalBoilingPointFromPressure(T, P), 12.0);
     for (double& T : t) T = KelvinToFahrenheit(T);
-    double d[7];
-    for (int i = 1; i < 7; ++i) d[i] = t[i] - t[i - 1];
     const DistillationChartSet charts;
     double tbp[7];
-    tbp[3] = t[3];
-    tbp[2] = tbp[3] - charts.At(8, d[3]);
-    tbp[1] = tbp[2] - charts.At(8, d[2]);
-    tbp[0] = tbp[1] - charts.At(7, d[1]);
-    tbp[4] = tbp[3] + charts.At(9, d[4]);
-    tbp[5] = tbp[4] + charts.At(9, d[5]);
-    tbp[6] = tbp[5] + charts.At(9, d[6]);
+    ChainChartDifferences(charts, t, t[3], kD1160Charts, tbp);
     for (double& v : tbp) v = NormalBoilingPointFromPressure(FahrenheitToKelvin(v), kTenMmHgKpa);
     AppendWorking(*this, "TBP", kFractions7, tbp, 7);
 }
@@ -409,15 +386,11 @@ void KYRAssay::ConvertEFVToTBP()
     } else {
         SG = Num(bulkValue[kBulkLD60]) / 999.022;
     }
-    Report += kApi92Warning;
-    static constexpr double a[7] = {3.2555, 1.4881, 0.835, 3.617, 9.9607, 13.0316, 9.5654};
-    static constexpr double invB[7] = {1.1811953697141506, 1.0514141520344864, 0.9694619486185166, 1.208605269518975,
-                                       1.4553922282055012, 1.531628120692296,  1.4390559792775939};
-    static constexpr double cOverB[7] = {0.4970470115757146, 0.1353170013668384, 0.0844401357246728, 0.7510273144790911,
-                                         1.3593363411439383, 1.688620003063256,  1.545114404950353};
+    Report += kApi92D86Warning;
     double d86[7];
     for (int i = 0; i < 7; ++i)
-        d86[i] = std::pow(E[i], invB[i]) * std::pow(a[i], -invB[i]) * std::pow(SG, -cOverB[i]) / 1.8;
+        d86[i] = std::pow(E[i], kApi92EfvInvB[i]) * std::pow(kApi92EfvA[i], -kApi92EfvInvB[i]) *
+                 std::pow(SG, -kApi92EfvCOverB[i]) / 1.8;
     AppendWorking(*this, "D86", kFractions7, d86, 7);
     ConvertD86ToTBP();
 }

@@ -270,7 +270,7 @@ void KYRAssay::Recall(WordTokenizer& reader)
         } else if (key == "distributionSize") {
             pending = ReadCount(reader, end);
             for (long i = 0; i < pending && reader.HasWords(); ++i) {
-                auto d = std::make_unique<UserDistribution>(this);
+                auto d = std::make_unique<KYRDistributedProperty>(this);
                 d->Recall(reader);
                 distributions.push_back(std::move(d));
             }

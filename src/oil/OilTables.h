@@ -47,6 +47,8 @@ enum AssayBulkSlot : int {
     kBulkLDCurveHighExtrapolation = 34,
     kBulkBlend = 36,
     kBulkUseLightEndsInBulk = 37,
+    kBulkGammaAlpha = 39,
+    kBulkGammaEta = 40,
     kBulkAutoLightEnds = 41,
     kBulkHypoBaseNameMode = 42,
     kBulkHypoBaseName = 43,

@@ -13,22 +13,11 @@
 #include "foundation/numerics/KYRCurve.h"
 #include "oil/DistillationChartSet.h"
 #include "oil/KYRAssay.h"
+#include "OilTestSupport.h"
 #include "oil/KYRAssayEstimates.h"
 #include "oil/OilManager.h"
 
 namespace {
-
-std::string Message(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (const std::string& text) {
-        return "text:" + text;
-    }
-    return "";
-}
 
 size_t Count(const std::string& text, const std::string& part)
 {
@@ -82,11 +71,11 @@ TEST(AssayInputChecks, BulkBoundsAndKeywords)
     for (const Case& c : cases) {
         KYRAssay a(nullptr, false);
         a.SetBulk(c.slot, c.value);
-        const std::string m = Message([&] { a.CheckInput(); });
+        const std::string m = RefusalOf([&] { a.CheckInput(); });
         EXPECT_EQ(m, c.error ? c.error : "") << AssayBulkKeywords[c.slot] << " " << c.value;
     }
     KYRAssay a(nullptr, false);
-    EXPECT_EQ(Message([&] { a.SplitTokenList(""); }), "Invalid length");
+    EXPECT_EQ(RefusalOf([&] { a.SplitTokenList(""); }), "Invalid length");
     a.SplitTokenList("A;;B;");
     EXPECT_EQ(a.tokenList, (std::vector<std::string>{"A", "B"}));
 }
@@ -106,7 +95,7 @@ TEST(AssayInputChecks, FlowsAndDensityCurve)
     KYRAssay d(nullptr, false);
     d.densityVsT = {{300.0, 800.0}};
     d.SetBulk(kBulkLD60, "850");
-    EXPECT_EQ(Message([&] { d.DensityFromTemperatureCurve(); }),
+    EXPECT_EQ(RefusalOf([&] { d.DensityFromTemperatureCurve(); }),
               "I need at least two points to use an oil density as a function of temperature curve");
     d.densityVsT = {{300.0, 800.0}, {400.0, 700.0}};
     d.DensityFromTemperatureCurve();
@@ -119,11 +108,11 @@ TEST(AssayInputChecks, FlowsAndDensityCurve)
     d.bulkValue[kBulkLD60] = "-12321";
     d.densityVsT = {{288.7055556, 1600.0}, {400.0, 1500.0}};
     d.DensityFromTemperatureCurve();
-    EXPECT_EQ(Message([&] { d.CheckInput(); }),
+    EXPECT_EQ(RefusalOf([&] { d.CheckInput(); }),
               "Can not use specified liquid density - accepted input between 500.0 and 1500 kg/m3");
     d.bulkValue[kBulkLD60] = "-12321";
     d.densityVsT = {{288.7055556, 400.0}, {400.0, 300.0}};
-    EXPECT_EQ(Message([&] { d.DensityFromTemperatureCurve(); }).rfind("Liquid density at 60 F calculated using density curve is too low", 0), 0u);
+    EXPECT_EQ(RefusalOf([&] { d.DensityFromTemperatureCurve(); }).rfind("Liquid density at 60 F calculated using density curve is too low", 0), 0u);
 }
 
 TEST(AssayInputChecks, RepeatedBaseNameInOneOil)
@@ -138,7 +127,7 @@ TEST(AssayInputChecks, RepeatedBaseNameInOneOil)
             SetCurve(*oil.assays.back(), "TBP", "VOLUMEPCT");
         }
         oil.assays[0]->SetBulk(kBulkHypoBaseNameMode, mode);
-        const std::string m = Message([&] { oil.assays[0]->CalculateCuts(); });
+        const std::string m = RefusalOf([&] { oil.assays[0]->CalculateCuts(); });
         if (std::string(mode) == "SPECIFY")
             EXPECT_EQ(m, "Repeated Hypo Base Name in Assay A2 in oil Crude");
         else
@@ -187,16 +176,16 @@ TEST(AssayInputCurves, RefusalsAndOrdering)
 {
     KYRAssay a(nullptr, false);
     SetCurve(a, "D2887", "VOLUMEPCT");
-    EXPECT_EQ(Message([&] { a.PrepareInputCurves(); }), "text:Invalid basis for D2887 curve");
+    EXPECT_EQ(RefusalOf([&] { a.PrepareInputCurves(); }), "text:Invalid basis for D2887 curve");
     EXPECT_NE(a.Report.find("specified as VOLUMEPCT"), std::string::npos);
 
     KYRAssay few(nullptr, false);
     few.tcurve = {{"0", "300"}, {"50", "400"}, {"100", "500"}};
-    EXPECT_EQ(Message([&] { few.PrepareInputCurves(); }), "I need at least 4 data points to define a distillation curve");
+    EXPECT_EQ(RefusalOf([&] { few.PrepareInputCurves(); }), "I need at least 4 data points to define a distillation curve");
 
     KYRAssay zero(nullptr, false);
     zero.tcurve = {{"0", "0"}, {"30", "400"}, {"60", "500"}, {"100", "600"}};
-    EXPECT_EQ(Message([&] { zero.PrepareInputCurves(); }),
+    EXPECT_EQ(RefusalOf([&] { zero.PrepareInputCurves(); }),
               "Provided Distillation Curve is Not Monotonic - Please Correct Input Data");
 
     // Points in any order come back ordered by temperature, a repeated x keeps its first point.
@@ -218,14 +207,15 @@ TEST(AssayInputCurves, RefusalsAndOrdering)
         c->liquidDensity = "700";
         none.chromo.push_back(std::move(c));
     }
-    EXPECT_EQ(Message([&] { none.PrepareInputCurves(); }),
+    EXPECT_EQ(RefusalOf([&] { none.PrepareInputCurves(); }),
               "I need at least 4 components in a chromatographic analysis with compositions different than zero");
     none.chromo.pop_back();
-    EXPECT_EQ(Message([&] { none.PrepareInputCurves(); }), "I need at least 4 components in a chromatographic analysis");
+    EXPECT_EQ(RefusalOf([&] { none.PrepareInputCurves(); }), "I need at least 4 components in a chromatographic analysis");
 
     KYRAssay gamma(nullptr, false);
     gamma.SetBulk(kBulkExperiment, "GAMMA");
-    EXPECT_NE(Message([&] { gamma.PrepareInputCurves(); }).find("not available"), std::string::npos);
+    EXPECT_EQ(RefusalOf([&] { gamma.PrepareInputCurves(); }),
+              "Specific gravity is unknown and there's no viscosity data for estimation");
 }
 
 TEST(AssayInputCurves, ChromatographOfEqualMasses)
@@ -317,7 +307,7 @@ TEST(AssayConversions, MethodsToTBP)
     KYRAssay efv(nullptr, false);
     SetCurve(efv, "EFV", "VOLUMEPCT");
     efv.bulkValue[kBulkConversionEFV] = "EDMISTER";
-    EXPECT_EQ(Message([&] { efv.PrepareInputCurves(); }), "Invalid interconversion method for EFV");
+    EXPECT_EQ(RefusalOf([&] { efv.PrepareInputCurves(); }), "Invalid interconversion method for EFV");
 }
 
 // ------------------------------------------------------- bulk and slices
@@ -356,7 +346,7 @@ TEST(AssayBulk, MolecularWeightMethods)
         EXPECT_LT(mw, 320.0) << m;
     }
     EXPECT_EQ(SliceMolecularWeight(-12321.0, d, "API1982"), -12321.0);
-    EXPECT_EQ(Message([] { SliceMolecularWeight(600.0, 850.0, "GUESS"); }), "Unknown molecular weight estimation method GUESS");
+    EXPECT_EQ(RefusalOf([] { SliceMolecularWeight(600.0, 850.0, "GUESS"); }), "Unknown molecular weight estimation method GUESS");
     EXPECT_NEAR(EstimateRangeDensity(600.0, 12.0, "CONSTANTUOPK"), 999.022 * std::cbrt(1080.0) / 12.0, 1e-9);
     EXPECT_EQ(EstimateRangeDensity(600.0, 12.0, "OTHER"), -12321.0);
     EXPECT_EQ(EstimateRangeMolecularWeight(600.0, 850.0, "OTHER"), -12321.0);
@@ -364,7 +354,7 @@ TEST(AssayBulk, MolecularWeightMethods)
     KYRAssay a(nullptr, false);
     SetCurve(a, "TBP", "VOLUMEPCT");
     a.bulkValue[kBulkMWEstimation] = "GUESS";  // only a recalled text can hold it
-    EXPECT_EQ(Message([&] { a.CalculateCuts(); }), "Unknown molecular weight estimation method GUESS");
+    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "Unknown molecular weight estimation method GUESS");
     EXPECT_FALSE(a.IamCut);
 }
 
@@ -434,10 +424,10 @@ TEST(AssayLightEnds, TotalsAndLookUp)
     EXPECT_NEAR(mole, 1.0, 1e-12);
 
     f.Add("XENON", "1");
-    EXPECT_EQ(Message([&] { f.assay->PrepareLightEnds(); }), "Error loading light ends XENON");
+    EXPECT_EQ(RefusalOf([&] { f.assay->PrepareLightEnds(); }), "Error loading light ends XENON");
     f.assay->lights.pop_back();
     f.assay->SetBulk(kBulkLightEndsBasis, "PERCENT");
-    EXPECT_EQ(Message([&] { f.assay->PrepareLightEnds(); }), "Invalid concentration type for light ends");
+    EXPECT_EQ(RefusalOf([&] { f.assay->PrepareLightEnds(); }), "Invalid concentration type for light ends");
 
     LightEndsOil none;
     none.assay->SetBulk(kBulkLightEnds, "YES");
@@ -490,7 +480,7 @@ TEST(AssayLightEnds, MatchingAndCutting)
     h.assay->SetBulk(kBulkLightEnds, "YES");
     h.assay->SetBulk(kBulkLD60, "700");
     h.Add("n-PENTANE", "2");
-    EXPECT_EQ(Message([&] { h.assay->CalculateCuts(); }), "Inconsistent Light Ends and Distillation Curve");
+    EXPECT_EQ(RefusalOf([&] { h.assay->CalculateCuts(); }), "Inconsistent Light Ends and Distillation Curve");
     EXPECT_NE(h.assay->Report.find("\nThe distillation curve is inconsistent with light ends."), std::string::npos);
 }
 
@@ -513,7 +503,7 @@ TEST(AssayCutting, EqualFractionsAndNames)
     }
     EXPECT_EQ(a.cutBoundaries.size(), 11u);
     a.SetBulk(kBulkNumberOfCuts, "0");
-    EXPECT_EQ(Message([&] { a.CalculateCuts(); }), "Unphysical number of cuts (less or equal to zero)");
+    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "Unphysical number of cuts (less or equal to zero)");
     EXPECT_FALSE(a.IamCut);
 }
 
@@ -534,12 +524,12 @@ TEST(AssayCutting, RangesLabelsAndGaps)
 
     // A range that cannot advance is refused by name.
     a.ranges[0]->mint = "700.15";
-    EXPECT_EQ(Message([&] { a.CalculateCuts(); }), "Range Range-1 has no positive cut width (700.15 to 700.15 K in 28 cuts)");
+    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "Range Range-1 has no positive cut width (700.15 to 700.15 K in 28 cuts)");
     a.ranges[0]->mint = "310.93";
     a.ranges[0]->ncuts = "-28";
-    EXPECT_EQ(Message([&] { a.CalculateCuts(); }), "Range Range-1 has no positive cut width (310.93 to 700.15 K in -28 cuts)");
+    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "Range Range-1 has no positive cut width (310.93 to 700.15 K in -28 cuts)");
     a.ranges[0]->ncuts = "0";
-    EXPECT_NE(Message([&] { a.CalculateCuts(); }).find("Range Range-1 has no positive cut width"), std::string::npos);
+    EXPECT_NE(RefusalOf([&] { a.CalculateCuts(); }).find("Range Range-1 has no positive cut width"), std::string::npos);
 
     struct Label {
         const char* suffix;
@@ -591,13 +581,13 @@ TEST(AssayCurveAccess, LookUpsAndRanges)
         a.curves.back()->SetName("TBP");
     }
     EXPECT_EQ(a.GetCurveFromOwnerAndType("ME", "TBP"), 0);
-    EXPECT_EQ(Message([&] { a.GetCurveFromOwnerAndType("USER", "TBP"); }), "Invalid curve in KYRAssay::GetCurveFromOwnerAndType");
+    EXPECT_EQ(RefusalOf([&] { a.GetCurveFromOwnerAndType("USER", "TBP"); }), "Invalid curve in KYRAssay::GetCurveFromOwnerAndType");
     // Own ranges 310.93-700.15, 700.15-922.15, 922.15-1144.26.
     EXPECT_EQ(a.FindRange(200.0), 0);
     EXPECT_EQ(a.FindRange(800.0), 1);
     EXPECT_EQ(a.FindRange(2000.0), 2);
     a.ranges[1]->mint = "750";
-    EXPECT_EQ(Message([&] { a.FindRange(720.0); }), "I can not find an appropriate range for desired bp in KYRAssay::FindRange");
+    EXPECT_EQ(RefusalOf([&] { a.FindRange(720.0); }), "I can not find an appropriate range for desired bp in KYRAssay::FindRange");
 
     KYROilNode oil;
     KYRAssay b(&oil, false);
@@ -645,7 +635,7 @@ TEST(AssayCurveAccess, EditingAndComposition)
     }
     EXPECT_EQ(a.GetPseudoComposition("MASSPCT"), "2.5000000e+001;7.5000000e+001");
     EXPECT_EQ(a.GetPseudoComposition("MASS"), "2.5000000e-001;7.5000000e-001");
-    EXPECT_EQ(Message([&] { a.GetPseudoComposition("WEIGHT"); }),
+    EXPECT_EQ(RefusalOf([&] { a.GetPseudoComposition("WEIGHT"); }),
               "Invalid composition type specification in KYRAssay::GetPseudoComposition");
 }
 
@@ -685,7 +675,7 @@ TEST(AssayBasisConversion, MassPercentD86)
     SetCurve(b, "D86", "MASSPCT");
     b.SetBulk(kBulkLD60, "800");
     b.conversionIterationLimit = 1;
-    const std::string m = Message([&] { b.CalculateCuts(); });
+    const std::string m = RefusalOf([&] { b.CalculateCuts(); });
     EXPECT_EQ(m.rfind("\nCould not converge basis conversion for D86 experiment after   2 iterations", 0), 0u) << m;
     EXPECT_FALSE(b.IamCut);
     EXPECT_EQ(b.bulkValue[kBulkTBBasis], "MASSPCT");
@@ -699,7 +689,7 @@ TEST(AssayBasisConversion, MassPercentD86)
     c.SetBulk(kBulkLD60, "800");
     c.SetBulk(kBulkSliceStyle, "FIXEDCUTS");
     c.SetBulk(kBulkNumberOfCuts, "0");
-    EXPECT_EQ(Message([&] { c.CalculateCuts(); }), "Unphysical number of cuts (less or equal to zero)");
+    EXPECT_EQ(RefusalOf([&] { c.CalculateCuts(); }), "Unphysical number of cuts (less or equal to zero)");
     EXPECT_EQ(c.bulkValue[kBulkTBBasis], "MOLE");
     EXPECT_EQ(c.tcurve[1].x, "1.0000000e-001");
 }

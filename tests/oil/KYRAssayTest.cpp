@@ -205,7 +205,7 @@ TEST(KYRAssay, FilledAssayRoundTrip)
 TEST(KYRAssay, DistributionsRoundTrip)
 {
     KYRAssay assay(nullptr, false);
-    auto d = std::make_unique<UserDistribution>(&assay);
+    auto d = std::make_unique<KYRDistributedProperty>(&assay);
     EXPECT_EQ(d->name, "UserDistribution0");
     d->points = {{0.0, 1.0}, {100.0, 2.0}};
     d->components = {{"Owner", "Crude1.Light"}};
@@ -216,7 +216,7 @@ TEST(KYRAssay, DistributionsRoundTrip)
     EXPECT_NE(text.find(" Begindimension  NULL  Enddimension "), std::string::npos);
     auto copy = RecallText(text);
     ASSERT_EQ(copy->distributions.size(), 1u);
-    const UserDistribution& r = *copy->distributions[0];
+    const KYRDistributedProperty& r = *copy->distributions[0];
     EXPECT_EQ(r.name, "UserDistribution0");
     EXPECT_EQ(r.points.size(), 2u);
     EXPECT_EQ(r.points[1].y, 2.0);

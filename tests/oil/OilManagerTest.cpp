@@ -334,7 +334,7 @@ TEST(OilManager, RenameAssayFollowsBlendsDistributionsAndOwners)
     Send(m, "AddOil Crude1");
     Send(m, "AddAssay Crude1 Light");
     KYROilNode& oil = *m.oils[0];
-    auto d = std::make_unique<UserDistribution>(oil.assays[0].get());
+    auto d = std::make_unique<KYRDistributedProperty>(oil.assays[0].get());
     d->components = {{"Owner", "Crude1.Light"}};
     oil.assays[0]->distributions.push_back(std::move(d));
     auto blend = std::make_unique<KYRBlend>(&oil);

@@ -99,7 +99,7 @@ protected:
         oil->name = name;
         auto assay = std::make_unique<KYRAssay>(oil.get(), false);
         assay->SetBulk(kBulkName, "Assay1");
-        auto d = std::make_unique<UserDistribution>(assay.get());
+        auto d = std::make_unique<KYRDistributedProperty>(assay.get());
         d->name = "Pour";
         d->basis = "MOLE";
         d->type = "MIX1";

@@ -1227,23 +1227,15 @@ def main(argv):
         cases.add(cas)
         rows.append(builder.build(ident, cas, name, family))
 
-    janaf = JanafRows(public, COLUMNS, lstsq, read_tsv, fmt, fmt12, builder.weights, builder.note)
-    for row in janaf.rows():
-        if row["Name"] in names or row["CASN"] in cases:
-            raise SystemExit("duplicate compound %s / %s" % (row["Name"], row["CASN"]))
-        names.add(row["Name"])
-        cases.add(row["CASN"])
-        rows.append(row)
-    builder.checks.extend(janaf.checks)
-
-    species = UreaAcidRows(public, COLUMNS, lstsq, read_tsv, fmt, fmt12, builder.weights, builder.note)
-    for row in species.rows():
-        if row["Name"] in names or row["CASN"] in cases:
-            raise SystemExit("duplicate compound %s / %s" % (row["Name"], row["CASN"]))
-        names.add(row["Name"])
-        cases.add(row["CASN"])
-        rows.append(row)
-    builder.checks.extend(species.checks)
+    tables = (public, COLUMNS, lstsq, read_tsv, fmt, fmt12, builder.weights, builder.note)
+    for extra in (JanafRows(*tables), UreaAcidRows(*tables, builder.pubchem)):
+        for row in extra.rows():
+            if row["Name"] in names or row["CASN"] in cases:
+                raise SystemExit("duplicate compound %s / %s" % (row["Name"], row["CASN"]))
+            names.add(row["Name"])
+            cases.add(row["CASN"])
+            rows.append(row)
+        builder.checks.extend(extra.checks)
 
     os.makedirs(out_dir, exist_ok=True)
     carry_hand_rows(out_dir, rows, builder.sources)

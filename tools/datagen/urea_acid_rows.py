@@ -21,7 +21,7 @@ line per field group; a field no table gives stays empty. All rows are neutral
 import math
 import os
 
-from janaf_rows import JanafRows, read_janaf_table, at_298
+from janaf_rows import JanafRows
 
 R_LIB = 8.31439
 FIT_POINTS = 41
@@ -57,24 +57,13 @@ def trc_cp_over_r(c, t):
     return a[0] + a[1] / t ** 2 * math.exp(-a[2] / t) + a[3] * y ** 2 + (a[4] - a[5] / (t - a[7]) ** 2) * y ** j
 
 
-def read_pubchem(path):
-    """CAS -> (formula, MW) of the headerless PubChem identifier table."""
-    table = {}
-    with open(path, encoding="utf-8") as handle:
-        for line in handle:
-            cells = line.rstrip("\n").split("\t")
-            if len(cells) > 3 and cells[1] not in table:
-                table[cells[1]] = (cells[2], cells[3])
-    return table
-
-
 class UreaAcidRows(JanafRows):
-    def __init__(self, public, columns, lstsq, read_tsv, fmt, fmt12, weights, note):
+    def __init__(self, public, columns, lstsq, read_tsv, fmt, fmt12, weights, note, pubchem):
         super().__init__(public, columns, lstsq, read_tsv, fmt, fmt12, weights, note)
         self.yaws_hf = read_tsv(os.path.join(public, YAWS_HF))
         self.api_hf = read_tsv(os.path.join(public, API_HF))
         self.trc = read_tsv(os.path.join(public, TRC_CP))
-        self.pubchem = read_pubchem(os.path.join(public, PUBCHEM))
+        self.pubchem = pubchem  # CAS -> {"formula", "mw", ...} of the PubChem identifier table
 
     def species_identity(self, row, formula, counts, listed):
         cas = row["CASN"]
@@ -83,34 +72,12 @@ class UreaAcidRows(JanafRows):
         else:
             remark = "CAS number as %s lists it" % listed
             if cas in self.pubchem:
-                remark += "; PubChem formula %s, MW %s" % self.pubchem[cas]
+                entry = self.pubchem[cas]
+                remark += "; PubChem formula %s, MW %s" % (entry["formula"], entry["mw"])
         self.identity(row, counts, formula, remark + "; not in the ChemSep databank")
         row["ElectricCharge"] = "0"
         self.note(cas, row["Name"], "charge", "ElectricCharge", "definition",
                   "0: a neutral molecule; the urea and acid classes find it by CAS number")
-
-    def boiling_point(self, row):
-        cas = row["CASN"]
-        if cas not in self.yaws_tb:
-            return
-        row["NormalBoilingPoint"] = self.fmt(float(self.yaws_tb[cas]["Tb"]))
-        self.note(cas, row["Name"], "boiling point", "NormalBoilingPoint", YAWS_TB, "as given")
-
-    def critical(self, row):
-        cas = row["CASN"]
-        if cas not in self.yaws_crit:
-            return
-        crit = self.yaws_crit[cas]
-        tc, pc = float(crit["Tc"]), float(crit["Pc"]) / 1000.0
-        vc, omega = float(crit["Vc"]) * 1000.0, float(crit["omega"])
-        row["CriticalTemperature"] = self.fmt(tc)
-        row["CriticalPressure"] = self.fmt12(pc)
-        row["CriticalVolume"] = self.fmt12(vc)
-        row["CriticalCompressibility"] = self.fmt12(pc * vc / (R_LIB * tc))
-        row["AcentricFactor"] = self.fmt(omega)
-        self.note(cas, row["Name"], "critical constants", "CriticalTemperature CriticalPressure CriticalVolume "
-                  "AcentricFactor CriticalCompressibility", YAWS_CRIT,
-                  "Pa to kPa, m3/mol to m3/kmol; Zc = Pc Vc / (R Tc) with R = 8.31439 kJ/(kmol K)")
 
     def trc_cp(self, row):
         cas = row["CASN"]
@@ -156,8 +123,8 @@ class UreaAcidRows(JanafRows):
         for cas, name, formula, counts, listed in SPECIES:
             row = self.blank(cas, name, "")
             self.species_identity(row, formula, counts, listed)
-            self.boiling_point(row)
-            self.critical(row)
+            self.yaws_boiling_point(row)
+            self.yaws_critical(row, " with R = 8.31439 kJ/(kmol K)")
             if cas in self.trc:
                 self.trc_cp(row)
             if cas == "57-13-6":

@@ -132,6 +132,19 @@ class JanafRows:
                   "chemicals/Critical Properties/Yaws Collection.tsv",
                   "Pa to kPa, m3/mol to m3/kmol; Zc = Pc Vc / (R Tc)" + remark)
 
+    def gas_cp(self, row, rows, path, check):
+        """Poly5IdealGasCp: a quartic least-squares fit to a JANAF gas Cp column, 298.15-1500 K."""
+        points = [(t, cp) for t, cp, _, _ in rows if 298.15 <= t <= S_TMAX]
+        coef, dev = self.fit(points, 4)
+        for k, c in enumerate(coef):
+            row["Poly5IdealGasCp" + "ABCDE"[k]] = self.fmt12(c)
+        row["Poly5IdealGasCpTmin"] = "298.15"
+        row["Poly5IdealGasCpTmax"] = self.fmt(S_TMAX)
+        self.checks.append((check, row["Name"], dev))
+        self.note(row["CASN"], row["Name"], "ideal-gas Cp", "Poly5IdealGasCp*", path,
+                  "quartic least squares to the Cp column, %d rows 298.15-%g K; max deviation %.3f %%"
+                  % (len(points), S_TMAX, 100.0 * dev))
+
     def fit(self, points, degree):
         rows = [[t ** k for k in range(degree + 1)] for t, _ in points]
         coef = self.lstsq(rows, [cp for _, cp in points])
@@ -215,16 +228,7 @@ class JanafRows:
                       "stored without dashes, the key the sulfur classes use" % (dashed, name))
         rows, path = self.table(table_id)
         self.formation(row, rows, path, "the ideal gas")
-        points = [(t, cp) for t, cp, _, _ in rows if 298.15 <= t <= S_TMAX]
-        coef, dev = self.fit(points, 4)
-        for k, c in enumerate(coef):
-            row["Poly5IdealGasCp" + "ABCDE"[k]] = self.fmt12(c)
-        row["Poly5IdealGasCpTmin"] = "298.15"
-        row["Poly5IdealGasCpTmax"] = self.fmt(S_TMAX)
-        self.checks.append(("sulfur molecule Cp fit", name, dev))
-        self.note(key, name, "ideal-gas Cp", "Poly5IdealGasCp*", path,
-                  "quartic least squares to the Cp column, %d rows 298.15-%g K; max deviation %.3f %%"
-                  % (len(points), S_TMAX, 100.0 * dev))
+        self.gas_cp(row, rows, path, "sulfur molecule Cp fit")
         self.note(key, name, "not shipped", "NormalBoilingPoint Critical* AcentricFactor Antoine5Log* Rackett*",
                   "none", "a molecule of the sulfur vapour: no public table gives its own boiling point, critical "
                   "constants or vapour pressure; the Claus classes hold its liquid and transport behaviour")

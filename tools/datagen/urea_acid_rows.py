@@ -25,7 +25,6 @@ from janaf_rows import JanafRows
 
 R_LIB = 8.31439
 FIT_POINTS = 41
-JANAF_TMAX = 1500.0
 
 CHEM = "chemicals/"
 PUBCHEM = CHEM + "Identifiers/chemical identifiers pubchem small.tsv"
@@ -106,17 +105,7 @@ class UreaAcidRows(JanafRows):
     def sulfuric_acid(self, row):
         rows, path = self.table(SULFURIC_ACID_GAS)
         self.formation(row, rows, path, "the ideal gas; Yaws Hf %s J/mol" % self.yaws_hf[row["CASN"]]["Hfg"])
-        points = [(t, cp) for t, cp, _, _ in rows if 298.15 <= t <= JANAF_TMAX]
-        coef, dev = self.fit(points, 4)
-        for k, v in enumerate(coef):
-            row["Poly5IdealGasCp" + "ABCDE"[k]] = self.fmt12(v)
-        row["Poly5IdealGasCpTmin"] = "298.15"
-        row["Poly5IdealGasCpTmax"] = self.fmt(JANAF_TMAX)
-        self.checks.append(("sulfuric acid Cp fit", row["Name"], dev))
-        self.note(row["CASN"], row["Name"], "ideal-gas heat capacity", "Poly5IdealGasCpA..E Poly5IdealGasCpTmin "
-                  "Poly5IdealGasCpTmax", path,
-                  "quartic least squares to the Cp column, %d rows 298.15-%g K; max deviation %.3f %%"
-                  % (len(points), JANAF_TMAX, 100.0 * dev))
+        self.gas_cp(row, rows, path, "sulfuric acid Cp fit")
 
     def rows(self):
         out = []

@@ -134,9 +134,14 @@ TEST_F(CompoundSourceTable, CriticalConstantsArePlausible)
         auto tb = Num(row, "NormalBoilingPoint"), zc = Num(row, "CriticalCompressibility");
         if (!tc) continue;
         const std::string& name = row.at("Name");
-        ASSERT_TRUE(tb && pc && zc) << name;
-        EXPECT_GT(*tb, 0.0) << name;
-        EXPECT_GT(*tc, *tb) << name;
+        ASSERT_TRUE(pc && zc) << name;
+        // A salt that decomposes (ammonium carbamate) has no boiling point.
+        if (tb) {
+            EXPECT_GT(*tb, 0.0) << name;
+            EXPECT_GT(*tc, *tb) << name;
+        } else {
+            EXPECT_EQ(name, "AmmoniumCarbamate");
+        }
         EXPECT_GT(*pc, 0.0) << name;
         EXPECT_GT(*zc, 0.0) << name;
         EXPECT_LT(*zc, 0.5) << name;

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -160,9 +161,14 @@ TEST_F(HostCompoundData, CapeOpenIdentifiersAreExactAndGiveOneValueEach)
     EXPECT_EQ(values, (std::vector<double>{DatabaseValue("Methane", "CriticalTemperature"), kMethaneMolecularWeight,
                                            7.0}));
 
-    // The database has no fitted enthalpy of vaporisation, so the boiling
-    // point lies outside every fitted range.
-    EXPECT_EQ(CapeOpen("Methane", "heatOfVaporizationAtNormalBoilingPoint", 1, &code)[0], kMissing);
+    // The fitted enthalpy of vaporisation at the boiling point, inside its
+    // range (published: 8.19 kJ/mol).
+    const double tb = DatabaseValue("Methane", "NormalBoilingPoint");
+    const double heat = DatabaseValue("Methane", "EnthalpyOfVapourizationA") *
+                        std::pow(1.0 - tb / DatabaseValue("Methane", "EnthalpyOfVapourizationB"),
+                                 DatabaseValue("Methane", "EnthalpyOfVapourizationN"));
+    EXPECT_DOUBLE_EQ(CapeOpen("Methane", "heatOfVaporizationAtNormalBoilingPoint", 1, &code)[0], heat);
+    EXPECT_NEAR(heat, 8190.0, 100.0);
 }
 
 // --- browse queries ----------------------------------------------------------------------

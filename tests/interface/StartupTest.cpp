@@ -77,7 +77,7 @@ TEST_F(StartupTest, StartsOnceOverTheGeneratedData)
     CAPIInstance& api = TheAPIInstance();
     EXPECT_TRUE(api.initialized);
     ASSERT_NE(api.globals, nullptr);
-    EXPECT_EQ(api.globals->GlobalCompCount(), 205);
+    EXPECT_EQ(api.globals->GlobalCompCount(), 209);
     EXPECT_EQ(api.selectedDatabase, api.globals->DatabaseCount() - 1);
     EXPECT_NE(api.globals->UnitSystem(), nullptr);
     EXPECT_EQ(BackupFlashClass(30000), 30040);  // no table file: the built-in pairs

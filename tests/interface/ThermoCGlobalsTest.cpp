@@ -69,7 +69,7 @@ TEST_F(ThermoCGlobalsTest, MainDatabaseIsRecognisedInAnyCase)
         // The file is "kyrpure"; the reader resolves the spelling of the name.
         SetGlobalsDBs(Lib("PhysCtes.bin"), Lib("ReaderFormat.bin"), &globals, Quoted(Lib(spelling)));
         ASSERT_EQ(globals.DatabaseCount(), 1) << spelling;
-        EXPECT_EQ(globals.Database(0)->Compounds().size(), 205u) << spelling;
+        EXPECT_EQ(globals.Database(0)->Compounds().size(), 209u) << spelling;
     }
 }
 
@@ -78,9 +78,9 @@ TEST_F(ThermoCGlobalsTest, UnreadableDatabasesStayEmptyAndTheOthersLoad)
     ThermoCGlobals globals = Make(Quoted(Lib("no such user.xml")) + " " + Quoted(Lib("kyrpure")));
     ASSERT_EQ(globals.DatabaseCount(), 2);
     EXPECT_TRUE(globals.Database(0)->Compounds().empty());
-    EXPECT_EQ(globals.GlobalCompCount(), 205);
+    EXPECT_EQ(globals.GlobalCompCount(), 209);
     const Items names = globals.GetAllCompoundNames();
-    ASSERT_EQ(names.size(), 205u);
+    ASSERT_EQ(names.size(), 209u);
     EXPECT_EQ(names[0], "Water");
     EXPECT_EQ(names[1], "Hydrogen");
 
@@ -109,7 +109,7 @@ TEST_F(ThermoCGlobalsTest, WrittenDumpHasALinePerCompound)
     std::getline(lines, line);  // the empty first line
     EXPECT_EQ(line, "");
     while (std::getline(lines, line)) ++count;
-    EXPECT_EQ(count, 205);
+    EXPECT_EQ(count, 209);
 
     EXPECT_EQ(globals.WritePureComponentDB("Name", (folder.Path() / "no" / "dir.txt").string()), 1);
 }

@@ -242,6 +242,162 @@ TEST_F(GeneratedDatabaseTest, SynonymsAreSeparatePairs)
     EXPECT_EQ(manager_.GetCompoundSynonym(id, 3), "o-helium");
 }
 
+// Whether a "Fields" cell of sources.tsv names field: the name itself, a
+// prefix with "*", or a letter range such as "Poly5IdealGasCpA..E".
+bool SourceNames(const std::string& fields, const std::string& field)
+{
+    std::size_t start = 0;
+    while (start < fields.size()) {
+        std::size_t end = fields.find(' ', start);
+        if (end == std::string::npos) end = fields.size();
+        const std::string token = fields.substr(start, end - start);
+        start = end + 1;
+        if (token == field) return true;
+        if (!token.empty() && token.back() == '*' && field.rfind(token.substr(0, token.size() - 1), 0) == 0)
+            return true;
+        const std::size_t dots = token.find("..");
+        if (dots != std::string::npos && dots > 0 && dots + 3 == token.size() && field.size() == dots) {
+            const std::string stem = token.substr(0, dots - 1);
+            const char last = field.back();
+            if (field.rfind(stem, 0) == 0 && last >= token[dots - 1] && last <= token[dots + 2]) return true;
+        }
+    }
+    return false;
+}
+
+// The urea-synthesis and sulfuric-acid species: the values read back by CAS
+// number, a field no public table gives stays absent, every filled field has
+// its source line, and the ids follow the rows before them.
+TEST_F(GeneratedDatabaseTest, UreaAndAcidSpeciesReadBackWithTheirSources)
+{
+    constexpr double kAbsent = -12321.0;
+    const struct {
+        const char* cas;
+        const char* name;
+        const char* formula;
+        double mw, tb, tc, pc, vc, hf, gf, cp300;
+    } species[] = {
+        // Ideal-gas Cp at 300 K: the TRC equation (urea, biuret), JANAF (sulfuric acid).
+        {"57-13-6", "Urea", "CH4N2O", 60.05526, 465.0, 705.0, 9050.0, 0.218, -245800.0, kAbsent, 77.96},
+        {"108-19-0", "Biuret", "C2H5N3O2", 103.08, kAbsent, kAbsent, kAbsent, kAbsent, -414600.0, kAbsent, 105.99},
+        {"1111-78-0", "AmmoniumCarbamate", "CH6N2O2", 78.07054, kAbsent, 539.82, 4451.0, 0.3025, kAbsent, kAbsent,
+         kAbsent},
+        {"1066-33-7", "Ammonium Bicarbonate", "CH5NO3", 79.0553, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent,
+         kAbsent},
+        {"108-78-1", "Melamine", "C3H6N6", 126.11994, 704.0, 1017.0, 5860.0, 0.445, kAbsent, kAbsent, kAbsent},
+        {"7664-93-9", "Sulfuric Acid", "H2SO4", 98.07848, 610.0, 924.0, 6400.0, 0.1777, -735129.0, -653366.0, 84.054},
+        {"7783-05-3", "Disulfuric Acid", "H2S2O7", 178.14168, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent,
+         kAbsent},
+    };
+    std::vector<std::vector<std::string>> sources;
+    {
+        std::ifstream in(std::string(TOVDB_SOURCE_FOLDER) + "/sources.tsv");
+        std::string line;
+        while (std::getline(in, line)) sources.push_back(Split(line));
+    }
+    std::set<long> ids;
+    for (const auto& s : species) {
+        SCOPED_TRACE(s.name);
+        const std::int32_t i = manager_.FindCompound(s.cas);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(manager_.GetCompoundString("Name", i), s.name);
+        EXPECT_EQ(manager_.GetCompoundString("Formula", i), s.formula);
+        EXPECT_EQ(manager_.GetCompoundLong("ElectricCharge", i), 0);
+        EXPECT_TRUE(ids.insert(manager_.GetCompoundLong("IdentificationNumber", i)).second);
+        EXPECT_NEAR(manager_.GetCompoundDouble("MolecularWeight", i), s.mw, 1e-9);
+        const struct {
+            const char* keyword;
+            double expected;
+        } values[] = {{"NormalBoilingPoint", s.tb},
+                      {"CriticalTemperature", s.tc},
+                      {"CriticalPressure", s.pc},
+                      {"CriticalVolume", s.vc},
+                      {"IdealGasEnthalpyOfFormation@298", s.hf},
+                      {"IdealGasGibbsFreeEnergyOfFormation@298", s.gf}};
+        for (const auto& v : values)
+            EXPECT_DOUBLE_EQ(manager_.GetCompoundDouble(v.keyword, i), v.expected) << v.keyword;
+        if (s.tc != kAbsent)
+            EXPECT_NEAR(manager_.GetCompoundDouble("CriticalCompressibility", i), s.pc * s.vc / (8.31439 * s.tc), 1e-9);
+        if (s.cp300 == kAbsent) {
+            EXPECT_EQ(manager_.GetCompoundDouble("Poly5IdealGasCpA", i), kAbsent);
+        } else {
+            double cp = 0.0, power = 1.0;
+            for (const char* k : {"A", "B", "C", "D", "E"}) {
+                cp += manager_.GetCompoundDouble(std::string("Poly5IdealGasCp") + k, i) * power;
+                power *= 300.0;
+            }
+            EXPECT_NEAR(cp, s.cp300, 0.003 * s.cp300);
+        }
+        for (const char* absent : {"Antoine5LogA", "RackettLiquidDensityA", "LiquidViscosityA"})
+            EXPECT_EQ(manager_.GetCompoundDouble(absent, i), kAbsent) << absent;
+        // Every field the row fills names its source.
+        for (const auto& [field, text] : SourceRow(s.name)) {
+            if (text.empty() || field == "Name" || field == "CASN" || field == "IdentificationNumber") continue;
+            bool found = false;
+            for (const auto& line : sources)
+                found = found || (line.size() > 4 && line[0] == s.cas && SourceNames(line[3], field) &&
+                                  !line[4].empty() && line[4] != "none");
+            EXPECT_TRUE(found) << field << " has no source line";
+        }
+    }
+    EXPECT_EQ(*ids.begin(), 187);  // urea keeps its place
+    EXPECT_EQ(*ids.rbegin(), 209);
+}
+
+// The liquid correlations of water and sulfur trioxide in the library's forms
+// against the databank's own equations (ChemSep 8.32 coefficients, written
+// here) at 330 K, within the worst deviation of each conversion.
+TEST_F(GeneratedDatabaseTest, WaterAndSulfurTrioxideLiquidCorrelations)
+{
+    constexpr double T = 330.0;
+    // eq 101: ln y = A + B/T + C ln T + D T^E; eq 16: y = A + exp(B/T + C + D T + E T^2);
+    // eq 106: y = A (1 - Tr)^(B + C Tr + D Tr^2 + E Tr^3), J/kmol.
+    auto eq101 = [](const double* c) { return std::exp(c[0] + c[1] / T + c[2] * std::log(T) + c[3] * std::pow(T, c[4])); };
+    auto eq16 = [](const double* c) { return c[0] + std::exp(c[1] / T + c[2] + c[3] * T + c[4] * T * T); };
+    auto eq106 = [](const double* c, double tc) {
+        const double tr = T / tc;
+        return c[0] * std::pow(1.0 - tr, c[1] + c[2] * tr + c[3] * tr * tr + c[4] * tr * tr * tr) / 1000.0;
+    };
+    const struct {
+        const char* cas;
+        double tc;
+        double viscosity[5], conductivity[5], tension[5], vaporisation[5];
+        double viscosityTol, conductivityTol, tensionTol, vaporisationTol;
+    } cases[] = {
+        {"7732-18-5", 647.14, {-133.7, 6785.7, 18.47, -0.000014736, 2}, {-1.5697, -55.141, 0.7832, 0.0011484, -0.0000018151},
+         {-0.031819, 167.09, -3.6781, 0.0053717, -0.0000084188}, {5.964E+07, 0.86515, -1.1134, 0.67764, -0.026925},
+         0.0114, 0.018, 0.08, 0.055},
+        // Conductivity and surface tension are the Perry and VDI correlations
+        // (exact conversions), close to the databank's.
+        {"7446-11-9", 490.85, {-260.71, 11505, 38.839, -0.000061621, 2}, {0.021077, 585.52, -5.8227, 0.016099, -0.000027318},
+         {-0.010614, 342.37, -5.975, 0.012246, -0.000021992}, {8.1339E+07, 0.77728, -0.42427, 0.68287, -0.4608},
+         0.0002, 0.005, 0.005, 0.021},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cas);
+        const std::int32_t i = manager_.FindCompound(c.cas);
+        ASSERT_GE(i, 0);
+        auto d = [&](const char* keyword) { return manager_.GetCompoundDouble(keyword, i); };
+        const double mu = std::exp(d("LiquidViscosityA") + d("LiquidViscosityB") / T + d("LiquidViscosityC") * T +
+                                   d("LiquidViscosityD") * T * T);
+        EXPECT_NEAR(mu / eq101(c.viscosity), 1.0, c.viscosityTol);
+        EXPECT_EQ(manager_.GetCompoundLong("LiquidThermalConductivityEqType", i), 100);
+        const double k =
+            d("LiquidThermalConductivityA") + d("LiquidThermalConductivityB") * T + d("LiquidThermalConductivityC") * T * T;
+        EXPECT_NEAR(k / eq16(c.conductivity), 1.0, c.conductivityTol);
+        EXPECT_DOUBLE_EQ(d("SurfaceTensionB"), c.tc);
+        const double sigma = d("SurfaceTensionA") * std::pow(1.0 - T / d("SurfaceTensionB"), d("SurfaceTensionN"));
+        EXPECT_NEAR(sigma / eq16(c.tension), 1.0, c.tensionTol);
+        EXPECT_DOUBLE_EQ(d("EnthalpyOfVapourizationB"), c.tc);
+        const double hv =
+            d("EnthalpyOfVapourizationA") * std::pow(1.0 - T / d("EnthalpyOfVapourizationB"), d("EnthalpyOfVapourizationN"));
+        EXPECT_NEAR(hv / eq106(c.vaporisation, c.tc), 1.0, c.vaporisationTol);
+        // The heat of vaporisation holds up to the critical point, as its classes read it.
+        EXPECT_LT(d("EnthalpyOfVapourizationTmin"), T);
+        EXPECT_DOUBLE_EQ(d("EnthalpyOfVapourizationTmax"), c.tc);
+    }
+}
+
 TEST(GeneratedDatabase, PengRobinsonPairsLoadByCasNumber)
 {
     const std::string folder = TOVDB_LIBRARY_FOLDER;

@@ -3,7 +3,7 @@
 The library's forms (T in K; kJ/kmol, kJ/(kmol K)):
   FreezingPoint, EnthalpyOfFusion   the databank's melting point and heat of fusion
   liquid heat capacity     Cp = A + B T + C T^2 + D T^3             (LiquidHeatCapacityA-D, Tmin, Tmax)
-  heat of vaporisation     dHv = A (1 - T/B)^N                       (EnthalpyOfVapourizationA, B, N)
+  heat of vaporisation     dHv = A (1 - T/B)^N                       (EnthalpyOfVapourizationA, B, N, Tmin, Tmax)
   solid heat capacity      Cp = A + B T + C T^2                      (SolidHeatCapacityA-C, Tmin, Tmax)
   heat capacity            Cp = A + B T + C T^2 + D T^3              (HeatCapacityA-D, Tmin, Tmax), from
                            the databank's RPPHeatCapacityCp
@@ -23,6 +23,7 @@ GASIFICATION_COLUMNS = [
     "LiquidHeatCapacityA", "LiquidHeatCapacityB", "LiquidHeatCapacityC", "LiquidHeatCapacityD",
     "LiquidHeatCapacityTmin", "LiquidHeatCapacityTmax",
     "EnthalpyOfVapourizationA", "EnthalpyOfVapourizationB", "EnthalpyOfVapourizationN",
+    "EnthalpyOfVapourizationTmin", "EnthalpyOfVapourizationTmax",
     "SolidHeatCapacityA", "SolidHeatCapacityB", "SolidHeatCapacityC", "SolidHeatCapacityTmin",
     "SolidHeatCapacityTmax",
     "HeatCapacityA", "HeatCapacityB", "HeatCapacityC", "HeatCapacityD", "HeatCapacityTmin", "HeatCapacityTmax",
@@ -92,4 +93,6 @@ class GasificationColumns:
             row["EnthalpyOfVapourizationA"] = fmt12(a)
             row["EnthalpyOfVapourizationB"] = fmt(tc_cs)
             row["EnthalpyOfVapourizationN"] = fmt12(n)
-            note("heat of vaporisation", "EnthalpyOfVapourizationA B N", CS_FILE + " HeatOfVaporization", remark)
+            row["EnthalpyOfVapourizationTmin"], row["EnthalpyOfVapourizationTmax"] = fmt(lo), fmt(hi)
+            note("heat of vaporisation", "EnthalpyOfVapourizationA B N Tmin Tmax", CS_FILE + " HeatOfVaporization",
+                 remark + "; range: the source's, ending at its Tc at the latest")

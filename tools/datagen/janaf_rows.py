@@ -104,6 +104,47 @@ class JanafRows:
                   "IdealGasGibbsFreeEnergyOfFormation@298", path,
                   "delta-f H and delta-f G of the 298.15 K row, kJ/mol times 1000; %s" % phase_remark)
 
+    def yaws_boiling_point(self, row):
+        """Tb of the Yaws table as given; None (field left empty) when it has none."""
+        entry = self.yaws_tb.get(row["CASN"])
+        if entry is None:
+            return None
+        tb = float(entry["Tb"])
+        row["NormalBoilingPoint"] = self.fmt(tb)
+        self.note(row["CASN"], row["Name"], "boiling point", "NormalBoilingPoint",
+                  "chemicals/Phase Change/Yaws Boiling Points.tsv", "as given")
+        return tb
+
+    def yaws_critical(self, row, remark=""):
+        """Tc, Pc, Vc and omega of the Yaws collection, Zc derived; nothing when it has none."""
+        crit = self.yaws_crit.get(row["CASN"])
+        if crit is None:
+            return
+        tc, pc = float(crit["Tc"]), float(crit["Pc"]) / 1000.0
+        vc, omega = float(crit["Vc"]) * 1000.0, float(crit["omega"])
+        row["CriticalTemperature"] = self.fmt(tc)
+        row["CriticalPressure"] = self.fmt12(pc)
+        row["CriticalVolume"] = self.fmt12(vc)
+        row["CriticalCompressibility"] = self.fmt12(pc * vc / (R_LIB * tc))
+        row["AcentricFactor"] = self.fmt(omega)
+        self.note(row["CASN"], row["Name"], "critical constants", "CriticalTemperature CriticalPressure "
+                  "CriticalVolume AcentricFactor CriticalCompressibility",
+                  "chemicals/Critical Properties/Yaws Collection.tsv",
+                  "Pa to kPa, m3/mol to m3/kmol; Zc = Pc Vc / (R Tc)" + remark)
+
+    def gas_cp(self, row, rows, path, check):
+        """Poly5IdealGasCp: a quartic least-squares fit to a JANAF gas Cp column, 298.15-1500 K."""
+        points = [(t, cp) for t, cp, _, _ in rows if 298.15 <= t <= S_TMAX]
+        coef, dev = self.fit(points, 4)
+        for k, c in enumerate(coef):
+            row["Poly5IdealGasCp" + "ABCDE"[k]] = self.fmt12(c)
+        row["Poly5IdealGasCpTmin"] = "298.15"
+        row["Poly5IdealGasCpTmax"] = self.fmt(S_TMAX)
+        self.checks.append((check, row["Name"], dev))
+        self.note(row["CASN"], row["Name"], "ideal-gas Cp", "Poly5IdealGasCp*", path,
+                  "quartic least squares to the Cp column, %d rows 298.15-%g K; max deviation %.3f %%"
+                  % (len(points), S_TMAX, 100.0 * dev))
+
     def fit(self, points, degree):
         rows = [[t ** k for k in range(degree + 1)] for t, _ in points]
         coef = self.lstsq(rows, [cp for _, cp in points])
@@ -156,24 +197,10 @@ class JanafRows:
                   "exact: Cp/R polynomial a0..a4 times R = 8.31439 kJ/(kmol K); %.3f at 298.15 K against the "
                   "JANAF S(g) %.3f" % (cp298, janaf_cp))
 
-        tb = float(self.yaws_tb[cas]["Tb"])
-        row["NormalBoilingPoint"] = self.fmt(tb)
-        self.note(cas, name, "boiling point", "NormalBoilingPoint", "chemicals/Phase Change/Yaws Boiling Points.tsv",
-                  "as given")
-
-        crit = self.yaws_crit[cas]
-        tc, pc = float(crit["Tc"]), float(crit["Pc"]) / 1000.0
-        vc, omega = float(crit["Vc"]) * 1000.0, float(crit["omega"])
-        row["CriticalTemperature"] = self.fmt(tc)
-        row["CriticalPressure"] = self.fmt12(pc)
-        row["CriticalVolume"] = self.fmt12(vc)
-        row["CriticalCompressibility"] = self.fmt12(pc * vc / (R_LIB * tc))
-        row["AcentricFactor"] = self.fmt(omega)
+        tb = self.yaws_boiling_point(row)
         check = self.mathews[cas]
-        self.note(cas, name, "critical constants", "CriticalTemperature CriticalPressure CriticalVolume "
-                  "AcentricFactor CriticalCompressibility", "chemicals/Critical Properties/Yaws Collection.tsv",
-                  "Pa to kPa, m3/mol to m3/kmol; Zc = Pc Vc / (R Tc); Mathews1972InorganicCriticalProps.tsv "
-                  "gives Tc %s K, Pc %s Pa" % (check["Tc"], check["Pc"]))
+        self.yaws_critical(row, "; Mathews1972InorganicCriticalProps.tsv gives Tc %s K, Pc %s Pa"
+                           % (check["Tc"], check["Pc"]))
 
         ant = self.poling_antoine[cas]
         A, B, C = float(ant["A"]), float(ant["B"]), float(ant["C"])
@@ -201,16 +228,7 @@ class JanafRows:
                       "stored without dashes, the key the sulfur classes use" % (dashed, name))
         rows, path = self.table(table_id)
         self.formation(row, rows, path, "the ideal gas")
-        points = [(t, cp) for t, cp, _, _ in rows if 298.15 <= t <= S_TMAX]
-        coef, dev = self.fit(points, 4)
-        for k, c in enumerate(coef):
-            row["Poly5IdealGasCp" + "ABCDE"[k]] = self.fmt12(c)
-        row["Poly5IdealGasCpTmin"] = "298.15"
-        row["Poly5IdealGasCpTmax"] = self.fmt(S_TMAX)
-        self.checks.append(("sulfur molecule Cp fit", name, dev))
-        self.note(key, name, "ideal-gas Cp", "Poly5IdealGasCp*", path,
-                  "quartic least squares to the Cp column, %d rows 298.15-%g K; max deviation %.3f %%"
-                  % (len(points), S_TMAX, 100.0 * dev))
+        self.gas_cp(row, rows, path, "sulfur molecule Cp fit")
         self.note(key, name, "not shipped", "NormalBoilingPoint Critical* AcentricFactor Antoine5Log* Rackett*",
                   "none", "a molecule of the sulfur vapour: no public table gives its own boiling point, critical "
                   "constants or vapour pressure; the Claus classes hold its liquid and transport behaviour")

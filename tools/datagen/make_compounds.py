@@ -28,6 +28,7 @@ from cubic_alpha_columns import CUBIC_ALPHA_COLUMNS, fill_cubic_alpha, read_math
 from transport_columns import TRANSPORT_COLUMNS, TransportColumns
 from gasification_columns import GASIFICATION_COLUMNS, GasificationColumns
 from janaf_rows import JanafRows
+from urea_acid_rows import UreaAcidRows
 
 R_LIB = 8.31439          # kJ/(kmol K), the gas constant of the ideal-gas polynomial code
 T_STD = 288.7055555555555  # 60 degF, reference of the standard liquid density
@@ -1226,14 +1227,15 @@ def main(argv):
         cases.add(cas)
         rows.append(builder.build(ident, cas, name, family))
 
-    janaf = JanafRows(public, COLUMNS, lstsq, read_tsv, fmt, fmt12, builder.weights, builder.note)
-    for row in janaf.rows():
-        if row["Name"] in names or row["CASN"] in cases:
-            raise SystemExit("duplicate compound %s / %s" % (row["Name"], row["CASN"]))
-        names.add(row["Name"])
-        cases.add(row["CASN"])
-        rows.append(row)
-    builder.checks.extend(janaf.checks)
+    tables = (public, COLUMNS, lstsq, read_tsv, fmt, fmt12, builder.weights, builder.note)
+    for extra in (JanafRows(*tables), UreaAcidRows(*tables, builder.pubchem)):
+        for row in extra.rows():
+            if row["Name"] in names or row["CASN"] in cases:
+                raise SystemExit("duplicate compound %s / %s" % (row["Name"], row["CASN"]))
+            names.add(row["Name"])
+            cases.add(row["CASN"])
+            rows.append(row)
+        builder.checks.extend(extra.checks)
 
     os.makedirs(out_dir, exist_ok=True)
     carry_hand_rows(out_dir, rows, builder.sources)

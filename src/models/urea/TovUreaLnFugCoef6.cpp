@@ -136,6 +136,8 @@ void TovUreaLnFugCoef6::Bind()
     vapourPressure_ = package_->GetPropertyByName("TovLnAntoine5VapourPressure");
     // Every compound keeps its vapour pressure above its critical temperature.
     if (vapourPressure_ != nullptr) vapourPressure_->SetActive(0);
+    // The liquid is one speciated phase: the flashes look for one liquid only.
+    package_->SetMaxFluidPhases(1);
     bound_ = 1;
 }
 

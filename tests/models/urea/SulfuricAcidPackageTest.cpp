@@ -120,6 +120,24 @@ TEST(TovSulfuric2, LiquidCorrelationsStopAtTheCriticalTemperature)
     EXPECT_NEAR(at(400.0, "TovSulfuric2Surten"), 0.05 * std::pow(0.2, 1.2), 1e-15);
 }
 
+// The database's sulfur trioxide on its general correlations: at 330 K the
+// pure liquid's viscosity, conductivity and surface tension against the
+// databank's own equations (ChemSep 8.32 coefficients, eq 101 and eq 16),
+// within the conversion's worst deviation.
+TEST(TovSulfuric2, SulfurTrioxideLiquidFollowsTheDatabankCorrelations)
+{
+    S2 g;
+    ASSERT_TRUE(g.s.ok);
+    constexpr double T = 330.0;
+    SetState(g.s.package, T, 500.0, {0, 1, 0, 0, 0, 0, 0}, 1);
+    const double mu = std::exp(-260.71 + 11505.0 / T + 38.839 * std::log(T) - 0.000061621 * T * T);
+    const double k = 0.021077 + std::exp(585.52 / T - 5.8227 + 0.016099 * T - 0.000027318 * T * T);
+    const double sigma = -0.010614 + std::exp(342.37 / T - 5.975 + 0.012246 * T - 0.000021992 * T * T);
+    EXPECT_NEAR(g.Get("TovSulfuric2Viscosity")->CalculateScalar() / mu, 1.0, 2e-4);
+    EXPECT_NEAR(g.Get("TovSulfuric2TCond")->CalculateScalar() / k, 1.0, 5e-3);
+    EXPECT_NEAR(g.Get("TovSulfuric2Surten")->CalculateScalar() / sigma, 1.0, 5e-3);
+}
+
 TEST(TovSulfuric2, TransportMatricesTakeZeroByDefaultAndKeepSetPairs)
 {
     S2 g(true);

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "flash/BasicFlashObject.h"
+#include "interface/FluidContainer.h"
+#include "interface/ThermoContainerTestSupport.h"
 #include "models/urea/UreaPackageTestSupport.h"
 #include "properties/framework/FlashProcessOptions.h"
 
@@ -228,6 +231,32 @@ TEST(TovUreaLnFug6, FugacitiesFromLnPhi)
     const auto lnF0 = Vector(p.GetPropertyByName("TovUreaLnStdStateFug6"), 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p.GetComposition()[i], x[static_cast<size_t>(i)]);
     EXPECT_EQ(lnF0[3], std::log(P) - 38.0);
+}
+
+// The package asks its flashes for one liquid: the container takes the
+// request into its flash settings, and a flash made from them carries it.
+TEST(TovUreaLnFugCoef6, AsksTheFlashesForOneLiquid)
+{
+    Register();
+    tctest::GeneratedDataPreferences preferences;
+    std::string message;
+    FluidContainer plain{0};
+    ASSERT_EQ(plain.SetUpPackage("Peng-Robinson", &tctest::Globals(), -2, nullptr, message), 0) << message;
+    ASSERT_GT(plain.SharedSettings().stability.MaxLiquids, 1);
+
+    FluidContainer container{1};
+    ASSERT_EQ(container.SetUpPackage(kText, &tctest::Globals(), -2, nullptr, message), 0) << message;
+    ASSERT_NE(container.Package(), nullptr);
+    EXPECT_EQ(container.Package()->GetMaxFluidPhases(), 1);
+    EXPECT_EQ(container.SharedSettings().stability.MaxLiquids, 1);
+    // A flash object made again (here row 1's vapour-fraction flash) copies the settings.
+    ASSERT_EQ(container.LetFlashVersion(1, 1), 0);
+    ASSERT_NE(container.FlashObject(1), nullptr);
+    EXPECT_EQ(container.FlashObject(1)->Settings().stability.MaxLiquids, 1);
+    // Compounds added later bind the class again; the request stays.
+    ASSERT_EQ(container.AddCompound("Water", message), 0) << message;
+    ASSERT_EQ(container.AddCompound("Ammonia", message), 0) << message;
+    EXPECT_EQ(container.Package()->GetMaxFluidPhases(), 1);
 }
 
 }  // namespace

@@ -149,6 +149,44 @@ TEST_F(PackageRegression, PointCodesAndResiduals)
     EXPECT_DOUBLE_EQ(some[2], 0.5);
 }
 
+// Water and hexane split into two liquids under Peng-Robinson: at 3000 kPa
+// the dew-temperature flash finds no point from 400 K, so code 61 searches
+// with temperature-pressure flashes; code 62 meets a second liquid.
+TEST_F(PackageRegression, BoundarySearchAndSecondLiquid)
+{
+    KYRRegPack pack(KYRRegPackSetup{"Peng-Robinson", "", {"WATER", "N-HEXANE"}, {"P", "T"}});
+    ASSERT_TRUE(pack.Ready());
+    constexpr double kPressure = 3000.0, kStart = 400.0;
+    const auto phasesAt = [&](double t) {
+        pack.feed = {0.5, 0.5};
+        EXPECT_EQ(pack.CalculatePoint(0, 0, nullptr, 0, kPressure, t, 1.0, 0, nullptr), 1) << t;
+        return pack.PhaseCount();
+    };
+    pack.feed = {0.5, 0.5};
+    ASSERT_EQ(pack.CalculatePoint(3, 0, nullptr, 0, kPressure, kStart, 1.0, 0, nullptr), 0);
+    ASSERT_GE(phasesAt(kStart), 2);
+
+    pack.feed = {0.5, 0.5};
+    ASSERT_EQ(pack.CalculatePoint(61, 0, nullptr, 0, kPressure, kStart, 1.0, 0, nullptr), 1);
+    const double boundary = pack.temperature;
+    EXPECT_EQ(pack.PhaseCount(), 1);  // the last flash ran at the single-phase temperature
+    // Upwards in 10 K steps: every step up to the boundary is two-phase, the
+    // next one single-phase; bisection then closes the gap to 1e-4 K.
+    const double lastTwoPhase = kStart + 10.0 * std::floor((boundary - kStart) / 10.0);
+    EXPECT_GT(lastTwoPhase, kStart);
+    for (double t = kStart; t <= lastTwoPhase; t += 10.0) EXPECT_GE(phasesAt(t), 2) << t;
+    EXPECT_EQ(phasesAt(lastTwoPhase + 10.0), 1);
+    EXPECT_GE(phasesAt(boundary - 1e-4), 2);
+    EXPECT_EQ(phasesAt(boundary), 1);
+
+    // The bubble pressure at 300 K brings a second liquid: accepted unless
+    // the point asks for it to be rejected.
+    pack.feed = {0.5, 0.5};
+    ASSERT_EQ(pack.CalculatePoint(62, 0, nullptr, 0, -12321.0, 300.0, 0.0, 0, nullptr), 1);
+    EXPECT_GT(pack.phaseFractions[2], 0.0);
+    EXPECT_EQ(pack.CalculatePoint(62, 0, nullptr, 0, -12321.0, 300.0, 0.0, 1, nullptr), 0);
+}
+
 TEST_F(PackageRegression, PreparationExcludesPointsAndPicksTheObjective)
 {
     KYRPropertySet& set = Set({"METHANE", "PROPANE"});

@@ -265,10 +265,14 @@ TEST_F(PackageRegression, MatricesClearedFixedAndRead)
     set.variables.back()->name = "stray";
     set.SetUpKijMatrices();
     set.FixUpKijMatrices();
-    EXPECT_EQ(Pair(set, 0, 1, 0), 0.0);
-    EXPECT_EQ(Pair(set, 1, 1, 2), 0.0);
-    EXPECT_DOUBLE_EQ(Pair(set, 0, 1, 1), 0.03);
-    EXPECT_DOUBLE_EQ(Pair(set, 1, 0, 1), 0.03);
+    // All 12 coefficients of the 3-pane matrix are cleared; the symmetric
+    // fixed value is then written at (0, 1) and (1, 0) of pane 1.
+    for (long i = 0; i < 2; ++i)
+        for (long j = 0; j < 2; ++j)
+            for (long k = 0; k < 3; ++k) {
+                const bool isFixed = k == 1 && i != j;
+                EXPECT_DOUBLE_EQ(Pair(set, i, j, k), isFixed ? 0.03 : 0.0) << i << j << k;
+            }
     EXPECT_EQ(set.variables[0]->initialValue, 0.0);  // read from the cleared package
     ASSERT_EQ(set.fittedVariables.size(), 1u);
     EXPECT_NE(set.regressionNotes.find("\nVariable stray has no interaction matrix in this package and is ignored"),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -326,6 +327,19 @@ TEST_F(PackageRegression, OptimiserStartsAndResultsAreScaled)
     // The final value is the best normalised value scaled back.
     const double best = set.variables[0]->finalValue / 10.0;
     EXPECT_DOUBLE_EQ(Pair(set, 0, 1), 10.0 * best);
+
+    // The bounds 0..1 reach the optimiser normalised: the Box complex draws
+    // and moves every trial inside [0, 0.1].
+    set.OptimizationMethod = "Box";
+    trace.clear();
+    set.RunOptimizerRegression();
+    ASSERT_FALSE(trace.empty());
+    for (const std::string& line : trace) {
+        const double trial = std::strtod(line.c_str() + std::string("\nMinimizePX").size(), nullptr);
+        EXPECT_GE(trial, 0.0) << line;
+        EXPECT_LE(trial, 0.1) << line;
+    }
+    set.OptimizationMethod = "NelderMead";
 
     set.MaximumNumberOfIterations = 0;
     set.RunOptimizerRegression();

@@ -36,7 +36,8 @@ fs::path Folder(const std::string& name)
 }
 
 // The fixture with its placeholders filled in, written into folder.
-std::string CaseFile(const fs::path& folder, const std::string& method, int iterations, const std::string& style)
+std::string CaseFile(const fs::path& folder, const std::string& method, int iterations, const std::string& style,
+                     const std::string& functionTolerance = "1e-12", int schedule = 0)
 {
     const char* root = std::getenv("TOVPKG_TEST_DATA");
     std::string text =
@@ -44,6 +45,8 @@ std::string CaseFile(const fs::path& folder, const std::string& method, int iter
     EXPECT_FALSE(text.empty());
     const std::pair<std::string, std::string> keys[] = {{"@METHOD@", method},
                                                          {"@ITERATIONS@", std::to_string(iterations)},
+                                                         {"@FTOL@", functionTolerance},
+                                                         {"@SCHEDULE@", std::to_string(schedule)},
                                                          {"@FOLDER@", folder.string()},
                                                          {"@STYLE@", style}};
     for (const auto& [key, value] : keys)
@@ -227,20 +230,46 @@ TEST_F(RegressionFromFile, TextReportOfTheFit)
     fs::remove_all(folder);
 }
 
-TEST_F(RegressionFromFile, BoxMovesTowardsTheGeneratingKij)
+double FittedKij(const fs::path& folder)
+{
+    Collected finals{"FinalValue"};
+    EXPECT_TRUE(ParseWithExpat(ReadText(folder / "report.out"), finals));
+    EXPECT_EQ(finals.values.size(), 1u);
+    return finals.values.empty() ? -12321.0 : std::strtod(finals.values[0].c_str(), nullptr);
+}
+
+TEST_F(RegressionFromFile, BoxFindsTheGeneratingKij)
 {
     const fs::path folder = Folder("box");
     const std::string file = CaseFile(folder, "Box", 10, "xml");
     long pkg = 0, code = -1;
     ASSERT_EQ(TovRegressionFromFile(&pkg, file.c_str(), &code), 0);
-    Collected finals{"FinalValue"};
-    ASSERT_TRUE(ParseWithExpat(ReadText(folder / "report.out"), finals));
-    ASSERT_EQ(finals.values.size(), 1u);
-    const double kij = std::strtod(finals.values[0].c_str(), nullptr);
+    const double kij = FittedKij(folder);
     EXPECT_GE(kij, -0.2);
     EXPECT_LE(kij, 0.2);
-    EXPECT_NEAR(kij, 0.05, 0.01);
+    EXPECT_NEAR(kij, 0.05, 1e-3);
     fs::remove_all(folder);
 }
+
+// Annealing from kij 0, where the start is the worse vertex of the simplex,
+// geometric and adaptive cooling. One warm stage each (the geometric one
+// ends cooling below the function tolerance 100, the adaptive one after an
+// overall budget of 1); the function tolerance lets the last stage end on
+// the variable tolerance alone, since near the zero-residual minimum the
+// objective's own scatter is as large as its value.
+class AnnealingFromFile : public RegressionFromFile, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AnnealingFromFile, FindsTheGeneratingKij)
+{
+    const int schedule = GetParam();
+    const fs::path folder = Folder("sa" + std::to_string(schedule));
+    const std::string file = CaseFile(folder, "SimulatedAnnealing", 1, "xml", "100", schedule);
+    long pkg = 0, code = -1;
+    ASSERT_EQ(TovRegressionFromFile(&pkg, file.c_str(), &code), 0);
+    EXPECT_NEAR(FittedKij(folder), 0.05, 1e-3);
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(GeometricAndAdaptive, AnnealingFromFile, ::testing::Values(0, 2));
 
 }  // namespace

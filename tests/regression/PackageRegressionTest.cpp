@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -149,6 +150,44 @@ TEST_F(PackageRegression, PointCodesAndResiduals)
     EXPECT_DOUBLE_EQ(some[2], 0.5);
 }
 
+// Water and hexane split into two liquids under Peng-Robinson: at 3000 kPa
+// the dew-temperature flash finds no point from 400 K, so code 61 searches
+// with temperature-pressure flashes; code 62 meets a second liquid.
+TEST_F(PackageRegression, BoundarySearchAndSecondLiquid)
+{
+    KYRRegPack pack(KYRRegPackSetup{"Peng-Robinson", "", {"WATER", "N-HEXANE"}, {"P", "T"}});
+    ASSERT_TRUE(pack.Ready());
+    constexpr double kPressure = 3000.0, kStart = 400.0;
+    const auto phasesAt = [&](double t) {
+        pack.feed = {0.5, 0.5};
+        EXPECT_EQ(pack.CalculatePoint(0, 0, nullptr, 0, kPressure, t, 1.0, 0, nullptr), 1) << t;
+        return pack.PhaseCount();
+    };
+    pack.feed = {0.5, 0.5};
+    ASSERT_EQ(pack.CalculatePoint(3, 0, nullptr, 0, kPressure, kStart, 1.0, 0, nullptr), 0);
+    ASSERT_GE(phasesAt(kStart), 2);
+
+    pack.feed = {0.5, 0.5};
+    ASSERT_EQ(pack.CalculatePoint(61, 0, nullptr, 0, kPressure, kStart, 1.0, 0, nullptr), 1);
+    const double boundary = pack.temperature;
+    EXPECT_EQ(pack.PhaseCount(), 1);  // the last flash ran at the single-phase temperature
+    // Upwards in 10 K steps: every step up to the boundary is two-phase, the
+    // next one single-phase; bisection then closes the gap to 1e-4 K.
+    const double lastTwoPhase = kStart + 10.0 * std::floor((boundary - kStart) / 10.0);
+    EXPECT_GT(lastTwoPhase, kStart);
+    for (double t = kStart; t <= lastTwoPhase; t += 10.0) EXPECT_GE(phasesAt(t), 2) << t;
+    EXPECT_EQ(phasesAt(lastTwoPhase + 10.0), 1);
+    EXPECT_GE(phasesAt(boundary - 1e-4), 2);
+    EXPECT_EQ(phasesAt(boundary), 1);
+
+    // The bubble pressure at 300 K brings a second liquid: accepted unless
+    // the point asks for it to be rejected.
+    pack.feed = {0.5, 0.5};
+    ASSERT_EQ(pack.CalculatePoint(62, 0, nullptr, 0, -12321.0, 300.0, 0.0, 0, nullptr), 1);
+    EXPECT_GT(pack.phaseFractions[2], 0.0);
+    EXPECT_EQ(pack.CalculatePoint(62, 0, nullptr, 0, -12321.0, 300.0, 0.0, 1, nullptr), 0);
+}
+
 TEST_F(PackageRegression, PreparationExcludesPointsAndPicksTheObjective)
 {
     KYRPropertySet& set = Set({"METHANE", "PROPANE"});
@@ -227,10 +266,14 @@ TEST_F(PackageRegression, MatricesClearedFixedAndRead)
     set.variables.back()->name = "stray";
     set.SetUpKijMatrices();
     set.FixUpKijMatrices();
-    EXPECT_EQ(Pair(set, 0, 1, 0), 0.0);
-    EXPECT_EQ(Pair(set, 1, 1, 2), 0.0);
-    EXPECT_DOUBLE_EQ(Pair(set, 0, 1, 1), 0.03);
-    EXPECT_DOUBLE_EQ(Pair(set, 1, 0, 1), 0.03);
+    // All 12 coefficients of the 3-pane matrix are cleared; the symmetric
+    // fixed value is then written at (0, 1) and (1, 0) of pane 1.
+    for (long i = 0; i < 2; ++i)
+        for (long j = 0; j < 2; ++j)
+            for (long k = 0; k < 3; ++k) {
+                const bool isFixed = k == 1 && i != j;
+                EXPECT_DOUBLE_EQ(Pair(set, i, j, k), isFixed ? 0.03 : 0.0) << i << j << k;
+            }
     EXPECT_EQ(set.variables[0]->initialValue, 0.0);  // read from the cleared package
     ASSERT_EQ(set.fittedVariables.size(), 1u);
     EXPECT_NE(set.regressionNotes.find("\nVariable stray has no interaction matrix in this package and is ignored"),
@@ -284,6 +327,19 @@ TEST_F(PackageRegression, OptimiserStartsAndResultsAreScaled)
     // The final value is the best normalised value scaled back.
     const double best = set.variables[0]->finalValue / 10.0;
     EXPECT_DOUBLE_EQ(Pair(set, 0, 1), 10.0 * best);
+
+    // The bounds 0..1 reach the optimiser normalised: the Box complex draws
+    // and moves every trial inside [0, 0.1].
+    set.OptimizationMethod = "Box";
+    trace.clear();
+    set.RunOptimizerRegression();
+    ASSERT_FALSE(trace.empty());
+    for (const std::string& line : trace) {
+        const double trial = std::strtod(line.c_str() + std::string("\nMinimizePX").size(), nullptr);
+        EXPECT_GE(trial, 0.0) << line;
+        EXPECT_LE(trial, 0.1) << line;
+    }
+    set.OptimizationMethod = "NelderMead";
 
     set.MaximumNumberOfIterations = 0;
     set.RunOptimizerRegression();

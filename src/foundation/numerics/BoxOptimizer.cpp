@@ -12,6 +12,7 @@ void BoxOptimizer::Reset()
     lowerBounds_.clear();
     upperBounds_.clear();
     centroid_.clear();
+    retreat_.clear();
     fullPoint_.clear();
 }
 
@@ -71,6 +72,7 @@ void BoxOptimizer::Prepare()
             upperBounds_[k] = callerUpperBounds_[v];
     }
     centroid_.assign(activeCount_ + 1, 0.0);
+    retreat_.assign(activeCount_ + 1, 0.0);
     fullPoint_.assign(variableCount_, 0.0);
     seed_ = -1;
 }
@@ -158,15 +160,28 @@ bool BoxOptimizer::Run()
 
         ComputeCentroid(worst, count);
         std::vector<double>& x = points_[worst];
+        retreat_ = x;
         for (int k = 1; k <= activeCount_; ++k)
             x[k] = (1.0 + overReflection_) * centroid_[k] - overReflection_ * x[k];
+        // Halving only ever approaches the centroid from the reflected side;
+        // when the minimum lies between the worst point and the others (one
+        // variable, two points, always) that never improves and the complex
+        // collapses onto its best point. After a few halvings the trial is
+        // therefore taken half way from the old worst point to the centroid.
+        bool inside = false;
         for (int halvings = 0;; ++halvings) {
             MakeFeasible(x, centroid_);
             pointValues_[worst] = NegatedObjective(x);
             int lowest = 1;
             for (int i = 2; i <= count; ++i)
                 if (pointValues_[i] < pointValues_[lowest]) lowest = i;
-            if (lowest != worst || halvings == kMaxHalvings) break;
+            if (lowest != worst) break;
+            if (halvings == kImprovementHalvings) {
+                if (inside) break;
+                inside = true;
+                halvings = -1;
+                x = retreat_;
+            }
             for (int k = 1; k <= activeCount_; ++k) x[k] = 0.5 * (centroid_[k] + x[k]);
         }
         ++boxIterations_;

@@ -33,6 +33,10 @@ public:
     // Halvings towards the centroid allowed in one feasibility or
     // improvement step; the last point is kept when they run out.
     static constexpr int kMaxHalvings = 60;
+    // Halvings of a trial that stays the worst point, first on the reflected
+    // side of the centroid, then on the side of the point it replaces; the
+    // last trial is kept when both run out.
+    static constexpr int kImprovementHalvings = 5;
 
 private:
     // Pulls x inside the bounds, then halves it towards centroid while a
@@ -55,6 +59,7 @@ private:
     const double* callerUpperBounds_ = nullptr;
     std::vector<double> lowerBounds_, upperBounds_;  // 1-based, searched variables
     std::vector<double> centroid_;
+    std::vector<double> retreat_;  // the worst point before its reflection
     std::vector<double> fullPoint_;
     int32_t seed_ = -1;
     int boxIterations_ = 0;

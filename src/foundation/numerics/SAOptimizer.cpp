@@ -34,8 +34,11 @@ void SAOptimizer::Prepare()
     BuildStartSimplex();
     stageBudget_ = stageIterations_;
     if (static_cast<int>(points_.size()) > bestIndex_) {
+        // The best value met so far is that of the best vertex: taking the
+        // start's value instead makes the first temperature 0 whenever the
+        // start is the worst vertex, and annealing then never runs warm.
         bestPoint_ = points_[bestIndex_];
-        bestValue_ = EvaluateRow(points_[1]);
+        bestValue_ = EvaluateRow(points_[bestIndex_]);
     }
     seed_ = -1;
 }

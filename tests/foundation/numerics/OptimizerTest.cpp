@@ -198,6 +198,25 @@ TEST(BoxOptimizer, VariableWithoutBothBoundsIsRefused)
     EXPECT_FALSE(none.Run());
 }
 
+// One bounded variable with its bound constraint (as the regression passes
+// them) gives a complex of two points. With the minimum
+// between them the reflection always lands beyond the better point; the
+// complex must still close in on the minimum instead of collapsing.
+TEST(BoxOptimizer, TwoPointComplexClosesInOnAMinimumBetweenItsPoints)
+{
+    FunctionObjective f(1, [](const std::vector<double>& x) { return 1e3 * (x[0] - 0.05) * (x[0] - 0.05); });
+    const uint8_t flags[] = {1};
+    const double lower[] = {-0.2}, upper[] = {0.2}, start[] = {0.0};
+    MinMaxConstraint bounds({1}, {-0.2}, {0.2});
+    BoxOptimizer box;
+    ASSERT_TRUE(box.Setup(1, start, flags, lower, flags, upper, nullptr, &f, &bounds, 1e-7, 1e-12, 0.02, 10));
+    EXPECT_EQ(box.PointCount() - 1, 2);
+    box.Run();
+    EXPECT_NEAR(box.FullValues()[0], 0.05, 1e-4);
+    // Every iteration gives up after a bounded number of halvings per side.
+    EXPECT_LE(f.calls.size(), 2u + 10u * 2u * (BoxOptimizer::kImprovementHalvings + 1));
+}
+
 double Valley(const std::vector<double>& x) { return (x[0] - 1) * (x[0] - 1) + 10 * (x[1] + 2) * (x[1] + 2); }
 
 TEST(NLOptimizer, ConvergesOnAValley)
@@ -272,6 +291,23 @@ TEST(SAOptimizer, ZeroFirstTemperatureRunsNoStage)
     EXPECT_TRUE(sa.StageTemperatures().empty());
     EXPECT_EQ(sa.FullValues(), (std::vector<double>{0.5, 1.5}));
     EXPECT_EQ(sa.BestValue(), 3.0);
+}
+
+// From 0 with step 0.25 the start is the worse vertex of the simplex: the
+// first temperature is the spread of the start values, not 0.
+TEST(SAOptimizer, StartAtTheWorstVertexStillRunsWarm)
+{
+    FunctionObjective f(1, [](const std::vector<double>& x) { return (x[0] - 1) * (x[0] - 1); });
+    const double start[] = {0.0};
+    SAOptimizer sa;
+    sa.Setup(1, start, nullptr, nullptr, nullptr, nullptr, nullptr, &f, nullptr, 1e-7, 1e-3, 0.25, 1000);
+    EXPECT_EQ(sa.BestValue(), 0.5625);  // the best vertex, met already
+    sa.Run();
+    const std::vector<double>& t = sa.StageTemperatures();
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_DOUBLE_EQ(t[0], 1.0 - 0.5625);
+    EXPECT_EQ(t.back(), 0.0);
+    EXPECT_NEAR(sa.FullValues()[0], 1.0, 1e-3);
 }
 
 TEST(SAOptimizer, PowerLawScheduleRunsItsStagesThenOneAtZero)

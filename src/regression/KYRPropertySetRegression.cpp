@@ -187,7 +187,9 @@ void KYRPropertySet::ApplyParameterValues(const double* values)
         KYRRegressionVariable* v = fittedVariables[n];
         records.emplace_back(v, values != nullptr ? v->normalizationFactor * values[n] : v->initialValue);
     }
-    for (auto& [v, value] : records) {
+    for (auto& record : records) {
+        KYRRegressionVariable* const v = record.first;
+        const double value = record.second;
         const std::string& matrix = targetMatrices[v->m];
         if (EqualNoCase(matrix, "Pure")) {
             auto at = std::find_if(pure.begin(), pure.end(), [&](const PureChange& c) { return c.compound == v->i; });

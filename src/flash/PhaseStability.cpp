@@ -34,6 +34,10 @@ constexpr double kOnReference = 1e-3;
 // The early trivial-solution quit needs the trial this close to the
 // reference, and closing in on it.
 constexpr double kNearReference = 0.05;
+// With more than one equilibrium phase present the reference carries the
+// flash's own convergence error: a trial that differs from an existing liquid
+// only by its trace solubility lies up to about this below the tangent plane.
+constexpr double kSeveralPhasesMargin = 2e-5;
 
 Logger* GlobalFlashLogger()
 {
@@ -165,6 +169,12 @@ void PhaseStability::LogVectorDebug(const char* title, const double* values) con
 bool PhaseStability::Present(int i) const { return overall_ != nullptr && overall_[i] > trace_; }
 
 bool PhaseStability::Relaxed() const { return relaxed_; }
+
+double PhaseStability::Margin() const
+{
+    const double margin = settings_->InstabilityTolerance;
+    return eqmPresent_ > 1 ? std::max(margin, kSeveralPhasesMargin) : margin;
+}
 
 void PhaseStability::SetTrialType(int type) { trial_->SetPhaseType(type); }
 
@@ -596,9 +606,13 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
         }
         const double distance = ReferenceDistance(y);
         const bool shallow = std::fabs(S - 1.0) < kShallowSum;
-        if (sumSquares < s.ResidualTolerance && shallow && sumSquares > kTightResidual && !tightening) {
-            // Near a phase boundary the stationary sum lies within the
-            // margin of 1: converge further before telling its sign.
+        // Near a phase boundary the stationary sum lies within the margin of
+        // 1: converge further before telling its sign. Near a critical point
+        // substitution slows down, so a shallow trial away from the reference
+        // that reaches the iteration limit unconverged gets the same grace.
+        const bool slowShallow = k + 1 >= limit && shallow && distance > kOnReference;
+        if (shallow && sumSquares > kTightResidual && !tightening &&
+            (sumSquares < s.ResidualTolerance || slowShallow)) {
             tightening = true;
             limit = std::max(limit, k + 1 + kTightIterations);
         } else if ((sumSquares < s.ResidualTolerance && !(tightening && sumSquares > kTightResidual)) ||
@@ -609,7 +623,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             // leaves uncertain, and it is not the reference phase itself (a
             // trial of the other phase type may share its composition).
             const double resolution = kResidualToSum * std::sqrt(sumSquares);
-            const bool below = S > 1.0 + std::max(s.InstabilityTolerance * q, resolution);
+            const bool below = S > 1.0 + std::max(Margin() * q, resolution);
             const bool onReference = type == referenceType_ && distance <= kOnReference;
             status = below && !onReference ? kStatusUnstable : kStatusStable;
             if (debug) LogDebug("residual is small, converged");
@@ -720,10 +734,10 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
             if (exhausted) {
                 if (variant == Variant::kFull) {
                     status = kStatusStable;
-                    if (S > 1.0 + 3.0 * s.InstabilityTolerance && S > guessStore_->sum)
+                    if (S > 1.0 + 3.0 * Margin() && S > guessStore_->sum)
                         guessStore_->Store(m, S, trial.CompositionData(), n_, type);
                 } else {
-                    status = S > 1.0 + 100.0 * s.InstabilityTolerance ? kStatusUnstable : kStatusStable;
+                    status = S > 1.0 + 100.0 * Margin() ? kStatusUnstable : kStatusStable;
                 }
             }
             if (debug) {
@@ -749,7 +763,7 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
             if (variant == Variant::kFromTrial && exhausted) {
                 const double distance =
                     TangentPlaneDistance(trial.CompositionData(), type, Selector(trial), P_, T_);
-                if (!(distance < -s.InstabilityTolerance)) {
+                if (!(distance < -Margin())) {
                     status = kStatusStable;
                     continue;
                 }
@@ -757,7 +771,7 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
             accepted = true;
         }
 
-        if (!accepted && variant == Variant::kFull && guessStore_->sum > 1.0 + 3.0 * s.InstabilityTolerance) {
+        if (!accepted && variant == Variant::kFull && guessStore_->sum > 1.0 + 3.0 * Margin()) {
             std::copy(guessStore_->composition.begin(), guessStore_->composition.begin() + n_,
                       trial.CompositionData());
             if (guessStore_->position >= 0) {
@@ -770,7 +784,7 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                     if (FlashOptions().stabTest < 2) {
                         const double distance = TangentPlaneDistance(trial.CompositionData(), trial.PhaseType(),
                                                                      Selector(trial), P_, T_);
-                        if (distance >= -s.InstabilityTolerance) {
+                        if (distance >= -Margin()) {
                             status = kStatusStable;
                             if (debug) LogDebug(tov::CFormat("Ignored due to disatnce = %g", distance));
                         }

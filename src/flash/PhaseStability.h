@@ -142,6 +142,10 @@ protected:
     void Record(double sumW);
     void SetTrialType(int type);
     bool Relaxed() const;
+    // The instability margin in force: the settings' margin, raised to what
+    // the existing phases' convergence leaves uncertain when more than one
+    // equilibrium phase is present.
+    double Margin() const;
     bool Present(int i) const;
     void LogVectorDebug(const char* title, const double* values) const;
     void LogDebug(const std::string& text) const;

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 struct StabTestSettings {
-    // The instability margin is set by what a shallow trial, converged
-    // tightly, still resolves, not by the 3e-4 of a plain convergence: a feed
-    // whose incipient phase lies a few 1e-4 below the tangent plane, as just
-    // inside a dew line near the cricondenbar, is unstable. Below 2e-5 the
-    // margin starts to accept trials that only differ from an existing water
-    // or hydrocarbon liquid by its trace solubility. The version-1 tester
+    // The instability margin is what a shallow trial, converged tightly,
+    // still resolves, not the 3e-4 of a plain convergence: a feed whose
+    // incipient phase lies a few 1e-6 below the tangent plane, as just inside
+    // a dew line near the critical point, is unstable. With more than one
+    // phase present the tester raises it to 2e-5, what the existing phases'
+    // own convergence leaves uncertain. The version-1 tester
     // keeps 3e-4.
-    static constexpr double kDefaultInstabilityMargin = 2e-5;
+    static constexpr double kDefaultInstabilityMargin = 2e-6;
 
     StabTestSettings();
 

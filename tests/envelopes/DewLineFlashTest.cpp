@@ -45,10 +45,11 @@ TEST_F(DewLineFlash, TwoPhasesJustInsideTheDewLineAndOneJustOutside)
         for (int i = b.first; i < b.last; ++i) {
             const EnvelopePoint& p = tracer.Point(i);
             if (p.type != EnvelopePoint::kNormal) continue;
-            // The near-critical corner is left out: within 5 % of the
-            // critical temperature and 15 % of its pressure the incipient
-            // liquid lies too close to the feed for the stability test.
-            if (std::fabs(p.T - c.T) < 0.05 * c.T && std::fabs(p.P - c.P) < 0.15 * c.P) continue;
+            // The near-critical corner is left out: within 2 % of the
+            // critical temperature and 10 % of its pressure the incipient
+            // liquid 20 kPa inside lies under 2e-6 below the tangent plane,
+            // within the instability margin.
+            if (std::fabs(p.T - c.T) < 0.02 * c.T && std::fabs(p.P - c.P) < 0.10 * c.P) continue;
             double vf = 0.0;
             EXPECT_EQ(Phases(p.P + 20.0 * b.inside, p.T, vf), 2) << p.P << " kPa, " << p.T << " K";
             EXPECT_EQ(Phases(p.P - 20.0 * b.inside, p.T, vf), 1) << p.P << " kPa, " << p.T << " K";

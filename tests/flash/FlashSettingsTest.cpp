@@ -57,7 +57,7 @@ TEST_F(FlashSettingsTest, SettingConversionsAndPreviousValues)
         {10, 2.5, 0, [](const FlashSettings& s) { return double(s.integerA); }, 3},
         {16, 4.4, 0, [](const FlashSettings& s) { return double(s.initFlagsOverride); }, 4},
         {-8, -4.0, 3.0, [](const FlashSettings& s) { return s.updateCap; }, 4.0},
-        {-5, 0.01, 2e-5, [](const FlashSettings& s) { return s.stability.InstabilityTolerance; }, 0.01},
+        {-5, 0.01, StabTestSettings::kDefaultInstabilityMargin, [](const FlashSettings& s) { return s.stability.InstabilityTolerance; }, 0.01},
         {13, 0.2, 0, [](const FlashSettings& s) { return double(s.booleanSetting); }, 1},
         {-10, 0.95, 0, [](const FlashSettings&) { return double(FlashOptions().defaultFlashVersion); }, 1},
         {-12, 60.0, 150.0, [](const FlashSettings&) { return FlashOptions().clampLimit; }, 60.0},

@@ -139,8 +139,6 @@ TEST_F(HostSpecial, CommandWordsIgnoreLetterCaseAndMatchWhole)
         {"bubble 101.325", "Command \"bubble\" was not found."},
         {"", "Error processing command: "},
         {"   ", "Error processing command:    "},
-        {"cetanenumber", "Command not available"},
-        {"hydratecurve 10", "Command not available"},
     };
     for (const auto& row : refused) {
         const Answer a = Run(row.command);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -70,11 +72,27 @@ TEST_F(HostFreezing, CarbonDioxideSublimesNearItsPublishedTemperature)
     EXPECT_EQ(vse.status, "OK");
     // Sublimation of CO2 at 1 atm: 194.7 K.
     EXPECT_NEAR(std::atof(vse.result.c_str()), 194.7, 1.5) << vse.result;
-
     const SpecialAnswer lse = Run("co2lse 101.325");
-    EXPECT_EQ(std::atof(lse.result.c_str()) > 0.0 || lse.code < 0, true) << lse.result;
+
+    // The compound order does not matter.
+    Start({"Methane", "Carbon Dioxide"}, {0.01, 0.99});
+    EXPECT_NEAR(std::atof(Run("co2vse 101.325").result.c_str()), std::atof(vse.result.c_str()), 1e-6);
+    EXPECT_EQ(Run("co2lse 101.325").result, lse.result);
+
     const SpecialAnswer freezing = Run("co2freezingcurve 3 100 300 50 500");
-    EXPECT_GE(freezing.code, 0) << freezing.result << Message();
+    ASSERT_EQ(freezing.code, 0) << freezing.result << Message();
+    const std::vector<double> v = Numbers(freezing.result);
+    ASSERT_EQ(v.size(), 7u) << freezing.result;
+    // Each point is the higher of the vapour-solid and liquid-solid temperatures.
+    for (int i = 0; i < 3; ++i) {
+        char p[64];
+        std::snprintf(p, sizeof p, "%.17g", v[2 * i + 1]);
+        const SpecialAnswer at = Run(std::string("co2vse ") + p), liquid = Run(std::string("co2lse ") + p);
+        double expected = std::atof(at.result.c_str());
+        if (liquid.code >= 0 && at.code >= 0) expected = std::max(expected, std::atof(liquid.result.c_str()));
+        else if (at.code < 0) expected = std::atof(liquid.result.c_str());
+        EXPECT_NEAR(v[2 * i], expected, 1e-9 * expected) << p;
+    }
 }
 
 TEST_F(HostFreezing, CarbonDioxideMustBeOneCompound)
@@ -172,6 +190,23 @@ TEST_F(HostDistillation, TrueBoilingPointCurveOfNormalParaffins)
     EXPECT_LT(std::atof(part.result.c_str()), std::atof(gap.result.c_str()));
     // The other bounds form reads its two numbers and answers the same curve.
     EXPECT_EQ(Run("BOILINGCURVEWITHBOUNDS TBP 1 2").result, curve.result);
+    // Compounds listed the other way round give the same curve.
+    Start({"n-Decane", "n-Nonane", "n-Octane", "n-Heptane", "n-Hexane"}, {0.2, 0.2, 0.2, 0.2, 0.2});
+    std::vector<double> reversed = EqualVolumes(5);
+    DefineFeed(reversed);
+    const std::vector<double> w = Numbers(Run("boilingcurve TBP").result);
+    ASSERT_EQ(w.size(), v.size());
+    for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(w[i], v[i], 1e-9 * std::abs(v[i]) + 1e-12) << i;
+    // A curve the assay does not hold.
+    const SpecialAnswer none = Run("boilingcurve XYZ");
+    EXPECT_EQ(none.result, "Undefined error calculating Boiling Curves (Try/Catch)");
+    EXPECT_EQ(none.status, "Error");
+    EXPECT_EQ(none.code, TOV_E_FAIL);
+    // Water is left out of the volumes: adding it changes nothing.
+    Start({"n-Hexane", "n-Heptane", "n-Octane", "n-Nonane", "n-Decane", "Water"}, {0.1, 0.1, 0.1, 0.1, 0.1, 0.5});
+    const SpecialAnswer wet = Run("cuttemperature TBP 50");
+    DefineFeed({0.2, 0.2, 0.2, 0.2, 0.2, 0.0});
+    EXPECT_EQ(wet.result, Run("cuttemperature TBP 50").result);
 }
 
 }  // namespace

@@ -143,6 +143,11 @@ TEST_F(HostPetroleumTests, CetaneAndFlashPointOfADieselCut)
     // Below the 10 % temperature, which is at least the bubble point.
     EXPECT_GT(fp, 250.0);
     EXPECT_LT(fp, std::atof(bubble.result.c_str()));
+    // From the 10 % D86 temperature where the assay derives D86, else from the bubble point.
+    const SpecialAnswer d86 = Run("cuttemperature D86 10");
+    const double t10 = std::atof((d86.code == 0 ? d86 : bubble).result.c_str());
+    const double tr = 1.8 * t10;
+    EXPECT_NEAR(fp, 1.0 / (-0.014568 + 2.84947 / tr + 0.001903 * std::log(tr)) / 1.8, 1e-9 * fp);
 }
 
 TEST_F(HostPetroleumTests, WhitsonGammaSplitAndRefusals)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,22 +38,34 @@ protected:
         ASSERT_EQ(code, 0) << Message();
         DefineFeed(z, P, T);
     }
-    void DefineFeed(std::vector<double> z, double P = 101.325, double T = 300.0)
+    void DefineFeed(const std::vector<double>& z, double P = 101.325, double T = 300.0)
+    {
+        composition = z;
+        Define(P, T);
+    }
+    // The feed at P and T with the composition last given.
+    void Define(double P, double T)
     {
         long phase = 6, unitSet = 0, code = 0;
-        TovDefineObject(&pkg, &feed, &phase, &P, &T, z.data(), &unitSet, &code);
+        TovDefineObject(&pkg, &feed, &phase, &P, &T, composition.data(), &unitSet, &code);
         ASSERT_EQ(code, 0) << Message();
     }
-    void TearDown() override { Terminate(); }
+    void TearDown() override
+    {
+        UseStringMode(0);
+        Terminate();
+    }
 
-    SpecialAnswer Run(const std::string& command)
+    // Buffers of the given sizes, filled with '#' so a missing terminator shows.
+    SpecialAnswer Run(const std::string& command, long resultSize = 8192, long statusSize = 256)
     {
         SpecialAnswer a;
-        long rs = 65536, ss = 1024;
-        std::vector<char> result(static_cast<size_t>(rs), 0), status(static_cast<size_t>(ss), 0);
-        TovSpecialProperties(&pkg, &feed, command.c_str(), &rs, &ss, result.data(), status.data(), &a.code);
-        a.result = result.data();
-        a.status = status.data();
+        std::vector<char> result(static_cast<size_t>(resultSize > 0 ? resultSize : 1), '#');
+        std::vector<char> status(static_cast<size_t>(statusSize > 0 ? statusSize : 1), '#');
+        TovSpecialProperties(&pkg, &feed, command.c_str(), &resultSize, &statusSize, result.data(), status.data(),
+                             &a.code);
+        a.result.assign(result.data(), strnlen(result.data(), result.size()));
+        a.status.assign(status.data(), strnlen(status.data(), status.size()));
         return a;
     }
 
@@ -72,16 +85,30 @@ protected:
         return out;
     }
 
+    // A copy of a compound under another name (same CAS number and constants).
+    long CloneCompound(const char* source, std::string name)
+    {
+        long code = 0, nText = 1, none = 0;
+        std::string key = "Name";
+        char* keys[] = {key.data()};
+        char* values[] = {name.data()};
+        TovCloneGeneralCompound(&pkg, source, &nText, keys, values, &none, nullptr, nullptr, &none, nullptr, nullptr,
+                                &code);
+        return code;
+    }
+
     double CompoundValue(long index, const char* property)
     {
-        double v = -1.0;
+        double v = 0.0;
         long n = 1, code = 0;
         TovSelectedCompoundDoubleProperty(&pkg, &index, property, &v, &n, &code);
+        EXPECT_EQ(code, 0) << Message();
         return v;
     }
 
     long pkg = -1;
     long feed = -1;
+    std::vector<double> composition;
 };
 
 }  // namespace hosttest

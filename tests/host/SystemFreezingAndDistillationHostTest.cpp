@@ -103,13 +103,7 @@ TEST_F(HostFreezing, CarbonDioxideMustBeOneCompound)
     EXPECT_EQ(Message(), "Carbon dioxide is not present in the mixture.");
 
     Start({"Carbon Dioxide", "Methane"}, {0.5, 0.5});
-    long code = 0, nText = 1, none = 0;
-    char nameKey[] = "Name", nameValue[] = "Dry Ice";
-    char* keys[] = {nameKey};
-    char* values[] = {nameValue};
-    TovCloneGeneralCompound(&pkg, "Carbon Dioxide", &nText, keys, values, &none, nullptr, nullptr, &none, nullptr,
-                            nullptr, &code);
-    ASSERT_EQ(code, 0) << Message();
+    ASSERT_EQ(CloneCompound("Carbon Dioxide", "Dry Ice"), 0) << Message();
     DefineFeed({0.4, 0.2, 0.4});
     a = Run("co2lse 101.325");
     EXPECT_EQ(a.code, TOV_E_FAIL);
@@ -143,13 +137,7 @@ TEST_F(HostDistillation, NeedsFourCompoundsOfDistinctBoilingPoints)
 
     // A copy of n-heptane boils at the same temperature: one point, so three in all.
     Start({"n-Hexane", "n-Heptane", "n-Octane"}, {0.3, 0.3, 0.4});
-    long code = 0, nText = 1, none = 0;
-    char nameKey[] = "Name", nameValue[] = "Heptane Copy";
-    char* keys[] = {nameKey};
-    char* values[] = {nameValue};
-    TovCloneGeneralCompound(&pkg, "n-Heptane", &nText, keys, values, &none, nullptr, nullptr, &none, nullptr,
-                            nullptr, &code);
-    ASSERT_EQ(code, 0) << Message();
+    ASSERT_EQ(CloneCompound("n-Heptane", "Heptane Copy"), 0) << Message();
     DefineFeed({0.25, 0.25, 0.25, 0.25});
     a = Run("cuttemperature TBP 50");
     EXPECT_EQ(a.result,

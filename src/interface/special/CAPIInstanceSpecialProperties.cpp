@@ -467,7 +467,7 @@ void RunSpecialCommand(CAPIInstance& api, const CommandEntry& entry, SpecialCall
     case Command::kRefractiveIndex: {
         double out = 0.0;
         call.code = api.KYRRefractiveIndex(call.pkg, call.feed, result, status, call.objects, call.fractions, &out,
-                                           21, 14, message);
+                                           sp::kAnswerWidth, sp::kAnswerPrecision, message);
         return;
     }
     case Command::kSaturation: sp::SaturationCommand(call, false); return;

@@ -10,8 +10,6 @@ namespace tov::special {
 
 namespace {
 
-constexpr long kWidth = 21;
-constexpr long kPrecision = 14;
 constexpr long kCurveCapacity = 1000;
 
 }  // namespace
@@ -21,7 +19,7 @@ void FreezingPointCommand(CAPIInstance& api, SpecialCall& call, long kind, long 
     double pressure = kUndefined, out = kUndefined;
     call.words->Number(pressure);
     call.code = api.KYRPureCompoundFreezing(kind, which, call.pkg, call.feed, *call.result, *call.status,
-                                            call.objects, call.fractions, pressure, &out, kWidth, kPrecision,
+                                            call.objects, call.fractions, pressure, &out, kAnswerWidth, kAnswerPrecision,
                                             *call.message);
 }
 
@@ -34,14 +32,14 @@ void FreezingCurveCommand(CAPIInstance& api, SpecialCall& call, long kind, long 
     std::vector<double> pressures(kCurveCapacity, kUndefined), temperatures(kCurveCapacity, kUndefined);
     call.code = api.KYRPureFreezingCurve(kind, which, call.pkg, call.feed, *call.result, *call.status, call.objects,
                                          call.fractions, bounds[0], bounds[1], bounds[2], bounds[3], kCurveCapacity,
-                                         points, pressures.data(), temperatures.data(), kWidth, kPrecision,
+                                         points, pressures.data(), temperatures.data(), kAnswerWidth, kAnswerPrecision,
                                          *call.message);
 }
 
 void DistillationCommand(CAPIInstance& api, SpecialCall& call)
 {
     call.code = api.KYRDistillationCurves(call.word, *call.words, call.pkg, *call.message, *call.status, *call.result,
-                                          call.feed, kWidth, kPrecision);
+                                          call.feed, kAnswerWidth, kAnswerPrecision);
 }
 
 }  // namespace tov::special

@@ -15,8 +15,6 @@ namespace tov::special {
 namespace {
 
 constexpr double kAtmosphere = 101.325;
-constexpr long kWidth = 21;
-constexpr long kPrecision = 14;
 
 }  // namespace
 
@@ -40,8 +38,8 @@ void FlashPointCommand(CAPIInstance& api, SpecialCall& call)
     CommandWords cut("D86 10");
     std::string text, state;
     double t10 = kUndefined;
-    if (api.KYRDistillationCurves("CUTTEMPERATURE", cut, call.pkg, *call.message, state, text, call.feed, kWidth,
-                                  kPrecision) == 0) {
+    if (api.KYRDistillationCurves("CUTTEMPERATURE", cut, call.pkg, *call.message, state, text, call.feed, kAnswerWidth,
+                                  kAnswerPrecision) == 0) {
         t10 = CAtof(text.c_str());
     } else {
         text.clear();
@@ -81,8 +79,8 @@ void PnaCommand(CAPIInstance& api, SpecialCall& call)
 {
     std::string text, state;
     double n = kUndefined;
-    const long got = api.KYRRefractiveIndex(call.pkg, call.feed, text, state, call.objects, call.fractions, &n, kWidth,
-                                            kPrecision, *call.message);
+    const long got = api.KYRRefractiveIndex(call.pkg, call.feed, text, state, call.objects, call.fractions, &n, kAnswerWidth,
+                                            kAnswerPrecision, *call.message);
     if (got < 0 || n <= 0.0) {
         call.Answer("Error calculating refractive index in PNA calculation", "Error", TOV_E_FAIL);
         return;

@@ -66,8 +66,14 @@ TEST_F(HostFreezing, CurvesClipTheirBoundsAndNeedTwoPoints)
 
 TEST_F(HostFreezing, CarbonDioxideSublimesNearItsPublishedTemperature)
 {
-    Start({"Carbon Dioxide", "Methane"}, {0.99, 0.01});
+    Start({"Carbon Dioxide", "Methane"}, {0.99, 0.01}, 5000.0, 310.0);
     const SpecialAnswer vse = Run("co2vse 101.325");
+    // The search moves the feed's state and puts it back.
+    long ids[2] = {-1, -2}, two = 2, unitSet = 0, code = 0;
+    double state[2] = {0.0, 0.0};
+    TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &feed, &two, ids, state, &unitSet, &code);
+    EXPECT_DOUBLE_EQ(state[0], 5000.0);
+    EXPECT_DOUBLE_EQ(state[1], 310.0);
     ASSERT_EQ(vse.code, 0) << vse.result << Message();
     EXPECT_EQ(vse.status, "OK");
     // Sublimation of CO2 at 1 atm: 194.7 K.

@@ -36,6 +36,34 @@ bool IsSulfur(const std::string& name)
     return upper == "SULFUR";
 }
 
+// The feed's pressure, temperature and phase type, put back when the search
+// that moves them ends (the host's feed keeps its state).
+class FeedStateKeeper {
+public:
+    FeedStateKeeper(long pkg, long feed) : pkg_(pkg), feed_(feed)
+    {
+        std::string scratch;
+        saved_ = tov::TovGetMultipleObjectDoubleValuesWithUnit(pkg_, feed_, 3, kIds, values_, 0, scratch) >= 0;
+    }
+    ~FeedStateKeeper()
+    {
+        if (!saved_) return;
+        std::string scratch;
+        try {
+            tov::TovLetMultipleObjectDoubleValuesWithUnit(pkg_, feed_, 3, kIds, values_, 0, scratch);
+        } catch (...) {
+        }
+    }
+    FeedStateKeeper(const FeedStateKeeper&) = delete;
+    FeedStateKeeper& operator=(const FeedStateKeeper&) = delete;
+
+private:
+    static constexpr long kIds[3] = {-1, -2, -3};
+    long pkg_, feed_;
+    double values_[3] = {0.0, 0.0, 0.0};
+    bool saved_ = false;
+};
+
 // The difference ln fs - ln f(CO2) of each method at a temperature, through
 // the feed (methods 0 and 1) or the NRTL liquid (method 2).
 class CO2Difference {
@@ -309,6 +337,7 @@ long CAPIInstance::KYRCO2FreezingTemperatures(long pkgHandle, long feedObj, std:
             SetElectrolytePairMatrices(nrtl, types.data(), zeroRows.data(), aRows.data(), zeroRows.data(),
                                        alphaRows.data());
             message.clear();
+            FeedStateKeeper keeper(pkgHandle, feedObj);
             CO2Difference difference(pkgHandle, feedObj, pressure, co2, x, nrtl, message);
             for (int method = 0; method < 3; ++method) {
                 stage = 3 + method;

@@ -1,6 +1,7 @@
 // Petroleum test commands: cetane index, flash point, pour point, PNA split,
 // Reid vapour pressure, the H2S K-value chart and the Whitson gamma split.
 // Each flashes the feed at its test conditions and applies its correlation.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,9 @@ void WhitsonGammaCommand(SpecialCall& call)
            alpha = kUndefined, eta = kUndefined;
     for (double* v : {&n, &mw, &interval, &sg, &kw, &alpha, &eta}) call.words->Number(*v);
     std::vector<GammaCut> cuts;
-    const std::string refusal = WhitsonGammaSplit(static_cast<long>(n), mw, interval, sg, kw, alpha, eta, cuts);
+    // Counts beyond any buffer (or not numbers) reach the split's own refusals.
+    const long count = n >= 1.0 ? static_cast<long>(std::min(n, 1e9)) : 0;
+    const std::string refusal = WhitsonGammaSplit(count, mw, interval, sg, kw, alpha, eta, cuts);
     if (!refusal.empty()) {
         call.Answer(refusal, "Error", TOV_E_FAIL);
         return;

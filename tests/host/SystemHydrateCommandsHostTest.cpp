@@ -84,6 +84,14 @@ TEST_F(HostHydrateCommands, EmpiricalDepressionUsesTheGasWithoutWaterAndInhibito
     EXPECT_LT(a[0], a[1]);
 }
 
+TEST_F(HostHydrateCommands, CurveOfTooManyPointsIsRefused)
+{
+    const SpecialAnswer a = Run("hydrate2curve 250 300 1e4 0.9495 0.05 0.0005 0 5000");
+    EXPECT_EQ(a.code, -14);
+    EXPECT_EQ(a.status, "Error");
+    EXPECT_EQ(a.result, "-12321");
+}
+
 TEST_F(HostHydrateCommands, MethanolFitWithoutDataSaysSo)
 {
     const SpecialAnswer a = Run("HYDRATEMEOH");

@@ -166,6 +166,14 @@ void RunFormation(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call)
 
 void RunCurve(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call)
 {
+    // The object clears every asked point before it refuses too many; a count
+    // past its limit is refused here, before any buffer of that size exists.
+    if (r.pointCount > hydrate.maxCurvePoints) {
+        *call.message = hydrate.StatusMessage(-14);
+        *call.status = "Error";
+        call.code = -14;
+        return;
+    }
     const size_t n = static_cast<size_t>(r.pointCount);
     std::vector<double> temperatures(n, kUndefined), pressures(n, kUndefined);
     if (!r.hasC) r.c = hydrate.pressureMin;

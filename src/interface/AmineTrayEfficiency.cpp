@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "interface/CAPIInstance.h"
 #include "interface/InterfaceTables.h"
 #include "interface/TrayGeometry.h"
 
@@ -197,14 +198,6 @@ double SulfolaneTransferCoefficient(double T, double P, double us, double hcl, T
     return 1.0 / (rG + rL);
 }
 
-void CopyTerminatedText(char* buffer, long size, const std::string& text)
-{
-    if (buffer == nullptr || size <= 0) return;
-    const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    std::memset(buffer, 0, static_cast<size_t>(size));
-    std::memcpy(buffer, text.data(), n);
-}
-
 void AmineTrayLoop(const TrayTowerArguments& a)
 {
     int role[kRoleCount];
@@ -212,7 +205,7 @@ void AmineTrayLoop(const TrayTowerArguments& a)
     for (long t = 0; t < a.trayCount; ++t) {
         if (!(a.trayActive[t] > 0)) continue;
         const std::string message = Tray(a, role, t);
-        if (a.messageLength > 0 && a.trayMessages != nullptr) CopyTerminatedText(a.trayMessages[t], a.messageLength, message);
+        if (a.trayMessages != nullptr) ::CopyStringListToBuffers({message}, &a.trayMessages[t], 1, a.messageLength);
     }
 }
 

@@ -55,8 +55,4 @@ double SulfolaneTransferCoefficient(double T, double P, double us, double hcl, T
 // efficiencies and says why in its message.
 void AmineTrayLoop(const TrayTowerArguments& a);
 
-// Copies text into a caller buffer of size bytes: at most size - 1
-// characters, the rest NUL; nothing for a size of 0 or less.
-void CopyTerminatedText(char* buffer, long size, const std::string& text);
-
 }  // namespace tov

@@ -20,6 +20,9 @@ class TovThermoContainer;
 class TovUnitSystem;
 namespace tov {
 struct TrayTowerArguments;
+namespace special {
+class CommandWords;
+}
 }
 
 // Per calling thread, so a thread always reads the outcome of its own call
@@ -393,6 +396,36 @@ public:
     long KYRRefractiveIndex(long pkgHandle, long feedObj, std::string& result, std::string& status,
                             const long* objects, double* fractions, double* out, long width, long precision,
                             std::string& message);
+    // Distillation curves of the feed from its compounds' normal boiling
+    // points: BOILINGCURVE, BOILINGCURVEWITHBOUNDS, CUTTEMPERATURE or
+    // GAPTEMPERATURE with the rest of the command in words. 0 or E_FAIL.
+    long KYRDistillationCurves(const std::string& command, tov::special::CommandWords& words, long pkgHandle,
+                               std::string& message, std::string& status, std::string& result, long feedObj,
+                               long width, long precision);
+    // Solid freezing: kind 0 sulfur, 1 CO2 (which 0 vapour-solid, 1
+    // liquid-solid), 2 the higher of the two CO2 temperatures. Objects and
+    // fractions are passed through unused.
+    long KYRPureCompoundFreezing(long kind, long which, long pkgHandle, long feedObj, std::string& result,
+                                 std::string& status, const long* objects, double* fractions, double pressure,
+                                 double* out, long width, long precision, std::string& message);
+    // The freezing point of kind over a pressure range; points in/out, at
+    // most capacity values in pressures and temperatures.
+    long KYRPureFreezingCurve(long kind, long which, long pkgHandle, long feedObj, std::string& result,
+                              std::string& status, const long* objects, double* fractions, double lowestT,
+                              double highestT, double lowestP, double highestP, long capacity, long& points,
+                              double* pressures, double* temperatures, long width, long precision,
+                              std::string& message);
+    long KYRSulfurFreezing(long pkgHandle, long feedObj, std::string& result, std::string& status,
+                           const long* objects, double* fractions, double pressure, double* out, long width,
+                           long precision, std::string& message);
+    long KYRCO2Freezing(long pkgHandle, long feedObj, std::string& result, std::string& status, const long* objects,
+                        double* fractions, double pressure, long which, double* out, long width, long precision,
+                        std::string& message);
+    // The three CO2 solid-formation temperatures: vapour root, liquid root,
+    // NRTL liquid; count is not used.
+    long KYRCO2FreezingTemperatures(long pkgHandle, long feedObj, std::string& result, std::string& status,
+                                    const long* objects, double* fractions, double pressure, double* temperatures,
+                                    long count, long width, long precision, std::string& message);
 
     // --- value paths (CAPIInstanceValuePaths.cpp) -------------------------------
     // No initialised test: they work on whatever the tree holds.

@@ -197,11 +197,13 @@ long CAPIInstance::TovTrayTowerEfficiencyMethods(char** names, char** descriptio
     tov::FrameLog("TovTrayTowerEfficiencyMethods: Enter", kLogDebug);
     // The list has two entries: a larger count copies those two.
     const long n = std::min<long>(count, static_cast<long>(kMethods.size()));
-    for (long i = 0; i < n; ++i) {
-        if (names != nullptr) tov::CopyTerminatedText(names[i], nameSize, kMethods[static_cast<size_t>(i)].name);
-        if (descriptions != nullptr)
-            tov::CopyTerminatedText(descriptions[i], descriptionSize, kMethods[static_cast<size_t>(i)].description);
+    std::vector<std::string> methodNames, methodDescriptions;
+    for (const auto& method : kMethods) {
+        methodNames.emplace_back(method.name);
+        methodDescriptions.emplace_back(method.description);
     }
+    CopyStringListToBuffers(methodNames, names, n, nameSize);
+    CopyStringListToBuffers(methodDescriptions, descriptions, n, descriptionSize);
     tov::FrameLog("TovTrayTowerEfficiencyMethods: Exit", kLogDebug);
     return 0;
 }

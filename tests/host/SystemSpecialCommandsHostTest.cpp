@@ -10,66 +10,17 @@
 #include <vector>
 
 #include "HostSessionSupport.h"
+#include "SpecialCommandSession.h"
 #include "tovpkg.h"
 
 namespace {
 
 using hosttest::Message;
 
-struct Answer {
-    std::string result;
-    std::string status;
-    long code = 12345;
-};
+using Answer = hosttest::SpecialAnswer;
 
-class HostSpecialCommands : public ::testing::Test {
+class HostSpecialCommands : public hosttest::SpecialCommandSession {
 protected:
-    void Start(const std::vector<const char*>& compounds, const std::vector<double>& z, double P = 101.325,
-               double T = 300.0)
-    {
-        hosttest::Terminate();
-        long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << Message();
-        TovAddPkgFromName("Peng-Robinson", &pkg, &code);
-        ASSERT_EQ(code, 0) << Message();
-        for (const char* name : compounds) {
-            TovAddCompound(&pkg, name, &code);
-            ASSERT_GE(code, 0) << name << ": " << Message();
-        }
-        TovRegisterObject(&pkg, "Feed", &feed, &code);
-        ASSERT_EQ(code, 0) << Message();
-        long phase = 6, unitSet = 0;
-        TovDefineObject(&pkg, &feed, &phase, &P, &T, z.data(), &unitSet, &code);
-        ASSERT_EQ(code, 0) << Message();
-    }
-    void TearDown() override { hosttest::Terminate(); }
-
-    Answer Run(const std::string& command)
-    {
-        Answer a;
-        long rs = 8192, ss = 256;
-        std::vector<char> result(static_cast<size_t>(rs), 0), status(static_cast<size_t>(ss), 0);
-        TovSpecialProperties(&pkg, &feed, command.c_str(), &rs, &ss, result.data(), status.data(), &a.code);
-        a.result = result.data();
-        a.status = status.data();
-        return a;
-    }
-
-    static std::vector<double> Numbers(const std::string& text)
-    {
-        std::vector<double> out;
-        const char* p = text.c_str();
-        for (;;) {
-            char* end = nullptr;
-            const double v = std::strtod(p, &end);
-            if (end == p) break;
-            out.push_back(v);
-            p = end;
-        }
-        return out;
-    }
-
     std::vector<double> Composition(long obj)
     {
         std::vector<double> x(8, 0.0);
@@ -86,9 +37,6 @@ protected:
         EXPECT_GE(code, 0) << Message();
         return v;
     }
-
-    long pkg = -1;
-    long feed = -1;
 };
 
 TEST_F(HostSpecialCommands, PureComponentAndMissingComponentAnswers)

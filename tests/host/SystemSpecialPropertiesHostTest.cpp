@@ -11,78 +11,17 @@
 #include <vector>
 
 #include "HostSessionSupport.h"
+#include "SpecialCommandSession.h"
 #include "tovpkg.h"
 
 namespace {
 
 using hosttest::Message;
 
-struct Answer {
-    std::string result;
-    std::string status;
-    long code = 12345;
-};
+using Answer = hosttest::SpecialAnswer;
 
-class HostSpecial : public ::testing::Test {
+class HostSpecial : public hosttest::SpecialCommandSession {
 protected:
-    // Peng-Robinson with the compounds and the feed at 300 K, 101.325 kPa.
-    void Start(const std::vector<const char*>& compounds, const std::vector<double>& z,
-               const char* package = "Peng-Robinson")
-    {
-        hosttest::Terminate();
-        long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << Message();
-        TovAddPkgFromName(package, &pkg, &code);
-        ASSERT_EQ(code, 0) << Message();
-        for (const char* name : compounds) {
-            TovAddCompound(&pkg, name, &code);
-            ASSERT_GE(code, 0) << name << ": " << Message();
-        }
-        TovRegisterObject(&pkg, "Feed", &feed, &code);
-        ASSERT_EQ(code, 0) << Message();
-        composition = z;
-        Define(101.325, 300.0);
-    }
-    void TearDown() override
-    {
-        hosttest::UseStringMode(0);
-        hosttest::Terminate();
-    }
-
-    void Define(double P, double T)
-    {
-        long phase = 6, unitSet = 0, code = 0;
-        TovDefineObject(&pkg, &feed, &phase, &P, &T, composition.data(), &unitSet, &code);
-        ASSERT_EQ(code, 0) << Message();
-    }
-
-    Answer Run(const std::string& command, long resultSize = 4096, long statusSize = 256)
-    {
-        Answer a;
-        std::vector<char> result(static_cast<size_t>(resultSize > 0 ? resultSize : 1), '#');
-        std::vector<char> status(static_cast<size_t>(statusSize > 0 ? statusSize : 1), '#');
-        TovSpecialProperties(&pkg, &feed, command.c_str(), &resultSize, &statusSize, result.data(), status.data(),
-                             &a.code);
-        a.result = result.data();
-        a.status = status.data();
-        return a;
-    }
-
-    static std::vector<double> Numbers(const std::string& text)
-    {
-        std::vector<double> out;
-        const char* p = text.c_str();
-        for (;;) {
-            char* end = nullptr;
-            const double v = std::strtod(p, &end);
-            if (end == p) break;
-            out.push_back(v);
-            p = end;
-        }
-        return out;
-    }
-
     long ObjectCount()
     {
         long count = -1, code = 0;
@@ -108,19 +47,6 @@ protected:
         for (long h : {v, l1, l2}) TovUnregisterObject(&pkg, &h, &code);
         return fractions[0];
     }
-
-    double CompoundValue(long index, const char* name)
-    {
-        double v = 0.0;
-        long one = 1, code = 0;
-        TovSelectedCompoundDoubleProperty(&pkg, &index, name, &v, &one, &code);
-        EXPECT_EQ(code, 0) << Message();
-        return v;
-    }
-
-    long pkg = -1;
-    long feed = -1;
-    std::vector<double> composition;
 };
 
 TEST_F(HostSpecial, CommandWordsIgnoreLetterCaseAndMatchWhole)
@@ -139,8 +65,6 @@ TEST_F(HostSpecial, CommandWordsIgnoreLetterCaseAndMatchWhole)
         {"bubble 101.325", "Command \"bubble\" was not found."},
         {"", "Error processing command: "},
         {"   ", "Error processing command:    "},
-        {"cetanenumber", "Command not available"},
-        {"hydratecurve 10", "Command not available"},
     };
     for (const auto& row : refused) {
         const Answer a = Run(row.command);

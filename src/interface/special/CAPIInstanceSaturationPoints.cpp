@@ -28,7 +28,7 @@ constexpr double kAtmosphere = 101.325;
 constexpr double kSixtyF = 288.7055555555555;
 constexpr long kVolumeBasisSetting = 11;
 
-std::string Fixed(double value) { return tov::special::FormatNumber(value, 21, 14); }
+std::string Fixed(double value) { return tov::special::FormatNumber(value, tov::special::kAnswerWidth, tov::special::kAnswerPrecision); }
 
 // The flash object a kind runs on, as the flash entry picks it.
 BasicFlashObject* FlashObjectOfKind(FluidContainer* container, long kind)

@@ -67,7 +67,23 @@ enum class Command {
     kWaterDewPoint,
     kAmineComposition,
     kPropIsSupported,
-    kNotAvailable,  // hydrate, petroleum-test, freezing and distillation commands
+    kHydrate,
+    kDistillation,
+    kCetaneNumber,
+    kFlashPoint,
+    kPourPoint,
+    kPna,
+    kRvpD323,
+    kRvpD1267,
+    kH2SKValue,
+    kWhitsonGamma,
+    kCO2VapourSolid,
+    kCO2LiquidSolid,
+    kSulfurLiquidSolid,
+    kCO2VapourSolidCurve,
+    kCO2LiquidSolidCurve,
+    kSulfurLiquidSolidCurve,
+    kCO2FreezingCurve,
 };
 
 struct CommandEntry {
@@ -79,8 +95,8 @@ struct CommandEntry {
 constexpr CommandEntry kCommands[] = {
     {"bubbletemperature", Command::kBubbleTemperature},
     {"bubblepoint", Command::kBubbleTemperature},
-    {"HYDRATEMEOH", Command::kNotAvailable},
-    {"EMPIRICALHYDRATEDEPRESSION", Command::kNotAvailable},
+    {"HYDRATEMEOH", Command::kHydrate},
+    {"EMPIRICALHYDRATEDEPRESSION", Command::kHydrate},
     {"dewtemperature", Command::kDewTemperature},
     {"dewpoint", Command::kDewTemperature},
     {"bubblepressure", Command::kBubblePressure},
@@ -93,10 +109,10 @@ constexpr CommandEntry kCommands[] = {
     {"mechanicalcriticalpoint", Command::kMechanicalPoint},
     {"mechanicalcriticaltemperature", Command::kMechanicalTemperature},
     {"mechanicalcriticalpressure", Command::kMechanicalPressure},
-    {"boilingcurve", Command::kNotAvailable},
-    {"cuttemperature", Command::kNotAvailable},
-    {"gaptemperature", Command::kNotAvailable},
-    {"boilingcurvewithbounds", Command::kNotAvailable},
+    {"boilingcurve", Command::kDistillation},
+    {"cuttemperature", Command::kDistillation},
+    {"gaptemperature", Command::kDistillation},
+    {"boilingcurvewithbounds", Command::kDistillation},
     {"hvapctep", Command::kHvapAtPressure},
     {"hvapctet", Command::kHvapAtTemperature},
     {"gor", Command::kGor},
@@ -110,23 +126,23 @@ constexpr CommandEntry kCommands[] = {
     {"hhvmass", Command::kHighHeatingValueMass},
     {"lowwobbe", Command::kLowWobbe},
     {"highwobbe", Command::kHighWobbe},
-    {"autohydratepressure", Command::kNotAvailable},
-    {"autohydratetemperature", Command::kNotAvailable},
-    {"autohydrateformation", Command::kNotAvailable},
-    {"autohydrate", Command::kNotAvailable},
-    {"hydrate3phasepressure", Command::kNotAvailable},
-    {"hydrate3phasetemperature", Command::kNotAvailable},
-    {"hydrate3phaseformation", Command::kNotAvailable},
-    {"hydrate2phasepressure", Command::kNotAvailable},
-    {"hydrate2phasetemperature", Command::kNotAvailable},
-    {"hydrate2phaseformation", Command::kNotAvailable},
-    {"hydrate", Command::kNotAvailable},
-    {"autohydratecurve", Command::kNotAvailable},
-    {"autohydratecurveall", Command::kNotAvailable},
-    {"hydratecurve", Command::kNotAvailable},
-    {"hydrate3curve", Command::kNotAvailable},
-    {"hydrate2curve", Command::kNotAvailable},
-    {"hydratecurveall", Command::kNotAvailable},
+    {"autohydratepressure", Command::kHydrate},
+    {"autohydratetemperature", Command::kHydrate},
+    {"autohydrateformation", Command::kHydrate},
+    {"autohydrate", Command::kHydrate},
+    {"hydrate3phasepressure", Command::kHydrate},
+    {"hydrate3phasetemperature", Command::kHydrate},
+    {"hydrate3phaseformation", Command::kHydrate},
+    {"hydrate2phasepressure", Command::kHydrate},
+    {"hydrate2phasetemperature", Command::kHydrate},
+    {"hydrate2phaseformation", Command::kHydrate},
+    {"hydrate", Command::kHydrate},
+    {"autohydratecurve", Command::kHydrate},
+    {"autohydratecurveall", Command::kHydrate},
+    {"hydratecurve", Command::kHydrate},
+    {"hydrate3curve", Command::kHydrate},
+    {"hydrate2curve", Command::kHydrate},
+    {"hydratecurveall", Command::kHydrate},
     {"hydrate3phasereg", Command::kAcceptedOnly},
     {"hydrate3phasereggamma", Command::kAcceptedOnly},
     {"gascompositionestimator", Command::kGasComposition},
@@ -140,26 +156,26 @@ constexpr CommandEntry kCommands[] = {
     {"pseudotc", Command::kPseudoTc},
     {"pseudovc", Command::kPseudoVc},
     {"purecompestimator", Command::kPureCompoundEstimator},
-    {"cetanenumber", Command::kNotAvailable},
-    {"flashpoint", Command::kNotAvailable},
-    {"gpsa-h2skvalue", Command::kNotAvailable},
+    {"cetanenumber", Command::kCetaneNumber},
+    {"flashpoint", Command::kFlashPoint},
+    {"gpsa-h2skvalue", Command::kH2SKValue},
     {"mon", Command::kMon},
     {"ron", Command::kRon},
-    {"pourpoint", Command::kNotAvailable},
-    {"pna", Command::kNotAvailable},
+    {"pourpoint", Command::kPourPoint},
+    {"pna", Command::kPna},
     {"ri", Command::kRefractiveIndex},
-    {"rvp-d323", Command::kNotAvailable},
-    {"rvp-d1267", Command::kNotAvailable},
-    {"whitsongamma", Command::kNotAvailable},
+    {"rvp-d323", Command::kRvpD323},
+    {"rvp-d1267", Command::kRvpD1267},
+    {"whitsongamma", Command::kWhitsonGamma},
     {"saturation", Command::kSaturation},
     {"relativesaturation", Command::kRelativeSaturation},
-    {"co2vse", Command::kNotAvailable},
-    {"co2lse", Command::kNotAvailable},
-    {"sulfurlse", Command::kNotAvailable},
-    {"co2vse_curve", Command::kNotAvailable},
-    {"co2lse_curve", Command::kNotAvailable},
-    {"sulfurlse_curve", Command::kNotAvailable},
-    {"co2freezingcurve", Command::kNotAvailable},
+    {"co2vse", Command::kCO2VapourSolid},
+    {"co2lse", Command::kCO2LiquidSolid},
+    {"sulfurlse", Command::kSulfurLiquidSolid},
+    {"co2vse_curve", Command::kCO2VapourSolidCurve},
+    {"co2lse_curve", Command::kCO2LiquidSolidCurve},
+    {"sulfurlse_curve", Command::kSulfurLiquidSolidCurve},
+    {"co2freezingcurve", Command::kCO2FreezingCurve},
     {"waterdewpoint", Command::kWaterDewPoint},
     {"amineactualcomposition", Command::kAmineComposition},
     {"propissupported", Command::kPropIsSupported},
@@ -359,6 +375,32 @@ void AnswerException(const CommandEntry& entry, SpecialCall& call)
     case Command::kPureCompoundEstimator:
         call.Answer("-12321", "Undefined error in KYRPureComponentEstimator::Estimate", TOV_E_FAIL);
         return;
+    case Command::kCetaneNumber: call.Answer("Error calculating Cetane Index (Try/Catch)", "Error", TOV_E_FAIL); return;
+    case Command::kFlashPoint: call.Answer("Error calculating Flash Point (Try/Catch)", "Error", TOV_E_FAIL); return;
+    case Command::kPourPoint: call.Answer("Error calculating Pour Point (Try/Catch)", "Error", TOV_E_FAIL); return;
+    case Command::kPna: call.Answer("Error in PNA calculation (Try/Catch)", "Error", TOV_E_FAIL); return;
+    case Command::kRvpD323:
+        call.Answer("Error calculating RVP procedure D-323 (Try/Catch)", "Error", TOV_E_FAIL);
+        return;
+    case Command::kRvpD1267:
+        call.Answer("Error calculating RVP procedure D-1267 (Try/Catch)", "Error", TOV_E_FAIL);
+        return;
+    case Command::kH2SKValue:
+        call.Answer("Error calculating GPSA H2S K-value (Try/Catch)", "Error", TOV_E_FAIL);
+        return;
+    case Command::kWhitsonGamma:
+        call.Answer("Error calculating Whitson Gamma Distribution (Try/Catch)", "Error", TOV_E_FAIL);
+        return;
+    case Command::kCO2VapourSolid:
+    case Command::kCO2LiquidSolid:
+    case Command::kSulfurLiquidSolid:
+    case Command::kCO2VapourSolidCurve:
+    case Command::kCO2LiquidSolidCurve:
+    case Command::kSulfurLiquidSolidCurve:
+    case Command::kCO2FreezingCurve:
+        call.Answer(call.Undefined(), "Error", TOV_E_FAIL);
+        *call.message = "Cannot interpret input data in " + w;
+        return;
     default: call.Answer("Error calculating " + w + " (Try/Catch)", "Error", TOV_E_FAIL); return;
     }
 }
@@ -425,7 +467,7 @@ void RunSpecialCommand(CAPIInstance& api, const CommandEntry& entry, SpecialCall
     case Command::kRefractiveIndex: {
         double out = 0.0;
         call.code = api.KYRRefractiveIndex(call.pkg, call.feed, result, status, call.objects, call.fractions, &out,
-                                           21, 14, message);
+                                           sp::kAnswerWidth, sp::kAnswerPrecision, message);
         return;
     }
     case Command::kSaturation: sp::SaturationCommand(call, false); return;
@@ -433,7 +475,23 @@ void RunSpecialCommand(CAPIInstance& api, const CommandEntry& entry, SpecialCall
     case Command::kWaterDewPoint: sp::WaterDewPointCommand(call); return;
     case Command::kAmineComposition: AmineComposition(api, call); return;
     case Command::kPropIsSupported: PropIsSupported(api, call); return;
-    case Command::kNotAvailable: call.Answer("Command not available", "Error", TOV_E_FAIL); return;
+    case Command::kHydrate: sp::HydrateCommand(api, call, entry.word); return;
+    case Command::kDistillation: sp::DistillationCommand(api, call); return;
+    case Command::kCetaneNumber: sp::CetaneNumberCommand(api, call); return;
+    case Command::kFlashPoint: sp::FlashPointCommand(api, call); return;
+    case Command::kPourPoint: sp::PourPointCommand(call); return;
+    case Command::kPna: sp::PnaCommand(api, call); return;
+    case Command::kRvpD323: sp::ReidVapourPressureCommand(api, call, true); return;
+    case Command::kRvpD1267: sp::ReidVapourPressureCommand(api, call, false); return;
+    case Command::kH2SKValue: sp::H2SKValueCommand(call); return;
+    case Command::kWhitsonGamma: sp::WhitsonGammaCommand(call); return;
+    case Command::kCO2VapourSolid: sp::FreezingPointCommand(api, call, 1, 0); return;
+    case Command::kCO2LiquidSolid: sp::FreezingPointCommand(api, call, 1, 1); return;
+    case Command::kSulfurLiquidSolid: sp::FreezingPointCommand(api, call, 0, 0); return;
+    case Command::kCO2VapourSolidCurve: sp::FreezingCurveCommand(api, call, 1, 0); return;
+    case Command::kCO2LiquidSolidCurve: sp::FreezingCurveCommand(api, call, 1, 1); return;
+    case Command::kSulfurLiquidSolidCurve: sp::FreezingCurveCommand(api, call, 0, 0); return;
+    case Command::kCO2FreezingCurve: sp::FreezingCurveCommand(api, call, 2, 0); return;
     }
 }
 

@@ -146,7 +146,7 @@ void WaterDewPointCommand(SpecialCall& call)
         const double a = water * call.fractions[rich];
         const double step = a < 1e-10 ? -std::fabs(half) : std::fabs(half);
         if (std::fabs(step) < 1e-6 || a == 0.001) {
-            call.Answer(FormatNumber(t, 21, 14), "OK", 0);
+            call.Answer(FormatNumber(t, kAnswerWidth, kAnswerPrecision), "OK", 0);
             return;
         }
         base = t;

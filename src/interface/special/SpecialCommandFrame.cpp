@@ -84,9 +84,9 @@ bool SameWordIgnoringCase(const std::string& a, const char* keyword)
 
 std::string SpecialCall::Number(double value)
 {
-    const long width = numberWritten ? 0 : 21;
+    const long width = numberWritten ? 0 : kAnswerWidth;
     numberWritten = true;
-    return FormatNumber(value, width, 14);
+    return FormatNumber(value, width, kAnswerPrecision);
 }
 
 void SpecialCall::Answer(const std::string& text, const char* statusText, long answerCode)

@@ -14,6 +14,9 @@ inline constexpr double kUndefined = -12321.0;
 inline constexpr long kMaxWidth = 64;
 inline constexpr long kMaxPrecision = 30;
 inline constexpr long kWorkingObjectCount = 4;
+// Width of the first number of an answer and the digits of every number.
+inline constexpr long kAnswerWidth = 21;
+inline constexpr long kAnswerPrecision = 14;
 
 // "%<width>.<precision>e" with a signed exponent of at least three digits;
 // width and precision are clamped to 0 .. 64 and 0 .. 30.

@@ -33,4 +33,25 @@ void LiquidViscosityCommand(CAPIInstance& api, SpecialCall& call);
 // readInputs false: the bare "ph" word, at the feed's own state.
 void PhCommand(SpecialCall& call, bool readInputs);
 
+// Petroleum test methods on the feed.
+void CetaneNumberCommand(CAPIInstance& api, SpecialCall& call);
+void FlashPointCommand(CAPIInstance& api, SpecialCall& call);
+void PourPointCommand(SpecialCall& call);
+void PnaCommand(CAPIInstance& api, SpecialCall& call);
+// d323 false: the D-1267 procedure.
+void ReidVapourPressureCommand(CAPIInstance& api, SpecialCall& call, bool d323);
+void H2SKValueCommand(SpecialCall& call);
+void WhitsonGammaCommand(SpecialCall& call);
+
+// The hydrate family of keyword (its table word).
+void HydrateCommand(CAPIInstance& api, SpecialCall& call, const char* keyword);
+
+// Solid freezing points (kind 0 sulfur, 1 CO2 with which, 2 the CO2
+// freezing temperature) and their curves over a pressure range.
+void FreezingPointCommand(CAPIInstance& api, SpecialCall& call, long kind, long which);
+void FreezingCurveCommand(CAPIInstance& api, SpecialCall& call, long kind, long which);
+
+// boilingcurve, cuttemperature, gaptemperature, boilingcurvewithbounds.
+void DistillationCommand(CAPIInstance& api, SpecialCall& call);
+
 }  // namespace tov::special

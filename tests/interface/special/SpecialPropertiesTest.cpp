@@ -57,7 +57,7 @@ TEST_F(SpecialFrame, ClauseSettingsHoldForTheCallOnly)
     Run("bubblepoint 1500");
     EXPECT_EQ(probe->seenStabTest, stabTest);
 
-    EXPECT_EQ(Run("cetanenumber FLASHSETTINGS 1 17 2"), TOV_E_FAIL);
+    EXPECT_EQ(Run("whitsongamma FLASHSETTINGS 1 17 2"), TOV_E_FAIL);
     EXPECT_EQ(FlashOptions().stabTest, stabTest);
 }
 

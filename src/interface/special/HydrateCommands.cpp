@@ -1,0 +1,270 @@
+// Hydrate commands: formation points and curves, the empirical inhibitor
+// depression and the methanol fit, each through one hydrate object that
+// lives for the command.
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "interface/CAPIHydrateFluidAccess.h"
+#include "interface/CAPIInstance.h"
+#include "interface/CompoundPropertyExports.h"
+#include "interface/special/HydrateCommand.h"
+#include "interface/special/SpecialCommands.h"
+#include "models/gaswater/hydrates/KYRHydrate.h"
+#include "regression/RegressionObjectives.h"
+#include "tovpkg.h"
+
+namespace tov::special {
+
+namespace {
+
+constexpr char kFatal[] = "Fatal Error (Try/Catch) : Please contact your KYR representative";
+
+bool IsYes(const std::string& word) { return !word.empty() && std::toupper(static_cast<unsigned char>(word[0])) == 'Y'; }
+
+bool ReadInt(CommandWords& words, int& out)
+{
+    double v = 0.0;
+    if (!words.Number(v)) return false;
+    if (v > 1e9 || v < -1e9) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+void ReadComposition(CommandWords& words, long n, std::vector<double>& z)
+{
+    z.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
+    for (double& x : z) words.Number(x);
+}
+
+void ReadPointCount(CommandWords& words, HydrateRequest& r)
+{
+    ReadInt(words, r.pointCount);
+    if (r.pointCount < 1) r.pointCount = 10;
+}
+
+void ReadYesNoFlags(CommandWords& words, HydrateRequest& r)
+{
+    const int bits[3] = {1, 2, 4};
+    for (int bit : bits) {
+        std::string w;
+        if (words.Word(w) && IsYes(w)) r.flags |= bit;
+    }
+}
+
+// The single-flag forms: "<prefix><pressure|temperature|formation>".
+bool SpecificForm(const std::string& k, const std::string& prefix, HydrateRequest& r)
+{
+    if (k.rfind(prefix, 0) != 0) return false;
+    const std::string rest = k.substr(prefix.size());
+    if (rest == "pressure") r.flags = 1;
+    else if (rest == "temperature") r.flags = 2;
+    else if (rest == "formation") r.flags = 4;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+long HydrateCommandCode(long formationCode)
+{
+    return formationCode < 0 && formationCode != TOV_E_FAIL ? -formationCode : formationCode;
+}
+
+bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n, HydrateRequest& r)
+{
+    using F = HydrateRequest::Family;
+    std::string k = keyword;
+    for (char& ch : k) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    r = HydrateRequest{};
+
+    if (k == "hydrate" || k == "autohydrate") {
+        r.family = k == "hydrate" ? F::kFormation : F::kFormationBoth;
+        r.accumulate = r.general = true;
+        if (k == "hydrate") ReadInt(words, r.phases);
+        else {
+            int unused = 0;
+            ReadInt(words, unused);
+        }
+        ReadInt(words, r.selectRoot);
+        ReadYesNoFlags(words, r);
+        words.Number(r.temperature);
+        words.Number(r.pressure);
+        words.Word(r.temperatureUnit);
+        words.Word(r.pressureUnit);
+        ReadComposition(words, n, r.composition);
+        return true;
+    }
+    if (SpecificForm(k, "hydrate3phase", r) || SpecificForm(k, "hydrate2phase", r) ||
+        SpecificForm(k, "autohydrate", r)) {
+        r.family = k.rfind("auto", 0) == 0 ? F::kFormationBoth : F::kFormation;
+        r.phases = k.rfind("hydrate3phase", 0) == 0 ? 3 : 2;
+        if (r.flags != 2) words.Number(r.temperature);
+        if (r.flags != 1) words.Number(r.pressure);
+        ReadComposition(words, n, r.composition);
+        return true;
+    }
+    if (k == "hydratecurveall" || k == "autohydratecurveall") {
+        r.family = k == "hydratecurveall" ? F::kCurve : F::kCurveDefault;
+        r.accumulate = r.general = true;
+        if (r.family == F::kCurve) ReadInt(words, r.phases);
+        else {
+            int unused = 0;
+            ReadInt(words, unused);
+        }
+        ReadInt(words, r.selectRoot);
+        for (double* v : {&r.a, &r.b, &r.c, &r.d}) words.Number(*v);
+        r.hasC = true;
+        ReadComposition(words, n, r.composition);
+        ReadPointCount(words, r);
+        return true;
+    }
+    if (k == "hydratecurve" || k == "hydrate3curve" || k == "hydrate2curve" || k == "autohydratecurve") {
+        r.family = k == "autohydratecurve" ? F::kCurveDefault : F::kCurve;
+        r.phases = k == "hydrate2curve" ? 2 : (k == "autohydratecurve" ? 2 : 3);
+        for (double* v : {&r.a, &r.b, &r.d}) words.Number(*v);
+        ReadComposition(words, n, r.composition);
+        ReadPointCount(words, r);
+        return true;
+    }
+    if (k == "empiricalhydratedepression") {
+        r.family = F::kEmpirical;
+        r.accumulate = true;
+        words.Number(r.pressure);
+        ReadInt(words, r.method);
+        ReadInt(words, r.inhibitor);
+        words.Number(r.inhibitorMassPercent);
+        ReadComposition(words, n, r.composition);
+        return true;
+    }
+    if (k == "hydratemeoh") {
+        r.family = F::kMethanolFit;
+        r.accumulate = true;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+void RunFormation(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call)
+{
+    int stable = 0;
+    std::string structure;
+    long got;
+    if (r.family == HydrateRequest::Family::kFormation)
+        got = hydrate.CalculateHydrateFormation(r.flags, r.TwoPhase(), r.selectRoot, r.temperature, r.pressure,
+                                                r.composition.data(), stable, structure, *call.result, *call.status,
+                                                *call.message);
+    else
+        got = hydrate.CalculateHydrateFormationBoth(r.flags, r.selectRoot, r.temperature, r.pressure,
+                                                    r.composition.data(), stable, structure, *call.result,
+                                                    *call.status, *call.message);
+    call.code = HydrateCommandCode(got);
+}
+
+void RunCurve(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call)
+{
+    // The object clears every asked point before it refuses too many; a count
+    // past its limit is refused here, before any buffer of that size exists.
+    if (r.pointCount > hydrate.maxCurvePoints) {
+        *call.message = hydrate.StatusMessage(-14);
+        *call.status = "Error";
+        call.code = -14;
+        return;
+    }
+    const size_t n = static_cast<size_t>(r.pointCount);
+    std::vector<double> temperatures(n, kUndefined), pressures(n, kUndefined);
+    if (!r.hasC) r.c = hydrate.pressureMin;
+    int count = r.pointCount;
+    if (r.family == HydrateRequest::Family::kCurve)
+        call.code = hydrate.CalculateHydrateCurve(r.pointCount, r.TwoPhase(), r.selectRoot, r.composition.data(),
+                                                  count, pressures.data(), temperatures.data(), *call.result,
+                                                  *call.status, *call.message, r.a, r.b, r.c, r.d);
+    else
+        call.code = hydrate.CalculateHydrateCurveDefault(r.selectRoot, r.composition.data(), r.a, r.b, r.c, r.d,
+                                                         r.pointCount, count, pressures.data(), temperatures.data(),
+                                                         *call.result, *call.status, *call.message);
+}
+
+void RunEmpirical(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call, long n)
+{
+    // The correlations work on the gas without water and inhibitors.
+    double sum = 0.0;
+    for (long i = 0; i < n; ++i) {
+        std::string cas, scratch;
+        TovSelectedCompoundStringProperty(call.pkg, i, "CASN", cas, scratch);
+        if (cas == "7732-18-5" || cas == "67-56-1" || cas == "107-21-1") r.composition[static_cast<size_t>(i)] = 0.0;
+        sum += r.composition[static_cast<size_t>(i)];
+    }
+    if (sum != 0.0)
+        for (double& x : r.composition) x /= sum;
+    std::string structure;
+    double temperature = kUndefined;
+    hydrate.EmpiricalDepression(r.pressure, r.inhibitor, r.method, r.inhibitorMassPercent, structure, *call.message,
+                                *call.result, r.composition.data(), temperature);
+}
+
+void RunMethanolFit(KYRHydrate& hydrate, SpecialCall& call)
+{
+    hydrate.FitMethanolInteraction(*call.status);
+}
+
+}  // namespace
+
+void HydrateCommand(CAPIInstance& api, SpecialCall& call, const char* keyword)
+{
+    using F = HydrateRequest::Family;
+    HydrateRequest r;
+    const long n = call.CompoundCount();
+    try {
+        ReadHydrateRequest(keyword, *call.words, n, r);
+    } catch (...) {
+        *call.status = "Cannot interpret input data";
+        call.code = TOV_E_FAIL;
+        return;
+    }
+    const bool point = r.family == F::kFormation || r.family == F::kFormationBoth;
+    const bool curve = r.family == F::kCurve || r.family == F::kCurveDefault;
+    if (point || curve) {
+        *call.status = "OK";
+        call.code = 0;
+        if (curve) *call.result = "-12321";
+        else if (r.general) *call.result = "-12321 -12321 UNDEFINED";
+        else if (r.flags == 4) *call.result = "UNDEFINED";
+        else *call.result = "-12321";
+        if (n < 1) return;
+    }
+    const std::string prepared = *call.result;
+    CAPIHydrateFluidAccess access(api);
+    try {
+        KYRHydrate hydrate(&access, call.pkg, r.accumulate ? 1 : 0);
+        // The fit's report and any trace go to the regression's trace sink.
+        std::ostringstream trace;
+        hydrate.SetOutput(trace);
+        switch (r.family) {
+        case F::kFormation:
+        case F::kFormationBoth:
+            hydrate.SetDefaultNumberFormat();
+            hydrate.SetUnits(r.temperatureUnit, r.pressureUnit);
+            RunFormation(hydrate, r, call);
+            break;
+        case F::kCurve:
+        case F::kCurveDefault: RunCurve(hydrate, r, call); break;
+        case F::kEmpirical:
+            call.code = n < 0 ? n : 0;
+            RunEmpirical(hydrate, r, call, n);
+            break;
+        case F::kMethanolFit: RunMethanolFit(hydrate, call); break;
+        }
+        if (!trace.str().empty()) WriteRegressionTrace(trace.str());
+    } catch (...) {
+        if (!(point || curve)) throw;
+        *call.result = curve ? "-12321" : prepared;
+        *call.status = kFatal;
+        call.code = TOV_E_FAIL;
+    }
+}
+
+}  // namespace tov::special

@@ -271,8 +271,8 @@ void KYRAssay::CalculateCuts()
 
 namespace {
 
-// The calculation stages that complete the cuts after cutting; each is
-// supplied by the cut-property estimation and stays empty until then.
+// The calculation stages that complete the cuts after cutting, in order;
+// the distributions and the product split are not part of it yet.
 struct LaterStage {
     const char* name;
     void (*run)(KYRAssay&);
@@ -286,16 +286,15 @@ void ClearOrEstimateFormulas(KYRAssay& a)
     for (auto& cut : a.cuts) cut->formula.clear();
 }
 
-// The bulk adjustment is still to come; until then the cuts get their mass
-// and mole fractions from the volume fractions, as the adjustment's first
-// step gives them.
 const LaterStage kStagesAfterNormalisation[] = {
-    {"AdjustBulkProperties", [](KYRAssay& a) { a.CutFractionsFromVolume(); }},
+    {"AdjustBulkProperties", [](KYRAssay& a) { a.AdjustBulkProperties(); }},
 };
 const LaterStage kStagesAfterScaling[] = {
-    {"EstimatePureCompProps", NotYetAvailable}, {"CalculateDistributions", NotYetAvailable},
-    {"EstimateFormulas", ClearOrEstimateFormulas}, {"FitTransportProperties", NotYetAvailable},
-    {"BuildPseudoDefinitions", NotYetAvailable},
+    {"EstimatePureCompProps", [](KYRAssay& a) { a.EstimatePureCompProps(); }},
+    {"CalculateDistributions", NotYetAvailable},
+    {"EstimateFormulas", ClearOrEstimateFormulas},
+    {"FitTransportProperties", [](KYRAssay& a) { a.FitTransportProperties(); }},
+    {"BuildPseudoDefinitions", [](KYRAssay& a) { a.BuildPseudoDefinitions(); }},
     {"BuildDerivedCurves", [](KYRAssay& a) { a.BuildDerivedCurves(); }},
     {"CalculateProductDistribution", NotYetAvailable},
 };

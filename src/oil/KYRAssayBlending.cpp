@@ -7,9 +7,9 @@
 #include "foundation/CLocale.h"
 #include "foundation/numerics/NelderMeadSimplex.h"
 #include "foundation/numerics/SafeMath.h"
+#include "oil/AssayBlendObjective.h"
 #include "oil/AssayStraightLine.h"
 #include "oil/KYRAssay.h"
-#include "oil/RackettRegression.h"
 
 namespace {
 
@@ -207,13 +207,8 @@ void KYRAssay::AdjustDensityToCurve()
     RackettRegression objective(*this, static_cast<int>(weights.size()), weights.data(), temperatures.data(),
                                 densities.data());
     const double start[3] = {1.0, 1.0, 1.0};
-    NelderMeadSimplex simplex;
-    InitNelderMeadCoefficients(simplex);
-    SetupNelderMeadSimplex(1e-5, 1e-5, 0.05, 1000, 3, &objective, start, simplex);
-    RunNelderMeadSimplex(simplex);
-    double p[3];
-    for (int i = 0; i < 3; ++i) p[i] = std::fabs(GetNelderMeadBestCoordinate(simplex, i));
-    FreeNelderMeadSimplex(simplex);
+    std::vector<double> p = NelderMeadBestVertex(&objective, start, 3, 1e-5, 1e-5, 0.05, 1000);
+    for (double& v : p) v = std::fabs(v);  // as the objective used them
     for (auto& cut : cuts) {
         if (!Positive(cut->rackettA)) continue;
         cut->rackettA *= p[0];

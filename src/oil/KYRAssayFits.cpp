@@ -10,10 +10,10 @@
 #include "foundation/KYRException.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/NelderMeadSimplex.h"
+#include "oil/AssayBlendObjective.h"
 #include "oil/AssayStraightLine.h"
 #include "oil/KYRAssay.h"
 #include "oil/KYRViscOilFitter1.h"
-#include "oil/TconRegression.h"
 
 namespace {
 
@@ -140,13 +140,9 @@ void KYRAssay::FitOilViscosityToTemperatureData()
     const std::vector<KYROilCut*> list = FittableCuts(*this, &KYROilCut::visca);
     KYRViscOilFitter1 fitter(points, list, mode);
     const double start[4] = {1.0, 1.0, 1.0, 1.0};
-    NelderMeadSimplex simplex;
-    InitNelderMeadCoefficients(simplex);
-    SetupNelderMeadSimplex(1e-6, 1e-6, 0.01, 20000, mode, &fitter, start, simplex);
-    RunNelderMeadSimplex(simplex);
-    double p[4] = {1.0, 1.0, 1.0, 1.0};
-    for (int i = 0; i < mode; ++i) p[i] = GetNelderMeadBestCoordinate(simplex, i);
-    FreeNelderMeadSimplex(simplex);
+    // Multipliers beyond the mode stay 1.
+    std::vector<double> p = NelderMeadBestVertex(&fitter, start, mode, 1e-6, 1e-6, 0.01, 20000);
+    p.resize(4, 1.0);
     for (KYROilCut* cut : list) {
         cut->visca *= p[0];
         cut->viscb *= p[1];
@@ -205,13 +201,7 @@ void KYRAssay::FitOilConductivityToTemperatureData()
     TconRegression objective(*this, static_cast<int>(weights.size()), weights.data(), temperatures.data(),
                              values.data());
     const double start[3] = {1.0, 1.0, 1.0};
-    NelderMeadSimplex simplex;
-    InitNelderMeadCoefficients(simplex);
-    SetupNelderMeadSimplex(1e-6, 1e-6, 0.05, 1000, 3, &objective, start, simplex);
-    RunNelderMeadSimplex(simplex);
-    double p[3];
-    for (int i = 0; i < 3; ++i) p[i] = GetNelderMeadBestCoordinate(simplex, i);
-    FreeNelderMeadSimplex(simplex);
+    const std::vector<double> p = NelderMeadBestVertex(&objective, start, 3, 1e-6, 1e-6, 0.05, 1000);
     for (KYROilCut* cut : FittableCuts(*this, &KYROilCut::liqtconA)) {
         cut->liqtconA *= p[0];
         cut->liqtconB *= p[1];

@@ -241,6 +241,26 @@ TEST(CutEstimation, DefinitionLists)
     for (const auto& p : c.doubleProperties) EXPECT_EQ(p.second.find("nan"), std::string::npos) << p.first;
 }
 
+TEST(CutEstimation, EstimatesDoNotDependOnCutOrder)
+{
+    const double cutsData[][3] = {{400.0, 760.0, 120.0}, {700.0, 900.0, 420.0}, {1100.0, 980.0, 900.0}};
+    for (const char* style : {"ORIGINAL", "RANGEBASED"}) {
+        OilFixture forward, backward;
+        forward.assay->SetBulk(kBulkHypoPhysProps, style);
+        backward.assay->SetBulk(kBulkHypoPhysProps, style);
+        for (int i = 0; i < 3; ++i) {
+            forward.AddCut(cutsData[i][0], cutsData[i][1], cutsData[i][2]).name = std::to_string(i);
+            backward.AddCut(cutsData[2 - i][0], cutsData[2 - i][1], cutsData[2 - i][2]).name = std::to_string(2 - i);
+        }
+        forward.assay->EstimatePureCompProps();
+        backward.assay->EstimatePureCompProps();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(*forward.assay->cuts[i] == *backward.assay->cuts[2 - i]) << style << " " << i;
+            EXPECT_TRUE(Finite(*forward.assay->cuts[i])) << style << " " << i;
+        }
+    }
+}
+
 // ------------------------------------------------------------ end to end
 
 TEST(AssayCharacterisation, FivePointTBPWithDensityAndMolecularWeight)

@@ -111,6 +111,43 @@ public:
     void ConvertD1160ToTBP();
     void ConvertEFVToTBP();
 
+    // Cut property estimation, bulk adjustment, blends and transport fits.
+    // Estimation and definitions do nothing without an owning oil.
+    void EstimatePureCompProps();
+    // property: one of the eight estimated property names; throws KYRException
+    // for another name.
+    void EstimatePureCompProp(int cut, const std::string& property);
+    void EstimatePureCompPropByRange(int cut, const std::string& property);
+    void BuildPseudoDefinitions();
+    // Rescales every cut's mw and ld60 until their blend gives oilLEFreeMW and
+    // oilLEFreeDensity (at most 100 passes); a failure is reported, not thrown.
+    void AdjustBulkProperties();
+    double BlendMolecularWeight() const;
+    double BlendDensity() const;
+    void ScaleCutMolecularWeights();
+    void ScaleCutDensities();
+    void WatsonKFromAverageBoilingPoint();
+    // Properties of the light-ends-free oil at T (K); a, b, c multiply the
+    // cuts' coefficients. Cuts without positive tc, pc and vc are left out.
+    double BlendRackettDensity(double T, double a, double b, double c) const;
+    double BlendLogProperty(double T) const;
+    double BlendThermalConductivity(double T, double a, double b, double c) const;
+    double BlendSurfaceTension(double T) const;
+    double BlendIdealGasHeatCapacity(double T) const;
+    static bool CutHasCriticalConstants(const KYROilCut& cut);
+    // xmol / (1 - moleLightEndFraction).
+    double LightEndsFreeFraction(const KYROilCut& cut) const;
+    void SetRackettParameters();
+    void AdjustDensityToCurve();
+    void AdjustViscosityToBulk();
+    // The four fits below in order; an exception ends them with a warning in
+    // Report, never beyond.
+    void FitTransportProperties();
+    void FitCutViscositiesToFractionCurves();
+    void FitOilViscosityToTemperatureData();
+    void FitCutConductivitiesToFractionCurves();
+    void FitOilConductivityToTemperatureData();
+
     // --- distributions, cut formulas, gamma slices, derived curves, products
     // Each distribution with its process flag set, in list order.
     void CalculateDistributions();

@@ -271,27 +271,22 @@ void KYRAssay::CalculateCuts()
 
 namespace {
 
-// The calculation stages that complete the cuts after cutting; each is
-// supplied by the cut-property estimation and stays empty until then.
+// The calculation stages that complete the cuts after cutting, in order;
+// the distributions and the product split are not part of it yet.
 struct LaterStage {
     const char* name;
     void (*run)(KYRAssay&);
 };
 
-void NotYetAvailable(KYRAssay&) {}
-
-// The bulk adjustment is still to come; until then the cuts get their mass
-// and mole fractions from the volume fractions, as the adjustment's first
-// step gives them.
 const LaterStage kStagesAfterNormalisation[] = {
-    {"AdjustBulkProperties", [](KYRAssay& a) { a.CutFractionsFromVolume(); }},
+    {"AdjustBulkProperties", [](KYRAssay& a) { a.AdjustBulkProperties(); }},
 };
 const LaterStage kStagesAfterScaling[] = {
-    {"EstimatePureCompProps", NotYetAvailable},
+    {"EstimatePureCompProps", [](KYRAssay& a) { a.EstimatePureCompProps(); }},
     {"CalculateDistributions", [](KYRAssay& a) { a.CalculateDistributions(); }},
     {"EstimateFormulas", [](KYRAssay& a) { a.EstimateFormulas(); }},
-    {"FitTransportProperties", NotYetAvailable},
-    {"BuildPseudoDefinitions", NotYetAvailable},
+    {"FitTransportProperties", [](KYRAssay& a) { a.FitTransportProperties(); }},
+    {"BuildPseudoDefinitions", [](KYRAssay& a) { a.BuildPseudoDefinitions(); }},
     {"BuildDerivedCurves", [](KYRAssay& a) { a.BuildDerivedCurves(); }},
     {"CalculateProductDistribution", [](KYRAssay& a) { a.CalculateProductDistribution(); }},
 };

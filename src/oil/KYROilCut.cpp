@@ -130,9 +130,25 @@ void KYROilCut::Recall(WordTokenizer& reader)
 
 double KYROilCut::LiquidDensityAt(double T) const
 {
+    // Unset fields (-12321) would give a NaN.
+    if (!(rackettTc > 0.0) || !(rackettA > 0.0) || !(rackettB > 0.0)) return -12321.0;
     const double x = 1.0 - T / rackettTc;
     if (x <= 0.0) return rackettA;
     return rackettA * std::pow(rackettB, -std::pow(x, rackettN));
+}
+
+double KYROilCut::LiquidThermalConductivity(double T, double a, double b, double c) const
+{
+    const double A = a * liqtconA, B = b * liqtconB, C = c * liqtconC;
+    auto k = [&](double t) { return A + t * (B + t * C); };
+    double value;
+    if (T < liqtconTmin)
+        value = k(liqtconTmin) + (B + 2.0 * C * liqtconTmin) * (T - liqtconTmin);
+    else if (T > liqtconTmax)
+        value = k(liqtconTmax) + (B + 2.0 * C * liqtconTmax) * (T - liqtconTmax);
+    else
+        value = k(T);
+    return value < 0.0 ? 0.0 : value;
 }
 
 double KYROilCut::IdealGasHeatCapacityAt(double T) const

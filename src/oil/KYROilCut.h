@@ -23,8 +23,12 @@ public:
     // Reads up to "EndCmp" (consumed) or the end of the text.
     void Recall(WordTokenizer& reader);
 
-    // rackettA * rackettB^-(1 - T/rackettTc)^rackettN; rackettA at or above Tc.
+    // rackettA * rackettB^-(1 - T/rackettTc)^rackettN; rackettA at or above
+    // Tc; -12321 while the Rackett fields are not set.
     double LiquidDensityAt(double T) const;
+    // A + B T + C T^2 with the coefficients times a, b, c inside [liqtconTmin,
+    // liqtconTmax], continued along the tangent outside; never negative.
+    double LiquidThermalConductivity(double T, double a, double b, double c) const;
     // cpa + cpb T + cpc T^2 + cpd T^3 + cpe T^4.
     double IdealGasHeatCapacityAt(double T) const;
 

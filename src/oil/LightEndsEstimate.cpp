@@ -96,13 +96,8 @@ std::vector<double> EstimateLightEndsFromTBP(std::vector<LightEndsSlice> slices,
     if (!free.empty()) {
         LightEndsObjective objective(target, temperatures, free, fixed, 1.0 - held);
         std::vector<double> start(free.size(), std::log(1.0 / static_cast<double>(free.size())));
-        NelderMeadSimplex simplex;
-        InitNelderMeadCoefficients(simplex);
-        SetupNelderMeadSimplex(1e-6, 1e-6, 0.25, 1000, static_cast<int>(free.size()), &objective, start.data(), simplex);
-        RunNelderMeadSimplex(simplex);
-        std::vector<double> best(free.size());
-        for (size_t k = 0; k < free.size(); ++k) best[k] = GetNelderMeadBestCoordinate(simplex, static_cast<int>(k));
-        FreeNelderMeadSimplex(simplex);
+        const std::vector<double> best =
+            NelderMeadBestVertex(&objective, start.data(), static_cast<int>(free.size()), 1e-6, 1e-6, 0.25, 1000);
         sorted = objective.Amounts(best.data());
     }
     for (size_t k = 0; k < order.size(); ++k) result[order[k]] = sorted[k];

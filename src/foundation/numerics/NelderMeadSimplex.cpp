@@ -168,3 +168,17 @@ void FreeNelderMeadSimplex(NelderMeadSimplex& s)
     s.sum.clear();
     s.sum.shrink_to_fit();
 }
+
+std::vector<double> NelderMeadBestVertex(TovObjectiveFunction* objective, const double* start, int n, double xTolerance,
+                                         double fTolerance, double step, int maxEvaluations)
+{
+    const size_t count = n > 0 ? static_cast<size_t>(n) : 0;
+    std::vector<double> best = start != nullptr ? std::vector<double>(start, start + count) : std::vector<double>(count, 0.0);
+    NelderMeadSimplex simplex;
+    InitNelderMeadCoefficients(simplex);
+    if (!SetupNelderMeadSimplex(xTolerance, fTolerance, step, maxEvaluations, n, objective, start, simplex)) return best;
+    RunNelderMeadSimplex(simplex);
+    for (int i = 0; i < n; ++i) best[static_cast<size_t>(i)] = GetNelderMeadBestCoordinate(simplex, i);
+    FreeNelderMeadSimplex(simplex);
+    return best;
+}

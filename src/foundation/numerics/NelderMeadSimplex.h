@@ -54,3 +54,9 @@ double GetNelderMeadBestCoordinate(const NelderMeadSimplex& s, int i);
 
 // Releases every array; the coefficients are kept.
 void FreeNelderMeadSimplex(NelderMeadSimplex& s);
+
+// The whole calling order with the default coefficients: the best vertex
+// (0-based, n values) whether the run converged or met its limit; the start
+// itself (zeros for a null start) when the set-up is refused.
+std::vector<double> NelderMeadBestVertex(TovObjectiveFunction* objective, const double* start, int n, double xTolerance,
+                                         double fTolerance, double step, int maxEvaluations);

@@ -145,6 +145,26 @@ TEST_F(SimplexTest, MinimisesTwoParameterValley)
     EXPECT_EQ(f.calls, 3 + s.evaluations);
 }
 
+TEST(NelderMeadBestVertex, RunsTheWholeSequence)
+{
+    LambdaObjective f([](const double* x) {
+        const double a = x[0] - 1.0, b = x[1] + 2.0;
+        return a * a + 10.0 * b * b + 0.5 * a * b;
+    });
+    const double start[2] = {0.0, 0.0};
+    const std::vector<double> best = NelderMeadBestVertex(&f, start, 2, 1e-9, 1e-12, 0.25, 5000);
+    ASSERT_EQ(best.size(), 2u);
+    EXPECT_NEAR(best[0], 1.0, 1e-3);
+    EXPECT_NEAR(best[1], -2.0, 1e-3);
+    // At the evaluation limit the best vertex found so far is answered.
+    const std::vector<double> early = NelderMeadBestVertex(&f, start, 2, 1e-9, 1e-12, 0.25, 4);
+    EXPECT_LE(f.Evaluate(early.data()), f.Evaluate(start));
+    // A refused set-up answers the start.
+    EXPECT_EQ(NelderMeadBestVertex(nullptr, start, 2, 1e-6, 1e-6, 0.25, 10), (std::vector<double>{0.0, 0.0}));
+    EXPECT_EQ(NelderMeadBestVertex(&f, nullptr, 1, 1e-6, 1e-6, 0.25, 10), (std::vector<double>{0.0}));
+    EXPECT_TRUE(NelderMeadBestVertex(&f, start, 0, 1e-6, 1e-6, 0.25, 10).empty());
+}
+
 TEST_F(SimplexTest, ConstantObjectiveEndsAtEvaluationLimit)
 {
     LambdaObjective f([](const double*) { return 5.0; });

@@ -1,9 +1,150 @@
 // Blend-structure and direct blend commands of the oil interpreter.
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "foundation/CLocale.h"
+#include "foundation/KYRException.h"
+#include "oil/AssayBlender.h"
 #include "oil/OilCommandFamilies.h"
 
 using namespace oilcommands;
 
+namespace {
+
+// A count word; a negative count reads as 0.
+int CountAt(OilManager& m, int word)
+{
+    const int n = std::atoi(m.Token(word).c_str());
+    return n < 0 ? 0 : n;
+}
+
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (size_t i = 0; i < texts.size(); ++i) joined += (i > 0 ? ";" : "") + texts[i];
+    return joined;
+}
+
+// ------------------------------------------------------------ direct blends
+
+// "Blend" result oil count assay1 ... assayN; with flows also flow1 ... flowN
+// and type1 ... typeN, written into the listed assays first.
+bool DirectBlend(OilManager& m, bool withFlows)
+{
+    const std::string resultName = m.Token(1);
+    const int oil = m.FindOil(m.Token(2));
+    const int count = CountAt(m, 3);
+    std::vector<int> assays;
+    for (int i = 0; i < count; ++i) assays.push_back(m.FindAssay(oil, m.Token(4 + i)));
+    std::vector<std::string> flows, types;
+    if (withFlows)
+        for (int i = 0; i < count; ++i) {
+            flows.push_back(m.Token(4 + count + i));
+            types.push_back(m.Token(4 + 2 * count + i));
+        }
+    try {
+        KYROilNode& node = *m.oils[static_cast<size_t>(oil)];
+        for (size_t i = 0; i < flows.size(); ++i) {
+            KYRAssay& a = *node.assays[static_cast<size_t>(assays[i])];
+            a.bulkValue[kBulkFlowValue] = flows[i];
+            a.bulkValue[kBulkFlowType] = types[i];
+            a.FixUpFlows();
+        }
+        if (!BlendAssaysWithFlows(m, oil, assays, resultName)) {
+            m.statusText = "Error";
+            return false;
+        }
+    } catch (...) {
+        m.resultText = withFlows ? "Error BlendWithFlows (try/catch)" : "Error Blend (try/catch)";
+        m.statusText = "Error";
+        return false;
+    }
+    m.statusText = "OK";
+    return true;
+}
+
+bool Blend(OilManager& m) { return DirectBlend(m, false); }
+bool BlendWithFlows(OilManager& m) { return DirectBlend(m, true); }
+
+// ------------------------------------------------- bookkeeping of results
+
+bool GetAssayNamesUsedInBlend(OilManager& m) { return Ok(m, Joined(Assay(m).record.parentAssays)); }
+
+bool GetAssayFlowsUsedInBlend(OilManager& m)
+{
+    std::vector<std::string> flows;
+    for (double f : Assay(m).record.parentFlows) flows.push_back(tov::CFormatExponent3(f, 14, 7));
+    return Ok(m, Joined(flows));
+}
+
+bool GetFlowBasisUsedInBlend(OilManager& m) { return Ok(m, Joined(Assay(m).record.parentBasis)); }
+
+bool AssaysInBlendHaveChanged(OilManager& m) { return Ok(m, Assay(m).record.parentChanged ? "YES" : "NO"); }
+
+// ------------------------------------------------------ blend structures
+
+struct BlendAt {
+    KYROilNode& oil;
+    KYRBlend& blend;
+};
+
+// The blend named by word 2 of the oil named by word 1.
+BlendAt BlendOf(OilManager& m)
+{
+    const int oil = m.FindOil(m.Token(1));
+    const int blend = m.FindBlend(oil, m.Token(2));
+    KYROilNode& node = *m.oils[static_cast<size_t>(oil)];
+    return {node, *node.blends[static_cast<size_t>(blend)]};
+}
+
+bool RemoveBlend(OilManager& m)
+{
+    const int oil = m.FindOil(m.Token(1));
+    const std::string name = m.Token(2);
+    auto& blends = m.oils[static_cast<size_t>(oil)]->blends;
+    blends.erase(blends.begin() + m.FindBlend(oil, name));
+    return Ok(m, "Deleted blend " + name + " from oil " + m.Token(1));
+}
+
+bool GetNamesFromBlendColl(OilManager& m)
+{
+    KYRBlend& blend = BlendOf(m).blend;
+    const std::string collection = m.Token(3);
+    m.Token(4);  // required, not read
+    if (collection == "Assays") {
+        std::string names;
+        for (const auto& copy : blend.assays) names += copy->Name() + ";";
+        m.resultText = names;
+    }
+    m.statusText = "OK";
+    return true;
+}
+
+bool GetBlendActiveRangeSet(OilManager& m)
+{
+    const BlendAt at = BlendOf(m);
+    const std::string assay = m.Token(3);
+    const int copy = at.blend.FindAssay(assay);
+    if (copy < 0) throw KYRException("Could not find assay named ", assay);
+    const int set = at.blend.assays[static_cast<size_t>(copy)]->rangeOption;
+    if (set < 0 || set >= static_cast<int>(at.oil.rangeSets.size()))
+        throw KYRException("Invalid index for rangeset in GetBlendActiveRangeSet");
+    return Ok(m, at.oil.rangeSets[static_cast<size_t>(set)]->name);
+}
+
+}  // namespace
+
 void oilcommands::AddBlendCommands(CommandTable& table)
 {
-    (void)table;
+    table.emplace("Blend", Blend);
+    table.emplace("BlendWithFlows", BlendWithFlows);
+    table.emplace("GetAssayNamesUsedInBlend", GetAssayNamesUsedInBlend);
+    table.emplace("GetAssayFlowsUsedInBlend", GetAssayFlowsUsedInBlend);
+    table.emplace("GetFlowBasisUsedInBlend", GetFlowBasisUsedInBlend);
+    table.emplace("AssaysInBlendHaveChanged", AssaysInBlendHaveChanged);
+    table.emplace("RemoveBlend", RemoveBlend);
+    table.emplace("GetNamesFromBlendColl", GetNamesFromBlendColl);
+    table.emplace("GetBlendActiveRangeSet", GetBlendActiveRangeSet);
 }

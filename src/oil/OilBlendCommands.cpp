@@ -126,7 +126,7 @@ bool GetBlendActiveRangeSet(OilManager& m)
 {
     const BlendAt at = BlendOf(m);
     const std::string assay = m.Token(3);
-    const int copy = at.blend.FindAssay(assay);
+    const int copy = at.blend.FindMember(assay);
     if (copy < 0) throw KYRException("Could not find assay named ", assay);
     const int set = at.blend.assays[static_cast<size_t>(copy)]->rangeOption;
     if (set < 0 || set >= static_cast<int>(at.oil.rangeSets.size()))

@@ -213,14 +213,6 @@ constexpr const char* kPendingWords[] = {
     "Cut", "IsAssayCut", "SetIsAssayCut", "GetPseudoCompNames", "GetPseudoCompProperties", "GetPseudoFraction",
     "GetAssayValues", "GetAssayReport", "GetCurve", "GetPhysicalPropertyCurve",
     "AddBlend", "AddAssayToBlend", "RemoveAssayFromBlend", "SetFlowInBlend", "CalculateBlend",
-    "SetRange", "GetPureComponentPropertiesForEstimation", "GetEstimationMethodsForProperty", "GetRangeSets",
-    "GetIndexFromOilColl", "GetNameFromOilColl", "CreateRangeSet", "DeleteRangeSet", "SetValueToRangeSet",
-    "SetActiveRangeSet", "GetActiveRangeSet", "AddRangeToRangeSet", "DeleteRangeFromRangeSet", "GetRangeSetData",
-    "GetIndexFromRangeSetColl", "GetNameFromRangeSetColl", "SetValueToRange", "GetValueFromRange",
-    "CreateDistribution", "EditDistribution", "DeleteDistribution", "GetDistributionBasisOptions",
-    "GetDistributionMixRuleBasisOptions", "GetDistributionMixRuleOptions", "GetDistributionScalarParameters",
-    "GetDistributionData", "GetDistributionCmpTable", "GetDistributionPseudoTable", "GetDistributionCurve",
-    "GetValueFromDistribution", "GetNamesFromAssayColl", "GetIndexFromAssayColl", "GetNameFromAssayColl",
 };
 
 const oilcommands::CommandTable& Commands()

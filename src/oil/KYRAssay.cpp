@@ -95,23 +95,18 @@ std::string KYRAssay::GetComponentComposition() const
 
 void KYRAssay::MarkParentChanged(const std::string& assayName)
 {
-    for (const std::string& parent : parentAssays)
-        if (parent == assayName) {
-            parentChanged = true;
-            return;
-        }
+    if (FindTextIndex(parentAssays, assayName) >= 0) parentChanged = true;
 }
 
 void KYRAssay::RemoveParent(const std::string& assayName)
 {
-    for (size_t k = 0; k < parentAssays.size(); ++k) {
-        if (parentAssays[k] != assayName) continue;
-        parentAssays.erase(parentAssays.begin() + static_cast<long>(k));
-        if (k < parentFlows.size()) parentFlows.erase(parentFlows.begin() + static_cast<long>(k));
-        if (k < parentBasis.size()) parentBasis.erase(parentBasis.begin() + static_cast<long>(k));
-        parentChanged = true;
-        return;
-    }
+    const int found = FindTextIndex(parentAssays, assayName);
+    if (found < 0) return;
+    const auto k = static_cast<size_t>(found);
+    parentAssays.erase(parentAssays.begin() + found);
+    if (k < parentFlows.size()) parentFlows.erase(parentFlows.begin() + found);
+    if (k < parentBasis.size()) parentBasis.erase(parentBasis.begin() + found);
+    parentChanged = true;
 }
 
 void KYRAssay::ClearCurves() { curves.clear(); }
@@ -143,6 +138,18 @@ std::string KYRAssay::Print() const
     std::string text = " Assay: " + Name();
     for (int i = 0; i < kAssayBulkCount; ++i) text += std::string("\n  ") + AssayBulkKeywords[i] + " = " + bulkValue[i];
     return text;
+}
+
+void KYRAssay::SetCutsOwner(const std::string& owner)
+{
+    if (cuts.empty()) return;
+    const auto& first = cuts.front()->stringProperties;
+    size_t p = 0;
+    while (p < first.size() && first[p].first != "Owner") ++p;
+    if (p == first.size()) return;
+    // Every cut at the first cut's position, whatever it names there.
+    for (auto& cut : cuts)
+        if (p < cut->stringProperties.size()) cut->stringProperties[p].second = owner;
 }
 
 std::unique_ptr<KYRAssay> CopyAssay(const KYRAssay& source)

@@ -63,6 +63,9 @@ public:
     std::string GetComponentComposition() const;
     void MarkParentChanged(const std::string& assayName);
     void RemoveParent(const std::string& assayName);
+    // The value at the position of the first cut's "Owner" string property,
+    // in every cut; nothing without cuts or without that property.
+    void SetCutsOwner(const std::string& owner);
     // Empties every list and restores the defaults of the slots not set.
     void Clear();
     void ClearCurves();

@@ -24,6 +24,13 @@ void KYROilNode::AddDefaultRangeSets()
     rangeSets.push_back(std::move(single));
 }
 
+int KYROilNode::FindAssayIndex(const std::string& assayName) const
+{
+    for (size_t i = 0; i < assays.size(); ++i)
+        if (assays[i]->Name() == assayName) return static_cast<int>(i);
+    return -1;
+}
+
 std::string KYROilNode::Store() const
 {
     // The name and notes are written as they are, without "NULL".

@@ -20,6 +20,8 @@ public:
 
     // "Default" and "Bitumen" (three ranges each) and "SingleRange".
     void AddDefaultRangeSets();
+    // Position of the first assay whose NAME equals the name, -1 when none.
+    int FindAssayIndex(const std::string& assayName) const;
     // From "BeginOil" to "EndOil"; the range sets are not written.
     std::string Store() const;
     // A copy through the stored text: same manager, default range sets.

@@ -93,6 +93,7 @@ bool RenameAssay(OilManager& m)
     assay.bulkValue[kBulkName] = newName;
     m.resultText += newName;
     SetDistributionsOwner(assay, newOwner);
+    assay.SetCutsOwner(newOwner);
     for (auto& blend : oil.blends) {
         for (auto& copy : blend->assays)
             if (copy->Name() == oldName) {

@@ -50,7 +50,7 @@ OilManager::~OilManager()
     oils.clear();
     lightEndCandidates.clear();
     listOptions.clear();
-    DestroyLightEndsTable(lightEndsLibrary);
+    DestroyLightCompoundTable(lightEndsLibrary);
 }
 
 bool OilManager::Command(const std::string& command, std::string& status, std::string& result)
@@ -94,12 +94,10 @@ int OilManager::FindOil(const std::string& name) const
 
 int OilManager::FindAssay(int oil, const std::string& name) const
 {
-    if (oil >= 0 && oil < static_cast<int>(oils.size())) {
-        const auto& assays = oils[static_cast<size_t>(oil)]->assays;
-        for (size_t i = 0; i < assays.size(); ++i)
-            if (assays[i]->Name() == name) return static_cast<int>(i);
-    }
-    throw KYRException("Could not find assay named ", name);
+    const bool known = oil >= 0 && oil < static_cast<int>(oils.size());
+    const int index = known ? oils[static_cast<size_t>(oil)]->FindAssayIndex(name) : -1;
+    if (index < 0) throw KYRException("Could not find assay named ", name);
+    return index;
 }
 
 int OilManager::FindBlendOrNone(int oil, const std::string& name) const
@@ -161,7 +159,7 @@ KYRAssay& OilManager::GetAssayRecordAt(int placement)
     const int blend = FindBlendOrNone(oil, TokenOr(blendWord));
     if (blend < 0) return *node.assays[static_cast<size_t>(assay)];
     KYRBlend& b = *node.blends[static_cast<size_t>(blend)];
-    const int copy = b.FindAssay(assayName);
+    const int copy = b.FindMember(assayName);
     if (copy < 0) throw KYRException("Could not find assay named ", assayName);
     return *b.assays[static_cast<size_t>(copy)];
 }

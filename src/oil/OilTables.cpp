@@ -170,13 +170,13 @@ int FindAssayBulkIndex(const std::string& keyword)
     return index;
 }
 
-void DestroyLightEndsTable(std::vector<LightEndsLibraryRecord>& table)
+void DestroyLightCompoundTable(std::vector<LightEndsLibraryRecord>& table)
 {
     table.clear();
     table.shrink_to_fit();
 }
 
-std::string LightEndsTableNames(const std::vector<LightEndsLibraryRecord>& table, const std::string& family)
+std::string LightCompoundNames(const std::vector<LightEndsLibraryRecord>& table, const std::string& family)
 {
     std::string text;
     for (size_t i = 0; i < table.size(); ++i) {

@@ -109,8 +109,9 @@ void BuildLightEndsTable(std::vector<LightEndsLibraryRecord>& table);
 void AddLightEndsTableRow(std::vector<LightEndsLibraryRecord>& table, const char* name, const char* nbp,
                           const char* mw, const char* density, const char* family);
 constexpr int kLightEndsTableRows = 159;
-void DestroyLightEndsTable(std::vector<LightEndsLibraryRecord>& table);
-// Names of the records of that family ("ALL" for every record), ";"-separated.
-std::string LightEndsTableNames(const std::vector<LightEndsLibraryRecord>& table, const std::string& family);
+void DestroyLightCompoundTable(std::vector<LightEndsLibraryRecord>& table);
+// Names of the records of that family (compared exactly; "ALL" for every
+// record), each followed by ";" unless it is the table's last row.
+std::string LightCompoundNames(const std::vector<LightEndsLibraryRecord>& table, const std::string& family);
 // Index of the first record of that name, -1 when none.
 int FindLightEndsRecord(const std::vector<LightEndsLibraryRecord>& table, const std::string& name);

@@ -13,6 +13,13 @@ long ReadCount(WordTokenizer& reader, const std::string& endTag)
     return NonNegative(tov::CAtol(reader.ReadUntil(endTag).c_str()));
 }
 
+int FindTextIndex(const std::vector<std::string>& texts, const std::string& text)
+{
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == text) return static_cast<int>(i);
+    return -1;
+}
+
 long ReadCountWord(WordTokenizer& reader) { return NonNegative(tov::CAtol(reader.NextWord().c_str())); }
 
 void ReadNamedPairs(WordTokenizer& reader, long count, std::vector<std::pair<std::string, std::string>>& pairs)

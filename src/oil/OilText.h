@@ -17,6 +17,8 @@ long ReadCountWord(WordTokenizer& reader);
 void ReadNamedPairs(WordTokenizer& reader, long count, std::vector<std::pair<std::string, std::string>>& pairs);
 // Up to count single words; stops at the end of the text.
 std::vector<std::string> ReadWords(WordTokenizer& reader, long count);
+// Position of the first text equal to text, -1 when none.
+int FindTextIndex(const std::vector<std::string>& texts, const std::string& text);
 // Writes the line to the named oil logger when it has the debug bit.
 void OilDebug(const char* loggerName, const char* line);
 constexpr const char* kAssayLoggerName = "kyrthermo.KYROil.KYRAssay";

@@ -1,4 +1,5 @@
 // Blend-structure and direct blend commands of the oil interpreter.
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -99,6 +100,63 @@ BlendAt BlendOf(OilManager& m)
     return {node, *node.blends[static_cast<size_t>(blend)]};
 }
 
+bool AddBlend(OilManager& m)
+{
+    KYROilNode& oil = OilAt(m, 1);
+    const std::string name = m.Token(2);
+    // A count beyond the words present reads the words present.
+    const int count = std::min(CountAt(m, 3), static_cast<int>(m.commandWords.size()) - 4);
+    auto blend = std::make_unique<KYRBlend>(&oil);
+    blend->name = name;
+    m.statusText = "OK";
+    std::string added;
+    for (int i = 0; i < count; ++i) {
+        const std::string assay = m.Token(4 + i);
+        if (blend->AddMember(assay) == 0)
+            added += assay + " ";
+        else
+            m.statusText = "Error";
+    }
+    oil.blends.push_back(std::move(blend));
+    m.resultText = "Added Blend " + name + " to Oil " + m.Token(1) + " using assays: " + added;
+    return true;
+}
+
+// Answers "OK" with the success text or "Error" with the failure text.
+bool Answer(OilManager& m, bool success, const std::string& done, const std::string& failed)
+{
+    m.resultText = success ? done : failed;
+    m.statusText = success ? "OK" : "Error";
+    return true;
+}
+
+bool AddAssayToBlend(OilManager& m)
+{
+    KYRBlend& blend = BlendOf(m).blend;
+    const std::string assay = m.Token(3);
+    const std::string tail = assay + " to Blend " + m.Token(2) + " from Oil " + m.Token(1);
+    return Answer(m, blend.AddMember(assay) == 0, "Added Assay " + tail, "Failed addind Assay " + tail);
+}
+
+bool RemoveAssayFromBlend(OilManager& m)
+{
+    KYRBlend& blend = BlendOf(m).blend;
+    const std::string assay = m.Token(3);
+    const std::string tail = assay + " to Blend " + m.Token(2) + " from Oil " + m.Token(1);
+    return Answer(m, blend.RemoveMember(assay) == 0, "Deleted Assay " + tail, "Failed deleting Assay " + tail);
+}
+
+bool SetFlowInBlend(OilManager& m)
+{
+    KYRBlend& blend = BlendOf(m).blend;
+    const std::string assay = m.Token(3);
+    const std::string flow = m.Token(4);
+    const std::string type = m.Token(5);
+    const std::string tail = assay + " to " + flow + " in " + type;
+    return Answer(m, blend.SetMemberFlow(assay, flow, type) == 0, "Set Flow in Assay " + tail,
+                  "Failed setting flow in Assay " + tail);
+}
+
 bool RemoveBlend(OilManager& m)
 {
     const int oil = m.FindOil(m.Token(1));
@@ -126,7 +184,7 @@ bool GetBlendActiveRangeSet(OilManager& m)
 {
     const BlendAt at = BlendOf(m);
     const std::string assay = m.Token(3);
-    const int copy = at.blend.FindAssay(assay);
+    const int copy = at.blend.FindMember(assay);
     if (copy < 0) throw KYRException("Could not find assay named ", assay);
     const int set = at.blend.assays[static_cast<size_t>(copy)]->rangeOption;
     if (set < 0 || set >= static_cast<int>(at.oil.rangeSets.size()))
@@ -144,6 +202,10 @@ void oilcommands::AddBlendCommands(CommandTable& table)
     table.emplace("GetAssayFlowsUsedInBlend", GetAssayFlowsUsedInBlend);
     table.emplace("GetFlowBasisUsedInBlend", GetFlowBasisUsedInBlend);
     table.emplace("AssaysInBlendHaveChanged", AssaysInBlendHaveChanged);
+    table.emplace("AddBlend", AddBlend);
+    table.emplace("AddAssayToBlend", AddAssayToBlend);
+    table.emplace("RemoveAssayFromBlend", RemoveAssayFromBlend);
+    table.emplace("SetFlowInBlend", SetFlowInBlend);
     table.emplace("RemoveBlend", RemoveBlend);
     table.emplace("GetNamesFromBlendColl", GetNamesFromBlendColl);
     table.emplace("GetBlendActiveRangeSet", GetBlendActiveRangeSet);

@@ -95,3 +95,40 @@ TEST(OilBlendCommands, BlendStructureLookUps)
     for (const Line& line : lines) RunLine(f.manager, line);
     EXPECT_TRUE(f.oil->blends.empty());
 }
+
+TEST(OilBlendCommands, BlendStructuresAndTheirMembers)
+{
+    BlendOilFixture f;
+    f.Add("A", kLightTbp, 780.0);
+    const Line lines[] = {
+        {"AddBlend O1 B1 2 A X", "Added Blend B1 to Oil O1 using assays: A ", "Error", true},
+        {"AddBlend O1 B0 0", "Added Blend B0 to Oil O1 using assays: ", "OK", true},
+        // A count beyond the words reads the words there are; a negative one reads as 0.
+        {"AddBlend O1 B3 3 A", "Added Blend B3 to Oil O1 using assays: A ", "OK", true},
+        {"AddBlend O1 B4 -2 A", "Added Blend B4 to Oil O1 using assays: ", "OK", true},
+        {"AddBlend O1 B5", "Invalid index for token vector", Exception("AddBlend O1 B5"), false},
+        {"AddAssayToBlend O1 B1 X", "Failed addind Assay X to Blend B1 from Oil O1", "Error", true},
+        {"AddAssayToBlend O1 B1 A", "Added Assay A to Blend B1 from Oil O1", "OK", true},
+        {"AddAssayToBlend O1 B9 A", "Could not find assay named B9", Exception("AddAssayToBlend O1 B9 A"), false},
+        {"RemoveAssayFromBlend O1 B1 X", "Failed deleting Assay X to Blend B1 from Oil O1", "Error", true},
+        {"RemoveAssayFromBlend O1 B1 A", "Deleted Assay A to Blend B1 from Oil O1", "OK", true},
+        {"SetFlowInBlend O1 B1 A 40 MASS", "Set Flow in Assay A to 40 in MASS", "OK", true},
+        {"SetFlowInBlend O1 B1 Z 40 MASS", "Failed setting flow in Assay Z to 40 in MASS", "Error", true},
+        {"SetFlowInBlend O1 B1 A 40 VOLUME", "Undefined flow type in KYRAssay::FixUpFlows()",
+         Exception("SetFlowInBlend O1 B1 A 40 VOLUME"), false},
+        {"GetNamesFromBlendColl O1 B1 Assays x", "A;", "OK", true},
+    };
+    for (const Line& line : lines) RunLine(f.manager, line);
+    ASSERT_EQ(f.oil->blends.size(), 4u);  // B5 failed before it was added
+    const char* names[] = {"B1", "B0", "B3", "B4"};
+    const size_t members[] = {1, 0, 1, 0};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(f.oil->blends[i]->name, names[i]);
+        EXPECT_EQ(f.oil->blends[i]->assays.size(), members[i]) << names[i];
+    }
+    // The member is a copy: its flow is its own.
+    const KYRAssay& member = *f.oil->blends[0]->assays[0];
+    EXPECT_TRUE(member.DoIBelongToABlend);
+    EXPECT_EQ(member.bulkValue[kBulkFlowValue], "40");
+    EXPECT_EQ(f.oil->assays[0]->bulkValue[kBulkFlowValue], "100");
+}

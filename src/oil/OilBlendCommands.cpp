@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/CLocale.h"
@@ -196,17 +197,20 @@ bool GetBlendActiveRangeSet(OilManager& m)
 
 void oilcommands::AddBlendCommands(CommandTable& table)
 {
-    table.emplace("Blend", Blend);
-    table.emplace("BlendWithFlows", BlendWithFlows);
-    table.emplace("GetAssayNamesUsedInBlend", GetAssayNamesUsedInBlend);
-    table.emplace("GetAssayFlowsUsedInBlend", GetAssayFlowsUsedInBlend);
-    table.emplace("GetFlowBasisUsedInBlend", GetFlowBasisUsedInBlend);
-    table.emplace("AssaysInBlendHaveChanged", AssaysInBlendHaveChanged);
-    table.emplace("AddBlend", AddBlend);
-    table.emplace("AddAssayToBlend", AddAssayToBlend);
-    table.emplace("RemoveAssayFromBlend", RemoveAssayFromBlend);
-    table.emplace("SetFlowInBlend", SetFlowInBlend);
-    table.emplace("RemoveBlend", RemoveBlend);
-    table.emplace("GetNamesFromBlendColl", GetNamesFromBlendColl);
-    table.emplace("GetBlendActiveRangeSet", GetBlendActiveRangeSet);
+    static const std::pair<const char*, Handler> kWords[] = {
+        {"Blend", Blend},
+        {"BlendWithFlows", BlendWithFlows},
+        {"GetAssayNamesUsedInBlend", GetAssayNamesUsedInBlend},
+        {"GetAssayFlowsUsedInBlend", GetAssayFlowsUsedInBlend},
+        {"GetFlowBasisUsedInBlend", GetFlowBasisUsedInBlend},
+        {"AssaysInBlendHaveChanged", AssaysInBlendHaveChanged},
+        {"AddBlend", AddBlend},
+        {"AddAssayToBlend", AddAssayToBlend},
+        {"RemoveAssayFromBlend", RemoveAssayFromBlend},
+        {"SetFlowInBlend", SetFlowInBlend},
+        {"RemoveBlend", RemoveBlend},
+        {"GetNamesFromBlendColl", GetNamesFromBlendColl},
+        {"GetBlendActiveRangeSet", GetBlendActiveRangeSet},
+    };
+    for (const auto& word : kWords) table.emplace(word.first, word.second);
 }

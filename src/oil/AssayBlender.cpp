@@ -251,7 +251,9 @@ void AssayBlender::BuildInputCurves(std::vector<BlendSlice> slices)
     if (!(total > 0.0)) throw KYRException("No cut of the blended assays lies in the boiling range of " + result.Name());
     for (BlendSlice& s : slices) s.volume /= total;
 
-    KYRCurve tbp, density, mw;
+    distillationCurve = std::make_unique<KYRCurve>();
+    KYRCurve& tbp = *distillationCurve;
+    KYRCurve density, mw;
     std::vector<KYRCurve::Point> distillation{{0.0, lowBoilingPoint}};
     tbp.addpoint(0.0, lowBoilingPoint);
     double before = 0.0;

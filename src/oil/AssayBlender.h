@@ -73,6 +73,9 @@ public:
     double highBoilingPoint = -1e38;
     double freeVolumeTotal = 0.0;  // sum of the light-ends-free volume flows
     double mwLow = 1e38, mwHigh = -1e38, sgLow = 1e38, sgHigh = -1e38;
+    // The blended boiling curve of BuildInputCurves against cumulative volume
+    // fraction (the blend of copies places its transport points on it).
+    std::unique_ptr<KYRCurve> distillationCurve;
 };
 
 // A new assay named resultName in the oil, mixed from its listed assays by

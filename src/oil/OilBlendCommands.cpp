@@ -158,6 +158,41 @@ bool SetFlowInBlend(OilManager& m)
                   "Failed setting flow in Assay " + tail);
 }
 
+// "CalculateBlend" oil blend [option] [rangeSet] [count] [keyword value] ...
+bool CalculateBlend(OilManager& m)
+{
+    const int oil = m.FindOil(m.Token(1));
+    const std::string name = m.Token(2);
+    KYRBlend& blend = *m.oils[static_cast<size_t>(oil)]->blends[static_cast<size_t>(m.FindBlend(oil, name))];
+    m.statusText = "OK";
+    const std::string option = m.TokenOr(3);
+    const std::string setName = m.TokenOr(4);
+    const int rangeSet = setName == "-12321" ? -12321 : m.FindRangeSet(oil, setName);
+    const int count = std::max(0, std::atoi(m.TokenOr(5).c_str()));
+    std::vector<int> slots;
+    std::vector<std::string> values;
+    // Entries of one or two words; a count beyond the words reads those there are.
+    int at = 6;
+    for (int e = 0; e < count && at < static_cast<int>(m.commandWords.size()); ++e) {
+        const std::string keyword = m.TokenOr(at);
+        if (keyword == "-12321") {
+            ++at;
+            continue;
+        }
+        const std::string value = m.TokenOr(at + 1);
+        if (value != "-12321") {
+            slots.push_back(FindAssayBulkIndexOrNone(keyword));
+            values.push_back(value);
+        }
+        at += 2;
+    }
+    if (blend.Calculate(option, rangeSet, slots, values) == 0)
+        return Ok(m, "Blend operation for " + name + " successful " + blend.results);
+    m.resultText = "Failed blend operation for " + name + " " + blend.results;
+    m.statusText = "Error";
+    return true;
+}
+
 bool RemoveBlend(OilManager& m)
 {
     const int oil = m.FindOil(m.Token(1));
@@ -208,6 +243,7 @@ void oilcommands::AddBlendCommands(CommandTable& table)
         {"AddAssayToBlend", AddAssayToBlend},
         {"RemoveAssayFromBlend", RemoveAssayFromBlend},
         {"SetFlowInBlend", SetFlowInBlend},
+        {"CalculateBlend", CalculateBlend},
         {"RemoveBlend", RemoveBlend},
         {"GetNamesFromBlendColl", GetNamesFromBlendColl},
         {"GetBlendActiveRangeSet", GetBlendActiveRangeSet},

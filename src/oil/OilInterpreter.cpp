@@ -212,7 +212,6 @@ constexpr const char* kPendingWords[] = {
     "DeleteDensityTCurve",
     "Cut", "IsAssayCut", "SetIsAssayCut", "GetPseudoCompNames", "GetPseudoCompProperties", "GetPseudoFraction",
     "GetAssayValues", "GetAssayReport", "GetCurve", "GetPhysicalPropertyCurve",
-    "CalculateBlend",
     "SetRange", "GetPureComponentPropertiesForEstimation", "GetEstimationMethodsForProperty", "GetRangeSets",
     "GetIndexFromOilColl", "GetNameFromOilColl", "CreateRangeSet", "DeleteRangeSet", "SetValueToRangeSet",
     "SetActiveRangeSet", "GetActiveRangeSet", "AddRangeToRangeSet", "DeleteRangeFromRangeSet", "GetRangeSetData",

@@ -132,3 +132,34 @@ TEST(OilBlendCommands, BlendStructuresAndTheirMembers)
     EXPECT_EQ(member.bulkValue[kBulkFlowValue], "40");
     EXPECT_EQ(f.oil->assays[0]->bulkValue[kBulkFlowValue], "100");
 }
+
+TEST(OilBlendCommands, CalculateBlendReadsItsOptionsAndOverrides)
+{
+    BlendOilFixture f;
+    f.Add("A", kLightTbp, 780.0);
+    f.Add("W", kWideTbp, 850.0);
+    f.Add("NoFlow", kLightTbp, 780.0, "-12321");
+    for (const char* line : {"AddBlend O1 B1 2 A W", "AddBlend O1 B2 2 A NoFlow"}) f.manager.InterpretCommand(line);
+    const Line lines[] = {
+        {"CalculateBlend O1 B1", "Blend operation for B1 successful ", "OK", true},
+        {"CalculateBlend O1 B2", "Failed blend operation for B2 You are trying to blend an assay that does not have a flow",
+         "Error", true},
+        {"CalculateBlend O1 B1 USERANGESET Nope", "Could not find range set named Nope",
+         Exception("CalculateBlend O1 B1 USERANGESET Nope"), false},
+        {"CalculateBlend O1 B9", "Could not find assay named B9", Exception("CalculateBlend O1 B9"), false},
+        // The count reaches beyond the words: the one entry there is applies.
+        {"CalculateBlend O1 B1 USERANGESET SingleRange 2 LD60 830", "Blend operation for B1 successful ", "OK", true},
+    };
+    for (const Line& line : lines) RunLine(f.manager, line);
+    const KYRAssay& r = *f.oil->assays[static_cast<size_t>(f.Index("B1"))];
+    EXPECT_EQ(r.bulkValue[kBulkLD60], "830");
+    EXPECT_EQ(r.bulkValue[kBulkHypoPhysProps], "RANGEBASED");
+    EXPECT_EQ(r.rangeOption, f.manager.FindRangeSet(0, "SingleRange"));
+    EXPECT_EQ(r.parentAssays, (std::vector<std::string>{"A", "W"}));
+    // A word that is no keyword, a missing value and a negative count pass no override.
+    for (const char* line : {"CalculateBlend O1 B1 x -12321 1 NOTAKEY 3", "CalculateBlend O1 B1 x -12321 1 LD60",
+                             "CalculateBlend O1 B1 x -12321 -3 LD60 830"}) {
+        RunLine(f.manager, {line, "Blend operation for B1 successful ", "OK", true});
+        EXPECT_NE(f.oil->assays[static_cast<size_t>(f.Index("B1"))]->bulkValue[kBulkLD60], "830") << line;
+    }
+}

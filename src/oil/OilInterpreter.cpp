@@ -194,25 +194,6 @@ bool RestoreResultsAfterGettingSize(OilManager& m)
     return true;
 }
 
-bool NotAvailableYet(OilManager& m)
-{
-    m.resultText = "Not available yet";
-    m.statusText = "Error";
-    return false;
-}
-
-// The command words whose bodies come with the assay calculation.
-constexpr const char* kPendingWords[] = {
-    "SetRange", "GetPureComponentPropertiesForEstimation", "GetEstimationMethodsForProperty", "GetRangeSets",
-    "GetIndexFromOilColl", "GetNameFromOilColl", "CreateRangeSet", "DeleteRangeSet", "SetValueToRangeSet",
-    "SetActiveRangeSet", "GetActiveRangeSet", "AddRangeToRangeSet", "DeleteRangeFromRangeSet", "GetRangeSetData",
-    "GetIndexFromRangeSetColl", "GetNameFromRangeSetColl", "SetValueToRange", "GetValueFromRange",
-    "CreateDistribution", "EditDistribution", "DeleteDistribution", "GetDistributionBasisOptions",
-    "GetDistributionMixRuleBasisOptions", "GetDistributionMixRuleOptions", "GetDistributionScalarParameters",
-    "GetDistributionData", "GetDistributionCmpTable", "GetDistributionPseudoTable", "GetDistributionCurve",
-    "GetValueFromDistribution", "GetNamesFromAssayColl", "GetIndexFromAssayColl", "GetNameFromAssayColl",
-};
-
 const oilcommands::CommandTable& Commands()
 {
     static const oilcommands::CommandTable table = [] {
@@ -242,7 +223,6 @@ const oilcommands::CommandTable& Commands()
         oilcommands::AddBlendCommands(t);
         oilcommands::AddRangeSetCommands(t);
         oilcommands::AddDistributionCommands(t);
-        for (const char* word : kPendingWords) t.emplace(word, NotAvailableYet);
         return t;
     }();
     return table;

@@ -26,19 +26,6 @@ void SetSpecified(KYRAssay& a, int slot, const std::string& value)
     a.bulkSpecified[slot] = "YES";
 }
 
-// Same name, mixing rule, mixing basis and exponents: the two add up.
-bool DistributionsMatch(const KYRDistributedProperty& a, const KYRDistributedProperty& b)
-{
-    return a.name == b.name && a.type == b.type && a.basisMixRule == b.basisMixRule && a.e1 == b.e1 && a.e2 == b.e2;
-}
-
-const KYRDistributedProperty* DistributionNamed(const KYRAssay& a, const std::string& name)
-{
-    for (const auto& d : a.distributions)
-        if (d->name == name) return d.get();
-    return nullptr;
-}
-
 const std::string* EntryNamed(const KYRDistributedProperty& d, const std::string& name)
 {
     for (const auto& entry : d.components)
@@ -140,7 +127,7 @@ void AssayBlender::MergeDistributions(const std::function<bool(const KYRDistribu
             if (skip && skip(*d)) continue;
             KYRDistributedProperty* match = nullptr;
             for (auto& own : result.distributions)
-                if (match == nullptr && DistributionsMatch(*own, *d)) match = own.get();
+                if (match == nullptr && own->Matches(*d)) match = own.get();
             if (match != nullptr) {
                 for (auto& entry : match->components)
                     if (const std::string* value = EntryNamed(*d, entry.first))
@@ -177,7 +164,7 @@ std::vector<BlendSlice> AssayBlender::SliceByBoilingPoint() const
     // Each parent's distribution of the same name as each of the result's.
     std::vector<std::vector<const KYRDistributedProperty*>> own(parents.size());
     for (size_t i = 0; i < parents.size(); ++i)
-        for (const auto& d : result.distributions) own[i].push_back(DistributionNamed(*parents[i], d->name));
+        for (const auto& d : result.distributions) own[i].push_back(parents[i]->FindDistribution(d->name));
 
     std::vector<BlendSlice> slices;
     double T = lowBoilingPoint;

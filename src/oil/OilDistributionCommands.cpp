@@ -112,7 +112,7 @@ bool ScalarParameters(OilManager& m)
         const int blend = m.FindBlendOrNone(oil, blendWord);
         if (blend < 0) return Ok(m, "Invalid blend name in GetDistributionScalarParameters");
         const KYRBlend& b = *m.oils[static_cast<size_t>(oil)]->blends[static_cast<size_t>(blend)];
-        const int copy = b.FindAssay(assayName);
+        const int copy = b.FindMember(assayName);
         if (copy < 0) throw KYRException("Could not find assay named ", assayName);
         record = b.assays[static_cast<size_t>(copy)].get();
     }

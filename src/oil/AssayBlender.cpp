@@ -26,12 +26,6 @@ void SetSpecified(KYRAssay& a, int slot, const std::string& value)
     a.bulkSpecified[slot] = "YES";
 }
 
-// Same name, mixing rule, mixing basis and exponents: the two add up.
-bool DistributionsMatch(const KYRDistributedProperty& a, const KYRDistributedProperty& b)
-{
-    return a.name == b.name && a.type == b.type && a.basisMixRule == b.basisMixRule && a.e1 == b.e1 && a.e2 == b.e2;
-}
-
 const std::string* EntryNamed(const KYRDistributedProperty& d, const std::string& name)
 {
     for (const auto& entry : d.components)
@@ -133,7 +127,7 @@ void AssayBlender::MergeDistributions(const std::function<bool(const KYRDistribu
             if (skip && skip(*d)) continue;
             KYRDistributedProperty* match = nullptr;
             for (auto& own : result.distributions)
-                if (match == nullptr && DistributionsMatch(*own, *d)) match = own.get();
+                if (match == nullptr && own->Matches(*d)) match = own.get();
             if (match != nullptr) {
                 for (auto& entry : match->components)
                     if (const std::string* value = EntryNamed(*d, entry.first))

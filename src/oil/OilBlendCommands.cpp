@@ -1,7 +1,9 @@
 // Blend-structure and direct blend commands of the oil interpreter.
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/CLocale.h"
@@ -99,6 +101,98 @@ BlendAt BlendOf(OilManager& m)
     return {node, *node.blends[static_cast<size_t>(blend)]};
 }
 
+bool AddBlend(OilManager& m)
+{
+    KYROilNode& oil = OilAt(m, 1);
+    const std::string name = m.Token(2);
+    // A count beyond the words present reads the words present.
+    const int count = std::min(CountAt(m, 3), static_cast<int>(m.commandWords.size()) - 4);
+    auto blend = std::make_unique<KYRBlend>(&oil);
+    blend->name = name;
+    m.statusText = "OK";
+    std::string added;
+    for (int i = 0; i < count; ++i) {
+        const std::string assay = m.Token(4 + i);
+        if (blend->AddMember(assay) == 0)
+            added += assay + " ";
+        else
+            m.statusText = "Error";
+    }
+    oil.blends.push_back(std::move(blend));
+    m.resultText = "Added Blend " + name + " to Oil " + m.Token(1) + " using assays: " + added;
+    return true;
+}
+
+// Answers "OK" with the success text or "Error" with the failure text.
+bool Answer(OilManager& m, bool success, const std::string& done, const std::string& failed)
+{
+    m.resultText = success ? done : failed;
+    m.statusText = success ? "OK" : "Error";
+    return true;
+}
+
+bool AddAssayToBlend(OilManager& m)
+{
+    KYRBlend& blend = BlendOf(m).blend;
+    const std::string assay = m.Token(3);
+    const std::string tail = assay + " to Blend " + m.Token(2) + " from Oil " + m.Token(1);
+    return Answer(m, blend.AddMember(assay) == 0, "Added Assay " + tail, "Failed addind Assay " + tail);
+}
+
+bool RemoveAssayFromBlend(OilManager& m)
+{
+    KYRBlend& blend = BlendOf(m).blend;
+    const std::string assay = m.Token(3);
+    const std::string tail = assay + " to Blend " + m.Token(2) + " from Oil " + m.Token(1);
+    return Answer(m, blend.RemoveMember(assay) == 0, "Deleted Assay " + tail, "Failed deleting Assay " + tail);
+}
+
+bool SetFlowInBlend(OilManager& m)
+{
+    KYRBlend& blend = BlendOf(m).blend;
+    const std::string assay = m.Token(3);
+    const std::string flow = m.Token(4);
+    const std::string type = m.Token(5);
+    const std::string tail = assay + " to " + flow + " in " + type;
+    return Answer(m, blend.SetMemberFlow(assay, flow, type) == 0, "Set Flow in Assay " + tail,
+                  "Failed setting flow in Assay " + tail);
+}
+
+// "CalculateBlend" oil blend [option] [rangeSet] [count] [keyword value] ...
+bool CalculateBlend(OilManager& m)
+{
+    const int oil = m.FindOil(m.Token(1));
+    const std::string name = m.Token(2);
+    KYRBlend& blend = *m.oils[static_cast<size_t>(oil)]->blends[static_cast<size_t>(m.FindBlend(oil, name))];
+    m.statusText = "OK";
+    const std::string option = m.TokenOr(3);
+    const std::string setName = m.TokenOr(4);
+    const int rangeSet = setName == "-12321" ? -12321 : m.FindRangeSet(oil, setName);
+    const int count = std::max(0, std::atoi(m.TokenOr(5).c_str()));
+    std::vector<int> slots;
+    std::vector<std::string> values;
+    // Entries of one or two words; a count beyond the words reads those there are.
+    int at = 6;
+    for (int e = 0; e < count && at < static_cast<int>(m.commandWords.size()); ++e) {
+        const std::string keyword = m.TokenOr(at);
+        if (keyword == "-12321") {
+            ++at;
+            continue;
+        }
+        const std::string value = m.TokenOr(at + 1);
+        if (value != "-12321") {
+            slots.push_back(FindAssayBulkIndexOrNone(keyword));
+            values.push_back(value);
+        }
+        at += 2;
+    }
+    if (blend.Calculate(option, rangeSet, slots, values) == 0)
+        return Ok(m, "Blend operation for " + name + " successful " + blend.results);
+    m.resultText = "Failed blend operation for " + name + " " + blend.results;
+    m.statusText = "Error";
+    return true;
+}
+
 bool RemoveBlend(OilManager& m)
 {
     const int oil = m.FindOil(m.Token(1));
@@ -138,13 +232,21 @@ bool GetBlendActiveRangeSet(OilManager& m)
 
 void oilcommands::AddBlendCommands(CommandTable& table)
 {
-    table.emplace("Blend", Blend);
-    table.emplace("BlendWithFlows", BlendWithFlows);
-    table.emplace("GetAssayNamesUsedInBlend", GetAssayNamesUsedInBlend);
-    table.emplace("GetAssayFlowsUsedInBlend", GetAssayFlowsUsedInBlend);
-    table.emplace("GetFlowBasisUsedInBlend", GetFlowBasisUsedInBlend);
-    table.emplace("AssaysInBlendHaveChanged", AssaysInBlendHaveChanged);
-    table.emplace("RemoveBlend", RemoveBlend);
-    table.emplace("GetNamesFromBlendColl", GetNamesFromBlendColl);
-    table.emplace("GetBlendActiveRangeSet", GetBlendActiveRangeSet);
+    static const std::pair<const char*, Handler> kWords[] = {
+        {"Blend", Blend},
+        {"BlendWithFlows", BlendWithFlows},
+        {"GetAssayNamesUsedInBlend", GetAssayNamesUsedInBlend},
+        {"GetAssayFlowsUsedInBlend", GetAssayFlowsUsedInBlend},
+        {"GetFlowBasisUsedInBlend", GetFlowBasisUsedInBlend},
+        {"AssaysInBlendHaveChanged", AssaysInBlendHaveChanged},
+        {"AddBlend", AddBlend},
+        {"AddAssayToBlend", AddAssayToBlend},
+        {"RemoveAssayFromBlend", RemoveAssayFromBlend},
+        {"SetFlowInBlend", SetFlowInBlend},
+        {"CalculateBlend", CalculateBlend},
+        {"RemoveBlend", RemoveBlend},
+        {"GetNamesFromBlendColl", GetNamesFromBlendColl},
+        {"GetBlendActiveRangeSet", GetBlendActiveRangeSet},
+    };
+    for (const auto& word : kWords) table.emplace(word.first, word.second);
 }

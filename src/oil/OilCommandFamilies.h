@@ -36,8 +36,7 @@ inline AssayAt Assay(OilManager& m)
 
 inline std::string Where(OilManager& m) { return "(" + m.Token(1) + "," + m.Token(2) + ")"; }
 
-// Each family adds its words; a word still missing afterwards answers
-// "Not available yet".
+// Each family adds its words to the interpreter's table.
 void AddAssayCommands(CommandTable& table);
 void AddBlendCommands(CommandTable& table);
 void AddRangeSetCommands(CommandTable& table);

@@ -194,27 +194,6 @@ bool RestoreResultsAfterGettingSize(OilManager& m)
     return true;
 }
 
-bool NotAvailableYet(OilManager& m)
-{
-    m.resultText = "Not available yet";
-    m.statusText = "Error";
-    return false;
-}
-
-// The command words whose bodies come with the assay calculation.
-constexpr const char* kPendingWords[] = {
-    "AssayBulkValue", "GetAssayBulkProperty", "GetBulkPropertyUnitTypes", "GetValueFromAssay",
-    "GetVarStatusFromAssay", "GetAssayDefaults", "GetAssayPrettyDefaults", "GetAssayBulkTabs",
-    "GetAssayBulkTabContents", "GetList", "GetListForExperiment", "GetDefaultForExperiment", "AddLightEnds",
-    "DeleteLightEnds", "GetLightEndsNames", "GetChromatographNames", "AddChromoPoint", "DeleteChromoData",
-    "AddDistillationCurve", "AddMolecularWeightCurve", "AddLiquidDensityCurve", "DeleteDistillationCurve",
-    "DeleteMolecularWeightCurve", "DeleteLiquidDensityCurve", "GetInputCurve", "SetInputCurve", "SetDensityTCurve",
-    "DeleteDensityTCurve",
-    "Cut", "IsAssayCut", "SetIsAssayCut", "GetPseudoCompNames", "GetPseudoCompProperties", "GetPseudoFraction",
-    "GetAssayValues", "GetAssayReport", "GetCurve", "GetPhysicalPropertyCurve",
-    "AddBlend", "AddAssayToBlend", "RemoveAssayFromBlend", "SetFlowInBlend", "CalculateBlend",
-};
-
 const oilcommands::CommandTable& Commands()
 {
     static const oilcommands::CommandTable table = [] {
@@ -244,7 +223,6 @@ const oilcommands::CommandTable& Commands()
         oilcommands::AddBlendCommands(t);
         oilcommands::AddRangeSetCommands(t);
         oilcommands::AddDistributionCommands(t);
-        for (const char* word : kPendingWords) t.emplace(word, NotAvailableYet);
         return t;
     }();
     return table;

@@ -285,3 +285,53 @@ TEST(AssayBlending, ConsistentBasisRebuildsParentsFromTheBlend)
     for (size_t i = 0; i < r.cuts.size(); ++i)
         if (r.cutBoundaries[i] >= a.FinalBoilingPoint) EXPECT_EQ(a.cuts[i]->xvolume, 0.0) << i;
 }
+
+TEST(AssayBlending, DistributionsAddUpWhenTheyMatch)
+{
+    BlendOilFixture f;
+    KYRAssay& a = f.Add("A", kWideTbp, 850.0, "25");
+    KYRAssay& b = f.Add("B", kWideTbp, 850.0, "75");
+    // A constant property over every cut, with a value for one light end.
+    auto give = [](KYRAssay& assay, const char* name, const char* type, double perCut, const char* propane) {
+        auto d = std::make_unique<KYRDistributedProperty>(&assay);
+        d->name = name;
+        d->type = type;
+        d->components = {{"PROPANE", propane}};
+        for (size_t i = 0; i < assay.cuts.size(); ++i) d->cutRecords.push_back({0.0, perCut, 0.0, 0.0});
+        assay.distributions.push_back(std::move(d));
+    };
+    give(a, "Sulfur", "MIX1", 2.0, "1.0");
+    give(b, "Sulfur", "MIX1", 4.0, "3.0");
+    give(a, "Nickel", "MIX2", 10.0, "0.0");
+    give(b, "Nickel", "MIX1", 30.0, "0.0");
+    for (KYRAssay* p : {&a, &b}) AddLight(*p, "PROPANE", 0.0, "231.1");
+    a.bulkValue[kBulkLightEnds] = b.bulkValue[kBulkLightEnds] = "YES";
+
+    KYRAssay& r = NewResult(f, "R");
+    AssayBlender blender(r, {&a, &b});
+    const std::vector<BlendSlice> slices = SliceParents(blender);
+    // Same name and rule: one distribution; rules that differ: one each.
+    ASSERT_EQ(r.distributions.size(), 3u);
+    const char* names[] = {"Sulfur", "Nickel", "Nickel"};
+    const char* types[] = {"MIX1", "MIX2", "MIX1"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(r.distributions[k]->name, names[k]);
+        EXPECT_EQ(r.distributions[k]->type, types[k]);
+        EXPECT_EQ(r.distributions[k]->basis, "VOLUME");
+        EXPECT_EQ(r.distributions[k]->assayName, "R");
+        EXPECT_EQ(r.distributions[k]->oil, "O1");
+    }
+    ASSERT_EQ(r.distributions[0]->components.size(), 1u);
+    EXPECT_EQ(r.distributions[0]->components[0].second, tov::CFormatExponent3(1.0 * 0.25 + 3.0 * 0.75, 12, 5));
+    // Slice values mix the parents' cut values by volume; a distribution
+    // takes the first parent distribution of its name in each parent.
+    ASSERT_FALSE(slices.empty());
+    for (const BlendSlice& s : slices) {
+        ASSERT_EQ(s.distributionValues.size(), 3u);
+        EXPECT_NEAR(s.distributionValues[0], 2.0 * 0.25 + 4.0 * 0.75, 1e-9);
+        EXPECT_NEAR(s.distributionValues[1], 10.0 * 0.25 + 30.0 * 0.75, 1e-9);
+    }
+    blender.BuildInputCurves(slices);
+    for (const auto& d : r.distributions) EXPECT_EQ(d->points.size(), slices.size());
+    EXPECT_NEAR(r.distributions[0]->points[0].y, 3.5, 1e-9);
+}

@@ -56,6 +56,8 @@ void AddTransportProperties(const AssayBlender& blender)
             auto curve = std::make_unique<KYRCurve>();
             const double T = q % 2 == 0 ? kT100F : kT210F;
             for (const auto& c : m->cuts) curve->addpoint(c->nbp, q < 2 ? LnViscosity(*c, T) : Conductivity(*c, T));
+            // One cut gives a line of no slope.
+            if (curve->PointCount() == 1) curve->addpoint(curve->Points()[0].x + 1.0, curve->Points()[0].y);
             curve->BuildInterpolation("LINEAR");
             curve->SetExtrapolation("LINEAR", "LINEAR");
             curves.push_back(std::move(curve));

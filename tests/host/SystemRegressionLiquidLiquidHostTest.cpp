@@ -2,7 +2,6 @@
 // hexane that the library's NRTL package gives at known tau values, written
 // into a case file and fitted from other start values through
 // TovRegressionFromFile.
-#include <expat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "HostSessionSupport.h"
+#include "RegressionReportXml.h"
 #include "tovpkg.h"
 
 namespace {
@@ -51,21 +51,16 @@ bool GenerateTieLine(TieLine& tie)
         return false;
     long objects[4];
     const char* names[4] = {"Feed", "V", "L1", "L2"};
-    for (int k = 0; k < 4; ++k) TovRegisterObject(&pkg, names[k], &objects[k], &code);
-    const long count = 2, state[2] = {-1, -2}, unitSet = 0, composition = -4, n = 2;
-    const double values[2] = {kP, kT}, feed[2] = {0.5, 0.5};
-    TovLetMultipleObjectDoubleValuesWithUnit(&pkg, &objects[0], &count, state, values, &unitSet, &code);
-    TovLetObjectDoubleArrayValue2(&pkg, &objects[0], &composition, feed, &n, &code);
-    const long flashes = 0, kind = 0, liquids = 2, solid = 0, others = 0, noProps = 0;
+    for (int k = 0; k < 4; ++k) objects[k] = hosttest::Object(pkg, names[k]);
+    if (hosttest::Define(pkg, objects[0], 1, kP, kT, {0.5, 0.5}) != 0) return false;
+    const long flashes = 0, kind = 0, liquids = 2, solid = 0, others = 0, noProps = 0, unitSet = 0;
     long dummyId = 0;
     double dummy = 0.0, fractions[3] = {0.0, 1.0, 0.0};
     TovEquilibriumObjectFlashWithProps(&pkg, &flashes, &kind, &liquids, &solid, &others, &objects[0], &objects[1],
                                        fractions, &noProps, &dummyId, &dummy, &unitSet, &code);
     if (code != 0 || !(fractions[0] <= 0.0 && fractions[1] > 0.0 && fractions[2] > 0.0)) return false;
-    double a[2], b[2];
-    const long cache = 0;
-    TovGetObjectDoubleArrayValue2(&pkg, &objects[2], &composition, a, &n, &cache, &code);
-    TovGetObjectDoubleArrayValue2(&pkg, &objects[3], &composition, b, &n, &cache, &code);
+    const std::vector<double> a = hosttest::Array(pkg, objects[2], -4, 2, &code);
+    const std::vector<double> b = hosttest::Array(pkg, objects[3], -4, 2, &code);
     const bool aLean = a[0] < b[0];
     for (int j = 0; j < 2; ++j) {
         tie.first[j] = aLean ? a[j] : b[j];
@@ -83,8 +78,14 @@ std::string Number(double v)
     return text.str();
 }
 
-std::string CaseFile(const fs::path& folder, const TieLine& tie, double start01, double start10)
+struct Start {
+    double tau01, tau10;
+    bool hexaneFirst;  // the case lists the compounds the other way round
+};
+
+std::string CaseFile(const fs::path& folder, const TieLine& tie, const Start& start)
 {
+    const int w = start.hexaneFirst ? 1 : 0, h = 1 - w;  // positions of water and hexane in the case
     const auto variable = [](int i, int j, double start) {
         return "    <Variable i=\"" + std::to_string(i) + "\" j=\"" + std::to_string(j) + "\" pane=\"0\" Property=\"" +
                kMatrix + "\">\n      <VarName>tau" + std::to_string(i) + std::to_string(j) +
@@ -93,26 +94,28 @@ std::string CaseFile(const fs::path& folder, const TieLine& tie, double start01,
                "      <VarMinimumValue>0</VarMinimumValue>\n      <VarMaximumValue>6</VarMaximumValue>\n"
                "    </Variable>\n";
     };
-    const std::string row = Number(kT) + " " + Number(kP) + " " + Number(tie.first[0]) + " " + Number(tie.first[1]) +
-                            " " + Number(tie.second[0]) + " " + Number(tie.second[1]);
+    const auto pair = [&](const double* x) { return " " + Number(x[w == 0 ? 0 : 1]) + " " + Number(x[w == 0 ? 1 : 0]); };
+    const std::string row = Number(kT) + " " + Number(kP) + pair(tie.first) + pair(tie.second);
+    const std::string first = start.hexaneFirst ? "N-HEXANE" : "WATER", second = start.hexaneFirst ? "WATER" : "N-HEXANE";
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RegressionCase>\n"
                        "  <RegressionCaseName>water-hexane tau</RegressionCaseName>\n"
                        "  <ReportStyle>xml</ReportStyle>\n"
                        "  <ReportLocation>" + (folder / "report.out").string() + "</ReportLocation>\n"
-                       "  <PropertySet>\n    <Component>WATER</Component>\n    <Component>N-HEXANE</Component>\n"
+                       "  <PropertySet>\n    <Component>" + first + "</Component>\n    <Component>" + second + "</Component>\n"
                        "    <TargetKYRThermo KYRThermo=\"" + std::string(kPackage) + "\" KYRThermoVapor=\"\" Target=\"" +
                        kMatrix + "\"/>\n"
                        "    <ClearParameterValue Property=\"" + kMatrix + "\"/>\n"
                        "    <SetParameterValue i=\"0\" j=\"1\" pane=\"3\" Property=\"" + kMatrix +
                        "\" symmetric=\"yes\" value=\"" + Number(kAlpha) + "\" name=\"alpha\"/>\n" +
-                       variable(0, 1, start01) + variable(1, 0, start10) +
+                       variable(w, h, start.tau01) + variable(h, w, start.tau10) +
                        "    <SetOptimizer method=\"NelderMead\" variableTolerance=\"1e-9\" functionTolerance=\"1e-16\" "
                        "step=\"0.1\" numberOfIterations=\"600\"/>\n"
                        "    <DataSet>\n      <Name>water-hexane generated</Name>\n"
                        "      <Journal>calculated, not measured</Journal>\n"
                        "      <Field>Temperature</Field>\n      <Field>Pressure</Field>\n"
                        "      <Field>molefractionL1</Field>\n      <Field>molefractionL2</Field>\n"
-                       "      <ComponentVector>WATER</ComponentVector>\n      <ComponentVector>N-HEXANE</ComponentVector>\n"
+                       "      <ComponentVector>" + first + "</ComponentVector>\n      <ComponentVector>" + second +
+                       "</ComponentVector>\n"
                        "      <ObjectiveFunction>MinimizeLLEatPT</ObjectiveFunction>\n"
                        "      <SolubilityTestRange KeyCompound=\"WATER\" z0=\"1e-5\" z1=\"0.5\" points=\"40\"/>\n"
                        "      <MixturePoint>" + row + "</MixturePoint>\n"
@@ -123,50 +126,7 @@ std::string CaseFile(const fs::path& folder, const TieLine& tie, double start01,
     return path.string();
 }
 
-// The final values of the report's optimised variables, in order.
-std::vector<double> FinalValues(const std::string& report)
-{
-    struct State {
-        std::vector<double> values;
-        std::string current;
-        bool optimised = false;
-        bool inside = false;
-    } state;
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetUserData(parser, &state);
-    XML_SetElementHandler(
-        parser,
-        [](void* data, const XML_Char* name, const XML_Char**) {
-            auto* s = static_cast<State*>(data);
-            if (std::string(name) == "OptimizedVariables") s->optimised = true;
-            if (s->optimised && std::string(name) == "FinalValue") {
-                s->inside = true;
-                s->current.clear();
-            }
-        },
-        [](void* data, const XML_Char* name) {
-            auto* s = static_cast<State*>(data);
-            if (std::string(name) == "OptimizedVariables") s->optimised = false;
-            if (s->inside && std::string(name) == "FinalValue") {
-                std::istringstream in(s->current);
-                in.imbue(std::locale::classic());
-                double v = -12321.0;
-                in >> v;
-                s->values.push_back(v);
-                s->inside = false;
-            }
-        });
-    XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
-        auto* s = static_cast<State*>(data);
-        if (s->inside) s->current.append(text, static_cast<size_t>(length));
-    });
-    const bool ok = XML_Parse(parser, report.data(), static_cast<int>(report.size()), 1) == XML_STATUS_OK;
-    XML_ParserFree(parser);
-    EXPECT_TRUE(ok) << report.substr(0, 2000);
-    return state.values;
-}
-
-class RegressionLiquidLiquid : public ::testing::TestWithParam<std::pair<double, double>> {
+class RegressionLiquidLiquid : public ::testing::TestWithParam<Start> {
 protected:
     void SetUp() override
     {
@@ -182,25 +142,25 @@ TEST_P(RegressionLiquidLiquid, FindsTheGeneratingTau)
 {
     TieLine tie{};
     ASSERT_TRUE(GenerateTieLine(tie)) << hosttest::Message();
-    const auto [start01, start10] = GetParam();
-    const fs::path folder = fs::temp_directory_path() /
-                            ("tovpkg_regression_lle_" + std::to_string(getpid()) + "_" + Number(start01));
+    const Start start = GetParam();
+    const fs::path folder = fs::temp_directory_path() / ("tovpkg_regression_lle_" + std::to_string(getpid()) + "_" +
+                                                         Number(start.tau01) + (start.hexaneFirst ? "h" : "w"));
     fs::create_directories(folder);
-    const std::string file = CaseFile(folder, tie, start01, start10);
+    const std::string file = CaseFile(folder, tie, start);
     long pkg = 0, code = -1;
     ASSERT_EQ(TovRegressionFromFile(&pkg, file.c_str(), &code), 0);
-    std::ifstream in(folder / "report.out", std::ios::binary);
-    std::ostringstream report;
-    report << in.rdbuf();
-    const std::vector<double> tau = FinalValues(report.str());
-    ASSERT_EQ(tau.size(), 2u) << report.str().substr(0, 3000);
-    EXPECT_NEAR(tau[0], kTau01, 1e-3);
-    EXPECT_NEAR(tau[1], kTau10, 1e-3);
+    const std::string report = hosttest::ReadText(folder / "report.out");
+    hosttest::Collected tau{"FinalValue", "OptimizedVariables"};
+    ASSERT_TRUE(hosttest::ParseWithExpat(report, tau)) << report.substr(0, 2000);
+    ASSERT_EQ(tau.values.size(), 2u) << report.substr(0, 3000);
+    EXPECT_NEAR(std::strtod(tau.values[0].c_str(), nullptr), kTau01, 1e-3);
+    EXPECT_NEAR(std::strtod(tau.values[1].c_str(), nullptr), kTau10, 1e-3);
     fs::remove_all(folder);
 }
 
-// Below and above the generating values.
+// Below and above the generating values, and with the compounds in the other
+// order.
 INSTANTIATE_TEST_SUITE_P(Starts, RegressionLiquidLiquid,
-                         ::testing::Values(std::make_pair(2.3, 2.7), std::make_pair(1.8, 3.3)));
+                         ::testing::Values(Start{2.3, 2.7, false}, Start{1.8, 3.3, false}, Start{2.3, 2.7, true}));
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(LiquidObjectives, PhaseSplitSuccessAndPenalties)
         KYRDataSet& d = Liquids(set, c.name, row);
         const double value = Evaluate(d);
         if (std::string(c.name) != "MinimizeLLEatPT") {
-            // The liquid nearest the lean start of the search: the hexane-rich one.
+            // The liquid whose water fraction lies nearest the measured first liquid's.
             EXPECT_LT(pack.liquid1[0], 0.5);
             EXPECT_NEAR(value, (Sq((pack.liquid1[0] - x1[0]) / u1[0]) + Sq((pack.liquid1[1] - x1[1]) / u1[1])) / 4,
                         1e-12);

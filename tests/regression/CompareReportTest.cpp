@@ -13,20 +13,14 @@
 #include "regression/KYRRegressionCase.h"
 #include "regression/KYRRegressionRun.h"
 #include "regression/RegressionCompareReport.h"
-#include "support/TempFolder.h"
+#include "regression/RegressionSystem.h"
 #include "tovpkg.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using regressiontest::ReadText;
 
 // The number after the first occurrence of label at or after from.
 double ValueAfter(const std::string& text, const std::string& label, size_t from = 0)
@@ -49,23 +43,8 @@ constexpr char kBoilingPoints[] =
     "<Point x='0' y='100'/><Point x='231.11' y='101.325'/><Point x='260' y='0'/></DataSet>"
     "<DataSet><Name>Second</Name><Point x='231.11' y='101.325'/></DataSet>";
 
-class CompareReport : public ::testing::Test {
+class CompareReport : public regressiontest::StartedSystem {
 protected:
-    void SetUp() override
-    {
-        long code = 0;
-        TovTerminatePkg(&code);
-        std::ofstream(folder_.Path() / "kyr.ini") << "DBPath \"" << TOVDB_LIBRARY_FOLDER << "\"\n";
-        TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0);
-    }
-    void TearDown() override
-    {
-        long code = 0;
-        TovTerminatePkg(&code);
-    }
-
     // A vapour-pressure property set of the components compared against the
     // packages, performed; returns the report file.
     std::string Run(const std::string& components, const std::string& packages, const std::string& style = "text",
@@ -84,8 +63,6 @@ protected:
         EXPECT_EQ(c.message, "");
         return ReadText(report);
     }
-
-    tov::test::TempFolder folder_{"tovpkg-compare"};
 };
 
 TEST_F(CompareReport, VapourPressureAgainstTwoPackages)

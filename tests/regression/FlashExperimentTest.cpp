@@ -12,7 +12,7 @@
 #include "regression/KYRExperiment.h"
 #include "regression/KYRRegressionCase.h"
 #include "regression/KYRRegressionRun.h"
-#include "support/TempFolder.h"
+#include "regression/RegressionSystem.h"
 #include "tovpkg.h"
 
 namespace {
@@ -22,13 +22,7 @@ namespace fs = std::filesystem;
 constexpr int kNc = 2;
 constexpr double kMissing = -12321.0;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using regressiontest::ReadText;
 
 using Line = std::vector<double>;
 
@@ -59,16 +53,13 @@ struct Property {
     std::string name, phase;
 };
 
-class FlashExperiment : public ::testing::Test {
+class FlashExperiment : public regressiontest::StartedSystem {
 protected:
     void SetUp() override
     {
+        StartedSystem::SetUp();
+        if (HasFatalFailure()) return;
         long code = 0;
-        TovTerminatePkg(&code);
-        std::ofstream(folder_.Path() / "kyr.ini") << "DBPath \"" << TOVDB_LIBRARY_FOLDER << "\"\n";
-        TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0);
         TovAddPkgFromName("Peng-Robinson", &package_, &code);
         ASSERT_EQ(code, 0);
         for (const char* name : {"METHANE", "PROPANE"}) {
@@ -76,12 +67,6 @@ protected:
             ASSERT_EQ(code, 0) << name;
         }
     }
-    void TearDown() override
-    {
-        long code = 0;
-        TovTerminatePkg(&code);
-    }
-
     // Writes the case, performs it and returns the experiment report.
     std::string Run(const Fluid& start, const Fluid& end, const std::string& positions,
                     const std::vector<Property>& properties, const char* action = "CalculateExperiment")
@@ -115,7 +100,6 @@ protected:
         return count;
     }
 
-    tov::test::TempFolder folder_{"tovpkg-experiment"};
     long package_ = -1;
 };
 

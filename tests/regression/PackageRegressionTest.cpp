@@ -14,31 +14,24 @@
 #include "regression/KYRRegressionCase.h"
 #include "regression/PackageRegressionReport.h"
 #include "regression/RegressionObjectives.h"
-#include "support/TempFolder.h"
+#include "regression/RegressionSystem.h"
 #include "tovpkg.h"
 
 namespace {
 
 constexpr char kMatrix[] = "KYRPR";
 
-class PackageRegression : public ::testing::Test {
+class PackageRegression : public regressiontest::StartedSystem {
 protected:
     void SetUp() override
     {
-        long code = 0;
-        TovTerminatePkg(&code);
-        // The generated compound data beside the library.
-        std::ofstream(folder_.Path() / "kyr.ini") << "DBPath \"" << TOVDB_LIBRARY_FOLDER << "\"\n";
-        TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0);
+        StartedSystem::SetUp();
         SetRegressionTraceSink([this](const std::string& line) { trace.push_back(line); });
     }
     void TearDown() override
     {
         SetRegressionTraceSink(nullptr);
-        long code = 0;
-        TovTerminatePkg(&code);
+        StartedSystem::TearDown();
     }
 
     // A property set of the given components regressing Peng-Robinson.
@@ -84,7 +77,6 @@ protected:
         return v;
     }
 
-    tov::test::TempFolder folder_;
     KYRRegressionCase regressionCase;
     std::vector<std::string> trace;
 };

@@ -73,7 +73,9 @@ void KYRExperiment::Calculate(bool flash)
                               fluids[1].specificationValues.size() >= 2 &&
                               fluids[0].composition.size() >= static_cast<size_t>(compoundCount) &&
                               fluids[1].composition.size() >= static_cast<size_t>(compoundCount);
-        if (!complete)
+        if (compoundCount <= 0)
+            Write(tov::regression::Format("\nNo package with compounds has the handle %ld", long(packageHandle)));
+        else if (!complete)
             Write(kIncompleteFluids);
         else if (flashKind == kNoKind)
             Write(kInvalidCombination);

@@ -293,7 +293,7 @@ TEST_F(FlashExperiment, FlashFailureWritesMarkers)
     for (size_t k = 7; k < failed.size(); ++k) EXPECT_EQ(failed[k], kMissing) << k;
 }
 
-TEST_F(FlashExperiment, UnopenableReportAndMissingExperiment)
+TEST_F(FlashExperiment, UnopenableReportUnknownPackageAndMissingExperiment)
 {
     KYRExperiment x;
     x.reportLocation = (folder_.Path() / "no" / "such" / "folder.txt").string();
@@ -302,6 +302,13 @@ TEST_F(FlashExperiment, UnopenableReportAndMissingExperiment)
     x.Calculate(true);
     EXPECT_EQ(ObjectCount(), objects);
     EXPECT_FALSE(fs::exists(x.reportLocation));
+
+    x.reportLocation = (folder_.Path() / "no_package.txt").string();
+    x.packageHandle = package_ + 7;
+    x.fluids.resize(2);
+    x.positions = {0.0};
+    x.Calculate(true);
+    EXPECT_EQ(ReadText(x.reportLocation), tov::CFormat("\nNo package with compounds has the handle %ld", package_ + 7));
 
     KYRRegressionCase c;
     CalculateExperiment(c, nullptr, true);

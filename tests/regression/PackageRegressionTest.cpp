@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RegressionObjectiveFixture.h"
 #include "foundation/numerics/KYRObjectiveFunction.h"
 #include "regression/KYRRegPack.h"
 #include "regression/KYRRegressionCase.h"
@@ -21,26 +22,10 @@ namespace {
 
 constexpr char kMatrix[] = "KYRPR";
 
-class PackageRegression : public ::testing::Test {
+// The started system and the collected trace lines of the fixture; its own
+// property sets start without a package.
+class PackageRegression : public RegressionObjectiveTest {
 protected:
-    void SetUp() override
-    {
-        long code = 0;
-        TovTerminatePkg(&code);
-        // The generated compound data beside the library.
-        std::ofstream(folder_.Path() / "kyr.ini") << "DBPath \"" << TOVDB_LIBRARY_FOLDER << "\"\n";
-        TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0);
-        SetRegressionTraceSink([this](const std::string& line) { trace.push_back(line); });
-    }
-    void TearDown() override
-    {
-        SetRegressionTraceSink(nullptr);
-        long code = 0;
-        TovTerminatePkg(&code);
-    }
-
     // A property set of the given components regressing Peng-Robinson.
     KYRPropertySet& Set(std::vector<std::string> components)
     {
@@ -84,9 +69,6 @@ protected:
         return v;
     }
 
-    tov::test::TempFolder folder_;
-    KYRRegressionCase regressionCase;
-    std::vector<std::string> trace;
 };
 
 TEST_F(PackageRegression, PlainAndAggregatePackages)

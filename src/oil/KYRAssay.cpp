@@ -133,13 +133,6 @@ void KYRAssay::Clear()
         if (bulkSpecified[i] == "NO") bulkValue[i] = AssayBulkDefaults[i];
 }
 
-std::string KYRAssay::Print() const
-{
-    std::string text = " Assay: " + Name();
-    for (int i = 0; i < kAssayBulkCount; ++i) text += std::string("\n  ") + AssayBulkKeywords[i] + " = " + bulkValue[i];
-    return text;
-}
-
 void KYRAssay::SetCutsOwner(const std::string& owner)
 {
     if (cuts.empty()) return;

@@ -214,8 +214,6 @@ public:
 
     std::string Store() const;
     void Recall(WordTokenizer& reader);
-    // The assay's printout for the oil print: its name and option slots.
-    std::string Print() const;
 
     const std::string& Name() const { return bulkValue[kBulkName]; }
     // Sets a slot with its flag: "NO" for "-12321", "YES" otherwise.

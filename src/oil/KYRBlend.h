@@ -31,6 +31,8 @@ public:
     int SetMemberFlow(const std::string& memberName, const std::string& flowValue, const std::string& flowType);
     // Position of the first member whose NAME equals the name, -1 when none.
     int FindMember(const std::string& memberName) const;
+    // The same look-up under the name the commands used first.
+    int FindAssay(const std::string& memberName) const { return FindMember(memberName); }
 
     // --- calculation
     // Recalculates the members and builds the result assay from them, then

@@ -68,8 +68,10 @@ void KYROilNode::PrintAll(const std::string& fileName, bool append) const
 {
     std::FILE* file = std::fopen(fileName.c_str(), append ? "a" : "w");
     if (file == nullptr) throw KYRException("Error found printing to file in KYROilNode::PrintAll");
-    std::string text = "\n Oil: " + name;
-    for (const auto& a : assays) text += "\n" + a->Print();
-    std::fputs(text.c_str(), file);
+    std::fputs(("\n Oil: " + name).c_str(), file);
+    for (const auto& a : assays) {
+        std::fputs("\n", file);
+        a->Print(file);
+    }
     std::fclose(file);
 }

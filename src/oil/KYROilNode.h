@@ -26,8 +26,8 @@ public:
     std::string Store() const;
     // A copy through the stored text: same manager, default range sets.
     static std::unique_ptr<KYROilNode> Clone(const KYROilNode& source);
-    // Writes " Oil: " + name and each assay's printout to the file, emptying
-    // it first (append true: after what the file holds). Throws KYRException
+    // Writes " Oil: " + name and each assay's print to the file, emptying it
+    // first (append true: after what the file holds). Throws KYRException
     // "Error found printing to file in KYROilNode::PrintAll" when it cannot
     // be opened.
     void PrintAll(const std::string& fileName, bool append = false) const;

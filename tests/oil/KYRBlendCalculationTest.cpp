@@ -82,6 +82,39 @@ TEST(KYRBlendCalculation, OneMemberGivesItsBoilingRangeAndNoGap)
     // One member blended with itself keeps its bulk density and molecular weight.
     EXPECT_NEAR(tov::CAtof(r.bulkValue[kBulkLD60].c_str()), 780.0, 1e-3);
     EXPECT_NEAR(tov::CAtof(r.bulkValue[kBulkMW].c_str()), tov::CAtof(member.bulkValue[kBulkMW].c_str()), 1e-3);
+    // CONSISTENTBLENDBASIS "YES" (the default): the member is rebuilt from the result.
+    EXPECT_EQ(member.MyBlendOwner, "Crude.Mix");
+    EXPECT_EQ(member.MyBlendOwnerAssayName, "Mix");
+    EXPECT_EQ(member.cuts.size(), r.cuts.size());
+}
+
+TEST(KYRBlendCalculation, AFailureOfTheResultsCalculationIsReported)
+{
+    // The Part's silent 0 would tell the user the blend succeeded.
+    BlendBed b;
+    AddStraightAssay(b.m, "A1", 350.0, 600.0, 780.0);
+    b.AddMember("A1", "10");
+    EXPECT_EQ(b.Calculate({kBulkSliceStyle, kBulkNumberOfCuts}, {"FIXEDCUTS", "0"}), -1);
+    EXPECT_EQ(b.blend->results, "Unphysical number of cuts (less or equal to zero)");
+    ASSERT_EQ(b.ResultCount(), 1);
+    EXPECT_FALSE(b.Result().IamCut);
+}
+
+TEST(KYRAssayRangeCutWidth, OwnerOilsSelectedSetOrTheAssaysOwnRanges)
+{
+    KYROilNode oil;
+    KYRAssay owned(&oil, false);
+    EXPECT_DOUBLE_EQ(owned.RangeCutWidth(0), (700.15 - 310.93) / 28.0);
+    EXPECT_DOUBLE_EQ(owned.RangeCutWidth(2), (1144.26 - 922.15) / 4.0);
+    owned.rangeOption = 2;
+    EXPECT_DOUBLE_EQ(owned.RangeCutWidth(0), (1144.26 - 310.93) / 40.0);
+    oil.rangeSets[2]->ranges[0]->ncuts = "10";
+    EXPECT_DOUBLE_EQ(owned.RangeCutWidth(0), (1144.26 - 310.93) / 10.0);
+
+    KYRAssay alone(nullptr, false);
+    alone.ranges.clear();
+    alone.ranges.push_back(std::make_unique<KYRRange>("R", "5", "300", "400"));
+    EXPECT_DOUBLE_EQ(alone.RangeCutWidth(0), 20.0);
 }
 
 TEST(KYRBlendCalculation, CalculatingTwiceLeavesOneResultAssay)

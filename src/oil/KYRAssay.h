@@ -186,6 +186,14 @@ public:
     void ClearInputCurve(const std::string& kind);
     void ClearChromatographData();
     std::string GetPseudoComposition(const std::string& basis) const;
+    // Property curves of the cut oil as "%12.5e;%12.5e" pairs joined by ";".
+    // Against temperature: n points from T1 to T2 of the light-ends-free
+    // blend (an unknown property gives its density); empty for n below 1.
+    std::string GetPropertyAgainstTemperature(const std::string& property, int n, double T1, double T2) const;
+    // Along distillation: the cuts' property at T against their mid
+    // fractions on the basis, sampled at the 29 curve fractions; empty for
+    // an unknown property or basis.
+    std::string GetPropertyAlongDistillation(const std::string& property, const std::string& basis, double T) const;
     void Print(std::FILE* file) const;
 
     std::string Store() const;
@@ -269,6 +277,15 @@ public:
     // Per-slice working arrays of the cutting.
     std::vector<double> matter, cumMatter, nbp, ald, amw, massFrac, moleFrac, volFrac, cumVol, cumMass, cumMole;
 };
+
+// The fractions at which assay curves are read out, 0 to 1.
+inline constexpr int kCurveSampleCount = 29;
+inline constexpr double kCurveSampleFractions[kCurveSampleCount] = {
+    0,   0.01, 0.02, 0.03, 0.04, 0.05, 0.1,  0.15, 0.2,  0.25, 0.3,  0.35, 0.4,  0.45, 0.5,
+    0.55, 0.6, 0.65, 0.7,  0.75, 0.8,  0.85, 0.9,  0.95, 0.96, 0.97, 0.98, 0.99, 1};
+// The curve at each sample fraction times scale, as "%12.5e;%12.5e" pairs
+// (x, y) joined by ";".
+std::string CurveSamplesText(KYRCurve& curve, double scale);
 
 // A new assay of the source's oil, recalled from the source's stored text.
 std::unique_ptr<KYRAssay> CopyAssay(const KYRAssay& source);

@@ -202,15 +202,6 @@ bool NotAvailableYet(OilManager& m)
 
 // The command words whose bodies come with the assay calculation.
 constexpr const char* kPendingWords[] = {
-    "AssayBulkValue", "GetAssayBulkProperty", "GetBulkPropertyUnitTypes", "GetValueFromAssay",
-    "GetVarStatusFromAssay", "GetAssayDefaults", "GetAssayPrettyDefaults", "GetAssayBulkTabs",
-    "GetAssayBulkTabContents", "GetList", "GetListForExperiment", "GetDefaultForExperiment", "AddLightEnds",
-    "DeleteLightEnds", "GetLightEndsNames", "GetChromatographNames", "AddChromoPoint", "DeleteChromoData",
-    "AddDistillationCurve", "AddMolecularWeightCurve", "AddLiquidDensityCurve", "DeleteDistillationCurve",
-    "DeleteMolecularWeightCurve", "DeleteLiquidDensityCurve", "GetInputCurve", "SetInputCurve", "SetDensityTCurve",
-    "DeleteDensityTCurve",
-    "Cut", "IsAssayCut", "SetIsAssayCut", "GetPseudoCompNames", "GetPseudoCompProperties", "GetPseudoFraction",
-    "GetAssayValues", "GetAssayReport", "GetCurve", "GetPhysicalPropertyCurve",
     "AddBlend", "RemoveBlend", "AddAssayToBlend", "RemoveAssayFromBlend", "SetFlowInBlend", "CalculateBlend",
     "Blend", "BlendWithFlows", "GetAssayNamesUsedInBlend", "GetAssayFlowsUsedInBlend", "GetFlowBasisUsedInBlend",
     "AssaysInBlendHaveChanged", "GetNamesFromBlendColl", "GetBlendActiveRangeSet",

@@ -176,9 +176,75 @@ void OilManager::SetBulkValue(int oil, int assay, const std::string& keyword, co
         a.SetBulk(k, value);
         if (a.IamCut && keyword == "FLOWVALUE") a.RefreshFlows();
         MarkAssayChanged(oil, a.Name());
-    } catch (const std::exception&) {
+    } catch (...) {
         throw KYRException("Could not set bulk value in assay");
     }
+}
+
+namespace {
+
+KYRAssay& AssayOf(std::vector<std::unique_ptr<KYROilNode>>& oils, int oil, int assay)
+{
+    return *oils[static_cast<size_t>(oil)]->assays[static_cast<size_t>(assay)];
+}
+
+}  // namespace
+
+void OilManager::AddLightEnd(const std::string& name, int oil, int assay, const std::string& amount)
+{
+    KYRAssay& a = AssayOf(oils, oil, assay);
+    auto record = std::make_unique<OilComponentRecord>();
+    record->name = name;
+    record->amount = amount;
+    a.lights.push_back(std::move(record));
+    MarkAssayChanged(oil, a.Name());
+}
+
+void OilManager::DeleteLightEnds(int oil, int assay)
+{
+    KYRAssay& a = AssayOf(oils, oil, assay);
+    a.lights.clear();
+    MarkAssayChanged(oil, a.Name());
+}
+
+void OilManager::AddCurvePoint(const std::string& kind, int oil, int assay, const std::string& x, const std::string& y)
+{
+    KYRAssay& a = AssayOf(oils, oil, assay);
+    if (kind == "T") a.tcurve.push_back({x, y});
+    if (kind == "MW") a.mcurve.push_back({x, y});
+    if (kind == "LD") a.dcurve.push_back({x, y});
+    MarkAssayChanged(oil, a.Name());
+}
+
+void OilManager::AddChromatographPoint(int oil, int assay, const std::string& name, const std::string& amount)
+{
+    KYRAssay& a = AssayOf(oils, oil, assay);
+    const int row = FindLightEndsRecord(lightEndsLibrary, name);
+    if (row < 0) throw KYRException("Invalid component in chromatograph component list");
+    const LightEndsLibraryRecord& lib = lightEndsLibrary[static_cast<size_t>(row)];
+    auto record = std::make_unique<OilComponentRecord>();
+    record->name = lib.name;
+    record->normalBoilingPoint = lib.normalBoilingPoint;
+    record->molecularWeight = lib.molecularWeight;
+    record->liquidDensity = lib.liquidDensity;
+    record->family = lib.family;
+    record->amount = amount;
+    a.chromo.push_back(std::move(record));
+    MarkAssayChanged(oil, a.Name());
+}
+
+void OilManager::DeleteInputCurve(int oil, int assay, const std::string& kind)
+{
+    KYRAssay& a = AssayOf(oils, oil, assay);
+    a.ClearInputCurve(kind);
+    MarkAssayChanged(oil, a.Name());
+}
+
+void OilManager::CutAssay(int oil, int assay)
+{
+    KYRAssay& a = AssayOf(oils, oil, assay);
+    a.CalculateCuts();
+    MarkAssayChanged(oil, a.Name());
 }
 
 void OilManager::MarkAssayChanged(int oil, const std::string& assayName)

@@ -66,6 +66,17 @@ public:
     // not set bulk value in assay".
     void SetBulkValue(int oil, int assay, const std::string& keyword, const std::string& value);
     void MarkAssayChanged(int oil, const std::string& assayName);
+    // Assay input edits; each marks the blend results made from the assay.
+    void AddLightEnd(const std::string& name, int oil, int assay, const std::string& amount);
+    void DeleteLightEnds(int oil, int assay);
+    // kind "T", "MW" or "LD"; another kind adds nothing.
+    void AddCurvePoint(const std::string& kind, int oil, int assay, const std::string& x, const std::string& y);
+    // Throws KYRException "Invalid component in chromatograph component
+    // list" for a name the light-ends library lacks, before any change.
+    void AddChromatographPoint(int oil, int assay, const std::string& name, const std::string& amount);
+    void DeleteInputCurve(int oil, int assay, const std::string& kind);
+    // The cut calculation; its refusals pass through.
+    void CutAssay(int oil, int assay);
     void RemoveParentEverywhere(int oil, const std::string& assayName);
     void DeleteAssay(int oil, int assay);
     void DeleteOil(int oil);

@@ -399,9 +399,10 @@ TEST(OilManager, LightEndCandidates)
         lights.push_back(std::make_unique<OilComponentRecord>());
         lights.back()->name = name;
     }
-    const Reply r = Send(m, "GetLightEndsNames");  // not yet a command body
-    EXPECT_FALSE(r.ok);
-    m.GetLightEndsNames();
+    const Reply r = Send(m, "GetLightEndsNames");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.result, "Methane;Air;n-Decane");
+    EXPECT_EQ(r.status, "OK");
     ASSERT_EQ(lights.size(), 1u);
     EXPECT_EQ(lights[0]->name, "Methane");
 

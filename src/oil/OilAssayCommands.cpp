@@ -211,8 +211,8 @@ bool DeleteChromoData(OilManager& m)
 bool AddLightEnds(OilManager& m)
 {
     const AssayAt a = Assay(m);
-    int n = static_cast<int>(m.commandWords.size());
-    if (n > 0 && m.commandWords.back().empty()) --n;
+    if (m.commandWords.back().empty()) m.commandWords.pop_back();
+    const int n = static_cast<int>(m.commandWords.size());
     std::string name = m.Token(3);
     std::string amount;
     if (n == 5) {

@@ -53,7 +53,8 @@ bool AssayBulkValue(OilManager& m)
     const AssayAt a = Assay(m);
     const std::string option = m.TokenOr(3);
     std::string value = m.TokenOr(4);
-    if (option == "HYPOBASENAME" && static_cast<int>(m.commandWords.size()) <= 4) value.clear();
+    // A base name not given is empty, never the text "-12321".
+    if (option == "HYPOBASENAME" && value == "-12321") value.clear();
     m.SetBulkValue(a.oil, a.assay, option, value);
     return Ok(m, "Set Bulk Property " + option + " to " + value + " in " + Where(m));
 }

@@ -41,6 +41,11 @@ bool BulkPropertyUnitTypes(OilManager& m) { return Ok(m, JoinedTable(AssayBulkUn
 bool ListOf(OilManager& m) { return Ok(m, m.GetList(m.Token(1))); }
 bool ListForExperiment(OilManager& m) { return Ok(m, m.GetListForExperiment(m.Token(2), m.Token(1))); }
 bool DefaultForExperiment(OilManager& m) { return Ok(m, m.GetDefaultForExperiment(m.Token(2), m.Token(1))); }
+bool EstimationProperties(OilManager& m) { return Ok(m, JoinedTable(RangePropertyNames, kRangePropertyCount, ";")); }
+bool EstimationMethods(OilManager& m) { return Ok(m, RangeMethodsOf(m.Token(1))); }
+bool DistributionBasis(OilManager& m) { return Ok(m, DistributionBasisOptions); }
+bool DistributionMixRuleBasis(OilManager& m) { return Ok(m, DistributionMixRuleBasisOptions); }
+bool DistributionMixRule(OilManager& m) { return Ok(m, DistributionMixRuleOptions); }
 
 
 bool AssayBulkValue(OilManager& m)
@@ -48,7 +53,8 @@ bool AssayBulkValue(OilManager& m)
     const AssayAt a = Assay(m);
     const std::string option = m.TokenOr(3);
     std::string value = m.TokenOr(4);
-    if (option == "HYPOBASENAME" && static_cast<int>(m.commandWords.size()) <= 4) value.clear();
+    // A base name not given is empty, never the text "-12321".
+    if (option == "HYPOBASENAME" && value == "-12321") value.clear();
     m.SetBulkValue(a.oil, a.assay, option, value);
     return Ok(m, "Set Bulk Property " + option + " to " + value + " in " + Where(m));
 }
@@ -206,8 +212,8 @@ bool DeleteChromoData(OilManager& m)
 bool AddLightEnds(OilManager& m)
 {
     const AssayAt a = Assay(m);
-    int n = static_cast<int>(m.commandWords.size());
-    if (n > 0 && m.commandWords.back().empty()) --n;
+    if (m.commandWords.back().empty()) m.commandWords.pop_back();
+    const int n = static_cast<int>(m.commandWords.size());
     std::string name = m.Token(3);
     std::string amount;
     if (n == 5) {
@@ -233,9 +239,7 @@ bool ChromatographNames(OilManager& m)
 {
     std::vector<LightEndsLibraryRecord> table;
     BuildLightEndsTable(table);
-    const std::string names = LightCompoundNames(table, m.Token(1));
-    DestroyLightCompoundTable(table);
-    return Ok(m, names);
+    return Ok(m, LightEndsTableNames(table, m.Token(1)));
 }
 
 bool AddChromoPoint(OilManager& m)
@@ -415,6 +419,11 @@ void oilcommands::AddAssayCommands(CommandTable& t)
         {"GetList", ListOf},
         {"GetListForExperiment", ListForExperiment},
         {"GetDefaultForExperiment", DefaultForExperiment},
+        {"GetPureComponentPropertiesForEstimation", EstimationProperties},
+        {"GetEstimationMethodsForProperty", EstimationMethods},
+        {"GetDistributionBasisOptions", DistributionBasis},
+        {"GetDistributionMixRuleBasisOptions", DistributionMixRuleBasis},
+        {"GetDistributionMixRuleOptions", DistributionMixRule},
         {"AssayBulkValue", AssayBulkValue},
         {"GetAssayBulkProperty", AssayBulkProperty},
         {"GetValueFromAssay", ValueFromAssay},

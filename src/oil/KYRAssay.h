@@ -154,6 +154,19 @@ public:
     // Atom counts per molecule from the element texts the distributions left
     // in the formulas; every formula emptied unless ESTIMATEFORMULA is "YES".
     void EstimateFormulas();
+    // User distributions by exact name, the first of a name winning; the
+    // texts are empty when there is no such distribution.
+    KYRDistributedProperty* FindDistribution(const std::string& name) const;
+    int FindDistributionIndex(const std::string& name) const;  // -12321 when none
+    void DeleteDistribution(const std::string& name);
+    // One with the name, type, mixing basis, e1 and e2 of d.
+    bool HasMatchingDistribution(const KYRDistributedProperty& d) const;
+    // "All": every name; otherwise those whose special instruction is the
+    // filter; each name followed by ";".
+    std::string DistributionNames(const std::string& filter) const;
+    std::string DistributionText(const std::string& kind, const std::string& name) const;
+    // Empty also when the distribution is not processed.
+    std::string DistributionCurveText(const std::string& name) const;
     // Distillation, molecular-weight and density points of a heavy fraction
     // known by its bulk values, from a gamma split by molecular weight.
     void GenerateGammaCurves();

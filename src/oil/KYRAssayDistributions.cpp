@@ -1,5 +1,6 @@
-// The user distributions of a cut assay and the cut formulas estimated from
-// the element distributions among them.
+// The user distributions of an assay (look-ups by name, texts, calculation)
+// and the cut formulas estimated from the element distributions among them.
+#include <algorithm>
 #include <string>
 
 #include "foundation/CLocale.h"
@@ -10,6 +11,53 @@ void KYRAssay::CalculateDistributions()
 {
     for (auto& d : distributions)
         if (d->process) d->CalculateParameters();
+}
+
+KYRDistributedProperty* KYRAssay::FindDistribution(const std::string& name) const
+{
+    const int k = FindDistributionIndex(name);
+    return k < 0 ? nullptr : distributions[static_cast<size_t>(k)].get();
+}
+
+int KYRAssay::FindDistributionIndex(const std::string& name) const
+{
+    for (size_t i = 0; i < distributions.size(); ++i)
+        if (distributions[i]->name == name) return static_cast<int>(i);
+    return -12321;
+}
+
+void KYRAssay::DeleteDistribution(const std::string& name)
+{
+    const int k = FindDistributionIndex(name);
+    if (k >= 0) distributions.erase(distributions.begin() + k);
+}
+
+bool KYRAssay::HasMatchingDistribution(const KYRDistributedProperty& d) const
+{
+    return std::any_of(distributions.begin(), distributions.end(), [&](const auto& own) {
+        return own->name == d.name && own->type == d.type && own->basisMixRule == d.basisMixRule && own->e1 == d.e1 &&
+               own->e2 == d.e2;
+    });
+}
+
+std::string KYRAssay::DistributionNames(const std::string& filter) const
+{
+    std::string names;
+    for (const auto& d : distributions)
+        if (filter == "All" || d->specialInstruction == filter) names += d->name + ";";
+    return names;
+}
+
+std::string KYRAssay::DistributionText(const std::string& kind, const std::string& name) const
+{
+    const KYRDistributedProperty* d = FindDistribution(name);
+    return d != nullptr ? d->Text(kind) : std::string();
+}
+
+std::string KYRAssay::DistributionCurveText(const std::string& name) const
+{
+    const KYRDistributedProperty* d = FindDistribution(name);
+    return d != nullptr && d->process ? d->CurveText() : std::string();
 }
 
 namespace {

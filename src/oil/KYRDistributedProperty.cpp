@@ -26,16 +26,68 @@ void KYRDistributedProperty::DeletePoint(int index)
     points.erase(points.begin() + index);
 }
 
-void KYRDistributedProperty::EditPoint(double x, double y, int index)
+void KYRDistributedProperty::EditPoint(int index, double x, double y)
 {
     if (index < 0 || index >= static_cast<int>(points.size())) return;
     points[static_cast<size_t>(index)] = {x, y};
 }
 
-void KYRDistributedProperty::EditComponentValue(double value, int index)
+void KYRDistributedProperty::EditComponentValue(int index, double value)
 {
     if (index < 0 || index >= static_cast<int>(components.size())) return;
     components[static_cast<size_t>(index)].second = tov::CFormatExponent3(value, 12, 5);
+}
+
+namespace {
+
+std::string Real12(double v) { return tov::CFormatExponent3(v, 12, 5); }
+
+// name;value;name;value with no separator after the last value.
+std::string TableText(const KYRDistributedProperty::NamedTexts& table)
+{
+    std::string text;
+    for (const auto& [key, value] : table) {
+        if (!text.empty()) text += ";";
+        text += key + ";" + value;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string KYRDistributedProperty::Text(const std::string& kind) const
+{
+    std::string text;
+    if (kind == "Scalar") {
+        for (const std::string* field : {&name, &oil, &assayName, &basis, &basisMixRule, &contentType, &type,
+                                         &dimension, &report, &specialInstruction})
+            text += *field + ";";
+        text += "-12321;-12321;";
+        for (double v : {bulkValue, e1, e2, temperature}) text += Real12(v) + ";";
+        text += bulkSpecified ? "1;" : "0;";
+        text += process ? "Yes;" : "No;";
+    } else if (kind == "Data") {
+        for (const Point& p : points) {
+            if (!text.empty()) text += ";";
+            text += Real12(p.x) + ";" + Real12(p.y);
+        }
+    } else if (kind == "Pure") {
+        text = TableText(components);
+    } else if (kind == "Pseudo") {
+        text = TableText(pseudoComponents);
+    }
+    return text;
+}
+
+std::string KYRDistributedProperty::CurveText() const
+{
+    std::string text;
+    double before = 0.0;
+    for (const CutRecord& r : cutRecords) {
+        text += Real12(before + r.width / 2.0) + ";" + Real12(r.average) + ";";
+        before += r.width;
+    }
+    return text;
 }
 
 namespace {
@@ -63,16 +115,15 @@ void RecallTable(WordTokenizer& reader, const std::string& endTag, KYRDistribute
 std::string KYRDistributedProperty::Store() const
 {
     using tov::StoreKeyedText;
-    auto real = [](double v) { return tov::CFormatExponent3(v, 12, 5); };
     auto word14 = [](double v) { return tov::StoreWord(tov::CFormatExponent3(v, 14, 7)); };
     std::string text = StoreKeyedText("name", name) + StoreKeyedText("oil", oil) + StoreKeyedText("assay", assayName) +
                        StoreKeyedText("basis", basis) + StoreKeyedText("basismr", basisMixRule) +
                        StoreKeyedText("ContType", contentType) + StoreKeyedText("type", type) +
                        StoreKeyedText("dimension", dimension) + StoreKeyedText("report", report) +
                        StoreKeyedText("specialType", specialInstruction) +
-                       StoreKeyedText("bulkValue", real(bulkValue)) + StoreKeyedText("bulkSpec", YesNo(bulkSpecified)) +
-                       StoreKeyedText("processMe", YesNo(process)) + StoreKeyedText("t", real(temperature)) +
-                       StoreKeyedText("e1", real(e1)) + StoreKeyedText("e2", real(e2));
+                       StoreKeyedText("bulkValue", Real12(bulkValue)) + StoreKeyedText("bulkSpec", YesNo(bulkSpecified)) +
+                       StoreKeyedText("processMe", YesNo(process)) + StoreKeyedText("t", Real12(temperature)) +
+                       StoreKeyedText("e1", Real12(e1)) + StoreKeyedText("e2", Real12(e2));
     text += StoreKeyedText("dataSize", tov::CFormat("%d", static_cast<int>(points.size())));
     for (const Point& p : points) text += word14(p.x) + word14(p.y);
     text += StoreTable("cmpSize", components) + StoreTable("pseudoSize", pseudoComponents);
@@ -184,8 +235,6 @@ constexpr IndexSearchTexts kIndexTexts = {
 };
 constexpr char kNoContributions[] = "Individual component contributions to index could not be calculated";
 
-std::string Value12(double v) { return tov::CFormatExponent3(v, 12, 5); }
-
 bool IsMassBasis(const std::string& b) { return b == "MASS" || b == "MASSPCT"; }
 bool IsVolumeBasis(const std::string& b) { return b == "VOLUME" || b == "VOLUMEPCT"; }
 bool IsMoleBasis(const std::string& b) { return b == "MOLE" || b == "MOLEPCT"; }
@@ -244,7 +293,7 @@ bool KYRDistributedProperty::FitIndexScale()
             const double s2 = s1 - g1 * (s1 - s0) / (g1 - g0);
             if (std::fabs(s1 - s2) < 0.0001) {
                 for (size_t i = 0; i < n && i < cutRecords.size(); ++i)
-                    pseudoComponents.emplace_back(assay->cuts[i]->name, Value12(cutRecords[i].value));
+                    pseudoComponents.emplace_back(assay->cuts[i]->name, Real12(cutRecords[i].value));
                 return true;
             }
             const double next = std::fabs((s2 - s1) / (s1 + 1e-12)) > 0.1 ? s1 + 0.1 * (s2 - s1) : s2;
@@ -255,7 +304,7 @@ bool KYRDistributedProperty::FitIndexScale()
     } catch (...) {
     }
     report = kNoContributions;
-    for (size_t i = 0; i < n; ++i) pseudoComponents.emplace_back(assay->cuts[i]->name, Value12(-12321.0));
+    for (size_t i = 0; i < n; ++i) pseudoComponents.emplace_back(assay->cuts[i]->name, Real12(-12321.0));
     return false;
 }
 
@@ -324,7 +373,7 @@ void KYRDistributedProperty::CalculateParameters()
         }
 
         const double K = type == "MIX1" ? std::pow(std::pow(D, e1) / e2 / S, 1.0 / e1) : 1.0;
-        auto addPseudo = [&](size_t i) { pseudoComponents.emplace_back(cuts[i]->name, Value12(cutRecords[i].value)); };
+        auto addPseudo = [&](size_t i) { pseudoComponents.emplace_back(cuts[i]->name, Real12(cutRecords[i].value)); };
         if (type == "MIX1" || type == "MIX2") {
             for (size_t i = 0; i < cutRecords.size(); ++i) {
                 cutRecords[i].value = type == "MIX1" ? cutRecords[i].average * K : cutRecords[i].average;
@@ -360,7 +409,7 @@ void KYRDistributedProperty::CalculateParameters()
                 if (std::fabs(s - next) < 1e-6) {
                     for (size_t i = 0; i < cutRecords.size(); ++i) {
                         cutRecords[i].value *= s;
-                        pseudoComponents[i].second = Value12(cutRecords[i].value);
+                        pseudoComponents[i].second = Real12(cutRecords[i].value);
                     }
                     settled = true;
                 } else {

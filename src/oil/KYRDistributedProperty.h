@@ -30,9 +30,17 @@ public:
     explicit KYRDistributedProperty(KYRAssay* owner);
     ~KYRDistributedProperty();
 
+    // Edits by position; an index outside the list changes nothing.
     void DeletePoint(int index);
-    void EditPoint(double x, double y, int index);
-    void EditComponentValue(double value, int index);
+    void EditPoint(int index, double x, double y);
+    // The component-table entry's value text becomes "%12.5e" of value.
+    void EditComponentValue(int index, double value);
+
+    // The query texts of the oil commands, by kind: "Scalar", "Data",
+    // "Pure", "Pseudo"; empty for another kind.
+    std::string Text(const std::string& kind) const;
+    // (running mid-point of the record widths, average) per cut record.
+    std::string CurveText() const;
 
     // Spreads the data curve over the owner's cuts: cut records, pseudo table,
     // component table and bulkValue. Throws KYRException with the failure

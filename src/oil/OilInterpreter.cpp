@@ -214,14 +214,6 @@ constexpr const char* kPendingWords[] = {
     "AddBlend", "RemoveBlend", "AddAssayToBlend", "RemoveAssayFromBlend", "SetFlowInBlend", "CalculateBlend",
     "Blend", "BlendWithFlows", "GetAssayNamesUsedInBlend", "GetAssayFlowsUsedInBlend", "GetFlowBasisUsedInBlend",
     "AssaysInBlendHaveChanged", "GetNamesFromBlendColl", "GetBlendActiveRangeSet",
-    "SetRange", "GetPureComponentPropertiesForEstimation", "GetEstimationMethodsForProperty", "GetRangeSets",
-    "GetIndexFromOilColl", "GetNameFromOilColl", "CreateRangeSet", "DeleteRangeSet", "SetValueToRangeSet",
-    "SetActiveRangeSet", "GetActiveRangeSet", "AddRangeToRangeSet", "DeleteRangeFromRangeSet", "GetRangeSetData",
-    "GetIndexFromRangeSetColl", "GetNameFromRangeSetColl", "SetValueToRange", "GetValueFromRange",
-    "CreateDistribution", "EditDistribution", "DeleteDistribution", "GetDistributionBasisOptions",
-    "GetDistributionMixRuleBasisOptions", "GetDistributionMixRuleOptions", "GetDistributionScalarParameters",
-    "GetDistributionData", "GetDistributionCmpTable", "GetDistributionPseudoTable", "GetDistributionCurve",
-    "GetValueFromDistribution", "GetNamesFromAssayColl", "GetIndexFromAssayColl", "GetNameFromAssayColl",
 };
 
 const oilcommands::CommandTable& Commands()

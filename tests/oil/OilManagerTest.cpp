@@ -297,7 +297,8 @@ TEST(OilManager, InterpreterRepliesOfTheOilAndAssayCommands)
         {"RestoreResultsAfterGettingSize", true, "Crude1;", "OK"},
         {"Cut Crude1 Light", true,
          "Failed cutting assay Light from oil Crude1 - Invalid curve in KYRAssay::GetCurveFromOwnerAndType", "Error"},
-        {"GetNamesFromAssayColl Crude1 Light Distributions", false, "Not available yet", "Error"},
+        {"GetNamesFromAssayColl Crude1 Light Distributions", false, "Invalid index for token vector",
+         "Exception found executing command GetNamesFromAssayColl Crude1 Light Distributions"},
         {"", false, "Invalid length", "Exception found executing command "},
     };
     for (const Step& s : steps) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "foundation/CLocale.h"
 
 #include "oil/OilManager.h"
 
@@ -152,6 +156,79 @@ TEST(OilDistributionCommands, BlendCopiesAnswerForTheirOwnDistributions)
         {"GetIndexFromAssayColl O1 A1 B1 Distributions Visc", true, "0", "OK"},
     };
     RunSteps(m, steps);
+}
+
+std::vector<std::string> Fields(const std::string& text)
+{
+    std::vector<std::string> fields;
+    std::stringstream s(text);
+    for (std::string f; std::getline(s, f, ';');) fields.push_back(f);
+    return fields;
+}
+
+std::string Answer(OilManager& m, const std::string& line)
+{
+    std::string status, result;
+    EXPECT_TRUE(m.Command(line, status, result)) << line << ": " << result;
+    EXPECT_EQ(status, "OK") << line;
+    return result;
+}
+
+// A distribution defined by command is spread over the cuts when the assay
+// is cut, and its texts survive the collection's store and recall.
+TEST(OilDistributionCommands, CutAssayFillsTheTablesAndRecallKeepsThem)
+{
+    OilManager m;
+    Answer(m, "AddOil O1");
+    Answer(m, "AddAssay O1 A1");
+    Answer(m, "AssayBulkValue O1 A1 LD60 850");
+    const char* tbp[][2] = {{"0", "350"}, {"25", "450"}, {"50", "550"}, {"75", "650"}, {"100", "800"}};
+    for (const auto& p : tbp) Answer(m, std::string("AddDistillationCurve O1 A1 ") + p[0] + " " + p[1]);
+    Answer(m, "CreateDistribution O1 A1 Pour");
+    Answer(m, "EditDistribution O1 A1 Pour AddPoint 0 1");
+    Answer(m, "EditDistribution O1 A1 Pour AddPoint 100 3");
+    Answer(m, "CreateDistribution O1 A1 Idle");
+    Answer(m, "EditDistribution O1 A1 Idle AddPoint 0 1");
+    Answer(m, "EditDistribution O1 A1 Idle AddPoint 100 3");
+    Answer(m, "EditDistribution O1 A1 Idle Process No");
+    ASSERT_EQ(Answer(m, "Cut O1 A1"), "Cut assay A1 from oil O1");
+
+    const std::vector<std::string> cuts = Fields(Answer(m, "GetPseudoCompNames O1 A1"));
+    ASSERT_GT(cuts.size(), 5u);
+    const std::vector<std::string> pseudo = Fields(Answer(m, "GetDistributionPseudoTable O1 A1 Pour"));
+    ASSERT_EQ(pseudo.size(), 2 * cuts.size());
+    double previous = 0.0;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        EXPECT_EQ(pseudo[2 * i], cuts[i]);
+        const double v = tov::CAtof(pseudo[2 * i + 1].c_str());
+        EXPECT_GT(v, previous) << cuts[i];  // a rising curve gives rising cut values
+        previous = v;
+    }
+    // MIX1 with e1 = e2 = 1 mixes back to the curve's mean, 2.
+    EXPECT_NEAR(tov::CAtof(Fields(Answer(m, "GetDistributionScalarParameters O1 A1 Pour"))[12].c_str()), 2.0, 1e-4);
+    EXPECT_EQ(Fields(Answer(m, "GetDistributionCurve O1 A1 Pour")).size(), 2 * cuts.size());
+    EXPECT_EQ(Answer(m, "GetDistributionPseudoTable O1 A1 Idle"), "");
+    EXPECT_EQ(Answer(m, "GetDistributionCurve O1 A1 Idle"), "");
+
+    const char* queries[] = {"GetDistributionScalarParameters O1 A1 Pour", "GetDistributionData O1 A1 Pour",
+                             "GetDistributionCmpTable O1 A1 Pour",         "GetDistributionPseudoTable O1 A1 Pour",
+                             "GetDistributionScalarParameters O1 A1 Idle",
+                             "GetNamesFromAssayColl O1 A1 x Distributions All"};
+    std::vector<std::string> before;
+    for (const char* q : queries) before.push_back(Answer(m, q));
+    const std::vector<std::string> curve = Fields(Answer(m, "GetDistributionCurve O1 A1 Pour"));
+    const std::string stored = Answer(m, "Store");
+    Answer(m, "DeleteOil O1");
+    m.resultText = stored;
+    std::string status, result;
+    ASSERT_TRUE(m.Command("Recall", status, result)) << result;
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Answer(m, queries[i]), before[i]) << queries[i];
+    // The cut records are stored with eight digits, the curve shows six:
+    // a recalled value may round differently in the last digit.
+    const std::vector<std::string> recalled = Fields(Answer(m, "GetDistributionCurve O1 A1 Pour"));
+    ASSERT_EQ(recalled.size(), curve.size());
+    for (size_t i = 0; i < curve.size(); ++i)
+        EXPECT_NEAR(tov::CAtof(recalled[i].c_str()), tov::CAtof(curve[i].c_str()), 2e-5) << i;
 }
 
 }  // namespace

@@ -7,33 +7,15 @@
 
 #include "foundation/CLocale.h"
 
+#include "oil/OilCommandSteps.h"
 #include "oil/OilManager.h"
 
 namespace {
 
-struct Step {
-    const char* line;
-    bool ok;
-    const char* result;
-    const char* status;
-};
-
-template <size_t N>
-void RunSteps(OilManager& m, const Step (&steps)[N])
-{
-    for (const Step& s : steps) {
-        std::string status, result;
-        const bool ok = m.Command(s.line, status, result);
-        EXPECT_EQ(ok, s.ok) << s.line;
-        EXPECT_EQ(result, s.result) << s.line;
-        EXPECT_EQ(status, s.status) << s.line;
-    }
-}
-
 TEST(OilDistributionCommands, CreateEditReadAndDelete)
 {
     OilManager m;
-    const Step steps[] = {
+    const OilCommandStep steps[] = {
         {"AddOil O1", true, "Added Oil O1", "OK"},
         {"AddAssay O1 A1", true, "Added Assay A1 to Oil O1", "OK"},
         {"AddLightEnds O1 A1 PROPANE 0.5", true, "Added Light Ends Point to (O1,A1)", "OK"},
@@ -113,7 +95,7 @@ TEST(OilDistributionCommands, CreateEditReadAndDelete)
         {"DeleteDistribution O1 A1", false, "Invalid index for token vector",
          "Exception found executing command DeleteDistribution O1 A1"},
     };
-    RunSteps(m, steps);
+    RunOilCommandSteps(m, steps);
     // The second distribution of the name was never touched.
     const KYRAssay& a = *m.oils[0]->assays[0];
     ASSERT_EQ(a.distributions.size(), 1u);
@@ -124,12 +106,12 @@ TEST(OilDistributionCommands, CreateEditReadAndDelete)
 TEST(OilDistributionCommands, BlendCopiesAnswerForTheirOwnDistributions)
 {
     OilManager m;
-    const Step setup[] = {
+    const OilCommandStep setup[] = {
         {"AddOil O1", true, "Added Oil O1", "OK"},
         {"AddAssay O1 A1", true, "Added Assay A1 to Oil O1", "OK"},
         {"CreateDistribution O1 A1 Visc", true, "Created Distribution Visc", "OK"},
     };
-    RunSteps(m, setup);
+    RunOilCommandSteps(m, setup);
     KYROilNode& oil = *m.oils[0];
     auto blend = std::make_unique<KYRBlend>(&oil);
     blend->name = "B1";
@@ -141,7 +123,7 @@ TEST(OilDistributionCommands, BlendCopiesAnswerForTheirOwnDistributions)
     oil.blends.push_back(std::make_unique<KYRBlend>(&oil));
     oil.blends.back()->name = "Empty";
 
-    const Step steps[] = {
+    const OilCommandStep steps[] = {
         {"GetDistributionCurve O1 A1 Visc", true, "", "OK"},
         {"GetDistributionCurve O1 A1 Visc B1", true, "2.00000e-001;3.00000e+000;7.00000e-001;5.00000e+000;", "OK"},
         {"GetDistributionCurve O1 A1 Visc Empty", true, "Error in GetDistributionCurve", "Error"},
@@ -155,7 +137,7 @@ TEST(OilDistributionCommands, BlendCopiesAnswerForTheirOwnDistributions)
          "Exception found executing command GetDistributionScalarParameters O1 A1 Visc Empty"},
         {"GetIndexFromAssayColl O1 A1 B1 Distributions Visc", true, "0", "OK"},
     };
-    RunSteps(m, steps);
+    RunOilCommandSteps(m, steps);
 }
 
 std::vector<std::string> Fields(const std::string& text)

@@ -3,28 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "oil/OilCommandSteps.h"
 #include "oil/OilManager.h"
 
 namespace {
-
-struct Step {
-    const char* line;
-    bool ok;
-    const char* result;
-    const char* status;
-};
-
-template <size_t N>
-void RunSteps(OilManager& m, const Step (&steps)[N])
-{
-    for (const Step& s : steps) {
-        std::string status, result;
-        const bool ok = m.Command(s.line, status, result);
-        EXPECT_EQ(ok, s.ok) << s.line;
-        EXPECT_EQ(result, s.result) << s.line;
-        EXPECT_EQ(status, s.status) << s.line;
-    }
-}
 
 #define DEFAULT_METHODS "HARIU-SAGE;TWU;CONSTANTUOPK;TWU;TWU;TWU;LEE-KESLER-LEE;API-KYR;API;API;LEE-KESLER"
 #define R1_METHODS "API1982;SOREIDE;KATZ-FIROOZABADI;CAVETT;API;RIAZI-DAUBERT;KORSTEN;TWU;RIAZI-FAGHRI;BROCK-BIRD;TWU-BLACK"
@@ -33,7 +15,7 @@ void RunSteps(OilManager& m, const Step (&steps)[N])
 TEST(OilRangeSetCommands, EstimationPropertiesAndMethods)
 {
     OilManager m;
-    const Step steps[] = {
+    const OilCommandStep steps[] = {
         {"GetPureComponentPropertiesForEstimation", true,
          "MolecularWeight;NormalBoilingPoint;LiquidDensity;CriticalTemperature;CriticalPressure;CriticalVolume;"
          "AcentricFactor;LiquidViscosity;LiquidThermalConductivity;LiquidSurfaceTension;IdealGasHeatCapacity",
@@ -48,13 +30,13 @@ TEST(OilRangeSetCommands, EstimationPropertiesAndMethods)
         {"GetEstimationMethodsForProperty", false, "Invalid index for token vector",
          "Exception found executing command GetEstimationMethodsForProperty"},
     };
-    RunSteps(m, steps);
+    RunOilCommandSteps(m, steps);
 }
 
 TEST(OilRangeSetCommands, RangeSetsOfAnOil)
 {
     OilManager m;
-    const Step steps[] = {
+    const OilCommandStep steps[] = {
         {"AddOil O1", true, "Added Oil O1", "OK"},
         {"AddAssay O1 A1", true, "Added Assay A1 to Oil O1", "OK"},
         {"GetRangeSets O1", true, "Default;Bitumen;SingleRange", "OK"},
@@ -130,17 +112,17 @@ TEST(OilRangeSetCommands, RangeSetsOfAnOil)
         {"SetActiveRangeSet O1 A1 Mine", false, "Could not find range set named Mine",
          "Exception found executing command SetActiveRangeSet O1 A1 Mine"},
     };
-    RunSteps(m, steps);
+    RunOilCommandSteps(m, steps);
 }
 
 TEST(OilRangeSetCommands, SetRangeReplacesTheAssaysOwnRanges)
 {
     OilManager m;
-    const Step setup[] = {
+    const OilCommandStep setup[] = {
         {"AddOil O1", true, "Added Oil O1", "OK"},
         {"AddAssay O1 A1", true, "Added Assay A1 to Oil O1", "OK"},
     };
-    RunSteps(m, setup);
+    RunOilCommandSteps(m, setup);
     const KYRAssay& a = *m.oils[0]->assays[0];
     ASSERT_EQ(a.ranges.size(), 3u);
 

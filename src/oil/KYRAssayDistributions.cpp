@@ -34,10 +34,7 @@ void KYRAssay::DeleteDistribution(const std::string& name)
 
 bool KYRAssay::HasMatchingDistribution(const KYRDistributedProperty& d) const
 {
-    return std::any_of(distributions.begin(), distributions.end(), [&](const auto& own) {
-        return own->name == d.name && own->type == d.type && own->basisMixRule == d.basisMixRule && own->e1 == d.e1 &&
-               own->e2 == d.e2;
-    });
+    return std::any_of(distributions.begin(), distributions.end(), [&](const auto& own) { return own->Matches(d); });
 }
 
 std::string KYRAssay::DistributionNames(const std::string& filter) const

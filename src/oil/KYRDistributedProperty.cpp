@@ -79,6 +79,12 @@ std::string KYRDistributedProperty::Text(const std::string& kind) const
     return text;
 }
 
+bool KYRDistributedProperty::Matches(const KYRDistributedProperty& other) const
+{
+    return name == other.name && type == other.type && basisMixRule == other.basisMixRule && e1 == other.e1 &&
+           e2 == other.e2;
+}
+
 std::string KYRDistributedProperty::CurveText() const
 {
     std::string text;

@@ -41,6 +41,9 @@ public:
     std::string Text(const std::string& kind) const;
     // (running mid-point of the record widths, average) per cut record.
     std::string CurveText() const;
+    // Same name, mixing rule, mixing basis and exponents: distributions of
+    // two assays that blend into one.
+    bool Matches(const KYRDistributedProperty& other) const;
 
     // Spreads the data curve over the owner's cuts: cut records, pseudo table,
     // component table and bulkValue. Throws KYRException with the failure

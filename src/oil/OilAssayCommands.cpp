@@ -41,11 +41,6 @@ bool BulkPropertyUnitTypes(OilManager& m) { return Ok(m, JoinedTable(AssayBulkUn
 bool ListOf(OilManager& m) { return Ok(m, m.GetList(m.Token(1))); }
 bool ListForExperiment(OilManager& m) { return Ok(m, m.GetListForExperiment(m.Token(2), m.Token(1))); }
 bool DefaultForExperiment(OilManager& m) { return Ok(m, m.GetDefaultForExperiment(m.Token(2), m.Token(1))); }
-bool EstimationProperties(OilManager& m) { return Ok(m, JoinedTable(RangePropertyNames, kRangePropertyCount, ";")); }
-bool EstimationMethods(OilManager& m) { return Ok(m, RangeMethodsOf(m.Token(1))); }
-bool DistributionBasis(OilManager& m) { return Ok(m, DistributionBasisOptions); }
-bool DistributionMixRuleBasis(OilManager& m) { return Ok(m, DistributionMixRuleBasisOptions); }
-bool DistributionMixRule(OilManager& m) { return Ok(m, DistributionMixRuleOptions); }
 
 
 bool AssayBulkValue(OilManager& m)
@@ -419,11 +414,6 @@ void oilcommands::AddAssayCommands(CommandTable& t)
         {"GetList", ListOf},
         {"GetListForExperiment", ListForExperiment},
         {"GetDefaultForExperiment", DefaultForExperiment},
-        {"GetPureComponentPropertiesForEstimation", EstimationProperties},
-        {"GetEstimationMethodsForProperty", EstimationMethods},
-        {"GetDistributionBasisOptions", DistributionBasis},
-        {"GetDistributionMixRuleBasisOptions", DistributionMixRuleBasis},
-        {"GetDistributionMixRuleOptions", DistributionMixRule},
         {"AssayBulkValue", AssayBulkValue},
         {"GetAssayBulkProperty", AssayBulkProperty},
         {"GetValueFromAssay", ValueFromAssay},

@@ -234,7 +234,9 @@ bool ChromatographNames(OilManager& m)
 {
     std::vector<LightEndsLibraryRecord> table;
     BuildLightEndsTable(table);
-    return Ok(m, LightEndsTableNames(table, m.Token(1)));
+    const std::string names = LightCompoundNames(table, m.Token(1));
+    DestroyLightCompoundTable(table);
+    return Ok(m, names);
 }
 
 bool AddChromoPoint(OilManager& m)

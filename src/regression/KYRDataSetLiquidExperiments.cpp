@@ -65,11 +65,12 @@ void KYRDataSet::CalculateLLE()
     for (int j = 0; j < nc; ++j) header += (j == 0 ? "\n      " : "       ") + std::string(kTitles);
     pointOutputText += header;
 
-    std::vector<double> sum1(nc, 0.0), sum2(nc, 0.0);
+    std::vector<double> sum1(nc, 0.0), sum2(nc, 0.0), mean(nc, 0.0);
     int successes = 0;
     for (size_t j = 0; j < usePoint.size(); ++j) {
         if (usePoint[j] == 0) continue;
-        for (int i = 0; i < nc; ++i) pack.feed[i] = (liquid1Fractions[j][i] + liquid2Fractions[j][i]) * 0.5;
+        for (int i = 0; i < nc; ++i) mean[i] = (liquid1Fractions[j][i] + liquid2Fractions[j][i]) * 0.5;
+        SetFeed(pack, mean);
         if (pack.CalculatePoint(0, 0, nullptr, 0, pressure[j], temperature[j], 0.0, 0, nullptr) == 0) continue;
         const double* a = liquid1Fractions[j].data();
         const double* b = liquid2Fractions[j].data();
@@ -117,10 +118,8 @@ void KYRDataSet::CalculatePartialPressures()
     for (size_t j = 0; j < usePoint.size(); ++j) {
         if (usePoint[j] == 0) continue;
         std::string line = Format("\n%4d %+12.5e", static_cast<int>(j), temperature[j]);
-        for (int k = 0; k < nc; ++k) {
-            pack.feed[k] = liquid1Fractions[j][k];
-            line += Format(" %+12.5e", liquid1Fractions[j][k]);
-        }
+        for (int k = 0; k < nc; ++k) line += Format(" %+12.5e", liquid1Fractions[j][k]);
+        SetFeed(pack, liquid1Fractions[j]);
         line += Format(" %+12.5e %+12.5e", lnPartialPressureUncertainty[j], lnPartialPressure[j]);
         const bool ok = ip >= 0 && ip < nc &&
                         pack.CalculatePoint(6, 0, nullptr, 0, kMissing, temperature[j], 0.0, 0, nullptr) != 0;
@@ -163,12 +162,14 @@ void KYRDataSet::CalculateActivityCoefficients()
         out += "\n            <FlashType>DirectActivityCoefficient</FlashType>";
         out += Format("\n            <P>%14.7e</P> <T>%14.7e</T>", pressure[j], temperature[j]);
         for (int i = 0; i < nc; ++i) {
-            const double gc = ok ? std::exp(lnGamma[i]) : kMissing;
+            // A package without the property answers -12321 for it.
+            const bool known = ok && std::fabs(lnGamma[i] - kMissing) > 0.1;
+            const double gc = known ? std::exp(lnGamma[i]) : kMissing;
             const double g = activityCoefficients[j][i];
             double written = kMissing;
             if (liquid1Fractions[j][i] > 1e-38 && std::fabs(g - kMissing) > 0.1) {
                 written = g;
-                if (ok) {
+                if (known) {
                     sum1[i] += std::fabs(g - gc);
                     sum2[i] += std::fabs((g - gc) * 100.0 / g);
                 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RegressionExperimentFixture.h"
 #include "foundation/numerics/KYRObjectiveFunction.h"
 #include "regression/KYRRegPack.h"
 #include "regression/KYRRegressionCase.h"
@@ -21,24 +22,17 @@ namespace {
 
 constexpr char kMatrix[] = "KYRPR";
 
-class PackageRegression : public ::testing::Test {
+class PackageRegression : public RegressionLibraryTest {
 protected:
     void SetUp() override
     {
-        long code = 0;
-        TovTerminatePkg(&code);
-        // The generated compound data beside the library.
-        std::ofstream(folder_.Path() / "kyr.ini") << "DBPath \"" << TOVDB_LIBRARY_FOLDER << "\"\n";
-        TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0);
+        RegressionLibraryTest::SetUp();
         SetRegressionTraceSink([this](const std::string& line) { trace.push_back(line); });
     }
     void TearDown() override
     {
         SetRegressionTraceSink(nullptr);
-        long code = 0;
-        TovTerminatePkg(&code);
+        RegressionLibraryTest::TearDown();
     }
 
     // A property set of the given components regressing Peng-Robinson.
@@ -84,8 +78,6 @@ protected:
         return v;
     }
 
-    tov::test::TempFolder folder_;
-    KYRRegressionCase regressionCase;
     std::vector<std::string> trace;
 };
 

@@ -14,7 +14,8 @@
 #include "support/TempFolder.h"
 #include "tovpkg.h"
 
-class RegressionExperiment : public ::testing::Test {
+// The library started afresh on the generated compound data beside it.
+class RegressionLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -24,12 +25,23 @@ protected:
         TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
         TovInitializePkg(&code);
         ASSERT_EQ(code, 0);
-        regressionCase.ReportStyle = "xml";
     }
     void TearDown() override
     {
         long code = 0;
         TovTerminatePkg(&code);
+    }
+
+    tov::test::TempFolder folder_;
+    KYRRegressionCase regressionCase;
+};
+
+class RegressionExperiment : public RegressionLibraryTest {
+protected:
+    void SetUp() override
+    {
+        RegressionLibraryTest::SetUp();
+        regressionCase.ReportStyle = "xml";
     }
 
     // A property set of the components with its package made and ready.
@@ -77,6 +89,4 @@ protected:
         return n;
     }
 
-    tov::test::TempFolder folder_;
-    KYRRegressionCase regressionCase;
 };

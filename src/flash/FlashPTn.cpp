@@ -69,6 +69,7 @@ void FlashPTn::Allocate(int n)
         lnPhi_[static_cast<size_t>(j)] = rows_.rows[2 * j + 1];
     }
     split_.Allocate(n, np_);
+    newton_.Allocate(n);
 }
 
 double FlashPTn::CompositionTolerance() const { return Settings().compositionTolerance; }
@@ -179,6 +180,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         if (pkgAccess_->LnFugCoefIsPrimary() && fluid.CountPresentLiquids() > 2)
             LumpSimilarPhases(fluid, fraction_.data(), 1);
         LumpEqualPhases();
+        if (code == kFlashIterationLimit && PolishTwoPhases()) code = kFlashOk;
         bool recheck = Settings().myCheckStability != 0;
         if (m_ - 1 < L_) recheck = true;
         bool allPositive = true;
@@ -648,7 +650,7 @@ void LumpEqualFluidPhases(FlashFluid& fluid, double* fractions, int m, int np, i
             } catch (const std::exception&) {
                 continue;  // cannot tell the two apart: keep both
             }
-            if (!(std::fabs(rhoS - rhoT) < 1e-4)) continue;
+            if (!(std::fabs(rhoS - rhoT) < 1e-4 * std::max(1.0, 0.01 * std::fabs(rhoS)))) continue;
             fj += fractions[kk];
             fractions[kk] = 0.0;
             other->SetFraction(0.0);
@@ -657,6 +659,66 @@ void LumpEqualFluidPhases(FlashFluid& fluid, double* fractions, int m, int np, i
             if (debugLogger != nullptr) Logger::Write(tov::CFormat("lump phases %d and %d", j, kk), debugLogger, kLogDebug);
         }
     }
+}
+
+bool FlashPTn::PolishTwoPhases()
+{
+    int a = -1, b = -1;
+    for (int j = 0; j < m_; ++j) {
+        if (!(fraction_[static_cast<size_t>(j)] > 0.0)) continue;
+        if (a < 0) {
+            a = j;
+        } else if (b < 0) {
+            b = j;
+        } else {
+            return false;
+        }
+    }
+    if (b < 0 || composition_[static_cast<size_t>(a)] == nullptr || composition_[static_cast<size_t>(b)] == nullptr)
+        return false;
+    const double total = fraction_[static_cast<size_t>(a)] + fraction_[static_cast<size_t>(b)];
+    double beta = fraction_[static_cast<size_t>(a)] / total;
+    const TwoPhaseNewtonPhase pa{a == 0 ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid,
+                                 selector_[static_cast<size_t>(a)], composition_[static_cast<size_t>(a)]};
+    const TwoPhaseNewtonPhase pb{FlashPhase::kTypeLiquid, selector_[static_cast<size_t>(b)],
+                                 composition_[static_cast<size_t>(b)]};
+    if (!newton_.Solve(*pkgAccess_, P_, T_, feed_, CompositionTolerance(), beta, pa, pb)) {
+        if (debug_) Logger::Write("Newton polish of the two-phase split failed", logger_, kLogDebug);
+        return false;
+    }
+    if (debug_)
+        Logger::Write(tov::CFormat("Newton polish of phases %d and %d: %d iterations, residual %g", a, b,
+                                   newton_.Iterations(), newton_.Residual()),
+                      logger_, kLogDebug);
+    fraction_[static_cast<size_t>(a)] = beta;
+    fraction_[static_cast<size_t>(b)] = 1.0 - beta;
+    FlashFluid& fluid = *fluid_;
+    // The liquid of a vapour-liquid pair goes to the first liquid slot.
+    if (a == 0 && b > 1) {
+        fluid.Phase(b + FlashFluid::kVapour)->Swap(*fluid.Phase(FlashFluid::kFirstLiquid));
+        std::swap(fraction_[static_cast<size_t>(b)], fraction_[1]);
+        std::swap(selector_[static_cast<size_t>(b)], selector_[1]);
+        BindPhaseTables();
+        b = 1;
+    }
+    fluid.myRefPhase = b + FlashFluid::kVapour;
+    const double* xr = composition_[static_cast<size_t>(b)];
+    for (int j = 0; j < m_; ++j) {
+        double* K = k_[static_cast<size_t>(j)];
+        double* lnK = lnK_[static_cast<size_t>(j)];
+        const double* xj = composition_[static_cast<size_t>(j)];
+        for (int i = 0; i < n_; ++i) {
+            K[i] = j == b || !(xr[i] > 0.0) || !(xj[i] > 0.0) ? 1.0 : xj[i] / xr[i];
+            lnK[i] = std::log(K[i]);
+        }
+    }
+    for (int j = 0; j < m_; ++j) {
+        FlashPhase* phase = fluid.Phase(j + FlashFluid::kVapour);
+        phase->SetFraction(fraction_[static_cast<size_t>(j)]);
+        phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+        phase->ResetCachedValues(CachedPropValue::kComputed);
+    }
+    return true;
 }
 
 void FlashPTn::ForceLiquidLiquid()

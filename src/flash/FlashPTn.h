@@ -11,6 +11,7 @@
 
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashMultiPhaseSplit.h"
+#include "flash/TwoPhaseNewton.h"
 
 class FlashPTn : public BasicFlashObject {
 public:
@@ -52,6 +53,10 @@ protected:
     double CompositionTolerance() const;
     const double* PresenceComposition() const;
     void UpdateK(int j, double delta, const double* e);
+    // After the iteration limit with exactly two phases left: solves their
+    // split by Newton's method, puts a liquid into the first liquid slot and
+    // sets the K-values against it. True when it converged.
+    bool PolishTwoPhases();
 
     FlashFluid* fluid_ = nullptr;
     int np_ = 0;
@@ -69,10 +74,13 @@ protected:
     int forcedLiquidLiquid_ = 0;
     // Kept with the flash so that splits of three or more phases allocate nothing.
     FlashMultiPhaseSplit split_;
+    TwoPhaseNewton newton_;
 };
 
 // Lumps the phases of equal composition (within 1e-5) and mass density
-// among the first m phase slots (capacity np), fractions following; slots
+// (within 1e-4 kg/m3, or 1e-6 of it above 100 kg/m3, where a near-critical
+// fluid's density moves by more than that for the last digits of its
+// composition) among the first m phase slots (capacity np), fractions following; slots
 // beyond get fraction 0 and present flag 0. Lumps are logged at debug level
 // when debugLogger is given.
 void LumpEqualFluidPhases(FlashFluid& fluid, double* fractions, int m, int np, int n, FlashPkgAccess& access,

@@ -208,7 +208,8 @@ void KYRDataSet::Prepare()
         if (!PhysicalPropertyName.empty()) {
             long id = -2, code = 0;
             TovGetObjectPropertyValue(PhysicalPropertyName.c_str(), &id, &code);
-            physicalPropertyId = code < 0 ? -2 : static_cast<int32_t>(id);
+            // The look-up answers -12321 with code 0 for a name it does not know.
+            physicalPropertyId = code < 0 || id == -12321 ? -2 : static_cast<int32_t>(id);
         }
     }
     keyCompoundIndices.clear();

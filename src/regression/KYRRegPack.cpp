@@ -331,7 +331,21 @@ int KYRRegPack::CalculateScalarProperty(long id, int phaseType)
     long code = 0;
     SetPropertyState(phaseType);
     const long one = 1;
-    TovGetMultipleObjectDoubleValuesWithUnit(&packageHandle, &objects[0], &one, &id, &value, &kUnitSet, &code);
+    // A failed read keeps the value of the last successful one.
+    double read = value;
+    TovGetMultipleObjectDoubleValuesWithUnit(&packageHandle, &objects[0], &one, &id, &read, &kUnitSet, &code);
+    if (code != 0) return 0;
+    value = read;
+    return 1;
+}
+
+int KYRRegPack::CalculateBulkProperty(long id, long unitSet, double& result)
+{
+    if (!Ready()) return 0;
+    long code = 0;
+    const long one = 1;
+    TovGetMultipleBulkObjectDoubleValues(&packageHandle, &kLiquidCount, &kSolidFlag, &kOthersCount, &objects[0],
+                                         phaseObjects, phaseFractions, &one, &id, &result, &unitSet, &code);
     return code == 0 ? 1 : 0;
 }
 

@@ -35,8 +35,12 @@ public:
                        double temperature, double vapourFraction, int rejectSecondLiquid, const int* integers);
     // Per-compound values of property id of the feed at the stored state.
     int CalculateArrayProperty(long id, int phaseType, double* values);
-    // One property of the feed at the stored state into value.
+    // One property of the feed at the stored state into value; a failed
+    // read leaves value as it was.
     int CalculateScalarProperty(long id, int phaseType);
+    // The bulk value of property id over the phases of the last flash, in
+    // the unit set given.
+    int CalculateBulkProperty(long id, long unitSet, double& result);
     void Release();
     int PhaseCount() const;
     int LiquidPhaseCount() const;

@@ -8,6 +8,9 @@
 #include "foundation/numerics/SafeMath.h"
 #include "regression/KYRRegPack.h"
 #include "regression/KYRRegressionCase.h"
+#include "regression/RegressionObjectiveFrame.h"
+#include "regression/RegressionObjectivesActivity.h"
+#include "regression/RegressionObjectivesLiquid.h"
 
 namespace {
 
@@ -17,56 +20,45 @@ RegressionTraceSink& Sink()
     return sink;
 }
 
-constexpr double kPenalty = 100.0;
+const std::vector<double>& FeedRow(const KYRDataSet& d, KYRofVapourLiquid::Feed feed, int point)
+{
+    return feed == KYRofVapourLiquid::Feed::kLiquid ? d.liquid1Fractions[point] : d.vapourFractions[point];
+}
 
-// The trace line: header, the case's parameters, the total.
-void Trace(const KYRDataSet& dataSet, const char* header, const double* values, double total)
+}  // namespace
+
+size_t RegressionParameterCount(const KYRDataSet& dataSet)
+{
+    return dataSet.owner != nullptr ? dataSet.owner->fittedVariables.size() : 0;
+}
+
+void WriteObjectiveTrace(const KYRDataSet& dataSet, const char* header, const double* values, double total)
 {
     std::string line = header;
-    const size_t n = dataSet.owner != nullptr ? dataSet.owner->fittedVariables.size() : 0;
+    const size_t n = RegressionParameterCount(dataSet);
     if (values != nullptr)
         for (size_t i = 0; i < n; ++i) line += tov::CFormat(" %6.3f", values[i]);
     line += tov::CFormat(" %8.5f", total);
     WriteRegressionTrace(line);
 }
 
-// The active-point divisor: the square of the active points, when any.
-double Normalised(double total, int active) { return active != 0 ? total / (double(active) * double(active)) : total; }
-
-const std::vector<double>& FeedRow(const KYRDataSet& d, KYRofVapourLiquid::Feed feed, int point)
+double NormalisedByActive(double total, int active)
 {
-    return feed == KYRofVapourLiquid::Feed::kLiquid ? d.liquid1Fractions[point] : d.vapourFractions[point];
+    return active != 0 ? total / (double(active) * double(active)) : total;
 }
 
-void CopyFeed(KYRRegPack& pack, const std::vector<double>& row)
+void CopyFeedRow(KYRRegPack& pack, const std::vector<double>& row)
 {
     const size_t n = std::min(row.size(), pack.feed.size());
     for (size_t i = 0; i < n; ++i) pack.feed[i] = row[i];
 }
 
-int ActivePoints(const KYRDataSet& d)
+int ActivePointCount(const KYRDataSet& d)
 {
     int n = 0;
     for (uint8_t use : d.usePoint) n += use != 0 ? 1 : 0;
     return n;
 }
-
-// The frame of the members with fixed residual forms: point(i) gives the
-// contribution of active point i; the total over the active points squared.
-template <class Point>
-double EvaluateActivePoints(KYRDataSet& d, const char* header, const double* values, Point point)
-{
-    double total = 0.0;
-    const int active = ActivePoints(d);
-    if (d.package != nullptr && d.package->Ready())
-        for (size_t i = 0; i < d.usePoint.size(); ++i)
-            if (d.usePoint[i] != 0) total += point(*d.package, i);
-    total = Normalised(total, active);
-    Trace(d, header, values, total);
-    return total;
-}
-
-}  // namespace
 
 void SetRegressionTraceSink(RegressionTraceSink sink) { Sink() = std::move(sink); }
 
@@ -84,13 +76,13 @@ double KYRofVapourLiquid::Block(int point, Feed feed, int mode, Compare compared
 {
     KYRDataSet& d = dataSet_;
     KYRRegPack& pack = *d.package;
-    CopyFeed(pack, FeedRow(d, feed, point));
+    CopyFeedRow(pack, FeedRow(d, feed, point));
     const bool atT = compared == Compare::kPressure;
     const double p = atT ? -12321.0 : d.pressure[point];
     const double t = atT ? d.temperature[point] : -12321.0;
     const int ok = pack.CalculatePoint(mode, 0, nullptr, 0, p, t, 0.0, d.penalizeIncorrectPhases ? 1 : 0, nullptr);
     if (ok == 0 && !d.penalizeUnconverged) return 0.0;
-    const double weight = ok != 0 ? 1.0 : kPenalty;
+    const double weight = ok != 0 ? 1.0 : kRegressionPenalty;
     double total = atT ? WeightedSquaredResidual(residualType, pack.pressure, d.pressure[point],
                                                  d.pressureUncertainty[point], weight)
                        : WeightedSquaredResidual(residualType, pack.temperature, d.temperature[point],
@@ -149,14 +141,14 @@ double KYRofMinimizeTatZP::Evaluate(const double* values)
 {
     KYRDataSet& d = dataSet_;
     return EvaluateActivePoints(d, "\nMinimizeTatZP", values, [&](KYRRegPack& pack, size_t i) {
-        CopyFeed(pack, d.vapourFractions[i]);
+        CopyFeedRow(pack, d.vapourFractions[i]);
         const double uT = d.temperatureUncertainty[i];
         if (pack.CalculatePoint(61, 0, nullptr, 0, d.pressure[i], d.temperature[i], 0.0,
                                 d.penalizeIncorrectPhases ? 1 : 0, nullptr) != 0) {
             const double r = (pack.temperature - d.temperature[i]) / uT;
             return r * r;
         }
-        const double r = kPenalty * d.temperature[i] / uT;
+        const double r = kRegressionPenalty * d.temperature[i] / uT;
         return d.penalizeUnconverged ? r * r : 0.0;
     });
 }
@@ -165,7 +157,7 @@ double KYRofMinimizeVapourPressure::Evaluate(const double* values)
 {
     KYRDataSet& d = dataSet_;
     return EvaluateActivePoints(d, "\nMinimizeVapourPressure", values, [&](KYRRegPack& pack, size_t i) {
-        CopyFeed(pack, d.liquid1Fractions[i]);
+        CopyFeedRow(pack, d.liquid1Fractions[i]);
         const double a = SafeLog(d.pressure[i]);
         const double s = SafeLog(d.pressureUncertainty[i]);
         const bool ok = pack.CalculatePoint(62, 0, nullptr, 0, -12321.0, d.temperature[i], 0.0,
@@ -187,14 +179,14 @@ double KYRofMinimizeLnPi::Evaluate(const double* values)
     const int k = d.partialPressureComponent;
     if (k < 0 || k >= d.compoundCount) return 1e12;
     return EvaluateActivePoints(d, "\nMinimizeLnPi", values, [&](KYRRegPack& pack, size_t i) {
-        CopyFeed(pack, d.liquid1Fractions[i]);
+        CopyFeedRow(pack, d.liquid1Fractions[i]);
         const double u = d.lnPartialPressureUncertainty[i];
         if (pack.CalculatePoint(6, 0, nullptr, 0, -12321.0, d.temperature[i], 0.0,
                                 d.penalizeIncorrectPhases ? 1 : 0, nullptr) != 0) {
             const double r = (SafeLog(pack.vapour[k] * pack.pressure) - d.lnPartialPressure[i]) / u;
             return r * r;
         }
-        const double r = kPenalty * d.lnPartialPressure[i] / u;
+        const double r = kRegressionPenalty * d.lnPartialPressure[i] / u;
         return d.penalizeUnconverged ? r * r : 0.0;
     });
 }
@@ -231,5 +223,28 @@ std::unique_ptr<KYRObjectiveFunction> CreateRegressionObjective(KYRDataSet& d, c
     if (name == "MinimizeTatZP") return std::make_unique<KYRofMinimizeTatZP>(d);
     if (name == "MinimizeVapourPressure") return std::make_unique<KYRofMinimizeVapourPressure>(d);
     if (name == "MinimizeLnPi") return std::make_unique<KYRofMinimizeLnPi>(d);
+    if (name == "MinimizeFugacity") return std::make_unique<KYRofMinimizeFugacity>(d);
+    if (name == "MinimizeActivityCoefficient") return std::make_unique<KYRofMinimizeActivity>(d);
+    if (name == "MinimizeKfactor") return std::make_unique<KYRofMinimizeKfactor>(d);
+    if (name == "MinimizeFugacityLLE") return std::make_unique<KYRofMinimizeFugacityLLE>(d);
+    if (name == "MinimizeExcessEnthalpy") return std::make_unique<KYRofMinimizeLiquidExcessEnthalpy>(d);
+    if (name == "MinimizeExcessEntropy") return std::make_unique<KYRofMinimizeLiquidExcessEntropy>(d);
+    if (name == "MinimizeExcessCp") return std::make_unique<KYRofMinimizeLiquidExcessCp>(d);
+    if (name == "MinimizeExcessCv") return std::make_unique<KYRofMinimizeLiquidExcessCv>(d);
+    if (name == "MinimizeExcessGibbs") return std::make_unique<KYRofMinimizeLiquidExcessGibbs>(d);
+    if (name == "MinimizeExcessHelmholtz") return std::make_unique<KYRofMinimizeLiquidExcessHelmholtz>(d);
+    if (name == "MinimizeExcessInternalEnergy") return std::make_unique<KYRofMinimizeLiquidExcessInternalEnergy>(d);
+    if (name == "MinimizeExcessVolume") return std::make_unique<KYRofMinimizeLiquidExcessVolume>(d);
+    if (name == "MinimizeSpeedOfSound") return std::make_unique<KYRofMinimizeLiquidSpeedOfSound>(d);
+    if (name == "MinimizeMassDensity") return std::make_unique<KYRofMinimizeLiquidMassDensity>(d);
+    if (name == "MinimizeDynamicViscosity") return std::make_unique<KYRofMinimizeLiquidDynamicViscosity>(d);
+    if (name == "MinimizeXatPT") return std::make_unique<KYRofMinimizeXatPT>(d);
+    if (name == "MinimizeLiquidXatPT") return std::make_unique<KYRofMinimizeLiquidXatPT>(d);
+    if (name == "MinimizeLLEatPT") return std::make_unique<KYRofMinimizeLLEatPT>(d);
+    if (name == "MinimizePhysicalProperty") return std::make_unique<KYRofMinimizePhysicalProperty>(d);
+    if (name == "MinimizePartialPressure" || name == "MinimizePartialPressureLoading")
+        return std::make_unique<KYRofMinimizePartialPressure>(d, 0);
+    if (name == "MinimizePartialPressurePercent" || name == "MinimizePartialPressureLoadingPercent")
+        return std::make_unique<KYRofMinimizePartialPressure>(d, 1);
     return nullptr;
 }

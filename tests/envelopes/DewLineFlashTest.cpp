@@ -93,4 +93,50 @@ TEST_F(DewLineFlash, TheVapourFractionFallsSmoothlyFromTheUpperDewLine)
     }
 }
 
+// Nine kelvin above the critical temperature the phases 20 kPa inside the
+// dew line differ little, and successive substitution stops at its limit
+// short of the split: the flash must still meet equal fugacities, keep the
+// dense gas in the vapour slot and move smoothly with pressure.
+TEST_F(DewLineFlash, NearTheCriticalPointTheSplitMeetsEqualFugacities)
+{
+    ASSERT_GT(critical, 0);
+    int near = -1;
+    for (int i = Index(EnvelopePoint::kMaxP) + 1; i < critical; ++i)
+        if (near < 0 || std::fabs(tracer.Point(i).T - 241.11) < std::fabs(tracer.Point(near).T - 241.11)) near = i;
+    ASSERT_GE(near, 0);
+    const double T = tracer.Point(near).T;
+    const double dewP = tracer.Point(near).P;
+    ASSERT_NEAR(T, 241.11, 2.0);
+    const int n = static_cast<int>(kZ.size());
+    std::vector<double> vf;
+    for (int k = 0; k <= 12; ++k) {
+        const double P = dewP - 26.0 + k;
+        SCOPED_TRACE(testing::Message() << P << " kPa, " << T << " K");
+        double v = 0.0;
+        std::unique_ptr<FlashFluid> fluid;
+        int phases = 0;
+        ASSERT_GE(envelopetest::RunFlash(*sys, envelopetest::kPTFlash, kZ, P, T, v, &fluid, &phases), 0);
+        ASSERT_EQ(phases, 2);
+        EXPECT_GT(v, 0.5) << "the dense gas is in the vapour slot";
+        std::vector<FlashPhase*> present;
+        for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot)
+            if (fluid->Phase(slot) != nullptr && fluid->Phase(slot)->Fraction() > 1e-12) present.push_back(fluid->Phase(slot));
+        ASSERT_EQ(present.size(), 2u);
+        std::vector<double> lnf[2];
+        for (int p = 0; p < 2; ++p) {
+            const FlashPhase& phase = *present[static_cast<size_t>(p)];
+            const double* lnPhi = sys->access.CalcLnFugCoef(phase.PhaseType(), nullptr, P, T, phase.Configuration(),
+                                                            phase.Composition().data());
+            ASSERT_NE(lnPhi, nullptr);
+            for (int i = 0; i < n; ++i) lnf[p].push_back(lnPhi[i] + std::log(phase.Composition()[static_cast<size_t>(i)]));
+        }
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(lnf[0][static_cast<size_t>(i)], lnf[1][static_cast<size_t>(i)], 1e-7) << i;
+        vf.push_back(v);
+    }
+    // Smooth in pressure: steps of one kilopascal grow steadily.
+    for (size_t k = 1; k < vf.size(); ++k) EXPECT_GT(vf[k], vf[k - 1]) << k;
+    for (size_t k = 2; k < vf.size(); ++k)
+        EXPECT_NEAR(vf[k] - vf[k - 1], vf[k - 1] - vf[k - 2], 2e-4) << k;
+}
+
 }  // namespace

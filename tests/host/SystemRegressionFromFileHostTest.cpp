@@ -2,7 +2,6 @@
 // callback, and a methane-propane fit to bubble points that the library's
 // own Peng-Robinson package produced at kij = 0.05.
 #include <dlfcn.h>
-#include <expat.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,19 +13,15 @@
 #include <vector>
 
 #include "HostSessionSupport.h"
+#include "RegressionReportXml.h"
 #include "tovpkg.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using hosttest::Collected;
+using hosttest::ParseWithExpat;
+using hosttest::ReadText;
 
 fs::path Folder(const std::string& name)
 {
@@ -55,43 +50,6 @@ std::string CaseFile(const fs::path& folder, const std::string& method, int iter
     const fs::path path = folder / "case.xml";
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
-}
-
-// The text of every element named name, in document order.
-struct Collected {
-    std::string name;
-    std::vector<std::string> values;
-    std::string current;
-    bool inside = false;
-};
-
-bool ParseWithExpat(const std::string& text, Collected& collected)
-{
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetUserData(parser, &collected);
-    XML_SetElementHandler(
-        parser,
-        [](void* data, const XML_Char* name, const XML_Char**) {
-            auto* c = static_cast<Collected*>(data);
-            if (c->name == name) {
-                c->inside = true;
-                c->current.clear();
-            }
-        },
-        [](void* data, const XML_Char* name) {
-            auto* c = static_cast<Collected*>(data);
-            if (c->inside && c->name == name) {
-                c->values.push_back(c->current);
-                c->inside = false;
-            }
-        });
-    XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* s, int len) {
-        auto* c = static_cast<Collected*>(data);
-        if (c->inside) c->current.append(s, static_cast<size_t>(len));
-    });
-    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
-    XML_ParserFree(parser);
-    return ok;
 }
 
 std::vector<std::string>* g_messages = nullptr;

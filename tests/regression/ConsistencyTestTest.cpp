@@ -20,7 +20,7 @@ protected:
     // fraction of hexane.
     KYRDataSet& Binary(const std::vector<double>& xs)
     {
-        KYRPropertySet& set = Set("Peng-Robinson", {"N-HEXANE", "N-HEPTANE"});
+        KYRPropertySet& set = Set({"N-HEXANE", "N-HEPTANE"}, "Peng-Robinson");
         KYRRegPack& pack = *set.regPack;
         std::vector<std::string> rows;
         for (double x : xs) {
@@ -29,7 +29,7 @@ protected:
             rows.push_back(Format("%.12e %.12e %.12e %.12e %.12e %.12e", pack.temperature, kP, x, 1.0 - x,
                                   pack.vapour[0], pack.vapour[1]));
         }
-        KYRDataSet& d = Data(set, {"Temperature", "Pressure", "molefractionL1", "molefractionV"}, rows);
+        KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "molefractionV"}, rows);
         d.consistencyTest = true;
         d.Prepare();
         return d;

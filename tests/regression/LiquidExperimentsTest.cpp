@@ -23,7 +23,7 @@ protected:
     // two liquids near 300 K.
     KYRPropertySet& NrtlSet()
     {
-        KYRPropertySet& set = Set(kNrtl, {"METHANOL", "N-HEPTANE"});
+        KYRPropertySet& set = Set({"METHANOL", "N-HEPTANE"}, kNrtl);
         for (long pane = 0; pane < 4; ++pane) {
             const double value = pane == 0 ? 3.0 : pane == 3 ? 0.2 : 0.0;
             Pair(set, kNrtlMatrix, 0, 1, pane, value);
@@ -49,8 +49,8 @@ protected:
 
 TEST_F(LiquidExperiments, LiquidPhasesMatchTheNearerExperimentalLiquid)
 {
-    KYRPropertySet& set = Set("Peng-Robinson", {"METHANE", "PROPANE"});
-    KYRDataSet& d = Data(set, {}, {});
+    KYRPropertySet& set = Set({"METHANE", "PROPANE"}, "Peng-Robinson");
+    KYRDataSet& d = Points(set, {}, {});
     d.compoundCount = 2;
     const struct {
         std::vector<double> a, b, calculated;
@@ -80,7 +80,7 @@ TEST_F(LiquidExperiments, LiquidLiquidRowsFromTheNrtlPackage)
         const std::vector<double> a = pack.liquid1, b = pack.liquid2;
         rows.push_back(t == 300.0 ? Row({t, kP, a[0], a[1], b[0], b[1]}) : Row({t, kP, b[0], b[1], a[0], a[1]}));
     }
-    KYRDataSet& d = Data(set, {"Temperature", "Pressure", "molefractionL1", "molefractionL2"}, rows);
+    KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "molefractionL2"}, rows);
     d.Prepare();
     ASSERT_EQ(d.kind, "TPXX");
     d.CalculateExperiments();
@@ -109,7 +109,7 @@ TEST_F(LiquidExperiments, PartialPressuresFromTheNrtlPackage)
         rows.push_back(Row({300.0, x, 1.0 - x, std::log(pack.pressure * pack.vapour[0]) + 0.01}));
     }
     rows.push_back(Row({300.0, 0.0, 1.0, 1.0}));  // no methanol: its partial pressure is 0
-    KYRDataSet& d = Data(set, {"Temperature", "molefractionL1", "PartialPressure"}, rows);
+    KYRDataSet& d = Points(set, {"Temperature", "molefractionL1", "PartialPressure"}, rows);
     d.PartialPressureComponent = "METHANOL";
     d.Prepare();
     ASSERT_EQ(d.kind, "XTPi");
@@ -125,7 +125,7 @@ TEST_F(LiquidExperiments, PartialPressuresFromTheNrtlPackage)
     EXPECT_NEAR(summary[1], (0.01 + 0.01 + 151.0) / 3.0, 1e-6);
 
     // No flash succeeds: the columns are starred and the averages -12321.
-    KYRDataSet& none = Data(set, {"Temperature", "molefractionL1", "PartialPressure"}, {Row({5000.0, 0.5, 0.5, 1.0})});
+    KYRDataSet& none = Points(set, {"Temperature", "molefractionL1", "PartialPressure"}, {Row({5000.0, 0.5, 0.5, 1.0})});
     none.PartialPressureComponent = "METHANOL";
     none.Prepare();
     none.CalculateExperiments();
@@ -138,7 +138,7 @@ TEST_F(LiquidExperiments, PartialPressuresFromTheNrtlPackage)
 // by every point, also where a zero fraction left a component out.
 TEST_F(LiquidExperiments, ActivityCoefficientsAgainstTheirIdentity)
 {
-    KYRPropertySet& set = Set("Peng-Robinson", {"N-HEXANE", "ETHANOL"});
+    KYRPropertySet& set = Set({"N-HEXANE", "ETHANOL"}, "Peng-Robinson");
     KYRRegPack& pack = *set.regPack;
     const double xs[3] = {0.3, 0.7, 0.0}, shift[3][2] = {{0.0, 0.1}, {0.3, 0.0}, {0.0, 0.0}};
     std::vector<std::string> rows;
@@ -153,7 +153,7 @@ TEST_F(LiquidExperiments, ActivityCoefficientsAgainstTheirIdentity)
         const double g1 = std::exp(lnPhi[1] + std::log(kP) - lnF0[1]) + shift[k][1];
         rows.push_back(Row({320.0, kP, xs[k], 1.0 - xs[k], g0, g1}));
     }
-    KYRDataSet& d = Data(set, {"Temperature", "Pressure", "molefractionL1", "Gamma"}, rows);
+    KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "Gamma"}, rows);
     d.Prepare();
     ASSERT_EQ(d.kind, "GAMMA");
     d.CalculateExperiments();
@@ -173,7 +173,7 @@ TEST_F(LiquidExperiments, ActivityCoefficientsAgainstTheirIdentity)
 
     // A text report writes nothing for activity data.
     regressionCase.ReportStyle = "text";
-    KYRDataSet& text = Data(set, {"Temperature", "Pressure", "molefractionL1", "Gamma"}, rows);
+    KYRDataSet& text = Points(set, {"Temperature", "Pressure", "molefractionL1", "Gamma"}, rows);
     text.Prepare();
     text.CalculateExperiments();
     EXPECT_TRUE(text.pointOutputText.empty());
@@ -185,7 +185,7 @@ TEST_F(LiquidExperiments, ActivityCoefficientsAgainstTheirIdentity)
 TEST_F(LiquidExperiments, ActivityCoefficientsTheModelCannotGive)
 {
     KYRPropertySet& set = NrtlSet();
-    KYRDataSet& d = Data(set, {"Temperature", "Pressure", "molefractionL1", "Gamma"},
+    KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "Gamma"},
                          {Row({300.0, kP, 0.5, 0.5, 2.0, 2.0})});
     d.Prepare();
     d.CalculateExperiments();
@@ -219,7 +219,7 @@ TEST_F(LiquidExperiments, PhysicalPropertyOfTheChosenPhase)
         ASSERT_EQ(pack.CalculateScalarProperty(3, 0), 1);
         rows.push_back(Row({400.0, kP, y, 1.0 - y, pack.value}));
     }
-    KYRDataSet& d = Data(set, {"Temperature", "Pressure", "molefractionV", "PhysicalProperty"}, rows);
+    KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionV", "PhysicalProperty"}, rows);
     d.PhysicalPropertyName = "MassDensity";
     d.phase = "vapor";
     d.Prepare();
@@ -234,7 +234,7 @@ TEST_F(LiquidExperiments, PhysicalPropertyOfTheChosenPhase)
     EXPECT_LT(std::stod(d.summaryText.substr(at + 9)), 1e-6);
     EXPECT_NE(d.summaryText.find("<NumberOfPropertyPointsForErrorAnalysis>2<"), std::string::npos);
 
-    KYRDataSet& he = Data(set, {"Temperature", "Pressure", "molefractionL1", "PhysicalProperty"},
+    KYRDataSet& he = Points(set, {"Temperature", "Pressure", "molefractionL1", "PhysicalProperty"},
                           {Row({300.0, kP, 0.5, 0.5, 100.0})});
     he.PhysicalPropertyName = "HE";
     he.Prepare();
@@ -252,7 +252,7 @@ TEST_F(LiquidExperiments, PhysicalPropertyOfTheChosenPhase)
 // Z = 0 to 1 at the first point's pressure; three components draw none.
 TEST_F(LiquidExperiments, PhaseDiagramCurveOfTwoComponents)
 {
-    KYRPropertySet& set = Set("Peng-Robinson", {"N-HEXANE", "N-HEPTANE"});
+    KYRPropertySet& set = Set({"N-HEXANE", "N-HEPTANE"}, "Peng-Robinson");
     KYRRegPack& pack = *set.regPack;
     std::vector<std::string> rows;
     for (double x : {0.3, 0.6}) {
@@ -264,7 +264,7 @@ TEST_F(LiquidExperiments, PhaseDiagramCurveOfTwoComponents)
     ASSERT_EQ(pack.CalculatePoint(2, 0, nullptr, 0, kP, -12321.0, 0.0, 0, nullptr), 1);
     const double halfBubble = pack.temperature, halfY = pack.vapour[0];
 
-    KYRDataSet& d = Data(set, {"Temperature", "Pressure", "molefractionL1", "molefractionV"}, rows);
+    KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "molefractionV"}, rows);
     d.Prepare();
     d.CalculateExperiments();
     const std::string& out = d.pointOutputText;
@@ -281,8 +281,8 @@ TEST_F(LiquidExperiments, PhaseDiagramCurveOfTwoComponents)
     EXPECT_NEAR(values[0], halfY, 1e-6);
     EXPECT_NEAR(values[1], halfBubble, 1e-4);
 
-    KYRPropertySet& three = Set("Peng-Robinson", {"N-HEXANE", "N-HEPTANE", "N-OCTANE"});
-    KYRDataSet& t = Data(three, {"Temperature", "Pressure", "molefractionL1", "molefractionV"},
+    KYRPropertySet& three = Set({"N-HEXANE", "N-HEPTANE", "N-OCTANE"}, "Peng-Robinson");
+    KYRDataSet& t = Points(three, {"Temperature", "Pressure", "molefractionL1", "molefractionV"},
                          {Row({360.0, kP, 0.3, 0.3, 0.4, 0.5, 0.3, 0.2}), Row({365.0, kP, 0.2, 0.3, 0.5, 0.4, 0.3, 0.3})});
     t.Prepare();
     t.CalculateExperiments();

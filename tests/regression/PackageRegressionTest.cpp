@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RegressionExperimentFixture.h"
+#include "RegressionObjectiveFixture.h"
 #include "foundation/numerics/KYRObjectiveFunction.h"
 #include "regression/KYRRegPack.h"
 #include "regression/KYRRegressionCase.h"
@@ -22,19 +22,10 @@ namespace {
 
 constexpr char kMatrix[] = "KYRPR";
 
-class PackageRegression : public RegressionLibraryTest {
+// The started system and the collected trace lines of the fixture; its own
+// property sets start without a package.
+class PackageRegression : public RegressionObjectiveTest {
 protected:
-    void SetUp() override
-    {
-        RegressionLibraryTest::SetUp();
-        SetRegressionTraceSink([this](const std::string& line) { trace.push_back(line); });
-    }
-    void TearDown() override
-    {
-        SetRegressionTraceSink(nullptr);
-        RegressionLibraryTest::TearDown();
-    }
-
     // A property set of the given components regressing Peng-Robinson.
     KYRPropertySet& Set(std::vector<std::string> components)
     {
@@ -78,7 +69,6 @@ protected:
         return v;
     }
 
-    std::vector<std::string> trace;
 };
 
 TEST_F(PackageRegression, PlainAndAggregatePackages)

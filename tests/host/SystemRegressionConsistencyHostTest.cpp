@@ -1,14 +1,15 @@
 // A host runs a case file whose isobaric hexane-heptane bubble points came
-// from the library's own Peng-Robinson package: the report carries the
-// model's phase diagram and finds the data thermodynamically consistent.
+// from the library's own Peng-Robinson package (at its stored kij): the
+// report carries the model's phase diagram and finds the data
+// thermodynamically consistent.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "HostSessionSupport.h"
+#include "RegressionReportXml.h"
 #include "tovpkg.h"
 
 namespace {
@@ -81,10 +82,7 @@ TEST(RegressionConsistency, GeneratedIsobaricBinaryPassesThroughTheCaseFile)
 
     long pkg = 0;
     ASSERT_EQ(TovRegressionFromFile(&pkg, file.string().c_str(), &code), 0) << hosttest::Message();
-    std::ifstream in(folder / "report.out", std::ios::binary);
-    std::ostringstream report;
-    report << in.rdbuf();
-    const std::string r = report.str();
+    const std::string r = hosttest::ReadText(folder / "report.out");
     EXPECT_EQ(Count(r, "<TBubbleCalculated>"), 101u) << r.substr(0, 2000);
     EXPECT_EQ(Count(r, "\nRedlichKister Polynomial Degree = "), 5u);
     EXPECT_NE(r.find("\n\nConsistency Test Summary\nTest Method             = vanNess"), std::string::npos);

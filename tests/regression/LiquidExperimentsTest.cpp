@@ -98,6 +98,39 @@ TEST_F(LiquidExperiments, LiquidLiquidRowsFromTheNrtlPackage)
     for (double s : summary) EXPECT_LT(s, 1e-5) << d.summaryText;
 }
 
+// Three components: twelve numbers for each liquid in a row, the eight
+// titles once per component.
+TEST_F(LiquidExperiments, LiquidLiquidRowsOfThreeComponents)
+{
+    KYRPropertySet& set = Set({"METHANOL", "N-HEPTANE", "N-HEXANE"}, kNrtl);
+    for (long k : {1L, 2L})
+        for (long pane = 0; pane < 4; ++pane) {
+            const double value = pane == 0 ? 3.0 : pane == 3 ? 0.2 : 0.0;
+            Pair(set, kNrtlMatrix, 0, k, pane, value);
+            Pair(set, kNrtlMatrix, k, 0, pane, value);
+        }
+    for (long pane = 0; pane < 4; ++pane) {
+        Pair(set, kNrtlMatrix, 1, 2, pane, pane == 3 ? 0.3 : 0.0);
+        Pair(set, kNrtlMatrix, 2, 1, pane, pane == 3 ? 0.3 : 0.0);
+    }
+    KYRRegPack& pack = *set.regPack;
+    pack.feed = {0.5, 0.25, 0.25};
+    ASSERT_EQ(pack.CalculatePoint(0, 0, nullptr, 0, kP, 300.0, 0.0, 0, nullptr), 1);
+    ASSERT_GT(std::fabs(pack.liquid1[0] - pack.liquid2[0]), 0.5);
+    const std::vector<double> a = pack.liquid1, b = pack.liquid2;
+    KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "molefractionL2"},
+                           {Row({300.0, kP, a[0], a[1], a[2], b[0], b[1], b[2]})});
+    d.Prepare();
+    d.CalculateExperiments();
+    const std::string& out = d.pointOutputText;
+    EXPECT_EQ(Count(out, "X1Exp         X1Calc        X1Delta       X1Error       X2Exp"), 3u);
+    EXPECT_EQ(Count(out, "X2Error       X1Exp"), 2u);  // joined by seven blanks
+    const size_t row = out.find("\n   0 ");
+    ASSERT_NE(row, std::string::npos) << out;
+    EXPECT_EQ(Numbers(out.substr(row)).size(), 25u);
+    EXPECT_EQ(Numbers(d.summaryText).size(), 6u);
+}
+
 TEST_F(LiquidExperiments, PartialPressuresFromTheNrtlPackage)
 {
     KYRPropertySet& set = NrtlSet();

@@ -11,7 +11,6 @@
 #include "interface/ThermoCGlobals.h"
 
 thread_local long LastReturnCode = 0;
-long StringMode = 0;
 long PackageInstanceLimit = 5;
 long CurrentPackageHandle = -1;
 

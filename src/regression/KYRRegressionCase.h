@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "regression/KYRExperiment.h"
 #include "regression/KYRofRedlichKister.h"
 
 class KYRCorrelationModel;
@@ -58,24 +59,6 @@ struct KYRCurveRequest {
     int32_t points = -12321;
     double x0 = -12321.0;
     double x1 = -12321.0;
-};
-
-struct KYRExperimentFluid {
-    std::vector<double> specificationValues;
-    std::vector<int32_t> specificationIds;
-    std::vector<double> composition;
-};
-
-struct KYRExperiment {
-    std::string reportLocation;
-    int32_t packageHandle = -12321;
-    std::vector<KYRExperimentFluid> fluids;
-    int32_t currentFluid = 0;
-    int32_t pointCount = 0;
-    std::vector<double> positions;
-    std::vector<std::string> phases;
-    std::vector<std::string> properties;
-    std::vector<std::string> propertyPhases;
 };
 
 // One parsed MixturePoint row: the values in field order and where each

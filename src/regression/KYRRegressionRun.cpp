@@ -7,8 +7,10 @@
 #include "properties/framework/InterfaceSettings.h"
 #include "regression/FitCorrelation.h"
 #include "regression/KYRDataHandler.h"
+#include "regression/KYRExperiment.h"
 #include "regression/KYRRegressionCase.h"
 #include "regression/PackageRegressionReport.h"
+#include "regression/RegressionCompareReport.h"
 #include "regression/RegressionReport.h"
 
 namespace {
@@ -75,12 +77,19 @@ void WriteCompareReport(KYRRegressionCase& regressionCase)
 {
     File file = Open(regressionCase.ReportLocation, "a");
     if (file == nullptr) return;
-    for (const auto& set : regressionCase.propertySets) std::fputs(set->compareReportText.c_str(), file.get());
+    for (const auto& set : regressionCase.propertySets) {
+        AppendCompareReport(*set);
+        std::fputs(set->compareReportText.c_str(), file.get());
+    }
 }
 
-void CalculateExperiment(KYRRegressionCase& regressionCase, KYRExperiment*, bool)
+void CalculateExperiment(KYRRegressionCase& regressionCase, KYRExperiment* experiment, bool withFlashes)
 {
-    regressionCase.Note("Flash experiments are not available");
+    if (experiment == nullptr) {
+        regressionCase.Note("No experiment to calculate (the Experiment element is missing)");
+        return;
+    }
+    experiment->Calculate(withFlashes);
 }
 
 void RunRegressionFromFile(const std::string& fileName)

@@ -5,7 +5,7 @@
 #include <string>
 
 class KYRRegressionCase;
-struct KYRExperiment;
+class KYRExperiment;
 
 // Reads the file into the case, performing its actions as they come. Never
 // throws: a document error leaves "xml error" in the case's message, any

@@ -51,7 +51,7 @@ std::string FormatVariable(const std::string& style, const KYRRegressionVariable
                   long(v.j), long(v.k), v.initialValue, v.finalValue, v.normalizationFactor, symmetric);
 }
 
-std::string FormatParameterReference(const std::string& style, const KYRParameterReference& r)
+std::string FormatReference(const std::string& style, const KYRParameterReference& r)
 {
     if (style != "xml") return std::string();
     return XmlElement(Format("%ld", long(r.m)), 3, "m") + "\n" + XmlElement(Format("%ld", long(r.i)), 3, "i") + "\n" +

@@ -3,34 +3,27 @@
 // library, and the objectives' trace lines collected instead of printed.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "RegressionSystem.h"
 #include "regression/KYRRegPack.h"
 #include "regression/KYRRegressionCase.h"
 #include "regression/RegressionObjectives.h"
-#include "support/TempFolder.h"
 #include "tovpkg.h"
 
-class RegressionObjectiveTest : public ::testing::Test {
+class RegressionObjectiveTest : public regressiontest::StartedSystem {
 protected:
     void SetUp() override
     {
-        long code = 0;
-        TovTerminatePkg(&code);
-        std::ofstream(folder_.Path() / "kyr.ini") << "DBPath \"" << TOVDB_LIBRARY_FOLDER << "\"\n";
-        TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0);
+        StartedSystem::SetUp();
         SetRegressionTraceSink([this](const std::string& line) { trace.push_back(line); });
     }
     void TearDown() override
     {
         SetRegressionTraceSink(nullptr);
-        long code = 0;
-        TovTerminatePkg(&code);
+        StartedSystem::TearDown();
     }
 
     // A property set of the components on the package, with its regression
@@ -62,7 +55,6 @@ protected:
     }
     static double Evaluate(KYRDataSet& d) { return d.objective->Evaluate(static_cast<const double*>(nullptr)); }
 
-    tov::test::TempFolder folder_;
     KYRRegressionCase regressionCase;
     std::vector<std::string> trace;
 };

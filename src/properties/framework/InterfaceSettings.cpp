@@ -3,6 +3,7 @@
 #include "properties/framework/FlashProcessOptions.h"
 
 thread_local std::string LastMessage;
+long StringMode = 0;
 
 namespace tov {
 

@@ -13,6 +13,12 @@ using TovHostCallback = long (*)(long* code);
 // call, and the text a callback message hands the host.
 extern thread_local std::string LastMessage;
 
+// The host's string mode, set by the interface: 1 when texts cross the
+// exports with a length byte first (at most 255 characters), 0 for
+// NUL-terminated texts. Library code that calls the exports itself needs it
+// to hand over its own texts in the form the exports read.
+extern long StringMode;
+
 namespace tov {
 
 // Null removes the callback.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVVariables.h"
@@ -313,7 +314,10 @@ std::string DefinitionTextNotAvailableMessage(const PropPkgDesc& entry)
            "the package";
 }
 
-void SetPureComponentEstimatorCreator(PureComponentEstimatorCreator creator) { gEstimatorCreator = creator; }
+PureComponentEstimatorCreator SetPureComponentEstimatorCreator(PureComponentEstimatorCreator creator)
+{
+    return std::exchange(gEstimatorCreator, creator);
+}
 
 void SetupPropertyPackage(TOVPropertyPackage& package, const std::string& name, int id)
 {

@@ -58,5 +58,6 @@ bool CheckStandardProperties(const TOVPropertyPackage& package);
 
 // The pure-compound estimator is built by its own module, which installs its
 // creator here; without one, set-up leaves the package without an estimator.
+// Returns the creator it replaces, for a caller that puts it back.
 using PureComponentEstimatorCreator = tov::Owned<TOVPureComponentEstimator> (*)(TOVPropertyPackage& package);
-void SetPureComponentEstimatorCreator(PureComponentEstimatorCreator creator);
+PureComponentEstimatorCreator SetPureComponentEstimatorCreator(PureComponentEstimatorCreator creator);

@@ -316,7 +316,7 @@ TEST_F(PackageDefinitionReader, EstimatorCreatorRunsLastOncePerSetUp)
     static int calls = 0;
     static int propertiesSeen = 0;
     calls = 0;
-    SetPureComponentEstimatorCreator([](TOVPropertyPackage& package) {
+    const PureComponentEstimatorCreator installed = SetPureComponentEstimatorCreator([](TOVPropertyPackage& package) {
         ++calls;
         propertiesSeen = package.GetPropertyCount();
         return tov::Owned<TOVPureComponentEstimator>();
@@ -326,7 +326,8 @@ TEST_F(PackageDefinitionReader, EstimatorCreatorRunsLastOncePerSetUp)
     TestPackage failing;
     failing.Forget("KYRExergy");
     EXPECT_NE(ErrorOf([&] { SetupPropertyPackage(failing, "Peng-Robinson", 1); }), "");
-    SetPureComponentEstimatorCreator(nullptr);
+    // The library's own creator goes back: later packages need their estimator.
+    SetPureComponentEstimatorCreator(installed);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(propertiesSeen, 86);
 }

@@ -1,0 +1,45 @@
+#pragma once
+// A started system whose compound data are the ones generated beside the
+// library, for regression tests that drive live packages; terminated again
+// after each case.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TempFolder.h"
+#include "tovpkg.h"
+
+namespace regressiontest {
+
+inline std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class StartedSystem : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        long code = 0;
+        TovTerminatePkg(&code);
+        std::ofstream(folder_.Path() / "kyr.ini") << "DBPath \"" << TOVDB_LIBRARY_FOLDER << "\"\n";
+        TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
+        TovInitializePkg(&code);
+        ASSERT_EQ(code, 0);
+    }
+    void TearDown() override
+    {
+        long code = 0;
+        TovTerminatePkg(&code);
+    }
+
+    tov::test::TempFolder folder_{"tovpkg-regression-system"};
+};
+
+}  // namespace regressiontest

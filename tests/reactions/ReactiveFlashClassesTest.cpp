@@ -161,13 +161,16 @@ public:
     double* ReactAt(double reactFlag, const double* phaseData) override
     {
         double* result = FlashReactor::ReactAt(reactFlag, phaseData);
-        std::vector<double> n(GetResultVector(), GetResultVector() + 2);
+        // Every compound's amount: SetResultVector reads one per compound.
+        std::vector<double> n(GetResultVector(), GetResultVector() + kCompounds);
         const double shift = (++calls_ % 2 == 0 ? 0.01 : -0.01) * n[0];
         n[0] -= 2.0 * shift;
         n[1] += shift;
         SetResultVector(n.data());
         return result;
     }
+
+    static constexpr int kCompounds = 3;
 
 private:
     int calls_ = 0;

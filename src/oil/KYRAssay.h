@@ -295,8 +295,8 @@ public:
 // The fractions at which assay curves are read out, 0 to 1.
 inline constexpr int kCurveSampleCount = 29;
 inline constexpr double kCurveSampleFractions[kCurveSampleCount] = {
-    0,   0.01, 0.02, 0.03, 0.04, 0.05, 0.1,  0.15, 0.2,  0.25, 0.3,  0.35, 0.4,  0.45, 0.5,
-    0.55, 0.6, 0.65, 0.7,  0.75, 0.8,  0.85, 0.9,  0.95, 0.96, 0.97, 0.98, 0.99, 1};
+    0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.45, 0.5,
+    0.55, 0.6, 0.65, 0.7, 0.75, 0.8, 0.85, 0.9, 0.95, 0.96, 0.97, 0.98, 0.99, 1};
 // The curve at each sample fraction times scale, as "%12.5e;%12.5e" pairs
 // (x, y) joined by ";".
 std::string CurveSamplesText(KYRCurve& curve, double scale);

@@ -48,7 +48,8 @@ bool AssayBulkValue(OilManager& m)
     const AssayAt a = Assay(m);
     const std::string option = m.TokenOr(3);
     std::string value = m.TokenOr(4);
-    if (option == "HYPOBASENAME" && static_cast<int>(m.commandWords.size()) <= 4) value.clear();
+    // A base name not given is empty, never the text "-12321".
+    if (option == "HYPOBASENAME" && value == "-12321") value.clear();
     m.SetBulkValue(a.oil, a.assay, option, value);
     return Ok(m, "Set Bulk Property " + option + " to " + value + " in " + Where(m));
 }
@@ -206,8 +207,8 @@ bool DeleteChromoData(OilManager& m)
 bool AddLightEnds(OilManager& m)
 {
     const AssayAt a = Assay(m);
-    int n = static_cast<int>(m.commandWords.size());
-    if (n > 0 && m.commandWords.back().empty()) --n;
+    if (m.commandWords.back().empty()) m.commandWords.pop_back();
+    const int n = static_cast<int>(m.commandWords.size());
     std::string name = m.Token(3);
     std::string amount;
     if (n == 5) {

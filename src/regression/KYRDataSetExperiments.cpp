@@ -53,13 +53,20 @@ std::string KYRDataSet::VleSubtype() const
 
 void KYRDataSet::CalculateExperiments()
 {
-    // The other kinds come with their own calculations; they write nothing yet.
     if (kind == "TPXY")
         CalculateTPXY();
     else if (kind == "TPX")
         CalculateTPX();
     else if (kind == "TPY")
         CalculateTPY();
+    else if (kind == "TPXX")
+        CalculateLLE();
+    else if (kind == "XTPi")
+        CalculatePartialPressures();
+    else if (kind == "GAMMA")
+        CalculateActivityCoefficients();
+    else if (kind == "PHYSPROP")
+        CalculatePhysicalProperty();
 }
 
 void KYRDataSet::CalculateTPXY() { CalculateVle(kTPXY); }
@@ -236,8 +243,11 @@ void KYRDataSet::CalculateVle(int variant)
                 out += "\n      </Point>";
             }
         }
-        // The calculated curve is drawn by the phase-diagram calculation, which this build does not have.
     }
+    if (s == "TXY")
+        CalculatePhaseDiagramCurve(s, pressure.empty() ? kMissing : pressure[0], kMissing);
+    else if (s == "PXY")
+        CalculatePhaseDiagramCurve(s, kMissing, temperature.empty() ? kMissing : temperature[0]);
 
     for (int k = 0; k < 4; ++k) {
         sumP[k] = pressurePoints == 0 ? kMissing : sumP[k] / pressurePoints;
@@ -262,4 +272,10 @@ void KYRDataSet::CalculateVle(int variant)
     const char* secondName = variant == kTPX ? "NumberOfBubbleTemperatureFlashFailures" : "NumberOfDewTemperatureFlashFailures";
     sum += Format("      <%s>%ld</%s>\n", firstName, n - pressurePoints, firstName);
     sum += Format("      <%s>%ld</%s>", secondName, n - temperaturePoints, secondName);
+
+    if (variant == kTPXY && consistencyTest) {
+        consistencyVapourError = 1e38;
+        consistencyPressureError = 1e38;
+        out += ConsistencyTestReport();
+    }
 }

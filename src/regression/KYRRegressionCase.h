@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "regression/KYRExperiment.h"
+#include "regression/KYRofRedlichKister.h"
 
 class KYRCorrelationModel;
 class KYRObjectiveFunction;
@@ -142,6 +143,30 @@ public:
     std::unique_ptr<KYRObjectiveFunction> objective;
     int32_t partialPressureComponent = -12321;
 
+    // Liquid-liquid, partial-pressure, activity-coefficient and property
+    // data for the report.
+    void CalculateLLE();
+    void CalculatePartialPressures();
+    void CalculateActivityCoefficients();
+    void CalculatePhysicalProperty();
+    // True when calculated lies nearer to a than to b (summed |differences|).
+    bool MatchLiquidPhases(const double* b, const double* calculated, const double* a) const;
+    // The model's bubble and dew curves of a two-component data set ("TXY"
+    // at pressure, "PXY" at temperature) as Point elements.
+    void CalculatePhaseDiagramCurve(const std::string& subtype, double p, double t);
+
+    // Thermodynamic consistency test of two-component vapour-liquid data
+    // by Redlich-Kister fits of degree 0 to 4.
+    std::string ConsistencyTestReport();
+    void BuildConsistencyRecords();
+    std::string RedlichKisterFit(int degree);
+    double bestSumOfSquares = 1e38;
+    double consistencyVapourError = 1e38;
+    double consistencyPressureError = 1e38;
+    int32_t optimalDegree = 0;
+    double optimalCoefficients[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    std::vector<KYRConsistencyRecord> consistencyRecords;
+
 private:
     void CalculateVle(int variant);
 };
@@ -256,6 +281,10 @@ bool ContainsName(const std::vector<std::string>& names, const std::string& name
 // true when each name was found exactly once.
 bool MapNamesToIndices(const std::vector<std::string>& names, const std::vector<std::string>& components,
                        std::vector<int32_t>& indices);
+
+// Standard property id of a physical-property data name ("SE", "VE",
+// "MassDensity", ...); -12321 for a name outside the table.
+int32_t PhysicalPropertyId(const std::string& name);
 
 // The value of the first entry named column (exact); -12321 when none.
 double PointValue(const KYRPoint& point, const std::string& column);

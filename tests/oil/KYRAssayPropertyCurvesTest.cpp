@@ -8,21 +8,9 @@
 #include "foundation/CLocale.h"
 #include "oil/KYRAssay.h"
 #include "AssayCutsFixture.h"
+#include "OilTestSupport.h"
 
 namespace {
-
-std::vector<double> Numbers(const std::string& text)
-{
-    std::vector<double> v;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find(';', at);
-        v.push_back(tov::CAtof(text.substr(at, end - at).c_str()));
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return v;
-}
 
 // The value as the curve text writes it.
 double Written(double v) { return tov::CAtof(tov::CFormatExponent3(v, 12, 5).c_str()); }
@@ -33,7 +21,7 @@ TEST(AssayPropertyCurves, AgainstTemperatureFollowsTheBlend)
     const KYRAssay& a = f.assay;
     const std::string density = a.GetPropertyAgainstTemperature("MassDensity", 3, 300.0, 400.0);
     EXPECT_NE(density.back(), ';');
-    const std::vector<double> d = Numbers(density);
+    const std::vector<double> d = SemicolonNumbers(density);
     ASSERT_EQ(d.size(), 6u);
     EXPECT_EQ(d[0], 300.0);
     EXPECT_EQ(d[2], 350.0);
@@ -52,7 +40,7 @@ TEST(AssayPropertyCurves, AgainstTemperatureFollowsTheBlend)
         {"IdealGasHeatCapacity", [&](double T) { return a.BlendIdealGasHeatCapacity(T); }},
     };
     for (const Case& c : cases) {
-        const std::vector<double> v = Numbers(a.GetPropertyAgainstTemperature(c.property, 3, 300.0, 400.0));
+        const std::vector<double> v = SemicolonNumbers(a.GetPropertyAgainstTemperature(c.property, 3, 300.0, 400.0));
         ASSERT_EQ(v.size(), 6u) << c.property;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(v[2 * i + 1], Written(c.blend(300.0 + 50.0 * i))) << c.property;
     }
@@ -60,7 +48,7 @@ TEST(AssayPropertyCurves, AgainstTemperatureFollowsTheBlend)
 
     EXPECT_EQ(a.GetPropertyAgainstTemperature("MassDensity", 0, 300.0, 400.0), "");
     EXPECT_EQ(a.GetPropertyAgainstTemperature("MassDensity", -2, 300.0, 400.0), "");
-    const std::vector<double> one = Numbers(a.GetPropertyAgainstTemperature("MassDensity", 1, 300.0, 400.0));
+    const std::vector<double> one = SemicolonNumbers(a.GetPropertyAgainstTemperature("MassDensity", 1, 300.0, 400.0));
     ASSERT_EQ(one.size(), 2u);
     EXPECT_EQ(one[0], 300.0);
 }
@@ -75,8 +63,8 @@ TEST(AssayPropertyCurves, AlongDistillationSamplesTheCutMiddles)
     const double T = 320.0;
 
     // Cut volumes 0.4, 0.35, 0.25: middles at 0.2, 0.575 and 0.875.
-    const std::vector<double> pct = Numbers(a.GetPropertyAlongDistillation("MassDensity", "VOLUMEPCT", T));
-    const std::vector<double> frac = Numbers(a.GetPropertyAlongDistillation("MassDensity", "VOLUME", T));
+    const std::vector<double> pct = SemicolonNumbers(a.GetPropertyAlongDistillation("MassDensity", "VOLUMEPCT", T));
+    const std::vector<double> frac = SemicolonNumbers(a.GetPropertyAlongDistillation("MassDensity", "VOLUME", T));
     ASSERT_EQ(pct.size(), 58u);
     ASSERT_EQ(frac.size(), 58u);
     EXPECT_EQ(pct[0], 0.0);
@@ -102,20 +90,20 @@ TEST(AssayPropertyCurves, AlongDistillationSamplesTheCutMiddles)
         {"IdealGasHeatCapacity", 10.0 + T - 4e-4 * T * T},
     };
     for (const Case& c : cases) {
-        const std::vector<double> v = Numbers(a.GetPropertyAlongDistillation(c.property, "VOLUME", T));
+        const std::vector<double> v = SemicolonNumbers(a.GetPropertyAlongDistillation(c.property, "VOLUME", T));
         ASSERT_EQ(v.size(), 58u) << c.property;
         EXPECT_EQ(v[2 * 8 + 1], Written(c.value)) << c.property;
     }
     // Above a cut's critical temperature it has no surface tension.
-    const std::vector<double> hot = Numbers(a.GetPropertyAlongDistillation("SurfaceTension", "VOLUME", 650.0));
+    const std::vector<double> hot = SemicolonNumbers(a.GetPropertyAlongDistillation("SurfaceTension", "VOLUME", 650.0));
     EXPECT_EQ(hot[2 * 8 + 1], 0.0);
     EXPECT_GT(hot[2 * 16 + 1], 0.0);  // fraction 0.6, near cut 1 (Tc 723 K)
 
     // Mass and mole bases take the cuts' mass and mole shares.
     a.massLightEndFraction = 0.0;
     a.CutFractionsFromVolume();
-    EXPECT_EQ(Numbers(a.GetPropertyAlongDistillation("MassDensity", "MASSPCT", T))[56], 100.0);
-    EXPECT_EQ(Numbers(a.GetPropertyAlongDistillation("MassDensity", "MOLE", T)).size(), 58u);
+    EXPECT_EQ(SemicolonNumbers(a.GetPropertyAlongDistillation("MassDensity", "MASSPCT", T))[56], 100.0);
+    EXPECT_EQ(SemicolonNumbers(a.GetPropertyAlongDistillation("MassDensity", "MOLE", T)).size(), 58u);
 
     EXPECT_EQ(a.GetPropertyAlongDistillation("MassDensity", "WEIGHT", T), "");
     EXPECT_EQ(a.GetPropertyAlongDistillation("Density", "VOLUME", T), "");

@@ -10,6 +10,7 @@
 #include "foundation/numerics/KYRCurve.h"
 #include "oil/OilManager.h"
 #include "AssayCutsFixture.h"
+#include "OilTestSupport.h"
 
 namespace {
 
@@ -36,19 +37,6 @@ std::string Send(OilManager& m, const std::string& line)
     std::string status, result;
     m.Command(line, status, result);
     return result;
-}
-
-std::vector<double> Numbers(const std::string& text)
-{
-    std::vector<double> v;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find(';', at);
-        v.push_back(tov::CAtof(text.substr(at, end - at).c_str()));
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return v;
 }
 
 const char* const kCuttable[] = {
@@ -92,6 +80,9 @@ TEST(OilAssayCommands, OptionsAndBulkValues)
                {"AssayBulkValue O A HYPOBASENAME", true, "Set Bulk Property HYPOBASENAME to  in (O,A)", "OK"},
                {"GetVarStatusFromAssay O A -12321 HYPOBASENAME", true, "YES", "OK"},
                {"GetValueFromAssay O A -12321 HYPOBASENAME", true, "", "OK"},
+               {"AssayBulkValue O A HYPOBASENAME Cut", true, "Set Bulk Property HYPOBASENAME to Cut in (O,A)", "OK"},
+               {"AssayBulkValue O A HYPOBASENAME -12321", true, "Set Bulk Property HYPOBASENAME to  in (O,A)", "OK"},
+               {"GetVarStatusFromAssay O A -12321 HYPOBASENAME", true, "YES", "OK"},
                {"AssayBulkValue O A NOSUCH 1", false, "Could not set bulk value in assay",
                 "Exception found executing command AssayBulkValue O A NOSUCH 1"},
                {"AssayBulkValue O A", false, "Could not set bulk value in assay",
@@ -170,6 +161,8 @@ TEST(OilAssayCommands, LightEndsChromatographAndInputCurves)
                {"AddLightEnds O A WATER", true, "Added Light Ends Point to (O,A)", "OK"},
                {"AddLightEnds O A", false, "Invalid index for token vector",
                 "Exception found executing command AddLightEnds O A"},
+               {"AddLightEnds O A ", false, "Invalid index for token vector",
+                "Exception found executing command AddLightEnds O A "},
                {"GetInputCurve LightEnds O A", true,
                 "CARBON DIOXIDE 0.5 CARBON DIOXIDE 0.5 PROPANE 0.25 n-BUTANE 0.125 WATER WATER ", "OK"},
                {"DeleteLightEnds O A", true, "Deleted Light Ends From (O,A)", "OK"},
@@ -324,7 +317,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
     for (const char* basis : {"VolFrac", "MassFrac", "MoleFrac"}) {
         const std::string text = Send(m, std::string("GetAssayValues O A x ") + basis);
         EXPECT_EQ(text.back(), ';');
-        const std::vector<double> x = Numbers(text);
+        const std::vector<double> x = SemicolonNumbers(text);
         ASSERT_EQ(x.size(), 10u) << basis;
         double sum = 0.0;
         for (size_t i = 0; i < 10; ++i) sum += x[i];
@@ -333,7 +326,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
 
     // 29 fractions from 0 to 1, each with its value; no trailing ";".
     const std::string d86 = Send(m, "GetCurve O A D86");
-    const std::vector<double> v = Numbers(d86);
+    const std::vector<double> v = SemicolonNumbers(d86);
     ASSERT_EQ(v.size(), 58u);
     EXPECT_NE(d86.back(), ';');
     EXPECT_EQ(v[0], 0.0);
@@ -342,7 +335,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
     for (size_t i = 1; i < 29; ++i) EXPECT_GE(v[2 * i + 1], v[2 * i - 1]);  // a distillation curve rises
 
     // The calculated TBP runs through the points given.
-    const std::vector<double> tbp = Numbers(Send(m, "GetCurve O A TBP"));
+    const std::vector<double> tbp = SemicolonNumbers(Send(m, "GetCurve O A TBP"));
     ASSERT_EQ(tbp.size(), 58u);
     EXPECT_NEAR(tbp[2 * 14 + 1], 500.0, 1.0);  // fraction 0.5
     EXPECT_NEAR(tbp[2 * 8 + 1], 450.0 - 50.0 * 0.5, 30.0);  // fraction 0.2, between 400 and 450
@@ -358,7 +351,7 @@ TEST(OilAssayCommands, TbpFallsBackToTheUsersCurve)
     a.curves.erase(a.curves.begin() + complete);
     const std::string expected = CurveSamplesText(a.CurveOf("ME", "TBP"), 1.0);
     EXPECT_EQ(Send(m, "GetCurve O A TBP"), expected);
-    EXPECT_EQ(Numbers(expected).size(), 58u);
+    EXPECT_EQ(SemicolonNumbers(expected).size(), 58u);
     // Only TBP falls back.
     a.curves.erase(a.curves.begin() + a.GetCurveFromOwnerAndType("INTERNAL", "myD86"));
     std::string status, result;
@@ -389,7 +382,7 @@ TEST(OilAssayCommands, PhysicalPropertyCurves)
                 "Exception found executing command GetPhysicalPropertyCurve O A Temperature MassDensity 300 400"},
            });
     // The density of the cut oil falls as it warms.
-    const std::vector<double> d = Numbers(a.GetPropertyAgainstTemperature("MassDensity", 3, 300.0, 400.0));
+    const std::vector<double> d = SemicolonNumbers(a.GetPropertyAgainstTemperature("MassDensity", 3, 300.0, 400.0));
     ASSERT_EQ(d.size(), 6u);
     EXPECT_GT(d[1], d[3]);
     EXPECT_GT(d[3], d[5]);

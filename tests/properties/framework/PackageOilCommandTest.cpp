@@ -12,15 +12,17 @@ namespace {
 
 class PackageOilBed : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Prepare(package); }
+
+    static void Prepare(TOVPropertyPackage& p)
     {
         auto* mapping = new TOVPureComponent();
         for (const char* name : {"Name", "CASN", "ChemicalFamily", "Owner"})
             mapping->AppendStringVariable(TOVFSStringVariable(name));
         for (const char* name : {"NormalBoilingPoint", "MolecularWeight", "LiquidDensity@298"})
             mapping->AppendDoubleVariable(TOVFSDoubleVariable(name));
-        package.SetCompoundMapping(mapping);
-        package.InitializePropertyPackage();
+        p.SetCompoundMapping(mapping);
+        p.InitializePropertyPackage();
     }
 
     void Add(const char* name, const char* cas, const char* family, double mw, double density, const char* owner = "")
@@ -93,6 +95,58 @@ TEST_F(PackageOilBed, RenameAssayRenamesTheOwnersOfItsCompounds)
     EXPECT_EQ(out, "Renamed Assay Light from oil Crude1 to Heavy");
     EXPECT_EQ(package.GetCompoundAt(0)->GetStringValueByName("Owner"), "Crude1.Heavy");
     EXPECT_EQ(package.GetCompoundAt(1)->GetStringValueByName("Owner"), "Crude1.Lighter");
+}
+
+// A TBP assay A of oil O, cut into ten fixed cuts.
+const char* const kCutLines[] = {
+    "AssayBulkValue O A EXPERIMENT TBP",     "AssayBulkValue O A TBBASIS VOLUME",
+    "AssayBulkValue O A LD60 800",           "AssayBulkValue O A SLICESTYLE FIXEDCUTS",
+    "AssayBulkValue O A NUMBEROFCUTS 10",    "AddDistillationCurve O A 0 350",
+    "AddDistillationCurve O A 0.1 400",      "AddDistillationCurve O A 0.3 450",
+    "AddDistillationCurve O A 0.5 500",      "AddDistillationCurve O A 0.7 560",
+    "AddDistillationCurve O A 0.9 650",      "AddDistillationCurve O A 1 720",
+};
+
+TEST_F(PackageOilBed, CutResultsDoNotDependOnEarlierCommandsOrOnThePackage)
+{
+    ASSERT_EQ(Send("AddOil O"), 0);
+    ASSERT_EQ(Send("AddAssay O A"), 0);
+    for (const char* line : kCutLines) ASSERT_EQ(Send(line), 0) << line;
+    EXPECT_EQ(Send("Cut O A"), 0);
+    EXPECT_EQ(out, "Cut assay A from oil O");
+    EXPECT_EQ(action, "OK");
+    ASSERT_EQ(Send("GetPseudoCompProperties O A"), 0);
+    const std::string properties = out;
+    ASSERT_EQ(Send("GetCurve O A D86"), 0);
+    const std::string d86 = out;
+    EXPECT_FALSE(d86.empty());
+
+    // Other assays, failures and reads in between change nothing of A.
+    EXPECT_EQ(Send("AddAssay O B"), 0);
+    EXPECT_EQ(Send("Cut O B"), 0);  // answered in its own words
+    EXPECT_EQ(action, "Error");
+    EXPECT_EQ(Send("GetCurve O B D86"), -1);
+    EXPECT_EQ(Send("GetPhysicalPropertyCurve O A Temperature DynamicViscosity 300 400 5"), 0);
+    EXPECT_EQ(Send("Cut O A"), 0);
+    EXPECT_EQ(Send("GetPseudoCompProperties O A"), 0);
+    EXPECT_EQ(out, properties);
+
+    // A second package, its assays made in the other order, answers the same.
+    TOVPropertyPackage other;
+    Prepare(other);
+    std::string otherOut, otherAction;
+    auto sendOther = [&](const std::string& line) { return other.OilCommand(line, otherOut, otherAction); };
+    sendOther("AddOil O");
+    sendOther("AddAssay O B");
+    sendOther("AddAssay O A");
+    for (const char* line : kCutLines) sendOther(line);
+    EXPECT_EQ(sendOther("Cut O A"), 0);
+    EXPECT_EQ(sendOther("GetPseudoCompProperties O A"), 0);
+    EXPECT_EQ(otherOut, properties);
+    EXPECT_EQ(sendOther("GetCurve O A D86"), 0);
+    EXPECT_EQ(otherOut, d86);
+    // The first package's replies are its own.
+    EXPECT_EQ(package.GetOilManager().resultText, properties);
 }
 
 }  // namespace

@@ -4,20 +4,14 @@
 #include <expat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace hosttest {
 
-inline std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+inline std::string ReadText(const std::filesystem::path& path) { return tov::test::ReadFileText(path); }
 
 // The text of every element named name, in document order; with within
 // set, only those inside an element of that name.

@@ -13,19 +13,14 @@
 #include <vector>
 
 #include "HostSessionSupport.h"
+#include "support/TempFolder.h"
 #include "tovpkg.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadText(const std::filesystem::path& path) { return tov::test::ReadFileText(path); }
 
 std::vector<std::vector<double>> Lines(const std::string& text)
 {

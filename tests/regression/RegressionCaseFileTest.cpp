@@ -22,13 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadText(const std::filesystem::path& path) { return tov::test::ReadFileText(path); }
 
 fs::path DataFile(const std::string& name)
 {

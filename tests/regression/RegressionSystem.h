@@ -14,13 +14,7 @@
 
 namespace regressiontest {
 
-inline std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+inline std::string ReadText(const std::filesystem::path& path) { return tov::test::ReadFileText(path); }
 
 class StartedSystem : public ::testing::Test {
 protected:

@@ -156,7 +156,9 @@ bool InputCurve(OilManager& m)
 }
 
 // Pairs from word 3 on up to the word "q"; a line without it stores the
-// pairs before its end, then fails at the missing word.
+// pairs before its end, then fails at the missing word. A "q" where a
+// density belongs ends the list too: the temperature without a density is
+// not stored (as a density of 0 it would corrupt the curve).
 bool SetDensityTCurve(OilManager& m)
 {
     const AssayAt a = Assay(m);
@@ -166,6 +168,7 @@ bool SetDensityTCurve(OilManager& m)
         const std::string t = m.Token(i);
         if (t == "q") break;
         const std::string d = m.Token(i + 1);
+        if (d == "q") break;
         a.record.densityVsT.push_back({tov::CAtof(t.c_str()), tov::CAtof(d.c_str())});
     }
     return true;

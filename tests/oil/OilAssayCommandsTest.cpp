@@ -214,6 +214,9 @@ TEST(OilAssayCommands, LightEndsChromatographAndInputCurves)
                {"SetDensityTCurve O A 300 850 350", false, "Invalid index for token vector",
                 "Exception found executing command SetDensityTCurve O A 300 850 350"},
                {"GetInputCurve DensityTCurve O A", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
+               // A temperature left without its density is not stored.
+               {"SetDensityTCurve O A 300 850 350 q", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
+               {"GetInputCurve DensityTCurve O A", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
                {"DeleteDensityTCurve O A", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
                {"GetInputCurve DensityTCurve O A", true, "", "OK"},
            });

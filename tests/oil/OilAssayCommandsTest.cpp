@@ -10,27 +10,10 @@
 #include "foundation/numerics/KYRCurve.h"
 #include "oil/OilManager.h"
 #include "AssayCutsFixture.h"
+#include "OilCommandSteps.h"
 #include "OilTestSupport.h"
 
 namespace {
-
-struct Step {
-    const char* line;
-    bool ok;
-    const char* result;
-    const char* status;
-};
-
-void RunSteps(OilManager& m, const std::vector<Step>& steps)
-{
-    for (const Step& s : steps) {
-        std::string status, result;
-        const bool ok = m.Command(s.line, status, result);
-        EXPECT_EQ(ok, s.ok) << s.line;
-        EXPECT_EQ(result, s.result) << s.line;
-        EXPECT_EQ(status, s.status) << s.line;
-    }
-}
 
 std::string Send(OilManager& m, const std::string& line)
 {
@@ -66,54 +49,55 @@ void MakeCuttableOil(OilManager& m)
 TEST(OilAssayCommands, OptionsAndBulkValues)
 {
     OilManager m;
-    RunSteps(m, {
-               {"AddOil O", true, "Added Oil O", "OK"},
-               {"AddAssay O A", true, "Added Assay A to Oil O", "OK"},
-               {"AssayBulkValue O A LD60 850", true, "Set Bulk Property LD60 to 850 in (O,A)", "OK"},
-               {"GetVarStatusFromAssay O A -12321 LD60", true, "YES", "OK"},
-               {"GetValueFromAssay O A -12321 LD60", true, "850", "OK"},
-               // No value word unsets the option.
-               {"AssayBulkValue O A LD60", true, "Set Bulk Property LD60 to -12321 in (O,A)", "OK"},
-               {"GetVarStatusFromAssay O A -12321 LD60", true, "NO", "OK"},
-               {"GetValueFromAssay O A -12321 LD60", true, "-12321", "OK"},
-               // ... except for the base name, which becomes empty and set.
-               {"AssayBulkValue O A HYPOBASENAME", true, "Set Bulk Property HYPOBASENAME to  in (O,A)", "OK"},
-               {"GetVarStatusFromAssay O A -12321 HYPOBASENAME", true, "YES", "OK"},
-               {"GetValueFromAssay O A -12321 HYPOBASENAME", true, "", "OK"},
-               {"AssayBulkValue O A HYPOBASENAME Cut", true, "Set Bulk Property HYPOBASENAME to Cut in (O,A)", "OK"},
-               {"AssayBulkValue O A HYPOBASENAME -12321", true, "Set Bulk Property HYPOBASENAME to  in (O,A)", "OK"},
-               {"GetVarStatusFromAssay O A -12321 HYPOBASENAME", true, "YES", "OK"},
-               {"AssayBulkValue O A NOSUCH 1", false, "Could not set bulk value in assay",
-                "Exception found executing command AssayBulkValue O A NOSUCH 1"},
-               {"AssayBulkValue O A", false, "Could not set bulk value in assay",
-                "Exception found executing command AssayBulkValue O A"},
-               {"GetVarStatusFromAssay O A -12321 NOSUCH", false, "Could not find property named NOSUCH",
-                "Exception found executing command GetVarStatusFromAssay O A -12321 NOSUCH"},
-               // The option is word 4 even without a blend.
-               {"GetVarStatusFromAssay O A LD60", false, "Invalid index for token vector",
-                "Exception found executing command GetVarStatusFromAssay O A LD60"},
-               {"GetValueFromAssay X A -12321 LD60", true, "Error in GetValueFromAssay", "Error"},
-               {"GetVarStatusFromAssay O Z -12321 LD60", true, "Error in GetValueFromAssay", "Error"},
-               {"GetValueFromAssay O A -12321 Status", true, "", "OK"},
-               {"GetValueFromAssay O A -12321 FLOWTYPE", true, "STDVOLUME", "OK"},
-               {"nonsense", false, "Invalid command", "Error"},
-               // An item that is neither "Status" nor an option changes neither text.
-               {"GetValueFromAssay O A -12321 Whatever", true, "Invalid command", "Error"},
-               {"GetAssayBulkTabs", true, "Identification BulkProperties Interconversion Interpolation Slicing Flow",
-                "OK"},
-               {"GetAssayBulkTabContents Flow", true, "FlowType FlowValue", "OK"},
-               {"GetAssayBulkTabContents flow", true, "", "OK"},
-               {"GetList CRACKCORRECTION", true, "NO;YES", "OK"},
-               {"GetList NOSUCH", false, "Could not get list values", "Exception found executing command GetList NOSUCH"},
-               {"GetListForExperiment TBP CRACKCORRECTION", true, "-12321", "OK"},
-               {"GetListForExperiment D86 CRACKCORRECTION", true, "NO;YES", "OK"},
-               {"GetListForExperiment D2887 TBBASIS", true, "MASS;MASSPCT", "OK"},
-               {"GetDefaultForExperiment CHROMATOGRAPH TBBASIS", true, "MOLE", "OK"},
-               {"GetDefaultForExperiment D2887 TBBASIS", true, "MASSPCT", "OK"},
-               {"GetDefaultForExperiment TBP TBBASIS", true, "VOLUMEPCT", "OK"},
-               {"GetDefaultForExperiment TBP NOSUCH", false, "Could not get list values",
-                "Exception found executing command GetDefaultForExperiment TBP NOSUCH"},
-           });
+    const OilCommandStep steps[] = {
+        {"AddOil O", true, "Added Oil O", "OK"},
+        {"AddAssay O A", true, "Added Assay A to Oil O", "OK"},
+        {"AssayBulkValue O A LD60 850", true, "Set Bulk Property LD60 to 850 in (O,A)", "OK"},
+        {"GetVarStatusFromAssay O A -12321 LD60", true, "YES", "OK"},
+        {"GetValueFromAssay O A -12321 LD60", true, "850", "OK"},
+        // No value word unsets the option.
+        {"AssayBulkValue O A LD60", true, "Set Bulk Property LD60 to -12321 in (O,A)", "OK"},
+        {"GetVarStatusFromAssay O A -12321 LD60", true, "NO", "OK"},
+        {"GetValueFromAssay O A -12321 LD60", true, "-12321", "OK"},
+        // ... except for the base name, which becomes empty and set.
+        {"AssayBulkValue O A HYPOBASENAME", true, "Set Bulk Property HYPOBASENAME to  in (O,A)", "OK"},
+        {"GetVarStatusFromAssay O A -12321 HYPOBASENAME", true, "YES", "OK"},
+        {"GetValueFromAssay O A -12321 HYPOBASENAME", true, "", "OK"},
+        {"AssayBulkValue O A HYPOBASENAME Cut", true, "Set Bulk Property HYPOBASENAME to Cut in (O,A)", "OK"},
+        {"AssayBulkValue O A HYPOBASENAME -12321", true, "Set Bulk Property HYPOBASENAME to  in (O,A)", "OK"},
+        {"GetVarStatusFromAssay O A -12321 HYPOBASENAME", true, "YES", "OK"},
+        {"AssayBulkValue O A NOSUCH 1", false, "Could not set bulk value in assay",
+         "Exception found executing command AssayBulkValue O A NOSUCH 1"},
+        {"AssayBulkValue O A", false, "Could not set bulk value in assay",
+         "Exception found executing command AssayBulkValue O A"},
+        {"GetVarStatusFromAssay O A -12321 NOSUCH", false, "Could not find property named NOSUCH",
+         "Exception found executing command GetVarStatusFromAssay O A -12321 NOSUCH"},
+        // The option is word 4 even without a blend.
+        {"GetVarStatusFromAssay O A LD60", false, "Invalid index for token vector",
+         "Exception found executing command GetVarStatusFromAssay O A LD60"},
+        {"GetValueFromAssay X A -12321 LD60", true, "Error in GetValueFromAssay", "Error"},
+        {"GetVarStatusFromAssay O Z -12321 LD60", true, "Error in GetValueFromAssay", "Error"},
+        {"GetValueFromAssay O A -12321 Status", true, "", "OK"},
+        {"GetValueFromAssay O A -12321 FLOWTYPE", true, "STDVOLUME", "OK"},
+        {"nonsense", false, "Invalid command", "Error"},
+        // An item that is neither "Status" nor an option changes neither text.
+        {"GetValueFromAssay O A -12321 Whatever", true, "Invalid command", "Error"},
+        {"GetAssayBulkTabs", true, "Identification BulkProperties Interconversion Interpolation Slicing Flow",
+         "OK"},
+        {"GetAssayBulkTabContents Flow", true, "FlowType FlowValue", "OK"},
+        {"GetAssayBulkTabContents flow", true, "", "OK"},
+        {"GetList CRACKCORRECTION", true, "NO;YES", "OK"},
+        {"GetList NOSUCH", false, "Could not get list values", "Exception found executing command GetList NOSUCH"},
+        {"GetListForExperiment TBP CRACKCORRECTION", true, "-12321", "OK"},
+        {"GetListForExperiment D86 CRACKCORRECTION", true, "NO;YES", "OK"},
+        {"GetListForExperiment D2887 TBBASIS", true, "MASS;MASSPCT", "OK"},
+        {"GetDefaultForExperiment CHROMATOGRAPH TBBASIS", true, "MOLE", "OK"},
+        {"GetDefaultForExperiment D2887 TBBASIS", true, "MASSPCT", "OK"},
+        {"GetDefaultForExperiment TBP TBBASIS", true, "VOLUMEPCT", "OK"},
+        {"GetDefaultForExperiment TBP NOSUCH", false, "Could not get list values",
+         "Exception found executing command GetDefaultForExperiment TBP NOSUCH"},
+    };
+    RunOilCommandSteps(m, steps);
 }
 
 TEST(OilAssayCommands, WholeTablesOfOptions)
@@ -149,77 +133,78 @@ TEST(OilAssayCommands, WholeTablesOfOptions)
 TEST(OilAssayCommands, LightEndsChromatographAndInputCurves)
 {
     OilManager m;
-    RunSteps(m, {
-               {"AddOil O", true, "Added Oil O", "OK"},
-               {"AddAssay O A", true, "Added Assay A to Oil O", "OK"},
-               {"AddLightEnds O A CARBON DIOXIDE 0.5", true, "Added Light Ends Point to (O,A)", "OK"},
-               // A trailing blank adds an empty last word; it is no amount.
-               {"AddLightEnds O A CARBON DIOXIDE 0.5 ", true, "Added Light Ends Point to (O,A)", "OK"},
-               {"AddLightEnds O A PROPANE 0.25 ", true, "Added Light Ends Point to (O,A)", "OK"},
-               {"AddLightEnds O A n-BUTANE 0.125", true, "Added Light Ends Point to (O,A)", "OK"},
-               // Four words: the one word is name and amount.
-               {"AddLightEnds O A WATER", true, "Added Light Ends Point to (O,A)", "OK"},
-               {"AddLightEnds O A", false, "Invalid index for token vector",
-                "Exception found executing command AddLightEnds O A"},
-               {"AddLightEnds O A ", false, "Invalid index for token vector",
-                "Exception found executing command AddLightEnds O A "},
-               {"GetInputCurve LightEnds O A", true,
-                "CARBON DIOXIDE 0.5 CARBON DIOXIDE 0.5 PROPANE 0.25 n-BUTANE 0.125 WATER WATER ", "OK"},
-               {"DeleteLightEnds O A", true, "Deleted Light Ends From (O,A)", "OK"},
-               {"GetInputCurve LightEnds O A", true, "", "OK"},
+    const OilCommandStep steps[] = {
+        {"AddOil O", true, "Added Oil O", "OK"},
+        {"AddAssay O A", true, "Added Assay A to Oil O", "OK"},
+        {"AddLightEnds O A CARBON DIOXIDE 0.5", true, "Added Light Ends Point to (O,A)", "OK"},
+        // A trailing blank adds an empty last word; it is no amount.
+        {"AddLightEnds O A CARBON DIOXIDE 0.5 ", true, "Added Light Ends Point to (O,A)", "OK"},
+        {"AddLightEnds O A PROPANE 0.25 ", true, "Added Light Ends Point to (O,A)", "OK"},
+        {"AddLightEnds O A n-BUTANE 0.125", true, "Added Light Ends Point to (O,A)", "OK"},
+        // Four words: the one word is name and amount.
+        {"AddLightEnds O A WATER", true, "Added Light Ends Point to (O,A)", "OK"},
+        {"AddLightEnds O A", false, "Invalid index for token vector",
+         "Exception found executing command AddLightEnds O A"},
+        {"AddLightEnds O A ", false, "Invalid index for token vector",
+         "Exception found executing command AddLightEnds O A "},
+        {"GetInputCurve LightEnds O A", true,
+         "CARBON DIOXIDE 0.5 CARBON DIOXIDE 0.5 PROPANE 0.25 n-BUTANE 0.125 WATER WATER ", "OK"},
+        {"DeleteLightEnds O A", true, "Deleted Light Ends From (O,A)", "OK"},
+        {"GetInputCurve LightEnds O A", true, "", "OK"},
 
-               {"AddChromoPoint O A METHANE 0.1", true, "Added Chromatograph Point to (O,A)", "OK"},
-               {"AddChromoPoint O A UNOBTAINIUM 1", false, "Invalid component in chromatograph component list",
-                "Exception found executing command AddChromoPoint O A UNOBTAINIUM 1"},
-               {"GetInputCurve Chromatograph O A", true, "METHANE 0.1 ", "OK"},
-               {"nonsense", false, "Invalid command", "Error"},
-               {"DeleteChromoData O A", true, "Invalid command", "OK"},
-               {"GetInputCurve Chromatograph O A", true, "", "OK"},
-               {"DeleteChromoData X A", true, "Error processing DeleteChromoData command", "Error"},
+        {"AddChromoPoint O A METHANE 0.1", true, "Added Chromatograph Point to (O,A)", "OK"},
+        {"AddChromoPoint O A UNOBTAINIUM 1", false, "Invalid component in chromatograph component list",
+         "Exception found executing command AddChromoPoint O A UNOBTAINIUM 1"},
+        {"GetInputCurve Chromatograph O A", true, "METHANE 0.1 ", "OK"},
+        {"nonsense", false, "Invalid command", "Error"},
+        {"DeleteChromoData O A", true, "Invalid command", "OK"},
+        {"GetInputCurve Chromatograph O A", true, "", "OK"},
+        {"DeleteChromoData X A", true, "Error processing DeleteChromoData command", "Error"},
 
-               {"nonsense", false, "Invalid command", "Error"},
-               // The three point commands keep the status of the command before.
-               {"AddDistillationCurve O A 0 300", true, "Added Distillation Curve Point to (O,A)", "Error"},
-               {"AddDistillationCurve O A 0.5 400", true, "Added Distillation Curve Point to (O,A)", "Error"},
-               {"AddMolecularWeightCurve O A 0.5 200", true, "Added Molecular Weight Curve Point to (O,A)", "Error"},
-               {"AddLiquidDensityCurve O A 0.5 800", true, "Added Liquid Density Curve Point to (O,A)", "Error"},
-               {"GetInputCurve DistillationCurve O A", true, "0 300 0.5 400 ", "OK"},
-               {"GetInputCurve MWCurve O A", true, "0.5 200 ", "OK"},
-               {"GetInputCurve DensityCurve O A", true, "0.5 800 ", "OK"},
-               {"GetInputCurve Unknown O A", true, "", "Error"},
-               {"GetInputCurve DistillationCurve O", false, "Invalid index for token vector",
-                "Exception found executing command GetInputCurve DistillationCurve O"},
-               // SetInputCurve changes neither reply text.
-               {"SetInputCurve O A DistillationCurve 0 310", true, "Invalid index for token vector",
-                "Exception found executing command GetInputCurve DistillationCurve O"},
-               {"SetInputCurve O A LightEndsCurve PROPANE 0.3", true, "Invalid index for token vector",
-                "Exception found executing command GetInputCurve DistillationCurve O"},
-               {"GetInputCurve DistillationCurve O A", true,
-                "0.0000000e+000 3.1000000e+002 5.0000000e-001 4.0000000e+002 ", "OK"},
-               {"GetInputCurve LightEnds O A", true, "PROPANE 0.3 ", "OK"},
-               {"DeleteDistillationCurve O A", true, "Deleted Distillation Curve From (O,A)", "OK"},
-               {"DeleteMolecularWeightCurve O A", true, "Deleted Molecular Weight Curve From (O,A)", "OK"},
-               {"DeleteLiquidDensityCurve O A", true, "Deleted Liquid Density Curve From (O,A)", "OK"},
-               {"GetInputCurve DistillationCurve O A", true, "", "OK"},
-               {"GetInputCurve MWCurve O A", true, "", "OK"},
-               {"GetInputCurve DensityCurve O A", true, "", "OK"},
+        {"nonsense", false, "Invalid command", "Error"},
+        // The three point commands keep the status of the command before.
+        {"AddDistillationCurve O A 0 300", true, "Added Distillation Curve Point to (O,A)", "Error"},
+        {"AddDistillationCurve O A 0.5 400", true, "Added Distillation Curve Point to (O,A)", "Error"},
+        {"AddMolecularWeightCurve O A 0.5 200", true, "Added Molecular Weight Curve Point to (O,A)", "Error"},
+        {"AddLiquidDensityCurve O A 0.5 800", true, "Added Liquid Density Curve Point to (O,A)", "Error"},
+        {"GetInputCurve DistillationCurve O A", true, "0 300 0.5 400 ", "OK"},
+        {"GetInputCurve MWCurve O A", true, "0.5 200 ", "OK"},
+        {"GetInputCurve DensityCurve O A", true, "0.5 800 ", "OK"},
+        {"GetInputCurve Unknown O A", true, "", "Error"},
+        {"GetInputCurve DistillationCurve O", false, "Invalid index for token vector",
+         "Exception found executing command GetInputCurve DistillationCurve O"},
+        // SetInputCurve changes neither reply text.
+        {"SetInputCurve O A DistillationCurve 0 310", true, "Invalid index for token vector",
+         "Exception found executing command GetInputCurve DistillationCurve O"},
+        {"SetInputCurve O A LightEndsCurve PROPANE 0.3", true, "Invalid index for token vector",
+         "Exception found executing command GetInputCurve DistillationCurve O"},
+        {"GetInputCurve DistillationCurve O A", true,
+         "0.0000000e+000 3.1000000e+002 5.0000000e-001 4.0000000e+002 ", "OK"},
+        {"GetInputCurve LightEnds O A", true, "PROPANE 0.3 ", "OK"},
+        {"DeleteDistillationCurve O A", true, "Deleted Distillation Curve From (O,A)", "OK"},
+        {"DeleteMolecularWeightCurve O A", true, "Deleted Molecular Weight Curve From (O,A)", "OK"},
+        {"DeleteLiquidDensityCurve O A", true, "Deleted Liquid Density Curve From (O,A)", "OK"},
+        {"GetInputCurve DistillationCurve O A", true, "", "OK"},
+        {"GetInputCurve MWCurve O A", true, "", "OK"},
+        {"GetInputCurve DensityCurve O A", true, "", "OK"},
 
-               {"SetDensityTCurve O A 300 850 350 820 q", true, "", "OK"},  // texts of the line before
-               {"GetInputCurve DensityTCurve O A", true,
-                "3.0000000e+002 8.5000000e+002 3.5000000e+002 8.2000000e+002 ", "OK"},
-               {"SetDensityTCurve O A q", true,
-                "3.0000000e+002 8.5000000e+002 3.5000000e+002 8.2000000e+002 ", "OK"},
-               {"GetInputCurve DensityTCurve O A", true, "", "OK"},
-               // Without the closing "q" the pairs read so far stay.
-               {"SetDensityTCurve O A 300 850 350", false, "Invalid index for token vector",
-                "Exception found executing command SetDensityTCurve O A 300 850 350"},
-               {"GetInputCurve DensityTCurve O A", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
-               // A temperature left without its density is not stored.
-               {"SetDensityTCurve O A 300 850 350 q", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
-               {"GetInputCurve DensityTCurve O A", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
-               {"DeleteDensityTCurve O A", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
-               {"GetInputCurve DensityTCurve O A", true, "", "OK"},
-           });
+        {"SetDensityTCurve O A 300 850 350 820 q", true, "", "OK"},  // texts of the line before
+        {"GetInputCurve DensityTCurve O A", true,
+         "3.0000000e+002 8.5000000e+002 3.5000000e+002 8.2000000e+002 ", "OK"},
+        {"SetDensityTCurve O A q", true,
+         "3.0000000e+002 8.5000000e+002 3.5000000e+002 8.2000000e+002 ", "OK"},
+        {"GetInputCurve DensityTCurve O A", true, "", "OK"},
+        // Without the closing "q" the pairs read so far stay.
+        {"SetDensityTCurve O A 300 850 350", false, "Invalid index for token vector",
+         "Exception found executing command SetDensityTCurve O A 300 850 350"},
+        {"GetInputCurve DensityTCurve O A", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
+        // A temperature left without its density is not stored.
+        {"SetDensityTCurve O A 300 850 350 q", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
+        {"GetInputCurve DensityTCurve O A", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
+        {"DeleteDensityTCurve O A", true, "3.0000000e+002 8.5000000e+002 ", "OK"},
+        {"GetInputCurve DensityTCurve O A", true, "", "OK"},
+    };
+    RunOilCommandSteps(m, steps);
 }
 
 TEST(OilAssayCommands, EveryInputChangeMarksTheBlendsMadeFromTheAssay)
@@ -251,25 +236,26 @@ TEST(OilAssayCommands, CutAndItsFailures)
 {
     OilManager m;
     MakeCuttableOil(m);
-    RunSteps(m, {
-               {"IsAssayCut O A", true, "NO", "OK"},
-               {"Cut O A", true, "Cut assay A from oil O", "OK"},
-               {"IsAssayCut O A", true, "YES", "OK"},
-               // Only the exact word "YES" sets the flag.
-               {"SetIsAssayCut O A yes", true, "YES", "OK"},
-               {"IsAssayCut O A", true, "NO", "OK"},
-               {"SetIsAssayCut O A YES", true, "NO", "OK"},
-               {"IsAssayCut O A", true, "YES", "OK"},
-               {"Cut O B USERANGESET", true,
-                "Failed cutting assay B from oil O - Invalid curve in KYRAssay::GetCurveFromOwnerAndType", "Error"},
-               // The option is set even though the cut failed; its flag is not touched.
-               {"GetValueFromAssay O B -12321 HYPOPHYSPROPS", true, "RANGEBASED", "OK"},
-               {"GetVarStatusFromAssay O B -12321 HYPOPHYSPROPS", true, "NO", "OK"},
-               {"IsAssayCut O B", true, "NO", "OK"},
-               {"Cut X A", true, "Failed cutting assay A from oil X - Could not find oil named X", "Error"},
-               {"Cut O Z", true, "Failed cutting assay Z from oil O - Could not find assay named Z", "Error"},
-               {"Cut O", false, "Invalid index for token vector", "Exception found executing command Cut O"},
-           });
+    const OilCommandStep steps[] = {
+        {"IsAssayCut O A", true, "NO", "OK"},
+        {"Cut O A", true, "Cut assay A from oil O", "OK"},
+        {"IsAssayCut O A", true, "YES", "OK"},
+        // Only the exact word "YES" sets the flag.
+        {"SetIsAssayCut O A yes", true, "YES", "OK"},
+        {"IsAssayCut O A", true, "NO", "OK"},
+        {"SetIsAssayCut O A YES", true, "NO", "OK"},
+        {"IsAssayCut O A", true, "YES", "OK"},
+        {"Cut O B USERANGESET", true,
+         "Failed cutting assay B from oil O - Invalid curve in KYRAssay::GetCurveFromOwnerAndType", "Error"},
+        // The option is set even though the cut failed; its flag is not touched.
+        {"GetValueFromAssay O B -12321 HYPOPHYSPROPS", true, "RANGEBASED", "OK"},
+        {"GetVarStatusFromAssay O B -12321 HYPOPHYSPROPS", true, "NO", "OK"},
+        {"IsAssayCut O B", true, "NO", "OK"},
+        {"Cut X A", true, "Failed cutting assay A from oil X - Could not find oil named X", "Error"},
+        {"Cut O Z", true, "Failed cutting assay Z from oil O - Could not find assay named Z", "Error"},
+        {"Cut O", false, "Invalid index for token vector", "Exception found executing command Cut O"},
+    };
+    RunOilCommandSteps(m, steps);
     // The cut marks the blends made from the assay.
     OilManager n;
     MakeCuttableOil(n);
@@ -289,24 +275,25 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
 
     std::string names;
     for (const auto& c : a.cuts) names += c->name + ";";
-    RunSteps(m, {
-               {"GetPseudoCompNames O A", true, names.c_str(), "OK"},
-               {"GetPseudoCompNames O A NoSuchBlend", true, names.c_str(), "OK"},
-               {"GetPseudoCompNames O B", true, "", "OK"},
-               {"GetPseudoCompNames X A", true, "Error in GetPseudoCompNames", "Error"},
-               {"GetPseudoCompProperties X A", true, "Error processing GetPseudoCompProperties command", "Error"},
-               {"GetPseudoCompProperties O B", true, "", "OK"},
-               {"GetAssayValues O A x Volume", true, "", "Error"},
-               {"GetAssayValues O B x VolFrac", true, "", "OK"},
-               {"GetAssayReport O A", true, a.Report.c_str(), "OK"},
-               {"GetAssayReport O B", true, "", "OK"},
-               {"nonsense", false, "Invalid command", "Error"},
-               {"GetPseudoFraction O A VOLUME", true, a.GetPseudoComposition("VOLUME").c_str(), "Error"},
-               {"GetCurve O A PRODUCTDISTRIBUTION", true, a.ProductDistribution.c_str(), "Error"},
-               {"GetCurve O A NOSUCHTYPE", true, "", "Error"},
-               {"GetCurve O B D86", false, "Invalid curve in KYRAssay::GetCurveFromOwnerAndType",
-                "Exception found executing command GetCurve O B D86"},
-           });
+    const OilCommandStep steps[] = {
+        {"GetPseudoCompNames O A", true, names.c_str(), "OK"},
+        {"GetPseudoCompNames O A NoSuchBlend", true, names.c_str(), "OK"},
+        {"GetPseudoCompNames O B", true, "", "OK"},
+        {"GetPseudoCompNames X A", true, "Error in GetPseudoCompNames", "Error"},
+        {"GetPseudoCompProperties X A", true, "Error processing GetPseudoCompProperties command", "Error"},
+        {"GetPseudoCompProperties O B", true, "", "OK"},
+        {"GetAssayValues O A x Volume", true, "", "Error"},
+        {"GetAssayValues O B x VolFrac", true, "", "OK"},
+        {"GetAssayReport O A", true, a.Report.c_str(), "OK"},
+        {"GetAssayReport O B", true, "", "OK"},
+        {"nonsense", false, "Invalid command", "Error"},
+        {"GetPseudoFraction O A VOLUME", true, a.GetPseudoComposition("VOLUME").c_str(), "Error"},
+        {"GetCurve O A PRODUCTDISTRIBUTION", true, a.ProductDistribution.c_str(), "Error"},
+        {"GetCurve O A NOSUCHTYPE", true, "", "Error"},
+        {"GetCurve O B D86", false, "Invalid curve in KYRAssay::GetCurveFromOwnerAndType",
+         "Exception found executing command GetCurve O B D86"},
+    };
+    RunOilCommandSteps(m, steps);
 
     // Name and family, then 17 fields, each followed by ";".
     const std::string props = Send(m, "GetPseudoCompProperties O A");
@@ -371,19 +358,20 @@ TEST(OilAssayCommands, PhysicalPropertyCurves)
     MakeCuttableOil(m);
     Send(m, "Cut O A");
     const KYRAssay& a = *m.oils[0]->assays[0];
-    RunSteps(m, {
-               {"nonsense", false, "Invalid command", "Error"},
-               // Neither mode: both texts stay.
-               {"GetPhysicalPropertyCurve O A Pressure MassDensity 300 400 3", true, "Invalid command", "Error"},
-               {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400 3", true,
-                a.GetPropertyAgainstTemperature("MassDensity", 3, 300.0, 400.0).c_str(), "OK"},
-               {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400 0", true, "", "OK"},
-               {"GetPhysicalPropertyCurve O A Distillation VOLUMEPCT DynamicViscosity 320", true,
-                a.GetPropertyAlongDistillation("DynamicViscosity", "VOLUMEPCT", 320.0).c_str(), "OK"},
-               {"GetPhysicalPropertyCurve O A Distillation WEIGHT MassDensity 300", true, "", "OK"},
-               {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400", false, "Invalid index for token vector",
-                "Exception found executing command GetPhysicalPropertyCurve O A Temperature MassDensity 300 400"},
-           });
+    const OilCommandStep steps[] = {
+        {"nonsense", false, "Invalid command", "Error"},
+        // Neither mode: both texts stay.
+        {"GetPhysicalPropertyCurve O A Pressure MassDensity 300 400 3", true, "Invalid command", "Error"},
+        {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400 3", true,
+         a.GetPropertyAgainstTemperature("MassDensity", 3, 300.0, 400.0).c_str(), "OK"},
+        {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400 0", true, "", "OK"},
+        {"GetPhysicalPropertyCurve O A Distillation VOLUMEPCT DynamicViscosity 320", true,
+         a.GetPropertyAlongDistillation("DynamicViscosity", "VOLUMEPCT", 320.0).c_str(), "OK"},
+        {"GetPhysicalPropertyCurve O A Distillation WEIGHT MassDensity 300", true, "", "OK"},
+        {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400", false, "Invalid index for token vector",
+         "Exception found executing command GetPhysicalPropertyCurve O A Temperature MassDensity 300 400"},
+    };
+    RunOilCommandSteps(m, steps);
     // The density of the cut oil falls as it warms.
     const std::vector<double> d = SemicolonNumbers(a.GetPropertyAgainstTemperature("MassDensity", 3, 300.0, 400.0));
     ASSERT_EQ(d.size(), 6u);

@@ -15,7 +15,7 @@ namespace {
 constexpr int kNotFound = -12321;
 }  // namespace
 
-int TOVPropertyPackage::AddOilPseudoComponentDistributions(int oil, int assay)
+int TOVPropertyPackage::AddOilUserDistributions(int oil, int assay)
 {
     try {
         RemoveDistributions(oil, assay);

@@ -476,7 +476,7 @@ public:
     // record holding one value per compound (0 where the assay has none),
     // after removing the records of that oil and assay. 0, or -1 on any error
     // (the records made so far stay).
-    int AddOilPseudoComponentDistributions(int oil, int assay);
+    int AddOilUserDistributions(int oil, int assay);
     // Deletes the records of oil i, assay j; throws KYRException when the oil
     // manager does not know a record's oil or assay.
     void RemoveDistributions(int oil, int assay);

@@ -80,9 +80,7 @@ long CAPIInstance::TovEditUserDistribution(long handle, double value, long compo
     return RunDistributionCall("TovEditUserDistribution", handle, message, [&](TOVPropertyPackage& p) {
         int o, a, e;
         if (!p.FindUserDistribution(oil, assay, property, o, a, e)) return;
-        // The record is found by its names: the positions the look-up gives
-        // are those of the oil list, not of the package's records.
         if (compoundIndex < 0 || compoundIndex > 0x7fffffffL) return;
-        p.EditUserDistribution(oil, assay, property, static_cast<int>(compoundIndex), value);
+        p.EditUserDistribution(e, static_cast<int>(compoundIndex), value);
     });
 }

@@ -482,8 +482,8 @@ public:
     void RemoveDistributions(int oil, int assay);
     // "name;oil;assay" of every record, joined by ";".
     std::string GetUserDistributionNames() const;
-    // Positions of the oil and assay in the oil manager and of the oil entry
-    // that holds the distribution; all -12321 and false when absent.
+    // Positions of the oil and assay in the oil manager and of the record in
+    // this package's list; all -12321 and false when either list lacks it.
     bool FindUserDistribution(const std::string& oil, const std::string& assay, const std::string& distribution,
                               int& oilPosition, int& assayPosition, int& entryPosition) const;
     // The three positions as "%d;%d;%d".

@@ -140,7 +140,9 @@ TEST_F(DistributionBed, SecondOilReadsItsOwnRecord)
 {
     package.AddOilUserDistributions(1, 0);
     package.AddOilUserDistributions(0, 0);
-    EXPECT_EQ(package.GetUserDistributionIndexes("OilB", "Assay1", "Pour"), "1;0;1");
+    // The third index is the record's place in the package's list.
+    EXPECT_EQ(package.GetUserDistributionIndexes("OilB", "Assay1", "Pour"), "1;0;0");
+    EXPECT_EQ(package.GetUserDistributionIndexes("OilA", "Assay1", "Pour"), "0;0;1");
     EXPECT_EQ(package.GetUserDistributionIndexes("OilC", "Assay1", "Pour"), "-12321;-12321;-12321");
     EXPECT_EQ(package.GetUserDistributionData("OilB", "Assay1", "Pour"),
               "Pour;OilB;Assay1;MOLE;MIX1; 1.00000e+00; 1.00000e+00;N2; 0.00000e+00;NBP300; 1.00000e+02;NBP400;"
@@ -154,6 +156,7 @@ TEST_F(DistributionBed, SecondOilReadsItsOwnRecord)
     package.RemoveDistributions(1, 0);
     EXPECT_EQ(package.GetUserDistributionData("OilB", "Assay1", "Pour"), "");
     EXPECT_EQ(package.CalculateUserDistribution("Assay1", "Pour", "OilB", amounts, 1.0), -12321.0);
+    EXPECT_EQ(package.GetUserDistributionIndexes("OilB", "Assay1", "Pour"), "-12321;-12321;-12321");
 }
 
 TEST_F(DistributionBed, BasesAndFlows)

@@ -145,6 +145,24 @@ std::vector<int> OwnedCompounds(const std::vector<CompoundRow>& rows, const std:
     return owned;
 }
 
+// The checks of the delete and list commands, then the compound rows; false
+// with the message (logged) when the assay or the "Owner" text is missing.
+bool ReadOwnedCompounds(long handle, TOVPropertyPackage& package, const std::string& oil, const std::string& assay,
+                        AssayPosition& at, std::vector<CompoundRow>& rows, long& result, std::string& message)
+{
+    std::string lookup;
+    if (!FindAssay(package.GetOilManager(), oil, assay, at, lookup)) {
+        Refuse(message, "Oil or assay not found.");
+        return false;
+    }
+    if (package.GetStringConstantIndex("Owner") == kNotFound) {
+        Refuse(message, "Error processing oil delete command. Property package does not support owner string property");
+        return false;
+    }
+    rows = ReadCompounds(handle, package, result, message);
+    return true;
+}
+
 // The pairs of one cut as the general-compound export takes them; whole
 // numbers and reals read from their texts in the "C" locale.
 tov::GeneralCompoundLists CompoundLists(const KYROilCut& cut)
@@ -272,16 +290,11 @@ long CAPIInstance::KYROilDeletePseudos(long handle, const std::string& /*command
 {
     tov::FrameLog("KYROilDeletePseudos", kLogDebug);
     AssayPosition at;
-    std::string lookup;
-    if (!FindAssay(package->GetOilManager(), oil, assay, at, lookup)) return Refuse(message, "Oil or assay not found.");
-    if (package->GetStringConstantIndex("Owner") == kNotFound)
-        return Refuse(message,
-                      "Error processing oil delete command. Property package does not support owner string property");
-    const std::string tag = OwnerTag(oil, assay);
     long result = 0;
-    std::vector<CompoundRow> rows = ReadCompounds(handle, *package, result, message);
+    std::vector<CompoundRow> rows;
+    if (!ReadOwnedCompounds(handle, *package, oil, assay, at, rows, result, message)) return TOV_E_FAIL;
     // Owned compounds from the last to the first, so the earlier positions hold.
-    const std::vector<int> owned = OwnedCompounds(rows, tag);
+    const std::vector<int> owned = OwnedCompounds(rows, OwnerTag(oil, assay));
     for (auto k = owned.rbegin(); k != owned.rend(); ++k) result = tov::TovDeleteCompound(handle, *k, message);
     AssayAt(*package, at).IamInstalled = false;
     return result;
@@ -293,13 +306,9 @@ long CAPIInstance::KYROilPseudoList(long handle, const std::string& /*command*/,
 {
     tov::FrameLog("KYROilPseudoList", kLogDebug);
     AssayPosition at;
-    std::string lookup;
-    if (!FindAssay(package->GetOilManager(), oil, assay, at, lookup)) return Refuse(message, "Oil or assay not found.");
-    if (package->GetStringConstantIndex("Owner") == kNotFound)
-        return Refuse(message,
-                      "Error processing oil delete command. Property package does not support owner string property");
     long result = 0;
-    const std::vector<CompoundRow> rows = ReadCompounds(handle, *package, result, message);
+    std::vector<CompoundRow> rows;
+    if (!ReadOwnedCompounds(handle, *package, oil, assay, at, rows, result, message)) return TOV_E_FAIL;
     text.clear();
     for (const int i : OwnedCompounds(rows, OwnerTag(oil, assay)))
         text += (text.empty() ? "" : ";") + rows[static_cast<size_t>(i)].name;

@@ -35,6 +35,20 @@ struct TbpPoint {
 inline const std::vector<TbpPoint> kCrudeTbp{{0, 330}, {10, 380}, {30, 440}, {50, 500},
                                               {70, 560}, {90, 640}, {100, 700}};
 
+// A started system whose only package was deleted again: its handle.
+inline long DeletedPackageHandle()
+{
+    Terminate();
+    long code = -1;
+    TovInitializePkg(&code);
+    EXPECT_EQ(code, 0) << Message();
+    long pkg = -1;
+    TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+    EXPECT_EQ(code, 0) << Message();
+    TovDeletePkg(&pkg, &code);
+    return pkg;
+}
+
 class OilSession : public PackageSession {
 protected:
     OilReply Oil(const std::string& command, const std::string& input = "")

@@ -265,14 +265,8 @@ TEST_F(OilCommandsHost, OtherCommandsAnswerAsTheOilManagerDoes)
 
 TEST(OilCommandsHostRefusals, NoPackageNoOil)
 {
-    hosttest::Terminate();
+    const long pkg = hosttest::DeletedPackageHandle();
     long code = -1;
-    TovInitializePkg(&code);
-    ASSERT_EQ(code, 0) << Message();
-    long pkg = -1;
-    TovAddPkgFromName("Peng-Robinson", &pkg, &code);
-    ASSERT_EQ(code, 0) << Message();
-    TovDeletePkg(&pkg, &code);
     for (const long handle : {pkg, 42L}) {
         char text[64] = "x", status[64] = "x";
         const long size = sizeof text;

@@ -197,14 +197,8 @@ TEST_F(UserDistributionsHost, AnInstalledDistributionIsListedMixedAndEdited)
 
 TEST(UserDistributionsHostRefusals, BadHandlesFail)
 {
-    hosttest::Terminate();
+    const long pkg = hosttest::DeletedPackageHandle();
     long code = -1;
-    TovInitializePkg(&code);
-    ASSERT_EQ(code, 0) << Message();
-    long pkg = -1;
-    TovAddPkgFromName("Peng-Robinson", &pkg, &code);
-    ASSERT_EQ(code, 0) << Message();
-    TovDeletePkg(&pkg, &code);
     for (const long handle : {pkg, 42L}) {
         char buffer[32] = "x";
         const long size = sizeof buffer;

@@ -352,10 +352,48 @@ TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj,
  * "CALCULATEPSEUDOPROPERTIES" followed by ";"-separated key and value
  * tokens; the command word ends at the first blank and the first token holds
  * whatever follows it, so write "CALCULATEPSEUDOPROPERTIES ;MW;100;...". text and status are cut to *textSize - 1 and
- * *statusSize - 1 characters and NUL-terminated. The last message is not
- * changed. */
+ * *statusSize - 1 characters and NUL-terminated in every string mode. The
+ * last message is not changed. */
 TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const char* command, const long* textSize,
                                                 const long* statusSize, char* text, char* status, long* code);
+
+/* Oil commands of the package's oil manager: one command line, for example
+ * "AddOil Crude1", "AddAssay Crude1 A1", "Cut Crude1 A1". Five commands work
+ * on the package's compounds: "InstallOil oil assay" adds the assay's light
+ * ends (when it has them) and its cuts as compounds whose "Owner" is
+ * "oil.assay" (replacing an earlier install), "DeletePseudos oil assay"
+ * removes them, "PseudoList oil assay" lists their names (";"-separated),
+ * "UpdateOil oil assay" puts the cuts of a FIXEDCUTS assay cut again in the
+ * places of the installed ones, and "GetOilComposition oil assay [blend]"
+ * gives one mole fraction per compound of the package (";"-separated). For
+ * "Recall" the text buffer holds the stored oil text on entry. text and
+ * status are copied by the string mode, cut to *textSize - 1 and
+ * *statusSize - 1 characters; the message is the last message. */
+TOVPKG_API void TovOil(const long* pkgHandle, const char* command, const long* textSize, const long* statusSize,
+                       char* text, char* status, long* code);
+
+/* User distributions of the oils installed in the package. Every text is a
+ * plain NUL-terminated string in every string mode, cut to *bufferSize - 1
+ * characters; a size of 0 writes nothing. A distribution that is not there
+ * gives an empty text, "-12321;-12321;-12321" or -12321, with code 0.
+ * Names: "name;oil;assay" of each distribution, ";"-separated; the code is
+ * also returned. Data: name, oil, assay, basis, mixing rule, two numbers,
+ * then each compound with its value. amounts holds one value per compound
+ * of the package. An edit with a compound index outside the distribution
+ * changes nothing. */
+TOVPKG_API long TovGetUserDistributionNames(const long* pkgHandle, char* buffer, const long* bufferSize, long* code);
+TOVPKG_API void TovGetUserDistributionData(const long* pkgHandle, char* buffer, const long* bufferSize,
+                                           const char* oilName, const char* assayName, const char* propertyName,
+                                           long* code);
+TOVPKG_API void TovGetUserDistributionIndexes(const long* pkgHandle, char* buffer, const long* bufferSize,
+                                              const char* oilName, const char* assayName, const char* propertyName,
+                                              long* code);
+TOVPKG_API void TovCalculateUserDistribution(const long* pkgHandle, double* result, const double* amounts,
+                                             const double* totalAmount, const char* oilName, const char* assayName,
+                                             const char* propertyName, long* code);
+TOVPKG_API void TovEditUserDistribution(const long* pkgHandle, const double* value, const long* compoundIndex,
+                                        const char* oilName, const char* assayName, const char* propertyName,
+                                        long* code);
 
 /* Host callback: called with a pointer to a message code; the message text
  * is the last message. It is greeted at once with code 99 ("KYR Thermo

@@ -119,6 +119,14 @@ void CopyStringToBuffer(long length, char* buffer, const std::string& text)
     buffer[n] = '\0';
 }
 
+void CopyPlainStringToBuffer(long length, char* buffer, const std::string& text)
+{
+    if (buffer == nullptr || length < 1) return;
+    const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
 void CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length)
 {
     if (buffers == nullptr || length < 1) return;

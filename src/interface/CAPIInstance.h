@@ -48,6 +48,9 @@ std::string ReadCallerString(const char* text);
 // mode, cut to length - 1 characters (and to 255 in mode 1). Writes nothing
 // for a null buffer or a length below 1.
 void CopyStringToBuffer(long length, char* buffer, const std::string& text);
+// A plain NUL-terminated copy whatever the string mode: at most length - 1
+// characters and the NUL; nothing for a null buffer or a length below 1.
+void CopyPlainStringToBuffer(long length, char* buffer, const std::string& text);
 // Fills count fixed buffers of length bytes: entry i cut to length - 1
 // characters and NUL-padded to the end; missing entries give "". Ignores the
 // string mode. Writes nothing for null buffers or a length below 1.
@@ -350,9 +353,28 @@ public:
                           std::string& message);
     // Runs each ";"-terminated segment of text as "key argument".
     long ProcessRecall(long handle, const std::string& text, std::string& message);
-    // Oil commands; this build has no oil interpreter and refuses them.
-    long TovOil(long handle, const std::string& command, std::string& result, std::string& text2,
+
+    // --- oil commands (CAPIInstanceOil.cpp) ---------------------------------------
+    // One command of the package's oil manager; "InstallOil", "DeletePseudos",
+    // "PseudoList", "UpdateOil" and "GetOilComposition" work on the package's
+    // compound list. text is the input ("Recall") and the answer.
+    long TovOil(long handle, const std::string& command, std::string& text, std::string& status,
                 std::string& message);
+
+    // --- user distributions (CAPIInstanceUserDistributions.cpp) ------------------
+    // A distribution that is not found gives -12321 values or an empty text
+    // with code 0; only a bad handle or an exception fails.
+    long TovGetUserDistributionNames(long handle, std::string& text, std::string& message);
+    long TovGetUserDistributionData(long handle, std::string& text, const std::string& oil, const std::string& assay,
+                                    const std::string& property, std::string& message);
+    long TovGetUserDistributionIndexes(long handle, std::string& text, const std::string& oil,
+                                       const std::string& assay, const std::string& property, std::string& message);
+    // amounts: one per compound of the package.
+    long TovCalculateUserDistribution(long handle, double& result, const double* amounts, double total,
+                                      const std::string& oil, const std::string& assay, const std::string& property,
+                                      std::string& message);
+    long TovEditUserDistribution(long handle, double value, long compoundIndex, const std::string& oil,
+                                 const std::string& assay, const std::string& property, std::string& message);
 
     // --- gasification characterisation (CAPIInstanceGasification.cpp) ----------
     // Runs one gasification command for the package of the handle.
@@ -447,6 +469,27 @@ private:
     // The unit system, or null with the not-initialised message and E_FAIL
     // in result.
     TovUnitSystem* RequireUnitSystem(long& result, std::string& message) const;
+
+    // The compound operations behind the oil commands (CAPIInstanceOil.cpp).
+    // Compounds belong to an assay through their "Owner" text, the oil name,
+    // "." and the assay name.
+    long KYROilAddPseudos(long handle, const std::string& command, std::string& text, std::string& status,
+                          TOVPropertyPackage* package, const std::string& oil, const std::string& assay,
+                          bool deleteFirst, std::string& message);
+    long KYROilDeletePseudos(long handle, const std::string& command, std::string& text, std::string& status,
+                             TOVPropertyPackage* package, const std::string& oil, const std::string& assay,
+                             std::string& message);
+    long KYROilPseudoList(long handle, const std::string& command, std::string& text, std::string& status,
+                          TOVPropertyPackage* package, const std::string& oil, const std::string& assay,
+                          std::string& message);
+    long KYROilAddLightEnds(long handle, TOVPropertyPackage* package, int oil, int assay, std::string& message);
+    long KYROilDeleteLightEnds(long handle, TOVPropertyPackage* package, int oil, int assay, std::string& message);
+    long KYROilUpdate(long handle, const std::string& command, std::string& text, std::string& status,
+                      TOVPropertyPackage* package, const std::string& oil, const std::string& assay,
+                      std::string& message);
+    long KYROilCompleteComposition(long handle, std::string& text, std::string& status, TOVPropertyPackage* package,
+                                   const std::string& oil, const std::string& assay, const std::string& blend,
+                                   std::string& message);
 };
 
 // The single instance, built when the library is loaded.

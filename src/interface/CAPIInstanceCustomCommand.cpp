@@ -42,15 +42,6 @@ bool NotANumber(const std::string& argument, long& value, long& code, std::strin
 
 }  // namespace
 
-long CAPIInstance::TovOil(long /*handle*/, const std::string& /*command*/, std::string& result, std::string& text2,
-                          std::string& message)
-{
-    result.clear();
-    text2 = "Oil commands are not available in this build";
-    message = text2;
-    return TOV_E_FAIL;
-}
-
 long CAPIInstance::TovCustomCommand(long handle, const std::string& key, const std::string& argument,
                                     std::string& result, std::string& message)
 {

@@ -16,11 +16,12 @@ TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const cha
                          std::string resultText, statusText;
                          // The call's message stays its own: the last message is not changed.
                          std::string message;
+                         // Plain NUL-terminated in every string mode.
+                         const std::string line = command != nullptr ? std::string(command) : std::string();
                          const long answer = TheAPIInstance().TovGasificationCharaterization(
-                             pkgHandle != nullptr ? *pkgHandle : -1, ReadCallerString(command), resultText,
-                             statusText, message);
-                         if (textSize != nullptr) CopyStringToBuffer(*textSize, text, resultText);
-                         if (statusSize != nullptr) CopyStringToBuffer(*statusSize, status, statusText);
+                             pkgHandle != nullptr ? *pkgHandle : -1, line, resultText, statusText, message);
+                         if (textSize != nullptr) CopyPlainStringToBuffer(*textSize, text, resultText);
+                         if (statusSize != nullptr) CopyPlainStringToBuffer(*statusSize, status, statusText);
                          return answer;
                      });
 }

@@ -1,6 +1,4 @@
 // C exports of package creation, replacement, deletion and the package lists.
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,16 +9,6 @@
 namespace {
 
 long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-
-// Plain NUL-terminated copy cut to length - 1 characters; the package lists
-// are not length-prefixed in either string mode.
-void CopyPlainText(const std::string& text, char* buffer, long length)
-{
-    if (buffer == nullptr || length < 1) return;
-    const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}
 
 }  // namespace
 
@@ -125,8 +113,8 @@ TOVPKG_API void TovSupportedPropertyPackages(char* names, char* descriptions, co
         std::string descriptionList;
         const long result = TheAPIInstance().TovSupportedPropertyPackages(
             nameList, descriptionList, phase != nullptr ? std::string(phase) : std::string(), LastMessage);
-        if (!nameList.empty()) CopyPlainText(nameList, names, ValueOr(namesLength, 0));
-        if (!descriptionList.empty()) CopyPlainText(descriptionList, descriptions, ValueOr(descriptionsLength, 0));
+        if (!nameList.empty()) CopyPlainStringToBuffer(ValueOr(namesLength, 0), names, nameList);
+        if (!descriptionList.empty()) CopyPlainStringToBuffer(ValueOr(descriptionsLength, 0), descriptions, descriptionList);
         return result;
     });
 }

@@ -205,9 +205,14 @@ TEST_F(HostCommands, PkgKeysReportInterfaceState)
     r = Command(pkg, "Get", "Other");
     EXPECT_EQ(Message(), "Unknown command = Get: Other");
 
+    // "Oil" runs the package's oil commands: the status, then the answer.
+    r = Command(pkg, "Oil", "AddOil Crude1");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.result, "Added Oil Crude1");
+    EXPECT_EQ(Message(), "OK: Added Oil Crude1");
     r = Command(pkg, "Oil", "anything");
     EXPECT_EQ(r.code, TOV_E_FAIL);
-    EXPECT_EQ(Message(), "Oil commands are not available in this build");
+    EXPECT_EQ(Message(), "Error: Invalid command");
 }
 
 TEST_F(HostCommands, StartedSystemKeysAreRefusedBeforeStartUp)

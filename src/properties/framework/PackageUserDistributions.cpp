@@ -15,7 +15,7 @@ namespace {
 constexpr int kNotFound = -12321;
 }  // namespace
 
-int TOVPropertyPackage::AddOilPseudoComponentDistributions(int oil, int assay)
+int TOVPropertyPackage::AddOilUserDistributions(int oil, int assay)
 {
     try {
         RemoveDistributions(oil, assay);
@@ -80,22 +80,26 @@ bool TOVPropertyPackage::FindUserDistribution(const std::string& oil, const std:
                                               int& assayPosition, int& entryPosition) const
 {
     oilPosition = assayPosition = entryPosition = kNotFound;
-    bool found = false;
-    const auto& oils = oilManager_->Oils();
-    for (size_t e = 0; e < oils.size(); ++e) {
-        if (oils[e]->name != oil) continue;
-        for (const auto& a : oils[e]->assays) {
+    bool listed = false;
+    for (const auto& o : oilManager_->Oils()) {
+        if (o->name != oil) continue;
+        for (const auto& a : o->assays) {
             if (a->Name() != assay) continue;
-            for (const auto& d : a->distributions) {
-                if (d->name != distribution) continue;
-                oilPosition = oilManager_->FindOil(oil);
-                assayPosition = oilManager_->FindAssay(oilPosition, assay);
-                entryPosition = static_cast<int>(e);
-                found = true;
-            }
+            for (const auto& d : a->distributions) listed = listed || d->name == distribution;
         }
     }
-    return found;
+    if (!listed) return false;
+    // The entry is the package's own record: an assay that was never
+    // installed has none.
+    for (size_t r = 0; r < distributions_.size(); ++r) {
+        const KYRThermoDistribution& record = *distributions_[r];
+        if (record.oilName != oil || record.assayName != assay || record.name != distribution) continue;
+        oilPosition = oilManager_->FindOil(oil);
+        assayPosition = oilManager_->FindAssay(oilPosition, assay);
+        entryPosition = static_cast<int>(r);
+        return true;
+    }
+    return false;
 }
 
 std::string TOVPropertyPackage::GetUserDistributionIndexes(const std::string& oil, const std::string& assay,

@@ -476,14 +476,14 @@ public:
     // record holding one value per compound (0 where the assay has none),
     // after removing the records of that oil and assay. 0, or -1 on any error
     // (the records made so far stay).
-    int AddOilPseudoComponentDistributions(int oil, int assay);
+    int AddOilUserDistributions(int oil, int assay);
     // Deletes the records of oil i, assay j; throws KYRException when the oil
     // manager does not know a record's oil or assay.
     void RemoveDistributions(int oil, int assay);
     // "name;oil;assay" of every record, joined by ";".
     std::string GetUserDistributionNames() const;
-    // Positions of the oil and assay in the oil manager and of the oil entry
-    // that holds the distribution; all -12321 and false when absent.
+    // Positions of the oil and assay in the oil manager and of the record in
+    // this package's list; all -12321 and false when either list lacks it.
     bool FindUserDistribution(const std::string& oil, const std::string& assay, const std::string& distribution,
                               int& oilPosition, int& assayPosition, int& entryPosition) const;
     // The three positions as "%d;%d;%d".

@@ -117,8 +117,8 @@ protected:
 TEST_F(DistributionBed, RecordsCopyTheAssayValuesPerCompound)
 {
     // The second oil first: record positions then differ from oil positions.
-    EXPECT_EQ(package.AddOilPseudoComponentDistributions(1, 0), 0);
-    EXPECT_EQ(package.AddOilPseudoComponentDistributions(0, 0), 0);
+    EXPECT_EQ(package.AddOilUserDistributions(1, 0), 0);
+    EXPECT_EQ(package.AddOilUserDistributions(0, 0), 0);
     ASSERT_EQ(package.UserDistributions().size(), 2u);
     const KYRThermoDistribution& b = *package.UserDistributions()[0];
     EXPECT_EQ(b.oilName, "OilB");
@@ -128,19 +128,21 @@ TEST_F(DistributionBed, RecordsCopyTheAssayValuesPerCompound)
     EXPECT_EQ(package.GetUserDistributionNames(), "Pour;OilB;Assay1;Pour;OilA;Assay1");
 
     // Adding again replaces that oil's records.
-    EXPECT_EQ(package.AddOilPseudoComponentDistributions(1, 0), 0);
+    EXPECT_EQ(package.AddOilUserDistributions(1, 0), 0);
     EXPECT_EQ(package.GetUserDistributionNames(), "Pour;OilA;Assay1;Pour;OilB;Assay1");
     package.RemoveDistributions(0, 0);
     EXPECT_EQ(package.GetUserDistributionNames(), "Pour;OilB;Assay1");
-    EXPECT_EQ(package.AddOilPseudoComponentDistributions(5, 0), -1);
-    EXPECT_EQ(package.AddOilPseudoComponentDistributions(0, 3), -1);
+    EXPECT_EQ(package.AddOilUserDistributions(5, 0), -1);
+    EXPECT_EQ(package.AddOilUserDistributions(0, 3), -1);
 }
 
 TEST_F(DistributionBed, SecondOilReadsItsOwnRecord)
 {
-    package.AddOilPseudoComponentDistributions(1, 0);
-    package.AddOilPseudoComponentDistributions(0, 0);
-    EXPECT_EQ(package.GetUserDistributionIndexes("OilB", "Assay1", "Pour"), "1;0;1");
+    package.AddOilUserDistributions(1, 0);
+    package.AddOilUserDistributions(0, 0);
+    // The third index is the record's place in the package's list.
+    EXPECT_EQ(package.GetUserDistributionIndexes("OilB", "Assay1", "Pour"), "1;0;0");
+    EXPECT_EQ(package.GetUserDistributionIndexes("OilA", "Assay1", "Pour"), "0;0;1");
     EXPECT_EQ(package.GetUserDistributionIndexes("OilC", "Assay1", "Pour"), "-12321;-12321;-12321");
     EXPECT_EQ(package.GetUserDistributionData("OilB", "Assay1", "Pour"),
               "Pour;OilB;Assay1;MOLE;MIX1; 1.00000e+00; 1.00000e+00;N2; 0.00000e+00;NBP300; 1.00000e+02;NBP400;"
@@ -154,11 +156,12 @@ TEST_F(DistributionBed, SecondOilReadsItsOwnRecord)
     package.RemoveDistributions(1, 0);
     EXPECT_EQ(package.GetUserDistributionData("OilB", "Assay1", "Pour"), "");
     EXPECT_EQ(package.CalculateUserDistribution("Assay1", "Pour", "OilB", amounts, 1.0), -12321.0);
+    EXPECT_EQ(package.GetUserDistributionIndexes("OilB", "Assay1", "Pour"), "-12321;-12321;-12321");
 }
 
 TEST_F(DistributionBed, BasesAndFlows)
 {
-    package.AddOilPseudoComponentDistributions(1, 0);
+    package.AddOilUserDistributions(1, 0);
     KYRThermoDistribution& record = *package.UserDistributions()[0];
     const double amounts[] = {0.0, 0.25, 0.75};
     const double mole = package.CalculateUserDistribution("Assay1", "Pour", "OilB", amounts, 1.0);
@@ -177,7 +180,7 @@ TEST_F(DistributionBed, BasesAndFlows)
 
 TEST_F(DistributionBed, EditChangesOnlyExistingValues)
 {
-    package.AddOilPseudoComponentDistributions(0, 0);
+    package.AddOilUserDistributions(0, 0);
     KYRThermoDistribution& record = *package.UserDistributions()[0];
     package.EditUserDistribution(0, 3, 99.0);  // k equal to the number of values
     package.EditUserDistribution(0, -1, 99.0);

@@ -35,6 +35,18 @@ inline void Terminate()
     TovTerminatePkg(&code);
 }
 
+// A fresh session holding one package made by name; call it inside
+// ASSERT_NO_FATAL_FAILURE so a refused start ends the test.
+inline void StartPackage(const char* name, long* pkg)
+{
+    Terminate();
+    long code = -1;
+    TovInitializePkg(&code);
+    ASSERT_EQ(code, 0) << Message();
+    TovAddPkgFromName(name, pkg, &code);
+    ASSERT_EQ(code, 0) << Message();
+}
+
 inline void UseStringMode(long mode) { TovStringOption(&mode); }
 
 // String mode 1 also selects a host-compatibility flash set that nothing in

@@ -189,12 +189,8 @@ class IdealLiquidHenryFlash : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hosttest::Terminate();
-        long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << Message();
-        TovAddPkgFromName("IdealLiquid/Ideal/HC", &pkg, &code);
-        ASSERT_EQ(code, 0) << Message();
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("IdealLiquid/Ideal/HC", &pkg));
+        long code = 0;
         for (const char* name : {"Ethane", "Propane", "n-Butane"}) {
             TovAddCompound(&pkg, name, &code);
             ASSERT_EQ(code, 0) << name << ": " << Message();

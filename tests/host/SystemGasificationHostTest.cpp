@@ -90,12 +90,7 @@ class GasificationHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hosttest::Terminate();
-        long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << Message();
-        TovAddPkgFromName("Peng-Robinson", &pkg_, &code);
-        ASSERT_EQ(code, 0) << Message();
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Peng-Robinson", &pkg_));
     }
     void TearDown() override { hosttest::Terminate(); }
     long pkg_ = -1;

@@ -19,12 +19,8 @@ class InstabilityMargin : public hosttest::PackageSession {
 protected:
     void SetUp() override
     {
-        hosttest::Terminate();
-        long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << Message();
-        TovAddPkgFromName("Peng-Robinson", &pkg, &code);
-        ASSERT_EQ(code, 0) << Message();
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Peng-Robinson", &pkg));
+        long code = 0;
         for (const char* name : {"Carbon Dioxide", "Nitrogen", "Methane", "Ethane", "Propane", "n-Butane", "n-Pentane",
                                  "n-Hexane", "n-Heptane", "n-Octane"}) {
             TovAddCompound(&pkg, name, &code);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "BenchDataFolder.h"
-#include "interface/CAPIHydrateFluidAccess.h"
-#include "interface/CAPIInstance.h"
-#include "interface/ExportFrame.h"
+#include "interface/exports/ExportFrame.h"
+#include "interface/instance/CAPIHydrateFluidAccess.h"
+#include "interface/instance/CAPIInstance.h"
 #include "models/gaswater/hydrates/KYRHydrate.h"
 #include "tovpkg.h"
 

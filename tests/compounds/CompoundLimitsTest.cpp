@@ -10,8 +10,8 @@
 #include "compounds/KYRIndexedDatabase.h"
 #include "compounds/TOVPureComponent.h"
 #include "foundation/WordReader.h"
-#include "properties/framework/BuiltinPackageTexts.h"
 #include "properties/framework/TOVPropertyPackage.h"
+#include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
 

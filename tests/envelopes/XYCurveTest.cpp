@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "interface/FluidContainer.h"
 #include "interface/ThermoContainerTestSupport.h"
-#include "interface/TovThermoContainer.h"
+#include "interface/objects/FluidContainer.h"
+#include "interface/objects/TovThermoContainer.h"
 #include "properties/framework/FlashPhase.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "flash/FlashFluid.h"
 #include "flash/FlashSettings.h"
 #include "foundation/Logger.h"
-#include "interface/CAPIInstance.h"
-#include "interface/ExportFrame.h"
-#include "interface/FlashExports.h"
-#include "interface/FluidContainer.h"
 #include "interface/PackageSystemTestSupport.h"
-#include "interface/TovThermoContainer.h"
+#include "interface/exports/ExportFrame.h"
+#include "interface/exports/FlashExports.h"
+#include "interface/instance/CAPIInstance.h"
+#include "interface/objects/FluidContainer.h"
+#include "interface/objects/TovThermoContainer.h"
 #include "properties/framework/FlashPhase.h"
 
 namespace flashentrytest {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "foundation/Logger.h"
-#include "interface/CAPIInstance.h"
-#include "interface/InterfaceTables.h"
 #include "interface/PackageSystemTestSupport.h"
-#include "interface/StoreRecall.h"
+#include "interface/instance/CAPIInstance.h"
+#include "interface/objects/InterfaceTables.h"
+#include "interface/objects/StoreRecall.h"
 #include "tovpkg.h"
 
 namespace {

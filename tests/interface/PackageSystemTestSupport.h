@@ -6,9 +6,9 @@
 #include <string>
 
 #include "flash/FlashSettings.h"
-#include "interface/CAPIInstance.h"
-#include "interface/ExportFrame.h"
 #include "interface/ThermoContainerTestSupport.h"
+#include "interface/exports/ExportFrame.h"
+#include "interface/instance/CAPIInstance.h"
 #include "tovpkg.h"
 
 namespace pstest {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "foundation/PkgPreferences.h"
-#include "interface/ThermoCGlobals.h"
-#include "interface/TovThermoContainer.h"
+#include "interface/objects/ThermoCGlobals.h"
+#include "interface/objects/TovThermoContainer.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace tctest {

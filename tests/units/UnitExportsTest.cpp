@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "interface/CAPIInstance.h"
-#include "interface/ThermoCGlobals.h"
+#include "interface/instance/CAPIInstance.h"
+#include "interface/objects/ThermoCGlobals.h"
 #include "tovpkg.h"
 #include "units/TovUnitSystem.h"
 #include "units/UnitTestFolder.h"

@@ -29,6 +29,14 @@ LAYERS = [
     "interface",
 ]
 
+# Layers whose files sit in named rooms, none loose in the layer's own folder:
+# the interface splits into the C exports, the interface object and its
+# methods, the registered objects and their tables, the small unit
+# operations, the special-property commands and the BASIC-host wrappers.
+ROOMS = {
+    "interface": ["exports", "instance", "objects", "operations", "special", "vbcompat"],
+}
+
 # Both forms: the build puts src/ on the include path, so <flash/X.h> works too.
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inl")
@@ -75,6 +83,20 @@ def check(src):
     for folder in sorted(unplaced):
         findings.append(f"{folder}/: folder has no layer; add it to LAYERS "
                         f"in {os.path.basename(__file__)}")
+    for layer, rooms in sorted(ROOMS.items()):
+        folder = os.path.join(src, layer)
+        if not os.path.isdir(folder):
+            continue
+        for name in sorted(os.listdir(folder)):
+            if name.startswith((".", "_")):
+                continue
+            if os.path.isdir(os.path.join(folder, name)):
+                if name not in rooms:
+                    findings.append(f"{layer}/{name}/: room not in ROOMS of {layer} "
+                                    f"in {os.path.basename(__file__)}")
+            elif name.endswith(SOURCE_SUFFIXES):
+                findings.append(f"{layer}/{name}: file outside the rooms of {layer} "
+                                f"({', '.join(rooms)})")
     return findings
 
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/CAPIInstance.h"
+#include "interface/instance/CAPIInstance.h"
 #include "interface/special/SpecialCommands.h"
 
 namespace tov::special {

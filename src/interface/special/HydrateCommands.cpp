@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "interface/CAPIHydrateFluidAccess.h"
-#include "interface/CAPIInstance.h"
-#include "interface/CompoundPropertyExports.h"
+#include "interface/exports/CompoundPropertyExports.h"
+#include "interface/instance/CAPIHydrateFluidAccess.h"
+#include "interface/instance/CAPIInstance.h"
 #include "interface/special/HydrateCommand.h"
 #include "interface/special/SpecialCommands.h"
 #include "models/gaswater/hydrates/KYRHydrate.h"

@@ -5,10 +5,10 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/numerics/NelderMeadSimplex.h"
-#include "interface/ArrayValueExports.h"
-#include "interface/CAPIInstance.h"
-#include "interface/ExportFrame.h"
-#include "interface/ObjectConfigExports.h"
+#include "interface/exports/ArrayValueExports.h"
+#include "interface/exports/ExportFrame.h"
+#include "interface/exports/ObjectConfigExports.h"
+#include "interface/instance/CAPIInstance.h"
 #include "interface/special/SpecialCommands.h"
 #include "tovpkg.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
-#include "interface/CAPIInstance.h"
+#include "interface/instance/CAPIInstance.h"
 #include "interface/special/PetroleumCorrelations.h"
 #include "interface/special/SpecialCommands.h"
 #include "tovpkg.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
-#include "interface/CAPIInstance.h"
-#include "interface/ExportFrame.h"
-#include "interface/FlashExports.h"
-#include "interface/StabilityLimitExports.h"
+#include "interface/exports/ExportFrame.h"
+#include "interface/exports/FlashExports.h"
+#include "interface/exports/StabilityLimitExports.h"
+#include "interface/instance/CAPIInstance.h"
 #include "interface/special/SpecialCommands.h"
 #include "tovpkg.h"
 

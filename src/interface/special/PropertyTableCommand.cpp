@@ -6,7 +6,7 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/KYRException.h"
-#include "interface/CAPIInstance.h"
+#include "interface/instance/CAPIInstance.h"
 #include "interface/special/PropertyTableSpec.h"
 #include "interface/special/SpecialCommands.h"
 #include "tovpkg.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/KYRException.h"
-#include "interface/InterfaceTables.h"
+#include "interface/objects/InterfaceTables.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
-#include "interface/CompoundPropertyExports.h"
-#include "interface/ExportFrame.h"
+#include "interface/exports/CompoundPropertyExports.h"
+#include "interface/exports/ExportFrame.h"
 #include "interface/special/SpecialCommands.h"
 #include "tovpkg.h"
 

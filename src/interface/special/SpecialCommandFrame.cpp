@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "foundation/CLocale.h"
-#include "interface/ArrayValueExports.h"
-#include "interface/ExportFrame.h"
-#include "interface/FlashExports.h"
+#include "interface/exports/ArrayValueExports.h"
+#include "interface/exports/ExportFrame.h"
+#include "interface/exports/FlashExports.h"
 
 namespace tov::special {
 

@@ -1,8 +1,8 @@
 // The C export of the special-properties commands.
 #include <string>
 
-#include "interface/CAPIInstance.h"
-#include "interface/MethodFrame.h"
+#include "interface/exports/MethodFrame.h"
+#include "interface/instance/CAPIInstance.h"
 #include "tovpkg.h"
 
 extern "C" {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "interface/CAPIInstance.h"
-#include "interface/MethodFrame.h"
-#include "interface/RegressionExports.h"
+#include "interface/exports/MethodFrame.h"
+#include "interface/exports/RegressionExports.h"
+#include "interface/instance/CAPIInstance.h"
 #include "tovpkg.h"
 #include "tovpkg_vb.h"
 

@@ -4,7 +4,7 @@
 
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
-#include "properties/framework/BuiltinPackageTexts.h"
+#include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
 

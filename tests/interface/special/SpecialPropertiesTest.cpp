@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "interface/CAPIInstance.h"
-#include "interface/ExportFrame.h"
 #include "interface/FlashEntryTestSupport.h"
+#include "interface/exports/ExportFrame.h"
+#include "interface/instance/CAPIInstance.h"
 #include "interface/special/PropertyTableSpec.h"
 #include "interface/special/RefractiveIndex.h"
 #include "interface/special/SpecialCommandFrame.h"

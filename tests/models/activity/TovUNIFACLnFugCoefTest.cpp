@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "interface/FlashCompatibilityMode.h"
 #include "interface/ThermoContainerTestSupport.h"
+#include "interface/instance/FlashCompatibilityMode.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVInteractionMatrix.h"

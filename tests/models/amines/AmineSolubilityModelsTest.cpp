@@ -10,8 +10,8 @@
 #include "models/amines/AmineSolventTestSupport.h"
 #include "models/amines/KYRDIPALnFugCoef.h"
 #include "models/amines/KYRMDEALnFugCoef.h"
-#include "properties/framework/BuiltinPackageTexts.h"
 #include "properties/framework/FlashProcessOptions.h"
+#include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "CubicPackageTestSupport.h"
-#include "properties/framework/BuiltinPackageTexts.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "CubicPackageTestSupport.h"
 #include "models/cubic/PsrkDefaultParameters.h"
 #include "models/cubic/TovStdPSRKMixture.h"
-#include "properties/framework/BuiltinPackageTexts.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "compounds/TOVPureComponent.h"
 #include "foundation/PkgPreferences.h"
-#include "properties/framework/BuiltinPackageTexts.h"
 #include "properties/framework/PackageDefinitionReader.h"
 #include "properties/framework/PropPkgDescRegistry.h"
 #include "properties/framework/TOVPropertyPackage.h"
+#include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
 

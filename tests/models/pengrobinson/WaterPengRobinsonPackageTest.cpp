@@ -11,8 +11,8 @@
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPT2.h"
 #include "flash/FlashSettings.h"
-#include "properties/framework/BuiltinPackageTexts.h"
 #include "properties/framework/PropPkgDescRegistry.h"
+#include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
 

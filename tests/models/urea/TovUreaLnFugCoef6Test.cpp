@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "flash/BasicFlashObject.h"
-#include "interface/FluidContainer.h"
 #include "interface/ThermoContainerTestSupport.h"
+#include "interface/objects/FluidContainer.h"
 #include "models/urea/UreaPackageTestSupport.h"
 #include "properties/framework/FlashProcessOptions.h"
 

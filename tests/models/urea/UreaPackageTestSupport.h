@@ -10,9 +10,9 @@
 
 #include "compounds/TOVPureComponent.h"
 #include "flash/FlashPTTestSupport.h"
-#include "properties/framework/BuiltinPackageTexts.h"
 #include "properties/framework/PropPkgDescRegistry.h"
 #include "properties/framework/TOVPropertyPackage.h"
+#include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace ureatest {
 

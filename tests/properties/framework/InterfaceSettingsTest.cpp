@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "interface/CAPIInstance.h"
+#include "interface/instance/CAPIInstance.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "compounds/CompoundExportText.h"
-#include "foundation/numerics/CorrelationForms.h"
 #include "compounds/EstimationCorrelations.h"
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVPureComponentEstimator.h"
 #include "foundation/KYRException.h"
 #include "foundation/Logger.h"
 #include "foundation/WordReader.h"
-#include "properties/framework/BuiltinPackageTexts.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "properties/framework/OwnedHandle.h"
 #include "properties/framework/PackageTestSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"
+#include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "compounds/TOVPureComponent.h"
-#include "interface/CAPIInstance.h"
+#include "interface/instance/CAPIInstance.h"
 #include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVProperty.h"

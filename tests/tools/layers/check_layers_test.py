@@ -25,7 +25,7 @@ BASE = {
     "models/activity/Wilson.h": "",
     "models/activity/Wilson.cpp": '#include "models/pengrobinson/PengRobinsonSupport.h"\n',
     "flash/FluidView.h": '#include "foundation/Logger.h"\n',
-    "interface/Exports.cpp": '#include "flash/FluidView.h"\n#include "models/activity/Wilson.h"\n',
+    "interface/exports/Exports.cpp": '#include "flash/FluidView.h"\n#include "models/activity/Wilson.h"\n',
 }
 
 
@@ -52,9 +52,9 @@ class CheckLayersTest(unittest.TestCase):
              {"foundation/Logger.cpp": '#include "foundation/Logger.h"\n#include "flash/FluidView.h"\n'},
              'foundation/Logger.cpp:2: includes "flash/FluidView.h": flash sits above foundation'),
             ("upward include from a model header, indented",
-             {"models/pengrobinson/PengRobinsonSupport.h": '  #  include "interface/Exports.h"\n',
-              "interface/Exports.h": ""},
-             "models/pengrobinson/PengRobinsonSupport.h:1: includes \"interface/Exports.h\": "
+             {"models/pengrobinson/PengRobinsonSupport.h": '  #  include "interface/exports/Exports.h"\n',
+              "interface/exports/Exports.h": ""},
+             "models/pengrobinson/PengRobinsonSupport.h:1: includes \"interface/exports/Exports.h\": "
              "interface sits above models"),
             ("two model families including each other",
              {"models/pengrobinson/PengRobinsonSupport.cpp": '#include "models/activity/Wilson.h"\n'},
@@ -65,6 +65,12 @@ class CheckLayersTest(unittest.TestCase):
             ("a folder with no layer",
              {"assay/Fit.cpp": '#include "foundation/Logger.h"\n'},
              "assay/: folder has no layer"),
+            ("a file loose in a layer split into rooms",
+             {"interface/Mixer.cpp": '#include "flash/FluidView.h"\n'},
+             "interface/Mixer.cpp: file outside the rooms of interface"),
+            ("a room the layer does not list",
+             {"interface/misc/Mixer.cpp": '#include "flash/FluidView.h"\n'},
+             "interface/misc/: room not in ROOMS of interface"),
         ]
         for name, extra, expected in cases:
             with self.subTest(name):

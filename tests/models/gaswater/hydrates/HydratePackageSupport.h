@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "interface/CAPIHydrateFluidAccess.h"
-#include "interface/ExportFrame.h"
 #include "interface/PackageSystemTestSupport.h"
-#include "interface/RegisteredObjects.h"
+#include "interface/exports/ExportFrame.h"
+#include "interface/instance/CAPIHydrateFluidAccess.h"
+#include "interface/objects/RegisteredObjects.h"
 
 namespace hydratetest {
 

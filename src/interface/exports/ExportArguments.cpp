@@ -1,0 +1,202 @@
+// The argument checks every C export runs before its work.
+#include "interface/exports/ExportArguments.h"
+
+#include <cmath>
+
+#include "foundation/CLocale.h"
+#include "interface/exports/MethodFrame.h"
+#include "interface/instance/CAPIInstance.h"
+#include "interface/objects/TovThermoContainer.h"
+
+namespace tov {
+
+ExportArguments::ExportArguments(const char* exportName) : ExportArguments(exportName, LastMessage) {}
+
+bool ExportArguments::Refuse(const std::string& text, long code)
+{
+    message_ = std::string(name_) + ": " + text;
+    code_ = code;
+    FrameLog(message_, kLogError);
+    return false;
+}
+
+bool ExportArguments::Count(long value, const char* what, long ceiling)
+{
+    if (value < 0) return Refuse(std::string("the ") + what + " must not be negative (" + CFormat("%ld", value) + ")");
+    if (value > ceiling)
+        return Refuse(std::string("the ") + what + " " + CFormat("%ld", value) + " is above the ceiling " +
+                      CFormat("%ld", ceiling));
+    return true;
+}
+
+bool ExportArguments::Count(const long* value, const char* what, long& out, long ceiling)
+{
+    if (value == nullptr) return Refuse(std::string("the ") + what + " is missing");
+    if (!Count(*value, what, ceiling)) return false;
+    out = *value;
+    return true;
+}
+
+bool ExportArguments::OptionalCount(const long* value, const char* what, long absent, long& out, long ceiling)
+{
+    if (value == nullptr) {
+        out = absent;
+        return true;
+    }
+    return Count(value, what, out, ceiling);
+}
+
+bool ExportArguments::ExactCount(long value, const char* what, long expected)
+{
+    if (value == expected) return true;
+    return Refuse(std::string("the ") + what + " " + CFormat("%ld", value) + " must be " + CFormat("%ld", expected));
+}
+
+namespace {
+
+// Finite, above 0 and at most the ceiling.
+bool InPhysicalRange(double value, double ceiling) { return std::isfinite(value) && value > 0.0 && value <= ceiling; }
+
+}  // namespace
+
+bool ExportArguments::Temperature(double value, const char* what)
+{
+    if (InPhysicalRange(value, TOV_MAX_TEMPERATURE)) return true;
+    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(value) +
+                  " K must be a finite number above 0 and at most " + FormatDefaultDouble(TOV_MAX_TEMPERATURE));
+}
+
+bool ExportArguments::Pressure(double value, const char* what)
+{
+    if (InPhysicalRange(value, TOV_MAX_PRESSURE)) return true;
+    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(value) +
+                  " kPa must be a finite number above 0 and at most " + FormatDefaultDouble(TOV_MAX_PRESSURE));
+}
+
+bool ExportArguments::Temperature(const double* value, const char* what, double& out)
+{
+    if (value == nullptr) return Refuse(std::string("the ") + what + " is missing");
+    if (!Temperature(*value, what)) return false;
+    out = *value;
+    return true;
+}
+
+bool ExportArguments::Pressure(const double* value, const char* what, double& out)
+{
+    if (value == nullptr) return Refuse(std::string("the ") + what + " is missing");
+    if (!Pressure(*value, what)) return false;
+    out = *value;
+    return true;
+}
+
+bool ExportArguments::FiniteUpTo(const double* value, const char* what, double ceiling)
+{
+    if (value == nullptr) return Refuse(std::string("the ") + what + " is missing");
+    if (std::isfinite(*value) && *value <= ceiling) return true;
+    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(*value) +
+                  " must be a finite number of at most " + FormatDefaultDouble(ceiling));
+}
+
+bool ExportArguments::Finite(double value, const char* what)
+{
+    if (std::isfinite(value)) return true;
+    return Refuse(std::string("the ") + what + " must be a finite number (" + FormatDefaultDouble(value) + ")");
+}
+
+bool ExportArguments::Finite(const double* value, const char* what, double& out)
+{
+    if (value == nullptr) return Refuse(std::string("the ") + what + " is missing");
+    if (!Finite(*value, what)) return false;
+    out = *value;
+    return true;
+}
+
+bool ExportArguments::FiniteArray(const double* values, long n, const char* what)
+{
+    if (n > 0 && values == nullptr) return Refuse(std::string("the ") + what + " are missing");
+    for (long i = 0; i < n; ++i) {
+        if (!std::isfinite(values[i]))
+            return Refuse(std::string("the ") + what + " must be finite numbers (entry " + CFormat("%ld", i) + " is " +
+                          FormatDefaultDouble(values[i]) + ")");
+    }
+    return true;
+}
+
+bool ExportArguments::Present(const void* pointer, const char* what)
+{
+    return pointer != nullptr || Refuse(std::string("the ") + what + " is missing");
+}
+
+bool ExportArguments::Check(std::initializer_list<ArgumentRule> rules)
+{
+    using Kind = ArgumentRule::Kind;
+    for (const ArgumentRule& rule : rules) {
+        const auto* count = static_cast<const long*>(rule.value);
+        const auto* number = static_cast<const double*>(rule.value);
+        long n = 0;
+        double x = 0.0;
+        bool ok = true;
+        switch (rule.kind) {
+        case Kind::kCount: ok = Count(count, rule.what, n, rule.ceiling); break;
+        case Kind::kOptionalCount: ok = OptionalCount(count, rule.what, 0, n, rule.ceiling); break;
+        case Kind::kTemperature: ok = Temperature(number, rule.what, x); break;
+        case Kind::kPressure: ok = Pressure(number, rule.what, x); break;
+        case Kind::kFinite: ok = Finite(number, rule.what, x); break;
+        case Kind::kOptionalFinite: ok = number == nullptr || Finite(*number, rule.what); break;
+        case Kind::kPresent: ok = Present(rule.value, rule.what); break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+TovThermoContainer* LiveContainer(const long* handle)
+{
+    std::string message;
+    CAPIInstance& api = TheAPIInstance();
+    TovThermoContainer* container = nullptr;
+    if (!api.CheckInitialized(message) || api.GetContainer(handle != nullptr ? *handle : -1L, container, message) != 0)
+        return nullptr;
+    return container;
+}
+
+long PackageCompoundCount(const long* handle)
+{
+    const TovThermoContainer* container = LiveContainer(handle);
+    return container != nullptr ? container->CompoundCount() : -1;
+}
+
+bool ExportArguments::LivePackage(const long* handle, TovThermoContainer*& container)
+{
+    container = nullptr;
+    std::string message;
+    CAPIInstance& api = TheAPIInstance();
+    if (!api.CheckInitialized(message)) {
+        message_ = message;
+        code_ = TOV_E_FAIL;
+        return false;
+    }
+    const long result = api.GetContainer(handle != nullptr ? *handle : -1L, container, message);
+    if (result == 0 && container != nullptr) return true;
+    container = nullptr;
+    return Refuse(message, TOV_E_FAIL);
+}
+
+bool ExportArguments::LiveObject(TovThermoContainer* container, const long* objId, const char* what)
+{
+    const long handle = objId != nullptr ? *objId : 0;
+    if (container != nullptr && container->IsValidObjectHandle(handle)) return true;
+    return Refuse(std::string("the ") + what + " " + CFormat("%ld", handle) + " names no registered object",
+                  TOV_E_FAIL);
+}
+
+bool ExportArguments::LiveObjects(TovThermoContainer* container, const long* objIds, long n, const char* what)
+{
+    if (n > 0 && objIds == nullptr) return Refuse(std::string("the ") + what + " are missing");
+    for (long i = 0; i < n; ++i) {
+        if (!LiveObject(container, objIds + i, what)) return false;
+    }
+    return true;
+}
+
+}  // namespace tov

@@ -1,0 +1,376 @@
+// The main flash entry: method and C exports.
+#include "interface/exports/FlashExports.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flash/AccessCompoundNames.h"
+#include "flash/BasicFlashObject.h"
+#include "flash/FlashFluid.h"
+#include "flash/FlashSettings.h"
+#include "flash/PhaseIdentifierRules.h"
+#include "flash/legacy/v2_Flash.h"
+#include "foundation/CLocale.h"
+#include "foundation/Logger.h"
+#include "interface/exports/BulkValueExports.h"
+#include "interface/exports/ExportFrame.h"
+#include "interface/exports/MethodFrame.h"
+#include "interface/instance/CAPIInstance.h"
+#include "interface/objects/FluidContainer.h"
+#include "interface/objects/ThermoCGlobals.h"
+#include "interface/objects/TovThermoContainer.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/FlashPkgAccess.h"
+#include "properties/framework/PkgConfig.h"
+#include "properties/framework/TOVPropertyPackage.h"
+#include "properties/framework/TOVPropertyPackage.h"
+#include "tovpkg.h"
+#include "units/TovUnitSystem.h"
+
+namespace {
+
+constexpr char kName[] = "TovEquilibriumObjectFlashWithProps";
+constexpr char kNoPackageForHandle[] = "No property package is associated with the handle";
+constexpr char kUnsupportedKind[] = "\n*** Flash type is not supported ***\n";
+constexpr char kBulkFailed[] = "Error in Mixing one or more bulk Properties";
+constexpr int kDynamicsStabilityKind = 21;
+
+std::string NumberText(long value) { return tov::CFormat("%ld", value); }
+
+long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
+
+bool IsVapourFractionKind(long kind)
+{
+    switch (kind) {
+    case 1: case 2: case 3: case 5: case 6: case 7: case 11: case 17: return true;
+    default: return false;
+    }
+}
+
+// A package whose active configuration orders or labels phases gets a
+// one-use configuration rule for this flash's result.
+bool WantsConfigurationRule(const TOVPropertyPackage& package)
+{
+    const PkgConfig& config = package.ActivePkgConfig();
+    return config.GetPhaseId() != 0 || config.GetVapOrder() != 0 || config.GetLiqOrder() != 0 ||
+           config.GetSolOrder() != 0;
+}
+
+// Undoes, whatever way the call leaves, what the flash borrowed: the
+// temporary settings, the flash logger's level, the one-use rule and the
+// fluid's view of the host's objects.
+class FlashCallScope {
+public:
+    FlashCallScope(FluidContainer& container, BasicFlashObject& flash) : container_(container), flash_(flash) {}
+    ~FlashCallScope()
+    {
+        RestoreLogLevel();
+        RestoreSettings();
+        RemoveRule();
+        container_.ReleaseObjects();
+    }
+    FlashCallScope(const FlashCallScope&) = delete;
+    FlashCallScope& operator=(const FlashCallScope&) = delete;
+
+    void ApplySettings(FlashOptionList& list)
+    {
+        if (list.count <= 0 || list.ids == nullptr || list.values == nullptr) return;
+        list_ = &list;
+        FlashSettings::ApplySettingList(list.values, flash_.Settings(), static_cast<int>(list.count), list.ids);
+    }
+    // The second application puts the previous values back (and the
+    // caller's values back into its array).
+    void RestoreSettings()
+    {
+        if (list_ == nullptr) return;
+        FlashSettings::ApplySettingList(list_->values, flash_.Settings(), static_cast<int>(list_->count), list_->ids);
+        list_ = nullptr;
+    }
+
+    void LogEverything()
+    {
+        Logger* logger = flash_.GetLogger();
+        if (logger == nullptr || logged_) return;
+        logged_ = true;
+        previousMask_ = logger->Mask();
+        logger->SetMask(kLogAll);
+    }
+    void RestoreLogLevel()
+    {
+        if (!logged_) return;
+        logged_ = false;
+        Logger* logger = flash_.GetLogger();
+        logger->SetMask(previousMask_);
+        if (previousMask_ == kLogOff) logger->CloseFile();
+    }
+
+    void AddConfigurationRule(long handle)
+    {
+        // Unlimited uses: this scope removes it, whether or not the
+        // arrangement ran it.
+        rule_ = new PkgConfigRule(static_cast<int>(handle), -12321.0, -1);
+    }
+    void RemoveRule()
+    {
+        delete rule_;
+        rule_ = nullptr;
+    }
+
+private:
+    FluidContainer& container_;
+    BasicFlashObject& flash_;
+    FlashOptionList* list_ = nullptr;
+    bool logged_ = false;
+    int previousMask_ = 0;
+    FlashPhaseIdentifier* rule_ = nullptr;
+};
+
+std::string FailureText(BasicFlashObject& flash, int code, const std::string& feedName, const FlashPhase& feed,
+                        long kind, long initFromInput, bool restored)
+{
+    std::string text = flash.ReturnCodeText(code) + "\nFeed Fluid " + feedName + ": " + flash.GetFullName() + "(" +
+                       NumberText(flash.RunCounter()) + ")  Error @ P = " + tov::CFormat("%.4g", feed.Pressure()) +
+                       ", T = " + tov::CFormat("%.4g", feed.Temperature()) + ", flash type = " + NumberText(kind) +
+                       "(init=" + NumberText(initFromInput) + ")\n" + flash.GetErrorMessage();
+    const TOVPropertyPackage* package = flash.PkgAccess() != nullptr ? flash.PkgAccess()->GetPackage() : nullptr;
+    if (package != nullptr && !package->ModelFailureText().empty()) text += "\n" + package->ModelFailureText();
+    if (restored) text += ".  The input condition is restored.";
+    return text;
+}
+
+void LogFlashCall(long pkgHandle, long flashType, long liqCount, long withSolid, long othersCount, long feedObj,
+                  long initFromInput, const long* phaseObjs, const double* phaseFracs, long n, long nProps,
+                  const long* propIds, long unitSetId)
+{
+    std::string text = std::string(kName) + "(pkgHandle = " + NumberText(pkgHandle) +
+                       ", Flash Count = " + NumberText(TheAPIInstance().flashCallCount) +
+                       ", flashType = " + NumberText(flashType) + ", liqCount = " + NumberText(liqCount) +
+                       ", withSolidX = " + NumberText(withSolid) + ", othersCountX = " + NumberText(othersCount) +
+                       ", feedObj = " + NumberText(feedObj) + ", initFromInput = " + NumberText(initFromInput);
+    if (initFromInput != 0)
+        text += ", phaseObjs = " + tov::ListText(phaseObjs, n) + "}, phaseFracs = " + tov::ListText(phaseFracs, n);
+    if (nProps > 0)
+        text += "}, specs = " + tov::ListText(propIds, nProps) + "}, unitSetId = " + NumberText(unitSetId) + ")";
+    Logger::Write(text, V2FlashSummaryLogger(), kLogDebug);
+}
+
+void LogFlashSummary(const BasicFlashObject& flash, long code, const double* phaseFracs, long n,
+                     const FlashPhase* feed)
+{
+    Logger* summary = V2FlashSummaryLogger();
+    Logger::Write(" Specs = {" + tov::FormatDefaultDouble(flash.Spec1()) + ", " +
+                      tov::FormatDefaultDouble(flash.Spec2()) + "}",
+                  summary, kLogDebug);
+    std::string text = ".....Done flash, return code = " + NumberText(code) +
+                       ", phaseFracs = " + tov::ListText(phaseFracs, n) + "}";
+    if (feed != nullptr)
+        text += ",  p[kPa] = " + tov::FormatDefaultDouble(feed->Pressure()) +
+                ", T[K] = " + tov::FormatDefaultDouble(feed->Temperature());
+    Logger::Write(text, summary, kLogDebug);
+}
+
+long Fail(std::string& message, const char* text)
+{
+    message = text;
+    tov::LogInterfaceDebug(message);
+    return TOV_E_FAIL;
+}
+
+}  // namespace
+
+namespace tov {
+
+long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
+                                        long withSolid, long othersCount, long feedObj, const long* phaseObjs,
+                                        double* phaseFracs, long nProps, const long* propIds, double* propValues,
+                                        long unitSetId, std::string& message)
+{
+    CAPIInstance& api = TheAPIInstance();
+    FlashProcessOptions& options = FlashOptions();
+    if (options.logFlashIndex >= 0) ++api.flashCallCount;
+
+    for (const auto& [what, count] : {std::pair<const char*, long>{"liquid count", liqCount},
+                                      {"count of other phases", othersCount}, {"number of properties", nProps}})
+        if (const long refused = RefuseNegativeCount(kName, what, count, message)) return refused;
+    withSolid = std::max(withSolid, 0L);
+    const long n = PhaseObjectCount(liqCount, withSolid, othersCount);
+
+    // The look-ups' own texts are not this call's: a success keeps the
+    // caller's message.
+    std::string scratch;
+    FluidContainer* fluidContainer = nullptr;
+    TovThermoContainer* container = nullptr;
+    const bool found = api.GetFluidContainer(pkgHandle, fluidContainer, scratch) == 0 && fluidContainer != nullptr &&
+                       api.GetContainer(pkgHandle, container, scratch) == 0 && container != nullptr &&
+                       container->Package() != nullptr && fluidContainer->Fluid() != nullptr;
+
+    if (V2FlashSummaryLogger()->Enabled(kLogDebug)) {
+        LogFlashCall(pkgHandle, flashType, liqCount, withSolid, othersCount, feedObj, initFromInput, phaseObjs,
+                     phaseFracs, n, nProps, propIds, unitSetId);
+        if (found && container->IsValidObjectHandle(feedObj)) {
+            const AccessCompoundNames names(fluidContainer->PackageAccess(), container->CompoundCount());
+            LogComposition(&names, nullptr, container->GetObject(feedObj)->CompositionData(),
+                           V2FlashSummaryLogger(), kLogDebug);
+        }
+    }
+    if (!found) return Fail(message, kNoPackageForHandle);
+
+    const long kind = options.defaultFlashVersion < 0 ? flashType - 100L * options.defaultFlashVersion : flashType;
+    BasicFlashObject* flash =
+        kind >= 0 && kind < FluidContainer::kFlashObjectCount ? fluidContainer->FlashObject(static_cast<int>(kind))
+                                                              : nullptr;
+    if (flash == nullptr) {
+        message = kUnsupportedKind;
+        LogInterfaceWarning(message);
+        return TOV_E_FAIL;
+    }
+
+    // Everything is checked before binding, so a refused call leaves every
+    // object as it was.
+    if (n < 0) return Fail(message, "Too many phase objects");
+    if (phaseObjs == nullptr || !PhaseObjectsAreValid(*container, feedObj, phaseObjs, n))
+        return Fail(message, "undefined object");
+    if (phaseFracs == nullptr) return Fail(message, "No object fractions specified");
+    if (nProps < 0 || (nProps > 0 && (propIds == nullptr || propValues == nullptr)))
+        return Fail(message, "Missing property id or value array");
+    const TovUnitSystem* units = container->Globals() != nullptr ? container->Globals()->UnitSystem() : nullptr;
+    if (nProps > 0 && unitSetId != 0 && units == nullptr)
+        return Fail(message, "No unit system is available for the unit set");
+
+    // The host's solid fraction, read before the bind puts the solid-only
+    // share there.
+    const double hostSolidFraction = withSolid > 0 ? container->GetObject(phaseObjs[0])->Fraction() : 0.0;
+
+    FlashCallScope scope(*fluidContainer, *flash);
+    FlashFluid& fluid = *fluidContainer->Fluid();
+    fluidContainer->BindPhaseObjects(static_cast<int>(liqCount), static_cast<int>(withSolid),
+                                     static_cast<int>(othersCount), feedObj, phaseObjs, static_cast<int>(n), 1);
+    FlashPhase* feed = container->GetObject(feedObj);
+
+    if (IsVapourFractionKind(flashType)) {
+        // The vapour's own slot: after the solid when one is given.
+        double v = phaseFracs[withSolid > 0 ? 1 : 0];
+        if (withSolid > 0 && StringMode != 1) {
+            const double s = hostSolidFraction < 1.0 ? hostSolidFraction : 0.0;
+            v /= 1.0 - s;
+        }
+        if (FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour)) {
+            vapour->SetFraction(v);
+            vapour->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+        }
+    }
+    if (kind == kDynamicsStabilityKind) fluid.SetPhaseFractions(phaseFracs, static_cast<int>(n), static_cast<int>(withSolid));
+
+    TOVPropertyPackage* package = container->Package();
+    if (feed->Configuration() == 0 || feed->Configuration() == 2) package->SetActiveConfiguration(feed->Configuration());
+    if (kind == kDynamicsStabilityKind || WantsConfigurationRule(*package)) scope.AddConfigurationRule(pkgHandle);
+
+    scope.ApplySettings(api.flashOptionList);
+    if (options.logFlashIndex == api.flashCallCount || options.logFlashIndex == -32767) scope.LogEverything();
+
+    int code = kFlashFailed;
+    try {
+        code = flash->Flash(fluid, initFromInput != 0 ? 1 : 0);
+    } catch (const std::exception& e) {
+        flash->SetErrorMessage(e.what());
+        code = kFlashFailed;
+    } catch (...) {
+        flash->SetErrorMessage("Unexpected failure in the flash");
+        code = kFlashFailed;
+    }
+    scope.RestoreLogLevel();
+    scope.RestoreSettings();
+
+    if (code < 0 && flash->Settings().IsAcceptedCode(code) == 1) code = kFlashOk;
+    flash->SetReturnCode(code);
+    long result = code;
+    const bool restored = code < 0 && flash->RestoresInputOnFailure() == 1;
+    if (code < 0) {
+        message = FailureText(*flash, code, container->GetObjectName(feedObj), *feed, kind, initFromInput, restored);
+        LogInterfaceDebug(message);
+    }
+
+    fluidContainer->ArrangeResultPhases(static_cast<int>(withSolid), phaseFracs, static_cast<int>(n));
+    scope.RemoveRule();
+    feed->SetFraction(1.0);
+    fluid.SetPhaseFractions(phaseFracs, static_cast<int>(n), static_cast<int>(withSolid));
+
+    if (nProps > 0 && (code >= 0 || code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit || restored)) {
+        const long bulk = ComputeBulkValues(*fluidContainer, units, nProps, propIds, propValues, unitSetId);
+        if (bulk < 0) {
+            message = kBulkFailed;
+            result = bulk;
+            LogInterfaceWarning(message);
+        }
+    }
+
+    if (InterfaceDebugOn()) {
+        std::string text = std::string(kName) + ": hr = " + NumberText(result) + " ";
+        text += result >= 0 ? ListText(propValues, nProps) + "}" : std::string("{}");
+        LogInterfaceDebug(text);
+    }
+    if (V2FlashSummaryLogger()->Enabled(kLogDebug)) LogFlashSummary(*flash, result, phaseFracs, n, feed);
+    return result;
+}
+
+long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
+                                        long withSolid, long othersCount, long feedObj,
+                                        const std::vector<long>& phaseObjs, double vapourFraction,
+                                        std::vector<double>& phaseFracs, const std::vector<long>& propIds,
+                                        std::vector<double>& propValues, long unitSetId, std::string& message)
+{
+    phaseFracs.assign(phaseObjs.size(), 0.0);
+    if (!phaseFracs.empty()) phaseFracs[0] = vapourFraction;
+    propValues.assign(propIds.size(), 0.0);
+    const long n = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
+    if (n < 0 || static_cast<long>(phaseObjs.size()) < n) return Fail(message, "undefined object");
+    const bool props = !propIds.empty();
+    return TovEquilibriumObjectFlashWithProps(pkgHandle, initFromInput, flashType, liqCount, withSolid, othersCount,
+                                              feedObj, phaseObjs.data(), phaseFracs.data(),
+                                              static_cast<long>(propIds.size()), props ? propIds.data() : nullptr,
+                                              props ? propValues.data() : nullptr, unitSetId, message);
+}
+
+}  // namespace tov
+
+extern "C" {
+
+TOVPKG_API void TovEquilibriumObjectFlashWithProps(const long* pkgHandle, const long* initFromInput,
+                                                   const long* flashType, const long* liqCount,
+                                                   const long* withSolid, const long* othersCount,
+                                                   const long* feedObj, const long* phaseObjs, double* phaseFracs,
+                                                   const long* nProps, const long* propIds, double* propValues,
+                                                   const long* unitSetId, long* code)
+{
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
+        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT),
+        tov::CountArg(nProps, "number of properties")};
+    tov::GuardExport(kName, code, rules, [&] {
+        return tov::TovEquilibriumObjectFlashWithProps(
+            ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0), ValueOr(flashType, -1), ValueOr(liqCount, 0),
+            ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs, phaseFracs,
+            ValueOr(nProps, 0), propIds, propValues, ValueOr(unitSetId, 0), LastMessage);
+    });
+}
+
+TOVPKG_API void TovEquilibriumObjectFlash(const long* pkgHandle, const long* initFromInput, const long* flashType,
+                                          const long* liqCount, const long* withSolid, const long* othersCount,
+                                          const long* feedObj, const long* phaseObjs, double* phaseFracs,
+                                          long* code)
+{
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
+        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT)};
+    tov::GuardExport("TovEquilibriumObjectFlash", code, rules, [&] {
+        return tov::TovEquilibriumObjectFlashWithProps(
+            ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0), ValueOr(flashType, -1), ValueOr(liqCount, 0),
+            ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs, phaseFracs, 0, nullptr,
+            nullptr, 0, LastMessage);
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,282 @@
+// Flash settings, flash versions, phase-identifier rules and the two flash
+// calls built on the main flash entry: methods and C exports.
+#include "interface/exports/FlashSettingExports.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flash/BasicFlashObject.h"
+#include "flash/FlashClassTable.h"
+#include "flash/FlashSettings.h"
+#include "flash/PhaseIdentifierRules.h"
+#include "interface/exports/BulkValueExports.h"
+#include "interface/exports/ExportFrame.h"
+#include "interface/exports/FlashExports.h"
+#include "interface/exports/MethodFrame.h"
+#include "interface/instance/CAPIInstance.h"
+#include "interface/objects/FluidContainer.h"
+#include "interface/objects/RegisteredObjects.h"
+#include "interface/objects/TovThermoContainer.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/FlashProcessOptions.h"
+#include "tovpkg.h"
+
+namespace {
+
+constexpr char kNoPackage[] = "No property package is associated with the handle";
+constexpr char kTypeNotSupported[] = "Specified flash Type is not supported";
+constexpr char kUnrealisticVersion[] = "Unrealistic version number";
+constexpr char kVersionNotSupported[] = "Specified version is not supported for the flash type";
+constexpr char kPhasePropsName[] = "TovEquilibriumObjectFlashWithPhaseProps";
+constexpr long kPhasePropsPhases = 4;  // solid, vapour, two liquids
+
+long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
+double DoubleOr(const double* value, double fallback) { return value != nullptr ? *value : fallback; }
+
+// Message "OK", the initialised test and a live fluid container; E_FAIL
+// with the no-package text when there is none.
+long BeginSettingsCall(const char* name, long pkgHandle, FluidContainer*& container, std::string& message)
+{
+    container = nullptr;
+    message = "OK";
+    CAPIInstance& api = TheAPIInstance();
+    if (!api.CheckInitialized(message)) return TOV_E_FAIL;
+    std::string scratch;
+    if (api.GetFluidContainer(pkgHandle, container, scratch) != 0 || container == nullptr) {
+        message = kNoPackage;
+        tov::LogInterfaceError(std::string(name) + ": " + message);
+        return TOV_E_FAIL;
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace tov {
+
+TemporaryFlashSettings::TemporaryFlashSettings(long count, const long* ids, const double* values)
+    : options_(FlashOptions()), stabTest_(options_.stabTest), damping_(options_.dampingFactor)
+{
+    if (count <= 0 || ids == nullptr || values == nullptr) return;
+    // The flash swaps previous values into this copy, never into the caller's array.
+    ids_.assign(ids, ids + count);
+    values_.assign(values, values + count);
+    for (long i = 0; i < count; ++i) {
+        const double v = values[i];
+        if (ids[i] == kStabilityOptionNumber) options_.stabTest = static_cast<long>(v);
+        else if (ids[i] == kDampingNumber) options_.dampingFactor = v;
+        else if (ids[i] == kInitNumber) init_ = static_cast<long>(v);
+    }
+    FlashOptionList& list = TheAPIInstance().flashOptionList;
+    list.count = count;
+    list.ids = ids_.data();
+    list.values = values_.data();
+}
+
+TemporaryFlashSettings::~TemporaryFlashSettings()
+{
+    TheAPIInstance().flashOptionList = FlashOptionList{};
+    options_.stabTest = stabTest_;
+    options_.dampingFactor = damping_;
+}
+
+
+long TovLetFlashSetting(long pkgHandle, long id, double value, std::string& message)
+{
+    LogEntry("TovLetFlashSetting", id);
+    FluidContainer* container = nullptr;
+    if (const long code = BeginSettingsCall("TovLetFlashSetting", pkgHandle, container, message)) return code;
+    container->LetFlashSetting(static_cast<int>(id), value);
+    LogExit("TovLetFlashSetting");
+    return 0;
+}
+
+long TovGetFlashVersion(long pkgHandle, long kind, long* version, std::string& message)
+{
+    LogEntry("TovGetFlashVersion", kind);
+    FluidContainer* container = nullptr;
+    if (const long code = BeginSettingsCall("TovGetFlashVersion", pkgHandle, container, message)) return code;
+    long v = 0;
+    if (container->FlashObjectCount() > 0 && kind >= 0 && kind < FluidContainer::kFlashObjectCount)
+        if (const BasicFlashObject* flash = container->FlashObject(static_cast<int>(kind))) v = flash->FlashVersion();
+    if (v < 0) {
+        message = kTypeNotSupported;
+        return TOV_E_FAIL;
+    }
+    if (version != nullptr) *version = v;
+    return 0;
+}
+
+long TovLetFlashVersion(long pkgHandle, long kind, long version, std::string& message)
+{
+    LogEntry("TovLetFlashVersion", kind);
+    FluidContainer* container = nullptr;
+    if (const long code = BeginSettingsCall("TovLetFlashVersion", pkgHandle, container, message)) return code;
+    const long result = container->LetFlashVersion(static_cast<int>(kind), static_cast<int>(version));
+    switch (result) {
+    case 0: return 0;
+    case -2: message = kUnrealisticVersion; break;
+    case -1: message = kTypeNotSupported; break;
+    default: message = kVersionNotSupported; break;
+    }
+    LogInterfaceError(std::string("TovLetFlashVersion: ") + message);
+    return TOV_E_FAIL;
+}
+
+long TovAddPhaseIdentifierRule(long pkgHandle, long useCount, long kind, long phaseA, long phaseB,
+                               const std::string& name, double threshold, std::string& message)
+{
+    SetPhaseIdentifierRule(static_cast<int>(pkgHandle), static_cast<int>(phaseA), static_cast<int>(phaseB), threshold,
+                           static_cast<int>(kind), name, static_cast<int>(useCount));
+    message = "OK";
+    return 0;
+}
+
+long TovEquilibriumFlash(long pkgHandle, long flashType, long liqCount, long withSolid, long othersCount,
+                         long feedObj, const long* phaseObjs, double* phaseFracs, long count, const long* ids,
+                         const double* values, std::string& message)
+{
+    const TemporaryFlashSettings temporary(count, ids, values);
+    return TovEquilibriumObjectFlashWithProps(pkgHandle, temporary.InitFromInput(), flashType, liqCount, withSolid,
+                                              othersCount, feedObj, phaseObjs, phaseFracs, 0, nullptr, nullptr, 0,
+                                              message);
+}
+
+long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
+                                             long withSolid, long othersCount, long feedObj, const long* phaseObjs,
+                                             double* phaseFracs, long nProps, const long* propIds,
+                                             double* propValues, long unitSetId, std::string& message)
+{
+    LogInterfaceDebug(std::string("Entering ") + kPhasePropsName);
+    const long code =
+        TovEquilibriumObjectFlashWithProps(pkgHandle, initFromInput, flashType, liqCount, withSolid, othersCount,
+                                           feedObj, phaseObjs, phaseFracs, nProps, propIds, propValues, unitSetId,
+                                           message);
+    const bool usable = code >= 0 || code == -2 || code == -3;
+    if (!usable || withSolid < 1 || liqCount != 2 || othersCount != 0 || propValues == nullptr) {
+        LogInterfaceDebug(std::string("Leaving ") + kPhasePropsName + " due to too many phases ");
+        return code;
+    }
+    TovThermoContainer* container = nullptr;
+    std::string scratch;
+    if (TheAPIInstance().GetContainer(pkgHandle, container, scratch) != 0 || container == nullptr) return code;
+    const long n = container->CompoundCount();
+    const long p = std::max(nProps, 0L);
+    const long m = n + p + 1;
+    // Bulk values move behind the feed's state and composition.
+    std::copy_backward(propValues, propValues + p, propValues + n + 3 + p);
+    const long stateIds[2] = {-2, -1};
+    double state[2] = {0.0, 0.0};
+    message = "OK";
+    GetMultipleObjectDoubleValues(*container, feedObj, 2, stateIds, state, unitSetId, message);
+    propValues[0] = state[0];
+    propValues[1] = state[1];
+    propValues[2] = 1.0;
+    const FlashPhase* feed = container->GetObject(feedObj);
+    for (long i = 0; i < n; ++i)
+        propValues[3 + i] = feed != nullptr ? feed->Composition()[static_cast<size_t>(i)] : 0.0;
+    for (long b = 0; b < kPhasePropsPhases; ++b) {
+        double* block = propValues + 2 + m * (b + 1);
+        const FlashPhase* phase = container->GetObject(phaseObjs[b]);
+        block[0] = phaseFracs != nullptr ? phaseFracs[b] : 0.0;
+        for (long i = 0; i < n; ++i)
+            block[1 + i] = phase != nullptr ? phase->Composition()[static_cast<size_t>(i)] : 0.0;
+        if (p > 0) {
+            message = "OK";
+            GetMultipleObjectDoubleValues(*container, phaseObjs[b], p, propIds, block + 1 + n, unitSetId, message);
+        }
+    }
+    LogInterfaceDebug(std::string("Leaving ") + kPhasePropsName);
+    return code;
+}
+
+long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
+                                             long withSolid, long othersCount, long feedObj,
+                                             const std::vector<long>& phaseObjs, double vapourFraction,
+                                             std::vector<double>& phaseFracs, const std::vector<long>& propIds,
+                                             std::vector<double>& propValues, long unitSetId,
+                                             std::string& message)
+{
+    TovThermoContainer* container = nullptr;
+    std::string scratch;
+    const long n = TheAPIInstance().GetContainer(pkgHandle, container, scratch) == 0 && container != nullptr
+                       ? container->CompoundCount()
+                       : 0;
+    const long needed = PhasePropsValueCount(n, static_cast<long>(propIds.size()));
+    if (static_cast<long>(propValues.size()) < needed) {
+        message = std::string(kPhasePropsName) + ": the value vector holds " + std::to_string(propValues.size()) +
+                  " values, " + std::to_string(needed) + " are needed";
+        LogInterfaceError(message);
+        return TOV_E_FAIL;
+    }
+    phaseFracs.assign(phaseObjs.size(), 0.0);
+    if (!phaseFracs.empty()) phaseFracs[0] = vapourFraction;
+    const long count = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
+    if (count < 0 || static_cast<long>(phaseObjs.size()) < count) {
+        message = "undefined object";
+        return TOV_E_FAIL;
+    }
+    const bool props = !propIds.empty();
+    return TovEquilibriumObjectFlashWithPhaseProps(pkgHandle, initFromInput, flashType, liqCount, withSolid,
+                                                   othersCount, feedObj, phaseObjs.data(), phaseFracs.data(),
+                                                   static_cast<long>(propIds.size()), props ? propIds.data() : nullptr,
+                                                   propValues.data(), unitSetId, message);
+}
+
+}  // namespace tov
+
+extern "C" {
+
+TOVPKG_API void TovLetFlashSetting(const long* pkgHandle, const long* id, const double* value, long* code)
+{
+    tov::GuardExport("TovLetFlashSetting", code, {tov::OptionalFiniteArg(value, "setting value")}, [&] {
+        return tov::TovLetFlashSetting(ValueOr(pkgHandle, -1), ValueOr(id, -12321), DoubleOr(value, -12321.0),
+                                       LastMessage);
+    });
+}
+
+TOVPKG_API void TovGetFlashVersion(const long* pkgHandle, const long* kind, long* version, long* code)
+{
+    tov::GuardExport("TovGetFlashVersion", code, [&] {
+        return tov::TovGetFlashVersion(ValueOr(pkgHandle, -1), ValueOr(kind, -1), version, LastMessage);
+    });
+}
+
+TOVPKG_API void TovLetFlashVersion(const long* pkgHandle, const long* kind, const long* version, long* code)
+{
+    tov::GuardExport("TovLetFlashVersion", code, [&] {
+        return tov::TovLetFlashVersion(ValueOr(pkgHandle, -1), ValueOr(kind, -1), ValueOr(version, 0), LastMessage);
+    });
+}
+
+TOVPKG_API void TovAddPhaseIdentifierRule(const long* pkgHandle, const long* useCount, const long* kind,
+                                          const long* phaseA, const long* phaseB, const char* name,
+                                          const double* threshold, long* code)
+{
+    tov::GuardExport("TovAddPhaseIdentifierRule", code, {tov::OptionalFiniteArg(threshold, "threshold")}, [&] {
+        return tov::TovAddPhaseIdentifierRule(ValueOr(pkgHandle, -1), ValueOr(useCount, 0), ValueOr(kind, 0),
+                                              ValueOr(phaseA, 0), ValueOr(phaseB, 0), ReadCallerString(name),
+                                              DoubleOr(threshold, 0.0), LastMessage);
+    });
+}
+
+TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType, const long* liqCount,
+                                    const long* withSolid, const long* othersCount, const long* feedObj,
+                                    const long* phaseObjs, double* phaseFracs, const long* count, const long* ids,
+                                    const double* values, long* code)
+{
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
+        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT), tov::CountArg(count, "count")};
+    tov::GuardExport("TovEquilibriumFlash", code, rules, [&]() -> long {
+        tov::ExportArguments args("TovEquilibriumFlash");
+        if (!args.FiniteArray(values, *count, "setting values")) return args.Refusal();
+        return tov::TovEquilibriumFlash(ValueOr(pkgHandle, -1), ValueOr(flashType, -1), ValueOr(liqCount, 0),
+                                        ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs,
+                                        phaseFracs, ValueOr(count, 0), ids, values, LastMessage);
+    });
+}
+
+}  // extern "C"

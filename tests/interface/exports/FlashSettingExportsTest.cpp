@@ -1,0 +1,142 @@
+// The flash with temporary settings and the four-phase property block, seen
+// through the probe flash.
+#include "interface/exports/FlashSettingExports.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interface/FlashEntryTestSupport.h"
+
+namespace {
+
+using flashentrytest::FlashEntryTest;
+using flashentrytest::kPressureVapourFractionKind;
+using flashentrytest::kSentinel;
+
+constexpr long kTemperature = -2;
+constexpr long kEnthalpy = 8;
+
+class TemporarySettings : public FlashEntryTest {
+protected:
+    long Flash(std::vector<long> ids, std::vector<double> values)
+    {
+        std::vector<long> phases = {vapour, liquid};
+        std::vector<double> fractions(2, 0.0);
+        return tov::TovEquilibriumFlash(pkg, kPressureVapourFractionKind, 1, 0, 0, feed, phases.data(),
+                                        fractions.data(), static_cast<long>(ids.size()), ids.data(), values.data(),
+                                        message);
+    }
+};
+
+TEST_F(TemporarySettings, NumberTwentyStartsFromTheInputAndChangesNoSetting)
+{
+    const FlashSettings before = probe->Settings();
+    EXPECT_EQ(Flash({20}, {1.0}), 0) << message;
+    EXPECT_EQ(probe->seenInit, 1);
+    const FlashSettings& after = probe->Settings();
+    EXPECT_EQ(after.iterationLimit, before.iterationLimit);
+    EXPECT_EQ(after.compositionTolerance, before.compositionTolerance);
+    EXPECT_EQ(after.myCheckStability, before.myCheckStability);
+    EXPECT_EQ(after.initFlagsOverride, before.initFlagsOverride);
+    EXPECT_EQ(Flash({}, {}), 0);
+    EXPECT_EQ(probe->seenInit, 0);
+}
+
+TEST_F(TemporarySettings, TheDampingFactorAndStabilityOptionHoldForTheCallOnly)
+{
+    ASSERT_EQ(FlashOptions().dampingFactor, -1.0);
+    const long stabTest = FlashOptions().stabTest;
+    EXPECT_EQ(Flash({19, 17}, {0.3, 4.7}), 0);
+    EXPECT_EQ(probe->seenDamping, 0.3);
+    EXPECT_EQ(probe->seenStabTest, 4);
+    EXPECT_EQ(FlashOptions().dampingFactor, -1.0);
+    EXPECT_EQ(FlashOptions().stabTest, stabTest);
+}
+
+TEST_F(TemporarySettings, TheCallersValuesAreOnlyRead)
+{
+    const long ids[] = {2, 17, -1, 19, 20, 40, 5};
+    const double values[] = {7.0, 3.0, 5.0, 0.3, 0.0, 1.0, -12321.0};
+    double copy[7];
+    std::memcpy(copy, values, sizeof values);
+    const int limit = probe->Settings().iterationLimit;
+    std::vector<long> phases = {vapour, liquid};
+    std::vector<double> fractions(2, 0.0);
+    EXPECT_EQ(tov::TovEquilibriumFlash(pkg, kPressureVapourFractionKind, 1, 0, 0, feed, phases.data(),
+                                       fractions.data(), 7, ids, values, message),
+              0);
+    EXPECT_EQ(std::memcmp(copy, values, sizeof values), 0);
+    EXPECT_EQ(probe->seenIterationLimit, 7);
+    EXPECT_EQ(probe->Settings().iterationLimit, limit);
+    EXPECT_EQ(Api().flashOptionList.count, 0);
+}
+
+class PhaseProps : public FlashEntryTest {
+protected:
+    void SetUp() override
+    {
+        FlashEntryTest::SetUp();
+        second = Register("Liquid2");
+    }
+    // Values written: entries that no longer hold the sentinel.
+    long Written(long liqCount)
+    {
+        std::vector<long> phases = {solid, vapour, liquid};
+        if (liqCount == 2) phases.push_back(second);
+        std::vector<double> fractions(phases.size(), 0.0);
+        values.assign(40, kSentinel);
+        const long ids[] = {kTemperature, kEnthalpy};
+        code = tov::TovEquilibriumObjectFlashWithPhaseProps(pkg, 0, kPressureVapourFractionKind, liqCount, 1, 0, feed,
+                                                            phases.data(), fractions.data(), 2, ids, values.data(), 0,
+                                                            message);
+        long written = 0;
+        for (double v : values) written += v != kSentinel ? 1 : 0;
+        return written;
+    }
+    long second = 0;
+    long code = -99;
+    std::vector<double> values;
+};
+
+TEST_F(PhaseProps, FourPhasesFillFiveBlocksAndFewerOnlyTheBulkValues)
+{
+    EXPECT_EQ(Written(2), tov::PhasePropsValueCount(3, 2));
+    EXPECT_EQ(tov::PhasePropsValueCount(3, 2), 32);
+    EXPECT_EQ(code, 0) << message;
+    // Feed state, fraction 1 and composition; the bulk values behind it.
+    EXPECT_EQ(values[0], 250.0);
+    EXPECT_EQ(values[1], 1500.0);
+    EXPECT_EQ(values[2], 1.0);
+    EXPECT_DOUBLE_EQ(values[3], z[0]);
+    EXPECT_EQ(values[6], 250.0);
+    // The vapour block: fraction 0.4 and the feed's composition.
+    EXPECT_DOUBLE_EQ(values[2 + 6 * 2], 0.4);
+    EXPECT_DOUBLE_EQ(values[2 + 6 * 2 + 1], z[0]);
+    EXPECT_EQ(values[2 + 6 * 2 + 4], 250.0);
+    EXPECT_EQ(Written(1), 2);
+    EXPECT_EQ(values[0], 250.0);
+}
+
+TEST_F(PhaseProps, TheVectorFormRefusesATooShortValueVector)
+{
+    std::vector<double> fractions;
+    std::vector<double> short_(31, 0.0);
+    EXPECT_EQ(tov::TovEquilibriumObjectFlashWithPhaseProps(pkg, 0, kPressureVapourFractionKind, 2, 1, 0, feed,
+                                                           {solid, vapour, liquid, second}, 0.0, fractions,
+                                                           {kTemperature, kEnthalpy}, short_, 0, message),
+              TOV_E_FAIL);
+    EXPECT_NE(message.find("32 are needed"), std::string::npos) << message;
+    EXPECT_EQ(probe->runs, 0);
+    std::vector<double> enough(32, 0.0);
+    EXPECT_EQ(tov::TovEquilibriumObjectFlashWithPhaseProps(pkg, 0, kPressureVapourFractionKind, 2, 1, 0, feed,
+                                                           {solid, vapour, liquid, second}, 0.0, fractions,
+                                                           {kTemperature, kEnthalpy}, enough, 0, message),
+              0)
+        << message;
+    EXPECT_EQ(enough[0], 250.0);
+}
+
+}  // namespace

@@ -17,21 +17,21 @@
 
 namespace {
 
-struct Case {
+struct AmineCase {
     const char* package;
     std::vector<std::string> names;
     std::vector<double> liquid;
 };
 
-const Case kAmine{"Amine", {"Water", "Monoethanolamine", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"},
+const AmineCase kAmine{"Amine", {"Water", "Monoethanolamine", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"},
                   {0.85, 0.10, 0.04, 0.0, 0.01}};
-const Case kCases[] = {
+const AmineCase kAmineCases[] = {
     {"Amine2", {"Water", "Methyldiethanolamine", "Piperazine", "Carbon Dioxide"}, {0.885, 0.075, 0.013, 0.027}},
     {"NH3FlueGasTreating", {"Water", "Ammonia", "Carbon Dioxide", "Nitrogen"}, {0.86, 0.08, 0.04, 0.02}},
 };
 
 struct SpeciatingSystem {
-    explicit SpeciatingSystem(const Case& c) : system(benchsupport::DatabaseFolder(), c.names, c.package)
+    explicit SpeciatingSystem(const AmineCase& c) : system(benchsupport::DatabaseFolder(), c.names, c.package)
     {
         if (!system.ok) return;
         package = &system.package;
@@ -54,7 +54,7 @@ struct SpeciatingSystem {
     TOVProperty* lnPhi = nullptr;
 };
 
-void LiquidLnPhi(benchmark::State& state, const Case& c)
+void LiquidLnPhi(benchmark::State& state, const AmineCase& c)
 {
     SpeciatingSystem s(c);
     if (s.package == nullptr) return state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
@@ -68,7 +68,7 @@ void LiquidLnPhi(benchmark::State& state, const Case& c)
     state.counters["allocs/call"] = calls > 0 ? static_cast<double>(tov::test::AllocationCount() - before) / calls : 0.0;
 }
 
-void LnPhiCached(benchmark::State& state, const Case& c, const std::vector<double>& x)
+void LnPhiCached(benchmark::State& state, const AmineCase& c, const std::vector<double>& x)
 {
     SpeciatingSystem s(c);
     if (s.package == nullptr) return state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
@@ -77,7 +77,7 @@ void LnPhiCached(benchmark::State& state, const Case& c, const std::vector<doubl
     for (auto _ : state) benchmark::DoNotOptimize(s.lnPhi->CalculateVector());
 }
 
-void SetUpRebuild(benchmark::State& state, const Case& c)
+void SetUpRebuild(benchmark::State& state, const AmineCase& c)
 {
     SpeciatingSystem s(c);
     if (s.package == nullptr) return state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
@@ -92,18 +92,18 @@ void BM_AmineSetUpRebuild(benchmark::State& state) { SetUpRebuild(state, kAmine)
 
 void BM_SpeciatingLiquidLnPhi(benchmark::State& state)
 {
-    state.SetLabel(kCases[state.range(0)].package);
-    LiquidLnPhi(state, kCases[state.range(0)]);
+    state.SetLabel(kAmineCases[state.range(0)].package);
+    LiquidLnPhi(state, kAmineCases[state.range(0)]);
 }
 void BM_SpeciatingLnPhiCached(benchmark::State& state)
 {
-    state.SetLabel(kCases[state.range(0)].package);
-    LnPhiCached(state, kCases[state.range(0)], kCases[state.range(0)].liquid);
+    state.SetLabel(kAmineCases[state.range(0)].package);
+    LnPhiCached(state, kAmineCases[state.range(0)], kAmineCases[state.range(0)].liquid);
 }
 void BM_SpeciatingSetUpRebuild(benchmark::State& state)
 {
-    state.SetLabel(kCases[state.range(0)].package);
-    SetUpRebuild(state, kCases[state.range(0)]);
+    state.SetLabel(kAmineCases[state.range(0)].package);
+    SetUpRebuild(state, kAmineCases[state.range(0)]);
 }
 
 BENCHMARK(BM_AmineLiquidLnPhi);

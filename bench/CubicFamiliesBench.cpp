@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchDataFolder.h"
+#include "FlashBenchCases.h"
 #include "flash/FlashPTTestSupport.h"
 #include "support/AllocationCounter.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-const std::vector<std::string> kFour = {"Methane", "Ethane", "Propane", "n-Butane"};
 
 struct Family {
     const char* package;
@@ -29,7 +29,7 @@ void BM_CubicFamilyNewState(benchmark::State& state)
 {
     const Family& f = kFamilies[state.range(0)];
     state.SetLabel(f.package);
-    flashtest::PrSystem system(DatabaseFolder(), kFour, f.package);
+    flashtest::PrSystem system(DatabaseFolder(), benchsupport::kFourTwoPhase.names, f.package);
     TOVPropertyPackage& p = system.package;
     TOVProperty* z = p.GetPropertyByName(std::string(f.prefix) + "ZFactor");
     TOVProperty* lnphi = p.GetPropertyByName(std::string(f.prefix) + "LnFugCoef");

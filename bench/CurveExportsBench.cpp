@@ -7,19 +7,14 @@
 #include <vector>
 
 #include "BenchDataFolder.h"
+#include "BenchHostMessage.h"
 #include "tovpkg.h"
 
 namespace {
 
 using benchsupport::DatabaseFolder;
 
-std::string LastMessage()
-{
-    char buffer[1024] = {};
-    long length = sizeof buffer;
-    TovMessageString(buffer, &length);
-    return buffer;
-}
+using benchsupport::LastMessage;
 
 struct Session {
     explicit Session(const std::vector<std::string>& names)

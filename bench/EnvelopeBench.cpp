@@ -19,11 +19,11 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-const std::vector<std::string> kFour{"Methane", "Ethane", "Propane", "n-Butane"};
-const std::vector<double> kFourZ{0.80, 0.10, 0.06, 0.04};
-const std::vector<std::string> kTen{"Carbon Dioxide", "Nitrogen", "Methane",  "Ethane",    "Propane",
+const std::vector<std::string> kEnvelopeFour{"Methane", "Ethane", "Propane", "n-Butane"};
+const std::vector<double> kEnvelopeFourZ{0.80, 0.10, 0.06, 0.04};
+const std::vector<std::string> kEnvelopeTen{"Carbon Dioxide", "Nitrogen", "Methane",  "Ethane",    "Propane",
                                     "n-Butane",       "n-Pentane", "n-Hexane", "n-Heptane", "n-Octane"};
-const std::vector<double> kTenZ{0.02, 0.01, 0.80, 0.07, 0.04, 0.025, 0.015, 0.01, 0.007, 0.003};
+const std::vector<double> kEnvelopeTenZ{0.02, 0.01, 0.80, 0.07, 0.04, 0.025, 0.015, 0.01, 0.007, 0.003};
 
 void RunEnvelope(benchmark::State& state, const std::vector<std::string>& names, const std::vector<double>& z,
                  double startT)
@@ -56,13 +56,13 @@ void RunEnvelope(benchmark::State& state, const std::vector<std::string>& names,
     state.counters["critical"] = tracer.FindCriticalPointIndex();
 }
 
-void BM_Envelope_4Comp(benchmark::State& state) { RunEnvelope(state, kFour, kFourZ, 250.0); }
-void BM_Envelope_10Comp(benchmark::State& state) { RunEnvelope(state, kTen, kTenZ, 300.0); }
+void BM_Envelope_4Comp(benchmark::State& state) { RunEnvelope(state, kEnvelopeFour, kEnvelopeFourZ, 250.0); }
+void BM_Envelope_10Comp(benchmark::State& state) { RunEnvelope(state, kEnvelopeTen, kEnvelopeTenZ, 300.0); }
 
 void BM_CriticalPoint_4Comp(benchmark::State& state)
 {
     ResetFlashOptionsForTesting();
-    flashtest::PrSystem system(DatabaseFolder(), kFour);
+    flashtest::PrSystem system(DatabaseFolder(), kEnvelopeFour);
     if (!system.ok) {
         state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
         return;
@@ -72,7 +72,7 @@ void BM_CriticalPoint_4Comp(benchmark::State& state)
     double T = 0.0, P = 0.0;
     int status = 0;
     for (auto _ : state) {
-        status = limit.CalculateCriticalPoint(T, message, TovStbLimit::kMixingRuleEstimate, kFourZ.data(), P);
+        status = limit.CalculateCriticalPoint(T, message, TovStbLimit::kMixingRuleEstimate, kEnvelopeFourZ.data(), P);
         benchmark::DoNotOptimize(T);
     }
     state.counters["status"] = status;

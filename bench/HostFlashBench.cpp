@@ -19,29 +19,24 @@
 #include "properties/framework/ObjPropVar.h"
 #include "BenchDataFolder.h"
 #include "support/AllocationCounter.h"
+#include "BenchHostMessage.h"
 #include "tovpkg.h"
 
 namespace {
 
 using benchsupport::DatabaseFolder;
 
-const std::vector<std::string> kNames{"Methane",   "Ethane",         "Propane", "n-Butane",
-                                      "n-Pentane", "Carbon Dioxide", "Nitrogen"};
+const std::vector<std::string> kHostGasNames{"Methane",   "Ethane",         "Propane", "n-Butane",
+                                             "n-Pentane", "Carbon Dioxide", "Nitrogen"};
 const std::vector<double> kGas{0.70, 0.10, 0.08, 0.05, 0.02, 0.03, 0.02};
-constexpr double kP = 5000.0;          // kPa
+constexpr double kHostP = 5000.0;      // kPa
 constexpr double kTwoPhaseT = 233.15;  // K
 constexpr double kGasT = 353.15;       // K
 constexpr long kMetricSet = 4;         // bar and degrees Celsius
 // The package option that selects the flash version of its flash objects.
 constexpr int kFlashVersionOption = 5;
 
-std::string LastMessage()
-{
-    char buffer[1024] = {};
-    long length = sizeof buffer;
-    TovMessageString(buffer, &length);
-    return buffer;
-}
+using benchsupport::LastMessage;
 
 // A started system with the gas in a Peng-Robinson package, a feed, a vapour
 // and a liquid object.
@@ -61,7 +56,7 @@ struct HostSession {
             Fail("TovAddPkgFromName");
             return;
         }
-        for (const std::string& name : kNames) {
+        for (const std::string& name : kHostGasNames) {
             TovAddCompound(&pkg, name.c_str(), &code);
             if (code != 0) {
                 Fail(name.c_str());
@@ -88,7 +83,7 @@ struct HostSession {
     {
         long code = 0;
         const long overall = 6, internal = 0;
-        TovDefineObject(&pkg, &feed, &overall, &kP, &T, kGas.data(), &internal, &code);
+        TovDefineObject(&pkg, &feed, &overall, &kHostP, &T, kGas.data(), &internal, &code);
         return code;
     }
     long Let(const std::vector<long>& ids, const std::vector<double>& values)
@@ -124,7 +119,7 @@ struct HostSession {
 
 // The package's flash object of a kind, bound to the same compounds.
 struct DirectFlash {
-    explicit DirectFlash(long kind) : system(DatabaseFolder(), kNames)
+    explicit DirectFlash(long kind) : system(DatabaseFolder(), kHostGasNames)
     {
         if (!system.ok) return;
         const int version = system.package.GetPackageSpecificOption(kFlashVersionOption);
@@ -204,7 +199,7 @@ void RunPT(benchmark::State& state, const Options& o)
         state.SkipWithError(host.error.c_str());
         return;
     }
-    auto fluid = direct.system.Fluid(1, kP, o.T, kGas);
+    auto fluid = direct.system.Fluid(1, kHostP, o.T, kGas);
     FlashPhase* feed = fluid->Phase(FlashFluid::kFeed);
     direct.flash->Flash(*fluid, 0);
 
@@ -257,7 +252,7 @@ void RunPH(benchmark::State& state, const Options& o)
         state.SkipWithError(host.error.c_str());
         return;
     }
-    auto fluid = direct.system.Fluid(1, kP, start, kGas);
+    auto fluid = direct.system.Fluid(1, kHostP, start, kGas);
     FlashPhase* feed = fluid->Phase(FlashFluid::kFeed);
     feed->SetSpecifiedValue(kStdEnthalpy, H[0]);
     direct.flash->Flash(*fluid, 0);

@@ -11,11 +11,11 @@ struct DensityCase {
     double T, P, start;  // K, MPa, kg/m3
 };
 // Compressed liquid, low-pressure vapour, dense supercritical fluid.
-constexpr DensityCase kCases[3] = {{300.0, 0.101325, 1000.0}, {500.0, 0.1, 0.43}, {700.0, 30.0, 100.0}};
+constexpr DensityCase kDensityCases[3] = {{300.0, 0.101325, 1000.0}, {500.0, 0.1, 0.43}, {700.0, 30.0, 100.0}};
 
 void BM_Iapws95DensitySolve(benchmark::State& state)
 {
-    const DensityCase c = kCases[state.range(0)];
+    const DensityCase c = kDensityCases[state.range(0)];
     WaterPropertyRecord rec;
     const double start = c.start;
     for (auto _ : state) {

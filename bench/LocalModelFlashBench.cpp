@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchDataFolder.h"
+#include "FlashBenchCases.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPTTestSupport.h"
 #include "properties/framework/ObjPropVar.h"
@@ -20,14 +21,10 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-const std::vector<std::string> kNames{"Methane", "Ethane", "Propane", "n-Butane"};
-const std::vector<double> kZ{0.6, 0.15, 0.15, 0.1};
-constexpr double kP = 3000.0;
-constexpr double kT = 250.0;
 
 void RunLocalModelFlash(benchmark::State& state, int kind)
 {
-    flashtest::PrSystem system(DatabaseFolder(), kNames);
+    flashtest::PrSystem system(DatabaseFolder(), benchsupport::kFourTwoPhase.names);
     if (!system.ok) {
         state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
         return;
@@ -36,7 +33,7 @@ void RunLocalModelFlash(benchmark::State& state, int kind)
     std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, kind, nullptr));
     pt->Prepare(&system.access);
     flash->Prepare(&system.access);
-    auto fluid = system.Fluid(2, kP, kT, kZ);
+    auto fluid = system.Fluid(2, benchsupport::kFourTwoPhase.P, benchsupport::kFourTwoPhase.T, benchsupport::kFourTwoPhase.z);
     pt->Flash(*fluid, 0);
     const double H = flashtest::MixtureValue(system.access, *fluid, kStdEnthalpy);
     const double S = flashtest::MixtureValue(system.access, *fluid, kStdEntropy);
@@ -48,10 +45,10 @@ void RunLocalModelFlash(benchmark::State& state, int kind)
         if (frozen) {
             // The PT phases stay; only the temperature moves back.
             for (int slot = FlashFluid::kFeed; slot < fluid->PhaseCount(); ++slot)
-                if (FlashPhase* p = fluid->Phase(slot)) p->SetTemperature(kT - 20.0);
+                if (FlashPhase* p = fluid->Phase(slot)) p->SetTemperature(benchsupport::kFourTwoPhase.T - 20.0);
         } else {
-            feed->SetPressure(kP);
-            feed->SetTemperature(kT - 20.0);
+            feed->SetPressure(benchsupport::kFourTwoPhase.P);
+            feed->SetTemperature(benchsupport::kFourTwoPhase.T - 20.0);
         }
         feed->SetSpecifiedValue(kStdEnthalpy, H + shift);
         feed->SetSpecifiedValue(kStdEntropy, S + shift);
@@ -68,7 +65,7 @@ void RunLocalModelFlash(benchmark::State& state, int kind)
     }
     state.counters["allocs/flash"] =
         flashes > 0 ? static_cast<double>(tov::test::AllocationCount() - before) / flashes : 0.0;
-    state.counters["dT"] = feed->Temperature() - kT;
+    state.counters["dT"] = feed->Temperature() - benchsupport::kFourTwoPhase.T;
     state.counters["code"] = flash->ReturnCode();
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-struct Case {
+struct EosCase {
     const char* package;
     const char* z;
     const char* lnphi;
@@ -22,7 +22,7 @@ struct Case {
     double T, P;
 };
 
-const Case kCases[] = {
+const EosCase kEosCases[] = {
     {"LK", "KYRLKZFactor", "KYRLKLnFugCoef", {"Methane", "Ethane", "Propane", "n-Butane"}, 300.0, 3000.0},
     {"BWRS", "KYRBWRSZFactor", "KYRBWRSLnFugCoef", {"Methane", "Ethane", "Propane", "n-Butane"}, 300.0, 3000.0},
     {"HaydenOConnell",
@@ -35,7 +35,7 @@ const Case kCases[] = {
 
 void BM_OtherEosNewState(benchmark::State& state)
 {
-    const Case& c = kCases[state.range(0)];
+    const EosCase& c = kEosCases[state.range(0)];
     flashtest::PrSystem system(DatabaseFolder(), c.compounds, c.package);
     TOVPropertyPackage& p = system.package;
     TOVProperty* z = p.GetPropertyByName(c.z);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchDataFolder.h"
+#include "FlashBenchCases.h"
 #include "flash/BisectionFlash.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPTTestSupport.h"
@@ -21,10 +22,6 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-const std::vector<std::string> kNames{"Methane", "Ethane", "Propane", "n-Butane"};
-const std::vector<double> kZ{0.6, 0.15, 0.15, 0.1};
-constexpr double kP = 3000.0;
-constexpr double kT = 250.0;
 
 // kind: the flash kind; searchesT: the answer is a temperature (else a pressure).
 // earlierPtFlashes: the PT flashes one saturation-pressure flash took before
@@ -32,7 +29,7 @@ constexpr double kT = 250.0;
 void RunSaturationFlash(benchmark::State& state, int kind, double vapourFraction, bool searchesT,
                         double earlierPtFlashes = 0.0)
 {
-    flashtest::PrSystem system(DatabaseFolder(), kNames);
+    flashtest::PrSystem system(DatabaseFolder(), benchsupport::kFourTwoPhase.names);
     if (!system.ok) {
         state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
         return;
@@ -43,13 +40,13 @@ void RunSaturationFlash(benchmark::State& state, int kind, double vapourFraction
         return;
     }
     flash->Prepare(&system.access);
-    auto fluid = system.Fluid(2, kP, kT, kZ);
+    auto fluid = system.Fluid(2, benchsupport::kFourTwoPhase.P, benchsupport::kFourTwoPhase.T, benchsupport::kFourTwoPhase.z);
     FlashPhase* feed = fluid->Phase(FlashFluid::kFeed);
     FlashPhase* vapour = fluid->Phase(FlashFluid::kVapour);
     auto reset = [&](long k) {
         const double d = 0.01 * static_cast<double>(k & 1);
-        feed->SetPressure(searchesT ? kP + d : kP);
-        feed->SetTemperature(searchesT ? kT : kT + d);
+        feed->SetPressure(searchesT ? benchsupport::kFourTwoPhase.P + d : benchsupport::kFourTwoPhase.P);
+        feed->SetTemperature(searchesT ? benchsupport::kFourTwoPhase.T : benchsupport::kFourTwoPhase.T + d);
         vapour->SetFraction(vapourFraction);
     };
     reset(0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchDataFolder.h"
+#include "FlashBenchCases.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashPTTestSupport.h"
 #include "flash/FlashPTn.h"
@@ -18,12 +19,9 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-const std::vector<std::string> kFour = {"Methane", "Ethane", "Propane", "n-Butane"};
-const std::vector<std::string> kTen = {"Nitrogen", "Carbon Dioxide", "Methane", "Ethane", "Propane",
-                                       "Isobutane", "n-Butane", "Isopentane", "n-Pentane", "n-Hexane"};
 
 struct SrkBench {
-    explicit SrkBench(int n) : system(DatabaseFolder(), n == 4 ? kFour : kTen, "SRK")
+    explicit SrkBench(int n) : system(DatabaseFolder(), n == 4 ? benchsupport::kFourTwoPhase.names : benchsupport::kTenTwoPhase.names, "SRK")
     {
         TOVPropertyPackage& p = system.package;
         z = p.GetPropertyByName("TovStdSRKZFactor");
@@ -102,7 +100,7 @@ BENCHMARK(BM_SrkThermalNewState)->Arg(4)->Arg(10);
 // Also serves the natural-gas-liquids Peng-Robinson package.
 void BM_SrkFlashPT_4Comp_TwoPhase(benchmark::State& state, const char* package)
 {
-    flashtest::PrSystem system(DatabaseFolder(), kFour, package);
+    flashtest::PrSystem system(DatabaseFolder(), benchsupport::kFourTwoPhase.names, package);
     if (!system.ok) {
         state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
         return;

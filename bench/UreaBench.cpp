@@ -92,7 +92,7 @@ void BM_SulfuricLiquidLnPhi_7Species(benchmark::State& state)
     ureatest::RegisterSulfuric1Text();
     flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Water", "Sulfur Trioxide"}, "SulfuricGeneration1ForTest");
     using namespace sulfurictest;
-    for (const Species* sp : {&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC}) Add(s.package, *sp);
+    for (const sulfurictest::Species* sp : {&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC}) Add(s.package, *sp);
     Run(state, s.package, s.package.GetPropertyByName("TovSulfuricLnFugCoef"), 330.0, 200.0,
         {0.6, 0.0, 0.3, 0.1, 0.0, 0.0, 0.0});
 }

@@ -18,8 +18,8 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-const std::vector<std::string> kFour = {"Methane", "Ethane", "Water", "Triethylene Glycol"};
-const std::vector<std::string> kTen = {"Nitrogen", "Carbon Dioxide", "Methane", "Ethane", "Propane",
+const std::vector<std::string> kWaterFour = {"Methane", "Ethane", "Water", "Triethylene Glycol"};
+const std::vector<std::string> kWaterTen = {"Nitrogen", "Carbon Dioxide", "Methane", "Ethane", "Propane",
                                        "Isobutane", "n-Butane", "n-Pentane", "Water", "Triethylene Glycol"};
 
 void RunLnPhi(benchmark::State& state, const std::vector<std::string>& names, const std::vector<double>& x)
@@ -47,10 +47,10 @@ void RunLnPhi(benchmark::State& state, const std::vector<std::string>& names, co
         evaluations > 0 ? static_cast<double>(tov::test::AllocationCount() - before) / evaluations : 0.0;
 }
 
-void BM_WaterPR_ZLnPhi_4Comp(benchmark::State& state) { RunLnPhi(state, kFour, {0.85, 0.1, 0.04, 0.01}); }
+void BM_WaterPR_ZLnPhi_4Comp(benchmark::State& state) { RunLnPhi(state, kWaterFour, {0.85, 0.1, 0.04, 0.01}); }
 void BM_WaterPR_ZLnPhi_10Comp(benchmark::State& state)
 {
-    RunLnPhi(state, kTen, {0.01, 0.02, 0.75, 0.07, 0.05, 0.02, 0.02, 0.01, 0.04, 0.01});
+    RunLnPhi(state, kWaterTen, {0.01, 0.02, 0.75, 0.07, 0.05, 0.02, 0.02, 0.01, 0.04, 0.01});
 }
 
 void BM_WaterPR_WetGasFlashPT(benchmark::State& state)

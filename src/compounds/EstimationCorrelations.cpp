@@ -8,17 +8,16 @@
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVSimpleEstimator.h"
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/SafeMath.h"
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 constexpr double kWaterDensity = 999.022;
 constexpr double kPsiaPerKPa = 6.892857143;  // kPa per psia, as the correlations were fitted
 constexpr double kFt3PerLbmol = 0.062427961;  // m3/kmol per ft3/lbmol
-constexpr double kR = 8.31439;
 
-bool Missing(double v) { return v == kMissing; }
+bool Missing(double v) { return v == kUndefinedValue; }
 
 double Gravity(double density) { return density / kWaterDensity; }
 
@@ -61,7 +60,7 @@ const double* CpArray(double* shared, double A, double B, double C)
 
 double EstimateLeeKeslerPc(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     const double s = 1.0 / Gravity(density);
     const double T = 1.8 * Tb;
     const double lnP = 8.3634 - 0.0566 * s - (0.24244 + 2.2898 * s + 0.11857 * s * s) * 1e-3 * T +
@@ -72,7 +71,7 @@ double EstimateLeeKeslerPc(double Tb, double density)
 
 double EstimateLeeKeslerTc(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     const double sg = Gravity(density);
     const double T = 1.8 * Tb;
     const double TcR = 341.7 + 811.0 * sg + (0.4244 + 0.1174 * sg) * T + (0.4669 - 3.2623 * sg) * 1e5 / T;
@@ -81,7 +80,7 @@ double EstimateLeeKeslerTc(double Tb, double density)
 
 double EstimateLeeKeslerOmega(double Tb, double density, double Tc, double Pc)
 {
-    if (Missing(density) || Missing(Tc) || Missing(Pc)) return kMissing;
+    if (Missing(density) || Missing(Tc) || Missing(Pc)) return kUndefinedValue;
     const double Tbr = Tb / Tc;
     if (Tbr <= 0.8) return LeeKeslerOmegaFromVapourPressure(Tbr, Pc);
     const double Kw = Watson(Tb, Gravity(density));
@@ -90,7 +89,7 @@ double EstimateLeeKeslerOmega(double Tb, double density, double Tc, double Pc)
 
 double LeeKeslerOmegaFromReducedBoilingPoint(double Tb, double tested, double Tc, double Pc)
 {
-    if (Missing(tested) || Missing(Tc) || Missing(Pc)) return kMissing;
+    if (Missing(tested) || Missing(Tc) || Missing(Pc)) return kUndefinedValue;
     return LeeKeslerOmegaFromVapourPressure(Tb / Tc, Pc);
 }
 
@@ -125,7 +124,7 @@ const double* LeeKeslerVaporPressureCoefficients(double Tc, double Pc, double om
 
 double EstimateStdLiquidDensityFromTb(double Tb)
 {
-    if (Missing(Tb)) return kMissing;
+    if (Missing(Tb)) return kUndefinedValue;
     const double t = 1.8 * Tb - 459.67;
     if (t < 80.33) return std::exp(5.2589 + 0.0039841 * Tb);
     const double sg = t > 850.0 ? 1.05626 - 125.114 / t
@@ -162,12 +161,12 @@ double TwuAlkaneMolecularWeight(double Tb)
         const double df = e * (2.71579 - 2.0 * 0.28659 * theta + 39.8544 / (theta * theta) +
                                2.0 * 0.122488 / (theta * theta * theta)) -
                           24.7522 + 2.0 * 35.3155 * theta;
-        if (df == 0.0 || !std::isfinite(f)) return kMissing;
+        if (df == 0.0 || !std::isfinite(f)) return kUndefinedValue;
         const double next = theta - f / df;
         if (std::fabs(next - theta) < 1e-4) return std::exp(theta);
         theta = next;
     }
-    return kMissing;
+    return kUndefinedValue;
 }
 
 double TwuAlkaneCriticalPressure(double Tb)
@@ -188,10 +187,10 @@ double TwuAlkaneCriticalVolume(double Tb)
 
 double TwuMolecularWeight(double Tb, double density)
 {
-    if (Missing(Tb) || Missing(density)) return kMissing;
+    if (Missing(Tb) || Missing(density)) return kUndefinedValue;
     const double sg0 = TwuAlkaneSpecificGravity(Tb);
     const double m0 = TwuAlkaneMolecularWeight(Tb);
-    if (Missing(sg0) || Missing(m0)) return kMissing;
+    if (Missing(sg0) || Missing(m0)) return kUndefinedValue;
     const double r = std::sqrt(1.8 * Tb);
     const double dSG = std::exp(5.0 * (sg0 - Gravity(density))) - 1.0;
     const double f = dSG * (std::fabs(0.012342 - 0.328086 / r) + dSG * (0.193168 / r - 0.0175691));
@@ -200,7 +199,7 @@ double TwuMolecularWeight(double Tb, double density)
 
 double TwuCriticalTemperature(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     const double r = std::sqrt(1.8 * Tb);
     const double dSG = std::exp(5.0 * (TwuAlkaneSpecificGravity(Tb) - Gravity(density))) - 1.0;
     const double f = dSG * ((0.0398285 - 0.948125 / r) * dSG - 0.362456 / r);
@@ -209,7 +208,7 @@ double TwuCriticalTemperature(double Tb, double density)
 
 double TwuCriticalVolume(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     const double r = std::sqrt(1.8 * Tb);
     const double sg0 = TwuAlkaneSpecificGravity(Tb);
     const double sg = Gravity(density);
@@ -220,14 +219,14 @@ double TwuCriticalVolume(double Tb, double density)
 
 double TwuCriticalPressure(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     const double T = 1.8 * Tb;
     const double r = std::sqrt(T);
     const double Tc = TwuCriticalTemperature(Tb, density);
     const double Tc0 = TwuAlkaneCriticalTemperature(Tb);
     const double Vc = TwuCriticalVolume(Tb, density);
     const double Vc0 = TwuAlkaneCriticalVolume(Tb);
-    if (Missing(Tc) || Missing(Tc0) || Missing(Vc) || Missing(Vc0)) return kMissing;
+    if (Missing(Tc) || Missing(Tc0) || Missing(Vc) || Missing(Vc0)) return kUndefinedValue;
     const double dSG = std::exp(0.5 * (TwuAlkaneSpecificGravity(Tb) - Gravity(density))) - 1.0;
     const double f = dSG * ((252.14 / r - 11.4277 + 0.00230535 * T) * dSG + 2.53262 - 46.1955 / r - 0.00127885 * T);
     return TwuAlkaneCriticalPressure(Tb) * (Tc / Tc0) * (Vc0 / Vc) * TwuRatio(f);
@@ -235,13 +234,13 @@ double TwuCriticalPressure(double Tb, double density)
 
 double RiaziDaubertMolecularWeight(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     return 0.00016607 * std::pow(Tb, 2.1962) * std::pow(Gravity(density), -1.0164);
 }
 
 double RiaziDaubertExtendedMolecularWeight(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     const double sg = Gravity(density);
     return 42.965 * std::exp(0.0002097 * Tb - 7.78712 * sg + 0.00208476 * Tb * sg) * std::pow(Tb, 1.26007) *
            std::pow(sg, 4.98308);
@@ -249,7 +248,7 @@ double RiaziDaubertExtendedMolecularWeight(double Tb, double density)
 
 double KeslerLeeMolecularWeight(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     const double sg = Gravity(density);
     const double T = 1.8 * Tb;
     return -12272.6 + 9486.4 * sg + (4.6523 - 3.3287 * sg) * T +
@@ -259,7 +258,7 @@ double KeslerLeeMolecularWeight(double Tb, double density)
 
 double HariuSageMolecularWeight(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     static const double a[9] = {0.6670202,     0.1552531,    -0.005378496, 0.004583705, -0.0005755585,
                                 0.00002500584, -2.698693e-6, 3.87595e-7,   -1.566228e-8};
     const double Kw = Watson(Tb, Gravity(density));
@@ -304,7 +303,7 @@ const double* ApiIdealGasCpCoefficients(double Tb, double density, double M)
 
 double CavettCriticalTemperature(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     const double t = 1.8 * Tb - 459.67;
     const double g = ApiGravity(Gravity(density));
     return 426.7062278 + 0.95187183 * t - 0.000601889 * t * t - 0.00495625 * t * g + 2.160588e-7 * t * t * t +
@@ -313,7 +312,7 @@ double CavettCriticalTemperature(double Tb, double density)
 
 double CavettCriticalPressure(double Tb, double density)
 {
-    if (Missing(density)) return kMissing;
+    if (Missing(density)) return kUndefinedValue;
     const double t = 1.8 * Tb - 459.67;
     const double g = ApiGravity(Gravity(density));
     return 100.0 * std::pow(10.0, 1.6675956 + 0.0009412011 * t - 3.047475e-6 * t * t - 0.00002087611 * t * g +
@@ -323,19 +322,19 @@ double CavettCriticalPressure(double Tb, double density)
 
 double ApiCriticalVolume(double Tc, double Pc, double omega)
 {
-    if (Missing(Pc) || Missing(omega)) return kMissing;
+    if (Missing(Pc) || Missing(omega)) return kUndefinedValue;
     return 10.731 * (1.8 * Tc) / (Pc / kPsiaPerKPa) / (3.72 + 0.26 * (5.811 + 4.919 * omega - 7.0)) * kFt3PerLbmol;
 }
 
 double CriticalCompressibility(double Tc, double Pc, double Vc)
 {
-    if (Missing(Pc) || Missing(Vc)) return kMissing;
-    return Pc * Vc / (kR * Tc);
+    if (Missing(Pc) || Missing(Vc)) return kUndefinedValue;
+    return Pc * Vc / (kGasConstant * Tc);
 }
 
 double Riazi242AcentricFactor(double M, const std::string& family)
 {
-    if (Missing(M)) return kMissing;
+    if (Missing(M)) return kUndefinedValue;
     double a, b, c, d;
     if (family == "AA") {
         a = 0.3, b = -3.06826, c = -1.04987, d = 0.2;
@@ -346,7 +345,7 @@ double Riazi242AcentricFactor(double M, const std::string& family)
     } else if (family == "AR") {
         a = 0.0, b = -14.97, c = -9.48345, d = 0.08;
     } else {
-        return kMissing;
+        return kUndefinedValue;
     }
     return std::exp(b - c * std::pow(M, d)) - a;
 }
@@ -366,7 +365,7 @@ double TwuReducedVaporPressure(double Tr, double omega, const KYRTwuOmega& twu)
 
 double AcentricFactorFromTwuVaporPressure(double Tb, double Tc, double Pc, const KYRTwuOmega& twu)
 {
-    if (Missing(Tb) || Missing(Tc) || Missing(Pc)) return kMissing;
+    if (Missing(Tb) || Missing(Tc) || Missing(Pc)) return kUndefinedValue;
     const double Tbr = Tb / Tc;
     const double Pbr = 101.325 / Pc;
     const double omega0 = (std::log(Pbr) - twu.G * Pbr / (Tbr * Tbr) - (twu.A + twu.B / Tbr + twu.C * std::log(Tbr))) /
@@ -376,24 +375,24 @@ double AcentricFactorFromTwuVaporPressure(double Tb, double Tc, double Pc, const
 
 double PitzerEnthalpyOfVaporization(double Tc, double omega, double T)
 {
-    if (Missing(omega) || Missing(T) || Missing(Tc) || T >= Tc) return kMissing;
+    if (Missing(omega) || Missing(T) || Missing(Tc) || T >= Tc) return kUndefinedValue;
     const double x = 1.0 - T / Tc;
-    return kR * Tc * (7.08 * std::pow(x, 0.354) + 10.95 * omega * std::pow(x, 0.456));
+    return kGasConstant * Tc * (7.08 * std::pow(x, 0.354) + 10.95 * omega * std::pow(x, 0.456));
 }
 
 double PitzerSolubilityParameter(double Tc, double omega, double V)
 {
-    if (Missing(Tc) || Missing(omega) || Missing(V)) return kMissing;
+    if (Missing(Tc) || Missing(omega) || Missing(V)) return kUndefinedValue;
     const double T = 298.15 < Tc ? 298.15 : 0.7 * Tc;
     const double dH = PitzerEnthalpyOfVaporization(Tc, omega, T);
-    if (Missing(dH)) return kMissing;
-    const double dU = dH - kR * T;
+    if (Missing(dH)) return kUndefinedValue;
+    const double dU = dH - kGasConstant * T;
     return SafeSqrt(1000.0 * (dU > 0.0 ? dU : dH) / V);
 }
 
 double CostaldDeviationFunction(double T, double Tc)
 {
-    if (T <= 0.0 || Missing(Tc)) return kMissing;
+    if (T <= 0.0 || Missing(Tc)) return kUndefinedValue;
     double Tr = T / Tc;
     if (Tr < 0.25) Tr = 0.25;
     if (Tr >= 1.0) Tr = 0.99999;
@@ -402,7 +401,7 @@ double CostaldDeviationFunction(double T, double Tc)
 
 double CostaldCharacteristicVolume(double M, double rho60, double omegaSRK, double Tc)
 {
-    if (Missing(M) || Missing(rho60) || Missing(omegaSRK) || Missing(Tc) || rho60 <= 0.0) return kMissing;
+    if (Missing(M) || Missing(rho60) || Missing(omegaSRK) || Missing(Tc) || rho60 <= 0.0) return kUndefinedValue;
     constexpr double T60F = 288.7055555555555;
     const double deviation = CostaldDeviationFunction(T60F, Tc);
     // Reference-fluid volume function of Hankinson and Thomson, AIChE Journal
@@ -415,7 +414,7 @@ double CostaldCharacteristicVolume(double M, double rho60, double omegaSRK, doub
     const double v0 = 1.0 + s * (-1.52816 + s * (1.43907 + s * (-0.81446 + s * 0.190454)));
     const double v = M / rho60;
     const double divisor = v0 * (1.0 - omegaSRK * deviation);
-    if (divisor == 0.0) return kMissing;
+    if (divisor == 0.0) return kUndefinedValue;
     return v / divisor;
 }
 

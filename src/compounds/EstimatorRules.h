@@ -7,21 +7,28 @@
 #include <string>
 
 #include "compounds/TOVPureComponentEstimator.h"
+#include "foundation/Constants.h"
 
 class TOVPureComponent;
 class TOVSimpleEstimator;
 
 namespace estimator_rules {
 
-constexpr double kMissing = -12321.0;
 constexpr double kT60F = 288.7055555555555;
 constexpr double kTStandard = 298.15;
-constexpr double kR = 8.31439;
 
-inline bool Known(double v) { return v != kMissing; }
+inline bool Known(double v) { return v != kUndefinedValue; }
 double Value(const TOVPureComponent& c, const char* name);
 bool Has(const TOVPureComponent& c, const char* name);
 void Set(TOVPureComponent& c, const char* name, double value);
+// The inputs most rules read.
+inline double Tb(const TOVPureComponent& c) { return Value(c, "NormalBoilingPoint"); }
+inline double MW(const TOVPureComponent& c) { return Value(c, "MolecularWeight"); }
+inline double SLD(const TOVPureComponent& c) { return Value(c, "StandardLiquidDensity"); }
+inline double Rho298(const TOVPureComponent& c) { return Value(c, "LiquidDensity@298"); }
+inline double Tc(const TOVPureComponent& c) { return Value(c, "CriticalTemperature"); }
+inline double Pc(const TOVPureComponent& c) { return Value(c, "CriticalPressure"); }
+inline double Omega(const TOVPureComponent& c) { return Value(c, "AcentricFactor"); }
 // Appends "\n" and the method's name text.
 void AppendMethod(EstimatorRun& run, const TOVSimpleEstimator& method);
 

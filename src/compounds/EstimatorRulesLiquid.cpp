@@ -23,17 +23,11 @@ constexpr double kCH2R = 0.6744;
 constexpr double kCH2Q = 0.54;
 constexpr double kCH2Weight = 14.03;
 
-double Tb(const TOVPureComponent& c) { return Value(c, "NormalBoilingPoint"); }
-double MW(const TOVPureComponent& c) { return Value(c, "MolecularWeight"); }
-double Rho298(const TOVPureComponent& c) { return Value(c, "LiquidDensity@298"); }
-double Tc(const TOVPureComponent& c) { return Value(c, "CriticalTemperature"); }
-double Omega(const TOVPureComponent& c) { return Value(c, "AcentricFactor"); }
-
 // r (volume) or q (area) of the structure; -12321 without a usable one.
 double GroupSum(const EstimatorRun& run, const TOVPureComponent& c, bool volume)
 {
     UnifacEstimatorModel* model = run.estimator.UnifacModel();
-    if (model == nullptr || c.GetStringIndex("UNIFACStructure") == kCompoundNotFound) return kMissing;
+    if (model == nullptr || c.GetStringIndex("UNIFACStructure") == kCompoundNotFound) return kUndefinedValue;
     const std::string structure = c.GetStringValueByName("UNIFACStructure");
     return volume ? model->CalculateR(structure) : model->CalculateQ(structure);
 }
@@ -112,7 +106,7 @@ void ResearchOctaneNumber(EstimatorRun& run, TOVPureComponent& c, int index)
 void SolubilityParameter(EstimatorRun& run, TOVPureComponent& c, int index)
 {
     const double rho = Rho298(c), mw = MW(c);
-    const double v = Known(rho) && Known(mw) ? mw / rho : kMissing;
+    const double v = Known(rho) && Known(mw) ? mw / rho : kUndefinedValue;
     const double delta = PitzerSolubilityParameter(Tc(c), Omega(c), v);
     if (!Known(delta)) return;
     c.SetDoubleValue(index, delta);
@@ -124,7 +118,7 @@ void RackettLiquidDensity(EstimatorRun&, TOVPureComponent& c, int)
     const double sld = Value(c, "StandardLiquidDensity"), Tr0 = Value(c, "LiquidDensityRefT"), tc = Tc(c),
                  pc = Value(c, "CriticalPressure"), vc = Value(c, "CriticalVolume");
     if (!Known(sld) || !Known(Tr0) || !Known(tc) || !Known(pc) || !Known(vc)) return;
-    const double zc = pc * vc / (kR * tc);
+    const double zc = pc * vc / (kGasConstant * tc);
     const double tau = 1.0 - Tr0 / tc;
     constexpr double N = 2.0 / 7.0;
     // A such that A Zc^-(1 - T/Tc)^N is the standard density at Tr0.
@@ -302,7 +296,7 @@ void EnthalpyOfFusion(EstimatorRun&, TOVPureComponent& c, int)
     if (Known(mw)) Set(c, "EnthalpyOfFusion", 106.0 * mw);
 }
 
-const RuleEntry kRules[] = {
+const RuleEntry kLiquidRules[] = {
     {"vanderWaalsVolume", VanDerWaalsVolume},
     {"vanderWaalsArea", VanDerWaalsArea},
     {"UNIQUACR", UniquacR},
@@ -329,7 +323,7 @@ const RuleEntry kRules[] = {
 Rule FindLiquidRule(const std::string& name, bool gasification)
 {
     if (name == "LiquidHeatCapacityA") return gasification ? GasificationLiquidHeatCapacity : LiquidHeatCapacity;
-    return FindInTable(kRules, name);
+    return FindInTable(kLiquidRules, name);
 }
 
 }  // namespace estimator_rules

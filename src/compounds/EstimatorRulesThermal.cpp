@@ -17,14 +17,6 @@
 namespace estimator_rules {
 namespace {
 
-double Tb(const TOVPureComponent& c) { return Value(c, "NormalBoilingPoint"); }
-double MW(const TOVPureComponent& c) { return Value(c, "MolecularWeight"); }
-double SLD(const TOVPureComponent& c) { return Value(c, "StandardLiquidDensity"); }
-double Rho298(const TOVPureComponent& c) { return Value(c, "LiquidDensity@298"); }
-double Tc(const TOVPureComponent& c) { return Value(c, "CriticalTemperature"); }
-double Pc(const TOVPureComponent& c) { return Value(c, "CriticalPressure"); }
-double Omega(const TOVPureComponent& c) { return Value(c, "AcentricFactor"); }
-
 // The Rackett correlation stored with the compound.
 struct Rackett {
     double A, B, N, Tc, Tmin, Tmax;
@@ -86,14 +78,14 @@ void PSRKPenelouxC(EstimatorRun& run, TOVPureComponent& c, int index)
     constexpr double P = 101.325;
     const double x = 1.0 - std::sqrt(T / tc);
     const double s = 1.0 + x * (m1 + x * (m2 + x * m3));
-    const double a = 0.42748 * (kR * tc) * (kR * tc) / pc * s * s;
-    const double b = 0.08664 * kR * tc / pc;
-    const double As = a * P / ((kR * T) * (kR * T));
-    const double Bs = b * P / (kR * T);
+    const double a = 0.42748 * (kGasConstant * tc) * (kGasConstant * tc) / pc * s * s;
+    const double b = 0.08664 * kGasConstant * tc / pc;
+    const double As = a * P / ((kGasConstant * T) * (kGasConstant * T));
+    const double Bs = b * P / (kGasConstant * T);
     CubicZWork work;  // u = 1, w = 0: Soave-Redlich-Kwong
     const double Z = SolveCubicZFactor(kCubicLiquidRoot, 0, As, Bs, a, b, T, work);
     if (!Known(Z) || !std::isfinite(Z)) return;
-    c.SetDoubleValue(index, v - Z * kR * T / P);
+    c.SetDoubleValue(index, v - Z * kGasConstant * T / P);
     run.estimator.AppendMessage("\nEstimated using Rackett Liquid density values");
 }
 
@@ -422,7 +414,7 @@ void COSTALDCharacteristicVolume(EstimatorRun& run, TOVPureComponent& c, int ind
     c.SetDoubleValue(index, v);
 }
 
-const RuleEntry kRules[] = {
+const RuleEntry kThermalRules[] = {
     {"StandardLiquidDensity", StandardLiquidDensity},
     {"LiquidDensityRefT", LiquidDensityRefT},
     {"PSRKPenelouxC", PSRKPenelouxC},
@@ -451,7 +443,7 @@ const RuleEntry kRules[] = {
 Rule FindThermalRule(const std::string& name, bool gasification)
 {
     if (name == "Poly5IdealGasCpA") return gasification ? GasificationIdealGasCp : IdealGasCpRule;
-    return FindInTable(kRules, name);
+    return FindInTable(kThermalRules, name);
 }
 
 }  // namespace estimator_rules

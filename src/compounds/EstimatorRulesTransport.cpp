@@ -162,7 +162,7 @@ void GasThermalConductivity(EstimatorRun&, TOVPureComponent& c, int)
     for (int k = 0; k < 10; ++k) {
         const double t = T[k];
         if (in.MW > 80.0) {
-            const double cv = cp[0] + t * (cp[1] + t * (cp[2] + t * (cp[3] + t * cp[4]))) - kR;
+            const double cv = cp[0] + t * (cp[1] + t * (cp[2] + t * (cp[3] + t * cp[4]))) - kGasConstant;
             const double eta = viscosity.Estimate(t, in.MW, in.Tc, in.Pc, in.Vc, in.omega, in.dipole, 0.0);
             y[k] = conductivity.Estimate(t, in.MW, in.Tc, in.omega, cv, eta);
         } else {
@@ -201,7 +201,7 @@ void RadiusOfGyration(EstimatorRun& run, TOVPureComponent& c, int index)
     run.estimator.AppendMessage("\n Radius of Gyration using KYR method");
 }
 
-const RuleEntry kRules[] = {
+const RuleEntry kTransportRules[] = {
     {"LiquidThermalConductivityA", LiquidThermalConductivity},
     {"SurfaceTensionA", SurfaceTension},
     {"GasViscosityA", GasViscosity},
@@ -216,7 +216,7 @@ const RuleEntry kRules[] = {
 
 Rule FindTransportRule(const std::string& name)
 {
-    return FindInTable(kRules, name);
+    return FindInTable(kTransportRules, name);
 }
 
 }  // namespace estimator_rules

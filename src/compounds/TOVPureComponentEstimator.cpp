@@ -18,6 +18,7 @@
 #include "compounds/UnifacEstimatorModel.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/WordReader.h"
 #include "foundation/numerics/SafeMath.h"
@@ -29,7 +30,6 @@ using tov::FormatDefaultDouble;
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 constexpr double kWaterDensity = 999.022;
 
 Logger* EstimatorLogger()
@@ -45,7 +45,7 @@ const bool kLoggerReady = [] {
     return true;
 }();
 
-bool Known(double v) { return v != kMissing; }
+bool Known(double v) { return v != kUndefinedValue; }
 
 std::string TextOrUnknown(const std::string& text) { return text.empty() ? std::string("Unknown") : text; }
 
@@ -187,7 +187,7 @@ std::string OilIdentifier(const std::string& name)
 
 void InitEstimatorRecord(EstimatorRecord& record)
 {
-    for (double& v : record.values) v = kMissing;
+    for (double& v : record.values) v = kUndefinedValue;
     record.message.clear();
     record.warning.clear();
 }
@@ -352,7 +352,7 @@ bool TOVPureComponentEstimator::SetUnifacParameter(int kind, int groupA, int gro
 
 double TOVPureComponentEstimator::GetUnifacParameter(int kind, int groupA, int groupB)
 {
-    return unifac_ != nullptr ? unifac_->GetInteractionParameter(groupA, groupB, kind) : kMissing;
+    return unifac_ != nullptr ? unifac_->GetInteractionParameter(groupA, groupB, kind) : kUndefinedValue;
 }
 
 bool TOVPureComponentEstimator::AddUnifacCompound(const std::string& structure)
@@ -431,11 +431,11 @@ bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& comp
 
     // 4. Molecular weight from the formula; a formula for petroleum fractions.
     const std::string formula = compound.GetStringValueByName("Formula");
-    double formulaMW = kMissing;
+    double formulaMW = kUndefinedValue;
     if (formula != "Unknown" && !formula.empty()) {
         formulaMW = KYRMolecularWeightCalculator().MolecularWeightOfFormula(formula);
         if (formulaMW <= 0.0) {
-            formulaMW = kMissing;
+            formulaMW = kUndefinedValue;
             message_ += "Formula was not recognized for molecular weight calculation\n";
         }
     }
@@ -481,7 +481,7 @@ bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& comp
         const double mw = DoubleByName(compound, "MolecularWeight");
         const double tb = DoubleByName(compound, "NormalBoilingPoint");
         // The split of an earlier compound must not carry over.
-        for (int f = 0; f < 3; ++f) record_.values[EstimatorRecord::kParaffinAmount + f] = kMissing;
+        for (int f = 0; f < 3; ++f) record_.values[EstimatorRecord::kParaffinAmount + f] = kUndefinedValue;
         if (Known(rho) && Known(tb) && Known(mw) && GpaEstimator::SetInputs(record_, tb, mw, rho) &&
             GpaEstimator::Estimate(record_)) {
             auto fill = [&](const char* name, int slot, const char* line) {
@@ -678,7 +678,7 @@ void WriteCompoundValues(const TOVPureComponent& compound, EstimateRequest& requ
     }
     for (int i = 0; i < compound.DoubleCount(); ++i) {
         const TOVFSDoubleVariable& v = compound.DoublePropertyAt(i);
-        if (v.value != kMissing) text += v.name + " " + CFormat("%14.7e", v.value) + " ";
+        if (v.value != kUndefinedValue) text += v.name + " " + CFormat("%14.7e", v.value) + " ";
     }
     request.result = std::move(text);
 }

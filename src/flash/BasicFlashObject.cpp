@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
@@ -13,14 +15,10 @@
 namespace {
 
 using tov::CFormat;
-using tov::FormatDefaultDouble;
 
-constexpr double kUndefined = -12321.0;
 constexpr int kInitialScratchLength = 10;
 constexpr int kScratchExtra = 5;
 constexpr const char* kTrialPhaseName = "StabTestNewPhase";
-
-std::string Num(double v) { return FormatDefaultDouble(v); }
 
 double CachedDouble(const FlashPhase& phase, int id)
 {
@@ -163,14 +161,14 @@ void BasicFlashObject::CopySettingsTo(const FlashSettings& source)
 
 double BasicFlashObject::LetSetting(int id, double value)
 {
-    const double previous = settings_->SetSetting(value, kUndefined, id);
+    const double previous = settings_->SetSetting(value, kUndefinedValue, id);
     LetSettingInInnerFlashes(id, value);
     return previous;
 }
 
 void BasicFlashObject::LetSettingFrom(int id, double value, const FlashSettings* parentRecord)
 {
-    if (settings_ != parentRecord) settings_->SetSetting(value, kUndefined, id);
+    if (settings_ != parentRecord) settings_->SetSetting(value, kUndefinedValue, id);
     LetSettingInInnerFlashes(id, value);
 }
 
@@ -324,12 +322,12 @@ void BasicFlashObject::RecordSpecs(const FlashFluid& fluid)
     ++runCounter_;
     const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
-    spec1_ = kUndefined;
-    spec2_ = kUndefined;
+    spec1_ = kUndefinedValue;
+    spec2_ = kUndefinedValue;
     if (feed != nullptr) {
         const double P = feed->Pressure();
         const double T = feed->Temperature();
-        const double vf = vapour != nullptr ? vapour->Fraction() : kUndefined;
+        const double vf = vapour != nullptr ? vapour->Fraction() : kUndefinedValue;
         const double H = CachedDouble(*feed, kStdEnthalpy);
         const double S = CachedDouble(*feed, kStdEntropy);
         const double V = CachedDouble(*feed, kStdVolume);
@@ -344,7 +342,7 @@ void BasicFlashObject::RecordSpecs(const FlashFluid& fluid)
         case 8: spec1_ = H; spec2_ = V; break;
         case 9: case 15: spec1_ = P; spec2_ = S; break;
         case 16: spec1_ = T; spec2_ = H; break;
-        case 17: spec1_ = P; spec2_ = kUndefined; break;
+        case 17: spec1_ = P; spec2_ = kUndefinedValue; break;
         case 22: case 23: break;
         default:
             if (type_ <= 26) {

@@ -56,6 +56,10 @@ class BasicFlashObject {
 public:
     static constexpr int32_t kBaseClassId = 30044;
     static constexpr int kBackupRequest = -99;
+    // Flash type 0 of the flash tables, the PT flash, and the helper slot of
+    // the methods that iterate on a PT helper.
+    static constexpr int kPTKind = 0;
+    static constexpr int kPTHelperIndex = 0;
     static constexpr int kMaxAncestorLevels = 20;
     static constexpr int kNoSlot = -32767;
     static constexpr int kScratchVectorCount = 5;

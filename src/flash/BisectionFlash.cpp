@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/SafeDivide.h"
 #include "properties/framework/FlashPkgAccess.h"
@@ -12,16 +14,8 @@
 
 namespace {
 
-constexpr int kPTKind = 0;
-constexpr int kPTHelperIndex = 0;
 // Slots 0 feed, 1 solid, then the seven the fraction array holds.
 constexpr int kPhaseCapacity = BisectionFlash::kMaxPhases + 2;
-const double kTiny = std::exp(-150.0);
-const double kHuge = std::exp(150.0);
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
-
-int Sign(double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); }
 
 }  // namespace
 
@@ -337,8 +331,9 @@ int BisectionFlash::BracketT(double t0, int sign)
         if (isValue && std::fabs(v) > eps_ && std::fabs(v) < 1.0 - eps_) {
             if (guess_->temperature > 0.0) {
                 const double dt = T_ - guess_->temperature;
-                const double slope = std::fabs(dt) >= kTiny ? (v - guess_->value) / dt : (v - guess_->value) * kHuge;
-                double d = std::fabs(slope) >= kTiny ? -(v - target_) / slope : 0.0;
+                const double slope =
+                    std::fabs(dt) >= kTinyNumber ? (v - guess_->value) / dt : (v - guess_->value) * kHugeNumber;
+                double d = std::fabs(slope) >= kTinyNumber ? -(v - target_) / slope : 0.0;
                 if (Sign(d) == Sign(step) && d != 0.0) {
                     if (std::fabs(d) > 0.25 * T_) d = Sign(d) * 0.25 * T_;
                     next = T_ + d;

@@ -99,6 +99,8 @@ public:
     void UnsetUpperP();
 
 protected:
+    // 1, -1 or 0 by the sign of v; the bracket searches step along it.
+    static int Sign(double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); }
     // Replaces end with the current trial point.
     void StoreEnd(BisectionPoint& end, int present, int phaseCount, double p, double t, double value);
     // The basis property (Volume or MolecularWeight) of fluid slot at (P, T); kNoValue when it fails.

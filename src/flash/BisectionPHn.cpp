@@ -7,8 +7,10 @@
 
 #include "flash/AccessCompoundNames.h"
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/FluidView.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPkgAccess.h"
@@ -16,20 +18,10 @@
 
 namespace {
 
-constexpr int kPTKind = 0;
-constexpr int kPTHelperIndex = 0;
 constexpr int kBackupIndex = 1;
 constexpr int kCorrectionEvent = 3;
-constexpr double kMissing = -32767.0;
 
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
-
-bool IsSet(const FlashStatePoint& point) { return point.enthalpy != FlashStatePoint::kUnset; }
-
-// PT codes after which the phases still describe a usable trial point.
-bool IsHardFailure(int code) { return code < 0 && code != kFlashUnstableAtPhaseLimit && code != kFlashIterationLimit; }
-
-void ResetPoint(FlashStatePoint& point, double T)
+void ResetPointToTemperature(FlashStatePoint& point, double T)
 {
     point.Clear();
     point.temperature = T;
@@ -37,13 +29,13 @@ void ResetPoint(FlashStatePoint& point, double T)
 
 double EvaluateSafely(FlashPkgAccess* access, const FlashPhase& phase, double P, double T, int id, int& slot)
 {
-    if (access == nullptr) return kMissing;
+    if (access == nullptr) return kNotSetValue;
     try {
         return EvaluatePhaseProperty(phase.PhaseType(), phase.Configuration(),
                                      const_cast<FlashPhase&>(phase).ResultCache(), P, T, id, phase.CompositionData(),
                                      slot, *access);
     } catch (...) {
-        return kMissing;
+        return kNotSetValue;
     }
 }
 
@@ -231,8 +223,8 @@ void BisectionPHn::CorrectPhaseFractions(double hSpec, double hMix)
             FlashPhase* a = fluid_->Phase(slot);
             FlashPhase* b = fluid_->Phase(partner);
             const double den = PhaseEnthalpy(slot) - PhaseEnthalpy(partner);
-            const double delta = den != 0.0 ? (hSpec - hMix) / den : kMissing;
-            const double moved = a != nullptr ? a->Fraction() + delta : kMissing;
+            const double delta = den != 0.0 ? (hSpec - hMix) / den : kNotSetValue;
+            const double moved = a != nullptr ? a->Fraction() + delta : kNotSetValue;
             if (a == nullptr || b == nullptr || !(moved >= 0.0 && moved <= 1.0)) {
                 returnCode_ = kFlashInconsistent;
                 return;
@@ -241,7 +233,7 @@ void BisectionPHn::CorrectPhaseFractions(double hSpec, double hMix)
             b->SetFraction(std::clamp(b->Fraction() - delta, 0.0, 1.0));
             a->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
             b->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
-            EventList().Add(kCorrectionEvent, delta, kMissing);
+            EventList().Add(kCorrectionEvent, delta, kNotSetValue);
         } else if (fluid_->myEqmVLPhases == 2 && std::fabs(low_->spec2 - high_->spec2) < 1.0 &&
                    high_->temperature - low_->temperature < 0.001 && high_->enthalpy != low_->enthalpy) {
             const FlashFluid& fluid = *fluid_;
@@ -259,7 +251,7 @@ void BisectionPHn::CorrectPhaseFractions(double hSpec, double hMix)
                 liquid->SetFraction(1.0 - v);
                 vapour->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
                 liquid->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
-                EventList().Add(kCorrectionEvent, old - v, kMissing);
+                EventList().Add(kCorrectionEvent, old - v, kNotSetValue);
             }
         }
     }
@@ -320,7 +312,7 @@ int BisectionPHn::Flash(FlashFluid& fluid, int initFlags)
     double t = initFlags != 0 ? feed_->Temperature() : 298.0;
     const double step = initFlags != 0 ? 10.0 : 100.0;
     const CachedPropValue* hRecord = feed_->Record(kStdEnthalpy);
-    const double hSpec = hRecord != nullptr ? hRecord->GetDouble() : kMissing;
+    const double hSpec = hRecord != nullptr ? hRecord->GetDouble() : kNotSetValue;
     fluid.ResetAllCachedValues();
     if (debug_) {
         Logger::Write("P = " + Num(P) + ", T = " + Num(t) + ", Hspec = " + Num(hSpec) +
@@ -330,9 +322,9 @@ int BisectionPHn::Flash(FlashFluid& fluid, int initFlags)
         LogComposition(&names, nullptr, feed_->CompositionData(), logger_, kLogDebug);
     }
 
-    ResetPoint(*low_, 5.0);
-    ResetPoint(*high_, 1e10);
-    ResetPoint(*guess_, t);
+    ResetPointToTemperature(*low_, 5.0);
+    ResetPointToTemperature(*high_, 1e10);
+    ResetPointToTemperature(*guess_, t);
     std::fill(std::begin(phaseH_), std::end(phaseH_), 0.0);
     EventList().Clear();
     const double tau = 0.1 * std::sqrt(settings_->secondTolerance);
@@ -509,7 +501,7 @@ int InterpolatePhaseFractionsOnEnthalpy(BisectionPHn& flash, double hSpec)
     for (int end = 0; end < 2; ++end) {
         const double T = end == 0 ? lowT : highT;
         feed->SetTemperature(T);
-        if (IsHardFailure(pt->Flash(*fluid, 0))) return 0;
+        if (BisectionPHn::IsHardFailure(pt->Flash(*fluid, 0))) return 0;
         double H = 0.0;
         double Cp = 0.0;
         flash.MixtureEnthalpy(P, T, H, Cp);

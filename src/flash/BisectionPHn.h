@@ -25,6 +25,15 @@ public:
     int Flash(FlashFluid& fluid, int initFlags) override;
     int32_t GetClassId() override { return kClassId; }
 
+    // A bracket point holds a stored trial point once its enthalpy is set.
+    static bool IsSet(const FlashStatePoint& point) { return point.enthalpy != FlashStatePoint::kUnset; }
+    // A failed PT flash, except the two codes after which the phases still
+    // describe a usable trial point (phase-limit instability, iteration limit).
+    static bool IsHardFailure(int code)
+    {
+        return code < 0 && code != kFlashUnstableAtPhaseLimit && code != kFlashIterationLimit;
+    }
+
     // 1 bisect (single compound, or close ends with unlike heat capacities),
     // 2 the ends hold different phases, 0 alike.
     int CompareBracketPhases() const;

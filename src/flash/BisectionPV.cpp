@@ -4,8 +4,10 @@
 #include "flash/AccessCompoundNames.h"
 #include "flash/BisectionFlash.h"
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/SafeDivide.h"
 #include "properties/framework/FlashPkgAccess.h"
@@ -14,9 +16,6 @@ namespace {
 
 constexpr int kEnvelopeHelperIndex = 1;
 constexpr const char* kEnvelopeName = "FlashEnvelop";
-const double kTiny = std::exp(-150.0);
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 }  // namespace
 
@@ -133,7 +132,7 @@ int BisectionPV::Flash(FlashFluid& fluid, int initFlags)
         const int present = CountPresentPhases(phases);
         const double w = std::fabs(upper_->temperature - lower_->temperature);
         const double mean = (std::fabs(upper_->temperature) + std::fabs(lower_->temperature)) / 2.0;
-        const double r = mean > kTiny ? w / mean : w * std::exp(150.0);
+        const double r = mean > kTinyNumber ? w / mean : w * std::exp(150.0);
         if (debug_)
             Logger::Write("Iter " + std::to_string(iter) + " : " + std::to_string(phases) + " phase, fv-vspec = " +
                               Num(v - target_) + ", Thigh-Tlow = " + Num(upper_->temperature - lower_->temperature),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
@@ -12,13 +13,7 @@
 
 namespace {
 
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
-
-bool IsSet(const FlashStatePoint& point) { return point.enthalpy != FlashStatePoint::kUnset; }
-
-bool IsHardFailure(int code) { return code < 0 && code != kFlashUnstableAtPhaseLimit && code != kFlashIterationLimit; }
-
-void ResetPoint(FlashStatePoint& point, double P)
+void ResetPointToPressure(FlashStatePoint& point, double P)
 {
     point.Clear();
     point.pressure = P;
@@ -92,9 +87,9 @@ int BisectionTHn::Flash(FlashFluid& fluid, int initFlags)
 
     FlashStatePoint& low = Low();
     FlashStatePoint& high = High();
-    ResetPoint(low, 0.05);
-    ResetPoint(high, 1e10);
-    ResetPoint(Guess(), p);
+    ResetPointToPressure(low, 0.05);
+    ResetPointToPressure(high, 1e10);
+    ResetPointToPressure(Guess(), p);
     for (int k = 1; k <= kMaxSlotsAfterFeed; ++k) SetPhaseEnthalpy(k, 0.0);
     const double tau = 0.1 * std::sqrt(settings_->secondTolerance);
     const int limit = settings_->iterationLimit;

@@ -3,21 +3,12 @@
 
 #include "flash/BisectionFlash.h"
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPkgAccess.h"
-
-namespace {
-
-const double kTiny = std::exp(-150.0);
-const double kLn10 = std::log(10.0);
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
-
-int Sign(double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); }
-
-}  // namespace
 
 BisectionTV::BisectionTV(const FlashCreationContext* context, const std::string& name) : BisectionFlash(context, name)
 {
@@ -86,11 +77,11 @@ int BisectionTV::BracketP(double p0, int sign)
             const double b = std::log(guess_->pressure);
             if (std::fabs(a - b) > 1e-14) {
                 const double slope = (v - guess_->value) / (a - b);
-                if (std::fabs(slope) > kTiny) {
+                if (std::fabs(slope) > kTinyNumber) {
                     double d = -(v - target_) / slope;
                     if (std::fabs(d) > kLn10) d = Sign(d) * kLn10;
-                    const double lf = factor < kTiny ? -150.0 : std::log(factor);
-                    if (Sign(d) == Sign(lf) && std::fabs(d) > kTiny) {
+                    const double lf = factor < kTinyNumber ? -150.0 : std::log(factor);
+                    if (Sign(d) == Sign(lf) && std::fabs(d) > kTinyNumber) {
                         next = std::exp(a + d);
                         if (std::fabs(next - P_) < 1e-14 * next) next = P_ * (1.0 + 1e-13 * Sign(d));
                         if (debug_)
@@ -212,7 +203,7 @@ int BisectionTV::Flash(FlashFluid& fluid, int initFlags)
         if (w < 0.005 && present >= std::max(lower_->present, upper_->present) &&
             phases >= std::max(lower_->phaseCount, upper_->phaseCount)) {
             const double mean = (std::fabs(upper_->pressure) + std::fabs(lower_->pressure)) / 2.0;
-            const double r = mean > kTiny ? w / mean : w * std::exp(150.0);
+            const double r = mean > kTinyNumber ? w / mean : w * std::exp(150.0);
             const double u = 0.5 - std::fabs(0.5 - std::fabs(target_)) <= 100.0 * eps_ ? 5.0 : 100.0;
             if (r < 1e-9) {
                 code = RetrogradeMiss(code, v, initFlags != 0, retroAtStart);

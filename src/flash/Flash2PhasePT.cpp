@@ -13,7 +13,6 @@ namespace {
 
 // Ideal-gas trial first, then one pure-compound trial per compound.
 constexpr int kIdealGasGuess = 2;
-constexpr int kFirstPureGuess = 4;
 
 }  // namespace
 
@@ -87,7 +86,7 @@ int Flash2PhasePT::Flash(FlashFluid& fluid, int initFromInput)
         request.Resize(n_);
         request.referenceSlot = reference;
         request.guesses[0] = kIdealGasGuess;
-        for (int i = 0; i < n_; ++i) request.guesses[static_cast<size_t>(i) + 1] = kFirstPureGuess + i;
+        for (int i = 0; i < n_; ++i) request.guesses[static_cast<size_t>(i) + 1] = StabTestSpec::kFirstPureGuess + i;
         for (int k = n_ + 1; k < n_ + 4; ++k) request.guesses[static_cast<size_t>(k)] = -1;
         if (!trialPhase_ || stability_->TestStability(*pkgAccess_, fluid, *trialPhase_, &request) == 1) break;
         std::copy_n(trialPhase_->CompositionData(), n_, target);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "flash/legacy/LegacyFlashHelpers.h"
 #include "foundation/CLocale.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-constexpr int kPTKind = 0;
 constexpr double kTinyStep = 7.175095973164411e-66;  // e^-150
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 Logger* ClassLog() { return GetFlashClassLogger(FlashClassLogger::kFlashDynPH); }
 bool ClassDebug() { return ClassLog() != nullptr && ClassLog()->Enabled(kLogDebug); }

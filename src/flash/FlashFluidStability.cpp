@@ -13,7 +13,6 @@ constexpr int kGuessWilson = 0;
 constexpr int kGuessInverseWilson = 1;
 constexpr int kGuessIdealGas = 2;
 constexpr int kGuessAveragePhase = 3;
-constexpr int kFirstPureGuess = 4;
 
 // Pressure, temperature, fraction 0, presence state 2 and z in every fluid slot from 2.
 void SpreadFeed(FlashFluid& fluid, const FlashPhase& feed)
@@ -60,7 +59,7 @@ void SetStabilityFlashGuesses(StabTestSpec& request, int n, bool withAveragePhas
 {
     request.Resize(n);
     int m = 0;
-    for (int i = 0; i < n; ++i) request.guesses[static_cast<size_t>(m++)] = kFirstPureGuess + i;
+    for (int i = 0; i < n; ++i) request.guesses[static_cast<size_t>(m++)] = StabTestSpec::kFirstPureGuess + i;
     request.guesses[static_cast<size_t>(m++)] = kGuessIdealGas;
     if (withAveragePhase) request.guesses[static_cast<size_t>(m++)] = kGuessAveragePhase;
     request.guesses[static_cast<size_t>(m++)] = kGuessWilson;

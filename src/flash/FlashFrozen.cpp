@@ -4,15 +4,12 @@
 #include <cmath>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
-
-namespace {
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
-}  // namespace
 
 FlashFrozen::FlashFrozen(const FlashCreationContext* context, const std::string& name, int propertyId,
                          double tolerance)

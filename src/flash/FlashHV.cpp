@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "flash/legacy/LegacyFlashHelpers.h"
 #include "foundation/CLocale.h"
@@ -15,12 +16,9 @@
 
 namespace {
 
-constexpr int kPTKind = 0;
 constexpr int kPHKind = 4;
 constexpr int kDynPHKind = 12;
 constexpr double kAtmosphere = 101.325;
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 double Evaluate(FlashPkgAccess& access, FlashPhase& phase, double P, double T, int id, int& slot)
 {

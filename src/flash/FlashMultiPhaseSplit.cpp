@@ -7,14 +7,13 @@
 #include "flash/FlashSettings.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
 
 namespace {
 
-const double kExpFloor = std::exp(-150.0);
-const double kExpCeiling = std::exp(150.0);
 constexpr double kDropTolerance = 1e-10;
 constexpr double kConvergedResidual = 1e-14;
 constexpr int kMaxTrials = 5;
@@ -99,7 +98,7 @@ bool FlashMultiPhaseSplit::Prelude(FlashFluid& fluid, int mode, int np, FlashPkg
                 // Kept within [exp(-150), exp(150)]: a zero, NaN or infinite
                 // K would turn E and D into NaN.
                 const double k = callerMatrix[j][i];
-                w_[j][i] = k > kExpFloor ? std::min(k, kExpCeiling) : kExpFloor;
+                w_[j][i] = k > kTinyNumber ? std::min(k, kHugeNumber) : kTinyNumber;
             }
             tag_[static_cast<size_t>(j)] = 1;
         }
@@ -165,10 +164,10 @@ double FlashMultiPhaseSplit::Evaluate(const double* beta)
         // A compound carried only by dropped phases keeps a tiny E so that
         // its gradient stays finite (and strongly favours reintroduction).
         double lnE = -150.0;
-        if (e > kExpFloor)
+        if (e > kTinyNumber)
             lnE = std::log(e);
         else
-            e = kExpFloor;
+            e = kTinyNumber;
         e_[i] = e;
         q -= z_[i] * lnE;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-constexpr int kPTKind = 0;
-constexpr double kTiny = 7.175095973164411e-66;  // e^-150
 constexpr int kMaxTries = 20;
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 double CycleTolerance(double x) { return std::max(0.01, 0.000033540164346805303 * std::fabs(x)); }
 
@@ -365,7 +362,7 @@ int FlashPS::UpdateT(double* delta)
     }
     tBefore_ = T_;
     T_ = tNew;
-    const double ratio = std::fabs(tNew - tBefore_) / std::max(kTiny, std::fabs(delta[0]));
+    const double ratio = std::fabs(tNew - tBefore_) / std::max(kTinyNumber, std::fabs(delta[0]));
     if (ratio < 0.99999999 && std::fabs(tNew - tBefore_) > CycleTolerance(tNew) && ptMark_ == 0)
         for (int r = 1; r < np_; ++r) delta[r] *= std::max(ratio, 0.05);
     return kFlashOk;

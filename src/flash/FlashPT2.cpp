@@ -7,6 +7,7 @@
 #include "flash/RachfordRice.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashPkgAccess.h"
@@ -18,7 +19,6 @@ CObjectFactory gFlashPT2Factory("FlashPT2", &TovCreateRegisteredClass<FlashPT2, 
                                 FlashPT2::kClassId, 0, 1);
 
 constexpr double kBoundTolerance = 1e-12;
-const double kExpFloor = std::exp(-150.0);
 
 }  // namespace
 
@@ -274,7 +274,7 @@ void FlashPT2::ForceVapourFraction(double beta)
     const double tolerance = Settings().compositionTolerance;
     for (int i = 0; i < n_; ++i) {
         work_.K[i] = work_.x[i] < tolerance ? 1.0 : work_.y[i] / work_.x[i];
-        work_.lnK[i] = work_.K[i] < kExpFloor ? -150.0 : std::log(work_.K[i]);
+        work_.lnK[i] = work_.K[i] < kTinyNumber ? -150.0 : std::log(work_.K[i]);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/Logger.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashPkgAccess.h"
+#include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
@@ -20,7 +21,6 @@ CObjectFactory gFlashPTnFactory("FlashPTn", &TovCreateRegisteredClass<FlashPTn, 
                                 FlashPTn::kClassId, 0, 1);
 
 constexpr int kBacktrackPasses = 6;
-constexpr int kMassDensityId = 3;
 
 }  // namespace
 
@@ -642,10 +642,10 @@ void LumpEqualFluidPhases(FlashFluid& fluid, double* fractions, int m, int np, i
             try {
                 int slotS = -1, slotT = -1;
                 rhoS = EvaluatePhaseProperty(phase->PhaseType(), phase->Configuration(), phase->ResultCache(),
-                                             phase->Pressure(), phase->Temperature(), kMassDensityId,
+                                             phase->Pressure(), phase->Temperature(), kStdMassDensity,
                                              phase->CompositionData(), slotS, access);
                 rhoT = EvaluatePhaseProperty(phase->PhaseType(), other->Configuration(), other->ResultCache(),
-                                             phase->Pressure(), phase->Temperature(), kMassDensityId,
+                                             phase->Pressure(), phase->Temperature(), kStdMassDensity,
                                              other->CompositionData(), slotT, access);
             } catch (const std::exception&) {
                 continue;  // cannot tell the two apart: keep both

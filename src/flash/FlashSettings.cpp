@@ -4,10 +4,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "foundation/Constants.h"
 
 namespace {
-
-constexpr double kUndefined = -12321.0;
 
 // Nearest whole number, halves upwards (so -1 stays -1).
 int32_t Rounded(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
@@ -95,12 +94,12 @@ int FlashSettings::ApplySettingList(double* values, FlashSettings& settings, int
     if (values == nullptr || ids == nullptr || count <= 0) return 0;
     int defined = 0;
     for (int i = 0; i < count; ++i) {
-        if (values[i] == kUndefined) continue;
+        if (values[i] == kUndefinedValue) continue;
         ++defined;
         if (ids[i] >= kFirstId && ids[i] <= kLastId)
-            values[i] = settings.SetSetting(values[i], kUndefined, static_cast<int>(ids[i]));
+            values[i] = settings.SetSetting(values[i], kUndefinedValue, static_cast<int>(ids[i]));
         else
-            values[i] = kUndefined;
+            values[i] = kUndefinedValue;
     }
     return defined;
 }

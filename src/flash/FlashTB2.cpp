@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
@@ -11,8 +12,6 @@
 #include "properties/framework/FlashPkgAccess.h"
 
 namespace {
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 // Table A then table B, each row-major by previous type (0 .. 4) and current type (0 .. 3).
 constexpr int kActions[40] = {

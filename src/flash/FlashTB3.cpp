@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "flash/FlashTB2.h"
 #include "flash/legacy/LegacyFlashHelpers.h"
@@ -22,8 +23,6 @@ constexpr int kLnKV = 8;
 constexpr int kLnKL = 9;
 constexpr int kDlnKV = 10;
 constexpr int kDlnKL = 11;
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 }  // namespace
 

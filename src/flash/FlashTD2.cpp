@@ -4,18 +4,12 @@
 #include <cmath>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPkgAccess.h"
-
-namespace {
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
-
-const double kExpFloor = std::exp(-150.0);
-
-}  // namespace
 
 FlashTD2::FlashTD2(const FlashCreationContext* context, const std::string& name)
     : SaturationTemperatureFlash(context, name, true)
@@ -85,7 +79,7 @@ void FlashTD2::Prelude(int initFlag)
         for (int i = 0; i < n_; ++i) {
             if (Present(i)) {
                 K[i] = (c + y_[i]) / (c + x_[i]);
-                lnK[i] = K[i] < kExpFloor ? -150.0 : std::log(K[i]);
+                lnK[i] = K[i] < kTinyNumber ? -150.0 : std::log(K[i]);
             } else {
                 K[i] = 1.0;
                 lnK[i] = 0.0;

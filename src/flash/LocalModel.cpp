@@ -6,13 +6,13 @@
 
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashFluid.h"
+#include "flash/FlashNumberText.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 Logger* ModelLog() { return GetFlashClassLogger(FlashClassLogger::kLocalModel); }
 Logger* PhaseLog() { return GetFlashClassLogger(FlashClassLogger::kLocalPhase); }
 bool Debug(Logger* l) { return l != nullptr && l->Enabled(kLogDebug); }

@@ -16,13 +16,13 @@
 #include "models/water/WaterAuxiliary.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
+#include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
 
 constexpr int kNoSlot = -32767;
 constexpr double kLnKFloor = -150.0;
-constexpr int kMassDensityId = 3;
 constexpr int kWaterIndex = 0;
 constexpr int kCarbonDioxideIndex = 4;
 constexpr int kSolidCO2PhaseIndex = 97;
@@ -48,16 +48,16 @@ bool SameCount(const FlashPhase* a, const FlashPhase* b)
 // as the given type (and then cached when the type is the phase's own).
 double MassDensity(FlashPhase& phase, FlashPkgAccess& access, int type)
 {
-    CachedPropValue* record = phase.Record(kMassDensityId);
+    CachedPropValue* record = phase.Record(kStdMassDensity);
     if (type == phase.PhaseType() && record != nullptr && record->IsComputed() &&
         record->GetDouble() != CachedPropValue::kMissing)
         return record->GetDouble();
     int slot = -1;
     const double value = EvaluatePhaseProperty(type, Selector(phase), phase.ResultCache(), phase.Pressure(),
-                                               phase.Temperature(), kMassDensityId, phase.CompositionData(), slot,
+                                               phase.Temperature(), kStdMassDensity, phase.CompositionData(), slot,
                                                access);
     if (type == phase.PhaseType() && value != CachedPropValue::kMissing)
-        phase.StoreCalculatedValue(kMassDensityId, value, 0);
+        phase.StoreCalculatedValue(kStdMassDensity, value, 0);
     return value;
 }
 

@@ -5,18 +5,11 @@
 #include <string>
 
 #include "flash/FlashFluid.h"
+#include "flash/FlashNumberText.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPhase.h"
-
-namespace {
-
-const double kTiny = std::exp(-150.0);
-const double kHuge = std::exp(150.0);
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
-
-}  // namespace
 
 PhaseSplit::PhaseSplit()
     : logger_(Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.PhaseSplit")),
@@ -153,7 +146,7 @@ void PhaseSplit::EvaluateQ(const double* beta)
         double e = 0.0;
         for (int k = 0; k < np_; ++k) e += std::max(beta[k], 0.0) * K_[static_cast<size_t>(k)][i];
         const double zi = z_ != nullptr ? z_[i] : 0.0;
-        if (e > kTiny) {
+        if (e > kTinyNumber) {
             E_[i] = e;
             zE_[i] = zi / e;
             zE2_[i] = zE_[i] / e;
@@ -199,7 +192,7 @@ void PhaseSplit::BuildHessian()
             const double* Kl = K_[static_cast<size_t>(l)];
             double h = 0.0;
             for (int i = 0; i < nc_; ++i)
-                if (Kk[i] > kTiny && Kl[i] > kTiny) h += Kk[i] * Kl[i] * zE2_[i];
+                if (Kk[i] > kTinyNumber && Kl[i] > kTinyNumber) h += Kk[i] * Kl[i] * zE2_[i];
             rows_[static_cast<size_t>(k)][l] = h;
             rows_[static_cast<size_t>(l)][k] = h;
         }
@@ -311,7 +304,7 @@ double PhaseSplit::NewtonStep()
             // The last active phase must not vanish: restart the one that most wants to appear.
             EvaluateQ(beta_);
             Gradient();
-            negG_[candidate] = -kHuge;
+            negG_[candidate] = -kHugeNumber;
             int g = 0;
             for (int k = 1; k < np_; ++k)
                 if (negG_[k] > negG_[g]) g = k;
@@ -373,7 +366,7 @@ void PhaseSplit::Iterate()
         }
         if (reintroduced) continue;
         returnCode_ = 0;
-        if (std::fabs(sum) < kTiny) sum = kTiny;
+        if (std::fabs(sum) < kTinyNumber) sum = kTinyNumber;
         for (int k = 0; k < np_; ++k) beta_[k] /= sum;
         ++iteration_;
         break;

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "flash/FlashFluid.h"
+#include "flash/FlashNumberText.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
@@ -13,12 +15,7 @@
 
 namespace {
 
-const double kTiny = std::exp(-150.0);
-const double kHuge = std::exp(150.0);
-constexpr double kMissing = -32767.0;
 constexpr double kExhaustedDelT = 0.00002;
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 // Temperatures closer than this count as the same point of the history.
 double CycleTolerance(double t) { return std::max(0.01, 0.01 * std::fabs(t) / 298.15); }
@@ -53,8 +50,8 @@ void PhaseSplitPH::SetSizes(int nc, int np)
     for (int r = 0; r < rows; ++r) derivRows_[static_cast<size_t>(r)] = derivBlock_.data() + static_cast<size_t>(r) * nc_;
     if (static_cast<int>(phaseH_.size()) < np_) {
         // phaseH_'s size marks both sized: it goes last.
-        phaseCp_.resize(static_cast<size_t>(np_), kMissing);
-        phaseH_.resize(static_cast<size_t>(np_), kMissing);
+        phaseCp_.resize(static_cast<size_t>(np_), kNotSetValue);
+        phaseH_.resize(static_cast<size_t>(np_), kNotSetValue);
     }
 }
 
@@ -107,16 +104,16 @@ void PhaseSplitPH::EnthalpyResidual()
     const double s = solidFraction_;
     const double T = myCurrentT;
     auto evaluate = [&](FlashPhase& phase, int id, int& slot) {
-        if (access_ == nullptr) return kMissing;
+        if (access_ == nullptr) return kNotSetValue;
         try {
             return EvaluatePhaseProperty(phase.PhaseType(), phase.Configuration(), phase.ResultCache(), P_, T, id,
                                          phase.CompositionData(), slot, *access_);
         } catch (...) {
-            return kMissing;
+            return kNotSetValue;
         }
     };
-    solidH_ = kMissing;
-    solidCp_ = kMissing;
+    solidH_ = kNotSetValue;
+    solidCp_ = kNotSetValue;
     if (s > 0.0 && fluid_ != nullptr) {
         if (FlashPhase* solid = fluid_->Phase(FlashFluid::kSolid)) {
             solidH_ = evaluate(*solid, kStdEnthalpy, enthalpySlot_);
@@ -130,8 +127,8 @@ void PhaseSplitPH::EnthalpyResidual()
     }
     double sum = 0.0;
     for (int k = 0; k < np_; ++k) {
-        phaseH_[static_cast<size_t>(k)] = kMissing;
-        phaseCp_[static_cast<size_t>(k)] = kMissing;
+        phaseH_[static_cast<size_t>(k)] = kNotSetValue;
+        phaseCp_[static_cast<size_t>(k)] = kNotSetValue;
         FlashPhase* phase = fluid_ != nullptr ? fluid_->Phase(k + FlashFluid::kVapour) : nullptr;
         // A dropped phase that still holds an amount is evaluated too, so its
         // share of the enthalpy is never a missing-value marker.
@@ -178,11 +175,11 @@ void PhaseSplitPH::BuildHessianWithEnthalpy()
         for (int i = 0; i < nc_; ++i) c += (K[i] * D[i] - E_[i] * dK[i]) * zE2_[i];
         rows_[static_cast<size_t>(k)][tIndex_] = c;
         const double h = phaseH_[static_cast<size_t>(k)];
-        tRow[k] = h != kMissing ? h * (1.0 - s) : 0.0;
+        tRow[k] = h != kNotSetValue ? h * (1.0 - s) : 0.0;
         const double cp = phaseCp_[static_cast<size_t>(k)];
-        if (cp != kMissing && beta_[k] > 0.0) corner += beta_[k] * cp;
+        if (cp != kNotSetValue && beta_[k] > 0.0) corner += beta_[k] * cp;
     }
-    tRow[tIndex_] = (1.0 - s) * corner + s * (s > 0.0 && solidCp_ != kMissing ? solidCp_ : 1.0);
+    tRow[tIndex_] = (1.0 - s) * corner + s * (s > 0.0 && solidCp_ != kNotSetValue ? solidCp_ : 1.0);
     if (debug_) LogMatrix(logger_, "   Hessian matrix with H equation", kLogDebug, rows_.data(), unknowns_, unknowns_);
 }
 
@@ -256,7 +253,7 @@ void PhaseSplitPH::SolveFrT()
         if (singleCompound_ == 1 && IsSuperheatedSingleCompound()) {
             std::fill(delta_, delta_ + unknowns_, 0.0);
             const double htt = rows_[static_cast<size_t>(tIndex_)][tIndex_];
-            delta_[tIndex_] = std::fabs(htt) > kTiny ? negG_[tIndex_] / htt : 0.0;
+            delta_[tIndex_] = std::fabs(htt) > kTinyNumber ? negG_[tIndex_] / htt : 0.0;
             Debug("      *** Special treatment for super-heated single compound");
         } else {
             SolveBordered();
@@ -319,7 +316,7 @@ void PhaseSplitPH::CheckCycling()
     for (int i = 0; i < n; ++i) {
         const FlashEvent* e = RingEntryFromNewest(i);
         historyEntries_[static_cast<size_t>(i)] = e;
-        historyT_[static_cast<size_t>(i)] = e != nullptr ? e->value3 : kMissing;
+        historyT_[static_cast<size_t>(i)] = e != nullptr ? e->value3 : kNotSetValue;
         historyR_[static_cast<size_t>(i)] = e != nullptr ? e->value2 : 0.0;
     }
     double T = myCurrentT;
@@ -427,18 +424,19 @@ void PhaseSplitPH::BoundedTemperatureEstimate(int idxNeg, int idxPos)
     myMaxDelT = std::min(myMaxDelT, std::fabs(T1 - T2) / 2.0);
     const double T = myCurrentT;
     if (!(T <= T2 || T >= T1)) return;
-    if (std::fabs(R1) <= kTiny || std::fabs(R2 / R1) < 0.2 || std::fabs(R2 / R1) > 5.0 || std::fabs(T1 - T2) < kTiny) {
+    if (std::fabs(R1) <= kTinyNumber || std::fabs(R2 / R1) < 0.2 || std::fabs(R2 / R1) > 5.0 ||
+        std::fabs(T1 - T2) < kTinyNumber) {
         myCurrentT = (T1 + T2) / 2.0;
         return;
     }
     const double m = (R1 - R2) / (T1 - T2);
     const double b = ((R2 - m * T2) + (R1 - m * T1)) / 2.0;
-    if (std::fabs(m) > kTiny)
+    if (std::fabs(m) > kTinyNumber)
         myCurrentT = -b / m;
     else if (m == 0.0)
-        myCurrentT = -b * kHuge;
+        myCurrentT = -b * kHugeNumber;
     else
-        myCurrentT = -(b * kHuge * m) / std::fabs(m);
+        myCurrentT = -(b * kHugeNumber * m) / std::fabs(m);
 }
 
 bool PhaseSplitPH::HasConverged(int iteration) const

@@ -8,6 +8,7 @@
 #include "flash/FlashSettings.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kMissing = -32767.0;
 constexpr double kTinyFraction = 1e-300;  // floor before a logarithm of a fraction
 constexpr double kPureTrace = 1e-8;       // other compounds of a pure-compound guess
 constexpr int kVapour = 0;
@@ -146,8 +146,8 @@ void PhaseStability::Allocate(int n)
         guessStore_.reset();
         n_ = 0;
     }
-    P_ = kMissing;
-    T_ = kMissing;
+    P_ = kNotSetValue;
+    T_ = kNotSetValue;
     referenceSlot_ = kNoSlot;
     access_ = nullptr;
     trial_ = nullptr;

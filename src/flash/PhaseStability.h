@@ -26,6 +26,8 @@ public:
     static constexpr int kNothingRecorded = 99;
     // Bit of flags: skip every guess whose trial type equals the reference type.
     static constexpr int kSkipReferenceType = 1;
+    // Guess numbers from 4 on: one pure-compound trial per compound.
+    static constexpr int kFirstPureGuess = 4;
 
     StabTestSpec() = default;
     explicit StabTestSpec(int n, double tolerance = 0.0003) : recordingTolerance(tolerance) { Resize(n); }

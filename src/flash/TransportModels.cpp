@@ -6,6 +6,7 @@
 
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashFluid.h"
+#include "flash/FlashNumberText.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "foundation/numerics/SafeMath.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr double kTiny = 1.0e-300;
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 Logger* ModelLog() { return GetFlashClassLogger(FlashClassLogger::kTransportModels); }
 

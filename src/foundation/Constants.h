@@ -20,6 +20,11 @@ inline constexpr double kTinyNumber = 7.17509597316441041983269290720898819e-66;
 inline constexpr double kDenseFluidViscosityFactor =
     (kTwoPiOverThree * 0.0006023) * (kTwoPiOverThree * 0.0006023) * 48.0 / (25.0 * kPi);
 
+// Markers stored in place of a number: an undefined value (-12321, the form
+// results and inputs carry) and a value never set (-32767).
+inline constexpr double kUndefinedValue = -12321.0;
+inline constexpr double kNotSetValue = -32767.0;
+
 // Text form of an undefined value, and the status words of special
 // calculations (result code 0, below 0, above 0).
 inline constexpr char kUndefinedText[] = "-12321";

@@ -8,12 +8,6 @@
 
 namespace {
 
-Logger* TokenLogger()
-{
-    static Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TokenObj");
-    return logger;
-}
-
 // Most objects are built and linked with the logger off: compose nothing then.
 bool Tracing() { return TokenLogger()->Enabled(kLogDebug); }
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-Logger* TokenLogger()
-{
-    static Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TokenObj");
-    return logger;
-}
-
 const std::string& EmptyText()
 {
     static const std::string empty;
@@ -21,6 +15,12 @@ const std::string& EmptyText()
 }
 
 }  // namespace
+
+Logger* TokenLogger()
+{
+    static Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TokenObj");
+    return logger;
+}
 
 TokenValue TokenValue::Long(TokenLong value)
 {

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+class Logger;
 class TokenObj;
+
+// The "kyrthermo.TokenObj" logger that objects and variables trace to.
+Logger* TokenLogger();
 
 // Longs are 32-bit, like the integers of the compound records and the data files.
 using TokenLong = int32_t;

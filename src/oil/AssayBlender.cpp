@@ -5,20 +5,19 @@
 #include <exception>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/KYRCurve.h"
+#include "oil/AssayNumberText.h"
 #include "oil/OilManager.h"
 
 namespace {
 
 constexpr double kT100F = 310.9277777777778;
 constexpr double kT210F = 372.0388888888889;
-constexpr double kUnset = -12321.0;
 
-std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
 std::string Real21(double v) { return tov::CFormatExponent3(v, 21, 14); }
 std::string Real12(double v) { return tov::CFormatExponent3(v, 12, 5); }
-double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
 
 void SetSpecified(KYRAssay& a, int slot, const std::string& value)
 {
@@ -104,8 +103,9 @@ void AssayBlender::BuildParentCurves()
         w->massFlow = (1.0 - p->massLightEndFraction) * p->massFlow;
         w->moleFlow = (1.0 - p->moleLightEndFraction) * p->moleFlow;
         w->volumeFlow = (1.0 - p->volumeLightEndFraction) * p->volumeFlow;
-        const double ibp = p->InitialBoilingPoint != kUnset ? p->InitialBoilingPoint : w->curves[3]->Evaluate(0.0);
-        const double fbp = p->FinalBoilingPoint != kUnset ? p->FinalBoilingPoint : w->curves[3]->Evaluate(1.0);
+        const double ibp =
+            p->InitialBoilingPoint != kUndefinedValue ? p->InitialBoilingPoint : w->curves[3]->Evaluate(0.0);
+        const double fbp = p->FinalBoilingPoint != kUndefinedValue ? p->FinalBoilingPoint : w->curves[3]->Evaluate(1.0);
         lowBoilingPoint = std::min(lowBoilingPoint, ibp);
         highBoilingPoint = std::max(highBoilingPoint, fbp);
         KYRCurve& mw = p->CurveOf("INTERNAL", "myMW");
@@ -413,7 +413,7 @@ void RecalculateAssayFromBlend(KYRAssay& assay, const KYRAssay& blend)
             if (lo < fbp && fbp < hi) hi = fbp;
             const double upper = reach->InverseEvaluateInRange(hi, 0.0, 1.0);
             const double lower = reach->InverseEvaluateInRange(lo, 0.0, 1.0);
-            if (upper != kUnset && lower != kUnset && upper > lower) v = upper - lower;
+            if (upper != kUndefinedValue && lower != kUndefinedValue && upper > lower) v = upper - lower;
         }
         assay.cuts[i]->xvolume = v;
         sum += v;

@@ -4,6 +4,11 @@
 // in order 0, 10, 30, 50, 70, 90 and 100 % unless noted; temperatures in R
 // for the API 1992 forms, differences in F for the API 1994 forms.
 
+// The seven curve fractions of those points, and 10 mmHg in kPa, the pressure
+// of the vacuum distillation (D1160) curves.
+inline constexpr double kFractions7[] = {0.0, 0.1, 0.3, 0.5, 0.7, 0.9, 1.0};
+inline constexpr double kTenMmHgKpa = 1.3332236842105263;
+
 inline constexpr const char* kApi92D86Warning =
     "\nWarning - The API92 D86 to TBP conversion (API Handbook 5th Ed. May 1992 pag 3A1.1) IS NOT RECOMMENDED. Check the "
     "results carefully";

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
+
 namespace {
 
-constexpr double kMissing = -12321.0;
 // Upper molecular weight of the last cut of a split.
 constexpr double kLastCutBound = 10000.0;
 constexpr int kIncompleteGammaSteps = 100;
@@ -72,8 +73,8 @@ bool SplitByGammaDistribution(double* cutMolecularWeights, double* cutMoleFracti
     if (cutMolecularWeights == nullptr || cutMoleFractions == nullptr) return false;
     const double beta = (meanMolecularWeight - eta) / alpha;
     for (int i = 0; i < cutCount; ++i) {
-        cutMolecularWeights[i] = kMissing;
-        cutMoleFractions[i] = kMissing;
+        cutMolecularWeights[i] = kUndefinedValue;
+        cutMoleFractions[i] = kUndefinedValue;
     }
     bool allSettled = true;
     double lower = eta;
@@ -95,7 +96,7 @@ double SolveSGCharacterizationFactor(double targetSpecificGravity, double meanMo
                                      const double* cutMolecularWeights, const double* cutMoleFractions,
                                      int cutCount)
 {
-    if (cutCount <= 0 || cutMolecularWeights == nullptr || cutMoleFractions == nullptr) return kMissing;
+    if (cutCount <= 0 || cutMolecularWeights == nullptr || cutMoleFractions == nullptr) return kUndefinedValue;
     auto residual = [&](double c) {
         double sum = 0.0;
         for (int i = 0; i < cutCount; ++i) {
@@ -111,11 +112,11 @@ double SolveSGCharacterizationFactor(double targetSpecificGravity, double meanMo
         const double f = residual(cf);
         const double slope = (residual(cf + kStep) - f) / kStep;
         const double next = cf - f / slope;
-        if (!std::isfinite(next)) return kMissing;
+        if (!std::isfinite(next)) return kUndefinedValue;
         if (std::fabs(next - cf) < 1e-6) return cf;
         cf = next;
     }
-    return kMissing;
+    return kUndefinedValue;
 }
 
 double IncompleteGammaSeries(double a, double x, bool& settled)
@@ -160,9 +161,9 @@ double IncompleteGammaContinuedFraction(double a, double x, bool& settled)
 
 double UpperIncompleteGammaQ(double a, double x)
 {
-    if (!(x >= 0.0) || !(a > 0.0)) return kMissing;
+    if (!(x >= 0.0) || !(a > 0.0)) return kUndefinedValue;
     bool settled = false;
     const double q = x < a + 1.0 ? 1.0 - IncompleteGammaSeries(a, x, settled)
                                  : IncompleteGammaContinuedFraction(a, x, settled);
-    return settled ? q : kMissing;
+    return settled ? q : kUndefinedValue;
 }

@@ -5,22 +5,17 @@
 
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/NelderMeadSimplex.h"
 #include "foundation/numerics/SafeMath.h"
 #include "oil/AssayBlendObjective.h"
+#include "oil/AssayNumberText.h"
 #include "oil/AssayStraightLine.h"
 #include "oil/KYRAssay.h"
 
 namespace {
 
-constexpr double kT60F = 288.7055555555555;
-constexpr double kT100F = 310.9277778;
-constexpr double kT210F = 372.0388889;
 constexpr double kGas = 8.31439;
-constexpr double kUnset = -12321.0;
-
-std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
-double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
 
 bool Positive(double v) { return std::isfinite(v) && v > 0.0; }
 
@@ -183,7 +178,7 @@ void KYRAssay::SetRackettParameters()
                                    cut->name.c_str());
             continue;
         }
-        double s = 1.0 - kT60F / cut->tc;
+        double s = 1.0 - kTemperature60F / cut->tc;
         if (s < 0.0) s = 1.0 - cut->nbp / cut->tc;
         const double Zc = cut->vc * cut->pc / kGas / cut->tc;
         cut->rackettA = std::exp(std::log(cut->ld60) + std::pow(s, 2.0 / 7.0) * std::log(Zc));
@@ -191,14 +186,14 @@ void KYRAssay::SetRackettParameters()
         cut->rackettN = 2.0 / 7.0;
         cut->rackettTc = cut->tc;
         cut->rackettTmax = cut->tc;
-        cut->rackettTmin = kT60F < cut->nbp ? kT60F : cut->nbp;
+        cut->rackettTmin = kTemperature60F < cut->nbp ? kTemperature60F : cut->nbp;
     }
 }
 
 void KYRAssay::AdjustDensityToCurve()
 {
     if (densityVsT.empty()) return;
-    std::vector<double> weights{100.0}, temperatures{kT60F}, densities{oilLEFreeDensity};
+    std::vector<double> weights{100.0}, temperatures{kTemperature60F}, densities{oilLEFreeDensity};
     for (const auto& p : densityVsT) {
         weights.push_back(1.0);
         temperatures.push_back(p.temperature);
@@ -241,15 +236,15 @@ void KYRAssay::AdjustViscosityToBulk()
     };
     double A = 0.0, B = 0.0;
     if (has100 && has210) {
-        const double x[2] = {1.0 / kT100F, 1.0 / kT210F};
-        const double y[2] = {shiftAt(kT100F, kBulkVisc100), shiftAt(kT210F, kBulkVisc210)};
+        const double x[2] = {1.0 / kAssayT100F, 1.0 / kAssayT210F};
+        const double y[2] = {shiftAt(kAssayT100F, kBulkVisc100), shiftAt(kAssayT210F, kBulkVisc210)};
         if (!FitStraightLine(x, y, 2, A, B)) return;
     } else {
-        A = has100 ? shiftAt(kT100F, kBulkVisc100) : shiftAt(kT210F, kBulkVisc210);
+        A = has100 ? shiftAt(kAssayT100F, kBulkVisc100) : shiftAt(kAssayT210F, kBulkVisc210);
     }
     if (!std::isfinite(A) || !std::isfinite(B)) return;
     for (auto& cut : cuts) {
-        if (!CutHasCriticalConstants(*cut) || cut->visca == kUnset) continue;
+        if (!CutHasCriticalConstants(*cut) || cut->visca == kUndefinedValue) continue;
         cut->visca += A;
         cut->viscb += B;
     }

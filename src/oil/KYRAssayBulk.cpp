@@ -4,26 +4,26 @@
 
 #include "compounds/EstimationCorrelations.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/KYRCurve.h"
+#include "oil/AssayNumberText.h"
 #include "oil/KYRAssay.h"
 #include "oil/KYRAssayEstimates.h"
 
 namespace {
 
-constexpr double kWaterSG = 999.022;
-constexpr double kUnset = -12321.0;
-
-std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
-double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
-bool Unset(double v) { return v == kUnset; }
+bool Unset(double v) { return v == kUndefinedValue; }
 
 // amw of the first four estimators: undefined for an undefined boiling point.
-double Guarded(double (*f)(double, double), double T, double d) { return T == kUnset ? kUnset : f(T, d); }
+double Guarded(double (*f)(double, double), double T, double d)
+{
+    return T == kUndefinedValue ? kUndefinedValue : f(T, d);
+}
 
 double ByMethod(double T, double d, const std::string& method, bool* known)
 {
-    const double SG = d / kWaterSG;
+    const double SG = d / kWaterDensity60F;
     *known = true;
     if (method == "API1982") return Guarded(RiaziDaubertMolecularWeight, T, d);
     if (method == "API1997") return Guarded(RiaziDaubertExtendedMolecularWeight, T, d);
@@ -39,20 +39,21 @@ double ByMethod(double T, double d, const std::string& method, bool* known)
     if (method == "TWU") return TwuMolecularWeight(T, d);
     if (method == "COALLIQUID") return 4.3825e-5 * std::pow(1.8 * T, 2.2022) * std::pow(SG, -0.98);
     *known = false;
-    return kUnset;
+    return kUndefinedValue;
 }
 
 }  // namespace
 
 double EstimateRangeDensity(double T, double K, const std::string& method)
 {
-    if (method == "CONSTANTUOPK") return kWaterSG * std::cbrt(1.8 * T) / K;
-    if (method == "KATZ-FIROOZABADI" || method == "NONE") return T == kUnset ? kUnset : EstimateStdLiquidDensityFromTb(T);
+    if (method == "CONSTANTUOPK") return kWaterDensity60F * std::cbrt(1.8 * T) / K;
+    if (method == "KATZ-FIROOZABADI" || method == "NONE")
+        return T == kUndefinedValue ? kUndefinedValue : EstimateStdLiquidDensityFromTb(T);
     if (method == "COALLIQUID") {
         const double t = (1.8 * T - 459.67) / 1000.0;
-        return kWaterSG * (0.553461 + 1.15156 * t - 0.708142 * t * t + 0.196237 * t * t * t);
+        return kWaterDensity60F * (0.553461 + 1.15156 * t - 0.708142 * t * t + 0.196237 * t * t * t);
     }
-    return kUnset;
+    return kUndefinedValue;
 }
 
 double EstimateRangeMolecularWeight(double T, double d, const std::string& method)
@@ -65,14 +66,14 @@ double EstimateRangeMolecularWeight(double T, double d, const std::string& metho
 double SliceMolecularWeight(double T, double d, const std::string& method)
 {
     bool known = false;
-    const double mw = method == "COALLIQUID" || method == "NONE" ? kUnset : ByMethod(T, d, method, &known);
+    const double mw = method == "COALLIQUID" || method == "NONE" ? kUndefinedValue : ByMethod(T, d, method, &known);
     if (!known) throw KYRException("Unknown molecular weight estimation method " + method);
     return mw;
 }
 
 double KYRAssay::RangePropertyEstimate(double T, double value, const std::string& property) const
 {
-    if (property != "MolecularWeight" && property != "LiquidDensity") return kUnset;
+    if (property != "MolecularWeight" && property != "LiquidDensity") return kUndefinedValue;
     const int k = FindRange(T);
     const std::string method = ActiveRanges()[static_cast<size_t>(k)]->GetPropValue(property);
     return property == "MolecularWeight" ? EstimateRangeMolecularWeight(T, value, method)
@@ -85,7 +86,7 @@ void KYRAssay::EstimateAverageBoilingPoint()
 {
     if (bulkValue[kBulkABP] != "-12321") return;
     if (bulkValue[kBulkLD60] != "-12321" && bulkValue[kBulkUOPK] != "-12321") {
-        const double SG = Num(bulkValue[kBulkLD60]) / kWaterSG;
+        const double SG = Num(bulkValue[kBulkLD60]) / kWaterDensity60F;
         const double K = Num(bulkValue[kBulkUOPK]);
         bulkValue[kBulkABP] = Real14(std::pow(K * SG, 3.0) / 1.8);
         Report += "\nOil average boiling point calculated based on constant Watson (UOP) characterization factor";
@@ -143,7 +144,7 @@ void KYRAssay::BuildPropertyCurves()
     double LD = Num(bulkValue[kBulkLD60]), MW = Num(bulkValue[kBulkMW]), K = Num(bulkValue[kBulkUOPK]);
     const bool hasLD = bulkValue[kBulkLD60] != "-12321", hasMW = bulkValue[kBulkMW] != "-12321";
     const bool hasK = bulkValue[kBulkUOPK] != "-12321";
-    double MWfree = kUnset, LDfree = kUnset, SGfree = kUnset, Kfree = kUnset;
+    double MWfree = kUndefinedValue, LDfree = kUndefinedValue, SGfree = kUndefinedValue, Kfree = kUndefinedValue;
 
     KYRCurve* userLD = nullptr;
     KYRCurve* userMW = nullptr;
@@ -191,7 +192,7 @@ void KYRAssay::BuildPropertyCurves()
             MWfree = (LD * MW * MWle - x * MW * MWle * LDle) / (LD * MWle - x * MW * LDle);
             LDfree = (LD - x * LDle) / (1.0 - x);
         }
-        SGfree = LDfree / kWaterSG;
+        SGfree = LDfree / kWaterDensity60F;
         Report += "\nOil light ends free molecular weight and density calculated from user defined total oil bulk properties "
                   "and light ends";
     } else if (!useLE || std::fabs(volumeLightEndFraction) < 1e-38 || std::fabs(massLightEndFraction) < 1e-38 ||
@@ -202,7 +203,7 @@ void KYRAssay::BuildPropertyCurves()
         }
         if (hasLD) {
             LDfree = LD;
-            SGfree = LD / kWaterSG;
+            SGfree = LD / kWaterDensity60F;
             Report += "\nOil light ends free liquid density defined from user specified bulk value";
         }
     }
@@ -211,13 +212,13 @@ void KYRAssay::BuildPropertyCurves()
     const double cbrtR = std::cbrt(R);
     if (!hasLD && !hasMW && !hasK) {
         LDfree = EstimateStdLiquidDensityFromTb(ABP);
-        SGfree = LDfree / kWaterSG;
+        SGfree = LDfree / kWaterDensity60F;
         Kfree = cbrtR / SGfree;
         Report += "\nNo bulk properties available - liquid density estimated using Katz-Firoozabadi's method";
         Report += "\nNo bulk properties available - Oil Watson (UOP) K calculated using VAPB and estimated SG";
     } else if (hasK && hasLD) {
         Kfree = K;
-        if (Unset(SGfree)) LDfree = LD, SGfree = LD / kWaterSG;
+        if (Unset(SGfree)) LDfree = LD, SGfree = LD / kWaterDensity60F;
         const double A = std::pow(K * SGfree, 3.0) / 1.8;
         Report += "\nWatson (UOP) K & Liquid Density available";
         Report += tov::CFormat("\n   Curve Computed ABP is %7.2f / Watson (UOP) K Computed ABP is %7.2f - Difference is %7.2f %%",
@@ -226,12 +227,12 @@ void KYRAssay::BuildPropertyCurves()
         Kfree = K;
         if (Unset(SGfree)) {
             SGfree = cbrtR / K;
-            LDfree = kWaterSG * SGfree;
+            LDfree = kWaterDensity60F * SGfree;
             Report += "\nWatson (UOP) K and Bulk Molecular Weight available - liquid density estimated using Watson (OUP) K "
                       "definition";
         }
     } else if (hasLD && hasMW) {
-        if (Unset(SGfree)) LDfree = LD, SGfree = LD / kWaterSG;
+        if (Unset(SGfree)) LDfree = LD, SGfree = LD / kWaterDensity60F;
         Kfree = cbrtR / SGfree;
         Report += "\nBulk Liquid Density and Bulk Molecular Weight available - Watson (UOP) K calculated using VABP and "
                   "supplied SG";
@@ -239,18 +240,18 @@ void KYRAssay::BuildPropertyCurves()
         Kfree = K;
         if (Unset(SGfree)) {
             SGfree = cbrtR / K;
-            LDfree = kWaterSG * SGfree;
+            LDfree = kWaterDensity60F * SGfree;
             Report += "\nWatson (UOP) K available - liquid density estimated using definition";
         }
     } else if (hasLD) {
-        if (Unset(SGfree)) LDfree = LD, SGfree = LD / kWaterSG;
+        if (Unset(SGfree)) LDfree = LD, SGfree = LD / kWaterDensity60F;
         Kfree = cbrtR / SGfree;
         Report += "\nBulk Liquid Density available - Watson (UOP) K calculated using VABP and supplied SG";
     } else {
         if (Unset(SGfree)) {
             if (Unset(MWfree)) MWfree = MW;
             LDfree = EstimateStdLiquidDensityFromTb(ABP);
-            SGfree = LDfree / kWaterSG;
+            SGfree = LDfree / kWaterDensity60F;
             Report += "\nOnly bulk Molecular Weight available - Liquid Density calculated using the Katz-Firoozabadi method";
         }
         Kfree = cbrtR / SGfree;
@@ -278,7 +279,7 @@ void KYRAssay::BuildPropertyCurves()
         else if (rangeBased)
             ald[i] = RangePropertyEstimate(nbp[i], Kfree, "LiquidDensity");
         else
-            ald[i] = kWaterSG * std::cbrt(1.8 * nbp[i]) / Kfree;
+            ald[i] = kWaterDensity60F * std::cbrt(1.8 * nbp[i]) / Kfree;
         if (userMW != nullptr)
             amw[i] = (userMW->Evaluate(x) + userMW->Evaluate(x + 0.01)) / 2.0;
         else if (rangeBased)

@@ -9,14 +9,13 @@
 #include "foundation/CLocale.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/KYRCurve.h"
+#include "oil/AssayNumberText.h"
 #include "oil/KYRAssay.h"
 #include "oil/OilManager.h"
 #include "oil/OilText.h"
 
 namespace {
 
-std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
-double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
 std::string LocalTimestamp()
 {
     const std::time_t now = std::time(nullptr);
@@ -24,8 +23,6 @@ std::string LocalTimestamp()
     if (const std::tm* local = std::localtime(&now)) std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y\n", local);
     return text;
 }
-
-bool IsPercent(const std::string& basis) { return basis == "VOLUMEPCT" || basis == "MASSPCT" || basis == "MOLEPCT"; }
 
 struct BulkCheck {
     int slot;

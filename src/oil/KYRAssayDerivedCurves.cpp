@@ -5,18 +5,14 @@
 #include <cmath>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/KYRCurve.h"
+#include "oil/AssayNumberText.h"
 #include "oil/DistillationChartSet.h"
 #include "oil/DistillationCorrelations.h"
 #include "oil/KYRAssay.h"
 
 namespace {
-
-constexpr double kUndefined = -12321.0;
-constexpr double kTenMmHgKpa = 1.3332236842105263;
-constexpr double kFractions7[] = {0.0, 0.1, 0.3, 0.5, 0.7, 0.9, 1.0};
-
-double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
 
 std::unique_ptr<KYRCurve> Internal(const char* name, const char* basis)
 {
@@ -32,7 +28,7 @@ bool Read(KYRCurve& curve, const double* x, int n, double* T)
 {
     for (int i = 0; i < n; ++i) {
         T[i] = curve.Evaluate(x[i]);
-        if (T[i] == kUndefined) return false;
+        if (T[i] == kUndefinedValue) return false;
     }
     return true;
 }
@@ -193,7 +189,7 @@ void KYRAssay::ConvertTBPToD2887(KYRCurve& curve)
             double R[7], S[7];
             Read(tbp, kFractions7, 7, R);
             for (double& t : R) t *= 1.8;
-            double F = 0.009524 * std::pow(R[1], 0.05434) * std::pow(R[3], 0.6147), previous = kUndefined;
+            double F = 0.009524 * std::pow(R[1], 0.05434) * std::pow(R[3], 0.6147), previous = kUndefinedValue;
             bool settled = false;
             for (int pass = 0; pass < 100 && !settled; ++pass) {
                 for (int j = 0; j < 7; ++j)

@@ -8,7 +8,9 @@
 #include "compounds/EstimationCorrelations.h"
 #include "compounds/TOVSimpleEstimator.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
+#include "oil/AssayNumberText.h"
 #include "oil/AssayStraightLine.h"
 #include "oil/KYRAssay.h"
 #include "oil/KYROilNode.h"
@@ -16,20 +18,13 @@
 
 namespace {
 
-constexpr double kUnset = -12321.0;
-constexpr double kWaterSG = 999.022;
-constexpr double kT60F = 288.7055555555555;
-constexpr double kT100F = 310.9277778;
-constexpr double kT210F = 372.0388889;
 constexpr double kT25C = 298.15;
 constexpr double kAtm = 101.325;
 
-std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
-
-bool Known(double v) { return v != kUnset && std::isfinite(v); }
+bool Known(double v) { return v != kUndefinedValue && std::isfinite(v); }
 bool KnownPositive(double v) { return Known(v) && v > 0.0; }
 // What a correlation gives when an input is unset or the result is not finite.
-double Checked(double v) { return std::isfinite(v) ? v : kUnset; }
+double Checked(double v) { return std::isfinite(v) ? v : kUndefinedValue; }
 
 const char* const kPropertyNames[] = {
     "CriticalTemperature", "CriticalPressure",          "CriticalVolume",      "AcentricFactor",
@@ -51,20 +46,20 @@ void CheckPropertyName(int index, const std::string& property)
 // in 1 / T and vc linearly in T through the values at 944.4 K and 1000 K.
 double TwuPc(double T, double d)
 {
-    if (!Known(T)) return kUnset;
+    if (!Known(T)) return kUndefinedValue;
     if (T < 1000.0) return TwuCriticalPressure(T, d);
     const double low = TwuCriticalPressure(944.444444444, d), high = TwuCriticalPressure(1000.0, d);
-    if (!KnownPositive(low) || !KnownPositive(high)) return kUnset;
+    if (!KnownPositive(low) || !KnownPositive(high)) return kUndefinedValue;
     const double Plow = std::log(low), Phigh = std::log(high);
     return Checked(std::exp(Plow + (Phigh - Plow) * (1.0 / T - 0.001058823529412263) / (-5.882352941226289e-5)));
 }
 
 double TwuVc(double T, double d)
 {
-    if (!Known(T)) return kUnset;
+    if (!Known(T)) return kUndefinedValue;
     if (T < 1000.0) return TwuCriticalVolume(T, d);
     const double low = TwuCriticalVolume(944.444444444, d), high = TwuCriticalVolume(1000.0, d);
-    if (!Known(low) || !Known(high)) return kUnset;
+    if (!Known(low) || !Known(high)) return kUndefinedValue;
     return Checked(low + (high - low) * (T - 944.444444444) / 55.555555555999945);
 }
 
@@ -78,19 +73,19 @@ CutSymbols Symbols(const KYROilCut& c)
     CutSymbols s{};
     s.T = c.nbp, s.d = c.ld60;
     s.known = KnownPositive(c.nbp) && KnownPositive(c.ld60);
-    s.SG = c.ld60 / kWaterSG;
+    s.SG = c.ld60 / kWaterDensity60F;
     s.K = std::cbrt(1.8 * c.nbp) / s.SG;
     s.API = 141.5 / s.SG - 131.5;
-    s.Tbr = KnownPositive(c.tc) ? c.nbp / c.tc : kUnset;
+    s.Tbr = KnownPositive(c.tc) ? c.nbp / c.tc : kUndefinedValue;
     return s;
 }
 
 void SetHeatCapacity(KYROilCut& c, const double* coefficients)
 {
     // An estimator without coefficients leaves them at the unset marker.
-    c.cpa = coefficients != nullptr ? Checked(coefficients[0]) : kUnset;
-    c.cpb = coefficients != nullptr ? Checked(coefficients[1]) : kUnset;
-    c.cpc = coefficients != nullptr ? Checked(coefficients[2]) : kUnset;
+    c.cpa = coefficients != nullptr ? Checked(coefficients[0]) : kUndefinedValue;
+    c.cpb = coefficients != nullptr ? Checked(coefficients[1]) : kUndefinedValue;
+    c.cpc = coefficients != nullptr ? Checked(coefficients[2]) : kUndefinedValue;
     c.cpd = 0.0;
     c.cpe = 0.0;
     c.cptmin = 298.15;
@@ -101,23 +96,23 @@ void SetHeatCapacity(KYROilCut& c, const double* coefficients)
 // stay unset when either value is missing.
 void FitViscosity(KYROilCut& c, double lnMu100, double lnMu210)
 {
-    const double x[2] = {1.0 / kT100F, 1.0 / kT210F};
+    const double x[2] = {1.0 / kAssayT100F, 1.0 / kAssayT210F};
     const double y[2] = {lnMu100, lnMu210};
     double A = 0.0, B = 0.0;
     if (!FitStraightLine(x, y, 2, A, B)) return;
     c.visca = A, c.viscb = B, c.viscc = 0.0, c.viscd = 0.0;
-    c.visctmin = kT100F, c.visctmax = kT210F;
+    c.visctmin = kAssayT100F, c.visctmax = kAssayT210F;
 }
 
 double LetsouStielLnMu(const KYROilCut& c, double T)
 {
     const double mu = TovLetsouStielViscosity().Estimate(T, c.tc, c.pc, c.mw, c.w);
-    return KnownPositive(mu) ? std::log(mu) : kUnset;
+    return KnownPositive(mu) ? std::log(mu) : kUndefinedValue;
 }
 
 void LetsouStielViscosity(KYROilCut& c)
 {
-    const double a = LetsouStielLnMu(c, kT100F), b = LetsouStielLnMu(c, kT210F);
+    const double a = LetsouStielLnMu(c, kAssayT100F), b = LetsouStielLnMu(c, kAssayT210F);
     if (Known(a) && Known(b)) FitViscosity(c, a, b);
 }
 
@@ -237,17 +232,17 @@ double EstimateOmega(const std::string& method, const KYROilCut& c, const CutSym
     if (method == "TWU") return AcentricFactorFromTwuVaporPressure(c.nbp, c.tc, c.pc, KYRTwuOmega());
     const bool inputs = s.known && KnownPositive(c.tc) && KnownPositive(c.pc);
     if (method == "EDMISTER")
-        return inputs ? Checked(3.0 / 7.0 * std::log10(c.pc / kAtm) * s.Tbr / (1.0 - s.Tbr) - 1.0) : kUnset;
+        return inputs ? Checked(3.0 / 7.0 * std::log10(c.pc / kAtm) * s.Tbr / (1.0 - s.Tbr) - 1.0) : kUndefinedValue;
     if (method == "KORSTEN") {
         const double t = std::pow(s.Tbr, 1.3);
-        return inputs ? Checked(0.5899 * std::log10(c.pc / kAtm) * t / (1.0 - t) - 1.0) : kUnset;
+        return inputs ? Checked(0.5899 * std::log10(c.pc / kAtm) * t / (1.0 - t) - 1.0) : kUndefinedValue;
     }
     if (method == "KESLER-LEE")
         return inputs ? Checked(-7.904 + 0.1352 * s.K - 0.007465 * s.K * s.K + 8.359 * s.Tbr +
                                 (1.408 - 0.01063 * s.K) / s.Tbr)
-                      : kUnset;
+                      : kUndefinedValue;
     *known = false;
-    return kUnset;
+    return kUndefinedValue;
 }
 
 }  // namespace
@@ -260,17 +255,17 @@ void KYRAssay::EstimatePureCompProps()
     for (size_t i = 0; i < cuts.size(); ++i) {
         KYROilCut& c = *cuts[i];
         for (size_t p = 0; p < sizeof kPropertyNames / sizeof kPropertyNames[0]; ++p) {
-            if (c.*kFirstFields[p] != kUnset) continue;
+            if (c.*kFirstFields[p] != kUndefinedValue) continue;
             if (byRange)
                 EstimatePureCompPropByRange(static_cast<int>(i), kPropertyNames[p]);
             else
                 EstimatePureCompProp(static_cast<int>(i), kPropertyNames[p]);
         }
-        if (c.ld25 != kUnset) continue;
+        if (c.ld25 != kUndefinedValue) continue;
         // The Rackett equation from 60 F to 25 C; a cut without usable
         // critical constants has no Zc and keeps ld25 unset.
         if (!KnownPositive(c.tc)) continue;
-        const double f = 1.0 - kT60F / c.tc, b = 1.0 - kT25C / c.tc;
+        const double f = 1.0 - kTemperature60F / c.tc, b = 1.0 - kT25C / c.tc;
         if (b <= 0.0 || f <= 0.0) {
             c.ld25 = c.ld60;
         } else if (KnownPositive(c.pc) && KnownPositive(c.vc)) {
@@ -290,7 +285,7 @@ void KYRAssay::EstimatePureCompProp(int index, const std::string& property)
     const double T = c.nbp, d = c.ld60;
     const CutSymbols s = Symbols(c);
     if (property == "CriticalTemperature") {
-        c.tc = Known(T) ? TwuCriticalTemperature(T, d) : kUnset;
+        c.tc = Known(T) ? TwuCriticalTemperature(T, d) : kUndefinedValue;
     } else if (property == "CriticalPressure") {
         c.pc = TwuPc(T, d);
     } else if (property == "CriticalVolume") {
@@ -318,9 +313,9 @@ void KYRAssay::EstimatePureCompPropByRange(int index, const std::string& propert
     const CutSymbols s = Symbols(c);
     const double SG = s.SG;
     // The published forms below need both the boiling point and the density.
-    auto formula = [&](double v) { return s.known ? Checked(v) : kUnset; };
+    auto formula = [&](double v) { return s.known ? Checked(v) : kUndefinedValue; };
     if (property == "CriticalTemperature") {
-        if (method == "TWU") c.tc = Known(T) ? TwuCriticalTemperature(T, d) : kUnset;
+        if (method == "TWU") c.tc = Known(T) ? TwuCriticalTemperature(T, d) : kUndefinedValue;
         if (method == "LEE-KESLER") c.tc = EstimateLeeKeslerTc(T, d);
         if (method == "CAVETT") c.tc = CavettCriticalTemperature(T, d);
         if (method == "RIAZI-DAUBERT") c.tc = formula(19.06232 * std::pow(T, 0.58848) * std::pow(SG, 0.3596));
@@ -348,7 +343,8 @@ void KYRAssay::EstimatePureCompPropByRange(int index, const std::string& propert
             c.vc = formula(0.001 * 6.2e10 * std::exp(-0.00758 * T - 28.5524 * SG + 0.01172 * T * SG) *
                            std::pow(T, 1.20493) * std::pow(SG, 17.2074));
         if (method == "HALL-YARBOROUGH")
-            c.vc = KnownPositive(c.mw) ? formula(0.001 * 1.56 * std::pow(c.mw, 1.15) * std::pow(SG, -0.7935)) : kUnset;
+            c.vc = KnownPositive(c.mw) ? formula(0.001 * 1.56 * std::pow(c.mw, 1.15) * std::pow(SG, -0.7935))
+                                       : kUndefinedValue;
     } else if (property == "AcentricFactor") {
         bool known = false;
         const double w = EstimateOmega(method, c, s, &known);

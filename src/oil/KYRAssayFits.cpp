@@ -7,24 +7,20 @@
 #include <utility>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/NelderMeadSimplex.h"
 #include "oil/AssayBlendObjective.h"
+#include "oil/AssayNumberText.h"
 #include "oil/AssayStraightLine.h"
 #include "oil/KYRAssay.h"
 #include "oil/KYRViscOilFitter1.h"
 
 namespace {
 
-constexpr double kT100F = 310.9277778;
-constexpr double kT210F = 372.0388889;
-constexpr double kUnset = -12321.0;
-
-double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
-
 // The slice averages of one distribution over the cuts, at its temperature;
-// kUnset for a cut that has no average.
+// kUndefinedValue for a cut that has no average.
 struct SliceAverages {
     double T;
     std::vector<double> a;
@@ -59,14 +55,14 @@ std::vector<SliceAverages> FractionCurveAverages(const KYRAssay& assay, CurveKin
         double c = 0.0;
         for (const auto& cut : assay.cuts) {
             const double f = (mass ? cut->xweight : mole ? cut->xmol : cut->xvolume) * S;
-            double a = f > 0.0 ? curve.Integrate(c, c + f) / f : kUnset;
+            double a = f > 0.0 ? curve.Integrate(c, c + f) / f : kUndefinedValue;
             c += f;
-            if (kinematic && a != kUnset) {
+            if (kinematic && a != kUndefinedValue) {
                 // A cut without Rackett fields has no density to turn it dynamic.
                 const double rho = cut->LiquidDensityAt(s.T);
-                a = rho > 0.0 ? a + std::log(rho) : kUnset;
+                a = rho > 0.0 ? a + std::log(rho) : kUndefinedValue;
             }
-            s.a.push_back(std::isfinite(a) ? a : kUnset);
+            s.a.push_back(std::isfinite(a) ? a : kUndefinedValue);
         }
         result.push_back(std::move(s));
     }
@@ -78,7 +74,7 @@ std::vector<KYROilCut*> FittableCuts(const KYRAssay& assay, double KYROilCut::* 
 {
     std::vector<KYROilCut*> list;
     for (const auto& cut : assay.cuts)
-        if (KYRAssay::CutHasCriticalConstants(*cut) && (*cut).*first != kUnset) list.push_back(cut.get());
+        if (KYRAssay::CutHasCriticalConstants(*cut) && (*cut).*first != kUndefinedValue) list.push_back(cut.get());
     return list;
 }
 
@@ -103,13 +99,13 @@ void KYRAssay::FitCutViscositiesToFractionCurves()
     for (size_t i = 0; i < cuts.size(); ++i) {
         KYROilCut& cut = *cuts[i];
         if (sets.size() == 1) {
-            if (sets[0].a[i] == kUnset || cut.viscb == kUnset) continue;
+            if (sets[0].a[i] == kUndefinedValue || cut.viscb == kUndefinedValue) continue;
             cut.visca = sets[0].a[i] - cut.viscb / sets[0].T;
             continue;
         }
         std::vector<double> x, y;
         for (const auto& s : sets)
-            if (s.a[i] != kUnset) x.push_back(1.0 / s.T), y.push_back(s.a[i]);
+            if (s.a[i] != kUndefinedValue) x.push_back(1.0 / s.T), y.push_back(s.a[i]);
         double A = 0.0, B = 0.0;
         if (x.size() < 2 || !FitStraightLine(x.data(), y.data(), static_cast<int>(x.size()), A, B)) continue;
         cut.visca = A, cut.viscb = B, cut.viscc = 0.0, cut.viscd = 0.0;
@@ -130,7 +126,7 @@ void KYRAssay::FitOilViscosityToTemperatureData()
         }
     }
     const size_t nd = points.size();
-    for (const auto& [slot, T] : {std::pair{kBulkVisc100, kT100F}, std::pair{kBulkVisc210, kT210F}}) {
+    for (const auto& [slot, T] : {std::pair{kBulkVisc100, kAssayT100F}, std::pair{kBulkVisc210, kAssayT210F}}) {
         if (bulkValue[slot] == "-12321" || !(Num(bulkValue[slot]) > 0.0)) continue;
         const double mu = Num(bulkValue[slot]) * BlendRackettDensity(T, 1.0, 1.0, 1.0);
         if (mu > 0.0 && std::isfinite(mu)) points.emplace_back(T, std::log(mu));
@@ -172,13 +168,14 @@ void KYRAssay::FitCutConductivitiesToFractionCurves()
         KYROilCut& cut = *cuts[i];
         if (sets.size() == 1) {
             const double T = sets[0].T;
-            if (sets[0].a[i] == kUnset || cut.liqtconB == kUnset || cut.liqtconC == kUnset) continue;
+            if (sets[0].a[i] == kUndefinedValue || cut.liqtconB == kUndefinedValue || cut.liqtconC == kUndefinedValue)
+                continue;
             cut.liqtconA = sets[0].a[i] - cut.liqtconB * T - cut.liqtconC * T * T;
             continue;
         }
         std::vector<double> x, y;
         for (const auto& s : sets)
-            if (s.a[i] != kUnset) x.push_back(s.T), y.push_back(s.a[i]);
+            if (s.a[i] != kUndefinedValue) x.push_back(s.T), y.push_back(s.a[i]);
         double A = 0.0, B = 0.0;
         if (x.size() < 2 || !FitStraightLine(x.data(), y.data(), static_cast<int>(x.size()), A, B)) continue;
         cut.liqtconA = A, cut.liqtconB = B, cut.liqtconC = 0.0;

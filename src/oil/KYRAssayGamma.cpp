@@ -10,6 +10,7 @@
 #include "foundation/KYRException.h"
 #include "foundation/numerics/CorrelationForms.h"
 #include "foundation/numerics/CorrelationRegression.h"
+#include "oil/AssayNumberText.h"
 #include "oil/GammaDistribution.h"
 #include "oil/KYRAssay.h"
 
@@ -21,8 +22,6 @@ constexpr double kWaterDensity = 999.022;
 constexpr double k100F = 310.9277778;
 constexpr double k210F = 372.0388889;
 
-std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
-double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
 bool Unset(const std::string& text) { return text == "-12321"; }
 bool Usable(double nu) { return std::isfinite(nu) && nu > 0.0; }
 

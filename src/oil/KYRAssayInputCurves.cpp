@@ -8,17 +8,13 @@
 #include "foundation/CLocale.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/KYRCurve.h"
+#include "oil/AssayNumberText.h"
 #include "oil/DistillationChartSet.h"
 #include "oil/DistillationCorrelations.h"
 #include "oil/KYRAssay.h"
 
 namespace {
 
-constexpr double kTenMmHgKpa = 1.3332236842105263;
-
-std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
-double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
-bool IsPercent(const std::string& basis) { return basis == "VOLUMEPCT" || basis == "MASSPCT" || basis == "MOLEPCT"; }
 bool IsMass(const std::string& basis) { return basis == "MASS" || basis == "MASSPCT"; }
 bool IsMole(const std::string& basis) { return basis == "MOLE" || basis == "MOLEPCT"; }
 
@@ -250,8 +246,6 @@ void KYRAssay::BuildWorkingCurves()
 // ------------------------------------------------------ conversions to TBP
 
 namespace {
-
-constexpr double kFractions7[] = {0.0, 0.1, 0.3, 0.5, 0.7, 0.9, 1.0};
 
 double Rankine(double T) { return 1.8 * T; }
 

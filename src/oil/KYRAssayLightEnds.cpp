@@ -7,15 +7,12 @@
 #include "foundation/CLocale.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/KYRCurve.h"
+#include "oil/AssayNumberText.h"
 #include "oil/KYRAssay.h"
 #include "oil/LightEndsEstimate.h"
 #include "oil/OilManager.h"
 
 namespace {
-
-std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
-double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
-bool IsPercent(const std::string& basis) { return basis == "VOLUMEPCT" || basis == "MASSPCT" || basis == "MOLEPCT"; }
 
 const std::vector<std::unique_ptr<LightEndCandidate>>* Candidates(const KYRAssay& a)
 {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "oil/AssayBlender.h"
 #include "oil/KYRAssay.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr double kT100F = (100.0 - 32.0) / 1.8 + 273.15;
 constexpr double kT210F = (210.0 - 32.0) / 1.8 + 273.15;
-constexpr double kUnset = -12321.0;
 
 // Transport distributions are rebuilt from the members' cuts, not mixed.
 bool IsTransportDistribution(const std::string& specialType)
@@ -93,7 +93,7 @@ void AddTransportProperties(const AssayBlender& blender)
         const double x = temperatureCurve.InverseEvaluate(T);
         for (int q = 0; q < 4; ++q) {
             // Inside a boiling-range gap no member is there to average.
-            double y = kUnset;
+            double y = kUndefinedValue;
             if (weight > 0.0) y = kinds[q].exponential ? std::exp(sums[q] / weight) : sums[q] / weight;
             added[q]->points.push_back({x, y});
         }

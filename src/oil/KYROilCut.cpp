@@ -9,13 +9,13 @@
 
 namespace {
 
-struct RealField {
+struct CutRealField {
     const char* tag;
     double KYROilCut::*field;
 };
 
 // In the order of the stored text; "liqtconEq" sits between the two groups.
-constexpr RealField kLeadingReals[] = {
+constexpr CutRealField kLeadingReals[] = {
     {"xmol", &KYROilCut::xmol},
     {"xweight", &KYROilCut::xweight},
     {"xvolume", &KYROilCut::xvolume},
@@ -52,7 +52,7 @@ constexpr RealField kLeadingReals[] = {
     {"liqtconTmin", &KYROilCut::liqtconTmin},
     {"liqtconTmax", &KYROilCut::liqtconTmax},
 };
-constexpr RealField kTrailingReals[] = {
+constexpr CutRealField kTrailingReals[] = {
     {"surtenA", &KYROilCut::surtenA},
     {"surtenB", &KYROilCut::surtenB},
     {"surtenN", &KYROilCut::surtenN},
@@ -70,13 +70,13 @@ constexpr ListField kLists[] = {
     {"doublePropertySize", &KYROilCut::doubleProperties},
 };
 
-const RealField* FindReal(const std::string& word)
+const CutRealField* FindReal(const std::string& word)
 {
     if (word.compare(0, 5, "Begin") != 0) return nullptr;
     const std::string tag = word.substr(5);
-    for (const RealField& f : kLeadingReals)
+    for (const CutRealField& f : kLeadingReals)
         if (tag == f.tag) return &f;
-    for (const RealField& f : kTrailingReals)
+    for (const CutRealField& f : kTrailingReals)
         if (tag == f.tag) return &f;
     return nullptr;
 }
@@ -91,9 +91,9 @@ std::string KYROilCut::Store() const
 {
     OilDebug(kCutLoggerName, "KYROilCut::Store");
     std::string text = tov::StoreKeyedText("name", name) + tov::StoreKeyedText("family", family);
-    for (const RealField& f : kLeadingReals) text += tov::StoreKeyedReal(f.tag, this->*f.field);
+    for (const CutRealField& f : kLeadingReals) text += tov::StoreKeyedReal(f.tag, this->*f.field);
     text += tov::StoreKeyedReal("liqtconEq", static_cast<double>(liqtconEq));
-    for (const RealField& f : kTrailingReals) text += tov::StoreKeyedReal(f.tag, this->*f.field);
+    for (const CutRealField& f : kTrailingReals) text += tov::StoreKeyedReal(f.tag, this->*f.field);
     text += tov::StoreKeyedText("formula", formula);
     for (const ListField& l : kLists) {
         const NamedTexts& pairs = this->*l.field;
@@ -115,7 +115,7 @@ void KYROilCut::Recall(WordTokenizer& reader)
             formula = reader.ReadUntil("Endformula");
         } else if (word == "BeginliqtconEq") {
             liqtconEq = static_cast<int>(std::trunc(tov::CAtof(reader.ReadUntil("EndliqtconEq").c_str())));
-        } else if (const RealField* f = FindReal(word)) {
+        } else if (const CutRealField* f = FindReal(word)) {
             this->*f->field = tov::CAtof(reader.ReadUntil(std::string("End") + f->tag).c_str());
         } else {
             for (const ListField& l : kLists) {
@@ -160,9 +160,9 @@ bool KYROilCut::operator==(const KYROilCut& other) const
 {
     if (name != other.name || family != other.family || formula != other.formula) return false;
     if (liqtconEq != other.liqtconEq) return false;
-    for (const RealField& f : kLeadingReals)
+    for (const CutRealField& f : kLeadingReals)
         if (!(this->*f.field == other.*f.field)) return false;
-    for (const RealField& f : kTrailingReals)
+    for (const CutRealField& f : kTrailingReals)
         if (!(this->*f.field == other.*f.field)) return false;
     return stringProperties == other.stringProperties && longProperties == other.longProperties &&
            doubleProperties == other.doubleProperties;

@@ -11,8 +11,7 @@
 #include "oil/OilManager.h"
 #include "oil/OilPackageAccess.h"
 
-using namespace oilcommands;
-
+namespace oilcommands {
 namespace {
 
 bool AssayDefaults(OilManager& m)
@@ -408,7 +407,7 @@ bool PhysicalPropertyCurve(OilManager& m)
 
 }  // namespace
 
-void oilcommands::AddAssayCommands(CommandTable& t)
+void AddAssayCommands(CommandTable& t)
 {
     const CommandTable own = {
         {"GetAssayDefaults", AssayDefaults},
@@ -452,3 +451,5 @@ void oilcommands::AddAssayCommands(CommandTable& t)
     };
     t.insert(own.begin(), own.end());
 }
+
+}  // namespace oilcommands

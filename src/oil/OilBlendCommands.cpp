@@ -11,8 +11,7 @@
 #include "oil/AssayBlender.h"
 #include "oil/OilCommandFamilies.h"
 
-using namespace oilcommands;
-
+namespace oilcommands {
 namespace {
 
 // A count word; a negative count reads as 0.
@@ -230,7 +229,7 @@ bool GetBlendActiveRangeSet(OilManager& m)
 
 }  // namespace
 
-void oilcommands::AddBlendCommands(CommandTable& table)
+void AddBlendCommands(CommandTable& table)
 {
     static const std::pair<const char*, Handler> kWords[] = {
         {"Blend", Blend},
@@ -250,3 +249,5 @@ void oilcommands::AddBlendCommands(CommandTable& table)
     };
     for (const auto& word : kWords) table.emplace(word.first, word.second);
 }
+
+}  // namespace oilcommands

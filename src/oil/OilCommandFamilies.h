@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "foundation/CLocale.h"
 #include "oil/OilManager.h"
 
 namespace oilcommands {
@@ -35,6 +36,9 @@ inline AssayAt Assay(OilManager& m)
 }
 
 inline std::string Where(OilManager& m) { return "(" + m.Token(1) + "," + m.Token(2) + ")"; }
+
+// A word read as a whole number (an index into a list).
+inline int IndexWord(const std::string& word) { return static_cast<int>(tov::CAtol(word.c_str())); }
 
 // Each family adds its words to the interpreter's table.
 void AddAssayCommands(CommandTable& table);

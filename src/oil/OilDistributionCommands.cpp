@@ -8,8 +8,7 @@
 #include "oil/OilCommandFamilies.h"
 #include "oil/OilTables.h"
 
-using namespace oilcommands;
-
+namespace oilcommands {
 namespace {
 
 constexpr const char* kNoneWord = "-12321";
@@ -23,7 +22,6 @@ KYRDistributedProperty& DistributionOf(KYRAssay& assay, const std::string& name)
     return *d;
 }
 
-int IndexWord(const std::string& word) { return static_cast<int>(tov::CAtol(word.c_str())); }
 double RealWord(const std::string& word) { return tov::CAtof(word.c_str()); }
 
 bool CreateDistribution(OilManager& m)
@@ -218,7 +216,7 @@ bool NameFromAssayCollection(OilManager& m)
 
 }  // namespace
 
-void oilcommands::AddDistributionCommands(CommandTable& t)
+void AddDistributionCommands(CommandTable& t)
 {
     const CommandTable own = {
         {"CreateDistribution", CreateDistribution},
@@ -239,3 +237,5 @@ void oilcommands::AddDistributionCommands(CommandTable& t)
     };
     t.insert(own.begin(), own.end());
 }
+
+}  // namespace oilcommands

@@ -8,6 +8,7 @@
 #include "foundation/KYRException.h"
 #include "foundation/StoredText.h"
 #include "foundation/WordTokenizer.h"
+#include "oil/AssayNumberText.h"
 #include "oil/OilPackageAccess.h"
 
 namespace {
@@ -33,8 +34,6 @@ constexpr FixedDensity kFixedDensities[] = {
     {"7664-41-7", "236.89"},       // ammonia
 };
 constexpr const char* kAirDensity = "3.138751005E+02";
-
-std::string Real14(double v) { return tov::CFormatExponent3(v, 14, 7); }
 
 }  // namespace
 

@@ -7,8 +7,7 @@
 #include "oil/OilCommandFamilies.h"
 #include "oil/OilTables.h"
 
-using namespace oilcommands;
-
+namespace oilcommands {
 namespace {
 
 // The attribute word of each property's method, in the property order of a
@@ -52,8 +51,6 @@ KYRRange& RangeOf(OilManager& m)
     const RangeSetAt s = RangeSetOf(m);
     return *s.set.ranges[static_cast<size_t>(m.FindRange(s.oil, s.index, m.Token(3)))];
 }
-
-int IndexWord(const std::string& word) { return static_cast<int>(tov::CAtol(word.c_str())); }
 
 bool Answer(OilManager& m, std::string result, const char* status)
 {
@@ -219,7 +216,7 @@ bool SetRange(OilManager& m)
 
 }  // namespace
 
-void oilcommands::AddRangeSetCommands(CommandTable& t)
+void AddRangeSetCommands(CommandTable& t)
 {
     const CommandTable own = {
         {"GetPureComponentPropertiesForEstimation", EstimationProperties},
@@ -243,3 +240,5 @@ void oilcommands::AddRangeSetCommands(CommandTable& t)
     };
     t.insert(own.begin(), own.end());
 }
+
+}  // namespace oilcommands

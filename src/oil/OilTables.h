@@ -56,6 +56,11 @@ enum AssayBulkSlot : int {
     kBulkEstimateFormula = 45,
 };
 
+// Temperatures (K) of the bulk viscosities kBulkVisc100 and kBulkVisc210 in
+// the estimates, fits and blending: 100 F and 210 F rounded to 7 decimals.
+inline constexpr double kAssayT100F = 310.9277778;
+inline constexpr double kAssayT210F = 372.0388889;
+
 extern const char* const AssayBulkKeywords[kAssayBulkCount];
 extern const char* const AssayBulkDefaults[kAssayBulkCount];
 extern const char* const AssayBulkDisplayNames[kAssayBulkCount];

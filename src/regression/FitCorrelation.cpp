@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "oil/GammaDistribution.h"
 #include "regression/KYRCorrelationModel.h"
 #include "regression/KYRLeastSquares.h"
 #include "regression/KYRRegressionCase.h"
 #include "regression/RegressionText.h"
-
-namespace {
-constexpr double kMissing = -12321.0;
-}  // namespace
 
 KYRCorrelationModel* FitCorrelation(KYRPropertySet& set)
 {
@@ -31,9 +28,9 @@ KYRCorrelationModel* FitCorrelation(KYRPropertySet& set)
         for (const auto& point : data->points) {
             const double x = PointValue(*point, "x");
             const double y = PointValue(*point, "y");
-            if (x == kMissing || y == kMissing) continue;
+            if (x == kUndefinedValue || y == kUndefinedValue) continue;
             double uy = PointValue(*point, "uy");
-            if (uy == kMissing) uy = 1.0;
+            if (uy == kUndefinedValue) uy = 1.0;
             if (uy < 1e-12) uy = 1e-12;
             double weight = uy / data->Weight;
             if (!f.linear) continue;
@@ -52,8 +49,8 @@ KYRCorrelationModel* FitCorrelation(KYRPropertySet& set)
         set.chiSquared = f.ChiSquare();
         const int freedom = set.pointCount - set.parameterCount;
         // Without degrees of freedom there is no reduced chi-square.
-        set.reducedChiSquared = freedom > 0 ? set.chiSquared / freedom : kMissing;
-        set.q = freedom > 0 ? UpperIncompleteGammaQ(freedom / 2.0, set.chiSquared / 2.0) : kMissing;
+        set.reducedChiSquared = freedom > 0 ? set.chiSquared / freedom : kUndefinedValue;
+        set.q = freedom > 0 ? UpperIncompleteGammaQ(freedom / 2.0, set.chiSquared / 2.0) : kUndefinedValue;
     }
     return model;
 }

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/SafeMath.h"
 #include "regression/KYRRegressionCase.h"
 #include "regression/RegressionText.h"
 
 namespace {
-constexpr double kMissing = -12321.0;
 constexpr int kNoKey = -12321;
-constexpr double kLn10 = 2.302585093;  // the literal the log10 weights use
+constexpr double kLn10Rounded = 2.302585093;  // the literal the log10 weights use
 constexpr double kRackettPower = 0.2857142857142857;
 constexpr int kNoLimit = 1 << 30;
 }  // namespace
@@ -20,9 +20,9 @@ KYRTransformedCorrelation::KYRTransformedCorrelation(int maxTerms) : maxTerms_(m
 
 double KYRTransformedCorrelation::CoefficientDerivative(int, int i, Variables variables, const Basis& basis)
 {
-    if (i < 0 || i >= maxTerms_ || i >= static_cast<int>(variables.size())) return kMissing;
+    if (i < 0 || i >= maxTerms_ || i >= static_cast<int>(variables.size())) return kUndefinedValue;
     if (i == 0) return 1.0;
-    return i < static_cast<int>(basis.size()) ? basis[i] : kMissing;
+    return i < static_cast<int>(basis.size()) ? basis[i] : kUndefinedValue;
 }
 
 double KYRTransformedCorrelation::PredictionUncertainty(const Basis& basis)
@@ -58,15 +58,15 @@ double KYRAntoine::BasisTerm(double x, int i)
         case 2: return SafeLog10(x);
         case 3: return x;
         case 4: return x * x;
-        default: return kMissing;
+        default: return kUndefinedValue;
     }
 }
 
-double KYRAntoine::WeightFromUncertainty(double y, double u) { return WeightFromRelative(y, u, kLn10); }
+double KYRAntoine::WeightFromUncertainty(double y, double u) { return WeightFromRelative(y, u, kLn10Rounded); }
 
 double KYRAntoine::InverseTransformY(double t) { return SafePow(10.0, t); }
 
-double KYRAntoine::UncertaintyFromWeight(double y, double w) { return UncertaintyFromRelative(y, w, kLn10); }
+double KYRAntoine::UncertaintyFromWeight(double y, double w) { return UncertaintyFromRelative(y, w, kLn10Rounded); }
 
 double KYRAntoine::InputFromBasis(const Basis& basis) { return 1.0 / basis[1]; }
 
@@ -82,7 +82,7 @@ double KYRAntoineLn::BasisTerm(double x, int i)
         case 2: return SafeLog(x);
         case 3: return x;
         case 4: return x * x;
-        default: return kMissing;
+        default: return kUndefinedValue;
     }
 }
 
@@ -98,9 +98,9 @@ KYRPolynomial::KYRPolynomial() { linear = true; }
 
 double KYRPolynomial::CoefficientDerivative(int, int i, Variables variables, const Basis& basis)
 {
-    if (i < 0 || i >= static_cast<int>(variables.size())) return kMissing;
+    if (i < 0 || i >= static_cast<int>(variables.size())) return kUndefinedValue;
     if (i == 0) return 1.0;
-    return i < static_cast<int>(basis.size()) ? basis[i] : kMissing;
+    return i < static_cast<int>(basis.size()) ? basis[i] : kUndefinedValue;
 }
 
 double KYRPolynomial::BasisTerm(double x, int i) { return SafePow(x, i); }
@@ -125,7 +125,7 @@ double KYRRackett::BasisTerm(double x, int i)
 {
     if (i == 0) return 1.0;
     if (i == 1) return -SafePow(1.0 - x / referenceX, kRackettPower);
-    return kMissing;
+    return kUndefinedValue;
 }
 
 double KYRRackett::WeightFromUncertainty(double y, double u) { return WeightFromRelative(y, u, 1.0); }
@@ -143,12 +143,12 @@ double KYRRackett::InputFromBasis(const Basis& basis)
 
 double KYRRackett::Coefficient(int i)
 {
-    return i >= 0 && i < VariableCount() ? BoundedExp(variables[i].value) : kMissing;
+    return i >= 0 && i < VariableCount() ? BoundedExp(variables[i].value) : kUndefinedValue;
 }
 
 double KYRRackett::CoefficientError(int i)
 {
-    if (i < 0 || i >= VariableCount()) return kMissing;
+    if (i < 0 || i >= VariableCount()) return kUndefinedValue;
     return SafeSqrt(GetCovariance(i, i)) * BoundedExp(variables[i].value);
 }
 
@@ -160,7 +160,7 @@ double KYRWatson::BasisTerm(double x, int i)
 {
     if (i == 0) return 1.0;
     if (i == 1) return SafeLog(1.0 - x / referenceX);
-    return kMissing;
+    return kUndefinedValue;
 }
 
 double KYRWatson::WeightFromUncertainty(double y, double u) { return WeightFromRelative(y, u, 1.0); }
@@ -173,13 +173,13 @@ double KYRWatson::InputFromBasis(const Basis& basis) { return (1.0 - BoundedExp(
 
 double KYRWatson::Coefficient(int i)
 {
-    if (i < 0 || i >= VariableCount()) return kMissing;
+    if (i < 0 || i >= VariableCount()) return kUndefinedValue;
     return i == 0 ? BoundedExp(variables[0].value) : variables[i].value;
 }
 
 double KYRWatson::CoefficientError(int i)
 {
-    if (i < 0 || i >= VariableCount()) return kMissing;
+    if (i < 0 || i >= VariableCount()) return kUndefinedValue;
     const double c = SafeSqrt(GetCovariance(i, i));
     return i == 0 ? c * BoundedExp(variables[0].value) : c;
 }

@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/WordTokenizer.h"
 #include "regression/KYRRegressionRun.h"
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 // A missing attribute reads as the empty text.
 std::string Attribute(const char** attributes, const char* name)
@@ -305,7 +304,7 @@ void KYRDataHandler::characters(const std::string& text)
     } else if (v != nullptr && e.rfind("Var", 0) == 0) {
         if (e == "VarName") v->name = text;
         if (e == "VarType") v->type = text == "LONG" ? 2 : text == "STRING" ? 1 : 0;
-        if (e == "VarInitialValue") v->initialValue = IsNumberText(text) ? Atof(text) : kMissing;
+        if (e == "VarInitialValue") v->initialValue = IsNumberText(text) ? Atof(text) : kUndefinedValue;
         if (e == "VarNormalizationFactor") v->normalizationFactor = Atof(text);
         if (e == "VarMinimumValue") v->minimum = Atof(text);
         if (e == "VarMaximumValue") v->maximum = Atof(text);
@@ -401,7 +400,7 @@ KYRMixturePointRecord ParseMixturePointRow(const KYRDataSet& dataSet, const std:
                                                     : nullptr;
         if (scalar != nullptr) {
             *scalar = counter++;
-            r.slots.push_back(kMissing);
+            r.slots.push_back(kUndefinedValue);
         } else if (f == "molefractionV") {
             range(r.vapourStart, nc, defaultValue);
         } else if (f == "molefractionL1") {
@@ -413,9 +412,9 @@ KYRMixturePointRecord ParseMixturePointRow(const KYRDataSet& dataSet, const std:
         } else if (f == "MassFractionSolution") {
             range(r.massFractionSolutionStart, solution, defaultValue);
         } else if (f == "PartialPressureGas") {
-            range(r.partialPressureGasStart, gases, kMissing);
+            range(r.partialPressureGasStart, gases, kUndefinedValue);
         } else if (f == "LoadingActiveGasToActiveSolution") {
-            range(r.loadingStart, gases, kMissing);
+            range(r.loadingStart, gases, kUndefinedValue);
         }
     }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "regression/KYRRegPack.h"
 #include "regression/KYRRegressionCase.h"
 #include "regression/RegressionText.h"
@@ -11,8 +12,6 @@
 using tov::regression::Format;
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 enum Variant { kTPXY = 0, kTPX = 1, kTPY = 2 };
 
@@ -78,7 +77,8 @@ void KYRDataSet::CalculateVle(int variant)
     const int nc = std::max<int32_t>(compoundCount, 0);
     const long n = static_cast<long>(usePoint.size());
     double sumP[4] = {0, 0, 0, 0}, sumT[4] = {0, 0, 0, 0};  // signed %, signed, |%|, ||
-    std::vector<double> sumX(nc, variant == kTPXY ? 0.0 : kMissing), sumY(nc, variant == kTPXY ? 0.0 : kMissing);
+    std::vector<double> sumX(nc, variant == kTPXY ? 0.0 : kUndefinedValue),
+        sumY(nc, variant == kTPXY ? 0.0 : kUndefinedValue);
     int pressurePoints = 0, temperaturePoints = 0;
     const std::string s = VleSubtype();
     const auto label = [&](int i) { return i < static_cast<int>(ComponentVector.size()) ? ComponentVector[i] : std::string(); };
@@ -141,7 +141,7 @@ void KYRDataSet::CalculateVle(int variant)
     // The pressure line and the temperature line of a flash.
     const auto pressureLine = [&](long j, bool ok) {
         if (!ok)
-            return Format("\n            <T>%14.7e</T> <P>%14.7e</P> <PC>%14.7e</PC> <PU>%14.7e</PU> <PAD>%14.7e</PAD> <PAPE>%14.7e</PAPE> <PD>%14.7e</PD> <PPE>%14.7e</PPE> <FlashStatus>Error</FlashStatus>", temperature[j], pressure[j], kMissing, pressureUncertainty[j], kMissing, kMissing, kMissing, kMissing);
+            return Format("\n            <T>%14.7e</T> <P>%14.7e</P> <PC>%14.7e</PC> <PU>%14.7e</PU> <PAD>%14.7e</PAD> <PAPE>%14.7e</PAPE> <PD>%14.7e</PD> <PPE>%14.7e</PPE> <FlashStatus>Error</FlashStatus>", temperature[j], pressure[j], kUndefinedValue, pressureUncertainty[j], kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue);
         const double d = pack.pressure - pressure[j], dp = 100.0 * d / pressure[j];
         sumP[0] += dp; sumP[1] += d; sumP[2] += std::fabs(dp); sumP[3] += std::fabs(d);
         ++pressurePoints;
@@ -149,7 +149,7 @@ void KYRDataSet::CalculateVle(int variant)
     };
     const auto temperatureLine = [&](long j, bool ok) {
         if (!ok)
-            return Format("\n            <P>%14.7e</P> <T>%14.7e</T> <TC>%14.7e</TC> <TU>%14.7e</TU> <TAD>%14.7e</TAD> <TAPE>%14.7e</TAPE> <TD>%14.7e</TD> <TPE>%14.7e</TPE><FlashStatus>Error</FlashStatus>", pressure[j], temperature[j], kMissing, temperatureUncertainty[j], kMissing, kMissing, kMissing, kMissing);
+            return Format("\n            <P>%14.7e</P> <T>%14.7e</T> <TC>%14.7e</TC> <TU>%14.7e</TU> <TAD>%14.7e</TAD> <TAPE>%14.7e</TAPE> <TD>%14.7e</TD> <TPE>%14.7e</TPE><FlashStatus>Error</FlashStatus>", pressure[j], temperature[j], kUndefinedValue, temperatureUncertainty[j], kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue);
         const double d = pack.temperature - temperature[j], dt = 100.0 * d / temperature[j];
         sumT[0] += dt; sumT[1] += d; sumT[2] += std::fabs(dt); sumT[3] += std::fabs(d);
         ++temperaturePoints;
@@ -163,12 +163,12 @@ void KYRDataSet::CalculateVle(int variant)
         if (variant == kTPXY) {
             out += "\n            <FlashType>BubblePressure</FlashType>";
             setFeed(liquid1Fractions[j]);
-            bool ok = flash(6, kMissing, temperature[j]);
+            bool ok = flash(6, kUndefinedValue, temperature[j]);
             out += pressureLine(j, ok);
             for (int i = 0; i < nc; ++i) {
                 const std::string c = label(i);
-                const double yc = ok ? pack.vapour[i] : kMissing;
-                const double dy = ok ? pack.vapour[i] - vapourFractions[j][i] : kMissing;
+                const double yc = ok ? pack.vapour[i] : kUndefinedValue;
+                const double dy = ok ? pack.vapour[i] - vapourFractions[j][i] : kUndefinedValue;
                 if (ok) sumY[i] += std::fabs(dy);
                 const char* f = i == 0 ? (ok ? "\n            <X1 name = \"X1-%s\">%14.7e</X1> <Y name =\"Y-%s\">%14.7e</Y> <YC name = \"YC-%s\">%14.7e</YC> <YU name =\"YU-%s\">%14.7e</YU> <ADY name =\"ADY-%s\">%14.7e</ADY>"
                                               : "\n            <X1 name = \"X1-%s\">%14.7e</X1> <Y name =\"Y-%s\">%14.7e</Y> <YC name = \"YC-%s\">%14.7e</YC> <YU name = \"YU-%s\">%14.7e</YU> <ADY name = \"ADY-%s\">%14.7e</ADY>")
@@ -178,12 +178,12 @@ void KYRDataSet::CalculateVle(int variant)
             }
             out += "\n            <FlashType>DewTemperature</FlashType>";
             setFeed(vapourFractions[j]);
-            ok = flash(3, pressure[j], kMissing);
+            ok = flash(3, pressure[j], kUndefinedValue);
             out += temperatureLine(j, ok);
             for (int i = 0; i < nc; ++i) {
                 const std::string c = label(i);
-                const double xc = ok ? pack.liquid1[i] : kMissing;
-                const double dx = ok ? std::fabs(pack.liquid1[i] - liquid1Fractions[j][i]) : kMissing;
+                const double xc = ok ? pack.liquid1[i] : kUndefinedValue;
+                const double dx = ok ? std::fabs(pack.liquid1[i] - liquid1Fractions[j][i]) : kUndefinedValue;
                 if (ok) sumX[i] += dx;
                 const char* f = i == 0 ? "\n            <Y name =\"Y-%s\">%14.7e</Y> <X1 name =\"X1-%s\">%14.7e</X1> <X1C name =\"X1C-%s\">%14.7e</X1C> <X1U name =\"X1U-%s\">%14.7e</X1U> <ADX1 name =\"ADX1-%s\">%14.7e</ADX1>"
                                        : " <Y name =\"Y-%s\">%14.7e</Y> <X1 name =\"X1-%s\">%14.7e</X1> <X1C name =\"X1C-%s\">%14.7e</X1C> <X1U name =\"X1U-%s\">%14.7e</X1U> <ADX1 name =\"ADX1-%s\">%14.7e</ADX1>";
@@ -197,23 +197,24 @@ void KYRDataSet::CalculateVle(int variant)
                 const char* flashName = pass == 0 ? (liquid ? "BubblePressure" : "DewPressure")
                                                   : (liquid ? "BubbleTemperature" : "DewTemperature");
                 out += Format("\n            <FlashType>%s</FlashType>", flashName);
-                const bool ok = pass == 0 ? flash(kind, kMissing, temperature[j]) : flash(kind, pressure[j], kMissing);
+                const bool ok = pass == 0 ? flash(kind, kUndefinedValue, temperature[j])
+                                          : flash(kind, pressure[j], kUndefinedValue);
                 out += pass == 0 ? pressureLine(j, ok) : temperatureLine(j, ok);
                 for (int i = 0; i < nc; ++i) {
                     const std::string c = label(i);
                     if (liquid) {
                         const bool set = pass == 1 && ok;
-                        const double yc = ok ? pack.vapour[i] : kMissing;
+                        const double yc = ok ? pack.vapour[i] : kUndefinedValue;
                         const char* f = i == 0 ? (set ? "\n            <X1 name=\"X1-%s\">%14.7e</X1> <Y name =\"Y-%s\">%14.7e</Y> <YC name =\"YC-%s\">%14.7e</YC> <YU name =\"YU-%s\">%14.7e</YU> <ADY name =\"ADY-%s\">%14.7e</ADY>"
                                                       : "\n            <X1 name =\"X1-%s\">%14.7e</X1> <Y name =\"Y-%s\">%14.7e</Y> <YC name =\"YC-%s\">%14.7e</YC> <YU name =\"YU-%s\">%14.7e</YU> <ADY name =\"ADY-%s\">%14.7e</ADY>")
                                                : (set ? " <X1 name=\"X1-%s\">%14.7e</X1> <Y name =\"Y-%s\">%14.7e</Y> <YC name =\"YC-%s\">%14.7e</YC> <YU name =\"YU-%s\">%14.7e</YU> <ADY name =\"ADY-%s\">%14.7e</ADY>"
                                                       : " <X1 name =\"X1-%s\">%14.7e</X1> <Y name =\"Y-%s\">%14.7e</Y> <YC name =\"YC-%s\">%14.7e</YC> <YU name =\"YU-%s\">%14.7e</YU> <ADY name =\"ADY-%s\">%14.7e</ADY>");
-                        out += Format(f, c.c_str(), liquid1Fractions[j][i], c.c_str(), kMissing, c.c_str(), yc, c.c_str(), kMissing, c.c_str(), kMissing);
+                        out += Format(f, c.c_str(), liquid1Fractions[j][i], c.c_str(), kUndefinedValue, c.c_str(), yc, c.c_str(), kUndefinedValue, c.c_str(), kUndefinedValue);
                     } else {
-                        const double xc = ok ? pack.liquid1[i] : kMissing;
+                        const double xc = ok ? pack.liquid1[i] : kUndefinedValue;
                         const char* f = i == 0 ? "\n            <Y-%s>%14.7e</Y-%s> <X1-%s>%14.7e</X1-%s> <X1C-%s>%14.7e</X1C-%s> <X1U-%s>%14.7e</X1U-%s> <ADX1-%s>%14.7e</ADX1-%s>"
                                                : " <Y-%s>%14.7e</Y-%s> <X1-%s>%14.7e</X1-%s> <X1C-%s>%14.7e</X1C-%s> <X1U-%s>%14.7e</X1U-%s> <ADX1-%s>%14.7e</ADX1-%s>";
-                        out += Format(f, c.c_str(), vapourFractions[j][i], c.c_str(), c.c_str(), kMissing, c.c_str(), c.c_str(), xc, c.c_str(), c.c_str(), kMissing, c.c_str(), c.c_str(), kMissing, c.c_str());
+                        out += Format(f, c.c_str(), vapourFractions[j][i], c.c_str(), c.c_str(), kUndefinedValue, c.c_str(), c.c_str(), xc, c.c_str(), c.c_str(), kUndefinedValue, c.c_str(), c.c_str(), kUndefinedValue, c.c_str());
                     }
                 }
             }
@@ -245,18 +246,18 @@ void KYRDataSet::CalculateVle(int variant)
         }
     }
     if (s == "TXY")
-        CalculatePhaseDiagramCurve(s, pressure.empty() ? kMissing : pressure[0], kMissing);
+        CalculatePhaseDiagramCurve(s, pressure.empty() ? kUndefinedValue : pressure[0], kUndefinedValue);
     else if (s == "PXY")
-        CalculatePhaseDiagramCurve(s, kMissing, temperature.empty() ? kMissing : temperature[0]);
+        CalculatePhaseDiagramCurve(s, kUndefinedValue, temperature.empty() ? kUndefinedValue : temperature[0]);
 
     for (int k = 0; k < 4; ++k) {
-        sumP[k] = pressurePoints == 0 ? kMissing : sumP[k] / pressurePoints;
-        sumT[k] = temperaturePoints == 0 ? kMissing : sumT[k] / temperaturePoints;
+        sumP[k] = pressurePoints == 0 ? kUndefinedValue : sumP[k] / pressurePoints;
+        sumT[k] = temperaturePoints == 0 ? kUndefinedValue : sumT[k] / temperaturePoints;
     }
     if (variant == kTPXY) {
         for (int i = 0; i < nc; ++i) {
-            sumY[i] = pressurePoints == 0 ? kMissing : sumY[i] / pressurePoints;
-            sumX[i] = temperaturePoints == 0 ? kMissing : sumX[i] / temperaturePoints;
+            sumY[i] = pressurePoints == 0 ? kUndefinedValue : sumY[i] / pressurePoints;
+            sumX[i] = temperaturePoints == 0 ? kUndefinedValue : sumX[i] / temperaturePoints;
         }
     }
     std::string& sum = summaryText;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "regression/KYRRegPack.h"
 #include "regression/KYRRegressionCase.h"
 #include "regression/RegressionText.h"
@@ -13,8 +14,6 @@
 using tov::regression::Format;
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 bool XmlReport(const KYRDataSet& d)
 {
@@ -122,7 +121,7 @@ void KYRDataSet::CalculatePartialPressures()
         SetFeed(pack, liquid1Fractions[j]);
         line += Format(" %+12.5e %+12.5e", lnPartialPressureUncertainty[j], lnPartialPressure[j]);
         const bool ok = ip >= 0 && ip < nc &&
-                        pack.CalculatePoint(6, 0, nullptr, 0, kMissing, temperature[j], 0.0, 0, nullptr) != 0;
+                        pack.CalculatePoint(6, 0, nullptr, 0, kUndefinedValue, temperature[j], 0.0, 0, nullptr) != 0;
         if (ok) {
             const double c = pack.pressure * pack.vapour[ip];
             const double lnPi = c >= floor ? std::log(c) : -150.0;
@@ -137,8 +136,8 @@ void KYRDataSet::CalculatePartialPressures()
         out += line;
     }
     // No successful flash: no averages exist.
-    const double averagePercent = successes > 0 ? sumPercent / successes : kMissing;
-    const double averageAbs = successes > 0 ? sumAbs / successes : kMissing;
+    const double averagePercent = successes > 0 ? sumPercent / successes : kUndefinedValue;
+    const double averageAbs = successes > 0 ? sumAbs / successes : kUndefinedValue;
     summaryText += Format("%12.5e %12.5e", averagePercent, averageAbs);
 }
 
@@ -163,11 +162,11 @@ void KYRDataSet::CalculateActivityCoefficients()
         out += Format("\n            <P>%14.7e</P> <T>%14.7e</T>", pressure[j], temperature[j]);
         for (int i = 0; i < nc; ++i) {
             // A package without the property answers -12321 for it.
-            const bool known = ok && std::fabs(lnGamma[i] - kMissing) > 0.1;
-            const double gc = known ? std::exp(lnGamma[i]) : kMissing;
+            const bool known = ok && std::fabs(lnGamma[i] - kUndefinedValue) > 0.1;
+            const double gc = known ? std::exp(lnGamma[i]) : kUndefinedValue;
             const double g = activityCoefficients[j][i];
-            double written = kMissing;
-            if (liquid1Fractions[j][i] > 1e-38 && std::fabs(g - kMissing) > 0.1) {
+            double written = kUndefinedValue;
+            if (liquid1Fractions[j][i] > 1e-38 && std::fabs(g - kUndefinedValue) > 0.1) {
                 written = g;
                 if (known) {
                     sum1[i] += std::fabs(g - gc);
@@ -180,7 +179,7 @@ void KYRDataSet::CalculateActivityCoefficients()
         out += "\n      </Point>";
     }
     for (int i = 0; i < nc; ++i) {
-        const double a1 = np > 0 ? sum1[i] / np : kMissing, a2 = np > 0 ? sum2[i] / np : kMissing;
+        const double a1 = np > 0 ? sum1[i] / np : kUndefinedValue, a2 = np > 0 ? sum2[i] / np : kUndefinedValue;
         summaryText += Format("      <AADGAMMA>%14.7e</AADGAMMA>", a1);
         summaryText += Format(" <AAPEGAMMA>%14.7e</AAPEGAMMA>\n", a2);
     }
@@ -209,14 +208,14 @@ void KYRDataSet::CalculatePhysicalProperty()
         pack.pressure = pressure[j];
         // A failed read has no model value: -12321, kept out of the sums.
         const bool ok = pack.CalculateScalarProperty(id, phaseType) != 0;
-        const double propc = ok ? pack.value : kMissing;
+        const double propc = ok ? pack.value : kUndefinedValue;
         out += "\n      <Point>";
         out += Format("\n         <PointNumber>%d</PointNumber>", static_cast<int>(j));
         out += Format("\n            <P>%14.7e</P> <T>%14.7e</T> <PROP>%14.7e</PROP> <PROPC>%14.7e</PROPC>", pressure[j],
                       temperature[j], propertyValue[j], propc);
         for (int k = 0; k < nc; ++k)
             out += Format(k == 0 ? "\n            <%s>%14.7e</%s>" : "<%s>%14.7e</%s>", label, fractions[j][k], label);
-        double d = kMissing, e = kMissing, absD = kMissing, absE = kMissing;
+        double d = kUndefinedValue, e = kUndefinedValue, absD = kUndefinedValue, absE = kUndefinedValue;
         if (ok) {
             d = propc - propertyValue[j];
             e = 100.0 * d / propertyValue[j];
@@ -262,7 +261,7 @@ void KYRDataSet::CalculatePhaseDiagramCurve(const std::string& subtype, double p
         feed[1] = 1.0 - z;
         if (feed[1] < 0.0) feed[1] = 0.0;
         if (feed[0] > 1.0) feed[0] = 1.0;
-        double bubble = kMissing, yc = kMissing, dew = kMissing;
+        double bubble = kUndefinedValue, yc = kUndefinedValue, dew = kUndefinedValue;
         pack.feed[0] = feed[0];
         pack.feed[1] = feed[1];
         if (pack.CalculatePoint(bubbleKind, 0, nullptr, 0, p, t, 0.0, 0, nullptr) != 0) {

@@ -3,6 +3,7 @@
 // objective function chosen by name.
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
 #include "regression/KYRDataHandler.h"
 #include "regression/KYRRegPack.h"
@@ -12,13 +13,11 @@
 
 namespace {
 
-constexpr double kMissing = -12321.0;
-
-bool Present(double v) { return std::fabs(v - kMissing) > 0.1; }
+bool Present(double v) { return std::fabs(v - kUndefinedValue) > 0.1; }
 
 double Slot(const KYRMixturePointRecord& r, int32_t position)
 {
-    return position >= 0 && position < static_cast<int32_t>(r.slots.size()) ? r.slots[position] : kMissing;
+    return position >= 0 && position < static_cast<int32_t>(r.slots.size()) ? r.slots[position] : kUndefinedValue;
 }
 
 // A composition column: nc values from start; false when one lies outside
@@ -84,12 +83,12 @@ void KYRDataSet::Prepare()
     if (pointCount != uncertaintyRowCount) return;
 
     const size_t np = static_cast<size_t>(pointCount);
-    const std::vector<double> missingRow(nc, kMissing), zeroRow(nc, 0.0), oneRow(nc, 1.0);
+    const std::vector<double> missingRow(nc, kUndefinedValue), zeroRow(nc, 0.0), oneRow(nc, 1.0);
     usePoint.assign(np, 1);
     molecularWeights.assign(nc, 0.0);
     for (auto* v : {&pressure, &temperature, &lnPartialPressure, &propertyValue, &pressureUncertainty,
                     &temperatureUncertainty, &lnPartialPressureUncertainty, &propertyUncertainty})
-        v->assign(np, kMissing);
+        v->assign(np, kUndefinedValue);
     for (auto* t : {&liquid1Fractions, &liquid2Fractions, &vapourFractions, &activityCoefficients, &liquid1Uncertainty,
                     &liquid2Uncertainty, &vapourUncertainty})
         t->assign(np, missingRow);

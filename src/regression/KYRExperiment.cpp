@@ -2,26 +2,22 @@
 
 #include <algorithm>
 
+#include "foundation/Constants.h"
 #include "properties/framework/InterfaceSettings.h"
+#include "regression/RegressionFlashArguments.h"
 #include "regression/RegressionText.h"
 #include "regression/RegressionVariableTable.h"
 #include "tovpkg.h"
 
 namespace {
 
-constexpr long kCompositionId = -4;
 constexpr int32_t kPhaseFractionId = -5;
 constexpr int32_t kPressureId = -1;
 constexpr int32_t kTemperatureId = -2;
 constexpr int32_t kNoKind = -12321;
-constexpr double kMissing = -12321.0;
 constexpr long kInternalUnits = 0;
 constexpr long kScalarUnitSet = 3;
 constexpr long kKeepArray = 0;
-constexpr long kFlashCount = 0;
-constexpr long kLiquidCount = 2;
-constexpr long kSolidFlag = 0;
-constexpr long kOthersCount = 0;
 
 constexpr char kInvalidCombination[] = "\nInvalid combination of intensive variables for flash calculations";
 constexpr char kIncompleteFluids[] =
@@ -113,7 +109,7 @@ void KYRExperiment::SetUp()
     TovGetSelectedCompoundCount(&pkg, &count, &code);
     compoundCount = static_cast<int32_t>(std::max(count, 0L));
     work.assign(static_cast<size_t>(compoundCount), 0.0);
-    values.assign(static_cast<size_t>(compoundCount), kMissing);
+    values.assign(static_cast<size_t>(compoundCount), kUndefinedValue);
 
     flashKind = kNoKind;
     if (fluids.size() < 2) return;
@@ -193,11 +189,11 @@ void KYRExperiment::WriteFailureLine()
     for (const double v : {firstValue, secondValue, phaseFractions[0], phaseFractions[1], phaseFractions[2]})
         line += Real(v);
     for (int32_t i = 0; i < compoundCount; ++i) line += Real(work[i]);
-    for (int32_t i = 0; i < 3 * compoundCount; ++i) line += Real(kMissing);
+    for (int32_t i = 0; i < 3 * compoundCount; ++i) line += Real(kUndefinedValue);
     // The columns of a result line, each filled with the marker.
     for (const KYRExperimentProperty& r : propertyRecords) {
         const int32_t n = r.perCompound != 0 ? compoundCount : 1;
-        for (int32_t i = 0; i < n; ++i) line += Real(kMissing);
+        for (int32_t i = 0; i < n; ++i) line += Real(kUndefinedValue);
     }
     Write(line);
 }
@@ -210,7 +206,7 @@ void KYRExperiment::WriteResultLine()
     for (const double v : {firstValue, secondValue, phaseFractions[0], phaseFractions[1], phaseFractions[2]})
         line += Real(v);
     for (int32_t i = 0; i < compoundCount; ++i) line += Real(work[i]);
-    std::vector<double> composition(static_cast<size_t>(compoundCount), kMissing);
+    std::vector<double> composition(static_cast<size_t>(compoundCount), kUndefinedValue);
     for (long& object : phaseObjects) {
         TovGetObjectDoubleArrayValue2(&pkg, &object, &kCompositionId, composition.data(), &nc, &kKeepArray, &code);
         for (const double v : composition) line += Real(v);
@@ -229,7 +225,7 @@ void KYRExperiment::WriteProperty(size_t record)
     if (r.perCompound != 0) {
         const long nc = compoundCount;
         if (p == "Bulk")
-            std::fill(values.begin(), values.end(), kMissing);
+            std::fill(values.begin(), values.end(), kUndefinedValue);
         else if (object >= 0)
             TovGetObjectDoubleArrayValue2(&pkg, &phaseObjects[object], &id, values.data(), &nc, &kKeepArray, &code);
         std::string text;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/Constants.h"
 #include "regression/RegressionText.h"
 
 namespace {
-constexpr double kMissing = -12321.0;
 constexpr int kNoKey = -12321;
 }  // namespace
 
@@ -38,7 +38,7 @@ double KYRFunction::Evaluate(int key, const double* p, const Basis& basis)
     try {
         result = Evaluate(key, variables, basis);
     } catch (...) {
-        result = kMissing;
+        result = kUndefinedValue;
     }
     for (int i = 0; i < n; ++i) variables[i].value = saved[i];
     return result;
@@ -57,7 +57,7 @@ double KYRFunction::Evaluate(int key, Variables v, const Basis& basis)
         for (int i = 0; i < n; ++i) values[i] = v[i].value;
         return Evaluate(key, values.data(), basis);
     } catch (...) {
-        return kMissing;
+        return kUndefinedValue;
     }
 }
 
@@ -76,12 +76,12 @@ double KYRFunction::CoefficientDerivative(int key, int i, const double* p, const
         try {
             result = CoefficientDerivative(key, i, variables, basis);
         } catch (...) {
-            result = kMissing;
+            result = kUndefinedValue;
         }
         for (int k = 0; k < n; ++k) variables[k].value = saved[k];
         return result;
     }
-    if (i < 0 || i >= n) return kMissing;
+    if (i < 0 || i >= n) return kUndefinedValue;
     std::vector<double> values(p, p + n);
     const KYRVariable& bounds = variables[i];
     return BoundedCentralDifference(&values[i], bounds.hasLowerBound != 0, bounds.lowerBound,
@@ -91,14 +91,14 @@ double KYRFunction::CoefficientDerivative(int key, int i, const double* p, const
 
 double KYRFunction::CoefficientDerivative(int key, int i, Variables v, const Basis& basis)
 {
-    if (i < 0 || i >= static_cast<int>(v.size())) return kMissing;
+    if (i < 0 || i >= static_cast<int>(v.size())) return kUndefinedValue;
     if (linear) {
         std::vector<double> values(v.size());
         for (size_t k = 0; k < v.size(); ++k) values[k] = v[k].value;
         try {
             return CoefficientDerivative(key, i, values.data(), basis);
         } catch (...) {
-            return kMissing;
+            return kUndefinedValue;
         }
     }
     const KYRVariable bounds = v[i];
@@ -114,7 +114,7 @@ double KYRFunction::CoefficientDerivative(int key, int i, const Basis& basis)
 
 double KYRFunction::InputDerivative(int key, int i, Basis basis)
 {
-    if (i < 0 || i >= static_cast<int>(basis.size())) return kMissing;
+    if (i < 0 || i >= static_cast<int>(basis.size())) return kUndefinedValue;
     const auto bit = [](const std::vector<bool>& set, int k) { return k < static_cast<int>(set.size()) && set[k]; };
     const auto bound = [](const std::vector<double>& b, int k) {
         return k < static_cast<int>(b.size()) ? b[k] : 0.0;
@@ -173,7 +173,7 @@ void KYRFunction::BuildErrorTables()
             const double uy = UncertaintyFromWeight(y, set.weights[j]);
             const double deviation = ym - y;
             // Needs a second basis entry; a single-coefficient model has none.
-            const double x = row.size() >= 2 ? InputFromBasis(row) : kMissing;
+            const double x = row.size() >= 2 ? InputFromBasis(row) : kUndefinedValue;
             if (std::fabs(y) > 1e-38) {
                 const double percent = deviation * 100.0 / y;
                 absPct += std::fabs(percent);
@@ -228,13 +228,13 @@ std::string KYRFunction::ErrorSummaryText()
 
 double KYRFunction::Coefficient(int i)
 {
-    return i >= 0 && i < VariableCount() ? variables[i].value : kMissing;
+    return i >= 0 && i < VariableCount() ? variables[i].value : kUndefinedValue;
 }
 
 double KYRFunction::CoefficientError(int i)
 {
     const double c = GetCovariance(i, i);
-    return c == kMissing ? kMissing : std::sqrt(c);
+    return c == kUndefinedValue ? kUndefinedValue : std::sqrt(c);
 }
 
 void KYRFunction::AddVariable(const std::string& name, int index, double value, double lowerBound,
@@ -262,7 +262,7 @@ void KYRFunction::FreeCovariance() { covariance_.clear(); }
 double KYRFunction::GetCovariance(int row, int column) const
 {
     const int n = static_cast<int>(covariance_.size());
-    if (row < 0 || row >= n || column < 0 || column >= n) return kMissing;
+    if (row < 0 || row >= n || column < 0 || column >= n) return kUndefinedValue;
     return covariance_[row][column];
 }
 

@@ -2,12 +2,9 @@
 
 #include <utility>
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/GaussJordan.h"
 #include "regression/KYRFunction.h"
-
-namespace {
-constexpr double kMissing = -12321.0;
-}  // namespace
 
 KYRLeastSquares::KYRLeastSquares() = default;
 KYRLeastSquares::~KYRLeastSquares() = default;
@@ -17,12 +14,12 @@ int KYRLeastSquares::QueryFlag(int flag) { return function_ != nullptr ? functio
 template <typename Model>
 double KYRLeastSquares::SumOfSquares(Model&& model) const
 {
-    if (function_ == nullptr) return kMissing;
+    if (function_ == nullptr) return kUndefinedValue;
     double sum = 0.0;
     for (const FitDataSet& set : function_->fitDataSets) {
         for (int j = 0; j < set.pointCount; ++j) {
             const double m = model(set.key, set.rows[j]);
-            if (m == kMissing) return kMissing;
+            if (m == kUndefinedValue) return kUndefinedValue;
             const double r = m - set.transformedY[j];
             sum += set.weights[j] * r * r;
         }

@@ -8,17 +8,13 @@
 #include "foundation/SafeDivide.h"
 #include "foundation/numerics/SafeMath.h"
 #include "properties/framework/InterfaceSettings.h"
+#include "regression/RegressionFlashArguments.h"
 #include "tovpkg.h"
 
 namespace {
 
-constexpr long kCompositionId = -4;
 constexpr long kUnitSet = 0;
 constexpr long kCacheFlag = 0;
-constexpr long kFlashCount = 0;
-constexpr long kLiquidCount = 2;
-constexpr long kSolidFlag = 0;
-constexpr long kOthersCount = 0;
 
 void Send(const std::string& text, long code)
 {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/SafeMath.h"
 #include "regression/KYRRegPack.h"
 #include "regression/KYRRegressionCase.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr double kNoResult = 151807041.0;
 // A data set that cannot be evaluated.
 constexpr double kNotEvaluated = 1e12;
-constexpr double kMissing = -12321.0;
 
 double Squared(double v) { return v * v; }
 
@@ -96,7 +96,7 @@ double KYRofMinimizePartialPressure::Logarithmic(const double* values)
             continue;
         }
         CopyFeedRow(pack, d.liquid1Fractions[i]);
-        const bool ok = pack.CalculatePoint(6, 0, nullptr, 0, kMissing, d.temperature[i], 0.0,
+        const bool ok = pack.CalculatePoint(6, 0, nullptr, 0, kUndefinedValue, d.temperature[i], 0.0,
                                             RejectSecondLiquid(d), nullptr) != 0;
         const std::vector<double>& pp = d.gasPartialPressures[i];
         const std::vector<double>& u = d.gasPartialPressureUncertainty[i];
@@ -126,7 +126,7 @@ double KYRofMinimizePartialPressure::MeanRelative(const double* values)
     for (size_t i = 0; i < d.usePoint.size(); ++i) {
         if (!d.PassesFilters(static_cast<int>(i))) continue;
         CopyFeedRow(pack, d.liquid1Fractions[i]);
-        const bool ok = pack.CalculatePoint(6, 0, nullptr, 0, kMissing, d.temperature[i], 0.0,
+        const bool ok = pack.CalculatePoint(6, 0, nullptr, 0, kUndefinedValue, d.temperature[i], 0.0,
                                             RejectSecondLiquid(d), nullptr) != 0;
         if (!ok && !d.penalizeUnconverged) continue;
         // A failed datum counts as a deviation of 100.
@@ -157,7 +157,7 @@ double KYRofMinimizePhysicalProperty::Evaluate(const double* values)
     return EvaluateActivePoints(d, "\nMinimizePhysicalProperty", values, [&](KYRRegPack& pack, size_t i) {
         CopyFeedRow(pack, d.liquid1Fractions[i]);
         const double e = d.propertyValue[i], u = d.propertyUncertainty[i];
-        double v = kMissing;
+        double v = kUndefinedValue;
         // A flash whose bulk value cannot be read counts as failed.
         if (pack.CalculatePoint(63, 0, nullptr, 0, d.pressure[i], d.temperature[i], 0.0, RejectSecondLiquid(d),
                                 nullptr) != 0 &&

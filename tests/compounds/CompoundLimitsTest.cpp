@@ -9,17 +9,16 @@
 #include "compounds/KYRDataManager.h"
 #include "compounds/KYRIndexedDatabase.h"
 #include "compounds/TOVPureComponent.h"
+#include "foundation/Constants.h"
 #include "foundation/WordReader.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
 
-constexpr double kMissing = -12321.0;
-
 TEST(CompoundLimits, AnyMissingLimitFailsTheCheck)
 {
-    const double M = kMissing;
+    const double M = kUndefinedValue;
     struct Case {
         double minT, maxT, minP, maxP;
         bool within;
@@ -54,7 +53,7 @@ TEST(CompoundLimits, ExemptCompoundPassesWithMissingLimits)
     water.AppendStringVariable(TOVFSStringVariable("CASN", "7732-18-5"));
     water.AppendDoubleVariable(TOVFSDoubleVariable("MinT"));
     water.UpdateLimits();
-    EXPECT_EQ(water.MinT, kMissing);
+    EXPECT_EQ(water.MinT, kUndefinedValue);
     EXPECT_TRUE(water.IsWithinLimits(101.325, 300.0));
 }
 
@@ -100,10 +99,10 @@ TEST(CompoundLimitsFromDatabase, GeneratedCompoundsCarryMissingLimitsAsMissing)
 
         EXPECT_GT(c->DoublePropertyAt(c->GetDoubleIndex("CriticalTemperature")).value, 100.0);
         for (const char* limit : {"MinT", "MaxT", "MinP", "MaxP"})
-            EXPECT_EQ(package.CompoundDoubleValue(index, package.FindCompoundDoublePropIndex(limit)), kMissing)
+            EXPECT_EQ(package.CompoundDoubleValue(index, package.FindCompoundDoublePropIndex(limit)), kUndefinedValue)
                 << limit;
-        EXPECT_EQ(c->MinT, kMissing);
-        EXPECT_EQ(c->MaxP, kMissing);
+        EXPECT_EQ(c->MinT, kUndefinedValue);
+        EXPECT_EQ(c->MaxP, kUndefinedValue);
         EXPECT_FALSE(c->rangeCheckExempt);
         for (const double T : {1.0, 300.0, 1e4})
             EXPECT_FALSE(c->IsWithinLimits(101.325, T)) << T;

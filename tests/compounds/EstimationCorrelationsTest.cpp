@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "compounds/EstimationCorrelations.h"
-#include "foundation/numerics/CorrelationForms.h"
 #include "compounds/TOVSimpleEstimator.h"
+#include "foundation/Constants.h"
+#include "foundation/numerics/CorrelationForms.h"
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 constexpr double kTb = 371.6;     // a C7 cut
 constexpr double kRho = 687.8;
 
@@ -51,7 +51,7 @@ TEST(LeeKeslerMethods, IdealGasCpTakes03ForANonPositiveAcentricFactor)
     EXPECT_EQ(point3[0], a0);
     EXPECT_EQ(point3[1], b0);
     EXPECT_EQ(point3[6], 1.0);
-    EXPECT_EQ(EstimateLeeKeslerIgCpCoefficients(kTb, kRho, 0.3, kMissing), nullptr);
+    EXPECT_EQ(EstimateLeeKeslerIgCpCoefficients(kTb, kRho, 0.3, kUndefinedValue), nullptr);
 }
 
 TEST(TwuMethods, HeptaneCutMolecularWeight) { EXPECT_NEAR(TwuMolecularWeight(kTb, kRho), 100.37, 0.005); }
@@ -88,20 +88,20 @@ TEST(DensityFromBoilingPoint, SwitchesAt80p33AndAbove850F)
 TEST(CriticalMethods, CompressibilityAndVolume)
 {
     EXPECT_NEAR(CriticalCompressibility(190.56, 4599.0, 0.0986), 0.28621, 5e-6);
-    EXPECT_EQ(CriticalCompressibility(190.56, kMissing, 0.0986), kMissing);
-    EXPECT_EQ(ApiCriticalVolume(540.0, 2657.6, kMissing), kMissing);
+    EXPECT_EQ(CriticalCompressibility(190.56, kUndefinedValue, 0.0986), kUndefinedValue);
+    EXPECT_EQ(ApiCriticalVolume(540.0, 2657.6, kUndefinedValue), kUndefinedValue);
     EXPECT_GT(ApiCriticalVolume(540.0, 2657.6, 0.34), 0.3);
 }
 
 TEST(AcentricMethods, RiaziFamiliesAndTwu)
 {
-    EXPECT_EQ(Riazi242AcentricFactor(100.0, "MA"), kMissing);
+    EXPECT_EQ(Riazi242AcentricFactor(100.0, "MA"), kUndefinedValue);
     EXPECT_NEAR(Riazi242AcentricFactor(100.204, "AA"), std::exp(-3.06826 + 1.04987 * std::pow(100.204, 0.2)) - 0.3,
                 1e-15);
     KYRTwuOmega twu;
     const double omega = AcentricFactorFromTwuVaporPressure(371.58, 540.2, 2740.0, twu);
     EXPECT_NEAR(omega, 0.35, 0.03);  // n-heptane
-    EXPECT_EQ(AcentricFactorFromTwuVaporPressure(371.58, kMissing, 2740.0, twu), kMissing);
+    EXPECT_EQ(AcentricFactorFromTwuVaporPressure(371.58, kUndefinedValue, 2740.0, twu), kUndefinedValue);
 }
 
 TEST(FamilyTests, ByIndex)
@@ -154,15 +154,15 @@ TEST(TransportMethods, OwnNameTexts)
 TEST(TransportMethods, RowlinsonHasNoValueAtOrAboveTc)
 {
     const RowlinsonResidualLiquidCp rowlinson;
-    EXPECT_EQ(rowlinson.Estimate(540.2, 540.2, 0.35), kMissing);
-    EXPECT_EQ(rowlinson.Estimate(600.0, 540.2, 0.35), kMissing);
+    EXPECT_EQ(rowlinson.Estimate(540.2, 540.2, 0.35), kUndefinedValue);
+    EXPECT_EQ(rowlinson.Estimate(600.0, 540.2, 0.35), kUndefinedValue);
     EXPECT_LT(rowlinson.Estimate(300.0, 540.2, 0.35), 0.0);
-    EXPECT_EQ(rowlinson.Estimate(300.0, 540.2, kMissing), kMissing);
+    EXPECT_EQ(rowlinson.Estimate(300.0, 540.2, kUndefinedValue), kUndefinedValue);
 }
 
 TEST(VaporisationMethods, PitzerAndTheSolubilityParameterTemperature)
 {
-    EXPECT_EQ(PitzerEnthalpyOfVaporization(540.2, 0.35, 540.2), kMissing);
+    EXPECT_EQ(PitzerEnthalpyOfVaporization(540.2, 0.35, 540.2), kUndefinedValue);
     auto delta = [](double Tc, double T, double V) {
         const double dH = PitzerEnthalpyOfVaporization(Tc, 0.2, T);
         return std::sqrt(1000.0 * (dH - 8.31439 * T) / V);
@@ -173,13 +173,13 @@ TEST(VaporisationMethods, PitzerAndTheSolubilityParameterTemperature)
 
 TEST(CostaldMethods, DeviationFunctionClampsAndTheCharacteristicVolumeOfHeptane)
 {
-    EXPECT_EQ(CostaldDeviationFunction(0.0, 540.2), kMissing);
+    EXPECT_EQ(CostaldDeviationFunction(0.0, 540.2), kUndefinedValue);
     EXPECT_EQ(CostaldDeviationFunction(54.02, 540.2), CostaldDeviationFunction(0.25 * 540.2, 540.2));
     EXPECT_EQ(CostaldDeviationFunction(600.0, 540.2), CostaldDeviationFunction(0.99999 * 540.2, 540.2));
     const double v = CostaldCharacteristicVolume(100.204, 687.8, 0.3507, 540.2);
     EXPECT_NEAR(v, 0.4294, 5e-4);
     EXPECT_NEAR(v / 0.4304, 1.0, 0.005);
-    EXPECT_EQ(CostaldCharacteristicVolume(100.204, kMissing, 0.3507, 540.2), kMissing);
+    EXPECT_EQ(CostaldCharacteristicVolume(100.204, kUndefinedValue, 0.3507, 540.2), kUndefinedValue);
 }
 
 TEST(LeeKeslerMethods, LeeKeslerVapourPressureOfAHeptaneCutBecomesAntoine5Log)

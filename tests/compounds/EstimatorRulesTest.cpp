@@ -5,18 +5,17 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/numerics/CorrelationForms.h"
 #include "compounds/EstimationCorrelations.h"
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVPureComponentEstimator.h"
 #include "compounds/TOVSimpleEstimator.h"
 #include "compounds/UnifacEstimatorModel.h"
+#include "foundation/Constants.h"
 #include "foundation/WordReader.h"
+#include "foundation/numerics/CorrelationForms.h"
 #include "foundation/numerics/SafeMath.h"
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 TOVPureComponent MakeCompound(const std::string& doubles, const std::string& strings = "Name CASN UNIFACStructure",
                               const std::string& longs = "")
@@ -37,25 +36,25 @@ public:
     std::string GetDescription() const override { return ""; }
     bool LoadParameters(const std::string&) override { return true; }
     bool HasSubgroups() const override { return true; }
-    double CalculateR(const std::string& s) override { return Readable(s) ? 3.0 : kMissing; }
-    double CalculateQ(const std::string& s) override { return Readable(s) ? 2.5 : kMissing; }
-    double EstimateNormalBoilingPoint(const std::string& s) override { return Readable(s) ? 310.0 : kMissing; }
-    double EstimateEnthalpyOfFormation(const std::string& s) override { return Readable(s) ? -1.1e5 : kMissing; }
-    double EstimateGibbsEnergyOfFormation(const std::string& s) override { return Readable(s) ? -2.2e4 : kMissing; }
+    double CalculateR(const std::string& s) override { return Readable(s) ? 3.0 : kUndefinedValue; }
+    double CalculateQ(const std::string& s) override { return Readable(s) ? 2.5 : kUndefinedValue; }
+    double EstimateNormalBoilingPoint(const std::string& s) override { return Readable(s) ? 310.0 : kUndefinedValue; }
+    double EstimateEnthalpyOfFormation(const std::string& s) override { return Readable(s) ? -1.1e5 : kUndefinedValue; }
+    double EstimateGibbsEnergyOfFormation(const std::string& s) override { return Readable(s) ? -2.2e4 : kUndefinedValue; }
     int EstimateIdealGasCp(const std::string& s, double out[4]) override
     {
         const double v[4] = {10.0, 0.3, -1e-4, 1e-8};
-        for (int i = 0; i < 4; ++i) out[i] = Readable(s) ? v[i] : kMissing;
+        for (int i = 0; i < 4; ++i) out[i] = Readable(s) ? v[i] : kUndefinedValue;
         return Readable(s) ? 1 : -12321;
     }
     int FitEnthalpyOfFormation(const std::string& s, double out[3]) override
     {
-        for (int i = 0; i < 3; ++i) out[i] = Readable(s) ? -1e5 + i : kMissing;
+        for (int i = 0; i < 3; ++i) out[i] = Readable(s) ? -1e5 + i : kUndefinedValue;
         return Readable(s) ? 1 : -12321;
     }
     int FitGibbsEnergyOfFormation(const std::string& s, double out[3]) override
     {
-        for (int i = 0; i < 3; ++i) out[i] = Readable(s) ? -2e4 + i : kMissing;
+        for (int i = 0; i < 3; ++i) out[i] = Readable(s) ? -2e4 + i : kUndefinedValue;
         return Readable(s) ? 1 : -12321;
     }
     bool AddCompound(const std::string&) override { return false; }
@@ -64,7 +63,7 @@ public:
     void BuildGroupTables() override {}
     bool LnGamma(double, const double*, double*) override { return false; }
     bool SetInteractionParameter(int, int, int, double) override { return false; }
-    double GetInteractionParameter(int, int, int) const override { return kMissing; }
+    double GetInteractionParameter(int, int, int) const override { return kUndefinedValue; }
 };
 
 class EstimatorRules : public ::testing::Test {
@@ -96,9 +95,9 @@ TEST_F(EstimatorRules, StandardLiquidDensityBranches)
     const Case cases[] = {
         {700.0, 298.15, 350.0, 700.0, 350.0},   // Tc not above 298.15: reference at Tb
         {700.0, 500.0, 350.0, 700.0, 298.15},
-        {700.0, kMissing, 350.0, 700.0, 298.15},  // no Tc: density at 298 K as it is
-        {kMissing, kMissing, 200.0, kMissing, kMissing},  // 200 / 0.7 below 298.15
-        {kMissing, kMissing, 350.0, EstimateStdLiquidDensityFromTb(350.0), 288.7055555555555},
+        {700.0, kUndefinedValue, 350.0, 700.0, 298.15},  // no Tc: density at 298 K as it is
+        {kUndefinedValue, kUndefinedValue, 200.0, kUndefinedValue, kUndefinedValue},  // 200 / 0.7 below 298.15
+        {kUndefinedValue, kUndefinedValue, 350.0, EstimateStdLiquidDensityFromTb(350.0), 288.7055555555555},
     };
     for (const Case& k : cases) {
         TOVPureComponent c =
@@ -124,7 +123,7 @@ TEST_F(EstimatorRules, StandardLiquidDensityFromRackett)
     EXPECT_NEAR(V(c, "StandardLiquidDensity"), 60.0 * std::pow(0.27, -std::pow(1 - 288.7055555555555 / 500.0, 0.2857)),
                 1e-9);
     // A Rackett Tc below 60 F evaluates at the boiling point.
-    Set(c, {{"StandardLiquidDensity", kMissing}, {"RackettLiquidDensityTc", 280.0}});
+    Set(c, {{"StandardLiquidDensity", kUndefinedValue}, {"RackettLiquidDensityTc", 280.0}});
     Apply(c, "StandardLiquidDensity");
     EXPECT_EQ(V(c, "LiquidDensityRefT"), 250.0);
     EXPECT_NEAR(V(c, "StandardLiquidDensity"), 60.0 * std::pow(0.27, -std::pow(1 - 250.0 / 280.0, 0.2857)), 1e-9);
@@ -173,7 +172,7 @@ TEST_F(EstimatorRules, PenelouxShiftOfWaterUsesWaterDensity)
                 {"RackettLiquidDensityTmin", 273.0}, {"RackettLiquidDensityTmax", 647.0}});
         Apply(c, "PSRKPenelouxC");
         shift[k] = V(c, "PSRKPenelouxC");
-        ASSERT_NE(shift[k], kMissing);
+        ASSERT_NE(shift[k], kUndefinedValue);
     }
     const double rackett = 500.0 * std::pow(0.25, -std::pow(1 - 288.7055555555555 / 647.1, 0.2857));
     // Only the liquid volume term differs.
@@ -275,7 +274,7 @@ TEST_F(EstimatorRules, MathiasCopemanFromTheExtendedAntoineSet)
     Set(five, {{"ExtendedAntoineTmin", 300.0}, {"ExtendedAntoineTmax", 540.2}, {"CriticalTemperature", 540.2},
                {"CriticalPressure", 2740.0}});
     Apply(five, "PengRobinsonMathiasCopemanA");
-    EXPECT_EQ(V(five, "PengRobinsonMathiasCopemanA"), kMissing);
+    EXPECT_EQ(V(five, "PengRobinsonMathiasCopemanA"), kUndefinedValue);
 }
 
 TEST_F(EstimatorRules, MathiasCopemanWaitsForItsVapourPressure)
@@ -285,7 +284,7 @@ TEST_F(EstimatorRules, MathiasCopemanWaitsForItsVapourPressure)
         "Antoine5LogD Antoine5LogE Antoine5LogTmin Antoine5LogTmax CriticalTemperature CriticalPressure");
     Set(c, {{"CriticalTemperature", 540.2}, {"CriticalPressure", 2740.0}});
     Apply(c, "SRKMathiasCopemanA");
-    EXPECT_EQ(V(c, "SRKMathiasCopemanA"), kMissing);
+    EXPECT_EQ(V(c, "SRKMathiasCopemanA"), kUndefinedValue);
     Set(c, {{"Antoine5LogA", 36.0016292007}, {"Antoine5LogB", -3076.90908864}, {"Antoine5LogC", -10.17918},
             {"Antoine5LogD", 0.0}, {"Antoine5LogE", 3.23189272034e-06}, {"Antoine5LogTmin", 182.57},
             {"Antoine5LogTmax", 540.2}});
@@ -371,7 +370,7 @@ TEST_F(EstimatorRules, ReferenceEnthalpyAndResidualEnthalpyEdges)
     EXPECT_EQ(Message(), "Enthalpy Reference Temperature set to normal boiling point");
     for (double B : {250.0, 240.0}) {
         Set(c, {{"EnthalpyOfVapourizationA", 3e4}, {"EnthalpyOfVapourizationB", B}, {"EnthalpyOfVapourizationN", 0.38},
-                {"ResidualEnthalpyAtRefT", kMissing}});
+                {"ResidualEnthalpyAtRefT", kUndefinedValue}});
         Apply(c, "ResidualEnthalpyAtRefT");
         EXPECT_EQ(V(c, "ResidualEnthalpyAtRefT"), 0.0) << B;
     }

@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int32_t kMolecularWeightId = 5;
-constexpr std::int32_t kSynonymId = 20;
+constexpr std::int32_t kRecordMolecularWeightId = 5;
+constexpr std::int32_t kRecordSynonymId = 20;
 
 void AppendInt(std::string& out, std::int32_t value)
 {
@@ -66,8 +66,11 @@ protected:
     static std::vector<IndexedCompoundEntry> TwoCompounds()
     {
         return {{"Methane", "74-82-8", "CH4", "C1", "1",
-                 {{kMolecularWeightId, "16.043"}, {0, "Not a name"}, {kSynonymId, "Marsh gas"}, {kSynonymId, "R-50"}}},
-                {"Ethane", "74-84-0", "C2H6", "C2", "2", {{kMolecularWeightId, "30.07"}}}};
+                 {{kRecordMolecularWeightId, "16.043"},
+                  {0, "Not a name"},
+                  {kRecordSynonymId, "Marsh gas"},
+                  {kRecordSynonymId, "R-50"}}},
+                {"Ethane", "74-84-0", "C2H6", "C2", "2", {{kRecordMolecularWeightId, "30.07"}}}};
     }
 
     bool Load(const std::string& key = "") { return KYRDataManager::LoadIndexedDatabase(key, manager_, Base()); }
@@ -188,7 +191,7 @@ TEST_F(IndexedDatabaseTest, DetailsAreReadOnceAndSkipIndexedIds)
 
     // Details written anew are not read again for a compound already loaded.
     auto changed = TwoCompounds();
-    changed[0].details = {{kMolecularWeightId, "99"}};
+    changed[0].details = {{kRecordMolecularWeightId, "99"}};
     ASSERT_TRUE(WriteIndexedDatabase((folder_.Path() / "Other").string(), changed, key));
     fs::copy_file(folder_.Path() / "Other.d", Base() + ".d", fs::copy_options::overwrite_existing);
     EXPECT_EQ(manager_.FindCompound("74-82-8"), 0);
@@ -276,12 +279,12 @@ TEST_F(IndexedDatabaseTest, DamagedDetailsKeepTheFieldsBeforeTheDamage)
         int loaded;
     };
     std::string mw;
-    AppendInt(mw, kMolecularWeightId), AppendInt(mw, 6), mw += "18.015";
+    AppendInt(mw, kRecordMolecularWeightId), AppendInt(mw, 6), mw += "18.015";
     std::string huge = mw, negative = mw, cut = mw, idOnly = mw;
-    AppendInt(huge, kSynonymId), AppendInt(huge, 0x7FFFFFF0), huge += "x";
-    AppendInt(negative, kSynonymId), AppendInt(negative, -3);
-    AppendInt(cut, kSynonymId), AppendInt(cut, 9), cut += "Ic";
-    AppendInt(idOnly, kSynonymId);
+    AppendInt(huge, kRecordSynonymId), AppendInt(huge, 0x7FFFFFF0), huge += "x";
+    AppendInt(negative, kRecordSynonymId), AppendInt(negative, -3);
+    AppendInt(cut, kRecordSynonymId), AppendInt(cut, 9), cut += "Ic";
+    AppendInt(idOnly, kRecordSynonymId);
     std::string complete = mw;
     AppendInt(complete, kIndexedEndMarker);
     const Case cases[] = {{"complete", 0, complete, 7, 1},
@@ -305,7 +308,7 @@ TEST_F(IndexedDatabaseTest, DamagedDetailsKeepTheFieldsBeforeTheDamage)
         EXPECT_TRUE(manager.LoadIndexedRecord(0, 0)) << c.name;
         EXPECT_EQ(manager.Compounds()[0].fields.size(), c.fields) << c.name;
         EXPECT_EQ(manager.Compounds()[0].detailsLoaded, c.loaded) << c.name;
-        if (c.fields == 7) EXPECT_EQ(manager.Compounds()[0].GetFieldText(kMolecularWeightId), "18.015") << c.name;
+        if (c.fields == 7) EXPECT_EQ(manager.Compounds()[0].GetFieldText(kRecordMolecularWeightId), "18.015") << c.name;
     }
 }
 

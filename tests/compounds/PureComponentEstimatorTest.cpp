@@ -10,7 +10,7 @@
 
 namespace {
 
-TOVPureComponent MakeCompound(const std::string& strings, const std::string& doubles)
+TOVPureComponent ReadCompound(const std::string& strings, const std::string& doubles)
 {
     std::istringstream in("BeginStringVariable " + strings + " EndStringVariable BeginDoubleVariable " + doubles +
                           " EndDoubleVariable EndComponentMapping");
@@ -25,7 +25,7 @@ protected:
 
 TEST_F(PureComponentEstimatorRun, AllKnownCompoundSucceedsWithPlainMessage)
 {
-    TOVPureComponent c = MakeCompound("Name ChemicalFamily CASN", "NormalBoilingPoint MolecularWeight");
+    TOVPureComponent c = ReadCompound("Name ChemicalFamily CASN", "NormalBoilingPoint MolecularWeight");
     c.SetStringValueByName("Name", "X");
     c.SetStringValueByName("ChemicalFamily", "AA");
     c.SetStringValueByName("CASN", "74-82-8");
@@ -37,7 +37,7 @@ TEST_F(PureComponentEstimatorRun, AllKnownCompoundSucceedsWithPlainMessage)
 
 TEST_F(PureComponentEstimatorRun, NoDoubleVariablesIsFatal)
 {
-    TOVPureComponent c = MakeCompound("Name", "");
+    TOVPureComponent c = ReadCompound("Name", "");
     c.SetStringValueByName("Name", "X");
     EXPECT_FALSE(estimator.EstimateMissingProperties(c, ""));
     EXPECT_EQ(estimator.GetMessage(), "\nX\n - Missing Normal Boiling Point - fatal error");
@@ -45,7 +45,7 @@ TEST_F(PureComponentEstimatorRun, NoDoubleVariablesIsFatal)
 
 TEST_F(PureComponentEstimatorRun, MissingDensityIsFatalAndSkipsLaterStages)
 {
-    TOVPureComponent c = MakeCompound("Name CASN ChemicalFamily", "NormalBoilingPoint MolecularWeight LiquidDensity@298");
+    TOVPureComponent c = ReadCompound("Name CASN ChemicalFamily", "NormalBoilingPoint MolecularWeight LiquidDensity@298");
     c.SetStringValueByName("Name", "X");
     c.SetStringValueByName("ChemicalFamily", "AA");
     c.SetStringValueByName("CASN", SpecialCompoundCas(0));
@@ -58,7 +58,7 @@ TEST_F(PureComponentEstimatorRun, MissingDensityIsFatalAndSkipsLaterStages)
 
 TEST_F(PureComponentEstimatorRun, SoreideBoilingPointAndSpecialCompoundRow)
 {
-    TOVPureComponent c = MakeCompound("Name CASN ChemicalFamily", "NormalBoilingPoint MolecularWeight LiquidDensity@298");
+    TOVPureComponent c = ReadCompound("Name CASN ChemicalFamily", "NormalBoilingPoint MolecularWeight LiquidDensity@298");
     c.SetStringValueByName("Name", "X");
     c.SetStringValueByName("ChemicalFamily", "AA");
     c.SetStringValueByName("CASN", SpecialCompoundCas(3));
@@ -74,7 +74,7 @@ TEST_F(PureComponentEstimatorRun, SoreideBoilingPointAndSpecialCompoundRow)
 
 TEST_F(PureComponentEstimatorRun, EmptyFamilyBecomesOilWithGeneratedIdentifier)
 {
-    TOVPureComponent c = MakeCompound("Name ChemicalFamily CASN", "NormalBoilingPoint");
+    TOVPureComponent c = ReadCompound("Name ChemicalFamily CASN", "NormalBoilingPoint");
     c.SetStringValueByName("Name", "X");
     c.SetStringValueByName("ChemicalFamily", "");
     c.SetStringValueByName("CASN", "");
@@ -94,7 +94,7 @@ TEST_F(PureComponentEstimatorRun, PetroleumFormulaByApiGravity)
         bool paraffin;
     };
     for (const Case& k : {Case{35.0, true}, Case{50.0, true}, Case{20.0, false}}) {
-        TOVPureComponent c = MakeCompound("Name ChemicalFamily CASN Formula",
+        TOVPureComponent c = ReadCompound("Name ChemicalFamily CASN Formula",
                                           "NormalBoilingPoint MolecularWeight LiquidDensity@298");
         c.SetStringValueByName("ChemicalFamily", "OIL");
         c.SetStringValueByName("CASN", "1-1-1");
@@ -114,7 +114,7 @@ TEST_F(PureComponentEstimatorRun, PetroleumFormulaByApiGravity)
 
 TEST_F(PureComponentEstimatorRun, UnreadStructureAndFormulaLines)
 {
-    TOVPureComponent c = MakeCompound("Name ChemicalFamily CASN UNIFACStructure Formula", "NormalBoilingPoint");
+    TOVPureComponent c = ReadCompound("Name ChemicalFamily CASN UNIFACStructure Formula", "NormalBoilingPoint");
     c.SetStringValueByName("Name", "X");
     c.SetStringValueByName("ChemicalFamily", "AA");
     c.SetStringValueByName("CASN", "1-1-1");
@@ -129,7 +129,7 @@ TEST_F(PureComponentEstimatorRun, UnreadStructureAndFormulaLines)
 TEST_F(PureComponentEstimatorRun, SolidDefaultsFollowDependencies)
 {
     // Heat capacity depends on the molecular weight, which comes later.
-    TOVPureComponent c = MakeCompound("Name ChemicalFamily CASN",
+    TOVPureComponent c = ReadCompound("Name ChemicalFamily CASN",
                                       "SolidHeatCapacityA SolidHeatCapacityB SolidHeatCapacityC SolidHeatCapacityTmin "
                                       "SolidHeatCapacityTmax MolecularWeight NormalBoilingPoint SolidDensity");
     c.SetStringValueByName("ChemicalFamily", "TOV1");
@@ -144,7 +144,7 @@ TEST_F(PureComponentEstimatorRun, SolidDefaultsFollowDependencies)
 
 TEST_F(PureComponentEstimatorRun, VariableWithoutRuleIsListed)
 {
-    TOVPureComponent c = MakeCompound("Name ChemicalFamily CASN", "NormalBoilingPoint FooBar");
+    TOVPureComponent c = ReadCompound("Name ChemicalFamily CASN", "NormalBoilingPoint FooBar");
     c.SetStringValueByName("Name", "X");
     c.SetStringValueByName("ChemicalFamily", "AA");
     c.SetStringValueByName("CASN", "1-1-1");
@@ -159,7 +159,7 @@ TEST_F(PureComponentEstimatorRun, PseudoComponentMethodOnlyForNglpr)
         "NormalBoilingPoint MolecularWeight LiquidDensity@298 CriticalTemperature CriticalPressure AcentricFactor "
         "Poly5IdealGasCpA Poly5IdealGasCpB Poly5IdealGasCpC Poly5IdealGasCpD Poly5IdealGasCpE";
     for (const char* templateName : {"nglpr", "NGLPR"}) {
-        TOVPureComponent c = MakeCompound("Name ChemicalFamily CASN", doubles);
+        TOVPureComponent c = ReadCompound("Name ChemicalFamily CASN", doubles);
         c.SetStringValueByName("ChemicalFamily", "OIL");
         c.SetStringValueByName("CASN", "1-1-1");
         c.SetDoubleValueByName("NormalBoilingPoint", 371.6);

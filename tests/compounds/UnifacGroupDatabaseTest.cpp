@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compounds/DatabaseWriter.h"
+#include "foundation/Constants.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -30,8 +31,6 @@ const char kPairs[] =
     "<D><UnifacBinary><id1>1</id1><id2>7</id2><aij>1318</aij><aji>300</aji><bij>0</bij><bji>0</bji>"
     "<cij>0</cij><cji>0</cji></UnifacBinary>"
     "<UnifacBinary><id1>7</id1><id2>1</id2><aij>300</aij></UnifacBinary></D>";
-
-constexpr double kMissing = -12321.0;
 
 class UnifacGroupDatabaseTest : public ::testing::Test {
 protected:
@@ -74,7 +73,7 @@ TEST_F(UnifacGroupDatabaseTest, FourTablesAreConvertedInFileOrder)
     EXPECT_EQ(elements[0].symbol, "H");
     EXPECT_DOUBLE_EQ(elements[0].atomicWeight, 1.00794);
     EXPECT_EQ(elements[1].symbol, "C");
-    EXPECT_EQ(elements[1].atomicWeight, kMissing);  // not the hydrogen value
+    EXPECT_EQ(elements[1].atomicWeight, kUndefinedValue);  // not the hydrogen value
     EXPECT_EQ(elements[0].spare1, -12321);
 
     ASSERT_EQ(joback.size(), 2u);
@@ -84,7 +83,7 @@ TEST_F(UnifacGroupDatabaseTest, FourTablesAreConvertedInFileOrder)
     EXPECT_DOUBLE_EQ(joback[0].Cpd, -9.67e-08);
     EXPECT_EQ(joback[1].id, 2);
     EXPECT_DOUBLE_EQ(joback[1].Tc, 0.0189);
-    EXPECT_EQ(joback[1].Tb, kMissing);
+    EXPECT_EQ(joback[1].Tb, kUndefinedValue);
 
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].mainGroup, 1);
@@ -96,7 +95,7 @@ TEST_F(UnifacGroupDatabaseTest, FourTablesAreConvertedInFileOrder)
     EXPECT_EQ(groups[0].example, "ethane");
     EXPECT_EQ(groups[0].jobackStructure, "1 1");
     EXPECT_EQ(groups[1].subGroup, 2);
-    EXPECT_EQ(groups[1].Q, kMissing);
+    EXPECT_EQ(groups[1].Q, kUndefinedValue);
     EXPECT_EQ(groups[1].mainName, "");
 
     ASSERT_EQ(pairs.size(), 2u);
@@ -105,7 +104,7 @@ TEST_F(UnifacGroupDatabaseTest, FourTablesAreConvertedInFileOrder)
     EXPECT_DOUBLE_EQ(pairs[0].aij, 1318.0);
     EXPECT_DOUBLE_EQ(pairs[0].aji, 300.0);
     EXPECT_EQ(pairs[1].firstGroup, 7);
-    EXPECT_EQ(pairs[1].aji, kMissing);
+    EXPECT_EQ(pairs[1].aji, kUndefinedValue);
 
     // A second load appends.
     ASSERT_EQ(Load(), 0);

@@ -9,11 +9,10 @@
 
 #include "EnvelopeTestSupport.h"
 #include "envelopes/TovStbLimit.h"
+#include "foundation/Constants.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 std::unique_ptr<flashtest::PrSystem> Package(const std::vector<std::string>& names,
                                              const std::string& packageName = "Peng-Robinson")
@@ -171,13 +170,13 @@ TEST_F(SpinodalCurve, PureCompoundSpinodalIsMechanical)
         const double up = limit.PressureAtVT(x, hint, V[i] + h, T[i]);
         const double down = limit.PressureAtVT(x, hint, V[i] - h, T[i]);
         const double slope = (up - down) / (2.0 * h);
-        const double scale = kR * T[i] / ((V[i] - 0.0) * (V[i] - 0.0));
+        const double scale = kGasConstant * T[i] / ((V[i] - 0.0) * (V[i] - 0.0));
         EXPECT_LT(std::fabs(slope) / scale, 1e-6) << "point " << i << " P " << P[i] << " T " << T[i];
     }
     // The curve passes the critical point, with the cubic's own Zc.
     ASSERT_GE(critical, 0);
     EXPECT_NEAR(T[critical] / sys->package.CriticalTemperatures()[0], 1.0, 1e-4);
-    EXPECT_NEAR(P[critical] * V[critical] / (kR * T[critical]), 0.307401, 1e-3);
+    EXPECT_NEAR(P[critical] * V[critical] / (kGasConstant * T[critical]), 0.307401, 1e-3);
 }
 
 TEST_F(SpinodalCurve, ZeroPressureCrossingIsReplaced)

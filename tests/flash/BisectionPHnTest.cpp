@@ -30,9 +30,9 @@ public:
 // A PT flash of a model mixture: liquid below 350 K, vapour above 360 K,
 // the vapour fraction linear in between; both phases keep the feed
 // composition. Records every temperature it is run at.
-class ModelPT : public BasicFlashObject {
+class LinearBandPT : public BasicFlashObject {
 public:
-    ModelPT() : BasicFlashObject(nullptr, "ModelPT") {}
+    LinearBandPT() : BasicFlashObject(nullptr, "ModelPT") {}
     int Flash(FlashFluid& fluid, int) override
     {
         const double T = fluid.Phase(FlashFluid::kFeed)->Temperature();
@@ -73,7 +73,7 @@ public:
     ModelPHn() : BisectionPHn(nullptr, "BisectionPHn")
     {
         DeleteHelpers();
-        pt = new ModelPT();
+        pt = new LinearBandPT();
         helpers_.assign(2, nullptr);
         helpers_[0] = pt;
         ptHelper_ = pt;
@@ -88,7 +88,7 @@ public:
     {
         ptHelper_ = nullptr;
     }
-    ModelPT* pt = nullptr;
+    LinearBandPT* pt = nullptr;
     RecordingBackup* backup = nullptr;
 };
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::vector<std::string> kGas = {"Methane", "Ethane", "Propane", "n-Butane"};
-
 // Reaches the end-of-iteration step with phases the test lays out.
 class Probe2PhasePT : public Flash2PhasePT {
 public:
@@ -36,7 +34,7 @@ public:
 
 class Flash2PhasePTTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { system = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, kGas); }
+    static void SetUpTestSuite() { system = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, flashtest::kLightAlkanes); }
     static void TearDownTestSuite()
     {
         delete system;

@@ -22,6 +22,9 @@
 
 namespace flashtest {
 
+// The light gas that several flash suites build their Peng-Robinson system of.
+inline const std::vector<std::string> kLightAlkanes = {"Methane", "Ethane", "Propane", "n-Butane"};
+
 class PrSystem {
 public:
     // folder: where the database files sit beside the library; packageName:

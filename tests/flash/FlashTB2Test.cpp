@@ -15,7 +15,6 @@
 
 namespace {
 
-const std::vector<std::string> kGas = {"Methane", "Ethane", "Propane", "n-Butane"};
 const std::vector<double> kZ = {0.3, 0.2, 0.25, 0.25};
 
 // Drives the bubble iteration with a fixed sum S and derivative D at every
@@ -47,7 +46,7 @@ public:
 
 class SaturationTemperatureTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { system = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, kGas); }
+    static void SetUpTestSuite() { system = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, flashtest::kLightAlkanes); }
     static void TearDownTestSuite()
     {
         delete system;

@@ -10,16 +10,17 @@
 
 #include "FlashPTTestSupport.h"
 #include "FlashRoundTripFixture.h"
+#include "FlashTypeIds.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {
 
-constexpr int kPT = 0;
-constexpr int kHV = 8;
-constexpr int kPS = 9;
-constexpr int kDynPH = 12;
+using flashtest::kPT;
+using flashtest::kHV;
+using flashtest::kPS;
+using flashtest::kDynPH;
 constexpr int kFrozenPH = 14;
 constexpr int kFrozenPS = 15;
 constexpr int kFluidStability = 18;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FlashPTTestSupport.h"
+#include "FlashTypeIds.h"
 #include "flash/BisectionFlash.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
@@ -19,18 +20,18 @@
 
 namespace {
 
-constexpr int kPT = 0;
+using flashtest::kPT;
 constexpr int kPV = 1;
-constexpr int kBubbleT = 2;
-constexpr int kDewT = 3;
+using flashtest::kBubbleT;
+using flashtest::kDewT;
 constexpr int kTV = 5;
 constexpr int kBubbleP = 6;
 constexpr int kDewP = 7;
-constexpr int kTH = 16;
+using flashtest::kTH;
 constexpr int kBubbleT2 = 20;
 constexpr double kNoSpec = -32767.0;
 
-struct Feed {
+struct SaturationFeed {
     const char* label;
     bool waterHexane;
     std::vector<double> z;
@@ -38,7 +39,7 @@ struct Feed {
     double T;  // K, for the pressure searches
 };
 
-const Feed kFeeds[] = {
+const SaturationFeed kSaturationFeeds[] = {
     {"gas at 500 kPa", false, {0.3, 0.2, 0.25, 0.25}, 500.0, 250.0},
     {"gas at 2000 kPa", false, {0.3, 0.2, 0.25, 0.25}, 2000.0, 280.0},
     {"gas at 4000 kPa", false, {0.3, 0.2, 0.25, 0.25}, 4000.0, 300.0},
@@ -65,7 +66,7 @@ protected:
         ResetFlashOptionsForTesting();
         ASSERT_TRUE(gas->ok && water->ok && butane->ok);
     }
-    static flashtest::PrSystem& Of(const Feed& f) { return f.waterHexane ? *water : *gas; }
+    static flashtest::PrSystem& Of(const SaturationFeed& f) { return f.waterHexane ? *water : *gas; }
 
     // A flash of the kind on a fresh fluid at (P, T) with the vapour slot at vf.
     int Run(flashtest::PrSystem& sys, int kind, const std::vector<double>& z, double P, double T, double vf,
@@ -121,7 +122,7 @@ flashtest::PrSystem* SaturationPhysics::butane = nullptr;
 
 TEST_F(SaturationPhysics, BubbleAndDewTemperaturesAreSaturatedAtTheirPressure)
 {
-    for (const Feed& f : kFeeds) {
+    for (const SaturationFeed& f : kSaturationFeeds) {
         SCOPED_TRACE(f.label);
         ASSERT_GE(Run(Of(f), kBubbleT, f.z, f.P, 300.0, 0.0), 0);
         const double Tb = FeedT();
@@ -144,7 +145,7 @@ TEST_F(SaturationPhysics, BubbleAndDewTemperaturesAreSaturatedAtTheirPressure)
 
 TEST_F(SaturationPhysics, BubbleAndDewPressuresAreSaturatedAtTheirTemperature)
 {
-    for (const Feed& f : kFeeds) {
+    for (const SaturationFeed& f : kSaturationFeeds) {
         SCOPED_TRACE(f.label);
         ASSERT_GE(Run(Of(f), kBubbleP, f.z, 100.0, f.T, 0.0), 0);
         const double Pb = FeedP();
@@ -163,7 +164,7 @@ TEST_F(SaturationPhysics, BubbleAndDewPressuresAreSaturatedAtTheirTemperature)
 
 TEST_F(SaturationPhysics, VapourFractionFlashesMeetTheirSpecification)
 {
-    for (const Feed& f : kFeeds) {
+    for (const SaturationFeed& f : kSaturationFeeds) {
         SCOPED_TRACE(f.label);
         ASSERT_GE(Run(Of(f), kPV, f.z, f.P, 300.0, 0.3), 0);
         EXPECT_NEAR(Vapour(), 0.3, 1e-10);
@@ -186,7 +187,7 @@ TEST_F(SaturationPhysics, VapourFractionFlashesMeetTheirSpecification)
 
 TEST_F(SaturationPhysics, TemperatureEnthalpyFlashFindsThePressureOfAPtResult)
 {
-    for (const Feed& f : kFeeds) {
+    for (const SaturationFeed& f : kSaturationFeeds) {
         SCOPED_TRACE(f.label);
         // A two-phase state halfway between the bubble and dew pressures.
         ASSERT_GE(Run(Of(f), kTV, f.z, 100.0, f.T, 0.5), 0);
@@ -228,7 +229,7 @@ double NormalBoilingPoint(const std::string& name)
 
 TEST_F(SaturationPhysics, SplittingBubbleLiquidIsSolvedAsThreePhases)
 {
-    const Feed& f = kFeeds[3];
+    const SaturationFeed& f = kSaturationFeeds[3];
     ASSERT_EQ(Run(Of(f), kBubbleT, f.z, f.P, 300.0, 0.0), 0);
     auto* tb3 = dynamic_cast<FlashTB3*>(flash.get());
     ASSERT_NE(tb3, nullptr);

@@ -28,7 +28,7 @@ std::vector<std::string> AllWords(const std::string& text, int* endStatus = null
     return words;
 }
 
-using Words = std::vector<std::string>;
+using WordList = std::vector<std::string>;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ TEST(WordReaderComments, WordsAroundCommentsUntilTheEnd)
 {
     struct Case {
         const char* text;
-        Words words;  // last entry is the "" that comes with status -1
+        WordList words;  // last entry is the "" that comes with status -1
     } cases[] = {
         {"a {x} b", {"a", "b", ""}},
         {"{", {""}},

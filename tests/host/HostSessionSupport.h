@@ -64,6 +64,19 @@ void InChildProcess(Body body)
         ::testing::ExitedWithCode(0), "");
 }
 
+// Runs body in a process started afresh from the test binary (the
+// "threadsafe" death-test style re-executes it): for cases that need what the
+// library reads once per process, such as the preference file, as it is at
+// start, whatever the cases before them did.
+template <class Body>
+void InFreshProcess(Body body)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    InChildProcess(body);
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
 // A registered object of the package, its definition in internal units
 // (returns the code) and one of its double arrays of n entries.
 inline long Object(long pkg, const char* name)

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Message(long length = 256)
+std::string ReadMessage(long length = 256)
 {
     char buffer[1024] = {};
     TovMessageString(buffer, &length);
@@ -31,19 +31,19 @@ TEST(HostStartup, ExportsRefuseBeforeStartUpAndTheMessageResetsTheCode)
     TovGetUnitItemCount(&count, &code);
     EXPECT_EQ(code, TOV_E_FAIL);
     EXPECT_EQ(ReturnCode(), TOV_E_FAIL);
-    EXPECT_EQ(Message(), "Property package system has not been initialized");
+    EXPECT_EQ(ReadMessage(), "Property package system has not been initialized");
     EXPECT_EQ(ReturnCode(), 0);
 }
 
 TEST(HostStartup, LongMessagesInBothStringModes)
 {
-    hosttest::InChildProcess([&] {
+    hosttest::InFreshProcess([&] {
         const std::string folder = "/nonexistent/" + std::string(300, 'f');
         long code = 0;
         TovLetPkgPreferencePath(folder.c_str(), &code);
         EXPECT_EQ(code, -1);
         const std::string expected = "Failed to open preference file " + folder;
-        EXPECT_EQ(Message(1000), expected);
+        EXPECT_EQ(ReadMessage(1000), expected);
 
         const long lengthPrefixed = 1;
         TovStringOption(&lengthPrefixed);
@@ -68,8 +68,8 @@ TEST(HostStartup, StartsOnceWithTheDataBesideTheLibrary)
 {
     long code = -1;
     TovInitializePkg(&code);
-    ASSERT_EQ(code, 0) << Message();
-    EXPECT_EQ(Message(), "OK");
+    ASSERT_EQ(code, 0) << ReadMessage();
+    EXPECT_EQ(ReadMessage(), "OK");
 
     long count = 0;
     TovGetUnitItemCount(&count, &code);
@@ -78,7 +78,7 @@ TEST(HostStartup, StartsOnceWithTheDataBesideTheLibrary)
 
     TovInitializePkg(&code);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(Message(), "Package already initialized");
+    EXPECT_EQ(ReadMessage(), "Package already initialized");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // and fractions that are not numbers, handles that name nothing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -11,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
+#include "support/AllocationCounter.h"
 #include "tovpkg.h"
 #include "tovpkg_vb.h"
 
@@ -19,11 +20,11 @@ namespace {
 
 using hosttest::Message;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr long kOverall = 6;
-constexpr long kEnthalpy = 8;
-constexpr long kComposition = -4;
+using hosttest::kNaN;
+using hosttest::kInf;
+using hosttest::kOverall;
+using hosttest::kEnthalpy;
+using hosttest::kComposition;
 
 class HostArgumentRules : public hosttest::PackageSession {
 protected:
@@ -368,11 +369,12 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
         for (const long bad : {-1L, LONG_MIN, LONG_MAX, test.ceiling + 1}) {
             SCOPED_TRACE(std::string(test.name) + " with " + std::to_string(bad));
             long code = 0;
-            const auto start = std::chrono::steady_clock::now();
+            const long long before = tov::test::AllocatedBytes();
             test.call(&bad, &code);
-            const auto spent = std::chrono::steady_clock::now() - start;
             EXPECT_EQ(code, TOV_E_INVALIDARG) << Message();
-            EXPECT_LT(spent, std::chrono::milliseconds(10));
+            // Refused before anything is sized from the count: a buffer of
+            // TOV_MAX_COUNT entries would be far more than the message.
+            EXPECT_LT(tov::test::AllocatedBytes() - before, 64 * 1024);
         }
         if (!test.nullAllowed) {
             SCOPED_TRACE(std::string(test.name) + " with a null count");

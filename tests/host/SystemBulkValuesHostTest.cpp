@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -11,11 +12,11 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kMetricSet = 4;  // bar and degrees Celsius
-constexpr long kEnthalpy = 8;
-constexpr long kEntropy = 9;
-constexpr long kLnFugacityCoefficient = 4;
-constexpr double kSentinel = 777.0;
+using hosttest::kMetricSet;
+using hosttest::kEnthalpy;
+using hosttest::kEntropy;
+using hosttest::kLnFugacityCoefficient;
+using hosttest::kSentinel;
 
 class HostBulkValues : public hosttest::PackageSession {
 protected:

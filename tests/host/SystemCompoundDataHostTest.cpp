@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
 namespace {
 
+using hosttest::kMissing;
 using hosttest::Message;
 
-constexpr double kMissing = -12321.0;
 constexpr double kMethaneMolecularWeight = 16.04246;
 constexpr long kMethaneId = 24;
 

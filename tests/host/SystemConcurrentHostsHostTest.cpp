@@ -8,20 +8,21 @@
 #include <thread>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
 namespace {
 
 using hosttest::LastCode;
+using hosttest::kEnthalpy;
+using hosttest::kPT;
 using hosttest::Message;
 
 constexpr int kFlashesPerHost = 10000;
 // Every so many flashes a host makes a call that fails with a text naming
 // its own bogus handle, and reads the message back.
 constexpr int kMessageCheckEvery = 50;
-constexpr long kPT = 0;
-constexpr long kEnthalpy = 8;
 constexpr long kVolume = 2;
 
 // One host's package, objects and results.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kCritical = 2;
+using hosttest::kCritical;
 
 struct Mixture {
     const char* label;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -16,8 +17,8 @@ namespace {
 using hosttest::Message;
 
 const std::vector<double>& kGas = hosttest::kNaturalGas;
+using hosttest::kCritical;
 constexpr long kCompounds = 7;
-constexpr long kCritical = 2;
 constexpr long kSetPressure = 7;
 
 class HostEnvelope : public hosttest::NaturalGasSession {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -16,18 +17,18 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kMetricSet = 4;  // bar and degrees Celsius
-constexpr long kPT = 0;
+using hosttest::kMetricSet;
+using hosttest::kPT;
+using hosttest::kComposition;
+using hosttest::kPhaseType;
+using hosttest::kTemperature;
+using hosttest::kPressure;
+using hosttest::kLnFugacityCoefficient;
+using hosttest::kLnFugacity;
+using hosttest::kEnthalpy;
+using hosttest::kEntropy;
 constexpr long kPH = 4;
-constexpr long kComposition = -4;
 constexpr long kPhaseFraction = -5;
-constexpr long kPhaseType = -3;
-constexpr long kTemperature = -2;
-constexpr long kPressure = -1;
-constexpr long kLnFugacityCoefficient = 4;
-constexpr long kLnFugacity = 7;
-constexpr long kEnthalpy = 8;
-constexpr long kEntropy = 9;
 
 // Methane, ethane, propane (the session's three), then these.
 // Rich enough in propane and heavier to drop a liquid at 50 bar and -40 C.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -14,9 +15,9 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kComposition = -4;
-constexpr long kEnthalpy = 8;
-constexpr long kTemperature = -2;
+using hosttest::kComposition;
+using hosttest::kEnthalpy;
+using hosttest::kTemperature;
 constexpr long kPV = 1;
 constexpr long kDynPH = 12;
 constexpr long kIterationLimit = 2;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 using hosttest::Message;
 
+using hosttest::kComposition;
 constexpr long kLnPhi = 4;
-constexpr long kComposition = -4;
 constexpr long n = 3;
 
 class HostFugacity : public hosttest::PackageSession {

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
 namespace {
 
+using hosttest::kMissing;
 using hosttest::Message;
 
-constexpr double kMissing = -12321.0;
 constexpr double kR = 0.008314472;  // kJ/(mol K)
 constexpr long kGasOnly = 2;
 

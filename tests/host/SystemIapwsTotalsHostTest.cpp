@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -13,7 +14,9 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kEnthalpy = 8, kCp = 10, kSpeedOfSound = 22;
+using hosttest::kCp;
+using hosttest::kEnthalpy;
+constexpr long kSpeedOfSound = 22;
 constexpr double kWaterMolarMass = 18.01528;  // kg/kmol
 
 class WaterTotals : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -13,13 +14,13 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kComposition = -4;
-constexpr long kLnFugacityCoefficient = 4;
-constexpr long kLnActivityCoefficient = 5;
+using hosttest::kComposition;
+using hosttest::kLnFugacityCoefficient;
+using hosttest::kLnActivityCoefficient;
+using hosttest::kSentinel;
 constexpr long kMassFraction = 33;
 constexpr long kActualPhaseComposition = 41;  // not computed by this package
 constexpr long kMolecularWeightArray = 67;
-constexpr double kSentinel = 777.0;
 
 class HostObjectArrays : public hosttest::PackageSession {
 protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -13,7 +14,7 @@ namespace {
 using hosttest::LastCode;
 using hosttest::Message;
 
-constexpr long kEnthalpy = 8;
+using hosttest::kEnthalpy;
 
 class HostObjectConfig : public hosttest::PackageSession {
 protected:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -13,10 +14,10 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kPhaseType = -3;
-constexpr long kPressure = -1;
-constexpr long kTemperature = -2;
-constexpr long kComposition = -4;
+using hosttest::kPhaseType;
+using hosttest::kPressure;
+using hosttest::kTemperature;
+using hosttest::kComposition;
 
 class HostObjectOperations : public hosttest::PackageSession {
 protected:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -14,9 +15,8 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kMetricSet = 4;  // bar and degrees Celsius
-constexpr long kEnthalpy = 8;
-constexpr long kEntropy = 9;
+using hosttest::kMetricSet;
+using hosttest::kEnthalpy;
 
 class HostObjectValues : public hosttest::PackageSession {
 protected:
@@ -86,7 +86,7 @@ TEST_F(HostObjectValues, MarkersComeBackUnconvertedInEveryUnitSet)
 TEST_F(HostObjectValues, FailingIdsDoNotStopTheRead)
 {
     long code = 0;
-    const std::vector<double> values = Read(obj, {kEnthalpy, 500, kEntropy}, &code);
+    const std::vector<double> values = Read(obj, {kEnthalpy, 500, hosttest::kEntropy}, &code);
     EXPECT_EQ(code, TOV_E_FAIL);
     EXPECT_EQ(Message(), "Property 500 is not supported in GetMultipleObjectDoubleValues()");
     EXPECT_EQ(values[1], -32767.0);

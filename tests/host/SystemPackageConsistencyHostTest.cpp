@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kZFactorId = 1, kEnthalpyId = 8, kEntropyId = 9, kCpId = 10, kResidualEnthalpyId = 15;
+constexpr long kZFactorId = 1, kResidualEnthalpyId = 15;
 constexpr double kR = 8.31439;  // kJ/(kmol K), the gas constant of the property classes
 
 // The identities, as bits of what a case checks.
@@ -227,7 +228,7 @@ void PackageConsistency::ExpectThermalIdentities(Session& a, bool cp, bool entro
 {
     for (const State& s : States()) {
         const double d = 0.01;
-        const std::vector<long> ids{kEnthalpyId, kEntropyId, kCpId};
+        const std::vector<long> ids{hosttest::kEnthalpy, hosttest::kEntropy, hosttest::kCp};
         const std::vector<double> mid = a.Scalars(s.phase, s.T, s.P, kUneven, ids);
         const std::vector<double> hi = a.Scalars(s.phase, s.T + d, s.P, kUneven, ids);
         const std::vector<double> lo = a.Scalars(s.phase, s.T - d, s.P, kUneven, ids);

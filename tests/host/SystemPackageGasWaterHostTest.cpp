@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kEnthalpyId = 8, kEntropyId = 9, kCpId = 10;
 const char* const kCompounds[] = {"Methane", "Ethane", "Carbon Dioxide", "Hydrogen Sulfide", "Nitrogen", "Water"};
 constexpr size_t kWater = 5;
 
@@ -41,7 +41,7 @@ protected:
         const long unitSet = 0, n = 3;
         TovDefineObject(&pkg_, &obj_, &phase, &P, &T, z.data(), &unitSet, &code);
         EXPECT_EQ(code, 0) << Message();
-        const long ids[] = {kEnthalpyId, kEntropyId, kCpId};
+        const long ids[] = {hosttest::kEnthalpy, hosttest::kEntropy, hosttest::kCp};
         std::vector<double> v(3, -12321.0);
         TovGetMultipleObjectDoubleValuesWithUnit(&pkg_, &obj_, &n, ids, v.data(), &unitSet, &code);
         EXPECT_GE(code, 0) << Message();

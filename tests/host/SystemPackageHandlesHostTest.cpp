@@ -20,13 +20,7 @@
 
 namespace {
 
-std::string Message()
-{
-    char buffer[512] = {};
-    long length = sizeof buffer;
-    TovMessageString(buffer, &length);
-    return buffer;
-}
+using hosttest::Message;
 
 long Terminate()
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -16,15 +17,15 @@ namespace {
 
 using hosttest::Message;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr long kMetricSet = 4;  // bar and degrees Celsius
-constexpr long kPhaseType = -3;
-constexpr long kTemperature = -2;
-constexpr long kPressure = -1;
-constexpr long kEnthalpy = 8;
-constexpr long kComposition = -4;
-constexpr long kOverall = 6;
+using hosttest::kNaN;
+using hosttest::kInf;
+using hosttest::kMetricSet;
+using hosttest::kPhaseType;
+using hosttest::kTemperature;
+using hosttest::kPressure;
+using hosttest::kEnthalpy;
+using hosttest::kComposition;
+using hosttest::kOverall;
 
 class HostRefusedInputs : public hosttest::PackageSession {
 protected:

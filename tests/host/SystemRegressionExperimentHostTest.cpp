@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const std::filesystem::path& path) { return tov::test::ReadFileText(path); }
-
 std::vector<std::vector<double>> Lines(const std::string& text)
 {
     std::vector<std::vector<double>> lines;
@@ -73,7 +71,7 @@ protected:
         long code = -1;
         EXPECT_EQ(TovRegressionFromFile(&pkg, file.string().c_str(), &code), 0);
         EXPECT_EQ(code, 0);
-        return ReadText(report);
+        return tov::test::ReadFileText(report);
     }
 
     fs::path folder_;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -21,14 +22,14 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kPT = 0;
-constexpr long kPressure = -1;
-constexpr long kTemperature = -2;
-constexpr long kEnthalpy = 8;
+using hosttest::kPT;
+using hosttest::kPressure;
+using hosttest::kTemperature;
+using hosttest::kEnthalpy;
 
 const std::vector<double>& kGas = hosttest::kNaturalGas;
-constexpr double kP = 2000.0;  // kPa, for the temperature searches
-constexpr double kT = 220.0;   // K, for the pressure searches
+constexpr double kSearchP = 2000.0;  // kPa, for the temperature searches
+constexpr double kSearchT = 220.0;   // K, for the pressure searches
 
 class HostSaturationFlash : public hosttest::NaturalGasSession {
 protected:
@@ -76,13 +77,13 @@ TEST_F(HostSaturationFlash, EveryKindAnswersAndRoundTripsThroughThePtFlash)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
-        ASSERT_GE(Flash(c.kind, kP, kT, c.vf), 0) << Message();
+        ASSERT_GE(Flash(c.kind, kSearchP, kSearchT, c.vf), 0) << Message();
         const double P = values[0];
         const double T = values[1];
         if (c.searchesT)
-            EXPECT_NEAR(P, kP, 1e-9);
+            EXPECT_NEAR(P, kSearchP, 1e-9);
         else
-            EXPECT_NEAR(T, kT, 1e-9);
+            EXPECT_NEAR(T, kSearchT, 1e-9);
         EXPECT_NEAR(fractions[0], c.vf, 1e-9);
         ASSERT_GE(Flash(kPT, P, T), 0) << Message();
         EXPECT_NEAR(fractions[0], c.vf, 1e-6) << "at P = " << P << ", T = " << T;
@@ -92,12 +93,12 @@ TEST_F(HostSaturationFlash, EveryKindAnswersAndRoundTripsThroughThePtFlash)
 TEST_F(HostSaturationFlash, TemperatureEnthalpyKindFindsThePressureOfAPtState)
 {
     constexpr double P = 3000.0;
-    ASSERT_GE(Flash(kPT, P, kT), 0) << Message();
+    ASSERT_GE(Flash(kPT, P, kSearchT), 0) << Message();
     const double beta = fractions[0];
     const double H = values[2];
     ASSERT_GT(beta, 0.0);
     ASSERT_LT(beta, 1.0);
-    ASSERT_GE(Flash(16, 1000.0, kT, 0.0, H), 0) << Message();
+    ASSERT_GE(Flash(16, 1000.0, kSearchT, 0.0, H), 0) << Message();
     EXPECT_NEAR(values[0], P, 1e-4 * P);
     EXPECT_NEAR(fractions[0], beta, 1e-5);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -16,10 +17,10 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kPT = 0;
-constexpr long kComposition = -4;
-constexpr long kPressure = -1;
-constexpr long kLnFugacityCoefficient = 4;
+using hosttest::kPT;
+using hosttest::kComposition;
+using hosttest::kPressure;
+using hosttest::kLnFugacityCoefficient;
 
 struct RoleCase {
     const char* package;
@@ -30,7 +31,7 @@ struct RoleCase {
     int involatile;  // a compound the vapour must not carry, -1 for none
 };
 
-const RoleCase kCases[] = {
+const RoleCase kRoleCases[] = {
     {"Benfield", {"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Potassium Carbonate"}, {0.80, 0.10, 0.04, 0.06},
      2000.0, 370.0, 3},
     {"Claus",
@@ -140,7 +141,7 @@ TEST_P(ShippedRoleCompounds, FlashSplitsInEquilibriumWhateverTheCompoundOrder)
     for (int i = 0; i < n; ++i) EXPECT_NEAR(b.y[n - 1 - i], a.y[i], 1e-8) << c.compounds[static_cast<size_t>(i)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Packages, ShippedRoleCompounds, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Packages, ShippedRoleCompounds, ::testing::ValuesIn(kRoleCases),
                          [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.package); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -19,8 +20,8 @@ using hosttest::Define;
 using hosttest::Message;
 using hosttest::Object;
 
-constexpr long kComposition = -4;
-constexpr long kLnActivityCoefficient = 5;
+using hosttest::kComposition;
+using hosttest::kLnActivityCoefficient;
 constexpr long kRxPT = 10;
 
 struct Species {

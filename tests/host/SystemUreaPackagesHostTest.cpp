@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -21,8 +22,8 @@ using hosttest::Define;
 using hosttest::Message;
 using hosttest::Object;
 
-constexpr long kComposition = -4;
-constexpr long kLnFugacity = 7;
+using hosttest::kComposition;
+using hosttest::kLnFugacity;
 
 struct General {
     const char* name;
@@ -33,13 +34,13 @@ struct General {
 // Test values with rounded literature magnitudes, not fitted data: the
 // database's urea row has no critical constants and the ions are not in it.
 // UNIQUAC r and q are the urea engine's species values.
-const General kGeneral[] = {{"Urea", "57-13-6", 60.06, 705.0, 9050.0, 0.218, 0.5, 2.16, 2.0, 0},
-                            {"Carbamate ion", "KYR-38", 60.03, 700.0, 9000.0, 0.2, 0.5, 1.71, 1.58, -1},
-                            {"Ammonium ion", "KYR-39", 18.04, 700.0, 9000.0, 0.1, 0.5, 0.91, 0.99, 1},
-                            {"Bicarbonate ion", "KYR-40", 61.02, 700.0, 9000.0, 0.2, 0.5, 1.54, 1.44, -1}};
+const General kUreaGeneral[] = {{"Urea", "57-13-6", 60.06, 705.0, 9050.0, 0.218, 0.5, 2.16, 2.0, 0},
+                                {"Carbamate ion", "KYR-38", 60.03, 700.0, 9000.0, 0.2, 0.5, 1.71, 1.58, -1},
+                                {"Ammonium ion", "KYR-39", 18.04, 700.0, 9000.0, 0.1, 0.5, 0.91, 0.99, 1},
+                                {"Bicarbonate ion", "KYR-40", 61.02, 700.0, 9000.0, 0.2, 0.5, 1.54, 1.44, -1}};
 
-const std::vector<std::string> kOrder = {"Water", "Ammonia", "Carbon Dioxide", "Urea",
-                                         "Carbamate ion", "Ammonium ion", "Bicarbonate ion"};
+const std::vector<std::string> kUreaOrder = {"Water", "Ammonia", "Carbon Dioxide", "Urea",
+                                             "Carbamate ion", "Ammonium ion", "Bicarbonate ion"};
 const std::vector<std::string> kShuffled = {"Bicarbonate ion", "Carbon Dioxide", "Urea", "Ammonium ion",
                                             "Water", "Carbamate ion", "Ammonia"};
 
@@ -63,7 +64,7 @@ protected:
         EXPECT_EQ(code, 0) << GetParam() << ": " << Message();
         for (const std::string& name : order) {
             const General* general = nullptr;
-            for (const General& g : kGeneral)
+            for (const General& g : kUreaGeneral)
                 if (name == g.name) general = &g;
             if (general == nullptr) {
                 TovAddCompound(&pkg, name.c_str(), &code);
@@ -116,10 +117,10 @@ protected:
 
 TEST_P(UreaPackageSession, EveryStandardValueIsFiniteOrMissing)
 {
-    const long pkg = Package(kOrder);
+    const long pkg = Package(kUreaOrder);
     const long obj = Object(pkg, "Probe");
     const std::vector<double> x = {0.3, 0.35, 0.15, 0.1, 0.04, 0.04, 0.02};
-    const long n = static_cast<long>(kOrder.size());
+    const long n = static_cast<long>(kUreaOrder.size());
     for (const auto& [T, P] : {std::pair{450.0, 14000.0}, std::pair{380.0, 300.0}}) {
         for (const long phaseType : {1L, 0L}) {
             ASSERT_EQ(Define(pkg, obj, phaseType, P, T, x), 0) << Message();
@@ -143,7 +144,7 @@ TEST_P(UreaPackageSession, EveryStandardValueIsFiniteOrMissing)
 TEST_P(UreaPackageSession, SynthesisFeedFlashesInAnyCompoundOrder)
 {
     std::vector<std::vector<double>> liquids;
-    for (const auto& order : {kOrder, kShuffled}) {
+    for (const auto& order : {kUreaOrder, kShuffled}) {
         const long pkg = Package(order);
         // Without pair parameters the liquid may split: room for two liquids.
         long phases[3] = {-1, -1, -1};
@@ -154,32 +155,32 @@ TEST_P(UreaPackageSession, SynthesisFeedFlashesInAnyCompoundOrder)
         const auto x = Array(pkg, phases[1], kComposition, static_cast<long>(order.size()), &code);
         ASSERT_GE(code, 0) << Message();
         std::vector<double> inOrder;
-        for (const std::string& name : kOrder)
+        for (const std::string& name : kUreaOrder)
             for (size_t i = 0; i < order.size(); ++i)
                 if (order[i] == name) inOrder.push_back(x[i]);
         liquids.push_back(inOrder);
         long deleted = -1;
         TovDeletePkg(&pkg, &deleted);
     }
-    for (size_t i = 0; i < kOrder.size(); ++i) EXPECT_NEAR(liquids[0][i], liquids[1][i], 1e-8) << kOrder[i];
+    for (size_t i = 0; i < kUreaOrder.size(); ++i) EXPECT_NEAR(liquids[0][i], liquids[1][i], 1e-8) << kUreaOrder[i];
 }
 
 TEST_P(UreaPackageSession, RecoveryFeedSplitsWithEqualFugacities)
 {
-    const long pkg = Package(kOrder);
+    const long pkg = Package(kUreaOrder);
     long phases[2] = {-1, -1};
     double fractions[2] = {-1.0, -1.0};
-    const auto z = Feed(kOrder, {{"Ammonia", 0.3}, {"Carbon Dioxide", 0.1}, {"Water", 0.6}});
+    const auto z = Feed(kUreaOrder, {{"Ammonia", 0.3}, {"Carbon Dioxide", 0.1}, {"Water", 0.6}});
     ASSERT_EQ(Flash(pkg, z, 380.0, 300.0, phases, fractions), 0) << GetParam() << ": " << Message();
     EXPECT_GT(fractions[0], 0.0);
     EXPECT_LT(fractions[0], 1.0);
     long code = -1;
-    const long n = static_cast<long>(kOrder.size());
+    const long n = static_cast<long>(kUreaOrder.size());
     const auto lnFv = Array(pkg, phases[0], kLnFugacity, n, &code);
     ASSERT_GE(code, 0) << Message();
     const auto lnFl = Array(pkg, phases[1], kLnFugacity, n, &code);
     ASSERT_GE(code, 0) << Message();
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(lnFv[i], lnFl[i], 1e-6) << kOrder[i];
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(lnFv[i], lnFl[i], 1e-6) << kUreaOrder[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, UreaPackageSession, ::testing::ValuesIn(kPackages),

@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "HostSessionSupport.h"
 #include "tovpkg.h"
 
 namespace {
+
+using hosttest::Message;
 
 std::string LibraryUnitFolder()
 {
@@ -20,14 +23,6 @@ std::string LibraryUnitFolder()
     if (dladdr(reinterpret_cast<void*>(&TovGetPackageVersion), &info) == 0 || info.dli_fname == nullptr) return {};
     std::string path = info.dli_fname;
     return path.substr(0, path.find_last_of('/')) + "/TovUnit";
-}
-
-std::string Message()
-{
-    char buffer[256];
-    long length = sizeof buffer;
-    TovMessageString(buffer, &length);
-    return buffer;
 }
 
 long ReturnCode()

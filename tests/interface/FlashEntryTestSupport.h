@@ -24,6 +24,7 @@ namespace flashentrytest {
 
 constexpr int kPressureVapourFractionKind = 1;
 constexpr double kSentinel = 777.0;
+constexpr long kEnthalpy = 8;  // the value id the entries are asked for
 
 // Records what it is handed and answers with a chosen code; the result is
 // the feed split 0.4 / 0.6 into vapour and liquid of the feed's composition.

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "oil/AssayCutsFixture.h"
 #include "oil/KYRAssay.h"
 
 namespace {
 
-constexpr double kUnset = -12321.0;
 constexpr double kT60F = 288.7055555555555;
 constexpr double kT100F = 310.9277778;
 constexpr double kT210F = 372.0388889;
@@ -113,18 +113,18 @@ TEST(AssayBlends, CutsWithoutCriticalConstantsAreLeftOut)
     struct Case {
         double KYROilCut::* field;
         double value;
-    } cases[] = {{&KYROilCut::tc, 0.0}, {&KYROilCut::pc, -5.0}, {&KYROilCut::vc, kUnset}};
+    } cases[] = {{&KYROilCut::tc, 0.0}, {&KYROilCut::pc, -5.0}, {&KYROilCut::vc, kUndefinedValue}};
     for (const Case& c : cases) {
         AssayCutsFixture g;
         KYRAssay& b = g.assay;
         KYROilCut& bad = *b.cuts.back();
         bad.*c.field = c.value;
-        bad.rackettA = bad.rackettB = bad.rackettN = bad.rackettTc = kUnset;
+        bad.rackettA = bad.rackettB = bad.rackettN = bad.rackettTc = kUndefinedValue;
         b.Report.clear();
         b.SetRackettParameters();
         EXPECT_EQ(CountOccurrences(b.Report, "\n***** Warning - cut C2 has no valid critical temperature, pressure or volume"), 1u);
-        EXPECT_EQ(bad.rackettA, kUnset);
-        EXPECT_EQ(bad.LiquidDensityAt(330.0), kUnset);
+        EXPECT_EQ(bad.rackettA, kUndefinedValue);
+        EXPECT_EQ(bad.LiquidDensityAt(330.0), kUndefinedValue);
         for (double v : {b.BlendRackettDensity(330.0, 1, 1, 1), b.BlendLogProperty(330.0),
                          b.BlendThermalConductivity(330.0, 1, 1, 1), b.BlendSurfaceTension(330.0),
                          b.BlendIdealGasHeatCapacity(330.0)})

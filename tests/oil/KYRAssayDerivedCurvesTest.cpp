@@ -17,7 +17,7 @@ namespace {
 constexpr double kTenMmHg = 1.3332236842105263;
 
 // A TBP assay (volume fractions, K) cut into ten equal fractions.
-void CutAssay(KYRAssay& a, const std::vector<std::pair<double, double>>& tbp)
+void CutIntoTenths(KYRAssay& a, const std::vector<std::pair<double, double>>& tbp)
 {
     a.SetBulk(kBulkExperiment, "TBP");
     a.SetBulk(kBulkTBBasis, "VOLUME");
@@ -35,7 +35,7 @@ const std::vector<std::pair<double, double>> kCrude = {{0, 350}, {0.1, 400}, {0.
 TEST(AssayDerivedCurves, TwentyFourCurvesOnThreeBases)
 {
     KYRAssay a(nullptr, false);
-    CutAssay(a, kCrude);
+    CutIntoTenths(a, kCrude);
     std::vector<std::string> names;
     for (const auto& c : a.curves)
         if (c->GetOwner() == "INTERNAL") names.push_back(c->GetName() + ":" + c->GetBasis());
@@ -83,7 +83,7 @@ TEST(AssayDerivedCurves, D86TailsAndTheCappedD1160End)
     for (const Case& c : cases) {
         KYRAssay a(nullptr, false);
         a.SetBulk(kBulkConversionD86, c.method);
-        CutAssay(a, kCrude);
+        CutIntoTenths(a, kCrude);
         const KYRCurve& d86 = a.CurveOf("INTERNAL", "myD86");
         EXPECT_EQ(d86.PointCount(), c.points) << c.method;
         for (int i = 1; i < d86.PointCount(); ++i) EXPECT_GT(d86.Points()[i].x, d86.Points()[i - 1].x) << c.method;
@@ -93,7 +93,7 @@ TEST(AssayDerivedCurves, D86TailsAndTheCappedD1160End)
     }
     // The chart method inverts the conversion of D86 to TBP at the midpoint.
     KYRAssay e(nullptr, false);
-    CutAssay(e, kCrude);
+    CutIntoTenths(e, kCrude);
     const double tbp50 = e.CurveOf("INTERNAL", "myCompleteTBP").Evaluate(0.5);
     const DistillationChartSet charts;
     const double d50F = KelvinToFahrenheit(e.CurveOf("INTERNAL", "myD86").Evaluate(0.5));
@@ -101,7 +101,7 @@ TEST(AssayDerivedCurves, D86TailsAndTheCappedD1160End)
 
     // A TBP reaching 1300 K: the D1160 starts from 1200 K at 100 %.
     KYRAssay h(nullptr, false);
-    CutAssay(h, {{0, 400}, {0.1, 500}, {0.3, 600}, {0.5, 700}, {0.7, 850}, {0.9, 1000}, {1, 1300}});
+    CutIntoTenths(h, {{0, 400}, {0.1, 500}, {0.3, 600}, {0.5, 700}, {0.7, 850}, {0.9, 1000}, {1, 1300}});
     ASSERT_GT(h.CurveOf("INTERNAL", "myCompleteTBP").Evaluate(1.0), 1200.0);
     const KYRCurve& vac = h.CurveOf("INTERNAL", "myD1160Vac");
     ASSERT_EQ(vac.PointCount(), 7);
@@ -138,7 +138,7 @@ TEST(AssayProducts, SplitAtTheCutTemperatures)
 {
     // A light oil ending below 200 F is all straight-run naphtha.
     KYRAssay light(nullptr, false);
-    CutAssay(light, {{0, 300}, {0.3, 320}, {0.6, 340}, {1, 360}});
+    CutIntoTenths(light, {{0, 300}, {0.3, 320}, {0.6, 340}, {1, 360}});
     EXPECT_EQ(Products(light), (std::vector<double>{0, 100, 0, 0, 0, 0, 0}));
     const char* names[] = {"Lights", "Straight Run Naphtha", "Naphtha", "Kerosene", "Diesel", "GasOil", "Resid"};
     size_t at = 0;
@@ -170,7 +170,7 @@ TEST(AssayProducts, SplitAtTheCutTemperatures)
     KYRAssay crude(nullptr, false);
     crude.SetBulk(kBulkVisc100, "5e-6");
     crude.SetBulk(kBulkVisc210, "2e-6");
-    CutAssay(crude, kCrude);
+    CutIntoTenths(crude, kCrude);
     const std::vector<double> p = Products(crude);
     ASSERT_EQ(p.size(), 7u);
     double sum = 0.0;

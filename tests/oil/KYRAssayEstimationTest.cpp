@@ -8,14 +8,13 @@
 
 #include "compounds/EstimationCorrelations.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "oil/KYRAssay.h"
 #include "oil/KYRAssayEstimates.h"
 #include "oil/KYROilNode.h"
 
 namespace {
-
-constexpr double kUnset = -12321.0;
 
 struct OilFixture {
     KYROilNode oil;
@@ -132,7 +131,7 @@ TEST(CutEstimation, PresetFieldsLightCutsAndOwnerlessAssays)
     ownerless.EstimatePureCompProps();
     ownerless.BuildPseudoDefinitions();
     for (double v : {c.tc, c.pc, c.vc, c.w, c.cpa, c.visca, c.liqtconA, c.surtenA, c.ld25, c.rackettA})
-        EXPECT_EQ(v, kUnset);
+        EXPECT_EQ(v, kUndefinedValue);
     EXPECT_TRUE(c.stringProperties.empty());
     EXPECT_TRUE(c.doubleProperties.empty());
     EXPECT_TRUE(c.longProperties.empty());
@@ -171,10 +170,10 @@ TEST(CutEstimation, RangeMethodsAndRefusals)
         f.assay->EstimatePureCompProps();
         const KYROilCut& c = *f.assay->cuts[0];
         if (k.set) {
-            EXPECT_NE(c.*k.field, kUnset) << k.property << " " << k.method;
+            EXPECT_NE(c.*k.field, kUndefinedValue) << k.property << " " << k.method;
             EXPECT_TRUE(std::isfinite(c.*k.field)) << k.property << " " << k.method;
         } else {
-            EXPECT_EQ(c.*k.field, kUnset) << k.property << " " << k.method;
+            EXPECT_EQ(c.*k.field, kUndefinedValue) << k.property << " " << k.method;
         }
     }
     // Viscosities fall with temperature whichever method gave them.
@@ -204,14 +203,14 @@ TEST(CutEstimation, UnsetInputsGiveUnsetValuesNotNaN)
     OilFixture f;
     // Without a molecular weight the heat-capacity estimator gives no
     // coefficients and the viscosity estimate has no input.
-    KYROilCut& c = f.AddCut(500.0, 800.0, kUnset);
+    KYROilCut& c = f.AddCut(500.0, 800.0, kUndefinedValue);
     f.assay->EstimatePureCompProps();
-    EXPECT_NE(c.tc, kUnset);
-    EXPECT_EQ(c.cpa, kUnset);
-    EXPECT_EQ(c.cpb, kUnset);
-    EXPECT_EQ(c.cpc, kUnset);
+    EXPECT_NE(c.tc, kUndefinedValue);
+    EXPECT_EQ(c.cpa, kUndefinedValue);
+    EXPECT_EQ(c.cpb, kUndefinedValue);
+    EXPECT_EQ(c.cpc, kUndefinedValue);
     EXPECT_EQ(c.cpd, 0.0);
-    EXPECT_EQ(c.visca, kUnset);
+    EXPECT_EQ(c.visca, kUndefinedValue);
     for (double v : {c.cpa, c.cpb, c.cpc, c.visca, c.viscb, c.liqtconA, c.surtenA, c.ld25, c.rackettA})
         EXPECT_FALSE(std::isnan(v));
 }
@@ -280,7 +279,7 @@ TEST(AssayCharacterisation, FivePointTBPWithDensityAndMolecularWeight)
         sum += c->xvolume;
         for (double v : {c->tc, c->pc, c->w, c->cpa, c->cpb, c->cpc, c->rackettA, c->rackettB, c->rackettN,
                          c->rackettTc, c->visca, c->viscb}) {
-            EXPECT_NE(v, kUnset) << c->name;
+            EXPECT_NE(v, kUndefinedValue) << c->name;
             EXPECT_TRUE(std::isfinite(v)) << c->name;
         }
         EXPECT_FALSE(c->doubleProperties.empty());

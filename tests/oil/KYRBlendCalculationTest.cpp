@@ -8,23 +8,20 @@
 
 #include "foundation/CLocale.h"
 #include "oil/AssayBlender.h"
+#include "oil/OilCommandTestSupport.h"
 #include "oil/OilManager.h"
 
 namespace {
 
-void Send(OilManager& m, const std::string& line)
-{
-    std::string status, result;
-    ASSERT_TRUE(m.Command(line, status, result)) << line << ": " << result;
-}
+using oiltest::RunCommand;
 
 // An assay whose TBP curve runs straight from T0 to T1 over its volume.
 void AddStraightAssay(OilManager& m, const std::string& name, double T0, double T1, double ld60)
 {
-    Send(m, "AddAssay Crude " + name);
-    Send(m, "AssayBulkValue Crude " + name + " LD60 " + tov::CFormat("%.3f", ld60));
+    RunCommand(m, "AddAssay Crude " + name);
+    RunCommand(m, "AssayBulkValue Crude " + name + " LD60 " + tov::CFormat("%.3f", ld60));
     for (int i = 0; i <= 10; ++i)
-        Send(m, "AddDistillationCurve Crude " + name + " " + tov::CFormat("%d", 10 * i) + " " +
+        RunCommand(m, "AddDistillationCurve Crude " + name + " " + tov::CFormat("%d", 10 * i) + " " +
                     tov::CFormat("%.3f", T0 + (T1 - T0) * i / 10.0));
 }
 
@@ -34,7 +31,7 @@ struct BlendBed {
     KYRBlend* blend = nullptr;
     BlendBed()
     {
-        Send(m, "AddOil Crude");
+        RunCommand(m, "AddOil Crude");
         oil = m.oils[0].get();
         oil->blends.push_back(std::make_unique<KYRBlend>(oil));
         blend = oil->blends.back().get();

@@ -10,16 +10,13 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/WordTokenizer.h"
+#include "oil/OilCommandTestSupport.h"
 #include "oil/OilManager.h"
 #include "oil/OilTestSupport.h"
 
 namespace {
 
-void Send(OilManager& m, const std::string& line)
-{
-    std::string status, result;
-    ASSERT_TRUE(m.Command(line, status, result)) << line << ": " << result;
-}
+using oiltest::RunCommand;
 
 std::vector<std::string> Words(const std::string& text)
 {
@@ -173,10 +170,10 @@ TEST(KYROilNodePrint, ReplacesTheFileAndRefusesOneThatCannotBeOpened)
 // An assay whose TBP curve runs straight from T0 to T1 over its volume, cut.
 void AddCutAssay(OilManager& m, const std::string& name, double T0, double T1, double ld60)
 {
-    Send(m, "AddAssay Crude " + name);
-    Send(m, "AssayBulkValue Crude " + name + " LD60 " + tov::CFormat("%.3f", ld60));
+    RunCommand(m, "AddAssay Crude " + name);
+    RunCommand(m, "AssayBulkValue Crude " + name + " LD60 " + tov::CFormat("%.3f", ld60));
     for (int i = 0; i <= 10; ++i)
-        Send(m, "AddDistillationCurve Crude " + name + " " + tov::CFormat("%d", 10 * i) + " " +
+        RunCommand(m, "AddDistillationCurve Crude " + name + " " + tov::CFormat("%d", 10 * i) + " " +
                     tov::CFormat("%.3f", T0 + (T1 - T0) * i / 10.0));
 }
 
@@ -191,7 +188,7 @@ void AddDistribution(KYRAssay& a, const std::string& name, double y0, double y1)
 TEST(KYROilNodeText, OilWithAssaysABlendAndDistributionsStoresTheSameTextAfterRecall)
 {
     OilManager m;
-    Send(m, "AddOil Crude");
+    RunCommand(m, "AddOil Crude");
     KYROilNode& oil = *m.oils[0];
     oil.notes = "north field";
     AddCutAssay(m, "A1", 350.0, 600.0, 780.0);
@@ -199,8 +196,8 @@ TEST(KYROilNodeText, OilWithAssaysABlendAndDistributionsStoresTheSameTextAfterRe
     AddDistribution(*oil.assays[0], "Sulfur", 0.1, 2.0);
     AddDistribution(*oil.assays[0], "Nitrogen", 0.01, 0.3);
     AddDistribution(*oil.assays[1], "Sulfur", 0.5, 3.0);
-    Send(m, "Cut Crude A1");
-    Send(m, "Cut Crude A2");
+    RunCommand(m, "Cut Crude A1");
+    RunCommand(m, "Cut Crude A2");
     oil.rangeSets[0]->ranges[0]->ncuts = "14";  // changed by command: not stored
     oil.blends.push_back(std::make_unique<KYRBlend>(&oil));
     KYRBlend& blend = *oil.blends.back();

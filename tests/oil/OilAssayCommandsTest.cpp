@@ -275,6 +275,8 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
 
     std::string names;
     for (const auto& c : a.cuts) names += c->name + ";";
+    // The steps hold pointers: expected texts live as long as the steps.
+    const std::string volumeFractions = a.GetPseudoComposition("VOLUME");
     const OilCommandStep steps[] = {
         {"GetPseudoCompNames O A", true, names.c_str(), "OK"},
         {"GetPseudoCompNames O A NoSuchBlend", true, names.c_str(), "OK"},
@@ -287,7 +289,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
         {"GetAssayReport O A", true, a.Report.c_str(), "OK"},
         {"GetAssayReport O B", true, "", "OK"},
         {"nonsense", false, "Invalid command", "Error"},
-        {"GetPseudoFraction O A VOLUME", true, a.GetPseudoComposition("VOLUME").c_str(), "Error"},
+        {"GetPseudoFraction O A VOLUME", true, volumeFractions.c_str(), "Error"},
         {"GetCurve O A PRODUCTDISTRIBUTION", true, a.ProductDistribution.c_str(), "Error"},
         {"GetCurve O A NOSUCHTYPE", true, "", "Error"},
         {"GetCurve O B D86", false, "Invalid curve in KYRAssay::GetCurveFromOwnerAndType",
@@ -358,15 +360,18 @@ TEST(OilAssayCommands, PhysicalPropertyCurves)
     MakeCuttableOil(m);
     Send(m, "Cut O A");
     const KYRAssay& a = *m.oils[0]->assays[0];
+    // The steps hold pointers: expected texts live as long as the steps.
+    const std::string densities = a.GetPropertyAgainstTemperature("MassDensity", 3, 300.0, 400.0);
+    const std::string viscosities = a.GetPropertyAlongDistillation("DynamicViscosity", "VOLUMEPCT", 320.0);
     const OilCommandStep steps[] = {
         {"nonsense", false, "Invalid command", "Error"},
         // Neither mode: both texts stay.
         {"GetPhysicalPropertyCurve O A Pressure MassDensity 300 400 3", true, "Invalid command", "Error"},
         {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400 3", true,
-         a.GetPropertyAgainstTemperature("MassDensity", 3, 300.0, 400.0).c_str(), "OK"},
+         densities.c_str(), "OK"},
         {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400 0", true, "", "OK"},
         {"GetPhysicalPropertyCurve O A Distillation VOLUMEPCT DynamicViscosity 320", true,
-         a.GetPropertyAlongDistillation("DynamicViscosity", "VOLUMEPCT", 320.0).c_str(), "OK"},
+         viscosities.c_str(), "OK"},
         {"GetPhysicalPropertyCurve O A Distillation WEIGHT MassDensity 300", true, "", "OK"},
         {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400", false, "Invalid index for token vector",
          "Exception found executing command GetPhysicalPropertyCurve O A Temperature MassDensity 300 400"},

@@ -140,7 +140,7 @@ TEST(OilDistributionCommands, BlendCopiesAnswerForTheirOwnDistributions)
     RunOilCommandSteps(m, steps);
 }
 
-std::vector<std::string> Fields(const std::string& text)
+std::vector<std::string> SemicolonFields(const std::string& text)
 {
     std::vector<std::string> fields;
     std::stringstream s(text);
@@ -175,9 +175,9 @@ TEST(OilDistributionCommands, CutAssayFillsTheTablesAndRecallKeepsThem)
     Answer(m, "EditDistribution O1 A1 Idle Process No");
     ASSERT_EQ(Answer(m, "Cut O1 A1"), "Cut assay A1 from oil O1");
 
-    const std::vector<std::string> cuts = Fields(Answer(m, "GetPseudoCompNames O1 A1"));
+    const std::vector<std::string> cuts = SemicolonFields(Answer(m, "GetPseudoCompNames O1 A1"));
     ASSERT_GT(cuts.size(), 5u);
-    const std::vector<std::string> pseudo = Fields(Answer(m, "GetDistributionPseudoTable O1 A1 Pour"));
+    const std::vector<std::string> pseudo = SemicolonFields(Answer(m, "GetDistributionPseudoTable O1 A1 Pour"));
     ASSERT_EQ(pseudo.size(), 2 * cuts.size());
     double previous = 0.0;
     for (size_t i = 0; i < cuts.size(); ++i) {
@@ -187,8 +187,8 @@ TEST(OilDistributionCommands, CutAssayFillsTheTablesAndRecallKeepsThem)
         previous = v;
     }
     // MIX1 with e1 = e2 = 1 mixes back to the curve's mean, 2.
-    EXPECT_NEAR(tov::CAtof(Fields(Answer(m, "GetDistributionScalarParameters O1 A1 Pour"))[12].c_str()), 2.0, 1e-4);
-    EXPECT_EQ(Fields(Answer(m, "GetDistributionCurve O1 A1 Pour")).size(), 2 * cuts.size());
+    EXPECT_NEAR(tov::CAtof(SemicolonFields(Answer(m, "GetDistributionScalarParameters O1 A1 Pour"))[12].c_str()), 2.0, 1e-4);
+    EXPECT_EQ(SemicolonFields(Answer(m, "GetDistributionCurve O1 A1 Pour")).size(), 2 * cuts.size());
     EXPECT_EQ(Answer(m, "GetDistributionPseudoTable O1 A1 Idle"), "");
     EXPECT_EQ(Answer(m, "GetDistributionCurve O1 A1 Idle"), "");
 
@@ -198,7 +198,7 @@ TEST(OilDistributionCommands, CutAssayFillsTheTablesAndRecallKeepsThem)
                              "GetNamesFromAssayColl O1 A1 x Distributions All"};
     std::vector<std::string> before;
     for (const char* q : queries) before.push_back(Answer(m, q));
-    const std::vector<std::string> curve = Fields(Answer(m, "GetDistributionCurve O1 A1 Pour"));
+    const std::vector<std::string> curve = SemicolonFields(Answer(m, "GetDistributionCurve O1 A1 Pour"));
     const std::string stored = Answer(m, "Store");
     Answer(m, "DeleteOil O1");
     m.resultText = stored;
@@ -207,7 +207,7 @@ TEST(OilDistributionCommands, CutAssayFillsTheTablesAndRecallKeepsThem)
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Answer(m, queries[i]), before[i]) << queries[i];
     // The cut records are stored with eight digits, the curve shows six:
     // a recalled value may round differently in the last digit.
-    const std::vector<std::string> recalled = Fields(Answer(m, "GetDistributionCurve O1 A1 Pour"));
+    const std::vector<std::string> recalled = SemicolonFields(Answer(m, "GetDistributionCurve O1 A1 Pour"));
     ASSERT_EQ(recalled.size(), curve.size());
     for (size_t i = 0; i < curve.size(); ++i)
         EXPECT_NEAR(tov::CAtof(recalled[i].c_str()), tov::CAtof(curve[i].c_str()), 2e-5) << i;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/WordTokenizer.h"
+#include "oil/OilCommandTestSupport.h"
 #include "oil/OilPackageAccess.h"
 
 namespace {
@@ -48,19 +49,10 @@ public:
     void AddOilPseudoComponents(int oil, int assay) override { installed.emplace_back(oil, assay); }
 };
 
-struct Reply {
-    bool ok;
-    std::string result, status;
-};
+using oiltest::Reply;
+using oiltest::Send;
 
-Reply Send(OilManager& m, const std::string& line)
-{
-    Reply r;
-    r.ok = m.Command(line, r.status, r.result);
-    return r;
-}
-
-std::vector<std::string> Words(const std::string& text)
+std::vector<std::string> TokenizerWords(const std::string& text)
 {
     std::vector<std::string> words;
     WordTokenizer reader(text);
@@ -145,7 +137,7 @@ TEST(OilManager, EmptyCollectionStoreAndRecall)
 {
     OilManager m;
     m.Store();
-    EXPECT_EQ(Words(m.resultText), (std::vector<std::string>{"BeginOilVersion", "1", "EndOilVersion",
+    EXPECT_EQ(TokenizerWords(m.resultText), (std::vector<std::string>{"BeginOilVersion", "1", "EndOilVersion",
                                                              "BeginOilCollection", "EndOilCollection"}));
     m.Recall();
     EXPECT_EQ(m.resultText, "Empty Oil");

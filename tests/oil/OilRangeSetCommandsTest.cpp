@@ -154,3 +154,9 @@ TEST(OilRangeSetCommands, SetRangeReplacesTheAssaysOwnRanges)
 }
 
 }  // namespace
+
+// The method lists end with this file: in a unity build the files after it
+// would see them.
+#undef DEFAULT_METHODS
+#undef R1_METHODS
+#undef R1_WORDS

@@ -5,21 +5,13 @@
 #include <string>
 
 #include "oil/KYRAssay.h"
+#include "oil/OilCommandTestSupport.h"
 #include "oil/OilManager.h"
 
 namespace {
 
-struct Reply {
-    bool ok;
-    std::string status, result;
-};
-
-Reply Send(OilManager& m, const std::string& line)
-{
-    Reply r;
-    r.ok = m.Command(line, r.status, r.result);
-    return r;
-}
+using oiltest::Reply;
+using oiltest::Send;
 
 TEST(OilTables, OptionTableRowsAndKeyLookups)
 {

@@ -62,7 +62,7 @@ double Between(const std::vector<Alkane>& a, double T, double Alkane::*field)
     return a.back().*field;
 }
 
-std::string Send(OilManager& m, const std::string& line)
+std::string ResultOf(OilManager& m, const std::string& line)
 {
     std::string status, result;
     EXPECT_TRUE(m.Command(line, status, result)) << line << ": " << result;
@@ -78,19 +78,19 @@ TEST(SyntheticOil, NormalAlkanesCutByTheDefaultRanges)
         meanDensity += a.density / 15.0;
     }
     OilManager m;
-    Send(m, "AddOil Synth");
-    Send(m, "AddAssay Synth Alkanes");
-    Send(m, "AssayBulkValue Synth Alkanes LD60 " + tov::CFormatExponent3(meanDensity, 14, 7));
+    ResultOf(m, "AddOil Synth");
+    ResultOf(m, "AddAssay Synth Alkanes");
+    ResultOf(m, "AssayBulkValue Synth Alkanes LD60 " + tov::CFormatExponent3(meanDensity, 14, 7));
     // Twu's correlation rests on the n-alkanes; the default Hariu-Sage runs
     // 8 to 18 % high on them even at their own densities.
-    Send(m, "AssayBulkValue Synth Alkanes MWESTIMATION TWU");
+    ResultOf(m, "AssayBulkValue Synth Alkanes MWESTIMATION TWU");
     // Each alkane fills one fifteenth of the volume; its boiling point sits
     // at the middle of its share.
     for (int i = 0; i < 15; ++i)
-        Send(m, "AddDistillationCurve Synth Alkanes " + tov::CFormat("%.6f", (i + 0.5) / 15.0 * 100.0) + " " +
+        ResultOf(m, "AddDistillationCurve Synth Alkanes " + tov::CFormat("%.6f", (i + 0.5) / 15.0 * 100.0) + " " +
                     tov::CFormat("%.4f", alkanes[static_cast<size_t>(i)].nbp));
-    ASSERT_EQ(Send(m, "Cut Synth Alkanes"), "Cut assay Alkanes from oil Synth");
-    EXPECT_EQ(Send(m, "IsAssayCut Synth Alkanes"), "YES");
+    ASSERT_EQ(ResultOf(m, "Cut Synth Alkanes"), "Cut assay Alkanes from oil Synth");
+    EXPECT_EQ(ResultOf(m, "IsAssayCut Synth Alkanes"), "YES");
 
     const KYRAssay& assay = *m.oils[0]->assays[0];
     ASSERT_GT(assay.cuts.size(), 10u);
@@ -112,7 +112,7 @@ TEST(SyntheticOil, NormalAlkanesCutByTheDefaultRanges)
     EXPECT_NEAR(sum, 1.0, 1e-9);
 
     double fractions = 0.0;
-    std::stringstream text(Send(m, "GetPseudoFraction Synth Alkanes VOLUME"));
+    std::stringstream text(ResultOf(m, "GetPseudoFraction Synth Alkanes VOLUME"));
     for (std::string v; std::getline(text, v, ';');) fractions += tov::CAtof(v.c_str());
     EXPECT_NEAR(fractions, 1.0, 1e-6);
 }

@@ -12,7 +12,11 @@
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
-using namespace tov::platform;
+
+// The cases sit in the namespace of the functions they call: a using
+// directive would reach the files after this one in a unity build.
+namespace tov::platform {
+
 using tov::test::ScopedEnv;
 
 TEST(PlatformPaths, JoinAcceptsBackslashesFromFiles)
@@ -129,3 +133,5 @@ TEST(PlatformDynamicLibrary, LoadsOnlyAbsolutePaths)
     EXPECT_DOUBLE_EQ(version, 6.5);
     EXPECT_EQ(lib->Symbol("NoSuchExport"), nullptr);
 }
+
+}  // namespace tov::platform

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "RegressionExperimentFixture.h"
 #include "regression/RegressionText.h"
 
 using tov::regression::Format;
 
 namespace {
-
-constexpr double kP = 101.325;
 
 class ConsistencyTest : public RegressionExperiment {
 protected:
@@ -25,9 +24,9 @@ protected:
         std::vector<std::string> rows;
         for (double x : xs) {
             pack.feed = {x, 1.0 - x};
-            EXPECT_EQ(pack.CalculatePoint(2, 0, nullptr, 0, kP, -12321.0, 0.0, 0, nullptr), 1);
-            rows.push_back(Format("%.12e %.12e %.12e %.12e %.12e %.12e", pack.temperature, kP, x, 1.0 - x,
-                                  pack.vapour[0], pack.vapour[1]));
+            EXPECT_EQ(pack.CalculatePoint(2, 0, nullptr, 0, kStandardPressure, -12321.0, 0.0, 0, nullptr), 1);
+            rows.push_back(Format("%.12e %.12e %.12e %.12e %.12e %.12e", pack.temperature, kStandardPressure, x,
+                                  1.0 - x, pack.vapour[0], pack.vapour[1]));
         }
         KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "molefractionV"}, rows);
         d.consistencyTest = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "regression/KYRExperiment.h"
 #include "regression/KYRRegressionCase.h"
 #include "regression/KYRRegressionRun.h"
@@ -20,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kNc = 2;
-constexpr double kMissing = -12321.0;
 
 using regressiontest::ReadText;
 
@@ -267,7 +267,7 @@ TEST_F(FlashExperiment, PropertyColumnsAndPhases)
     for (int i = 0; i < kNc; ++i) {
         const double y = l[7 + i], x = l[9 + i];
         EXPECT_NEAR(l[14 + i] + std::log(y), l[16 + i] + std::log(x), 1e-5) << i;
-        EXPECT_EQ(l[18 + i], kMissing);
+        EXPECT_EQ(l[18 + i], kUndefinedValue);
         EXPECT_DOUBLE_EQ(l[20 + i], x);
     }
 }
@@ -285,12 +285,12 @@ TEST_F(FlashExperiment, FlashFailureWritesMarkers)
     const Line& failed = lines[1];
     ASSERT_EQ(failed.size(), ok.size());
     ASSERT_EQ(failed.size(), 5u + 4 * kNc + 1 + kNc);
-    EXPECT_NE(ok[13], kMissing);
+    EXPECT_NE(ok[13], kUndefinedValue);
     EXPECT_DOUBLE_EQ(failed[0], 30000.0);
     EXPECT_DOUBLE_EQ(failed[1], 0.5);
     EXPECT_DOUBLE_EQ(failed[5], 0.5);
     EXPECT_DOUBLE_EQ(failed[6], 0.5);
-    for (size_t k = 7; k < failed.size(); ++k) EXPECT_EQ(failed[k], kMissing) << k;
+    for (size_t k = 7; k < failed.size(); ++k) EXPECT_EQ(failed[k], kUndefinedValue) << k;
 }
 
 TEST_F(FlashExperiment, UnopenableReportUnknownPackageAndMissingExperiment)

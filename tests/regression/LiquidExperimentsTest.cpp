@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "RegressionExperimentFixture.h"
 #include "regression/RegressionText.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr char kNrtl[] = "NRTL/Ideal/HC";
 constexpr char kNrtlMatrix[] = "KYRNRTLIdeal";
-constexpr double kP = 101.325;
 
 class LiquidExperiments : public RegressionExperiment {
 protected:
@@ -75,10 +75,11 @@ TEST_F(LiquidExperiments, LiquidLiquidRowsFromTheNrtlPackage)
     std::vector<std::string> rows;
     for (double t : {300.0, 310.0}) {
         pack.feed = {0.5, 0.5};
-        ASSERT_EQ(pack.CalculatePoint(0, 0, nullptr, 0, kP, t, 0.0, 0, nullptr), 1);
+        ASSERT_EQ(pack.CalculatePoint(0, 0, nullptr, 0, kStandardPressure, t, 0.0, 0, nullptr), 1);
         ASSERT_GT(std::fabs(pack.liquid1[0] - pack.liquid2[0]), 0.5);
         const std::vector<double> a = pack.liquid1, b = pack.liquid2;
-        rows.push_back(t == 300.0 ? Row({t, kP, a[0], a[1], b[0], b[1]}) : Row({t, kP, b[0], b[1], a[0], a[1]}));
+        rows.push_back(t == 300.0 ? Row({t, kStandardPressure, a[0], a[1], b[0], b[1]})
+                                  : Row({t, kStandardPressure, b[0], b[1], a[0], a[1]}));
     }
     KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "molefractionL2"}, rows);
     d.Prepare();
@@ -115,11 +116,11 @@ TEST_F(LiquidExperiments, LiquidLiquidRowsOfThreeComponents)
     }
     KYRRegPack& pack = *set.regPack;
     pack.feed = {0.5, 0.25, 0.25};
-    ASSERT_EQ(pack.CalculatePoint(0, 0, nullptr, 0, kP, 300.0, 0.0, 0, nullptr), 1);
+    ASSERT_EQ(pack.CalculatePoint(0, 0, nullptr, 0, kStandardPressure, 300.0, 0.0, 0, nullptr), 1);
     ASSERT_GT(std::fabs(pack.liquid1[0] - pack.liquid2[0]), 0.5);
     const std::vector<double> a = pack.liquid1, b = pack.liquid2;
     KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "molefractionL2"},
-                           {Row({300.0, kP, a[0], a[1], a[2], b[0], b[1], b[2]})});
+                           {Row({300.0, kStandardPressure, a[0], a[1], a[2], b[0], b[1], b[2]})});
     d.Prepare();
     d.CalculateExperiments();
     const std::string& out = d.pointOutputText;
@@ -178,13 +179,13 @@ TEST_F(LiquidExperiments, ActivityCoefficientsAgainstTheirIdentity)
     for (int k = 0; k < 3; ++k) {
         pack.feed = {xs[k], 1.0 - xs[k]};
         pack.temperature = 320.0;
-        pack.pressure = kP;
+        pack.pressure = kStandardPressure;
         double lnPhi[2], lnF0[2];
         ASSERT_EQ(pack.CalculateArrayProperty(4, 1, lnPhi), 1);
         ASSERT_EQ(pack.CalculateArrayProperty(6, 1, lnF0), 1);
-        const double g0 = std::exp(lnPhi[0] + std::log(kP) - lnF0[0]) + shift[k][0];
-        const double g1 = std::exp(lnPhi[1] + std::log(kP) - lnF0[1]) + shift[k][1];
-        rows.push_back(Row({320.0, kP, xs[k], 1.0 - xs[k], g0, g1}));
+        const double g0 = std::exp(lnPhi[0] + std::log(kStandardPressure) - lnF0[0]) + shift[k][0];
+        const double g1 = std::exp(lnPhi[1] + std::log(kStandardPressure) - lnF0[1]) + shift[k][1];
+        rows.push_back(Row({320.0, kStandardPressure, xs[k], 1.0 - xs[k], g0, g1}));
     }
     KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "Gamma"}, rows);
     d.Prepare();
@@ -219,7 +220,7 @@ TEST_F(LiquidExperiments, ActivityCoefficientsTheModelCannotGive)
 {
     KYRPropertySet& set = NrtlSet();
     KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "Gamma"},
-                         {Row({300.0, kP, 0.5, 0.5, 2.0, 2.0})});
+                         {Row({300.0, kStandardPressure, 0.5, 0.5, 2.0, 2.0})});
     d.Prepare();
     d.CalculateExperiments();
     EXPECT_EQ(Count(d.pointOutputText, "<GAMMAC>-1.2321000e+004</GAMMAC>"), 2u) << d.pointOutputText;
@@ -248,9 +249,9 @@ TEST_F(LiquidExperiments, PhysicalPropertyOfTheChosenPhase)
     for (double y : {0.2, 0.6}) {
         pack.feed = {y, 1.0 - y};
         pack.temperature = 400.0;
-        pack.pressure = kP;
+        pack.pressure = kStandardPressure;
         ASSERT_EQ(pack.CalculateScalarProperty(3, 0), 1);
-        rows.push_back(Row({400.0, kP, y, 1.0 - y, pack.value}));
+        rows.push_back(Row({400.0, kStandardPressure, y, 1.0 - y, pack.value}));
     }
     KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionV", "PhysicalProperty"}, rows);
     d.PhysicalPropertyName = "MassDensity";
@@ -268,7 +269,7 @@ TEST_F(LiquidExperiments, PhysicalPropertyOfTheChosenPhase)
     EXPECT_NE(d.summaryText.find("<NumberOfPropertyPointsForErrorAnalysis>2<"), std::string::npos);
 
     KYRDataSet& he = Points(set, {"Temperature", "Pressure", "molefractionL1", "PhysicalProperty"},
-                          {Row({300.0, kP, 0.5, 0.5, 100.0})});
+                          {Row({300.0, kStandardPressure, 0.5, 0.5, 100.0})});
     he.PhysicalPropertyName = "HE";
     he.Prepare();
     he.CalculateExperiments();
@@ -290,11 +291,11 @@ TEST_F(LiquidExperiments, PhaseDiagramCurveOfTwoComponents)
     std::vector<std::string> rows;
     for (double x : {0.3, 0.6}) {
         pack.feed = {x, 1.0 - x};
-        ASSERT_EQ(pack.CalculatePoint(2, 0, nullptr, 0, kP, -12321.0, 0.0, 0, nullptr), 1);
-        rows.push_back(Row({pack.temperature, kP, x, 1.0 - x, pack.vapour[0], pack.vapour[1]}));
+        ASSERT_EQ(pack.CalculatePoint(2, 0, nullptr, 0, kStandardPressure, -12321.0, 0.0, 0, nullptr), 1);
+        rows.push_back(Row({pack.temperature, kStandardPressure, x, 1.0 - x, pack.vapour[0], pack.vapour[1]}));
     }
     pack.feed = {0.5, 0.5};
-    ASSERT_EQ(pack.CalculatePoint(2, 0, nullptr, 0, kP, -12321.0, 0.0, 0, nullptr), 1);
+    ASSERT_EQ(pack.CalculatePoint(2, 0, nullptr, 0, kStandardPressure, -12321.0, 0.0, 0, nullptr), 1);
     const double halfBubble = pack.temperature, halfY = pack.vapour[0];
 
     KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "molefractionV"}, rows);
@@ -316,7 +317,8 @@ TEST_F(LiquidExperiments, PhaseDiagramCurveOfTwoComponents)
 
     KYRPropertySet& three = Set({"N-HEXANE", "N-HEPTANE", "N-OCTANE"}, "Peng-Robinson");
     KYRDataSet& t = Points(three, {"Temperature", "Pressure", "molefractionL1", "molefractionV"},
-                         {Row({360.0, kP, 0.3, 0.3, 0.4, 0.5, 0.3, 0.2}), Row({365.0, kP, 0.2, 0.3, 0.5, 0.4, 0.3, 0.3})});
+                         {Row({360.0, kStandardPressure, 0.3, 0.3, 0.4, 0.5, 0.3, 0.2}),
+                          Row({365.0, kStandardPressure, 0.2, 0.3, 0.5, 0.4, 0.3, 0.3})});
     t.Prepare();
     t.CalculateExperiments();
     EXPECT_NE(t.pointOutputText.find("Analysis-T"), std::string::npos);

@@ -15,6 +15,7 @@
 #include "regression/KYRDataHandler.h"
 #include "regression/KYRRegressionCase.h"
 #include "regression/KYRRegressionRun.h"
+#include "regression/RegressionSystem.h"
 #include "regression/RegressionText.h"
 #include "support/TempFolder.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const std::filesystem::path& path) { return tov::test::ReadFileText(path); }
+using regressiontest::ReadText;
 
 fs::path DataFile(const std::string& name)
 {

@@ -13,6 +13,12 @@
 #include "regression/RegressionObjectives.h"
 #include "tovpkg.h"
 
+namespace regressiontest {
+
+inline double Sq(double v) { return v * v; }
+
+}  // namespace regressiontest
+
 class RegressionObjectiveTest : public regressiontest::StartedSystem {
 protected:
     void SetUp() override

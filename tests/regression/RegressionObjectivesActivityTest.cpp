@@ -16,7 +16,7 @@
 
 namespace {
 
-double Sq(double v) { return v * v; }
+using regressiontest::Sq;
 
 class ActivityObjectives : public RegressionObjectiveTest {
 protected:

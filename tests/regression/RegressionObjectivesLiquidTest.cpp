@@ -13,7 +13,7 @@
 
 namespace {
 
-double Sq(double v) { return v * v; }
+using regressiontest::Sq;
 
 class LiquidObjectives : public RegressionObjectiveTest {
 protected:

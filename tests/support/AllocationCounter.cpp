@@ -9,17 +9,20 @@
 namespace {
 
 std::atomic<long> allocations{0};
+std::atomic<long long> allocatedBytes{0};
 std::atomic<long> failAfter{-1};
 
 void* Allocate(std::size_t size) noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    allocatedBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
     return std::malloc(size != 0 ? size : 1);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    allocatedBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
     std::size_t align = static_cast<std::size_t>(alignment);
     if (align < sizeof(void*)) align = sizeof(void*);
     void* p = nullptr;
@@ -69,6 +72,8 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 namespace tov::test {
 
 long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+long long AllocatedBytes() { return allocatedBytes.load(std::memory_order_relaxed); }
 
 void FailAllocationAfter(long n) { failAfter.store(n < 0 ? -1 : n); }
 

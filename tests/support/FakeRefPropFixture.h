@@ -36,8 +36,11 @@ public:
         }
         tov::ResetRefPropLibraryForTests();
     }
+    // The binding forgets the copy again, so a later case finds no library
+    // loaded from a folder that is gone.
     ~FakeRefPropFolder()
     {
+        tov::ResetRefPropLibraryForTests();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }

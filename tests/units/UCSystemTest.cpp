@@ -1,4 +1,5 @@
 #include "units/UCSystem.h"
+#include "units/UnitTestMessages.h"
 
 #include <sstream>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr char kNotLoaded[] = "Missing Initialization() call or Initialization Failed";
+using unittest::kNotLoaded;
 
 class UCSystemSmall : public ::testing::Test {
 protected:

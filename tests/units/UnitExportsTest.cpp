@@ -14,10 +14,11 @@
 #include "tovpkg.h"
 #include "units/TovUnitSystem.h"
 #include "units/UnitTestFolder.h"
+#include "units/UnitTestMessages.h"
 
 namespace {
 
-constexpr char kNotLoaded[] = "Missing Initialization() call or Initialization Failed";
+using unittest::kNotLoaded;
 
 class UnitExports : public ::testing::Test {
 protected:

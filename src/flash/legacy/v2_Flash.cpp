@@ -20,8 +20,6 @@ constexpr double kFractionMoved = 1e-9;
 constexpr double kEnthalpyMatch = 0.1;
 constexpr double kPureLumpEnthalpy = 0.001;
 constexpr double kReferenceFractionLimit = 0.1;
-constexpr int kOptionKeepPhases = 2;
-constexpr int kOptionNoStability = 4;
 }  // namespace
 
 Logger* V2FlashSummaryLogger() { return gSummaryLogger; }

@@ -63,6 +63,12 @@ public:
     static double SoftBoundLnK(double lnK);
 
 protected:
+    // Bits of the initialization-flags override: keep the fluid's equilibrium
+    // phase count, skip the stability test, hold the temperature (PH flash).
+    static constexpr int kOptionKeepPhases = 2;
+    static constexpr int kOptionNoStability = 4;
+    static constexpr int kOptionFixedT = 8;
+
     bool InTable(int entry) const { return entry >= 0 && entry < np_; }
     bool EntryInactive(int entry) const;
     double CompTol() const;

@@ -15,8 +15,6 @@
 TOV_REGISTER_FLASH_CLASS(v2_FlashPHn, v2_FlashPHn::kClassId);
 
 namespace {
-constexpr int kOptionKeepPhases = 2;
-constexpr int kOptionFixedT = 8;
 constexpr double kMinSplitTolerance = 0.0001;
 constexpr int kLateIteration = 50;
 }  // namespace

@@ -8,6 +8,7 @@
 #include "flash/legacy/v385_PhaseStability.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/water/WaterAuxiliary.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr const char* kTrialPhaseName = "StabTestNewPhase";
 constexpr int kBuiltInWater = 0;
 constexpr int kBuiltInCarbonDioxide = 4;
-const double kExpFloor = std::exp(-150.0);
 
 }  // namespace
 
@@ -106,7 +106,7 @@ void v385_BasicFlashObject::InitKFromWilson(FlashPhase& target, FlashPhase& othe
         K[i] = Ki;
         if (setLnK == 1) {
             if (lnKOther != nullptr) lnKOther[i] = 0.0;
-            lnK[i] = Ki < kExpFloor ? -150.0 : std::log(Ki);
+            lnK[i] = Ki < kTinyNumber ? -150.0 : std::log(Ki);
         }
     }
     if (z != nullptr && water >= 0 && co2 >= 0 && z[water] > 0.5) {

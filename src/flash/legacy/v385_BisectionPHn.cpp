@@ -6,6 +6,7 @@
 
 #include "flash/AccessCompoundNames.h"
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
@@ -17,8 +18,6 @@ TOV_REGISTER_FLASH_CLASS(v385_BisectionPHn, v385_BisectionPHn::kClassId);
 namespace {
 
 constexpr double kUnset = FlashStatePoint::kUnset;
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 bool IsSet(const FlashStatePoint& point) { return point.enthalpy != kUnset; }
 

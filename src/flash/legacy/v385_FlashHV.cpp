@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "flash/legacy/v385_BasicFlashObject.h"
 #include "foundation/CLocale.h"
@@ -17,8 +18,6 @@ TOV_REGISTER_FLASH_CLASS(v385_FlashHV, v385_FlashHV::kClassId);
 namespace {
 
 constexpr double kAtmosphere = 101.325;
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
 #include "flash/legacy/v385_BasicFlashObject.h"
 #include "foundation/CLocale.h"
@@ -11,12 +12,6 @@
 #include "properties/framework/FlashPkgAccess.h"
 
 TOV_REGISTER_FLASH_CLASS(v385_FlashPS, v385_FlashPS::kClassId);
-
-namespace {
-
-std::string Num(double v) { return tov::FormatDefaultDouble(v); }
-
-}  // namespace
 
 v385_FlashPS::v385_FlashPS(const FlashCreationContext* context, const std::string& name) : v385_OnCurrent(context, name)
 {

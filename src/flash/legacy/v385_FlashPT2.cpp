@@ -7,6 +7,7 @@
 #include "flash/FlashSettings.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/FlashPkgAccess.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr double kBound = 1e-12;
 constexpr int kRachfordRiceIterations = 100;
-const double kExpFloor = std::exp(-150.0);
 
 }  // namespace
 
@@ -311,7 +311,7 @@ void v385_FlashPT2::ForceVapourFraction(double V)
     const double tolerance = Settings().compositionTolerance;
     for (int i = 0; i < n_; ++i) {
         K[i] = x[i] >= tolerance ? y[i] / x[i] : 1.0;
-        work_.lnK[i] = K[i] < kExpFloor ? -150.0 : std::log(K[i]);
+        work_.lnK[i] = K[i] < kTinyNumber ? -150.0 : std::log(K[i]);
     }
 }
 

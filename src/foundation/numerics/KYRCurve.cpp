@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/StoredText.h"
 #include "foundation/WordTokenizer.h"
 
 namespace {
 
-constexpr double kUndefined = -12321.0;
 constexpr double kDuplicateX = 1e-12;
 constexpr double kZeroCurveReach = 1e-6;
 
@@ -123,7 +123,7 @@ void KYRCurve::SetExtrapolation(const std::string& low, const std::string& high)
 
 double KYRCurve::InterpolatedValue(double x)
 {
-    return interpolator_ ? interpolator_->Evaluate(x) : kUndefined;
+    return interpolator_ ? interpolator_->Evaluate(x) : kUndefinedValue;
 }
 
 double KYRCurve::ExtrapolatedValue(const std::string& mode, double x, bool low)
@@ -140,7 +140,7 @@ double KYRCurve::ExtrapolatedValue(const std::string& mode, double x, bool low)
 
 double KYRCurve::Evaluate(double x)
 {
-    if (!built_) return kUndefined;
+    if (!built_) return kUndefinedValue;
     if (x < xMin_) return ExtrapolatedValue(lowMode_, x, true);
     if (x > xMax_) return ExtrapolatedValue(highMode_, x, false);
     return InterpolatedValue(x);
@@ -149,7 +149,7 @@ double KYRCurve::Evaluate(double x)
 double KYRCurve::LinearExtrapolate(double x, bool low) const
 {
     const int n = PointCount();
-    if (n < 2) return kUndefined;
+    if (n < 2) return kUndefinedValue;
     const Point& p1 = low ? points_[0] : points_[n - 2];
     const Point& p2 = low ? points_[1] : points_[n - 1];
     if (std::fabs(p2.x - p1.x) < 1e-38) return p1.y;
@@ -164,7 +164,7 @@ double KYRCurve::ProbabilityCoordinate(double x) const
 double KYRCurve::ProbabilityExtrapolate(double x, bool low) const
 {
     const int n = PointCount();
-    if (n < 2) return kUndefined;
+    if (n < 2) return kUndefinedValue;
     const Point& p1 = low ? points_[0] : points_[n - 2];
     const Point& p2 = low ? points_[1] : points_[n - 1];
     const double z1 = ProbabilityCoordinate(p1.x);
@@ -173,7 +173,7 @@ double KYRCurve::ProbabilityExtrapolate(double x, bool low) const
 
 double KYRCurve::InverseEvaluate(double y)
 {
-    if (!interpolator_) return kUndefined;
+    if (!interpolator_) return kUndefinedValue;
     interpolator_->SetLowExtrapolation(lowMode_);
     interpolator_->SetHighExtrapolation(highMode_);
     return InvertSplineOverRange(*interpolator_, y);
@@ -181,7 +181,7 @@ double KYRCurve::InverseEvaluate(double y)
 
 double KYRCurve::InverseEvaluateInRange(double y, double xLow, double xHigh)
 {
-    if (!interpolator_) return kUndefined;
+    if (!interpolator_) return kUndefinedValue;
     interpolator_->SetLowExtrapolation(lowMode_);
     interpolator_->SetHighExtrapolation(highMode_);
     return InvertSpline(*interpolator_, y, xLow, xHigh);
@@ -252,5 +252,5 @@ void KYRCurve::Recall(const std::string& text, size_t& position)
             }
         }
     }
-    if (xMin_ != kUndefined) BuildInterpolation(methodName_);
+    if (xMin_ != kUndefinedValue) BuildInterpolation(methodName_);
 }

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/FindRootBrent.h"
 
 namespace {
 
-constexpr double kUndefined = -12321.0;
 constexpr double kDuplicateX = 1e-12;
 constexpr double kDegenerateInterval = 1e-38;
 constexpr double kNaturalEnd = 1e38;
@@ -97,7 +97,7 @@ void SplineInterpolator::ComputeSecondDerivatives(double lowSlope, double highSl
 
 double SplineInterpolator::Evaluate(double x)
 {
-    if (!setUp_) return kUndefined;
+    if (!setUp_) return kUndefinedValue;
     const int n = n_;
     if (x < x_[1] && IsProbability(lowExtrapolation_)) {
         const double z1 = NormalDeviateFromProbability(x_[1]);
@@ -122,7 +122,7 @@ double SplineInterpolator::Evaluate(double x)
 double SplineInterpolator::LinearEvaluate(double x) const
 {
     const int n = n_;
-    if (n < 1 || x_.empty()) return kUndefined;
+    if (n < 1 || x_.empty()) return kUndefinedValue;
     if (n == 1) return y_[1];
     int lo;
     if (x <= x_[1]) {
@@ -134,14 +134,14 @@ double SplineInterpolator::LinearEvaluate(double x) const
         while (lo < n - 1 && !(x_[lo] <= x && x <= x_[lo + 1])) ++lo;
     }
     const double dx = x_[lo + 1] - x_[lo];
-    if (std::fabs(dx) <= kDegenerateInterval) return kUndefined;
+    if (std::fabs(dx) <= kDegenerateInterval) return kUndefinedValue;
     return y_[lo] + (y_[lo + 1] - y_[lo]) * (x - x_[lo]) / dx;
 }
 
 double SplineInterpolator::PolynomialEvaluate(int degree, double x) const
 {
     const int n = n_;
-    if (n < 1 || x_.empty() || degree < 1 || degree >= n) return kUndefined;
+    if (n < 1 || x_.empty() || degree < 1 || degree >= n) return kUndefinedValue;
     int lo = Bracket(x_, n, x);
     if (lo + degree > n) lo = n - degree;
     for (int i = lo; i <= lo + degree; ++i)
@@ -183,7 +183,7 @@ double SplineInterpolator::RationalEvaluate(double x) const
                 // 0/0: the tableau has already met the function exactly (the
                 // start offset vanishes against values of order one), so the
                 // corrections are zero. A nonzero numerator is a true pole.
-                if (w != 0.0) return kUndefined;
+                if (w != 0.0) return kUndefinedValue;
                 d[i] = c[i] = 0.0;
                 continue;
             }
@@ -201,7 +201,7 @@ double SplineInterpolator::CubicSplineEvaluate(double x) const
     const int lo = Bracket(x_, n_, x);
     const int hi = lo + 1;
     const double h = x_[hi] - x_[lo];
-    if (h == 0.0) return kUndefined;
+    if (h == 0.0) return kUndefinedValue;
     const double a = (x_[hi] - x) / h;
     const double b = (x - x_[lo]) / h;
     return a * y_[lo] + b * y_[hi] + ((a * a * a - a) * y2_[lo] + (b * b * b - b) * y2_[hi]) * (h * h) / 6.0;
@@ -210,7 +210,7 @@ double SplineInterpolator::CubicSplineEvaluate(double x) const
 double SplineInterpolator::CentralCubicEvaluate(double x)
 {
     const int n = n_;
-    if (n < 4) return kUndefined;
+    if (n < 4) return kUndefinedValue;
     if (x <= x_[1] || x >= x_[n]) return LinearEvaluate(x);
     int i = 1;
     while (i < n - 1 && !(x_[i] <= x && x <= x_[i + 1])) ++i;
@@ -227,7 +227,7 @@ double SplineInterpolator::CentralCubicEvaluate(double x)
     double coefficients[4];
     solver_.SetMatrix(rows, 4);
     solver_.SetRightHandSide(rhs);
-    if (solver_.Solve(coefficients) != 1) return kUndefined;
+    if (solver_.Solve(coefficients) != 1) return kUndefinedValue;
     return ((coefficients[0] * x + coefficients[1]) * x + coefficients[2]) * x + coefficients[3];
 }
 
@@ -237,20 +237,20 @@ namespace {
 
 double Invert(SplineInterpolator& interpolator, double y, double xLow, double xHigh)
 {
-    if (!interpolator.IsSetUp()) return kUndefined;
+    if (!interpolator.IsSetUp()) return kUndefinedValue;
     for (int i = 1; i <= interpolator.PointCount(); ++i)
         if (std::fabs(interpolator.NodeY(i) - y) <= kInversionTolerance) return interpolator.NodeX(i);
     KYRSplineFunction f(interpolator, y);
     bool success = false;
     const double x = FindRootBrent(xLow, xHigh, kInversionTolerance, &success, f);
-    return success ? x : kUndefined;
+    return success ? x : kUndefinedValue;
 }
 
 }  // namespace
 
 double InvertSplineOverRange(SplineInterpolator& interpolator, double y)
 {
-    if (!interpolator.IsSetUp()) return kUndefined;
+    if (!interpolator.IsSetUp()) return kUndefinedValue;
     return Invert(interpolator, y, interpolator.NodeX(1), interpolator.NodeX(interpolator.PointCount()));
 }
 

@@ -2,15 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-template <typename T>
-void FreeVector(std::vector<T>& v)
-{
-    std::vector<T>().swap(v);
-}
-
-}  // namespace
+#include "foundation/numerics/FreeVector.h"
 
 TovNewtonRaphsonNonLinearSolver::~TovNewtonRaphsonNonLinearSolver() { TovNewtonRaphsonNonLinearSolver::Release(); }
 

@@ -5,15 +5,10 @@
 #include <utility>
 
 #include "foundation/Constants.h"
+#include "foundation/numerics/FreeVector.h"
 #include "foundation/numerics/LUWorkspace.h"
 
 namespace {
-
-template <typename T>
-void FreeVector(std::vector<T>& v)
-{
-    std::vector<T>().swap(v);
-}
 
 // out[0..n-1] := x[1..n] / |x|; all zeros when x is the zero vector.
 void CopyNormalised(const double* x, int n, double* out)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -12,12 +13,6 @@
 #include "tovpkg.h"
 
 namespace {
-
-constexpr char kNoPackageForHandle[] = "No property package is associated with the handle";
-
-std::string NumberText(long value) { return tov::CFormat("%ld", value); }
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 
 // Frame steps and the thermo container; a refused or deleted handle gives
 // the one text.

@@ -10,6 +10,7 @@
 
 #include "flash/FlashFluid.h"
 #include "foundation/CLocale.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -22,12 +23,7 @@
 namespace {
 
 constexpr char kName[] = "TovGetMultipleBulkObjectDoubleValues";
-constexpr char kNoPackageForHandle[] = "No property package is associated with the handle";
 constexpr long kMixingFailed = -4;
-
-std::string NumberText(long value) { return tov::CFormat("%ld", value); }
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 
 bool IsMarker(double value) { return value == -32767.0 || value == -12321.0; }
 

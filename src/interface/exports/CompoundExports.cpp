@@ -7,6 +7,7 @@
 #include "compounds/KYRDataManager.h"
 #include "flash/FlashFluid.h"
 #include "foundation/CLocale.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -19,23 +20,10 @@
 namespace {
 
 constexpr char kNoPackageInContainer[] = "No property package in the container";
-constexpr char kNoPackageForHandle[] = "No property package is associated with the handle";
 // The largest compound buffer a package reserves: each interaction matrix
 // holds buffer x buffer entries per pane, so a size far past any real
 // package (1e9) would try to allocate without end.
 constexpr long kMaxCompoundBufferSize = 1000;
-
-std::string NumberText(long value) { return tov::CFormat("%ld", value); }
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-
-// A caller's index or handle as an int; values past the int range stay out
-// of range instead of wrapping onto a valid one.
-int IntOr(const long* value, int fallback)
-{
-    if (value == nullptr) return fallback;
-    return static_cast<int>(std::clamp(*value, static_cast<long>(INT_MIN), static_cast<long>(INT_MAX)));
-}
 
 std::string CompoundName(const TOVPropertyPackage& package, int i)
 {

@@ -9,8 +9,10 @@
 #include "compounds/KYRDataManager.h"
 #include "compounds/TOVPureComponent.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/WordReader.h"
 #include "foundation/WordTokenizer.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -22,21 +24,15 @@
 
 namespace {
 
-constexpr double kMissing = -12321.0;
-constexpr char kNoPackageForHandle[] = "No property package is associated with the handle";
 constexpr char kDatabaseNotOpen[] = "Database not open";
 
 // The numeric reading of a field record: the real, else the integer.
 double NumericValue(const CompoundPropertyValue& value)
 {
-    if (value.type == 1 && value.real == kMissing) return static_cast<double>(value.integer);
+    if (value.type == 1 && value.real == kUndefinedValue) return static_cast<double>(value.integer);
     if (value.type == 2 || value.type == 1) return value.real;
-    return kMissing;
+    return kUndefinedValue;
 }
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-
-std::string CallerText(const char* text) { return text != nullptr ? ReadCallerString(text) : std::string(); }
 
 // The package of a handle for the selected-compound form: a refusal and a
 // container without a package give one text.
@@ -165,7 +161,7 @@ long TovSelectedCompoundDoubleProperty(long pkgHandle, long compoundIndex, const
         for (long written = 0; values != nullptr && written < count; ++written) {
             const std::string word = reader.NextWord();
             if (word.empty()) break;
-            double value = kMissing;
+            double value = kUndefinedValue;
             const int d = package->FindCompoundDoublePropIndex(word);
             const int k = mapping != nullptr ? mapping->GetLongIndex(word) : TOVPropertyPackage::kNotFound;
             if (d != TOVPropertyPackage::kNotFound) {
@@ -280,7 +276,7 @@ std::vector<std::string_view> RowFields(std::string_view answeredBy)
 bool AnyMissing(std::initializer_list<double> values)
 {
     for (double v : values)
-        if (v == kMissing) return true;
+        if (v == kUndefinedValue) return true;
     return false;
 }
 
@@ -315,19 +311,19 @@ long CompoundDoublePropertyCapeOpen(long pkgHandle, const std::string& compoundN
     for (int row : rows)
         for (std::string_view field : RowFields(table[static_cast<size_t>(row)].databaseName))
             fieldList.append(" ").append(field);
-    std::vector<double> fields(static_cast<size_t>(CAPIInstance::GetPropertyCount(fieldList)), kMissing);
+    std::vector<double> fields(static_cast<size_t>(CAPIInstance::GetPropertyCount(fieldList)), kUndefinedValue);
     const long result = fields.empty() ? 0
                                        : TovCompoundDoubleProperty(pkgHandle, compoundName, fieldList, fields.data(),
                                                                    static_cast<long>(fields.size()), message);
     const auto field = [&](std::string_view name) {
         const auto at = static_cast<size_t>(CapeOpenWordPosition(fieldList, std::string(name)));
-        return at < fields.size() ? fields[at] : kMissing;
+        return at < fields.size() ? fields[at] : kUndefinedValue;
     };
     long n = 0;
     for (int row : rows) {
         if (n >= capacity || values == nullptr) break;
         const std::string_view answeredBy = table[static_cast<size_t>(row)].databaseName;
-        double value = kMissing;
+        double value = kUndefinedValue;
         if (answeredBy == kHeatOfVaporization) {
             const double a = field("EnthalpyOfVapourizationA");
             const double b = field("EnthalpyOfVapourizationB");
@@ -355,8 +351,8 @@ long CompoundDoublePropertyCapeOpen(long pkgHandle, const std::string& compoundN
             value = field(answeredBy);
             // The databases hold kPa and m3/kmol; the standard asks Pa and
             // m3/mol. A missing value stays the marker.
-            if (value != kMissing && answeredBy == kCriticalPressure) value *= 1000.0;
-            if (value != kMissing && answeredBy == kCriticalVolume) value /= 1000.0;
+            if (value != kUndefinedValue && answeredBy == kCriticalPressure) value *= 1000.0;
+            if (value != kUndefinedValue && answeredBy == kCriticalVolume) value /= 1000.0;
         }
         values[n++] = value;
     }

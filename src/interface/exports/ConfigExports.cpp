@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
 #include "tovpkg.h"
 
 namespace {
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-double ValueOr(const double* value, double fallback) { return value != nullptr ? *value : fallback; }
 
 template <class T>
 void Store(T* out, T value)

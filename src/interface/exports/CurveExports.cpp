@@ -8,6 +8,7 @@
 
 #include "envelopes/FlashEnvelop.h"
 #include "envelopes/XYCurve.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportArguments.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/FlashExports.h"
@@ -23,9 +24,6 @@ namespace {
 
 constexpr int kEnvelopeKind = 17;
 constexpr const char* kWorkingNames[3] = {"WorkingVap", "WorkingLiq1", "WorkingLiq2"};
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-double ValueOr(const double* value, double fallback) { return value != nullptr ? *value : fallback; }
 
 void LogInfo(const std::string& text) { tov::FrameLog(text, kLogInfo); }
 

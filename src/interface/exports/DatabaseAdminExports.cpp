@@ -7,6 +7,7 @@
 
 #include "foundation/numerics/CompositionMapping.h"
 #include "interface/exports/CallerArrays.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -42,9 +43,6 @@ long RunHolderCall(const char* name, std::string& message, Work work)
     }
     return TOV_E_FAIL;
 }
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-std::string CallerText(const char* text) { return text != nullptr ? ReadCallerString(text) : std::string(); }
 
 bool Readable(const std::string& path) { return std::ifstream(path).good(); }
 

@@ -16,6 +16,7 @@
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "interface/exports/BulkValueExports.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -33,14 +34,9 @@
 namespace {
 
 constexpr char kName[] = "TovEquilibriumObjectFlashWithProps";
-constexpr char kNoPackageForHandle[] = "No property package is associated with the handle";
 constexpr char kUnsupportedKind[] = "\n*** Flash type is not supported ***\n";
 constexpr char kBulkFailed[] = "Error in Mixing one or more bulk Properties";
 constexpr int kDynamicsStabilityKind = 21;
-
-std::string NumberText(long value) { return tov::CFormat("%ld", value); }
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 
 bool IsVapourFractionKind(long kind)
 {

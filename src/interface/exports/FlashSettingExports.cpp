@@ -12,6 +12,7 @@
 #include "flash/FlashSettings.h"
 #include "flash/PhaseIdentifierRules.h"
 #include "interface/exports/BulkValueExports.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/FlashExports.h"
 #include "interface/exports/MethodFrame.h"
@@ -25,14 +26,12 @@
 
 namespace {
 
-constexpr char kNoPackage[] = "No property package is associated with the handle";
 constexpr char kTypeNotSupported[] = "Specified flash Type is not supported";
 constexpr char kUnrealisticVersion[] = "Unrealistic version number";
 constexpr char kVersionNotSupported[] = "Specified version is not supported for the flash type";
 constexpr char kPhasePropsName[] = "TovEquilibriumObjectFlashWithPhaseProps";
 constexpr long kPhasePropsPhases = 4;  // solid, vapour, two liquids
 
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 double DoubleOr(const double* value, double fallback) { return value != nullptr ? *value : fallback; }
 
 // Message "OK", the initialised test and a live fluid container; E_FAIL
@@ -45,7 +44,7 @@ long BeginSettingsCall(const char* name, long pkgHandle, FluidContainer*& contai
     if (!api.CheckInitialized(message)) return TOV_E_FAIL;
     std::string scratch;
     if (api.GetFluidContainer(pkgHandle, container, scratch) != 0 || container == nullptr) {
-        message = kNoPackage;
+        message = kNoPackageForHandle;
         tov::LogInterfaceError(std::string(name) + ": " + message);
         return TOV_E_FAIL;
     }

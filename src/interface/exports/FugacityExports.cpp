@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportArguments.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr long kMatrixFlag = 8;
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 
 enum class Derivative { kTemperature, kPressure };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "interface/exports/CallerArrays.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -41,8 +42,6 @@ long CompoundCount(long pkgHandle)
     if (TheAPIInstance().GetContainer(pkgHandle, container, ignored) != 0 || container == nullptr) return 0;
     return container->CompoundCount();
 }
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 
 // The nine list arguments of the C exports.
 struct CallerLists {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/CompoundPropertyExports.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
@@ -18,14 +20,10 @@
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 constexpr size_t kNameLength = 63;
 constexpr char kCoefficientNames[] =
     "IdealGasGibbsFreeEnergyOfFormationA IdealGasGibbsFreeEnergyOfFormationB IdealGasGibbsFreeEnergyOfFormationC";
 constexpr char kInertNote[] = "Calculation continued with compound treated as inert.";
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-double ValueOr(const double* value, double fallback) { return value != nullptr ? *value : fallback; }
 
 void Warn(const std::string& message) { tov::LogInterfaceWarning("TovMinimizeGibbs: " + message); }
 
@@ -145,17 +143,17 @@ long TovMinimizeGibbs(long pkgHandle, long feedObj, const long* phaseObjs, char*
                 Warn(message);
             }
             if ((f & GibbsReactor::kInert) == 0) {
-                bool shortOfData = (f & GibbsReactor::kPure) != 0 && solidG[i] == kMissing;
+                bool shortOfData = (f & GibbsReactor::kPure) != 0 && solidG[i] == kUndefinedValue;
                 if (equilibMethod == 1 || (f & GibbsReactor::kCallerGas) != 0) {
-                    shortOfData = shortOfData || ((f & GibbsReactor::kLiquid) != 0 && liquidG[i] == kMissing) ||
-                                  ((f & GibbsReactor::kGas) != 0 && gasG[i] == kMissing);
+                    shortOfData = shortOfData || ((f & GibbsReactor::kLiquid) != 0 && liquidG[i] == kUndefinedValue) ||
+                                  ((f & GibbsReactor::kGas) != 0 && gasG[i] == kUndefinedValue);
                 } else if ((f & (GibbsReactor::kGas | GibbsReactor::kLiquid)) != 0) {
                     std::vector<double> coefficients;
                     result = TovSelectedCompoundDoubleProperty(pkgHandle, i, kCoefficientNames, coefficients,
                                                                message);
                     shortOfData = shortOfData || coefficients.size() < 3 ||
                                   std::any_of(coefficients.begin(), coefficients.end(),
-                                              [](double v) { return v == kMissing; });
+                                              [](double v) { return v == kUndefinedValue; });
                 }
                 if (shortOfData) {
                     f |= GibbsReactor::kInert;

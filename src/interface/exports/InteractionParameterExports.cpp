@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "compounds/TOVPureComponentEstimator.h"
+#include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -23,7 +25,6 @@ namespace {
 constexpr char kNoPackage[] = "No property package";
 constexpr char kNoPackageInContainer[] = "No property package in the container";
 constexpr char kUserSpecified[] = "User Specified";
-constexpr double kMissing = -12321.0;
 
 // The container of a handle without the "OK" and initialised steps. A
 // refused handle keeps the look-up's code and message; a container without
@@ -69,7 +70,7 @@ long LetPair(const char* name, long pkgHandle, const std::string& matrixName, lo
     const int jj = static_cast<int>(j);
     const int kk = static_cast<int>(pane);
     const double old = package.GetBinaryCoeff(matrixName, ii, jj, kk);
-    if (value != kMissing && TOVPropertyPackage::IsBinaryCoeffChange(old, value))
+    if (value != kUndefinedValue && TOVPropertyPackage::IsBinaryCoeffChange(old, value))
         package.LetBinaryCoeff(matrixName, ii, jj, kk, source, value);
     // Clearing the result-cache mark: the results cached for a state, and
     // those of the properties using the matrix, are computed again at the
@@ -221,7 +222,7 @@ long TovGetBinaryPairValue(long pkgHandle, const std::string& matrixName, long i
     long result = 0;
     TovThermoContainer* container =
         ContainerWithPackage(pkgHandle, kNoPackage, "TovGetBinaryPairValue: ", message, result);
-    double read = kMissing;
+    double read = kUndefinedValue;
     if (container != nullptr) result = container->GetBinaryPairValue(read, pane, matrixName, i, j, message);
     if ((container != nullptr || message == kNoPackage) && value != nullptr) *value = read;
     return result;
@@ -249,7 +250,7 @@ long TovGetUNIFACCoeff(long pkgHandle, long group1, long group2, long kind, doub
     const double coefficient =
         estimator != nullptr
             ? estimator->GetUnifacParameter(static_cast<int>(kind), static_cast<int>(group1), static_cast<int>(group2))
-            : kMissing;
+            : kUndefinedValue;
     if (value != nullptr) *value = coefficient;
     message = "OK";
     LogExit("TovGetUNIFACCoeff");
@@ -329,14 +330,6 @@ long TovLetInteractionMatrixAll(long pkgHandle, long controlFlag, const std::str
 }
 
 }  // namespace tov
-
-namespace {
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-double ValueOr(const double* value, double fallback) { return value != nullptr ? *value : fallback; }
-std::string CallerText(const char* text) { return text != nullptr ? ReadCallerString(text) : std::string(); }
-
-}  // namespace
 
 extern "C" {
 
@@ -427,7 +420,7 @@ TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName,
 {
     tov::GuardExport("TovLetBinaryCoeff", code, {tov::FiniteArg(value, "coefficient")}, [&] {
         return tov::TovLetBinaryCoeff(ValueOr(pkgHandle, -1), CallerText(matrixName), ValueOr(i, -1), ValueOr(j, -1),
-                                      ValueOr(pane, -1), ValueOr(value, kMissing), LastMessage);
+                                      ValueOr(pane, -1), ValueOr(value, kUndefinedValue), LastMessage);
     });
 }
 
@@ -436,7 +429,7 @@ TOVPKG_API void TovLetBinaryCoeff2(const long* pkgHandle, const char* matrixName
 {
     tov::GuardExport("TovLetBinaryCoeff2", code, {tov::FiniteArg(value, "coefficient")}, [&] {
         return tov::TovLetBinaryCoeff2(ValueOr(pkgHandle, -1), CallerText(matrixName), ValueOr(i, -1),
-                                       ValueOr(j, -1), ValueOr(pane, -1), ValueOr(value, kMissing),
+                                       ValueOr(j, -1), ValueOr(pane, -1), ValueOr(value, kUndefinedValue),
                                        CallerText(sourceText), LastMessage);
     });
 }
@@ -455,7 +448,7 @@ TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, con
 {
     tov::GuardExport("TovLetUNIFACCoeff", code, {tov::FiniteArg(value, "coefficient")}, [&] {
         return tov::TovLetUNIFACCoeff(ValueOr(pkgHandle, -1), ValueOr(group1, -1), ValueOr(group2, -1),
-                                      ValueOr(kind, -1), ValueOr(value, kMissing), LastMessage);
+                                      ValueOr(kind, -1), ValueOr(value, kUndefinedValue), LastMessage);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/StringFunctions.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr char kVolRoot[] = "VolRoot";
 constexpr char kVolRootPseudoMethod[] = "VolRootPseudoMethod";
 constexpr char kEngineNotRecognized[] = "The configEngine was not recognized";
-
-std::string NumberText(long value) { return tov::CFormat("%ld", value); }
 
 std::string ArgumentHead(const char* name, long pkgHandle, long objId)
 {
@@ -171,8 +170,6 @@ long TovResetCalculatedObjectVariables(long pkgHandle, long objId, std::string& 
 }  // namespace tov
 
 namespace {
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 
 // The resets answer through their last argument only: the host's last
 // message and code stay those of the call before.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -13,8 +14,6 @@
 #include "tovpkg.h"
 
 namespace {
-
-std::string NumberText(long value) { return tov::CFormat("%ld", value); }
 
 std::string NotAnObjectMessage(long objId)
 {
@@ -29,17 +28,6 @@ long LiveObjectCount(const TovThermoContainer& container)
         if (table[k] != nullptr) ++count;
     return count;
 }
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-
-// A caller's index or handle as an int; values past the int range stay out
-// of range instead of wrapping onto a valid one.
-int IntOr(const long* value, int fallback)
-{
-    if (value == nullptr) return fallback;
-    return static_cast<int>(std::clamp(*value, static_cast<long>(INT_MIN), static_cast<long>(INT_MAX)));
-}
-double ValueOr(const double* value, double fallback) { return value != nullptr ? *value : fallback; }
 
 }  // namespace
 

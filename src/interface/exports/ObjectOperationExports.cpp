@@ -9,6 +9,7 @@
 #include "flash/FlashFluid.h"
 #include "foundation/CLocale.h"
 #include "interface/exports/BulkValueExports.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportArguments.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/FlashExports.h"
@@ -28,9 +29,6 @@ namespace {
 constexpr char kNoReactor[] = "No reator is found in the pkg.";
 constexpr int kRxPTKind = 10;
 constexpr int kRxPBKind = 11;
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-double ValueOr(const double* value, double fallback) { return value != nullptr ? *value : fallback; }
 
 void LogInfo(const std::string& text) { tov::FrameLog(text, kLogInfo); }
 

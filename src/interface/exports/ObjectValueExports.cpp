@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -17,15 +18,10 @@
 
 namespace {
 
-constexpr char kNoPackageForHandle[] = "No property package is associated with the handle";
 constexpr char kNameNotFound[] = "Enumeration value not found!";
 constexpr long kDefaultNameSize = 256;
 constexpr long kDefaultDescriptionSize = 2048;
 constexpr long kDefaultUnitSize = 256;
-
-std::string NumberText(long value) { return tov::CFormat("%ld", value); }
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 
 long UnitTypeOf(long id)
 {

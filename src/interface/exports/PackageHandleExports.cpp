@@ -2,15 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
 #include "tovpkg.h"
-
-namespace {
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-
-}  // namespace
 
 extern "C" {
 

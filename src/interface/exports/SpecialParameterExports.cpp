@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interface/exports/CallerArrays.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
 #include "tovpkg.h"
@@ -17,8 +18,6 @@ constexpr char kInsufficient[] = "Insufficient array dimensions specified.";
 constexpr char kMismatch[] = "Array dimensions do not match.";
 constexpr char kMarkerText[] = "-12321";
 constexpr long kMarker = -12321;
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
 
 template <class T>
 void Store(T* out, T value)

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "envelopes/TovStbLimit.h"
+#include "foundation/Constants.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
 #include "tovpkg.h"
@@ -16,13 +18,9 @@
 
 namespace {
 
-constexpr double kUnset = -12321.0;
 constexpr long kPressureId = -1;
 constexpr long kVolumeId = 2;
 constexpr long kTemperatureId = -2;
-
-long ValueOr(const long* value, long fallback) { return value != nullptr ? *value : fallback; }
-double ValueOr(const double* value, double fallback) { return value != nullptr ? *value : fallback; }
 
 // Message "OK", the initialised test, the entry line, work() under a
 // catch-all; a negative result becomes E_FAIL with the error line.
@@ -100,7 +98,7 @@ long PointCall(const char* name, long pkgHandle, long flags, long unitSetId, std
     return StabilityCall(name, message, [&]() -> long {
         for (Quantity& q : quantities) {
             q.value = ValueOr(q.out, 0.0);
-            if (q.out != nullptr) *q.out = kUnset;
+            if (q.out != nullptr) *q.out = kUndefinedValue;
         }
         std::unique_ptr<TovStbLimit> calculator;
         TovUnitSystem* units = nullptr;

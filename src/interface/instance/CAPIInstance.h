@@ -41,6 +41,8 @@ extern long CurrentPackageHandle;
 
 inline constexpr char kNotInitializedMessage[] = "Property package system has not been initialized";
 inline constexpr char kPackageTerminatedMessage[] = "Package Terminated";
+inline constexpr char kFatalErrorMessage[] = "Fatal Error (Try/Catch) : Please contact your KYR representative";
+inline constexpr char kNoPackageForHandle[] = "No property package is associated with the handle";
 
 // A caller's string in the current string mode; "" for a null pointer.
 std::string ReadCallerString(const char* text);

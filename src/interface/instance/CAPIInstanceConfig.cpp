@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -16,13 +18,9 @@
 
 namespace {
 
-constexpr double kUnset = -12321.0;
-
-std::string Number(long value) { return tov::CFormat("%ld", value); }
-
 std::string ConfigHead(const char* name, long handle, long engine)
 {
-    return std::string(name) + "(pkgHandle = " + Number(handle) + ", configEngine = " + Number(engine);
+    return std::string(name) + "(pkgHandle = " + NumberText(handle) + ", configEngine = " + NumberText(engine);
 }
 
 // The configuration frame: the guarded call with its own log line after
@@ -56,7 +54,7 @@ void ReadDefaultBasis(Basis basis, double& T, double& P)
 
 long GetBasis(const char* name, long handle, Basis basis, double& T, double& P, std::string& message)
 {
-    T = P = kUnset;
+    T = P = kUndefinedValue;
     return tov::RunMethodFrame(
         name, message,
         [&]() -> long {
@@ -88,8 +86,8 @@ long LetBasis(const char* name, long handle, Basis basis, double T, double P, st
                 ReadPackageBasis(*package, basis, oldT, oldP);
             else
                 ReadDefaultBasis(basis, oldT, oldP);
-            const double newT = T == kUnset ? oldT : T;
-            const double newP = P == kUnset ? oldP : P;
+            const double newT = T == kUndefinedValue ? oldT : T;
+            const double newP = P == kUndefinedValue ? oldP : P;
             if (package != nullptr) {
                 if (basis == Basis::kExergy)
                     package->SetExergyBasis(newT, newP);
@@ -132,7 +130,7 @@ long CAPIInstance::TovGetPkgConfigCommand(long handle, long engine, const std::s
             inherited = 0;
         });
     if (result >= 0)
-        tov::FrameLog(head + ", settingValue = " + value + ", isSettingInherited = " + Number(inherited) + ")",
+        tov::FrameLog(head + ", settingValue = " + value + ", isSettingInherited = " + NumberText(inherited) + ")",
                       kLogDebug);
     return result;
 }
@@ -141,7 +139,7 @@ long CAPIInstance::TovLetPkgConfigCommand(long handle, long engine, const std::s
                                           long inherited, std::string& message)
 {
     const std::string head = ConfigHead("TovLetPkgConfigCommand", handle, engine) + ", settingName = " + name +
-                             ", settingValue = " + value + ", isSettingInherited = " + Number(inherited);
+                             ", settingValue = " + value + ", isSettingInherited = " + NumberText(inherited);
     return RunConfigFrame(
         "TovLetPkgConfigCommand", head, message,
         [&]() -> long {
@@ -167,7 +165,7 @@ long CAPIInstance::TovGetNumberOfPkgConfigCommands(long handle, long engine, lon
             return found;
         },
         [&] { count = 0; });
-    if (result >= 0) tov::FrameLog(head + ", numberOfPkgConfigCommands = " + Number(count) + ")", kLogDebug);
+    if (result >= 0) tov::FrameLog(head + ", numberOfPkgConfigCommands = " + NumberText(count) + ")", kLogDebug);
     return result;
 }
 
@@ -195,9 +193,9 @@ long CAPIInstance::TovGetListPkgConfigCommands(long handle, long engine, std::ve
     if (result >= 0 && tov::InterfaceDebugOn()) {
         std::string line = head;
         for (size_t i = 0; i < names.size() && i < values.size() && i < inherited.size(); ++i) {
-            const std::string k = Number(static_cast<long>(i));
+            const std::string k = NumberText(static_cast<long>(i));
             line += ", settingName(" + k + ") = " + names[i] + ", settingValue(" + k + ") = " + values[i] +
-                    ", isSettingInherited(" + k + ") = " + Number(inherited[i]);
+                    ", isSettingInherited(" + k + ") = " + NumberText(inherited[i]);
         }
         tov::FrameLog(line + ")", kLogDebug);
     }
@@ -210,9 +208,9 @@ long CAPIInstance::TovLetListPkgConfigCommands(long handle, long engine, const s
 {
     std::string head = ConfigHead("TovLetListPkgConfigCommands", handle, engine);
     for (size_t i = 0; i < names.size() && i < values.size() && i < inherited.size(); ++i) {
-        const std::string k = Number(static_cast<long>(i));
+        const std::string k = NumberText(static_cast<long>(i));
         head += ", settingName(" + k + ") = " + names[i] + ", settingValue(" + k + ") = " + values[i] +
-                ", isSettingInherited(" + k + ") = " + Number(inherited[i]);
+                ", isSettingInherited(" + k + ") = " + NumberText(inherited[i]);
     }
     return RunConfigFrame(
         "TovLetListPkgConfigCommands", head, message,
@@ -244,7 +242,7 @@ long CAPIInstance::TovGetEnthalpyBasis(long handle, long& basis, std::string& me
 
 long CAPIInstance::TovLetEnthalpyBasis(long handle, long basis, std::string& message)
 {
-    tov::FrameLog("TovLetEnthalpyBasis: Enter " + Number(basis), kLogDebug);
+    tov::FrameLog("TovLetEnthalpyBasis: Enter " + NumberText(basis), kLogDebug);
     return tov::RunMethodFrame(
         "TovLetEnthalpyBasis", message,
         [&]() -> long {
@@ -301,7 +299,7 @@ long CAPIInstance::TovGetPhysicalPropertyName(long handle, long phase, long prop
 long CAPIInstance::TovGetCubicRootCalculationMethod(long handle, long& method, std::string& message)
 {
     method = 0;
-    tov::FrameLog("TovGetCubicRootCalculationMethod(pkgHandle = " + Number(handle) + ")", kLogDebug);
+    tov::FrameLog("TovGetCubicRootCalculationMethod(pkgHandle = " + NumberText(handle) + ")", kLogDebug);
     long result = TOV_E_FAIL;
     try {
         std::string value;
@@ -315,16 +313,16 @@ long CAPIInstance::TovGetCubicRootCalculationMethod(long handle, long& method, s
         message = "API-Try/Catch.";
         result = TOV_E_FAIL;
     }
-    tov::FrameLog("TovGetCubicRootCalculationMethod(pkgHandle = " + Number(handle) + ", rootMethod = " +
-                      Number(method) + ")",
+    tov::FrameLog("TovGetCubicRootCalculationMethod(pkgHandle = " + NumberText(handle) + ", rootMethod = " +
+                      NumberText(method) + ")",
                   kLogDebug);
     return result;
 }
 
 long CAPIInstance::TovLetCubicRootCalculationMethod(long handle, long method, std::string& message)
 {
-    tov::FrameLog("TovLetCubicRootCalculationMethod(pkgHandle = " + Number(handle) + ", rootMethod = " +
-                      Number(method) + ")",
+    tov::FrameLog("TovLetCubicRootCalculationMethod(pkgHandle = " + NumberText(handle) + ", rootMethod = " +
+                      NumberText(method) + ")",
                   kLogDebug);
     try {
         if (method == -1) return TovLetPkgConfigCommand(-1, 0, "VolRoot", "Inherit", 1, message);
@@ -343,7 +341,7 @@ long CAPIInstance::TovLetCubicRootCalculationMethod(long handle, long method, st
 long CAPIInstance::TovGetPropertyPackageType(long handle, long& type, std::string& message)
 {
     type = 0;
-    tov::FrameLog("TovGetPropertyPackageType(pkgHandle = " + Number(handle) + ")", kLogDebug);
+    tov::FrameLog("TovGetPropertyPackageType(pkgHandle = " + NumberText(handle) + ")", kLogDebug);
     const long result = tov::RunMethodFrame(
         "TovGetPropertyPackageType", message,
         [&]() -> long {
@@ -354,8 +352,9 @@ long CAPIInstance::TovGetPropertyPackageType(long handle, long& type, std::strin
             return found;
         },
         tov::FrameCatch::kGuarded);
-    tov::FrameLog("TovGetPropertyPackageType(pkgHandle = " + Number(handle) + ", pkgType = " + Number(type) + ")",
-                  kLogDebug);
+    tov::FrameLog(
+        "TovGetPropertyPackageType(pkgHandle = " + NumberText(handle) + ", pkgType = " + NumberText(type) + ")",
+        kLogDebug);
     return result;
 }
 
@@ -373,7 +372,7 @@ long CAPIInstance::TovGetPropertyPackageName(long handle, std::string& name, std
         },
         tov::FrameCatch::kGuarded);
     if (result < 0) name.clear();
-    tov::FrameLog("TovGetPropertyPackageName(pkgHandle = " + Number(handle) + ", pkgName = " + name + ")",
+    tov::FrameLog("TovGetPropertyPackageName(pkgHandle = " + NumberText(handle) + ", pkgName = " + name + ")",
                   kLogDebug);
     return result;
 }
@@ -381,9 +380,9 @@ long CAPIInstance::TovGetPropertyPackageName(long handle, std::string& name, std
 long CAPIInstance::TovGetThermoVariableValue(long handle, const std::string& name, double& value,
                                              std::string& message)
 {
-    value = kUnset;
-    tov::FrameLog("TovGetThermoVariableValue(pkgHandle = " + Number(handle) + ")", kLogDebug);
-    double T = kUnset, P = kUnset;
+    value = kUndefinedValue;
+    tov::FrameLog("TovGetThermoVariableValue(pkgHandle = " + NumberText(handle) + ")", kLogDebug);
+    double T = kUndefinedValue, P = kUndefinedValue;
     if (name == "ExergyReferenceT" || name == "ExergyReferenceP") {
         const long result = TovGetExergyBasis(handle, T, P, message);
         value = name.back() == 'T' ? T : P;
@@ -402,12 +401,12 @@ long CAPIInstance::TovGetThermoVariableValue(long handle, const std::string& nam
 long CAPIInstance::TovLetThermoVariableValue(long handle, const std::string& name, double value,
                                              std::string& message)
 {
-    tov::FrameLog("TovLetThermoVariableValue(pkgHandle = " + Number(handle) + ", " + name + " = " +
+    tov::FrameLog("TovLetThermoVariableValue(pkgHandle = " + NumberText(handle) + ", " + name + " = " +
                       tov::FormatDefaultDouble(value) + ")",
                   kLogDebug);
     const bool temperature = !name.empty() && name.back() == 'T';
-    const double T = temperature ? value : kUnset;
-    const double P = temperature ? kUnset : value;
+    const double T = temperature ? value : kUndefinedValue;
+    const double P = temperature ? kUndefinedValue : value;
     if (name == "ExergyReferenceT" || name == "ExergyReferenceP") return TovLetExergyBasis(handle, T, P, message);
     if (name == "LiquidVolumeReferenceT" || name == "LiquidVolumeReferenceP")
         return TovLetLiquidVolumeBasis(handle, T, P, message);

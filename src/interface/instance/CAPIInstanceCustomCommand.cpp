@@ -7,6 +7,7 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/WordReader.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
 #include "interface/objects/FluidContainer.h"
@@ -17,8 +18,6 @@
 #include "tovpkg.h"
 
 namespace {
-
-std::string Number(long value) { return tov::CFormat("%ld", value); }
 
 // The whole number at the start of text (leading blanks skipped); false
 // when the text does not begin with one.
@@ -47,7 +46,7 @@ long CAPIInstance::TovCustomCommand(long handle, const std::string& key, const s
 {
     result.clear();
     long code = TOV_E_FAIL;
-    tov::FrameLog("TovCustomCommand(pkgHandle = " + Number(handle) + ", cmdKey = \"" + key + "\", cmd = \"" +
+    tov::FrameLog("TovCustomCommand(pkgHandle = " + NumberText(handle) + ", cmdKey = \"" + key + "\", cmd = \"" +
                       argument + "\"...)",
                   kLogDebug);
     // Marks the keys that need a started system.
@@ -80,13 +79,13 @@ long CAPIInstance::TovCustomCommand(long handle, const std::string& key, const s
             if (started() && !NotANumber(argument, number, code, message)) {
                 ok();
                 PackageInstanceLimit = number > 49 ? 50 : number;
-                result = Number(PackageInstanceLimit);
+                result = NumberText(PackageInstanceLimit);
             }
         } else if (key == "StabTest") {
             if (started() && !NotANumber(argument, number, code, message)) {
                 ok();
                 FlashOptions().stabTest = number;
-                result = Number(number);
+                result = NumberText(number);
             }
         } else if (key == "Get" && argument == "UserDBPath") {
             if (started()) {
@@ -99,10 +98,10 @@ long CAPIInstance::TovCustomCommand(long handle, const std::string& key, const s
                 result = message;
             } else if (argument == "ActiveCount") {
                 ok();
-                result = Number(livePackageCount);
+                result = NumberText(livePackageCount);
             } else if (argument == "MaxPkgInstances") {
                 ok();
-                result = Number(PackageInstanceLimit);
+                result = NumberText(PackageInstanceLimit);
             } else if (argument == "IgnoreUnstabPhase") {
                 if (started()) {
                     ok();
@@ -160,7 +159,7 @@ long CAPIInstance::TovCustomCommand(long handle, const std::string& key, const s
                     if (target == "KYRThermo") storeRecall.Add(handle, key, argument);
                     const int accepted = container->Package()->SendKyrMessage(target, command, text);
                     if (accepted > 0) {
-                        result = "Command processed by " + Number(accepted) + " object(s).";
+                        result = "Command processed by " + NumberText(accepted) + " object(s).";
                     } else {
                         code = TOV_E_FAIL;
                         message = "CustomCommand = " + key + ": " + argument + " not catched.";
@@ -178,7 +177,7 @@ long CAPIInstance::TovCustomCommand(long handle, const std::string& key, const s
         result.clear();
         tov::FrameLog(message, kLogWarn);
     }
-    tov::FrameLog("Leaving TovCustomCommand { hr = " + Number(code) + ", msg = \"" + message + "\", result = \"" +
+    tov::FrameLog("Leaving TovCustomCommand { hr = " + NumberText(code) + ", msg = \"" + message + "\", result = \"" +
                       result + "\"}",
                   kLogDebug);
     return code;

@@ -165,7 +165,7 @@ bool ReadOwnedCompounds(long handle, TOVPropertyPackage& package, const std::str
 
 // The pairs of one cut as the general-compound export takes them; whole
 // numbers and reals read from their texts in the "C" locale.
-tov::GeneralCompoundLists CompoundLists(const KYROilCut& cut)
+tov::GeneralCompoundLists CutCompoundLists(const KYROilCut& cut)
 {
     tov::GeneralCompoundLists lists;
     for (const auto& [name, value] : cut.stringProperties) {
@@ -269,7 +269,7 @@ long CAPIInstance::KYROilAddPseudos(long handle, const std::string& command, std
     long failure = 0;
     std::string failureMessage;
     for (const auto& cut : record.cuts) {
-        result = tov::TovAddGeneralCompound(handle, CompoundLists(*cut), message);
+        result = tov::TovAddGeneralCompound(handle, CutCompoundLists(*cut), message);
         if (result < 0 && failure == 0) {
             failure = result;
             failureMessage = message;

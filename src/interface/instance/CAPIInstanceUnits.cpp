@@ -410,6 +410,8 @@ long CAPIInstance::TovPrintUCTable(const std::string& fileName, std::string& mes
     return units->PrintUCTable(out);
 }
 
+#undef TOV_UNITS_OR_RETURN
+
 long CAPIInstance::TovInitializeUCSystem(const std::string& folder, std::string& message)
 {
     unitDatabasePath = folder;

@@ -11,6 +11,7 @@
 #include "flash/FlashFluid.h"
 #include "flash/PhaseIdentifierRules.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "interface/objects/TovThermoContainer.h"
 #include "properties/framework/CObjectFactory.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr double kMissing = -32767.0;
-constexpr double kUndefined = -12321.0;
 constexpr int kSpecifiedState = 0;
 // Package option that names the package's flash version.
 constexpr int kFlashVersionOption = 5;
@@ -40,7 +39,7 @@ Logger* ContainerLogger()
     return logger;
 }
 
-bool IsUndefined(double value) { return value == kMissing || value == kUndefined; }
+bool IsUndefined(double value) { return value == kNotSetValue || value == kUndefinedValue; }
 
 // The package's solid-only flags as of its last compound change.
 bool IsSolidOnly(const TOVPropertyPackage& package, int j)
@@ -219,14 +218,14 @@ void FluidContainer::CreateFlashObjects()
 void FluidContainer::LetFlashSetting(int id, double value)
 {
     if (flashes_.empty() || id < FlashSettings::kFirstId || id > FlashSettings::kLastId) return;
-    settings_.SetSetting(value, kUndefined, id);
+    settings_.SetSetting(value, kUndefinedValue, id);
     for (BasicFlashObject* flash : flashes_)
         if (flash != nullptr) flash->LetSetting(id, value);
 }
 
 double LetFlashObjectSetting(int id, double value, BasicFlashObject* flash)
 {
-    if (flash == nullptr || id < FlashSettings::kFirstId || id > FlashSettings::kLastId) return kUndefined;
+    if (flash == nullptr || id < FlashSettings::kFirstId || id > FlashSettings::kLastId) return kUndefinedValue;
     return flash->LetSetting(id, value);
 }
 
@@ -568,7 +567,7 @@ long FluidContainer::ArrangeResultPhases(int withSolid, double* fractions, int c
 
 long FluidContainer::GetBulkPropertyValue(int id, double& value)
 {
-    value = kMissing;
+    value = kNotSetValue;
     FlashPhase* feed = fluid_->Phase(FlashFluid::kFeed);
     switch (id) {
     case kStdPhaseDeterminant:
@@ -593,13 +592,13 @@ long FluidContainer::GetBulkPropertyValue(int id, double& value)
             const double f = fractionScratch_[static_cast<size_t>(k)];
             FlashPhase* phase = fluid_->Phase(k + 1);
             if (!(f > 0.0) || phase == nullptr || access_ == nullptr) continue;
-            double v = kMissing;
+            double v = kNotSetValue;
             try {
                 v = EvaluatePhaseProperty(phase->PhaseType(), phase->Configuration(), phase->ResultCache(),
                                           phase->Pressure(), phase->Temperature(), stdId, phase->CompositionData(),
                                           slot, *access_);
             } catch (...) {
-                v = kMissing;
+                v = kNotSetValue;
             }
             if (IsUndefined(v) || !std::isfinite(v)) v = 0.0;
             total += f * v;
@@ -636,8 +635,8 @@ long FluidContainer::GetBulkPropertyValue(int id, double& value)
     } else {
         int slot = -1;
         value = GetPhasePropertyValue(id, *feed, *access_, slot, 1);
-        if (value == kMissing) result = -3;
+        if (value == kNotSetValue) result = -3;
     }
-    if (value != kMissing) feed->StoreCalculatedValue(id, value, 0);
+    if (value != kNotSetValue) feed->StoreCalculatedValue(id, value, 0);
     return result;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
 #include "interface/objects/ThermoCGlobals.h"
@@ -23,8 +24,6 @@ constexpr char kUndefinedObject[] = "undefined object";
 constexpr char kNoPackage[] = "No property package";
 constexpr char kCalculationFailed[] = "Unknown error in calculating properties";
 constexpr char kNoUnitSystem[] = "No unit system is available for the unit set";
-constexpr double kMissing = -32767.0;
-constexpr double kUndefined = -12321.0;
 constexpr double kTraceLimit = -1e-14;
 constexpr int kSpecified = 0;
 
@@ -40,7 +39,7 @@ std::string IdText(long id) { return tov::CFormat("%ld", id); }
 bool IsKnownPhaseType(long type) { return (type >= 0 && type <= 6) || type == FlashPhase::kTypeOther; }
 
 // Marker values pass through unit conversion untouched.
-bool IsMarker(double value) { return value == kMissing || value == kUndefined; }
+bool IsMarker(double value) { return value == kNotSetValue || value == kUndefinedValue; }
 
 // Lends the object's result cache to the package for one read.
 class LentResultCache {
@@ -396,7 +395,7 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
     for (long k = 0; k < n; ++k) {
         const long id = ids[k];
         if (debug) Log("spec = " + IdText(id), kLogDebug);
-        double value = kMissing;
+        double value = kNotSetValue;
         switch (id) {
         case kStdPhaseDeterminant: value = object->AuxiliaryFraction(); break;
         case kStdBulkVapFracVol:
@@ -416,7 +415,7 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                         value = property->CalculateScalar();
                         record.SetDouble(value, CachedPropValue::kComputed);
                     } catch (...) {
-                        value = kMissing;
+                        value = kNotSetValue;
                         message = kCalculationFailed;
                         Log(message, kLogError);
                         result = TOV_E_FAIL;
@@ -541,7 +540,7 @@ long TovThermoContainer::GetObjectDoubleArrayValue2(long handle, long id, double
     TOVProperty* property =
         id >= 0 && id < FlashPhase::kRecordCount ? package_->GetStdProperty(static_cast<int>(id)) : nullptr;
     if (property == nullptr) {
-        for (int i = 0; i < n; ++i) values[i] = kUndefined;
+        for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
         return 0;
     }
     CachedPropValue& record = *object->Record(static_cast<int>(id));
@@ -555,7 +554,7 @@ long TovThermoContainer::GetObjectDoubleArrayValue2(long handle, long id, double
     try {
         const double* computed = property->CalculateVector();
         if (computed == nullptr) {
-            for (int i = 0; i < n; ++i) values[i] = kUndefined;
+            for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
             return 0;
         }
         for (int i = 0; i < n; ++i) values[i] = computed[i];
@@ -597,7 +596,7 @@ long ArrayDerivative(TovThermoContainer& container, long handle, long id, double
     TOVProperty* property =
         id >= 0 && id < FlashPhase::kRecordCount ? package->GetStdProperty(static_cast<int>(id)) : nullptr;
     if (property == nullptr) {
-        for (int i = 0; i < n; ++i) values[i] = kUndefined;
+        for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
         message = "Property " + IdText(id) + " is not available for this package";
         return TOV_E_FAIL;
     }
@@ -605,7 +604,7 @@ long ArrayDerivative(TovThermoContainer& container, long handle, long id, double
     try {
         const double* computed =
             which == Derivative::kTemperature ? property->CalculateVectorDT() : property->CalculateVectorDP();
-        for (int i = 0; i < n; ++i) values[i] = computed != nullptr ? computed[i] : kUndefined;
+        for (int i = 0; i < n; ++i) values[i] = computed != nullptr ? computed[i] : kUndefinedValue;
     } catch (...) {
         message = kCalculationFailed;
         Log(message, kLogError);

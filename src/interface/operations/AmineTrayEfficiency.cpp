@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Constants.h"
 #include "interface/instance/CAPIInstance.h"
 #include "interface/objects/InterfaceTables.h"
 #include "interface/operations/TrayGeometry.h"
@@ -53,8 +54,6 @@ constexpr RateFactor kRateFactors[kAmineRoles] = {
 };
 
 const double kTiny = std::exp(-150.0);
-
-double Pi() { return 4.0 * std::atan(1.0); }
 
 struct GasConstants {
     double M, epsilonOverK, Vb, sigma, lnHA, lnHB;
@@ -117,7 +116,7 @@ std::string Tray(const TrayTowerArguments& a, const int (&role)[kRoleCount], lon
         const double D = a.trayDiameter[t];
         weir = a.weirLength[t];
         const double theta = 2.0 * std::asin(weir / D);
-        area = Pi() * D * D / 4.0 - (theta - std::sin(theta)) * (D / 2.0) * (D / 2.0) / 2.0;
+        area = kPi * D * D / 4.0 - (theta - std::sin(theta)) * (D / 2.0) * (D / 2.0) / 2.0;
     } else {
         const double active = a.activeArea != nullptr ? a.activeArea[t] : 0.0;
         const double downcomer = a.downcomerArea != nullptr ? a.downcomerArea[t] : 0.0;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
+
 namespace tov {
 
 namespace {
@@ -10,14 +12,12 @@ constexpr double kSquareMetresPerSquareFoot = 0.09290304;
 constexpr double kMetresPerFoot = 0.3048;
 constexpr double kAbsent = -12321.0;
 
-double Pi() { return 4.0 * std::atan(1.0); }
-
 // Share of the circle's area cut off by a chord at height h.
 double SegmentFraction(double h, double diameter)
 {
     const double m = h / diameter;
     const double x = 1.0 - 2.0 * m;
-    return (std::acos(x) - 2.0 * x * std::sqrt(m * (1.0 - m))) / Pi();
+    return (std::acos(x) - 2.0 * x * std::sqrt(m * (1.0 - m))) / kPi;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int MultipassTrayGeometry(double activeArea, double downcomerArea, long passCoun
     const double A = activeArea / kSquareMetresPerSquareFoot;
     const double B = downcomerArea / kSquareMetresPerSquareFoot;
     const double T = A + 2.0 * B;
-    const double D = std::sqrt(4.0 * T / Pi());
+    const double D = std::sqrt(4.0 * T / kPi);
     if (passCount == 0 || passCount == static_cast<long>(kAbsent)) return -1;
     if (passCount < 1 || passCount > 5) return -3;
     static constexpr double kSideShare[5] = {1.0, 0.5, 0.34, 0.25, 0.2};

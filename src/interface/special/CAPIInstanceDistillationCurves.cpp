@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/SafeDivide.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/SafeMath.h"
@@ -26,8 +27,6 @@ namespace {
 
 using tov::special::SameWordIgnoringCase;
 
-constexpr double kUndefined = -12321.0;
-constexpr double kSixtyF = 288.7055555555555;
 constexpr double kGasConstant = 8.31439;
 constexpr char kProperties[] =
     "MolecularWeight NormalBoilingPoint LiquidDensity@298 CriticalTemperature CriticalVolume AcentricFactor "
@@ -54,7 +53,7 @@ bool IsWater(const std::string& name)
 // dependence; the 298.15 K density when either reduced distance is not positive.
 double DensityAt60F(double mw, double density298, double tc, double vc, double pc)
 {
-    const double a = 1.0 - kSixtyF / tc;
+    const double a = 1.0 - kTemperature60F / tc;
     const double b = 1.0 - 298.15 / tc;
     if (!(a > 0.0 && b > 0.0)) return density298;
     const double zc = SafeDivide(pc * vc, kGasConstant * tc);
@@ -100,7 +99,7 @@ long CAPIInstance::KYRDistillationCurves(const std::string& command, tov::specia
             return fail("Undefined error calculating Boiling Curves (Try/Catch)");
 
         std::string kind, percentWord, basis;
-        double lower = kUndefined, upper = kUndefined, unused = kUndefined;
+        double lower = kUndefinedValue, upper = kUndefinedValue, unused = kUndefinedValue;
         words.Word(kind);
         if (output == Output::kCutTemperature) words.Word(percentWord);
         if (output == Output::kGapTemperature) {
@@ -130,7 +129,7 @@ long CAPIInstance::KYRDistillationCurves(const std::string& command, tov::specia
         for (long i = 0; i < n; ++i) {
             std::vector<double> p;
             tov::TovSelectedCompoundDoubleProperty(pkgHandle, i, kProperties, p, message);
-            p.resize(7, kUndefined);
+            p.resize(7, kUndefinedValue);
             mw[i] = p[0];
             tb[i] = p[1];
             density60[i] = DensityAt60F(p[0], p[2], p[3], p[4], p[6]);
@@ -194,8 +193,8 @@ long CAPIInstance::KYRDistillationCurves(const std::string& command, tov::specia
             result = format(curve.Evaluate(tov::CAtof(percentWord.c_str()) / 100.0));
             break;
         case Output::kGapTemperature: {
-            const double low = lower == kUndefined ? 0.0 : lower / 100.0;
-            const double high = upper == kUndefined ? 1.0 : upper / 100.0;
+            const double low = lower == kUndefinedValue ? 0.0 : lower / 100.0;
+            const double high = upper == kUndefinedValue ? 1.0 : upper / 100.0;
             result = format(curve.Evaluate(high) - curve.Evaluate(low));
             break;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/SafeDivide.h"
 #include "foundation/numerics/SafeMath.h"
 #include "interface/exports/ArrayValueExports.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr double kUndefined = -12321.0;
-constexpr char kFatal[] = "Fatal Error (Try/Catch) : Please contact your KYR representative";
 constexpr char kCO2Cas[] = "124-38-9";
 
 const char* StatusOf(long code) { return code == 0 ? "OK" : (code < 0 ? "Error" : "Warning"); }
@@ -100,7 +99,7 @@ private:
         tov::TovLetMultipleObjectDoubleValuesWithUnit(pkg_, feed_, 3, ids, values, 0, message_);
         std::vector<double> lnf;
         tov::TovGetObjectDoubleArrayValue2(pkg_, feed_, 7, lnf, 0, message_);
-        return static_cast<size_t>(co2_) < lnf.size() ? lnf[static_cast<size_t>(co2_)] : kUndefined;
+        return static_cast<size_t>(co2_) < lnf.size() ? lnf[static_cast<size_t>(co2_)] : kUndefinedValue;
     }
     double Nrtl(double T)
     {
@@ -143,7 +142,7 @@ double SolveMethod(CO2Difference& difference, int method, std::string& message)
                 if (std::fabs(interval) < 1e-6 || std::fabs(value) < 1e-12) return trial;
             }
             message += "Failed to converge bisection for CO2 solid formation point. ";
-            return kUndefined;
+            return kUndefinedValue;
         }
         // Moving away from the root with the same root structure: turn back.
         if (k > 0 && d < previous && flag == previousFlag) step = -step;
@@ -152,7 +151,7 @@ double SolveMethod(CO2Difference& difference, int method, std::string& message)
         previousT = T;
     }
     message += "Unable to bracket CO2 solid formation point. ";
-    return kUndefined;
+    return kUndefinedValue;
 }
 
 }  // namespace
@@ -196,12 +195,12 @@ long CAPIInstance::KYRPureCompoundFreezing(long kind, long which, long pkgHandle
                               precision, message);
     case 2: {
         std::string vapourResult, vapourStatus, vapourMessage;
-        double tv = kUndefined;
+        double tv = kUndefinedValue;
         const long first = KYRCO2Freezing(pkgHandle, feedObj, vapourResult, vapourStatus, objects, fractions, pressure,
                                           0, &tv, width, precision, vapourMessage);
         const long second = KYRCO2Freezing(pkgHandle, feedObj, result, status, objects, fractions, pressure, 1, out,
                                            width, precision, message);
-        const double tl = out != nullptr ? *out : kUndefined;
+        const double tl = out != nullptr ? *out : kUndefinedValue;
         if (tv > tl && first >= 0 && second >= 0) {
             if (out != nullptr) *out = tv;
             result = vapourResult;
@@ -212,8 +211,8 @@ long CAPIInstance::KYRPureCompoundFreezing(long kind, long which, long pkgHandle
         return second;
     }
     default:
-        if (out != nullptr) *out = kUndefined;
-        result = tov::special::FormatNumber(kUndefined, width, precision);
+        if (out != nullptr) *out = kUndefinedValue;
+        result = tov::special::FormatNumber(kUndefinedValue, width, precision);
         status = "Error";
         message = "Pure compound freezing temperature was not recognized";
         return TOV_E_FAIL;
@@ -224,7 +223,7 @@ long CAPIInstance::KYRSulfurFreezing(long pkgHandle, long feedObj, std::string& 
                                      const long*, double*, double, double* out, long width, long precision,
                                      std::string& message)
 {
-    double T = kUndefined;
+    double T = kUndefinedValue;
     long code = 0;
     try {
         message = "OK";
@@ -249,10 +248,10 @@ long CAPIInstance::KYRSulfurFreezing(long pkgHandle, long feedObj, std::string& 
             }
         }
     } catch (...) {
-        message = kFatal;
+        message = kFatalErrorMessage;
         code = TOV_E_FAIL;
     }
-    if (code < 0) T = kUndefined;
+    if (code < 0) T = kUndefinedValue;
     if (out != nullptr) *out = T;
     result = tov::special::FormatNumber(T, width, precision);
     status = StatusOf(code);
@@ -263,7 +262,7 @@ long CAPIInstance::KYRCO2Freezing(long pkgHandle, long feedObj, std::string& res
                                   const long* objects, double* fractions, double pressure, long which, double* out,
                                   long width, long precision, std::string& message)
 {
-    double temperatures[3] = {kUndefined, kUndefined, kUndefined};
+    double temperatures[3] = {kUndefinedValue, kUndefinedValue, kUndefinedValue};
     const long code = KYRCO2FreezingTemperatures(pkgHandle, feedObj, result, status, objects, fractions, pressure,
                                                  temperatures, 3, width, precision, message);
     const double T = which == 1 ? temperatures[2] : temperatures[0];
@@ -277,7 +276,7 @@ long CAPIInstance::KYRCO2FreezingTemperatures(long pkgHandle, long feedObj, std:
                                               double* temperatures, long, long width, long precision,
                                               std::string& message)
 {
-    double T[3] = {kUndefined, kUndefined, kUndefined};
+    double T[3] = {kUndefinedValue, kUndefinedValue, kUndefinedValue};
     long code = 0;
     int stage = 1;
     try {
@@ -343,7 +342,7 @@ long CAPIInstance::KYRCO2FreezingTemperatures(long pkgHandle, long feedObj, std:
                 stage = 3 + method;
                 T[method] = SolveMethod(difference, method, message);
             }
-            if (T[0] == kUndefined && T[1] == kUndefined && T[2] == kUndefined) {
+            if (T[0] == kUndefinedValue && T[1] == kUndefinedValue && T[2] == kUndefinedValue) {
                 message = "Could not find CO2 solid formation point.";
                 code = TOV_E_FAIL;
             } else {
@@ -356,7 +355,7 @@ long CAPIInstance::KYRCO2FreezingTemperatures(long pkgHandle, long feedObj, std:
         code = TOV_E_FAIL;
     }
     if (code < 0) {
-        T[0] = T[1] = T[2] = kUndefined;
+        T[0] = T[1] = T[2] = kUndefinedValue;
         status = "Error";
     }
     if (temperatures != nullptr)
@@ -380,7 +379,7 @@ long CAPIInstance::KYRPureFreezingCurve(long kind, long which, long pkgHandle, l
         const double pLow = std::max(lowestP, 0.001), pHigh = std::min(highestP, 1000000.0);
         auto point = [&](double P, double& T) {
             std::string r, s, m;
-            T = kUndefined;
+            T = kUndefinedValue;
             return KYRPureCompoundFreezing(kind, which, pkgHandle, feedObj, r, s, objects, fractions, P, &T, width,
                                            precision, m);
         };
@@ -398,7 +397,7 @@ long CAPIInstance::KYRPureFreezingCurve(long kind, long which, long pkgHandle, l
             message = "Freezing curve must return more than one point";
             code = TOV_E_FAIL;
         } else {
-            for (long i = 0; i < capacity; ++i) pressures[i] = temperatures[i] = kUndefined;
+            for (long i = 0; i < capacity; ++i) pressures[i] = temperatures[i] = kUndefinedValue;
             points = std::min(points, capacity);
             const double factor = std::exp((std::log(pHigh) - std::log(pLow)) / 9.0);
             double p0 = 0.0, t0 = 0.0, pEnd = 0.0, tEnd = 0.0;
@@ -417,15 +416,15 @@ long CAPIInstance::KYRPureFreezingCurve(long kind, long which, long pkgHandle, l
                 temperatures[points - 1] = tEnd;
                 for (long i = 1; i + 1 < points; ++i) {
                     pressures[i] = std::exp(std::log(pressures[i - 1]) + step);
-                    double T = kUndefined;
-                    if (point(pressures[i], T) < 0) T = kUndefined;
+                    double T = kUndefinedValue;
+                    if (point(pressures[i], T) < 0) T = kUndefinedValue;
                     temperatures[i] = T;
                 }
                 message.clear();
             }
         }
     } catch (...) {
-        message = kFatal;
+        message = kFatalErrorMessage;
         code = TOV_E_FAIL;
     }
     if (code < 0) points = 0;
@@ -433,7 +432,7 @@ long CAPIInstance::KYRPureFreezingCurve(long kind, long which, long pkgHandle, l
     for (long i = 0; i < points; ++i)
         result += tov::special::FormatNumber(temperatures[i], width, precision) + " " +
                   tov::special::FormatNumber(pressures[i], width, precision) + "  ";
-    result += tov::special::FormatNumber(kUndefined, width, precision);
+    result += tov::special::FormatNumber(kUndefinedValue, width, precision);
     status = StatusOf(code);
     return code;
 }

@@ -9,6 +9,7 @@
 
 #include "flash/BasicFlashObject.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/SafeDivide.h"
 #include "interface/exports/CurveExports.h"
 #include "interface/exports/ExportFrame.h"
@@ -24,8 +25,6 @@ namespace {
 
 using tov::special::kUndefined;
 
-constexpr double kAtmosphere = 101.325;
-constexpr double kSixtyF = 288.7055555555555;
 constexpr long kVolumeBasisSetting = 11;
 
 std::string Fixed(double value) { return tov::special::FormatNumber(value, tov::special::kAnswerWidth, tov::special::kAnswerPrecision); }
@@ -123,7 +122,7 @@ long CAPIInstance::KYRCricondenValue(long pkgHandle, long feedObj, std::string& 
                                  "because calculation type not specified."));
     const char* label = kind == 1 ? "cricondentherm" : "cricondenbar";
     try {
-        std::vector<double> pressures{kAtmosphere};
+        std::vector<double> pressures{kStandardPressure};
         for (int i = 1; i <= 100; ++i) pressures.push_back(1000.0 * i);
         long n = 0;
         if (tov::TovGetSelectedCompoundCount(pkgHandle, &n, message) < 0)
@@ -254,7 +253,7 @@ long CAPIInstance::KYRRefractiveIndex(long pkgHandle, long feedObj, std::string&
     long code = 0;
     try {
         const long ids[4] = {-1, -2, 0, 3};
-        double values[4] = {kAtmosphere, kUndefined, kUndefined, kUndefined};
+        double values[4] = {kStandardPressure, kUndefined, kUndefined, kUndefined};
         double local[4] = {0.0, 1.0, 0.0, 0.0};
         double* phase = fractions != nullptr ? fractions : local;
         std::string flashMessage;
@@ -266,7 +265,7 @@ long CAPIInstance::KYRRefractiveIndex(long pkgHandle, long feedObj, std::string&
         if (code >= 0) {
             tb = values[1];
             mw = values[2];
-            values[1] = kSixtyF;
+            values[1] = kTemperature60F;
             values[3] = kUndefined;
             code = tov::TovLetMultipleObjectDoubleValuesWithUnit(pkgHandle, feedObj, 4, ids, values, 0, flashMessage);
             if (code >= 0)
@@ -283,7 +282,7 @@ long CAPIInstance::KYRRefractiveIndex(long pkgHandle, long feedObj, std::string&
             if (mw > 600.0)
                 tov::LogInterfaceDebug(
                     "Molecular weight is too high, values extrapolated. API 2B5.1 is defined for MW <= 600");
-            if (tb <= kSixtyF)
+            if (tb <= kTemperature60F)
                 tov::LogInterfaceDebug("Boiling point is less then 60 F. The predicted index of refraction is unreliable");
             const double tbR = tb * 1.8;
             const double sg = values[3] / 999.022;

@@ -190,7 +190,6 @@ const CommandEntry* FindCommand(const std::string& word)
 
 constexpr const char* kWorkingNames[tov::special::kWorkingObjectCount] = {"WorkingVap", "WorkingLiq1", "WorkingLiq2",
                                                                           "WorkingLiq3"};
-constexpr char kFatal[] = "Fatal Error (Try/Catch) : Please contact your KYR representative";
 // The most pairs a flash-settings clause may name.
 constexpr long kMaxClausePairs = 64;
 
@@ -336,14 +335,14 @@ void AnswerException(const CommandEntry& entry, SpecialCall& call)
     case Command::kCriticalPoint:
     case Command::kMechanicalPoint:
         call.Answer(call.Undefined() + " " + call.Undefined(), "Error", TOV_E_FAIL);
-        *call.message = kFatal;
+        *call.message = kFatalErrorMessage;
         return;
     case Command::kCriticalTemperature:
     case Command::kCriticalPressure:
     case Command::kMechanicalTemperature:
     case Command::kMechanicalPressure:
         call.Answer(call.Undefined(), "Error", TOV_E_FAIL);
-        *call.message = kFatal;
+        *call.message = kFatalErrorMessage;
         return;
     case Command::kHvapAtPressure:
     case Command::kHvapAtTemperature:

@@ -19,8 +19,6 @@ namespace tov::special {
 
 namespace {
 
-constexpr char kFatal[] = "Fatal Error (Try/Catch) : Please contact your KYR representative";
-
 bool IsYes(const std::string& word) { return !word.empty() && std::toupper(static_cast<unsigned char>(word[0])) == 'Y'; }
 
 bool ReadInt(CommandWords& words, int& out)
@@ -262,7 +260,7 @@ void HydrateCommand(CAPIInstance& api, SpecialCall& call, const char* keyword)
     } catch (...) {
         if (!(point || curve)) throw;
         *call.result = curve ? "-12321" : prepared;
-        *call.status = kFatal;
+        *call.status = kFatalErrorMessage;
         call.code = TOV_E_FAIL;
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/NelderMeadSimplex.h"
 #include "interface/exports/ArrayValueExports.h"
 #include "interface/exports/ExportFrame.h"
@@ -13,7 +14,6 @@
 #include "tovpkg.h"
 
 namespace {
-constexpr double kUndefined = -12321.0;
 constexpr int kMaxIterations = 1000;
 }  // namespace
 
@@ -42,7 +42,7 @@ double KYRGasCompositionOF::Evaluate(const double* v)
     double sum = 0.0;
     for (long i = 0; i < n_; ++i) sum += (x_[i] = std::exp(v[i]));
     for (long i = 0; i < n_; ++i) x_[i] /= sum;
-    const bool saturated = saturating_ != -12321 && factor_ != kUndefined && saturating_ >= 0 && saturating_ < n_;
+    const bool saturated = saturating_ != -12321 && factor_ != kUndefinedValue && saturating_ >= 0 && saturating_ < n_;
     if (saturated) {
         for (long i = 0; i < n_; ++i) x_[i] *= 0.5;
         x_[saturating_] += 0.5;
@@ -85,14 +85,14 @@ namespace tov::special {
 
 void GasCompositionCommand(CAPIInstance& api, SpecialCall& call, bool saturated)
 {
-    double p = kUndefined, t = kUndefined, rho = kUndefined, mw = kUndefined;
+    double p = kUndefinedValue, t = kUndefinedValue, rho = kUndefinedValue, mw = kUndefinedValue;
     call.words->Number(p);
     call.words->Number(t);
     call.words->Number(rho);
     call.words->Number(mw);
     const long n = call.CompoundCount();
     long k = -12321;
-    double factor = kUndefined;
+    double factor = kUndefinedValue;
     if (saturated) {
         std::string percent, name;
         call.words->Word(percent);
@@ -127,7 +127,7 @@ void GasCompositionCommand(CAPIInstance& api, SpecialCall& call, bool saturated)
     for (long i = 0; i < n; ++i) best[static_cast<std::size_t>(i)] = GetNelderMeadBestCoordinate(simplex, static_cast<int>(i));
     const double bestValue = simplex.best >= 1 && simplex.best < static_cast<int>(simplex.values.size())
                                  ? simplex.values[static_cast<std::size_t>(simplex.best)]
-                                 : kUndefined;
+                                 : kUndefinedValue;
     objective.Evaluate(best.data());
     std::vector<double> y;
     call.ReadComposition(call.objects[0], y);

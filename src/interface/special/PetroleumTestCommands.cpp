@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "interface/instance/CAPIInstance.h"
 #include "interface/special/PetroleumCorrelations.h"
 #include "interface/special/SpecialCommands.h"
 #include "tovpkg.h"
 
 namespace tov::special {
-
-namespace {
-
-constexpr double kAtmosphere = 101.325;
-
-}  // namespace
 
 void CetaneNumberCommand(CAPIInstance& api, SpecialCall& call)
 {
@@ -44,7 +39,7 @@ void FlashPointCommand(CAPIInstance& api, SpecialCall& call)
         t10 = CAtof(text.c_str());
     } else {
         text.clear();
-        if (api.KYRBubbleTemperature(call.pkg, call.feed, text, state, call.objects, call.fractions, kAtmosphere,
+        if (api.KYRBubbleTemperature(call.pkg, call.feed, text, state, call.objects, call.fractions, kStandardPressure,
                                      &t10, *call.message) < 0) {
             call.Answer("Could not find bubble point temperature.", "Error", TOV_E_FAIL);
             return;
@@ -56,13 +51,13 @@ void FlashPointCommand(CAPIInstance& api, SpecialCall& call)
 void PourPointCommand(SpecialCall& call)
 {
     const std::vector<long> ids = {-1, -2, 0, 3, 52};
-    std::vector<double> values = {kAtmosphere, 0.0, 0.0, 0.0, 0.0};
+    std::vector<double> values = {kStandardPressure, 0.0, 0.0, 0.0, 0.0};
     if (call.ObjectFlash(2, ids, values) < 0) {
         call.Answer("Could not find bubble point temperature in Pour Point calculation.", "Error", TOV_E_FAIL);
         return;
     }
     const double tb = values[1];
-    values = {kAtmosphere, kHundredFahrenheit, 0.0, 0.0, 0.0};
+    values = {kStandardPressure, kHundredFahrenheit, 0.0, 0.0, 0.0};
     if (call.ObjectFlash(0, ids, values) < 0) {
         call.Answer("Could not find physical properties in Pour Point calculation.", "Error", TOV_E_FAIL);
         return;

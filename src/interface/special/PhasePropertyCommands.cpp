@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/FlashExports.h"
 #include "interface/exports/StabilityLimitExports.h"
@@ -15,9 +16,6 @@
 namespace tov::special {
 
 namespace {
-
-constexpr double kAtmosphere = 101.325;
-constexpr double kSixtyF = 288.7055555555555;
 
 // The answer of a critical command: both numbers for the point (pressure
 // first), one for the temperature or the pressure.
@@ -106,7 +104,7 @@ void GasOilRatioCommand(CAPIInstance& api, SpecialCall& call)
     }
     double unused[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     for (double& v : unused) call.words->Number(v);
-    double t = kSixtyF, p = kAtmosphere;
+    double t = kTemperature60F, p = kStandardPressure;
     if (unused[2] < 0.0 || unused[3] < 0.0) api.TovGetLiquidVolumeBasis(call.pkg, t, p, *call.message);
     std::vector<double> values{p, t};
     call.ObjectFlash(0, {-1, -2}, values);
@@ -164,11 +162,11 @@ void LiquidViscosityCommand(CAPIInstance& api, SpecialCall& call)
 {
     double t = kUndefined;
     call.words->Number(t);
-    double p = kAtmosphere;
+    double p = kStandardPressure;
     std::string text, state;
     api.KYRBubblePressure(call.pkg, call.feed, text, state, call.objects, nullptr, t, &p, *call.message);
-    if (p < kAtmosphere) {
-        p = kAtmosphere;
+    if (p < kStandardPressure) {
+        p = kStandardPressure;
         LogInterfaceDebug("Calculated at 101.325 kPa");
     } else {
         LogInterfaceDebug("Calculated at " + CFormat("%g", p) + " kPa (saturation pressure)");

@@ -1,5 +1,6 @@
 #include "models/activity/KYRExergy.h"
 
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -11,14 +12,12 @@ TOV_REGISTER_CLASS(TOVStdSurTen, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kMissing = -12321.0;
-
 // The scalar of the property at index, or -12321 when there is none or it
 // is the asking object (which would evaluate itself without end).
 double ScalarOf(const TOVPropertyPackage& package, int index, const TOVProperty* self)
 {
     TOVProperty* property = package.GetPropertyAt(index);
-    if (property == nullptr || property == self) return kMissing;
+    if (property == nullptr || property == self) return kUndefinedValue;
     return property->CalculateScalar();
 }
 
@@ -52,7 +51,8 @@ double KYRExergy::CalculateScalar()
     package_->SetPressure(P);
     const double H = ScalarOf(*package_, enthalpyIndex_, this);
     const double S = ScalarOf(*package_, entropyIndex_, this);
-    if (H0 == kMissing || S0 == kMissing || H == kMissing || S == kMissing) scalarResult_ = kMissing;
+    if (H0 == kUndefinedValue || S0 == kUndefinedValue || H == kUndefinedValue || S == kUndefinedValue)
+        scalarResult_ = kUndefinedValue;
     else scalarResult_ = (H - H0) - T0 * (S - S0);
     return scalarResult_;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/ModelConstants.h"
 #include "models/water/WaterAuxiliary.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
@@ -47,7 +48,6 @@ constexpr const char* kWaterCas = "7732-18-5";
 constexpr const char* kHydrogenCas = "1333-74-0";
 constexpr const char* kMethaneCas = "74-82-8";
 constexpr const char* kHydrogenSulfideCas = "7783-06-4";
-constexpr double kLn10 = 2.302585093;
 
 }  // namespace
 
@@ -175,7 +175,7 @@ double* KYRChaoSeaderLnFugCoef::CalculateVector()
                            (A[8] + A[9] * Tr) * Pr * Pr - std::log10(Pr);
         const double nu1 = kAcentric[0] + kAcentric[1] * Tr + kAcentric[2] / Tr + kAcentric[3] * Tr * Tr * Tr +
                            kAcentric[4] * (Pr - 0.6);
-        out[i] = Clamp(kLn10 * (nu0 + omega * nu1) + g);
+        out[i] = Clamp(kLn10Rounded * (nu0 + omega * nu1) + g);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/ModelConstants.h"
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -11,7 +12,6 @@ TOV_REGISTER_CLASS(TovLnAntoine5VapourPressure, TOVProperty, TOVPropertyPackage,
 
 namespace {
 
-constexpr double kLn10 = 2.302585093;
 // Stand-ins of a compound without range or critical temperature.
 constexpr double kDefaultTc = 298.15;
 constexpr double kHighFractionOfTc = 0.99;
@@ -104,11 +104,11 @@ void TovLnAntoine5VapourPressure::Refresh()
     for (int i = 0; i < n; ++i) {
         Coefficients& k = coefficients_[static_cast<size_t>(i)];
         auto value = [&](int row) { return package_->CompoundDoubleValue(i, rows_[row]); };
-        k.a = kLn10 * value(kA);
-        k.b = kLn10 * value(kB);
+        k.a = kLn10Rounded * value(kA);
+        k.b = kLn10Rounded * value(kB);
         k.c = value(kC);
-        k.d = kLn10 * value(kD);
-        k.e = kLn10 * value(kE);
+        k.d = kLn10Rounded * value(kD);
+        k.e = kLn10Rounded * value(kE);
         k.tc = value(kTc);
         const double tc = k.tc == -12321.0 ? kDefaultTc : k.tc;
         const double tmax = value(kTmax);

@@ -6,6 +6,7 @@
 #include "foundation/Constants.h"
 #include "foundation/numerics/CorrelationForms.h"
 #include "foundation/numerics/CorrelationRegression.h"
+#include "models/ModelConstants.h"
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -15,8 +16,6 @@ TOV_REGISTER_CLASS(TovLnIncompressibleIdealHenryConstant, TOVProperty, TOVProper
 
 namespace {
 
-constexpr double kMissing = -12321.0;
-constexpr double kLn10Rounded = 2.302585093;  // the correlation's own rounding
 constexpr double kAtmosphere = 101.325;  // kPa
 // Temperatures (K) at which the hypothetical-liquid fugacity is sampled for the fit.
 constexpr double kSampleTemperatures[] = {300.0, 350.0, 400.0, 450.0, 500.0};
@@ -134,13 +133,14 @@ void TovLnIncompressibleIdealHenryConstant::WritePairDefaults()
     // A one-pane matrix gets only its pane-0 cells; there is no pane 1 to write.
     const bool twoPanes = m->GetMatrixCount() >= 2;
     for (int i = 0; i < n; ++i) {
-        if (twoPanes && m->GetValue(0, i, i) == kMissing && m->GetValue(1, i, i) == kMissing) {
+        if (twoPanes && m->GetValue(0, i, i) == kUndefinedValue && m->GetValue(1, i, i) == kUndefinedValue) {
             m->SetParameter(i, i, 0, 0.0, kSelfText);
             m->SetParameter(i, i, 1, 0.0, kSelfText);
         }
         for (int j = i + 1; j < n; ++j) {
-            bool missing = m->GetValue(0, i, j) == kMissing || m->GetValue(0, j, i) == kMissing;
-            if (twoPanes) missing = missing || m->GetValue(1, i, j) == kMissing || m->GetValue(1, j, i) == kMissing;
+            bool missing = m->GetValue(0, i, j) == kUndefinedValue || m->GetValue(0, j, i) == kUndefinedValue;
+            if (twoPanes)
+                missing = missing || m->GetValue(1, i, j) == kUndefinedValue || m->GetValue(1, j, i) == kUndefinedValue;
             if (!missing) continue;
             const bool gasI = nonCondensable_[static_cast<size_t>(i)] != 0;
             const bool gasJ = nonCondensable_[static_cast<size_t>(j)] != 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
 #include "properties/framework/CObjectFactory.h"
@@ -15,7 +16,6 @@ TOV_REGISTER_CLASS(TovMargulesSourpH, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 constexpr const char* kReportSource = "TovMargulesSourLnFugCoef";
 // Molality of the record's activity basis over the report's.
 constexpr double kMolalityBasis = 1.002945651;
@@ -112,7 +112,7 @@ double* TovMargulesSourLnFugCoef::CalculateVector()
     // Margules-Raoult values, kept for a failed speciation.
     const int n = MargulesLnGamma(out, lnf0, x, h);
     if (n <= 0 || static_cast<int>(margules_.size()) < n) return out;
-    pH_ = kMissing;
+    pH_ = kUndefinedValue;
     AddStandardState(n, lnf0, h, out);
     std::copy(out, out + n, margules_.begin());
 
@@ -142,7 +142,7 @@ double* TovMargulesSourLnFugCoef::CalculateVector()
                 if (!ok) {
                     // The whole vector goes back to the unspeciated values.
                     std::copy(margules_.begin(), margules_.begin() + n, out);
-                    pH_ = kMissing;
+                    pH_ = kUndefinedValue;
                     Logger::Write("TovMargulesSourLnFugCoef: speciation failed, unspeciated Margules values used",
                                   SourLog(), kLogWarn);
                 }
@@ -273,9 +273,9 @@ void TovMargulesSourpH::Bind()
 
 double TovMargulesSourpH::CalculateScalar()
 {
-    if (package_ == nullptr || lnFugCoef_ == nullptr) return scalarResult_ = kMissing;
+    if (package_ == nullptr || lnFugCoef_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    if (package_->GetPhaseType() == 0) return scalarResult_ = kMissing;
+    if (package_->GetPhaseType() == 0) return scalarResult_ = kUndefinedValue;
     lnFugCoef_->CustomCommand("KYRTHERMO", "IONCOMPOSITION", "");
     return scalarResult_ = lnFugCoef_->CalculateScalar();
 }

@@ -14,7 +14,6 @@ TOV_REGISTER_CLASS(TovMargulesUreaZFactor, TOVProperty, TOVPropertyPackage, 0, 0
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 // Offsets of the carbamate and urea heat terms to the formation basis, kJ/kmol.
 constexpr double kCarbamateOffset = 645478.956;
 constexpr double kUreaOffset = 333729.828;
@@ -93,17 +92,17 @@ void TovMargulesUreaEnthalpy::OnFormationBasis(F f)
 
 double TovMargulesUreaEnthalpy::CalculateScalar()
 {
-    if (package_ == nullptr || idealGas_ == nullptr) return scalarResult_ = kMissing;
+    if (package_ == nullptr || idealGas_ == nullptr) return scalarResult_ = kUndefinedValue;
     RefreshStamps(kDependsOnState);
     if (IsVapour()) {
-        double H = kMissing;
+        double H = kUndefinedValue;
         OnFormationBasis([&] { H = idealGas_->CalculateScalar(); });
         return scalarResult_ = H;
     }
     const int n = package_->GetCompoundCount();
     double* hig = package_->GetScratchBuffer(1);
     const double* x = package_->GetComposition();
-    if (vaporisation_ == nullptr || hig == nullptr || x == nullptr) return scalarResult_ = kMissing;
+    if (vaporisation_ == nullptr || hig == nullptr || x == nullptr) return scalarResult_ = kUndefinedValue;
     bool ok = false;
     OnFormationBasis([&] {
         if (const double* v = idealGas_->CalculateVector()) {
@@ -112,7 +111,7 @@ double TovMargulesUreaEnthalpy::CalculateScalar()
         }
     });
     const double* dHv = vaporisation_->CalculateVector();
-    if (!ok || dHv == nullptr) return scalarResult_ = kMissing;
+    if (!ok || dHv == nullptr) return scalarResult_ = kUndefinedValue;
     const UreaCarbamateState c = Carbamate();
     const int urea = roles_.urea >= 0 && roles_.urea < n ? roles_.urea : kNotFound;
     double H = 0.0;
@@ -142,13 +141,13 @@ void TovMargulesUreaVolume::Bind()
 
 double TovMargulesUreaVolume::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = kMissing;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    if (IsVapour()) return scalarResult_ = idealGas_ != nullptr ? idealGas_->CalculateScalar() : kMissing;
+    if (IsVapour()) return scalarResult_ = idealGas_ != nullptr ? idealGas_->CalculateScalar() : kUndefinedValue;
     const int n = package_->GetCompoundCount();
     const double* x = package_->GetComposition();
     const double* VR = rackett_ != nullptr ? rackett_->CalculateVector() : nullptr;
-    if (VR == nullptr || x == nullptr) return scalarResult_ = kMissing;
+    if (VR == nullptr || x == nullptr) return scalarResult_ = kUndefinedValue;
     const UreaCarbamateState c = Carbamate();
     const int urea = roles_.urea >= 0 && roles_.urea < n ? roles_.urea : kNotFound;
     double V = 0.0;
@@ -175,10 +174,10 @@ void TovMargulesUreaEntropy::Bind()
 
 double TovMargulesUreaEntropy::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = kMissing;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     TOVProperty* source = IsVapour() ? idealGas_ : enthalpy_;
-    if (source == nullptr) return scalarResult_ = kMissing;
+    if (source == nullptr) return scalarResult_ = kUndefinedValue;
     const double v = source->CalculateScalar();
     scalarResult_ = IsVapour() ? v : v / package_->GetTemperature();
     // The enthalpy invalidates the package: keep the stamps of this state.
@@ -196,10 +195,10 @@ void TovMargulesUreaCp::Bind()
 
 double TovMargulesUreaCp::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = kMissing;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     TOVProperty* source = IsVapour() ? idealGas_ : enthalpy_;
-    if (source == nullptr) return scalarResult_ = kMissing;
+    if (source == nullptr) return scalarResult_ = kUndefinedValue;
     scalarResult_ = IsVapour() ? source->CalculateScalar() : source->CalculateScalarDT();
     RefreshStamps(kDependsOnState);
     return scalarResult_;
@@ -214,7 +213,7 @@ void TovMargulesUreaCv::Bind()
 
 double TovMargulesUreaCv::CalculateScalar()
 {
-    if (package_ == nullptr || enthalpy_ == nullptr) return scalarResult_ = kMissing;
+    if (package_ == nullptr || enthalpy_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     scalarResult_ = enthalpy_->CalculateScalarDT() - kGasConstant;
     RefreshStamps(kDependsOnState);
@@ -230,7 +229,7 @@ void TovMargulesUreaZFactor::Bind()
 
 double TovMargulesUreaZFactor::CalculateScalar()
 {
-    if (package_ == nullptr || volume_ == nullptr) return scalarResult_ = kMissing;
+    if (package_ == nullptr || volume_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double V = volume_->CalculateScalar();
     return scalarResult_ = package_->GetPressure() * V / (kGasConstant * package_->GetTemperature());

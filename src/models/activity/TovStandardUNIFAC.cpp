@@ -6,19 +6,17 @@
 #include <memory>
 #include <sstream>
 
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/PkgPreferences.h"
 #include "foundation/WordReader.h"
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 // Subgroup numbers, Joback ids and atomic numbers beyond this are refused
 // before they size a table.
 constexpr int kMaxTableNumber = 100000;
 const double kTinySum = std::exp(-150.0);
-
-double Clamp(double v, double limit) { return v > limit ? limit : (v < -limit ? -limit : v); }
 
 std::unique_ptr<UnifacEstimatorModel> CreateModel() { return std::make_unique<TovStandardUNIFAC>(); }
 
@@ -121,7 +119,7 @@ bool TovStandardUNIFAC::LoadParameters(const std::string& dataSetName)
             g.R = reader.ReadDouble();
             g.Q = reader.ReadDouble();
             // A record cut short by the end of the text is dropped.
-            if (reader.status == -1 && g.Q == kMissing) break;
+            if (reader.status == -1 && g.Q == kUndefinedValue) break;
             subgroups.push_back(std::move(g));
         }
     }
@@ -298,7 +296,7 @@ void TovStandardUNIFAC::Residual(const double* X, double* lnG)
             for (size_t j = 0; j < m; ++j)
                 // An absent group adds nothing, even where its denominator is 0.
                 if (theta_[j] != 0.0) last += theta_[j] * psi_[k * m + j] / denominators_[j];
-        lnG[k] = Clamp(groups_[k].Q * (1.0 - std::log(denominators_[k]) - last), kLnGammaLimit);
+        lnG[k] = ClampLnGamma(groups_[k].Q * (1.0 - std::log(denominators_[k]) - last));
     }
 }
 
@@ -345,7 +343,7 @@ bool TovStandardUNIFAC::LnGamma(double T, const double* x, double* lnGamma)
         Residual(xPure_.data(), lnGammaPure_.data());
         double residual = 0.0;
         for (size_t k = 0; k < m; ++k) residual += groupCounts_[i * m + k] * (lnGammaMix_[k] - lnGammaPure_[k]);
-        lnGamma[i] = Clamp(lnGamma[i] + residual, kLnGammaLimit);
+        lnGamma[i] = ClampLnGamma(lnGamma[i] + residual);
     }
     return true;
 }
@@ -369,14 +367,14 @@ bool TovStandardUNIFAC::SetInteractionParameter(int groupA, int groupB, int kind
 
 double TovStandardUNIFAC::GetInteractionParameter(int groupA, int groupB, int kind) const
 {
-    if (kind < 0 || kind > 2) return kMissing;
+    if (kind < 0 || kind > 2) return kUndefinedValue;
     const std::vector<double>& row = kind == 0 ? a_ : (kind == 1 ? b_ : c_);
     const size_t m = groups_.size();
-    if (row.size() != m * m) return kMissing;
+    if (row.size() != m * m) return kUndefinedValue;
     for (size_t p = 0; p < m; ++p) {
         if (groups_[p].mainIndex != groupA) continue;
         for (size_t q = 0; q < m; ++q)
             if (groups_[q].mainIndex == groupB) return row[p * m + q];
     }
-    return kMissing;
+    return kUndefinedValue;
 }

@@ -14,6 +14,11 @@
 class TovStandardUNIFAC : public UnifacEstimatorModel {
 public:
     static constexpr double kLnGammaLimit = 87.49823353;  // ln 1e38
+    // v held to +-kLnGammaLimit, the bound of every ln gamma of the model.
+    static double ClampLnGamma(double v)
+    {
+        return v > kLnGammaLimit ? kLnGammaLimit : (v < -kLnGammaLimit ? -kLnGammaLimit : v);
+    }
 
     TovStandardUNIFAC();
     ~TovStandardUNIFAC() override;

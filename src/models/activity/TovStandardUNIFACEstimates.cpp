@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/CorrelationForms.h"
 #include "foundation/numerics/CorrelationRegression.h"
 #include "models/activity/TovStandardUNIFAC.h"
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 constexpr double kT0 = 298.15;
 
 // Ideal-gas Cp per atom of the elements in their reference states,
@@ -55,7 +55,7 @@ double TovStandardUNIFAC::GroupSum(int kind, double* out)
         double sum = 0.0;
         for (size_t k = 0; k < p.subgroups.size(); ++k) {
             const TovUnifacGroup* g = Subgroup(p.subgroups[k]);
-            if (g == nullptr) return kMissing;
+            if (g == nullptr) return kUndefinedValue;
             sum += p.subgroupCounts[k] * (kind == 0 ? g->R : g->Q);
         }
         return sum;
@@ -65,7 +65,7 @@ double TovStandardUNIFAC::GroupSum(int kind, double* out)
         for (size_t k = 0; k < p.elements.size(); ++k) {
             const int z = p.elements[k];
             if (z < 1 || static_cast<size_t>(z) > elements_.size() || elements_[static_cast<size_t>(z - 1)].id != z)
-                return kMissing;
+                return kUndefinedValue;
             sum += p.elementCounts[k] * elements_[static_cast<size_t>(z - 1)].atomicWeight;
         }
         return sum;
@@ -93,54 +93,54 @@ double TovStandardUNIFAC::GroupSum(int kind, double* out)
     case 13:
         return Formation(std::string(), kind == 13, out);
     default:
-        return kMissing;
+        return kUndefinedValue;
     }
 }
 
 double TovStandardUNIFAC::CalculateR(const std::string& structure)
 {
-    return Prepare(structure) ? GroupSum(0, nullptr) : kMissing;
+    return Prepare(structure) ? GroupSum(0, nullptr) : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::CalculateQ(const std::string& structure)
 {
-    return Prepare(structure) ? GroupSum(1, nullptr) : kMissing;
+    return Prepare(structure) ? GroupSum(1, nullptr) : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::CalculateL(const std::string& structure)
 {
-    if (!Prepare(structure)) return kMissing;
+    if (!Prepare(structure)) return kUndefinedValue;
     const double r = GroupSum(0, nullptr), q = GroupSum(1, nullptr);
-    if (r == kMissing || q == kMissing || r <= 0.0 || q <= 0.0) return kMissing;
+    if (r == kUndefinedValue || q == kUndefinedValue || r <= 0.0 || q <= 0.0) return kUndefinedValue;
     return 5.0 * (r - q) - (r - 1.0);
 }
 
 double TovStandardUNIFAC::EstimateMolecularWeight(const std::string& structure)
 {
-    return Prepare(structure) ? GroupSum(3, nullptr) : kMissing;
+    return Prepare(structure) ? GroupSum(3, nullptr) : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::EstimateNormalBoilingPoint(const std::string& structure)
 {
-    return Prepare(structure) ? 198.0 + GroupSum(7, nullptr) : kMissing;
+    return Prepare(structure) ? 198.0 + GroupSum(7, nullptr) : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::EstimateMeltingPoint(const std::string& structure)
 {
-    return Prepare(structure) ? 122.0 + GroupSum(8, nullptr) : kMissing;
+    return Prepare(structure) ? 122.0 + GroupSum(8, nullptr) : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::EstimateCriticalTemperature(double Tb, const std::string& structure)
 {
-    if (!Prepare(structure)) return kMissing;
-    if (Tb == kMissing) Tb = 198.0 + GroupSum(7, nullptr);
+    if (!Prepare(structure)) return kUndefinedValue;
+    if (Tb == kUndefinedValue) Tb = 198.0 + GroupSum(7, nullptr);
     const double S = GroupSum(4, nullptr);
     return Tb / (0.584 + 0.965 * S - S * S);
 }
 
 double TovStandardUNIFAC::EstimateCriticalPressure(const std::string& structure)
 {
-    if (!Prepare(structure)) return kMissing;
+    if (!Prepare(structure)) return kUndefinedValue;
     double atoms = 0.0;
     for (int n : parse_.elementCounts) atoms += n;
     const double d = 0.113 + 0.0032 * atoms - GroupSum(5, nullptr);
@@ -149,17 +149,17 @@ double TovStandardUNIFAC::EstimateCriticalPressure(const std::string& structure)
 
 double TovStandardUNIFAC::EstimateCriticalVolume(const std::string& structure)
 {
-    return Prepare(structure) ? (GroupSum(6, nullptr) + 17.5) / 1000.0 : kMissing;
+    return Prepare(structure) ? (GroupSum(6, nullptr) + 17.5) / 1000.0 : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::EstimateEnthalpyOfFormation(const std::string& structure)
 {
-    return Prepare(structure) ? (GroupSum(9, nullptr) + 68.29) * 1000.0 : kMissing;
+    return Prepare(structure) ? (GroupSum(9, nullptr) + 68.29) * 1000.0 : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::EstimateGibbsEnergyOfFormation(const std::string& structure)
 {
-    return Prepare(structure) ? (GroupSum(10, nullptr) + 53.88) * 1000.0 : kMissing;
+    return Prepare(structure) ? (GroupSum(10, nullptr) + 53.88) * 1000.0 : kUndefinedValue;
 }
 
 int TovStandardUNIFAC::EstimateIdealGasCp(const std::string& structure, double out[4])

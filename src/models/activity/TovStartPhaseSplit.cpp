@@ -6,6 +6,7 @@
 #include "compounds/LeeKeslerVaporPressure.h"
 #include "compounds/TOVPureComponent.h"
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -14,7 +15,6 @@ TOV_REGISTER_CLASS(TovStartPhaseSplit, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 constexpr double kPresentFraction = 1e-10;
 // A vapour compound this far above its critical temperature may seed a phase.
 constexpr double kSupercriticalMargin = 150.0;
@@ -111,7 +111,7 @@ void TovStartPhaseSplit::ApplyOrrinRule(double* flags, int n, const double* lnPs
         }
         const double minT = Value(kMinT, i), maxT = Value(kMaxT, i);
         const double minP = Value(kMinP, i), maxP = Value(kMaxP, i);
-        if (minT != kMissing && maxT != kMissing && minP != kMissing && maxP != kMissing) {
+        if (minT != kUndefinedValue && maxT != kUndefinedValue && minP != kUndefinedValue && maxP != kUndefinedValue) {
             flags[i] = (minP <= P && P <= maxP && minT <= T && T <= maxT) ? 1.0 : 0.0;
             continue;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/StateStamps.h"
 #include "models/activity/ActivityModelSupport.h"
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "properties/framework/CObjectFactory.h"
@@ -17,7 +18,6 @@ TOV_REGISTER_CLASS(TovUNIQUACResidualLnGamma, TOVProperty, TOVPropertyPackage, 0
 TOV_REGISTER_CLASS(TovUNIQUACLnGamma, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-constexpr unsigned kTx = TOVProperty::kDependsOnTemperature | TOVProperty::kDependsOnComposition;
 
 int Count(const TOVPropertyPackage* package, const TOVProperty& p)
 {
@@ -116,7 +116,7 @@ double* TovUNIQUACPartialSum::CalculateVector()
 {
     double* out = values_.get();
     const int n = Count(package_, *this);
-    if (out == nullptr || n <= 0 || area_ == nullptr || !RefreshStamps(kTx)) return out;
+    if (out == nullptr || n <= 0 || area_ == nullptr || !RefreshStamps(kDependsOnTemperatureAndComposition)) return out;
     const double* theta = area_->CalculateVector();
     TOVInteractionMatrix* m = PairMatrix();
     if (theta == nullptr) return out;
@@ -185,7 +185,9 @@ double* TovUNIQUACResidualLnGamma::CalculateVector()
 {
     double* out = values_.get();
     const int n = Count(package_, *this);
-    if (out == nullptr || n <= 0 || area_ == nullptr || sums_ == nullptr || !RefreshStamps(kTx)) return out;
+    if (out == nullptr || n <= 0 || area_ == nullptr || sums_ == nullptr ||
+        !RefreshStamps(kDependsOnTemperatureAndComposition))
+        return out;
     // The partial sums first: they refresh the stored tau values.
     const double* S = sums_->CalculateVector();
     const double* theta = area_->CalculateVector();
@@ -220,7 +222,8 @@ double* TovUNIQUACLnGamma::CalculateVector()
 {
     double* out = values_.get();
     const int n = Count(package_, *this);
-    if (out == nullptr || n <= 0 || residual_ == nullptr || combinatorial_ == nullptr || !RefreshStamps(kTx))
+    if (out == nullptr || n <= 0 || residual_ == nullptr || combinatorial_ == nullptr ||
+        !RefreshStamps(kDependsOnTemperatureAndComposition))
         return out;
     const double* R = residual_->CalculateVector();
     const double* C = combinatorial_->CalculateVector();

@@ -8,11 +8,6 @@
 #include "foundation/numerics/PowellMinimizer.h"
 #include "models/activity/TovStandardUNIFAC.h"
 
-namespace {
-constexpr double kLimit = TovStandardUNIFAC::kLnGammaLimit;
-double Clamp(double v) { return v > kLimit ? kLimit : (v < -kLimit ? -kLimit : v); }
-}  // namespace
-
 void PairLnGamma(int form, double T, double x1, const double* pure, double out[2], const double* P)
 {
     const double x2 = std::max(1.0 - x1, 0.0);
@@ -72,8 +67,8 @@ void PairLnGamma(int form, double T, double x1, const double* pure, double out[2
     default:
         break;
     }
-    out[0] = Clamp(g1);
-    out[1] = Clamp(g2);
+    out[0] = TovStandardUNIFAC::ClampLnGamma(g1);
+    out[1] = TovStandardUNIFAC::ClampLnGamma(g2);
 }
 
 void ScatterFreeParameters(const PairFitData& data, const double* free, bool skipMissing)

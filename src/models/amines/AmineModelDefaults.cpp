@@ -6,13 +6,13 @@
 
 #include "compounds/ChemicalFamilies.h"
 #include "compounds/EstimationCorrelations.h"
+#include "models/ModelConstants.h"
 #include "models/amines/SpeciationReactionList.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
 
-constexpr int kAbsent = -12321;
 constexpr double kInvFreezing = -1.0 / 273.15;
 
 // Pair matrices of the definition: quadratic A, B, C and NRTL a, b, c, alpha.
@@ -29,14 +29,14 @@ public:
     int Species(const char* name) const
     {
         const int i = list_.IndexOf(name);
-        return i >= 0 && i < list_.SpeciesCount() ? i : kAbsent;
+        return i >= 0 && i < list_.SpeciesCount() ? i : kAbsentIndex;
     }
-    int Compound(int k) const { return known_[k] >= 0 && known_[k] < list_.SpeciesCount() ? known_[k] : kAbsent; }
+    int Compound(int k) const { return known_[k] >= 0 && known_[k] < list_.SpeciesCount() ? known_[k] : kAbsentIndex; }
 
     // b both ways and alpha; a only where given (NaN leaves it).
     void Nrtl(int i, int j, double bij, double bji, double alpha, double aij = NAN, double aji = NAN)
     {
-        if (i == kAbsent || j == kAbsent) return;
+        if (i == kAbsentIndex || j == kAbsentIndex) return;
         if (!std::isnan(aij)) list_.pairMatrices[kTauA][i][j] = aij;
         if (!std::isnan(aji)) list_.pairMatrices[kTauA][j][i] = aji;
         list_.pairMatrices[kTauB][i][j] = bij;
@@ -46,7 +46,7 @@ public:
     }
     void Pair(int i, int j, double a, double b = 0.0, double c = 0.0)
     {
-        if (i == kAbsent || j == kAbsent) return;
+        if (i == kAbsentIndex || j == kAbsentIndex) return;
         for (const auto& [m, v] : {std::pair{kPairA, a}, std::pair{kPairB, b}, std::pair{kPairC, c}}) {
             list_.pairMatrices[m][i][j] = v;
             list_.pairMatrices[m][j][i] = v;
@@ -117,7 +117,7 @@ void ApplyAmineElectrolyteDefaults(SpeciationReactionList& list, const int* know
     const int sul = w.Compound(kAmineSUL);
     for (const auto& row : kAmineWater) {
         const int x = w.Compound(row.amine);
-        if (x == kAbsent) continue;
+        if (x == kAbsentIndex) continue;
         w.Nrtl(x, water, row.bAmineWater, row.bWaterAmine, row.alpha);
         if (row.amine == kAmineDIPA) w.Nrtl(x, sul, 0.0, 0.0, 0.3);
     }
@@ -125,7 +125,7 @@ void ApplyAmineElectrolyteDefaults(SpeciationReactionList& list, const int* know
     const int hco3 = w.Species("HCO3-");
     for (const auto& row : kAminePairs) {
         const int x = w.Compound(row.amine);
-        if (x == kAbsent) continue;
+        if (x == kAbsentIndex) continue;
         const std::string name = kAmineKnownCompounds[row.amine].shortName;
         const int xh = w.Species((name + "H+").c_str());
         const int carb = w.Species((name + "Carb").c_str());
@@ -139,12 +139,12 @@ void ApplyAmineElectrolyteDefaults(SpeciationReactionList& list, const int* know
                    mdea ? kMdeaC[mdeaColumn[k]] : 0.0);
         }
     }
-    if (sul != kAbsent) {
+    if (sul != kAbsentIndex) {
         w.Nrtl(sul, water, 312.466, -3.38417, -0.721637);
         w.Nrtl(sul, co2, 0.0, 0.0, 0.3);
         w.Nrtl(sul, h2s, 0.0, 0.0, 0.3);
         const int dipa = w.Compound(kAmineDIPA);
-        if (dipa != kAbsent) {
+        if (dipa != kAbsentIndex) {
             w.Nrtl(sul, dipa, 0.0, 0.0, 0.3);
             w.Pair(sul, w.Species("DIPAH+"), -17.2679, 0.04656);
             w.Pair(sul, w.Species("DIPACarb"), 899.492, -2.88767);
@@ -153,7 +153,7 @@ void ApplyAmineElectrolyteDefaults(SpeciationReactionList& list, const int* know
             w.Nrtl(sul, h2s, -858.015, -858.015, 0.3);
         }
         const int mdea = w.Compound(kAmineMDEA);
-        if (mdea != kAbsent) {
+        if (mdea != kAbsentIndex) {
             w.Nrtl(sul, mdea, 0.0, 0.0, 0.3);
             w.Pair(sul, w.Species("MDEAH+"), -15.7006, 0.0273319);
             w.Pair(sul, hs, -4.99778, 0.0161261);
@@ -162,7 +162,7 @@ void ApplyAmineElectrolyteDefaults(SpeciationReactionList& list, const int* know
         }
     }
     const int k2co3 = w.Compound(kAmineK2CO3);
-    if (k2co3 != kAbsent) {
+    if (k2co3 != kAbsentIndex) {
         const int khco3 = w.Species("KHCO3");
         const int khs = w.Species("KHS");
         w.Nrtl(k2co3, water, -72.1782, -620.585, -1.82903, -1.82903, 0.21065);
@@ -172,7 +172,7 @@ void ApplyAmineElectrolyteDefaults(SpeciationReactionList& list, const int* know
         w.Nrtl(khco3, khs, 1065.91, 326.596, -0.594113);
     }
     const int pip = w.Compound(kAminePIP);
-    if (pip != kAbsent) {
+    if (pip != kAbsentIndex) {
         w.Nrtl(pip, water, 0.0, 0.0, 0.2, 0.0, 0.0);
         list.pairMatrices[7][pip][water] = list.pairMatrices[7][water][pip] = 0.0;
         w.Pair(w.Species("PIP3"), hs, -1.59265);

@@ -32,7 +32,7 @@ constexpr double kHeat[kSolventCount][4] = {
     {-72494, -72494, -72494, -72494},                         {-59809.85, -59809.85, -26088.93, -26088.93},
 };
 
-double Ramp(double v, double lo, double hi)
+double AbsorptionHeatRamp(double v, double lo, double hi)
 {
     if (v <= lo) return 0.0;
     if (v >= hi) return 1.0;
@@ -43,10 +43,10 @@ double Ramp(double v, double lo, double hi)
 
 double AbsorptionHeatWeight(double a, double b, double c, double d, double e)
 {
-    const double ra = Ramp(a, 1e-6, 1e-4);
-    const double rd = Ramp(d, 1e-12, 1e-6);
-    const double rc = c < 0.5 ? Ramp(c, 0.4, 0.5) : Ramp(b, 1e-6, 1e-4);
-    const double re = Ramp(e, 1e-6, 1e-4);
+    const double ra = AbsorptionHeatRamp(a, 1e-6, 1e-4);
+    const double rd = AbsorptionHeatRamp(d, 1e-12, 1e-6);
+    const double rc = c < 0.5 ? AbsorptionHeatRamp(c, 0.4, 0.5) : AbsorptionHeatRamp(b, 1e-6, 1e-4);
+    const double re = AbsorptionHeatRamp(e, 1e-6, 1e-4);
     return std::min({ra, rd, rc, re});
 }
 

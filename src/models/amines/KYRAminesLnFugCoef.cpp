@@ -11,6 +11,7 @@
 #include "foundation/StringFunctions.h"
 #include "foundation/WordTokenizer.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/ModelConstants.h"
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "models/amines/AmineDefinitionTexts.h"
 #include "models/amines/SpeciationModel.h"
@@ -26,14 +27,13 @@ TOV_REGISTER_CLASS(KYRAminesLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr int kAbsent = -12321;
 constexpr int kRoleBits[4] = {1, 2, 4, 8};
 enum Role { kKnownRole, kAcidRole, kAmineRole, kSolventRole };
 constexpr double kWaterTc = 647.13;
 
 Logger* AmineLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.KYRAminesLnFugCoef"); }
 
-double Ramp(double l, double lo, double hi)
+double MolecularFormRamp(double l, double lo, double hi)
 {
     return l >= hi ? 1.0 : (l - lo) / (hi - lo);
 }
@@ -44,13 +44,13 @@ double AmineMolecularFormWeight(double a, double b, double c, double d, double e
 {
     const auto L = [](double v) { return v > 1e-6 ? std::log(v) : std::log(1e-6); };
     const double lo = std::log(1e-6), hi = std::log(1e-4);
-    const double w1 = Ramp(L(a), lo, hi);
-    const double w2 = Ramp(d > 1e-12 ? std::log(d) : std::log(1e-12), std::log(1e-12), std::log(1e-6));
+    const double w1 = MolecularFormRamp(L(a), lo, hi);
+    const double w2 = MolecularFormRamp(d > 1e-12 ? std::log(d) : std::log(1e-12), std::log(1e-12), std::log(1e-6));
     double w3 = 0.0;
     const double lc = L(c);
-    if (lc >= std::log(0.5)) w3 = Ramp(L(b), lo, hi);
+    if (lc >= std::log(0.5)) w3 = MolecularFormRamp(L(b), lo, hi);
     else if (lc > std::log(0.4)) w3 = (lc - std::log(0.4)) / (std::log(0.5) - std::log(0.4));
-    const double w4 = Ramp(L(e), lo, hi);
+    const double w4 = MolecularFormRamp(L(e), lo, hi);
     const double w = std::min({w1, w2, w3, w4});
     const double v = std::max(1.0 - w, 0.0);
     return v + w == 0.0 ? v : v / (v + w);
@@ -117,7 +117,7 @@ void KYRAminesLnFugCoef::MapKnownCompounds()
 {
     if (package_ == nullptr) return;
     n_ = package_->GetCompoundCount();
-    for (auto& k : known_) k.index = kAbsent;
+    for (auto& k : known_) k.index = kAbsentIndex;
     for (int c = 0; c < n_; ++c) {
         const std::string& cas = package_->CompoundStringValue(casIndex_, c);
         for (int k = 0; k < kAmineKnownCount; ++k) {
@@ -483,7 +483,7 @@ int KYRAminesLnFugCoef::FindKnownCompound(const std::string& shortName) const
 {
     for (int k = 0; k < kAmineKnownCount; ++k)
         if (shortName == kAmineKnownCompounds[k].shortName) return k;
-    return kAbsent;
+    return kAbsentIndex;
 }
 
 void KYRAminesLnFugCoef::ReadParameterBlocks()
@@ -496,7 +496,7 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
     auto rows = [&](const char* block) { return SpecialParameterRows(*package_, block); };
     auto compound = [&](const SpecialParameter& p, int k) {
         const int i = p.CompoundIndexes()[static_cast<size_t>(k)];
-        return i >= 0 && i < n_ ? i : kAbsent;
+        return i >= 0 && i < n_ ? i : kAbsentIndex;
     };
     auto reference = [](const SpecialParameter& p) {
         const std::string& r = p.GetTextValue("Reference");
@@ -507,7 +507,7 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
         for (const SpecialParameter* p : rows(pass == 0 ? "Amine_v" : "Amine_es")) {
             const int type = CorrelationRowType(*p, pass == 1);
             const int k = FindKnownCompound(p->GetTextValue("Name"));
-            if (type < 0 || k == kAbsent) continue;
+            if (type < 0 || k == kAbsentIndex) continue;
             const auto values = p->Values();
             if (pass == 0) {
                 known_[k].volumeType = type;
@@ -557,7 +557,7 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
     for (const SpecialParameter* p : rows("Amine_lnH")) {
         if (henryMatrix_ == nullptr || p->CompoundIndexCount() < 2 || p->ValueCount() < 4) continue;
         const int i = compound(*p, 0), j = compound(*p, 1);
-        if (i == kAbsent || j == kAbsent) continue;
+        if (i == kAbsentIndex || j == kAbsentIndex) continue;
         const std::string source = reference(*p);
         const auto v = p->Values();
         henryMatrix_->SetParameter(i, j, 0, v[0], source);

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
 #include "models/cubic/SpecialCompoundScan.h"
@@ -14,8 +15,6 @@
 TOV_REGISTER_CLASS(KYRElectrolyteLnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 // Known-compound rows of the six gases, in the order a compound is matched.
 struct GasRow {
@@ -77,7 +76,7 @@ double* KYRElectrolyteLnStdStateFug::CalculateVector()
     try {
         const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
         const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
-        const double P = package_->GetPressure(), RT = kR * T;
+        const double P = package_->GetPressure(), RT = kGasConstant * T;
         const double Pw = WaterVapourPressure(T);
         const double* lnPsat = vapourPressure_ != nullptr ? vapourPressure_->CalculateVector() : nullptr;
         auto poynting = [&](double v) { return v * (P - Pw) / RT; };
@@ -131,5 +130,5 @@ double KYRElectrolyteLnStdStateFug::SaturationCorrection(int i, double Psat)
     const double V = liquidVolume_->CalculateScalar();
     package_->SetPressure(P);
     package_->SetComposition(saved);
-    return lnPhiSat + (P - Psat) * V / (kR * T);
+    return lnPhiSat + (P - Psat) * V / (kGasConstant * T);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/amines/SpeciationReactionList.h"
@@ -13,10 +14,7 @@
 
 namespace {
 
-constexpr int kAbsent = SpeciationModel::kAbsent;
-constexpr double kR = 8.31439;
-
-Logger* SpeciationLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.SpeciationLnFugCoef"); }
+Logger* SpeciationLnFugCoefLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.SpeciationLnFugCoef"); }
 
 }  // namespace
 
@@ -119,7 +117,7 @@ double* SpeciationLnFugCoef::CalculateVector()
         // Hosts get the values held; the count and the log line let a failed
         // speciation be found.
         ++failedEvaluations_;
-        Logger::Write(name_ + ": evaluation failed, values kept", SpeciationLog(), kLogDebug);
+        Logger::Write(name_ + ": evaluation failed, values kept", SpeciationLnFugCoefLog(), kLogDebug);
     }
     SetExtraResultData(lngIndex_, model_.lnGamma.empty() ? nullptr : model_.lnGamma.data());
     for (size_t k = 0; k < model_.auxiliaryIndexes.size(); ++k)
@@ -137,7 +135,7 @@ void SpeciationLnFugCoef::Evaluate()
 
     if (GetPhaseIndex() == 0) {
         const double z = zFactor_ != nullptr ? zFactor_->CalculateScalar() : 1.0;
-        const double v = z * kR * T / package_->GetPressure();
+        const double v = z * kGasConstant * T / package_->GetPressure();
         const double vc = mechanicalVc_ != nullptr ? mechanicalVc_->CalculateScalar() : 0.0;
         TOVProperty* source = vc <= v || mechanicalLnPhi_ == nullptr ? vapourLnPhi_ : mechanicalLnPhi_;
         const double* lnPhi = source->CalculateVector();
@@ -163,7 +161,7 @@ void SpeciationLnFugCoef::Evaluate()
     const double f = tov::LnPhiClampLimit();
     for (int i = 0; i < n; ++i) {
         model_.trueFractions[i] = xt[i];
-        if (model_.saltIndex[i] != kAbsent) {
+        if (model_.saltIndex[i] != SpeciationModel::kAbsent) {
             out[i] = -f;
             continue;
         }

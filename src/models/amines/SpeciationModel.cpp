@@ -19,9 +19,7 @@
 
 namespace {
 
-constexpr int kAbsent = SpeciationModel::kAbsent;
-
-Logger* SpeciationLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.SpeciationModel"); }
+Logger* SpeciationModelLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.SpeciationModel"); }
 
 }  // namespace
 
@@ -82,8 +80,8 @@ void SpeciationModel::ResizeForCompounds(int n)
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
     kindCode.assign(size, 0);
     casText.assign(size, std::string());
-    knownIndex.assign(size, kAbsent);
-    saltIndex.assign(size, kAbsent);
+    knownIndex.assign(size, SpeciationModel::kAbsent);
+    saltIndex.assign(size, SpeciationModel::kAbsent);
     for (auto* v : {&apparent, &trueFractions, &lnGamma, &auxiliaryVector}) v->assign(size, 0.0);
     allocatedCount = n > 0 ? n : 0;
 }
@@ -94,7 +92,7 @@ void SpeciationModel::ClassifyCompounds(TOVPropertyPackage& package, int casInde
     for (int i = 0; i < compoundCount; ++i) {
         casText[i] = package.CompoundStringValue(casIndex, i);
         kindCode[i] = tov::IsNonCondensableCasNumber(casText[i]) ? kSpeciesOwnerCompound : kSpeciesSolvent;
-        knownIndex[i] = saltIndex[i] = kAbsent;
+        knownIndex[i] = saltIndex[i] = SpeciationModel::kAbsent;
         for (size_t k = 0; k < known.size(); ++k) {
             if (!EqualNoCase(known[k].cas, casText[i])) continue;
             const int r = known[k].roles;
@@ -112,13 +110,13 @@ int SpeciationModel::FindKnownCompound(std::string_view name) const
 {
     for (size_t k = 0; k < known.size(); ++k)
         if (EqualNoCase(known[k].shortName, name)) return static_cast<int>(k);
-    return kAbsent;
+    return SpeciationModel::kAbsent;
 }
 
 bool SpeciationModel::HasKnownCompound(std::string_view name) const
 {
     const int r = FindKnownCompound(name);
-    if (r == kAbsent) return false;
+    if (r == SpeciationModel::kAbsent) return false;
     for (int i = 0; i < compoundCount; ++i)
         if (knownIndex[i] == r) return true;
     return false;
@@ -138,7 +136,7 @@ void SpeciationModel::SpeciesVolumes(double T, const double* rackett, double* vo
         volume[i] = rackett != nullptr ? rackett[i] / 1000.0 : vW;
         epsilon[i] = epsW;
         const int k = knownIndex[i];
-        if (k == kAbsent) continue;
+        if (k == SpeciationModel::kAbsent) continue;
         volume[i] = known[static_cast<size_t>(k)].MolarVolume(T, vW, volume[i]);
         epsilon[i] = known[static_cast<size_t>(k)].DielectricConstant(T, epsW);
     }
@@ -203,7 +201,7 @@ std::vector<const SpecialParameter*> SpecialParameterRows(const TOVPropertyPacka
 int CorrelationRowType(const SpecialParameter& row, bool dielectric)
 {
     int type = row.GetIntValue("Type");
-    if (type == kAbsent) type = 1;
+    if (type == SpeciationModel::kAbsent) type = 1;
     if (type < 0 || type > 2) return -1;
     const int needed = type == 1 ? 5 : (dielectric && type == 2 ? 2 : 0);
     return row.ValueCount() == needed ? type : -1;
@@ -247,14 +245,14 @@ void SpeciationModel::ReadParameterBlocks(TOVProperty& owner, TOVInteractionMatr
     const int species = list->SpeciesCount();
     auto speciesOf = [&](const std::string& name) {
         const int i = list->IndexOfName(name);
-        return i >= 0 && i < species ? i : kAbsent;
+        return i >= 0 && i < species ? i : SpeciationModel::kAbsent;
     };
 
     for (int pass = 0; pass < 2; ++pass) {
         for (const SpecialParameter* p : rows(pass == 0 ? "Amine_v" : "Amine_es")) {
             const int type = CorrelationRowType(*p, pass == 1);
             const int k = FindKnownCompound(p->GetTextValue("Name"));
-            if (type < 0 || k == kAbsent) continue;
+            if (type < 0 || k == SpeciationModel::kAbsent) continue;
             BuiltInCompound& c = known[static_cast<size_t>(k)];
             const auto values = p->Values();
             if (pass == 0) {
@@ -275,7 +273,7 @@ void SpeciationModel::ReadParameterBlocks(TOVProperty& owner, TOVInteractionMatr
             owner.SetSpeciationSolver(SpeciationSolver::Create(*list, 1));
         }
     } catch (...) {
-        Logger::Write("SpeciationModel: Amine_lnK_Rxn block abandoned", SpeciationLog(), kLogDebug);
+        Logger::Write("SpeciationModel: Amine_lnK_Rxn block abandoned", SpeciationModelLog(), kLogDebug);
     }
     auto* solver = static_cast<SpeciationSolver*>(owner.GetSpeciationSolver());
     if (solver == nullptr) return;
@@ -291,7 +289,7 @@ void SpeciationModel::ReadParameterBlocks(TOVProperty& owner, TOVInteractionMatr
         } else {
             i = speciesOf(p->GetTextValue("Name1"));
             j = speciesOf(p->GetTextValue("Name2"));
-            if (i == kAbsent || j == kAbsent) continue;
+            if (i == SpeciationModel::kAbsent || j == SpeciationModel::kAbsent) continue;
         }
         const auto v = p->Values();
         const bool mirror = p->GetIntValue("Symmetric") == 1 && i != j;

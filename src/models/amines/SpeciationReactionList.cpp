@@ -6,12 +6,13 @@
 #include <numeric>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordTokenizer.h"
+#include "models/ModelConstants.h"
 
 namespace {
 
-constexpr int kAbsent = -12321;
 constexpr int kLnKCoefficientCount = 4;
 
 // The longest leading part of the word that forms a number; 0 when none does.
@@ -195,8 +196,8 @@ bool SpeciationReactionList::Prepare(bool allocate)
         }
     }
     for (int j = 0; j < n; ++j) {
-        molarVolumes[j] = kAbsent;
-        dielectricConstants[j] = kAbsent;
+        molarVolumes[j] = kUndefinedValue;
+        dielectricConstants[j] = kUndefinedValue;
         chargeTable[j] = charges[j];
         typeTable[j] = speciesTypes[j];
         firstParameterTable[j] = firstParameters[j];
@@ -220,12 +221,12 @@ int SpeciationReactionList::IndexOfName(const std::string& name) const
         const std::string& s = speciesNames[i];
         if (EqualNoCase(s, name) || EqualNoCase(s, u) || EqualNoCase(s, v)) return static_cast<int>(i);
     }
-    return kAbsent;
+    return kAbsentIndex;
 }
 
 int SpeciationReactionList::IndexOf(const char* name) const
 {
-    return name == nullptr ? kAbsent : IndexOfName(std::string(name));
+    return name == nullptr ? kAbsentIndex : IndexOfName(std::string(name));
 }
 
 void SpeciationReactionList::SetFeedAmounts(int count, const double* amounts)

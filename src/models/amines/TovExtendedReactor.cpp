@@ -8,9 +8,11 @@
 
 #include "compounds/ChemicalFamilies.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
 #include "foundation/numerics/TovppLinearSystemSolver.h"
+#include "models/ModelConstants.h"
 #include "models/transport/TransportSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -19,7 +21,6 @@ TOV_REGISTER_CLASS(TovExtendedReactor, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr int kAbsent = -12321;
 constexpr double kReactorR = 8.31439;
 constexpr const char* kWaterCas = "7732-18-5";
 // Change of the activity sums, relative to their size, below which the
@@ -241,21 +242,22 @@ void TovExtendedReactor::SetUp()
 
     for (int c = 0; c < nc_; ++c) {
         const size_t s = static_cast<size_t>(c);
-        names_[s] = casRow_ != kAbsent ? package_->CompoundStringValue(casRow_, c) : std::string();
+        names_[s] = casRow_ != kAbsentIndex ? package_->CompoundStringValue(casRow_, c) : std::string();
         r_[s] = package_->CompoundDoubleValue(c, rRow_);
         q_[s] = package_->CompoundDoubleValue(c, qRow_);
         l_[s] = package_->CompoundDoubleValue(c, lRow_);
         mw_[s] = package_->CompoundDoubleValue(c, mwRow_);
-        const int32_t norm = normRow_ != kAbsent ? tov::CompoundLong(package_, normRow_, c) : kAbsent;
-        const int32_t charge = chargeRow_ != kAbsent ? tov::CompoundLong(package_, chargeRow_, c) : kAbsent;
-        flag_[s] = norm == kAbsent ? 0 : norm;
-        z_[s] = charge == kAbsent ? 0.0 : charge;
+        const int32_t norm = normRow_ != kAbsentIndex ? tov::CompoundLong(package_, normRow_, c) : kAbsentIndex;
+        const int32_t charge = chargeRow_ != kAbsentIndex ? tov::CompoundLong(package_, chargeRow_, c) : kAbsentIndex;
+        flag_[s] = norm == kAbsentIndex ? 0 : norm;
+        z_[s] = charge == kAbsentIndex ? 0.0 : charge;
     }
     // Water-hydrocarbon pair defaults.
     for (int w = 0; w < nc_; ++w) {
         if (names_[static_cast<size_t>(w)] != kWaterCas) continue;
         for (int i = 0; i < nc_; ++i) {
-            if (i == w || familyRow_ == kAbsent || !IsHydrocarbonFamilyText(package_->CompoundStringValue(familyRow_, i)))
+            if (i == w || familyRow_ == kAbsentIndex ||
+                !IsHydrocarbonFamilyText(package_->CompoundStringValue(familyRow_, i)))
                 continue;
             pair_[0][Cell(w, i)] = 5.136678;
             pair_[0][Cell(i, w)] = 9.110768;
@@ -270,8 +272,8 @@ void TovExtendedReactor::SetUp()
         q_[s] = c.q;
         l_[s] = 5.0 * (c.r - c.q) - (c.r - 1.0);
         mw_[s] = c.molecularWeight;
-        flag_[s] = c.normalization == kAbsent ? 0 : static_cast<int>(c.normalization);
-        z_[s] = c.charge == kAbsent ? 0.0 : c.charge;
+        flag_[s] = c.normalization == kAbsentIndex ? 0 : static_cast<int>(c.normalization);
+        z_[s] = c.charge == kUndefinedValue ? 0.0 : c.charge;
     }
     ApplyPairValues();
 
@@ -318,8 +320,8 @@ void TovExtendedReactor::ApplyPairValues()
         const int i = FindSpecies(p.i), j = FindSpecies(p.j);
         if (i < 0 || j < 0) continue;
         for (int k = 0; k < 3; ++k) {
-            if (p.values[2 * k] != kAbsent) pair_[k][Cell(i, j)] = p.values[2 * k];
-            if (p.values[2 * k + 1] != kAbsent) pair_[k][Cell(j, i)] = p.values[2 * k + 1];
+            if (p.values[2 * k] != kUndefinedValue) pair_[k][Cell(i, j)] = p.values[2 * k];
+            if (p.values[2 * k + 1] != kUndefinedValue) pair_[k][Cell(j, i)] = p.values[2 * k + 1];
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "compounds/CommonCasNumbers.h"
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/FindRootBrent.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
@@ -52,7 +53,6 @@ const BWRParameterSet BWRLightComponentParameters[15] = {
 
 namespace {
 
-constexpr double kUnset = -12321.0;
 constexpr char kHydrogenCas[] = "1333-74-0";
 
 enum { kB0, kA0, kC0, kD0, kE0, kb, ka, kd, kAlpha, kc, kGamma };
@@ -108,10 +108,10 @@ void BWRMixtureCore::AddCompound(double TcK, double PckPa, double VcM3, double o
         w = 0.0;
     }
     const int n = FindTableCompound(cas);
-    if (n != kUnset && mode_ == 1) {
+    if (n != kUndefinedValue && mode_ == 1) {
         rec->parameters = &BWRLightComponentParameters[n];
     } else {
-        if (n != kUnset) {
+        if (n != kUndefinedValue) {
             rec->Tc = BWRLightComponentCriticals[n][0] + 459.69;
             rec->omega = w = BWRLightComponentCriticals[n][2];
             rec->Vc = 1.0 / BWRLightComponentCriticals[n][1];
@@ -130,10 +130,10 @@ void BWRMixtureCore::Resize()
 {
     const size_t n = records_.size();
     for (PhaseSlot& s : slots_) {
-        s.lnF.assign(n, kUnset);
-        s.lnPhi.assign(n, kUnset);
-        s.lnGamma.assign(n, kUnset);
-        s.lnStd.assign(n, kUnset);
+        s.lnF.assign(n, kUndefinedValue);
+        s.lnPhi.assign(n, kUndefinedValue);
+        s.lnGamma.assign(n, kUndefinedValue);
+        s.lnStd.assign(n, kUndefinedValue);
     }
     unit_.assign(n, 0.0);
     scratch_.assign(n, 0.0);
@@ -141,7 +141,7 @@ void BWRMixtureCore::Resize()
 
 void BWRMixtureCore::FindHydrogen()
 {
-    hydrogen_ = kUnset;
+    hydrogen_ = kUndefinedValue;
     for (size_t i = 0; i < records_.size(); ++i)
         if (records_[i]->cas == kHydrogenCas) hydrogen_ = static_cast<int>(i);
 }
@@ -179,7 +179,7 @@ double BWRMixtureCore::PairK(int i, int j, double TK) const
 
 void BWRMixtureCore::MixParameters(const double* x, int phase, double T)
 {
-    if (hydrogen_ != kUnset) {
+    if (hydrogen_ != kUndefinedValue) {
         BWRCompoundRecord& h = *records_[static_cast<size_t>(hydrogen_)];
         h.Tc = T < 359.7 ? 49.7 : (T < 459.7 ? 64.7 : 84.7);
         if (h.owned) Correlate(h.Tc, h.Vc, h.omega, *h.owned);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "compounds/ChemicalFamilies.h"
+#include "foundation/Constants.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
@@ -49,7 +50,6 @@ const BWRFamilyRules kBWRSRules = {0, "KYR BWRS", true};
 
 namespace {
 
-constexpr double kUnset = -12321.0;
 // Package units to the core's: K -> R, kPa -> psia, and back.
 constexpr double kToRankine = 1.8;
 constexpr double kToPsia = 0.1450777202042471;
@@ -148,7 +148,7 @@ void BWRZFactor::FillDefaultPairs()
                 for (int k = 0; k < 3; ++k) m->SetParameter(i, i, k, 0.0, "Main Diagonal");
                 continue;
             }
-            if (m->GetValue(0, j, i) != kUnset) continue;
+            if (m->GetValue(0, j, i) != kUndefinedValue) continue;
             const double Vj = package_->CompoundDoubleValue(j, vcRow_), Vi = package_->CompoundDoubleValue(i, vcRow_);
             const double r = 2.0 * std::pow(Vj * Vi, 1.0 / 6.0) / (std::cbrt(Vj) + std::cbrt(Vi));
             const bool hcJ = hydrocarbon(j), hcI = hydrocarbon(i);
@@ -193,11 +193,11 @@ void BWRZFactor::FillDefaultPairs()
 double BWRZFactor::CalculateScalar()
 {
     BWRMixtureCore* core = Core();
-    if (core == nullptr) return scalarResult_ = kUnset;
+    if (core == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStateStamps()) return scalarResult_;
     const CoreState s = StateOf(*package_);
     const double V = core->SolveDensity(s.phase, s.T, s.P, s.x);
-    return scalarResult_ = V == kUnset ? kUnset : s.P * V / (BWRMixtureCore::kR * s.T);
+    return scalarResult_ = V == kUndefinedValue ? kUndefinedValue : s.P * V / (BWRMixtureCore::kR * s.T);
 }
 
 // --- siblings -----------------------------------------------------------------
@@ -223,7 +223,7 @@ double BWRProperty::CalculateScalar()
     if (kind_ == kConstant) return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
     BWRMixtureCore* core = CoreOf(package_);
-    if (core == nullptr) return scalarResult_ = kUnset;
+    if (core == nullptr) return scalarResult_ = kUndefinedValue;
     const CoreState s = StateOf(*package_);
     return scalarResult_ = Compute(*core, s.T, s.P, s.x, s.phase);
 }
@@ -231,7 +231,7 @@ double BWRProperty::CalculateScalar()
 double BWRProperty::Compute(BWRMixtureCore& core, double T, double P, const double* x, int phase)
 {
     // A failed density solve stays the missing marker through the conversion.
-    const auto scaled = [](double v, double factor) { return v == kUnset ? kUnset : factor * v; };
+    const auto scaled = [](double v, double factor) { return v == kUndefinedValue ? kUndefinedValue : factor * v; };
     switch (kind_) {
     case kVolume:
         return scaled(core.SolveDensity(phase, T, P, x), kVolumeToPackage);
@@ -249,7 +249,7 @@ double BWRProperty::Compute(BWRMixtureCore& core, double T, double P, const doub
         break;
     }
     const double d = kind_ == kdVdTp ? core.dVdTp(x, T, P, phase) : core.dPdVt(x, T, P, phase);
-    if (d == kUnset) return kUnset;
+    if (d == kUndefinedValue) return kUndefinedValue;
     const double V = core.SolveDensity(phase, T, P, x);
     switch (kind_) {
     case kIsothermalCompressibility:
@@ -260,16 +260,16 @@ double BWRProperty::Compute(BWRMixtureCore& core, double T, double P, const doub
         TOVProperty* mw = package_->GetPropertyAt(mwIndex_);
         TOVProperty* cp = package_->GetPropertyAt(cpIndex_);
         TOVProperty* cv = package_->GetPropertyAt(cvIndex_);
-        if (mw == nullptr || cp == nullptr || cv == nullptr) return kUnset;
+        if (mw == nullptr || cp == nullptr || cv == nullptr) return kUndefinedValue;
         const double M = mw->CalculateScalar(), Cp = cp->CalculateScalar(), Cv = cv->CalculateScalar();
         // The siblings' evaluations leave the core at another state: solve again.
         const double dPdV = core.dPdVt(x, T, P, phase);
         const double Vs = core.SolveDensity(phase, T, P, x);
-        if (dPdV == kUnset) return kUnset;
+        if (dPdV == kUndefinedValue) return kUndefinedValue;
         return tov::SpeedOfSoundFromParts(Cp, Cv, M, Vs * kVolumeToPackage, kdPdVToPackage * dPdV);
     }
     default:
-        return kUnset;
+        return kUndefinedValue;
     }
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kR = tov::kCubicR;
 constexpr double kTc = 405.65;
 constexpr double kAc = 461.1812303526612;
 constexpr double kB = 0.02326523599407314;
@@ -32,7 +31,7 @@ State Solve(int selector, double T, double P)
     State st;
     st.s = SqrtAlpha(T / kTc);
     st.a = kAc * st.s * st.s;
-    const double RT = kR * T;
+    const double RT = tov::kCubicR * T;
     CubicZWork work = tov::PengRobinsonRootRecord();
     const double Z = SolveCubicZFactor(selector, 0, st.a * P / (RT * RT), kB * P / RT, st.a, kB, T, work);
     st.V = Z * RT / P;
@@ -58,8 +57,8 @@ double AmmoniaThermalPressureTerm(int selector, double T, double P)
     else
         tov::ExtrapolatedSqrtAlphaDerivatives(kC1, T, Tr, ds, unused);
     const double V = st.V;
-    const double dPdT = kR / (V - kB) - kAc * 2.0 * st.s * ds / (V * V + 2.0 * kB * V - kB * kB);
-    return V / kR * dPdT - 1.0;
+    const double dPdT = tov::kCubicR / (V - kB) - kAc * 2.0 * st.s * ds / (V * V + 2.0 * kB * V - kB * kB);
+    return V / tov::kCubicR * dPdT - 1.0;
 }
 
 double AmmoniaViscosityFromDensity(double T, double P, int selector)

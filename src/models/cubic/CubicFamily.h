@@ -134,6 +134,8 @@ extern const CubicFamilySpec kPengRobinsonFamily;
 namespace tov {
 
 inline constexpr double kCubicR = kGasConstant;
+// Model code of CreateCubicEOSWorkspace that selects Peng-Robinson.
+inline constexpr int kPengRobinsonModelCode = 3;
 
 // k_ij(T) = K0 + K1/T + K2 ln T over the panes a matrix has: a pane the
 // matrix lacks, a pair outside it and an unset cell (-12321) read 0. When

@@ -15,8 +15,6 @@
 namespace {
 
 using Z = CubicZFactor;
-// ln 1e-38: the logarithm of an absent compound's mole fraction.
-constexpr double kLnAbsent = -87.49823353;
 
 // Saves the package composition, moves it through the pure compounds
 // (calling each(i) with compound i alone) and restores it.
@@ -90,7 +88,7 @@ double* CubicLnFug::CalculateVector()
                             package_->GetStateArrayLength()});
     const double lnP = package_->GetLnPressure();
     for (int i = 0; i < n; ++i)
-        out[i] = lnphi[i] == -12321.0 ? -12321.0 : lnP + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsent) + lnphi[i];
+        out[i] = lnphi[i] == -12321.0 ? -12321.0 : lnP + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsentFraction) + lnphi[i];
     return out;
 }
 

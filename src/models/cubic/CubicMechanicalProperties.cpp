@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kR = tov::kCubicR;
 const char* const kNamedResults[CubicMechanicalProperties::kNamedResultCount] = {"MecPc", "MecVc", "MecTc"};
 constexpr int kBracketSteps = 1000;
 constexpr int kNewtonSteps = 20;
@@ -158,9 +157,9 @@ double CubicMechanicalProperties::CalculateScalar()
         const double b2 = b * b;
         // P(T) = cT T + ca a(T) and its volume slope f(T) = fT T + fa a(T) at V = K b.
         const double fa = -(C * C - D * D) / (delta * b2 * b);
-        const double fT = -kR * X / (b2 * (K - 1.0) * (K - 1.0));
+        const double fT = -tov::kCubicR * X / (b2 * (K - 1.0) * (K - 1.0));
         const double ca = (C - D) / (delta * b2);
-        const double cT = kR * X / (b * (K - 1.0));
+        const double cT = tov::kCubicR * X / (b * (K - 1.0));
         double a = 0.0, da = 0.0;
         // Positive below the critical temperature, negative above it.
         const auto f = [&](double T) {
@@ -254,7 +253,7 @@ double* CubicMechanicalProperties::CalculateVector()
         return out;
     }
     const double X = package_->GetCompositionSum();
-    const double RT = X * kR * tc_;
+    const double RT = X * tov::kCubicR * tc_;
     const double Z = pc_ * VolumeRatio(family_) * b_ / RT;
     const double B = pc_ * b_ / RT;
     const double A = a_ * pc_ / (RT * RT);

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/CubicResultNames.h"
 #include "models/cubic/CubicZFactor.h"
 
-namespace {
-
-const char* const kNamedResults[CubicThermal::kNamedResultCount] = {"Enthalpy", "Entropy", "Cp", "Cv", "da"};
-constexpr double kR = tov::kCubicR;
-
-}  // namespace
+// The shared result names are indexed by this class's result enum.
+static_assert(CubicThermal::kNamedResultCount == kCubicThermalResultCount);
 
 CubicThermal::CubicThermal(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
     : TOVProperty(package, name), family_(family)
@@ -26,7 +23,7 @@ void CubicThermal::Bind()
         alpha_ = owner_->GetPropertyByName(family_.ClassName(family_.alphaSuffix));
     }
     for (int k = 0; k < kNamedResultCount; ++k)
-        if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
+        if (FindExtraResult(kCubicThermalResultNames[k]) == kNotFound) AddExtraResult(kCubicThermalResultNames[k]);
     bound_ = 1;
 }
 
@@ -75,14 +72,15 @@ double CubicThermal::CalculateScalar()
     const double u = family_.u, w = family_.w;
     // ln((Z + eLow B)/(Z + eHigh B)), over delta b.
     const double L = std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B)) / (r.delta * b);
-    const double HR = kR * T * (Zv - 1.0) + (a - T * da) * L;
-    const double SR = kR * std::log(Zv - B) - da * L;
-    const double V = kR * T * Zv / P;
+    const double HR = tov::kCubicR * T * (Zv - 1.0) + (a - T * da) * L;
+    const double SR = tov::kCubicR * std::log(Zv - B) - da * L;
+    const double V = tov::kCubicR * T * Zv / P;
     const double D = V * V + u * b * V + w * b * b;
-    const double dPdT = kR / (V - b) - da / D;
+    const double dPdT = tov::kCubicR / (V - b) - da / D;
     const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
     const double Y = -d2a * L;
-    const double values[kNamedResultCount] = {HR, SR, T * (Y - dPdT * dPdT / dPdV) - kR, T * Y - kR, daRaw};
+    const double values[kNamedResultCount] = {HR, SR, T * (Y - dPdT * dPdT / dPdV) - tov::kCubicR, T * Y - tov::kCubicR,
+                                              daRaw};
     for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, values[k]);
     return -12321.0;
 }

@@ -9,10 +9,6 @@
 #include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
-namespace {
-constexpr double kR = tov::kCubicR;
-}
-
 CubicVolume::CubicVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
     : TOVProperty(package, name), family_(family)
 {
@@ -34,7 +30,7 @@ double CubicVolume::CalculateScalar()
     if (!RefreshStateStamps()) return scalarResult_;
     const double Z = z->CalculateScalar();
     if (Z == -12321.0) return scalarResult_ = -12321.0;
-    double V = Z * kR * package_->GetTemperature() / package_->GetPressure();
+    double V = Z * tov::kCubicR * package_->GetTemperature() / package_->GetPressure();
     if (family_.translationRow != nullptr && (translated_ || !family_.translatedVolumeClass)) {
         // Every compound's translation is added; an absent one counts 0.
         const double* x = package_->GetComposition();
@@ -73,7 +69,7 @@ CubicZReader::State CubicZReader::Read()
     s.B = zFactor_->NamedValue(CubicZFactor::kBStar);
     s.T = package_->GetTemperature();
     s.P = package_->GetPressure();
-    s.V = kR * s.T * s.Z / s.P;
+    s.V = tov::kCubicR * s.T * s.Z / s.P;
     s.valid = s.P > 0.0 && s.T > 0.0 && s.Z > s.B && s.V > s.b;
     return s;
 }
@@ -120,10 +116,10 @@ double CubicdVdTp::CalculateScalar()
     thermal_->CalculateScalar();
     const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
     const double da = thermal_->GetExtraResult(CubicThermal::kDaDT) / (E * E);
-    const double RT = kR * s.T;
+    const double RT = tov::kCubicR * s.T;
     const double dA = (da - 2.0 * s.a / s.T) * s.P / (RT * RT);
     const double dZ = ZDerivative(s, dA, -s.B / s.T);
-    return scalarResult_ = (kR / s.P) * (s.Z + s.T * dZ) / s.V;
+    return scalarResult_ = (tov::kCubicR / s.P) * (s.Z + s.T * dZ) / s.V;
 }
 
 double CubicPhaseId::CalculateScalar()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/CubicResultNames.h"
 #include "models/cubic/EstimateAPISRKBinaryKij.h"
 #include "models/cubic/EstimateGPABinaryKij.h"
 #include "models/cubic/EstimateSRKBinaryKij.h"
@@ -12,10 +13,9 @@
 
 namespace {
 
-const char* const kNamedResults[CubicZFactor::kNamedResultCount] = {"amix", "bmix", "AStar", "BStar", "smix",
-                                                                    "SqrtAlpha"};
+// The shared result names are indexed by this class's result enum.
+static_assert(CubicZFactor::kNamedResultCount == kCubicZFactorResultCount);
 const std::string kEmpty;
-constexpr double kR = tov::kCubicR;
 
 }  // namespace
 
@@ -48,9 +48,9 @@ void CubicZFactor::Bind()
     // Until the first compound every package-wide binding comes back here:
     // the six results keep positions 0 to 5 and the cubic record stays.
     for (int k = 0; k < kNamedResultCount; ++k)
-        if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
+        if (FindExtraResult(kCubicZFactorResultNames[k]) == kNotFound) AddExtraResult(kCubicZFactorResultNames[k]);
     for (int k = 0; k < kNamedResultCount; ++k) {
-        const int at = FindExtraResult(kNamedResults[k]);
+        const int at = FindExtraResult(kCubicZFactorResultNames[k]);
         named_[k] = at >= 0 ? extraResults_[static_cast<size_t>(at)].get() : nullptr;
     }
     if (!rootsReady_) {
@@ -274,7 +274,7 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture()
         for (int i = 0; i < n; ++i) bm += x[i] * b[i];
     m.amix = a;
     m.bmix = bm;
-    const double RTS = kR * owner_->GetCompositionSum() * owner_->GetTemperature();
+    const double RTS = tov::kCubicR * owner_->GetCompositionSum() * owner_->GetTemperature();
     m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
     m.B = m.bmix * owner_->GetPressure() / RTS;
     return m;
@@ -305,7 +305,7 @@ CubicZFactor::Mixture CubicZFactor::ComputeExponentMixture(int n, const double* 
     m.amix = a;
     m.bmix = bm;
     // Not scaled by the composition sum: a and b are already quadratic in x.
-    const double RT = kR * owner_->GetTemperature();
+    const double RT = tov::kCubicR * owner_->GetTemperature();
     m.A = a * owner_->GetPressure() / (RT * RT);
     m.B = bm * owner_->GetPressure() / RT;
     return m;
@@ -319,7 +319,7 @@ CubicZFactor::Mixture CubicZFactor::ComputePredictiveMixture()
     m.bmix = coVolume_->CalculateScalar();
     if (m.amix == -12321.0) return m;
     // As stored: the predictive a and b take the composition unnormalised.
-    const double RT = kR * owner_->GetTemperature();
+    const double RT = tov::kCubicR * owner_->GetTemperature();
     m.A = m.amix * owner_->GetPressure() / (RT * RT);
     m.B = m.bmix * owner_->GetPressure() / RT;
     return m;

@@ -2,7 +2,7 @@
 
 namespace {
 
-const PsrkDefaultRow kRows[] = {
+const PsrkDefaultRow kPsrkDefaultRows[] = {
     {"74-82-8", 190.6, 4600, 0.4926, 0, 0},                 // methane
     {"67-56-1", 512.6, 8100, 1.4371, -0.7994, 0.3278},      // methanol
     {"630-08-0", 132.9, 3480, 0.5567, 0, 0},                // carbon monoxide
@@ -41,7 +41,7 @@ const PsrkDefaultRow kRows[] = {
 
 const PsrkDefaultRow* FindPsrkDefaults(const std::string& cas)
 {
-    for (const PsrkDefaultRow& row : kRows)
+    for (const PsrkDefaultRow& row : kPsrkDefaultRows)
         if (cas == row.cas) return &row;
     return nullptr;
 }

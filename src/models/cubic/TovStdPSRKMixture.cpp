@@ -14,12 +14,6 @@
 TOV_REGISTER_CLASS(TovStdPSRKa, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovStdPSRKb, TOVProperty, TOVPropertyPackage, 0, 0);
 
-namespace {
-
-constexpr double kR = tov::kCubicR;
-
-}  // namespace
-
 TovStdPSRKa::TovStdPSRKa(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
 
 TovStdPSRKa::~TovStdPSRKa() = default;
@@ -57,7 +51,8 @@ void TovStdPSRKa::OnCompoundAdded(int index)
             if (rows[k] != kNotFound) p.SetCompoundDoubleValue(index, rows[k], values[k]);
     }
     const double Tc = p.CompoundDoubleValue(index, tcRow_), Pc = p.CompoundDoubleValue(index, pcRow_);
-    if (acRow_ != kNotFound) p.SetCompoundDoubleValue(index, acRow_, kOmegaA * kR * kR * Tc * Tc / Pc);
+    if (acRow_ != kNotFound)
+        p.SetCompoundDoubleValue(index, acRow_, kOmegaA * tov::kCubicR * tov::kCubicR * Tc * Tc / Pc);
     RebuildCompoundList();
     lnGamma_.assign(static_cast<size_t>(std::max(p.GetCompoundCount(), 0)), 0.0);
     Invalidate();
@@ -139,7 +134,7 @@ double TovStdPSRKa::CalculateScalar()
         excess += x[i] * (lnGamma_[static_cast<size_t>(i)] + std::log(b / bi[i]));
     }
     if (!extraResults_.empty() && extraResults_[0]) extraResults_[0]->data = lnGamma_.data();
-    return scalarResult_ = b * (alpha + kR * T / kQ1 * excess);
+    return scalarResult_ = b * (alpha + tov::kCubicR * T / kQ1 * excess);
 }
 
 TovStdPSRKb::TovStdPSRKb(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
@@ -159,7 +154,7 @@ void TovStdPSRKb::OnCompoundAdded(int index)
 {
     if (package_ == nullptr || bRow_ == kNotFound) return;
     const double Tc = package_->CompoundDoubleValue(index, tcRow_), Pc = package_->CompoundDoubleValue(index, pcRow_);
-    package_->SetCompoundDoubleValue(index, bRow_, kOmegaB * kR * Tc / Pc);
+    package_->SetCompoundDoubleValue(index, bRow_, kOmegaB * tov::kCubicR * Tc / Pc);
     Invalidate();
 }
 

@@ -9,12 +9,12 @@
 
 namespace {
 
-struct Row {
+struct ZudkevitchJoffeRow {
     const char* cas;
     double a0, a1, b0, b1;
 };
 
-const Row kRows[tov::kZudkevitchJoffeRows] = {
+const ZudkevitchJoffeRow kZudkevitchJoffeTable[tov::kZudkevitchJoffeRows] = {
     {"7727-37-9", 19.097, -0.037997, 0.0031779, 0.0},          // nitrogen
     {"74-82-8", 44.6484, -0.024969, 0.0033753, 0.0},           // methane
     {"124-38-9", 90.1752, 0.027338, 0.0033161, 6.7308e-06},    // carbon dioxide
@@ -23,22 +23,20 @@ const Row kRows[tov::kZudkevitchJoffeRows] = {
     {"74-98-6", 283.7306, -0.36773, 0.0076585, -8.4875e-06},   // propane
 };
 
-constexpr double kR = tov::kCubicR;
-
 }  // namespace
 
 namespace tov {
 
 double ZudkevitchJoffeA(int row, double T)
 {
-    const Row& r = kRows[row];
-    return kR * kR * (r.a0 + r.a1 * (T - 311.0));
+    const ZudkevitchJoffeRow& r = kZudkevitchJoffeTable[row];
+    return tov::kCubicR * tov::kCubicR * (r.a0 + r.a1 * (T - 311.0));
 }
 
 double ZudkevitchJoffeB(int row, double T)
 {
-    const Row& r = kRows[row];
-    return kR * (r.b0 + r.b1 * (T - 311.0));
+    const ZudkevitchJoffeRow& r = kZudkevitchJoffeTable[row];
+    return tov::kCubicR * (r.b0 + r.b1 * (T - 311.0));
 }
 
 void ResolveZudkevitchJoffeRows(const TOVPropertyPackage& package, std::vector<int>& rowOf)
@@ -47,7 +45,7 @@ void ResolveZudkevitchJoffeRows(const TOVPropertyPackage& package, std::vector<i
     rowOf.assign(static_cast<size_t>(n), -1);
     int index[kZudkevitchJoffeRows];
     TovCasnSlot slots[kZudkevitchJoffeRows];
-    for (int k = 0; k < kZudkevitchJoffeRows; ++k) slots[k] = {kRows[k].cas, &index[k]};
+    for (int k = 0; k < kZudkevitchJoffeRows; ++k) slots[k] = {kZudkevitchJoffeTable[k].cas, &index[k]};
     package.ResolveCompoundIndicesByCasn(std::span<const TovCasnSlot>(slots, kZudkevitchJoffeRows));
     for (int k = 0; k < kZudkevitchJoffeRows; ++k)
         if (index[k] >= 0 && index[k] < n) rowOf[static_cast<size_t>(index[k])] = k;

@@ -10,9 +10,8 @@ TOV_REGISTER_CLASS(KYRGasWaterMK2ZFactor, TOVProperty, TOVPropertyPackage, 0, 0)
 
 namespace {
 
-constexpr double kMissing = -12321.0;
-constexpr const char* kResultNames[KYRGasWaterMK2ZFactor::kResultCount] = {"Enthalpy", "Entropy", "Cp",
-                                                                            "Cv",       "dpdvt",   "dvdtp"};
+// The shared result names are indexed by this class's result enum.
+static_assert(KYRGasWaterMK2ZFactor::kResultCount == kGasWaterThermalResultCount);
 constexpr double kA = 0.0304538390487782;
 constexpr double kU = 0.065145989736269;
 constexpr double kC0 = 0.525351024961373;
@@ -106,7 +105,7 @@ void KYRGasWaterMK2ZFactor::Bind()
     if (bound_ != 0 || package_ == nullptr) return;
     mwRow_ = package_->FindCompoundDoublePropIndex("MolecularWeight");
     keys_ = GasWaterKeys();
-    for (const char* name : kResultNames)
+    for (const char* name : kGasWaterThermalResultNames)
         if (FindExtraResult(name) == kNotFound) AddExtraResult(name);
     bound_ = 1;
 }
@@ -124,7 +123,7 @@ double KYRGasWaterMK2ZFactor::CalculateScalar()
     const GasWaterMK2State s = GasWaterMK2Solve(Tr, Ppr);
     double r[kResultCount];
     if (!s.converged || !(s.Z > 0.0) || !(P > 0.0)) {
-        for (double& v : r) v = kMissing;
+        for (double& v : r) v = kUndefinedValue;
     } else {
         const GasWaterMK2Residual th = GasWaterMK2Thermal(s, T, Tr);
         const double V = s.Z * kGasConstant * T / P;

@@ -31,9 +31,8 @@ TOV_REGISTER_CLASS(KYRGasWaterMK2SpeedOfSound, TOVProperty, TOVPropertyPackage, 
 
 namespace {
 
-constexpr double kMissing = -12321.0;
-constexpr const char* kResultNames[KYRGasWaterThermal::kResultCount] = {"Enthalpy", "Entropy", "Cp",
-                                                                         "Cv",       "dpdvt",   "dvdtp"};
+// The shared result names are indexed by this class's result enum.
+static_assert(KYRGasWaterThermal::kResultCount == kGasWaterThermalResultCount);
 // Water's heat of vaporisation (DIPPR 106), kJ/kmol.
 constexpr DIPPR106Coeffs kWaterVaporisation{52053.1, -0.0425587, 1.39819, -1.86179, 0.739742, 647.13};
 
@@ -72,7 +71,7 @@ void KYRGasWaterThermal::Bind()
     tcRow_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");
     pcRow_ = package_->FindCompoundDoublePropIndex("CriticalPressure");
     omegaRow_ = package_->FindCompoundDoublePropIndex("AcentricFactor");
-    for (const char* name : kResultNames)
+    for (const char* name : kGasWaterThermalResultNames)
         if (FindExtraResult(name) == kNotFound) AddExtraResult(name);
     bound_ = 1;
 }
@@ -93,7 +92,7 @@ double KYRGasWaterThermal::CalculateScalar()
         // Clausius-Clapeyron pressure Ps of this H to the ideal gas at P:
         // S = H / T + R ln(P / Ps), ln Ps = ln Ps(anchor) - (1/R) int H / t^2 dt.
         static const double lnAnchorP = std::log(WaterVapourPressure(kAnchorT));
-        r[kEntropy] = P > 0.0 ? H / T + R * (std::log(P) - lnAnchorP) + VaporisationOverT2Integral(T) : kMissing;
+        r[kEntropy] = P > 0.0 ? H / T + R * (std::log(P) - lnAnchorP) + VaporisationOverT2Integral(T) : kUndefinedValue;
         r[kCp] = dH;
         r[kCv] = dH - R;
         const double E1 = BoundedExp(-0.0080666964 * T);
@@ -132,7 +131,7 @@ double KYRGasWaterThermal::CalculateScalar()
         r[kCv] = r[kCp] + T * r[kDVdT] * r[kDVdT] * r[kDPdV] + Rm;
     }
     for (int k = 0; k < kResultCount; ++k) SetExtraResultValue(k, r[k]);
-    return scalarResult_ = kMissing;
+    return scalarResult_ = kUndefinedValue;
 }
 
 KYRGasWaterThermalResult::KYRGasWaterThermalResult(TOVPropertyPackage* package, const std::string& name, int result,
@@ -150,10 +149,10 @@ void KYRGasWaterThermalResult::Bind()
 
 double KYRGasWaterThermalResult::Evaluate()
 {
-    if (thermal_ == nullptr) return kMissing;
+    if (thermal_ == nullptr) return kUndefinedValue;
     // The second generation has no liquid thermal model: rather than the
     // results of an earlier vapour, the liquid reads the missing marker.
-    if (family_.liquidMissing && package_->GetPhaseType() != 0) return kMissing;
+    if (family_.liquidMissing && package_->GetPhaseType() != 0) return kUndefinedValue;
     thermal_->CalculateScalar();
     return thermal_->GetExtraResult(result_);
 }
@@ -178,9 +177,9 @@ double KYRGasWaterIsothermalCompressibility::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
     TOVProperty* volume = package_->GetPropertyAt(volumeIndex_);
-    const double V = volume != nullptr ? volume->CalculateScalar() : kMissing;
+    const double V = volume != nullptr ? volume->CalculateScalar() : kUndefinedValue;
     const double dPdV = Evaluate();
-    if (V == kMissing || dPdV == kMissing || V * dPdV == 0.0) return scalarResult_ = kMissing;
+    if (V == kUndefinedValue || dPdV == kUndefinedValue || V * dPdV == 0.0) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = -1.0 / (V * dPdV);
 }
 
@@ -206,12 +205,12 @@ double KYRGasWaterSpeedOfSound::CalculateScalar()
     if (package_ == nullptr) return scalarResult_;
     const auto read = [this](int index) {
         TOVProperty* p = package_->GetPropertyAt(index);
-        return p != nullptr ? p->CalculateScalar() : kMissing;
+        return p != nullptr ? p->CalculateScalar() : kUndefinedValue;
     };
     const double Cp = read(cpIndex_), Cv = read(cvIndex_), MW = read(mwIndex_), V = read(volumeIndex_);
     const double dPdV = Evaluate();
     for (double v : {Cp, Cv, MW, V, dPdV})
-        if (v == kMissing) return scalarResult_ = kMissing;
+        if (v == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     const double c2 = -1000.0 * (Cp / Cv) * V * V * dPdV / MW;
-    return scalarResult_ = c2 >= 0.0 && std::isfinite(c2) ? std::sqrt(c2) : kMissing;
+    return scalarResult_ = c2 >= 0.0 && std::isfinite(c2) ? std::sqrt(c2) : kUndefinedValue;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/water/WaterAuxiliary.h"
 #include "properties/framework/CObjectFactory.h"
@@ -16,12 +17,6 @@ TOV_REGISTER_CLASS(KYRGasWaterThermalCond, TOVProperty, TOVPropertyPackage, 0, 0
 TOV_REGISTER_CLASS(KYRGasWaterMK2Viscosity, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterMK2SurfaceTension, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRGasWaterMK2ThermalCond, TOVProperty, TOVPropertyPackage, 0, 0);
-
-namespace {
-
-constexpr double kMissing = -12321.0;
-
-}  // namespace
 
 KYRGasWaterViscosity::KYRGasWaterViscosity(TOVPropertyPackage* package, const std::string& name)
     : GasWaterKeyedProperty(package, name)
@@ -45,10 +40,10 @@ double KYRGasWaterViscosity::CalculateScalar()
         return scalarResult_ = BoundedExp(5.866 * std::log(T) + 3703.6 / T - 52.843 - 5.879e-29 * SafePow(T, 10.0));
     TOVProperty* mwProperty = package_->GetPropertyAt(mwIndex_);
     TOVProperty* zProperty = package_->GetPropertyAt(zIndex_);
-    if (mwProperty == nullptr || zProperty == nullptr) return scalarResult_ = kMissing;
+    if (mwProperty == nullptr || zProperty == nullptr) return scalarResult_ = kUndefinedValue;
     const double MW = mwProperty->CalculateScalar();
     const double Z = zProperty->CalculateScalar();
-    if (MW == kMissing || Z == kMissing) return scalarResult_ = kMissing;
+    if (MW == kUndefinedValue || Z == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     const double TR = 1.8 * T;
     const double rho = (package_->GetPressure() / 6.894757) * MW / (Z * 10.73164 * TR) * 0.0161846;
     const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());

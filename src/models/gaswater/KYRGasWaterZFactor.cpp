@@ -14,7 +14,6 @@ TOV_REGISTER_CLASS(KYRGasWaterMK2Volume, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 constexpr double kAirMolecularWeight = 28.96256;
 constexpr double kStartSwitchTpr = 1.021705;
 
@@ -75,7 +74,7 @@ double GasPseudoCriticalPressure(double gravity, double yCO2, double yN2, double
 
 double DranchukAbouKassemZ(double Tpr, double Ppr)
 {
-    if (!(Tpr >= 0.26)) return kMissing;
+    if (!(Tpr >= 0.26)) return kUndefinedValue;
     const double t = 1.0 / Tpr;
     const double C1 = 0.3265 * Tpr - 1.07 + t * t * (-0.5339 + 0.01569 * t - 0.05165 * t * t);
     const double C2 = 0.5475 * Tpr - 0.7361 + 0.1844 * t;
@@ -102,16 +101,16 @@ double DranchukAbouKassemZ(double Tpr, double Ppr)
             step = (std::sqrt(std::fmax(dF * dF - 2.0 * F * d2F, 0.0)) - dF) / d2F;
             y += step;
         }
-        if (!converged) return kMissing;
+        if (!converged) return kUndefinedValue;
         if (dF * dF - 2.0 * F * d2F >= 0.0 || Tpr >= kStartSwitchTpr) return target / (y * Tpr);
     }
-    return kMissing;
+    return kUndefinedValue;
 }
 
 double GasWaterLiquidZ(double T, double P)
 {
     const double tau = 1.0 - T / 647.096;
-    if (!(tau > 0.0)) return kMissing;
+    if (!(tau > 0.0)) return kUndefinedValue;
     const double rhoS =
         322.0 * (1.0 + 1.99274064 * std::pow(tau, 0.33333333333333) + 1.09965342 * std::pow(tau, 0.66666666666667) -
                  0.510839303 * std::pow(tau, 1.66666666666667) - 1.75493479 * std::pow(tau, 5.33333333333333) -
@@ -182,7 +181,7 @@ double KYRGasWaterVolume::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
     TOVProperty* z = package_->GetPropertyAt(zIndex_);
-    const double Z = z != nullptr ? z->CalculateScalar() : kMissing;
-    if (Z == kMissing) return scalarResult_ = kMissing;
+    const double Z = z != nullptr ? z->CalculateScalar() : kUndefinedValue;
+    if (Z == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = Z * kGasConstant * package_->GetTemperature() / package_->GetPressure();
 }

@@ -8,6 +8,12 @@
 
 #include "properties/framework/TOVProperty.h"
 
+// Names of the results that the thermal and MK2 Z factor classes publish,
+// in the order of their Result enums.
+inline constexpr int kGasWaterThermalResultCount = 6;
+inline constexpr const char* kGasWaterThermalResultNames[kGasWaterThermalResultCount] = {
+    "Enthalpy", "Entropy", "Cp", "Cv", "dpdvt", "dvdtp"};
+
 // Positions of the key compounds (-12321 when absent).
 struct GasWaterKeys {
     int water = TOVProperty::kNotFound;

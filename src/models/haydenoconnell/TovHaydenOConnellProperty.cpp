@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/haydenoconnell/TovHaydenOConnellZFactor.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
@@ -27,8 +28,6 @@ TOV_REGISTER_CLASS(TovHaydenOConnellIsothermalCompressibility, TOVProperty, TOVP
 namespace {
 
 constexpr double kR = TovHaydenOConnellZFactor::kR;
-constexpr double kUnset = -12321.0;
-constexpr double kLnTiny = -87.49823353;  // ln 1e-38
 
 }  // namespace
 
@@ -79,7 +78,7 @@ TovHaydenOConnellZFactor* TovHaydenOConnellProperty::Z() const
 
 double TovHaydenOConnellProperty::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = kUnset;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (kind_ == kPhaseId) return scalarResult_ = 0.0;
     if (kind_ == kIsothermalCompressibility) return scalarResult_ = 1.0 / package_->GetPressure();
     if (kind_ <= kLnStdStateFug) return scalarResult_;
@@ -92,15 +91,15 @@ double TovHaydenOConnellProperty::CalculateScalar()
         TOVProperty* cp = package_->GetPropertyAt(cpIndex_);
         TOVProperty* cv = package_->GetPropertyAt(cvIndex_);
         if (v == nullptr || d == nullptr || mw == nullptr || cp == nullptr || cv == nullptr)
-            return scalarResult_ = kUnset;
+            return scalarResult_ = kUndefinedValue;
         return scalarResult_ = tov::SpeedOfSoundFromParts(cp->CalculateScalar(), cv->CalculateScalar(),
                                                           mw->CalculateScalar(), v->CalculateScalar(),
                                                           d->CalculateScalar());
     }
     TovHaydenOConnellZFactor* z = Z();
-    if (z == nullptr) return scalarResult_ = kUnset;
+    if (z == nullptr) return scalarResult_ = kUndefinedValue;
     const double Zv = z->CalculateScalar();
-    if (Zv == kUnset) return scalarResult_ = kUnset;
+    if (Zv == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     switch (kind_) {
     case kVolume:
         return scalarResult_ = Zv * kR * T / P;
@@ -118,7 +117,7 @@ double TovHaydenOConnellProperty::CalculateScalar()
         return scalarResult_ =
                    (kR / P + z->GetExtraResult(TovHaydenOConnellZFactor::kdBdT)) / (Zv * kR * T / P);
     default:
-        return scalarResult_ = kUnset;
+        return scalarResult_ = kUndefinedValue;
     }
 }
 
@@ -138,7 +137,7 @@ double* TovHaydenOConnellProperty::CalculateVector()
         const double lnP = package_->GetLnPressure();
         for (int i = 0; i < n; ++i)
             out[i] = kind_ == kLnFugCoef ? SmoothClamp(v[i], 145.0, 150.0)
-                                         : lnP + (x[i] <= 1e-38 ? kLnTiny : std::log(x[i])) + v[i];
+                                         : lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + v[i];
         return out;
     }
     if (static_cast<int>(saved_.size()) < n) return out;
@@ -148,12 +147,12 @@ double* TovHaydenOConnellProperty::CalculateVector()
     const double* x = package_->GetComposition();
     for (int i = 0; i < n; ++i) saved_[static_cast<size_t>(i)] = x[i];
     const double* v = sibling->CalculateVector();
-    for (int i = 0; i < n; ++i) mixture_[static_cast<size_t>(i)] = v != nullptr ? v[i] : kUnset;
+    for (int i = 0; i < n; ++i) mixture_[static_cast<size_t>(i)] = v != nullptr ? v[i] : kUndefinedValue;
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k < n; ++k) pure_[static_cast<size_t>(k)] = k == i ? 1.0 : 0.0;
         package_->SetComposition(pure_.data());
         const double* p = sibling->CalculateVector();
-        const double value = p != nullptr ? p[i] : kUnset;
+        const double value = p != nullptr ? p[i] : kUndefinedValue;
         out[i] = kind_ == kLnActCoef ? mixture_[static_cast<size_t>(i)] - value : value;
     }
     package_->SetComposition(saved_.data());

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
+#include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -10,8 +12,6 @@ TOV_REGISTER_CLASS(TovHaydenOConnellZFactor, TOVProperty, TOVPropertyPackage, 0,
 
 namespace {
 
-constexpr double kUnset = -12321.0;
-constexpr double kAbsent = 1e-38;
 constexpr const char* kRowNames[] = {"CriticalTemperature", "CriticalPressure", "CriticalVolume", "RadiusOfGyration",
                                      "DipoleMoment", "HaydenOConnell", "HONonPolarAcentric",
                                      "HOEnergyParameterNonPolar", "HOSizeParameterNonPolar", "HOEnergyParameter",
@@ -51,7 +51,7 @@ void TovHaydenOConnellZFactor::DeriveCompound(int k)
     const double w = 0.006026 * rd + 0.02096 * rd * rd - 0.001366 * rd * rd * rd;
     Store(k, kOmegaNP, w);
     double eta = Value(k, kEta);
-    if (!(eta > 0.0) || eta == kUnset) {
+    if (!(eta > 0.0) || eta == kUndefinedValue) {
         eta = 0.0;
         Store(k, kEta, 0.0);
     }
@@ -99,7 +99,7 @@ void TovHaydenOConnellZFactor::BuildPairs()
             if (i != j) {
                 eta = 0.0;
                 if (m != nullptr && m->GetMatrixCount() > 0) {
-                    if (m->GetValue(0, i, j) == kUnset) {
+                    if (m->GetValue(0, i, j) == kUndefinedValue) {
                         m->SetParameter(i, j, 0, 0.0, "Set to zero by default");
                         m->SetParameter(j, i, 0, 0.0, "Set to zero by default");
                     }
@@ -249,7 +249,7 @@ double TovHaydenOConnellZFactor::ChemicalTheory(double T, double P, const double
 
 double TovHaydenOConnellZFactor::CalculateScalar()
 {
-    if (package_ == nullptr || n_ == 0 || n_ != package_->GetCompoundCount()) return scalarResult_ = kUnset;
+    if (package_ == nullptr || n_ == 0 || n_ != package_->GetCompoundCount()) return scalarResult_ = kUndefinedValue;
     if (!RefreshStateStamps()) return scalarResult_;
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
@@ -280,7 +280,8 @@ double TovHaydenOConnellZFactor::CalculateScalar()
         hChem_ = ChemicalTheory(T, P, x);
         for (int i = 0; i < n; ++i) {
             const double zi = z_[static_cast<size_t>(i)];
-            lnPhi[i] = zi > kAbsent && x[i] > kAbsent ? std::log(zi / x[i]) + q * BF_[At(i, i)] : q * BF_[At(i, i)];
+            lnPhi[i] = zi > kAbsentFraction && x[i] > kAbsentFraction ? std::log(zi / x[i]) + q * BF_[At(i, i)]
+                                                                      : q * BF_[At(i, i)];
         }
     }
     const double Z = ratio_ * (1.0 + B_ * q);

@@ -1,6 +1,7 @@
 #pragma once
 // Older names of the gasification formation data and its evaluation, kept
 // for their callers; each forwards to models/gaswater/gasification.
+#include "foundation/Constants.h"
 #include "models/gaswater/gasification/FormationData.h"
 #include "models/gaswater/gasification/FormationProperties.h"
 
@@ -18,24 +19,20 @@ public:
     }
 };
 
-namespace gasification_detail {
-constexpr double kMissing = -12321.0;
-}
-
 inline double GasificationComponentEnthalpy(const FormationData& data, double T, int kind, int c)
 {
     const FormationComponent* comp = data.Component(c);
-    return comp != nullptr ? ComponentEnthalpy(T, kind, *comp) : gasification_detail::kMissing;
+    return comp != nullptr ? ComponentEnthalpy(T, kind, *comp) : kUndefinedValue;
 }
 inline double GasificationComponentEntropy(const FormationData& data, double T, int kind, int c)
 {
     const FormationComponent* comp = data.Component(c);
-    return comp != nullptr ? ComponentEntropy(T, kind, *comp) : gasification_detail::kMissing;
+    return comp != nullptr ? ComponentEntropy(T, kind, *comp) : kUndefinedValue;
 }
 inline double GasificationComponentCp(const FormationData& data, double T, int kind, int c)
 {
     const FormationComponent* comp = data.Component(c);
-    return comp != nullptr ? ComponentCp(T, kind, *comp) : gasification_detail::kMissing;
+    return comp != nullptr ? ComponentCp(T, kind, *comp) : kUndefinedValue;
 }
 inline double GasificationFormationEnthalpy(int c, double T, const FormationData& data)
 {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "compounds/KYRMolecularWeightCalculator.h"
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -15,7 +16,6 @@ TOV_REGISTER_CLASS(KYRRONClear, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRMONClear, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-constexpr double kMissing = -12321.0;
 // Molar mass of air, kg/kmol.
 constexpr double kAirMolarMass = 28.96256;
 }  // namespace
@@ -37,16 +37,16 @@ double KYRHeatingValue::Blend(const double* x, const double* v, int n, MissingRu
 {
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
-        const bool missing = v[i] == kMissing;
+        const bool missing = v[i] == kUndefinedValue;
         switch (rule) {
         case kMissingIsFatalAbove1e10:
             if (missing) {
-                if (x[i] > 1e-10) return kMissing;
+                if (x[i] > 1e-10) return kUndefinedValue;
                 continue;
             }
             break;
         case kMissingIsFatalAbove1e38:
-            if (missing && x[i] > 1e-38) return kMissing;
+            if (missing && x[i] > 1e-38) return kUndefinedValue;
             break;
         case kMissingIsSkipped:
             if (missing && x[i] > 1e-38) continue;
@@ -61,7 +61,7 @@ double KYRHeatingValue::CalculateScalar()
 {
     const double* v = CalculateVector();
     const double* x = owner_ != nullptr ? owner_->GetComposition() : nullptr;
-    if (owner_ == nullptr) return scalarResult_ = kMissing;
+    if (owner_ == nullptr) return scalarResult_ = kUndefinedValue;
     scalarResult_ = v != nullptr && x != nullptr ? Blend(x, v, Covered(), rule_) : 0.0;
     return scalarResult_;
 }
@@ -114,7 +114,7 @@ void KYRHighHeatingValue::Bind()
 
 double KYRHighHeatingValue::FromLowValue(double low, const std::string& formula, double molecularWeight)
 {
-    if (low == kMissing || std::fabs(low) <= 1e-38) return low;
+    if (low == kUndefinedValue || std::fabs(low) <= 1e-38) return low;
     if (formula == "H2O") return low;
     // Pseudo-components and the like: an estimate of the latent heat by MW.
     if (formula == "Unknown") return molecularWeight * 3135.91 + low + 37667.3;
@@ -133,7 +133,7 @@ double* KYRHighHeatingValue::CalculateVector()
     for (int i = 0; i < n; ++i)
         v[i] = FromLowValue(low[i], owner_->CompoundStringValue(formulaRow_, i),
                             owner_->CompoundDoubleValue(i, mwRow_));
-    for (int i = n; i < length; ++i) v[i] = kMissing;
+    for (int i = n; i < length; ++i) v[i] = kUndefinedValue;
     return v;
 }
 
@@ -158,7 +158,7 @@ void KYRWobbeIndex::Bind()
 double KYRWobbeIndex::FromHeatingValue(double heatingValue, double molecularWeight)
 {
     // A missing or non-positive MW has no specific gravity (the root would be NaN).
-    if (heatingValue == kMissing || !(molecularWeight > 0.0)) return kMissing;
+    if (heatingValue == kUndefinedValue || !(molecularWeight > 0.0)) return kUndefinedValue;
     return heatingValue / std::sqrt(molecularWeight / kAirMolarMass);
 }
 
@@ -171,7 +171,7 @@ double* KYRWobbeIndex::CalculateVector()
     const int n =
         hv != nullptr ? std::min({owner_->GetCompoundCount(), length, heatingValue_->GetCompoundArrayLength()}) : 0;
     for (int i = 0; i < n; ++i) w[i] = FromHeatingValue(hv[i], owner_->CompoundDoubleValue(i, mwRow_));
-    for (int i = n; i < length; ++i) w[i] = kMissing;
+    for (int i = n; i < length; ++i) w[i] = kUndefinedValue;
     return w;
 }
 

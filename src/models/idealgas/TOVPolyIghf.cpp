@@ -4,6 +4,7 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/WordTokenizer.h"
+#include "models/CoveredCompounds.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -19,11 +20,6 @@ const char* const kGibbsColumns[3] = {"IdealGasGibbsFreeEnergyOfFormationA", "Id
 
 // Above this the disulfur row is the reference state itself.
 constexpr double kDisulfurReferenceT = 900.0;
-
-int Covered(const TOVPropertyPackage* p, int length)
-{
-    return std::max(0, std::min({p->GetCompoundCount(), p->GetStateArrayLength(), length}));
-}
 
 }  // namespace
 
@@ -96,7 +92,7 @@ double* TOVPolyIghf::CalculateVector()
     }
     const double T = owner_->GetTemperature();
     const double* x = owner_->GetComposition();
-    const int covered = x != nullptr ? Covered(owner_, n) : 0;
+    const int covered = x != nullptr ? CoveredCompounds(owner_, n) : 0;
     for (int i = 0; i < n; ++i) {
         h[i] = i == carbonIndex_ ? CarbonEnthalpyOfFormation(T)
                                  : owner_->CompoundDoubleValue(i, columns_[0]) +
@@ -226,7 +222,7 @@ double* TOVPolyIggf::CalculateVector()
     const int n = std::min({owner_->GetCompoundCount(), GetCompoundArrayLength(), static_cast<int>(rows_.size())});
     const double T = owner_->GetTemperature();
     const double* x = owner_->GetComposition();
-    const int covered = x != nullptr ? Covered(owner_, n) : 0;
+    const int covered = x != nullptr ? CoveredCompounds(owner_, n) : 0;
     for (int i = 0; i < n; ++i) {
         const int row = rows_[static_cast<size_t>(i)];
         if (row == kNotFound)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/Constants.h"
 #include "models/gaswater/gasification/FormationProperties.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
@@ -18,8 +19,6 @@ TOV_REGISTER_CLASS(TovGasification2Iggf, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kMissing = -12321.0;
-constexpr double kR = 8.31439;
 constexpr double kLnAtm = 4.6183331725144;
 
 std::vector<int> FormationIndexes(const TOVPropertyPackage& package, int casRow,
@@ -54,19 +53,19 @@ double TovGasification2ThermalBase::CondensedDataValue(const FormationData& data
         if (const EnthalpyRange* r = SelectEnthalpyRange(3, T, c)) return EvaluateEnthalpyRange(T, *r);
         if (T > Tc)
             if (const EnthalpyRange* r = SelectEnthalpyRange(3, Tc, c)) return EvaluateEnthalpyRange(Tc, *r);
-        return kMissing;
+        return kUndefinedValue;
     }
     const auto value = [&](double t, int kind) {
         return kind_ == kEntropyKind ? ComponentEntropy(t, kind, c) : ComponentCp(t, kind, c);
     };
     double v = value(T, T <= tf_[static_cast<size_t>(i)] ? 2 : 1);
-    if (v == kMissing && T > Tc) v = value(T, 1);
+    if (v == kUndefinedValue && T > Tc) v = value(T, 1);
     return v;
 }
 
 double TovGasification2ThermalBase::CalculateScalar()
 {
-    if (owner_ == nullptr || nasa_ == nullptr) return scalarResult_ = kMissing;
+    if (owner_ == nullptr || nasa_ == nullptr) return scalarResult_ = kUndefinedValue;
     EnsureTables();
     const FormationData* data = Data();
     const double* ig = nasa_->CalculateVector();
@@ -89,12 +88,12 @@ double TovGasification2ThermalBase::CalculateScalar()
         } else {
             v = CondensedDataValue(*data, i, k, T);
         }
-        if (v == kMissing) v = ig[i];
+        if (v == kUndefinedValue) v = ig[i];
         sum += x[i] * v;
         if (x[i] > 1e-38) mixing += x[i] * std::log(x[i]);
     }
     // The entropy carries the ideal mixing and pressure terms in every phase.
-    if (kind_ == kEntropyKind) sum -= kR * (owner_->GetLnPressure() + mixing - kLnAtm);
+    if (kind_ == kEntropyKind) sum -= kGasConstant * (owner_->GetLnPressure() + mixing - kLnAtm);
     return scalarResult_ = sum;
 }
 

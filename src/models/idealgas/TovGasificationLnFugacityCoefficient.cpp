@@ -6,6 +6,7 @@
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/CoveredCompounds.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -19,19 +20,13 @@ namespace {
 // ln 101.325
 constexpr double kLnAtmosphere = 4.6183331725144;
 
-TOVProperty* RequirePartner(const TOVProperty& self, const TOVPropertyPackage& package, const char* partner)
+TOVProperty* RequireGasificationPartner(const TOVProperty& self, const TOVPropertyPackage& package, const char* partner)
 {
     TOVProperty* property = package.GetPropertyAt(package.GetPropertyIndex(partner));
     if (property == nullptr)
         throw KYRException("Property " + self.Name() + " needs the property " + std::string(partner) +
                            " in its package");
     return property;
-}
-
-int CoveredCompounds(const TOVProperty& property, const TOVPropertyPackage& package)
-{
-    return std::max(0, std::min({property.GetCompoundArrayLength(), package.GetCompoundCount(),
-                                 package.GetStateArrayLength()}));
 }
 
 }  // namespace
@@ -57,7 +52,7 @@ void TovGasificationLnFugacityCoefficient::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
     freezingRow_ = package_->FindCompoundDoublePropIndex("FreezingPoint");
-    vapourPressure_ = RequirePartner(*this, *package_, "TovLnAntoine5VapourPressure");
+    vapourPressure_ = RequireGasificationPartner(*this, *package_, "TovLnAntoine5VapourPressure");
     vapourPressure_->SetActive(0);
     bound_ = 1;
 }
@@ -68,7 +63,7 @@ double* TovGasificationLnFugacityCoefficient::CalculateVector()
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr || vapourPressure_ == nullptr) return out;
     const std::vector<double>& Tf = FreezingPoints();
-    const int n = std::min(CoveredCompounds(*this, *package_), static_cast<int>(Tf.size()));
+    const int n = std::min(CoveredCompounds(package_, GetCompoundArrayLength()), static_cast<int>(Tf.size()));
     if (package_->GetPhaseType() == 0) {
         std::fill(out, out + n, 0.0);
         return out;
@@ -94,7 +89,7 @@ double* TovGasificationLnFugacityCoefficient::CalculateVector()
 void TovGasification2LnFugacity::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    lnPhi_ = RequirePartner(*this, *package_, "TovGasificationLnFugacityCoefficient");
+    lnPhi_ = RequireGasificationPartner(*this, *package_, "TovGasificationLnFugacityCoefficient");
     bound_ = 1;
 }
 
@@ -105,7 +100,7 @@ double* TovGasification2LnFugacity::CalculateVector()
     const double* lnPhi = lnPhi_->CalculateVector();
     const double* x = package_->GetComposition();
     const int n = lnPhi != nullptr && x != nullptr
-                      ? std::min(CoveredCompounds(*this, *package_), lnPhi_->GetCompoundArrayLength())
+                      ? std::min(CoveredCompounds(package_, GetCompoundArrayLength()), lnPhi_->GetCompoundArrayLength())
                       : 0;
     const double lnP = package_->GetLnPressure();
     for (int i = 0; i < n; ++i) out[i] = SafeLog(x[i]) + lnPhi[i] + lnP;
@@ -117,7 +112,7 @@ double* TovGasification2LnFugacity::CalculateVector()
 void TovGasification2LnStdFugacity::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    lnPhi_ = RequirePartner(*this, *package_, "TovGasificationLnFugacityCoefficient");
+    lnPhi_ = RequireGasificationPartner(*this, *package_, "TovGasificationLnFugacityCoefficient");
     freezingRow_ = package_->FindCompoundDoublePropIndex("FreezingPoint");
     bound_ = 1;
 }
@@ -129,8 +124,8 @@ double* TovGasification2LnStdFugacity::CalculateVector()
     if (out == nullptr || lnPhi_ == nullptr) return out;
     const std::vector<double>& Tf = FreezingPoints();
     const double* lnPhi = lnPhi_->CalculateVector();
-    const int n = lnPhi != nullptr ? std::min({CoveredCompounds(*this, *package_), static_cast<int>(Tf.size()),
-                                               lnPhi_->GetCompoundArrayLength()})
+    const int n = lnPhi != nullptr ? std::min({CoveredCompounds(package_, GetCompoundArrayLength()),
+                                               static_cast<int>(Tf.size()), lnPhi_->GetCompoundArrayLength()})
                                    : 0;
     const double T = package_->GetTemperature();
     const double lnP = package_->GetLnPressure();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ObjPropVar.h"
@@ -23,11 +24,9 @@ TOV_REGISTER_CLASS(TovHeterogeneousdPdVt, TOVProperty, TOVPropertyPackage, 0, 0)
 
 namespace {
 
-constexpr double kMissing = -12321.0;
-
 // A partner the class cannot work without: the package is refused at set-up
 // rather than evaluated through a null object.
-TOVProperty* RequirePartner(const TOVProperty& self, const TOVPropertyPackage& package, int index,
+TOVProperty* RequireHeterogeneousPartner(const TOVProperty& self, const TOVPropertyPackage& package, int index,
                             const std::string& partner)
 {
     TOVProperty* property = package.GetPropertyAt(index);
@@ -38,7 +37,7 @@ TOVProperty* RequirePartner(const TOVProperty& self, const TOVPropertyPackage& p
 
 void FillMissing(double* out, int n)
 {
-    for (int i = 0; out != nullptr && i < n; ++i) out[i] = kMissing;
+    for (int i = 0; out != nullptr && i < n; ++i) out[i] = kUndefinedValue;
 }
 
 }  // namespace
@@ -54,13 +53,13 @@ double TovHeterogeneousScalar::CalculateScalar()
 {
     if (!RefreshStateStamps()) return scalarResult_;
     TOVProperty* link = CurrentLink();
-    return scalarResult_ = link != nullptr ? link->CalculateScalar() : kMissing;
+    return scalarResult_ = link != nullptr ? link->CalculateScalar() : kUndefinedValue;
 }
 
 double TovHeterogeneousVolume::CalculateScalarDT()
 {
     TOVProperty* link = CurrentLink();
-    return scalarDT_ = link != nullptr ? link->CalculateScalarDT() : kMissing;
+    return scalarDT_ = link != nullptr ? link->CalculateScalarDT() : kUndefinedValue;
 }
 
 double* TovHeterogeneousVector::CalculateVector()
@@ -91,18 +90,18 @@ void TovHeterogeneousdVdTp::Bind()
     if (bound_ != 0) return;
     if (package_ != nullptr) {
         volumeIndex_ = package_->GetPropertyIndex("TovHeterogeneousVolume");
-        volume_ = RequirePartner(*this, *package_, volumeIndex_, "TovHeterogeneousVolume");
+        volume_ = RequireHeterogeneousPartner(*this, *package_, volumeIndex_, "TovHeterogeneousVolume");
     }
     bound_ = 1;
 }
 
 double TovHeterogeneousdVdTp::CalculateScalar()
 {
-    if (volume_ == nullptr) return scalarResult_ = kMissing;
+    if (volume_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStateStamps()) return scalarResult_;
     const double V = volume_->CalculateScalar();
     const double D = volume_->CalculateScalarDT();
-    if (V == kMissing || D == kMissing || V == 0.0) return scalarResult_ = kMissing;
+    if (V == kUndefinedValue || D == kUndefinedValue || V == 0.0) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = D * (1.0 / V);
 }
 
@@ -111,9 +110,10 @@ void TovHeterogeneousLnActivityCoefficient::Bind()
     if (bound_ != 0) return;
     if (package_ != nullptr) {
         lnPhiIndex_ = package_->GetPropertyIndex("TovHeterogeneousLnFugacityCoefficient");
-        lnPhi_ = RequirePartner(*this, *package_, lnPhiIndex_, "TovHeterogeneousLnFugacityCoefficient");
+        lnPhi_ = RequireHeterogeneousPartner(*this, *package_, lnPhiIndex_, "TovHeterogeneousLnFugacityCoefficient");
         standardStateIndex_ = package_->GetStdPropertyIndex(kStdLnStandardStateFugacity);
-        standardState_ = RequirePartner(*this, *package_, standardStateIndex_, "TovLnStandardStateFugacity");
+        standardState_ =
+            RequireHeterogeneousPartner(*this, *package_, standardStateIndex_, "TovLnStandardStateFugacity");
     }
     bound_ = 1;
 }

@@ -6,6 +6,8 @@
 #include "foundation/BoundedExp.h"
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
+#include "models/CoveredCompounds.h"
+#include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -18,7 +20,6 @@ TOV_REGISTER_CLASS(TovIdealGasDimerLnStdStateFug, TOVProperty, TOVPropertyPackag
 
 namespace {
 
-constexpr double kAbsentFraction = 1e-38;
 // exp(-150): below it ln f is taken as -150.
 const double kSmallestFactor = std::exp(-150.0);
 
@@ -34,20 +35,13 @@ constexpr DimerConstants kZConstants[TovIdealGasDimerAcids::kAcidCount] = {
 constexpr DimerConstants kLnPhiConstants[TovIdealGasDimerAcids::kAcidCount] = {
     {7082.1, 21.63}, {7081.6, 21.475}, {7131.7, 21.434}};
 
-TOVProperty* RequirePartner(const TOVProperty& self, TOVPropertyPackage* package, const char* partner)
+TOVProperty* RequireDimerPartner(const TOVProperty& self, TOVPropertyPackage* package, const char* partner)
 {
     TOVProperty* property = package != nullptr ? package->GetPropertyByName(partner) : nullptr;
     if (property == nullptr)
         throw KYRException("Property " + self.Name() + " needs the property " + std::string(partner) +
                            " in its package");
     return property;
-}
-
-int CoveredCompounds(const TOVProperty& property, const TOVPropertyPackage* package)
-{
-    if (package == nullptr) return 0;
-    return std::max(0, std::min({property.GetCompoundArrayLength(), package->GetCompoundCount(),
-                                 package->GetStateArrayLength()}));
 }
 
 }  // namespace
@@ -142,7 +136,7 @@ double* TovIdealGasDimerLnFugCoef::CalculateVector()
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr) return out;
     if (!acidsCurrent_) RefreshAcids();
-    const int n = CoveredCompounds(*this, package_);
+    const int n = CoveredCompounds(package_, GetCompoundArrayLength());
     std::fill(out, out + n, 0.0);
     const double* x = package_->GetComposition();
     const double T = package_->GetTemperature();
@@ -163,7 +157,7 @@ double* TovIdealGasDimerLnFugCoef::CalculateVector()
 void TovIdealGasDimerLnFug::Bind()
 {
     if (bound_ != 0) return;
-    lnPhi_ = RequirePartner(*this, package_, "TovIdealGasDimerLnFugCoef");
+    lnPhi_ = RequireDimerPartner(*this, package_, "TovIdealGasDimerLnFugCoef");
     bound_ = 1;
 }
 
@@ -173,7 +167,7 @@ double* TovIdealGasDimerLnFug::CalculateVector()
     if (out == nullptr || lnPhi_ == nullptr || !RefreshStateStamps()) return out;
     const double* lnPhi = lnPhi_->CalculateVector();
     const double* x = package_->GetComposition();
-    const int n = std::min(CoveredCompounds(*this, package_), lnPhi_->GetCompoundArrayLength());
+    const int n = std::min(CoveredCompounds(package_, GetCompoundArrayLength()), lnPhi_->GetCompoundArrayLength());
     const double lnP = package_->GetLnPressure();
     for (int i = 0; lnPhi != nullptr && x != nullptr && i < n; ++i)
         out[i] = lnP + lnPhi[i] + (x[i] <= kAbsentFraction ? kLnAbsentFraction : std::log(x[i]));
@@ -192,7 +186,7 @@ TovIdealGasDimerPureCompoundProperty::TovIdealGasDimerPureCompoundProperty(TOVPr
 void TovIdealGasDimerPureCompoundProperty::Bind()
 {
     if (bound_ != 0) return;
-    partner_ = RequirePartner(*this, package_, partnerClass_);
+    partner_ = RequireDimerPartner(*this, package_, partnerClass_);
     SizeWork();
     bound_ = 1;
 }

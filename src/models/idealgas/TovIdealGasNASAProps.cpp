@@ -5,6 +5,7 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/KYRException.h"
+#include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -22,9 +23,6 @@ constexpr TovNASARecordText kBuiltinRecords[] = {
 
 constexpr double kR = tov::kIdealGasR;
 constexpr int kLineLength = 80;
-constexpr double kAbsentFraction = 1e-38;
-
-const char* const kResultNames[3] = {"IdealGasEnthalpy", "IdealGasEntropy", "IdealGasCp"};
 
 // Columns from .. to (1-based, inclusive) of line m (1-based) of a record
 // text; shorter where the text ends.
@@ -165,8 +163,9 @@ void TovIdealGasNASAProps::Bind()
     poly_->Bind();
     records_ = std::make_unique<TovNASARecordSet>();
     for (int k = 0; k < 3; ++k) {
-        const int at = FindExtraResult(kResultNames[k]);
-        results_[k] = at == kNotFound ? AddExtraResult(kResultNames[k]) : extraResults_[static_cast<size_t>(at)].get();
+        const char* name = TovIdealGasPolyProps::kNamedResultNames[k];
+        const int at = FindExtraResult(name);
+        results_[k] = at == kNotFound ? AddExtraResult(name) : extraResults_[static_cast<size_t>(at)].get();
     }
     owner_->SetEnthalpyBasis(1);
     owner_->InvalidateAllProperties();

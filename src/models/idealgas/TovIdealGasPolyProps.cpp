@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/CoveredCompounds.h"
+#include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -20,22 +22,9 @@ constexpr double kT0Sq = kT0 * kT0;
 constexpr double kT0Cube = kT0Sq * kT0;
 constexpr double kT0Four = kT0Cube * kT0;
 constexpr double kT0Five = kT0Four * kT0;
-// Mole fractions at or below this count as absent in x ln x.
-constexpr double kAbsentFraction = 1e-38;
-
 const char* const kColumnNames[TovIdealGasPolyProps::kColumnCount] = {
     "Poly5IdealGasCpA", "Poly5IdealGasCpB", "Poly5IdealGasCpC", "Poly5IdealGasCpD", "Poly5IdealGasCpE",
     "IdealGasEnthalpyOfFormation@298", "IdealGasGibbsFreeEnergyOfFormation@298"};
-
-const char* const kResultNames[TovIdealGasPolyProps::kNamedResultCount] = {"IdealGasEnthalpy", "IdealGasEntropy",
-                                                                           "IdealGasCp"};
-
-// Compounds the package's state arrays and the object's arrays both cover.
-int CoveredCompounds(const TOVPropertyPackage* p, size_t own)
-{
-    if (p == nullptr) return 0;
-    return std::max(0, std::min({p->GetCompoundCount(), p->GetStateArrayLength(), static_cast<int>(own)}));
-}
 
 }  // namespace
 
@@ -97,8 +86,9 @@ void TovIdealGasPolyProps::Bind()
         columns_[k] = owner_ != nullptr ? owner_->FindCompoundDoublePropIndex(kColumnNames[k]) : kNotFound;
     cachedT_ = -12321.0;
     for (int k = 0; k < kNamedResultCount; ++k) {
-        const int at = FindExtraResult(kResultNames[k]);
-        results_[k] = at == kNotFound ? AddExtraResult(kResultNames[k]) : extraResults_[static_cast<size_t>(at)].get();
+        const int at = FindExtraResult(kNamedResultNames[k]);
+        results_[k] =
+            at == kNotFound ? AddExtraResult(kNamedResultNames[k]) : extraResults_[static_cast<size_t>(at)].get();
     }
     lastBasis_ = owner_ != nullptr ? owner_->GetEnthalpyBasis() : 0;
     bound_ = 1;
@@ -151,7 +141,7 @@ bool TovIdealGasPolyProps::ResultCurrent(int i) const
 void TovIdealGasPolyProps::Evaluate()
 {
     const TOVPropertyPackage& p = *owner_;
-    const int n = CoveredCompounds(owner_, h_.size());
+    const int n = CoveredCompounds(owner_, static_cast<int>(h_.size()));
     const double T = p.GetTemperature();
     if (std::fabs(T - cachedT_) > p.GetTemperatureTolerance()) {
         const double lnT = p.GetLnTemperature();
@@ -349,7 +339,7 @@ double TovIdealGasPolyRxnOffset::CalculateScalar()
     if (owner_ == nullptr) return scalarResult_ = -12321.0;
     if (owner_->GetEnthalpyBasis() == 1) return scalarResult_ = 0.0;
     const double* x = owner_->GetComposition();
-    const int n = CoveredCompounds(owner_, offsets_.size());
+    const int n = CoveredCompounds(owner_, static_cast<int>(offsets_.size()));
     double sum = 0.0;
     for (int i = 0; x != nullptr && i < n; ++i) sum += x[i] * offsets_[static_cast<size_t>(i)];
     return scalarResult_ = sum;

@@ -43,6 +43,9 @@ public:
 class TovIdealGasPolyProps : public TovIdealGasCalculator {
 public:
     enum NamedResult : int { kEnthalpyResult, kEntropyResult, kCpResult, kNamedResultCount };
+    // Also the names of the results of the NASA calculator.
+    static constexpr const char* kNamedResultNames[kNamedResultCount] = {"IdealGasEnthalpy", "IdealGasEntropy",
+                                                                         "IdealGasCp"};
     enum ParameterColumn : int { kA, kB, kC, kD, kE, kHf298, kGf298, kColumnCount };
 
     TovIdealGasPolyProps(TOVPropertyPackage* package, const std::string& name);

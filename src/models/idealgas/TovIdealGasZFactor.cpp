@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/Constants.h"
+#include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -21,9 +22,6 @@ TOV_REGISTER_CLASS(TovIdealGasSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 
 TOV_REGISTER_CLASS(TovLnNoPoynting, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-
-constexpr double kR = kGasConstant;
-constexpr double kAbsentFraction = 1e-38;
 
 int CompoundCountOf(const TOVProperty& property, const TOVPropertyPackage* package)
 {
@@ -45,14 +43,14 @@ double TovIdealGasVolume::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_ = -12321.0;
     if (RefreshStamps(kDependsOnTemperature | kDependsOnPressure))
-        scalarResult_ = package_->GetTemperature() * kR / package_->GetPressure();
+        scalarResult_ = package_->GetTemperature() * kGasConstant / package_->GetPressure();
     return scalarResult_;
 }
 
 double TovIdealGasVolume::CalculateScalarDT()
 {
     if (package_ == nullptr) return scalarDT_ = -12321.0;
-    return scalarDT_ = kR / package_->GetPressure();
+    return scalarDT_ = kGasConstant / package_->GetPressure();
 }
 
 void TovIdealGasLnFugacity::Bind() { bound_ = 1; }
@@ -89,7 +87,7 @@ void TovIdealGasdPdVt::Bind() { bound_ = 1; }
 double TovIdealGasdPdVt::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_ = -12321.0;
-    const double RT = kR * package_->GetTemperature();
+    const double RT = kGasConstant * package_->GetTemperature();
     const double V = RT / package_->GetPressure();
     return scalarResult_ = -RT / V / V;
 }
@@ -129,9 +127,9 @@ double TovIdealGasSpeedOfSound::CalculateScalar()
     const double Cp = cpProperty->CalculateScalar();
     const double M = mwProperty->CalculateScalar();
     // gamma = Cp/(Cp - R) needs Cp above R; a molecular weight must be positive.
-    if (!(Cp > kR) || !(M > 0.0)) return scalarResult_ = -12321.0;
+    if (!(Cp > kGasConstant) || !(M > 0.0)) return scalarResult_ = -12321.0;
     const double T = package_->GetTemperature();
-    const double V = kR * T / package_->GetPressure();
-    const double e = V * V * (-1000.0 * Cp / (Cp - kR));
-    return scalarResult_ = std::sqrt(e / M * (-kR * T / (V * V)));
+    const double V = kGasConstant * T / package_->GetPressure();
+    const double e = V * V * (-1000.0 * Cp / (Cp - kGasConstant));
+    return scalarResult_ = std::sqrt(e / M * (-kGasConstant * T / (V * V)));
 }

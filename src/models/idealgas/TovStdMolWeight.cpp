@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "models/CoveredCompounds.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -9,14 +10,6 @@ TOV_REGISTER_CLASS(TovStdMolWeight, TOVProperty, TOVPropertyPackage, 0, 0);
 static CObjectFactory tovClassFactory_TovStdMolWeightVector(
     "TovStdMolWeightVector", &TovCreateRegisteredClass<TovStdMolWeight, TOVProperty, TOVPropertyPackage>, 0, 0, 1);
 TOV_REGISTER_CLASS(TovStdMassFraction, TOVProperty, TOVPropertyPackage, 0, 0);
-
-namespace {
-// Entries both the package state and the property's array hold.
-int Covered(const TOVPropertyPackage* p, int arrayLength)
-{
-    return std::max(0, std::min({p->GetCompoundCount(), p->GetStateArrayLength(), arrayLength}));
-}
-}  // namespace
 
 TovStdMolWeight::TovStdMolWeight(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
 
@@ -67,7 +60,7 @@ double TovStdMolWeight::CalculateScalar()
     const double* mw = values_.get();
     double sum = 0.0;
     if (x != nullptr && mw != nullptr && vectorValid_) {
-        const int n = Covered(owner_, GetCompoundArrayLength());
+        const int n = CoveredCompounds(owner_, GetCompoundArrayLength());
         for (int i = 0; i < n; ++i) sum += x[i] * mw[i];
     }
     return scalarResult_ = sum;
@@ -91,7 +84,7 @@ double* TovStdMassFraction::CalculateVector()
     double* w = values_.get();
     if (owner_ == nullptr || w == nullptr || !RefreshStamps(kDependsOnComposition)) return w;
     const double* x = owner_->GetComposition();
-    const int n = x != nullptr ? Covered(owner_, GetCompoundArrayLength()) : 0;
+    const int n = x != nullptr ? CoveredCompounds(owner_, GetCompoundArrayLength()) : 0;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) sum += w[i] = x[i] * owner_->CompoundDoubleValue(i, row_);
     for (int i = 0; i < n; ++i) w[i] = sum != 0.0 ? w[i] / sum : 0.0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/kalina/KYRKalinaZFactor.h"
 #include "models/referencefluids/Mixture.h"
 #include "properties/framework/CObjectFactory.h"
@@ -28,8 +29,6 @@ TOV_REGISTER_CLASS(KYRKalinaStableDensity, TOVProperty, TOVPropertyPackage, 0, 0
 namespace {
 
 constexpr double kR = KYRKalinaZFactor::kR;
-constexpr double kUnset = -12321.0;
-constexpr double kLnTiny = -87.49823353;  // ln 1e-38
 constexpr double kThreshold = KYRKalinaZFactor::kPairThreshold;
 
 // The Peng-Robinson class and the ideal-gas class (thermal kinds) a kind
@@ -122,10 +121,10 @@ double KYRKalinaProperty::PairValue(bool liquid, double T, double P, const doubl
         // kappa = -1/(V dP/dV) at constant T, 1/kPa as the Peng-Robinson class.
         const double V = f.VolumeAtTP(liquid, T, P, x);
         const double dPdV = f.dPdVtAtTP(liquid, T, P, x);
-        if (V == kUnset || dPdV == kUnset || V * dPdV == 0.0) return kUnset;
+        if (V == kUndefinedValue || dPdV == kUndefinedValue || V * dPdV == 0.0) return kUndefinedValue;
         return -1.0 / (V * dPdV);
     }
-    default: return kUnset;
+    default: return kUndefinedValue;
     }
 }
 
@@ -133,7 +132,7 @@ double KYRKalinaProperty::ScalarBlend()
 {
     KYRKalinaZFactor* z = Z();
     TOVProperty* pr = At(prIndex_);
-    if (z == nullptr || pr == nullptr) return kUnset;
+    if (z == nullptr || pr == nullptr) return kUndefinedValue;
     TOVProperty* ideal = At(idealIndex_);
     const bool thermal = kind_ == kEntropy || kind_ == kEnthalpy || kind_ == kCp || kind_ == kCv;
     auto other = [&] {
@@ -159,7 +158,7 @@ double KYRKalinaProperty::ScalarBlend()
     const double vPair =
         k > kThreshold ? PairValue(package_->GetPhaseType() == 1, package_->GetTemperature(), package_->GetPressure(), pair) : 0.0;
     package_->SetComposition(saved_.data());
-    if (vPair == kUnset) return other();
+    if (vPair == kUndefinedValue) return other();
     double v = (1.0 - k) * vOther + k * vPair;
     if (kind_ == kEntropy) {
         if (k > 0.0 && k < 1.0) v += kR * k * std::log(k);
@@ -170,17 +169,17 @@ double KYRKalinaProperty::ScalarBlend()
 
 double KYRKalinaProperty::CalculateScalar()
 {
-    if (package_ == nullptr) return kUnset;
+    if (package_ == nullptr) return kUndefinedValue;
     if (kind_ == kVolume) {
         KYRKalinaZFactor* z = Z();
-        if (z == nullptr) return scalarResult_ = kUnset;
+        if (z == nullptr) return scalarResult_ = kUndefinedValue;
         const double Zv = z->CalculateScalar();
         return scalarResult_ = Zv * kR * package_->GetTemperature() / package_->GetPressure();
     }
     if (kind_ == kStableDensity) {
         KYRKalinaZFactor* z = Z();
         TOVProperty* mw = At(idealIndex_);
-        if (z == nullptr || mw == nullptr) return scalarResult_ = kUnset;
+        if (z == nullptr || mw == nullptr) return scalarResult_ = kUndefinedValue;
         const int phase = package_->GetPhaseType();
         package_->SetPhaseType(5);
         const double M = mw->CalculateScalar();
@@ -200,7 +199,8 @@ double* KYRKalinaProperty::FugacityCoefficients()
     const int n = package_->GetCompoundCount();
     if (z == nullptr || pr == nullptr || values_ == nullptr) return values_.get();
     const double* base = pr->CalculateVector();
-    for (int i = 0; i < n && i < GetCompoundArrayLength(); ++i) values_[i] = base != nullptr ? base[i] : kUnset;
+    for (int i = 0; i < n && i < GetCompoundArrayLength(); ++i)
+        values_[i] = base != nullptr ? base[i] : kUndefinedValue;
     z->CalculateVector();
     const double k = z->GetExtraResult(KYRKalinaZFactor::kFraction);
     const double* pair = z->PairComposition();
@@ -212,8 +212,8 @@ double* KYRKalinaProperty::FugacityCoefficients()
     if (Zpair > 2.0) return values_.get();
     const double* lnphi = f.LnFugCoefAtTP(liquid, T, P, pair);
     double value[2] = {lnphi[0], lnphi[1]};
-    if (value[0] == kUnset) value[0] = liquid ? AmmoniaLiquidEstimate(T, P) : 0.0;
-    if (value[1] == kUnset) value[1] = liquid ? WaterLiquidEstimate(T, P) : 0.0;
+    if (value[0] == kUndefinedValue) value[0] = liquid ? AmmoniaLiquidEstimate(T, P) : 0.0;
+    if (value[1] == kUndefinedValue) value[1] = liquid ? WaterLiquidEstimate(T, P) : 0.0;
     const int index[2] = {z->AmmoniaIndex(), z->WaterIndex()};
     for (int c = 0; c < 2; ++c) {
         const int i = index[c];
@@ -257,7 +257,8 @@ double* KYRKalinaProperty::CalculateVector()
         const double* lnphi = inner->CalculateVector();
         const double* x = package_->GetComposition();
         const double lnP = std::log(package_->GetPressure());
-        for (int i = 0; i < n && i < GetCompoundArrayLength(); ++i) values_[i] = lnP + (x[i] <= 1e-38 ? kLnTiny : std::log(x[i])) + lnphi[i];
+        for (int i = 0; i < n && i < GetCompoundArrayLength(); ++i)
+            values_[i] = lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnphi[i];
         return values_.get();
     }
     case kLnActCoef:

@@ -2,16 +2,14 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/ModelConstants.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
 namespace {
 
-constexpr double kUnset = -12321.0;
-constexpr double kAbsent = 1e-38;
 constexpr double kMixThreshold = 1e-12;
-constexpr double kSmallFloor = 7.175095973164411e-66;  // e^-150
-constexpr double kLargeCap = 1.3937095806663797e65;    // e^150
 
 // The defaults of these pairs store the complement of the factor that
 // multiplies sqrt(Tc_i Tc_j) (0.05 for CO2, 0 for H2S ...), so the core
@@ -41,10 +39,10 @@ void LeeKeslerCore::AddComponent(const std::string& cas, double Tc, double Pc, d
     count_ = static_cast<int>(components_.size());
     const size_t n = components_.size();
     for (int r = 0; r < 2; ++r) {
-        lnF_[r].assign(n, kUnset);
-        lnPhi_[r].assign(n, kUnset);
-        lnGamma_[r].assign(n, kUnset);
-        lnStd_[r].assign(n, kUnset);
+        lnF_[r].assign(n, kUndefinedValue);
+        lnPhi_[r].assign(n, kUndefinedValue);
+        lnGamma_[r].assign(n, kUndefinedValue);
+        lnStd_[r].assign(n, kUndefinedValue);
     }
     unit_.assign(n, 0.0);
     work_.assign(n, 0.0);
@@ -80,8 +78,8 @@ void LeeKeslerCore::BuildPairMatrices()
 void LeeKeslerCore::ComputePseudoCriticals(const double* x, double T)
 {
     if (!pairsValid_) BuildPairMatrices();
-    const double lnT = T < kSmallFloor ? -150.0 : std::log(T);
-    const double invT = std::fabs(T) <= kSmallFloor ? (T < 0.0 ? -kLargeCap : kLargeCap) : 1.0 / T;
+    const double lnT = T < kTinyNumber ? -150.0 : std::log(T);
+    const double invT = std::fabs(T) <= kTinyNumber ? (T < 0.0 ? -kHugeNumber : kHugeNumber) : 1.0 / T;
     const bool linear = std::fabs(eta_ - 1.0) < 1e-9;
     for (int i = 0; i < n_; ++i)
         for (int j = 0; j < n_; ++j) {
@@ -129,44 +127,44 @@ bool LeeKeslerCore::Prepare(const double* x, double T, double P, int r)
 
 double LeeKeslerCore::ZFactor(const double* x, double T, double P, int r)
 {
-    if (!Prepare(x, T, P, r)) return kUnset;
+    if (!Prepare(x, T, P, r)) return kUndefinedValue;
     return Mix(simple_.Result(r).Z, reference_.Result(r).Z);
 }
 
 double LeeKeslerCore::MolarVolume(const double* x, double T, double P, int r)
 {
-    if (!Prepare(x, T, P, r)) return kUnset;
+    if (!Prepare(x, T, P, r)) return kUndefinedValue;
     return Mix(simple_.Result(r).Z, reference_.Result(r).Z) * kR * T / P;
 }
 
 double LeeKeslerCore::ResidualEnthalpy(const double* x, double T, double P, int r)
 {
-    if (!Prepare(x, T, P, r)) return kUnset;
+    if (!Prepare(x, T, P, r)) return kUndefinedValue;
     return -Mix(simple_.Result(r).hdep, reference_.Result(r).hdep) * kR * TcM_;
 }
 
 double LeeKeslerCore::ResidualEntropy(const double* x, double T, double P, int r)
 {
-    if (!Prepare(x, T, P, r)) return kUnset;
+    if (!Prepare(x, T, P, r)) return kUndefinedValue;
     return -Mix(simple_.Result(r).sdep, reference_.Result(r).sdep) * kR;
 }
 
 double LeeKeslerCore::ResidualCp(const double* x, double T, double P, int r)
 {
-    if (!Prepare(x, T, P, r)) return kUnset;
+    if (!Prepare(x, T, P, r)) return kUndefinedValue;
     return Mix(simple_.Result(r).cpd, reference_.Result(r).cpd) * kR;
 }
 
 double LeeKeslerCore::ResidualCv(const double* x, double T, double P, int r)
 {
-    if (!Prepare(x, T, P, r)) return kUnset;
+    if (!Prepare(x, T, P, r)) return kUndefinedValue;
     return Mix(simple_.Result(r).cvt, reference_.Result(r).cvt) * kR;
 }
 
 double LeeKeslerCore::MolarVolumeDT(const double* x, double T, double P, int r)
 {
     const double V1 = MolarVolume(x, T + 0.001, P, r);
-    if (V1 == kUnset) return kUnset;
+    if (V1 == kUndefinedValue) return kUndefinedValue;
     const double V0 = MolarVolume(x, T, P, r);
     return (V1 - V0) / 0.001;
 }
@@ -195,7 +193,7 @@ void LeeKeslerCore::ComputeLnPhi(const double* x, double T, double P, int r, dou
         rowM_[static_cast<size_t>(k)] = sm;
     }
     for (int j = 0; j < n; ++j) {
-        if (x[j] < kAbsent) {
+        if (x[j] < kAbsentFraction) {
             out[j] = 0.0;
             continue;
         }
@@ -259,6 +257,6 @@ const double* LeeKeslerCore::LnFugacities(const double* x, double T, double P, i
     double* out = lnF_[r].data();
     ComputeLnPhi(x, T, P, r, out);
     const double lnP = std::log(P);
-    for (int i = 0; i < count_; ++i) out[i] = x[i] > kAbsent ? std::log(x[i]) + out[i] + lnP : 0.0;
+    for (int i = 0; i < count_; ++i) out[i] = x[i] > kAbsentFraction ? std::log(x[i]) + out[i] + lnP : 0.0;
     return out;
 }

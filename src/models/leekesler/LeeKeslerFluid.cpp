@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ constexpr double kFluidConstants[2][12] = {
 // The reduced volume that solves each fluid's equation at Tr = Pr = 1.
 constexpr double kCriticalReducedVolume[2] = {0.291848738105011, 0.260475838885646};
 
-constexpr double kSmallFloor = 7.175095973164411e-66;  // e^-150
-constexpr double kLargeCap = 1.3937095806663797e65;    // e^150
-
-double FloorLn(double x) { return x < kSmallFloor ? -150.0 : std::log(x); }
+double FloorLn(double x) { return x < kTinyNumber ? -150.0 : std::log(x); }
 
 }  // namespace
 
@@ -80,7 +78,7 @@ LeeKeslerFluid::Trial LeeKeslerFluid::RunTrial(double Tr, double Pr, double rho)
         if (!std::isfinite(rho)) break;
     }
     trial.success = converged && k < 50;
-    trial.Vr = std::fabs(rho) > kSmallFloor ? 1.0 / rho : (rho <= 0.0 ? -kLargeCap : kLargeCap);
+    trial.Vr = std::fabs(rho) > kTinyNumber ? 1.0 / rho : (rho <= 0.0 ? -kHugeNumber : kHugeNumber);
     trial.F2 = F * F;
     return trial;
 }

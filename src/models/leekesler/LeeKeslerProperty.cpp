@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "compounds/ChemicalFamilies.h"
+#include "foundation/Constants.h"
 #include "foundation/SafeDivide.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
@@ -47,14 +48,6 @@ TOV_REGISTER_CLASS(KYRLKPStableDensity, TOVProperty, TOVPropertyPackage, 0, 0);
 
 const LeeKeslerRules kLeeKeslerRules = {"KYRLKZFactor", 1.0, 1e-5, 1e-5, true, 1e-5, false, true, false};
 const LeeKeslerRules kLeeKeslerPlockerRules = {"KYRLKPZFactor", 0.25, 1e-6, 1e-6, false, 1e-4, true, false, true};
-
-namespace {
-
-constexpr double kUnset = -12321.0;
-constexpr double kSmallFloor = 7.175095973164411e-66;  // e^-150
-constexpr double kLargeCap = 1.3937095806663797e65;    // e^150
-
-}  // namespace
 
 // --- Z factor -----------------------------------------------------------------
 
@@ -122,7 +115,7 @@ void LeeKeslerZFactor::FillDefaultPairs()
                 continue;
             }
             // Only a pair never set takes a default; a stored 0 stays.
-            if (m->GetValue(0, i, j) != kUnset) continue;
+            if (m->GetValue(0, i, j) != kUndefinedValue) continue;
             if (rules_.plockerDefaults) {
                 FillPlockerPair(i, j);
                 continue;
@@ -204,7 +197,7 @@ LeeKeslerCore* LeeKeslerZFactor::EnsureCore()
 double LeeKeslerZFactor::CalculateScalar()
 {
     LeeKeslerCore* core = EnsureCore();
-    if (core == nullptr) return scalarResult_ = kUnset;
+    if (core == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStateStamps()) return scalarResult_;
     return scalarResult_ = core->ZFactor(package_->GetComposition(), package_->GetTemperature(),
                                          package_->GetPressure(), package_->GetPhaseType());
@@ -246,7 +239,7 @@ double LeeKeslerProperty::CalculateScalar()
     const bool uncached = kind_ == kIsothermalCompressibility && !rules_.compressibilityCached;
     if (!RefreshStateStamps() && !uncached) return scalarResult_;
     LeeKeslerCore* core = Core();
-    return scalarResult_ = core != nullptr ? Compute(*core) : kUnset;
+    return scalarResult_ = core != nullptr ? Compute(*core) : kUndefinedValue;
 }
 
 double LeeKeslerProperty::Compute(LeeKeslerCore& core)
@@ -255,7 +248,7 @@ double LeeKeslerProperty::Compute(LeeKeslerCore& core)
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     const int r = package_->GetPhaseType();
-    if (r != 0 && r != 1) return kUnset;
+    if (r != 0 && r != 1) return kUndefinedValue;
     switch (kind_) {
     case kVolume:
         return core.MolarVolume(x, T, P, r);
@@ -284,15 +277,15 @@ double LeeKeslerProperty::Compute(LeeKeslerCore& core)
         const double V1 = core.MolarVolume(x, T, P + dP, r);
         if (rules_.compressibilityCached) return -((V1 - V0) / dP) / ((V0 + V1) / 2.0);
         const double w = (V0 + V1) / 2.0 * dP;
-        if (std::fabs(w) > kSmallFloor) return -(V1 - V0) / w;
-        const double guarded = -(V1 - V0) * kLargeCap;
+        if (std::fabs(w) > kTinyNumber) return -(V1 - V0) / w;
+        const double guarded = -(V1 - V0) * kHugeNumber;
         return w < 0.0 ? -guarded : guarded;
     }
     case kSpeedOfSound: {
         TOVProperty* mw = package_->GetPropertyAt(mwIndex_);
         TOVProperty* cp = package_->GetPropertyAt(cpIndex_);
         TOVProperty* cv = package_->GetPropertyAt(cvIndex_);
-        if (mw == nullptr || cp == nullptr || cv == nullptr) return kUnset;
+        if (mw == nullptr || cp == nullptr || cv == nullptr) return kUndefinedValue;
         const double M = mw->CalculateScalar();
         const double Cp = cp->CalculateScalar();
         const double Cv = cv->CalculateScalar();
@@ -303,7 +296,7 @@ double LeeKeslerProperty::Compute(LeeKeslerCore& core)
         return tov::SpeedOfSoundFromParts(Cp, Cv, M, V, dP / (V1 - V0));
     }
     default:
-        return kUnset;
+        return kUndefinedValue;
     }
 }
 
@@ -340,7 +333,7 @@ double* LeeKeslerProperty::CalculateVector()
     }
     for (int i = 0; i < n; ++i) {
         if (v == nullptr)
-            out[i] = kUnset;
+            out[i] = kUndefinedValue;
         else
             out[i] = kind_ == kLnFugCoef ? SmoothClamp(v[i], 145.0, 150.0) : v[i];
     }

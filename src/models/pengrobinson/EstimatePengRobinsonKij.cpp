@@ -18,8 +18,6 @@ double WatsonK(double boilingPoint, double density)
     return std::cbrt(1.8 * boilingPoint) / SpecificGravity(density);
 }
 
-bool Either(const std::string& a, const std::string& b, const std::string& cas) { return a == cas || b == cas; }
-
 int FamilyIndexOrNone(const std::string& family)
 {
     if (family.empty() || family == "Unknown") return -1;
@@ -179,20 +177,21 @@ double EstimateKijWonBaltatuWalker(const std::string& familyI, const std::string
     const double X = TbR * TbR / SG;
     const double Y = api * api + 1.0;
     double k;
-    if (Either(casI, casJ, GetKnownCompoundCAS(5))) {
+    if (tov::PairHasCas(casI, casJ, GetKnownCompoundCAS(5))) {
         k = 0.0883 - 2.06e-8 * X - 4e-14 * X * X + 2.252 / Y;
         if (k < 0.027) {
             k = 0.027;
             method += " kij set to 0.027 - Limiting Value for H2S / C16";
         }
-    } else if (Either(casI, casJ, GetKnownCompoundCAS(25))) {
+    } else if (tov::PairHasCas(casI, casJ, GetKnownCompoundCAS(25))) {
         k = 0.059 + 4.5e-8 * X - 9.27e-14 * X * X - 43.18 / Y;
         if (k < -0.01) {
             k = -0.01;
             method += " kij set to -0.01 - Limiting Value for MethylMercaptan / nC10 (KYR)";
         }
-    } else if (Either(casI, casJ, "75-08-1") || Either(casI, casJ, "75-33-2") || Either(casI, casJ, "107-03-9") ||
-               Either(casI, casJ, "75-66-1") || Either(casI, casJ, "75-18-3")) {
+    } else if (tov::PairHasCas(casI, casJ, "75-08-1") || tov::PairHasCas(casI, casJ, "75-33-2") ||
+               tov::PairHasCas(casI, casJ, "107-03-9") || tov::PairHasCas(casI, casJ, "75-66-1") ||
+               tov::PairHasCas(casI, casJ, "75-18-3")) {
         const double ratio = 2.0 * SafePow(criticalTI * criticalTJ, 0.5) / (criticalTI + criticalTJ);
         k = 1.0 - SafePow(ratio, 5.67617385);
     } else {
@@ -220,7 +219,7 @@ bool EstimateOneHydrocarbonKij(const std::string& familyI, const std::string& fa
     const double M = hcI ? molecularWeightI : molecularWeightJ;
     const bool aromatic = tov::IsAromaticFamily(familyI) || tov::IsAromaticFamily(familyJ);
     const bool naphthene = tov::IsNaphtheneFamily(familyI) || tov::IsNaphtheneFamily(familyJ);
-    auto has = [&](const std::string& cas) { return Either(casI, casJ, cas); };
+    auto has = [&](const std::string& cas) { return tov::PairHasCas(casI, casJ, cas); };
     auto nat = [&] {
         return EstimateKijNishiumiAraiTakeuchi(familyI, familyJ, casI, casJ, method, molecularWeightI,
                                                molecularWeightJ, criticalVolumeI, criticalVolumeJ, acentricI,
@@ -298,7 +297,7 @@ void EstimatePengRobinsonKij(const std::string& familyI, const std::string& fami
     const double hcDensity = hcI ? densityI : densityJ;
     const double hcBoiling = hcI ? boilingPointI : boilingPointJ;
     const double M = hcI ? molecularWeightI : molecularWeightJ;
-    auto has = [&](const std::string& cas) { return Either(casI, casJ, cas); };
+    auto has = [&](const std::string& cas) { return tov::PairHasCas(casI, casJ, cas); };
     if (has("75-08-1")) {
         k0 = M > 170.33484 ? -0.0096 : 0.0396074 + 0.000162795 * M - 2.65177e-6 * M * M;
         method = "Halvorn Group Estimation Method for Ethyl Mercaptan / Hydrocarbon systems";

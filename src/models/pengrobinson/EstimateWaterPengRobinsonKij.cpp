@@ -7,12 +7,6 @@
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/PropertyServices.h"
 
-namespace {
-
-bool Either(const std::string& a, const std::string& b, const std::string& cas) { return a == cas || b == cas; }
-
-}  // namespace
-
 void EstimateWaterPengRobinsonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
                                   const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
                                   double densityI, double densityJ, double boilingPointI, double boilingPointJ,
@@ -27,7 +21,7 @@ void EstimateWaterPengRobinsonKij(const std::string& familyI, const std::string&
         k0 = EstimateKijGao(criticalTI, criticalTJ, method);
         return;
     }
-    const auto is = [&](const std::string& cas) { return Either(casI, casJ, cas); };
+    const auto is = [&](const std::string& cas) { return tov::PairHasCas(casI, casJ, cas); };
     if (is("124-38-9") && is("56-81-5")) {
         k0 = 0.645002;
         k1 = -109.494;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -11,7 +12,6 @@ TOV_REGISTER_CLASS(KYRNRTLHV, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kUndefined = -12321.0;
 const char* const kZeroDefault = "Set To Zero by Default";
 
 struct AcetonitrileEstimate {
@@ -74,7 +74,7 @@ double KYRNRTLHV::Pane(int k, int i, int j) const
     if (m == nullptr || k >= m->GetMatrixCount() || i >= m->GetCompoundCount() || j >= m->GetCompoundCount())
         return 0.0;
     const double v = m->GetValue(k, i, j);
-    return v == kUndefined ? 0.0 : v;
+    return v == kUndefinedValue ? 0.0 : v;
 }
 
 void KYRNRTLHV::EstimateAcetonitrilePairs()
@@ -88,7 +88,7 @@ void KYRNRTLHV::EstimateAcetonitrilePairs()
     if (d == kNotFound) return;
     const int panes = std::min(m->GetMatrixCount(), 4);
     for (int i = 0; i < n; ++i) {
-        if (i == d || m->GetValue(1, d, i) != kUndefined) continue;
+        if (i == d || m->GetValue(1, d, i) != kUndefinedValue) continue;
         const AcetonitrileEstimate* e =
             familyRow_ != kNotFound ? EstimateFor(package_->CompoundStringValue(familyRow_, i)) : nullptr;
         if (e == nullptr) continue;
@@ -111,7 +111,7 @@ void KYRNRTLHV::OnCompoundAdded(int index)
         for (int k = 0; k < m->GetMatrixCount(); ++k)
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j)
-                    if (m->GetValue(k, i, j) == kUndefined) {
+                    if (m->GetValue(k, i, j) == kUndefinedValue) {
                         m->SetParameter(i, j, k, 0.0, kZeroDefault);
                         m->SetParameter(j, i, k, 0.0, kZeroDefault);
                     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "foundation/Constants.h"
 #include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicLnFugCoef.h"
@@ -31,10 +32,7 @@ TOV_REGISTER_CLASS(KYRPengRobinsonHVdVdTp, TOVProperty, TOVPropertyPackage, 0, 0
 
 namespace {
 
-using Z = KYRPengRobinsonHVZFactor;
-constexpr double kR = kGasConstant;
-constexpr double kMissing = -12321.0;
-constexpr int kPengRobinsonModelCode = 3;
+using HVZ = KYRPengRobinsonHVZFactor;
 
 KYRPengRobinsonHVZFactor* BindZ(TOVPropertyPackage* p)
 {
@@ -44,7 +42,7 @@ KYRPengRobinsonHVZFactor* BindZ(TOVPropertyPackage* p)
 
 void Mark(double* v, int n)
 {
-    if (v != nullptr) std::fill_n(v, n, kMissing);
+    if (v != nullptr) std::fill_n(v, n, kUndefinedValue);
 }
 
 }  // namespace
@@ -69,16 +67,16 @@ double* KYRPengRobinsonHVLnFugCoef::CalculateVector()
     if (!RefreshStateStamps()) return out;
     const double Zv = zFactor_->CalculateScalar();
     SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double b = zFactor_->GetExtraResult(Z::kBMix);
-    const double B = zFactor_->GetExtraResult(Z::kBStar);
-    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSMix));
-    const auto* g = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSqrtAlpha));
+    const double b = zFactor_->GetExtraResult(HVZ::kBMix);
+    const double B = zFactor_->GetExtraResult(HVZ::kBStar);
+    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(HVZ::kSMix));
+    const auto* g = static_cast<const double*>(zFactor_->GetExtraResultData(HVZ::kSqrtAlpha));
     if (lng == nullptr || g == nullptr) return out;
     const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
     const double sqrt2 = std::sqrt(2.0), sqrt8 = std::sqrt(8.0);
     const double L = std::log((Zv + (1.0 + sqrt2) * B) / (Zv + (1.0 - sqrt2) * B));
     const double G = std::log(Zv - B);
-    const double RT = kR * package_->GetTemperature();
+    const double RT = kGasConstant * package_->GetTemperature();
     const double k = tov::HuronVidalK();
     const double e = tov::LnPhiClampThreshold();
     const double f = tov::LnPhiClampLimit();
@@ -129,17 +127,17 @@ void KYRPengRobinsonHVLnFugCoef::CalculateFugacityDerivatives(double P, double T
     const double* x = package_->GetComposition();
     const double N = package_->GetCompositionSum();
     const double Zv = zFactor_->CalculateScalar();
-    const double RT = kR * package_->GetTemperature();
+    const double RT = kGasConstant * package_->GetTemperature();
     const double V = Zv * N * RT / P;
     const double beta = V / (N * RT);
-    double zV = kMissing, dZdTv = kMissing, dZdV = kMissing;
+    double zV = kUndefinedValue, dZdTv = kUndefinedValue, dZdV = kUndefinedValue;
     int phase = 0;
-    std::fill(lnf_.begin(), lnf_.end(), kMissing);
-    std::fill(dlnfdV_.begin(), dlnfdV_.end(), kMissing);
+    std::fill(lnf_.begin(), lnf_.end(), kUndefinedValue);
+    std::fill(dlnfdV_.begin(), dlnfdV_.end(), kUndefinedValue);
     lnFug_->CalculateLnFugDerivatives(x, V, package_->GetTemperature(), nullptr, phaseType, &phase, mode, &zV, &dZdTv,
                                       &dZdV, dZdn_.data(), lnf_.data(), dlnfdT_.data(), dlnfdV_.data(),
                                       compositionDerivativesOut != nullptr ? rowPointers_.data() : nullptr);
-    if (dZdV == kMissing) {
+    if (dZdV == kUndefinedValue) {
         // No valid state: every output asked for carries the marker.
         Mark(dPOut, n);
         Mark(dTOut, n);
@@ -148,7 +146,7 @@ void KYRPengRobinsonHVLnFugCoef::CalculateFugacityDerivatives(double P, double T
         if (compositionDerivativesOut != nullptr)
             for (int i = 0; i < n; ++i) Mark(compositionDerivativesOut[i], n);
         for (double* s : {zOut, dZdTOut, dZdPOut})
-            if (s != nullptr) *s = kMissing;
+            if (s != nullptr) *s = kUndefinedValue;
         return;
     }
     const double Pv = package_->GetPressure();
@@ -210,7 +208,7 @@ double* KYRPengRobinsonHVLnFug::CalculateVector()
 
 bool KYRPengRobinsonHVLnFug::EnsureWorkspace(int n)
 {
-    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, kPengRobinsonModelCode,
+    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, tov::kPengRobinsonModelCode,
                                      {&a_, &b_, &h_, &psi_, &dadT_, &dDaTdN_}, {&gammaX_, &dPsidN_, &dN_});
 }
 
@@ -226,7 +224,7 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
     const size_t sz = static_cast<size_t>(n);
     const auto markAll = [&] {
         for (double* s : {covolumeOut, zOut, dZdTOut, dZdVOut})
-            if (s != nullptr) *s = kMissing;
+            if (s != nullptr) *s = kUndefinedValue;
         Mark(dZdnOut, n);
         Mark(lnFugOut, n);
         Mark(dLnFugdTOut, n);
@@ -239,10 +237,10 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
     package_->SetPhaseType(phaseTypeHint);
     if (configuration == 0 || configuration == 2) package_->SetActiveConfiguration(configuration);
     zFactor_->CalculateMixtureParameters();
-    const double a = zFactor_->GetExtraResult(Z::kAMix);
-    const double b = zFactor_->GetExtraResult(Z::kBMix);
-    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSMix));
-    const auto* g = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSqrtAlpha));
+    const double a = zFactor_->GetExtraResult(HVZ::kAMix);
+    const double b = zFactor_->GetExtraResult(HVZ::kBMix);
+    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(HVZ::kSMix));
+    const auto* g = static_cast<const double*>(zFactor_->GetExtraResultData(HVZ::kSqrtAlpha));
     const double* x = package_->GetComposition();
     const double N = package_->GetCompositionSum();
     const double V = molarVolume;
@@ -255,7 +253,7 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
         return;
     }
     const double Tn = package_->GetTemperature();
-    const double RT = kR * Tn;
+    const double RT = kGasConstant * Tn;
     const double k = tov::HuronVidalK();
     const bool wantT = dLnFugdTOut != nullptr || dZdTOut != nullptr;
     const bool wantN = dLnFugdnOut != nullptr;
@@ -278,9 +276,9 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
             s2 += x[i] * dlng[i];
             s3 += x[i] * lng[i];
         }
-        daTdT = b * (s1 + k * kR * (Tn * s2 + s3));
+        daTdT = b * (s1 + k * kGasConstant * (Tn * s2 + s3));
         for (int i = 0; i < n; ++i)
-            dDaTdN_[i] = b_[i] * daTdT / b + b * (dadT_[i] / b_[i] + k * kR * lng[i] + k * RT * dlng[i]);
+            dDaTdN_[i] = b_[i] * daTdT / b + b * (dadT_[i] / b_[i] + k * kGasConstant * lng[i] + k * RT * dlng[i]);
     }
     if (wantN) {
         nrtl_->CompositionDerivatives(gammaX_.data());
@@ -354,14 +352,14 @@ void KYRPengRobinsonHVThermal::Bind()
 
 double KYRPengRobinsonHVThermal::CalculateScalar()
 {
-    if (zFactor_ == nullptr || alpha_ == nullptr || nrtl_ == nullptr) return kMissing;
-    if (!RefreshStateStamps()) return kMissing;
+    if (zFactor_ == nullptr || alpha_ == nullptr || nrtl_ == nullptr) return kUndefinedValue;
+    if (!RefreshStateStamps()) return kUndefinedValue;
     const double Zv = zFactor_->CalculateScalar();
     const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
-    const double aT = zFactor_->GetExtraResult(Z::kAMix);
-    const double bT = zFactor_->GetExtraResult(Z::kBMix);
-    const double B = zFactor_->GetExtraResult(Z::kBStar);
-    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(Z::kSMix));
+    const double aT = zFactor_->GetExtraResult(HVZ::kAMix);
+    const double bT = zFactor_->GetExtraResult(HVZ::kBMix);
+    const double B = zFactor_->GetExtraResult(HVZ::kBStar);
+    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(HVZ::kSMix));
     const double* x = package_->GetComposition();
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
@@ -373,8 +371,8 @@ double KYRPengRobinsonHVThermal::CalculateScalar()
     const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
     if (lng == nullptr || x == nullptr || g == nullptr || g1 == nullptr || g2 == nullptr || dlng == nullptr ||
         d2lng == nullptr || !(bT > 0.0) || !(P > 0.0)) {
-        for (int k = 0; k < TovStdPengRobinsonThermal::kNamedResultCount; ++k) SetExtraResultValue(k, kMissing);
-        return kMissing;
+        for (int k = 0; k < TovStdPengRobinsonThermal::kNamedResultCount; ++k) SetExtraResultValue(k, kUndefinedValue);
+        return kUndefinedValue;
     }
     double s1 = 0.0, s2 = 0.0, l0 = 0.0, l1 = 0.0, l2 = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -387,13 +385,13 @@ double KYRPengRobinsonHVThermal::CalculateScalar()
         l2 += x[i] * d2lng[i];
     }
     const double k = tov::HuronVidalK();
-    const double daT = bT * (s1 + k * kR * (T * l1 + l0));
-    const double d2aT = bT * (s2 + k * kR * (2.0 * l1 + T * l2));
+    const double daT = bT * (s1 + k * kGasConstant * (T * l1 + l0));
+    const double d2aT = bT * (s2 + k * kGasConstant * (2.0 * l1 + T * l2));
     double values[TovStdPengRobinsonThermal::kNamedResultCount];
     TovStdPengRobinsonThermal::ResidualProperties(Zv, aT / (E * E), bT / E, B, T, P, daT / (E * E), d2aT / (E * E),
                                                   daT, values);
     for (int i = 0; i < TovStdPengRobinsonThermal::kNamedResultCount; ++i) SetExtraResultValue(i, values[i]);
-    return kMissing;
+    return kUndefinedValue;
 }
 
 void KYRPengRobinsonHVCp::Bind()
@@ -405,7 +403,7 @@ void KYRPengRobinsonHVCp::Bind()
 
 double KYRPengRobinsonHVCp::CalculateScalar()
 {
-    if (thermal_ == nullptr) return scalarResult_ = kMissing;
+    if (thermal_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStateStamps()) return scalarResult_;
     const double T = package_->GetTemperature();
     double hLow;
@@ -437,17 +435,17 @@ void KYRPengRobinsonHVdPdVt::Bind()
 
 double KYRPengRobinsonHVdPdVt::CalculateScalar()
 {
-    if (zFactor_ == nullptr) return scalarResult_ = kMissing;
+    if (zFactor_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
     const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
-    const double a = zFactor_->GetExtraResult(Z::kAMix) / (E * E);
-    const double b = zFactor_->GetExtraResult(Z::kBMix) / E;
+    const double a = zFactor_->GetExtraResult(HVZ::kAMix) / (E * E);
+    const double b = zFactor_->GetExtraResult(HVZ::kBMix) / E;
     const double T = package_->GetTemperature();
-    const double V = kR * T * Zv / package_->GetPressure();
+    const double V = kGasConstant * T * Zv / package_->GetPressure();
     const double D = V * V + 2.0 * b * V - b * b;
-    if (!(V > b) || D == 0.0) return scalarResult_ = kMissing;
-    return scalarResult_ = 2.0 * a * (V + b) / (D * D) - kR * T / ((V - b) * (V - b));
+    if (!(V > b) || D == 0.0) return scalarResult_ = kUndefinedValue;
+    return scalarResult_ = 2.0 * a * (V + b) / (D * D) - kGasConstant * T / ((V - b) * (V - b));
 }
 
 void KYRPengRobinsonHVSpeedOfSound::Bind()
@@ -465,11 +463,11 @@ void KYRPengRobinsonHVSpeedOfSound::Bind()
 
 double KYRPengRobinsonHVSpeedOfSound::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = kMissing;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStateStamps()) return scalarResult_;
     const auto value = [&](int index) {
         TOVProperty* p = index != kNotFound ? package_->GetPropertyAt(index) : nullptr;
-        return p != nullptr ? p->CalculateScalar() : kMissing;
+        return p != nullptr ? p->CalculateScalar() : kUndefinedValue;
     };
     return scalarResult_ = tov::SpeedOfSoundFromParts(value(cp_), value(cv_), value(mw_), value(volume_), value(dPdV_));
 }

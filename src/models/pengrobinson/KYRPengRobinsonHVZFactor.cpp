@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
+#include "models/CubicResultNames.h"
 #include "models/cubic/CubicAlphaForms.h"
 #include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/CubicMixingSums.h"
@@ -14,10 +16,8 @@
 TOV_REGISTER_CLASS(KYRPengRobinsonHVZFactor, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRPengRobinsonHVAlpha, TOVProperty, TOVPropertyPackage, 0, 0);
 
-namespace {
-constexpr double kR = kGasConstant;
-const char* const kNamedResults[] = {"amix", "bmix", "AStar", "BStar", "smix", "SqrtAlpha"};
-}  // namespace
+// The shared result names are indexed by this class's result enum.
+static_assert(KYRPengRobinsonHVZFactor::kNamedResultCount == kCubicZFactorResultCount);
 
 double tov::HuronVidalK()
 {
@@ -38,7 +38,7 @@ void KYRPengRobinsonHVZFactor::Bind()
     acRow_ = package_->FindCompoundDoublePropIndex("PengRobinson_ac");
     sqrtAcRow_ = package_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
     bRow_ = package_->FindCompoundDoublePropIndex("PengRobinson_b");
-    for (const char* r : kNamedResults)
+    for (const char* r : kCubicZFactorResultNames)
         if (FindExtraResult(r) == kNotFound) AddExtraResult(r);
     roots_ = tov::PengRobinsonRootRecord();
     // Reports the phase index of its solve (98 for a single root).
@@ -89,8 +89,8 @@ void KYRPengRobinsonHVZFactor::Mix()
     }
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
-    const double nRT = package_->GetCompositionSum() * kR * T;
-    const double a = b * (s1 + tov::HuronVidalK() * kR * T * s2);
+    const double nRT = package_->GetCompositionSum() * kGasConstant * T;
+    const double a = b * (s1 + tov::HuronVidalK() * kGasConstant * T * s2);
     SetExtraResultValue(kAMix, a);
     SetExtraResultValue(kBMix, b);
     SetExtraResultValue(kAStar, a * P / (nRT * nRT));

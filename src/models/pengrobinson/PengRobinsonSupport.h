@@ -31,6 +31,12 @@ double ShiftedPengRobinsonDensity(int selector, double T, double P, double a, do
 // the missing marker, Cv is 0, MW is not positive or the radicand is not positive.
 double SpeedOfSoundFromParts(double cp, double cv, double mw, double v, double dpdv);
 
+// True when either CAS number of a pair, a or b, is cas.
+inline bool PairHasCas(const std::string& a, const std::string& b, const std::string& cas)
+{
+    return a == cas || b == cas;
+}
+
 // Family tests by two-letter code; false for an empty code.
 bool IsAromaticFamily(const std::string& code);
 bool IsNaphtheneFamily(const std::string& code);

@@ -5,6 +5,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
+#include "foundation/numerics/SafeMath.h"
 #include "models/pengrobinson/PackageStateGuard.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
@@ -24,17 +25,11 @@ TOV_REGISTER_CLASS(TOVPRSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kR = kGasConstant;
-constexpr double kLnAbsent = -87.49823353;
-const double kTiny = std::exp(-150.0);
-
-double ClampedLog(double x) { return x < kTiny ? -150.0 : std::log(x); }
-
 // L_V = ln[(V + (1 - sqrt2) b) / (V + (1 + sqrt2) b)].
 double VolumeLog(double V, double b)
 {
     const double r2 = std::sqrt(2.0);
-    return ClampedLog((V + (1.0 - r2) * b) / (V + (1.0 + r2) * b));
+    return SafeLog((V + (1.0 - r2) * b) / (V + (1.0 + r2) * b));
 }
 
 }  // namespace
@@ -51,7 +46,7 @@ double TOVPRV::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
-    const double v = BlockScalar(z_) * kR * package_->GetTemperature() / package_->GetPressure();
+    const double v = BlockScalar(z_) * kGasConstant * package_->GetTemperature() / package_->GetPressure();
     return scalarResult_ = v + BlockScalar(c_);
 }
 
@@ -88,7 +83,7 @@ double TOVPRH::CalculateScalar()
     if (package_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double T = package_->GetTemperature();
-    return scalarResult_ = BlockScalar(A_) + T * BlockScalar(S_) + kR * T * (BlockScalar(z_) - 1.0);
+    return scalarResult_ = BlockScalar(A_) + T * BlockScalar(S_) + kGasConstant * T * (BlockScalar(z_) - 1.0);
 }
 
 namespace tov {
@@ -110,7 +105,7 @@ GranularPRVolumetric::State GranularPRVolumetric::Read() const
     s.a = BlockScalar(a_);
     s.b = BlockScalar(b_);
     s.Z = BlockScalar(z_);
-    s.V = s.Z * kR * s.T / s.P;
+    s.V = s.Z * kGasConstant * s.T / s.P;
     s.D = s.V * s.V + 2.0 * s.b * s.V - s.b * s.b;
     return s;
 }
@@ -125,10 +120,10 @@ double TOVPRCp::CalculateScalar()
     TOVProperty* a = Block(a_);
     const double da = a->CalculateScalarDT();
     const double d2a = a->CalculateScalarDT2();
-    const double dPdT = kR / (s.V - s.b) - da / s.D;
-    const double dPdV = 2.0 * s.a * (s.V + s.b) / (s.D * s.D) - kR * s.T / ((s.V - s.b) * (s.V - s.b));
+    const double dPdT = kGasConstant / (s.V - s.b) - da / s.D;
+    const double dPdV = 2.0 * s.a * (s.V + s.b) / (s.D * s.D) - kGasConstant * s.T / ((s.V - s.b) * (s.V - s.b));
     const double r8b = std::sqrt(8.0) * s.b;
-    return scalarResult_ = s.T * (-d2a * VolumeLog(s.V, s.b) / r8b - dPdT * dPdT / dPdV) - kR;
+    return scalarResult_ = s.T * (-d2a * VolumeLog(s.V, s.b) / r8b - dPdT * dPdT / dPdV) - kGasConstant;
 }
 
 double TOVPRCv::CalculateScalar()
@@ -137,7 +132,7 @@ double TOVPRCv::CalculateScalar()
     if (!RefreshStateStamps()) return scalarResult_;
     const State s = Read();
     const double d2a = Block(a_)->CalculateScalarDT2();
-    return scalarResult_ = -s.T * d2a * VolumeLog(s.V, s.b) / (std::sqrt(8.0) * s.b) - kR;
+    return scalarResult_ = -s.T * d2a * VolumeLog(s.V, s.b) / (std::sqrt(8.0) * s.b) - kGasConstant;
 }
 
 double TOVPRdPdVt::CalculateScalar()
@@ -146,7 +141,7 @@ double TOVPRdPdVt::CalculateScalar()
     if (!RefreshStateStamps()) return scalarResult_;
     const State s = Read();
     if (!(s.V > s.b) || s.D == 0.0) return scalarResult_ = -12321.0;
-    return scalarResult_ = 2.0 * s.a * (s.V + s.b) / (s.D * s.D) - kR * s.T / ((s.V - s.b) * (s.V - s.b));
+    return scalarResult_ = 2.0 * s.a * (s.V + s.b) / (s.D * s.D) - kGasConstant * s.T / ((s.V - s.b) * (s.V - s.b));
 }
 
 double TOVPRIsothermalCompressibility::CalculateScalar()
@@ -193,7 +188,7 @@ double* TOVPRFugCoef::CalculateVector()
     double A, B;
     Reduced(a, b, A, B);
     const double Q = (A / B) / std::sqrt(8.0);
-    const double G = ClampedLog(Z - B);
+    const double G = SafeLog(Z - B);
     const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
     for (int i = 0; i < n; ++i) {
         const double beta = package_->CompoundDoubleValue(i, bRow_) / b;
@@ -253,7 +248,7 @@ double* TOVPRLnFug::CalculateVector()
     const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength()});
     const double lnP = std::log(package_->GetPressure());
     // ln 1e-38 for an absent compound keeps -inf out of the flashes.
-    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] <= 1e-38 ? kLnAbsent : std::log(x[i])) + lnphi[i];
+    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnphi[i];
     return out;
 }
 

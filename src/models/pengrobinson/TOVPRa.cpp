@@ -27,18 +27,14 @@ TOV_REGISTER_CLASS(TOVPRA, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kR = kGasConstant;
-const double kTiny = std::exp(-150.0);
 const std::string kEmpty;
-
-double ClampedLog(double x) { return x < kTiny ? -150.0 : std::log(x); }
 
 // c1, c2, c3 of the special compounds, by row of the built-in CAS table.
 struct SpecialCoefficientRow {
     int knownRow;
     double c1, c2, c3;
 };
-constexpr SpecialCoefficientRow kSpecialRows[TOVPRAlphaFunction::kSpecialCount] = {
+constexpr SpecialCoefficientRow kPRAlphaSpecialRows[TOVPRAlphaFunction::kSpecialCount] = {
     {0, 0.9171118, -0.3211648, 0.3017808},  {1, 0.323053, 0.05634043, 0.003559761},
     {2, 0.2509708, 0.017996, -0.002208705}, {3, 0.741957, 0.0218228, -0.0906792},
     {6, 1.25005, -0.583642, 0.421079},      {26, 2.78284, -7.07346, 9.93756},
@@ -93,7 +89,7 @@ const double* GranularPRBlock::BlockVector(int index) const
 
 void GranularPRBlock::Reduced(double a, double b, double& A, double& B) const
 {
-    const double RT = kR * package_->GetTemperature();
+    const double RT = kGasConstant * package_->GetTemperature();
     A = a * package_->GetPressure() / (RT * RT);
     B = b * package_->GetPressure() / RT;
 }
@@ -246,7 +242,8 @@ void TOVPRb::OnCompoundAdded(int k)
 {
     if (package_ == nullptr || bRow_ == kNotFound) return;
     package_->SetCompoundDoubleValue(
-        k, bRow_, omegaB_ * kR * package_->CompoundDoubleValue(k, tcRow_) / package_->CompoundDoubleValue(k, pcRow_));
+        k, bRow_,
+        omegaB_ * kGasConstant * package_->CompoundDoubleValue(k, tcRow_) / package_->CompoundDoubleValue(k, pcRow_));
     bound_ = 1;
     Invalidate();
 }
@@ -312,7 +309,7 @@ void TOVPRAlphaFunction::FindSpecialCompounds()
     for (int i = 0; i < package_->GetCompoundCount(); ++i) {
         const std::string& cas = package_->CompoundStringValue(casRow_, i);
         for (int r = 0; r < kSpecialCount; ++r)
-            if (cas == GetKnownCompoundCAS(kSpecialRows[r].knownRow)) {
+            if (cas == GetKnownCompoundCAS(kPRAlphaSpecialRows[r].knownRow)) {
                 special_[r] = i;
                 break;
             }
@@ -341,7 +338,7 @@ double* TOVPRAlphaFunction::CalculateVector()
             out[i] = 1.0 + package_->CompoundDoubleValue(i, fwRow_) * m;
             continue;
         }
-        const SpecialCoefficientRow& c = kSpecialRows[r];
+        const SpecialCoefficientRow& c = kPRAlphaSpecialRows[r];
         if (Tr <= 1.0 || IsLightGas(r)) {
             out[i] = 1.0 + m * (c.c1 + m * (c.c2 + m * c.c3));
         } else {
@@ -370,12 +367,12 @@ double* TOVPRAlphaFunction::CalculateVectorDT()
             dT_[i] = -0.5 * fw / (sr * Tc);
             dT2_[i] = 0.25 * fw / (sr * Tr * Tc * Tc);
         } else if (Tr <= 1.0 || IsLightGas(r)) {
-            const SpecialCoefficientRow& c = kSpecialRows[r];
+            const SpecialCoefficientRow& c = kPRAlphaSpecialRows[r];
             dT_[i] = -(c.c1 / 2.0 + c.c2 * m + 1.5 * c.c3 * m * m) / (sr * Tc);
             dT2_[i] = (c.c1 / 4.0 + c.c2 * m / 2.0 + 0.75 * c.c3 * m * m) / (Tc * Tc * Tr * sr) +
                       (c.c2 / 2.0 + 1.5 * c.c3 * m) / (T * Tc);
         } else {
-            const SpecialCoefficientRow& c = kSpecialRows[r];
+            const SpecialCoefficientRow& c = kPRAlphaSpecialRows[r];
             const double p = -1.0 - c.c1 / 2.0;
             const double q = -(c.c1 / 2.0) / (1.0 + c.c1 / 2.0);
             const double Trp = std::pow(Tr, p);
@@ -462,9 +459,9 @@ double TOVPR1::CalculateScalar()
     if (package_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Z = BlockScalar(z_);
-    const double B = BlockScalar(b_) * package_->GetPressure() / (kR * package_->GetTemperature());
+    const double B = BlockScalar(b_) * package_->GetPressure() / (kGasConstant * package_->GetTemperature());
     const double r8 = std::sqrt(8.0);
-    return scalarResult_ = ClampedLog((2.0 * Z + (2.0 - r8) * B) / (2.0 * Z + (2.0 + r8) * B));
+    return scalarResult_ = SafeLog((2.0 * Z + (2.0 - r8) * B) / (2.0 * Z + (2.0 + r8) * B));
 }
 
 void TOVPR2::Bind()
@@ -479,10 +476,10 @@ double TOVPR2::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
-    const double RT = kR * package_->GetTemperature();
+    const double RT = kGasConstant * package_->GetTemperature();
     const double Z = BlockScalar(z_);
     const double B = BlockScalar(b_) * package_->GetPressure() / RT;
-    return scalarResult_ = RT * ClampedLog(Z - B);
+    return scalarResult_ = RT * SafeLog(Z - B);
 }
 
 void TOVPR3::Bind()

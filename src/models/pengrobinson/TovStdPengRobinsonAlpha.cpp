@@ -19,7 +19,7 @@ struct SpecialRowData {
     double c1, c2, c3;
 };
 
-const SpecialRowData kSpecialRows[TovStdPengRobinsonAlpha::kSpecialCount] = {
+const SpecialRowData kStdAlphaSpecialRows[TovStdPengRobinsonAlpha::kSpecialCount] = {
     {0, nullptr, 0.8893939, -0.1574192, 0.1101459},
     {1, nullptr, 0.323053, 0.05634043, 0.003559761},
     {2, nullptr, 0.2509708, 0.017996, -0.002208705},
@@ -103,8 +103,8 @@ void TovStdPengRobinsonAlpha::ResolveSpecialCompounds()
     if (owner_ == nullptr || casRow_ == kNotFound) return;
     std::string identities[kSpecialCount];
     for (int r = 0; r < kSpecialCount; ++r)
-        identities[r] = kSpecialRows[r].knownRow >= 0 ? GetKnownCompoundCAS(kSpecialRows[r].knownRow)
-                                                      : std::string(kSpecialRows[r].literal);
+        identities[r] = kStdAlphaSpecialRows[r].knownRow >= 0 ? GetKnownCompoundCAS(kStdAlphaSpecialRows[r].knownRow)
+                                                      : std::string(kStdAlphaSpecialRows[r].literal);
     const int n = owner_->GetCompoundCount();
     for (int i = 0; i < n; ++i) {
         const std::string& cas = owner_->CompoundStringValue(casRow_, i);
@@ -128,9 +128,9 @@ int TovStdPengRobinsonAlpha::SpecialRow(int i) const
 void TovStdPengRobinsonAlpha::SpecialCoefficients(int i, double& c1, double& c2, double& c3) const
 {
     const int r = SpecialRow(i);
-    c1 = r >= 0 ? kSpecialRows[r].c1 : 0.0;
-    c2 = r >= 0 ? kSpecialRows[r].c2 : 0.0;
-    c3 = r >= 0 ? kSpecialRows[r].c3 : 0.0;
+    c1 = r >= 0 ? kStdAlphaSpecialRows[r].c1 : 0.0;
+    c2 = r >= 0 ? kStdAlphaSpecialRows[r].c2 : 0.0;
+    c3 = r >= 0 ? kStdAlphaSpecialRows[r].c3 : 0.0;
 }
 
 double TovStdPengRobinsonAlpha::MValue(int i) const
@@ -151,7 +151,7 @@ double* TovStdPengRobinsonAlpha::CalculateVector()
         const double Tr = T / owner_->CompoundDoubleValue(i, tcRow_);
         const int r = SpecialRow(i);
         if (r >= 0) {
-            const SpecialRowData& c = kSpecialRows[r];
+            const SpecialRowData& c = kStdAlphaSpecialRows[r];
             out[i] = Tr <= 1.0 || IsLightGas(r) ? tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr)
                                                 : tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
         } else {
@@ -188,10 +188,10 @@ double* TovStdPengRobinsonAlpha::CalculateVectorDT()
         const int r = SpecialRow(i);
         double d1, d2;
         if (r >= 0 && (Tr <= 1.0 || IsLightGas(r))) {
-            const SpecialRowData& c = kSpecialRows[r];
+            const SpecialRowData& c = kStdAlphaSpecialRows[r];
             tov::PolynomialSqrtAlphaDerivatives(c.c1, c.c2, c.c3, T, Tc, d1, d2);
         } else if (r >= 0) {
-            tov::ExtrapolatedSqrtAlphaDerivatives(kSpecialRows[r].c1, T, Tr, d1, d2);
+            tov::ExtrapolatedSqrtAlphaDerivatives(kStdAlphaSpecialRows[r].c1, T, Tr, d1, d2);
         } else {
             d1 = -MValue(i) / (2.0 * std::sqrt(T * Tc));
             d2 = -d1 / (2.0 * T);

@@ -15,10 +15,6 @@
 
 TOV_REGISTER_CLASS(TovStdPengRobinsonLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
-namespace {
-constexpr int kPengRobinsonModelCode = 3;
-}
-
 TovStdPengRobinsonLnFugCoef::TovStdPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name)
     : TOVProperty(package, name)
 {
@@ -123,7 +119,7 @@ double* TovStdPengRobinsonLnFugCoef::CalculateVector()
 
 bool TovStdPengRobinsonLnFugCoef::EnsureWorkspace(int n)
 {
-    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, kPengRobinsonModelCode,
+    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, tov::kPengRobinsonModelCode,
                                      {&a_, &b_, &t_, &dadT_, &dZdN_}, {&dN_});
 }
 

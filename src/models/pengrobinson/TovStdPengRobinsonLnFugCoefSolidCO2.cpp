@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -20,7 +21,6 @@ TOV_REGISTER_CLASS(TovStdPengRobinsonLnStdStateFugCO2, TOVProperty, TOVPropertyP
 
 namespace {
 
-constexpr double kR = kGasConstant;
 constexpr double kLnAbsentUpper = 87.49823353;
 constexpr double kLnAtm = 4.6183331725144;
 constexpr double kCO2SolidPoyntingVolume = 0.028930104;
@@ -44,7 +44,7 @@ void FillSolid(double* out, int n, int co2, double other, double co2Value)
 }
 
 const double gTriplePointEntropy =
-    kR * std::log(tov::kCO2TriplePointAtm) +
+    kGasConstant * std::log(tov::kCO2TriplePointAtm) +
     (294613.774 - 18282.0 * std::log(216.58) - 285006.3025264 + 174668.7173996177 - 42349.44525787172) / 1000.0;
 
 }  // namespace
@@ -55,7 +55,7 @@ double SolidCO2SublimationPressure(double T) { return std::exp(20.0306 - 2893.81
 
 double SolidCO2LnFugacity(double T, double P)
 {
-    return (P - SolidCO2SublimationPressure(T)) * kCO2SolidPoyntingVolume / (kR * T) + 19.2265 - 2639.79 / T -
+    return (P - SolidCO2SublimationPressure(T)) * kCO2SolidPoyntingVolume / (kGasConstant * T) + 19.2265 - 2639.79 / T -
            40539.8 / (T * T);
 }
 
@@ -316,7 +316,7 @@ double TovStdPengRobinsonSolidCO2Thermal<K>::CalculateScalar()
                 tov::SolidCO2EnthalpyIntegral(tov::kCO2TriplePointT);
     } else if constexpr (K == TovStdPengRobinsonThermal::kEntropy) {
         solid = tov::SolidCO2EntropyIntegral(T) - tov::kCO2SublimationEnthalpy / tov::kCO2TriplePointT -
-                tov::SolidCO2TriplePointEntropy() + kR * (this->package_->GetLnPressure() - kLnAtm);
+                tov::SolidCO2TriplePointEntropy() + kGasConstant * (this->package_->GetLnPressure() - kLnAtm);
     } else {
         solid = tov::SolidCO2HeatCapacity(T);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/pengrobinson/PackageStateGuard.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -18,9 +19,6 @@ TOV_REGISTER_CLASS(TovStdPengRobinsonLnFugUrea, TOVProperty, TOVPropertyPackage,
 TOV_REGISTER_CLASS(TovStdPengRobinsonLnStdStateFugUrea, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-
-constexpr double kLnAbsent = -87.49823353;
-constexpr int kNotFound = TOVProperty::kNotFound;
 
 TOVProperty* StandardLnPhi(TOVPropertyPackage* p)
 {
@@ -136,7 +134,7 @@ double* TovStdPengRobinsonLnFugUrea::CalculateVector()
                             package_->GetStateArrayLength()});
     const double lnP = package_->GetLnPressure();
     // An absent compound takes the floor of every other fugacity class.
-    for (int i = 0; i < n; ++i) out[i] = x[i] > 0.0 ? lnP + std::log(x[i]) + lnphi[i] : kLnAbsent;
+    for (int i = 0; i < n; ++i) out[i] = x[i] > 0.0 ? lnP + std::log(x[i]) + lnphi[i] : kLnAbsentFraction;
     return out;
 }
 

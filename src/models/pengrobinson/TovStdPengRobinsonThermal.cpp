@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/Constants.h"
+#include "models/CubicResultNames.h"
 #include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyResultCache.h"
@@ -16,13 +18,8 @@ TOV_REGISTER_CLASS(TovStdPengRobinsonEnthalpy, TOVProperty, TOVPropertyPackage, 
 TOV_REGISTER_CLASS(TovStdPengRobinsonCp, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovStdPengRobinsonCv, TOVProperty, TOVPropertyPackage, 0, 0);
 
-namespace {
-
-const char* const kNamedResults[TovStdPengRobinsonThermal::kNamedResultCount] = {"Enthalpy", "Entropy", "Cp", "Cv",
-                                                                                 "da"};
-constexpr double kR = TovStdPengRobinsonZFactor::kR;
-
-}  // namespace
+// The shared result names are indexed by this class's result enum.
+static_assert(TovStdPengRobinsonThermal::kNamedResultCount == kCubicThermalResultCount);
 
 TovStdPengRobinsonThermal::TovStdPengRobinsonThermal(TOVPropertyPackage* package, const std::string& name)
     : TOVProperty(package, name)
@@ -45,7 +42,7 @@ void TovStdPengRobinsonThermal::Bind()
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
     }
     for (int k = 0; k < kNamedResultCount; ++k)
-        if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
+        if (FindExtraResult(kCubicThermalResultNames[k]) == kNotFound) AddExtraResult(kCubicThermalResultNames[k]);
     bound_ = 1;
 }
 
@@ -110,18 +107,18 @@ void TovStdPengRobinsonThermal::ResidualProperties(double Z, double a, double b,
     const double sqrt8 = std::sqrt(8.0);
     const double sqrt2 = std::sqrt(2.0);
     const double L = std::log((2.0 * Z + (2.0 - sqrt8) * B) / (2.0 * Z + (2.0 + sqrt8) * B));
-    const double SR = kR * std::log(Z - B) - da * L / (sqrt8 * b);
-    const double HR = kR * T * (Z - 1.0) + (a - T * da) * L / (sqrt8 * b);
-    const double V = kR * T * Z / P;
+    const double SR = kGasConstant * std::log(Z - B) - da * L / (sqrt8 * b);
+    const double HR = kGasConstant * T * (Z - 1.0) + (a - T * da) * L / (sqrt8 * b);
+    const double V = kGasConstant * T * Z / P;
     const double Lv = std::log((V + (1.0 - sqrt2) * b) / (V + (1.0 + sqrt2) * b));
     const double Y = -d2a * Lv / (sqrt8 * b);
     const double D = V * V + 2.0 * b * V - b * b;
-    const double dPdT = kR / (V - b) - da / D;
-    const double dPdV = 2.0 * a * (V + b) / (D * D) - kR * T / ((V - b) * (V - b));
+    const double dPdT = kGasConstant / (V - b) - da / D;
+    const double dPdV = 2.0 * a * (V + b) / (D * D) - kGasConstant * T / ((V - b) * (V - b));
     out[kEnthalpy] = HR;
     out[kEntropy] = SR;
-    out[kCp] = T * Y - T * dPdT * dPdT / dPdV - kR;
-    out[kCv] = T * Y - kR;
+    out[kCp] = T * Y - T * dPdT * dPdT / dPdV - kGasConstant;
+    out[kCv] = T * Y - kGasConstant;
     out[kDaDT] = daOut;
 }
 

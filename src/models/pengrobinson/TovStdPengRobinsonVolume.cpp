@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/Constants.h"
 #include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -13,8 +14,7 @@ TOV_REGISTER_CLASS(TovStdPengRobinsonAPIVolume, TOVProperty, TOVPropertyPackage,
 
 namespace {
 
-using Z = TovStdPengRobinsonZFactor;
-constexpr double kR = Z::kR;
+using StdZ = TovStdPengRobinsonZFactor;
 // Omega_a / Omega_b and Zc / Omega_b of the Peng-Robinson equation.
 constexpr double kCriticalRatioAB = 5.87736;
 constexpr double kCriticalRatioZB = 3.951372;
@@ -55,7 +55,7 @@ double TovStdPengRobinsonVolume::CalculateScalar()
     if (z == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double Zv = z->CalculateScalar();
-    return scalarResult_ = Zv * kR * package_->GetTemperature() / package_->GetPressure();
+    return scalarResult_ = Zv * kGasConstant * package_->GetTemperature() / package_->GetPressure();
 }
 
 TovStdPengRobinsonPhaseId::TovStdPengRobinsonPhaseId(TOVPropertyPackage* package, const std::string& name)
@@ -80,8 +80,8 @@ double TovStdPengRobinsonPhaseId::CalculateScalar()
 {
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     const double Zv = zFactor_->CalculateScalar();
-    const bool liquid =
-        tov::PengRobinsonIsLiquidLike(Zv, zFactor_->GetExtraResult(Z::kAStar), zFactor_->GetExtraResult(Z::kBStar));
+    const bool liquid = tov::PengRobinsonIsLiquidLike(Zv, zFactor_->GetExtraResult(StdZ::kAStar),
+                                                      zFactor_->GetExtraResult(StdZ::kBStar));
     return scalarResult_ = liquid ? 1.0 : 0.0;
 }
 
@@ -115,7 +115,7 @@ double TovStdPengRobinsonStableDensity::CalculateScalar()
     const double T = package_->GetTemperature();
     package_->SetPhaseType(phase);
     if (mw == -12321.0) return scalarResult_ = -12321.0;
-    return scalarResult_ = P * mw / (Zv * kR * T);
+    return scalarResult_ = P * mw / (Zv * kGasConstant * T);
 }
 
 TovStdPengRobinsonAPIVolume::TovStdPengRobinsonAPIVolume(TOVPropertyPackage* package, const std::string& name)

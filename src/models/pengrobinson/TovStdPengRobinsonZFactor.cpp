@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/CubicResultNames.h"
 #include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
@@ -20,8 +21,8 @@ const char* const kRowNames[TovStdPengRobinsonZFactor::kRowCount] = {
     "PengRobinson_b",      "ChemicalFamily",   "CASN",            "AcentricFactor",
     "CriticalVolume",      "MolecularWeight",  "StandardLiquidDensity", "NormalBoilingPoint"};
 
-const char* const kNamedResults[TovStdPengRobinsonZFactor::kNamedResultCount] = {"amix",  "bmix", "AStar",
-                                                                                  "BStar", "smix", "SqrtAlpha"};
+// The shared result names are indexed by this class's result enum.
+static_assert(TovStdPengRobinsonZFactor::kNamedResultCount == kCubicZFactorResultCount);
 
 const std::string kEmpty;
 
@@ -70,7 +71,7 @@ void TovStdPengRobinsonZFactor::Bind()
     }
     // A repeated bind keeps the six results at positions 0 to 5.
     for (int k = 0; k < kNamedResultCount; ++k)
-        if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
+        if (FindExtraResult(kCubicZFactorResultNames[k]) == kNotFound) AddExtraResult(kCubicZFactorResultNames[k]);
     for (int k = 0; k < kNamedResultCount; ++k)
         named_[k] = k < static_cast<int>(extraResults_.size()) ? extraResults_[static_cast<size_t>(k)].get() : nullptr;
     roots_ = tov::PengRobinsonRootRecord();

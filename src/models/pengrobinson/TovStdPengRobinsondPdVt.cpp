@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/Constants.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
@@ -17,8 +18,7 @@ TOV_REGISTER_CLASS(TovStdPengRobinsondVdTp, TOVProperty, TOVPropertyPackage, 0, 
 
 namespace {
 
-using Z = TovStdPengRobinsonZFactor;
-constexpr double kR = Z::kR;
+using StdZ = TovStdPengRobinsonZFactor;
 
 // a and b of the Z factor per kmol of mixture.
 struct PerKmol {
@@ -27,7 +27,7 @@ struct PerKmol {
 PerKmol MixtureParameters(TOVProperty& z, const TOVPropertyPackage& p)
 {
     const double E = p.GetCompositionSum() > 0.0 ? p.GetCompositionSum() : 1.0;
-    return {z.GetExtraResult(Z::kAMix) / (E * E), z.GetExtraResult(Z::kBMix) / E};
+    return {z.GetExtraResult(StdZ::kAMix) / (E * E), z.GetExtraResult(StdZ::kBMix) / E};
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ double PengRobinsondPdV(double a, double b, double V, double T)
     static const double kMaxDenominator = std::exp(75.0);
     const double d = std::max(V - b, 1e-38);
     const double D = std::min(V * V + 2.0 * b * V - b * b, kMaxDenominator);
-    return 2.0 * a * (V + b) / (D * D) - kR * T / (d * d);
+    return 2.0 * a * (V + b) / (D * D) - kGasConstant * T / (d * d);
 }
 
 double PengRobinsonZDerivative(double Z, double A, double B, double dA, double dB)
@@ -76,7 +76,7 @@ double TovStdPengRobinsondPdVt::CalculateScalar()
     const double Zv = zFactor_->CalculateScalar();
     const PerKmol m = MixtureParameters(*zFactor_, *package_);
     const double T = package_->GetTemperature();
-    const double V = kR * T * Zv / package_->GetPressure();
+    const double V = kGasConstant * T * Zv / package_->GetPressure();
     return scalarResult_ = tov::PengRobinsondPdV(m.a, m.b, V, T);
 }
 
@@ -110,13 +110,13 @@ double TovStdPengRobinsondVdTp::CalculateScalar()
     const double da = thermal_->GetExtraResult(TovStdPengRobinsonThermal::kDaDT) / (E * E);
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
-    const double RT = kR * T;
+    const double RT = kGasConstant * T;
     const double A = m.a * P / (RT * RT);
     const double B = m.b * P / RT;
     const double dA = (da - 2.0 * m.a / T) * P / (RT * RT);
     const double dZ = tov::PengRobinsonZDerivative(Zv, A, B, dA, -B / T);
     const double V = RT * Zv / P;
-    return scalarResult_ = (Zv + T * dZ) * (kR / P) / V;
+    return scalarResult_ = (Zv + T * dZ) * (kGasConstant / P) / V;
 }
 
 TovStdPengRobinsonIsothermalCompressibility::TovStdPengRobinsonIsothermalCompressibility(TOVPropertyPackage* package,
@@ -144,8 +144,8 @@ double TovStdPengRobinsonIsothermalCompressibility::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
-    const double A = zFactor_->GetExtraResult(Z::kAStar);
-    const double B = zFactor_->GetExtraResult(Z::kBStar);
+    const double A = zFactor_->GetExtraResult(StdZ::kAStar);
+    const double B = zFactor_->GetExtraResult(StdZ::kBStar);
     const double P = package_->GetPressure();
     const double dZ = tov::PengRobinsonZDerivative(Zv, A, B, A / P, B / P);
     return scalarResult_ = 1.0 / P - dZ / Zv;

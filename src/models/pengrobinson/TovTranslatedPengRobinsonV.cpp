@@ -18,15 +18,13 @@ TOV_REGISTER_CLASS(TovTranslatedPengRobinsonV, TOVProperty, TOVPropertyPackage, 
 
 namespace {
 
-constexpr double kR = kGasConstant;
 constexpr int kLiquidPhaseType = 1;
 constexpr int kZFactorStdId = 1;
-constexpr int kNotFound = TOVProperty::kNotFound;
 
 int RequireProperty(TOVPropertyPackage* p, const std::string& who, const char* name)
 {
     const int index = p->GetPropertyIndex(name);
-    if (index == kNotFound)
+    if (index == TOVProperty::kNotFound)
         throw KYRException(who + " needs the property " + name + ", which the package does not have");
     return index;
 }
@@ -34,7 +32,7 @@ int RequireProperty(TOVPropertyPackage* p, const std::string& who, const char* n
 int RequireDouble(TOVPropertyPackage* p, const std::string& who, const char* name)
 {
     const int index = p->FindCompoundDoublePropIndex(name);
-    if (index == kNotFound)
+    if (index == TOVProperty::kNotFound)
         throw KYRException(who + " needs the compound parameter " + name + ", which the package does not map");
     return index;
 }
@@ -44,9 +42,9 @@ int FirstProperty(TOVPropertyPackage* p, std::initializer_list<const char*> name
 {
     for (const char* name : names) {
         const int index = p->GetPropertyIndex(name);
-        if (index != kNotFound) return index;
+        if (index != TOVProperty::kNotFound) return index;
     }
-    return kNotFound;
+    return TOVProperty::kNotFound;
 }
 
 double Scalar(TOVPropertyPackage* p, int index)
@@ -92,7 +90,7 @@ void TOVPRPeneloux::OnCompoundAdded(int k)
         package_->SetPhaseType(kLiquidPhaseType);
         const double vr = Scalar(package_, rackett_);
         const double Zv = Scalar(package_, z_);
-        c = vr - Zv * kR * Tref / kPenelouxReferencePressure;
+        c = vr - Zv * kGasConstant * Tref / kPenelouxReferencePressure;
     }
     package_->SetCompoundDoubleValue(k, cRow_, c);
     bound_ = 1;
@@ -168,9 +166,9 @@ void TOVPRPenelouxMathias::Prepare()
             package_->SetComposition(UnitVector(package_, unit_, i));
             const double vr = Scalar(package_, rackett_);
             const double Zv = Scalar(package_, z_);
-            const double V = Zv * kR * Ti / kPenelouxReferencePressure;
+            const double V = Zv * kGasConstant * Ti / kPenelouxReferencePressure;
             const double dpdv = Scalar(package_, dPdV_);
-            const double delta = 0.41 / (0.41 - dpdv * V * V / (kR * Ti));
+            const double delta = 0.41 / (0.41 - dpdv * V * V / (kGasConstant * Ti));
             const double Tc = package_->CompoundDoubleValue(i, tcRow_);
             const double Pc = package_->CompoundDoubleValue(i, pcRow_);
             const double Vc = package_->CompoundDoubleValue(i, vcRow_);
@@ -251,9 +249,9 @@ double TOVPRPenelouxMathias::CalculateScalar()
         }
     }
     const double Zv = Scalar(package_, z_);
-    const double V = Zv * kR * T / P;
+    const double V = Zv * kGasConstant * T / P;
     const double dpdv = Scalar(package_, dPdV_);
-    const double delta = 0.41 / (0.41 - dpdv * V * V / (kR * T));
+    const double delta = 0.41 / (0.41 - dpdv * V * V / (kGasConstant * T));
     return scalarResult_ = s + delta * (vcMix - vcEosMix - s);
 }
 
@@ -277,7 +275,7 @@ double TovTranslatedPengRobinsonV::CalculateScalar()
     TOVProperty* z = package_->GetPropertyAt(z_);
     if (z == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
-    const double v = z->CalculateScalar() * kR * package_->GetTemperature() / package_->GetPressure();
+    const double v = z->CalculateScalar() * kGasConstant * package_->GetTemperature() / package_->GetPressure();
     TOVProperty* shift = package_->GetPropertyAt(shift_);
     if (shift == nullptr) return scalarResult_ = v;
     const double translated = v + shift->CalculateScalar();

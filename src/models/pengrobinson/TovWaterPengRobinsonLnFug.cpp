@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "models/pengrobinson/PackageStateGuard.h"
 #include "properties/framework/CObjectFactory.h"
@@ -13,8 +14,6 @@ TOV_REGISTER_CLASS(TovWaterPengRobinsonLnActCoef, TOVProperty, TOVPropertyPackag
 TOV_REGISTER_CLASS(TovWaterPengRobinsonLnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-
-constexpr double kLnAbsent = -87.49823353;
 
 TOVProperty* Require(TOVPropertyPackage* p, const std::string& who, const char* partner)
 {
@@ -44,7 +43,7 @@ double* TovWaterPengRobinsonLnFug::CalculateVector()
                             lnPhi_->GetCompoundArrayLength()});
     if (lnphi == nullptr || x == nullptr) return out;
     const double lnP = std::log(package_->GetPressure());
-    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] <= 1e-38 ? kLnAbsent : std::log(x[i])) + lnphi[i];
+    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnphi[i];
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "foundation/KYRException.h"
+#include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
@@ -16,8 +17,7 @@
 TOV_REGISTER_CLASS(TovWaterPengRobinsonLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-using Z = TovWaterPengRobinsonZFactor;
-constexpr int kPengRobinsonModelCode = 3;
+using WaterZ = TovWaterPengRobinsonZFactor;
 }  // namespace
 
 TovWaterPengRobinsonLnFugCoef::TovWaterPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name)
@@ -32,7 +32,7 @@ void TovWaterPengRobinsonLnFugCoef::Bind()
     if (bound_ != 0) return;
     owner_ = package_;
     if (owner_ == nullptr) return;
-    zFactor_ = dynamic_cast<Z*>(owner_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
+    zFactor_ = dynamic_cast<WaterZ*>(owner_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
     alpha_ = owner_->GetPropertyByName("TovWaterPengRobinsonAlpha");
     if (zFactor_ == nullptr || alpha_ == nullptr)
         throw KYRException("TovWaterPengRobinsonLnFugCoef needs the properties TovWaterPengRobinsonZFactor and "
@@ -49,12 +49,12 @@ double* TovWaterPengRobinsonLnFugCoef::CalculateVector()
     const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
     double Zv = zFactor_->CalculateScalar();
     SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double a = zFactor_->NamedValue(Z::kAMix);
-    const double b = zFactor_->NamedValue(Z::kBMix);
-    const double A = zFactor_->NamedValue(Z::kAStar);
-    const double B = zFactor_->NamedValue(Z::kBStar);
-    const double* smix = zFactor_->NamedData(Z::kSMix);
-    const double* s = zFactor_->NamedData(Z::kSqrtAlpha);
+    const double a = zFactor_->NamedValue(WaterZ::kAMix);
+    const double b = zFactor_->NamedValue(WaterZ::kBMix);
+    const double A = zFactor_->NamedValue(WaterZ::kAStar);
+    const double B = zFactor_->NamedValue(WaterZ::kBStar);
+    const double* smix = zFactor_->NamedData(WaterZ::kSMix);
+    const double* s = zFactor_->NamedData(WaterZ::kSqrtAlpha);
     const double* sqrtAc = zFactor_->SqrtAcValues();
     const double* bi = zFactor_->BValues();
     if (smix == nullptr || s == nullptr || sqrtAc == nullptr || bi == nullptr || n <= 0) return out;
@@ -80,7 +80,7 @@ bool TovWaterPengRobinsonLnFugCoef::EnsureWorkspace(int n)
     workspace_ = nullptr;
     workspaceCount_ = -1;
     try {
-        workspace_ = CreateCubicEOSWorkspace(n, kPengRobinsonModelCode);
+        workspace_ = CreateCubicEOSWorkspace(n, tov::kPengRobinsonModelCode);
     } catch (...) {
         workspace_ = nullptr;
         return false;
@@ -108,10 +108,10 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
     tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
 
     const double Zv = zFactor_->CalculateScalar();
-    const double amix = zFactor_->NamedValue(Z::kAMix);
-    const double bmix = zFactor_->NamedValue(Z::kBMix);
-    const double* smix = zFactor_->NamedData(Z::kSMix);
-    const double* s = zFactor_->NamedData(Z::kSqrtAlpha);
+    const double amix = zFactor_->NamedValue(WaterZ::kAMix);
+    const double bmix = zFactor_->NamedValue(WaterZ::kBMix);
+    const double* smix = zFactor_->NamedData(WaterZ::kSMix);
+    const double* s = zFactor_->NamedData(WaterZ::kSqrtAlpha);
     const double* sqrtAc = zFactor_->SqrtAcValues();
     const double* bi = zFactor_->BValues();
     const double* x = owner_->GetComposition();

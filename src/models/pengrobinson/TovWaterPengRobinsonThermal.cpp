@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/CubicResultNames.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/TovWaterPengRobinsonZFactor.h"
 #include "properties/framework/CObjectFactory.h"
@@ -19,8 +21,7 @@ TOV_REGISTER_CLASS(TovWaterPengRobinsonCv, TOVProperty, TOVPropertyPackage, 0, 0
 
 namespace {
 
-using Z = TovWaterPengRobinsonZFactor;
-constexpr double kR = Z::kR;
+using WaterZ = TovWaterPengRobinsonZFactor;
 
 // NRTL parameters of water (w) with a glycol (g): A(w,g), A(g,w), B(w,g), B(g,w) (K), alpha.
 struct GlycolNrtl {
@@ -32,8 +33,8 @@ constexpr GlycolNrtl kGlycolNrtl[TovWaterPengRobinsonThermal::kGlycolCount] = {
     {-16.9063, -20.0, 7080.16, 5706.98, -0.190933},
 };
 
-const char* const kNamedResults[TovWaterPengRobinsonThermal::kNamedResultCount] = {"Enthalpy", "Entropy", "Cp", "Cv",
-                                                                                   "da"};
+// The shared result names are indexed by this class's result enum.
+static_assert(TovWaterPengRobinsonThermal::kNamedResultCount == kCubicThermalResultCount);
 
 }  // namespace
 
@@ -47,12 +48,12 @@ void TovWaterPengRobinsonThermal::Bind()
     if (bound_ != 0) return;
     owner_ = package_;
     if (owner_ == nullptr) return;
-    zFactor_ = dynamic_cast<Z*>(owner_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
+    zFactor_ = dynamic_cast<WaterZ*>(owner_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
     alpha_ = owner_->GetPropertyByName("TovWaterPengRobinsonAlpha");
     if (zFactor_ == nullptr || alpha_ == nullptr)
         throw KYRException("TovWaterPengRobinsonThermal needs the properties TovWaterPengRobinsonZFactor and "
                            "TovWaterPengRobinsonAlpha, which the package does not have");
-    for (const char* name : kNamedResults)
+    for (const char* name : kCubicThermalResultNames)
         if (FindExtraResult(name) == kNotFound) AddExtraResult(name);
     bound_ = 1;
 }
@@ -82,10 +83,10 @@ void TovWaterPengRobinsonThermal::UpdateCompoundInfo()
 {
     // The Z factor keeps the special compounds in step with the list.
     zFactor_->UpdateCompoundInfo();
-    water_ = zFactor_->SpecialIndex(Z::kWater);
-    glycols_[kEG] = zFactor_->SpecialIndex(Z::kEG);
-    glycols_[kDEG] = zFactor_->SpecialIndex(Z::kDEG);
-    glycols_[kTEG] = zFactor_->SpecialIndex(Z::kTEG);
+    water_ = zFactor_->SpecialIndex(WaterZ::kWater);
+    glycols_[kEG] = zFactor_->SpecialIndex(WaterZ::kEG);
+    glycols_[kDEG] = zFactor_->SpecialIndex(WaterZ::kDEG);
+    glycols_[kTEG] = zFactor_->SpecialIndex(WaterZ::kTEG);
     infoReady_ = true;
 }
 
@@ -136,9 +137,9 @@ double TovWaterPengRobinsonThermal::CalculateScalar()
     if (owner_ == nullptr || zFactor_ == nullptr) return -12321.0;
     if (!RefreshStateStamps()) return -12321.0;
     const double Zv = zFactor_->CalculateScalar();
-    const double a = zFactor_->NamedValue(Z::kAMix);
-    const double b = zFactor_->NamedValue(Z::kBMix);
-    const double B = zFactor_->NamedValue(Z::kBStar);
+    const double a = zFactor_->NamedValue(WaterZ::kAMix);
+    const double b = zFactor_->NamedValue(WaterZ::kBMix);
+    const double B = zFactor_->NamedValue(WaterZ::kBStar);
     double da = 0.0, d2a = 0.0;
     ComputeAMixTDerivatives(da, d2a);
     const double T = owner_->GetTemperature();
@@ -146,14 +147,14 @@ double TovWaterPengRobinsonThermal::CalculateScalar()
     const double r2 = std::sqrt(2.0);
     const double r8b = std::sqrt(8.0) * b;
     const double L = std::log((Zv + (1.0 - r2) * B) / (Zv + (1.0 + r2) * B));
-    const double V = Zv * kR * T / P;
+    const double V = Zv * kGasConstant * T / P;
     const double D = V * V + 2.0 * b * V - b * b;
-    double H = kR * T * (Zv - 1.0) + (a - T * da) * L / r8b;
-    const double S = kR * SafeLog(Zv - B) - da * L / r8b;
+    double H = kGasConstant * T * (Zv - 1.0) + (a - T * da) * L / r8b;
+    const double S = kGasConstant * SafeLog(Zv - B) - da * L / r8b;
     const double cvRes = -T * d2a * std::log((V + (1.0 - r2) * b) / (V + (1.0 + r2) * b)) / r8b;
-    const double dPdT = kR / (V - b) - da / D;
-    const double dPdV = 2.0 * a * (V + b) / (D * D) - kR * T / ((V - b) * (V - b));
-    double Cp = cvRes - T * dPdT * dPdT / dPdV - kR;
+    const double dPdT = kGasConstant / (V - b) - da / D;
+    const double dPdV = 2.0 * a * (V + b) / (D * D) - kGasConstant * T / ((V - b) * (V - b));
+    double Cp = cvRes - T * dPdT * dPdT / dPdV - kGasConstant;
     if (!infoReady_) UpdateCompoundInfo();
     if (owner_->GetPhaseType() == 1) {
         const int g = FindWaterGlycolPair();
@@ -166,7 +167,7 @@ double TovWaterPengRobinsonThermal::CalculateScalar()
     SetExtraResultValue(kEnthalpy, H);
     SetExtraResultValue(kEntropy, S);
     SetExtraResultValue(kCp, Cp);
-    SetExtraResultValue(kCv, cvRes - kR);
+    SetExtraResultValue(kCv, cvRes - kGasConstant);
     SetExtraResultValue(kDaDT, da);
     return -12321.0;
 }

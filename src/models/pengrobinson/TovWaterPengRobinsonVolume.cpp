@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "models/pengrobinson/PackageStateGuard.h"
 #include "models/pengrobinson/TovStdPengRobinsonVolume.h"
@@ -21,8 +22,7 @@ TOV_REGISTER_CLASS(TovWaterPengRobinsonStableDensity, TOVProperty, TOVPropertyPa
 TOV_REGISTER_CLASS(TovWaterPengRobinsonSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-using Z = TovWaterPengRobinsonZFactor;
-constexpr double kR = Z::kR;
+using WaterZ = TovWaterPengRobinsonZFactor;
 }  // namespace
 
 namespace tov {
@@ -30,7 +30,7 @@ namespace tov {
 void WaterPengRobinsonZReader::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    zFactor_ = dynamic_cast<Z*>(package_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
+    zFactor_ = dynamic_cast<WaterZ*>(package_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
     if (zFactor_ == nullptr)
         throw KYRException(GetPropertyName() + " needs the property TovWaterPengRobinsonZFactor, "
                                                "which the package does not have");
@@ -44,7 +44,7 @@ double TovWaterPengRobinsonVolume::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
-    return scalarResult_ = Zv * kR * package_->GetTemperature() / package_->GetPressure();
+    return scalarResult_ = Zv * kGasConstant * package_->GetTemperature() / package_->GetPressure();
 }
 
 double TovWaterPengRobinsondPdVt::CalculateScalar()
@@ -52,13 +52,13 @@ double TovWaterPengRobinsondPdVt::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
-    const double a = zFactor_->NamedValue(Z::kAMix);
-    const double b = zFactor_->NamedValue(Z::kBMix);
+    const double a = zFactor_->NamedValue(WaterZ::kAMix);
+    const double b = zFactor_->NamedValue(WaterZ::kBMix);
     const double T = package_->GetTemperature();
-    const double V = Zv * kR * T / package_->GetPressure();
+    const double V = Zv * kGasConstant * T / package_->GetPressure();
     const double D = V * V + 2.0 * b * V - b * b;
     if (!(V > b) || D == 0.0) return scalarResult_ = -12321.0;
-    return scalarResult_ = 2.0 * a * (V + b) / (D * D) - kR * T / ((V - b) * (V - b));
+    return scalarResult_ = 2.0 * a * (V + b) / (D * D) - kGasConstant * T / ((V - b) * (V - b));
 }
 
 double TovWaterPengRobinsonIsothermalCompressibility::CalculateScalar()
@@ -66,8 +66,8 @@ double TovWaterPengRobinsonIsothermalCompressibility::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
-    const double A = zFactor_->NamedValue(Z::kAStar);
-    const double B = zFactor_->NamedValue(Z::kBStar);
+    const double A = zFactor_->NamedValue(WaterZ::kAStar);
+    const double B = zFactor_->NamedValue(WaterZ::kBStar);
     const double P = package_->GetPressure();
     const double dFdZ = 3.0 * Zv * Zv - 2.0 * (1.0 - B) * Zv + (A - 3.0 * B * B - 2.0 * B);
     const double dFdP = (A / P - (B / P) * (6.0 * B + 2.0)) * Zv + (B / P) * Zv * Zv - 2.0 * A * B / P +
@@ -80,7 +80,7 @@ double TovWaterPengRobinsonPhaseId::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     const double Zv = zFactor_->CalculateScalar();
     const bool liquid =
-        tov::PengRobinsonIsLiquidLike(Zv, zFactor_->NamedValue(Z::kAStar), zFactor_->NamedValue(Z::kBStar));
+        tov::PengRobinsonIsLiquidLike(Zv, zFactor_->NamedValue(WaterZ::kAStar), zFactor_->NamedValue(WaterZ::kBStar));
     return scalarResult_ = liquid ? 1.0 : 0.0;
 }
 
@@ -101,16 +101,16 @@ double TovWaterPengRobinsondVdTp::CalculateScalar()
     const double Zv = zFactor_->CalculateScalar();
     thermal_->CalculateScalar();
     const double da = thermal_->GetExtraResult(TovWaterPengRobinsonThermal::kDaDT);
-    const double a = zFactor_->NamedValue(Z::kAMix);
-    const double A = zFactor_->NamedValue(Z::kAStar);
-    const double B = zFactor_->NamedValue(Z::kBStar);
+    const double a = zFactor_->NamedValue(WaterZ::kAMix);
+    const double A = zFactor_->NamedValue(WaterZ::kAStar);
+    const double B = zFactor_->NamedValue(WaterZ::kBStar);
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
-    const double RT = kR * T;
+    const double RT = kGasConstant * T;
     const double dA = (da - 2.0 * a / T) * P / (RT * RT);
     const double dZ = tov::PengRobinsonZDerivative(Zv, A, B, dA, -B / T);
     const double V = RT * Zv / P;
-    return scalarResult_ = (kR / P) * (Zv + T * dZ) / V;
+    return scalarResult_ = (kGasConstant / P) * (Zv + T * dZ) / V;
 }
 
 void TovWaterPengRobinsonStableDensity::Bind()
@@ -134,7 +134,7 @@ double TovWaterPengRobinsonStableDensity::CalculateScalar()
         Zv = zFactor_->CalculateScalar();
     }
     if (mw == -12321.0) return scalarResult_ = -12321.0;
-    return scalarResult_ = package_->GetPressure() * mw / (Zv * kR * package_->GetTemperature());
+    return scalarResult_ = package_->GetPressure() * mw / (Zv * kGasConstant * package_->GetTemperature());
 }
 
 void TovWaterPengRobinsonSpeedOfSound::Bind()

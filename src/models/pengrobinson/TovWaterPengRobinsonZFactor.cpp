@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/KYRException.h"
+#include "models/CubicResultNames.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/EstimateWaterPengRobinsonKij.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
@@ -16,14 +17,15 @@ TOV_REGISTER_CLASS(TovWaterPengRobinsonZFactor, TOVProperty, TOVPropertyPackage,
 
 namespace {
 
-using Z = TovWaterPengRobinsonZFactor;
+using WaterZ = TovWaterPengRobinsonZFactor;
 
-const char* const kRowNames[Z::kRowCount] = {
+const char* const kRowNames[WaterZ::kRowCount] = {
     "CriticalTemperature", "CriticalPressure", "AcentricFactor",  "CriticalVolume",
     "MolecularWeight",     "NormalBoilingPoint", "StandardLiquidDensity", "PengRobinson_ac",
     "PengRobinson_sqrtac", "PengRobinson_b",   "ChemicalFamily",  "CASN"};
 
-const char* const kNamedResults[Z::kNamedResultCount] = {"amix", "bmix", "AStar", "BStar", "smix", "SqrtAlpha"};
+// The shared result names are indexed by this class's result enum.
+static_assert(WaterZ::kNamedResultCount == kCubicZFactorResultCount);
 
 constexpr double kOmegaA = 0.457235;
 constexpr double kOmegaB = 0.0777969;
@@ -61,7 +63,7 @@ void TovWaterPengRobinsonZFactor::Bind()
                                      : owner_->FindCompoundDoublePropIndex(kRowNames[r]);
     }
     for (int k = 0; k < kNamedResultCount; ++k)
-        if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
+        if (FindExtraResult(kCubicZFactorResultNames[k]) == kNotFound) AddExtraResult(kCubicZFactorResultNames[k]);
     for (int k = 0; k < kNamedResultCount; ++k)
         named_[k] = k < static_cast<int>(extraResults_.size()) ? extraResults_[static_cast<size_t>(k)].get() : nullptr;
     roots_ = tov::PengRobinsonRootRecord();

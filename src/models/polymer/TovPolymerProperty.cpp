@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
+#include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -28,15 +30,6 @@ TOV_REGISTER_CLASS(TovPolymerIsothermalCompressibility, TOVProperty, TOVProperty
 TOV_REGISTER_CLASS(TovPolymerSurfaceTension, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovPolymerdPdVt, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovPolymerdVdTp, TOVProperty, TOVPropertyPackage, 0, 0);
-
-namespace {
-
-constexpr double kR = 8.31439;
-constexpr double kUnset = -12321.0;
-constexpr double kLnTiny = -87.49823353;  // ln 1e-38
-constexpr double kAbsent = 1e-38;
-
-}  // namespace
 
 TovPolymerProperty::TovPolymerProperty(TOVPropertyPackage* package, const std::string& name, Kind kind)
     : TOVProperty(package, name), kind_(kind)
@@ -107,7 +100,7 @@ double TovPolymerProperty::Constant(int c, int row) const { return package_->Com
 double TovPolymerProperty::Scalar(int propertyIndex) const
 {
     TOVProperty* p = package_->GetPropertyAt(propertyIndex);
-    return p != nullptr ? p->CalculateScalar() : kUnset;
+    return p != nullptr ? p->CalculateScalar() : kUndefinedValue;
 }
 
 // sum of x_i (a_i + b_i T + c_i T^2) over the rows given.
@@ -125,7 +118,7 @@ double TovPolymerProperty::Sum(int a, int b, int c, bool skipAbsent) const
 
 double TovPolymerProperty::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = kUnset;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (kind_ == kLnFugCoef || kind_ == kLnFug || kind_ == kLnActCoef || kind_ == kLnStdStateFug) return scalarResult_;
     unsigned mask = kDependsOnComposition;
     switch (kind_) {
@@ -169,7 +162,7 @@ double TovPolymerProperty::Compute()
     case kMassDensity:
         return Scalar(second_) / Scalar(first_);
     case kZFactor:
-        return P * Scalar(first_) / (kR * T);
+        return P * Scalar(first_) / (kGasConstant * T);
     case kEnthalpy: {
         double H = 0.0;
         for (int i = 0; i < n; ++i) {
@@ -185,20 +178,20 @@ double TovPolymerProperty::Compute()
         for (int i = 0; i < n; ++i) {
             S += x[i] * (Constant(i, rows_[0]) * lnT + Constant(i, rows_[1]) * (T - 1.0) +
                          Constant(i, rows_[2]) * (T * T - 1.0) / 2.0);
-            if (x[i] > kAbsent) mixing += x[i] * std::log(x[i]);
+            if (x[i] > kAbsentFraction) mixing += x[i] * std::log(x[i]);
         }
-        return S - kR * mixing;
+        return S - kGasConstant * mixing;
     }
     case kCp:
         return Sum(0, 1, 2, true);
     case kCv:
-        return Scalar(first_) - kR;
+        return Scalar(first_) - kGasConstant;
     case kResidualEnthalpy:
     case kResidualEntropy:
     case kResidualCp:
         return Scalar(second_) - Scalar(first_);
     case kResidualCv:
-        return Scalar(second_) - (Scalar(first_) - kR);
+        return Scalar(second_) - (Scalar(first_) - kGasConstant);
     case kViscosity: {
         double s = 0.0;
         for (int i = 0; i < n; ++i)
@@ -219,7 +212,7 @@ double TovPolymerProperty::Compute()
     case kdVdTp:
         return 0.00013;
     default:
-        return kUnset;
+        return kUndefinedValue;
     }
 }
 
@@ -238,16 +231,16 @@ double* TovPolymerProperty::CalculateVector()
     for (int i = 0; i < n; ++i) {
         switch (kind_) {
         case kLnFugCoef:
-            out[i] = SmoothClamp(kLnTiny, 145.0, 150.0);
+            out[i] = SmoothClamp(kLnAbsentFraction, 145.0, 150.0);
             break;
         case kLnFug:
-            out[i] = x[i] > kAbsent ? lnP + std::log(x[i]) + kLnTiny : kLnTiny;
+            out[i] = x[i] > kAbsentFraction ? lnP + std::log(x[i]) + kLnAbsentFraction : kLnAbsentFraction;
             break;
         case kLnActCoef:
             out[i] = 0.0;
             break;
         default:
-            out[i] = lnP + kLnTiny;
+            out[i] = lnP + kLnAbsentFraction;
         }
     }
     return out;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/Constants.h"
 #include "foundation/PowInt.h"
 #include "models/referencefluids/EcsTransport.h"
 #include "models/referencefluids/FluidSpecificTransport.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kUnknownConductivityModel = 39;
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kAvogadro = 6.0221367e23;
 
 bool Special(double value, double mark) { return std::fabs(value - mark) < 1e-6; }

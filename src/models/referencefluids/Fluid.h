@@ -25,6 +25,8 @@ constexpr double kFluidUndefined = -12321.0;
 constexpr double kFluidFailedTemperature = -9999990.0;
 // A component without the ancillary equation asked for.
 constexpr int kAncillaryMissing = 100;
+// Water's CAS number as the fluid records write it, without dashes.
+constexpr int kFluidWaterCas = 7732185;
 
 class Fluid {
 public:

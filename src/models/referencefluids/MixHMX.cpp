@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kAmmoniaCas = 7664417;
-constexpr int kWaterCas = 7732185;
 // A file field beyond its length or count limit: the entry or block is refused.
 constexpr int kFileFieldRefused = 118;
 
@@ -254,8 +253,8 @@ int MixHMX::SetAmmoniaWaterIndex()
 {
     const int c1 = Component(1) != nullptr ? Component(1)->casNumber : 0;
     const int c2 = Component(2) != nullptr ? Component(2)->casNumber : 0;
-    if (c1 == kAmmoniaCas && c2 == kWaterCas) AmmoniaWaterIndex() = 1;
-    if (c1 == kWaterCas && c2 == kAmmoniaCas) AmmoniaWaterIndex() = 2;
+    if (c1 == kAmmoniaCas && c2 == kFluidWaterCas) AmmoniaWaterIndex() = 1;
+    if (c1 == kFluidWaterCas && c2 == kAmmoniaCas) AmmoniaWaterIndex() = 2;
     return AmmoniaWaterIndex();
 }
 

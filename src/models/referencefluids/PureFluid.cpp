@@ -16,7 +16,6 @@
 #include "models/water/WaterTransport.h"
 
 namespace {
-constexpr int kWaterCas = 7732185;
 constexpr double kWaterTmin = 251.165;
 
 bool Starts(const std::string& text, const char* word) { return CStringStartsWith(text.c_str(), word); }
@@ -264,7 +263,7 @@ int PureFluid::GetEquationLimits(int, double& Tmin, double& Tmax, double& Dmax, 
         Tmin = Tmax = Dmax = Pmax = 0.0;
         return 0;
     }
-    Tmin = casNumber == kWaterCas ? kWaterTmin : form->Tmin;
+    Tmin = casNumber == kFluidWaterCas ? kWaterTmin : form->Tmin;
     Tmax = form->Tmax;
     Dmax = form->Dmax;
     Pmax = form->Pmax;
@@ -620,7 +619,7 @@ int PureFluid::CheckLimits(const char* code, double T, double rho, double P, con
     if (meltComputed && Pmelt != 0.0 && P > Pmelt + 1e-4) p = 16;
     if (T < triplePointTemperature - 1e-10 && T > 0.0 && t == 0) {
         t = -16;
-        if (casNumber == kWaterCas && P != 0.0) {
+        if (casNumber == kFluidWaterCas && P != 0.0) {
             double Pih = 0.0, Phigh = 0.0;
             WaterMeltingPressure(T, Pih, Phigh);
             if (P < Pih || P > Phigh) t = 16;

@@ -13,7 +13,8 @@ void ReadEnhancementHead(TextCursor& cursor, EnhancementBlock& block, TransportL
 
 // Rows of (a, t), of (a, t, d, l) when wide, and with a closing integer
 // when counted, from row `first` on.
-bool ReadRows(TextCursor& cursor, ThermalConductivityRecord& r, int first, int n, bool wide, bool counted = false)
+bool ReadConductivityRows(TextCursor& cursor, ThermalConductivityRecord& r, int first, int n, bool wide,
+                          bool counted = false)
 {
     if (n < 0 || first + n > ThermalConductivityRecord::kMaxRows) return false;
     for (int k = first; k < first + n; ++k) {
@@ -44,7 +45,7 @@ bool ReadTC0(TextCursor& cursor, ThermalConductivityRecord& r)
         r.TredResidual = RecordReal(cursor);
         r.DredResidual = RecordReal(cursor);
         r.lambdaRedResidual = RecordReal(cursor);
-        return ReadRows(cursor, r, 0, rows, true, true);
+        return ReadConductivityRows(cursor, r, 0, rows, true, true);
     }
     return true;
 }
@@ -58,10 +59,10 @@ bool ReadTC1(TextCursor& cursor, ThermalConductivityRecord& r)
     if (r.nDiluteNumerator > 0) {
         r.TredDilute = RecordReal(cursor);
         r.lambdaRedDilute = RecordReal(cursor);
-        if (!ReadRows(cursor, r, row, r.nDiluteNumerator, false)) return false;
+        if (!ReadConductivityRows(cursor, r, row, r.nDiluteNumerator, false)) return false;
         row += r.nDiluteNumerator;
     }
-    if (!ReadRows(cursor, r, row, r.nDiluteDenominator, false)) return false;
+    if (!ReadConductivityRows(cursor, r, row, r.nDiluteDenominator, false)) return false;
     row += r.nDiluteDenominator;
     r.nResidualNumerator = RecordInt(cursor);
     r.nResidualDenominator = RecordInt(cursor);
@@ -72,7 +73,7 @@ bool ReadTC1(TextCursor& cursor, ThermalConductivityRecord& r)
         r.TredResidual = RecordReal(cursor);
         r.DredResidual = RecordReal(cursor);
         r.lambdaRedResidual = RecordReal(cursor);
-        if (!ReadRows(cursor, r, row, rows, true)) return false;
+        if (!ReadConductivityRows(cursor, r, row, rows, true)) return false;
     }
     return true;
 }

@@ -17,7 +17,7 @@ void ReadDiluteHead(TextCursor& cursor, ViscosityRecord& r)
 
 // Reads n rows of the given width from row `first` on; false (nothing read)
 // when they pass the capacity.
-bool ReadRows(TextCursor& cursor, ViscosityRecord& r, int first, long n, int width)
+bool ReadViscosityRows(TextCursor& cursor, ViscosityRecord& r, int first, long n, int width)
 {
     if (n < 0 || first + n > ViscosityRecord::kMaxRows) return false;
     for (long k = first; k < first + n; ++k) {
@@ -46,7 +46,7 @@ bool ReadVS0(TextCursor& cursor, ViscosityRecord& r)
         ReadDiluteHead(cursor, r);
         r.TredDilute = RecordReal(cursor);
         r.etaRedDilute = RecordReal(cursor);
-        if (!ReadRows(cursor, r, 0, r.nDilute, 2)) return false;
+        if (!ReadViscosityRows(cursor, r, 0, r.nDilute, 2)) return false;
         row = r.nDilute;
     }
     long rest = 0;
@@ -58,7 +58,7 @@ bool ReadVS0(TextCursor& cursor, ViscosityRecord& r)
         r.TredResidual = RecordReal(cursor);
         r.DredResidual = RecordReal(cursor);
         r.etaRedResidual = RecordReal(cursor);
-        if (!ReadRows(cursor, r, row, rest, 5)) return false;
+        if (!ReadViscosityRows(cursor, r, row, rest, 5)) return false;
     }
     r.closingWord = RecordWord(cursor);
     return true;
@@ -73,14 +73,14 @@ bool ReadVS1(TextCursor& cursor, ViscosityRecord& r)
         ReadDiluteHead(cursor, r);
         r.TredDilute = RecordReal(cursor);
         r.etaRedDilute = RecordReal(cursor);
-        if (!ReadRows(cursor, r, row, r.nDilute, 2)) return false;
+        if (!ReadViscosityRows(cursor, r, row, r.nDilute, 2)) return false;
         row += r.nDilute;
     }
     r.nInitial = RecordInt(cursor);
     if (r.nInitial > 0) {
         r.TredInitial = RecordReal(cursor);
         r.BRed = RecordReal(cursor);
-        if (!ReadRows(cursor, r, row, r.nInitial, 2)) return false;
+        if (!ReadViscosityRows(cursor, r, row, r.nInitial, 2)) return false;
         row += r.nInitial;
     }
     int* counts[] = {&r.nClosePacked, &r.nSimple, &r.nNumerator, &r.nDenominator, &r.nExpNumerator, &r.nExpDenominator};
@@ -94,15 +94,15 @@ bool ReadVS1(TextCursor& cursor, ViscosityRecord& r)
         r.DredResidual = RecordReal(cursor);
         r.etaRedResidual = RecordReal(cursor);
         const long closePacked = std::labs(r.nClosePacked);
-        if (!ReadRows(cursor, r, row, closePacked, 2)) return false;
+        if (!ReadViscosityRows(cursor, r, row, closePacked, 2)) return false;
         row += static_cast<int>(closePacked);
         const int plain[3] = {r.nSimple, r.nNumerator, r.nDenominator};
         const int rows5 = RecordRowTotal(plain, 3, ViscosityRecord::kMaxRows);
-        if (rows5 < 0 || !ReadRows(cursor, r, row, rows5, 5)) return false;
+        if (rows5 < 0 || !ReadViscosityRows(cursor, r, row, rows5, 5)) return false;
         row += rows5;
         const int exponential[2] = {r.nExpNumerator, r.nExpDenominator};
         const int rows4 = RecordRowTotal(exponential, 2, ViscosityRecord::kMaxRows);
-        if (rows4 < 0 || !ReadRows(cursor, r, row, rows4, 4)) return false;
+        if (rows4 < 0 || !ReadViscosityRows(cursor, r, row, rows4, 4)) return false;
     }
     r.closingWord = RecordWord(cursor);
     return true;

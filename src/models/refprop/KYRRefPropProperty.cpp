@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/PkgPreferences.h"
 #include "foundation/numerics/SafeMath.h"
@@ -31,8 +32,6 @@ TOV_REGISTER_CLASS(KYRRefPropLnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 
 
 namespace {
 
-constexpr double kUnset = -12321.0;
-constexpr double kLnTiny = -87.49823353;  // ln 1e-38
 constexpr int kSlots = tov::kRefPropMaxFluids;
 constexpr size_t kMessageLength = 255;
 
@@ -83,8 +82,8 @@ void KYRRefPropProperty::Bind()
 void KYRRefPropProperty::ResizeArrays()
 {
     const size_t n = package_ != nullptr ? static_cast<size_t>(package_->GetCompoundCount()) : 0;
-    liquid_.assign(n, kUnset);
-    vapour_.assign(n, kUnset);
+    liquid_.assign(n, kUndefinedValue);
+    vapour_.assign(n, kUndefinedValue);
     saved_.assign(n, 0.0);
     mixture_.assign(n, 0.0);
     unit_.assign(n, 0.0);
@@ -154,7 +153,7 @@ bool KYRRefPropProperty::DensityFromZ(double& D)
     if (z == nullptr) return false;
     const double Zv = z->CalculateScalar();
     // An undefined Z never becomes a negative density passed to the library.
-    if (Zv == kUnset || !(Zv > 0.0)) return false;
+    if (Zv == kUndefinedValue || !(Zv > 0.0)) return false;
     D = package_->GetPressure() / (Zv * kR * package_->GetTemperature());
     return true;
 }
@@ -164,7 +163,7 @@ double KYRRefPropProperty::CalculateScalar()
     if (kind_ >= kLnFugCoef) return scalarResult_;
     // A vapour has no surface tension: 0, with or without the library.
     if (kind_ == kSurfaceTension && package_ != nullptr && package_->GetPhaseType() == 0) return scalarResult_ = 0.0;
-    if (!Prologue()) return scalarResult_ = kUnset;
+    if (!Prologue()) return scalarResult_ = kUndefinedValue;
     const tov::RefPropEntryPoints& e = *tov::RefPropEntries();
     double T = package_->GetTemperature(), P = package_->GetPressure();
     double z[kSlots];
@@ -182,15 +181,15 @@ double KYRRefPropProperty::CalculateScalar()
     };
     switch (kind_) {
     case kZFactor:
-        if (!tprho()) return scalarResult_ = kUnset;
+        if (!tprho()) return scalarResult_ = kUndefinedValue;
         return scalarResult_ = P / (D * kR * T);
     case kVolume: {
         KYRRefPropZFactor* zf = Z();
-        const double Zv = zf != nullptr ? zf->CalculateScalar() : kUnset;
-        return scalarResult_ = Zv == kUnset ? kUnset : Zv * kR * T / P;
+        const double Zv = zf != nullptr ? zf->CalculateScalar() : kUndefinedValue;
+        return scalarResult_ = Zv == kUndefinedValue ? kUndefinedValue : Zv * kR * T / P;
     }
     case kEnthalpy: {
-        if (!tprho()) return scalarResult_ = kUnset;
+        if (!tprho()) return scalarResult_ = kUndefinedValue;
         double h = 0.0;
         e.ENTHALdll(&T, &D, z, &h);
         return scalarResult_ = h - ideal();
@@ -198,7 +197,7 @@ double KYRRefPropProperty::CalculateScalar()
     default:
         break;
     }
-    if (!DensityFromZ(D)) return scalarResult_ = kUnset;
+    if (!DensityFromZ(D)) return scalarResult_ = kUndefinedValue;
     switch (kind_) {
     case kEntropy: {
         double s = 0.0;
@@ -236,17 +235,17 @@ double KYRRefPropProperty::CalculateScalar()
         double eta = 0.0, lambda = 0.0;
         int ierr = -191;
         e.TRNPRPdll(&T, &D, z, &eta, &lambda, &ierr, m.text, kMessageLength);
-        if (ierr != 0) return scalarResult_ = kUnset;
+        if (ierr != 0) return scalarResult_ = kUndefinedValue;
         return scalarResult_ = kind_ == kViscosity ? eta / SafePow(10.0, 6.0) : lambda;
     }
     case kSurfaceTension: {
         double sigma = 0.0;
         int ierr = -191;
         e.SURFTdll(&T, &D, z, &sigma, &ierr, m.text, kMessageLength);
-        return scalarResult_ = ierr != 0 ? kUnset : sigma;
+        return scalarResult_ = ierr != 0 ? kUndefinedValue : sigma;
     }
     default:
-        return scalarResult_ = kUnset;
+        return scalarResult_ = kUndefinedValue;
     }
 }
 
@@ -255,7 +254,7 @@ double* KYRRefPropProperty::VectorResult(const double* values)
     double* out = values_.get();
     if (out == nullptr) return out;
     const int n = std::min(GetCompoundArrayLength(), package_ != nullptr ? package_->GetCompoundCount() : 0);
-    for (int i = 0; i < n; ++i) out[i] = values != nullptr ? values[i] : kUnset;
+    for (int i = 0; i < n; ++i) out[i] = values != nullptr ? values[i] : kUndefinedValue;
     return out;
 }
 
@@ -265,7 +264,7 @@ double* KYRRefPropProperty::CalculateVector()
     const int n = package_->GetCompoundCount();
     if (static_cast<int>(saved_.size()) != n) ResizeArrays();
     std::vector<double>& result = PhaseCode() == 1 ? liquid_ : vapour_;
-    std::fill(result.begin(), result.end(), kUnset);
+    std::fill(result.begin(), result.end(), kUndefinedValue);
     const double* x = package_->GetComposition();
     const double P = package_->GetPressure();
     if (kind_ == kLnFugCoef) {
@@ -280,7 +279,7 @@ double* KYRRefPropProperty::CalculateVector()
         e.FGCTYdll(&T, &D, z, f);
         for (int i = 0; i < n; ++i) {
             if (f[i] < 0.0) result[i] = 0.0;
-            else if (x[i] <= 1e-38) result[i] = kLnTiny;
+            else if (x[i] <= 1e-38) result[i] = kLnAbsentFraction;
             else result[i] = SafeLog(f[i]) - std::log(x[i]) - SafeLog(P);
         }
         return VectorResult(result.data());
@@ -292,7 +291,9 @@ double* KYRRefPropProperty::CalculateVector()
         if (zf != nullptr) zf->CalculateScalar();
         const double* phi = sibling->CalculateVector();
         for (int i = 0; i < n && phi != nullptr; ++i)
-            result[i] = phi[i] == kUnset ? kUnset : SafeLog(P) + (x[i] <= 1e-38 ? kLnTiny : std::log(x[i])) + phi[i];
+            result[i] = phi[i] == kUndefinedValue
+                            ? kUndefinedValue
+                            : SafeLog(P) + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + phi[i];
         return VectorResult(result.data());
     }
     // Activity coefficients and standard-state fugacities: the composition is
@@ -300,15 +301,17 @@ double* KYRRefPropProperty::CalculateVector()
     // more at the restored state.
     for (int i = 0; i < n; ++i) saved_[i] = x[i];
     const double* mix = sibling->CalculateVector();
-    for (int i = 0; i < n; ++i) mixture_[i] = mix != nullptr ? mix[i] : kUnset;
+    for (int i = 0; i < n; ++i) mixture_[i] = mix != nullptr ? mix[i] : kUndefinedValue;
     for (int i = 0; i < n; ++i) {
         std::fill(unit_.begin(), unit_.end(), 0.0);
         unit_[i] = 1.0;
         package_->SetComposition(unit_.data());
         const double* pure = sibling->CalculateVector();
-        const double value = pure != nullptr ? pure[i] : kUnset;
+        const double value = pure != nullptr ? pure[i] : kUndefinedValue;
         if (kind_ == kLnStdStateFug) result[i] = value;
-        else result[i] = value == kUnset || mixture_[i] == kUnset ? kUnset : mixture_[i] - value;
+        else
+            result[i] =
+                value == kUndefinedValue || mixture_[i] == kUndefinedValue ? kUndefinedValue : mixture_[i] - value;
     }
     package_->SetComposition(saved_.data());
     sibling->CalculateVector();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/SafeDivide.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/SafeMath.h"
@@ -19,10 +20,9 @@ TOV_REGISTER_CLASS(KYRClausCv, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr double kR = 8.31439;
 constexpr double kSwitchTemperature = 1313.0;
 
-const char* const kRowNames[] = {
+const char* const kClausEnthalpyRowNames[] = {
     "IdealGasEnthalpyOfFormation@298", "CriticalTemperature", "NormalBoilingPoint", "Poly5IdealGasCpA",
     "Poly5IdealGasCpB",  "Poly5IdealGasCpC",  "Poly5IdealGasCpD",  "Poly5IdealGasCpE",
     "LiquidHeatCapacityA", "LiquidHeatCapacityB", "LiquidHeatCapacityC", "LiquidHeatCapacityD",
@@ -75,7 +75,7 @@ void KYRClausEnthalpy::Bind()
     if (bound_ != 0) return;
     if (package_ != nullptr) {
         casIndex_ = package_->GetStringConstantIndex("CASN");
-        for (int r = 0; r < kRowCount; ++r) rows_[r] = package_->FindCompoundDoublePropIndex(kRowNames[r]);
+        for (int r = 0; r < kRowCount; ++r) rows_[r] = package_->FindCompoundDoublePropIndex(kClausEnthalpyRowNames[r]);
     }
     const std::vector<double> T = ReadRow(kTemperatures);
     for (int p = 0; p < ClausSulfurSpecies::kSulfurCount; ++p) {
@@ -212,7 +212,7 @@ double KYRClausEntropy::CalculateScalar()
         const double D = -SafeDivide(sumHv, T);
         const double t = SafeLog(1.0 + SafeDivide(P, sumPc));
         const double q = 2.4712 * t - 0.4823 * t * t + 0.9985;
-        scalarResult_ = S + D - kR * (0.175 * (q - 1.0) - SafeLog(P) + 4.6183331725144);
+        scalarResult_ = S + D - kGasConstant * (0.175 * (q - 1.0) - SafeLog(P) + 4.6183331725144);
     } catch (...) {
     }
     return scalarResult_;

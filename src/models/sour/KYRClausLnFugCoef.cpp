@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -16,7 +17,6 @@ TOV_REGISTER_CLASS(KYRClausStdStateLnFug, TOVProperty, TOVPropertyPackage, 0, 0)
 namespace {
 
 constexpr const char* kWater = "7732-18-5";
-constexpr double kLnZeroFraction = -87.49823353;
 
 struct WaterPair {
     const char* cas;
@@ -144,7 +144,7 @@ double* KYRClausLnFug::CalculateVector()
     const double* x = package_->GetComposition();
     const double lnP = package_->GetLnPressure();
     for (int i = 0; i < n; ++i)
-        values_[i] = lnP + lnPhi[i] + (x[i] > 1e-38 ? std::log(x[i]) : kLnZeroFraction);
+        values_[i] = lnP + lnPhi[i] + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsentFraction);
     return values_.get();
 }
 

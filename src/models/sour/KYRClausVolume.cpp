@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Constants.h"
 #include "foundation/SafeDivide.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -9,12 +10,6 @@
 TOV_REGISTER_CLASS(KYRClausVolume, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRClausDensity, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRClausZFactor, TOVProperty, TOVPropertyPackage, 0, 0);
-
-namespace {
-
-constexpr double kR = 8.31439;
-
-}  // namespace
 
 double LiquidSulfurDensity(double F)
 {
@@ -67,7 +62,7 @@ double KYRClausVolume::CalculateScalar()
                 V += x[i] * v;
             }
         } else {
-            const double ideal = SafeDivide(kR * T, package_->GetPressure());
+            const double ideal = SafeDivide(kGasConstant * T, package_->GetPressure());
             for (int i = 0; i < n; ++i) V += x[i] * ideal;
         }
         scalarResult_ = V;
@@ -107,6 +102,7 @@ void KYRClausZFactor::Bind()
 double KYRClausZFactor::CalculateScalar()
 {
     if (package_ == nullptr || volume_ == nullptr || !RefreshStateStamps()) return scalarResult_;
-    scalarResult_ = SafeDivide(volume_->CalculateScalar() * package_->GetPressure(), kR * package_->GetTemperature());
+    scalarResult_ =
+        SafeDivide(volume_->CalculateScalar() * package_->GetPressure(), kGasConstant * package_->GetTemperature());
     return scalarResult_;
 }

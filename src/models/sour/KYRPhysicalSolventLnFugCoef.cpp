@@ -78,8 +78,7 @@ double* KYRPhysicalSolventLnFugCoef::CalculateVector()
 
 bool KYRPhysicalSolventLnFugCoef::EnsureWorkspace(int n)
 {
-    constexpr int kPengRobinsonModelCode = 3;
-    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, kPengRobinsonModelCode,
+    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, tov::kPengRobinsonModelCode,
                                      {&a_, &b_, &s_, &dadT_, &sqrtAc_, &bi_}, {&dN_});
 }
 

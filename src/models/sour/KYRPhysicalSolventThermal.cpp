@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "models/CubicResultNames.h"
 #include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "models/sour/KYRPhysicalSolventZFactor.h"
@@ -15,10 +16,8 @@ TOV_REGISTER_CLASS(KYRPhysicalSolventEntropy, TOVProperty, TOVPropertyPackage, 0
 TOV_REGISTER_CLASS(KYRPhysicalSolventCp, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRPhysicalSolventCv, TOVProperty, TOVPropertyPackage, 0, 0);
 
-namespace {
-const char* const kNamedResults[KYRPhysicalSolventThermal::kNamedResultCount] = {"Enthalpy", "Entropy", "Cp", "Cv",
-                                                                                 "da"};
-}  // namespace
+// The shared result names are indexed by this class's result enum.
+static_assert(KYRPhysicalSolventThermal::kNamedResultCount == kCubicThermalResultCount);
 
 KYRPhysicalSolventThermal::KYRPhysicalSolventThermal(TOVPropertyPackage* package, const std::string& name)
     : TOVProperty(package, name)
@@ -35,7 +34,7 @@ void KYRPhysicalSolventThermal::Bind()
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
     }
     for (int k = 0; k < kNamedResultCount; ++k)
-        if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
+        if (FindExtraResult(kCubicThermalResultNames[k]) == kNotFound) AddExtraResult(kCubicThermalResultNames[k]);
     bound_ = 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/CubicResultNames.h"
 #include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
@@ -15,12 +16,12 @@ TOV_REGISTER_CLASS(KYRPhysicalSolventZFactor, TOVProperty, TOVPropertyPackage, 0
 
 namespace {
 
-const char* const kRowNames[KYRPhysicalSolventZFactor::kRowCount] = {
+const char* const kPhysicalSolventRowNames[KYRPhysicalSolventZFactor::kRowCount] = {
     "CriticalTemperature", "CriticalPressure",      "AcentricFactor",  "CriticalVolume",
     "MolecularWeight",     "NormalBoilingPoint",    "StandardLiquidDensity", "PengRobinson_ac",
     "PengRobinson_sqrtac", "PengRobinson_b",        "ChemicalFamily",  "CASN"};
-const char* const kNamedResults[KYRPhysicalSolventZFactor::kNamedResultCount] = {"amix",  "bmix", "AStar",
-                                                                                 "BStar", "smix", "SqrtAlpha"};
+// The shared result names are indexed by this class's result enum.
+static_assert(KYRPhysicalSolventZFactor::kNamedResultCount == kCubicZFactorResultCount);
 const std::string kEmpty;
 
 }  // namespace
@@ -42,11 +43,11 @@ void KYRPhysicalSolventZFactor::Bind()
     for (int r = 0; r < kRowCount; ++r) {
         const bool text = r == kFamilyRow || r == kCasRow;
         rows_[r] = owner_ == nullptr ? kNotFound
-                   : text            ? owner_->GetStringConstantIndex(kRowNames[r])
-                                     : owner_->FindCompoundDoublePropIndex(kRowNames[r]);
+                   : text            ? owner_->GetStringConstantIndex(kPhysicalSolventRowNames[r])
+                                     : owner_->FindCompoundDoublePropIndex(kPhysicalSolventRowNames[r]);
     }
     for (int k = 0; k < kNamedResultCount; ++k)
-        if (FindExtraResult(kNamedResults[k]) == kNotFound) AddExtraResult(kNamedResults[k]);
+        if (FindExtraResult(kCubicZFactorResultNames[k]) == kNotFound) AddExtraResult(kCubicZFactorResultNames[k]);
     for (int k = 0; k < kNamedResultCount; ++k)
         named_[k] = k < static_cast<int>(extraResults_.size()) ? extraResults_[static_cast<size_t>(k)].get() : nullptr;
     roots_ = tov::PengRobinsonRootRecord();

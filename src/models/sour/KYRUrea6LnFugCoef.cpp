@@ -5,6 +5,8 @@
 #include <numeric>
 
 #include "foundation/SafeDivide.h"
+#include "models/ModelConstants.h"
+#include "models/PropertyScalar.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/PropertyServices.h"
@@ -33,14 +35,6 @@ const char* const KYRUrea6LnFugCoef::kReactorCommands[kCommandCount] = {
     "PUSHAIJVALUE 7664-41-7 7732-18-5 +1.46445e+000 +6.97972e-001 -1.53090e+003 -6.13916e+002 +1.81636e-001 "
     "-1.08782e-001",
 };
-
-namespace {
-
-constexpr double kTrace = 1e-38;
-
-double ScalarOf(TOVProperty* p) { return p != nullptr ? p->CalculateScalar() : 0.0; }
-
-}  // namespace
 
 KYRUrea6LnFugCoef::KYRUrea6LnFugCoef(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
 {
@@ -80,7 +74,7 @@ double* KYRUrea6LnFugCoef::CalculateVector()
     const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
     for (int i = 0; i < n; ++i) {
         double v = (lnF0 != nullptr ? lnF0[i] : 0.0) + (lnGamma != nullptr ? lnGamma[i] : 0.0) - lnP;
-        if (xTrue != nullptr && x[i] > kTrace && xTrue[i] > kTrace) v += std::log(xTrue[i] / x[i]);
+        if (xTrue != nullptr && x[i] > kAbsentFraction && xTrue[i] > kAbsentFraction) v += std::log(xTrue[i] / x[i]);
         out[i] = SmoothClamp(v, e, f);
     }
     return out;
@@ -141,7 +135,7 @@ double KYRUrea6Enthalpy::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
-    const double hIdeal = ScalarOf(idealGasEnthalpy_), hResidual = ScalarOf(residualEnthalpy_);
+    const double hIdeal = ScalarOrZero(idealGasEnthalpy_), hResidual = ScalarOrZero(residualEnthalpy_);
     scalarResult_ = hResidual + hIdeal;
     const int n = package_->GetStateArrayLength();
     if (GetPhaseIndex() == 0 || ammonia_ == kNotFound || carbonDioxide_ == kNotFound ||
@@ -149,7 +143,7 @@ double KYRUrea6Enthalpy::CalculateScalar()
         return scalarResult_;
     const double* x = package_->GetComposition();
     const double xNH3 = x[ammonia_], xCO2 = x[carbonDioxide_];
-    if (xNH3 <= kTrace || xCO2 <= kTrace) return scalarResult_;
+    if (xNH3 <= kAbsentFraction || xCO2 <= kAbsentFraction) return scalarResult_;
 
     // The carbamate that can form, 2 NH3 + CO2, taken out of the mixture.
     const double xi = xNH3 / 2.0 < xCO2 ? xNH3 / 2.0 : xCO2;
@@ -160,7 +154,7 @@ double KYRUrea6Enthalpy::CalculateScalar()
     const double s = std::accumulate(reduced_.begin(), reduced_.begin() + n, 0.0);
     for (int i = 0; i < n; ++i) reduced_[static_cast<size_t>(i)] = SafeDivide(reduced_[static_cast<size_t>(i)], s);
     package_->SetComposition(reduced_.data());
-    const double H = (ScalarOf(residualEnthalpy_) + ScalarOf(idealGasEnthalpy_)) * s + kCarbamateHeat * xi;
+    const double H = (ScalarOrZero(residualEnthalpy_) + ScalarOrZero(idealGasEnthalpy_)) * s + kCarbamateHeat * xi;
     package_->SetComposition(saved_.data());
     // The composition is back as it was, under a new counter.
     RefreshStateStamps();

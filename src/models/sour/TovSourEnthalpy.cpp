@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/PropertyScalar.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ReactorProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -10,12 +11,6 @@
 TOV_REGISTER_CLASS(TovSourEnthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovSourEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovSourCp, TOVProperty, TOVPropertyPackage, 0, 0);
-
-namespace {
-
-double ScalarOf(TOVProperty* p) { return p != nullptr ? p->CalculateScalar() : 0.0; }
-
-}  // namespace
 
 TovSourEnthalpy::TovSourEnthalpy(TOVPropertyPackage* package, const std::string& name) : TovLemEnthalpy(package, name)
 {
@@ -52,7 +47,7 @@ double TovSourEnthalpy::CalculateReactiveScalar()
     if (package_ == nullptr) return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
     if (GetPhaseIndex() == 0)
-        scalarResult_ = ScalarOf(idealGasEnthalpy_) + ScalarOf(residualEnthalpy_);
+        scalarResult_ = ScalarOrZero(idealGasEnthalpy_) + ScalarOrZero(residualEnthalpy_);
     else
         scalarResult_ = LiquidEnthalpy();
     return scalarResult_;
@@ -78,7 +73,7 @@ double TovSourEntropy::CalculateReactiveScalar()
 {
     if (package_ == nullptr) return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
-    scalarResult_ = ScalarOf(idealGasEntropy_) + ScalarOf(residualEntropy_);
+    scalarResult_ = ScalarOrZero(idealGasEntropy_) + ScalarOrZero(residualEntropy_);
     return scalarResult_;
 }
 
@@ -105,7 +100,7 @@ double TovSourCp::CalculateReactiveScalar()
     // so its Cp is the sum of both too (the residual alone misses the ideal
     // gas's whole heat capacity).
     if (GetPhaseIndex() == 0)
-        scalarResult_ = ScalarOf(idealGasCp_) + ScalarOf(residualCp_);
+        scalarResult_ = ScalarOrZero(idealGasCp_) + ScalarOrZero(residualCp_);
     else
         scalarResult_ = enthalpy_ != nullptr ? enthalpy_->CalculateScalarDT() : 0.0;
     return scalarResult_;

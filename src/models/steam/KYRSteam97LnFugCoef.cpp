@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "models/water/IAPWSIF97.h"
 #include "models/water/WaterPropertyBridge.h"
@@ -43,7 +44,6 @@ constexpr SteamLightGasRow kLightGases[kSteamLightGasCount] = {
 constexpr double kWaterCriticalMolarDensity = 17.8739939;
 // ln phi of a gas the Henry's-law table cannot place: practically insoluble.
 constexpr double kInsolubleLnPhi = 27.6310211;
-constexpr double kLnTrace = -87.49823353;  // ln 1e-38
 
 // Grayson-Streed sets (A0 .. A9; A10 .. A14 common).
 constexpr double kGraysonStreed[3][10] = {
@@ -212,7 +212,7 @@ double* KYRSteam97LnFug::CalculateVector()
     const double* x = owner_->GetComposition();
     const double lnP = owner_->GetLnPressure();
     const int n = std::min({owner_->GetCompoundCount(), GetCompoundArrayLength(), owner_->GetStateArrayLength()});
-    for (int i = 0; i < n; ++i) out[i] = (x[i] <= steam::kTrace ? kLnTrace : std::log(x[i])) + lnPhi[i] + lnP;
+    for (int i = 0; i < n; ++i) out[i] = (x[i] <= steam::kTrace ? kLnAbsentFraction : std::log(x[i])) + lnPhi[i] + lnP;
     return out;
 }
 

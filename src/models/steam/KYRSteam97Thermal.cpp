@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
+#include "models/CubicResultNames.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "models/water/IAPWSIF97.h"
@@ -33,8 +35,8 @@ TOV_REGISTER_CLASS(KYRSteam95ResidualCv, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-const char* const kResultNames[KYRSteam97Thermal::kNamedResultCount] = {"Enthalpy", "Entropy", "Cp", "Cv", "da"};
-constexpr double kMissing = -12321.0;
+// The shared result names are indexed by this class's result enum.
+static_assert(KYRSteam97Thermal::kNamedResultCount == kCubicThermalResultCount);
 // Limits of the 1997 tables.
 constexpr double kIF97MaxT = 2273.15;
 constexpr double kIF97MaxP = 110317.0;
@@ -57,8 +59,8 @@ void KYRSteam97Thermal::Bind()
     alpha_ = steam::RequireSibling(owner_, tables_, Name(), "Alpha");
     acRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_ac");
     for (int k = 0; k < kNamedResultCount; ++k)
-        if (FindExtraResult(kResultNames[k]) == kNotFound) AddExtraResult(kResultNames[k]);
-    firstResult_ = FindExtraResult(kResultNames[0]);
+        if (FindExtraResult(kCubicThermalResultNames[k]) == kNotFound) AddExtraResult(kCubicThermalResultNames[k]);
+    firstResult_ = FindExtraResult(kCubicThermalResultNames[0]);
     bRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_b");
     biRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_Bi");
     aiRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_ai");
@@ -115,7 +117,7 @@ double KYRSteam97Thermal::ADerivatives(int n, const double* x, double* da, doubl
 void KYRSteam97Thermal::WaterValues(double T, double P, double Pw, int phase, int region, double out[4])
 {
     if (residual_) {
-        double h = kMissing, s = kMissing, cv = kMissing, cp = kMissing;
+        double h = kUndefinedValue, s = kUndefinedValue, cv = kUndefinedValue, cp = kUndefinedValue;
         if (tables_ == SteamTables::kIF97) IF97RequestResidualThermal(h, s, cv, cp, T, P, record_);
         else WaterResidualThermalAtTP(phase, h, s, cv, cp, T, P, record_);
         out[0] = h, out[1] = s, out[2] = cp, out[3] = cv;
@@ -130,14 +132,14 @@ void KYRSteam97Thermal::WaterValues(double T, double P, double Pw, int phase, in
         WaterThermalAtTP(phase, out[0], out[1], out[3], out[2], T, P, record_);
     }
     if (owner_->GetEnthalpyBasis() == 1) {
-        if (out[0] != kMissing) out[0] -= steam::kEnthalpyBasisShift;
-        if (out[1] != kMissing) out[1] -= steam::kEntropyBasisShift;
+        if (out[0] != kUndefinedValue) out[0] -= steam::kEnthalpyBasisShift;
+        if (out[1] != kUndefinedValue) out[1] -= steam::kEntropyBasisShift;
     }
 }
 
 double KYRSteam97Thermal::CalculateScalar()
 {
-    if (owner_ == nullptr || zFactor_ == nullptr) return kMissing;
+    if (owner_ == nullptr || zFactor_ == nullptr) return kUndefinedValue;
     const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(),
                             zFactor_->GetCompoundArrayLength()});
     const double* x = owner_->GetComposition();
@@ -147,17 +149,17 @@ double KYRSteam97Thermal::CalculateScalar()
     const bool hasWater = water_ >= 0 && water_ < n;
     const double Pw = hasWater && phase == 0 ? x[water_] * P : P;
     const bool tables97 = tables_ == SteamTables::kIF97;
-    if (tables97 && !residual_ && (T > kIF97MaxT || P > kIF97MaxP)) return kMissing;
+    if (tables97 && !residual_ && (T > kIF97MaxT || P > kIF97MaxP)) return kUndefinedValue;
     const int region = tables97 ? IF97Region(T, P / 1000.0, record_) : 0;
-    double water[4] = {kMissing, kMissing, kMissing, kMissing};
+    double water[4] = {kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue};
     if (hasWater) WaterValues(T, P, Pw, phase, region, water);
     if (tables97 && !residual_ && hasWater && n == 1) {
         for (int k = 0; k < 4; ++k) SetExtraResultValue(firstResult_ + k, water[k]);
-        return kMissing;
+        return kUndefinedValue;
     }
     double* da = owner_->GetScratchBuffer(0);
     double* d2a = owner_->GetScratchBuffer(1);
-    if (da == nullptr || d2a == nullptr || x == nullptr) return kMissing;
+    if (da == nullptr || d2a == nullptr || x == nullptr) return kUndefinedValue;
     const double daMix = ADerivatives(n, x, da, d2a);
     const double* z = zFactor_->CalculateVector();
     const double* hig = residual_ ? nullptr : idealH_->CalculateVector();
@@ -180,14 +182,14 @@ double KYRSteam97Thermal::CalculateScalar()
         }
         if (i == water_)
             for (int k = 0; k < 4; ++k)
-                if (water[k] != kMissing) v[k] = water[k];
+                if (water[k] != kUndefinedValue) v[k] = water[k];
         for (int k = 0; k < 4; ++k) sum[k] += x[i] * v[k];
         mixing += x[i] * std::log(x[i]);
     }
     sum[1] -= R * mixing;
     for (int k = 0; k < 4; ++k) SetExtraResultValue(firstResult_ + k, sum[k]);
     SetExtraResultValue(firstResult_ + kDa, daMix);
-    return kMissing;
+    return kUndefinedValue;
 }
 
 SteamThermalReader::SteamThermalReader(TOVPropertyPackage* package, const std::string& name, SteamTables tables,
@@ -208,7 +210,7 @@ void SteamThermalReader::Bind()
 
 double SteamThermalReader::CalculateScalar()
 {
-    if (thermal_ == nullptr) return scalarResult_ = kMissing;
+    if (thermal_ == nullptr) return scalarResult_ = kUndefinedValue;
     thermal_->CalculateScalar();
     scalarResult_ = thermal_->GetExtraResult(result_);
     return scalarResult_;

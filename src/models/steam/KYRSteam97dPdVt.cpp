@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "foundation/CubicEOSKernels.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/steam/KYRSteam97Thermal.h"
@@ -22,8 +23,6 @@ TOV_REGISTER_CLASS(KYRSteam97SpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0
 TOV_REGISTER_CLASS(KYRSteam95SpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 // Z-derivative of a Peng-Robinson root (u = 2, w = -1) for changes dA, dB.
 double PengRobinsondZ(double Z, double A, double B, double dA, double dB)
@@ -66,10 +65,10 @@ void SteamMechanicalAverage::OnCompoundMoved(int, int) { OnCompoundAdded(0); }
 
 double SteamMechanicalAverage::CalculateScalar()
 {
-    if (owner_ == nullptr || zFactor_ == nullptr) return scalarResult_ = kMissing;
+    if (owner_ == nullptr || zFactor_ == nullptr) return scalarResult_ = kUndefinedValue;
     const double* z = zFactor_->CalculateVector();
     const double* x = owner_->GetComposition();
-    if (z == nullptr || x == nullptr) return scalarResult_ = kMissing;
+    if (z == nullptr || x == nullptr) return scalarResult_ = kUndefinedValue;
     const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(),
                             zFactor_->GetCompoundArrayLength()});
     const double T = owner_->GetTemperature();
@@ -82,7 +81,7 @@ double SteamMechanicalAverage::CalculateScalar()
                                  owner_->CompoundDoubleValue(i, AiRow_), owner_->CompoundDoubleValue(i, BiRow_), T, P);
         if (i == water_) {
             const double w = WaterValue(T, P, owner_->GetPhaseType());
-            if (w != kMissing) v = w;
+            if (w != kUndefinedValue) v = w;
         }
         sum += x[i] * v;
     }
@@ -104,7 +103,7 @@ double KYRSteam97dPdVt::WaterValue(double T, double P, int phase)
     const double h = 1e-6 * P;
     const auto rho = [&](double p) { return IF97DensityAtTP(phase, T, p, record_, IF97Region(T, p / 1000.0, record_)); };
     const double rp = rho(P + h), rm = rho(P - h), r0 = rho(P);
-    if (rp == kMissing || rm == kMissing || r0 == kMissing || rp == rm) return kMissing;
+    if (rp == kUndefinedValue || rm == kUndefinedValue || r0 == kUndefinedValue || rp == rm) return kUndefinedValue;
     const double dPdRho = (2.0 * h / 1000.0) / (rp - rm);  // MPa per kg/m3
     return -1000.0 * r0 * r0 * dPdRho / record_.MW;
 }
@@ -119,7 +118,7 @@ void KYRSteam97dVdTp::Prepare()
 {
     // The mixture da/dT; the state does not change inside one evaluation,
     // so one Thermal pass serves every compound.
-    daMix_ = kMissing;
+    daMix_ = kUndefinedValue;
     if (thermal_ == nullptr) return;
     thermal_->CalculateScalar();
     daMix_ = thermal_->GetExtraResult(KYRSteam97Thermal::kDa);
@@ -177,7 +176,7 @@ void KYRSteam97SpeedOfSound::OnCompoundMoved(int, int) { OnCompoundAdded(0); }
 
 double KYRSteam97SpeedOfSound::CalculateScalar()
 {
-    if (owner_ == nullptr || water_ < 0 || water_ >= owner_->GetStateArrayLength()) return kMissing;
+    if (owner_ == nullptr || water_ < 0 || water_ >= owner_->GetStateArrayLength()) return kUndefinedValue;
     const double T = owner_->GetTemperature();
     const int phase = owner_->GetPhaseType();
     const double Pw = phase == 0 ? steam::WaterFraction(*owner_, water_) * owner_->GetPressure()
@@ -201,12 +200,12 @@ void KYRSteam95SpeedOfSound::Bind()
 
 double KYRSteam95SpeedOfSound::CalculateScalar()
 {
-    if (owner_ == nullptr) return scalarResult_ = kMissing;
+    if (owner_ == nullptr) return scalarResult_ = kUndefinedValue;
     double v[5];
     const int props[5] = {cp_, cv_, mw_, volume_, dpdv_};
     for (int k = 0; k < 5; ++k) {
         TOVProperty* p = owner_->GetPropertyAt(props[k]);
-        if (p == nullptr) return scalarResult_ = kMissing;
+        if (p == nullptr) return scalarResult_ = kUndefinedValue;
         v[k] = p->CalculateScalar();
     }
     scalarResult_ = tov::SpeedOfSoundFromParts(v[0], v[1], v[2], v[3], v[4]);

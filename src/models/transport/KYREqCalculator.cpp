@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 
 namespace {
-constexpr double kMissing = -12321.0;
 constexpr double kBoundaryStep = 0.01;
 }  // namespace
 
@@ -68,9 +68,9 @@ double KYREqCalculator::RawFormValue(const double* c, double T) const
 {
     const int used = coefficientCount_ - 2;
     for (int k = 0; k < used; ++k)
-        if (c[k] == kMissing) return kMissing;
-    if (T == kMissing) return kMissing;
-    double y = kMissing;
+        if (c[k] == kUndefinedValue) return kUndefinedValue;
+    if (T == kUndefinedValue) return kUndefinedValue;
+    double y = kUndefinedValue;
     switch (form_) {
         case 0:
             y = c[0] + T * (c[1] + T * (c[2] + T * (c[3] + T * c[4])));
@@ -119,14 +119,14 @@ double KYREqCalculator::RawFormValue(const double* c, double T) const
 double KYREqCalculator::FormValue(const double* c, double T) const
 {
     const double y = RawFormValue(c, T);
-    return std::isfinite(y) ? y : kMissing;
+    return std::isfinite(y) ? y : kUndefinedValue;
 }
 
 double KYREqCalculator::FormDerivative(const double* c, double T)
 {
-    if (form_ < 0 || form_ >= tov::kEquationFormCount || c == nullptr) return kMissing;
+    if (form_ < 0 || form_ >= tov::kEquationFormCount || c == nullptr) return kUndefinedValue;
     for (int k = 0; k < coefficientCount_ - 2; ++k)
-        if (c[k] == kMissing) return kMissing;
+        if (c[k] == kUndefinedValue) return kUndefinedValue;
     const double ln10 = std::log(10.0);
     const double A = c[0], B = c[1], C = coefficientCount_ > 4 ? c[2] : 0.0;
     const double D = coefficientCount_ > 5 ? c[3] : 0.0, E = coefficientCount_ > 6 ? c[4] : 0.0;
@@ -134,14 +134,14 @@ double KYREqCalculator::FormDerivative(const double* c, double T)
     double Y = 0.0;
     if (form_ != 0 && form_ != 4 && form_ != 10) {
         Y = RawFormValue(c, T);
-        if (Y == kMissing) return kMissing;
+        if (Y == kUndefinedValue) return kUndefinedValue;
     }
-    double d = kMissing;
+    double d = kUndefinedValue;
     switch (form_) {
         case 0: d = B + T * (2 * C + T * (3 * D + T * 4 * E)); break;
         case 1: {
             const double z = 1.0 - T / C;
-            if (!(z > 1e-38)) return kMissing;
+            if (!(z > 1e-38)) return kUndefinedValue;
             d = std::log(B) * std::pow(z, D) * Y * D / C / z;
             break;
         }
@@ -159,7 +159,7 @@ double KYREqCalculator::FormDerivative(const double* c, double T)
     if (!std::isfinite(d)) {
         std::feclearexcept(FE_ALL_EXCEPT);
         status_ = "Numerical Error in function derivative evaluation";
-        return kMissing;
+        return kUndefinedValue;
     }
     return d;
 }
@@ -167,14 +167,14 @@ double KYREqCalculator::FormDerivative(const double* c, double T)
 double KYREqCalculator::Extrapolate(const double* c, double bound, double inner, int choice, double T)
 {
     const double f1 = RawFormValue(c, bound);
-    if (choice == kConstant || f1 == kMissing) return f1;
+    if (choice == kConstant || f1 == kUndefinedValue) return f1;
     if (choice == kLinear) {
         const double slope = FormDerivative(c, bound);
-        return slope == kMissing ? kMissing : f1 + slope * (T - bound);
+        return slope == kUndefinedValue ? kUndefinedValue : f1 + slope * (T - bound);
     }
     // ln Y straight in 1/T through the bound and a point 0.01 inside.
     const double f2 = RawFormValue(c, inner);
-    if (f2 == kMissing) return kMissing;
+    if (f2 == kUndefinedValue) return kUndefinedValue;
     const double slope = (std::log(f2) - std::log(f1)) / (1.0 / inner - 1.0 / bound);
     return std::exp(std::log(f1) + slope * (1.0 / T - 1.0 / bound));
 }
@@ -183,23 +183,25 @@ double KYREqCalculator::Evaluate(const double* coefficients, int count, double T
 {
     status_.clear();
     if (form_ < 0 || form_ >= tov::kEquationFormCount || coefficients == nullptr || count < coefficientCount_)
-        return kMissing;
+        return kUndefinedValue;
     const double Tmin = coefficients[coefficientCount_ - 2];
     const double Tmax = coefficients[coefficientCount_ - 1];
     double y;
     if (T < Tmin && below_ != kOriginalEquation) {
         status_ = "-";
-        y = Tmin == kMissing ? kMissing : Extrapolate(coefficients, Tmin, Tmin + kBoundaryStep, below_, T);
+        y = Tmin == kUndefinedValue ? kUndefinedValue
+                                    : Extrapolate(coefficients, Tmin, Tmin + kBoundaryStep, below_, T);
     } else if (T > Tmax && above_ != kOriginalEquation) {
         status_ = "+";
-        y = Tmax == kMissing ? kMissing : Extrapolate(coefficients, Tmax, Tmax - kBoundaryStep, above_, T);
+        y = Tmax == kUndefinedValue ? kUndefinedValue
+                                    : Extrapolate(coefficients, Tmax, Tmax - kBoundaryStep, above_, T);
     } else {
         y = RawFormValue(coefficients, T);
     }
     std::feclearexcept(FE_ALL_EXCEPT);
     if (!std::isfinite(y)) {
         status_ = "Numerical Error evaluating " + formName_ + " at " + tov::FormatDefaultDouble(T);
-        return kMissing;
+        return kUndefinedValue;
     }
     return y;
 }

@@ -17,8 +17,9 @@ using tov::kMissingIndex;
 using tov::kMissingValue;
 
 namespace {
-constexpr double kE1 = 15.2583985944, kE3 = 5.29917319127, kE4 = -3.05330414748, kE4t = 0.450477583739,
-                 kE5 = 1.03144050679, kE5t = -0.185480417707;
+constexpr double kConductivityE1 = 15.2583985944, kConductivityE3 = 5.29917319127, kConductivityE4 = -3.05330414748,
+                 kConductivityE4t = 0.450477583739, kConductivityE5 = 1.03144050679,
+                 kConductivityE5t = -0.185480417707;
 constexpr double kOneAtmosphere = 101.325;
 
 bool OutsideMethod(double Tc, double w) { return Tc > 1068.5 || w > 1.64; }
@@ -77,7 +78,9 @@ double TRAPPConductivityModel::CorrectionFactor(double d)
 double TRAPPConductivityModel::ReferenceResidual(double rr, double tr)
 {
     const double rr3 = rr * rr * rr;
-    return 0.001 * (kE1 * rr + kE3 * rr3 + (kE4 + kE4t / tr) * rr3 * rr + (kE5 + kE5t / tr) * rr3 * rr * rr);
+    return 0.001 *
+           (kConductivityE1 * rr + kConductivityE3 * rr3 + (kConductivityE4 + kConductivityE4t / tr) * rr3 * rr +
+            (kConductivityE5 + kConductivityE5t / tr) * rr3 * rr * rr);
 }
 
 double TRAPPConductivityModel::BoundedResidual(double R, double lg)

@@ -4,7 +4,7 @@
 
 namespace {
 // Only rows with published values are shipped (data/transport/README.md).
-constexpr TRAPPConductivityShapeRow kRows[] = {
+constexpr TRAPPConductivityShapeRow kConductivityShapeRows[] = {
     {"74-82-8", -0.290257183559958, 60.6133859294761, 0.716459156989264},
     {"74-98-6", -0.639491128951535, 25.0130857405267, 1.10328252311611},
     {"71-43-2", -0.536946823933294, -389.392687432149, 1.33860302244412},
@@ -19,12 +19,12 @@ constexpr TRAPPConductivityShapeRow kRows[] = {
 
 std::span<const TRAPPConductivityShapeRow> TRAPPConductivityShapeTable::Rows()
 {
-    return kRows;
+    return kConductivityShapeRows;
 }
 
 const TRAPPConductivityShapeRow* TRAPPConductivityShapeTable::Find(std::string_view cas)
 {
-    for (const TRAPPConductivityShapeRow& row : kRows)
+    for (const TRAPPConductivityShapeRow& row : kConductivityShapeRows)
         if (EqualNoCase(row.key, cas)) return &row;
     return nullptr;
 }

@@ -12,8 +12,9 @@ using tov::kMissingIndex;
 using tov::kMissingValue;
 
 namespace {
-constexpr double kE1 = -14.113294896, kE2 = 968.22940153, kE3 = 13.686545032, kE4 = -12511.628378,
-                 kE5 = 0.01689109444, kE6 = 43.527109444, kE7 = 7659.4543472;
+constexpr double kViscosityE1 = -14.113294896, kViscosityE2 = 968.22940153, kViscosityE3 = 13.686545032,
+                 kViscosityE4 = -12511.628378, kViscosityE5 = 0.01689109444, kViscosityE6 = 43.527109444,
+                 kViscosityE7 = 7659.4543472;
 constexpr double kGroupThreshold = 1e-12;
 }  // namespace
 
@@ -78,9 +79,9 @@ double TRAPPViscosityModel::ShapeFactorF(double T, int i) const
 double TRAPPViscosityModel::ReferenceResidual(double T0, double rho0)
 {
     const double rr = rho0 * kVc0;
-    const double G1 = BoundedExp(kE1 + kE2 / T0);
-    const double G2 = kE3 + kE4 / SafePow(T0, 1.5);
-    const double G3 = kE5 + kE6 / T0 + kE7 / (T0 * T0);
+    const double G1 = BoundedExp(kViscosityE1 + kViscosityE2 / T0);
+    const double G2 = kViscosityE3 + kViscosityE4 / SafePow(T0, 1.5);
+    const double G3 = kViscosityE5 + kViscosityE6 / T0 + kViscosityE7 / (T0 * T0);
     return G1 * BoundedExp(SafePow(rho0, 0.1) * G2 + SafeSqrt(rho0) * (rr - 1.0) * G3) - G1;
 }
 

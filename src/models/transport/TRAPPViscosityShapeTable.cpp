@@ -6,7 +6,7 @@
 namespace {
 // Only rows with published values are shipped; every other compound takes
 // the empirical road (data/transport/README.md).
-constexpr TRAPPViscosityShapeRow kRows[] = {
+constexpr TRAPPViscosityShapeRow kViscosityShapeRows[] = {
     {"74-82-8", -4.80540188328444, 199.763816294098, -0.785777868131855, 0.0182681352323368, 4.34967276801025,
      181.051, 91},
     {"74-98-6", -1.14315299558223, 32.2440928295618, -0.0409030249826052, 0.00144505412249503, 1.35362480096959,
@@ -24,12 +24,12 @@ constexpr TRAPPViscosityShapeRow kRows[] = {
 
 std::span<const TRAPPViscosityShapeRow> TRAPPViscosityShapeTable::Rows()
 {
-    return kRows;
+    return kViscosityShapeRows;
 }
 
 const TRAPPViscosityShapeRow* TRAPPViscosityShapeTable::Find(std::string_view cas)
 {
-    for (const TRAPPViscosityShapeRow& row : kRows)
+    for (const TRAPPViscosityShapeRow& row : kViscosityShapeRows)
         if (EqualNoCase(row.key, cas)) return &row;
     return nullptr;
 }

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/StateStamps.h"
 #include "models/transport/TransportSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingValue;
-
-namespace {
-constexpr unsigned kTX = TOVProperty::kDependsOnTemperature | TOVProperty::kDependsOnComposition;
-}
 
 TovHougenWatsonSatLiq::TovHougenWatsonSatLiq(TOVPropertyPackage* package, const std::string& name)
     : TOVProperty(package, name)
@@ -115,7 +112,7 @@ void TovHougenWatsonSatLiq::Recompute()
 double TovHougenWatsonSatLiq::GetExtraResult(int i)
 {
     if (i < kEnthalpy || i > kCp || i >= GetExtraResultCount()) return kMissingValue;
-    if (RefreshStamps(kTX)) Recompute();
+    if (RefreshStamps(kDependsOnTemperatureAndComposition)) Recompute();
     return TOVProperty::GetExtraResult(i);
 }
 
@@ -133,6 +130,6 @@ void TovHougenWatsonEnthalpy::Bind()
 
 double TovHougenWatsonEnthalpy::CalculateScalar()
 {
-    if (!RefreshStamps(kTX)) return scalarResult_;
+    if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     return scalarResult_ = source_ != nullptr ? source_->GetExtraResult(position_) : kMissingValue;
 }

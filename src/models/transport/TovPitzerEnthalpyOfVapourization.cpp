@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/StateStamps.h"
 #include "models/transport/TransportSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -10,8 +11,7 @@ using tov::kMissingValue;
 using tov::kTransportR;
 
 namespace {
-constexpr unsigned kTX = TOVProperty::kDependsOnTemperature | TOVProperty::kDependsOnComposition;
-constexpr unsigned kTPX = kTX | TOVProperty::kDependsOnPressure;
+constexpr unsigned kTPX = kDependsOnTemperatureAndComposition | TOVProperty::kDependsOnPressure;
 // Water's heat of vaporisation fit, kJ/kmol, and its exponent in Tr.
 constexpr double kWaterH = 52053.0;
 double WaterExponent(double Tr)
@@ -82,7 +82,7 @@ double TovPitzerEnthalpyOfVapourization::ReducedTerm(int i, double T) const
 
 double TovPitzerEnthalpyOfVapourization::CalculateScalar()
 {
-    if (!RefreshStamps(kTX)) return scalarResult_;
+    if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
     const double T = package_ != nullptr ? package_->GetTemperature() : 0.0;
     double sum = 0.0;
@@ -154,7 +154,7 @@ void TovEmpiricalResidualLiquidEnthalpy::Bind()
 
 double TovEmpiricalResidualLiquidEnthalpy::CalculateScalar()
 {
-    if (!RefreshStamps(kTX)) return scalarResult_;
+    if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     TOVProperty* heat = package_ != nullptr ? package_->GetPropertyAt(heatIndex_) : nullptr;
     if (heat == nullptr) return scalarResult_ = kMissingValue;
     double h = -heat->CalculateScalar();
@@ -164,7 +164,7 @@ double TovEmpiricalResidualLiquidEnthalpy::CalculateScalar()
 
 double TovEmpiricalResidualLiquidCp::CalculateScalar()
 {
-    if (!RefreshStamps(kTX)) return scalarResult_;
+    if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     TOVProperty* heat = package_ != nullptr ? package_->GetPropertyAt(heatIndex_) : nullptr;
     if (heat == nullptr) return scalarResult_ = kMissingValue;
     double cp = -heat->CalculateScalarDT();
@@ -195,7 +195,7 @@ void TovEmpiricalResidualLiquidCv::Bind()
 
 double TovEmpiricalResidualLiquidCv::CalculateScalar()
 {
-    if (!RefreshStamps(kTX)) return scalarResult_;
+    if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     const double cp = tov::PropertyScalar(package_, cpIndex_);
     return scalarResult_ = cp == kMissingValue ? kMissingValue : cp - kTransportR;
 }

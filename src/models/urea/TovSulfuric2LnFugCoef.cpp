@@ -4,9 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/Constants.h"
+#include "models/PropertyScalar.h"
 #include "models/activity/ActivityModelSupport.h"
 #include "models/transport/TransportSupport.h"
 #include "models/urea/TovUreaViscosity4.h"
+#include "models/urea/UreaSupport.h"
 #include "models/water/WaterPropertyBridge.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ReactorProperty.h"
@@ -27,16 +30,6 @@ TOV_REGISTER_CLASS(TovSulfuric2TCond, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovSulfuric2Surten, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-
-constexpr double kR = 8.31439;
-constexpr double kMissing = -12321.0;
-
-double Scalar(TOVProperty* p) { return p != nullptr ? p->CalculateScalar() : kMissing; }
-
-void SwitchOffVapourPressure(TOVPropertyPackage& p)
-{
-    if (TOVProperty* v = p.GetPropertyByName("TovLnAntoine5VapourPressure")) v->SetActive(0);
-}
 
 // ln mu of sulfuric acid, Pa s.
 double AcidLnViscosity(double T) { return 649119.0 / (T * T) - 1170.33 / T - 7.06636; }
@@ -106,7 +99,7 @@ void Sulfuric2Property::Refresh()
         const int row = p.FindCompoundDoublePropIndex(parameterNames_[k]);
         // An integer constant (an equation type) when there is no such double.
         const int longRow = row == kNotFound ? tov::LongRow(&p, parameterNames_[k].c_str()) : kNotFound;
-        parameters_[k].assign(static_cast<size_t>(n), kMissing);
+        parameters_[k].assign(static_cast<size_t>(n), kUndefinedValue);
         for (int i = 0; i < n; ++i)
             parameters_[k][static_cast<size_t>(i)] =
                 longRow != kNotFound ? tov::CompoundLong(&p, longRow, i) : p.CompoundDoubleValue(i, row);
@@ -148,7 +141,7 @@ double Sulfuric2Property::PairSum(const double* x, int n, double T, Weight weigh
             if (x[j] == 0.0) continue;
             auto pane = [&](int k) {
                 const double v = matrix_->GetValue(k, i, j);
-                return v == kMissing ? 0.0 : v;
+                return v == kUndefinedValue ? 0.0 : v;
             };
             sum += x[i] * x[j] * (pane(0) + pane(1) / T + pane(2) * lnT) * weight(i, j);
         }
@@ -175,7 +168,7 @@ void TovSulfuric2Enthalpy::BindPartners()
 double TovSulfuric2Enthalpy::CalculateScalar()
 {
     if (package_ == nullptr || !RefreshStateStamps()) return scalarResult_;
-    if (GetPhaseIndex() == 0) return scalarResult_ = Scalar(idealGas_);
+    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(idealGas_);
     TOVPropertyPackage& p = *package_;
     const int n = std::min(p.GetCompoundCount(), static_cast<int>(work_.size()));
     const double T = p.GetTemperature(), P = p.GetPressure(), t = T - 273.15;
@@ -183,11 +176,11 @@ double TovSulfuric2Enthalpy::CalculateScalar()
     const double* hIdeal = idealGas_ != nullptr ? idealGas_->CalculateVector() : nullptr;
     const SulfuricSpecies& s = species_;
     for (int i = 0; i < n; ++i) {
-        const double hig = hIdeal != nullptr ? hIdeal[i] : kMissing;
+        const double hig = hIdeal != nullptr ? hIdeal[i] : kUndefinedValue;
         double h;
         if (i == s.water) {
             const double residual = WaterEnthalpyAtTP(T, P, water_);
-            h = hig + (residual != kMissing ? residual : VaporizationEnthalpyDIPPR106(T, kWaterVaporisation));
+            h = hig + (residual != kUndefinedValue ? residual : VaporizationEnthalpyDIPPR106(T, kWaterVaporisation));
         } else if (i == s.acid) {
             h = 410.63715719999993 * (0.329585 * t + 0.000187194 * t * t - 207.672) - 732667.8;
         } else if (i == s.trioxide) {
@@ -199,13 +192,15 @@ double TovSulfuric2Enthalpy::CalculateScalar()
         work_[static_cast<size_t>(i)] = h;
     }
     if (s.water != kNotFound && s.acid != kNotFound) {
-        const double h = (4.0 * work_[static_cast<size_t>(s.water)] + work_[static_cast<size_t>(s.acid)] - 8770.3 * kR) / 3.0;
+        const double h =
+            (4.0 * work_[static_cast<size_t>(s.water)] + work_[static_cast<size_t>(s.acid)] - 8770.3 * kGasConstant) /
+            3.0;
         for (int k : {s.productA, s.productB, s.productC})
             if (k != kNotFound) work_[static_cast<size_t>(k)] = h;
     }
     if (s.trioxide != kNotFound && s.acid != kNotFound && s.disulfuric != kNotFound)
         work_[static_cast<size_t>(s.disulfuric)] =
-            work_[static_cast<size_t>(s.trioxide)] + work_[static_cast<size_t>(s.acid)] - 3303.382 * kR;
+            work_[static_cast<size_t>(s.trioxide)] + work_[static_cast<size_t>(s.acid)] - 3303.382 * kGasConstant;
     double H = excess_ != nullptr ? excess_->CalculateScalar() : 0.0;
     for (int i = 0; i < n; ++i)
         if (x[i] != 0.0) H += x[i] * work_[static_cast<size_t>(i)];
@@ -228,8 +223,9 @@ void TovSulfuric2Entropy::Bind()
 double TovSulfuric2Entropy::CalculateScalar()
 {
     if (package_ == nullptr || !RefreshStateStamps()) return scalarResult_;
-    if (GetPhaseIndex() == 0) return scalarResult_ = Scalar(idealGas_);
-    return scalarResult_ = enthalpy_ != nullptr ? enthalpy_->CalculateScalar() / package_->GetTemperature() : kMissing;
+    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(idealGas_);
+    return scalarResult_ =
+               enthalpy_ != nullptr ? enthalpy_->CalculateScalar() / package_->GetTemperature() : kUndefinedValue;
 }
 
 TovSulfuric2Cp::TovSulfuric2Cp(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
@@ -244,7 +240,7 @@ void TovSulfuric2Cp::Bind()
 double TovSulfuric2Cp::CalculateScalar()
 {
     if (package_ == nullptr || !RefreshStateStamps()) return scalarResult_;
-    scalarResult_ = enthalpy_ != nullptr ? enthalpy_->CalculateScalarDT() : kMissing;
+    scalarResult_ = enthalpy_ != nullptr ? enthalpy_->CalculateScalarDT() : kUndefinedValue;
     RefreshStateStamps();
     return scalarResult_;
 }
@@ -268,7 +264,7 @@ void TovSulfuric2Volume::BindPartners()
 double TovSulfuric2Volume::CalculateScalar()
 {
     if (package_ == nullptr || !RefreshStateStamps()) return scalarResult_;
-    if (GetPhaseIndex() == 0) return scalarResult_ = Scalar(idealGas_);
+    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(idealGas_);
     TOVPropertyPackage& p = *package_;
     const int n = std::min(p.GetCompoundCount(), static_cast<int>(work_.size()));
     const double T = p.GetTemperature(), P = p.GetPressure();
@@ -280,7 +276,7 @@ double TovSulfuric2Volume::CalculateScalar()
         double v;
         if (i == s.water) {
             double rho = WaterDensityAtTP(water_, T, P, 1);
-            if (rho == kMissing) rho = WaterSatLiquidDensity(T, saturated_);
+            if (rho == kUndefinedValue) rho = WaterSatLiquidDensity(T, saturated_);
             v = Parameter(4, i) / rho;
         } else if (i == s.trioxide) {
             const double tau = 1.0 - T / 490.85;
@@ -320,8 +316,10 @@ double TovSulfuric2Zfactor::CalculateScalar()
 {
     if (package_ == nullptr || !RefreshStateStamps()) return scalarResult_;
     if (GetPhaseIndex() == 0) return scalarResult_ = 1.0;
-    const double V = Scalar(volume_);
-    return scalarResult_ = V == kMissing ? kMissing : package_->GetPressure() * V / (kR * package_->GetTemperature());
+    const double V = ScalarOrUndefined(volume_);
+    return scalarResult_ = V == kUndefinedValue
+                               ? kUndefinedValue
+                               : package_->GetPressure() * V / (kGasConstant * package_->GetTemperature());
 }
 
 // --- transport -------------------------------------------------------------------------------
@@ -339,7 +337,7 @@ double TovSulfuric2Viscosity::CalculateScalar()
 {
     if (package_ == nullptr || !RefreshStateStamps()) return scalarResult_;
     const int phase = GetPhaseIndex();
-    if (phase == 0) return scalarResult_ = Scalar(vapour_);
+    if (phase == 0) return scalarResult_ = ScalarOrUndefined(vapour_);
     TOVPropertyPackage& p = *package_;
     const int n = std::min(p.GetCompoundCount(), static_cast<int>(work_.size()));
     const double T = p.GetTemperature(), P = p.GetPressure();
@@ -351,7 +349,7 @@ double TovSulfuric2Viscosity::CalculateScalar()
         double v;
         if (i == s.water) {
             const double mu = WaterViscosityAtTP(phase, T, P, water_);
-            v = std::log(mu != kMissing ? mu : WaterViscosityDIPPR(phase, T));
+            v = std::log(mu != kUndefinedValue ? mu : WaterViscosityDIPPR(phase, T));
         } else if (i == s.acid) {
             v = AcidLnViscosity(T);
         } else if (i == s.disulfuric) {
@@ -381,7 +379,7 @@ double TovSulfuric2TCond::CalculateScalar()
 {
     if (package_ == nullptr || !RefreshStateStamps()) return scalarResult_;
     const int phase = GetPhaseIndex();
-    if (phase == 0) return scalarResult_ = Scalar(vapour_);
+    if (phase == 0) return scalarResult_ = ScalarOrUndefined(vapour_);
     TOVPropertyPackage& p = *package_;
     const int n = std::min(p.GetCompoundCount(), static_cast<int>(work_.size()));
     const double T = p.GetTemperature(), P = p.GetPressure();
@@ -391,7 +389,7 @@ double TovSulfuric2TCond::CalculateScalar()
         double k;
         if (i == s.water) {
             k = WaterThermalConductivityAtTP(phase, T, P, water_);
-            if (k == kMissing) k = -0.432 + 0.0057255 * T - 8.078e-06 * T * T + 1.861e-09 * T * T * T;
+            if (k == kUndefinedValue) k = -0.432 + 0.0057255 * T - 8.078e-06 * T * T + 1.861e-09 * T * T * T;
         } else if (i == s.acid || i == s.disulfuric || s.IsProduct(i)) {
             k = 0.147438 + 0.000510105 * T;
         } else {
@@ -435,7 +433,7 @@ double TovSulfuric2Surten::CalculateScalar()
         double sigma;
         if (i == s.water) {
             sigma = WaterSurfaceTensionAtT(T);
-            if (sigma == kMissing) {
+            if (sigma == kUndefinedValue) {
                 const double tau = 1.0 - T / 647.13;
                 sigma = tau >= 0.0 ? 0.132674 * std::pow(tau, 0.955) : 0.0;
             }

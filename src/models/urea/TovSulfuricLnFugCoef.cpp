@@ -5,8 +5,11 @@
 #include <iostream>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/FindRootBrent.h"
 #include "foundation/numerics/TovRXExtentActivity.h"
+#include "models/ModelConstants.h"
+#include "models/urea/UreaSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/CompositionRestorer.h"
 #include "properties/framework/PropertyServices.h"
@@ -22,14 +25,6 @@ TOV_REGISTER_CLASS(TovSulfuricEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovSulfuricCp, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-
-constexpr double kTrace = 1e-38;
-constexpr double kR = 8.31439;
-
-void SwitchOffVapourPressure(TOVPropertyPackage& p)
-{
-    if (TOVProperty* v = p.GetPropertyByName("TovLnAntoine5VapourPressure")) v->SetActive(0);
-}
 
 size_t CompoundSlots(const TOVPropertyPackage* p)
 {
@@ -94,7 +89,7 @@ bool TovSulfuricReactor::TakesPart(int reaction) const
     bool any = false;
     for (const int* i = begin; i != end; ++i) {
         if (*i == kNotFound) return false;
-        if (std::fabs(n_[static_cast<size_t>(*i)]) >= kTrace) any = true;
+        if (std::fabs(n_[static_cast<size_t>(*i)]) >= kAbsentFraction) any = true;
     }
     return any;
 }
@@ -231,7 +226,7 @@ double* TovSulfuricLnFugCoef::CalculateVector()
         for (int i = 0; i < n; ++i) {
             const size_t k = static_cast<size_t>(i);
             const double v = phi != nullptr ? phi[i] : 0.0;
-            out[i] = saved_[k] > kTrace && true_[k] > kTrace ? std::log(true_[k] / saved_[k]) + v : v;
+            out[i] = saved_[k] > kAbsentFraction && true_[k] > kAbsentFraction ? std::log(true_[k] / saved_[k]) + v : v;
         }
     }
     RefreshStateStamps();
@@ -271,14 +266,14 @@ double SulfuricCaloric::ExcessEnthalpy(double T, const double* z) const
     const SulfuricSpecies& s = species_;
     auto at = [z](int i) { return i != kNotFound ? z[i] : 0.0; };
     const double zS = at(s.acid), zW = at(s.water), zO = at(s.trioxide);
-    if (!(zS > kTrace)) return 0.0;
+    if (!(zS > kAbsentFraction)) return 0.0;
     double H = 0.0;
-    if (zW > kTrace) {
+    if (zW > kAbsentFraction) {
         const double N = zW + zS, wW = zW / N * 18.015, wS = zS / N * 98.079, M = wW + wS;
         const double oW = wW / M, oS = wS / M;
         H += N * ((-1.11893 - 209.233 / T) * oW + (-0.766321 - 1732.7 / T) * oS) * M * T * oS * oW;
     }
-    if (zO > kTrace) {
+    if (zO > kAbsentFraction) {
         const double N = zO + zS, wS = zS / N * 98.079, wO = zO / N * 80.064, M = wO + wS;
         const double oS = wS / M, oO = wO / M;
         H += N * ((717.712 / T - 3.85359) * oS + (349.11 / T - 2.25337) * oO) * oO * M * T * oS;
@@ -324,9 +319,9 @@ double SulfuricCaloric::CalculateScalar()
         double mixing = 0.0;
         for (int j = 0; j < n; ++j) {
             const double zj = saved_[static_cast<size_t>(j)];
-            if (zj > kTrace) mixing += zj * std::log(zj);
+            if (zj > kAbsentFraction) mixing += zj * std::log(zj);
         }
-        sum -= kR * (mixing + p.GetLnPressure() - 4.6183331725144);
+        sum -= kGasConstant * (mixing + p.GetLnPressure() - 4.6183331725144);
     }
     if (liquid) sum += entropy_ ? ExcessEnthalpy(T, saved_.data()) / T : ExcessEnthalpy(T, saved_.data());
     RefreshStateStamps();

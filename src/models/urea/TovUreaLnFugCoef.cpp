@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/CompositionRestorer.h"
@@ -18,10 +19,9 @@ TOV_REGISTER_CLASS(TovUreaDensity, TOVProperty, TOVPropertyPackage, 0, 0);
 namespace {
 
 using E = UreaEquilibriumEngine;
-constexpr double kTrace = 1e-38;
 constexpr double kLnLimit = 87.49823353;
 
-bool Present(int role, const double* x) { return role != TOVProperty::kNotFound && x[role] > kTrace; }
+bool Present(int role, const double* x) { return role != TOVProperty::kNotFound && x[role] > kAbsentFraction; }
 
 // NRTL B(i, j) in K: water, ammonia, CO2, urea, carbamate, bicarbonate.
 constexpr double kNrtlB[6][6] = {
@@ -202,7 +202,7 @@ void TovUreaLnFugCoef::Compute(double* out, int n)
         if (std::fabs(exponent) > kLnLimit) exponent = -kLnLimit;
         const double D = std::exp(exponent);
         auto lnPhi = [&](int role, double factor, double yi, double g, double f) {
-            out[role] = yi <= kTrace ? -kLnLimit : std::log((1.0 - factor * D) * yi * g * f / (P * x[role]));
+            out[role] = yi <= kAbsentFraction ? -kLnLimit : std::log((1.0 - factor * D) * yi * g * f / (P * x[role]));
         };
         if (Present(roles_.ammonia, x)) lnPhi(roles_.ammonia, 0.07, y[1], gamma[1], f0[1]);
         if (Present(roles_.carbonDioxide, x)) lnPhi(roles_.carbonDioxide, 0.02, y[2], gamma[2], f0[2]);

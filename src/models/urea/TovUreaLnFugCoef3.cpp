@@ -4,9 +4,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
 #include "foundation/numerics/FindRootBrent.h"
+#include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/CompositionRestorer.h"
 #include "properties/framework/FlashProcessOptions.h"
@@ -27,8 +29,6 @@ TOV_REGISTER_CLASS(TovUreaLnStdStateFug3a, TOVProperty, TOVPropertyPackage, 0, 0
 
 namespace {
 
-constexpr double kTrace = 1e-38;
-constexpr double kR = 8.31439;
 constexpr double kPure = 0.9999;
 // The generation's own soft limit of ln phi.
 constexpr double kSoftStart = 145.0, kSoftLimit = 150.0;
@@ -94,7 +94,7 @@ double AmmoniaWaterExcessEnthalpy(double T, double f)
         }
         sum += x[i] * (dN * D - N * dD) / (D * D);
     }
-    return kR * T * T * sum;
+    return kGasConstant * T * T * sum;
 }
 
 // --- reactor --------------------------------------------------------------------
@@ -120,8 +120,8 @@ bool TovUreaReactor::Solve(int n, double T)
     const int a = roles_.ammonia, c = roles_.carbonDioxide, m = roles_.carbamate;
     total_ = 1.0;
     for (int it = 0; it < kMaxIterations; ++it) {
-        if (reactionOn_ != 0 && (std::fabs(n_[At(a)]) >= kTrace || std::fabs(n_[At(c)]) >= kTrace ||
-                                 std::fabs(n_[At(m)]) >= kTrace)) {
+        if (reactionOn_ != 0 && (std::fabs(n_[At(a)]) >= kAbsentFraction || std::fabs(n_[At(c)]) >= kAbsentFraction ||
+                                 std::fabs(n_[At(m)]) >= kAbsentFraction)) {
             std::fill(nu_.begin(), nu_.end(), 0.0);
             nu_[At(a)] = -2.0;
             nu_[At(c)] = -1.0;
@@ -165,7 +165,7 @@ double* TovUreaReactor::CalculateVector()
     const double* x = p.GetComposition();
     if (!roles_.AllFilled() || std::max({roles_.water, roles_.ammonia, roles_.carbonDioxide, roles_.urea,
                                          roles_.carbamate, roles_.bicarbonate}) >= n ||
-        x[roles_.ammonia] < kTrace || x[roles_.carbonDioxide] < kTrace) {
+        x[roles_.ammonia] < kAbsentFraction || x[roles_.carbonDioxide] < kAbsentFraction) {
         std::copy_n(x, n, out);
         return out;
     }
@@ -286,11 +286,11 @@ void UreaLnFugCoef3Body::Reactive(double* out, int n)
         const double xW = Fraction(x, roles_.water, n), xA = Fraction(x, roles_.ammonia, n);
         const double xC = Fraction(x, roles_.carbonDioxide, n), xU = Fraction(x, roles_.urea, n);
         double Q = 0.0;
-        if (!variant3a_ && xW > kTrace && xA > kTrace && xC > kTrace && xU < kTrace)
+        if (!variant3a_ && xW > kAbsentFraction && xA > kAbsentFraction && xC > kAbsentFraction && xU < kAbsentFraction)
             Q = std::max(0.0, 5.8052 - 2189.7 / T);
         for (int i = 0; i < n; ++i) {
             const double xi = x[i], Gi = G_[At(i)];
-            if (xi <= kTrace || Gi <= kTrace) {
+            if (xi <= kAbsentFraction || Gi <= kAbsentFraction) {
                 out[i] = 0.0;
                 continue;
             }
@@ -301,7 +301,7 @@ void UreaLnFugCoef3Body::Reactive(double* out, int n)
                 const double V = (17.95 + 0.008774 * t - 2.834e-05 * t * t + 2.73e-07 * t * t * t + 1.9 * (E - 1.0) +
                                   a * (E - 1.0) * (E - 1.0) + 1.8 * E * (1.0 - g) * (1.9 + 2.0 * a * (E - 1.0))) /
                                  1000.0;
-                L = w * (lnH + V * P / (kR * T)) + (1.0 - w) * (16.9649 - 3099.26 / T) + Q;
+                L = w * (lnH + V * P / (kGasConstant * T)) + (1.0 - w) * (16.9649 - 3099.26 / T) + Q;
             } else if (i == roles_.carbonDioxide && (variant3a_ || xi <= kPure)) {
                 L = w * UreaCO2HenryConstant(T) + (1.0 - w) * (25321.4 / T - 6492930.0 / (T * T) - 11.3834);
             }
@@ -399,8 +399,8 @@ double TovUreaEnthalpy3::CalculateScalar()
     }
     RefreshStateStamps();
     const double xW = Fraction(x, roles_.water, n), xA = Fraction(x, roles_.ammonia, n);
-    const double f = xW + xA >= kTrace ? xA / (xW + xA) : 0.0;
-    if (xA > kTrace && xW > kTrace) H += (xW + xA) * AmmoniaWaterExcessEnthalpy(T, f);
+    const double f = xW + xA >= kAbsentFraction ? xA / (xW + xA) : 0.0;
+    if (xA > kAbsentFraction && xW > kAbsentFraction) H += (xW + xA) * AmmoniaWaterExcessEnthalpy(T, f);
     return scalarResult_ = H;
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
+#include "models/PropertyScalar.h"
 #include "models/transport/TransportSupport.h"
+#include "models/urea/UreaSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/CompositionRestorer.h"
 #include "properties/framework/FlashProcessOptions.h"
@@ -21,19 +24,6 @@ TOV_REGISTER_CLASS(TovUreaEntropy4, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovUreaCp4, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovUreaVolume, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovReactiveExcessVolume, TOVProperty, TOVPropertyPackage, 0, 0);
-
-namespace {
-
-constexpr double kR = 8.31439;
-
-double Scalar(TOVProperty* p) { return p != nullptr ? p->CalculateScalar() : 0.0; }
-
-int UsableCount(const TOVPropertyPackage& p, const TOVProperty& self)
-{
-    return std::max(0, std::min(p.GetCompoundCount(), self.GetCompoundArrayLength()));
-}
-
-}  // namespace
 
 double UreaSoftLimit(double v) { return SmoothClamp(v, tov::LnPhiClampThreshold(), tov::LnPhiClampLimit()); }
 
@@ -112,7 +102,7 @@ double* TovUreaLnFugCoef4::CalculateReactiveVector()
     if (out == nullptr || package_ == nullptr) return out;
     if (!RefreshStateStamps()) return out;
     TOVPropertyPackage& p = *package_;
-    const int n = UsableCount(p, *this);
+    const int n = UreaUsableCount(p, *this);
     const double* x = p.GetComposition();
     const double* pr = pengRobinson_ != nullptr ? pengRobinson_->CalculateVector() : nullptr;
     const Urea4Roles& r = roles_;
@@ -133,7 +123,7 @@ double* TovUreaLnFugCoef4::CalculateReactiveVector()
 
     const double* lnGamma = sander_ != nullptr ? sander_->CalculateVector() : nullptr;
     const double T = p.GetTemperature(), lnT = p.GetLnTemperature(), P = p.GetPressure(), lnP = p.GetLnPressure();
-    const double RT = kR * T;
+    const double RT = kGasConstant * T;
     const double LW = WaterReference(T);
     const double Vw = 18.015 / WaterSatLiquidDensity(T, water_);
     const double LA = 0.28417 * lnT - 2514.1 / T - 0.0025759 * T + 14.646;
@@ -243,7 +233,7 @@ double TovUreaEnthalpy4::UreaLiquidEnthalpy(double T)
 double TovUreaEnthalpy4::LiquidEnthalpy()
 {
     TOVPropertyPackage& p = *package_;
-    const int n = std::min(UsableCount(p, *this), static_cast<int>(saved_.size()));
+    const int n = std::min(UreaUsableCount(p, *this), static_cast<int>(saved_.size()));
     const int length = p.GetStateArrayLength();
     if (static_cast<int>(saved_.size()) < length) return -12321.0;
     const double T = p.GetTemperature();
@@ -256,11 +246,11 @@ double TovUreaEnthalpy4::LiquidEnthalpy()
             std::fill(unit_.begin(), unit_.end(), 0.0);
             unit_[static_cast<size_t>(j)] = 1.0;
             p.SetComposition(unit_.data());
-            pure_[static_cast<size_t>(j)] += Scalar(residual_);
+            pure_[static_cast<size_t>(j)] += ScalarOrZero(residual_);
         }
     }
     const Urea4Roles& r = roles_;
-    const double RT2 = kR * T * T;
+    const double RT2 = kGasConstant * T * T;
     auto ideal = [&](int i) { return hIdeal != nullptr ? hIdeal[i] : 0.0; };
     auto has = [&](int i) { return i != kNotFound && i < n; };
     if (has(r.water))
@@ -278,9 +268,10 @@ double TovUreaEnthalpy4::LiquidEnthalpy()
     const bool gases = has(r.ammonia) && has(r.carbonDioxide);
     const bool all = gases && has(r.water);
     const double hCarbamate =
-        gases ? 2.0 * H(r.ammonia) + H(r.carbonDioxide) + kR * (0.074296 * T - 9906.8 - 0.0053985 * T * T) : 0.0;
+        gases ? 2.0 * H(r.ammonia) + H(r.carbonDioxide) + kGasConstant * (0.074296 * T - 9906.8 - 0.0053985 * T * T)
+              : 0.0;
     const double hBicarbonate = all ? H(r.ammonia) + H(r.carbonDioxide) + H(r.water) +
-                                          kR * (0.008404 * T - 8822.6 + 0.0018736 * T * T)
+                                          kGasConstant * (0.008404 * T - 8822.6 + 0.0018736 * T * T)
                                     : 0.0;
     const double hUrea = all ? UreaLiquidEnthalpy(T) : 0.0;
 
@@ -306,7 +297,7 @@ double TovUreaEnthalpy4::CalculateReactiveScalar()
     if (package_ == nullptr) return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
     if (GetPhaseIndex() == 0)
-        scalarResult_ = Scalar(idealGas_) + Scalar(residual_);
+        scalarResult_ = ScalarOrZero(idealGas_) + ScalarOrZero(residual_);
     else
         scalarResult_ = LiquidEnthalpy();
     // The composition is the one found, under a new counter.
@@ -346,9 +337,9 @@ double TovUreaVolume::CalculateReactiveScalar()
     if (package_ == nullptr) return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
     TOVPropertyPackage& p = *package_;
-    if (GetPhaseIndex() == 0) return scalarResult_ = Scalar(translated_);
+    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrZero(translated_);
     const int length = p.GetStateArrayLength();
-    const int n = std::min(UsableCount(p, *this), length);
+    const int n = std::min(UreaUsableCount(p, *this), length);
     if (static_cast<int>(saved_.size()) < length) {
         saved_.assign(static_cast<size_t>(length), 0.0);
         neutral_.assign(static_cast<size_t>(length), 0.0);
@@ -378,7 +369,7 @@ double TovUreaVolume::CalculateReactiveScalar()
     {
         tov::CompositionRestorer restore(p, saved_.data());
         p.SetComposition(neutral_.data());
-        Vn = Scalar(translated_);
+        Vn = ScalarOrZero(translated_);
     }
     RefreshStateStamps();
     return scalarResult_ = Mc != 0.0 ? Mn / Mc * Vn * q : -12321.0;
@@ -409,7 +400,7 @@ double TovReactiveExcessVolume::CalculateReactiveScalar()
     if (!RefreshStateStamps()) return scalarResult_;
     if (GetPhaseIndex() == 0) return scalarResult_ = 0.0;
     const TOVInteractionMatrix* m = GetMatrix();
-    const int n = UsableCount(*package_, *this);
+    const int n = UreaUsableCount(*package_, *this);
     const double* x = package_->GetComposition();
     const double T = package_->GetTemperature(), lnT = package_->GetLnTemperature();
     auto pane = [&](int k, int j, int i) { return m != nullptr ? m->GetValue(k, j, i) : 0.0; };

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "foundation/numerics/FindRootBrent.h"
+#include "models/PropertyScalar.h"
 #include "models/urea/TovUreaLnFugCoef4.h"
+#include "models/urea/UreaSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/CompositionRestorer.h"
 #include "properties/framework/PropertyServices.h"
@@ -33,13 +35,6 @@ TOV_REGISTER_CLASS(TovUrea5lmVolume, TOVProperty, TOVPropertyPackage, 0, 0);
 namespace {
 
 constexpr double kTiny = 1e-38;
-
-double Scalar(TOVProperty* p) { return p != nullptr ? p->CalculateScalar() : -12321.0; }
-
-int UsableCount(const TOVPropertyPackage& p, const TOVProperty& self)
-{
-    return std::max(0, std::min(p.GetCompoundCount(), self.GetCompoundArrayLength()));
-}
 
 bool Present(int role, int n) { return role != TOVProperty::kNotFound && role >= 0 && role < n; }
 
@@ -142,7 +137,7 @@ double* TovUreaReactor5::CalculateVector()
     if (!RefreshStateStamps()) return out;
     TOVPropertyPackage& p = *package_;
     const int length = p.GetStateArrayLength();
-    const int n = std::min(UsableCount(p, *this), static_cast<int>(n_.size()));
+    const int n = std::min(UreaUsableCount(p, *this), static_cast<int>(n_.size()));
     const double* x = p.GetComposition();
     std::copy_n(x, n, out);
     scalarResult_ = 1.0;
@@ -237,7 +232,7 @@ double* TovUrea5LiquidComposition::CalculateVector()
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr) return out;
     TOVPropertyPackage& p = *package_;
-    const int n = UsableCount(p, *this);
+    const int n = UreaUsableCount(p, *this);
     const double* x = p.GetComposition();
     std::copy_n(x, n, out);
     scalarResult_ = 1.0;
@@ -348,7 +343,7 @@ double* TovUreaLnFugCoef5::CalculateVector()
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr) return out;
     TOVPropertyPackage& p = *package_;
-    const int n = UsableCount(p, *this);
+    const int n = UreaUsableCount(p, *this);
     const int length = p.GetStateArrayLength();
     const double* x = p.GetComposition();
     bool negative = false;
@@ -445,10 +440,10 @@ double TovUrea5Volume::PureVolume(int i, double T) const
 double TovUrea5Volume::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
-    if (GetPhaseIndex() == 0) return scalarResult_ = Scalar(vapour_);
+    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(vapour_);
     TOVPropertyPackage& p = *package_;
     const int length = p.GetStateArrayLength();
-    const int n = std::min(UsableCount(p, *this), static_cast<int>(mw_.size()));
+    const int n = std::min(UreaUsableCount(p, *this), static_cast<int>(mw_.size()));
     if (static_cast<int>(saved_.size()) < length) return scalarResult_ = -12321.0;
     const double T = p.GetTemperature();
     const double* x = p.GetComposition();
@@ -525,10 +520,10 @@ double TovUreaEnthalpy5::CarbamateLiquidEnthalpy(double T)
 double TovUreaEnthalpy5::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
-    if (GetPhaseIndex() == 0) return scalarResult_ = Scalar(idealGas_) + Scalar(residual_);
+    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(idealGas_) + ScalarOrUndefined(residual_);
     TOVPropertyPackage& p = *package_;
     const int length = p.GetStateArrayLength();
-    const int n = UsableCount(p, *this);
+    const int n = UreaUsableCount(p, *this);
     if (static_cast<int>(saved_.size()) < length) return scalarResult_ = -12321.0;
     const double T = p.GetTemperature();
     const double* hIdeal = idealGas_ != nullptr ? idealGas_->CalculateVector() : nullptr;
@@ -557,7 +552,7 @@ double TovUreaEnthalpy5::CalculateScalar()
                 std::fill(unit_.begin(), unit_.end(), 0.0);
                 unit_[static_cast<size_t>(i)] = 1.0;
                 p.SetComposition(unit_.data());
-                h = (hIdeal != nullptr ? hIdeal[i] : 0.0) + Scalar(residual_);
+                h = (hIdeal != nullptr ? hIdeal[i] : 0.0) + ScalarOrUndefined(residual_);
             }
             sum += zi * h;
         }
@@ -593,7 +588,7 @@ void TovUreaCp5::Bind()
 double TovUreaCp5::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
-    if (GetPhaseIndex() == 0) return scalarResult_ = Scalar(vapour_);
+    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(vapour_);
     return scalarResult_ = enthalpy_ != nullptr ? enthalpy_->CalculateScalarDT() : -12321.0;
 }
 
@@ -605,4 +600,7 @@ void TovUreaEnthalpy5lm::Bind()
     bound_ = 1;
 }
 
-double TovUreaEnthalpy5lm::CalculateScalar() { return scalarResult_ = Scalar(idealGas_) + Scalar(residual_); }
+double TovUreaEnthalpy5lm::CalculateScalar()
+{
+    return scalarResult_ = ScalarOrUndefined(idealGas_) + ScalarOrUndefined(residual_);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/PropertyScalar.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/PropertyServices.h"
@@ -20,8 +21,6 @@ TOV_REGISTER_CLASS(TovUrea6Volume, TOVProperty, TOVPropertyPackage, 0, 0);
 namespace {
 
 constexpr double kCarbamateFraction = 0.9995;
-
-double Scalar(TOVProperty* p) { return p != nullptr ? p->CalculateScalar() : -12321.0; }
 
 bool Usable(double p) { return std::isfinite(p) && p > 0.0; }
 
@@ -235,7 +234,7 @@ void TovUreaEnthalpy6::Refresh()
 double TovUreaEnthalpy6::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
-    double H = Scalar(idealGas_) + Scalar(residual_);
+    double H = ScalarOrUndefined(idealGas_) + ScalarOrUndefined(residual_);
     if (GetPhaseIndex() == 1 && roles_.ammonia != kNotFound && roles_.carbonDioxide != kNotFound) {
         const double* x = package_->GetComposition();
         H -= kCarbamateHeat * std::min(0.5 * x[roles_.ammonia], x[roles_.carbonDioxide]);
@@ -253,7 +252,10 @@ void TovUreaEntropy6::Bind()
     bound_ = 1;
 }
 
-double TovUreaEntropy6::CalculateScalar() { return scalarResult_ = Scalar(idealGas_) + Scalar(residual_); }
+double TovUreaEntropy6::CalculateScalar()
+{
+    return scalarResult_ = ScalarOrUndefined(idealGas_) + ScalarOrUndefined(residual_);
+}
 
 TovUreaCp6::TovUreaCp6(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
 
@@ -310,7 +312,7 @@ double TovUrea6Volume::PureLiquidVolume(int i, double T) const
 double TovUrea6Volume::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
-    if (GetPhaseIndex() == 0) return scalarResult_ = Scalar(vapour_);
+    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(vapour_);
     const TOVPropertyPackage& p = *package_;
     const double* x = p.GetComposition();
     const double T = p.GetTemperature();

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/CorrelationForms.h"
 #include "foundation/numerics/CorrelationRegression.h"
 #include "models/activity/MethaneReferenceFluid.h"
 #include "models/cubic/AmmoniaPengRobinson.h"
 #include "models/transport/TransportSupport.h"
 #include "models/urea/TovUreaViscosity4.h"
+#include "models/urea/UreaSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -20,9 +22,6 @@ TOV_REGISTER_CLASS(TovUreaThermalConductivity, TOVProperty, TOVPropertyPackage, 
 
 namespace {
 
-constexpr double kR = 8.31439;
-constexpr double kMissing = -12321.0;
-constexpr double kTwoThirds = 0.6666666666666666;
 // Methane reference: Tc, Vc0, Zc0, M0.
 constexpr double kTc0 = 190.555, kVc0 = 0.09775171, kZc0 = 0.283742, kM0 = 16.043;
 // Cp of the translational degrees of freedom, 5R/2, kJ/(kmol K).
@@ -45,12 +44,12 @@ double UreaCorrespondingStates::Pair(int k, int i, int j) const
 {
     if (matrix_ == nullptr || k >= matrix_->GetMatrixCount()) return 0.0;
     const double v = matrix_->GetValue(k, i, j);
-    return v == kMissing ? 0.0 : v;
+    return v == kUndefinedValue ? 0.0 : v;
 }
 
 double UreaCorrespondingStates::Value(int row, int i) const
 {
-    return package_ != nullptr ? package_->CompoundDoubleValue(i, row) : kMissing;
+    return package_ != nullptr ? package_->CompoundDoubleValue(i, row) : kUndefinedValue;
 }
 
 void UreaCorrespondingStates::OnCompoundAdded(int index)
@@ -65,7 +64,7 @@ void UreaCorrespondingStates::OnCompoundAdded(int index)
             for (int j = i; j < n; ++j) {
                 if (i == j) {
                     for (int k = 0; k < panes; ++k) m.SetParameter(i, i, k, 0.0, "Main Diagonal");
-                } else if (panes > 0 && m.GetValue(0, i, j) == kMissing) {
+                } else if (panes > 0 && m.GetValue(0, i, j) == kUndefinedValue) {
                     for (int k = 0; k < panes; ++k) {
                         m.SetParameter(i, j, k, 0.0, "Set To Zero by Default");
                         m.SetParameter(j, i, k, 0.0, "Set To Zero by Default");
@@ -108,7 +107,7 @@ double TovUreaViscosity::CalculateScalar()
         const double Tci = Value(tc_, i), Vci = Value(vc_, i);
         M += x[i] * Value(mw_, i);
         omega += x[i] * Value(omega_, i);
-        Zc += x[i] * Value(pc_, i) * Vci / (kR * Tci);
+        Zc += x[i] * Value(pc_, i) * Vci / (kGasConstant * Tci);
         for (int j = 0; j < n; ++j) {
             if (x[j] == 0.0) continue;
             const double Tcj = Value(tc_, j), Vcj = Value(vc_, j);
@@ -119,13 +118,13 @@ double TovUreaViscosity::CalculateScalar()
     }
     vcMix_ = Vc;
     tvMix_ = TV;
-    const double Tc = TV / Vc, Pc = Zc * kR * Tc / Vc;
+    const double Tc = TV / Vc, Pc = Zc * kGasConstant * Tc / Vc;
     const int phase = GetPhaseIndex();
     const double etaA = AmmoniaViscosityFromDensity(T * 405.65 / Tc, P * 11278.0 / Pc, phase);
     const double etaW = UreaWaterReferenceValue(water_, false, phase, T * 647.13 / Tc, P * 22055.0 / Pc);
     const double lnA = std::log(etaA * kXiAmmonia);
     const double lnMix = lnA + (std::log(etaW * kXiWater) - lnA) * (omega - 0.252) / 0.09299999999999997;
-    const double xi = std::pow(Vc, kTwoThirds) / std::sqrt(Tc * M);
+    const double xi = std::pow(Vc, kUreaTwoThirds) / std::sqrt(Tc * M);
     return scalarResult_ = std::exp(lnMix) / xi;
 }
 
@@ -182,7 +181,7 @@ double TovUreaThermalConductivity::CalculateScalar()
     auto dilute = [&](int i) {
         const double M = Value(mw_, i);
         const double eta = stielThodos_.Estimate(T, M, Value(tc_, i), Value(pc_, i));
-        return eta * 1.32 * ((cp != nullptr ? cp[i] : kMissing) - kTranslationalCp) / M;
+        return eta * 1.32 * ((cp != nullptr ? cp[i] : kUndefinedValue) - kTranslationalCp) / M;
     };
     for (int i = 0; i < n; ++i) {
         if (x[i] == 0.0) continue;
@@ -207,7 +206,7 @@ double TovUreaThermalConductivity::CalculateScalar()
     const double rho0 = ReferenceDensity(phase, T0, P * hm / fm);
     const double lambda0 = MethaneConductivity(T0, rho0);
     return scalarResult_ =
-               std::pow(hm, -kTwoThirds) * std::sqrt(fm) * std::sqrt(kM0 / Mm) * lambda0 + 1000.0 * internal;
+               std::pow(hm, -kUreaTwoThirds) * std::sqrt(fm) * std::sqrt(kM0 / Mm) * lambda0 + 1000.0 * internal;
 }
 
 void TovUreaThermalConductivity::OnCompoundAdded(int index)
@@ -225,14 +224,15 @@ void TovUreaThermalConductivity::RunPendingFits()
     TOVPropertyPackage& p = *package_;
     const int n = p.GetCompoundCount();
     bool any = false;
-    for (int k = 0; k < n && !any; ++k) any = Value(theta1_, k) == kMissing || Value(theta2_, k) == kMissing;
+    for (int k = 0; k < n && !any; ++k)
+        any = Value(theta1_, k) == kUndefinedValue || Value(theta2_, k) == kUndefinedValue;
     if (!any) return;
     // The fits move the package through their points; the caller's state comes back.
     const double T = p.GetTemperature(), P = p.GetPressure();
     const int phase = p.GetPhaseType();
     std::vector<double> x(p.GetComposition(), p.GetComposition() + std::max(p.GetStateArrayLength(), n));
     for (int k = 0; k < n; ++k) {
-        if (Value(theta1_, k) != kMissing && Value(theta2_, k) != kMissing) continue;
+        if (Value(theta1_, k) != kUndefinedValue && Value(theta2_, k) != kUndefinedValue) continue;
         std::string message;
         FitShapeFactors(k, message);
     }
@@ -252,10 +252,10 @@ void TovUreaThermalConductivity::FitShapeFactors(int k, std::string& message)
         const char* text;
     } checks[] = {{p.GetStdProperty(kStdMassDensity) != nullptr, "mass density"},
                   {p.GetStdProperty(kStdIdealGasCp) != nullptr, "ideal gas heat capacity"},
-                  {Tc != kMissing, "critical temperature"},
-                  {Pc != kMissing, "critical pressure"},
-                  {Vc != kMissing, "critical volume"},
-                  {M != kMissing, "molecular weight"}};
+                  {Tc != kUndefinedValue, "critical temperature"},
+                  {Pc != kUndefinedValue, "critical pressure"},
+                  {Vc != kUndefinedValue, "critical volume"},
+                  {M != kUndefinedValue, "molecular weight"}};
     for (const auto& c : checks)
         if (!c.ok) {
             message += std::string("\nAttached property package does not contain ") + c.text;
@@ -276,7 +276,7 @@ void TovUreaThermalConductivity::FitShapeFactors(int k, std::string& message)
     p.SetPhaseType(1);
     const uint8_t active = vapourPressure != nullptr && vapourPressure->IsActive() ? 1 : 0;
     if (vapourPressure != nullptr) vapourPressure->SetActive(0);
-    const double Zc = Pc * Vc / (kR * Tc);
+    const double Zc = Pc * Vc / (kGasConstant * Tc);
     const double h = (Vc / kVc0) * ((Zc / kZc0) / (Vc / kVc0));
     double lnTr[kPoints], lnTheta[kPoints];
     bool allGood = true;
@@ -285,11 +285,11 @@ void TovUreaThermalConductivity::FitShapeFactors(int k, std::string& message)
         const double lambda = logarithmic ? std::pow(10.0, A + B * std::pow(1.0 - Tn / C, 2.0 / 7.0)) : A + B * Tn + C * Tn * Tn;
         p.SetTemperature(Tn);
         const double* lnPsat = vapourPressure != nullptr ? vapourPressure->CalculateVector() : nullptr;
-        const double Psat = std::exp(std::clamp(lnPsat != nullptr ? lnPsat[k] : kMissing, -150.0, 150.0));
+        const double Psat = std::exp(std::clamp(lnPsat != nullptr ? lnPsat[k] : kUndefinedValue, -150.0, 150.0));
         p.SetPressure(Psat);
         p.SetTemperature(Tn);
         const double* cp = cpProperty->CalculateVector();
-        const double cpn = cp != nullptr ? cp[k] : kMissing;
+        const double cpn = cp != nullptr ? cp[k] : kUndefinedValue;
         const double eta = stielThodos_.Estimate(Tn, M, Tc, Pc);
         if (density != nullptr) density->CalculateScalar();
         const double internal = 1320.0 * (cpn - kTranslationalCp) * eta / M;
@@ -297,7 +297,7 @@ void TovUreaThermalConductivity::FitShapeFactors(int k, std::string& message)
             const double f = theta * Tc / kTc0;
             const double T0 = Tn / f;
             const double rho0 = ReferenceDensity(1, T0, Psat * h / f);
-            return lambda - (std::sqrt(f) * std::sqrt(kM0 / M) * std::pow(h, -kTwoThirds) *
+            return lambda - (std::sqrt(f) * std::sqrt(kM0 / M) * std::pow(h, -kUreaTwoThirds) *
                                  MethaneConductivity(T0, rho0) +
                              internal);
         };
@@ -312,7 +312,7 @@ void TovUreaThermalConductivity::FitShapeFactors(int k, std::string& message)
                 Fb = F(b);
             }
         }
-        double theta = kMissing;
+        double theta = kUndefinedValue;
         if (Fa * Fb <= 0.0 && std::isfinite(Fa) && std::isfinite(Fb)) {
             for (int halving = 0; halving < 50 && b - a >= 1e-6; ++halving) {
                 const double m = 0.5 * (a + b), Fm = F(m);
@@ -325,7 +325,7 @@ void TovUreaThermalConductivity::FitShapeFactors(int k, std::string& message)
             }
             theta = 0.5 * (a + b);
         }
-        if (theta == kMissing || !(theta > 0.0)) allGood = false;
+        if (theta == kUndefinedValue || !(theta > 0.0)) allGood = false;
         lnTr[point] = std::log(Tn / Tc);
         lnTheta[point] = theta > 0.0 ? std::log(theta) : 0.0;
     }

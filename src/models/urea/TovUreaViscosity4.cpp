@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/cubic/AmmoniaPengRobinson.h"
+#include "models/urea/UreaSupport.h"
 #include "models/water/WaterPropertyBridge.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -13,7 +14,6 @@ TOV_REGISTER_CLASS(TovUreaThermalConductivity4, TOVProperty, TOVPropertyPackage,
 
 namespace {
 
-constexpr double kTwoThirds = 0.6666666666666666;
 // 0.345 - 0.252 as the reference acentric factors give it.
 constexpr double kOmegaSpan = 0.09299999999999997;
 
@@ -51,7 +51,8 @@ void UreaTwoReferenceTransport::Bind()
 
 double UreaTwoReferenceTransport::Xi(double Vc, double Tc, double M) const
 {
-    return conductivity_ ? std::pow(Vc, kTwoThirds) * std::sqrt(M / Tc) : std::pow(Vc, kTwoThirds) / std::sqrt(Tc * M);
+    return conductivity_ ? std::pow(Vc, kUreaTwoThirds) * std::sqrt(M / Tc)
+                         : std::pow(Vc, kUreaTwoThirds) / std::sqrt(Tc * M);
 }
 
 double UreaWaterReferenceValue(WaterPropertyRecord& record, bool conductivity, int phase, double Tw, double P)

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "foundation/numerics/FindRootBrent.h"
+#include "models/ModelConstants.h"
 
 namespace {
 
 constexpr double kFloor = 1e-20;
-constexpr double kTrace = 1e-38;
 constexpr double kLnLimit = 87.49823353;
 
 }  // namespace
@@ -282,7 +282,7 @@ void UreaEquilibriumEngine::UpdateActivityCoefficients()
         for (int j = 0; j < kSpecies; ++j) S[k] += theta[j] * tau_[j][k];
     }
     for (int i = 0; i < kSpecies; ++i) {
-        if (!(x[i] > kTrace)) {
+        if (!(x[i] > kAbsentFraction)) {
             gamma[i] = 1.0;
             continue;
         }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "foundation/Constants.h"
 #include "models/water/WaterAuxiliary.h"
 
 namespace {
@@ -619,8 +620,6 @@ IF97State VapourSideState(double Pm, double T)
     return IF97Region2(Pm, T);
 }
 
-constexpr double kUndefined = -12321.0;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -1105,7 +1104,7 @@ double SpecificEnergyAtTP(int phase, double T, double P, const WaterPropertyReco
     case 1:
         return pick(MetastableEval<M>(Pm, T));
     default:
-        return kUndefined;
+        return kUndefinedValue;
     }
 }
 
@@ -1116,20 +1115,20 @@ double IF97DensityAtTP(int phase, double T, double P, const WaterPropertyRecord&
     if (AtCriticalPoint(T, P, rec))
         return rec.rhoc;
     if (!IsRegion(region))
-        return kUndefined;
+        return kUndefinedValue;
     return 1.0 / ForcedVolume(phase, T, P / 1000.0, rec, region);
 }
 
 double IF97EnthalpyAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
 {
     const double h = SpecificEnergyAtTP<true>(phase, T, P, rec, region);
-    return IsRegion(region) ? h * rec.MW : kUndefined;
+    return IsRegion(region) ? h * rec.MW : kUndefinedValue;
 }
 
 double IF97EntropyAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
 {
     const double s = SpecificEnergyAtTP<false>(phase, T, P, rec, region);
-    return IsRegion(region) ? s * rec.MW : kUndefined;
+    return IsRegion(region) ? s * rec.MW : kUndefinedValue;
 }
 
 double IF97CpAtTP(double T, double P, int region, int phase, const WaterPropertyRecord& rec)
@@ -1137,7 +1136,7 @@ double IF97CpAtTP(double T, double P, int region, int phase, const WaterProperty
     if (phase != 0 && phase != 1)
         return 0.0;
     if (!IsRegion(region))
-        return kUndefined;
+        return kUndefinedValue;
     const double Pm = P / 1000.0;
     double cp;
     if (region == 3) {
@@ -1167,7 +1166,7 @@ double IF97SpeedOfSoundAtTP(double T, double P, const WaterPropertyRecord& rec, 
     if (phase != 0 && phase != 1)
         return 0.0;
     if (!IsRegion(region))
-        return kUndefined;
+        return kUndefinedValue;
     const double Pm = P / 1000.0;
     switch (region) {
     case 3:
@@ -1188,7 +1187,7 @@ double IF97CvAtTP(int phase, int region, double T, double P, const WaterProperty
     if (phase != 0 && phase != 1)
         return 0.0;
     if (!IsRegion(region))
-        return kUndefined;
+        return kUndefinedValue;
     const bool liquid = phase == 1;
     const double dT = liquid ? -0.01 : 0.01;
     const double dP = liquid ? 1.0 : -1.0;
@@ -1235,9 +1234,9 @@ int IF97EvaluateRequest(double T, double P, double* results, int count)
     if (results != nullptr) {
         const int n = count < 0 ? 0 : (count > kWaterPropertyCodeCount ? kWaterPropertyCodeCount : count);
         for (int i = 0; i < n; ++i)
-            results[i] = kUndefined;
+            results[i] = kUndefinedValue;
     }
-    return (T > 2273.15 || P > 110317.0) ? kIF97StatusOutOfRange : static_cast<int>(kUndefined);
+    return (T > 2273.15 || P > 110317.0) ? kIF97StatusOutOfRange : static_cast<int>(kUndefinedValue);
 }
 
 void IF97RequestResidualThermal(double& h, double& s, double& cv, double& cp, double T, double P,
@@ -1251,7 +1250,7 @@ void IF97RequestResidualThermal(double& h, double& s, double& cv, double& cp, do
     rec.residualFlag = 1;
     IF97EvaluateRequest(T, P, rec.results, rec.requestCount);
     for (int i = 0; i < 4; ++i)
-        if (rec.results[i] != kUndefined)
+        if (rec.results[i] != kUndefinedValue)
             rec.results[i] *= rec.MW;
     h = rec.results[0];
     s = rec.results[1];
@@ -1265,7 +1264,7 @@ double IF97WaterFugacity(double T, double P, WaterPropertyRecord& rec)
     rec.requestCodes[0] = 12;
     rec.residualFlag = 0;
     IF97EvaluateRequest(T, P, rec.results, rec.requestCount);
-    if (rec.results[0] == kUndefined)
+    if (rec.results[0] == kUndefinedValue)
         return WaterVapourPressure(T);
     return rec.results[0] * 1000.0;
 }
@@ -1276,7 +1275,7 @@ double IF97IsothermalCompressibility(double T, double P, WaterPropertyRecord& re
     rec.requestCodes[0] = 13;
     rec.residualFlag = 0;
     IF97EvaluateRequest(T, P, rec.results, rec.requestCount);
-    if (rec.results[0] == kUndefined)
-        return kUndefined;
+    if (rec.results[0] == kUndefinedValue)
+        return kUndefinedValue;
     return rec.results[0] / 1000.0;
 }

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr double kMissing = -12321.0;
-constexpr double kR = kGasConstant;
-
 bool IsLiquid(int phase)
 {
     return phase == 1;
@@ -39,7 +36,7 @@ void FourThermal(WaterPropertyRecord& rec, int phase, int residual, double& h, d
     double* out[4] = {&h, &s, &cv, &cp};
     for (int k = 0; k < 4; ++k) {
         const double v = rec.results[k];
-        *out[k] = v == kMissing ? kMissing : v * rec.MW;
+        *out[k] = v == kUndefinedValue ? kUndefinedValue : v * rec.MW;
     }
 }
 
@@ -51,7 +48,7 @@ double WaterStartDensity(const WaterPropertyRecord& rec, int phase, double T, do
     if (IsLiquid(phase) && t > 0.0 && t < 1.0) {
         return (18.06 + 25.309 * SafePow(t, 0.35) + 66.173 * SafePow(t, 2.0 / 3.0) - 50.206 * t) * rec.MW;
     }
-    return rec.MW * P / (kR * T);
+    return rec.MW * P / (kGasConstant * T);
 }
 
 double WaterDensityWithPhase(WaterPropertyRecord& rec, int phase, double T, double P)
@@ -66,8 +63,8 @@ double WaterDensityWithPhase(WaterPropertyRecord& rec, int phase, double T, doub
     double rho = 0.0, slope = 0.0;
     const int status = IAPWS95DensityAtTP(P / 1000.0, rho0, T, rec.densityFlags, rec.densityValues, rho, slope);
     // Status 1 is a density found within tolerance while bracketing: a result.
-    if (status != kW95DensityConverged && status != kW95DensityConvergedBracketing) return kMissing;
-    if (!solveLiquid && rho > rec.rhoc) return kMissing;
+    if (status != kW95DensityConverged && status != kW95DensityConvergedBracketing) return kUndefinedValue;
+    if (!solveLiquid && rho > rec.rhoc) return kUndefinedValue;
     return rho;
 }
 
@@ -77,19 +74,19 @@ int EvaluateWaterProperties(WaterPropertyRecord& rec, int phase, int count, cons
     if (count < 0 || !results) count = 0;
     if (count > kWaterPropertyCodeCount) count = kWaterPropertyCodeCount;
     if (count > 0 && !codes) {
-        for (int k = 0; k < count; ++k) results[k] = kMissing;
-        return static_cast<int>(kMissing);
+        for (int k = 0; k < count; ++k) results[k] = kUndefinedValue;
+        return static_cast<int>(kUndefinedValue);
     }
     // The codes may live in the record's own request block, which the reset
     // below leaves alone; copy them anyway so the caller's list is read once.
     int list[kWaterPropertyCodeCount];
     for (int k = 0; k < count; ++k) {
         list[k] = codes[k];
-        results[k] = kMissing;
+        results[k] = kUndefinedValue;
     }
     const double rho = WaterDensityWithPhase(rec, phase, T, P);
     ResetWaterPropertyRecord(rec);
-    if (rho == kMissing) return static_cast<int>(kMissing);
+    if (rho == kUndefinedValue) return static_cast<int>(kUndefinedValue);
 
     auto valid = [](int c) { return c >= 0 && c < kWaterPropertyCodeCount && c != 4; };
     for (int k = 0; k < count; ++k) {
@@ -126,8 +123,8 @@ int EvaluateWaterProperties(WaterPropertyRecord& rec, int phase, int count, cons
 double WaterDensityAtTP(WaterPropertyRecord& rec, double T, double P, int phase)
 {
     const double rho = WaterDensityWithPhase(rec, phase, T, P);
-    if (rho != kMissing) return rho;
-    if (!IsLiquid(phase)) return 18.015 * P / (kR * T);
+    if (rho != kUndefinedValue) return rho;
+    if (!IsLiquid(phase)) return 18.015 * P / (kGasConstant * T);
     return WaterSatLiquidDensity(T, DefaultWaterSatLiquidDensityCoeffs());
 }
 
@@ -145,13 +142,13 @@ double WaterVapourPressureIAPWS95(double T, WaterPropertyRecord& rec)
 double WaterSurfaceTensionAtT(double T)
 {
     double sigma = 0.0;
-    return WaterSurfaceTensionIAPWS94(T, sigma) == 0 ? sigma : kMissing;
+    return WaterSurfaceTensionIAPWS94(T, sigma) == 0 ? sigma : kUndefinedValue;
 }
 
 double WaterEnthalpyAtTP(double T, double P, WaterPropertyRecord& rec)
 {
     const double h = SingleCode(rec, 1, kW95Enthalpy, 1, T, P);
-    return h == kMissing ? kMissing : h * rec.MW;
+    return h == kUndefinedValue ? kUndefinedValue : h * rec.MW;
 }
 
 void WaterResidualThermalAtTP(int phase, double& h, double& s, double& cv, double& cp, double T, double P,
@@ -169,7 +166,7 @@ void WaterThermalAtTP(int phase, double& h, double& s, double& cv, double& cp, d
 double WaterFugacityAtTP(double T, double P, WaterPropertyRecord& rec)
 {
     const double f = SingleCode(rec, 1, kW95Fugacity, 0, T, P);
-    return f == kMissing ? WaterVapourPressure(T) : f * 1000.0;
+    return f == kUndefinedValue ? WaterVapourPressure(T) : f * 1000.0;
 }
 
 double WaterViscosityAtTP(int phase, double T, double P, WaterPropertyRecord& rec)
@@ -185,7 +182,7 @@ double WaterThermalConductivityAtTP(int phase, double T, double P, WaterProperty
 double WaterdPdVAtTP(double T, double P, int phase, WaterPropertyRecord& rec)
 {
     const double f = SingleCode(rec, phase, kW95dPdRho, 0, T, P);
-    if (f == kMissing) return kMissing;
+    if (f == kUndefinedValue) return kUndefinedValue;
     const double rho = WaterDensityAtTP(rec, T, P, phase);
     return -1000.0 * rho * rho * f / rec.MW;
 }
@@ -193,7 +190,7 @@ double WaterdPdVAtTP(double T, double P, int phase, WaterPropertyRecord& rec)
 double WaterIsothermalCompressibilityAtTP(int phase, double T, double P, WaterPropertyRecord& rec)
 {
     const double k = SingleCode(rec, phase, kW95Compressibility, 0, T, P);
-    return k == kMissing ? kMissing : k / 1000.0;
+    return k == kUndefinedValue ? kUndefinedValue : k / 1000.0;
 }
 
 double WaterExpansionCoefficientAtTP(int phase, double T, double P, WaterPropertyRecord& rec)

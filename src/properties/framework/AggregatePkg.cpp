@@ -11,6 +11,7 @@
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVVariables.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
@@ -25,8 +26,6 @@
 TOV_REGISTER_CLASS(AggregateProperty, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 Logger* PackageLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TOVPropertyPackage"); }
 
@@ -269,31 +268,31 @@ void AggregateProperty::Bind()
 
 double AggregateProperty::CalculateScalar()
 {
-    if (package_ == nullptr) return kMissing;
+    if (package_ == nullptr) return kUndefinedValue;
     if (package_->GetPhaseType() != kUndefinedPhase) {
         TOVProperty* member = Member();
-        return member != nullptr ? member->CalculateScalar() : kMissing;
+        return member != nullptr ? member->CalculateScalar() : kUndefinedValue;
     }
     TOVProperty* vapour = phaseLinks_[kVapourPhase];
     TOVProperty* liquid = phaseLinks_[kLiquidPhase];
-    const double V = vapour != nullptr ? vapour->CalculateScalar() : kMissing;
-    const double L = liquid != nullptr ? liquid->CalculateScalar() : kMissing;
-    if (V == kMissing) return L;
-    if (L == kMissing) return V;
+    const double V = vapour != nullptr ? vapour->CalculateScalar() : kUndefinedValue;
+    const double L = liquid != nullptr ? liquid->CalculateScalar() : kUndefinedValue;
+    if (V == kUndefinedValue) return L;
+    if (L == kUndefinedValue) return V;
     if (std::fabs(V - L) < 0.1) return (V + L) * 0.5;
-    return kMissing;
+    return kUndefinedValue;
 }
 
 double AggregateProperty::CalculateScalarDT()
 {
     TOVProperty* member = Member();
-    return member != nullptr ? member->CalculateScalarDT() : kMissing;
+    return member != nullptr ? member->CalculateScalarDT() : kUndefinedValue;
 }
 
 double AggregateProperty::CalculateScalarDT2()
 {
     TOVProperty* member = Member();
-    return member != nullptr ? member->CalculateScalarDT2() : kMissing;
+    return member != nullptr ? member->CalculateScalarDT2() : kUndefinedValue;
 }
 
 double* AggregateProperty::CalculateVector()
@@ -317,13 +316,13 @@ double* AggregateProperty::CalculateVectorDT2()
 double AggregateProperty::CalculateScalarDP()
 {
     TOVProperty* member = Member();
-    return member != nullptr ? member->CalculateScalarDP() : kMissing;
+    return member != nullptr ? member->CalculateScalarDP() : kUndefinedValue;
 }
 
 double AggregateProperty::CalculateScalarDP2()
 {
     TOVProperty* member = Member();
-    return member != nullptr ? member->CalculateScalarDP2() : kMissing;
+    return member != nullptr ? member->CalculateScalarDP2() : kUndefinedValue;
 }
 
 double* AggregateProperty::CalculateVectorDP()

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 bool NoResult(int status) { return status == 1 || status < 0; }
 
@@ -86,12 +85,12 @@ void ContainerProperty::FillSpecs(KyrSpecs& specs) const
 
 double ContainerProperty::AskScalar(ScalarSlot slot)
 {
-    if (extension_ == nullptr) return kMissing;
+    if (extension_ == nullptr) return kUndefinedValue;
     KyrSpecs specs;
     FillSpecs(specs);
-    double value = kMissing;
+    double value = kUndefinedValue;
     const int status = (extension_->*slot)(&specs, &value);
-    return NoResult(status) ? kMissing : value;
+    return NoResult(status) ? kUndefinedValue : value;
 }
 
 double* ContainerProperty::AskVector(ScalarSlot slot, double* out)
@@ -106,7 +105,7 @@ double* ContainerProperty::AskVector(ScalarSlot slot, double* out)
         FillSpecs(specs);
         status = (extension_->*slot)(&specs, out);
     }
-    if (NoResult(status)) std::fill(out, out + length, kMissing);
+    if (NoResult(status)) std::fill(out, out + length, kUndefinedValue);
     return out;
 }
 
@@ -126,7 +125,7 @@ double* ContainerProperty::CalculateVector()
 // own derivative requests gets the missing value.
 double ContainerProperty::CalculateScalarDT()
 {
-    if (derivativeDepth_ > 0) return scalarDT_ = kMissing;
+    if (derivativeDepth_ > 0) return scalarDT_ = kUndefinedValue;
     ++derivativeDepth_;
     scalarDT_ = AskScalar(&IKyrExtnProperty::CalculateScalarDT);
     --derivativeDepth_;
@@ -135,7 +134,7 @@ double ContainerProperty::CalculateScalarDT()
 
 double ContainerProperty::CalculateScalarDT2()
 {
-    if (derivativeDepth_ > 0) return scalarDT2_ = kMissing;
+    if (derivativeDepth_ > 0) return scalarDT2_ = kUndefinedValue;
     ++derivativeDepth_;
     scalarDT2_ = AskScalar(&IKyrExtnProperty::CalculateScalarDT2);
     --derivativeDepth_;
@@ -144,7 +143,7 @@ double ContainerProperty::CalculateScalarDT2()
 
 double ContainerProperty::CalculateScalarDP()
 {
-    if (derivativeDepth_ > 0) return scalarDP_ = kMissing;
+    if (derivativeDepth_ > 0) return scalarDP_ = kUndefinedValue;
     ++derivativeDepth_;
     scalarDP_ = AskScalar(&IKyrExtnProperty::CalculateScalarDP);
     --derivativeDepth_;
@@ -153,7 +152,7 @@ double ContainerProperty::CalculateScalarDP()
 
 double ContainerProperty::CalculateScalarDP2()
 {
-    if (derivativeDepth_ > 0) return scalarDP2_ = kMissing;
+    if (derivativeDepth_ > 0) return scalarDP2_ = kUndefinedValue;
     ++derivativeDepth_;
     scalarDP2_ = AskScalar(&IKyrExtnProperty::CalculateScalarDP2);
     --derivativeDepth_;
@@ -214,7 +213,7 @@ TOVProperty* ContainerProperty::PropertyByName(const char* name) const
 
 int ContainerProperty::ScalarOf(TOVProperty* property, ScalarOperation operation, double* value)
 {
-    const double result = property != nullptr ? (property->*operation)() : kMissing;
+    const double result = property != nullptr ? (property->*operation)() : kUndefinedValue;
     if (value != nullptr) *value = result;
     return property != nullptr && value != nullptr ? 0 : -1;
 }

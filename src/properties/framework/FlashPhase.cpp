@@ -4,9 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/Constants.h"
+
 namespace {
 
-constexpr double kMissing = -32767.0;
 constexpr double kLnKFloor = -150.0;
 
 void SwapElements(std::vector<double>& v, int i, int j)
@@ -32,7 +33,7 @@ int AppendArrayElement(int n, std::vector<double>& array, double value)
 
 double RemoveArrayElement(int n, int i, std::vector<double>& array)
 {
-    if (i < 0 || i >= n || i >= static_cast<int>(array.size())) return kMissing;
+    if (i < 0 || i >= n || i >= static_cast<int>(array.size())) return kNotSetValue;
     const double removed = array[static_cast<size_t>(i)];
     array.erase(array.begin() + i);
     return removed;
@@ -318,7 +319,7 @@ int FlashPhase::DeleteCompound(int i)
 {
     if (i < 0 || i >= n_) return 1;
     const double removed = RemoveArrayElement(n_, i, composition_);
-    if (removed != kMissing && removed > 0.0 && removed < 1.0) {
+    if (removed != kNotSetValue && removed > 0.0 && removed < 1.0) {
         const double scale = 1.0 - removed;
         for (double& x : composition_) x /= scale;
     }
@@ -389,7 +390,7 @@ int FlashPhase::SetValue(TokenVar* variable, int row, int column, const TokenVal
 
 double FlashPhase::GetValue(TokenVar* variable, int& row, int& column)
 {
-    if (variable == nullptr || variable->Name() != kValueVariableName) return kMissing;
+    if (variable == nullptr || variable->Name() != kValueVariableName) return kNotSetValue;
     const int id = row;
     const int index = column;
     row = kRecordCount;
@@ -401,14 +402,14 @@ double FlashPhase::GetValue(TokenVar* variable, int& row, int& column)
     case kIdComposition:
         return index >= 0 && index < n_ && index < static_cast<int>(composition_.size())
                    ? composition_[static_cast<size_t>(index)]
-                   : kMissing;
+                   : kNotSetValue;
     default: break;
     }
     const CachedPropValue* record = Record(id);
-    if (record == nullptr) return kMissing;
+    if (record == nullptr) return kNotSetValue;
     if (record->StorageKind() == CachedPropValue::kArray) {
         const double* a = record->Array();
-        return a != nullptr && index >= 0 && index < n_ && index < record->ElementCount() ? a[index] : kMissing;
+        return a != nullptr && index >= 0 && index < n_ && index < record->ElementCount() ? a[index] : kNotSetValue;
     }
     return record->GetDouble();
 }

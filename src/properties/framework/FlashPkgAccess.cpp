@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kMissing = -32767.0;
 constexpr double kDTStep = 0.01;
 constexpr double kPureCompoundFraction = 0.9999;
 constexpr double kCompressibilityLimit = 0.000049346;
@@ -57,7 +57,7 @@ int ParameterIndex(const TOVPropertyPackage& package, const char* name)
     return index < 0 ? FlashPkgAccess::kUnknownIndex : index;
 }
 
-bool Defined(double v) { return std::isfinite(v) && v != kMissing && v != -12321.0; }
+bool Defined(double v) { return std::isfinite(v) && v != kNotSetValue && v != -12321.0; }
 
 }  // namespace
 
@@ -150,7 +150,7 @@ double FlashPkgAccess::CalculatePhaseProperty(int propertyIndex, int phaseType, 
                                               const double* composition)
 {
     TOVProperty* property = StdProperty(propertyIndex);
-    if (property == nullptr) return kMissing;
+    if (property == nullptr) return kNotSetValue;
     if (composition != nullptr) LoadState(phaseType, pressure, temperature, composition, configuration);
     EvaluationHintScope hint(*package_, cache);
     return property->CalculateScalar();
@@ -283,15 +283,15 @@ double FlashPkgAccess::VapourPressure(int i, double T)
 {
     double Tc = 0.0;
     double Pc = 0.0;
-    if (!GetCriticalTP(i, Tc, Pc) || !(T > 0.0)) return kMissing;
+    if (!GetCriticalTP(i, Tc, Pc) || !(T > 0.0)) return kNotSetValue;
     if (T >= Tc) {
         // Two points just below Tc; no sensible line without them.
-        if (!(Tc > 1.0)) return kMissing;
+        if (!(Tc > 1.0)) return kNotSetValue;
         const double T1 = Tc - 0.5;
         const double T2 = Tc - 1.0;
         const double P1 = VapourPressure(i, T1);
         const double P2 = VapourPressure(i, T2);
-        if (!(P1 > 0.0) || !(P2 > 0.0)) return kMissing;
+        if (!(P1 > 0.0) || !(P2 > 0.0)) return kNotSetValue;
         const double lnP1 = std::log(P1);
         const double lnP2 = std::log(P2);
         const double B = (lnP1 - lnP2) / (1.0 / T1 - 1.0 / T2);

@@ -10,14 +10,11 @@
 
 namespace {
 
-constexpr double kMissing = -32767.0;
-constexpr double kUndefined = -12321.0;
-
 // Phase-kind hints of the evaluation of a phase of type 6.
 constexpr int kHintVapourLike = 0;
 constexpr int kHintLiquidLike = 1;
 
-inline double Finish(double value) { return std::isfinite(value) ? value : kMissing; }
+inline double Finish(double value) { return std::isfinite(value) ? value : kNotSetValue; }
 
 // The product phase at a position when its fraction is positive, else null.
 inline FlashPhase* Product(const FlashPhaseSet& set, int position)
@@ -50,16 +47,16 @@ double RatioOfMeans(const FlashPhaseSet& set, FlashPkgAccess& access, int valueI
         if (!phase) continue;
         const double beta = phase->Fraction();
         const double v = value(*phase, access);
-        if (v == kMissing) return kMissing;
+        if (v == kNotSetValue) return kNotSetValue;
         double s = 1.0;
         if (weighted) {
             s = weight(*phase, access);
-            if (s == kMissing) return kMissing;
+            if (s == kNotSetValue) return kNotSetValue;
         }
         num += beta * (weightInNumerator ? s : 1.0) * v;
         den += beta * s;
     }
-    if (den == 0.0) return kMissing;
+    if (den == 0.0) return kNotSetValue;
     return Finish(num / den);
 }
 
@@ -74,12 +71,12 @@ double PowerMean(const FlashPhaseSet& set, FlashPkgAccess& access, int valueId, 
         FlashPhase* phase = Product(set, pos);
         if (!phase) continue;
         const double v = value(*phase, access);
-        if (undefinedStops && v == kUndefined) return kUndefined;
-        if (v == kMissing) return kMissing;
+        if (undefinedStops && v == kUndefinedValue) return kUndefinedValue;
+        if (v == kNotSetValue) return kNotSetValue;
         num += phase->Fraction() * std::pow(v, p);
         den += phase->Fraction();
     }
-    if (den == 0.0) return kMissing;
+    if (den == 0.0) return kNotSetValue;
     return Finish(std::pow(num / den, 1.0 / p));
 }
 
@@ -144,7 +141,7 @@ void ScanForFlex(const FlashPhaseSet& set, FlashPkgAccess& access, int water, bo
                                              phase->Pressure(), phase->Temperature(), id,
                                              phase->CompositionData(), slot, access);
             } catch (...) {
-                return kMissing;
+                return kNotSetValue;
             }
         };
         FlexPhase p;
@@ -152,8 +149,8 @@ void ScanForFlex(const FlashPhaseSet& set, FlashPkgAccess& access, int water, bo
         p.density = eval(kStdMassDensity, rhoSlot);
         p.viscosity = eval(kStdViscosity, muSlot);
         if (withConductivity) p.conductivity = eval(kStdThermalConductivity, kSlot);
-        if (mw == kMissing || p.density == kMissing || p.viscosity == kMissing ||
-            p.conductivity == kMissing) {
+        if (mw == kNotSetValue || p.density == kNotSetValue || p.viscosity == kNotSetValue ||
+            p.conductivity == kNotSetValue) {
             scan.failed = true;
             return;
         }
@@ -240,7 +237,7 @@ double GetPhasePropertyValue(int id, FlashPhase& phase, FlashPkgAccess& access, 
     default: break;
     }
     CachedPropValue* record = phase.Record(id);
-    if (!record) return kMissing;
+    if (!record) return kNotSetValue;
     if (record->State() != CachedPropValue::kNotComputed) return record->GetDouble();
     const int type = phase.PhaseType() == FlashPhase::kTypeUseHint ? phaseKindHint : phase.PhaseType();
     double value;
@@ -249,7 +246,7 @@ double GetPhasePropertyValue(int id, FlashPhase& phase, FlashPkgAccess& access, 
                                       phase.Temperature(), id, phase.CompositionData(), packageIndexSlot,
                                       access);
     } catch (...) {
-        return kMissing;
+        return kNotSetValue;
     }
     record->SetDouble(value, CachedPropValue::kComputed);
     return value;
@@ -284,11 +281,11 @@ double InverseMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) c
         FlashPhase* phase = Product(phases, pos);
         if (!phase) continue;
         const double v = value(*phase, access);
-        if (v == kMissing) return kMissing;
+        if (v == kNotSetValue) return kNotSetValue;
         num += phase->Fraction();
         den += phase->Fraction() / v;
     }
-    if (num == 0.0) return kMissing;
+    if (num == 0.0) return kNotSetValue;
     return Finish(num / den);
 }
 
@@ -299,7 +296,7 @@ double DensityMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) c
 
 double SurTenMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) const
 {
-    if (phases.Count() < 2) return kUndefined;
+    if (phases.Count() < 2) return kUndefinedValue;
     PhaseValue value(propertyId_);
     double num = 0.0, den = 0.0;
     for (int pos = 1; pos < phases.Count(); ++pos) {
@@ -307,20 +304,20 @@ double SurTenMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) co
         FlashPhase* phase = Product(phases, pos);
         if (!phase) continue;
         const double v = value(*phase, access);
-        if (v == kMissing) return kMissing;
+        if (v == kNotSetValue) return kNotSetValue;
         num += phase->Fraction() * v;
         den += phase->Fraction();
     }
-    if (!(den > 0.0)) return kUndefined;
+    if (!(den > 0.0)) return kUndefinedValue;
     return Finish(num / den);
 }
 
 double SpeedOfSoundMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) const
 {
     FlashPhase* feed = phases.At(FlashPhaseSet::kFeed);
-    if (!feed) return kMissing;
+    if (!feed) return kNotSetValue;
     CachedPropValue* record = feed->Record(propertyId_);
-    if (!record) return kMissing;
+    if (!record) return kNotSetValue;
     const FlashPhase* solid = phases.At(FlashPhaseSet::kSolid);
     const FlashPhase* vapour = phases.At(FlashPhaseSet::kVapour);
     const double betaS = solid ? solid->Fraction() : 0.0;
@@ -334,12 +331,12 @@ double SpeedOfSoundMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& acce
     // A liquid-like value already in the record is taken as it is.
     const double cL = value(*feed, access, kHintLiquidLike);
     ResetCachedPropValue(*record);
-    if (cL == kMissing) return kMissing;
+    if (cL == kNotSetValue) return kNotSetValue;
     const double cV = value(*feed, access, kHintVapourLike);
     ResetCachedPropValue(*record);
-    if (cV == kMissing) return kMissing;
+    if (cV == kNotSetValue) return kNotSetValue;
     const double c = Finish(((1.0 - betaV - betaS) * cL + betaV * cV) / (1.0 - betaS));
-    if (c == kMissing) return kMissing;
+    if (c == kNotSetValue) return kNotSetValue;
     record->SetDouble(c, CachedPropValue::kComputed);
     return c;
 }
@@ -354,12 +351,12 @@ double MoleDivisionMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& acce
         if (!phase) continue;
         const double v = value(*phase, access);
         const double s = divisor(*phase, access);
-        if (v == kMissing || s == kMissing) return kMissing;
+        if (v == kNotSetValue || s == kNotSetValue) return kNotSetValue;
         num += phase->Fraction() * v;
         den += phase->Fraction() * s;
         any = true;
     }
-    if (!any) return kMissing;
+    if (!any) return kNotSetValue;
     return Finish(GuardedDivide(num, den));
 }
 
@@ -378,7 +375,7 @@ double ViscosityFlexMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& acc
     if (water >= 0 && mode_ >= 1 && mode_ <= 4) {
         FlexScan scan;
         ScanForFlex(phases, access, water, false, scan);
-        if (scan.failed) return kMissing;
+        if (scan.failed) return kNotSetValue;
         if (scan.totalWater > 1e-38 && scan.rich >= 0 && scan.poor >= 0 && scan.volumeSum > 0.0) {
             const double total = scan.volumeSum;
             bool formed = false;
@@ -429,7 +426,7 @@ double TCondFlexMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access)
     if (water >= 0 && mode_ == 1) {
         FlexScan scan;
         ScanForFlex(phases, access, water, true, scan);
-        if (scan.failed) return kMissing;
+        if (scan.failed) return kNotSetValue;
         if (scan.totalWater > 1e-38 && scan.rich >= 0 && scan.poor >= 0 && scan.massSum > 0.0) {
             const double total = scan.massSum;
             bool formed = false;
@@ -475,16 +472,16 @@ double TCondFlexMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access)
         if (!phase) continue;
         const double v = value(*phase, access);
         const double s = weighted ? weight(*phase, access) : 1.0;
-        if (v == kMissing || s == kMissing) return kMissing;
+        if (v == kNotSetValue || s == kNotSetValue) return kNotSetValue;
         num += v * s * phase->Fraction();
         den += s * phase->Fraction();
         any = true;
     }
-    if (!any) return kMissing;
+    if (!any) return kNotSetValue;
     const double p = parameter_;
     const double q = std::fabs(p) <= kTinyNumber ? (p < 0.0 ? -kHugeNumber : kHugeNumber) : 1.0 / p;
     const double m = GuardedDivide(num, den);
-    if (!(m > 0.0)) return std::isnan(m) ? kMissing : 0.0;
+    if (!(m > 0.0)) return std::isnan(m) ? kNotSetValue : 0.0;
     if (m < 100.0 && q < 20.0) return Finish(std::pow(m, q));
     return Finish(BoundedExp(std::log(m) * q));
 }
@@ -506,11 +503,11 @@ double DpDvMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) cons
         const double k = kappa(*phase, access);
         const double m = mw(*phase, access);
         const double d = rho(*phase, access);
-        if (k == kMissing || m == kMissing || d == kMissing) return kMissing;
+        if (k == kNotSetValue || m == kNotSetValue || d == kNotSetValue) return kNotSetValue;
         sum += k * phase->Fraction() * m / d;
         any = true;
     }
-    if (!any) return kMissing;
+    if (!any) return kNotSetValue;
     return Finish(1.0 / sum);
 }
 
@@ -524,12 +521,12 @@ double VolumeMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) co
         const double v = value(*phase, access);
         const double m = mw(*phase, access);
         const double d = rho(*phase, access);
-        if (v == kMissing || m == kMissing || d == kMissing) return kMissing;
+        if (v == kNotSetValue || m == kNotSetValue || d == kNotSetValue) return kNotSetValue;
         const double w = phase->Fraction() * m / d;
         num += w * v;
         den += w;
     }
-    if (den == 0.0) return kMissing;
+    if (den == 0.0) return kNotSetValue;
     return Finish(num / den);
 }
 
@@ -541,13 +538,13 @@ double SpeedOfSoundFromDpDv::Mix(const FlashPhaseSet& phases, FlashPkgAccess& ac
         FlashPhase* phase = Product(phases, pos);
         if (!phase) continue;
         const double d = dpdv(*phase, access);
-        if (d == kMissing) return kMissing;
+        if (d == kNotSetValue) return kNotSetValue;
         num += phase->Fraction() * d;
         den += phase->Fraction();
         pressure = phase->Pressure();
         temperature = phase->Temperature();
     }
-    if (!(den > 0.0)) return kMissing;
+    if (!(den > 0.0)) return kNotSetValue;
     const double meanDpDv = num / den;
 
     // The bulk values are those of the fluid phases: the solid is taken out
@@ -561,40 +558,40 @@ double SpeedOfSoundFromDpDv::Mix(const FlashPhaseSet& phases, FlashPkgAccess& ac
     }
     auto bulk = [&](int id) {
         const ObjPropVar* var = GetStdPropertyVar(id);
-        return var ? ObjPropVar::GetBulkValue(*var, access, phases) : kMissing;
+        return var ? ObjPropVar::GetBulkValue(*var, access, phases) : kNotSetValue;
     };
     const double cp = bulk(kStdCp);
     const double z = bulk(kStdZFactor);
     const double cv = bulk(kStdCv);
     const double mw = bulk(kStdMolecularWeight);
     guard.Restore();
-    if (cp == kMissing || z == kMissing || cv == kMissing || mw == kMissing) return kMissing;
+    if (cp == kNotSetValue || z == kNotSetValue || cv == kNotSetValue || mw == kNotSetValue) return kNotSetValue;
 
     const double v = z * kGasConstant * temperature / pressure;
     // 1000 converts kPa to Pa.
     const double c = Finish(std::sqrt(std::fabs(-1000.0 * cp / cv * v * v * meanDpDv / mw)));
-    if (c == kMissing || !solid) return c;
+    if (c == kNotSetValue || !solid) return c;
     int slot = -1;
     const double cS = GetPhasePropertyValue(kStdSpeedOfSound, *solid, access, slot, kHintLiquidLike);
-    if (cS == kMissing) return kMissing;
+    if (cS == kNotSetValue) return kNotSetValue;
     return Finish(betaS * cS + (1.0 - betaS) * c);
 }
 
 double MaxPhaseValue::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) const
 {
-    if (phases.Count() <= 1) return kMissing;
+    if (phases.Count() <= 1) return kNotSetValue;
     PhaseValue value(propertyId_);
-    double best = kMissing;
+    double best = kNotSetValue;
     bool any = false;
     for (int pos = 1; pos < phases.Count(); ++pos) {
         FlashPhase* phase = Product(phases, pos);
         if (!phase) continue;
         const double v = value(*phase, access);
-        if (v == kMissing) return kMissing;
+        if (v == kNotSetValue) return kNotSetValue;
         if (!any || v > best) best = v;
         any = true;
     }
-    return any ? Finish(best) : kMissing;
+    return any ? Finish(best) : kNotSetValue;
 }
 
 std::unique_ptr<MixedProp> CreateMixingRule(int code, int propertyId, int secondaryId, double parameter)

@@ -6,6 +6,7 @@
 
 #include "compounds/TOVPureComponent.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kMissing = -12321.0;
 constexpr int kNotFound = -12321;
 constexpr char kKijVariable[] = "kij";
 constexpr char kInvalidIndexText[] = "Invalid i, j or k specification";
@@ -47,7 +47,7 @@ int TovAijMatrix::SetValue(TokenVar* variable, int, int, const TokenValue&)
 double TovAijMatrix::GetValue(TokenVar* variable, int& row, int& column)
 {
     if (variable == nullptr || variable->Name() != kKijVariable) return kTokenMissingDouble;
-    const double value = Contains(row, column) ? cells_[column + row * capacity_].value : kMissing;
+    const double value = Contains(row, column) ? cells_[column + row * capacity_].value : kUndefinedValue;
     row = count_;
     column = count_;
     return value;
@@ -143,7 +143,7 @@ bool TovAijMatrix::ExchangeCompounds(int i, int j)
 // TOVInteractionMatrixData
 
 TOVInteractionMatrixData::TOVInteractionMatrixData(int panes)
-    : values(static_cast<size_t>(std::max(panes, 0)) * 2, kMissing), paneCount(std::max(panes, 0))
+    : values(static_cast<size_t>(std::max(panes, 0)) * 2, kUndefinedValue), paneCount(std::max(panes, 0))
 {
 }
 
@@ -240,7 +240,7 @@ void TOVInteractionMatrix::FillMissingParameters()
         const bool iSecond = secondIndex_.Find(ptrI, bi);
         if (!iFirst && !iSecond) continue;
         for (int j = n - 2; j < n; ++j) {
-            if (panes_[0]->GetCellValue(i, j) != kMissing) continue;
+            if (panes_[0]->GetCellValue(i, j) != kUndefinedValue) continue;
             if (!CompoundIdentifiers(j, idsJ)) continue;
             int aj[PairIndex::kKindCount], bj[PairIndex::kKindCount];
             const bool jFirst = firstIndex_.Find(ptrJ, aj);
@@ -382,7 +382,7 @@ void TOVInteractionMatrix::ReallocateValueBlock(int stride)
 {
     const size_t block = static_cast<size_t>(stride) * stride;
     const int blocks = paneCount_ + 1;
-    std::vector<double> fresh(block * blocks, kMissing);
+    std::vector<double> fresh(block * blocks, kUndefinedValue);
     if (!valueBlock_.empty()) {
         const int oldBlocks = static_cast<int>(valueBlock_.size() / std::max<size_t>(blockStride_, 1));
         const int keep = std::min({count_, stride, rowStride_});

@@ -11,6 +11,7 @@
 
 #include "../FlashPTTestSupport.h"
 #include "../FlashRoundTripFixture.h"
+#include "../FlashTypeIds.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "flash/legacy/v385_BisectionPHn.h"
@@ -24,15 +25,15 @@
 namespace {
 
 constexpr int kVersion1 = 1;
-constexpr int kPT = 0;
-constexpr int kBubbleT = 2;
-constexpr int kDewT = 3;
+using flashtest::kPT;
+using flashtest::kBubbleT;
+using flashtest::kDewT;
 constexpr int kPH = 4;
-constexpr int kHV = 8;
-constexpr int kPS = 9;
-constexpr int kDynPH = 12;
+using flashtest::kHV;
+using flashtest::kPS;
+using flashtest::kDynPH;
 constexpr int kTHBisection = 14;
-constexpr int kTH = 16;
+using flashtest::kTH;
 constexpr int kTwoPhaseBubbleT = 20;
 
 enum class System { kGas, kWater };

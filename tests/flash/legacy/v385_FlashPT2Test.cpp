@@ -56,7 +56,7 @@ TEST(V385SolveRachfordRice, SinglePhaseFeedsAndTwoPhaseSplits)
 }
 
 // Opens the set-up step.
-class Probe : public v385_FlashPT2 {
+class SetUpProbe : public v385_FlashPT2 {
 public:
     using v385_FlashPT2::v385_FlashPT2;
     double StartFraction(FlashFluid& fluid, int initFromInput)
@@ -131,7 +131,7 @@ TEST_F(V385FlashPT2Test, WithoutConvergenceTheFeedIsALiquidAtItsOwnComposition)
 
 TEST_F(V385FlashPT2Test, ACallersFractionOutsideZeroToOneStartsFromOneHalf)
 {
-    Probe probe(nullptr, "v385_FlashPT2");
+    SetUpProbe probe(nullptr, "v385_FlashPT2");
     probe.Prepare(&hydrocarbons->access);
     const struct {
         double given;

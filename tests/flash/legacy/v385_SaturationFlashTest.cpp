@@ -18,7 +18,6 @@
 
 namespace {
 
-const std::vector<std::string> kGas = {"Methane", "Ethane", "Propane", "n-Butane"};
 const std::vector<double> kZ = {0.3, 0.2, 0.25, 0.25};
 
 class ModelTB2 : public flashtest::ModelBubbleFlash<v385_FlashTB2> {
@@ -28,7 +27,7 @@ public:
 
 class V385SaturationTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { system = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, kGas); }
+    static void SetUpTestSuite() { system = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER, flashtest::kLightAlkanes); }
     static void TearDownTestSuite()
     {
         delete system;

@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr long kEnthalpy = 8;
 constexpr long kLnFugacityCoefficient = 4;
 constexpr long kMoleWeight = 5;
 using flashentrytest::FlashEntryTest;
+using flashentrytest::kEnthalpy;
 using flashentrytest::kPressureVapourFractionKind;
 using flashentrytest::kSentinel;
 

@@ -13,11 +13,11 @@
 namespace {
 
 using flashentrytest::FlashEntryTest;
+using flashentrytest::kEnthalpy;
 using flashentrytest::kPressureVapourFractionKind;
 using flashentrytest::kSentinel;
 
 constexpr long kTemperature = -2;
-constexpr long kEnthalpy = 8;
 
 class TemporarySettings : public FlashEntryTest {
 protected:

@@ -14,9 +14,9 @@
 #include "interface/special/SpecialCommandFrame.h"
 #include "tovpkg.h"
 
-namespace {
-
-using namespace tov::special;
+// The cases sit in the namespace of the correlations they call: a using
+// directive would reach the files after this one in a unity build.
+namespace tov::special {
 
 TEST(H2SKValueChart, EveryNodeReturnsItsChartValue)
 {
@@ -193,4 +193,4 @@ TEST(HydrateRequest, NegativeWarningsBecomePositive)
     for (const auto& row : rows) EXPECT_EQ(HydrateCommandCode(row[0]), row[1]) << row[0];
 }
 
-}  // namespace
+}  // namespace tov::special

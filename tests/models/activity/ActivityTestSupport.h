@@ -12,6 +12,7 @@
 
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVVariables.h"
+#include "foundation/Constants.h"
 #include "foundation/PkgPreferences.h"
 #include "models/activity/TovLnAntoine5VapourPressure.h"
 #include "models/activity/TovLnIncompressibleIdealHenryConstant.h"
@@ -22,8 +23,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace acttest {
-
-constexpr double kMissing = -12321.0;
 
 // Ideal-gas ln f: ln P + ln y (y floored at 1e-38), counting its evaluations.
 class IdealGasLnFug : public TOVProperty {
@@ -90,8 +89,8 @@ struct Compound {
     double mw = 50.0, tc = 500.0, pc = 5000.0, omega = 0.2, density = 800.0, delta = 20.0;
     // log10 P(kPa) = A + B/T + C log10 T + D T + E T^2
     double A = 6.0, B = -1500.0, C = 0.0, D = 0.0, E = 0.0;
-    double tmin = kMissing, tmax = kMissing;
-    double minT = kMissing, maxT = kMissing, minP = kMissing, maxP = kMissing;
+    double tmin = kUndefinedValue, tmax = kUndefinedValue;
+    double minT = kUndefinedValue, maxT = kUndefinedValue, minP = kUndefinedValue, maxP = kUndefinedValue;
     std::string structure;  // "UNIFACStructure"
     double volume = 0.05;   // "WilsonMolarVolume", m3/kmol
     double r = 1.0, q = 1.0, l = 0.0;  // "UNIQUACR", "UNIQUACQ", "UNIQUACL"

@@ -78,7 +78,7 @@ TEST_F(Antoine5, DefaultRangesFromTheCriticalTemperature)
     Compound noRange{"A", "1-1-1", ""};
     noRange.tc = 500.0;
     Compound nothing{"B", "2-2-2", ""};
-    nothing.tc = acttest::kMissing;
+    nothing.tc = kUndefinedValue;
     pkg.AddCompound(noRange);
     pkg.AddCompound(nothing);
     const struct {

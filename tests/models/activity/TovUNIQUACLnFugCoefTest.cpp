@@ -120,7 +120,7 @@ TEST(UniquacLiquid, CompoundWithoutRAnswersMissingNotNan)
 {
     ModelPackage<TovUNIQUACLnFugCoef> m(3, "TovUNIQUACLnFugCoef");
     m.p.AddCompound(Uniquac("Ethanol", "64-17-5", 2.1055, 1.972, -0.4195));
-    m.p.AddCompound(Uniquac("Oil", "", acttest::kMissing, 1.4, 0.0));
+    m.p.AddCompound(Uniquac("Oil", "", kUndefinedValue, 1.4, 0.0));
     m.p.Bind();
     m.p.SetState(330.0, 100.0, {0.5, 0.5});
     const double* v = m.model->CalculateVector();
@@ -171,7 +171,7 @@ TEST(UniquacPieces, SumMatchesTheSingleClassAndDiagonalsReset)
     m.p.SetState(T, 100.0, {0.3, 0.5, 0.2});
     EXPECT_EQ(m.model->CalculateVector()[2], 0.0);
     // A compound without r: -12321 for every entry, no NaN.
-    m.p.package.SetCompoundDoubleValue(1, m.p.package.FindCompoundDoublePropIndex("UNIQUACR"), acttest::kMissing);
+    m.p.package.SetCompoundDoubleValue(1, m.p.package.FindCompoundDoublePropIndex("UNIQUACR"), kUndefinedValue);
     m.p.SetState(T, 100.0, {0.3, 0.6, 0.1});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(m.model->CalculateVector()[i], -12321.0) << i;
 }

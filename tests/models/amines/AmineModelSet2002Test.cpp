@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "models/amines/AmineSolventTestSupport.h"
 #include "models/amines/ExtendedReactorSupport.h"
 #include "models/amines/KYRAminesLnFugCoef2002.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using aminetest::AmineSystem;
-
-constexpr double kR = 8.31439;
 
 class AmineSet2002Test : public ::testing::Test {
 protected:
@@ -127,11 +126,11 @@ TEST_F(AmineSet2002Test, StandardStateFugacities)
     s.State(T, P, {0.9, 0.02, 0.01, 0.06, 0.01});
     const std::vector<double> lnF0 = Vector(standardState);
     const double Pw = WaterVapourPressure(T);
-    const double poynting = 0.052 * (P - Pw) / (kR * T);
+    const double poynting = 0.052 * (P - Pw) / (kGasConstant * T);
     // Methane's Henry constant carries a small ln T term.
     EXPECT_NEAR(lnF0[4], 43.2 - 4990.0 / T + 0.00998 * std::log(T) - 0.0379 * T + poynting, 1e-12);
     EXPECT_NEAR(lnF0[1],
-                163.8048447 - 8477.711 / T - 21.95743 * std::log(T) + 0.005781 * T + 0.035514286 * (P - Pw) / (kR * T),
+                163.8048447 - 8477.711 / T - 21.95743 * std::log(T) + 0.005781 * T + 0.035514286 * (P - Pw) / (kGasConstant * T),
                 1e-12);
     // Without the saturation correction water is at its vapour pressure.
     const double lnPsat = s.Get("TovLnAntoine5VapourPressure")->CalculateVector()[0];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "models/amines/AcidGasLiquidScan.h"
 #include "models/amines/AmineSolventTestSupport.h"
 #include "models/amines/KYRDIPALnFugCoef.h"
@@ -17,9 +18,7 @@ namespace {
 
 using aminetest::AmineSystem;
 
-constexpr double kR = 8.31439;
-
-double VirialTerm(double B, double T, double P) { return B * P / (kR * T); }
+double VirialTerm(double B, double T, double P) { return B * P / (kGasConstant * T); }
 
 class DipaTest : public ::testing::Test {
 protected:

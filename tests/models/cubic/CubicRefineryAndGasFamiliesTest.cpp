@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CubicPackageTestSupport.h"
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 
 namespace {
@@ -15,23 +16,23 @@ const char* const kFamilySuffixes[] = {"ZFactor", "Alpha",    "LnFugCoef",    "L
                                        "Cp",      "Cv",       "dPdVt", "IsothermalCompressibility",
                                        "SpeedOfSound", "dVdTp", "PhaseId"};
 
-struct Family {
+struct RefineryFamily {
     const char* package;
     const char* prefix;
     const char* extra;  // the family's class beyond the common seventeen
     int panes;
 };
-const Family kFamilies[] = {{"RefinerySRK", "TovAPISRK", "TovStdSRKAPIVolume", 3},
-                            {"RefinerySRKLK", "TovAPISRK", "TovStdSRKAPIVolume", 3},
-                            {"ZSRK", "TovZSRK", nullptr, 3},
-                            {"ESRK", "KYRESRK", nullptr, 5},
-                            {"MSRKExp", "KYRESRK", nullptr, 5},
-                            {"NGLPR", "TovGPAPengRobinson", "TovGPAPengRobinsonStableDensity", 3}};
+const RefineryFamily kRefineryFamilies[] = {{"RefinerySRK", "TovAPISRK", "TovStdSRKAPIVolume", 3},
+                                              {"RefinerySRKLK", "TovAPISRK", "TovStdSRKAPIVolume", 3},
+                                              {"ZSRK", "TovZSRK", nullptr, 3},
+                                              {"ESRK", "KYRESRK", nullptr, 5},
+                                              {"MSRKExp", "KYRESRK", nullptr, 5},
+                                              {"NGLPR", "TovGPAPengRobinson", "TovGPAPengRobinsonStableDensity", 3}};
 
 TEST(CubicRefineryAndGasFamilies, EveryClassIsMadeByTheFactory)
 {
     TOVPropertyPackage package;
-    for (const Family& f : kFamilies) {
+    for (const RefineryFamily& f : kRefineryFamilies) {
         std::vector<std::string> names;
         for (const char* suffix : kFamilySuffixes) names.push_back(std::string(f.prefix) + suffix);
         if (f.extra != nullptr) names.push_back(f.extra);
@@ -50,7 +51,7 @@ TEST(CubicRefineryAndGasFamilies, EveryClassIsMadeByTheFactory)
 
 TEST(CubicRefineryAndGasFamilies, PackagesBuildWithRealClassesAndBindEveryMappedProperty)
 {
-    for (const Family& f : kFamilies) {
+    for (const RefineryFamily& f : kRefineryFamilies) {
         cubictest::FamilyPackage p(f.package, f.prefix);
         ASSERT_TRUE(p.ok) << f.package << ": " << p.message;
         ASSERT_TRUE(p.Add({"Methane", "Water", "n-Hexane"}));
@@ -210,15 +211,13 @@ TEST(CubicRefineryAndGasFamilies, StableDensityWithoutMolecularWeightIsMissing)
 
 namespace {
 
-constexpr double kR = 8.31439;
-
 TEST(ZudkevitchJoffeSrk, FittedBranchBlendAndGeneralisedAlpha)
 {
     cubictest::FamilyPackage p("ZSRK", "TovZSRK");
     ASSERT_TRUE(p.ok) << p.message;
     ASSERT_TRUE(p.Add({"Methane", "n-Hexane"}));
     const double sqrtAc = p.Row("SRK_sqrtac", 0), m = p.Row("SRK_fw", 0), Tc = p.Row("CriticalTemperature", 0);
-    const auto fitted = [&](double T) { return std::sqrt(kR * kR * (44.6484 - 0.024969 * (T - 311.0))) / sqrtAc; };
+    const auto fitted = [&](double T) { return std::sqrt(kGasConstant * kGasConstant * (44.6484 - 0.024969 * (T - 311.0))) / sqrtAc; };
     const auto general = [&](double T) { return 1.0 + m * (1.0 - std::sqrt(T / Tc)); };
     const struct {
         double T, expected;
@@ -254,7 +253,7 @@ TEST(ZudkevitchJoffeSrk, FittedCoVolumeWithItsFloorAndAfterAnExchange)
     const double bHexane = p.Row("SRK_b", 0);
     p.SetState(300.0, 100.0, {0.4, 0.6});
     z->CalculateScalar();
-    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * kR * (0.0076585 - 8.4875e-06 * (300 - 311.0)),
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * kGasConstant * (0.0076585 - 8.4875e-06 * (300 - 311.0)),
                 1e-14);
     // Propane above about 1213 K: b(T) <= 0 enters as 0.01.
     p.SetState(1300.0, 100.0, {0.4, 0.6});
@@ -264,9 +263,9 @@ TEST(ZudkevitchJoffeSrk, FittedCoVolumeWithItsFloorAndAfterAnExchange)
     p.Package().ExchangeCompounds(0, 1);
     p.SetState(300.0, 100.0, {0.6, 0.4});
     z->CalculateScalar();
-    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * kR * (0.0076585 - 8.4875e-06 * (300 - 311.0)),
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * kGasConstant * (0.0076585 - 8.4875e-06 * (300 - 311.0)),
                 1e-14);
-    const double fitted = std::sqrt(kR * kR * (283.7306 - 0.36773 * (300 - 311.0)));
+    const double fitted = std::sqrt(kGasConstant * kGasConstant * (283.7306 - 0.36773 * (300 - 311.0)));
     EXPECT_NEAR(p.Vector(p.Alpha())[0], fitted / p.Row("SRK_sqrtac", 0) / std::pow(300.0, 0.25), 1e-12);
 }
 

@@ -10,6 +10,7 @@
 #include "CubicPackageTestSupport.h"
 #include "compounds/TOVPureComponent.h"
 #include "flash/FlashSettings.h"
+#include "foundation/Constants.h"
 #include "models/cubic/CubicMechanicalProperties.h"
 #include "models/cubic/CubicThermal.h"
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
@@ -19,7 +20,6 @@
 namespace {
 
 using cubictest::FamilyPackage;
-constexpr double kR = 8.31439;
 
 // --- compound constants -------------------------------------------------------
 
@@ -45,13 +45,13 @@ TEST(CubicConstants, WrittenIntoTheFamilyRowsOfCompoundAndTable)
         for (int i = 0; i < 2; ++i) {
             const double Tc = p.Row("CriticalTemperature", i), Pc = p.Row("CriticalPressure", i);
             const double w = p.Row("AcentricFactor", i);
-            const double ac = 0.42748 * kR * kR * Tc * Tc / Pc;
+            const double ac = 0.42748 * kGasConstant * kGasConstant * Tc * Tc / Pc;
             const struct {
                 const char* row;
                 double value;
             } expected[] = {{c.ac, ac},
                             {c.sqrtac, std::sqrt(ac)},
-                            {c.b, 0.08664 * kR * Tc / Pc},
+                            {c.b, 0.08664 * kGasConstant * Tc / Pc},
                             {c.fw, 0.48 + 1.574 * w - 0.176 * w * w}};
             for (const auto& e : expected) {
                 const int row = pkg.FindCompoundDoublePropIndex(e.row);
@@ -492,7 +492,7 @@ TEST(CubicZAndFugacity, VolumeEntryAgreesWithThePressureEntry)
     p.SetState(300.0, 3000.0, x, 0);
     const double Z = p.Z()->CalculateScalar();
     const std::vector<double> lnf = p.Vector(p.Property("LnFug"));
-    const double V = Z * kR * 300.0 / 3000.0;
+    const double V = Z * kGasConstant * 300.0 / 3000.0;
     std::vector<double> byVolume(2);
     double covolume = 0.0, zOut = 0.0;
     p.Property("LnFug")->CalculateLnFugDerivatives(x.data(), V, 300.0, &covolume, 0, nullptr, 0, &zOut, nullptr,
@@ -528,10 +528,10 @@ TEST(CubicThermalTest, LowPressureLimits)
     const Thermal t = Read(p);
     const double V = p.Property("Volume")->CalculateScalar();
     EXPECT_NEAR(t.dPdV, -1.0 / V, 1e-3 / V);
-    EXPECT_NEAR(t.H, 0.0, 1e-3 * kR * 300.0);
-    EXPECT_NEAR(t.S, 0.0, 1e-3 * kR);
-    EXPECT_NEAR(t.Cp, 0.0, 1e-3 * kR);
-    EXPECT_NEAR(t.Cv, -kR, 1e-3 * kR);
+    EXPECT_NEAR(t.H, 0.0, 1e-3 * kGasConstant * 300.0);
+    EXPECT_NEAR(t.S, 0.0, 1e-3 * kGasConstant);
+    EXPECT_NEAR(t.Cp, 0.0, 1e-3 * kGasConstant);
+    EXPECT_NEAR(t.Cv, -kGasConstant, 1e-3 * kGasConstant);
     EXPECT_NEAR(t.kappa, 1.0, 1e-3);
     EXPECT_NEAR(t.expansivity, 1.0 / 300.0, 1e-3 / 300.0);
     // and halving the pressure halves them.
@@ -566,9 +566,9 @@ TEST(CubicThermalTest, ResidualsFollowFromLnPhiAndZ)
         const double G = gres(T);
         p.SetState(T, P, x, phase);
         const Thermal t = Read(p);
-        const double H = -kR * T * T * dgdT;
+        const double H = -kGasConstant * T * T * dgdT;
         EXPECT_LT(cubictest::Relative(t.H, H), 1e-6) << phase << " " << t.H << " " << H;
-        EXPECT_LT(cubictest::Relative(t.S, (H - kR * T * G) / T), 1e-6) << phase;
+        EXPECT_LT(cubictest::Relative(t.S, (H - kGasConstant * T * G) / T), 1e-6) << phase;
         EXPECT_LT(cubictest::Relative(t.Cp, dHdT), 1e-6) << phase;
         // Cv - Cp_ig = Cp - Cp_ig - T (dP/dT)_V^2 / (-(dP/dV)_T).
         const double V = p.Property("Volume")->CalculateScalar();
@@ -629,7 +629,7 @@ TEST(CubicThermalTest, PhaseIdentityAndSpeedOfSound)
     const double cp = p.Package().GetStdProperty(10)->CalculateScalar();
     const double cv = p.Package().GetStdProperty(11)->CalculateScalar();
     const double mw = p.Package().GetStdProperty(0)->CalculateScalar();
-    EXPECT_NEAR(p.Property("SpeedOfSound")->CalculateScalar(), std::sqrt(1000.0 * cp / cv * kR * 300.0 / mw), 0.05);
+    EXPECT_NEAR(p.Property("SpeedOfSound")->CalculateScalar(), std::sqrt(1000.0 * cp / cv * kGasConstant * 300.0 / mw), 0.05);
 }
 
 // --- mechanical critical point --------------------------------------------------------
@@ -654,14 +654,14 @@ TEST(CubicMechanicalCriticalPoint, OneFluidCriticalPoint)
         EXPECT_EQ(mech->SolveCount(), 1);
         EXPECT_GT(Tc, 190.0);
         EXPECT_LT(Tc, 370.0);
-        EXPECT_NEAR(Pc * Vc / (kR * Tc), 1.0 / 3.0, 1e-9) << package;
+        EXPECT_NEAR(Pc * Vc / (kGasConstant * Tc), 1.0 / 3.0, 1e-9) << package;
         p.Z()->CalculateScalar();
         EXPECT_NEAR(Vc / p.Z()->GetExtraResult(1), 3.8473221, 1e-7);
         EXPECT_NEAR(CubicMechanicalProperties::VolumeRatio(kSrkFamily), 3.8473221, 1e-7);
         // a(Tc) = 4.93396 R Tc b.
         p.Package().SetTemperature(Tc);
         p.Z()->CalculateScalar();
-        EXPECT_NEAR(p.Z()->GetExtraResult(0) / (kR * Tc * p.Z()->GetExtraResult(1)), 4.93396, 1e-5);
+        EXPECT_NEAR(p.Z()->GetExtraResult(0) / (kGasConstant * Tc * p.Z()->GetExtraResult(1)), 4.93396, 1e-5);
         // A repeated ask at an unchanged state does not solve again; ln phi there is finite.
         p.Package().SetTemperature(250.0);
         p.Property("MechanicalTc")->CalculateScalar();

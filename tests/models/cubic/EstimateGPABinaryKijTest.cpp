@@ -6,7 +6,7 @@
 #include "models/cubic/EstimateGPABinaryKij.h"
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
 
-namespace {
+namespace gpakijtest {
 
 struct Compound {
     std::string family, cas;
@@ -82,4 +82,4 @@ TEST(GPAKijEstimate, OtherPairsGoToTheGeneralisedMethods)
     EXPECT_EQ(text, expected);
 }
 
-}  // namespace
+}  // namespace gpakijtest

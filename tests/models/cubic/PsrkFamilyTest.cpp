@@ -7,14 +7,13 @@
 
 #include "../pengrobinson/PengRobinsonPackageTestSupport.h"
 #include "CubicPackageTestSupport.h"
+#include "foundation/Constants.h"
 #include "models/cubic/PsrkDefaultParameters.h"
 #include "models/cubic/TovStdPSRKMixture.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 TEST(PsrkFamily, TableCompoundsTakeTheBuiltInConstantsInThePsrkPackageOnly)
 {
@@ -31,8 +30,8 @@ TEST(PsrkFamily, TableCompoundsTakeTheBuiltInConstantsInThePsrkPackageOnly)
         EXPECT_EQ(p.Row(c.row, 0), c.water) << c.row;
         EXPECT_EQ(p.Row(c.row, 1), c.methane) << c.row;
     }
-    EXPECT_NEAR(p.Row("SRK_ac", 1), 0.42748 * kR * kR * 190.6 * 190.6 / 4600.0, 1e-9);
-    EXPECT_NEAR(p.Row("SRK_b", 1), 0.08664 * kR * 190.6 / 4600.0, 1e-15);
+    EXPECT_NEAR(p.Row("SRK_ac", 1), 0.42748 * kGasConstant * kGasConstant * 190.6 * 190.6 / 4600.0, 1e-9);
+    EXPECT_NEAR(p.Row("SRK_b", 1), 0.08664 * kGasConstant * 190.6 / 4600.0, 1e-15);
     // Exact CAS text only.
     EXPECT_EQ(FindPsrkDefaults("74-82-8 "), nullptr);
     EXPECT_EQ(FindPsrkDefaults(""), nullptr);
@@ -59,15 +58,15 @@ TEST(PsrkFamily, OneCompoundIsThePureSrkWithTheMathiasCopemanAlpha)
     EXPECT_NEAR(a->LnGamma()[0], 0.0, 1e-12);
     const double d = 1.0 - std::sqrt(T / 507.4);
     const double f = 1.0 + d * (1.1061 + d * (-1.4411 + d * 2.9173));
-    const double ai = 0.42748 * kR * kR * 507.4 * 507.4 / 2970.0 * f * f;
-    const double bi = 0.08664 * kR * 507.4 / 2970.0;
+    const double ai = 0.42748 * kGasConstant * kGasConstant * 507.4 * 507.4 / 2970.0 * f * f;
+    const double bi = 0.08664 * kGasConstant * 507.4 / 2970.0;
     EXPECT_NEAR(p.Z()->NamedValue(CubicZFactor::kAMix), ai, 1e-9 * ai);
-    const double A = ai * P / (kR * T * kR * T), B = bi * P / (kR * T);
+    const double A = ai * P / (kGasConstant * T * kGasConstant * T), B = bi * P / (kGasConstant * T);
     EXPECT_NEAR(Z * Z * Z - Z * Z + (A - B - B * B) * Z - A * B, 0.0, 1e-12);
     EXPECT_NEAR(lnPhi[0], Z - 1.0 - std::log(Z - B) - A / B * std::log(1.0 + B / Z), 1e-10);
     // Translated volume: Z R T / P plus the compound's translation.
     EXPECT_NEAR(p.Package().GetStdProperty(2)->CalculateScalar(),
-                Z * kR * T / P + p.Row("PSRKPenelouxC", 0), 1e-12);
+                Z * kGasConstant * T / P + p.Row("PSRKPenelouxC", 0), 1e-12);
 }
 
 TEST(PsrkFamily, ADeletedCompoundLeavesTheUnifacListMirroringThePackage)

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/OtherEosTestSupport.h"
 
 namespace {
 
 using eostest::NamedPackage;
-constexpr double kR = 8.31439;
 
 TovHaydenOConnellZFactor* ZOf(NamedPackage& p)
 {
@@ -55,12 +55,12 @@ TEST(HaydenOConnellModel, NonAssociatingMixture)
     const double T = 400.0, P = 200.0;
     p.SetState(T, P, {0.3, 0.7}, 0);
     const double Z = z->CalculateScalar();
-    EXPECT_EQ(Z, 1.0 + z->MixtureB() * P / (kR * T));
+    EXPECT_EQ(Z, 1.0 + z->MixtureB() * P / (kGasConstant * T));
     EXPECT_EQ(z->TrueToApparentRatio(), 1.0);
     // sum x ln phi = B P / RT, the mixture's ln phi of a virial gas.
     const std::vector<double> lnPhi = p.Vector("TovHaydenOConnellLnFugCoef");
-    EXPECT_NEAR(0.3 * lnPhi[0] + 0.7 * lnPhi[1], z->MixtureB() * P / (kR * T), 1e-12);
-    EXPECT_DOUBLE_EQ(p.Scalar("TovHaydenOConnellVolume"), Z * kR * T / P);
+    EXPECT_NEAR(0.3 * lnPhi[0] + 0.7 * lnPhi[1], z->MixtureB() * P / (kGasConstant * T), 1e-12);
+    EXPECT_DOUBLE_EQ(p.Scalar("TovHaydenOConnellVolume"), Z * kGasConstant * T / P);
     // ln f of an absent compound uses ln 1e-38 for ln x.
     p.SetState(T, P, {0.0, 1.0}, 0);
     EXPECT_NEAR(p.Vector("TovHaydenOConnellLnFug")[0], std::log(P) - 87.49823353 + p.Vector("TovHaydenOConnellLnFugCoef")[0], 1e-12);
@@ -78,11 +78,11 @@ TEST(HaydenOConnellModel, EnthalpyIsTheTemperatureDerivativeOfTheGibbsEnergy)
         return 0.3 * lnPhi[0] + 0.7 * lnPhi[1];
     };
     const double T = 400.0, dT = 0.01;
-    const double H = -kR * T * T * (g(T + dT) - g(T - dT)) / (2.0 * dT);
+    const double H = -kGasConstant * T * T * (g(T + dT) - g(T - dT)) / (2.0 * dT);
     p.SetState(T, P, {0.3, 0.7}, 0);
     EXPECT_NEAR(p.Scalar("TovHaydenOConnellEnthalpy"), H, 1e-3 * std::fabs(H));
     // And S^R = (H^R - G^R)/T.
-    EXPECT_NEAR(p.Scalar("TovHaydenOConnellEntropy"), (p.Scalar("TovHaydenOConnellEnthalpy") - kR * T * g(T)) / T, 1e-9);
+    EXPECT_NEAR(p.Scalar("TovHaydenOConnellEntropy"), (p.Scalar("TovHaydenOConnellEnthalpy") - kGasConstant * T * g(T)) / T, 1e-9);
 }
 
 // A pair without a stored association parameter gets 0 both ways with its

@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "IdealGasTestSupport.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "models/idealgas/TovIdealGasZFactor.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 class DispatchTest : public ::testing::Test {
 protected:
@@ -88,7 +87,7 @@ TEST_F(DispatchTest, ExpansivityOfTheIdealGasVapourIsInverseTemperature)
 {
     pkg.SetState(300.0, 500.0, {0.5, 0.5}, 0);
     EXPECT_NEAR(dVdT->CalculateScalar(), 1.0 / 300.0, 1e-6 / 300.0);
-    EXPECT_NEAR(volume->CalculateScalar(), kR * 300.0 / 500.0, 1e-12);
+    EXPECT_NEAR(volume->CalculateScalar(), kGasConstant * 300.0 / 500.0, 1e-12);
     pkg.package.SetTemperature(450.0);
     EXPECT_NEAR(dVdT->CalculateScalar(), 1.0 / 450.0, 1e-6 / 450.0);
     pkg.package.SetPhaseType(1);

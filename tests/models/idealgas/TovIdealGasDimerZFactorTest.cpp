@@ -13,7 +13,7 @@
 
 namespace {
 
-igtest::Compound WithCas(const char* cas)
+igtest::Compound EthaneWithCas(const char* cas)
 {
     igtest::Compound c = igtest::Ethane();
     c.cas = cas;
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(DimerTest, PureAcidsAtFourHundredKelvin)
 {
-    pkg.Add(WithCas("64-18-6"));
+    pkg.Add(EthaneWithCas("64-18-6"));
     pkg.SetState(400.0, 101.325, {1.0});
     const double K = tov::DimerisationConstant(7082.1, 21.63, 400.0);
     EXPECT_NEAR(K, 0.01974707, 5e-9);
@@ -62,7 +62,7 @@ TEST_F(DimerTest, PureAcidsAtFourHundredKelvin)
     auto* az = acetic.Append<TovIdealGasDimerZFactor>("TovIdealGasDimerZFactor");
     auto* aphi = acetic.Append<TovIdealGasDimerLnFugCoef>("TovIdealGasDimerLnFugCoef");
     acetic.Bind();
-    acetic.Add(WithCas("64-19-7"));
+    acetic.Add(EthaneWithCas("64-19-7"));
     acetic.SetState(400.0, 101.325, {1.0});
     const double kz = tov::DimerisationConstant(7040.956, 28.6212, 400.0);
     const double kphi = tov::DimerisationConstant(7081.6, 21.475, 400.0);
@@ -89,7 +89,7 @@ TEST_F(DimerTest, MixtureWithoutAcidsIsIdealGas)
 
 TEST_F(DimerTest, VanishingDimerFactorIsFlooredAtMinus150)
 {
-    pkg.Add(WithCas("64-18-6"));
+    pkg.Add(EthaneWithCas("64-18-6"));
     // K underflows at a high temperature and a tiny pressure: e -> 1, f -> 0.
     pkg.SetState(5000.0, 1e-200, {1.0});
     EXPECT_EQ(lnPhi->CalculateVector()[0], -150.0);
@@ -98,7 +98,7 @@ TEST_F(DimerTest, VanishingDimerFactorIsFlooredAtMinus150)
 TEST_F(DimerTest, AcidsAreFoundAgainAfterTheListChanges)
 {
     pkg.Add(igtest::Methane());
-    pkg.Add(WithCas("64-18-6"));
+    pkg.Add(EthaneWithCas("64-18-6"));
     pkg.SetState(400.0, 101.325, {0.0, 1.0});
     EXPECT_EQ(lnPhi->AcidIndex(TovIdealGasDimerAcids::kFormic), 1);
     const double acidPhi = lnPhi->CalculateVector()[1];
@@ -112,7 +112,7 @@ TEST_F(DimerTest, AcidsAreFoundAgainAfterTheListChanges)
 TEST_F(DimerTest, PureCompoundEvaluationsRestoreTheComposition)
 {
     pkg.Add(igtest::Methane());
-    pkg.Add(WithCas("79-09-4"));
+    pkg.Add(EthaneWithCas("79-09-4"));
     pkg.SetState(420.0, 150.0, {0.6, 0.4});
     const double* g = lnGamma->CalculateVector();
     const double* x = pkg.package.GetComposition();

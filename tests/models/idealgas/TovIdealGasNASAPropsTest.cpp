@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "IdealGasTestSupport.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 int RecordIndex(const TovNASARecordSet& set, const char* cas)
 {
@@ -128,11 +127,11 @@ TEST_F(NASAPropsTest, NitrogenAtTheReferenceState)
     EXPECT_NEAR(cp->CalculateScalar(), 29.12393, 5e-6);
     EXPECT_LT(std::fabs(h->CalculateScalar()), 1e-5);
     EXPECT_NEAR(s->CalculateScalar(), 191.6069, 5e-5);
-    EXPECT_NEAR(cv->CalculateScalar(), 29.12393 - kR, 5e-6);
+    EXPECT_NEAR(cv->CalculateScalar(), 29.12393 - kGasConstant, 5e-6);
     EXPECT_NEAR(cp->CalculateVector()[0], 29.12393, 5e-6);
     const double s1 = s->CalculateScalar();
     pkg.SetState(298.15, 1013.25, {1.0, 0.0});
-    EXPECT_NEAR(s->CalculateScalar(), s1 - kR * std::log(10.0), 1e-9);
+    EXPECT_NEAR(s->CalculateScalar(), s1 - kGasConstant * std::log(10.0), 1e-9);
 }
 
 TEST_F(NASAPropsTest, CompoundWithoutRecordTakesThePolynomialValues)

@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "IdealGasTestSupport.h"
-#include "properties/framework/CObjectFactory.h"
+#include "foundation/Constants.h"
 #include "models/idealgas/TovStdMolWeight.h"
+#include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 class IdealGasPolyTest : public ::testing::Test {
 protected:
@@ -132,8 +131,8 @@ TEST_F(IdealGasPolyTest, PressureOnlyChangeKeepsEnthalpyAndRefreshesEntropy)
     EXPECT_DOUBLE_EQ(calc->GetExtraResult(TovIdealGasPolyProps::kEnthalpyResult), h1);
     EXPECT_DOUBLE_EQ(calc->GetExtraResult(TovIdealGasPolyProps::kCpResult),
                      cp->CalculateScalar());
-    EXPECT_NEAR(calc->GetExtraResult(TovIdealGasPolyProps::kEntropyResult), s1 - kR * std::log(10.0), 1e-9);
-    EXPECT_NEAR(s->CalculateScalar(), s1 - kR * std::log(10.0), 1e-9);
+    EXPECT_NEAR(calc->GetExtraResult(TovIdealGasPolyProps::kEntropyResult), s1 - kGasConstant * std::log(10.0), 1e-9);
+    EXPECT_NEAR(s->CalculateScalar(), s1 - kGasConstant * std::log(10.0), 1e-9);
 }
 
 TEST_F(IdealGasPolyTest, MixingEntropyCountsOnlyPresentCompounds)
@@ -145,10 +144,10 @@ TEST_F(IdealGasPolyTest, MixingEntropyCountsOnlyPresentCompounds)
     const double pure1 = si[1];
     EXPECT_NEAR(s->CalculateScalar(), pure0, 1e-9);
     pkg.SetState(350.0, 101.325, {0.5, 0.5});
-    EXPECT_NEAR(s->CalculateScalar(), 0.5 * (pure0 + pure1) + kR * std::log(2.0), 1e-9);
+    EXPECT_NEAR(s->CalculateScalar(), 0.5 * (pure0 + pure1) + kGasConstant * std::log(2.0), 1e-9);
     pkg.SetState(350.0, 2000.0, {0.5, 0.5});
     EXPECT_NEAR(s->CalculateScalar(),
-                0.5 * (pure0 + pure1) + kR * std::log(2.0) - kR * (std::log(2000.0) - 4.6183331725144), 1e-9);
+                0.5 * (pure0 + pure1) + kGasConstant * std::log(2.0) - kGasConstant * (std::log(2000.0) - 4.6183331725144), 1e-9);
 }
 
 TEST_F(IdealGasPolyTest, ThinVectorsCopyTheCalculatorAndCvSubtractsR)

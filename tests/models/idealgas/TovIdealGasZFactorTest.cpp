@@ -5,11 +5,10 @@
 #include <cmath>
 
 #include "IdealGasTestSupport.h"
+#include "foundation/Constants.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 class IdealGasEosTest : public ::testing::Test {
 protected:
@@ -59,9 +58,9 @@ TEST_F(IdealGasEosTest, StateFunctionsAtTableOfStates)
     for (const Case& c : cases) {
         pkg.SetState(c.T, c.P, c.x);
         EXPECT_DOUBLE_EQ(z->CalculateScalar(), 1.0);
-        EXPECT_NEAR(volume->CalculateScalar(), kR * c.T / c.P, 1e-12 * kR * c.T / c.P);
-        EXPECT_NEAR(volume->CalculateScalarDT(), kR / c.P, 1e-15);
-        EXPECT_NEAR(dPdV->CalculateScalar(), -c.P * c.P / (kR * c.T), 1e-9 * c.P * c.P / (kR * c.T));
+        EXPECT_NEAR(volume->CalculateScalar(), kGasConstant * c.T / c.P, 1e-12 * kGasConstant * c.T / c.P);
+        EXPECT_NEAR(volume->CalculateScalarDT(), kGasConstant / c.P, 1e-15);
+        EXPECT_NEAR(dPdV->CalculateScalar(), -c.P * c.P / (kGasConstant * c.T), 1e-9 * c.P * c.P / (kGasConstant * c.T));
         EXPECT_DOUBLE_EQ(kappa->CalculateScalar(), 1.0 / c.P);
         EXPECT_DOUBLE_EQ(dVdT->CalculateScalar(), 1.0 / c.T);
         EXPECT_DOUBLE_EQ(residual->CalculateScalar(), 0.0);
@@ -117,8 +116,8 @@ TEST_F(IdealGasEosTest, SpeedOfSoundAndItsMissingInputs)
 {
     pkg.SetState(300.0, 101.325, {1.0, 0.0});
     EXPECT_NEAR(sound->CalculateScalar(), 353.0677, 5e-5);
-    EXPECT_NEAR(sound->CalculateScalar(), std::sqrt(1000.0 * (29.1 / (29.1 - kR)) * kR * 300.0 / 28.0134), 1e-9);
-    for (double badCp : {kR, 5.0, -12321.0}) {
+    EXPECT_NEAR(sound->CalculateScalar(), std::sqrt(1000.0 * (29.1 / (29.1 - kGasConstant)) * kGasConstant * 300.0 / 28.0134), 1e-9);
+    for (double badCp : {kGasConstant, 5.0, -12321.0}) {
         cp->value = badCp;
         EXPECT_EQ(sound->CalculateScalar(), -12321.0) << badCp;
     }

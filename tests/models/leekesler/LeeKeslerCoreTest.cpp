@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "models/OtherEosTestSupport.h"
 #include "models/leekesler/LeeKeslerFluid.h"
 #include "properties/framework/FlashProcessOptions.h"
@@ -13,7 +14,6 @@
 namespace {
 
 using eostest::NamedPackage;
-constexpr double kR = 8.31439;
 
 LeeKeslerCore* CoreOf(NamedPackage& p, const char* zName = "KYRLKZFactor")
 {
@@ -34,7 +34,7 @@ protected:
     // G^R/RT of the mixture from its residual enthalpy and entropy.
     double GR(const std::vector<double>& y, double T, double P, int r)
     {
-        return core->ResidualEnthalpy(y.data(), T, P, r) / (kR * T) - core->ResidualEntropy(y.data(), T, P, r) / kR;
+        return core->ResidualEnthalpy(y.data(), T, P, r) / (kGasConstant * T) - core->ResidualEntropy(y.data(), T, P, r) / kGasConstant;
     }
 
     NamedPackage p{std::string(GetParam()) == "KYRLKZFactor" ? "LK" : "LKP"};
@@ -71,7 +71,7 @@ TEST_P(LeeKeslerMixture, FugacityAndEnthalpyAreConsistentWithTheResidualGibbsEne
         }
         const double dT = 1e-3;
         const double dGdT = (GR(x, T + dT, P, r) - GR(x, T - dT, P, r)) / (2.0 * dT);
-        EXPECT_LT(eostest::Relative(core->ResidualEnthalpy(x.data(), T, P, r), -kR * T * T * dGdT), 1e-5);
+        EXPECT_LT(eostest::Relative(core->ResidualEnthalpy(x.data(), T, P, r), -kGasConstant * T * T * dGdT), 1e-5);
     }
 }
 
@@ -89,7 +89,7 @@ TEST(LeeKeslerCore, PureCompoundTakesItsOwnCriticalConstantsAndTheLeeKeslerPc)
     EXPECT_NEAR(core->PseudoVc(), Vc, 1e-12);
     EXPECT_DOUBLE_EQ(core->PseudoOmega(), w);
     EXPECT_DOUBLE_EQ(core->PseudoZc(), 0.2905 - 0.085 * w);
-    EXPECT_NEAR(core->PseudoPc(), (0.2905 - 0.085 * w) * kR * Tc / Vc, 1e-9 * core->PseudoPc());
+    EXPECT_NEAR(core->PseudoPc(), (0.2905 - 0.085 * w) * kGasConstant * Tc / Vc, 1e-9 * core->PseudoPc());
 }
 
 // omega_m = 0 is the simple fluid, 0.3978 the reference fluid; at Tr = Pr = 1

@@ -7,7 +7,7 @@
 
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
 
-namespace {
+namespace waterprkijtest {
 
 struct Side {
     std::string family, cas;
@@ -102,4 +102,4 @@ TEST(EstimateWaterPengRobinsonKij, SulfurCompoundsTakeTheWonBaltatuWalkerEstimat
     }
 }
 
-}  // namespace
+}  // namespace waterprkijtest

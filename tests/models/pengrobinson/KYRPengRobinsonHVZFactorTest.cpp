@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "HuronVidalTestSupport.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "properties/framework/FlashProcessOptions.h"
 
 namespace {
 
 using Z = KYRPengRobinsonHVZFactor;
-constexpr double kR = 8.31439;
 
 double Ai(hvtest::Package& p, int i)
 {
@@ -34,7 +34,7 @@ TEST(KYRPengRobinsonHVZFactor, APureCompoundKeepsItsOwnAttraction)
     p.SetState(350.0, 500.0, {1.0});
     p.z->CalculateScalar();
     EXPECT_NEAR(p.z->GetExtraResult(Z::kAMix), Ai(p, 0), 1e-12 * Ai(p, 0));
-    EXPECT_DOUBLE_EQ(p.Row("PengRobinson_b", 0), 0.0777960739039 * kR * 507.6 / 3025.0);
+    EXPECT_DOUBLE_EQ(p.Row("PengRobinson_b", 0), 0.0777960739039 * kGasConstant * 507.6 / 3025.0);
 }
 
 // With every NRTL parameter zero the rule is linear in a_i / b_i.
@@ -60,7 +60,7 @@ TEST(KYRPengRobinsonHVZFactor, ACompositionSummingToTwoEntersAStarAndBStar)
     p.SetState(350.0, 500.0, {0.6, 1.4});
     p.z->CalculateScalar();
     const double a = p.z->GetExtraResult(Z::kAMix), b = p.z->GetExtraResult(Z::kBMix);
-    const double nRT = 2.0 * kR * 350.0;
+    const double nRT = 2.0 * kGasConstant * 350.0;
     EXPECT_NEAR(p.z->GetExtraResult(Z::kAStar), a * 500.0 / (nRT * nRT), 1e-15);
     EXPECT_NEAR(p.z->GetExtraResult(Z::kBStar), b * 500.0 / nRT, 1e-15);
     EXPECT_NEAR(b, 0.6 * p.Row("PengRobinson_b", 0) + 1.4 * p.Row("PengRobinson_b", 1), 1e-15);
@@ -102,8 +102,8 @@ TEST(KYRPengRobinsonHVZFactor, WithoutItsPartnersTheZFactorDoesNotBind)
 }
 
 // Methane, n-hexane and acetonitrile with the acetonitrile estimates.
-struct Mixture {
-    Mixture()
+struct AcetonitrileMixture {
+    AcetonitrileMixture()
     {
         p.AddCompound(hvtest::kMethane);
         p.AddCompound(hvtest::kHexane);
@@ -122,7 +122,7 @@ struct Mixture {
 
 TEST(KYRPengRobinsonHVLnFugCoef, BothPathsAgreeInsideTheClampBand)
 {
-    Mixture m;
+    AcetonitrileMixture m;
     const std::vector<double> x = {0.2, 0.5, 0.3};
     const std::vector<double> fromDerivatives = m.LnPhi(2000.0, 320.0, x);
     m.p.SetState(320.0, 2000.0, x, 1);
@@ -134,7 +134,7 @@ TEST(KYRPengRobinsonHVLnFugCoef, BothPathsAgreeInsideTheClampBand)
 // a value, the vector is clamped and the derivative entry is not.
 TEST(KYRPengRobinsonHVLnFugCoef, OnlyTheVectorIsSoftlyLimited)
 {
-    Mixture m;
+    AcetonitrileMixture m;
     const std::vector<double> x = {0.2, 0.5, 0.3};
     const std::vector<double> raw = m.LnPhi(2000.0, 320.0, x);
     const double y = raw[1];  // hexane in the liquid: clearly negative
@@ -154,7 +154,7 @@ TEST(KYRPengRobinsonHVLnFugCoef, OnlyTheVectorIsSoftlyLimited)
 
 TEST(KYRPengRobinsonHVLnFugCoef, AnalyticDerivativesAgreeWithCentralDifferences)
 {
-    Mixture m;
+    AcetonitrileMixture m;
     const std::vector<double> n = {0.2, 0.5, 0.3};
     const double P = 2000.0, T = 320.0;
     std::vector<double> dP(3), dT(3), rows(9);
@@ -183,7 +183,7 @@ TEST(KYRPengRobinsonHVLnFugCoef, AnalyticDerivativesAgreeWithCentralDifferences)
 
 TEST(KYRPengRobinsonHVLnFug, AVolumeBelowTheCovolumeWritesTheMissingMarker)
 {
-    Mixture m;
+    AcetonitrileMixture m;
     const std::vector<double> x = {0.2, 0.5, 0.3};
     std::vector<double> lnf(3, 1.0), dT(3, 1.0), dV(3, 1.0), dZdn(3, 1.0);
     double b = 1.0, Zv = 1.0, dZdT = 1.0, dZdV = 1.0;
@@ -196,7 +196,7 @@ TEST(KYRPengRobinsonHVLnFug, AVolumeBelowTheCovolumeWritesTheMissingMarker)
 
 TEST(KYRPengRobinsonHVThermal, ResidualCpIsTheEnthalpyDifferenceQuotient)
 {
-    Mixture m;
+    AcetonitrileMixture m;
     const std::vector<double> x = {0.2, 0.5, 0.3};
     m.p.SetState(320.0 - 0.01, 2000.0, x, 1);
     m.p.thermal->CalculateScalar();
@@ -210,16 +210,16 @@ TEST(KYRPengRobinsonHVThermal, ResidualCpIsTheEnthalpyDifferenceQuotient)
 
 TEST(KYRPengRobinsonHVdPdVt, MatchesTheDerivativeEntry)
 {
-    Mixture m;
+    AcetonitrileMixture m;
     const std::vector<double> x = {0.2, 0.5, 0.3};
     m.p.SetState(320.0, 2000.0, x, 1);
     const double dPdV = m.p.dPdV->CalculateScalar();
     const double Zv = m.p.z->CalculateScalar();
-    const double V = Zv * kR * 320.0 / 2000.0;
+    const double V = Zv * kGasConstant * 320.0 / 2000.0;
     double dZdV = 0.0, zOut = 0.0;
     m.p.lnFug->CalculateLnFugDerivatives(x.data(), V, 320.0, nullptr, 1, nullptr, 0, &zOut, nullptr, &dZdV, nullptr,
                                          nullptr, nullptr, nullptr, nullptr);
-    EXPECT_NEAR(dPdV, dZdV * kR * 320.0 / V - 2000.0 / V, 1e-6 * std::fabs(dPdV));
+    EXPECT_NEAR(dPdV, dZdV * kGasConstant * 320.0 / V - 2000.0 / V, 1e-6 * std::fabs(dPdV));
 }
 
 }  // namespace

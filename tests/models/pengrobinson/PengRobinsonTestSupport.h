@@ -27,6 +27,8 @@ inline const Compound kWater{"7732-18-5", "", 647.096, 22064.0, 0.3449, 18.015, 
 inline const Compound kCO2{"124-38-9", "", 304.21, 7383.0, 0.2236, 44.01, 194.67, 820.0, 0.094};
 inline const Compound kNitrogen{"7727-37-9", "", 126.2, 3400.0, 0.0377, 28.013, 77.35, 806.0, 0.0895};
 inline const Compound kHydrogen{"1333-74-0", "", 33.19, 1313.0, -0.216, 2.016, 20.28, 70.8, 0.064};
+inline const Compound kHelium{"7440-59-7", "", 5.2, 227.5, -0.39, 4.003, 4.22, 125.0, 0.0573};
+inline const Compound kPropyleneCarbonate{"108-32-7", "", 763.0, 4100.0, 0.5, 102.09, 515.0, 1200.0, 0.2};
 
 inline const char* const kDoubles[] = {"MolecularWeight",  "NormalBoilingPoint", "StandardLiquidDensity",
                                        "CriticalPressure", "CriticalVolume",     "CriticalTemperature",

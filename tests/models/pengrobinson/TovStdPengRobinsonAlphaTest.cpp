@@ -8,9 +8,9 @@
 namespace {
 
 using prtest::Compound;
+using prtest::kHelium;
 
 const Compound kUrea{"57-13-6", "", 705.0, 9050.0, 0.3, 60.06, 465.0, 1320.0, 0.218};
-const Compound kHelium{"7440-59-7", "", 5.2, 227.5, -0.39, 4.003, 4.22, 125.0, 0.0573};
 
 class PengRobinsonAlphaTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@
 
 namespace {
 
-const prtest::Compound kHelium{"7440-59-7", "", 5.19, 227.0, -0.39, 4.003, 4.22, 125.0, 0.057};
+const prtest::Compound kHobHelium{"7440-59-7", "", 5.19, 227.0, -0.39, 4.003, 4.22, 125.0, 0.057};
 
 struct Fixture {
     Fixture()
@@ -65,7 +65,7 @@ TEST(TovStdPengRobinsonHOBAlpha, HydrogenAndHeliumStayOnThePolynomialAboveTc)
     struct Case {
         prtest::Compound c;
         double c1, c2, c3;
-    } cases[] = {{prtest::kHydrogen, 0.323053, 0.05634043, 0.003559761}, {kHelium, 0.2509708, 0.017996, -0.002208705}};
+    } cases[] = {{prtest::kHydrogen, 0.323053, 0.05634043, 0.003559761}, {kHobHelium, 0.2509708, 0.017996, -0.002208705}};
     for (const Case& c : cases) {
         Fixture f;
         f.p.Add(c.c);

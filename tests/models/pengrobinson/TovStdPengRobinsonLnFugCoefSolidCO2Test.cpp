@@ -7,12 +7,11 @@
 #include <cmath>
 
 #include "PengRobinsonTestSupport.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 TEST(SolidCO2Correlations, MatchTheirReferenceValues)
 {
@@ -22,12 +21,12 @@ TEST(SolidCO2Correlations, MatchTheirReferenceValues)
     EXPECT_NEAR(tov::SolidCO2EnthalpyIntegral(216.58), 7827.778853328538, 1e-8);
     EXPECT_NEAR(tov::SolidCO2TriplePointEntropy(), 57.18377, 1e-5);
     EXPECT_NEAR(tov::SolidCO2TriplePointEntropy(),
-                tov::SolidCO2EntropyIntegral(216.58) + kR * std::log(5.118894645941278), 1e-10);
+                tov::SolidCO2EntropyIntegral(216.58) + kGasConstant * std::log(5.118894645941278), 1e-10);
     EXPECT_NEAR(tov::SolidCO2Volume(200.0), 0.02838087, 1e-8);
 }
 
-struct Fixture {
-    explicit Fixture(bool withCO2 = true)
+struct SolidCO2Fixture {
+    explicit SolidCO2Fixture(bool withCO2 = true)
     {
         thermal = p.AddProperty<TovStdPengRobinsonThermal>("TovStdPengRobinsonThermal");
         chooser = p.AddProperty<TovStdPengRobinsonChooseStablePhase>("TovStdPengRobinsonChooseStablePhase");
@@ -58,7 +57,7 @@ struct Fixture {
 
 TEST(TovStdPengRobinsonLnFugCoefSolidCO2, PureLiquidCarbonDioxideBelowTheTriplePointIsSolid)
 {
-    Fixture f;
+    SolidCO2Fixture f;
     ASSERT_EQ(f.lnPhi->CO2Index(), 1);
     ASSERT_EQ(f.chooser->CO2Index(), 1);
     f.p.SetState(200.0, 1000.0, {0.0, 1.0}, 1);
@@ -80,12 +79,12 @@ TEST(TovStdPengRobinsonLnFugCoefSolidCO2, PureLiquidCarbonDioxideBelowTheTripleP
     // The solid entropy grows by R per unit of ln P.
     const double s1 = f.s->CalculateScalar();
     f.p.package.SetPressure(1000.0 * std::exp(1.0));
-    EXPECT_NEAR(f.s->CalculateScalar() - s1, kR, 1e-9);
+    EXPECT_NEAR(f.s->CalculateScalar() - s1, kGasConstant, 1e-9);
 }
 
 TEST(TovStdPengRobinsonLnFugCoefSolidCO2, SolidEnthalpyAtTheTriplePointIsMinusTheSublimationEnthalpy)
 {
-    Fixture f;
+    SolidCO2Fixture f;
     f.p.SetState(216.58, 1000.0, {0.0, 1.0}, 1);
     ASSERT_EQ(f.chooser->CalculateScalar(), 1.0);
     EXPECT_NEAR(f.h->CalculateScalar(), -25300.0, 1e-6);
@@ -105,7 +104,7 @@ TEST(TovStdPengRobinsonLnFugCoefSolidCO2, FluidValuesWhereTheSolidDoesNotApply)
                  {"no carbon dioxide", false, 200.0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f(c.withCO2);
+        SolidCO2Fixture f(c.withCO2);
         f.p.SetState(c.T, 1000.0, {0.0, 1.0}, c.phase);
         if (c.T > 216.58) EXPECT_EQ(f.chooser->CalculateScalar(), 0.0);
         const double* fluid = f.p.lnphi->CalculateVector();

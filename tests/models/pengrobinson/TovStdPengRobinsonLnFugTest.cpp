@@ -3,14 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "PengRobinsonTestSupport.h"
+#include "foundation/Constants.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFug.h"
-#include "PengRobinsonTestSupport.h"
 #include "support/AllocationCounter.h"
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 struct FugacityPackage {
     FugacityPackage()
@@ -129,7 +128,7 @@ TEST(PengRobinsonLnFug, VolumeDerivativesMatchDifferences)
     // The liquid root at 330 K and 3000 kPa gives the volume.
     const double T = 330.0, P = 3000.0;
     f.pr.SetState(T, P, x, 1);
-    const double V = f.pr.z->CalculateScalar() * kR * T / P;
+    const double V = f.pr.z->CalculateScalar() * kGasConstant * T / P;
     const auto chain = f.Vec(f.lnf);
     auto lnF = [&](const std::vector<double>& xs, double v, double t) {
         std::vector<double> out(n);
@@ -152,7 +151,7 @@ TEST(PengRobinsonLnFug, VolumeDerivativesMatchDifferences)
     EXPECT_NEAR(b, bmix, 1e-15);
 
     // At that volume the equation gives back the pressure and ln f of the chain.
-    EXPECT_NEAR(z * kR * T / V, P, 1e-6 * P);
+    EXPECT_NEAR(z * kGasConstant * T / V, P, 1e-6 * P);
     for (int i = 0; i < n; ++i) EXPECT_NEAR(value[i], chain[i], 1e-8) << i;
 
     const double hT = 1e-4 * T, hV = 1e-5 * V;

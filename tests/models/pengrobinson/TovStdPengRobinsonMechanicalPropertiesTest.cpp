@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "models/pengrobinson/TovStdPengRobinsonMechanicalProperties.h"
 #include "PengRobinsonTestSupport.h"
+#include "foundation/Constants.h"
+#include "models/pengrobinson/TovStdPengRobinsonMechanicalProperties.h"
 
 namespace {
 
 using Mech = TovStdPengRobinsonMechanicalProperties;
-constexpr double kR = 8.31439;
 
 struct MechanicalPackage {
     MechanicalPackage()

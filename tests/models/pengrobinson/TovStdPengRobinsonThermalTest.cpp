@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "PengRobinsonTestSupport.h"
+#include "foundation/Constants.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "models/pengrobinson/TovStdPengRobinsonVolume.h"
-#include "PengRobinsonTestSupport.h"
 #include "properties/framework/PropertyResultCache.h"
 #include "support/AllocationCounter.h"
 
 namespace {
 
 using Thermal = TovStdPengRobinsonThermal;
-constexpr double kR = 8.31439;
 
 // The package with the thermal evaluator, its four readers and the volume.
 struct ThermalPackage {
@@ -118,9 +118,9 @@ TEST_P(PengRobinsonThermalIdentities, MatchDifferences)
         for (int i = 0; i < 4; ++i) sum += x[i] / E * lp[i];
         return sum;
     };
-    EXPECT_NEAR(H - T * S, kR * T * lnPhiMix(T), 1e-8 * std::fabs(H) + 1e-8);
+    EXPECT_NEAR(H - T * S, kGasConstant * T * lnPhiMix(T), 1e-8 * std::fabs(H) + 1e-8);
     const double dLnPhi = (lnPhiMix(T + hT) - lnPhiMix(T - hT)) / (2 * hT);
-    EXPECT_NEAR(H, -kR * T * T * dLnPhi, 1e-6 * std::fabs(H) + 1e-6);
+    EXPECT_NEAR(H, -kGasConstant * T * T * dLnPhi, 1e-6 * std::fabs(H) + 1e-6);
 
     // Cv^R = (dU^R/dT)_V with U^R = H^R - (P V - R T); the named "Cv" holds Cv^R - R.
     const double V = at(T, P, t.v);
@@ -130,12 +130,12 @@ TEST_P(PengRobinsonThermalIdentities, MatchDifferences)
         t.pr.z->CalculateScalar();
         const double a = t.pr.z->GetExtraResult(TovStdPengRobinsonZFactor::kAMix) / (E * E);
         const double b = t.pr.z->GetExtraResult(TovStdPengRobinsonZFactor::kBMix) / E;
-        const double Pv = kR * Tv / (V - b) - a / (V * V + 2 * b * V - b * b);
+        const double Pv = kGasConstant * Tv / (V - b) - a / (V * V + 2 * b * V - b * b);
         const double hr = at(Tv, Pv, t.h);
-        return hr - (Pv * V - kR * Tv);
+        return hr - (Pv * V - kGasConstant * Tv);
     };
     const double dU = (uAtV(T + hT) - uAtV(T - hT)) / (2 * hT);
-    EXPECT_NEAR(Cv + kR, dU, 1e-5 * std::fabs(dU) + 1e-6);
+    EXPECT_NEAR(Cv + kGasConstant, dU, 1e-5 * std::fabs(dU) + 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PengRobinsonThermalIdentities,
@@ -161,7 +161,7 @@ TEST(PengRobinsonThermal, PureMethaneEnthalpyFromLnPhi)
     };
     const double d = (lnphi(T + hT) - lnphi(T - hT)) / (2 * hT);
     t.pr.SetState(T, P, {1.0});
-    EXPECT_NEAR(t.h->CalculateScalar(), -kR * T * T * d, 1e-5);
+    EXPECT_NEAR(t.h->CalculateScalar(), -kGasConstant * T * T * d, 1e-5);
     auto h = [&](double Tv) {
         t.pr.SetState(Tv, P, {1.0});
         return t.h->CalculateScalar();

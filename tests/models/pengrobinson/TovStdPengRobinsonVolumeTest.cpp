@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 #include "PengRobinsonTestSupport.h"
+#include "foundation/Constants.h"
+#include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 
 namespace {
 
 using Z = TovStdPengRobinsonZFactor;
-constexpr double kR = 8.31439;
 
 TEST(PengRobinsonVolume, IsZRTOverP)
 {
@@ -20,7 +20,7 @@ TEST(PengRobinsonVolume, IsZRTOverP)
     for (int phase : {0, 1}) {
         pr.SetState(350.0, 2500.0, {0.3, 0.7}, phase);
         const double z = pr.z->CalculateScalar();
-        EXPECT_DOUBLE_EQ(v->CalculateScalar(), z * kR * 350.0 / 2500.0) << phase;
+        EXPECT_DOUBLE_EQ(v->CalculateScalar(), z * kGasConstant * 350.0 / 2500.0) << phase;
     }
 }
 
@@ -65,7 +65,7 @@ TEST(PengRobinsonStableDensity, StableRootAndPhaseTypeKept)
         const double density = rho->CalculateScalar();
         EXPECT_EQ(pr.package.GetPhaseType(), phase);
         pr.package.SetPhaseType(1);
-        const double liquid = 100.0 * prtest::kHexane.mw / (pr.z->CalculateScalar() * kR * 300.0);
+        const double liquid = 100.0 * prtest::kHexane.mw / (pr.z->CalculateScalar() * kGasConstant * 300.0);
         EXPECT_NEAR(density, liquid, 1e-9 * liquid) << phase;
         EXPECT_GT(density, 400.0);
     }

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "PengRobinsonTestSupport.h"
+#include "foundation/Constants.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 #include "models/pengrobinson/TovStdPengRobinsondPdVt.h"
-#include "PengRobinsonTestSupport.h"
 
 namespace {
 
 using Z = TovStdPengRobinsonZFactor;
-constexpr double kR = 8.31439;
 
 struct DerivativePackage {
     DerivativePackage()
@@ -83,10 +83,10 @@ TEST(PengRobinsonVolumetricDerivatives, DPdVGuards)
         double expected;
     } cases[] = {
         // Ordinary state: the equation's derivative.
-        {0.5, 2 * a * (0.5 + b) / std::pow(0.25 + 2 * b * 0.5 - b * b, 2) - kR * T / std::pow(0.5 - b, 2)},
+        {0.5, 2 * a * (0.5 + b) / std::pow(0.25 + 2 * b * 0.5 - b * b, 2) - kGasConstant * T / std::pow(0.5 - b, 2)},
         // V at or below b: the repulsive term uses 1e-38 and stays finite.
-        {b, 2 * a * (2 * b) / std::pow(2 * b * b, 2) - kR * T / 1e-76},
-        {0.5 * b, 2 * a * (1.5 * b) / std::pow(0.25 * b * b + b * b - b * b, 2) - kR * T / 1e-76},
+        {b, 2 * a * (2 * b) / std::pow(2 * b * b, 2) - kGasConstant * T / 1e-76},
+        {0.5 * b, 2 * a * (1.5 * b) / std::pow(0.25 * b * b + b * b - b * b, 2) - kGasConstant * T / 1e-76},
     };
     for (const Case& c : cases) {
         const double got = tov::PengRobinsondPdV(a, b, c.V, T);

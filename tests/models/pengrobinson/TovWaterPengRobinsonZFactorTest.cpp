@@ -10,7 +10,7 @@
 
 namespace {
 
-using Z = TovWaterPengRobinsonZFactor;
+using WaterZ = TovWaterPengRobinsonZFactor;
 using wprtest::Package;
 
 TEST(TovWaterPengRobinsonZFactor, DefaultsFillOnlyUndefinedPairs)
@@ -85,7 +85,7 @@ TEST(TovWaterPengRobinsonZFactor, PairRules)
 double SmixFor(Package& p, int j, double kjk)
 {
     const double* x = p.package.GetComposition();
-    const double* s = p.z->NamedData(Z::kSqrtAlpha);
+    const double* s = p.z->NamedData(WaterZ::kSqrtAlpha);
     const double* c = p.z->SqrtAcValues();
     double sum = 0.0;
     for (int k = 0; k < p.package.GetCompoundCount(); ++k) sum += (1.0 - (k == j ? 0.0 : kjk)) * x[k] * c[k] * s[k];
@@ -100,12 +100,12 @@ TEST(TovWaterPengRobinsonZFactor, VapourRootsTakeTheNonAqueousValueAndLightWater
     // Vapour root of an equimolar phase: kNA only.
     p.SetState(400.0, 100.0, {0.5, 0.5}, 0);
     p.z->CalculateScalar();
-    EXPECT_NEAR(p.z->NamedData(Z::kSMix)[co2], SmixFor(p, co2, 0.1946), 1e-12);
+    EXPECT_NEAR(p.z->NamedData(WaterZ::kSMix)[co2], SmixFor(p, co2, 0.1946), 1e-12);
     // Water-rich and lighter than 300 kg/m3: solved again with the fixed set
     // (0.1901, not the 0.1946 of the vapour root).
     p.SetState(500.0, 100.0, {0.9, 0.1}, 0);
     const double z = p.z->CalculateScalar();
-    EXPECT_NEAR(p.z->NamedData(Z::kSMix)[co2], SmixFor(p, co2, 0.1901), 1e-12);
+    EXPECT_NEAR(p.z->NamedData(WaterZ::kSMix)[co2], SmixFor(p, co2, 0.1901), 1e-12);
     EXPECT_GT(z, 0.9);
     EXPECT_EQ(water, 0);
 }

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/OtherEosTestSupport.h"
 
 namespace {
 
 using eostest::NamedPackage;
-constexpr double kR = 8.31439;
 
 // Two compounds with solid constants of our own choosing (the database has
 // none), so every sum is known.
@@ -43,7 +43,7 @@ TEST_F(PolymerPackage, VolumeDensityAndZOfAPureCompound)
     const double V = p.Scalar("TovPolymerVolume");
     EXPECT_DOUBLE_EQ(V, p.Row("MolecularWeight", 0) / 900.0);
     EXPECT_NEAR(p.Scalar("TovPolymerMassDensity"), 900.0, 1e-9);
-    EXPECT_DOUBLE_EQ(p.Scalar("TovPolymerZFactor"), P * V / (kR * T));
+    EXPECT_DOUBLE_EQ(p.Scalar("TovPolymerZFactor"), P * V / (kGasConstant * T));
 }
 
 TEST_F(PolymerPackage, IdealMixingAndHeatCapacities)
@@ -55,10 +55,10 @@ TEST_F(PolymerPackage, IdealMixingAndHeatCapacities)
     };
     p.SetState(T, 100.0, {0.5, 0.5}, 4);
     EXPECT_NEAR(p.Scalar("TovPolymerEnthalpy"), 0.5 * H(0) + 0.5 * H(1), 1e-9);
-    EXPECT_NEAR(p.Scalar("TovPolymerEntropy") - (0.5 * S(0) + 0.5 * S(1)), kR * std::log(2.0), 1e-9);
-    EXPECT_NEAR(kR * std::log(2.0), 5.76310, 1e-5);
-    EXPECT_DOUBLE_EQ(p.Scalar("TovPolymerCv"), p.Scalar("TovPolymerCp") - kR);
-    EXPECT_DOUBLE_EQ(p.Scalar("TovPolymerResidualCv"), p.Scalar("TovPolymerCv") - p.Scalar("TOVPolyCp") + kR);
+    EXPECT_NEAR(p.Scalar("TovPolymerEntropy") - (0.5 * S(0) + 0.5 * S(1)), kGasConstant * std::log(2.0), 1e-9);
+    EXPECT_NEAR(kGasConstant * std::log(2.0), 5.76310, 1e-5);
+    EXPECT_DOUBLE_EQ(p.Scalar("TovPolymerCv"), p.Scalar("TovPolymerCp") - kGasConstant);
+    EXPECT_DOUBLE_EQ(p.Scalar("TovPolymerResidualCv"), p.Scalar("TovPolymerCv") - p.Scalar("TOVPolyCp") + kGasConstant);
     // Only the temperature moved: the caloric values follow, the volume stays.
     const double V = p.Scalar("TovPolymerVolume"), h = p.Scalar("TovPolymerEnthalpy");
     p.Package().SetTemperature(T + 10.0);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "models/referencefluids/CatalogueFluidTestSupport.h"
 #include "models/referencefluids/FluidCatalogue.h"
 #include "models/referencefluids/Mixture.h"
 #include "models/referencefluids/PureFluid.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr int kNitrogen = 7727379;
-constexpr int kArgon = 7440371;
+using catalogtest::kNitrogen;
+using catalogtest::kArgon;
 
 struct Saturation {
     double P = 0.0, rhol = 0.0, rhov = 0.0, xl[3] = {}, xv[3] = {};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "models/referencefluids/CatalogueFluidTestSupport.h"
 #include "models/referencefluids/FluidCatalogue.h"
 #include "models/referencefluids/FluidSpecificTransport.h"
 #include "models/referencefluids/PureFluid.h"
@@ -17,12 +18,9 @@
 
 namespace {
 
-constexpr int kEthane = 74840;
+using catalogtest::kEthane;
 
-std::unique_ptr<PureFluid> Load(int cas)
-{
-    return std::unique_ptr<PureFluid>(static_cast<PureFluid*>(CreateCatalogueFluid(cas)));
-}
+using catalogtest::Load;
 
 // A fluid object standing in for a gas of molar mass M (only M is read).
 struct Carrier {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "models/referencefluids/BasicEOS.h"
+#include "models/referencefluids/CatalogueFluidTestSupport.h"
 #include "models/referencefluids/MixHMX.h"
 #include "models/referencefluids/Mixture.h"
 #include "models/referencefluids/PureFluid.h"
@@ -15,12 +16,12 @@
 
 namespace {
 
-constexpr int kAmmonia = 7664417;
-constexpr int kWater = 7732185;
-constexpr int kNitrogen = 7727379;
-constexpr int kArgon = 7440371;
-constexpr int kMethane = 74828;
-constexpr int kEthane = 74840;
+using catalogtest::kAmmonia;
+using catalogtest::kWater;
+using catalogtest::kNitrogen;
+using catalogtest::kArgon;
+using catalogtest::kMethane;
+using catalogtest::kEthane;
 constexpr int kButane = 106978;
 
 using mixtest::Built;

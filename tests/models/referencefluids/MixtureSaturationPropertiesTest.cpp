@@ -3,17 +3,18 @@
 #include <cmath>
 #include <string>
 
+#include "models/referencefluids/CatalogueFluidTestSupport.h"
 #include "models/referencefluids/Mixture.h"
 #include "models/referencefluids/PureFluid.h"
 #include "support/LinearMixture.h"
 
 namespace {
 
-constexpr int kWater = 7732185;
-constexpr int kAmmonia = 7664417;
+using catalogtest::kWater;
+using catalogtest::kAmmonia;
 const double kOne[2] = {0.0, 1.0};
-constexpr int kNitrogen = 7727379;
-constexpr int kArgon = 7440371;
+using catalogtest::kNitrogen;
+using catalogtest::kArgon;
 
 // A vapour-pressure equation P = Pc exp(Tc/T (a1 th + a2 th^1.5)), th = 1 - T/Tc.
 void GiveVaporPressure(PureFluid& fluid)

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "models/referencefluids/BasicEOS.h"
+#include "models/referencefluids/CatalogueFluidTestSupport.h"
 #include "models/referencefluids/MixHMX.h"
 #include "models/referencefluids/Mixture.h"
 #include "models/referencefluids/PureFluid.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-constexpr int kAmmonia = 7664417;
-constexpr int kWater = 7732185;
-constexpr int kNitrogen = 7727379;
-constexpr int kMethane = 74828;
-constexpr int kEthane = 74840;
+using catalogtest::kAmmonia;
+using catalogtest::kWater;
+using catalogtest::kNitrogen;
+using catalogtest::kMethane;
+using catalogtest::kEthane;
 
 using mixtest::Built;
 using mixtest::Make;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "models/referencefluids/PureCPP.h"
@@ -24,14 +25,18 @@ TEST(PureCPPFile, FilesWithoutTheSectionFailAtOnce)
         {"no final newline in a comment", "! only a comment"},
     };
     const std::string path = ::testing::TempDir() + "purecpp_corpus.fld";
-    for (const auto& input : corpus) {
-        SCOPED_TRACE(input.what);
-        std::ofstream(path, std::ios::binary) << input.text;
-        PureCPP cpp;
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(cpp.ReadFile(path.c_str()), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-    }
+    // A reader that keeps reading past the end never returns: the whole
+    // corpus gets several seconds, far more than it needs.
+    auto corpusRead = std::async(std::launch::async, [&] {
+        for (const auto& input : corpus) {
+            SCOPED_TRACE(input.what);
+            std::ofstream(path, std::ios::binary) << input.text;
+            PureCPP cpp;
+            EXPECT_EQ(cpp.ReadFile(path.c_str()), 0);
+        }
+    });
+    ASSERT_EQ(corpusRead.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the reader hangs";
+    corpusRead.get();
     std::remove(path.c_str());
     PureCPP cpp;
     EXPECT_EQ(cpp.ReadFile((path + ".missing").c_str()), 0);

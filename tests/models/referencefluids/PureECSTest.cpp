@@ -7,6 +7,7 @@
 #include <string>
 
 #include "models/referencefluids/BWRFluid.h"
+#include "models/referencefluids/CatalogueFluidTestSupport.h"
 #include "models/referencefluids/FluidCatalogue.h"
 #include "models/referencefluids/PureECS.h"
 #include "models/referencefluids/PureFEQ.h"
@@ -17,13 +18,13 @@ namespace {
 constexpr int kR113 = 76131;
 constexpr int kR134a = 811972;
 constexpr int kR123 = 306832;
-const double kPure[2] = {0.0, 1.0};
+using catalogtest::kPure;
 
 // The corresponding-states section of R115 against R113 as the catalogue writes it.
 const char* const kR115Section =
     "EOS ECS  173.76 500. 60000. 11.4275 CPP 76131 R113.fld FEQ 0.25253 0.280191 0.252 353.1 3120. 3.96914 3 -107.396327 0. "
     "-82.9417859 1. -6.04614424e-002 1. 0 2 -21.1568129 0. -15.6056597 1. 0";
-const char* const kHeader = "999002 E 154.466 173.75 234. 353.1 3120. 3.96914 0.252 0. IIR ";
+const char* const kR115Header = "999002 E 154.466 173.75 234. 353.1 3120. 3.96914 0.252 0. IIR ";
 const char* const kIdealGas = " CPP CPP 100. 1000. 0. 0. 1. 8.314472 1 0 0 0 0 0 0 4. 0.";
 
 std::unique_ptr<PureFluid> Make(const std::string& record)
@@ -104,7 +105,7 @@ TEST(PureECS, ResidualDerivativesMatchDifferences)
     std::string section = kR115Section;
     section.replace(section.rfind(" 0 2 "), 5, " 1 0.01 1. 2 ");  // a theta density term
     section.replace(section.size() - 2, 2, " 1 0.02 2.");         // a phi density term
-    auto fluid = Make(kHeader + section + kIdealGas);
+    auto fluid = Make(kR115Header + section + kIdealGas);
     PureECS& e = Ecs(*fluid);
     ASSERT_EQ(e.nfd, 1);
     ASSERT_EQ(e.nhd, 1);
@@ -132,15 +133,15 @@ TEST(PureECS, LeadingExponentsHaveNoEffect)
 {
     std::string changed = kR115Section;
     changed.replace(changed.find("-107.396327 0."), 14, "-107.396327 7.");
-    auto a = Make(kHeader + std::string(kR115Section) + kIdealGas);
-    auto b = Make(kHeader + changed + kIdealGas);
+    auto a = Make(kR115Header + std::string(kR115Section) + kIdealGas);
+    auto b = Make(kR115Header + changed + kIdealGas);
     EXPECT_EQ(Ecs(*b).thetaT[0].e, 7.0);
     EXPECT_EQ(Ecs(*a).ResidualPhi(0, 1, 1.1, 1.5, nullptr), Ecs(*b).ResidualPhi(0, 1, 1.1, 1.5, nullptr));
 }
 
 TEST(PureECS, RecordReadsAndWritesBack)
 {
-    auto fluid = Make(kHeader + std::string(kR115Section) + kIdealGas);
+    auto fluid = Make(kR115Header + std::string(kR115Section) + kIdealGas);
     PureECS& e = Ecs(*fluid);
     EXPECT_EQ(e.nf, 3);
     EXPECT_EQ(e.nfd, 0);
@@ -164,18 +165,18 @@ TEST(PureECS, SectionsBeyondCapacityAreRefused)
 {
     std::string five = kR115Section;
     five.replace(five.find(" 3 -107"), 3, " 5 ");
-    auto fluid = Make(kHeader + five + kIdealGas);
+    auto fluid = Make(kR115Header + five + kIdealGas);
     EXPECT_NE(fluid->recordStatus, 0);
     EXPECT_EQ(fluid->form, nullptr);
     std::string threePhiD = kR115Section;
     threePhiD.replace(threePhiD.size() - 2, 2, " 3 1. 1. 1. 2. 1. 3.");
-    EXPECT_EQ(Make(kHeader + threePhiD + kIdealGas)->form, nullptr);
+    EXPECT_EQ(Make(kR115Header + threePhiD + kIdealGas)->form, nullptr);
 }
 
 // A reference of a form other than Helmholtz or BWR: the energy is -9.99e99.
 TEST(PureECS, UnknownReferenceForm)
 {
-    auto fluid = Make(kHeader + std::string(kR115Section) + kIdealGas);
+    auto fluid = Make(kR115Header + std::string(kR115Section) + kIdealGas);
     PureECS& e = Ecs(*fluid);
     e.SetReferenceFluid(Make(SimpleRecord(kR113, "FEQ")).release());  // itself an ECS fluid
     EXPECT_EQ(e.ResidualPhi(0, 0, 1.1, 1.5, nullptr), -9.99e99);
@@ -192,7 +193,7 @@ TEST(PureECS, FluidFile)
                "353.1 !Tc\n3120. !Pc\n3.96914 !Dc\n3 !f terms\n-107.396327 0.\n-82.9417859 1.\n-6.04614424d-2 1.\n0\n2 !h terms\n"
                "-21.1568129 0.\n-15.6056597 1.\n0\n";
     }
-    auto fluid = Make(kHeader + std::string(kR115Section) + kIdealGas);
+    auto fluid = Make(kR115Header + std::string(kR115Section) + kIdealGas);
     PureECS& fromRecord = Ecs(*fluid);
     PureECS e;
     e.referenceCas = kR113;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "models/referencefluids/CatalogueFluidTestSupport.h"
 #include "models/referencefluids/FluidCatalogue.h"
 #include "models/referencefluids/Mixture.h"
 #include "models/referencefluids/PureCPP.h"
@@ -13,15 +14,12 @@
 
 namespace {
 
-constexpr int kWater = 7732185;
-constexpr int kAmmonia = 7664417;
+using catalogtest::kWater;
+using catalogtest::kAmmonia;
 constexpr double kWaterM = 18.015268;
-const double kPure[2] = {0.0, 1.0};
+using catalogtest::kPure;
 
-std::unique_ptr<PureFluid> Load(int cas)
-{
-    return std::unique_ptr<PureFluid>(static_cast<PureFluid*>(CreateCatalogueFluid(cas)));
-}
+using catalogtest::Load;
 
 void ExpectRel(double actual, double expected, double tol, const char* what)
 {

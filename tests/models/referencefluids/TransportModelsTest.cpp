@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Constants.h"
 #include "models/referencefluids/BasicEOS.h"
+#include "models/referencefluids/CatalogueFluidTestSupport.h"
 #include "models/referencefluids/ConductivityModels.h"
 #include "models/referencefluids/DielectricRecord.h"
 #include "models/referencefluids/EcsTransport.h"
@@ -19,16 +21,12 @@
 
 namespace {
 
-constexpr int kWater = 7732185;
-constexpr int kAmmonia = 7664417;
+using catalogtest::kWater;
+using catalogtest::kAmmonia;
 constexpr int kPropane = 74986;
-const double kPure[2] = {0.0, 1.0};
-constexpr double kPi = 3.14159265358979323846;
+using catalogtest::kPure;
 
-std::unique_ptr<PureFluid> Load(int cas)
-{
-    return std::unique_ptr<PureFluid>(static_cast<PureFluid*>(CreateCatalogueFluid(cas)));
-}
+using catalogtest::Load;
 
 // Puts a hand-made section in place of the fluid's own.
 template <typename Record>

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "foundation/PkgPreferences.h"
 #include "models/OtherEosTestSupport.h"
 #include "platform/RefPropLibrary.h"
@@ -16,8 +17,6 @@ namespace {
 
 using eostest::NamedPackage;
 using refproptest::FakeRefPropFolder;
-constexpr double kR = 8.31439;
-constexpr double kUnset = -12321.0;
 
 long AcceptEverySetup(const std::vector<tov::RefPropFluid>&, const std::string&) { return 0; }
 
@@ -63,9 +62,9 @@ TEST(RefPropProperties, AbsentLibraryGivesTheUndefinedMarker)
     RefPropPackage rp(empty.root);
     ASSERT_TRUE(rp.added);
     rp.p.SetState(300.0, 500.0, {0.4, 0.6}, 1);
-    for (const char* name : kScalarClasses) EXPECT_EQ(rp.p.Scalar(name), kUnset) << name;
+    for (const char* name : kScalarClasses) EXPECT_EQ(rp.p.Scalar(name), kUndefinedValue) << name;
     for (const char* name : kVectorClasses)
-        for (double v : rp.p.Vector(name)) EXPECT_EQ(v, kUnset) << name;
+        for (double v : rp.p.Vector(name)) EXPECT_EQ(v, kUndefinedValue) << name;
     EXPECT_FALSE(tov::RefPropLibraryLoaded());
     // The vapour surface tension stays 0 without a call.
     rp.p.SetState(300.0, 500.0, {0.4, 0.6}, 0);
@@ -81,12 +80,12 @@ TEST(RefPropProperties, IdealGasStandIn)
     rp.p.SetState(T, P, {0.0, 1.0}, 0);
     const double Z = rp.p.Scalar("KYRRefPropZFactor");
     EXPECT_NEAR(Z, 1.0, 1e-14);
-    EXPECT_DOUBLE_EQ(rp.p.Scalar("KYRRefPropVolume"), Z * kR * T / P);
+    EXPECT_DOUBLE_EQ(rp.p.Scalar("KYRRefPropVolume"), Z * kGasConstant * T / P);
     EXPECT_DOUBLE_EQ(rp.p.Scalar("KYRRefPropViscosity"), 12.5e-6);
     EXPECT_DOUBLE_EQ(rp.p.Scalar("KYRRefPropThermalCond"), 0.025);
     EXPECT_DOUBLE_EQ(rp.p.Scalar("KYRRefPropSpeedOfSound"), 321.0);
     EXPECT_NEAR(rp.p.Scalar("KYRRefPropIsothermalCompressibility"), 1.0 / P, 1e-15);
-    EXPECT_NEAR(rp.p.Scalar("KYRRefPropdPdVt"), -P / (kR * T) * P, 1e-9);  // -D^2 dP/dD
+    EXPECT_NEAR(rp.p.Scalar("KYRRefPropdPdVt"), -P / (kGasConstant * T) * P, 1e-9);  // -D^2 dP/dD
     // An absent compound: ln phi = ln 1e-38 stand-in.
     const std::vector<double> lnPhi = rp.p.Vector("KYRRefPropLnFugCoef");
     EXPECT_EQ(lnPhi[0], -87.49823353);
@@ -109,20 +108,20 @@ TEST(RefPropProperties, LibraryErrorsGiveTheUndefinedMarker)
     refproptest::FakeRefPropControls& c = fixture.Controls();
     c.tprhoError = 1;
     rp.p.SetState(301.0, 500.0, {0.5, 0.5}, 1);
-    EXPECT_EQ(rp.p.Scalar("KYRRefPropZFactor"), kUnset);
-    EXPECT_EQ(rp.p.Scalar("KYRRefPropEnthalpy"), kUnset);
-    for (double v : rp.p.Vector("KYRRefPropLnFugCoef")) EXPECT_EQ(v, kUnset);
+    EXPECT_EQ(rp.p.Scalar("KYRRefPropZFactor"), kUndefinedValue);
+    EXPECT_EQ(rp.p.Scalar("KYRRefPropEnthalpy"), kUndefinedValue);
+    for (double v : rp.p.Vector("KYRRefPropLnFugCoef")) EXPECT_EQ(v, kUndefinedValue);
     // The classes that take D from Z stop at an undefined Z: no call with D < 0.
     const int calls = c.tprhoCalls;
-    EXPECT_EQ(rp.p.Scalar("KYRRefPropViscosity"), kUnset);
-    EXPECT_EQ(rp.p.Scalar("KYRRefPropCp"), kUnset);
+    EXPECT_EQ(rp.p.Scalar("KYRRefPropViscosity"), kUndefinedValue);
+    EXPECT_EQ(rp.p.Scalar("KYRRefPropCp"), kUndefinedValue);
     EXPECT_EQ(c.tprhoCalls, calls + 2);  // only the Z factor's own density calls
     c.tprhoError = 0;
     c.trnprpError = 3;
     c.surftError = 4;
-    EXPECT_EQ(rp.p.Scalar("KYRRefPropViscosity"), kUnset);
-    EXPECT_EQ(rp.p.Scalar("KYRRefPropThermalCond"), kUnset);
-    EXPECT_EQ(rp.p.Scalar("KYRRefPropSurfaceTension"), kUnset);
+    EXPECT_EQ(rp.p.Scalar("KYRRefPropViscosity"), kUndefinedValue);
+    EXPECT_EQ(rp.p.Scalar("KYRRefPropThermalCond"), kUndefinedValue);
+    EXPECT_EQ(rp.p.Scalar("KYRRefPropSurfaceTension"), kUndefinedValue);
 }
 
 TEST(RefPropProperties, ActivityCoefficientsRestoreTheComposition)

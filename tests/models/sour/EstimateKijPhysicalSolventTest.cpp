@@ -7,7 +7,7 @@
 
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
 
-namespace {
+namespace physicalsolventkijtest {
 
 using C = PhysicalSolventKijCompound;
 
@@ -149,4 +149,4 @@ TEST(EstimateKijPhysicalSolvent, WaterWithAHeavyHydrocarbonCapsTheWatsonFactor)
     EXPECT_EQ(method, "Standard Water-Hydrocarbon");
 }
 
-}  // namespace
+}  // namespace physicalsolventkijtest

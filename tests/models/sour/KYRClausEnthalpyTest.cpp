@@ -5,13 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "models/activity/ActivityTestSupport.h"
 #include "models/sour/KYRClausEnthalpy.h"
 #include "models/sour/KYRClausVolume.h"
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 class ClausThermal : public ::testing::Test {
 protected:
@@ -19,7 +18,7 @@ protected:
     {
         p.package.SetEnthalpyBasis(0);
         idealEntropy = p.Add<acttest::StateScalar>("TOVPolyEntropy");
-        idealEntropy->a = 0.1, idealEntropy->c = -kR;
+        idealEntropy->a = 0.1, idealEntropy->c = -kGasConstant;
         heatOfVaporisation = p.Add<acttest::FixedVector>("TovYawsDHV");
         heatOfVaporisation->values = {40000.0, 20000.0};
         rackett = p.Add<acttest::FixedVector>("TovRackettVolume");
@@ -69,20 +68,20 @@ TEST_F(ClausThermal, MixtureEnthalpyIsTheMoleFractionSumAndCvIsCpLessR)
         p.SetState(500.0, 100.0, {0.4, 0.6}, phase);
         const double c = cp->CalculateScalar();
         EXPECT_TRUE(std::isfinite(c));
-        EXPECT_NEAR(cv->CalculateScalar(), c - kR, 1e-9) << phase;
+        EXPECT_NEAR(cv->CalculateScalar(), c - kGasConstant, 1e-9) << phase;
     }
 }
 
 TEST_F(ClausThermal, EntropyAddsLiquidTermsOnlyInTheFirstLiquid)
 {
     p.SetState(400.0, 500.0, {0.5, 0.5}, 2);
-    const double ideal = 0.1 * 400.0 - kR * std::log(500.0);
+    const double ideal = 0.1 * 400.0 - kGasConstant * std::log(500.0);
     EXPECT_NEAR(entropy->CalculateScalar(), ideal, 1e-9);
     p.SetState(400.0, 500.0, {0.5, 0.5}, 1);
     const double D = -(0.5 * 40000.0 + 0.5 * 20000.0) / 400.0;
     const double t = std::log(1.0 + 500.0 / (0.5 * 22064.0 + 0.5 * 5000.0));
     const double q = 2.4712 * t - 0.4823 * t * t + 0.9985;
-    EXPECT_NEAR(entropy->CalculateScalar(), ideal + D - kR * (0.175 * (q - 1.0) - std::log(500.0 / 101.325)), 1e-9);
+    EXPECT_NEAR(entropy->CalculateScalar(), ideal + D - kGasConstant * (0.175 * (q - 1.0) - std::log(500.0 / 101.325)), 1e-9);
 }
 
 TEST(ClausLiquidSulfur, DensityBranchesAndMolarVolume)
@@ -100,7 +99,7 @@ TEST_F(ClausThermal, VolumeUsesRackettAndTheSulfurDensityInALiquid)
     EXPECT_NEAR(volume->CalculateScalar(), 0.25 * 0.018 + 0.75 * 0.14272302643937226, 1e-12);
     // An unnormalised vapour keeps its sum.
     p.SetState(400.0, 200.0, {0.5, 1.0}, 0);
-    EXPECT_NEAR(volume->CalculateScalar(), 1.5 * kR * 400.0 / 200.0, 1e-12);
+    EXPECT_NEAR(volume->CalculateScalar(), 1.5 * kGasConstant * 400.0 / 200.0, 1e-12);
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 namespace {
 
 using prtest::Compound;
+using prtest::kHelium;
+using prtest::kPropyleneCarbonate;
 
-const Compound kHelium{"7440-59-7", "", 5.2, 227.5, -0.39, 4.003, 4.22, 125.0, 0.0573};
 const Compound kNMP{"872-50-4", "", 721.6, 4520.0, 0.3714, 99.13, 475.15, 1030.0, 0.311};
-const Compound kPropyleneCarbonate{"108-32-7", "", 763.0, 4100.0, 0.5, 102.09, 515.0, 1200.0, 0.2};
 
 // A package with the compound layout and the alpha object alone.
 struct AlphaPackage {

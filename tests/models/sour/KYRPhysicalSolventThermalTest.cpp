@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "flash/FlashPTTestSupport.h"
+#include "foundation/Constants.h"
 #include "models/sour/KYRPhysicalSolventZFactor.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
-
-constexpr double kR = 8.31439;
 
 class PhysicalSolventDerived : public ::testing::Test {
 protected:
@@ -72,8 +71,8 @@ TEST_F(PhysicalSolventDerived, ResidualPropertiesFollowTheResidualGibbsEnergy)
         const double Cp = Scalar("KYRPhysicalSolventCp");
         const double g = ResidualGibbs(T, P, x, phase);
         const double dg = (ResidualGibbs(T + h, P, x, phase) - ResidualGibbs(T - h, P, x, phase)) / (2.0 * h);
-        EXPECT_NEAR(H, -kR * T * T * dg, 1e-5 * std::fabs(H) + 1e-6);
-        EXPECT_NEAR(S, (H - kR * T * g) / T, 1e-5 * std::fabs(S) + 1e-6);
+        EXPECT_NEAR(H, -kGasConstant * T * T * dg, 1e-5 * std::fabs(H) + 1e-6);
+        EXPECT_NEAR(S, (H - kGasConstant * T * g) / T, 1e-5 * std::fabs(S) + 1e-6);
         auto enthalpy = [&](double t) {
             State(t, P, x, phase);
             return Scalar("KYRPhysicalSolventEnthalpy");

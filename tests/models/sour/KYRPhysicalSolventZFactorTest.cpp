@@ -13,8 +13,7 @@
 namespace {
 
 using prtest::Compound;
-
-const Compound kPropyleneCarbonate{"108-32-7", "", 763.0, 4100.0, 0.5, 102.09, 515.0, 1200.0, 0.2};
+using prtest::kPropyleneCarbonate;
 
 // The package the way its text builds it: layout, three-pane symmetric
 // matrix, alpha, Z factor and ln phi.
@@ -89,8 +88,8 @@ struct SolventPackage {
 };
 
 // Four compounds with one non-zero temperature-dependent pair.
-struct Feed : SolventPackage {
-    Feed()
+struct FourCompoundPackage : SolventPackage {
+    FourCompoundPackage()
     {
         for (const Compound& c : {prtest::kMethane, prtest::kCO2, prtest::kWater, kPropyleneCarbonate}) Add(c);
         const double k[3] = {-0.0546, 20.4428, 0.001};
@@ -134,7 +133,7 @@ TEST(KYRPhysicalSolventZFactor, OneRealRootReportsPhaseIndex98)
 TEST(KYRPhysicalSolventZFactor, UnnormalisedCompositionGivesTheNormalisedResults)
 {
     for (int phase : {0, 1}) {
-        Feed p;
+        FourCompoundPackage p;
         p.SetState(300.0, 5000.0, {0.4, 0.2, 0.1, 0.3}, phase);
         const double Z = p.z->CalculateScalar();
         const std::vector<double> lnphi(p.lnphi->CalculateVector(), p.lnphi->CalculateVector() + 4);
@@ -148,7 +147,7 @@ TEST(KYRPhysicalSolventZFactor, UnnormalisedCompositionGivesTheNormalisedResults
 TEST(KYRPhysicalSolventZFactor, LnPhiIsTheCompositionDerivativeOfTheResidualGibbsEnergy)
 {
     for (int phase : {0, 1}) {
-        Feed p;
+        FourCompoundPackage p;
         const std::vector<double> N = {0.4, 0.2, 0.1, 0.3};
         p.SetState(300.0, 5000.0, N, phase);
         const std::vector<double> lnphi(p.lnphi->CalculateVector(), p.lnphi->CalculateVector() + 4);
@@ -166,7 +165,7 @@ TEST(KYRPhysicalSolventZFactor, LnPhiIsTheCompositionDerivativeOfTheResidualGibb
 
 TEST(KYRPhysicalSolventZFactor, AMixTemperatureDerivativeMatchesACentralDifference)
 {
-    Feed p;
+    FourCompoundPackage p;
     const std::vector<double> x = {0.4, 0.2, 0.1, 0.3};
     const double T = 650.0, h = 1e-4;  // water above its Tc: the exponential form
     auto amix = [&](double t) {
@@ -188,7 +187,7 @@ TEST(KYRPhysicalSolventZFactor, AMixTemperatureDerivativeMatchesACentralDifferen
 TEST(KYRPhysicalSolventLnFugCoef, DerivativesMatchCentralDifferences)
 {
     for (int phase : {0, 1}) {
-        Feed p;
+        FourCompoundPackage p;
         const std::vector<double> N = {0.4, 0.2, 0.1, 0.3};
         const double T = 320.0, P = 5000.0;
         auto lnphi = [&](double t, double pr, const std::vector<double>& x) {
@@ -229,7 +228,7 @@ TEST(KYRPhysicalSolventLnFugCoef, DerivativesMatchCentralDifferences)
 
 TEST(KYRPhysicalSolventZFactor, PressureAtTheRootVolumeIsTheStatePressure)
 {
-    Feed p;
+    FourCompoundPackage p;
     p.SetState(300.0, 5000.0, {0.4, 0.2, 0.1, 0.3}, 1);
     const double Z = p.z->CalculateScalar();
     p.z->SetMolarVolume(Z * 8.31439 * 300.0 / 5000.0);

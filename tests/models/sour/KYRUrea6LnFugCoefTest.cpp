@@ -13,8 +13,6 @@
 
 namespace {
 
-using acttest::Compound;
-
 class StandIn : public TOVProperty {
 public:
     using TOVProperty::TOVProperty;
@@ -64,10 +62,10 @@ protected:
         prH = p.Add<StandIn>("TovStdPengRobinsonEnthalpy");
         idealH = p.Add<StandIn>("TOVPolyEnthalpy");
         p.Bind();
-        p.AddCompound(Compound{"Ammonia", "7664-41-7", ""});
+        p.AddCompound(acttest::Compound{"Ammonia", "7664-41-7", ""});
         p.AddCompound(acttest::CarbonDioxide());
         p.AddCompound(acttest::Water());
-        p.AddCompound(Compound{"Urea", "57-13-6", ""});
+        p.AddCompound(acttest::Compound{"Urea", "57-13-6", ""});
     }
 
     std::vector<double> LnPhi(int phase, double P = 15000.0)

@@ -19,8 +19,6 @@
 
 namespace {
 
-using acttest::Compound;
-
 // Fixed per-compound values and a scalar linear in T.
 class Fixed : public acttest::FixedVector {
 public:
@@ -38,9 +36,9 @@ public:
     void SetAmounts(const std::vector<double>& amounts) { SetResultVector(amounts.data()); }
 };
 
-Compound Species(const char* name, const char* cas, int charge = 0)
+acttest::Compound Species(const char* name, const char* cas, int charge = 0)
 {
-    Compound c{name, cas, ""};
+    acttest::Compound c{name, cas, ""};
     c.charge = charge;
     return c;
 }

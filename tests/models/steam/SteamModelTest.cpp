@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "models/OtherEosTestSupport.h"
 #include "models/steam/KYRSteam97Alpha.h"
 #include "models/steam/KYRSteam97LnFugCoef.h"
@@ -17,13 +18,11 @@ namespace {
 
 using eostest::NamedPackage;
 
-constexpr double kR = 8.31439;
-
 double IF97Z(int phase, double T, double P)
 {
     WaterPropertyRecord rec;
     const double rho = IF97DensityAtTP(phase, T, P, rec, IF97Region(T, P / 1000.0, rec));
-    return P * 18.015 / (T * rho * kR);
+    return P * 18.015 / (T * rho * kGasConstant);
 }
 
 // Z factor: water's term from the steam tables (97 at its partial pressure
@@ -47,9 +46,9 @@ TEST(SteamModelCore, ZFactorTakesWatersTermFromTheSteamTables)
     WaterPropertyRecord rec;
     const double rho95 = WaterDensityAtTP(rec, T, P, 0);
     const std::vector<double> zi95 = b.Vector("KYRSteam95ZFactor");
-    EXPECT_NEAR(b.Scalar("KYRSteam95ZFactor"), 0.1 * P * 18.015 / (T * rho95 * kR) + 0.9 * zi95[1], 1e-12);
+    EXPECT_NEAR(b.Scalar("KYRSteam95ZFactor"), 0.1 * P * 18.015 / (T * rho95 * kGasConstant) + 0.9 * zi95[1], 1e-12);
     // Volume from Z.
-    EXPECT_NEAR(a.Scalar("KYRSteam97Volume"), a.Scalar("KYRSteam97ZFactor") * kR * T / P, 1e-12);
+    EXPECT_NEAR(a.Scalar("KYRSteam97Volume"), a.Scalar("KYRSteam97ZFactor") * kGasConstant * T / P, 1e-12);
 }
 
 TEST(SteamModelCore, AddingWaterSetsSteamTableCriticalPointInSteam97Only)
@@ -259,10 +258,10 @@ TEST(SteamThermal, PureWaterMixingAndRange)
     a.SetState(300.0, 1000.0, {1.0, 0.0}, 0);
     b.SetState(300.0, 1000.0, {0.0, 1.0}, 0);
     EXPECT_NEAR(m.Scalar("KYRSteam97Entropy"),
-                0.5 * a.Scalar("KYRSteam97Entropy") + 0.5 * b.Scalar("KYRSteam97Entropy") + kR * std::log(2.0), 1e-9);
+                0.5 * a.Scalar("KYRSteam97Entropy") + 0.5 * b.Scalar("KYRSteam97Entropy") + kGasConstant * std::log(2.0), 1e-9);
     EXPECT_NEAR(m.Scalar("KYRSteam97ResidualEntropy"),
                 0.5 * a.Scalar("KYRSteam97ResidualEntropy") + 0.5 * b.Scalar("KYRSteam97ResidualEntropy") +
-                    kR * std::log(2.0),
+                    kGasConstant * std::log(2.0),
                 1e-9);
     EXPECT_NEAR(m.Scalar("KYRSteam97Enthalpy"),
                 0.5 * a.Scalar("KYRSteam97Enthalpy") + 0.5 * b.Scalar("KYRSteam97Enthalpy"), 1e-9);

@@ -11,10 +11,11 @@
 #include "models/water/WaterAuxiliary.h"
 #include "models/water/WaterTransport.h"
 
-namespace {
+namespace empiricalconductivitytest {
 using transporttest::FixedProperty;
 using transporttest::kWaterCas;
 using transporttest::Values;
+using transporttest::With;
 
 const Values kHeptane = {{"MolecularWeight", 100.204},
                          {"CriticalTemperature", 540.2},
@@ -41,12 +42,6 @@ const Values kWater = {{"MolecularWeight", 18.015},        {"CriticalTemperature
                        {"CriticalPressure", 22064.0},      {"CriticalVolume", 0.0559},
                        {"CriticalCompressibility", 0.229}, {"SurfaceTensionA", 0.18},
                        {"SurfaceTensionB", 647.1},         {"SurfaceTensionN", 2.1}};
-
-Values With(Values v, const char* name, double value)
-{
-    v[name] = value;
-    return v;
-}
 
 class Empirical1Conductivity : public ::testing::Test {
 protected:
@@ -209,4 +204,4 @@ TEST(KinematicViscosity, MissingPropertiesGiveTheMarker)
     EXPECT_EQ(nu->CalculateScalar(), -12321.0);
 }
 
-}  // namespace
+}  // namespace empiricalconductivitytest

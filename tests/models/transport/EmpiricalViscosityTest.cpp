@@ -12,9 +12,10 @@
 #include "models/water/WaterPropertyBridge.h"
 #include "models/water/WaterTransport.h"
 
-namespace {
+namespace empiricalviscositytest {
 using transporttest::kWaterCas;
 using transporttest::Values;
+using transporttest::With;
 
 // Liquid ln mu = A + B/T + C T + D T^2; gas mu = A + B T + C T^2 up to Tmax.
 const Values kHeptane = {{"MolecularWeight", 100.204}, {"CriticalTemperature", 540.2}, {"CriticalPressure", 2740.0},
@@ -25,12 +26,6 @@ const Values kWater = {{"MolecularWeight", 18.015}, {"CriticalTemperature", 647.
                        {"LiquidViscosityA", -10.0}, {"LiquidViscosityB", 1500.0},     {"GasViscosityA", 1e-6},
                        {"GasViscosityB", 3e-8},     {"GasViscosityTmax", 1000.0}};
 const char* const kTeg = "112-27-6";
-
-Values With(Values v, const char* name, double value)
-{
-    v[name] = value;
-    return v;
-}
 
 class Empirical1Viscosity : public ::testing::Test {
 protected:
@@ -157,4 +152,4 @@ TEST(Empirical1TowerViscosity, WaterSolventTableEntersTheLiquidMixture)
     EXPECT_NEAR(std::log(at({xw, xs})), xw * std::log(water) + xs * std::log(amine) + excess, 1e-10);
 }
 
-}  // namespace
+}  // namespace empiricalviscositytest

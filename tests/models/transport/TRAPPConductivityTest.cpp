@@ -11,7 +11,7 @@
 #include "models/transport/KYRTRAPPThermalConductivity.h"
 #include "models/transport/TRAPPConductivityModel.h"
 
-namespace {
+namespace trappconductivitytest {
 
 using transporttest::FixedProperty;
 using transporttest::Values;
@@ -184,4 +184,4 @@ TEST_F(TRAPPConductivityTest, LiquidWaterGlycolPairsGetTheirCorrection)
     }
 }
 
-}  // namespace
+}  // namespace trappconductivitytest

@@ -12,7 +12,7 @@
 #include "models/transport/TRAPPViscosityModel.h"
 #include "models/transport/TRAPPViscosityShapeTable.h"
 
-namespace {
+namespace trappviscositytest {
 
 using transporttest::FixedProperty;
 using transporttest::Values;
@@ -225,4 +225,4 @@ TEST_F(TRAPPViscosityModelTest, ACompoundListChangeRebuildsTheModel)
     EXPECT_EQ(viscosity->WaterIndex(), 0);
 }
 
-}  // namespace
+}  // namespace trappviscositytest

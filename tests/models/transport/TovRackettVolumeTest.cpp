@@ -10,10 +10,11 @@
 #include "models/transport/TovSimpleLiquidVolume.h"
 #include "models/transport/TransportTestSupport.h"
 
-namespace {
+namespace rackettvolumetest {
 using transporttest::FixedProperty;
 using transporttest::kWaterCas;
 using transporttest::Values;
+using transporttest::With;
 
 const Values kHexane = {{"RackettLiquidDensityA", 233.0},  {"RackettLiquidDensityB", 0.2654},
                         {"RackettLiquidDensityN", 0.2781}, {"RackettLiquidDensityTc", 507.6},
@@ -23,12 +24,6 @@ const Values kWater = {{"RackettLiquidDensityA", 347.1},   {"RackettLiquidDensit
                        {"RackettLiquidDensityN", 0.28571}, {"RackettLiquidDensityTc", 647.13},
                        {"MolecularWeight", 18.015},        {"CriticalTemperature", 647.096},
                        {"CriticalPressure", 22064.0},      {"AcentricFactor", 0.3449}};
-
-Values With(Values v, const char* name, double value)
-{
-    v[name] = value;
-    return v;
-}
 
 class RackettVolume : public ::testing::Test {
 protected:
@@ -246,4 +241,4 @@ TEST(RackettIdealDensity, StandardVolumesGiveDensityAndVolume)
     EXPECT_NEAR(density->CalculateScalar(), 60.0 / 0.3, 1e-12);
 }
 
-}  // namespace
+}  // namespace rackettvolumetest

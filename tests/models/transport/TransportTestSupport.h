@@ -75,6 +75,13 @@ inline const char* const kLayoutDoubles[] = {"MolecularWeight",
 
 using Values = std::map<std::string, double>;
 
+// v with one value set or replaced.
+inline Values With(Values v, const char* name, double value)
+{
+    v[name] = value;
+    return v;
+}
+
 // A sibling stand-in: a set scalar, its T derivative and a set vector.
 class FixedProperty : public TOVProperty {
 public:

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "models/transport/TovHougenWatsonSatLiq.h"
 #include "models/transport/TovPitzerEnthalpyOfVapourization.h"
 #include "models/transport/TovYawsDHV.h"
 #include "models/transport/TransportTestSupport.h"
 
-namespace {
+namespace vaporisationtest {
 using transporttest::FixedProperty;
 using transporttest::kWaterCas;
 using transporttest::Values;
@@ -21,7 +22,6 @@ const Values kWater = {{"CriticalTemperature", 647.096},
                        {"CriticalPressure", 22064.0},
                        {"AcentricFactor", 0.3449},
                        {"CriticalVolume", 0.0559}};
-constexpr double kR = 8.31439;
 
 class PitzerClasses : public ::testing::Test {
 protected:
@@ -61,7 +61,7 @@ TEST_F(PitzerClasses, WaterUsesItsOwnFitAndResidualsFollowWithoutExcessEnthalpy)
     EXPECT_NEAR(entropy->CalculateScalar(), 103.56720881261897, 1e-9);
     EXPECT_EQ(hRes->CalculateScalar(), -heat->CalculateScalar());
     EXPECT_EQ(sRes->CalculateScalar(), -entropy->CalculateScalar());
-    EXPECT_EQ(cvRes->CalculateScalar(), cpRes->CalculateScalar() - kR);
+    EXPECT_EQ(cvRes->CalculateScalar(), cpRes->CalculateScalar() - kGasConstant);
 
     // Derivatives against central differences, water and hydrocarbon mixed.
     for (double T : {300.0, 450.0}) {
@@ -178,11 +178,11 @@ TEST(YawsClasses, HeatOfVaporisationResidualsAndLiquidHeatCapacity)
         p.package.SetTemperature(T);
         const double poly = 100.0 + 0.5 * T - 1e-3 * T * T + 1e-6 * T * T * T;
         EXPECT_NEAR(cpRes->CalculateScalar(), poly - 120.0, 1e-9) << T;
-        EXPECT_NEAR(cvRes->CalculateScalar(), poly - 120.0 - kR, 1e-9) << T;
+        EXPECT_NEAR(cvRes->CalculateScalar(), poly - 120.0 - kGasConstant, 1e-9) << T;
     }
     igCp->scalar = -12321.0;
     p.package.SetTemperature(310.0);
     EXPECT_EQ(cpRes->CalculateScalar(), -12321.0);
 }
 
-}  // namespace
+}  // namespace vaporisationtest

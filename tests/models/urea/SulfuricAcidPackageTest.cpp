@@ -25,17 +25,16 @@ namespace {
 using ureatest::SetState;
 using ureatest::Vector;
 
-using namespace sulfurictest;
 // A further liquid on the general correlations: Tc 500 K (test values).
-const Species kOther{{"Other liquid", "9999-99-9", 60.0, 500.0, 4000.0, 0.25, 0.3}, 7.0, -2000.0};
+const sulfurictest::Species kOther{{"Other liquid", "9999-99-9", 60.0, 500.0, 4000.0, 0.25, 0.3}, 7.0, -2000.0};
 
 // Water, trioxide, acid, disulfuric acid, A, B, C (and the other liquid).
 struct S2 {
     explicit S2(bool other = false) : s(TOVDB_LIBRARY_FOLDER, {"Water", "Sulfur Trioxide"}, "S2")
     {
-        for (const Species* sp : {&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC}) Add(s.package, *sp);
+        for (const sulfurictest::Species* sp : sulfurictest::kAllSpecies) sulfurictest::Add(s.package, *sp);
         if (other)
-            Add(s.package, kOther,
+            sulfurictest::Add(s.package, kOther,
                 {{"LiquidViscosityA", -10.0}, {"LiquidViscosityB", 1000.0}, {"LiquidViscosityC", 0.0},
                  {"LiquidViscosityD", 0.0}, {"LiquidThermalConductivityA", 0.3},
                  {"LiquidThermalConductivityB", -3e-4}, {"LiquidThermalConductivityC", 0.0},
@@ -153,7 +152,8 @@ TEST(TovSulfuric2, TransportMatricesTakeZeroByDefaultAndKeepSetPairs)
         m->SetParameter(0, 7, 0, 0.25, "test");
     }
     // A ninth compound: its pairs are filled, the set pair stays.
-    Add(g.s.package, Species{{"Ninth", "8888-88-8", 40.0, 450.0, 4000.0, 0.2, 0.2}, 7.0, -2000.0});
+    sulfurictest::Add(g.s.package,
+                      sulfurictest::Species{{"Ninth", "8888-88-8", 40.0, 450.0, 4000.0, 0.2, 0.2}, 7.0, -2000.0});
     for (const char* name : {"TovSulfuric2Viscosity", "TovSulfuric2TCond", "TovSulfuric2Surten"}) {
         TOVInteractionMatrix* m = g.Get(name)->GetMatrix();
         EXPECT_EQ(m->GetValue(0, 0, 7), 0.25) << name;

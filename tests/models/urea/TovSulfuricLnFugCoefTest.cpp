@@ -29,14 +29,12 @@ void Register() { ureatest::RegisterSulfuric1Text(); }
 
 namespace {
 
-using namespace sulfurictest;
-
 struct Gen1 {
     // Water and sulfur trioxide from the database, then the given species.
-    explicit Gen1(const std::vector<const Species*>& species)
+    explicit Gen1(const std::vector<const sulfurictest::Species*>& species)
         : s((Register(), TOVDB_LIBRARY_FOLDER), {"Water", "Sulfur Trioxide"}, kText)
     {
-        for (const Species* sp : species) Add(s.package, *sp);
+        for (const sulfurictest::Species* sp : species) sulfurictest::Add(s.package, *sp);
         reactor = s.package.GetPropertyByName("TovSulfuricReactor");
         lnPhi = s.package.GetPropertyByName("TovSulfuricLnFugCoef");
         nrtl = s.package.GetPropertyByName("TovNRTLLnFugCoef");
@@ -49,7 +47,7 @@ struct Gen1 {
 
 TEST(TovSulfuricReactor, WithoutTheProductsTheFeedStandsAndLnPhiIsNrtl)
 {
-    Gen1 g({&kAcid});
+    Gen1 g({&sulfurictest::kAcid});
     ASSERT_TRUE(g.s.ok) << g.s.setupError;
     ASSERT_NE(g.reactor, nullptr);
     const std::vector<double> x = {0.6, 0.1, 0.3};
@@ -62,7 +60,7 @@ TEST(TovSulfuricReactor, WithoutTheProductsTheFeedStandsAndLnPhiIsNrtl)
 
 TEST(TovSulfuricReactor, SpeciatesToTheActivityEquilibrium)
 {
-    Gen1 g({&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC});
+    Gen1 g(sulfurictest::kAllSpecies);
     ASSERT_TRUE(g.s.ok);
     TOVPropertyPackage& p = g.s.package;
     const std::vector<double> z = {0.6, 0.0, 0.3, 0.1, 0.0, 0.0, 0.0};
@@ -104,7 +102,7 @@ TEST(TovSulfuricReactor, SpeciatesToTheActivityEquilibrium)
 
 TEST(TovSulfuricReactor, PureWaterDoesNotReact)
 {
-    Gen1 g({&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC});
+    Gen1 g(sulfurictest::kAllSpecies);
     ASSERT_TRUE(g.s.ok);
     TOVPropertyPackage& p = g.s.package;
     const std::vector<double> water = {1, 0, 0, 0, 0, 0, 0};
@@ -119,7 +117,7 @@ TEST(TovSulfuricReactor, PureWaterDoesNotReact)
 
 TEST(TovSulfuricLnFugCoef, VapourIsIdeal)
 {
-    Gen1 g({&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC});
+    Gen1 g(sulfurictest::kAllSpecies);
     ASSERT_TRUE(g.s.ok);
     SetState(g.s.package, 400.0, 100.0, {0.5, 0.1, 0.4, 0, 0, 0, 0}, 0);
     EXPECT_EQ(Vector(g.lnPhi, 7), std::vector<double>(7, 0.0));
@@ -127,7 +125,7 @@ TEST(TovSulfuricLnFugCoef, VapourIsIdeal)
 
 TEST(TovSulfuricEnthalpy, PureBranchesAndTheExcessTerm)
 {
-    Gen1 g({&kAcid});
+    Gen1 g({&sulfurictest::kAcid});
     ASSERT_TRUE(g.s.ok);
     TOVPropertyPackage& p = g.s.package;
     TOVProperty* s = p.GetPropertyByName("TovSulfuricEntropy");
@@ -153,7 +151,7 @@ TEST(TovSulfuricEnthalpy, PureBranchesAndTheExcessTerm)
 
 TEST(TovSulfuricCp, BackwardDifferenceLeavesThePackageAtT)
 {
-    Gen1 g({&kAcid});
+    Gen1 g({&sulfurictest::kAcid});
     ASSERT_TRUE(g.s.ok);
     TOVPropertyPackage& p = g.s.package;
     TOVProperty* cp = p.GetPropertyByName("TovSulfuricCp");
@@ -168,7 +166,7 @@ TEST(TovSulfuricCp, BackwardDifferenceLeavesThePackageAtT)
 
 TEST(TovSulfuricReactor, ReportsAnExhaustedIterationToItsSink)
 {
-    Gen1 g({&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC});
+    Gen1 g(sulfurictest::kAllSpecies);
     ASSERT_TRUE(g.s.ok);
     auto* reactor = dynamic_cast<TovSulfuricReactor*>(g.reactor);
     ASSERT_NE(reactor, nullptr);

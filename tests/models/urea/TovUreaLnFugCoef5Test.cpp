@@ -52,7 +52,7 @@ struct Urea5 {
 };
 
 // NH3 0.45, CO2 0.2, H2O 0.3, urea 0.05, carbamate 0.
-const std::vector<double> kSynthesis = {0.3, 0.45, 0.2, 0.05, 0.0};
+const std::vector<double> kGen5Synthesis = {0.3, 0.45, 0.2, 0.05, 0.0};
 
 TEST(TovUreaLnFugCoef5, VapourIsZero)
 {
@@ -60,7 +60,7 @@ TEST(TovUreaLnFugCoef5, VapourIsZero)
         Urea5 u(package, kUrea | kCarbamate);
         ASSERT_TRUE(u.s.ok) << u.s.setupError;
         ASSERT_NE(u.lnPhi, nullptr);
-        SetState(u.s.package, 450.0, 14000.0, kSynthesis, 0);
+        SetState(u.s.package, 450.0, 14000.0, kGen5Synthesis, 0);
         EXPECT_EQ(Vector(u.lnPhi, 5), std::vector<double>(5, 0.0)) << package;
     }
 }
@@ -109,22 +109,22 @@ TEST(TovUreaReactor5, CarbamateOnlyBelowTheSwitchUreaAbove)
     Urea5 u("Urea50", kUrea | kCarbamate);
     ASSERT_TRUE(u.s.ok);
     auto moles = [&](double P) {
-        SetState(u.s.package, 440.0, P, kSynthesis, 1);
+        SetState(u.s.package, 440.0, P, kGen5Synthesis, 1);
         const auto z = Vector(u.reactor, 5);
         const double nT = u.reactor->CalculateScalar();
         std::vector<double> m(5);
         for (size_t i = 0; i < 5; ++i) m[i] = z[i] * nT;
-        EXPECT_EQ(u.X(), kSynthesis);
+        EXPECT_EQ(u.X(), kGen5Synthesis);
         return m;
     };
     const auto low = moles(2000.0);
-    EXPECT_NEAR(low[3], kSynthesis[3], 1e-12);  // urea unchanged
-    EXPECT_NEAR(low[0], kSynthesis[0], 1e-12);  // water unchanged
+    EXPECT_NEAR(low[3], kGen5Synthesis[3], 1e-12);  // urea unchanged
+    EXPECT_NEAR(low[0], kGen5Synthesis[0], 1e-12);  // water unchanged
     EXPECT_GT(low[4], 1e-6);                    // carbamate formed
     const auto high = moles(14000.0);
     EXPECT_GT(high[4], 1e-6);
-    EXPECT_GT(std::fabs(high[3] - kSynthesis[3]), 1e-9);  // urea and water move too
-    EXPECT_NEAR(high[3] - kSynthesis[3], high[0] - kSynthesis[0], 1e-10);
+    EXPECT_GT(std::fabs(high[3] - kGen5Synthesis[3]), 1e-9);  // urea and water move too
+    EXPECT_NEAR(high[3] - kGen5Synthesis[3], high[0] - kGen5Synthesis[0], 1e-10);
 }
 
 TEST(TovUreaReactor5, AbsentSpeciesLeaveTheApparentComposition)

@@ -21,13 +21,13 @@ namespace {
 using ureatest::SetState;
 using ureatest::Vector;
 
-const char* const kText = "UreaGeneration6ForTest";
+const char* const kGen6Text = "UreaGeneration6ForTest";
 
-void Register() { ureatest::RegisterGeneration6Text(); }
+void RegisterGen6() { ureatest::RegisterGeneration6Text(); }
 
 struct Gen6 {
     explicit Gen6(std::vector<std::string> names = {"Ammonia", "Carbon Dioxide", "Water"}, bool urea = true)
-        : s((Register(), TOVDB_LIBRARY_FOLDER), names, kText)
+        : s((RegisterGen6(), TOVDB_LIBRARY_FOLDER), names, kGen6Text)
     {
         if (urea) ureatest::AddFixture(s.package, ureatest::kUrea);
         lnPhi = s.package.GetPropertyByName("TovUreaLnFugCoef6");
@@ -237,7 +237,7 @@ TEST(TovUreaLnFug6, FugacitiesFromLnPhi)
 // request into its flash settings, and a flash made from them carries it.
 TEST(TovUreaLnFugCoef6, AsksTheFlashesForOneLiquid)
 {
-    Register();
+    RegisterGen6();
     tctest::GeneratedDataPreferences preferences;
     std::string message;
     FluidContainer plain{0};
@@ -245,7 +245,7 @@ TEST(TovUreaLnFugCoef6, AsksTheFlashesForOneLiquid)
     ASSERT_GT(plain.SharedSettings().stability.MaxLiquids, 1);
 
     FluidContainer container{1};
-    ASSERT_EQ(container.SetUpPackage(kText, &tctest::Globals(), -2, nullptr, message), 0) << message;
+    ASSERT_EQ(container.SetUpPackage(kGen6Text, &tctest::Globals(), -2, nullptr, message), 0) << message;
     ASSERT_NE(container.Package(), nullptr);
     EXPECT_EQ(container.Package()->GetMaxFluidPhases(), 1);
     EXPECT_EQ(container.SharedSettings().stability.MaxLiquids, 1);

@@ -20,15 +20,15 @@ using ureatest::SetState;
 using ureatest::Vector;
 using E = UreaEquilibriumEngine;
 
-const char* const kText = "UreaGeneration1ForTest";
+const char* const kGen1Text = "UreaGeneration1ForTest";
 
-void Register() { ureatest::RegisterGeneration1Text(); }
+void RegisterGen1() { ureatest::RegisterGeneration1Text(); }
 
 // Water, ammonia and CO2 from the database, then the fixtures in order.
 struct Gen1 {
     explicit Gen1(const std::vector<const ureatest::Fixture*>& fixtures,
                   std::vector<std::string> names = {"Water", "Ammonia", "Carbon Dioxide"})
-        : s((Register(), TOVDB_LIBRARY_FOLDER), names, kText)
+        : s((RegisterGen1(), TOVDB_LIBRARY_FOLDER), names, kGen1Text)
     {
         for (const auto* f : fixtures) ureatest::AddFixture(s.package, *f);
         lnPhi = dynamic_cast<TovUreaLnFugCoef*>(s.package.GetPropertyByName("TovUreaLnFugCoef"));

@@ -192,6 +192,8 @@ inline const Species kDisulfuric{{"Disulfuric acid", "7783-05-3", 178.14, 950.0,
 inline const Species kProductA{{"Product A", "KYR-35", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0};
 inline const Species kProductB{{"Product B", "KYR-36", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0};
 inline const Species kProductC{{"Product C", "KYR-37", 56.7, 900.0, 6000.0, 0.1, 0.5}, 8.0, -4200.0};
+// All five, in the order the package texts list them.
+inline const std::vector<const Species*> kAllSpecies = {&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC};
 
 inline void Add(TOVPropertyPackage& p, const Species& s,
                 std::vector<std::pair<const char*, double>> extra = {})

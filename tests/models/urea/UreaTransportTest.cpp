@@ -19,12 +19,12 @@ namespace {
 
 using ureatest::SetState;
 
-const char* const kText = "UreaTransportForTest";
+const char* const kTransportText = "UreaTransportForTest";
 
-void Register()
+void RegisterTransportText()
 {
     ureatest::RegisterText(
-        kText,
+        kTransportText,
         {"TovUreaViscosity4", "TovUreaThermalConductivity4", "TovUreaViscosity", "TovUreaThermalConductivity"},
         {{"    IdentificationNumber\n", "    IdentificationNumber LiquidThermalConductivityEqType\n"},
          {"    WilsonMolarVolume ",
@@ -44,7 +44,7 @@ ureatest::Fixture Liquid(const char* cas, double omega)
 }
 
 struct Transport {
-    Transport() : s((Register(), TOVDB_LIBRARY_FOLDER), {}, kText) {}
+    Transport() : s((RegisterTransportText(), TOVDB_LIBRARY_FOLDER), {}, kTransportText) {}
     void Add(const ureatest::Fixture& f, const std::vector<std::pair<const char*, double>>& extra = {},
              int eqType = 0)
     {

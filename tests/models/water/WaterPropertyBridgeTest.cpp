@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/water/IAPWS95.h"
 #include "models/water/WaterAuxiliary.h"
 #include "models/water/WaterPropertyBridge.h"
@@ -9,8 +10,6 @@
 #include "support/AllocationCounter.h"
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 class WaterBridgeTest : public ::testing::Test {
 protected:
@@ -53,7 +52,7 @@ TEST_F(WaterBridgeTest, DensityByPhaseAndFallbacks)
             EXPECT_GT(rho, 800.0);  // liquid-like
         }
     }
-    EXPECT_EQ(WaterDensityWithPhase(rec, 0, 700.0, 50000.0), kMissing);
+    EXPECT_EQ(WaterDensityWithPhase(rec, 0, 700.0, 50000.0), kUndefinedValue);
     EXPECT_GT(WaterDensityWithPhase(rec, 1, 700.0, 50000.0), 322.0);
 }
 
@@ -71,15 +70,15 @@ TEST_F(WaterBridgeTest, EvaluateReadsCodesAndStaysInBounds)
     EXPECT_EQ(EvaluateWaterProperties(rec, 1, 1000, codes, results, 0, 500.0, 10000.3858), 0);
     EXPECT_EQ(results[kWaterPropertyCodeCount], 7.0);  // count was clamped
     EXPECT_NEAR(results[0], 838.025, 1e-4);
-    EXPECT_EQ(results[1], kMissing);
-    EXPECT_EQ(results[2], kMissing);
-    EXPECT_EQ(results[3], kMissing);
+    EXPECT_EQ(results[1], kUndefinedValue);
+    EXPECT_EQ(results[2], kUndefinedValue);
+    EXPECT_EQ(results[3], kUndefinedValue);
     EXPECT_NEAR(results[4], 2.56690919, 1e-7);
     EXPECT_EQ(rec.activeFlag, 1);
     EXPECT_EQ(rec.auxiliary[0], 0.5893);
     // Null lists are refused without a write.
     EXPECT_EQ(EvaluateWaterProperties(rec, 1, 3, nullptr, results, 0, 500.0, 10000.0), -12321);
-    EXPECT_EQ(results[0], kMissing);
+    EXPECT_EQ(results[0], kUndefinedValue);
     EXPECT_EQ(EvaluateWaterProperties(rec, 1, 3, codes, nullptr, 0, 500.0, 10000.0), 0);
 }
 
@@ -88,13 +87,13 @@ TEST_F(WaterBridgeTest, FailedDensityMarksEveryResult)
     const int codes[3] = {kW95Enthalpy, kW95Entropy, kW95Viscosity};
     double results[3] = {1, 2, 3};
     EXPECT_EQ(EvaluateWaterProperties(rec, 1, 3, codes, results, 1, 200.0, 101.325), -12321);
-    for (double r : results) EXPECT_EQ(r, kMissing);
+    for (double r : results) EXPECT_EQ(r, kUndefinedValue);
     double h = 0, s = 0, cv = 0, cp = 0;
     WaterThermalAtTP(1, h, s, cv, cp, 200.0, 101.325, rec);
-    EXPECT_EQ(h, kMissing);
-    EXPECT_EQ(cp, kMissing);
-    EXPECT_EQ(WaterViscosityAtTP(1, 200.0, 101.325, rec), kMissing);
-    EXPECT_EQ(WaterdPdVAtTP(200.0, 101.325, 1, rec), kMissing);
+    EXPECT_EQ(h, kUndefinedValue);
+    EXPECT_EQ(cp, kUndefinedValue);
+    EXPECT_EQ(WaterViscosityAtTP(1, 200.0, 101.325, rec), kUndefinedValue);
+    EXPECT_EQ(WaterdPdVAtTP(200.0, 101.325, 1, rec), kUndefinedValue);
 }
 
 TEST_F(WaterBridgeTest, ResidualValuesAreRealMinusIdealGas)
@@ -133,10 +132,10 @@ TEST_F(WaterBridgeTest, InsideTheDomeOnlyDefinedValuesAreGiven)
     double h, s, cv, cp;
     WaterThermalAtTP(1, h, s, cv, cp, T, P, rec);
     EXPECT_EQ(rec.phaseIndicator, 2);
-    EXPECT_EQ(cp, kMissing);
+    EXPECT_EQ(cp, kUndefinedValue);
     EXPECT_GT(h, 0.0);
-    EXPECT_EQ(WaterViscosityAtTP(1, T, P, rec), kMissing);
-    EXPECT_EQ(WaterIsothermalCompressibilityAtTP(1, T, P, rec), kMissing);
+    EXPECT_EQ(WaterViscosityAtTP(1, T, P, rec), kUndefinedValue);
+    EXPECT_EQ(WaterIsothermalCompressibilityAtTP(1, T, P, rec), kUndefinedValue);
     // The same liquid above its saturation pressure has them all.
     EXPECT_GT(WaterViscosityAtTP(1, T, 300.0, rec), 1e-4);
     EXPECT_EQ(rec.phaseIndicator, 0);
@@ -176,9 +175,9 @@ TEST_F(WaterBridgeTest, FugacityAndVapourPressure)
 
 TEST_F(WaterBridgeTest, SurfaceTensionOnlyInTheLiquidRange)
 {
-    EXPECT_EQ(WaterSurfaceTensionAtT(260.0), kMissing);
-    EXPECT_EQ(WaterSurfaceTensionAtT(250.0), kMissing);
-    EXPECT_EQ(WaterSurfaceTensionAtT(700.0), kMissing);
+    EXPECT_EQ(WaterSurfaceTensionAtT(260.0), kUndefinedValue);
+    EXPECT_EQ(WaterSurfaceTensionAtT(250.0), kUndefinedValue);
+    EXPECT_EQ(WaterSurfaceTensionAtT(700.0), kUndefinedValue);
     EXPECT_NEAR(WaterSurfaceTensionAtT(373.15), 0.0589, 1e-4);
     EXPECT_EQ(WaterSurfaceTensionAtT(647.096), 0.0);
 }

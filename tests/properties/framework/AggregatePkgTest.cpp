@@ -6,13 +6,12 @@
 #include <string>
 
 #include "compounds/TOVVariables.h"
+#include "foundation/Constants.h"
 #include "foundation/WordReader.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/PackageDefinitionReader.h"
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 class FixedProperty : public TOVProperty {
 public:
@@ -115,7 +114,7 @@ TEST_F(AggregatePropertyTest, UndefinedPhaseBlendsCloseVapourAndLiquidValues)
     package.SetPhaseType(6);
     EXPECT_DOUBLE_EQ(aggregate->CalculateScalar(), 1.025);
     aggregate->SetPhaseLink(TOVProperty::kLiquidPhase, far);
-    EXPECT_EQ(aggregate->CalculateScalar(), kMissing);
+    EXPECT_EQ(aggregate->CalculateScalar(), kUndefinedValue);
     aggregate->SetPhaseLink(TOVProperty::kLiquidPhase, nullptr);
     EXPECT_EQ(aggregate->CalculateScalar(), 1.0);
 }
@@ -123,18 +122,18 @@ TEST_F(AggregatePropertyTest, UndefinedPhaseBlendsCloseVapourAndLiquidValues)
 TEST_F(AggregatePropertyTest, PhaseWithoutMemberGivesMissingValues)
 {
     package.SetPhaseType(3);
-    EXPECT_EQ(aggregate->CalculateScalar(), kMissing);
-    EXPECT_EQ(aggregate->CalculateScalarDT(), kMissing);
-    EXPECT_EQ(aggregate->CalculateScalarDT2(), kMissing);
-    EXPECT_EQ(aggregate->CalculateScalarDP(), kMissing);
-    EXPECT_EQ(aggregate->CalculateScalarDP2(), kMissing);
+    EXPECT_EQ(aggregate->CalculateScalar(), kUndefinedValue);
+    EXPECT_EQ(aggregate->CalculateScalarDT(), kUndefinedValue);
+    EXPECT_EQ(aggregate->CalculateScalarDT2(), kUndefinedValue);
+    EXPECT_EQ(aggregate->CalculateScalarDP(), kUndefinedValue);
+    EXPECT_EQ(aggregate->CalculateScalarDP2(), kUndefinedValue);
     EXPECT_EQ(aggregate->CalculateVector(), nullptr);
     EXPECT_EQ(aggregate->CalculateVectorDT(), nullptr);
     EXPECT_EQ(aggregate->CalculateVectorDT2(), nullptr);
     EXPECT_EQ(aggregate->CalculateVectorDP(), nullptr);
     EXPECT_EQ(aggregate->CalculateVectorDP2(), nullptr);
     package.SetPhaseType(99);
-    EXPECT_EQ(aggregate->CalculateScalar(), kMissing);
+    EXPECT_EQ(aggregate->CalculateScalar(), kUndefinedValue);
 }
 
 TEST_F(AggregatePropertyTest, ActiveFlagGoesToTheMembersOnly)

@@ -38,9 +38,9 @@ const ExtnObjectFactory* FactoryOf(const std::string& name)
     return dynamic_cast<const ExtnObjectFactory*>(CObjectFactoryRegistry::Instance().FindByName(name));
 }
 
-class FixedProperty : public TOVProperty {
+class FixedScalar : public TOVProperty {
 public:
-    FixedProperty(TOVPropertyPackage* package, double value) : TOVProperty(package, "Fixed"), value_(value) {}
+    FixedScalar(TOVPropertyPackage* package, double value) : TOVProperty(package, "Fixed"), value_(value) {}
     double CalculateScalar() override { return scalarResult_ = value_; }
 
 private:
@@ -89,7 +89,7 @@ protected:
     {
         ASSERT_GE(LoadExtensionLibrary(kFirst), TOV_E_FAIL);
         ASSERT_NE(FactoryOf("TovTestExtnDensity"), nullptr);
-        z = new FixedProperty(&package, 0.87);
+        z = new FixedScalar(&package, 0.87);
         package.AppendProperty(z);
         package.SetStdPropertyIndex(kStdZFactor, 0);
         property = dynamic_cast<ContainerProperty*>(package.CreatePropertyObject("TovTestExtnDensity"));
@@ -104,7 +104,7 @@ protected:
     int Calls() const { return Hook(FactoryOf("TovTestExtnDensity")->LibraryPath().c_str(), "TovTestExtnScalarCalls"); }
 
     TOVPropertyPackage package;
-    FixedProperty* z = nullptr;
+    FixedScalar* z = nullptr;
     ContainerProperty* property = nullptr;
 };
 

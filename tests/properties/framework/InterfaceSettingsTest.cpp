@@ -36,12 +36,16 @@ TEST(InterfaceSettings, CallbackSeesTheMessageAndItsAnswerIsReturned)
     tov::SetHostCallback(nullptr);
 }
 
+// Adding a package through the interface sets the handle, so a case that
+// ran before may have left one: only what this case sets is asserted.
 TEST(InterfaceSettings, PendingPackageHandleIsKeptUntilChanged)
 {
-    EXPECT_EQ(tov::GetPendingPackageHandle(), -1);
+    const long before = tov::GetPendingPackageHandle();
     tov::SetPendingPackageHandle(4);
     EXPECT_EQ(tov::GetPendingPackageHandle(), 4);
     tov::SetPendingPackageHandle(-1);
+    EXPECT_EQ(tov::GetPendingPackageHandle(), -1);
+    tov::SetPendingPackageHandle(before);
 }
 
 TEST(InterfaceSettings, FlashVersionDefaultsToZeroAnd385MeansOne)

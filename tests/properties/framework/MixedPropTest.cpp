@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kMissing = -32767.0;
-constexpr double kUndefined = -12321.0;
 constexpr int kNone = MixedProp::kNoSecondary;
 
 double Mix(const MixedProp& rule, const TestPhaseSet& phases, FakeFlashPkgAccess& access)
@@ -91,9 +89,9 @@ TEST_F(MixedPropTest, SurfaceTensionLeavesOutTheVapour)
     EXPECT_DOUBLE_EQ(Mix(MixedProp::kSurTenMixing, kStdSurfaceTension), (0.1 * 50 + 0.75 * 20) / 0.85);
     phases[3].SetFraction(0.0);
     phases[1].SetFraction(0.0);
-    EXPECT_EQ(Mix(MixedProp::kSurTenMixing, kStdSurfaceTension), kUndefined);
+    EXPECT_EQ(Mix(MixedProp::kSurTenMixing, kStdSurfaceTension), kUndefinedValue);
     phases.SetCount(1);
-    EXPECT_EQ(Mix(MixedProp::kSurTenMixing, kStdSurfaceTension), kUndefined);
+    EXPECT_EQ(Mix(MixedProp::kSurTenMixing, kStdSurfaceTension), kUndefinedValue);
 }
 
 TEST_F(MixedPropTest, NoQualifyingPhaseGivesMissingNotNaN)
@@ -102,8 +100,8 @@ TEST_F(MixedPropTest, NoQualifyingPhaseGivesMissingNotNaN)
     phases[3].SetFraction(0.0);
     auto viscosity = CreateMixingRule(MixedProp::kViscosityFlexMixing, kStdEnthalpy, kNone, 0.25);
     auto conductivity = CreateMixingRule(MixedProp::kTCondFlexMixing, kStdEnthalpy, 0, 1.0);
-    EXPECT_EQ(::Mix(*viscosity, phases, access), kMissing);
-    EXPECT_EQ(::Mix(*conductivity, phases, access), kMissing);
+    EXPECT_EQ(::Mix(*viscosity, phases, access), kNotSetValue);
+    EXPECT_EQ(::Mix(*conductivity, phases, access), kNotSetValue);
     struct Case {
         int code, id, secondary;
     } cases[] = {
@@ -114,12 +112,12 @@ TEST_F(MixedPropTest, NoQualifyingPhaseGivesMissingNotNaN)
         {MixedProp::kSpeedOfSoundFromDpDv, kStdSpeedOfSound, kNone},
         {MixedProp::kMaxPhaseValue, kStdEnthalpy, kNone},
     };
-    for (const auto& c : cases) EXPECT_EQ(Mix(c.code, c.id, c.secondary), kMissing) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(Mix(c.code, c.id, c.secondary), kNotSetValue) << c.code;
 }
 
 TEST_F(MixedPropTest, MissingPhaseValueMakesTheResultMissing)
 {
-    phases.Cached(3, kStdEnthalpy, kMissing);
+    phases.Cached(3, kStdEnthalpy, kNotSetValue);
     struct Case {
         int code, secondary;
     } cases[] = {
@@ -130,11 +128,11 @@ TEST_F(MixedPropTest, MissingPhaseValueMakesTheResultMissing)
         {MixedProp::kTCondFlexMixing, 0},         {MixedProp::kVolumeMixing, kNone},
         {MixedProp::kMaxPhaseValue, kNone},
     };
-    for (const auto& c : cases) EXPECT_EQ(Mix(c.code, kStdEnthalpy, c.secondary, 0.25), kMissing) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(Mix(c.code, kStdEnthalpy, c.secondary, 0.25), kNotSetValue) << c.code;
     // A missing secondary value counts the same.
     phases.Cached(3, kStdEnthalpy, -2000.0);
-    phases.Cached(2, kStdCv, kMissing);
-    EXPECT_EQ(Mix(MixedProp::kMoleDivisionMixing, kStdCp, kStdCv), kMissing);
+    phases.Cached(2, kStdCv, kNotSetValue);
+    EXPECT_EQ(Mix(MixedProp::kMoleDivisionMixing, kStdCp, kStdCv), kNotSetValue);
 }
 
 TEST_F(MixedPropTest, MoleDivisionGuardsAVanishingDenominator)
@@ -151,7 +149,7 @@ TEST_F(MixedPropTest, MaxPhaseValueNeedsAProductPhase)
     phases[3].SetFraction(0.0);
     EXPECT_EQ(Mix(MixedProp::kMaxPhaseValue, kStdEnthalpy), 1000.0);
     phases.SetCount(1);
-    EXPECT_EQ(Mix(MixedProp::kMaxPhaseValue, kStdEnthalpy), kMissing);
+    EXPECT_EQ(Mix(MixedProp::kMaxPhaseValue, kStdEnthalpy), kNotSetValue);
 }
 
 TEST_F(MixedPropTest, EmptyPositionsAreSkipped)
@@ -228,8 +226,8 @@ TEST_F(MixedPropSpeedOfSound, WithoutVapourPositionTheFeedIsLiquidLike)
 
 TEST_F(MixedPropSpeedOfSound, MissingFeedValueLeavesRecordNotComputed)
 {
-    access.Set(TestPhaseSet::Temperature(0), kStdSpeedOfSound, kMissing, 0);
-    EXPECT_EQ(Mix(), kMissing);
+    access.Set(TestPhaseSet::Temperature(0), kStdSpeedOfSound, kNotSetValue, 0);
+    EXPECT_EQ(Mix(), kNotSetValue);
     EXPECT_FALSE(FeedRecord().IsComputed());
 }
 
@@ -371,20 +369,20 @@ TEST_F(MixedPropFlex, OtherwiseThePowerMeanOfPhaseValues)
     phases[3].Composition()[0] = 0.0;
     phases[4].Composition()[0] = 0.0;
     EXPECT_DOUBLE_EQ(Viscosity(2), mean);  // no water in the liquids
-    phases.Cached(4, kStdViscosity, kUndefined);
-    EXPECT_EQ(Viscosity(0), kUndefined);
+    phases.Cached(4, kStdViscosity, kUndefinedValue);
+    EXPECT_EQ(Viscosity(0), kUndefinedValue);
 }
 
 TEST_F(MixedPropFlex, FailedPhaseValueInTheScanGivesMissing)
 {
     Phase(3, 0.5, 0.9, 1.0);
     Phase(4, 0.5, 0.01, 10.0);
-    access.Set(TestPhaseSet::Temperature(4), kStdMassDensity, kMissing);
-    EXPECT_EQ(Viscosity(2), kMissing);
+    access.Set(TestPhaseSet::Temperature(4), kStdMassDensity, kNotSetValue);
+    EXPECT_EQ(Viscosity(2), kNotSetValue);
     access.Set(TestPhaseSet::Temperature(4), kStdMassDensity, 1.0);
     access.throwing.insert(kStdViscosity);
-    EXPECT_EQ(Viscosity(2), kMissing);
-    EXPECT_EQ(Conductivity(1), kMissing);
+    EXPECT_EQ(Viscosity(2), kNotSetValue);
+    EXPECT_EQ(Conductivity(1), kNotSetValue);
 }
 
 TEST_F(MixedPropFlex, ConductivityOfWaterAndOilLiquids)
@@ -506,7 +504,7 @@ TEST_F(MixedPropPhaseValue, StateIdsAndIdsOutOfRange)
     EXPECT_EQ(Value(-1), 150.0);
     EXPECT_EQ(Value(-2), TestPhaseSet::Temperature(0));
     EXPECT_EQ(Value(-3), 2.0);
-    for (int id : {-4, -5, -9, 81, 1000}) EXPECT_EQ(Value(id), kMissing) << id;
+    for (int id : {-4, -5, -9, 81, 1000}) EXPECT_EQ(Value(id), kNotSetValue) << id;
     EXPECT_TRUE(access.calls.empty());
 }
 
@@ -540,13 +538,13 @@ TEST_F(MixedPropPhaseValue, HintReplacesPhaseTypeSix)
 TEST_F(MixedPropPhaseValue, UnservedOrFailingPropertyGivesMissing)
 {
     access.unserved.insert(kStdEntropy);
-    EXPECT_EQ(Value(kStdEntropy), kMissing);
+    EXPECT_EQ(Value(kStdEntropy), kNotSetValue);
     EXPECT_LT(slot, 0);
     EXPECT_TRUE(access.calls.empty());
 
     access.throwing.insert(kStdCp);
     int cpSlot = -1;
-    EXPECT_EQ(GetPhasePropertyValue(kStdCp, phases[0], access, cpSlot, 1), kMissing);
+    EXPECT_EQ(GetPhasePropertyValue(kStdCp, phases[0], access, cpSlot, 1), kNotSetValue);
     EXPECT_FALSE(phases[0].Record(kStdCp)->IsComputed());
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kNone = MixedProp::kNoSecondary;
+constexpr int kNoSecondaryId = MixedProp::kNoSecondary;
 
 TEST(ObjPropVar, FindStdPropertyIdIgnoresCaseAndOneProductPrefix)
 {
@@ -55,16 +55,16 @@ TEST(ObjPropVar, BlendedVariablesReadTheIdsOtherPartsRelyOn)
     } cases[] = {
         {kStdMassDensity, 1005, 0, 2, 1.0, 4},
         {kStdStdLiqDensity, 1005, 0, 50, 1.0, 4},
-        {kStdTowerViscosity, 1009, 19, kNone, 0.25, 10},
-        {kStdViscosity, 1009, 19, kNone, 0.25, 10},
+        {kStdTowerViscosity, 1009, 19, kNoSecondaryId, 0.25, 10},
+        {kStdViscosity, 1009, 19, kNoSecondaryId, 0.25, 10},
         {kStdThermalConductivity, 1010, 20, 0, 1.0, 25},
         {kStdCpCv, 1008, 10, 11, 1.0, 0},
         {kStdMassEnthalpy, 1002, 70, 0, 1.0, 17},
-        {kStdKinematicViscosity, 1003, 52, kNone, 0.25, 38},
-        {kStdSurfaceTension, 1006, 21, kNone, 1.0, 26},
-        {kStdSpeedOfSound, 1007, 22, kNone, 1.0, 30},
-        {kStdPhaseDeterminant, 1001, -9, kNone, 1.0, 0},
-        {kStdEnthalpy, 1001, 8, kNone, 1.0, 20},
+        {kStdKinematicViscosity, 1003, 52, kNoSecondaryId, 0.25, 38},
+        {kStdSurfaceTension, 1006, 21, kNoSecondaryId, 1.0, 26},
+        {kStdSpeedOfSound, 1007, 22, kNoSecondaryId, 1.0, 30},
+        {kStdPhaseDeterminant, 1001, -9, kNoSecondaryId, 1.0, 0},
+        {kStdEnthalpy, 1001, 8, kNoSecondaryId, 1.0, 20},
     };
     for (const auto& c : cases) {
         const ObjPropVar* var = GetStdPropertyVar(c.id);
@@ -109,13 +109,13 @@ protected:
 TEST_F(ObjPropVarBulk, OwnRuleUnlessThePackageOverridesIt)
 {
     EXPECT_DOUBLE_EQ(Bulk(kStdEnthalpy), -1250.0);
-    access.overrides[kStdEnthalpy] = CreateMixingRule(MixedProp::kMaxPhaseValue, kStdEnthalpy, kNone, 1.0);
+    access.overrides[kStdEnthalpy] = CreateMixingRule(MixedProp::kMaxPhaseValue, kStdEnthalpy, kNoSecondaryId, 1.0);
     EXPECT_DOUBLE_EQ(Bulk(kStdEnthalpy), 1000.0);
 }
 
 TEST_F(ObjPropVarBulk, WithoutRuleTheFeedValueEvenWhenOverridden)
 {
-    access.overrides[kStdPhaseIdentity] = CreateMixingRule(MixedProp::kMaxPhaseValue, kStdPhaseIdentity, kNone, 1.0);
+    access.overrides[kStdPhaseIdentity] = CreateMixingRule(MixedProp::kMaxPhaseValue, kStdPhaseIdentity, kNoSecondaryId, 1.0);
     EXPECT_DOUBLE_EQ(Bulk(kStdPhaseIdentity), 7.0);
     // The feed of type 6 is evaluated liquid-like.
     access.Set(TestPhaseSet::Temperature(0), kStdPseudoTc, 500.0, 1);

@@ -14,6 +14,7 @@
 #include "compounds/EstimationCorrelations.h"
 #include "compounds/TOVPureComponent.h"
 #include "compounds/TOVPureComponentEstimator.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/Logger.h"
 #include "foundation/WordReader.h"
@@ -24,8 +25,6 @@
 #include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 // The compound layout of the built-in Peng-Robinson definition.
 TOVPureComponent* PengRobinsonMapping()
@@ -88,7 +87,7 @@ TEST_F(PackageCompoundCreation, ValuesFillTheLayoutInOrderAndTheReportListsWhatS
     // MolecularWeight, CriticalTemperature, CriticalPressure.
     const std::vector<std::string> texts = {"Methane", "CH4", "74-82-8", "AA"};
     const std::vector<int32_t> integers = {7};
-    const std::vector<double> doubles = {0.0, kMissing, kMissing, kMissing, kMissing, 111.66, 16.043, 190.564, 4599.2};
+    const std::vector<double> doubles = {0.0, kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue, 111.66, 16.043, 190.564, 4599.2};
     ASSERT_TRUE(package.AddGeneralCompound(texts, integers, doubles));
 
     ASSERT_EQ(package.GetCompoundCount(), 1);
@@ -99,7 +98,7 @@ TEST_F(PackageCompoundCreation, ValuesFillTheLayoutInOrderAndTheReportListsWhatS
     EXPECT_DOUBLE_EQ(Value(0, "NormalBoilingPoint"), 111.66);
     EXPECT_DOUBLE_EQ(Value(0, "CriticalTemperature"), 190.564);
     EXPECT_DOUBLE_EQ(Value(0, "CriticalPressure"), 4599.2);
-    EXPECT_EQ(Value(0, "MinT"), kMissing);
+    EXPECT_EQ(Value(0, "MinT"), kUndefinedValue);
     EXPECT_EQ(property->events, std::vector<std::string>{"add 0"});
 
     // The estimator's report: its name line first, then one line per double
@@ -108,7 +107,7 @@ TEST_F(PackageCompoundCreation, ValuesFillTheLayoutInOrderAndTheReportListsWhatS
     ASSERT_EQ(report.rfind("\nMethane", 0), 0u) << report;
     std::string missingLines;
     for (int v = 0; v < c.DoubleCount(); ++v)
-        if (c.DoublePropertyAt(v).value == kMissing)
+        if (c.DoublePropertyAt(v).value == kUndefinedValue)
             missingLines += "\nStandard Estimator Failed for property " + c.DoublePropertyAt(v).name;
     ASSERT_FALSE(missingLines.empty());
     EXPECT_NE(report.find(missingLines), std::string::npos) << report;
@@ -137,7 +136,7 @@ TEST_F(PackageCompoundCreation, ListsLongerThanTheLayoutAreCutAndEmptyListsLeave
     ASSERT_TRUE(package.AddGeneralCompound({}, {}, {}));
     const TOVPureComponent& empty = *package.GetCompoundAt(1);
     EXPECT_EQ(empty.GetStringValueByName("Name"), "Unknown");
-    EXPECT_EQ(empty.DoublePropertyAt(0).value, kMissing);
+    EXPECT_EQ(empty.DoublePropertyAt(0).value, kUndefinedValue);
     // No boiling point and nothing to estimate one from: the compound is
     // still added, the report says why nothing was estimated.
     EXPECT_NE(empty.estimationReport.find("Missing Normal Boiling Point - fatal error"), std::string::npos);
@@ -179,7 +178,7 @@ TEST_F(PackageCompoundCreation, PackageWithoutEstimatorAddsTheValuesAsGiven)
     ASSERT_TRUE(package.AddGeneralCompound(std::vector<std::string>{"Plain"}, {}, std::vector<double>{4.0}));
     EXPECT_EQ(package.GetCompoundAt(0)->estimationReport, "");
     EXPECT_DOUBLE_EQ(Value(0, "ComponentType"), 4.0);
-    EXPECT_EQ(Value(0, "NormalBoilingPoint"), kMissing);
+    EXPECT_EQ(Value(0, "NormalBoilingPoint"), kUndefinedValue);
 }
 
 // Hypothetical compounds: named values, extended-Antoine pairs, warnings.
@@ -265,7 +264,7 @@ TEST_F(HypotheticalCompound, AGivenAntoine5ValueBeforeTheExtendedPairsWins)
     EXPECT_DOUBLE_EQ(Value(0, "Antoine5LogA"), 12.5);
     // Nothing converted: the rest of the set stays for the estimator, which
     // lacks the critical constants here.
-    EXPECT_EQ(Value(0, "Antoine5LogTmin"), kMissing);
+    EXPECT_EQ(Value(0, "Antoine5LogTmin"), kUndefinedValue);
     EXPECT_EQ(Log().find("ExtAntoine"), std::string::npos) << Log();
 }
 

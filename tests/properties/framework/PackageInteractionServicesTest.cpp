@@ -81,9 +81,9 @@ protected:
     TOVInteractionMatrix* nrtl = nullptr;
 };
 
-long RecordingCallback(long* code);
+long LoggingCallback(long* code);
 std::vector<std::pair<long, std::string>> callbackLog;
-long RecordingCallback(long* code)
+long LoggingCallback(long* code)
 {
     callbackLog.emplace_back(*code, LastMessage);
     return 0;
@@ -196,7 +196,7 @@ TEST_F(PackageInteractionTest, InitializeKijChangesInvalidatesAndReportsEachProp
     ASSERT_NE(package.GetPropertyAt(0)->GetStamp(0), -12322);
     package.FindPropertyByMatrixName("PRKij");
     callbackLog.clear();
-    tov::SetHostCallback(RecordingCallback);
+    tov::SetHostCallback(LoggingCallback);
     EXPECT_EQ(package.InitializeKijChanges(), -12321);
     tov::SetHostCallback(nullptr);
 

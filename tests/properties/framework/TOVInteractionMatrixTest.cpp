@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "compounds/TOVPureComponent.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/WordReader.h"
 
 namespace {
-
-constexpr double kMissing = -12321.0;
 
 void ReadText(TOVInteractionMatrix& matrix, const std::string& text)
 {
@@ -88,7 +87,7 @@ TEST(TOVInteractionMatrixText, KijReferenceAndBibliography)
               (std::vector<double>{100, 200, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(r.bibliography, "Smith 1990 ");
     EXPECT_EQ(m.GetRecord(1)->firstIdentifier, "a");
-    EXPECT_EQ(m.GetRecord(1)->referenceNumbers[0], kMissing);
+    EXPECT_EQ(m.GetRecord(1)->referenceNumbers[0], kUndefinedValue);
 }
 
 TEST(TOVInteractionMatrixText, SkipsUnknownWordsAndStopsAtEnd)
@@ -201,13 +200,13 @@ TEST(TovAijMatrix, KijTokenVariable)
     TokenVar* kij = pane.FindVariable("kij");
     ASSERT_NE(kij, nullptr);
     EXPECT_EQ(kij->GetDouble(1, 0), 0.25);
-    EXPECT_EQ(kij->GetDouble(2, 0), kMissing);
+    EXPECT_EQ(kij->GetDouble(2, 0), kUndefinedValue);
 
     struct Case {
         int row, column;
         double value;
     };
-    for (const Case& c : {Case{1, 0, 0.25}, Case{0, 0, kMissing}, Case{-1, 0, kMissing}, Case{0, 2, kMissing}}) {
+    for (const Case& c : {Case{1, 0, 0.25}, Case{0, 0, kUndefinedValue}, Case{-1, 0, kUndefinedValue}, Case{0, 2, kUndefinedValue}}) {
         int row = c.row, column = c.column;
         EXPECT_EQ(pane.GetValue(kij, row, column), c.value) << c.row << "," << c.column;
         EXPECT_EQ(row, 2);
@@ -237,7 +236,7 @@ TEST(TovAijMatrix, CapacityFollowsCompoundCount)
     EXPECT_EQ(pane.GetCapacity(), 20);
     EXPECT_EQ(pane.GetCell(8, 8).value, 1.5);
     EXPECT_EQ(pane.GetCell(8, 8).source, "kept");
-    EXPECT_EQ(pane.GetCell(9, 9).value, kMissing);
+    EXPECT_EQ(pane.GetCell(9, 9).value, kUndefinedValue);
     EXPECT_FALSE(pane.GrowTo(3));  // growing never shrinks
     EXPECT_EQ(pane.GetCompoundCount(), 10);
 
@@ -320,8 +319,8 @@ TEST_F(TOVInteractionMatrixFilled, AddedCompoundsStartMissing)
     ASSERT_TRUE(m->OnCompoundAdded());
     EXPECT_EQ(m->GetCompoundCount(), 3);
     for (int x = 0; x < 3; ++x) {
-        EXPECT_EQ(m->GetValue(0, 2, x), kMissing);
-        EXPECT_EQ(m->GetValue(1, x, 2), kMissing);
+        EXPECT_EQ(m->GetValue(0, 2, x), kUndefinedValue);
+        EXPECT_EQ(m->GetValue(1, x, 2), kUndefinedValue);
         EXPECT_EQ(m->GetParameterSource(x, 2), "Unknown");
     }
     ExpectMovedCell(1, 0, 1, 0);
@@ -362,12 +361,12 @@ TEST_F(TOVInteractionMatrixFilled, DeletingFirstOfThreeMovesTheRest)
     ASSERT_TRUE(m->OnCompoundAdded());
     for (int k = 0; k < 2; ++k)
         for (int x = 0; x < 3; ++x) {
-            EXPECT_EQ(m->GetPane(k)->GetCell(2, x).value, kMissing);
-            EXPECT_EQ(m->GetPane(k)->GetCell(x, 2).value, kMissing);
+            EXPECT_EQ(m->GetPane(k)->GetCell(2, x).value, kUndefinedValue);
+            EXPECT_EQ(m->GetPane(k)->GetCell(x, 2).value, kUndefinedValue);
             EXPECT_EQ(m->GetPane(k)->GetCell(2, x).source, "Unknown");
             EXPECT_EQ(m->GetPane(k)->GetCell(x, 2).source, "Unknown");
         }
-    EXPECT_EQ(m->GetEntry(2, 0), kMissing);
+    EXPECT_EQ(m->GetEntry(2, 0), kUndefinedValue);
 }
 
 TEST_F(TOVInteractionMatrixFilled, DeletingMiddleAndLast)

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "foundation/Constants.h"
 
-constexpr double kMissing = -12321.0;
+namespace {
 
 // The terms the two range forms share, up to T^1.5.
 double CommonTerms(const double* c, double T)
@@ -72,10 +72,10 @@ template <class Value>
 double FormationSum(int index, const FormationData& data, Value value)
 {
     const FormationComponent* c = data.Component(index);
-    if (c == nullptr) return kMissing;
+    if (c == nullptr) return kUndefinedValue;
     bool other = false;
     for (const FormationTerm& t : c->formation) {
-        if (data.Component(t.componentIndex) == nullptr) return kMissing;
+        if (data.Component(t.componentIndex) == nullptr) return kUndefinedValue;
         other = other || t.componentIndex != index;
     }
     if (!other) return 0.0;
@@ -83,7 +83,7 @@ double FormationSum(int index, const FormationData& data, Value value)
     double sum = 0.0;
     for (const FormationTerm& t : c->formation) {
         const double v = value(*data.Component(t.componentIndex), t.phaseCode);
-        if (v == kMissing) return kMissing;
+        if (v == kUndefinedValue) return kUndefinedValue;
         sum += t.coefficient * v;
     }
     return sum;
@@ -136,20 +136,20 @@ double ComponentEnthalpy(double T, int phaseType, const FormationComponent& comp
 {
     if (UsesHighTCurves(component, phaseType, T)) return component.highTEnthalpyCurve.Evaluate(T);
     const EnthalpyRange* r = SelectEnthalpyRange(phaseType, T, component);
-    return r != nullptr ? EvaluateEnthalpyRange(T, *r) : kMissing;
+    return r != nullptr ? EvaluateEnthalpyRange(T, *r) : kUndefinedValue;
 }
 
 double ComponentGibbsEnergy(const FormationComponent& component, double T, int phaseType)
 {
     const GibbsRange* r = SelectGibbsRange(phaseType, T, component);
-    return r != nullptr ? EvaluateGibbsRange(T, *r) : kMissing;
+    return r != nullptr ? EvaluateGibbsRange(T, *r) : kUndefinedValue;
 }
 
 double ComponentEntropy(double T, int phaseType, const FormationComponent& component)
 {
     const double g = ComponentGibbsEnergy(component, T, phaseType);
     const double h = ComponentEnthalpy(T, phaseType, component);
-    if (g == kMissing || h == kMissing) return kMissing;
+    if (g == kUndefinedValue || h == kUndefinedValue) return kUndefinedValue;
     if (UsesHighTCurves(component, phaseType, T)) return component.highTEntropyCurve.Evaluate(T);
     return (h - g) / T;
 }
@@ -158,7 +158,7 @@ double ComponentCp(double T, int phaseType, const FormationComponent& component)
 {
     const double h0 = ComponentEnthalpy(T, phaseType, component);
     const double h1 = ComponentEnthalpy(T + 0.01, phaseType, component);
-    return h0 == kMissing || h1 == kMissing ? kMissing : (h1 - h0) / 0.01;
+    return h0 == kUndefinedValue || h1 == kUndefinedValue ? kUndefinedValue : (h1 - h0) / 0.01;
 }
 
 double ComponentFormationEnthalpy(int componentIndex, double T, const FormationData& data)

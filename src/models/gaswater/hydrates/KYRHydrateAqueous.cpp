@@ -10,8 +10,6 @@
 #include "models/gaswater/hydrates/KYRHydrate.h"
 #include "models/gaswater/hydrates/KYRHydrateRootFunctions.h"
 
-using namespace hydrate;
-
 void KYRHydrate::WaterActivity(double T, double P, double& xw, double& gw)
 {
     std::string message;
@@ -57,8 +55,8 @@ void KYRHydrate::WaterActivity(double T, double P, double& xw, double& gw)
             aqX[9] = at(indexCaCl2);
             for (bool& flag : inhibitorFlags) flag = false;
             if (aqX[0] > 0.0)
-                for (int c = 0; c < kFreezingCurves; ++c)
-                    if (aqX[kFreezingSlot[c]] > 0.0) {
+                for (int c = 0; c < hydrate::kFreezingCurves; ++c)
+                    if (aqX[hydrate::kFreezingSlot[c]] > 0.0) {
                         inhibitorFlags[c] = true;
                         break;
                     }
@@ -78,9 +76,9 @@ void KYRHydrate::WaterActivity(double T, double P, double& xw, double& gw)
     }
     if (!liquidPath) {
         double sum = 0.0;
-        for (int g = 0; g < kFormerCount; ++g) {
+        for (int g = 0; g < hydrate::kFormerCount; ++g) {
             if (guestIndex[g] == noIndex) continue;
-            const double* c = kHenry[g];
+            const double* c = hydrate::kHenry[g];
             const double H = BoundedExp(-(c[0] + c[1] / T + c[2] * SafeLog(T) + c[3] * T) / 1.9867);
             sum += guestFugacity[g] / (H * 101.325);
         }
@@ -98,23 +96,24 @@ void KYRHydrate::WaterActivity(double T, double P, double& xw, double& gw)
 
 void KYRHydrate::AqueousActivityCoefficients(double T)
 {
-    const auto& a = AqueousA();
-    const auto& b = AqueousB();
-    double tau[kAqueousSlots][kAqueousSlots];
-    for (int i = 0; i < kAqueousSlots; ++i)
-        for (int j = 0; j < kAqueousSlots; ++j) tau[i][j] = BoundedExp(-(a[i][j] + b[i][j] * T) / (1.9867 * T));
+    const auto& a = hydrate::AqueousA();
+    const auto& b = hydrate::AqueousB();
+    double tau[hydrate::kAqueousSlots][hydrate::kAqueousSlots];
+    for (int i = 0; i < hydrate::kAqueousSlots; ++i)
+        for (int j = 0; j < hydrate::kAqueousSlots; ++j)
+            tau[i][j] = BoundedExp(-(a[i][j] + b[i][j] * T) / (1.9867 * T));
     double rx = 0.0, qx = 0.0, xl = 0.0;
-    for (int i = 0; i < kAqueousSlots; ++i) {
-        aqL[i] = 5.0 * (kSlotR[i] - kSlotQ[i]) - (kSlotR[i] - 1.0);
-        rx += kSlotR[i] * aqX[i];
-        qx += kSlotQ[i] * aqX[i];
+    for (int i = 0; i < hydrate::kAqueousSlots; ++i) {
+        aqL[i] = 5.0 * (hydrate::kSlotR[i] - hydrate::kSlotQ[i]) - (hydrate::kSlotR[i] - 1.0);
+        rx += hydrate::kSlotR[i] * aqX[i];
+        qx += hydrate::kSlotQ[i] * aqX[i];
         xl += aqX[i] * aqL[i];
     }
-    for (int i = 0; i < kAqueousSlots; ++i) {
-        aqPhi[i] = rx > 0.0 ? kSlotR[i] * aqX[i] / rx : 0.0;
-        aqTheta[i] = qx > 0.0 ? kSlotQ[i] * aqX[i] / qx : 0.0;
+    for (int i = 0; i < hydrate::kAqueousSlots; ++i) {
+        aqPhi[i] = rx > 0.0 ? hydrate::kSlotR[i] * aqX[i] / rx : 0.0;
+        aqTheta[i] = qx > 0.0 ? hydrate::kSlotQ[i] * aqX[i] / qx : 0.0;
     }
-    for (int i = 0; i < kAqueousSlots; ++i) {
+    for (int i = 0; i < hydrate::kAqueousSlots; ++i) {
         aqLnGammaC[i] = 0.0;
         aqLnGammaR[i] = 0.0;
         if (!(aqX[i] > presenceThreshold)) {
@@ -122,15 +121,16 @@ void KYRHydrate::AqueousActivityCoefficients(double T)
             continue;
         }
         const double phiOverX = aqPhi[i] / aqX[i];
-        aqLnGammaC[i] = SafeLog(phiOverX) + 5.0 * kSlotQ[i] * SafeLog(aqTheta[i] / aqPhi[i]) + aqL[i] - phiOverX * xl;
+        aqLnGammaC[i] =
+            SafeLog(phiOverX) + 5.0 * hydrate::kSlotQ[i] * SafeLog(aqTheta[i] / aqPhi[i]) + aqL[i] - phiOverX * xl;
         double s1 = 0.0, s2 = 0.0;
-        for (int j = 0; j < kAqueousSlots; ++j) {
+        for (int j = 0; j < hydrate::kAqueousSlots; ++j) {
             s1 += aqTheta[j] * tau[j][i];
             double denominator = 0.0;
-            for (int k = 0; k < kAqueousSlots; ++k) denominator += aqTheta[k] * tau[k][j];
+            for (int k = 0; k < hydrate::kAqueousSlots; ++k) denominator += aqTheta[k] * tau[k][j];
             if (denominator > 0.0) s2 += aqTheta[j] * tau[i][j] / denominator;
         }
-        aqLnGammaR[i] = kSlotQ[i] * (1.0 - SafeLog(s1) - s2);
+        aqLnGammaR[i] = hydrate::kSlotQ[i] * (1.0 - SafeLog(s1) - s2);
         aqGamma[i] = BoundedExp(aqLnGammaC[i] + aqLnGammaR[i]);
     }
 }
@@ -163,9 +163,9 @@ bool KYRHydrate::BracketIceTemperature(double& low, double& high)
 long KYRHydrate::IceTemperature(double& iceTemperatureOut, std::string& message, double P)
 {
     double curveValue = 0.0;
-    for (int c = 0; c < kFreezingCurves; ++c) {
+    for (int c = 0; c < hydrate::kFreezingCurves; ++c) {
         if (!inhibitorFlags[c]) continue;
-        double t = freezingCurves_[c]->Evaluate(aqX[kFreezingSlot[c]]);
+        double t = freezingCurves_[c]->Evaluate(aqX[hydrate::kFreezingSlot[c]]);
         if (c == 4 && t < 250.0) t = 250.0;
         curveValue = std::max(curveValue, t);
     }

@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "foundation/SafeDivide.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/gaswater/hydrates/HydrateTables.h"
 #include "models/gaswater/hydrates/KYRHydrate.h"
 
-using namespace hydrate;
-
 namespace {
-constexpr double kR = 8.31439;
 constexpr double kT0 = 273.15;
 }  // namespace
 
@@ -94,14 +92,14 @@ long KYRHydrate::FlashFluid(std::string& message, double T, double P, const doub
         return -9;
     }
     const std::vector<double>& x = phaseCompositions[reference];
-    for (int g = 0; g < kFormerCount; ++g) {
+    for (int g = 0; g < hydrate::kFormerCount; ++g) {
         const long k = guestIndex[g];
         guestFugacity[g] = k == noIndex ? -100.0 : BoundedExp(lnPhi[k]) * x[k] * P;
     }
     waterFugacity = indexWater == noIndex ? -100.0 : BoundedExp(lnPhi[indexWater]) * x[indexWater] * P;
     if (debugLog) {
         std::string line = "  Guest Fug(";
-        for (int g = 0; g < kFormerCount; ++g)
+        for (int g = 0; g < hydrate::kFormerCount; ++g)
             line += (g ? ", " : "") + Format("[%ld] = %12.5e", static_cast<long>(g), guestFugacity[g]);
         Log(line + ")");
         Log(Format("  Water Fug = %g", waterFugacity));
@@ -113,24 +111,24 @@ void KYRHydrate::CalculateLangmuirMunck(int structure, double T)
 {
     if (structure != 0 && structure != 1) return;
     if (debugLog) Log(Format("CalculateLangmuirMunck(t = %g)", T));
-    LangmuirWork& work = Langmuir();
-    for (int g = 0; g < kFormerCount; ++g)
-        for (int c = 0; c < kCavityCount; ++c) {
-            const double A = kLangmuirCoefficients[g][2 * structure + c];
-            const double B = kLangmuirCoefficients[g][4 + 2 * structure + c];
+    hydrate::LangmuirWork& work = hydrate::Langmuir();
+    for (int g = 0; g < hydrate::kFormerCount; ++g)
+        for (int c = 0; c < hydrate::kCavityCount; ++c) {
+            const double A = hydrate::kLangmuirCoefficients[g][2 * structure + c];
+            const double B = hydrate::kLangmuirCoefficients[g][4 + 2 * structure + c];
             work.constant[g][c] = (A / 1000.0) / T * BoundedExp(B / T) / 101.325;
         }
 }
 
 void KYRHydrate::StatisticalMechanics(int structure, double& result, double T)
 {
-    LangmuirWork& work = Langmuir();
+    hydrate::LangmuirWork& work = hydrate::Langmuir();
     double sum = 0.0;
     const int s = structure == 1 ? 1 : 0;
-    for (int c = 0; c < kCavityCount; ++c) {
-        double terms[kFormerCount];
+    for (int c = 0; c < hydrate::kCavityCount; ++c) {
+        double terms[hydrate::kFormerCount];
         double largest = -100.0;
-        for (int g = 0; g < kFormerCount; ++g) {
+        for (int g = 0; g < hydrate::kFormerCount; ++g) {
             terms[g] = guestIndex[g] != noIndex ? work.constant[g][c] * guestFugacity[g] : 0.0;
             largest = std::max(largest, terms[g]);
         }
@@ -143,14 +141,14 @@ void KYRHydrate::StatisticalMechanics(int structure, double& result, double T)
         for (double t : terms) u += t;
         const double inverse = SafeDivide(1.0, u);
         double vacant = 1.0;
-        for (int g = 0; g < kFormerCount; ++g) {
+        for (int g = 0; g < hydrate::kFormerCount; ++g) {
             work.occupancy[g][c] = terms[g] * inverse;
             vacant -= work.occupancy[g][c];
         }
         if (vacant < vacancyFloor) vacant = vacancyFloor;
-        sum += kCavitiesPerWater[s][c] * std::log(vacant);
+        sum += hydrate::kCavitiesPerWater[s][c] * std::log(vacant);
     }
-    result = kR * T * sum;
+    result = kGasConstant * T * sum;
     if (debugLog) Log(Format("  StatisticalMechanics(miSM = %g)", result));
 }
 
@@ -159,21 +157,22 @@ void KYRHydrate::ChemicalPotential(int structure, double T, double P, double xw,
     const bool ice = T < iceTemperature;
     double reference = 0.0;
     if (structure <= 1) {
-        const LatticeConstants& c = kLattice[structure == 1 ? 1 : 0];
+        const hydrate::LatticeConstants& c = hydrate::kLattice[structure == 1 ? 1 : 0];
         const int phase = ice ? 0 : 1;
         const double mean = (T + kT0) / 2.0;
-        reference = c.deltaMu0 * T / kT0 - T * (kLatticeCp * SafeLog(T / kT0) - c.k[phase] * (1.0 / kT0 - 1.0 / T)) +
+        reference = c.deltaMu0 * T / kT0 -
+                    T * (hydrate::kLatticeCp * SafeLog(T / kT0) - c.k[phase] * (1.0 / kT0 - 1.0 / T)) +
                     T * (c.deltaV[phase] * P / mean);
     }
     const double deltamab0 = -reference;
-    const double deltamab1 = kR * T * SafeLog(xw * gw);
+    const double deltamab1 = kGasConstant * T * SafeLog(xw * gw);
     double deltamab2 = 0.0;
     if (wantTwoPhaseHydrate && phaseFractions[0] + phaseFractions[1] >= 1.0 &&
         ((!phaseIsAqueous[0] && !phaseIsAqueous[1]) || (!phaseIsAqueous[0] && phaseFractions[0] >= 1.0) ||
          (!phaseIsAqueous[1] && phaseFractions[1] >= 1.0))) {
         const double psat = 101.325 * (ice ? BoundedExp(17.372 - 6141.0 / T) : BoundedExp(14.484 - 5351.0 / T));
         const double v = ice ? 0.0196 : 0.018;
-        deltamab2 = kR * T * SafeLog(waterFugacity / (psat * BoundedExp(v * P / (kR * T))));
+        deltamab2 = kGasConstant * T * SafeLog(waterFugacity / (psat * BoundedExp(v * P / (kGasConstant * T))));
     }
     result = deltamab0 + deltamab1 + deltamab2;
     if (debugLog)

@@ -198,7 +198,7 @@ std::string ComponentMapping()
     return block;
 }
 
-std::string Compose(const ActivityTextParts& p)
+std::string ComposeActivity(const ActivityTextParts& p)
 {
     std::string text = kLayout;
     Replace(text, "@COMPONENTS@", ComponentMapping());
@@ -219,11 +219,11 @@ constexpr const char* kCondensedHEMatrix = "  TovCondNRTLHE sulfuriche AijEcho.t
 
 }  // namespace
 
-#define TOV_ACTIVITY_TEXT(Function, ...)                              \
-    const char* Function()                                            \
-    {                                                                 \
-        static const std::string text = Compose(ActivityTextParts{__VA_ARGS__}); \
-        return text.c_str();                                          \
+#define TOV_ACTIVITY_TEXT(Function, ...)                                                 \
+    const char* Function()                                                               \
+    {                                                                                    \
+        static const std::string text = ComposeActivity(ActivityTextParts{__VA_ARGS__}); \
+        return text.c_str();                                                             \
     }
 
 TOV_ACTIVITY_TEXT(WilsonIdealHCPackageText, "WilsonIdealHC", "Wilson/Ideal/HC",
@@ -298,7 +298,7 @@ TOV_ACTIVITY_TEXT(UNIFACIdealChemicalPackageText, "UNIFACIdealChemical", "UNIFAC
 const char* MargulesSourPackageText()
 {
     static const std::string text = [] {
-        std::string t = Compose(ActivityTextParts{
+        std::string t = ComposeActivity(ActivityTextParts{
             "MargulesSOUR", "MargulesSOUR",
             "Two-parameter Margules liquid with the speciation of NH3, CO2, H2S and SO2 in water, ideal-gas vapour",
             "TovMargulesSourLnFugCoef", "TovMargulesSourLnFug", "KYRMargulesSour", "  TovMargulesSourpH\n", ""});
@@ -313,7 +313,7 @@ const char* MargulesSourPackageText()
 const char* MargulesU5PackageText()
 {
     static const std::string text = [] {
-        std::string t = Compose(ActivityTextParts{
+        std::string t = ComposeActivity(ActivityTextParts{
             "MargulesU5", "MargulesU5",
             "Two-parameter Margules liquid with the ammonium-carbamate equilibrium of the urea system, ideal-gas vapour",
             "TovMargulesUreaLnFugCoef", "TovMargulesUreaLnFug", "KYRMargulesSour",
@@ -337,11 +337,10 @@ namespace {
 std::string ComposeGasification(const char* dataSource, const std::string& thermal)
 {
     const std::string lnPhi = "TovGasificationLnFugacityCoefficient";
-    std::string t = Compose(ActivityTextParts{dataSource, "Gasification",
-                                              "Ideal gas over condensed species with phase-wise thermal properties "
-                                              "for gasification feeds",
-                                              "TovGasificationLnFugacityCoefficient", "TovGasificationLnFugacityCoefficient",
-                                              "", "", ""});
+    std::string t = ComposeActivity(ActivityTextParts{
+        dataSource, "Gasification",
+        "Ideal gas over condensed species with phase-wise thermal properties for gasification feeds",
+        "TovGasificationLnFugacityCoefficient", "TovGasificationLnFugacityCoefficient", "", "", ""});
     Replace(t, "LiquidDensity@298 SolubilityParameter",
             "LiquidDensity@298 SolubilityParameter\n    FreezingPoint EnthalpyOfFusion\n"
             "    LiquidHeatCapacityA LiquidHeatCapacityB LiquidHeatCapacityC LiquidHeatCapacityD\n"

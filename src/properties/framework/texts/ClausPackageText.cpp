@@ -4,21 +4,9 @@
 #include <string>
 
 #include "properties/framework/texts/BuiltinPackageTexts.h"
+#include "properties/framework/texts/PackageTextEdits.h"
 
 namespace {
-
-void ReplaceLine(std::string& text, const std::string& key, const std::string& line)
-{
-    const size_t at = text.find(key);
-    if (at == std::string::npos) return;
-    text.replace(at, text.find('\n', at) - at, line);
-}
-
-void ReplaceFirst(std::string& text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-}
 
 // Rows the Claus enthalpy and the empirical transport classes read.
 constexpr const char* kClausRows =
@@ -54,7 +42,7 @@ constexpr const char* kClausClasses = "  TovCondMargules4LnGamma\n"
                                       "  KYRClausViscosity\n"
                                       "  KYRClausSurfaceTension\n";
 
-std::string Compose()
+std::string ComposeClaus()
 {
     std::string text = Margules4IdealChemicalPackageText();
     ReplaceLine(text, "DataSource ", "DataSource Claus");
@@ -97,6 +85,6 @@ std::string Compose()
 
 const char* ClausPackageText()
 {
-    static const std::string text = Compose();
+    static const std::string text = ComposeClaus();
     return text.c_str();
 }

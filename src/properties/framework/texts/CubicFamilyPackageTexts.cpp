@@ -1,5 +1,7 @@
 #include <string>
 
+#include "properties/framework/texts/PackageTextEdits.h"
+
 #include "properties/framework/texts/BuiltinPackageTexts.h"
 
 namespace {
@@ -16,20 +18,6 @@ struct CubicTextParts {
     const char* alphaClasses = nullptr;  // classes mapped in place of the family's Alpha
 };
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-void ReplaceLine(std::string& text, const std::string& key, const std::string& line)
-{
-    const size_t at = text.find(key);
-    if (at == std::string::npos) return;
-    const size_t end = text.find('\n', at);
-    text.replace(at, end - at, line);
-}
-
 // Drops every line that names `what`.
 void RemoveLines(std::string& text, const std::string& what)
 {
@@ -44,7 +32,7 @@ void RemoveLines(std::string& text, const std::string& what)
 // Entry 1's text with the family's header, classes, matrix and compound
 // rows; the Peng-Robinson rows stay mapped so that the common classes find
 // what they find in entry 1.
-std::string Compose(const CubicTextParts& p)
+std::string ComposeCubic(const CubicTextParts& p)
 {
     std::string text = PengRobinsonPackageText();
     ReplaceLine(text, "DataSource PengRobinson", std::string("DataSource ") + p.name);
@@ -76,17 +64,17 @@ std::string Compose(const CubicTextParts& p)
 
 const char* SrkPackageText()
 {
-    static const std::string text = Compose({"SRK", "Standard Soave-Redlich-Kwong Equation of State", "TovStdSRK",
-                                             "TovSRKMechanicalCompressibility", "KYRStdSRK",
-                                             "SRK_b SRK_ac SRK_fw SRK_sqrtac"});
+    static const std::string text = ComposeCubic({"SRK", "Standard Soave-Redlich-Kwong Equation of State", "TovStdSRK",
+                                                  "TovSRKMechanicalCompressibility", "KYRStdSRK",
+                                                  "SRK_b SRK_ac SRK_fw SRK_sqrtac"});
     return text.c_str();
 }
 
 const char* RedlichKwongPackageText()
 {
-    static const std::string text = Compose({"RK", "Redlich-Kwong Equation of State", "TovRK",
-                                             "TovSRKMechanicalCompressibility", "KYRStdRK",
-                                             "SRK_b SRK_ac SRK_fw SRK_sqrtac"});
+    static const std::string text = ComposeCubic({"RK", "Redlich-Kwong Equation of State", "TovRK",
+                                                  "TovSRKMechanicalCompressibility", "KYRStdRK",
+                                                  "SRK_b SRK_ac SRK_fw SRK_sqrtac"});
     return text.c_str();
 }
 
@@ -94,15 +82,15 @@ const char* KabadiDannerTwuPackageText()
 {
     // The matrix is attached to the family's own Z factor.
     static const std::string text =
-        Compose({"KabadiDannerTwu", "Kabadi-Danner modification of SRK equation to model water",
-                 "TovStdKabadiDannerTwu", "TovSRKMechanicalCompressibility", "KYRStdSRK",
-                 "KabadiDannerTwu_b KabadiDannerTwu_ac KabadiDannerTwu_fw KabadiDannerTwu_sqrtac"});
+        ComposeCubic({"KabadiDannerTwu", "Kabadi-Danner modification of SRK equation to model water",
+                      "TovStdKabadiDannerTwu", "TovSRKMechanicalCompressibility", "KYRStdSRK",
+                      "KabadiDannerTwu_b KabadiDannerTwu_ac KabadiDannerTwu_fw KabadiDannerTwu_sqrtac"});
     return text.c_str();
 }
 
 const char* RefinerySrkPackageText()
 {
-    static const std::string text = Compose(
+    static const std::string text = ComposeCubic(
         {"RefinerySRK",
          "SRK equation of state as defined by the API's Technical Data Book - Petroleum Refining, good for refinery "
          "applications",
@@ -128,7 +116,7 @@ const char* RefinerySrkLeeKeslerPackageText()
 
 const char* ZudkevitchJoffeSrkPackageText()
 {
-    static const std::string text = Compose(
+    static const std::string text = ComposeCubic(
         {"ZSRK", "Modified SRK equation of state for estimating gas phase compressibility factors for sour systems",
          "TovZSRK", "TovSRKMechanicalCompressibility", "KYRZSRK", "SRK_b SRK_ac SRK_fw SRK_sqrtac", false});
     return text.c_str();
@@ -138,11 +126,11 @@ namespace {
 
 std::string ExtendedSrkText(const char* name)
 {
-    return Compose({name, "Exponential SRK Mixing Rules for Supercritical Fluid Extraction Modeling", "KYRESRK",
-                    "TovSRKMechanicalCompressibility", "KYRESRK",
-                    "SRK_b SRK_ac SRK_fw SRK_sqrtac SRKMathiasCopemanA SRKMathiasCopemanB SRKMathiasCopemanC "
-                    "PSRKPenelouxC",
-                    false});
+    return ComposeCubic({name, "Exponential SRK Mixing Rules for Supercritical Fluid Extraction Modeling", "KYRESRK",
+                         "TovSRKMechanicalCompressibility", "KYRESRK",
+                         "SRK_b SRK_ac SRK_fw SRK_sqrtac SRKMathiasCopemanA SRKMathiasCopemanB SRKMathiasCopemanC "
+                         "PSRKPenelouxC",
+                         false});
 }
 
 }  // namespace
@@ -163,7 +151,7 @@ const char* PredictiveSrkPackageText()
 {
     // The a property comes before b, and both before the Z factor: a added
     // compound's table constants are in place when b and Z read them.
-    static const std::string text = Compose(
+    static const std::string text = ComposeCubic(
         {"PSRK",
          "Predictive SRK equation of state, good for low and high pressure calculations for non-associating "
          "hydrocarbon and chemical systems",
@@ -175,10 +163,10 @@ const char* PredictiveSrkPackageText()
 
 const char* NglPengRobinsonPackageText()
 {
-    static const std::string text =
-        Compose({"NGLPR", "Peng-Robinson equation of state defined by GPA's RR-28, good for natural gas applications",
-                 "TovGPAPengRobinson", "TovPRMechanicalCompressibility", "KYRStdPRKij",
-                 "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac", false});
+    static const std::string text = ComposeCubic(
+        {"NGLPR", "Peng-Robinson equation of state defined by GPA's RR-28, good for natural gas applications",
+         "TovGPAPengRobinson", "TovPRMechanicalCompressibility", "KYRStdPRKij",
+         "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac", false});
     return text.c_str();
 }
 

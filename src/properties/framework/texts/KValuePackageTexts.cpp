@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "properties/framework/texts/BuiltinPackageTexts.h"
+#include "properties/framework/texts/PackageTextEdits.h"
 
 namespace {
 
@@ -18,20 +19,7 @@ struct KValueTextParts {
     bool redlichKwong;  // maps the Redlich-Kwong vapour and the regular solution
 };
 
-void ReplaceFirst(std::string& text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-}
-
-void ReplaceLine(std::string& text, const std::string& key, const std::string& line)
-{
-    const size_t at = text.find(key);
-    if (at == std::string::npos) return;
-    text.replace(at, text.find('\n', at) - at, line);
-}
-
-std::string Compose(const KValueTextParts& p)
+std::string ComposeKValue(const KValueTextParts& p)
 {
     std::string text = AdvancedPengRobinsonPackageText();
     const std::string m = p.model;
@@ -62,11 +50,11 @@ std::string Compose(const KValueTextParts& p)
 
 }  // namespace
 
-#define TOV_KVALUE_TEXT(Function, ...)                                                \
-    const char* Function()                                                            \
-    {                                                                                 \
-        static const std::string text = Compose(KValueTextParts{__VA_ARGS__});        \
-        return text.c_str();                                                          \
+#define TOV_KVALUE_TEXT(Function, ...)                                               \
+    const char* Function()                                                           \
+    {                                                                                \
+        static const std::string text = ComposeKValue(KValueTextParts{__VA_ARGS__}); \
+        return text.c_str();                                                         \
     }
 
 TOV_KVALUE_TEXT(ChaoSeaderPackageText, "ChaoSeader", "ChaoSeader", "Chao-Seader property package with APR enthalpies",

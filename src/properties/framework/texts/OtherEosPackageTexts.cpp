@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "properties/framework/texts/BuiltinPackageTexts.h"
+#include "properties/framework/texts/PackageTextEdits.h"
 
 namespace {
 
@@ -115,8 +116,6 @@ std::string ComposeEos(const EosTextParts& p)
     return out;
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
-
 }  // namespace
 
 const char* LeeKeslerPackageText()
@@ -218,8 +217,6 @@ const char* BWRSPackageText()
 
 namespace {
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
-
 // Entry 1's layout with the steam-table mixture classes: the family's
 // enthalpy, entropy and heat capacities are total values, its residual
 // readers serve the residual properties, and no interaction matrix.
@@ -265,12 +262,6 @@ const char* Steam95PackageText()
 }
 
 namespace {
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 // The words between "PropertyPackageDescription" and "EndPkgDescription".
 void ReplaceDescription(std::string& text, const std::string& description)

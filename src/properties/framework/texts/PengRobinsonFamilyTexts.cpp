@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "properties/framework/texts/BuiltinPackageTexts.h"
+#include "properties/framework/texts/PackageTextEdits.h"
 
 namespace {
 
-using Edits = std::vector<std::pair<std::string, std::string>>;
-
 // Each edit replaces the first occurrence of its text; a text that is not
 // found leaves the base alone (the tests compare the mapped classes).
-std::string Compose(const Edits& edits)
+std::string ComposePengRobinsonFamily(const Edits& edits)
 {
     std::string text = PengRobinsonPackageText();
     for (const auto& [from, to] : edits) {
@@ -56,7 +55,7 @@ namespace {
 std::string TranslatedPengRobinsonText(const std::string& dataSource, const std::string& name,
                                        const std::string& description)
 {
-    return Compose({
+    return ComposePengRobinsonFamily({
         {"DataSource PengRobinson\n", "DataSource " + dataSource + "\n"},
         {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName " + name + "\n"},
         {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
@@ -90,7 +89,7 @@ const char* APRDPackageText()
 const char* RefineryAPRPackageText()
 {
     // The Peng-Robinson vapour and the Rackett liquid volume.
-    static const std::string text = Compose({
+    static const std::string text = ComposePengRobinsonFamily({
         {"DataSource PengRobinson\n", "DataSource RefineryAPR\n"},
         {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName RefineryAPR\n"},
         {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
@@ -104,7 +103,7 @@ const char* RefineryAPRPackageText()
 
 const char* APRNGLPackageText()
 {
-    static const std::string text = Compose({
+    static const std::string text = ComposePengRobinsonFamily({
         {"DataSource PengRobinson\n", "DataSource APRNGL\n"},
         {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName APRNGL\n"},
         {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
@@ -161,7 +160,7 @@ const char* APRNGLPackageText()
 
 const char* PhysicalSolventPackageText()
 {
-    static const std::string text = Compose({
+    static const std::string text = ComposePengRobinsonFamily({
         {"DataSource PengRobinson\n", "DataSource PhysicalSolvent\n"},
         {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName PhysicalSolvent\n"},
         {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
@@ -217,7 +216,7 @@ const char* PhysicalSolventPackageText()
 
 const char* TrappPackageText()
 {
-    static const std::string text = Compose({
+    static const std::string text = ComposePengRobinsonFamily({
         {"DataSource PengRobinson\n", "DataSource TRAPP\n"},
         {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName TRAPP\n"},
         {"PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription",
@@ -282,7 +281,7 @@ Edits Join(Edits first, const Edits& second)
 
 const char* GePengRobinsonPackageText()
 {
-    static const std::string text = Compose(Join(
+    static const std::string text = ComposePengRobinsonFamily(Join(
         {
             {"DataSource PengRobinson\n", "DataSource GePengRobinson\n"},
             {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName Ge_Peng-Robinson\n"},
@@ -293,23 +292,23 @@ const char* GePengRobinsonPackageText()
              "PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac PengRobinson_m\n"
              "    PengRobinsonMathiasCopemanA PengRobinsonMathiasCopemanB PengRobinsonMathiasCopemanC"},
             {kStandardPengRobinsonBlock, std::string("  KYRNRTLHV\n"
-                                                     "  KYRPengRobinsonHVAlpha\n"
-                                                     "  KYRPengRobinsonHVZFactor\n"
-                                                     "  KYRPengRobinsonHVVolume\n"
-                                                     "  KYRPengRobinsonHVLnFugCoef\n"
-                                                     "  KYRPengRobinsonHVLnFug\n"
-                                                     "  KYRPengRobinsonHVThermal\n"
-                                                     "  KYRPengRobinsonHVEnthalpy\n"
-                                                     "  KYRPengRobinsonHVEntropy\n"
-                                                     "  KYRPengRobinsonHVCp\n"
-                                                     "  KYRPengRobinsonHVCv\n"
-                                                     "  KYRPengRobinsonHVLnActCoef\n"
-                                                     "  KYRPengRobinsonHVLnStdStateFug\n"
-                                                     "  KYRPengRobinsonHVdPdVt\n"
-                                                     "  KYRPengRobinsonHVSpeedOfSound\n"
-                                                     "  KYRPengRobinsonHVIsothermalCompressibility\n"
-                                                     "  KYRPengRobinsonHVPhaseId\n") +
-                                             kTranslationLines},
+                                                                       "  KYRPengRobinsonHVAlpha\n"
+                                                                       "  KYRPengRobinsonHVZFactor\n"
+                                                                       "  KYRPengRobinsonHVVolume\n"
+                                                                       "  KYRPengRobinsonHVLnFugCoef\n"
+                                                                       "  KYRPengRobinsonHVLnFug\n"
+                                                                       "  KYRPengRobinsonHVThermal\n"
+                                                                       "  KYRPengRobinsonHVEnthalpy\n"
+                                                                       "  KYRPengRobinsonHVEntropy\n"
+                                                                       "  KYRPengRobinsonHVCp\n"
+                                                                       "  KYRPengRobinsonHVCv\n"
+                                                                       "  KYRPengRobinsonHVLnActCoef\n"
+                                                                       "  KYRPengRobinsonHVLnStdStateFug\n"
+                                                                       "  KYRPengRobinsonHVdPdVt\n"
+                                                                       "  KYRPengRobinsonHVSpeedOfSound\n"
+                                                                       "  KYRPengRobinsonHVIsothermalCompressibility\n"
+                                                                       "  KYRPengRobinsonHVPhaseId\n") +
+                                                               kTranslationLines},
             {"  TovStdPengRobinsondVdTp\n", "  KYRPengRobinsonHVdVdTp\n"},
             {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
              std::string("  KYRNRTLHV KYRPRHVAij AijEcho.txt\n") + kMathiasMatrixLine},
@@ -334,7 +333,7 @@ const char* GePengRobinsonPackageText()
 
 const char* ZADEvoreVI2PackageText()
 {
-    static const std::string text = Compose(Join(
+    static const std::string text = ComposePengRobinsonFamily(Join(
         {
             {"DataSource PengRobinson\n", "DataSource ZADEvoreVI2\n"},
             {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName ZADEvoreVI2\n"},
@@ -368,7 +367,7 @@ const char* ZADEvoreVI2PackageText()
 
 const char* APRHOBPackageText()
 {
-    static const std::string text = Compose(Join(
+    static const std::string text = ComposePengRobinsonFamily(Join(
         {
             {"DataSource PengRobinson\n", "DataSource APRHOB\n"},
             {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName APRHOB\n"},
@@ -407,7 +406,7 @@ const char* APRHOBPackageText()
 
 const char* BenfieldPackageText()
 {
-    static const std::string text = Compose(Join(
+    static const std::string text = ComposePengRobinsonFamily(Join(
         {
             {"DataSource PengRobinson\n", "DataSource Benfield\n"},
             {"PropertyPackageName Peng-Robinson\n", "PropertyPackageName Benfield\n"},

@@ -9,19 +9,9 @@
 #include <vector>
 
 #include "properties/framework/texts/BuiltinPackageTexts.h"
+#include "properties/framework/texts/PackageTextEdits.h"
 
 namespace {
-
-// Replaces the first occurrence of each text; one that is not found leaves
-// the base alone (the package test compares the mapped classes).
-std::string Edit(std::string text, const std::vector<std::pair<std::string, std::string>>& edits)
-{
-    for (const auto& [from, to] : edits) {
-        const size_t at = text.find(from);
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 constexpr const char* kSourClasses = "  TovUNIQUACLnGammaCond\n"
                                      "  TovSander\n"

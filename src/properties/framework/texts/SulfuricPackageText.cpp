@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "properties/framework/texts/BuiltinPackageTexts.h"
+#include "properties/framework/texts/PackageTextEdits.h"
 
 namespace {
 
@@ -39,16 +40,6 @@ constexpr const char* kSulfuricReactions =
     "  Rxn 1 -3303.382 0 0 6.93979 7783-05-3 -1 7446-11-9 1 7664-93-9 1\n"
     "EndReactionDefinition\n"
     "END";
-
-std::string Edit(std::string text, const std::vector<std::pair<std::string, std::string>>& edits)
-{
-    for (const auto& [from, to] : edits) {
-        const size_t at = text.find(from);
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 }  // namespace
 
 const char* SulfuricAcidPackageText()

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "properties/framework/texts/BuiltinPackageTexts.h"
+#include "properties/framework/texts/PackageTextEdits.h"
 
 namespace {
 
-using Edits = std::vector<std::pair<std::string, std::string>>;
-
 // Every edit must find its text: a base text that moved under it is a fault
 // of this file, caught by the package tests as a creation failure.
-std::string Edit(std::string text, const Edits& edits)
+std::string EditOrEmpty(std::string text, const Edits& edits)
 {
     for (const auto& [from, to] : edits) {
         const size_t at = text.find(from);
@@ -46,49 +45,51 @@ struct UreaText {
     const char* extraAssociations;
 };
 
-std::string Compose(const UreaText& u)
+std::string ComposeUrea(const UreaText& u)
 {
     auto assoc = [](const char* id, const char* from, const std::string& to) {
         return std::pair<std::string, std::string>{std::string("  ") + id + " " + from + "\n",
                                                    std::string("  ") + id + " " + to + "\n"};
     };
-    return Edit(AdvancedPengRobinsonPackageText(),
-                {
-                    {"DataSource AdvancedPengRobinson\n", std::string("DataSource ") + u.dataSource + "\n"},
-                    {"PropertyPackageName Advanced_Peng-Robinson\n", std::string("PropertyPackageName ") + u.name + "\n"},
-                    {"PropertyPackageType EquationOfState\n", "PropertyPackageType ActivityCoefficient\n"},
-                    {"PropertyPackageDescription Peng-Robinson Equation of State with Peneloux-Mathias volume "
-                     "translation EndPkgDescription",
-                     std::string("PropertyPackageDescription ") + u.description + " EndPkgDescription"},
-                    {"    IdentificationNumber\n", "    IdentificationNumber ElectricCharge GammaNormalization\n"},
-                    {"    WilsonMolarVolume ", "    UNIQUACR UNIQUACQ UNIQUACL\n    WilsonMolarVolume "},
-                    {"  { Properties defining transport behaviour }\n",
-                     std::string(u.classes) +
-                         "  TovIdealGasVolume\n"
-                         "  TovHeterogeneousVolume BeginPhaseConnection Vapour TovIdealGasVolume Liquid "
-                         "TovRackettVolume EndPhaseConnection\n"
-                         "  TovUreaViscosity4\n"
-                         "  TovUreaThermalConductivity4\n"
-                         "  { Properties defining transport behaviour }\n"},
-                    {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
-                     std::string("  TovStdPengRobinsonZFactor KYRStdPRKij AijEcho.txt\n") + u.matrices +
-                         "  KYRSimpleExcessVolume KYRSimpleExcessVolume AijEcho.txt\n"},
-                    assoc("TovEnthalpy", "TovStdEnthalpy", u.enthalpy),
-                    assoc("TovEntropy", "TovStdEntropy", u.entropy),
-                    assoc("TovCp", "TovStdCp", u.cp),
-                    assoc("TovVolume", "TovTranslatedPengRobinsonV", u.volume),
-                    assoc("TovLnFugacityCoefficient", "TovStdPengRobinsonLnFugCoef", u.lnPhi),
-                    assoc("TovLnFugacity", "TovStdPengRobinsonLnFug", u.lnFug),
-                    assoc("TovLnActivityCoefficient", "TovStdPengRobinsonLnActCoef", u.lnGamma),
-                    assoc("TovLnStandardStateFugacity", "TovStdPengRobinsonLnStdStateFug", u.lnF0),
-                    assoc("TovResidualEnthalpy", "TovStdPengRobinsonEnthalpy", u.enthalpy),
-                    assoc("TovResidualEntropy", "TovStdPengRobinsonEntropy", u.entropy),
-                    assoc("TovResidualCp", "TovStdPengRobinsonCp", u.cp),
-                    assoc("TovViscosity", "TovLohrenzViscosity", "TovUreaViscosity4"),
-                    assoc("TovThermalConductivity", "TovAPINonPolarTCond", "TovUreaThermalConductivity4"),
-                    assoc("TovTowerViscosity", "TovLohrenzViscosity", "TovUreaViscosity4" + std::string("\n") +
-                                                                          u.extraAssociations),
-                });
+    return EditOrEmpty(AdvancedPengRobinsonPackageText(),
+                       {
+                           {"DataSource AdvancedPengRobinson\n", std::string("DataSource ") + u.dataSource + "\n"},
+                           {"PropertyPackageName Advanced_Peng-Robinson\n",
+                            std::string("PropertyPackageName ") + u.name + "\n"},
+                           {"PropertyPackageType EquationOfState\n", "PropertyPackageType ActivityCoefficient\n"},
+                           {"PropertyPackageDescription Peng-Robinson Equation of State with Peneloux-Mathias volume "
+                            "translation EndPkgDescription",
+                            std::string("PropertyPackageDescription ") + u.description + " EndPkgDescription"},
+                           {"    IdentificationNumber\n",
+                            "    IdentificationNumber ElectricCharge GammaNormalization\n"},
+                           {"    WilsonMolarVolume ", "    UNIQUACR UNIQUACQ UNIQUACL\n    WilsonMolarVolume "},
+                           {"  { Properties defining transport behaviour }\n",
+                            std::string(u.classes) +
+                                "  TovIdealGasVolume\n"
+                                "  TovHeterogeneousVolume BeginPhaseConnection Vapour TovIdealGasVolume Liquid "
+                                "TovRackettVolume EndPhaseConnection\n"
+                                "  TovUreaViscosity4\n"
+                                "  TovUreaThermalConductivity4\n"
+                                "  { Properties defining transport behaviour }\n"},
+                           {"  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n",
+                            std::string("  TovStdPengRobinsonZFactor KYRStdPRKij AijEcho.txt\n") + u.matrices +
+                                "  KYRSimpleExcessVolume KYRSimpleExcessVolume AijEcho.txt\n"},
+                           assoc("TovEnthalpy", "TovStdEnthalpy", u.enthalpy),
+                           assoc("TovEntropy", "TovStdEntropy", u.entropy),
+                           assoc("TovCp", "TovStdCp", u.cp),
+                           assoc("TovVolume", "TovTranslatedPengRobinsonV", u.volume),
+                           assoc("TovLnFugacityCoefficient", "TovStdPengRobinsonLnFugCoef", u.lnPhi),
+                           assoc("TovLnFugacity", "TovStdPengRobinsonLnFug", u.lnFug),
+                           assoc("TovLnActivityCoefficient", "TovStdPengRobinsonLnActCoef", u.lnGamma),
+                           assoc("TovLnStandardStateFugacity", "TovStdPengRobinsonLnStdStateFug", u.lnF0),
+                           assoc("TovResidualEnthalpy", "TovStdPengRobinsonEnthalpy", u.enthalpy),
+                           assoc("TovResidualEntropy", "TovStdPengRobinsonEntropy", u.entropy),
+                           assoc("TovResidualCp", "TovStdPengRobinsonCp", u.cp),
+                           assoc("TovViscosity", "TovLohrenzViscosity", "TovUreaViscosity4"),
+                           assoc("TovThermalConductivity", "TovAPINonPolarTCond", "TovUreaThermalConductivity4"),
+                           assoc("TovTowerViscosity", "TovLohrenzViscosity", "TovUreaViscosity4" + std::string("\n") +
+                                                                                 u.extraAssociations),
+                       });
 }
 
 // ln K = A/T + B ln T + C T + D: CO2 + 2 NH3 = carbamate + ammonium, and
@@ -114,23 +115,23 @@ std::string WithReactions(std::string text, const char* reactions)
 const char* Urea40PackageText()
 {
     static const std::string text = WithReactions(
-        Compose({"UreonPkg4", "Urea40", "Urea synthesis and recovery: water, ammonia, carbon dioxide and urea with "
-                                        "their ions, version 4.0 classes",
-                 "  FlashReactor\n  TovUNIQUACLnGammaCond\n  TovSander\n  TovUreaLnFugCoef4\n  TovUreaLnFug4\n"
-                 "  TovUreaLnStdStateFug4\n  TovUreaLnActCoef4\n  TovUreaEnthalpy4\n  TovUreaEntropy4\n"
-                 "  TovUreaCp4\n  TovUreaVolume\n  TovReactiveExcessVolume\n",
-                 "  TovUreaViscosity KYRTejaRiceViscosity AijEcho.txt\n"
-                 "  TovUNIQUACLnGammaCond kyrurea AijEcho.txt\n"
-                 "  TovReactiveExcessVolume kyrrxnvol AijEcho.txt\n",
-                 "TovUreaLnFugCoef4", "TovUreaLnFug4", "TovUreaLnActCoef4", "TovUreaLnStdStateFug4",
-                 "TovUreaEnthalpy4", "TovUreaEntropy4", "TovUreaCp4", "TovUreaVolume", ""}),
+        ComposeUrea({"UreonPkg4", "Urea40", "Urea synthesis and recovery: water, ammonia, carbon dioxide and urea with "
+                                            "their ions, version 4.0 classes",
+                     "  FlashReactor\n  TovUNIQUACLnGammaCond\n  TovSander\n  TovUreaLnFugCoef4\n  TovUreaLnFug4\n"
+                     "  TovUreaLnStdStateFug4\n  TovUreaLnActCoef4\n  TovUreaEnthalpy4\n  TovUreaEntropy4\n"
+                     "  TovUreaCp4\n  TovUreaVolume\n  TovReactiveExcessVolume\n",
+                     "  TovUreaViscosity KYRTejaRiceViscosity AijEcho.txt\n"
+                     "  TovUNIQUACLnGammaCond kyrurea AijEcho.txt\n"
+                     "  TovReactiveExcessVolume kyrrxnvol AijEcho.txt\n",
+                     "TovUreaLnFugCoef4", "TovUreaLnFug4", "TovUreaLnActCoef4", "TovUreaLnStdStateFug4",
+                     "TovUreaEnthalpy4", "TovUreaEntropy4", "TovUreaCp4", "TovUreaVolume", ""}),
         kUrea40Reactions);
     return text.c_str();
 }
 
 const char* Urea50PackageText()
 {
-    static const std::string text = Compose(
+    static const std::string text = ComposeUrea(
         {"UREA5", "Urea50", "Urea synthesis and recovery: water, ammonia, carbon dioxide and urea, version 5.0 classes",
          "  TovUNIQUACLnGammaCond\n  TovSander\n  TovLnIncompressibleIdealHenryConstant\n"
          "  TovMargulesSourLnFugCoef\n  TovCondNRTLLnGamma\n  TovUreaLnFugCoef5\n  TovUreaLnFug5\n"
@@ -150,7 +151,7 @@ const char* Urea50PackageText()
 
 const char* Urea50LMPackageText()
 {
-    static const std::string text = Compose(
+    static const std::string text = ComposeUrea(
         {"UREA5LM", "Urea50LM", "Urea recovery: version 5.0 low and medium pressure model",
          "  TovUNIQUACLnGammaCond\n  TovSander\n  TovLnIncompressibleIdealHenryConstant\n  TovCondNRTLLnGamma\n"
          "  TovUreaLnFugCoef5lm\n  TovUreaLnFug5lm\n  TovUreaLnStdStateFug5lm\n  TovUreaLnActCoef5lm\n"

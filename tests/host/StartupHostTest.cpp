@@ -26,6 +26,7 @@ long ReturnCode()
 
 TEST(HostStartup, ExportsRefuseBeforeStartUpAndTheMessageResetsTheCode)
 {
+    hosttest::Terminate();  // whatever the cases before left started
     long count = -1;
     long code = 0;
     TovGetUnitItemCount(&count, &code);

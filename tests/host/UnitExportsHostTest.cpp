@@ -44,6 +44,7 @@ void StartUnits()
 // Runs first in this file: the unit system does not exist yet.
 TEST(UnitExportsHost, ConversionBeforeStartUpFails)
 {
+    hosttest::Terminate();  // whatever the cases before left started
     const double value = 25.0;
     double result = 0;
     TovConvertItemToItem(&value, "Temperature", "C", "K", &result);

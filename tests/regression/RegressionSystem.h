@@ -1,7 +1,8 @@
 #pragma once
 // A started system whose compound data are the ones generated beside the
 // library, for regression tests that drive live packages; terminated again
-// after each case.
+// after each case. The preferences are read once per process, so the case
+// forgets what an earlier case read before it points them at its own file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/PkgPreferences.h"
 #include "support/TempFolder.h"
 #include "tovpkg.h"
 
@@ -22,6 +24,7 @@ protected:
     {
         long code = 0;
         TovTerminatePkg(&code);
+        ResetPreferencesForTesting();
         std::ofstream(folder_.Path() / "kyr.ini") << "DBPath \"" << TOVDB_LIBRARY_FOLDER << "\"\n";
         TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
         TovInitializePkg(&code);
@@ -31,6 +34,7 @@ protected:
     {
         long code = 0;
         TovTerminatePkg(&code);
+        ResetPreferencesForTesting();
     }
 
     tov::test::TempFolder folder_{"tovpkg-regression-system"};

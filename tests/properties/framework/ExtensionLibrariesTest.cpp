@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,27 +49,42 @@ private:
     double value_;
 };
 
+// Loaded libraries stay registered for the life of the process, so the
+// first loads are watched in a process started afresh from the binary (the
+// "threadsafe" death-test style re-executes it), whatever ran before.
 TEST(ExtensionLibraries, ClassesAndPackagesOfTwoLibrariesWithTheSameFileName)
 {
-    EXPECT_EQ(ExtensionBaseName(kFirst), "TovTestExtn");
-    const int highest = GetHighestPackageId();
-    ASSERT_EQ(LoadExtensionLibrary(kFirst), 0);
-    const ExtnObjectFactory* factory = FactoryOf("TovTestExtnDensity");
-    ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(factory->LibraryPath(), kFirst);
-    const PropPkgDesc* package = PropPkgDescRegistry::Instance().FindByName("TovTestExtnPkg");
-    ASSERT_NE(package, nullptr);
-    EXPECT_EQ(package->Id(), highest + 1);
-    // In a fresh process the first extension package follows the 91 built-in ids.
-    if (highest == 91) EXPECT_EQ(package->Id(), 92);
-    EXPECT_EQ(GetExtensionPackageDescriptions(), "TovTestExtnPkg=Test package one");
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto body = [] {
+        EXPECT_EQ(ExtensionBaseName(kFirst), "TovTestExtn");
+        const int highest = GetHighestPackageId();
+        ASSERT_EQ(LoadExtensionLibrary(kFirst), 0);
+        const ExtnObjectFactory* factory = FactoryOf("TovTestExtnDensity");
+        ASSERT_NE(factory, nullptr);
+        EXPECT_EQ(factory->LibraryPath(), kFirst);
+        const PropPkgDesc* package = PropPkgDescRegistry::Instance().FindByName("TovTestExtnPkg");
+        ASSERT_NE(package, nullptr);
+        EXPECT_EQ(package->Id(), highest + 1);
+        // In a fresh process the first extension package follows the 91 built-in ids.
+        if (highest == 91) EXPECT_EQ(package->Id(), 92);
+        EXPECT_EQ(GetExtensionPackageDescriptions(), "TovTestExtnPkg=Test package one");
 
-    // The second library yields the same class name: the first factory stays.
-    ASSERT_EQ(LoadExtensionLibrary(kSecond), 0);
-    EXPECT_EQ(FactoryOf("TovTestExtnDensity"), factory);
-    EXPECT_EQ(FactoryOf("TovTestExtnDensity")->LibraryPath(), kFirst);
-    // Only the last library's packages are described.
-    EXPECT_EQ(GetExtensionPackageDescriptions(), "TovTestExtnPkg=Test package two");
+        // The second library yields the same class name: the first factory stays.
+        ASSERT_EQ(LoadExtensionLibrary(kSecond), 0);
+        EXPECT_EQ(FactoryOf("TovTestExtnDensity"), factory);
+        EXPECT_EQ(FactoryOf("TovTestExtnDensity")->LibraryPath(), kFirst);
+        // Only the last library's packages are described.
+        EXPECT_EQ(GetExtensionPackageDescriptions(), "TovTestExtnPkg=Test package two");
+    };
+    EXPECT_EXIT(
+        {
+            body();
+            std::fflush(stdout);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(ExtensionLibraries, LibrariesThatCannotBeOpenedOrOfferNothingFail)

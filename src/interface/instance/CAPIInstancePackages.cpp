@@ -12,6 +12,7 @@
 #include "foundation/StringFunctions.h"
 #include "foundation/TokenObj.h"
 #include "foundation/WordReader.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
 #include "interface/objects/AggregateIdTable.h"
@@ -33,9 +34,7 @@ constexpr char kNoDescriptionMessage[] = "No description is available";
 // Type that makes the thermo container build the package by its name.
 constexpr long kPackageByName = TovThermoContainer::kRegisteredNameType;
 
-std::string LongText(long value) { return tov::CFormat("%ld", value); }
-
-std::string UnknownHandleMessage(long handle) { return "Unknown Package handle '" + LongText(handle) + "'"; }
+std::string UnknownHandleMessage(long handle) { return "Unknown Package handle '" + NumberText(handle) + "'"; }
 
 std::string TreeKey(long handle) { return MakeChildKey("PropertyPackage", static_cast<int>(handle)); }
 
@@ -141,7 +140,7 @@ long CAPIInstance::AddPkg(long id, const std::string& name, long type, long* han
         return TOV_E_FAIL;
     }
     if (PropPkgDescRegistry::Instance().FindById(static_cast<int>(id)) == nullptr) {
-        message = "Invalid package Id (= " + LongText(id) + ")";
+        message = "Invalid package Id (= " + NumberText(id) + ")";
         FrameLog(message, kLogError);
         return TOV_E_FAIL;
     }
@@ -199,7 +198,7 @@ long CAPIInstance::TovAddPkgFromName(const std::string& name, long* handle, std:
             FrameLog("TovAddPkgFromName: Name " + name, kLogDebug);
             const PropPkgDesc* entry = PropPkgDescRegistry::Instance().FindByName(name);
             const long id = entry != nullptr ? entry->Id() : -1;
-            FrameLog("TovAddPkgFromName: Id " + LongText(id), kLogDebug);
+            FrameLog("TovAddPkgFromName: Id " + NumberText(id), kLogDebug);
             return AddPkg(id, name, kPackageByName, handle, nullptr, false, message);
         },
         tov::FrameCatch::kNone, false, kLogInfo);
@@ -210,7 +209,7 @@ long CAPIInstance::TovAddPkgFromId(long id, long* handle, std::string& message)
     return RunMethodFrame(
         "TovAddPkgFromId", message,
         [&] {
-            FrameLog("TovAddPkgFromId: Id " + LongText(id), kLogDebug);
+            FrameLog("TovAddPkgFromId: Id " + NumberText(id), kLogDebug);
             return AddPkg(id, std::string(), id, handle, nullptr, false, message);
         },
         tov::FrameCatch::kNone, false, kLogInfo);
@@ -287,8 +286,8 @@ namespace {
 bool AggregateIdCountValid(const long* ids, long count, std::string& message)
 {
     if (count < 0 || count > tov::kMaxAggregateIdCount) {
-        message = "Invalid aggregate package id count (= " + LongText(count) + "); expected 0 to " +
-                  LongText(tov::kMaxAggregateIdCount);
+        message = "Invalid aggregate package id count (= " + NumberText(count) + "); expected 0 to " +
+                  NumberText(tov::kMaxAggregateIdCount);
         return false;
     }
     if (ids == nullptr && count > 0) {
@@ -352,7 +351,7 @@ long CAPIInstance::TovAddAggregatePkgFromName2(const std::string& /*name*/, long
 long CAPIInstance::TovDeletePkg(long handle, std::string& message)
 {
     return RunMethodFrame("TovDeletePkg", message, [&] {
-        FrameLog("TovDeletePkg: PkgHandle " + LongText(handle), kLogDebug);
+        FrameLog("TovDeletePkg: PkgHandle " + NumberText(handle), kLogDebug);
         FluidContainer* container = nullptr;
         const long result = GetFluidContainer(handle, container, message);
         if (result != 0 || container == nullptr) return result;

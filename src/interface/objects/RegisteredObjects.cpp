@@ -9,6 +9,7 @@
 #include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/objects/ThermoCGlobals.h"
 #include "interface/objects/TovThermoContainer.h"
 #include "properties/framework/FlashPhase.h"
@@ -31,8 +32,6 @@ Logger* ObjectLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.Tov
 void Log(const std::string& text, int level) { Logger::Write(text, ObjectLog(), level); }
 
 double ZeroSumLimit() { return std::exp(-150.0); }
-
-std::string IdText(long id) { return tov::CFormat("%ld", id); }
 
 // The phase types an object may be given: the package's phase positions
 // (vapour 0 to undefined 6) and "other" (99).
@@ -323,11 +322,11 @@ long TovThermoContainer::DefineObject(long handle, const double* composition, lo
     // Every value is checked before anything is written, so a refused
     // definition leaves the object as it was.
     if (!IsKnownPhaseType(phaseType)) {
-        message = "Unknown phase type " + IdText(phaseType);
+        message = "Unknown phase type " + NumberText(phaseType);
         return TOV_E_FAIL;
     }
     if (set != 0 && units->Set(set) == nullptr) {
-        message = "Unknown unit set id " + IdText(set);
+        message = "Unknown unit set id " + NumberText(set);
         return TOV_E_FAIL;
     }
     if (set != 0) pressure = units->ConvertToInternal(pressure, set, kStdPressure);
@@ -386,7 +385,7 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
         std::string text = "GGetMultipleObjectDoubleValues objectName=" + object->GetObjectName() +
                            " pressure = " + tov::FormatDefaultDouble(object->Pressure()) +
                            " temperature = " + tov::FormatDefaultDouble(object->Temperature()) +
-                           " phaseType = " + IdText(object->PhaseType()) + " composition =";
+                           " phaseType = " + NumberText(object->PhaseType()) + " composition =";
         for (double x : object->Composition()) text += " " + tov::FormatDefaultDouble(x);
         Log(text, kLogDebug);
     }
@@ -394,7 +393,7 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
     long result = 0;
     for (long k = 0; k < n; ++k) {
         const long id = ids[k];
-        if (debug) Log("spec = " + IdText(id), kLogDebug);
+        if (debug) Log("spec = " + NumberText(id), kLogDebug);
         double value = kNotSetValue;
         switch (id) {
         case kStdPhaseDeterminant: value = object->AuxiliaryFraction(); break;
@@ -421,12 +420,12 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                         result = TOV_E_FAIL;
                     }
                 } else {
-                    message = "Property " + IdText(id) + " is not available for this package";
+                    message = "Property " + NumberText(id) + " is not available for this package";
                     Log(message, kLogInfo);
                     result = TOV_E_FAIL;
                 }
             } else {
-                message = "Property " + IdText(id) + " is not supported in GetMultipleObjectDoubleValues()";
+                message = "Property " + NumberText(id) + " is not supported in GetMultipleObjectDoubleValues()";
                 Log(message, kLogInfo);
                 result = TOV_E_FAIL;
             }
@@ -484,7 +483,7 @@ long ScalarDerivative(TovThermoContainer& container, long handle, const std::str
     }
     TOVProperty* property = id <= kStdPropertyMaxId ? package->GetStdProperty(static_cast<int>(id)) : nullptr;
     if (property == nullptr) {
-        message = "Property " + IdText(id) + " is not available for this package";
+        message = "Property " + NumberText(id) + " is not available for this package";
         return TOV_E_FAIL;
     }
     LentResultCache lent(*package, *object);
@@ -597,7 +596,7 @@ long ArrayDerivative(TovThermoContainer& container, long handle, long id, double
         id >= 0 && id < FlashPhase::kRecordCount ? package->GetStdProperty(static_cast<int>(id)) : nullptr;
     if (property == nullptr) {
         for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
-        message = "Property " + IdText(id) + " is not available for this package";
+        message = "Property " + NumberText(id) + " is not available for this package";
         return TOV_E_FAIL;
     }
     LentResultCache lent(*package, *object);
@@ -665,7 +664,7 @@ long TovThermoContainer::LetMultipleObjectDoubleValues(const double* values, lon
             } else {
                 // As the read refuses an id it cannot serve: the host learns
                 // that the value went nowhere, and the other ids still apply.
-                message = "Property " + IdText(id) + " is not supported in LetMultipleObjectDoubleValues()";
+                message = "Property " + NumberText(id) + " is not supported in LetMultipleObjectDoubleValues()";
                 Log(message, kLogInfo);
                 result = TOV_E_FAIL;
             }
@@ -729,7 +728,7 @@ long TovThermoContainer::LetObjectDoubleArrayValue2(long handle, long id, const 
         message = "Unknown error in letting object array properties";
         return TOV_E_FAIL;
     }
-    message = "Property " + IdText(id) + " cannot be set as an array";
+    message = "Property " + NumberText(id) + " cannot be set as an array";
     return TOV_E_INVALIDARG;
 }
 

@@ -2,9 +2,9 @@
 // Dynamic pressure-enthalpy flash of the flash-version-1 generation: the
 // local-model Newton iteration on temperature and phase fractions of the
 // current dynamic PH flash, whose helper PT flash comes from the version-1
-// row, under the older K rules (see LocalModelFlash). Nothing raises the
-// zero-fraction counts, so no phase is ever removed for good: its results
-// stay those of the older generation.
+// row, under the older K rules (see LocalModelFlash). As the current flash
+// does, it counts the iterations a phase ends at zero fraction and removes a
+// phase for good after more than six.
 #include <string>
 
 #include "flash/FlashDynPH.h"

@@ -128,6 +128,48 @@ TEST_F(HostObjectValues, NonFiniteValueStopsTheLet)
     EXPECT_NE(ReadOne(obj, kEnthalpy), 5.0);
 }
 
+// A let takes any finite temperature or pressure (the flashes read -12321
+// as "to be found"); no read at such a state answers NaN with success.
+TEST_F(HostObjectValues, ReadsAtANonPhysicalStateFail)
+{
+    EXPECT_EQ(Define(obj, 1, 1000.0, -5.0, {0.5, 0.3, 0.2}), TOV_E_FAIL);
+    const struct {
+        long id;
+        double value;
+    } states[] = {{-2, -5.0}, {-2, -12321.0}, {-1, -5.0}, {-1, 0.0}};
+    for (const auto& state : states) {
+        ASSERT_EQ(Define(obj, 1, 1000.0, 300.0, {0.5, 0.3, 0.2}), 0) << Message();
+        ASSERT_EQ(Let(obj, {state.id}, {state.value}), 0) << Message();
+        const std::string where = std::to_string(state.id) + " = " + std::to_string(state.value);
+
+        long code = 0;
+        const std::vector<double> values = Read(obj, {kEnthalpy, 3, hosttest::kEntropy}, &code);
+        EXPECT_EQ(code, TOV_E_FAIL) << where;
+        EXPECT_NE(Message().find("Properties cannot be calculated at T = "), std::string::npos) << Message();
+        for (double v : values) EXPECT_EQ(v, hosttest::kMissing) << where;
+
+        std::vector<double> lnPhi(3, 0.0);
+        const long capacity = 3, keep = 0, id = hosttest::kLnFugacityCoefficient;
+        TovGetObjectDoubleArrayValue2(&pkg, &obj, &id, lnPhi.data(), &capacity, &keep, &code);
+        EXPECT_EQ(code, TOV_E_FAIL) << where;
+        for (double v : lnPhi) EXPECT_EQ(v, hosttest::kMissing) << where;
+        TovGetObjectDoubleArrayValuedT(&pkg, &obj, &id, lnPhi.data(), &capacity, &code);
+        EXPECT_EQ(code, TOV_E_FAIL) << where;
+        for (double v : lnPhi) EXPECT_EQ(v, hosttest::kMissing) << where;
+
+        double derivative = hosttest::kSentinel;
+        TovGetObjectDoubleValuedT(&pkg, &obj, "Enthalpy", &derivative, &code);
+        EXPECT_EQ(code, TOV_E_FAIL) << where;
+        EXPECT_EQ(derivative, hosttest::kSentinel) << where;  // a failed derivative writes nothing
+    }
+    // Back at a physical state the same reads succeed.
+    ASSERT_EQ(Let(obj, {-2, -1}, {300.0, 1000.0}), 0);
+    long code = 0;
+    const std::vector<double> values = Read(obj, {kEnthalpy, 3}, &code);
+    EXPECT_EQ(code, 0) << Message();
+    EXPECT_TRUE(std::isfinite(values[0]) && values[1] > 0.0);
+}
+
 TEST_F(HostObjectValues, RefusedHandles)
 {
     long code = 0;

@@ -112,6 +112,30 @@ TEST_F(HostPetroleumTests, PourPointWarnsBelowOneHundredFahrenheitBoiling)
     EXPECT_EQ(heavier.status, "OK");
 }
 
+// The commands flash the feed at their own test conditions; the host's feed
+// keeps its state and computes its own values afterwards.
+TEST_F(HostPetroleumTests, CommandFlashesLeaveTheFeedAsTheHostDefinedIt)
+{
+    Start({"n-Hexane", "n-Heptane", "n-Octane"}, {0.3, 0.4, 0.3}, 500.0, 350.0);
+    const std::vector<long> ids = {-1, -2, 0, 3, 8, 52};
+    auto readFeed = [&] {
+        std::vector<double> values(ids.size(), 0.0);
+        long n = static_cast<long>(ids.size()), unitSet = 0, code = 0;
+        TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &feed, &n, ids.data(), values.data(), &unitSet, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return values;
+    };
+    const std::vector<double> before = readFeed();
+    EXPECT_EQ(before[0], 500.0);
+    EXPECT_EQ(before[1], 350.0);
+    for (const char* command : {"pourpoint", "hvapctep 101.325", "hvapctet 380", "gor 0 0 0 0 0 0"}) {
+        const SpecialAnswer a = Run(command);
+        EXPECT_GE(a.code, 0) << command << ": " << a.result;
+        const std::vector<double> after = readFeed();
+        for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(after[i], before[i]) << command << ", id " << ids[i];
+    }
+}
+
 TEST_F(HostPetroleumTests, CetaneAndFlashPointOfADieselCut)
 {
     Start({"n-Decane", "n-Dodecane", "n-Tetradecane", "n-Hexadecane"}, {0.25, 0.25, 0.25, 0.25});

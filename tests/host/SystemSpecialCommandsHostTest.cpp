@@ -179,12 +179,13 @@ TEST_F(HostSpecialCommands, PhasePropertyCommands)
     EXPECT_EQ(ph.code, TOV_E_FAIL);
     EXPECT_EQ(Run("calcph 300 1e13").result, "Invalid input data");
 
-    // gor with c = d = 0 flashes at 101.325 kPa and 60 F: all gas here.
+    // gor with c = d = 0 flashes at 101.325 kPa and 60 F: all gas here. The
+    // feed keeps the host's 300 K.
     const Answer gor = Run("gor 0 0 0 0 0 0");
     ASSERT_EQ(gor.code, 0) << gor.result;
     EXPECT_GT(std::atof(gor.result.c_str()), 1e30);  // no liquid: the ratio's guard term
-    EXPECT_NEAR(FeedValue(-1), 101.325, 1e-9);
-    EXPECT_NEAR(FeedValue(-2), 288.7055555555555, 1e-9);
+    EXPECT_EQ(FeedValue(-1), 101.325);
+    EXPECT_EQ(FeedValue(-2), 300.0);
 
     // Enthalpy of vaporisation: positive, at constant P and T alike.
     const Answer hp = Run("hvapctep 101.325");

@@ -40,6 +40,45 @@ bool IsKnownPhaseType(long type) { return (type >= 0 && type <= 6) || type == Fl
 // Marker values pass through unit conversion untouched.
 bool IsMarker(double value) { return value == kNotSetValue || value == kUndefinedValue; }
 
+// No property is calculated at a temperature or pressure that is not a
+// finite number above 0: a let of ids -2 and -1 takes any finite value (the
+// undefined -12321 the flashes read as "to be found" included), and the
+// models would answer such a state with NaN.
+bool IsPhysicalState(const FlashPhase& object)
+{
+    return std::isfinite(object.Temperature()) && object.Temperature() > 0.0 && std::isfinite(object.Pressure()) &&
+           object.Pressure() > 0.0;
+}
+
+std::string StateText(const FlashPhase& object)
+{
+    return "T = " + tov::FormatDefaultDouble(object.Temperature()) +
+           " K, P = " + tov::FormatDefaultDouble(object.Pressure()) + " kPa";
+}
+
+std::string NonPhysicalText(const FlashPhase& object)
+{
+    return "Properties cannot be calculated at " + StateText(object) +
+           ": temperature and pressure must be above 0";
+}
+
+std::string NotFiniteText(long id, const FlashPhase& object)
+{
+    return "Property " + NumberText(id) + " has no finite value at " + StateText(object);
+}
+
+// Non-finite entries become the undefined value; false when there was one.
+bool FiniteOrUndefined(double* values, int n)
+{
+    bool finite = true;
+    for (int i = 0; i < n; ++i) {
+        if (std::isfinite(values[i])) continue;
+        values[i] = kUndefinedValue;
+        finite = false;
+    }
+    return finite;
+}
+
 // Lends the object's result cache to the package for one read.
 class LentResultCache {
 public:
@@ -411,8 +450,18 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                     value = record.GetDouble();
                 } else if (TOVProperty* property = package->GetStdProperty(static_cast<int>(id))) {
                     try {
-                        value = property->CalculateScalar();
-                        record.SetDouble(value, CachedPropValue::kComputed);
+                        if (!IsPhysicalState(*object)) {
+                            value = kUndefinedValue;
+                            message = NonPhysicalText(*object);
+                            result = TOV_E_FAIL;
+                        } else if (value = property->CalculateScalar(); !std::isfinite(value)) {
+                            value = kUndefinedValue;
+                            message = NotFiniteText(id, *object);
+                            Log(message, kLogInfo);
+                            result = TOV_E_FAIL;
+                        } else {
+                            record.SetDouble(value, CachedPropValue::kComputed);
+                        }
                     } catch (...) {
                         value = kNotSetValue;
                         message = kCalculationFailed;
@@ -486,6 +535,11 @@ long ScalarDerivative(TovThermoContainer& container, long handle, const std::str
         message = "Property " + NumberText(id) + " is not available for this package";
         return TOV_E_FAIL;
     }
+    if (!IsPhysicalState(*object)) {
+        value = kUndefinedValue;
+        message = NonPhysicalText(*object);
+        return TOV_E_FAIL;
+    }
     LentResultCache lent(*package, *object);
     try {
         value = which == Derivative::kTemperature ? property->CalculateScalarDT() : property->CalculateScalarDP();
@@ -495,6 +549,10 @@ long ScalarDerivative(TovThermoContainer& container, long handle, const std::str
         return TOV_E_FAIL;
     }
     count = 1;
+    if (!FiniteOrUndefined(&value, 1)) {
+        message = NotFiniteText(id, *object);
+        return TOV_E_FAIL;
+    }
     return 0;
 }
 
@@ -549,6 +607,11 @@ long TovThermoContainer::GetObjectDoubleArrayValue2(long handle, long id, double
         for (int i = 0; i < n; ++i) values[i] = record.Array()[i];
         return 0;
     }
+    if (!IsPhysicalState(*object)) {
+        for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
+        message = NonPhysicalText(*object);
+        return TOV_E_FAIL;
+    }
     LentResultCache lent(*package_, *object);
     try {
         const double* computed = property->CalculateVector();
@@ -557,6 +620,11 @@ long TovThermoContainer::GetObjectDoubleArrayValue2(long handle, long id, double
             return 0;
         }
         for (int i = 0; i < n; ++i) values[i] = computed[i];
+        if (!FiniteOrUndefined(values, n)) {
+            message = NotFiniteText(id, *object);
+            Log(message, kLogInfo);
+            return TOV_E_FAIL;
+        }
         if (cache != 0 && !record.IsComputed()) record.SetArray(values, n, CachedPropValue::kComputed);
     } catch (...) {
         message = kCalculationFailed;
@@ -599,6 +667,11 @@ long ArrayDerivative(TovThermoContainer& container, long handle, long id, double
         message = "Property " + NumberText(id) + " is not available for this package";
         return TOV_E_FAIL;
     }
+    if (!IsPhysicalState(*object)) {
+        for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
+        message = NonPhysicalText(*object);
+        return TOV_E_FAIL;
+    }
     LentResultCache lent(*package, *object);
     try {
         const double* computed =
@@ -607,6 +680,10 @@ long ArrayDerivative(TovThermoContainer& container, long handle, long id, double
     } catch (...) {
         message = kCalculationFailed;
         Log(message, kLogError);
+        return TOV_E_FAIL;
+    }
+    if (!FiniteOrUndefined(values, n)) {
+        message = NotFiniteText(id, *object);
         return TOV_E_FAIL;
     }
     return 0;

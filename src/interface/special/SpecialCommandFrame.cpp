@@ -111,10 +111,29 @@ long SpecialCall::ReadFeedValues(const std::vector<long>& ids, std::vector<doubl
 long SpecialCall::ObjectFlash(long kind, const std::vector<long>& ids, std::vector<double>& values, long setUnitSet)
 {
     values.resize(ids.size(), kUndefined);
-    const long set = SetFeedValues(ids, values, setUnitSet);
-    if (set < 0) return set;
-    return TovEquilibriumObjectFlashWithProps(pkg, 0, kind, 2, 0, 0, feed, objects, fractions,
-                                              static_cast<long>(ids.size()), ids.data(), values.data(), 3, *message);
+    // The flash reads only pressure and temperature from the feed; the
+    // other ids ask for bulk values, and setting them would leave the host
+    // specified values on its feed. The host's state is put back afterwards.
+    const std::vector<long> stateIds{-1, -2};
+    std::vector<long> specIds;
+    std::vector<double> specValues;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] != -1 && ids[i] != -2) continue;
+        specIds.push_back(ids[i]);
+        specValues.push_back(values[i]);
+    }
+    std::vector<double> hostState(stateIds.size(), kUndefined);
+    long result = TovGetMultipleObjectDoubleValuesWithUnit(pkg, feed, static_cast<long>(stateIds.size()),
+                                                           stateIds.data(), hostState.data(), 0, *message);
+    if (result < 0) return result;
+    result = SetFeedValues(specIds, specValues, setUnitSet);
+    if (result >= 0)
+        result = TovEquilibriumObjectFlashWithProps(pkg, 0, kind, 2, 0, 0, feed, objects, fractions,
+                                                    static_cast<long>(ids.size()), ids.data(), values.data(), 3,
+                                                    *message);
+    std::string scratch;
+    TovLetMultipleObjectDoubleValuesWithUnit(pkg, feed, stateIds, hostState, 0, scratch);
+    return result;
 }
 
 long SpecialCall::CompoundCount()

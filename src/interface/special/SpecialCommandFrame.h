@@ -67,9 +67,10 @@ struct SpecialCall {
     std::string Undefined() { return Number(kUndefined); }
     void Answer(const std::string& text, const char* statusText, long answerCode);
 
-    // Sets ids to values on the feed (unit set), then the flash of kind with
-    // two liquids into the working objects (unit set 3); values come back
-    // as the bulk values of the ids.
+    // Sets the pressure and temperature among ids to their values on the
+    // feed (unit set), then the flash of kind with two liquids into the
+    // working objects (unit set 3); values come back as the bulk values of
+    // the ids. The feed's own pressure and temperature are put back.
     long ObjectFlash(long kind, const std::vector<long>& ids, std::vector<double>& values, long setUnitSet = 3);
     long SetFeedValues(const std::vector<long>& ids, const std::vector<double>& values, long unitSet = 0);
     long ReadFeedValues(const std::vector<long>& ids, std::vector<double>& values, long unitSet = 0);

@@ -743,6 +743,10 @@ TOVPKG_API void TovResetCalculatedObjectVatiables(const long* pkgHandle, const l
  * order; *capacity and *count must be at least the compound count. With
  * *keep not 0 a computed array is kept in the object until its state changes.
  * An id the package cannot compute reads as -12321 values with code 0.
+ * No property is computed at a temperature or pressure that is not above 0
+ * (a let of -2 or -1 takes any finite value), nor kept when it comes out
+ * NaN: the value reads then give -12321 (a derivative leaves its output as
+ * it was), E_FAIL and a message.
  * Writing -4 or 33 sets the composition (mass fractions are turned into mole
  * fractions); another id stores a host array that stays until
  * TovResetAllObjectVariables. */

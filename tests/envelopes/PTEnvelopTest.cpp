@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "EnvelopeTestSupport.h"
 #include "foundation/Logger.h"
@@ -318,7 +319,7 @@ TEST(PTEnvelopPure, DebugLoggingLeavesTheTraceAlone)
     flashtest::PrSystem sys(TOVDB_LIBRARY_FOLDER, {"Methane", "Ethane"});
     ASSERT_TRUE(sys.ok);
     const std::string folder = GetLogFolder();
-    const std::filesystem::path temp = std::filesystem::temp_directory_path() / "tovpkg-envelope-log";
+    const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("tovpkg-envelope-log-" + std::to_string(::getpid()));
     std::filesystem::remove_all(temp);
     std::filesystem::create_directories(temp);
     SetLogFolder(temp.string());

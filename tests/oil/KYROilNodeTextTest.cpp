@@ -1,5 +1,6 @@
 // The stored texts of oils and blends, the default range sets of an oil and
 // the oil print.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -154,7 +155,7 @@ TEST(KYROilNodePrint, ReplacesTheFileAndRefusesOneThatCannotBeOpened)
     second.name = "Second";
     second.assays.push_back(std::make_unique<KYRAssay>(&second, false));
     second.assays.back()->SetBulk(kBulkName, "A1");
-    const std::string file = ::testing::TempDir() + "kyr_oil_node_print.txt";
+    const std::string file = ::testing::TempDir() + std::to_string(::getpid()) + "_kyr_oil_node_print.txt";
     first.PrintAll(file);
     second.PrintAll(file);
     const std::string text = ReadFile(file);

@@ -1,5 +1,6 @@
 #include "oil/OilManager.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -409,7 +410,7 @@ TEST(OilManager, PrintAllKeepsEveryOil)
     Send(m, "AddOil First");
     Send(m, "AddOil Second");
     Send(m, "nothing");
-    const std::string file = ::testing::TempDir() + "oil_print_all.txt";
+    const std::string file = ::testing::TempDir() + std::to_string(::getpid()) + "_oil_print_all.txt";
     const Reply r = Send(m, "PrintAll " + file);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.status, "Error");  // the status of the command before

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,7 +125,7 @@ TEST(PureBWR, ReducedDerivatives)
 
 TEST(PureBWR, FluidFile)
 {
-    const std::string path = ::testing::TempDir() + "purebwr_fluid.fld";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_purebwr_fluid.fld";
     auto write = [&](const std::string& reducing, int count) {
         std::ofstream out(path);
         out << "#EOS   !equation of state\nBWR    !MBWR form\n? comment\n!```\n160.  !Tmin\n600.  !Tmax\n40000. !Pmax\n12. !Dmax\n"

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +35,7 @@ class MixingFile : public ::testing::Test {
 protected:
     void Write(const std::string& text)
     {
-        path_ = ::testing::TempDir() + "mixhmx_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bnc";
+        path_ = ::testing::TempDir() + std::to_string(::getpid()) + "_mixhmx_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bnc";
         std::ofstream(path_) << text;
     }
     void TearDown() override { std::remove(path_.c_str()); }

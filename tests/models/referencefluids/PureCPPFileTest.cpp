@@ -1,5 +1,6 @@
 // Fluid files the ideal-gas reader must give up on at once: inputs that
 // once kept it reading past the end of the file for ever.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,7 +25,7 @@ TEST(PureCPPFile, FilesWithoutTheSectionFailAtOnce)
         {"#AUX of another model only", "#AUX   !auxiliary model\nPH0    !Helmholtz form\n1. 2.\n"},
         {"no final newline in a comment", "! only a comment"},
     };
-    const std::string path = ::testing::TempDir() + "purecpp_corpus.fld";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_purecpp_corpus.fld";
     // A reader that keeps reading past the end never returns: the whole
     // corpus gets several seconds, far more than it needs.
     auto corpusRead = std::async(std::launch::async, [&] {

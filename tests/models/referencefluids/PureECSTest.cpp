@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,7 +186,7 @@ TEST(PureECS, UnknownReferenceForm)
 
 TEST(PureECS, FluidFile)
 {
-    const std::string path = ::testing::TempDir() + "pureecs_fluid.fld";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_pureecs_fluid.fld";
     {
         std::ofstream out(path);
         out << "R115 test file\n#EOS   !equation of state\n! none\nECS    !corresponding states\n? comment\n!```\n173.76 !Tmin\n500. !Tmax\n"

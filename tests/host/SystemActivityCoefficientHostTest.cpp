@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -16,7 +17,10 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kLnPhiId = 4, kLnGammaId = 5, kLnF0Id = 6, kLnFId = 7;
+using hosttest::kLnActivityCoefficient;
+using hosttest::kLnFugacity;
+using hosttest::kLnFugacityCoefficient;
+constexpr long kLnStandardStateFugacity = 6;
 
 struct ActivityCase {
     const char* package;
@@ -54,10 +58,10 @@ TEST_P(ActivityCoefficient, LnGammaIsTheLiquidModelsOwn)
 {
     const double P = 101.325, T = 330.0;
     const std::vector<double> x = {0.5, 0.3, 0.2};
-    const std::vector<double> lnGamma = Values(kLnGammaId, x, P, T);
-    const std::vector<double> lnPhi = Values(kLnPhiId, x, P, T);
-    const std::vector<double> lnF0 = Values(kLnF0Id, x, P, T);
-    const std::vector<double> lnF = Values(kLnFId, x, P, T);
+    const std::vector<double> lnGamma = Values(kLnActivityCoefficient, x, P, T);
+    const std::vector<double> lnPhi = Values(kLnFugacityCoefficient, x, P, T);
+    const std::vector<double> lnF0 = Values(kLnStandardStateFugacity, x, P, T);
+    const std::vector<double> lnF = Values(kLnFugacity, x, P, T);
     bool nonIdeal = false;
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(std::isfinite(lnGamma[i]) && lnGamma[i] != -12321.0) << i << ": " << lnGamma[i];
@@ -74,7 +78,7 @@ TEST_P(ActivityCoefficient, LnGammaIsTheLiquidModelsOwn)
     for (size_t k = 0; k < 3; ++k) {
         std::vector<double> pure(3, 0.0);
         pure[k] = 1.0;
-        EXPECT_NEAR(Values(kLnGammaId, pure, P, T)[k], 0.0, 1e-9) << k;
+        EXPECT_NEAR(Values(kLnActivityCoefficient, pure, P, T)[k], 0.0, 1e-9) << k;
     }
 }
 

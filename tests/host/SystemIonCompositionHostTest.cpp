@@ -23,7 +23,7 @@ struct IonCase {
 };
 
 // Fields of a report: count, names, then numbers, each ended by ";".
-std::vector<std::string> Fields(const std::string& text)
+std::vector<std::string> ReportFields(const std::string& text)
 {
     std::vector<std::string> fields;
     for (size_t at = 0, end; (end = text.find(';', at)) != std::string::npos; at = end + 1)
@@ -40,7 +40,7 @@ TEST_P(IonComposition, AnswersThePostedReportOfTheLoadedLiquid)
     const hosttest::SpecialAnswer a = Run(c.command);
     EXPECT_EQ(a.code, 0) << Message();
     EXPECT_EQ(a.status, "OK");
-    const std::vector<std::string> fields = Fields(a.result);
+    const std::vector<std::string> fields = ReportFields(a.result);
     ASSERT_FALSE(fields.empty()) << "empty result";
     EXPECT_EQ(fields[0], std::to_string(c.species)) << a.result;
     bool named = false;

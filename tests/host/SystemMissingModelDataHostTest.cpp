@@ -19,7 +19,7 @@ using hosttest::Define;
 using hosttest::Message;
 using hosttest::Object;
 
-constexpr long kLnGammaId = 5;
+using hosttest::kLnActivityCoefficient;
 
 // Water, ammonia and CO2 from the database with the ions of the ammonia and
 // CO2 ionisations as general compounds; test values, not fitted data.
@@ -80,14 +80,14 @@ TEST_F(SourIons, AnIonWithoutUniquacLHasNoActivityCoefficient)
 
     // Absent from the liquid, only the ion's own value is missing.
     ASSERT_EQ(Define(pkg, obj, 1, 200.0, 330.0, {0.9, 0.05, 0.05, 0.0, 0.0}), 0) << Message();
-    std::vector<double> lnGamma = Array(pkg, obj, kLnGammaId, 5, &code);
+    std::vector<double> lnGamma = Array(pkg, obj, kLnActivityCoefficient, 5, &code);
     ASSERT_EQ(code, 0) << Message();
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isfinite(lnGamma[i]) && lnGamma[i] != -12321.0) << i << ": " << lnGamma[i];
     EXPECT_EQ(lnGamma[4], -12321.0);
 
     // Present, its constants enter every compound's sums.
     ASSERT_EQ(Define(pkg, obj, 1, 200.0, 330.0, {0.9, 0.04, 0.04, 0.01, 0.01}), 0) << Message();
-    lnGamma = Array(pkg, obj, kLnGammaId, 5, &code);
+    lnGamma = Array(pkg, obj, kLnActivityCoefficient, 5, &code);
     ASSERT_EQ(code, 0) << Message();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(lnGamma[i], -12321.0) << i;
 
@@ -107,7 +107,7 @@ TEST_F(SourIons, IonsWithTheirConstantsStillReact)
     double fractions[2] = {-1.0, -1.0};
     ASSERT_EQ(ReactiveFlash({0.9, 0.05, 0.05, 0.0, 0.0}, phases, fractions), 0) << Message();
     long code = -1;
-    const std::vector<double> lnGamma = Array(pkg, phases[1], kLnGammaId, 5, &code);
+    const std::vector<double> lnGamma = Array(pkg, phases[1], kLnActivityCoefficient, 5, &code);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(std::isfinite(lnGamma[i]) && lnGamma[i] != -12321.0) << i;
 }
 

@@ -118,7 +118,13 @@ double* FlashReactor::React(double)
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         const double f = pass == 0 ? 1.0 : 0.5;
         package_->SetComposition(current_.data());
-        EvaluateLnGamma(activity_, n, lnGamma_.data());
+        if (!EvaluateLnGamma(activity_, n, lnGamma_.data())) {
+            // Equilibria corrected by missing values mean nothing: the feed
+            // stays unreacted, and the activity model has told the package why.
+            SetResultVector(input_.data());
+            std::copy_n(input_.data(), n, result);
+            return result;
+        }
         double s = 0.0, moved = 0.0;
         for (int k = 0; k < r_; ++k) {
             double t = lnK_[static_cast<size_t>(k)];

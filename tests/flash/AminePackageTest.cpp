@@ -115,8 +115,8 @@ TEST_F(AminePackage, IonCompositionReportUsesTheSpeciatedLiquid)
     LnPhi(1, 313.15, 200.0, loaded);
     // The speciated evaluation moved the composition counter: the command evaluates again.
     EXPECT_EQ(amine->CustomCommand("KYRTHERMO", "ioncomposition", ""), 1);
-    EXPECT_EQ(sys.package.GetExtraOutputSource(), "KYRAminesLnFugCoef");
-    const std::string& text = sys.package.GetExtraOutputText();
+    EXPECT_EQ(sys.package.GetPostedResultName(), "KYRAminesLnFugCoef");
+    const std::string& text = sys.package.GetPostedResultText();
     EXPECT_EQ(text.rfind("9;", 0), 0u) << text;  // five compounds and HCO3- MEAH+ MEACarb HS-
     EXPECT_NE(text.find("MEACarb;"), std::string::npos);
     EXPECT_EQ(text.find("-1.23210e+04"), std::string::npos) << text;

@@ -427,6 +427,7 @@ const Case kCases[] = {
     {"GasWater", &kWetGas, kActivity, 0, ""},
     {"GasWaterMK2", &kWetGas, kActivity, kCp | kEntropy, kNoLiquidThermal},
     {"S2", &kWetGas, kActivity, kEntropy, kPitzerEntropy},
+    {"SULFON", &kHydrocarbons, kActivity, 0, ""},
 };
 
 // A package definition added later joins the suite, or this case fails.

@@ -1,8 +1,10 @@
-// The "S2" package as a host drives it: created by name, water and sulfur
-// trioxide from the database and the other five species as general
-// compounds, every standard value of a liquid and a vapour object finite or
-// the missing marker, and the reactive PT flash ending at both equilibria
-// whatever the order the compounds were added in.
+// The two sulfuric-acid packages as a host drives them: created by name,
+// water and sulfur trioxide from the database and the other five species as
+// general compounds, every standard value of a liquid and a vapour object
+// finite or the missing marker; for "S2" the reactive PT flash ending at both
+// equilibria whatever the order the compounds were added in, for "SULFON"
+// the liquid model's speciation seen in its ln gamma and a PT flash in
+// equilibrium.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,10 +50,10 @@ protected:
     void TearDown() override { hosttest::Terminate(); }
 
     // The seven species in the order of names (database names or general ones).
-    long Package(const std::vector<std::string>& order)
+    long Package(const std::vector<std::string>& order, const char* package = "S2")
     {
         long pkg = -1, code = -1;
-        TovAddPkgFromName("S2", &pkg, &code);
+        TovAddPkgFromName(package, &pkg, &code);
         EXPECT_EQ(code, 0) << Message();
         for (const std::string& name : order) {
             const Species* general = nullptr;
@@ -83,9 +85,8 @@ protected:
 const std::vector<std::string> kOrder = {"Water", "Sulfur Trioxide", "Sulfuric acid", "Disulfuric acid",
                                          "Product A", "Product B", "Product C"};
 
-TEST_F(SulfuricAcidSession, EveryStandardValueIsFiniteOrMissing)
+void ExpectStandardValuesFiniteOrMissing(long pkg)
 {
-    const long pkg = Package(kOrder);
     const long obj = Object(pkg, "Probe");
     const std::vector<double> x = {0.6, 0.02, 0.2, 0.02, 0.06, 0.05, 0.05};
     for (const long phaseType : {1L, 0L}) {
@@ -104,6 +105,17 @@ TEST_F(SulfuricAcidSession, EveryStandardValueIsFiniteOrMissing)
             }
             EXPECT_TRUE(std::isfinite(value) || value == -12321.0) << phaseType << " " << id << " " << value;
         }
+    }
+}
+
+TEST_F(SulfuricAcidSession, EveryStandardValueIsFiniteOrMissing)
+{
+    for (const char* package : {"S2", "SULFON"}) {
+        SCOPED_TRACE(package);
+        const long pkg = Package(kOrder, package);
+        ExpectStandardValuesFiniteOrMissing(pkg);
+        long deleted = -1;
+        TovDeletePkg(&pkg, &deleted);
     }
 }
 
@@ -154,6 +166,46 @@ TEST_F(SulfuricAcidSession, ReactiveFlashEndsAtBothEquilibria)
         TovDeletePkg(&pkg, &deleted);
     }
     for (size_t i = 0; i < 7; ++i) EXPECT_NEAR(liquids[0][i], liquids[1][i], 1e-8) << kOrder[i];
+}
+
+// The first model speciates inside its liquid: ln gamma is ln phi at the
+// apparent composition against ln phi of each pure compound, and the PT
+// flash of the apparent feed ends with equal fugacities.
+TEST_F(SulfuricAcidSession, FirstModelLiquidAndFlash)
+{
+    const double T = 350.0, P = 200.0;
+    const long pkg = Package(kOrder, "SULFON");
+    const long obj = Object(pkg, "Probe");
+    const std::vector<double> x = {0.6, 0.02, 0.2, 0.02, 0.06, 0.05, 0.05};
+    long code = -1;
+    ASSERT_EQ(Define(pkg, obj, 1, P, T, x), 0) << Message();
+    const auto lnGamma = Array(pkg, obj, kLnActivityCoefficient, 7, &code);
+    ASSERT_EQ(code, 0) << Message();
+    const auto lnPhi = Array(pkg, obj, hosttest::kLnFugacityCoefficient, 7, &code);
+    ASSERT_EQ(code, 0) << Message();
+    for (size_t k = 0; k < 7; ++k) {
+        std::vector<double> pure(7, 0.0);
+        pure[k] = 1.0;
+        ASSERT_EQ(Define(pkg, obj, 1, P, T, pure), 0) << Message();
+        const double lnPhiPure = Array(pkg, obj, hosttest::kLnFugacityCoefficient, 7, &code)[k];
+        EXPECT_TRUE(std::isfinite(lnGamma[k])) << kOrder[k];
+        EXPECT_NEAR(lnGamma[k], lnPhi[k] - lnPhiPure, 1e-9) << kOrder[k];
+    }
+
+    const long feed = Object(pkg, "Feed");
+    long phases[] = {Object(pkg, "Vapour"), Object(pkg, "Liquid")};
+    const std::vector<double> z = {0.7, 0.0, 0.25, 0.05, 0.0, 0.0, 0.0};
+    ASSERT_EQ(Define(pkg, feed, 6, 101.325, 400.0, z), 0) << Message();
+    const long init = 0, liq = 1, solid = 0, others = 0;
+    double fractions[2] = {-1.0, -1.0};
+    TovEquilibriumObjectFlash(&pkg, &init, &hosttest::kPT, &liq, &solid, &others, &feed, phases, fractions, &code);
+    ASSERT_EQ(code, 0) << Message();
+    EXPECT_NEAR(fractions[0] + fractions[1], 1.0, 1e-12);
+    if (fractions[0] > 1e-8 && fractions[1] > 1e-8) {
+        const auto lnFV = Array(pkg, phases[0], hosttest::kLnFugacity, 7, &code);
+        const auto lnFL = Array(pkg, phases[1], hosttest::kLnFugacity, 7, &code);
+        EXPECT_NEAR(lnFV[0], lnFL[0], 1e-6) << "water";
+    }
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ struct General {
 };
 // Test values with rounded literature magnitudes, not fitted data: the
 // database's urea row has no critical constants and the ions are not in it.
-// UNIQUAC r and q are the urea engine's species values.
+// UNIQUAC r and q are the urea engine's species values; l follows from them
+// (l = 5 (r - q) - (r - 1)), since a compound without it has no ln gamma.
 const General kUreaGeneral[] = {{"Urea", "57-13-6", 60.06, 705.0, 9050.0, 0.218, 0.5, 2.16, 2.0, 0},
                                 {"Carbamate ion", "KYR-38", 60.03, 700.0, 9000.0, 0.2, 0.5, 1.71, 1.58, -1},
                                 {"Ammonium ion", "KYR-39", 18.04, 700.0, 9000.0, 0.1, 0.5, 0.91, 0.99, 1},
@@ -74,10 +75,11 @@ protected:
                 const char* integerNames[] = {"ElectricCharge"};
                 const long integers[] = {general->charge};
                 const char* realNames[] = {"MolecularWeight", "CriticalTemperature", "CriticalPressure",
-                                           "CriticalVolume", "AcentricFactor", "UNIQUACR", "UNIQUACQ"};
+                                           "CriticalVolume", "AcentricFactor", "UNIQUACR", "UNIQUACQ", "UNIQUACL"};
+                const double l = 5.0 * (general->r - general->q) - (general->r - 1.0);
                 const double reals[] = {general->mw, general->Tc, general->Pc, general->Vc,
-                                        general->omega, general->r, general->q};
-                const long nText = 2, nInteger = 1, nReal = 7;
+                                        general->omega, general->r, general->q, l};
+                const long nText = 2, nInteger = 1, nReal = 8;
                 TovAddGeneralCompound(&pkg, &nText, const_cast<char**>(textNames), const_cast<char**>(textValues),
                                       &nInteger, const_cast<char**>(integerNames), const_cast<long*>(integers),
                                       &nReal, const_cast<char**>(realNames), reals, &code);

@@ -214,18 +214,29 @@ TEST_F(LiquidExperiments, ActivityCoefficientsAgainstTheirIdentity)
     EXPECT_TRUE(text.summaryText.empty());
 }
 
-// The NRTL liquid of this build answers no activity-coefficient property:
-// every model value is -12321 and the sums stay empty.
-TEST_F(LiquidExperiments, ActivityCoefficientsTheModelCannotGive)
+// The NRTL liquid answers its activity coefficients: every model value is
+// defined and each compound's deviation is |gamma_model - gamma_data|.
+TEST_F(LiquidExperiments, ActivityCoefficientsOfTheNrtlLiquid)
 {
     KYRPropertySet& set = NrtlSet();
     KYRDataSet& d = Points(set, {"Temperature", "Pressure", "molefractionL1", "Gamma"},
                          {Row({300.0, kStandardPressure, 0.5, 0.5, 2.0, 2.0})});
     d.Prepare();
     d.CalculateExperiments();
-    EXPECT_EQ(Count(d.pointOutputText, "<GAMMAC>-1.2321000e+004</GAMMAC>"), 2u) << d.pointOutputText;
-    EXPECT_EQ(Count(d.summaryText, "<AADGAMMA>0.0000000e+000</AADGAMMA> <AAPEGAMMA>0.0000000e+000</AAPEGAMMA>"), 2u)
-        << d.summaryText;
+    EXPECT_EQ(Count(d.pointOutputText, "<GAMMAC>-1.2321000e+004</GAMMAC>"), 0u) << d.pointOutputText;
+    std::vector<double> model, aad;
+    for (size_t at = d.pointOutputText.find("<GAMMAC>"); at != std::string::npos;
+         at = d.pointOutputText.find("<GAMMAC>", at + 1))
+        model.push_back(std::stod(d.pointOutputText.substr(at + 8)));
+    for (size_t at = d.summaryText.find("<AADGAMMA>"); at != std::string::npos;
+         at = d.summaryText.find("<AADGAMMA>", at + 1))
+        aad.push_back(std::stod(d.summaryText.substr(at + 10)));
+    ASSERT_EQ(model.size(), 2u) << d.pointOutputText;
+    ASSERT_EQ(aad.size(), 2u) << d.summaryText;
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(std::isfinite(model[i]) && model[i] > 0.0) << model[i];
+        EXPECT_NEAR(aad[i], std::fabs(model[i] - 2.0), 1e-6) << i;
+    }
 }
 
 TEST_F(LiquidExperiments, PhysicalPropertyIds)

@@ -267,6 +267,9 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     scope.ApplySettings(api.flashOptionList);
     if (options.logFlashIndex == api.flashCallCount || options.logFlashIndex == -32767) scope.LogEverything();
 
+    // A model that could not evaluate during this flash says why; its
+    // values were the missing marker, so no result of the flash stands.
+    package->NoteModelFailure("");
     int code = kFlashFailed;
     try {
         code = flash->Flash(fluid, initFromInput != 0 ? 1 : 0);
@@ -281,6 +284,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     scope.RestoreSettings();
 
     if (code < 0 && flash->Settings().IsAcceptedCode(code) == 1) code = kFlashOk;
+    if (code >= 0 && !package->ModelFailureText().empty()) code = kFlashFailed;
     flash->SetReturnCode(code);
     long result = code;
     const bool restored = code < 0 && flash->RestoresInputOnFailure() == 1;

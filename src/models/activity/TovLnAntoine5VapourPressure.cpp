@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/ModelConstants.h"
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "properties/framework/CObjectFactory.h"
@@ -110,13 +111,20 @@ void TovLnAntoine5VapourPressure::Refresh()
         k.d = kLn10Rounded * value(kD);
         k.e = kLn10Rounded * value(kE);
         k.tc = value(kTc);
+        k.missing = 0;
+        for (int row : {kA, kB, kC, kD, kE})
+            if (value(row) == kUndefinedValue || !std::isfinite(value(row))) k.missing = 1;
         const double tc = k.tc == -12321.0 ? kDefaultTc : k.tc;
         const double tmax = value(kTmax);
         k.tHigh = tmax == -12321.0 ? kHighFractionOfTc * tc : tmax;
-        TangentLine(k, k.tHigh, k.aMax, k.bMax);
         const double tmin = value(kTmin);
         k.tLow = tmin == -12321.0 ? kLowFractionOfHigh * k.tHigh : tmin;
-        TangentLine(k, k.tLow, k.aMin, k.bMin);
+        if (k.missing != 0) {
+            k.aMax = k.bMax = k.aMin = k.bMin = kUndefinedValue;
+        } else {
+            TangentLine(k, k.tHigh, k.aMax, k.bMax);
+            TangentLine(k, k.tLow, k.aMin, k.bMin);
+        }
         // Whatever the database held is replaced. The computed lines are used
         // even where the compound layout has no row to store them in.
         package_->SetCompoundDoubleValue(i, rows_[kAMax], k.aMax);
@@ -141,6 +149,7 @@ double* TovLnAntoine5VapourPressure::CalculateVector()
     for (int i = 0; i < n; ++i) {
         const Coefficients& k = coefficients_[static_cast<size_t>(i)];
         if (T > k.tc && k.nonCondensable != 0 && active) out[i] = 0.0;
+        else if (k.missing != 0) out[i] = kUndefinedValue;
         else if (T > k.tHigh) out[i] = k.aMax + k.bMax * invT;
         else if (T < k.tLow) out[i] = k.aMin + k.bMin * invT;
         else out[i] = k.a + k.b * invT + k.c * lnT + k.d * T + k.e * T * T;
@@ -161,8 +170,11 @@ double TovLnAntoine5VapourPressure::CalculateScalar()
     const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
     double sum = 0.0;
     if (lnPsat != nullptr && x != nullptr)
-        for (int i = 0; i < n; ++i)
-            if (x[i] > 1e-38) sum += x[i] * std::exp(lnPsat[i]);
+        for (int i = 0; i < n; ++i) {
+            if (!(x[i] > 1e-38)) continue;
+            if (lnPsat[i] == kUndefinedValue) return scalarResult_ = kUndefinedValue;
+            sum += x[i] * std::exp(lnPsat[i]);
+        }
     scalarResult_ = sum > 0.0 ? std::log(sum) : -12321.0;
     return scalarResult_;
 }

@@ -7,6 +7,9 @@
 // "Antoine5Log{A,B}Extrap{Min,Max}" constants whenever the compound list
 // changes.
 //
+// A compound without all five coefficients has no vapour pressure: its ln P
+// is -12321, and the bubble-pressure sum of a mixture holding it too.
+//
 // While active (the default), a light gas above its critical temperature
 // gets ln P = 0; activity models switch that off when they bind because they
 // treat those gases by Henry's law.
@@ -25,6 +28,8 @@ public:
         double aMin = 0.0, bMin = 0.0, aMax = 0.0, bMax = 0.0;
         double tc = -12321.0;
         uint8_t nonCondensable = 0;
+        // A missing A to E: no vapour pressure (-12321) and no tangent lines.
+        uint8_t missing = 0;
     };
 
     TovLnAntoine5VapourPressure(TOVPropertyPackage* package, const std::string& name);

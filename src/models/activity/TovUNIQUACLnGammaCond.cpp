@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "models/activity/ActivityModelSupport.h"
 #include "models/activity/TovStandardUNIFAC.h"
 #include "models/activity/TovUNIQUACLnFugCoef.h"
@@ -40,6 +41,7 @@ void TovUNIQUACLnGammaCond::Bind()
         lIndex_ = package_->FindCompoundDoublePropIndex("UNIQUACL");
         gIndex_ = tov::LongRow(package_, "GammaNormalization");
         casIndex_ = package_->GetStringConstantIndex("CASN");
+        nameIndex_ = package_->GetStringConstantIndex("Name");
         estimator_ = tov::CreatePairEstimator(*package_);
         structureIndex_ = package_->GetStringConstantIndex("UNIFACStructure");
     }
@@ -54,6 +56,8 @@ void TovUNIQUACLnGammaCond::ReadConstants()
     r_.assign(m, 0.0);
     q_.assign(m, 0.0);
     l_.assign(m, 0.0);
+    missing_.assign(m, 0);
+    missingNames_.assign(m, std::string());
     normalised_.assign(m, 0);
     water_ = kNotFound;
     for (int i = 0; i < n_; ++i) {
@@ -61,6 +65,9 @@ void TovUNIQUACLnGammaCond::ReadConstants()
         r_[s] = package_->CompoundDoubleValue(i, rIndex_);
         q_[s] = package_->CompoundDoubleValue(i, qIndex_);
         l_[s] = package_->CompoundDoubleValue(i, lIndex_);
+        missing_[s] = r_[s] == kUndefinedValue || q_[s] == kUndefinedValue || l_[s] == kUndefinedValue ? 1 : 0;
+        missingNames_[s] = missing_[s] != 0 && nameIndex_ != kNotFound ? package_->CompoundStringValue(nameIndex_, i)
+                                                                          : std::to_string(i);
         normalised_[s] = LongConstant(package_, gIndex_, i) == 1 ? 1 : 0;
         if (water_ == kNotFound && casIndex_ != kNotFound && package_->CompoundStringValue(casIndex_, i) == kWaterCas)
             water_ = i;
@@ -103,13 +110,25 @@ double* TovUNIQUACLnGammaCond::CalculateVector()
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr) return out;
     const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), n_});
-    if (n <= 0 || n != n_ || !RefreshStamps(kDependsOnState)) return out;
+    if (n <= 0 || n != n_) return out;
+    const double* x = package_->GetComposition();
+    if (x == nullptr) return out;
+    const size_t m = static_cast<size_t>(n);
+    // Checked before the cache, so that every evaluation of such a liquid
+    // tells the package why it has no value.
+    for (size_t i = 0; i < m; ++i)
+        if (missing_[i] != 0 && x[i] != 0.0) {
+            package_->NoteModelFailure(Name() + ": compound " + missingNames_[i] +
+                                       " has no UNIQUACR, UNIQUACQ or UNIQUACL; its liquid has no activity coefficients");
+            std::fill(out, out + n, kUndefinedValue);
+            TOVProperty::Invalidate();  // the filled vector is no cached result
+            return out;
+        }
+    if (!RefreshStamps(kDependsOnState)) return out;
     double* theta = package_->GetScratchBuffer(0);
     double* Phi = package_->GetScratchBuffer(1);
     double* S = package_->GetScratchBuffer(2);
-    const double* x = package_->GetComposition();
-    if (theta == nullptr || Phi == nullptr || S == nullptr || x == nullptr) return out;
-    const size_t m = static_cast<size_t>(n);
+    if (theta == nullptr || Phi == nullptr || S == nullptr) return out;
     const double invT = package_->GetInverseTemperature(), lnT = package_->GetLnTemperature();
     const std::vector<double>&a = panes_[0], &b = panes_[1], &c = panes_[2];
     for (size_t j = 0; j < m; ++j)
@@ -119,14 +138,20 @@ double* TovUNIQUACLnGammaCond::CalculateVector()
             if (std::fabs(u) > 1e-38) tau_[j * m + i] = BoundedExp(u);
         }
     if (!tov::UniquacLnGamma(n, x, r_.data(), q_.data(), l_.data(), tau_.data(), nullptr, theta, Phi, S, out)) {
-        std::fill(out, out + n, -12321.0);
+        std::fill(out, out + n, kUndefinedValue);
         return out;
     }
+    for (size_t i = 0; i < m; ++i)
+        if (missing_[i] != 0) out[i] = kUndefinedValue;
     if (water_ == kNotFound) return out;
     const size_t w = static_cast<size_t>(water_);
     const double rw = r_[w], qw = q_[w], lw = l_[w];
     for (size_t i = 0; i < m; ++i) {
-        if (normalised_[i] == 0) continue;
+        if (normalised_[i] == 0 || out[i] == kUndefinedValue) continue;
+        if (missing_[w] != 0) {
+            out[i] = kUndefinedValue;
+            continue;
+        }
         const size_t wi = w * m + i, iw = i * m + w;
         const double lnTauWi = a[wi] + b[wi] * invT + c[wi] * lnT;
         const double tauIw = std::exp(a[iw] + b[iw] * invT + c[iw] * lnT);
@@ -191,7 +216,7 @@ double* TovSander::CalculateVector()
         const double z = zk == kNotFound ? 0.0 : zk;
         const double term =
             std::fabs(z) > 1e-38 ? -A_ * z * z * root / d : 0.001 * package_->CompoundDoubleValue(k, mwIndex_) * solvent;
-        out[k] = gammaU[k] + term;
+        out[k] = gammaU[k] == kUndefinedValue ? kUndefinedValue : gammaU[k] + term;
     }
     return out;
 }

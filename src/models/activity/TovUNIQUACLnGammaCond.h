@@ -4,6 +4,9 @@
 // "GammaNormalization" 1 is normalised to infinite dilution in water. And
 // TovSander: that ln gamma plus a Debye-Hueckel long-range term for ions
 // (molality per kg of the solvents, the compounds with "GammaNormalization" 0).
+// A compound without its r, q or l has no ln gamma (-12321); when it is
+// present its constants enter every compound's sums, so then none has one,
+// and the package is told why (a flash on it fails with that text).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,10 +34,13 @@ private:
     void Refresh();
 
     int rIndex_ = kNotFound, qIndex_ = kNotFound, lIndex_ = kNotFound, gIndex_ = kNotFound;
-    int casIndex_ = kNotFound, structureIndex_ = kNotFound;
+    int casIndex_ = kNotFound, structureIndex_ = kNotFound, nameIndex_ = kNotFound;
     std::unique_ptr<TovStandardUNIFAC> estimator_;
     int n_ = 0, water_ = kNotFound;
     std::vector<double> r_, q_, l_;
+    // 1 for a compound without its r, q or l.
+    std::vector<uint8_t> missing_;
+    std::vector<std::string> missingNames_;
     std::vector<uint8_t> normalised_;
     std::vector<std::vector<double>> panes_ = std::vector<std::vector<double>>(3);
     std::vector<double> tau_;

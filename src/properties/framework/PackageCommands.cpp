@@ -45,7 +45,7 @@ int TOVPropertyPackage::SendKyrMessage(const std::string& sender, const std::str
     try {
         std::ostringstream out;
         ExportCompoundWithPairs(static_cast<int>(index), out);
-        PostResult("exportcompound", out.str());
+        SetExtraOutputText("exportcompound", out.str());
         ++accepted;
     } catch (...) {
     }

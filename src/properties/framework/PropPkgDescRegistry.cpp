@@ -66,7 +66,7 @@ constexpr BuiltinPackageInfo kBuiltinPackages[] = {
      "TovHeterogeneousZFactor", &Margules4IdealHCPackageText},
     {24, "SULFON", "SULFONPkg", "SULFON-001", "ActivityCoefficient",
      "TovHeterogeneousLnFugacityCoefficient", "TovIdealGasLnFugacityCoefficient", "TovSulfuricLnFugCoef",
-     "TovHeterogeneousZFactor", nullptr},
+     "TovHeterogeneousZFactor", &SulfonPackageText},
     {26, "Urea40", "UreonPkg4", "Urea40", "ActivityCoefficient",
      "TovUreaLnFugCoef4", "", "", "TovStdPengRobinsonZFactor", &Urea40PackageText},
     {27, "PSRK", "PSRK", "PSRK", "EquationOfState",

@@ -1,7 +1,9 @@
 #include "properties/framework/ReactorProperty.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -153,10 +155,15 @@ TOVProperty* ReactorProperty::FindActivityProperty(const std::string& name) cons
     return package_->GetStdProperty(kStdLnActivityCoefficient);
 }
 
-void ReactorProperty::EvaluateLnGamma(TOVProperty* activity, int n, double* lnGamma)
+bool ReactorProperty::EvaluateLnGamma(TOVProperty* activity, int n, double* lnGamma)
 {
     const double* values = activity != nullptr ? activity->CalculateVector() : nullptr;
-    for (int i = 0; i < n; ++i) lnGamma[i] = values != nullptr ? values[i] : 0.0;
+    bool complete = true;
+    for (int i = 0; i < n; ++i) {
+        lnGamma[i] = values != nullptr ? values[i] : 0.0;
+        complete = complete && std::isfinite(lnGamma[i]) && lnGamma[i] != kUndefinedValue;
+    }
+    return complete;
 }
 
 ReactorProperty& ReactorProperty::ReactionSource() const

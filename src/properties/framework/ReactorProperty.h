@@ -77,8 +77,10 @@ protected:
     // The activity property: name when the package has it, else the
     // LnActivityCoefficient standard property; null for an ideal liquid.
     TOVProperty* FindActivityProperty(const std::string& name) const;
-    // ln gamma of the package state into lnGamma (n values); zeros without a property.
-    static void EvaluateLnGamma(TOVProperty* activity, int n, double* lnGamma);
+    // ln gamma of the package state into lnGamma (n values); zeros without a
+    // property. False when a value is missing (-12321) or not finite: the
+    // liquid has no activity coefficients to correct the equilibria with.
+    static bool EvaluateLnGamma(TOVProperty* activity, int n, double* lnGamma);
     // The package's reactor of record; this reactor when there is none.
     ReactorProperty& ReactionSource() const;
     // One warning line: a Newton solve of this reaction stopped at its

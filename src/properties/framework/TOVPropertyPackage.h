@@ -405,14 +405,16 @@ public:
     std::vector<std::unique_ptr<TovKijChange>>& KijChanges() { return kijChanges_; }
     const std::vector<std::unique_ptr<TovKijChange>>& KijChanges() const { return kijChanges_; }
 
-    // --- extra output posted by a model (an ion-composition report) --------
+    // --- the posted result: the last report a property or a package command
+    // posted (an ion composition, an exported compound) and who posted it;
+    // the last post wins.
     void SetExtraOutputText(const std::string& source, const std::string& text)
     {
-        extraOutputSource_ = source;
-        extraOutputText_ = text;
+        postedResultName_ = source;
+        postedResultText_ = text;
     }
-    const std::string& GetExtraOutputText() const { return extraOutputText_; }
-    const std::string& GetExtraOutputSource() const { return extraOutputSource_; }
+    const std::string& GetPostedResultName() const { return postedResultName_; }
+    const std::string& GetPostedResultText() const { return postedResultText_; }
 
     // --- special-parameter storage ------------------------------------------
     int GetSpecialParameterCount() const { return specialParameterCount_; }
@@ -675,13 +677,6 @@ public:
     // Set by the flash access layer for one evaluation; not owned.
     PropertyResultCache* GetEvaluationHint() const { return evaluationHint_; }
     void SetEvaluationHint(PropertyResultCache* hint) { evaluationHint_ = hint; }
-    const std::string& GetPostedResultName() const { return postedResultName_; }
-    const std::string& GetPostedResultText() const { return postedResultText_; }
-    void PostResult(const std::string& name, const std::string& text)
-    {
-        postedResultName_ = name;
-        postedResultText_ = text;
-    }
     int GetCachedCO2Index() const { return cachedCO2Index_; }
     void SetCachedCO2Index(int index) { cachedCO2Index_ = index; }
     // Free for the model families that use them.
@@ -716,8 +711,6 @@ public:
     TOVPropertyPackage& operator=(const TOVPropertyPackage&) = delete;
 
 private:
-    std::string extraOutputSource_;
-    std::string extraOutputText_;
     void StorePressure(double P);
     // Re-allocates the per-compound arrays for the current compound count and
     // recomputes the family flags.

@@ -101,6 +101,38 @@ TEST_F(Antoine5, DefaultRangesFromTheCriticalTemperature)
     }
 }
 
+// A row without the five coefficients (sodium chloride added without the
+// estimator): no vapour pressure and no tangent lines, at every temperature,
+// and no bubble pressure of a mixture holding it; the other compounds keep
+// theirs.
+TEST_F(Antoine5, MissingCoefficientsGiveTheMissingMarkerNotNaN)
+{
+    const Compound water = acttest::Water();
+    Compound salt{"NaClBrine", "7647-14-5", ""};
+    salt.mw = 58.44277, salt.tc = 3400.0;
+    salt.A = salt.B = salt.C = salt.D = salt.E = kUndefinedValue;
+    pkg.AddCompound(water);
+    pkg.AddCompound(salt);
+    const auto* k = pkg.vapourPressure->GetCoefficients(1);
+    ASSERT_NE(k, nullptr);
+    for (double line : {k->aMin, k->bMin, k->aMax, k->bMax}) EXPECT_EQ(line, kUndefinedValue);
+    for (double T : {200.0, 350.0, 3390.0}) {
+        EXPECT_TRUE(std::isfinite(LnPsat(0, T))) << T;
+        EXPECT_EQ(LnPsat(1, T), kUndefinedValue) << T;
+    }
+    const struct {
+        std::vector<double> x;
+        bool defined;
+    } mixtures[] = {{{0.9, 0.1}, false}, {{1.0, 0.0}, true}};
+    for (const auto& m : mixtures) {
+        pkg.package.SetTemperature(350.0);
+        pkg.package.SetComposition(m.x.data());
+        const double lnBubble = pkg.vapourPressure->CalculateScalar();
+        if (m.defined) EXPECT_NEAR(lnBubble, LnPsat(0, 350.0), 1e-12);
+        else EXPECT_EQ(lnBubble, kUndefinedValue);
+    }
+}
+
 TEST_F(Antoine5, ExtrapolationConstantsOfEveryAddedCompoundAreRewritten)
 {
     pkg.AddCompound(acttest::Water());

@@ -94,12 +94,12 @@ TEST(MargulesSourLiquid, VapourHasNoPHAndAnUnchangedStateWritesNoNewReport)
     m.p.SetState(330.0, 200.0, {0.99, 0.01}, 1);
     const double pH = m.pH->CalculateScalar();
     EXPECT_GT(pH, 7.0);
-    EXPECT_EQ(m.p.package.GetExtraOutputSource(), "TovMargulesSourLnFugCoef");
-    const std::string report = m.p.package.GetExtraOutputText();
+    EXPECT_EQ(m.p.package.GetPostedResultName(), "TovMargulesSourLnFugCoef");
+    const std::string report = m.p.package.GetPostedResultText();
     EXPECT_EQ(report.substr(0, 5), "13;Wa");
     m.p.package.SetExtraOutputText("", "");
     EXPECT_EQ(m.model->CustomCommand("kyrTHERMO", "IonComposition", ""), 1);
-    EXPECT_EQ(m.p.package.GetExtraOutputText(), "");
+    EXPECT_EQ(m.p.package.GetPostedResultText(), "");
     EXPECT_DOUBLE_EQ(m.model->CalculateScalar(), pH);
     EXPECT_EQ(m.model->CustomCommand("kyrthermo", "IONCOMP", ""), 0);
 }
@@ -114,7 +114,7 @@ TEST(MargulesSourLiquid, ReportWithoutSolutesIsWrittenInTheCLocale)
     const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     m.LnPhi(330.0, 200.0, {0.9, 0.1});
     std::setlocale(LC_NUMERIC, saved.c_str());
-    const std::string text = m.p.package.GetExtraOutputText();
+    const std::string text = m.p.package.GetPostedResultText();
     const std::string head = "10;Water;NaOH;HCO3-;CO3--;HS-;S--;NH4+;OH-;H+;Cl-; 9.00000e-01; 1.00000e-01; 0.00000e+00;";
     EXPECT_EQ(text.substr(0, head.size()), head);
     // Block 2: each value over 18.015 times the water entry.

@@ -75,7 +75,7 @@ TEST_F(PackageMessages, ExportRequestCountsOnlyForTheKyrPackageTargetAndAKnownCo
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.sender) + " " + k.target + " '" + k.text + "'");
-        package.PostResult("", "");
+        package.SetExtraOutputText("", "");
         EXPECT_EQ(package.SendKyrMessage(k.sender, k.target, k.text), k.count);
         EXPECT_EQ(accepting->received.back(), std::string(k.sender) + "|" + k.target + "|" + k.text);
         EXPECT_EQ(package.GetPostedResultName(), k.count == 2 ? "exportcompound" : "");

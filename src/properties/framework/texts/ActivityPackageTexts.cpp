@@ -51,6 +51,7 @@ BeginPropertyMapping
   TovLnNoPoynting
   TovStandardStateLnSatFugacity
   TovStandardStateLnFugacity
+  TovHeterogeneousLnActivityCoefficient
   TovLnAntoine5VapourPressure
 @EXTRA@  { Properties defining transport behaviour }
   TovLohrenzViscosity
@@ -125,6 +126,7 @@ BeginStdPropertyAssociation
   TovVolume TovHeterogeneousVolume
   TovLnFugacityCoefficient TovHeterogeneousLnFugacityCoefficient
   TovLnFugacity TovHeterogeneousLnFugacity
+  TovLnActivityCoefficient TovHeterogeneousLnActivityCoefficient
   TovLnStandardStateFugacity TovStandardStateLnFugacity
   TovResidualEnthalpy TovHeterogeneousResidualEnthalpy
   TovResidualEntropy TovHeterogeneousResidualEntropy
@@ -359,7 +361,10 @@ std::string ComposeGasification(const char* dataSource, const std::string& therm
     Replace(t, "  TovEntropy TovStdEntropy\n", "  TovEntropy " + thermal + "Entropy\n");
     Replace(t, "  TovCp TovStdCp\n", "  TovCp " + thermal + "Cp\n");
     Replace(t, "  TovLnFugacityCoefficient TovHeterogeneousLnFugacityCoefficient\n",
-            "  TovLnFugacityCoefficient " + lnPhi + "\n  TovLnActivityCoefficient " + lnPhi + "\n");
+            "  TovLnFugacityCoefficient " + lnPhi + "\n");
+    Replace(t, "  TovHeterogeneousLnActivityCoefficient\n", "");
+    Replace(t, "  TovLnActivityCoefficient TovHeterogeneousLnActivityCoefficient\n",
+            "  TovLnActivityCoefficient " + lnPhi + "\n");
     return t;
 }
 

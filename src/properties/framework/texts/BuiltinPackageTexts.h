@@ -122,6 +122,9 @@ const char* Urea6PackageText();
 // Entry 29 "S2": the NRTL chemical layout with the second sulfuric-acid
 // classes and the flash reactor's two reactions (SulfuricPackageText.cpp).
 const char* SulfuricAcidPackageText();
+// Entry 24 "SULFON": the NRTL layout with the first sulfuric-acid classes
+// for the liquid (SulfuricPackageText.cpp).
+const char* SulfonPackageText();
 // Entries 26 "Urea40", 44 "Urea50" and 45 "Urea50LM": the translated
 // Peng-Robinson layout with the urea generation's classes (UreaPackageTexts.cpp).
 const char* Urea40PackageText();

@@ -71,13 +71,13 @@ std::string ComposeClaus()
         {"  TovLnFugacityCoefficient ", "  TovLnFugacityCoefficient KYRClausLnFugCoef"},
         {"  TovLnFugacity ", "  TovLnFugacity KYRClausLnFug"},
         {"  TovLnStandardStateFugacity ", "  TovLnStandardStateFugacity KYRClausStdStateLnFug"},
+        {"  TovLnActivityCoefficient ", "  TovLnActivityCoefficient KYRClausLnActivityCoefficient"},
         {"  TovViscosity ", "  TovViscosity KYRClausViscosity"},
         {"  TovSurfaceTension ", "  TovSurfaceTension KYRClausSurfaceTension"},
         {"  TovThermalConductivity ", "  TovThermalConductivity KYRClausThermalConductivity"},
     };
     for (const auto& a : associations) ReplaceLine(text, a.key, a.line);
-    ReplaceFirst(text, "EndStdPropertyAssociation",
-                 "  TovLnActivityCoefficient KYRClausLnActivityCoefficient\nEndStdPropertyAssociation");
+    ReplaceFirst(text, "  TovHeterogeneousLnActivityCoefficient\n", "");
     return text;
 }
 

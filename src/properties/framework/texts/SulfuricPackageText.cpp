@@ -1,9 +1,16 @@
-// Definition text of the "S2" package: the NRTL chemical layout with an
-// ideal-gas vapour, the second sulfuric-acid classes for the liquid and the
-// transport properties, their pair sets, and the flash reactor with the
-// acid-water and disulfuric-acid equilibria (species by CAS number). The
-// standard-state fugacity stays the activity layout's: the NRTL class reads
-// it, and the second model's own ln f0 class is built on that NRTL class.
+// Definition texts of the two sulfuric-acid packages.
+// "S2": the NRTL chemical layout with an ideal-gas vapour, the second
+// sulfuric-acid classes for the liquid and the transport properties, their
+// pair sets, and the flash reactor with the acid-water and disulfuric-acid
+// equilibria (species by CAS number).
+// "SULFON": the NRTL layout with an ideal-gas vapour and the first model's
+// eight classes for the liquid; its internal reactor speciates, so the
+// package has no reaction block. The first model's enthalpy and entropy add
+// the Peng-Robinson departures of the pure compounds, so the Peng-Robinson
+// classes are mapped with their matrix.
+// In both the standard-state fugacity stays the activity layout's: the NRTL
+// class reads it, and each model's own ln f0 class is built on that NRTL
+// class, so associating it would make the NRTL class read itself.
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +47,22 @@ constexpr const char* kSulfuricReactions =
     "  Rxn 1 -3303.382 0 0 6.93979 7783-05-3 -1 7446-11-9 1 7664-93-9 1\n"
     "EndReactionDefinition\n"
     "END";
+
+constexpr const char* kSulfonClasses = "  TovSulfuricReactor\n"
+                                       "  TovSulfuricLnFugCoef\n"
+                                       "  TovSulfuricLnActCoef\n"
+                                       "  TovSulfuricLnFug\n"
+                                       "  TovSulfuricLnStdStateFug\n"
+                                       "  TovStdPengRobinsonAlpha\n"
+                                       "  TovStdPengRobinsonZFactor\n"
+                                       "  TovStdPengRobinsonLnFugCoef\n"
+                                       "  TovStdPengRobinsonThermal\n"
+                                       "  TovStdPengRobinsonEntropy\n"
+                                       "  TovStdPengRobinsonEnthalpy\n"
+                                       "  TovSulfuricEnthalpy\n"
+                                       "  TovSulfuricEntropy\n"
+                                       "  TovSulfuricCp\n"
+                                       "  { Properties defining transport behaviour }\n";
 }  // namespace
 
 const char* SulfuricAcidPackageText()
@@ -77,8 +100,9 @@ const char* SulfuricAcidPackageText()
                 {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy TovSulfuric2Enthalpy\n"},
                 {"  TovEntropy TovStdEntropy\n", "  TovEntropy TovSulfuric2Entropy\n"},
                 {"  TovCp TovStdCp\n", "  TovCp TovSulfuric2Cp\n"},
-                {"  TovLnFugacity TovHeterogeneousLnFugacity\n",
-                 "  TovLnFugacity TovHeterogeneousLnFugacity\n  TovLnActivityCoefficient TovSulfuric2LnActCoef\n"},
+                {"  TovHeterogeneousLnActivityCoefficient\n", ""},
+                {"  TovLnActivityCoefficient TovHeterogeneousLnActivityCoefficient\n",
+                 "  TovLnActivityCoefficient TovSulfuric2LnActCoef\n"},
                 {"  TovViscosity TovLohrenzViscosity\n", "  TovViscosity TovSulfuric2Viscosity\n"},
                 {"  TovSurfaceTension TovHaddenSurfaceTension\n", "  TovSurfaceTension TovSulfuric2Surten\n"},
                 {"  TovThermalConductivity TovAPINonPolarTCond\n", "  TovThermalConductivity TovSulfuric2TCond\n"},
@@ -88,5 +112,31 @@ const char* SulfuricAcidPackageText()
         if (end != std::string::npos) t.replace(end, 3, kSulfuricReactions);
         return t;
     }();
+    return text.c_str();
+}
+
+const char* SulfonPackageText()
+{
+    static const std::string text = Edit(
+        NRTLIdealHCPackageText(),
+        {
+            {"DataSource NRTLIdealHC\n", "DataSource SULFONPkg\n"},
+            {"PropertyPackageName NRTL/Ideal/HC\n", "PropertyPackageName SULFON-001\n"},
+            {"PropertyPackageDescription NRTL activity coefficients for the liquid with an ideal-gas vapour "
+             "EndPkgDescription",
+             "PropertyPackageDescription Sulfuric acid, sulfur trioxide and water, speciated inside the liquid "
+             "model, ideal-gas vapour EndPkgDescription"},
+            {"Liquid TovNRTLLnFugCoef EndPhaseConnection", "Liquid TovSulfuricLnFugCoef EndPhaseConnection"},
+            {"Liquid TovNRTLLnFug EndPhaseConnection", "Liquid TovSulfuricLnFug EndPhaseConnection"},
+            {"  TovHeterogeneousLnActivityCoefficient\n", ""},
+            {"  { Properties defining transport behaviour }\n", kSulfonClasses},
+            {"  TovNRTLLnFugCoef KYRNRTLIdeal AijEcho.txt\n",
+             "  TovNRTLLnFugCoef Sulfuric AijEcho.txt\n  TovStdPengRobinsonZFactor KYRPR AijEcho.txt\n"},
+            {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy TovSulfuricEnthalpy\n"},
+            {"  TovEntropy TovStdEntropy\n", "  TovEntropy TovSulfuricEntropy\n"},
+            {"  TovCp TovStdCp\n", "  TovCp TovSulfuricCp\n"},
+            {"  TovLnActivityCoefficient TovHeterogeneousLnActivityCoefficient\n",
+             "  TovLnActivityCoefficient TovSulfuricLnActCoef\n"},
+        });
     return text.c_str();
 }

@@ -26,6 +26,8 @@ struct BufferCase {
     // Calls the export with one buffer (a list of one for the exports that
     // take a list) of the size; returns the code.
     std::function<long(char* buffer, long size)> call;
+    // A null buffer asks for the length the text needs.
+    bool nullAsks = false;
 };
 
 class HostBufferSizes : public hosttest::PackageSession {
@@ -117,7 +119,8 @@ protected:
             {"TovSpecialParameterDisplayString", [=, this](char* b, long n) {
                  const long index = 0, sections = 1, digits = 6;
                  return code([&](long* c) { TovSpecialParameterDisplayString(&pkg, &index, b, &n, &sections, &digits, c); });
-             }},
+             },
+             true},
             {"TovGetPackageInfo", [=](char* b, long n) {
                  char* one[1];
                  const long capacity = 1;
@@ -270,11 +273,12 @@ TEST_F(HostBufferSizes, ALargeBufferWorksAsASmallOneAndNothingIsWrittenPastTheSi
 {
     for (const BufferCase& test : Cases()) {
         SCOPED_TRACE(test.name);
-        std::vector<char> usual = Untouched(4096);
-        const long expected = test.call(usual.data(), 4096);
+        constexpr long kUsual = 1L << 16;
+        std::vector<char> usual = Untouched(kUsual);
+        const long expected = test.call(usual.data(), kUsual);
         EXPECT_NE(expected, TOV_E_INVALIDARG) << Message();
-        EXPECT_TRUE(GuardHolds(usual, 4096));
-        const std::string text = Written(usual, 4096);
+        EXPECT_TRUE(GuardHolds(usual, kUsual));
+        const std::string text = Written(usual, kUsual);
 
         std::vector<char> large = Untouched(kLargeSize);
         EXPECT_EQ(test.call(large.data(), kLargeSize), expected) << Message();
@@ -295,6 +299,7 @@ TEST_F(HostBufferSizes, ALargeBufferWorksAsASmallOneAndNothingIsWrittenPastTheSi
 TEST_F(HostBufferSizes, ASizeWithoutItsBufferIsRefused)
 {
     for (const BufferCase& test : Cases()) {
+        if (test.nullAsks) continue;
         SCOPED_TRACE(test.name);
         EXPECT_EQ(test.call(nullptr, 64), TOV_E_INVALIDARG);
         const std::string message = Message();

@@ -226,8 +226,9 @@ TEST(KYROilNodeText, OilWithAssaysABlendAndDistributionsStoresTheSameTextAfterRe
     EXPECT_EQ(again.rangeSets[0]->ranges[0]->ncuts, "28");  // the default sets again
     ASSERT_EQ(again.rangeSets.size(), 3u);
     back.Store();
-    // Runs of blanks inside free texts (the calculation reports) read back as
-    // one blank; word for word the text is the same, and from then on exact.
+    // Free texts (the calculation reports) keep their runs of blanks and the
+    // reals their digits: the text is the stored one.
+    EXPECT_EQ(back.resultText, text);
     EXPECT_EQ(Words(back.resultText), Words(text));
     const std::string once = back.resultText;
     OilManager twice;

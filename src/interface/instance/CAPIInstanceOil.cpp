@@ -208,13 +208,19 @@ long CAPIInstance::TovOil(long handle, const std::string& command, std::string& 
 
     // A recalled assay that was installed when it was stored is installed
     // again, by the code of "InstallOil"; the first failure ends the call.
+    // The oils present before keep their compounds where they are, and a
+    // recalled oil named like one of them (found first by name) installs
+    // nothing.
     long installFailure = 0;
     std::string installMessage;
+    const size_t oilsBefore = package->GetOilManager().oils.size();
     if (recall)
         SetOilAssayInstaller(*package, [&](int oil, int assay) {
-            const KYROilNode& node = *package->GetOilManager().oils[static_cast<size_t>(oil)];
+            const OilManager& manager = package->GetOilManager();
+            const KYROilNode& node = *manager.oils[static_cast<size_t>(oil)];
             const KYRAssay& record = *node.assays[static_cast<size_t>(assay)];
-            if (!record.IamInstalled || installFailure != 0) return;
+            if (static_cast<size_t>(oil) < oilsBefore || !record.IamInstalled || installFailure != 0) return;
+            if (manager.FindOil(node.name) != oil) return;
             std::string ignoredText, ignoredStatus, why;
             const long installed =
                 KYROilAddPseudos(handle, command, ignoredText, ignoredStatus, package, node.name, record.Name(), true, why);

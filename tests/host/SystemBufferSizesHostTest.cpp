@@ -20,14 +20,16 @@ using hosttest::Message;
 constexpr long kLargeSize = 2L * 1024 * 1024;
 constexpr long kGuard = 64;
 constexpr char kUntouched = 'x';
+constexpr bool kNullAllowed = true;
 
 struct BufferCase {
     const char* name;
     // Calls the export with one buffer (a list of one for the exports that
     // take a list) of the size; returns the code.
     std::function<long(char* buffer, long size)> call;
-    // A null buffer asks for the length the text needs.
-    bool nullAsks = false;
+    // A null buffer belongs to the call's protocol: it asks for the length
+    // the text needs, or the call does without the list.
+    bool nullAllowed = false;
 };
 
 class HostBufferSizes : public hosttest::PackageSession {
@@ -38,7 +40,8 @@ protected:
         feed = Register("Feed");
     }
 
-    // Every export that writes into a caller's text buffer of a given size.
+    // Every export that writes into a caller's text buffer (or each text of a
+// list) of a given size.
     std::vector<BufferCase> Cases()
     {
         auto code = [](const std::function<void(long*)>& f) {
@@ -86,7 +89,8 @@ protected:
                  const long capacity = 1;
                  long count = 0;
                  return code([&](long* c) { TovGetPkgNames(list(b, one), &capacity, &n, &count, c); });
-             }},
+             },
+             kNullAllowed},
             {"TovSupportedPropertyPackages", [=](char* b, long n) {
                  char descriptions[64] = {};
                  const long size = sizeof descriptions;
@@ -109,7 +113,8 @@ protected:
                      TovGetListPkgConfigCommands(&pkg, &engine, &capacity, &needed, list(b, one), &n, &neededName,
                                                  values, &valueSize, &neededValue, inherited, c);
                  });
-             }},
+             },
+             kNullAllowed},
             {"TovGetPhysicalPropertyName", [=, this](char* b, long n) {
                  const long phase = 0, property = 0;
                  return code([&](long* c) { TovGetPhysicalPropertyName(&pkg, &phase, &property, &n, b, c); });
@@ -120,13 +125,14 @@ protected:
                  const long index = 0, sections = 1, digits = 6;
                  return code([&](long* c) { TovSpecialParameterDisplayString(&pkg, &index, b, &n, &sections, &digits, c); });
              },
-             true},
+             kNullAllowed},
             {"TovGetPackageInfo", [=](char* b, long n) {
                  char* one[1];
                  const long capacity = 1;
                  long count = 0;
                  return code([&](long* c) { TovGetPackageInfo(list(b, one), &capacity, &n, &count, c); });
-             }},
+             },
+             kNullAllowed},
             {"TovOptionEnabled", [=](char* b, long n) {
                  TovOptionEnabled(b, &n);
                  return code([](long* c) { TovMethodReturnCode(c); });
@@ -151,18 +157,21 @@ protected:
                  char* one[1];
                  const long count = 1;
                  return code([&](long* c) { TovGetCompoundNames(list(b, one), &count, &n, c); });
-             }},
+             },
+             kNullAllowed},
             {"TovGetCompoundNamesFromCriteria", [=](char* b, long n) {
                  char* one[1];
                  const long count = 1;
                  return code([&](long* c) { TovGetCompoundNamesFromCriteria(0, "", list(b, one), &count, &n, c); });
-             }},
+             },
+             kNullAllowed},
             {"TovSelectedCompoundNames", [=, this](char* b, long n) {
                  char* one[1];
                  const long count = 1;
                  long names = 0;
                  return code([&](long* c) { TovSelectedCompoundNames(&pkg, list(b, one), &count, &n, &names, c); });
-             }},
+             },
+             kNullAllowed},
             {"TovCompoundStringProperty1", [=, this](char* b, long n) {
                  return code([&](long* c) { TovCompoundStringProperty1(&pkg, "Methane", "Formula", b, &n, c); });
              }},
@@ -222,7 +231,8 @@ protected:
                  return code([&](long* c) {
                      TovGetObjectPropertyTable(&count, ids, list(b, one), descriptions, &n, &descriptionSize, c);
                  });
-             }},
+             },
+             kNullAllowed},
             {"TovGetObjectPropertyName", [=](char* b, long n) {
                  const long id = 0;
                  return code([&](long* c) { TovGetObjectPropertyName(&id, b, &n, c); });
@@ -239,7 +249,8 @@ protected:
                  return code([&](long* c) {
                      TovTrayTowerEfficiencyMethods(list(b, one), descriptions, &count, &n, &descriptionSize, c);
                  });
-             }},
+             },
+             kNullAllowed},
             {"VBPackageInfo", [=](char* b, long n) {
                  long lines = 0;
                  return VBPackageInfo(b, &lines, n);
@@ -299,8 +310,11 @@ TEST_F(HostBufferSizes, ALargeBufferWorksAsASmallOneAndNothingIsWrittenPastTheSi
 TEST_F(HostBufferSizes, ASizeWithoutItsBufferIsRefused)
 {
     for (const BufferCase& test : Cases()) {
-        if (test.nullAsks) continue;
         SCOPED_TRACE(test.name);
+        if (test.nullAllowed) {
+            EXPECT_NE(test.call(nullptr, 64), TOV_E_INVALIDARG) << Message();
+            continue;
+        }
         EXPECT_EQ(test.call(nullptr, 64), TOV_E_INVALIDARG);
         const std::string message = Message();
         EXPECT_NE(message.find(test.name), std::string::npos) << message;

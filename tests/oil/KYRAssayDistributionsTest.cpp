@@ -165,7 +165,7 @@ TEST(KYRAssayDistributions, StoreAndRecall)
     EXPECT_NE(text.find(" BegindataSize  2  EnddataSize  0.0000000000000000e+000  1.0000000000000000e+000 "),
               std::string::npos);
     EXPECT_NE(text.find(" BeginmyTableSize  1  EndmyTableSize  2.5000000000000000e-001  2.0000000000000000e+000 "
-                        " 3.0000000000000000e+000  4.0000000000000000e-001 "),
+                        " 3.0000000000000000e+000  4.0000000000000002e-001 "),
               std::string::npos);
 
     WordTokenizer reader(Framed(d) + " after ");

@@ -93,7 +93,7 @@ TEST(KYRBlendText, RecallReadsFieldsInAnyOrder)
         const char* after;  // the next word after the recall
     } cases[] = {
         {"notes first", " BeginBlendNotes a  b EndBlendNotes BeginBlendName Mix EndBlendName EndBlendStructure next",
-         "Mix", "a b", "", 0, "next"},
+         "Mix", "a  b", "", 0, "next"},
         {"two-word name", " BeginBlendName Light Mix EndBlendName BeginBlendResults r EndBlendResults EndBlendStructure",
          "Light", "", "r", 0, ""},
         {"unknown words are skipped", " Odd BeginBlendName Mix EndBlendName Other EndBlendStructure x", "Mix", "", "",

@@ -96,8 +96,8 @@ TOVPKG_API void TovGetListPkgConfigCommands(const long* handle, const long* engi
                                             long* neededValueLength, long* inherited, long* code)
 {
     const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(capacity, "capacity"),
-                                                            tov::SizeArg(nameLength, names, "name length"),
-                                                            tov::SizeArg(valueLength, values, "value length")};
+                                                            tov::ListSizeArg(nameLength, "name length"),
+                                                            tov::ListSizeArg(valueLength, "value length")};
     tov::GuardExport("TovGetListPkgConfigCommands", code, rules, [&]() -> long {
         const long given = *capacity;
         std::vector<std::string> nameList, valueList;

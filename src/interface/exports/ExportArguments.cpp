@@ -1,6 +1,7 @@
 // The argument checks every C export runs before its work.
 #include "interface/exports/ExportArguments.h"
 
+#include <climits>
 #include <cmath>
 
 #include "foundation/CLocale.h"
@@ -157,6 +158,8 @@ bool ExportArguments::Check(std::initializer_list<ArgumentRule> rules)
         case Kind::kOptionalCount: ok = OptionalCount(count, rule.what, 0, n, rule.ceiling); break;
         case Kind::kSize: ok = Size(count, rule.buffer, rule.what, n); break;
         case Kind::kOptionalSize: ok = count == nullptr || Size(*count, rule.buffer, rule.what); break;
+        case Kind::kListSize: ok = Count(count, rule.what, n, LONG_MAX); break;
+        case Kind::kOptionalListSize: ok = count == nullptr || Count(*count, rule.what, LONG_MAX); break;
         case Kind::kTemperature: ok = Temperature(number, rule.what, x); break;
         case Kind::kPressure: ok = Pressure(number, rule.what, x); break;
         case Kind::kFinite: ok = Finite(number, rule.what, x); break;

@@ -35,7 +35,7 @@ namespace tov {
 // One entry of an export's declarative argument list (see GuardExport in
 // MethodFrame.h): which argument it is and the rule it obeys.
 struct ArgumentRule {
-    enum class Kind { kCount, kOptionalCount, kSize, kOptionalSize, kTemperature, kPressure, kFinite, kOptionalFinite, kPresent };
+    enum class Kind { kCount, kOptionalCount, kSize, kOptionalSize, kListSize, kOptionalListSize, kTemperature, kPressure, kFinite, kOptionalFinite, kPresent };
     Kind kind;
     const void* value;
     const char* what;
@@ -64,6 +64,16 @@ inline ArgumentRule SizeArg(const long* value, const void* buffer, const char* w
 inline ArgumentRule OptionalSizeArg(const long* value, const void* buffer, const char* what)
 {
     return {ArgumentRule::Kind::kOptionalSize, value, what, 0, buffer};
+}
+// The length of each text of a list the call fills: a buffer size as above,
+// but the list may be null (a call that only counts, or does without it).
+inline ArgumentRule ListSizeArg(const long* value, const char* what)
+{
+    return {ArgumentRule::Kind::kListSize, value, what, 0};
+}
+inline ArgumentRule OptionalListSizeArg(const long* value, const char* what)
+{
+    return {ArgumentRule::Kind::kOptionalListSize, value, what, 0};
 }
 inline ArgumentRule TemperatureArg(const double* value, const char* what = "temperature")
 {

@@ -279,8 +279,8 @@ TOVPKG_API void TovGetObjectPropertyTable(long* count, long* ids, char** names, 
                                           const long* nameSize, const long* descriptionSize, long* code)
 {
     const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(count, "count"),
-                                                            tov::OptionalSizeArg(nameSize, names, "name size"),
-                                                            tov::OptionalSizeArg(descriptionSize, descriptions, "description size")};
+                                                            tov::OptionalListSizeArg(nameSize, "name size"),
+                                                            tov::OptionalListSizeArg(descriptionSize, "description size")};
     tov::GuardExport("TovGetObjectPropertyTable", code, rules, [&] {
         std::vector<long> idList;
         std::vector<std::string> nameList;
@@ -298,9 +298,9 @@ TOVPKG_API void TovGetObjectPropertyTableWithUnit(const long* unitSetDefId, long
                                                   const long* descriptionSize, const long* unitSize, long* code)
 {
     const std::initializer_list<tov::ArgumentRule> rules = {
-        tov::CountArg(count, "count"), tov::OptionalSizeArg(nameSize, names, "name size"),
-        tov::OptionalSizeArg(descriptionSize, descriptions, "description size"),
-        tov::OptionalSizeArg(unitSize, units, "unit size")};
+        tov::CountArg(count, "count"), tov::OptionalListSizeArg(nameSize, "name size"),
+        tov::OptionalListSizeArg(descriptionSize, "description size"),
+        tov::OptionalListSizeArg(unitSize, "unit size")};
     tov::GuardExport("TovGetObjectPropertyTableWithUnit", code, rules, [&] {
         std::vector<long> idList;
         std::vector<std::string> nameList;

@@ -87,7 +87,7 @@ TOVPKG_API void TovGetPkgCount(long* count, long* code)
 
 TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long* length, long* count, long* code)
 {
-    tov::GuardExport("TovGetPkgNames", code, {tov::CountArg(capacity, "capacity"), tov::SizeArg(length, buffers, "length")}, [&] {
+    tov::GuardExport("TovGetPkgNames", code, {tov::CountArg(capacity, "capacity"), tov::ListSizeArg(length, "length")}, [&] {
         std::vector<std::string> names;
         const long result = TheAPIInstance().TovGetPkgNames(names, LastMessage);
         if (result == 0) {

@@ -42,7 +42,7 @@ TOVPKG_API void TovCheckPackageVersion(double* version, double* secondVersion, l
 TOVPKG_API void TovGetPackageInfo(char** buffers, const long* capacity, const long* length, long* count, long* code)
 {
     const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(capacity, "capacity"),
-                                                            tov::SizeArg(length, buffers, "length")};
+                                                            tov::ListSizeArg(length, "length")};
     tov::GuardExport("TovGetPackageInfo", code, rules, [&]() -> long {
         const long given = *capacity;
         std::vector<std::string> lines;

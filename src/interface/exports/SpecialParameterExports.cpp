@@ -251,7 +251,7 @@ static long FillTextList(const char* name, long result, const std::vector<std::s
     if (count == nullptr || length == nullptr) return Fail(kInsufficient);
     tov::ExportArguments args(name);
     long given = 0;
-    if (!args.Count(count, "count", given) || !args.Size(length, buffers, "length", given)) return args.Refusal();
+    if (!args.Count(count, "count", given) || !args.Count(length, "length", given, LONG_MAX)) return args.Refusal();
     if (result < 0) {
         MarkTexts(buffers, *count, *length);
         return result;

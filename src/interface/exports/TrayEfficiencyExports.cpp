@@ -133,8 +133,8 @@ TOVPKG_API long TovTrayTowerEfficiencyMethods(char** names, char** descriptions,
                                               const long* nameSize, const long* descriptionSize, long* code)
 {
     const std::initializer_list<tov::ArgumentRule> rules = {
-        tov::OptionalCountArg(count, "count"), tov::OptionalSizeArg(nameSize, names, "name size"),
-        tov::OptionalSizeArg(descriptionSize, descriptions, "description size")};
+        tov::OptionalCountArg(count, "count"), tov::OptionalListSizeArg(nameSize, "name size"),
+        tov::OptionalListSizeArg(descriptionSize, "description size")};
     return tov::GuardExport("TovTrayTowerEfficiencyMethods", code, rules, [&] {
         return TheAPIInstance().TovTrayTowerEfficiencyMethods(
             names, descriptions, count != nullptr ? *count : 0, nameSize != nullptr ? *nameSize : 0,

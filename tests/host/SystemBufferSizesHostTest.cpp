@@ -262,7 +262,7 @@ protected:
 };
 
 // A buffer of size bytes and a guard behind it, all untouched.
-std::vector<char> Untouched(long size) { return std::vector<char>(static_cast<size_t>(size + kGuard), kUntouched); }
+std::vector<char> FreshBuffer(long size) { return std::vector<char>(static_cast<size_t>(size + kGuard), kUntouched); }
 
 bool GuardHolds(const std::vector<char>& buffer, long size)
 {
@@ -285,20 +285,20 @@ TEST_F(HostBufferSizes, ALargeBufferWorksAsASmallOneAndNothingIsWrittenPastTheSi
     for (const BufferCase& test : Cases()) {
         SCOPED_TRACE(test.name);
         constexpr long kUsual = 1L << 16;
-        std::vector<char> usual = Untouched(kUsual);
+        std::vector<char> usual = FreshBuffer(kUsual);
         const long expected = test.call(usual.data(), kUsual);
         EXPECT_NE(expected, TOV_E_INVALIDARG) << Message();
         EXPECT_TRUE(GuardHolds(usual, kUsual));
         const std::string text = Written(usual, kUsual);
 
-        std::vector<char> large = Untouched(kLargeSize);
+        std::vector<char> large = FreshBuffer(kLargeSize);
         EXPECT_EQ(test.call(large.data(), kLargeSize), expected) << Message();
         EXPECT_EQ(Written(large, kLargeSize), text);
         EXPECT_TRUE(GuardHolds(large, kLargeSize));
 
         // A short buffer takes the start of the text and no more.
         for (const long size : {0L, 1L, 5L}) {
-            std::vector<char> shortBuffer = Untouched(size);
+            std::vector<char> shortBuffer = FreshBuffer(size);
             test.call(shortBuffer.data(), size);
             EXPECT_TRUE(GuardHolds(shortBuffer, size)) << "written past " << size << " bytes";
             if (size > 0 && text != "(none)")
@@ -328,7 +328,7 @@ TEST_F(HostBufferSizes, ANegativeSizeIsRefusedWithoutWriting)
 {
     for (const BufferCase& test : Cases()) {
         SCOPED_TRACE(test.name);
-        std::vector<char> buffer = Untouched(0);
+        std::vector<char> buffer = FreshBuffer(0);
         EXPECT_EQ(test.call(buffer.data(), -1), TOV_E_INVALIDARG);
         EXPECT_NE(Message().find("must not be negative"), std::string::npos);
         EXPECT_TRUE(GuardHolds(buffer, 0));

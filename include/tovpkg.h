@@ -25,7 +25,8 @@
  * - a buffer size (a text size, the length of a text buffer or of each text
  *   of a list) only bounds what the call writes: any size of 0 or more is
  *   accepted, nothing is written past it, and a positive size with a null
- *   buffer is refused;
+ *   text buffer is refused (a list of texts may be null where the export
+ *   counts without it);
  * - a temperature (K) or pressure (kPa) given in internal units must be a
  *   finite number above 0 and at most TOV_MAX_TEMPERATURE or
  *   TOV_MAX_PRESSURE (far above any model's range); a model's own narrower

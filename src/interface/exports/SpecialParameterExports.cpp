@@ -130,12 +130,10 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
               {"pair count", pairCount}, {"integer count", integerCount}, {"real count", realCount}})
             if (filling && !args.OptionalCount(given, what, 0, unused)) return args.Refusal();
         // Text lengths bound what is written into the texts: not negative, no
-        // ceiling. The two list lengths serve several lists, any of which
-        // may be absent.
-        if (filling && nameLength != nullptr && !args.Size(*nameLength, nameBuffer, "name length"))
-            return args.Refusal();
-        for (const auto& [what, given] : {std::pair<const char*, const long*>{"text length", textLength},
-                                          {"value text length", valueTextLength}})
+        // ceiling. A filling call may leave any of its buffers out.
+        for (const auto& [what, given] :
+             {std::pair<const char*, const long*>{"name length", nameLength}, {"text length", textLength},
+              {"value text length", valueTextLength}})
             if (filling && given != nullptr && !args.Count(*given, what, LONG_MAX)) return args.Refusal();
         std::string name;
         std::vector<long> indexList;

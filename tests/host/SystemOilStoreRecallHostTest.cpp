@@ -178,4 +178,27 @@ TEST_F(OilStoreRecallHost, ATextWithSevenDecimalRealsStillReads)
               std::distance(std::sregex_iterator(stored.begin(), stored.end(), real), std::sregex_iterator()));
 }
 
+// An installed assay that cannot be installed again ends the recall with
+// the install's message: here a text whose cuts were taken out.
+TEST_F(OilStoreRecallHost, AnAssayThatCannotBeInstalledAgainFailsTheRecall)
+{
+    InstallCrude();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string stored = Send("Store");
+    const size_t from = stored.find(" BegincmpSize ");
+    const size_t to = stored.find(" BegincurveSize ", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    stored.replace(from, to - from, " BegincmpSize  0  EndcmpSize ");
+
+    const long second = AddPackage();
+    const OilReply r = OilOn(second, "Recall", stored);
+    EXPECT_EQ(r.code, TOV_E_FAIL);
+    EXPECT_EQ(r.status, "Error");
+    EXPECT_EQ(r.text, "Error installing the recalled assay A1 of oil Crude1: Error processing Install oil command. "
+                      "Oil has not been cut");
+    EXPECT_EQ(Message(), r.text);
+    EXPECT_EQ(NamesOf(second).size(), 3u);  // the package's own compounds only
+}
+
 }  // namespace

@@ -17,11 +17,16 @@
  * lock the callback's call holds.
  *
  * Argument rules, applied by every export before it does any work:
- * - a count, capacity, size or buffer length must lie within 0 and
- *   TOV_MAX_COUNT (TOV_MAX_PHASE_COUNT for counts of phases; what the call
- *   can use, such as the package's compound count, where an export says so),
- *   and its pointer must not be null unless the export allows it; nothing is
- *   sized from a count before it passes;
+ * - a count or capacity must lie within 0 and TOV_MAX_COUNT
+ *   (TOV_MAX_PHASE_COUNT for counts of phases; what the call can use, such
+ *   as the package's compound count, where an export says so), and its
+ *   pointer must not be null unless the export allows it; nothing is sized
+ *   from a count before it passes;
+ * - a buffer size (a text size, the length of a text buffer or of each text
+ *   of a list) only bounds what the call writes: any size of 0 or more is
+ *   accepted, nothing is written past it, and a positive size with a null
+ *   text buffer is refused (a list of texts may be null where the export
+ *   counts without it);
  * - a temperature (K) or pressure (kPa) given in internal units must be a
  *   finite number above 0 and at most TOV_MAX_TEMPERATURE or
  *   TOV_MAX_PRESSURE (far above any model's range); a model's own narrower

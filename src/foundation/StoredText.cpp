@@ -15,14 +15,47 @@ std::string StoreKeyedText(const std::string& key, const std::string& value)
     return StoreWord("Begin" + key) + StoreWord(value) + StoreWord("End" + key);
 }
 
+std::string StoreRealText(double value) { return CFormatExponent3(value, 0, 16); }
+
+std::string StoreRealWord(double value) { return StoreWord(StoreRealText(value)); }
+
 std::string StoreKeyedReal(const std::string& key, double value)
 {
-    return StoreKeyedText(key, CFormatExponent3(value, 14, 7));
+    return StoreKeyedText(key, StoreRealText(value));
 }
 
 std::string ReadStoredText(const std::string& text, size_t& position, const std::string& endWord)
 {
     return WordTokenizer::ReadUntil(text, position, endWord);
+}
+
+namespace {
+
+// Position of endWord as a whole blank-separated word at or after from.
+size_t FindWholeWord(const std::string& text, const std::string& word, size_t from)
+{
+    for (size_t at = text.find(word, from); at != std::string::npos; at = text.find(word, at + 1)) {
+        const bool starts = at == 0 || text[at - 1] == ' ';
+        const size_t after = at + word.size();
+        if (starts && (after == text.size() || text[after] == ' ')) return at;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+std::string ReadStoredValue(WordTokenizer& reader, const std::string& endWord, size_t frame)
+{
+    const std::string& text = reader.Text();
+    const size_t from = reader.Offset();
+    const size_t at = endWord.empty() ? std::string::npos : FindWholeWord(text, endWord, from);
+    if (at == std::string::npos) return reader.ReadUntil(endWord);
+    size_t first = from, last = at;
+    for (size_t k = 0; k < frame && first < last && text[first] == ' '; ++k) ++first;
+    for (size_t k = 0; k < frame && last > first && text[last - 1] == ' '; ++k) --last;
+    std::string value = text.substr(first, last - first);
+    reader.SetOffset(at + endWord.size());
+    return value == "NULL" ? std::string() : value;
 }
 
 bool IsNameWord(const std::string& word)

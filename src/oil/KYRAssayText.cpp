@@ -15,7 +15,7 @@ using tov::StoreKeyedText;
 using tov::StoreWord;
 
 std::string Int(long value) { return tov::CFormat("%ld", value); }
-std::string RealWord(double value) { return StoreWord(tov::CFormatExponent3(value, 14, 7)); }
+using tov::StoreRealWord;
 
 using WorkingArray = std::vector<double> KYRAssay::*;
 struct WorkingArrayField {
@@ -82,8 +82,8 @@ std::string StoreComponents(const char* sizeKey, const char* frame,
     std::string text = StoreKeyedText(sizeKey, Int(static_cast<long>(records.size()))) + StoreWord(std::string("Begin") + frame);
     for (const auto& r : records)
         text += StoreWord(r->amount) + StoreWord(r->liquidDensity) + StoreWord(r->molecularWeight) +
-                StoreWord(r->normalBoilingPoint) + StoreWord(r->family) + RealWord(r->volumeFraction) +
-                StoreWord(r->name) + RealWord(r->massFraction) + RealWord(r->moleFraction);
+                StoreWord(r->normalBoilingPoint) + StoreWord(r->family) + StoreRealWord(r->volumeFraction) +
+                StoreWord(r->name) + StoreRealWord(r->massFraction) + StoreRealWord(r->moleFraction);
     return text + StoreWord(std::string("End") + frame);
 }
 
@@ -153,7 +153,7 @@ std::string KYRAssay::Store() const
         const std::vector<double>& values = this->*a.field;
         text += StoreKeyedText(std::string(a.key) + "Size", Int(static_cast<long>(values.size()))) +
                 StoreWord(std::string("BeginWorkingArray") + a.key);
-        for (double v : values) text += RealWord(v);
+        for (double v : values) text += StoreRealWord(v);
         text += StoreWord(std::string("EndWorkingArray") + a.key);
     }
     text += StoreCurves("workingCurveSize", workingCurves);
@@ -168,7 +168,7 @@ std::string KYRAssay::Store() const
     text += StoreKeyedText("parentAssays", Int(static_cast<long>(parentAssays.size())));
     for (const std::string& p : parentAssays) text += StoreWord(p);
     text += StoreKeyedText("parentFlows", Int(static_cast<long>(parentFlows.size())));
-    for (double f : parentFlows) text += RealWord(f);
+    for (double f : parentFlows) text += StoreRealWord(f);
     text += StoreKeyedText("parentBasis", Int(static_cast<long>(parentBasis.size())));
     for (const std::string& b : parentBasis) text += StoreWord(b);
     text += StoreKeyedText("parentChanged", YesNo(parentChanged));
@@ -177,7 +177,7 @@ std::string KYRAssay::Store() const
     text += StoreKeyedText("rangeOption", Int(rangeOption));
     text += StoreKeyedText("DensityvsTcurveSize", Int(static_cast<long>(densityVsT.size()))) +
             StoreWord("BeginDensityvsTCurve");
-    for (const DensityTemperaturePoint& p : densityVsT) text += RealWord(p.temperature) + RealWord(p.density);
+    for (const DensityTemperaturePoint& p : densityVsT) text += StoreRealWord(p.temperature) + StoreRealWord(p.density);
     text += StoreWord("EndDensityvsTCurve");
     return text + StoreWord("EndAssay");
 }
@@ -209,7 +209,7 @@ void KYRAssay::Recall(WordTokenizer& reader)
                     if (key == f.key) return &f;
                 return nullptr;
             }()) {
-            this->*t->field = reader.ReadUntil(end);
+            this->*t->field = tov::ReadStoredValue(reader, end);
         } else if (key == "DoIBelongToABlend") {
             DoIBelongToABlend = reader.NextWord() == "YES";
         } else if (key == "IamCut") {

@@ -74,9 +74,9 @@ void KYRBlend::Recall(WordTokenizer& reader)
             // One word: a further word and the End word are read as ordinary words.
             name = reader.NextWord();
         } else if (word == "BeginBlendNotes") {
-            notes = reader.ReadUntil("EndBlendNotes");
+            notes = tov::ReadStoredValue(reader, "EndBlendNotes");
         } else if (word == "BeginBlendResults") {
-            results = reader.ReadUntil("EndBlendResults");
+            results = tov::ReadStoredValue(reader, "EndBlendResults");
         } else if (word == "BeginAssay") {
             auto assay = std::make_unique<KYRAssay>(oil, true);
             assay->Recall(reader);

@@ -105,12 +105,15 @@ std::string StoreTable(const char* sizeTag, const KYRDistributedProperty::NamedT
     return text;
 }
 
+// The stored entries replace what the table held (the constructor's zero
+// entries of the light ends), so that a recalled table is the stored one.
 void RecallTable(WordTokenizer& reader, const std::string& endTag, KYRDistributedProperty::NamedTexts& table)
 {
     const long count = ReadCount(reader, endTag);
+    table.clear();
     for (long i = 0; i < count && reader.HasWords(); ++i) {
         reader.NextWord();  // "BegincmpName"
-        std::string key = reader.ReadUntil("EndcmpName");
+        std::string key = tov::ReadStoredValue(reader, "EndcmpName");
         std::string value = reader.NextWord();
         table.emplace_back(std::move(key), std::move(value));
     }
@@ -120,21 +123,22 @@ void RecallTable(WordTokenizer& reader, const std::string& endTag, KYRDistribute
 
 std::string KYRDistributedProperty::Store() const
 {
+    using tov::StoreKeyedReal;
     using tov::StoreKeyedText;
-    auto word14 = [](double v) { return tov::StoreWord(tov::CFormatExponent3(v, 14, 7)); };
+    using tov::StoreRealWord;
     std::string text = StoreKeyedText("name", name) + StoreKeyedText("oil", oil) + StoreKeyedText("assay", assayName) +
                        StoreKeyedText("basis", basis) + StoreKeyedText("basismr", basisMixRule) +
                        StoreKeyedText("ContType", contentType) + StoreKeyedText("type", type) +
                        StoreKeyedText("dimension", dimension) + StoreKeyedText("report", report) +
-                       StoreKeyedText("specialType", specialInstruction) +
-                       StoreKeyedText("bulkValue", Real12(bulkValue)) + StoreKeyedText("bulkSpec", YesNo(bulkSpecified)) +
-                       StoreKeyedText("processMe", YesNo(process)) + StoreKeyedText("t", Real12(temperature)) +
-                       StoreKeyedText("e1", Real12(e1)) + StoreKeyedText("e2", Real12(e2));
+                       StoreKeyedText("specialType", specialInstruction) + StoreKeyedReal("bulkValue", bulkValue) +
+                       StoreKeyedText("bulkSpec", YesNo(bulkSpecified)) + StoreKeyedText("processMe", YesNo(process)) +
+                       StoreKeyedReal("t", temperature) + StoreKeyedReal("e1", e1) + StoreKeyedReal("e2", e2);
     text += StoreKeyedText("dataSize", tov::CFormat("%d", static_cast<int>(points.size())));
-    for (const Point& p : points) text += word14(p.x) + word14(p.y);
+    for (const Point& p : points) text += StoreRealWord(p.x) + StoreRealWord(p.y);
     text += StoreTable("cmpSize", components) + StoreTable("pseudoSize", pseudoComponents);
     text += StoreKeyedText("myTableSize", tov::CFormat("%d", static_cast<int>(cutRecords.size())));
-    for (const CutRecord& r : cutRecords) text += word14(r.width) + word14(r.average) + word14(r.value) + word14(r.fraction);
+    for (const CutRecord& r : cutRecords)
+        text += StoreRealWord(r.width) + StoreRealWord(r.average) + StoreRealWord(r.value) + StoreRealWord(r.fraction);
     return text;
 }
 
@@ -170,7 +174,7 @@ void KYRDistributedProperty::Recall(WordTokenizer& reader)
         bool handled = false;
         for (const TextField& f : kTexts)
             if (key == f.tag) {
-                this->*f.field = reader.ReadUntil(end);
+                this->*f.field = tov::ReadStoredValue(reader, end);
                 handled = true;
             }
         for (const RealField& f : kReals)
@@ -187,6 +191,7 @@ void KYRDistributedProperty::Recall(WordTokenizer& reader)
             reader.ReadUntil(end);
         } else if (key == "dataSize") {
             const long count = ReadCount(reader, end);
+            points.clear();
             for (long i = 0; i < count && reader.HasWords(); ++i) {
                 const double x = tov::CAtof(reader.NextWord().c_str());
                 const double y = tov::CAtof(reader.NextWord().c_str());
@@ -198,6 +203,7 @@ void KYRDistributedProperty::Recall(WordTokenizer& reader)
             RecallTable(reader, end, pseudoComponents);
         } else if (key == "myTableSize") {
             const long count = ReadCount(reader, end);
+            cutRecords.clear();
             for (long i = 0; i < count && reader.HasWords(); ++i) {
                 CutRecord r{};
                 r.width = tov::CAtof(reader.NextWord().c_str());

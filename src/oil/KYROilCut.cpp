@@ -108,11 +108,11 @@ void KYROilCut::Recall(WordTokenizer& reader)
     OilDebug(kCutLoggerName, "KYROilCut::Recall");
     for (std::string word = reader.NextWord(); !word.empty() && word != "EndCmp"; word = reader.NextWord()) {
         if (word == "Beginname") {
-            name = reader.ReadUntil("Endname");
+            name = tov::ReadStoredValue(reader, "Endname");
         } else if (word == "Beginfamily") {
-            family = reader.ReadUntil("Endfamily");
+            family = tov::ReadStoredValue(reader, "Endfamily");
         } else if (word == "Beginformula") {
-            formula = reader.ReadUntil("Endformula");
+            formula = tov::ReadStoredValue(reader, "Endformula");
         } else if (word == "BeginliqtconEq") {
             liqtconEq = static_cast<int>(std::trunc(tov::CAtof(reader.ReadUntil("EndliqtconEq").c_str())));
         } else if (const CutRealField* f = FindReal(word)) {

@@ -47,10 +47,10 @@ std::unique_ptr<KYROilNode> KYROilNode::Clone(const KYROilNode& source)
     WordTokenizer reader(source.Store());
     for (std::string word = reader.NextWord(); !word.empty() && word != "EndOil"; word = reader.NextWord()) {
         if (word == "BeginOilName") {
-            copy->name = reader.ReadUntil("EndOilName");
+            copy->name = tov::ReadStoredValue(reader, "EndOilName", 1);
             copy->manager = source.manager;
         } else if (word == "BeginOilNotes") {
-            copy->notes = reader.ReadUntil("EndOilNotes");
+            copy->notes = tov::ReadStoredValue(reader, "EndOilNotes", 1);
         } else if (word == "BeginAssay") {
             auto assay = std::make_unique<KYRAssay>(copy.get(), true);
             assay->Recall(reader);

@@ -51,13 +51,13 @@ void KYRRange::Recall(WordTokenizer& reader)
 {
     for (std::string word = reader.NextWord(); !word.empty() && word != "EndRange"; word = reader.NextWord()) {
         if (word == "Beginmint") {
-            mint = reader.ReadUntil("Endmint");
+            mint = tov::ReadStoredValue(reader, "Endmint");
         } else if (word == "Beginmaxt") {
-            maxt = reader.ReadUntil("Endmaxt");
+            maxt = tov::ReadStoredValue(reader, "Endmaxt");
         } else if (word == "Beginncuts") {
-            ncuts = reader.ReadUntil("Endncuts");
+            ncuts = tov::ReadStoredValue(reader, "Endncuts");
         } else if (word == "Beginname") {
-            name = reader.ReadUntil("Endname");
+            name = tov::ReadStoredValue(reader, "Endname");
         } else if (word == "BeginLastOilProperty") {
             // A range holds exactly its eleven pairs: a larger count reads
             // eleven and leaves the rest to be skipped.

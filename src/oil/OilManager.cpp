@@ -391,12 +391,12 @@ void OilManager::RecallOil(WordTokenizer& reader)
     std::string current;
     for (std::string word = reader.NextWord(); !word.empty() && word != "EndOil"; word = reader.NextWord()) {
         if (word == "BeginOilName") {
-            current = reader.ReadUntil("EndOilName");
+            current = tov::ReadStoredValue(reader, "EndOilName", 1);
             auto oil = std::make_unique<KYROilNode>(this);
             oil->name = current;
             oils.push_back(std::move(oil));
         } else if (word == "BeginOilNotes") {
-            const std::string notes = reader.ReadUntil("EndOilNotes");
+            const std::string notes = tov::ReadStoredValue(reader, "EndOilNotes", 1);
             oils[static_cast<size_t>(FindOil(current))]->notes = notes;
         } else if (word == "BeginAssay") {
             KYROilNode& oil = *oils[static_cast<size_t>(FindOil(current))];
@@ -434,9 +434,9 @@ void OilManager::Recall()
         if (word != "BeginOilCollection") continue;
         for (word = reader.NextWord(); !word.empty() && word != "EndOilCollection"; word = reader.NextWord()) {
             if (word == "BeginOilCollectionResults")
-                results = reader.ReadUntil("EndOilCollectionResults");
+                results = tov::ReadStoredValue(reader, "EndOilCollectionResults");
             else if (word == "BeginOilCollectionStatus")
-                statusText = reader.ReadUntil("EndOilCollectionStatus");
+                statusText = tov::ReadStoredValue(reader, "EndOilCollectionStatus");
             else if (word == "BeginOil")
                 RecallOil(reader);
         }

@@ -51,13 +51,16 @@ inline long DeletedPackageHandle()
 
 class OilSession : public PackageSession {
 protected:
-    OilReply Oil(const std::string& command, const std::string& input = "")
+    OilReply Oil(const std::string& command, const std::string& input = "") { return OilOn(pkg, command, input); }
+
+    // The same on another package of the session.
+    OilReply OilOn(long handle, const std::string& command, const std::string& input = "")
     {
         std::vector<char> text(1 << 19, '\0'), status(512, '\0');
         input.copy(text.data(), input.size());
         const long textSize = static_cast<long>(text.size()), statusSize = static_cast<long>(status.size());
         OilReply r;
-        TovOil(&pkg, command.c_str(), &textSize, &statusSize, text.data(), status.data(), &r.code);
+        TovOil(&handle, command.c_str(), &textSize, &statusSize, text.data(), status.data(), &r.code);
         r.text = text.data();
         r.status = status.data();
         return r;

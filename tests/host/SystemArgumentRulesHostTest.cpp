@@ -65,9 +65,14 @@ protected:
     char* buffers[64] = {};
 };
 
+// A buffer size has no ceiling: it bounds what the call writes and sizes
+// nothing (the large sizes are driven with real buffers in
+// SystemBufferSizesHostTest).
+constexpr long kBufferSize = LONG_MAX;
+
 struct CountCase {
     const char* name;
-    long ceiling;       // the largest count the rule lets through
+    long ceiling;       // the largest count the rule lets through; kBufferSize: none
     // The header lets the pointer be null, or gives a null count a rule of
     // its own (a filling special-parameter call: "Insufficient array
     // dimensions specified.", E_FAIL).
@@ -75,7 +80,7 @@ struct CountCase {
     std::function<void(const long*, long*)> call;  // the count to test, the code
 };
 
-// Every export that takes a count, a capacity or a size from the caller.
+// Every export that takes a count, a capacity or a buffer size from the caller.
 TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
 {
     long ids[64] = {}, more[64] = {}, out = 0, handle = -1;
@@ -88,25 +93,25 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
     const std::vector<CountCase> cases = {
         {"TovGetPkgNames capacity", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovGetPkgNames(buffers, n, &size, &out, c); }},
-        {"TovGetPkgNames length", TOV_MAX_COUNT, false,
+        {"TovGetPkgNames length", kBufferSize, false,
          [&](const long* n, long* c) { TovGetPkgNames(buffers, &size, n, &out, c); }},
-        {"TovSupportedPropertyPackages", TOV_MAX_COUNT, false,
+        {"TovSupportedPropertyPackages", kBufferSize, false,
          [&](const long* n, long* c) { TovSupportedPropertyPackages(text[0], text[1], "VL", n, &size, c); }},
-        {"TovGetPkgConfigCommand", TOV_MAX_COUNT, false,
+        {"TovGetPkgConfigCommand", kBufferSize, false,
          [&](const long* n, long* c) { TovGetPkgConfigCommand(&pkg, &zero, "x", text[0], n, &out, &out, c); }},
         {"TovGetListPkgConfigCommands capacity", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) {
              TovGetListPkgConfigCommands(&pkg, &zero, n, &out, buffers, &size, &out, buffers, &size, &out, ids, c);
          }},
-        {"TovGetListPkgConfigCommands name length", TOV_MAX_COUNT, false,
+        {"TovGetListPkgConfigCommands name length", kBufferSize, false,
          [&](const long* n, long* c) {
              TovGetListPkgConfigCommands(&pkg, &zero, &zero, &out, buffers, n, &out, buffers, &size, &out, ids, c);
          }},
         {"TovLetListPkgConfigCommands", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovLetListPkgConfigCommands(&pkg, &zero, n, buffers, buffers, ids, c); }},
-        {"TovGetPhysicalPropertyName", TOV_MAX_COUNT, false,
+        {"TovGetPhysicalPropertyName", kBufferSize, false,
          [&](const long* n, long* c) { TovGetPhysicalPropertyName(&pkg, &zero, &zero, n, text[0], c); }},
-        {"TovGetPropertyPackageName", TOV_MAX_COUNT, false,
+        {"TovGetPropertyPackageName", kBufferSize, false,
          [&](const long* n, long* c) { TovGetPropertyPackageName(&pkg, text[0], n, c); }},
         {"TovAddSpecialParameter", TOV_MAX_COUNT, true,
          [&](const long* n, long* c) {
@@ -120,7 +125,7 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
                                       values, &out, &out, &out, buffers, buffers, &out, buffers, ids, &out, buffers,
                                       values, c);
          }},
-        {"TovSpecialParameterDisplayString length", TOV_MAX_COUNT, false,
+        {"TovSpecialParameterDisplayString length", kBufferSize, false,
          [&](const long* n, long* c) {
              long length = n != nullptr ? *n : 0;
              TovSpecialParameterDisplayString(&pkg, &index0, text[0], n != nullptr ? &length : nullptr, &one,
@@ -146,7 +151,7 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
              long count = n != nullptr ? *n : 0;
              TovListSpecialParameterIdsFromName(&pkg, "p", n != nullptr ? &count : nullptr, ids, c);
          }},
-        {"TovListAllSpecialParameterDisplayStrings", TOV_MAX_COUNT, true,
+        {"TovListAllSpecialParameterDisplayStrings", kBufferSize, true,
          [&](const long* n, long* c) {
              long count = 0, length = n != nullptr ? *n : 0;
              TovListAllSpecialParameterDisplayStrings(&pkg, &count, buffers, n != nullptr ? &length : nullptr, &one,
@@ -154,17 +159,17 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
          }},
         {"TovGetPackageInfo capacity", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovGetPackageInfo(buffers, n, &size, &out, c); }},
-        {"TovGetPackageInfo length", TOV_MAX_COUNT, false,
+        {"TovGetPackageInfo length", kBufferSize, false,
          [&](const long* n, long* c) { TovGetPackageInfo(buffers, &size, n, &out, c); }},
-        {"TovCustomCommand", TOV_MAX_COUNT, true,
+        {"TovCustomCommand", kBufferSize, true,
          [&](const long* n, long* c) { TovCustomCommand(&pkg, "Get", "UserDBPath", text[0], n, c); }},
-        {"TovGetStringValue", TOV_MAX_COUNT, false,
+        {"TovGetStringValue", kBufferSize, false,
          [&](const long* n, long* c) { TovGetStringValue("/x", text[0], n != nullptr ? *n : -1, c); }},
-        {"TovRenderTokenObj", TOV_MAX_COUNT, false,
+        {"TovRenderTokenObj", kBufferSize, false,
          [&](const long* n, long* c) { TovRenderTokenObj("/", text[0], n != nullptr ? *n : -1, &out, c); }},
-        {"TovGetTokenObjVarNames", TOV_MAX_COUNT, false,
+        {"TovGetTokenObjVarNames", kBufferSize, false,
          [&](const long* n, long* c) { TovGetTokenObjVarNames("/", text[0], n != nullptr ? *n : -1, &out, c); }},
-        {"TovGetTokenObjChildNames", TOV_MAX_COUNT, false,
+        {"TovGetTokenObjChildNames", kBufferSize, false,
          [&](const long* n, long* c) { TovGetTokenObjChildNames("/", text[0], n != nullptr ? *n : -1, &out, c); }},
         {"TovGetUnitItems", TOV_MAX_COUNT, false, [&](const long* n, long* c) { TovGetUnitItems(&out, ids, n, c); }},
         {"TovGetUnitItemsFromType", TOV_MAX_COUNT, false,
@@ -175,17 +180,17 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
          [&](const long* n, long* c) { TovGetUnitSetDefs(&out, ids, n, c); }},
         {"TovGetUnitSetFromId", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovGetUnitSetFromId(&one, text[0], &out, ids, more, n, c); }},
-        {"TovGetObjectName", TOV_MAX_COUNT, false,
+        {"TovGetObjectName", kBufferSize, false,
          [&](const long* n, long* c) { TovGetObjectName(&pkg, &feed, text[0], n, c); }},
         {"TovGetCompoundNames count", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovGetCompoundNames(buffers, n, &size, c); }},
-        {"TovGetCompoundNames size", TOV_MAX_COUNT, false,
+        {"TovGetCompoundNames size", kBufferSize, false,
          [&](const long* n, long* c) { TovGetCompoundNames(buffers, &size, n, c); }},
         {"TovGetCompoundNamesFromCriteria", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovGetCompoundNamesFromCriteria(0, "", buffers, n, &size, c); }},
         {"TovSelectedCompoundNames count", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovSelectedCompoundNames(&pkg, buffers, n, &size, &out, c); }},
-        {"TovSelectedCompoundNames size", TOV_MAX_COUNT, false,
+        {"TovSelectedCompoundNames size", kBufferSize, false,
          [&](const long* n, long* c) { TovSelectedCompoundNames(&pkg, buffers, &size, n, &out, c); }},
         {"TovCompoundDoubleProperty1", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovCompoundDoubleProperty1(&pkg, "Methane", "MolecularWeight", values, n, c); }},
@@ -194,33 +199,33 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
              double* v = values;
              TovCompoundDoubleProperty(&pkg, "Methane", "MolecularWeight", &v, n, c);
          }},
-        {"TovCompoundStringProperty1", TOV_MAX_COUNT, false,
+        {"TovCompoundStringProperty1", kBufferSize, false,
          [&](const long* n, long* c) { TovCompoundStringProperty1(&pkg, "Methane", "Formula", text[0], n, c); }},
         {"TovSelectedCompoundDoubleProperty", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) {
              TovSelectedCompoundDoubleProperty(&pkg, &index0, "MolecularWeight", values, n, c);
          }},
-        {"TovSelectedCompoundStringProperty", TOV_MAX_COUNT, false,
+        {"TovSelectedCompoundStringProperty", kBufferSize, false,
          [&](const long* n, long* c) { TovSelectedCompoundStringProperty(&pkg, &index0, "Formula", text[0], n, c); }},
         {"TovCompoundDoublePropertyCAPEOPEN", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) {
              TovCompoundDoublePropertyCAPEOPEN(&pkg, "Methane", "molecularWeight", values, n, c);
          }},
-        {"TovGetCompoundName", TOV_MAX_COUNT, false,
+        {"TovGetCompoundName", kBufferSize, false,
          [&](const long* n, long* c) { TovGetCompoundName(&one, n, text[0], c); }},
-        {"TovGetCompoundFormula", TOV_MAX_COUNT, false,
+        {"TovGetCompoundFormula", kBufferSize, false,
          [&](const long* n, long* c) { TovGetCompoundFormula(&one, n, text[0], c); }},
-        {"TovGetCompoundCASN", TOV_MAX_COUNT, false,
+        {"TovGetCompoundCASN", kBufferSize, false,
          [&](const long* n, long* c) { TovGetCompoundCASN(&one, n, text[0], c); }},
-        {"TovGetCompoundSynonym", TOV_MAX_COUNT, false,
+        {"TovGetCompoundSynonym", kBufferSize, false,
          [&](const long* n, long* c) { TovGetCompoundSynonym(&one, &zero, n, text[0], c); }},
-        {"TovGetInteractionParameterMatrixNames", TOV_MAX_COUNT, false,
+        {"TovGetInteractionParameterMatrixNames", kBufferSize, false,
          [&](const long* n, long* c) { TovGetInteractionParameterMatrixNames(&pkg, n, text[0], c); }},
-        {"TovPkgKijNamesNames", TOV_MAX_COUNT, false,
+        {"TovPkgKijNamesNames", kBufferSize, false,
          [&](const long* n, long* c) { TovPkgKijNamesNames("Peng-Robinson", text[0], text[1], n, &size, c); }},
-        {"TovPkgMatrixForRegression", TOV_MAX_COUNT, false,
+        {"TovPkgMatrixForRegression", kBufferSize, false,
          [&](const long* n, long* c) { TovPkgMatrixForRegression("Peng-Robinson", text[0], n, c); }},
-        {"TovGetBinaryPairInformation", TOV_MAX_COUNT, false,
+        {"TovGetBinaryPairInformation", kBufferSize, false,
          [&](const long* n, long* c) { TovGetBinaryPairInformation(&pkg, "Kij", &zero, &one, n, text[0], c); }},
         {"TovGetInteractionMatrixAll compounds", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovGetInteractionMatrixAll(&pkg, "Kij", panes, nullptr, n, &one, &size, c); }},
@@ -232,11 +237,11 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
          [&](const long* n, long* c) {
              TovLetInteractionMatrixAll(&pkg, &zero, "Kij", panes, nullptr, n, &one, &zero, c);
          }},
-        {"TovDatabaseDefaultStructure", TOV_MAX_COUNT, false,
+        {"TovDatabaseDefaultStructure", kBufferSize, false,
          [&](const long* n, long* c) { TovDatabaseDefaultStructure(&pkg, text[0], n, &out, c); }},
         {"TovMakeCustomMenu rows", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { *c = TovMakeCustomMenu("Formula", buffers, n, &size); }},
-        {"TovMakeCustomMenu row size", TOV_MAX_COUNT, false,
+        {"TovMakeCustomMenu row size", kBufferSize, false,
          [&](const long* n, long* c) { *c = TovMakeCustomMenu("Formula", buffers, &size, n); }},
         {"TovCompositionMapper source", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) {
@@ -254,7 +259,7 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
              TovGetObjectPropertyTableWithUnit(&zero, n != nullptr ? &count : nullptr, ids, buffers, buffers, buffers,
                                                &size, &size, &size, c);
          }},
-        {"TovGetObjectPropertyName", TOV_MAX_COUNT, false,
+        {"TovGetObjectPropertyName", kBufferSize, false,
          [&](const long* n, long* c) { TovGetObjectPropertyName(&one, text[0], n, c); }},
         {"TovGetMultipleObjectDoubleValues", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovGetMultipleObjectDoubleValues(&pkg, &feed, n, &enthalpy, values, c); }},
@@ -311,7 +316,7 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
          }},
         {"TovMixTwoObjects", TOV_MAX_COUNT, false,
          [&](const long* n, long* c) { TovMixTwoObjects(&pkg, &phases[0], &feed, &phases[1], &half, n, ids, c); }},
-        {"TovGetRxnDesc", TOV_MAX_COUNT, false,
+        {"TovGetRxnDesc", kBufferSize, false,
          [&](const long* n, long* c) { TovGetRxnDesc(&pkg, &zero, n, text[0], c); }},
         {"TovEquilibriumObjectRxnFlash liquids", TOV_MAX_PHASE_COUNT, false,
          [&](const long* n, long* c) {
@@ -366,7 +371,9 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
     };
     const std::vector<double> before = Read(feed, {-3, -2, -1}, &out);
     for (const CountCase& test : cases) {
-        for (const long bad : {-1L, LONG_MIN, LONG_MAX, test.ceiling + 1}) {
+        std::vector<long> badValues = {-1L, LONG_MIN};
+        if (test.ceiling != kBufferSize) badValues.insert(badValues.end(), {LONG_MAX, test.ceiling + 1});
+        for (const long bad : badValues) {
             SCOPED_TRACE(std::string(test.name) + " with " + std::to_string(bad));
             long code = 0;
             const long long before = tov::test::AllocatedBytes();
@@ -389,7 +396,7 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
 // The by-value sizes of the BASIC wrappers follow the same rules.
 TEST_F(HostArgumentRules, BasicWrapperSizesOutOfRangeAreInvalidArguments)
 {
-    for (const long bad : {-1L, LONG_MIN, LONG_MAX}) {
+    for (const long bad : {-1L, LONG_MIN}) {
         SCOPED_TRACE(bad);
         long lines = 0, full = 0;
         EXPECT_EQ(VBPackageInfo(text[0], &lines, bad), TOV_E_INVALIDARG);

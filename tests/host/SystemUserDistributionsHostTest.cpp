@@ -195,6 +195,59 @@ TEST_F(UserDistributionsHost, AnInstalledDistributionIsListedMixedAndEdited)
     EXPECT_EQ(eight[8], 'x');
 }
 
+// The values belong to compounds, not to positions: exchanging, moving and
+// deleting compounds carries every value along, and deleting the assay's
+// pseudo-components takes its distributions with them.
+TEST_F(UserDistributionsHost, ValuesFollowTheirCompoundsThroughEveryListEdit)
+{
+    InstallWithDistribution();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(cuts.size(), 5u);
+    // Cut k carries 1.5 + k, every other compound 0.
+    auto expected = [&](const std::string& name) {
+        for (size_t k = 0; k < cuts.size(); ++k)
+            if (cuts[k] == name) return static_cast<double>(k) + 1.5;
+        return 0.0;
+    };
+    auto holds = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const std::vector<std::string> names = Names();
+        const std::vector<std::string> data = SplitText(Read(Kind::kData));
+        ASSERT_EQ(data.size(), 7 + 2 * names.size());
+        for (size_t k = 0; k < names.size(); ++k) {
+            EXPECT_EQ(data[7 + 2 * k], names[k]) << k;
+            EXPECT_DOUBLE_EQ(Calculate(Unit(k)), expected(names[k])) << names[k];
+        }
+    };
+    holds("installed");
+    struct Edit {
+        const char* step;
+        void (*call)(const long*, const long*, const long*, long*);
+        long a, b;
+    };
+    const Edit edits[] = {
+        {"exchanged", TovExchangeCompound, 4, 7},
+        {"exchanged with a light compound", TovExchangeCompound, 1, 5},
+        {"moved forward", TovMoveCompound, 8, 2},
+        {"moved back", TovMoveCompound, 3, 9},
+    };
+    for (const Edit& e : edits) {
+        long code = -1;
+        e.call(&pkg, &e.a, &e.b, &code);
+        ASSERT_EQ(code, 0) << e.step << ": " << Message();
+        holds(e.step);
+    }
+    for (const long index : {6L, 0L}) {
+        long code = -1;
+        TovDeleteCompound(&pkg, &index, &code);
+        ASSERT_EQ(code, 0) << Message();
+        holds("deleted");
+    }
+    Send("DeletePseudos Crude1 A1");
+    EXPECT_EQ(Read(Kind::kNames), "");
+    EXPECT_EQ(Read(Kind::kData), "");
+}
+
 TEST(UserDistributionsHostRefusals, BadHandlesFail)
 {
     const long pkg = hosttest::DeletedPackageHandle();

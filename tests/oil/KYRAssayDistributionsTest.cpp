@@ -162,16 +162,17 @@ TEST(KYRAssayDistributions, StoreAndRecall)
     const std::string text = d.Store();
     EXPECT_NE(text.find(" Beginname  Pour   Point  Endname "), std::string::npos);
     EXPECT_NE(text.find(" Begindimension  NULL  Enddimension "), std::string::npos);
-    EXPECT_NE(text.find(" BegindataSize  2  EnddataSize  0.0000000e+000  1.0000000e+000 "), std::string::npos);
-    EXPECT_NE(text.find(" BeginmyTableSize  1  EndmyTableSize  2.5000000e-001  2.0000000e+000  3.0000000e+000 "
-                        " 4.0000000e-001 "),
+    EXPECT_NE(text.find(" BegindataSize  2  EnddataSize  0.0000000000000000e+000  1.0000000000000000e+000 "),
+              std::string::npos);
+    EXPECT_NE(text.find(" BeginmyTableSize  1  EndmyTableSize  2.5000000000000000e-001  2.0000000000000000e+000 "
+                        " 3.0000000000000000e+000  4.0000000000000002e-001 "),
               std::string::npos);
 
     WordTokenizer reader(Framed(d) + " after ");
     KYRDistributedProperty r(&o.assay);
     r.Recall(reader);
     EXPECT_EQ(reader.NextWord(), "after");  // stops at its end word
-    EXPECT_EQ(r.name, "Pour Point");
+    EXPECT_EQ(r.name, "Pour   Point");
     EXPECT_EQ(r.dimension, "");
     EXPECT_TRUE(r.bulkSpecified);
     EXPECT_TRUE(r.process);
@@ -180,20 +181,25 @@ TEST(KYRAssayDistributions, StoreAndRecall)
     ASSERT_EQ(r.cutRecords.size(), 1u);
     EXPECT_EQ(r.cutRecords[0].width, 0.25);
     EXPECT_EQ(r.cutRecords[0].fraction, 0.4);
-    // Recalled entries follow the fresh zero entry until a calculation
-    // merges them by name, the recalled value winning.
-    EXPECT_EQ(r.Text("Pure"), "PROPANE;0.00000e+00;PROPANE;4.00000e+000");
+    // The recalled table replaces the fresh zero entry.
+    EXPECT_EQ(r.Text("Pure"), "PROPANE;4.00000e+000");
     r.RefreshComponentTable();
     EXPECT_EQ(r.Text("Pure"), "PROPANE;4.00000e+000");
-
-    // Without owner light ends the recalled text stores word for word.
+    // Stored again, the text is the stored one, with or without owner light
+    // ends, and a real with more digits than a short form holds survives.
+    EXPECT_EQ(r.Store(), text);
     KYRAssay bare(nullptr, false);
     KYRDistributedProperty again(&bare);
     WordTokenizer second(Framed(d));
     again.Recall(second);
-    std::string expected = text;
-    expected.replace(expected.find("Pour   Point"), 12, "Pour Point");
-    EXPECT_EQ(again.Store(), expected);
+    EXPECT_EQ(again.Store(), text);
+    d.e1 = 1.0 / 3.0;
+    d.points[1].y = 2.0 / 7.0;
+    WordTokenizer third(Framed(d));
+    KYRDistributedProperty exact(&o.assay);
+    exact.Recall(third);
+    EXPECT_EQ(exact.e1, d.e1);
+    EXPECT_EQ(exact.points[1].y, d.points[1].y);
 }
 
 TEST(KYRAssayDistributions, RecallOfPartialTexts)

@@ -178,9 +178,11 @@ TEST(KYRAssay, FilledAssayRoundTrip)
     auto copy = RecallText(text);
     EXPECT_EQ(copy->Name(), "Light");
     EXPECT_EQ(copy->Results, "two words");
-    // Runs of blanks come back as one.
+    // Texts come back as they were, runs of blanks included.
     assay.Results = "two   words";
-    EXPECT_EQ(RecallText(assay.Store())->Results, "two words");
+    assay.Report = "\n   Cut   1  ok";
+    EXPECT_EQ(RecallText(assay.Store())->Results, "two   words");
+    EXPECT_EQ(RecallText(assay.Store())->Report, "\n   Cut   1  ok");
     EXPECT_EQ(copy->tcurve.size(), 2u);
     EXPECT_EQ(copy->dcurve[0].y, "780");
     ASSERT_EQ(copy->lights.size(), 1u);

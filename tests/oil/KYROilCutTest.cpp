@@ -22,7 +22,7 @@ TEST(KYROilCut, FreshCutSurvivesStoreAndRecall)
     const KYROilCut fresh;
     const std::string text = fresh.Store();
     EXPECT_NE(text.find(" Beginname  NULL  Endname "), std::string::npos);
-    EXPECT_NE(text.find(" BeginliqtconEq  1.0000000e+002  EndliqtconEq "), std::string::npos) << text;
+    EXPECT_NE(text.find(" BeginliqtconEq  1.0000000000000000e+002  EndliqtconEq "), std::string::npos) << text;
     EXPECT_NE(text.find(" BeginstringPropertySize  0  EndstringPropertySize "), std::string::npos);
     // The surface-tension limits are written max before min.
     EXPECT_LT(text.find("BeginsurtenTmax"), text.find("BeginsurtenTmin"));

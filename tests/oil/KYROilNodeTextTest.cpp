@@ -94,7 +94,7 @@ TEST(KYRBlendText, RecallReadsFieldsInAnyOrder)
         const char* after;  // the next word after the recall
     } cases[] = {
         {"notes first", " BeginBlendNotes a  b EndBlendNotes BeginBlendName Mix EndBlendName EndBlendStructure next",
-         "Mix", "a b", "", 0, "next"},
+         "Mix", "a  b", "", 0, "next"},
         {"two-word name", " BeginBlendName Light Mix EndBlendName BeginBlendResults r EndBlendResults EndBlendStructure",
          "Light", "", "r", 0, ""},
         {"unknown words are skipped", " Odd BeginBlendName Mix EndBlendName Other EndBlendStructure x", "Mix", "", "",
@@ -227,8 +227,9 @@ TEST(KYROilNodeText, OilWithAssaysABlendAndDistributionsStoresTheSameTextAfterRe
     EXPECT_EQ(again.rangeSets[0]->ranges[0]->ncuts, "28");  // the default sets again
     ASSERT_EQ(again.rangeSets.size(), 3u);
     back.Store();
-    // Runs of blanks inside free texts (the calculation reports) read back as
-    // one blank; word for word the text is the same, and from then on exact.
+    // Free texts (the calculation reports) keep their runs of blanks and the
+    // reals their digits: the text is the stored one.
+    EXPECT_EQ(back.resultText, text);
     EXPECT_EQ(Words(back.resultText), Words(text));
     const std::string once = back.resultText;
     OilManager twice;

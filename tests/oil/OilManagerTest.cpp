@@ -201,7 +201,7 @@ TEST(OilManager, CollectionSurvivesStoreAndRecallWordForWord)
     back.package = &package;
     back.resultText = text;
     back.Recall();
-    EXPECT_EQ(back.resultText, "earlier answer");
+    EXPECT_EQ(back.resultText, "earlier  answer");  // texts keep their blanks
     EXPECT_EQ(back.statusText, "OK");
     ASSERT_EQ(back.oils.size(), 2u);
     EXPECT_EQ(back.oils[0]->notes, "first crude");

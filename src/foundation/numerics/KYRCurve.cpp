@@ -210,7 +210,7 @@ std::string KYRCurve::Store() const
                        StoreKeyedText("splineType", methodName_) +
                        StoreKeyedText("pointSize", tov::CFormat("%d", PointCount()));
     for (const Point& p : points_)
-        text += tov::StoreWord(tov::CFormatExponent3(p.x, 14, 7)) + tov::StoreWord(tov::CFormatExponent3(p.y, 14, 7));
+        text += tov::StoreRealWord(p.x) + tov::StoreRealWord(p.y);
     return text;
 }
 

@@ -327,7 +327,7 @@ TOVPKG_API void TovGetCompoundCount(long* count, long* code)
 
 TOVPKG_API void TovGetCompoundNames(char** names, const long* count, const long* size, long* code)
 {
-    tov::GuardExport("TovGetCompoundNames", code, {tov::CountArg(count, "count"), tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport("TovGetCompoundNames", code, {tov::CountArg(count, "count"), tov::ListSizeArg(size, "size")}, [&] {
         std::vector<std::string> list;
         const long result = tov::TovGetCompoundNames(list, LastMessage);
         if (result >= 0) CopyList(list, names, count, size);
@@ -344,7 +344,7 @@ TOVPKG_API void TovGetCompoundNamesMaxLength(long* maxLength, long* code)
 TOVPKG_API void TovGetCompoundNamesFromCriteria(long dbIndex, const char* criteria, char** names, const long* count,
                                                 const long* size, long* code)
 {
-    tov::GuardExport("TovGetCompoundNamesFromCriteria", code, {tov::CountArg(count, "count"), tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport("TovGetCompoundNamesFromCriteria", code, {tov::CountArg(count, "count"), tov::ListSizeArg(size, "size")}, [&] {
         std::vector<std::string> list;
         const long result = tov::TovGetCompoundNamesFromCriteria(
             dbIndex, criteria != nullptr ? std::string(criteria) : std::string(), list, LastMessage);
@@ -362,7 +362,7 @@ TOVPKG_API void TovGetSelectedCompoundCount(const long* pkgHandle, long* count, 
 TOVPKG_API void TovSelectedCompoundNames(const long* pkgHandle, char** names, const long* count, const long* size,
                                          long* nameCount, long* code)
 {
-    tov::GuardExport("TovSelectedCompoundNames", code, {tov::CountArg(count, "count"), tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport("TovSelectedCompoundNames", code, {tov::CountArg(count, "count"), tov::ListSizeArg(size, "size")}, [&] {
         std::vector<std::string> list;
         const long result = tov::TovSelectedCompoundNames(ValueOr(pkgHandle, -1), list, LastMessage);
         CopyList(list, names, count, size);

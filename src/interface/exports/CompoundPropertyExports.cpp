@@ -367,7 +367,7 @@ namespace {
 template <class Method>
 void TextExport(const char* name, long* code, char* buffer, const long* size, Method method)
 {
-    tov::GuardExport(name, code, {tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport(name, code, {tov::SizeArg(size, buffer, "size")}, [&] {
         std::string text;
         const long result = method(text);
         CopyStringToBuffer(ValueOr(size, 0), buffer, result < 0 ? std::string() : text);

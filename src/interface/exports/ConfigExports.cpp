@@ -56,7 +56,7 @@ extern "C" {
 TOVPKG_API void TovGetPkgConfigCommand(const long* handle, const long* engine, const char* name, char* value,
                                        const long* valueLength, long* neededLength, long* inherited, long* code)
 {
-    tov::GuardExport("TovGetPkgConfigCommand", code, {tov::CountArg(valueLength, "value length")}, [&] {
+    tov::GuardExport("TovGetPkgConfigCommand", code, {tov::SizeArg(valueLength, value, "value length")}, [&] {
         std::string text;
         long flag = 0;
         const long result = TheAPIInstance().TovGetPkgConfigCommand(ValueOr(handle, -1), ValueOr(engine, -1),
@@ -96,8 +96,8 @@ TOVPKG_API void TovGetListPkgConfigCommands(const long* handle, const long* engi
                                             long* neededValueLength, long* inherited, long* code)
 {
     const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(capacity, "capacity"),
-                                                            tov::CountArg(nameLength, "name length"),
-                                                            tov::CountArg(valueLength, "value length")};
+                                                            tov::ListSizeArg(nameLength, "name length"),
+                                                            tov::ListSizeArg(valueLength, "value length")};
     tov::GuardExport("TovGetListPkgConfigCommands", code, rules, [&]() -> long {
         const long given = *capacity;
         std::vector<std::string> nameList, valueList;
@@ -185,7 +185,7 @@ TOVPKG_API void TovLetLiquidVolumeBasis(const long* handle, const double* temper
 TOVPKG_API void TovGetPhysicalPropertyName(const long* handle, const long* phase, const long* property,
                                            const long* length, char* buffer, long* code)
 {
-    tov::GuardExport("TovGetPhysicalPropertyName", code, {tov::CountArg(length, "length")}, [&] {
+    tov::GuardExport("TovGetPhysicalPropertyName", code, {tov::SizeArg(length, buffer, "length")}, [&] {
         std::string name;
         const long result = TheAPIInstance().TovGetPhysicalPropertyName(ValueOr(handle, -1), ValueOr(phase, -1),
                                                                         ValueOr(property, -1), name, LastMessage);
@@ -220,7 +220,7 @@ TOVPKG_API void TovGetPropertyPackageType(const long* handle, long* type, long* 
 
 TOVPKG_API void TovGetPropertyPackageName(const long* handle, char* buffer, const long* length, long* code)
 {
-    tov::GuardExport("TovGetPropertyPackageName", code, {tov::CountArg(length, "length")}, [&] {
+    tov::GuardExport("TovGetPropertyPackageName", code, {tov::SizeArg(length, buffer, "length")}, [&] {
         std::string name;
         const long result = TheAPIInstance().TovGetPropertyPackageName(ValueOr(handle, -1), name, LastMessage);
         CopyStringToBuffer(ValueOr(length, 0), buffer, name);

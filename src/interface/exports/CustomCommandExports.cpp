@@ -12,7 +12,7 @@ extern "C" {
 TOVPKG_API void TovCustomCommand(const long* handle, const char* key, const char* argument, char* result,
                                  const long* resultLength, long* code)
 {
-    tov::GuardExport("TovCustomCommand", code, {tov::OptionalCountArg(resultLength, "result length")}, [&] {
+    tov::GuardExport("TovCustomCommand", code, {tov::OptionalSizeArg(resultLength, result, "result length")}, [&] {
         std::string text;
         const long status = TheAPIInstance().TovCustomCommand(handle != nullptr ? *handle : -1,
                                                               ReadCallerString(key), ReadCallerString(argument), text,

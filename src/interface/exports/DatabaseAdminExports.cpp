@@ -183,7 +183,7 @@ TOVPKG_API void TovModifyInteractionMatrix(const long* pkgHandle, const char* ma
 TOVPKG_API void TovDatabaseDefaultStructure(const long* pkgHandle, char* buffer, const long* size, long* fullLength,
                                             long* code)
 {
-    tov::GuardExport("TovDatabaseDefaultStructure", code, {tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport("TovDatabaseDefaultStructure", code, {tov::SizeArg(size, buffer, "size")}, [&] {
         std::string structure;
         const long result = tov::TovDatabaseDefaultStructure(ValueOr(pkgHandle, -1), structure, LastMessage);
         CopyStringToBuffer(ValueOr(size, 0), buffer, structure);
@@ -195,7 +195,7 @@ TOVPKG_API void TovDatabaseDefaultStructure(const long* pkgHandle, char* buffer,
 TOVPKG_API long TovMakeCustomMenu(const char* fieldNames, char** rows, const long* maxRows, const long* rowSize)
 {
     const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(maxRows, "maximum rows"),
-                                                            tov::CountArg(rowSize, "row size")};
+                                                            tov::SizeArg(rowSize, rows, "row size")};
     return tov::GuardExport("TovMakeCustomMenu", nullptr, rules, [&] {
         const long limit = *maxRows;
         const long size = *rowSize;

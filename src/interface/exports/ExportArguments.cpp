@@ -1,6 +1,7 @@
 // The argument checks every C export runs before its work.
 #include "interface/exports/ExportArguments.h"
 
+#include <climits>
 #include <cmath>
 
 #include "foundation/CLocale.h"
@@ -44,6 +45,22 @@ bool ExportArguments::OptionalCount(const long* value, const char* what, long ab
         return true;
     }
     return Count(value, what, out, ceiling);
+}
+
+bool ExportArguments::Size(long value, const void* buffer, const char* what)
+{
+    if (value < 0) return Refuse(std::string("the ") + what + " must not be negative (" + CFormat("%ld", value) + ")");
+    if (value > 0 && buffer == nullptr)
+        return Refuse(std::string("the ") + what + " is " + CFormat("%ld", value) + " but its buffer is missing");
+    return true;
+}
+
+bool ExportArguments::Size(const long* value, const void* buffer, const char* what, long& out)
+{
+    if (value == nullptr) return Refuse(std::string("the ") + what + " is missing");
+    if (!Size(*value, buffer, what)) return false;
+    out = *value;
+    return true;
 }
 
 bool ExportArguments::ExactCount(long value, const char* what, long expected)
@@ -139,6 +156,10 @@ bool ExportArguments::Check(std::initializer_list<ArgumentRule> rules)
         switch (rule.kind) {
         case Kind::kCount: ok = Count(count, rule.what, n, rule.ceiling); break;
         case Kind::kOptionalCount: ok = OptionalCount(count, rule.what, 0, n, rule.ceiling); break;
+        case Kind::kSize: ok = Size(count, rule.buffer, rule.what, n); break;
+        case Kind::kOptionalSize: ok = count == nullptr || Size(*count, rule.buffer, rule.what); break;
+        case Kind::kListSize: ok = Count(count, rule.what, n, LONG_MAX); break;
+        case Kind::kOptionalListSize: ok = count == nullptr || Count(*count, rule.what, LONG_MAX); break;
         case Kind::kTemperature: ok = Temperature(number, rule.what, x); break;
         case Kind::kPressure: ok = Pressure(number, rule.what, x); break;
         case Kind::kFinite: ok = Finite(number, rule.what, x); break;

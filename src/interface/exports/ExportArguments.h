@@ -20,7 +20,8 @@
 //                    [&] { ... });
 //
 // Ceilings (TOV_MAX_COUNT, TOV_MAX_TEMPERATURE, TOV_MAX_PRESSURE) are stated
-// in tovpkg.h. Handles: LivePackage refuses a handle that names no live
+// in tovpkg.h; they hold for counts that size an allocation or a loop, never
+// for buffer sizes (SizeArg), which only bound what the call writes. Handles: LivePackage refuses a handle that names no live
 // package; LiveObject one that names no registered object of it.
 #include <initializer_list>
 #include <string>
@@ -34,11 +35,12 @@ namespace tov {
 // One entry of an export's declarative argument list (see GuardExport in
 // MethodFrame.h): which argument it is and the rule it obeys.
 struct ArgumentRule {
-    enum class Kind { kCount, kOptionalCount, kTemperature, kPressure, kFinite, kOptionalFinite, kPresent };
+    enum class Kind { kCount, kOptionalCount, kSize, kOptionalSize, kListSize, kOptionalListSize, kTemperature, kPressure, kFinite, kOptionalFinite, kPresent };
     Kind kind;
     const void* value;
     const char* what;
     long ceiling;
+    const void* buffer = nullptr;  // the buffer of a size
 };
 
 // Not null, 0 to ceiling.
@@ -50,6 +52,28 @@ inline ArgumentRule CountArg(const long* value, const char* what, long ceiling =
 inline ArgumentRule OptionalCountArg(const long* value, const char* what, long ceiling = TOV_MAX_COUNT)
 {
     return {ArgumentRule::Kind::kOptionalCount, value, what, ceiling};
+}
+// A buffer size: how many bytes (or characters per text) the call may write
+// into buffer. Nothing is allocated from it, so it has no ceiling: not null,
+// not negative, and a positive size needs a buffer.
+inline ArgumentRule SizeArg(const long* value, const void* buffer, const char* what)
+{
+    return {ArgumentRule::Kind::kSize, value, what, 0, buffer};
+}
+// A null size pointer passes (nothing is written).
+inline ArgumentRule OptionalSizeArg(const long* value, const void* buffer, const char* what)
+{
+    return {ArgumentRule::Kind::kOptionalSize, value, what, 0, buffer};
+}
+// The length of each text of a list the call fills: a buffer size as above,
+// but the list may be null (a call that only counts, or does without it).
+inline ArgumentRule ListSizeArg(const long* value, const char* what)
+{
+    return {ArgumentRule::Kind::kListSize, value, what, 0};
+}
+inline ArgumentRule OptionalListSizeArg(const long* value, const char* what)
+{
+    return {ArgumentRule::Kind::kOptionalListSize, value, what, 0};
 }
 inline ArgumentRule TemperatureArg(const double* value, const char* what = "temperature")
 {
@@ -92,6 +116,10 @@ public:
     bool OptionalCount(const long* value, const char* what, long absent, long& out, long ceiling = TOV_MAX_COUNT);
     // A count passed by value.
     bool Count(long value, const char* what, long ceiling = TOV_MAX_COUNT);
+    // A buffer size (see SizeArg): not negative, no ceiling; a positive size
+    // with a null buffer is refused.
+    bool Size(const long* value, const void* buffer, const char* what, long& out);
+    bool Size(long value, const void* buffer, const char* what);
     // A count that must be exactly what the call uses (a package's compound count).
     bool ExactCount(long value, const char* what, long expected);
 

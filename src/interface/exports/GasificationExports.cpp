@@ -11,7 +11,7 @@ TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const cha
                                                 const long* statusSize, char* text, char* status, long* code)
 {
     tov::GuardExport("TovGasificationCharacterization", code,
-                     {tov::OptionalCountArg(textSize, "text size"), tov::OptionalCountArg(statusSize, "status size")},
+                     {tov::OptionalSizeArg(textSize, text, "text size"), tov::OptionalSizeArg(statusSize, status, "status size")},
                      [&] {
                          std::string resultText, statusText;
                          // The call's message stays its own: the last message is not changed.

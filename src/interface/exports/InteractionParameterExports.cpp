@@ -1,6 +1,7 @@
 // Interaction parameters of a package: methods and C exports.
 #include "interface/exports/InteractionParameterExports.h"
 
+#include <climits>
 #include <vector>
 
 #include "compounds/TOVPureComponentEstimator.h"
@@ -336,7 +337,7 @@ extern "C" {
 TOVPKG_API void TovGetInteractionParameterMatrixNames(const long* pkgHandle, const long* size, char* buffer,
                                                       long* code)
 {
-    tov::GuardExport("TovGetInteractionParameterMatrixNames", code, {tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport("TovGetInteractionParameterMatrixNames", code, {tov::SizeArg(size, buffer, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetInteractionParameterMatrixNames(ValueOr(pkgHandle, -1), text, LastMessage);
         CopyStringToBuffer(ValueOr(size, 0), buffer, text);
@@ -348,7 +349,8 @@ TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, 
                                     const long* matrixNamesSize, const long* paneNamesSize, long* code)
 {
     tov::GuardExport("TovPkgKijNamesNames", code,
-                     {tov::CountArg(matrixNamesSize, "matrix names size"), tov::CountArg(paneNamesSize, "pane names size")},
+                     {tov::SizeArg(matrixNamesSize, matrixNames, "matrix names size"),
+                      tov::SizeArg(paneNamesSize, paneNames, "pane names size")},
                      [&] {
         std::string names;
         std::string panes;
@@ -362,7 +364,7 @@ TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, 
 
 TOVPKG_API void TovPkgMatrixForRegression(const char* packageName, char* buffer, const long* size, long* code)
 {
-    tov::GuardExport("TovPkgMatrixForRegression", code, {tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport("TovPkgMatrixForRegression", code, {tov::SizeArg(size, buffer, "size")}, [&] {
         std::string list;
         const long result =
             tov::TovPkgMatrixForRegression(packageName != nullptr ? packageName : "", list, LastMessage);
@@ -397,7 +399,7 @@ TOVPKG_API void TovResetInteractionParameters(const long* pkgHandle, long* code)
 TOVPKG_API void TovGetBinaryPairInformation(const long* pkgHandle, const char* matrixName, const long* i,
                                             const long* j, const long* size, char* buffer, long* code)
 {
-    tov::GuardExport("TovGetBinaryPairInformation", code, {tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport("TovGetBinaryPairInformation", code, {tov::SizeArg(size, buffer, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetBinaryPairInformation(ValueOr(pkgHandle, -1), CallerText(matrixName),
                                                              ValueOr(i, -1), ValueOr(j, -1), text, LastMessage);
@@ -458,7 +460,8 @@ TOVPKG_API void TovGetInteractionMatrixAll(const long* pkgHandle, const char* ma
 {
     const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(nComp, "compound count"),
                                                             tov::CountArg(nPanes, "pane count"),
-                                                            tov::OptionalCountArg(sourceSize, "source text size")};
+                                                            // The texts may be absent: the size only bounds them.
+                                                            tov::OptionalCountArg(sourceSize, "source text size", LONG_MAX)};
     tov::GuardExport("TovGetInteractionMatrixAll", code, rules, [&] {
         const long n = *nComp;
         // Texts only for a count the package has: any other is the method's mismatch.

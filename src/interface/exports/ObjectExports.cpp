@@ -248,7 +248,7 @@ TOVPKG_API void TovObjectGetCount(const long* pkgHandle, long* count, long* code
 
 TOVPKG_API void TovGetObjectName(const long* pkgHandle, const long* objId, char* name, const long* size, long* code)
 {
-    tov::GuardExport("TovGetObjectName", code, {tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport("TovGetObjectName", code, {tov::SizeArg(size, name, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetObjectName(ValueOr(pkgHandle, -1), ValueOr(objId, 0), text, LastMessage);
         CopyStringToBuffer(*size, name, text);

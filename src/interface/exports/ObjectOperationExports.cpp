@@ -354,7 +354,7 @@ TOVPKG_API void TovGetRxnCoeffs(const long* pkgHandle, const long* id, long* cou
 
 TOVPKG_API void TovGetRxnDesc(const long* pkgHandle, const long* id, const long* size, char* description, long* code)
 {
-    tov::GuardExport("TovGetRxnDesc", code, {tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport("TovGetRxnDesc", code, {tov::SizeArg(size, description, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetRxnDesc(ValueOr(pkgHandle, -1), ValueOr(id, 0), text, LastMessage);
         CopyStringToBuffer(*size, description, text);

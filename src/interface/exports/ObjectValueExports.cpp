@@ -279,8 +279,8 @@ TOVPKG_API void TovGetObjectPropertyTable(long* count, long* ids, char** names, 
                                           const long* nameSize, const long* descriptionSize, long* code)
 {
     const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(count, "count"),
-                                                            tov::OptionalCountArg(nameSize, "name size"),
-                                                            tov::OptionalCountArg(descriptionSize, "description size")};
+                                                            tov::OptionalListSizeArg(nameSize, "name size"),
+                                                            tov::OptionalListSizeArg(descriptionSize, "description size")};
     tov::GuardExport("TovGetObjectPropertyTable", code, rules, [&] {
         std::vector<long> idList;
         std::vector<std::string> nameList;
@@ -298,8 +298,9 @@ TOVPKG_API void TovGetObjectPropertyTableWithUnit(const long* unitSetDefId, long
                                                   const long* descriptionSize, const long* unitSize, long* code)
 {
     const std::initializer_list<tov::ArgumentRule> rules = {
-        tov::CountArg(count, "count"), tov::OptionalCountArg(nameSize, "name size"),
-        tov::OptionalCountArg(descriptionSize, "description size"), tov::OptionalCountArg(unitSize, "unit size")};
+        tov::CountArg(count, "count"), tov::OptionalListSizeArg(nameSize, "name size"),
+        tov::OptionalListSizeArg(descriptionSize, "description size"),
+        tov::OptionalListSizeArg(unitSize, "unit size")};
     tov::GuardExport("TovGetObjectPropertyTableWithUnit", code, rules, [&] {
         std::vector<long> idList;
         std::vector<std::string> nameList;
@@ -325,7 +326,7 @@ TOVPKG_API void TovGetObjectPropertyValue(const char* name, long* id, long* code
 
 TOVPKG_API void TovGetObjectPropertyName(const long* id, char* name, const long* size, long* code)
 {
-    tov::GuardExport("TovGetObjectPropertyName", code, {tov::CountArg(size, "size")}, [&] {
+    tov::GuardExport("TovGetObjectPropertyName", code, {tov::SizeArg(size, name, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetObjectPropertyName(ValueOr(id, LONG_MIN), text, LastMessage);
         CopyStringToBuffer(*size, name, text);

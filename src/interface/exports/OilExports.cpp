@@ -32,7 +32,7 @@ TOVPKG_API void TovOil(const long* pkgHandle, const char* command, const long* t
                        char* text, char* status, long* code)
 {
     tov::GuardExport("TovOil", code,
-                     {tov::OptionalCountArg(textSize, "text size"), tov::OptionalCountArg(statusSize, "status size")},
+                     {tov::OptionalSizeArg(textSize, text, "text size"), tov::OptionalSizeArg(statusSize, status, "status size")},
                      [&] {
                          const std::string line = PlainText(command);
                          const long size = textSize != nullptr ? *textSize : 0;
@@ -48,7 +48,7 @@ TOVPKG_API void TovOil(const long* pkgHandle, const char* command, const long* t
 
 TOVPKG_API long TovGetUserDistributionNames(const long* pkgHandle, char* buffer, const long* bufferSize, long* code)
 {
-    return tov::GuardExport("TovGetUserDistributionNames", code, {tov::OptionalCountArg(bufferSize, "buffer size")},
+    return tov::GuardExport("TovGetUserDistributionNames", code, {tov::OptionalSizeArg(bufferSize, buffer, "buffer size")},
                             [&] {
                                 std::string text;
                                 const long answer =
@@ -62,7 +62,7 @@ TOVPKG_API void TovGetUserDistributionData(const long* pkgHandle, char* buffer, 
                                            const char* oilName, const char* assayName, const char* propertyName,
                                            long* code)
 {
-    tov::GuardExport("TovGetUserDistributionData", code, {tov::OptionalCountArg(bufferSize, "buffer size")}, [&] {
+    tov::GuardExport("TovGetUserDistributionData", code, {tov::OptionalSizeArg(bufferSize, buffer, "buffer size")}, [&] {
         std::string text;
         const long answer =
             TheAPIInstance().TovGetUserDistributionData(HandleOf(pkgHandle), text, PlainText(oilName),
@@ -76,7 +76,7 @@ TOVPKG_API void TovGetUserDistributionIndexes(const long* pkgHandle, char* buffe
                                               const char* oilName, const char* assayName, const char* propertyName,
                                               long* code)
 {
-    tov::GuardExport("TovGetUserDistributionIndexes", code, {tov::OptionalCountArg(bufferSize, "buffer size")}, [&] {
+    tov::GuardExport("TovGetUserDistributionIndexes", code, {tov::OptionalSizeArg(bufferSize, buffer, "buffer size")}, [&] {
         std::string text;
         const long answer =
             TheAPIInstance().TovGetUserDistributionIndexes(HandleOf(pkgHandle), text, PlainText(oilName),

@@ -87,7 +87,7 @@ TOVPKG_API void TovGetPkgCount(long* count, long* code)
 
 TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long* length, long* count, long* code)
 {
-    tov::GuardExport("TovGetPkgNames", code, {tov::CountArg(capacity, "capacity"), tov::CountArg(length, "length")}, [&] {
+    tov::GuardExport("TovGetPkgNames", code, {tov::CountArg(capacity, "capacity"), tov::ListSizeArg(length, "length")}, [&] {
         std::vector<std::string> names;
         const long result = TheAPIInstance().TovGetPkgNames(names, LastMessage);
         if (result == 0) {
@@ -101,8 +101,8 @@ TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long*
 TOVPKG_API void TovSupportedPropertyPackages(char* names, char* descriptions, const char* phase,
                                              const long* namesLength, const long* descriptionsLength, long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(namesLength, "names length"),
-                                                            tov::CountArg(descriptionsLength, "descriptions length")};
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::SizeArg(namesLength, names, "names length"),
+                                                            tov::SizeArg(descriptionsLength, descriptions, "descriptions length")};
     tov::GuardExport("TovSupportedPropertyPackages", code, rules, [&] {
         std::string nameList;
         std::string descriptionList;

@@ -42,7 +42,7 @@ TOVPKG_API void TovCheckPackageVersion(double* version, double* secondVersion, l
 TOVPKG_API void TovGetPackageInfo(char** buffers, const long* capacity, const long* length, long* count, long* code)
 {
     const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(capacity, "capacity"),
-                                                            tov::CountArg(length, "length")};
+                                                            tov::ListSizeArg(length, "length")};
     tov::GuardExport("TovGetPackageInfo", code, rules, [&]() -> long {
         const long given = *capacity;
         std::vector<std::string> lines;
@@ -56,7 +56,7 @@ TOVPKG_API void TovGetPackageInfo(char** buffers, const long* capacity, const lo
 
 TOVPKG_API void TovOptionEnabled(char* buffer, const long* length)
 {
-    tov::GuardExport("TovOptionEnabled", nullptr, {tov::CountArg(length, "length")}, [&] {
+    tov::GuardExport("TovOptionEnabled", nullptr, {tov::SizeArg(length, buffer, "length")}, [&] {
         std::string text;
         const long result = TheAPIInstance().TovOptionEnabled(text, LastMessage);
         CopyStringToBuffer(ValueOr(length, 0), buffer, text);

@@ -3,6 +3,7 @@
 // every describing count must be given and equal the current one, and copies
 // never go beyond the counts and lengths the caller gave.
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -125,10 +126,15 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
         tov::ExportArguments args("TovCheckSpecialParameter");
         long unused = 0;
         for (const auto& [what, given] :
-             {std::pair<const char*, const long*>{"name length", nameLength}, {"index count", indexCount},
-              {"value count", valueCount}, {"text length", textLength}, {"value text length", valueTextLength},
+             {std::pair<const char*, const long*>{"index count", indexCount}, {"value count", valueCount},
               {"pair count", pairCount}, {"integer count", integerCount}, {"real count", realCount}})
             if (filling && !args.OptionalCount(given, what, 0, unused)) return args.Refusal();
+        // Text lengths bound what is written into the texts: not negative, no
+        // ceiling. A filling call may leave any of its buffers out.
+        for (const auto& [what, given] :
+             {std::pair<const char*, const long*>{"name length", nameLength}, {"text length", textLength},
+              {"value text length", valueTextLength}})
+            if (filling && given != nullptr && !args.Count(*given, what, LONG_MAX)) return args.Refusal();
         std::string name;
         std::vector<long> indexList;
         std::vector<double> valueList;
@@ -217,7 +223,7 @@ TOVPKG_API void TovSpecialParameterDisplayString(const long* handle, const long*
     tov::GuardExport("TovSpecialParameterDisplayString", code, [&]() -> long {
         tov::ExportArguments args("TovSpecialParameterDisplayString");
         long given = 0;
-        if ((buffer != nullptr && !args.Count(length, "length", given)) || !DigitsFit(args, digits))
+        if ((buffer != nullptr && !args.Size(length, buffer, "length", given)) || !DigitsFit(args, digits))
             return args.Refusal();
         std::string text;
         const long result = TheAPIInstance().TovSpecialParameterDisplayString(
@@ -243,7 +249,7 @@ static long FillTextList(const char* name, long result, const std::vector<std::s
     if (count == nullptr || length == nullptr) return Fail(kInsufficient);
     tov::ExportArguments args(name);
     long given = 0;
-    if (!args.Count(count, "count", given) || !args.Count(length, "length", given)) return args.Refusal();
+    if (!args.Count(count, "count", given) || !args.Count(length, "length", given, LONG_MAX)) return args.Refusal();
     if (result < 0) {
         MarkTexts(buffers, *count, *length);
         return result;

@@ -1,6 +1,7 @@
 // The tray-efficiency exports. They need no property package and work
 // before start-up; every text in and out is a plain NUL-terminated string
 // whatever the string mode.
+#include <climits>
 #include <string>
 
 #include "interface/exports/MethodFrame.h"
@@ -35,6 +36,9 @@ long RunTrayCall(const char* exportName, long* code, const TrayCall& c, const do
         tov::TrayTowerArguments a;
         if (!args.Count(c.trayCount, "tray count", a.trayCount) ||
             !args.Count(c.compoundCount, "compound count", a.compoundCount))
+            return args.Refusal();
+        // The messages may be absent: the length only bounds them.
+        if (c.messageLength != nullptr && !args.Count(*c.messageLength, "message length", LONG_MAX))
             return args.Refusal();
         if (h2sFactor != nullptr && !args.Finite(h2sFactor, "H2S factor", a.h2sFactor)) return args.Refusal();
         if (co2Factor != nullptr && !args.Finite(co2Factor, "CO2 factor", a.co2Factor)) return args.Refusal();
@@ -128,7 +132,10 @@ TOVPKG_API long TovTrayTowerEfficiency2(const char* command, char** compoundIds,
 TOVPKG_API long TovTrayTowerEfficiencyMethods(char** names, char** descriptions, const long* count,
                                               const long* nameSize, const long* descriptionSize, long* code)
 {
-    return tov::GuardExport("TovTrayTowerEfficiencyMethods", code, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {
+        tov::OptionalCountArg(count, "count"), tov::OptionalListSizeArg(nameSize, "name size"),
+        tov::OptionalListSizeArg(descriptionSize, "description size")};
+    return tov::GuardExport("TovTrayTowerEfficiencyMethods", code, rules, [&] {
         return TheAPIInstance().TovTrayTowerEfficiencyMethods(
             names, descriptions, count != nullptr ? *count : 0, nameSize != nullptr ? *nameSize : 0,
             descriptionSize != nullptr ? *descriptionSize : 0, LastMessage);

@@ -16,7 +16,7 @@ void TextExport(const char* name, TextMethod method, const char* path, char* buf
 {
     tov::GuardExport(name, code, [&]() -> long {
         tov::ExportArguments args(name);
-        if (!args.Count(length, "length")) return args.Refusal();
+        if (!args.Size(length, buffer, "length")) return args.Refusal();
         std::string text;
         const long result = (TheAPIInstance().*method)(ReadCallerString(path), text, LastMessage);
         if (fullLength != nullptr) *fullLength = static_cast<long>(text.size());
@@ -33,7 +33,7 @@ TOVPKG_API void TovGetStringValue(const char* path, char* buffer, long length, l
 {
     tov::GuardExport("TovGetStringValue", code, [&]() -> long {
         tov::ExportArguments args("TovGetStringValue");
-        if (!args.Count(length, "length")) return args.Refusal();
+        if (!args.Size(length, buffer, "length")) return args.Refusal();
         std::string text;
         const long result = TheAPIInstance().GetStringValue(ReadCallerString(path), text, LastMessage);
         if (result >= 0) CopyStringToBuffer(length, buffer, text);

@@ -16,6 +16,7 @@
 #include "interface/instance/CAPIInstance.h"
 #include "interface/objects/TovThermoContainer.h"
 #include "oil/OilManager.h"
+#include "properties/framework/PackageOilAccess.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
@@ -202,7 +203,37 @@ long CAPIInstance::TovOil(long handle, const std::string& command, std::string& 
         return Refuse(message, "No property package in the container");
     }
     // The interpreter reads the stored oil text from its own result text.
-    if (command == "Recall") package->GetOilManager().resultText = text;
+    const bool recall = command == "Recall";
+    if (recall) package->GetOilManager().resultText = text;
+
+    // A recalled assay that was installed when it was stored is installed
+    // again, by the code of "InstallOil"; the first failure ends the call.
+    // The oils present before keep their compounds where they are, and a
+    // recalled oil named like one of them (found first by name) installs
+    // nothing.
+    long installFailure = 0;
+    std::string installMessage;
+    const size_t oilsBefore = package->GetOilManager().oils.size();
+    if (recall)
+        SetOilAssayInstaller(*package, [&](int oil, int assay) {
+            const OilManager& manager = package->GetOilManager();
+            const KYROilNode& node = *manager.oils[static_cast<size_t>(oil)];
+            const KYRAssay& record = *node.assays[static_cast<size_t>(assay)];
+            if (static_cast<size_t>(oil) < oilsBefore || !record.IamInstalled || installFailure != 0) return;
+            if (manager.FindOil(node.name) != oil) return;
+            std::string ignoredText, ignoredStatus, why;
+            const long installed =
+                KYROilAddPseudos(handle, command, ignoredText, ignoredStatus, package, node.name, record.Name(), true, why);
+            if (installed < 0) {
+                installFailure = installed;
+                installMessage = "Error installing the recalled assay " + record.Name() + " of oil " + node.name +
+                                 ": " + why;
+            }
+        });
+    struct InstallerReset {
+        TOVPropertyPackage* package;
+        ~InstallerReset() { SetOilAssayInstaller(*package, nullptr); }
+    } reset{package};
 
     // The five package commands only name their action; every other command
     // leaves the interpreter's status in the action.
@@ -210,6 +241,12 @@ long CAPIInstance::TovOil(long handle, const std::string& command, std::string& 
     long result = 0;
     if (package->OilCommand(command, text, action) != 0) {
         result = Refuse(message, "Error processing oil command" + command);
+    }
+    if (result == 0 && installFailure != 0) {
+        status = error;
+        text = installMessage;
+        Refuse(message, installMessage);
+        return installFailure;
     }
     static const char* const kActions[] = {"Install", "Delete", "Update", "GetCompleteComposition", "PseudoList"};
     const bool packageCommand = result == 0 && std::find(std::begin(kActions), std::end(kActions), action) !=
@@ -296,6 +333,8 @@ long CAPIInstance::KYROilDeletePseudos(long handle, const std::string& /*command
     // Owned compounds from the last to the first, so the earlier positions hold.
     const std::vector<int> owned = OwnedCompounds(rows, OwnerTag(oil, assay));
     for (auto k = owned.rbegin(); k != owned.rend(); ++k) result = tov::TovDeleteCompound(handle, *k, message);
+    // The assay's distributions went with its compounds.
+    package->RemoveDistributions(at.oil, at.assay);
     AssayAt(*package, at).IamInstalled = false;
     return result;
 }

@@ -12,7 +12,7 @@ TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj,
                                      long* code)
 {
     tov::GuardExport("TovSpecialProperties", code,
-                     {tov::OptionalCountArg(resultSize, "result size"), tov::OptionalCountArg(statusSize, "status size")},
+                     {tov::OptionalSizeArg(resultSize, result, "result size"), tov::OptionalSizeArg(statusSize, status, "status size")},
                      [&] {
                          std::string resultText, statusText;
                          const long answer = TheAPIInstance().TovSpecialProperties(

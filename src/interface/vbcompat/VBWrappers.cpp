@@ -160,7 +160,7 @@ TOVPKG_API long VBPackageInfo(char* buffer, long* lineCount, long size)
 {
     return tov::GuardExport("VBPackageInfo", nullptr, [&]() -> long {
         tov::ExportArguments args("VBPackageInfo");
-        if (!args.Count(size, "size")) return args.Refusal();
+        if (!args.Size(size, buffer, "size")) return args.Refusal();
         std::vector<std::string> lines;
         const long result = TheAPIInstance().TovGetPackageInfo(lines, LastMessage);
         if (result < 0) return result;

@@ -29,3 +29,11 @@ public:
     // throws KYRException when it cannot converge in 100 steps.
     double CalculateIndexProperty(double s) const;
 };
+
+// The package's records hold one value per compound position and follow
+// every change of the compound list, so that no value passes to another
+// compound: an appended compound gets 0, a deleted one takes its value
+// along, an exchange swaps the two values.
+void DistributionsCompoundAdded(TOVPropertyPackage& package, int index);
+void DistributionsCompoundDeleted(TOVPropertyPackage& package, int index);
+void DistributionsCompoundsSwapped(TOVPropertyPackage& package, int i, int j);

@@ -9,6 +9,7 @@
 #include "compounds/ChemicalFamilies.h"
 #include "compounds/TOVPureComponent.h"
 #include "foundation/CLocale.h"
+#include "properties/framework/KYRThermoDistribution.h"
 #include "properties/framework/RxnSystem.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVProperty.h"
@@ -26,6 +27,7 @@ constexpr const char* kStandardRowNames[TOVPropertyPackage::kStandardConstantRow
 void TOVPropertyPackage::AddCompound(int index)
 {
     if (!compounds_.Contains(index)) return;
+    DistributionsCompoundAdded(*this, index);
     ResizeCompoundConstantTable();
     RefreshCompoundConstantTable();
     ResetChangeCounters();
@@ -60,6 +62,7 @@ void TOVPropertyPackage::DeleteCompound(int index)
         property->MatrixCompoundDeleted(index);
     }
     RemoveCompoundObject(index);
+    DistributionsCompoundDeleted(*this, index);
     ResetChangeCounters();
     RefreshPerCompoundArrays();
     const int n = compounds_.Count();
@@ -131,6 +134,7 @@ void TOVPropertyPackage::SwapCompoundObjects(int i, int j)
 {
     if (i == j || !compounds_.Swap(i, j)) return;
     ExchangeKijChangePairs(i, j);
+    DistributionsCompoundsSwapped(*this, i, j);
 }
 
 void TOVPropertyPackage::MoveCompoundObject(int from, int to)

@@ -1,5 +1,8 @@
 #include "properties/framework/PackageOilAccess.h"
 
+#include <utility>
+
+#include "oil/OilManager.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
@@ -31,9 +34,14 @@ public:
         package_.ReplaceCompoundOwner(newOwner, oldOwner);
     }
 
-    // Installing an assay's cuts as compounds needs the assay calculation,
-    // which does not exist yet: a recalled oil installs nothing.
-    void AddOilPseudoComponents(int, int) override {}
+    // The compounds are added where "InstallOil" adds them, so that the
+    // holder of the compound list keeps its objects in step.
+    void AddOilPseudoComponents(int oil, int assay) override
+    {
+        if (installer) installer(oil, assay);
+    }
+
+    OilAssayInstaller installer;
 
 private:
     TOVPropertyPackage& package_;
@@ -44,4 +52,10 @@ private:
 std::unique_ptr<OilPackageAccess> MakePackageOilAccess(TOVPropertyPackage& package)
 {
     return std::make_unique<PackageOilAccess>(package);
+}
+
+void SetOilAssayInstaller(TOVPropertyPackage& package, OilAssayInstaller installer)
+{
+    if (auto* access = dynamic_cast<PackageOilAccess*>(package.GetOilManager().package))
+        access->installer = std::move(installer);
 }

@@ -1,7 +1,9 @@
 // User distributions of the oils of the package: records made from the oil
 // manager's assays, listed, edited and mixed.
+#include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compounds/TOVPureComponent.h"
@@ -53,15 +55,59 @@ int TOVPropertyPackage::AddOilUserDistributions(int oil, int assay)
     }
 }
 
+// Records are matched by their names: a record of an oil deleted since has
+// no position to compare.
 void TOVPropertyPackage::RemoveDistributions(int oil, int assay)
 {
-    std::vector<tov::Owned<KYRThermoDistribution>> kept;
-    for (tov::Owned<KYRThermoDistribution>& record : distributions_) {
-        const int oilPosition = oilManager_->FindOil(record->oilName);
-        const bool remove = oilPosition == oil && oilManager_->FindAssay(oilPosition, record->assayName) == assay;
-        if (!remove) kept.push_back(std::move(record));
+    const auto& oils = oilManager_->Oils();
+    if (oil < 0 || oil >= static_cast<int>(oils.size())) return;
+    const KYROilNode& node = *oils[static_cast<size_t>(oil)];
+    if (assay < 0 || assay >= static_cast<int>(node.assays.size())) return;
+    const std::string assayName = node.assays[static_cast<size_t>(assay)]->Name();
+    std::erase_if(distributions_, [&](const tov::Owned<KYRThermoDistribution>& record) {
+        return record->oilName == node.name && record->assayName == assayName;
+    });
+}
+
+namespace {
+
+// Pads the record to count entries with the names of the package's compounds
+// and 0 (a record made before compounds were appended is shorter).
+void PadRecord(KYRThermoDistribution& record, const TOVPropertyPackage& package, int count)
+{
+    while (static_cast<int>(record.values.size()) < count) {
+        const int c = static_cast<int>(record.values.size());
+        const TOVPureComponent* compound = package.GetCompoundAt(c);
+        record.compoundNames.resize(record.values.size());
+        record.compoundNames.push_back(compound != nullptr ? compound->GetStringValueByName("Name") : std::string());
+        record.values.push_back(0.0);
     }
-    distributions_ = std::move(kept);
+}
+
+}  // namespace
+
+void DistributionsCompoundAdded(TOVPropertyPackage& package, int index)
+{
+    for (tov::Owned<KYRThermoDistribution>& record : package.UserDistributions()) PadRecord(*record, package, index + 1);
+}
+
+void DistributionsCompoundDeleted(TOVPropertyPackage& package, int index)
+{
+    for (tov::Owned<KYRThermoDistribution>& record : package.UserDistributions()) {
+        if (index < static_cast<int>(record->values.size())) record->values.erase(record->values.begin() + index);
+        if (index < static_cast<int>(record->compoundNames.size()))
+            record->compoundNames.erase(record->compoundNames.begin() + index);
+    }
+}
+
+void DistributionsCompoundsSwapped(TOVPropertyPackage& package, int i, int j)
+{
+    const int reach = std::max(i, j) + 1;
+    for (tov::Owned<KYRThermoDistribution>& record : package.UserDistributions()) {
+        PadRecord(*record, package, reach);
+        std::swap(record->values[static_cast<size_t>(i)], record->values[static_cast<size_t>(j)]);
+        std::swap(record->compoundNames[static_cast<size_t>(i)], record->compoundNames[static_cast<size_t>(j)]);
+    }
 }
 
 std::string TOVPropertyPackage::GetUserDistributionNames() const

@@ -152,7 +152,7 @@ TEST(KYRCurveText, TwoWordNameAndEmptyOwnerRoundTrip)
     const std::string text = c.Store();
     EXPECT_NE(text.find(" Beginowner  NULL  Endowner "), std::string::npos) << text;
     EXPECT_NE(text.find(" BeginpointSize  4  EndpointSize "), std::string::npos) << text;
-    EXPECT_NE(text.find(" Beginxmax  3.0000000e+000  Endxmax "), std::string::npos) << text;
+    EXPECT_NE(text.find(" Beginxmax  3.0000000000000000e+000  Endxmax "), std::string::npos) << text;
 
     KYRCurve r;
     size_t position = 0;
@@ -171,7 +171,7 @@ TEST(KYRCurveText, NeverBuiltCurveRecallsUnbuilt)
     KYRCurve c;
     FillLine(c, 3);
     const std::string text = c.Store();
-    EXPECT_NE(text.find(" Beginxmin  -1.2321000e+004  Endxmin "), std::string::npos) << text;
+    EXPECT_NE(text.find(" Beginxmin  -1.2321000000000000e+004  Endxmin "), std::string::npos) << text;
     KYRCurve r;
     size_t position = 0;
     r.Recall(text, position);

@@ -1,0 +1,204 @@
+// An oil stored and recalled through the oil export is the oil that was
+// stored: the same text when stored again, the same pseudo-components in the
+// recalling package, the same flash. Older texts with seven-decimal reals
+// still read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "OilHostSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+using hosttest::OilReply;
+using hosttest::SplitText;
+
+class OilStoreRecallHost : public hosttest::OilSession {
+protected:
+    // A second package with the session's compounds.
+    long AddPackage()
+    {
+        long handle = -1, code = -1;
+        TovAddPkgFromName("Peng-Robinson", &handle, &code);
+        EXPECT_EQ(code, 0) << Message();
+        for (const char* name : {"Methane", "Ethane", "Propane"}) {
+            TovAddCompound(&handle, name, &code);
+            EXPECT_EQ(code, 0) << name << ": " << Message();
+        }
+        return handle;
+    }
+
+    std::string SendOn(long handle, const std::string& command, const std::string& input = "")
+    {
+        const OilReply r = OilOn(handle, command, input);
+        EXPECT_EQ(r.code, 0) << command << ": " << r.text << " / " << r.status << " / " << Message();
+        return r.text;
+    }
+
+    std::vector<std::string> NamesOf(long handle)
+    {
+        long count = -1, code = -1;
+        TovGetSelectedCompoundCount(&handle, &count, &code);
+        std::vector<std::string> names;
+        for (long i = 0; i < count; ++i) {
+            char buffer[256] = {};
+            const long size = sizeof buffer;
+            TovSelectedCompoundStringProperty(&handle, &i, "Name", buffer, &size, &code);
+            EXPECT_EQ(code, 0) << Message();
+            names.emplace_back(buffer);
+        }
+        return names;
+    }
+
+    // Phase fractions of a PT flash (one liquid) of z on the package.
+    std::vector<double> Flash(long handle, const std::vector<double>& z, double T, double P)
+    {
+        long code = -1;
+        std::vector<long> objects(3, -1);
+        const long overall = 6, unitSet = 0;
+        for (long& obj : objects) {
+            TovRegisterObject(&handle, "x", &obj, &code);
+            EXPECT_EQ(code, 0) << Message();
+            TovDefineObject(&handle, &obj, &overall, &P, &T, z.data(), &unitSet, &code);
+            EXPECT_EQ(code, 0) << Message();
+        }
+        const long init = 0, kind = 0, liquids = 1, solid = 0, others = 0;
+        std::vector<double> fractions(2, -1.0);
+        TovEquilibriumObjectFlash(&handle, &init, &kind, &liquids, &solid, &others, &objects[0], &objects[1],
+                                  fractions.data(), &code);
+        EXPECT_GE(code, 0) << Message();
+        return fractions;
+    }
+
+    // The session's oil: one assay of the test crude (LD60 845, MW 240,
+    // default range set) with a user distribution, cut and installed.
+    void InstallCrude()
+    {
+        Send("AddOil Crude1");
+        Send("AddAssay Crude1 A1");
+        Send("CreateDistribution Crude1 A1 Sulfur");
+        for (const char* point : {"0 0.1", "50 0.8", "100 2.5"})
+            Send(std::string("EditDistribution Crude1 A1 Sulfur AddPoint ") + point);
+        Send("EditDistribution Crude1 A1 Sulfur e1 0.3333333333333333");
+        CutAssay("Crude1", "A1", {"LD60 845", "MW 240"});
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_GT(CutNames("Crude1", "A1").size(), 20u);
+        Send("InstallOil Crude1 A1");
+    }
+
+    // The oil's composition with a share of methane: two phases at 450 K, 500 kPa.
+    std::vector<double> Feed()
+    {
+        std::vector<double> z = Composition("Crude1", "A1");
+        z.at(0) += 0.4;
+        double sum = 0.0;
+        for (double v : z) sum += v;
+        for (double& v : z) v /= sum;
+        return z;
+    }
+};
+
+// Where two texts part, for the failure message.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    size_t k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+    const size_t from = k < 60 ? 0 : k - 60;
+    return "at " + std::to_string(k) + ":\n  " + a.substr(from, 120) + "\n  " + b.substr(from, 120);
+}
+
+TEST_F(OilStoreRecallHost, StoreRecallStoreGivesTheSameTextPackageAndFlash)
+{
+    InstallCrude();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string first = Send("Store");
+    // The assay report is a free text with runs of blanks.
+    ASSERT_NE(first.find("   "), std::string::npos);
+
+    const long second = AddPackage();
+    const OilReply recalled = OilOn(second, "Recall", first);
+    ASSERT_EQ(recalled.code, 0) << recalled.text << " / " << Message();
+    EXPECT_EQ(NamesOf(second), NamesOf(pkg));
+    const std::string again = SendOn(second, "Store");
+    EXPECT_EQ(again.size(), first.size());
+    EXPECT_TRUE(again == first) << FirstDifference(first, again);
+    // And the cycle stays put.
+    const long third = AddPackage();
+    SendOn(third, "Recall", again);
+    EXPECT_TRUE(SendOn(third, "Store") == first);
+
+    // The recalled package holds the same compounds with the same values,
+    // the same distribution, and flashes alike.
+    for (const char* command : {"GetOilComposition Crude1 A1", "PseudoList Crude1 A1"})
+        EXPECT_EQ(SendOn(second, command), Send(command)) << command;
+    std::vector<char> original(8192), copy(8192);
+    const long size = 8192;
+    long code = -1;
+    TovGetUserDistributionData(&pkg, original.data(), &size, "Crude1", "A1", "Sulfur", &code);
+    EXPECT_EQ(code, 0) << Message();
+    TovGetUserDistributionData(&second, copy.data(), &size, "Crude1", "A1", "Sulfur", &code);
+    EXPECT_EQ(code, 0) << Message();
+    EXPECT_STREQ(copy.data(), original.data());
+    EXPECT_GT(std::string(original.data()).size(), 100u);
+
+    const std::vector<double> z = Feed();
+    const std::vector<double> expected = Flash(pkg, z, 450.0, 500.0);
+    ASSERT_GT(expected[0], 0.01);
+    ASSERT_LT(expected[0], 0.99);
+    const std::vector<double> got = Flash(second, z, 450.0, 500.0);
+    for (size_t k = 0; k < expected.size(); ++k) EXPECT_NEAR(got[k], expected[k], 1e-12) << k;
+}
+
+TEST_F(OilStoreRecallHost, ATextWithSevenDecimalRealsStillReads)
+{
+    InstallCrude();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string stored = Send("Store");
+    // The reals as the earlier writer gave them: seven decimals.
+    const std::string old = std::regex_replace(stored, std::regex("(\\d\\.\\d{7})\\d{9}(e[+-]\\d{3})"), "$1$2");
+    ASSERT_LT(old.size(), stored.size());
+
+    const long second = AddPackage();
+    const OilReply recalled = OilOn(second, "Recall", old);
+    ASSERT_EQ(recalled.code, 0) << recalled.text << " / " << Message();
+    EXPECT_EQ(NamesOf(second), NamesOf(pkg));
+    const std::vector<double> z = Feed();
+    const std::vector<double> expected = Flash(pkg, z, 450.0, 500.0);
+    const std::vector<double> got = Flash(second, z, 450.0, 500.0);
+    for (size_t k = 0; k < expected.size(); ++k) EXPECT_NEAR(got[k], expected[k], 1e-5) << k;
+    // Stored again, every real is written in the long form.
+    const std::string restored = SendOn(second, "Store");
+    const std::regex real("-?\\d\\.\\d{16}e[+-]\\d{3}");
+    EXPECT_EQ(std::distance(std::sregex_iterator(restored.begin(), restored.end(), real), std::sregex_iterator()),
+              std::distance(std::sregex_iterator(stored.begin(), stored.end(), real), std::sregex_iterator()));
+}
+
+// An installed assay that cannot be installed again ends the recall with
+// the install's message: here a text whose cuts were taken out.
+TEST_F(OilStoreRecallHost, AnAssayThatCannotBeInstalledAgainFailsTheRecall)
+{
+    InstallCrude();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string stored = Send("Store");
+    const size_t from = stored.find(" BegincmpSize ");
+    const size_t to = stored.find(" BegincurveSize ", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    stored.replace(from, to - from, " BegincmpSize  0  EndcmpSize ");
+
+    const long second = AddPackage();
+    const OilReply r = OilOn(second, "Recall", stored);
+    EXPECT_EQ(r.code, TOV_E_FAIL);
+    EXPECT_EQ(r.status, "Error");
+    EXPECT_EQ(r.text, "Error installing the recalled assay A1 of oil Crude1: Error processing Install oil command. "
+                      "Oil has not been cut");
+    EXPECT_EQ(Message(), r.text);
+    EXPECT_EQ(NamesOf(second).size(), 3u);  // the package's own compounds only
+}
+
+}  // namespace

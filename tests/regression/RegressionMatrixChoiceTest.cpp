@@ -1,0 +1,89 @@
+// The package-model table walked against the live built-in packages: the
+// matrix each (package, data kind) reaches, and the rows that reach none.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <set>
+#include <string>
+
+#include "regression/PackageMatrixList.h"
+#include "regression/RegressionMatrixChoice.h"
+#include "regression/RegressionSystem.h"
+#include "tovpkg.h"
+
+namespace {
+
+using RegressionMatrixChoices = regressiontest::StartedSystem;
+
+std::string Row(const std::string& package, const std::string& kind) { return package + " / " + kind; }
+
+TEST_F(RegressionMatrixChoices, EveryTableRowReachesAMatrixOrIsRefused)
+{
+    std::set<std::string> refused;
+    // A package's rows are contiguous: one live package at a time (the
+    // system allows only a few).
+    std::string current;
+    long handle = -1, code = 0;
+    for (const RegressionPkgMatrixRow& row : RegressionPkgMatrix()) {
+        if (row.packageName != current) {
+            if (handle >= 0) TovDeletePkg(&handle, &code);
+            current = row.packageName;
+            handle = -1;
+            if (current != "q") TovAddPkgFromName(current.c_str(), &handle, &code);
+            if (code != 0) handle = -1;
+        }
+        if (row.packageName == "q") break;
+        if (handle < 0) {  // no package of that name to regress
+            refused.insert(Row(row.packageName, row.dataKind));
+            continue;
+        }
+        const RegressionMatrixChoice choice = ChooseRegressionMatrix(handle, row.packageName, row.dataKind);
+        if (!choice.Reaches()) {
+            refused.insert(Row(row.packageName, row.dataKind));
+            EXPECT_NE(choice.refusal.find(row.modelName), std::string::npos) << choice.refusal;
+            continue;
+        }
+        EXPECT_EQ(choice.tableModel, row.modelName);
+        if (choice.matrix == "Pure" || choice.matrix == "Special") continue;
+        long panes = -12321;
+        TovGetNumberOfPanes(&handle, choice.matrix.c_str(), &panes, &code);
+        EXPECT_GE(panes, 1) << Row(row.packageName, row.dataKind) << " -> " << choice.matrix;
+        EXPECT_EQ(choice.panes, panes);
+    }
+    std::string listed;
+    for (const std::string& r : refused) listed += "\n  " + r;
+    std::set<std::string> expected;
+    const auto add = [&](std::initializer_list<const char*> packages, std::initializer_list<const char*> kinds) {
+        for (const char* package : packages)
+            for (const char* kind : kinds) expected.insert(Row(package, kind));
+    };
+    // No built-in package is named "APRCO2": its 13 rows have no package.
+    add({"APRCO2"}, {"VLE", "Pure", "Viscosity", "HE", "SE", "GE", "AE", "UE", "VE", "CpE", "CvE", "SoundSpeed",
+                     "MassDensity"});
+    // No built-in package carries a viscosity matrix ("KYRViscosityExcess1").
+    add({"Advanced_Peng-Robinson", "Ge_Peng-Robinson", "NGLPR", "APRNGL", "APRLK", "BWRS", "BWR", "LKP", "LK",
+         "MSRKExp", "ESRK", "RefinerySRK", "RefinerySRKLK", "RefineryAPR", "Margules/Ideal/Chemical",
+         "vanLaar/Ideal/Chemical", "Margules4/Ideal/Chemical", "Wilson/Ideal/Chemical", "TKWilson/Ideal/Chemical",
+         "NRTL/Ideal/Chemical", "UNIQUAC/Ideal/Chemical", "FATTY", "IdealLiquid/Ideal/Chemical",
+         "UNIFAC/Ideal/Chemical", "Steam95", "ChaoSeader", "GraysonStreed", "MaxwellBonell", "NH3FlueGasTreating",
+         "Amine2", "Amine", "PhysicalSolvent"},
+        {"Viscosity"});
+    // Liquid volumes from the Rackett model: no package carries the excess
+    // volume matrix "KYRVESimple", and the mixing rule's pairs do not move
+    // these volumes.
+    add({"UNIQUAC/Ideal", "UNIQUAC/Ideal/HC", "Wilson/Ideal/HC", "NRTL/Ideal/HC", "Margules/Ideal/HC",
+         "vanLaar/Ideal/HC", "TKWilson/Ideal/HC", "IdealLiquid/Ideal/HC", "Margules4/Ideal/HC", "UNIFAC/Ideal/HC",
+         "MargulesSour", "FATTY", "IdealLiquid/Ideal/Chemical", "Margules/Ideal/Chemical", "vanLaar/Ideal/Chemical",
+         "Margules4/Ideal/Chemical", "Wilson/Ideal/Chemical", "TKWilson/Ideal/Chemical", "NRTL/Ideal/Chemical",
+         "UNIQUAC/Ideal/Chemical", "UNIFAC/Ideal/Chemical", "MaxwellBonell", "RefinerySRK", "RefinerySRKLK",
+         "RefineryAPR"},
+        {"VE", "MassDensity"});
+    // "NGLPR" translates no volume: it carries no "KYRMathiasDensity".
+    add({"NGLPR"}, {"VE", "MassDensity"});
+    // "Steam95" carries no interaction matrix at all.
+    add({"Steam95"}, {"Henry"});
+    EXPECT_EQ(refused, expected) << "refused:" << listed;
+    EXPECT_EQ(refused.size(), 98u);
+}
+
+}  // namespace

@@ -119,6 +119,7 @@ protected:
             TovEquilibriumObjectFlashWithProps(&pkg, &init, &bubble, &liquids, &solid, &others, &feed, phases,
                                                fractions, &none, &id, &unused, &units, &code);
             EXPECT_EQ(code, 0) << p.package << " x = " << x << ": " << hosttest::Message();
+            EXPECT_EQ(fractions[2], 0.0) << p.package << " x = " << x << " splits into two liquids";
             const long one = 1, pressure = -1;
             double P = -1.0;
             TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &phases[0], &one, &pressure, &P, &units, &code);

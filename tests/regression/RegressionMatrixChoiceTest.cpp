@@ -68,9 +68,9 @@ TEST_F(RegressionMatrixChoices, EveryTableRowReachesAMatrixOrIsRefused)
          "UNIFAC/Ideal/Chemical", "Steam95", "ChaoSeader", "GraysonStreed", "MaxwellBonell", "NH3FlueGasTreating",
          "Amine2", "Amine", "PhysicalSolvent"},
         {"Viscosity"});
-    // Liquid volumes from the Rackett model: no package carries the excess
-    // volume matrix "KYRVESimple", and the mixing rule's pairs do not move
-    // these volumes.
+    // The table's excess-volume matrix "KYRVESimple": no package carries it,
+    // and these kinds have a model of their own in the table, not the
+    // phase-equilibrium one, so the mixing rule's pairs do not stand in.
     add({"UNIQUAC/Ideal", "UNIQUAC/Ideal/HC", "Wilson/Ideal/HC", "NRTL/Ideal/HC", "Margules/Ideal/HC",
          "vanLaar/Ideal/HC", "TKWilson/Ideal/HC", "IdealLiquid/Ideal/HC", "Margules4/Ideal/HC", "UNIFAC/Ideal/HC",
          "MargulesSour", "FATTY", "IdealLiquid/Ideal/Chemical", "Margules/Ideal/Chemical", "vanLaar/Ideal/Chemical",

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "regression/KYRRegPack.h"
+#include "regression/KYRRegressionCase.h"
 #include "regression/PackageMatrixList.h"
 #include "regression/RegressionMatrixChoice.h"
 #include "regression/RegressionSystem.h"
@@ -84,6 +88,37 @@ TEST_F(RegressionMatrixChoices, EveryTableRowReachesAMatrixOrIsRefused)
     add({"Steam95"}, {"Henry"});
     EXPECT_EQ(refused, expected) << "refused:" << listed;
     EXPECT_EQ(refused.size(), 98u);
+}
+
+// The matrix named as target and a variable bound through the data kind
+// meet at the same matrix: the variable is fitted, and written there.
+TEST_F(RegressionMatrixChoices, TargetByMatrixNameAndVariableByKindMeet)
+{
+    KYRRegressionCase c;
+    KYRPropertySet set(&c);
+    set.components = {"CARBON DIOXIDE", "N-BUTANE"};
+    set.comparePackages = {"Peng-Robinson"};
+    set.regPack = std::make_unique<KYRRegPack>(KYRRegPackSetup{"Peng-Robinson", "", set.components, {"P", "T"}});
+    ASSERT_TRUE(set.regPack->Ready());
+    set.propertyTargets = {"KYRPR", "VLE"};
+    auto v = std::make_unique<KYRRegressionVariable>();
+    v->property = "VLE";
+    v->i = 0;
+    v->j = 1;
+    v->k = 0;
+    v->initialValue = 0.07;
+    v->name = "kij";
+    set.variables.push_back(std::move(v));
+    set.SetUpKijMatrices();
+    EXPECT_EQ(set.targetMatrices, std::vector<std::string>{"KYRPR"});
+    ASSERT_EQ(set.fittedVariables.size(), 1u) << set.regressionNotes;
+    EXPECT_EQ(set.variables[0]->property, "KYRPR");
+    set.ApplyParameterValues(nullptr);
+    long handle = set.regPack->packageHandle, i = 0, j = 1, pane = 0, code = 0;
+    double value = 0.0;
+    TovGetBinaryPairValue(&handle, "KYRPR", &i, &j, &pane, &value, &code);
+    EXPECT_DOUBLE_EQ(value, 0.07);
+    EXPECT_EQ(set.regressionNotes.find("is not an interaction matrix"), std::string::npos) << set.regressionNotes;
 }
 
 }  // namespace

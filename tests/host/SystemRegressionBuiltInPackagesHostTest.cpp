@@ -249,6 +249,12 @@ TEST_P(BuiltInPackageRegression, RecoversThePlantedValue)
     ASSERT_TRUE(hosttest::ParseWithExpat(report, finals)) << report.substr(0, 2000);
     ASSERT_EQ(finals.values.size(), 1u) << report.substr(0, 3000);
     EXPECT_NEAR(std::strtod(finals.values[0].c_str(), nullptr), p.value, 1e-4) << report.substr(0, 3000);
+    // The report's recalculated bubble points are those of the fitted model
+    // (the percent deviation of the pressures, averaged).
+    hosttest::Collected deviation{"AAEP"};
+    ASSERT_TRUE(hosttest::ParseWithExpat(report, deviation));
+    ASSERT_EQ(deviation.values.size(), 1u);
+    EXPECT_LT(std::strtod(deviation.values[0].c_str(), nullptr), 0.01);
     // The report names the matrix the data kind reached.
     hosttest::Collected matrices{"TargetMatrix"};
     ASSERT_TRUE(hosttest::ParseWithExpat(report, matrices));

@@ -625,11 +625,11 @@ TOVPKG_API void TovCloneGeneralCompound(const long* pkgHandle, const char* sourc
 /* Binary interaction parameters, addressed by matrix name, compound
  * positions i, j and pane. Unknown names and positions are told by the value
  * (-12321 for an unknown name, 0 outside the matrix) or the message, with
- * code 0. Every change is recorded; TovResetInteractionParameters puts back
- * the values and source texts from before all recorded changes. The
- * package's properties take changed values after TovResetAijChanged.
- * TovPkgKijNamesNames names the matrices of a package type without adding a
- * package. */
+ * code 0; a write to a name the package lacks changes nothing, with code 0.
+ * Every change is recorded; TovResetInteractionParameters puts back the
+ * values and source texts from before all recorded changes. The package's
+ * properties take changed values after TovResetAijChanged. TovPkgKijNamesNames
+ * names the matrices of a package type without adding a package. */
 TOVPKG_API void TovGetInteractionParameterMatrixNames(const long* pkgHandle, const long* size, char* buffer,
                                                       long* code);
 TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, char* paneNames,
@@ -637,8 +637,8 @@ TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, 
 TOVPKG_API void TovPkgMatrixForRegression(const char* packageName, char* buffer, const long* size, long* code);
 /* Regression from an XML case file: reads the case, sets up the packages it
  * names, fits and writes the reports it asks for. The handle is not used.
- * The code is 0 whenever the library is initialised, whatever the file
- * holds; problems show in the regression's own reports. */
+ * E_FAIL, with the reasons in the message, when a property set cannot be
+ * fitted (docs/package-regression.md); otherwise the code is 0. */
 TOVPKG_API long TovRegressionFromFile(long* pkgHandle, const char* fileName, long* code);
 /* 1 when the regression treats standard property *id as one value per
  * compound, 0 for the other ids -10 to 81, -12321 outside them (code 0). */

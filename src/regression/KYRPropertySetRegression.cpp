@@ -10,7 +10,7 @@
 #include "properties/framework/InterfaceSettings.h"
 #include "regression/KYRRegPack.h"
 #include "regression/KYRRegressionCase.h"
-#include "regression/PackageMatrixList.h"
+#include "regression/RegressionMatrixChoice.h"
 #include "regression/RegressionObjectives.h"
 #include "tovpkg.h"
 
@@ -64,27 +64,19 @@ struct SpecialChange {
 
 bool KYRPropertySet::HasMatrix(const KYRRegressionVariable& v) const
 {
-    return v.m >= 0 && v.m < static_cast<int32_t>(targetMatrices.size()) && !targetMatrices[v.m].empty();
+    if (v.m < 0 || v.m >= static_cast<int32_t>(targetMatrices.size()) || targetMatrices[v.m].empty()) return false;
+    // A matrix the package does not carry would take every write silently.
+    return IsPureOrSpecial(targetMatrices[v.m]) ||
+           (v.m < static_cast<int32_t>(parametersPerMatrix.size()) && parametersPerMatrix[v.m] >= 1);
 }
 
 void KYRPropertySet::LookUpRegressionMatrix(const std::string& packageName, const std::string& kind,
                                             std::string& matrix, long& panes) const
 {
-    matrix.clear();
-    panes = -12321;
-    const bool listed = FindPackageMatrix(packageName, kind, matrix);
-    if ((listed && IsPureOrSpecial(matrix)) || regPack == nullptr) return;
-    long code = 0;
-    if (listed) TovGetNumberOfPanes(&regPack->packageHandle, matrix.c_str(), &panes, &code);
-    if (listed && panes >= 1) return;
-    // A target may name one of the package's own matrices, which is then
-    // fitted directly (the table can name a matrix the package lacks).
-    long own = -12321;
-    TovGetNumberOfPanes(&regPack->packageHandle, kind.c_str(), &own, &code);
-    if (own >= 1) {
-        matrix = kind;
-        panes = own;
-    }
+    const RegressionMatrixChoice choice =
+        ChooseRegressionMatrix(regPack != nullptr ? regPack->packageHandle : -1, packageName, kind);
+    matrix = choice.matrix;
+    panes = choice.panes;
 }
 
 void KYRPropertySet::SetUpKijMatrices()
@@ -92,18 +84,23 @@ void KYRPropertySet::SetUpKijMatrices()
     Send("Setting up kij matrix");
     targetMatrices.clear();
     parametersPerMatrix.clear();
+    setUpRefusals.clear();
     const std::string package = comparePackages.empty() ? std::string() : comparePackages[0];
+    const long handle = regPack != nullptr ? regPack->packageHandle : -1;
     std::vector<std::string> kept;
     for (const std::string& target : propertyTargets) {
-        std::string matrix;
-        long panes = -12321;
-        LookUpRegressionMatrix(package, target, matrix, panes);
-        if (std::find(targetMatrices.begin(), targetMatrices.end(), matrix) != targetMatrices.end()) continue;
-        targetMatrices.push_back(matrix);
-        parametersPerMatrix.push_back(static_cast<int32_t>(panes));
-        if (!matrix.empty() && !IsPureOrSpecial(matrix) && panes < 1)
-            regressionNotes += "\nMatrix " + matrix + " of " + target + " is not an interaction matrix of package " +
-                               package;
+        const RegressionMatrixChoice choice = ChooseRegressionMatrix(handle, package, target);
+        if (!choice.Reaches()) {
+            setUpRefusals.push_back(choice.refusal);
+            continue;
+        }
+        if (choice.matrix != choice.tableModel && choice.matrix != target)
+            regressionNotes += "\nData of kind " + target + " fit matrix " + choice.matrix + " of package " + package +
+                               (choice.tableModel.empty() ? std::string()
+                                                          : " (the regression table names " + choice.tableModel + ")");
+        if (std::find(targetMatrices.begin(), targetMatrices.end(), choice.matrix) != targetMatrices.end()) continue;
+        targetMatrices.push_back(choice.matrix);
+        parametersPerMatrix.push_back(static_cast<int32_t>(choice.panes));
         kept.push_back(target);
     }
     propertyTargets = kept;
@@ -111,21 +108,23 @@ void KYRPropertySet::SetUpKijMatrices()
                           std::vector<KYRRegressionVariable*>& fitted) {
         fitted.clear();
         for (auto& v : records) {
-            std::string matrix;
-            long panes = -12321;
-            LookUpRegressionMatrix(package, v->property, matrix, panes);
-            v->property = matrix;
-            const auto at = std::find(targetMatrices.begin(), targetMatrices.end(), matrix);
+            const RegressionMatrixChoice choice = ChooseRegressionMatrix(handle, package, v->property);
+            v->property = choice.matrix;
+            const auto at = std::find(targetMatrices.begin(), targetMatrices.end(), choice.matrix);
             if (at != targetMatrices.end()) v->m = static_cast<int32_t>(at - targetMatrices.begin());
-            // A record without a matrix would address nothing (or outside the list).
-            if (HasMatrix(*v))
+            // A record without a matrix would address nothing (or outside the
+            // list); an m left from an earlier set-up is no binding.
+            if (choice.Reaches() && at != targetMatrices.end() && HasMatrix(*v))
                 fitted.push_back(v.get());
             else
-                regressionNotes += "\nVariable " + v->name + " has no interaction matrix in this package and is ignored";
+                setUpRefusals.push_back("Variable " + v->name +
+                                        " has no interaction matrix in this package and is ignored" +
+                                        (choice.Reaches() ? std::string() : ": " + choice.refusal));
         }
     };
     bind(variables, fittedVariables);
     bind(fixedValues, fittedFixedValues);
+    for (const std::string& refusal : setUpRefusals) regressionNotes += "\n" + refusal;
 }
 
 void KYRPropertySet::FixUpKijMatrices()
@@ -297,18 +296,23 @@ void KYRPropertySet::ApplyParameterValues(const double* values)
 void KYRPropertySet::RunOptimizerRegression()
 {
     KYRRegressionCase& c = *owner;
-    // Problems go to the case message and, for the host, into the report.
+    // Problems go to the case message and, for the host, into the report;
+    // a run that cannot fit fails the case.
     const auto note = [&](const std::string& text) {
         c.Note(text);
         regressionNotes += "\n" + text;
     };
+    const auto fail = [&](const std::string& text) {
+        c.Fail(text);
+        regressionNotes += "\n" + text;
+    };
     if (comparePackages.empty() || vapourPackages.empty()) {
-        note("The property set names no package to regress (TargetKYRThermo is missing)");
+        fail("The property set names no package to regress (TargetKYRThermo is missing)");
         return;
     }
     const std::string& method = OptimizationMethod;
     if (method != "NelderMead" && method != "SimulatedAnnealing" && method != "Box") {
-        note("Unknown optimization method \"" + method + "\"");
+        fail("Unknown optimization method \"" + method + "\"");
         return;
     }
     KYRRegPackSetup setup;
@@ -318,14 +322,14 @@ void KYRPropertySet::RunOptimizerRegression()
     setup.properties = {"P", "T"};
     regPack = std::make_unique<KYRRegPack>(setup);
     if (!regPack->Ready()) {
-        note("The package \"" + setup.packageName + "\" with the components of the property set could not be set up");
+        fail("The package \"" + setup.packageName + "\" with the components of the property set could not be set up");
         return;
     }
     SetUpKijMatrices();
     FixUpKijMatrices();
     std::vector<std::string> messages;
     if (PrepareDataSets(messages) < 0) {
-        for (const std::string& m : messages) note(m);
+        for (const std::string& m : messages) fail(m);
         return;
     }
     for (const auto& d : dataSets)
@@ -334,6 +338,18 @@ void KYRPropertySet::RunOptimizerRegression()
                  "\" and is left out of the fit");
 
     const size_t n = fittedVariables.size();
+    if (n == 0 && !variables.empty()) {
+        // Nothing the optimiser could move: a flat objective, never a fit.
+        const std::string text = "No variable of the property set reaches an interaction matrix, a pure-compound "
+                                 "property or a special parameter of package " +
+                                 comparePackages[0] + "; the optimiser was not started";
+        // The host's message says why; the report holds the reasons already.
+        std::string why = text;
+        for (const std::string& refusal : setUpRefusals) why += "\n" + refusal;
+        c.Fail(why);
+        regressionNotes += "\n" + text;
+        return;
+    }
     if (n == 0) {
         ApplyParameterValues(nullptr);
         FunctionMininum = 0.0;

@@ -33,6 +33,13 @@ void KYRRegressionCase::Note(const std::string& text)
     message += text;
 }
 
+void KYRRegressionCase::Fail(const std::string& text)
+{
+    Note(text);
+    if (!failure.empty()) failure += "\n";
+    failure += text;
+}
+
 int FindNameIndex(const std::vector<std::string>& names, const std::string& name)
 {
     for (size_t i = 0; i < names.size(); ++i)

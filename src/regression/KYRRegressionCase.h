@@ -229,13 +229,14 @@ public:
     // The fixed values and the variables at the normalised values (one per
     // variable, or null) into the package.
     void ApplyParameterValues(const double* values);
-    // The matrix of a data kind in the first compare package and its panes
-    // (-12321 for "Pure", "Special" and kinds the table lacks).
+    // The matrix a data kind reaches in the regression package and its panes
+    // (-12321 for "Pure", "Special" and kinds that reach nothing).
     void LookUpRegressionMatrix(const std::string& packageName, const std::string& kind, std::string& matrix,
                                 long& panes) const;
     void SetUpKijMatrices();
     void FixUpKijMatrices();
-    // True when m of the record names one of the target matrices.
+    // True when m of the record names one of the target matrices and that
+    // matrix is "Pure", "Special" or has panes in the package.
     bool HasMatrix(const KYRRegressionVariable& v) const;
 
     std::unique_ptr<KYRRegPack> regPack;
@@ -244,6 +245,8 @@ public:
     std::vector<KYRRegressionVariable*> fittedVariables, fittedFixedValues;
     // Report lines of the set-up (records left out of the fit).
     std::string regressionNotes;
+    // The targets and records the last set-up could not bind, and why.
+    std::vector<std::string> setUpRefusals;
 
     std::unique_ptr<KYRCorrelationModel> correlationModel;
     double chiSquared = -12321.0;
@@ -263,10 +266,14 @@ public:
     bool XmlStyle() const { return ReportStyle == "xml"; }
     // Appends a line to the case message ("\n" between entries).
     void Note(const std::string& text);
+    // A note that also fails the case: the host gets a failure code with it.
+    void Fail(const std::string& text);
 
     std::string RegressionCaseName = "Regression Case";
     std::string RegressionCaseNotes;
     std::string message;
+    // The failures of the case, one line each; empty when nothing failed.
+    std::string failure;
     std::string ReportStyle;
     std::string ReportLocation;
     std::vector<std::unique_ptr<KYRPropertySet>> propertySets;

@@ -92,11 +92,13 @@ void CalculateExperiment(KYRRegressionCase& regressionCase, KYRExperiment* exper
     experiment->Calculate(withFlashes);
 }
 
-void RunRegressionFromFile(const std::string& fileName)
+std::string RunRegressionFromFile(const std::string& fileName)
 {
     try {
         KYRRegressionCase regressionCase;
         ParseRegressionFile(regressionCase, fileName);
+        return regressionCase.failure;
     } catch (...) {
     }
+    return {};
 }

@@ -25,6 +25,7 @@ void WriteCompareReport(KYRRegressionCase& regressionCase);
 // The flash experiment along a composition path (with or without flashes).
 void CalculateExperiment(KYRRegressionCase& regressionCase, KYRExperiment* experiment, bool withFlashes);
 
-// A fresh case for the file, parsed and performed, then discarded; every
-// failure is swallowed (the case's message is not passed back).
-void RunRegressionFromFile(const std::string& fileName);
+// A fresh case for the file, parsed and performed, then discarded. Returns
+// the case's failures (a run that could not fit), empty when there were
+// none; the file's own problems stay in the case's message.
+std::string RunRegressionFromFile(const std::string& fileName);

@@ -24,10 +24,16 @@ struct OwnRow {
 
 constexpr char kPure[] = "Pure";
 constexpr char kViscosity[] = "KYRViscosityExcess1";
-constexpr char kHenry[] = "TovStdHenry";
 constexpr char kVESimple[] = "KYRVESimple";
-constexpr char kMathias[] = "TovMathiasDensity";
 constexpr char kAdvPR[] = "TovStdAdvPengRobinson";
+// Matrix names as the package texts attach them: the Henry constants, the
+// volume translation ("APRNGL" has its own), the Huron-Vidal NRTL term, the
+// Lee-Kesler pairs and the "Amine" package's own two. The other model names are family names,
+// which the regression resolves against the live package.
+constexpr char kHenry[] = "KYRHenry";
+constexpr char kMathias[] = "KYRMathiasDensity";
+constexpr char kHuronVidal[] = "KYRPRHVAij";
+constexpr char kLeeKesler[] = "KYRLKkij";
 
 void AddShape(std::vector<RegressionPkgMatrixRow>& rows, const PackageShape& p)
 {
@@ -76,7 +82,7 @@ std::vector<RegressionPkgMatrixRow> BuildRows()
     shaped({
         {"Peng-Robinson", Shape::Eos12, "TovStdPengRobinson", "TovStdPengRobinson", "TovStdPengRobinson"},
         {"Advanced_Peng-Robinson", Shape::Eos13V2, kAdvPR, kAdvPR, kMathias},
-        {"Ge_Peng-Robinson", Shape::Eos13V2, "TovPRHVNRTL", "TovPRHVNRTL", kMathias},
+        {"Ge_Peng-Robinson", Shape::Eos13V2, kHuronVidal, kHuronVidal, kMathias},
         {"UNIQUAC/Ideal", Shape::Act5, "TovStdUNIQUAC", nullptr, nullptr},
         {"UNIQUAC/Ideal/HC", Shape::Act5, "TovStdUNIQUAC", nullptr, nullptr},
         {"Wilson/Ideal/HC", Shape::Act5, "TovStdWilson", nullptr, nullptr},
@@ -113,13 +119,13 @@ std::vector<RegressionPkgMatrixRow> BuildRows()
         {"NRTL/Ideal/Chemical", Shape::Act6, "TovStdNRTL", nullptr, nullptr},
         {"UNIQUAC/Ideal/Chemical", Shape::Act6, "TovStdUNIQUAC", nullptr, nullptr},
         {"UNIFAC/Ideal/Chemical", Shape::Act5C, nullptr, nullptr, nullptr},
-        {"APRNGL", Shape::Eos13V2, "APRVLEKij", "APRVLEKij", kMathias},
+        {"APRNGL", Shape::Eos13V2, "APRVLEKij", "APRVLEKij", "KYRAPRDensity"},
         {"BWRS", Shape::Eos13V2, "KYRBWRS", "KYRBWRS", "KYRBWRS"},
         {"BWR", Shape::Eos13V2, "KYRBWRS", "KYRBWRS", "KYRBWRS"},
         {"LKP", Shape::Eos13V2, "KYRLKP", "KYRLKP", "KYRLKP"},
-        {"LK", Shape::Eos13V2, "KYRLK", "KYRLK", "KYRLK"},
-        {"APRLK", Shape::Eos13V2, kAdvPR, "KYRLK", kMathias},
-        {"RefinerySRKLK", Shape::Eos13V13, "TovAPISRK", "KYRLK", kVESimple},
+        {"LK", Shape::Eos13V2, kLeeKesler, kLeeKesler, kLeeKesler},
+        {"APRLK", Shape::Eos13V2, kAdvPR, kLeeKesler, kMathias},
+        {"RefinerySRKLK", Shape::Eos13V13, "TovAPISRK", kLeeKesler, kVESimple},
         {"MSRKExp", Shape::Eos13V13, "KYRESRK", "KYRESRK", "KYRESRK"},
         {"ESRK", Shape::Eos13V13, "KYRESRK", "KYRESRK", "KYRESRK"},
         {"RefineryAPR", Shape::Eos13V13, kAdvPR, kAdvPR, kVESimple},
@@ -132,7 +138,7 @@ std::vector<RegressionPkgMatrixRow> BuildRows()
                 {"Special", "Special"},
                 {"Viscosity", kViscosity}});
     AddOwn(rows, "Amine",
-           {{"NonReactAPR", kAdvPR}, {"NonReactNRTL", "TovStdNRTL"}, {"Pure", kPure}, {"Viscosity", kViscosity}});
+           {{"NonReactAPR", "KYRStdPRKij"}, {"NonReactNRTL", "KYRNRTLIdeal"}, {"Pure", kPure}, {"Viscosity", kViscosity}});
     AddOwn(rows, "PhysicalSolvent",
            {{"VLE", kAdvPR}, {"Density", kMathias}, {"Pure", kPure}, {"Viscosity", kViscosity}});
     rows.emplace_back("q", "", "");

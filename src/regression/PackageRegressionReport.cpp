@@ -86,6 +86,13 @@ void AttachParameterReferences(KYRPropertySet& set)
         TovLetBinaryCoeff(&handle, matrix.c_str(), &i, &j, &pane, &changed, &code);
         TovLetBinaryCoeff2(&handle, matrix.c_str(), &i, &j, &pane, &value, r.text.c_str(), &code);
     }
+    // The detour's value must not stay in the properties' cached results
+    // (the activity models keep them until told), or the recalculated
+    // points after it would see it.
+    if (!set.parameterReferences.empty()) {
+        long code = 0;
+        TovResetAijChanged(&handle, &code);
+    }
 }
 
 std::string ReportInteractionParameters(KYRPropertySet& set)

@@ -27,11 +27,11 @@ TEST(PackageMatrixList, FieldListsOfPackages)
         {"Peng-Robinson", Repeat("TovStdPengRobinson", 13) + Repeat(none, 1)},
         {"UNIQUAC/Ideal/HC", Repeat("TovStdUNIQUAC", 3) + Repeat(none, 5) + Repeat("KYRVESimple", 1) + Repeat(none, 3) +
                                  Repeat("KYRVESimple", 1) + Repeat(none, 1)},
-        {"Advanced_Peng-Robinson", Repeat("TovStdAdvPengRobinson", 8) + Repeat("TovMathiasDensity", 1) +
-                                       Repeat("TovStdAdvPengRobinson", 3) + Repeat("TovMathiasDensity", 1) +
+        {"Advanced_Peng-Robinson", Repeat("TovStdAdvPengRobinson", 8) + Repeat("KYRMathiasDensity", 1) +
+                                       Repeat("TovStdAdvPengRobinson", 3) + Repeat("KYRMathiasDensity", 1) +
                                        Repeat("KYRViscosityExcess1", 1)},
-        {"APRLK", Repeat("TovStdAdvPengRobinson", 3) + Repeat("KYRLK", 5) + Repeat("TovMathiasDensity", 1) +
-                      Repeat("KYRLK", 3) + Repeat("TovMathiasDensity", 1) + Repeat("KYRViscosityExcess1", 1)},
+        {"APRLK", Repeat("TovStdAdvPengRobinson", 3) + Repeat("KYRLKkij", 5) + Repeat("KYRMathiasDensity", 1) +
+                      Repeat("KYRLKkij", 3) + Repeat("KYRMathiasDensity", 1) + Repeat("KYRViscosityExcess1", 1)},
         {"Steam95", Repeat(none, 13) + Repeat("KYRViscosityExcess1", 1)},
         {"PhysicalSolvent", Repeat("TovStdAdvPengRobinson", 3) + Repeat(none, 10) + Repeat("KYRViscosityExcess1", 1)},
         {"No such package", Repeat(none, 14)},
@@ -78,10 +78,10 @@ TEST(PackageMatrixList, TableShapeAndLookUps)
     } lookUps[] = {
         {"Amine2", "Special", true, "Special"},
         {"Amine", "Pure", true, "Pure"},
-        {"Amine", "NonReactAPR", true, "TovStdAdvPengRobinson"},
+        {"Amine", "NonReactAPR", true, "KYRStdPRKij"},
         {"PhysicalSolvent", "MassDensity", false, ""},
-        {"PhysicalSolvent", "Density", true, "TovMathiasDensity"},
-        {"NRTL/Ideal/HC", "Henry", true, "TovStdHenry"},
+        {"PhysicalSolvent", "Density", true, "KYRMathiasDensity"},
+        {"NRTL/Ideal/HC", "Henry", true, "KYRHenry"},
         {"peng-robinson", "VLE", false, ""},
         {"q", "", false, ""},
     };

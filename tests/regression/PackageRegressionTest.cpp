@@ -225,10 +225,11 @@ TEST_F(PackageRegression, MatricesClearedFixedAndRead)
     MakePackage(set);
     set.propertyTargets = {"VLE", "HE", kMatrix};
     set.SetUpKijMatrices();
-    // VLE and HE lead to the same matrix of the table: one entry, one count.
-    ASSERT_EQ(set.targetMatrices.size(), 2u);
-    EXPECT_EQ(set.propertyTargets, (std::vector<std::string>{"VLE", kMatrix}));
-    EXPECT_EQ(set.parametersPerMatrix[1], 3);
+    // VLE and HE reach the package's own matrix, which the third target names
+    // directly: one entry, one count.
+    ASSERT_EQ(set.targetMatrices, std::vector<std::string>{kMatrix});
+    EXPECT_EQ(set.propertyTargets, std::vector<std::string>{"VLE"});
+    EXPECT_EQ(set.parametersPerMatrix[0], 3);
 
     long handle = set.regPack->packageHandle, code = 0;
     for (long i = 0; i < 2; ++i)

@@ -17,7 +17,13 @@ long TovRegressionFromFile(long /*pkgHandle*/, const char* fileName, std::string
     long result = 0;
     try {
         // The case file names the packages it sets up; the handle is not used.
-        RunRegressionFromFile(fileName != nullptr ? fileName : "");
+        // A property set that could not be fitted fails the call.
+        const std::string failure = RunRegressionFromFile(fileName != nullptr ? fileName : "");
+        if (!failure.empty()) {
+            message = failure;
+            LogInterfaceError("TovRegressionFromFile: " + failure);
+            result = TOV_E_FAIL;
+        }
     } catch (...) {
         message = "Unknown exception";
         LogInterfaceError("TovRegressionFromFile: Unknown exception");

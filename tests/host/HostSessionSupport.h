@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,16 @@ inline long LastCode()
     long code = 12345;
     TovMethodReturnCode(&code);
     return code;
+}
+
+// A number as a case file or command text carries it, whatever the host locale.
+inline std::string Number(double v)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(15);
+    text << v;
+    return text.str();
 }
 
 inline void Terminate()

@@ -41,15 +41,6 @@ struct Planted {
 
 void PrintTo(const Planted& p, std::ostream* out) { *out << p.package; }
 
-std::string Number(double v)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(15);
-    text << v;
-    return text.str();
-}
-
 struct BubblePoint {
     double x, P, y;
 };
@@ -133,15 +124,15 @@ protected:
     {
         std::string rows, uncertainties;
         for (const BubblePoint& b : points) {
-            rows += "      <MixturePoint>" + Number(p.temperature) + " " + Number(b.P) + " " + Number(b.x) + " " +
-                    Number(1.0 - b.x) + " " + Number(b.y) + " " + Number(1.0 - b.y) + "</MixturePoint>\n";
+            rows += "      <MixturePoint>" + hosttest::Number(p.temperature) + " " + hosttest::Number(b.P) + " " + hosttest::Number(b.x) + " " +
+                    hosttest::Number(1.0 - b.x) + " " + hosttest::Number(b.y) + " " + hosttest::Number(1.0 - b.y) + "</MixturePoint>\n";
             uncertainties += "      <MixturePointUncertainty>0.1 1 0.001 0.001 0.001 0.001</MixturePointUncertainty>\n";
         }
         const std::string symmetric = p.symmetric ? "yes" : "no";
         const std::string fixed =
             p.fixedPane < 0 ? std::string()
                             : "    <SetParameterValue i=\"0\" j=\"1\" pane=\"" + std::to_string(p.fixedPane) +
-                                  "\" Property=\"" + kind + "\" symmetric=\"yes\" value=\"" + Number(p.fixedValue) +
+                                  "\" Property=\"" + kind + "\" symmetric=\"yes\" value=\"" + hosttest::Number(p.fixedValue) +
                                   "\" name=\"fixed\"/>\n";
         std::string text =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RegressionCase>\n"
@@ -152,10 +143,10 @@ protected:
             "</Component>\n"
             "    <TargetKYRThermo KYRThermo=\"" + p.package + "\" KYRThermoVapor=\"\" Target=\"" + kind + "\"/>\n" + fixed +
             "    <Variable Property=\"" + kind + "\" i=\"0\" j=\"1\" pane=\"" + std::to_string(p.pane) + "\" symmetric=\"" +
-            symmetric + "\">\n      <VarName>planted</VarName>\n      <VarInitialValue>" + Number(p.start) +
+            symmetric + "\">\n      <VarName>planted</VarName>\n      <VarInitialValue>" + hosttest::Number(p.start) +
             "</VarInitialValue>\n      <VarNormalizationFactor>1</VarNormalizationFactor>\n"
-            "      <ActiveConstraint>yes</ActiveConstraint>\n      <VarMinimumValue>" + Number(p.lower) +
-            "</VarMinimumValue>\n      <VarMaximumValue>" + Number(p.upper) + "</VarMaximumValue>\n    </Variable>\n"
+            "      <ActiveConstraint>yes</ActiveConstraint>\n      <VarMinimumValue>" + hosttest::Number(p.lower) +
+            "</VarMinimumValue>\n      <VarMaximumValue>" + hosttest::Number(p.upper) + "</VarMaximumValue>\n    </Variable>\n"
             "    <SetOptimizer method=\"NelderMead\" variableTolerance=\"1e-9\" functionTolerance=\"1e-14\" "
             "step=\"0.05\" numberOfIterations=\"120\"/>\n"
             "    <DataSet>\n      <Name>generated</Name>\n      <Journal>calculated, not measured</Journal>\n"

@@ -69,15 +69,6 @@ bool GenerateTieLine(TieLine& tie)
     return tie.first[0] < 0.1 && tie.second[0] > 0.9;
 }
 
-std::string Number(double v)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(14);
-    text << v;
-    return text.str();
-}
-
 struct Start {
     double tau01, tau10;
     bool hexaneFirst;  // the case lists the compounds the other way round
@@ -89,13 +80,13 @@ std::string CaseFile(const fs::path& folder, const TieLine& tie, const Start& st
     const auto variable = [](int i, int j, double start) {
         return "    <Variable i=\"" + std::to_string(i) + "\" j=\"" + std::to_string(j) + "\" pane=\"0\" Property=\"" +
                kMatrix + "\">\n      <VarName>tau" + std::to_string(i) + std::to_string(j) +
-               "</VarName>\n      <VarInitialValue>" + Number(start) +
+               "</VarName>\n      <VarInitialValue>" + hosttest::Number(start) +
                "</VarInitialValue>\n      <ActiveConstraint>yes</ActiveConstraint>\n"
                "      <VarMinimumValue>0</VarMinimumValue>\n      <VarMaximumValue>6</VarMaximumValue>\n"
                "    </Variable>\n";
     };
-    const auto pair = [&](const double* x) { return " " + Number(x[w == 0 ? 0 : 1]) + " " + Number(x[w == 0 ? 1 : 0]); };
-    const std::string row = Number(kT) + " " + Number(kP) + pair(tie.first) + pair(tie.second);
+    const auto pair = [&](const double* x) { return " " + hosttest::Number(x[w == 0 ? 0 : 1]) + " " + hosttest::Number(x[w == 0 ? 1 : 0]); };
+    const std::string row = hosttest::Number(kT) + " " + hosttest::Number(kP) + pair(tie.first) + pair(tie.second);
     const std::string first = start.hexaneFirst ? "N-HEXANE" : "WATER", second = start.hexaneFirst ? "WATER" : "N-HEXANE";
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RegressionCase>\n"
                        "  <RegressionCaseName>water-hexane tau</RegressionCaseName>\n"
@@ -106,7 +97,7 @@ std::string CaseFile(const fs::path& folder, const TieLine& tie, const Start& st
                        kMatrix + "\"/>\n"
                        "    <ClearParameterValue Property=\"" + kMatrix + "\"/>\n"
                        "    <SetParameterValue i=\"0\" j=\"1\" pane=\"3\" Property=\"" + kMatrix +
-                       "\" symmetric=\"yes\" value=\"" + Number(kAlpha) + "\" name=\"alpha\"/>\n" +
+                       "\" symmetric=\"yes\" value=\"" + hosttest::Number(kAlpha) + "\" name=\"alpha\"/>\n" +
                        variable(w, h, start.tau01) + variable(h, w, start.tau10) +
                        "    <SetOptimizer method=\"NelderMead\" variableTolerance=\"1e-9\" functionTolerance=\"1e-16\" "
                        "step=\"0.1\" numberOfIterations=\"600\"/>\n"
@@ -144,7 +135,7 @@ TEST_P(RegressionLiquidLiquid, FindsTheGeneratingTau)
     ASSERT_TRUE(GenerateTieLine(tie)) << hosttest::Message();
     const Start start = GetParam();
     const fs::path folder = fs::temp_directory_path() / ("tovpkg_regression_lle_" + std::to_string(getpid()) + "_" +
-                                                         Number(start.tau01) + (start.hexaneFirst ? "h" : "w"));
+                                                         hosttest::Number(start.tau01) + (start.hexaneFirst ? "h" : "w"));
     fs::create_directories(folder);
     const std::string file = CaseFile(folder, tie, start);
     long pkg = 0, code = -1;

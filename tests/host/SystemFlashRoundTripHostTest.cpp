@@ -32,7 +32,7 @@ constexpr long kPhaseFraction = -5;
 
 // Methane, ethane, propane (the session's three), then these.
 // Rich enough in propane and heavier to drop a liquid at 50 bar and -40 C.
-const std::vector<double>& kGas = hosttest::kNaturalGas;
+const std::vector<double>& kRoundTripGas = hosttest::kNaturalGas;
 constexpr double kTwoPhaseP = 5000.0;  // kPa
 constexpr double kTwoPhaseT = 233.15;  // K
 constexpr double kGasT = 353.15;       // K, well above the cricondentherm
@@ -50,7 +50,7 @@ protected:
         phases = {Register("Vapour"), Register("Liquid")};
     }
 
-    long DefineFeed(double P, double T, long unitSet = 0) { return Define(feed, 6, P, T, kGas, unitSet); }
+    long DefineFeed(double P, double T, long unitSet = 0) { return Define(feed, 6, P, T, kRoundTripGas, unitSet); }
 
     // One vapour and one liquid object; fractions and requested values come
     // back in the members.
@@ -72,7 +72,7 @@ protected:
 
     std::vector<double> Array(long obj, long id)
     {
-        std::vector<double> result(kGas.size(), -1.0);
+        std::vector<double> result(kRoundTripGas.size(), -1.0);
         const long capacity = static_cast<long>(result.size());
         const long keep = 0;
         long code = 12345;
@@ -96,8 +96,8 @@ protected:
     {
         const std::vector<double> y = Array(phases[0], kComposition);
         const std::vector<double> x = Array(phases[1], kComposition);
-        for (size_t i = 0; i < kGas.size(); ++i)
-            EXPECT_NEAR(fractions[0] * y[i] + fractions[1] * x[i], kGas[i], 1e-10) << "compound " << i;
+        for (size_t i = 0; i < kRoundTripGas.size(); ++i)
+            EXPECT_NEAR(fractions[0] * y[i] + fractions[1] * x[i], kRoundTripGas[i], 1e-10) << "compound " << i;
     }
 
     long feed = 0;
@@ -130,12 +130,12 @@ TEST_P(HostFlashRoundTrip, PtFlashSplitsTheGasIntoTwoPhasesInEquilibrium)
 
     const std::vector<double> vapour = LnFugacities(phases[0]);
     const std::vector<double> liquid = LnFugacities(phases[1]);
-    for (size_t i = 0; i < kGas.size(); ++i) EXPECT_NEAR(vapour[i], liquid[i], 1e-6) << "compound " << i;
+    for (size_t i = 0; i < kRoundTripGas.size(); ++i) EXPECT_NEAR(vapour[i], liquid[i], 1e-6) << "compound " << i;
     // The package's own ln fugacity agrees, where it computes one.
     const std::vector<double> vapourLnF = Array(phases[0], kLnFugacity);
     const std::vector<double> liquidLnF = Array(phases[1], kLnFugacity);
     if (vapourLnF[0] != TOV_UNDEFINED_VALUE)
-        for (size_t i = 0; i < kGas.size(); ++i) EXPECT_NEAR(vapourLnF[i], liquidLnF[i], 1e-6) << "compound " << i;
+        for (size_t i = 0; i < kRoundTripGas.size(); ++i) EXPECT_NEAR(vapourLnF[i], liquidLnF[i], 1e-6) << "compound " << i;
 
     // The bulk enthalpy is the phases' enthalpies mixed by their fractions.
     const double mixed =
@@ -162,7 +162,7 @@ TEST_P(HostFlashRoundTrip, PhFlashAtThePtEnthalpyReturnsThePtState)
     EXPECT_DOUBLE_EQ(fractions[0] + fractions[1], 1.0);
     EXPECT_NEAR(fractions[0], ptFractions[0], 1e-5);
     const std::vector<double> liquid = Array(phases[1], kComposition);
-    for (size_t i = 0; i < kGas.size(); ++i) EXPECT_NEAR(liquid[i], ptLiquid[i], 1e-5) << "compound " << i;
+    for (size_t i = 0; i < kRoundTripGas.size(); ++i) EXPECT_NEAR(liquid[i], ptLiquid[i], 1e-5) << "compound " << i;
     ExpectMassBalance();
 }
 
@@ -229,9 +229,9 @@ TEST_P(HostFlashRoundTrip, BubbleTemperatureFlashRuns)
     const std::vector<double> vapour = LnFugacities(phases[0]);
     const std::vector<double> liquid = LnFugacities(phases[1]);
     // Equal to the bubble-point search's own tolerance.
-    for (size_t i = 0; i < kGas.size(); ++i) EXPECT_NEAR(vapour[i], liquid[i], 1e-4) << "compound " << i;
+    for (size_t i = 0; i < kRoundTripGas.size(); ++i) EXPECT_NEAR(vapour[i], liquid[i], 1e-4) << "compound " << i;
     const std::vector<double> x = Array(phases[1], kComposition);
-    for (size_t i = 0; i < kGas.size(); ++i) EXPECT_NEAR(x[i], kGas[i], 1e-9) << "compound " << i;
+    for (size_t i = 0; i < kRoundTripGas.size(); ++i) EXPECT_NEAR(x[i], kRoundTripGas[i], 1e-9) << "compound " << i;
 }
 
 // What a failed call leaves: state and composition of the three objects.

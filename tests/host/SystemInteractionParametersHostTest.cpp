@@ -16,7 +16,7 @@ using hosttest::Message;
 
 constexpr char kMatrix[] = "KYRPR";
 constexpr long kPanes = 3;
-constexpr long kCompounds = 3;
+constexpr long kPairCompounds = 3;
 
 class HostInteractionParameters : public hosttest::PackageSession {
 protected:
@@ -55,25 +55,25 @@ protected:
 
     // The whole matrix as [pane][i][j] behind the caller-array layout.
     struct Grid {
-        std::vector<double> cells = std::vector<double>(kPanes * kCompounds * kCompounds, -99.0);
+        std::vector<double> cells = std::vector<double>(kPanes * kPairCompounds * kPairCompounds, -99.0);
         std::vector<double*> rows;
         std::vector<double**> panes;
         std::vector<std::vector<char>> textStorage =
-            std::vector<std::vector<char>>(kCompounds * kCompounds, std::vector<char>(64, '#'));
+            std::vector<std::vector<char>>(kPairCompounds * kPairCompounds, std::vector<char>(64, '#'));
         std::vector<char*> textCells;
         std::vector<char**> textRows;
 
         Grid()
         {
-            for (long r = 0; r < kPanes * kCompounds; ++r) rows.push_back(&cells[static_cast<size_t>(r * kCompounds)]);
-            for (long k = 0; k < kPanes; ++k) panes.push_back(&rows[static_cast<size_t>(k * kCompounds)]);
+            for (long r = 0; r < kPanes * kPairCompounds; ++r) rows.push_back(&cells[static_cast<size_t>(r * kPairCompounds)]);
+            for (long k = 0; k < kPanes; ++k) panes.push_back(&rows[static_cast<size_t>(k * kPairCompounds)]);
             for (auto& cell : textStorage) {
                 cell.back() = '\0';
                 textCells.push_back(cell.data());
             }
-            for (long i = 0; i < kCompounds; ++i) textRows.push_back(&textCells[static_cast<size_t>(i * kCompounds)]);
+            for (long i = 0; i < kPairCompounds; ++i) textRows.push_back(&textCells[static_cast<size_t>(i * kPairCompounds)]);
         }
-        double& At(long k, long i, long j) { return cells[static_cast<size_t>((k * kCompounds + i) * kCompounds + j)]; }
+        double& At(long k, long i, long j) { return cells[static_cast<size_t>((k * kPairCompounds + i) * kPairCompounds + j)]; }
         std::string Text(long i, long j) { return textRows[static_cast<size_t>(i)][j]; }
         void SetText(long i, long j, const char* text)
         {
@@ -81,7 +81,7 @@ protected:
         }
     };
 
-    long Get(Grid& grid, long nComp = kCompounds, bool withTexts = true)
+    long Get(Grid& grid, long nComp = kPairCompounds, bool withTexts = true)
     {
         const long panes = kPanes, size = 64;
         long code = -1;
@@ -92,7 +92,7 @@ protected:
 
     long Put(Grid& grid, long flag, bool withTexts)
     {
-        const long panes = kPanes, n = kCompounds;
+        const long panes = kPanes, n = kPairCompounds;
         long code = -1;
         TovLetInteractionMatrixAll(&pkg, &flag, kMatrix, grid.panes.data(), withTexts ? grid.textRows.data() : nullptr,
                                    &n, &panes, nullptr, &code);
@@ -227,7 +227,7 @@ TEST_F(HostInteractionParameters, MatrixNamesOfAPackageTypeUseNoHandle)
 TEST_F(HostInteractionParameters, WholeMatrixSizesAndFlagsAreChecked)
 {
     Grid grid;
-    EXPECT_EQ(Get(grid, kCompounds - 1), 0);
+    EXPECT_EQ(Get(grid, kPairCompounds - 1), 0);
     EXPECT_EQ(Message(), "Failed because the number of compounds does not match.");
     EXPECT_EQ(grid.At(0, 0, 1), -99.0);
     EXPECT_EQ(grid.Text(0, 1), std::string(63, '#'));
@@ -241,7 +241,7 @@ TEST_F(HostInteractionParameters, WholeMatrixSizesAndFlagsAreChecked)
     EXPECT_EQ(Message(), "KYRPR was updated successfully.");
 
     Grid values;
-    ASSERT_EQ(Get(values, kCompounds, false), 0);  // values only
+    ASSERT_EQ(Get(values, kPairCompounds, false), 0);  // values only
     EXPECT_EQ(values.At(2, 1, 0), grid.At(2, 1, 0));
 }
 

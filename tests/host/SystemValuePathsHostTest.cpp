@@ -13,9 +13,9 @@ namespace {
 
 using hosttest::Message;
 
-const std::string kPackage = "PropertyPackage(0)";
-const std::string kMethane = kPackage + ".Methane";
-const std::string kFeedValue = kPackage + ".Feed.phaseProperty";
+const std::string kValuePathsPackage = "PropertyPackage(0)";
+const std::string kMethane = kValuePathsPackage + ".Methane";
+const std::string kFeedValue = kValuePathsPackage + ".Feed.phaseProperty";
 
 struct Text {
     long code = 12345;
@@ -97,7 +97,7 @@ TEST_F(HostValuePaths, LeadingSlashAddressesTheSameVariable)
     EXPECT_EQ(GetDouble(kMethane + ".MolecularWeight", &code), heavier);
     // "$" is the package above the current object.
     EXPECT_EQ(GetDouble(kMethane + ".$.Ethane.MolecularWeight", &code),
-              GetDouble(kPackage + ".Ethane.MolecularWeight", &code));
+              GetDouble(kValuePathsPackage + ".Ethane.MolecularWeight", &code));
 }
 
 TEST_F(HostValuePaths, MissingMarkerReadsBackAsAFailure)
@@ -167,7 +167,7 @@ TEST_F(HostValuePaths, TextsClassNamesAndResolutionMessages)
     EXPECT_EQ(code, 0) << Message();
     TovGetStringValue((kMethane + ".Notes").c_str(), buffer, sizeof buffer, &code);
     EXPECT_STREQ(buffer, "checked");
-    TovGetStringValue((kPackage + ":className").c_str(), buffer, sizeof buffer, &code);
+    TovGetStringValue((kValuePathsPackage + ":className").c_str(), buffer, sizeof buffer, &code);
     EXPECT_EQ(code, 0);
     EXPECT_STREQ(buffer, "TOVPropertyPackage");
 
@@ -176,7 +176,7 @@ TEST_F(HostValuePaths, TextsClassNamesAndResolutionMessages)
         std::string message;
     };
     const Case cases[] = {
-        {kPackage + ".Nobody.Name", kPackage + ".Nobody does not resolve to any valid object"},
+        {kValuePathsPackage + ".Nobody.Name", kValuePathsPackage + ".Nobody does not resolve to any valid object"},
         {kMethane + ".Nothing", "Methane has no variable of name Nothing"},
         {kMethane + ".Name:colour", "Unknown attribute in " + kMethane + ".Name:colour"},
     };
@@ -195,17 +195,17 @@ TEST_F(HostValuePaths, TextsClassNamesAndResolutionMessages)
 
 TEST_F(HostValuePaths, NameListsTakeThePathAsGiven)
 {
-    const Text withSlash = ReadText(TovGetTokenObjChildNames, "/" + kPackage);
+    const Text withSlash = ReadText(TovGetTokenObjChildNames, "/" + kValuePathsPackage);
     EXPECT_EQ(withSlash.code, TOV_E_FAIL);
     EXPECT_EQ(withSlash.text, "");
-    const Text children = ReadText(TovGetTokenObjChildNames, kPackage);
+    const Text children = ReadText(TovGetTokenObjChildNames, kValuePathsPackage);
     EXPECT_EQ(children.code, 0) << Message();
     EXPECT_EQ(children.text, "Ethane\nFeed\nKij(KYRPR)\nMethane\nPropane\nRxnSystem");
-    const Text variables = ReadText(TovGetTokenObjVarNames, kPackage + ".Feed");
+    const Text variables = ReadText(TovGetTokenObjVarNames, kValuePathsPackage + ".Feed");
     EXPECT_EQ(variables.code, 0);
     EXPECT_EQ(variables.text, "phaseProperty");
     const Text root = ReadText(TovGetTokenObjChildNames, "");
-    EXPECT_EQ(root.text, kPackage);
+    EXPECT_EQ(root.text, kValuePathsPackage);
 }
 
 TEST_F(HostValuePaths, OneByteBufferGetsOnlyTheTerminatorOrLengthByte)

@@ -198,7 +198,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                 ++retries;
                 if (BasicFlashObject* backup = BackupFlash()) {
                     if (debug_) Logger::Write("\n\n ***** Try backup flash ****\n\n", logger_, kLogDebug);
-                    code = RunWithLentLogLevel(backup, fluid, 0);
+                    code = RunBackup(*backup);
                     returnCode_ = code;
                     return code;
                 }
@@ -244,7 +244,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     if (code == kFlashIterationLimit) {
         if (BasicFlashObject* backup = BackupFlash()) {
             if (debug_) Logger::Write("\n\n ***** Flash failed, try backup flash ****\n\n", logger_, kLogDebug);
-            code = RunWithLentLogLevel(backup, fluid, 0);
+            code = RunBackup(*backup);
         }
     }
     if (code == kFlashIterationLimit) {
@@ -602,6 +602,19 @@ void FlashPTn::SwitchReferencePhase(int r)
         LogMatrix(logger_, "K-val after ", kLogDebug, k_.data(), m_, n_);
         LogMatrix(logger_, "ln(K) after ", kLogDebug, lnK_.data(), m_, n_);
     }
+}
+
+int FlashPTn::RunBackup(BasicFlashObject& backup)
+{
+    const int code = RunWithLentLogLevel(&backup, *fluid_, 0);
+    if (code < 0 && code != kFlashUnstableAtPhaseLimit) return code;
+    // The backup does not lump its phases: two liquids of one composition
+    // (a liquid split off itself) would count as two phases.
+    m_ = std::clamp(fluid_->myEqmVLPhases, 1, std::min(np_, fluid_->PhaseCount() - FlashFluid::kVapour));
+    for (int j = 0; j < np_; ++j)
+        fraction_[static_cast<size_t>(j)] = j < m_ ? fluid_->Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
+    LumpEqualPhases();
+    return code;
 }
 
 void FlashPTn::LumpEqualPhases()

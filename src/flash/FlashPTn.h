@@ -44,6 +44,8 @@ protected:
     void CheckReferencePhase();
     void SwitchReferencePhase(int r);
     void LumpEqualPhases();
+    // Runs the backup on the fluid and lumps the equal phases of its result; its code.
+    int RunBackup(BasicFlashObject& backup);
     void ForceLiquidLiquid();
     int ReclassifyLiquidLikeVapour();
     bool IsBinaryMixture(const double* z) const;

@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0.4, false},
         BubbleCase{"WilsonAcetoneWater07", "Wilson/Ideal/HC", "ACETONE", "WATER", "KYRWilsonIdeal", kWilson, 330.0,
                    0.7, false},
-        BubbleCase{"WilsonAcetoneWaterStrongerPair06", "Wilson/Ideal/HC", "ACETONE", "WATER", "KYRWilsonIdeal",
-                   {{0, 1, 0, 0.8}}, 330.0, 0.6, false},
+        BubbleCase{"WilsonAcetoneWaterStrongerPair07", "Wilson/Ideal/HC", "ACETONE", "WATER", "KYRWilsonIdeal",
+                   {{0, 1, 0, 0.8}}, 330.0, 0.7, false},
         BubbleCase{"NrtlWaterHexane", "NRTL/Ideal/HC", "WATER", "N-HEXANE", "KYRNRTLIdeal", kWaterHexane, 300.0, 0.5,
                    true}),
     [](const ::testing::TestParamInfo<BubbleCase>& info) { return std::string(info.param.label); });

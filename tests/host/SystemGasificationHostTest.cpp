@@ -16,16 +16,16 @@ namespace {
 
 using hosttest::Message;
 
-struct Reply {
+struct GasifyReply {
     long code = -1;
     std::string text, status;
 };
 
-Reply Gasify(long pkg, const std::string& command, long size = 8192)
+GasifyReply Gasify(long pkg, const std::string& command, long size = 8192)
 {
     std::vector<char> text(static_cast<size_t>(size > 0 ? size : 1), 'x'), status(64, 'x');
     const long statusSize = static_cast<long>(status.size());
-    Reply r;
+    GasifyReply r;
     TovGasificationCharacterization(&pkg, command.c_str(), &size, &statusSize, text.data(), status.data(), &r.code);
     r.text = size > 0 ? text.data() : "";
     r.status = status.data();
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(GasificationHost, SpeciesAndAshLists)
 {
-    const Reply species = Gasify(pkg_, "GETSPECIESFORTABLE");
+    const GasifyReply species = Gasify(pkg_, "GETSPECIESFORTABLE");
     ASSERT_EQ(species.code, 0);
     EXPECT_EQ(species.status, "OK");
     std::vector<std::string> names = Split(species.text);
@@ -124,7 +124,7 @@ TEST_F(GasificationHost, SpeciesAndAshLists)
         {"NOSUCHCOMMAND", "", ""},  // nothing written
     };
     for (const Case& c : cases) {
-        const Reply r = Gasify(pkg_, c.command);
+        const GasifyReply r = Gasify(pkg_, c.command);
         EXPECT_EQ(r.code, 0) << c.command;
         EXPECT_EQ(r.text, c.text) << c.command;
         EXPECT_EQ(r.status, c.status) << c.command;
@@ -171,7 +171,7 @@ TEST_F(GasificationHost, PseudoComponentBalances)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Reply r = Gasify(pkg_, "CALCULATEPSEUDOPROPERTIES " + c.command);
+        const GasifyReply r = Gasify(pkg_, "CALCULATEPSEUDOPROPERTIES " + c.command);
         ASSERT_EQ(r.code, 0) << Message();
         EXPECT_EQ(r.status, "OK");
         const Pseudo p = Parse(r.text);
@@ -204,7 +204,7 @@ TEST_F(GasificationHost, EachRequestStartsFromNothingAndWaterEndsLiquid)
     // liquid, and amounts of an earlier request do not carry over.
     Gasify(pkg_, "CALCULATEPSEUDOPROPERTIES ;MW;12;LHV;0;gCARBON;12.0107");
     const std::string water = "CALCULATEPSEUDOPROPERTIES ;MW;18.01528;WATER;18.01528";
-    const Reply first = Gasify(pkg_, water);
+    const GasifyReply first = Gasify(pkg_, water);
     const Pseudo p = Parse(first.text);
     ASSERT_EQ(p.elements.size(), 2u) << "no carbon from the earlier request";
     EXPECT_NEAR(p.Hx, -285830.0 - kHeatTerms * 18.01528, Tol(285830.0));
@@ -241,7 +241,7 @@ TEST(GasificationHostRefusals, DeletedOrMissingPackage)
     TovAddPkgFromName("Peng-Robinson", &pkg, &code);
     TovDeletePkg(&pkg, &code);
     for (const long handle : {pkg, 987654L}) {
-        const Reply r = Gasify(handle, "GETASHLIST");
+        const GasifyReply r = Gasify(handle, "GETASHLIST");
         EXPECT_NE(r.code, 0);
         EXPECT_EQ(r.status, "Error");
         EXPECT_EQ(r.text, "");

@@ -22,7 +22,7 @@ namespace {
 using hosttest::Message;
 
 constexpr long kZFactorId = 1, kResidualEnthalpyId = 15;
-constexpr double kR = 8.31439;  // kJ/(kmol K), the gas constant of the property classes
+constexpr double kClassGasConstant = 8.31439;  // kJ/(kmol K), the gas constant of the property classes
 
 // The identities, as bits of what a case checks.
 enum Identity : unsigned {
@@ -217,7 +217,7 @@ void PackageConsistency::ExpectResidualFromLnPhi(Session& a)
         const double dlnPhidP = (Dot(kUneven, a.LnPhi(s.phase, s.T, s.P + dP, kUneven)) -
                                  Dot(kUneven, a.LnPhi(s.phase, s.T, s.P - dP, kUneven))) / (2.0 * dP);
         const std::vector<double> v = a.Scalars(s.phase, s.T, s.P, kUneven, {kResidualEnthalpyId, kZFactorId});
-        const double hres = -kR * s.T * s.T * dlnPhidT;
+        const double hres = -kClassGasConstant * s.T * s.T * dlnPhidT;
         EXPECT_NEAR(v[0], hres, 1e-3 * std::fabs(hres) + 1.0) << Label(GetParam()) << " phase " << s.phase;
         EXPECT_NEAR(v[1] - 1.0, s.P * dlnPhidP, 1e-3 * std::fabs(v[1] - 1.0) + 1e-5)
             << Label(GetParam()) << " phase " << s.phase;

@@ -15,7 +15,7 @@ namespace {
 
 using hosttest::Message;
 
-const char* const kCompounds[] = {"Methane", "Ethane", "Carbon Dioxide", "Hydrogen Sulfide", "Nitrogen", "Water"};
+const char* const kGasWaterCompounds[] = {"Methane", "Ethane", "Carbon Dioxide", "Hydrogen Sulfide", "Nitrogen", "Water"};
 constexpr size_t kWater = 5;
 
 class GasWaterHost : public ::testing::TestWithParam<const char*> {
@@ -28,7 +28,7 @@ protected:
         ASSERT_EQ(code, 0) << Message();
         TovAddPkgFromName(GetParam(), &pkg_, &code);
         ASSERT_EQ(code, 0) << GetParam() << ": " << Message();
-        for (const char* c : kCompounds) {
+        for (const char* c : kGasWaterCompounds) {
             TovAddCompound(&pkg_, c, &code);
             ASSERT_EQ(code, 0) << c << ": " << Message();
         }

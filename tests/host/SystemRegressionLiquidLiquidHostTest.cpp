@@ -22,27 +22,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kPackage[] = "NRTL/Ideal/HC";
-constexpr char kMatrix[] = "KYRNRTLIdeal";  // panes a, b, c, alpha: tau = a + b/T + c ln T
+constexpr char kLlePackage[] = "NRTL/Ideal/HC";
+constexpr char kLleMatrix[] = "KYRNRTLIdeal";  // panes a, b, c, alpha: tau = a + b/T + c ln T
 constexpr double kTau01 = 2.0, kTau10 = 3.0, kAlpha = 0.2;
-constexpr double kT = 300.0, kP = 101.325;
+constexpr double kLleT = 300.0, kLleP = 101.325;
 
 struct TieLine {
     double first[2];   // hexane-rich liquid (water, hexane)
     double second[2];  // water-rich liquid
 };
 
-// The package's own split of an equimolar feed at kT, kP with only the tau
+// The package's own split of an equimolar feed at kLleT, kLleP with only the tau
 // and alpha given here.
 bool GenerateTieLine(TieLine& tie)
 {
     long code = 0, pkg = 0;
-    TovAddPkgFromName(kPackage, &pkg, &code);
+    TovAddPkgFromName(kLlePackage, &pkg, &code);
     if (code != 0) return false;
     for (const char* name : {"WATER", "N-HEXANE"}) TovAddCompound(&pkg, name, &code);
     if (code != 0) return false;
     const auto let = [&](long i, long j, long pane, double value) {
-        TovLetBinaryCoeff(&pkg, kMatrix, &i, &j, &pane, &value, &code);
+        TovLetBinaryCoeff(&pkg, kLleMatrix, &i, &j, &pane, &value, &code);
         return code == 0;
     };
     for (long pane = 0; pane < 4; ++pane)
@@ -52,7 +52,7 @@ bool GenerateTieLine(TieLine& tie)
     long objects[4];
     const char* names[4] = {"Feed", "V", "L1", "L2"};
     for (int k = 0; k < 4; ++k) objects[k] = hosttest::Object(pkg, names[k]);
-    if (hosttest::Define(pkg, objects[0], 1, kP, kT, {0.5, 0.5}) != 0) return false;
+    if (hosttest::Define(pkg, objects[0], 1, kLleP, kLleT, {0.5, 0.5}) != 0) return false;
     const long flashes = 0, kind = 0, liquids = 2, solid = 0, others = 0, noProps = 0, unitSet = 0;
     long dummyId = 0;
     double dummy = 0.0, fractions[3] = {0.0, 1.0, 0.0};
@@ -74,29 +74,29 @@ struct Start {
     bool hexaneFirst;  // the case lists the compounds the other way round
 };
 
-std::string CaseFile(const fs::path& folder, const TieLine& tie, const Start& start)
+std::string LleCaseFile(const fs::path& folder, const TieLine& tie, const Start& start)
 {
     const int w = start.hexaneFirst ? 1 : 0, h = 1 - w;  // positions of water and hexane in the case
     const auto variable = [](int i, int j, double start) {
         return "    <Variable i=\"" + std::to_string(i) + "\" j=\"" + std::to_string(j) + "\" pane=\"0\" Property=\"" +
-               kMatrix + "\">\n      <VarName>tau" + std::to_string(i) + std::to_string(j) +
+               kLleMatrix + "\">\n      <VarName>tau" + std::to_string(i) + std::to_string(j) +
                "</VarName>\n      <VarInitialValue>" + hosttest::Number(start) +
                "</VarInitialValue>\n      <ActiveConstraint>yes</ActiveConstraint>\n"
                "      <VarMinimumValue>0</VarMinimumValue>\n      <VarMaximumValue>6</VarMaximumValue>\n"
                "    </Variable>\n";
     };
     const auto pair = [&](const double* x) { return " " + hosttest::Number(x[w == 0 ? 0 : 1]) + " " + hosttest::Number(x[w == 0 ? 1 : 0]); };
-    const std::string row = hosttest::Number(kT) + " " + hosttest::Number(kP) + pair(tie.first) + pair(tie.second);
+    const std::string row = hosttest::Number(kLleT) + " " + hosttest::Number(kLleP) + pair(tie.first) + pair(tie.second);
     const std::string first = start.hexaneFirst ? "N-HEXANE" : "WATER", second = start.hexaneFirst ? "WATER" : "N-HEXANE";
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RegressionCase>\n"
                        "  <RegressionCaseName>water-hexane tau</RegressionCaseName>\n"
                        "  <ReportStyle>xml</ReportStyle>\n"
                        "  <ReportLocation>" + (folder / "report.out").string() + "</ReportLocation>\n"
                        "  <PropertySet>\n    <Component>" + first + "</Component>\n    <Component>" + second + "</Component>\n"
-                       "    <TargetKYRThermo KYRThermo=\"" + std::string(kPackage) + "\" KYRThermoVapor=\"\" Target=\"" +
-                       kMatrix + "\"/>\n"
-                       "    <ClearParameterValue Property=\"" + kMatrix + "\"/>\n"
-                       "    <SetParameterValue i=\"0\" j=\"1\" pane=\"3\" Property=\"" + kMatrix +
+                       "    <TargetKYRThermo KYRThermo=\"" + std::string(kLlePackage) + "\" KYRThermoVapor=\"\" Target=\"" +
+                       kLleMatrix + "\"/>\n"
+                       "    <ClearParameterValue Property=\"" + kLleMatrix + "\"/>\n"
+                       "    <SetParameterValue i=\"0\" j=\"1\" pane=\"3\" Property=\"" + kLleMatrix +
                        "\" symmetric=\"yes\" value=\"" + hosttest::Number(kAlpha) + "\" name=\"alpha\"/>\n" +
                        variable(w, h, start.tau01) + variable(h, w, start.tau10) +
                        "    <SetOptimizer method=\"NelderMead\" variableTolerance=\"1e-9\" functionTolerance=\"1e-16\" "
@@ -137,7 +137,7 @@ TEST_P(RegressionLiquidLiquid, FindsTheGeneratingTau)
     const fs::path folder = fs::temp_directory_path() / ("tovpkg_regression_lle_" + std::to_string(getpid()) + "_" +
                                                          hosttest::Number(start.tau01) + (start.hexaneFirst ? "h" : "w"));
     fs::create_directories(folder);
-    const std::string file = CaseFile(folder, tie, start);
+    const std::string file = LleCaseFile(folder, tie, start);
     long pkg = 0, code = -1;
     ASSERT_EQ(TovRegressionFromFile(&pkg, file.c_str(), &code), 0);
     const std::string report = hosttest::ReadText(folder / "report.out");

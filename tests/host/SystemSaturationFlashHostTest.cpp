@@ -27,7 +27,7 @@ using hosttest::kPressure;
 using hosttest::kTemperature;
 using hosttest::kEnthalpy;
 
-const std::vector<double>& kGas = hosttest::kNaturalGas;
+const std::vector<double>& kSaturationGas = hosttest::kNaturalGas;
 constexpr double kSearchP = 2000.0;  // kPa, for the temperature searches
 constexpr double kSearchT = 220.0;   // K, for the pressure searches
 
@@ -45,7 +45,7 @@ protected:
     // fraction given to the vapour-fraction kinds. Returns the code.
     long Flash(long kind, double P, double T, double vf = 0.0, double H = 0.0)
     {
-        EXPECT_EQ(Define(feed, 6, P, T, kGas), 0) << Message();
+        EXPECT_EQ(Define(feed, 6, P, T, kSaturationGas), 0) << Message();
         if (kind == 16) EXPECT_EQ(Let(feed, {kEnthalpy}, {H}), 0) << Message();
         const long init = 0, liqCount = 1, withSolid = 0, others = 0, unitSet = 0;
         const std::vector<long> ids{kPressure, kTemperature, kEnthalpy};

@@ -18,7 +18,7 @@ namespace {
 
 using hosttest::Message;
 
-using Answer = hosttest::SpecialAnswer;
+using PropertyAnswer = hosttest::SpecialAnswer;
 
 class HostSpecial : public hosttest::SpecialCommandSession {
 protected:
@@ -52,8 +52,8 @@ protected:
 TEST_F(HostSpecial, CommandWordsIgnoreLetterCaseAndMatchWhole)
 {
     Start({"Propane", "n-Butane"}, {0.5, 0.5});
-    const Answer lower = Run("bubblepoint 101.325");
-    const Answer mixed = Run("BubblePoint 101.325");
+    const PropertyAnswer lower = Run("bubblepoint 101.325");
+    const PropertyAnswer mixed = Run("BubblePoint 101.325");
     EXPECT_EQ(lower.code, 0) << lower.result;
     EXPECT_EQ(lower.result, mixed.result);
     EXPECT_EQ(lower.status, "OK");
@@ -67,7 +67,7 @@ TEST_F(HostSpecial, CommandWordsIgnoreLetterCaseAndMatchWhole)
         {"   ", "Error processing command:    "},
     };
     for (const auto& row : refused) {
-        const Answer a = Run(row.command);
+        const PropertyAnswer a = Run(row.command);
         EXPECT_EQ(a.result, row.result) << row.command;
         EXPECT_EQ(a.status, "Error") << row.command;
         EXPECT_EQ(a.code, TOV_E_FAIL) << row.command;
@@ -79,8 +79,8 @@ TEST_F(HostSpecial, BubbleAndDewPointsAgreeWithTheFlash)
     Start({"Propane", "n-Butane"}, {0.5, 0.5});
     const double tbPropane = CompoundValue(0, "NormalBoilingPoint");
     const double tbButane = CompoundValue(1, "NormalBoilingPoint");
-    const Answer bubble = Run("bubblepoint 101.325");
-    const Answer dew = Run("dewpoint 101.325");
+    const PropertyAnswer bubble = Run("bubblepoint 101.325");
+    const PropertyAnswer dew = Run("dewpoint 101.325");
     ASSERT_EQ(bubble.code, 0) << bubble.result << Message();
     ASSERT_EQ(dew.code, 0) << dew.result << Message();
     // Three-digit exponent, width 21, 14 digits.
@@ -98,8 +98,8 @@ TEST_F(HostSpecial, BubbleAndDewPointsAgreeWithTheFlash)
     EXPECT_GT(FlashVapourFraction(101.325, tb + 0.5), 0.0);
 
     // Bubble and dew pressures at the bubble and dew temperatures come back to 101.325 kPa.
-    const Answer pb = Run("bubblepressure " + bubble.result);
-    const Answer pd = Run("dewpressure " + dew.result);
+    const PropertyAnswer pb = Run("bubblepressure " + bubble.result);
+    const PropertyAnswer pd = Run("dewpressure " + dew.result);
     ASSERT_EQ(pb.code, 0) << pb.result;
     ASSERT_EQ(pd.code, 0) << pd.result;
     EXPECT_NEAR(std::atof(pb.result.c_str()), 101.325, 1e-3);
@@ -124,8 +124,8 @@ TEST_F(HostSpecial, AnswersDoNotDependOnCompoundOrder)
 TEST_F(HostSpecial, CricondenValuesAreTheEnvelopeExtremes)
 {
     Start({"Propane", "n-Butane"}, {0.5, 0.5});
-    const Answer therm = Run("cricondentherm");
-    const Answer bar = Run("cricondenbar");
+    const PropertyAnswer therm = Run("cricondentherm");
+    const PropertyAnswer bar = Run("cricondenbar");
     ASSERT_EQ(therm.code, 0) << therm.result << Message();
     ASSERT_EQ(bar.code, 0) << bar.result << Message();
     const std::vector<double> t = Numbers(therm.result), b = Numbers(bar.result);
@@ -158,7 +158,7 @@ TEST_F(HostSpecial, CricondenValuesAreTheEnvelopeExtremes)
 TEST_F(HostSpecial, PropertyTableRowsAndRefusals)
 {
     Start({"Propane", "n-Butane"}, {0.5, 0.5});
-    const Answer table =
+    const PropertyAnswer table =
         Run("propertytable PRESSURE TEMPERATURE ENTHALPY END VAPOR LIST 100 200 END 300 400 END DEFAULT TABLE 2 X");
     ASSERT_EQ(table.code, 0) << table.result;
     EXPECT_EQ(table.status, "OK");
@@ -175,7 +175,7 @@ TEST_F(HostSpecial, PropertyTableRowsAndRefusals)
     EXPECT_EQ(table.result.substr(0, 14), std::string("  1.00000e+02 "));
 
     // The independent variables in the other order select the same PT flash.
-    const Answer swapped =
+    const PropertyAnswer swapped =
         Run("propertytable TEMPERATURE PRESSURE ENTHALPY END VAPOR LIST 300 400 END 100 200 END DEFAULT TABLE 2 X");
     ASSERT_EQ(swapped.code, 0) << swapped.result;
     const std::vector<double> s = Numbers(swapped.result);
@@ -199,13 +199,13 @@ TEST_F(HostSpecial, PropertyTableRowsAndRefusals)
         {"propertytable PRESSURE TEMPERATURE END VAPOR LIST 100 END 300 END 12.5 TABLE 2 X", "Invalid number format"},
     };
     for (const auto& row : refused) {
-        const Answer a = Run(row.command);
+        const PropertyAnswer a = Run(row.command);
         EXPECT_EQ(a.result, row.result) << row.command;
         EXPECT_EQ(a.status, "Error") << row.command;
         EXPECT_EQ(a.code, TOV_E_FAIL) << row.command;
     }
     // A huge width is cut, never overflowing anything.
-    const Answer wide = Run("propertytable PRESSURE TEMPERATURE END VAPOR LIST 100 END 300 END "
+    const PropertyAnswer wide = Run("propertytable PRESSURE TEMPERATURE END VAPOR LIST 100 END 300 END "
                             "%999999999.999999f TABLE 2 X",
                             100000);
     ASSERT_EQ(wide.code, 0) << wide.result;
@@ -215,7 +215,7 @@ TEST_F(HostSpecial, PropertyTableRowsAndRefusals)
 TEST_F(HostSpecial, PropertyTableGridWithOneValueAndVapourFractionPairs)
 {
     Start({"Propane", "n-Butane"}, {0.5, 0.5});
-    const Answer grid = Run("propertytable PRESSURE TEMPERATURE MASSDENSITY END VAPOR GRID 500 900 1 300 400 3 "
+    const PropertyAnswer grid = Run("propertytable PRESSURE TEMPERATURE MASSDENSITY END VAPOR GRID 500 900 1 300 400 3 "
                             "DEFAULT TABLE 2 X");
     ASSERT_EQ(grid.code, 0) << grid.result;
     const std::vector<double> g = Numbers(grid.result);
@@ -223,14 +223,14 @@ TEST_F(HostSpecial, PropertyTableGridWithOneValueAndVapourFractionPairs)
     for (int r = 0; r < 3; ++r) EXPECT_DOUBLE_EQ(g[r * 6], 500.0);
     EXPECT_NEAR(g[7], 350.0, 1e-9);
     // PRESSURE VF: the second values are the vapour fraction given to the PV flash.
-    const Answer pv = Run("propertytable PRESSURE VF TEMPERATURE END FEED LIST 101.325 END 0.25 0.75 END DEFAULT "
+    const PropertyAnswer pv = Run("propertytable PRESSURE VF TEMPERATURE END FEED LIST 101.325 END 0.25 0.75 END DEFAULT "
                           "TABLE 2 X");
     ASSERT_EQ(pv.code, 0) << pv.result;
     const std::vector<double> p = Numbers(pv.result);
     ASSERT_EQ(p.size(), 2u * 6u) << pv.result;
     EXPECT_NEAR(p[3], 0.25, 1e-5);
     EXPECT_NEAR(p[9], 0.75, 1e-5);
-    const Answer vp = Run("propertytable VF PRESSURE TEMPERATURE END FEED LIST 0.25 END 101.325 END DEFAULT "
+    const PropertyAnswer vp = Run("propertytable VF PRESSURE TEMPERATURE END FEED LIST 0.25 END 101.325 END DEFAULT "
                           "TABLE 2 X");
     ASSERT_EQ(vp.code, 0) << vp.result;
     const std::vector<double> q = Numbers(vp.result);
@@ -252,13 +252,13 @@ TEST_F(HostSpecial, PropertyTableStopsOnTheHostsRequest)
     long code = 0;
     gStopAt = 10;
     TovSetCallback(&StoppingCallback, &code);
-    const Answer none = Run("propertytable PRESSURE TEMPERATURE END VAPOR LIST 100 END 300 END DEFAULT TABLE 2 X");
+    const PropertyAnswer none = Run("propertytable PRESSURE TEMPERATURE END VAPOR LIST 100 END 300 END DEFAULT TABLE 2 X");
     EXPECT_EQ(none.result, "User stopped calculations in Property Table.");
     EXPECT_EQ(none.status, "User stopped calculations in Property Table.");
     EXPECT_EQ(none.code, TOV_E_FAIL);
 
     gStopAt = 11;
-    const Answer part = Run("propertytable PRESSURE TEMPERATURE END VAPOR GRID 100 200 15 300 400 10 DEFAULT TABLE 2 X",
+    const PropertyAnswer part = Run("propertytable PRESSURE TEMPERATURE END VAPOR GRID 100 200 15 300 400 10 DEFAULT TABLE 2 X",
                             20000);
     EXPECT_EQ(part.status, "User stopped calculations in Property Table.");
     EXPECT_EQ(part.code, 0);
@@ -266,7 +266,7 @@ TEST_F(HostSpecial, PropertyTableStopsOnTheHostsRequest)
 
     gStopAt = 99;
     gMessages = 0;
-    const Answer all = Run("propertytable PRESSURE TEMPERATURE END VAPOR GRID 100 200 2 300 400 2 DEFAULT TABLE 2 X");
+    const PropertyAnswer all = Run("propertytable PRESSURE TEMPERATURE END VAPOR GRID 100 200 2 300 400 2 DEFAULT TABLE 2 X");
     EXPECT_EQ(all.status, "OK");
     EXPECT_EQ(gMessages, 2);  // start and finish
     TovSetCallback(nullptr, &code);
@@ -282,9 +282,9 @@ TEST_F(HostSpecial, FlashSettingsClauseAndObjectTableLastOnlyTheCall)
         Run(command);
         EXPECT_EQ(ObjectCount(), before) << command;
     }
-    const Answer clause = Run("bubblepoint 101.325 FLASHSETTINGS 1 17 2");
+    const PropertyAnswer clause = Run("bubblepoint 101.325 FLASHSETTINGS 1 17 2");
     EXPECT_EQ(clause.result, Run("bubblepoint 101.325").result);
-    const Answer broken = Run("bubblepoint 101.325 FLASHSETTINGS two");
+    const PropertyAnswer broken = Run("bubblepoint 101.325 FLASHSETTINGS two");
     EXPECT_EQ(broken.result, "");
     EXPECT_EQ(broken.status, "Error");
     EXPECT_EQ(Message(), "Cannot interpret flash settings input data");
@@ -293,10 +293,10 @@ TEST_F(HostSpecial, FlashSettingsClauseAndObjectTableLastOnlyTheCall)
 TEST_F(HostSpecial, PropIsSupportedStopsAtARepeatedWord)
 {
     Start({"Propane", "n-Butane"}, {0.5, 0.5});
-    const Answer a = Run("propissupported A B B C");
+    const PropertyAnswer a = Run("propissupported A B B C");
     EXPECT_EQ(a.result, "NN");
     EXPECT_EQ(a.status, "OKOK");
-    const Answer known = Run("propissupported MolecularWeight NoSuchName");
+    const PropertyAnswer known = Run("propissupported MolecularWeight NoSuchName");
     EXPECT_EQ(known.result, "DN");
     EXPECT_EQ(known.status, "OKOK");
 }
@@ -304,11 +304,11 @@ TEST_F(HostSpecial, PropIsSupportedStopsAtARepeatedWord)
 TEST_F(HostSpecial, ResultAndStatusAreCutToTheBuffers)
 {
     Start({"Propane", "n-Butane"}, {0.5, 0.5});
-    const Answer full = Run("bubblepoint 101.325");
-    const Answer cut = Run("bubblepoint 101.325", 8, 3);
+    const PropertyAnswer full = Run("bubblepoint 101.325");
+    const PropertyAnswer cut = Run("bubblepoint 101.325", 8, 3);
     EXPECT_EQ(cut.result, full.result.substr(0, 7));
     EXPECT_EQ(cut.status, "OK");
-    const Answer tiny = Run("nosuchcommand", 4, 2);
+    const PropertyAnswer tiny = Run("nosuchcommand", 4, 2);
     EXPECT_EQ(tiny.result, "Com");
     EXPECT_EQ(tiny.status, "E");
     long negative = -1, size = 8, code = 0;

@@ -25,7 +25,7 @@ std::string LibraryUnitFolder()
     return path.substr(0, path.find_last_of('/')) + "/TovUnit";
 }
 
-long ReturnCode()
+long UnitReturnCode()
 {
     long code = -1;
     TovMethodReturnCode(&code);
@@ -48,7 +48,7 @@ TEST(UnitExportsHost, ConversionBeforeStartUpFails)
     const double value = 25.0;
     double result = 0;
     TovConvertItemToItem(&value, "Temperature", "C", "K", &result);
-    EXPECT_EQ(ReturnCode(), TOV_E_FAIL);
+    EXPECT_EQ(UnitReturnCode(), TOV_E_FAIL);
     EXPECT_EQ(Message(), "Property package system has not been initialized");
     EXPECT_EQ(result, TOV_MISSING_VALUE);
 }
@@ -68,7 +68,7 @@ TEST(UnitExportsHost, ConvertsWithTheShippedTables)
     for (const auto& c : cases) {
         double result = 0;
         TovConvertItemToItem(&c.value, "", c.from, c.to, &result);
-        EXPECT_EQ(ReturnCode(), 0);
+        EXPECT_EQ(UnitReturnCode(), 0);
         EXPECT_NEAR(result, c.expected, 1e-12 * c.expected) << c.from << " -> " << c.to;
     }
     const double missing = TOV_MISSING_VALUE;
@@ -101,7 +101,7 @@ TEST(UnitExportsHost, DescribesSetsAndItems)
     TovGetUnitItemIdFromName(&id, "no-such-unit", &code);
     EXPECT_EQ(code, -1);
     EXPECT_EQ(Message(), "Unit item no-such-unit does not exist");
-    EXPECT_EQ(ReturnCode(), 0);  // reset by the message read
+    EXPECT_EQ(UnitReturnCode(), 0);  // reset by the message read
 }
 
 TEST(UnitExportsHost, PrintsTheTableAndRefusesEditing)

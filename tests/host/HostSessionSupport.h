@@ -47,14 +47,22 @@ inline void Terminate()
     TovTerminatePkg(&code);
 }
 
-// A fresh session holding one package made by name; call it inside
+// Ends any earlier session and starts the library afresh; call it inside
 // ASSERT_NO_FATAL_FAILURE so a refused start ends the test.
-inline void StartPackage(const char* name, long* pkg)
+inline void StartAfresh()
 {
     Terminate();
     long code = -1;
     TovInitializePkg(&code);
     ASSERT_EQ(code, 0) << Message();
+}
+
+// A fresh session holding one package made by name; call it inside
+// ASSERT_NO_FATAL_FAILURE so a refused start ends the test.
+inline void StartPackage(const char* name, long* pkg)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAfresh());
+    long code = -1;
     TovAddPkgFromName(name, pkg, &code);
     ASSERT_EQ(code, 0) << Message();
 }
@@ -121,10 +129,8 @@ protected:
     virtual const char* PackageName() const { return "Peng-Robinson"; }
     void SetUp() override
     {
-        Terminate();
+        ASSERT_NO_FATAL_FAILURE(StartAfresh());
         long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << Message();
         TovAddPkgFromName(PackageName(), &pkg, &code);
         ASSERT_EQ(code, 0) << Message();
         for (const char* name : {"Methane", "Ethane", "Propane"}) {

@@ -37,10 +37,7 @@ class BubbleLiquidCount : public ::testing::TestWithParam<BubbleCase> {
 protected:
     void SetUp() override
     {
-        hosttest::Terminate();
-        long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << hosttest::Message();
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
     }
     void TearDown() override { hosttest::Terminate(); }
 };

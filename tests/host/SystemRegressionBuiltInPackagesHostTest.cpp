@@ -49,10 +49,7 @@ class PlantedPairSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hosttest::Terminate();
-        long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << hosttest::Message();
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
         folder_ = fs::temp_directory_path() /
                   ("tovpkg_regression_builtin_" + std::to_string(getpid()) + "_" + std::to_string(Index()));
         fs::create_directories(folder_);

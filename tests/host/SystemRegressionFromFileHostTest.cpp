@@ -69,10 +69,7 @@ class RegressionFromFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hosttest::Terminate();
-        long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << hosttest::Message();
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
     }
     void TearDown() override
     {

@@ -121,10 +121,7 @@ class RegressionLiquidLiquid : public ::testing::TestWithParam<Start> {
 protected:
     void SetUp() override
     {
-        hosttest::Terminate();
-        long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << hosttest::Message();
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
     }
     void TearDown() override { hosttest::Terminate(); }
 };

@@ -74,6 +74,14 @@ extern "C" {
 #define TOV_MAX_TEMPERATURE 1.0e6 /* K */
 #define TOV_MAX_PRESSURE 1.0e9    /* kPa */
 
+/* Ceilings of the counts read from command texts and case files, checked
+ * before any work: a count there obeys TOV_MAX_COUNT unless a narrower
+ * ceiling below names it. A value beyond its ceiling fails the command with
+ * a message naming the value and the ceiling. */
+#define TOV_MAX_TABLE_POINTS 1000000L /* states of one property table, GRID or LIST */
+#define TOV_MAX_OIL_CUTS 1000L        /* oil option NUMBEROFCUTS */
+#define TOV_MAX_CURVE_POINTS 10000L   /* points of one oil property curve */
+
 /* Missing-value markers. */
 #define TOV_UNDEFINED_VALUE (-12321)
 #define TOV_RECOMPUTE_VALUE (-12322)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/CLocale.h"
+#include "foundation/InputRules.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
 #include "interface/objects/TovThermoContainer.h"
@@ -69,25 +70,18 @@ bool ExportArguments::ExactCount(long value, const char* what, long expected)
     return Refuse(std::string("the ") + what + " " + CFormat("%ld", value) + " must be " + CFormat("%ld", expected));
 }
 
-namespace {
-
-// Finite, above 0 and at most the ceiling.
-bool InPhysicalRange(double value, double ceiling) { return std::isfinite(value) && value > 0.0 && value <= ceiling; }
-
-}  // namespace
-
 bool ExportArguments::Temperature(double value, const char* what)
 {
-    if (InPhysicalRange(value, TOV_MAX_TEMPERATURE)) return true;
-    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(value) +
-                  " K must be a finite number above 0 and at most " + FormatDefaultDouble(TOV_MAX_TEMPERATURE));
+    const std::string fault = input_rules::TemperatureFault(value);
+    if (fault.empty()) return true;
+    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(value) + " K " + fault);
 }
 
 bool ExportArguments::Pressure(double value, const char* what)
 {
-    if (InPhysicalRange(value, TOV_MAX_PRESSURE)) return true;
-    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(value) +
-                  " kPa must be a finite number above 0 and at most " + FormatDefaultDouble(TOV_MAX_PRESSURE));
+    const std::string fault = input_rules::PressureFault(value);
+    if (fault.empty()) return true;
+    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(value) + " kPa " + fault);
 }
 
 bool ExportArguments::Temperature(const double* value, const char* what, double& out)

@@ -30,7 +30,7 @@ constexpr char kNoReactor[] = "No reator is found in the pkg.";
 constexpr int kRxPTKind = 10;
 constexpr int kRxPBKind = 11;
 
-void LogInfo(const std::string& text) { tov::FrameLog(text, kLogInfo); }
+void LogOperationInfo(const std::string& text) { tov::FrameLog(text, kLogInfo); }
 
 // The package's reactor and the reaction of an id; a failure's code and
 // message otherwise (container null: a deleted package, code 0).
@@ -52,13 +52,13 @@ long FindReaction(long pkgHandle, long id, const char* name, Reaction*& reaction
     reactor = package != nullptr ? package->GetReactor() : nullptr;
     if (reactor == nullptr) {
         message = kNoReactor;
-        LogInfo(message);
+        LogOperationInfo(message);
         return -2;
     }
     reaction = reactor->FindReaction(static_cast<int>(id));
     if (reaction == nullptr) {
         message = "reaction with Id = " + std::to_string(id) + " is not found in the reactor";
-        LogInfo(message);
+        LogOperationInfo(message);
         return -1;
     }
     return 0;
@@ -114,7 +114,7 @@ long TovSplitObject(long pkgHandle, long feed, long first, long second, const do
         return 0;
     }
     message = "Error in TovSplitObject method";
-    LogInfo(message);
+    LogOperationInfo(message);
     return result;
 }
 
@@ -218,7 +218,7 @@ long TovReactObject(long pkgHandle, long objId, double* totalMoles, double react
     const double total = reactor->CopyResultVector(amounts.data());
     if (!(total > 0.0) && !(total < 0.0)) {
         message = "The reactor left no material: the object is unchanged";
-        LogInfo(message);
+        LogOperationInfo(message);
         return TOV_E_FAIL;
     }
     object->ResetCachedValues(CachedPropValue::kNotComputed);

@@ -10,6 +10,7 @@
 #include "compounds/KYRDataManager.h"
 #include "compounds/KYRIndexedDatabase.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kUndefinedText = "-12321";
 
 Logger* GlobalsLogger()
 {

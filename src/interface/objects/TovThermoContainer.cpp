@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr char kNoPackage[] = "No property package";
+constexpr char kContainerNoPackage[] = "No property package";
 constexpr char kRefPropLimit[] = "KYRRefProp does not support more than 20 components";
 constexpr char kRefPropEstimation[] =
     "Estimation of mixing parameters is not possible for most mixtures containing water, heavy water, helium, "
@@ -36,7 +36,7 @@ TovThermoContainer::RefPropSetupFunction gRefPropSetup = &tov::SetupRefPropMixtu
 
 Logger* ContainerLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TovThermoContainer"); }
 
-void Log(const std::string& text, int level) { Logger::Write(text, ContainerLog(), level); }
+void LogThermoContainer(const std::string& text, int level) { Logger::Write(text, ContainerLog(), level); }
 bool DebugOn() { return ContainerLog()->Enabled(kLogDebug); }
 
 // Messages of the set-up codes both columns share; null for the others.
@@ -101,12 +101,12 @@ bool IsRefPropPackage(const TOVPropertyPackage* package)
 long RefPropFailure(std::string& message, const std::string& text)
 {
     message = text;
-    Log("TovAddCompound: " + message, kLogError);
+    LogThermoContainer("TovAddCompound: " + message, kLogError);
     return TOV_E_FAIL;
 }
 
 // A whole decimal number, sign allowed, nothing else.
-bool ReadWholeNumber(const std::string& text, long& value)
+bool ReadWholeNumberThermoContainer(const std::string& text, long& value)
 {
     if (text.empty()) return false;
     const char first = text[0];
@@ -237,7 +237,7 @@ TovThermoContainer::TovThermoContainer() = default;
 TovThermoContainer::~TovThermoContainer()
 {
     if (DebugOn())
-        Log("~TovThermoContainer() myPkg=" + (package_ != nullptr ? package_->GetPropertyPackageName() : "Unknown"),
+        LogThermoContainer("~TovThermoContainer() myPkg=" + (package_ != nullptr ? package_->GetPropertyPackageName() : "Unknown"),
             kLogDebug);
     delete package_;
     package_ = nullptr;
@@ -278,20 +278,20 @@ long TovThermoContainer::SetupThermoC(const long* aggregateList, const std::stri
                                       std::string& message)
 {
     const bool debug = DebugOn();
-    if (debug) Log("TovThermoContainer::SetupThermoC entry", kLogDebug);
+    if (debug) LogThermoContainer("TovThermoContainer::SetupThermoC entry", kLogDebug);
     if (package_ != nullptr) {
         message = "SetUp has already been called.  Switching databases is not allowed.";
         return TOV_E_FAIL;
     }
     message = "OK";
-    if (debug) Log("Creating KYRDataManager for pure compound", kLogDebug);
+    if (debug) LogThermoContainer("Creating KYRDataManager for pure compound", kLogDebug);
     try {
         std::unique_ptr<TOVPropertyPackage> package;
         if (type == kGenericDefinitionType) {
-            if (debug) Log("pType == TovGenericDefFile", kLogDebug);
+            if (debug) LogThermoContainer("pType == TovGenericDefFile", kLogDebug);
             package = std::make_unique<TOVPropertyPackage>(definition);
         } else {
-            if (debug) Log("pType == " + tov::CFormat("%ld", type), kLogDebug);
+            if (debug) LogThermoContainer("pType == " + tov::CFormat("%ld", type), kLogDebug);
             if (aggregateList != nullptr) {
                 auto aggregate = std::make_unique<AggregatePkg>();
                 aggregate->SetupAggregatePackage(definition, static_cast<int>(type), aggregateList);
@@ -306,14 +306,14 @@ long TovThermoContainer::SetupThermoC(const long* aggregateList, const std::stri
             reals_.assign(static_cast<size_t>(mapping->DoubleCount()), 0.0);
         }
         package_ = package.release();
-        if (debug) Log("TOVPropertyPackage exit", kLogDebug);
+        if (debug) LogThermoContainer("TOVPropertyPackage exit", kLogDebug);
         return 0;
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {
         message = "Unknown error in TovThermoContainer::Setup";
     }
-    Log(message, kLogError);
+    LogThermoContainer(message, kLogError);
     return TOV_E_FAIL;
 }
 
@@ -379,7 +379,7 @@ long TovThermoContainer::ReplacePackage(const long* aggregateList, const std::st
             }
             if (!added) {
                 message = "Failed to add " + name;
-                Log(message, kLogInfo);
+                LogThermoContainer(message, kLogInfo);
                 result = TOV_E_FAIL;
                 break;
             }
@@ -422,7 +422,7 @@ long TovThermoContainer::FindDatabaseOfCompound(const std::string& name, std::st
     if (at == 0 || at + 1 == name.size()) return -1;
     bareName = name.substr(0, at);
     long index = 0;
-    if (!ReadWholeNumber(name.substr(at + 1), index)) return -2;
+    if (!ReadWholeNumberThermoContainer(name.substr(at + 1), index)) return -2;
     if (index == -1) return count > 0 ? count - 1 : -2;
     if (index < 0 || index >= count) return -2;
     return index;
@@ -492,7 +492,7 @@ long TovThermoContainer::RunRefPropSetup(bool withFetched) const
 long TovThermoContainer::AddCompound(std::string& message, const std::string& name)
 {
     if (package_ == nullptr) {
-        message = kNoPackage;
+        message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
     message = "OK";
@@ -515,7 +515,7 @@ long TovThermoContainer::AddCompound(std::string& message, const std::string& na
 long TovThermoContainer::CheckCompoundIndex(long i, std::string& message) const
 {
     if (package_ == nullptr) {
-        message = kNoPackage;
+        message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
     const long n = package_->GetCompoundCount();
@@ -590,10 +590,10 @@ long TovThermoContainer::ExchangeCompounds(std::string& message, long i, long j)
 long TovThermoContainer::CompoundProperty(CompoundPropertyValue* values, long count, const std::string& name,
                                           const std::string& fieldList, std::string& message)
 {
-    Log("CompoundProperty entry", kLogDebug);
+    LogThermoContainer("CompoundProperty entry", kLogDebug);
     std::string bareName;
     const long d = FindDatabaseOfCompound(name, bareName);
-    if (DebugOn()) Log("compIdx = " + std::to_string(d), kLogDebug);
+    if (DebugOn()) LogThermoContainer("compIdx = " + std::to_string(d), kLogDebug);
     KYRDataManager* database = d >= 0 ? globals_->Database(static_cast<int>(d)) : nullptr;
     const int32_t record = database != nullptr ? FindCompoundIgnoringCase(*database, bareName) : -1;
     // Without a database suffix the name was looked for everywhere: a miss
@@ -603,7 +603,7 @@ long TovThermoContainer::CompoundProperty(CompoundPropertyValue* values, long co
     } else if (record < 0) {
         message = "Compound not supported in the database";
     } else {
-        Log("InitializeStreams", kLogDebug);
+        LogThermoContainer("InitializeStreams", kLogDebug);
         std::istringstream in(fieldList);
         WordReader reader(in, nullptr);
         for (long i = 0; values != nullptr && i < count; ++i) {
@@ -617,14 +617,14 @@ long TovThermoContainer::CompoundProperty(CompoundPropertyValue* values, long co
         }
         return 0;
     }
-    Log(message, kLogInfo);
+    LogThermoContainer(message, kLogInfo);
     return 0;
 }
 
 long TovThermoContainer::AddGeneralCompound(const CompoundCreationSpec& spec, std::string& message)
 {
     if (package_ == nullptr) {
-        message = kNoPackage;
+        message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
     if (IsRefPropPackage(package_)) {
@@ -705,7 +705,7 @@ long TovThermoContainer::CloneGeneralCompound(const std::string& name, CompoundC
                                               std::string& message)
 {
     if (package_ == nullptr) {
-        message = kNoPackage;
+        message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
     std::string bareName;
@@ -763,7 +763,7 @@ long TovThermoContainer::CloneGeneralCompound(const std::string& name, CompoundC
 long TovThermoContainer::GetPackageDescription(std::string& message, std::string& text) const
 {
     if (package_ == nullptr) {
-        message = kNoPackage;
+        message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
     text = package_->GetPropertyPackageDescription();
@@ -775,7 +775,7 @@ long TovThermoContainer::GetBinaryPairInformation(std::string& text, const std::
                                                   std::string& message) const
 {
     if (package_ == nullptr) {
-        message = kNoPackage;
+        message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
     text = package_->GetBinaryPairInformation(matrixName, static_cast<int>(i), static_cast<int>(j));
@@ -787,7 +787,7 @@ long TovThermoContainer::GetBinaryPairValue(double& value, long pane, const std:
                                             std::string& message) const
 {
     if (package_ == nullptr) {
-        message = kNoPackage;
+        message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
     value = package_->GetBinaryCoeff(matrixName, static_cast<int>(i), static_cast<int>(j), static_cast<int>(pane));
@@ -798,7 +798,7 @@ long TovThermoContainer::GetBinaryPairValue(double& value, long pane, const std:
 long TovThermoContainer::GetPhysicalPropertyName(std::string& message, long id, long phase, std::string& text) const
 {
     if (package_ == nullptr) {
-        message = kNoPackage;
+        message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
     text = package_->GetPropertyDescription(static_cast<int>(phase), static_cast<int>(id));
@@ -809,7 +809,7 @@ long TovThermoContainer::GetPhysicalPropertyName(std::string& message, long id, 
 long TovThermoContainer::GetInteractionParameterMatrixNames(std::string& message, std::string& text) const
 {
     if (package_ == nullptr) {
-        message = kNoPackage;
+        message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
     text = package_->DescribeMatrices();
@@ -820,7 +820,7 @@ long TovThermoContainer::GetInteractionParameterMatrixNames(std::string& message
 long TovThermoContainer::GetKijNames(std::string& message, std::string& names, std::string& paneNames) const
 {
     if (package_ == nullptr) {
-        message = kNoPackage;
+        message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
     package_->GetMatrixNames(names, paneNames);

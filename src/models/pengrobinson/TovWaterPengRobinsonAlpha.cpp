@@ -16,13 +16,13 @@ namespace {
 
 using A = TovWaterPengRobinsonAlpha;
 
-struct SpecialRowData {
+struct WaterAlphaRowData {
     int knownRow;         // row of the built-in well-known compound table, -1 for a literal
     const char* literal;  // used when knownRow < 0
     double c1, c2, c3;
 };
 
-const SpecialRowData kSpecialRows[A::kSpecialCount] = {
+const WaterAlphaRowData kSpecialRows[A::kSpecialCount] = {
     {0, nullptr, 0.8893939, -0.1574192, 0.1101459},
     {3, nullptr, 0.741957, 0.0218228, -0.0906792},
     {1, nullptr, 0.323053, 0.05634043, 0.003559761},
@@ -65,7 +65,7 @@ constexpr double kIceLimit = 273.15;
 
 bool IsLightGas(int row) { return row == A::kHydrogen || row == A::kHelium; }
 
-double Polynomial(const SpecialRowData& c, double Tr) { return tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr); }
+double Polynomial(const WaterAlphaRowData& c, double Tr) { return tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr); }
 
 }  // namespace
 
@@ -143,7 +143,7 @@ double TovWaterPengRobinsonAlpha::MValue(int i) const
 double TovWaterPengRobinsonAlpha::VapourPressureForm(int row, double T, double Tr) const
 {
     const VapourPressureRow* v = VapourRow(row);
-    const SpecialRowData& c = kSpecialRows[row];
+    const WaterAlphaRowData& c = kSpecialRows[row];
     if (v == nullptr) return Polynomial(c, Tr);
     const double psat = std::exp(v->A - v->B / T - v->C * std::log(T) + v->D * std::pow(T, v->E)) / 1000.0;
     const double r = correlationReady_ ? EvaluateAlphaCorrelation(T, v->Tc, psat, v->Pc, correlation_) : -12321.0;
@@ -169,7 +169,7 @@ double* TovWaterPengRobinsonAlpha::CalculateVector()
             out[i] = 1.0 + MValue(i) * (1.0 - std::sqrt(Tr));
             continue;
         }
-        const SpecialRowData& c = kSpecialRows[r];
+        const WaterAlphaRowData& c = kSpecialRows[r];
         if (Tr > 1.0 && !IsLightGas(r)) {
             out[i] = tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
             continue;
@@ -213,7 +213,7 @@ double* TovWaterPengRobinsonAlpha::CalculateVectorDT()
             d1 = 1.5294e-6 * T - 0.0020026;
             d2 = 3.06758e-6;
         } else if (r >= 0 && (Tr <= 1.0 || IsLightGas(r))) {
-            const SpecialRowData& c = kSpecialRows[r];
+            const WaterAlphaRowData& c = kSpecialRows[r];
             tov::PolynomialSqrtAlphaDerivatives(c.c1, c.c2, c.c3, T, Tc, d1, d2);
         } else if (r >= 0) {
             tov::ExtrapolatedSqrtAlphaDerivatives(kSpecialRows[r].c1, T, Tr, d1, d2);

@@ -11,7 +11,7 @@ using tov::kMissingValue;
 using tov::kTransportR;
 
 namespace {
-constexpr unsigned kTPX = kDependsOnTemperatureAndComposition | TOVProperty::kDependsOnPressure;
+constexpr unsigned kPitzerStamps = kDependsOnTemperatureAndComposition | TOVProperty::kDependsOnPressure;
 // Water's heat of vaporisation fit, kJ/kmol, and its exponent in Tr.
 constexpr double kWaterH = 52053.0;
 double WaterExponent(double Tr)
@@ -128,7 +128,7 @@ void TovPitzerEntropyOfVapourization::Bind()
 
 double TovPitzerEntropyOfVapourization::CalculateScalar()
 {
-    if (!RefreshStamps(kTPX)) return scalarResult_;
+    if (!RefreshStamps(kPitzerStamps)) return scalarResult_;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
     if (package_ == nullptr) return scalarResult_ = kMissingValue;
     const double T = package_->GetTemperature();
@@ -181,7 +181,7 @@ void TovEmpiricalResidualLiquidEntropy::Bind()
 
 double TovEmpiricalResidualLiquidEntropy::CalculateScalar()
 {
-    if (!RefreshStamps(kTPX)) return scalarResult_;
+    if (!RefreshStamps(kPitzerStamps)) return scalarResult_;
     const double s = tov::PropertyScalar(package_, entropyIndex_);
     return scalarResult_ = s == kMissingValue ? kMissingValue : -s;
 }

@@ -10,11 +10,11 @@
 
 namespace {
 
-using prtest::Compound;
+using PrCompound = prtest::Compound;
 using prtest::kHelium;
 using prtest::kPropyleneCarbonate;
 
-const Compound kNMP{"872-50-4", "", 721.6, 4520.0, 0.3714, 99.13, 475.15, 1030.0, 0.311};
+const PrCompound kNMP{"872-50-4", "", 721.6, 4520.0, 0.3714, 99.13, 475.15, 1030.0, 0.311};
 
 // A package with the compound layout and the alpha object alone.
 struct AlphaPackage {
@@ -29,7 +29,7 @@ struct AlphaPackage {
         package.AppendProperty(alpha);
         alpha->Bind();
     }
-    int Add(const Compound& c)
+    int Add(const PrCompound& c)
     {
         prtest::FillCompound(*package.NewCompound(), c);
         const int index = package.GetCompoundCount() - 1;
@@ -82,7 +82,7 @@ TEST(KYRPhysicalSolventAlpha, FormsBelowAndAboveTc)
 TEST(KYRPhysicalSolventAlpha, AcentricFactorOneHalfTakesTheHeavyM)
 {
     AlphaPackage p;
-    Compound heavy = prtest::kHexane;
+    PrCompound heavy = prtest::kHexane;
     heavy.omega = 0.5;
     const int i = p.Add(heavy);
     EXPECT_DOUBLE_EQ(p.M(i), 0.3796 + 1.485 * 0.5 - 0.1644 * 0.25 + 0.01667 * 0.125);
@@ -96,8 +96,8 @@ TEST(KYRPhysicalSolventAlpha, AcentricFactorOneHalfTakesTheHeavyM)
 TEST(KYRPhysicalSolventAlpha, DerivativesMatchCentralDifferences)
 {
     AlphaPackage p;
-    const Compound compounds[] = {prtest::kMethane, prtest::kWater, kHelium, kPropyleneCarbonate};
-    for (const Compound& c : compounds) p.Add(c);
+    const PrCompound compounds[] = {prtest::kMethane, prtest::kWater, kHelium, kPropyleneCarbonate};
+    for (const PrCompound& c : compounds) p.Add(c);
     for (double T : {300.0, 700.0, 900.0}) {
         const double h = 1e-3;
         for (int i = 0; i < 4; ++i) {

@@ -14,15 +14,15 @@
 
 namespace {
 
-struct Compound {
+struct CompoundInteractionFillingTest {
     const char* name;
     const char* casn;
     int id;
 };
 
-const Compound kMethane{"methane", "74-82-8", 101};
-const Compound kEthane{"ethane", "74-84-0", 102};
-const Compound kPropane{"propane", "74-98-6", 103};
+const CompoundInteractionFillingTest kMethane{"methane", "74-82-8", 101};
+const CompoundInteractionFillingTest kEthane{"ethane", "74-84-0", 102};
+const CompoundInteractionFillingTest kPropane{"propane", "74-98-6", 103};
 
 std::unique_ptr<TOVInteractionMatrixData> Pair(const char* kind, const std::string& a, const std::string& b,
                                                std::vector<double> values, const std::string& source = "rec")
@@ -54,7 +54,7 @@ struct Rig {
         package.AppendProperty(property);
     }
 
-    void Add(const Compound& spec)
+    void Add(const CompoundInteractionFillingTest& spec)
     {
         auto* c = new TOVPureComponent();
         c->AppendStringVariable(TOVFSStringVariable("Name", spec.name));
@@ -188,8 +188,8 @@ TEST_F(InteractionFillingTest, IdentifierKindsMatchOnlyTheirOwnField)
 
 TEST_F(InteractionFillingTest, CasnMatchIgnoresLetterCase)
 {
-    const Compound upper{"x1", "CAS-ABC", 1};
-    const Compound lower{"x2", "cas-def", 2};
+    const CompoundInteractionFillingTest upper{"x1", "CAS-ABC", 1};
+    const CompoundInteractionFillingTest lower{"x2", "cas-def", 2};
     rig->matrix->AppendRecord(Pair("CASN", "cas-abc", "CAS-DEF", {0.7, 0.8, 0.0, 0.0}));
     rig->Add(upper);
     rig->Add(lower);

@@ -32,7 +32,7 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-using Case = benchsupport::FlashCase;
+using CaseLegacyFlashBench = benchsupport::FlashCase;
 using benchsupport::kFourGas;
 using benchsupport::kFourTwoPhase;
 using benchsupport::kTenTwoPhase;
@@ -56,7 +56,7 @@ void TimeFlashes(benchmark::State& state, BasicFlashObject& flash, const FlashPh
 
 // classId: the flash; vapourFraction: the requested fraction put into the vapour
 // slot before each run (negative for a PT flash).
-void Run(benchmark::State& state, const Case& c, int32_t classId, double vapourFraction)
+void Run(benchmark::State& state, const CaseLegacyFlashBench& c, int32_t classId, double vapourFraction)
 {
     flashtest::PrSystem system(DatabaseFolder(), c.names);
     if (!system.ok) {
@@ -79,10 +79,10 @@ void Run(benchmark::State& state, const Case& c, int32_t classId, double vapourF
 
 enum class Spec { kNone, kPH, kTH, kPS, kHV };
 
-const Case kWaterHexane{{"Water", "n-Hexane"}, {0.5, 0.5}, 150.0, 350.0};
+const CaseLegacyFlashBench kWaterHexane{{"Water", "n-Hexane"}, {0.5, 0.5}, 150.0, 350.0};
 
 // The requested values come from a version-1 PT flash of the feed at (P, T).
-void RunSpecified(benchmark::State& state, const Case& c, int32_t classId, Spec spec)
+void RunSpecified(benchmark::State& state, const CaseLegacyFlashBench& c, int32_t classId, Spec spec)
 {
     flashtest::PrSystem system(DatabaseFolder(), c.names);
     if (!system.ok) {

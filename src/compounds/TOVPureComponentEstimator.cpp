@@ -30,7 +30,7 @@ using tov::FormatDefaultDouble;
 
 namespace {
 
-constexpr double kWaterDensity = 999.022;
+constexpr double kPureComponentEstimatorWaterDensity = 999.022;
 
 Logger* EstimatorLogger()
 {
@@ -149,7 +149,7 @@ void WriteSolidDefault(TOVPureComponent& c, const std::string& name, double form
 // Formula of a petroleum fraction from its molecular weight and density.
 std::string PetroleumFractionFormula(double mw, double rho)
 {
-    const double api = 141.5 / (rho / kWaterDensity) - 131.5;
+    const double api = 141.5 / (rho / kPureComponentEstimatorWaterDensity) - 131.5;
     if (api >= 35.0) {
         const double n = (mw - 2.01588) / 14.02658;
         return CFormat("C%12.5E", n) + CFormat("H%12.5E", 2.0 * n + 2.0);
@@ -467,7 +467,7 @@ bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& comp
             message_ += "\n - Missing Normal Boiling Point - fatal error";
             return false;
         }
-        const double sg = rho / kWaterDensity;
+        const double sg = rho / kPureComponentEstimatorWaterDensity;
         const double tb = (1928.3 - 169500.0 * SafePow(mw, -0.03522) * SafePow(sg, 3.266) *
                                         BoundedExp(0.003462 * mw * sg - 0.004922 * mw - 4.7685 * sg)) /
                           1.8;

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* StatusText(int status)
+const char* StatusTextStbLimit(int status)
 {
     switch (std::abs(status)) {
     case 0: return "Converged within acceptable tolerances.";
@@ -97,7 +97,7 @@ bool TovStbLimit::Capable() const { return lnFugacity_ != nullptr && lnFugacity_
 
 std::string TovStbLimit::GetMessage(const std::string& method, int status) const
 {
-    return banner_ + " " + method + " : " + StatusText(status);
+    return banner_ + " " + method + " : " + StatusTextStbLimit(status);
 }
 
 double TovStbLimit::Floor(double value) const { return value < tiny_ ? -150.0 : std::log(value); }

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kHelperIndex = 1;
-constexpr int kBackupIndex = 0;
+constexpr int kFlashTB3BackupIndex = 0;
 // Solver rows after the two rows per phase slot.
 constexpr int kKV = 6;
 constexpr int kKL = 7;
@@ -30,7 +30,7 @@ FlashTB3::FlashTB3(const FlashCreationContext* context, const std::string& name)
 {
     if (NameInAncestors(GetOwnName()) == 0) {
         CreateHelperFlash(kHelperIndex, kTwoPhaseBubbleKind);
-        CreateHelperFlash(kBackupIndex, kBackupRequest);
+        CreateHelperFlash(kFlashTB3BackupIndex, kBackupRequest);
     }
     EnsureStabilityTest();
     CreateStabTestSpec();

@@ -34,10 +34,10 @@ constexpr int kMaxSeededSlots = 64;
 
 double LnKOf(double K) { return K < std::exp(kLnKFloor) ? kLnKFloor : std::log(K); }
 
-int Selector(const FlashPhase& phase) { return phase.Configuration() == 2 ? 2 : 0; }
+int SelectorPhaseBookkeeping(const FlashPhase& phase) { return phase.Configuration() == 2 ? 2 : 0; }
 
 // Last equilibrium slot that exists in the phase list.
-int LastEqmSlot(const FlashFluid& fluid) { return std::min(fluid.myEqmVLPhases + 1, fluid.PhaseCount() - 1); }
+int LastEqmSlotPhaseBookkeeping(const FlashFluid& fluid) { return std::min(fluid.myEqmVLPhases + 1, fluid.PhaseCount() - 1); }
 
 bool SameCount(const FlashPhase* a, const FlashPhase* b)
 {
@@ -53,7 +53,7 @@ double MassDensity(FlashPhase& phase, FlashPkgAccess& access, int type)
         record->GetDouble() != CachedPropValue::kMissing)
         return record->GetDouble();
     int slot = -1;
-    const double value = EvaluatePhaseProperty(type, Selector(phase), phase.ResultCache(), phase.Pressure(),
+    const double value = EvaluatePhaseProperty(type, SelectorPhaseBookkeeping(phase), phase.ResultCache(), phase.Pressure(),
                                                phase.Temperature(), kStdMassDensity, phase.CompositionData(), slot,
                                                access);
     if (type == phase.PhaseType() && value != CachedPropValue::kMissing)
@@ -271,7 +271,7 @@ int BuiltInCompoundIndex(const FlashPkgAccess& access, int i)
 int FlashFluid::SortLiquidPhases(FlashPkgAccess& access)
 {
     if (myEqmVLPhases <= 2) return 0;
-    const int last = LastEqmSlot(*this);
+    const int last = LastEqmSlotPhaseBookkeeping(*this);
     auto presentLiquid = [this](int s) {
         const FlashPhase* p = Phase(s);
         return p != nullptr && p->PhaseType() == FlashPhase::kTypeLiquid && p->Fraction() > 0.0;
@@ -359,7 +359,7 @@ void PhaseBookkeeper::SetKAgainstReference(FlashFluid& fluid, FlashPhase& phase)
 
 void PhaseBookkeeper::RecomputeAllK(FlashFluid& fluid)
 {
-    const int last = LastEqmSlot(fluid);
+    const int last = LastEqmSlotPhaseBookkeeping(fluid);
     for (int s = FlashFluid::kVapour; s <= last; ++s)
         if (FlashPhase* phase = fluid.Phase(s)) SetKAgainstReference(fluid, *phase);
 }
@@ -440,7 +440,7 @@ int PhaseBookkeeper::InitKFromPhases(FlashFluid& fluid, const double* list, doub
     if (feed == nullptr) return 0;
     const int n = feed->CompoundCount();
     compoundCount_ = n;
-    const int lastEqm = LastEqmSlot(fluid);
+    const int lastEqm = LastEqmSlotPhaseBookkeeping(fluid);
     if ((initFlags & 2) != 0) {
         double best = 1e10;
         int reference = FlashFluid::kFirstLiquid;
@@ -537,7 +537,7 @@ void PhaseBookkeeper::KValuesFromLnPhi(int count, FlashFluid& fluid, double P, d
         if (phase == nullptr || phase->CompoundCount() != n || phase->K() == nullptr) continue;
         const int type = s == FlashFluid::kVapour ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid;
         const double* lnPhi =
-            access->CalcLnFugCoef(type, phase->ResultCache(), P, T, Selector(*phase), phase->CompositionData());
+            access->CalcLnFugCoef(type, phase->ResultCache(), P, T, SelectorPhaseBookkeeping(*phase), phase->CompositionData());
         if (lnPhi == nullptr) return;
         std::copy_n(lnPhi, n, phase->K());
     }

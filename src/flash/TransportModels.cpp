@@ -18,9 +18,9 @@ namespace {
 
 constexpr double kTiny = 1.0e-300;
 
-Logger* ModelLog() { return GetFlashClassLogger(FlashClassLogger::kTransportModels); }
+Logger* ModelLogTransportModels() { return GetFlashClassLogger(FlashClassLogger::kTransportModels); }
 
-bool Debug(Logger* logger) { return logger != nullptr && logger->Enabled(kLogDebug); }
+bool DebugTransportModels(Logger* logger) { return logger != nullptr && logger->Enabled(kLogDebug); }
 
 double Evaluate(FlashPkgAccess& access, FlashPhase& phase, PropertyResultCache* cache, double P, double T, int id,
                 int& slot)
@@ -91,7 +91,7 @@ void TransportModels::BuildKModel(FlashPkgAccess& access, FlashFluid& fluid, dou
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     Allocate(feed != nullptr ? feed->CompoundCount() : 0, npNew);
     const double* z = feed != nullptr ? feed->CompositionData() : nullptr;
-    const bool debug = withExtra && Debug(ModelLog());
+    const bool debug = withExtra && DebugTransportModels(ModelLogTransportModels());
     for (int j = 0; j < np; ++j) {
         FlashPhase* phase = fluid.Phase(j + 2);
         if (phase == nullptr) {
@@ -107,7 +107,7 @@ void TransportModels::BuildKModel(FlashPkgAccess& access, FlashFluid& fluid, dou
             lnK[j][k] = lnPhi != nullptr ? lnPhi[k] : 0.0;
             B[j][k] = lnPhi != nullptr ? dlnphi_[static_cast<size_t>(k)] : 0.0;
         }
-        if (debug) LogVector("ln(Phi)", nc, lnK[j], ModelLog(), kLogDebug);
+        if (debug) LogVector("ln(Phi)", nc, lnK[j], ModelLogTransportModels(), kLogDebug);
     }
     const FlashProcessOptions& options = FlashOptions();
     const bool validRef = ref >= 0 && ref < np;
@@ -340,7 +340,7 @@ double** TransportModels::EvaluateResiduals(const double* z, const double* fr, d
 
 int TransportModels::UpdateComp(const double* z, double* const* kRows, FlashFluid& fluid, const double* fr)
 {
-    Logger* log = ModelLog();
+    Logger* log = ModelLogTransportModels();
     FlashPhase* refPhase = fluid.Phase(ref + 2);
     if (refPhase == nullptr) return 0;
     double* xr = refPhase->CompositionData();
@@ -350,13 +350,13 @@ int TransportModels::UpdateComp(const double* z, double* const* kRows, FlashFlui
         for (int j = 0; j < np; ++j)
             if (kRows[j] != nullptr) sk += kRows[j][k] * fr[j];
         if (sk == 0.0) {
-            if (Debug(log)) Logger::Write("TransportModels::UpdateComp: Zero sumfr for comp " + std::to_string(k), log, kLogDebug);
+            if (DebugTransportModels(log)) Logger::Write("TransportModels::UpdateComp: Zero sumfr for comp " + std::to_string(k), log, kLogDebug);
             return 0;
         }
         xr[k] = z[k] / sk;
         sum += xr[k];
     }
-    UpdatePhaseCompositions(z, kRows, fluid, fr, Debug(log) ? log : nullptr, "TransportModels::UpdateComp: PhaseComp-");
+    UpdatePhaseCompositions(z, kRows, fluid, fr, DebugTransportModels(log) ? log : nullptr, "TransportModels::UpdateComp: PhaseComp-");
     (void)sum;
     return 1;
 }
@@ -408,8 +408,8 @@ void TransportModels::FixVariable(int i)
 
 void TransportModels::DumpModel() const
 {
-    Logger* log = ModelLog();
-    if (!Debug(log)) return;
+    Logger* log = ModelLogTransportModels();
+    if (!DebugTransportModels(log)) return;
     Logger::Write("TransportModels::DumpModel:", log, kLogDebug);
     Logger::Write("PhaseCount = " + std::to_string(np) + " CompCount  = " + std::to_string(nc) +
                       " Reference Index = " + std::to_string(ref) + " P, kPa = " + Num(P0) + " T, K = " + Num(T0),

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double kT100F = (100.0 - 32.0) / 1.8 + 273.15;
-constexpr double kT210F = (210.0 - 32.0) / 1.8 + 273.15;
+constexpr double kBlendCalculationT100F = (100.0 - 32.0) / 1.8 + 273.15;
+constexpr double kBlendCalculationT210F = (210.0 - 32.0) / 1.8 + 273.15;
 
 // Transport distributions are rebuilt from the members' cuts, not mixed.
 bool IsTransportDistribution(const std::string& specialType)
@@ -54,7 +54,7 @@ void AddTransportProperties(const AssayBlender& blender)
     for (const KYRAssay* m : members)
         for (int q = 0; q < 4; ++q) {
             auto curve = std::make_unique<KYRCurve>();
-            const double T = q % 2 == 0 ? kT100F : kT210F;
+            const double T = q % 2 == 0 ? kBlendCalculationT100F : kBlendCalculationT210F;
             for (const auto& c : m->cuts) curve->addpoint(c->nbp, q < 2 ? LnViscosity(*c, T) : Conductivity(*c, T));
             // One cut gives a line of no slope.
             if (curve->PointCount() == 1) curve->addpoint(curve->Points()[0].x + 1.0, curve->Points()[0].y);
@@ -68,10 +68,10 @@ void AddTransportProperties(const AssayBlender& blender)
         double t;
         bool exponential;
     } kinds[] = {
-        {"Viscosity-100", "DynamicViscosityV", kT100F, true},
-        {"Viscosity-210", "DynamicViscosityV", kT210F, true},
-        {"ThermalConductivity-100", "ThermalConductivityV", kT100F, false},
-        {"ThermalConductivity-210", "ThermalConductivityV", kT210F, false},
+        {"Viscosity-100", "DynamicViscosityV", kBlendCalculationT100F, true},
+        {"Viscosity-210", "DynamicViscosityV", kBlendCalculationT210F, true},
+        {"ThermalConductivity-100", "ThermalConductivityV", kBlendCalculationT100F, false},
+        {"ThermalConductivity-210", "ThermalConductivityV", kBlendCalculationT210F, false},
     };
     KYRDistributedProperty* added[4];
     for (int q = 0; q < 4; ++q) {

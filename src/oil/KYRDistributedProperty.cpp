@@ -40,7 +40,7 @@ void KYRDistributedProperty::EditComponentValue(int index, double value)
 
 namespace {
 
-std::string Real12(double v) { return tov::CFormatExponent3(v, 12, 5); }
+std::string Real12DistributedProperty(double v) { return tov::CFormatExponent3(v, 12, 5); }
 
 // name;value;name;value with no separator after the last value.
 std::string TableText(const KYRDistributedProperty::NamedTexts& table)
@@ -63,13 +63,13 @@ std::string KYRDistributedProperty::Text(const std::string& kind) const
                                          &dimension, &report, &specialInstruction})
             text += *field + ";";
         text += "-12321;-12321;";
-        for (double v : {bulkValue, e1, e2, temperature}) text += Real12(v) + ";";
+        for (double v : {bulkValue, e1, e2, temperature}) text += Real12DistributedProperty(v) + ";";
         text += bulkSpecified ? "1;" : "0;";
         text += process ? "Yes;" : "No;";
     } else if (kind == "Data") {
         for (const Point& p : points) {
             if (!text.empty()) text += ";";
-            text += Real12(p.x) + ";" + Real12(p.y);
+            text += Real12DistributedProperty(p.x) + ";" + Real12DistributedProperty(p.y);
         }
     } else if (kind == "Pure") {
         text = TableText(components);
@@ -90,7 +90,7 @@ std::string KYRDistributedProperty::CurveText() const
     std::string text;
     double before = 0.0;
     for (const CutRecord& r : cutRecords) {
-        text += Real12(before + r.width / 2.0) + ";" + Real12(r.average) + ";";
+        text += Real12DistributedProperty(before + r.width / 2.0) + ";" + Real12DistributedProperty(r.average) + ";";
         before += r.width;
     }
     return text;
@@ -305,7 +305,7 @@ bool KYRDistributedProperty::FitIndexScale()
             const double s2 = s1 - g1 * (s1 - s0) / (g1 - g0);
             if (std::fabs(s1 - s2) < 0.0001) {
                 for (size_t i = 0; i < n && i < cutRecords.size(); ++i)
-                    pseudoComponents.emplace_back(assay->cuts[i]->name, Real12(cutRecords[i].value));
+                    pseudoComponents.emplace_back(assay->cuts[i]->name, Real12DistributedProperty(cutRecords[i].value));
                 return true;
             }
             const double next = std::fabs((s2 - s1) / (s1 + 1e-12)) > 0.1 ? s1 + 0.1 * (s2 - s1) : s2;
@@ -316,7 +316,7 @@ bool KYRDistributedProperty::FitIndexScale()
     } catch (...) {
     }
     report = kNoContributions;
-    for (size_t i = 0; i < n; ++i) pseudoComponents.emplace_back(assay->cuts[i]->name, Real12(-12321.0));
+    for (size_t i = 0; i < n; ++i) pseudoComponents.emplace_back(assay->cuts[i]->name, Real12DistributedProperty(-12321.0));
     return false;
 }
 
@@ -385,7 +385,7 @@ void KYRDistributedProperty::CalculateParameters()
         }
 
         const double K = type == "MIX1" ? std::pow(std::pow(D, e1) / e2 / S, 1.0 / e1) : 1.0;
-        auto addPseudo = [&](size_t i) { pseudoComponents.emplace_back(cuts[i]->name, Real12(cutRecords[i].value)); };
+        auto addPseudo = [&](size_t i) { pseudoComponents.emplace_back(cuts[i]->name, Real12DistributedProperty(cutRecords[i].value)); };
         if (type == "MIX1" || type == "MIX2") {
             for (size_t i = 0; i < cutRecords.size(); ++i) {
                 cutRecords[i].value = type == "MIX1" ? cutRecords[i].average * K : cutRecords[i].average;
@@ -421,7 +421,7 @@ void KYRDistributedProperty::CalculateParameters()
                 if (std::fabs(s - next) < 1e-6) {
                     for (size_t i = 0; i < cutRecords.size(); ++i) {
                         cutRecords[i].value *= s;
-                        pseudoComponents[i].second = Real12(cutRecords[i].value);
+                        pseudoComponents[i].second = Real12DistributedProperty(cutRecords[i].value);
                     }
                     settled = true;
                 } else {

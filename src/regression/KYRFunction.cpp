@@ -7,7 +7,7 @@
 #include "regression/RegressionText.h"
 
 namespace {
-constexpr int kNoKey = -12321;
+constexpr int kFunctionNoKey = -12321;
 }  // namespace
 
 void FitDataSet::AddPoint(double weight, std::vector<double> basis, double transformed)
@@ -141,7 +141,7 @@ double KYRFunction::ChiSquare()
     double sum = 0.0;
     for (const FitDataSet& set : fitDataSets) {
         for (int j = 0; j < set.pointCount; ++j) {
-            const double tm = Evaluate(kNoKey, variables, set.rows[j]);
+            const double tm = Evaluate(kFunctionNoKey, variables, set.rows[j]);
             const double y = InverseTransformY(set.transformedY[j]);
             const double ym = InverseTransformY(tm);
             const double uy = UncertaintyFromWeight(y, set.weights[j]);
@@ -167,7 +167,7 @@ void KYRFunction::BuildErrorTables()
         int m = 0;
         for (int j = 0; j < set.pointCount; ++j) {
             const Basis& row = set.rows[j];
-            const double tm = Evaluate(kNoKey, variables, row);
+            const double tm = Evaluate(kFunctionNoKey, variables, row);
             const double y = InverseTransformY(set.transformedY[j]);
             const double ym = InverseTransformY(tm);
             const double uy = UncertaintyFromWeight(y, set.weights[j]);

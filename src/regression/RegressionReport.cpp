@@ -9,7 +9,7 @@
 
 namespace {
 
-bool Xml(const KYRPropertySet& set) { return set.owner != nullptr && set.owner->XmlStyle(); }
+bool XmlRegressionReport(const KYRPropertySet& set) { return set.owner != nullptr && set.owner->XmlStyle(); }
 
 std::string Join(const std::vector<std::string>& items, const char* separator)
 {
@@ -63,7 +63,7 @@ std::string TimeStampText()
 std::string ReportHeader(const KYRPropertySet& set)
 {
     using tov::regression::Format;
-    if (!Xml(set))
+    if (!XmlRegressionReport(set))
         return "\n\nHalvorn Group Data Modeling System Version 2.0 - " + TimeStampText() + std::string(56, '=') +
                "\n\n";
     return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n" + XmlOpenTag(0, "KYRRegressionOutput") + "\n" +
@@ -76,7 +76,7 @@ std::string ReportBasis(const KYRPropertySet& set)
     using tov::regression::Format;
     const auto alias = [&](size_t i) { return i < set.aliases.size() ? set.aliases[i] : std::string(); };
     std::string text;
-    if (Xml(set)) {
+    if (XmlRegressionReport(set)) {
         if (!set.Property.empty()) text += XmlElementLine(set.Property, 1, "Property");
         if (set.comparePackages.size() == 1) {
             text += XmlElementLine(set.comparePackages[0], 1, "PropertyPackage");
@@ -100,7 +100,7 @@ std::string ReportBasis(const KYRPropertySet& set)
     return text;
 }
 
-std::string ReportFooter(const KYRPropertySet& set) { return Xml(set) ? XmlOpenTag(0, "/KYRRegressionOutput") : ""; }
+std::string ReportFooter(const KYRPropertySet& set) { return XmlRegressionReport(set) ? XmlOpenTag(0, "/KYRRegressionOutput") : ""; }
 
 void AppendFunctionFitReport(KYRPropertySet& set)
 {

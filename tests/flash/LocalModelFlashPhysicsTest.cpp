@@ -23,7 +23,7 @@ using flashtest::kPS;
 using flashtest::kDynPH;
 constexpr int kFrozenPH = 14;
 constexpr int kFrozenPS = 15;
-constexpr int kFluidStability = 18;
+constexpr int kLocalModelFlashPhysicsFluidStability = 18;
 
 enum class System { kGas, kWater };
 
@@ -151,7 +151,7 @@ TEST_F(LocalModelPhysics, FluidStabilityMarksAnIncipientPhaseOnlyInsideTheTwoPha
     for (const Feed& f : kFeeds) {
         if (f.system != System::kGas) continue;
         SCOPED_TRACE(f.label);
-        ASSERT_EQ(Run(Of(f), kFluidStability, f.z, f.P, f.T, {}), 0);
+        ASSERT_EQ(Run(Of(f), kLocalModelFlashPhysicsFluidStability, f.z, f.P, f.T, {}), 0);
         int incipient = 0;
         for (int slot = FlashFluid::kVapour; slot < fluid->PhaseCount(); ++slot)
             if (fluid->Phase(slot) && fluid->Phase(slot)->Fraction() == 1e-6) ++incipient;

@@ -1,4 +1,5 @@
 #include "oil/GammaDistribution.h"
+#include "foundation/Constants.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-const double kPi = std::acos(-1.0);
 
 TEST(GammaDistribution, GammaFunctionAgainstKnownValues)
 {

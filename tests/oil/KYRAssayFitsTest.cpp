@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kT100F = 310.9277778;
+constexpr double kAssayFitsT100F = 310.9277778;
 
 KYRDistributedProperty& AddDistribution(KYRAssay& a, const char* type, const char* basis, double T,
                                   std::vector<KYRDistributedProperty::Point> points)
@@ -69,8 +69,8 @@ TEST(AssayTransportFits, BulkAndTemperatureViscosities)
     }
     EXPECT_EQ(CountOccurrences(a.Report, "\n\nKYR Oil Viscosity System Optimization Results"), 1u);
     EXPECT_EQ(CountOccurrences(a.Report, " (from bulk Kinematic Viscosity Data)"), 1u);
-    const double target = 2e-6 * a.BlendRackettDensity(kT100F, 1, 1, 1);
-    EXPECT_NEAR(a.BlendLogProperty(kT100F) / target, 1.0, 1e-3);
+    const double target = 2e-6 * a.BlendRackettDensity(kAssayFitsT100F, 1, 1, 1);
+    EXPECT_NEAR(a.BlendLogProperty(kAssayFitsT100F) / target, 1.0, 1e-3);
 
     // Four and more points: four multipliers, viscc = 0.01 p3, viscd = 0.0001 p4.
     AssayCutsFixture g;

@@ -12,7 +12,7 @@
 
 namespace {
 
-double Num(const std::string& text) { return tov::CAtof(text.c_str()); }
+double NumAssayGamma(const std::string& text) { return tov::CAtof(text.c_str()); }
 
 struct GammaAssay {
     KYRAssay a{nullptr, false};
@@ -61,22 +61,22 @@ TEST(AssayGamma, SlicesBecomeATbpCurve)
     ASSERT_EQ(g.a.dcurve.size(), 50u);
     double previous = 0.0;
     for (size_t i = 0; i < 50; ++i) {
-        const double x = Num(g.a.tcurve[i].x);
+        const double x = NumAssayGamma(g.a.tcurve[i].x);
         EXPECT_GT(x, previous) << i;
         EXPECT_LT(x, 1.0);
         EXPECT_EQ(g.a.tcurve[i].x.size(), 14u);
         EXPECT_EQ(g.a.mcurve[i].x, g.a.tcurve[i].x);
-        if (i > 0) EXPECT_GT(Num(g.a.tcurve[i].y), Num(g.a.tcurve[i - 1].y));
+        if (i > 0) EXPECT_GT(NumAssayGamma(g.a.tcurve[i].y), NumAssayGamma(g.a.tcurve[i - 1].y));
         previous = x;
     }
     // The slices blend back to the oil's gravity on a volume basis.
     double volume = 0.0, mass = 0.0;
     double c = 0.0;
     for (size_t i = 0; i < 50; ++i) {
-        const double x = Num(g.a.tcurve[i].x), v = 2.0 * (x - c);
+        const double x = NumAssayGamma(g.a.tcurve[i].x), v = 2.0 * (x - c);
         c += v;
         volume += v;
-        mass += v * Num(g.a.dcurve[i].y);
+        mass += v * NumAssayGamma(g.a.dcurve[i].y);
     }
     EXPECT_NEAR(c, 1.0, 1e-6);
     EXPECT_NEAR(mass / volume, 850.0, 0.5);
@@ -145,7 +145,7 @@ TEST(AssayGamma, BulkValuesFromViscosities)
     const double sgC = 850.0 / 999.022;
     const double mw = 223.56 * std::pow(nu100, 1.1228 * sgC - 1.2435) * std::pow(nu210, 3.4758 - 3.038 * sgC) *
                       std::pow(sgC, -0.6665);
-    EXPECT_NEAR(Num(c.a.bulkValue[kBulkMW]), mw, 1e-5 * mw);
+    EXPECT_NEAR(NumAssayGamma(c.a.bulkValue[kBulkMW]), mw, 1e-5 * mw);
     EXPECT_NE(c.a.Report.find("smoothed using ln(kin visc) = a + b / T ****\n   **** Molecular Weight estimated using "
                               "API Procedure 2B2.3 ****"),
               std::string::npos);

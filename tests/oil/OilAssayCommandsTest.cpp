@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Send(OilManager& m, const std::string& line)
+std::string SendText(OilManager& m, const std::string& line)
 {
     std::string status, result;
     m.Command(line, status, result);
@@ -42,8 +42,8 @@ const char* const kCuttable[] = {
 // An oil O with the TBP assay A (not yet cut) and the empty assay B.
 void MakeCuttableOil(OilManager& m)
 {
-    for (const char* line : kCuttable) Send(m, line);
-    Send(m, "AddAssay O B");
+    for (const char* line : kCuttable) SendText(m, line);
+    SendText(m, "AddAssay O B");
 }
 
 TEST(OilAssayCommands, OptionsAndBulkValues)
@@ -103,31 +103,31 @@ TEST(OilAssayCommands, OptionsAndBulkValues)
 TEST(OilAssayCommands, WholeTablesOfOptions)
 {
     OilManager m;
-    Send(m, "AddOil O");
-    Send(m, "AddAssay O A");
-    Send(m, "AssayBulkValue O A MW 210");
+    SendText(m, "AddOil O");
+    SendText(m, "AddAssay O A");
+    SendText(m, "AssayBulkValue O A MW 210");
 
-    const std::string units = Send(m, "GetBulkPropertyUnitTypes");
+    const std::string units = SendText(m, "GetBulkPropertyUnitTypes");
     EXPECT_EQ(CountOccurrences(units, ";"), 45u);  // 46 entries
     EXPECT_EQ(units.substr(0, 8), "Density;");
     EXPECT_EQ(units.substr(units.size() - 8), "-12321;;");
 
-    const std::string bulk = Send(m, "GetAssayBulkProperty O A");
+    const std::string bulk = SendText(m, "GetAssayBulkProperty O A");
     EXPECT_EQ(CountOccurrences(bulk, "; "), 45u);
     EXPECT_EQ(bulk.substr(0, 23), "LD60:-12321; MW:210; UO");
     EXPECT_NE(bulk.find("; NAME:A; "), std::string::npos);
     EXPECT_EQ(bulk.substr(bulk.size() - 18), "ESTIMATEFORMULA:NO");
 
-    const std::string defaults = Send(m, "GetAssayDefaults");
+    const std::string defaults = SendText(m, "GetAssayDefaults");
     EXPECT_EQ(CountOccurrences(defaults, "; "), 45u);
     EXPECT_EQ(defaults.substr(0, 24), "LD60:-12321; MW:-12321; ");
     EXPECT_NE(defaults.find("; TBBASIS:VOLUMEPCT; "), std::string::npos);
-    const std::string pretty = Send(m, "GetAssayPrettyDefaults");
+    const std::string pretty = SendText(m, "GetAssayPrettyDefaults");
     EXPECT_NE(pretty.find("; TBbasis:VolumePct; "), std::string::npos);
 
-    const std::string names = Send(m, "GetChromatographNames ALL");
+    const std::string names = SendText(m, "GetChromatographNames ALL");
     EXPECT_EQ(CountOccurrences(names, ";"), static_cast<size_t>(kLightEndsTableRows - 1));
-    EXPECT_EQ(Send(m, "GetLightEndsNames"), "");  // no package compounds
+    EXPECT_EQ(SendText(m, "GetLightEndsNames"), "");  // no package compounds
 }
 
 TEST(OilAssayCommands, LightEndsChromatographAndInputCurves)
@@ -218,15 +218,15 @@ TEST(OilAssayCommands, EveryInputChangeMarksTheBlendsMadeFromTheAssay)
     };
     for (const char* line : lines) {
         OilManager m;
-        Send(m, "AddOil O");
-        Send(m, "AddAssay O A");
-        Send(m, "AddAssay O Other");
-        Send(m, "AddAssay O R");
+        SendText(m, "AddOil O");
+        SendText(m, "AddAssay O A");
+        SendText(m, "AddAssay O Other");
+        SendText(m, "AddAssay O R");
         KYRAssay& result = *m.oils[0]->assays[2];
         KYRAssay& other = *m.oils[0]->assays[1];
         result.parentAssays = {"Other", "A"};
         other.parentAssays = {"R"};
-        Send(m, line);
+        SendText(m, line);
         EXPECT_TRUE(result.parentChanged) << line;
         EXPECT_FALSE(other.parentChanged) << line;
     }
@@ -260,7 +260,7 @@ TEST(OilAssayCommands, CutAndItsFailures)
     OilManager n;
     MakeCuttableOil(n);
     n.oils[0]->assays[1]->parentAssays = {"A"};
-    Send(n, "Cut O A");
+    SendText(n, "Cut O A");
     EXPECT_TRUE(n.oils[0]->assays[1]->parentChanged);
 }
 
@@ -268,7 +268,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
 {
     OilManager m;
     MakeCuttableOil(m);
-    Send(m, "Cut O A");
+    SendText(m, "Cut O A");
     const KYRAssay& a = *m.oils[0]->assays[0];
     ASSERT_TRUE(a.IamCut);
     ASSERT_EQ(a.cuts.size(), 10u);
@@ -298,7 +298,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
     RunOilCommandSteps(m, steps);
 
     // Name and family, then 17 fields, each followed by ";".
-    const std::string props = Send(m, "GetPseudoCompProperties O A");
+    const std::string props = SendText(m, "GetPseudoCompProperties O A");
     EXPECT_EQ(CountOccurrences(props, ";"), 10u * 19u);
     const KYROilCut& c0 = *a.cuts[0];
     EXPECT_EQ(props.substr(0, c0.name.size() + c0.family.size() + 2), c0.name + ";" + c0.family + ";");
@@ -307,7 +307,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
 
     // The cut fractions of each basis add up to the whole oil.
     for (const char* basis : {"VolFrac", "MassFrac", "MoleFrac"}) {
-        const std::string text = Send(m, std::string("GetAssayValues O A x ") + basis);
+        const std::string text = SendText(m, std::string("GetAssayValues O A x ") + basis);
         EXPECT_EQ(text.back(), ';');
         const std::vector<double> x = SemicolonNumbers(text);
         ASSERT_EQ(x.size(), 10u) << basis;
@@ -317,7 +317,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
     }
 
     // 29 fractions from 0 to 1, each with its value; no trailing ";".
-    const std::string d86 = Send(m, "GetCurve O A D86");
+    const std::string d86 = SendText(m, "GetCurve O A D86");
     const std::vector<double> v = SemicolonNumbers(d86);
     ASSERT_EQ(v.size(), 58u);
     EXPECT_NE(d86.back(), ';');
@@ -327,7 +327,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
     for (size_t i = 1; i < 29; ++i) EXPECT_GE(v[2 * i + 1], v[2 * i - 1]);  // a distillation curve rises
 
     // The calculated TBP runs through the points given.
-    const std::vector<double> tbp = SemicolonNumbers(Send(m, "GetCurve O A TBP"));
+    const std::vector<double> tbp = SemicolonNumbers(SendText(m, "GetCurve O A TBP"));
     ASSERT_EQ(tbp.size(), 58u);
     EXPECT_NEAR(tbp[2 * 14 + 1], 500.0, 1.0);  // fraction 0.5
     EXPECT_NEAR(tbp[2 * 8 + 1], 450.0 - 50.0 * 0.5, 30.0);  // fraction 0.2, between 400 and 450
@@ -337,12 +337,12 @@ TEST(OilAssayCommands, TbpFallsBackToTheUsersCurve)
 {
     OilManager m;
     MakeCuttableOil(m);
-    Send(m, "Cut O A");
+    SendText(m, "Cut O A");
     KYRAssay& a = *m.oils[0]->assays[0];
     const int complete = a.GetCurveFromOwnerAndType("INTERNAL", "myCompleteTBP");
     a.curves.erase(a.curves.begin() + complete);
     const std::string expected = CurveSamplesText(a.CurveOf("ME", "TBP"), 1.0);
-    EXPECT_EQ(Send(m, "GetCurve O A TBP"), expected);
+    EXPECT_EQ(SendText(m, "GetCurve O A TBP"), expected);
     EXPECT_EQ(SemicolonNumbers(expected).size(), 58u);
     // Only TBP falls back.
     a.curves.erase(a.curves.begin() + a.GetCurveFromOwnerAndType("INTERNAL", "myD86"));
@@ -358,7 +358,7 @@ TEST(OilAssayCommands, PhysicalPropertyCurves)
 {
     OilManager m;
     MakeCuttableOil(m);
-    Send(m, "Cut O A");
+    SendText(m, "Cut O A");
     const KYRAssay& a = *m.oils[0]->assays[0];
     // The steps hold pointers: expected texts live as long as the steps.
     const std::string densities = a.GetPropertyAgainstTemperature("MassDensity", 3, 300.0, 400.0);

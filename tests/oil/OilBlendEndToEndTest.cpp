@@ -96,7 +96,7 @@ void ExpectSameProperties(const std::string& recalled, const std::string& origin
     }
 }
 
-std::vector<std::string> Words(const std::string& text)
+std::vector<std::string> WordsOilBlendEndToEnd(const std::string& text)
 {
     std::vector<std::string> words;
     std::istringstream stream(text);
@@ -173,5 +173,5 @@ TEST_F(OilBlendEndToEnd, CutBlendStoreAndRecall)
     // Nothing is lost beyond the stored digits: after the same last answer
     // the recalled collection stores to the same words.
     Expect("GetAssayFlowsUsedInBlend Crude Blended", flows, "OK");
-    EXPECT_EQ(Words(Send("Store")), Words(stored));
+    EXPECT_EQ(WordsOilBlendEndToEnd(Send("Store")), WordsOilBlendEndToEnd(stored));
 }

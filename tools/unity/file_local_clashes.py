@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Lists file-local names (anonymous namespaces, static functions and
-variables) that two source files of one build target both define.
+variables) that two source files of one folder both define.
 
-A unity build compiles several sources as one translation unit, and which
-files share one moves whenever a file is added, so two files that define the
-same file-local name break the build at some later, unrelated change. This
-reports every such pair now. Heuristic, column-0 definitions only.
+A unity build compiles several sources of one folder as one translation
+unit, and which files share one moves whenever a file of the folder comes or
+goes, so two files of a folder that define the same file-local name break
+the build at some later, unrelated change. This reports every such pair now.
+Heuristic: definitions at column 0 only; overloads count as clashes.
 
-Usage: file_local_clashes.py DIR [DIR...]   (each DIR is one target's sources;
-exit 1 on any clash)
+Usage: file_local_clashes.py DIR [DIR...]   (exit 1 on any clash)
 """
 import os
 import re
@@ -16,10 +16,20 @@ import sys
 
 DEFINITION = [
     re.compile(r"^(?:struct|class|union|enum(?:\s+class)?)\s+(\w+)\s*(?:[:{]|final|$)"),
-    re.compile(r"^using\s+(\w+)\s*="),
     re.compile(r"^(?:static\s+|inline\s+|constexpr\s+|const\s+|thread_local\s+)*[\w:<>,\s\*&]+?[\s\*&](\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|\(|\{|;)"),
 ]
+ALIAS = re.compile(r"^using\s+(\w+)\s*=\s*([^;]+);")
 KEYWORDS = {"if", "for", "while", "switch", "return", "namespace", "operator", "main", "TEST", "TEST_F", "TEST_P"}
+
+
+def Parameters(line, at):
+    """A function's parameter list as written on its first line ("(int a)"),
+    so overloads stay apart; "" for anything else."""
+    rest = line[at:].lstrip()
+    if not rest.startswith("("):
+        return ""
+    end = rest.find(")")
+    return re.sub(r"\s+", " ", rest[: end + 1] if end >= 0 else rest.rstrip())
 
 
 def names_of(path):
@@ -34,10 +44,15 @@ def names_of(path):
             if line[:1] not in (" ", "\t", "}", "#", "/", "\n") and not is_anon:
                 local = in_anon or stripped.startswith("static ")
                 if local:
+                    alias = ALIAS.match(stripped)
+                    if alias:
+                        # The same alias of the same type may be declared twice.
+                        names.add(alias.group(1) + " alias-of " + re.sub(r"\s+", "", alias.group(2)))
+                        continue
                     for pattern in DEFINITION:
                         m = pattern.match(stripped)
-                        if m and m.group(1) not in KEYWORDS:
-                            names.add(m.group(1))
+                        if m and m.group(1) not in KEYWORDS and not stripped.startswith("namespace"):
+                            names.add(m.group(1) + Parameters(stripped, m.end(1)))
                             break
             opens = stripped.count("{")
             closes = stripped.count("}")
@@ -52,18 +67,27 @@ def names_of(path):
 def main(dirs):
     found = 0
     for top in dirs:
-        owners = {}
         for root, subdirs, files in os.walk(top):
             subdirs.sort()
+            owners = {}
             for name in sorted(files):
                 if name.endswith(".cpp"):
                     path = os.path.join(root, name)
                     for n in names_of(path):
                         owners.setdefault(n, []).append(path)
-        for n, paths in sorted(owners.items()):
-            if len(paths) > 1:
-                found += 1
-                print(f"{n}: " + " ".join(paths))
+            aliases = {}
+            for n in owners:
+                if " alias-of " in n:
+                    aliases.setdefault(n.split(" alias-of ")[0], []).append(n)
+            for alias, forms in aliases.items():
+                if len(forms) > 1:
+                    owners[alias + " (aliases of different types)"] = sorted({p for f in forms for p in owners[f]})
+            for n, paths in sorted(owners.items()):
+                if " alias-of " in n:
+                    continue
+                if len(paths) > 1:
+                    found += 1
+                    print(f"{n}: " + " ".join(paths))
     return 1 if found else 0
 
 

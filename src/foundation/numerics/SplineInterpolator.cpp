@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kDuplicateX = 1e-12;
+constexpr double kSplineInterpolatorDuplicateX = 1e-12;
 constexpr double kDegenerateInterval = 1e-38;
 constexpr double kNaturalEnd = 1e38;
 constexpr double kNodeSnap = 1e-4;
@@ -43,7 +43,7 @@ SplineInterpolator::SplineInterpolator(double* x, double* y, int count, int meth
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         bool repeat = false;
-        for (int j = 0; j < kept && !repeat; ++j) repeat = std::fabs(x[i] - x[j]) <= kDuplicateX;
+        for (int j = 0; j < kept && !repeat; ++j) repeat = std::fabs(x[i] - x[j]) <= kSplineInterpolatorDuplicateX;
         if (repeat) continue;
         x[kept] = x[i];
         y[kept] = y[i];

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr char kName[] = "TovEquilibriumObjectFlashWithProps";
+constexpr char kFlashExportsName[] = "TovEquilibriumObjectFlashWithProps";
 constexpr char kUnsupportedKind[] = "\n*** Flash type is not supported ***\n";
 constexpr char kBulkFailed[] = "Error in Mixing one or more bulk Properties";
 constexpr int kDynamicsStabilityKind = 21;
@@ -141,7 +141,7 @@ void LogFlashCall(long pkgHandle, long flashType, long liqCount, long withSolid,
                   long initFromInput, const long* phaseObjs, const double* phaseFracs, long n, long nProps,
                   const long* propIds, long unitSetId)
 {
-    std::string text = std::string(kName) + "(pkgHandle = " + NumberText(pkgHandle) +
+    std::string text = std::string(kFlashExportsName) + "(pkgHandle = " + NumberText(pkgHandle) +
                        ", Flash Count = " + NumberText(TheAPIInstance().flashCallCount) +
                        ", flashType = " + NumberText(flashType) + ", liqCount = " + NumberText(liqCount) +
                        ", withSolidX = " + NumberText(withSolid) + ", othersCountX = " + NumberText(othersCount) +
@@ -190,7 +190,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
 
     for (const auto& [what, count] : {std::pair<const char*, long>{"liquid count", liqCount},
                                       {"count of other phases", othersCount}, {"number of properties", nProps}})
-        if (const long refused = RefuseNegativeCount(kName, what, count, message)) return refused;
+        if (const long refused = RefuseNegativeCount(kFlashExportsName, what, count, message)) return refused;
     withSolid = std::max(withSolid, 0L);
     const long n = PhaseObjectCount(liqCount, withSolid, othersCount);
 
@@ -308,7 +308,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     }
 
     if (InterfaceDebugOn()) {
-        std::string text = std::string(kName) + ": hr = " + NumberText(result) + " ";
+        std::string text = std::string(kFlashExportsName) + ": hr = " + NumberText(result) + " ";
         text += result >= 0 ? ListText(propValues, nProps) + "}" : std::string("{}");
         LogInterfaceDebug(text);
     }
@@ -349,7 +349,7 @@ TOVPKG_API void TovEquilibriumObjectFlashWithProps(const long* pkgHandle, const 
         tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
         tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT),
         tov::CountArg(nProps, "number of properties")};
-    tov::GuardExport(kName, code, rules, [&] {
+    tov::GuardExport(kFlashExportsName, code, rules, [&] {
         return tov::TovEquilibriumObjectFlashWithProps(
             ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0), ValueOr(flashType, -1), ValueOr(liqCount, 0),
             ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs, phaseFracs,

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr char kNoPackage[] = "No property package";
-constexpr char kNoPackageInContainer[] = "No property package in the container";
+constexpr char kInteractionParameterExportsNoPackageInContainer[] = "No property package in the container";
 constexpr char kUserSpecified[] = "User Specified";
 
 // The container of a handle without the "OK" and initialised steps. A
@@ -63,7 +63,7 @@ long LetPair(const char* name, long pkgHandle, const std::string& matrixName, lo
                                std::to_string(j) + "," + std::to_string(pane) + "] = " + std::to_string(value));
     long result = 0;
     TovThermoContainer* container =
-        CheckedContainerWithPackage(pkgHandle, kNoPackageInContainer,
+        CheckedContainerWithPackage(pkgHandle, kInteractionParameterExportsNoPackageInContainer,
                                     clearCacheFlag ? "TovLetBinaryCoeff " : nullptr, message, result);
     if (container == nullptr) return result;
     TOVPropertyPackage& package = *container->Package();
@@ -96,7 +96,7 @@ TOVPropertyPackage* WholeMatrixPackage(long pkgHandle, const std::string& matrix
                                        std::string& message, long& result, size_t& square)
 {
     TovThermoContainer* container =
-        CheckedContainerWithPackage(pkgHandle, kNoPackageInContainer, "", message, result);
+        CheckedContainerWithPackage(pkgHandle, kInteractionParameterExportsNoPackageInContainer, "", message, result);
     if (container == nullptr) return nullptr;
     TOVPropertyPackage* package = container->Package();
     int panes = 0;
@@ -192,7 +192,7 @@ long TovResetInteractionParameters(long pkgHandle, std::string& message)
 {
     LogInterfaceDebug("TovResetInteractionParameters: Enter");
     long result = 0;
-    TovThermoContainer* container = ContainerWithPackage(pkgHandle, kNoPackageInContainer,
+    TovThermoContainer* container = ContainerWithPackage(pkgHandle, kInteractionParameterExportsNoPackageInContainer,
                                                          "TovResetInteractionParameters ", message, result);
     if (container == nullptr) return result;
     container->Package()->ResetInteractionParameters();
@@ -245,7 +245,7 @@ long TovGetUNIFACCoeff(long pkgHandle, long group1, long group2, long kind, doub
 {
     LogEntry("TovGetUNIFACCoeff", 0L);
     long result = 0;
-    TovThermoContainer* container = CheckedContainerWithPackage(pkgHandle, kNoPackageInContainer, "", message, result);
+    TovThermoContainer* container = CheckedContainerWithPackage(pkgHandle, kInteractionParameterExportsNoPackageInContainer, "", message, result);
     if (container == nullptr) return result;
     TOVPureComponentEstimator* estimator = container->Package()->GetEstimator();
     const double coefficient =
@@ -264,7 +264,7 @@ long TovLetUNIFACCoeff(long pkgHandle, long group1, long group2, long kind, doub
         LogInterfaceDebug("TovLetUNIFACCoeff: Enter [" + std::to_string(group1) + "," + std::to_string(group2) + "," +
                           std::to_string(kind) + "] = " + std::to_string(value));
     long result = 0;
-    TovThermoContainer* container = CheckedContainerWithPackage(pkgHandle, kNoPackageInContainer, "", message, result);
+    TovThermoContainer* container = CheckedContainerWithPackage(pkgHandle, kInteractionParameterExportsNoPackageInContainer, "", message, result);
     if (container == nullptr) return result;
     if (TOVPureComponentEstimator* estimator = container->Package()->GetEstimator())
         estimator->SetUnifacParameter(static_cast<int>(kind), static_cast<int>(group1), static_cast<int>(group2),

@@ -206,10 +206,10 @@ long TovLetMultipleObjectDoubleValuesWithUnit(long pkgHandle, long objId, const 
 
 namespace {
 
-enum class Derivative { kTemperature, kPressure };
+enum class DerivativeObjectValueExports { kTemperature, kPressure };
 
 long ValueDerivative(const char* name, long pkgHandle, long objId, const std::string& property, double* value,
-                     std::string& message, Derivative which)
+                     std::string& message, DerivativeObjectValueExports which)
 {
     LogEntry(name, property);
     message = "OK";
@@ -219,7 +219,7 @@ long ValueDerivative(const char* name, long pkgHandle, long objId, const std::st
     if (result == 0) {
         long count = 0;
         double local = 0.0;
-        result = which == Derivative::kTemperature
+        result = which == DerivativeObjectValueExports::kTemperature
                      ? container->GetObjectDoubleValuedT(objId, property, count, local, nullptr, message)
                      : container->GetObjectDoubleValuedP(objId, property, count, local, nullptr, message);
         if (result >= 0 && value != nullptr) *value = local;
@@ -237,14 +237,14 @@ long TovGetObjectDoubleValuedT(long pkgHandle, long objId, const std::string& pr
                                std::string& message)
 {
     return ValueDerivative("TovGetObjectDoubleValuedT", pkgHandle, objId, property, value, message,
-                           Derivative::kTemperature);
+                           DerivativeObjectValueExports::kTemperature);
 }
 
 long TovGetObjectDoubleValuedP(long pkgHandle, long objId, const std::string& property, double* value,
                                std::string& message)
 {
     return ValueDerivative("TovGetObjectDoubleValuedP", pkgHandle, objId, property, value, message,
-                           Derivative::kPressure);
+                           DerivativeObjectValueExports::kPressure);
 }
 
 }  // namespace tov

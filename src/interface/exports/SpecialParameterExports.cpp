@@ -21,7 +21,7 @@ constexpr char kMarkerText[] = "-12321";
 constexpr long kMarker = -12321;
 
 template <class T>
-void Store(T* out, T value)
+void StoreSpecialParameterExports(T* out, T value)
 {
     if (out != nullptr) *out = value;
 }
@@ -149,8 +149,8 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
         long* given[5] = {indexCount, valueCount, pairCount, integerCount, realCount};
         if (!filling) {
             if (result < 0) return result;
-            Store(nameLength, static_cast<long>(name.size()));
-            for (int k = 0; k < 5; ++k) Store(given[k], counts[k]);
+            StoreSpecialParameterExports(nameLength, static_cast<long>(name.size()));
+            for (int k = 0; k < 5; ++k) StoreSpecialParameterExports(given[k], counts[k]);
             std::vector<std::string> names, pairTexts;
             for (const auto& pair : pairs) {
                 names.push_back(pair.first);
@@ -158,8 +158,8 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
             }
             for (const auto& entry : integers) names.push_back(entry.first);
             for (const auto& entry : reals) names.push_back(entry.first);
-            Store(textLength, Longest(names));
-            Store(valueTextLength, Longest(pairTexts));
+            StoreSpecialParameterExports(textLength, Longest(names));
+            StoreSpecialParameterExports(valueTextLength, Longest(pairTexts));
             return result;
         }
         const long text = ValueOr(textLength, 0);
@@ -231,7 +231,7 @@ TOVPKG_API void TovSpecialParameterDisplayString(const long* handle, const long*
         if (buffer != nullptr)
             CopyStringToBuffer(ValueOr(length, 0), buffer, text);
         else
-            Store(length, static_cast<long>(text.size()));
+            StoreSpecialParameterExports(length, static_cast<long>(text.size()));
         return result;
     });
 }
@@ -242,8 +242,8 @@ static long FillTextList(const char* name, long result, const std::vector<std::s
 {
     if (buffers == nullptr) {
         if (result < 0) return result;
-        Store(count, static_cast<long>(texts.size()));
-        Store(length, Longest(texts));
+        StoreSpecialParameterExports(count, static_cast<long>(texts.size()));
+        StoreSpecialParameterExports(length, Longest(texts));
         return result;
     }
     if (count == nullptr || length == nullptr) return Fail(kInsufficient);
@@ -277,7 +277,7 @@ TOVPKG_API void TovListSpecialParameterIdsFromName(const long* handle, const cha
                                                                                 ReadCallerString(name), ids,
                                                                                 LastMessage);
         if (indices == nullptr) {
-            if (result >= 0) Store(count, static_cast<long>(ids.size()));
+            if (result >= 0) StoreSpecialParameterExports(count, static_cast<long>(ids.size()));
             return result;
         }
         if (count == nullptr) return Fail(kInsufficient);

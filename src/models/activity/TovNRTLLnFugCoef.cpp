@@ -18,10 +18,10 @@ namespace {
 
 constexpr const char* kHydrogenFluoride = "7664-39-3";
 constexpr const char* kHfDescription = "KYR method for HF/HC LLE equilibrium - designed for alkylation processes";
-constexpr unsigned kStateMask = TOVProperty::kDependsOnTemperature | TOVProperty::kDependsOnPressure |
+constexpr unsigned kNRTLLnFugCoefStateMask = TOVProperty::kDependsOnTemperature | TOVProperty::kDependsOnPressure |
                                 TOVProperty::kDependsOnComposition;
 
-bool IsHydrocarbon(const std::string& family)
+bool IsHydrocarbonNRTLLnFugCoef(const std::string& family)
 {
     const int index = family.empty() ? 88 : ChemicalFamilyIndex(family);
     return index == 0 || IsHydrocarbonFamilyCode(index);
@@ -82,7 +82,7 @@ void TovNRTLLnFugCoef::FillPairDefault(int i, int j, int k)
     TOVInteractionMatrix& m = *matrix_;
     const std::string casI = CompoundText(casIndex_, i), casJ = CompoundText(casIndex_, j);
     const bool hf = casI == kHydrogenFluoride || casJ == kHydrogenFluoride;
-    if (hf && (IsHydrocarbon(CompoundText(familyIndex_, i)) || IsHydrocarbon(CompoundText(familyIndex_, j)))) {
+    if (hf && (IsHydrocarbonNRTLLnFugCoef(CompoundText(familyIndex_, i)) || IsHydrocarbonNRTLLnFugCoef(CompoundText(familyIndex_, j)))) {
         const int f = casI == kHydrogenFluoride ? i : j;
         const int h = f == i ? j : i;
         const double w = package_->CompoundDoubleValue(h, tcIndex_) / package_->CompoundDoubleValue(f, tcIndex_);
@@ -109,7 +109,7 @@ void TovNRTLLnFugCoef::ComputeLnPhi(double* out)
     const double* lnf0 = standardState0_.Get(*standardState_, *package_);
     // The standard state moves the package state and puts it back: keep the
     // restored counters so that an unchanged state stays cached.
-    RefreshStamps(kStateMask);
+    RefreshStamps(kNRTLLnFugCoefStateMask);
     double* h = package_->GetScratchBuffer(0);
     double* S = package_->GetScratchBuffer(1);
     double* C = package_->GetScratchBuffer(2);
@@ -138,7 +138,7 @@ double* TovNRTLLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr || standardState_ == nullptr) return out;
-    if (std::min(package_->GetCompoundCount(), n_) <= 0 || !RefreshStamps(kStateMask)) return out;
+    if (std::min(package_->GetCompoundCount(), n_) <= 0 || !RefreshStamps(kNRTLLnFugCoefStateMask)) return out;
     ComputeLnPhi(out);
     return out;
 }
@@ -283,7 +283,7 @@ double* KYRNRTLExtraction::CalculateVector()
         CopyPanes();
         refreshed_ = true;
     }
-    if (std::min(package_->GetCompoundCount(), n_) <= 0 || !RefreshStamps(kStateMask)) return out;
+    if (std::min(package_->GetCompoundCount(), n_) <= 0 || !RefreshStamps(kNRTLLnFugCoefStateMask)) return out;
     ComputeLnPhi(out);
     return out;
 }

@@ -17,7 +17,7 @@ TOV_REGISTER_CLASS(TovUNIQUACLnGammaCond, TOVProperty, TOVPropertyPackage, 0, 0)
 TOV_REGISTER_CLASS(TovSander, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-constexpr const char* kWaterCas = "7732-18-5";
+constexpr const char* kUNIQUACLnGammaCondWaterCas = "7732-18-5";
 
 int32_t LongConstant(const TOVPropertyPackage* package, int k, int i)
 {
@@ -69,7 +69,7 @@ void TovUNIQUACLnGammaCond::ReadConstants()
         missingNames_[s] = missing_[s] != 0 && nameIndex_ != kNotFound ? package_->CompoundStringValue(nameIndex_, i)
                                                                           : std::to_string(i);
         normalised_[s] = LongConstant(package_, gIndex_, i) == 1 ? 1 : 0;
-        if (water_ == kNotFound && casIndex_ != kNotFound && package_->CompoundStringValue(casIndex_, i) == kWaterCas)
+        if (water_ == kNotFound && casIndex_ != kNotFound && package_->CompoundStringValue(casIndex_, i) == kUNIQUACLnGammaCondWaterCas)
             water_ = i;
     }
 }

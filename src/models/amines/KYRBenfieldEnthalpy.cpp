@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kK2CO3MolarMass = 138.21, kWaterMolarMass = 18.015;  // kg/kmol
 constexpr double kReactionHeat = 27094.0;  // kJ per kmol of reaction extent, released
-constexpr double kLowPressure = 500.0;      // kPa: below it the low constant applies
+constexpr double kBenfieldEnthalpyLowPressure = 500.0;      // kPa: below it the low constant applies
 
 // Heat capacity (kJ/(kmol K)) of the K2CO3-water solution at salt fraction x.
 double SolutionCp(double x)
@@ -113,7 +113,7 @@ double KYRBenfieldEnthalpy::Evaluate()
     const double extent = reaction ? (SolveBenfieldSpeciation(1.0, x[k], x[w], x[c], T, P, speciation),
                                       speciation.Extent())
                                    : 0.0;
-    const double solution = SolutionCp(x[k]) * T + (reaction && P < kLowPressure ? lowHCte_ : highHCte_);
+    const double solution = SolutionCp(x[k]) * T + (reaction && P < kBenfieldEnthalpyLowPressure ? lowHCte_ : highHCte_);
 
     double h = 0.0;
     tov::CompositionRestorer restore(*package_, saved_.data());

@@ -17,11 +17,11 @@ TOV_REGISTER_CLASS(KYRElectrolyteLnStdStateFug, TOVProperty, TOVPropertyPackage,
 namespace {
 
 // Known-compound rows of the six gases, in the order a compound is matched.
-struct GasRow {
+struct GasRowElectrolyteLnStdStateFug {
     int knownRow;
     const char* literal;
 };
-constexpr GasRow kGasRows[] = {{5, ""}, {4, ""}, {12, ""}, {11, ""}, {20, ""}, {21, ""}};
+constexpr GasRowElectrolyteLnStdStateFug kGasRows[] = {{5, ""}, {4, ""}, {12, ""}, {11, ""}, {20, ""}, {21, ""}};
 
 }  // namespace
 

@@ -9,11 +9,11 @@
 namespace {
 
 constexpr double kBig = kHugeNumber;
-constexpr double kTiny = kTinyNumber;
+constexpr double kSpeciationReactionSetTiny = kTinyNumber;
 
 double ScaledRatio(double a, double s)
 {
-    return std::fabs(s) > kTiny ? std::fabs(a) / std::fabs(s) : std::fabs(a) * kBig;
+    return std::fabs(s) > kSpeciationReactionSetTiny ? std::fabs(a) / std::fabs(s) : std::fabs(a) * kBig;
 }
 
 double Sum(const std::vector<double>& v)
@@ -112,7 +112,7 @@ void SpeciationReactionSet::Solve()
         }
     }
     // A feed without any amount has no composition; its fractions stay 0.
-    for (int j = 0; j < n; ++j) moleFractions[j] = std::fabs(total) > kTiny ? amounts[j] / total : 0.0;
+    for (int j = 0; j < n; ++j) moleFractions[j] = std::fabs(total) > kSpeciationReactionSetTiny ? amounts[j] / total : 0.0;
 }
 
 int SpeciationReactionSet::ClassifyActiveReactions()
@@ -151,14 +151,14 @@ int SpeciationReactionSet::CleanAmounts(double* values, double& sum, double* fra
         if (a < 0.0) {
             if (a <= -1e-14) result = -1;
             else if (result == 0) result = 1;
-            a = startAmounts[j] > 0.0 ? kTiny : 0.0;
-        } else if (a < kTiny) {
+            a = startAmounts[j] > 0.0 ? kSpeciationReactionSetTiny : 0.0;
+        } else if (a < kSpeciationReactionSetTiny) {
             a = 0.0;
         }
         values[j] = a;
         sum += a;
     }
-    for (int j = 0; j < speciesCount; ++j) fractions[j] = std::fabs(sum) > kTiny ? values[j] / sum : values[j];
+    for (int j = 0; j < speciesCount; ++j) fractions[j] = std::fabs(sum) > kSpeciationReactionSetTiny ? values[j] / sum : values[j];
     return result;
 }
 
@@ -209,7 +209,7 @@ void SpeciationReactionSet::LimitStep()
             double t = startAmounts[j];
             for (int r = 0; r < reactionCount; ++r) t += reactions[r]->nu[j] * (extents[r] + c * step[r]);
             double change = t - extentAmounts[j];
-            if (std::fabs(change) < kTiny) change = 0.0;
+            if (std::fabs(change) < kSpeciationReactionSetTiny) change = 0.0;
             trialChanges[j] = change;
             if (change < 0.0 && extentAmounts[j] != 0.0) limit = std::min(limit, std::fabs(extentAmounts[j] / change));
             if (t < 0.0) negative = true;
@@ -284,7 +284,7 @@ void SpeciationReactionSet::FinishSolve(int code)
         total = 0.0;
         for (int j = 0; j < speciesCount; ++j) {
             double a = historyAmounts[0][j];
-            if (a < 0.0) a = previousAmounts[j] > 0.0 ? kTiny : 0.0;
+            if (a < 0.0) a = previousAmounts[j] > 0.0 ? kSpeciationReactionSetTiny : 0.0;
             amounts[j] = a;
             total += a;
         }
@@ -295,7 +295,7 @@ void SpeciationReactionSet::FinishSolve(int code)
     total = extentTotal;
     for (int j = 0; j < speciesCount; ++j) {
         double a = extentAmounts[j];
-        if (a < 0.0) a = previousAmounts[j] > 0.0 ? kTiny : 0.0;
+        if (a < 0.0) a = previousAmounts[j] > 0.0 ? kSpeciationReactionSetTiny : 0.0;
         amounts[j] = a;
     }
 }
@@ -403,7 +403,7 @@ void SpeciationReactionSet::BuildNormalEquations()
             for (int c = 0; c < reactionCount; ++c) dampedMatrix[r][c] = c == r ? 1.0 : 0.0;
             continue;
         }
-        scaledGradient[r] = std::fabs(effectiveLnK[r]) > kTiny ? std::fabs(gradient[r]) / (s * std::fabs(effectiveLnK[r]))
+        scaledGradient[r] = std::fabs(effectiveLnK[r]) > kSpeciationReactionSetTiny ? std::fabs(gradient[r]) / (s * std::fabs(effectiveLnK[r]))
                                                                : std::fabs(gradient[r]) / s;
     }
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kTiny = 1e-38;
+constexpr double kExtendedReactorActivityTiny = 1e-38;
 constexpr double kLnTiny = 87.49823353;  // -ln 1e-38
 
 double Sign(double v, double magnitude) { return v < 0.0 ? -magnitude : magnitude; }
@@ -40,7 +40,7 @@ void TovExtendedReactor::UniquacLnGamma()
     const double rs = solvent_ >= 0 ? r_[solvent_] : 0.0, qs = solvent_ >= 0 ? q_[solvent_] : 0.0;
     for (int i = 0; i < N; ++i) {
         double g = 0.0;
-        if (x_[i] > kTiny && R != 0.0) {
+        if (x_[i] > kExtendedReactorActivityTiny && R != 0.0) {
             phi_[i] = rx_[i] / R;
             const double ratio = phi_[i] / x_[i];
             double residual = 0.0;
@@ -63,7 +63,7 @@ void TovExtendedReactor::UniquacLnGamma()
     double M = 0.0;
     for (int s = 0; s < N; ++s)
         if (flag_[s] == 0) M += mw_[s] * x_[s];
-    if (M < kTiny) return;
+    if (M < kExtendedReactorActivityTiny) return;
     double I = 0.0;
     for (int s = 0; s < N; ++s) I += z_[s] * z_[s] * (1000.0 * x_[s] / M);
     I = std::fmax(0.0, 0.5 * I);
@@ -75,7 +75,7 @@ void TovExtendedReactor::UniquacLnGamma()
     const double W = (2.0 * A / 3.375) * (beta - 1.0 / beta - 2.0 * SafeLog(beta));
     for (int s = 0; s < N; ++s) {
         double& g = lnGamma_[s];
-        if (std::fabs(z_[s]) <= kTiny) g += 0.001 * mw_[s] * W;
+        if (std::fabs(z_[s]) <= kExtendedReactorActivityTiny) g += 0.001 * mw_[s] * W;
         else g += -z_[s] * z_[s] * D;
         if (std::fabs(g) > 38.0) g = Sign(g, 38.0);
     }

@@ -24,7 +24,7 @@ const char* const kRowNames[TovStdPengRobinsonZFactor::kRowCount] = {
 // The shared result names are indexed by this class's result enum.
 static_assert(TovStdPengRobinsonZFactor::kNamedResultCount == kCubicZFactorResultCount);
 
-const std::string kEmpty;
+const std::string kStdPengRobinsonZFactorEmpty;
 
 }  // namespace
 
@@ -91,7 +91,7 @@ double TovStdPengRobinsonZFactor::Constant(int c, int which) const
 
 const std::string& TovStdPengRobinsonZFactor::Text(int c, int which) const
 {
-    if (owner_ == nullptr || rows_[which] == kNotFound) return kEmpty;
+    if (owner_ == nullptr || rows_[which] == kNotFound) return kStdPengRobinsonZFactorEmpty;
     return owner_->CompoundStringValue(rows_[which], c);
 }
 

@@ -18,7 +18,7 @@ TOV_REGISTER_CLASS(TovStdPengRobinsondVdTp, TOVProperty, TOVPropertyPackage, 0, 
 
 namespace {
 
-using StdZ = TovStdPengRobinsonZFactor;
+using StdZStdPengRobinsondPdVt = TovStdPengRobinsonZFactor;
 
 // a and b of the Z factor per kmol of mixture.
 struct PerKmol {
@@ -27,7 +27,7 @@ struct PerKmol {
 PerKmol MixtureParameters(TOVProperty& z, const TOVPropertyPackage& p)
 {
     const double E = p.GetCompositionSum() > 0.0 ? p.GetCompositionSum() : 1.0;
-    return {z.GetExtraResult(StdZ::kAMix) / (E * E), z.GetExtraResult(StdZ::kBMix) / E};
+    return {z.GetExtraResult(StdZStdPengRobinsondPdVt::kAMix) / (E * E), z.GetExtraResult(StdZStdPengRobinsondPdVt::kBMix) / E};
 }
 
 }  // namespace
@@ -144,8 +144,8 @@ double TovStdPengRobinsonIsothermalCompressibility::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
-    const double A = zFactor_->GetExtraResult(StdZ::kAStar);
-    const double B = zFactor_->GetExtraResult(StdZ::kBStar);
+    const double A = zFactor_->GetExtraResult(StdZStdPengRobinsondPdVt::kAStar);
+    const double B = zFactor_->GetExtraResult(StdZStdPengRobinsondPdVt::kBStar);
     const double P = package_->GetPressure();
     const double dZ = tov::PengRobinsonZDerivative(Zv, A, B, A / P, B / P);
     return scalarResult_ = 1.0 / P - dZ / Zv;

@@ -63,7 +63,7 @@ const VapourPressureRow* VapourRow(int row)
 
 constexpr double kIceLimit = 273.15;
 
-bool IsLightGas(int row) { return row == A::kHydrogen || row == A::kHelium; }
+bool IsLightGasWaterPengRobinsonAlpha(int row) { return row == A::kHydrogen || row == A::kHelium; }
 
 double Polynomial(const WaterAlphaRowData& c, double Tr) { return tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr); }
 
@@ -170,7 +170,7 @@ double* TovWaterPengRobinsonAlpha::CalculateVector()
             continue;
         }
         const WaterAlphaRowData& c = kSpecialRows[r];
-        if (Tr > 1.0 && !IsLightGas(r)) {
+        if (Tr > 1.0 && !IsLightGasWaterPengRobinsonAlpha(r)) {
             out[i] = tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
             continue;
         }
@@ -212,7 +212,7 @@ double* TovWaterPengRobinsonAlpha::CalculateVectorDT()
         } else if (r == kGlycerol) {
             d1 = 1.5294e-6 * T - 0.0020026;
             d2 = 3.06758e-6;
-        } else if (r >= 0 && (Tr <= 1.0 || IsLightGas(r))) {
+        } else if (r >= 0 && (Tr <= 1.0 || IsLightGasWaterPengRobinsonAlpha(r))) {
             const WaterAlphaRowData& c = kSpecialRows[r];
             tov::PolynomialSqrtAlphaDerivatives(c.c1, c.c2, c.c3, T, Tc, d1, d2);
         } else if (r >= 0) {

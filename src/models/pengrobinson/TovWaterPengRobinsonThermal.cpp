@@ -21,7 +21,7 @@ TOV_REGISTER_CLASS(TovWaterPengRobinsonCv, TOVProperty, TOVPropertyPackage, 0, 0
 
 namespace {
 
-using WaterZ = TovWaterPengRobinsonZFactor;
+using WaterZWaterPengRobinsonThermal = TovWaterPengRobinsonZFactor;
 
 // NRTL parameters of water (w) with a glycol (g): A(w,g), A(g,w), B(w,g), B(g,w) (K), alpha.
 struct GlycolNrtl {
@@ -48,7 +48,7 @@ void TovWaterPengRobinsonThermal::Bind()
     if (bound_ != 0) return;
     owner_ = package_;
     if (owner_ == nullptr) return;
-    zFactor_ = dynamic_cast<WaterZ*>(owner_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
+    zFactor_ = dynamic_cast<WaterZWaterPengRobinsonThermal*>(owner_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
     alpha_ = owner_->GetPropertyByName("TovWaterPengRobinsonAlpha");
     if (zFactor_ == nullptr || alpha_ == nullptr)
         throw KYRException("TovWaterPengRobinsonThermal needs the properties TovWaterPengRobinsonZFactor and "
@@ -83,10 +83,10 @@ void TovWaterPengRobinsonThermal::UpdateCompoundInfo()
 {
     // The Z factor keeps the special compounds in step with the list.
     zFactor_->UpdateCompoundInfo();
-    water_ = zFactor_->SpecialIndex(WaterZ::kWater);
-    glycols_[kEG] = zFactor_->SpecialIndex(WaterZ::kEG);
-    glycols_[kDEG] = zFactor_->SpecialIndex(WaterZ::kDEG);
-    glycols_[kTEG] = zFactor_->SpecialIndex(WaterZ::kTEG);
+    water_ = zFactor_->SpecialIndex(WaterZWaterPengRobinsonThermal::kWater);
+    glycols_[kEG] = zFactor_->SpecialIndex(WaterZWaterPengRobinsonThermal::kEG);
+    glycols_[kDEG] = zFactor_->SpecialIndex(WaterZWaterPengRobinsonThermal::kDEG);
+    glycols_[kTEG] = zFactor_->SpecialIndex(WaterZWaterPengRobinsonThermal::kTEG);
     infoReady_ = true;
 }
 
@@ -137,9 +137,9 @@ double TovWaterPengRobinsonThermal::CalculateScalar()
     if (owner_ == nullptr || zFactor_ == nullptr) return -12321.0;
     if (!RefreshStateStamps()) return -12321.0;
     const double Zv = zFactor_->CalculateScalar();
-    const double a = zFactor_->NamedValue(WaterZ::kAMix);
-    const double b = zFactor_->NamedValue(WaterZ::kBMix);
-    const double B = zFactor_->NamedValue(WaterZ::kBStar);
+    const double a = zFactor_->NamedValue(WaterZWaterPengRobinsonThermal::kAMix);
+    const double b = zFactor_->NamedValue(WaterZWaterPengRobinsonThermal::kBMix);
+    const double B = zFactor_->NamedValue(WaterZWaterPengRobinsonThermal::kBStar);
     double da = 0.0, d2a = 0.0;
     ComputeAMixTDerivatives(da, d2a);
     const double T = owner_->GetTemperature();

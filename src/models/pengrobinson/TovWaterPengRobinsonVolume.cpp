@@ -22,7 +22,7 @@ TOV_REGISTER_CLASS(TovWaterPengRobinsonStableDensity, TOVProperty, TOVPropertyPa
 TOV_REGISTER_CLASS(TovWaterPengRobinsonSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
-using WaterZ = TovWaterPengRobinsonZFactor;
+using WaterZWaterPengRobinsonVolume = TovWaterPengRobinsonZFactor;
 }  // namespace
 
 namespace tov {
@@ -30,7 +30,7 @@ namespace tov {
 void WaterPengRobinsonZReader::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    zFactor_ = dynamic_cast<WaterZ*>(package_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
+    zFactor_ = dynamic_cast<WaterZWaterPengRobinsonVolume*>(package_->GetPropertyByName("TovWaterPengRobinsonZFactor"));
     if (zFactor_ == nullptr)
         throw KYRException(GetPropertyName() + " needs the property TovWaterPengRobinsonZFactor, "
                                                "which the package does not have");
@@ -52,8 +52,8 @@ double TovWaterPengRobinsondPdVt::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
-    const double a = zFactor_->NamedValue(WaterZ::kAMix);
-    const double b = zFactor_->NamedValue(WaterZ::kBMix);
+    const double a = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAMix);
+    const double b = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBMix);
     const double T = package_->GetTemperature();
     const double V = Zv * kGasConstant * T / package_->GetPressure();
     const double D = V * V + 2.0 * b * V - b * b;
@@ -66,8 +66,8 @@ double TovWaterPengRobinsonIsothermalCompressibility::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
-    const double A = zFactor_->NamedValue(WaterZ::kAStar);
-    const double B = zFactor_->NamedValue(WaterZ::kBStar);
+    const double A = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAStar);
+    const double B = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBStar);
     const double P = package_->GetPressure();
     const double dFdZ = 3.0 * Zv * Zv - 2.0 * (1.0 - B) * Zv + (A - 3.0 * B * B - 2.0 * B);
     const double dFdP = (A / P - (B / P) * (6.0 * B + 2.0)) * Zv + (B / P) * Zv * Zv - 2.0 * A * B / P +
@@ -80,7 +80,7 @@ double TovWaterPengRobinsonPhaseId::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     const double Zv = zFactor_->CalculateScalar();
     const bool liquid =
-        tov::PengRobinsonIsLiquidLike(Zv, zFactor_->NamedValue(WaterZ::kAStar), zFactor_->NamedValue(WaterZ::kBStar));
+        tov::PengRobinsonIsLiquidLike(Zv, zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAStar), zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBStar));
     return scalarResult_ = liquid ? 1.0 : 0.0;
 }
 
@@ -101,9 +101,9 @@ double TovWaterPengRobinsondVdTp::CalculateScalar()
     const double Zv = zFactor_->CalculateScalar();
     thermal_->CalculateScalar();
     const double da = thermal_->GetExtraResult(TovWaterPengRobinsonThermal::kDaDT);
-    const double a = zFactor_->NamedValue(WaterZ::kAMix);
-    const double A = zFactor_->NamedValue(WaterZ::kAStar);
-    const double B = zFactor_->NamedValue(WaterZ::kBStar);
+    const double a = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAMix);
+    const double A = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAStar);
+    const double B = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBStar);
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     const double RT = kGasConstant * T;

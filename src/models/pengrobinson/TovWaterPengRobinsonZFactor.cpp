@@ -17,21 +17,21 @@ TOV_REGISTER_CLASS(TovWaterPengRobinsonZFactor, TOVProperty, TOVPropertyPackage,
 
 namespace {
 
-using WaterZ = TovWaterPengRobinsonZFactor;
+using WaterZWaterPengRobinsonZFactor = TovWaterPengRobinsonZFactor;
 
-const char* const kRowNames[WaterZ::kRowCount] = {
+const char* const kWaterPengRobinsonZFactorRowNames[WaterZWaterPengRobinsonZFactor::kRowCount] = {
     "CriticalTemperature", "CriticalPressure", "AcentricFactor",  "CriticalVolume",
     "MolecularWeight",     "NormalBoilingPoint", "StandardLiquidDensity", "PengRobinson_ac",
     "PengRobinson_sqrtac", "PengRobinson_b",   "ChemicalFamily",  "CASN"};
 
 // The shared result names are indexed by this class's result enum.
-static_assert(WaterZ::kNamedResultCount == kCubicZFactorResultCount);
+static_assert(WaterZWaterPengRobinsonZFactor::kNamedResultCount == kCubicZFactorResultCount);
 
 constexpr double kOmegaA = 0.457235;
 constexpr double kOmegaB = 0.0777969;
-constexpr double kIceLimit = 273.15;
+constexpr double kWaterPengRobinsonZFactorIceLimit = 273.15;
 
-const std::string kEmpty;
+const std::string kWaterPengRobinsonZFactorEmpty;
 
 double MethanolF(double T)
 {
@@ -59,8 +59,8 @@ void TovWaterPengRobinsonZFactor::Bind()
     for (int r = 0; r < kRowCount; ++r) {
         const bool text = r == kFamilyRow || r == kCasRow;
         rows_[r] = owner_ == nullptr ? kNotFound
-                   : text            ? owner_->GetStringConstantIndex(kRowNames[r])
-                                     : owner_->FindCompoundDoublePropIndex(kRowNames[r]);
+                   : text            ? owner_->GetStringConstantIndex(kWaterPengRobinsonZFactorRowNames[r])
+                                     : owner_->FindCompoundDoublePropIndex(kWaterPengRobinsonZFactorRowNames[r]);
     }
     for (int k = 0; k < kNamedResultCount; ++k)
         if (FindExtraResult(kCubicZFactorResultNames[k]) == kNotFound) AddExtraResult(kCubicZFactorResultNames[k]);
@@ -81,7 +81,7 @@ double TovWaterPengRobinsonZFactor::Constant(int c, int which) const
 
 const std::string& TovWaterPengRobinsonZFactor::Text(int c, int which) const
 {
-    if (owner_ == nullptr || rows_[which] == kNotFound) return kEmpty;
+    if (owner_ == nullptr || rows_[which] == kNotFound) return kWaterPengRobinsonZFactorEmpty;
     return owner_->CompoundStringValue(rows_[which], c);
 }
 
@@ -206,7 +206,7 @@ void TovWaterPengRobinsonZFactor::LoadPairState(double L)
     s.T = owner_->GetTemperature();
     s.invT = owner_->GetInverseTemperature();
     s.lnT = owner_->GetLnTemperature();
-    s.Tw = std::max(s.T, kIceLimit);
+    s.Tw = std::max(s.T, kWaterPengRobinsonZFactorIceLimit);
     s.xWater = fraction(kWater);
     const double xSalt = fraction(kNaCl);
     const bool water = special_[kWater] != kNotFound;

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr double kFloor = 1e-20;
-constexpr double kLnLimit = 87.49823353;
+constexpr double kUreaEquilibriumEngineLnLimit = 87.49823353;
 
 }  // namespace
 
@@ -299,7 +299,7 @@ void UreaEquilibriumEngine::UpdateActivityCoefficients()
             resInf = kQ[i] * (1.0 - std::log(tau_[0][i]) - tau_[i][0]);
         }
         const double dh = DebyeHueckel(i, T, I);
-        const double lnGamma = std::clamp(comb + res + dh - combInf - resInf, -kLnLimit, kLnLimit);
+        const double lnGamma = std::clamp(comb + res + dh - combInf - resInf, -kUreaEquilibriumEngineLnLimit, kUreaEquilibriumEngineLnLimit);
         gamma[i] = std::exp(lnGamma);
     }
     Gamma[0] = gamma[5] * gamma[3] / (gamma[1] * gamma[1] * gamma[2]);

@@ -32,13 +32,13 @@ constexpr int32_t kFirstFlashClassId = 30000;
 
 PureComponentEstimatorCreator gEstimatorCreator = nullptr;
 
-Logger* PackageLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TOVPropertyPackage"); }
+Logger* PackageLogPackageDefinitionReader() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TOVPropertyPackage"); }
 
-void Debug(const std::string& message) { Logger::Write(message, PackageLog(), kLogDebug); }
+void Debug(const std::string& message) { Logger::Write(message, PackageLogPackageDefinitionReader(), kLogDebug); }
 
 [[noreturn]] void Fail(const std::string& message)
 {
-    Logger::Write(message, PackageLog(), kLogError);
+    Logger::Write(message, PackageLogPackageDefinitionReader(), kLogError);
     throw KYRException(message);
 }
 
@@ -47,7 +47,7 @@ std::string IntText(int value) { return tov::CFormat("%d", value); }
 // Steps after the text was read: bind, then the estimator.
 void FinishSetup(TOVPropertyPackage& package)
 {
-    const bool debug = PackageLog()->Enabled(kLogDebug);
+    const bool debug = PackageLogPackageDefinitionReader()->Enabled(kLogDebug);
     if (debug) Debug("Calling InitializePropertyPackage");
     package.InitializePropertyPackage();
     if (debug) Debug("Calling newTOVPureComponentEstimator");
@@ -84,7 +84,7 @@ int PhaseLinkOf(const std::string& phase)
 class DefinitionTextReader {
 public:
     DefinitionTextReader(TOVPropertyPackage& package, WordReader& reader, int depth)
-        : package_(package), reader_(reader), depth_(depth), debug_(PackageLog()->Enabled(kLogDebug))
+        : package_(package), reader_(reader), depth_(depth), debug_(PackageLogPackageDefinitionReader()->Enabled(kLogDebug))
     {
     }
 
@@ -136,9 +136,9 @@ private:
             package_.ReadPropertyPackageType(Next());
         } else if (word == "BeginComponentMapping") {
             if (TOVPureComponent* mapping = package_.GetCompoundMapping())
-                mapping->ReadComponentMapping(reader_, PackageLog());
+                mapping->ReadComponentMapping(reader_, PackageLogPackageDefinitionReader());
             else
-                package_.SetCompoundMapping(std::make_unique<TOVPureComponent>(reader_, PackageLog()).release());
+                package_.SetCompoundMapping(std::make_unique<TOVPureComponent>(reader_, PackageLogPackageDefinitionReader()).release());
         } else if (word == "BeginStdEstimatorDatabaseMapping") {
             ReadEstimatorDatabaseMapping();
         } else if (word == "BeginPropertyMapping") {
@@ -321,7 +321,7 @@ PureComponentEstimatorCreator SetPureComponentEstimatorCreator(PureComponentEsti
 
 void SetupPropertyPackage(TOVPropertyPackage& package, const std::string& name, int id)
 {
-    if (PackageLog()->Enabled(kLogDebug)) Debug("Entering SetupPropertyPackage(\"" + name + "\")");
+    if (PackageLogPackageDefinitionReader()->Enabled(kLogDebug)) Debug("Entering SetupPropertyPackage(\"" + name + "\")");
     PropPkgDescRegistry& registry = PropPkgDescRegistry::Instance();
     const PropPkgDesc* entry = id >= 1 ? registry.FindById(id) : registry.FindByName(name);
     if (entry == nullptr) {
@@ -334,7 +334,7 @@ void SetupPropertyPackage(TOVPropertyPackage& package, const std::string& name, 
         if (!entry->HasDefinitionText()) throw KYRException(DefinitionTextNotAvailableMessage(*entry));
         std::istringstream text(entry->GetDefinitionText());
         WordReader reader(text, nullptr);
-        if (PackageLog()->Enabled(kLogDebug)) Debug("Calling TOVReadPropertyPackage");
+        if (PackageLogPackageDefinitionReader()->Enabled(kLogDebug)) Debug("Calling TOVReadPropertyPackage");
         package.TOVReadPropertyPackage(reader, 0);
     });
 }
@@ -356,7 +356,7 @@ int CreatePropertyByClassName(TOVPropertyPackage& package, const std::string& cl
 
 bool CheckStandardProperties(const TOVPropertyPackage& package)
 {
-    const bool debug = PackageLog()->Enabled(kLogDebug);
+    const bool debug = PackageLogPackageDefinitionReader()->Enabled(kLogDebug);
     bool complete = true;
     for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
         if (package.GetStdPropertyIndex(id) != kNotFound) continue;
@@ -393,7 +393,7 @@ TOVPropertyPackage::TOVPropertyPackage(const std::string& name) : TOVPropertyPac
 
 void TOVPropertyPackage::TOVReadPropertyPackage(WordReader& reader, int depth)
 {
-    if (PackageLog()->Enabled(kLogDebug)) Debug("Entering TOVReadPropertyPackage");
+    if (PackageLogPackageDefinitionReader()->Enabled(kLogDebug)) Debug("Entering TOVReadPropertyPackage");
     if (depth == 0) ClearStdProperties();
     DefinitionTextReader(*this, reader, depth).Run();
 }

@@ -14,7 +14,7 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
-constexpr int kNotFound = -12321;
+constexpr int kPackageUserDistributionsNotFound = -12321;
 }  // namespace
 
 int TOVPropertyPackage::AddOilUserDistributions(int oil, int assay)
@@ -125,7 +125,7 @@ bool TOVPropertyPackage::FindUserDistribution(const std::string& oil, const std:
                                               const std::string& distribution, int& oilPosition,
                                               int& assayPosition, int& entryPosition) const
 {
-    oilPosition = assayPosition = entryPosition = kNotFound;
+    oilPosition = assayPosition = entryPosition = kPackageUserDistributionsNotFound;
     bool listed = false;
     for (const auto& o : oilManager_->Oils()) {
         if (o->name != oil) continue;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kNotFound = -12321;
+constexpr int kInteractionMatrixNotFound = -12321;
 constexpr char kKijVariable[] = "kij";
 constexpr char kInvalidIndexText[] = "Invalid i, j or k specification";
 
@@ -187,9 +187,9 @@ bool TOVInteractionMatrix::CompoundIdentifiers(int i, std::string ids[PairIndex:
     const TOVPureComponent* compound = package_ != nullptr ? package_->GetCompoundAt(i) : nullptr;
     if (compound == nullptr) return false;
     // A field outside the compound's own list reads as its default value.
-    if (nameField_ != kNotFound) ids[0] = compound->StringPropertyAt(nameField_).value;
-    if (casnField_ != kNotFound) ids[1] = compound->StringPropertyAt(casnField_).value;
-    if (specialIdField_ != kNotFound)
+    if (nameField_ != kInteractionMatrixNotFound) ids[0] = compound->StringPropertyAt(nameField_).value;
+    if (casnField_ != kInteractionMatrixNotFound) ids[1] = compound->StringPropertyAt(casnField_).value;
+    if (specialIdField_ != kInteractionMatrixNotFound)
         ids[2] = tov::CFormat("%d", static_cast<int>(compound->LongPropertyAt(specialIdField_).value));
     return true;
 }
@@ -209,7 +209,7 @@ int TOVInteractionMatrix::MatchRecord(const int firstPositions[PairIndex::kKindC
                 if (secondIndex_.GetRecord(kind, b, q) == r) return r;
         }
     }
-    return kNotFound;
+    return kInteractionMatrixNotFound;
 }
 
 void TOVInteractionMatrix::FillMissingParameters()
@@ -223,8 +223,8 @@ void TOVInteractionMatrix::FillMissingParameters()
     secondIndex_.Build(true, records_);
     if (n < 2 || paneCount_ < 1 || records_.empty()) return;
 
-    const bool kindUsed[PairIndex::kKindCount] = {nameField_ != kNotFound, casnField_ != kNotFound,
-                                                  specialIdField_ != kNotFound};
+    const bool kindUsed[PairIndex::kKindCount] = {nameField_ != kInteractionMatrixNotFound, casnField_ != kInteractionMatrixNotFound,
+                                                  specialIdField_ != kInteractionMatrixNotFound};
     std::string idsI[PairIndex::kKindCount];
     std::string idsJ[PairIndex::kKindCount];
     const std::string* ptrI[PairIndex::kKindCount];
@@ -246,14 +246,14 @@ void TOVInteractionMatrix::FillMissingParameters()
             const bool jFirst = firstIndex_.Find(ptrJ, aj);
             const bool jSecond = secondIndex_.Find(ptrJ, bj);
             if (!jFirst && !jSecond) continue;
-            int r = kNotFound;
+            int r = kInteractionMatrixNotFound;
             bool reversed = false;
             if (iFirst && jSecond) r = MatchRecord(ai, bj);
-            if (r == kNotFound && iSecond && jFirst) {
+            if (r == kInteractionMatrixNotFound && iSecond && jFirst) {
                 r = MatchRecord(aj, bi);
-                reversed = r != kNotFound;
+                reversed = r != kInteractionMatrixNotFound;
             }
-            if (r == kNotFound) continue;
+            if (r == kInteractionMatrixNotFound) continue;
             const TOVInteractionMatrixData& record = *records_[static_cast<size_t>(r)];
             const int first = reversed ? j : i;
             const int second = reversed ? i : j;
@@ -576,7 +576,7 @@ int TOVInteractionMatrix::FindRecord(const std::string& a, const std::string& b)
             (record.firstIdentifier == b && record.secondIdentifier == a))
             return static_cast<int>(r);
     }
-    return kNotFound;
+    return kInteractionMatrixNotFound;
 }
 
 void TOVInteractionMatrix::DeleteRecord(int i)
@@ -632,7 +632,7 @@ bool PairIndex::Find(const std::string* const ids[kKindCount], int positions[kKi
 {
     bool found = false;
     for (int kind = 0; kind < kKindCount; ++kind) {
-        positions[kind] = kNotFound;
+        positions[kind] = kInteractionMatrixNotFound;
         if (ids[kind] == nullptr) continue;
         const auto& texts = texts_[kind];
         for (size_t p = 0; p < texts.size(); ++p)
@@ -654,7 +654,7 @@ int PairIndex::Count(int kind, int position) const
 
 int PairIndex::GetRecord(int kind, int position, int k) const
 {
-    if (k < 0 || k >= Count(kind, position)) return kNotFound;
+    if (k < 0 || k >= Count(kind, position)) return kInteractionMatrixNotFound;
     return records_[kind][static_cast<size_t>(position)][static_cast<size_t>(k)];
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Z = KYRPengRobinsonHVZFactor;
+using HVZ = KYRPengRobinsonHVZFactor;
 
 double Ai(hvtest::Package& p, int i)
 {
@@ -33,7 +33,7 @@ TEST(KYRPengRobinsonHVZFactor, APureCompoundKeepsItsOwnAttraction)
     p.AddCompound(hvtest::kHexane);
     p.SetState(350.0, 500.0, {1.0});
     p.z->CalculateScalar();
-    EXPECT_NEAR(p.z->GetExtraResult(Z::kAMix), Ai(p, 0), 1e-12 * Ai(p, 0));
+    EXPECT_NEAR(p.z->GetExtraResult(HVZ::kAMix), Ai(p, 0), 1e-12 * Ai(p, 0));
     EXPECT_DOUBLE_EQ(p.Row("PengRobinson_b", 0), 0.0777960739039 * kGasConstant * 507.6 / 3025.0);
 }
 
@@ -48,8 +48,8 @@ TEST(KYRPengRobinsonHVZFactor, ZeroExcessGivesTheLinearRule)
     const double b = 0.3 * p.Row("PengRobinson_b", 0) + 0.7 * p.Row("PengRobinson_b", 1);
     const double linear =
         b * (0.3 * Ai(p, 0) / p.Row("PengRobinson_b", 0) + 0.7 * Ai(p, 1) / p.Row("PengRobinson_b", 1));
-    EXPECT_NEAR(p.z->GetExtraResult(Z::kAMix), linear, 1e-12 * linear);
-    EXPECT_NEAR(p.z->GetExtraResult(Z::kBMix), b, 1e-15);
+    EXPECT_NEAR(p.z->GetExtraResult(HVZ::kAMix), linear, 1e-12 * linear);
+    EXPECT_NEAR(p.z->GetExtraResult(HVZ::kBMix), b, 1e-15);
 }
 
 TEST(KYRPengRobinsonHVZFactor, ACompositionSummingToTwoEntersAStarAndBStar)
@@ -59,10 +59,10 @@ TEST(KYRPengRobinsonHVZFactor, ACompositionSummingToTwoEntersAStarAndBStar)
     p.AddCompound(hvtest::kHexane);
     p.SetState(350.0, 500.0, {0.6, 1.4});
     p.z->CalculateScalar();
-    const double a = p.z->GetExtraResult(Z::kAMix), b = p.z->GetExtraResult(Z::kBMix);
+    const double a = p.z->GetExtraResult(HVZ::kAMix), b = p.z->GetExtraResult(HVZ::kBMix);
     const double nRT = 2.0 * kGasConstant * 350.0;
-    EXPECT_NEAR(p.z->GetExtraResult(Z::kAStar), a * 500.0 / (nRT * nRT), 1e-15);
-    EXPECT_NEAR(p.z->GetExtraResult(Z::kBStar), b * 500.0 / nRT, 1e-15);
+    EXPECT_NEAR(p.z->GetExtraResult(HVZ::kAStar), a * 500.0 / (nRT * nRT), 1e-15);
+    EXPECT_NEAR(p.z->GetExtraResult(HVZ::kBStar), b * 500.0 / nRT, 1e-15);
     EXPECT_NEAR(b, 0.6 * p.Row("PengRobinson_b", 0) + 1.4 * p.Row("PengRobinson_b", 1), 1e-15);
 }
 

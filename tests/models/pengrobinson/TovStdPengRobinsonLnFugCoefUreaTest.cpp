@@ -45,7 +45,7 @@ struct Compound {
     double Tc, Pc, omega, mw;
 };
 const Compound kWater{"7732-18-5", 647.096, 22064.0, 0.3449, 18.015};
-const Compound kUrea{"57-13-6", 705.0, 9050.0, 0.3, 60.06};
+const Compound kStdPengRobinsonLnFugCoefUreaUrea{"57-13-6", 705.0, 9050.0, 0.3, 60.06};
 const Compound kCarbamate{"1111-78-0", 700.0, 9000.0, 0.3, 78.07};
 const Compound kAmmonia{"7664-41-7", 405.4, 11333.0, 0.256, 17.031};
 
@@ -94,7 +94,7 @@ struct UreaPackage {
 
 TEST(TovStdPengRobinsonLnFugCoefUrea, TheTextMapsTheUreaClasses)
 {
-    UreaPackage p({kWater, kUrea});
+    UreaPackage p({kWater, kStdPengRobinsonLnFugCoefUreaUrea});
     ASSERT_NE(p.lnPhi, nullptr);
     EXPECT_EQ(p.lnFug->Name(), "TovStdPengRobinsonLnFugUrea");
     ASSERT_NE(p.h, nullptr);
@@ -103,7 +103,7 @@ TEST(TovStdPengRobinsonLnFugCoefUrea, TheTextMapsTheUreaClasses)
 
 TEST(TovStdPengRobinsonLnFugCoefUrea, WithoutCarbamateTheLiquidKeepsTheStandardValues)
 {
-    UreaPackage p({kWater, kUrea, kAmmonia});
+    UreaPackage p({kWater, kStdPengRobinsonLnFugCoefUreaUrea, kAmmonia});
     p.SetState(400.0, 100.0, {0.5, 0.2, 0.3}, 1);
     const std::vector<double> v = p.LnPhi();
     const double* standard = p.standard->CalculateVector();
@@ -112,7 +112,7 @@ TEST(TovStdPengRobinsonLnFugCoefUrea, WithoutCarbamateTheLiquidKeepsTheStandardV
 
 TEST(TovStdPengRobinsonLnFugCoefUrea, ALiquidWithUreaAndCarbamateTakesTheCorrelations)
 {
-    UreaPackage p({kWater, kUrea, kCarbamate});
+    UreaPackage p({kWater, kStdPengRobinsonLnFugCoefUreaUrea, kCarbamate});
     p.SetState(400.0, 100.0, {0.6, 0.2, 0.2}, 1);
     const std::vector<double> v = p.LnPhi();
     EXPECT_NEAR(v[0], 0.8972679, 1e-7);
@@ -124,7 +124,7 @@ TEST(TovStdPengRobinsonLnFugCoefUrea, ALiquidWithUreaAndCarbamateTakesTheCorrela
 
 TEST(TovStdPengRobinsonLnFugUrea, AnAbsentCompoundTakesTheFloorOfTheOtherClasses)
 {
-    UreaPackage p({kWater, kUrea, kCarbamate});
+    UreaPackage p({kWater, kStdPengRobinsonLnFugCoefUreaUrea, kCarbamate});
     p.SetState(400.0, 100.0, {0.7, 0.3, 0.0}, 1);
     EXPECT_EQ(p.lnFug->CalculateVector()[2], -87.49823353);
     EXPECT_NEAR(p.lnFug->CalculateVector()[0], std::log(100.0 * 0.7) + p.standard->CalculateVector()[0], 1e-12);
@@ -132,7 +132,7 @@ TEST(TovStdPengRobinsonLnFugUrea, AnAbsentCompoundTakesTheFloorOfTheOtherClasses
 
 TEST(TovStdPengRobinsonEnthalpyUrea, UreaAndCarbamateCountOnlyOnceLookedUp)
 {
-    UreaPackage p({kWater, kUrea});
+    UreaPackage p({kWater, kStdPengRobinsonLnFugCoefUreaUrea});
     p.SetState(298.15, 101.325, {0.0, 1.0}, 1);
     // Before the first ln phi evaluation the package knows no urea: the
     // standard total enthalpy.
@@ -149,8 +149,8 @@ TEST(TovStdPengRobinsonEnthalpyUrea, UreaAndCarbamateCountOnlyOnceLookedUp)
 // Each package looks its own compounds up.
 TEST(TovStdPengRobinsonLnFugCoefUrea, TwoPackagesInDifferentOrdersKeepTheirOwnIndexes)
 {
-    UreaPackage a({kWater, kUrea, kCarbamate});
-    UreaPackage b({kCarbamate, kUrea, kWater});
+    UreaPackage a({kWater, kStdPengRobinsonLnFugCoefUreaUrea, kCarbamate});
+    UreaPackage b({kCarbamate, kStdPengRobinsonLnFugCoefUreaUrea, kWater});
     a.SetState(400.0, 100.0, {0.6, 0.2, 0.2}, 1);
     b.SetState(400.0, 100.0, {0.2, 0.2, 0.6}, 1);
     a.LnPhi();

@@ -20,7 +20,7 @@ prtest::Compound WithOmega(double omega)
     return c;
 }
 
-struct Fixture {
+struct FixtureStdPengRobinsonLnSatFugCoef {
     prtest::Package p;
     TovStdPengRobinsonLnSatFugCoef* sat =
         p.AddProperty<TovStdPengRobinsonLnSatFugCoef>("TovStdPengRobinsonLnSatFugCoef");
@@ -32,7 +32,7 @@ TEST(TovStdPengRobinsonLnSatFugCoef, AtTheCriticalTemperatureEveryCompoundGivesT
 {
     const prtest::Compound compounds[] = {prtest::kMethane, kWaterCompound, kHydrogenFluoride};
     for (const prtest::Compound& c : compounds) {
-        Fixture f;
+        FixtureStdPengRobinsonLnSatFugCoef f;
         f.p.Add(c);
         f.p.SetState(c.Tc, 1000.0, {1.0}, 1);
         EXPECT_NEAR(f.sat->CalculateVector()[0], -std::exp(-0.816013574259311), 1e-12) << c.cas;
@@ -42,7 +42,7 @@ TEST(TovStdPengRobinsonLnSatFugCoef, AtTheCriticalTemperatureEveryCompoundGivesT
 
 TEST(TovStdPengRobinsonLnSatFugCoef, AnAcentricFactorAboveTheRangeUsesItsUpperEnd)
 {
-    Fixture f;
+    FixtureStdPengRobinsonLnSatFugCoef f;
     f.p.Add(WithOmega(2.5));
     f.p.Add(WithOmega(1.8));
     f.p.SetState(400.0, 2000.0, {0.5, 0.5}, 1);
@@ -57,7 +57,7 @@ TEST(TovStdPengRobinsonLnSatFugCoef, AnAcentricFactorAboveTheRangeUsesItsUpperEn
 // l > 0: below the vertex of l g^2 + m g the correlation would turn back up.
 TEST(TovStdPengRobinsonLnSatFugCoef, HydrogenFluorideIsHeldAtTheVertexAtLowTemperature)
 {
-    Fixture f;
+    FixtureStdPengRobinsonLnSatFugCoef f;
     f.p.Add(kHydrogenFluoride);
     const double l = 0.147852, m = 5.29337;
     const double v = -m / (2.0 * l);
@@ -75,7 +75,7 @@ TEST(TovStdPengRobinsonLnSatFugCoef, HydrogenFluorideIsHeldAtTheVertexAtLowTempe
 
 TEST(TovStdPengRobinsonPureLiqRefStateLnFug, AnAddedCompoundRebuildsTheCoefficientsAtTheNextEvaluation)
 {
-    Fixture f;
+    FixtureStdPengRobinsonLnSatFugCoef f;
     f.p.Add(prtest::kMethane);
     f.p.SetState(150.0, 1000.0, {1.0}, 1);
     f.ref->CalculateVector();
@@ -92,7 +92,7 @@ TEST(TovStdPengRobinsonPureLiqRefStateLnFug, AnAddedCompoundRebuildsTheCoefficie
 
 TEST(TovStdPengRobinsonPureLiqRefStateLnFug, APressureChangeKeepsTheTemperatureTerms)
 {
-    Fixture f;
+    FixtureStdPengRobinsonLnSatFugCoef f;
     f.p.Add(prtest::kMethane);
     f.p.SetState(150.0, 1000.0, {1.0}, 1);
     const double first = f.ref->CalculateVector()[0];
@@ -114,7 +114,7 @@ TEST(TovStdPengRobinsonPureLiqRefStateLnFug, APressureChangeKeepsTheTemperatureT
 // The compound notices of the saturation class resolve the records at once.
 TEST(TovStdPengRobinsonLnSatFugCoef, RecordsFollowTheCompoundList)
 {
-    Fixture f;
+    FixtureStdPengRobinsonLnSatFugCoef f;
     f.p.Add(prtest::kMethane);
     f.p.Add(kWaterCompound);
     EXPECT_EQ(f.sat->RecordIndex(0), TOVProperty::kNotFound);

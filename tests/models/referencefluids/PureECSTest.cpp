@@ -28,7 +28,7 @@ const char* const kR115Section =
 const char* const kR115Header = "999002 E 154.466 173.75 234. 353.1 3120. 3.96914 0.252 0. IIR ";
 const char* const kIdealGas = " CPP CPP 100. 1000. 0. 0. 1. 8.314472 1 0 0 0 0 0 0 4. 0.";
 
-std::unique_ptr<PureFluid> Make(const std::string& record)
+std::unique_ptr<PureFluid> MakePureECS(const std::string& record)
 {
     return std::unique_ptr<PureFluid>(static_cast<PureFluid*>(CreateRecordFluid(record.c_str())));
 }
@@ -57,7 +57,7 @@ std::string SimpleRecord(int refCas, const char* refWord)
 // constants: same compressibility factor at the conformal state.
 TEST(PureECS, SimpleCorrespondingStates)
 {
-    auto fluid = Make(SimpleRecord(kR113, "FEQ"));
+    auto fluid = MakePureECS(SimpleRecord(kR113, "FEQ"));
     ASSERT_NE(fluid, nullptr);
     PureECS& e = Ecs(*fluid);
     auto* reference = dynamic_cast<PureFluid*>(e.ReferenceFluid());
@@ -84,7 +84,7 @@ TEST(PureECS, SimpleCorrespondingStates)
 // the reference's at the conformal temperature, scaled by (f/h) R/R0.
 TEST(PureECS, SaturationOfTheScaledFluid)
 {
-    auto fluid = Make(SimpleRecord(kR113, "FEQ"));
+    auto fluid = MakePureECS(SimpleRecord(kR113, "FEQ"));
     auto* reference = dynamic_cast<PureFluid*>(Ecs(*fluid).ReferenceFluid());
     const PureECS::Shape f = Ecs(*fluid).TemperatureShapeFactor(300.0, 1.0), h = Ecs(*fluid).DensityShapeFactor(300.0, 1.0);
     for (double T : {300.0, 350.0}) {
@@ -106,7 +106,7 @@ TEST(PureECS, ResidualDerivativesMatchDifferences)
     std::string section = kR115Section;
     section.replace(section.rfind(" 0 2 "), 5, " 1 0.01 1. 2 ");  // a theta density term
     section.replace(section.size() - 2, 2, " 1 0.02 2.");         // a phi density term
-    auto fluid = Make(kR115Header + section + kIdealGas);
+    auto fluid = MakePureECS(kR115Header + section + kIdealGas);
     PureECS& e = Ecs(*fluid);
     ASSERT_EQ(e.nfd, 1);
     ASSERT_EQ(e.nhd, 1);
@@ -134,15 +134,15 @@ TEST(PureECS, LeadingExponentsHaveNoEffect)
 {
     std::string changed = kR115Section;
     changed.replace(changed.find("-107.396327 0."), 14, "-107.396327 7.");
-    auto a = Make(kR115Header + std::string(kR115Section) + kIdealGas);
-    auto b = Make(kR115Header + changed + kIdealGas);
+    auto a = MakePureECS(kR115Header + std::string(kR115Section) + kIdealGas);
+    auto b = MakePureECS(kR115Header + changed + kIdealGas);
     EXPECT_EQ(Ecs(*b).thetaT[0].e, 7.0);
     EXPECT_EQ(Ecs(*a).ResidualPhi(0, 1, 1.1, 1.5, nullptr), Ecs(*b).ResidualPhi(0, 1, 1.1, 1.5, nullptr));
 }
 
 TEST(PureECS, RecordReadsAndWritesBack)
 {
-    auto fluid = Make(kR115Header + std::string(kR115Section) + kIdealGas);
+    auto fluid = MakePureECS(kR115Header + std::string(kR115Section) + kIdealGas);
     PureECS& e = Ecs(*fluid);
     EXPECT_EQ(e.nf, 3);
     EXPECT_EQ(e.nfd, 0);
@@ -166,20 +166,20 @@ TEST(PureECS, SectionsBeyondCapacityAreRefused)
 {
     std::string five = kR115Section;
     five.replace(five.find(" 3 -107"), 3, " 5 ");
-    auto fluid = Make(kR115Header + five + kIdealGas);
+    auto fluid = MakePureECS(kR115Header + five + kIdealGas);
     EXPECT_NE(fluid->recordStatus, 0);
     EXPECT_EQ(fluid->form, nullptr);
     std::string threePhiD = kR115Section;
     threePhiD.replace(threePhiD.size() - 2, 2, " 3 1. 1. 1. 2. 1. 3.");
-    EXPECT_EQ(Make(kR115Header + threePhiD + kIdealGas)->form, nullptr);
+    EXPECT_EQ(MakePureECS(kR115Header + threePhiD + kIdealGas)->form, nullptr);
 }
 
 // A reference of a form other than Helmholtz or BWR: the energy is -9.99e99.
 TEST(PureECS, UnknownReferenceForm)
 {
-    auto fluid = Make(kR115Header + std::string(kR115Section) + kIdealGas);
+    auto fluid = MakePureECS(kR115Header + std::string(kR115Section) + kIdealGas);
     PureECS& e = Ecs(*fluid);
-    e.SetReferenceFluid(Make(SimpleRecord(kR113, "FEQ")).release());  // itself an ECS fluid
+    e.SetReferenceFluid(MakePureECS(SimpleRecord(kR113, "FEQ")).release());  // itself an ECS fluid
     EXPECT_EQ(e.ResidualPhi(0, 0, 1.1, 1.5, nullptr), -9.99e99);
     EXPECT_EQ(e.ResidualPhi(0, 1, 1.1, 1.5, nullptr), 0.0);
 }
@@ -194,7 +194,7 @@ TEST(PureECS, FluidFile)
                "353.1 !Tc\n3120. !Pc\n3.96914 !Dc\n3 !f terms\n-107.396327 0.\n-82.9417859 1.\n-6.04614424d-2 1.\n0\n2 !h terms\n"
                "-21.1568129 0.\n-15.6056597 1.\n0\n";
     }
-    auto fluid = Make(kR115Header + std::string(kR115Section) + kIdealGas);
+    auto fluid = MakePureECS(kR115Header + std::string(kR115Section) + kIdealGas);
     PureECS& fromRecord = Ecs(*fluid);
     PureECS e;
     e.referenceCas = kR113;
@@ -209,7 +209,7 @@ TEST(PureECS, FluidFile)
 // the form letter, and a corresponding-states record owns its loaded reference.
 TEST(FluidCatalogue, RecordsOfEveryForm)
 {
-    auto ecs = Make(SimpleRecord(kR113, "FEQ"));
+    auto ecs = MakePureECS(SimpleRecord(kR113, "FEQ"));
     ASSERT_NE(ecs, nullptr);
     EXPECT_EQ(dynamic_cast<BWRFluid*>(ecs.get()), nullptr);
     auto* reference = dynamic_cast<PureFluid*>(Ecs(*ecs).ReferenceFluid());
@@ -218,7 +218,7 @@ TEST(FluidCatalogue, RecordsOfEveryForm)
     EXPECT_NE(dynamic_cast<PureFEQ*>(reference->form), nullptr);
 
     // "BWR" named for a Helmholtz reference: a pure fluid, which evaluates it.
-    auto named = Make(SimpleRecord(kR134a, "BWR"));
+    auto named = MakePureECS(SimpleRecord(kR134a, "BWR"));
     Fluid* r134a = Ecs(*named).ReferenceFluid();
     ASSERT_NE(r134a, nullptr);
     EXPECT_EQ(dynamic_cast<BWRFluid*>(r134a), nullptr);
@@ -229,17 +229,17 @@ TEST(FluidCatalogue, RecordsOfEveryForm)
     EXPECT_TRUE(std::isfinite(P));
 
     // A reference the catalogue does not have stays empty; its energy is 0.
-    auto missing = Make(SimpleRecord(1234567, "FEQ"));
+    auto missing = MakePureECS(SimpleRecord(1234567, "FEQ"));
     ASSERT_NE(Ecs(*missing).ReferenceFluid(), nullptr);
     EXPECT_EQ(Ecs(*missing).ResidualPhi(0, 0, 1.1, 1.5, nullptr), 0.0);
 
     // A BWR reference named "BWR" is a BWR fluid; the catalogue's B records are too.
-    auto bwrNamed = Make(SimpleRecord(kR123, "BWR"));
+    auto bwrNamed = MakePureECS(SimpleRecord(kR123, "BWR"));
     EXPECT_NE(dynamic_cast<BWRFluid*>(Ecs(*bwrNamed).ReferenceFluid()), nullptr);
     std::unique_ptr<Fluid> r123(CreateCatalogueFluid(kR123));
     EXPECT_NE(dynamic_cast<BWRFluid*>(r123.get()), nullptr);
-    auto helmholtzNamed = Make(SimpleRecord(kR123, "FEQ"));
+    auto helmholtzNamed = MakePureECS(SimpleRecord(kR123, "FEQ"));
     EXPECT_EQ(dynamic_cast<BWRFluid*>(Ecs(*helmholtzNamed).ReferenceFluid()), nullptr);
 
-    EXPECT_EQ(Make("999004 X 1. 1. 1. 1. 1. 1. 0. 0. IIR"), nullptr);
+    EXPECT_EQ(MakePureECS("999004 X 1. 1. 1. 1. 1. 1. 0. 0. IIR"), nullptr);
 }

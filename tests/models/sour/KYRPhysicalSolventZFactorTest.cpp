@@ -12,7 +12,7 @@
 
 namespace {
 
-using PrCompound = prtest::Compound;
+using PrCompoundPhysicalSolventZFactor = prtest::Compound;
 using prtest::kPropyleneCarbonate;
 
 // The package the way its text builds it: layout, three-pane symmetric
@@ -42,7 +42,7 @@ struct SolventPackage {
         z->Bind();
         lnphi->Bind();
     }
-    int Add(const PrCompound& c, double storedAc = -12321.0)
+    int Add(const PrCompoundPhysicalSolventZFactor& c, double storedAc = -12321.0)
     {
         TOVPureComponent* compound = package.NewCompound();
         prtest::FillCompound(*compound, c);
@@ -91,7 +91,7 @@ struct SolventPackage {
 struct FourCompoundPackage : SolventPackage {
     FourCompoundPackage()
     {
-        for (const PrCompound& c : {prtest::kMethane, prtest::kCO2, prtest::kWater, kPropyleneCarbonate}) Add(c);
+        for (const PrCompoundPhysicalSolventZFactor& c : {prtest::kMethane, prtest::kCO2, prtest::kWater, kPropyleneCarbonate}) Add(c);
         const double k[3] = {-0.0546, 20.4428, 0.001};
         for (int p = 0; p < 3; ++p) {
             matrix->SetParameter(1, 3, p, k[p], "test");

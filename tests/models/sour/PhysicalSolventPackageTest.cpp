@@ -20,7 +20,7 @@
 
 namespace {
 
-bool FiniteOrMissing(double v) { return std::isfinite(v) || v == -12321.0; }
+bool FiniteOrMissingPhysicalSolventPackage(double v) { return std::isfinite(v) || v == -12321.0; }
 
 class PhysicalSolventPackage : public ::testing::Test {
 protected:
@@ -81,10 +81,10 @@ TEST_F(PhysicalSolventPackage, BuildsFromItsTextWithThePhysicalSolventClasses)
         for (int id = 0; id < TOVPropertyPackage::kStdPropertyCount; ++id) {
             TOVProperty* property = p.GetStdProperty(id);
             if (property == nullptr) continue;
-            EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name();
+            EXPECT_TRUE(FiniteOrMissingPhysicalSolventPackage(property->CalculateScalar())) << property->Name();
             if (const double* v = property->CalculateVector())
                 for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
-                    EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
+                    EXPECT_TRUE(FiniteOrMissingPhysicalSolventPackage(v[i])) << property->Name() << " " << i;
         }
         for (int id : {kStdZFactor, kStdResidualEnthalpy, kStdResidualCp, kStdSpeedOfSound, kStdVolume})
             EXPECT_TRUE(std::isfinite(p.GetStdProperty(id)->CalculateScalar())) << id;

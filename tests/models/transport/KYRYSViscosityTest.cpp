@@ -11,7 +11,7 @@ namespace {
 
 using transporttest::Values;
 
-const Values kMethane = {{"MolecularWeight", 16.043}, {"GasViscosityA", 2.0e-6}, {"GasViscosityB", 3.0e-8},
+const Values kYSViscosityMethane = {{"MolecularWeight", 16.043}, {"GasViscosityA", 2.0e-6}, {"GasViscosityB", 3.0e-8},
                          {"GasViscosityC", 0.0}};
 
 class KYRYSViscosityTest : public ::testing::Test {
@@ -39,7 +39,7 @@ TEST(KYRYSViscosityPieces, PressureCoefficientFollowsTheMolecularWeight)
 
 TEST_F(KYRYSViscosityTest, TabledCompoundsNeedNoFitAndAHugeBetaIsCapped)
 {
-    p.AddCompound("74-82-8", kMethane);
+    p.AddCompound("74-82-8", kYSViscosityMethane);
     fractions->vector = {1.0};
     p.SetState(200.0, 1000.0, {1.0}, 1);
     const double mu = viscosity->CalculateScalar();
@@ -57,7 +57,7 @@ TEST_F(KYRYSViscosityTest, TabledCompoundsNeedNoFitAndAHugeBetaIsCapped)
 
 TEST_F(KYRYSViscosityTest, ACompoundAddedIsFittedAtTheNextCalculation)
 {
-    p.AddCompound("74-82-8", kMethane);
+    p.AddCompound("74-82-8", kYSViscosityMethane);
     fractions->vector = {1.0};
     p.SetState(200.0, 1000.0, {1.0}, 1);
     viscosity->CalculateScalar();

@@ -25,8 +25,8 @@ const char* const kGen1Text = "UreaGeneration1ForTest";
 void RegisterGen1() { ureatest::RegisterGeneration1Text(); }
 
 // Water, ammonia and CO2 from the database, then the fixtures in order.
-struct Gen1 {
-    explicit Gen1(const std::vector<const ureatest::Fixture*>& fixtures,
+struct Gen1UreaLnFugCoef {
+    explicit Gen1UreaLnFugCoef(const std::vector<const ureatest::Fixture*>& fixtures,
                   std::vector<std::string> names = {"Water", "Ammonia", "Carbon Dioxide"})
         : s((RegisterGen1(), TOVDB_LIBRARY_FOLDER), names, kGen1Text)
     {
@@ -42,7 +42,7 @@ struct Gen1 {
 
 TEST(TovUreaLnFugCoef, VapourKeepsThePengRobinsonVector)
 {
-    Gen1 g({&ureatest::kUrea, &ureatest::kCarbamate});
+    Gen1UreaLnFugCoef g({&ureatest::kUrea, &ureatest::kCarbamate});
     ASSERT_TRUE(g.s.ok) << g.s.setupError;
     ASSERT_NE(g.lnPhi, nullptr);
     const std::vector<double> x = {0.3, 0.4, 0.2, 0.05, 0.05};
@@ -52,7 +52,7 @@ TEST(TovUreaLnFugCoef, VapourKeepsThePengRobinsonVector)
 
 TEST(TovUreaLnFugCoef, DeclaresTheFiveReactions)
 {
-    Gen1 g({});
+    Gen1UreaLnFugCoef g({});
     ASSERT_NE(g.lnPhi, nullptr);
     ASSERT_TRUE(g.lnPhi->HasDeclaredReactions());
     const auto& list = g.lnPhi->GetReactions();
@@ -68,7 +68,7 @@ TEST(TovUreaLnFugCoef, DeclaresTheFiveReactions)
 
 TEST(TovUreaLnFugCoef, TemperatureIsLimitedToTheCorrelationRange)
 {
-    Gen1 g({&ureatest::kUrea, &ureatest::kCarbamate});
+    Gen1UreaLnFugCoef g({&ureatest::kUrea, &ureatest::kCarbamate});
     ASSERT_TRUE(g.s.ok);
     const std::vector<double> x = {0.3, 0.4, 0.2, 0.05, 0.05};
     for (const auto& [outside, edge] : {std::pair{100.0, 150.0}, std::pair{1200.0, 1000.0}}) {
@@ -82,7 +82,7 @@ TEST(TovUreaLnFugCoef, TemperatureIsLimitedToTheCorrelationRange)
 
 TEST(TovUreaLnFugCoef, LiquidFactorsAtTheDampingPeak)
 {
-    Gen1 g({&ureatest::kUrea, &ureatest::kCarbamate});
+    Gen1UreaLnFugCoef g({&ureatest::kUrea, &ureatest::kCarbamate});
     ASSERT_TRUE(g.s.ok);
     const std::vector<double> x = {0.3, 0.4, 0.2, 0.05, 0.05};
     const double P = 14000.0;
@@ -113,7 +113,7 @@ TEST(TovUreaLnFugCoef, LiquidFactorsAtTheDampingPeak)
 
 TEST(TovUreaLnFugCoef, LiquidWithoutCarbonDioxideIsNotSpeciated)
 {
-    Gen1 g({&ureatest::kUrea, &ureatest::kCarbamate});
+    Gen1UreaLnFugCoef g({&ureatest::kUrea, &ureatest::kCarbamate});
     ASSERT_TRUE(g.s.ok);
     const std::vector<double> x = {0.5, 0.4, 0.0, 0.05, 0.05};
     SetState(g.s.package, 420.0, 3000.0, x, 1);
@@ -125,7 +125,7 @@ TEST(TovUreaLnFugCoef, LiquidWithoutCarbonDioxideIsNotSpeciated)
 
 TEST(TovUreaLnFugCoef, DissolvedGasesFollowTheirCorrelations)
 {
-    Gen1 g({&ureatest::kNitrogen, &ureatest::kOxygen});
+    Gen1UreaLnFugCoef g({&ureatest::kNitrogen, &ureatest::kOxygen});
     ASSERT_TRUE(g.s.ok);
     const std::vector<double> x = {0.3, 0.4, 0.2, 0.05, 0.05};
     const double T = 430.0, P = 15000.0;
@@ -138,7 +138,7 @@ TEST(TovUreaLnFugCoef, DissolvedGasesFollowTheirCorrelations)
 
 TEST(TovUreaLnFugCoef, FugacityClassesDeriveFromLnPhi)
 {
-    Gen1 g({&ureatest::kUrea, &ureatest::kCarbamate});
+    Gen1UreaLnFugCoef g({&ureatest::kUrea, &ureatest::kCarbamate});
     ASSERT_TRUE(g.s.ok);
     TOVPropertyPackage& p = g.s.package;
     const std::vector<double> x = {0.3, 0.4, 0.3, 0.0, 0.0};
@@ -166,8 +166,8 @@ TEST(TovUreaLnFugCoef, FugacityClassesDeriveFromLnPhi)
 
 TEST(TovUreaLnFugCoef, ResultsDoNotDependOnCompoundOrder)
 {
-    Gen1 a({&ureatest::kUrea, &ureatest::kCarbamate});
-    Gen1 b({&ureatest::kCarbamate, &ureatest::kUrea}, {"Carbon Dioxide", "Water", "Ammonia"});
+    Gen1UreaLnFugCoef a({&ureatest::kUrea, &ureatest::kCarbamate});
+    Gen1UreaLnFugCoef b({&ureatest::kCarbamate, &ureatest::kUrea}, {"Carbon Dioxide", "Water", "Ammonia"});
     ASSERT_TRUE(a.s.ok && b.s.ok);
     // a: W NH3 CO2 U C; b: CO2 W NH3 C U.
     const std::vector<double> xa = {0.3, 0.4, 0.2, 0.04, 0.06}, xb = {0.2, 0.3, 0.4, 0.06, 0.04};
@@ -184,7 +184,7 @@ TEST(TovUreaLnFugCoef, ResultsDoNotDependOnCompoundOrder)
 
 TEST(TovUreaDensity, VolumePerApparentMole)
 {
-    Gen1 g({&ureatest::kUrea, &ureatest::kCarbamate});
+    Gen1UreaLnFugCoef g({&ureatest::kUrea, &ureatest::kCarbamate});
     ASSERT_TRUE(g.s.ok);
     TOVPropertyPackage& p = g.s.package;
     auto* density = dynamic_cast<TovUreaDensity*>(p.GetPropertyByName("TovUreaDensity"));

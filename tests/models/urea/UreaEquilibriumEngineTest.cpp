@@ -9,20 +9,20 @@
 
 namespace {
 
-using E = UreaEquilibriumEngine;
+using EUreaEquilibriumEngine = UreaEquilibriumEngine;
 
 std::array<double, 9> Feed(double water, double ammonia, double co2)
 {
     std::array<double, 9> z{};
-    z[E::kWater] = water;
-    z[E::kAmmonia] = ammonia;
-    z[E::kCarbonDioxide] = co2;
+    z[EUreaEquilibriumEngine::kWater] = water;
+    z[EUreaEquilibriumEngine::kAmmonia] = ammonia;
+    z[EUreaEquilibriumEngine::kCarbonDioxide] = co2;
     return z;
 }
 
 TEST(UreaEquilibriumEngine, HoldsUndefinedResultsUntilTheFirstSolve)
 {
-    E e;
+    EUreaEquilibriumEngine e;
     EXPECT_EQ(e.T, -12321.0);
     for (double v : e.gamma) EXPECT_EQ(v, -12321.0);
     for (double v : e.extent) EXPECT_EQ(v, -12321.0);
@@ -34,19 +34,19 @@ TEST(UreaEquilibriumEngine, AmmoniaCarbonDioxideAndWaterFormIonPairsAndUrea)
 {
     for (const auto& z : {Feed(0.3, 0.5, 0.2), Feed(0.6, 0.3, 0.1), Feed(0.1, 0.6, 0.3)}) {
         for (double T : {350.0, 450.0}) {
-            E e;
+            EUreaEquilibriumEngine e;
             e.outerTolerance = 1e-8;
             e.Solve(T, z.data());
             SCOPED_TRACE(T);
             // The switched-off reactions keep extent 0 and their products stay 0.
             EXPECT_EQ(e.extent[2], 0.0);
             EXPECT_EQ(e.extent[4], 0.0);
-            EXPECT_EQ(e.n[E::kCarbamicAcid], 0.0);
-            EXPECT_EQ(e.n[E::kBiuret], 0.0);
+            EXPECT_EQ(e.n[EUreaEquilibriumEngine::kCarbamicAcid], 0.0);
+            EXPECT_EQ(e.n[EUreaEquilibriumEngine::kBiuret], 0.0);
             // Every ion is made in a cation-anion pair.
-            EXPECT_NEAR(e.n[E::kAmmonium], e.n[E::kCarbamate] + e.n[E::kBicarbonate], 1e-15);
-            EXPECT_GT(e.n[E::kCarbamate], 0.0);
-            EXPECT_GT(e.n[E::kUrea], 0.0);
+            EXPECT_NEAR(e.n[EUreaEquilibriumEngine::kAmmonium], e.n[EUreaEquilibriumEngine::kCarbamate] + e.n[EUreaEquilibriumEngine::kBicarbonate], 1e-15);
+            EXPECT_GT(e.n[EUreaEquilibriumEngine::kCarbamate], 0.0);
+            EXPECT_GT(e.n[EUreaEquilibriumEngine::kUrea], 0.0);
             // Element balances: N, C and O over the species.
             const auto& n = e.n;
             const double N = n[1] + n[3] + n[5] + n[6] + 2 * n[7] + 3 * n[8];
@@ -58,7 +58,7 @@ TEST(UreaEquilibriumEngine, AmmoniaCarbonDioxideAndWaterFormIonPairsAndUrea)
             double sum = 0.0;
             for (double v : e.x) sum += v;
             EXPECT_NEAR(sum, 1.0, 1e-14);
-            EXPECT_LE(e.sweeps, E::kMaxSweeps);
+            EXPECT_LE(e.sweeps, EUreaEquilibriumEngine::kMaxSweeps);
             EXPECT_GE(e.sweeps, 1);
         }
     }
@@ -66,7 +66,7 @@ TEST(UreaEquilibriumEngine, AmmoniaCarbonDioxideAndWaterFormIonPairsAndUrea)
 
 TEST(UreaEquilibriumEngine, ConvergedAmountsSatisfyEachActiveEquilibrium)
 {
-    E e;
+    EUreaEquilibriumEngine e;
     e.outerTolerance = 1e-20;
     e.rootTolerance = 1e-15;
     const auto z = Feed(0.3, 0.5, 0.2);
@@ -82,19 +82,19 @@ TEST(UreaEquilibriumEngine, ConvergedAmountsSatisfyEachActiveEquilibrium)
 TEST(UreaEquilibriumEngine, SwitchingReactionsOnAndOff)
 {
     const auto z = Feed(0.3, 0.5, 0.2);
-    E all;
+    EUreaEquilibriumEngine all;
     all.switches = {1, 1, 1, 1, 1};
     all.Solve(420.0, z.data());
-    EXPECT_GT(all.n[E::kCarbamicAcid], 0.0);
+    EXPECT_GT(all.n[EUreaEquilibriumEngine::kCarbamicAcid], 0.0);
     EXPECT_NE(all.extent[4], 0.0);
 
-    E noUrea;
+    EUreaEquilibriumEngine noUrea;
     noUrea.switches[3] = 0;
     noUrea.Solve(420.0, z.data());
     EXPECT_EQ(noUrea.extent[3], 0.0);
-    EXPECT_EQ(noUrea.n[E::kUrea], 0.0);
+    EXPECT_EQ(noUrea.n[EUreaEquilibriumEngine::kUrea], 0.0);
 
-    E none;
+    EUreaEquilibriumEngine none;
     none.switches = {0, 0, 0, 0, 0};
     none.Solve(420.0, z.data());
     for (int i = 0; i < 9; ++i) EXPECT_EQ(none.n[i], z[i]);
@@ -103,7 +103,7 @@ TEST(UreaEquilibriumEngine, SwitchingReactionsOnAndOff)
 
 TEST(UreaEquilibriumEngine, TraceSpeciesKeepUnitActivityCoefficients)
 {
-    E e;
+    EUreaEquilibriumEngine e;
     e.switches = {0, 0, 0, 0, 0};
     const auto z = Feed(0.3, 0.5, 0.2);
     e.Solve(400.0, z.data());
@@ -111,47 +111,47 @@ TEST(UreaEquilibriumEngine, TraceSpeciesKeepUnitActivityCoefficients)
     for (int i : {0, 1, 2}) EXPECT_NE(e.gamma[i], 1.0) << i;
     // A species just above the trace limit gets a computed value.
     auto w = z;
-    w[E::kUrea] = 1e-30;
+    w[EUreaEquilibriumEngine::kUrea] = 1e-30;
     e.Solve(400.0, w.data());
-    EXPECT_NE(e.gamma[E::kUrea], 1.0);
-    EXPECT_TRUE(std::isfinite(e.gamma[E::kUrea]));
+    EXPECT_NE(e.gamma[EUreaEquilibriumEngine::kUrea], 1.0);
+    EXPECT_TRUE(std::isfinite(e.gamma[EUreaEquilibriumEngine::kUrea]));
 }
 
 TEST(UreaEquilibriumEngine, DebyeHueckelTermVanishesWithoutIons)
 {
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(E::DebyeHueckel(i, 400.0, 0.0), 0.0) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(EUreaEquilibriumEngine::DebyeHueckel(i, 400.0, 0.0), 0.0) << i;
     // With ions: the ion term lowers ln gamma, the solvent form raises it.
-    EXPECT_LT(E::DebyeHueckel(E::kAmmonium, 400.0, 2.0), 0.0);
-    EXPECT_EQ(E::DebyeHueckel(E::kAmmonium, 400.0, 2.0), E::DebyeHueckel(E::kCarbamate, 400.0, 2.0));
-    EXPECT_GT(E::DebyeHueckel(E::kWater, 400.0, 2.0), 0.0);
-    const double ratio = E::DebyeHueckel(E::kCarbonDioxide, 400.0, 2.0) / E::DebyeHueckel(E::kWater, 400.0, 2.0);
+    EXPECT_LT(EUreaEquilibriumEngine::DebyeHueckel(EUreaEquilibriumEngine::kAmmonium, 400.0, 2.0), 0.0);
+    EXPECT_EQ(EUreaEquilibriumEngine::DebyeHueckel(EUreaEquilibriumEngine::kAmmonium, 400.0, 2.0), EUreaEquilibriumEngine::DebyeHueckel(EUreaEquilibriumEngine::kCarbamate, 400.0, 2.0));
+    EXPECT_GT(EUreaEquilibriumEngine::DebyeHueckel(EUreaEquilibriumEngine::kWater, 400.0, 2.0), 0.0);
+    const double ratio = EUreaEquilibriumEngine::DebyeHueckel(EUreaEquilibriumEngine::kCarbonDioxide, 400.0, 2.0) / EUreaEquilibriumEngine::DebyeHueckel(EUreaEquilibriumEngine::kWater, 400.0, 2.0);
     EXPECT_NEAR(ratio, 44.0098 / 18.0153, 1e-12);
 }
 
 TEST(UreaEquilibriumEngine, WithoutWaterTheBicarbonateReactionCannotRun)
 {
-    E e;
+    EUreaEquilibriumEngine e;
     const auto z = Feed(0.0, 0.6, 0.4);
     e.Solve(420.0, z.data());
     EXPECT_LE(e.extent[1], 0.0);
-    EXPECT_GE(e.n[E::kWater], 1e-20);
-    EXPECT_TRUE(std::isfinite(e.n[E::kAmmonia]));
-    EXPECT_NEAR(e.n[E::kAmmonium], e.n[E::kCarbamate] + e.n[E::kBicarbonate], 1e-15);
+    EXPECT_GE(e.n[EUreaEquilibriumEngine::kWater], 1e-20);
+    EXPECT_TRUE(std::isfinite(e.n[EUreaEquilibriumEngine::kAmmonia]));
+    EXPECT_NEAR(e.n[EUreaEquilibriumEngine::kAmmonium], e.n[EUreaEquilibriumEngine::kCarbamate] + e.n[EUreaEquilibriumEngine::kBicarbonate], 1e-15);
 }
 
 TEST(UreaEquilibriumEngine, StopsAfterAHundredSweeps)
 {
-    E e;
+    EUreaEquilibriumEngine e;
     e.outerTolerance = -1.0;  // never met
     const auto z = Feed(0.3, 0.5, 0.2);
     e.Solve(420.0, z.data());
     EXPECT_EQ(e.sweeps, 100);
-    EXPECT_TRUE(std::isfinite(e.n[E::kUrea]));
+    EXPECT_TRUE(std::isfinite(e.n[EUreaEquilibriumEngine::kUrea]));
 }
 
 TEST(UreaEquilibriumEngine, AZeroTotalReturnsTheInput)
 {
-    E e;
+    EUreaEquilibriumEngine e;
     std::array<double, 9> z{};
     e.Solve(400.0, z.data());
     for (int i = 0; i < 9; ++i) {
@@ -165,7 +165,7 @@ TEST(UreaEquilibriumEngine, AZeroTotalReturnsTheInput)
 TEST(UreaEquilibriumEngine, ASolveDoesNotDependOnTheOneBefore)
 {
     const auto a = Feed(0.3, 0.5, 0.2), b = Feed(0.7, 0.2, 0.1);
-    E fresh, reused;
+    EUreaEquilibriumEngine fresh, reused;
     fresh.Solve(410.0, a.data());
     reused.Solve(380.0, b.data());
     reused.Solve(410.0, a.data());

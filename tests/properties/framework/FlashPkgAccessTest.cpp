@@ -15,7 +15,7 @@
 
 namespace {
 
-using Vec = std::vector<double>;
+using VecFlashPkgAccess = std::vector<double>;
 
 // A per-compound result chosen by the package's phase type at evaluation.
 class ByTypeVector : public TOVProperty {
@@ -25,12 +25,12 @@ public:
     {
         const int n = package_->GetCompoundCount();
         if (GetCompoundArrayLength() != n) AllocateCompoundArrays(n);
-        const Vec& v = byType[package_->GetPhaseType()];
+        const VecFlashPkgAccess& v = byType[package_->GetPhaseType()];
         for (int i = 0; i < n; ++i) values_[static_cast<size_t>(i)] = i < static_cast<int>(v.size()) ? v[i] : 0.0;
         ++calls;
         return values_.get();
     }
-    std::map<int, Vec> byType;
+    std::map<int, VecFlashPkgAccess> byType;
     int calls = 0;
 };
 
@@ -193,7 +193,7 @@ TEST(FlashPkgAccessBlend, IdealBlendMovesLnPhiTowardsRaoult)
         BlendFactor blend(f);
         const double* vapour = access.CalcLnFugCoef(0, nullptr, P, T, 0, x);
         ASSERT_NE(vapour, nullptr);
-        const Vec v(vapour, vapour + 2);
+        const VecFlashPkgAccess v(vapour, vapour + 2);
         const double* liquid = access.CalcLnFugCoef(1, nullptr, P, T, 0, x);
         ASSERT_NE(liquid, nullptr);
         for (int i = 0; i < 2; ++i) {
@@ -246,9 +246,9 @@ TEST(FlashPkgAccessDerivatives, MoleNumbersAreNormalisedFirst)
     pkg.Add<CompositionEcho>("Echo", kStdLnFugacityCoefficient);
     FlashPkgAccess access(&pkg.package);
     const struct {
-        Vec moles;
+        VecFlashPkgAccess moles;
         bool ok;
-        Vec expected;
+        VecFlashPkgAccess expected;
     } cases[] = {{{2.0, 6.0}, true, {std::log(0.25), std::log(0.75)}},
                  {{0.0, 0.0}, false, {}},
                  {{-1.0, 0.5}, false, {}}};
@@ -343,7 +343,7 @@ TEST_F(FlashPkgAccessIdentify, GibbsEnergyDecidesFirst)
     Make({kLight, kHeavy});
     phase->Composition() = {0.5, 0.5};
     const struct {
-        Vec vapour, liquid;
+        VecFlashPkgAccess vapour, liquid;
         int expected;
     } cases[] = {{{0.0, 0.0}, {-1.0, -1.0}, 1}, {{-1.0, -1.0}, {0.0, 0.0}, 0}};
     for (const auto& c : cases) {
@@ -361,7 +361,7 @@ TEST_F(FlashPkgAccessIdentify, EqualGibbsGoesOnToVolumeThenCompressibilityThenZ)
     const double kLiquidLike = 1e-6;
     const double kVapourLike = 1e-2;
     const struct {
-        Vec x;
+        VecFlashPkgAccess x;
         double V, k, Z;
         int expected, method;
     } cases[] = {

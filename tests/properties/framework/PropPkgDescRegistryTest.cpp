@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PropPkgDescRegistry& Registry() { return PropPkgDescRegistry::Instance(); }
+PropPkgDescRegistry& RegistryPropPkgDescRegistry() { return PropPkgDescRegistry::Instance(); }
 
 // Registered once per process: the registry keeps every name for good.
-std::string UniqueName(const std::string& stem)
+std::string UniqueNamePropPkgDescRegistry(const std::string& stem)
 {
     static int serial = 0;
     return "H15Test" + stem + std::to_string(::getpid()) + "_" + std::to_string(++serial);
@@ -40,9 +40,9 @@ TEST(PropPkgDescRegistry, EveryBuiltInIsRegisteredUnderItsIdAndBothNames)
         SCOPED_TRACE(info.packageName);
         EXPECT_TRUE(ids.insert(info.id).second);
         EXPECT_TRUE(names.insert(info.packageName).second);
-        const PropPkgDesc* entry = Registry().FindById(info.id);
+        const PropPkgDesc* entry = RegistryPropPkgDescRegistry().FindById(info.id);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(Registry().FindByName(info.packageName), entry);
+        EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName(info.packageName), entry);
         EXPECT_EQ(entry->PackageName(), info.packageName);
         EXPECT_EQ(entry->DataSourceName(), info.dataSourceName);
         EXPECT_TRUE(entry->IsBuiltIn());
@@ -58,22 +58,22 @@ TEST(PropPkgDescRegistry, EveryBuiltInIsRegisteredUnderItsIdAndBothNames)
 
 TEST(PropPkgDescRegistry, LookUpsByNameAndId)
 {
-    const PropPkgDesc* pengRobinson = Registry().FindById(1);
+    const PropPkgDesc* pengRobinson = RegistryPropPkgDescRegistry().FindById(1);
     ASSERT_NE(pengRobinson, nullptr);
     // Case-insensitive scan after the exact look-up fails.
-    EXPECT_EQ(Registry().FindByName("peng-robinson"), pengRobinson);
-    EXPECT_EQ(Registry().FindByName("PENG-ROBINSON"), pengRobinson);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("peng-robinson"), pengRobinson);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("PENG-ROBINSON"), pengRobinson);
     // Data-source names are no look-up keys.
-    EXPECT_EQ(Registry().FindByName("PengRobinson"), nullptr);
-    EXPECT_EQ(Registry().FindByName("Peng_Robinson"), nullptr);
-    EXPECT_EQ(Registry().FindByName(""), nullptr);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("PengRobinson"), nullptr);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("Peng_Robinson"), nullptr);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName(""), nullptr);
     for (int gap : {0, -1, 8, 20, 22, 23, 25, 34, 35, 36, 38, 59})
-        EXPECT_EQ(Registry().FindById(gap), nullptr) << gap;
+        EXPECT_EQ(RegistryPropPkgDescRegistry().FindById(gap), nullptr) << gap;
     // The registry key, not the name the text declares.
-    ASSERT_NE(Registry().FindByName("BK10"), nullptr);
-    EXPECT_EQ(Registry().FindByName("BK10")->Id(), 84);
-    EXPECT_EQ(Registry().FindByName("MaxwellBonell")->Id(), 48);
-    EXPECT_EQ(Registry().FindByName("GasWaterMK3")->DataSourceName(), "GasWaterMK3");
+    ASSERT_NE(RegistryPropPkgDescRegistry().FindByName("BK10"), nullptr);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("BK10")->Id(), 84);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("MaxwellBonell")->Id(), 48);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("GasWaterMK3")->DataSourceName(), "GasWaterMK3");
 }
 
 TEST(PropPkgDescRegistry, NamesAreListedInByteOrder)
@@ -90,7 +90,7 @@ TEST(PropPkgDescRegistry, NamesAreListedInByteOrder)
     EXPECT_LT(aprd, advanced);
 
     // One more per registered extension definition.
-    ASSERT_NE(RegisterExtensionPackage(UniqueName("Listed"), "END"), nullptr);
+    ASSERT_NE(RegisterExtensionPackage(UniqueNamePropPkgDescRegistry("Listed"), "END"), nullptr);
     std::vector<std::string> after;
     GetRegisteredPackageNames(after);
     EXPECT_EQ(after.size(), names.size() + 1);
@@ -100,8 +100,8 @@ TEST(PropPkgDescRegistry, ExtensionDefinitionsTakeTheNextIds)
 {
     const int highest = GetHighestPackageId();
     ASSERT_GE(highest, 91);
-    const std::string firstName = UniqueName("ExtA");
-    const std::string secondName = UniqueName("ExtB");
+    const std::string firstName = UniqueNamePropPkgDescRegistry("ExtA");
+    const std::string secondName = UniqueNamePropPkgDescRegistry("ExtB");
     PropPkgDesc* first = RegisterExtensionPackage(firstName, "DataSource X END");
     PropPkgDesc* second = RegisterExtensionPackage(secondName, "END");
     ASSERT_NE(first, nullptr);
@@ -114,20 +114,20 @@ TEST(PropPkgDescRegistry, ExtensionDefinitionsTakeTheNextIds)
     EXPECT_FALSE(first->IsBuiltIn());
     EXPECT_TRUE(first->IsRegistered());
     EXPECT_EQ(first->GetDefinitionText(), "DataSource X END");
-    EXPECT_EQ(Registry().FindById(highest + 1), first);
-    EXPECT_EQ(Registry().FindByName(firstName), first);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindById(highest + 1), first);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName(firstName), first);
 }
 
 TEST(PropPkgDescRegistry, ExtensionNamedLikeABuiltInDataSourceIsRefused)
 {
-    const PropPkgDesc* srk = Registry().FindByName("SRK");
+    const PropPkgDesc* srk = RegistryPropPkgDescRegistry().FindByName("SRK");
     ASSERT_NE(srk, nullptr);
     EXPECT_EQ(RegisterExtensionPackage("SRK", "END"), nullptr);
-    EXPECT_EQ(Registry().FindByName("SRK"), srk);
-    EXPECT_EQ(Registry().FindByName("SRK")->Id(), 14);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("SRK"), srk);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("SRK")->Id(), 14);
     // A data-source name of a built-in whose package name differs.
     EXPECT_EQ(RegisterExtensionPackage("PengRobinson", "END"), nullptr);
-    EXPECT_EQ(Registry().FindByName("PengRobinson"), nullptr);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("PengRobinson"), nullptr);
 }
 
 TEST(PropPkgDescRegistry, BuiltInDuplicatesAreRefusedWithAWarningAndTakenKeysKeepTheirEntry)
@@ -141,10 +141,10 @@ TEST(PropPkgDescRegistry, BuiltInDuplicatesAreRefusedWithAWarningAndTakenKeysKee
     SetLogFolder(folder.string());
     SetLoggerLevels(kLogWarn, kOrdinaryLogger);
 
-    const PropPkgDesc* original = Registry().FindById(1);
+    const PropPkgDesc* original = RegistryPropPkgDescRegistry().FindById(1);
     PropPkgDesc duplicate(1, "PengRobinson", "Another", 1, "END");
     // Kept for the process: the registry holds its pointer.
-    static PropPkgDesc sameKeys(1, UniqueName("DataSource"), "Peng-Robinson", 1, "END");
+    static PropPkgDesc sameKeys(1, UniqueNamePropPkgDescRegistry("DataSource"), "Peng-Robinson", 1, "END");
 
     SetLoggerLevels(savedMask, kOrdinaryLogger);
     SetLogFolder(savedFolder);
@@ -154,12 +154,12 @@ TEST(PropPkgDescRegistry, BuiltInDuplicatesAreRefusedWithAWarningAndTakenKeysKee
     fs::remove_all(folder);
 
     EXPECT_FALSE(duplicate.IsRegistered());
-    EXPECT_EQ(Registry().FindByName("Another"), nullptr);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("Another"), nullptr);
     EXPECT_NE(log.str().find("Attempt to register duplicate property package (PengRobinson)."), std::string::npos)
         << log.str();
     EXPECT_TRUE(sameKeys.IsRegistered());
-    EXPECT_EQ(Registry().FindById(1), original);
-    EXPECT_EQ(Registry().FindByName("Peng-Robinson"), original);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindById(1), original);
+    EXPECT_EQ(RegistryPropPkgDescRegistry().FindByName("Peng-Robinson"), original);
 }
 
 // Every composed built-in text declares what the table says of it: its data
@@ -172,7 +172,7 @@ TEST(PropPkgDescRegistry, ComposedTextsAgreeWithTheTable)
         if (info.text == nullptr) continue;
         ++composed;
         SCOPED_TRACE(info.packageName);
-        std::istringstream text(Registry().FindById(info.id)->GetDefinitionText());
+        std::istringstream text(RegistryPropPkgDescRegistry().FindById(info.id)->GetDefinitionText());
         WordReader reader(text, nullptr);
         std::map<std::string, std::string> header;
         std::map<std::string, std::string> standard;

@@ -184,7 +184,7 @@ TEST(SpecialParametersIndex, RebuildForgetsOldNamesAndRaisesTheCounter)
 
 namespace {
 
-class StampingProperty : public TOVProperty {
+class StampingPropertySpecialParameters : public TOVProperty {
 public:
     using TOVProperty::TOVProperty;
     void Touch() { RefreshStamps(kDependsOnState); }
@@ -220,7 +220,7 @@ protected:
 
 TEST_F(SpecialParametersPackageTest, AddingInvalidatesPropertiesAndIndexesTheName)
 {
-    auto* property = new StampingProperty(&package, "Amine");
+    auto* property = new StampingPropertySpecialParameters(&package, "Amine");
     package.AppendProperty(property);
     package.SetTemperature(320.0);
     property->Touch();

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxTries = 20;
 
-double CycleTolerance(double x) { return std::max(0.01, 0.000033540164346805303 * std::fabs(x)); }
+double CycleTolerancePS(double x) { return std::max(0.01, 0.000033540164346805303 * std::fabs(x)); }
 
 }  // namespace
 
@@ -331,7 +331,7 @@ int FlashPS::UpdateT(double* delta)
         if (adjusted) break;
         int j = -1;
         for (int i = 0; i < kHistoryLength; ++i)
-            if (std::fabs(tNew - history_[i]) < CycleTolerance(tNew)) {
+            if (std::fabs(tNew - history_[i]) < CycleTolerancePS(tNew)) {
                 j = i;
                 break;
             }
@@ -344,7 +344,7 @@ int FlashPS::UpdateT(double* delta)
         bool confirmed = j + 1 < kHistoryLength;
         for (int k = 0; k < n && confirmed; ++k) {
             const int other = j + 1 + k;
-            confirmed = other < kHistoryLength && std::fabs(history_[k] - history_[other]) < CycleTolerance(history_[k]);
+            confirmed = other < kHistoryLength && std::fabs(history_[k] - history_[other]) < CycleTolerancePS(history_[k]);
         }
         if (n == 0 || !confirmed) break;
         double hi = tNew;
@@ -363,7 +363,7 @@ int FlashPS::UpdateT(double* delta)
     tBefore_ = T_;
     T_ = tNew;
     const double ratio = std::fabs(tNew - tBefore_) / std::max(kTinyNumber, std::fabs(delta[0]));
-    if (ratio < 0.99999999 && std::fabs(tNew - tBefore_) > CycleTolerance(tNew) && ptMark_ == 0)
+    if (ratio < 0.99999999 && std::fabs(tNew - tBefore_) > CycleTolerancePS(tNew) && ptMark_ == 0)
         for (int r = 1; r < np_; ++r) delta[r] *= std::max(ratio, 0.05);
     return kFlashOk;
 }

@@ -82,7 +82,7 @@ protected:
 
 };
 
-const std::vector<std::string> kOrder = {"Water", "Sulfur Trioxide", "Sulfuric acid", "Disulfuric acid",
+const std::vector<std::string> kSulfuricOrder = {"Water", "Sulfur Trioxide", "Sulfuric acid", "Disulfuric acid",
                                          "Product A", "Product B", "Product C"};
 
 void ExpectStandardValuesFiniteOrMissing(long pkg)
@@ -112,7 +112,7 @@ TEST_F(SulfuricAcidSession, EveryStandardValueIsFiniteOrMissing)
 {
     for (const char* package : {"S2", "SULFON"}) {
         SCOPED_TRACE(package);
-        const long pkg = Package(kOrder, package);
+        const long pkg = Package(kSulfuricOrder, package);
         ExpectStandardValuesFiniteOrMissing(pkg);
         long deleted = -1;
         TovDeletePkg(&pkg, &deleted);
@@ -123,7 +123,7 @@ TEST_F(SulfuricAcidSession, ReactiveFlashEndsAtBothEquilibria)
 {
     const double T = 350.0, P = 200.0;
     std::vector<std::vector<double>> liquids;
-    for (const auto& order : {kOrder, std::vector<std::string>{"Product C", "Sulfuric acid", "Water", "Product B",
+    for (const auto& order : {kSulfuricOrder, std::vector<std::string>{"Product C", "Sulfuric acid", "Water", "Product B",
                                                                "Disulfuric acid", "Sulfur Trioxide", "Product A"}}) {
         const long pkg = Package(order);
         const long feed = Object(pkg, "Feed");
@@ -160,12 +160,12 @@ TEST_F(SulfuricAcidSession, ReactiveFlashEndsAtBothEquilibria)
         EXPECT_NEAR(lnA("Sulfur Trioxide") + lnA("Sulfuric acid") - lnA("Disulfuric acid"), -3303.382 / T + 6.93979,
                     1e-4);
         std::vector<double> inOrder;
-        for (const std::string& name : kOrder) inOrder.push_back(x[static_cast<size_t>(at(name.c_str()))]);
+        for (const std::string& name : kSulfuricOrder) inOrder.push_back(x[static_cast<size_t>(at(name.c_str()))]);
         liquids.push_back(inOrder);
         long deleted = -1;
         TovDeletePkg(&pkg, &deleted);
     }
-    for (size_t i = 0; i < 7; ++i) EXPECT_NEAR(liquids[0][i], liquids[1][i], 1e-8) << kOrder[i];
+    for (size_t i = 0; i < 7; ++i) EXPECT_NEAR(liquids[0][i], liquids[1][i], 1e-8) << kSulfuricOrder[i];
 }
 
 // The first model speciates inside its liquid: ln gamma is ln phi at the
@@ -174,7 +174,7 @@ TEST_F(SulfuricAcidSession, ReactiveFlashEndsAtBothEquilibria)
 TEST_F(SulfuricAcidSession, FirstModelLiquidAndFlash)
 {
     const double T = 350.0, P = 200.0;
-    const long pkg = Package(kOrder, "SULFON");
+    const long pkg = Package(kSulfuricOrder, "SULFON");
     const long obj = Object(pkg, "Probe");
     const std::vector<double> x = {0.6, 0.02, 0.2, 0.02, 0.06, 0.05, 0.05};
     long code = -1;
@@ -188,8 +188,8 @@ TEST_F(SulfuricAcidSession, FirstModelLiquidAndFlash)
         pure[k] = 1.0;
         ASSERT_EQ(Define(pkg, obj, 1, P, T, pure), 0) << Message();
         const double lnPhiPure = Array(pkg, obj, hosttest::kLnFugacityCoefficient, 7, &code)[k];
-        EXPECT_TRUE(std::isfinite(lnGamma[k])) << kOrder[k];
-        EXPECT_NEAR(lnGamma[k], lnPhi[k] - lnPhiPure, 1e-9) << kOrder[k];
+        EXPECT_TRUE(std::isfinite(lnGamma[k])) << kSulfuricOrder[k];
+        EXPECT_NEAR(lnGamma[k], lnPhi[k] - lnPhiPure, 1e-9) << kSulfuricOrder[k];
     }
 
     const long feed = Object(pkg, "Feed");

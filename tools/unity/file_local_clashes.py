@@ -23,22 +23,45 @@ KEYWORDS = {"if", "for", "while", "switch", "return", "namespace", "operator", "
 
 
 def Parameters(line, at):
-    """A function's parameter list as written on its first line ("(int a)"),
+    """A function's parameter types as written on its first line ("(int)"),
     so overloads stay apart; "" for anything else."""
     rest = line[at:].lstrip()
     if not rest.startswith("("):
         return ""
-    end = rest.find(")")
-    return re.sub(r"\s+", " ", rest[: end + 1] if end >= 0 else rest.rstrip())
+    depth, end = 0, len(rest)
+    for i, c in enumerate(rest):
+        depth += c in "(<[{"
+        depth -= c in ")>]}"
+        if depth == 0:
+            end = i
+            break
+    types = []
+    for param in re.split(r",(?![^<(]*[>)])", rest[1:end]):
+        param = param.split("=")[0].strip()
+        # Drop the parameter's name: the last word, where a type stands before it.
+        param = re.sub(r"(?<=[\w>&\*\s])\s*\b\w+\s*(\[[^\]]*\])?$", "", param) if re.search(r"[\w>&\*]\s*[&\*\s]\s*\w+\s*(\[[^\]]*\])?$", param) else param
+        types.append(re.sub(r"\s+", "", param))
+    return "(" + ",".join(types) + ")"
 
 
 def names_of(path):
     names = set()
     depth_anon = []
     depth = 0
+    in_enum = False  # inside an unscoped enum, whose names leak to the namespace
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
             stripped = line.split("//")[0]
+            if in_enum:
+                m = re.match(r"^\s+(\w+)\s*(=|,|$)", stripped)
+                if m:
+                    names.add(m.group(1))
+                if "}" in stripped:
+                    in_enum = False
+            elif (depth_anon or stripped.startswith("static ")) and re.match(r"^enum\s+(?!class\b|struct\b)\w*\s*(:[^{]*)?\{", stripped):
+                in_enum = "}" not in stripped
+                body = stripped[stripped.index("{") + 1 :].split("}")[0]
+                names.update(m.group(1) for m in re.finditer(r"(?:^|,)\s*(\w+)", body))
             is_anon = re.match(r"^namespace\s*\{", stripped)
             in_anon = bool(depth_anon)
             if line[:1] not in (" ", "\t", "}", "#", "/", "\n") and not is_anon:

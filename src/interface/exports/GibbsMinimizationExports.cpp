@@ -33,7 +33,7 @@ long Finish(long result)
     return result;
 }
 
-long Fail(std::string& message, const char* text, bool debug)
+long FailGibbs(std::string& message, const char* text, bool debug)
 {
     message = text;
     if (debug)
@@ -77,13 +77,13 @@ long TovMinimizeGibbs(long pkgHandle, long feedObj, const long* phaseObjs, char*
     CAPIInstance& api = TheAPIInstance();
     FluidContainer* container = nullptr;
     if (api.GetFluidContainer(pkgHandle, container, message) != 0 || container == nullptr)
-        return Fail(message, "No property package is associated with the handle", true);
+        return FailGibbs(message, "No property package is associated with the handle", true);
     BasicFlashObject* flash = container->FlashObject(0);
-    if (flash == nullptr) return Fail(message, "\n*** Flash type is not supported ***\n", false);
+    if (flash == nullptr) return FailGibbs(message, "\n*** Flash type is not supported ***\n", false);
 
     long n = 0;
     long result = TovGetSelectedCompoundCount(pkgHandle, &n, message);
-    if (result == 0 && n == 0) return Fail(message, "No components selected", true);
+    if (result == 0 && n == 0) return FailGibbs(message, "No components selected", true);
     if (result != 0) return Finish(result);
     if (T <= 0.0) {
         message = "Temperature cannot be 0.0 or lower";
@@ -99,7 +99,7 @@ long TovMinimizeGibbs(long pkgHandle, long feedObj, const long* phaseObjs, char*
     if (phaseObjs == nullptr || formulas == nullptr || flags == nullptr || amounts == nullptr ||
         solidG == nullptr || liquidG == nullptr || gasG == nullptr || totals == nullptr || phaseAmounts == nullptr ||
         std::any_of(phaseAmounts, phaseAmounts + 4, [](const double* a) { return a == nullptr; }))
-        return Fail(message, "TovMinimizeGibbs: a species or result array is missing", true);
+        return FailGibbs(message, "TovMinimizeGibbs: a species or result array is missing", true);
 
     // The phase handles arrive as solid, vapour, liquid, liquid: bound in
     // the container's order (solid first).

@@ -79,7 +79,7 @@ int FlashFluidStability::Prepare(FlashPkgAccess* access)
     const int result = BasicFlashObject::Prepare(access);
     if (result == 1 && StabilityRequest() != nullptr) {
         StabTestSpec& request = *StabilityRequest();
-        request.flags = 0;
+        request.flags = StabTestSpec::kWholeTrials;  // the best trial is reported
         request.referenceSlot = StabTestSpec::kNoReference;
         SetStabilityFlashGuesses(request, n_, false);
     }
@@ -167,7 +167,7 @@ int FlashDynamicsStability::Prepare(FlashPkgAccess* access)
     const int result = BasicFlashObject::Prepare(access);
     if (result == 1 && StabilityRequest() != nullptr) {
         StabTestSpec& request = *StabilityRequest();
-        request.flags = 0;
+        request.flags = StabTestSpec::kWholeTrials;  // the best trial is reported
         request.referenceSlot = StabTestSpec::kNoReference;
         SetStabilityFlashGuesses(request, n_, true);
     }

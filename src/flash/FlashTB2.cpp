@@ -30,8 +30,12 @@ double NormaliseFractions(double* v, int n)
     return sum;
 }
 
-double EstimateBubbleTemperature(FlashPkgAccess* access, const FlashSettings& settings, int n, double P,
-                                 const double* z)
+namespace {
+
+// The Raoult-law saturation temperature: f(T) is the bubble pressure sum z
+// Psat, or with dew the dew pressure 1 / sum z / Psat, brought to P.
+double EstimateRaoultTemperature(FlashPkgAccess* access, const FlashSettings& settings, int n, double P,
+                                 const double* z, bool dew)
 {
     constexpr double kStart = 300.0;
     double T = kStart;
@@ -42,8 +46,12 @@ double EstimateBubbleTemperature(FlashPkgAccess* access, const FlashSettings& se
     int boundEvents = 0;
     for (int round = 0; round < 20; ++round) {
         double f = 0.0;
-        for (int i = 0; i < n; ++i)
-            if (z[i] > settings.compositionTolerance) f += z[i] * access->VapourPressure(i, T);
+        for (int i = 0; i < n; ++i) {
+            if (!(z[i] > settings.compositionTolerance)) continue;
+            const double Psat = access->VapourPressure(i, T);
+            f += dew ? z[i] / Psat : z[i] * Psat;
+        }
+        if (dew) f = f > 0.0 ? 1.0 / f : 0.0;
         if (std::fabs(f - P) < 1.0) return T;
         if (!(f > 0.0)) return T;
         const double lnf = std::log(f);
@@ -59,6 +67,19 @@ double EstimateBubbleTemperature(FlashPkgAccess* access, const FlashSettings& se
         T = next;
     }
     return T;
+}
+
+}  // namespace
+
+double EstimateBubbleTemperature(FlashPkgAccess* access, const FlashSettings& settings, int n, double P,
+                                 const double* z)
+{
+    return EstimateRaoultTemperature(access, settings, n, P, z, false);
+}
+
+double EstimateDewTemperature(FlashPkgAccess* access, const FlashSettings& settings, int n, double P, const double* z)
+{
+    return EstimateRaoultTemperature(access, settings, n, P, z, true);
 }
 
 int SaturationStepAction(int previousType, int currentType, bool tableB, bool shiftFirstRow)

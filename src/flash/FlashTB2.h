@@ -19,6 +19,8 @@ class FlashSettings;
 // settings' temperature bounds (300 K after a second bound event).
 double EstimateBubbleTemperature(FlashPkgAccess* access, const FlashSettings& settings, int n, double P,
                                  const double* z);
+// The Raoult-law dew temperature: the same secant on 1 / sum z / Psat.
+double EstimateDewTemperature(FlashPkgAccess* access, const FlashSettings& settings, int n, double P, const double* z);
 
 // A point of the saturation iteration: per-compound arrays in the state
 // point's rows, its temperature, and its kind.

@@ -87,7 +87,12 @@ void FlashTD2::Prelude(int initFlag)
             }
         }
     } else {
-        T_ = EstimateBubbleTemperature(pkgAccess_, *settings_, n_, P_, z_);
+        // From the Raoult dew point: the bubble point lies far below on the
+        // wrong side of a gas's envelope, where the first steps ask for a
+        // backtrack and the whole solve is run again from the region search.
+        // The version-1 flash keeps the bubble start.
+        T_ = legacyRules_ ? EstimateBubbleTemperature(pkgAccess_, *settings_, n_, P_, z_)
+                          : EstimateDewTemperature(pkgAccess_, *settings_, n_, P_, z_);
         InitKFromWilson(1, nullptr, P_, T_, *liquid_, *vapour_);
         IncipientFromK(K, true);
     }

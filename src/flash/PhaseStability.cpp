@@ -34,6 +34,9 @@ constexpr double kOnReference = 1e-3;
 // The early trivial-solution quit needs the trial this close to the
 // reference, and closing in on it.
 constexpr double kNearReference = 0.05;
+// An unstable trial this close to an existing phase of its type, compound by
+// compound, is that phase.
+constexpr double kIdenticalPhase = 0.0005;
 // With more than one equilibrium phase present the reference carries the
 // flash's own convergence error: a trial that differs from an existing liquid
 // only by its trace solubility lies up to about this below the tangent plane.
@@ -120,6 +123,8 @@ void PhaseStability::Allocate(int n)
         W_.assign(count, 0.0);
         d_.assign(count, 0.0);
         r_.assign(count, 0.0);
+        previousLnW_.assign(count, 0.0);
+        lnX_.assign(count, 0.0);
         splitFlags_.assign(count, 1);
         if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
         guessStore_->Reserve(n);
@@ -139,6 +144,8 @@ void PhaseStability::Allocate(int n)
         W_ = {};
         d_ = {};
         r_ = {};
+        previousLnW_ = {};
+        lnX_ = {};
         splitFlags_ = {};
         if (ownsSettings_) delete settings_;
         settings_ = nullptr;
@@ -295,7 +302,8 @@ void PhaseStability::PrepareReferencePhase()
     referenceComposition_ = x;
     for (int i = 0; i < n_; ++i) {
         if (Present(i)) {
-            d_[i] = std::log(std::max(x[i], kTinyFraction)) + lnPhi[i];
+            lnX_[i] = std::log(std::max(x[i], kTinyFraction));
+            d_[i] = lnX_[i] + lnPhi[i];
         } else {
             d_[i] = 0.0;
             lnW_[i] = 0.0;
@@ -527,6 +535,10 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     int limit = s.MaxIterations;
     bool tightening = false;
     double previousDistance = HUGE_VAL;
+    bool previousKnown = true;
+    double* previousLnW = previousLnW_.data();
+    double previousS = 0.0;
+    const bool wholeTrials = spec_ != nullptr && (spec_->flags & StabTestSpec::kWholeTrials) != 0;
     for (int k = 0; k < limit && !quit; ++k) {
         const double* lnPhi = access_->CalcLnFugCoef(type, nullptr, P_, T_, selector, y);
         if (lnPhi == nullptr) {
@@ -573,10 +585,13 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
                          : tov::CFormat("    Acceleration counter %d, acceleration step %g, effective lamda %g", c,
                                         R, lambda));
 
+        // The ratio r - 1 feeds the trivial test only, which reads it from
+        // the iteration before its first turn on (and the trace).
+        const bool ratioNeeded = debug || k + 1 >= s.MinTrivialIterations;
         double S = 0.0, tm = 1.0, beta = 0.0;
         for (int i = 0; i < n; ++i) {
             if (!(z[i] > trace)) continue;
-            if (x[i] > trace && y[i] > trace) {
+            if (ratioNeeded && x[i] > trace && y[i] > trace) {
                 tm += (r[i] - 1.0) * W[i];
                 beta += r[i] * (W[i] - x[i]);
             }
@@ -604,18 +619,36 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             LogVectorDebug("Updated primary var.", lnW_.data());
             LogVectorDebug("Updated normalized Y", y);
         }
-        const double distance = ReferenceDistance(y);
+        // The reference distance costs a logarithm per compound: it is
+        // worked out only where a decision reads it.
+        double distance = 0.0;
+        bool distanceKnown = false;
+        const auto currentDistance = [&]() {
+            if (!distanceKnown) {
+                distance = ReferenceDistance(lnW, S, clampStart, clampLimit);
+                distanceKnown = true;
+            }
+            return distance;
+        };
         const bool shallow = std::fabs(S - 1.0) < kShallowSum;
+        const bool converged = sumSquares < s.ResidualTolerance;
         // Near a phase boundary the stationary sum lies within the margin of
         // 1: converge further before telling its sign. Near a critical point
         // substitution slows down, so a shallow trial away from the reference
         // that reaches the iteration limit unconverged gets the same grace.
-        const bool slowShallow = k + 1 >= limit && shallow && distance > kOnReference;
-        if (shallow && sumSquares > kTightResidual && !tightening &&
-            (sumSquares < s.ResidualTolerance || slowShallow)) {
+        const bool startTightening = shallow && sumSquares > kTightResidual && !tightening &&
+                                     (converged || (k + 1 >= limit && currentDistance() > kOnReference));
+        // Only a shallow trial whose verdict converging further could still
+        // change is converged tightly: one plainly above or below the margin,
+        // or sitting on an existing phase of its type, is told at once.
+        const bool plain = !wholeTrials && converged && shallow && sumSquares > kTightResidual &&
+                           (startTightening || tightening) &&
+                           PlainVerdict(S, kResidualToSum * std::sqrt(sumSquares), Margin() * q, type,
+                                        currentDistance);
+        if (startTightening && !plain) {
             tightening = true;
             limit = std::max(limit, k + 1 + kTightIterations);
-        } else if ((sumSquares < s.ResidualTolerance && !(tightening && sumSquares > kTightResidual)) ||
+        } else if (plain || (converged && !(tightening && sumSquares > kTightResidual)) ||
                    (tightening && k + 1 >= limit)) {
             quit = true;
             // Unstable: the stationary point lies below the feed's tangent
@@ -624,7 +657,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
             // trial of the other phase type may share its composition).
             const double resolution = kResidualToSum * std::sqrt(sumSquares);
             const bool below = S > 1.0 + std::max(Margin() * q, resolution);
-            const bool onReference = type == referenceType_ && distance <= kOnReference;
+            const bool onReference = type == referenceType_ && currentDistance() <= kOnReference;
             status = below && !onReference ? kStatusUnstable : kStatusStable;
             if (debug) LogDebug("residual is small, converged");
             Record(S);
@@ -634,33 +667,56 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
                                      : rMinus1 < 0.1 && previousRMinus1 < 0.1 && rMinus1 < previousRMinus1;
             // Only a trial closing in on the reference phase is ended as
             // trivial; a shallow one elsewhere goes on to its stationary point.
-            if (trivial && distance < kNearReference && distance < previousDistance) {
-                quit = true;
-                status = kStatusStable;
-                if (debug) LogDebug("Approaching Trivial, converged, assumes stable");
+            if (trivial && currentDistance() < kNearReference) {
+                if (!previousKnown)
+                    previousDistance = ReferenceDistance(previousLnW, previousS, clampStart, clampLimit);
+                if (distance < previousDistance) {
+                    quit = true;
+                    status = kStatusStable;
+                    if (debug) LogDebug("Approaching Trivial, converged, assumes stable");
+                }
             }
         }
         previousRMinus1 = rMinus1;
-        previousDistance = distance;
+        // The next iteration's trivial test may read this one's distance.
+        previousKnown = distanceKnown;
+        if (distanceKnown)
+            previousDistance = distance;
+        else if (k + 1 >= s.MinTrivialIterations && !tightening) {
+            std::copy(lnW, lnW + n, previousLnW);
+            previousS = S;
+        }
     }
     exhausted = !quit;
     return status;
 }
 
-double PhaseStability::ReferenceDistance(const double* y) const
+double PhaseStability::ReferenceDistance(const double* lnW, double S, double clampStart, double clampLimit) const
 {
     const double* x = referenceComposition_;
-    if (x == nullptr) return HUGE_VAL;
+    if (x == nullptr || !(S > 0.0)) return HUGE_VAL;
+    // Where W_i is exp(ln W_i) itself, ln(y_i / x_i) is ln W_i - ln S - ln x_i:
+    // one logarithm for the trial instead of one per compound.
+    const double exactRange = std::min(clampStart, 100.0);
+    const double lnS = std::log(S);
     double largest = 0.0;
     for (int i = 0; i < n_; ++i) {
         if (!(overall_[i] > trace_)) continue;
-        if (!(x[i] > 0.0) || !(y[i] > 0.0)) return HUGE_VAL;
-        largest = std::max(largest, std::fabs(std::log(y[i] / x[i])));
+        if (!(x[i] > 0.0)) return HUGE_VAL;
+        double v;
+        if (std::fabs(lnW[i]) <= exactRange && x[i] >= kTinyFraction) {
+            v = lnW[i] - lnS - lnX_[i];
+        } else {
+            const double y = ClampedBoundedExp(lnW[i], clampStart, clampLimit) / S;
+            if (!(y > 0.0)) return HUGE_VAL;
+            v = std::log(y / x[i]);
+        }
+        largest = std::max(largest, std::fabs(v));
     }
     return largest;
 }
 
-bool PhaseStability::FindIdenticalPhase(double tolerance)
+int PhaseStability::IdenticalPhase(double tolerance) const
 {
     const int last = LastEqmSlot(*fluid_);
     const double* y = trial_->CompositionData();
@@ -672,12 +728,31 @@ bool PhaseStability::FindIdenticalPhase(double tolerance)
         const double* x = phase->CompositionData();
         bool same = true;
         for (int i = 0; i < n_ && same; ++i) same = std::fabs(x[i] - y[i]) <= tolerance;
-        if (same) {
-            if (Debug()) LogDebug(tov::CFormat("Discard unstable phase as it is identical to phase %d", s));
-            return true;
-        }
+        if (same) return s;
     }
-    return false;
+    return kNoSlot;
+}
+
+bool PhaseStability::FindIdenticalPhase(double tolerance)
+{
+    const int s = IdenticalPhase(tolerance);
+    if (s == kNoSlot) return false;
+    if (Debug()) LogDebug(tov::CFormat("Discard unstable phase as it is identical to phase %d", s));
+    return true;
+}
+
+template <typename Distance>
+bool PhaseStability::PlainVerdict(double S, double resolution, double threshold, int type,
+                                  const Distance& distance) const
+{
+    // Stable whatever further convergence moves S by.
+    if (S + resolution <= 1.0 + threshold) return true;
+    // Unstable likewise, unless the trial could still be the reference.
+    if (S - resolution > 1.0 + threshold && (type != referenceType_ || distance() > kOnReference + resolution))
+        return true;
+    // On an existing phase of its type: the test discards it as identical
+    // whatever its sum.
+    return resolution < kIdenticalPhase && IdenticalPhase(kIdenticalPhase - resolution) != kNoSlot;
 }
 
 int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial,
@@ -722,7 +797,8 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                 if (debug) LogDebug("Skip for reacting systems");
                 continue;
             }
-            {
+            // W of the guess is read only by the first iteration's ratio.
+            if (debug || s.MinTrivialIterations <= 1) {
                 const double clampStart = FlashOptions().clampStart;
                 const double clampLimit = FlashOptions().clampLimit;
                 for (int i = 0; i < n_; ++i) W_[i] = ClampedBoundedExp(lnW_[i], clampStart, clampLimit);
@@ -747,7 +823,7 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                     LogDebug(status == kStatusUnstable ? "system is UNSTABLE" : "system is Stable");
             }
             if (status != kStatusUnstable) continue;
-            if (FindIdenticalPhase(0.0005)) {
+            if (FindIdenticalPhase(kIdenticalPhase)) {
                 status = kStatusStable;
                 continue;
             }

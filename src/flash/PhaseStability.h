@@ -26,6 +26,9 @@ public:
     static constexpr int kNothingRecorded = 99;
     // Bit of flags: skip every guess whose trial type equals the reference type.
     static constexpr int kSkipReferenceType = 1;
+    // Bit of flags: every shallow trial is converged to its end, never
+    // stopped once its verdict is plain (for callers that read the record).
+    static constexpr int kWholeTrials = 2;
     // Guess numbers from 4 on: one pure-compound trial per compound.
     static constexpr int kFirstPureGuess = 4;
 
@@ -138,8 +141,18 @@ protected:
     // Iterates one guess; returns the final status and whether iterations ran out.
     int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);
     // Largest |ln(y_i / x_i)| against the reference composition over the
-    // compounds present; infinite when a fraction is not positive.
-    double ReferenceDistance(const double* y) const;
+    // compounds present, for the trial y = W / S with W_i the clamped
+    // exponential of lnW_i; infinite when a fraction is not positive.
+    double ReferenceDistance(const double* lnW, double S, double clampStart, double clampLimit) const;
+    // Whether a converged shallow trial's verdict no longer depends on
+    // converging it further: its sum S, what the residual leaves uncertain
+    // in S and in the composition, the instability threshold, and its
+    // distance from the reference (worked out on demand).
+    template <typename Distance>
+    bool PlainVerdict(double S, double resolution, double threshold, int type, const Distance& distance) const;
+    // The present phase of the trial's type whose composition matches the
+    // trial's within tolerance, compound by compound; kNoSlot when none.
+    int IdenticalPhase(double tolerance) const;
     bool FindIdenticalPhase(double tolerance);
     void Record(double sumW);
     void SetTrialType(int type);
@@ -165,6 +178,8 @@ protected:
     std::vector<double> W_;
     std::vector<double> d_;
     std::vector<double> r_;
+    std::vector<double> previousLnW_;  // the trial's ln W one iteration back
+    std::vector<double> lnX_;          // ln of the reference composition
     std::vector<int> splitFlags_;
     const double* referenceComposition_ = nullptr;
     int referenceSlot_ = kNoSlot;

@@ -64,7 +64,9 @@ protected:
                          MinimisedDistance(P, p.T, wilson)});
     }
 
-    int TestFeedAsVapour(double P, double T, double margin)
+    // flags: the request's flags; incipient, when given, receives the
+    // trial phase's composition.
+    int TestFeedAsVapour(double P, double T, double margin, int flags = 0, std::vector<double>* incipient = nullptr)
     {
         FlashFluid fluid(2, 0, static_cast<int>(kZ.size()));
         for (int s = 0; s < fluid.PhaseCount(); ++s) {
@@ -83,7 +85,10 @@ protected:
         PhaseStability tester;
         tester.Settings().InstabilityTolerance = margin;
         StabTestSpec spec(static_cast<int>(kZ.size()), margin);
-        return tester.TestStability(sys->access, fluid, trial, &spec);
+        spec.flags = flags;
+        const int result = tester.TestStability(sys->access, fluid, trial, &spec);
+        if (incipient != nullptr) *incipient = trial.Composition();
+        return result;
     }
 };
 
@@ -120,6 +125,35 @@ TEST_F(DewLineStability, UnstableExactlyWhereTheDistanceLiesBelowTheMargin)
         else
             EXPECT_GT(withinMargin, 2);
     }
+}
+
+// Shallow trials are told as soon as their verdict is plain rather than
+// always converged tightly: on both sides of the dew line and with both
+// margins the answers and the incipient liquids are those of trials
+// converged to their ends.
+TEST_F(DewLineStability, PlainVerdictsMatchTrialsConvergedToTheirEnds)
+{
+    ASSERT_GT(critical, 0);
+    int compared = 0, unstable = 0;
+    for (int i = 0; i < critical; i += 3) {
+        const EnvelopePoint& p = tracer.Point(i);
+        if (p.type != EnvelopePoint::kNormal) continue;
+        for (const double offset : {-300.0, -20.0, 20.0}) {
+            for (const double margin : {StabTestSettings().InstabilityTolerance, 0.0003}) {
+                const double P = p.P + offset;
+                SCOPED_TRACE(testing::Message() << P << " kPa, " << p.T << " K, margin " << margin);
+                std::vector<double> plain, whole;
+                const int told = TestFeedAsVapour(P, p.T, margin, 0, &plain);
+                EXPECT_EQ(told, TestFeedAsVapour(P, p.T, margin, StabTestSpec::kWholeTrials, &whole));
+                ++compared;
+                if (told != PhaseStability::kUnstable) continue;
+                ++unstable;
+                for (size_t k = 0; k < kZ.size(); ++k) EXPECT_NEAR(plain[k], whole[k], 1e-4) << k;
+            }
+        }
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_GT(unstable, 5);
 }
 
 }  // namespace

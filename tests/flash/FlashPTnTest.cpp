@@ -293,4 +293,98 @@ TEST_F(FlashPTnTest, DebugTraceLeavesTheResult)
     EXPECT_NE(text.find("...Rachford-Rice: iter = "), std::string::npos);
 }
 
+
+// A grid of PT flashes over the ten-compound natural gas, from the cold
+// liquid through the two-phase region to the dense and the hot gas: the
+// phase count, the code and the phase fractions recorded from a known-good
+// build. A change to the stability test's trial handling must leave every
+// one of them as it was.
+class FlashPTnGridTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        gas = new flashtest::PrSystem(TOVDB_LIBRARY_FOLDER,
+                                      {"Nitrogen", "Carbon Dioxide", "Methane", "Ethane", "Propane", "Isobutane",
+                                       "n-Butane", "Isopentane", "n-Pentane", "n-Hexane"});
+    }
+    static void TearDownTestSuite() { delete gas; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(gas->ok);
+        ResetFlashOptionsForTesting();
+    }
+    void TearDown() override { ResetFlashOptionsForTesting(); }
+    static flashtest::PrSystem* gas;
+};
+flashtest::PrSystem* FlashPTnGridTest::gas = nullptr;
+
+TEST_F(FlashPTnGridTest, RecordedPhasesHoldOverTheEnvelope)
+{
+    struct Recorded {
+        int code;
+        int phases;
+        double beta;  // vapour fraction; 0 or 1 for a single liquid or vapour
+    };
+    // Rows by temperature, 150 to 360 K in 11 equal steps; within a row the
+    // pressure from 200 to 20000 kPa in 11 equal steps of ln P.
+    constexpr int kSteps = 12;
+    const Recorded recorded[kSteps * kSteps] = {
+        // T = 150 K
+        {0, 2, 0.560520262688}, {0, 2, 0.511001186376}, {0, 2, 0.414053961169}, {0, 2, 0.158930716964}, {0, 1, 0}, {0, 1, 0},
+        {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0},
+        // T = 169.091 K
+        {0, 2, 0.624389741423}, {0, 2, 0.595877659073}, {0, 2, 0.55704620995}, {0, 2, 0.494811034233}, {0, 2, 0.371004547261}, {0, 2, 0.0606491784333},
+        {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0},
+        // T = 188.182 K
+        {0, 2, 0.680247536712}, {0, 2, 0.654120045936}, {0, 2, 0.623680135009}, {0, 2, 0.585081342563}, {0, 2, 0.529064896086}, {0, 2, 0.431489009495},
+        {0, 2, 0.210675010003}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0},
+        // T = 207.273 K
+        {0, 2, 0.734564096307}, {0, 2, 0.708515183252}, {0, 2, 0.679844237401}, {0, 2, 0.646569435097}, {0, 2, 0.605003313449}, {0, 2, 0.546733508515},
+        {0, 2, 0.450292725041}, {0, 2, 0.248017084899}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0},
+        // T = 226.364 K
+        {0, 2, 0.792803251585}, {0, 2, 0.764090843405}, {0, 2, 0.734235644694}, {0, 2, 0.701918768873}, {0, 2, 0.664720369537}, {0, 2, 0.618201907114},
+        {0, 2, 0.552819687835}, {0, 2, 0.444249916683}, {0, 2, 0.213294199256}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0},
+        // T = 245.455 K
+        {0, 2, 0.856627538552}, {0, 2, 0.824805076234}, {0, 2, 0.791966501623}, {0, 2, 0.757762329495}, {0, 2, 0.72084133517}, {0, 2, 0.678319429039},
+        {0, 2, 0.624447530327}, {0, 2, 0.546472671717}, {0, 2, 0.409508111206}, {0, 2, 0.0633692084337}, {0, 1, 0}, {0, 1, 0},
+        // T = 264.545 K
+        {0, 2, 0.922440899713}, {0, 2, 0.889555739095}, {0, 2, 0.854537191589}, {0, 2, 0.817690690362}, {0, 2, 0.778860467852}, {0, 2, 0.736574703107},
+        {0, 2, 0.687135956765}, {0, 2, 0.622416125922}, {0, 2, 0.522271006555}, {0, 2, 0.314666168414}, {0, 1, 0}, {0, 1, 0},
+        // T = 283.636 K
+        {0, 2, 0.99164231083}, {0, 2, 0.955813819709}, {0, 2, 0.919866216412}, {0, 2, 0.881708031572}, {0, 2, 0.841000751019}, {0, 2, 0.797387774301},
+        {0, 2, 0.748968164556}, {0, 2, 0.690474720824}, {0, 2, 0.608724606328}, {0, 2, 0.460889823875}, {0, 1, 0}, {0, 1, 0},
+        // T = 302.727 K
+        {0, 1, 1}, {0, 1, 1}, {0, 2, 0.989259235645}, {0, 2, 0.948525164889}, {0, 2, 0.906819113328}, {0, 2, 0.862251702775},
+        {0, 2, 0.81373361302}, {0, 2, 0.758288138584}, {0, 2, 0.68736098494}, {0, 2, 0.573621041623}, {0, 2, 0.061746494712}, {0, 1, 0},
+        // T = 321.818 K
+        {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 2, 0.976982055958}, {0, 2, 0.931171890597},
+        {0, 2, 0.882862694408}, {0, 2, 0.829668034165}, {0, 2, 0.766677059274}, {0, 2, 0.678225350516}, {0, 2, 0.402645569999}, {0, 1, 0},
+        // T = 340.909 K
+        {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1},
+        {0, 2, 0.957450814862}, {0, 2, 0.906712795158}, {0, 2, 0.85169489832}, {0, 2, 0.788580011037}, {0, 1, 1}, {0, 1, 0},
+        // T = 360 K
+        {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1},
+        {0, 1, 1}, {0, 2, 0.992276899145}, {0, 2, 0.946681180858}, {0, 2, 0.917106603706}, {0, 1, 1}, {0, 1, 0}
+    };
+    const std::vector<double> z = {0.01, 0.02, 0.60, 0.10, 0.08, 0.04, 0.05, 0.03, 0.03, 0.04};
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, FlashPTn::kClassId, nullptr));
+    ASSERT_NE(flash, nullptr);
+    flash->Prepare(&gas->access);
+    for (int a = 0; a < kSteps; ++a) {
+        const double T = 150.0 + (360.0 - 150.0) * a / (kSteps - 1);
+        for (int b = 0; b < kSteps; ++b) {
+            const double P = 200.0 * std::pow(100.0, static_cast<double>(b) / (kSteps - 1));
+            SCOPED_TRACE(testing::Message() << "T = " << T << " K, P = " << P << " kPa");
+            const Recorded& r = recorded[a * kSteps + b];
+            auto fluid = gas->Fluid(2, P, T, z);
+            EXPECT_EQ(flash->Flash(*fluid, 0), r.code);
+            int phases = 0;
+            for (int s = FlashFluid::kVapour; s < fluid->PhaseCount(); ++s)
+                if (fluid->Phase(s)->Fraction() > 0.0) ++phases;
+            EXPECT_EQ(phases, r.phases);
+            EXPECT_NEAR(fluid->Phase(FlashFluid::kVapour)->Fraction(), r.beta, 1e-9);
+        }
+    }
+}
+
 }  // namespace

@@ -75,6 +75,30 @@ TEST_F(SaturationTemperatureTest, RaoultEstimateTakesNoStepWhenPressuresSumWithi
     EXPECT_NEAR(g, 2000.0, 20.0);
 }
 
+// The dew flash starts from the Raoult dew point, well above the bubble
+// point where its inverse vapour-pressure sum meets P; from there the dew
+// flash of a light gas reaches the dew point it found before through the
+// region search.
+TEST_F(SaturationTemperatureTest, RaoultDewEstimateLiesOnTheDewSideOfTheGas)
+{
+    FlashSettings settings;
+    const std::vector<double> gas = {0.6, 0.15, 0.15, 0.1};
+    const double bubble = EstimateBubbleTemperature(&system->access, settings, 4, 3000.0, gas.data());
+    const double dew = EstimateDewTemperature(&system->access, settings, 4, 3000.0, gas.data());
+    EXPECT_GT(dew, bubble + 50.0);
+    double g = 0.0;
+    for (int i = 0; i < 4; ++i) g += gas[static_cast<size_t>(i)] / system->access.VapourPressure(i, dew);
+    EXPECT_NEAR(1.0 / g, 3000.0, 30.0);
+
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, 3, nullptr));
+    ASSERT_NE(flash, nullptr);
+    flash->Prepare(&system->access);
+    auto fluid = system->Fluid(2, 3000.0, 250.0, gas);
+    fluid->Phase(FlashFluid::kVapour)->SetFraction(1.0);
+    ASSERT_EQ(flash->Flash(*fluid, 0), 0);
+    EXPECT_NEAR(fluid->Phase(FlashFluid::kFeed)->Temperature(), 307.0321, 1e-3);
+}
+
 TEST_F(SaturationTemperatureTest, NewtonStepIsCutTo50KAndASecondBoundHitEndsWithMinus9)
 {
     ModelTB2 flash;

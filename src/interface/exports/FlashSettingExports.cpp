@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "flash/BasicFlashObject.h"
+#include "foundation/CLocale.h"
+#include "foundation/InputRules.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseIdentifierRules.h"
@@ -55,6 +57,18 @@ long BeginSettingsCall(const char* name, long pkgHandle, FluidContainer*& contai
 
 namespace tov {
 
+std::string FlashSettingFault(long id, double value)
+{
+    std::string fault = input_rules::CountFault(id - kLowestSettingNumber, kHighestSettingNumber - kLowestSettingNumber);
+    if (!fault.empty())
+        return "setting number " + CFormat("%ld", id) + " must lie within " + CFormat("%ld", kLowestSettingNumber) +
+               " and " + CFormat("%ld", kHighestSettingNumber);
+    fault = input_rules::FiniteFault(value);
+    if (fault.empty() && (id == kStabilityOptionNumber || id == kInitNumber))
+        fault = input_rules::IndexFault(std::trunc(value), -2147483647L - 1, 2147483647L);
+    return fault.empty() ? fault : "value " + FormatDefaultDouble(value) + " of setting " + CFormat("%ld", id) + " " + fault;
+}
+
 TemporaryFlashSettings::TemporaryFlashSettings(long count, const long* ids, const double* values)
     : options_(FlashOptions()), stabTest_(options_.stabTest), damping_(options_.dampingFactor)
 {
@@ -64,6 +78,7 @@ TemporaryFlashSettings::TemporaryFlashSettings(long count, const long* ids, cons
     values_.assign(values, values + count);
     for (long i = 0; i < count; ++i) {
         const double v = values[i];
+        if (!FlashSettingFault(ids[i], v).empty()) continue;
         if (ids[i] == kStabilityOptionNumber) options_.stabTest = static_cast<long>(v);
         else if (ids[i] == kDampingNumber) options_.dampingFactor = v;
         else if (ids[i] == kInitNumber) init_ = static_cast<long>(v);
@@ -272,6 +287,12 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
     tov::GuardExport("TovEquilibriumFlash", code, rules, [&]() -> long {
         tov::ExportArguments args("TovEquilibriumFlash");
         if (!args.FiniteArray(values, *count, "setting values")) return args.Refusal();
+        if (*count > 0 && !args.Present(ids, "setting numbers")) return args.Refusal();
+        for (long i = 0; i < *count; ++i)
+            if (const std::string fault = tov::FlashSettingFault(ids[i], values[i]); !fault.empty()) {
+                LastMessage = "TovEquilibriumFlash: the " + fault;
+                return TOV_E_INVALIDARG;
+            }
         return tov::TovEquilibriumFlash(ValueOr(pkgHandle, -1), ValueOr(flashType, -1), ValueOr(liqCount, 0),
                                         ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs,
                                         phaseFracs, ValueOr(count, 0), ids, values, LastMessage);

@@ -14,10 +14,20 @@ inline constexpr long kStabilityOptionNumber = 17;
 inline constexpr long kDampingNumber = 19;
 inline constexpr long kInitNumber = 20;
 
+// Setting numbers of the temporary pairs: the flash settings, then 19 and 20.
+inline constexpr long kLowestSettingNumber = -16;
+inline constexpr long kHighestSettingNumber = kInitNumber;
+
+// Why one temporary (setting number, value) pair cannot be used, or empty:
+// the number within -16 to 20, the value finite, and the value of 17 or 20,
+// which is cut to a whole number, within the range of a 32-bit one.
+std::string FlashSettingFault(long id, double value);
+
 // Temporary (setting number, value) pairs for the flashes of one call: they
 // become the pending flash settings, 17 sets the process-wide stability-test
 // option and 19 the damping factor; the end of the scope clears the pending
-// settings and puts both options back, also when the call throws.
+// settings and puts both options back, also when the call throws. Callers
+// refuse pairs FlashSettingFault finds fault with; such a pair is never cast.
 class TemporaryFlashSettings {
 public:
     TemporaryFlashSettings(long count, const long* ids, const double* values);

@@ -73,12 +73,15 @@ TemporaryFlashSettings::TemporaryFlashSettings(long count, const long* ids, cons
     : options_(FlashOptions()), stabTest_(options_.stabTest), damping_(options_.dampingFactor)
 {
     if (count <= 0 || ids == nullptr || values == nullptr) return;
+    // A pair that names no setting, or a value that is no number, leaves
+    // every setting alone: nothing of it reaches a flash or a cast.
+    for (long i = 0; i < count && fault_.empty(); ++i) fault_ = FlashSettingFault(ids[i], values[i]);
+    if (!fault_.empty()) return;
     // The flash swaps previous values into this copy, never into the caller's array.
     ids_.assign(ids, ids + count);
     values_.assign(values, values + count);
     for (long i = 0; i < count; ++i) {
         const double v = values[i];
-        if (!FlashSettingFault(ids[i], v).empty()) continue;
         if (ids[i] == kStabilityOptionNumber) options_.stabTest = static_cast<long>(v);
         else if (ids[i] == kDampingNumber) options_.dampingFactor = v;
         else if (ids[i] == kInitNumber) init_ = static_cast<long>(v);
@@ -153,6 +156,11 @@ long TovEquilibriumFlash(long pkgHandle, long flashType, long liqCount, long wit
                          const double* values, std::string& message)
 {
     const TemporaryFlashSettings temporary(count, ids, values);
+    if (!temporary.Fault().empty()) {
+        message = "TovEquilibriumFlash: the " + temporary.Fault();
+        LogInterfaceError(message);
+        return TOV_E_INVALIDARG;
+    }
     return TovEquilibriumObjectFlashWithProps(pkgHandle, temporary.InitFromInput(), flashType, liqCount, withSolid,
                                               othersCount, feedObj, phaseObjs, phaseFracs, 0, nullptr, nullptr, 0,
                                               message);
@@ -288,11 +296,6 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
         tov::ExportArguments args("TovEquilibriumFlash");
         if (!args.FiniteArray(values, *count, "setting values")) return args.Refusal();
         if (*count > 0 && !args.Present(ids, "setting numbers")) return args.Refusal();
-        for (long i = 0; i < *count; ++i)
-            if (const std::string fault = tov::FlashSettingFault(ids[i], values[i]); !fault.empty()) {
-                LastMessage = "TovEquilibriumFlash: the " + fault;
-                return TOV_E_INVALIDARG;
-            }
         return tov::TovEquilibriumFlash(ValueOr(pkgHandle, -1), ValueOr(flashType, -1), ValueOr(liqCount, 0),
                                         ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs,
                                         phaseFracs, ValueOr(count, 0), ids, values, LastMessage);

@@ -26,8 +26,9 @@ std::string FlashSettingFault(long id, double value);
 // Temporary (setting number, value) pairs for the flashes of one call: they
 // become the pending flash settings, 17 sets the process-wide stability-test
 // option and 19 the damping factor; the end of the scope clears the pending
-// settings and puts both options back, also when the call throws. Callers
-// refuse pairs FlashSettingFault finds fault with; such a pair is never cast.
+// settings and puts both options back, also when the call throws. When a
+// pair fails FlashSettingFault nothing is applied and Fault() tells why;
+// callers refuse the call then.
 class TemporaryFlashSettings {
 public:
     TemporaryFlashSettings(long count, const long* ids, const double* values);
@@ -36,12 +37,15 @@ public:
     TemporaryFlashSettings& operator=(const TemporaryFlashSettings&) = delete;
 
     long InitFromInput() const { return init_; }
+    // Empty, or why no pair was applied.
+    const std::string& Fault() const { return fault_; }
 
 private:
     FlashProcessOptions& options_;
     long stabTest_;
     double damping_;
     long init_ = 0;
+    std::string fault_;
     std::vector<long> ids_;
     std::vector<double> values_;
 };

@@ -66,7 +66,8 @@
  * searches the last database, below -1 every one, and at or above the count
  * none; TovSelectedCompoundStringProperty with a position outside the
  * package's compounds gives an empty text; TovTrayTowerEfficiencyMethods
- * copies at most the two methods whatever the count.
+ * copies at most the two methods whatever the count; TovEquilibriumFlash
+ * skips setting numbers outside -16 to 20.
  */
 #ifndef TOVPKG_H
 #define TOVPKG_H
@@ -865,9 +866,9 @@ TOVPKG_API void TovAddPhaseIdentifierRule(const long* pkgHandle, const long* use
  * for this call only: numbers -16 to 18 are flash settings of the flash
  * object (a value of -12321 is skipped), 17 the process-wide stability-test
  * option, 19 the flash damping factor, 20 the start-from-input flag (0 when
- * absent). A number outside -16 to 20, a value that is no finite number,
- * or a value of 17 or 20 beyond a 32-bit whole number (they are cut to one)
- * is refused with E_INVALIDARG before the flash. Every setting and option is
+ * absent); other numbers are skipped. A value that is no finite number, or
+ * one of 17 or 20 beyond a 32-bit whole number (they are cut to one), is
+ * refused with E_INVALIDARG before the flash. Every setting and option is
  * back afterwards; the values array is only read. */
 TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType, const long* liqCount,
                                     const long* withSolid, const long* othersCount, const long* feedObj,

@@ -226,9 +226,9 @@ TEST_F(HostArgumentResidue, ValuesToConvertThatAreNoNumbersAreRefused)
     }
 }
 
-// Temporary settings name a setting (-16 to 20) and give it a number; 17
-// and 20 are cut to a whole number, so theirs must fit one.
-TEST_F(HostArgumentResidue, TemporaryFlashSettingsThatNameNoSettingAreRefused)
+// Temporary settings give a number; 17 and 20 are cut to a whole number,
+// so theirs must fit one (1e300 was a cast past the range of a long).
+TEST_F(HostArgumentResidue, TemporaryFlashSettingsBeyondAWholeNumberAreRefused)
 {
     const long one = 1, zero = 0;
     long phases[2] = {Register("Vapour"), Register("Liquid")};
@@ -237,9 +237,8 @@ TEST_F(HostArgumentResidue, TemporaryFlashSettingsThatNameNoSettingAreRefused)
         double value;
         const char* named;
     } cases[] = {
-        {1000000, 1.0, "setting number 1000000"},
-        {-17, 1.0, "setting number -17"},
         {17, 1e300, "of setting 17"},
+        {17, -3e9, "of setting 17"},
         {20, -1e19, "of setting 20"},
     };
     const std::vector<double> before = FeedState();

@@ -57,25 +57,30 @@ long BeginSettingsCall(const char* name, long pkgHandle, FluidContainer*& contai
 
 namespace tov {
 
-std::string FlashSettingFault(long id, double value)
+std::string FlashSettingValueFault(long id, double value)
 {
-    std::string fault = input_rules::CountFault(id - kLowestSettingNumber, kHighestSettingNumber - kLowestSettingNumber);
-    if (!fault.empty())
-        return "setting number " + CFormat("%ld", id) + " must lie within " + CFormat("%ld", kLowestSettingNumber) +
-               " and " + CFormat("%ld", kHighestSettingNumber);
-    fault = input_rules::FiniteFault(value);
+    std::string fault = input_rules::FiniteFault(value);
     if (fault.empty() && (id == kStabilityOptionNumber || id == kInitNumber))
         fault = input_rules::IndexFault(std::trunc(value), -2147483647L - 1, 2147483647L);
     return fault.empty() ? fault : "value " + FormatDefaultDouble(value) + " of setting " + CFormat("%ld", id) + " " + fault;
+}
+
+std::string FlashSettingFault(long id, double value)
+{
+    if (id < kLowestSettingNumber || id > kHighestSettingNumber)
+        return "setting number " + CFormat("%ld", id) + " must lie within " + CFormat("%ld", kLowestSettingNumber) +
+               " and " + CFormat("%ld", kHighestSettingNumber);
+    return FlashSettingValueFault(id, value);
 }
 
 TemporaryFlashSettings::TemporaryFlashSettings(long count, const long* ids, const double* values)
     : options_(FlashOptions()), stabTest_(options_.stabTest), damping_(options_.dampingFactor)
 {
     if (count <= 0 || ids == nullptr || values == nullptr) return;
-    // A pair that names no setting, or a value that is no number, leaves
-    // every setting alone: nothing of it reaches a flash or a cast.
-    for (long i = 0; i < count && fault_.empty(); ++i) fault_ = FlashSettingFault(ids[i], values[i]);
+    // A value that is no number, or one of 17 or 20 beyond a whole 32-bit
+    // number, leaves every setting alone: nothing of it reaches a flash or
+    // a cast. A number that names no setting is skipped by the flash.
+    for (long i = 0; i < count && fault_.empty(); ++i) fault_ = FlashSettingValueFault(ids[i], values[i]);
     if (!fault_.empty()) return;
     // The flash swaps previous values into this copy, never into the caller's array.
     ids_.assign(ids, ids + count);

@@ -27,13 +27,20 @@
  *   accepted, nothing is written past it, and a positive size with a null
  *   text buffer is refused (a list of texts may be null where the export
  *   counts without it);
+ * - a size or count pointer may be null only where the export says so or
+ *   where its buffer, list or array is null too (the call then copies or
+ *   stores nothing of that kind); beside a given buffer it is refused;
+ * - a length or count passed by value obeys the rule of one passed by
+ *   pointer (TOV_MAX_COUNT; in tovpkg_vb.h a call with no code gives null);
  * - a temperature (K) or pressure (kPa) given in internal units must be a
  *   finite number above 0 and at most TOV_MAX_TEMPERATURE or
  *   TOV_MAX_PRESSURE (far above any model's range); a model's own narrower
  *   limits keep their own codes and messages;
  * - a fraction, share, curve limit, step or coefficient must be finite;
  * - a package handle must name a live package, an object handle a registered
- *   object of it.
+ *   object of it; where a negative handle has a meaning of its own (the
+ *   configuration, basis and thermo-variable calls), a null handle pointer is
+ *   refused rather than read as -1.
  * A refused count, number or pointer fails with E_INVALIDARG, a refused
  * handle with E_FAIL, each with a message naming the export and argument.
  * Silent successes kept by design: TovReactObject on a handle that names no
@@ -43,7 +50,24 @@
  * 0; TovMixTwoObjects and TovSplitObject on a deleted package give 0 and
  * change nothing; TovDeletePkg on a deleted handle succeeds; a negative count
  * to TovSetRxnCoeffs stores no coefficients; TovMessageString with a length
- * of 0 or less copies nothing (it has no code to fail with).
+ * of 0 or less copies nothing (it has no code to fail with), and so does
+ * TovWideStringToUtf8 with a size of 0 or less (it answers 0); a negative
+ * handle (-1 or LONG_MIN alike) in the configuration, basis and
+ * thermo-variable calls reads or writes the process-wide settings;
+ * TovAddPhaseIdentifierRule gives 0 in every case, before start-up too (its
+ * rules are process-wide; a null argument reads as 0, the handle as -1);
+ * TovCustomCommand answers the keys that use no package whatever the handle
+ * (never issued or deleted alike), and "GetStoreData" of a handle with no
+ * stored text gives an empty text; VBRegressionFromFile accepts any handle
+ * and never reads it (the case file names its packages); binary-pair
+ * positions outside the matrix (negative ones too) read 0 and write nothing;
+ * TovModifyInteractionMatrix with a mode other than 0, 1 and 2 changes
+ * nothing; TovGetCompoundNamesFromCriteria with a database index of -1
+ * searches the last database, below -1 every one, and at or above the count
+ * none; TovSelectedCompoundStringProperty with a position outside the
+ * package's compounds gives an empty text; TovTrayTowerEfficiencyMethods
+ * copies at most the two methods whatever the count; TovEquilibriumFlash
+ * skips setting numbers outside -16 to 20.
  */
 #ifndef TOVPKG_H
 #define TOVPKG_H
@@ -289,8 +313,12 @@ TOVPKG_API void TovSendKyrMessage(const long* handle, const char* target, const 
  * values; compounds are named by CAS number. Units: m, K, kPa, kmol/h,
  * kg/m3, kg/kmol, Pa s. Only the CO2 and H2S entries of the efficiency rows
  * are written (InitialGuess sets the others to 1). Tray messages are copied
- * into buffers of *messageLength bytes, always NUL-terminated. The spare
- * arrays are accepted and never read and may be null. The version 1 call
+ * into buffers of *messageLength bytes, always NUL-terminated and never
+ * padded past the terminator; the messages may be null, their length may
+ * not. Every per-tray value and row entry given must be a finite number, and
+ * an active tray's temperature and pressure obey the rules above (an
+ * inactive tray may carry zeros); else E_INVALIDARG. The spare arrays are
+ * accepted and never read and may be null. The version 1 call
  * adds the H2S and CO2 multipliers, version 2 the pass count, active area
  * and downcomer area per tray (m2), from which the weir length follows.
  * Each returns its code, also written to *code. */
@@ -332,7 +360,9 @@ TOVPKG_API long TovTrayTowerEfficiency2(const char* command, char** compoundIds,
                                         const double* downcomerArea, long* code);
 /* The method list: first call TovTrayTowerEfficiencyStringSizes (256, 1024
  * and 2 methods), then TovTrayTowerEfficiencyMethods with that many buffers;
- * at most two names are copied, each cut to its buffer and NUL-terminated. */
+ * at most two names are copied, each cut to its buffer and NUL-terminated
+ * (nothing is written past the terminator). The count must be given; either
+ * list may be null, and its size only then. */
 TOVPKG_API long TovTrayTowerEfficiencyMethods(char** names, char** descriptions, const long* count,
                                               const long* nameSize, const long* descriptionSize, long* code);
 TOVPKG_API long TovTrayTowerEfficiencyStringSizes(long* nameSize, long* descriptionSize, long* methodCount,
@@ -392,8 +422,9 @@ TOVPKG_API void TovOil(const long* pkgHandle, const char* command, const long* t
  * Names: "name;oil;assay" of each distribution, ";"-separated; the code is
  * also returned. Data: name, oil, assay, basis, mixing rule, two numbers,
  * then each compound with its value. amounts holds one value per compound
- * of the package. An edit with a compound index outside the distribution
- * changes nothing. */
+ * of the package, each a finite number (else E_INVALIDARG). An edit with a
+ * compound index outside the distribution changes nothing. A buffer size may
+ * be null only with a null buffer. */
 TOVPKG_API long TovGetUserDistributionNames(const long* pkgHandle, char* buffer, const long* bufferSize, long* code);
 TOVPKG_API void TovGetUserDistributionData(const long* pkgHandle, char* buffer, const long* bufferSize,
                                            const char* oilName, const char* assayName, const char* propertyName,
@@ -439,7 +470,8 @@ TOVPKG_API void TovGetTokenObjChildNames(const char* path, char* buffer, long le
  * "Property package system has not been initialized". Conversions leave a
  * value unchanged where a name or id matches nothing, and never change the
  * markers -32767 and -12321. Returned names need a 32-byte buffer, notes a
- * 128-byte buffer. Conversions by name report their code only through
+ * 128-byte buffer. A value to convert that is no finite number is refused
+ * with E_INVALIDARG. Conversions by name report their code only through
  * TovMethodReturnCode. */
 TOVPKG_API void TovInitializeUCSystem(const char* folder, long* code);
 TOVPKG_API void TovPrintUCTable(const char* fileName, long* code);
@@ -834,8 +866,10 @@ TOVPKG_API void TovAddPhaseIdentifierRule(const long* pkgHandle, const long* use
  * for this call only: numbers -16 to 18 are flash settings of the flash
  * object (a value of -12321 is skipped), 17 the process-wide stability-test
  * option, 19 the flash damping factor, 20 the start-from-input flag (0 when
- * absent). Every setting and option is back afterwards; the values array is
- * only read. */
+ * absent); other numbers are skipped. A value that is no finite number, or
+ * one of 17 or 20 beyond a 32-bit whole number (they are cut to one), is
+ * refused with E_INVALIDARG before the flash. Every setting and option is
+ * back afterwards; the values array is only read. */
 TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType, const long* liqCount,
                                     const long* withSolid, const long* othersCount, const long* feedObj,
                                     const long* phaseObjs, double* phaseFracs, const long* count, const long* ids,
@@ -884,7 +918,9 @@ TOVPKG_API void TovTestFlash(const long* pkgHandle, const long* initFromInput, c
  * caller's gas value in methods 2 and 3 (inert bits set here come back).
  * phaseObjs: solid, vapour, first and second liquid. phaseAmounts: four
  * arrays (vapour, liquid 1, liquid 2, solid) of one entry per compound;
- * totals their sums. T in K, P in kPa; *equilibMethod 1, 2 or 3. */
+ * totals their sums. T in K, P in kPa; *equilibMethod 1, 2 or 3. The
+ * amounts and free energies must be finite numbers (-12321 marks a missing
+ * free energy). */
 TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, const long* phaseObjs, char** formulas,
                                  long* flags, const double* amounts, const double* solidG, const double* liquidG,
                                  const double* gasG, const double* T, const double* P, const long* equilibMethod,

@@ -77,9 +77,11 @@ typedef struct TovVariant {
 } TovVariant;
 
 /* --- wide strings ----------------------------------------------------------- */
-/* A copy of count UTF-16 units (null text: count units of 0); null when out of memory. */
+/* A copy of count UTF-16 units (null text: count units of 0); null when out
+ * of memory or when count is above TOV_MAX_COUNT (then nothing is read). */
 TOVPKG_API TovWideString TovWideStringCreate(const TovWideChar* text, uint32_t count);
-/* From UTF-8 text; an invalid sequence becomes U+FFFD. */
+/* From UTF-8 text; an invalid sequence becomes U+FFFD. Null as above for a
+ * text of more than TOV_MAX_COUNT units. */
 TOVPKG_API TovWideString TovWideStringFromUtf8(const char* text);
 TOVPKG_API uint32_t TovWideStringByteLength(TovWideString text);
 TOVPKG_API void TovWideStringFree(TovWideString text);
@@ -89,7 +91,8 @@ TOVPKG_API long TovWideStringToUtf8(TovWideString text, char* buffer, long size)
 
 /* --- safe arrays ------------------------------------------------------------ */
 /* One-dimensional arrays of count elements from index lowerBound (zeros or
- * null strings); null when out of memory. */
+ * null strings); null when out of memory or when count lies outside 0 to
+ * TOV_MAX_COUNT. */
 TOVPKG_API TovSafeArray* TovSafeArrayCreateDoubles(long lowerBound, long count);
 TOVPKG_API TovSafeArray* TovSafeArrayCreateIntegers(long lowerBound, long count);
 TOVPKG_API TovSafeArray* TovSafeArrayCreateWideStrings(long lowerBound, long count);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct TrayHost {
     std::vector<double> x{0.88, 0.01, 0.01, 0.10}, y{0.90, 0.05, 0.05, 0.0}, K{0.01, 3.0, 2.0, 0.0},
         feed{0.0, 0.08, 0.10, 0.02}, eff{-7.0, -7.0, -7.0, -7.0};
     long trays = 1, compounds = 4, active = 1, messageLength = 64;
+    bool lengthGiven = true;
     double diameter = 1.5, weir = 1.0, weirHeight = 0.05, T = 320.0, P = 5000.0, L = 500.0, V = 300.0, F = 300.0,
            rhoL = 1000.0, rhoV = 40.0, mwL = 20.0, mwV = 18.0, mu = 0.002;
     char message[64] = {};
@@ -28,6 +31,7 @@ struct TrayHost {
         std::vector<char*> idPointers;
         for (std::string& id : ids) idPointers.push_back(id.data());
         char* messages[1] = {message};
+        const long* length = lengthGiven ? &messageLength : nullptr;
         double* xr[1] = {x.data()};
         double* yr[1] = {y.data()};
         double* kr[1] = {K.data()};
@@ -36,12 +40,12 @@ struct TrayHost {
         long code = 12345;
         long result = 0;
         if (h2sFactor == nullptr)
-            result = TovTrayTowerEfficiency(command, idPointers.data(), messages, &messageLength, &trays, &compounds,
+            result = TovTrayTowerEfficiency(command, idPointers.data(), messages, length, &trays, &compounds,
                                             &active, &diameter, &weir, &weirHeight, &T, &P, &L, &V, &F, &rhoL,
                                             &rhoV, &mwL, &mwV, &mu, nullptr, nullptr, xr, yr, kr, fr, nullptr, er,
                                             &code);
         else
-            result = TovTrayTowerEfficiency1(command, idPointers.data(), messages, &messageLength, &trays,
+            result = TovTrayTowerEfficiency1(command, idPointers.data(), messages, length, &trays,
                                              &compounds, &active, &diameter, &weir, &weirHeight, &T, &P, &L, &V, &F,
                                              &rhoL, &rhoV, &mwL, &mwV, &mu, nullptr, nullptr, xr, yr, kr, fr, nullptr,
                                              er, h2sFactor, co2Factor, &code);
@@ -113,6 +117,76 @@ TEST(TrayEfficiencyHost, MissingArraysAndBadCountsAreRefused)
                                      nullptr, rows, &code),
               TOV_E_INVALIDARG);
     EXPECT_NE(Message().find("compound identifier"), std::string::npos) << Message();
+}
+
+// Numbers the call would read and that are no numbers, or no physical
+// state on an active tray, are refused before anything is written: an
+// infinite vapour flow gave efficiencies above 1.
+TEST(TrayEfficiencyHost, ValuesThatAreNoNumbersAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* named;
+        std::function<void(TrayHost&)> spoil;
+    } cases[] = {
+        {"temperatures", [&](TrayHost& t) { t.T = nan; }},
+        {"temperature of tray 0", [&](TrayHost& t) { t.T = 0.0; }},
+        {"pressures", [&](TrayHost& t) { t.P = inf; }},
+        {"pressure of tray 0", [&](TrayHost& t) { t.P = -1.0; }},
+        {"vapour flows", [&](TrayHost& t) { t.V = inf; }},
+        {"liquid flows", [&](TrayHost& t) { t.L = -inf; }},
+        {"weir heights", [&](TrayHost& t) { t.weirHeight = nan; }},
+        {"K-values of tray 0", [&](TrayHost& t) { t.K[1] = nan; }},
+        {"liquid fractions of tray 0", [&](TrayHost& t) { t.x[3] = inf; }},
+        {"message length", [&](TrayHost& t) { t.messageLength = -1; }},
+        {"message length is missing", [&](TrayHost& t) { t.lengthGiven = false; }},
+    };
+    for (const auto& c : cases) {
+        TrayHost t;
+        c.spoil(t);
+        std::memset(t.message, 'x', sizeof t.message);
+        EXPECT_EQ(t.Run("KYRAmine"), TOV_E_INVALIDARG) << c.named;
+        EXPECT_NE(Message().find(c.named), std::string::npos) << Message();
+        EXPECT_EQ(t.eff, std::vector<double>(4, -7.0)) << c.named;
+        EXPECT_EQ(t.message[0], 'x') << c.named;
+    }
+    // An inactive tray may carry zeros for its state.
+    TrayHost idle;
+    idle.active = 0;
+    idle.T = idle.P = 0.0;
+    EXPECT_EQ(idle.Run("KYRAmine"), 0) << Message();
+    EXPECT_EQ(idle.eff, std::vector<double>(4, -7.0));
+}
+
+// A message length or name size only bounds what is written: the text and
+// its NUL, never a padding of that many bytes into the caller's buffer.
+TEST(TrayEfficiencyHost, SizesBeyondTheBufferWriteOnlyTheText)
+{
+    TrayHost t;
+    t.messageLength = 1000000000L;
+    std::memset(t.message, 'x', sizeof t.message);
+    t.message[63] = '\0';
+    ASSERT_EQ(t.Run("KYRAmine"), 0) << Message();
+    const size_t end = std::strlen(t.message);
+    for (size_t k = end + 1; k < 63; ++k) ASSERT_EQ(t.message[k], 'x') << k;
+
+    const long huge = 1000000000L, one = 1;
+    long code = 0;
+    char name[16];
+    std::memset(name, 'x', sizeof name);
+    char* names[1] = {name};
+    EXPECT_EQ(TovTrayTowerEfficiencyMethods(names, nullptr, &one, &huge, nullptr, &code), 0) << Message();
+    EXPECT_STREQ(name, "KYRAmine");
+    EXPECT_EQ(name[9], 'x');
+
+    // A size is missing only together with its list; the count is never missing.
+    std::memset(name, 'x', sizeof name);
+    EXPECT_EQ(TovTrayTowerEfficiencyMethods(names, nullptr, &one, nullptr, nullptr, &code), TOV_E_INVALIDARG);
+    EXPECT_NE(Message().find("name size"), std::string::npos) << Message();
+    EXPECT_EQ(TovTrayTowerEfficiencyMethods(names, nullptr, nullptr, &huge, nullptr, &code), TOV_E_INVALIDARG);
+    EXPECT_NE(Message().find("count"), std::string::npos) << Message();
+    EXPECT_EQ(name[0], 'x');
+    EXPECT_EQ(TovTrayTowerEfficiencyMethods(nullptr, nullptr, &one, nullptr, nullptr, &code), 0) << Message();
 }
 
 TEST(TrayEfficiencyHost, MethodListByTheTwoCallProtocol)

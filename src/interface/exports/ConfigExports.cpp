@@ -1,5 +1,7 @@
 // C exports of the configuration commands, the reference bases, the
-// property-class names and the small package queries.
+// property-class names and the small package queries. In the configuration,
+// basis and thermo-variable calls a negative handle selects the process-wide
+// settings, so a missing handle pointer is refused, never read as -1.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ using BasisSetter = long (CAPIInstance::*)(long, double, double, std::string&);
 void GetBasisExport(const char* name, BasisGetter method, const long* handle, double* temperature, double* pressure,
                     long* code)
 {
-    tov::GuardExport(name, code, [&] {
+    tov::GuardExport(name, code, {tov::PresentArg(handle, "handle")}, [&] {
         double T = -12321.0, P = -12321.0;
         const long result = (TheAPIInstance().*method)(ValueOr(handle, -1), T, P, LastMessage);
         Store(temperature, T);
@@ -43,7 +45,7 @@ void GetBasisExport(const char* name, BasisGetter method, const long* handle, do
 void LetBasisExport(const char* name, BasisSetter method, const long* handle, const double* temperature,
                     const double* pressure, long* code)
 {
-    tov::GuardExport(name, code, [&] {
+    tov::GuardExport(name, code, {tov::PresentArg(handle, "handle")}, [&] {
         return (TheAPIInstance().*method)(ValueOr(handle, -1), ValueOr(temperature, -12321.0),
                                           ValueOr(pressure, -12321.0), LastMessage);
     });
@@ -56,7 +58,7 @@ extern "C" {
 TOVPKG_API void TovGetPkgConfigCommand(const long* handle, const long* engine, const char* name, char* value,
                                        const long* valueLength, long* neededLength, long* inherited, long* code)
 {
-    tov::GuardExport("TovGetPkgConfigCommand", code, {tov::SizeArg(valueLength, value, "value length")}, [&] {
+    tov::GuardExport("TovGetPkgConfigCommand", code, {tov::PresentArg(handle, "handle"), tov::SizeArg(valueLength, value, "value length")}, [&] {
         std::string text;
         long flag = 0;
         const long result = TheAPIInstance().TovGetPkgConfigCommand(ValueOr(handle, -1), ValueOr(engine, -1),
@@ -72,7 +74,7 @@ TOVPKG_API void TovGetPkgConfigCommand(const long* handle, const long* engine, c
 TOVPKG_API void TovLetPkgConfigCommand(const long* handle, const long* engine, const char* name, const char* value,
                                        const long* inherited, long* code)
 {
-    tov::GuardExport("TovLetPkgConfigCommand", code, [&] {
+    tov::GuardExport("TovLetPkgConfigCommand", code, {tov::PresentArg(handle, "handle")}, [&] {
         return TheAPIInstance().TovLetPkgConfigCommand(ValueOr(handle, -1), ValueOr(engine, -1),
                                                        ReadCallerString(name), ReadCallerString(value),
                                                        ValueOr(inherited, 0), LastMessage);
@@ -81,7 +83,7 @@ TOVPKG_API void TovLetPkgConfigCommand(const long* handle, const long* engine, c
 
 TOVPKG_API void TovGetNumberOfPkgConfigCommands(const long* handle, const long* engine, long* count, long* code)
 {
-    tov::GuardExport("TovGetNumberOfPkgConfigCommands", code, [&] {
+    tov::GuardExport("TovGetNumberOfPkgConfigCommands", code, {tov::PresentArg(handle, "handle")}, [&] {
         long n = 0;
         const long result =
             TheAPIInstance().TovGetNumberOfPkgConfigCommands(ValueOr(handle, -1), ValueOr(engine, -1), n, LastMessage);
@@ -95,7 +97,7 @@ TOVPKG_API void TovGetListPkgConfigCommands(const long* handle, const long* engi
                                             long* neededNameLength, char** values, const long* valueLength,
                                             long* neededValueLength, long* inherited, long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(capacity, "capacity"),
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::PresentArg(handle, "handle"), tov::CountArg(capacity, "capacity"),
                                                             tov::ListSizeArg(nameLength, "name length"),
                                                             tov::ListSizeArg(valueLength, "value length")};
     tov::GuardExport("TovGetListPkgConfigCommands", code, rules, [&]() -> long {
@@ -126,7 +128,7 @@ TOVPKG_API void TovGetListPkgConfigCommands(const long* handle, const long* engi
 TOVPKG_API void TovLetListPkgConfigCommands(const long* handle, const long* engine, const long* count, char** names,
                                             char** values, const long* inherited, long* code)
 {
-    tov::GuardExport("TovLetListPkgConfigCommands", code, {tov::CountArg(count, "count")}, [&]() -> long {
+    tov::GuardExport("TovLetListPkgConfigCommands", code, {tov::PresentArg(handle, "handle"), tov::CountArg(count, "count")}, [&]() -> long {
         const long n = *count;
         if (n > 0 && (names == nullptr || values == nullptr || inherited == nullptr)) {
             LastMessage = "DLL-Try/Catch.";
@@ -146,15 +148,17 @@ TOVPKG_API void TovLetListPkgConfigCommands(const long* handle, const long* engi
 
 TOVPKG_API void TovGetEnthalpyBasis(const long* handle, long* basis, long* code)
 {
-    tov::ExportHandleQuery("TovGetEnthalpyBasis", handle, basis, -12321L, code,
-                           [](CAPIInstance& api, long h, long& v, std::string& m) {
-                               return api.TovGetEnthalpyBasis(h, v, m);
-                           });
+    tov::GuardExport("TovGetEnthalpyBasis", code, {tov::PresentArg(handle, "handle")}, [&] {
+        long value = -12321L;
+        const long result = TheAPIInstance().TovGetEnthalpyBasis(*handle, value, LastMessage);
+        Store(basis, value);
+        return result;
+    });
 }
 
 TOVPKG_API void TovLetEnthalpyBasis(const long* handle, const long* basis, long* code)
 {
-    tov::GuardExport("TovLetEnthalpyBasis", code, [&] {
+    tov::GuardExport("TovLetEnthalpyBasis", code, {tov::PresentArg(handle, "handle")}, [&] {
         return TheAPIInstance().TovLetEnthalpyBasis(ValueOr(handle, -1), ValueOr(basis, 0), LastMessage);
     });
 }
@@ -230,7 +234,7 @@ TOVPKG_API void TovGetPropertyPackageName(const long* handle, char* buffer, cons
 
 TOVPKG_API void TovGetThermoVariableValue(const long* handle, const char* name, double* value, long* code)
 {
-    tov::GuardExport("TovGetThermoVariableValue", code, [&] {
+    tov::GuardExport("TovGetThermoVariableValue", code, {tov::PresentArg(handle, "handle")}, [&] {
         double v = -12321.0;
         const long result =
             TheAPIInstance().TovGetThermoVariableValue(ValueOr(handle, -1), ReadCallerString(name), v, LastMessage);
@@ -241,7 +245,7 @@ TOVPKG_API void TovGetThermoVariableValue(const long* handle, const char* name, 
 
 TOVPKG_API void TovLetThermoVariableValue(const long* handle, const char* name, const double* value, long* code)
 {
-    tov::GuardExport("TovLetThermoVariableValue", code, [&] {
+    tov::GuardExport("TovLetThermoVariableValue", code, {tov::PresentArg(handle, "handle")}, [&] {
         return TheAPIInstance().TovLetThermoVariableValue(ValueOr(handle, -1), ReadCallerString(name),
                                                           ValueOr(value, -12321.0), LastMessage);
     });

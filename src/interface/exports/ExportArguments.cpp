@@ -133,6 +133,11 @@ bool ExportArguments::FiniteArray(const double* values, long n, const char* what
     return true;
 }
 
+bool ExportArguments::MissingFor(const char* what, const char* given)
+{
+    return Refuse(std::string("the ") + what + " is missing but its " + given + " is given");
+}
+
 bool ExportArguments::Present(const void* pointer, const char* what)
 {
     return pointer != nullptr || Refuse(std::string("the ") + what + " is missing");
@@ -149,11 +154,20 @@ bool ExportArguments::Check(std::initializer_list<ArgumentRule> rules)
         bool ok = true;
         switch (rule.kind) {
         case Kind::kCount: ok = Count(count, rule.what, n, rule.ceiling); break;
-        case Kind::kOptionalCount: ok = OptionalCount(count, rule.what, 0, n, rule.ceiling); break;
+        case Kind::kOptionalCount:
+            ok = count != nullptr || rule.buffer == nullptr ? OptionalCount(count, rule.what, 0, n, rule.ceiling)
+                                                            : MissingFor(rule.what, "array");
+            break;
         case Kind::kSize: ok = Size(count, rule.buffer, rule.what, n); break;
-        case Kind::kOptionalSize: ok = count == nullptr || Size(*count, rule.buffer, rule.what); break;
+        case Kind::kOptionalSize:
+            ok = count != nullptr ? Size(*count, rule.buffer, rule.what)
+                                  : rule.buffer == nullptr || MissingFor(rule.what, "buffer");
+            break;
         case Kind::kListSize: ok = Count(count, rule.what, n, LONG_MAX); break;
-        case Kind::kOptionalListSize: ok = count == nullptr || Count(*count, rule.what, LONG_MAX); break;
+        case Kind::kOptionalListSize:
+            ok = count != nullptr ? Count(*count, rule.what, LONG_MAX)
+                                  : rule.buffer == nullptr || MissingFor(rule.what, "list");
+            break;
         case Kind::kTemperature: ok = Temperature(number, rule.what, x); break;
         case Kind::kPressure: ok = Pressure(number, rule.what, x); break;
         case Kind::kFinite: ok = Finite(number, rule.what, x); break;

@@ -40,7 +40,7 @@ struct ArgumentRule {
     const void* value;
     const char* what;
     long ceiling;
-    const void* buffer = nullptr;  // the buffer of a size
+    const void* buffer = nullptr;  // the buffer of a size, the array of a count
 };
 
 // Not null, 0 to ceiling.
@@ -53,6 +53,14 @@ inline ArgumentRule OptionalCountArg(const long* value, const char* what, long c
 {
     return {ArgumentRule::Kind::kOptionalCount, value, what, ceiling};
 }
+// The count of an array: a null pointer passes only when the array is null
+// too, since reading it as 0 would silently drop what the caller gave.
+inline ArgumentRule OptionalCountArg(const long* value, const void* array, const char* what)
+{
+    return {ArgumentRule::Kind::kOptionalCount, value, what, TOV_MAX_COUNT, array};
+}
+// The first of two arrays that one count describes which is given, or null.
+inline const void* EitherGiven(const void* first, const void* second) { return first != nullptr ? first : second; }
 // A buffer size: how many bytes (or characters per text) the call may write
 // into buffer. Nothing is allocated from it, so it has no ceiling: not null,
 // not negative, and a positive size needs a buffer.
@@ -60,7 +68,8 @@ inline ArgumentRule SizeArg(const long* value, const void* buffer, const char* w
 {
     return {ArgumentRule::Kind::kSize, value, what, 0, buffer};
 }
-// A null size pointer passes (nothing is written).
+// A null size pointer passes only with a null buffer (nothing is written);
+// with a buffer it is refused, not read as "copy nothing".
 inline ArgumentRule OptionalSizeArg(const long* value, const void* buffer, const char* what)
 {
     return {ArgumentRule::Kind::kOptionalSize, value, what, 0, buffer};
@@ -74,6 +83,11 @@ inline ArgumentRule ListSizeArg(const long* value, const char* what)
 inline ArgumentRule OptionalListSizeArg(const long* value, const char* what)
 {
     return {ArgumentRule::Kind::kOptionalListSize, value, what, 0};
+}
+// As above, but a null size is refused when the list is given.
+inline ArgumentRule OptionalListSizeArg(const long* value, const void* list, const char* what)
+{
+    return {ArgumentRule::Kind::kOptionalListSize, value, what, 0, list};
 }
 inline ArgumentRule TemperatureArg(const double* value, const char* what = "temperature")
 {
@@ -138,6 +152,8 @@ public:
     bool FiniteArray(const double* values, long n, const char* what);
     // A pointer the call cannot do without.
     bool Present(const void* pointer, const char* what);
+    // A size or count left null while its buffer, list or array is given.
+    bool MissingFor(const char* what, const char* given);
 
     // The live package of the handle (a null handle pointer reads as -1).
     bool LivePackage(const long* handle, TovThermoContainer*& container);

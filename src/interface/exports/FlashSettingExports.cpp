@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "flash/BasicFlashObject.h"
+#include "foundation/CLocale.h"
+#include "foundation/InputRules.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseIdentifierRules.h"
@@ -55,10 +57,31 @@ long BeginSettingsCall(const char* name, long pkgHandle, FluidContainer*& contai
 
 namespace tov {
 
+std::string FlashSettingValueFault(long id, double value)
+{
+    std::string fault = input_rules::FiniteFault(value);
+    if (fault.empty() && (id == kStabilityOptionNumber || id == kInitNumber))
+        fault = input_rules::IndexFault(std::trunc(value), -2147483647L - 1, 2147483647L);
+    return fault.empty() ? fault : "value " + FormatDefaultDouble(value) + " of setting " + CFormat("%ld", id) + " " + fault;
+}
+
+std::string FlashSettingFault(long id, double value)
+{
+    if (id < kLowestSettingNumber || id > kHighestSettingNumber)
+        return "setting number " + CFormat("%ld", id) + " must lie within " + CFormat("%ld", kLowestSettingNumber) +
+               " and " + CFormat("%ld", kHighestSettingNumber);
+    return FlashSettingValueFault(id, value);
+}
+
 TemporaryFlashSettings::TemporaryFlashSettings(long count, const long* ids, const double* values)
     : options_(FlashOptions()), stabTest_(options_.stabTest), damping_(options_.dampingFactor)
 {
     if (count <= 0 || ids == nullptr || values == nullptr) return;
+    // A value that is no number, or one of 17 or 20 beyond a whole 32-bit
+    // number, leaves every setting alone: nothing of it reaches a flash or
+    // a cast. A number that names no setting is skipped by the flash.
+    for (long i = 0; i < count && fault_.empty(); ++i) fault_ = FlashSettingValueFault(ids[i], values[i]);
+    if (!fault_.empty()) return;
     // The flash swaps previous values into this copy, never into the caller's array.
     ids_.assign(ids, ids + count);
     values_.assign(values, values + count);
@@ -138,6 +161,11 @@ long TovEquilibriumFlash(long pkgHandle, long flashType, long liqCount, long wit
                          const double* values, std::string& message)
 {
     const TemporaryFlashSettings temporary(count, ids, values);
+    if (!temporary.Fault().empty()) {
+        message = "TovEquilibriumFlash: the " + temporary.Fault();
+        LogInterfaceError(message);
+        return TOV_E_INVALIDARG;
+    }
     return TovEquilibriumObjectFlashWithProps(pkgHandle, temporary.InitFromInput(), flashType, liqCount, withSolid,
                                               othersCount, feedObj, phaseObjs, phaseFracs, 0, nullptr, nullptr, 0,
                                               message);
@@ -272,6 +300,7 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
     tov::GuardExport("TovEquilibriumFlash", code, rules, [&]() -> long {
         tov::ExportArguments args("TovEquilibriumFlash");
         if (!args.FiniteArray(values, *count, "setting values")) return args.Refusal();
+        if (*count > 0 && !args.Present(ids, "setting numbers")) return args.Refusal();
         return tov::TovEquilibriumFlash(ValueOr(pkgHandle, -1), ValueOr(flashType, -1), ValueOr(liqCount, 0),
                                         ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs,
                                         phaseFracs, ValueOr(count, 0), ids, values, LastMessage);

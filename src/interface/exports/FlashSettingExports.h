@@ -14,10 +14,24 @@ inline constexpr long kStabilityOptionNumber = 17;
 inline constexpr long kDampingNumber = 19;
 inline constexpr long kInitNumber = 20;
 
+// Setting numbers of the temporary pairs: the flash settings, then 19 and 20.
+inline constexpr long kLowestSettingNumber = -16;
+inline constexpr long kHighestSettingNumber = kInitNumber;
+
+// Why the value of one temporary (setting number, value) pair cannot be
+// used, or empty: finite, and for 17 or 20, which are cut to a whole
+// number, within the range of a 32-bit one.
+std::string FlashSettingValueFault(long id, double value);
+// The same, and the number within -16 to 20: for pairs read from command
+// words, where a number that names no setting is a mistyped word.
+std::string FlashSettingFault(long id, double value);
+
 // Temporary (setting number, value) pairs for the flashes of one call: they
 // become the pending flash settings, 17 sets the process-wide stability-test
 // option and 19 the damping factor; the end of the scope clears the pending
-// settings and puts both options back, also when the call throws.
+// settings and puts both options back, also when the call throws. When a
+// pair fails FlashSettingValueFault nothing is applied and Fault() tells
+// why; callers refuse the call then.
 class TemporaryFlashSettings {
 public:
     TemporaryFlashSettings(long count, const long* ids, const double* values);
@@ -26,12 +40,15 @@ public:
     TemporaryFlashSettings& operator=(const TemporaryFlashSettings&) = delete;
 
     long InitFromInput() const { return init_; }
+    // Empty, or why no pair was applied.
+    const std::string& Fault() const { return fault_; }
 
 private:
     FlashProcessOptions& options_;
     long stabTest_;
     double damping_;
     long init_ = 0;
+    std::string fault_;
     std::vector<long> ids_;
     std::vector<double> values_;
 };

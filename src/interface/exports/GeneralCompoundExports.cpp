@@ -62,7 +62,15 @@ struct CallerLists {
 template <class Call>
 void ListsExport(const char* name, long* code, const CallerLists& in, const char* unreadable, Call call)
 {
-    tov::GuardExport(name, code, [&] {
+    tov::GuardExport(name, code, [&]() -> long {
+        // A count may be null only with its lists (none of that kind given).
+        tov::ExportArguments args(name);
+        using tov::EitherGiven;
+        using tov::OptionalCountArg;
+        if (!args.Check({OptionalCountArg(in.nText, EitherGiven(in.textNames, in.textValues), "text count"),
+                         OptionalCountArg(in.nInteger, EitherGiven(in.integerNames, in.integerValues), "integer count"),
+                         OptionalCountArg(in.nReal, EitherGiven(in.realNames, in.realValues), "real count")}))
+            return args.Refusal();
         tov::GeneralCompoundLists lists;
         long result = 0;
         const bool read =

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Constants.h"
@@ -15,6 +16,7 @@
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
 #include "interface/objects/FluidContainer.h"
+#include "interface/objects/TovThermoContainer.h"
 #include "reactions/GibbsReactor.h"
 #include "tovpkg.h"
 
@@ -240,6 +242,13 @@ TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, con
             !args.FiniteUpTo(P, "pressure", TOV_MAX_PRESSURE) ||
             (container != nullptr && !args.LiveObject(container, feedObj, "feed handle")))
             return args.Refusal();
+        // One amount and three free energies per compound, all finite (-12321
+        // marks a missing energy); missing arrays meet the method's own message.
+        const long n = container != nullptr ? container->CompoundCount() : 0;
+        for (const auto& [values, what] : {std::pair<const double*, const char*>{amounts, "amounts"},
+                                           {solidG, "solid free energies"}, {liquidG, "liquid free energies"},
+                                           {gasG, "gas free energies"}})
+            if (values != nullptr && !args.FiniteArray(values, n, what)) return args.Refusal();
         return tov::TovMinimizeGibbs(ValueOr(pkgHandle, -1), ValueOr(feedObj, 0), phaseObjs, formulas, flags, amounts,
                                      solidG, liquidG, gasG, ValueOr(T, 0.0), ValueOr(P, 0.0),
                                      ValueOr(equilibMethod, 0), totals, phaseAmounts, LastMessage);

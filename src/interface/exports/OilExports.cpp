@@ -91,7 +91,11 @@ TOVPKG_API void TovCalculateUserDistribution(const long* pkgHandle, double* resu
                                              const char* propertyName, long* code)
 {
     tov::GuardExport("TovCalculateUserDistribution", code,
-                     {tov::PresentArg(result, "result"), tov::FiniteArg(totalAmount, "total amount")}, [&] {
+                     {tov::PresentArg(result, "result"), tov::FiniteArg(totalAmount, "total amount")}, [&]() -> long {
+                         // One amount per compound; without a live package the method says why.
+                         tov::ExportArguments args("TovCalculateUserDistribution");
+                         const long compounds = tov::PackageCompoundCount(pkgHandle);
+                         if (!args.FiniteArray(amounts, compounds, "amounts")) return args.Refusal();
                          double value = -12321.0;
                          const long answer = TheAPIInstance().TovCalculateUserDistribution(
                              HandleOf(pkgHandle), value, amounts, *totalAmount, PlainText(oilName),

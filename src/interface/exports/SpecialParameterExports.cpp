@@ -85,10 +85,13 @@ TOVPKG_API void TovAddSpecialParameter(const long* handle, const char* name, con
                                        const long* integerCount, char** integerNames, const long* integerValues,
                                        const long* realCount, char** realNames, const double* realValues, long* code)
 {
+    // A count may be null only with its arrays (the record then has none of them).
     const std::initializer_list<tov::ArgumentRule> rules = {
-        tov::OptionalCountArg(indexCount, "index count"), tov::OptionalCountArg(valueCount, "value count"),
-        tov::OptionalCountArg(pairCount, "pair count"), tov::OptionalCountArg(integerCount, "integer count"),
-        tov::OptionalCountArg(realCount, "real count")};
+        tov::OptionalCountArg(indexCount, indices, "index count"),
+        tov::OptionalCountArg(valueCount, values, "value count"),
+        tov::OptionalCountArg(pairCount, tov::EitherGiven(pairNames, pairValues), "pair count"),
+        tov::OptionalCountArg(integerCount, tov::EitherGiven(integerNames, integerValues), "integer count"),
+        tov::OptionalCountArg(realCount, tov::EitherGiven(realNames, realValues), "real count")};
     tov::GuardExport("TovAddSpecialParameter", code, rules, [&]() -> long {
         constexpr char kName[] = "TovAddSpecialParameter";
         long refused = 0;
@@ -131,10 +134,14 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
             if (filling && !args.OptionalCount(given, what, 0, unused)) return args.Refusal();
         // Text lengths bound what is written into the texts: not negative, no
         // ceiling. A filling call may leave any of its buffers out.
-        for (const auto& [what, given] :
-             {std::pair<const char*, const long*>{"name length", nameLength}, {"text length", textLength},
-              {"value text length", valueTextLength}})
-            if (filling && given != nullptr && !args.Count(*given, what, LONG_MAX)) return args.Refusal();
+        // A length may be null only when none of its buffers is given.
+        const void* textBuffers = pairNames != nullptr       ? static_cast<const void*>(pairNames)
+                                  : integerNames != nullptr ? static_cast<const void*>(integerNames)
+                                                            : static_cast<const void*>(realNames);
+        if (filling && !args.Check({tov::OptionalListSizeArg(nameLength, nameBuffer, "name length"),
+                                    tov::OptionalListSizeArg(textLength, textBuffers, "text length"),
+                                    tov::OptionalListSizeArg(valueTextLength, pairValues, "value text length")}))
+            return args.Refusal();
         std::string name;
         std::vector<long> indexList;
         std::vector<double> valueList;

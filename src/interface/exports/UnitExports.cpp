@@ -51,6 +51,15 @@ bool Have(const T* pointer, const char* name)
     return false;
 }
 
+// A value to convert: given (E_FAIL, as before) and finite (E_INVALIDARG);
+// 0 when it passes.
+long RefusedValue(const double* value, const char* name)
+{
+    if (!Have(value, name)) return TOV_E_FAIL;
+    tov::ExportArguments args(name);
+    return args.Finite(*value, "value") ? 0 : args.Refusal();
+}
+
 long In(const long* value) { return value ? *value : 0; }
 
 void Dropped(long* code) noexcept
@@ -74,7 +83,7 @@ TOVPKG_API void TovConvertItemToItem(const double* value, const char* unitType, 
                                      const char* toItem, double* result)
 {
     Wrap("TovConvertItemToItem", nullptr, [&] {
-        if (!Have(value, "TovConvertItemToItem")) return TOV_E_FAIL;
+        if (const long refused = RefusedValue(value, "TovConvertItemToItem")) return refused;
         return Api().TovConvertItemToItem(*value, ReadCallerString(unitType), ReadCallerString(fromItem),
                                           ReadCallerString(toItem), result, LastMessage);
     });
@@ -84,7 +93,7 @@ TOVPKG_API void TovConvertItemToSet(const double* value, const char* unitType, c
                                     double* result)
 {
     Wrap("TovConvertItemToSet", nullptr, [&] {
-        if (!Have(value, "TovConvertItemToSet")) return TOV_E_FAIL;
+        if (const long refused = RefusedValue(value, "TovConvertItemToSet")) return refused;
         return Api().TovConvertItemToSet(*value, ReadCallerString(unitType), ReadCallerString(item),
                                          ReadCallerString(set), result, LastMessage);
     });
@@ -94,7 +103,7 @@ TOVPKG_API void TovConvertSetToItem(const double* value, const char* unitType, c
                                     double* result)
 {
     Wrap("TovConvertSetToItem", nullptr, [&] {
-        if (!Have(value, "TovConvertSetToItem")) return TOV_E_FAIL;
+        if (const long refused = RefusedValue(value, "TovConvertSetToItem")) return refused;
         return Api().TovConvertSetToItem(*value, ReadCallerString(unitType), ReadCallerString(set),
                                          ReadCallerString(item), result, LastMessage);
     });
@@ -104,7 +113,7 @@ TOVPKG_API void TovConvertSetToSet(const double* value, const char* unitType, co
                                    const char* toSet, double* result)
 {
     Wrap("TovConvertSetToSet", nullptr, [&] {
-        if (!Have(value, "TovConvertSetToSet")) return TOV_E_FAIL;
+        if (const long refused = RefusedValue(value, "TovConvertSetToSet")) return refused;
         return Api().TovConvertSetToSet(*value, ReadCallerString(unitType), ReadCallerString(fromSet),
                                         ReadCallerString(toSet), result, LastMessage);
     });
@@ -121,7 +130,7 @@ TOVPKG_API long TovConvertItemToItemFromId(const double* value, const long* from
                                            double* result)
 {
     return Wrap("TovConvertItemToItemFromId", nullptr, [&] {
-        if (!Have(value, "TovConvertItemToItemFromId")) return TOV_E_FAIL;
+        if (const long refused = RefusedValue(value, "TovConvertItemToItemFromId")) return refused;
         return Api().TovConvertItemToItemFromId(*value, In(fromItem), In(toItem), result, LastMessage);
     });
 }
@@ -130,7 +139,7 @@ TOVPKG_API long TovConvertItemToSetFromId(const double* value, const long* unitT
                                           const long* set, double* result)
 {
     return Wrap("TovConvertItemToSetFromId", nullptr, [&] {
-        if (!Have(value, "TovConvertItemToSetFromId")) return TOV_E_FAIL;
+        if (const long refused = RefusedValue(value, "TovConvertItemToSetFromId")) return refused;
         return Api().TovConvertItemToSetFromId(*value, In(unitType), In(item), In(set), result, LastMessage);
     });
 }
@@ -139,7 +148,7 @@ TOVPKG_API long TovConvertSetToItemFromId(const double* value, const long* unitT
                                           const long* item, double* result)
 {
     return Wrap("TovConvertSetToItemFromId", nullptr, [&] {
-        if (!Have(value, "TovConvertSetToItemFromId")) return TOV_E_FAIL;
+        if (const long refused = RefusedValue(value, "TovConvertSetToItemFromId")) return refused;
         return Api().TovConvertSetToItemFromId(*value, In(unitType), In(set), In(item), result, LastMessage);
     });
 }
@@ -148,7 +157,7 @@ TOVPKG_API long TovConvertSetToSetFromId(const double* value, const long* unitTy
                                          const long* toSet, double* result)
 {
     return Wrap("TovConvertSetToSetFromId", nullptr, [&] {
-        if (!Have(value, "TovConvertSetToSetFromId")) return TOV_E_FAIL;
+        if (const long refused = RefusedValue(value, "TovConvertSetToSetFromId")) return refused;
         return Api().TovConvertSetToSetFromId(*value, In(unitType), In(fromSet), In(toSet), result, LastMessage);
     });
 }

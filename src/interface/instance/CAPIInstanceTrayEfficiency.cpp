@@ -195,15 +195,15 @@ long CAPIInstance::TovTrayTowerEfficiencyMethods(char** names, char** descriptio
                                                  long descriptionSize, std::string& /*message*/)
 {
     tov::FrameLog("TovTrayTowerEfficiencyMethods: Enter", kLogDebug);
-    // The list has two entries: a larger count copies those two.
+    // The list has two entries: a larger count copies those two. Each text
+    // is cut and NUL-terminated, never padded to the size (a size beyond the
+    // caller's buffer must not become a write past it).
     const long n = std::min<long>(count, static_cast<long>(kMethods.size()));
-    std::vector<std::string> methodNames, methodDescriptions;
-    for (const auto& method : kMethods) {
-        methodNames.emplace_back(method.name);
-        methodDescriptions.emplace_back(method.description);
+    for (long i = 0; i < n; ++i) {
+        if (names != nullptr) CopyPlainStringToBuffer(nameSize, names[i], kMethods[static_cast<size_t>(i)].name);
+        if (descriptions != nullptr)
+            CopyPlainStringToBuffer(descriptionSize, descriptions[i], kMethods[static_cast<size_t>(i)].description);
     }
-    CopyStringListToBuffers(methodNames, names, n, nameSize);
-    CopyStringListToBuffers(methodDescriptions, descriptions, n, descriptionSize);
     tov::FrameLog("TovTrayTowerEfficiencyMethods: Exit", kLogDebug);
     return 0;
 }

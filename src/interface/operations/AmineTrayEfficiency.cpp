@@ -204,7 +204,9 @@ void AmineTrayLoop(const TrayTowerArguments& a)
     for (long t = 0; t < a.trayCount; ++t) {
         if (!(a.trayActive[t] > 0)) continue;
         const std::string message = Tray(a, role, t);
-        if (a.trayMessages != nullptr) ::CopyStringListToBuffers({message}, &a.trayMessages[t], 1, a.messageLength);
+        // The text and its NUL only, never padded to the length: a length
+        // beyond the caller's buffer must not become a write past it.
+        if (a.trayMessages != nullptr) ::CopyPlainStringToBuffer(a.messageLength, a.trayMessages[t], message);
     }
 }
 

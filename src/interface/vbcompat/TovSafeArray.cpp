@@ -10,9 +10,8 @@ namespace {
 
 TovSafeArray* Create(long lowerBound, long count, uint32_t elementSize, uint16_t features)
 {
-    if (count < 0 || lowerBound < INT32_MIN || lowerBound > INT32_MAX ||
-        static_cast<unsigned long>(count) > UINT32_MAX / elementSize)
-        return nullptr;
+    // A count by value obeys the ceiling of every count.
+    if (count < 0 || count > TOV_MAX_COUNT || lowerBound < INT32_MIN || lowerBound > INT32_MAX) return nullptr;
     auto* array = static_cast<TovSafeArray*>(std::calloc(1, sizeof(TovSafeArray)));
     if (array == nullptr) return nullptr;
     array->data = std::calloc(count > 0 ? static_cast<size_t>(count) : 1, elementSize);

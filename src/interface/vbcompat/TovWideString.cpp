@@ -48,7 +48,9 @@ extern "C" {
 
 TOVPKG_API TovWideString TovWideStringCreate(const TovWideChar* text, uint32_t count)
 {
-    if (count > (UINT32_MAX - 8) / 2) return nullptr;
+    // A length by value obeys the ceiling of every count: a larger one is
+    // taken for a bad argument, never read from the caller's text.
+    if (count > static_cast<uint32_t>(TOV_MAX_COUNT)) return nullptr;
     const uint32_t bytes = count * 2;
     auto* block = static_cast<unsigned char*>(std::malloc(sizeof(uint32_t) + bytes + sizeof(TovWideChar)));
     if (block == nullptr) return nullptr;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,31 @@ TEST_F(TemporarySettings, TheCallersValuesAreOnlyRead)
     EXPECT_EQ(probe->seenIterationLimit, 7);
     EXPECT_EQ(probe->Settings().iterationLimit, limit);
     EXPECT_EQ(Api().flashOptionList.count, 0);
+}
+
+// A value that no cast may take leaves every option alone and fails the call;
+// the pairs read from command words must also name a setting.
+TEST_F(TemporarySettings, PairsThatNoCastMayTakeApplyNothing)
+{
+    const long stabTest = FlashOptions().stabTest;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double bad : {nan, 1e300, -3e9}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Flash({19, 17}, {0.3, bad}), TOV_E_INVALIDARG);
+        EXPECT_NE(message.find("of setting 17"), std::string::npos) << message;
+        EXPECT_EQ(FlashOptions().dampingFactor, -1.0);
+        EXPECT_EQ(FlashOptions().stabTest, stabTest);
+        EXPECT_EQ(Api().flashOptionList.count, 0);
+    }
+    const struct {
+        long id;
+        double value;
+        bool fine;
+    } words[] = {{-16, 1.0, true},  {-5, 2.0, true},   {20, 2.5, true},        {1000000, 1.0, false},
+                 {-17, 1.0, false}, {19, nan, false}, {20, 1e19, false}, {LONG_MIN, 0.0, false}};
+    for (const auto& w : words)
+        EXPECT_EQ(tov::FlashSettingFault(w.id, w.value).empty(), w.fine) << w.id << " " << w.value;
+    EXPECT_EQ(tov::FlashSettingFault(1000000, 1.0), "setting number 1000000 must lie within -16 and 20");
 }
 
 class PhaseProps : public FlashEntryTest {

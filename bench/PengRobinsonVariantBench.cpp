@@ -15,7 +15,7 @@ namespace {
 
 using benchsupport::DatabaseFolder;
 
-void RunLnPhi(benchmark::State& state, const char* package, const char* lnPhiClass,
+void RunLnPhiPengRobinsonVariant(benchmark::State& state, const char* package, const char* lnPhiClass,
               const std::vector<std::string>& names, const std::vector<double>& x, double T, double P, int phase)
 {
     flashtest::PrSystem system(DatabaseFolder(), names, package, true);
@@ -43,19 +43,19 @@ void RunLnPhi(benchmark::State& state, const char* package, const char* lnPhiCla
 
 void BM_HuronVidalPR_ZLnPhi_4Comp(benchmark::State& state)
 {
-    RunLnPhi(state, "Ge_Peng-Robinson", "KYRPengRobinsonHVLnFugCoef",
+    RunLnPhiPengRobinsonVariant(state, "Ge_Peng-Robinson", "KYRPengRobinsonHVLnFugCoef",
              {"Methane", "n-Hexane", "Acetonitrile", "Toluene"}, {0.4, 0.3, 0.2, 0.1}, 300.0, 3000.0, 1);
 }
 void BM_HuronVidalPR_ZLnPhi_10Comp(benchmark::State& state)
 {
-    RunLnPhi(state, "Ge_Peng-Robinson", "KYRPengRobinsonHVLnFugCoef",
+    RunLnPhiPengRobinsonVariant(state, "Ge_Peng-Robinson", "KYRPengRobinsonHVLnFugCoef",
              {"Nitrogen", "Carbon Dioxide", "Methane", "Ethane", "Propane", "n-Butane", "n-Pentane", "n-Hexane",
               "Acetonitrile", "Toluene"},
              {0.02, 0.03, 0.4, 0.1, 0.08, 0.07, 0.06, 0.1, 0.1, 0.04}, 300.0, 3000.0, 1);
 }
 void BM_SolidCO2PR_LiquidZLnPhi_4Comp(benchmark::State& state)
 {
-    RunLnPhi(state, "ZADEvoreVI2", "TovStdPengRobinsonLnFugCoefSolidCO2",
+    RunLnPhiPengRobinsonVariant(state, "ZADEvoreVI2", "TovStdPengRobinsonLnFugCoefSolidCO2",
              {"Nitrogen", "Methane", "Ethane", "Carbon Dioxide"}, {0.02, 0.3, 0.08, 0.6}, 210.0, 3000.0, 1);
 }
 

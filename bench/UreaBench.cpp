@@ -14,7 +14,7 @@
 
 namespace {
 
-void Run(benchmark::State& state, TOVPropertyPackage& p, TOVProperty* lnPhi, double T, double P,
+void RunUrea(benchmark::State& state, TOVPropertyPackage& p, TOVProperty* lnPhi, double T, double P,
          const std::vector<double>& x)
 {
     if (lnPhi == nullptr) {
@@ -40,7 +40,7 @@ void BM_UreaGeneration6LiquidLnPhi_6Comp(benchmark::State& state)
     flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Ammonia", "Carbon Dioxide", "Water", "Nitrogen", "Oxygen"},
                           "UreaGeneration6ForTest");
     ureatest::AddFixture(s.package, ureatest::kUrea);
-    Run(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef6"), 420.0, 14000.0,
+    RunUrea(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef6"), 420.0, 14000.0,
         {0.35, 0.15, 0.35, 0.02, 0.03, 0.1});
 }
 BENCHMARK(BM_UreaGeneration6LiquidLnPhi_6Comp);
@@ -51,7 +51,7 @@ void BM_UreaGeneration1LiquidLnPhi_6Comp(benchmark::State& state)
     flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Water", "Ammonia", "Carbon Dioxide"}, "UreaGeneration1ForTest");
     for (const auto* f : {&ureatest::kUrea, &ureatest::kCarbamate, &ureatest::kBicarbonate})
         ureatest::AddFixture(s.package, *f);
-    Run(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef"), 450.0, 14000.0,
+    RunUrea(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef"), 450.0, 14000.0,
         {0.3, 0.35, 0.2, 0.05, 0.05, 0.05});
 }
 BENCHMARK(BM_UreaGeneration1LiquidLnPhi_6Comp);
@@ -72,7 +72,7 @@ void BM_UreaGeneration5LiquidLnPhi_8Comp(benchmark::State& state)
 {
     flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Water", "Ammonia", "Carbon Dioxide", "Nitrogen"}, "Urea50");
     AddUreaSolutes(s.package, true, false);
-    Run(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef5"), 440.0,
+    RunUrea(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef5"), 440.0,
         static_cast<double>(state.range(0)), {0.3, 0.44, 0.2, 0.01, 0.05, 0.0, 0.0, 0.0});
 }
 BENCHMARK(BM_UreaGeneration5LiquidLnPhi_8Comp)->Arg(14000)->Arg(1000);
@@ -82,7 +82,7 @@ void BM_UreaGeneration4LiquidLnPhi_7Comp(benchmark::State& state)
 {
     flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Water", "Ammonia", "Carbon Dioxide"}, "Urea40");
     AddUreaSolutes(s.package, false, true);
-    Run(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef4"), 440.0, 14000.0,
+    RunUrea(state, s.package, s.package.GetPropertyByName("TovUreaLnFugCoef4"), 440.0, 14000.0,
         {0.3, 0.4, 0.15, 0.05, 0.04, 0.04, 0.02});
 }
 BENCHMARK(BM_UreaGeneration4LiquidLnPhi_7Comp);
@@ -93,7 +93,7 @@ void BM_SulfuricLiquidLnPhi_7Species(benchmark::State& state)
     flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Water", "Sulfur Trioxide"}, "SulfuricGeneration1ForTest");
     using namespace sulfurictest;
     for (const sulfurictest::Species* sp : {&kAcid, &kDisulfuric, &kProductA, &kProductB, &kProductC}) Add(s.package, *sp);
-    Run(state, s.package, s.package.GetPropertyByName("TovSulfuricLnFugCoef"), 330.0, 200.0,
+    RunUrea(state, s.package, s.package.GetPropertyByName("TovSulfuricLnFugCoef"), 330.0, 200.0,
         {0.6, 0.0, 0.3, 0.1, 0.0, 0.0, 0.0});
 }
 BENCHMARK(BM_SulfuricLiquidLnPhi_7Species);

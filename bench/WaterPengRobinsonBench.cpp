@@ -22,7 +22,7 @@ const std::vector<std::string> kWaterFour = {"Methane", "Ethane", "Water", "Trie
 const std::vector<std::string> kWaterTen = {"Nitrogen", "Carbon Dioxide", "Methane", "Ethane", "Propane",
                                        "Isobutane", "n-Butane", "n-Pentane", "Water", "Triethylene Glycol"};
 
-void RunLnPhi(benchmark::State& state, const std::vector<std::string>& names, const std::vector<double>& x)
+void RunLnPhiWaterPengRobinson(benchmark::State& state, const std::vector<std::string>& names, const std::vector<double>& x)
 {
     flashtest::PrSystem system(DatabaseFolder(), names, "APRNGL");
     TOVProperty* lnphi = system.ok ? system.package.GetPropertyByName("TovWaterPengRobinsonLnFugCoef") : nullptr;
@@ -47,10 +47,10 @@ void RunLnPhi(benchmark::State& state, const std::vector<std::string>& names, co
         evaluations > 0 ? static_cast<double>(tov::test::AllocationCount() - before) / evaluations : 0.0;
 }
 
-void BM_WaterPR_ZLnPhi_4Comp(benchmark::State& state) { RunLnPhi(state, kWaterFour, {0.85, 0.1, 0.04, 0.01}); }
+void BM_WaterPR_ZLnPhi_4Comp(benchmark::State& state) { RunLnPhiWaterPengRobinson(state, kWaterFour, {0.85, 0.1, 0.04, 0.01}); }
 void BM_WaterPR_ZLnPhi_10Comp(benchmark::State& state)
 {
-    RunLnPhi(state, kWaterTen, {0.01, 0.02, 0.75, 0.07, 0.05, 0.02, 0.02, 0.01, 0.04, 0.01});
+    RunLnPhiWaterPengRobinson(state, kWaterTen, {0.01, 0.02, 0.75, 0.07, 0.05, 0.02, 0.02, 0.01, 0.04, 0.01});
 }
 
 void BM_WaterPR_WetGasFlashPT(benchmark::State& state)

@@ -22,7 +22,7 @@ Logger* ModelLogTransportModels() { return GetFlashClassLogger(FlashClassLogger:
 
 bool DebugTransportModels(Logger* logger) { return logger != nullptr && logger->Enabled(kLogDebug); }
 
-double Evaluate(FlashPkgAccess& access, FlashPhase& phase, PropertyResultCache* cache, double P, double T, int id,
+double EvaluateTransportModels(FlashPkgAccess& access, FlashPhase& phase, PropertyResultCache* cache, double P, double T, int id,
                 int& slot)
 {
     try {
@@ -151,11 +151,11 @@ void TransportModels::StoreFractionsAndProperties(FlashPkgAccess& access, FlashF
         double cpv = 0.0;
         double vv = 0.0;
         if (hold[kHoldTemperature] == 0) {
-            hv = Evaluate(access, *phase, cache, P0, T0, kStdEnthalpy, enthalpySlot_);
-            cpv = Evaluate(access, *phase, cache, P0, T0, kStdCp, cpSlot_);
+            hv = EvaluateTransportModels(access, *phase, cache, P0, T0, kStdEnthalpy, enthalpySlot_);
+            cpv = EvaluateTransportModels(access, *phase, cache, P0, T0, kStdCp, cpSlot_);
         }
         if (enthalpyVolume && hold[kHoldPressure] == 0)
-            vv = Evaluate(access, *phase, cache, P0, T0, kStdVolume, volumeSlot_);
+            vv = EvaluateTransportModels(access, *phase, cache, P0, T0, kStdVolume, volumeSlot_);
         if (slot == FlashFluid::kSolid) {
             betaS = phase->Fraction();
             hS = hv;

@@ -47,7 +47,7 @@ void AddPoints(KYRCurve& curve, const double* x, const double* T, int n)
 
 // Runs a conversion; any failure leaves the curve empty and one report line.
 template <class Conversion>
-void Guarded(KYRAssay& a, KYRCurve& curve, const char* failure, Conversion run)
+void GuardedAssayDerivedCurves(KYRAssay& a, KYRCurve& curve, const char* failure, Conversion run)
 {
     try {
         run();
@@ -91,7 +91,7 @@ void KYRAssay::BuildCompleteTBP(KYRCurve& curve)
 
 void KYRAssay::ConvertTBPToD86(KYRCurve& curve)
 {
-    Guarded(*this, curve, "\nInvalid TBP to D86 conversion", [&] {
+    GuardedAssayDerivedCurves(*this, curve, "\nInvalid TBP to D86 conversion", [&] {
         KYRCurve& tbp = CurveOf("INTERNAL", "myCompleteTBP");
         const std::string& method = bulkValue[kBulkConversionD86];
         const bool api92 = method == "API92";
@@ -144,7 +144,7 @@ void KYRAssay::ConvertTBPToD1160(KYRCurve& curve, double pressure)
 {
     const std::string& method = bulkValue[kBulkConversionD1160];
     if (method != "EDMISTER" && method != "API92" && method != "API94") return;
-    Guarded(*this, curve, "\nInvalid TBP to D1160 conversion", [&] {
+    GuardedAssayDerivedCurves(*this, curve, "\nInvalid TBP to D1160 conversion", [&] {
         double T[7];
         if (!Read(CurveOf("INTERNAL", "myCompleteTBP"), kFractions7, 7, T)) return;
         for (double& t : T) t = std::fmax(t, 0.1);
@@ -162,7 +162,7 @@ void KYRAssay::ConvertTBPToD1160(KYRCurve& curve, double pressure)
 
 void KYRAssay::ConvertD86ToEFV(KYRCurve& curve)
 {
-    Guarded(*this, curve, "\nInvalid D86 to EFV conversion", [&] {
+    GuardedAssayDerivedCurves(*this, curve, "\nInvalid D86 to EFV conversion", [&] {
         KYRCurve& d86 = CurveOf("INTERNAL", "myD86");
         const double SG = Num(bulkValue[kBulkLD60]) / 999.022;
         double D[7];
@@ -177,7 +177,7 @@ void KYRAssay::ConvertD86ToEFV(KYRCurve& curve)
 
 void KYRAssay::ConvertTBPToD2887(KYRCurve& curve)
 {
-    Guarded(*this, curve, "\nInvalid TBP to D2887 conversion", [&] {
+    GuardedAssayDerivedCurves(*this, curve, "\nInvalid TBP to D2887 conversion", [&] {
         KYRCurve& tbp = CurveOf("INTERNAL", "myCompleteTBP");
         static constexpr double x8[8] = {0.05, 0.1, 0.3, 0.5, 0.7, 0.9, 0.95, 1.0};
         double T[8];

@@ -22,7 +22,7 @@ constexpr double kWaterDensity = 999.022;
 constexpr double k100F = 310.9277778;
 constexpr double k210F = 372.0388889;
 
-bool Unset(const std::string& text) { return text == "-12321"; }
+bool UnsetAssayGamma(const std::string& text) { return text == "-12321"; }
 bool Usable(double nu) { return std::isfinite(nu) && nu > 0.0; }
 
 }  // namespace
@@ -30,18 +30,18 @@ bool Usable(double nu) { return std::isfinite(nu) && nu > 0.0; }
 void KYRAssay::GenerateGammaCurves()
 {
     double MW = Num(bulkValue[kBulkMW]);
-    double SG = Unset(bulkValue[kBulkLD60]) ? -12321.0 : Num(bulkValue[kBulkLD60]) / kWaterDensity;
+    double SG = UnsetAssayGamma(bulkValue[kBulkLD60]) ? -12321.0 : Num(bulkValue[kBulkLD60]) / kWaterDensity;
     const double alpha = Num(bulkValue[kBulkGammaAlpha]);
     const double eta = Num(bulkValue[kBulkGammaEta]);
     if (!(alpha > 0.0)) throw KYRException("Parameter alpha should be greater than zero");
     if (!(eta >= 67.0)) throw std::string("Minimum molecular weight should be at least 67 g/gmol");
 
     std::string mwNote, sgNote;
-    const bool mwMissing = Unset(bulkValue[kBulkMW]);
-    const bool sgMissing = Unset(bulkValue[kBulkLD60]);
+    const bool mwMissing = UnsetAssayGamma(bulkValue[kBulkMW]);
+    const bool sgMissing = UnsetAssayGamma(bulkValue[kBulkLD60]);
     if (mwMissing || sgMissing) {
-        double nu100 = Unset(bulkValue[kBulkVisc100]) ? -12321.0 : Num(bulkValue[kBulkVisc100]) / 1e-6;
-        double nu210 = Unset(bulkValue[kBulkVisc210]) ? -12321.0 : Num(bulkValue[kBulkVisc210]) / 1e-6;
+        double nu100 = UnsetAssayGamma(bulkValue[kBulkVisc100]) ? -12321.0 : Num(bulkValue[kBulkVisc100]) / 1e-6;
+        double nu210 = UnsetAssayGamma(bulkValue[kBulkVisc210]) ? -12321.0 : Num(bulkValue[kBulkVisc210]) / 1e-6;
         bool fromCurve = false;
         if (nu100 == -12321.0 || nu210 == -12321.0) {
             for (const auto& d : distributions) {
@@ -81,7 +81,7 @@ void KYRAssay::GenerateGammaCurves()
             mwNote += "\n   **** Molecular Weight estimated using API Procedure 2B2.3 ****";
         }
     }
-    if (Unset(bulkValue[kBulkMW]))
+    if (UnsetAssayGamma(bulkValue[kBulkMW]))
         throw KYRException("Molecular weight is unknown and there's no viscosity data for estimation");
     if (!(MW > eta)) throw KYRException("Parameter eta should be less than the average molecular weight");
     if (!(SG >= 0.6 && SG <= 1.3)) throw KYRException("Specific gravity beyond acceptable bounds (0.6 <= sg <= 1.3)");

@@ -52,7 +52,7 @@ KYRRange& RangeOf(OilManager& m)
     return *s.set.ranges[static_cast<size_t>(m.FindRange(s.oil, s.index, m.Token(3)))];
 }
 
-bool Answer(OilManager& m, std::string result, const char* status)
+bool AnswerOilRangeSetCommands(OilManager& m, std::string result, const char* status)
 {
     m.resultText = std::move(result);
     m.statusText = status;
@@ -85,7 +85,7 @@ bool NameFromOilCollection(OilManager& m)
     const int index = IndexWord(m.Token(3));
     if (collection != "RangeSets") return true;
     if (index < 0 || index >= static_cast<int>(oil.rangeSets.size()))
-        return Answer(m, "Invalid index for rangeset in GetNameFromOilColl", "Error");
+        return AnswerOilRangeSetCommands(m, "Invalid index for rangeset in GetNameFromOilColl", "Error");
     return Ok(m, oil.rangeSets[static_cast<size_t>(index)]->name);
 }
 
@@ -165,7 +165,7 @@ bool IndexFromRangeSetCollection(OilManager& m)
     const KYRRangeSet& set = RangeSetOf(m).set;
     const std::string collection = m.Token(3);
     const std::string name = m.Token(4);
-    if (collection != "Ranges") return Answer(m, "", "Error");
+    if (collection != "Ranges") return AnswerOilRangeSetCommands(m, "", "Error");
     for (size_t i = 0; i < set.ranges.size(); ++i)
         if (set.ranges[i]->name == name) return Ok(m, tov::CFormat("%d", static_cast<int>(i)));
     return Ok(m, "");
@@ -180,7 +180,7 @@ bool NameFromRangeSetCollection(OilManager& m)
         m.resultText.clear();
         return true;
     }
-    if (index < 0 || index >= static_cast<int>(set.ranges.size())) return Answer(m, "", "Error");
+    if (index < 0 || index >= static_cast<int>(set.ranges.size())) return AnswerOilRangeSetCommands(m, "", "Error");
     return Ok(m, set.ranges[static_cast<size_t>(index)]->name);
 }
 
@@ -189,7 +189,7 @@ bool SetValueToRange(OilManager& m)
     KYRRange& range = RangeOf(m);
     std::string* field = RangeAttribute(range, m.Token(4));
     const std::string value = m.Token(5);
-    if (field == nullptr) return Answer(m, "", "Error");
+    if (field == nullptr) return AnswerOilRangeSetCommands(m, "", "Error");
     *field = value;
     return Ok(m, "");
 }
@@ -198,7 +198,7 @@ bool ValueFromRange(OilManager& m)
 {
     KYRRange& range = RangeOf(m);
     const std::string* field = RangeAttribute(range, m.Token(4));
-    if (field == nullptr) return Answer(m, "", "Error");
+    if (field == nullptr) return AnswerOilRangeSetCommands(m, "", "Error");
     return Ok(m, *field);
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr long kUnitSet = 0;
 constexpr long kCacheFlag = 0;
 
-void Send(const std::string& text, long code)
+void SendRegPack(const std::string& text, long code)
 {
     if (tov::HasHostCallback()) tov::SendHostCallbackMessage(text, &code);
 }
@@ -41,15 +41,15 @@ KYRRegPack::KYRRegPack(const KYRRegPackSetup& setup)
         const std::string aggregate = setup.vapourPackageName + " " + setup.packageName;
         TovAddAggregatePkgFromName(aggregate.c_str(), &packageHandle, &code);
     } else {
-        Send("Adding property package " + setup.packageName, 3);
+        SendRegPack("Adding property package " + setup.packageName, 3);
         TovAddPkgFromName(setup.packageName.c_str(), &packageHandle, &code);
     }
     if (code != 0) return;
-    Send("Setting property pakcage handle", 3);
-    Send(tov::CFormat("%ld", packageHandle), 2);
+    SendRegPack("Setting property pakcage handle", 3);
+    SendRegPack(tov::CFormat("%ld", packageHandle), 2);
 
     compoundNames.resize(setup.compounds.size());
-    Send("Adding compounds", 3);
+    SendRegPack("Adding compounds", 3);
     for (size_t i = 0; i < setup.compounds.size(); ++i) {
         compoundNames[i] = setup.compounds[i];
         TovAddCompound(&packageHandle, setup.compounds[i].c_str(), &code);
@@ -63,7 +63,7 @@ KYRRegPack::KYRRegPack(const KYRRegPackSetup& setup)
     vapour.assign(n, 0.0);
     work.assign(n, 0.0);
 
-    Send("Register stream objects", 3);
+    SendRegPack("Register stream objects", 3);
     const char* names[4] = {"Overall", "Vapour", "Liquid1", "Liquid2"};
     for (int k = 0; k < 4; ++k) TovRegisterObject(&packageHandle, names[k], &objects[k], &code);
     for (int k = 0; k < 3; ++k) phaseObjects[k] = objects[k + 1];

@@ -13,8 +13,8 @@ namespace {
 using hosttest::Message;
 
 // Caller-owned text buffers.
-struct Texts {
-    Texts(size_t n, long length) : storage(n, std::vector<char>(static_cast<size_t>(length) + 4, '#'))
+struct TextsSystemSpecialParametersHost {
+    TextsSystemSpecialParametersHost(size_t n, long length) : storage(n, std::vector<char>(static_cast<size_t>(length) + 4, '#'))
     {
         for (auto& s : storage) pointers.push_back(s.data());
     }
@@ -118,7 +118,7 @@ TEST_F(HostSpecialParameters, FullRecordComesBackThroughTheTwoCalls)
     std::vector<char> name(static_cast<size_t>(nameLength));
     long indices[2] = {}, ints[1] = {};
     double values[3] = {}, reals[2] = {};
-    Texts keys(1, textLength), texts(1, valueTextLength), intNames(1, textLength), realNames(2, textLength);
+    TextsSystemSpecialParametersHost keys(1, textLength), texts(1, valueTextLength), intNames(1, textLength), realNames(2, textLength);
     TovCheckSpecialParameter(&pkg, &index, name.data(), &nameLength, &counts[0], indices, &counts[1], values,
                              &textLength, &valueTextLength, &counts[2], keys.pointers.data(), texts.pointers.data(),
                              &counts[3], intNames.pointers.data(), ints, &counts[4], realNames.pointers.data(), reals,
@@ -206,7 +206,7 @@ TEST_F(HostSpecialParameters, NamesAndIdsOfANameFollowTheTwoCalls)
     EXPECT_EQ(count, 2);
     EXPECT_EQ(length, 5);
     ++length;
-    Texts names(2, length);
+    TextsSystemSpecialParametersHost names(2, length);
     TovListSpecialParameterNames(&pkg, &count, names.pointers.data(), &length, &code);
     ASSERT_EQ(code, 0) << Message();
     EXPECT_EQ(names[0], "Kappa");
@@ -264,7 +264,7 @@ TEST_F(HostSpecialParameters, DisplayTextsBySections)
     ASSERT_EQ(code, 0) << Message();
     EXPECT_EQ(count, 2);
     ++textLength;
-    Texts texts(2, textLength);
+    TextsSystemSpecialParametersHost texts(2, textLength);
     TovListAllSpecialParameterDisplayStrings(&pkg, &count, texts.pointers.data(), &textLength, &sections, &digits,
                                              &code);
     ASSERT_EQ(code, 0) << Message();
@@ -301,7 +301,7 @@ TEST_F(HostSpecialParameters, FailedFillingCallMarksTheCallersArrays)
 {
     long count = 2, length = 8, code = 0, ids[2] = {0, 0};
     TovDeletePkg(&pkg, &code);
-    Texts names(2, length);
+    TextsSystemSpecialParametersHost names(2, length);
     TovListSpecialParameterNames(&pkg, &count, names.pointers.data(), &length, &code);
     EXPECT_EQ(code, TOV_E_FAIL);
     EXPECT_EQ(names[0], "-12321");

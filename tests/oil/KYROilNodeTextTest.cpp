@@ -178,7 +178,7 @@ void AddCutAssay(OilManager& m, const std::string& name, double T0, double T1, d
                     tov::CFormat("%.3f", T0 + (T1 - T0) * i / 10.0));
 }
 
-void AddDistribution(KYRAssay& a, const std::string& name, double y0, double y1)
+void AddDistributionOilNodeText(KYRAssay& a, const std::string& name, double y0, double y1)
 {
     a.distributions.push_back(std::make_unique<KYRDistributedProperty>(&a));
     KYRDistributedProperty& d = *a.distributions.back();
@@ -194,9 +194,9 @@ TEST(KYROilNodeText, OilWithAssaysABlendAndDistributionsStoresTheSameTextAfterRe
     oil.notes = "north field";
     AddCutAssay(m, "A1", 350.0, 600.0, 780.0);
     AddCutAssay(m, "A2", 420.0, 750.0, 850.0);
-    AddDistribution(*oil.assays[0], "Sulfur", 0.1, 2.0);
-    AddDistribution(*oil.assays[0], "Nitrogen", 0.01, 0.3);
-    AddDistribution(*oil.assays[1], "Sulfur", 0.5, 3.0);
+    AddDistributionOilNodeText(*oil.assays[0], "Sulfur", 0.1, 2.0);
+    AddDistributionOilNodeText(*oil.assays[0], "Nitrogen", 0.01, 0.3);
+    AddDistributionOilNodeText(*oil.assays[1], "Sulfur", 0.5, 3.0);
     RunCommand(m, "Cut Crude A1");
     RunCommand(m, "Cut Crude A2");
     oil.rangeSets[0]->ranges[0]->ncuts = "14";  // changed by command: not stored

@@ -104,7 +104,7 @@ std::vector<std::string> WordsOilBlendEndToEnd(const std::string& text)
     return words;
 }
 
-size_t Count(const std::string& text, char c)
+size_t CountOilBlendEndToEnd(const std::string& text, char c)
 {
     size_t n = 0;
     for (char k : text) n += k == c;
@@ -123,12 +123,12 @@ TEST_F(OilBlendEndToEnd, CutBlendStoreAndRecall)
     const std::string names = Send("GetPseudoCompNames Crude Light");
     const KYRAssay& assay = *package.GetOilManager().oils[0]->assays[0];
     ASSERT_FALSE(assay.cuts.empty());
-    EXPECT_EQ(Count(names, ';'), assay.cuts.size());
+    EXPECT_EQ(CountOilBlendEndToEnd(names, ';'), assay.cuts.size());
     EXPECT_EQ(names.substr(0, assay.cuts[0]->name.size() + 1), assay.cuts[0]->name + ";");
 
     // 29 points of the complete TBP curve, rising from the initial boiling point.
     const std::string tbp = Send("GetCurve Crude Light TBP");
-    EXPECT_EQ(Count(tbp, ';'), 57u);
+    EXPECT_EQ(CountOilBlendEndToEnd(tbp, ';'), 57u);
     std::vector<double> values;
     for (size_t at = 0; at < tbp.size();) {
         const size_t end = tbp.find(';', at);

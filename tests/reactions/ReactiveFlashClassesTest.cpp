@@ -20,7 +20,7 @@
 
 namespace {
 
-std::unique_ptr<BasicFlashObject> Make(int, int classId, FlashPkgAccess& access)
+std::unique_ptr<BasicFlashObject> MakeReactiveFlashClasses(int, int classId, FlashPkgAccess& access)
 {
     return reacttest::MakeFlash(classId, access);
 }
@@ -58,8 +58,8 @@ TEST_F(ReactiveFlashWithoutReactor, GiveTheResultsOfTheirBases)
     };
     const std::vector<double> z = {0.5, 0.3, 0.2};
     for (const Case& c : cases) {
-        auto reactive = Make(0, c.reactive, system->access);
-        auto plain = Make(0, c.plain, system->access);
+        auto reactive = MakeReactiveFlashClasses(0, c.reactive, system->access);
+        auto plain = MakeReactiveFlashClasses(0, c.plain, system->access);
         ASSERT_TRUE(reactive && plain);
         auto a = system->Fluid(2, c.P, c.T, z);
         auto b = system->Fluid(2, c.P, c.T, z);
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(ReactiveFlashWithReactor, BubblePressureFlashReactsAtAtmosphericPressure)
 {
-    auto flash = Make(0, FlashRxPB2::kClassId, access);
+    auto flash = MakeReactiveFlashClasses(0, FlashRxPB2::kClassId, access);
     const double T = 350.0;
     auto fluid = Fluid(50.0, T, {0.8, 0.2});
     double expected[2] = {0.0, 0.0};

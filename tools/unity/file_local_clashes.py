@@ -6,7 +6,8 @@ A unity build compiles several sources of one folder as one translation
 unit, and which files share one moves whenever a file of the folder comes or
 goes, so two files of a folder that define the same file-local name break
 the build at some later, unrelated change. This reports every such pair now.
-Heuristic: definitions at column 0 only; overloads count as clashes.
+Heuristic: definitions at column 0 only. Overloads count as clashes too:
+in one unit, two files' overloads make each other's calls ambiguous.
 
 Usage: file_local_clashes.py DIR [DIR...]   (exit 1 on any clash)
 """
@@ -19,29 +20,8 @@ DEFINITION = [
     re.compile(r"^(?:static\s+|inline\s+|constexpr\s+|const\s+|thread_local\s+)*[\w:<>,\s\*&]+?[\s\*&](\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|\(|\{|;)"),
 ]
 ALIAS = re.compile(r"^using\s+(\w+)\s*=\s*([^;]+);")
-KEYWORDS = {"if", "for", "while", "switch", "return", "namespace", "operator", "main", "TEST", "TEST_F", "TEST_P"}
-
-
-def Parameters(line, at):
-    """A function's parameter types as written on its first line ("(int)"),
-    so overloads stay apart; "" for anything else."""
-    rest = line[at:].lstrip()
-    if not rest.startswith("("):
-        return ""
-    depth, end = 0, len(rest)
-    for i, c in enumerate(rest):
-        depth += c in "(<[{"
-        depth -= c in ")>]}"
-        if depth == 0:
-            end = i
-            break
-    types = []
-    for param in re.split(r",(?![^<(]*[>)])", rest[1:end]):
-        param = param.split("=")[0].strip()
-        # Drop the parameter's name: the last word, where a type stands before it.
-        param = re.sub(r"(?<=[\w>&\*\s])\s*\b\w+\s*(\[[^\]]*\])?$", "", param) if re.search(r"[\w>&\*]\s*[&\*\s]\s*\w+\s*(\[[^\]]*\])?$", param) else param
-        types.append(re.sub(r"\s+", "", param))
-    return "(" + ",".join(types) + ")"
+# Overloads found by argument-dependent lookup, meant to be many.
+KEYWORDS = {"PrintTo", "if", "for", "while", "switch", "return", "namespace", "operator", "main", "TEST", "TEST_F", "TEST_P"}
 
 
 def names_of(path):
@@ -75,7 +55,7 @@ def names_of(path):
                     for pattern in DEFINITION:
                         m = pattern.match(stripped)
                         if m and m.group(1) not in KEYWORDS and not stripped.startswith("namespace"):
-                            names.add(m.group(1) + Parameters(stripped, m.end(1)))
+                            names.add(m.group(1))
                             break
             opens = stripped.count("{")
             closes = stripped.count("}")

@@ -21,7 +21,7 @@ bool IsProbability(const std::string& mode) { return mode == "PROBABILITY"; }
 
 // Node index lo with x[lo] <= x < x[lo + 1]: 1 below the table, n - 1 at or
 // above its end.
-int Bracket(const std::vector<double>& xs, int n, double x)
+int BracketSplineInterpolator(const std::vector<double>& xs, int n, double x)
 {
     int lo = 1, hi = n;
     while (hi - lo > 1) {
@@ -142,7 +142,7 @@ double SplineInterpolator::PolynomialEvaluate(int degree, double x) const
 {
     const int n = n_;
     if (n < 1 || x_.empty() || degree < 1 || degree >= n) return kUndefinedValue;
-    int lo = Bracket(x_, n, x);
+    int lo = BracketSplineInterpolator(x_, n, x);
     if (lo + degree > n) lo = n - degree;
     for (int i = lo; i <= lo + degree; ++i)
         if (std::fabs(x - x_[i]) < kNodeSnap) return y_[i];
@@ -198,7 +198,7 @@ double SplineInterpolator::RationalEvaluate(double x) const
 
 double SplineInterpolator::CubicSplineEvaluate(double x) const
 {
-    const int lo = Bracket(x_, n_, x);
+    const int lo = BracketSplineInterpolator(x_, n_, x);
     const int hi = lo + 1;
     const double h = x_[hi] - x_[lo];
     if (h == 0.0) return kUndefinedValue;

@@ -26,7 +26,7 @@ void StoreSpecialParameterExports(T* out, T value)
     if (out != nullptr) *out = value;
 }
 
-long Fail(const char* text)
+long FailSpecialParameterExports(const char* text)
 {
     LastMessage = text;
     return TOV_E_FAIL;
@@ -184,9 +184,9 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
             return result;
         }
         for (long* count : given)
-            if (count == nullptr) return Fail(kInsufficient);
+            if (count == nullptr) return FailSpecialParameterExports(kInsufficient);
         for (int k = 0; k < 5; ++k)
-            if (*given[k] != counts[k]) return Fail(kMismatch);
+            if (*given[k] != counts[k]) return FailSpecialParameterExports(kMismatch);
         CopyStringToBuffer(ValueOr(nameLength, 0), nameBuffer, name);
         if (indices != nullptr) std::copy(indexList.begin(), indexList.end(), indices);
         if (values != nullptr) std::copy(valueList.begin(), valueList.end(), values);
@@ -253,7 +253,7 @@ static long FillTextList(const char* name, long result, const std::vector<std::s
         StoreSpecialParameterExports(length, Longest(texts));
         return result;
     }
-    if (count == nullptr || length == nullptr) return Fail(kInsufficient);
+    if (count == nullptr || length == nullptr) return FailSpecialParameterExports(kInsufficient);
     tov::ExportArguments args(name);
     long given = 0;
     if (!args.Count(count, "count", given) || !args.Count(length, "length", given, LONG_MAX)) return args.Refusal();
@@ -261,7 +261,7 @@ static long FillTextList(const char* name, long result, const std::vector<std::s
         MarkTexts(buffers, *count, *length);
         return result;
     }
-    if (*count != static_cast<long>(texts.size())) return Fail(kMismatch);
+    if (*count != static_cast<long>(texts.size())) return FailSpecialParameterExports(kMismatch);
     CopyTexts(texts, buffers, *length);
     return result;
 }
@@ -287,7 +287,7 @@ TOVPKG_API void TovListSpecialParameterIdsFromName(const long* handle, const cha
             if (result >= 0) StoreSpecialParameterExports(count, static_cast<long>(ids.size()));
             return result;
         }
-        if (count == nullptr) return Fail(kInsufficient);
+        if (count == nullptr) return FailSpecialParameterExports(kInsufficient);
         tov::ExportArguments args("TovListSpecialParameterIdsFromName");
         long given = 0;
         if (!args.Count(count, "count", given)) return args.Refusal();
@@ -295,7 +295,7 @@ TOVPKG_API void TovListSpecialParameterIdsFromName(const long* handle, const cha
             MarkNumbers(indices, *count);
             return result;
         }
-        if (*count != static_cast<long>(ids.size())) return Fail(kMismatch);
+        if (*count != static_cast<long>(ids.size())) return FailSpecialParameterExports(kMismatch);
         std::copy(ids.begin(), ids.end(), indices);
         return result;
     });

@@ -11,7 +11,7 @@ using TextMethod = long (CAPIInstance::*)(const std::string&, std::string&, std:
 
 // The rendering and name lists: the full length is reported and as much as
 // fits is copied, whatever the code.
-void TextExport(const char* name, TextMethod method, const char* path, char* buffer, long length, long* fullLength,
+void TextExportValuePathExports(const char* name, TextMethod method, const char* path, char* buffer, long length, long* fullLength,
                 long* code)
 {
     tov::GuardExport(name, code, [&]() -> long {
@@ -82,17 +82,17 @@ TOVPKG_API void TovSetDoubleValue(const char* path, double value, long* code)
 
 TOVPKG_API void TovRenderTokenObj(const char* path, char* buffer, long length, long* fullLength, long* code)
 {
-    TextExport("TovRenderTokenObj", &CAPIInstance::RenderTokenObj, path, buffer, length, fullLength, code);
+    TextExportValuePathExports("TovRenderTokenObj", &CAPIInstance::RenderTokenObj, path, buffer, length, fullLength, code);
 }
 
 TOVPKG_API void TovGetTokenObjVarNames(const char* path, char* buffer, long length, long* fullLength, long* code)
 {
-    TextExport("TovGetTokenObjVarNames", &CAPIInstance::GetTokenObjVarNames, path, buffer, length, fullLength, code);
+    TextExportValuePathExports("TovGetTokenObjVarNames", &CAPIInstance::GetTokenObjVarNames, path, buffer, length, fullLength, code);
 }
 
 TOVPKG_API void TovGetTokenObjChildNames(const char* path, char* buffer, long length, long* fullLength, long* code)
 {
-    TextExport("TovGetTokenObjChildNames", &CAPIInstance::GetTokenObjChildNames, path, buffer, length, fullLength,
+    TextExportValuePathExports("TovGetTokenObjChildNames", &CAPIInstance::GetTokenObjChildNames, path, buffer, length, fullLength,
                code);
 }
 

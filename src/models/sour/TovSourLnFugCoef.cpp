@@ -24,7 +24,7 @@ constexpr const char* kSpecialCas[TovSourLnFugCoef::kSpecialCount] = {
 };
 
 // Compounds the package holds now and the result array can take.
-int UsableCount(const TOVPropertyPackage& package, const TOVProperty& property)
+int UsableCountSourLnFugCoef(const TOVPropertyPackage& package, const TOVProperty& property)
 {
     return std::max(0, std::min(package.GetCompoundCount(), property.GetCompoundArrayLength()));
 }
@@ -144,7 +144,7 @@ double* TovSourLnFugCoef::CalculateReactiveVector()
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr) return out;
     if (!RefreshStateStamps()) return out;
-    const int n = UsableCount(*package_, *this);
+    const int n = UsableCountSourLnFugCoef(*package_, *this);
     const double* lnPhiPR = VectorOf(pengRobinson_);
     SetNonVolatileLnFugCoefs(*this);
     if (GetPhaseIndex() == 0) {
@@ -179,7 +179,7 @@ double* TovSourLnActCoef::CalculateReactiveVector()
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr) return out;
     if (!RefreshStateStamps()) return out;
-    const int n = UsableCount(*package_, *this);
+    const int n = UsableCountSourLnFugCoef(*package_, *this);
     const double* v = VectorOf(GetPhaseIndex() == 1 ? sander_ : pengRobinson_);
     for (int i = 0; i < n; ++i) out[i] = At(v, i);
     return out;
@@ -201,7 +201,7 @@ double* TovSourLnFug::CalculateReactiveVector()
     double* out = values_.get();
     if (out == nullptr || package_ == nullptr) return out;
     if (!RefreshStateStamps()) return out;
-    const int n = UsableCount(*package_, *this);
+    const int n = UsableCountSourLnFugCoef(*package_, *this);
     const double* lnPhi = VectorOf(lnFugCoef_);
     const double* x = package_->GetComposition();
     const double lnP = package_->GetLnPressure();
@@ -250,7 +250,7 @@ double* TovSourLnStdStateFug::CalculateReactiveVector()
     // The unit compositions must cover the package's whole state array.
     if (static_cast<int>(saved_.size()) < package_->GetStateArrayLength()) return out;
     if (!RefreshStateStamps()) return out;
-    const int n = std::min(UsableCount(*package_, *this), static_cast<int>(saved_.size()));
+    const int n = std::min(UsableCountSourLnFugCoef(*package_, *this), static_cast<int>(saved_.size()));
     std::copy_n(package_->GetComposition(), package_->GetStateArrayLength(), saved_.begin());
     const double lnP = package_->GetLnPressure();
     for (int j = 0; j < n; ++j) {

@@ -36,7 +36,7 @@ namespace {
 
 constexpr double kTiny = 1e-38;
 
-bool Present(int role, int n) { return role != TOVProperty::kNotFound && role >= 0 && role < n; }
+bool PresentUreaLnFugCoef5(int role, int n) { return role != TOVProperty::kNotFound && role >= 0 && role < n; }
 
 void Fit(std::vector<double>& v, int n)
 {
@@ -102,10 +102,10 @@ bool TovUreaReactor5::Applies(const double* x) const
     const int needed5lm[] = {r.ammonia, r.carbonDioxide, r.water, r.carbamate, r.ammoniumIon, r.bicarbonateIon};
     if (lowPressure_) {
         for (int i : needed5lm)
-            if (!Present(i, n)) return false;
+            if (!PresentUreaLnFugCoef5(i, n)) return false;
     } else {
         for (int i : needed5)
-            if (!Present(i, n)) return false;
+            if (!PresentUreaLnFugCoef5(i, n)) return false;
     }
     return x[r.ammonia] >= kTiny && x[r.carbonDioxide] >= kTiny;
 }
@@ -238,13 +238,13 @@ double* TovUrea5LiquidComposition::CalculateVector()
     scalarResult_ = 1.0;
     computed_ = true;
     const Urea5Roles& r = roles_;
-    auto at = [&](int role) { return Present(role, n) ? x[role] : 0.0; };
+    auto at = [&](int role) { return PresentUreaLnFugCoef5(role, n) ? x[role] : 0.0; };
     if (GetPhaseIndex() == 0 || at(r.ammonia) < 1e-9 || at(r.carbonDioxide) < 1e-9) return out;
     double NH3 = 0, CO2 = 0, H2S = 0, W = 0, HCO3 = 0, CO3 = 0, NH2COO = 0, HS = 0, S = 0, NH4 = 0, OH = 0, H = 0;
     SolveUrea5Speciation(NH3, CO2, H2S, W, HCO3, CO3, NH2COO, HS, S, NH4, OH, H, p.GetTemperature(), at(r.water),
                          at(r.ammonia), at(r.carbonDioxide), 0.0, state_);
     auto put = [&](int role, double v) {
-        if (Present(role, n)) out[role] = std::max(v, 1e-15);
+        if (PresentUreaLnFugCoef5(role, n)) out[role] = std::max(v, 1e-15);
     };
     put(r.ammonia, NH3);
     put(r.carbonDioxide, CO2);
@@ -374,7 +374,7 @@ double* TovUreaLnFugCoef5::CalculateVector()
     const Urea5Roles& r = roles_;
     const double gas = lowPressure_ ? 0.0 : 5.0;
     for (int k : {r.nitrogen, r.oxygen, r.hydrogen, r.methane})
-        if (Present(k, n)) gamma_[static_cast<size_t>(k)] = gas;
+        if (PresentUreaLnFugCoef5(k, n)) gamma_[static_cast<size_t>(k)] = gas;
     for (int i = 0; i < n; ++i) {
         const double xi = saved_[static_cast<size_t>(i)], zi = true_[static_cast<size_t>(i)];
         const double v = xi >= kTiny && zi >= kTiny && !Excluded(i)
@@ -461,7 +461,7 @@ double TovUrea5Volume::CalculateScalar()
         const double* z = liquid_ != nullptr ? liquid_->CalculateVector() : nullptr;
         for (int i = 0; i < length; ++i) true_[static_cast<size_t>(i)] = z != nullptr && i < n ? z[i] : saved_[i];
         p.SetComposition(true_.data());
-        const double zc = Present(roles_.carbamate, n) ? true_[static_cast<size_t>(roles_.carbamate)] : 0.0;
+        const double zc = PresentUreaLnFugCoef5(roles_.carbamate, n) ? true_[static_cast<size_t>(roles_.carbamate)] : 0.0;
         const double correction = 0.5 * std::pow(zc, 1.5);
         double S = 0.0, plain = 0.0;
         for (int i = 0; i < n; ++i) {

@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kCarbamateFraction = 0.9995;
 
-bool Usable(double p) { return std::isfinite(p) && p > 0.0; }
+bool UsableUreaLnFugCoef6(double p) { return std::isfinite(p) && p > 0.0; }
 
 }  // namespace
 
@@ -107,7 +107,7 @@ Urea6PartialPressures Urea6Speciate(double T, double xNH3, double xCO2, double x
     }
     // A composition the correlations do not cover (no free ammonia, say)
     // falls back to the activity path rather than giving a non-finite ln phi.
-    out.found = Usable(out.ammonia) && Usable(out.carbonDioxide) && Usable(out.water);
+    out.found = UsableUreaLnFugCoef6(out.ammonia) && UsableUreaLnFugCoef6(out.carbonDioxide) && UsableUreaLnFugCoef6(out.water);
     return out;
 }
 

@@ -15,7 +15,7 @@ namespace {
 using acttest::Compound;
 using acttest::ModelPackage;
 
-Compound Liquid(const char* name, const char* cas, const char* family = "", const char* structure = "")
+Compound LiquidMargulesLnFugCoef(const char* name, const char* cas, const char* family = "", const char* structure = "")
 {
     Compound c{name, cas, family};
     c.structure = structure;
@@ -26,8 +26,8 @@ template <class M>
 void Binary(ModelPackage<M>& m, double a12, double a21, double d12 = 0.0, double d21 = 0.0)
 {
     m.p.Bind();
-    m.p.AddCompound(Liquid("A", "100-01-1"));
-    m.p.AddCompound(Liquid("B", "100-02-2"));
+    m.p.AddCompound(LiquidMargulesLnFugCoef("A", "100-01-1"));
+    m.p.AddCompound(LiquidMargulesLnFugCoef("B", "100-02-2"));
     m.Set(0, 1, 0, a12);
     m.Set(1, 0, 0, a21);
     if (d12 != 0.0 || d21 != 0.0) {
@@ -84,8 +84,8 @@ TEST(MargulesLiquid, WaterRulesWithTheEstimator)
         ModelPackage<TovMargulesLnFugCoef> m(3, "TovMargulesLnFugCoef", true);
         m.p.Bind();
         ASSERT_TRUE(m.model->HasEstimator());
-        m.p.AddCompound(Liquid("Water", "7732-18-5", "", "1 17"));
-        m.p.AddCompound(Liquid("Partner", "110-54-3", c.family, "2 1 4 2"));
+        m.p.AddCompound(LiquidMargulesLnFugCoef("Water", "7732-18-5", "", "1 17"));
+        m.p.AddCompound(LiquidMargulesLnFugCoef("Partner", "110-54-3", c.family, "2 1 4 2"));
         EXPECT_EQ(m.matrix->GetValue(0, 0, 1), c.wp);
         EXPECT_EQ(m.matrix->GetValue(0, 1, 0), c.pw);
         for (int k : {1, 2}) {
@@ -97,15 +97,15 @@ TEST(MargulesLiquid, WaterRulesWithTheEstimator)
     // Without an estimator the rule does not apply.
     ModelPackage<TovMargulesLnFugCoef> plain(3, "TovMargulesLnFugCoef");
     plain.p.Bind();
-    plain.p.AddCompound(Liquid("Water", "7732-18-5", "", "1 17"));
-    plain.p.AddCompound(Liquid("Hexane", "110-54-3", "AA", "2 1 4 2"));
+    plain.p.AddCompound(LiquidMargulesLnFugCoef("Water", "7732-18-5", "", "1 17"));
+    plain.p.AddCompound(LiquidMargulesLnFugCoef("Hexane", "110-54-3", "AA", "2 1 4 2"));
     EXPECT_EQ(plain.matrix->GetValue(0, 0, 1), 0.0);
     EXPECT_EQ(plain.matrix->GetParameterSource(0, 1), "Set To Zero by Default");
     // Four-suffix fits write D = 0 with the fit's description.
     ModelPackage<TovMargules4LnFugCoef> four(4, "TovMargules4LnFugCoef", true);
     four.p.Bind();
-    four.p.AddCompound(Liquid("Hexane", "110-54-3", "AA", "2 1 4 2"));
-    four.p.AddCompound(Liquid("Ethanol", "64-17-5", "", "1 1 1 2 1 15"));
+    four.p.AddCompound(LiquidMargulesLnFugCoef("Hexane", "110-54-3", "AA", "2 1 4 2"));
+    four.p.AddCompound(LiquidMargulesLnFugCoef("Ethanol", "64-17-5", "", "1 1 1 2 1 15"));
     EXPECT_GT(four.matrix->GetValue(0, 0, 1), 0.1);
     EXPECT_EQ(four.matrix->GetValue(3, 0, 1), 0.0);
     EXPECT_NE(four.matrix->GetParameterSource(0, 1), "Set To Zero by Default");
@@ -117,7 +117,7 @@ TEST(MargulesLiquid, LightGasesCapsClampAndLnFug)
     auto* lnFug = m.p.Add<TovMargules4LnFug>("TovMargules4LnFug");
     m.p.Bind();
     m.p.AddCompound(acttest::Water());
-    m.p.AddCompound(Liquid("B", "100-02-2"));
+    m.p.AddCompound(LiquidMargulesLnFugCoef("B", "100-02-2"));
     m.p.AddCompound(acttest::Methane());
     m.p.ZeroHenryPairs(2, {0, 1});
     m.model->Invalidate();
@@ -142,8 +142,8 @@ TEST(CondensedMargules, HydrogenSulfideSulfurPairsHeldOutsideTheRange)
     EXPECT_NE(TovCondMargules4LnGamma::HydrogenSulfideSulfurA(500.0), TovCondMargules4LnGamma::HydrogenSulfideSulfurA(600.0));
     ModelPackage<TovCondMargules4LnGamma> m(4, "TovCondMargules4LnGamma");
     m.p.Bind();
-    m.p.AddCompound(Liquid("H2S", "7783-06-4"));
-    m.p.AddCompound(Liquid("S8", "10544500"));
+    m.p.AddCompound(LiquidMargulesLnFugCoef("H2S", "7783-06-4"));
+    m.p.AddCompound(LiquidMargulesLnFugCoef("S8", "10544500"));
     m.Set(0, 1, 0, 5.0);  // replaced by the polynomial
     m.Set(1, 0, 0, 5.0);
     for (double T : {300.0, 500.0, 800.0}) {

@@ -40,17 +40,17 @@ void RegisterText()
     RegisterExtensionPackage(kTextName, text);
 }
 
-struct Compound {
+struct CompoundStdPengRobinsonLnFugCoefUreaTest {
     const char* cas;
     double Tc, Pc, omega, mw;
 };
-const Compound kWater{"7732-18-5", 647.096, 22064.0, 0.3449, 18.015};
-const Compound kStdPengRobinsonLnFugCoefUreaUrea{"57-13-6", 705.0, 9050.0, 0.3, 60.06};
-const Compound kCarbamate{"1111-78-0", 700.0, 9000.0, 0.3, 78.07};
-const Compound kAmmonia{"7664-41-7", 405.4, 11333.0, 0.256, 17.031};
+const CompoundStdPengRobinsonLnFugCoefUreaTest kWater{"7732-18-5", 647.096, 22064.0, 0.3449, 18.015};
+const CompoundStdPengRobinsonLnFugCoefUreaTest kStdPengRobinsonLnFugCoefUreaUrea{"57-13-6", 705.0, 9050.0, 0.3, 60.06};
+const CompoundStdPengRobinsonLnFugCoefUreaTest kCarbamate{"1111-78-0", 700.0, 9000.0, 0.3, 78.07};
+const CompoundStdPengRobinsonLnFugCoefUreaTest kAmmonia{"7664-41-7", 405.4, 11333.0, 0.256, 17.031};
 
 struct UreaPackage {
-    explicit UreaPackage(const std::vector<Compound>& compounds)
+    explicit UreaPackage(const std::vector<CompoundStdPengRobinsonLnFugCoefUreaTest>& compounds)
     {
         RegisterText();
         // The pair data sets come from the generated database.
@@ -59,7 +59,7 @@ struct UreaPackage {
         SetPrfDBPath(TOVDB_LIBRARY_FOLDER);
         SetupPropertyPackage(package, kTextName, 0);
         ResetPreferencesForTesting();
-        for (const Compound& c : compounds) {
+        for (const CompoundStdPengRobinsonLnFugCoefUreaTest& c : compounds) {
             TOVPureComponent* compound = package.NewCompound();
             compound->SetStringValueByName("CASN", c.cas);
             compound->SetDoubleValueByName("CriticalTemperature", c.Tc);

@@ -22,7 +22,7 @@
 namespace {
 
 // Fixture constants for an ion, not fitted data.
-void AddIon(TOVPropertyPackage& p, const char* name, int charge)
+void AddIonSourReactions(TOVPropertyPackage& p, const char* name, int charge)
 {
     TOVPureComponent* c = p.NewCompound();
     c->SetStringValueByName("Name", name);
@@ -40,7 +40,7 @@ void AddIon(TOVPropertyPackage& p, const char* name, int charge)
     p.AddCompound(p.GetCompoundCount() - 1);
 }
 
-enum Species { kW, kNH3, kCO2, kH2S, kNH4, kOH, kH, kHCO3, kCO3, kHS, kCarbamate, kCount };
+enum SpeciesSourReactions { kW, kNH3, kCO2, kH2S, kNH4, kOH, kH, kHCO3, kCO3, kHS, kCarbamate, kCount };
 
 struct Ion {
     const char* name;
@@ -63,7 +63,7 @@ protected:
     SourReactions() : s(TOVDB_LIBRARY_FOLDER, {"Water", "Ammonia", "Carbon Dioxide", "Hydrogen Sulfide"}, "Sour")
     {
         if (!s.ok) return;
-        for (const Ion& ion : kIons) AddIon(s.package, ion.name, ion.charge);
+        for (const Ion& ion : kIons) AddIonSourReactions(s.package, ion.name, ion.charge);
     }
 
     // Reacts a liquid of the molecular compounds; the reacted fractions.

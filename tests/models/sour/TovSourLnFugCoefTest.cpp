@@ -36,7 +36,7 @@ public:
     void SetAmounts(const std::vector<double>& amounts) { SetResultVector(amounts.data()); }
 };
 
-acttest::Compound Species(const char* name, const char* cas, int charge = 0)
+acttest::Compound SpeciesSourLnFugCoef(const char* name, const char* cas, int charge = 0)
 {
     acttest::Compound c{name, cas, ""};
     c.charge = charge;
@@ -75,12 +75,12 @@ protected:
         p.package.SetReactorProperty(reactor);
         p.Bind();
         p.AddCompound(acttest::Water());
-        p.AddCompound(Species("Ammonia", "7664-41-7"));
+        p.AddCompound(SpeciesSourLnFugCoef("Ammonia", "7664-41-7"));
         p.AddCompound(acttest::CarbonDioxide());
         p.AddCompound(acttest::Nitrogen());
-        p.AddCompound(Species("Oxygen", "7782-44-7"));
-        p.AddCompound(Species("Ammonium", "NH4+", 1));
-        p.AddCompound(Species("Methanol", "67-56-1"));
+        p.AddCompound(SpeciesSourLnFugCoef("Oxygen", "7782-44-7"));
+        p.AddCompound(SpeciesSourLnFugCoef("Ammonium", "NH4+", 1));
+        p.AddCompound(SpeciesSourLnFugCoef("Methanol", "67-56-1"));
         sander->values = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7};
         prLnPhi->values = {-1.0, -2.0, -3.0, -4.0, -5.0, -6.0, -7.0};
         prLnGamma->values = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5};
@@ -158,8 +158,8 @@ TEST_F(SourWaterClasses, CarbonDioxideWithoutAmmoniaUsesTheWaterConstant)
 TEST_F(SourWaterClasses, IonicPseudoCompoundsSaltOutCarbonDioxide)
 {
     const double before = Evaluate(lnPhi, 1)[kCO2];
-    p.AddCompound(Species("Pseudo39", "KYR-39"));
-    p.AddCompound(Species("Pseudo38", "KYR-38"));
+    p.AddCompound(SpeciesSourLnFugCoef("Pseudo39", "KYR-39"));
+    p.AddCompound(SpeciesSourLnFugCoef("Pseudo38", "KYR-38"));
     x = {0.7, 0.05, 0.04, 0.03, 0.02, 0.05, 0.01, 0.06, 0.04};
     // The solvent weights of the Henry term are unchanged by the new fractions' sum.
     const std::vector<double> v = Evaluate(lnPhi, 1);
@@ -307,7 +307,7 @@ TEST_F(SourWaterClasses, VolumeFindsWaterAndUreaAfterEveryCompoundChange)
 {
     EXPECT_EQ(volume->WaterIndex(), kWater);
     EXPECT_EQ(volume->UreaIndex(), -12321);
-    p.AddCompound(Species("Urea", "57-13-6"));
+    p.AddCompound(SpeciesSourLnFugCoef("Urea", "57-13-6"));
     EXPECT_EQ(volume->UreaIndex(), 7);
     p.package.ExchangeCompounds(kWater, 7);
     EXPECT_EQ(volume->WaterIndex(), 7);

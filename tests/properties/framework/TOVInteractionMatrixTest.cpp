@@ -14,7 +14,7 @@
 
 namespace {
 
-void ReadText(TOVInteractionMatrix& matrix, const std::string& text)
+void ReadTextInteractionMatrix(TOVInteractionMatrix& matrix, const std::string& text)
 {
     std::istringstream in(text);
     WordReader reader(in, nullptr);
@@ -25,7 +25,7 @@ std::string ReadError(const std::string& text)
 {
     TOVInteractionMatrix matrix;
     try {
-        ReadText(matrix, text);
+        ReadTextInteractionMatrix(matrix, text);
     } catch (const KYRException& e) {
         return e.what();
     }
@@ -54,7 +54,7 @@ void ExpectBlockMirrorsPanes(const TOVInteractionMatrix& m)
 TEST(TOVInteractionMatrixText, TwoPanesAndOneBinaryRecord)
 {
     TOVInteractionMatrix m;
-    ReadText(m, "NumberOfPanes 2 Aij Bij BeginBinary Name methane Name ethane 0.01 0.02 0 0 EndKij "
+    ReadTextInteractionMatrix(m, "NumberOfPanes 2 Aij Bij BeginBinary Name methane Name ethane 0.01 0.02 0 0 EndKij "
                 "EndBinary AijMatrixName PRKij");
     EXPECT_EQ(m.GetMatrixCount(), 2);
     EXPECT_EQ(m.GetPaneNames(), (std::vector<std::string>{"Aij", "Bij"}));
@@ -76,7 +76,7 @@ TEST(TOVInteractionMatrixText, TwoPanesAndOneBinaryRecord)
 TEST(TOVInteractionMatrixText, KijReferenceAndBibliography)
 {
     TOVInteractionMatrix m;
-    ReadText(m, "NumberOfPanes 1 Kij BeginBinary CASN 74-82-8 CASN 74-84-0 0.5 0.6 "
+    ReadTextInteractionMatrix(m, "NumberOfPanes 1 Kij BeginBinary CASN 74-82-8 CASN 74-84-0 0.5 0.6 "
                 "BeginKijReference 100 200 1 2 3 4 5 6 Bibliography Smith 1990 EndKijReference "
                 "Name a Name b 1 2 EndKij EndBinary");
     ASSERT_EQ(m.GetRecordCount(), 2);
@@ -93,7 +93,7 @@ TEST(TOVInteractionMatrixText, KijReferenceAndBibliography)
 TEST(TOVInteractionMatrixText, SkipsUnknownWordsAndStopsAtEnd)
 {
     TOVInteractionMatrix m;
-    ReadText(m, "{ a comment } Junk BeginReference J. Chem. 12 EndReference Other AijMatrixName First "
+    ReadTextInteractionMatrix(m, "{ a comment } Junk BeginReference J. Chem. 12 EndReference Other AijMatrixName First "
                 "END AijMatrixName Second NumberOfPanes 3 a b c");
     EXPECT_EQ(m.GetReference(), "J. Chem. 12 ");
     EXPECT_EQ(m.GetMatrixName(), "First");
@@ -103,8 +103,8 @@ TEST(TOVInteractionMatrixText, SkipsUnknownWordsAndStopsAtEnd)
 TEST(TOVInteractionMatrixText, RecordsAccumulateAcrossTexts)
 {
     TOVInteractionMatrix m;
-    ReadText(m, "NumberOfPanes 1 K BeginBinary Name a Name b 1 2 X EndBinary");
-    ReadText(m, "BeginBinary Name c Name d 3 4 X EndBinary");
+    ReadTextInteractionMatrix(m, "NumberOfPanes 1 K BeginBinary Name a Name b 1 2 X EndBinary");
+    ReadTextInteractionMatrix(m, "BeginBinary Name c Name d 3 4 X EndBinary");
     ASSERT_EQ(m.GetRecordCount(), 2);
     EXPECT_EQ(m.GetRecord(1)->firstIdentifier, "c");
 }
@@ -114,7 +114,7 @@ TEST(TOVInteractionMatrixText, RecordWithoutEndWordClosesSection)
     // The record's end word is missing: EndBinary still closes the section
     // instead of turning the keywords after it into records.
     TOVInteractionMatrix m;
-    ReadText(m, "NumberOfPanes 1 K BeginBinary Name a Name b 1 2 EndBinary AijMatrixName M");
+    ReadTextInteractionMatrix(m, "NumberOfPanes 1 K BeginBinary Name a Name b 1 2 EndBinary AijMatrixName M");
     EXPECT_EQ(m.GetRecordCount(), 1);
     EXPECT_EQ(m.GetMatrixName(), "M");
 }
@@ -122,13 +122,13 @@ TEST(TOVInteractionMatrixText, RecordWithoutEndWordClosesSection)
 TEST(TOVInteractionMatrixText, SectionsCutShortByTheEndOfText)
 {
     TOVInteractionMatrix m;
-    ReadText(m, "NumberOfPanes 1 K BeginBinary Name a Name b 1 2 X Name c Name d 3");
+    ReadTextInteractionMatrix(m, "NumberOfPanes 1 K BeginBinary Name a Name b 1 2 X Name c Name d 3");
     // The complete record stays; the one cut inside its values is dropped.
     ASSERT_EQ(m.GetRecordCount(), 1);
     EXPECT_EQ(m.GetRecord(0)->firstIdentifier, "a");
 
     TOVInteractionMatrix r;
-    ReadText(r, "BeginReference unfinished text");
+    ReadTextInteractionMatrix(r, "BeginReference unfinished text");
     EXPECT_EQ(r.GetReference(), "unfinished text ");
 }
 
@@ -143,11 +143,11 @@ TEST(TOVInteractionMatrixText, NameRegistersMatrixWithPackage)
 {
     TokenObj package("TOVPropertyPackage", "Pkg");
     TOVInteractionMatrix m(nullptr, &package, nullptr);
-    ReadText(m, "AijMatrixName PRKij");
+    ReadTextInteractionMatrix(m, "AijMatrixName PRKij");
     EXPECT_EQ(package.FindChild("Kij(PRKij)"), &m);
 
     TOVInteractionMatrix loose;
-    ReadText(loose, "AijMatrixName PRKij");
+    ReadTextInteractionMatrix(loose, "AijMatrixName PRKij");
     EXPECT_TRUE(loose.Parents().empty());
 }
 

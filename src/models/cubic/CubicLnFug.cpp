@@ -152,6 +152,9 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
         critical_.aij.resize(sz * sz);
         critical_.daij.resize(sz * sz);
     }
+    // Each pair is read once when both loops below run.
+    const bool reuseK = wantT && wantN && alpha_ != nullptr;
+    if (reuseK) oneMinusK_.resize(sz * sz);
     double dadT = 0.0;
     if (wantT && alpha_ != nullptr) {
         const double* g1 = alpha_->CalculateVectorDT();
@@ -166,6 +169,7 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
                 const double twiceDaij = (1.0 - k) * (ratio * t_[i] + tov::SafeDivide(t_[j], ratio)) -
                                          2.0 * sqrtA_[i] * sqrtA_[j] * dk;
                 sum += x[j] * twiceDaij;
+                if (reuseK) oneMinusK_[static_cast<size_t>(i) * sz + j] = 1.0 - k;
                 if (keep) critical_.daij[static_cast<size_t>(i) * sz + j] = 0.5 * twiceDaij;
             }
             s_[i] = sum;
@@ -177,7 +181,9 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
     if (wantN)
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
-                const double aij = (1.0 - pairs.K(i, j, invT, lnT)) * sqrtA_[i] * sqrtA_[j];
+                const double oneMinusK =
+                    reuseK ? oneMinusK_[static_cast<size_t>(i) * sz + j] : 1.0 - pairs.K(i, j, invT, lnT);
+                const double aij = oneMinusK * sqrtA_[i] * sqrtA_[j];
                 m_[static_cast<size_t>(i) * n + j] = 2.0 * aij / a - e_[i] * e_[j];
                 if (keep) critical_.aij[static_cast<size_t>(i) * sz + j] = aij;
             }

@@ -152,24 +152,25 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
         critical_.aij.resize(sz * sz);
         critical_.daij.resize(sz * sz);
     }
-    // Each pair is read once when both loops below run.
-    const bool reuseK = wantT && wantN && alpha_ != nullptr;
-    if (reuseK) oneMinusK_.resize(sz * sz);
+    // Each pair is read once, in one pass, when the temperature loop runs.
+    const bool pairsRead = wantT && alpha_ != nullptr;
     double dadT = 0.0;
     if (wantT && alpha_ != nullptr) {
         const double* g1 = alpha_->CalculateVectorDT();
         if (g1 == nullptr) return;
         for (int i = 0; i < n; ++i) t_[i] = tov::SafeDivide(2.0 * a_[i] * g1[i], g[i]);
+        pairK_.resize(sz * sz);
+        pairDk_.resize(sz * sz);
+        pairs.EvaluateAll(n, invT, lnT, pairK_.data(), pairDk_.data());
         for (int i = 0; i < n; ++i) {
             double sum = 0.0;
             for (int j = 0; j < n; ++j) {
-                double k, dk;
-                pairs.Evaluate(i, j, invT, lnT, k, dk);
+                const double k = pairK_[static_cast<size_t>(i) * sz + j];
+                const double dk = pairDk_[static_cast<size_t>(i) * sz + j];
                 const double ratio = tov::SafeDivide(sqrtA_[j], sqrtA_[i]);
                 const double twiceDaij = (1.0 - k) * (ratio * t_[i] + tov::SafeDivide(t_[j], ratio)) -
                                          2.0 * sqrtA_[i] * sqrtA_[j] * dk;
                 sum += x[j] * twiceDaij;
-                if (reuseK) oneMinusK_[static_cast<size_t>(i) * sz + j] = 1.0 - k;
                 if (keep) critical_.daij[static_cast<size_t>(i) * sz + j] = 0.5 * twiceDaij;
             }
             s_[i] = sum;
@@ -182,7 +183,7 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 const double oneMinusK =
-                    reuseK ? oneMinusK_[static_cast<size_t>(i) * sz + j] : 1.0 - pairs.K(i, j, invT, lnT);
+                    1.0 - (pairsRead ? pairK_[static_cast<size_t>(i) * sz + j] : pairs.K(i, j, invT, lnT));
                 const double aij = oneMinusK * sqrtA_[i] * sqrtA_[j];
                 m_[static_cast<size_t>(i) * n + j] = 2.0 * aij / a - e_[i] * e_[j];
                 if (keep) critical_.aij[static_cast<size_t>(i) * sz + j] = aij;

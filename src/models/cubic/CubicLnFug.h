@@ -63,7 +63,7 @@ private:
     int workspaceCount_ = -1;
     std::vector<double> sqrtA_, a_, b_, e_, t_, s_, m_, dN_;
     CriticalState critical_;
-    std::vector<double> oneMinusK_;
+    std::vector<double> pairK_, pairDk_;
 };
 
 // ln gamma_i = ln phi_i(mixture) - ln phi_i(pure i) at the same T, P and

@@ -3,7 +3,8 @@
 // 500 kPa (up the dew line, through the critical point, down the bubble line
 // to 1 kPa), with the points traced and the heap allocations per point once
 // the tracer is sized; and the mixture critical point of the stability-limit
-// calculator from its mixing-rule estimate.
+// calculator from its mixing-rule estimate, on the four-compound gas and
+// the ten-compound gas of the flash benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <string>

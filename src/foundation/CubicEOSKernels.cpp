@@ -511,7 +511,9 @@ bool CubicCriticalityTerms(const CubicCriticalityInput& in, CubicCriticalityOutp
     // quadratic in n, so only its first two amount derivatives appear:
     // 2 A_i = 2 sum_j a_ij n_j and 2 a_ij.
     double D = 0.0, dD = 0.0, Ap = 0.0, dAp = 0.0, App = 0.0, dApp = 0.0;
-    double* A = out.t.data();  // A_i, (a p)_i, dA_i/dT and d(a p)_i/dT until t is written
+    // A_i, (a p)_i, dA_i/dT and d(a p)_i/dT live in t, r, rV and rT until
+    // the last loop, which reads entry i of each before it writes entry i.
+    double* A = out.t.data();
     double* aP = out.r.data();
     double* dA = out.rV.data();
     double* daP = out.rT.data();

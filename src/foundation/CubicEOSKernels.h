@@ -149,6 +149,7 @@ struct CubicCriticalityInput {
 // residual Helmholtz energy F at fixed T and V, rV and rT its V and T
 // derivatives at fixed p, and t_i = sum_jk F_ijk p_j p_k. cubic = t . p with
 // its V and T derivatives at fixed p. The ideal-gas part of F is left out.
+// The four arrays must not overlap.
 struct CubicCriticalityOutput {
     std::span<double> r, rV, rT, t;
     double cubic = 0.0, dCubicdV = 0.0, dCubicdT = 0.0;

@@ -3,13 +3,15 @@
 // 500 kPa (up the dew line, through the critical point, down the bubble line
 // to 1 kPa), with the points traced and the heap allocations per point once
 // the tracer is sized; and the mixture critical point of the stability-limit
-// calculator from its mixing-rule estimate.
+// calculator from its mixing-rule estimate, on the four-compound gas and
+// the ten-compound gas of the flash benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "BenchDataFolder.h"
+#include "FlashBenchCases.h"
 #include "envelopes/EnvelopeTestSupport.h"
 #include "envelopes/PTEnvelop.h"
 #include "envelopes/TovStbLimit.h"
@@ -59,10 +61,10 @@ void RunEnvelope(benchmark::State& state, const std::vector<std::string>& names,
 void BM_Envelope_4Comp(benchmark::State& state) { RunEnvelope(state, kEnvelopeFour, kEnvelopeFourZ, 250.0); }
 void BM_Envelope_10Comp(benchmark::State& state) { RunEnvelope(state, kEnvelopeTen, kEnvelopeTenZ, 300.0); }
 
-void BM_CriticalPoint_4Comp(benchmark::State& state)
+void RunCriticalPoint(benchmark::State& state, const std::vector<std::string>& names, const std::vector<double>& z)
 {
     ResetFlashOptionsForTesting();
-    flashtest::PrSystem system(DatabaseFolder(), kEnvelopeFour);
+    flashtest::PrSystem system(DatabaseFolder(), names);
     if (!system.ok) {
         state.SkipWithError("database files not found (set TOVPKG_BENCH_DB)");
         return;
@@ -72,7 +74,7 @@ void BM_CriticalPoint_4Comp(benchmark::State& state)
     double T = 0.0, P = 0.0;
     int status = 0;
     for (auto _ : state) {
-        status = limit.CalculateCriticalPoint(T, message, TovStbLimit::kMixingRuleEstimate, kEnvelopeFourZ.data(), P);
+        status = limit.CalculateCriticalPoint(T, message, TovStbLimit::kMixingRuleEstimate, z.data(), P);
         benchmark::DoNotOptimize(T);
     }
     state.counters["status"] = status;
@@ -80,8 +82,15 @@ void BM_CriticalPoint_4Comp(benchmark::State& state)
     state.counters["P"] = P;
 }
 
+void BM_CriticalPoint_4Comp(benchmark::State& state) { RunCriticalPoint(state, kEnvelopeFour, kEnvelopeFourZ); }
+void BM_CriticalPoint_10Comp(benchmark::State& state)
+{
+    RunCriticalPoint(state, benchsupport::kTenTwoPhase.names, benchsupport::kTenTwoPhase.z);
+}
+
 BENCHMARK(BM_Envelope_4Comp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Envelope_10Comp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CriticalPoint_4Comp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CriticalPoint_10Comp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

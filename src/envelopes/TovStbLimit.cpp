@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/CubicEOSKernels.h"
 #include "foundation/numerics/SymmetricEigen.h"
+#include "models/cubic/CubicLnFug.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -59,12 +61,14 @@ void TovStbLimit::AttachPackage(TOVPropertyPackage* package)
         return;
     package_ = package;
     lnFugacity_ = nullptr;
+    cubicLnFug_ = nullptr;
     zFactor_ = nullptr;
     criticalPressures_ = criticalTemperatures_ = nullptr;
     n_ = 0;
     if (package_ == nullptr) return;
     lnFugacity_ = package_->GetStdProperty(kStdLnFugacity);
     zFactor_ = package_->GetStdProperty(kStdZFactor);
+    cubicLnFug_ = dynamic_cast<CubicLnFug*>(lnFugacity_);
     criticalPressures_ = package_->CriticalPressures();
     criticalTemperatures_ = package_->CriticalTemperatures();
     n_ = std::max(package_->GetCompoundCount(), 0);
@@ -81,6 +85,11 @@ void TovStbLimit::AllocateCompoundArrays()
     shiftedD_.assign(n * n, 0.0);
     eigenWork_.assign(2 * n * n, 0.0);
     uReference_.assign(n, 0.0);
+    for (auto* v : {&termR_, &termRV_, &termRT_, &termT_}) v->assign(n, 0.0);
+    bordered_.assign((n + 1) * (n + 1), 0.0);
+    borderedRhs_.assign(n + 1, 0.0);
+    borderedRows_.resize(n + 1);
+    for (size_t i = 0; i <= n; ++i) borderedRows_[i] = bordered_.data() + i * (n + 1);
     dRows_.resize(n);
     bRows_.resize(n);
     shiftedDRows_.resize(n);
@@ -327,7 +336,7 @@ bool TovStbLimit::SmoothCriticality(double V, double T, bool aligned, double& la
     return std::isfinite(lambda) && std::isfinite(cubic);
 }
 
-bool TovStbLimit::PolishCriticalPoint(double& V, double& T, double& P)
+bool TovStbLimit::PolishByDifferences(double& V, double& T, double& P)
 {
     double lambda = 0.0, cubic = 0.0, Z = 0.0;
     if (!SmoothCriticality(V, T, false, lambda, cubic, Z)) return false;
@@ -371,6 +380,151 @@ bool TovStbLimit::PolishCriticalPoint(double& V, double& T, double& P)
     T = polishedT;
     P = gasConstant_ * Z * T / V;
     return true;
+}
+
+bool TovStbLimit::AnalyticCriticality(double V, double T, double b, bool analysed, double F[2], double J[2][2])
+{
+    const int n = n_;
+    const size_t sn = static_cast<size_t>(n);
+    double lambda = lambda_;
+    if (!analysed) {
+        FillStabilityMatrix();
+        solverN_.SetMatrix(bRows_.data(), n);
+        if (solverN_.SmallestEigenpair(&lambda, u_.data()) != 0 || !std::isfinite(lambda)) return false;
+    }
+    double dot = 0.0;
+    for (int i = 0; i < n; ++i) dot += u_[i] * uReference_[i];
+    if (dot < 0.0)
+        for (double& u : u_) u = -u;
+    for (int i = 0; i < n; ++i) dn_[i] = sqrtX_[i] * u_[i];
+    CubicCriticalityOutput terms;
+    terms.r = termR_;
+    terms.rV = termRV_;
+    terms.rT = termRT_;
+    terms.t = termT_;
+    if (!cubicLnFug_->CriticalityTerms(x_.data(), V, T, dn_.data(), terms)) return false;
+    if (analysed) {
+        // B u = u + sqrt(x) (D dn): the closed form must agree with the
+        // model's own amount derivatives.
+        double largest = 1.0, worst = 0.0;
+        for (size_t i = 0; i < sn; ++i) {
+            double row = 0.0;
+            for (size_t j = 0; j < sn; ++j) {
+                row += B_[i * sn + j] * u_[j];
+                largest = std::max(largest, std::fabs(B_[i * sn + j]));
+            }
+            worst = std::max(worst, std::fabs(row - u_[i] - sqrtX_[i] * termR_[i]));
+        }
+        if (!(worst <= 1e-9 * largest)) return false;
+    }
+    // The ideal part of the third-order terms; it depends on neither V nor T.
+    double cubic = terms.cubic;
+    for (int i = 0; i < n; ++i)
+        if (x_[i] > 0.0) {
+            const double ratio = dn_[i] / x_[i];
+            termT_[i] -= ratio * ratio;
+            cubic -= ratio * ratio * dn_[i];
+        }
+    // Derivatives of the eigenpair: dlambda = dn' dH dn and (B - lambda) du =
+    // -(dB - dlambda) u with u' du = 0, solved as one bordered system.
+    const double* rates[2] = {termRV_.data(), termRT_.data()};
+    double dLambda[2] = {};
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i) dLambda[k] += dn_[i] * rates[k][i];
+    const size_t m = sn + 1;
+    for (size_t i = 0; i < sn; ++i) {
+        for (size_t j = 0; j < sn; ++j) bordered_[i * m + j] = B_[i * sn + j] - (i == j ? lambda : 0.0);
+        bordered_[i * m + sn] = u_[i];
+        bordered_[sn * m + i] = u_[i];
+    }
+    bordered_[sn * m + sn] = 0.0;
+    solverBordered_.SetMatrix(borderedRows_.data(), n + 1);
+    solverBordered_.DecomposeLU();
+    if (solverBordered_.Status() == 0) return false;
+    const double dCubic[2] = {terms.dCubicdV, terms.dCubicdT};
+    const double scale[2] = {V - b, T};
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < n; ++i) borderedRhs_[i] = -(sqrtX_[i] * rates[k][i] - dLambda[k] * u_[i]);
+        borderedRhs_[sn] = 0.0;
+        solverBordered_.SetRightHandSide(borderedRhs_.data());
+        solverBordered_.BackSubstitute();
+        const double* du = solverBordered_.RightHandSide() + 1;
+        double turn = 0.0;
+        for (int i = 0; i < n; ++i) turn += termT_[i] * sqrtX_[i] * du[i];
+        J[0][k] = scale[k] * dLambda[k];
+        J[1][k] = scale[k] * (dCubic[k] + 3.0 * turn);
+    }
+    F[0] = lambda;
+    F[1] = cubic;
+    return std::isfinite(cubic) && std::isfinite(J[0][0]) && std::isfinite(J[0][1]) && std::isfinite(J[1][0]) &&
+           std::isfinite(J[1][1]);
+}
+
+bool TovStbLimit::PolishAnalytically(double& V, double& T, double& P)
+{
+    const double b = covolume_;
+    if (!(V - b > 0.0) || !(T > 0.0)) return false;
+    std::copy(u_.begin(), u_.end(), uReference_.begin());
+    double y[2] = {std::log(V - b), std::log(T)};
+    double Vk = V, Tk = T, Z = 0.0;
+    constexpr double kMaxStep = 0.02;
+    constexpr int kMaxSteps = 30;
+    bool converged = false;
+    for (int step = 0; step < kMaxSteps && !converged; ++step) {
+        if (step > 0) {
+            // D and a temperature derivative, which the closed-form terms are built on.
+            int reported = hint_;
+            double dZdT = 0.0;
+            Z = std::numeric_limits<double>::quiet_NaN();
+            lnFugacity_->CalculateLnFugDerivatives(x_.data(), Vk, Tk, nullptr, hint_, &reported, 0, &Z, &dZdT, nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr, dRows_.data());
+            if (!std::isfinite(Z)) return false;
+            hint_ = reported;
+        }
+        double F[2], J[2][2];
+        if (!AnalyticCriticality(Vk, Tk, b, step == 0, F, J)) return false;
+        std::copy(u_.begin(), u_.end(), uReference_.begin());
+        const double det = J[0][0] * J[1][1] - J[0][1] * J[1][0];
+        if (det == 0.0 || !std::isfinite(det)) return false;
+        double dy[2] = {-(J[1][1] * F[0] - J[0][1] * F[1]) / det, -(J[0][0] * F[1] - J[1][0] * F[0]) / det};
+        const double largest = std::max(std::fabs(dy[0]), std::fabs(dy[1]));
+        // With exact derivatives the error after a step is of the order of
+        // its square: after one below 1e-8 the point is final to rounding
+        // and only its pressure is still wanted.
+        converged = largest < 1e-8;
+        if (largest > kMaxStep)
+            for (double& d : dy) d *= kMaxStep / largest;
+        y[0] += dy[0];
+        y[1] += dy[1];
+        Vk = b + std::exp(y[0]);
+        Tk = std::exp(y[1]);
+    }
+    if (!converged) return false;
+    // A point far from the accepted one is another root, not a refinement.
+    if (std::fabs(Tk - T) > 0.5 || std::fabs(std::log(Vk / V)) > 0.05) return false;
+    int reported = hint_;
+    Z = std::numeric_limits<double>::quiet_NaN();
+    lnFugacity_->CalculateLnFugDerivatives(x_.data(), Vk, Tk, nullptr, hint_, &reported, 0, &Z, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!std::isfinite(Z)) return false;
+    V = Vk;
+    T = Tk;
+    P = gasConstant_ * Z * T / V;
+    return true;
+}
+
+bool TovStbLimit::PolishCriticalPoint(double& V, double& T, double& P)
+{
+    if (cubicLnFug_ != nullptr) {
+        double aV = V, aT = T, aP = P;
+        if (PolishAnalytically(aV, aT, aP)) {
+            V = aV;
+            T = aT;
+            P = aP;
+            return true;
+        }
+    }
+    return PolishByDifferences(V, T, P);
 }
 
 int TovStbLimit::CalculateCriticalPoint(double& T, std::string& message, int options, const double* composition,

@@ -10,6 +10,7 @@
 
 #include "foundation/numerics/TovppLinearSystemSolver.h"
 
+class CubicLnFug;
 class TOVProperty;
 class TOVPropertyPackage;
 
@@ -87,6 +88,19 @@ private:
     // Newton steps in (ln(V - b), ln T) on the smooth conditions from a point
     // the step test accepted; false (point unchanged) when they fail.
     bool PolishCriticalPoint(double& V, double& T, double& P);
+    // The Jacobian of the smooth conditions by forward differences: for a
+    // model without closed-form third-order terms.
+    bool PolishByDifferences(double& V, double& T, double& P);
+    // Newton with the closed-form cubic form and Jacobian of a cubic
+    // equation of state, starting from the last base evaluation, which must
+    // be at (V, T) with the amount and temperature derivatives.
+    bool PolishAnalytically(double& V, double& T, double& P);
+    // F = (lambda, C) and its Jacobian in (ln(V - b), ln T) at the last
+    // evaluation (x, V, T), the eigenvector's sign kept with uReference_.
+    // analysed: B_, lambda_ and u_ are already this state's, and the closed
+    // form is checked against the model's own amount derivatives; otherwise
+    // the eigenpair is found from u_ as start. False when a term fails.
+    bool AnalyticCriticality(double V, double T, double b, bool analysed, double F[2], double J[2][2]);
 
     const double tiny_;
     const double huge_;
@@ -114,6 +128,9 @@ private:
     int variableCount_ = 2;
     TovppLinearSystemSolverUsingLU solver2_;
     TovppLinearSystemSolverUsingLU solverN_;
+    // The ln-fugacity property when it gives closed-form criticality terms.
+    CubicLnFug* cubicLnFug_ = nullptr;
+    TovppLinearSystemSolverUsingLU solverBordered_;
     double J_[2][2] = {};
     double F_[2] = {};
     double y_[2] = {};
@@ -138,6 +155,8 @@ private:
     std::vector<double> x_, u_, dn_, sqrtX_, shifted_, lnF_, dLnFdT_, dLnFdV_, lnFS_, dLnFdTS_, dLnFdVS_;
     std::vector<double> D_;
     std::vector<double> shiftedD_, eigenWork_, uReference_;
+    std::vector<double> termR_, termRV_, termRT_, termT_, bordered_, borderedRhs_;
+    std::vector<const double*> borderedRows_;
     std::vector<double*> shiftedDRows_;
     std::vector<double*> dRows_;
     std::vector<double> B_;

@@ -485,3 +485,108 @@ bool CubicLnFugDerivatives(const CubicLnFugInput& in, CubicLnFugOutput& out, Cub
     }
     return true;
 }
+
+bool CubicCriticalityTerms(const CubicCriticalityInput& in, CubicCriticalityOutput& out, const CubicEOSWorkspace& ws)
+{
+    const int n = ws.n;
+    const size_t sn = static_cast<size_t>(n);
+    const size_t nn = sn * sn;
+    if (in.amounts.size() < sn || in.b.size() < sn || in.p.size() < sn || in.aij.size() < nn ||
+        in.daijdT.size() < nn || out.r.size() < sn || out.rV.size() < sn || out.rT.size() < sn || out.t.size() < sn)
+        return false;
+    const double V = in.V, T = in.T;
+    double N = 0.0, B = 0.0, S = 0.0, beta = 0.0;
+    for (size_t i = 0; i < sn; ++i) {
+        N += in.amounts[i];
+        B += in.amounts[i] * in.b[i];
+        S += in.p[i];
+        beta += in.p[i] * in.b[i];
+    }
+    const double vb = V - B;
+    const double Lp = 2.0 * V + ws.uPlusDelta * B;
+    const double Lm = 2.0 * V + ws.uMinusDelta * B;
+    if (!(T > 0.0) || !(B > 0.0) || !(vb > 0.0) || !(Lp > 0.0) || !(Lm > 0.0)) return false;
+
+    // F = -N ln(1 - B/V) - D h(B, V), h = ln(Lp/Lm) / (R T delta B); D is
+    // quadratic in n, so only its first two amount derivatives appear:
+    // 2 A_i = 2 sum_j a_ij n_j and 2 a_ij.
+    double D = 0.0, dD = 0.0, Ap = 0.0, dAp = 0.0, App = 0.0, dApp = 0.0;
+    // A_i, (a p)_i, dA_i/dT and d(a p)_i/dT live in t, r, rV and rT until
+    // the last loop, which reads entry i of each before it writes entry i.
+    double* A = out.t.data();
+    double* aP = out.r.data();
+    double* dA = out.rV.data();
+    double* daP = out.rT.data();
+    for (size_t i = 0; i < sn; ++i) {
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (size_t j = 0; j < sn; ++j) {
+            const double a = 0.5 * (in.aij[i * sn + j] + in.aij[j * sn + i]);
+            const double da = 0.5 * (in.daijdT[i * sn + j] + in.daijdT[j * sn + i]);
+            s0 += a * in.amounts[j];
+            s1 += a * in.p[j];
+            s2 += da * in.amounts[j];
+            s3 += da * in.p[j];
+        }
+        A[i] = s0;
+        aP[i] = s1;
+        dA[i] = s2;
+        daP[i] = s3;
+        D += in.amounts[i] * s0;
+        dD += in.amounts[i] * s2;
+        Ap += in.p[i] * s0;
+        dAp += in.p[i] * s2;
+        App += in.p[i] * s1;
+        dApp += in.p[i] * s3;
+    }
+
+    // B derivatives of the repulsive term g = ln(1 - B/V) and their V derivatives.
+    const double ivb = 1.0 / vb;
+    const double g1 = -ivb, g2 = -ivb * ivb, g3 = -2.0 * ivb * ivb * ivb;
+    const double g1V = ivb * ivb, g2V = 2.0 * ivb * ivb * ivb, g3V = 6.0 * ivb * ivb * ivb * ivb;
+    // B derivatives K_m of ln(Lp/Lm) and their V derivatives, then those of
+    // h = c K_0 / B by Leibniz' rule.
+    const double up = ws.uPlusDelta, um = ws.uMinusDelta;
+    const double ep = up / Lp, em = um / Lm;
+    const double K[4] = {std::log(Lp / Lm), ep - em, -(ep * ep - em * em), 2.0 * (ep * ep * ep - em * em * em)};
+    const double KV[4] = {2.0 / Lp - 2.0 / Lm, -2.0 * (ep / Lp - em / Lm), 4.0 * (ep * ep / Lp - em * em / Lm),
+                          -12.0 * (ep * ep * ep / Lp - em * em * em / Lm)};
+    const double c = 1.0 / (kCubicGasConstant * T * ws.delta);
+    const double iB = 1.0 / B, iB2 = iB * iB, iB3 = iB2 * iB, iB4 = iB3 * iB;
+    auto leibniz = [&](const double* k, double* h) {
+        h[0] = c * k[0] * iB;
+        h[1] = c * (k[1] * iB - k[0] * iB2);
+        h[2] = c * (k[2] * iB - 2.0 * k[1] * iB2 + 2.0 * k[0] * iB3);
+        h[3] = c * (k[3] * iB - 3.0 * k[2] * iB2 + 6.0 * k[1] * iB3 - 6.0 * k[0] * iB4);
+    };
+    double h[4], hV[4];
+    leibniz(K, h);
+    leibniz(KV, hV);
+
+    // h carries 1/T: d(X h_m)/dT = (dX/dT) h_m - X h_m / T.
+    out.cubic = 0.0;
+    for (size_t i = 0; i < sn; ++i) {
+        const double bi = in.b[i];
+        const double repulsive = g1 * beta + S * g1 * bi + N * g2 * beta * bi;
+        const double repulsiveV = g1V * beta + S * g1V * bi + N * g2V * beta * bi;
+        auto attractive = [&](const double* hm, double aPi, double Ai, double ApS, double DS) {
+            return 2.0 * aPi * hm[0] + 2.0 * Ai * hm[1] * beta + 2.0 * ApS * hm[1] * bi + DS * hm[2] * beta * bi;
+        };
+        const double ra = attractive(h, aP[i], A[i], Ap, D);
+        const double raV = attractive(hV, aP[i], A[i], Ap, D);
+        const double raT = attractive(h, daP[i], dA[i], dAp, dD);
+        const double ti = -((beta * beta + 2.0 * S * bi * beta) * g2 + N * bi * beta * beta * g3) -
+                          (4.0 * aP[i] * beta * h[1] + 2.0 * App * bi * h[1] + 2.0 * A[i] * beta * beta * h[2] +
+                           4.0 * Ap * bi * beta * h[2] + D * bi * beta * beta * h[3]);
+        out.r[i] = -repulsive - ra;
+        out.rV[i] = -repulsiveV - raV;
+        out.rT[i] = -raT + ra / T;
+        out.t[i] = ti;
+        out.cubic += ti * in.p[i];
+    }
+    const double b2 = beta * beta, b3 = b2 * beta;
+    out.dCubicdV = -(3.0 * S * b2 * g2V + N * b3 * g3V) - (6.0 * App * beta * hV[1] + 6.0 * Ap * b2 * hV[2] + D * b3 * hV[3]);
+    const double Ca = 6.0 * App * beta * h[1] + 6.0 * Ap * b2 * h[2] + D * b3 * h[3];
+    const double CaT = 6.0 * dApp * beta * h[1] + 6.0 * dAp * b2 * h[2] + dD * b3 * h[3];
+    out.dCubicdT = -CaT + Ca / T;
+    return true;
+}

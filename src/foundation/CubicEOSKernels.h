@@ -135,3 +135,29 @@ struct CubicLnFugOutput {
 // term), for a wanted array shorter than needed, or when N, T or bT is not
 // positive.
 bool CubicLnFugDerivatives(const CubicLnFugInput& in, CubicLnFugOutput& out, CubicEOSWorkspace& ws);
+
+// Inputs of CubicCriticalityTerms: the amounts n, co-volumes b, the pair
+// terms a_ij = sqrt(a_i a_j)(1 - k_ij) and their temperature derivatives
+// (n x n, the symmetric part is used), V the total volume and p the amount
+// direction.
+struct CubicCriticalityInput {
+    std::span<const double> amounts, b, aij, daijdT, p;
+    double V = 0.0, T = 0.0;
+};
+
+// Per compound (n each): r = H p with H the amount Hessian of the reduced
+// residual Helmholtz energy F at fixed T and V, rV and rT its V and T
+// derivatives at fixed p, and t_i = sum_jk F_ijk p_j p_k. cubic = t . p with
+// its V and T derivatives at fixed p. The ideal-gas part of F is left out.
+// The four arrays must not overlap.
+struct CubicCriticalityOutput {
+    std::span<double> r, rV, rT, t;
+    double cubic = 0.0, dCubicdV = 0.0, dCubicdT = 0.0;
+};
+
+// Closed form in O(n^2) for the quadratic mixing rule with constant
+// co-volumes: F depends on n only through sum n, sum n_i b_i and
+// sum n_i n_j a_ij. False, writing nothing, for an array shorter than the
+// workspace's compound count, a non-positive T or co-volume sum, or a volume
+// at or below it.
+bool CubicCriticalityTerms(const CubicCriticalityInput& in, CubicCriticalityOutput& out, const CubicEOSWorkspace& ws);

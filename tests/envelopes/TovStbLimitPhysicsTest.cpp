@@ -10,6 +10,9 @@
 #include "EnvelopeTestSupport.h"
 #include "envelopes/TovStbLimit.h"
 #include "foundation/Constants.h"
+#include "foundation/numerics/SymmetricEigen.h"
+#include "properties/framework/ObjPropVar.h"
+#include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
@@ -75,6 +78,89 @@ TEST(StabilityLimitPhysics, BinaryCriticalPointMeetsTheGibbsCriteria)
     double farFirst = 0.0, farSecond = 0.0;
     criteria(T + 5.0, P, farFirst, farSecond);
     EXPECT_GT(farFirst, 50.0 * std::fabs(first));
+}
+
+// The conditions themselves, evaluated apart from the solver: the smallest
+// eigenvalue of the stability matrix (Jacobi) and the cubic form along its
+// eigenvector as the Richardson-refined central difference of the quadratic
+// form of the model's amount derivatives. Each, divided by its temperature
+// slope, says how far in T the answer lies from where it vanishes; a cubic
+// form taken as a plain difference leaves the point microkelvins off.
+TEST(StabilityLimitPhysics, CriticalPointMeetsTheConditionsToTheMicrokelvin)
+{
+    const struct {
+        const char* label;
+        std::vector<std::string> names;
+        std::vector<double> z;
+    } gases[] = {
+        {"lean gas", {"Methane", "Ethane", "Propane", "n-Butane"}, {0.80, 0.10, 0.06, 0.04}},
+        {"ten compounds",
+         {"Nitrogen", "Carbon Dioxide", "Methane", "Ethane", "Propane", "Isobutane", "n-Butane", "Isopentane",
+          "n-Pentane", "n-Hexane"},
+         {0.01, 0.02, 0.60, 0.10, 0.08, 0.04, 0.05, 0.03, 0.03, 0.04}},
+    };
+    for (const auto& gas : gases) {
+        SCOPED_TRACE(gas.label);
+        auto sys = Package(gas.names);
+        ASSERT_TRUE(sys->ok);
+        TovStbLimit limit(&sys->package);
+        double T = 0.0, P = 0.0;
+        std::string message;
+        ASSERT_EQ(limit.CalculateCriticalPoint(T, message, TovStbLimit::kMixingRuleEstimate, gas.z.data(), P), 0)
+            << message;
+        const std::vector<double> x(limit.Composition(), limit.Composition() + gas.z.size());
+        const double V = limit.VolumeAtPT(P, T, x.data(), 0);
+        TOVProperty* lnFug = sys->package.GetStdProperty(kStdLnFugacity);
+        const size_t n = x.size();
+        std::vector<double> D(n * n), B(n * n), work(2 * n * n), u(n), dn(n), shifted(n);
+        std::vector<double*> rows(n);
+        for (size_t i = 0; i < n; ++i) rows[i] = D.data() + i * n;
+        auto amountDerivatives = [&](const double* a, double v, double t) {
+            double Z = 0.0;
+            int phase = 0;
+            lnFug->CalculateLnFugDerivatives(a, v, t, nullptr, 0, &phase, 0, &Z, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, rows.data());
+        };
+        auto conditions = [&](double t, double& lambda, double& cubic) {
+            amountDerivatives(x.data(), V, t);
+            for (size_t i = 0; i < n; ++i)
+                for (size_t j = 0; j < n; ++j)
+                    B[i * n + j] = std::sqrt(x[i] * x[j]) * D[i * n + j] + (i == j ? 1.0 : 0.0);
+            ASSERT_EQ(SmallestSymmetricEigenpair(static_cast<int>(n), B.data(), work.data(), lambda, u.data()), 0);
+            double sum = 0.0;
+            for (size_t i = 0; i < n; ++i) {
+                dn[i] = std::sqrt(x[i]) * u[i];
+                sum += dn[i];
+            }
+            // dn' M(x + s dn) dn with the ideal 1/n_i, M of the shifted
+            // amounts being that of the unit amount at V / L over L.
+            auto quadratic = [&](double s) {
+                const double L = 1.0 + s * sum;
+                for (size_t i = 0; i < n; ++i) shifted[i] = (x[i] + s * dn[i]) / L;
+                amountDerivatives(shifted.data(), V / L, t);
+                double form = 0.0;
+                for (size_t i = 0; i < n; ++i) {
+                    double row = 0.0;
+                    for (size_t j = 0; j < n; ++j) row += D[i * n + j] * dn[j];
+                    form += dn[i] * row / L + dn[i] * dn[i] / (x[i] + s * dn[i]);
+                }
+                return form;
+            };
+            const double h = 1e-3;
+            const double coarse = (quadratic(h) - quadratic(-h)) / (2.0 * h);
+            const double fine = (quadratic(h / 2.0) - quadratic(-h / 2.0)) / h;
+            cubic = (4.0 * fine - coarse) / 3.0;
+        };
+        double lambda = 0.0, cubic = 0.0, lambdaUp = 0.0, cubicUp = 0.0, lambdaDown = 0.0, cubicDown = 0.0;
+        const double dT = 0.01;
+        conditions(T, lambda, cubic);
+        conditions(T + dT, lambdaUp, cubicUp);
+        conditions(T - dT, lambdaDown, cubicDown);
+        const double lambdaSlope = (lambdaUp - lambdaDown) / (2.0 * dT);
+        const double cubicSlope = (cubicUp - cubicDown) / (2.0 * dT);
+        EXPECT_LT(std::fabs(lambda / lambdaSlope), 2e-7);
+        EXPECT_LT(std::fabs(cubic / cubicSlope), 2e-7);
+    }
 }
 
 TEST(StabilityLimitPhysics, RefusalsComeBeforeAnyEvaluation)

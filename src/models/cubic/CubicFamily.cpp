@@ -122,6 +122,26 @@ void CubicPairReader::Evaluate(int i, int j, double invT, double lnT, double& k,
     if (d2k != nullptr) *d2k = 2.0 * k1 * invT * invT * invT - k2 * invT * invT;
 }
 
+void CubicPairReader::EvaluateAll(int n, double invT, double lnT, double* k, double* dk) const
+{
+    const size_t sn = static_cast<size_t>(n);
+    const double* pane[3] = {nullptr, nullptr, nullptr};
+    if (block_ != nullptr)
+        for (int m = 0; m < panes_; ++m) pane[m] = block_ + static_cast<size_t>(m) * blockStride_;
+    for (size_t i = 0; i < sn; ++i)
+        for (size_t j = 0; j < sn; ++j) {
+            const bool swap = upperOnly_ && j < i;
+            const size_t cell = (swap ? j : i) * static_cast<size_t>(rowStride_) + (swap ? i : j);
+            double c[3];
+            for (int m = 0; m < 3; ++m) {
+                const double v = pane[m] != nullptr ? pane[m][cell] : 0.0;
+                c[m] = v == -12321.0 ? 0.0 : v;
+            }
+            k[i * sn + j] = c[0] + c[1] * invT + c[2] * lnT;
+            dk[i * sn + j] = c[2] * invT - c[1] * invT * invT;
+        }
+}
+
 double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
                                 const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
                                 double* d2a, double* dai, const double* pairWeights)

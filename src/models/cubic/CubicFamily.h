@@ -152,6 +152,9 @@ public:
     // k and dk/dT (and d2k/dT2 when d2k is given) of the ordered pair (i, j).
     void Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k = nullptr) const;
     double K(int i, int j, double invT, double lnT) const;
+    // Evaluate of every ordered pair of the first n compounds into row-major
+    // n x n arrays, with the pane look-ups done once.
+    void EvaluateAll(int n, double invT, double lnT, double* k, double* dk) const;
 
 private:
     double Cell(int pane, int i, int j) const;

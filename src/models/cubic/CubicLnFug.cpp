@@ -112,6 +112,7 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
         return;
     }
     if (covolumeOut != nullptr) *covolumeOut = -12321.0;
+    if (dLnFugdnOut != nullptr) critical_.valid = false;
     if (package_ == nullptr || zFactor_ == nullptr) return;
     const int n = package_->GetCompoundCount();
     if (n <= 0 || n > package_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
@@ -143,19 +144,34 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
 
     const bool wantT = dLnFugdTOut != nullptr || dZdTOut != nullptr;
     const bool wantN = dLnFugdnOut != nullptr;
+    // Kept for CriticalityTerms: an evaluation with both kinds of derivative
+    // is the base point of a criticality solve.
+    const bool keep = wantT && wantN && alpha_ != nullptr && !family_.ZudkevitchJoffe();
+    const size_t sz = static_cast<size_t>(n);
+    if (keep) {
+        critical_.aij.resize(sz * sz);
+        critical_.daij.resize(sz * sz);
+    }
+    // Each pair is read once, in one pass, when the temperature loop runs.
+    const bool pairsRead = wantT && alpha_ != nullptr;
     double dadT = 0.0;
     if (wantT && alpha_ != nullptr) {
         const double* g1 = alpha_->CalculateVectorDT();
         if (g1 == nullptr) return;
         for (int i = 0; i < n; ++i) t_[i] = tov::SafeDivide(2.0 * a_[i] * g1[i], g[i]);
+        pairK_.resize(sz * sz);
+        pairDk_.resize(sz * sz);
+        pairs.EvaluateAll(n, invT, lnT, pairK_.data(), pairDk_.data());
         for (int i = 0; i < n; ++i) {
             double sum = 0.0;
             for (int j = 0; j < n; ++j) {
-                double k, dk;
-                pairs.Evaluate(i, j, invT, lnT, k, dk);
+                const double k = pairK_[static_cast<size_t>(i) * sz + j];
+                const double dk = pairDk_[static_cast<size_t>(i) * sz + j];
                 const double ratio = tov::SafeDivide(sqrtA_[j], sqrtA_[i]);
-                sum += x[j] * ((1.0 - k) * (ratio * t_[i] + tov::SafeDivide(t_[j], ratio)) -
-                               2.0 * sqrtA_[i] * sqrtA_[j] * dk);
+                const double twiceDaij = (1.0 - k) * (ratio * t_[i] + tov::SafeDivide(t_[j], ratio)) -
+                                         2.0 * sqrtA_[i] * sqrtA_[j] * dk;
+                sum += x[j] * twiceDaij;
+                if (keep) critical_.daij[static_cast<size_t>(i) * sz + j] = 0.5 * twiceDaij;
             }
             s_[i] = sum;
             dadT += 0.5 * x[i] * sum;
@@ -165,11 +181,14 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
     }
     if (wantN)
         for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                m_[static_cast<size_t>(i) * n + j] =
-                    2.0 * (1.0 - pairs.K(i, j, invT, lnT)) * sqrtA_[i] * sqrtA_[j] / a - e_[i] * e_[j];
+            for (int j = 0; j < n; ++j) {
+                const double oneMinusK =
+                    1.0 - (pairsRead ? pairK_[static_cast<size_t>(i) * sz + j] : pairs.K(i, j, invT, lnT));
+                const double aij = oneMinusK * sqrtA_[i] * sqrtA_[j];
+                m_[static_cast<size_t>(i) * n + j] = 2.0 * aij / a - e_[i] * e_[j];
+                if (keep) critical_.aij[static_cast<size_t>(i) * sz + j] = aij;
+            }
 
-    const size_t sz = static_cast<size_t>(n);
     CubicLnFugInput in;
     in.amounts = std::span<const double>(x, sz);
     in.b = b_;
@@ -193,6 +212,13 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
     out.dZdV = dZdVOut;
     if (covolumeOut != nullptr) *covolumeOut = b;
     if (!CubicLnFugDerivatives(in, out, *workspace_)) return;
+    if (keep) {
+        critical_.x.assign(x, x + sz);
+        critical_.b.assign(b_.begin(), b_.begin() + n);
+        critical_.V = molarVolume;
+        critical_.T = in.T;
+        critical_.valid = true;
+    }
     // The amount derivatives leave out the ideal term delta_ij / n_i: the
     // stability matrix adds it back in its scaled form.
     if (wantN)
@@ -202,6 +228,24 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
                 if (x[i] > kTinyNumber) dLnFugdnOut[i][i] -= 1.0 / x[i];
             }
     if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+}
+
+bool CubicLnFug::CriticalityTerms(const double* composition, double molarVolume, double T, const double* direction,
+                                  CubicCriticalityOutput& out) const
+{
+    const size_t n = critical_.x.size();
+    if (!critical_.valid || workspace_ == nullptr || composition == nullptr || direction == nullptr ||
+        molarVolume != critical_.V || T != critical_.T || !std::equal(critical_.x.begin(), critical_.x.end(), composition))
+        return false;
+    CubicCriticalityInput in;
+    in.amounts = critical_.x;
+    in.b = critical_.b;
+    in.aij = critical_.aij;
+    in.daijdT = critical_.daij;
+    in.p = std::span<const double>(direction, n);
+    in.V = molarVolume;
+    in.T = T;
+    return CubicCriticalityTerms(in, out, *workspace_);
 }
 
 // --- ln activity coefficients ---------------------------------------------

@@ -9,6 +9,7 @@
 #include "properties/framework/TOVProperty.h"
 
 struct CubicEOSWorkspace;
+struct CubicCriticalityOutput;
 
 // ln f_i = ln P + ln x_i + ln phi_i (kPa); x_i <= 1e-38 counts as ln 1e-38.
 class CubicLnFug : public TOVProperty {
@@ -29,8 +30,24 @@ public:
                                    double* dZdTOut, double* dZdVOut, double* dZdnOut, double* lnFugOut,
                                    double* dLnFugdTOut, double* dLnFugdVOut, double** dLnFugdnOut) override;
 
+    // The third-order terms of the criticality conditions along the amount
+    // direction (CubicCriticalityTerms) at the state of the last
+    // CalculateLnFugDerivatives that gave the amount derivatives and a
+    // temperature derivative; false when (composition, V, T) is not that
+    // state, or for a family whose co-volumes depend on T or whose mixing is
+    // not the quadratic rule.
+    bool CriticalityTerms(const double* composition, double molarVolume, double T, const double* direction,
+                          CubicCriticalityOutput& out) const;
+
 private:
     bool EnsureWorkspace(int n);
+
+    // The state CriticalityTerms works on.
+    struct CriticalState {
+        bool valid = false;
+        double V = 0.0, T = 0.0;
+        std::vector<double> x, b, aij, daij;
+    };
 
     const CubicFamilySpec& family_;
     std::string lnPhiClass_, alphaClass_;
@@ -45,6 +62,8 @@ private:
     CubicEOSWorkspace* workspace_ = nullptr;
     int workspaceCount_ = -1;
     std::vector<double> sqrtA_, a_, b_, e_, t_, s_, m_, dN_;
+    CriticalState critical_;
+    std::vector<double> pairK_, pairDk_;
 };
 
 // ln gamma_i = ln phi_i(mixture) - ln phi_i(pure i) at the same T, P and

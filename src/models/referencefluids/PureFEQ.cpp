@@ -1,7 +1,10 @@
 #include "models/referencefluids/PureFEQ.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include "foundation/LineReaders.h"
 #include "foundation/PowInt.h"
@@ -25,6 +28,51 @@ double SmallGuard(double v)
 {
     if (std::fabs(v) < 1e-10) return v < 0.0 ? -1e-10 : 1e-10;
     return v;
+}
+
+constexpr double kLn2 = 0.69314718055994530942;
+// A bell-shaped term is left out where its bound, for the value and each delta
+// derivative, stays below 1e-17 of the summed magnitudes the plain terms give
+// that derivative: a tenth of the rounding those sums carry already.
+const double kLnLeaveOut = std::log(1e-17);
+
+// Bounds of ln x for positive x from its binary exponent, 2^e <= x < 2^(e+1):
+// no logarithm needed. Infinity and NaN give +inf above.
+double LnAbove(double x)
+{
+    const int biased = static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
+    if (biased == 0x7ff) return std::numeric_limits<double>::infinity();
+    return (biased == 0 ? -1022 : biased - 1022) * kLn2;
+}
+
+double LnBelow(double x)
+{
+    const int biased = static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
+    return (biased == 0 ? -1075 : biased - 1023) * kLn2;
+}
+
+// A non-negative integer exponent up to the power table's size, else -1.
+int SmallPower(double v, int limit)
+{
+    return IsInteger(v) && v >= 0.0 && v <= limit ? static_cast<int>(std::round(v)) : -1;
+}
+
+// (l u^(l-1), l (l-1) u^(l-2), l (l-1) (l-2) u^(l-3)) and u^l of a bell's
+// power l >= 1, u away from 0 (as SmallGuard leaves it).
+void BellPowers(double u, int l, double& ul, double (&r)[3])
+{
+    if (l == 2) {
+        ul = u * u;
+        r[0] = 2.0 * u;
+        r[1] = 2.0;
+        r[2] = 0.0;
+        return;
+    }
+    ul = PowInt(u, l);
+    const double L = l;
+    r[0] = L * ul / u;
+    r[1] = L * (L - 1.0) * ul / (u * u);
+    r[2] = L * (L - 1.0) * (L - 2.0) * ul / (u * u * u);
 }
 
 }  // namespace
@@ -69,27 +117,67 @@ bool PureFEQ::StoreTerms(int terms, int crit, const Term* table)
 
 void PureFEQ::BuildTables()
 {
-    double ts[kMaxTerms], ds[kMaxTerms], pl[kMaxTerms], pg[kMaxTerms];
-    nDistinctT_ = nDistinctD_ = nPairs_ = 0;
-    auto add = [](double* list, int& n, double v) {
+    double ts[kMaxTerms], ds[kMaxTerms];
+    nDistinctT_ = nDistinctD_ = nPairs_ = nPlainT_ = 0;
+    // Index of v in list (appended when new).
+    auto slot = [](double* list, int& n, double v) {
         for (int k = 0; k < n; ++k)
-            if (std::fabs(list[k] - v) < 1e-10) return;
-        list[n++] = v;
+            if (std::fabs(list[k] - v) < 1e-10) return k;
+        list[n] = v;
+        return n++;
     };
     for (int i = 0; i < nTerms + nCrit; ++i) {
-        add(ts, nDistinctT_, terms_[i].t);
-        add(ds, nDistinctD_, terms_[i].d);
-        bool seen = false;
-        for (int k = 0; k < nPairs_ && !seen; ++k)
-            seen = std::fabs(pl[k] - terms_[i].l) < 1e-10 && std::fabs(pg[k] - terms_[i].gamma) < 1e-10;
-        if (!seen) {
-            pl[nPairs_] = terms_[i].l;
-            pg[nPairs_] = terms_[i].gamma;
+        slot(ts, nDistinctT_, terms_[i].t);
+        if (i < nTerms) tSlot_[i] = slot(plainT_, nPlainT_, terms_[i].t);
+        slot(ds, nDistinctD_, terms_[i].d);
+        int k = 0;
+        while (k < nPairs_ && !(std::fabs(pairL_[k] - terms_[i].l) < 1e-10 && std::fabs(pairGamma_[k] - terms_[i].gamma) < 1e-10)) ++k;
+        if (k == nPairs_) {
+            pairL_[k] = terms_[i].l;
+            pairGamma_[k] = terms_[i].gamma;
             ++nPairs_;
         }
+        pairOf_[i] = k;
     }
-    cacheValid_ = false;
+    // The shared evaluation reproduces the one-by-one sums when every term's
+    // exponent is a product of factors it forms one at a time: bells that
+    // decay in both variables (c2, c3 <= 0, even l and m) and nonanalytic
+    // terms only of the water form.
+    shared_ = true;
+    anyFractionalD_ = anyNonanalytic_ = false;
+    maxPower_ = 0;
+    dMin_ = dMax_ = nTerms + nCrit > 0 ? terms_[0].d : 0.0;
+    for (int i = 0; i < nTerms + nCrit; ++i) {
+        const Term& term = terms_[i];
+        dPower_[i] = SmallPower(term.d, kMaxPower);
+        anyFractionalD_ = anyFractionalD_ || dPower_[i] < 0;
+        if (dPower_[i] > maxPower_) maxPower_ = dPower_[i];
+        dMin_ = std::fmin(dMin_, term.d);
+        dMax_ = std::fmax(dMax_, term.d);
+        if (i >= nTerms && std::fabs(term.c[5]) >= 1e-12) anyNonanalytic_ = true;
+        if (i >= nTerms && std::fabs(term.c[5]) < 1e-12) {
+            bellL_[i] = SmallPower(term.l, kMaxPower);
+            bellM_[i] = SmallPower(term.c[0], kMaxPower);
+            const bool even = bellL_[i] > 0 && bellM_[i] > 0 && bellL_[i] % 2 == 0 && bellM_[i] % 2 == 0;
+            if (!(even && term.c[1] <= 0.0 && term.c[2] <= 0.0 && term.N != 0.0)) shared_ = false;
+            lnAbsN_[i] = term.N != 0.0 ? std::log(std::fabs(term.N)) : 0.0;
+        }
+    }
+    for (int k = 0; k < nPairs_; ++k) {
+        pairPower_[k] = SmallPower(pairL_[k], kMaxPower);
+        if (pairPower_[k] > maxPower_) maxPower_ = pairPower_[k];
+        if (pairL_[k] < 0.0) shared_ = false;
+    }
+    for (int k = 0; k < nPlainT_; ++k) plainTInteger_[k] = IsInteger(plainT_[k]) && std::fabs(plainT_[k]) <= 64.0;
+    for (int i = 0; i < nTerms; ++i) {
+        const double t = terms_[i].t;
+        f1_[i] = t;
+        f2_[i] = t * (t - 1.0);
+        f3_[i] = t * (t - 1.0) * (t - 2.0);
+    }
+    cacheValid_ = tauDerivativesValid_ = false;
     cachedTau_ = cachedDelta_ = 0.0;
+    factorTau_ = 0.0;
 }
 
 void PureFEQ::WriteOwner()
@@ -252,17 +340,224 @@ double PureFEQ::ResidualPhi(int itau, int idel, double tau, double delta, const 
     if (delta <= 1e-10 || tau <= 0.0) return 0.0;
     if (itau < 0 || idel < 0 || itau > 3 || idel > 3) return 0.0;
     if (!cacheValid_ || std::fabs(tau - cachedTau_) >= 1e-12 || std::fabs(delta - cachedDelta_) >= 1e-16) Evaluate(tau, delta);
+    if (itau > 0 && !tauDerivativesValid_) EvaluateTauDerivatives();
     return phi_[itau][idel];
 }
 
-// Every supported derivative of the last state in one pass: tau^i delta^j
-// d^(i+j) alpha_r / dtau^i ddelta^j in phi_[i][j].
+void PureFEQ::ResidualDeltaDerivatives(double tau, double delta, double (&r)[3])
+{
+    if (delta <= 1e-10 || tau <= 0.0) {
+        r[0] = r[1] = r[2] = 0.0;
+        return;
+    }
+    if (!cacheValid_ || std::fabs(tau - cachedTau_) >= 1e-12 || std::fabs(delta - cachedDelta_) >= 1e-16) Evaluate(tau, delta);
+    for (int j = 1; j <= 3; ++j) r[j - 1] = phi_[0][j];
+}
+
+double PureFEQ::ResidualPhiAllTerms(int itau, int idel, double tau, double delta) const
+{
+    if (delta <= 1e-10 || tau <= 0.0) return 0.0;
+    if (itau < 0 || idel < 0 || itau > 3 || idel > 3) return 0.0;
+    double phi[4][4];
+    EvaluateAllTerms(tau, delta, phi);
+    return phi[itau][idel];
+}
+
+// N tau^t and the bells' tau factors, with their tau derivative factors.
+void PureFEQ::FormTauFactors(double tau)
+{
+    factorTau_ = tau;
+    const double lnTau = std::log(tau);
+    double tauPower[kMaxTerms];
+    maxTauLog_ = -std::numeric_limits<double>::infinity();
+    for (int k = 0; k < nPlainT_; ++k) {
+        const double tl = plainT_[k] * lnTau;
+        maxTauLog_ = std::max(maxTauLog_, tl);
+        tauPower[k] = plainTInteger_[k] ? PowInt(tau, static_cast<int>(plainT_[k])) : std::exp(tl);
+    }
+    for (int i = 0; i < nTerms; ++i) tauFactor_[i] = terms_[i].N * tauPower[tSlot_[i]];
+    for (int i = nTerms; i < nTerms + nCrit; ++i) {
+        const Term& term = terms_[i];
+        if (std::fabs(term.c[5]) >= 1e-12) continue;
+        const double w = SmallGuard(tau - term.c[3]);
+        const double t = term.t, c3 = term.c[2];
+        double wm, r[3];
+        BellPowers(w, bellM_[i], wm, r);
+        const double tl = t * lnTau;
+        maxTauLog_ = std::max(maxTauLog_, tl);
+        const double lnPart = tl + c3 * wm;  // c3 wm <= 0
+        tauFactor_[i] = term.N * std::exp(lnPart);
+        lnTauFactor_[i] = lnAbsN_[i] + lnPart;
+        const double q = t + c3 * r[0] * tau;
+        const double q1 = -t + c3 * r[1] * tau * tau;
+        const double q2 = 2.0 * t + c3 * r[2] * tau * tau * tau;
+        f1_[i] = q;
+        f2_[i] = q * q + q1;
+        f3_[i] = q * q * q + 3.0 * q * q1 + q2;
+    }
+}
+
+// The bell's delta part is delta^d exp(E); f holds the ratios
+// delta^k d^k(part)/ddelta^k / part, k = 0..3.
+void PureFEQ::GaussianDeltaPart(int i, double delta, double& E, double (&f)[4]) const
+{
+    const Term& term = terms_[i];
+    const double u = SmallGuard(delta - term.c[4]);
+    const double c2 = term.c[1], d = term.d;
+    double ul, r[3];
+    BellPowers(u, bellL_[i], ul, r);
+    E = c2 * ul;
+    const double a = d + c2 * r[0] * delta;
+    const double a1 = -d + c2 * r[1] * delta * delta;
+    const double a2 = 2.0 * d + c2 * r[2] * delta * delta * delta;
+    f[0] = 1.0;
+    f[1] = a;
+    f[2] = a * a + a1;
+    f[3] = a * a * a + 3.0 * a * a1 + a2;
+}
+
+// The delta derivatives tau^0 delta^j d^j alpha_r / ddelta^j of a new state
+// in phi_[0][j]; the tau derivatives wait for the first request.
 void PureFEQ::Evaluate(double tau, double delta)
 {
     cachedTau_ = tau;
     cachedDelta_ = delta;
     cacheValid_ = true;
-    for (auto& row : phi_)
+    tauDerivativesValid_ = false;
+    leftOut_ = 0;
+    if (shared_ && tau != factorTau_) FormTauFactors(tau);
+    // Where one term's exponent could reach the cap of 100 the one-by-one
+    // evaluation applies it; below, the shared factors give the same sums.
+    const double lnHigh = LnAbove(delta), lnLow = LnBelow(delta);
+    const double dLog = std::max(std::max(dMax_ * lnHigh, dMax_ * lnLow), std::max(dMin_ * lnHigh, dMin_ * lnLow));
+    if (!shared_ || !(maxTauLog_ + dLog < 99.0)) {
+        EvaluateAllTerms(tau, delta, phi_);
+        tauDerivativesValid_ = true;
+        return;
+    }
+    double power[kMaxPower + 1];
+    power[0] = 1.0;
+    for (int k = 1; k <= maxPower_; ++k) power[k] = power[k - 1] * delta;
+    const double lnDelta = anyFractionalD_ ? std::log(delta) : 0.0;
+    double pairE[kMaxPairs], pairG[kMaxPairs];  // exp(-gamma delta^l), l gamma delta^l
+    for (int k = 0; k < nPairs_; ++k) {
+        const double l = pairL_[k];
+        if (std::fabs(l) < 1e-20) {
+            pairE[k] = 1.0;
+            pairG[k] = 0.0;
+            continue;
+        }
+        const double g = pairGamma_[k] * (pairPower_[k] >= 0 ? power[pairPower_[k]] : std::pow(delta, l));
+        pairE[k] = std::exp(-g);
+        pairG[k] = l * g;
+    }
+    double sum[4] = {}, magnitude[4] = {};
+    for (int i = 0; i < nTerms; ++i) {
+        const Term& term = terms_[i];
+        const int k = pairOf_[i];
+        const double dd = dPower_[i] >= 0 ? power[dPower_[i]] : std::exp(term.d * lnDelta);
+        const double v = tauFactor_[i] * dd * pairE[k];
+        const double l = pairL_[k], lg = pairG[k];
+        const double a = term.d - lg;                             // theta v / v, theta = delta d/ddelta
+        const double b = a * a - l * lg;                          // theta^2 v / v
+        const double c = -2.0 * a * l * lg - l * l * lg + b * a;  // theta^3 v / v
+        const double D1 = a * v, D2 = (b - a) * v, D3 = (c - 3.0 * b + 2.0 * a) * v;
+        value_[i] = v;
+        d1_[i] = D1;
+        d2_[i] = D2;
+        sum[0] += v;
+        sum[1] += D1;
+        sum[2] += D2;
+        sum[3] += D3;
+        magnitude[0] += std::fabs(v);
+        magnitude[1] += std::fabs(D1);
+        magnitude[2] += std::fabs(D2);
+        magnitude[3] += std::fabs(D3);
+    }
+    // Bells: |value| <= e^(ln|N tau-part| + d ln delta + E); left out when
+    // that bound times each derivative ratio stays below 1e-17 of the plain
+    // terms' magnitude for the derivative.
+    const double lnScale = LnAbove(std::max(std::max(magnitude[0], magnitude[1]), std::max(magnitude[2], magnitude[3])));
+    if (anyNonanalytic_)
+        for (auto& row : nonanalytic_)
+            for (double& x : row) x = 0.0;
+    for (int i = nTerms; i < nTerms + nCrit; ++i) {
+        const Term& term = terms_[i];
+        left_[i] = false;
+        if (std::fabs(term.c[5]) >= 1e-12) {
+            value_[i] = d1_[i] = d2_[i] = 0.0;
+            AddNonanalytic(term, tau, delta, nonanalytic_);
+            continue;
+        }
+        const double dd = dPower_[i] >= 0 ? power[dPower_[i]] : std::exp(term.d * lnDelta);
+        double E, f[4];
+        GaussianDeltaPart(i, delta, E, f);
+        const double lnBound = lnTauFactor_[i] + term.d * (term.d >= 0.0 ? lnHigh : lnLow) + E;
+        if (lnBound < lnScale + kLnLeaveOut) {
+            double worst = 0.0;  // largest |ratio_j| / magnitude_j
+            for (int j = 0; j < 4; ++j) {
+                const double r = std::fabs(f[j]);
+                if (r == 0.0) continue;
+                worst = magnitude[j] > 0.0 ? std::max(worst, r / magnitude[j]) : std::numeric_limits<double>::infinity();
+            }
+            // 0.01: the rounding of the bound's own terms.
+            if (worst == 0.0 || lnBound + LnAbove(worst) + 0.01 <= kLnLeaveOut) {
+                left_[i] = true;
+                ++leftOut_;
+                value_[i] = d1_[i] = d2_[i] = 0.0;
+                continue;
+            }
+        }
+        const double v = tauFactor_[i] * dd * std::exp(E);
+        value_[i] = v;
+        d1_[i] = f[1] * v;
+        d2_[i] = f[2] * v;
+        sum[0] += v;
+        sum[1] += d1_[i];
+        sum[2] += d2_[i];
+        sum[3] += f[3] * v;
+    }
+    for (int j = 0; j < 4; ++j) phi_[0][j] = sum[j] + nonanalytic_[0][j];
+}
+
+// tau^i delta^j d^(i+j) alpha_r / dtau^i ddelta^j, i >= 1, from the kept term
+// values; a bell left out of the delta derivatives is formed here in full.
+void PureFEQ::EvaluateTauDerivatives()
+{
+    tauDerivativesValid_ = true;
+    double s10 = 0.0, s11 = 0.0, s12 = 0.0, s20 = 0.0, s21 = 0.0, s30 = 0.0;
+    const double delta = cachedDelta_;
+    for (int i = 0; i < nTerms + nCrit; ++i) {
+        double v = value_[i], D1 = d1_[i], D2 = d2_[i];
+        if (i >= nTerms && left_[i]) {
+            const Term& term = terms_[i];
+            double E, f[4];
+            const double dd = dPower_[i] >= 0 ? PowInt(delta, dPower_[i]) : std::pow(delta, term.d);
+            GaussianDeltaPart(i, delta, E, f);
+            v = tauFactor_[i] * dd * std::exp(E);
+            D1 = f[1] * v;
+            D2 = f[2] * v;
+        }
+        s10 += f1_[i] * v;
+        s11 += f1_[i] * D1;
+        s12 += f1_[i] * D2;
+        s20 += f2_[i] * v;
+        s21 += f2_[i] * D1;
+        s30 += f3_[i] * v;
+    }
+    phi_[1][0] = s10 + nonanalytic_[1][0];
+    phi_[1][1] = s11 + nonanalytic_[1][1];
+    phi_[1][2] = s12 + nonanalytic_[1][2];
+    phi_[2][0] = s20 + nonanalytic_[2][0];
+    phi_[2][1] = s21 + nonanalytic_[2][1];
+    phi_[3][0] = s30 + nonanalytic_[3][0];
+}
+
+// Every supported derivative of (tau, delta) in one pass, term by term:
+// tau^i delta^j d^(i+j) alpha_r / dtau^i ddelta^j in phi[i][j].
+void PureFEQ::EvaluateAllTerms(double tau, double delta, double (&phi)[4][4]) const
+{
+    for (auto& row : phi)
         for (double& v : row) v = 0.0;
     const double lnTau = std::log(tau), lnDelta = std::log(delta);
     const double d2 = delta * delta;
@@ -286,26 +581,26 @@ void PureFEQ::Evaluate(double tau, double delta)
         const double c = -2.0 * a * l * lg - l * l * lg + b * a;  // theta^3 v / v
         const double D1 = a * v, D2 = (b - a) * v, D3 = (c - 3.0 * b + 2.0 * a) * v;
         const double t = term.t;
-        phi_[0][0] += v;
-        phi_[0][1] += D1;
-        phi_[0][2] += D2;
-        phi_[0][3] += D3;
-        phi_[1][0] += t * v;
-        phi_[1][1] += t * D1;
-        phi_[1][2] += t * D2;
-        phi_[2][0] += t * (t - 1.0) * v;
-        phi_[2][1] += t * (t - 1.0) * D1;
-        phi_[3][0] += t * (t - 1.0) * (t - 2.0) * v;
+        phi[0][0] += v;
+        phi[0][1] += D1;
+        phi[0][2] += D2;
+        phi[0][3] += D3;
+        phi[1][0] += t * v;
+        phi[1][1] += t * D1;
+        phi[1][2] += t * D2;
+        phi[2][0] += t * (t - 1.0) * v;
+        phi[2][1] += t * (t - 1.0) * D1;
+        phi[3][0] += t * (t - 1.0) * (t - 2.0) * v;
     }
     for (int i = nTerms; i < nTerms + nCrit; ++i) {
         const Term& term = terms_[i];
-        if (std::fabs(term.c[5]) < 1e-12) AddGaussian(term, tau, delta);
-        else AddNonanalytic(term, tau, delta);
+        if (std::fabs(term.c[5]) < 1e-12) AddGaussian(term, tau, delta, phi);
+        else AddNonanalytic(term, tau, delta, phi);
     }
 }
 
 // N tau^t delta^d exp(c2 (delta - c5)^l + c3 (tau - c4)^c1).
-void PureFEQ::AddGaussian(const Term& term, double tau, double delta)
+void PureFEQ::AddGaussian(const Term& term, double tau, double delta, double (&phi)[4][4])
 {
     const double u = SmallGuard(delta - term.c[4]);
     const double w = SmallGuard(tau - term.c[3]);
@@ -322,21 +617,21 @@ void PureFEQ::AddGaussian(const Term& term, double tau, double delta)
     const double Q1 = -t / (tau * tau) + c3 * m * (m - 1.0) * wm / (w * w);
     const double Q2 = 2.0 * t / (tau * tau * tau) + c3 * m * (m - 1.0) * (m - 2.0) * wm / (w * w * w);
     const double dd = delta, tt = tau;
-    phi_[0][0] += v;
-    phi_[0][1] += dd * P * v;
-    phi_[0][2] += dd * dd * (P * P + P1) * v;
-    phi_[0][3] += dd * dd * dd * (P * P * P + 3.0 * P * P1 + P2) * v;
-    phi_[1][0] += tt * Q * v;
-    phi_[2][0] += tt * tt * (Q * Q + Q1) * v;
-    phi_[3][0] += tt * tt * tt * (Q * Q * Q + 3.0 * Q * Q1 + Q2) * v;
-    phi_[1][1] += tt * dd * Q * P * v;
-    phi_[1][2] += tt * dd * dd * Q * (P * P + P1) * v;
-    phi_[2][1] += tt * tt * dd * (Q * Q + Q1) * P * v;
+    phi[0][0] += v;
+    phi[0][1] += dd * P * v;
+    phi[0][2] += dd * dd * (P * P + P1) * v;
+    phi[0][3] += dd * dd * dd * (P * P * P + 3.0 * P * P1 + P2) * v;
+    phi[1][0] += tt * Q * v;
+    phi[2][0] += tt * tt * (Q * Q + Q1) * v;
+    phi[3][0] += tt * tt * tt * (Q * Q * Q + 3.0 * Q * Q1 + Q2) * v;
+    phi[1][1] += tt * dd * Q * P * v;
+    phi[1][2] += tt * dd * dd * Q * (P * P + P1) * v;
+    phi[2][1] += tt * tt * dd * (Q * Q + Q1) * P * v;
 }
 
 // N Delta^b delta^d tau^t psi (the critical-region form of IAPWS-95), with
 // b = c2, beta = c3, A = c4, C = c5, D = c6, B = c7, a = c8.
-void PureFEQ::AddNonanalytic(const Term& term, double tau, double delta)
+void PureFEQ::AddNonanalytic(const Term& term, double tau, double delta, double (&phi)[4][4])
 {
     const double b = term.c[1], beta = term.c[2], A = term.c[3], C = term.c[4], Dd = term.c[5], B = term.c[6], a = term.c[7];
     const int k = static_cast<int>(term.l);
@@ -383,10 +678,10 @@ void PureFEQ::AddNonanalytic(const Term& term, double tau, double delta)
     const double v_t = G * (Gt * F + F_t);
     const double v_tt = G * (t * (t - 1.0) / (tau * tau) * F + 2.0 * Gt * F_t + F_tt);
     const double v_td = G * (Gt * Gd * F + Gt * F_d + Gd * F_t + F_td);
-    phi_[0][0] += v;
-    phi_[0][1] += delta * v_d;
-    phi_[0][2] += delta * delta * v_dd;
-    phi_[1][0] += tau * v_t;
-    phi_[2][0] += tau * tau * v_tt;
-    phi_[1][1] += tau * delta * v_td;
+    phi[0][0] += v;
+    phi[0][1] += delta * v_d;
+    phi[0][2] += delta * delta * v_dd;
+    phi[1][0] += tau * v_t;
+    phi[2][0] += tau * tau * v_tt;
+    phi[1][1] += tau * delta * v_td;
 }

@@ -57,22 +57,34 @@ int SmallPower(double v, int limit)
     return IsInteger(v) && v >= 0.0 && v <= limit ? static_cast<int>(std::round(v)) : -1;
 }
 
-// (l u^(l-1), l (l-1) u^(l-2), l (l-1) (l-2) u^(l-3)) and u^l of a bell's
-// power l >= 1, u away from 0 (as SmallGuard leaves it).
-void BellPowers(double u, int l, double& ul, double (&r)[3])
+// A bell's delta part delta^d exp(c2 u^2), u = delta - c5: E = c2 u^2 and
+// the ratios delta^k d^k(part)/ddelta^k / part, k = 0..3, in f.
+inline void BellDeltaPart(double c2, double c5, double d, double delta, double& E, double (&f)[4])
 {
-    if (l == 2) {
-        ul = u * u;
-        r[0] = 2.0 * u;
-        r[1] = 2.0;
-        r[2] = 0.0;
-        return;
+    const double u = SmallGuard(delta - c5);
+    E = c2 * u * u;
+    const double s = 2.0 * c2 * delta;
+    const double a = d + s * u;       // delta d ln(part)/ddelta
+    const double a1 = s * delta - d;  // delta^2 d2 ln(part)/ddelta2
+    f[0] = 1.0;
+    f[1] = a;
+    f[2] = a * a + a1;
+    f[3] = a * (a * a + 3.0 * a1) + 2.0 * d;
+}
+
+// Whether a bell whose value is at most e^lnBound, with derivative ratios f,
+// stays below 1e-17 of scale[j] in every delta derivative j.
+bool Negligible(double lnBound, const double (&f)[4], const double (&scale)[4])
+{
+    double worst = 0.0;  // largest |f_j| / scale_j
+    for (int j = 0; j < 4; ++j) {
+        const double r = std::fabs(f[j]);
+        if (r == 0.0) continue;
+        if (!(scale[j] > 0.0)) return false;
+        worst = std::max(worst, r / scale[j]);
     }
-    ul = PowInt(u, l);
-    const double L = l;
-    r[0] = L * ul / u;
-    r[1] = L * (L - 1.0) * ul / (u * u);
-    r[2] = L * (L - 1.0) * (L - 2.0) * ul / (u * u * u);
+    // 0.01: the rounding of the bound's own terms.
+    return worst == 0.0 || lnBound + LnAbove(worst) + 0.01 <= kLnLeaveOut;
 }
 
 }  // namespace
@@ -117,67 +129,107 @@ bool PureFEQ::StoreTerms(int terms, int crit, const Term* table)
 
 void PureFEQ::BuildTables()
 {
-    double ts[kMaxTerms], ds[kMaxTerms];
-    nDistinctT_ = nDistinctD_ = nPairs_ = nPlainT_ = 0;
-    // Index of v in list (appended when new).
-    auto slot = [](double* list, int& n, double v) {
+    double ts[kMaxTerms], ds[kMaxTerms], pl[kMaxTerms], pg[kMaxTerms];
+    nDistinctT_ = nDistinctD_ = nPairs_ = 0;
+    auto add = [](double* list, int& n, double v) {
         for (int k = 0; k < n; ++k)
-            if (std::fabs(list[k] - v) < 1e-10) return k;
-        list[n] = v;
-        return n++;
+            if (std::fabs(list[k] - v) < 1e-10) return;
+        list[n++] = v;
     };
     for (int i = 0; i < nTerms + nCrit; ++i) {
-        slot(ts, nDistinctT_, terms_[i].t);
-        if (i < nTerms) tSlot_[i] = slot(plainT_, nPlainT_, terms_[i].t);
-        slot(ds, nDistinctD_, terms_[i].d);
-        int k = 0;
-        while (k < nPairs_ && !(std::fabs(pairL_[k] - terms_[i].l) < 1e-10 && std::fabs(pairGamma_[k] - terms_[i].gamma) < 1e-10)) ++k;
-        if (k == nPairs_) {
-            pairL_[k] = terms_[i].l;
-            pairGamma_[k] = terms_[i].gamma;
+        add(ts, nDistinctT_, terms_[i].t);
+        add(ds, nDistinctD_, terms_[i].d);
+        bool seen = false;
+        for (int k = 0; k < nPairs_ && !seen; ++k)
+            seen = std::fabs(pl[k] - terms_[i].l) < 1e-10 && std::fabs(pg[k] - terms_[i].gamma) < 1e-10;
+        if (!seen) {
+            pl[nPairs_] = terms_[i].l;
+            pg[nPairs_] = terms_[i].gamma;
             ++nPairs_;
         }
-        pairOf_[i] = k;
     }
-    // The shared evaluation reproduces the one-by-one sums when every term's
-    // exponent is a product of factors it forms one at a time: bells that
-    // decay in both variables (c2, c3 <= 0, even l and m) and nonanalytic
-    // terms only of the water form.
-    shared_ = true;
-    anyFractionalD_ = anyNonanalytic_ = false;
-    maxPower_ = 0;
-    dMin_ = dMax_ = nTerms + nCrit > 0 ? terms_[0].d : 0.0;
-    for (int i = 0; i < nTerms + nCrit; ++i) {
-        const Term& term = terms_[i];
-        dPower_[i] = SmallPower(term.d, kMaxPower);
-        anyFractionalD_ = anyFractionalD_ || dPower_[i] < 0;
-        if (dPower_[i] > maxPower_) maxPower_ = dPower_[i];
-        dMin_ = std::fmin(dMin_, term.d);
-        dMax_ = std::fmax(dMax_, term.d);
-        if (i >= nTerms && std::fabs(term.c[5]) >= 1e-12) anyNonanalytic_ = true;
-        if (i >= nTerms && std::fabs(term.c[5]) < 1e-12) {
-            bellL_[i] = SmallPower(term.l, kMaxPower);
-            bellM_[i] = SmallPower(term.c[0], kMaxPower);
-            const bool even = bellL_[i] > 0 && bellM_[i] > 0 && bellL_[i] % 2 == 0 && bellM_[i] % 2 == 0;
-            if (!(even && term.c[1] <= 0.0 && term.c[2] <= 0.0 && term.N != 0.0)) shared_ = false;
-            lnAbsN_[i] = term.N != 0.0 ? std::log(std::fabs(term.N)) : 0.0;
-        }
-    }
-    for (int k = 0; k < nPairs_; ++k) {
-        pairPower_[k] = SmallPower(pairL_[k], kMaxPower);
-        if (pairPower_[k] > maxPower_) maxPower_ = pairPower_[k];
-        if (pairL_[k] < 0.0) shared_ = false;
-    }
-    for (int k = 0; k < nPlainT_; ++k) plainTInteger_[k] = IsInteger(plainT_[k]) && std::fabs(plainT_[k]) <= 64.0;
-    for (int i = 0; i < nTerms; ++i) {
-        const double t = terms_[i].t;
-        f1_[i] = t;
-        f2_[i] = t * (t - 1.0);
-        f3_[i] = t * (t - 1.0) * (t - 2.0);
-    }
+    PlanSharedEvaluation();
     cacheValid_ = tauDerivativesValid_ = false;
     cachedTau_ = cachedDelta_ = 0.0;
     factorTau_ = 0.0;
+}
+
+// The order and constants of the shared evaluation; shared_ false (every
+// state term by term) for an equation outside its forms.
+void PureFEQ::PlanSharedEvaluation()
+{
+    shared_ = true;
+    maxPower_ = 0;
+    nPlain_ = nPlainPairs_ = nSlots_ = nBells_ = nNonanalytic_ = 0;
+    dMin_ = dMax_ = nTerms + nCrit > 0 ? terms_[0].d : 0.0;
+    auto power = [this](double v) {
+        const int p = SmallPower(v, kMaxPower);
+        if (p < 0) shared_ = false;
+        maxPower_ = std::max(maxPower_, p);
+        return p;
+    };
+    for (int i = 0; i < nTerms + nCrit; ++i) {
+        dMin_ = std::min(dMin_, terms_[i].d);
+        dMax_ = std::max(dMax_, terms_[i].d);
+    }
+    // Plain terms, pair by pair.
+    int pairOf[kMaxTerms];
+    for (int i = 0; i < nTerms; ++i) {
+        const Term& term = terms_[i];
+        int k = 0;
+        while (k < nPlainPairs_ && !(std::fabs(pairL_[k] - term.l) < 1e-10 && std::fabs(pairGamma_[k] - term.gamma) < 1e-10)) ++k;
+        if (k == nPlainPairs_) {
+            pairL_[k] = term.l;
+            pairGamma_[k] = term.gamma;
+            pairPower_[k] = power(term.l);
+            ++nPlainPairs_;
+        }
+        pairOf[i] = k;
+    }
+    for (int k = 0; k < nPlainPairs_; ++k) {
+        pairStart_[k] = nPlain_;
+        for (int i = 0; i < nTerms; ++i) {
+            if (pairOf[i] != k) continue;
+            const Term& term = terms_[i];
+            const int n = nPlain_++;
+            int slot = 0;
+            while (slot < nSlots_ && std::fabs(slotT_[slot] - term.t) >= 1e-10) ++slot;
+            if (slot == nSlots_) {
+                slotT_[slot] = term.t;
+                slotInteger_[slot] = IsInteger(term.t) && std::fabs(term.t) <= 64.0;
+                ++nSlots_;
+            }
+            const double d = term.d, t = term.t;
+            plainSlot_[n] = slot;
+            plainPower_[n] = power(d);
+            plainN_[n] = term.N;
+            plainD_[n][0] = d;
+            plainD_[n][1] = d * d;
+            plainD_[n][2] = d * d * d;
+            plainF_[n][0] = t;
+            plainF_[n][1] = t * (t - 1.0);
+            plainF_[n][2] = t * (t - 1.0) * (t - 2.0);
+        }
+    }
+    pairStart_[nPlainPairs_] = nPlain_;
+    for (int i = nTerms; i < nTerms + nCrit; ++i) {
+        const Term& term = terms_[i];
+        if (std::fabs(term.c[5]) >= 1e-12) {
+            nonanalyticTerm_[nNonanalytic_++] = i;
+            continue;
+        }
+        const int b = nBells_++;
+        bellPower_[b] = power(term.d);
+        if (!(term.l == 2.0 && term.c[0] == 2.0 && term.c[1] <= 0.0 && term.c[2] <= 0.0 && term.N != 0.0)) shared_ = false;
+        bellN_[b] = term.N;
+        bellLnN_[b] = term.N != 0.0 ? std::log(std::fabs(term.N)) : 0.0;
+        bellT_[b] = term.t;
+        bellD_[b] = term.d;
+        bellC2_[b] = term.c[1];
+        bellC3_[b] = term.c[2];
+        bellC4_[b] = term.c[3];
+        bellC5_[b] = term.c[4];
+    }
 }
 
 void PureFEQ::WriteOwner()
@@ -354,66 +406,45 @@ void PureFEQ::ResidualDeltaDerivatives(double tau, double delta, double (&r)[3])
     for (int j = 1; j <= 3; ++j) r[j - 1] = phi_[0][j];
 }
 
-double PureFEQ::ResidualPhiAllTerms(int itau, int idel, double tau, double delta) const
+double PureFEQ::ResidualPhiAllTerms(int itau, int idel, double tau, double delta, double* magnitude) const
 {
+    if (magnitude != nullptr) *magnitude = 0.0;
     if (delta <= 1e-10 || tau <= 0.0) return 0.0;
     if (itau < 0 || idel < 0 || itau > 3 || idel > 3) return 0.0;
-    double phi[4][4];
-    EvaluateAllTerms(tau, delta, phi);
+    double phi[4][4], sizes[4][4];
+    EvaluateAllTerms(tau, delta, phi, magnitude != nullptr ? sizes : nullptr);
+    if (magnitude != nullptr) *magnitude = sizes[itau][idel];
     return phi[itau][idel];
 }
 
-// N tau^t and the bells' tau factors, with their tau derivative factors.
+// The plain terms' N tau^t and the bells' tau parts with their tau
+// derivative factors.
 void PureFEQ::FormTauFactors(double tau)
 {
     factorTau_ = tau;
     const double lnTau = std::log(tau);
     double tauPower[kMaxTerms];
     maxTauLog_ = -std::numeric_limits<double>::infinity();
-    for (int k = 0; k < nPlainT_; ++k) {
-        const double tl = plainT_[k] * lnTau;
+    for (int k = 0; k < nSlots_; ++k) {
+        const double tl = slotT_[k] * lnTau;
         maxTauLog_ = std::max(maxTauLog_, tl);
-        tauPower[k] = plainTInteger_[k] ? PowInt(tau, static_cast<int>(plainT_[k])) : std::exp(tl);
+        tauPower[k] = slotInteger_[k] ? PowInt(tau, static_cast<int>(slotT_[k])) : std::exp(tl);
     }
-    for (int i = 0; i < nTerms; ++i) tauFactor_[i] = terms_[i].N * tauPower[tSlot_[i]];
-    for (int i = nTerms; i < nTerms + nCrit; ++i) {
-        const Term& term = terms_[i];
-        if (std::fabs(term.c[5]) >= 1e-12) continue;
-        const double w = SmallGuard(tau - term.c[3]);
-        const double t = term.t, c3 = term.c[2];
-        double wm, r[3];
-        BellPowers(w, bellM_[i], wm, r);
+    for (int n = 0; n < nPlain_; ++n) plainTau_[n] = plainN_[n] * tauPower[plainSlot_[n]];
+    for (int b = 0; b < nBells_; ++b) {
+        const double w = SmallGuard(tau - bellC4_[b]);
+        const double t = bellT_[b], c3 = bellC3_[b];
         const double tl = t * lnTau;
         maxTauLog_ = std::max(maxTauLog_, tl);
-        const double lnPart = tl + c3 * wm;  // c3 wm <= 0
-        tauFactor_[i] = term.N * std::exp(lnPart);
-        lnTauFactor_[i] = lnAbsN_[i] + lnPart;
-        const double q = t + c3 * r[0] * tau;
-        const double q1 = -t + c3 * r[1] * tau * tau;
-        const double q2 = 2.0 * t + c3 * r[2] * tau * tau * tau;
-        f1_[i] = q;
-        f2_[i] = q * q + q1;
-        f3_[i] = q * q * q + 3.0 * q * q1 + q2;
+        const double lnPart = tl + c3 * w * w;  // the square's part <= 0
+        bellTau_[b] = bellN_[b] * std::exp(lnPart);
+        bellLnTau_[b] = bellLnN_[b] + lnPart;
+        const double q = t + 2.0 * c3 * w * tau;   // tau d ln(part)/dtau
+        const double q1 = -t + 2.0 * c3 * tau * tau;  // tau^2 d2 ln(part)/dtau2
+        bellF_[b][0] = q;
+        bellF_[b][1] = q * q + q1;
+        bellF_[b][2] = q * q * q + 3.0 * q * q1 + 2.0 * t;
     }
-}
-
-// The bell's delta part is delta^d exp(E); f holds the ratios
-// delta^k d^k(part)/ddelta^k / part, k = 0..3.
-void PureFEQ::GaussianDeltaPart(int i, double delta, double& E, double (&f)[4]) const
-{
-    const Term& term = terms_[i];
-    const double u = SmallGuard(delta - term.c[4]);
-    const double c2 = term.c[1], d = term.d;
-    double ul, r[3];
-    BellPowers(u, bellL_[i], ul, r);
-    E = c2 * ul;
-    const double a = d + c2 * r[0] * delta;
-    const double a1 = -d + c2 * r[1] * delta * delta;
-    const double a2 = 2.0 * d + c2 * r[2] * delta * delta * delta;
-    f[0] = 1.0;
-    f[1] = a;
-    f[2] = a * a + a1;
-    f[3] = a * a * a + 3.0 * a * a1 + a2;
 }
 
 // The delta derivatives tau^0 delta^j d^j alpha_r / ddelta^j of a new state
@@ -426,7 +457,7 @@ void PureFEQ::Evaluate(double tau, double delta)
     tauDerivativesValid_ = false;
     leftOut_ = 0;
     if (shared_ && tau != factorTau_) FormTauFactors(tau);
-    // Where one term's exponent could reach the cap of 100 the one-by-one
+    // Where one term's exponent could reach the cap of 100 the term-by-term
     // evaluation applies it; below, the shared factors give the same sums.
     const double lnHigh = LnAbove(delta), lnLow = LnBelow(delta);
     const double dLog = std::max(std::max(dMax_ * lnHigh, dMax_ * lnLow), std::max(dMin_ * lnHigh, dMin_ * lnLow));
@@ -438,86 +469,72 @@ void PureFEQ::Evaluate(double tau, double delta)
     double power[kMaxPower + 1];
     power[0] = 1.0;
     for (int k = 1; k <= maxPower_; ++k) power[k] = power[k - 1] * delta;
-    const double lnDelta = anyFractionalD_ ? std::log(delta) : 0.0;
-    double pairE[kMaxPairs], pairG[kMaxPairs];  // exp(-gamma delta^l), l gamma delta^l
-    for (int k = 0; k < nPairs_; ++k) {
+    // Plain terms by pair (l, gamma): with g = gamma delta^l and a = d - l g,
+    // theta = delta d/ddelta gives theta v = a v, theta^2 v = (a^2 - l lg) v and
+    // theta^3 v = (a^3 - 3 l lg a - l^2 lg) v (lg = l g); the pair's sums
+    // follow from the moments sum d^k v of its terms.
+    double sum[4] = {};
+    for (int k = 0; k < nPlainPairs_; ++k) {
         const double l = pairL_[k];
-        if (std::fabs(l) < 1e-20) {
-            pairE[k] = 1.0;
-            pairG[k] = 0.0;
+        double E = 1.0, lg = 0.0;
+        if (pairPower_[k] > 0) {
+            const double g = pairGamma_[k] * power[pairPower_[k]];
+            E = std::exp(-g);
+            lg = l * g;
+        }
+        pairLg_[k] = lg;
+        double m0 = 0.0, m1 = 0.0, m2 = 0.0, m3 = 0.0;
+        for (int n = pairStart_[k]; n < pairStart_[k + 1]; ++n) {
+            const double v = plainTau_[n] * power[plainPower_[n]] * E;
+            plainValue_[n] = v;
+            m0 += v;
+            m1 += plainD_[n][0] * v;
+            m2 += plainD_[n][1] * v;
+            m3 += plainD_[n][2] * v;
+        }
+        // Moments of a = d - lg.
+        const double lg2 = lg * lg;
+        const double a1 = m1 - lg * m0;
+        const double a2 = m2 - 2.0 * lg * m1 + lg2 * m0;
+        const double a3 = m3 - 3.0 * lg * m2 + 3.0 * lg2 * m1 - lg2 * lg * m0;
+        const double llg = l * lg;
+        sum[0] += m0;
+        sum[1] += a1;
+        sum[2] += a2 - a1 - llg * m0;
+        sum[3] += a3 - 3.0 * a2 + 2.0 * a1 - 3.0 * llg * a1 + (3.0 - l) * llg * m0;
+    }
+    // Bells: |value| <= e^(ln|tau part| + d ln delta + E); left out when that
+    // bound times each derivative ratio stays below 1e-17 of the plain terms'
+    // sum for the derivative, beneath the rounding the sum carries already.
+    const double scale[4] = {std::fabs(sum[0]), std::fabs(sum[1]), std::fabs(sum[2]), std::fabs(sum[3])};
+    const double lnScale = LnAbove(std::max(std::max(scale[0], scale[1]), std::max(scale[2], scale[3])));
+    for (int b = 0; b < nBells_; ++b) {
+        double E, f[4];
+        BellDeltaPart(bellC2_[b], bellC5_[b], bellD_[b], delta, E, f);
+        const double lnBound = bellLnTau_[b] + bellD_[b] * (bellD_[b] >= 0.0 ? lnHigh : lnLow) + E;
+        bellLeft_[b] = lnBound < lnScale + kLnLeaveOut && Negligible(lnBound, f, scale);
+        if (bellLeft_[b]) {
+            ++leftOut_;
+            bellValue_[b] = bellD1_[b] = bellD2_[b] = 0.0;
             continue;
         }
-        const double g = pairGamma_[k] * (pairPower_[k] >= 0 ? power[pairPower_[k]] : std::pow(delta, l));
-        pairE[k] = std::exp(-g);
-        pairG[k] = l * g;
-    }
-    double sum[4] = {}, magnitude[4] = {};
-    for (int i = 0; i < nTerms; ++i) {
-        const Term& term = terms_[i];
-        const int k = pairOf_[i];
-        const double dd = dPower_[i] >= 0 ? power[dPower_[i]] : std::exp(term.d * lnDelta);
-        const double v = tauFactor_[i] * dd * pairE[k];
-        const double l = pairL_[k], lg = pairG[k];
-        const double a = term.d - lg;                             // theta v / v, theta = delta d/ddelta
-        const double b = a * a - l * lg;                          // theta^2 v / v
-        const double c = -2.0 * a * l * lg - l * l * lg + b * a;  // theta^3 v / v
-        const double D1 = a * v, D2 = (b - a) * v, D3 = (c - 3.0 * b + 2.0 * a) * v;
-        value_[i] = v;
-        d1_[i] = D1;
-        d2_[i] = D2;
+        const double v = bellTau_[b] * power[bellPower_[b]] * std::exp(E);
+        const double D1 = f[1] * v, D2 = f[2] * v;
+        bellValue_[b] = v;
+        bellD1_[b] = D1;
+        bellD2_[b] = D2;
         sum[0] += v;
         sum[1] += D1;
         sum[2] += D2;
-        sum[3] += D3;
-        magnitude[0] += std::fabs(v);
-        magnitude[1] += std::fabs(D1);
-        magnitude[2] += std::fabs(D2);
-        magnitude[3] += std::fabs(D3);
-    }
-    // Bells: |value| <= e^(ln|N tau-part| + d ln delta + E); left out when
-    // that bound times each derivative ratio stays below 1e-17 of the plain
-    // terms' magnitude for the derivative.
-    const double lnScale = LnAbove(std::max(std::max(magnitude[0], magnitude[1]), std::max(magnitude[2], magnitude[3])));
-    if (anyNonanalytic_)
-        for (auto& row : nonanalytic_)
-            for (double& x : row) x = 0.0;
-    for (int i = nTerms; i < nTerms + nCrit; ++i) {
-        const Term& term = terms_[i];
-        left_[i] = false;
-        if (std::fabs(term.c[5]) >= 1e-12) {
-            value_[i] = d1_[i] = d2_[i] = 0.0;
-            AddNonanalytic(term, tau, delta, nonanalytic_);
-            continue;
-        }
-        const double dd = dPower_[i] >= 0 ? power[dPower_[i]] : std::exp(term.d * lnDelta);
-        double E, f[4];
-        GaussianDeltaPart(i, delta, E, f);
-        const double lnBound = lnTauFactor_[i] + term.d * (term.d >= 0.0 ? lnHigh : lnLow) + E;
-        if (lnBound < lnScale + kLnLeaveOut) {
-            double worst = 0.0;  // largest |ratio_j| / magnitude_j
-            for (int j = 0; j < 4; ++j) {
-                const double r = std::fabs(f[j]);
-                if (r == 0.0) continue;
-                worst = magnitude[j] > 0.0 ? std::max(worst, r / magnitude[j]) : std::numeric_limits<double>::infinity();
-            }
-            // 0.01: the rounding of the bound's own terms.
-            if (worst == 0.0 || lnBound + LnAbove(worst) + 0.01 <= kLnLeaveOut) {
-                left_[i] = true;
-                ++leftOut_;
-                value_[i] = d1_[i] = d2_[i] = 0.0;
-                continue;
-            }
-        }
-        const double v = tauFactor_[i] * dd * std::exp(E);
-        value_[i] = v;
-        d1_[i] = f[1] * v;
-        d2_[i] = f[2] * v;
-        sum[0] += v;
-        sum[1] += d1_[i];
-        sum[2] += d2_[i];
         sum[3] += f[3] * v;
     }
-    for (int j = 0; j < 4; ++j) phi_[0][j] = sum[j] + nonanalytic_[0][j];
+    if (nNonanalytic_ > 0) {
+        for (auto& row : nonanalytic_)
+            for (double& x : row) x = 0.0;
+        for (int k = 0; k < nNonanalytic_; ++k) AddNonanalytic(terms_[nonanalyticTerm_[k]], tau, delta, nonanalytic_);
+        for (int j = 0; j < 4; ++j) sum[j] += nonanalytic_[0][j];
+    }
+    for (int j = 0; j < 4; ++j) phi_[0][j] = sum[j];
 }
 
 // tau^i delta^j d^(i+j) alpha_r / dtau^i ddelta^j, i >= 1, from the kept term
@@ -526,24 +543,31 @@ void PureFEQ::EvaluateTauDerivatives()
 {
     tauDerivativesValid_ = true;
     double s10 = 0.0, s11 = 0.0, s12 = 0.0, s20 = 0.0, s21 = 0.0, s30 = 0.0;
-    const double delta = cachedDelta_;
-    for (int i = 0; i < nTerms + nCrit; ++i) {
-        double v = value_[i], D1 = d1_[i], D2 = d2_[i];
-        if (i >= nTerms && left_[i]) {
-            const Term& term = terms_[i];
-            double E, f[4];
-            const double dd = dPower_[i] >= 0 ? PowInt(delta, dPower_[i]) : std::pow(delta, term.d);
-            GaussianDeltaPart(i, delta, E, f);
-            v = tauFactor_[i] * dd * std::exp(E);
-            D1 = f[1] * v;
-            D2 = f[2] * v;
+    auto add = [&](const double (&f)[3], double v, double D1, double D2) {
+        s10 += f[0] * v;
+        s11 += f[0] * D1;
+        s12 += f[0] * D2;
+        s20 += f[1] * v;
+        s21 += f[1] * D1;
+        s30 += f[2] * v;
+    };
+    for (int k = 0; k < nPlainPairs_; ++k) {
+        const double lg = pairLg_[k], llg = pairL_[k] * lg;
+        for (int n = pairStart_[k]; n < pairStart_[k + 1]; ++n) {
+            const double v = plainValue_[n], a = plainD_[n][0] - lg;
+            add(plainF_[n], v, a * v, (a * a - llg - a) * v);
         }
-        s10 += f1_[i] * v;
-        s11 += f1_[i] * D1;
-        s12 += f1_[i] * D2;
-        s20 += f2_[i] * v;
-        s21 += f2_[i] * D1;
-        s30 += f3_[i] * v;
+    }
+    const double delta = cachedDelta_;
+    for (int b = 0; b < nBells_; ++b) {
+        if (!bellLeft_[b]) {
+            add(bellF_[b], bellValue_[b], bellD1_[b], bellD2_[b]);
+            continue;
+        }
+        double E, f[4];
+        BellDeltaPart(bellC2_[b], bellC5_[b], bellD_[b], delta, E, f);
+        const double v = bellTau_[b] * PowInt(delta, bellPower_[b]) * std::exp(E);
+        add(bellF_[b], v, f[1] * v, f[2] * v);
     }
     phi_[1][0] = s10 + nonanalytic_[1][0];
     phi_[1][1] = s11 + nonanalytic_[1][1];
@@ -554,49 +578,64 @@ void PureFEQ::EvaluateTauDerivatives()
 }
 
 // Every supported derivative of (tau, delta) in one pass, term by term:
-// tau^i delta^j d^(i+j) alpha_r / dtau^i ddelta^j in phi[i][j].
-void PureFEQ::EvaluateAllTerms(double tau, double delta, double (&phi)[4][4]) const
+// tau^i delta^j d^(i+j) alpha_r / dtau^i ddelta^j in phi[i][j]; with
+// magnitude, the sums of the terms' magnitudes beside them.
+void PureFEQ::EvaluateAllTerms(double tau, double delta, double (&phi)[4][4], double (*magnitude)[4]) const
 {
     for (auto& row : phi)
         for (double& v : row) v = 0.0;
+    if (magnitude != nullptr)
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) magnitude[i][j] = 0.0;
     const double lnTau = std::log(tau), lnDelta = std::log(delta);
+    for (int i = 0; i < nTerms + nCrit; ++i) {
+        const Term& term = terms_[i];
+        double one[4][4] = {};
+        double (&into)[4][4] = magnitude != nullptr ? one : phi;
+        if (i < nTerms) AddPlain(term, lnTau, lnDelta, delta, into);
+        else if (std::fabs(term.c[5]) < 1e-12) AddGaussian(term, tau, delta, into);
+        else AddNonanalytic(term, tau, delta, into);
+        if (magnitude != nullptr)
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c) {
+                    phi[r][c] += one[r][c];
+                    magnitude[r][c] += std::fabs(one[r][c]);
+                }
+    }
+}
+
+// N tau^t delta^d exp(-gamma delta^l).
+void PureFEQ::AddPlain(const Term& term, double lnTau, double lnDelta, double delta, double (&phi)[4][4])
+{
+    double g = 0.0;  // gamma delta^l
+    const double l = term.l;
     const double d2 = delta * delta;
-    for (int i = 0; i < nTerms; ++i) {
-        const Term& term = terms_[i];
-        double g = 0.0;  // gamma delta^l
-        const double l = term.l;
-        if (std::fabs(l) >= 1e-20) {
-            if (std::fabs(l - 1.0) < 1e-20) g = delta;
-            else if (std::fabs(l - 2.0) < 1e-20) g = d2;
-            else if (std::fabs(l - 3.0) < 1e-20) g = d2 * delta;
-            else if (std::fabs(l - 4.0) < 1e-20) g = d2 * d2;
-            else g = std::pow(delta, l);
-            g *= term.gamma;
-        }
-        const double E = term.t * lnTau + term.d * lnDelta - g;
-        const double v = term.N * std::exp(E < 100.0 ? E : 100.0);
-        const double lg = l * g;
-        const double a = term.d - lg;                  // theta v / v, theta = delta d/ddelta
-        const double b = a * a - l * lg;               // theta^2 v / v
-        const double c = -2.0 * a * l * lg - l * l * lg + b * a;  // theta^3 v / v
-        const double D1 = a * v, D2 = (b - a) * v, D3 = (c - 3.0 * b + 2.0 * a) * v;
-        const double t = term.t;
-        phi[0][0] += v;
-        phi[0][1] += D1;
-        phi[0][2] += D2;
-        phi[0][3] += D3;
-        phi[1][0] += t * v;
-        phi[1][1] += t * D1;
-        phi[1][2] += t * D2;
-        phi[2][0] += t * (t - 1.0) * v;
-        phi[2][1] += t * (t - 1.0) * D1;
-        phi[3][0] += t * (t - 1.0) * (t - 2.0) * v;
+    if (std::fabs(l) >= 1e-20) {
+        if (std::fabs(l - 1.0) < 1e-20) g = delta;
+        else if (std::fabs(l - 2.0) < 1e-20) g = d2;
+        else if (std::fabs(l - 3.0) < 1e-20) g = d2 * delta;
+        else if (std::fabs(l - 4.0) < 1e-20) g = d2 * d2;
+        else g = std::pow(delta, l);
+        g *= term.gamma;
     }
-    for (int i = nTerms; i < nTerms + nCrit; ++i) {
-        const Term& term = terms_[i];
-        if (std::fabs(term.c[5]) < 1e-12) AddGaussian(term, tau, delta, phi);
-        else AddNonanalytic(term, tau, delta, phi);
-    }
+    const double E = term.t * lnTau + term.d * lnDelta - g;
+    const double v = term.N * std::exp(E < 100.0 ? E : 100.0);
+    const double lg = l * g;
+    const double a = term.d - lg;                             // theta v / v, theta = delta d/ddelta
+    const double b = a * a - l * lg;                          // theta^2 v / v
+    const double c = -2.0 * a * l * lg - l * l * lg + b * a;  // theta^3 v / v
+    const double D1 = a * v, D2 = (b - a) * v, D3 = (c - 3.0 * b + 2.0 * a) * v;
+    const double t = term.t;
+    phi[0][0] += v;
+    phi[0][1] += D1;
+    phi[0][2] += D2;
+    phi[0][3] += D3;
+    phi[1][0] += t * v;
+    phi[1][1] += t * D1;
+    phi[1][2] += t * D2;
+    phi[2][0] += t * (t - 1.0) * v;
+    phi[2][1] += t * (t - 1.0) * D1;
+    phi[3][0] += t * (t - 1.0) * (t - 2.0) * v;
 }
 
 // N tau^t delta^d exp(c2 (delta - c5)^l + c3 (tau - c4)^c1).

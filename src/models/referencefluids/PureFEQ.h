@@ -32,8 +32,10 @@ public:
     int DistinctTCount() const { return nDistinctT_; }
     int DistinctPairCount() const { return nPairs_; }
     // Every term and derivative at (tau, delta) one by one, with nothing shared,
-    // left out or kept: the check of the evaluation ResidualPhi uses.
-    double ResidualPhiAllTerms(int itau, int idel, double tau, double delta) const;
+    // left out or kept: the check of the evaluation ResidualPhi uses. With
+    // magnitude, also the sum of the terms' magnitudes, the scale of the
+    // value's rounding.
+    double ResidualPhiAllTerms(int itau, int idel, double tau, double delta, double* magnitude = nullptr) const;
     // Bell-shaped terms the delta derivatives of the last new state left out.
     int LeftOutTermCount() const { return leftOut_; }
 
@@ -51,9 +53,8 @@ private:
     void Evaluate(double tau, double delta);
     void EvaluateTauDerivatives();
     void FormTauFactors(double tau);
-    // Bell-shaped term i at delta: the exponent and derivative ratios of its delta part.
-    void GaussianDeltaPart(int i, double delta, double& E, double (&f)[4]) const;
-    void EvaluateAllTerms(double tau, double delta, double (&phi)[4][4]) const;
+    void EvaluateAllTerms(double tau, double delta, double (&phi)[4][4], double (*magnitude)[4] = nullptr) const;
+    static void AddPlain(const Term& term, double lnTau, double lnDelta, double delta, double (&phi)[4][4]);
     static void AddGaussian(const Term& term, double tau, double delta, double (&phi)[4][4]);
     static void AddNonanalytic(const Term& term, double tau, double delta, double (&phi)[4][4]);
     void WriteOwner();
@@ -66,30 +67,40 @@ private:
     double cachedTau_ = 0.0, cachedDelta_ = 0.0;
     bool cacheValid_ = false, tauDerivativesValid_ = false;
 
-    // The shared evaluation. Per plain term: its distinct tau exponent, its integer
-    // delta exponent (-1 when not integer) and its (l, gamma) pair.
+    // The shared evaluation, for equations whose plain terms have integer d
+    // and l and whose bells are squares decaying in both variables.
     static constexpr int kMaxPower = 16;
-    int tSlot_[kMaxTerms] = {}, dPower_[kMaxTerms] = {}, pairOf_[kMaxTerms] = {};
-    int nPlainT_ = 0;
-    double plainT_[kMaxTerms] = {}, pairL_[kMaxPairs] = {}, pairGamma_[kMaxPairs] = {};
-    bool plainTInteger_[kMaxTerms] = {};
-    // Bells: integer powers l and m, ln |N|.
-    int bellL_[kMaxTerms] = {}, bellM_[kMaxTerms] = {};
-    double lnAbsN_[kMaxTerms] = {};
-    int pairPower_[kMaxPairs] = {};
-    double dMin_ = 0.0, dMax_ = 0.0;
+    void PlanSharedEvaluation();
+    bool shared_ = false;
     int maxPower_ = 0;
-    bool shared_ = false, anyFractionalD_ = false, anyNonanalytic_ = false;
-    // Kept while tau stays: N tau^t (times the bell's tau factor), ln of its
-    // magnitude, and the tau derivative factors tau^k d^k ln-term / dtau^k
-    // combined (f1, f2, f3: t, t(t-1), t(t-1)(t-2) for the plain terms).
+    double dMin_ = 0.0, dMax_ = 0.0;
+    // Plain terms by position n, grouped by (l, gamma) pair k (positions
+    // pairStart_[k] .. pairStart_[k + 1]): N, the slot of t among the
+    // distinct t, d as an integer and d, d^2, d^3, and t, t(t-1), t(t-1)(t-2).
+    int nPlain_ = 0, nPlainPairs_ = 0, nSlots_ = 0;
+    int pairStart_[kMaxTerms + 1] = {}, pairPower_[kMaxTerms] = {};
+    double pairL_[kMaxTerms] = {}, pairGamma_[kMaxTerms] = {};
+    int plainSlot_[kMaxTerms] = {}, plainPower_[kMaxTerms] = {};
+    double plainN_[kMaxTerms] = {}, plainD_[kMaxTerms][3] = {}, plainF_[kMaxTerms][3] = {};
+    double slotT_[kMaxTerms] = {};
+    bool slotInteger_[kMaxTerms] = {};
+    // Bells b: N tau^t delta^d exp(c2 (delta - c5)^2 + c3 (tau - c4)^2), ln |N|.
+    int nBells_ = 0, bellPower_[kMaxCritical] = {};
+    double bellN_[kMaxCritical] = {}, bellLnN_[kMaxCritical] = {}, bellT_[kMaxCritical] = {}, bellD_[kMaxCritical] = {};
+    double bellC2_[kMaxCritical] = {}, bellC3_[kMaxCritical] = {}, bellC4_[kMaxCritical] = {}, bellC5_[kMaxCritical] = {};
+    // The nonanalytic terms' indices.
+    int nNonanalytic_ = 0, nonanalyticTerm_[kMaxCritical] = {};
+    // Kept while tau stays: the plain terms' N tau^t; the bells' tau parts,
+    // ln of their magnitude and tau^k d^k ln(part)/dtau^k combined (f1, f2, f3).
     double factorTau_ = 0.0, maxTauLog_ = 0.0;
-    double tauFactor_[kMaxTerms] = {}, lnTauFactor_[kMaxTerms] = {};
-    double f1_[kMaxTerms] = {}, f2_[kMaxTerms] = {}, f3_[kMaxTerms] = {};
-    // Of the current state: term values and first two delta derivatives,
-    // which left out, and the nonanalytic terms' sums.
-    double value_[kMaxTerms] = {}, d1_[kMaxTerms] = {}, d2_[kMaxTerms] = {};
-    bool left_[kMaxTerms] = {};
+    double plainTau_[kMaxTerms] = {};
+    double bellTau_[kMaxCritical] = {}, bellLnTau_[kMaxCritical] = {}, bellF_[kMaxCritical][3] = {};
+    // Of the current state: plain term values, l gamma delta^l of each pair,
+    // bell values with their first two delta derivatives (0 where left out),
+    // and the nonanalytic terms' sums.
+    double plainValue_[kMaxTerms] = {}, pairLg_[kMaxTerms] = {};
+    double bellValue_[kMaxCritical] = {}, bellD1_[kMaxCritical] = {}, bellD2_[kMaxCritical] = {};
+    bool bellLeft_[kMaxCritical] = {};
     int leftOut_ = 0;
     double nonanalytic_[4][4] = {};
 };

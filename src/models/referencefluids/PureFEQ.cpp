@@ -160,7 +160,7 @@ void PureFEQ::PlanSharedEvaluation()
 {
     shared_ = true;
     maxPower_ = 0;
-    nPlain_ = nPlainPairs_ = nSlots_ = nBells_ = nNonanalytic_ = 0;
+    nPlain_ = nPlainPairs_ = nGroups_ = nSlots_ = nBells_ = nNonanalytic_ = 0;
     dMin_ = dMax_ = nTerms + nCrit > 0 ? terms_[0].d : 0.0;
     auto power = [this](double v) {
         const int p = SmallPower(v, kMaxPower);
@@ -186,32 +186,44 @@ void PureFEQ::PlanSharedEvaluation()
         }
         pairOf[i] = k;
     }
+    // A plain term whose d is no small integer joins no group.
+    for (int i = 0; i < nTerms; ++i) power(terms_[i].d);
+    auto place = [this](const Term& term, int dk) {
+        const int n = nPlain_++;
+        int slot = 0;
+        while (slot < nSlots_ && std::fabs(slotT_[slot] - term.t) >= 1e-10) ++slot;
+        if (slot == nSlots_) {
+            slotT_[slot] = term.t;
+            slotInteger_[slot] = IsInteger(term.t) && std::fabs(term.t) <= 64.0;
+            ++nSlots_;
+        }
+        const double t = term.t;
+        plainSlot_[n] = slot;
+        plainPower_[n] = dk;
+        plainN_[n] = term.N;
+        plainD_[n] = term.d;
+        plainF_[n][0] = t;
+        plainF_[n][1] = t * (t - 1.0);
+        plainF_[n][2] = t * (t - 1.0) * (t - 2.0);
+    };
     for (int k = 0; k < nPlainPairs_; ++k) {
-        pairStart_[k] = nPlain_;
-        for (int i = 0; i < nTerms; ++i) {
-            if (pairOf[i] != k) continue;
-            const Term& term = terms_[i];
-            const int n = nPlain_++;
-            int slot = 0;
-            while (slot < nSlots_ && std::fabs(slotT_[slot] - term.t) >= 1e-10) ++slot;
-            if (slot == nSlots_) {
-                slotT_[slot] = term.t;
-                slotInteger_[slot] = IsInteger(term.t) && std::fabs(term.t) <= 64.0;
-                ++nSlots_;
-            }
-            const double d = term.d, t = term.t;
-            plainSlot_[n] = slot;
-            plainPower_[n] = power(d);
-            plainN_[n] = term.N;
-            plainD_[n][0] = d;
-            plainD_[n][1] = d * d;
-            plainD_[n][2] = d * d * d;
-            plainF_[n][0] = t;
-            plainF_[n][1] = t * (t - 1.0);
-            plainF_[n][2] = t * (t - 1.0) * (t - 2.0);
+        pairStart_[k] = nGroups_;
+        for (int dk = 0; dk <= kMaxPower; ++dk) {
+            const int first = nPlain_;
+            for (int i = 0; i < nTerms; ++i)
+                if (pairOf[i] == k && SmallPower(terms_[i].d, kMaxPower) == dk) place(terms_[i], dk);
+            if (nPlain_ == first) continue;
+            const double d = dk;
+            groupStart_[nGroups_] = first;
+            groupPower_[nGroups_] = dk;
+            groupD_[nGroups_][0] = d;
+            groupD_[nGroups_][1] = d * d;
+            groupD_[nGroups_][2] = d * d * d;
+            ++nGroups_;
         }
     }
-    pairStart_[nPlainPairs_] = nPlain_;
+    pairStart_[nPlainPairs_] = nGroups_;
+    groupStart_[nGroups_] = nPlain_;
     for (int i = nTerms; i < nTerms + nCrit; ++i) {
         const Term& term = terms_[i];
         if (std::fabs(term.c[5]) >= 1e-12) {
@@ -431,6 +443,11 @@ void PureFEQ::FormTauFactors(double tau)
         tauPower[k] = slotInteger_[k] ? PowInt(tau, static_cast<int>(slotT_[k])) : std::exp(tl);
     }
     for (int n = 0; n < nPlain_; ++n) plainTau_[n] = plainN_[n] * tauPower[plainSlot_[n]];
+    for (int c = 0; c < nGroups_; ++c) {
+        double sum = 0.0;
+        for (int n = groupStart_[c]; n < groupStart_[c + 1]; ++n) sum += plainTau_[n];
+        groupTau_[c] = sum;
+    }
     for (int b = 0; b < nBells_; ++b) {
         const double w = SmallGuard(tau - bellC4_[b]);
         const double t = bellT_[b], c3 = bellC3_[b];
@@ -466,13 +483,14 @@ void PureFEQ::Evaluate(double tau, double delta)
         tauDerivativesValid_ = true;
         return;
     }
-    double power[kMaxPower + 1];
+    double* power = power_;
     power[0] = 1.0;
     for (int k = 1; k <= maxPower_; ++k) power[k] = power[k - 1] * delta;
     // Plain terms by pair (l, gamma): with g = gamma delta^l and a = d - l g,
     // theta = delta d/ddelta gives theta v = a v, theta^2 v = (a^2 - l lg) v and
     // theta^3 v = (a^3 - 3 l lg a - l^2 lg) v (lg = l g); the pair's sums
-    // follow from the moments sum d^k v of its terms.
+    // follow from the moments sum d^k v of its terms, and the terms of one d
+    // share their delta factor.
     double sum[4] = {};
     for (int k = 0; k < nPlainPairs_; ++k) {
         const double l = pairL_[k];
@@ -482,16 +500,20 @@ void PureFEQ::Evaluate(double tau, double delta)
             E = std::exp(-g);
             lg = l * g;
         }
+        pairE_[k] = E;
         pairLg_[k] = lg;
         double m0 = 0.0, m1 = 0.0, m2 = 0.0, m3 = 0.0;
-        for (int n = pairStart_[k]; n < pairStart_[k + 1]; ++n) {
-            const double v = plainTau_[n] * power[plainPower_[n]] * E;
-            plainValue_[n] = v;
+        for (int c = pairStart_[k]; c < pairStart_[k + 1]; ++c) {
+            const double v = groupTau_[c] * power[groupPower_[c]];
             m0 += v;
-            m1 += plainD_[n][0] * v;
-            m2 += plainD_[n][1] * v;
-            m3 += plainD_[n][2] * v;
+            m1 += groupD_[c][0] * v;
+            m2 += groupD_[c][1] * v;
+            m3 += groupD_[c][2] * v;
         }
+        m0 *= E;
+        m1 *= E;
+        m2 *= E;
+        m3 *= E;
         // Moments of a = d - lg.
         const double lg2 = lg * lg;
         const double a1 = m1 - lg * m0;
@@ -552,9 +574,9 @@ void PureFEQ::EvaluateTauDerivatives()
         s30 += f[2] * v;
     };
     for (int k = 0; k < nPlainPairs_; ++k) {
-        const double lg = pairLg_[k], llg = pairL_[k] * lg;
-        for (int n = pairStart_[k]; n < pairStart_[k + 1]; ++n) {
-            const double v = plainValue_[n], a = plainD_[n][0] - lg;
+        const double lg = pairLg_[k], llg = pairL_[k] * lg, E = pairE_[k];
+        for (int n = groupStart_[pairStart_[k]]; n < groupStart_[pairStart_[k + 1]]; ++n) {
+            const double v = plainTau_[n] * power_[plainPower_[n]] * E, a = plainD_[n] - lg;
             add(plainF_[n], v, a * v, (a * a - llg - a) * v);
         }
     }

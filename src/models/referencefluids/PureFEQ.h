@@ -74,14 +74,18 @@ private:
     bool shared_ = false;
     int maxPower_ = 0;
     double dMin_ = 0.0, dMax_ = 0.0;
-    // Plain terms by position n, grouped by (l, gamma) pair k (positions
-    // pairStart_[k] .. pairStart_[k + 1]): N, the slot of t among the
-    // distinct t, d as an integer and d, d^2, d^3, and t, t(t-1), t(t-1)(t-2).
-    int nPlain_ = 0, nPlainPairs_ = 0, nSlots_ = 0;
+    // Plain terms by position n, grouped by (l, gamma) pair k and within it by
+    // d: group c holds positions groupStart_[c] .. groupStart_[c + 1], pair k
+    // groups pairStart_[k] .. pairStart_[k + 1]. Per position: N, the slot of
+    // t among the distinct t, d, and t, t(t-1), t(t-1)(t-2); per group d as an
+    // integer and d, d^2, d^3.
+    int nPlain_ = 0, nPlainPairs_ = 0, nGroups_ = 0, nSlots_ = 0;
     int pairStart_[kMaxTerms + 1] = {}, pairPower_[kMaxTerms] = {};
     double pairL_[kMaxTerms] = {}, pairGamma_[kMaxTerms] = {};
+    int groupStart_[kMaxTerms + 1] = {}, groupPower_[kMaxTerms] = {};
+    double groupD_[kMaxTerms][3] = {};
     int plainSlot_[kMaxTerms] = {}, plainPower_[kMaxTerms] = {};
-    double plainN_[kMaxTerms] = {}, plainD_[kMaxTerms][3] = {}, plainF_[kMaxTerms][3] = {};
+    double plainN_[kMaxTerms] = {}, plainD_[kMaxTerms] = {}, plainF_[kMaxTerms][3] = {};
     double slotT_[kMaxTerms] = {};
     bool slotInteger_[kMaxTerms] = {};
     // Bells b: N tau^t delta^d exp(c2 (delta - c5)^2 + c3 (tau - c4)^2), ln |N|.
@@ -93,12 +97,12 @@ private:
     // Kept while tau stays: the plain terms' N tau^t; the bells' tau parts,
     // ln of their magnitude and tau^k d^k ln(part)/dtau^k combined (f1, f2, f3).
     double factorTau_ = 0.0, maxTauLog_ = 0.0;
-    double plainTau_[kMaxTerms] = {};
+    double plainTau_[kMaxTerms] = {}, groupTau_[kMaxTerms] = {};  // a group's sum of N tau^t
     double bellTau_[kMaxCritical] = {}, bellLnTau_[kMaxCritical] = {}, bellF_[kMaxCritical][3] = {};
-    // Of the current state: plain term values, l gamma delta^l of each pair,
-    // bell values with their first two delta derivatives (0 where left out),
-    // and the nonanalytic terms' sums.
-    double plainValue_[kMaxTerms] = {}, pairLg_[kMaxTerms] = {};
+    // Of the current state: delta^k, exp(-gamma delta^l) and l gamma delta^l
+    // of each pair, bell values with their first two delta derivatives (0
+    // where left out), and the nonanalytic terms' sums.
+    double power_[kMaxPower + 1] = {}, pairE_[kMaxTerms] = {}, pairLg_[kMaxTerms] = {};
     double bellValue_[kMaxCritical] = {}, bellD1_[kMaxCritical] = {}, bellD2_[kMaxCritical] = {};
     bool bellLeft_[kMaxCritical] = {};
     int leftOut_ = 0;

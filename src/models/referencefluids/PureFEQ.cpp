@@ -57,6 +57,35 @@ int SmallPower(double v, int limit)
     return IsInteger(v) && v >= 0.0 && v <= limit ? static_cast<int>(std::round(v)) : -1;
 }
 
+// 2^(j/32), j = 0..31, rounded once from extended precision.
+struct ExpTable {
+    double v[32];
+    ExpTable()
+    {
+        for (int j = 0; j < 32; ++j) v[j] = static_cast<double>(std::exp2l(j / 32.0L));
+    }
+};
+const ExpTable kExpTable;
+
+// e^x for the shared evaluation, within about an ulp of std::exp: x = (32 m
+// + j) ln2/32 + r with |r| <= ln2/64, e^r - 1 by its series to r^6 (the rest
+// below 4e-18). Outside (-708, 709) std::exp answers.
+inline double SharedExp(double x)
+{
+    if (!(x > -708.0 && x < 709.0)) return std::exp(x);
+    constexpr double kShift = 0x1.8p52;
+    constexpr double kStepHi = 0x1.62e42feep-1 / 32.0, kStepLo = 0x1.a39ef35793c76p-33 / 32.0;  // ln2/32 in two parts
+    constexpr double kInvStep = 32.0 / 0.69314718055994530942;
+    const double shifted = x * kInvStep + kShift;
+    const auto k = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(kShift));
+    const double kd = shifted - kShift;
+    const double r = (x - kd * kStepHi) - kd * kStepLo;
+    const double p = r * (1.0 + r * (1.0 / 2.0 + r * (1.0 / 6.0 + r * (1.0 / 24.0 + r * (1.0 / 120.0 + r * (1.0 / 720.0))))));
+    const double t = kExpTable.v[k & 31];
+    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>((k >> 5) + 1023) << 52);
+    return scale * (t + t * p);
+}
+
 // A bell's delta part delta^d exp(c2 u^2), u = delta - c5: E = c2 u^2 and
 // the ratios delta^k d^k(part)/ddelta^k / part, k = 0..3, in f.
 inline void BellDeltaPart(double c2, double c5, double d, double delta, double& E, double (&f)[4])
@@ -440,7 +469,7 @@ void PureFEQ::FormTauFactors(double tau)
     for (int k = 0; k < nSlots_; ++k) {
         const double tl = slotT_[k] * lnTau;
         maxTauLog_ = std::max(maxTauLog_, tl);
-        tauPower[k] = slotInteger_[k] ? PowInt(tau, static_cast<int>(slotT_[k])) : std::exp(tl);
+        tauPower[k] = slotInteger_[k] ? PowInt(tau, static_cast<int>(slotT_[k])) : SharedExp(tl);
     }
     for (int n = 0; n < nPlain_; ++n) plainTau_[n] = plainN_[n] * tauPower[plainSlot_[n]];
     for (int c = 0; c < nGroups_; ++c) {
@@ -454,7 +483,7 @@ void PureFEQ::FormTauFactors(double tau)
         const double tl = t * lnTau;
         maxTauLog_ = std::max(maxTauLog_, tl);
         const double lnPart = tl + c3 * w * w;  // the square's part <= 0
-        bellTau_[b] = bellN_[b] * std::exp(lnPart);
+        bellTau_[b] = bellN_[b] * SharedExp(lnPart);
         bellLnTau_[b] = bellLnN_[b] + lnPart;
         const double q = t + 2.0 * c3 * w * tau;   // tau d ln(part)/dtau
         const double q1 = -t + 2.0 * c3 * tau * tau;  // tau^2 d2 ln(part)/dtau2
@@ -497,7 +526,7 @@ void PureFEQ::Evaluate(double tau, double delta)
         double E = 1.0, lg = 0.0;
         if (pairPower_[k] > 0) {
             const double g = pairGamma_[k] * power[pairPower_[k]];
-            E = std::exp(-g);
+            E = SharedExp(-g);
             lg = l * g;
         }
         pairE_[k] = E;
@@ -540,7 +569,7 @@ void PureFEQ::Evaluate(double tau, double delta)
             bellValue_[b] = bellD1_[b] = bellD2_[b] = 0.0;
             continue;
         }
-        const double v = bellTau_[b] * power[bellPower_[b]] * std::exp(E);
+        const double v = bellTau_[b] * power[bellPower_[b]] * SharedExp(E);
         const double D1 = f[1] * v, D2 = f[2] * v;
         bellValue_[b] = v;
         bellD1_[b] = D1;
@@ -588,7 +617,7 @@ void PureFEQ::EvaluateTauDerivatives()
         }
         double E, f[4];
         BellDeltaPart(bellC2_[b], bellC5_[b], bellD_[b], delta, E, f);
-        const double v = bellTau_[b] * PowInt(delta, bellPower_[b]) * std::exp(E);
+        const double v = bellTau_[b] * PowInt(delta, bellPower_[b]) * SharedExp(E);
         add(bellF_[b], v, f[1] * v, f[2] * v);
     }
     phi_[1][0] = s10 + nonanalytic_[1][0];

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/StringFunctions.h"
 #include "models/referencefluids/DielectricRecord.h"
@@ -648,6 +649,12 @@ int PureFluid::CheckLimits(const char* code, double T, double rho, double P, con
 
 void PureFluid::GetLimits(const char* code, const double* x, double& Tmin, double& Tmax, double& Dmax, double& Pmax)
 {
+    // The equation's own limits without the state checks (the density solve
+    // asks for them on every liquid start).
+    if (code != nullptr && (std::strcmp(code, "EOS") == 0 || std::strcmp(code, "eos") == 0)) {
+        GetEquationLimits(0, Tmin, Tmax, Dmax, Pmax);
+        return;
+    }
     int ierr = 0;
     CheckLimits(code, 1.0, 1.0, 1.0, x, Tmin, Tmax, Dmax, Pmax, ierr, nullptr);
 }

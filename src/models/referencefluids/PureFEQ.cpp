@@ -32,8 +32,8 @@ double SmallGuard(double v)
 
 constexpr double kLn2 = 0.69314718055994530942;
 // A bell-shaped term is left out where its bound, for the value and each delta
-// derivative, stays below 1e-17 of the summed magnitudes the plain terms give
-// that derivative: a tenth of the rounding those sums carry already.
+// derivative, stays below 1e-17 of the plain terms' sum for that derivative:
+// under a tenth of the rounding that sum carries already.
 const double kLnLeaveOut = std::log(1e-17);
 
 // Bounds of ln x for positive x from its binary exponent, 2^e <= x < 2^(e+1):

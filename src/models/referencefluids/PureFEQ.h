@@ -7,8 +7,9 @@
 // are kept while tau stays the same (a density solve at fixed T), a new
 // density forms the delta derivatives alone, and the tau derivatives follow
 // from the kept term values when first asked for. A bell-shaped term whose
-// bound (with all its delta derivatives) lies below 1e-17 of the summed
-// magnitudes of the other terms is left out of the delta derivatives.
+// bound, in the value and every delta derivative, lies below 1e-17 of the
+// plain terms' sum for that derivative is left out of the delta derivatives
+// (never out of the tau derivatives).
 #include "models/referencefluids/BasicEOS.h"
 
 class PureFEQ : public PureEOS {

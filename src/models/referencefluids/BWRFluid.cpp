@@ -189,6 +189,11 @@ int BWRFluid::d2PdRho2(double T, double rho, const double* x, double& value)
     return 0;
 }
 
+int BWRFluid::PressureAndSlopes(double T, double rho, const double* x, double& P, double& P1, double& P2)
+{
+    return Fluid::PressureAndSlopes(T, rho, x, P, P1, P2);
+}
+
 int BWRFluid::dPdT(double T, double rho, const double* x, double& value)
 {
     if (Equation() == nullptr) return PureFluid::dPdT(T, rho, x, value);

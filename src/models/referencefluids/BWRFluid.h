@@ -24,6 +24,7 @@ public:
     int Pressure(double T, double rho, const double* x, double& P) override;
     int dPdRho(double T, double rho, const double* x, double& value) override;
     int d2PdRho2(double T, double rho, const double* x, double& value) override;
+    int PressureAndSlopes(double T, double rho, const double* x, double& P, double& P1, double& P2) override;
     int dPdT(double T, double rho, const double* x, double& value) override;
     int dRhodP(double T, double rho, const double* x, double& value) override;
     int dRhodT(double T, double rho, const double* x, double& value) override;

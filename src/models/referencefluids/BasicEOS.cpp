@@ -8,6 +8,12 @@ BasicEOS::~BasicEOS() = default;
 int BasicEOS::Initialize() { return 1; }
 int BasicEOS::ReadFile(const char*) { return 0; }
 double BasicEOS::ResidualPhi(int, int, double, double, const double*) { return 0.0; }
+PureEOS* BasicEOS::AsPure() { return nullptr; }
+
+void BasicEOS::ResidualDeltaDerivatives(double tau, double delta, double (&r)[3])
+{
+    for (int j = 1; j <= 3; ++j) r[j - 1] = ResidualPhi(0, j, tau, delta, nullptr);
+}
 
 int BasicEOS::GetReducingValues(const double*, double& Tr, double& rhor)
 {

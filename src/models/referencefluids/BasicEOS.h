@@ -6,6 +6,7 @@
 #include <string>
 
 class Fluid;
+class PureEOS;
 
 class BasicEOS {
 public:
@@ -18,6 +19,10 @@ public:
     // tau^itau delta^idelta times the (itau, idelta) partial derivative of the
     // reduced residual Helmholtz energy; 0 here.
     virtual double ResidualPhi(int itau, int idelta, double tau, double delta, const double* extra);
+    // ResidualPhi(0, j, ...) for j = 1..3 in r[j - 1], in one request.
+    virtual void ResidualDeltaDerivatives(double tau, double delta, double (&r)[3]);
+    // The form as a pure-fluid form, or null (the mixing models).
+    virtual PureEOS* AsPure();
     virtual int GetReducingValues(const double* x, double& Tred, double& rhored);
     // Replaces T by tau and rho by delta; unchanged here.
     virtual void ReduceState(const double* x, double& T, double& rho);
@@ -47,6 +52,7 @@ constexpr int kRecordOverCapacity = 3;
 
 class PureEOS : public BasicEOS {
 public:
+    PureEOS* AsPure() override { return this; }
     // tau = Tred/T and delta = rho/rhored.
     void ReduceState(const double* x, double& T, double& rho) override;
     virtual double IdealCp(double T);

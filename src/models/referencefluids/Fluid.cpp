@@ -283,6 +283,14 @@ int Fluid::d2PdRho2(double T, double rho, const double* x, double& value)
     return 0;
 }
 
+int Fluid::PressureAndSlopes(double T, double rho, const double* x, double& P, double& P1, double& P2)
+{
+    Pressure(T, rho, x, P);
+    dPdRho(T, rho, x, P1);
+    d2PdRho2(T, rho, x, P2);
+    return 0;
+}
+
 int Fluid::dPdT(double T, double rho, const double* x, double& value)
 {
     const double R = gasConstant = GetGasConstant(x);

@@ -110,6 +110,9 @@ public:
     virtual int Pressure(double T, double rho, const double* x, double& P);
     virtual int dPdRho(double T, double rho, const double* x, double& value);
     virtual int d2PdRho2(double T, double rho, const double* x, double& value);
+    // Pressure, dP/drho and d2P/drho2 at one state, as the three calls give
+    // them; the density solve asks for the three together.
+    virtual int PressureAndSlopes(double T, double rho, const double* x, double& P, double& P1, double& P2);
     virtual int dPdT(double T, double rho, const double* x, double& value);
     virtual int dRhodP(double T, double rho, const double* x, double& value);
     virtual int dRhodT(double T, double rho, const double* x, double& value);

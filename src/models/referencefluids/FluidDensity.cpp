@@ -85,9 +85,7 @@ int Fluid::DensityFromTP(double T, double P, const double* x, int kph, int kgues
                 const double us = u;
                 rho = std::exp(-us);
                 double Pk = 0.0, P1 = 0.0, P2 = 0.0;
-                Pressure(T, rho, x, Pk);
-                dPdRho(T, rho, x, P1);
-                d2PdRho2(T, rho, x, P2);
+                PressureAndSlopes(T, rho, x, Pk, P1, P2);
                 if (P1 < 0.0) {
                     u = us - 0.1;
                     continue;
@@ -126,9 +124,7 @@ int Fluid::DensityFromTP(double T, double P, const double* x, int kph, int kgues
             const double us = u;
             rho = std::exp(-us);
             double Pk = 0.0, P1 = 0.0, P2 = 0.0;
-            Pressure(T, rho, x, Pk);
-            dPdRho(T, rho, x, P1);
-            d2PdRho2(T, rho, x, P2);
+            PressureAndSlopes(T, rho, x, Pk, P1, P2);
             if (P1 < 0.0 || Pk <= 0.0) {
                 u = us + 0.1;
                 continue;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/StringFunctions.h"
 #include "models/referencefluids/DielectricRecord.h"
@@ -252,7 +253,7 @@ double PureFluid::EstimateSaturationTemperature(const double*, double P)
 int PureFluid::GetCriticalPoint(const double*, double& tc, double& pc, double& dc, int& ierr, std::string*)
 {
     ierr = 0;
-    auto* pure = dynamic_cast<PureEOS*>(form);
+    PureEOS* pure = form != nullptr ? form->AsPure() : nullptr;
     if (pure == nullptr) return 0;
     return pure->GetCriticalPoint(tc, pc, dc);
 }
@@ -290,6 +291,20 @@ int PureFluid::dPdRhoAt(double T, double rho, double& value)
     if (form != nullptr) form->ReduceState(nullptr, tau, delta);
     const bool zero = delta <= 1e-10 || form == nullptr;
     value = R * T * (1.0 + (zero ? 0.0 : 2.0 * form->ResidualPhi(0, 1, tau, delta, nullptr) + form->ResidualPhi(0, 2, tau, delta, nullptr)));
+    return 0;
+}
+
+int PureFluid::PressureAndSlopes(double T, double rho, const double* x, double& P, double& P1, double& P2)
+{
+    const double R = gasConstant = GetGasConstant(x);
+    double tau, delta;
+    Reduce(x, T, rho, tau, delta);
+    double r[3] = {0.0, 0.0, 0.0};  // delta^j d^j alpha_r / ddelta^j, j = 1..3
+    if (delta > 1e-10 && form != nullptr) form->ResidualDeltaDerivatives(tau, delta, r);
+    P = rho * R * T * (1.0 + r[0]);
+    P1 = R * T * (1.0 + 2.0 * r[0] + r[1]);
+    if (rho > 1e-8) P2 = R * T / rho * (2.0 * r[0] + 4.0 * r[1] + r[2]);
+    else d2PdRho2(T, rho, x, P2);
     return 0;
 }
 
@@ -634,6 +649,12 @@ int PureFluid::CheckLimits(const char* code, double T, double rho, double P, con
 
 void PureFluid::GetLimits(const char* code, const double* x, double& Tmin, double& Tmax, double& Dmax, double& Pmax)
 {
+    // The equation's own limits without the state checks (the density solve
+    // asks for them on every liquid start).
+    if (code != nullptr && (std::strcmp(code, "EOS") == 0 || std::strcmp(code, "eos") == 0)) {
+        GetEquationLimits(0, Tmin, Tmax, Dmax, Pmax);
+        return;
+    }
     int ierr = 0;
     CheckLimits(code, 1.0, 1.0, 1.0, x, Tmin, Tmax, Dmax, Pmax, ierr, nullptr);
 }

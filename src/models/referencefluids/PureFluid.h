@@ -26,6 +26,9 @@ public:
     int GetEquationLimits(int ignored, double& Tmin, double& Tmax, double& Dmax, double& Pmax);
     virtual int HeatCapacitiesAt(double T, double rho, double& Cv, double& Cp);
     virtual int dPdRhoAt(double T, double rho, double& value);
+    // One reduction and one residual request for the three; the BWR fluid
+    // answers through its own three routines.
+    int PressureAndSlopes(double T, double rho, const double* x, double& P, double& P1, double& P2) override;
     virtual int dPdTAt(double T, double rho, double& value);
     int SaturationHeatCapacity(double T, int kind, double& P, double& rho, double& Csat, int& ierr);
     int MeltingPressure(double T, double& P, int& ierr);

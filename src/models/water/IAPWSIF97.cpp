@@ -470,6 +470,21 @@ public:
         return (RT_ / v) * (kRegion3LnCoeff + d * sum) / 1000.0;
     }
 
+    // Pressure (MPa) and its derivative in delta = 1/(v rhoc) at delta: the
+    // two Horner chains run side by side.
+    void PressureAndSlope(double d, double& p, double& slope) const
+    {
+        double sum = c_[10], dsum = 0.0;
+#pragma GCC unroll 10
+        for (int i = 9; i >= 0; --i) {
+            dsum = sum + d * dsum;
+            sum = c_[i] + d * sum;
+        }
+        const double k = RT_ * kRhoc / 1000.0;
+        p = k * d * (kRegion3LnCoeff + d * sum);
+        slope = k * (kRegion3LnCoeff + d * (2.0 * sum + d * dsum));
+    }
+
 private:
     double RT_;
     double c_[11];  // c_[I - 1] = c_I
@@ -845,22 +860,21 @@ double IF97Region3BoundVolume(double P, double T)
     return a + T * (b + T * c);
 }
 
-double IF97SolveRegion3Volume(double P, double T, double vSmall, double vLarge)
+namespace {
+
+constexpr double kRegion3Tolerance = 1e-8 * 6.894757293168361 / 1000.0;  // 1e-8 psi in MPa
+
+// False position with the weighted steps, for ends that do not bracket P
+// (beyond the fitted isobars, where the isotherm is no longer monotonic).
+double SolveRegion3VolumeByFalsePosition(double P, double vSmall, double vLarge, const Region3Isotherm& p3)
 {
-    constexpr double kTolerance = 1e-8 * 6.894757293168361 / 1000.0;  // 1e-8 psi in MPa
-    if (vSmall > vLarge) {
-        const double t = vSmall;
-        vSmall = vLarge;
-        vLarge = t;
-    }
-    const Region3Isotherm p3(T);
     double pS = p3.Pressure(vSmall);
     double pL = p3.Pressure(vLarge);
     double v = 0.5 * (vSmall + vLarge);
     int nS = 0, nL = 0;
     for (int k = 0; k < 150; ++k) {
         const double p = p3.Pressure(v);
-        if (std::fabs(P - p) < kTolerance)
+        if (std::fabs(P - p) < kRegion3Tolerance)
             return v;
         if (p < P) {
             vLarge = v;
@@ -887,6 +901,45 @@ double IF97SolveRegion3Volume(double P, double T, double vSmall, double vLarge)
             v = 0.9 * vLarge + 0.1 * vSmall;
     }
     return v;
+}
+
+}  // namespace
+
+double IF97SolveRegion3Volume(double P, double T, double vSmall, double vLarge)
+{
+    if (vSmall > vLarge) {
+        const double t = vSmall;
+        vSmall = vLarge;
+        vLarge = t;
+    }
+    // Newton's method in delta = 1/(v rhoc), where the isotherm's pressure is
+    // a polynomial, from the linear interpolation between the bracket's ends;
+    // a step that leaves the bracket (or a slope that is not positive) halves
+    // it instead. Each step needs one dependent polynomial evaluation.
+    const Region3Isotherm p3(T);
+    double dHigh = 1.0 / (vSmall * kRhoc), dLow = 1.0 / (vLarge * kRhoc);
+    double pHigh, pLow, slope;
+    p3.PressureAndSlope(dHigh, pHigh, slope);
+    p3.PressureAndSlope(dLow, pLow, slope);
+    if (!(pHigh > P && pLow < P))
+        return SolveRegion3VolumeByFalsePosition(P, vSmall, vLarge, p3);
+    const double dp = pHigh - pLow;
+    double d = dp != 0.0 ? dLow + (P - pLow) * (dHigh - dLow) / dp : 0.5 * (dLow + dHigh);
+    if (!(d > dLow && d < dHigh))
+        d = 0.5 * (dLow + dHigh);
+    for (int k = 0; k < 150; ++k) {
+        double p;
+        p3.PressureAndSlope(d, p, slope);
+        if (std::fabs(P - p) < kRegion3Tolerance)
+            break;
+        if (p < P)
+            dLow = d;
+        else
+            dHigh = d;
+        const double next = d + (P - p) / slope;
+        d = slope > 0.0 && next > dLow && next < dHigh ? next : 0.5 * (dLow + dHigh);
+    }
+    return 1.0 / (d * kRhoc);
 }
 
 namespace {
@@ -1058,11 +1111,12 @@ bool IsRegion(int region)
     return region >= 1 && region <= 5;
 }
 
-// Region-3 state at the volume of the requested phase.
+// Region-3 state at the volume of the requested phase, with the sums M needs.
+template <unsigned M = kAll>
 IF97State Region3AtPhase(int phase, double T, double P, const WaterPropertyRecord& rec)
 {
     const double rho = IF97DensityAtTP(phase == 1 ? 1 : 0, T, P, rec, kIF97RegionNearCritical);
-    return IF97Region3(1.0 / rho, T);
+    return Region3Eval<M>(1.0 / rho, T);
 }
 
 template <bool WantH>
@@ -1078,7 +1132,7 @@ double SpecificEnergyAtTP(int phase, double T, double P, const WaterPropertyReco
         case 1:
             return pick(Region1Eval<M>(Pm, T));
         case 3:
-            return pick(Region3AtPhase(1, T, P, rec));
+            return pick(Region3AtPhase<M>(1, T, P, rec));
         case 4:
             return wantH ? IF97SatLiquidEnthalpy(Pm, rec) : IF97SatLiquidEntropy(Pm, rec);
         case 2:
@@ -1096,7 +1150,7 @@ double SpecificEnergyAtTP(int phase, double T, double P, const WaterPropertyReco
         return pick(metastable ? MetastableEval<M>(Pm, T) : Region2Eval<M>(Pm, T));
     }
     case 3:
-        return pick(Region3AtPhase(0, T, P, rec));
+        return pick(Region3AtPhase<M>(0, T, P, rec));
     case 4:
         return wantH ? IF97SatVapourEnthalpy(Pm, rec) : IF97SatVapourEntropy(Pm, rec);
     case 5:

@@ -271,7 +271,12 @@ TEST_F(RegressionRun, ReportsFollowTheScriptOrder)
 {
     KYRRegressionCase c;
     ParseRegressionFile(c, Instantiate("script_order.xml", folder_.Path()));
-    EXPECT_EQ(c.message, "The property set names no package to regress (TargetKYRThermo is missing)");
+    // The report into a folder that does not exist is not written, the
+    // script goes on, and the case has failed.
+    const std::string unopened =
+        "The report file " + (folder_.Path() / "no such folder" / "missing.txt").string() + " cannot be opened";
+    EXPECT_EQ(c.message, unopened + "\nThe property set names no package to regress (TargetKYRThermo is missing)");
+    EXPECT_EQ(c.failure, c.message);
 
     // Before Run: the unfitted state, header and basis only.
     const std::string before = ReadText(folder_.Path() / "before.txt");

@@ -2,9 +2,11 @@
 // tests/data/regression and on in-memory snippets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -234,6 +236,17 @@ TEST(RegressionCaseReader, DocumentTypesAreRefusedBeforeAnythingIsRead)
         EXPECT_EQ(c.RegressionCaseName, "Regression Case") << name;
         EXPECT_TRUE(c.propertySets.empty()) << name;
     }
+}
+
+TEST(RegressionCaseReader, ManyPropertySetsAreDestroyedInLinearTime)
+{
+    // Erasing each set from the front moved every later one: 60,000 sets
+    // took seconds that way, and take milliseconds destroyed in order.
+    auto c = std::make_unique<KYRRegressionCase>();
+    for (int i = 0; i < 60000; ++i) c->propertySets.push_back(std::make_unique<KYRPropertySet>(c.get()));
+    const auto start = std::chrono::steady_clock::now();
+    c.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 class RegressionRun : public ::testing::Test {

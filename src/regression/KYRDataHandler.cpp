@@ -175,9 +175,8 @@ void KYRDataHandler::Flush()
     if (textWanted_ && gotText_) {
         // Taken, not copied: one element's text may be many megabytes.
         std::string text = std::move(text_);
-        for (std::size_t at = text.find_first_of("<>&\"'"); at != std::string::npos;
-             at = text.find_first_of("<>&\"'", at + 1))
-            text[at] = '_';
+        for (char& c : text)
+            if (c == '<' || c == '>' || c == '&' || c == '"' || c == '\'') c = '_';
         textWanted_ = false;
         characters(text);
     }

@@ -150,7 +150,9 @@ TEST_F(HostCaseFileRules, FiftyMegabyteTextNodeIsReadOnceAndRefused)
     EXPECT_EQ(RunFile("big.xml"), TOV_E_FAIL);
     EXPECT_EQ(hosttest::Message(), "DataPoint " + std::string(40, '7') + "... is above the ceiling 1000000");
     EXPECT_FALSE(fs::exists(Path("big.txt")));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A fraction of a second in a plain build; the bound only catches a
+    // reader gone quadratic (minutes), also under the sanitizers.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 }  // namespace

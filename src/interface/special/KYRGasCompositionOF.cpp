@@ -137,7 +137,8 @@ void GasCompositionCommand(CAPIInstance& api, SpecialCall& call, bool saturated)
     call.ReadComposition(call.objects[0], y);
     std::string text;
     for (double yi : y) text += call.Number(yi) + " ";
-    text += " " + call.Number(bestValue) + " " + CFormat("%d", simplex.evaluations) + " " +
+    text += " ";
+    text += call.Number(bestValue) + " " + CFormat("%d", simplex.evaluations) + " " +
             CFormat("%d", simplex.iterations);
     FreeNelderMeadSimplex(simplex);
     *call.result = text;

@@ -35,8 +35,9 @@ void CriticalPointCommand(SpecialCall& call, int which)
     call.result->clear();
     *call.status = "OK";
     double p = kUndefined, t = kUndefined;
-    call.words->Pressure(p, "pressure estimate");
-    call.words->Temperature(t, "temperature estimate");
+    // Estimates outside their ranges (0 among them) only mean "none".
+    call.words->Number(p, "pressure estimate");
+    call.words->Number(t, "temperature estimate");
     if (!(p >= 1e-6 && p <= 1e7)) p = kUndefined;
     if (!(t >= 20.0 && t <= 5000.0)) t = kUndefined;
     long flag = 3;
@@ -189,8 +190,9 @@ void PhCommand(SpecialCall& call, bool readInputs)
 {
     double t = kUndefined, p = kUndefined;
     if (readInputs) {
-        call.words->Temperature(t);
-        call.words->Pressure(p);
+        // Checked against the command's own ranges below.
+        call.words->Number(t, "temperature");
+        call.words->Number(p, "pressure");
     } else {
         // The bare word: at the feed's own state.
         std::vector<double> state;

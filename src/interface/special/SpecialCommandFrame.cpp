@@ -63,35 +63,24 @@ void CommandWords::Refuse(const std::string& name, const std::string& word, cons
     throw CommandWordFault(fault_);
 }
 
-bool CommandWords::Number(double& out, const char* name)
+bool CommandWords::Ruled(double& out, const char* name, std::string (*fault)(double))
 {
     std::string w;
     double v = 0.0;
     if (!Real(v, w)) return false;
-    if (const std::string f = input_rules::FiniteFault(v); !f.empty()) Refuse(name, w, f);
+    if (const std::string f = fault(v); !f.empty()) Refuse(name, w, f);
     out = v;
     return true;
 }
+
+bool CommandWords::Number(double& out, const char* name) { return Ruled(out, name, input_rules::FiniteFault); }
 
 bool CommandWords::Temperature(double& out, const char* name)
 {
-    std::string w;
-    double v = 0.0;
-    if (!Real(v, w)) return false;
-    if (const std::string f = input_rules::TemperatureFault(v); !f.empty()) Refuse(name, w, f);
-    out = v;
-    return true;
+    return Ruled(out, name, input_rules::TemperatureFault);
 }
 
-bool CommandWords::Pressure(double& out, const char* name)
-{
-    std::string w;
-    double v = 0.0;
-    if (!Real(v, w)) return false;
-    if (const std::string f = input_rules::PressureFault(v); !f.empty()) Refuse(name, w, f);
-    out = v;
-    return true;
-}
+bool CommandWords::Pressure(double& out, const char* name) { return Ruled(out, name, input_rules::PressureFault); }
 
 bool CommandWords::Count(long& out, const char* name, long ceiling)
 {

@@ -64,6 +64,8 @@ private:
     bool Next(std::string& out);
     // The next word read as a real; false when there is none or it is not a number.
     bool Real(double& out, std::string& word);
+    // The next real, refused when fault finds one.
+    bool Ruled(double& out, const char* name, std::string (*fault)(double));
 
     std::string text_;
     std::size_t at_ = 0;

@@ -384,8 +384,12 @@ TOVPKG_API void TovCustomCommand(const long* handle, const char* key, const char
  * ignored) and its inputs, run on the registered feed object of the
  * package; for example "bubblepoint 101.325", "cricondentherm",
  * "propertytable ...". A clause "FLASHSETTINGS n id value ..." sets flash
- * settings for this call only. result and status are cut to *resultSize - 1
- * and *statusSize - 1 characters; the message is the last message. */
+ * settings for this call only. A number word that breaks the rule of its
+ * meaning (a temperature of nan, a table above TOV_MAX_TABLE_POINTS states)
+ * fails the command before any work, the reason naming the word in result
+ * and message (docs/special-properties.md). result and status are cut to
+ * *resultSize - 1 and *statusSize - 1 characters; the message is the last
+ * message. */
 TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj, const char* command,
                                      const long* resultSize, const long* statusSize, char* result, char* status,
                                      long* code);
@@ -395,8 +399,10 @@ TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj,
  * "CALCULATEPSEUDOPROPERTIES" followed by ";"-separated key and value
  * tokens; the command word ends at the first blank and the first token holds
  * whatever follows it, so write "CALCULATEPSEUDOPROPERTIES ;MW;100;...". text and status are cut to *textSize - 1 and
- * *statusSize - 1 characters and NUL-terminated in every string mode. The
- * last message is not changed. */
+ * *statusSize - 1 characters and NUL-terminated in every string mode. Any
+ * other command word, no word, or a value that is not a finite number fails
+ * with E_FAIL, status "Error" and the reason in text. The last message is
+ * not changed. */
 TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const char* command, const long* textSize,
                                                 const long* statusSize, char* text, char* status, long* code);
 
@@ -677,8 +683,12 @@ TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, 
 TOVPKG_API void TovPkgMatrixForRegression(const char* packageName, char* buffer, const long* size, long* code);
 /* Regression from an XML case file: reads the case, sets up the packages it
  * names, fits and writes the reports it asks for. The handle is not used.
- * E_FAIL, with the reasons in the message, when a property set cannot be
- * fitted (docs/package-regression.md); otherwise the code is 0. */
+ * E_FAIL, with the reasons in the message, when the case fails: a number
+ * that breaks its rule, a document that is not well-formed, a report file
+ * that cannot be opened, a property set that cannot be fitted
+ * (docs/regression.md, docs/package-regression.md); otherwise the code is 0,
+ * also for a file that cannot be opened. Case files write files
+ * (ReportLocation): run only trusted ones. */
 TOVPKG_API long TovRegressionFromFile(long* pkgHandle, const char* fileName, long* code);
 /* 1 when the regression treats standard property *id as one value per
  * compound, 0 for the other ids -10 to 81, -12321 outside them (code 0). */

@@ -224,6 +224,10 @@ int FlashPT2::Iterate(int pass)
             LogVector("Err Function", n_, e, logger_, kLogDebug);
             Logger::Write(tov::CFormat("error = %g", E), logger_, kLogDebug);
         }
+        if (!std::isfinite(E)) {
+            noLnPhi = true;
+            break;
+        }
         if (E < s.secondTolerance) break;
         if (relaxedLastPass && k > std::max(limit - 150, 100) && E < 1e-8) break;
         if (accelerate && H != 0.0) {
@@ -251,7 +255,8 @@ int FlashPT2::Iterate(int pass)
     }
     s.updateCap = savedCap;
     if (noLnPhi) {
-        // The package gave no fugacity coefficients: nothing to iterate on.
+        // The package gave no fugacity coefficients, or ones that are not
+        // finite (a state far outside the model): nothing to iterate on.
         returnCode_ = kFlashFailed;
         return 0;
     }

@@ -1,10 +1,13 @@
 #include "regression/KYRDataHandler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
+#include "foundation/InputRules.h"
 #include "foundation/WordTokenizer.h"
 #include "regression/KYRRegressionRun.h"
 
@@ -21,8 +24,57 @@ std::string Attribute(const char** attributes, const char* name)
 // The C library's conversions in the "C" locale: leading blanks skipped,
 // conversion stops at the first unfit character, no number gives 0.
 double Atof(const std::string& text) { return tov::CAtof(text.c_str()); }
-int Atoi(const std::string& text) { return static_cast<int>(tov::CAtol(text.c_str())); }
 long Atol(const std::string& text) { return tov::CAtol(text.c_str()); }
+
+namespace rules = tov::input_rules;
+
+// The refusal names the value as the file gave it, cut to a readable length.
+[[noreturn]] void Refuse(const std::string& name, const std::string& text, const std::string& fault)
+{
+    constexpr std::size_t kShown = 40;
+    const std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+    throw CaseFileFault(rules::Refusal(name, shown, fault));
+}
+
+// atof of a real of the given meaning, refused when it breaks its rule.
+double Real(const std::string& text, const std::string& name)
+{
+    const double value = Atof(text);
+    if (const std::string fault = rules::FiniteFault(value); !fault.empty()) Refuse(name, text, fault);
+    return value;
+}
+
+double Temperature(const std::string& text, const std::string& name)
+{
+    const double value = Atof(text);
+    if (const std::string fault = rules::TemperatureFault(value); !fault.empty()) Refuse(name, text, fault);
+    return value;
+}
+
+double Pressure(const std::string& text, const std::string& name)
+{
+    const double value = Atof(text);
+    if (const std::string fault = rules::PressureFault(value); !fault.empty()) Refuse(name, text, fault);
+    return value;
+}
+
+// atoi of a 32-bit field: a value outside [lowest, highest] is refused, never
+// wrapped.
+int32_t Atoi(const std::string& text, const std::string& name, long lowest = INT32_MIN, long highest = INT32_MAX)
+{
+    const long value = Atol(text);
+    if (value < lowest || value > highest)
+        Refuse(name, text, "must lie within " + tov::CFormat("%ld", lowest) + " and " + tov::CFormat("%ld", highest));
+    return static_cast<int32_t>(value);
+}
+
+// atoi of a count: at most TOV_MAX_COUNT (a count of 0 or less asks for none).
+int32_t CountAtoi(const std::string& text, const std::string& name)
+{
+    const long value = Atol(text);
+    if (value > TOV_MAX_COUNT) Refuse(name, text, "is above the ceiling " + tov::CFormat("%ld", TOV_MAX_COUNT));
+    return static_cast<int32_t>(std::max(value, static_cast<long>(INT32_MIN)));
+}
 
 // Every character a digit or one of + - . E e (the empty text too).
 bool IsNumberText(const std::string& text)
@@ -32,8 +84,9 @@ bool IsNumberText(const std::string& text)
     });
 }
 
-// The reals of a text separated by white space, each read as atof reads.
-std::vector<double> Reals(const std::string& text)
+// The reals of a text separated by white space, each read as atof reads;
+// at most TOV_MAX_COUNT of them.
+std::vector<double> Reals(const std::string& text, const std::string& name)
 {
     std::vector<double> values;
     size_t i = 0;
@@ -42,7 +95,10 @@ std::vector<double> Reals(const std::string& text)
         if (i >= text.size()) break;
         size_t end = i;
         while (end < text.size() && std::strchr(" \t\r\n", text[end]) == nullptr) ++end;
-        values.push_back(Atof(text.substr(i, end - i)));
+        if (values.size() == static_cast<size_t>(TOV_MAX_COUNT))
+            Refuse(name, "of more than " + tov::CFormat("%ld", TOV_MAX_COUNT) + " values",
+                   "is above the ceiling " + tov::CFormat("%ld", TOV_MAX_COUNT));
+        values.push_back(Real(text.substr(i, end - i), name + " value"));
         i = end;
     }
     return values;
@@ -56,14 +112,15 @@ bool IsVectorField(const std::string& name)
 // The start action of Variable, shared with SetParameterValue.
 void ReadVariableAttributes(KYRRegressionVariable& v, const char** attributes, KYRPropertySet& set)
 {
-    v.i = Atoi(Attribute(attributes, "i"));
-    v.j = Atoi(Attribute(attributes, "j"));
-    v.k = Atoi(Attribute(attributes, "pane"));
-    v.type = Atoi(Attribute(attributes, "type"));
-    v.setid = Atoi(Attribute(attributes, "setid"));
-    v.ndim = Atoi(Attribute(attributes, "ndim"));
-    v.npar = Atoi(Attribute(attributes, "npar"));
-    v.ipar = Atoi(Attribute(attributes, "ipar"));
+    for (const auto& [key, field] : {std::pair<const char*, int32_t*>{"i", &v.i},
+                                     {"j", &v.j},
+                                     {"pane", &v.k},
+                                     {"type", &v.type},
+                                     {"setid", &v.setid},
+                                     {"ndim", &v.ndim},
+                                     {"npar", &v.npar},
+                                     {"ipar", &v.ipar}})
+        *field = Atoi(Attribute(attributes, key), std::string("Variable ") + key);
     v.symmetric = Attribute(attributes, "symmetric") == "yes";
     const auto appendText = [&](const char* name, std::vector<std::string>& list) {
         const std::string value = Attribute(attributes, name);
@@ -74,9 +131,9 @@ void ReadVariableAttributes(KYRRegressionVariable& v, const char** attributes, K
     appendText("dblPropName", v.realPropertyNames);
     appendText("lngPropName", v.integerPropertyNames);
     const std::string real = Attribute(attributes, "dblPropVal");
-    if (!real.empty()) v.realPropertyValues.push_back(Atof(real));
+    if (!real.empty()) v.realPropertyValues.push_back(Real(real, "Variable dblPropVal"));
     const std::string integer = Attribute(attributes, "lngPropVal");
-    if (!integer.empty()) v.integerPropertyValues.push_back(Atoi(integer));
+    if (!integer.empty()) v.integerPropertyValues.push_back(Atoi(integer, "Variable lngPropVal"));
     v.property = Attribute(attributes, "Property");
     if (std::find(set.propertyTargets.begin(), set.propertyTargets.end(), v.property) == set.propertyTargets.end())
         set.propertyTargets.push_back(v.property);
@@ -116,9 +173,10 @@ void KYRDataHandler::Characters(const char* text, int length)
 void KYRDataHandler::Flush()
 {
     if (textWanted_ && gotText_) {
-        std::string text = text_;
+        // Taken, not copied: one element's text may be many megabytes.
+        std::string text = std::move(text_);
         for (char& c : text)
-            if (std::strchr("<>&\"'", c) != nullptr) c = '_';
+            if (c == '<' || c == '>' || c == '&' || c == '"' || c == '\'') c = '_';
         textWanted_ = false;
         characters(text);
     }
@@ -159,13 +217,16 @@ void KYRDataHandler::startElement(const std::string& name, const char** attribut
 
     KYRPropertySet* set = propertySet_;
     if (name == "PropertySet") {
+        if (case_.propertySets.size() >= static_cast<size_t>(TOV_MAX_COUNT))
+            Refuse("PropertySet", "number " + std::to_string(case_.propertySets.size() + 1),
+                   "is above the ceiling " + tov::CFormat("%ld", TOV_MAX_COUNT));
         case_.propertySets.push_back(std::make_unique<KYRPropertySet>(&case_));
         propertySet_ = case_.propertySets.back().get();
     } else if (name == "Function" && set != nullptr) {
         const std::string n = Attribute(attributes, "ncoefficient");
-        set->ncoefficient = n.empty() ? -12321 : Atoi(n);
+        set->ncoefficient = n.empty() ? -12321 : Atoi(n, "Function ncoefficient");
         const std::string x = Attribute(attributes, "XQuotient");
-        set->XQuotient = x.empty() ? 1.0 : Atof(x);
+        set->XQuotient = x.empty() ? 1.0 : Real(x, "Function XQuotient");
     } else if (name == "Component" && set != nullptr) {
         set->aliases.push_back(Attribute(attributes, "Alias"));
     } else if (name == "CompareKYRThermo" && set != nullptr) {
@@ -182,13 +243,13 @@ void KYRDataHandler::startElement(const std::string& name, const char** attribut
     } else if (name == "SetParameterValue" && set != nullptr) {
         auto v = std::make_unique<KYRRegressionVariable>();
         ReadVariableAttributes(*v, attributes, *set);
-        v->initialValue = v->finalValue = Atof(Attribute(attributes, "value"));
+        v->initialValue = v->finalValue = Real(Attribute(attributes, "value"), "SetParameterValue value");
         v->name = Attribute(attributes, "name");
         set->fixedValues.push_back(std::move(v));
     } else if (name == "SetOptimizer" && set != nullptr) {
         const auto real = [&](const char* key, double& field) {
             const std::string value = Attribute(attributes, key);
-            if (!value.empty()) field = Atof(value);
+            if (!value.empty()) field = Real(value, std::string("SetOptimizer ") + key);
         };
         const std::string method = Attribute(attributes, "method");
         if (!method.empty()) set->OptimizationMethod = method;
@@ -197,28 +258,32 @@ void KYRDataHandler::startElement(const std::string& name, const char** attribut
         real("step", set->PerturbationStepSize);
         const std::string iterations = Attribute(attributes, "numberOfIterations");
         if (!iterations.empty()) {
-            // Truncated; a count beyond the integer range is held at its end.
-            const double count = std::clamp(Atof(iterations), -2147483648.0, 2147483647.0);
+            // A count read as a real and truncated; refused before the cast
+            // when it is not finite, negative or above the ceiling.
+            const double count = Atof(iterations);
+            if (!(count >= 0.0 && count <= static_cast<double>(TOV_MAX_COUNT)))
+                Refuse("SetOptimizer numberOfIterations", iterations,
+                       "must be a number within 0 and " + tov::CFormat("%ld", TOV_MAX_COUNT));
             set->MaximumNumberOfIterations = static_cast<int32_t>(count);
         }
         const std::string schedule = Attribute(attributes, "schedule");
-        if (!schedule.empty()) set->schedule = Atoi(schedule);
+        if (!schedule.empty()) set->schedule = Atoi(schedule, "SetOptimizer schedule");
     } else if (name == "GenerateCurve" && set != nullptr) {
         KYRCurveRequest request;
         request.name = Attribute(attributes, "name");
         request.type = Attribute(attributes, "type");
         request.i = Attribute(attributes, "i");
         request.j = Attribute(attributes, "j");
-        const auto real = [&](const char* key, double& field) {
+        const auto real = [&](const char* key, double& field, double (*read)(const std::string&, const std::string&)) {
             const std::string value = Attribute(attributes, key);
-            if (!value.empty()) field = Atof(value);
+            if (!value.empty()) field = read(value, std::string("GenerateCurve ") + key);
         };
-        real("pressure", request.pressure);
-        real("temperature", request.temperature);
-        real("x0", request.x0);
-        real("x1", request.x1);
+        real("pressure", request.pressure, Pressure);
+        real("temperature", request.temperature, Temperature);
+        real("x0", request.x0, Real);
+        real("x1", request.x1, Real);
         const std::string points = Attribute(attributes, "points");
-        if (!points.empty()) request.points = Atoi(points);
+        if (!points.empty()) request.points = CountAtoi(points, "GenerateCurve points");
         set->curveRequests.push_back(request);
     } else if (name == "ClearParameterValue" && set != nullptr) {
         set->clearedProperties.push_back(Attribute(attributes, "Property"));
@@ -227,9 +292,9 @@ void KYRDataHandler::startElement(const std::string& name, const char** attribut
         filter.name = Attribute(attributes, "name");
         filter.componentName = Attribute(attributes, "componentName");
         const std::string min = Attribute(attributes, "min");
-        if (!min.empty()) filter.min = Atof(min);
+        if (!min.empty()) filter.min = Real(min, "DataFilter min");
         const std::string max = Attribute(attributes, "max");
-        if (!max.empty()) filter.max = Atof(max);
+        if (!max.empty()) filter.max = Real(max, "DataFilter max");
         if (dataSet_ != nullptr)
             dataSet_->filters.push_back(filter);
         else if (set != nullptr)
@@ -243,15 +308,15 @@ void KYRDataHandler::startElement(const std::string& name, const char** attribut
         const std::string type = Attribute(attributes, "type");
         if (!type.empty()) dataSet_->consistencyType = type;
         const std::string y = Attribute(attributes, "ydeviation");
-        if (!y.empty()) dataSet_->ydeviation = Atof(y);
+        if (!y.empty()) dataSet_->ydeviation = Real(y, "ThermodynamicConsistency ydeviation");
         const std::string p = Attribute(attributes, "pdeviation");
-        if (!p.empty()) dataSet_->pdeviation = Atof(p);
+        if (!p.empty()) dataSet_->pdeviation = Real(p, "ThermodynamicConsistency pdeviation");
     } else if (name == "Point" && dataSet_ != nullptr) {
         dataSet_->points.push_back(std::make_unique<KYRPoint>());
         point_ = dataSet_->points.back().get();
         for (const std::string& column : case_.pointColumns) {
             const std::string value = Attribute(attributes, column.c_str());
-            if (!value.empty()) point_->push_back({column, Atof(value)});
+            if (!value.empty()) point_->push_back({column, Real(value, "Point " + column)});
         }
     } else if (name == "Run") {
         RunRegressionCase(case_);
@@ -269,11 +334,11 @@ void KYRDataHandler::startElement(const std::string& name, const char** attribut
         const std::string key = Attribute(attributes, "KeyCompound");
         if (!key.empty()) dataSet_->keyCompounds[0] = key;
         const std::string z0 = Attribute(attributes, "z0");
-        if (!z0.empty()) dataSet_->z0 = Atof(z0);
+        if (!z0.empty()) dataSet_->z0 = Real(z0, "SolubilityTestRange z0");
         const std::string z1 = Attribute(attributes, "z1");
-        if (!z1.empty()) dataSet_->z1 = Atof(z1);
+        if (!z1.empty()) dataSet_->z1 = Real(z1, "SolubilityTestRange z1");
         const std::string points = Attribute(attributes, "points");
-        if (!points.empty()) dataSet_->solubilityPoints = static_cast<int32_t>(Atol(points));
+        if (!points.empty()) dataSet_->solubilityPoints = CountAtoi(points, "SolubilityTestRange points");
     } else if (name == "Experiment") {
         experiment_ = std::make_unique<KYRExperiment>();
     } else if (name == "SetProperty" && experiment_ != nullptr) {
@@ -304,10 +369,10 @@ void KYRDataHandler::characters(const std::string& text)
     } else if (v != nullptr && e.rfind("Var", 0) == 0) {
         if (e == "VarName") v->name = text;
         if (e == "VarType") v->type = text == "LONG" ? 2 : text == "STRING" ? 1 : 0;
-        if (e == "VarInitialValue") v->initialValue = IsNumberText(text) ? Atof(text) : kUndefinedValue;
-        if (e == "VarNormalizationFactor") v->normalizationFactor = Atof(text);
-        if (e == "VarMinimumValue") v->minimum = Atof(text);
-        if (e == "VarMaximumValue") v->maximum = Atof(text);
+        if (e == "VarInitialValue") v->initialValue = IsNumberText(text) ? Real(text, e) : kUndefinedValue;
+        if (e == "VarNormalizationFactor") v->normalizationFactor = Real(text, e);
+        if (e == "VarMinimumValue") v->minimum = Real(text, e);
+        if (e == "VarMaximumValue") v->maximum = Real(text, e);
     } else if (v != nullptr && e == "ActiveConstraint") {
         if (text == "yes") v->activeConstraint = true;
     } else if (data != nullptr) {
@@ -315,7 +380,7 @@ void KYRDataHandler::characters(const std::string& text)
         if (e == "Author") data->Author = text;
         if (e == "Title") data->Title = text;
         if (e == "Journal") data->Journal = text;
-        if (e == "Weight") data->Weight = Atof(text);
+        if (e == "Weight") data->Weight = Real(text, e);
         if (e == "Field") data->fields.push_back({IsVectorField(text) ? "v" : "s", text});
         if (e == "ComponentVector" || e == "ActiveSolutionVector" || e == "InactiveSolutionVector" ||
             e == "ActiveGasVector") {
@@ -338,12 +403,12 @@ void KYRDataHandler::characters(const std::string& text)
     if (e == "ExperimentReportLocation") {
         x->reportLocation = text;
     } else if (e == "PackageHandle") {
-        x->packageHandle = Atoi(text);
+        x->packageHandle = Atoi(text, e);
     } else if (e == "Calculate") {
         x->fluids.emplace_back();
         x->fluids.emplace_back();
     } else if (e == "DataPoint") {
-        const int n = Atoi(text);
+        const int32_t n = CountAtoi(text, e);
         x->pointCount = n;
         x->positions.clear();
         const double step = n > 1 ? 1.0 / (n - 1) : 0.0;
@@ -353,7 +418,7 @@ void KYRDataHandler::characters(const std::string& text)
             position += step;
         }
     } else if (e == "Interpolate") {
-        x->positions = Reals(text);
+        x->positions = Reals(text, e);
         x->pointCount = static_cast<int32_t>(x->positions.size());
     } else if (e == "StartingFluid" || e == "EndingFluid") {
         x->currentFluid = e == "StartingFluid" ? 0 : 1;
@@ -369,11 +434,11 @@ void KYRDataHandler::characters(const std::string& text)
         KYRExperimentFluid* fluid = CurrentFluid();
         if (fluid == nullptr) return;
         if (e == "Composition") {
-            for (const double value : Reals(text)) fluid->composition.push_back(value);
+            for (const double value : Reals(text, e)) fluid->composition.push_back(value);
             return;
         }
         const int id = e == "T" ? -2 : e == "P" ? -1 : e == "Fr" ? -5 : e == "H" ? 8 : 9;
-        fluid->specificationValues.push_back(Atof(text));
+        fluid->specificationValues.push_back(e == "T" ? Temperature(text, e) : e == "P" ? Pressure(text, e) : Real(text, e));
         fluid->specificationIds.push_back(id);
     }
 }
@@ -433,12 +498,12 @@ KYRMixturePointRecord ParseMixturePointRow(const KYRDataSet& dataSet, const std:
         }
         if (start != -12321) {
             for (const int32_t k : dataSet.componentIndices) {
-                const double value = Atof(WordTokenizer::NextWord(text, position));
+                const double value = Real(WordTokenizer::NextWord(text, position), "MixturePoint value");
                 if (k >= 0 && k < nc) r.slots[start + k] = value;
             }
             c = start + nc;
         } else {
-            r.slots[c++] = Atof(WordTokenizer::NextWord(text, position));
+            r.slots[c++] = Real(WordTokenizer::NextWord(text, position), "MixturePoint value");
         }
     }
     return r;

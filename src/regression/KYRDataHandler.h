@@ -7,10 +7,19 @@
 // tag and acted on whole (expat splits text at buffer ends, line ends and
 // entity references); text after a child element is not the parent's.
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/xml/SaxReader.h"
 #include "regression/KYRRegressionCase.h"
+
+// A number of the case file that breaks the rule of its meaning (a
+// temperature of nan, a count above its ceiling). Thrown before the value
+// reaches any work; the parse ends there and the call fails with the text.
+class CaseFileFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class KYRDataHandler : public tov::xml::SaxHandler {
 public:

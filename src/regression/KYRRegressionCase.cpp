@@ -24,7 +24,10 @@ KYRRegressionCase::KYRRegressionCase() = default;
 
 KYRRegressionCase::~KYRRegressionCase()
 {
-    while (!propertySets.empty()) propertySets.erase(propertySets.begin());
+    // In file order, each once: erasing from the front made a large case
+    // quadratic.
+    for (auto& set : propertySets) set.reset();
+    propertySets.clear();
 }
 
 void KYRRegressionCase::Note(const std::string& text)

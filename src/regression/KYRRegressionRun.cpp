@@ -40,10 +40,20 @@ void ParseRegressionFile(KYRRegressionCase& regressionCase, const std::string& f
         KYRDataHandler handler(regressionCase);
         Progress("Parsing data file");
         // No document type: no entity of the document's own is ever expanded.
-        const tov::xml::SaxResult result =
-            tov::xml::ParseFile(fileName, handler, kBlockSize, {}, nullptr, nullptr, tov::xml::kRefuseDoctype);
-        if (result == tov::xml::SaxResult::kParseError) regressionCase.message = "xml error";
+        std::string errorText;
+        int errorLine = 0;
+        const tov::xml::SaxResult result = tov::xml::ParseFile(fileName, handler, kBlockSize, {}, &errorText,
+                                                               &errorLine, tov::xml::kRefuseDoctype);
+        if (result == tov::xml::SaxResult::kParseError) {
+            // What was read and done before the error stays; the host is told.
+            regressionCase.Note("xml error");
+            if (!regressionCase.failure.empty()) regressionCase.failure += "\n";
+            regressionCase.failure += "xml error: " + errorText + " at line " + std::to_string(errorLine) + " of " +
+                                      fileName;
+        }
         if (result == tov::xml::SaxResult::kOpenFailed) regressionCase.message = "Error processing  " + fileName;
+    } catch (const CaseFileFault& refusal) {
+        regressionCase.Fail(refusal.what());
     } catch (...) {
         regressionCase.message = "Error processing  " + fileName;
     }
@@ -56,14 +66,26 @@ void RunRegressionCase(KYRRegressionCase& regressionCase)
             set->RunOptimizerRegression();
             continue;
         }
-        if (FitCorrelation(*set) == nullptr) regressionCase.Note("No correlation is named \"" + set->Function + "\"");
+        if (FitCorrelation(*set) == nullptr) regressionCase.Fail("No correlation is named \"" + set->Function + "\"");
     }
 }
+
+namespace {
+
+// The report is not written, the script goes on, and the call fails.
+void ReportNotOpened(KYRRegressionCase& regressionCase)
+{
+    regressionCase.Fail(regressionCase.ReportLocation.empty()
+                            ? std::string("No ReportLocation is given for the report")
+                            : "The report file " + regressionCase.ReportLocation + " cannot be opened");
+}
+
+}  // namespace
 
 void WriteRegressionReport(KYRRegressionCase& regressionCase)
 {
     File file = Open(regressionCase.ReportLocation, "w");
-    if (file == nullptr) return;
+    if (file == nullptr) return ReportNotOpened(regressionCase);
     for (const auto& set : regressionCase.propertySets) {
         if (set->IsFunctionFit())
             AppendFunctionFitReport(*set);
@@ -76,7 +98,7 @@ void WriteRegressionReport(KYRRegressionCase& regressionCase)
 void WriteCompareReport(KYRRegressionCase& regressionCase)
 {
     File file = Open(regressionCase.ReportLocation, "a");
-    if (file == nullptr) return;
+    if (file == nullptr) return ReportNotOpened(regressionCase);
     for (const auto& set : regressionCase.propertySets) {
         AppendCompareReport(*set);
         std::fputs(set->compareReportText.c_str(), file.get());
@@ -86,7 +108,7 @@ void WriteCompareReport(KYRRegressionCase& regressionCase)
 void CalculateExperiment(KYRRegressionCase& regressionCase, KYRExperiment* experiment, bool withFlashes)
 {
     if (experiment == nullptr) {
-        regressionCase.Note("No experiment to calculate (the Experiment element is missing)");
+        regressionCase.Fail("No experiment to calculate (the Experiment element is missing)");
         return;
     }
     experiment->Calculate(withFlashes);

@@ -114,23 +114,24 @@ TEST_F(GasificationHost, SpeciesAndAshLists)
 
     struct Case {
         const char* command;
+        long code;
         const char* text;
         const char* status;
     } cases[] = {
-        {"GETASHLIST", "UnknownAsh;", "OK"},
-        {"GETASHCOMPOSITION UnknownAsh",
+        {"GETASHLIST", 0, "UnknownAsh;", "OK"},
+        {"GETASHCOMPOSITION UnknownAsh", 0,
          "gIRON;48.0;CHLORINE;3.0;gALUMINUM OXIDE;6.0;gMAGNESIUM;3.0;gSILICON DIOXIDE;34.0;gDISODIUM OXIDE;6.0", ""},
-        {"GETASHCOMPOSITION Coal", "-12321", "Error"},
-        {"NOSUCHCOMMAND", "", ""},  // nothing written
+        {"GETASHCOMPOSITION Coal", 0, "-12321", "Error"},
+        {"NOSUCHCOMMAND", TOV_E_FAIL, "Gasification command \"NOSUCHCOMMAND\" was not found", "Error"},
+        // Without a blank after the command word the whole text is one word.
+        {"GETASHLIST;", TOV_E_FAIL, "Gasification command \"GETASHLIST;\" was not found", "Error"},
     };
     for (const Case& c : cases) {
         const GasifyReply r = Gasify(pkg_, c.command);
-        EXPECT_EQ(r.code, 0) << c.command;
+        EXPECT_EQ(r.code, c.code) << c.command;
         EXPECT_EQ(r.text, c.text) << c.command;
         EXPECT_EQ(r.status, c.status) << c.command;
     }
-    // Without a blank after the command word the whole text is one word.
-    EXPECT_EQ(Gasify(pkg_, "GETASHLIST;").text, "");
     // A short buffer keeps the first size - 1 characters and a NUL.
     EXPECT_EQ(Gasify(pkg_, "GETASHLIST", 5).text, "Unkn");
 }

@@ -2,9 +2,11 @@
 // tests/data/regression and on in-memory snippets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -236,6 +238,17 @@ TEST(RegressionCaseReader, DocumentTypesAreRefusedBeforeAnythingIsRead)
     }
 }
 
+TEST(RegressionCaseReader, ManyPropertySetsAreDestroyedInLinearTime)
+{
+    // Erasing each set from the front moved every later one: 60,000 sets
+    // took seconds that way, and take milliseconds destroyed in order.
+    auto c = std::make_unique<KYRRegressionCase>();
+    for (int i = 0; i < 60000; ++i) c->propertySets.push_back(std::make_unique<KYRPropertySet>(c.get()));
+    const auto start = std::chrono::steady_clock::now();
+    c.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+}
+
 class RegressionRun : public ::testing::Test {
 protected:
     tov::test::TempFolder folder_{"tovpkg-regression"};
@@ -271,7 +284,12 @@ TEST_F(RegressionRun, ReportsFollowTheScriptOrder)
 {
     KYRRegressionCase c;
     ParseRegressionFile(c, Instantiate("script_order.xml", folder_.Path()));
-    EXPECT_EQ(c.message, "The property set names no package to regress (TargetKYRThermo is missing)");
+    // The report into a folder that does not exist is not written, the
+    // script goes on, and the case has failed.
+    const std::string unopened =
+        "The report file " + (folder_.Path() / "no such folder" / "missing.txt").string() + " cannot be opened";
+    EXPECT_EQ(c.message, unopened + "\nThe property set names no package to regress (TargetKYRThermo is missing)");
+    EXPECT_EQ(c.failure, c.message);
 
     // Before Run: the unfitted state, header and basis only.
     const std::string before = ReadText(folder_.Path() / "before.txt");

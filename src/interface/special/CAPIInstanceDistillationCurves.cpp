@@ -12,6 +12,7 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
+#include "foundation/InputRules.h"
 #include "foundation/SafeDivide.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/SafeMath.h"
@@ -101,14 +102,17 @@ long CAPIInstance::KYRDistillationCurves(const std::string& command, tov::specia
         std::string kind, percentWord, basis;
         double lower = kUndefinedValue, upper = kUndefinedValue, unused = kUndefinedValue;
         words.Word(kind);
-        if (output == Output::kCutTemperature) words.Word(percentWord);
+        if (output == Output::kCutTemperature && words.Word(percentWord))
+            if (const std::string fault = tov::input_rules::FiniteFault(tov::CAtof(percentWord.c_str()));
+                !fault.empty())
+                words.Refuse("percent", percentWord, fault);
         if (output == Output::kGapTemperature) {
-            words.Number(lower);
-            words.Number(upper);
+            words.Number(lower, "lower percent");
+            words.Number(upper, "upper percent");
         }
         if (SameWordIgnoringCase(command, "BOILINGCURVEWITHBOUNDS")) {
-            words.Number(unused);
-            words.Number(unused);
+            words.Number(unused, "bound");
+            words.Number(unused, "bound");
         }
         words.Word(basis);
 

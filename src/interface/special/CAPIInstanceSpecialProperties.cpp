@@ -1,12 +1,14 @@
 // The special-properties dispatcher: working objects, the flash-settings
 // clause, the command table and the commands answered in place.
 #include <array>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "compounds/TOVPureComponentEstimator.h"
+#include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "interface/exports/ArrayValueExports.h"
 #include "interface/exports/ExportFrame.h"
@@ -190,8 +192,13 @@ const CommandEntry* FindCommand(const std::string& word)
 
 constexpr const char* kWorkingNames[tov::special::kWorkingObjectCount] = {"WorkingVap", "WorkingLiq1", "WorkingLiq2",
                                                                           "WorkingLiq3"};
-// The most pairs a flash-settings clause may name.
+// The most pairs a flash-settings clause may name, the ids a pair may name
+// (the flash's own settings, then damping and initialisation) and the largest
+// value of a whole-number setting.
 constexpr long kMaxClausePairs = 64;
+constexpr long kFirstSettingId = FlashSettings::kFirstId;
+constexpr long kLastSettingId = tov::kInitNumber;
+constexpr long kMaxWholeSetting = 1000000;
 
 // The four working objects of one call, unregistered when the call ends
 // on any path (their messages go to a scratch text).
@@ -250,11 +257,17 @@ bool ReadClause(const std::string& command, std::string& rest, std::vector<long>
         first = false;
     }
     long n = 0;
-    if (!words.Integer(n) || n < 0 || n > kMaxClausePairs) return false;
+    if (!words.Count(n, "flash settings count", kMaxClausePairs)) return false;
     for (long i = 0; i < n; ++i) {
         long id = 0;
         double value = 0.0;
-        if (!words.Integer(id) || !words.Number(value)) return false;
+        if (!words.Whole(id, "flash setting id", kFirstSettingId, kLastSettingId) || !words.Number(value, "flash setting value"))
+            return false;
+        // The options these two set are whole numbers: the value is cut to one.
+        if ((id == tov::kStabilityOptionNumber || id == tov::kInitNumber) && std::fabs(value) > kMaxWholeSetting)
+            words.Refuse("flash setting value", tov::CFormat("%g", value),
+                         "must lie within -" + tov::CFormat("%ld", kMaxWholeSetting) + " and " +
+                             tov::CFormat("%ld", kMaxWholeSetting));
         ids.push_back(id);
         values.push_back(value);
     }
@@ -315,8 +328,8 @@ void AmineComposition(CAPIInstance& api, SpecialCall& call)
     std::vector<double> x;
     call.ReadComposition(call.feed, x);
     double P = tov::special::kUndefined, T = tov::special::kUndefined;
-    call.words->Number(P);
-    call.words->Number(T);
+    call.words->Pressure(P);
+    call.words->Temperature(T);
     x.resize(static_cast<std::size_t>(container->CompoundCount()), 0.0);
     package->SetTemperature(T);
     package->SetPhaseType(1);
@@ -421,7 +434,8 @@ void RunSpecialCommand(CAPIInstance& api, const CommandEntry& entry, SpecialCall
                           : entry.command == Command::kDewTemperature  ? 3
                           : entry.command == Command::kBubblePressure  ? 6
                                                                        : 7;
-        call.words->Number(value);
+        if (kind >= 6) call.words->Temperature(value);
+        else call.words->Pressure(value);
         double out = 0.0;
         call.code = api.KYRBubblePointOrDewPoint(call.pkg, call.feed, result, status, call.objects, call.fractions,
                                                  kind, value, &out, message);
@@ -528,9 +542,16 @@ long CAPIInstance::TovSpecialProperties(long pkgHandle, long feedObj, const std:
         std::string rest;
         std::vector<long> ids;
         std::vector<double> values;
-        if (!ReadClause(command, rest, ids, values)) {
-            call.Answer("", "Error", TOV_E_FAIL);
-            message = "Cannot interpret flash settings input data";
+        std::string fault;
+        bool read = false;
+        try {
+            read = ReadClause(command, rest, ids, values);
+        } catch (const tov::special::CommandWordFault& refusal) {
+            fault = refusal.what();
+        }
+        if (!read) {
+            call.Answer(fault, "Error", TOV_E_FAIL);
+            message = fault.empty() ? std::string("Cannot interpret flash settings input data") : fault;
             clauseFailed = true;
         } else {
             if (!ids.empty())
@@ -553,6 +574,12 @@ long CAPIInstance::TovSpecialProperties(long pkgHandle, long feedObj, const std:
                 RunSpecialCommand(*this, *entry, call);
             } catch (...) {
                 AnswerException(*entry, call);
+            }
+            // A refused word fails the command whatever the command made of
+            // the throw (some catch every exception in their own way).
+            if (!words.Fault().empty()) {
+                call.Answer(words.Fault(), "Error", TOV_E_FAIL);
+                message = words.Fault();
             }
         }
     }

@@ -17,7 +17,7 @@ constexpr long kCurveCapacity = 1000;
 void FreezingPointCommand(CAPIInstance& api, SpecialCall& call, long kind, long which)
 {
     double pressure = kUndefined, out = kUndefined;
-    call.words->Number(pressure);
+    call.words->Pressure(pressure);
     call.code = api.KYRPureCompoundFreezing(kind, which, call.pkg, call.feed, *call.result, *call.status,
                                             call.objects, call.fractions, pressure, &out, kAnswerWidth, kAnswerPrecision,
                                             *call.message);
@@ -26,9 +26,12 @@ void FreezingPointCommand(CAPIInstance& api, SpecialCall& call, long kind, long 
 void FreezingCurveCommand(CAPIInstance& api, SpecialCall& call, long kind, long which)
 {
     long points = 10;
-    if (!call.words->Integer(points)) points = 10;
+    if (!call.words->Count(points, "number of points")) points = 10;
     double bounds[4] = {kUndefined, kUndefined, kUndefined, kUndefined};
-    for (double& b : bounds) call.words->Number(b);
+    call.words->Temperature(bounds[0], "lowest temperature");
+    call.words->Temperature(bounds[1], "highest temperature");
+    call.words->Pressure(bounds[2], "lowest pressure");
+    call.words->Pressure(bounds[3], "highest pressure");
     std::vector<double> pressures(kCurveCapacity, kUndefined), temperatures(kCurveCapacity, kUndefined);
     call.code = api.KYRPureFreezingCurve(kind, which, call.pkg, call.feed, *call.result, *call.status, call.objects,
                                          call.fractions, bounds[0], bounds[1], bounds[2], bounds[3], kCurveCapacity,

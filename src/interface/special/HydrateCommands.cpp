@@ -21,11 +21,15 @@ namespace {
 
 bool IsYes(const std::string& word) { return !word.empty() && std::toupper(static_cast<unsigned char>(word[0])) == 'Y'; }
 
-bool ReadInt(CommandWords& words, int& out)
+// The integer words of the hydrate commands (choices, counts); a count
+// below 1 picks the default later, one above the object's limit is refused
+// by the curve itself.
+constexpr long kMostHydrateInteger = 1000000000;
+
+bool ReadInt(CommandWords& words, int& out, const char* name)
 {
-    double v = 0.0;
-    if (!words.Number(v)) return false;
-    if (v > 1e9 || v < -1e9) return false;
+    long v = 0;
+    if (!words.Whole(v, name, -kMostHydrateInteger, kMostHydrateInteger)) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -33,12 +37,12 @@ bool ReadInt(CommandWords& words, int& out)
 void ReadComposition(CommandWords& words, long n, std::vector<double>& z)
 {
     z.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
-    for (double& x : z) words.Number(x);
+    for (double& x : z) words.Number(x, "mole fraction");
 }
 
 void ReadPointCount(CommandWords& words, HydrateRequest& r)
 {
-    ReadInt(words, r.pointCount);
+    ReadInt(words, r.pointCount, "number of points");
     if (r.pointCount < 1) r.pointCount = 10;
 }
 
@@ -80,15 +84,15 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
     if (k == "hydrate" || k == "autohydrate") {
         r.family = k == "hydrate" ? F::kFormation : F::kFormationBoth;
         r.accumulate = r.general = true;
-        if (k == "hydrate") ReadInt(words, r.phases);
+        if (k == "hydrate") ReadInt(words, r.phases, "number of phases");
         else {
             int unused = 0;
-            ReadInt(words, unused);
+            ReadInt(words, unused, "unused integer");
         }
-        ReadInt(words, r.selectRoot);
+        ReadInt(words, r.selectRoot, "root choice");
         ReadYesNoFlags(words, r);
-        words.Number(r.temperature);
-        words.Number(r.pressure);
+        words.Number(r.temperature, "temperature");
+        words.Number(r.pressure, "pressure");
         words.Word(r.temperatureUnit);
         words.Word(r.pressureUnit);
         ReadComposition(words, n, r.composition);
@@ -98,21 +102,21 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
         SpecificForm(k, "autohydrate", r)) {
         r.family = k.rfind("auto", 0) == 0 ? F::kFormationBoth : F::kFormation;
         r.phases = k.rfind("hydrate3phase", 0) == 0 ? 3 : 2;
-        if (r.flags != 2) words.Number(r.temperature);
-        if (r.flags != 1) words.Number(r.pressure);
+        if (r.flags != 2) words.Number(r.temperature, "temperature");
+        if (r.flags != 1) words.Number(r.pressure, "pressure");
         ReadComposition(words, n, r.composition);
         return true;
     }
     if (k == "hydratecurveall" || k == "autohydratecurveall") {
         r.family = k == "hydratecurveall" ? F::kCurve : F::kCurveDefault;
         r.accumulate = r.general = true;
-        if (r.family == F::kCurve) ReadInt(words, r.phases);
+        if (r.family == F::kCurve) ReadInt(words, r.phases, "number of phases");
         else {
             int unused = 0;
-            ReadInt(words, unused);
+            ReadInt(words, unused, "unused integer");
         }
-        ReadInt(words, r.selectRoot);
-        for (double* v : {&r.a, &r.b, &r.c, &r.d}) words.Number(*v);
+        ReadInt(words, r.selectRoot, "root choice");
+        for (double* v : {&r.a, &r.b, &r.c, &r.d}) words.Number(*v, "curve bound");
         r.hasC = true;
         ReadComposition(words, n, r.composition);
         ReadPointCount(words, r);
@@ -121,7 +125,7 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
     if (k == "hydratecurve" || k == "hydrate3curve" || k == "hydrate2curve" || k == "autohydratecurve") {
         r.family = k == "autohydratecurve" ? F::kCurveDefault : F::kCurve;
         r.phases = k == "hydrate2curve" ? 2 : (k == "autohydratecurve" ? 2 : 3);
-        for (double* v : {&r.a, &r.b, &r.d}) words.Number(*v);
+        for (double* v : {&r.a, &r.b, &r.d}) words.Number(*v, "curve bound");
         ReadComposition(words, n, r.composition);
         ReadPointCount(words, r);
         return true;
@@ -129,10 +133,10 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
     if (k == "empiricalhydratedepression") {
         r.family = F::kEmpirical;
         r.accumulate = true;
-        words.Number(r.pressure);
-        ReadInt(words, r.method);
-        ReadInt(words, r.inhibitor);
-        words.Number(r.inhibitorMassPercent);
+        words.Number(r.pressure, "pressure");
+        ReadInt(words, r.method, "method");
+        ReadInt(words, r.inhibitor, "inhibitor");
+        words.Number(r.inhibitorMassPercent, "inhibitor mass percent");
         ReadComposition(words, n, r.composition);
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
+#include "foundation/InputRules.h"
 #include "foundation/numerics/NelderMeadSimplex.h"
 #include "interface/exports/ArrayValueExports.h"
 #include "interface/exports/ExportFrame.h"
@@ -86,10 +87,10 @@ namespace tov::special {
 void GasCompositionCommand(CAPIInstance& api, SpecialCall& call, bool saturated)
 {
     double p = kUndefinedValue, t = kUndefinedValue, rho = kUndefinedValue, mw = kUndefinedValue;
-    call.words->Number(p);
-    call.words->Number(t);
-    call.words->Number(rho);
-    call.words->Number(mw);
+    call.words->Pressure(p);
+    call.words->Temperature(t);
+    call.words->Number(rho, "gas mass density");
+    call.words->Number(mw, "gas molecular weight");
     const long n = call.CompoundCount();
     long k = -12321;
     double factor = kUndefinedValue;
@@ -97,7 +98,10 @@ void GasCompositionCommand(CAPIInstance& api, SpecialCall& call, bool saturated)
         std::string percent, name;
         call.words->Word(percent);
         call.words->Word(name);
-        factor = CAtof(percent.c_str()) * 0.01;
+        const double share = CAtof(percent.c_str());
+        if (const std::string fault = input_rules::FiniteFault(share); !fault.empty())
+            call.words->Refuse("saturation percent", percent, fault);
+        factor = share * 0.01;
         std::vector<std::string> names;
         std::string scratch;
         TovSelectedCompoundNames(call.pkg, names, scratch);
@@ -133,7 +137,8 @@ void GasCompositionCommand(CAPIInstance& api, SpecialCall& call, bool saturated)
     call.ReadComposition(call.objects[0], y);
     std::string text;
     for (double yi : y) text += call.Number(yi) + " ";
-    text += " " + call.Number(bestValue) + " " + CFormat("%d", simplex.evaluations) + " " +
+    text += " ";
+    text += call.Number(bestValue) + " " + CFormat("%d", simplex.evaluations) + " " +
             CFormat("%d", simplex.iterations);
     FreeNelderMeadSimplex(simplex);
     *call.result = text;

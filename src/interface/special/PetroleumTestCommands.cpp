@@ -123,8 +123,8 @@ void ReidVapourPressureCommand(CAPIInstance& api, SpecialCall& call, bool d323)
 void H2SKValueCommand(SpecialCall& call)
 {
     double t = kUndefined, p = kUndefined;
-    call.words->Number(t);
-    call.words->Number(p);
+    call.words->Temperature(t);
+    call.words->Pressure(p);
     const std::string k = call.Number(GpsaH2SKValue(t, p));
     if (GpsaH2SKValueExtrapolated(t, p)) {
         *call.message = "H2S k-value extrapolated from GPSA figure 25-24";
@@ -136,12 +136,13 @@ void H2SKValueCommand(SpecialCall& call)
 
 void WhitsonGammaCommand(SpecialCall& call)
 {
-    double n = kUndefined, mw = kUndefined, interval = kUndefined, sg = kUndefined, kw = kUndefined,
-           alpha = kUndefined, eta = kUndefined;
-    for (double* v : {&n, &mw, &interval, &sg, &kw, &alpha, &eta}) call.words->Number(*v);
+    long count = 0;
+    double mw = kUndefined, interval = kUndefined, sg = kUndefined, kw = kUndefined, alpha = kUndefined,
+           eta = kUndefined;
+    call.words->Count(count, "number of cuts");
+    for (double* v : {&mw, &interval, &sg, &kw, &alpha, &eta}) call.words->Number(*v);
     std::vector<GammaCut> cuts;
-    // Counts beyond any buffer (or not numbers) reach the split's own refusals.
-    const long count = n >= 1.0 ? static_cast<long>(std::min(n, 1e9)) : 0;
+    // Counts beyond the split's buffer reach its own refusal.
     const std::string refusal = WhitsonGammaSplit(count, mw, interval, sg, kw, alpha, eta, cuts);
     if (!refusal.empty()) {
         call.Answer(refusal, "Error", TOV_E_FAIL);

@@ -35,8 +35,9 @@ void CriticalPointCommand(SpecialCall& call, int which)
     call.result->clear();
     *call.status = "OK";
     double p = kUndefined, t = kUndefined;
-    call.words->Number(p);
-    call.words->Number(t);
+    // Estimates outside their ranges (0 among them) only mean "none".
+    call.words->Number(p, "pressure estimate");
+    call.words->Number(t, "temperature estimate");
     if (!(p >= 1e-6 && p <= 1e7)) p = kUndefined;
     if (!(t >= 20.0 && t <= 5000.0)) t = kUndefined;
     long flag = 3;
@@ -78,7 +79,8 @@ void MechanicalCriticalCommand(SpecialCall& call, int which)
 void EnthalpyOfVaporisationCommand(SpecialCall& call, bool constantPressure)
 {
     double x = kUndefined;
-    call.words->Number(x);
+    if (constantPressure) call.words->Pressure(x);
+    else call.words->Temperature(x);
     const std::vector<long> ids{-1, -2, 8};
     const std::vector<double> start{constantPressure ? x : kUndefined, constantPressure ? kUndefined : x, kUndefined};
     const std::string tail = std::string("Vapourization at constant ") + (constantPressure ? "pressure" : "temperature");
@@ -143,8 +145,8 @@ void PseudocriticalCommand(SpecialCall& call, long id)
 void JouleThomsonCommand(SpecialCall& call)
 {
     double t = kUndefined, p = kUndefined;
-    call.words->Number(t);
-    call.words->Number(p);
+    call.words->Temperature(t);
+    call.words->Pressure(p);
     std::vector<double> values{p, t, kUndefined};
     // The coefficient is read back, never set: only P and T go on the feed.
     call.SetFeedValues({-1, -2}, {p, t}, 3);
@@ -161,7 +163,7 @@ void JouleThomsonCommand(SpecialCall& call)
 void LiquidViscosityCommand(CAPIInstance& api, SpecialCall& call)
 {
     double t = kUndefined;
-    call.words->Number(t);
+    call.words->Temperature(t);
     double p = kStandardPressure;
     std::string text, state;
     api.KYRBubblePressure(call.pkg, call.feed, text, state, call.objects, nullptr, t, &p, *call.message);
@@ -188,8 +190,9 @@ void PhCommand(SpecialCall& call, bool readInputs)
 {
     double t = kUndefined, p = kUndefined;
     if (readInputs) {
-        call.words->Number(t);
-        call.words->Number(p);
+        // Checked against the command's own ranges below.
+        call.words->Number(t, "temperature");
+        call.words->Number(p, "pressure");
     } else {
         // The bare word: at the feed's own state.
         std::vector<double> state;

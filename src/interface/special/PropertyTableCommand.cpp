@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "foundation/InputRules.h"
 #include "foundation/KYRException.h"
 #include "interface/instance/CAPIInstance.h"
 #include "interface/special/PropertyTableSpec.h"
@@ -32,13 +33,50 @@ Phase PhaseOfWord(const std::string& word)
     throw KYRException("Invalid phase specification");
 }
 
-// Words up to "END" or the end of the text, each read as a number.
-std::vector<double> ReadList(CommandWords& words)
+// The rule of a value of an independent variable by its word: a
+// temperature or pressure in K and kPa, any other (VF, enthalpy, entropy)
+// finite.
+std::string VariableFault(const std::string& name, double value)
+{
+    if (name == "TEMPERATURE") return input_rules::TemperatureFault(value);
+    if (name == "PRESSURE") return input_rules::PressureFault(value);
+    return input_rules::FiniteFault(value);
+}
+
+// Reads one value of the variable name and refuses it by its rule.
+void ReadVariable(CommandWords& words, const std::string& name, double& out)
+{
+    const bool temperature = name == "TEMPERATURE", pressure = name == "PRESSURE";
+    const std::string label = "value of " + name;
+    if (temperature) words.Temperature(out, label.c_str());
+    else if (pressure) words.Pressure(out, label.c_str());
+    else words.Number(out, label.c_str());
+}
+
+// Words up to "END" or the end of the text, each read as a number (a word
+// that is no number reads as 0); at most TOV_MAX_TABLE_POINTS of them.
+std::vector<double> ReadList(CommandWords& words, const std::string& name)
 {
     std::vector<double> list;
     std::string word;
-    while (words.Word(word) && word != "END") list.push_back(CAtof(word.c_str()));
+    while (words.Word(word) && word != "END") {
+        const double value = CAtof(word.c_str());
+        if (const std::string fault = VariableFault(name, value); !fault.empty())
+            words.Refuse("value of " + name, word, fault);
+        if (static_cast<long>(list.size()) == TOV_MAX_TABLE_POINTS)
+            words.Refuse("LIST of " + name, "with more than " + CFormat("%ld", TOV_MAX_TABLE_POINTS) + " values",
+                         "is above the ceiling " + CFormat("%ld", TOV_MAX_TABLE_POINTS));
+        list.push_back(value);
+    }
     return list;
+}
+
+// Refuses a table of more states than TOV_MAX_TABLE_POINTS before any flash.
+void CheckTableSize(CommandWords& words, const char* form, long double states)
+{
+    if (states <= static_cast<long double>(TOV_MAX_TABLE_POINTS)) return;
+    words.Refuse(std::string("property table ") + form + " of", CFormat("%.0Lf", states) + " states",
+                 "is above the ceiling " + CFormat("%ld", TOV_MAX_TABLE_POINTS));
 }
 
 std::vector<double> Grid(double from, double to, long count)
@@ -71,19 +109,20 @@ void PropertyTableCommand(CAPIInstance& api, SpecialCall& call)
     if (word == "GRID") {
         double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
         long n1 = 0, n2 = 0;
-        words.Number(a);
-        words.Number(b);
-        words.Integer(n1);
-        words.Number(c);
-        words.Number(d);
-        words.Integer(n2);
-        // A grid as large as a host could wait for; more is a typing error.
-        if (n1 > 100000 || n2 > 100000 || n1 * n2 > 1000000) throw KYRException("Grid too large");
+        ReadVariable(words, spec.names[0], a);
+        ReadVariable(words, spec.names[0], b);
+        words.Count(n1, "GRID N1", TOV_MAX_TABLE_POINTS);
+        ReadVariable(words, spec.names[1], c);
+        ReadVariable(words, spec.names[1], d);
+        words.Count(n2, "GRID N2", TOV_MAX_TABLE_POINTS);
+        CheckTableSize(words, "GRID", static_cast<long double>(n1) * static_cast<long double>(n2));
         spec.firstValues = Grid(a, b, n1);
         spec.secondValues = Grid(c, d, n2);
     } else {
-        spec.firstValues = ReadList(words);
-        spec.secondValues = ReadList(words);
+        spec.firstValues = ReadList(words, spec.names[0]);
+        spec.secondValues = ReadList(words, spec.names[1]);
+        CheckTableSize(words, "LIST", static_cast<long double>(spec.firstValues.size()) *
+                                          static_cast<long double>(spec.secondValues.size()));
     }
     words.Word(spec.format);
     PropertyValueFormat format;

@@ -57,12 +57,12 @@ void SaturationCommand(SpecialCall& call, bool relative)
     double s = 1.0;
     if (relative) {
         double percent = 100.0;
-        call.words->Number(percent);
+        call.words->Number(percent, "saturation percent");
         s = percent * 0.01;
     }
     double p = kUndefined, t = kUndefined;
-    call.words->Number(p);
-    call.words->Number(t);
+    call.words->Pressure(p);
+    call.words->Temperature(t);
     std::vector<double> values{p, t};
     call.ObjectFlash(0, {-1, -2}, values);
     std::vector<double> z;
@@ -106,7 +106,7 @@ void WaterDewPointCommand(SpecialCall& call)
         return;
     }
     double p = kUndefined;
-    call.words->Number(p);
+    call.words->Pressure(p);
     std::vector<double> values{p, kUndefined};
     if (call.ObjectFlash(3, {-1, -2}, values, 0) < 0) {
         call.Answer("Could not find dew point temperature.", "Error", TOV_E_FAIL);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/CLocale.h"
+#include "foundation/InputRules.h"
 #include "interface/exports/ArrayValueExports.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/FlashExports.h"
@@ -42,13 +43,12 @@ bool CommandWords::Word(std::string& out)
     return true;
 }
 
-bool CommandWords::Number(double& out)
+bool CommandWords::Real(double& out, std::string& word)
 {
-    std::string w;
-    if (!Word(w)) return false;
+    if (!Word(word)) return false;
     const char* end = nullptr;
-    const double v = CStrtod(w.c_str(), &end);
-    if (end == w.c_str()) {
+    const double v = CStrtod(word.c_str(), &end);
+    if (end == word.c_str()) {
         failed_ = true;
         return false;
     }
@@ -56,17 +56,54 @@ bool CommandWords::Number(double& out)
     return true;
 }
 
-bool CommandWords::Integer(long& out)
+void CommandWords::Refuse(const std::string& name, const std::string& word, const std::string& fault)
+{
+    fault_ = input_rules::Refusal(name, word, fault);
+    failed_ = true;
+    throw CommandWordFault(fault_);
+}
+
+bool CommandWords::Ruled(double& out, const char* name, std::string (*fault)(double))
 {
     std::string w;
-    if (!Word(w)) return false;
-    const char* end = nullptr;
-    const long v = CStrtol(w.c_str(), &end);
-    if (end == w.c_str()) {
-        failed_ = true;
-        return false;
-    }
+    double v = 0.0;
+    if (!Real(v, w)) return false;
+    if (const std::string f = fault(v); !f.empty()) Refuse(name, w, f);
     out = v;
+    return true;
+}
+
+bool CommandWords::Number(double& out, const char* name) { return Ruled(out, name, input_rules::FiniteFault); }
+
+bool CommandWords::Temperature(double& out, const char* name)
+{
+    return Ruled(out, name, input_rules::TemperatureFault);
+}
+
+bool CommandWords::Pressure(double& out, const char* name) { return Ruled(out, name, input_rules::PressureFault); }
+
+bool CommandWords::Count(long& out, const char* name, long ceiling)
+{
+    std::string w;
+    double v = 0.0;
+    if (!Real(v, w)) return false;
+    long whole = 0;
+    if (const std::string f = input_rules::CountFault(v, ceiling); !f.empty() || !input_rules::WholeValue(v, whole))
+        Refuse(name, w, f.empty() ? "must be a whole number" : f);
+    out = whole;
+    return true;
+}
+
+bool CommandWords::Whole(long& out, const char* name, long lowest, long highest)
+{
+    std::string w;
+    double v = 0.0;
+    if (!Real(v, w)) return false;
+    long whole = 0;
+    if (const std::string f = input_rules::IndexFault(v, lowest, highest);
+        !f.empty() || !input_rules::WholeValue(v, whole))
+        Refuse(name, w, f.empty() ? "must be a whole number" : f);
+    out = whole;
     return true;
 }
 

@@ -4,8 +4,11 @@
 // of one call, and the flash and value calls the commands make through the
 // interface (feed values in K and kPa).
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tovpkg.h"
 
 namespace tov::special {
 
@@ -22,24 +25,52 @@ inline constexpr long kAnswerPrecision = 14;
 // width and precision are clamped to 0 .. 64 and 0 .. 30.
 std::string FormatNumber(double value, long width, long precision);
 
+// A word that was read as a number but breaks the rule of its meaning (a
+// temperature of nan, a count of 2.5): the command fails with the refusal.
+class CommandWordFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Blank-separated words of a command text, read in order. Once a number
 // cannot be read every later read fails too (the value is left as it was),
-// the way a text stream behaves after a failed read.
+// the way a text stream behaves after a failed read. A word that reads as a
+// number but breaks its rule (see src/foundation/InputRules.h) is refused:
+// the refusal, naming the word, is kept in Fault() and thrown as a
+// CommandWordFault before the value reaches any work.
 class CommandWords {
 public:
     explicit CommandWords(std::string text);
     // False at the end of the text (out unchanged).
     bool Word(std::string& out);
-    bool Number(double& out);
-    bool Integer(long& out);
+    // Any real: finite.
+    bool Number(double& out, const char* name = "number");
+    // K and kPa: finite, above 0 and at most the ceilings.
+    bool Temperature(double& out, const char* name = "temperature");
+    bool Pressure(double& out, const char* name = "pressure");
+    // A count: whole, 0 to ceiling.
+    bool Count(long& out, const char* name, long ceiling = TOV_MAX_COUNT);
+    // A whole number within [lowest, highest] (an id, a choice, an index).
+    bool Whole(long& out, const char* name, long lowest, long highest);
     bool Failed() const { return failed_; }
+
+    // Refuses a value the command read in its own way (a word converted
+    // later, a number of its own making): keeps the refusal and throws.
+    [[noreturn]] void Refuse(const std::string& name, const std::string& word, const std::string& fault);
+    // The refusal of the command, empty while every value passed.
+    const std::string& Fault() const { return fault_; }
 
 private:
     bool Next(std::string& out);
+    // The next word read as a real; false when there is none or it is not a number.
+    bool Real(double& out, std::string& word);
+    // The next real, refused when fault finds one.
+    bool Ruled(double& out, const char* name, std::string (*fault)(double));
 
     std::string text_;
     std::size_t at_ = 0;
     bool failed_ = false;
+    std::string fault_;
 };
 
 // Letter case ignored, lengths equal.

@@ -77,7 +77,7 @@ TEST_F(SpecialFrame, EveryPathRestoresObjectsAndSettings)
         // The clause needs its leading blank; without one the word is the command.
         {"FLASHSETTINGS 1 17 4", "Command \"FLASHSETTINGS\" was not found."},
         {" FLASHSETTINGS 1 17 4", "Error processing command:  FLASHSETTINGS 1 17 4"},
-        {"bubblepoint 1 FLASHSETTINGS 99999 17 4", ""},
+        {"bubblepoint 1 FLASHSETTINGS 99999 17 4", "flash settings count 99999 is above the ceiling 64"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Run(row.command), TOV_E_FAIL) << row.command;

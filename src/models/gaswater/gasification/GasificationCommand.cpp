@@ -1,9 +1,11 @@
 #include "models/gaswater/gasification/GasificationCommand.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "foundation/CLocale.h"
+#include "foundation/InputRules.h"
 #include "models/gaswater/gasification/GasificationSpecies.h"
 
 namespace {
@@ -91,6 +93,28 @@ void SetWaterFormation(double value)
 
 std::string E(double v) { return tov::CFormat("%14.7e", v); }
 
+// A value that is not a finite number; the request fails with the text.
+class RefusedValue : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The real of a key's value, refused when it is not finite.
+double FiniteValue(const std::string& key, const std::string& text)
+{
+    const double v = tov::CAtof(text.c_str());
+    if (const std::string fault = tov::input_rules::FiniteFault(v); !fault.empty())
+        throw RefusedValue(tov::input_rules::Refusal(key, text, fault));
+    return v;
+}
+
+// The command word as a message shows it, cut to a readable length.
+std::string ShownWord(const std::string& word)
+{
+    constexpr size_t kShown = 40;
+    return word.size() > kShown ? word.substr(0, kShown) + "..." : word;
+}
+
 std::string PseudoProperties(const std::string& rest, GasificationCaller& caller)
 {
     auto& table = GasificationSpeciesTable();
@@ -102,9 +126,9 @@ std::string PseudoProperties(const std::string& rest, GasificationCaller& caller
     for (size_t i = 0; i < tokens.size(); ++i) {
         const std::string& key = tokens[i];
         if (key == "MW") {
-            MW = tov::CAtof(value(i).c_str());
+            MW = FiniteValue(key, value(i));
         } else if (key == "LHV" || key == "HHV") {
-            HV = tov::CAtof(value(i).c_str());
+            HV = FiniteValue(key, value(i));
             higher = key == "HHV";
             SetWaterFormation(kWaterGasFormation);
         } else if (key == "UnknownAsh") {
@@ -113,7 +137,7 @@ std::string PseudoProperties(const std::string& rest, GasificationCaller& caller
             caller.oxygenBalanceStyle = static_cast<int>(tov::CAtol(value(i).c_str()));
         } else if (const int s = FindSpecies(key); s >= 0) {
             GasificationSpecies& sp = table[static_cast<size_t>(s)];
-            sp.amount = tov::CAtof(value(i).c_str());
+            sp.amount = FiniteValue(key, value(i));
             const double mw = SpeciesMolecularWeight(sp);
             sp.moles = mw > 0.0 ? sp.amount / mw : 0.0;
             sp.present = sp.moles > 0.0;
@@ -222,8 +246,20 @@ bool GasificationCommand(std::string& result, std::string& status, GasificationC
             status = "Error";
         }
     } else if (word == "CALCULATEPSEUDOPROPERTIES") {
-        result = PseudoProperties(command.substr(end), caller);
+        try {
+            result = PseudoProperties(command.substr(end), caller);
+        } catch (const RefusedValue& refusal) {
+            ClearAmounts();
+            result = refusal.what();
+            status = "Error";
+            return false;
+        }
         status = "OK";
+    } else {
+        result = word.empty() ? std::string("No gasification command is given")
+                              : "Gasification command \"" + ShownWord(word) + "\" was not found";
+        status = "Error";
+        return false;
     }
     return true;
 }

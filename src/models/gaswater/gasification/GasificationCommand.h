@@ -17,8 +17,9 @@ struct GasificationCaller {
     int oxygenBalanceStyle = 0;
 };
 
-// Runs the command named by the first word of the text; true in every case
-// (an unknown word leaves result and status as they are).
+// Runs the command named by the first word of the text. False, with the
+// reason in result and status "Error", for an unknown or missing word and
+// for a value that is not a finite number.
 bool GasificationCommand(std::string& result, std::string& status, GasificationCaller& caller,
                          const std::string& command);
 // 0 when the command ran, -1 when it failed or raised.

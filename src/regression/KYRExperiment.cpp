@@ -34,7 +34,7 @@ std::string ExportText(const std::string& text)
     return out;
 }
 
-std::string Real(double value) { return tov::regression::RealText("%16.9e", value) + "\t"; }
+std::string RealExperiment(double value) { return tov::regression::RealText("%16.9e", value) + "\t"; }
 
 }  // namespace
 
@@ -187,13 +187,13 @@ void KYRExperiment::WriteFailureLine()
 {
     std::string line = "\n";
     for (const double v : {firstValue, secondValue, phaseFractions[0], phaseFractions[1], phaseFractions[2]})
-        line += Real(v);
-    for (int32_t i = 0; i < compoundCount; ++i) line += Real(work[i]);
-    for (int32_t i = 0; i < 3 * compoundCount; ++i) line += Real(kUndefinedValue);
+        line += RealExperiment(v);
+    for (int32_t i = 0; i < compoundCount; ++i) line += RealExperiment(work[i]);
+    for (int32_t i = 0; i < 3 * compoundCount; ++i) line += RealExperiment(kUndefinedValue);
     // The columns of a result line, each filled with the marker.
     for (const KYRExperimentProperty& r : propertyRecords) {
         const int32_t n = r.perCompound != 0 ? compoundCount : 1;
-        for (int32_t i = 0; i < n; ++i) line += Real(kUndefinedValue);
+        for (int32_t i = 0; i < n; ++i) line += RealExperiment(kUndefinedValue);
     }
     Write(line);
 }
@@ -204,12 +204,12 @@ void KYRExperiment::WriteResultLine()
     const long nc = compoundCount;
     std::string line = "\n";
     for (const double v : {firstValue, secondValue, phaseFractions[0], phaseFractions[1], phaseFractions[2]})
-        line += Real(v);
-    for (int32_t i = 0; i < compoundCount; ++i) line += Real(work[i]);
+        line += RealExperiment(v);
+    for (int32_t i = 0; i < compoundCount; ++i) line += RealExperiment(work[i]);
     std::vector<double> composition(static_cast<size_t>(compoundCount), kUndefinedValue);
     for (long& object : phaseObjects) {
         TovGetObjectDoubleArrayValue2(&pkg, &object, &kCompositionId, composition.data(), &nc, &kKeepArray, &code);
-        for (const double v : composition) line += Real(v);
+        for (const double v : composition) line += RealExperiment(v);
     }
     Write(line);
     for (size_t r = 0; r < propertyRecords.size(); ++r) WriteProperty(r);
@@ -229,7 +229,7 @@ void KYRExperiment::WriteProperty(size_t record)
         else if (object >= 0)
             TovGetObjectDoubleArrayValue2(&pkg, &phaseObjects[object], &id, values.data(), &nc, &kKeepArray, &code);
         std::string text;
-        for (const double v : values) text += Real(v);
+        for (const double v : values) text += RealExperiment(v);
         Write(text);
         return;
     }
@@ -245,7 +245,7 @@ void KYRExperiment::WriteProperty(size_t record)
             TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &phaseObjects[object], &one, &id, &lastValue_,
                                                      &kScalarUnitSet, &code);
     }
-    Write(Real(lastValue_));
+    Write(RealExperiment(lastValue_));
 }
 
 void KYRExperiment::TearDown()

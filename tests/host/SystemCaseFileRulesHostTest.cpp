@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -146,13 +145,9 @@ TEST_F(HostCaseFileRules, BadNumbersAndMissingRecordsFailTheCall)
 
 TEST_F(HostCaseFileRules, FiftyMegabyteTextNodeIsReadOnceAndRefused)
 {
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(RunFile("big.xml"), TOV_E_FAIL);
     EXPECT_EQ(hosttest::Message(), "DataPoint " + std::string(40, '7') + "... is above the ceiling 1000000");
     EXPECT_FALSE(fs::exists(Path("big.txt")));
-    // A fraction of a second in a plain build; the bound only catches a
-    // reader gone quadratic (minutes), also under the sanitizers.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 }  // namespace

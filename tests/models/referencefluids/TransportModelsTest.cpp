@@ -23,7 +23,7 @@ namespace {
 
 using catalogtest::kWater;
 using catalogtest::kAmmonia;
-constexpr int kPropane = 74986;
+constexpr int kTransportPropane = 74986;
 using catalogtest::kPure;
 
 using catalogtest::Load;
@@ -316,7 +316,7 @@ struct EcsPair {
     std::unique_ptr<PureFluid> target = Load(kAmmonia);
     EcsPair()
     {
-        PureFluid* ref = static_cast<PureFluid*>(CreateCatalogueFluid(kPropane));
+        PureFluid* ref = static_cast<PureFluid*>(CreateCatalogueFluid(kTransportPropane));
         Put(ref->viscosity, DiluteOnly(*ref));
         ref->viscosity->limits = {100.0, 500.0, 50000.0, 20.0};
         ref->viscosityWord = "VS1";
@@ -326,7 +326,7 @@ struct EcsPair {
         auto* e = new EcsTransportRecord();
         e->target = target.get();
         e->reference = ref;
-        e->refCas = kPropane;
+        e->refCas = kTransportPropane;
         e->limits = {150.0, 600.0, 1e5, 50.0};
         e->ljMode = 1;
         e->sigma = 0.3;

@@ -52,10 +52,11 @@ KYRRange& RangeOf(OilManager& m)
     return *s.set.ranges[static_cast<size_t>(m.FindRange(s.oil, s.index, m.Token(3)))];
 }
 
-bool Answer(OilManager& m, std::string result, const char* status)
+// A reported failure: the answer with "Error".
+bool Failure(OilManager& m, std::string result)
 {
     m.resultText = std::move(result);
-    m.statusText = status;
+    m.MarkFailure();
     return true;
 }
 
@@ -74,7 +75,7 @@ bool IndexFromOilCollection(OilManager& m)
     const int oil = m.FindOil(m.Token(1));
     const std::string collection = m.Token(2);
     const std::string name = m.Token(3);
-    if (collection != "RangeSets") return true;
+    if (collection != "RangeSets") return UnknownWord(m, "collection", collection);
     return Ok(m, tov::CFormat("%d", m.FindRangeSet(oil, name)));
 }
 
@@ -82,10 +83,10 @@ bool NameFromOilCollection(OilManager& m)
 {
     const KYROilNode& oil = OilAt(m, 1);
     const std::string collection = m.Token(2);
-    const int index = IndexWord(m.Token(3));
-    if (collection != "RangeSets") return true;
-    if (index < 0 || index >= static_cast<int>(oil.rangeSets.size()))
-        return Answer(m, "Invalid index for rangeset in GetNameFromOilColl", "Error");
+    const long index = IndexWord("index", m.Token(3));
+    if (collection != "RangeSets") return UnknownWord(m, "collection", collection);
+    if (index < 0 || index >= static_cast<long>(oil.rangeSets.size()))
+        return Failure(m, "Invalid index for rangeset in GetNameFromOilColl");
     return Ok(m, oil.rangeSets[static_cast<size_t>(index)]->name);
 }
 
@@ -165,7 +166,7 @@ bool IndexFromRangeSetCollection(OilManager& m)
     const KYRRangeSet& set = RangeSetOf(m).set;
     const std::string collection = m.Token(3);
     const std::string name = m.Token(4);
-    if (collection != "Ranges") return Answer(m, "", "Error");
+    if (collection != "Ranges") return Failure(m, "");
     for (size_t i = 0; i < set.ranges.size(); ++i)
         if (set.ranges[i]->name == name) return Ok(m, tov::CFormat("%d", static_cast<int>(i)));
     return Ok(m, "");
@@ -175,12 +176,9 @@ bool NameFromRangeSetCollection(OilManager& m)
 {
     const KYRRangeSet& set = RangeSetOf(m).set;
     const std::string collection = m.Token(3);
-    const int index = IndexWord(m.Token(4));
-    if (collection != "Ranges") {
-        m.resultText.clear();
-        return true;
-    }
-    if (index < 0 || index >= static_cast<int>(set.ranges.size())) return Answer(m, "", "Error");
+    const long index = IndexWord("index", m.Token(4));
+    if (collection != "Ranges") return UnknownWord(m, "collection", collection);
+    if (index < 0 || index >= static_cast<long>(set.ranges.size())) return Failure(m, "");
     return Ok(m, set.ranges[static_cast<size_t>(index)]->name);
 }
 
@@ -189,7 +187,7 @@ bool SetValueToRange(OilManager& m)
     KYRRange& range = RangeOf(m);
     std::string* field = RangeAttribute(range, m.Token(4));
     const std::string value = m.Token(5);
-    if (field == nullptr) return Answer(m, "", "Error");
+    if (field == nullptr) return Failure(m, "");
     *field = value;
     return Ok(m, "");
 }
@@ -198,7 +196,7 @@ bool ValueFromRange(OilManager& m)
 {
     KYRRange& range = RangeOf(m);
     const std::string* field = RangeAttribute(range, m.Token(4));
-    if (field == nullptr) return Answer(m, "", "Error");
+    if (field == nullptr) return Failure(m, "");
     return Ok(m, *field);
 }
 

@@ -81,7 +81,7 @@ TEST(OilAssayCommands, OptionsAndBulkValues)
         {"GetValueFromAssay O A -12321 FLOWTYPE", true, "STDVOLUME", "OK"},
         {"nonsense", false, "Invalid command", "Error"},
         // An item that is neither "Status" nor an option changes neither text.
-        {"GetValueFromAssay O A -12321 Whatever", true, "Invalid command", "Error"},
+        {"GetValueFromAssay O A -12321 Whatever", true, "Unknown item Whatever in GetValueFromAssay", "Error"},
         {"GetAssayBulkTabs", true, "Identification BulkProperties Interconversion Interpolation Slicing Flow",
          "OK"},
         {"GetAssayBulkTabContents Flow", true, "FlowType FlowValue", "OK"},
@@ -141,14 +141,17 @@ TEST(OilAssayCommands, LightEndsChromatographAndInputCurves)
         {"AddLightEnds O A CARBON DIOXIDE 0.5 ", true, "Added Light Ends Point to (O,A)", "OK"},
         {"AddLightEnds O A PROPANE 0.25 ", true, "Added Light Ends Point to (O,A)", "OK"},
         {"AddLightEnds O A n-BUTANE 0.125", true, "Added Light Ends Point to (O,A)", "OK"},
-        // Four words: the one word is name and amount.
-        {"AddLightEnds O A WATER", true, "Added Light Ends Point to (O,A)", "OK"},
+        // Four words: the one word would be name and amount; a name is no amount.
+        {"AddLightEnds O A WATER", false, "amount WATER is not a number",
+         "Exception found executing command AddLightEnds O A WATER"},
+        {"AddLightEnds O A WATER nan", false, "amount nan must be a finite number",
+         "Exception found executing command AddLightEnds O A WATER nan"},
         {"AddLightEnds O A", false, "Invalid index for token vector",
          "Exception found executing command AddLightEnds O A"},
         {"AddLightEnds O A ", false, "Invalid index for token vector",
          "Exception found executing command AddLightEnds O A "},
         {"GetInputCurve LightEnds O A", true,
-         "CARBON DIOXIDE 0.5 CARBON DIOXIDE 0.5 PROPANE 0.25 n-BUTANE 0.125 WATER WATER ", "OK"},
+         "CARBON DIOXIDE 0.5 CARBON DIOXIDE 0.5 PROPANE 0.25 n-BUTANE 0.125 ", "OK"},
         {"DeleteLightEnds O A", true, "Deleted Light Ends From (O,A)", "OK"},
         {"GetInputCurve LightEnds O A", true, "", "OK"},
 
@@ -291,7 +294,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
         {"nonsense", false, "Invalid command", "Error"},
         {"GetPseudoFraction O A VOLUME", true, volumeFractions.c_str(), "Error"},
         {"GetCurve O A PRODUCTDISTRIBUTION", true, a.ProductDistribution.c_str(), "Error"},
-        {"GetCurve O A NOSUCHTYPE", true, "", "Error"},
+        {"GetCurve O A NOSUCHTYPE", true, "Unknown curve type NOSUCHTYPE in GetCurve", "Error"},
         {"GetCurve O B D86", false, "Invalid curve in KYRAssay::GetCurveFromOwnerAndType",
          "Exception found executing command GetCurve O B D86"},
     };
@@ -366,7 +369,8 @@ TEST(OilAssayCommands, PhysicalPropertyCurves)
     const OilCommandStep steps[] = {
         {"nonsense", false, "Invalid command", "Error"},
         // Neither mode: both texts stay.
-        {"GetPhysicalPropertyCurve O A Pressure MassDensity 300 400 3", true, "Invalid command", "Error"},
+        {"GetPhysicalPropertyCurve O A Pressure MassDensity 300 400 3", true,
+         "Unknown mode Pressure in GetPhysicalPropertyCurve", "Error"},
         {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400 3", true,
          densities.c_str(), "OK"},
         {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400 0", true, "", "OK"},

@@ -507,6 +507,41 @@ TEST(AssayCutting, EqualFractionsAndNames)
     EXPECT_FALSE(a.IamCut);
 }
 
+// What the cut reads from the assay's texts is checked before any work: a
+// cut count beyond the ceiling (it would cut for ever) or a point that is no
+// finite number fails the cut and leaves the earlier cuts in place.
+TEST(AssayCutting, NumbersOfTheTextsAreCheckedFirst)
+{
+    const struct {
+        int slot;  // -1: the first distillation point's x
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {kBulkNumberOfCuts, "1e9", "NUMBEROFCUTS 1e9 is above the ceiling 200"},
+        {kBulkNumberOfCuts, "100000", "NUMBEROFCUTS 100000 is above the ceiling 200"},
+        {kBulkNumberOfCuts, "nan", "NUMBEROFCUTS nan must be a whole number"},
+        {kBulkNumberOfCuts, "2.5", "NUMBEROFCUTS 2.5 must be a whole number"},
+        {kBulkFlowValue, "inf", "FLOWVALUE inf must be a finite number"},
+        {-1, "nan", "distillation point x nan must be a finite number"},
+    };
+    for (const auto& c : cases) {
+        KYRAssay b(nullptr, false);
+        SetCurve(b, "TBP", "VOLUMEPCT");
+        b.SetBulk(kBulkLD60, "800");
+        b.SetBulk(kBulkSliceStyle, "FIXEDCUTS");
+        b.SetBulk(kBulkNumberOfCuts, "4");
+        b.CalculateCuts();
+        ASSERT_EQ(b.cuts.size(), 4u);
+        if (c.slot >= 0)
+            b.SetBulk(c.slot, c.text);
+        else
+            b.tcurve[0].x = c.text;
+        EXPECT_EQ(RefusalOf([&] { b.CalculateCuts(); }), c.refusal);
+        EXPECT_TRUE(b.IamCut) << c.text;
+        EXPECT_EQ(b.cuts.size(), 4u) << c.text;
+    }
+}
+
 TEST(AssayCutting, RangesLabelsAndGaps)
 {
     KYRAssay a(nullptr, false);

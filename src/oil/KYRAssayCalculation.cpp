@@ -165,6 +165,8 @@ void CheckNumbersBeforeCut(const KYRAssay& a)
         }
     for (const auto& le : a.lights) FiniteWord("light-end amount of " + le->name, le->amount);
     for (const auto& c : a.chromo) FiniteWord("chromatograph amount of " + c->name, c->amount);
+    if (a.bulkValue[kBulkSliceStyle] == "REFINING" || a.bulkValue[kBulkHypoPhysProps] == "RANGEBASED")
+        for (const auto& range : a.ActiveRanges()) range->CheckNumbers();
     for (const auto& p : a.densityVsT)
         if (!std::isfinite(p.temperature) || !std::isfinite(p.density))
             throw KYRException("A density-temperature point " + tov::CFormat("%g %g", p.temperature, p.density) +
@@ -405,6 +407,11 @@ void CutByRanges(KYRAssay& a, double T, double r, double FBP)
     KYRCurve& tbp = *a.workingCurves[0];
     bool last = false;
     while (!last) {
+        // A narrow range that stands in for the whole curve would cut it
+        // into ever more pieces.
+        if (a.cutBoundaries.size() > static_cast<size_t>(TOV_MAX_OIL_CUTS))
+            throw KYRException(tov::CFormat("The ranges cut the assay into more than %ld cuts (TOV_MAX_OIL_CUTS)",
+                                            TOV_MAX_OIL_CUTS));
         const int k = a.FindRange(T);
         const double w = a.RangeCutWidth(k);
         // A range that cannot advance would never end the cutting.

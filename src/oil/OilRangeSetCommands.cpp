@@ -53,7 +53,7 @@ KYRRange& RangeOf(OilManager& m)
 }
 
 // A reported failure: the answer with "Error".
-bool Failure(OilManager& m, std::string result)
+bool RangeFailure(OilManager& m, std::string result)
 {
     m.resultText = std::move(result);
     m.MarkFailure();
@@ -86,7 +86,7 @@ bool NameFromOilCollection(OilManager& m)
     const long index = IndexWord("index", m.Token(3));
     if (collection != "RangeSets") return UnknownWord(m, "collection", collection);
     if (index < 0 || index >= static_cast<long>(oil.rangeSets.size()))
-        return Failure(m, "Invalid index for rangeset in GetNameFromOilColl");
+        return RangeFailure(m, "Invalid index for rangeset in GetNameFromOilColl");
     return Ok(m, oil.rangeSets[static_cast<size_t>(index)]->name);
 }
 
@@ -135,6 +135,7 @@ bool AddRangeToRangeSet(OilManager& m)
     // Every word is read before the range is added, so a short line adds none.
     auto range = std::make_unique<KYRRange>(m.Token(3), m.Token(4), m.Token(5), m.Token(6));
     for (int i = 0; i < kRangePropertyCount; ++i) range->properties[static_cast<size_t>(i)].second = m.Token(7 + i);
+    range->CheckNumbers();
     set.ranges.push_back(std::move(range));
     return Ok(m, "");
 }
@@ -166,7 +167,7 @@ bool IndexFromRangeSetCollection(OilManager& m)
     const KYRRangeSet& set = RangeSetOf(m).set;
     const std::string collection = m.Token(3);
     const std::string name = m.Token(4);
-    if (collection != "Ranges") return Failure(m, "");
+    if (collection != "Ranges") return RangeFailure(m, "");
     for (size_t i = 0; i < set.ranges.size(); ++i)
         if (set.ranges[i]->name == name) return Ok(m, tov::CFormat("%d", static_cast<int>(i)));
     return Ok(m, "");
@@ -178,7 +179,7 @@ bool NameFromRangeSetCollection(OilManager& m)
     const std::string collection = m.Token(3);
     const long index = IndexWord("index", m.Token(4));
     if (collection != "Ranges") return UnknownWord(m, "collection", collection);
-    if (index < 0 || index >= static_cast<long>(set.ranges.size())) return Failure(m, "");
+    if (index < 0 || index >= static_cast<long>(set.ranges.size())) return RangeFailure(m, "");
     return Ok(m, set.ranges[static_cast<size_t>(index)]->name);
 }
 
@@ -187,7 +188,9 @@ bool SetValueToRange(OilManager& m)
     KYRRange& range = RangeOf(m);
     std::string* field = RangeAttribute(range, m.Token(4));
     const std::string value = m.Token(5);
-    if (field == nullptr) return Failure(m, "");
+    if (field == nullptr) return RangeFailure(m, "");
+    KYRRange::CheckNumbers(range.name, field == &range.ncuts ? value : range.ncuts,
+                           field == &range.mint ? value : range.mint, field == &range.maxt ? value : range.maxt);
     *field = value;
     return Ok(m, "");
 }
@@ -196,13 +199,18 @@ bool ValueFromRange(OilManager& m)
 {
     KYRRange& range = RangeOf(m);
     const std::string* field = RangeAttribute(range, m.Token(4));
-    if (field == nullptr) return Failure(m, "");
+    if (field == nullptr) return RangeFailure(m, "");
     return Ok(m, *field);
 }
 
 bool SetRange(OilManager& m)
 {
     KYRAssay& assay = Assay(m).record;
+    // Numbers are checked before the old ranges go; a missing word still
+    // fails after the groups before it, as it always did.
+    const int words = static_cast<int>(m.commandWords.size());
+    for (int w = 3; w + 3 < words && m.Token(w) != "q"; w += 4)
+        KYRRange::CheckNumbers(m.Token(w), m.Token(w + 1), m.Token(w + 2), m.Token(w + 3));
     assay.ranges.clear();
     for (int w = 3; m.Token(w) != "q"; w += 4) {
         const std::string name = m.Token(w);

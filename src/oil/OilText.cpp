@@ -12,14 +12,14 @@
 namespace {
 long NonNegative(long value) { return value < 0 ? 0 : value; }
 
-double NumberOf(const std::string& name, const std::string& word)
+double WordNumberOf(const std::string& name, const std::string& word)
 {
     double value = 0.0;
     if (!SpellsReal(word, value)) throw KYRException(tov::input_rules::Refusal(name, word, "is not a number"));
     return value;
 }
 
-void Check(const std::string& name, const std::string& word, const std::string& fault)
+void CheckWordFault(const std::string& name, const std::string& word, const std::string& fault)
 {
     if (!fault.empty()) throw KYRException(tov::input_rules::Refusal(name, word, fault));
 }
@@ -39,22 +39,22 @@ bool SpellsReal(const std::string& word, double& value)
 
 double FiniteWord(const std::string& name, const std::string& word)
 {
-    const double value = NumberOf(name, word);
-    Check(name, word, tov::input_rules::FiniteFault(value));
+    const double value = WordNumberOf(name, word);
+    CheckWordFault(name, word, tov::input_rules::FiniteFault(value));
     return value;
 }
 
 double TemperatureWord(const std::string& name, const std::string& word)
 {
-    const double value = NumberOf(name, word);
-    Check(name, word, tov::input_rules::TemperatureFault(value));
+    const double value = WordNumberOf(name, word);
+    CheckWordFault(name, word, tov::input_rules::TemperatureFault(value));
     return value;
 }
 
 long CountWord(const std::string& name, const std::string& word, long ceiling)
 {
-    const double value = NumberOf(name, word);
-    Check(name, word, tov::input_rules::CountFault(value, ceiling));
+    const double value = WordNumberOf(name, word);
+    CheckWordFault(name, word, tov::input_rules::CountFault(value, ceiling));
     long count = 0;
     tov::input_rules::WholeValue(value, count);
     return count;
@@ -62,17 +62,17 @@ long CountWord(const std::string& name, const std::string& word, long ceiling)
 
 long IndexWord(const std::string& name, const std::string& word)
 {
-    const double value = NumberOf(name, word);
+    const double value = WordNumberOf(name, word);
     long index = -1;
-    if (!std::isfinite(value) || value != std::floor(value)) Check(name, word, "must be a whole number");
+    if (!std::isfinite(value) || value != std::floor(value)) CheckWordFault(name, word, "must be a whole number");
     if (!tov::input_rules::WholeValue(value, index) || index < 0) return -1;
     return index;
 }
 
 int TruncatedIntWord(const std::string& name, const std::string& word)
 {
-    const double value = std::isfinite(NumberOf(name, word)) ? std::trunc(NumberOf(name, word)) : NAN;
-    Check(name, word, tov::input_rules::IndexFault(value, INT_MIN, INT_MAX));
+    const double value = std::isfinite(WordNumberOf(name, word)) ? std::trunc(WordNumberOf(name, word)) : NAN;
+    CheckWordFault(name, word, tov::input_rules::IndexFault(value, INT_MIN, INT_MAX));
     long whole = 0;
     tov::input_rules::WholeValue(value, whole);
     return static_cast<int>(whole);

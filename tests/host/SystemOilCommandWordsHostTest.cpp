@@ -79,6 +79,12 @@ TEST_F(OilCommandWordsHost, BadWordsFailNamingTheWordAndChangeNothing)
         {"AddLightEnds Crude1 A1 PROPANE inf", TOV_E_FAIL, "amount inf must be a finite number", ""},
         {"AddBlend Crude1 B1 99999999999 A1", TOV_E_FAIL, "count 99999999999 is above the ceiling 1000000", ""},
         {"AddBlend Crude1 B1 -1 A1", TOV_E_FAIL, "count -1 must not be negative", ""},
+        // The cuts of a range count like NUMBEROFCUTS; its limits are temperatures.
+        {"AddRangeToRangeSet Crude1 Default R9 1e9 300 400 X X X X X X X X X X X", TOV_E_FAIL,
+         "NuCuts of range R9 1e9 is above the ceiling 200", ""},
+        {"SetValueToRange Crude1 Default Range-1 MaxT inf", TOV_E_FAIL,
+         "MaxT of range Range-1 inf must be a finite number above 0", ""},
+        {"SetRange Crude1 A1 R1 10 nan 500 q", TOV_E_FAIL, "MinT of range R1 nan must be a finite number", ""},
         // Indexes: one beyond the list is the command's bad index, whatever its size.
         {"GetNameFromOilColl Crude1 RangeSets -9223372036854775808", TOV_S_OIL_REPORTED_FAILURE,
          "Invalid index for rangeset in GetNameFromOilColl", "Error"},

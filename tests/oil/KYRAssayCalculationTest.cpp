@@ -562,9 +562,20 @@ TEST(AssayCutting, RangesLabelsAndGaps)
     EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "Range Range-1 has no positive cut width (700.15 to 700.15 K in 28 cuts)");
     a.ranges[0]->mint = "310.93";
     a.ranges[0]->ncuts = "-28";
-    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "Range Range-1 has no positive cut width (310.93 to 700.15 K in -28 cuts)");
+    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "NuCuts of range Range-1 -28 must not be negative");
     a.ranges[0]->ncuts = "0";
     EXPECT_NE(RefusalOf([&] { a.CalculateCuts(); }).find("Range Range-1 has no positive cut width"), std::string::npos);
+    // A count of cuts beyond the ceiling, or a range so narrow that it would
+    // cut the curve into ever more pieces, fails before it runs for ever.
+    a.ranges[0]->ncuts = "1e9";
+    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "NuCuts of range Range-1 1e9 is above the ceiling 200");
+    a.ranges[0]->ncuts = "200";
+    a.ranges[0]->mint = "690";  // every range above the curve's start: the lowest one cuts
+    a.ranges[0]->maxt = "690.01";
+    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "The ranges cut the assay into more than 200 cuts (TOV_MAX_OIL_CUTS)");
+    a.ranges[0]->ncuts = "28";
+    a.ranges[0]->mint = "310.93";
+    a.ranges[0]->maxt = "700.15";
 
     struct Label {
         const char* suffix;

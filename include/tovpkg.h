@@ -82,7 +82,7 @@ extern "C" {
  * ceiling below names it. A value beyond its ceiling fails the command with
  * a message naming the value and the ceiling. */
 #define TOV_MAX_TABLE_POINTS 1000000L /* states of one property table, GRID or LIST */
-#define TOV_MAX_OIL_CUTS 200L         /* oil option NUMBEROFCUTS (each cut installs a compound) */
+#define TOV_MAX_OIL_CUTS 200L         /* cuts of one oil assay or range, NUMBEROFCUTS (each cut installs a compound) */
 #define TOV_MAX_CURVE_POINTS 10000L   /* points of one oil property curve */
 
 /* Missing-value markers. */

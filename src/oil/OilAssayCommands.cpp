@@ -194,7 +194,13 @@ bool DeleteDensityTCurve(OilManager& m)
 bool SetInputCurve(OilManager& m)
 {
     const AssayAt a = Assay(m);
-    a.record.SetInputCurvePoint(m.Token(3), m.Token(4), m.Token(5));
+    const std::string kind = m.Token(3);
+    const bool points = kind == "DistillationCurve" || kind == "MWCurve" || kind == "DensityCurve";
+    if (!points && kind != "ChromatographCurve" && kind != "LightEndsCurve") return UnknownWord(m, "kind", kind);
+    // A point is two numbers, a record a name and its amount.
+    if (points) FiniteWord("x", m.Token(4));
+    FiniteWord(points ? "y" : "amount", m.Token(5));
+    a.record.SetInputCurvePoint(kind, m.Token(4), m.Token(5));
     m.MarkAssayChanged(a.oil, a.record.Name());
     return true;
 }

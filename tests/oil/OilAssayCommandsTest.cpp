@@ -181,6 +181,12 @@ TEST(OilAssayCommands, LightEndsChromatographAndInputCurves)
          "Exception found executing command GetInputCurve DistillationCurve O"},
         {"SetInputCurve O A LightEndsCurve PROPANE 0.3", true, "Invalid index for token vector",
          "Exception found executing command GetInputCurve DistillationCurve O"},
+        // A word that is no finite number, or a kind it does not know, changes nothing.
+        {"SetInputCurve O A DistillationCurve nan 310", false, "x nan must be a finite number",
+         "Exception found executing command SetInputCurve O A DistillationCurve nan 310"},
+        {"SetInputCurve O A LightEndsCurve PROPANE inf", false, "amount inf must be a finite number",
+         "Exception found executing command SetInputCurve O A LightEndsCurve PROPANE inf"},
+        {"SetInputCurve O A Curve 1 2", true, "Unknown kind Curve in SetInputCurve", "Error"},
         {"GetInputCurve DistillationCurve O A", true,
          "0.0000000e+000 3.1000000e+002 5.0000000e-001 4.0000000e+002 ", "OK"},
         {"GetInputCurve LightEnds O A", true, "PROPANE 0.3 ", "OK"},

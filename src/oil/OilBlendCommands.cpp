@@ -40,6 +40,7 @@ bool DirectBlend(OilManager& m, bool withFlows)
         for (int i = 0; i < count; ++i) {
             flows.push_back(m.Token(4 + count + i));
             types.push_back(m.Token(4 + 2 * count + i));
+            FiniteWord("flow", flows.back());  // before any flow is written
         }
     try {
         KYROilNode& node = *m.oils[static_cast<size_t>(oil)];
@@ -151,6 +152,7 @@ bool SetFlowInBlend(OilManager& m)
     const std::string assay = m.Token(3);
     const std::string flow = m.Token(4);
     const std::string type = m.Token(5);
+    FiniteWord("flow", flow);
     const std::string tail = assay + " to " + flow + " in " + type;
     return Answer(m, blend.SetMemberFlow(assay, flow, type) == 0, "Set Flow in Assay " + tail,
                   "Failed setting flow in Assay " + tail);

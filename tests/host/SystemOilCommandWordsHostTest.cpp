@@ -79,6 +79,7 @@ TEST_F(OilCommandWordsHost, BadWordsFailNamingTheWordAndChangeNothing)
         {"AddLightEnds Crude1 A1 PROPANE inf", TOV_E_FAIL, "amount inf must be a finite number", ""},
         {"AddBlend Crude1 B1 99999999999 A1", TOV_E_FAIL, "count 99999999999 is above the ceiling 1000000", ""},
         {"AddBlend Crude1 B1 -1 A1", TOV_E_FAIL, "count -1 must not be negative", ""},
+        {"BlendWithFlows R Crude1 1 A1 nan MASS", TOV_E_FAIL, "flow nan must be a finite number", ""},
         // The cuts of a range count like NUMBEROFCUTS; its limits are temperatures.
         {"AddRangeToRangeSet Crude1 Default R9 1e9 300 400 X X X X X X X X X X X", TOV_E_FAIL,
          "NuCuts of range R9 1e9 is above the ceiling 200", ""},

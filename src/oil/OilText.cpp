@@ -71,7 +71,8 @@ long IndexWord(const std::string& name, const std::string& word)
 
 int TruncatedIntWord(const std::string& name, const std::string& word)
 {
-    const double value = std::isfinite(WordNumberOf(name, word)) ? std::trunc(WordNumberOf(name, word)) : NAN;
+    const double read = WordNumberOf(name, word);
+    const double value = std::isfinite(read) ? std::trunc(read) : NAN;
     CheckWordFault(name, word, tov::input_rules::IndexFault(value, INT_MIN, INT_MAX));
     long whole = 0;
     tov::input_rules::WholeValue(value, whole);

@@ -90,6 +90,9 @@ extern "C" {
 #define TOV_S_OK 0L
 #define TOV_E_FAIL (-2147467259L)       /* 0x80004005 */
 #define TOV_E_INVALIDARG (-2147024809L) /* 0x80070057 */
+/* TovOil: the command ran to its end but reports a failure (status
+ * "Error"), as a failed "Cut" or a "Recall" of a text that is no oil does. */
+#define TOV_S_OIL_REPORTED_FAILURE 1L
 
 /* Ceilings of the argument rules. */
 #define TOV_MAX_COUNT 1000000L
@@ -103,7 +106,7 @@ extern "C" {
  * ceiling below names it. A value beyond its ceiling fails the command with
  * a message naming the value and the ceiling. */
 #define TOV_MAX_TABLE_POINTS 1000000L /* states of one property table, GRID or LIST */
-#define TOV_MAX_OIL_CUTS 1000L        /* oil option NUMBEROFCUTS */
+#define TOV_MAX_OIL_CUTS 200L         /* cuts of one oil assay or range, NUMBEROFCUTS (each cut installs a compound) */
 #define TOV_MAX_CURVE_POINTS 10000L   /* points of one oil property curve */
 
 /* Missing-value markers. */
@@ -417,7 +420,19 @@ TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const cha
  * gives one mole fraction per compound of the package (";"-separated). For
  * "Recall" the text buffer holds the stored oil text on entry. text and
  * status are copied by the string mode, cut to *textSize - 1 and
- * *statusSize - 1 characters; the message is the last message. */
+ * *statusSize - 1 characters; the message is the last message.
+ * Codes: 0 success; TOV_S_OIL_REPORTED_FAILURE (1) when the command ran to
+ * its end but reports a failure with status "Error" (a "Cut" that could not
+ * cut, a "Recall" of a text that is no oil, an index past a list, an unknown
+ * collection or item word): the oil manager counts such a command as run, so
+ * the code, not the status text, tells a failed cut from a successful one
+ * (some commands leave the status of the command before). E_FAIL when the
+ * command did not run to its end: an unknown command, oil or assay, a
+ * missing word, or a number word that breaks the argument rules ("nan",
+ * "1e999", a count above its ceiling such as NUMBEROFCUTS above
+ * TOV_MAX_OIL_CUTS or curve points above TOV_MAX_CURVE_POINTS), refused
+ * with a text naming the word before any change. "PrintAll file" writes to
+ * any path the process may write: do not run untrusted oil commands. */
 TOVPKG_API void TovOil(const long* pkgHandle, const char* command, const long* textSize, const long* statusSize,
                        char* text, char* status, long* code);
 

@@ -13,6 +13,7 @@
 #include "oil/KYRAssay.h"
 #include "oil/OilManager.h"
 #include "oil/OilText.h"
+#include "tovpkg.h"
 
 namespace {
 
@@ -146,6 +147,32 @@ void ResetForRecalculation(KYRAssay& a)
     a.mwIdx = a.ldIdx = -12321;
 }
 
+// Every number the cut reads from the assay's texts, checked before any
+// work: a recalled or edited text may hold a word that is no finite number,
+// or a cut count beyond its ceiling; the cut then fails naming it.
+void CheckNumbersBeforeCut(const KYRAssay& a)
+{
+    for (int i = 0; i < kAssayBulkCount; ++i) CheckBulkNumber(AssayBulkKeywords[i], a.bulkValue[i]);
+    const struct {
+        const std::vector<CurvePointText>* points;
+        const char* what;
+    } curves[] = {{&a.tcurve, "distillation point"}, {&a.mcurve, "molecular-weight point"},
+                  {&a.dcurve, "liquid-density point"}};
+    for (const auto& c : curves)
+        for (const CurvePointText& p : *c.points) {
+            FiniteWord(std::string(c.what) + " x", p.x);
+            FiniteWord(std::string(c.what) + " y", p.y);
+        }
+    for (const auto& le : a.lights) FiniteWord("light-end amount of " + le->name, le->amount);
+    for (const auto& c : a.chromo) FiniteWord("chromatograph amount of " + c->name, c->amount);
+    if (a.bulkValue[kBulkSliceStyle] == "REFINING" || a.bulkValue[kBulkHypoPhysProps] == "RANGEBASED")
+        for (const auto& range : a.ActiveRanges()) range->CheckNumbers();
+    for (const auto& p : a.densityVsT)
+        if (!std::isfinite(p.temperature) || !std::isfinite(p.density))
+            throw KYRException("A density-temperature point " + tov::CFormat("%g %g", p.temperature, p.density) +
+                               " must be finite");
+}
+
 void CheckRepeatedBaseName(const KYRAssay& self)
 {
     if (self.oil == nullptr) return;
@@ -166,6 +193,7 @@ void CheckRepeatedBaseName(const KYRAssay& self)
 
 void KYRAssay::CalculateCuts()
 {
+    CheckNumbersBeforeCut(*this);
     CheckRepeatedBaseName(*this);
     InitialBoilingPoint = FinalBoilingPoint = -12321.0;
     if (bulkValue[kBulkBlend] == "YES") IamABlend = true;
@@ -379,6 +407,11 @@ void CutByRanges(KYRAssay& a, double T, double r, double FBP)
     KYRCurve& tbp = *a.workingCurves[0];
     bool last = false;
     while (!last) {
+        // A narrow range that stands in for the whole curve would cut it
+        // into ever more pieces.
+        if (a.cutBoundaries.size() > static_cast<size_t>(TOV_MAX_OIL_CUTS))
+            throw KYRException(tov::CFormat("The ranges cut the assay into more than %ld cuts (TOV_MAX_OIL_CUTS)",
+                                            TOV_MAX_OIL_CUTS));
         const int k = a.FindRange(T);
         const double w = a.RangeCutWidth(k);
         // A range that cannot advance would never end the cutting.
@@ -410,10 +443,11 @@ void CutByRanges(KYRAssay& a, double T, double r, double FBP)
 void CutByEqualFractions(KYRAssay& a, double r)
 {
     KYRCurve& tbp = *a.workingCurves[0];
-    const int n = static_cast<int>(Num(a.bulkValue[kBulkNumberOfCuts]));
+    // Checked against its ceiling before the calculation began.
+    const long n = CountWord("NUMBEROFCUTS", a.bulkValue[kBulkNumberOfCuts], TOV_MAX_OIL_CUTS);
     if (n < 1) throw KYRException("Unphysical number of cuts (less or equal to zero)");
-    const double f = (1.0 - a.initialSlicingFraction) / n;
-    for (int i = 0; i < n; ++i) {
+    const double f = (1.0 - a.initialSlicingFraction) / static_cast<double>(n);
+    for (long i = 0; i < n; ++i) {
         a.cutBoundaries.push_back(tbp.Evaluate(r + f));
         const double c = r + f / 2.0;
         const double Tb = tbp.Evaluate(c);

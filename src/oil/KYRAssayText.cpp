@@ -102,7 +102,7 @@ std::unique_ptr<OilComponentRecord> ReadComponent(WordTokenizer& reader, bool mu
     r->molecularWeight = reader.NextWord();
     r->normalBoilingPoint = reader.NextWord();
     r->family = reader.NextWord();
-    r->volumeFraction = tov::CAtof(reader.NextWord().c_str());
+    r->volumeFraction = FiniteWord("volume fraction", reader.NextWord());
     r->name = reader.NextWord();
     std::string word = reader.NextWord();
     if (multiWordName)
@@ -110,8 +110,8 @@ std::unique_ptr<OilComponentRecord> ReadComponent(WordTokenizer& reader, bool mu
             r->name += " " + word;
             word = reader.NextWord();
         }
-    r->massFraction = tov::CAtof(word.c_str());
-    r->moleFraction = tov::CAtof(reader.NextWord().c_str());
+    r->massFraction = FiniteWord("mass fraction of " + r->name, word);
+    r->moleFraction = FiniteWord("mole fraction of " + r->name, reader.NextWord());
     return r;
 }
 

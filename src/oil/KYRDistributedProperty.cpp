@@ -20,21 +20,21 @@ KYRDistributedProperty::KYRDistributedProperty(KYRAssay* owner) : assay(owner)
 
 KYRDistributedProperty::~KYRDistributedProperty() = default;
 
-void KYRDistributedProperty::DeletePoint(int index)
+void KYRDistributedProperty::DeletePoint(long index)
 {
-    if (index < 0 || index >= static_cast<int>(points.size())) return;
+    if (index < 0 || index >= static_cast<long>(points.size())) return;
     points.erase(points.begin() + index);
 }
 
-void KYRDistributedProperty::EditPoint(int index, double x, double y)
+void KYRDistributedProperty::EditPoint(long index, double x, double y)
 {
-    if (index < 0 || index >= static_cast<int>(points.size())) return;
+    if (index < 0 || index >= static_cast<long>(points.size())) return;
     points[static_cast<size_t>(index)] = {x, y};
 }
 
-void KYRDistributedProperty::EditComponentValue(int index, double value)
+void KYRDistributedProperty::EditComponentValue(long index, double value)
 {
-    if (index < 0 || index >= static_cast<int>(components.size())) return;
+    if (index < 0 || index >= static_cast<long>(components.size())) return;
     components[static_cast<size_t>(index)].second = tov::CFormatExponent3(value, 12, 5);
 }
 

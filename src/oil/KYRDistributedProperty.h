@@ -31,10 +31,10 @@ public:
     ~KYRDistributedProperty();
 
     // Edits by position; an index outside the list changes nothing.
-    void DeletePoint(int index);
-    void EditPoint(int index, double x, double y);
+    void DeletePoint(long index);
+    void EditPoint(long index, double x, double y);
     // The component-table entry's value text becomes "%12.5e" of value.
-    void EditComponentValue(int index, double value);
+    void EditComponentValue(long index, double value);
 
     // The query texts of the oil commands, by kind: "Scalar", "Data",
     // "Pure", "Pseudo"; empty for another kind.

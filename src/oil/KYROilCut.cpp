@@ -114,14 +114,20 @@ void KYROilCut::Recall(WordTokenizer& reader)
         } else if (word == "Beginformula") {
             formula = tov::ReadStoredValue(reader, "Endformula");
         } else if (word == "BeginliqtconEq") {
-            liqtconEq = static_cast<int>(std::trunc(tov::CAtof(reader.ReadUntil("EndliqtconEq").c_str())));
+            liqtconEq = TruncatedIntWord("liqtconEq", reader.ReadUntil("EndliqtconEq"));
         } else if (const CutRealField* f = FindReal(word)) {
-            this->*f->field = tov::CAtof(reader.ReadUntil(std::string("End") + f->tag).c_str());
+            // A cut's numbers become compound data when it is installed:
+            // none may be NaN or infinite.
+            this->*f->field = FiniteWord(f->tag, reader.ReadUntil(std::string("End") + f->tag));
         } else {
             for (const ListField& l : kLists) {
                 if (word != std::string("Begin") + l.tag) continue;
                 const long count = ReadCount(reader, std::string("End") + l.tag);
+                const size_t first = (this->*l.field).size();
                 ReadNamedPairs(reader, count, this->*l.field);
+                if (l.field == &KYROilCut::doubleProperties)
+                    for (size_t i = first; i < doubleProperties.size(); ++i)
+                        FiniteWord(doubleProperties[i].first, doubleProperties[i].second);
                 break;
             }
         }

@@ -6,6 +6,7 @@
 #include "foundation/WordTokenizer.h"
 #include "oil/OilTables.h"
 #include "oil/OilText.h"
+#include "tovpkg.h"
 
 KYRRange::KYRRange()
 {
@@ -31,6 +32,14 @@ int KYRRange::FindPropIndex(const std::string& property) const
 std::string KYRRange::GetPropValue(const std::string& property) const
 {
     return properties[static_cast<size_t>(FindPropIndex(property))].second;
+}
+
+void KYRRange::CheckNumbers(const std::string& rangeName, const std::string& cuts, const std::string& lower,
+                            const std::string& upper)
+{
+    CountWord("NuCuts of range " + rangeName, cuts, TOV_MAX_OIL_CUTS);
+    TemperatureWord("MinT of range " + rangeName, lower);
+    TemperatureWord("MaxT of range " + rangeName, upper);
 }
 
 double KYRRange::GetCutWidth() const

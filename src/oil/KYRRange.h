@@ -20,6 +20,12 @@ public:
     std::string GetPropValue(const std::string& property) const;
     // (maxt - mint) / ncuts, each read as a number.
     double GetCutWidth() const;
+    // The three numbers of a range as the cutting reads them: NuCuts a count
+    // of at most TOV_MAX_OIL_CUTS, MinT and MaxT temperatures; throws
+    // KYRException naming the range and the word otherwise.
+    static void CheckNumbers(const std::string& rangeName, const std::string& cuts, const std::string& lower,
+                             const std::string& upper);
+    void CheckNumbers() const { CheckNumbers(name, ncuts, mint, maxt); }
 
     // Without the framing "BeginRange" / "EndRange" of the writer.
     std::string Store() const;

@@ -49,6 +49,7 @@ bool AssayBulkValue(OilManager& m)
     std::string value = m.TokenOr(4);
     // A base name not given is empty, never the text "-12321".
     if (option == "HYPOBASENAME" && value == "-12321") value.clear();
+    CheckBulkNumber(option, value);
     m.SetBulkValue(a.oil, a.assay, option, value);
     return Ok(m, "Set Bulk Property " + option + " to " + value + " in " + Where(m));
 }
@@ -75,7 +76,7 @@ KYRAssay* AssayRecordOrNone(OilManager& m)
 bool ValueFromAssayError(OilManager& m)
 {
     m.resultText = "Error in GetValueFromAssay";
-    m.statusText = "Error";
+    m.MarkFailure();
     return true;
 }
 
@@ -87,7 +88,7 @@ bool ValueFromAssay(OilManager& m)
     if (item == "Status") return Ok(m, a->Status);
     const int k = FindAssayBulkIndexOrNone(item);
     if (k >= 0) return Ok(m, a->bulkValue[k]);
-    return true;
+    return UnknownWord(m, "item", item);
 }
 
 bool VarStatusFromAssay(OilManager& m)
@@ -100,6 +101,9 @@ bool VarStatusFromAssay(OilManager& m)
 bool AddCurvePoint(OilManager& m, const char* kind, const char* what)
 {
     const AssayAt a = Assay(m);
+    // Stored as given, but only when both are finite numbers.
+    FiniteWord("x", m.Token(3));
+    FiniteWord("y", m.Token(4));
     m.AddCurvePoint(kind, a.oil, a.assay, m.Token(3), m.Token(4));
     m.resultText = std::string("Added ") + what + " Curve Point to " + Where(m);
     return true;
@@ -150,17 +154,23 @@ bool InputCurve(OilManager& m)
         return Ok(m, text);
     }
     m.resultText.clear();
-    m.statusText = "Error";
+    m.MarkFailure();
     return true;
 }
 
 // Pairs from word 3 on up to the word "q"; a line without it stores the
 // pairs before its end, then fails at the missing word. A "q" where a
 // density belongs ends the list too: the temperature without a density is
-// not stored (as a density of 0 it would corrupt the curve).
+// not stored (as a density of 0 it would corrupt the curve). A word that is
+// no temperature or density fails the command before the points change.
 bool SetDensityTCurve(OilManager& m)
 {
     const AssayAt a = Assay(m);
+    const int words = static_cast<int>(m.commandWords.size());
+    for (int i = 3; i < words && m.Token(i) != "q"; i += 2) {
+        TemperatureWord("temperature", m.Token(i));
+        if (i + 1 < words && m.Token(i + 1) != "q") FiniteWord("density", m.Token(i + 1));
+    }
     a.record.densityVsT.clear();
     m.MarkAssayChanged(a.oil, a.record.Name());
     for (int i = 3;; i += 2) {
@@ -184,7 +194,13 @@ bool DeleteDensityTCurve(OilManager& m)
 bool SetInputCurve(OilManager& m)
 {
     const AssayAt a = Assay(m);
-    a.record.SetInputCurvePoint(m.Token(3), m.Token(4), m.Token(5));
+    const std::string kind = m.Token(3);
+    const bool points = kind == "DistillationCurve" || kind == "MWCurve" || kind == "DensityCurve";
+    if (!points && kind != "ChromatographCurve" && kind != "LightEndsCurve") return UnknownWord(m, "kind", kind);
+    // A point is two numbers, a record a name and its amount.
+    if (points) FiniteWord("x", m.Token(4));
+    FiniteWord(points ? "y" : "amount", m.Token(5));
+    a.record.SetInputCurvePoint(kind, m.Token(4), m.Token(5));
     m.MarkAssayChanged(a.oil, a.record.Name());
     return true;
 }
@@ -198,7 +214,7 @@ bool DeleteChromoData(OilManager& m)
         m.statusText = "OK";
     } catch (...) {
         m.resultText = "Error processing DeleteChromoData command";
-        m.statusText = "Error";
+        m.MarkFailure();
     }
     return true;
 }
@@ -219,6 +235,7 @@ bool AddLightEnds(OilManager& m)
         for (int i = 4; i <= n - 2; ++i) name += " " + m.Token(i);
         amount = m.Token(n - 1);
     }
+    FiniteWord("amount", amount);
     m.AddLightEnd(name, a.oil, a.assay, amount);
     return Ok(m, "Added Light Ends Point to " + Where(m));
 }
@@ -244,6 +261,7 @@ bool ChromatographNames(OilManager& m)
 bool AddChromoPoint(OilManager& m)
 {
     const AssayAt a = Assay(m);
+    FiniteWord("amount", m.Token(4));
     m.AddChromatographPoint(a.oil, a.assay, m.Token(3), m.Token(4));
     m.resultText = "Added Chromatograph Point to " + Where(m);
     return true;
@@ -264,7 +282,7 @@ bool Cut(OilManager& m)
     } catch (...) {
         m.resultText = "Failed cutting assay " + m.Token(2) + " from oil " + m.Token(1);
     }
-    m.statusText = "Error";
+    m.MarkFailure();
     return true;
 }
 
@@ -287,7 +305,7 @@ bool PseudoCompNames(OilManager& m)
         return Ok(m, names);
     } catch (...) {
         m.resultText = "Error in GetPseudoCompNames";
-        m.statusText = "Error";
+        m.MarkFailure();
         return true;
     }
 }
@@ -303,7 +321,7 @@ bool PseudoCompProperties(OilManager& m)
     const KYRAssay* a = AssayRecordOrNone(m);
     if (a == nullptr) {
         m.resultText = "Error processing GetPseudoCompProperties command";
-        m.statusText = "Error";
+        m.MarkFailure();
         return true;
     }
     std::string text;
@@ -330,7 +348,7 @@ bool AssayValues(OilManager& m)
         light = &OilComponentRecord::moleFraction, cut = &KYROilCut::xmol;
     } else {
         m.resultText.clear();
-        m.statusText = "Error";
+        m.MarkFailure();
         return true;
     }
     std::string text;
@@ -373,7 +391,7 @@ bool Curve(OilManager& m)
     const char* name = nullptr;
     for (const CurveType& t : kCurveTypes)
         if (type == t.type) name = t.curve;
-    if (name == nullptr) return true;
+    if (name == nullptr) return UnknownWord(m, "curve type", type);
     int index;
     try {
         index = a.GetCurveFromOwnerAndType("INTERNAL", name);
@@ -393,16 +411,17 @@ bool PhysicalPropertyCurve(OilManager& m)
     if (mode == "Distillation") {
         const std::string basis = m.Token(4);
         const std::string property = m.Token(5);
-        return Ok(m, a.GetPropertyAlongDistillation(property, basis, tov::CAtof(m.Token(6).c_str())));
+        return Ok(m, a.GetPropertyAlongDistillation(property, basis, TemperatureWord("temperature", m.Token(6))));
     }
     if (mode == "Temperature") {
         const std::string property = m.Token(4);
-        const double tFrom = tov::CAtof(m.Token(5).c_str());
-        const double tTo = tov::CAtof(m.Token(6).c_str());
-        const int points = static_cast<int>(tov::CAtol(m.Token(7).c_str()));
-        return Ok(m, a.GetPropertyAgainstTemperature(property, points, tFrom, tTo));
+        const double tFrom = TemperatureWord("temperature", m.Token(5));
+        const double tTo = TemperatureWord("temperature", m.Token(6));
+        // The ceiling bounds the answer's length before any point is made.
+        const long points = CountWord("points", m.Token(7), TOV_MAX_CURVE_POINTS);
+        return Ok(m, a.GetPropertyAgainstTemperature(property, static_cast<int>(points), tFrom, tTo));
     }
-    return true;
+    return UnknownWord(m, "mode", mode);
 }
 
 }  // namespace

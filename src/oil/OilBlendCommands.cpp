@@ -14,12 +14,8 @@
 namespace oilcommands {
 namespace {
 
-// A count word; a negative count reads as 0.
-int CountAt(OilManager& m, int word)
-{
-    const int n = std::atoi(m.Token(word).c_str());
-    return n < 0 ? 0 : n;
-}
+// A count word: whole, 0 to TOV_MAX_COUNT.
+int CountAt(OilManager& m, int word) { return static_cast<int>(CountWord("count", m.Token(word), TOV_MAX_COUNT)); }
 
 std::string Joined(const std::vector<std::string>& texts)
 {
@@ -44,6 +40,7 @@ bool DirectBlend(OilManager& m, bool withFlows)
         for (int i = 0; i < count; ++i) {
             flows.push_back(m.Token(4 + count + i));
             types.push_back(m.Token(4 + 2 * count + i));
+            FiniteWord("flow", flows.back());  // before any flow is written
         }
     try {
         KYROilNode& node = *m.oils[static_cast<size_t>(oil)];
@@ -54,12 +51,12 @@ bool DirectBlend(OilManager& m, bool withFlows)
             a.FixUpFlows();
         }
         if (!BlendAssaysWithFlows(m, oil, assays, resultName)) {
-            m.statusText = "Error";
+            m.MarkFailure();
             return false;
         }
     } catch (...) {
         m.resultText = withFlows ? "Error BlendWithFlows (try/catch)" : "Error Blend (try/catch)";
-        m.statusText = "Error";
+        m.MarkFailure();
         return false;
     }
     m.statusText = "OK";
@@ -115,7 +112,7 @@ bool AddBlend(OilManager& m)
         if (blend->AddMember(assay) == 0)
             added += assay + " ";
         else
-            m.statusText = "Error";
+            m.MarkFailure();
     }
     oil.blends.push_back(std::move(blend));
     m.resultText = "Added Blend " + name + " to Oil " + m.Token(1) + " using assays: " + added;
@@ -126,7 +123,10 @@ bool AddBlend(OilManager& m)
 bool Answer(OilManager& m, bool success, const std::string& done, const std::string& failed)
 {
     m.resultText = success ? done : failed;
-    m.statusText = success ? "OK" : "Error";
+    if (success)
+        m.statusText = "OK";
+    else
+        m.MarkFailure();
     return true;
 }
 
@@ -152,6 +152,7 @@ bool SetFlowInBlend(OilManager& m)
     const std::string assay = m.Token(3);
     const std::string flow = m.Token(4);
     const std::string type = m.Token(5);
+    FiniteWord("flow", flow);
     const std::string tail = assay + " to " + flow + " in " + type;
     return Answer(m, blend.SetMemberFlow(assay, flow, type) == 0, "Set Flow in Assay " + tail,
                   "Failed setting flow in Assay " + tail);
@@ -167,7 +168,8 @@ bool CalculateBlend(OilManager& m)
     const std::string option = m.TokenOr(3);
     const std::string setName = m.TokenOr(4);
     const int rangeSet = setName == "-12321" ? -12321 : m.FindRangeSet(oil, setName);
-    const int count = std::max(0, std::atoi(m.TokenOr(5).c_str()));
+    const std::string countWord = m.TokenOr(5);
+    const int count = countWord == "-12321" ? 0 : static_cast<int>(CountWord("count", countWord, TOV_MAX_COUNT));
     std::vector<int> slots;
     std::vector<std::string> values;
     // Entries of one or two words; a count beyond the words reads those there are.
@@ -188,7 +190,7 @@ bool CalculateBlend(OilManager& m)
     if (blend.Calculate(option, rangeSet, slots, values) == 0)
         return Ok(m, "Blend operation for " + name + " successful " + blend.results);
     m.resultText = "Failed blend operation for " + name + " " + blend.results;
-    m.statusText = "Error";
+    m.MarkFailure();
     return true;
 }
 
@@ -206,13 +208,10 @@ bool GetNamesFromBlendColl(OilManager& m)
     KYRBlend& blend = BlendOf(m).blend;
     const std::string collection = m.Token(3);
     m.Token(4);  // required, not read
-    if (collection == "Assays") {
-        std::string names;
-        for (const auto& copy : blend.assays) names += copy->Name() + ";";
-        m.resultText = names;
-    }
-    m.statusText = "OK";
-    return true;
+    if (collection != "Assays") return UnknownWord(m, "collection", collection);
+    std::string names;
+    for (const auto& copy : blend.assays) names += copy->Name() + ";";
+    return Ok(m, names);
 }
 
 bool GetBlendActiveRangeSet(OilManager& m)

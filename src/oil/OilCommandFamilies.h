@@ -6,6 +6,8 @@
 
 #include "foundation/CLocale.h"
 #include "oil/OilManager.h"
+#include "oil/OilText.h"
+#include "tovpkg.h"
 
 namespace oilcommands {
 
@@ -37,8 +39,14 @@ inline AssayAt Assay(OilManager& m)
 
 inline std::string Where(OilManager& m) { return "(" + m.Token(1) + "," + m.Token(2) + ")"; }
 
-// A word read as a whole number (an index into a list).
-inline int IndexWord(const std::string& word) { return static_cast<int>(tov::CAtol(word.c_str())); }
+// A sub-word (collection, item, mode, type) that the command does not know
+// is a reported failure naming it, never the earlier command's answer.
+inline bool UnknownWord(OilManager& m, const char* what, const std::string& word)
+{
+    m.resultText = std::string("Unknown ") + what + " " + word + " in " + m.Token(0);
+    m.MarkFailure();
+    return true;
+}
 
 // Each family adds its words to the interpreter's table.
 void AddAssayCommands(CommandTable& table);

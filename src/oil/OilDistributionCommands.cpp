@@ -22,7 +22,7 @@ KYRDistributedProperty& DistributionOf(KYRAssay& assay, const std::string& name)
     return *d;
 }
 
-double RealWord(const std::string& word) { return tov::CAtof(word.c_str()); }
+double RealWord(const std::string& word) { return FiniteWord("value", word); }
 
 bool CreateDistribution(OilManager& m)
 {
@@ -75,13 +75,13 @@ bool EditDistribution(OilManager& m)
         const double x = RealWord(m.Token(5));
         d.points.push_back({x, RealWord(m.Token(6))});
     } else if (attribute == "DeletePoint") {
-        d.DeletePoint(IndexWord(m.Token(5)));
+        d.DeletePoint(IndexWord("index", m.Token(5)));
     } else if (attribute == "EditPoint") {
-        const int index = IndexWord(m.Token(5));
+        const long index = IndexWord("index", m.Token(5));
         const double x = RealWord(m.Token(6));
         d.EditPoint(index, x, RealWord(m.Token(7)));
     } else if (attribute == "EditPureComponentData") {
-        const int index = IndexWord(m.Token(5));
+        const long index = IndexWord("index", m.Token(5));
         d.EditComponentValue(index, RealWord(m.Token(6)));
     }
     return Ok(m, "Edited Distribution " + d.name);
@@ -134,7 +134,7 @@ KYRAssay* RecordOr(OilManager& m, int placement, const char* failure)
         return &m.GetAssayRecordAt(placement);
     } catch (const std::exception&) {
         m.resultText = failure;
-        m.statusText = "Error";
+        m.MarkFailure();
         return nullptr;
     }
 }
@@ -174,7 +174,7 @@ bool ValueFromDistribution(OilManager& m)
     if (attribute == "T") return Ok(m, real(d.temperature));
     if (attribute == "e1") return Ok(m, real(d.e1));
     if (attribute == "e2") return Ok(m, real(d.e2));
-    m.statusText = "Error";
+    m.MarkFailure();
     return true;
 }
 
@@ -183,7 +183,8 @@ bool NamesFromAssayCollection(OilManager& m)
     const std::string collection = m.Token(4);
     const std::string filter = m.Token(5);
     KYRAssay* record = RecordOr(m, 2, "Error in GetNamesFromAssayColl");
-    if (record == nullptr || collection != "Distributions") return true;
+    if (record == nullptr) return true;
+    if (collection != "Distributions") return UnknownWord(m, "collection", collection);
     return Ok(m, record->DistributionNames(filter));
 }
 
@@ -194,7 +195,7 @@ bool IndexFromAssayCollection(OilManager& m)
     const std::string name = m.Token(5);
     if (collection != "Distributions") {
         m.resultText.clear();
-        m.statusText = "Error";
+        m.MarkFailure();
         return true;
     }
     return Ok(m, tov::CFormat("%d", record.FindDistributionIndex(name)));
@@ -204,11 +205,11 @@ bool NameFromAssayCollection(OilManager& m)
 {
     const KYRAssay& record = m.GetAssayRecordAt(2);
     const std::string collection = m.Token(4);
-    const int index = IndexWord(m.Token(5));
-    if (collection != "Distributions") return true;
-    if (index < 0 || index >= static_cast<int>(record.distributions.size())) {
+    const long index = IndexWord("index", m.Token(5));
+    if (collection != "Distributions") return UnknownWord(m, "collection", collection);
+    if (index < 0 || index >= static_cast<long>(record.distributions.size())) {
         m.resultText.clear();
-        m.statusText = "Error";
+        m.MarkFailure();
         return true;
     }
     return Ok(m, record.distributions[static_cast<size_t>(index)]->name);

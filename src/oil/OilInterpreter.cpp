@@ -142,6 +142,7 @@ bool GetNamesFromOilColl(OilManager& m)
     KYROilNode& oil = OilAt(m, 1);
     const std::string collection = m.Token(2);
     m.Token(3);  // required, not read
+    if (collection != "Assays" && collection != "Blends") return oilcommands::UnknownWord(m, "collection", collection);
     if (collection == "Assays") {
         std::string names;
         for (const auto& assay : oil.assays)
@@ -247,6 +248,7 @@ bool OilManager::RunCommandWord(const std::string& line)
 
 bool OilManager::InterpretCommand(const std::string& command)
 {
+    reportedFailure_ = false;
     try {
         return RunCommandWord(command);
     } catch (const std::exception& e) {

@@ -415,32 +415,39 @@ void OilManager::Recall()
 {
     if (resultText.find("Exception found executing command") != std::string::npos) {
         resultText = "Error in recall string - I can not read this oil.";
-        statusText = "Error";
+        MarkFailure();
         return;
     }
     WordTokenizer reader(resultText);
     if (reader.NextWord() != "BeginOilVersion") {
         resultText = "Invalid Oil String";
-        statusText = "Error";
+        MarkFailure();
         return;
     }
     if (reader.NextWord() != "1") {
         resultText = "Invalid Oil Version";
-        statusText = "Error";
+        MarkFailure();
         return;
     }
     std::string results;
-    for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) {
-        if (word != "BeginOilCollection") continue;
-        for (word = reader.NextWord(); !word.empty() && word != "EndOilCollection"; word = reader.NextWord()) {
-            if (word == "BeginOilCollectionResults")
-                results = tov::ReadStoredValue(reader, "EndOilCollectionResults");
-            else if (word == "BeginOilCollectionStatus")
-                statusText = tov::ReadStoredValue(reader, "EndOilCollectionStatus");
-            else if (word == "BeginOil")
-                RecallOil(reader);
+    // A text that fails to read adds no oil: the collection stays as it was.
+    const size_t oilsBefore = oils.size();
+    try {
+        for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) {
+            if (word != "BeginOilCollection") continue;
+            for (word = reader.NextWord(); !word.empty() && word != "EndOilCollection"; word = reader.NextWord()) {
+                if (word == "BeginOilCollectionResults")
+                    results = tov::ReadStoredValue(reader, "EndOilCollectionResults");
+                else if (word == "BeginOilCollectionStatus")
+                    statusText = tov::ReadStoredValue(reader, "EndOilCollectionStatus");
+                else if (word == "BeginOil")
+                    RecallOil(reader);
+            }
+            if (word.empty()) break;
         }
-        if (word.empty()) break;
+    } catch (...) {
+        oils.resize(oilsBefore);
+        throw;
     }
     if (oils.empty()) {
         resultText = "Empty Oil";

@@ -36,6 +36,16 @@ public:
     // result texts; the interpreter's success flag.
     bool Command(const std::string& command, std::string& status, std::string& result);
     bool InterpretCommand(const std::string& command);
+    // A reported failure of the command now running: statusText becomes
+    // "Error" while the interpreter still returns true. Hosts read the mark
+    // as a code, never from the status text, which some commands leave as an
+    // earlier command (or a recalled text) set it.
+    void MarkFailure()
+    {
+        statusText = "Error";
+        reportedFailure_ = true;
+    }
+    bool ReportedFailure() const { return reportedFailure_; }
 
     // Command words: white space of any kind separates; a trailing blank
     // gives a last, empty word. Throws KYRException "Invalid length" for an
@@ -120,4 +130,5 @@ public:
 
 private:
     bool RunCommandWord(const std::string& line);
+    bool reportedFailure_ = false;
 };

@@ -52,10 +52,11 @@ KYRRange& RangeOf(OilManager& m)
     return *s.set.ranges[static_cast<size_t>(m.FindRange(s.oil, s.index, m.Token(3)))];
 }
 
-bool AnswerOilRangeSetCommands(OilManager& m, std::string result, const char* status)
+// A reported failure: the answer with "Error".
+bool RangeFailure(OilManager& m, std::string result)
 {
     m.resultText = std::move(result);
-    m.statusText = status;
+    m.MarkFailure();
     return true;
 }
 
@@ -74,7 +75,7 @@ bool IndexFromOilCollection(OilManager& m)
     const int oil = m.FindOil(m.Token(1));
     const std::string collection = m.Token(2);
     const std::string name = m.Token(3);
-    if (collection != "RangeSets") return true;
+    if (collection != "RangeSets") return UnknownWord(m, "collection", collection);
     return Ok(m, tov::CFormat("%d", m.FindRangeSet(oil, name)));
 }
 
@@ -82,10 +83,10 @@ bool NameFromOilCollection(OilManager& m)
 {
     const KYROilNode& oil = OilAt(m, 1);
     const std::string collection = m.Token(2);
-    const int index = IndexWord(m.Token(3));
-    if (collection != "RangeSets") return true;
-    if (index < 0 || index >= static_cast<int>(oil.rangeSets.size()))
-        return AnswerOilRangeSetCommands(m, "Invalid index for rangeset in GetNameFromOilColl", "Error");
+    const long index = IndexWord("index", m.Token(3));
+    if (collection != "RangeSets") return UnknownWord(m, "collection", collection);
+    if (index < 0 || index >= static_cast<long>(oil.rangeSets.size()))
+        return RangeFailure(m, "Invalid index for rangeset in GetNameFromOilColl");
     return Ok(m, oil.rangeSets[static_cast<size_t>(index)]->name);
 }
 
@@ -134,6 +135,7 @@ bool AddRangeToRangeSet(OilManager& m)
     // Every word is read before the range is added, so a short line adds none.
     auto range = std::make_unique<KYRRange>(m.Token(3), m.Token(4), m.Token(5), m.Token(6));
     for (int i = 0; i < kRangePropertyCount; ++i) range->properties[static_cast<size_t>(i)].second = m.Token(7 + i);
+    range->CheckNumbers();
     set.ranges.push_back(std::move(range));
     return Ok(m, "");
 }
@@ -165,7 +167,7 @@ bool IndexFromRangeSetCollection(OilManager& m)
     const KYRRangeSet& set = RangeSetOf(m).set;
     const std::string collection = m.Token(3);
     const std::string name = m.Token(4);
-    if (collection != "Ranges") return AnswerOilRangeSetCommands(m, "", "Error");
+    if (collection != "Ranges") return RangeFailure(m, "");
     for (size_t i = 0; i < set.ranges.size(); ++i)
         if (set.ranges[i]->name == name) return Ok(m, tov::CFormat("%d", static_cast<int>(i)));
     return Ok(m, "");
@@ -175,12 +177,9 @@ bool NameFromRangeSetCollection(OilManager& m)
 {
     const KYRRangeSet& set = RangeSetOf(m).set;
     const std::string collection = m.Token(3);
-    const int index = IndexWord(m.Token(4));
-    if (collection != "Ranges") {
-        m.resultText.clear();
-        return true;
-    }
-    if (index < 0 || index >= static_cast<int>(set.ranges.size())) return AnswerOilRangeSetCommands(m, "", "Error");
+    const long index = IndexWord("index", m.Token(4));
+    if (collection != "Ranges") return UnknownWord(m, "collection", collection);
+    if (index < 0 || index >= static_cast<long>(set.ranges.size())) return RangeFailure(m, "");
     return Ok(m, set.ranges[static_cast<size_t>(index)]->name);
 }
 
@@ -189,7 +188,9 @@ bool SetValueToRange(OilManager& m)
     KYRRange& range = RangeOf(m);
     std::string* field = RangeAttribute(range, m.Token(4));
     const std::string value = m.Token(5);
-    if (field == nullptr) return AnswerOilRangeSetCommands(m, "", "Error");
+    if (field == nullptr) return RangeFailure(m, "");
+    KYRRange::CheckNumbers(range.name, field == &range.ncuts ? value : range.ncuts,
+                           field == &range.mint ? value : range.mint, field == &range.maxt ? value : range.maxt);
     *field = value;
     return Ok(m, "");
 }
@@ -198,13 +199,18 @@ bool ValueFromRange(OilManager& m)
 {
     KYRRange& range = RangeOf(m);
     const std::string* field = RangeAttribute(range, m.Token(4));
-    if (field == nullptr) return AnswerOilRangeSetCommands(m, "", "Error");
+    if (field == nullptr) return RangeFailure(m, "");
     return Ok(m, *field);
 }
 
 bool SetRange(OilManager& m)
 {
     KYRAssay& assay = Assay(m).record;
+    // Numbers are checked before the old ranges go; a missing word still
+    // fails after the groups before it, as it always did.
+    const int words = static_cast<int>(m.commandWords.size());
+    for (int w = 3; w + 3 < words && m.Token(w) != "q"; w += 4)
+        KYRRange::CheckNumbers(m.Token(w), m.Token(w + 1), m.Token(w + 2), m.Token(w + 3));
     assay.ranges.clear();
     for (int w = 3; m.Token(w) != "q"; w += 4) {
         const std::string name = m.Token(w);

@@ -54,7 +54,7 @@ TEST(InputRulesTest, WholeValueNeverCastsOutOfRange)
     ASSERT_TRUE(tov::input_rules::WholeValue(-9223372036854775808.0, out));
     EXPECT_EQ(out, std::numeric_limits<long>::min());
     EXPECT_EQ(tov::input_rules::Refusal("NUMBEROFCUTS", "1e9", tov::input_rules::CountFault(1e9, TOV_MAX_OIL_CUTS)),
-              "NUMBEROFCUTS 1e9 is above the ceiling 1000");
+              "NUMBEROFCUTS 1e9 is above the ceiling 200");
 }
 
 }  // namespace

@@ -507,6 +507,41 @@ TEST(AssayCutting, EqualFractionsAndNames)
     EXPECT_FALSE(a.IamCut);
 }
 
+// What the cut reads from the assay's texts is checked before any work: a
+// cut count beyond the ceiling (it would cut for ever) or a point that is no
+// finite number fails the cut and leaves the earlier cuts in place.
+TEST(AssayCutting, NumbersOfTheTextsAreCheckedFirst)
+{
+    const struct {
+        int slot;  // -1: the first distillation point's x
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {kBulkNumberOfCuts, "1e9", "NUMBEROFCUTS 1e9 is above the ceiling 200"},
+        {kBulkNumberOfCuts, "100000", "NUMBEROFCUTS 100000 is above the ceiling 200"},
+        {kBulkNumberOfCuts, "nan", "NUMBEROFCUTS nan must be a whole number"},
+        {kBulkNumberOfCuts, "2.5", "NUMBEROFCUTS 2.5 must be a whole number"},
+        {kBulkFlowValue, "inf", "FLOWVALUE inf must be a finite number"},
+        {-1, "nan", "distillation point x nan must be a finite number"},
+    };
+    for (const auto& c : cases) {
+        KYRAssay b(nullptr, false);
+        SetCurve(b, "TBP", "VOLUMEPCT");
+        b.SetBulk(kBulkLD60, "800");
+        b.SetBulk(kBulkSliceStyle, "FIXEDCUTS");
+        b.SetBulk(kBulkNumberOfCuts, "4");
+        b.CalculateCuts();
+        ASSERT_EQ(b.cuts.size(), 4u);
+        if (c.slot >= 0)
+            b.SetBulk(c.slot, c.text);
+        else
+            b.tcurve[0].x = c.text;
+        EXPECT_EQ(RefusalOf([&] { b.CalculateCuts(); }), c.refusal);
+        EXPECT_TRUE(b.IamCut) << c.text;
+        EXPECT_EQ(b.cuts.size(), 4u) << c.text;
+    }
+}
+
 TEST(AssayCutting, RangesLabelsAndGaps)
 {
     KYRAssay a(nullptr, false);
@@ -527,9 +562,20 @@ TEST(AssayCutting, RangesLabelsAndGaps)
     EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "Range Range-1 has no positive cut width (700.15 to 700.15 K in 28 cuts)");
     a.ranges[0]->mint = "310.93";
     a.ranges[0]->ncuts = "-28";
-    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "Range Range-1 has no positive cut width (310.93 to 700.15 K in -28 cuts)");
+    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "NuCuts of range Range-1 -28 must not be negative");
     a.ranges[0]->ncuts = "0";
     EXPECT_NE(RefusalOf([&] { a.CalculateCuts(); }).find("Range Range-1 has no positive cut width"), std::string::npos);
+    // A count of cuts beyond the ceiling, or a range so narrow that it would
+    // cut the curve into ever more pieces, fails before it runs for ever.
+    a.ranges[0]->ncuts = "1e9";
+    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "NuCuts of range Range-1 1e9 is above the ceiling 200");
+    a.ranges[0]->ncuts = "200";
+    a.ranges[0]->mint = "690";  // every range above the curve's start: the lowest one cuts
+    a.ranges[0]->maxt = "690.01";
+    EXPECT_EQ(RefusalOf([&] { a.CalculateCuts(); }), "The ranges cut the assay into more than 200 cuts (TOV_MAX_OIL_CUTS)");
+    a.ranges[0]->ncuts = "28";
+    a.ranges[0]->mint = "310.93";
+    a.ranges[0]->maxt = "700.15";
 
     struct Label {
         const char* suffix;

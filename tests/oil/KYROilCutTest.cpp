@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/KYRException.h"
 #include "foundation/WordTokenizer.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(KYROilCut, RecallEdgeCases)
          100, 4, -12321.0},
         // a count larger than the text reads what is there; a negative one nothing
         {" BeginstringPropertySize  1000000000  EndstringPropertySize  a 1", 100, 1, -12321.0},
-        {" BeginstringPropertySize  -3  EndstringPropertySize  Beginnbp  abc  Endnbp ", 100, 0, 0.0},
+        {" BeginstringPropertySize  -3  EndstringPropertySize  Beginnbp  0  Endnbp ", 100, 0, 0.0},
     };
     for (const auto& c : cases) {
         KYROilCut cut;
@@ -72,6 +73,35 @@ TEST(KYROilCut, RecallEdgeCases)
         EXPECT_EQ(cut.liqtconEq, c.liqtconEq) << c.text;
         EXPECT_EQ(cut.stringProperties.size(), c.stringPairs) << c.text;
         EXPECT_EQ(cut.nbp, c.nbp) << c.text;
+    }
+}
+
+// A recalled cut becomes compound data: a number field that is no finite
+// number, or an equation number beyond int, is refused naming the field.
+TEST(KYROilCut, RecallRefusesNumbersThatAreNone)
+{
+    const std::string digits(180, '9');
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {" Beginnbp  abc  Endnbp ", "nbp abc is not a number"},
+        {" Beginxmol  nan  Endxmol ", "xmol nan must be a finite number"},
+        {" Beginmw  -inf  Endmw ", "mw -inf must be a finite number"},
+        {" BeginliqtconEq  1e999  EndliqtconEq ", "liqtconEq 1e999 must be a whole number"},
+        {" BeginliqtconEq  " + digits + "  EndliqtconEq ",
+         "liqtconEq " + digits + " must lie within -2147483648 and 2147483647"},
+        {" BegindoublePropertySize  1  EnddoublePropertySize  Acentric nan ", "Acentric nan must be a finite number"},
+    };
+    for (const auto& c : cases) {
+        KYROilCut cut;
+        WordTokenizer reader(c.text);
+        try {
+            cut.Recall(reader);
+            ADD_FAILURE() << "no refusal: " << c.text;
+        } catch (const KYRException& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << c.text;
+        }
     }
 }
 

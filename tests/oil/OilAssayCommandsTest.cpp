@@ -81,7 +81,7 @@ TEST(OilAssayCommands, OptionsAndBulkValues)
         {"GetValueFromAssay O A -12321 FLOWTYPE", true, "STDVOLUME", "OK"},
         {"nonsense", false, "Invalid command", "Error"},
         // An item that is neither "Status" nor an option changes neither text.
-        {"GetValueFromAssay O A -12321 Whatever", true, "Invalid command", "Error"},
+        {"GetValueFromAssay O A -12321 Whatever", true, "Unknown item Whatever in GetValueFromAssay", "Error"},
         {"GetAssayBulkTabs", true, "Identification BulkProperties Interconversion Interpolation Slicing Flow",
          "OK"},
         {"GetAssayBulkTabContents Flow", true, "FlowType FlowValue", "OK"},
@@ -141,14 +141,17 @@ TEST(OilAssayCommands, LightEndsChromatographAndInputCurves)
         {"AddLightEnds O A CARBON DIOXIDE 0.5 ", true, "Added Light Ends Point to (O,A)", "OK"},
         {"AddLightEnds O A PROPANE 0.25 ", true, "Added Light Ends Point to (O,A)", "OK"},
         {"AddLightEnds O A n-BUTANE 0.125", true, "Added Light Ends Point to (O,A)", "OK"},
-        // Four words: the one word is name and amount.
-        {"AddLightEnds O A WATER", true, "Added Light Ends Point to (O,A)", "OK"},
+        // Four words: the one word would be name and amount; a name is no amount.
+        {"AddLightEnds O A WATER", false, "amount WATER is not a number",
+         "Exception found executing command AddLightEnds O A WATER"},
+        {"AddLightEnds O A WATER nan", false, "amount nan must be a finite number",
+         "Exception found executing command AddLightEnds O A WATER nan"},
         {"AddLightEnds O A", false, "Invalid index for token vector",
          "Exception found executing command AddLightEnds O A"},
         {"AddLightEnds O A ", false, "Invalid index for token vector",
          "Exception found executing command AddLightEnds O A "},
         {"GetInputCurve LightEnds O A", true,
-         "CARBON DIOXIDE 0.5 CARBON DIOXIDE 0.5 PROPANE 0.25 n-BUTANE 0.125 WATER WATER ", "OK"},
+         "CARBON DIOXIDE 0.5 CARBON DIOXIDE 0.5 PROPANE 0.25 n-BUTANE 0.125 ", "OK"},
         {"DeleteLightEnds O A", true, "Deleted Light Ends From (O,A)", "OK"},
         {"GetInputCurve LightEnds O A", true, "", "OK"},
 
@@ -178,6 +181,12 @@ TEST(OilAssayCommands, LightEndsChromatographAndInputCurves)
          "Exception found executing command GetInputCurve DistillationCurve O"},
         {"SetInputCurve O A LightEndsCurve PROPANE 0.3", true, "Invalid index for token vector",
          "Exception found executing command GetInputCurve DistillationCurve O"},
+        // A word that is no finite number, or a kind it does not know, changes nothing.
+        {"SetInputCurve O A DistillationCurve nan 310", false, "x nan must be a finite number",
+         "Exception found executing command SetInputCurve O A DistillationCurve nan 310"},
+        {"SetInputCurve O A LightEndsCurve PROPANE inf", false, "amount inf must be a finite number",
+         "Exception found executing command SetInputCurve O A LightEndsCurve PROPANE inf"},
+        {"SetInputCurve O A Curve 1 2", true, "Unknown kind Curve in SetInputCurve", "Error"},
         {"GetInputCurve DistillationCurve O A", true,
          "0.0000000e+000 3.1000000e+002 5.0000000e-001 4.0000000e+002 ", "OK"},
         {"GetInputCurve LightEnds O A", true, "PROPANE 0.3 ", "OK"},
@@ -291,7 +300,7 @@ TEST(OilAssayCommands, ResultsOfACutAssay)
         {"nonsense", false, "Invalid command", "Error"},
         {"GetPseudoFraction O A VOLUME", true, volumeFractions.c_str(), "Error"},
         {"GetCurve O A PRODUCTDISTRIBUTION", true, a.ProductDistribution.c_str(), "Error"},
-        {"GetCurve O A NOSUCHTYPE", true, "", "Error"},
+        {"GetCurve O A NOSUCHTYPE", true, "Unknown curve type NOSUCHTYPE in GetCurve", "Error"},
         {"GetCurve O B D86", false, "Invalid curve in KYRAssay::GetCurveFromOwnerAndType",
          "Exception found executing command GetCurve O B D86"},
     };
@@ -366,7 +375,8 @@ TEST(OilAssayCommands, PhysicalPropertyCurves)
     const OilCommandStep steps[] = {
         {"nonsense", false, "Invalid command", "Error"},
         // Neither mode: both texts stay.
-        {"GetPhysicalPropertyCurve O A Pressure MassDensity 300 400 3", true, "Invalid command", "Error"},
+        {"GetPhysicalPropertyCurve O A Pressure MassDensity 300 400 3", true,
+         "Unknown mode Pressure in GetPhysicalPropertyCurve", "Error"},
         {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400 3", true,
          densities.c_str(), "OK"},
         {"GetPhysicalPropertyCurve O A Temperature MassDensity 300 400 0", true, "", "OK"},

@@ -83,7 +83,7 @@ TEST(OilBlendCommands, BlendStructureLookUps)
         {"GetNamesFromBlendColl O1 B1 Assays", "Invalid index for token vector",
          Exception("GetNamesFromBlendColl O1 B1 Assays"), false},
         {"GetNamesFromBlendColl O1 B1 Assays x", "A;", "OK", true},
-        {"GetNamesFromBlendColl O1 B1 Blends x", "before", "OK", true},
+        {"GetNamesFromBlendColl O1 B1 Blends x", "Unknown collection Blends in GetNamesFromBlendColl", "Error", true},
         {"GetNamesFromBlendColl O1 B2 Assays x", "Could not find assay named B2",
          Exception("GetNamesFromBlendColl O1 B2 Assays x"), false},
         {"GetBlendActiveRangeSet O1 B1 A", "SingleRange", "OK", true},
@@ -103,9 +103,14 @@ TEST(OilBlendCommands, BlendStructuresAndTheirMembers)
     const Line lines[] = {
         {"AddBlend O1 B1 2 A X", "Added Blend B1 to Oil O1 using assays: A ", "Error", true},
         {"AddBlend O1 B0 0", "Added Blend B0 to Oil O1 using assays: ", "OK", true},
-        // A count beyond the words reads the words there are; a negative one reads as 0.
+        // A count beyond the words reads the words there are; a count that
+        // is not whole and not negative adds no blend.
         {"AddBlend O1 B3 3 A", "Added Blend B3 to Oil O1 using assays: A ", "OK", true},
-        {"AddBlend O1 B4 -2 A", "Added Blend B4 to Oil O1 using assays: ", "OK", true},
+        {"AddBlend O1 B4 -2 A", "count -2 must not be negative", Exception("AddBlend O1 B4 -2 A"), false},
+        {"AddBlend O1 B4 nan A", "count nan must be a whole number", Exception("AddBlend O1 B4 nan A"), false},
+        {"AddBlend O1 B4 2147483648 A", "count 2147483648 is above the ceiling 1000000",
+         Exception("AddBlend O1 B4 2147483648 A"), false},
+        {"AddBlend O1 B4 0", "Added Blend B4 to Oil O1 using assays: ", "OK", true},
         {"AddBlend O1 B5", "Invalid index for token vector", Exception("AddBlend O1 B5"), false},
         {"AddAssayToBlend O1 B1 X", "Failed addind Assay X to Blend B1 from Oil O1", "Error", true},
         {"AddAssayToBlend O1 B1 A", "Added Assay A to Blend B1 from Oil O1", "OK", true},
@@ -156,10 +161,13 @@ TEST(OilBlendCommands, CalculateBlendReadsItsOptionsAndOverrides)
     EXPECT_EQ(r.bulkValue[kBulkHypoPhysProps], "RANGEBASED");
     EXPECT_EQ(r.rangeOption, f.manager.FindRangeSet(0, "SingleRange"));
     EXPECT_EQ(r.parentAssays, (std::vector<std::string>{"A", "W"}));
-    // A word that is no keyword, a missing value and a negative count pass no override.
-    for (const char* line : {"CalculateBlend O1 B1 x -12321 1 NOTAKEY 3", "CalculateBlend O1 B1 x -12321 1 LD60",
-                             "CalculateBlend O1 B1 x -12321 -3 LD60 830"}) {
+    // A word that is no keyword and a missing value pass no override.
+    for (const char* line : {"CalculateBlend O1 B1 x -12321 1 NOTAKEY 3", "CalculateBlend O1 B1 x -12321 1 LD60"}) {
         RunLine(f.manager, {line, "Blend operation for B1 successful ", "OK", true});
         EXPECT_NE(f.oil->assays[static_cast<size_t>(f.Index("B1"))]->bulkValue[kBulkLD60], "830") << line;
     }
+    // A negative count is refused before the blend is calculated.
+    const char* refused = "CalculateBlend O1 B1 x -12321 -3 LD60 830";
+    RunLine(f.manager, {refused, "count -3 must not be negative", Exception(refused), false});
+    EXPECT_NE(f.oil->assays[static_cast<size_t>(f.Index("B1"))]->bulkValue[kBulkLD60], "830");
 }

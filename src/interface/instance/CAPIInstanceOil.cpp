@@ -18,6 +18,7 @@
 #include "oil/OilManager.h"
 #include "properties/framework/PackageOilAccess.h"
 #include "properties/framework/TOVPropertyPackage.h"
+#include "tovpkg.h"
 
 namespace {
 
@@ -253,6 +254,14 @@ long CAPIInstance::TovOil(long handle, const std::string& command, std::string& 
                                                    std::end(kActions);
     if (!packageCommand) {
         status = action;
+        // A command that ran to its end but reports a failure ("Cut" that
+        // could not cut, "Recall" of a text that is no oil) has its own code,
+        // so that a host need not read the status text, which some commands
+        // leave as an earlier one set it.
+        if (result == 0 && package->GetOilManager().ReportedFailure()) {
+            message = text;
+            return TOV_S_OIL_REPORTED_FAILURE;
+        }
         return result;
     }
 

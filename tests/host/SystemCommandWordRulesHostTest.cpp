@@ -107,7 +107,7 @@ TEST_F(HostCommandWordRules, SpecialPropertiesRefuseBadWordsBeforeAnyWork)
         {Table("LIST " + List(1001, 100) + List(1001, 200)),
          "property table LIST of 1002001 states is above the ceiling 1000000"},
         {"cetanenumber FLASHSETTINGS 1 17 nan", "flash setting value nan must be a finite number"},
-        {"cetanenumber FLASHSETTINGS 1 17 1e300", "flash setting value 1e+300 must lie within -1000000 and 1000000"},
+        {"cetanenumber FLASHSETTINGS 1 17 1e300", "flash setting value 1e+300 must lie within -2147483648 and 2147483647"},
         {"cetanenumber FLASHSETTINGS 1 -100 2", "flash setting id -100 must lie within -16 and 20"},
         {"cetanenumber FLASHSETTINGS 1 1000000 2", "flash setting id 1000000 must lie within -16 and 20"},
         {"cetanenumber FLASHSETTINGS 1e9 17 2", "flash settings count 1e9 is above the ceiling 64"},

@@ -57,11 +57,17 @@ long BeginSettingsCall(const char* name, long pkgHandle, FluidContainer*& contai
 
 namespace tov {
 
-std::string FlashSettingValueFault(long id, double value)
+std::string FlashSettingValueRule(long id, double value)
 {
     std::string fault = input_rules::FiniteFault(value);
     if (fault.empty() && (id == kStabilityOptionNumber || id == kInitNumber))
         fault = input_rules::IndexFault(std::trunc(value), -2147483647L - 1, 2147483647L);
+    return fault;
+}
+
+std::string FlashSettingValueFault(long id, double value)
+{
+    const std::string fault = FlashSettingValueRule(id, value);
     return fault.empty() ? fault : "value " + FormatDefaultDouble(value) + " of setting " + CFormat("%ld", id) + " " + fault;
 }
 

@@ -22,6 +22,9 @@ inline constexpr long kHighestSettingNumber = kInitNumber;
 // used, or empty: finite, and for 17 or 20, which are cut to a whole
 // number, within the range of a 32-bit one.
 std::string FlashSettingValueFault(long id, double value);
+// The rule alone ("must be a finite number"), for a caller that names the
+// value its own way.
+std::string FlashSettingValueRule(long id, double value);
 // The same, and the number within -16 to 20: for pairs read from command
 // words, where a number that names no setting is a mistyped word.
 std::string FlashSettingFault(long id, double value);

@@ -196,9 +196,8 @@ constexpr const char* kWorkingNames[tov::special::kWorkingObjectCount] = {"Worki
 // (the flash's own settings, then damping and initialisation) and the largest
 // value of a whole-number setting.
 constexpr long kMaxClausePairs = 64;
-constexpr long kFirstSettingId = FlashSettings::kFirstId;
-constexpr long kLastSettingId = tov::kInitNumber;
-constexpr long kMaxWholeSetting = 1000000;
+constexpr long kFirstSettingId = tov::kLowestSettingNumber;
+constexpr long kLastSettingId = tov::kHighestSettingNumber;
 
 // The four working objects of one call, unregistered when the call ends
 // on any path (their messages go to a scratch text).
@@ -263,11 +262,8 @@ bool ReadClause(const std::string& command, std::string& rest, std::vector<long>
         double value = 0.0;
         if (!words.Whole(id, "flash setting id", kFirstSettingId, kLastSettingId) || !words.Number(value, "flash setting value"))
             return false;
-        // The options these two set are whole numbers: the value is cut to one.
-        if ((id == tov::kStabilityOptionNumber || id == tov::kInitNumber) && std::fabs(value) > kMaxWholeSetting)
-            words.Refuse("flash setting value", tov::CFormat("%g", value),
-                         "must lie within -" + tov::CFormat("%ld", kMaxWholeSetting) + " and " +
-                             tov::CFormat("%ld", kMaxWholeSetting));
+        const std::string fault = tov::FlashSettingValueRule(id, value);
+        if (!fault.empty()) words.Refuse("flash setting value", tov::CFormat("%g", value), fault);
         ids.push_back(id);
         values.push_back(value);
     }

@@ -2,13 +2,13 @@
 // The frame every interface method shares, and the guard of every C export.
 #include <climits>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <utility>
 
 #include "foundation/Logger.h"
 #include "interface/exports/ExportArguments.h"
 #include "interface/instance/CAPIInstance.h"
+#include "platform/TurnLock.h"
 #include "tovpkg.h"
 
 namespace tov {
@@ -17,12 +17,12 @@ namespace tov {
 // state (packages, flash tables, option records, work spaces) is shared, so
 // calls from several threads take turns. Recursive, so that a host callback
 // made during a call may call back into the library on the same thread.
-std::recursive_mutex& ExportMutex();
+platform::TurnLock& ExportTurns();
 
 class ExportLock {
 public:
-    ExportLock() { ExportMutex().lock(); }
-    ~ExportLock() { ExportMutex().unlock(); }
+    ExportLock() { ExportTurns().lock(); }
+    ~ExportLock() { ExportTurns().unlock(); }
     ExportLock(const ExportLock&) = delete;
     ExportLock& operator=(const ExportLock&) = delete;
 };

@@ -6,8 +6,8 @@
 // then TovEquilibriumObjectFlash), pinned to a core of its own.
 //
 // BM_ThreadedFlash/N: every iteration is a round of one thread alone and a
-// round of N threads side by side, each thread making the same number of
-// flashes; the manual time is the N-thread round's. Counters:
+// round of N threads side by side, in turn first, each thread making the same
+// number of flashes; the manual time is the N-thread round's. Counters:
 //   rel        throughput of the N threads over that of the one thread of the
 //              same iterations (1.0: taking turns costs nothing)
 //   us/flash   wall time per flash of the N-thread rounds, and us/flash_1 of
@@ -266,8 +266,12 @@ void BM_ThreadedFlash(benchmark::State& state)
     double alone = 0.0, together = 0.0, fraction = 0.0;
     long switches = 0, failures = 0, rounds = 0;
     for (auto _ : state) {
-        const TurnCrew::Round one = crew.Run(1);
-        const TurnCrew::Round all = crew.Run(threads);
+        // Each order half of the time, so that neither round gains from going first.
+        const bool oneFirst = (rounds & 1) == 0;
+        const TurnCrew::Round first = crew.Run(oneFirst ? 1 : threads);
+        const TurnCrew::Round second = crew.Run(oneFirst ? threads : 1);
+        const TurnCrew::Round& one = oneFirst ? first : second;
+        const TurnCrew::Round& all = oneFirst ? second : first;
         state.SetIterationTime(all.seconds);
         alone += one.seconds;
         together += all.seconds;

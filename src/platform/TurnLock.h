@@ -72,15 +72,17 @@ private:
     // Looks for the lock for a while; true when it was taken.
     bool Spin(bool claimant, long microseconds) noexcept;
 
-    // All of the lock's state shares one cache line, which nothing else uses.
+    // What the waiters look at shares one cache line, and what the holder
+    // writes on each call another, so that a spinning waiter does not take
+    // the holder's line away at each of its writes. Nothing else uses either.
     std::atomic<std::uint32_t> held_{0};      // 1 while a thread holds the lock
     std::atomic<std::uint32_t> claim_{0};     // a waiter past its patience
     std::atomic<std::uint32_t> spinners_{0};  // waiters awake and looking
     std::atomic<std::uint32_t> sleepers_{0};  // waiters asleep on held_, or about to be
     std::atomic<std::uint32_t> waking_{0};    // a sleeper has been woken and not yet looked
-    std::atomic<std::uintptr_t> owner_{0};    // the holding thread
-    std::uint32_t depth_ = 0;                 // the holder's nesting; the holder's alone
     std::chrono::microseconds patience_;
+    alignas(64) std::atomic<std::uintptr_t> owner_{0};  // the holding thread
+    std::uint32_t depth_ = 0;                 // the holder's nesting; the holder's alone
 };
 
 }  // namespace tov::platform

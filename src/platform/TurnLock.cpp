@@ -19,6 +19,9 @@ constexpr long kSpinMicroseconds = 50;
 // How long a waiter past its patience spins for its claimed turn; one call
 // usually ends within it.
 constexpr long kClaimSpinMicroseconds = 200;
+// How long a claimed lock may stay free before another waiter takes it: the
+// claimant may have lost its core.
+constexpr long kClaimGraceMicroseconds = 50;
 static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
                   std::atomic<std::uint32_t>::is_always_lock_free,
               "a futex word is a plain 32-bit integer");
@@ -80,6 +83,8 @@ void TurnLock::Wait() noexcept
     const TurnClock::time_point arrived = TurnClock::now();
     const timespec patience = Timeout(patience_);
     bool claimant = false;
+    bool idleSeen = false;  // the lock found free but claimed, since idleFrom
+    TurnClock::time_point idleFrom;
     for (;;) {
         if (!claimant && TurnClock::now() - arrived >= patience_) {
             std::uint32_t none = 0;
@@ -114,11 +119,21 @@ void TurnLock::Wait() noexcept
             sleepers_.fetch_add(1);
         }
         if (held_.load(std::memory_order_seq_cst) == 0 && claim_.load(std::memory_order_seq_cst) != 0) {
-            // Free but claimed: the claimant is about to take it.
+            // Free but claimed: the claimant is about to take it, unless it is
+            // not running; then the lock is not left idle for long. The claim
+            // stays, for the next release.
             sleepers_.fetch_sub(1);
+            const TurnClock::time_point now = TurnClock::now();
+            if (!idleSeen) {
+                idleSeen = true;
+                idleFrom = now;
+            } else if (now - idleFrom >= std::chrono::microseconds(kClaimGraceMicroseconds) && TryTake(true)) {
+                return;
+            }
             sched_yield();
             continue;
         }
+        idleSeen = false;
         FutexWait(held_, 1, &patience);
         sleepers_.fetch_sub(1);
         waking_.store(0, std::memory_order_seq_cst);

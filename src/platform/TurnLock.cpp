@@ -16,6 +16,9 @@ using TurnClock = std::chrono::steady_clock;
 
 // How long the one spinning waiter looks before it sleeps: a few calls' worth.
 constexpr long kSpinMicroseconds = 50;
+// How many looks in a row the spinning waiter must find the lock free before
+// it takes it (a look is a pause instruction, some tens of nanoseconds).
+constexpr int kFreeLooks = 16;
 // How long a waiter past its patience spins for its claimed turn; one call
 // usually ends within it.
 constexpr long kClaimSpinMicroseconds = 200;
@@ -69,9 +72,16 @@ bool TurnLock::TryTake(bool claimant) noexcept
 bool TurnLock::Spin(bool claimant, long microseconds) noexcept
 {
     const TurnClock::time_point until = TurnClock::now() + std::chrono::microseconds(microseconds);
+    int freeLooks = 0;  // looks in a row that found the lock free
     for (;;) {
         for (int k = 0; k < 32; ++k) {
-            if (TryTake(claimant)) return true;
+            // A holder that calls again takes the lock back within a few
+            // looks: it keeps its turn, and its data stays on its core. A
+            // claimant takes the lock at once.
+            if (held_.load(std::memory_order_relaxed) != 0)
+                freeLooks = 0;
+            else if ((claimant || ++freeLooks >= kFreeLooks) && TryTake(claimant))
+                return true;
             Relax();
         }
         if (TurnClock::now() >= until) return false;

@@ -2,13 +2,15 @@
 // A recursive lock for calls that take turns, made so that taking turns costs
 // little when every thread calls back to back.
 //
-// A released lock goes to whichever thread takes it first: a thread that
-// makes one call after another keeps its turn without waking anyone. At most
-// one waiter spins for it; the others sleep, and a release wakes one of them
-// only when no waiter is awake already, so a release under contention
-// usually costs no system call. No thread waits for ever: a waiter that has
-// waited longer than its patience claims the next turn, which nobody else may
-// then take from it.
+// A released lock goes to whichever thread takes it first, and the spinning
+// waiter leaves it a moment to its holder: a thread that makes one call after
+// another keeps its turn without waking anyone, and its data stays on its
+// core. At most one waiter spins; the others sleep, and a release wakes one
+// of them only when no waiter is awake already, so a release under
+// contention usually costs no system call. No thread waits for ever: a
+// waiter that has waited longer than its patience claims the next turn,
+// which nobody else may then take from it unless the claimant, having lost
+// its core, leaves the lock idle.
 #include <pthread.h>
 
 #include <atomic>

@@ -9,12 +9,14 @@
  *
  * Threads: every export may be called from any thread. Calls take turns on
  * one process-wide lock, so they never overlap or corrupt one another, but
- * they do not run in parallel either. The last message and return code are
- * kept per calling thread: TovMessageString and TovMethodReturnCode answer
- * for the calling thread's own last call. A host callback made during a
- * call may itself call the library on the same thread; it must not wait for
- * another thread that calls the library, since that thread waits for the
- * lock the callback's call holds.
+ * they do not run in parallel either: N threads give at best the throughput
+ * of one (a thread that calls back to back keeps its turn; one that has
+ * waited a few milliseconds gets the next). The last message and return
+ * code are kept per calling thread: TovMessageString and
+ * TovMethodReturnCode answer for the calling thread's own last call. A host
+ * callback made during a call may itself call the library on the same
+ * thread; it must not wait for another thread that calls the library, since
+ * that thread waits for the lock the callback's call holds.
  *
  * Argument rules, applied by every export before it does any work:
  * - a count or capacity must lie within 0 and TOV_MAX_COUNT

@@ -1,8 +1,6 @@
 // Log lines and the opening steps shared by the compound, object and value calls.
 #include "interface/exports/ExportFrame.h"
 
-#include <mutex>
-
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "interface/exports/MethodFrame.h"
@@ -12,10 +10,11 @@
 
 namespace tov {
 
-std::recursive_mutex& ExportMutex()
+platform::TurnLock& ExportTurns()
 {
-    static std::recursive_mutex mutex;
-    return mutex;
+    // Constant-initialised: no guard to test on each call.
+    static constinit platform::TurnLock turns;
+    return turns;
 }
 
 long PublishExportResult(long result, long* code) noexcept

@@ -2,13 +2,13 @@
 // The frame every interface method shares, and the guard of every C export.
 #include <climits>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <utility>
 
 #include "foundation/Logger.h"
 #include "interface/exports/ExportArguments.h"
 #include "interface/instance/CAPIInstance.h"
+#include "platform/TurnLock.h"
 #include "tovpkg.h"
 
 namespace tov {
@@ -17,12 +17,12 @@ namespace tov {
 // state (packages, flash tables, option records, work spaces) is shared, so
 // calls from several threads take turns. Recursive, so that a host callback
 // made during a call may call back into the library on the same thread.
-std::recursive_mutex& ExportMutex();
+platform::TurnLock& ExportTurns();
 
 class ExportLock {
 public:
-    ExportLock() { ExportMutex().lock(); }
-    ~ExportLock() { ExportMutex().unlock(); }
+    ExportLock() { ExportTurns().lock(); }
+    ~ExportLock() { ExportTurns().unlock(); }
     ExportLock(const ExportLock&) = delete;
     ExportLock& operator=(const ExportLock&) = delete;
 };
@@ -34,10 +34,15 @@ enum class FrameCatch {
     kNamed,    // std::exception: its text; other: "Unknown error in <name>"; E_FAIL
 };
 
+inline bool FrameLogOn(int level)
+{
+    const Logger* logger = CAPIInstance::logger;
+    return logger != nullptr && logger->Enabled(level);
+}
+
 inline void FrameLog(const std::string& text, int level)
 {
-    Logger* logger = CAPIInstance::logger;
-    if (logger != nullptr && logger->Enabled(level)) Logger::Write(text, logger, level);
+    if (FrameLogOn(level)) Logger::Write(text, CAPIInstance::logger, level);
 }
 
 // Entry log, message "OK", initialised test (when asked), the work, failure
@@ -47,7 +52,9 @@ template <class Work>
 long RunMethodFrame(const char* name, std::string& message, Work&& work, FrameCatch catching = FrameCatch::kNone,
                     bool checkInitialized = true, int failureLevel = kLogError)
 {
-    FrameLog(std::string(name) + ": Enter", kLogDebug);
+    // The lines are put together only when they are written: a call holds
+    // the export lock while it runs.
+    if (FrameLogOn(kLogDebug)) FrameLog(std::string(name) + ": Enter", kLogDebug);
     message = "OK";
     if (checkInitialized && !TheAPIInstance().CheckInitialized(message)) return TOV_E_FAIL;
     long result = 0;
@@ -74,8 +81,8 @@ long RunMethodFrame(const char* name, std::string& message, Work&& work, FrameCa
             }
         }
     }
-    if (result < 0) FrameLog(std::string(name) + ": " + message, failureLevel);
-    FrameLog(std::string(name) + ": Exit", kLogDebug);
+    if (result < 0 && FrameLogOn(failureLevel)) FrameLog(std::string(name) + ": " + message, failureLevel);
+    if (FrameLogOn(kLogDebug)) FrameLog(std::string(name) + ": Exit", kLogDebug);
     return result;
 }
 

@@ -116,14 +116,42 @@ extern "C" {
 #define TOV_RECOMPUTE_VALUE (-12322)
 #define TOV_MISSING_VALUE (-32767)
 
+/* @common
+ * @param[out] code the return code: 0 success, negative failure (TOV_E_FAIL, TOV_E_INVALIDARG or a code of the call), positive a warning or count the export documents; the message is read with TovMessageString.
+ * @param[in] pkgHandle a package handle from TovAddPkgFromName or TovAddPkgFromId; it must name a live package (else E_FAIL, "Unknown Package handle").
+ * @param[in] handle the package handle (as pkgHandle); where the export says so, a negative handle selects the process-wide settings.
+ * @param[in] objId a material-object handle of the package (1-based slot, from TovRegisterObject or TovDefineObject).
+ * @param[in] feedObj the handle of the object that holds the feed.
+ * @param[in] unitSetId the unit set of the values: 0 internal units (K, kPa, kmol, kJ), 2 SI; docs/reference-tables.md lists the sets.
+ * @param[in] phaseObjs the phase objects' handles in the order solid (when *withSolid is not 0), vapour, *liqCount liquids, *othersCount further phases.
+ * @param[in] liqCount the number of liquid phase objects (0 to TOV_MAX_PHASE_COUNT).
+ * @param[in] withSolid not 0 when the first phase object is a solid.
+ * @param[in] othersCount the number of further phase objects after the liquids (0 to TOV_MAX_PHASE_COUNT).
+ * @param[in] initFromInput not 0: the flash starts from the phase objects' present state.
+ * @param[in] flashType the flash kind, 0 to 21 (0 PT, 4 PH, 19 two-phase PT ...; docs/reference-tables.md).
+ */
+/* @family Identification, messages and start-up | README.md */
 /* Library identification; answered before initialisation. */
+/** The library's version number.
+ * @param version the version, for example 1.0.
+ */
 TOVPKG_API void TovGetPackageVersion(double* version, long* code);
+/** The library's build number.
+ * @param build the build number.
+ */
 TOVPKG_API void TovGetPackageBuild(long* build, long* code);
 
 /* Last message and return code of the calling thread's previous call. The
  * message is copied into a buffer of *length bytes (cut to fit);
  * TovMessageString resets the return code to 0. */
+/** Copies the calling thread's last message and resets its last return code to 0.
+ * @param buffer receives the message, NUL-terminated (length-prefixed in string modes 1 to 3), cut to fit.
+ * @param[in] length the buffer's size in bytes; 0 or less copies nothing.
+ */
 TOVPKG_API void TovMessageString(char* buffer, long* length);
+/** The calling thread's last return code.
+ * @param code receives the code of the thread's previous call (0 success, negative failure).
+ */
 TOVPKG_API void TovMethodReturnCode(long* code);
 
 /* String mode and host-compatibility tuning: option 1, 2 or 3 switches to
@@ -131,6 +159,10 @@ TOVPKG_API void TovMethodReturnCode(long* code);
  * terminator) and applies the matching flash tuning set; any other option
  * selects NUL-terminated strings. TovInitializePkg returns to NUL-terminated
  * strings. */
+/** Selects the string mode of every later text argument.
+ * @param option 1, 2 or 3: length-prefixed strings (a length byte, then at most 255 characters) with the
+ *     matching flash tuning; any other value: NUL-terminated strings.
+ */
 TOVPKG_API void TovStringOption(const long* option);
 
 /* Start-up. The preference calls may come before TovInitializePkg: the
@@ -140,15 +172,31 @@ TOVPKG_API void TovStringOption(const long* option);
  * the next start-up. Until TovInitializePkg succeeds, every package export
  * fails with E_FAIL and "Property package system has not been initialized";
  * a failed start-up may be retried. */
+/** Starts the system: reads the preference file and the compound databases; every package export needs it. */
 TOVPKG_API void TovInitializePkg(long* code);
+/** Sets the folder whose "kyr.ini" is read (at most one folder per process).
+ * @param folder the folder path.
+ * @return nothing; *code is -1 when the folder has no readable kyr.ini, -2 for a data error in it.
+ */
 TOVPKG_API void TovLetPkgPreferencePath(const char* folder, long* code);
+/** Reads "kyr.ini" from the folder now.
+ * @param folder the folder path.
+ */
 TOVPKG_API void TovReadPreferenceFile(const char* folder, long* code);
+/** Sets the data folder of a label for the next start-up.
+ * @param label the folder key, as in kyr.ini.
+ * @param path the folder path.
+ */
 TOVPKG_API void TovLetUserDBPath(const char* label, const char* path, long* code);
 
 /* User compound databases read at the next start-up (names separated by
  * blanks, double quotes around a name with blanks). */
+/** Names the user compound databases read at the next start-up.
+ * @param names blank-separated database names, double quotes around a name with blanks.
+ */
 TOVPKG_API void TovUserDatabaseNames(const char* names, long* code);
 
+/* @family Packages | docs/packages.md */
 /* Package handles. A handle is the number of packages created before it
  * since start-up: handles are never reused while the system runs, and start
  * again at 0 after TovTerminatePkg or TovClearPkg and a new start-up. A
@@ -158,10 +206,26 @@ TOVPKG_API void TovUserDatabaseNames(const char* names, long* code);
  * limit". A name or id that is not registered fails with "Invalid package Id
  * (= <id>)"; a name that is not registered reads as id -1. A creation that
  * fails leaves *handle at -1. */
+/** Creates a package from a registered definition name.
+ * @param name the definition name (docs/packages.md), for example "Peng-Robinson".
+ * @param handle receives the new package handle, -1 when creation fails.
+ */
 TOVPKG_API void TovAddPkgFromName(const char* name, long* handle, long* code);
+/** Creates a package from a registered definition id.
+ * @param id the definition id (docs/packages.md).
+ * @param handle receives the new package handle, -1 when creation fails.
+ */
 TOVPKG_API void TovAddPkgFromId(const long* id, long* handle, long* code);
 /* The handle keeps its number; a handle never issued gives the code -1. */
+/** Replaces the package of a handle by a new one of the named definition, keeping the handle's number.
+ * @param name the definition name.
+ * @param[in] handle the handle to replace; one never issued gives the code -1.
+ */
 TOVPKG_API void TovReplacePkgFromName(const char* name, const long* handle, long* code);
+/** Replaces the package of a handle by a new one of the definition id, keeping the handle's number.
+ * @param id the definition id.
+ * @param[in] handle the handle to replace; one never issued gives the code -1.
+ */
 TOVPKG_API void TovReplacePkgFromId(const long* id, const long* handle, long* code);
 /* Aggregate packages: one registered package per phase group (0 vapour,
  * 1 liquid, 2 heavy liquid, 3 aqueous, 4 solid, 5 stable, 6 undefined). By
@@ -171,23 +235,68 @@ TOVPKG_API void TovReplacePkgFromId(const long* id, const long* handle, long* co
  * (0 or below leaves a group empty); *count must lie within 0 to 70, else
  * E_INVALIDARG. TovAddAggregatePkgFromName2 accepts its arguments and does
  * nothing. */
+/** Creates an aggregate package, one registered package per phase group, by names.
+ * @param names blank-separated items, one per group (0 vapour ... 6 undefined), each up to 10 names joined by
+ *     "&" or "+"; a double-quoted item may hold blanks.
+ * @param handle receives the new package handle, -1 on failure.
+ */
 TOVPKG_API void TovAddAggregatePkgFromName(const char* names, long* handle, long* code);
+/** Replaces the package of a handle by an aggregate package given by names.
+ * @param names as for TovAddAggregatePkgFromName.
+ * @param[in] handle the handle to replace.
+ */
 TOVPKG_API void TovReplaceAggregatePkgFromName(const char* names, const long* handle, long* code);
+/** Creates an aggregate package by one definition id per phase group.
+ * @param ids *count ids, one per group in order; 0 or below leaves a group empty.
+ * @param handle receives the new package handle, -1 on failure.
+ * @param count the number of ids, 0 to 70 (else E_INVALIDARG).
+ */
 TOVPKG_API void TovAddAggregatePkgFromId(const long* ids, long* handle, const long* count, long* code);
+/** Replaces the package of a handle by an aggregate package given by ids.
+ * @param ids as for TovAddAggregatePkgFromId.
+ * @param[in] handle the handle to replace.
+ * @param count the number of ids, 0 to 70.
+ */
 TOVPKG_API void TovReplaceAggregatePkgFromId(const long* ids, const long* handle, const long* count, long* code);
+/** Accepts its arguments and does nothing (kept for hosts that call it).
+ * @param name not used.
+ * @param[out] handle not written.
+ * @param values not read.
+ */
 TOVPKG_API void TovAddAggregatePkgFromName2(const char* name, long* handle, const double* values, long* code);
 /* Deleting a handle already deleted succeeds and changes nothing. */
+/** Deletes a package and its objects; a handle already deleted succeeds.
+ * @param[in] handle the package handle.
+ */
 TOVPKG_API void TovDeletePkg(const long* handle, long* code);
 
 /* Registered package definitions in ascending order of name. TovGetPkgNames
  * writes the number of names to *count and fills the first *capacity of the
  * buffers, each *length bytes, always NUL-terminated; buffers may be null. */
+/** The number of registered package definitions.
+ * @param count receives the number.
+ */
 TOVPKG_API void TovGetPkgCount(long* count, long* code);
+/** The registered package definition names in ascending order.
+ * @param buffers *capacity buffers of *length bytes each (may be null); each name is NUL-terminated and cut to
+ *     fit.
+ * @param capacity the number of buffers, 0 to TOV_MAX_COUNT.
+ * @param length the size of each buffer in bytes.
+ * @param count receives the number of names.
+ */
 TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long* length, long* count, long* code);
 /* The packages a host may offer for a phase filter ("V", "L", "VL"; plain
  * NUL-terminated whatever the string mode), as "'name'," lists of names and
  * of descriptions. Each list is copied NUL-terminated and cut to its buffer
  * length; an empty list leaves its buffer untouched. */
+/** The packages a host may offer for a phase filter, as "'name'," lists.
+ * @param names receives the list of names, NUL-terminated, cut to *namesLength; an empty list leaves it
+ *     untouched.
+ * @param descriptions receives the list of descriptions, likewise.
+ * @param phase the phase filter: "V", "L" or "VL" (plain NUL-terminated whatever the string mode).
+ * @param namesLength the size of names in bytes.
+ * @param descriptionsLength the size of descriptions in bytes.
+ */
 TOVPKG_API void TovSupportedPropertyPackages(char* names, char* descriptions, const char* phase,
                                              const long* namesLength, const long* descriptionsLength, long* code);
 /* The description of a live package, or "No description is available". The
@@ -195,8 +304,16 @@ TOVPKG_API void TovSupportedPropertyPackages(char* names, char* descriptions, co
  * The text is cut at 255 characters in both string modes (a NUL follows in
  * mode 0, a length byte leads in mode 1). */
 #define TOV_PKG_DESCRIPTION_SIZE 256
+/** The description of a live package, or "No description is available".
+ * @param[in] handle the package handle.
+ * @param buffer receives the text; it must hold TOV_PKG_DESCRIPTION_SIZE bytes (cut at 255 characters).
+ */
 TOVPKG_API void TovPkgDescription(const long* handle, char* buffer, long* code);
 /* Writes a listing of the package to the file (replacing it). */
+/** Writes a listing of the package's structure to a file, replacing it.
+ * @param[in] handle the package handle.
+ * @param fileName the file path.
+ */
 TOVPKG_API void TovPrintPkgStructure(const long* handle, const char* fileName, long* code);
 
 /* Shut-down: destroys every package, the phase-identifier rules and the
@@ -205,9 +322,14 @@ TOVPKG_API void TovPrintPkgStructure(const long* handle, const char* fileName, l
  * TovInitializePkg starts again. Both answer before start-up too.
  * TovClearPkg does the work alone; TovTerminatePkg reports every
  * non-negative result as 0. */
+/** Shuts the system down: destroys every package, rule and database; a later TovInitializePkg starts again.
+ * @param code 0 for every non-negative result.
+ */
 TOVPKG_API void TovTerminatePkg(long* code);
+/** Does the work of TovTerminatePkg and reports its own result. */
 TOVPKG_API void TovClearPkg(long* code);
 
+/* @family Configuration, bases and package queries | docs/reference-tables.md */
 /* Configuration settings. A negative handle selects the process-wide engine
  * of the number (0 or 2), which every package setting that inherits reads at
  * once; a handle of 0 or more selects that engine of the package. Any other
@@ -217,15 +339,57 @@ TOVPKG_API void TovClearPkg(long* code);
  * not fit (else 0). TovGetListPkgConfigCommands fills at most *capacity
  * entries and reports in the three needed arguments the count and longest
  * name and value when the given ones are too small (else 0). */
+/** Reads one configuration setting.
+ * @param[in] handle the package handle, or negative for the process-wide engine.
+ * @param engine the configuration engine, 0 or 2 (else "The configEngine was not recognized").
+ * @param name the setting's name.
+ * @param value receives the value, cut to *valueLength.
+ * @param valueLength the size of value in bytes.
+ * @param neededLength receives the full length when the value did not fit, else 0.
+ * @param inherited receives 1 when the value is inherited from the process-wide engine, else 0.
+ */
 TOVPKG_API void TovGetPkgConfigCommand(const long* handle, const long* engine, const char* name, char* value,
                                        const long* valueLength, long* neededLength, long* inherited, long* code);
+/** Writes one configuration setting.
+ * @param[in] handle the package handle, or negative for the process-wide engine.
+ * @param engine the configuration engine, 0 or 2.
+ * @param name the setting's name.
+ * @param value the new value.
+ * @param inherited not 0: the setting inherits the process-wide value again.
+ */
 TOVPKG_API void TovLetPkgConfigCommand(const long* handle, const long* engine, const char* name, const char* value,
                                        const long* inherited, long* code);
+/** The number of settings of an engine.
+ * @param[in] handle the package handle, or negative for the process-wide engine.
+ * @param engine the configuration engine, 0 or 2.
+ * @param count receives the number of settings.
+ */
 TOVPKG_API void TovGetNumberOfPkgConfigCommands(const long* handle, const long* engine, long* count, long* code);
+/** Reads every setting of an engine.
+ * @param[in] handle the package handle, or negative for the process-wide engine.
+ * @param engine the configuration engine, 0 or 2.
+ * @param capacity the number of entries of names, values and inherited.
+ * @param neededCount receives the count when *capacity is too small, else 0.
+ * @param names *capacity buffers of *nameLength bytes for the names.
+ * @param nameLength the size of each name buffer.
+ * @param neededNameLength receives the longest name's length when *nameLength is too small, else 0.
+ * @param values *capacity buffers of *valueLength bytes for the values.
+ * @param valueLength the size of each value buffer.
+ * @param neededValueLength receives the longest value's length when *valueLength is too small, else 0.
+ * @param inherited *capacity flags, 1 for an inherited value.
+ */
 TOVPKG_API void TovGetListPkgConfigCommands(const long* handle, const long* engine, const long* capacity,
                                             long* neededCount, char** names, const long* nameLength,
                                             long* neededNameLength, char** values, const long* valueLength,
                                             long* neededValueLength, long* inherited, long* code);
+/** Writes several settings of an engine.
+ * @param[in] handle the package handle, or negative for the process-wide engine.
+ * @param engine the configuration engine, 0 or 2.
+ * @param count the number of settings given.
+ * @param[in] names *count setting names.
+ * @param[in] values *count values.
+ * @param inherited *count flags; not 0 makes the setting inherit again.
+ */
 TOVPKG_API void TovLetListPkgConfigCommands(const long* handle, const long* engine, const long* count, char** names,
                                             char** values, const long* inherited, long* code);
 
@@ -233,15 +397,46 @@ TOVPKG_API void TovLetListPkgConfigCommands(const long* handle, const long* engi
  * temperature in K (20 to 5000) and a pressure in kPa (1e-6 to 1e7); -12321
  * leaves a value unchanged, and a negative handle reads or writes the
  * defaults that new packages copy. */
+/** The enthalpy basis of a package (docs/reference-tables.md).
+ * @param[in] handle the package handle, or negative for the default of new packages.
+ * @param basis receives the basis.
+ */
 TOVPKG_API void TovGetEnthalpyBasis(const long* handle, long* basis, long* code);
+/** Sets the enthalpy basis.
+ * @param[in] handle the package handle, or negative for the default of new packages.
+ * @param basis the basis (docs/reference-tables.md).
+ */
 TOVPKG_API void TovLetEnthalpyBasis(const long* handle, const long* basis, long* code);
+/** The exergy reference state.
+ * @param[in] handle the package handle, or negative for the default of new packages.
+ * @param temperature receives the reference temperature, K.
+ * @param pressure receives the reference pressure, kPa.
+ */
 TOVPKG_API void TovGetExergyBasis(const long* handle, double* temperature, double* pressure, long* code);
+/** Sets the exergy reference state.
+ * @param[in] handle the package handle, or negative for the default of new packages.
+ * @param temperature the reference temperature, 20 to 5000 K; -12321 leaves it unchanged.
+ * @param pressure the reference pressure, 1e-6 to 1e7 kPa; -12321 leaves it unchanged.
+ */
 TOVPKG_API void TovLetExergyBasis(const long* handle, const double* temperature, const double* pressure, long* code);
+/** The liquid-volume reference state.
+ * @inherit TovGetExergyBasis
+ */
 TOVPKG_API void TovGetLiquidVolumeBasis(const long* handle, double* temperature, double* pressure, long* code);
+/** Sets the liquid-volume reference state.
+ * @inherit TovLetExergyBasis
+ */
 TOVPKG_API void TovLetLiquidVolumeBasis(const long* handle, const double* temperature, const double* pressure,
                                         long* code);
 /* The property class serving a property id (0 to 80) for phase 0, 1 or 4, or
  * a text that says why there is none. */
+/** The property class serving a property id for a phase, or why there is none.
+ * @param[in] handle the package handle.
+ * @param phase the phase: 0 vapour, 1 liquid, 4 solid.
+ * @param property the property id, 0 to 80 (docs/reference-tables.md).
+ * @param length the size of buffer in bytes.
+ * @param buffer receives the class name or the reason, cut to fit.
+ */
 TOVPKG_API void TovGetPhysicalPropertyName(const long* handle, const long* phase, const long* property,
                                            const long* length, char* buffer, long* code);
 
@@ -250,13 +445,41 @@ TOVPKG_API void TovGetPhysicalPropertyName(const long* handle, const long* phase
  * package type is 1 when the package's fugacity model is not a primary one.
  * The thermo variables are "ExergyReferenceT", "ExergyReferenceP",
  * "LiquidVolumeReferenceT" and "LiquidVolumeReferenceP". */
+/** The cubic-root method of the process-wide engine 0.
+ * @param[in] handle any handle (not used).
+ * @param method receives 1 for the pseudo-root method, else 0.
+ */
 TOVPKG_API void TovGetCubicRootCalculationMethod(const long* handle, long* method, long* code);
+/** Sets the cubic-root method of the process-wide engine 0.
+ * @param[in] handle any handle (not used).
+ * @param method 1 the pseudo-root method, 0 standard.
+ */
 TOVPKG_API void TovLetCubicRootCalculationMethod(const long* handle, const long* method, long* code);
+/** Whether the package's fugacity model is a primary one.
+ * @param[in] handle the package handle.
+ * @param type receives 1 when it is not a primary model, else 0.
+ */
 TOVPKG_API void TovGetPropertyPackageType(const long* handle, long* type, long* code);
+/** The package's definition name.
+ * @param[in] handle the package handle.
+ * @param buffer receives the name, cut to *length.
+ * @param length the size of buffer in bytes.
+ */
 TOVPKG_API void TovGetPropertyPackageName(const long* handle, char* buffer, const long* length, long* code);
+/** Reads a thermo variable.
+ * @param[in] handle the package handle, or negative for the defaults.
+ * @param name "ExergyReferenceT", "ExergyReferenceP", "LiquidVolumeReferenceT" or "LiquidVolumeReferenceP".
+ * @param value receives the value, K or kPa.
+ */
 TOVPKG_API void TovGetThermoVariableValue(const long* handle, const char* name, double* value, long* code);
+/** Writes a thermo variable.
+ * @param[in] handle the package handle, or negative for the defaults.
+ * @param name as for TovGetThermoVariableValue.
+ * @param value the value, K or kPa, within the ranges of TovLetExergyBasis.
+ */
 TOVPKG_API void TovLetThermoVariableValue(const long* handle, const char* name, const double* value, long* code);
 
+/* @family Special parameters | docs/packages.md */
 /* Special parameters: named records of compound indices, values, text pairs,
  * named integers and named reals, addressed by their 0-based position.
  * The reading and list exports take two calls: with null arrays (and a null
@@ -293,6 +516,7 @@ TOVPKG_API void TovListAllSpecialParameterDisplayStrings(const long* handle, lon
                                                          const long* sections, const long* digits, long* code);
 TOVPKG_API void TovDeleteAllSpecialParameters(const long* handle, long* code);
 
+/* @family Information | README.md */
 /* Information. TovCheckPackageVersion writes the version twice and 0 to its
  * code, leaving the last return code alone; it and TovGetPackageInfo answer
  * before start-up. TovGetPackageInfo writes the number of lines to *count and
@@ -309,6 +533,7 @@ TOVPKG_API void TovOptionEnabled(char* buffer, const long* length);
 TOVPKG_API void TovSendKyrMessage(const long* handle, const char* target, const char* key, const char* value,
                                   long* handled, long* code);
 
+/* @family Tray efficiencies | docs/amines.md */
 /* Tray efficiencies of CO2 and H2S for amine absorbers and regenerators.
  * No package is needed and the calls work before start-up. command is
  * "KYRAmine <Absorber|Regenerator> <AutoCalc|InitialGuess|SimpleEstimate>",
@@ -373,6 +598,7 @@ TOVPKG_API long TovTrayTowerEfficiencyMethods(char** names, char** descriptions,
 TOVPKG_API long TovTrayTowerEfficiencyStringSizes(long* nameSize, long* descriptionSize, long* methodCount,
                                                   long* code);
 
+/* @family Keyword commands | docs/argument-rules.md */
 /* Keyword commands (handle may be null, meaning -1): "MaxPkgInstances" n,
  * "FlashVersion" n, "StabTest" n (a number argument that does not begin with
  * a number fails with "Argument is not a number: <argument>"), "Get"
@@ -385,6 +611,7 @@ TOVPKG_API long TovTrayTowerEfficiencyStringSizes(long* nameSize, long* descript
 TOVPKG_API void TovCustomCommand(const long* handle, const char* key, const char* argument, char* result,
                                  const long* resultLength, long* code);
 
+/* @family Special calculations | docs/special-properties.md */
 /* Special calculations: command is one line, a command word (letter case
  * ignored) and its inputs, run on the registered feed object of the
  * package; for example "bubblepoint 101.325", "cricondentherm",
@@ -399,6 +626,7 @@ TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj,
                                      const long* resultSize, const long* statusSize, char* result, char* status,
                                      long* code);
 
+/* @family Gasification | docs/gasification.md */
 /* Gasification characterisation of the package: command is one of
  * "GETSPECIESFORTABLE", "GETASHLIST", "GETASHCOMPOSITION name" or
  * "CALCULATEPSEUDOPROPERTIES" followed by ";"-separated key and value
@@ -411,6 +639,7 @@ TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj,
 TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const char* command, const long* textSize,
                                                 const long* statusSize, char* text, char* status, long* code);
 
+/* @family Oil | docs/oil-exports.md */
 /* Oil commands of the package's oil manager: one command line, for example
  * "AddOil Crude1", "AddAssay Crude1 A1", "Cut Crude1 A1". Five commands work
  * on the package's compounds: "InstallOil oil assay" adds the assay's light
@@ -438,6 +667,7 @@ TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const cha
 TOVPKG_API void TovOil(const long* pkgHandle, const char* command, const long* textSize, const long* statusSize,
                        char* text, char* status, long* code);
 
+/* @family Oil user distributions | docs/oil-distributions-and-range-sets.md */
 /* User distributions of the oils installed in the package. Every text is a
  * plain NUL-terminated string in every string mode, cut to *bufferSize - 1
  * characters; a size of 0 writes nothing. A distribution that is not there
@@ -462,6 +692,7 @@ TOVPKG_API void TovEditUserDistribution(const long* pkgHandle, const double* val
                                         const char* oilName, const char* assayName, const char* propertyName,
                                         long* code);
 
+/* @family Host callback | docs/basic-hosts.md */
 /* Host callback: called with a pointer to a message code; the message text
  * is the last message. It is greeted at once with code 99 ("KYR Thermo
  * 111123: callback is ready"). Returns the callback's answer to the
@@ -470,6 +701,7 @@ TOVPKG_API void TovEditUserDistribution(const long* pkgHandle, const double* val
 typedef long (*TovCallbackFunction)(long* code);
 TOVPKG_API long TovSetCallback(TovCallbackFunction callback, long* code);
 
+/* @family Value paths | docs/basic-hosts.md */
 /* Value paths: "." joins child names from the root (a leading "/" is
  * optional), the last part names a variable, optionally with [row] or
  * [row,column] and ":attribute". They work before start-up. An index
@@ -488,6 +720,7 @@ TOVPKG_API void TovRenderTokenObj(const char* path, char* buffer, long length, l
 TOVPKG_API void TovGetTokenObjVarNames(const char* path, char* buffer, long length, long* fullLength, long* code);
 TOVPKG_API void TovGetTokenObjChildNames(const char* path, char* buffer, long length, long* fullLength, long* code);
 
+/* @family Units | docs/reference-tables.md */
 /* Unit conversion. The unit system exists after TovInitializeUCSystem (or
  * package start-up); before that every unit export fails with E_FAIL and
  * "Property package system has not been initialized". Conversions leave a
@@ -573,6 +806,7 @@ TOVPKG_API void TovEditUnitItem(const void* a1, const void* a2, const void* a3, 
 TOVPKG_API void TovAddUnitItem(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
                                const void* a6, const void* a7, long* code);
 
+/* @family Material objects | docs/flash.md */
 /* Material objects of a package. A handle is the 1-based slot of the object
  * in its package; the slot of an unregistered object is the first one reused.
  * The walk calls give 0 and E_FAIL when there is no such object, with a
@@ -602,6 +836,7 @@ TOVPKG_API void TovDefineObject(const long* pkgHandle, long* objId, const long* 
                                 const double* temperature, const double* composition, const long* unitSetId,
                                 long* code);
 
+/* @family Compounds | docs/packages.md */
 /* Compounds. The global list holds the compounds of every loaded database;
  * a package's list is addressed by 0-based position. Name lists are copied
  * into *count buffers of *size bytes each, always NUL-terminated, surplus
@@ -685,6 +920,7 @@ TOVPKG_API void TovCloneGeneralCompound(const long* pkgHandle, const char* sourc
                                         char** integerNames, const long* integerValues, const long* nReal,
                                         char** realNames, const double* realValues, long* code);
 
+/* @family Interaction parameters and regression | docs/regression.md */
 /* Binary interaction parameters, addressed by matrix name, compound
  * positions i, j and pane. Unknown names and positions are told by the value
  * (-12321 for an unknown name, 0 outside the matrix) or the message, with
@@ -737,6 +973,7 @@ TOVPKG_API void TovLetInteractionMatrixAll(const long* pkgHandle, const long* co
                                            double*** values, char*** sourceTexts, const long* nComp,
                                            const long* nPanes, const long* unused, long* code);
 
+/* @family Database administration | docs/packages.md */
 /* Database administration. TovModifyInteractionMatrix loads pair records
  * from a database file into a matrix (mode 0 replace all, 1 add missing, 2
  * replace those given; another mode changes nothing); a file that cannot be
@@ -758,6 +995,7 @@ TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCo
                                      const long* targetCount, char** targetNames, char** targetTypes,
                                      double* targetAmounts, const double* targetKeys, const long* sortFlag);
 
+/* @family Object properties | docs/reference-tables.md */
 /* Standard object properties, ids -9 to 80 (TOV_OBJECT_PROPERTY_COUNT). The
  * table exports fill at most *count entries and write back how many; a null
  * size means 256 bytes for names and units, 2048 for descriptions. Values are
@@ -842,6 +1080,7 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
                                                      const double* phaseFractions, const long* n, const long* ids,
                                                      double* values, const long* unitSetId, long* code);
 
+/* @family Flashes | docs/flash.md */
 /* Flashes. The package's flash object of *flashType (0 pressure and
  * temperature, 4 pressure and enthalpy, 19 two-phase pressure and
  * temperature ...; 0 to 21) flashes the feed object and distributes the result
@@ -902,6 +1141,7 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
                                     const long* phaseObjs, double* phaseFracs, const long* count, const long* ids,
                                     const double* values, long* code);
 
+/* @family Mixing, splitting and reacting objects | docs/reactions.md */
 /* --- Mixing, splitting and reacting objects ------------------------------- */
 /* *product becomes *fraction parts of *first with 1 - *fraction parts of
  * *second (pressure, temperature, normalised composition; phase type 6 when
@@ -939,6 +1179,7 @@ TOVPKG_API void TovTestFlash(const long* pkgHandle, const long* initFromInput, c
                              const long* liqCount, const long* withSolid, const long* othersCount,
                              const long* feedObj, const long* phaseObjs, long* code);
 
+/* @family Gibbs minimisation | docs/reactions.md */
 /* --- Gibbs minimisation ----------------------------------------------------- */
 /* One entry per package compound in formulas to gasG (kJ/mol, -12321
  * missing); flags bits 1 inert, 2 gas, 4 liquid, 8 pure solid, 16 the
@@ -953,6 +1194,7 @@ TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, con
                                  const double* gasG, const double* T, const double* P, const long* equilibMethod,
                                  double* totals, double** phaseAmounts, long* code);
 
+/* @family Envelopes and curves | docs/flash.md */
 /* --- Envelopes and curves --------------------------------------------------- */
 /* The envelope of *vapPhaseFrac of the feed: rows of point type (0 normal,
  * 1 unstable, 2 critical, 3 max P, 4 max T, 5 min P, 6 min T, 7 specified
@@ -975,6 +1217,7 @@ TOVPKG_API void TovXYCurve(const long* pkgHandle, const long* mode, const long* 
                            const double* end, double* x, double* y, double* xMass, double* yMass, double* value,
                            long* code);
 
+/* @family Critical and spinodal points | docs/property-consistency.md */
 /* --- Critical and spinodal points ------------------------------------------ */
 /* *flags 1: the estimates are the start (positive); 2: an estimate from the
  * composition. Outputs in *unitSetId; -12321 on failure. */
@@ -990,6 +1233,7 @@ TOVPKG_API void TovSpinodalCurve(const long* pkgHandle, const long* flags, const
                                  const double* composition, long* maxPoints, double* pressures, double* volumes,
                                  double* temperatures, long* pointCodes, const long* unitSetId, long* code);
 
+/* @family Fugacity coefficients, array derivatives, blend rules | docs/property-consistency.md */
 /* --- Fugacity coefficients, array derivatives, blend rules ----------------- */
 /* ln phi, d/dT, d/dP (n each) at the given state (kPa, K, phase type 0
  * vapour, 1 liquid); *flags 8 also the n x n composition derivatives, which

@@ -111,18 +111,23 @@ TEST_P(GasWaterHost, LiquidTotalsAreFiniteOrMissing)
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, GasWaterHost, ::testing::Values("GasWater", "GasWaterMK2"));
 
-// The third generation has a descriptor but no definition text in this build.
-TEST(GasWaterMK3Host, IsRefused)
+// Three registered definitions have no model in this library: creation
+// fails and the message says why, so a host can tell it from a bad name.
+TEST(GasWaterMK3Host, UnbuiltDefinitionsAreRefusedWithTheirReason)
 {
     hosttest::Terminate();
-    long code = -1, pkg = -1;
+    long code = -1;
     TovInitializePkg(&code);
     ASSERT_EQ(code, 0) << Message();
-    TovAddPkgFromName("GasWaterMK3", &pkg, &code);
-    const std::string message = Message();
-    EXPECT_NE(code, 0) << message;
-    EXPECT_NE(message.find("GasWaterMK3"), std::string::npos) << message;
-    EXPECT_NE(message.find("does not provide"), std::string::npos) << message;
+    for (const char* name : {"GasWaterMK3", "YawsPhysical", "YawsThermal"}) {
+        long pkg = 0;
+        TovAddPkgFromName(name, &pkg, &code);
+        const std::string message = Message();
+        EXPECT_LT(code, 0) << name << ": " << message;
+        EXPECT_EQ(pkg, -1) << name;
+        EXPECT_NE(message.find(name), std::string::npos) << message;
+        EXPECT_NE(message.find("its model is not part of this library"), std::string::npos) << message;
+    }
     hosttest::Terminate();
 }
 

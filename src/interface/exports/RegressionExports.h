@@ -5,8 +5,9 @@
 
 namespace tov {
 
-// 0 whenever the library is initialised (what the file holds shows only in
-// the regression's reports); E_FAIL before start-up.
+// 0 when every property set of the case file was fitted (the results show
+// in the regression's reports); E_FAIL with the reason when one could not
+// be, and before start-up.
 long TovRegressionFromFile(long pkgHandle, const char* fileName, std::string& message);
 // 1 for a property with one value per compound, 0 for other ids -10 .. 81,
 // -12321 outside them.

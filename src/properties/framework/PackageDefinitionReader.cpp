@@ -311,7 +311,7 @@ bool DefinitionWords::NextInSection(std::string& word, const char* endWord)
 std::string DefinitionTextNotAvailableMessage(const PropPkgDesc& entry)
 {
     return "Definition text of package " + entry.PackageName() + " is not available: this build does not provide "
-           "the package";
+           "the package (its model is not part of this library)";
 }
 
 PureComponentEstimatorCreator SetPureComponentEstimatorCreator(PureComponentEstimatorCreator creator)

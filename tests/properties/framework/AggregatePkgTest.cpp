@@ -70,7 +70,7 @@ TEST(AggregatePkg, MemberFailuresNameTheMember)
     // 17 is "YawsPhysical", registered without a definition text.
     const Case cases[] = {{990, "Unknown property package with Id = 990"},
                           {17, "Definition text of package YawsPhysical is not available: "
-                               "this build does not provide the package"}};
+                               "this build does not provide the package (its model is not part of this library)"}};
     for (const Case& c : cases) {
         AggregatePkg package;
         std::vector<long> members = NoMembers();

@@ -300,9 +300,9 @@ TEST_F(PackageDefinitionReader, SetUpRefusesPackagesItCannotBuild)
         // An entry this build does not provide.
         {"YawsPhysical", 0,
          "Failed to read pkg file YawsPhysical - Definition text of package YawsPhysical is not available: "
-         "this build does not provide the package"},
+         "this build does not provide the package (its model is not part of this library)"},
         {"", 17, "Failed to read Aggregate pkg file - Definition text of package YawsPhysical is not available: "
-                 "this build does not provide the package"},
+                 "this build does not provide the package (its model is not part of this library)"},
     };
     for (const auto& c : cases) {
         TestPackage package;
@@ -424,7 +424,7 @@ TEST_F(PackageDefinitionReader, IncludeErrorsAreWrappedOncePerLevel)
     TestPackage notComposed;
     EXPECT_EQ(ErrorOf([&] { ReadText(notComposed, "Include yawsphysical"); }),
               "Error in 'yawsphysical': Definition text of package YawsPhysical is not available: "
-              "this build does not provide the package");
+              "this build does not provide the package (its model is not part of this library)");
 }
 
 TEST_F(PackageDefinitionReader, MappedAndAssociatedClassIsOneObject)
@@ -652,6 +652,6 @@ TEST_F(PackageDefinitionFile, ConstructorWithIdSetsUpFromTheRegistry)
 {
     EXPECT_EQ(ErrorOf([] { TOVPropertyPackage package("YawsPhysical", 17); }),
               "Failed to read pkg file YawsPhysical - Definition text of package YawsPhysical is not available: "
-              "this build does not provide the package");
+              "this build does not provide the package (its model is not part of this library)");
     EXPECT_EQ(ErrorOf([] { TOVPropertyPackage package("Nothing", 8); }), "Unknown prop pkg: Nothing 8");
 }

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Export reference of the public headers, made from their comments.
+
+Conventions in a header:
+  /* @family Title | docs/page.md */   starts a family; every export after it
+                                       belongs to it until the next marker.
+  /* @common ... @param name text */   texts of arguments that many exports
+                                       share (code, handles); an entry's own
+                                       @param of the same name wins.
+  /* plain prose */                    notes shared by the exports after it,
+                                       up to the next comment.
+  /** brief                            the entry of the declaration right
+   * @param[in|out|in,out] name text   after it; the direction may be left
+   * @return text                      out where the argument's constness
+   * @inherit OtherExport */           tells it. @inherit takes the brief,
+                                       arguments and return of another entry
+                                       where this one gives none of its own.
+
+--check fails on an export with no entry, an entry that names an argument
+the export does not have, an argument with no text, a non-void export with
+no @return, and an export outside a family. --out DIR writes DIR/index.md.
+"""
+import argparse
+import os
+import re
+import sys
+
+DECL = re.compile(r'(?:TOVPKG_API|TOVPKG_CXX_API)\s+([^;{}()]*?)\b(\w+)\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\)\s*(?:const\s*)?;', re.S)
+COMMENT = re.compile(r'/\*.*?\*/', re.S)
+TAG = re.compile(r'@(param|return|inherit|brief)(?:\[([a-z,]+)\])?\s*', re.S)
+
+
+def strip_comment(text):
+    body = text[2:-2]
+    if body.startswith('*'):
+        body = body[1:]
+    lines = [re.sub(r'^\s*\*?\s?', '', line) for line in body.split('\n')]
+    return '\n'.join(lines).strip()
+
+
+def split_args(args):
+    out, depth, cur = [], 0, ''
+    for ch in args:
+        if ch in '(<':
+            depth += 1
+        elif ch in ')>':
+            depth -= 1
+        if ch == ',' and depth == 0:
+            out.append(cur)
+            cur = ''
+        else:
+            cur += ch
+    out.append(cur)
+    result = []
+    for arg in out:
+        arg = ' '.join(arg.split())
+        if not arg or arg == 'void':
+            continue
+        arg = arg.split('=')[0].strip()
+        m = re.search(r'(\w+)\s*(\[[^\]]*\])?$', arg)
+        if not m or re.fullmatch(r'(const\s+)?[\w:]+\s*[*&]*', arg):
+            result.append(('', arg))  # unnamed
+        else:
+            result.append((m.group(1), arg))
+    return result
+
+
+def parse_tags(text):
+    """brief, {name: (dir, text)}, return, inherit"""
+    entry = {'brief': '', 'params': {}, 'order': [], 'return': None, 'inherit': None}
+    pieces = TAG.split(text)
+    entry['brief'] = ' '.join(pieces[0].split())
+    i = 1
+    while i < len(pieces):
+        tag, direction, rest = pieces[i], pieces[i + 1], pieces[i + 2]
+        i += 3
+        rest = ' '.join(rest.split())
+        if tag == 'param':
+            m = re.match(r'(\w+)\s*(.*)', rest, re.S)
+            if m:
+                entry['params'][m.group(1)] = (direction, m.group(2))
+                entry['order'].append(m.group(1))
+        elif tag == 'return':
+            entry['return'] = rest
+        elif tag == 'inherit':
+            entry['inherit'] = rest.split()[0] if rest else None
+        elif tag == 'brief':
+            entry['brief'] = rest
+    return entry
+
+
+def parse_header(path):
+    text = open(path, encoding='utf-8').read()
+    items = []
+    for m in COMMENT.finditer(text):
+        items.append((m.start(), 'comment', m.group(0), m.end()))
+    clean = COMMENT.sub(lambda m: ' ' * len(m.group(0)), text)
+    for m in DECL.finditer(clean):
+        items.append((m.start(), 'decl', m, m.end()))
+    items.sort(key=lambda it: it[0])
+    family, notes, pending, common = None, '', None, {}
+    exports = []
+    for pos, kind, payload, end in items:
+        if kind == 'comment':
+            body = strip_comment(payload)
+            if payload.startswith('/* @family'):
+                title, _, page = body[len('@family'):].partition('|')
+                family = (title.strip(), page.strip())
+                notes, pending = '', None
+            elif payload.startswith('/* @common'):
+                common = parse_tags(body[len('@common'):])['params']
+            elif payload.startswith('/**'):
+                pending = parse_tags(body)
+            else:
+                notes, pending = body, None
+            continue
+        m = payload
+        name = m.group(2)
+        exports.append({
+            'name': name,
+            'returns': ' '.join(m.group(1).replace('TOVPKG_API', '').split()),
+            'args': split_args(m.group(3)),
+            'signature': ' '.join(text[pos:end].split()),
+            'entry': pending,
+            'notes': notes,
+            'family': family,
+            'line': text.count('\n', 0, pos) + 1,
+            'header': os.path.basename(path),
+        })
+        pending = None
+    return exports, common
+
+
+def direction_of(argdecl):
+    if argdecl.startswith('const ') or '*' not in argdecl and '&' not in argdecl:
+        return 'in'
+    return 'out'
+
+
+def resolve(export, by_name, common):
+    """The brief, argument texts and return text of an export, with @inherit followed."""
+    seen, chain, entry = set(), [], export['entry']
+    while entry is not None and id(entry) not in seen:
+        seen.add(id(entry))
+        chain.append(entry)
+        parent = by_name.get(entry['inherit']) if entry['inherit'] else None
+        entry = parent['entry'] if parent else None
+    brief = next((e['brief'] for e in chain if e['brief']), '')
+    ret = next((e['return'] for e in chain if e['return'] is not None), None)
+    params = {}
+    for e in reversed(chain):
+        params.update(e['params'])
+    for name, value in common.items():
+        params.setdefault(name, value)
+    return brief, params, ret
+
+
+def check(exports, common):
+    by_name = {e['name']: e for e in exports}
+    problems = []
+    for e in exports:
+        where = '%s:%d %s' % (e['header'], e['line'], e['name'])
+        if e['family'] is None:
+            problems.append(where + ': outside a family')
+        if e['entry'] is None:
+            problems.append(where + ': no reference entry')
+            continue
+        if e['entry']['inherit'] and e['entry']['inherit'] not in by_name:
+            problems.append(where + ': @inherit names no export: ' + e['entry']['inherit'])
+        brief, params, ret = resolve(e, by_name, common)
+        names = {n for n, _ in e['args'] if n}
+        for n in e['entry']['params']:
+            if n not in names:
+                problems.append(where + ': entry names an argument it does not have: ' + n)
+        for n, decl in e['args']:
+            if n and n not in params:
+                problems.append(where + ': argument without text: ' + n)
+        if not brief:
+            problems.append(where + ': entry without a brief')
+        if e['returns'] not in ('void', '') and ret is None:
+            problems.append(where + ': no @return for a ' + e['returns'] + ' export')
+    return problems
+
+
+def render(all_exports, root, out):
+    lines = ['# TovPkg export reference', '',
+             'Made from the comments of the public headers by `tools/reference/make_reference.py`;',
+             'the family pages give the background and the worked cases.', '']
+    for header, exports, common in all_exports:
+        by_name = {e['name']: e for e in exports}
+        families = []
+        for e in exports:
+            if not families or families[-1][0] != e['family']:
+                families.append((e['family'], []))
+            families[-1][1].append(e)
+        lines += ['## %s' % header, '']
+        for (title, page), members in families:
+            lines.append('- [%s](#%s): %s' % (title, anchor(header + ' ' + title), ', '.join('`%s`' % m['name'] for m in members)))
+        lines.append('')
+        for (title, page), members in families:
+            link = os.path.relpath(os.path.join(root, page), out) if page else ''
+            lines += ['<a id="%s"></a>' % anchor(header + ' ' + title), '### %s' % title, '']
+            if link:
+                lines += ['Family page: [%s](%s)' % (page, link), '']
+            last_notes = None
+            for e in members:
+                brief, params, ret = resolve(e, by_name, common)
+                lines += ['#### `%s`' % e['name'], '', '```c', e['signature'], '```', '']
+                if brief:
+                    lines += [brief, '']
+                if e['args']:
+                    lines += ['| argument | direction | meaning |', '|---|---|---|']
+                    for n, decl in e['args']:
+                        direction, textv = params.get(n, ('', ''))
+                        lines.append('| `%s` | %s | %s |' % (decl, direction or direction_of(decl), textv.replace('|', '\\|')))
+                    lines.append('')
+                if ret:
+                    lines += ['Returns: ' + ret, '']
+                if e['notes'] and e['notes'] != last_notes:
+                    lines += ['Notes: ' + ' '.join(e['notes'].split()), '']
+                elif e['notes']:
+                    lines += ['Notes: as for the export above.', '']
+                last_notes = e['notes']
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, 'index.md'), 'w', encoding='utf-8') as f:
+        f.write('\n'.join(lines) + '\n')
+
+
+def anchor(text):
+    return re.sub(r'[^a-z0-9]+', '-', text.lower()).strip('-')
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('headers', nargs='+')
+    parser.add_argument('--check', action='store_true')
+    parser.add_argument('--out')
+    parser.add_argument('--root', default='.')
+    args = parser.parse_args()
+    parsed = []
+    problems = []
+    for header in args.headers:
+        exports, common = parse_header(header)
+        if not exports:
+            problems.append(header + ': no exports found')
+        parsed.append((os.path.basename(header), exports, common))
+        if args.check:
+            problems += check(exports, common)
+    if problems:
+        print('\n'.join(problems), file=sys.stderr)
+        print('%d problem(s)' % len(problems), file=sys.stderr)
+    if args.out:
+        render(parsed, os.path.abspath(args.root), os.path.abspath(args.out))
+    return 1 if problems and args.check else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

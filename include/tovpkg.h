@@ -489,6 +489,22 @@ TOVPKG_API void TovLetThermoVariableValue(const long* handle, const char* name, 
  * dimensions do not match.", E_FAIL, nothing copied). Texts are copied cut
  * to the lengths given. A package-side failure in a filling call writes
  * "-12321" to every text and -12321 to every number. */
+/** Adds a special-parameter record to the package.
+ * @param name the record's name.
+ * @param indexCount the number of compound indices.
+ * @param indices *indexCount 0-based compound positions.
+ * @param valueCount the number of values.
+ * @param values *valueCount values.
+ * @param pairCount the number of text pairs.
+ * @param[in] pairNames *pairCount pair names.
+ * @param[in] pairValues *pairCount pair values.
+ * @param integerCount the number of named integers.
+ * @param[in] integerNames *integerCount names.
+ * @param integerValues *integerCount integers.
+ * @param realCount the number of named reals.
+ * @param[in] realNames *realCount names.
+ * @param realValues *realCount reals (finite numbers).
+ */
 TOVPKG_API void TovAddSpecialParameter(const long* handle, const char* name, const long* indexCount,
                                        const long* indices, const long* valueCount, const double* values,
                                        const long* pairCount, char** pairNames, char** pairValues,
@@ -496,24 +512,76 @@ TOVPKG_API void TovAddSpecialParameter(const long* handle, const char* name, con
                                        const long* realCount, char** realNames, const double* realValues, long* code);
 /* *textLength serves the pair names and the names of the integers and reals,
  * *valueTextLength the pair values. */
+/** Reads a special-parameter record; with null arrays, its counts and longest text lengths.
+ * @param index the record's 0-based position.
+ * @param nameBuffer receives the name (may be null).
+ * @param[in,out] nameLength in: the size of nameBuffer; out: the name's length.
+ * @param[in,out] indexCount in: the size of indices (must equal the record's count when given); out: the
+ *     count.
+ * @param indices receives the compound positions.
+ * @param[in,out] valueCount in: the size of values; out: the count.
+ * @param values receives the values.
+ * @param[in,out] textLength in: the size of each pair, integer and real name buffer; out: the longest name.
+ * @param[in,out] valueTextLength in: the size of each pair value buffer; out: the longest value.
+ * @param[in,out] pairCount in: the number of pair buffers; out: the count.
+ * @param pairNames receives the pair names.
+ * @param pairValues receives the pair values.
+ * @param[in,out] integerCount in: the number of integer entries; out: the count.
+ * @param integerNames receives the integer names.
+ * @param integerValues receives the integers.
+ * @param[in,out] realCount in: the number of real entries; out: the count.
+ * @param realNames receives the real names.
+ * @param realValues receives the reals.
+ */
 TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, char* nameBuffer, long* nameLength,
                                          long* indexCount, long* indices, long* valueCount, double* values,
                                          long* textLength, long* valueTextLength, long* pairCount, char** pairNames,
                                          char** pairValues, long* integerCount, char** integerNames,
                                          long* integerValues, long* realCount, char** realNames, double* realValues,
                                          long* code);
+/** Deletes a special-parameter record.
+ * @param index the record's 0-based position.
+ */
 TOVPKG_API void TovDeleteSpecialParameter(const long* handle, const long* index, long* code);
+/** The number of special-parameter records.
+ * @param count receives the number.
+ */
 TOVPKG_API void TovGetNumberOfSpecialParameters(const long* handle, long* count, long* code);
 /* sections below 1 or odd: the whole text; even: an empty text. digits below
  * 1: 15 significant digits; more than TOV_MAX_DIGITS are refused. Without a
  * buffer *length receives the length. */
+/** A record as display text.
+ * @param index the record's 0-based position.
+ * @param buffer receives the text (may be null).
+ * @param[in,out] length in: the size of buffer; out: the text's length when buffer is null.
+ * @param sections below 1 or odd: the whole text; even: an empty text.
+ * @param digits significant digits, 1 to TOV_MAX_DIGITS; below 1 means 15.
+ */
 TOVPKG_API void TovSpecialParameterDisplayString(const long* handle, const long* index, char* buffer, long* length,
                                                  const long* sections, const long* digits, long* code);
+/** The names of every record.
+ * @param[in,out] count in: the number of buffers (when names is given); out: the number of records.
+ * @param names receives the names (may be null to count).
+ * @param[in,out] length in: the size of each buffer; out: the longest name.
+ */
 TOVPKG_API void TovListSpecialParameterNames(const long* handle, long* count, char** names, long* length, long* code);
+/** The positions of the records of a name.
+ * @param name the record name.
+ * @param[in,out] count in: the size of indices (when given); out: the number found.
+ * @param indices receives the 0-based positions (may be null to count).
+ */
 TOVPKG_API void TovListSpecialParameterIdsFromName(const long* handle, const char* name, long* count, long* indices,
                                                    long* code);
+/** Every record as display text.
+ * @param[in,out] count in: the number of buffers; out: the number of records.
+ * @param texts receives the texts (may be null to count).
+ * @param[in,out] length in: the size of each buffer; out: the longest text.
+ * @param sections as for TovSpecialParameterDisplayString.
+ * @param digits as for TovSpecialParameterDisplayString.
+ */
 TOVPKG_API void TovListAllSpecialParameterDisplayStrings(const long* handle, long* count, char** texts, long* length,
                                                          const long* sections, const long* digits, long* code);
+/** Deletes every special-parameter record of the package. */
 TOVPKG_API void TovDeleteAllSpecialParameters(const long* handle, long* code);
 
 /* @family Information | README.md */
@@ -527,9 +595,31 @@ TOVPKG_API void TovDeleteAllSpecialParameters(const long* handle, long* code);
  * message to every property of the package (*handled counts those that took
  * it); target "USER" with key "AMINEMTCP" and a text of two numbers sets the
  * amine mass-transfer constants, "AMINEMTCPRESTORE" restores them. */
+/** Writes the library version twice; leaves the last return code alone.
+ * @param version receives the version.
+ * @param secondVersion receives the version again.
+ * @param code receives 0.
+ */
 TOVPKG_API void TovCheckPackageVersion(double* version, double* secondVersion, long* code);
+/** Lines describing the build and the preferences: version, build, extension interface version, user databases,
+ * default flash version, then one "key = value" line per preference (secret values masked).
+ * @param buffers *capacity buffers of *length bytes (may be null), each NUL-terminated.
+ * @param capacity the number of buffers.
+ * @param length the size of each buffer.
+ * @param count receives the number of lines.
+ */
 TOVPKG_API void TovGetPackageInfo(char** buffers, const long* capacity, const long* length, long* count, long* code);
+/** The enabled options as text; no code argument.
+ * @param buffer receives the text, cut to *length.
+ * @param length the size of buffer in bytes.
+ */
 TOVPKG_API void TovOptionEnabled(char* buffer, const long* length);
+/** Passes a keyed message to every property of the package.
+ * @param target the target: a property name, or "USER".
+ * @param key the key, for example "AMINEMTCP" or "AMINEMTCPRESTORE".
+ * @param value the message text (for "AMINEMTCP": two numbers).
+ * @param handled receives the number of properties that took the message.
+ */
 TOVPKG_API void TovSendKyrMessage(const long* handle, const char* target, const char* key, const char* value,
                                   long* handled, long* code);
 
@@ -552,6 +642,38 @@ TOVPKG_API void TovSendKyrMessage(const long* handle, const char* target, const 
  * adds the H2S and CO2 multipliers, version 2 the pass count, active area
  * and downcomer area per tray (m2), from which the weir length follows.
  * Each returns its code, also written to *code. */
+/** CO2 and H2S tray efficiencies of an amine absorber or regenerator; no package needed.
+ * @param command "KYRAmine <Absorber|Regenerator> <AutoCalc|InitialGuess|SimpleEstimate>", "KYRAmine" or
+ *     "KYRAmine-InitialGuess".
+ * @param[in] compoundIds *compoundCount CAS numbers naming the row entries.
+ * @param trayMessages *trayCount buffers of *messageLength bytes for the tray messages (may be null).
+ * @param messageLength the size of each message buffer.
+ * @param trayCount the number of trays (from the top).
+ * @param compoundCount the number of compounds of each row.
+ * @param trayActive per tray, not 0 for an active tray.
+ * @param trayDiameter per tray, m.
+ * @param weirLength per tray, m.
+ * @param weirHeight per tray, m.
+ * @param temperature per tray, K.
+ * @param pressure per tray, kPa.
+ * @param liquidFlow per tray, kmol/h.
+ * @param vapourFlow per tray, kmol/h.
+ * @param feedFlow per tray, kmol/h.
+ * @param liquidDensity per tray, kg/m3.
+ * @param vapourDensity per tray, kg/m3.
+ * @param liquidMolarMass per tray, kg/kmol.
+ * @param vapourMolarMass per tray, kg/kmol.
+ * @param liquidViscosity per tray, Pa s.
+ * @param spareTrayValues1 not read (may be null).
+ * @param spareTrayValues2 not read (may be null).
+ * @param[in] liquidFractions per tray, *compoundCount liquid mole fractions.
+ * @param[in] vapourFractions per tray, *compoundCount vapour mole fractions.
+ * @param[in] kValues per tray, *compoundCount K-values.
+ * @param[in] feedFractions per tray, *compoundCount feed mole fractions.
+ * @param spareValues not read (may be null).
+ * @param efficiencies per tray, *compoundCount entries; the CO2 and H2S ones receive the efficiencies.
+ * @return the code, also written to *code.
+ */
 TOVPKG_API long TovTrayTowerEfficiency(const char* command, char** compoundIds, char** trayMessages,
                                        const long* messageLength, const long* trayCount, const long* compoundCount,
                                        const long* trayActive, const double* trayDiameter, const double* weirLength,
@@ -563,6 +685,11 @@ TOVPKG_API long TovTrayTowerEfficiency(const char* command, char** compoundIds, 
                                        const double* spareTrayValues2, double** liquidFractions,
                                        double** vapourFractions, double** kValues, double** feedFractions,
                                        const double* spareValues, double** efficiencies, long* code);
+/** As TovTrayTowerEfficiency, with the H2S and CO2 multipliers.
+ * @inherit TovTrayTowerEfficiency
+ * @param h2sFactor the H2S efficiency multiplier.
+ * @param co2Factor the CO2 efficiency multiplier.
+ */
 TOVPKG_API long TovTrayTowerEfficiency1(const char* command, char** compoundIds, char** trayMessages,
                                         const long* messageLength, const long* trayCount, const long* compoundCount,
                                         const long* trayActive, const double* trayDiameter, const double* weirLength,
@@ -575,6 +702,12 @@ TOVPKG_API long TovTrayTowerEfficiency1(const char* command, char** compoundIds,
                                         double** vapourFractions, double** kValues, double** feedFractions,
                                         const double* spareValues, double** efficiencies, const double* h2sFactor,
                                         const double* co2Factor, long* code);
+/** As TovTrayTowerEfficiency1, with the pass count and areas per tray, from which the weir length follows.
+ * @inherit TovTrayTowerEfficiency1
+ * @param passCount per tray, the number of passes.
+ * @param activeArea per tray, m2.
+ * @param downcomerArea per tray, m2.
+ */
 TOVPKG_API long TovTrayTowerEfficiency2(const char* command, char** compoundIds, char** trayMessages,
                                         const long* messageLength, const long* trayCount, const long* compoundCount,
                                         const long* trayActive, const double* trayDiameter, const double* weirLength,
@@ -593,8 +726,22 @@ TOVPKG_API long TovTrayTowerEfficiency2(const char* command, char** compoundIds,
  * at most two names are copied, each cut to its buffer and NUL-terminated
  * (nothing is written past the terminator). The count must be given; either
  * list may be null, and its size only then. */
+/** The names and descriptions of the efficiency methods.
+ * @param names *count buffers of *nameSize bytes (may be null).
+ * @param descriptions *count buffers of *descriptionSize bytes (may be null).
+ * @param count the number of buffers; at most two are filled.
+ * @param nameSize the size of each name buffer.
+ * @param descriptionSize the size of each description buffer.
+ * @return the code, also written to *code.
+ */
 TOVPKG_API long TovTrayTowerEfficiencyMethods(char** names, char** descriptions, const long* count,
                                               const long* nameSize, const long* descriptionSize, long* code);
+/** The buffer sizes TovTrayTowerEfficiencyMethods needs.
+ * @param nameSize receives 256.
+ * @param descriptionSize receives 1024.
+ * @param methodCount receives 2.
+ * @return the code, also written to *code.
+ */
 TOVPKG_API long TovTrayTowerEfficiencyStringSizes(long* nameSize, long* descriptionSize, long* methodCount,
                                                   long* code);
 
@@ -608,6 +755,14 @@ TOVPKG_API long TovTrayTowerEfficiencyStringSizes(long* nameSize, long* descript
  * is "KYRThermo"), "GetStoreData" and "RecallData" text (each ";"-terminated
  * segment "key argument" runs again). The result text is copied into a
  * buffer of *resultLength bytes. */
+/** Runs a keyword command.
+ * @param[in] handle the package handle, or null (meaning -1) for the keys that use no package.
+ * @param key the keyword: "MaxPkgInstances", "FlashVersion", "StabTest", "Get", "Pkg", "ExtnPkgDesc",
+ *     "PrintPkgStructure", "Oil", "KYRThermo", "GetStoreData" or "RecallData".
+ * @param argument the keyword's argument text.
+ * @param result receives the result text, cut to *resultLength.
+ * @param resultLength the size of result in bytes.
+ */
 TOVPKG_API void TovCustomCommand(const long* handle, const char* key, const char* argument, char* result,
                                  const long* resultLength, long* code);
 
@@ -622,6 +777,13 @@ TOVPKG_API void TovCustomCommand(const long* handle, const char* key, const char
  * and message (docs/special-properties.md). result and status are cut to
  * *resultSize - 1 and *statusSize - 1 characters; the message is the last
  * message. */
+/** Runs a special-calculation command on the package's feed object (docs/special-properties.md).
+ * @param command the command line: a command word and its numbers, for example "bubblepoint 101.325".
+ * @param resultSize the size of result in bytes; the text is cut to *resultSize - 1 characters.
+ * @param statusSize the size of status in bytes.
+ * @param result receives the result text.
+ * @param status receives "OK" or the failure's status.
+ */
 TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj, const char* command,
                                      const long* resultSize, const long* statusSize, char* result, char* status,
                                      long* code);
@@ -636,6 +798,14 @@ TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj,
  * other command word, no word, or a value that is not a finite number fails
  * with E_FAIL, status "Error" and the reason in text. The last message is
  * not changed. */
+/** Runs a gasification characterisation command (docs/gasification.md).
+ * @param command "GETSPECIESFORTABLE", "GETASHLIST", "GETASHCOMPOSITION name" or "CALCULATEPSEUDOPROPERTIES
+ *     ;key;value;...".
+ * @param textSize the size of text in bytes.
+ * @param statusSize the size of status in bytes.
+ * @param text receives the result, or the reason of a failure.
+ * @param status receives "OK" or "Error".
+ */
 TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const char* command, const long* textSize,
                                                 const long* statusSize, char* text, char* status, long* code);
 
@@ -664,6 +834,13 @@ TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const cha
  * TOV_MAX_OIL_CUTS or curve points above TOV_MAX_CURVE_POINTS), refused
  * with a text naming the word before any change. "PrintAll file" writes to
  * any path the process may write: do not run untrusted oil commands. */
+/** Runs an oil command of the package's oil manager (docs/oil-exports.md).
+ * @param command one command line, for example "AddOil Crude1".
+ * @param textSize the size of text in bytes.
+ * @param statusSize the size of status in bytes.
+ * @param[in,out] text receives the reply; for "Recall" it holds the stored oil text on entry.
+ * @param status receives the status text.
+ */
 TOVPKG_API void TovOil(const long* pkgHandle, const char* command, const long* textSize, const long* statusSize,
                        char* text, char* status, long* code);
 
@@ -678,16 +855,47 @@ TOVPKG_API void TovOil(const long* pkgHandle, const char* command, const long* t
  * of the package, each a finite number (else E_INVALIDARG). An edit with a
  * compound index outside the distribution changes nothing. A buffer size may
  * be null only with a null buffer. */
+/** The user distributions, as "name;oil;assay" items separated by ";".
+ * @param buffer receives the text, cut to *bufferSize - 1 characters (may be null).
+ * @param bufferSize the size of buffer; may be null only with a null buffer.
+ * @return the code, also written to *code.
+ */
 TOVPKG_API long TovGetUserDistributionNames(const long* pkgHandle, char* buffer, const long* bufferSize, long* code);
+/** One distribution's name, oil, assay, basis, mixing rule, two numbers, then each compound with its value.
+ * @param buffer receives the text, cut to *bufferSize - 1 characters.
+ * @param bufferSize the size of buffer.
+ * @param oilName the oil's name.
+ * @param assayName the assay's name.
+ * @param propertyName the distribution's property name.
+ */
 TOVPKG_API void TovGetUserDistributionData(const long* pkgHandle, char* buffer, const long* bufferSize,
                                            const char* oilName, const char* assayName, const char* propertyName,
                                            long* code);
+/** The compound indices of a distribution.
+ * @inherit TovGetUserDistributionData
+ * @param buffer receives the ";"-separated indices.
+ */
 TOVPKG_API void TovGetUserDistributionIndexes(const long* pkgHandle, char* buffer, const long* bufferSize,
                                               const char* oilName, const char* assayName, const char* propertyName,
                                               long* code);
+/** The distribution's value for given compound amounts.
+ * @param result receives the value, or -12321 when the distribution is not there.
+ * @param amounts one amount per compound of the package, finite numbers.
+ * @param totalAmount the total of the amounts.
+ * @param oilName the oil's name.
+ * @param assayName the assay's name.
+ * @param propertyName the distribution's property name.
+ */
 TOVPKG_API void TovCalculateUserDistribution(const long* pkgHandle, double* result, const double* amounts,
                                              const double* totalAmount, const char* oilName, const char* assayName,
                                              const char* propertyName, long* code);
+/** Sets the value of one compound of a distribution.
+ * @param value the new value.
+ * @param compoundIndex the 0-based compound position; outside the distribution changes nothing.
+ * @param oilName the oil's name.
+ * @param assayName the assay's name.
+ * @param propertyName the distribution's property name.
+ */
 TOVPKG_API void TovEditUserDistribution(const long* pkgHandle, const double* value, const long* compoundIndex,
                                         const char* oilName, const char* assayName, const char* propertyName,
                                         long* code);
@@ -699,6 +907,11 @@ TOVPKG_API void TovEditUserDistribution(const long* pkgHandle, const double* val
  * greeting, or the greeting's length for a null callback (which removes the
  * callback); *code is 0. Works before start-up. */
 typedef long (*TovCallbackFunction)(long* code);
+/** Registers the host callback, greeting it at once with code 99.
+ * @param callback the function, or null to remove the callback.
+ * @param code receives 0.
+ * @return the callback's answer to the greeting, or the greeting's length for a null callback.
+ */
 TOVPKG_API long TovSetCallback(TovCallbackFunction callback, long* code);
 
 /* @family Value paths | docs/basic-hosts.md */
@@ -710,14 +923,53 @@ TOVPKG_API long TovSetCallback(TovCallbackFunction callback, long* code);
  * render and name-list exports report the full text length in *fullLength
  * and copy what fits; the name lists take the path as given, without a
  * leading "/". */
+/** Reads a variable by value path as text.
+ * @param path the value path, "child.child.variable[row,column]:attribute".
+ * @param buffer receives the text, cut to length.
+ * @param length the size of buffer in bytes.
+ */
 TOVPKG_API void TovGetStringValue(const char* path, char* buffer, long length, long* code);
+/** Reads a variable by value path as a whole number.
+ * @param path the value path.
+ * @param value receives the number.
+ */
 TOVPKG_API void TovGetLongValue(const char* path, long* value, long* code);
+/** Reads a variable by value path as a number.
+ * @param path the value path.
+ * @param value receives the number; -32767 reads back with E_FAIL.
+ */
 TOVPKG_API void TovGetDoubleValue(const char* path, double* value, long* code);
+/** Writes a variable by value path from text.
+ * @param path the value path.
+ * @param value the text.
+ */
 TOVPKG_API void TovSetStringValue(const char* path, const char* value, long* code);
+/** Writes a variable by value path.
+ * @param path the value path.
+ * @param value the number.
+ */
 TOVPKG_API void TovSetLongValue(const char* path, long value, long* code);
+/** Writes a variable by value path.
+ * @param path the value path.
+ * @param value the number.
+ */
 TOVPKG_API void TovSetDoubleValue(const char* path, double value, long* code);
+/** The object at a value path rendered as text.
+ * @param path the value path of an object.
+ * @param buffer receives what fits of the text.
+ * @param length the size of buffer in bytes.
+ * @param fullLength receives the text's full length.
+ */
 TOVPKG_API void TovRenderTokenObj(const char* path, char* buffer, long length, long* fullLength, long* code);
+/** The variable names of the object at a path.
+ * @inherit TovRenderTokenObj
+ * @param buffer receives what fits of the name list.
+ * @param fullLength receives the list's full length.
+ */
 TOVPKG_API void TovGetTokenObjVarNames(const char* path, char* buffer, long length, long* fullLength, long* code);
+/** The child names of the object at a path.
+ * @inherit TovGetTokenObjVarNames
+ */
 TOVPKG_API void TovGetTokenObjChildNames(const char* path, char* buffer, long length, long* fullLength, long* code);
 
 /* @family Units | docs/reference-tables.md */

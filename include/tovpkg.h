@@ -981,80 +981,288 @@ TOVPKG_API void TovGetTokenObjChildNames(const char* path, char* buffer, long le
  * 128-byte buffer. A value to convert that is no finite number is refused
  * with E_INVALIDARG. Conversions by name report their code only through
  * TovMethodReturnCode. */
+/** Loads the unit tables without starting the package system.
+ * @param folder the folder holding "TovUnit", or empty for the data folder.
+ */
 TOVPKG_API void TovInitializeUCSystem(const char* folder, long* code);
+/** Writes the unit tables to a file.
+ * @param fileName the file path.
+ */
 TOVPKG_API void TovPrintUCTable(const char* fileName, long* code);
 
+/** Converts a value from one unit item to another; the code goes to TovMethodReturnCode only.
+ * @param value the value, a finite number (markers -32767 and -12321 pass unchanged).
+ * @param unitType the unit type's name, for example "Temperature".
+ * @param fromItem the item the value is in, for example "C".
+ * @param toItem the item wanted, for example "K".
+ * @param result receives the converted value.
+ */
 TOVPKG_API void TovConvertItemToItem(const double* value, const char* unitType, const char* fromItem,
                                      const char* toItem, double* result);
+/** Converts a value from a unit item to the item a unit set uses.
+ * @inherit TovConvertItemToItem
+ * @param item the item the value is in.
+ * @param set the unit set's name.
+ */
 TOVPKG_API void TovConvertItemToSet(const double* value, const char* unitType, const char* item, const char* set,
                                     double* result);
+/** Converts a value from the item a unit set uses to a unit item.
+ * @inherit TovConvertItemToItem
+ * @param set the unit set the value is in.
+ * @param item the item wanted.
+ */
 TOVPKG_API void TovConvertSetToItem(const double* value, const char* unitType, const char* set, const char* item,
                                     double* result);
+/** Converts a value between the items two unit sets use.
+ * @inherit TovConvertItemToItem
+ * @param fromSet the unit set the value is in.
+ * @param toSet the unit set wanted.
+ */
 TOVPKG_API void TovConvertSetToSet(const double* value, const char* unitType, const char* fromSet,
                                    const char* toSet, double* result);
+/** The factor that turns internal units of a type into the set's item.
+ * @param unitType the unit type's name.
+ * @param set the unit set's name.
+ * @param result receives the factor.
+ */
 TOVPKG_API void TovGetUnitConstant(const char* unitType, const char* set, double* result);
+/** Converts a value between unit items given by id.
+ * @param value the value, a finite number.
+ * @param fromItem the id of the item the value is in.
+ * @param toItem the id of the item wanted.
+ * @param result receives the converted value.
+ * @return 0, -1 when a record is missing, or the load status.
+ */
 TOVPKG_API long TovConvertItemToItemFromId(const double* value, const long* fromItem, const long* toItem,
                                            double* result);
+/** Converts a value from a unit item to a unit set's item, by ids.
+ * @inherit TovConvertItemToItemFromId
+ * @param unitType the unit type's id.
+ * @param item the id of the item the value is in.
+ * @param set the unit set's id (2 is SI; docs/reference-tables.md).
+ */
 TOVPKG_API long TovConvertItemToSetFromId(const double* value, const long* unitType, const long* item,
                                           const long* set, double* result);
+/** Converts a value from a unit set's item to a unit item, by ids.
+ * @inherit TovConvertItemToItemFromId
+ * @param unitType the unit type's id.
+ * @param set the id of the unit set the value is in.
+ * @param item the id of the item wanted.
+ */
 TOVPKG_API long TovConvertSetToItemFromId(const double* value, const long* unitType, const long* set,
                                           const long* item, double* result);
+/** Converts a value between two unit sets' items, by ids.
+ * @inherit TovConvertItemToItemFromId
+ * @param unitType the unit type's id.
+ * @param fromSet the id of the unit set the value is in.
+ * @param toSet the id of the unit set wanted.
+ */
 TOVPKG_API long TovConvertSetToSetFromId(const double* value, const long* unitType, const long* fromSet,
                                          const long* toSet, double* result);
+/** The factor from internal units of a type to a unit set's item, by ids.
+ * @param unitType the unit type's id.
+ * @param set the unit set's id.
+ * @param result receives the factor.
+ * @return 0, -1 when a record is missing, or the load status.
+ */
 TOVPKG_API long TovGetUnitConstantFromId(const long* unitType, const long* set, double* result);
 
 /* Lists: *count receives the number of records; at most *capacity ids are
  * stored (ids may be null with a capacity of 0). */
+/** The ids of every unit item.
+ * @param count receives the number of items.
+ * @param ids receives at most *capacity ids (may be null with a capacity of 0).
+ * @param capacity the size of ids.
+ * @return the code, also written to *code.
+ */
 TOVPKG_API long TovGetUnitItems(long* count, long* ids, const long* capacity, long* code);
+/** The ids of the unit items of a type.
+ * @inherit TovGetUnitItems
+ * @param unitType the unit type's id.
+ */
 TOVPKG_API long TovGetUnitItemsFromType(const long* unitType, long* count, long* ids, const long* capacity,
                                         long* code);
+/** The ids of every unit type.
+ * @inherit TovGetUnitItems
+ * @param count receives the number of types.
+ */
 TOVPKG_API long TovGetUnitTypes(long* count, long* ids, const long* capacity, long* code);
+/** The ids of every unit set.
+ * @inherit TovGetUnitItems
+ * @param count receives the number of sets.
+ */
 TOVPKG_API long TovGetUnitSets(long* count, long* ids, const long* capacity, long* code);
+/** The ids of every unit set definition (the quantity a set gives an item for).
+ * @inherit TovGetUnitItems
+ * @param count receives the number of definitions.
+ */
 TOVPKG_API long TovGetUnitSetDefs(long* count, long* ids, const long* capacity, long* code);
+/** The number of unit items.
+ * @param count receives the number.
+ * @return the code, also written to *code.
+ */
 TOVPKG_API long TovGetUnitItemCount(long* count, long* code);
+/** The number of unit types.
+ * @inherit TovGetUnitItemCount
+ */
 TOVPKG_API long TovGetUnitTypeCount(long* count, long* code);
+/** The number of unit sets.
+ * @inherit TovGetUnitItemCount
+ */
 TOVPKG_API long TovGetUnitSetCount(long* count, long* code);
+/** The number of unit set definitions.
+ * @inherit TovGetUnitItemCount
+ */
 TOVPKG_API long TovGetUnitSetDefCount(long* count, long* code);
 
 /* Look-ups: 0, -1 when the record is missing, -2 for a unit type without a
  * base item, or the load status when the tables did not load. */
+/** The id of a unit item.
+ * @param id receives the id.
+ * @param name the item's name, for example "kPa".
+ * @param code 0, -1 when the item is missing, or the load status.
+ */
 TOVPKG_API void TovGetUnitItemIdFromName(long* id, const char* name, long* code);
+/** A unit item's record by id.
+ * @param id the item's id.
+ * @param unitType receives its unit type's id.
+ * @param name receives its name (a 32-byte buffer).
+ * @param scale receives the scale from the type's base item.
+ * @param offset receives the offset from the base item.
+ * @param operationType receives how the item converts (TovGetUnitItemOperationString names it).
+ * @param note receives the note (a 128-byte buffer).
+ * @param code 0, -1 when the item is missing, or the load status.
+ */
 TOVPKG_API void TovGetUnitItemFromId(const long* id, long* unitType, char* name, double* scale, double* offset,
                                      long* operationType, char* note, long* code);
+/** A unit item's record by name.
+ * @inherit TovGetUnitItemFromId
+ * @param id receives the item's id.
+ * @param name the item's name.
+ */
 TOVPKG_API void TovGetUnitItemFromName(long* id, long* unitType, const char* name, double* scale, double* offset,
                                        long* operationType, char* note, long* code);
+/** A unit type's record by id.
+ * @param id the type's id.
+ * @param name receives its name (a 32-byte buffer).
+ * @param baseItem receives the id of its base item.
+ * @param code 0, -1 when missing, -2 without a base item, or the load status.
+ */
 TOVPKG_API void TovGetUnitTypeFromId(const long* id, char* name, long* baseItem, long* code);
+/** A unit type's record by name.
+ * @inherit TovGetUnitTypeFromId
+ * @param id receives the type's id.
+ * @param name the type's name.
+ */
 TOVPKG_API void TovGetUnitTypeFromName(long* id, const char* name, long* baseItem, long* code);
+/** A unit set's record by id.
+ * @param id the set's id.
+ * @param name receives its name (a 32-byte buffer).
+ * @param count receives the number of its entries.
+ * @param itemIds receives at most *capacity item ids.
+ * @param setDefIds receives at most *capacity set-definition ids.
+ * @param capacity the size of the two arrays.
+ * @param code 0, -1 when missing, or the load status.
+ */
 TOVPKG_API void TovGetUnitSetFromId(const long* id, char* name, long* count, long* itemIds, long* setDefIds,
                                     const long* capacity, long* code);
+/** A unit set definition's record by id.
+ * @param id the definition's id.
+ * @param name receives its name (a 32-byte buffer).
+ * @param unitType receives its unit type's id.
+ * @param code 0, -1 when missing, or the load status.
+ */
 TOVPKG_API void TovGetUnitSetDefFromId(const long* id, char* name, long* unitType, long* code);
+/** The item a unit set gives a set definition.
+ * @param set the unit set's id.
+ * @param setDef the set definition's id.
+ * @param itemName receives the item's name (a 32-byte buffer).
+ * @param itemId receives the item's id.
+ * @param code 0, -1 when missing, or the load status.
+ */
 TOVPKG_API void TovGetUnitItemFromSetDef(const long* set, const long* setDef, char* itemName, long* itemId,
                                          long* code);
+/** Whether two unit items measure the same quantity.
+ * @param item1 the first item's id.
+ * @param item2 the second item's id.
+ * @param unitType receives the common type's id.
+ * @return 1 when they share a type, else 0.
+ */
 TOVPKG_API long TovUnitItemsAreSameType(const long* item1, const long* item2, long* unitType, long* code);
+/** Whether a unit item fits a set definition.
+ * @param item the item's id.
+ * @param setDef the set definition's id.
+ * @param unitType receives the type's id.
+ * @return 1 when the item fits, else 0.
+ */
 TOVPKG_API long TovUnitItemInTypeDef(const long* item, const long* setDef, long* unitType, long* code);
+/** How a unit item converts.
+ * @param item the item's id.
+ * @param operationType receives the operation type.
+ * @return the code, also written to *code.
+ */
 TOVPKG_API long TovGetUnitItemOperationType(const long* item, long* operationType, long* code);
 /* The operation text, cut to 31 characters like the other names; like the
  * other unit exports it fails until the unit system is up. */
+/** The name of an operation type.
+ * @param operationType the operation type.
+ * @param text receives the name, cut to 31 characters (a 32-byte buffer).
+ */
 TOVPKG_API void TovGetUnitItemOperationString(const long* operationType, char* text, long* code);
+/** A unit item's name.
+ * @param item the item's id.
+ * @param name receives the name (a 32-byte buffer).
+ */
 TOVPKG_API void TovGetUnitItemNameFromId(const long* item, char* name, long* code);
 
 /* Unit-table editing is done in the text files; these only answer -999. */
+/** Not supported: unit tables are edited in their text files.
+ * @param code receives -999.
+ */
 TOVPKG_API void TovDeleteAllUserUnitData(long* code);
+/** @inherit TovDeleteAllUserUnitData */
 TOVPKG_API void TovIgnorePreviousUCModifications(long* code);
+/** @inherit TovDeleteAllUserUnitData */
 TOVPKG_API void TovSavePreviousUCModifications(long* code);
+/** @inherit TovDeleteAllUserUnitData
+ * @param a1 not read.
+ */
 TOVPKG_API void TovDeleteUnitItem(const void* a1, long* code);
+/** @inherit TovDeleteUnitItem */
 TOVPKG_API void TovDeleteUnitSet(const void* a1, long* code);
+/** @inherit TovDeleteUnitItem */
 TOVPKG_API void TovDeleteUnitSetDef(const void* a1, long* code);
+/** @inherit TovDeleteUnitItem */
 TOVPKG_API void TovDeleteUnitType(const void* a1, long* code);
+/** @inherit TovDeleteUnitItem
+ * @param a2 not read.
+ */
 TOVPKG_API void TovEditUnitSetDef(const void* a1, const void* a2, long* code);
+/** @inherit TovEditUnitSetDef
+ * @param a3 not read.
+ */
 TOVPKG_API void TovCloneUnitSet(const void* a1, const void* a2, const void* a3, long* code);
+/** @inherit TovCloneUnitSet */
 TOVPKG_API void TovEditUnitSetItem(const void* a1, const void* a2, const void* a3, long* code);
+/** @inherit TovCloneUnitSet */
 TOVPKG_API void TovEditUnitType(const void* a1, const void* a2, const void* a3, long* code);
+/** @inherit TovCloneUnitSet
+ * @param a4 not read.
+ */
 TOVPKG_API void TovAddUnitType(const void* a1, const void* a2, const void* a3, const void* a4, long* code);
+/** @inherit TovAddUnitType
+ * @param a5 not read.
+ */
 TOVPKG_API void TovAddUnitSetDef(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
                                  long* code);
+/** @inherit TovAddUnitSetDef
+ * @param a6 not read.
+ */
 TOVPKG_API void TovEditUnitItem(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
                                 const void* a6, long* code);
+/** @inherit TovEditUnitItem
+ * @param a7 not read.
+ */
 TOVPKG_API void TovAddUnitItem(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
                                const void* a6, const void* a7, long* code);
 
@@ -1066,14 +1274,41 @@ TOVPKG_API void TovAddUnitItem(const void* a1, const void* a2, const void* a3, c
  * argument and leaves the last message and code alone. TovGetObjectName
  * copies "Unknown" and fails with "undefined object" for a handle that names
  * no object. */
+/** Registers a material object in the package.
+ * @param name the object's name.
+ * @param objId receives its handle.
+ */
 TOVPKG_API void TovRegisterObject(const long* pkgHandle, const char* name, long* objId, long* code);
+/** Removes a material object; its slot is the first one reused. */
 TOVPKG_API void TovUnregisterObject(const long* pkgHandle, const long* objId, long* code);
+/** Whether a handle names an object; leaves the last message and code alone.
+ * @param isValid receives 1 or 0.
+ */
 TOVPKG_API void TovIsValidObjectHandle(const long* pkgHandle, const long* objId, long* isValid);
+/** The number of objects of the package.
+ * @param count receives the number.
+ */
 TOVPKG_API void TovObjectGetCount(const long* pkgHandle, long* count, long* code);
+/** An object's name ("Unknown" with E_FAIL for a handle that names none).
+ * @param name receives the name, cut to *size.
+ * @param size the size of name in bytes.
+ */
 TOVPKG_API void TovGetObjectName(const long* pkgHandle, const long* objId, char* name, const long* size, long* code);
+/** The first object of the package.
+ * @param objId receives its handle (0 and E_FAIL when there is none).
+ */
 TOVPKG_API void TovObjectGetHead(const long* pkgHandle, long* objId, long* code);
+/** The last object of the package.
+ * @inherit TovObjectGetHead
+ */
 TOVPKG_API void TovObjectGetTail(const long* pkgHandle, long* objId, long* code);
+/** The object after one.
+ * @param nextId receives its handle (0 and E_FAIL when there is none).
+ */
 TOVPKG_API void TovObjectGetNext(const long* pkgHandle, const long* objId, long* nextId, long* code);
+/** The object before one.
+ * @param prevId receives its handle (0 and E_FAIL when there is none).
+ */
 TOVPKG_API void TovObjectGetPrev(const long* pkgHandle, const long* objId, long* prevId, long* code);
 
 /* Phase type, pressure, temperature (in the unit set; 0 = kPa and K) and one
@@ -1084,6 +1319,16 @@ TOVPKG_API void TovObjectGetPrev(const long* pkgHandle, const long* objId, long*
  * and above 0 once converted, the phase type one of 0 to 6 or 99 and the unit
  * set a known one: anything else fails with E_FAIL and a message and leaves
  * the object as it was. */
+/** Sets an object's phase type, pressure, temperature and composition.
+ * @param[in,out] objId the object's handle; a negative value registers "InternalObj" first and receives its
+ *     handle.
+ * @param phaseType 0 vapour, 1 liquid, 2 heavy liquid, 3 aqueous, 4 solid, 5 stable, 6 overall (undefined), or
+ *     99.
+ * @param pressure the pressure in the unit set (kPa in set 0), finite and above 0.
+ * @param temperature the temperature in the unit set (K in set 0), finite and above 0.
+ * @param composition one mole fraction per compound of the package; a trace above -1e-14 is cut to 0 with the
+ *     warning 200001, a clearly negative one refused with -200001.
+ */
 TOVPKG_API void TovDefineObject(const long* pkgHandle, long* objId, const long* phaseType, const double* pressure,
                                 const double* temperature, const double* composition, const long* unitSetId,
                                 long* code);
@@ -1094,21 +1339,72 @@ TOVPKG_API void TovDefineObject(const long* pkgHandle, long* objId, const long* 
  * into *count buffers of *size bytes each, always NUL-terminated, surplus
  * buffers emptied. The criteria text is NUL-terminated in both string modes.
  * Compound changes through a deleted package fail with E_FAIL. */
+/** The number of compounds of every loaded database.
+ * @param count receives the number.
+ */
 TOVPKG_API void TovGetCompoundCount(long* count, long* code);
+/** The names of every database compound.
+ * @param names *count buffers of *size bytes, each NUL-terminated.
+ * @param count the number of buffers.
+ * @param size the size of each buffer.
+ */
 TOVPKG_API void TovGetCompoundNames(char** names, const long* count, const long* size, long* code);
+/** The longest database compound name.
+ * @param maxLength receives its length.
+ */
 TOVPKG_API void TovGetCompoundNamesMaxLength(long* maxLength, long* code);
+/** The database compounds that meet a criteria text.
+ * @param dbIndex the database: 0 or more one database, -1 the last, below -1 every one.
+ * @param criteria the criteria text (NUL-terminated in both string modes).
+ * @param names *count buffers of *size bytes.
+ * @param count the number of buffers.
+ * @param size the size of each buffer.
+ */
 TOVPKG_API void TovGetCompoundNamesFromCriteria(long dbIndex, const char* criteria, char** names, const long* count,
                                                 const long* size, long* code);
+/** The number of compounds of the package.
+ * @param count receives the number.
+ */
 TOVPKG_API void TovGetSelectedCompoundCount(const long* pkgHandle, long* count, long* code);
+/** The names of the package's compounds in order.
+ * @param names *count buffers of *size bytes.
+ * @param count the number of buffers.
+ * @param size the size of each buffer.
+ * @param nameCount receives the number of compounds.
+ */
 TOVPKG_API void TovSelectedCompoundNames(const long* pkgHandle, char** names, const long* count, const long* size,
                                          long* nameCount, long* code);
+/** A package compound's position.
+ * @param name the compound's name, formula or CAS number.
+ * @param index receives the 0-based position, -1 when the package lacks it.
+ */
 TOVPKG_API void TovGetCompoundIndexFromName(const long* pkgHandle, const char* name, long* index, long* code);
+/** Adds a database compound at the end of the package's list; every object grows by one compound.
+ * @param name the compound's name, synonym or CAS number.
+ */
 TOVPKG_API void TovAddCompound(const long* pkgHandle, const char* name, long* code);
+/** Removes a compound from the package.
+ * @param index the 0-based position.
+ */
 TOVPKG_API void TovDeleteCompound(const long* pkgHandle, const long* index, long* code);
+/** Swaps two compounds of the package.
+ * @param i the first 0-based position.
+ * @param j the second 0-based position.
+ */
 TOVPKG_API void TovExchangeCompound(const long* pkgHandle, const long* i, const long* j, long* code);
+/** Moves a compound to another position.
+ * @param from the 0-based position of the compound.
+ * @param to its new 0-based position.
+ */
 TOVPKG_API void TovMoveCompound(const long* pkgHandle, const long* from, const long* to, long* code);
+/** The number of compounds the package has room for.
+ * @param size receives the number.
+ */
 TOVPKG_API void TovGetCompoundBufferSize(const long* pkgHandle, long* size, long* code);
 /* A size above 1000 compounds is refused with E_INVALIDARG. */
+/** Reserves room for a number of compounds.
+ * @param size the number, 0 to 1000.
+ */
 TOVPKG_API void TovLetCompoundBufferSize(const long* pkgHandle, const long* size, long* code);
 
 /* Compound data. The database form reads fields of a compound's database
@@ -1121,16 +1417,48 @@ TOVPKG_API void TovLetCompoundBufferSize(const long* pkgHandle, const long* size
  * the code is 0). TovCompoundDoubleProperty and TovCompoundStringProperty
  * take the address of the caller's array or buffer; the "1" forms take the
  * array or buffer itself. */
+/** Numeric fields of a compound's database record.
+ * @param compoundName the compound's name or CAS number.
+ * @param names blank-separated field names.
+ * @param values receives at most *count values; -12321 where a name gives no number.
+ * @param count the size of values.
+ */
 TOVPKG_API void TovCompoundDoubleProperty1(const long* pkgHandle, const char* compoundName, const char* names,
                                            double* values, const long* count, long* code);
+/** As TovCompoundDoubleProperty1, with the address of the caller's array.
+ * @inherit TovCompoundDoubleProperty1
+ * @param values the address of the array that receives the values.
+ */
 TOVPKG_API void TovCompoundDoubleProperty(const long* pkgHandle, const char* compoundName, const char* names,
                                           double** values, const long* count, long* code);
+/** A text field of a compound's database record.
+ * @param compoundName the compound's name or CAS number.
+ * @param fieldName the field's name.
+ * @param buffer receives the text, cut to *size.
+ * @param size the size of buffer in bytes.
+ */
 TOVPKG_API void TovCompoundStringProperty1(const long* pkgHandle, const char* compoundName, const char* fieldName,
                                            char* buffer, const long* size, long* code);
+/** As TovCompoundStringProperty1, with the address of the caller's buffer.
+ * @inherit TovCompoundStringProperty1
+ * @param buffer the address of the buffer that receives the text.
+ */
 TOVPKG_API void TovCompoundStringProperty(const long* pkgHandle, const char* compoundName, const char* fieldName,
                                           char** buffer, const long* size, long* code);
+/** Constants of a package compound as the package holds them.
+ * @param compoundIndex the 0-based position in the package.
+ * @param names blank-separated constant names.
+ * @param values receives at most *count values; -12321 where a name gives no number.
+ * @param count the size of values.
+ */
 TOVPKG_API void TovSelectedCompoundDoubleProperty(const long* pkgHandle, const long* compoundIndex, const char* names,
                                                   double* values, const long* count, long* code);
+/** A text constant of a package compound.
+ * @param compoundIndex the 0-based position (outside the list: an empty text).
+ * @param name the constant's name.
+ * @param buffer receives the text, cut to *size.
+ * @param size the size of buffer in bytes.
+ */
 TOVPKG_API void TovSelectedCompoundStringProperty(const long* pkgHandle, const long* compoundIndex, const char* name,
                                                   char* buffer, const long* size, long* code);
 /* Compound constants by their CAPE-OPEN identifiers (case-sensitive; an
@@ -1138,6 +1466,12 @@ TOVPKG_API void TovSelectedCompoundStringProperty(const long* pkgHandle, const l
  * units: pressures in Pa, volumes in m3/mol. A missing value is -12321. At
  * most as many values as known identifiers are written. The identifier list
  * is plain NUL-terminated text in either string mode. */
+/** Compound constants by CAPE-OPEN identifiers, in SI units.
+ * @param compoundName the compound's name or CAS number.
+ * @param identifiers blank-separated identifiers (case-sensitive).
+ * @param values receives one value per known identifier, -12321 when missing.
+ * @param count the size of values.
+ */
 TOVPKG_API void TovCompoundDoublePropertyCAPEOPEN(const long* pkgHandle, const char* compoundName,
                                                   const char* identifiers, double* values, const long* count,
                                                   long* code);
@@ -1146,11 +1480,37 @@ TOVPKG_API void TovCompoundDoublePropertyCAPEOPEN(const long* pkgHandle, const c
  * database; an index naming none makes every query fail with "Database not
  * open"). A number no record carries gives an empty text or 0 with code 0;
  * a success leaves the last message as it was. */
+/** Selects the database the identification-number queries read.
+ * @param index the database's index.
+ */
 TOVPKG_API void TovSelectCompDB(const long* index, long* code);
+/** The name of the selected database's compound of an identification number.
+ * @param id the identification number.
+ * @param size the size of buffer in bytes.
+ * @param buffer receives the name (empty when no record carries the number).
+ */
 TOVPKG_API void TovGetCompoundName(const long* id, const long* size, char* buffer, long* code);
+/** The formula of a compound of the selected database.
+ * @inherit TovGetCompoundName
+ * @param buffer receives the formula.
+ */
 TOVPKG_API void TovGetCompoundFormula(const long* id, const long* size, char* buffer, long* code);
+/** The CAS number of a compound of the selected database.
+ * @inherit TovGetCompoundName
+ * @param buffer receives the CAS number.
+ */
 TOVPKG_API void TovGetCompoundCASN(const long* id, const long* size, char* buffer, long* code);
+/** The number of synonyms of a compound of the selected database.
+ * @param id the identification number.
+ * @param count receives the number (0 when no record carries it).
+ */
 TOVPKG_API void TovGetNumberOfSynonyms(const long* id, long* count, long* code);
+/** One synonym of a compound of the selected database.
+ * @param id the identification number.
+ * @param k the 0-based synonym position.
+ * @param size the size of buffer in bytes.
+ * @param buffer receives the synonym.
+ */
 TOVPKG_API void TovGetCompoundSynonym(const long* id, const long* k, const long* size, char* buffer, long* code);
 
 /* General compounds, given as three lists of names with text, integer and
@@ -1160,13 +1520,32 @@ TOVPKG_API void TovGetCompoundSynonym(const long* id, const long* k, const long*
  * nothing, code 0); clone copies a database or general compound, the
  * caller's values overriding, named "<source>*" unless a "Name" is given.
  * A failure leaves the compound list as it was. */
+/** Adds a compound given by its constants; what is not given is estimated.
+ * @param nText the number of text constants.
+ * @param[in] textNames *nText names.
+ * @param[in] textValues *nText values.
+ * @param nInteger the number of integer constants.
+ * @param[in] integerNames *nInteger names.
+ * @param integerValues *nInteger values.
+ * @param nReal the number of real constants.
+ * @param[in] realNames *nReal names.
+ * @param realValues *nReal values, finite numbers.
+ */
 TOVPKG_API void TovAddGeneralCompound(const long* pkgHandle, const long* nText, char** textNames, char** textValues,
                                       const long* nInteger, char** integerNames, const long* integerValues,
                                       const long* nReal, char** realNames, const double* realValues, long* code);
+/** Replaces a general compound's constants.
+ * @inherit TovAddGeneralCompound
+ * @param compoundIndex the 0-based position (outside the list changes nothing, code 0).
+ */
 TOVPKG_API void TovEditGeneralCompound(const long* pkgHandle, const long* compoundIndex, const long* nText,
                                        char** textNames, char** textValues, const long* nInteger,
                                        char** integerNames, const long* integerValues, const long* nReal,
                                        char** realNames, const double* realValues, long* code);
+/** Adds a copy of a database or general compound, the given constants overriding.
+ * @inherit TovAddGeneralCompound
+ * @param sourceName the compound to copy; the copy is named "<source>*" unless a "Name" is given.
+ */
 TOVPKG_API void TovCloneGeneralCompound(const long* pkgHandle, const char* sourceName, const long* nText,
                                         char** textNames, char** textValues, const long* nInteger,
                                         char** integerNames, const long* integerValues, const long* nReal,

@@ -122,7 +122,7 @@ extern "C" {
  * @param[in] handle the package handle (as pkgHandle); where the export says so, a negative handle selects the process-wide settings.
  * @param[in] objId a material-object handle of the package (1-based slot, from TovRegisterObject or TovDefineObject).
  * @param[in] feedObj the handle of the object that holds the feed.
- * @param[in] unitSetId the unit set of the values: 0 internal units (K, kPa, kmol, kJ), 2 SI; docs/reference-tables.md lists the sets.
+ * @param[in] unitSetId the unit set of the values: 0 internal units (K, kPa ...), 2 SI; docs/reference-tables.md lists the sets.
  * @param[in] phaseObjs the phase objects' handles in the order solid (when *withSolid is not 0), vapour, *liqCount liquids, *othersCount further phases.
  * @param[in] liqCount the number of liquid phase objects (0 to TOV_MAX_PHASE_COUNT).
  * @param[in] withSolid not 0 when the first phase object is a solid.
@@ -1560,10 +1560,26 @@ TOVPKG_API void TovCloneGeneralCompound(const long* pkgHandle, const char* sourc
  * values and source texts from before all recorded changes. The package's
  * properties take changed values after TovResetAijChanged. TovPkgKijNamesNames
  * names the matrices of a package type without adding a package. */
+/** The names of the package's interaction-parameter matrices.
+ * @param size the size of buffer in bytes.
+ * @param buffer receives the names, cut to fit.
+ */
 TOVPKG_API void TovGetInteractionParameterMatrixNames(const long* pkgHandle, const long* size, char* buffer,
                                                       long* code);
+/** The matrix and pane names of a package type, without adding a package.
+ * @param packageName the definition name.
+ * @param matrixNames receives the matrix names.
+ * @param paneNames receives the pane names.
+ * @param matrixNamesSize the size of matrixNames in bytes.
+ * @param paneNamesSize the size of paneNames in bytes.
+ */
 TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, char* paneNames,
                                     const long* matrixNamesSize, const long* paneNamesSize, long* code);
+/** The matrices of a package type that a regression can fit.
+ * @param packageName the definition name.
+ * @param buffer receives the names.
+ * @param size the size of buffer in bytes.
+ */
 TOVPKG_API void TovPkgMatrixForRegression(const char* packageName, char* buffer, const long* size, long* code);
 /* Regression from an XML case file: reads the case, sets up the packages it
  * names, fits and writes the reports it asks for. The handle is not used.
@@ -1573,23 +1589,74 @@ TOVPKG_API void TovPkgMatrixForRegression(const char* packageName, char* buffer,
  * (docs/regression.md, docs/package-regression.md); otherwise the code is 0,
  * also for a file that cannot be opened. Case files write files
  * (ReportLocation): run only trusted ones. */
+/** Runs a regression from an XML case file (docs/regression.md).
+ * @param[in] pkgHandle not used: the case file names its packages.
+ * @param fileName the case file's path.
+ * @return the code, also written to *code.
+ */
 TOVPKG_API long TovRegressionFromFile(long* pkgHandle, const char* fileName, long* code);
 /* 1 when the regression treats standard property *id as one value per
  * compound, 0 for the other ids -10 to 81, -12321 outside them (code 0). */
+/** Whether the regression treats a standard property as one value per compound.
+ * @param[in] id the property id.
+ * @param type receives 1 per compound, 0 for the other ids -10 to 81, -12321 outside them.
+ * @return the code, also written to *code.
+ */
 TOVPKG_API long TovRegressionPropertyType(long* id, long* type, long* code);
+/** The number of panes of a matrix.
+ * @param matrixName the matrix's name.
+ * @param panes receives the number.
+ */
 TOVPKG_API void TovGetNumberOfPanes(const long* pkgHandle, const char* matrixName, long* panes, long* code);
+/** Makes the package's properties take the changed interaction parameters. */
 TOVPKG_API void TovResetAijChanged(const long* pkgHandle, long* code);
+/** Puts back the values and source texts from before all recorded changes. */
 TOVPKG_API void TovResetInteractionParameters(const long* pkgHandle, long* code);
+/** The source text of a pair.
+ * @param matrixName the matrix's name.
+ * @param i the first compound's 0-based position.
+ * @param j the second compound's 0-based position.
+ * @param size the size of buffer in bytes.
+ * @param buffer receives the text.
+ */
 TOVPKG_API void TovGetBinaryPairInformation(const long* pkgHandle, const char* matrixName, const long* i,
                                             const long* j, const long* size, char* buffer, long* code);
+/** One coefficient of a matrix.
+ * @param matrixName the matrix's name.
+ * @param i the first compound's 0-based position.
+ * @param j the second compound's 0-based position.
+ * @param pane the pane, from 0.
+ * @param value receives the coefficient (-12321 for an unknown name, 0 outside the matrix).
+ */
 TOVPKG_API void TovGetBinaryPairValue(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                       const long* pane, double* value, long* code);
+/** Writes one coefficient of a matrix.
+ * @param matrixName the matrix's name.
+ * @param i the first compound's 0-based position.
+ * @param j the second compound's 0-based position.
+ * @param pane the pane, from 0.
+ * @param value the coefficient, a finite number (docs/argument-rules.md).
+ */
 TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                   const long* pane, const double* value, long* code);
+/** Writes one coefficient with its source text.
+ * @inherit TovLetBinaryCoeff
+ * @param sourceText the pair's source text.
+ */
 TOVPKG_API void TovLetBinaryCoeff2(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                    const long* pane, const double* value, const char* sourceText, long* code);
+/** A UNIFAC group-interaction coefficient.
+ * @param group1 the first group's number.
+ * @param group2 the second group's number.
+ * @param kind which coefficient of the pair.
+ * @param value receives it.
+ */
 TOVPKG_API void TovGetUNIFACCoeff(const long* pkgHandle, const long* group1, const long* group2, const long* kind,
                                   double* value, long* code);
+/** Writes a UNIFAC group-interaction coefficient.
+ * @inherit TovGetUNIFACCoeff
+ * @param value the coefficient, a finite number.
+ */
 TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, const long* group2, const long* kind,
                                   const double* value, long* code);
 /* Whole matrices: values[pane][i][j] and one source text per pair,
@@ -1597,9 +1664,26 @@ TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, con
  * count and the matrix's pane count, else the message tells the mismatch,
  * the code is 0 and nothing is read or written. Writing with texts takes
  * control flag 1 (store them) or 2 ("User Specified" where a pair changed). */
+/** A whole matrix with its source texts.
+ * @param matrixName the matrix's name.
+ * @param values receives values[pane][i][j].
+ * @param sourceTexts receives sourceTexts[i][j], each *sourceSize bytes (may be null).
+ * @param nComp the compound count of the arrays; must match the package.
+ * @param nPanes the pane count of the arrays; must match the matrix.
+ * @param sourceSize the size of each text buffer.
+ */
 TOVPKG_API void TovGetInteractionMatrixAll(const long* pkgHandle, const char* matrixName, double*** values,
                                            char*** sourceTexts, const long* nComp, const long* nPanes,
                                            const long* sourceSize, long* code);
+/** Writes a whole matrix.
+ * @param controlFlag 1 store the given texts, 2 "User Specified" where a pair changed.
+ * @param matrixName the matrix's name.
+ * @param[in] values values[pane][i][j], finite numbers.
+ * @param[in] sourceTexts sourceTexts[i][j] (may be null).
+ * @param nComp the compound count of the arrays; must match the package.
+ * @param nPanes the pane count of the arrays; must match the matrix.
+ * @param unused not read.
+ */
 TOVPKG_API void TovLetInteractionMatrixAll(const long* pkgHandle, const long* controlFlag, const char* matrixName,
                                            double*** values, char*** sourceTexts, const long* nComp,
                                            const long* nPanes, const long* unused, long* code);
@@ -1614,13 +1698,53 @@ TOVPKG_API void TovLetInteractionMatrixAll(const long* pkgHandle, const long* co
  * TovWritePureComponentDB writes the same fields of every compound to the
  * file at path. Missing values read -12321. These two and
  * TovCompositionMapper return their code. */
+/** Loads pair records from a database file into a matrix.
+ * @param matrixName the matrix's name.
+ * @param path the database file.
+ * @param mode 0 replace all, 1 add missing, 2 replace those given; another mode changes nothing.
+ */
 TOVPKG_API void TovModifyInteractionMatrix(const long* pkgHandle, const char* matrixName, const char* path,
                                            const long* mode, long* code);
+/** The default structure of a compound database as text.
+ * @param buffer receives what fits.
+ * @param size the size of buffer in bytes.
+ * @param fullLength receives the text's full length.
+ */
 TOVPKG_API void TovDatabaseDefaultStructure(const long* pkgHandle, char* buffer, const long* size, long* fullLength,
                                             long* code);
+/** Rows of the given fields of every database compound.
+ * @param fieldNames blank-separated field names.
+ * @param rows *maxRows buffers of *rowSize bytes.
+ * @param maxRows the number of rows.
+ * @param rowSize the size of each row; rows are cut to *rowSize - 1 characters.
+ * @return the code.
+ */
 TOVPKG_API long TovMakeCustomMenu(const char* fieldNames, char** rows, const long* maxRows, const long* rowSize);
+/** Writes the given fields of every database compound to a file.
+ * @param path the file path.
+ * @param fieldNames blank-separated field names.
+ * @return the code.
+ */
 TOVPKG_API long TovWritePureComponentDB(const char* path, const char* fieldNames);
+/** Makes a user compound database from a source.
+ * @param first the source file.
+ * @param second the database file to write.
+ */
 TOVPKG_API void TovMakeUserPureComponentDatabase(const char* first, const char* second, long* code);
+/** Maps amounts of source components to target components by their keys.
+ * @param sourceCount the number of source components.
+ * @param[in] sourceNames *sourceCount names.
+ * @param[in] sourceTypes *sourceCount types.
+ * @param sourceAmounts *sourceCount amounts.
+ * @param sourceKeys *sourceCount key values (normal boiling points, K).
+ * @param targetCount the number of target components.
+ * @param[in] targetNames *targetCount names.
+ * @param[in] targetTypes *targetCount types.
+ * @param targetAmounts receives *targetCount amounts.
+ * @param targetKeys *targetCount key values.
+ * @param sortFlag not 0: the keys are sorted first.
+ * @return the code.
+ */
 TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCount, char** sourceNames,
                                      char** sourceTypes, const double* sourceAmounts, const double* sourceKeys,
                                      const long* targetCount, char** targetNames, char** targetTypes,
@@ -1636,27 +1760,82 @@ TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCo
  * value of an object (other than -3, -2, -1 and 0 to 80) fails the same way
  * while the other ids are still written. */
 #define TOV_OBJECT_PROPERTY_COUNT 90
+/** The number of standard object properties (TOV_OBJECT_PROPERTY_COUNT).
+ * @param count receives the number.
+ */
 TOVPKG_API void TovGetObjectPropertyCount(long* count, long* code);
+/** The ids, names and descriptions of the standard object properties.
+ * @param[in,out] count in: the size of the arrays; out: the entries filled.
+ * @param ids receives the ids.
+ * @param names receives the names, each *nameSize bytes.
+ * @param descriptions receives the descriptions, each *descriptionSize bytes.
+ * @param nameSize the size of each name buffer; null means 256.
+ * @param descriptionSize the size of each description buffer; null means 2048.
+ */
 TOVPKG_API void TovGetObjectPropertyTable(long* count, long* ids, char** names, char** descriptions,
                                           const long* nameSize, const long* descriptionSize, long* code);
+/** The property table with each property's unit in a unit set.
+ * @inherit TovGetObjectPropertyTable
+ * @param unitSetDefId the unit set whose units are given.
+ * @param units receives the units, each *unitSize bytes.
+ * @param unitSize the size of each unit buffer; null means 256.
+ */
 TOVPKG_API void TovGetObjectPropertyTableWithUnit(const long* unitSetDefId, long* count, long* ids, char** names,
                                                   char** descriptions, char** units, const long* nameSize,
                                                   const long* descriptionSize, const long* unitSize, long* code);
+/** The id of a standard property name.
+ * @param name the property's name.
+ * @param id receives its id.
+ */
 TOVPKG_API void TovGetObjectPropertyValue(const char* name, long* id, long* code);
+/** The name of a standard property id.
+ * @param id the property id, -9 to 80.
+ * @param name receives the name.
+ * @param size the size of name in bytes.
+ */
 TOVPKG_API void TovGetObjectPropertyName(const long* id, char* name, const long* size, long* code);
+/** The unit type of a standard property.
+ * @param id the property id.
+ * @param unitTypeId receives the unit set definition's id.
+ */
 TOVPKG_API void TovGetObjectVarUnitSetDefId(const long* id, long* unitTypeId, long* code);
+/** Reads standard properties of an object in internal units.
+ * @param n the number of ids.
+ * @param ids *n property ids, -9 to 80 (docs/reference-tables.md).
+ * @param values receives *n values; an id that cannot be read gives -32767 and E_FAIL, the others are still
+ *     read.
+ */
 TOVPKG_API void TovGetMultipleObjectDoubleValues(const long* pkgHandle, const long* objId, const long* n,
                                                  const long* ids, double* values, long* code);
+/** Reads standard properties of an object in a unit set.
+ * @inherit TovGetMultipleObjectDoubleValues
+ */
 TOVPKG_API void TovGetMultipleObjectDoubleValuesWithUnit(const long* pkgHandle, const long* objId, const long* n,
                                                          const long* ids, double* values, const long* unitSetId,
                                                          long* code);
+/** Writes standard properties of an object in internal units (an enthalpy to flash to, say).
+ * @param n the number of ids.
+ * @param ids *n property ids.
+ * @param values *n values.
+ */
 TOVPKG_API void TovLetMultipleObjectDoubleValues(const long* pkgHandle, const long* objId, const long* n,
                                                  const long* ids, const double* values, long* code);
+/** Writes standard properties of an object in a unit set.
+ * @inherit TovLetMultipleObjectDoubleValues
+ */
 TOVPKG_API void TovLetMultipleObjectDoubleValuesWithUnit(const long* pkgHandle, const long* objId, const long* n,
                                                          const long* ids, const double* values,
                                                          const long* unitSetId, long* code);
+/** The temperature derivative of an object's property at constant pressure.
+ * @param property the property's name.
+ * @param value receives the derivative, internal units per K.
+ */
 TOVPKG_API void TovGetObjectDoubleValuedT(const long* pkgHandle, const long* objId, const char* property,
                                           double* value, long* code);
+/** The pressure derivative of an object's property at constant temperature.
+ * @param property the property's name.
+ * @param value receives the derivative, internal units per kPa.
+ */
 TOVPKG_API void TovGetObjectDoubleValuedP(const long* pkgHandle, const long* objId, const char* property,
                                           double* value, long* code);
 
@@ -1669,14 +1848,35 @@ TOVPKG_API void TovGetObjectDoubleValuedP(const long* pkgHandle, const long* obj
  * also drops host-specified values and gives E_FAIL for a bad package;
  * TovResetCalculatedObjectVariables keeps them and gives 0 for a bad package.
  * TovResetCalculatedObjectVatiables is another name of the same function. */
+/** The configuration engine an object computes with.
+ * @param engine receives 0 or 2.
+ */
 TOVPKG_API void TovGetObjectConfigEngine(const long* pkgHandle, const long* objId, long* engine, long* code);
+/** Selects the configuration engine of an object.
+ * @param engine 0 or 2.
+ */
 TOVPKG_API void TovLetObjectConfigEngine(const long* pkgHandle, const long* objId, const long* engine, long* code);
+/** An object's volume-root method.
+ * @param rootMethod receives -1 inherited, 1 the pseudo-root method, 0 standard.
+ */
 TOVPKG_API void TovGetObjectRootCalculationMethod(const long* pkgHandle, const long* objId, long* rootMethod,
                                                   long* code);
+/** Sets an object's volume-root method.
+ * @param rootMethod -1 inherited, 1 the pseudo-root method; any other value standard.
+ */
 TOVPKG_API void TovLetObjectRootCalculationMethod(const long* pkgHandle, const long* objId, const long* rootMethod,
                                                   long* code);
+/** Drops an object's computed and host-specified values; leaves the last message and code alone.
+ * @param result receives 1 when the object was reset, 0 when there is no such object.
+ */
 TOVPKG_API void TovResetAllObjectVariables(const long* pkgHandle, const long* objId, long* result);
+/** Drops an object's computed values, keeping host-specified ones.
+ * @inherit TovResetAllObjectVariables
+ */
 TOVPKG_API void TovResetCalculatedObjectVariables(const long* pkgHandle, const long* objId, long* result);
+/** Another name of TovResetCalculatedObjectVariables.
+ * @inherit TovResetCalculatedObjectVariables
+ */
 TOVPKG_API void TovResetCalculatedObjectVatiables(const long* pkgHandle, const long* objId, long* result);
 
 /* Per-compound arrays of an object (composition -4, mass fractions 33, ln
@@ -1691,8 +1891,19 @@ TOVPKG_API void TovResetCalculatedObjectVatiables(const long* pkgHandle, const l
  * Writing -4 or 33 sets the composition (mass fractions are turned into mole
  * fractions); another id stores a host array that stays until
  * TovResetAllObjectVariables. */
+/** A per-compound array of an object, one value per compound of the package.
+ * @param id the property id (composition -4, mass fractions 33, ln fugacity coefficients 4 ...).
+ * @param values receives the values.
+ * @param capacity the size of values; at least the compound count.
+ * @param keep not 0: the computed array is kept until the object's state changes.
+ */
 TOVPKG_API void TovGetObjectDoubleArrayValue2(const long* pkgHandle, const long* objId, const long* id,
                                               double* values, const long* capacity, const long* keep, long* code);
+/** Writes a per-compound array of an object.
+ * @param id -4 or 33 set the composition; another id stores a host array.
+ * @param values *count values.
+ * @param count the number of values; at least the compound count.
+ */
 TOVPKG_API void TovLetObjectDoubleArrayValue2(const long* pkgHandle, const long* objId, const long* id,
                                               const double* values, const long* count, long* code);
 
@@ -1705,6 +1916,12 @@ TOVPKG_API void TovLetObjectDoubleArrayValue2(const long* pkgHandle, const long*
  * computed (-1 per-compound id, -2 unknown id, -3 no mixing rule). A success
  * leaves the last message as it was. A phase fraction that is NaN or
  * infinite fails with E_FAIL before any object changes. */
+/** Bulk values of a feed split into phase objects with given fractions.
+ * @param phaseFractions one fraction per phase object, finite numbers.
+ * @param n the number of ids.
+ * @param ids *n property ids.
+ * @param values receives *n values; the call stops at the first id that cannot be computed.
+ */
 TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, const long* liqCount,
                                                      const long* withSolid, const long* othersCount,
                                                      const long* feedObj, const long* phaseObjs,
@@ -1726,12 +1943,24 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
  * values come back in the unit set (0 = internal units). A failed flash
  * returns its negative code and a message naming the feed; a success leaves
  * the last message as it was. */
+/** Flashes the feed object over the phase objects and reads bulk values (docs/flash.md).
+ * @param[in,out] phaseFracs one entry per phase object: receives the phase fractions; for the vapour-fraction
+ *     kinds the vapour's entry gives the specified fraction.
+ * @param nProps the number of property ids.
+ * @param propIds *nProps property ids.
+ * @param propValues receives *nProps bulk values.
+ * @return nothing; a failed flash gives its negative code (-1 ... -25, docs/reference-tables.md) and a message
+ *     naming the feed.
+ */
 TOVPKG_API void TovEquilibriumObjectFlashWithProps(const long* pkgHandle, const long* initFromInput,
                                                    const long* flashType, const long* liqCount,
                                                    const long* withSolid, const long* othersCount,
                                                    const long* feedObj, const long* phaseObjs, double* phaseFracs,
                                                    const long* nProps, const long* propIds, double* propValues,
                                                    const long* unitSetId, long* code);
+/** Flashes the feed object over the phase objects.
+ * @inherit TovEquilibriumObjectFlashWithProps
+ */
 TOVPKG_API void TovEquilibriumObjectFlash(const long* pkgHandle, const long* initFromInput, const long* flashType,
                                           const long* liqCount, const long* withSolid, const long* othersCount,
                                           const long* feedObj, const long* phaseObjs, double* phaseFracs,
@@ -1741,21 +1970,43 @@ TOVPKG_API void TovEquilibriumObjectFlash(const long* pkgHandle, const long* ini
  * limits, step control, accepted codes; -16 to -9 process-wide options) go
  * to the package's shared settings and every flash object; other numbers
  * change nothing and return 0. */
+/** Sets a flash setting of the package and every flash object.
+ * @param id the setting number, -16 to 18 (-16 to -9 process-wide); others change nothing.
+ * @param value the setting's value.
+ */
 TOVPKG_API void TovLetFlashSetting(const long* pkgHandle, const long* id, const double* value, long* code);
 /* The version of the package's flash object of *kind; a kind outside 0 to 21
  * gives version 0 and code 0. */
+/** The version of the package's flash object of a kind.
+ * @param kind the flash kind, 0 to 21 (outside: version 0).
+ * @param version receives the version.
+ */
 TOVPKG_API void TovGetFlashVersion(const long* pkgHandle, const long* kind, long* version, long* code);
 /* Replaces the flash object of *kind by the flash-class table's class for
  * (*kind, *version), bound to the package. A version below 1 ("Unrealistic
  * version number"), a kind outside 0 to 21 ("Specified flash Type is not
  * supported") or a pair without a class ("Specified version is not supported
  * for the flash type") fail with E_FAIL and keep the old object. */
+/** Replaces the flash object of a kind by another version.
+ * @param kind the flash kind, 0 to 21.
+ * @param version the version, 1 or more.
+ */
 TOVPKG_API void TovLetFlashVersion(const long* pkgHandle, const long* kind, const long* version, long* code);
 /* Phase-identifier rules (package handle -1: every package). *useCount not 0
  * registers a rule of *kind (1 key compound named by name, 2 package
  * configuration) for the phase positions (0 vapour, 1 first liquid ...); a
  * positive count removes it after that many identification runs. *useCount
  * 0 removes the first rule of that kind and handle. Always code 0. */
+/** Registers or removes a phase-identifier rule; always code 0.
+ * @param[in] pkgHandle the package handle, or -1 for every package.
+ * @param useCount not 0 registers (a positive count removes it after that many runs); 0 removes the first rule
+ *     of the kind.
+ * @param kind 1 key compound, 2 package configuration.
+ * @param phaseA the first phase position (0 vapour, 1 first liquid ...).
+ * @param phaseB the second phase position.
+ * @param name the key compound's name.
+ * @param threshold the rule's threshold.
+ */
 TOVPKG_API void TovAddPhaseIdentifierRule(const long* pkgHandle, const long* useCount, const long* kind,
                                           const long* phaseA, const long* phaseB, const char* name,
                                           const double* threshold, long* code);
@@ -1767,6 +2018,13 @@ TOVPKG_API void TovAddPhaseIdentifierRule(const long* pkgHandle, const long* use
  * one of 17 or 20 beyond a 32-bit whole number (they are cut to one), is
  * refused with E_INVALIDARG before the flash. Every setting and option is
  * back afterwards; the values array is only read. */
+/** The flash of TovEquilibriumObjectFlash with settings for this call only.
+ * @inherit TovEquilibriumObjectFlash
+ * @param count the number of (number, value) pairs.
+ * @param ids *count setting numbers: -16 to 18 flash settings, 17 the stability-test option, 19 the damping
+ *     factor, 20 start from input.
+ * @param values *count finite values.
+ */
 TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType, const long* liqCount,
                                     const long* withSolid, const long* othersCount, const long* feedObj,
                                     const long* phaseObjs, double* phaseFracs, const long* count, const long* ids,
@@ -1778,34 +2036,77 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
  * *second (pressure, temperature, normalised composition; phase type 6 when
  * theirs differ); the *n ids 0 to 80 with a mixing rule are stored as bulk
  * values. A deleted package gives 0 and changes nothing. */
+/** Mixes two objects into a product.
+ * @param product the product object's handle.
+ * @param first the first object's handle.
+ * @param second the second object's handle.
+ * @param fraction the first object's share, 0 to 1.
+ * @param n the number of ids stored as bulk values.
+ * @param ids *n property ids 0 to 80 with a mixing rule.
+ */
 TOVPKG_API void TovMixTwoObjects(const long* pkgHandle, const long* product, const long* first, const long* second,
                                  const double* fraction, const long* n, const long* ids, long* code);
 /* *mode 0: values are the shares of each compound going to *first; else
  * K-values (the first product is the K-phase). *firstFraction receives the
  * first product's fraction. */
+/** Splits an object into two.
+ * @param feed the feed object's handle.
+ * @param first the first product's handle.
+ * @param second the second product's handle.
+ * @param values per compound: the share to first (mode 0) or the K-values.
+ * @param mode 0 shares, else K-values.
+ * @param firstFraction receives the first product's fraction.
+ */
 TOVPKG_API void TovSplitObject(const long* pkgHandle, const long* feed, const long* first, const long* second,
                                const double* values, const long* mode, double* firstFraction, long* code);
+/** The number of reactions of the package.
+ * @param count receives the number.
+ */
 TOVPKG_API void TovGetRxnCount(const long* pkgHandle, long* count, long* code);
 /* Stores min(*count, 6) coefficients, the rest of the six 0 (a negative count
  * stores none); the reaction's coefficient count stays. */
+/** Stores a reaction's coefficients.
+ * @param id the reaction's number.
+ * @param count the number of coefficients; at most 6 are stored.
+ * @param coefficients *count coefficients.
+ */
 TOVPKG_API void TovSetRxnCoeffs(const long* pkgHandle, const long* id, const long* count, const double* coefficients,
                                 long* code);
 /* Two calls: a null coefficients array returns the count only; otherwise
  * the array must hold six doubles and at most six are written. */
+/** A reaction's coefficients.
+ * @param id the reaction's number.
+ * @param count receives the coefficient count.
+ * @param coefficients null for the count only, or room for six doubles.
+ */
 TOVPKG_API void TovGetRxnCoeffs(const long* pkgHandle, const long* id, long* count, double* coefficients, long* code);
+/** A reaction's description.
+ * @param id the reaction's number.
+ * @param size the size of description in bytes.
+ * @param description receives the text.
+ */
 TOVPKG_API void TovGetRxnDesc(const long* pkgHandle, const long* id, const long* size, char* description, long* code);
 /* Reacts the object's composition with the package's reactor; a reactor
  * total of 0 fails and leaves the object unchanged. */
+/** Reacts an object's composition with the package's reactor.
+ * @param[in,out] totalMoles the reactor total in; the moles after reaction out.
+ * @param reactorArgument the reactor's argument.
+ */
 TOVPKG_API void TovReactObject(const long* pkgHandle, const long* objId, double* totalMoles,
                                const double* reactorArgument, long* code);
 /* TovEquilibriumObjectFlash, then the moles after reaction per mole of feed
  * (1.0 unless kind 10 or 11 reacted). */
+/** TovEquilibriumObjectFlash, then the moles after reaction per mole of feed.
+ * @inherit TovEquilibriumObjectFlash
+ * @param totalMoles receives the moles after reaction (1.0 unless kind 10 or 11 reacted).
+ */
 TOVPKG_API void TovEquilibriumObjectRxnFlash(const long* pkgHandle, const long* initFromInput, const long* flashType,
                                              const long* liqCount, const long* withSolid, const long* othersCount,
                                              const long* feedObj, const long* phaseObjs, double* phaseFracs,
                                              double* totalMoles, long* code);
 /* Binds the phase objects to the flash of *flashType, runs its test hook
  * and arranges the phase objects as after a flash. */
+/** Binds the phase objects to a flash, runs its test hook and arranges them as after a flash. */
 TOVPKG_API void TovTestFlash(const long* pkgHandle, const long* initFromInput, const long* flashType,
                              const long* liqCount, const long* withSolid, const long* othersCount,
                              const long* feedObj, const long* phaseObjs, long* code);
@@ -1820,6 +2121,21 @@ TOVPKG_API void TovTestFlash(const long* pkgHandle, const long* initFromInput, c
  * totals their sums. T in K, P in kPa; *equilibMethod 1, 2 or 3. The
  * amounts and free energies must be finite numbers (-12321 marks a missing
  * free energy). */
+/** Phase amounts at minimum Gibbs energy.
+ * @param[in] phaseObjs the solid, vapour, first and second liquid objects.
+ * @param[in] formulas one formula per package compound.
+ * @param[in,out] flags per compound: 1 inert, 2 gas, 4 liquid, 8 pure solid, 16 the caller's gas value; inert
+ *     bits set here come back.
+ * @param amounts per compound, finite amounts.
+ * @param solidG per compound, kJ/mol (-12321 missing).
+ * @param liquidG per compound, kJ/mol (-12321 missing).
+ * @param gasG per compound, kJ/mol (-12321 missing).
+ * @param T the temperature, K.
+ * @param P the pressure, kPa.
+ * @param equilibMethod 1, 2 or 3.
+ * @param totals receives the four phase totals.
+ * @param phaseAmounts four arrays (vapour, liquid 1, liquid 2, solid) that receive one amount per compound.
+ */
 TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, const long* phaseObjs, char** formulas,
                                  long* flags, const double* amounts, const double* solidG, const double* liquidG,
                                  const double* gasG, const double* T, const double* P, const long* equilibMethod,
@@ -1832,17 +2148,51 @@ TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, con
  * P), P kPa, T K and K-values, min(*itemsPerPoint, n + 3) values each;
  * *maxPoints comes back as the rows written and *itemsPerPoint as n + 3
  * (both 0 after a failed flash). */
+/** The phase envelope of a vapour fraction of the feed (docs/flash.md says where the trace starts).
+ * @param setPCount the number of specified pressures.
+ * @param setPValues *setPCount pressures, kPa, at which points are added.
+ * @param vapPhaseFrac the vapour fraction of the curve, 0 to 1.
+ * @param[in,out] itemsPerPoint in: the values room per row; out: n + 3.
+ * @param[in,out] maxPoints in: the rows room; out: the rows written (0 after a failed flash).
+ * @param points receives rows of point type (0 normal, 1 unstable, 2 critical, 3 max P, 4 max T, 5 min P, 6
+ *     min T, 7 specified P), P kPa, T K and K-values.
+ */
 TOVPKG_API void TovEnvelop(const long* pkgHandle, const long* feedObj, const long* setPCount,
                            const double* setPValues, const double* vapPhaseFrac, long* itemsPerPoint,
                            long* maxPoints, double* points, long* code);
 /* *nPoints (at least 2) mixing coordinates from *start to *end with the
  * reduced Gibbs energy of mixing of the vapour and liquid roots. */
+/** The reduced Gibbs energy of mixing of two objects along a line.
+ * @param first the first object's handle.
+ * @param second the second object's handle.
+ * @param nPoints the number of points, at least 2.
+ * @param start the first mixing coordinate.
+ * @param end the last mixing coordinate.
+ * @param x receives *nPoints coordinates.
+ * @param vapour receives the vapour root's values.
+ * @param liquid receives the liquid root's values.
+ */
 TOVPKG_API void TovGibbsCurve(const long* pkgHandle, const long* first, const long* second, const long* nPoints,
                               const double* start, const double* end, double* x, double* vapour, double* liquid,
                               long* code);
 /* The x-y curve of compound *compound (0-based); *mode 0 pressure, 1
  * temperature, else both from the first object; -12321 where a point's
  * flash failed. */
+/** The x-y curve of a compound between two objects.
+ * @param mode 0 pressure, 1 temperature, else both from the first object.
+ * @param flashKind the flash kind of each point.
+ * @param compound the compound's 0-based position.
+ * @param first the first object's handle.
+ * @param second the second object's handle.
+ * @param nPoints the number of points.
+ * @param start the first coordinate.
+ * @param end the last coordinate.
+ * @param x receives the liquid mole fractions.
+ * @param y receives the vapour mole fractions (-12321 where a point's flash failed).
+ * @param xMass receives the liquid mass fractions.
+ * @param yMass receives the vapour mass fractions.
+ * @param value receives the temperature or pressure of each point.
+ */
 TOVPKG_API void TovXYCurve(const long* pkgHandle, const long* mode, const long* flashKind, const long* compound,
                            const long* first, const long* second, const long* nPoints, const double* start,
                            const double* end, double* x, double* y, double* xMass, double* yMass, double* value,
@@ -1852,14 +2202,37 @@ TOVPKG_API void TovXYCurve(const long* pkgHandle, const long* mode, const long* 
 /* --- Critical and spinodal points ------------------------------------------ */
 /* *flags 1: the estimates are the start (positive); 2: an estimate from the
  * composition. Outputs in *unitSetId; -12321 on failure. */
+/** The critical point of a composition.
+ * @param flags 1 the estimates are the start; 2 an estimate from the composition.
+ * @param reserved not read.
+ * @param composition one mole fraction per compound.
+ * @param[in,out] pressure the estimate in (with flag 1); the critical pressure out, -12321 on failure.
+ * @param[in,out] temperature the estimate in (with flag 1); the critical temperature out.
+ */
 TOVPKG_API void TovCriticalPoint(const long* pkgHandle, const long* flags, const long* reserved,
                                  const double* composition, double* pressure, double* temperature,
                                  const long* unitSetId, long* code);
+/** A spinodal point of a composition.
+ * @inherit TovCriticalPoint
+ * @param[in,out] volume the estimate in; the volume out.
+ */
 TOVPKG_API void TovSpinodalPoint(const long* pkgHandle, const long* flags, const long* reserved,
                                  const double* composition, double* pressure, double* volume, double* temperature,
                                  const long* unitSetId, long* code);
 /* *maxPoints in: the capacity of the four arrays; out: the points written.
  * Code 1 when the curve was cut to the capacity. */
+/** The spinodal curve of a composition.
+ * @param flags as for TovCriticalPoint.
+ * @param step the temperature step, K; finite and not 0.
+ * @param reserved not read.
+ * @param composition one mole fraction per compound.
+ * @param[in,out] maxPoints in: the capacity of the four arrays; out: the points written.
+ * @param pressures receives the pressures.
+ * @param volumes receives the volumes.
+ * @param temperatures receives the temperatures.
+ * @param pointCodes receives each point's code.
+ * @param code 0, or 1 when the curve was cut to the capacity.
+ */
 TOVPKG_API void TovSpinodalCurve(const long* pkgHandle, const long* flags, const double* step, const long* reserved,
                                  const double* composition, long* maxPoints, double* pressures, double* volumes,
                                  double* temperatures, long* pointCodes, const long* unitSetId, long* code);
@@ -1869,16 +2242,42 @@ TOVPKG_API void TovSpinodalCurve(const long* pkgHandle, const long* flags, const
 /* ln phi, d/dT, d/dP (n each) at the given state (kPa, K, phase type 0
  * vapour, 1 liquid); *flags 8 also the n x n composition derivatives, which
  * need *size >= n * n. */
+/** ln phi and its derivatives at a given state.
+ * @param flags 8 also the n x n composition derivatives.
+ * @param pressure the pressure, kPa.
+ * @param temperature the temperature, K.
+ * @param phaseType 0 vapour, 1 liquid.
+ * @param composition one mole fraction per compound.
+ * @param lnPhi receives n values.
+ * @param dLnPhidT receives n values, 1/K.
+ * @param dLnPhidP receives n values, 1/kPa.
+ * @param dLnPhidN receives n x n values with flag 8.
+ * @param size the size of dLnPhidN; at least n * n with flag 8.
+ */
 TOVPKG_API void TovGetFugacityCoeff(const long* pkgHandle, const long* flags, const double* pressure,
                                     const double* temperature, const long* phaseType, const double* composition,
                                     double* lnPhi, double* dLnPhidT, double* dLnPhidP, double* dLnPhidN,
                                     const long* size, long* code);
 /* *count must equal the package's compound count, else nothing is copied. */
+/** The temperature derivative of a per-compound array of an object.
+ * @param id the property id.
+ * @param values receives one value per compound.
+ * @param count must equal the package's compound count, else nothing is copied.
+ */
 TOVPKG_API void TovGetObjectDoubleArrayValuedT(const long* pkgHandle, const long* objId, const long* id,
                                                double* values, const long* count, long* code);
+/** The pressure derivative of a per-compound array of an object.
+ * @inherit TovGetObjectDoubleArrayValuedT
+ */
 TOVPKG_API void TovGetObjectDoubleArrayValuedP(const long* pkgHandle, const long* objId, const long* id,
                                                double* values, const long* count, long* code);
 /* *rule negative: query (0 when no override); 1001 to 1014 set a rule. */
+/** Queries or sets the blend rule of a property.
+ * @param id the property id.
+ * @param[in,out] rule negative: query (0 when no override); 1001 to 1014 set a rule.
+ * @param count the number of parameters.
+ * @param[in,out] parameters *count rule parameters.
+ */
 TOVPKG_API void TovPhaseBlendRule(const long* pkgHandle, const long* id, long* rule, const long* count,
                                   double* parameters, long* code);
 

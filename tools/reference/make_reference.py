@@ -120,7 +120,7 @@ def parse_header(path):
             'name': name,
             'returns': ' '.join(m.group(1).replace('TOVPKG_API', '').split()),
             'args': split_args(m.group(3)),
-            'signature': ' '.join(text[pos:end].split()),
+            'signature': re.sub(r'^(TOVPKG_API|TOVPKG_CXX_API)\s+', '', ' '.join(text[pos:end].split())),
             'entry': pending,
             'notes': notes,
             'family': family,
@@ -202,7 +202,7 @@ def render(all_exports, root, out):
             lines += ['<a id="%s"></a>' % anchor(header + ' ' + title), '### %s' % title, '']
             if link:
                 lines += ['Family page: [%s](%s)' % (page, link), '']
-            last_notes = None
+            last_notes, notes_owner = None, ''
             for e in members:
                 brief, params, ret = resolve(e, by_name, common)
                 lines += ['#### `%s`' % e['name'], '', '```c', e['signature'], '```', '']
@@ -218,8 +218,9 @@ def render(all_exports, root, out):
                     lines += ['Returns: ' + ret, '']
                 if e['notes'] and e['notes'] != last_notes:
                     lines += ['Notes: ' + ' '.join(e['notes'].split()), '']
+                    notes_owner = e['name']
                 elif e['notes']:
-                    lines += ['Notes: as for the export above.', '']
+                    lines += ['Notes: as for `%s` above.' % notes_owner, '']
                 last_notes = e['notes']
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, 'index.md'), 'w', encoding='utf-8') as f:

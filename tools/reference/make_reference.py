@@ -5,8 +5,9 @@ Conventions in a header:
   /* @family Title | docs/page.md */   starts a family; every export after it
                                        belongs to it until the next marker.
   /* @common ... @param name text */   texts of arguments that many exports
-                                       share (code, handles); an entry's own
-                                       @param of the same name wins.
+                                       share (code, handles), and a @return
+                                       for the header's entries that give
+                                       none; an entry's own texts win.
   /* plain prose */                    notes shared by the exports after it,
                                        up to the next comment.
   /** brief                            the entry of the declaration right
@@ -18,7 +19,9 @@ Conventions in a header:
 
 --check fails on an export with no entry, an entry that names an argument
 the export does not have, an argument with no text, a non-void export with
-no @return, and an export outside a family. --out DIR writes DIR/index.md.
+no @return, and an export outside a family. A method of an exported class
+(CAPIInstance::TovX) without an entry of its own takes the entry and family
+of the C export of its name; its other arguments need texts of their own. --out DIR writes DIR/index.md.
 """
 import argparse
 import os
@@ -89,14 +92,65 @@ def parse_tags(text):
     return entry
 
 
+LINE_COMMENTS = re.compile(r'(?:^[ \t]*//[^\n]*\n)+', re.M)
+CLASS = re.compile(r'\bclass\s+(?:TOVPKG_API\s+|TOVPKG_CXX_API\s+)(\w+)\s*(?::[^{]*)?\{')
+
+
+def as_block_comments(text):
+    """Runs of // lines become one /* */ prose comment of the same length."""
+    def block(m):
+        body = re.sub(r'^[ \t]*//\s?', '', m.group(0), flags=re.M).rstrip('\n')
+        # keep line numbers: as many newlines as the run had
+        n = m.group(0).count('\n')
+        return '/* ' + body.replace('*/', '* /') + ' */' + '\n' * (n - body.count('\n'))
+    return LINE_COMMENTS.sub(block, text)
+
+
+def class_methods(clean):
+    """(start, end, qualified name, return, args) of each method declared in an exported class."""
+    found = []
+    for m in CLASS.finditer(clean):
+        depth, i = 1, m.end()
+        start = i
+        while i < len(clean) and depth:
+            if clean[i] == '{':
+                depth += 1
+            elif clean[i] == '}':
+                depth -= 1
+            i += 1
+        body_end = i - 1
+        # statements at depth 1
+        j, depth, stmt_start = start, 0, start
+        while j < body_end:
+            ch = clean[j]
+            if ch == '{':
+                depth += 1
+            elif ch == '}':
+                depth -= 1
+                if depth == 0:
+                    stmt_start = j + 1
+            elif ch == ';' and depth == 0:
+                stmt = clean[stmt_start:j]
+                mm = re.match(r'\s*(?:(?:public|private|protected)\s*:\s*)?((?:static\s+|virtual\s+)?[\w:<>,\s\*&]*?)\b(\w+)\s*\((.*)\)\s*(?:const)?\s*$', stmt, re.S)
+                if mm and not re.search(r'=\s*(delete|default)', stmt) and mm.group(2) != m.group(1) \
+                        and not stmt.strip().startswith(('using', 'friend', 'typedef')) and mm.group(1).strip():
+                    found.append((stmt_start + mm.start(1), j + 1, m.group(1) + '::' + mm.group(2),
+                                  ' '.join(mm.group(1).replace('static', '').split()), mm.group(3)))
+                stmt_start = j + 1
+            j += 1
+    return found
+
+
 def parse_header(path):
-    text = open(path, encoding='utf-8').read()
+    text = as_block_comments(open(path, encoding='utf-8').read())
     items = []
     for m in COMMENT.finditer(text):
         items.append((m.start(), 'comment', m.group(0), m.end()))
     clean = COMMENT.sub(lambda m: ' ' * len(m.group(0)), text)
     for m in DECL.finditer(clean):
-        items.append((m.start(), 'decl', m, m.end()))
+        items.append((m.start(), 'decl', (m.group(2), m.group(1), m.group(3)), m.end()))
+    for start, end, name, ret, args in class_methods(clean):
+        items.append((start, 'decl', (name, ret, args), end))
     items.sort(key=lambda it: it[0])
     family, notes, pending, common = None, '', None, {}
     exports = []
@@ -108,18 +162,20 @@ def parse_header(path):
                 family = (title.strip(), page.strip())
                 notes, pending = '', None
             elif payload.startswith('/* @common'):
-                common = parse_tags(body[len('@common'):])['params']
+                tags = parse_tags(body[len('@common'):])
+                common = dict(tags['params'])
+                if tags['return'] is not None:
+                    common['@return'] = ('', tags['return'])
             elif payload.startswith('/**'):
                 pending = parse_tags(body)
             else:
                 notes, pending = body, None
             continue
-        m = payload
-        name = m.group(2)
+        name, ret, args = payload
         exports.append({
             'name': name,
-            'returns': ' '.join(m.group(1).replace('TOVPKG_API', '').split()),
-            'args': split_args(m.group(3)),
+            'returns': ' '.join(ret.replace('TOVPKG_API', '').split()),
+            'args': split_args(args),
             'signature': re.sub(r'^(TOVPKG_API|TOVPKG_CXX_API)\s+', '', ' '.join(text[pos:end].split())),
             'entry': pending,
             'notes': notes,
@@ -137,39 +193,64 @@ def direction_of(argdecl):
     return 'out'
 
 
-def resolve(export, by_name, common):
-    """The brief, argument texts and return text of an export, with @inherit followed."""
-    seen, chain, entry = set(), [], export['entry']
-    while entry is not None and id(entry) not in seen:
-        seen.add(id(entry))
-        chain.append(entry)
-        parent = by_name.get(entry['inherit']) if entry['inherit'] else None
-        entry = parent['entry'] if parent else None
+def c_twin(export, by_name):
+    """The C export a method forwards to: the one of its own name."""
+    if '::' not in export['name']:
+        return None
+    return by_name.get(export['name'].split('::', 1)[1])
+
+
+def resolve(export, by_name, commons):
+    """The brief, argument texts and return text of an export, with @inherit
+    and a method's C export followed, then the shared texts."""
+    seen, chain, current = set(), [], export
+    while current is not None:
+        entry = current['entry']
+        if entry is not None and id(entry) not in seen:
+            seen.add(id(entry))
+            chain.append(entry)
+            parent = by_name.get(entry['inherit']) if entry['inherit'] else None
+            if parent is not None:
+                current = parent
+                continue
+        twin = c_twin(current, by_name)
+        current = twin if twin is not None and (twin['entry'] is None or id(twin['entry']) not in seen) else None
     brief = next((e['brief'] for e in chain if e['brief']), '')
     ret = next((e['return'] for e in chain if e['return'] is not None), None)
+    if ret is None and '@return' in commons[0]:
+        ret = commons[0]['@return'][1]
     params = {}
     for e in reversed(chain):
         params.update(e['params'])
-    for name, value in common.items():
-        params.setdefault(name, value)
+    for common in commons:
+        for name, value in common.items():
+            if name != '@return':
+                params.setdefault(name, value)
     return brief, params, ret
 
 
-def check(exports, common):
-    by_name = {e['name']: e for e in exports}
+def family_of(export, by_name):
+    if export['family'] is not None:
+        return export['family']
+    twin = c_twin(export, by_name)
+    return twin['family'] if twin is not None else None
+
+
+def check(exports, by_name, commons):
     problems = []
     for e in exports:
         where = '%s:%d %s' % (e['header'], e['line'], e['name'])
-        if e['family'] is None:
+        if family_of(e, by_name) is None:
             problems.append(where + ': outside a family')
-        if e['entry'] is None:
+        twin = c_twin(e, by_name)
+        if e['entry'] is None and twin is None:
             problems.append(where + ': no reference entry')
             continue
-        if e['entry']['inherit'] and e['entry']['inherit'] not in by_name:
+        if e['entry'] is not None and e['entry']['inherit'] and e['entry']['inherit'] not in by_name:
             problems.append(where + ': @inherit names no export: ' + e['entry']['inherit'])
-        brief, params, ret = resolve(e, by_name, common)
+        brief, params, ret = resolve(e, by_name, commons)
         names = {n for n, _ in e['args'] if n}
-        for n in e['entry']['params']:
+        for n in (e['entry']['params'] if e['entry'] else {}):
             if n not in names:
                 problems.append(where + ': entry names an argument it does not have: ' + n)
         for n, decl in e['args']:
@@ -182,16 +263,17 @@ def check(exports, common):
     return problems
 
 
-def render(all_exports, root, out):
+def render(all_exports, by_name, root, out):
     lines = ['# TovPkg export reference', '',
              'Made from the comments of the public headers by `tools/reference/make_reference.py`;',
              'the family pages give the background and the worked cases.', '']
     for header, exports, common in all_exports:
-        by_name = {e['name']: e for e in exports}
+        commons = [common] + [c for _, _, c in all_exports if c is not common]
         families = []
         for e in exports:
-            if not families or families[-1][0] != e['family']:
-                families.append((e['family'], []))
+            family = family_of(e, by_name) or ('Other', '')
+            if not families or families[-1][0] != family:
+                families.append((family, []))
             families[-1][1].append(e)
         lines += ['## %s' % header, '']
         for (title, page), members in families:
@@ -204,8 +286,8 @@ def render(all_exports, root, out):
                 lines += ['Family page: [%s](%s)' % (page, link), '']
             last_notes, notes_owner = None, ''
             for e in members:
-                brief, params, ret = resolve(e, by_name, common)
-                lines += ['#### `%s`' % e['name'], '', '```c', e['signature'], '```', '']
+                brief, params, ret = resolve(e, by_name, commons)
+                lines += ['#### `%s`' % e['name'], '', '```' + ('cpp' if '::' in e['name'] else 'c'), e['signature'], '```', '']
                 if brief:
                     lines += [brief, '']
                 if e['args']:
@@ -245,13 +327,18 @@ def main():
         if not exports:
             problems.append(header + ': no exports found')
         parsed.append((os.path.basename(header), exports, common))
-        if args.check:
-            problems += check(exports, common)
+    by_name = {}
+    for _, exports, _ in parsed:
+        for e in exports:
+            by_name.setdefault(e['name'], e)
+    if args.check:
+        for header, exports, common in parsed:
+            problems += check(exports, by_name, [common] + [c for _, _, c in parsed if c is not common])
     if problems:
         print('\n'.join(problems), file=sys.stderr)
         print('%d problem(s)' % len(problems), file=sys.stderr)
     if args.out:
-        render(parsed, os.path.abspath(args.root), os.path.abspath(args.out))
+        render(parsed, by_name, os.path.abspath(args.root), os.path.abspath(args.out))
     return 1 if problems and args.check else 0
 
 

@@ -37,6 +37,34 @@ TOVPKG_API void TovGetValueWithUnit(const long* handle, const long* id, double* 
 TOVPKG_API long TovCount(long* n);
 """
 
+# A C++ face whose methods take the entries of the C exports of their names.
+CXX = """
+/* @common
+ * @param message receives the message.
+ * @return the code the C export writes.
+ */
+class TOVPKG_API CAPIInstance {
+public:
+    /* @family The instance | docs/cxx.md */
+    // The one instance.
+    static CAPIInstance& Instance();
+    long TovGetValue(long handle, long id, double* value, std::string& message);
+    /** Values of several ids.
+     * @param ids the property ids.
+     * @param values receives one value per id. */
+    long TovGetValue(long handle, const std::vector<long>& ids, std::vector<double>& values, std::string& message);
+};
+"""
+
+CXX_CASES = [
+    ("nothing", "", "", None),
+    ("a method with neither entry nor C export", "static CAPIInstance& Instance();",
+     "static CAPIInstance& Instance();\n    long TovNoSuchExport(std::string& message);",
+     "CAPIInstance::TovNoSuchExport: no reference entry"),
+    ("an argument the C export does not name", "long handle, long id, double* value,",
+     "long handle, long id, double* value, long pane,", "CAPIInstance::TovGetValue: argument without text: pane"),
+]
+
 CASES = [
     # (what is planted, replace this, with this, expected problem or None)
     ("nothing", "", "", None),
@@ -69,6 +97,25 @@ class CheckFindsPlantedFaults(unittest.TestCase):
             with self.subTest(what):
                 self.assertIn(old, GOOD)
                 done = run(GOOD.replace(old, new, 1))
+                if problem is None:
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                else:
+                    self.assertNotEqual(done.returncode, 0)
+                    self.assertIn(problem, done.stderr)
+
+    def test_cxx_methods_take_their_c_entries(self):
+        good = CXX.replace("static CAPIInstance& Instance();",
+                           "/** The one instance. */\n    static CAPIInstance& Instance();")
+        for what, old, new, problem in CXX_CASES:
+            with self.subTest(what):
+                with tempfile.TemporaryDirectory() as root:
+                    c_header, cxx_header = os.path.join(root, "api.h"), os.path.join(root, "api.hpp")
+                    with open(c_header, "w", encoding="utf-8") as f:
+                        f.write(GOOD)
+                    with open(cxx_header, "w", encoding="utf-8") as f:
+                        f.write(good.replace(old, new, 1))
+                    done = subprocess.run([sys.executable, TOOL, "--check", c_header, cxx_header],
+                                          capture_output=True, text=True)
                 if problem is None:
                     self.assertEqual(done.returncode, 0, done.stderr)
                 else:

@@ -991,7 +991,8 @@ class Builder:
         5 % and, at 0.7 Tc, the pressure that the databank's acentric factor implies within 5 %.  When
         it misses one, the evaluated correlations of Perry's Table 2-8 (exact when its exponent is 1
         or 2) and Poling's Wagner collection are tried in that order, exact ones first, each held to
-        the same Tb and critical-point anchors.  Many of the databank's sets were fitted to
+        the same Tb and critical-point anchors; failing that, one that meets the critical point and
+        misses Tb by less than the databank's is fitted with Tb pinned.  Many of the databank's sets were fitted to
         low-pressure data and run off towards the critical point (n-decane's gives half of Pc at Tc);
         when no other correlation passes, Antoine5Log is fitted by weighted least squares to the
         databank's correlation between Tmin and the larger of Tb and 0.7 Tc, together with the anchors:
@@ -1040,7 +1041,7 @@ class Builder:
 
         # An evaluated correlation of the other collections that meets the anchors: an exact one first,
         # else the one the five-term form follows best.
-        tried, passing = [], []
+        tried, passing, near = [], [], []
         others = [("chemicals/Vapor Pressure/Table 2-8 Vapor Pressure of Inorganic and Organic Liquids.tsv "
                    "(Perry's Handbook, DIPPR eq 101, Pa)", self.perry_vapour_pressure(cas)),
                   ("chemicals/Vapor Pressure/Wagner Collection Poling.tsv (Poling, Prausnitz, O'Connell, "
@@ -1057,6 +1058,8 @@ class Builder:
             d_c = func(min(tc, hi)) / pc - 1.0
             if abs(d_tb) > VP_TB_TOL or abs(d_c) > 0.05:
                 tried.append("%s gives Tb %+.2f %%, critical point %+.1f %%" % (short, 100.0 * d_tb, 100.0 * d_c))
+                if abs(d_tb) <= 0.02 and abs(d_c) <= 0.05:
+                    near.append((abs(d_tb), other_src, other, d_tb, d_c))
                 continue
             if other_exact is not None:
                 passing.append((0.0, other_src, other, other_exact, d_tb, d_c))
@@ -1089,6 +1092,38 @@ class Builder:
                 "Antoine5Log fitted by least squares in log10 P to 80 points of %s over %s-%s K and to Tb "
                 "(weight 50), max rel dev %.1e (correlation at Tb %+.3f %%)" % (
                     other_form, fmt(lo), fmt(hi), dev, 100.0 * d_tb))
+
+        # None meets Tb within 0.3 %. An evaluated correlation that meets the critical point and misses Tb
+        # by less than the databank's (or the databank's misses the critical point or the acentric-factor
+        # point) is fitted with Tb pinned instead of the databank's.
+        databank_tb = abs(wide(tb) / 101.325 - 1.0) if tmin <= tb <= tmax else float("inf")
+        databank_ends_ok = all(label == "Tb" for label, t, p, d in misses)
+        near = [n for n in near if n[0] < databank_tb or not databank_ends_ok]
+        if near:
+            _, other_src, (func, lo, hi, other_form, other_exact), d_tb, d_c = min(near, key=lambda e: e[0])
+            ts = linspace(lo, hi, 80)
+            for tb_weight in (50.0, 500.0):
+                rows = [[1.0, 1.0 / t, math.log10(t), t, t * t] for t in ts]
+                ys = [math.log10(func(t)) for t in ts]
+                rows.append([tb_weight * v for v in (1.0, 1.0 / tb, math.log10(tb), tb, tb * tb)])
+                ys.append(tb_weight * math.log10(101.325))
+                coef = lstsq(rows, ys)
+                if abs(antoine5(coef, tb) / 101.325 - 1.0) <= VP_TB_TOL:
+                    break
+            dev = max(abs(antoine5(coef, t) / func(t) - 1.0) for t in ts)
+            self.checks.append(("Antoine5Log fit max rel dev", name, dev))
+            self.record_vp_points(cas, name, other_src, func, lo, hi, VP_FIT_TOL)
+            if dev > VP_FIT_TOL:
+                self.vp_exceptions.append((cas, name, "range", (
+                    "the databank's correlation misses %s; %s, which meets the critical point (%+.1f %%) and "
+                    "misses Tb by %+.2f %%, is fitted with Tb pinned and departs from it by up to %.1f %% over "
+                    "%s-%s K" % (miss_text, other_src.split(" (")[0], 100.0 * d_c, 100.0 * d_tb, 100.0 * dev,
+                                 fmt(lo), fmt(hi)))))
+            return coef, (lo, hi), other_src + "; Tb from this row", (
+                "the databank's correlation (%s) misses %s; %s gives Tb %+.2f %% and the critical point %+.1f %%; "
+                "Antoine5Log fitted by least squares in log10 P to 80 points of it over %s-%s K and to Tb "
+                "(weight %g), max rel dev %.1e" % (form, miss_text, other_form, 100.0 * d_tb, 100.0 * d_c,
+                                                   fmt(lo), fmt(hi), tb_weight, dev))
 
         t_hi = min(tmax, max(tb, t07))
         ts = linspace(tmin, t_hi, 60)

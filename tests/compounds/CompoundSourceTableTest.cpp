@@ -160,7 +160,8 @@ TEST_F(CompoundSourceTable, CriticalConstantsArePlausible)
     for (const auto& k : known) EXPECT_NEAR(Num(Find(k.name), k.column).value_or(0.0), k.value, k.tolerance) << k.name;
 }
 
-// log10 P/kPa = A + B/T + C log10 T + D T + E T^2 reproduces the normal boiling point.
+// log10 P/kPa = A + B/T + C log10 T + D T + E T^2 reproduces the normal boiling point
+// within 0.3 %, the rule the build holds the shipped rows to.
 TEST_F(CompoundSourceTable, VapourPressureAtNormalBoilingPoint)
 {
     int checked = 0;
@@ -172,7 +173,7 @@ TEST_F(CompoundSourceTable, VapourPressureAtNormalBoilingPoint)
         if (*tb < *tmin || *tb > *tmax) continue;  // a sublimation point (carbon dioxide)
         const double t = *tb;
         const double p = std::pow(10.0, *a + *b / t + *c * std::log10(t) + *d * t + *e * t * t);
-        EXPECT_NEAR(p / 101.325, 1.0, 0.03) << row.at("Name");
+        EXPECT_NEAR(p / 101.325, 1.0, 0.003) << row.at("Name");
         ++checked;
     }
     EXPECT_GE(checked, 120);

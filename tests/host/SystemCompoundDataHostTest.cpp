@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -466,5 +467,53 @@ TEST(HostCompoundDataExports, HolderCallsRefuseBeforeStartUp)
     EXPECT_EQ(Message(), "Database not open");
     EXPECT_EQ(count, -1);
 }
+
+// The normal boiling point of a pure compound, as a host finds it: the
+// bubble-point flash at 101.325 kPa of the compound alone, in packages whose
+// liquid takes its vapour pressure from the shipped correlation. The shipped
+// correlations meet 101.325 kPa at Tb within 0.3 %; at ethanol's
+// Tb d ln P / dT is 0.0376 1/K, so 0.3 % in pressure is 0.08 K.
+constexpr double kEthanolNormalBoilingPoint = 351.44;  // K, the evaluated normal boiling point
+constexpr double kNormalBoilingPointSlack = 0.003 / 0.0376;
+
+class HostPureBoilingPoint : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { hosttest::Terminate(); }
+};
+
+TEST_P(HostPureBoilingPoint, EthanolBoilsAtItsEvaluatedNormalBoilingPoint)
+{
+    long pkg = -1, code = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(GetParam(), &pkg));
+    TovAddCompound(&pkg, "Ethanol", &code);
+    ASSERT_EQ(code, 0) << Message();
+    const long feed = hosttest::Object(pkg, "Feed");
+    const std::vector<long> phases = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid")};
+    ASSERT_EQ(hosttest::Define(pkg, feed, 6, 101.325, 340.0, {1.0}), 0) << Message();
+
+    // Kind 2: the temperature at which the given pressure gives vapour fraction 0.
+    const long init = 0, kind = 2, liqCount = 1, withSolid = 0, others = 0, unitSet = 0;
+    const std::vector<long> ids{hosttest::kPressure, hosttest::kTemperature};
+    const long n = static_cast<long>(ids.size());
+    std::vector<double> fractions = {0.0, 1.0};
+    std::vector<double> values(ids.size(), -1.0);
+    code = 12345;
+    TovEquilibriumObjectFlashWithProps(&pkg, &init, &kind, &liqCount, &withSolid, &others, &feed, phases.data(),
+                                       fractions.data(), &n, ids.data(), values.data(), &unitSet, &code);
+    ASSERT_GE(code, 0) << Message();
+    EXPECT_NEAR(values[0], 101.325, 1e-9);
+    // 351.81 K with the databank's boiling point and correlation.
+    EXPECT_NEAR(values[1], kEthanolNormalBoilingPoint, kNormalBoilingPointSlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, HostPureBoilingPoint,
+                         ::testing::Values("IdealLiquid/Ideal/Chemical", "NRTL/Ideal/Chemical", "UNIQUAC/Ideal",
+                                           "Wilson/Ideal/Chemical", "UNIFAC/Ideal/Chemical"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace

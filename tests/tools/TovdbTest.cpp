@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +204,52 @@ TEST_F(GeneratedDatabaseTest, EveryMappedNameHasItsOwnEntry)
     const std::int32_t methane = manager_.FindCompound("Methane");
     ASSERT_GE(methane, 0);
     EXPECT_EQ(manager_.GetCompoundDouble("PengRobinsonMathiasCopemanA", methane), -12321.0);
+}
+
+// The shipped database as the library reads it: every compound with a
+// vapour-pressure correlation gives 101.325 kPa at its normal boiling point
+// within 0.3 %, unless the exceptions table names it with a reason.
+TEST_F(GeneratedDatabaseTest, VapourPressuresMeetTheNormalBoilingPoint)
+{
+    std::set<std::string> excused;
+    std::ifstream in(std::string(TOVDB_SOURCE_FOLDER) + "/vapour_pressure_exceptions.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> cells = Split(line);
+        if (cells.size() == 4 && cells[2] == "boiling point" && !cells[3].empty()) excused.insert(cells[0]);
+    }
+    const char* const coefficients[] = {"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD",
+                                        "Antoine5LogE"};
+    // The compounds by the source table's names, their values from the database files.
+    std::ifstream table(std::string(TOVDB_SOURCE_FOLDER) + "/compounds.tsv");
+    std::getline(table, line);
+    const std::vector<std::string> header = Split(line);
+    const auto column = [&header](const char* label) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), label) - header.begin());
+    };
+    const std::size_t nameColumn = column("Name"), casColumn = column("CASN");
+    ASSERT_LT(casColumn, header.size());
+    int checked = 0;
+    while (std::getline(table, line)) {
+        const std::vector<std::string> cells = Split(line);
+        if (cells.size() != header.size() || excused.count(cells[casColumn]) != 0) continue;
+        const char* name = cells[nameColumn].c_str();
+        const double tb = Value("NormalBoilingPoint", name);
+        double c[5];
+        bool present = tb != -12321.0;
+        for (int k = 0; k < 5; ++k) {
+            c[k] = Value(coefficients[k], name);
+            present = present && c[k] != -12321.0;
+        }
+        if (!present) continue;
+        ++checked;
+        const double p = std::pow(10.0, c[0] + c[1] / tb + c[2] * std::log10(tb) + c[3] * tb + c[4] * tb * tb);
+        EXPECT_NEAR(p / 101.325, 1.0, 0.003) << name << " at " << tb << " K";
+    }
+    EXPECT_GT(checked, 180);
+    EXPECT_EQ(excused, (std::set<std::string>{"124-38-9"}));  // carbon dioxide sublimes at 101.325 kPa
+    // Ethanol boils at the evaluated 351.44 K, not the databank's 351.8 K.
+    EXPECT_DOUBLE_EQ(Value("NormalBoilingPoint", "Ethanol"), 351.44);
 }
 
 TEST_F(GeneratedDatabaseTest, ValuesMatchTheSourceTable)

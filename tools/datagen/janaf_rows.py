@@ -79,6 +79,7 @@ class JanafRows:
         self.yaws_crit = read_tsv(os.path.join(chem, "Critical Properties", "Yaws Collection.tsv"))
         self.mathews = read_tsv(os.path.join(chem, "Critical Properties", "Mathews1972InorganicCriticalProps.tsv"))
         self.checks = []
+        self.vp_points = []
 
     def table(self, table_id):
         path = os.path.join(self.public, "janaf", "tables", table_id + ".txt")
@@ -216,6 +217,10 @@ class JanafRows:
         row["Antoine5LogTmax"] = self.fmt(hi)
         p_tb = 10.0 ** (coef[0] + coef[1] / tb + coef[2] * math.log10(tb))
         self.checks.append(("sulfur vapour-pressure fit", name, dev))
+        for k in range(9):
+            t = lo + (hi - lo) * k / 8
+            self.vp_points.append((cas, name, "%.10g" % t, "%.10g" % (10.0 ** (A - B / (t + C) - 3.0)),
+                                   "0.01", "chemicals/Vapor Pressure/Antoine Collection Poling.tsv"))
         self.note(cas, name, "vapour pressure", "Antoine5Log*", "chemicals/Vapor Pressure/Antoine Collection Poling.tsv",
                   "log10 P(Pa) = A - B/(T + C) over its range %s-%s K, fitted by least squares in log10 P(kPa) "
                   "with A + B/T + C log10 T (D = E = 0) at 41 points; max deviation %.3f %%; %.2f kPa at Tb"

@@ -34,6 +34,13 @@ R_LIB = 8.31439          # kJ/(kmol K), the gas constant of the ideal-gas polyno
 T_STD = 288.7055555555555  # 60 degF, reference of the standard liquid density
 T_298 = 298.15
 LN10 = math.log(10.0)
+# Vapour-pressure rules that tovdb enforces at build time: Psat(Tb) against 101.325 kPa, an exact
+# conversion against its source (12 significant digits written), a fit against its source over
+# the fitted range. A row that cannot meet them is named in vapour_pressure_exceptions.tsv.
+VP_TB_TOL = 0.003
+VP_EXACT_TOL = 1e-6
+VP_FIT_TOL = 0.01
+VP_POINTS = 9
 CAS_LIKE = re.compile(r"^\d+-\d\d-\d$")
 
 # ---------------------------------------------------------------------------
@@ -572,6 +579,9 @@ class Builder:
         self.iupac = read_tsv(os.path.join(chem, "Critical Properties", "IUPACOrganicCriticalProps.tsv"))
         self.poling_cp = read_tsv(os.path.join(chem, "Heat Capacity", "PolingDatabank.tsv"))
         self.poling_antoine = read_tsv(os.path.join(chem, "Vapor Pressure", "Antoine Collection Poling.tsv"))
+        self.poling_wagner = read_tsv(os.path.join(chem, "Vapor Pressure", "Wagner Collection Poling.tsv"))
+        self.perry_vp = read_tsv(os.path.join(chem, "Vapor Pressure",
+                                              "Table 2-8 Vapor Pressure of Inorganic and Organic Liquids.tsv"))
         self.perry105 = read_tsv(os.path.join(chem, "Density", "Perry Parameters 105.tsv"))
         self.janaf = read_tsv(os.path.join(chem, "Reactions", "JANAF_1998.tsv"))
         self.atct = read_tsv(os.path.join(chem, "Reactions", "ATcT 1.112 (g).tsv"))
@@ -587,6 +597,9 @@ class Builder:
         self.weights = read_atomic_weights(os.path.join(public, "unifac", "elements.tsv"))
         self.sources = []
         self.checks = []
+        # Source points of every vapour-pressure row and the rows excused from a check, for tovdb.
+        self.vp_points = []
+        self.vp_exceptions = []
         self.transport = TransportColumns(public, lstsq, linspace, read_tsv, fmt, fmt12)
         self.gasification = GasificationColumns(lstsq, linspace, fmt, fmt12)
         self.activity = ActivityColumns("chemsep/ChemSep8.32.xml", fmt, fmt12)
@@ -690,6 +703,18 @@ class Builder:
                                     "the databank's %s K gives %.4g kPa on its own vapour-pressure correlation; "
                                     "Yaws's %s K gives %.4g kPa" % (fmt(tb), wide(tb), fmt(yaws), wide(yaws)))
                 tb = yaws
+            elif self.wagner_vapour_pressure(cas) is not None:
+                # Likewise when the evaluated Wagner correlation contradicts the databank's boiling point
+                # and agrees with the second collection's (ethanol 351.8 vs 351.44 K, 1-propanol).
+                wagner, lo, hi = self.wagner_vapour_pressure(cas)[:3]
+                if (lo <= tb <= hi and lo <= yaws <= hi and abs(wagner(tb) / 101.325 - 1.0) > VP_TB_TOL
+                        and abs(wagner(yaws) / 101.325 - 1.0) <= VP_TB_TOL):
+                    self.sources[-1] = (cas, name, "boiling point", "NormalBoilingPoint",
+                                        "chemicals/Phase Change/Yaws Boiling Points.tsv",
+                                        "the databank's %s K gives %.4g kPa on Poling's Wagner correlation "
+                                        "(chemicals/Vapor Pressure/Wagner Collection Poling.tsv); Yaws's %s K "
+                                        "gives %.4g kPa" % (fmt(tb), wagner(tb), fmt(yaws), wagner(yaws)))
+                    tb = yaws
         row["NormalBoilingPoint"] = fmt(tb)
 
         # critical constants ---------------------------------------------------
@@ -744,8 +769,16 @@ class Builder:
             p_tb = antoine5(ant, tb)
             remark += "; gives %.4g kPa at Tb" % p_tb
             self.checks.append(("Psat(Tb)/101.325-1", name, p_tb / 101.325 - 1.0))
+            if abs(p_tb / 101.325 - 1.0) > VP_TB_TOL:
+                self.vp_exceptions.append((cas, name, "boiling point", (
+                    "%.4g kPa at Tb %s K: no correlation on hand meets 101.325 kPa there within %g %%"
+                    % (p_tb, fmt(tb), 100.0 * VP_TB_TOL))))
         else:
             remark += "; Tb outside the range"
+            tb_note = [e[5] for e in self.sources if e[0] == cas and e[2] == "boiling point"][-1]
+            self.vp_exceptions.append((cas, name, "boiling point", (
+                "Tb %s K lies outside the correlation's range %s-%s K (%s)"
+                % (fmt(tb), fmt(ant_range[0]), fmt(ant_range[1]), tb_note or "no liquid there"))))
         self.note(cas, name, "vapour pressure", "Antoine5LogA..E Antoine5LogTmin Antoine5LogTmax", src, remark)
 
         # Acentric factor.  The databank's value is kept when it matches its definition,
@@ -920,25 +953,63 @@ class Builder:
             return lambda t: math.exp(a - b / (t + c)) / 1000.0, tmin, tmax, "ln P = A - B/(T + C)", None
         raise SystemExit("%s: vapour-pressure equation %s not handled" % (cs["CompoundID"], eq))
 
+    def perry_vapour_pressure(self, cas):
+        """Perry's Table 2-8 (DIPPR eq 101, Pa): the databank's form, exact when C5 is 1 or 2."""
+        r = self.perry_vp.get(cas)
+        if r is None:
+            return None
+        c1, c2, c3, c4, c5 = (num(r[k]) for k in ("C1", "C2", "C3", "C4", "C5"))
+        exact = None
+        if c5 in (1.0, 2.0):
+            exact = [c1 / LN10 - 3.0, c2 / LN10, c3, c4 / LN10 if c5 == 1.0 else 0.0, c4 / LN10 if c5 == 2.0 else 0.0]
+        return (lambda t: math.exp(c1 + c2 / t + c3 * math.log(t) + c4 * t ** c5) / 1000.0,
+                num(r["Tmin"]), num(r["Tmax"]), "ln P = C1 + C2/T + C3 ln T + C4 T^%s" % fmt(c5), exact)
+
+    def wagner_vapour_pressure(self, cas):
+        """Poling's Wagner 2.5-5 correlation, which ends at its own critical point."""
+        r = self.poling_wagner.get(cas)
+        if r is None:
+            return None
+        a, b, c, d, tc, pc = (num(r[k]) for k in ("A", "B", "C", "D", "Tc", "Pc"))
+
+        def psat(t):
+            tau = max(1.0 - t / tc, 0.0)
+            return pc / 1000.0 * math.exp((a * tau + b * tau ** 1.5 + c * tau ** 2.5 + d * tau ** 5) / (1.0 - tau))
+        return (psat, num(r["Tmin"]), min(num(r["Tmax"]), tc),
+                "ln(P/Pc) = (A tau + B tau^1.5 + C tau^2.5 + D tau^5)/(1 - tau), Tc %s K, Pc %s kPa"
+                % (fmt(tc), fmt(pc / 1000.0)), None)
+
+    def record_vp_points(self, cas, name, source, func, lo, hi, tol):
+        for t in linspace(lo, hi, VP_POINTS):
+            self.vp_points.append((cas, name, "%.10g" % t, "%.10g" % func(t), "%g" % tol, source))
+
     def vapour_pressure(self, cas, name, cs, tb, tc, pc):
         """Antoine5Log coefficients, range, source and note.
 
         The databank's correlation (DIPPR eq 101, which converts exactly when its exponent is 1 or 2)
-        is used as it is when it passes three anchors: 101.325 kPa at Tb within 2 %, Pc at Tc within
-        5 % and, at 0.7 Tc, the pressure that the databank's acentric factor implies within 5 %.  Many
-        of the databank's sets were fitted to low-pressure data and run off towards the critical point
-        (n-decane's gives half of Pc at Tc), so when an anchor fails, Antoine5Log is fitted by weighted
-        least squares to the correlation between Tmin and the larger of Tb and 0.7 Tc, together with
-        the anchors: Tb (weight 50), the critical point and the acentric-factor point (weight 20 each;
-        the latter with the databank's own Tc and Pc, and only when the correlation agrees with it
-        within 10 %: otherwise the databank's acentric factor contradicts its own data).
+        is used as it is when it passes three anchors: 101.325 kPa at Tb within 0.3 %, Pc at Tc within
+        5 % and, at 0.7 Tc, the pressure that the databank's acentric factor implies within 5 %.  When
+        it misses one, the evaluated correlations of Perry's Table 2-8 (exact when its exponent is 1
+        or 2) and Poling's Wagner collection are tried in that order, exact ones first, each held to
+        the same Tb and critical-point anchors; failing that, one that meets the critical point and
+        misses Tb by less than the databank's is fitted with Tb pinned.  Many of the databank's sets were fitted to
+        low-pressure data and run off towards the critical point (n-decane's gives half of Pc at Tc);
+        when no other correlation passes, Antoine5Log is fitted by weighted least squares to the
+        databank's correlation between Tmin and the larger of Tb and 0.7 Tc, together with the anchors:
+        Tb (weight 50, or 500 where 50 leaves it off by more than 0.3 %), the critical point and the
+        acentric-factor point (weight 20 each; the latter
+        with the databank's own Tc and Pc, and only when the correlation agrees with it within 10 %:
+        otherwise the databank's acentric factor contradicts its own data).  Every row leaves the
+        points of its source for tovdb's check (record_vp_points).
         """
         if cas == "7732-18-5":
             tmin, tmax = self.iapws_const["Tt"], self.iapws_const["Tc"]
             ts = linspace(tmin, tmax - 0.5, 80)
             coef, dev = fit_antoine5(ts, [self.water_psat_kpa(t) for t in ts])
             self.checks.append(("Antoine5Log fit max rel dev", name, dev))
-            return coef, (tmin, tmax), "iapws/iapws_sat_aux.tsv (IAPWS SR1-86 saturation pressure)", (
+            src = "iapws/iapws_sat_aux.tsv (IAPWS SR1-86 saturation pressure)"
+            self.record_vp_points(cas, name, src, self.water_psat_kpa, tmin, tmax - 0.5, VP_FIT_TOL)
+            return coef, (tmin, tmax), src, (
                 "Antoine5Log fitted by least squares in log10 P to 80 points of the auxiliary equation over "
                 "%s-%s K, max rel dev %.1e; IAPWS Psat(373.15 K) = %.4f kPa, fit %.4f kPa" % (
                     fmt(tmin), fmt(tmax - 0.5), dev, self.water_psat_kpa(373.15), antoine5(coef, 373.15)))
@@ -950,45 +1021,144 @@ class Builder:
         p07 = num(cs["CriticalPressure"]) / 1000.0 * 10.0 ** (-1.0 - omega)
         anchors = []
         if tmin <= tb <= tmax:
-            anchors.append(("Tb", tb, 101.325, 0.02))
+            anchors.append(("Tb", tb, 101.325, VP_TB_TOL))
         anchors.append(("critical point", min(tc, tmax), pc, 0.05))
         if tmin <= t07 <= tmax:
             anchors.append(("acentric factor", t07, p07, 0.05))
         misses = [(label, t, p, wide(t) / p - 1.0) for label, t, p, tol in anchors if abs(wide(t) / p - 1.0) > tol]
         if not misses:
             if exact is not None:
+                self.record_vp_points(cas, name, src, wide, tmin, tmax, VP_EXACT_TOL)
                 return exact, (tmin, tmax), src, "exact: %s divided by ln 10, Pa->kPa" % form
             ts = linspace(tmin, tmax, 80)
             coef, dev = fit_antoine5(ts, [wide(t) for t in ts])
             self.checks.append(("Antoine5Log fit max rel dev", name, dev))
+            self.record_vp_points(cas, name, src, wide, tmin, tmax, VP_FIT_TOL)
             return coef, (tmin, tmax), src, (
                 "Antoine5Log fitted by least squares in log10 P to 80 points of %s over %s-%s K, "
                 "max rel dev %.1e" % (form, fmt(tmin), fmt(tmax), dev))
+        miss_text = ", ".join("%s %+.2f %%" % (label, 100.0 * d) for label, t, p, d in misses)
+
+        # An evaluated correlation of the other collections that meets the anchors: an exact one first,
+        # else the one the five-term form follows best.
+        tried, passing, near = [], [], []
+        others = [("chemicals/Vapor Pressure/Table 2-8 Vapor Pressure of Inorganic and Organic Liquids.tsv "
+                   "(Perry's Handbook, DIPPR eq 101, Pa)", self.perry_vapour_pressure(cas)),
+                  ("chemicals/Vapor Pressure/Wagner Collection Poling.tsv (Poling, Prausnitz, O'Connell, "
+                   "5th ed., App. A)", self.wagner_vapour_pressure(cas))]
+        for other_src, other in others:
+            if other is None:
+                continue
+            func, lo, hi, other_form, other_exact = other
+            short = other_src.split(" (")[0].split("/")[-1]
+            if not lo <= tb <= hi:
+                tried.append("%s does not reach Tb" % short)
+                continue
+            d_tb = func(tb) / 101.325 - 1.0
+            d_c = func(min(tc, hi)) / pc - 1.0
+            if abs(d_tb) > VP_TB_TOL or abs(d_c) > 0.05:
+                tried.append("%s gives Tb %+.2f %%, critical point %+.1f %%" % (short, 100.0 * d_tb, 100.0 * d_c))
+                if abs(d_tb) <= 0.02 and abs(d_c) <= 0.05:
+                    near.append((abs(d_tb), other_src, other, d_tb, d_c))
+                continue
+            if other_exact is not None:
+                passing.append((0.0, other_src, other, other_exact, d_tb, d_c))
+                continue
+            ts = linspace(lo, hi, 80)
+            rows = [[1.0, 1.0 / t, math.log10(t), t, t * t] for t in ts]
+            ys = [math.log10(func(t)) for t in ts]
+            rows.append([50.0 * v for v in (1.0, 1.0 / tb, math.log10(tb), tb, tb * tb)])
+            ys.append(50.0 * math.log10(101.325))
+            coef = lstsq(rows, ys)
+            dev = max(abs(antoine5(coef, t) / func(t) - 1.0) for t in ts)
+            passing.append((dev, other_src, other, coef, d_tb, d_c))
+        if passing:
+            dev, other_src, (func, lo, hi, other_form, other_exact), coef, d_tb, d_c = min(passing, key=lambda e: e[0])
+            lead = "the databank's correlation (%s) misses %s; " % (form, miss_text)
+            if other_exact is not None:
+                self.record_vp_points(cas, name, other_src, func, lo, hi, VP_EXACT_TOL)
+                return coef, (lo, hi), other_src, lead + (
+                    "exact: %s divided by ln 10, Pa->kPa (Tb %+.3f %%, critical point %+.2f %%)" % (
+                        other_form, 100.0 * d_tb, 100.0 * d_c))
+            self.checks.append(("Antoine5Log fit max rel dev", name, dev))
+            self.record_vp_points(cas, name, other_src, func, lo, hi, VP_FIT_TOL)
+            if dev > VP_FIT_TOL:
+                worst = max(linspace(lo, hi, 80), key=lambda t: abs(antoine5(coef, t) / func(t) - 1.0))
+                self.vp_exceptions.append((cas, name, "range", (
+                    "the databank's correlation misses %s; %s meets the anchors but the five-term form follows it "
+                    "only within %.1f %% over %s-%s K (worst at %.0f K)" % (
+                        miss_text, other_src.split(" (")[0], 100.0 * dev, fmt(lo), fmt(hi), worst))))
+            return coef, (lo, hi), other_src, lead + (
+                "Antoine5Log fitted by least squares in log10 P to 80 points of %s over %s-%s K and to Tb "
+                "(weight 50), max rel dev %.1e (correlation at Tb %+.3f %%)" % (
+                    other_form, fmt(lo), fmt(hi), dev, 100.0 * d_tb))
+
+        # None meets Tb within 0.3 %. An evaluated correlation that meets the critical point and misses Tb
+        # by less than the databank's (or the databank's misses the critical point or the acentric-factor
+        # point) is fitted with Tb pinned instead of the databank's.
+        databank_tb = abs(wide(tb) / 101.325 - 1.0) if tmin <= tb <= tmax else float("inf")
+        databank_ends_ok = all(label == "Tb" for label, t, p, d in misses)
+        near = [n for n in near if n[0] < databank_tb or not databank_ends_ok]
+        if near:
+            _, other_src, (func, lo, hi, other_form, other_exact), d_tb, d_c = min(near, key=lambda e: e[0])
+            ts = linspace(lo, hi, 80)
+            for tb_weight in (50.0, 500.0):
+                rows = [[1.0, 1.0 / t, math.log10(t), t, t * t] for t in ts]
+                ys = [math.log10(func(t)) for t in ts]
+                rows.append([tb_weight * v for v in (1.0, 1.0 / tb, math.log10(tb), tb, tb * tb)])
+                ys.append(tb_weight * math.log10(101.325))
+                coef = lstsq(rows, ys)
+                if abs(antoine5(coef, tb) / 101.325 - 1.0) <= VP_TB_TOL:
+                    break
+            dev = max(abs(antoine5(coef, t) / func(t) - 1.0) for t in ts)
+            self.checks.append(("Antoine5Log fit max rel dev", name, dev))
+            self.record_vp_points(cas, name, other_src, func, lo, hi, VP_FIT_TOL)
+            if dev > VP_FIT_TOL:
+                self.vp_exceptions.append((cas, name, "range", (
+                    "the databank's correlation misses %s; %s, which meets the critical point (%+.1f %%) and "
+                    "misses Tb by %+.2f %%, is fitted with Tb pinned and departs from it by up to %.1f %% over "
+                    "%s-%s K" % (miss_text, other_src.split(" (")[0], 100.0 * d_c, 100.0 * d_tb, 100.0 * dev,
+                                 fmt(lo), fmt(hi)))))
+            return coef, (lo, hi), other_src + "; Tb from this row", (
+                "the databank's correlation (%s) misses %s; %s gives Tb %+.2f %% and the critical point %+.1f %%; "
+                "Antoine5Log fitted by least squares in log10 P to 80 points of it over %s-%s K and to Tb "
+                "(weight %g), max rel dev %.1e" % (form, miss_text, other_form, 100.0 * d_tb, 100.0 * d_c,
+                                                   fmt(lo), fmt(hi), tb_weight, dev))
 
         t_hi = min(tmax, max(tb, t07))
         ts = linspace(tmin, t_hi, 60)
         rows = [[1.0, 1.0 / t, math.log10(t), t, t * t] for t in ts]
         ys = [math.log10(wide(t)) for t in ts]
-        used = []
-        for label, t, p, tol in [("Tb", tb, 101.325, 0), ("critical point", tc, pc, 0), ("acentric factor", t07, p07, 0)]:
-            if label == "acentric factor" and not (tmin <= t07 <= tmax and abs(wide(t07) / p07 - 1.0) <= 0.10):
-                continue
-            if label == "Tb" and not (tmin <= tb <= tmax):
-                continue
-            weight = 50.0 if label == "Tb" else 20.0
-            rows.append([weight * v for v in (1.0, 1.0 / t, math.log10(t), t, t * t)])
-            ys.append(weight * math.log10(p))
-            used.append((label, t, p))
-        coef = lstsq(rows, ys)
+        # Tb weighs 50; where that leaves Tb more than 0.3 % off, 500.
+        for tb_weight in (50.0, 500.0):
+            fit_rows, fit_ys, used = list(rows), list(ys), []
+            for label, t, p in [("Tb", tb, 101.325), ("critical point", tc, pc), ("acentric factor", t07, p07)]:
+                if label == "acentric factor" and not (tmin <= t07 <= tmax and abs(wide(t07) / p07 - 1.0) <= 0.10):
+                    continue
+                if label == "Tb" and not (tmin <= tb <= tmax):
+                    continue
+                weight = tb_weight if label == "Tb" else 20.0
+                fit_rows.append([weight * v for v in (1.0, 1.0 / t, math.log10(t), t, t * t)])
+                fit_ys.append(weight * math.log10(p))
+                used.append((label, t, p))
+            coef = lstsq(fit_rows, fit_ys)
+            if not tmin <= tb <= tmax or abs(antoine5(coef, tb) / 101.325 - 1.0) <= VP_TB_TOL:
+                break
         dev = max(abs(antoine5(coef, t) / wide(t) - 1.0) for t in ts)
         self.checks.append(("Antoine5Log anchored fit max rel dev from correlation", name, dev))
+        self.record_vp_points(cas, name, src, wide, tmin, t_hi, VP_FIT_TOL)
         anchor_text = ", ".join("%s (%.2f K, %.5g kPa: fit %+.1e)" % (label, t, p, antoine5(coef, t) / p - 1.0)
                                 for label, t, p in used)
-        miss_text = ", ".join("%s %+.0f %%" % (label, 100.0 * d) for label, t, p, d in misses)
+        tried_text = "; ".join(tried) if tried else "no other collection on hand has a correlation of it"
+        if dev > VP_FIT_TOL:
+            self.vp_exceptions.append((cas, name, "range", (
+                "the databank's correlation misses %s and no evaluated correlation on hand meets the anchors "
+                "(%s); fitted to the correlation and the anchors, the row departs from the correlation by up "
+                "to %.1f %% over %s-%s K" % (miss_text, tried_text, 100.0 * dev, fmt(tmin), fmt(t_hi)))))
         return coef, (tmin, max(tc, tmax)), src + "; anchors from this row", (
-            "the correlation (%s) misses %s; Antoine5Log fitted by weighted least squares to 60 points of it over "
-            "%s-%s K, max rel dev %.1e there, and to the anchors %s" % (
-                form, miss_text, fmt(tmin), fmt12(t_hi), dev, anchor_text))
+            "the correlation (%s) misses %s (%s); Antoine5Log fitted by weighted least squares to 60 points of it "
+            "over %s-%s K, max rel dev %.1e there, and to the anchors %s" % (
+                form, miss_text, tried_text, fmt(tmin), fmt12(t_hi), dev, anchor_text))
 
     def ideal_gas_cp(self, cas, name, cs):
         """Poling's polynomial, else the databank's polynomial, else a fit to the databank's eq 16.
@@ -1236,6 +1406,7 @@ def main(argv):
             cases.add(row["CASN"])
             rows.append(row)
         builder.checks.extend(extra.checks)
+        builder.vp_points.extend(getattr(extra, "vp_points", []))
 
     os.makedirs(out_dir, exist_ok=True)
     carry_hand_rows(out_dir, rows, builder.sources)
@@ -1247,6 +1418,17 @@ def main(argv):
     with open(os.path.join(out_dir, "sources.tsv"), "w", encoding="utf-8", newline="\n") as handle:
         handle.write("CASN\tName\tFieldGroup\tFields\tSource\tNote\n")
         for entry in builder.sources:
+            handle.write("\t".join(entry) + "\n")
+    # What tovdb holds every vapour-pressure row to, in the table's row order.
+    order = {row["CASN"]: k for k, row in enumerate(rows)}
+    with open(os.path.join(out_dir, "vapour_pressure_points.tsv"), "w", encoding="utf-8", newline="\n") as handle:
+        handle.write("CASN\tName\tT\tP\tTolerance\tSource\n")
+        for entry in sorted(builder.vp_points, key=lambda e: order[e[0]]):
+            handle.write("\t".join(entry) + "\n")
+    with open(os.path.join(out_dir, "vapour_pressure_exceptions.tsv"), "w", encoding="utf-8",
+              newline="\n") as handle:
+        handle.write("CASN\tName\tCheck\tReason\n")
+        for entry in sorted(builder.vp_exceptions, key=lambda e: (order[e[0]], e[2])):
             handle.write("\t".join(entry) + "\n")
 
     # Summary of the checks, worst first, for the developer running the tool.

@@ -1,4 +1,5 @@
 #include "TovdbWriter.h"
+#include "VapourPressureCheck.h"
 
 #include <cstdint>
 #include <fstream>
@@ -598,6 +599,8 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         // Solute CAS1 in solvent CAS2: ln(H/kPa) = h0(i,j)/T + h0(j,i) ln T + h1(i,j) T + h1(j,i).
         !HenryXml(henry, shipped, henryXml, error))
         return false;
+    // Nothing is written from a table whose vapour pressures break the rule.
+    if (!CheckVapourPressures(sourceFolder, error)) return false;
 
     const std::vector<std::pair<std::string, std::string>> keys = {
         {kTovdbReaderFormatFile, TovdbFileKey(kTovdbReaderFormatFile)},

@@ -67,7 +67,9 @@
  * nothing; TovGetCompoundNamesFromCriteria with a database index of -1
  * searches the last database, below -1 every one, and at or above the count
  * none; TovSelectedCompoundStringProperty with a position outside the
- * package's compounds gives an empty text; TovTrayTowerEfficiencyMethods
+ * package's compounds gives an empty text, and TovSelectedCompoundDoubleProperty
+ * and VBSelectedCompoundDoubleProperty (-1 and LONG_MIN alike) give -12321
+ * for every name; TovTrayTowerEfficiencyMethods
  * copies at most the two methods whatever the count; TovEquilibriumFlash
  * skips setting numbers outside -16 to 20.
  */

@@ -408,8 +408,12 @@ TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj,
  * whatever follows it, so write "CALCULATEPSEUDOPROPERTIES ;MW;100;...". text and status are cut to *textSize - 1 and
  * *statusSize - 1 characters and NUL-terminated in every string mode. Any
  * other command word, no word, or a value that is not a finite number fails
- * with E_FAIL, status "Error" and the reason in text. The last message is
- * not changed. */
+ * with E_FAIL, status "Error" and the reason in text; so do an ash other than
+ * "UnknownAsh" (text "-12321") and a CALCULATEPSEUDOPROPERTIES request
+ * without "MW", with a key it does not know, a key without its value, or a
+ * value outside what its quantity can be (MW above 0, heating values and
+ * amounts not negative, OxygenBalanceStyle a whole 32-bit number). The last
+ * message is not changed. */
 TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const char* command, const long* textSize,
                                                 const long* statusSize, char* text, char* status, long* code);
 

@@ -183,6 +183,26 @@ TEST_F(HostGasificationWords, UnknownCommandsAndBadValuesFail)
         {"CALCULATEPSEUDOPROPERTIES ;MW;nan;gCARBON;60", "MW nan must be a finite number"},
         {"CALCULATEPSEUDOPROPERTIES ;MW;100;HHV;inf;gCARBON;60", "HHV inf must be a finite number"},
         {"CALCULATEPSEUDOPROPERTIES ;MW;100;gCARBON;1e999", "gCARBON 1e999 must be a finite number"},
+        // No input, keys that mean nothing, and quantities no fuel can have.
+        {"CALCULATEPSEUDOPROPERTIES", "MW is missing"},
+        {"CALCULATEPSEUDOPROPERTIES ;;;;", "MW is missing"},
+        {"CALCULATEPSEUDOPROPERTIES ;gCARBON;60", "MW is missing"},
+        {"CALCULATEPSEUDOPROPERTIES ;FROB;1;MW;100", "Key \"FROB\" is not known"},
+        {"CALCULATEPSEUDOPROPERTIES MW;100;gCARBON;60", "Key \" MW\" is not known"},
+        {"CALCULATEPSEUDOPROPERTIES ;MW;100;CARBON;-80", "Key \"CARBON\" is not known"},
+        {"CALCULATEPSEUDOPROPERTIES ;MW", "MW has no value"},
+        {"CALCULATEPSEUDOPROPERTIES ;MW;100;UnknownAsh", "UnknownAsh has no value"},
+        {"CALCULATEPSEUDOPROPERTIES ;MW;abc", "MW abc is not a number"},
+        {"CALCULATEPSEUDOPROPERTIES ;MW;0;gCARBON;60", "MW 0 must be above 0"},
+        {"CALCULATEPSEUDOPROPERTIES ;MW;-100;gCARBON;60", "MW -100 must be above 0"},
+        {"CALCULATEPSEUDOPROPERTIES ;MW;100;LHV;-5;gCARBON;60", "LHV -5 must not be negative"},
+        {"CALCULATEPSEUDOPROPERTIES ;MW;100;gCARBON;-80", "gCARBON -80 must not be negative"},
+        {"CALCULATEPSEUDOPROPERTIES ;MW;100;OxygenBalanceStyle;99999999999",
+         "OxygenBalanceStyle 99999999999 must lie within -2147483648 and 2147483647"},
+        {"CALCULATEPSEUDOPROPERTIES ;MW;100;OxygenBalanceStyle;1.5", "OxygenBalanceStyle 1.5 must be a whole number"},
+        // An ash the library does not know: its marker and a failure code.
+        {"GETASHCOMPOSITION Coal", "-12321"},
+        {"GETASHCOMPOSITION", "-12321"},
     };
     for (const Case& c : cases) {
         const std::string shown = c.command != nullptr ? std::string(c.command).substr(0, 60) : "NULL";

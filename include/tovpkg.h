@@ -183,7 +183,9 @@ TOVPKG_API void TovDeletePkg(const long* handle, long* code);
 
 /* Registered package definitions in ascending order of name. TovGetPkgNames
  * writes the number of names to *count and fills the first *capacity of the
- * buffers, each *length bytes, always NUL-terminated; buffers may be null. */
+ * buffers, each *length bytes, always NUL-terminated; buffers may be null.
+ * Only the text and its NUL are written into each buffer (as in every list
+ * of names below): the bytes after them are left as they were. */
 TOVPKG_API void TovGetPkgCount(long* count, long* code);
 TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long* length, long* count, long* code);
 /* The packages a host may offer for a phase filter ("V", "L", "VL"; plain
@@ -298,7 +300,8 @@ TOVPKG_API void TovDeleteAllSpecialParameters(const long* handle, long* code);
 /* Information. TovCheckPackageVersion writes the version twice and 0 to its
  * code, leaving the last return code alone; it and TovGetPackageInfo answer
  * before start-up. TovGetPackageInfo writes the number of lines to *count and
- * fills the first *capacity buffers of *length bytes, always NUL-terminated:
+ * fills the first *capacity buffers of *length bytes, always NUL-terminated
+ * and nothing written after the NUL:
  * version, build, extension interface version, user databases, default flash
  * version, then one "key = value" line per preference (secret values masked).
  * TovOptionEnabled has no code argument. TovSendKyrMessage passes a keyed
@@ -611,7 +614,7 @@ TOVPKG_API void TovDefineObject(const long* pkgHandle, long* objId, const long* 
 /* Compounds. The global list holds the compounds of every loaded database;
  * a package's list is addressed by 0-based position. Name lists are copied
  * into *count buffers of *size bytes each, always NUL-terminated, surplus
- * buffers emptied. The criteria text is NUL-terminated in both string modes.
+ * buffers emptied; nothing is written after a text's NUL. The criteria text is NUL-terminated in both string modes.
  * Compound changes through a deleted package fail with E_FAIL. */
 TOVPKG_API void TovGetCompoundCount(long* count, long* code);
 TOVPKG_API void TovGetCompoundNames(char** names, const long* count, const long* size, long* code);

@@ -39,6 +39,8 @@
  *   TOV_MAX_PRESSURE (far above any model's range); a model's own narrower
  *   limits keep their own codes and messages;
  * - a fraction, share, curve limit, step or coefficient must be finite;
+ *   a step (given, or (end - start) / (n - 1) of a curve of n points) must
+ *   be neither 0 nor denormal and no larger than the span it walks;
  * - a package handle must name a live package, an object handle a registered
  *   object of it; where a negative handle has a meaning of its own (the
  *   configuration, basis and thermo-variable calls), a null handle pointer is
@@ -994,7 +996,9 @@ TOVPKG_API void TovSpinodalPoint(const long* pkgHandle, const long* flags, const
                                  const double* composition, double* pressure, double* volume, double* temperature,
                                  const long* unitSetId, long* code);
 /* *maxPoints in: the capacity of the four arrays; out: the points written.
- * Code 1 when the curve was cut to the capacity. */
+ * Code 1 when the curve was cut to the capacity. The size of *step (null
+ * reads 1, the sign is ignored) scales the tracer's steps by 1 / |step| and
+ * must lie within 0.01 and 100. */
 TOVPKG_API void TovSpinodalCurve(const long* pkgHandle, const long* flags, const double* step, const long* reserved,
                                  const double* composition, long* maxPoints, double* pressures, double* volumes,
                                  double* temperatures, long* pointCodes, const long* unitSetId, long* code);

@@ -104,6 +104,12 @@ TEST_F(HostCommandWordRules, SpecialPropertiesRefuseBadWordsBeforeAnyWork)
         {Table("GRID 100 200 -2 300 400 2"), "GRID N1 -2 must not be negative"},
         {Table("GRID 100 200 2 300 400 1e7"), "GRID N2 1e7 is above the ceiling 1000000"},
         {Table("GRID 100 200 2000 300 400 2000"), "property table GRID of 4000000 states is above the ceiling 1000000"},
+        // A table of no states, or a GRID whose step repeats one state.
+        {Table("LIST END END"), "property table LIST has no states (0 by 0)"},
+        {Table("LIST 100 END END"), "property table LIST has no states (1 by 0)"},
+        {Table("GRID 100 200 0 300 400 2"), "property table GRID has no states (0 by 2)"},
+        {Table("GRID 100 200 2 300 300 5"), "GRID step of TEMPERATURE 0 must not be 0"},
+        {Table("GRID 1e-310 3e-310 3 300 400 2"), "GRID step of PRESSURE 1e-310 must not be denormal"},
         {Table("LIST " + List(1001, 100) + List(1001, 200)),
          "property table LIST of 1002001 states is above the ceiling 1000000"},
         {"cetanenumber FLASHSETTINGS 1 17 nan", "flash setting value nan must be a finite number"},

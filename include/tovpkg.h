@@ -437,15 +437,17 @@ TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const cha
  * Codes: 0 success; TOV_S_OIL_REPORTED_FAILURE (1) when the command ran to
  * its end but reports a failure with status "Error" (a "Cut" that could not
  * cut, a "Recall" of a text that is no oil, an index past a list, an unknown
- * collection or item word): the oil manager counts such a command as run, so
- * the code, not the status text, tells a failed cut from a successful one
- * (some commands leave the status of the command before). E_FAIL when the
- * command did not run to its end: an unknown command, oil or assay, a
- * missing word, or a number word that breaks the argument rules ("nan",
- * "1e999", a count above its ceiling such as NUMBEROFCUTS above
- * TOV_MAX_OIL_CUTS or curve points above TOV_MAX_CURVE_POINTS), refused
- * with a text naming the word before any change. "PrintAll file" writes to
- * any path the process may write: do not run untrusted oil commands. */
+ * collection, item, blend or distribution word; a TBP curve whose
+ * temperatures fall as the percent rises): the oil manager counts such a
+ * command as run, so the code, not the status text, tells a failed cut from
+ * a successful one (some commands leave the status of the command before).
+ * E_FAIL when the command did not run to its end: an unknown command, oil or
+ * assay, a missing word, or a number word that breaks the argument rules
+ * ("nan", "1e999", a count above its ceiling such as NUMBEROFCUTS above
+ * TOV_MAX_OIL_CUTS or curve points above TOV_MAX_CURVE_POINTS, a share
+ * distilled outside 0 to 100), refused with a text naming the word before
+ * any change. "PrintAll file" writes to any path the process may write: do
+ * not run untrusted oil commands. */
 TOVPKG_API void TovOil(const long* pkgHandle, const char* command, const long* textSize, const long* statusSize,
                        char* text, char* status, long* code);
 
@@ -616,7 +618,8 @@ TOVPKG_API void TovDefineObject(const long* pkgHandle, long* objId, const long* 
 /* Compounds. The global list holds the compounds of every loaded database;
  * a package's list is addressed by 0-based position. Name lists are copied
  * into *count buffers of *size bytes each, always NUL-terminated, surplus
- * buffers emptied; nothing is written after a text's NUL. The criteria text is NUL-terminated in both string modes.
+ * buffers emptied; nothing is written after a text's NUL. The criteria
+ * text is NUL-terminated in both string modes.
  * Compound changes through a deleted package fail with E_FAIL. */
 TOVPKG_API void TovGetCompoundCount(long* count, long* code);
 TOVPKG_API void TovGetCompoundNames(char** names, const long* count, const long* size, long* code);

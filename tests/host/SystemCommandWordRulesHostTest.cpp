@@ -108,6 +108,9 @@ TEST_F(HostCommandWordRules, SpecialPropertiesRefuseBadWordsBeforeAnyWork)
         {"hydrate nan 1 Y N N 300 1000 K kPa", "number of phases nan must be a whole number"},
         {"hydrate 2 -1e300 Y N N 300 1000 K kPa", "root choice -1e300 must lie within -1000000000 and 1000000000"},
         {"hydrate2phasetemperature inf", "pressure inf must be a finite number"},
+        // A curve whose temperature step repeats one point.
+        {"hydratecurve 280 280 10000 0.5 0.5 5", "hydrate curve temperature step 0 must not be 0"},
+        {"autohydratecurveall 1 1 280 280 100 10000 0.5 0.5 5", "hydrate curve temperature step 0 must not be 0"},
         {"cuttemperature TBP nan VOLUME", "percent nan must be a finite number"},
         {Table("LIST 100 nan END 300 END"), "value of PRESSURE nan" + kPressureRule},
         {Table("LIST 100 END 300 1e999 END"), "value of TEMPERATURE 1e999" + kTemperatureRule},

@@ -39,6 +39,8 @@
  *   TOV_MAX_PRESSURE (far above any model's range); a model's own narrower
  *   limits keep their own codes and messages;
  * - a fraction, share, curve limit, step or coefficient must be finite;
+ *   a step (given, or (end - start) / (n - 1) of a curve of n points) must
+ *   be neither 0 nor denormal and no larger than the span it walks;
  * - a package handle must name a live package, an object handle a registered
  *   object of it; where a negative handle has a meaning of its own (the
  *   configuration, basis and thermo-variable calls), a null handle pointer is
@@ -67,7 +69,9 @@
  * nothing; TovGetCompoundNamesFromCriteria with a database index of -1
  * searches the last database, below -1 every one, and at or above the count
  * none; TovSelectedCompoundStringProperty with a position outside the
- * package's compounds gives an empty text; TovTrayTowerEfficiencyMethods
+ * package's compounds gives an empty text, and TovSelectedCompoundDoubleProperty
+ * and VBSelectedCompoundDoubleProperty (-1 and LONG_MIN alike) give -12321
+ * for every name; TovTrayTowerEfficiencyMethods
  * copies at most the two methods whatever the count; TovEquilibriumFlash
  * skips setting numbers outside -16 to 20.
  */
@@ -272,7 +276,9 @@ TOVPKG_API void TovDeletePkg(const long* handle, long* code);
 
 /* Registered package definitions in ascending order of name. TovGetPkgNames
  * writes the number of names to *count and fills the first *capacity of the
- * buffers, each *length bytes, always NUL-terminated; buffers may be null. */
+ * buffers, each *length bytes, always NUL-terminated; buffers may be null.
+ * Only the text and its NUL are written into each buffer (as in every list
+ * of names below): the bytes after them are left as they were. */
 /** The number of registered package definitions.
  * @param count receives the number.
  */
@@ -588,7 +594,8 @@ TOVPKG_API void TovDeleteAllSpecialParameters(const long* handle, long* code);
 /* Information. TovCheckPackageVersion writes the version twice and 0 to its
  * code, leaving the last return code alone; it and TovGetPackageInfo answer
  * before start-up. TovGetPackageInfo writes the number of lines to *count and
- * fills the first *capacity buffers of *length bytes, always NUL-terminated:
+ * fills the first *capacity buffers of *length bytes, always NUL-terminated
+ * and nothing written after the NUL:
  * version, build, extension interface version, user databases, default flash
  * version, then one "key = value" line per preference (secret values masked).
  * TovOptionEnabled has no code argument. TovSendKyrMessage passes a keyed
@@ -796,8 +803,12 @@ TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj,
  * whatever follows it, so write "CALCULATEPSEUDOPROPERTIES ;MW;100;...". text and status are cut to *textSize - 1 and
  * *statusSize - 1 characters and NUL-terminated in every string mode. Any
  * other command word, no word, or a value that is not a finite number fails
- * with E_FAIL, status "Error" and the reason in text. The last message is
- * not changed. */
+ * with E_FAIL, status "Error" and the reason in text; so do an ash other than
+ * "UnknownAsh" (text "-12321") and a CALCULATEPSEUDOPROPERTIES request
+ * without "MW", with a key it does not know, a key without its value, or a
+ * value outside what its quantity can be (MW above 0, heating values and
+ * amounts not negative, OxygenBalanceStyle a whole 32-bit number). The last
+ * message is not changed. */
 /** Runs a gasification characterisation command (docs/gasification.md).
  * @param command "GETSPECIESFORTABLE", "GETASHLIST", "GETASHCOMPOSITION name" or "CALCULATEPSEUDOPROPERTIES
  *     ;key;value;...".
@@ -825,15 +836,17 @@ TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const cha
  * Codes: 0 success; TOV_S_OIL_REPORTED_FAILURE (1) when the command ran to
  * its end but reports a failure with status "Error" (a "Cut" that could not
  * cut, a "Recall" of a text that is no oil, an index past a list, an unknown
- * collection or item word): the oil manager counts such a command as run, so
- * the code, not the status text, tells a failed cut from a successful one
- * (some commands leave the status of the command before). E_FAIL when the
- * command did not run to its end: an unknown command, oil or assay, a
- * missing word, or a number word that breaks the argument rules ("nan",
- * "1e999", a count above its ceiling such as NUMBEROFCUTS above
- * TOV_MAX_OIL_CUTS or curve points above TOV_MAX_CURVE_POINTS), refused
- * with a text naming the word before any change. "PrintAll file" writes to
- * any path the process may write: do not run untrusted oil commands. */
+ * collection, item, blend or distribution word; a TBP curve whose
+ * temperatures fall as the percent rises): the oil manager counts such a
+ * command as run, so the code, not the status text, tells a failed cut from
+ * a successful one (some commands leave the status of the command before).
+ * E_FAIL when the command did not run to its end: an unknown command, oil or
+ * assay, a missing word, or a number word that breaks the argument rules
+ * ("nan", "1e999", a count above its ceiling such as NUMBEROFCUTS above
+ * TOV_MAX_OIL_CUTS or curve points above TOV_MAX_CURVE_POINTS, a share
+ * distilled outside 0 to 100), refused with a text naming the word before
+ * any change. "PrintAll file" writes to any path the process may write: do
+ * not run untrusted oil commands. */
 /** Runs an oil command of the package's oil manager (docs/oil-exports.md).
  * @param command one command line, for example "AddOil Crude1".
  * @param textSize the size of text in bytes.
@@ -1337,7 +1350,8 @@ TOVPKG_API void TovDefineObject(const long* pkgHandle, long* objId, const long* 
 /* Compounds. The global list holds the compounds of every loaded database;
  * a package's list is addressed by 0-based position. Name lists are copied
  * into *count buffers of *size bytes each, always NUL-terminated, surplus
- * buffers emptied. The criteria text is NUL-terminated in both string modes.
+ * buffers emptied; nothing is written after a text's NUL. The criteria
+ * text is NUL-terminated in both string modes.
  * Compound changes through a deleted package fail with E_FAIL. */
 /** The number of compounds of every loaded database.
  * @param count receives the number.
@@ -2220,10 +2234,12 @@ TOVPKG_API void TovSpinodalPoint(const long* pkgHandle, const long* flags, const
                                  const double* composition, double* pressure, double* volume, double* temperature,
                                  const long* unitSetId, long* code);
 /* *maxPoints in: the capacity of the four arrays; out: the points written.
- * Code 1 when the curve was cut to the capacity. */
+ * Code 1 when the curve was cut to the capacity. The size of *step (null
+ * reads 1, the sign is ignored) scales the tracer's steps by 1 / |step| and
+ * must lie within 0.01 and 100. */
 /** The spinodal curve of a composition.
  * @param flags as for TovCriticalPoint.
- * @param step the temperature step, K; finite and not 0.
+ * @param step scales the tracer's steps by 1 / |step|: a size within 0.01 and 100, the sign ignored (null reads 1).
  * @param reserved not read.
  * @param composition one mole fraction per compound.
  * @param[in,out] maxPoints in: the capacity of the four arrays; out: the points written.

@@ -686,17 +686,31 @@ void WriteCompoundValues(const TOVPureComponent& compound, EstimateRequest& requ
 bool KYRPureComponentEstimator::Estimate(const std::string& values, const std::string& templateName,
                                          EstimateRequest& request)
 {
-    std::istringstream in{std::string(EstimateTemplateText(templateName))};
+    const char* mapping = EstimateTemplateText(templateName);
+    if (*mapping == '\0') {
+        // No template, no variables: an empty answer would pass for a compound.
+        constexpr size_t kShown = 40;
+        const std::string shown =
+            templateName.size() > kShown ? templateName.substr(0, kShown) + "..." : templateName;
+        request.result.clear();
+        request.message = templateName.empty()
+                              ? std::string("No estimation template is given (Default, NGLPR or Solid)")
+                              : "Estimation template \"" + shown + "\" is not known (Default, NGLPR or Solid)";
+        return false;
+    }
+    std::istringstream in{std::string(mapping)};
     WordReader reader(in, nullptr);
     TOVPureComponent compound(reader);
     TOVPureComponentEstimator estimator;
     try {
         ApplyUserValues(request, compound, values);
         const std::string option = templateName == "NGLPR" ? templateName : std::string();
-        estimator.EstimateMissingProperties(compound, option);
+        // A fatal gap (no boiling point and nothing to estimate it from)
+        // fails the request; the values known so far still come back.
+        const bool estimated = estimator.EstimateMissingProperties(compound, option);
         WriteCompoundValues(compound, request);
         request.message = estimator.GetMessage();
-        return true;
+        return estimated;
     } catch (...) {
         request.result = "-12321";
         request.message = "Undefined error in KYRPureComponentEstimator::Estimate";

@@ -129,6 +129,8 @@ struct EstimateRequest {
 
 namespace KYRPureComponentEstimator {
 // Template "Default" or "NGLPR" (general) or "Solid", compared exactly.
+// False for another template (empty result) and when the estimation meets a
+// fatal gap (the known values come back, the message tells the gap).
 bool Estimate(const std::string& values, const std::string& templateName, EstimateRequest& request);
 }
 

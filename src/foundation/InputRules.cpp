@@ -23,6 +23,15 @@ std::string PressureFault(double kilopascal) { return PhysicalFault(kilopascal, 
 
 std::string FiniteFault(double value) { return std::isfinite(value) ? std::string() : "must be a finite number"; }
 
+std::string StepFault(double step, double span)
+{
+    if (!std::isfinite(step)) return "must be a finite number";
+    if (step == 0.0) return "must not be 0";
+    if (!std::isnormal(step)) return "must not be denormal";
+    if (std::fabs(step) > std::fabs(span)) return "is larger than the span " + FormatDefaultDouble(span) + " it walks";
+    return {};
+}
+
 std::string CountFault(double value, long ceiling)
 {
     if (!std::isfinite(value) || value != std::floor(value)) return "must be a whole number";

@@ -18,6 +18,9 @@ std::string TemperatureFault(double kelvin);
 std::string PressureFault(double kilopascal);
 // A fraction, share, step, limit or coefficient: finite.
 std::string FiniteFault(double value);
+// A step along a span: finite, neither 0 nor denormal, and no larger in size
+// than the span it walks (such a step makes no curve, or one of a point).
+std::string StepFault(double step, double span);
 // A count read as a real: finite, whole, 0 to ceiling.
 std::string CountFault(double value, long ceiling = TOV_MAX_COUNT);
 // A count read as an integer: 0 to ceiling.

@@ -120,7 +120,13 @@ void KYRAssay::RegisterInputCurve()
     auto curve = std::make_unique<KYRCurve>();
     curve->SetName(bulkValue[kBulkExperiment]);
     for (const auto& p : tcurve) curve->addpoint(Num(p.x), Num(p.y));
-    if (!curve->IsMonotonic())
+    // Ordered by temperature, the share distilled must not fall: a curve
+    // whose temperatures fall as the percent rises would be cut as though
+    // its points were paired the other way.
+    bool rising = true;
+    for (size_t i = 1; i < tcurve.size(); ++i)
+        if (Num(tcurve[i].y) > Num(tcurve[i - 1].y) && Num(tcurve[i].x) < Num(tcurve[i - 1].x)) rising = false;
+    if (!rising || !curve->IsMonotonic())
         throw KYRException("Provided Distillation Curve is Not Monotonic - Please Correct Input Data");
     curve->SortPointsByY();
     curves.push_back(std::move(curve));

@@ -56,6 +56,11 @@ bool AssayBulkValue(OilManager& m)
 
 bool AssayBulkProperty(OilManager& m)
 {
+    // A third word names a blend; one the oil does not have would read the
+    // oil's own assay as if it were the blend's.
+    const std::string blend = m.TokenOr(3);
+    if (blend != "-12321" && m.FindBlendOrNone(m.FindOil(m.Token(1)), blend) < 0)
+        return UnknownWord(m, "blend", blend);
     const KYRAssay& a = m.GetAssayRecord();
     std::string text;
     for (int i = 0; i < kAssayBulkCount; ++i)
@@ -101,8 +106,9 @@ bool VarStatusFromAssay(OilManager& m)
 bool AddCurvePoint(OilManager& m, const char* kind, const char* what)
 {
     const AssayAt a = Assay(m);
-    // Stored as given, but only when both are finite numbers.
-    FiniteWord("x", m.Token(3));
+    // Stored as given, but only when both are finite numbers and x is a
+    // share distilled.
+    PercentWord("x", m.Token(3));
     FiniteWord("y", m.Token(4));
     m.AddCurvePoint(kind, a.oil, a.assay, m.Token(3), m.Token(4));
     m.resultText = std::string("Added ") + what + " Curve Point to " + Where(m);
@@ -197,9 +203,12 @@ bool SetInputCurve(OilManager& m)
     const std::string kind = m.Token(3);
     const bool points = kind == "DistillationCurve" || kind == "MWCurve" || kind == "DensityCurve";
     if (!points && kind != "ChromatographCurve" && kind != "LightEndsCurve") return UnknownWord(m, "kind", kind);
-    // A point is two numbers, a record a name and its amount.
-    if (points) FiniteWord("x", m.Token(4));
-    FiniteWord(points ? "y" : "amount", m.Token(5));
+    // A point is two numbers, a record a name and its amount. Two negative
+    // numbers remove the point at -x and two -12321 do nothing; any other x
+    // is a share distilled.
+    const double x = points ? FiniteWord("x", m.Token(4)) : 0.0;
+    const double y = FiniteWord(points ? "y" : "amount", m.Token(5));
+    if (points && !(x < 0.0 && y < 0.0)) PercentWord("x", m.Token(4));
     a.record.SetInputCurvePoint(kind, m.Token(4), m.Token(5));
     m.MarkAssayChanged(a.oil, a.record.Name());
     return true;

@@ -91,6 +91,8 @@ bool DeleteDistribution(OilManager& m)
 {
     KYRAssay& assay = Assay(m).record;
     const std::string name = m.Token(3);
+    // Deleting what is not there is told, not answered as done.
+    if (assay.FindDistributionIndex(name) < 0) return UnknownWord(m, "distribution", name);
     assay.DeleteDistribution(name);
     return Ok(m, "Deleted Distribution " + name);
 }

@@ -44,6 +44,13 @@ double FiniteWord(const std::string& name, const std::string& word)
     return value;
 }
 
+double PercentWord(const std::string& name, const std::string& word)
+{
+    const double value = FiniteWord(name, word);
+    if (!(value >= 0.0 && value <= 100.0)) CheckWordFault(name, word, "must lie within 0 and 100");
+    return value;
+}
+
 double TemperatureWord(const std::string& name, const std::string& word)
 {
     const double value = WordNumberOf(name, word);

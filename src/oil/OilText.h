@@ -25,6 +25,8 @@ std::vector<std::string> ReadWords(WordTokenizer& reader, long count);
 bool SpellsReal(const std::string& word, double& value);
 // Finite.
 double FiniteWord(const std::string& name, const std::string& word);
+// A share distilled, in percent or as a fraction: finite, 0 to 100.
+double PercentWord(const std::string& name, const std::string& word);
 // Finite, above 0 and at most TOV_MAX_TEMPERATURE (K).
 double TemperatureWord(const std::string& name, const std::string& word);
 // Finite, whole, 0 to ceiling.

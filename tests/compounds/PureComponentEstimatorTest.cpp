@@ -212,8 +212,11 @@ TEST(PureComponentEstimatorObject, NoModelOperationsReportFailure)
 
 TEST(PureComponentEstimatorTemplate, SolidTemplateTakesUserValues)
 {
+    // Nothing to estimate a boiling point from: the request fails, and the
+    // values given still come back.
     EstimateRequest request;
-    EXPECT_TRUE(KYRPureComponentEstimator::Estimate("Name X MolecularWeight 100 ", "Solid", request));
+    EXPECT_FALSE(KYRPureComponentEstimator::Estimate("Name X MolecularWeight 100 ", "Solid", request));
+    EXPECT_NE(request.message.find("Missing Normal Boiling Point - fatal error"), std::string::npos);
     EXPECT_EQ(request.result.rfind("Name X ", 0), 0u) << request.result;
     EXPECT_NE(request.result.find("MolecularWeight  1.0000000e+02 "), std::string::npos) << request.result;
     ASSERT_EQ(request.pairs.size(), 2u);
@@ -245,9 +248,13 @@ TEST(PureComponentEstimatorTemplate, TemplateSelectionIsExact)
         TOVPureComponent c(reader);
         EXPECT_EQ(c.DoubleCount(), k.doubles) << k.name;
     }
-    EstimateRequest request;
-    EXPECT_TRUE(KYRPureComponentEstimator::Estimate("Name X MolecularWeight 100", "nglpr", request));
-    EXPECT_TRUE(request.result.empty());
+    // No template is no compound: the request fails with an empty result.
+    for (const char* name : {"nglpr", ""}) {
+        EstimateRequest request;
+        EXPECT_FALSE(KYRPureComponentEstimator::Estimate("Name X MolecularWeight 100", name, request)) << name;
+        EXPECT_TRUE(request.result.empty());
+        EXPECT_NE(request.message.find("(Default, NGLPR or Solid)"), std::string::npos) << request.message;
+    }
 }
 
 TEST(PureComponentEstimatorTemplate, LastOfRepeatedNameWinsAndBadNumberIsIgnored)

@@ -111,6 +111,20 @@ TEST_F(HostArgumentResidue, SizesAndCountsMissingBesideTheirBuffersAreRefused)
              TovAddGeneralCompound(&pkg, nullptr, buffers, buffers, &zero, nullptr, nullptr, &zero, nullptr, nullptr,
                                    c);
          }},
+        {"TovGetInteractionMatrixAll", "source text size",
+         [&](long* c) {
+             char* row[3] = {text[0], text[1], text[2]};
+             char** rows[3] = {row, row, row};
+             const long three = 3, one = 1;
+             TovGetInteractionMatrixAll(&pkg, "KYRPR", nullptr, rows, &three, &one, nullptr, c);
+         }},
+        {"TovPhaseBlendRule", "count",
+         [&](long* c) {
+             const long id = 0;
+             long rule = -1;
+             double parameters[2] = {0.0, 0.0};
+             TovPhaseBlendRule(&pkg, &id, &rule, nullptr, parameters, c);
+         }},
     };
     const std::vector<double> before = FeedState();
     long count = -1, code = 0;
@@ -204,6 +218,48 @@ TEST_F(HostArgumentResidue, MissingHandlePointersAreNoNegativeHandle)
         EXPECT_EQ(code, 0) << Message();
         EXPECT_EQ(t2, defaultT);
         EXPECT_EQ(p2, defaultP);
+    }
+}
+
+// -12321 leaves a half of a reference pair unchanged; a missing value pointer
+// is no such marker, for the process-wide pair and a package's alike.
+TEST_F(HostArgumentResidue, MissingReferenceValuesAreRefused)
+{
+    const double t = 310.0, p = 150.0;
+    for (const long handle : {-1L, pkg}) {
+        SCOPED_TRACE(handle);
+        const std::vector<RefusedCase> cases = {
+            {"TovLetExergyBasis T", "TovLetExergyBasis: the temperature is missing",
+             [&](long* c) { TovLetExergyBasis(&handle, nullptr, &p, c); }},
+            {"TovLetExergyBasis P", "TovLetExergyBasis: the pressure is missing",
+             [&](long* c) { TovLetExergyBasis(&handle, &t, nullptr, c); }},
+            {"TovLetLiquidVolumeBasis T", "TovLetLiquidVolumeBasis: the temperature is missing",
+             [&](long* c) { TovLetLiquidVolumeBasis(&handle, nullptr, &p, c); }},
+            {"TovLetLiquidVolumeBasis P", "TovLetLiquidVolumeBasis: the pressure is missing",
+             [&](long* c) { TovLetLiquidVolumeBasis(&handle, &t, nullptr, c); }},
+            {"TovLetThermoVariableValue", "TovLetThermoVariableValue: the value is missing",
+             [&](long* c) { TovLetThermoVariableValue(&handle, "LiquidVolumeReferenceP", nullptr, c); }},
+        };
+        double exergy[2] = {}, volume[2] = {};
+        long code = 0;
+        TovGetExergyBasis(&handle, &exergy[0], &exergy[1], &code);
+        TovGetLiquidVolumeBasis(&handle, &volume[0], &volume[1], &code);
+        ExpectRefused(cases, TOV_E_INVALIDARG, [] { return true; });
+        double after[4] = {};
+        TovGetExergyBasis(&handle, &after[0], &after[1], &code);
+        TovGetLiquidVolumeBasis(&handle, &after[2], &after[3], &code);
+        EXPECT_EQ(after[0], exergy[0]);
+        EXPECT_EQ(after[1], exergy[1]);
+        EXPECT_EQ(after[2], volume[0]);
+        EXPECT_EQ(after[3], volume[1]);
+        // The marker itself still leaves its half alone.
+        const double unset = -12321.0;
+        TovLetLiquidVolumeBasis(&handle, &unset, &p, &code);
+        EXPECT_EQ(code, 0) << Message();
+        TovGetLiquidVolumeBasis(&handle, &after[2], &after[3], &code);
+        EXPECT_EQ(after[2], volume[0]);
+        EXPECT_EQ(after[3], p);
+        TovLetLiquidVolumeBasis(&handle, &volume[0], &volume[1], &code);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -158,6 +159,23 @@ TEST_F(HostBasicWrappers, DoublePropertiesCopyWhatFits)
     EXPECT_EQ(VBSelectedCompoundDoubleProperty(pkg, 2, names, two.Reference(), 3), 0) << Message();
     EXPECT_NEAR(two.At(0), 369.8, 0.5);
     EXPECT_EQ(VBSelectedCompoundDoubleProperty(pkg, 2, names, two.Reference(), 2000), TOV_E_FAIL);
+
+    // A position outside the package's compounds: the marker for every name,
+    // by the wrapper as by the export it calls.
+    for (const long outside : {-1L, LONG_MIN, 3L}) {
+        SCOPED_TRACE(outside);
+        Array marks = Array::Doubles(0, {-7.0, -7.0});
+        EXPECT_EQ(VBSelectedCompoundDoubleProperty(pkg, outside, names, marks.Reference(), 2), 0) << Message();
+        double direct[2] = {-7.0, -7.0};
+        const long count = 2;
+        long code = -1;
+        TovSelectedCompoundDoubleProperty(&pkg, &outside, names, direct, &count, &code);
+        EXPECT_EQ(code, 0);
+        for (long i = 0; i < 2; ++i) {
+            EXPECT_EQ(marks.At(i), -12321.0);
+            EXPECT_EQ(direct[i], -12321.0);
+        }
+    }
 }
 
 TEST_F(HostBasicWrappers, GeneralCompoundTakesTheCountedTexts)

@@ -307,6 +307,30 @@ TEST_F(HostBufferSizes, ALargeBufferWorksAsASmallOneAndNothingIsWrittenPastTheSi
     }
 }
 
+// The lists of names write each text and its NUL only: a size that
+// overstates the buffer (1e9 from a careless host) must do no harm, so
+// nothing after the NUL is touched.
+TEST_F(HostBufferSizes, NameListsWriteNothingAfterTheTerminator)
+{
+    const std::vector<std::string> lists = {"TovGetPkgNames", "TovGetCompoundNames",
+                                            "TovGetCompoundNamesFromCriteria", "TovSelectedCompoundNames",
+                                            "TovGetPackageInfo"};
+    size_t seen = 0;
+    for (const BufferCase& test : Cases()) {
+        if (std::find(lists.begin(), lists.end(), test.name) == lists.end()) continue;
+        SCOPED_TRACE(test.name);
+        ++seen;
+        constexpr long kSize = 4096;
+        std::vector<char> buffer = FreshBuffer(kSize);
+        EXPECT_GE(test.call(buffer.data(), kSize), 0) << Message();
+        const auto nul = std::find(buffer.begin(), buffer.begin() + kSize, '\0');
+        ASSERT_NE(nul, buffer.begin() + kSize) << "no terminator";
+        EXPECT_TRUE(std::all_of(nul + 1, buffer.end(), [](char c) { return c == kUntouched; }))
+            << "written after the terminator";
+    }
+    EXPECT_EQ(seen, lists.size());
+}
+
 TEST_F(HostBufferSizes, ASizeWithoutItsBufferIsRefused)
 {
     for (const BufferCase& test : Cases()) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,81 @@ TEST_F(HostEnvelope, SpinodalCurveIsCutToTheCapacity)
     EXPECT_EQ(few, 3);
     EXPECT_NE(P[2], -7.0);
     EXPECT_EQ(P[3], -7.0);
+}
+
+// A step that makes no curve is refused before any work: a spinodal step
+// control outside the sizes the tracer can use (it walked the wrong steps
+// for seconds), and a Gibbs or x-y curve whose limits give a step of 0 or a
+// denormal one.
+TEST_F(HostEnvelope, StepsThatMakeNoCurveAreRefused)
+{
+    long second = Register("Second");
+    std::vector<double> heavy{0.05, 0.05, 0.3, 0.3, 0.2, 0.05, 0.05};
+    ASSERT_EQ(Define(second, 6, 2000.0, 250.0, heavy), 0) << Message();
+    const long flags = 2, reserved = 0, unitSet = 0, mode = 0, kind = 0, compound = 0, n = 5;
+    std::vector<double> a(1000, -7.0), b(1000, -7.0), c(1000, -7.0), d(1000, -7.0), e(1000, -7.0);
+    std::vector<long> codes(1000, -7);
+    const double denormal = 4.9e-324;
+    struct Case {
+        const char* name;
+        std::string message;
+        std::function<void(long*)> call;
+    };
+    auto spinodal = [&](double step) {
+        return [&, step](long* code) {
+            long capacity = 1000;
+            TovSpinodalCurve(&pkg, &flags, &step, &reserved, kGas.data(), &capacity, a.data(), b.data(), c.data(),
+                             codes.data(), &unitSet, code);
+        };
+    };
+    auto gibbs = [&](double start, double end) {
+        return [&, start, end](long* code) {
+            TovGibbsCurve(&pkg, &feed, &second, &n, &start, &end, a.data(), b.data(), c.data(), code);
+        };
+    };
+    auto xy = [&](double start, double end) {
+        return [&, start, end](long* code) {
+            TovXYCurve(&pkg, &mode, &kind, &compound, &feed, &second, &n, &start, &end, a.data(), b.data(), c.data(),
+                       d.data(), e.data(), code);
+        };
+    };
+    const std::string sizes = " must be at least 0.01 and at most 100 in size";
+    const std::vector<Case> cases = {
+        {"spinodal 1e308", "TovSpinodalCurve: the step 1e+308" + sizes, spinodal(1e308)},
+        {"spinodal -1e308", "TovSpinodalCurve: the step -1e+308" + sizes, spinodal(-1e308)},
+        {"spinodal -0", "TovSpinodalCurve: the step -0" + sizes, spinodal(-0.0)},
+        {"spinodal 0", "TovSpinodalCurve: the step 0" + sizes, spinodal(0.0)},
+        {"spinodal denormal", "TovSpinodalCurve: the step 4.94066e-324" + sizes, spinodal(denormal)},
+        {"spinodal 100.5", "TovSpinodalCurve: the step 100.5" + sizes, spinodal(100.5)},
+        {"gibbs zero span", "TovGibbsCurve: the step 0 from start 0.5 to end 0.5 over 5 points must not be 0",
+         gibbs(0.5, 0.5)},
+        {"gibbs denormal", "TovGibbsCurve: the step 4.94066e-324 from start 0 to end 1.97626e-323 over 5 points "
+                           "must not be denormal",
+         gibbs(0.0, 4 * denormal)},
+        {"xy zero span", "TovXYCurve: the step 0 from start 1 to end 1 over 5 points must not be 0", xy(1.0, 1.0)},
+        {"xy huge span", "TovXYCurve: the step inf from start -1e+308 to end 1e+308 over 5 points must be a finite number",
+         xy(-1e308, 1e308)},
+    };
+    long objects = 0, after = 0, code = 0;
+    TovObjectGetCount(&pkg, &objects, &code);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        long result = 12345;
+        k.call(&result);
+        EXPECT_EQ(result, TOV_E_INVALIDARG);
+        EXPECT_EQ(Message(), k.message);
+        EXPECT_EQ(a[0], -7.0);
+        EXPECT_EQ(codes[0], -7);
+    }
+    TovObjectGetCount(&pkg, &after, &code);
+    EXPECT_EQ(after, objects);
+    // The smallest size traces, and the sign is ignored.
+    for (const double step : {0.01, -1.0}) {
+        long capacity = 1000, result = 12345;
+        TovSpinodalCurve(&pkg, &flags, &step, &reserved, kGas.data(), &capacity, a.data(), b.data(), c.data(),
+                         codes.data(), &unitSet, &result);
+        EXPECT_GE(result, 0) << step << ": " << Message();
+    }
 }
 
 }  // namespace

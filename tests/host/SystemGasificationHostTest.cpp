@@ -121,7 +121,7 @@ TEST_F(GasificationHost, SpeciesAndAshLists)
         {"GETASHLIST", 0, "UnknownAsh;", "OK"},
         {"GETASHCOMPOSITION UnknownAsh", 0,
          "gIRON;48.0;CHLORINE;3.0;gALUMINUM OXIDE;6.0;gMAGNESIUM;3.0;gSILICON DIOXIDE;34.0;gDISODIUM OXIDE;6.0", ""},
-        {"GETASHCOMPOSITION Coal", 0, "-12321", "Error"},
+        {"GETASHCOMPOSITION Coal", TOV_E_FAIL, "-12321", "Error"},
         {"NOSUCHCOMMAND", TOV_E_FAIL, "Gasification command \"NOSUCHCOMMAND\" was not found", "Error"},
         // Without a blank after the command word the whole text is one word.
         {"GETASHLIST;", TOV_E_FAIL, "Gasification command \"GETASHLIST;\" was not found", "Error"},
@@ -146,7 +146,7 @@ TEST_F(GasificationHost, PseudoComponentBalances)
         std::vector<std::pair<std::string, double>> products;  // moles per mole
         double oxygen, HV, Cprod;
     } cases[] = {
-        {"no positive amount", ";MW;50;LHV;20000;gCARBON;0;gIRON;-3", {}, {}, 0.0, 20000.0, 0.0},
+        {"no positive amount", ";MW;50;LHV;20000;gCARBON;0;gIRON;0", {}, {}, 0.0, 20000.0, 0.0},
         // Oxygen has no combustion product: 0 to Cprod and no product.
         {"oxygen", ";MW;32;OXYGEN;16", {{"O", 2.0 * 16.0 / 15.9994}}, {}, -16.0 / 15.9994, 0.0, 0.0},
         // The carbonate's own heat of formation; its carbon ends as CO2.
@@ -211,8 +211,10 @@ TEST_F(GasificationHost, EachRequestStartsFromNothingAndWaterEndsLiquid)
     EXPECT_NEAR(p.Hx, -285830.0 - kHeatTerms * 18.01528, Tol(285830.0));
     EXPECT_EQ(Gasify(pkg_, water).text, first.text);
     // The first key holds what follows the command word: a blank before "MW"
-    // makes " MW", which is no key, so the molecular weight stays 0.
-    EXPECT_EQ(Parse(Gasify(pkg_, "CALCULATEPSEUDOPROPERTIES MW;12;gCARBON;12").text).MW, 0.0);
+    // makes " MW", which is no key, and the request fails naming it.
+    const GasifyReply blank = Gasify(pkg_, "CALCULATEPSEUDOPROPERTIES MW;12;gCARBON;12");
+    EXPECT_EQ(blank.code, TOV_E_FAIL);
+    EXPECT_EQ(blank.text, "Key \" MW\" is not known");
 }
 
 TEST(GasificationHostProcess, FirstRequestUsesTheShippedWaterValue)

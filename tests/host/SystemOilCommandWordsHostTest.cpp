@@ -74,6 +74,13 @@ TEST_F(OilCommandWordsHost, BadWordsFailNamingTheWordAndChangeNothing)
         // Input points: a NaN percent never reaches the cut.
         {"AddDistillationCurve Crude1 A1 nan 500", TOV_E_FAIL, "x nan must be a finite number", ""},
         {"AddDistillationCurve Crude1 A1 50 1e999", TOV_E_FAIL, "y 1e999 must be a finite number", ""},
+        // A share distilled lies in 0 to 100; two negative numbers remove a point.
+        {"AddDistillationCurve Crude1 A1 -5000 500", TOV_E_FAIL, "x -5000 must lie within 0 and 100", ""},
+        {"AddDistillationCurve Crude1 A1 1e308 500", TOV_E_FAIL, "x 1e308 must lie within 0 and 100", ""},
+        {"AddMolecularWeightCurve Crude1 A1 100.5 300", TOV_E_FAIL, "x 100.5 must lie within 0 and 100", ""},
+        {"SetInputCurve Crude1 A1 DistillationCurve -5 500", TOV_E_FAIL, "x -5 must lie within 0 and 100", ""},
+        {"SetInputCurve Crude1 A1 DistillationCurve 1e308 500", TOV_E_FAIL, "x 1e308 must lie within 0 and 100",
+         ""},
         {"SetDensityTCurve Crude1 A1 -0 850 q", TOV_E_FAIL, "temperature -0 must be a finite number above 0", ""},
         {"SetDensityTCurve Crude1 A1 300 850 350 nan q", TOV_E_FAIL, "density nan must be a finite number", ""},
         {"AddLightEnds Crude1 A1 PROPANE inf", TOV_E_FAIL, "amount inf must be a finite number", ""},
@@ -98,6 +105,11 @@ TEST_F(OilCommandWordsHost, BadWordsFailNamingTheWordAndChangeNothing)
         {"GetValueFromAssay Crude1 A1 -12321 Frob", TOV_S_OIL_REPORTED_FAILURE,
          "Unknown item Frob in GetValueFromAssay", "Error"},
         {"GetCurve Crude1 A1 Frob", TOV_S_OIL_REPORTED_FAILURE, "Unknown curve type Frob in GetCurve", "Error"},
+        // The third word names a blend: one the oil lacks is no request for the oil's own assay.
+        {"GetAssayBulkProperty Crude1 A1 FROBNICATE", TOV_S_OIL_REPORTED_FAILURE,
+         "Unknown blend FROBNICATE in GetAssayBulkProperty", "Error"},
+        {"DeleteDistribution Crude1 A1 NoDist", TOV_S_OIL_REPORTED_FAILURE,
+         "Unknown distribution NoDist in DeleteDistribution", "Error"},
         {"GetPhysicalPropertyCurve Crude1 A1 Pressure MassDensity 300 600 5", TOV_S_OIL_REPORTED_FAILURE,
          "Unknown mode Pressure in GetPhysicalPropertyCurve", "Error"},
     };
@@ -140,6 +152,17 @@ TEST_F(OilCommandWordsHost, AFailedCutOrRecallHasItsOwnCode)
     EXPECT_EQ(r.text, "Invalid Oil String");
     EXPECT_EQ(r.status, "Error");
     EXPECT_EQ(Snapshot(), before);
+
+    // A TBP curve whose temperatures fall as the percent rises is no curve to cut.
+    Send("AddAssay Crude1 Falling");
+    Send("AssayBulkValue Crude1 Falling LD60 850");
+    for (const char* point : {"0 600", "30 520", "70 430", "100 350"})
+        Send(std::string("AddDistillationCurve Crude1 Falling ") + point);
+    r = Oil("Cut Crude1 Falling");
+    EXPECT_EQ(r.code, TOV_S_OIL_REPORTED_FAILURE) << r.text;
+    EXPECT_NE(r.text.find("Not Monotonic"), std::string::npos) << r.text;
+    EXPECT_EQ(Send("IsAssayCut Crude1 Falling"), "NO");
+    Send("DeleteAssay Crude1 Falling");
 
     // A stored text whose cut holds NaN (or a field beyond int) adds no oil:
     // its compounds would read nan.

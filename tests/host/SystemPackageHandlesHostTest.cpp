@@ -197,9 +197,11 @@ TEST_F(PackageHandlesHost, NamesListIsCutAtTheCallersCapacity)
     TovGetPkgNames(buffers, &capacity, &length, &count, &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(count, total);
+    // Each name cut to 7 characters and its NUL, nothing written after it.
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(storage[i][7], '\0') << i;
-        EXPECT_LE(std::strlen(storage[i]), 7u) << i;
+        const size_t length = strnlen(storage[i], 8);
+        ASSERT_LE(length, 7u) << i;
+        for (size_t k = length + 1; k < 8; ++k) EXPECT_EQ(storage[i][k], '#') << i << " at " << k;
     }
     EXPECT_LE(std::string(storage[0]), std::string(storage[1]));
     EXPECT_EQ(storage[2][0], '#');

@@ -135,7 +135,9 @@ TEST_F(HostSpecialCommands, CriticalPointsWithAndWithoutEstimates)
     const double x[2] = {0.7, 0.3};
     TovCriticalPoint(&pkg, &flags, &n, x, &P, &T, &unitSet, &code);
     ASSERT_GE(code, 0) << Message();
-    for (const char* command : {"criticalpoint 0 0", "criticalpoint 5000 300", "criticalpoint 5000 6000"}) {
+    // 0, -0, a number too small for a double and -12321 ask for no estimate.
+    for (const char* command : {"criticalpoint 0 0", "criticalpoint 5000 300", "criticalpoint -12321 -12321",
+                                "criticalpoint -0 1e-400", "criticalpoint 5000 0"}) {
         const Answer a = Run(command);
         ASSERT_EQ(a.code, 0) << command << ": " << a.result << Message();
         const std::vector<double> pt = Numbers(a.result);
@@ -179,11 +181,13 @@ TEST_F(HostSpecialCommands, PhasePropertyCommands)
     EXPECT_EQ(ph.code, TOV_E_FAIL);
     EXPECT_EQ(Run("calcph 300 1e13").result, "Invalid input data");
 
-    // gor with c = d = 0 flashes at 101.325 kPa and 60 F: all gas here. The
-    // feed keeps the host's 300 K.
+    // gor with c = d = 0 flashes at 101.325 kPa and 60 F: all gas here, and a
+    // ratio over no liquid is a failure, never a huge number. The feed keeps
+    // the host's 300 K.
     const Answer gor = Run("gor 0 0 0 0 0 0");
-    ASSERT_EQ(gor.code, 0) << gor.result;
-    EXPECT_GT(std::atof(gor.result.c_str()), 1e30);  // no liquid: the ratio's guard term
+    EXPECT_EQ(gor.code, TOV_E_FAIL) << gor.result;
+    EXPECT_EQ(gor.status, "Error");
+    EXPECT_EQ(gor.result, "Error calculating GOR: the feed has no liquid at the standard conditions");
     EXPECT_EQ(FeedValue(-1), 101.325);
     EXPECT_EQ(FeedValue(-2), 300.0);
 
@@ -213,6 +217,44 @@ TEST_F(HostSpecialCommands, PhasePropertyCommands)
     const Answer pc = Run("pseudopc");
     EXPECT_EQ(pc.status, "OK");
     EXPECT_EQ(Run("hydrate3phasereg").code, 0);
+}
+
+// Gas and liquid at 60 F: a ratio of molar volumes, positive and finite.
+TEST_F(HostSpecialCommands, GasOilRatioOfAFeedWithLiquid)
+{
+    Start({"Methane", "n-Decane"}, {0.5, 0.5});
+    const Answer gor = Run("gor 0 0 0 0 0 0");
+    ASSERT_EQ(gor.code, 0) << gor.result << Message();
+    const double ratio = std::atof(gor.result.c_str());
+    EXPECT_GT(ratio, 1.0);
+    EXPECT_LT(ratio, 1e6);
+}
+
+// An estimate with no template, an unknown one or no way to a boiling point
+// is a failure with its code; the status holds the reason.
+TEST_F(HostSpecialCommands, PureCompoundEstimatorFailuresHaveTheirCode)
+{
+    Start({"Methane"}, {1.0});
+    const std::string hugeWord(100000, 'T');
+    const struct {
+        std::string command;
+        std::string status;  // a part of the status
+    } rows[] = {
+        {"purecompestimator", "No estimation template is given (Default, NGLPR or Solid)"},
+        {"purecompestimator nglpr MolecularWeight 100", "Estimation template \"nglpr\" is not known"},
+        {"purecompestimator " + hugeWord, "Estimation template \"" + hugeWord.substr(0, 40) + "...\" is not known"},
+        {"purecompestimator Default garbage", "Missing Normal Boiling Point - fatal error"},
+        {"purecompestimator Default @#$% 1 2 3", "Missing Normal Boiling Point - fatal error"},
+    };
+    for (const auto& row : rows) {
+        const Answer a = Run(row.command);
+        const std::string shown = row.command.substr(0, 60);
+        EXPECT_EQ(a.code, TOV_E_FAIL) << shown << ": " << a.status;
+        EXPECT_NE(a.status.find(row.status), std::string::npos) << shown << ": " << a.status;
+    }
+    const Answer ok = Run("purecompestimator Default Name X MolecularWeight 100 LiquidDensity@298 750");
+    EXPECT_EQ(ok.code, 0) << ok.status;
+    EXPECT_NE(ok.result.find("NormalBoilingPoint "), std::string::npos) << ok.result;
 }
 
 }  // namespace

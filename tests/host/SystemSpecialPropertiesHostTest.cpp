@@ -284,10 +284,14 @@ TEST_F(HostSpecial, FlashSettingsClauseAndObjectTableLastOnlyTheCall)
     }
     const PropertyAnswer clause = Run("bubblepoint 101.325 FLASHSETTINGS 1 17 2");
     EXPECT_EQ(clause.result, Run("bubblepoint 101.325").result);
-    const PropertyAnswer broken = Run("bubblepoint 101.325 FLASHSETTINGS two");
+    // A clause cut short cannot be read; a word that is no number is named.
+    const PropertyAnswer broken = Run("bubblepoint 101.325 FLASHSETTINGS");
     EXPECT_EQ(broken.result, "");
     EXPECT_EQ(broken.status, "Error");
     EXPECT_EQ(Message(), "Cannot interpret flash settings input data");
+    const PropertyAnswer word = Run("bubblepoint 101.325 FLASHSETTINGS two");
+    EXPECT_EQ(word.status, "Error");
+    EXPECT_EQ(Message(), "flash settings count two is not a number");
 }
 
 TEST_F(HostSpecial, PropIsSupportedStopsAtARepeatedWord)

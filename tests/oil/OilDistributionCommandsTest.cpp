@@ -94,7 +94,7 @@ TEST(OilDistributionCommands, CreateEditReadAndDelete)
         // An index beyond any list is a bad index, never one cut to int.
         {"GetNameFromAssayColl O1 A1 x Distributions 4294967296", true, "", "Error"},
         {"GetNameFromAssayColl O1 A1 x Distributions -9223372036854775808", true, "", "Error"},
-        {"DeleteDistribution O1 A1 Missing", true, "Deleted Distribution Missing", "OK"},
+        {"DeleteDistribution O1 A1 Missing", true, "Unknown distribution Missing in DeleteDistribution", "Error"},
         {"DeleteDistribution O1 A1 Cloud", true, "Deleted Distribution Cloud", "OK"},
         {"GetNamesFromAssayColl O1 A1 x Distributions All", true, "Pour;", "OK"},
         {"EditDistribution O1 A1 Cloud Name X", false, "Could not find distribution named Cloud",

@@ -29,7 +29,8 @@ long LongestText(const std::vector<std::string>& texts, size_t count)
 using BasisGetter = long (CAPIInstance::*)(long, double&, double&, std::string&);
 using BasisSetter = long (CAPIInstance::*)(long, double, double, std::string&);
 
-// The reference-pair exports; a null value pointer means "unchanged".
+// The reference-pair exports. -12321 leaves a half of the pair unchanged; a
+// missing value pointer is no such marker and is refused.
 void GetBasisExport(const char* name, BasisGetter method, const long* handle, double* temperature, double* pressure,
                     long* code)
 {
@@ -45,10 +46,10 @@ void GetBasisExport(const char* name, BasisGetter method, const long* handle, do
 void LetBasisExport(const char* name, BasisSetter method, const long* handle, const double* temperature,
                     const double* pressure, long* code)
 {
-    tov::GuardExport(name, code, {tov::PresentArg(handle, "handle")}, [&] {
-        return (TheAPIInstance().*method)(ValueOr(handle, -1), ValueOr(temperature, -12321.0),
-                                          ValueOr(pressure, -12321.0), LastMessage);
-    });
+    tov::GuardExport(name, code,
+                     {tov::PresentArg(handle, "handle"), tov::PresentArg(temperature, "temperature"),
+                      tov::PresentArg(pressure, "pressure")},
+                     [&] { return (TheAPIInstance().*method)(*handle, *temperature, *pressure, LastMessage); });
 }
 
 }  // namespace
@@ -245,9 +246,9 @@ TOVPKG_API void TovGetThermoVariableValue(const long* handle, const char* name, 
 
 TOVPKG_API void TovLetThermoVariableValue(const long* handle, const char* name, const double* value, long* code)
 {
-    tov::GuardExport("TovLetThermoVariableValue", code, {tov::PresentArg(handle, "handle")}, [&] {
-        return TheAPIInstance().TovLetThermoVariableValue(ValueOr(handle, -1), ReadCallerString(name),
-                                                          ValueOr(value, -12321.0), LastMessage);
+    tov::GuardExport("TovLetThermoVariableValue", code,
+                     {tov::PresentArg(handle, "handle"), tov::PresentArg(value, "value")}, [&] {
+        return TheAPIInstance().TovLetThermoVariableValue(*handle, ReadCallerString(name), *value, LastMessage);
     });
 }
 

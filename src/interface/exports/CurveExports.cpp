@@ -248,7 +248,9 @@ TOVPKG_API void TovGibbsCurve(const long* pkgHandle, const long* first, const lo
     tov::GuardExport("TovGibbsCurve", code, rules, [&]() -> long {
         tov::ExportArguments args("TovGibbsCurve");
         TovThermoContainer* container = nullptr;
-        if (!args.LivePackage(pkgHandle, container)) return args.Refusal();
+        if (!args.LivePackage(pkgHandle, container) ||
+            !args.CurveStep(ValueOr(start, 0.0), ValueOr(end, 1.0), *nPoints))
+            return args.Refusal();
         return tov::TovGibbsCurve(ValueOr(pkgHandle, -1), ValueOr(first, 0), ValueOr(second, 0),
                                   ValueOr(nPoints, 0), ValueOr(start, 0.0), ValueOr(end, 1.0), x, vapour, liquid,
                                   LastMessage);
@@ -266,7 +268,9 @@ TOVPKG_API void TovXYCurve(const long* pkgHandle, const long* mode, const long* 
     tov::GuardExport("TovXYCurve", code, rules, [&]() -> long {
         tov::ExportArguments args("TovXYCurve");
         TovThermoContainer* container = nullptr;
-        if (!args.LivePackage(pkgHandle, container)) return args.Refusal();
+        if (!args.LivePackage(pkgHandle, container) ||
+            !args.CurveStep(ValueOr(start, 0.0), ValueOr(end, 1.0), *nPoints))
+            return args.Refusal();
         return tov::TovXYCurve(ValueOr(pkgHandle, -1), ValueOr(mode, 0), ValueOr(flashKind, 0),
                                ValueOr(compound, -1), ValueOr(first, 0), ValueOr(second, 0), ValueOr(nPoints, 0),
                                ValueOr(start, 0.0), ValueOr(end, 1.0), x, y, xMass, yMass, value, LastMessage);

@@ -114,6 +114,29 @@ bool ExportArguments::Finite(double value, const char* what)
     return Refuse(std::string("the ") + what + " must be a finite number (" + FormatDefaultDouble(value) + ")");
 }
 
+bool ExportArguments::Step(double step, const std::string& what, double span)
+{
+    const std::string fault = input_rules::StepFault(step, span);
+    return fault.empty() || Refuse("the " + what + " " + fault);
+}
+
+bool ExportArguments::StepSize(double step, const char* what, double lowest, double highest)
+{
+    if (std::fabs(step) >= lowest && std::fabs(step) <= highest) return true;
+    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(step) + " must be at least " +
+                  FormatDefaultDouble(lowest) + " and at most " + FormatDefaultDouble(highest) + " in size");
+}
+
+bool ExportArguments::CurveStep(double start, double end, long n)
+{
+    if (n < 2) return true;  // the method refuses a curve of fewer points
+    const double step = (end - start) / static_cast<double>(n - 1);
+    return Step(step,
+                "step " + FormatDefaultDouble(step) + " from start " + FormatDefaultDouble(start) + " to end " +
+                    FormatDefaultDouble(end) + " over " + CFormat("%ld", n) + " points",
+                end - start);
+}
+
 bool ExportArguments::Finite(const double* value, const char* what, double& out)
 {
     if (value == nullptr) return Refuse(std::string("the ") + what + " is missing");

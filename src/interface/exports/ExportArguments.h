@@ -148,6 +148,13 @@ public:
     // A fraction, share, step, limit or coefficient: finite.
     bool Finite(const double* value, const char* what, double& out);
     bool Finite(double value, const char* what);
+    // A step along a span (see input_rules::StepFault); what names the step
+    // and how it came about.
+    bool Step(double step, const std::string& what, double span);
+    // A step whose size the call can only use within lowest and highest.
+    bool StepSize(double step, const char* what, double lowest, double highest);
+    // The step of a curve of n points from start to end (n of 2 or more).
+    bool CurveStep(double start, double end, long n);
     // n finite values; a null array is refused when n > 0.
     bool FiniteArray(const double* values, long n, const char* what);
     // A pointer the call cannot do without.

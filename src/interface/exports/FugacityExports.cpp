@@ -193,7 +193,9 @@ TOVPKG_API void TovPhaseBlendRule(const long* pkgHandle, const long* id, long* r
     tov::GuardExport("TovPhaseBlendRule", code, [&]() -> long {
         tov::ExportArguments args("TovPhaseBlendRule");
         long n = 0;
-        if (!args.OptionalCount(count, "count", 0, n)) return args.Refusal();
+        if (!args.Check({tov::OptionalCountArg(count, parameters, "count")}) ||
+            !args.OptionalCount(count, "count", 0, n))
+            return args.Refusal();
         return tov::PhaseBlendRule(ValueOr(pkgHandle, -1), ValueOr(id, 0), rule, n, parameters, LastMessage);
     });
 }

@@ -460,8 +460,10 @@ TOVPKG_API void TovGetInteractionMatrixAll(const long* pkgHandle, const char* ma
 {
     const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(nComp, "compound count"),
                                                             tov::CountArg(nPanes, "pane count"),
-                                                            // The texts may be absent: the size only bounds them.
-                                                            tov::OptionalCountArg(sourceSize, "source text size", LONG_MAX)};
+                                                            // The size only bounds the texts: it may be absent
+                                                            // with them, never beside them.
+                                                            tov::OptionalListSizeArg(sourceSize, sourceTexts,
+                                                                                     "source text size")};
     tov::GuardExport("TovGetInteractionMatrixAll", code, rules, [&] {
         const long n = *nComp;
         // Texts only for a count the package has: any other is the method's mismatch.

@@ -21,6 +21,9 @@ namespace {
 constexpr long kPressureId = -1;
 constexpr long kVolumeId = 2;
 constexpr long kTemperatureId = -2;
+// The sizes of step the spinodal tracer can use.
+constexpr double kSmallestStep = 0.01;
+constexpr double kLargestStep = 100.0;
 
 // Message "OK", the initialised test, the entry line, work() under a
 // catch-all; a negative result becomes E_FAIL with the error line.
@@ -236,6 +239,10 @@ TOVPKG_API void TovSpinodalCurve(const long* pkgHandle, const long* flags, const
         tov::ExportArguments args("TovSpinodalCurve");
         if (!args.FiniteArray(composition, std::max(tov::PackageCompoundCount(pkgHandle), 0L), "mole fractions"))
             return args.Refusal();
+        // The step's size scales the tracer's steps by its inverse and only
+        // sizes from 0.01 to 100 can be used: 0, a denormal or 1e308 would
+        // be cut to a bound after a long walk of the wrong steps.
+        if (step != nullptr && !args.StepSize(*step, "step", kSmallestStep, kLargestStep)) return args.Refusal();
         std::vector<double> P, V, T;
         std::vector<long> codes;
         const long flagValue = ValueOr(flags, 0);

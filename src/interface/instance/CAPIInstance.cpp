@@ -111,13 +111,12 @@ void CopyPlainStringToBuffer(long length, char* buffer, const std::string& text)
 
 void CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length)
 {
+    // Only the text and its NUL: a length is a bound, and an overstated one
+    // must not write past what the caller really has.
     if (buffers == nullptr || length < 1) return;
+    static const std::string kEmpty;
     for (long i = 0; i < count; ++i) {
-        char* buffer = buffers[i];
-        if (buffer == nullptr) continue;
-        std::memset(buffer, 0, static_cast<size_t>(length));
-        if (static_cast<size_t>(i) >= list.size()) continue;
-        const std::string& entry = list[static_cast<size_t>(i)];
-        std::memcpy(buffer, entry.data(), std::min(entry.size(), static_cast<size_t>(length - 1)));
+        const std::string& entry = static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : kEmpty;
+        CopyPlainStringToBuffer(length, buffers[i], entry);
     }
 }

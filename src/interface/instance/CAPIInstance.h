@@ -53,9 +53,9 @@ void CopyStringToBuffer(long length, char* buffer, const std::string& text);
 // A plain NUL-terminated copy whatever the string mode: at most length - 1
 // characters and the NUL; nothing for a null buffer or a length below 1.
 void CopyPlainStringToBuffer(long length, char* buffer, const std::string& text);
-// Fills count fixed buffers of length bytes: entry i cut to length - 1
-// characters and NUL-padded to the end; missing entries give "". Ignores the
-// string mode. Writes nothing for null buffers or a length below 1.
+// Fills count buffers of length bytes: entry i cut to length - 1 characters
+// and its NUL, nothing after it; missing entries give "". Ignores the string
+// mode. Writes nothing for null buffers or a length below 1.
 void CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length);
 
 // Extra flash options lent for one flash call; borrowed, never freed here.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CLocale.h"
+#include "foundation/InputRules.h"
 #include "interface/exports/CompoundPropertyExports.h"
 #include "interface/instance/CAPIHydrateFluidAccess.h"
 #include "interface/instance/CAPIInstance.h"
@@ -44,6 +46,16 @@ void ReadPointCount(CommandWords& words, HydrateRequest& r)
 {
     ReadInt(words, r.pointCount, "number of points");
     if (r.pointCount < 1) r.pointCount = 10;
+}
+
+// A curve of n points walks from temperature A to B in n - 1 steps; a step
+// of 0 or a denormal one repeats one point n times.
+void CheckCurveStep(CommandWords& words, const HydrateRequest& r)
+{
+    if (r.pointCount < 2 || r.a == kUndefined || r.b == kUndefined) return;
+    const double step = (r.b - r.a) / static_cast<double>(r.pointCount - 1);
+    if (const std::string fault = input_rules::StepFault(step, r.b - r.a); !fault.empty())
+        words.Refuse("hydrate curve temperature step", FormatDefaultDouble(step), fault);
 }
 
 void ReadYesNoFlags(CommandWords& words, HydrateRequest& r)
@@ -120,6 +132,7 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
         r.hasC = true;
         ReadComposition(words, n, r.composition);
         ReadPointCount(words, r);
+        CheckCurveStep(words, r);
         return true;
     }
     if (k == "hydratecurve" || k == "hydrate3curve" || k == "hydrate2curve" || k == "autohydratecurve") {
@@ -128,6 +141,7 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
         for (double* v : {&r.a, &r.b, &r.d}) words.Number(*v, "curve bound");
         ReadComposition(words, n, r.composition);
         ReadPointCount(words, r);
+        CheckCurveStep(words, r);
         return true;
     }
     if (k == "empiricalhydratedepression") {

@@ -1,11 +1,13 @@
 // Critical points, enthalpy of vaporisation, gas-oil ratio, heating values,
 // Wobbe indices, octane numbers, pseudocritical values, Joule-Thomson
 // coefficient, liquid viscosity and pH of the feed.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
+#include "foundation/InputRules.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/FlashExports.h"
 #include "interface/exports/StabilityLimitExports.h"
@@ -28,6 +30,24 @@ std::string CriticalAnswer(SpecialCall& call, int which, double p, double t)
     return call.Number(which == 1 ? t : p);
 }
 
+// A start estimate of the critical point: 0 or the undefined number (no
+// estimate; a missing word is none either) or a value within lowest and
+// highest.
+void EstimateWord(SpecialCall& call, double& out, const char* name, double lowest, double highest, const char* unit)
+{
+    std::string word;
+    if (!call.words->Word(word)) return;
+    const char* end = nullptr;
+    const double v = CStrtod(word.c_str(), &end);
+    if (end == word.c_str()) call.words->Refuse(name, word, "is not a number");
+    if (const std::string fault = input_rules::FiniteFault(v); !fault.empty()) call.words->Refuse(name, word, fault);
+    if (v != 0.0 && v != kUndefined && !(v >= lowest && v <= highest))
+        call.words->Refuse(name, word,
+                           "must be 0 (no estimate) or lie within " + FormatDefaultDouble(lowest) + " and " +
+                               FormatDefaultDouble(highest) + " " + unit);
+    out = v == 0.0 ? kUndefined : v;
+}
+
 }  // namespace
 
 void CriticalPointCommand(SpecialCall& call, int which)
@@ -35,11 +55,10 @@ void CriticalPointCommand(SpecialCall& call, int which)
     call.result->clear();
     *call.status = "OK";
     double p = kUndefined, t = kUndefined;
-    // Estimates outside their ranges (0 among them) only mean "none".
-    call.words->Number(p, "pressure estimate");
-    call.words->Number(t, "temperature estimate");
-    if (!(p >= 1e-6 && p <= 1e7)) p = kUndefined;
-    if (!(t >= 20.0 && t <= 5000.0)) t = kUndefined;
+    // An estimate of 0 means "none"; any other must lie in the range the
+    // calculation starts from, never be dropped as if it had not been given.
+    EstimateWord(call, p, "pressure estimate", 1e-6, 1e7, "kPa");
+    EstimateWord(call, t, "temperature estimate", 20.0, 5000.0, "K");
     long flag = 3;
     if (p == kUndefined || t == kUndefined) {
         p = t = kUndefined;
@@ -104,10 +123,13 @@ void GasOilRatioCommand(CAPIInstance& api, SpecialCall& call)
         call.Answer("Error calculating GOR ", "Error", TOV_E_FAIL);
         return;
     }
-    double unused[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    for (double& v : unused) call.words->Number(v);
+    // Six numbers: the third or fourth below 0 asks for the package's
+    // liquid-volume basis instead of 101.325 kPa and 60 F; the others only
+    // hold their places (the last two are always the standard conditions).
+    double words[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (double& v : words) call.words->Number(v);
     double t = kTemperature60F, p = kStandardPressure;
-    if (unused[2] < 0.0 || unused[3] < 0.0) api.TovGetLiquidVolumeBasis(call.pkg, t, p, *call.message);
+    if (words[2] < 0.0 || words[3] < 0.0) api.TovGetLiquidVolumeBasis(call.pkg, t, p, *call.message);
     std::vector<double> values{p, t};
     call.ObjectFlash(0, {-1, -2}, values);
     const long ids[4] = {-1, -2, 0, 2};
@@ -119,7 +141,13 @@ void GasOilRatioCommand(CAPIInstance& api, SpecialCall& call)
         v[i] = read[3];
     }
     const double* f = call.fractions;
-    const double gor = v[0] * f[0] / (v[1] * f[1] + v[2] * f[2] + 1e-38);
+    // A ratio over no liquid is no number: the feed has none to give.
+    const double liquid = v[1] * f[1] + v[2] * f[2];
+    const double gor = v[0] * f[0] / liquid;
+    if (!(liquid > 0.0) || !std::isfinite(gor) || gor < 0.0) {
+        call.Answer("Error calculating GOR: the feed has no liquid at the standard conditions", "Error", TOV_E_FAIL);
+        return;
+    }
     call.Answer(call.Number(gor), "OK", 0);
 }
 

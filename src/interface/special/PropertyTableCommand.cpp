@@ -79,6 +79,23 @@ void CheckTableSize(CommandWords& words, const char* form, long double states)
                  "is above the ceiling " + CFormat("%ld", TOV_MAX_TABLE_POINTS));
 }
 
+// A GRID of n values walks from `from` to `to` in n - 1 steps; a step of 0
+// or a denormal one repeats one state.
+void CheckGridStep(CommandWords& words, const std::string& name, double from, double to, long n)
+{
+    if (n < 2) return;
+    const double step = (to - from) / static_cast<double>(n - 1);
+    if (const std::string fault = input_rules::StepFault(step, to - from); !fault.empty())
+        words.Refuse("GRID step of " + name, FormatDefaultDouble(step), fault);
+}
+
+// A table answers its states; one without any is no table.
+void CheckTableHasStates(CommandWords& words, const char* form, std::size_t n1, std::size_t n2)
+{
+    if (n1 == 0 || n2 == 0)
+        words.Refuse("property table", form, "has no states (" + CFormat("%zu", n1) + " by " + CFormat("%zu", n2) + ")");
+}
+
 std::vector<double> Grid(double from, double to, long count)
 {
     std::vector<double> list;
@@ -116,6 +133,9 @@ void PropertyTableCommand(CAPIInstance& api, SpecialCall& call)
         ReadVariable(words, spec.names[1], d);
         words.Count(n2, "GRID N2", TOV_MAX_TABLE_POINTS);
         CheckTableSize(words, "GRID", static_cast<long double>(n1) * static_cast<long double>(n2));
+        CheckTableHasStates(words, "GRID", static_cast<std::size_t>(n1), static_cast<std::size_t>(n2));
+        CheckGridStep(words, spec.names[0], a, b, n1);
+        CheckGridStep(words, spec.names[1], c, d, n2);
         spec.firstValues = Grid(a, b, n1);
         spec.secondValues = Grid(c, d, n2);
     } else {
@@ -123,6 +143,7 @@ void PropertyTableCommand(CAPIInstance& api, SpecialCall& call)
         spec.secondValues = ReadList(words, spec.names[1]);
         CheckTableSize(words, "LIST", static_cast<long double>(spec.firstValues.size()) *
                                           static_cast<long double>(spec.secondValues.size()));
+        CheckTableHasStates(words, "LIST", spec.firstValues.size(), spec.secondValues.size());
     }
     words.Word(spec.format);
     PropertyValueFormat format;

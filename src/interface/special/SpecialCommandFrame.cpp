@@ -43,15 +43,14 @@ bool CommandWords::Word(std::string& out)
     return true;
 }
 
-bool CommandWords::Real(double& out, std::string& word)
+bool CommandWords::Real(double& out, std::string& word, const char* name)
 {
     if (!Word(word)) return false;
     const char* end = nullptr;
     const double v = CStrtod(word.c_str(), &end);
-    if (end == word.c_str()) {
-        failed_ = true;
-        return false;
-    }
+    // A word where a number belongs is refused: read as nothing it left
+    // the value as it was and the command answered as if it had none.
+    if (end == word.c_str()) Refuse(name, word, "is not a number");
     out = v;
     return true;
 }
@@ -67,7 +66,7 @@ bool CommandWords::Ruled(double& out, const char* name, std::string (*fault)(dou
 {
     std::string w;
     double v = 0.0;
-    if (!Real(v, w)) return false;
+    if (!Real(v, w, name)) return false;
     if (const std::string f = fault(v); !f.empty()) Refuse(name, w, f);
     out = v;
     return true;
@@ -86,7 +85,7 @@ bool CommandWords::Count(long& out, const char* name, long ceiling)
 {
     std::string w;
     double v = 0.0;
-    if (!Real(v, w)) return false;
+    if (!Real(v, w, name)) return false;
     long whole = 0;
     if (const std::string f = input_rules::CountFault(v, ceiling); !f.empty() || !input_rules::WholeValue(v, whole))
         Refuse(name, w, f.empty() ? "must be a whole number" : f);
@@ -98,7 +97,7 @@ bool CommandWords::Whole(long& out, const char* name, long lowest, long highest)
 {
     std::string w;
     double v = 0.0;
-    if (!Real(v, w)) return false;
+    if (!Real(v, w, name)) return false;
     long whole = 0;
     if (const std::string f = input_rules::IndexFault(v, lowest, highest);
         !f.empty() || !input_rules::WholeValue(v, whole))

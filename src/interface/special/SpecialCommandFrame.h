@@ -32,12 +32,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Blank-separated words of a command text, read in order. Once a number
-// cannot be read every later read fails too (the value is left as it was),
-// the way a text stream behaves after a failed read. A word that reads as a
-// number but breaks its rule (see src/foundation/InputRules.h) is refused:
-// the refusal, naming the word, is kept in Fault() and thrown as a
-// CommandWordFault before the value reaches any work.
+// Blank-separated words of a command text, read in order. Once the text
+// has run out every later read fails too (the value is left as it was), the
+// way a text stream behaves at its end. A word where a number belongs that
+// is no number, or one that reads as a number but breaks its rule (see
+// src/foundation/InputRules.h), is refused: the refusal, naming the word, is
+// kept in Fault() and thrown as a CommandWordFault before the value reaches
+// any work.
 class CommandWords {
 public:
     explicit CommandWords(std::string text);
@@ -62,8 +63,9 @@ public:
 
 private:
     bool Next(std::string& out);
-    // The next word read as a real; false when there is none or it is not a number.
-    bool Real(double& out, std::string& word);
+    // The next word read as a real; false when there is none, refused (as
+    // name) when it is not a number.
+    bool Real(double& out, std::string& word, const char* name);
     // The next real, refused when fault finds one.
     bool Ruled(double& out, const char* name, std::string (*fault)(double));
 

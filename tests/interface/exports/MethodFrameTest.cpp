@@ -143,7 +143,8 @@ TEST_F(MethodFrameTest, HostCallbacksMayCallBackIntoTheLibrary)
     EXPECT_EQ(otherMessage, "OK");
 }
 
-TEST(CopyStringListToBuffers, PadsCutsAndFillsMissingEntries)
+// Each text and its NUL only: a length is a bound, never a size to clear.
+TEST(CopyStringListToBuffers, CutsFillsMissingEntriesAndWritesNothingAfterTheNul)
 {
     const std::vector<std::string> list{"alpha", "a much longer entry", "c"};
     char storage[4][8];
@@ -152,10 +153,10 @@ TEST(CopyStringListToBuffers, PadsCutsAndFillsMissingEntries)
     StringMode = 1;  // ignored by list copies
     CopyStringListToBuffers(list, buffers, 4, 8);
     StringMode = 0;
-    EXPECT_EQ(std::string(storage[0], 8), std::string("alpha\0\0\0", 8));
+    EXPECT_EQ(std::string(storage[0], 8), std::string("alpha\0##", 8));
     EXPECT_EQ(std::string(storage[1], 8), std::string("a much \0", 8));
-    EXPECT_STREQ(storage[2], "c");
-    EXPECT_EQ(std::string(storage[3], 8), std::string(8, '\0'));
+    EXPECT_EQ(std::string(storage[2], 8), std::string("c\0######", 8));
+    EXPECT_EQ(std::string(storage[3], 8), std::string("\0#######", 8));
 
     // Fewer buffers than entries: only those are written.
     std::memset(storage, '#', sizeof storage);

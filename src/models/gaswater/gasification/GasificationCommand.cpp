@@ -1,5 +1,7 @@
 #include "models/gaswater/gasification/GasificationCommand.h"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -99,12 +101,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The real of a key's value, refused when it is not finite.
-double FiniteValue(const std::string& key, const std::string& text)
+// The real of a key's value: a number, finite, and at least lowest (with
+// above: more than lowest), else the request fails naming the key.
+double KeyValue(const std::string& key, const std::string& text, double lowest = -HUGE_VAL, bool above = false)
 {
-    const double v = tov::CAtof(text.c_str());
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) throw RefusedValue(key + " has no value");
+    const char* end = nullptr;
+    const double v = tov::CStrtod(text.c_str(), &end);
+    while (end != text.c_str() && IsBlank(*end)) ++end;
+    if (end == text.c_str() || *end != '\0')
+        throw RefusedValue(tov::input_rules::Refusal(key, text, "is not a number"));
     if (const std::string fault = tov::input_rules::FiniteFault(v); !fault.empty())
         throw RefusedValue(tov::input_rules::Refusal(key, text, fault));
+    if (above && !(v > lowest)) throw RefusedValue(tov::input_rules::Refusal(key, text, "must be above 0"));
+    if (v < lowest) throw RefusedValue(tov::input_rules::Refusal(key, text, "must not be negative"));
     return v;
 }
 
@@ -120,29 +130,42 @@ std::string PseudoProperties(const std::string& rest, GasificationCaller& caller
     auto& table = GasificationSpeciesTable();
     ClearAmounts();
     double MW = 0.0, HV = 0.0;
-    bool higher = false;
+    bool higher = false, weighed = false;
     const std::vector<std::string> tokens = SplitAtSemicolons(rest);
     const auto value = [&](size_t& i) { return ++i < tokens.size() ? tokens[i] : std::string(); };
     for (size_t i = 0; i < tokens.size(); ++i) {
         const std::string& key = tokens[i];
+        // The blank between the command word and the first ";" is no key.
+        if (key.find_first_not_of(" \t\r\n") == std::string::npos) continue;
         if (key == "MW") {
-            MW = FiniteValue(key, value(i));
+            MW = KeyValue(key, value(i), 0.0, true);
+            weighed = true;
         } else if (key == "LHV" || key == "HHV") {
-            HV = FiniteValue(key, value(i));
+            // A heating value is the heat the fuel gives off: never negative.
+            HV = KeyValue(key, value(i), 0.0);
             higher = key == "HHV";
             SetWaterFormation(kWaterGasFormation);
         } else if (key == "UnknownAsh") {
-            value(i);
+            // Its value is not used, but a key without one is a cut request.
+            if (value(i).find_first_not_of(" \t\r\n") == std::string::npos) throw RefusedValue(key + " has no value");
         } else if (key == "OxygenBalanceStyle") {
-            caller.oxygenBalanceStyle = static_cast<int>(tov::CAtol(value(i).c_str()));
+            const std::string text = value(i);
+            const double style = KeyValue(key, text);
+            if (const std::string fault = tov::input_rules::IndexFault(style, INT_MIN, INT_MAX); !fault.empty())
+                throw RefusedValue(tov::input_rules::Refusal(key, text, fault));
+            caller.oxygenBalanceStyle = static_cast<int>(style);
         } else if (const int s = FindSpecies(key); s >= 0) {
             GasificationSpecies& sp = table[static_cast<size_t>(s)];
-            sp.amount = FiniteValue(key, value(i));
+            sp.amount = KeyValue(key, value(i), 0.0);
             const double mw = SpeciesMolecularWeight(sp);
             sp.moles = mw > 0.0 ? sp.amount / mw : 0.0;
             sp.present = sp.moles > 0.0;
+        } else {
+            throw RefusedValue("Key \"" + ShownWord(key) + "\" is not known");
         }
     }
+    // Every number of the answer scales with the molecular weight.
+    if (!weighed) throw RefusedValue("MW is missing");
 
     // Element balance and products enthalpy of the species given.
     std::vector<SpeciesElement> atoms;
@@ -239,12 +262,13 @@ bool GasificationCommand(std::string& result, std::string& status, GasificationC
     } else if (word == "GETASHCOMPOSITION") {
         size_t next = 0;
         const std::string ash = FirstWord(command.substr(end), next);
-        if (ash == "UnknownAsh") {
-            result = kUnknownAshComposition;
-        } else {
+        if (ash != "UnknownAsh") {
+            // The marker stays the text hosts look for; the code tells the failure too.
             result = "-12321";
             status = "Error";
+            return false;
         }
+        result = kUnknownAshComposition;
     } else if (word == "CALCULATEPSEUDOPROPERTIES") {
         try {
             result = PseudoProperties(command.substr(end), caller);

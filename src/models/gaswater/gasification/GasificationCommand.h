@@ -18,8 +18,11 @@ struct GasificationCaller {
 };
 
 // Runs the command named by the first word of the text. False, with the
-// reason in result and status "Error", for an unknown or missing word and
-// for a value that is not a finite number.
+// reason in result and status "Error", for an unknown or missing word, an
+// ash other than "UnknownAsh" (result "-12321"), and a pseudo-component
+// request without "MW", with a key it does not know, a key without a value
+// or a value that is no number or outside what its quantity can be (MW
+// above 0; heating values and amounts not negative).
 bool GasificationCommand(std::string& result, std::string& status, GasificationCaller& caller,
                          const std::string& command);
 // 0 when the command ran, -1 when it failed or raised.

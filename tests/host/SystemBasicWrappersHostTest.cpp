@@ -21,29 +21,29 @@ namespace {
 using hosttest::Message;
 
 // Owns a safe array and gives it as a variant.
-class Array {
+class WrappedArray {
 public:
-    static Array Doubles(long lower, const std::vector<double>& values)
+    static WrappedArray Doubles(long lower, const std::vector<double>& values)
     {
-        Array a(TovSafeArrayCreateDoubles(lower, static_cast<long>(values.size())), TOV_VT_R8);
+        WrappedArray a(TovSafeArrayCreateDoubles(lower, static_cast<long>(values.size())), TOV_VT_R8);
         for (size_t i = 0; i < values.size(); ++i) {
             const long index = lower + static_cast<long>(i);
             EXPECT_EQ(TovSafeArrayPutElement(a.array_, &index, &values[i]), 0);
         }
         return a;
     }
-    static Array Integers(const std::vector<int32_t>& values)
+    static WrappedArray Integers(const std::vector<int32_t>& values)
     {
-        Array a(TovSafeArrayCreateIntegers(0, static_cast<long>(values.size())), TOV_VT_I4);
+        WrappedArray a(TovSafeArrayCreateIntegers(0, static_cast<long>(values.size())), TOV_VT_I4);
         for (size_t i = 0; i < values.size(); ++i) {
             const long index = static_cast<long>(i);
             EXPECT_EQ(TovSafeArrayPutElement(a.array_, &index, &values[i]), 0);
         }
         return a;
     }
-    static Array Texts(const std::vector<std::string>& texts)
+    static WrappedArray Texts(const std::vector<std::string>& texts)
     {
-        Array a(TovSafeArrayCreateWideStrings(0, static_cast<long>(texts.size())), TOV_VT_BSTR);
+        WrappedArray a(TovSafeArrayCreateWideStrings(0, static_cast<long>(texts.size())), TOV_VT_BSTR);
         for (size_t i = 0; i < texts.size(); ++i) {
             const long index = static_cast<long>(i);
             TovWideString w = TovWideStringFromUtf8(texts[i].c_str());
@@ -52,8 +52,8 @@ public:
         }
         return a;
     }
-    Array(Array&& other) noexcept : array_(other.array_), type_(other.type_) { other.array_ = nullptr; }
-    ~Array() { TovSafeArrayDestroy(array_); }
+    WrappedArray(WrappedArray&& other) noexcept : array_(other.array_), type_(other.type_) { other.array_ = nullptr; }
+    ~WrappedArray() { TovSafeArrayDestroy(array_); }
 
     TovVariant Value() const
     {
@@ -74,7 +74,7 @@ public:
     }
 
 private:
-    Array(TovSafeArray* array, uint16_t type) : array_(array), type_(type) {}
+    WrappedArray(TovSafeArray* array, uint16_t type) : array_(array), type_(type) {}
     TovSafeArray* array_;
     uint16_t type_;
     TovVariant ref_{};
@@ -96,7 +96,7 @@ protected:
 
     long Define(long& obj, long lower, const std::vector<double>& z, long phaseType = 6)
     {
-        Array composition = Array::Doubles(lower, z);
+        WrappedArray composition = WrappedArray::Doubles(lower, z);
         return VBDefineObject(pkg, &obj, phaseType, 2000.0, 250.0, composition.Value(), 0);
     }
 
@@ -128,18 +128,18 @@ TEST_F(HostBasicWrappers, GibbsCurveIsCutToTheBufferAndToTheArrays)
 {
     ASSERT_EQ(Define(a, 0, {0.9, 0.05, 0.05}), 0);
     ASSERT_EQ(Define(b, 0, {0.05, 0.05, 0.9}), 0);
-    Array x = Array::Doubles(0, std::vector<double>(400, -7.0));
-    Array gv = Array::Doubles(0, std::vector<double>(400, -7.0));
-    Array gl = Array::Doubles(0, std::vector<double>(400, -7.0));
+    WrappedArray x = WrappedArray::Doubles(0, std::vector<double>(400, -7.0));
+    WrappedArray gv = WrappedArray::Doubles(0, std::vector<double>(400, -7.0));
+    WrappedArray gl = WrappedArray::Doubles(0, std::vector<double>(400, -7.0));
     long n = 500;
     ASSERT_EQ(VBGibbsCurve(pkg, a, b, &n, 0.0, 1.0, x.Reference(), gv.Reference(), gl.Reference()), 0) << Message();
     EXPECT_EQ(n, 341);
     EXPECT_DOUBLE_EQ(x.At(340), 1.0);
     EXPECT_EQ(x.At(341), -7.0);
 
-    Array x10 = Array::Doubles(1, std::vector<double>(10, -7.0));
-    Array v10 = Array::Doubles(1, std::vector<double>(10, -7.0));
-    Array l10 = Array::Doubles(1, std::vector<double>(10, -7.0));
+    WrappedArray x10 = WrappedArray::Doubles(1, std::vector<double>(10, -7.0));
+    WrappedArray v10 = WrappedArray::Doubles(1, std::vector<double>(10, -7.0));
+    WrappedArray l10 = WrappedArray::Doubles(1, std::vector<double>(10, -7.0));
     n = 50;
     ASSERT_EQ(VBGibbsCurve(pkg, a, b, &n, 0.0, 1.0, x10.Reference(), v10.Reference(), l10.Reference()), 0);
     EXPECT_EQ(n, 10);
@@ -151,7 +151,7 @@ TEST_F(HostBasicWrappers, GibbsCurveIsCutToTheBufferAndToTheArrays)
 
 TEST_F(HostBasicWrappers, DoublePropertiesCopyWhatFits)
 {
-    Array two = Array::Doubles(0, {-7.0, -7.0});
+    WrappedArray two = WrappedArray::Doubles(0, {-7.0, -7.0});
     const char* names = "CriticalTemperature CriticalPressure AcentricFactor";
     EXPECT_EQ(VBCompoundDoubleProperty(pkg, "Methane", names, two.Reference(), 3), 0) << Message();
     EXPECT_NEAR(two.At(0), 190.6, 0.5);
@@ -180,12 +180,12 @@ TEST_F(HostBasicWrappers, DoublePropertiesCopyWhatFits)
 
 TEST_F(HostBasicWrappers, GeneralCompoundTakesTheCountedTexts)
 {
-    Array textNames = Array::Texts({"Name", "CASN", "ChemicalFamily"});
-    Array textValues = Array::Texts({"Hypo", "1-1-1", "Oddity"});
-    Array none = Array::Doubles(0, {});
-    Array realNames = Array::Texts({"MolecularWeight", "NormalBoilingPoint", "CriticalTemperature",
+    WrappedArray textNames = WrappedArray::Texts({"Name", "CASN", "ChemicalFamily"});
+    WrappedArray textValues = WrappedArray::Texts({"Hypo", "1-1-1", "Oddity"});
+    WrappedArray none = WrappedArray::Doubles(0, {});
+    WrappedArray realNames = WrappedArray::Texts({"MolecularWeight", "NormalBoilingPoint", "CriticalTemperature",
                                     "CriticalPressure", "AcentricFactor"});
-    Array reals = Array::Doubles(0, {100.0, 370.0, 540.0, 2700.0, 0.35});
+    WrappedArray reals = WrappedArray::Doubles(0, {100.0, 370.0, 540.0, 2700.0, 0.35});
     ASSERT_EQ(VBAddGeneralCompound(pkg, 2, textNames.Value(), textValues.Value(), 0, none.Value(), none.Value(), 5,
                                    realNames.Value(), reals.Value()),
               0)
@@ -202,9 +202,9 @@ TEST_F(HostBasicWrappers, GeneralCompoundTakesTheCountedTexts)
 // any element is read.
 TEST_F(HostBasicWrappers, ArraysOfTheWrongElementTypeAreRefused)
 {
-    Array doubles = Array::Doubles(0, {1.0, 2.0, 3.0});
-    Array integers = Array::Integers({1, 2, 3});
-    Array texts = Array::Texts({"Name", "CASN", "ChemicalFamily"});
+    WrappedArray doubles = WrappedArray::Doubles(0, {1.0, 2.0, 3.0});
+    WrappedArray integers = WrappedArray::Integers({1, 2, 3});
+    WrappedArray texts = WrappedArray::Texts({"Name", "CASN", "ChemicalFamily"});
     EXPECT_EQ(VBAddGeneralCompound(pkg, 3, doubles.Value(), texts.Value(), 0, texts.Value(), integers.Value(), 0,
                                    texts.Value(), doubles.Value()),
               TOV_E_INVALIDARG);
@@ -242,7 +242,7 @@ TEST_F(HostBasicWrappers, ThreadsDefiningObjectsNeverSeeEachOthersNumbers)
         VBRegisterObject(own, "T", &obj);
         for (int k = 0; k < kCalls; ++k) {
             const double first = 0.1 + 0.8 * ((k * 7 + seed) % 97) / 97.0;
-            Array composition = Array::Doubles(0, {first, (1.0 - first) / 2.0, (1.0 - first) / 2.0});
+            WrappedArray composition = WrappedArray::Doubles(0, {first, (1.0 - first) / 2.0, (1.0 - first) / 2.0});
             if (VBDefineObject(own, &obj, 6, 2000.0, 250.0, composition.Value(), 0) != 0) return;
             std::vector<double> z(3, -1.0);
             const long id = -4, size = 3, keep = 0;
@@ -337,11 +337,11 @@ TEST(HostBasicSession, RunsThroughTheWrappersAlone)
     long first = -1, second = -1;
     ASSERT_EQ(VBRegisterObject(pkg, "First", &first), 0);
     ASSERT_EQ(VBRegisterObject(pkg, "Second", &second), 0);
-    Array z1 = Array::Doubles(0, {0.9, 0.1}), z2 = Array::Doubles(0, {0.1, 0.9});
+    WrappedArray z1 = WrappedArray::Doubles(0, {0.9, 0.1}), z2 = WrappedArray::Doubles(0, {0.1, 0.9});
     ASSERT_EQ(VBDefineObject(pkg, &first, 6, 1000.0, 250.0, z1.Value(), 0), 0);
     ASSERT_EQ(VBDefineObject(pkg, &second, 6, 1000.0, 250.0, z2.Value(), 0), 0);
-    Array x = Array::Doubles(0, std::vector<double>(20, 0.0));
-    Array gv = Array::Doubles(0, std::vector<double>(20, 0.0)), gl = Array::Doubles(0, std::vector<double>(20, 0.0));
+    WrappedArray x = WrappedArray::Doubles(0, std::vector<double>(20, 0.0));
+    WrappedArray gv = WrappedArray::Doubles(0, std::vector<double>(20, 0.0)), gl = WrappedArray::Doubles(0, std::vector<double>(20, 0.0));
     long n = 20;
     EXPECT_EQ(VBGibbsCurve(pkg, first, second, &n, 0.0, 1.0, x.Reference(), gv.Reference(), gl.Reference()), 0);
     EXPECT_EQ(n, 20);

@@ -24,7 +24,7 @@ struct Text {
 };
 
 template <class Export>
-Text ReadText(Export call, const std::string& path, long length = 1 << 16)
+Text ReadPathText(Export call, const std::string& path, long length = 1 << 16)
 {
     Text t;
     std::vector<char> buffer(static_cast<size_t>(length) + 4, '#');
@@ -60,8 +60,8 @@ protected:
 
 TEST_F(HostValuePaths, RootAndEmptyPathRenderTheWholeTree)
 {
-    const Text slash = ReadText(TovRenderTokenObj, "/");
-    const Text empty = ReadText(TovRenderTokenObj, "");
+    const Text slash = ReadPathText(TovRenderTokenObj, "/");
+    const Text empty = ReadPathText(TovRenderTokenObj, "");
     EXPECT_EQ(slash.code, 0);
     EXPECT_EQ(empty.code, 0);
     EXPECT_EQ(slash.text, empty.text);
@@ -69,13 +69,13 @@ TEST_F(HostValuePaths, RootAndEmptyPathRenderTheWholeTree)
     EXPECT_EQ(slash.text.rfind("<FamilyTree name='/'", 0), 0u) << slash.text;
     EXPECT_NE(slash.text.find("name='Methane'"), std::string::npos);
 
-    const Text object = ReadText(TovRenderTokenObj, kMethane);
+    const Text object = ReadPathText(TovRenderTokenObj, kMethane);
     EXPECT_EQ(object.code, 0);
     EXPECT_EQ(object.text.rfind("<TokenObject name='Methane'", 0), 0u) << object.text;
-    const Text variable = ReadText(TovRenderTokenObj, kMethane + ".MolecularWeight");
+    const Text variable = ReadPathText(TovRenderTokenObj, kMethane + ".MolecularWeight");
     EXPECT_EQ(variable.code, 0);
     EXPECT_EQ(variable.text.rfind("<Variable name=\"MolecularWeight\"", 0), 0u) << variable.text;
-    const Text nothing = ReadText(TovRenderTokenObj, kMethane + ".Nothing");
+    const Text nothing = ReadPathText(TovRenderTokenObj, kMethane + ".Nothing");
     EXPECT_EQ(nothing.code, TOV_E_FAIL);
     EXPECT_EQ(nothing.text, "");
     EXPECT_EQ(nothing.full, 0);
@@ -195,22 +195,22 @@ TEST_F(HostValuePaths, TextsClassNamesAndResolutionMessages)
 
 TEST_F(HostValuePaths, NameListsTakeThePathAsGiven)
 {
-    const Text withSlash = ReadText(TovGetTokenObjChildNames, "/" + kValuePathsPackage);
+    const Text withSlash = ReadPathText(TovGetTokenObjChildNames, "/" + kValuePathsPackage);
     EXPECT_EQ(withSlash.code, TOV_E_FAIL);
     EXPECT_EQ(withSlash.text, "");
-    const Text children = ReadText(TovGetTokenObjChildNames, kValuePathsPackage);
+    const Text children = ReadPathText(TovGetTokenObjChildNames, kValuePathsPackage);
     EXPECT_EQ(children.code, 0) << Message();
     EXPECT_EQ(children.text, "Ethane\nFeed\nKij(KYRPR)\nMethane\nPropane\nRxnSystem");
-    const Text variables = ReadText(TovGetTokenObjVarNames, kValuePathsPackage + ".Feed");
+    const Text variables = ReadPathText(TovGetTokenObjVarNames, kValuePathsPackage + ".Feed");
     EXPECT_EQ(variables.code, 0);
     EXPECT_EQ(variables.text, "phaseProperty");
-    const Text root = ReadText(TovGetTokenObjChildNames, "");
+    const Text root = ReadPathText(TovGetTokenObjChildNames, "");
     EXPECT_EQ(root.text, kValuePathsPackage);
 }
 
 TEST_F(HostValuePaths, OneByteBufferGetsOnlyTheTerminatorOrLengthByte)
 {
-    const Text whole = ReadText(TovRenderTokenObj, "/");
+    const Text whole = ReadPathText(TovRenderTokenObj, "/");
     for (long mode : {0L, 1L}) {
         hosttest::InChildProcess([&] {
             hosttest::UseStringMode(mode);
@@ -229,7 +229,7 @@ TEST_F(HostValuePaths, OneByteBufferGetsOnlyTheTerminatorOrLengthByte)
 TEST(HostValuePathsUnstarted, TreeAnswersBeforeStartUp)
 {
     hosttest::Terminate();
-    const Text tree = ReadText(TovRenderTokenObj, "/");
+    const Text tree = ReadPathText(TovRenderTokenObj, "/");
     EXPECT_EQ(tree.code, 0);
     EXPECT_NE(tree.text.find("childCount='0'"), std::string::npos) << tree.text;
     long code = 0;

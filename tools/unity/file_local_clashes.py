@@ -6,7 +6,7 @@ A unity build compiles several sources of one folder as one translation
 unit, and which files share one moves whenever a file of the folder comes or
 goes, so two files of a folder that define the same file-local name break
 the build at some later, unrelated change. This reports every such pair now.
-Heuristic: definitions at column 0 only. Overloads count as clashes too:
+Heuristic: definitions and using-declarations at column 0 only. Overloads count as clashes too:
 in one unit, two files' overloads make each other's calls ambiguous.
 
 Usage: file_local_clashes.py DIR [DIR...]   (exit 1 on any clash)
@@ -20,6 +20,8 @@ DEFINITION = [
     re.compile(r"^(?:static\s+|inline\s+|constexpr\s+|const\s+|thread_local\s+)*[\w:<>,\s\*&]+?[\s\*&](\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|\(|\{|;)"),
 ]
 ALIAS = re.compile(r"^using\s+(\w+)\s*=\s*([^;]+);")
+# A using-declaration brings a name into the namespace like a definition.
+USING = re.compile(r"^using\s+((?:::)?(?:\w+::)+(\w+))\s*;")
 # Overloads found by argument-dependent lookup, meant to be many.
 KEYWORDS = {"PrintTo", "if", "for", "while", "switch", "return", "namespace", "operator", "main", "TEST", "TEST_F", "TEST_P"}
 
@@ -47,6 +49,11 @@ def names_of(path):
             if line[:1] not in (" ", "\t", "}", "#", "/", "\n") and not is_anon:
                 local = in_anon or stripped.startswith("static ")
                 if local:
+                    using = USING.match(stripped)
+                    if using:
+                        # Two files may declare the same entity; another one clashes.
+                        names.add(using.group(2) + " alias-of " + using.group(1).lstrip(":"))
+                        continue
                     alias = ALIAS.match(stripped)
                     if alias:
                         # The same alias of the same type may be declared twice.
@@ -85,6 +92,8 @@ def main(dirs):
             for alias, forms in aliases.items():
                 if len(forms) > 1:
                     owners[alias + " (aliases of different types)"] = sorted({p for f in forms for p in owners[f]})
+                if alias in owners:
+                    owners[alias] = sorted(set(owners[alias]) | {p for f in forms for p in owners[f]})
             for n, paths in sorted(owners.items()):
                 if " alias-of " in n:
                     continue

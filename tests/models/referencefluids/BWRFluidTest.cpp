@@ -52,13 +52,16 @@ double HandPressureBar(double T, double rho, double Rbar, double gamma)
     return P;
 }
 
-std::unique_ptr<Fluid> Make(const std::string& record) { return std::unique_ptr<Fluid>(CreateRecordFluid(record.c_str())); }
+std::unique_ptr<Fluid> MakeRecordFluid(const std::string& record)
+{
+    return std::unique_ptr<Fluid>(CreateRecordFluid(record.c_str()));
+}
 
 }  // namespace
 
 TEST(PureBWR, GasConstantOfTheEquation)
 {
-    auto f = Make(Record());
+    auto f = MakeRecordFluid(Record());
     auto* bwr = dynamic_cast<BWRFluid*>(f.get());
     ASSERT_NE(bwr, nullptr);
     ASSERT_NE(bwr->Equation(), nullptr);
@@ -71,7 +74,7 @@ TEST(PureBWR, GasConstantOfTheEquation)
 
 TEST(PureBWR, RecordRoundTrip)
 {
-    auto f = Make(Record());
+    auto f = MakeRecordFluid(Record());
     PureBWR& e = *static_cast<BWRFluid&>(*f).Equation();
     const std::string text = e.WriteRecord();
     PureBWR copy;
@@ -86,7 +89,7 @@ TEST(PureBWR, RecordRoundTrip)
 
 TEST(PureBWR, PressureIsTheThirtyTwoTermSum)
 {
-    auto f = Make(Record());
+    auto f = MakeRecordFluid(Record());
     const double x[2] = {0.0, 1.0};
     for (const auto& state : {std::pair{300.0, 0.5}, std::pair{450.0, 6.0}, std::pair{250.0, 10.0}}) {
         // Plain copies: the lambdas below capture them.
@@ -102,7 +105,7 @@ TEST(PureBWR, PressureIsTheThirtyTwoTermSum)
 // Reduced derivatives against differences of the dimensional routines.
 TEST(PureBWR, ReducedDerivatives)
 {
-    auto f = Make(Record());
+    auto f = MakeRecordFluid(Record());
     PureBWR& e = *static_cast<BWRFluid&>(*f).Equation();
     const double tau = 430.0 / 350.0, delta = 1.3;
     auto a = [&](int it, int id, double t, double d) { return e.ResidualPhi(it, id, t, d, nullptr); };
@@ -168,7 +171,7 @@ Route Collect(Call call)
 
 TEST(BWRFluid, DirectRoutinesAgreeWithReducedDerivatives)
 {
-    auto f = Make(Record());
+    auto f = MakeRecordFluid(Record());
     auto& bwr = static_cast<BWRFluid&>(*f);
     const double x[2] = {0.0, 1.0};
     for (const auto& state : {std::pair{300.0, 0.5}, std::pair{450.0, 6.0}, std::pair{250.0, 10.0}}) {
@@ -236,7 +239,7 @@ TEST(BWRFluid, DirectRoutinesAgreeWithReducedDerivatives)
 
 TEST(BWRFluid, ZeroDensity)
 {
-    auto f = Make(Record());
+    auto f = MakeRecordFluid(Record());
     auto& bwr = static_cast<BWRFluid&>(*f);
     const double x[2] = {0.0, 1.0};
     double P, e, h, s, Cv, Cp, w, mu;
@@ -264,7 +267,7 @@ TEST(BWRFluid, ZeroDensity)
 // The record's own gas constant is the R of every property, the RT of the fugacity included.
 TEST(BWRFluid, RecordGasConstantThroughout)
 {
-    auto f = Make(Record("8.3e-002"));
+    auto f = MakeRecordFluid(Record("8.3e-002"));
     auto& bwr = static_cast<BWRFluid&>(*f);
     const double x[2] = {0.0, 1.0};
     double fug[2] = {0.0, 0.0};

@@ -38,7 +38,9 @@
  *   finite number above 0 and at most TOV_MAX_TEMPERATURE or
  *   TOV_MAX_PRESSURE (far above any model's range); a model's own narrower
  *   limits keep their own codes and messages;
- * - a fraction, share, curve limit, step or coefficient must be finite;
+ * - a fraction, share, curve limit, step or coefficient must be finite; a
+ *   pair parameter (interaction coefficient) also at most
+ *   TOV_MAX_COEFFICIENT in magnitude, so 1e308 is refused;
  * - a package handle must name a live package, an object handle a registered
  *   object of it; where a negative handle has a meaning of its own (the
  *   configuration, basis and thermo-variable calls), a null handle pointer is
@@ -102,6 +104,11 @@ extern "C" {
 #define TOV_MAX_DIGITS 40L        /* significant digits of a display text */
 #define TOV_MAX_TEMPERATURE 1.0e6 /* K */
 #define TOV_MAX_PRESSURE 1.0e9    /* kPa */
+/* Magnitude of a pair parameter written through the interaction exports
+ * (TovLetBinaryCoeff, TovLetBinaryCoeff2, TovLetUNIFACCoeff,
+ * TovLetInteractionMatrixAll, the records TovModifyInteractionMatrix loads);
+ * far above every shipped one, far below what overflows a model. */
+#define TOV_MAX_COEFFICIENT 1.0e10
 
 /* Ceilings of the counts read from command texts and case files, checked
  * before any work: a count there obeys TOV_MAX_COUNT unless a narrower
@@ -728,7 +735,10 @@ TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, con
 /* Whole matrices: values[pane][i][j] and one source text per pair,
  * sourceTexts[i][j] (may be null). Sizes must match the package's compound
  * count and the matrix's pane count, else the message tells the mismatch,
- * the code is 0 and nothing is read or written. Writing with texts takes
+ * the code is 0 and nothing is read or written. A write whose values break
+ * the pair-parameter rule (a value that is not finite or is larger than
+ * TOV_MAX_COEFFICIENT in magnitude) fails with E_INVALIDARG, naming the
+ * first such cell, and writes nothing. Writing with texts takes
  * control flag 1 (store them) or 2 ("User Specified" where a pair changed). */
 TOVPKG_API void TovGetInteractionMatrixAll(const long* pkgHandle, const char* matrixName, double*** values,
                                            char*** sourceTexts, const long* nComp, const long* nPanes,

@@ -467,7 +467,8 @@ void OilManager::Recall()
     }
     std::string results;
     // A text that fails to read, or is cut short, recalls nothing: the
-    // collection and the status stay as they were and no compound is added.
+    // collection stays as it was, no status of the text is kept and no
+    // compound is added.
     const size_t oilsBefore = oils.size();
     const std::string statusBefore = statusText;
     std::string cutShort;

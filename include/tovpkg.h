@@ -40,7 +40,9 @@
  *   limits keep their own codes and messages;
  * - a fraction, share, curve limit, step or coefficient must be finite;
  *   a step (given, or (end - start) / (n - 1) of a curve of n points) must
- *   be neither 0 nor denormal and no larger than the span it walks;
+ *   be neither 0 nor denormal and no larger than the span it walks; a pair
+ *   parameter (interaction coefficient) must be at most TOV_MAX_COEFFICIENT
+ *   in magnitude, so 1e308 is refused;
  * - a package handle must name a live package, an object handle a registered
  *   object of it; where a negative handle has a meaning of its own (the
  *   configuration, basis and thermo-variable calls), a null handle pointer is
@@ -106,6 +108,11 @@ extern "C" {
 #define TOV_MAX_DIGITS 40L        /* significant digits of a display text */
 #define TOV_MAX_TEMPERATURE 1.0e6 /* K */
 #define TOV_MAX_PRESSURE 1.0e9    /* kPa */
+/* Magnitude of a pair parameter written through the interaction exports
+ * (TovLetBinaryCoeff, TovLetBinaryCoeff2, TovLetUNIFACCoeff,
+ * TovLetInteractionMatrixAll, the records TovModifyInteractionMatrix loads);
+ * far above every shipped one, far below what overflows a model. */
+#define TOV_MAX_COEFFICIENT 1.0e10
 
 /* Ceilings of the counts read from command texts and case files, checked
  * before any work: a count there obeys TOV_MAX_COUNT unless a narrower
@@ -1649,7 +1656,7 @@ TOVPKG_API void TovGetBinaryPairValue(const long* pkgHandle, const char* matrixN
  * @param i the first compound's 0-based position.
  * @param j the second compound's 0-based position.
  * @param pane the pane, from 0.
- * @param value the coefficient, a finite number (docs/argument-rules.md).
+ * @param value the coefficient: finite and at most TOV_MAX_COEFFICIENT in magnitude.
  */
 TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                   const long* pane, const double* value, long* code);
@@ -1669,14 +1676,17 @@ TOVPKG_API void TovGetUNIFACCoeff(const long* pkgHandle, const long* group1, con
                                   double* value, long* code);
 /** Writes a UNIFAC group-interaction coefficient.
  * @inherit TovGetUNIFACCoeff
- * @param value the coefficient, a finite number.
+ * @param value the coefficient: finite and at most TOV_MAX_COEFFICIENT in magnitude.
  */
 TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, const long* group2, const long* kind,
                                   const double* value, long* code);
 /* Whole matrices: values[pane][i][j] and one source text per pair,
  * sourceTexts[i][j] (may be null). Sizes must match the package's compound
  * count and the matrix's pane count, else the message tells the mismatch,
- * the code is 0 and nothing is read or written. Writing with texts takes
+ * the code is 0 and nothing is read or written. A write whose values break
+ * the pair-parameter rule (a value that is not finite or is larger than
+ * TOV_MAX_COEFFICIENT in magnitude) fails with E_INVALIDARG, naming the
+ * first such cell, and writes nothing. Writing with texts takes
  * control flag 1 (store them) or 2 ("User Specified" where a pair changed). */
 /** A whole matrix with its source texts.
  * @param matrixName the matrix's name.
@@ -1692,7 +1702,7 @@ TOVPKG_API void TovGetInteractionMatrixAll(const long* pkgHandle, const char* ma
 /** Writes a whole matrix.
  * @param controlFlag 1 store the given texts, 2 "User Specified" where a pair changed.
  * @param matrixName the matrix's name.
- * @param[in] values values[pane][i][j], finite numbers.
+ * @param[in] values values[pane][i][j], each finite and at most TOV_MAX_COEFFICIENT in magnitude; one bad cell refuses the whole write.
  * @param[in] sourceTexts sourceTexts[i][j] (may be null).
  * @param nComp the compound count of the arrays; must match the package.
  * @param nPanes the pane count of the arrays; must match the matrix.

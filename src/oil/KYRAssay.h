@@ -213,7 +213,9 @@ public:
     void Print(std::FILE* file) const;
 
     std::string Store() const;
-    void Recall(WordTokenizer& reader);
+    // Reads up to "EndAssay" or an empty word; true when "EndAssay" closed
+    // it, false when the text ran out first (a cut text).
+    bool Recall(WordTokenizer& reader);
 
     const std::string& Name() const { return bulkValue[kBulkName]; }
     // Sets a slot with its flag: "NO" for "-12321", "YES" otherwise.

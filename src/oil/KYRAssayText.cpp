@@ -182,8 +182,9 @@ std::string KYRAssay::Store() const
     return text + StoreWord("EndAssay");
 }
 
-void KYRAssay::Recall(WordTokenizer& reader)
+bool KYRAssay::Recall(WordTokenizer& reader)
 {
+    bool closed = false;
     rangeOption = -12321;
     long bulkCount = 0;
     long pending = 0;
@@ -199,7 +200,11 @@ void KYRAssay::Recall(WordTokenizer& reader)
         for (long i = 0; i < pending && reader.HasWords(); ++i) records.push_back(ReadComponent(reader, multiWordName));
     };
 
-    for (std::string word = reader.NextWord(); !word.empty() && word != "EndAssay"; word = reader.NextWord()) {
+    for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) {
+        if (word == "EndAssay") {
+            closed = true;
+            break;
+        }
         if (word.compare(0, 5, "Begin") != 0) continue;
         const std::string key = word.substr(5);
         const std::string end = "End" + key;
@@ -319,4 +324,5 @@ void KYRAssay::Recall(WordTokenizer& reader)
     }
     if (rangeOption == -12321) rangeOption = 0;
     bulkValue[kBulkUseLightEndsInBulk] = "YES";
+    return closed;
 }

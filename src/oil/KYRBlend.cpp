@@ -67,9 +67,11 @@ std::string KYRBlend::Store() const
     return text + tov::StoreWord("EndBlendStructure");
 }
 
-void KYRBlend::Recall(WordTokenizer& reader)
+bool KYRBlend::Recall(WordTokenizer& reader)
 {
-    for (std::string word = reader.NextWord(); !word.empty() && word != "EndBlendStructure"; word = reader.NextWord()) {
+    bool membersClosed = true;
+    std::string word;
+    for (word = reader.NextWord(); !word.empty() && word != "EndBlendStructure"; word = reader.NextWord()) {
         if (word == "BeginBlendName") {
             // One word: a further word and the End word are read as ordinary words.
             name = reader.NextWord();
@@ -79,8 +81,9 @@ void KYRBlend::Recall(WordTokenizer& reader)
             results = tov::ReadStoredValue(reader, "EndBlendResults");
         } else if (word == "BeginAssay") {
             auto assay = std::make_unique<KYRAssay>(oil, true);
-            assay->Recall(reader);
+            membersClosed = assay->Recall(reader) && membersClosed;
             assays.push_back(std::move(assay));
         }
     }
+    return membersClosed && word == "EndBlendStructure";
 }

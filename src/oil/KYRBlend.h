@@ -47,8 +47,9 @@ public:
 
     // From "BeginBlendStructure" to "EndBlendStructure".
     std::string Store() const;
-    // Reads up to "EndBlendStructure" or the end of the text.
-    void Recall(WordTokenizer& reader);
+    // Reads up to "EndBlendStructure" or the end of the text; true when
+    // the end word closed it and every member assay was closed by its own.
+    bool Recall(WordTokenizer& reader);
 
     std::string name;
     std::string notes;

@@ -1,8 +1,10 @@
 #include "oil/OilManager.h"
 
 #include <cstdio>
+#include <exception>
 #include <sstream>
 #include <strings.h>
+#include <utility>
 
 #include "foundation/CLocale.h"
 #include "foundation/KYRException.h"
@@ -375,7 +377,11 @@ std::string OilManager::GetLightEndsNames()
 
 void OilManager::Store()
 {
-    const std::string previous = resultText;
+    // The results section keeps the reply of the command before the store:
+    // a store right after a store (or after a size query of one) would
+    // otherwise put the previous collection text inside the new one, and the
+    // text would grow with every store.
+    const std::string previous = !storedText_.empty() && resultText == storedText_ ? storedResults_ : resultText;
     std::string text = tov::StoreWord("BeginOilVersion") + tov::StoreWord("1") + tov::StoreWord("EndOilVersion") +
                        tov::StoreWord("BeginOilCollection");
     if (!oils.empty()) {
@@ -384,12 +390,39 @@ void OilManager::Store()
         for (const auto& oil : oils) text += oil->Store();
     }
     resultText = text + tov::StoreWord("EndOilCollection");
+    storedText_ = resultText;
+    storedResults_ = previous;
 }
+
+namespace {
+
+// A recall that ran out of text before a closing word: the text was cut.
+class OilTextCutShort : public std::exception {
+public:
+    explicit OilTextCutShort(std::string what) : what_(std::move(what)) {}
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    std::string what_;
+};
+
+// Whether the text's last word is the collection's closing word.
+bool EndsWithCollectionEnd(const std::string& text)
+{
+    static const std::string kEnd = "EndOilCollection";
+    const size_t last = text.find_last_not_of(' ');
+    if (last == std::string::npos || last + 1 < kEnd.size()) return false;
+    const size_t start = last + 1 - kEnd.size();
+    return text.compare(start, kEnd.size(), kEnd) == 0 && (start == 0 || text[start - 1] == ' ');
+}
+
+}  // namespace
 
 void OilManager::RecallOil(WordTokenizer& reader)
 {
     std::string current;
-    for (std::string word = reader.NextWord(); !word.empty() && word != "EndOil"; word = reader.NextWord()) {
+    std::string word;
+    for (word = reader.NextWord(); !word.empty() && word != "EndOil"; word = reader.NextWord()) {
         if (word == "BeginOilName") {
             current = tov::ReadStoredValue(reader, "EndOilName", 1);
             auto oil = std::make_unique<KYROilNode>(this);
@@ -401,14 +434,17 @@ void OilManager::RecallOil(WordTokenizer& reader)
         } else if (word == "BeginAssay") {
             KYROilNode& oil = *oils[static_cast<size_t>(FindOil(current))];
             oil.assays.push_back(std::make_unique<KYRAssay>(&oil, true));
-            oil.assays.back()->Recall(reader);
+            if (!oil.assays.back()->Recall(reader))
+                throw OilTextCutShort("an assay of oil " + current + " has no EndAssay");
         } else if (word == "BeginBlendStructure") {
             KYROilNode& oil = *oils[static_cast<size_t>(FindOil(current))];
             auto blend = std::make_unique<KYRBlend>(&oil);
-            blend->Recall(reader);
+            const bool closed = blend->Recall(reader);
             oil.blends.push_back(std::move(blend));
+            if (!closed) throw OilTextCutShort("a blend of oil " + current + " has no EndBlendStructure");
         }
     }
+    if (word != "EndOil" && reader.AtEnd()) throw OilTextCutShort("oil " + current + " has no EndOil");
 }
 
 void OilManager::Recall()
@@ -430,10 +466,15 @@ void OilManager::Recall()
         return;
     }
     std::string results;
-    // A text that fails to read adds no oil: the collection stays as it was.
+    // A text that fails to read, or is cut short, recalls nothing: the
+    // collection stays as it was, no status of the text is kept and no
+    // compound is added.
     const size_t oilsBefore = oils.size();
+    const std::string statusBefore = statusText;
+    std::string cutShort;
     try {
-        for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) {
+        bool closed = false;
+        for (std::string word = reader.NextWord(); !word.empty() && !closed; word = reader.NextWord()) {
             if (word != "BeginOilCollection") continue;
             for (word = reader.NextWord(); !word.empty() && word != "EndOilCollection"; word = reader.NextWord()) {
                 if (word == "BeginOilCollectionResults")
@@ -443,11 +484,28 @@ void OilManager::Recall()
                 else if (word == "BeginOil")
                     RecallOil(reader);
             }
+            closed = word == "EndOilCollection";
             if (word.empty()) break;
         }
+        if (!closed) cutShort = "the collection has no EndOilCollection";
+    } catch (const OilTextCutShort& e) {
+        cutShort = e.what();
     } catch (...) {
+        // A reader may fail on the half word a cut leaves; a whole text's
+        // failure passes on.
+        if (EndsWithCollectionEnd(reader.Text())) {
+            oils.resize(oilsBefore);
+            statusText = statusBefore;
+            throw;
+        }
+        cutShort = "the collection has no EndOilCollection";
+    }
+    if (!cutShort.empty()) {
         oils.resize(oilsBefore);
-        throw;
+        statusText = statusBefore;
+        resultText = "Oil text cut short: " + cutShort + "; nothing was recalled";
+        MarkFailure();
+        return;
     }
     if (oils.empty()) {
         resultText = "Empty Oil";

@@ -107,7 +107,9 @@ public:
     // assays' light ends that are no longer candidates, returns the names.
     std::string GetLightEndsNames();
 
-    // The whole collection as one text into resultText; and back.
+    // The whole collection as one text into resultText; and back. A recall
+    // of a text that ends before its closing words fails and recalls
+    // nothing.
     void Store();
     void Recall();
     // One oil's text, the reader just after its "BeginOil".
@@ -131,4 +133,7 @@ public:
 private:
     bool RunCommandWord(const std::string& line);
     bool reportedFailure_ = false;
+    // The last text Store wrote, and the results it kept in it.
+    std::string storedText_;
+    std::string storedResults_;
 };

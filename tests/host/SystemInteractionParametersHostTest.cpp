@@ -4,6 +4,7 @@
 // pairs from a file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,70 @@ TEST_F(HostInteractionParameters, TheFlashTakesAChangedParameter)
     Let(0, 2, 0, 0.3);
     Let(2, 0, 0, 0.3);
     EXPECT_NE(flash(), before);
+}
+
+// Every export that writes pair parameters refuses a value that is not
+// finite or larger than TOV_MAX_COEFFICIENT in magnitude before it writes
+// anything: the matrix stays as it was and the package still flashes. The
+// whole-matrix write carries good new values beside the bad one, in its
+// last cell, so that a half-done write would show.
+TEST_F(HostInteractionParameters, PairParametersBeyondTheCoefficientRuleAreRefusedWithNoChange)
+{
+    long feed = Register("Feed");
+    const long phases[2] = {Register("Vapour"), Register("Liquid")};
+    const auto flash = [&] {
+        EXPECT_EQ(Define(feed, 6, 3000.0, 230.0, {0.5, 0.2, 0.3}), 0) << Message();
+        const long init = 0, kind = 0, liqCount = 1, withSolid = 0, others = 0;
+        long objects[2] = {phases[0], phases[1]};
+        double fractions[2] = {-1.0, -1.0};
+        long code = -1;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liqCount, &withSolid, &others, &feed, objects, fractions,
+                                  &code);
+        EXPECT_EQ(code, 0) << Message();
+        return fractions[0];
+    };
+    const double vapour = flash();
+    Grid before;
+    ASSERT_EQ(Get(before), 0);
+    const long ua = 4, ub = 6, ukind = 0;
+    double unifacBefore = 0.0;
+    long code = -1;
+    TovGetUNIFACCoeff(&pkg, &ua, &ub, &ukind, &unifacBefore, &code);
+
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    for (double bad : {nan, inf, -inf, 1e308, -1e308, 1.0000001e10, -2e10}) {
+        const std::string label = std::to_string(bad);
+        const long i = 0, j = 2, pane = 0;
+        TovLetBinaryCoeff(&pkg, kMatrix, &i, &j, &pane, &bad, &code);
+        EXPECT_EQ(code, TOV_E_INVALIDARG) << label;
+        EXPECT_EQ(Message().rfind("TovLetBinaryCoeff: the coefficient ", 0), 0u) << Message();
+        TovLetBinaryCoeff2(&pkg, kMatrix, &i, &j, &pane, &bad, "lab", &code);
+        EXPECT_EQ(code, TOV_E_INVALIDARG) << label;
+        TovLetUNIFACCoeff(&pkg, &ua, &ub, &ukind, &bad, &code);
+        EXPECT_EQ(code, TOV_E_INVALIDARG) << label;
+
+        Grid grid;
+        ASSERT_EQ(Get(grid), 0);
+        grid.At(0, 0, 1) = grid.At(0, 1, 0) = 0.25;
+        grid.At(kPanes - 1, kPairCompounds - 1, kPairCompounds - 2) = bad;
+        EXPECT_EQ(Put(grid, 0, false), TOV_E_INVALIDARG) << label;
+        EXPECT_EQ(Message().rfind("TovLetInteractionMatrixAll: the coefficient [2][2][1] ", 0), 0u) << Message();
+        EXPECT_NE(Message().find("magnitude at most 1e+10"), std::string::npos) << Message();
+
+        Grid after;
+        ASSERT_EQ(Get(after), 0);
+        EXPECT_EQ(after.cells, before.cells) << label;
+        double unifac = 0.0;
+        TovGetUNIFACCoeff(&pkg, &ua, &ub, &ukind, &unifac, &code);
+        EXPECT_EQ(unifac, unifacBefore) << label;
+        EXPECT_EQ(flash(), vapour) << label;
+    }
+    // The ceiling itself is a coefficient.
+    const long i = 0, j = 1, pane = 2;
+    const double ceiling = TOV_MAX_COEFFICIENT;
+    TovLetBinaryCoeff(&pkg, kMatrix, &i, &j, &pane, &ceiling, &code);
+    EXPECT_EQ(code, 0) << Message();
+    EXPECT_EQ(Value(0, 1, 2), TOV_MAX_COEFFICIENT);
 }
 
 TEST_F(HostInteractionParameters, UnifacCoefficientsOfAnUnknownKindAreMissing)

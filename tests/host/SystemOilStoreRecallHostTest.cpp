@@ -1,7 +1,7 @@
 // An oil stored and recalled through the oil export is the oil that was
 // stored: the same text when stored again, the same pseudo-components in the
 // recalling package, the same flash. Older texts with seven-decimal reals
-// still read.
+// still read. A text cut short recalls nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,6 +91,24 @@ protected:
         Send("InstallOil Crude1 A1");
     }
 
+    long CountOf(long handle)
+    {
+        long count = -1, code = -1;
+        TovGetSelectedCompoundCount(&handle, &count, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return count;
+    }
+
+    // InstallCrude plus a second oil with its own cut and installed assay.
+    void InstallTwoCrudes()
+    {
+        InstallCrude();
+        ASSERT_FALSE(HasFatalFailure());
+        CutAssay("Crude2", "B1", {"MW 300"});
+        ASSERT_FALSE(HasFatalFailure());
+        Send("InstallOil Crude2 B1");
+    }
+
     // The oil's composition with a share of methane: two phases at 450 K, 500 kPa.
     std::vector<double> Feed()
     {
@@ -176,6 +194,64 @@ TEST_F(OilStoreRecallHost, ATextWithSevenDecimalRealsStillReads)
     const std::regex real("-?\\d\\.\\d{16}e[+-]\\d{3}");
     EXPECT_EQ(std::distance(std::sregex_iterator(restored.begin(), restored.end(), real), std::sregex_iterator()),
               std::distance(std::sregex_iterator(stored.begin(), stored.end(), real), std::sregex_iterator()));
+}
+
+// Store puts the reply before it into the text, but never a text it stored
+// itself: stores in a row, with a size query between, and a store after a
+// recall all give one text.
+TEST_F(OilStoreRecallHost, StoresInARowAndAfterARecallGiveOneText)
+{
+    InstallTwoCrudes();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string first = Send("Store");
+    EXPECT_TRUE(Send("Store") == first) << FirstDifference(first, Send("Store"));
+    Send("SizeOfResults");
+    Send("RestoreResultsAfterGettingSize");
+    const std::string third = Send("Store");
+    EXPECT_EQ(third.size(), first.size());
+    EXPECT_TRUE(third == first) << FirstDifference(first, third);
+
+    const long second = AddPackage();
+    ASSERT_EQ(OilOn(second, "Recall", first).code, 0) << Message();
+    const std::string recalled = SendOn(second, "Store");
+    EXPECT_TRUE(recalled == first) << FirstDifference(first, recalled);
+    EXPECT_TRUE(SendOn(second, "Store") == first);
+}
+
+// A text that ends before its closing words is refused with the code of a
+// text that is no oil, and the package and its oils stay as they were: no
+// compound added, no oil half read. The cut points sample the whole text,
+// inside words and values too, and the last words.
+TEST_F(OilStoreRecallHost, ATextCutShortRecallsNothing)
+{
+    InstallTwoCrudes();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string stored = Send("Store");
+    ASSERT_EQ(stored.compare(stored.size() - 18, 18, " EndOilCollection "), 0);
+    const long whole = CountOf(pkg);
+    ASSERT_GT(whole, 40);
+
+    std::vector<size_t> cuts;
+    const size_t step = stored.size() / 97;
+    for (size_t k = 1; k < stored.size() - 2; k += step) cuts.push_back(k);
+    for (size_t back : {2, 3, 17, 18, 19, 26}) cuts.push_back(stored.size() - back);
+    const size_t lastAssayEnd = stored.rfind("EndAssay");
+    cuts.push_back(lastAssayEnd + 3);
+    cuts.push_back(stored.rfind("EndOil ") + 7);  // after the last oil: only the collection's end is missing
+
+    const long target = AddPackage();
+    for (size_t cut : cuts) {
+        const OilReply r = OilOn(target, "Recall", stored.substr(0, cut));
+        EXPECT_EQ(r.code, TOV_S_OIL_REPORTED_FAILURE) << cut << ": " << r.text;
+        EXPECT_EQ(r.status, "Error") << cut;
+        EXPECT_EQ(CountOf(target), 3) << cut;
+        EXPECT_EQ(SendOn(target, "GetNumberOfOils"), "0") << cut;
+    }
+    // Whole, the same text recalls both oils and their compounds.
+    const OilReply r = OilOn(target, "Recall", stored);
+    EXPECT_EQ(r.code, 0) << r.text << " / " << Message();
+    EXPECT_EQ(CountOf(target), whole);
+    EXPECT_EQ(SendOn(target, "GetNumberOfOils"), "2");
 }
 
 // An installed assay that cannot be installed again ends the recall with

@@ -35,7 +35,8 @@ protected:
     }
     void TearDown() override { hosttest::Terminate(); }
 
-    std::vector<double> Scalars(long phase, double T, double P, const std::vector<double>& z)
+    // With codeOut the read's code is handed back instead of expected to pass.
+    std::vector<double> Scalars(long phase, double T, double P, const std::vector<double>& z, long* codeOut = nullptr)
     {
         long code = 0;
         const long unitSet = 0, n = 3;
@@ -44,7 +45,10 @@ protected:
         const long ids[] = {hosttest::kEnthalpy, hosttest::kEntropy, hosttest::kCp};
         std::vector<double> v(3, -12321.0);
         TovGetMultipleObjectDoubleValuesWithUnit(&pkg_, &obj_, &n, ids, v.data(), &unitSet, &code);
-        EXPECT_GE(code, 0) << Message();
+        if (codeOut != nullptr)
+            *codeOut = code;
+        else
+            EXPECT_GE(code, 0) << Message();
         return v;
     }
 
@@ -100,9 +104,13 @@ TEST_P(GasWaterHost, VapourEnthalpyEntropyAndCpAgree)
 TEST_P(GasWaterHost, LiquidTotalsAreFiniteOrMissing)
 {
     const std::vector<double> z{0.0, 0.0, 0.0, 0.0, 0.0, 1.0};
-    const std::vector<double> v = Scalars(1, 320.0, 5000.0, z);
+    long code = 0;
+    const std::vector<double> v = Scalars(1, 320.0, 5000.0, z, &code);
+    const bool missing = std::string(GetParam()) == "GasWaterMK2";
+    // A missing value is the marker with a failure code, never a success.
+    EXPECT_EQ(code, missing ? TOV_E_FAIL : 0) << Message();
     for (size_t k = 0; k < v.size(); ++k) {
-        if (std::string(GetParam()) == "GasWaterMK2")
+        if (missing)
             EXPECT_EQ(v[k], -12321.0) << k;
         else
             EXPECT_TRUE(std::isfinite(v[k]) && v[k] != -12321.0) << k << " " << v[k];

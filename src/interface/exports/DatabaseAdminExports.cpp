@@ -69,8 +69,14 @@ long TovModifyInteractionMatrix(long pkgHandle, const std::string& matrixName, c
             LogInterfaceError("TovModifyInteractionMatrix: " + message);
             result = TOV_E_FAIL;
         } else {
-            container->Package()->ModifyInteractionMatrix(matrixName, path, static_cast<int>(mode));
-            message = "OK";
+            std::string why;
+            if (container->Package()->ModifyInteractionMatrix(matrixName, path, static_cast<int>(mode), &why) == -2) {
+                message = "TovModifyInteractionMatrix: the file '" + path + "' was not loaded: " + why;
+                LogInterfaceError(message);
+                result = TOV_E_INVALIDARG;
+            } else {
+                message = "OK";
+            }
         }
     }
     LogInterfaceDebug("TovModifyInteractionMatrix: Exit");

@@ -145,6 +145,13 @@ bool ExportArguments::Finite(const double* value, const char* what, double& out)
     return true;
 }
 
+bool ExportArguments::Coefficient(double value, const char* what)
+{
+    if (std::isfinite(value) && std::fabs(value) <= TOV_MAX_COEFFICIENT) return true;
+    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(value) +
+                  " must be a finite number of magnitude at most " + FormatDefaultDouble(TOV_MAX_COEFFICIENT));
+}
+
 bool ExportArguments::FiniteArray(const double* values, long n, const char* what)
 {
     if (n > 0 && values == nullptr) return Refuse(std::string("the ") + what + " are missing");
@@ -195,6 +202,9 @@ bool ExportArguments::Check(std::initializer_list<ArgumentRule> rules)
         case Kind::kPressure: ok = Pressure(number, rule.what, x); break;
         case Kind::kFinite: ok = Finite(number, rule.what, x); break;
         case Kind::kOptionalFinite: ok = number == nullptr || Finite(*number, rule.what); break;
+        case Kind::kCoefficient:
+            ok = number != nullptr ? Coefficient(*number, rule.what) : Refuse(std::string("the ") + rule.what + " is missing");
+            break;
         case Kind::kPresent: ok = Present(rule.value, rule.what); break;
         }
         if (!ok) return false;

@@ -35,7 +35,7 @@ namespace tov {
 // One entry of an export's declarative argument list (see GuardExport in
 // MethodFrame.h): which argument it is and the rule it obeys.
 struct ArgumentRule {
-    enum class Kind { kCount, kOptionalCount, kSize, kOptionalSize, kListSize, kOptionalListSize, kTemperature, kPressure, kFinite, kOptionalFinite, kPresent };
+    enum class Kind { kCount, kOptionalCount, kSize, kOptionalSize, kListSize, kOptionalListSize, kTemperature, kPressure, kFinite, kOptionalFinite, kCoefficient, kPresent };
     Kind kind;
     const void* value;
     const char* what;
@@ -102,6 +102,11 @@ inline ArgumentRule FiniteArg(const double* value, const char* what)
 {
     return {ArgumentRule::Kind::kFinite, value, what, 0};
 }
+// A pair parameter: not null, finite, at most TOV_MAX_COEFFICIENT in magnitude.
+inline ArgumentRule CoefficientArg(const double* value, const char* what = "coefficient")
+{
+    return {ArgumentRule::Kind::kCoefficient, value, what, 0};
+}
 inline ArgumentRule OptionalFiniteArg(const double* value, const char* what)
 {
     return {ArgumentRule::Kind::kOptionalFinite, value, what, 0};
@@ -155,6 +160,8 @@ public:
     bool StepSize(double step, const char* what, double lowest, double highest);
     // The step of a curve of n points from start to end (n of 2 or more).
     bool CurveStep(double start, double end, long n);
+    // A pair parameter: finite and at most TOV_MAX_COEFFICIENT in magnitude.
+    bool Coefficient(double value, const char* what);
     // n finite values; a null array is refused when n > 0.
     bool FiniteArray(const double* values, long n, const char* what);
     // A pointer the call cannot do without.

@@ -8,6 +8,7 @@
 #include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
 #include "interface/exports/CallerValues.h"
+#include "interface/exports/ExportArguments.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -16,6 +17,7 @@
 #include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/PropPkgDescRegistry.h"
 #include "properties/framework/PropertyResultCache.h"
+#include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "regression/PackageMatrixList.h"
@@ -26,6 +28,7 @@ namespace {
 constexpr char kNoPackage[] = "No property package";
 constexpr char kInteractionParameterExportsNoPackageInContainer[] = "No property package in the container";
 constexpr char kUserSpecified[] = "User Specified";
+static_assert(TOV_MAX_COEFFICIENT == kMaxPairParameter, "one ceiling for pair parameters");
 
 // The container of a handle without the "OK" and initialised steps. A
 // refused handle keeps the look-up's code and message; a container without
@@ -319,6 +322,17 @@ long TovLetInteractionMatrixAll(long pkgHandle, long controlFlag, const std::str
                     flat[(static_cast<size_t>(k) * n + i) * n + j] =
                         given ? values[k][i][j] : package.GetBinaryCoeff(matrixName, i, j, k);
                 }
+        // Every value obeys the pair-parameter rule before any is written,
+        // so a refused call leaves the matrix as it was.
+        ExportArguments args("TovLetInteractionMatrixAll", message);
+        for (int k = 0; k < nPanes && square > 0; ++k)
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    const std::string what = "coefficient [" + std::to_string(k) + "][" + std::to_string(i) + "][" +
+                                             std::to_string(j) + "]";
+                    if (!args.Coefficient(flat[(static_cast<size_t>(k) * n + i) * n + j], what.c_str()))
+                        return args.Refusal();
+                }
         for (int i = 0; !texts.empty() && i < n; ++i)
             for (int j = 0; j < n; ++j)
                 texts[static_cast<size_t>(i) * n + j] =
@@ -420,7 +434,7 @@ TOVPKG_API void TovGetBinaryPairValue(const long* pkgHandle, const char* matrixN
 TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                   const long* pane, const double* value, long* code)
 {
-    tov::GuardExport("TovLetBinaryCoeff", code, {tov::FiniteArg(value, "coefficient")}, [&] {
+    tov::GuardExport("TovLetBinaryCoeff", code, {tov::CoefficientArg(value)}, [&] {
         return tov::TovLetBinaryCoeff(ValueOr(pkgHandle, -1), CallerText(matrixName), ValueOr(i, -1), ValueOr(j, -1),
                                       ValueOr(pane, -1), ValueOr(value, kUndefinedValue), LastMessage);
     });
@@ -429,7 +443,7 @@ TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName,
 TOVPKG_API void TovLetBinaryCoeff2(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                    const long* pane, const double* value, const char* sourceText, long* code)
 {
-    tov::GuardExport("TovLetBinaryCoeff2", code, {tov::FiniteArg(value, "coefficient")}, [&] {
+    tov::GuardExport("TovLetBinaryCoeff2", code, {tov::CoefficientArg(value)}, [&] {
         return tov::TovLetBinaryCoeff2(ValueOr(pkgHandle, -1), CallerText(matrixName), ValueOr(i, -1),
                                        ValueOr(j, -1), ValueOr(pane, -1), ValueOr(value, kUndefinedValue),
                                        CallerText(sourceText), LastMessage);
@@ -448,7 +462,7 @@ TOVPKG_API void TovGetUNIFACCoeff(const long* pkgHandle, const long* group1, con
 TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, const long* group2, const long* kind,
                                   const double* value, long* code)
 {
-    tov::GuardExport("TovLetUNIFACCoeff", code, {tov::FiniteArg(value, "coefficient")}, [&] {
+    tov::GuardExport("TovLetUNIFACCoeff", code, {tov::CoefficientArg(value)}, [&] {
         return tov::TovLetUNIFACCoeff(ValueOr(pkgHandle, -1), ValueOr(group1, -1), ValueOr(group2, -1),
                                       ValueOr(kind, -1), ValueOr(value, kUndefinedValue), LastMessage);
     });

@@ -67,6 +67,11 @@ std::string NotFiniteText(long id, const FlashPhase& object)
     return "Property " + NumberText(id) + " has no finite value at " + StateText(object);
 }
 
+std::string MissingValueText(long id, const FlashPhase& object)
+{
+    return "Property " + NumberText(id) + " could not be computed by the package's model at " + StateText(object);
+}
+
 // Non-finite entries become the undefined value; false when there was one.
 bool FiniteOrUndefined(double* values, int n)
 {
@@ -457,6 +462,11 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                         } else if (value = property->CalculateScalar(); !std::isfinite(value)) {
                             value = kUndefinedValue;
                             message = NotFiniteText(id, *object);
+                            Log(message, kLogInfo);
+                            result = TOV_E_FAIL;
+                        } else if (value == kUndefinedValue) {
+                            // The model's missing marker is no value to hand on.
+                            message = MissingValueText(id, *object);
                             Log(message, kLogInfo);
                             result = TOV_E_FAIL;
                         } else {

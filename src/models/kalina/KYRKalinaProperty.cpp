@@ -173,8 +173,8 @@ double KYRKalinaProperty::CalculateScalar()
     if (kind_ == kVolume) {
         KYRKalinaZFactor* z = Z();
         if (z == nullptr) return scalarResult_ = kUndefinedValue;
-        const double Zv = z->CalculateScalar();
-        return scalarResult_ = Zv * kR * package_->GetTemperature() / package_->GetPressure();
+        if (z->CalculateScalar() == kUndefinedValue) return scalarResult_ = kUndefinedValue;
+        return scalarResult_ = z->ZTimesGasConstant() * package_->GetTemperature() / package_->GetPressure();
     }
     if (kind_ == kStableDensity) {
         KYRKalinaZFactor* z = Z();
@@ -184,8 +184,10 @@ double KYRKalinaProperty::CalculateScalar()
         package_->SetPhaseType(5);
         const double M = mw->CalculateScalar();
         const double Zv = z->CalculateScalar();
+        const double ZR = z->ZTimesGasConstant();
         package_->SetPhaseType(phase);
-        return scalarResult_ = package_->GetPressure() * M / (Zv * kR * package_->GetTemperature());
+        if (Zv == kUndefinedValue) return scalarResult_ = kUndefinedValue;
+        return scalarResult_ = package_->GetPressure() * M / (ZR * package_->GetTemperature());
     }
     if (kind_ == kLnFugCoef || kind_ == kLnFug || kind_ == kLnActCoef || kind_ == kLnStdStateFug) return TOVProperty::CalculateScalar();
     if (!RefreshStateStamps()) return scalarResult_;

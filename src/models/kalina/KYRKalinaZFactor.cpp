@@ -124,6 +124,7 @@ double KYRKalinaZFactor::CalculateScalar()
 {
     if (!RefreshStateStamps()) return scalarResult_;
     TOVProperty* pr = PengRobinsonZ();
+    zr_ = -12321.0;
     if (package_ == nullptr || pr == nullptr) return scalarResult_ = -12321.0;
     Split();
     // Kept apart from the split, which a nested evaluation may redo.
@@ -136,15 +137,20 @@ double KYRKalinaZFactor::CalculateScalar()
     if (k > kPairThreshold) {
         const bool liquid = package_->GetPhaseType() == 1;
         const double Zpair = mixture_->ZFactorAtTP(liquid, package_->GetTemperature(), package_->GetPressure(), pair);
+        // The constant the pair's Z was formed with (its equation's own).
+        const double Rpair = mixture_->gasConstant;
         const double Zother = pr->CalculateScalar();
         if (Zpair < 0.0) {
             package_->SetComposition(savedForZ_.data());
             Z = pr->CalculateScalar();
+            zr_ = Z * kR;
         } else {
             Z = (1.0 - k) * Zother + k * Zpair;
+            zr_ = (1.0 - k) * Zother * kR + k * Zpair * Rpair;
         }
     } else {
         Z = pr->CalculateScalar();
+        zr_ = Z * kR;
     }
     package_->SetComposition(savedForZ_.data());
     return scalarResult_ = Z;

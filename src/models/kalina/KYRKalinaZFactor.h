@@ -37,6 +37,10 @@ public:
     int AmmoniaIndex() const { return nh3_; }
     int WaterIndex() const { return h2o_; }
     TOVProperty* PengRobinsonZ() const;
+    // Z times the gas constant of the last Z, kJ/(kmol K): each part's Z
+    // with the constant its own equation used (the reference-fluid pair's
+    // differs from kR), so that Z R T/P is the volume of the equations.
+    double ZTimesGasConstant() const { return zr_; }
 
 private:
     void FindPair();
@@ -50,4 +54,5 @@ private:
     std::vector<double> saved_, other_, savedForZ_, otherForZ_;
     double k_ = 0.0;
     double pair_[2] = {0.0, 0.0};
+    double zr_ = kNotFound;
 };

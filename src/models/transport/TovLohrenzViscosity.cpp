@@ -190,6 +190,15 @@ double TovAPINonPolarTCond::WaterConductivity(int phase, double T, double P, con
     return kMissingValue;
 }
 
+namespace {
+
+// A fluid always conducts heat: a sum of 0 (every compound above its
+// critical temperature in the liquid correlation, which then gives 0) or one
+// that is not a positive number is no conductivity, and reads as missing.
+double ConductivityOrMissing(double k) { return std::isfinite(k) && k > 0.0 ? k : kMissingValue; }
+
+}  // namespace
+
 double TovAPINonPolarTCond::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
@@ -265,7 +274,7 @@ double TovAPINonPolarTCond::CalculateScalar()
             for (int j = 0; j < n; ++j) denominator += a_[static_cast<size_t>(i) * n + j] * x[j];
             sum += x[i] * k_[static_cast<size_t>(i)] / denominator;
         }
-        return scalarResult_ = sum;
+        return scalarResult_ = ConductivityOrMissing(sum);
     }
     for (int i = 0; i < n; ++i) {
         const double phiI = x[i] * (value(i, mwRow_) / value(i, densityRow_)) / vSum;
@@ -283,5 +292,5 @@ double TovAPINonPolarTCond::CalculateScalar()
             sum += phiI * phiJ * kij;
         }
     }
-    return scalarResult_ = sum;
+    return scalarResult_ = ConductivityOrMissing(sum);
 }

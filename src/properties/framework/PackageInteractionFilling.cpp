@@ -1,9 +1,11 @@
 // Replacing or extending the pair records of a package's matrix from a
 // binary database file given by the host.
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "compounds/KYRDataManager.h"
+#include "foundation/CLocale.h"
 #include "foundation/DataFileText.h"
 #include "foundation/PkgPreferences.h"
 #include "properties/framework/BinaryPairDatabase.h"
@@ -12,7 +14,7 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 int TOVPropertyPackage::ModifyInteractionMatrix(const std::string& matrixName, const std::string& databaseFile,
-                                                int mode)
+                                                int mode, std::string* why)
 {
     if (mode < 0 || mode > 2) return -1;
     const TOVProperty* property = GetPropertyAt(FindPropertyByMatrixName(matrixName));
@@ -28,11 +30,24 @@ int TOVPropertyPackage::ModifyInteractionMatrix(const std::string& matrixName, c
     // otherwise wipe every record and still report success.
     if (!KYRDataManager::LoadBinaryDatabase(keyed, manager, databaseFile)) return -1;
 
+    // Every record is checked before the matrix changes, so a refused file
+    // leaves it as it was.
     const int count = static_cast<int>(manager.Binaries().size());
-    if (mode == 0) matrix->ClearRecords();
+    std::vector<std::unique_ptr<TOVInteractionMatrixData>> records;
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<TOVInteractionMatrixData> record = KYRDataManager::MakeInteractionData(manager, i);
         if (!record) continue;
+        for (double v : record->values)
+            if (!std::isfinite(v) || std::fabs(v) > kMaxPairParameter) {
+                if (why != nullptr)
+                    *why = "the pair " + record->firstIdentifier + " / " + record->secondIdentifier + " has the value " +
+                           tov::CFormat("%.17g", v) + ", not a finite number of magnitude at most 1e+10";
+                return -2;
+            }
+        records.push_back(std::move(record));
+    }
+    if (mode == 0) matrix->ClearRecords();
+    for (std::unique_ptr<TOVInteractionMatrixData>& record : records) {
         const std::string& a = record->firstIdentifier;
         const std::string& b = record->secondIdentifier;
         if (mode == 1 && matrix->FindRecord(a, b) >= 0) continue;

@@ -15,6 +15,10 @@ class TOVPropertyPackage;
 class TOVPureComponent;
 class WordReader;
 
+// Largest magnitude of a pair parameter a host may write (TOV_MAX_COEFFICIENT
+// of the C header): far above every shipped value, far below an overflow.
+inline constexpr double kMaxPairParameter = 1.0e10;
+
 // One square pane of parameter cells. Cell (i, j) is valid for i and j below
 // the compound count; the capacity always exceeds the compound count.
 class TovAijMatrix : public TokenObj {

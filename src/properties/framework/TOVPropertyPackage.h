@@ -206,9 +206,12 @@ public:
     // Interaction-parameter filling
     // Replaces (mode 0), adds missing (1) or replaces matching (2) pair
     // records of the matrix from a binary database file. 0, or -1 for a bad
-    // mode, an unknown matrix or a file that gives no database (the records
-    // stay as they were). The panes are not touched.
-    int ModifyInteractionMatrix(const std::string& matrixName, const std::string& databaseFile, int mode);
+    // mode, an unknown matrix or a file that gives no database, -2 for a
+    // record value that is not finite or larger than kMaxPairParameter in
+    // magnitude (why tells the pair); the records stay as they were in
+    // both. The panes are not touched.
+    int ModifyInteractionMatrix(const std::string& matrixName, const std::string& databaseFile, int mode,
+                                std::string* why = nullptr);
     // First matrix of the list whose data-set name equals the name without
     // ASCII case; index -1 and false when none.
     virtual bool FindMatrix(const std::string& dataSetName, int& index) const;

@@ -164,7 +164,7 @@ TEST_F(HostBasicWrappers, DoublePropertiesCopyWhatFits)
     // by the wrapper as by the export it calls.
     for (const long outside : {-1L, LONG_MIN, 3L}) {
         SCOPED_TRACE(outside);
-        Array marks = Array::Doubles(0, {-7.0, -7.0});
+        WrappedArray marks = WrappedArray::Doubles(0, {-7.0, -7.0});
         EXPECT_EQ(VBSelectedCompoundDoubleProperty(pkg, outside, names, marks.Reference(), 2), 0) << Message();
         double direct[2] = {-7.0, -7.0};
         const long count = 2;

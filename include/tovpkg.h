@@ -853,7 +853,10 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
  * *initFromInput not 0 the flash starts from the phase objects' present
  * state. Enthalpy (8), entropy (9) and volume (2) specifications are the
  * feed's values set with TovLetMultipleObjectDoubleValues. The requested bulk
- * values come back in the unit set (0 = internal units). A failed flash
+ * values come back in the unit set (0 = internal units). A feed without a
+ * composition (all mole fractions zero, as an all-zero define or a refused
+ * define of a fresh object leaves it) fails with E_FAIL and a message saying
+ * so before any object, fraction or value is written. A failed flash
  * returns its negative code and a message naming the feed; a success leaves
  * the last message as it was. */
 TOVPKG_API void TovEquilibriumObjectFlashWithProps(const long* pkgHandle, const long* initFromInput,

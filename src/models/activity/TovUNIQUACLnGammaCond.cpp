@@ -18,6 +18,7 @@ TOV_REGISTER_CLASS(TovSander, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 constexpr const char* kUNIQUACLnGammaCondWaterCas = "7732-18-5";
+constexpr double kUniquacCondPresentFraction = 1e-38;
 
 int32_t LongConstant(const TOVPropertyPackage* package, int k, int i)
 {
@@ -115,11 +116,15 @@ double* TovUNIQUACLnGammaCond::CalculateVector()
     if (x == nullptr) return out;
     const size_t m = static_cast<size_t>(n);
     // Checked before the cache, so that every evaluation of such a liquid
-    // tells the package why it has no value.
+    // tells the package why it has no value. A compound counts as present as
+    // the model itself counts it (above 1e-38): a reactor's floor of 1e-38
+    // for a species it did not form adds nothing to the sums.
     for (size_t i = 0; i < m; ++i)
-        if (missing_[i] != 0 && x[i] != 0.0) {
+        if (missing_[i] != 0 && x[i] > kUniquacCondPresentFraction) {
             package_->NoteModelFailure(Name() + ": compound " + missingNames_[i] +
-                                       " has no UNIQUACR, UNIQUACQ or UNIQUACL; its liquid has no activity coefficients");
+                                       " has no UNIQUACR, UNIQUACQ or UNIQUACL; its liquid has no activity coefficients"
+                                       " (a host gives them with the compound, as a general compound where the"
+                                       " database row lacks them)");
             std::fill(out, out + n, kUndefinedValue);
             TOVProperty::Invalidate();  // the filled vector is no cached result
             return out;

@@ -125,7 +125,7 @@ const PackageCase kCases[] = {
      {0.80, 0.10, 0.04, 0.06}, 370.0, 2000.0},
 };
 
-void AddGeneral(long pkg, const General& g)
+void AddGeneral(long pkg, const General& g, bool withUniquac = true)
 {
     const char* textNames[] = {"Name", "CASN"};
     const char* textValues[] = {g.name, g.cas};
@@ -137,7 +137,7 @@ void AddGeneral(long pkg, const General& g)
                                "Antoine5LogE",    "Antoine5LogTmin",     "Antoine5LogTmax"};
     const double l = 5.0 * (g.r - g.q) - (g.r - 1.0);
     const double reals[] = {g.mw, 900.0, 6000.0, 0.2, 0.5, g.r, g.q, l, 8.0, g.antoineB, 0.0, 0.0, 0.0, 200.0, 1000.0};
-    const long nText = 2, nInteger = 1, nReal = g.antoineB != 0.0 ? 15 : 8;
+    const long nText = 2, nInteger = 1, nReal = g.antoineB != 0.0 ? 15 : (withUniquac ? 8 : 5);
     long code = -1;
     TovAddGeneralCompound(&pkg, &nText, const_cast<char**>(textNames), const_cast<char**>(textValues), &nInteger,
                           const_cast<char**>(integerNames), integers, &nReal, const_cast<char**>(realNames), reals,
@@ -145,7 +145,8 @@ void AddGeneral(long pkg, const General& g)
     EXPECT_EQ(code, 0) << g.name << ": " << Message();
 }
 
-long MakePackage(const PackageCase& c)
+// withoutUniquac: general compounds given without UNIQUAC r, q and l.
+long MakePackage(const PackageCase& c, const std::vector<std::string>& withoutUniquac = {})
 {
     long pkg = -1, code = -1;
     TovAddPkgFromName(c.package, &pkg, &code);
@@ -155,7 +156,9 @@ long MakePackage(const PackageCase& c)
         for (const General& g : kGeneral)
             if (name == g.name) general = &g;
         if (general != nullptr) {
-            AddGeneral(pkg, *general);
+            bool without = false;
+            for (const std::string& w : withoutUniquac) without = without || w == name;
+            AddGeneral(pkg, *general, !without);
             continue;
         }
         TovAddCompound(&pkg, name.c_str(), &code);
@@ -231,6 +234,39 @@ TEST(BuiltInChemistryFlashRefusal, ShippedCarbamateNamesTheConstantsItLacks)
     const std::string message = Message();
     EXPECT_NE(message.find("AmmoniumCarbamate has no UNIQUACR, UNIQUACQ or UNIQUACL"), std::string::npos) << message;
     hosttest::Terminate();
+}
+
+// The 5lm reactor forms only the ammonium and bicarbonate ions and the
+// carbamate species; the other ion pseudo-compounds stay absent from every
+// liquid it evaluates, so they need no UNIQUAC constants and do not change
+// the answer.
+TEST(BuiltInChemistryFlashAbsentIons, NeedNoUniquacConstants)
+{
+    const PackageCase& c = kCases[3];
+    ASSERT_EQ(std::string(c.package), "Urea50LM");
+    std::vector<std::vector<double>> results;
+    for (const std::vector<std::string>& without :
+         {std::vector<std::string>{}, {"Carbamate ion", "Fourth ion", "Carbonate ion", "Hydrogen ion", "Hydroxide ion"}}) {
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+        const long pkg = MakePackage(c, without);
+        const long feed = Object(pkg, "Feed");
+        long phases[2] = {Object(pkg, "Vapour"), Object(pkg, "Liquid")};
+        ASSERT_EQ(Define(pkg, feed, hosttest::kOverall, c.P, c.T, c.z), 0) << Message();
+        const long init = 0, kind = hosttest::kPT, liq = 1, none = 0;
+        double fractions[2] = {-1.0, -1.0};
+        long code = -1;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liq, &none, &none, &feed, phases, fractions, &code);
+        ASSERT_EQ(code, 0) << Message();
+        std::vector<double> result = {fractions[0]};
+        const std::vector<double> lnPhi =
+            Array(pkg, phases[1], hosttest::kLnFugacityCoefficient, static_cast<long>(c.z.size()), &code);
+        ASSERT_GE(code, 0) << Message();
+        result.insert(result.end(), lnPhi.begin(), lnPhi.begin() + 3);  // water, ammonia, CO2
+        results.push_back(result);
+        hosttest::Terminate();
+    }
+    EXPECT_GT(results[0][0], 0.0);
+    for (size_t k = 0; k < results[0].size(); ++k) EXPECT_NEAR(results[1][k], results[0][k], 1e-9) << k;
 }
 
 }  // namespace

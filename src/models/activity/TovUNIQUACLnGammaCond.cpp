@@ -57,6 +57,9 @@ void TovUNIQUACLnGammaCond::ReadConstants()
     r_.assign(m, 0.0);
     q_.assign(m, 0.0);
     l_.assign(m, 0.0);
+    rSum_.assign(m, 0.0);
+    qSum_.assign(m, 0.0);
+    lSum_.assign(m, 0.0);
     missing_.assign(m, 0);
     missingNames_.assign(m, std::string());
     normalised_.assign(m, 0);
@@ -69,6 +72,9 @@ void TovUNIQUACLnGammaCond::ReadConstants()
         missing_[s] = r_[s] == kUndefinedValue || q_[s] == kUndefinedValue || l_[s] == kUndefinedValue ? 1 : 0;
         missingNames_[s] = missing_[s] != 0 && nameIndex_ != kNotFound ? package_->CompoundStringValue(nameIndex_, i)
                                                                           : std::to_string(i);
+        rSum_[s] = missing_[s] != 0 ? 0.0 : r_[s];
+        qSum_[s] = missing_[s] != 0 ? 0.0 : q_[s];
+        lSum_[s] = missing_[s] != 0 ? 0.0 : l_[s];
         normalised_[s] = LongConstant(package_, gIndex_, i) == 1 ? 1 : 0;
         if (water_ == kNotFound && casIndex_ != kNotFound && package_->CompoundStringValue(casIndex_, i) == kUNIQUACLnGammaCondWaterCas)
             water_ = i;
@@ -142,7 +148,8 @@ double* TovUNIQUACLnGammaCond::CalculateVector()
             const double u = a[j * m + i] + b[j * m + i] * invT + c[j * m + i] * lnT;
             if (std::fabs(u) > 1e-38) tau_[j * m + i] = BoundedExp(u);
         }
-    if (!tov::UniquacLnGamma(n, x, r_.data(), q_.data(), l_.data(), tau_.data(), nullptr, theta, Phi, S, out)) {
+    if (!tov::UniquacLnGamma(n, x, rSum_.data(), qSum_.data(), lSum_.data(), tau_.data(), nullptr, theta, Phi, S,
+                             out)) {
         std::fill(out, out + n, kUndefinedValue);
         return out;
     }

@@ -616,6 +616,10 @@ TOVPKG_API void TovGetSelectedCompoundCount(const long* pkgHandle, long* count, 
 TOVPKG_API void TovSelectedCompoundNames(const long* pkgHandle, char** names, const long* count, const long* size,
                                          long* nameCount, long* code);
 TOVPKG_API void TovGetCompoundIndexFromName(const long* pkgHandle, const char* name, long* index, long* code);
+/* The database record found by name (any letter case) or CAS number; a
+ * record the package already holds is refused with E_FAIL and "Cannot add
+ * compound.  Compound with name '<name>' already exists in property
+ * package.", the package unchanged. */
 TOVPKG_API void TovAddCompound(const long* pkgHandle, const char* name, long* code);
 TOVPKG_API void TovDeleteCompound(const long* pkgHandle, const long* index, long* code);
 TOVPKG_API void TovExchangeCompound(const long* pkgHandle, const long* i, const long* j, long* code);

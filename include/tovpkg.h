@@ -1400,8 +1400,10 @@ TOVPKG_API void TovSelectedCompoundNames(const long* pkgHandle, char** names, co
  * @param index receives the 0-based position, -1 when the package lacks it.
  */
 TOVPKG_API void TovGetCompoundIndexFromName(const long* pkgHandle, const char* name, long* index, long* code);
-/** Adds a database compound at the end of the package's list; every object grows by one compound.
- * @param name the compound's name, synonym or CAS number.
+/** Adds a database compound at the end of the package's list; every object grows by one compound. A
+ * record the package already holds is refused with E_FAIL and "Cannot add compound.  Compound with name
+ * '<name>' already exists in property package.", the package unchanged.
+ * @param name the compound's name or synonym (any letter case) or CAS number.
  */
 TOVPKG_API void TovAddCompound(const long* pkgHandle, const char* name, long* code);
 /** Removes a compound from the package.
@@ -1964,7 +1966,10 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
  * *initFromInput not 0 the flash starts from the phase objects' present
  * state. Enthalpy (8), entropy (9) and volume (2) specifications are the
  * feed's values set with TovLetMultipleObjectDoubleValues. The requested bulk
- * values come back in the unit set (0 = internal units). A failed flash
+ * values come back in the unit set (0 = internal units). A feed without a
+ * composition (all mole fractions zero, as an all-zero define or a refused
+ * define of a fresh object leaves it) fails with E_FAIL and a message saying
+ * so before any object, fraction or value is written. A failed flash
  * returns its negative code and a message naming the feed; a success leaves
  * the last message as it was. */
 /** Flashes the feed object over the phase objects and reads bulk values (docs/flash.md).

@@ -121,6 +121,29 @@ TEST_F(HostCompoundLists, AddedCompoundReachesRegisteredObjects)
     EXPECT_NEAR(ReadOne(obj, 0), kButaneMw, 0.05);
 }
 
+TEST_F(HostCompoundLists, DatabaseCompoundAlreadyInThePackageIsRefused)
+{
+    long obj = Register("Feed");
+    ASSERT_EQ(Define(obj, 1, 1000.0, 300.0, {0.5, 0.3, 0.2}), 0) << Message();
+    const std::string refusal = "Cannot add compound.  Compound with name 'Methane' already exists in property package.";
+    // The record is found by its name, in any letter case, or by its CAS number.
+    for (const char* alias : {"Methane", "methane", "METHANE", "74-82-8"}) {
+        long code = 0;
+        TovAddCompound(&pkg, alias, &code);
+        EXPECT_EQ(code, TOV_E_FAIL) << alias;
+        EXPECT_EQ(Message(), refusal) << alias;
+        EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Methane", "Ethane", "Propane"})) << alias;
+    }
+    // Neither the package nor its objects grew.
+    long code = 0;
+    ASSERT_EQ(Define(obj, 1, 1000.0, 300.0, {1.0, 0.0, 0.0}), 0) << Message();
+    EXPECT_NEAR(ReadOne(obj, 0), kMethaneMw, 0.05);
+    TovAddCompound(&pkg, "n-Butane", &code);
+    EXPECT_EQ(code, 0) << Message();
+    ASSERT_EQ(Define(obj, 1, 1000.0, 300.0, {0.0, 0.0, 0.0, 1.0}), 0) << Message();
+    EXPECT_NEAR(ReadOne(obj, 0), kButaneMw, 0.05);
+}
+
 TEST_F(HostCompoundLists, ReorderingCarriesObjectCompositions)
 {
     long obj = Register("Feed");

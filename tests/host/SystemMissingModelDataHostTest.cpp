@@ -85,6 +85,14 @@ TEST_F(SourIons, AnIonWithoutUniquacLHasNoActivityCoefficient)
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isfinite(lnGamma[i]) && lnGamma[i] != -12321.0) << i << ": " << lnGamma[i];
     EXPECT_EQ(lnGamma[4], -12321.0);
 
+    // A trace at or below 1e-38 (what a reactor leaves for a species it did
+    // not form) is absent to the model as well.
+    ASSERT_EQ(Define(pkg, obj, 1, 200.0, 330.0, {0.9, 0.05, 0.05, 0.0, 1e-39}), 0) << Message();
+    lnGamma = Array(pkg, obj, kLnActivityCoefficient, 5, &code);
+    ASSERT_EQ(code, 0) << Message();
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isfinite(lnGamma[i]) && lnGamma[i] != -12321.0) << i << ": " << lnGamma[i];
+    EXPECT_EQ(lnGamma[4], -12321.0);
+
     // Present, its constants enter every compound's sums.
     ASSERT_EQ(Define(pkg, obj, 1, 200.0, 330.0, {0.9, 0.04, 0.04, 0.01, 0.01}), 0) << Message();
     lnGamma = Array(pkg, obj, kLnActivityCoefficient, 5, &code);

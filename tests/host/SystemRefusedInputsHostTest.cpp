@@ -222,6 +222,54 @@ TEST_F(HostRefusedInputs, DefinitionsWithImpossibleStatesLeaveTheObjectAsItWas)
     EXPECT_EQ(std::vector<double>(after.begin() + 3, after.end()), other);
 }
 
+// An object without a composition to flash: one defined with all-zero
+// fractions (a define takes them), or a fresh one whose define was refused.
+// The flash fails saying so and writes neither fractions nor values.
+TEST_F(HostRefusedInputs, FlashOfAnObjectWithoutCompositionFailsAndWritesNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> z;
+        double pressure;
+        long defineCode;
+    };
+    const Case cases[] = {
+        {"all-zero composition", {0.0, 0.0, 0.0}, 2000.0, 0},
+        {"refused NaN fraction", {0.5, kNaN, 0.5}, 2000.0, -200001},
+        {"refused negative fraction", {0.5, -0.1, 0.6}, 2000.0, -200001},
+        {"refused pressure", {0.6, 0.3, 0.1}, 2e9, TOV_E_FAIL},
+        {"never defined", {}, 0.0, 0},
+    };
+    const long init = 0, kind = hosttest::kPT, liqCount = 1, none = 0, nProps = 2, unitSet = 0;
+    const long ids[2] = {kEnthalpy, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long object = Register(c.what);
+        if (!c.z.empty()) EXPECT_EQ(Define(object, kOverall, c.pressure, 250.0, c.z), c.defineCode) << Message();
+        double fractions[2] = {hosttest::kSentinel, hosttest::kSentinel};
+        double values[2] = {hosttest::kSentinel, hosttest::kSentinel};
+        long code = 0;
+        TovEquilibriumObjectFlashWithProps(&pkg, &init, &kind, &liqCount, &none, &none, &object, phases.data(),
+                                           fractions, &nProps, ids, values, &unitSet, &code);
+        EXPECT_EQ(code, TOV_E_FAIL);
+        EXPECT_NE(Message().find("has no composition"), std::string::npos) << Message();
+        for (double f : fractions) EXPECT_EQ(f, hosttest::kSentinel);
+        for (double v : values) EXPECT_EQ(v, hosttest::kSentinel);
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liqCount, &none, &none, &object, phases.data(), fractions,
+                                  &code);
+        EXPECT_EQ(code, TOV_E_FAIL);
+        for (double f : fractions) EXPECT_EQ(f, hosttest::kSentinel);
+    }
+    // The phase objects were never bound: still of no phase type.
+    long code = 0;
+    EXPECT_EQ(Read(phases[0], {kPhaseType}, &code)[0], 99.0);
+    // The session's feed has a state and flashes.
+    double fractions[2] = {-1.0, -1.0};
+    TovEquilibriumObjectFlash(&pkg, &init, &kind, &liqCount, &none, &none, &feed, phases.data(), fractions, &code);
+    EXPECT_EQ(code, 0) << Message();
+    EXPECT_NEAR(fractions[0] + fractions[1], 1.0, 1e-12);
+}
+
 TEST_F(HostRefusedInputs, NonFinitePhaseFractionsAreRefusedByTheBulkValues)
 {
     const long liqCount = 1, none = 0, n = 1, id = kEnthalpy;

@@ -2,6 +2,7 @@
 #include "interface/exports/FlashExports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 #include <utility>
@@ -175,6 +176,22 @@ long Fail(std::string& message, const char* text)
     return TOV_E_FAIL;
 }
 
+// Why the feed has no composition to flash, or "" when it has one. An
+// all-zero composition is accepted by a define and is what a refused define
+// leaves on a fresh object; a flash of it would answer fractions of nothing.
+// Temperature and pressure are not looked at: a define refuses bad ones, and
+// the flash kinds that find one start from whatever the feed holds.
+std::string FeedCompositionProblem(const FlashPhase& feed, const std::string& name)
+{
+    const double* x = feed.CompositionData();
+    double sum = 0.0;
+    for (int i = 0; x != nullptr && i < feed.CompoundCount(); ++i) sum += x[i];
+    if (std::isfinite(sum) && sum > 0.0) return std::string();
+    return "The feed object '" + name + "' has no composition (its mole fractions " +
+           (std::isfinite(sum) ? "are all zero" : "are not finite numbers") +
+           "): define it with a composition, temperature and pressure before a flash";
+}
+
 }  // namespace
 
 namespace tov {
@@ -235,6 +252,12 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     const TovUnitSystem* units = container->Globals() != nullptr ? container->Globals()->UnitSystem() : nullptr;
     if (nProps > 0 && unitSetId != 0 && units == nullptr)
         return Fail(message, "No unit system is available for the unit set");
+    if (const std::string problem = FeedCompositionProblem(*container->GetObject(feedObj), container->GetObjectName(feedObj));
+        !problem.empty()) {
+        message = problem;
+        LogInterfaceDebug(message);
+        return TOV_E_FAIL;
+    }
 
     // The host's solid fraction, read before the bind puts the solid-only
     // share there.

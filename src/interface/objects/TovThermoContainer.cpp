@@ -497,6 +497,21 @@ long TovThermoContainer::AddCompound(std::string& message, const std::string& na
     }
     message = "OK";
     const long result = FetchCompoundParameters(message, name);
+    // The record found by name, a case variant or the CAS number is one
+    // compound: a second copy makes every pair-parameter model singular.
+    if (result == 0) {
+        const TOVPureComponent* mapping = package_->GetCompoundMapping();
+        const int32_t at = mapping != nullptr ? mapping->GetStringIndex("Name") : kCompoundNotFound;
+        const std::string fetched =
+            at >= 0 && at < static_cast<int32_t>(texts_.size()) ? texts_[static_cast<size_t>(at)] : std::string();
+        if (!fetched.empty())
+            for (int i = 0; i < package_->GetCompoundCount(); ++i)
+                if (CompoundText(*package_, "Name", i) == fetched) {
+                    message = "Cannot add compound.  Compound with name '" + fetched +
+                              "' already exists in property package.";
+                    return TOV_E_FAIL;
+                }
+    }
     // A failed look-up leaves the value lists of the previous compound: the
     // mixture set-up must not see those as the new compound.
     if (result == 0 && IsRefPropPackage(package_)) {

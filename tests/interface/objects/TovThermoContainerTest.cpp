@@ -174,7 +174,7 @@ TEST_F(ContainerTest, CompoundChangesReachEveryObject)
     const Change changes[] = {
         {"exchange", [](TovThermoContainer& c, std::string& m) { return c.ExchangeCompounds(m, 0, 0); }},
         {"move", [](TovThermoContainer& c, std::string& m) { return c.MoveCompound(m, 1, 0); }},
-        {"add", [](TovThermoContainer& c, std::string& m) { return c.AddCompound(m, "Propane"); }},
+        {"add", [](TovThermoContainer& c, std::string& m) { return c.AddCompound(m, "n-Butane"); }},
         {"delete", [](TovThermoContainer& c, std::string& m) { return c.DeleteCompound(m, 3); }},
     };
     for (const Change& change : changes) {
@@ -322,7 +322,11 @@ TEST_F(RefPropContainerTest, AddRunsTheMixtureSetUpWithTheNewCompound)
 
 TEST_F(RefPropContainerTest, TwentyCompoundsAtMost)
 {
-    for (int i = 0; i < TovThermoContainer::kRefPropCompoundLimit; ++i) Add({"Methane"});
+    // Twenty different compounds: a database record is added once only.
+    Add({"Methane", "Propane", "n-Butane", "n-Pentane", "n-Hexane", "Nitrogen", "Oxygen", "Argon", "Helium", "Neon",
+         "Krypton", "Xenon", "Hydrogen", "Water", "Carbon Monoxide", "Carbon Dioxide", "Hydrogen Sulfide",
+         "Sulfur Dioxide", "Ammonia", "Chlorine"});
+    ASSERT_EQ(Package().GetCompoundCount(), TovThermoContainer::kRefPropCompoundLimit);
     EXPECT_EQ(container.AddCompound(message, "Ethane"), TOV_E_FAIL);
     EXPECT_EQ(message, "KYRRefProp does not support more than 20 components");
     EXPECT_EQ(Package().GetCompoundCount(), 20);

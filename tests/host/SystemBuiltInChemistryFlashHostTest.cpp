@@ -32,14 +32,14 @@ using hosttest::kEntropy;
 // (l = 5 (r - q) - (r - 1)). The neutral ammonium carbamate takes the sums
 // of its two ions' r and q; in the 5lm package the same CAS number is the
 // carbamate ion that its reactor forms with the ammonium ion.
-struct General {
+struct GeneralCompound {
     const char* name;
     const char* cas;
     double mw, r, q;
     long charge;
     double antoineB;  // log10 P/kPa = 8 + B/T; 0: none given
 };
-const General kGeneral[] = {
+const GeneralCompound kGeneralCompounds[] = {
     {"Ammonium carbamate", "1111-78-0", 78.07, 2.62, 2.57, 0, 0.0},
     {"Carbamate species", "1111-78-0", 60.03, 1.71, 1.58, -1, 0.0},
     {"Carbamate ion", "KYR-38", 60.03, 1.71, 1.58, -1, 0.0},
@@ -61,7 +61,7 @@ const General kGeneral[] = {
 struct PackageCase {
     const char* label;
     const char* package;
-    std::vector<const char*> compounds;  // database names, or names of kGeneral
+    std::vector<const char*> compounds;  // database names, or names of kGeneralCompounds
     std::vector<double> z;
     double T;  // K
     double P;  // kPa
@@ -82,7 +82,7 @@ std::vector<double> WithoutUrea5Ions(std::vector<double> z)
     return z;
 }
 
-const PackageCase kCases[] = {
+const PackageCase kPackageCases[] = {
     {"Urea40Synthesis", "Urea40",
      {"Water", "Ammonia", "Carbon Dioxide", "Urea", "Carbamate ion", "Ammonium ion", "Bicarbonate ion", "Fourth ion"},
      {0.3, 0.45, 0.2, 0.05, 0.0, 0.0, 0.0, 0.0}, 440.0, 14000.0},
@@ -125,7 +125,7 @@ const PackageCase kCases[] = {
      {0.80, 0.10, 0.04, 0.06}, 370.0, 2000.0},
 };
 
-void AddGeneral(long pkg, const General& g, bool withUniquac = true)
+void AddGeneral(long pkg, const GeneralCompound& g, bool withUniquac = true)
 {
     const char* textNames[] = {"Name", "CASN"};
     const char* textValues[] = {g.name, g.cas};
@@ -152,8 +152,8 @@ long MakePackage(const PackageCase& c, const std::vector<std::string>& withoutUn
     TovAddPkgFromName(c.package, &pkg, &code);
     EXPECT_EQ(code, 0) << c.package << ": " << Message();
     for (const std::string name : c.compounds) {
-        const General* general = nullptr;
-        for (const General& g : kGeneral)
+        const GeneralCompound* general = nullptr;
+        for (const GeneralCompound& g : kGeneralCompounds)
             if (name == g.name) general = &g;
         if (general != nullptr) {
             bool without = false;
@@ -208,7 +208,7 @@ TEST_P(BuiltInChemistryFlash, PtFlashInItsWorkingRangeGivesNumbers)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Packages, BuiltInChemistryFlash, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Packages, BuiltInChemistryFlash, ::testing::ValuesIn(kPackageCases),
                          [](const ::testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.label); });
 
 // Ammonium carbamate as the compound table ships it has no UNIQUAC constants
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Packages, BuiltInChemistryFlash, ::testing::ValuesIn(kC
 TEST(BuiltInChemistryFlashRefusal, ShippedCarbamateNamesTheConstantsItLacks)
 {
     ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
-    PackageCase c = kCases[3];
+    PackageCase c = kPackageCases[3];
     ASSERT_EQ(std::string(c.compounds[4]), "Carbamate species");
     c.compounds[4] = "AmmoniumCarbamate";
     const long pkg = MakePackage(c);
@@ -242,7 +242,7 @@ TEST(BuiltInChemistryFlashRefusal, ShippedCarbamateNamesTheConstantsItLacks)
 // the answer.
 TEST(BuiltInChemistryFlashAbsentIons, NeedNoUniquacConstants)
 {
-    const PackageCase& c = kCases[3];
+    const PackageCase& c = kPackageCases[3];
     ASSERT_EQ(std::string(c.package), "Urea50LM");
     std::vector<std::vector<double>> results;
     for (const std::vector<std::string>& without :

@@ -35,7 +35,10 @@ protected:
     }
     void TearDown() override { hosttest::Terminate(); }
 
-    std::vector<double> Scalars(long phase, double T, double P, const std::vector<double>& z)
+    // The read's code goes to readCode when it is given; otherwise the read
+    // must succeed.
+    std::vector<double> Scalars(long phase, double T, double P, const std::vector<double>& z,
+                                long* readCode = nullptr)
     {
         long code = 0;
         const long unitSet = 0, n = 3;
@@ -44,7 +47,10 @@ protected:
         const long ids[] = {hosttest::kEnthalpy, hosttest::kEntropy, hosttest::kCp};
         std::vector<double> v(3, -12321.0);
         TovGetMultipleObjectDoubleValuesWithUnit(&pkg_, &obj_, &n, ids, v.data(), &unitSet, &code);
-        EXPECT_GE(code, 0) << Message();
+        if (readCode != nullptr)
+            *readCode = code;
+        else
+            EXPECT_GE(code, 0) << Message();
         return v;
     }
 
@@ -100,7 +106,13 @@ TEST_P(GasWaterHost, VapourEnthalpyEntropyAndCpAgree)
 TEST_P(GasWaterHost, LiquidTotalsAreFiniteOrMissing)
 {
     const std::vector<double> z{0.0, 0.0, 0.0, 0.0, 0.0, 1.0};
-    const std::vector<double> v = Scalars(1, 320.0, 5000.0, z);
+    long code = 0;
+    const std::vector<double> v = Scalars(1, 320.0, 5000.0, z, &code);
+    // A missing value is the marker and a failure of the read, never code 0.
+    if (std::string(GetParam()) == "GasWaterMK2")
+        EXPECT_LT(code, 0);
+    else
+        EXPECT_GE(code, 0) << Message();
     for (size_t k = 0; k < v.size(); ++k) {
         if (std::string(GetParam()) == "GasWaterMK2")
             EXPECT_EQ(v[k], -12321.0) << k;

@@ -67,6 +67,15 @@ std::string NotFiniteText(long id, const FlashPhase& object)
     return "Property " + NumberText(id) + " has no finite value at " + StateText(object);
 }
 
+// The model has no value there: it answered the undefined marker itself,
+// for example a cubic root choice for a phase type the equation does not
+// know when three roots exist.
+std::string NoValueText(long id, const FlashPhase& object)
+{
+    return "Property " + NumberText(id) + " has no value for phase type " + NumberText(object.PhaseType()) +
+           " at " + StateText(object) + " (define the object as vapour 0 or liquid 1)";
+}
+
 // Non-finite entries become the undefined value; false when there was one.
 bool FiniteOrUndefined(double* values, int n)
 {
@@ -459,6 +468,11 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                             message = NotFiniteText(id, *object);
                             Log(message, kLogInfo);
                             result = TOV_E_FAIL;
+                        } else if (value == kUndefinedValue) {
+                            // Not stored: a later read must fail the same way.
+                            message = NoValueText(id, *object);
+                            Log(message, kLogInfo);
+                            result = TOV_E_FAIL;
                         } else {
                             record.SetDouble(value, CachedPropValue::kComputed);
                         }
@@ -551,6 +565,10 @@ long ScalarDerivative(TovThermoContainer& container, long handle, const std::str
     count = 1;
     if (!FiniteOrUndefined(&value, 1)) {
         message = NotFiniteText(id, *object);
+        return TOV_E_FAIL;
+    }
+    if (value == kUndefinedValue) {
+        message = NoValueText(id, *object);
         return TOV_E_FAIL;
     }
     return 0;

@@ -95,6 +95,18 @@ extern "C" {
 /* TovOil: the command ran to its end but reports a failure (status
  * "Error"), as a failed "Cut" or a "Recall" of a text that is no oil does. */
 #define TOV_S_OIL_REPORTED_FAILURE 1L
+/* A call that copies a reply text or list into the caller's buffers (a
+ * result, status, name, description or list entry) and had to cut one of
+ * them to its buffer size gives this code in place of 0 or a warning: the
+ * text is kept cut as documented, but it is not the whole answer (a number
+ * cut to fewer digits reads as another number). Call again with larger
+ * buffers. A failure keeps its negative code. TovMessageString has no code
+ * and keeps cutting silently; the exports that report the size they need
+ * (TovGetPkgConfigCommand, TovGetListPkgConfigCommands, TovRenderTokenObj,
+ * TovGetTokenObjVarNames, TovGetTokenObjChildNames,
+ * TovDatabaseDefaultStructure) keep their
+ * codes and report that size. */
+#define TOV_S_TEXT_CUT 100001L
 
 /* Ceilings of the argument rules. */
 #define TOV_MAX_COUNT 1000000L

@@ -106,6 +106,28 @@ TEST_F(HostSpecial, BubbleAndDewPointsAgreeWithTheFlash)
     EXPECT_NEAR(std::atof(pd.result.c_str()), 101.325, 1e-3);
 }
 
+// A result cut by a short buffer reads as another number: the code says it
+// was cut, and the whole answer comes back with a buffer that holds it.
+TEST_F(HostSpecial, AResultCutByItsBufferIsNoSuccess)
+{
+    Start({"Propane", "n-Butane"}, {0.5, 0.5});
+    const PropertyAnswer whole = Run("dewpoint 3000");
+    ASSERT_EQ(whole.code, 0) << whole.result << Message();
+    ASSERT_GT(whole.result.size(), 7u) << whole.result;
+    const struct {
+        long resultSize, statusSize;
+    } cuts[] = {{8, 256}, {1, 256}, {256, 2}};
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(std::to_string(c.resultSize) + " " + std::to_string(c.statusSize));
+        const PropertyAnswer cut = Run("dewpoint 3000", c.resultSize, c.statusSize);
+        EXPECT_EQ(cut.code, TOV_S_TEXT_CUT) << cut.result;
+        // The cut itself stays: the start of the whole text.
+        EXPECT_EQ(cut.result, whole.result.substr(0, static_cast<size_t>(c.resultSize - 1)));
+    }
+    // A refusal keeps its failure code, cut or not.
+    EXPECT_LT(Run("dewpoint nan", 4).code, 0);
+}
+
 TEST_F(HostSpecial, AnswersDoNotDependOnCompoundOrder)
 {
     Start({"Propane", "n-Butane"}, {0.3, 0.7});
@@ -321,7 +343,7 @@ TEST_F(HostSpecial, ResultAndStatusAreCutToTheBuffers)
         long rs = 6, ss = 8, c = 0;
         char r[8] = {}, s[8] = {};
         TovSpecialProperties(&pkg, &feed, command, &rs, &ss, r, s, &c);
-        EXPECT_EQ(c, 0);
+        EXPECT_EQ(c, TOV_S_TEXT_CUT);  // the result did not fit
         EXPECT_EQ(static_cast<unsigned char>(r[0]), 5u);
         EXPECT_EQ(std::string(r + 1, 5), full.result.substr(0, 5));
         EXPECT_EQ(static_cast<unsigned char>(s[0]), 2u);

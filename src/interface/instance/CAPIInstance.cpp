@@ -87,37 +87,45 @@ std::string ReadCallerString(const char* text)
     return std::string(text);
 }
 
-void CopyStringToBuffer(long length, char* buffer, const std::string& text)
+bool CopyStringToBuffer(long length, char* buffer, const std::string& text)
 {
-    if (buffer == nullptr || length < 1) return;
+    if (buffer == nullptr) return true;
+    if (length < 1) return text.empty();
     size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
     if (StringMode == 1) {
         n = std::min<size_t>(n, 255);
         buffer[0] = static_cast<char>(static_cast<unsigned char>(n));
         std::memcpy(buffer + 1, text.data(), n);
-        return;
+        return n == text.size();
     }
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
+    return n == text.size();
 }
 
-void CopyPlainStringToBuffer(long length, char* buffer, const std::string& text)
+bool CopyPlainStringToBuffer(long length, char* buffer, const std::string& text)
 {
-    if (buffer == nullptr || length < 1) return;
+    if (buffer == nullptr) return true;
+    if (length < 1) return text.empty();
     const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
+    return n == text.size();
 }
 
-void CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length)
+bool CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length)
 {
-    if (buffers == nullptr || length < 1) return;
+    if (buffers == nullptr || length < 1) return true;
+    bool whole = true;
     for (long i = 0; i < count; ++i) {
         char* buffer = buffers[i];
         if (buffer == nullptr) continue;
         std::memset(buffer, 0, static_cast<size_t>(length));
         if (static_cast<size_t>(i) >= list.size()) continue;
         const std::string& entry = list[static_cast<size_t>(i)];
-        std::memcpy(buffer, entry.data(), std::min(entry.size(), static_cast<size_t>(length - 1)));
+        const size_t n = std::min(entry.size(), static_cast<size_t>(length - 1));
+        std::memcpy(buffer, entry.data(), n);
+        whole = whole && n == entry.size();
     }
+    return whole;
 }

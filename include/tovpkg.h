@@ -777,7 +777,13 @@ TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCo
  * -12321 come back unconverted. An id that cannot be read gives -32767 and
  * E_FAIL while the other ids are still read; writing an id that names no
  * value of an object (other than -3, -2, -1 and 0 to 80) fails the same way
- * while the other ids are still written. */
+ * while the other ids are still written. A value the model has none of
+ * gives -12321 and E_FAIL with a message, and is not kept: a cubic equation
+ * has a root for phase types 0 (vapour) and 1 (liquid) only, so where three
+ * roots exist an object of type 4, 6 or 99 reads -12321 and E_FAIL for Z and
+ * every value computed from it (the bulk read evaluates an overall feed as
+ * a liquid). A pressure-enthalpy, pressure-entropy, temperature-enthalpy or
+ * enthalpy-volume flash of a feed without that value fails. */
 #define TOV_OBJECT_PROPERTY_COUNT 90
 TOVPKG_API void TovGetObjectPropertyCount(long* count, long* code);
 TOVPKG_API void TovGetObjectPropertyTable(long* count, long* ids, char** names, char** descriptions,

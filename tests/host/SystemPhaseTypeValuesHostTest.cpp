@@ -110,6 +110,52 @@ TEST_P(HostPhaseTypeValues, AnOverallObjectFailsOnEveryReadNotOnlyTheFirst)
     EXPECT_EQ(slope, 777.0);
 }
 
+// A pressure-enthalpy flash flashes to the feed's enthalpy: an overall feed
+// whose enthalpy read had no value gives it none to aim at.
+TEST(HostPhaseTypeFlash, APressureEnthalpyFlashNeedsAnEnthalpyOfTheFeed)
+{
+    long pkg = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Peng-Robinson", &pkg));
+    long code = -1;
+    for (const char* name : {"Methane", "Ethane"}) TovAddCompound(&pkg, name, &code);
+    const long feed = hosttest::Object(pkg, "Feed"), vapour = hosttest::Object(pkg, "V"),
+               liquid = hosttest::Object(pkg, "L");
+    ASSERT_EQ(hosttest::Define(pkg, feed, 6, kRootlessP, kRootlessT, {0.8, 0.2}), 0) << Message();
+    const long one = 1;
+    long id = 8;
+    double h = 0.0;
+    TovGetMultipleObjectDoubleValues(&pkg, &feed, &one, &id, &h, &code);
+    ASSERT_LT(code, 0);
+
+    auto flash = [&](double* fractions) {
+        const long init = 0, kind = 4, liquids = 1, solid = 0, others = 0, nProps = 0, unitSet = 0;
+        long phases[2] = {vapour, liquid};
+        long result = 0;
+        TovEquilibriumObjectFlashWithProps(&pkg, &init, &kind, &liquids, &solid, &others, &feed, phases, fractions,
+                                           &nProps, nullptr, nullptr, &unitSet, &result);
+        return result;
+    };
+    double fractions[2] = {-7.0, -7.0};
+    EXPECT_LT(flash(fractions), 0);
+    EXPECT_NE(Message().find("no enthalpy"), std::string::npos) << Message();
+    EXPECT_EQ(fractions[0], -7.0);  // nothing written
+    // A twice-read marker is no value either, and the flash still has none.
+    TovGetMultipleObjectDoubleValues(&pkg, &feed, &one, &id, &h, &code);
+    EXPECT_LT(code, 0);
+    EXPECT_LT(flash(fractions), 0);
+
+    // With the enthalpy of the two-phase mixture given, the flash runs.
+    ASSERT_EQ(hosttest::Define(pkg, feed, 1, kRootlessP, kRootlessT, {0.8, 0.2}), 0) << Message();
+    TovGetMultipleObjectDoubleValues(&pkg, &feed, &one, &id, &h, &code);
+    ASSERT_EQ(code, 0) << Message();
+    ASSERT_EQ(hosttest::Define(pkg, feed, 6, kRootlessP, kRootlessT, {0.8, 0.2}), 0) << Message();
+    TovLetMultipleObjectDoubleValues(&pkg, &feed, &one, &id, &h, &code);
+    ASSERT_EQ(code, 0) << Message();
+    EXPECT_GE(flash(fractions), 0) << Message();
+    EXPECT_NEAR(fractions[0] + fractions[1], 1.0, 1e-9);
+    hosttest::Terminate();
+}
+
 // One family each of the Peng-Robinson classes (plain, translated, Huron-Vidal,
 // water, physical solvent, transport by corresponding states) and of the
 // Redlich-Kwong family (SRK, RK, ZSRK, Kabadi-Danner).

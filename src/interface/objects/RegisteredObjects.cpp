@@ -455,7 +455,12 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
         default:
             if (id >= 0 && id < FlashPhase::kRecordCount) {
                 CachedPropValue& record = *object->Record(static_cast<int>(id));
-                if (record.IsComputed()) {
+                if (record.IsComputed() && record.GetDouble() == kUndefinedValue) {
+                    // A kept marker is no value either.
+                    value = kUndefinedValue;
+                    message = NoValueText(id, *object);
+                    result = TOV_E_FAIL;
+                } else if (record.IsComputed()) {
                     value = record.GetDouble();
                 } else if (TOVProperty* property = package->GetStdProperty(static_cast<int>(id))) {
                     try {

@@ -190,25 +190,25 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
             if (count == nullptr) return FailSpecialParameterExports(kInsufficient);
         for (int k = 0; k < 5; ++k)
             if (*given[k] != counts[k]) return FailSpecialParameterExports(kMismatch);
-        CopyStringToBuffer(ValueOr(nameLength, 0), nameBuffer, name);
+        bool whole = CopyStringToBuffer(ValueOr(nameLength, 0), nameBuffer, name);
         if (indices != nullptr) std::copy(indexList.begin(), indexList.end(), indices);
         if (values != nullptr) std::copy(valueList.begin(), valueList.end(), values);
         if (pairNames != nullptr && pairValues != nullptr && textLength != nullptr && valueTextLength != nullptr)
             for (size_t i = 0; i < pairs.size(); ++i) {
-                CopyStringToBuffer(text, pairNames[i], pairs[i].first);
-                CopyStringToBuffer(valueText, pairValues[i], pairs[i].second);
+                whole = CopyStringToBuffer(text, pairNames[i], pairs[i].first) && whole;
+                whole = CopyStringToBuffer(valueText, pairValues[i], pairs[i].second) && whole;
             }
         if (integerNames != nullptr && integerValues != nullptr && textLength != nullptr)
             for (size_t i = 0; i < integers.size(); ++i) {
-                CopyStringToBuffer(text, integerNames[i], integers[i].first);
+                whole = CopyStringToBuffer(text, integerNames[i], integers[i].first) && whole;
                 integerValues[i] = integers[i].second;
             }
         if (realNames != nullptr && realValues != nullptr && textLength != nullptr)
             for (size_t i = 0; i < reals.size(); ++i) {
-                CopyStringToBuffer(text, realNames[i], reals[i].first);
+                whole = CopyStringToBuffer(text, realNames[i], reals[i].first) && whole;
                 realValues[i] = reals[i].second;
             }
-        return result;
+        return CodeAfterCopy(result, whole);
     });
 }
 

@@ -101,6 +101,18 @@ extern "C" {
 /* TovOil: the command ran to its end but reports a failure (status
  * "Error"), as a failed "Cut" or a "Recall" of a text that is no oil does. */
 #define TOV_S_OIL_REPORTED_FAILURE 1L
+/* A call that copies a reply text or list into the caller's buffers (a
+ * result, status, name, description or list entry) and had to cut one of
+ * them to its buffer size gives this code in place of 0 or a warning: the
+ * text is kept cut as documented, but it is not the whole answer (a number
+ * cut to fewer digits reads as another number). Call again with larger
+ * buffers. A failure keeps its negative code. TovMessageString has no code
+ * and keeps cutting silently; the exports that report the size they need
+ * (TovGetPkgConfigCommand, TovGetListPkgConfigCommands, TovRenderTokenObj,
+ * TovGetTokenObjVarNames, TovGetTokenObjChildNames,
+ * TovDatabaseDefaultStructure) keep their
+ * codes and report that size. */
+#define TOV_S_TEXT_CUT 100001L
 
 /* Ceilings of the argument rules. */
 #define TOV_MAX_COUNT 1000000L
@@ -128,7 +140,7 @@ extern "C" {
 #define TOV_MISSING_VALUE (-32767)
 
 /* @common
- * @param[out] code the return code: 0 success, negative failure (TOV_E_FAIL, TOV_E_INVALIDARG or a code of the call), positive a warning or count the export documents; the message is read with TovMessageString.
+ * @param[out] code the return code: 0 success, negative failure (TOV_E_FAIL, TOV_E_INVALIDARG or a code of the call), positive a warning or count the export documents, TOV_S_TEXT_CUT when a reply text had to be cut to its buffer; the message is read with TovMessageString.
  * @param[in] pkgHandle a package handle from TovAddPkgFromName or TovAddPkgFromId; it must name a live package (else E_FAIL, "Unknown Package handle").
  * @param[in] handle the package handle (as pkgHandle); where the export says so, a negative handle selects the process-wide settings.
  * @param[in] objId a material-object handle of the package (1-based slot, from TovRegisterObject or TovDefineObject).
@@ -1784,7 +1796,13 @@ TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCo
  * -12321 come back unconverted. An id that cannot be read gives -32767 and
  * E_FAIL while the other ids are still read; writing an id that names no
  * value of an object (other than -3, -2, -1 and 0 to 80) fails the same way
- * while the other ids are still written. */
+ * while the other ids are still written. A value the model has none of
+ * gives -12321 and E_FAIL with a message, and is not kept: a cubic equation
+ * has a root for phase types 0 (vapour) and 1 (liquid) only, so where three
+ * roots exist an object of type 4, 6 or 99 reads -12321 and E_FAIL for Z and
+ * every value computed from it (the bulk read evaluates an overall feed as
+ * a liquid). A pressure-enthalpy, pressure-entropy, temperature-enthalpy or
+ * enthalpy-volume flash of a feed without that value fails. */
 #define TOV_OBJECT_PROPERTY_COUNT 90
 /** The number of standard object properties (TOV_OBJECT_PROPERTY_COUNT).
  * @param count receives the number.

@@ -92,9 +92,11 @@ protected:
              },
              kNullAllowed},
             {"TovSupportedPropertyPackages", [=](char* b, long n) {
-                 char descriptions[64] = {};
-                 const long size = sizeof descriptions;
-                 return code([&](long* c) { TovSupportedPropertyPackages(b, descriptions, "VL", &n, &size, c); });
+                 std::vector<char> descriptions(1L << 16, '\0');
+                 const long size = static_cast<long>(descriptions.size());
+                 return code([&](long* c) {
+                     TovSupportedPropertyPackages(b, descriptions.data(), "VL", &n, &size, c);
+                 });
              }},
             {"TovGetPkgConfigCommand", [=, this](char* b, long n) {
                  const long engine = 0;
@@ -329,6 +331,39 @@ TEST_F(HostBufferSizes, NameListsWriteNothingAfterTheTerminator)
             << "written after the terminator";
     }
     EXPECT_EQ(seen, lists.size());
+}
+
+// A reply that did not fit is no success: every export that cuts a text to
+// a short buffer says so with TOV_S_TEXT_CUT, unless it reports the size it
+// needed; a failure keeps its code.
+TEST_F(HostBufferSizes, ACutReplyGivesTheCutCode)
+{
+    const std::vector<std::string> reportTheirSize = {"TovGetPkgConfigCommand", "TovGetListPkgConfigCommands",
+                                                      "TovRenderTokenObj", "TovGetTokenObjVarNames",
+                                                      "TovGetTokenObjChildNames", "TovDatabaseDefaultStructure"};
+    // Rows cut to the row size as the header documents; its code is the count.
+    const std::vector<std::string> notSwept = {"TovMakeCustomMenu"};
+    int cut = 0;
+    for (const BufferCase& test : Cases()) {
+        SCOPED_TRACE(test.name);
+        constexpr long kUsual = 1L << 16;
+        std::vector<char> usual = FreshBuffer(kUsual);
+        const long expected = test.call(usual.data(), kUsual);
+        const std::string text = Written(usual, kUsual);
+        if (expected < 0 || text == "(none)" || text.size() < 5) continue;
+        if (std::find(notSwept.begin(), notSwept.end(), test.name) != notSwept.end()) continue;
+        EXPECT_NE(expected, TOV_S_TEXT_CUT) << "the whole text fits";
+        std::vector<char> shortBuffer = FreshBuffer(5);
+        const long code = test.call(shortBuffer.data(), 5);
+        if (std::find(reportTheirSize.begin(), reportTheirSize.end(), test.name) != reportTheirSize.end())
+            EXPECT_EQ(code, expected);
+        else if (expected == TOV_S_OIL_REPORTED_FAILURE && std::string(test.name) == "TovOil")
+            EXPECT_EQ(code, expected);
+        else
+            EXPECT_EQ(code, TOV_S_TEXT_CUT) << Written(shortBuffer, 5) << " of " << text;
+        ++cut;
+    }
+    EXPECT_GT(cut, 20);
 }
 
 TEST_F(HostBufferSizes, ASizeWithoutItsBufferIsRefused)

@@ -204,7 +204,7 @@ TEST_F(HostCompoundLists, SurplusBuffersAreEmptiedAndTheRealCountReported)
     long count = -1;
     long code = 0;
     TovSelectedCompoundNames(&pkg, pointers.data(), &buffers, &size, &count, &code);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, TOV_S_TEXT_CUT);  // the names did not fit
     EXPECT_EQ(count, 3);
     EXPECT_STREQ(pointers[0], "Meth");
     EXPECT_STREQ(pointers[2], "Prop");

@@ -14,7 +14,6 @@ namespace {
 
 using hosttest::Message;
 
-using hosttest::kCp;
 using hosttest::kEnthalpy;
 constexpr long kSpeedOfSound = 22;
 constexpr double kWaterMolarMass = 18.01528;  // kg/kmol
@@ -43,7 +42,7 @@ protected:
         const long unitSet = 0;
         TovDefineObject(&pkg, &obj, &phaseType, &P, &T, z.data(), &unitSet, &code);
         EXPECT_EQ(code, 0) << Message();
-        const std::vector<long> ids{kEnthalpy, kCp, kSpeedOfSound};
+        const std::vector<long> ids{kEnthalpy, hosttest::kCp, kSpeedOfSound};
         std::vector<double> values(ids.size(), -1.0);
         const long n = static_cast<long>(ids.size());
         TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &n, ids.data(), values.data(), &unitSet, &code);

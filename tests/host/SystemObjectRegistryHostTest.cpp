@@ -178,8 +178,10 @@ TEST_F(HostObjectRegistry, NamesAreCutToTheBufferAndNeedNotBeUnique)
     EXPECT_NE(first, second);
     EXPECT_EQ(Name(first), "Stream");
     EXPECT_EQ(Name(second), "Stream");
-    EXPECT_EQ(Name(first, 4), "Str");
-    EXPECT_EQ(Name(first, 1), "");
+    // A cut name says so in the code.
+    EXPECT_EQ(Name(first, 4, TOV_S_TEXT_CUT), "Str");
+    EXPECT_EQ(Name(first, 1, TOV_S_TEXT_CUT), "");
+    EXPECT_EQ(Name(first, 7), "Stream");
     EXPECT_EQ(Message(), "OK");
     // A handle that names no object still reads "Unknown", but as a failure.
     EXPECT_EQ(Name(99, 64, TOV_E_FAIL), "Unknown");

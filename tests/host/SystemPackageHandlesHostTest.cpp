@@ -244,7 +244,7 @@ TEST_F(PackageHandlesHost, SupportedPackagesHonourThePhaseFilter)
     const long noDescriptions = 0;
     long code = -1;
     TovSupportedPropertyPackages(shortNames, nullptr, "VL", &shortLength, &noDescriptions, &code);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, TOV_S_TEXT_CUT);
     EXPECT_EQ(shortNames[5], '\0');
 }
 

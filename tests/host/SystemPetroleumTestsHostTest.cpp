@@ -117,12 +117,15 @@ TEST_F(HostPetroleumTests, PourPointWarnsBelowOneHundredFahrenheitBoiling)
 TEST_F(HostPetroleumTests, CommandFlashesLeaveTheFeedAsTheHostDefinedIt)
 {
     Start({"n-Hexane", "n-Heptane", "n-Octane"}, {0.3, 0.4, 0.3}, 500.0, 350.0);
+    // Density and enthalpy of the overall feed (phase type 6) have no root
+    // of the cubic here: they read as the marker with a failure, and must
+    // do so afterwards too. The code is the last entry.
     const std::vector<long> ids = {-1, -2, 0, 3, 8, 52};
     auto readFeed = [&] {
         std::vector<double> values(ids.size(), 0.0);
         long n = static_cast<long>(ids.size()), unitSet = 0, code = 0;
         TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &feed, &n, ids.data(), values.data(), &unitSet, &code);
-        EXPECT_EQ(code, 0) << Message();
+        values.push_back(static_cast<double>(code));
         return values;
     };
     const std::vector<double> before = readFeed();
@@ -133,6 +136,7 @@ TEST_F(HostPetroleumTests, CommandFlashesLeaveTheFeedAsTheHostDefinedIt)
         EXPECT_GE(a.code, 0) << command << ": " << a.result;
         const std::vector<double> after = readFeed();
         for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(after[i], before[i]) << command << ", id " << ids[i];
+        EXPECT_EQ(after.back(), before.back()) << command << ": the code of the read";
     }
 }
 

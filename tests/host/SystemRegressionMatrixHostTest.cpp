@@ -54,7 +54,7 @@ TEST(HostRegressionMatrix, ShortBufferIsCutAndNullNameIsEmpty)
     const long size = 8;
     long code = -1;
     TovPkgMatrixForRegression("Peng-Robinson", small, &size, &code);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, TOV_S_TEXT_CUT);
     EXPECT_EQ(std::string(small), "TovStdP");
     EXPECT_EQ(small[8], '#');  // nothing past the given length
 

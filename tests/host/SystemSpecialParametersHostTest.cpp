@@ -95,6 +95,24 @@ TEST_F(HostSpecialParameters, RecordWithAllCountsZeroHoldsOnlyItsName)
     EXPECT_EQ(NameAt(0), "Empty");
 }
 
+// The filling call with a name buffer shorter than the name cuts it and
+// says so; the length the counting call gives holds it whole.
+TEST_F(HostSpecialParameters, ACutNameGivesTheCutCode)
+{
+    ASSERT_EQ(AddBare("Empty"), 0) << Message();
+    long index = 0, code = -1;
+    long counts[5] = {0, 0, 0, 0, 0};
+    for (const long size : {3L, 6L}) {
+        std::vector<char> name(16, '#');
+        long length = size;
+        TovCheckSpecialParameter(&pkg, &index, name.data(), &length, &counts[0], nullptr, &counts[1], nullptr,
+                                 nullptr, nullptr, &counts[2], nullptr, nullptr, &counts[3], nullptr, nullptr,
+                                 &counts[4], nullptr, nullptr, &code);
+        EXPECT_EQ(code, size < 6 ? TOV_S_TEXT_CUT : 0) << size << ": " << Message();
+        EXPECT_EQ(std::string(name.data()), std::string("Empty").substr(0, static_cast<size_t>(size - 1)));
+    }
+}
+
 TEST_F(HostSpecialParameters, FullRecordComesBackThroughTheTwoCalls)
 {
     ASSERT_EQ(AddFull("Full"), 0) << Message();

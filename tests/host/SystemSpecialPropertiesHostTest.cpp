@@ -106,6 +106,28 @@ TEST_F(HostSpecial, BubbleAndDewPointsAgreeWithTheFlash)
     EXPECT_NEAR(std::atof(pd.result.c_str()), 101.325, 1e-3);
 }
 
+// A result cut by a short buffer reads as another number: the code says it
+// was cut, and the whole answer comes back with a buffer that holds it.
+TEST_F(HostSpecial, AResultCutByItsBufferIsNoSuccess)
+{
+    Start({"Propane", "n-Butane"}, {0.5, 0.5});
+    const PropertyAnswer whole = Run("dewpoint 3000");
+    ASSERT_EQ(whole.code, 0) << whole.result << Message();
+    ASSERT_GT(whole.result.size(), 7u) << whole.result;
+    const struct {
+        long resultSize, statusSize;
+    } cuts[] = {{8, 256}, {1, 256}, {256, 2}};
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(std::to_string(c.resultSize) + " " + std::to_string(c.statusSize));
+        const PropertyAnswer cut = Run("dewpoint 3000", c.resultSize, c.statusSize);
+        EXPECT_EQ(cut.code, TOV_S_TEXT_CUT) << cut.result;
+        // The cut itself stays: the start of the whole text.
+        EXPECT_EQ(cut.result, whole.result.substr(0, static_cast<size_t>(c.resultSize - 1)));
+    }
+    // A refusal keeps its failure code, cut or not.
+    EXPECT_LT(Run("dewpoint nan", 4).code, 0);
+}
+
 TEST_F(HostSpecial, AnswersDoNotDependOnCompoundOrder)
 {
     Start({"Propane", "n-Butane"}, {0.3, 0.7});
@@ -153,6 +175,66 @@ TEST_F(HostSpecial, CricondenValuesAreTheEnvelopeExtremes)
     }
     EXPECT_NEAR(t[1], tMax, 1e-6 * tMax);
     EXPECT_NEAR(b[0], pMax, 1e-6 * pMax);
+}
+
+// The envelope flash starts its trace at the feed's pressure; the two
+// commands must not: a natural gas fed above the pressure of its
+// cricondentherm would otherwise get a dew point for it.
+TEST_F(HostSpecial, CricondenValuesDoNotDependOnTheFeedPressure)
+{
+    const std::vector<const char*> gas = {"Methane", "Ethane", "Propane", "n-Butane", "Carbon Dioxide", "Nitrogen"};
+    const std::vector<double> z = {0.85, 0.07, 0.04, 0.02, 0.01, 0.01};
+    Start(gas, z, 101.325, 300.0);
+    std::vector<double> therm, bar;
+    for (double P : {101.325, 5000.0, 8000.0, 8500.0}) {
+        SCOPED_TRACE(P);
+        Define(P, 300.0);
+        const PropertyAnswer t = Run("cricondentherm");
+        const PropertyAnswer b = Run("cricondenbar");
+        ASSERT_EQ(t.code, 0) << t.result << Message();
+        ASSERT_EQ(b.code, 0) << b.result << Message();
+        const std::vector<double> tv = Numbers(t.result), bv = Numbers(b.result);
+        ASSERT_EQ(tv.size(), 2u);
+        ASSERT_EQ(bv.size(), 2u);
+        if (therm.empty()) {
+            therm = tv;
+            bar = bv;
+        }
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(tv[k], therm[k], 1e-6 * therm[k]) << t.result;
+            EXPECT_NEAR(bv[k], bar[k], 1e-6 * bar[k]) << b.result;
+        }
+        // The feed keeps the state the host gave it.
+        long ids[2] = {-1, -2}, n = 2, unitSet = 0, code = 0;
+        double state[2] = {0.0, 0.0};
+        TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &feed, &n, ids, state, &unitSet, &code);
+        EXPECT_EQ(state[0], P);
+        EXPECT_EQ(state[1], 300.0);
+    }
+    // The cricondentherm is the hottest point of the envelope: hotter than
+    // the dew point at any one pressure, and at a lower pressure than the
+    // cricondenbar.
+    const PropertyAnswer dew = Run("dewpoint 8000");
+    ASSERT_EQ(dew.code, 0) << dew.result;
+    EXPECT_GT(therm[1], std::atof(dew.result.c_str()) + 1.0);
+    EXPECT_LT(therm[0], bar[0]);
+    EXPECT_GT(therm[1], bar[1]);
+}
+
+// The line of a pure compound ends at its critical point, which is both
+// extremes; no trace of it reaches a higher temperature or pressure.
+TEST_F(HostSpecial, CricondenValuesOfAPureCompoundAreItsCriticalPoint)
+{
+    Start({"Propane"}, {1.0}, 3000.0, 300.0);
+    const PropertyAnswer therm = Run("cricondentherm");
+    const PropertyAnswer bar = Run("cricondenbar");
+    ASSERT_EQ(therm.code, 0) << therm.result;
+    ASSERT_EQ(bar.code, 0) << bar.result;
+    EXPECT_EQ(therm.result, bar.result);
+    const std::vector<double> t = Numbers(therm.result);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_NEAR(t[1], CompoundValue(0, "CriticalTemperature"), 0.5);
+    EXPECT_NEAR(t[0], CompoundValue(0, "CriticalPressure"), 0.01 * t[0]);
 }
 
 TEST_F(HostSpecial, PropertyTableRowsAndRefusals)
@@ -325,7 +407,7 @@ TEST_F(HostSpecial, ResultAndStatusAreCutToTheBuffers)
         long rs = 6, ss = 8, c = 0;
         char r[8] = {}, s[8] = {};
         TovSpecialProperties(&pkg, &feed, command, &rs, &ss, r, s, &c);
-        EXPECT_EQ(c, 0);
+        EXPECT_EQ(c, TOV_S_TEXT_CUT);  // the result did not fit
         EXPECT_EQ(static_cast<unsigned char>(r[0]), 5u);
         EXPECT_EQ(std::string(r + 1, 5), full.result.substr(0, 5));
         EXPECT_EQ(static_cast<unsigned char>(s[0]), 2u);

@@ -215,7 +215,8 @@ TEST(TrayEfficiencyHost, MethodListByTheTwoCallProtocol)
     const long eight = 8, one = 1;
     std::vector<char> small(16, 'x');
     char* smallPointer = small.data();
-    EXPECT_EQ(TovTrayTowerEfficiencyMethods(&smallPointer, nullptr, &one, &eight, &descriptionSize, &code), 0);
+    EXPECT_EQ(TovTrayTowerEfficiencyMethods(&smallPointer, nullptr, &one, &eight, &descriptionSize, &code),
+              TOV_S_TEXT_CUT);
     EXPECT_STREQ(small.data(), "KYRAmin");
     EXPECT_EQ(small[8], 'x');
 }

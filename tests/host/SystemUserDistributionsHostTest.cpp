@@ -119,7 +119,9 @@ TEST_F(UserDistributionsHost, ShortBuffersHoldTheStartAndANul)
     };
     for (const Case c : {Case{8, "-12321;"}, Case{1, ""}, Case{21, kMissingIndexes}, Case{0, nullptr}}) {
         const std::vector<char> buffer = Buffer(Kind::kIndexes, c.size, &code);
-        EXPECT_EQ(code, 0) << c.size;
+        // Only the buffer that holds the whole text answers 0.
+        const bool whole = c.text != nullptr && std::string(c.text) == kMissingIndexes;
+        EXPECT_EQ(code, whole ? 0 : TOV_S_TEXT_CUT) << c.size;
         if (c.text == nullptr) {
             EXPECT_EQ(buffer[0], 'x');
             continue;

@@ -24,6 +24,8 @@ namespace {
 
 constexpr char kName[] = "TovGetMultipleBulkObjectDoubleValues";
 constexpr long kMixingFailed = -4;
+// The model answered the undefined marker: a value it has none of.
+constexpr long kNoValue = -5;
 
 bool IsMarker(double value) { return value == -32767.0 || value == -12321.0; }
 
@@ -35,6 +37,9 @@ const char* BulkFailureText(long code)
     case -3:
         return "No mixing rule is available for the specified property.  Bulk property cannot be calculated "
                "accurately.";
+    case kNoValue:
+        return "One or more of the specified properties have no value at the state of the phases (the model "
+               "gives -12321 there).";
     default: return "Error in Mixing one or more bulk Properties";
     }
 }
@@ -78,6 +83,10 @@ long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* unit
             code = kMixingFailed;
         }
         if (code < 0) return code;
+        if (ids[k] >= 0 && value == -12321.0) {
+            values[k] = value;
+            return kNoValue;
+        }
         if (unitSetId != 0 && units != nullptr && !IsMarker(value))
             value = units->ConvertFromInternal(value, ids[k], unitSetId);
         values[k] = value;

@@ -57,9 +57,9 @@ TOVPropertyPackage* BufferSizePackage(long pkgHandle, std::string& message)
     return container->Package();
 }
 
-void CopyList(const std::vector<std::string>& names, char** buffers, const long* count, const long* size)
+bool CopyList(const std::vector<std::string>& names, char** buffers, const long* count, const long* size)
 {
-    CopyStringListToBuffers(names, buffers, ValueOr(count, 0), ValueOr(size, 0));
+    return CopyStringListToBuffers(names, buffers, ValueOr(count, 0), ValueOr(size, 0));
 }
 
 }  // namespace
@@ -330,8 +330,8 @@ TOVPKG_API void TovGetCompoundNames(char** names, const long* count, const long*
     tov::GuardExport("TovGetCompoundNames", code, {tov::CountArg(count, "count"), tov::ListSizeArg(size, "size")}, [&] {
         std::vector<std::string> list;
         const long result = tov::TovGetCompoundNames(list, LastMessage);
-        if (result >= 0) CopyList(list, names, count, size);
-        return result;
+        const bool whole = result < 0 || CopyList(list, names, count, size);
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -348,8 +348,8 @@ TOVPKG_API void TovGetCompoundNamesFromCriteria(long dbIndex, const char* criter
         std::vector<std::string> list;
         const long result = tov::TovGetCompoundNamesFromCriteria(
             dbIndex, criteria != nullptr ? std::string(criteria) : std::string(), list, LastMessage);
-        if (result >= 0) CopyList(list, names, count, size);
-        return result;
+        const bool whole = result < 0 || CopyList(list, names, count, size);
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -365,9 +365,9 @@ TOVPKG_API void TovSelectedCompoundNames(const long* pkgHandle, char** names, co
     tov::GuardExport("TovSelectedCompoundNames", code, {tov::CountArg(count, "count"), tov::ListSizeArg(size, "size")}, [&] {
         std::vector<std::string> list;
         const long result = tov::TovSelectedCompoundNames(ValueOr(pkgHandle, -1), list, LastMessage);
-        CopyList(list, names, count, size);
+        const bool whole = CopyList(list, names, count, size);
         if (nameCount != nullptr) *nameCount = static_cast<long>(list.size());
-        return result;
+        return CodeAfterCopy(result, whole);
     });
 }
 

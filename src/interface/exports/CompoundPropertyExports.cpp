@@ -370,8 +370,8 @@ void TextExport(const char* name, long* code, char* buffer, const long* size, Me
     tov::GuardExport(name, code, {tov::SizeArg(size, buffer, "size")}, [&] {
         std::string text;
         const long result = method(text);
-        CopyStringToBuffer(ValueOr(size, 0), buffer, result < 0 ? std::string() : text);
-        return result;
+        bool whole = CopyStringToBuffer(ValueOr(size, 0), buffer, result < 0 ? std::string() : text);
+        return CodeAfterCopy(result, whole);
     });
 }
 

@@ -194,8 +194,8 @@ TOVPKG_API void TovGetPhysicalPropertyName(const long* handle, const long* phase
         std::string name;
         const long result = TheAPIInstance().TovGetPhysicalPropertyName(ValueOr(handle, -1), ValueOr(phase, -1),
                                                                         ValueOr(property, -1), name, LastMessage);
-        CopyStringToBuffer(ValueOr(length, 0), buffer, name);
-        return result;
+        bool whole = CopyStringToBuffer(ValueOr(length, 0), buffer, name);
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -228,8 +228,8 @@ TOVPKG_API void TovGetPropertyPackageName(const long* handle, char* buffer, cons
     tov::GuardExport("TovGetPropertyPackageName", code, {tov::SizeArg(length, buffer, "length")}, [&] {
         std::string name;
         const long result = TheAPIInstance().TovGetPropertyPackageName(ValueOr(handle, -1), name, LastMessage);
-        CopyStringToBuffer(ValueOr(length, 0), buffer, name);
-        return result;
+        bool whole = CopyStringToBuffer(ValueOr(length, 0), buffer, name);
+        return CodeAfterCopy(result, whole);
     });
 }
 

@@ -17,8 +17,9 @@ TOVPKG_API void TovCustomCommand(const long* handle, const char* key, const char
         const long status = TheAPIInstance().TovCustomCommand(handle != nullptr ? *handle : -1,
                                                               ReadCallerString(key), ReadCallerString(argument), text,
                                                               LastMessage);
-        if (resultLength != nullptr) CopyStringToBuffer(*resultLength, result, text);
-        return status;
+        bool whole = true;
+        if (resultLength != nullptr) whole = CopyStringToBuffer(*resultLength, result, text);
+        return CodeAfterCopy(status, whole);
     });
 }
 

@@ -2,6 +2,7 @@
 #include "interface/exports/FlashExports.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -26,6 +27,7 @@
 #include "interface/objects/TovThermoContainer.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
+#include "properties/framework/ObjPropVar.h"
 #include "properties/framework/PkgConfig.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -38,6 +40,23 @@ constexpr char kFlashExportsName[] = "TovEquilibriumObjectFlashWithProps";
 constexpr char kUnsupportedKind[] = "\n*** Flash type is not supported ***\n";
 constexpr char kBulkFailed[] = "Error in Mixing one or more bulk Properties";
 constexpr int kDynamicsStabilityKind = 21;
+
+// The feed values a flash kind flashes to (enthalpy 8, entropy 9, molar
+// volume 2); -1 ends the list.
+std::array<int, 2> FeedSpecificationIds(long kind)
+{
+    switch (kind) {
+    case 4: case 12: case 14: case 16: return {kStdEnthalpy, -1};
+    case 8: return {kStdEnthalpy, kStdVolume};
+    case 9: case 15: return {kStdEntropy, -1};
+    default: return {-1, -1};
+    }
+}
+
+const char* SpecificationName(int id)
+{
+    return id == kStdEnthalpy ? "enthalpy" : id == kStdEntropy ? "entropy" : "molar volume";
+}
 
 bool IsVapourFractionKind(long kind)
 {
@@ -257,6 +276,21 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         message = problem;
         LogInterfaceDebug(message);
         return TOV_E_FAIL;
+    }
+
+    // A flash to the feed's enthalpy, entropy or volume needs that value: a
+    // record never given nor read, or one holding a marker (a read the model
+    // had no value for), is no target to flash to.
+    for (const int specId : FeedSpecificationIds(flashType)) {
+        if (specId < 0) break;
+        const CachedPropValue* record = container->GetObject(feedObj)->Record(specId);
+        const double target = record != nullptr && record->IsComputed() ? record->GetDouble() : kNotSetValue;
+        if (!std::isfinite(target) || target == kNotSetValue || target == kUndefinedValue) {
+            const std::string text = std::string("The feed has no ") + SpecificationName(specId) +
+                                     " to flash to: give it with TovLetMultipleObjectDoubleValues (id " +
+                                     std::to_string(specId) + ")";
+            return Fail(message, text.c_str());
+        }
     }
 
     // The host's solid fraction, read before the bind puts the solid-only

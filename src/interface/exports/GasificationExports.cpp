@@ -20,9 +20,10 @@ TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const cha
                          const std::string line = command != nullptr ? std::string(command) : std::string();
                          const long answer = TheAPIInstance().TovGasificationCharaterization(
                              pkgHandle != nullptr ? *pkgHandle : -1, line, resultText, statusText, message);
-                         if (textSize != nullptr) CopyPlainStringToBuffer(*textSize, text, resultText);
-                         if (statusSize != nullptr) CopyPlainStringToBuffer(*statusSize, status, statusText);
-                         return answer;
+                         bool whole = true;
+                         if (textSize != nullptr) whole = CopyPlainStringToBuffer(*textSize, text, resultText);
+                         if (statusSize != nullptr) whole = CopyPlainStringToBuffer(*statusSize, status, statusText) && whole;
+                         return CodeAfterCopy(answer, whole);
                      });
 }
 

@@ -354,8 +354,8 @@ TOVPKG_API void TovGetInteractionParameterMatrixNames(const long* pkgHandle, con
     tov::GuardExport("TovGetInteractionParameterMatrixNames", code, {tov::SizeArg(size, buffer, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetInteractionParameterMatrixNames(ValueOr(pkgHandle, -1), text, LastMessage);
-        CopyStringToBuffer(ValueOr(size, 0), buffer, text);
-        return result;
+        bool whole = CopyStringToBuffer(ValueOr(size, 0), buffer, text);
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -370,9 +370,9 @@ TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, 
         std::string panes;
         const long result = tov::TovPkgKijNamesNames(packageName != nullptr ? packageName : "", names, panes,
                                                      LastMessage);
-        CopyStringToBuffer(ValueOr(matrixNamesSize, 0), matrixNames, names);
-        CopyStringToBuffer(ValueOr(paneNamesSize, 0), paneNames, panes);
-        return result;
+        bool whole = CopyStringToBuffer(ValueOr(matrixNamesSize, 0), matrixNames, names);
+        whole = CopyStringToBuffer(ValueOr(paneNamesSize, 0), paneNames, panes) && whole;
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -382,8 +382,8 @@ TOVPKG_API void TovPkgMatrixForRegression(const char* packageName, char* buffer,
         std::string list;
         const long result =
             tov::TovPkgMatrixForRegression(packageName != nullptr ? packageName : "", list, LastMessage);
-        CopyStringToBuffer(ValueOr(size, 0), buffer, list);
-        return result;
+        bool whole = CopyStringToBuffer(ValueOr(size, 0), buffer, list);
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -417,8 +417,8 @@ TOVPKG_API void TovGetBinaryPairInformation(const long* pkgHandle, const char* m
         std::string text;
         const long result = tov::TovGetBinaryPairInformation(ValueOr(pkgHandle, -1), CallerText(matrixName),
                                                              ValueOr(i, -1), ValueOr(j, -1), text, LastMessage);
-        CopyStringToBuffer(ValueOr(size, 0), buffer, text);
-        return result;
+        bool whole = CopyStringToBuffer(ValueOr(size, 0), buffer, text);
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -490,11 +490,12 @@ TOVPKG_API void TovGetInteractionMatrixAll(const long* pkgHandle, const char* ma
                                                             *nPanes, LastMessage);
         // A refused copy leaves the caller's buffers as they were.
         const bool copied = LastMessage.ends_with(" was retrieved successfully.");
+        bool whole = true;
         if (sourceTexts != nullptr && copied)
             for (size_t i = 0; i < rows; ++i)
                 for (size_t j = 0; sourceTexts[i] != nullptr && j < rows; ++j)
-                    CopyStringToBuffer(ValueOr(sourceSize, 0), sourceTexts[i][j], texts[i][j]);
-        return result;
+                    whole = CopyStringToBuffer(ValueOr(sourceSize, 0), sourceTexts[i][j], texts[i][j]) && whole;
+        return CodeAfterCopy(result, whole);
     });
 }
 

@@ -251,8 +251,8 @@ TOVPKG_API void TovGetObjectName(const long* pkgHandle, const long* objId, char*
     tov::GuardExport("TovGetObjectName", code, {tov::SizeArg(size, name, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetObjectName(ValueOr(pkgHandle, -1), ValueOr(objId, 0), text, LastMessage);
-        CopyStringToBuffer(*size, name, text);
-        return result;
+        bool whole = CopyStringToBuffer(*size, name, text);
+        return CodeAfterCopy(result, whole);
     });
 }
 

@@ -357,8 +357,8 @@ TOVPKG_API void TovGetRxnDesc(const long* pkgHandle, const long* id, const long*
     tov::GuardExport("TovGetRxnDesc", code, {tov::SizeArg(size, description, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetRxnDesc(ValueOr(pkgHandle, -1), ValueOr(id, 0), text, LastMessage);
-        CopyStringToBuffer(*size, description, text);
-        return result;
+        bool whole = CopyStringToBuffer(*size, description, text);
+        return CodeAfterCopy(result, whole);
     });
 }
 

@@ -45,11 +45,14 @@ long BeginValueCall(long pkgHandle, TovThermoContainer*& container, std::string&
     return 0;
 }
 
-// Element by element in the string mode, each buffer of size bytes.
-void CopyEach(const std::vector<std::string>& texts, char** buffers, long n, long size)
+// Element by element in the string mode, each buffer of size bytes; false
+// when an entry was cut.
+bool CopyEach(const std::vector<std::string>& texts, char** buffers, long n, long size)
 {
-    if (buffers == nullptr) return;
-    for (long k = 0; k < n; ++k) CopyStringToBuffer(size, buffers[k], texts[static_cast<size_t>(k)]);
+    if (buffers == nullptr) return true;
+    bool whole = true;
+    for (long k = 0; k < n; ++k) whole = CopyStringToBuffer(size, buffers[k], texts[static_cast<size_t>(k)]) && whole;
+    return whole;
 }
 
 }  // namespace
@@ -253,7 +256,7 @@ namespace {
 
 // The common copy of both table exports: n = the smaller of the table and
 // the caller's count, written back to count.
-void CopyTable(long* count, long* ids, const std::vector<long>& idList, char** names,
+bool CopyTable(long* count, long* ids, const std::vector<long>& idList, char** names,
                const std::vector<std::string>& nameList, long nameSize, char** descriptions,
                const std::vector<std::string>& descriptionList, long descriptionSize)
 {
@@ -261,8 +264,8 @@ void CopyTable(long* count, long* ids, const std::vector<long>& idList, char** n
     const long n = std::clamp(ValueOr(count, 0), 0L, available);
     if (count != nullptr) *count = n;
     for (long k = 0; ids != nullptr && k < n; ++k) ids[k] = idList[static_cast<size_t>(k)];
-    CopyEach(nameList, names, n, nameSize);
-    CopyEach(descriptionList, descriptions, n, descriptionSize);
+    const bool namesWhole = CopyEach(nameList, names, n, nameSize);
+    return CopyEach(descriptionList, descriptions, n, descriptionSize) && namesWhole;
 }
 
 }  // namespace
@@ -286,10 +289,11 @@ TOVPKG_API void TovGetObjectPropertyTable(long* count, long* ids, char** names, 
         std::vector<std::string> nameList;
         std::vector<std::string> descriptionList;
         const long result = tov::TovGetObjectPropertyTable(idList, nameList, descriptionList, LastMessage);
+        bool whole = true;
         if (result >= 0)
-            CopyTable(count, ids, idList, names, nameList, ValueOr(nameSize, kDefaultNameSize), descriptions,
-                      descriptionList, ValueOr(descriptionSize, kDefaultDescriptionSize));
-        return result;
+            whole = CopyTable(count, ids, idList, names, nameList, ValueOr(nameSize, kDefaultNameSize), descriptions,
+                              descriptionList, ValueOr(descriptionSize, kDefaultDescriptionSize));
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -308,13 +312,14 @@ TOVPKG_API void TovGetObjectPropertyTableWithUnit(const long* unitSetDefId, long
         std::vector<std::string> unitList;
         const long result = tov::TovGetObjectPropertyTableWithUnit(ValueOr(unitSetDefId, 0), idList, nameList,
                                                                    descriptionList, unitList, LastMessage);
+        bool whole = true;
         if (result >= 0) {
-            CopyTable(count, ids, idList, names, nameList, ValueOr(nameSize, kDefaultNameSize), descriptions,
-                      descriptionList, ValueOr(descriptionSize, kDefaultDescriptionSize));
+            whole = CopyTable(count, ids, idList, names, nameList, ValueOr(nameSize, kDefaultNameSize), descriptions,
+                              descriptionList, ValueOr(descriptionSize, kDefaultDescriptionSize));
             const long n = std::min(ValueOr(count, 0), static_cast<long>(unitList.size()));
-            CopyEach(unitList, units, n, ValueOr(unitSize, kDefaultUnitSize));
+            whole = CopyEach(unitList, units, n, ValueOr(unitSize, kDefaultUnitSize)) && whole;
         }
-        return result;
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -329,8 +334,8 @@ TOVPKG_API void TovGetObjectPropertyName(const long* id, char* name, const long*
     tov::GuardExport("TovGetObjectPropertyName", code, {tov::SizeArg(size, name, "size")}, [&] {
         std::string text;
         const long result = tov::TovGetObjectPropertyName(ValueOr(id, LONG_MIN), text, LastMessage);
-        CopyStringToBuffer(*size, name, text);
-        return result;
+        bool whole = CopyStringToBuffer(*size, name, text);
+        return CodeAfterCopy(result, whole);
     });
 }
 

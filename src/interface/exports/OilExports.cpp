@@ -40,9 +40,11 @@ TOVPKG_API void TovOil(const long* pkgHandle, const char* command, const long* t
                          std::string statusOut;
                          const long answer =
                              TheAPIInstance().TovOil(HandleOf(pkgHandle), line, textOut, statusOut, LastMessage);
-                         if (textSize != nullptr) CopyStringToBuffer(*textSize, text, textOut);
-                         if (statusSize != nullptr) CopyStringToBuffer(*statusSize, status, statusOut);
-                         return answer;
+                         bool whole = true;
+                         if (textSize != nullptr) whole = CopyStringToBuffer(*textSize, text, textOut);
+                         if (statusSize != nullptr) whole = CopyStringToBuffer(*statusSize, status, statusOut) && whole;
+                         // A reported failure stays one whatever was cut.
+                         return answer == TOV_S_OIL_REPORTED_FAILURE ? answer : CodeAfterCopy(answer, whole);
                      });
 }
 
@@ -53,8 +55,9 @@ TOVPKG_API long TovGetUserDistributionNames(const long* pkgHandle, char* buffer,
                                 std::string text;
                                 const long answer =
                                     TheAPIInstance().TovGetUserDistributionNames(HandleOf(pkgHandle), text, LastMessage);
-                                if (bufferSize != nullptr) CopyPlainStringToBuffer(*bufferSize, buffer, text);
-                                return answer;
+                                bool whole = true;
+                                if (bufferSize != nullptr) whole = CopyPlainStringToBuffer(*bufferSize, buffer, text);
+                                return CodeAfterCopy(answer, whole);
                             });
 }
 
@@ -67,8 +70,9 @@ TOVPKG_API void TovGetUserDistributionData(const long* pkgHandle, char* buffer, 
         const long answer =
             TheAPIInstance().TovGetUserDistributionData(HandleOf(pkgHandle), text, PlainText(oilName),
                                                         PlainText(assayName), PlainText(propertyName), LastMessage);
-        if (bufferSize != nullptr) CopyPlainStringToBuffer(*bufferSize, buffer, text);
-        return answer;
+        bool whole = true;
+        if (bufferSize != nullptr) whole = CopyPlainStringToBuffer(*bufferSize, buffer, text);
+        return CodeAfterCopy(answer, whole);
     });
 }
 
@@ -81,8 +85,9 @@ TOVPKG_API void TovGetUserDistributionIndexes(const long* pkgHandle, char* buffe
         const long answer =
             TheAPIInstance().TovGetUserDistributionIndexes(HandleOf(pkgHandle), text, PlainText(oilName),
                                                            PlainText(assayName), PlainText(propertyName), LastMessage);
-        if (bufferSize != nullptr) CopyPlainStringToBuffer(*bufferSize, buffer, text);
-        return answer;
+        bool whole = true;
+        if (bufferSize != nullptr) whole = CopyPlainStringToBuffer(*bufferSize, buffer, text);
+        return CodeAfterCopy(answer, whole);
     });
 }
 

@@ -90,11 +90,12 @@ TOVPKG_API void TovGetPkgNames(char** buffers, const long* capacity, const long*
     tov::GuardExport("TovGetPkgNames", code, {tov::CountArg(capacity, "capacity"), tov::ListSizeArg(length, "length")}, [&] {
         std::vector<std::string> names;
         const long result = TheAPIInstance().TovGetPkgNames(names, LastMessage);
+        bool whole = true;
         if (result == 0) {
             if (count != nullptr) *count = static_cast<long>(names.size());
-            CopyStringListToBuffers(names, buffers, ValueOr(capacity, 0), ValueOr(length, 0));
+            whole = CopyStringListToBuffers(names, buffers, ValueOr(capacity, 0), ValueOr(length, 0));
         }
-        return result;
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -108,9 +109,10 @@ TOVPKG_API void TovSupportedPropertyPackages(char* names, char* descriptions, co
         std::string descriptionList;
         const long result = TheAPIInstance().TovSupportedPropertyPackages(
             nameList, descriptionList, phase != nullptr ? std::string(phase) : std::string(), LastMessage);
-        if (!nameList.empty()) CopyPlainStringToBuffer(ValueOr(namesLength, 0), names, nameList);
-        if (!descriptionList.empty()) CopyPlainStringToBuffer(ValueOr(descriptionsLength, 0), descriptions, descriptionList);
-        return result;
+        bool whole = true;
+        if (!nameList.empty()) whole = CopyPlainStringToBuffer(ValueOr(namesLength, 0), names, nameList);
+        if (!descriptionList.empty()) whole = CopyPlainStringToBuffer(ValueOr(descriptionsLength, 0), descriptions, descriptionList) && whole;
+        return CodeAfterCopy(result, whole);
     });
 }
 

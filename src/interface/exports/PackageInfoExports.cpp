@@ -49,8 +49,8 @@ TOVPKG_API void TovGetPackageInfo(char** buffers, const long* capacity, const lo
         const long result = TheAPIInstance().TovGetPackageInfo(lines, LastMessage);
         if (result < 0) return result;
         if (count != nullptr) *count = static_cast<long>(lines.size());
-        CopyStringListToBuffers(lines, buffers, given, ValueOr(length, 0));
-        return result;
+        bool whole = CopyStringListToBuffers(lines, buffers, given, ValueOr(length, 0));
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -59,8 +59,8 @@ TOVPKG_API void TovOptionEnabled(char* buffer, const long* length)
     tov::GuardExport("TovOptionEnabled", nullptr, {tov::SizeArg(length, buffer, "length")}, [&] {
         std::string text;
         const long result = TheAPIInstance().TovOptionEnabled(text, LastMessage);
-        CopyStringToBuffer(ValueOr(length, 0), buffer, text);
-        return result;
+        bool whole = CopyStringToBuffer(ValueOr(length, 0), buffer, text);
+        return CodeAfterCopy(result, whole);
     });
 }
 

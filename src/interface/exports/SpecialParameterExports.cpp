@@ -50,10 +50,13 @@ long Longest(const std::vector<std::string>& texts)
     return static_cast<long>(n);
 }
 
-void CopyTexts(const std::vector<std::string>& texts, char** buffers, long length)
+// False when a text was cut to its buffer.
+bool CopyTexts(const std::vector<std::string>& texts, char** buffers, long length)
 {
-    if (buffers == nullptr) return;
-    for (size_t i = 0; i < texts.size(); ++i) CopyStringToBuffer(length, buffers[i], texts[i]);
+    if (buffers == nullptr) return true;
+    bool whole = true;
+    for (size_t i = 0; i < texts.size(); ++i) whole = CopyStringToBuffer(length, buffers[i], texts[i]) && whole;
+    return whole;
 }
 
 void MarkTexts(char** buffers, long count, long length)
@@ -187,25 +190,25 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
             if (count == nullptr) return FailSpecialParameterExports(kInsufficient);
         for (int k = 0; k < 5; ++k)
             if (*given[k] != counts[k]) return FailSpecialParameterExports(kMismatch);
-        CopyStringToBuffer(ValueOr(nameLength, 0), nameBuffer, name);
+        bool whole = CopyStringToBuffer(ValueOr(nameLength, 0), nameBuffer, name);
         if (indices != nullptr) std::copy(indexList.begin(), indexList.end(), indices);
         if (values != nullptr) std::copy(valueList.begin(), valueList.end(), values);
         if (pairNames != nullptr && pairValues != nullptr && textLength != nullptr && valueTextLength != nullptr)
             for (size_t i = 0; i < pairs.size(); ++i) {
-                CopyStringToBuffer(text, pairNames[i], pairs[i].first);
-                CopyStringToBuffer(valueText, pairValues[i], pairs[i].second);
+                whole = CopyStringToBuffer(text, pairNames[i], pairs[i].first) && whole;
+                whole = CopyStringToBuffer(valueText, pairValues[i], pairs[i].second) && whole;
             }
         if (integerNames != nullptr && integerValues != nullptr && textLength != nullptr)
             for (size_t i = 0; i < integers.size(); ++i) {
-                CopyStringToBuffer(text, integerNames[i], integers[i].first);
+                whole = CopyStringToBuffer(text, integerNames[i], integers[i].first) && whole;
                 integerValues[i] = integers[i].second;
             }
         if (realNames != nullptr && realValues != nullptr && textLength != nullptr)
             for (size_t i = 0; i < reals.size(); ++i) {
-                CopyStringToBuffer(text, realNames[i], reals[i].first);
+                whole = CopyStringToBuffer(text, realNames[i], reals[i].first) && whole;
                 realValues[i] = reals[i].second;
             }
-        return result;
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -235,11 +238,12 @@ TOVPKG_API void TovSpecialParameterDisplayString(const long* handle, const long*
         std::string text;
         const long result = TheAPIInstance().TovSpecialParameterDisplayString(
             ValueOr(handle, -1), ValueOr(index, -1), text, ValueOr(sections, 0), ValueOr(digits, 0), LastMessage);
+        bool whole = true;
         if (buffer != nullptr)
-            CopyStringToBuffer(ValueOr(length, 0), buffer, text);
+            whole = CopyStringToBuffer(ValueOr(length, 0), buffer, text);
         else
             StoreSpecialParameterExports(length, static_cast<long>(text.size()));
-        return result;
+        return CodeAfterCopy(result, whole);
     });
 }
 
@@ -262,8 +266,7 @@ static long FillTextList(const char* name, long result, const std::vector<std::s
         return result;
     }
     if (*count != static_cast<long>(texts.size())) return FailSpecialParameterExports(kMismatch);
-    CopyTexts(texts, buffers, *length);
-    return result;
+    return CodeAfterCopy(result, CopyTexts(texts, buffers, *length));
 }
 
 TOVPKG_API void TovListSpecialParameterNames(const long* handle, long* count, char** names, long* length, long* code)

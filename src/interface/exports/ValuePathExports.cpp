@@ -36,8 +36,9 @@ TOVPKG_API void TovGetStringValue(const char* path, char* buffer, long length, l
         if (!args.Size(length, buffer, "length")) return args.Refusal();
         std::string text;
         const long result = TheAPIInstance().GetStringValue(ReadCallerString(path), text, LastMessage);
-        if (result >= 0) CopyStringToBuffer(length, buffer, text);
-        return result;
+        bool whole = true;
+        if (result >= 0) whole = CopyStringToBuffer(length, buffer, text);
+        return CodeAfterCopy(result, whole);
     });
 }
 

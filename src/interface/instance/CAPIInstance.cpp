@@ -87,36 +87,42 @@ std::string ReadCallerString(const char* text)
     return std::string(text);
 }
 
-void CopyStringToBuffer(long length, char* buffer, const std::string& text)
+bool CopyStringToBuffer(long length, char* buffer, const std::string& text)
 {
-    if (buffer == nullptr || length < 1) return;
+    if (buffer == nullptr) return true;
+    if (length < 1) return text.empty();
     size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
     if (StringMode == 1) {
         n = std::min<size_t>(n, 255);
         buffer[0] = static_cast<char>(static_cast<unsigned char>(n));
         std::memcpy(buffer + 1, text.data(), n);
-        return;
+        return n == text.size();
     }
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
+    return n == text.size();
 }
 
-void CopyPlainStringToBuffer(long length, char* buffer, const std::string& text)
+bool CopyPlainStringToBuffer(long length, char* buffer, const std::string& text)
 {
-    if (buffer == nullptr || length < 1) return;
+    if (buffer == nullptr) return true;
+    if (length < 1) return text.empty();
     const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
+    return n == text.size();
 }
 
-void CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length)
+bool CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length)
 {
     // Only the text and its NUL: a length is a bound, and an overstated one
     // must not write past what the caller really has.
-    if (buffers == nullptr || length < 1) return;
+    if (buffers == nullptr || length < 1) return true;
     static const std::string kEmpty;
+    bool whole = true;
     for (long i = 0; i < count; ++i) {
         const std::string& entry = static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : kEmpty;
-        CopyPlainStringToBuffer(length, buffers[i], entry);
+        whole = CopyPlainStringToBuffer(length, buffers[i], entry) && whole;
     }
+    return whole;
 }

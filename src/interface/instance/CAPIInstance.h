@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interface/objects/StoreRecall.h"
+#include "tovpkg.h"
 #include "properties/framework/InterfaceSettings.h"
 
 class FluidContainer;
@@ -46,17 +47,25 @@ inline constexpr char kNoPackageForHandle[] = "No property package is associated
 
 // A caller's string in the current string mode; "" for a null pointer.
 std::string ReadCallerString(const char* text);
+// The copies below answer whether the whole text went in: false when it was
+// cut (a length below 1 cuts every text but ""); a null buffer asks for no
+// text and counts as whole.
 // Copies text into a caller buffer of length bytes in the current string
 // mode, cut to length - 1 characters (and to 255 in mode 1). Writes nothing
 // for a null buffer or a length below 1.
-void CopyStringToBuffer(long length, char* buffer, const std::string& text);
+bool CopyStringToBuffer(long length, char* buffer, const std::string& text);
 // A plain NUL-terminated copy whatever the string mode: at most length - 1
 // characters and the NUL; nothing for a null buffer or a length below 1.
-void CopyPlainStringToBuffer(long length, char* buffer, const std::string& text);
+bool CopyPlainStringToBuffer(long length, char* buffer, const std::string& text);
 // Fills count buffers of length bytes: entry i cut to length - 1 characters
 // and its NUL, nothing after it; missing entries give "". Ignores the string
-// mode. Writes nothing for null buffers or a length below 1.
-void CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length);
+// mode. Writes nothing for null buffers or a length below 1 (and then
+// counts as whole: the caller asked for no list).
+bool CopyStringListToBuffers(const std::vector<std::string>& list, char** buffers, long count, long length);
+
+// The code of a call whose reply text or list was cut by the caller's
+// buffer: a success or warning becomes TOV_S_TEXT_CUT, a failure stays.
+inline long CodeAfterCopy(long code, bool whole) { return whole || code < 0 ? code : TOV_S_TEXT_CUT; }
 
 // Extra flash options lent for one flash call; borrowed, never freed here.
 struct FlashOptionList {

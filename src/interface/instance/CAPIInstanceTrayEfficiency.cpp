@@ -199,13 +199,17 @@ long CAPIInstance::TovTrayTowerEfficiencyMethods(char** names, char** descriptio
     // is cut and NUL-terminated, never padded to the size (a size beyond the
     // caller's buffer must not become a write past it).
     const long n = std::min<long>(count, static_cast<long>(kMethods.size()));
+    bool whole = true;
     for (long i = 0; i < n; ++i) {
-        if (names != nullptr) CopyPlainStringToBuffer(nameSize, names[i], kMethods[static_cast<size_t>(i)].name);
+        if (names != nullptr)
+            whole = CopyPlainStringToBuffer(nameSize, names[i], kMethods[static_cast<size_t>(i)].name) && whole;
         if (descriptions != nullptr)
-            CopyPlainStringToBuffer(descriptionSize, descriptions[i], kMethods[static_cast<size_t>(i)].description);
+            whole = CopyPlainStringToBuffer(descriptionSize, descriptions[i],
+                                            kMethods[static_cast<size_t>(i)].description) &&
+                    whole;
     }
     tov::FrameLog("TovTrayTowerEfficiencyMethods: Exit", kLogDebug);
-    return 0;
+    return CodeAfterCopy(0, whole);
 }
 
 long CAPIInstance::TovTrayTowerEfficiencyStringSizes(long& nameSize, long& descriptionSize, long& methodCount,

@@ -637,6 +637,7 @@ long FluidContainer::GetBulkPropertyValue(int id, double& value)
         value = GetPhasePropertyValue(id, *feed, *access_, slot, 1);
         if (value == kNotSetValue) result = -3;
     }
-    if (value != kNotSetValue) feed->StoreCalculatedValue(id, value, 0);
+    // Neither marker is kept: a later read must not serve it as a value.
+    if (value != kNotSetValue && value != kUndefinedValue) feed->StoreCalculatedValue(id, value, 0);
     return result;
 }

@@ -67,9 +67,13 @@ std::string NotFiniteText(long id, const FlashPhase& object)
     return "Property " + NumberText(id) + " has no finite value at " + StateText(object);
 }
 
+// The model answered the undefined marker itself (a cubic root choice for a
+// phase type the equation does not know when three roots exist, a
+// correlation outside its range): no value to hand on, and none is stored.
 std::string MissingValueText(long id, const FlashPhase& object)
 {
-    return "Property " + NumberText(id) + " could not be computed by the package's model at " + StateText(object);
+    return "Property " + NumberText(id) + " could not be computed by the package's model for phase type " +
+           NumberText(object.PhaseType()) + " at " + StateText(object);
 }
 
 // Non-finite entries become the undefined value; false when there was one.
@@ -451,7 +455,12 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
         default:
             if (id >= 0 && id < FlashPhase::kRecordCount) {
                 CachedPropValue& record = *object->Record(static_cast<int>(id));
-                if (record.IsComputed()) {
+                if (record.IsComputed() && record.GetDouble() == kUndefinedValue) {
+                    // A kept marker is no value either.
+                    value = kUndefinedValue;
+                    message = MissingValueText(id, *object);
+                    result = TOV_E_FAIL;
+                } else if (record.IsComputed()) {
                     value = record.GetDouble();
                 } else if (TOVProperty* property = package->GetStdProperty(static_cast<int>(id))) {
                     try {
@@ -465,7 +474,7 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                             Log(message, kLogInfo);
                             result = TOV_E_FAIL;
                         } else if (value == kUndefinedValue) {
-                            // The model's missing marker is no value to hand on.
+                            // Not stored: a later read must fail the same way.
                             message = MissingValueText(id, *object);
                             Log(message, kLogInfo);
                             result = TOV_E_FAIL;
@@ -561,6 +570,10 @@ long ScalarDerivative(TovThermoContainer& container, long handle, const std::str
     count = 1;
     if (!FiniteOrUndefined(&value, 1)) {
         message = NotFiniteText(id, *object);
+        return TOV_E_FAIL;
+    }
+    if (value == kUndefinedValue) {
+        message = MissingValueText(id, *object);
         return TOV_E_FAIL;
     }
     return 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "envelopes/EnvelopePoint.h"
 #include "flash/BasicFlashObject.h"
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
@@ -128,7 +129,36 @@ long CAPIInstance::KYRCricondenValue(long pkgHandle, long feedObj, std::string& 
         if (tov::TovGetSelectedCompoundCount(pkgHandle, &n, message) < 0)
             return fail(tov::CFormat("Could not determine number of selected compounds in %s", label));
         message.clear();
+        // The envelope flash starts each trace at the feed's pressure and
+        // follows the line from there: a feed above the extreme's pressure
+        // would miss it. Both traces start from the lowest pressure of the
+        // list instead, so the answer is the feed's composition's alone; the
+        // feed gets its own state back afterwards.
+        const long stateIds[2] = {-1, -2};
+        double feedState[2] = {kUndefined, kUndefined};
+        std::string scratch;
+        if (tov::TovGetMultipleObjectDoubleValuesWithUnit(pkgHandle, feedObj, 2, stateIds, feedState, 0, scratch) < 0)
+            return fail(tov::CFormat("Could not read the state of the feed for %s", label));
+        struct FeedStateGuard {
+            long pkg, feed;
+            const long* ids;
+            const double* state;
+            ~FeedStateGuard()
+            {
+                std::string ignored;
+                tov::TovLetMultipleObjectDoubleValuesWithUnit(pkg, feed, 2, ids, state, 0, ignored);
+            }
+        } restore{pkgHandle, feedObj, stateIds, feedState};
+        const double start[2] = {pressures.front(), feedState[1]};
+        if (tov::TovLetMultipleObjectDoubleValuesWithUnit(pkgHandle, feedObj, 2, stateIds, start, 0, scratch) < 0)
+            return fail(tov::CFormat("Could not set the feed to %.6g kPa for %s", start[0], label));
+
         double tMax = kUndefined, pAtTMax = kUndefined, pMax = kUndefined, tAtPMax = kUndefined;
+        // Whether each extreme lies at an end of the curve that holds it:
+        // there the curve may only have stopped, not turned. An end that the
+        // tracer marked as the critical point or as that extreme is one (the
+        // line of a pure compound ends at its critical point).
+        bool tMaxAtEnd = false, pMaxAtEnd = false;
         long codes[2] = {0, 0};
         const double vapourFractions[2] = {1.0, 0.0};
         for (int trace = 0; trace < 2; ++trace) {
@@ -139,15 +169,22 @@ long CAPIInstance::KYRCricondenValue(long pkgHandle, long feedObj, std::string& 
                                            traceMessage);
             message += traceMessage;
             if (codes[trace] < 0 || width < 3) continue;
-            for (std::size_t row = 0; row + static_cast<std::size_t>(width) <= points.size(); row += width) {
+            const std::size_t step = static_cast<std::size_t>(width);
+            const std::size_t rows = points.size() / step;
+            for (std::size_t r = 0; r < rows; ++r) {
+                const std::size_t row = r * step;
+                const int type = static_cast<int>(points[row]);
                 const double p = points[row + 1], t = points[row + 2];
+                const bool end = (r == 0 || r + 1 == rows) && type != EnvelopePoint::kCritical;
                 if (t > tMax) {
                     tMax = t;
                     pAtTMax = p;
+                    tMaxAtEnd = end && type != EnvelopePoint::kMaxT;
                 }
                 if (p > pMax) {
                     pMax = p;
                     tAtPMax = t;
+                    pMaxAtEnd = end && type != EnvelopePoint::kMaxP;
                 }
             }
         }
@@ -156,6 +193,13 @@ long CAPIInstance::KYRCricondenValue(long pkgHandle, long feedObj, std::string& 
                         tov::CFormat("%s and %ld", "", codes[1]));
         if ((kind == 1 && tMax == kUndefined) || (kind == 2 && pMax == kUndefined))
             return fail(tov::CFormat("No meaningful values calculated for %s", label));
+        if ((kind == 1 && tMaxAtEnd) || (kind == 2 && pMaxAtEnd)) {
+            const double p = kind == 1 ? pAtTMax : pMax;
+            const double t = kind == 1 ? tMax : tAtPMax;
+            return fail(tov::CFormat("The traced envelope ends at its highest %s (%.6g kPa, %.6g K): the %s lies "
+                                     "beyond the traced curve",
+                                     kind == 1 ? "temperature" : "pressure", p, t, label));
+        }
         const double p = kind == 1 ? pAtTMax : pMax;
         const double t = kind == 1 ? tMax : tAtPMax;
         if (out1 != nullptr) *out1 = p;

@@ -18,9 +18,10 @@ TOVPKG_API void TovSpecialProperties(const long* pkgHandle, const long* feedObj,
                          const long answer = TheAPIInstance().TovSpecialProperties(
                              pkgHandle != nullptr ? *pkgHandle : -1, feedObj != nullptr ? *feedObj : 0,
                              ReadCallerString(command), resultText, statusText, LastMessage);
-                         if (resultSize != nullptr) CopyStringToBuffer(*resultSize, result, resultText);
-                         if (statusSize != nullptr) CopyStringToBuffer(*statusSize, status, statusText);
-                         return answer;
+                         bool whole = true;
+                         if (resultSize != nullptr) whole = CopyStringToBuffer(*resultSize, result, resultText);
+                         if (statusSize != nullptr) whole = CopyStringToBuffer(*statusSize, status, statusText) && whole;
+                         return CodeAfterCopy(answer, whole);
                      });
 }
 

@@ -167,12 +167,14 @@ TOVPKG_API long VBPackageInfo(char* buffer, long* lineCount, long size)
         if (lineCount != nullptr) *lineCount = static_cast<long>(lines.size());
         std::string joined;
         for (const std::string& line : lines) joined += line + "\t";
+        bool whole = buffer == nullptr;
         if (buffer != nullptr && size > 0) {
             const size_t n = std::min(joined.size(), static_cast<size_t>(size - 1));
             joined.copy(buffer, n);
             buffer[n] = '\0';
+            whole = n == joined.size();
         }
-        return result;
+        return CodeAfterCopy(result, whole);
     });
 }
 

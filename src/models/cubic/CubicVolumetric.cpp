@@ -126,6 +126,7 @@ double CubicPhaseId::CalculateScalar()
 {
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     const bool liquid = tov::PengRobinsonIsLiquidLike(Zv, zFactor_->NamedValue(CubicZFactor::kAStar),
                                                       zFactor_->NamedValue(CubicZFactor::kBStar));
     return scalarResult_ = liquid ? 1.0 : 0.0;

@@ -370,7 +370,7 @@ double KYRPengRobinsonHVThermal::CalculateScalar()
     const double* d2lng = nrtl_->CalculateVectorDT2();
     const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
     if (lng == nullptr || x == nullptr || g == nullptr || g1 == nullptr || g2 == nullptr || dlng == nullptr ||
-        d2lng == nullptr || !(bT > 0.0) || !(P > 0.0)) {
+        d2lng == nullptr || !(bT > 0.0) || !(P > 0.0) || Zv == kUndefinedValue) {
         for (int k = 0; k < TovStdPengRobinsonThermal::kNamedResultCount; ++k) SetExtraResultValue(k, kUndefinedValue);
         return kUndefinedValue;
     }
@@ -421,6 +421,7 @@ double KYRPengRobinsonHVCp::CalculateScalar()
     thermal_->CalculateScalar();
     const double h = thermal_->GetExtraResult(TovStdPengRobinsonThermal::kEnthalpy);
     RefreshStateStamps();
+    if (h == kUndefinedValue || hLow == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = (h - hLow) / 0.01;
 }
 
@@ -438,6 +439,7 @@ double KYRPengRobinsonHVdPdVt::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
     const double a = zFactor_->GetExtraResult(HVZ::kAMix) / (E * E);
     const double b = zFactor_->GetExtraResult(HVZ::kBMix) / E;

@@ -151,8 +151,9 @@ double TovStdPengRobinsonThermal::CalculateScalar()
     const double a = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kAMix) / (E * E);
     const double b = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kBMix) / E;
     const double B = zFactor_->GetExtraResult(TovStdPengRobinsonZFactor::kBStar);
-    if (!(b > 0.0) || !(P > 0.0)) {
-        // No amount in the phase: nothing to depart from the ideal gas with.
+    if (!(b > 0.0) || !(P > 0.0) || Z == -12321.0) {
+        // No amount in the phase, or no root for its phase type: nothing to
+        // depart from the ideal gas with.
         for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, -12321.0);
         return -12321.0;
     }

@@ -55,6 +55,8 @@ double TovStdPengRobinsonVolume::CalculateScalar()
     if (z == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double Zv = z->CalculateScalar();
+    // No root for this phase type: no volume either.
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     return scalarResult_ = Zv * kGasConstant * package_->GetTemperature() / package_->GetPressure();
 }
 
@@ -80,6 +82,7 @@ double TovStdPengRobinsonPhaseId::CalculateScalar()
 {
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     const bool liquid = tov::PengRobinsonIsLiquidLike(Zv, zFactor_->GetExtraResult(StdZ::kAStar),
                                                       zFactor_->GetExtraResult(StdZ::kBStar));
     return scalarResult_ = liquid ? 1.0 : 0.0;
@@ -114,7 +117,7 @@ double TovStdPengRobinsonStableDensity::CalculateScalar()
     const double P = package_->GetPressure();
     const double T = package_->GetTemperature();
     package_->SetPhaseType(phase);
-    if (mw == -12321.0) return scalarResult_ = -12321.0;
+    if (mw == -12321.0 || Zv == -12321.0) return scalarResult_ = -12321.0;
     return scalarResult_ = P * mw / (Zv * kGasConstant * T);
 }
 

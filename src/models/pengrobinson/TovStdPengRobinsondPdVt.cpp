@@ -74,6 +74,7 @@ double TovStdPengRobinsondPdVt::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     const PerKmol m = MixtureParameters(*zFactor_, *package_);
     const double T = package_->GetTemperature();
     const double V = kGasConstant * T * Zv / package_->GetPressure();
@@ -104,6 +105,7 @@ double TovStdPengRobinsondVdTp::CalculateScalar()
     if (zFactor_ == nullptr || thermal_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     thermal_->CalculateScalar();
     const PerKmol m = MixtureParameters(*zFactor_, *package_);
     const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
@@ -144,6 +146,7 @@ double TovStdPengRobinsonIsothermalCompressibility::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     const double A = zFactor_->GetExtraResult(StdZStdPengRobinsondPdVt::kAStar);
     const double B = zFactor_->GetExtraResult(StdZStdPengRobinsondPdVt::kBStar);
     const double P = package_->GetPressure();

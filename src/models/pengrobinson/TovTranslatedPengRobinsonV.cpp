@@ -275,7 +275,9 @@ double TovTranslatedPengRobinsonV::CalculateScalar()
     TOVProperty* z = package_->GetPropertyAt(z_);
     if (z == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
-    const double v = z->CalculateScalar() * kGasConstant * package_->GetTemperature() / package_->GetPressure();
+    const double Zv = z->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
+    const double v = Zv * kGasConstant * package_->GetTemperature() / package_->GetPressure();
     TOVProperty* shift = package_->GetPropertyAt(shift_);
     if (shift == nullptr) return scalarResult_ = v;
     const double translated = v + shift->CalculateScalar();

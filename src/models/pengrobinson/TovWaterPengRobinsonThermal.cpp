@@ -137,6 +137,11 @@ double TovWaterPengRobinsonThermal::CalculateScalar()
     if (owner_ == nullptr || zFactor_ == nullptr) return -12321.0;
     if (!RefreshStateStamps()) return -12321.0;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) {
+        // No root for this phase type: no departure values either.
+        for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, -12321.0);
+        return -12321.0;
+    }
     const double a = zFactor_->NamedValue(WaterZWaterPengRobinsonThermal::kAMix);
     const double b = zFactor_->NamedValue(WaterZWaterPengRobinsonThermal::kBMix);
     const double B = zFactor_->NamedValue(WaterZWaterPengRobinsonThermal::kBStar);

@@ -44,6 +44,7 @@ double TovWaterPengRobinsonVolume::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     return scalarResult_ = Zv * kGasConstant * package_->GetTemperature() / package_->GetPressure();
 }
 
@@ -52,6 +53,7 @@ double TovWaterPengRobinsondPdVt::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     const double a = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAMix);
     const double b = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBMix);
     const double T = package_->GetTemperature();
@@ -66,6 +68,7 @@ double TovWaterPengRobinsonIsothermalCompressibility::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     const double A = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAStar);
     const double B = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBStar);
     const double P = package_->GetPressure();
@@ -79,6 +82,7 @@ double TovWaterPengRobinsonPhaseId::CalculateScalar()
 {
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     const bool liquid =
         tov::PengRobinsonIsLiquidLike(Zv, zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAStar), zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kBStar));
     return scalarResult_ = liquid ? 1.0 : 0.0;
@@ -99,6 +103,7 @@ double TovWaterPengRobinsondVdTp::CalculateScalar()
     if (zFactor_ == nullptr || thermal_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const double Zv = zFactor_->CalculateScalar();
+    if (Zv == -12321.0) return scalarResult_ = -12321.0;
     thermal_->CalculateScalar();
     const double da = thermal_->GetExtraResult(TovWaterPengRobinsonThermal::kDaDT);
     const double a = zFactor_->NamedValue(WaterZWaterPengRobinsonVolume::kAMix);
@@ -133,7 +138,7 @@ double TovWaterPengRobinsonStableDensity::CalculateScalar()
         mw = molWeight_->CalculateScalar();
         Zv = zFactor_->CalculateScalar();
     }
-    if (mw == -12321.0) return scalarResult_ = -12321.0;
+    if (mw == -12321.0 || Zv == -12321.0) return scalarResult_ = -12321.0;
     return scalarResult_ = package_->GetPressure() * mw / (Zv * kGasConstant * package_->GetTemperature());
 }
 

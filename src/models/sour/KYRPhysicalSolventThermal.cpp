@@ -64,6 +64,10 @@ double KYRPhysicalSolventThermal::CalculateScalar()
     if (!RefreshStateStamps()) return -12321.0;
     ++evaluations_;
     const double Z = zFactor_->CalculateScalar();
+    if (Z == -12321.0) {
+        for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, -12321.0);
+        return -12321.0;
+    }
     const double a = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAMix);
     const double b = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBMix);
     const double B = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBStar);

@@ -122,7 +122,11 @@ double KYRTRAPPThermalConductivity::CalculateScalar()
     if (!prepared_) RebuildModel();
     if (massDensity_ == nullptr || molecularWeight_ == nullptr) return scalarResult_ = kMissingValue;
     const double T = package_->GetTemperature();
-    const double rho = massDensity_->CalculateScalar() / molecularWeight_->CalculateScalar();
+    const double density = massDensity_->CalculateScalar();
+    const double mw = molecularWeight_->CalculateScalar();
+    // No density (a phase type the equation has no root for): no conductivity.
+    if (density == kMissingValue || mw == kMissingValue) return scalarResult_ = kMissingValue;
+    const double rho = density / mw;
     const int phase = package_->GetPhaseType();
     scalarResult_ = model_->MixtureConductivity(package_->GetComposition(), T, rho);
     if (phase != 1 || scalarResult_ == kMissingValue) return scalarResult_;

@@ -78,7 +78,9 @@ bool KYRTRAPPViscosity::IsAqueous(int i) const
 
 double KYRTRAPPViscosity::MolarDensity() const
 {
-    return massDensity_->CalculateScalar() / molecularWeight_->CalculateScalar();
+    const double density = massDensity_->CalculateScalar();
+    const double mw = molecularWeight_->CalculateScalar();
+    return density == kMissingValue || mw == kMissingValue ? kMissingValue : density / mw;
 }
 
 double KYRTRAPPViscosity::CalculateScalar()
@@ -93,7 +95,9 @@ double KYRTRAPPViscosity::CalculateScalar()
     const double T = package_->GetTemperature();
     const double* x = package_->GetComposition();
     const int n = std::min(tov::StateCompoundCount(package_), model_->CompoundCount());
-    double eta = model_->MixtureViscosity(x, T, MolarDensity());
+    const double rho = MolarDensity();
+    if (rho == kMissingValue) return scalarResult_ = kMissingValue;
+    double eta = model_->MixtureViscosity(x, T, rho);
     scalarResult_ = eta;
 
     double g = 0.0;

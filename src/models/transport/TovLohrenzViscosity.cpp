@@ -77,7 +77,10 @@ double TovLohrenzViscosity::CalculateScalar()
 
     double muNonWater = kMissingValue;
     if (xw < 1.0) {
-        const double rho = 1.0 / tov::PropertyScalar(package_, volumeIndex_);
+        const double volume = tov::PropertyScalar(package_, volumeIndex_);
+        // No volume (a phase type the equation has no root for): no viscosity.
+        if (volume == kMissingValue) return scalarResult_ = kMissingValue;
+        const double rho = 1.0 / volume;
         double s1 = 0.0, s2 = 0.0, sVc = 0.0, sTc = 0.0, sM = 0.0, sPc = 0.0;
         for (int i = 0; i < n; ++i) {
             if (i == waterIndex_) continue;

@@ -14,9 +14,11 @@ namespace {
 
 // (plus - minus) / 2h. A zero step (a state of exactly 0, reachable only
 // through the unclamped pressure setter) gives 0 rather than NaN, as a step
-// under the setters' tolerance does.
+// under the setters' tolerance does. A side without a value (-12321) leaves
+// the derivative without one: the difference of two markers is no slope.
 inline double CentralDifference(double plus, double minus, double h)
 {
+    if (plus == -12321.0 || minus == -12321.0) return -12321.0;
     return h != 0.0 ? (plus - minus) / (2.0 * h) : 0.0;
 }
 

@@ -45,8 +45,10 @@ TEST(MechanicalCompressibility, ConstantWhateverTheState)
                 EXPECT_EQ(p->CalculateScalar(), c.value) << c.name << " " << T << " " << P;
             }
         pr.SetState(300.0, 1000.0, {0.9, 0.1}, 0);
-        EXPECT_EQ(p->CalculateScalarDT(), 0.0) << c.name;
-        EXPECT_EQ(p->CalculateScalarDP(), 0.0) << c.name;
+        // A constant has slope 0; the marker of no value has no slope.
+        const double slope = c.value == -12321.0 ? -12321.0 : 0.0;
+        EXPECT_EQ(p->CalculateScalarDT(), slope) << c.name;
+        EXPECT_EQ(p->CalculateScalarDP(), slope) << c.name;
         EXPECT_EQ(p->CalculateScalar(), c.value) << c.name;
     }
 }

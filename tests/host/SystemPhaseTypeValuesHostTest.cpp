@@ -19,7 +19,7 @@ namespace {
 using hosttest::Message;
 
 constexpr double kRootlessMarker = -12321.0;
-constexpr long kZFactorId = 1;
+constexpr long kZFactorRead = 1;
 // Volume, mass density, enthalpy, entropy, Cp, Cv, viscosity, speed of
 // sound, isothermal compressibility, dP/dV: all follow from the root.
 const std::vector<long> kRootValueIds = {2, 3, 8, 9, 10, 11, 19, 22, 23, 24};
@@ -58,7 +58,7 @@ protected:
 
 TEST_P(HostPhaseTypeValues, ARootlessPhaseTypeGivesTheMarkerAndAFailureForEveryValueOfTheRoot)
 {
-    std::vector<long> ids = {kZFactorId};
+    std::vector<long> ids = {kZFactorRead};
     ids.insert(ids.end(), kRootValueIds.begin(), kRootValueIds.end());
     double zVapour = 0.0, zLiquid = 0.0;
     for (long type : {0L, 1L, 4L, 6L, 99L}) {
@@ -97,7 +97,7 @@ TEST_P(HostPhaseTypeValues, AnOverallObjectFailsOnEveryReadNotOnlyTheFirst)
         SCOPED_TRACE(round);
         long code = 0;
         std::string message;
-        const std::vector<double> v = Read(6, {kZFactorId}, &code, &message);
+        const std::vector<double> v = Read(6, {kZFactorRead}, &code, &message);
         EXPECT_EQ(v[0], kRootlessMarker);
         EXPECT_LT(code, 0) << message;
     }

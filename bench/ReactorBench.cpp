@@ -17,6 +17,15 @@
 
 namespace {
 
+// "C" and the number: the bench's compound names (appended rather than
+// "C" + text, which GCC 12 misreads as an overlapping copy).
+std::string ReactorCompoundName(int i)
+{
+    std::string name(1, 'C');
+    name += std::to_string(i);
+    return name;
+}
+
 struct ReactorBench {
     explicit ReactorBench(double margules)
     {
@@ -28,12 +37,11 @@ struct ReactorBench {
         for (int k = 0; k < 5; ++k) {
             const double c[] = {200.0 * (k + 1), 0.0, 0.0, 0.2 * k};
             const double nu[] = {-1.0, -1.0, 1.0};
-            const std::string names[] = {"C" + std::to_string(k), "C" + std::to_string(k + 1),
-                                         "C" + std::to_string(k + 5)};
+            const std::string names[] = {ReactorCompoundName(k), ReactorCompoundName(k + 1), ReactorCompoundName(k + 5)};
             reactor->AddReaction(k, 3, 4, c, nu, names);
         }
         pkg.Bind();
-        for (int i = 0; i < 10; ++i) pkg.AddCompound("C" + std::to_string(i), "9000-00-" + std::to_string(i));
+        for (int i = 0; i < 10; ++i) pkg.AddCompound(ReactorCompoundName(i), "9000-00-" + std::to_string(i));
         feed.assign(10, 0.1);
     }
     rxtest::Package pkg;

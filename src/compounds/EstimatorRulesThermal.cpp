@@ -345,7 +345,7 @@ void ExtendedAntoine(EstimatorRun& run, TOVPureComponent& c, int)
     const double* lk = LeeKeslerVapourPressure(c, Tmin, Tmax);
     if (lk == nullptr) return;
     AppendMethod(run, TOVLeeKeslerVP());
-    for (int k = 0; k < 6; ++k) c.SetDoubleValueByName("ExtendedAntoine" + std::to_string(k), lk[k]);
+    for (int k = 0; k < 6; ++k) c.SetDoubleValueByName(std::string("ExtendedAntoine").append(1, char('0' + k)), lk[k]);
     Set(c, "ExtendedAntoineTmin", Tmin);
     Set(c, "ExtendedAntoineTmax", Tmax);
 }

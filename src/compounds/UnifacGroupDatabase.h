@@ -15,7 +15,7 @@ struct TovUnifacGroup {
     int32_t subGroup = -12321;
     double R = -12321.0;
     double Q = -12321.0;
-    std::string mainName, subName, atomicStructure, example, jobackStructure;
+    std::string mainName{}, subName{}, atomicStructure{}, example{}, jobackStructure{};
     // Read from two texts the files never fill.
     int32_t spare1 = -12321;
     int32_t spare2 = -12321;

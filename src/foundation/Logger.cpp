@@ -20,7 +20,7 @@ std::string SafeFileStem(const std::string& name)
     for (char& c : s)
         if (c == '/' || c == '\\' || c == '\0') c = '_';
     for (size_t pos = s.find(".."); pos != std::string::npos; pos = s.find(".."))
-        s.replace(pos, 2, "__");
+        s[pos] = s[pos + 1] = '_';
     return s;
 }
 

@@ -675,7 +675,8 @@ std::string KYRAssay::GetPseudoComposition(const std::string& basis) const
         else
             throw KYRException("Invalid composition type specification in KYRAssay::GetPseudoComposition");
         if (IsPercent(basis)) v *= 100.0;
-        text += i == 0 ? tov::CFormatExponent3(v, 14, 7) : ";" + tov::CFormatExponent3(v, 0, 7);
+        if (i != 0) text += ';';
+        text += tov::CFormatExponent3(v, i == 0 ? 14 : 0, 7);
     }
     return text;
 }

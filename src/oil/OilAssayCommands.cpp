@@ -241,7 +241,7 @@ bool AddLightEnds(OilManager& m)
     if (n == 5) {
         amount = m.Token(4);
     } else {
-        for (int i = 4; i <= n - 2; ++i) name += " " + m.Token(i);
+        for (int i = 4; i <= n - 2; ++i) (name += ' ') += m.Token(i);
         amount = m.Token(n - 1);
     }
     FiniteWord("amount", amount);

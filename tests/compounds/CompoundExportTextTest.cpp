@@ -12,7 +12,7 @@
 #include "compounds/TOVPureComponent.h"
 #include "support/ScopedEnv.h"
 
-namespace {
+namespace compound_export_text_test {
 
 // Runs the export in UTC at the epoch so the date line is known.
 class CompoundExportText : public ::testing::Test {
@@ -37,8 +37,6 @@ protected:
     static constexpr const char* kHead = "kept\n\n$Export Compound Data : Thu Jan  1 00:00:00 1970\n";
     std::optional<tov::test::ScopedEnv> tz_;
 };
-
-}  // namespace
 
 TEST_F(CompoundExportText, EmptyRecordWritesTheDateAndFourZeroCounts)
 {
@@ -158,3 +156,5 @@ TEST(CompoundExportTextCreationInfo, BuiltLineByLine)
         EXPECT_EQ(info.given, c.given);
     }
 }
+
+}  // namespace compound_export_text_test

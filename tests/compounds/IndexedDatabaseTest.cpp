@@ -308,7 +308,9 @@ TEST_F(IndexedDatabaseTest, DamagedDetailsKeepTheFieldsBeforeTheDamage)
         EXPECT_TRUE(manager.LoadIndexedRecord(0, 0)) << c.name;
         EXPECT_EQ(manager.Compounds()[0].fields.size(), c.fields) << c.name;
         EXPECT_EQ(manager.Compounds()[0].detailsLoaded, c.loaded) << c.name;
-        if (c.fields == 7) EXPECT_EQ(manager.Compounds()[0].GetFieldText(kRecordMolecularWeightId), "18.015") << c.name;
+        if (c.fields == 7) {
+            EXPECT_EQ(manager.Compounds()[0].GetFieldText(kRecordMolecularWeightId), "18.015") << c.name;
+        }
     }
 }
 

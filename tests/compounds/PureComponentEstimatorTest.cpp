@@ -106,7 +106,9 @@ TEST_F(PureComponentEstimatorRun, PetroleumFormulaByApiGravity)
         SCOPED_TRACE(k.api);
         EXPECT_EQ(formula.front(), 'C');
         EXPECT_EQ(formula.find('S') == std::string::npos, k.paraffin) << formula;
-        if (k.paraffin) EXPECT_EQ(formula, "C 1.00000E+01H 2.20000E+01");
+        if (k.paraffin) {
+            EXPECT_EQ(formula, "C 1.00000E+01H 2.20000E+01");
+        }
         // A generated formula is not reported as unrecognised.
         EXPECT_EQ(estimator.GetMessage().find("Formula was not recognized"), std::string::npos);
     }

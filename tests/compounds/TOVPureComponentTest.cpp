@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace tov_pure_component_test {
 
 // A record with the layout most package mappings start with.
 class TOVPureComponentRecord : public ::testing::Test {
@@ -30,8 +30,6 @@ TOVFSStructureVariable Structure(const std::string& name, std::vector<TOVStructu
     variable.groups = std::move(groups);
     return variable;
 }
-
-}  // namespace
 
 TEST(TOVPureComponentVariables, NewVariablesCarryMissingValues)
 {
@@ -476,3 +474,5 @@ TEST(TOVPureComponentToken, CompoundWithoutNameRegistersAsUnknown)
     EXPECT_EQ(package.FindChild("Unknown"), &compound);
     EXPECT_TRUE(compound.Variables().empty());
 }
+
+}  // namespace tov_pure_component_test

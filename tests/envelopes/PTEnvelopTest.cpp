@@ -294,7 +294,9 @@ TEST(PTEnvelopPure, PureFeedEndsAtItsCriticalPoint)
         // empty message; with no point to trace the start's "OK" stays.
         EXPECT_EQ(t.GetStatusMessage(), maxPoints == 0 ? "OK" : "");
         ASSERT_GE(t.PointCount(), 1);
-        if (maxPoints == 0) EXPECT_EQ(t.PointCount(), 1);
+        if (maxPoints == 0) {
+            EXPECT_EQ(t.PointCount(), 1);
+        }
         const EnvelopePoint& last = t.Point(t.PointCount() - 1);
         EXPECT_EQ(last.type, EnvelopePoint::kCritical);
         EXPECT_EQ(last.T, Tc);
@@ -306,7 +308,9 @@ TEST(PTEnvelopPure, PureFeedEndsAtItsCriticalPoint)
             EXPECT_EQ(t.Point(i).K[1], 1.0);
             EXPECT_LE(t.Point(i).P, Pc);
             EXPECT_LT(t.Point(i).T, Tc);
-            if (i > 0) EXPECT_GT(t.Point(i).P, t.Point(i - 1).P);
+            if (i > 0) {
+                EXPECT_GT(t.Point(i).P, t.Point(i - 1).P);
+            }
         }
     }
 }

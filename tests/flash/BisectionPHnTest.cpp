@@ -341,7 +341,9 @@ TEST_F(BisectionPHnModel, BinaryMassBalance)
         fluid.Phase(FlashFluid::kFirstLiquid)->SetFraction(0.5);
         fluid.Phase(FlashFluid::kFirstLiquid)->Composition() = {0.4, 0.6};
         EXPECT_EQ(local.CheckMassBalance(fluid), c.expected) << c.vapourX0 << c.event << c.backup;
-        if (c.backup) EXPECT_EQ(local.backup->flags, std::vector<int>{1});
+        if (c.backup) {
+            EXPECT_EQ(local.backup->flags, std::vector<int>{1});
+        }
     }
 }
 
@@ -378,7 +380,9 @@ TEST(BisectionPHnPengRobinson, RecoversTheTemperatureOfAPTFlash)
         auto fluid = system.Fluid(2, 2000.0, T0, {0.5, 0.3, 0.2});
         ASSERT_GE(flash->PTHelper()->Flash(*fluid, 0), 0);
         const double vapour = fluid->Phase(FlashFluid::kVapour)->Fraction();
-        if (T0 == 320.0) EXPECT_TRUE(vapour > 0.0 && vapour < 1.0) << "a two-phase point: " << vapour;
+        if (T0 == 320.0) {
+            EXPECT_TRUE(vapour > 0.0 && vapour < 1.0) << "a two-phase point: " << vapour;
+        }
         flash->SetCurrentFluid(fluid.get());
         double H = 0.0;
         double Cp = 0.0;

@@ -49,8 +49,9 @@ TEST(FlashCatalogue, CreationByClassId)
     // table has put a stand-in there).
     for (int32_t gap : {30031, 30034, 30036}) {
         int32_t version = 0;
-        if (CObjectFactoryRegistry::Instance().FindLatestById(gap, version) == nullptr)
+        if (CObjectFactoryRegistry::Instance().FindLatestById(gap, version) == nullptr) {
             EXPECT_EQ(CreateFlashObject(0, gap, nullptr), nullptr) << gap;
+        }
     }
     EXPECT_EQ(CreateFlashObject(0, 30044, nullptr), nullptr);
     // Every registered flash class is built under its catalogued name.

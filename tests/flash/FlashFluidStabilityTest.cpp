@@ -79,7 +79,9 @@ TEST_F(StabilityFlash, AnUnstableLiquidFeedMarksTheSecondLiquidOnlyWhenThereIsOn
         EXPECT_GT(sumW, 1.0);
         EXPECT_EQ(fluid->Phase(FlashFluid::kFirstLiquid)->Fraction(), sumW);
         EXPECT_EQ(IncipientSlots(), liquids == 2 ? 1 : 0);
-        if (liquids == 2) EXPECT_EQ(fluid->Phase(4)->Fraction(), 1e-6);
+        if (liquids == 2) {
+            EXPECT_EQ(fluid->Phase(4)->Fraction(), 1e-6);
+        }
         EXPECT_EQ(flash->Settings().myCheckStability, 1);
     }
 }

@@ -188,7 +188,9 @@ TEST_F(SaturationTemperatureTest, CallerStartWithoutCompositionsFailsCleanly)
         std::fill(fluid->Phase(FlashFluid::kFirstLiquid)->Composition().begin(),
                   fluid->Phase(FlashFluid::kFirstLiquid)->Composition().end(), 0.0);
         const int code = flash->Flash(*fluid, 1);
-        if (kind == 20) EXPECT_EQ(code, kFlashFailed);
+        if (kind == 20) {
+            EXPECT_EQ(code, kFlashFailed);
+        }
         EXPECT_TRUE(std::isfinite(fluid->Phase(FlashFluid::kFeed)->Temperature())) << kind;
     }
 }

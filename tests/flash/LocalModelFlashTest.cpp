@@ -228,7 +228,9 @@ TEST_F(LocalModelFlash, APositiveDampingFactorReplacesEveryAccelerationFactor)
     EXPECT_NEAR(FeedT(), kT, 1e-3);
     const int ref = fluid->myRefPhase - 2;
     for (int j = 0; j < ps->PhasesInUse(); ++j)
-        if (j != ref) EXPECT_EQ(ps->Lamda(j), 0.3) << j;
+        if (j != ref) {
+            EXPECT_EQ(ps->Lamda(j), 0.3) << j;
+        }
 }
 
 // --- enthalpy-volume --------------------------------------------------------------

@@ -96,7 +96,9 @@ TEST(RachfordRiceTest, TwoPhaseFeedsSolveToTheRoot)
                 EXPECT_NEAR(s.beta * s.y[i] + (1.0 - s.beta) * s.x[i], c.z[i], 1e-12) << i;
                 // K is used as its scaled form, which saturates at exp(+-150).
                 const double k = std::min(std::max(c.K[i], std::exp(-150.0)), std::exp(150.0));
-                if (k < 1e10 && k > 1e-10) EXPECT_NEAR(s.y[i], k * s.x[i], 1e-12 * std::max(1.0, k)) << i;
+                if (k < 1e10 && k > 1e-10) {
+                    EXPECT_NEAR(s.y[i], k * s.x[i], 1e-12 * std::max(1.0, k)) << i;
+                }
             }
         }
     }

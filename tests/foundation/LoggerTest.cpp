@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace logger_test {
 
 // Every case writes into its own log folder; both logger types are set
 // back to level 0 on exit.
@@ -26,8 +26,6 @@ public:
     int CompoundCount() const override { return 2; }
     std::string CompoundName(int i) const override { return i == 0 ? "Methane" : "Unknown"; }
 };
-
-}  // namespace
 
 TEST_F(LoggerTest, LevelTextsGiveMasks)
 {
@@ -174,3 +172,5 @@ TEST_F(LoggerTest, Printers)
         "      1 :           1.5             -2 \n";
     EXPECT_EQ(logs_.Read(logger), expected);
 }
+
+}  // namespace logger_test

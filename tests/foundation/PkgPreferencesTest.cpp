@@ -21,7 +21,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace pkg_preferences_test {
 
 using tov::test::ScopedEnv;
 
@@ -88,8 +88,6 @@ protected:
     tov::test::TempFolder root_{"tovpkg-prf"};
     std::optional<ScopedEnv> local_, roaming_, common_;
 };
-
-}  // namespace
 
 TEST_F(PkgPreferencesTest, ValueIsRestOfLineOrTextInQuotes)
 {
@@ -504,3 +502,5 @@ TEST_F(PkgPreferencesSearch, FileInUserDataFolderIsFoundOnFirstLookUp)
     EXPECT_EQ(Value("PrfPath"), FolderOf(kLocal).string());
     EXPECT_EQ(Value("DBPath"), FolderOf(kLocal).string());
 }
+
+}  // namespace pkg_preferences_test

@@ -17,9 +17,9 @@ inline std::string ReadText(const std::filesystem::path& path) { return tov::tes
 // set, only those inside an element of that name.
 struct Collected {
     std::string name;
-    std::string within;
-    std::vector<std::string> values;
-    std::string current;
+    std::string within{};
+    std::vector<std::string> values{};
+    std::string current{};
     bool inside = false;
     int enclosing = 0;
 };

@@ -72,7 +72,9 @@ TEST_P(ActivityCoefficient, LnGammaIsTheLiquidModelsOwn)
     }
     EXPECT_EQ(nonIdeal, !GetParam().ideal);
     for (double g : lnGamma)
-        if (GetParam().ideal) EXPECT_NEAR(g, 0.0, 1e-12);
+        if (GetParam().ideal) {
+            EXPECT_NEAR(g, 0.0, 1e-12);
+        }
 
     // A pure liquid is its own standard state.
     for (size_t k = 0; k < 3; ++k) {

@@ -83,7 +83,7 @@ struct CountCase {
 // Every export that takes a count, a capacity or a buffer size from the caller.
 TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
 {
-    long ids[64] = {}, more[64] = {}, out = 0, handle = -1;
+    long ids[64] = {}, more[64] = {}, out = 0;
     double values[64] = {}, fractions[4] = {0.5, 0.5, 0.0, 0.0};
     const long size = 64, zero = 0, one = 1, x = kComposition, enthalpy = kEnthalpy, pressureType = 1;
     const long three = 3, index0 = 0, digits = 6;

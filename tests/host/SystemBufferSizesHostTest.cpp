@@ -303,8 +303,9 @@ TEST_F(HostBufferSizes, ALargeBufferWorksAsASmallOneAndNothingIsWrittenPastTheSi
             std::vector<char> shortBuffer = FreshBuffer(size);
             test.call(shortBuffer.data(), size);
             EXPECT_TRUE(GuardHolds(shortBuffer, size)) << "written past " << size << " bytes";
-            if (size > 0 && text != "(none)")
+            if (size > 0 && text != "(none)") {
                 EXPECT_EQ(Written(shortBuffer, size), text.substr(0, static_cast<size_t>(size - 1)));
+            }
         }
     }
 }

@@ -139,7 +139,9 @@ TEST_F(HostBulkValues, PhaseOrderSetsPhaseTypes)
     for (const Expected& e : {Expected{feed, 6, -1}, Expected{solid, 4, 0.1}, Expected{vapour, 0, 0.2},
                               Expected{liquid, 1, 0.3}, Expected{other, 99, 0.4}}) {
         EXPECT_EQ(ReadOne(e.object, -3), e.type) << e.object;
-        if (e.fraction >= 0.0) EXPECT_DOUBLE_EQ(ReadOne(e.object, -5), e.fraction) << e.object;
+        if (e.fraction >= 0.0) {
+            EXPECT_DOUBLE_EQ(ReadOne(e.object, -5), e.fraction) << e.object;
+        }
     }
 }
 

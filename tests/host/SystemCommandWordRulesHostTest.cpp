@@ -142,8 +142,9 @@ TEST_F(HostCommandWordRules, SpecialPropertiesRefuseBadWordsBeforeAnyWork)
         EXPECT_EQ(a.result, c.answer) << shown;
         // The refusals are the message too; the dispatcher's own answers
         // (no word, unknown word) leave the message to the frame.
-        if (c.answer.find("Command \"") != 0 && c.answer.find("Error processing") != 0)
+        if (c.answer.find("Command \"") != 0 && c.answer.find("Error processing") != 0) {
             EXPECT_EQ(Message(), c.answer) << shown;
+        }
         EXPECT_TRUE(Snapshot() == before) << shown;
     }
     // The settings of a refused clause were never applied: a run with no

@@ -75,7 +75,9 @@ TEST_F(HostCompoundLists, IndexChecksComeBeforeAnyChange)
         if (what == "move") TovMoveCompound(&pkg, &c.a, &c.b, &code);
         EXPECT_EQ(code, TOV_E_INVALIDARG) << what << " " << c.a;
         const std::string message = Message();
-        if (c.message != nullptr) EXPECT_EQ(message, invalid + c.message);
+        if (c.message != nullptr) {
+            EXPECT_EQ(message, invalid + c.message);
+        }
         EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Methane", "Ethane", "Propane"})) << what;
     }
 }

@@ -134,7 +134,9 @@ TEST_F(HostCommands, ProcessWideNumbersTakeOnlyNumbers)
             const Reply r = Command(pkg, c.key, c.argument);
             EXPECT_EQ(r.code, c.code) << c.key << " " << c.argument;
             EXPECT_EQ(r.result, c.result) << c.key << " " << c.argument;
-            if (c.code < 0) EXPECT_EQ(Message(), std::string("Argument is not a number: ") + c.argument);
+            if (c.code < 0) {
+                EXPECT_EQ(Message(), std::string("Argument is not a number: ") + c.argument);
+            }
         }
         EXPECT_EQ(Command(-1, "Pkg", "MaxPkgInstances").result, "7");
 

@@ -134,8 +134,9 @@ TEST_P(HostFlashRoundTrip, PtFlashSplitsTheGasIntoTwoPhasesInEquilibrium)
     // The package's own ln fugacity agrees, where it computes one.
     const std::vector<double> vapourLnF = Array(phases[0], kLnFugacity);
     const std::vector<double> liquidLnF = Array(phases[1], kLnFugacity);
-    if (vapourLnF[0] != TOV_UNDEFINED_VALUE)
+    if (vapourLnF[0] != TOV_UNDEFINED_VALUE) {
         for (size_t i = 0; i < kRoundTripGas.size(); ++i) EXPECT_NEAR(vapourLnF[i], liquidLnF[i], 1e-6) << "compound " << i;
+    }
 
     // The bulk enthalpy is the phases' enthalpies mixed by their fractions.
     const double mixed =
@@ -291,7 +292,9 @@ TEST_P(HostFlashRoundTrip, RefusedFlashesLeaveTheObjectsAlone)
         const std::vector<ObjectState> before = snapshot();
         EXPECT_EQ(c.call(), TOV_E_FAIL);
         EXPECT_EQ(Message(), c.message);
-        if (c.objectsReadable) EXPECT_TRUE(snapshot() == before);
+        if (c.objectsReadable) {
+            EXPECT_TRUE(snapshot() == before);
+        }
     }
 }
 

@@ -67,7 +67,9 @@ TEST_F(HostHydrateCommands, FormationPointsAndTheirPreparedAnswers)
     // No compounds to form hydrate: the routine's negative warnings come back positive.
     const SpecialAnswer noWater = Run("hydrate2phasetemperature 5000 0.9 0.1 0 0");
     EXPECT_NE(noWater.code, -2);
-    if (noWater.code != TOV_E_FAIL) EXPECT_GE(noWater.code, 0) << noWater.result;
+    if (noWater.code != TOV_E_FAIL) {
+        EXPECT_GE(noWater.code, 0) << noWater.result;
+    }
 }
 
 TEST_F(HostHydrateCommands, EmpiricalDepressionUsesTheGasWithoutWaterAndInhibitors)

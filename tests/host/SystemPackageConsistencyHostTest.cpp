@@ -233,12 +233,14 @@ void PackageConsistency::ExpectThermalIdentities(Session& a, bool cp, bool entro
         const std::vector<double> hi = a.Scalars(s.phase, s.T + d, s.P, kUneven, ids);
         const std::vector<double> lo = a.Scalars(s.phase, s.T - d, s.P, kUneven, ids);
         const double dH = hi[0] - lo[0];
-        if (cp)
+        if (cp) {
             EXPECT_NEAR(dH / (2.0 * d), mid[2], 1e-4 * std::fabs(mid[2]) + 1e-3)
                 << Label(GetParam()) << " Cp = dH/dT, phase " << s.phase;
-        if (entropy)
+        }
+        if (entropy) {
             EXPECT_NEAR(dH, s.T * (hi[1] - lo[1]), 1e-4 * std::fabs(dH) + 1e-4)
                 << Label(GetParam()) << " dH = T dS, phase " << s.phase;
+        }
     }
 }
 
@@ -275,8 +277,9 @@ void PackageConsistency::ExpectTwoPhaseEquilibrium(Session& a)
     double gSplit = 0.0;
     for (size_t i = 0; i < 3; ++i) {
         // A compound that one phase does not take has no fugacity to match.
-        if (x[0][i] > 0.0 && x[1][i] > 0.0)
+        if (x[0][i] > 0.0 && x[1][i] > 0.0) {
             EXPECT_NEAR(lnF[0][i], lnF[1][i], 1e-6) << Label(GetParam()) << " ln f of compound " << i;
+        }
         EXPECT_NEAR(fractions[0] * x[0][i] + fractions[1] * x[1][i], kFeed[i], 1e-10) << Label(GetParam());
         for (size_t p = 0; p < 2; ++p)
             if (x[p][i] > 0.0) gSplit += fractions[p] * x[p][i] * lnF[p][i];

@@ -108,8 +108,9 @@ TEST_F(RegressionExperiment, PathMatchesDirectFlashes)
         const std::vector<double> x = hosttest::Array(pkg, liquid, 4, 3, &code);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(l[18 + i], x[i], 1e-9) << k;
         const std::vector<double> y = hosttest::Array(pkg, vapour, -4, 3, &code);
-        if (fractions[0] > 0.0)
+        if (fractions[0] > 0.0) {
             for (int i = 0; i < 3; ++i) EXPECT_NEAR(l[8 + i], y[i], 1e-9) << k;
+        }
     }
     EXPECT_GT(lines.front()[2], lines.back()[2] + 0.3);  // the methane-rich start holds the most vapour
 

@@ -46,7 +46,9 @@ protected:
     long Flash(long kind, double P, double T, double vf = 0.0, double H = 0.0)
     {
         EXPECT_EQ(Define(feed, 6, P, T, kSaturationGas), 0) << Message();
-        if (kind == 16) EXPECT_EQ(Let(feed, {kEnthalpy}, {H}), 0) << Message();
+        if (kind == 16) {
+            EXPECT_EQ(Let(feed, {kEnthalpy}, {H}), 0) << Message();
+        }
         const long init = 0, liqCount = 1, withSolid = 0, others = 0, unitSet = 0;
         const std::vector<long> ids{kPressure, kTemperature, kEnthalpy};
         const long n = static_cast<long>(ids.size());

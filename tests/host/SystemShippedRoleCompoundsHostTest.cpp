@@ -133,7 +133,9 @@ TEST_P(ShippedRoleCompounds, FlashSplitsInEquilibriumWhateverTheCompoundOrder)
         EXPECT_NEAR(a.fractions[0] * a.y[i] + a.fractions[1] * a.x[i], c.z[static_cast<size_t>(i)], 1e-10);
         EXPECT_NEAR(a.lnFy[i], a.lnFx[i], 1e-6);
     }
-    if (c.involatile >= 0) EXPECT_LT(a.y[static_cast<size_t>(c.involatile)], 1e-10);
+    if (c.involatile >= 0) {
+        EXPECT_LT(a.y[static_cast<size_t>(c.involatile)], 1e-10);
+    }
 
     const Split b = FlashIn(c, reverse);
     ASSERT_EQ(b.y.size(), static_cast<size_t>(n));

@@ -283,7 +283,9 @@ TEST(AssayBlending, ConsistentBasisRebuildsParentsFromTheBlend)
     }
     // The light parent has no volume in the cuts above its range.
     for (size_t i = 0; i < r.cuts.size(); ++i)
-        if (r.cutBoundaries[i] >= a.FinalBoilingPoint) EXPECT_EQ(a.cuts[i]->xvolume, 0.0) << i;
+        if (r.cutBoundaries[i] >= a.FinalBoilingPoint) {
+            EXPECT_EQ(a.cuts[i]->xvolume, 0.0) << i;
+        }
 }
 
 TEST(AssayBlending, DistributionsAddUpWhenTheyMatch)

@@ -76,7 +76,9 @@ TEST(GammaDistribution, SplitConservesMolesAndMeanMolecularWeight)
         for (int i = 0; i < c.count; ++i) {
             EXPECT_GT(x[i], 0.0);
             EXPECT_GT(mw[i], c.eta + c.step * i);
-            if (i + 1 < c.count) EXPECT_LT(mw[i], c.eta + c.step * (i + 1));
+            if (i + 1 < c.count) {
+                EXPECT_LT(mw[i], c.eta + c.step * (i + 1));
+            }
             moles += x[i];
             mass += x[i] * mw[i];
         }

@@ -159,7 +159,9 @@ TEST(AssayInputCurves, PressureCorrections)
         a.PrepareInputCurves();
         const std::string any = "\n Corrected boiling points to 101.325 kPa using";
         EXPECT_EQ(Count(a.Report, any), c.line ? 1u : 0u) << c.experiment << " " << c.pressure;
-        if (c.line) EXPECT_EQ(Count(a.Report, c.line), 1u) << c.experiment << " " << c.pressure;
+        if (c.line) {
+            EXPECT_EQ(Count(a.Report, c.line), 1u) << c.experiment << " " << c.pressure;
+        }
         KYRCurve& me = a.CurveOf("ME", c.experiment);
         EXPECT_EQ(a.curves[0]->GetOwner(), "USER");
         EXPECT_NEAR(me.XMax(), 1.0, 1e-12);
@@ -279,7 +281,9 @@ TEST(AssayConversions, MethodsToTBP)
         ASSERT_EQ(tbp.PointCount(), c.points) << c.experiment << " " << c.method;
         EXPECT_NEAR(tbp.XMin(), c.firstX, 1e-12) << c.experiment << " " << c.method;
         EXPECT_NEAR(tbp.XMax(), c.lastX, 1e-12) << c.experiment << " " << c.method;
-        if (c.reportPart) EXPECT_NE(a.Report.find(c.reportPart), std::string::npos) << c.method;
+        if (c.reportPart) {
+            EXPECT_NE(a.Report.find(c.reportPart), std::string::npos) << c.method;
+        }
         // Every TBP curve rises and stays within a plausible distance of its source.
         for (int i = 1; i < tbp.PointCount(); ++i) EXPECT_GT(tbp.Points()[i].y, tbp.Points()[i - 1].y) << c.method;
         EXPECT_NEAR(tbp.Evaluate(0.5), 500.0, 40.0) << c.experiment << " " << c.method;
@@ -552,7 +556,9 @@ TEST(AssayCutting, RangesLabelsAndGaps)
     double sum = 0.0;
     for (size_t i = 0; i < a.cuts.size(); ++i) {
         sum += a.cuts[i]->xvolume;
-        if (i > 0) EXPECT_GT(a.cuts[i]->nbp, a.cuts[i - 1]->nbp);
+        if (i > 0) {
+            EXPECT_GT(a.cuts[i]->nbp, a.cuts[i - 1]->nbp);
+        }
     }
     EXPECT_NEAR(sum, 1.0, 1e-12);
     EXPECT_NEAR(a.cutBoundaries.front(), 350.0, 1e-9);

@@ -48,7 +48,9 @@ TEST(AssayGamma, BulkChecks)
         g.a.SetBulk(kBulkGammaAlpha, c.alpha);
         g.a.tcurve = {{"0.5", "400"}};
         EXPECT_EQ(RefusalOf([&] { g.a.GenerateGammaCurves(); }), c.error) << c.mw << " " << c.eta;
-        if (*c.error != '\0') EXPECT_EQ(g.a.tcurve.size(), 1u);  // refusals leave the points
+        if (*c.error != '\0') {
+            EXPECT_EQ(g.a.tcurve.size(), 1u);  // refusals leave the points
+        }
     }
 }
 
@@ -66,7 +68,9 @@ TEST(AssayGamma, SlicesBecomeATbpCurve)
         EXPECT_LT(x, 1.0);
         EXPECT_EQ(g.a.tcurve[i].x.size(), 14u);
         EXPECT_EQ(g.a.mcurve[i].x, g.a.tcurve[i].x);
-        if (i > 0) EXPECT_GT(NumAssayGamma(g.a.tcurve[i].y), NumAssayGamma(g.a.tcurve[i - 1].y));
+        if (i > 0) {
+            EXPECT_GT(NumAssayGamma(g.a.tcurve[i].y), NumAssayGamma(g.a.tcurve[i - 1].y));
+        }
         previous = x;
     }
     // The slices blend back to the oil's gravity on a volume basis.

@@ -101,7 +101,9 @@ TEST(KYRDistributedProperty, MixOneReproducesTheCurveMean)
             EXPECT_EQ(d.cutRecords[i].width, 0.0);
             EXPECT_EQ(d.pseudoComponents[i].first, "Cut" + std::to_string(i));
             EXPECT_EQ(d.pseudoComponents[i].second, tov::CFormatExponent3(d.cutRecords[i].value, 12, 5));
-            if (i > 0) EXPECT_GT(d.cutRecords[i].average, d.cutRecords[i - 1].average);
+            if (i > 0) {
+                EXPECT_GT(d.cutRecords[i].average, d.cutRecords[i - 1].average);
+            }
         }
         EXPECT_NEAR(weights, 1.0, 1e-12);
         if (c.e1 == 1.0 && c.e2 == 1.0) {

@@ -14,7 +14,7 @@
 #include "oil/OilManager.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
-namespace {
+namespace oil_blend_end_to_end_test {
 
 class OilBlendEndToEnd : public testing::Test {
 protected:
@@ -111,8 +111,6 @@ size_t CountOilBlendEndToEnd(const std::string& text, char c)
     return n;
 }
 
-}  // namespace
-
 TEST_F(OilBlendEndToEnd, CutBlendStoreAndRecall)
 {
     const double light[5][2] = {{0, 340}, {25, 400}, {50, 450}, {75, 510}, {100, 600}};
@@ -175,3 +173,5 @@ TEST_F(OilBlendEndToEnd, CutBlendStoreAndRecall)
     Expect("GetAssayFlowsUsedInBlend Crude Blended", flows, "OK");
     EXPECT_EQ(WordsOilBlendEndToEnd(Send("Store")), WordsOilBlendEndToEnd(stored));
 }
+
+}  // namespace oil_blend_end_to_end_test

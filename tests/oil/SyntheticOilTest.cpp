@@ -99,7 +99,9 @@ TEST(SyntheticOil, NormalAlkanesCutByTheDefaultRanges)
     for (size_t i = 0; i < assay.cuts.size(); ++i) {
         const KYROilCut& cut = *assay.cuts[i];
         sum += cut.xvolume;
-        if (i > 0) EXPECT_GT(cut.nbp, assay.cuts[i - 1]->nbp);
+        if (i > 0) {
+            EXPECT_GT(cut.nbp, assay.cuts[i - 1]->nbp);
+        }
         EXPECT_EQ(cut.name.rfind("Synth_Alkanes_ABP[", 0), 0u) << cut.name;
         if (cut.nbp < alkanes.front().nbp || cut.nbp > alkanes.back().nbp) continue;
         ++compared;

@@ -48,7 +48,9 @@ TEST(RegressionVariableTable, EightyTwoNamedRowsThenTheEndRow)
         ids.insert(rows[k].id);
         names.insert(rows[k].name);
         perCompound += rows[k].perCompound;
-        if (k > 0) EXPECT_LT(rows[k - 1].id, rows[k].id) << rows[k].name;
+        if (k > 0) {
+            EXPECT_LT(rows[k - 1].id, rows[k].id) << rows[k].name;
+        }
     }
     EXPECT_EQ(ids.size(), 82u);
     EXPECT_EQ(names.size(), 82u);

@@ -363,8 +363,9 @@ TEST_F(GeneratedDatabaseTest, UreaAndAcidSpeciesReadBackWithTheirSources)
                       {"IdealGasGibbsFreeEnergyOfFormation@298", s.gf}};
         for (const auto& v : values)
             EXPECT_DOUBLE_EQ(manager_.GetCompoundDouble(v.keyword, i), v.expected) << v.keyword;
-        if (s.tc != kAbsent)
+        if (s.tc != kAbsent) {
             EXPECT_NEAR(manager_.GetCompoundDouble("CriticalCompressibility", i), s.pc * s.vc / (8.31439 * s.tc), 1e-9);
+        }
         if (s.cp300 == kAbsent) {
             EXPECT_EQ(manager_.GetCompoundDouble("Poly5IdealGasCpA", i), kAbsent);
         } else {

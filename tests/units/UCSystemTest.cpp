@@ -9,7 +9,7 @@
 
 #include "units/UnitTestFolder.h"
 
-namespace {
+namespace uc_system_test {
 
 using unittest::kNotLoaded;
 
@@ -27,8 +27,6 @@ std::string Printed(UCSystem& units)
     EXPECT_EQ(units.PrintUCTable(out), 0);
     return out.str();
 }
-
-}  // namespace
 
 // ---- Loading ---------------------------------------------------------------
 
@@ -465,3 +463,5 @@ TEST_F(UCSystemSmall, TypeComparisons)
     EXPECT_EQ(units.UnitItemInTypeDef(40, 1, &type), 0);
     EXPECT_EQ(type, -1);
 }
+
+}  // namespace uc_system_test

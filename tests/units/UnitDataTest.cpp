@@ -9,7 +9,7 @@
 #include "units/TovUnitSystem.h"
 #include "units/UnitTestFolder.h"
 
-namespace {
+namespace unit_data_test {
 
 class UnitData : public ::testing::Test {
 protected:
@@ -27,8 +27,6 @@ protected:
 };
 
 TovUnitSystem* UnitData::units = nullptr;
-
-}  // namespace
 
 TEST_F(UnitData, KnownConversions)
 {
@@ -180,3 +178,5 @@ TEST_F(UnitData, SetIdZeroConvertsNothing)
     }
     EXPECT_NEAR(units->ConvertSetToSet(298.15, 2, 0, 5), 77.0, 1e-12);
 }
+
+}  // namespace unit_data_test

@@ -16,7 +16,7 @@
 #include "units/UnitTestFolder.h"
 #include "units/UnitTestMessages.h"
 
-namespace {
+namespace unit_exports_test {
 
 using unittest::kNotLoaded;
 
@@ -55,8 +55,6 @@ protected:
         return code;
     }
 };
-
-}  // namespace
 
 TEST_F(UnitExports, BeforeStartUpEveryUnitExportFailsWithTheNotInitialisedMessage)
 {
@@ -406,3 +404,5 @@ TEST_F(UnitExports, PrintTableOfAFailedLoadGivesTheStatusWithoutItsMessage)
     EXPECT_EQ(code, UCSystem::kNoUnitTables);
     EXPECT_EQ(LastMessage, "kept");
 }
+
+}  // namespace unit_exports_test

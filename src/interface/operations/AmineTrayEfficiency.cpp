@@ -94,10 +94,9 @@ std::string Tray(const TrayTowerArguments& a, const int (&role)[kRoleCount], lon
     if (role[kCO2] < 0 && role[kH2S] < 0) return "No CO2 or H2S present in mixture";
     if (role[kWater] < 0) return "Tray does not contain water";
     if (solvent < 0.7) return "Tray has too little solvent for reliable amine efficiency estimation";
-    std::string geometric;
-    if (a.weirLength[t] > a.trayDiameter[t]) geometric = "Tray is physically impossible - tray diameter < tray weir length";
-    if (a.weirHeight[t] <= 0.0) geometric = "Invalid weir height";
-    if (!geometric.empty()) return geometric;
+    // A bad weir height is the one reported when both are wrong.
+    if (a.weirHeight[t] <= 0.0) return "Invalid weir height";
+    if (a.weirLength[t] > a.trayDiameter[t]) return "Tray is physically impossible - tray diameter < tray weir length";
 
     // Amine rate factors; the viscosity in mPa s.
     const double viscosity = a.liquidViscosity[t];

@@ -155,10 +155,10 @@ const char* PureBWR::ReadRecord(const char* text)
 std::string PureBWR::WriteRecord() const
 {
     std::string out;
-    auto real = [&out](double v) { out += " " + FormatRecordReal(v); };
+    auto real = [&out](double v) { (out += ' ') += FormatRecordReal(v); };
     for (double v : {Tmin, Tmax, Pmax, DmaxRead}) real(v);
     const auto* fluid = dynamic_cast<const PureFluid*>(owner);
-    out += " " + (fluid != nullptr && !fluid->idealGasWord.empty() ? fluid->idealGasWord : std::string("CPP"));
+    (out += ' ') += (fluid != nullptr && !fluid->idealGasWord.empty() ? fluid->idealGasWord : std::string("CPP"));
     for (double v : {molarMass, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, rhoc, gamma, Rbar}) real(v);
     for (double v : b) real(v);
     return out;

@@ -135,13 +135,14 @@ double PureCPP::IdealPhi(int itau, int idelta, double T, double rho)
 std::string PureCPP::WriteRecord() const
 {
     std::string out;
-    for (double v : {cppTmin, cppTmax, spare1, spare2, Tcp, Cred}) out += " " + FormatRecordReal(v);
-    for (int n : counts) out += " " + std::to_string(n);
+    for (double v : {cppTmin, cppTmax, spare1, spare2, Tcp, Cred}) (out += ' ') += FormatRecordReal(v);
+    for (int n : counts) (out += ' ') += std::to_string(n);
     const int pairs = counts[0] + counts[1], rows = counts[2] + counts[3];
     int k = 0;
-    for (int i = 0; i < pairs; ++i, ++k) out += " " + FormatRecordReal(a[k]) + " " + FormatRecordReal(t[k]);
+    for (int i = 0; i < pairs; ++i, ++k)
+        for (double v : {a[k], t[k]}) (out += ' ') += FormatRecordReal(v);
     for (int i = 0; i < rows; ++i, ++k)
-        for (double v : {a[k], t[k], c[k], d[k], e[k]}) out += " " + FormatRecordReal(v);
+        for (double v : {a[k], t[k], c[k], d[k], e[k]}) (out += ' ') += FormatRecordReal(v);
     return out;
 }
 

@@ -230,13 +230,13 @@ const char* PureECS::ReadRecord(const char* text)
 std::string PureECS::WriteRecord() const
 {
     std::string out;
-    auto real = [&out](double v) { out += " " + FormatRecordReal(v); };
-    auto integer = [&out](int v) { out += " " + std::to_string(v); };
+    auto real = [&out](double v) { (out += ' ') += FormatRecordReal(v); };
+    auto integer = [&out](int v) { (out += ' ') += std::to_string(v); };
     for (double v : {Tmin, Tmax, Pmax, DmaxRead}) real(v);
     const auto* fluid = dynamic_cast<const PureFluid*>(owner);
-    out += " " + (fluid != nullptr && !fluid->idealGasWord.empty() ? fluid->idealGasWord : std::string("CPP"));
+    (out += ' ') += (fluid != nullptr && !fluid->idealGasWord.empty() ? fluid->idealGasWord : std::string("CPP"));
     integer(reference_ != nullptr ? reference_->casNumber : referenceCas);
-    out += " " + referenceFile + " " + referenceWord;
+    out.append(1, ' ').append(referenceFile).append(1, ' ').append(referenceWord);
     for (double v : {omega0, Zc0, omega, Tc, Pc, rhoc}) real(v);
     const Term* lists[4] = {thetaT, thetaD, phiT, phiD};
     const int counts[4] = {nf, nfd, nh, nhd};

@@ -359,12 +359,12 @@ const char* PureFEQ::ReadRecord(const char* text)
 std::string PureFEQ::WriteRecord() const
 {
     std::string out;
-    auto real = [&out](double v) { out += " " + FormatRecordReal(v); };
+    auto real = [&out](double v) { (out += ' ') += FormatRecordReal(v); };
     for (double v : {Tmin, Tmax, Pmax, DmaxRead}) real(v);
     const auto* fluid = dynamic_cast<const PureFluid*>(owner);
-    out += " " + (fluid != nullptr && !fluid->idealGasWord.empty() ? fluid->idealGasWord : std::string("CPP"));
+    (out += ' ') += (fluid != nullptr && !fluid->idealGasWord.empty() ? fluid->idealGasWord : std::string("CPP"));
     for (double v : {molarMass, Ttp, Ptp, Dtp, Tnbp, acentric, Tc, Pc, Dc, Tred, rhored, Rreported}) real(v);
-    for (int v : {nTerms, 5, nCrit, nCoefCrit, nSpare, nCoefSpare}) out += " " + std::to_string(v);
+    for (int v : {nTerms, 5, nCrit, nCoefCrit, nSpare, nCoefSpare}) (out += ' ') += std::to_string(v);
     for (int i = 0; i < nTerms; ++i)
         for (double v : {terms_[i].N, terms_[i].t, terms_[i].d, terms_[i].l, terms_[i].gamma}) real(v);
     for (int i = nTerms; i < nTerms + nCrit; ++i) {

@@ -74,7 +74,7 @@ struct RxnSpeciesSpec {
     double coefficient = 0.0;
     // The phase the species reacts in; empty leaves the compound free to
     // appear in the vapour and every liquid.
-    std::string phase;
+    std::string phase{};
 };
 
 class RxnSystem : public TokenObj {

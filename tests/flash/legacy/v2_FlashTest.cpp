@@ -128,7 +128,9 @@ TEST_F(V2FlashTest, PTFlashMatchesTheDefaultFlash)
         EXPECT_LT(vf, 1.0);
         EXPECT_NEAR(vf, a->Phase(FlashFluid::kVapour)->Fraction(), 1e-6) << liquids;
         auto* core = static_cast<v2_Flash*>(v2.get());
-        if (liquids == 1) EXPECT_EQ(core->EqmCount(), 0) << "the N-phase loop must not run";
+        if (liquids == 1) {
+            EXPECT_EQ(core->EqmCount(), 0) << "the N-phase loop must not run";
+        }
     }
 }
 

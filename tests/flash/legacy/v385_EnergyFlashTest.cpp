@@ -653,7 +653,9 @@ TEST_F(V385EnergyFlashTest, EnthalpyVolumeStartsAtAtmosphereAndHandsOverBeforeTh
         fl->Phase(FlashFluid::kFeed)->SetSpecifiedValue(kStdVolume, s.V);
         run->Flash(*fl, 0);
         EXPECT_EQ(run->BisectionRan(), c.bisection) << c.limit;
-        if (c.bisection == 1) EXPECT_EQ(run->NewtonIterations(), 1);
+        if (c.bisection == 1) {
+            EXPECT_EQ(run->NewtonIterations(), 1);
+        }
     }
 }
 

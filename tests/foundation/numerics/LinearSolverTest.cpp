@@ -11,7 +11,7 @@
 #include "foundation/numerics/TovppLinearSystemSolver.h"
 #include "support/TempLogFolder.h"
 
-namespace {
+namespace linear_solver_test {
 
 // Dense row-major matrix handing out 0-based row pointers.
 class Matrix {
@@ -88,8 +88,6 @@ int SolveWithObject(TovppLinearSystemSolverUsingLU& solver, Matrix& a, int n, co
     solver.SetRightHandSide(b.data());
     return solver.Solve(x.data());
 }
-
-}  // namespace
 
 TEST(LinearSolverLU, OneByOne)
 {
@@ -405,16 +403,12 @@ TEST(LinearSolverWorkspace, UnusableArgumentsFail)
     FreeLUWorkspace(workspace);
 }
 
-namespace {
-
 class LinearSolverLogTest : public ::testing::Test {
 protected:
     void SetUp() override { SetLoggerLevels(kLogDebug, kOrdinaryLogger); }
     tov::test::TempLogFolder logs_;
     Logger* logger_ = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.LinearSolverLogTest");
 };
-
-}  // namespace
 
 TEST_F(LinearSolverLogTest, SuccessfulSolveTracesBothHalves)
 {
@@ -518,3 +512,5 @@ TEST(LinearSolverGaussJordan, InvertReportsSingular)
     EXPECT_EQ(GaussJordanInvert(nullptr, 2, b), 1);
     EXPECT_EQ(GaussJordanInvert(nullptr, 0, nullptr), 0);
 }
+
+}  // namespace linear_solver_test

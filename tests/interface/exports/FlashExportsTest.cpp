@@ -155,7 +155,9 @@ TEST_F(FlashEntryTest, RefusedCallsLeaveTheObjectsAlone)
         {"deleted package", 1, {}, true, "No property package is associated with the handle"},
     };
     for (const Case& c : cases) {
-        if (c.deletePackage) ASSERT_EQ(Api().TovDeletePkg(pkg, message), 0);
+        if (c.deletePackage) {
+            ASSERT_EQ(Api().TovDeletePkg(pkg, message), 0);
+        }
         Call call;
         call.kind = c.kind;
         call.phases = c.phases;

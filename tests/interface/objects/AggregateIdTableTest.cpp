@@ -17,7 +17,9 @@ TEST(AggregateIdTable, NamesFillGroupsAndTheFirstNameOfGroupOneIsTheType)
     EXPECT_EQ(table[10], -1);
     EXPECT_EQ(table[11], IdOf("Steam95"));
     for (size_t i = 0; i < table.size(); ++i)
-        if (i != 0 && i != 11) EXPECT_EQ(table[i], -1) << i;
+        if (i != 0 && i != 11) {
+            EXPECT_EQ(table[i], -1) << i;
+        }
 }
 
 TEST(AggregateIdTable, SeparatorsQuotesAndUnknownNames)

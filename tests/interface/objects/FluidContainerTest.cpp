@@ -75,7 +75,9 @@ TEST_F(FluidContainerTest, EveryFlashTypeHasASlotFilledWhereAClassExists)
             IsFlashClassId(classId) && CObjectFactoryRegistry::Instance().FindLatestById(classId, found) != nullptr;
         BasicFlashObject* flash = container.FlashObject(type);
         EXPECT_EQ(flash != nullptr, exists) << type;
-        if (flash != nullptr) EXPECT_EQ(flash->FlashType(), type);
+        if (flash != nullptr) {
+            EXPECT_EQ(flash->FlashType(), type);
+        }
     }
     // Kind 0 is the n-phase PT flash and kind 4 the PH flash; their slots
     // fill as soon as the classes are registered.
@@ -126,7 +128,9 @@ TEST_F(FluidContainerTest, CompoundChangesReachTheFlashObjects)
 {
     Add({"Methane", "Ethane"});
     for (int type = 0; type < 22; ++type)
-        if (BasicFlashObject* flash = container.FlashObject(type)) EXPECT_EQ(flash->CompoundCount(), 2) << type;
+        if (BasicFlashObject* flash = container.FlashObject(type)) {
+            EXPECT_EQ(flash->CompoundCount(), 2) << type;
+        }
     // Flash objects made again on request are bound at once.
     container.CreateFlashObjects();
     for (int type = 0; type < 22; ++type)
@@ -142,7 +146,9 @@ TEST_F(FluidContainerTest, CompoundChangesReachTheFlashObjects)
     EXPECT_EQ(container.ReplacePackage(nullptr, "Peng-Robinson", message, -2), 0) << message;
     EXPECT_EQ(Package().GetCompoundCount(), 2);
     for (int type = 0; type < 22; ++type)
-        if (BasicFlashObject* flash = container.FlashObject(type)) EXPECT_EQ(flash->CompoundCount(), 2) << type;
+        if (BasicFlashObject* flash = container.FlashObject(type)) {
+            EXPECT_EQ(flash->CompoundCount(), 2) << type;
+        }
 
     EXPECT_EQ(container.AddCompound("NoSuchCompound", message), TOV_E_FAIL);
     EXPECT_EQ(Package().GetCompoundCount(), 2);
@@ -153,8 +159,9 @@ TEST_F(FluidContainerTest, FlashSettingsReachSharedAndOwnRecords)
     container.LetFlashSetting(0, 1e-6);
     EXPECT_EQ(container.SharedSettings().compositionTolerance, 1e-6);
     for (int type = 0; type < 22; ++type)
-        if (BasicFlashObject* flash = container.FlashObject(type))
+        if (BasicFlashObject* flash = container.FlashObject(type)) {
             EXPECT_EQ(flash->Settings().compositionTolerance, 1e-6) << type;
+        }
     // An id outside the settings changes nothing.
     container.LetFlashSetting(19, 5.0);
     EXPECT_EQ(container.SharedSettings().compositionTolerance, 1e-6);

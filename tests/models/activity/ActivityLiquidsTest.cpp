@@ -48,7 +48,9 @@ TEST(NrtlLiquid, BinaryClosedForm)
         m.Set(1, 0, 3, c.alpha);
         const std::vector<double> g = m.LnGamma(350.0, 101.325, {c.x1, 1.0 - c.x1});
         EXPECT_NEAR(g[0], c.g1, 1e-6) << c.x1;
-        if (c.x1 < 1.0) EXPECT_NEAR(g[1], c.g2, 1e-6) << c.x1;
+        if (c.x1 < 1.0) {
+            EXPECT_NEAR(g[1], c.g2, 1e-6) << c.x1;
+        }
     }
 }
 

@@ -91,7 +91,7 @@ struct Compound {
     double A = 6.0, B = -1500.0, C = 0.0, D = 0.0, E = 0.0;
     double tmin = kUndefinedValue, tmax = kUndefinedValue;
     double minT = kUndefinedValue, maxT = kUndefinedValue, minP = kUndefinedValue, maxP = kUndefinedValue;
-    std::string structure;  // "UNIFACStructure"
+    std::string structure{};  // "UNIFACStructure"
     double volume = 0.05;   // "WilsonMolarVolume", m3/kmol
     double r = 1.0, q = 1.0, l = 0.0;  // "UNIQUACR", "UNIQUACQ", "UNIQUACL"
     double tb = 350.0;                  // "NormalBoilingPoint", K

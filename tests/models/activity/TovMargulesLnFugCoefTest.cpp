@@ -52,8 +52,9 @@ TEST(MargulesLiquid, BinaryForms)
         // Unequal parameters and a D term.
         ModelPackage<TovMargulesLnFugCoef> two2(3, "TovMargulesLnFugCoef");
         Binary(two2, 0.5, 1.3);
-        if (x1 > 0.0)
+        if (x1 > 0.0) {
             EXPECT_NEAR(two2.LnGamma(330.0, 100.0, {x1, x2})[0], x2 * x2 * (0.5 + 2.0 * x1 * (1.3 - 0.5)), 1e-12);
+        }
         ModelPackage<TovMargules4LnFugCoef> four2(4, "TovMargules4LnFugCoef");
         Binary(four2, 0.5, 1.3, 0.4, 0.1);
         EXPECT_NEAR(four2.LnGamma(330.0, 100.0, {x1, x2})[0],

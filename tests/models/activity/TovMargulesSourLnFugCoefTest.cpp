@@ -119,7 +119,9 @@ TEST(MargulesSourLiquid, ReportWithoutSolutesIsWrittenInTheCLocale)
     EXPECT_EQ(text.substr(0, head.size()), head);
     // Block 2: each value over 18.015 times the water entry.
     EXPECT_NE(text.find(tov::CFormat("%12.5e;", 0.1 / (18.015 * 0.9))), std::string::npos);
-    if (german) EXPECT_EQ(text.find(','), std::string::npos);
+    if (german) {
+        EXPECT_EQ(text.find(','), std::string::npos);
+    }
     EXPECT_EQ(m.model->CalculateScalar(), -12321.0);
 }
 

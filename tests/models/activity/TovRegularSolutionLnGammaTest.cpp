@@ -30,10 +30,15 @@ TEST(RegularSolution, EqualDeltasPureAndInfiniteDilution)
         const double d = (c.delta1 - mean) * 0.031622777;
         EXPECT_NEAR(g[0], V1 * d * d / (8.31439 * T), 1e-12);
         EXPECT_GE(g[1], 0.0);
-        if (c.delta1 == c.delta2) EXPECT_NEAR(g[0], 0.0, 1e-20);
-        if (c.x1 == 1.0) EXPECT_NEAR(g[0], 0.0, 1e-15);
-        if (c.x1 == 0.0)
+        if (c.delta1 == c.delta2) {
+            EXPECT_NEAR(g[0], 0.0, 1e-20);
+        }
+        if (c.x1 == 1.0) {
+            EXPECT_NEAR(g[0], 0.0, 1e-15);
+        }
+        if (c.x1 == 0.0) {
             EXPECT_NEAR(g[0], V1 * std::pow((c.delta1 - c.delta2) * 0.031622777, 2) / (8.31439 * T), 1e-12);
+        }
     }
 }
 

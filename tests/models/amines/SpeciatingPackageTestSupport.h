@@ -41,8 +41,9 @@ void ExpectMappedPropertiesFinite(TOVPropertyPackage& package, int n, SetState s
         TOVProperty* p = package.GetStdProperty(id);
         if (p == nullptr) continue;
         EXPECT_TRUE(std::isfinite(p->CalculateScalar())) << id << " " << p->Name();
-        if (const double* v = p->CalculateVector())
+        if (const double* v = p->CalculateVector()) {
             for (int i = 0; i < n; ++i) EXPECT_TRUE(std::isfinite(v[i])) << id << " " << p->Name() << " " << i;
+        }
     }
 }
 

@@ -113,8 +113,9 @@ TEST_P(WetSourGas, LiquidKeepsGasOutAndSaltIn)
         const double* lnGamma = p.GetStdProperty(kStdLnActivityCoefficient)->CalculateVector();
         for (int i = 0; i < 7; ++i) EXPECT_EQ(lnGamma[i], 0.0) << phase << " " << i;
         // The second generation's liquid has no compressibility (-12321).
-        if (phase == 0 || std::string(GetParam()) == "GasWater")
+        if (phase == 0 || std::string(GetParam()) == "GasWater") {
             EXPECT_GT(p.GetStdProperty(kStdIsothermalCompressibility)->CalculateScalar(), 0.0) << phase;
+        }
     }
     At(p, x, 320.0, 5000.0, 0);
     EXPECT_EQ(p.GetStdProperty(kStdSurfaceTension)->CalculateScalar(), 0.0);
@@ -132,9 +133,10 @@ TEST_P(WetSourGas, EveryMappedPropertyIsReadableInBothPhases)
             TOVProperty* property = p.GetStdProperty(id);
             if (property == nullptr) continue;
             EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name() << " " << phase;
-            if (const double* v = property->CalculateVector())
+            if (const double* v = property->CalculateVector()) {
                 for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
                     EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << phase << " " << i;
+            }
         }
     }
 }

@@ -37,7 +37,9 @@ TEST(ModelCoreLifetime, PackageGoingFirstFreesTheCoresItsClassesMade)
         EXPECT_NE(lk ? p->Package().GetLeeKeslerCore() : p->Package().GetBWRCore(), nullptr) << name;
         // A compound-list change drops the Lee-Kesler core; the next call builds it again.
         ASSERT_TRUE(p->Add({"n-Butane"}));
-        if (lk) EXPECT_EQ(p->Package().GetLeeKeslerCore(), nullptr) << name;
+        if (lk) {
+            EXPECT_EQ(p->Package().GetLeeKeslerCore(), nullptr) << name;
+        }
         p->SetState(300.0, 1000.0, {0.4, 0.3, 0.3}, 0);
         EXPECT_GT(p->Package().GetStdProperty(kStdZFactor)->CalculateScalar(), 0.0) << name;
         p.reset();

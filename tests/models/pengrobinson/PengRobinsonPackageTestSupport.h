@@ -33,9 +33,10 @@ inline void ExpectMappedPropertiesReadable(flashtest::PrSystem& s, const std::ve
         if (property == nullptr) continue;
         ++mapped;
         EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name();
-        if (const double* v = property->CalculateVector())
+        if (const double* v = property->CalculateVector()) {
             for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
                 EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
+        }
     }
     EXPECT_GT(mapped, 40);
 }

@@ -106,7 +106,9 @@ TEST(TovStdPengRobinsonLnFugCoefSolidCO2, FluidValuesWhereTheSolidDoesNotApply)
         SCOPED_TRACE(c.what);
         SolidCO2Fixture f(c.withCO2);
         f.p.SetState(c.T, 1000.0, {0.0, 1.0}, c.phase);
-        if (c.T > 216.58) EXPECT_EQ(f.chooser->CalculateScalar(), 0.0);
+        if (c.T > 216.58) {
+            EXPECT_EQ(f.chooser->CalculateScalar(), 0.0);
+        }
         const double* fluid = f.p.lnphi->CalculateVector();
         const double fluid0 = fluid[0], fluid1 = fluid[1];
         const double* lnphi = f.lnPhi->CalculateVector();

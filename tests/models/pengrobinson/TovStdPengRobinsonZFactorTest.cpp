@@ -239,8 +239,9 @@ TEST(PengRobinsonRegistrations, FactoryCreatesTheCoreClasses)
         ASSERT_NE(property, nullptr) << name;
         EXPECT_EQ(property->GetPropertyName(), name);
         EXPECT_FALSE(property->IsBound());
-        if (std::string(name) == "TovStdPengRobinsonZFactor")
+        if (std::string(name) == "TovStdPengRobinsonZFactor") {
             EXPECT_NE(dynamic_cast<TovStdPengRobinsonZFactor*>(property), nullptr);
+        }
         delete property;
     }
 }

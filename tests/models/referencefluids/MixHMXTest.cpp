@@ -15,7 +15,7 @@
 #include "models/referencefluids/PureFluid.h"
 #include "models/referencefluids/MixtureTestSupport.h"
 
-namespace {
+namespace mix_hmx_test {
 
 using catalogtest::kAmmonia;
 using catalogtest::kWater;
@@ -60,8 +60,6 @@ std::string File(const std::string& blocks, const std::string& entries)
 {
     return blocks + "#BNC\nBNC\n? binary pairs\n\n" + entries + "end of entries\n@END\n";
 }
-
-}  // namespace
 
 TEST(MixHMXTables, AmmoniaWaterLineInEitherOrder)
 {
@@ -373,3 +371,5 @@ TEST(MixHMXTables, UnknownDepartureCodeLoadsNothing)
     EXPECT_EQ(b.model->At(1, 2).termCount, 0);
     EXPECT_EQ(b.model->At(1, 2).p[1], -70.0);
 }
+
+}  // namespace mix_hmx_test

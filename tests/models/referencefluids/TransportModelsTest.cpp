@@ -691,7 +691,7 @@ TEST(ThermalConductivity, Tk2AndTk4)
 {
     auto fluid = Load(kAmmonia);
     const double T = 420.0, rho = 11.0;
-    const double R = fluid->gasConstant, Tc = fluid->Tc, rhoc = fluid->rhoc, Pc = fluid->Pc;
+    const double Tc = fluid->Tc, rhoc = fluid->rhoc, Pc = fluid->Pc;
     double dPdRho = 0.0, dPdT = 0.0;
     fluid->dPdRhoAt(T, rho, dPdRho);
     fluid->dPdTAt(T, rho, dPdT);

@@ -65,9 +65,10 @@ TEST(ClausPackage, BuildsFromItsTextWithTheClausClasses)
                 TOVProperty* property = p.GetStdProperty(id);
                 if (property == nullptr) continue;
                 EXPECT_TRUE(FiniteOrMissing(property->CalculateScalar())) << property->Name();
-                if (const double* v = property->CalculateVector())
+                if (const double* v = property->CalculateVector()) {
                     for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
                         EXPECT_TRUE(FiniteOrMissing(v[i])) << property->Name() << " " << i;
+                }
             }
         }
     // The sulfur rule and the pair defaults through the package's own matrix.

@@ -82,9 +82,10 @@ TEST_F(PhysicalSolventPackage, BuildsFromItsTextWithThePhysicalSolventClasses)
             TOVProperty* property = p.GetStdProperty(id);
             if (property == nullptr) continue;
             EXPECT_TRUE(FiniteOrMissingPhysicalSolventPackage(property->CalculateScalar())) << property->Name();
-            if (const double* v = property->CalculateVector())
+            if (const double* v = property->CalculateVector()) {
                 for (int i = 0; i < property->GetCompoundArrayLength() && i < p.GetCompoundCount(); ++i)
                     EXPECT_TRUE(FiniteOrMissingPhysicalSolventPackage(v[i])) << property->Name() << " " << i;
+            }
         }
         for (int id : {kStdZFactor, kStdResidualEnthalpy, kStdResidualCp, kStdSpeedOfSound, kStdVolume})
             EXPECT_TRUE(std::isfinite(p.GetStdProperty(id)->CalculateScalar())) << id;

@@ -100,7 +100,9 @@ TEST(SourWaterSpeciation, AcidsAndBasesWithoutVolatilesSetTheScaleAndConverge)
         EXPECT_LT(s.pH, c.pHHigh);
         const double cations = s.NH4 + s.H + s.mNaOH;
         EXPECT_LT(std::fabs(s.ChargeResidual()), 1e-11 * cations);
-        if (c.xSO2 > 0.0) EXPECT_NEAR(s.SO2free + s.HSO3 + s.SO3, s.mSO2, 1e-10 * s.mSO2);
+        if (c.xSO2 > 0.0) {
+            EXPECT_NEAR(s.SO2free + s.HSO3 + s.SO3, s.mSO2, 1e-10 * s.mSO2);
+        }
         for (double v : {r.lnKNH3, r.lnKCO2, r.lnKH2S, r.lnKW, r.lnKSO2}) EXPECT_TRUE(std::isfinite(v));
     }
 }

@@ -139,7 +139,9 @@ TEST_F(SourWaterClasses, SecondLiquidReleasesChargedCompoundsOnly)
     const std::vector<double> first = Evaluate(lnPhi, 1), second = Evaluate(lnPhi, 2);
     EXPECT_EQ(second[kNH4], 0.0);
     for (int i = 0; i < 7; ++i)
-        if (i != kNH4) EXPECT_EQ(second[i], first[i]) << i;
+        if (i != kNH4) {
+            EXPECT_EQ(second[i], first[i]) << i;
+        }
 }
 
 TEST_F(SourWaterClasses, CarbonDioxideWithoutAmmoniaUsesTheWaterConstant)

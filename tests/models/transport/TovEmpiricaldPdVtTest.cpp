@@ -141,7 +141,9 @@ TEST_F(BrelviOConnell, ReducedDensityIsClampedAndSolventsKeepTheirPureVolume)
         const double vmix = rackett->CalculateScalar();
         const double d = 0.9 * c.solventVc;
         const double rho = c.clampedTo > 0 ? c.clampedTo : d / vmix;
-        if (c.clampedTo < 0) ASSERT_TRUE(rho > 1.5 && rho < 3.7);
+        if (c.clampedTo < 0) {
+            ASSERT_TRUE(rho > 1.5 && rho < 3.7);
+        }
         const int counter = pkg.package.GetCompositionCounter();
         double* v = brelvi->CalculateVector();
         ASSERT_NE(v, nullptr);

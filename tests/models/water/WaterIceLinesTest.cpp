@@ -102,7 +102,9 @@ TEST(WaterPropertyRangeCodes, AuxiliaryRowsAndTheCriticalBox)
         WaterPropertyRangeCodes(c.T, c.rho, request, codes, 0);
         EXPECT_EQ(codes.auxiliary[c.row], c.code) << c.T << " " << c.rho << " row " << c.row;
         for (int k = 0; k < 5; ++k)
-            if (k != c.row) EXPECT_EQ(codes.auxiliary[k], 0);
+            if (k != c.row) {
+                EXPECT_EQ(codes.auxiliary[k], 0);
+            }
     }
     const struct {
         double T, rho;

@@ -55,7 +55,9 @@ TEST(AggregatePkg, WithoutMembersEveryStandardPropertyWrapsTheOwnOne)
         TOVProperty* own = plain.GetStdProperty(id);
         TOVProperty* vapour = aggregate->GetPhaseLink(TOVProperty::kVapourPhase);
         EXPECT_EQ(vapour == nullptr, own == nullptr) << id;
-        if (own != nullptr && vapour != nullptr) EXPECT_EQ(vapour->Name(), own->Name()) << id;
+        if (own != nullptr && vapour != nullptr) {
+            EXPECT_EQ(vapour->Name(), own->Name()) << id;
+        }
         EXPECT_EQ(aggregate->GetPhaseLink(TOVProperty::kLiquidPhase), vapour);
         EXPECT_EQ(aggregate->GetPhaseLink(TOVProperty::kAqueousPhase), nullptr);
     }

@@ -67,7 +67,9 @@ TEST(ExtensionLibraries, ClassesAndPackagesOfTwoLibrariesWithTheSameFileName)
         ASSERT_NE(package, nullptr);
         EXPECT_EQ(package->Id(), highest + 1);
         // In a fresh process the first extension package follows the 91 built-in ids.
-        if (highest == 91) EXPECT_EQ(package->Id(), 92);
+        if (highest == 91) {
+            EXPECT_EQ(package->Id(), 92);
+        }
         EXPECT_EQ(GetExtensionPackageDescriptions(), "TovTestExtnPkg=Test package one");
 
         // The second library yields the same class name: the first factory stays.

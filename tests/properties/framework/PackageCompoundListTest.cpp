@@ -11,7 +11,7 @@
 using tovtest::NameOrder;
 using tovtest::RecordingProperty;
 
-namespace {
+namespace package_compound_list_test {
 
 // Compounds A, B, C, D (molecular weights 10 .. 40, D of family "TOV1"), two
 // recording properties sharing one real interaction matrix whose cell (i, j)
@@ -105,8 +105,6 @@ public:
 };
 
 class PackageCompoundList : public ::testing::Test, public CompoundListBed {};
-
-}  // namespace
 
 TEST_F(PackageCompoundList, AddCompoundSizesEveryPerCompoundArray)
 {
@@ -337,3 +335,5 @@ TEST_F(PackageCompoundList, CompoundAppendedButNotAddedIsNeverReadOrWritten)
     package.RemoveCompoundObject(0);  // refreshes the table with the pending compound present
     EXPECT_EQ(NameOrder(package).substr(0, 3), "BCD");
 }
+
+}  // namespace package_compound_list_test

@@ -11,7 +11,7 @@
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
-namespace {
+namespace package_interaction_services_test {
 
 constexpr char kNotFound[] = "Failed because IPMatrixName not found.";
 
@@ -88,8 +88,6 @@ long LoggingCallback(long* code)
     callbackLog.emplace_back(*code, LastMessage);
     return 0;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Finding the property and the matrix
@@ -358,3 +356,5 @@ TEST_F(PackageInteractionTest, ExportWritesEveryPairOfTheCompound)
     package.ExportCompoundWithPairs(3, none);
     EXPECT_EQ(none.str(), "");
 }
+
+}  // namespace package_interaction_services_test

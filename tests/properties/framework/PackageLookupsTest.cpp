@@ -13,7 +13,7 @@
 
 using tovtest::RecordingProperty;
 
-namespace {
+namespace package_lookups_test {
 
 // Counts its per-compound evaluations; the result is the package temperature.
 class FugacityProperty : public RecordingProperty {
@@ -39,8 +39,6 @@ protected:
     }
     TOVPropertyPackage package;
 };
-
-}  // namespace
 
 TEST_F(PackageLookups, PropertiesAreFoundByNameWithoutCase)
 {
@@ -242,3 +240,5 @@ TEST(PackageLookupsServices, KnownCompoundsAndOutputs)
     EXPECT_EQ(GetPropertyOutputValue(property, 2), -12321.0);
     EXPECT_EQ(GetPropertyOutputValue(property, -1), -12321.0);
 }
+
+}  // namespace package_lookups_test

@@ -97,7 +97,9 @@ TEST(PackageTable, ListsEveryBuiltInDefinitionAsItIsHere)
         const std::string error = s.setupError;
         const std::set<std::string> sets = error.empty() ? AttachedSets(s.package) : std::set<std::string>();
         EXPECT_EQ(error.empty(), listedAsCreated) << error;
-        if (!error.empty()) EXPECT_NE(error.find("this build does not provide"), std::string::npos) << error;
+        if (!error.empty()) {
+            EXPECT_NE(error.find("this build does not provide"), std::string::npos) << error;
+        }
         EXPECT_EQ(Quoted(row->second.dataSets), sets);
     }
     for (const auto& [name, row] : rows) EXPECT_EQ(registered.count(name), 1u) << name << " is not registered";

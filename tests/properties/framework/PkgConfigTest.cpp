@@ -7,7 +7,7 @@
 
 #include "foundation/Logger.h"
 
-namespace {
+namespace pkg_config_test {
 
 // A fresh chain per test: global engines of both types and one package's
 // child of each, so nothing leaks between tests through the process-wide
@@ -44,8 +44,6 @@ protected:
     PkgConfig child2_{&global2_, nullptr};
     std::string lastMessage_;
 };
-
-}  // namespace
 
 TEST_F(PkgConfigChain, DefaultsOfEachEngineKind)
 {
@@ -392,3 +390,5 @@ TEST(PkgConfigGlobal, EnginesByTypeKeepTheirAddressAcrossReset)
     EXPECT_FALSE(child.Asme95Enabled());
     EXPECT_EQ(child.Parent(), &e2);
 }
+
+}  // namespace pkg_config_test

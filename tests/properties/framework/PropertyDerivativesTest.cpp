@@ -8,7 +8,7 @@
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
-namespace {
+namespace property_derivatives_test {
 
 // S = T^2 + P^2 and v_i = (i + 1) T^2 P^2 + x_i, both cached on the package
 // counters as a model caches; evaluations are counted.
@@ -55,8 +55,6 @@ protected:
     PolynomialProperty* property = nullptr;
     const double x[3] = {0.2, 0.3, 0.5};
 };
-
-}  // namespace
 
 TEST_F(PropertyDerivativesTest, ScalarTemperatureDerivativeRestoresTheTemperature)
 {
@@ -248,8 +246,6 @@ TEST_F(PropertyDerivativesTest, ZOutputsAreUndefinedWithoutTheStandardProperties
     EXPECT_EQ(term[3], sentinel);  // one entry per compound, no more
 }
 
-namespace {
-
 // A scalar model returning a fixed value, standing in for the package's
 // Z-factor, expansivity and dP/dV properties.
 class ConstantScalarProperty : public TOVProperty {
@@ -263,8 +259,6 @@ public:
 private:
     double value_;
 };
-
-}  // namespace
 
 TEST_F(PropertyDerivativesTest, ZOutputsComeFromTheStandardProperties)
 {
@@ -316,3 +310,5 @@ TEST_F(PropertyDerivativesTest, ZOutputsComeFromTheStandardProperties)
         }
     }
 }
+
+}  // namespace property_derivatives_test

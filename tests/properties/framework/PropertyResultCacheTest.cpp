@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-namespace {
+namespace property_result_cache_test {
 
 class PropertyResultCacheTest : public ::testing::Test {
 protected:
@@ -240,8 +240,6 @@ TEST(PropertyResultCache, CorruptSizesThrowInternalError)
     EXPECT_EQ(*cache.Find(1, nullptr, nullptr, nullptr, nullptr), 3.0);
 }
 
-}  // namespace
-
 // Small ids sit in fixed slots, others in a map: both kinds must follow the
 // pool when it grows and be reached by every invalidation.
 TEST_F(PropertyResultCacheTest, SlotAndMapIdsBehaveAlike)
@@ -293,3 +291,5 @@ TEST_F(PropertyResultCacheTest, MoveTakesEntriesAndEmptiesTheSource)
     EXPECT_EQ(*assigned.Find(7, &p, &t, &type, x), 2.5);
     EXPECT_EQ(moved.EntryCount(), 0);
 }
+
+}  // namespace property_result_cache_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace special_parameters_test {
 
 tov::Owned<SpecialParameter> Named(const std::string& name)
 {
@@ -42,8 +42,6 @@ struct FullRecord {
         return SpecialParameter(name, compounds, values, keys, texts, intNames, ints, realNames, reals);
     }
 };
-
-}  // namespace
 
 TEST(SpecialParametersRecord, KeepsEveryPartInItsOwnView)
 {
@@ -182,8 +180,6 @@ TEST(SpecialParametersIndex, RebuildForgetsOldNamesAndRaisesTheCounter)
 // ---------------------------------------------------------------------------
 // Package operations
 
-namespace {
-
 class StampingPropertySpecialParameters : public TOVProperty {
 public:
     using TOVProperty::TOVProperty;
@@ -215,8 +211,6 @@ protected:
     TOVPropertyPackage package;
     std::string message;
 };
-
-}  // namespace
 
 TEST_F(SpecialParametersPackageTest, AddingInvalidatesPropertiesAndIndexesTheName)
 {
@@ -360,3 +354,5 @@ TEST_F(SpecialParametersPackageTest, ListSizesMustMatch)
     EXPECT_EQ(ids[1], 2);
     EXPECT_EQ(package.ListSpecialParameterIdsFromName("X", 2, nullptr, message), kSpecialParameterFailure);
 }
+
+}  // namespace special_parameters_test

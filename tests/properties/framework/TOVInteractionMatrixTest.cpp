@@ -12,7 +12,7 @@
 #include "foundation/KYRException.h"
 #include "foundation/WordReader.h"
 
-namespace {
+namespace tov_interaction_matrix_test {
 
 void ReadTextInteractionMatrix(TOVInteractionMatrix& matrix, const std::string& text)
 {
@@ -45,8 +45,6 @@ void ExpectBlockMirrorsPanes(const TOVInteractionMatrix& m)
                     << "block " << k << " (" << i << ", " << j << ")";
     }
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Matrix text
@@ -268,8 +266,6 @@ TEST(TovAijMatrix, OutOfRangeEditsAreRefused)
 // ---------------------------------------------------------------------------
 // Compound notifications and parameters
 
-namespace {
-
 // Two panes over a given number of compounds; cell (i, j) of pane k holds
 // 100 k + 10 i + j with source "s<k><i><j>", the auxiliary pane 1000 + 10 i + j.
 class TOVInteractionMatrixFilled : public ::testing::Test {
@@ -310,8 +306,6 @@ protected:
 
     std::unique_ptr<TOVInteractionMatrix> m = std::make_unique<TOVInteractionMatrix>();
 };
-
-}  // namespace
 
 TEST_F(TOVInteractionMatrixFilled, AddedCompoundsStartMissing)
 {
@@ -571,3 +565,5 @@ TEST_F(TOVInteractionMatrixFilled, LetPaneValuesRefusesMismatches)
     EXPECT_FALSE(m->LetPaneValues(std::span<const std::string>(given).first(3), "User Specified", values, 2, 1));
     ExpectUnchanged(2);
 }
+
+}  // namespace tov_interaction_matrix_test

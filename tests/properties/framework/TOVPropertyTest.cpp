@@ -12,7 +12,7 @@
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
-namespace {
+namespace tov_property_test {
 
 // A temperature-only correlation that caches as models do and counts how
 // often it really computes.
@@ -88,8 +88,6 @@ protected:
     TOVPropertyPackage package;
     CountingProperty property{&package, "TestCounting"};
 };
-
-}  // namespace
 
 TEST(TOVProperty, ConstructionGivesTheDocumentedState)
 {
@@ -370,8 +368,6 @@ TEST(TOVProperty, RegisteredClassIsCreatedByNameWithThePackageAsContext)
     package.AppendProperty(property);  // the package deletes it
 }
 
-namespace {
-
 // Exposes the stamp checks so that the inline forms can be held against the
 // general one.
 class StampProbe : public TOVProperty {
@@ -381,8 +377,6 @@ public:
     bool State() { return RefreshStateStamps(); }
     bool Temperature() { return RefreshTemperatureStamp(); }
 };
-
-}  // namespace
 
 // The inline checks give the answers and stamps of RefreshStamps with the
 // same mask over a run of state changes, a counter reset included.
@@ -417,3 +411,5 @@ TEST(TOVProperty, InlineStampChecksMatchTheGeneralOne)
     EXPECT_TRUE(orphan.State());
     EXPECT_TRUE(orphan.Temperature());
 }
+
+}  // namespace tov_property_test

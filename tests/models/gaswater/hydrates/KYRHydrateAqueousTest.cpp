@@ -92,7 +92,9 @@ TEST_F(HydrateAqueous, WaterActivityPicksTheAqueousLiquidAndItsFreezingRule)
         hydrate.WaterActivity(290.0, 1000.0, xw, gw);
         EXPECT_NEAR(hydrate.aqX[1], c.glycolSlot, 1e-12) << c.what;
         EXPECT_EQ(hydrate.inhibitorFlags[0], c.glycolCurve) << c.what;
-        if (!c.glycolCurve) EXPECT_NEAR(hydrate.IceFunction(hydrate.iceTemperature), 0.0, 1e-6) << c.what;
+        if (!c.glycolCurve) {
+            EXPECT_NEAR(hydrate.IceFunction(hydrate.iceTemperature), 0.0, 1e-6) << c.what;
+        }
         EXPECT_LT(hydrate.iceTemperature, 273.15) << c.what;
         EXPECT_DOUBLE_EQ(xw, hydrate.aqX[0]) << c.what;
         EXPECT_GT(gw, 0.0) << c.what;

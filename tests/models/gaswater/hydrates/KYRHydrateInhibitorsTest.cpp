@@ -74,7 +74,9 @@ TEST_F(HydrateInhibitors, EmpiricalDepressionMethods)
             EXPECT_EQ(message, c.message) << c.what;
             std::snprintf(text, sizeof text, "%14.7e;%14.7e", h.noValue, T0);
         } else {
-            if (c.expected != 0) EXPECT_NEAR(T, c.expected, 1e-9) << c.what;
+            if (c.expected != 0) {
+                EXPECT_NEAR(T, c.expected, 1e-9) << c.what;
+            }
             EXPECT_LE(T, T0) << c.what;
             EXPECT_GT(T, T0 - 15.0) << c.what;
             std::snprintf(text, sizeof text, "%14.7e;%14.7e", T, T0);

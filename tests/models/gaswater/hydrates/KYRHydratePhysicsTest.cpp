@@ -37,7 +37,9 @@ TEST_F(HydratePhysics, FormationPressuresAgainstMeasuredPoints)
             EXPECT_EQ(h.CalculateFormationPressure(P, 1, c.T, z, structure, message), 0) << c.former << message;
             EXPECT_NEAR(P / c.measured, 1.0, c.tolerance) << c.former << " " << c.T << " engine " << engine;
             EXPECT_EQ(structure, c.structure) << c.former;
-            if (std::string(c.structure) == "sII") EXPECT_EQ(h.formationPressure[0], h.noValue);
+            if (std::string(c.structure) == "sII") {
+                EXPECT_EQ(h.formationPressure[0], h.noValue);
+            }
         }
     }
     EXPECT_EQ(ObjectCount(), 0);

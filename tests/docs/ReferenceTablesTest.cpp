@@ -1,0 +1,314 @@
+// docs/reference-tables.md is written from the library's own tables (the
+// standard properties, the unit tables, the flash-class table, the flash
+// codes, the return codes of the C header) and this test holds the committed
+// page to what the library holds now. TOVPKG_WRITE_REFERENCE_TABLES=1 makes
+// the test write the page instead of comparing it.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "flash/BasicFlashObject.h"
+#include "flash/FlashCatalogue.h"
+#include "flash/FlashClassTable.h"
+#include "properties/framework/AggregatePkg.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/MixedProp.h"
+#include "properties/framework/ObjPropVar.h"
+#include "properties/framework/TOVPropertyPackage.h"
+#include "tovpkg.h"
+#include "units/TovUnitSystem.h"
+
+namespace reference_tables_test {
+
+std::filesystem::path PagePath()
+{
+    return std::filesystem::path(TOVPKG_SOURCE_DATA_DIR).parent_path() / "docs" / "reference-tables.md";
+}
+
+std::string Number(double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+std::string PropertyName(int id) { return id == MixedProp::kNoSecondary ? "none" : GetStdPropertyName(id); }
+
+// The rule as a formula over the phases (b = phase fraction).
+std::string RuleText(const MixedProp& rule)
+{
+    const std::string v = PropertyName(rule.PropertyId());
+    const std::string s = PropertyName(rule.SecondaryId());
+    const std::string p = Number(rule.Parameter());
+    switch (rule.Code()) {
+    case MixedProp::kMoleMixing: return "mole average of " + v;
+    case MixedProp::kMassMixing: return "average of " + v + " weighted by b " + s;
+    case MixedProp::kPowerMixing: return "(sum b " + v + "^p / sum b)^(1/p), p = " + p;
+    case MixedProp::kInverseMixing: return "sum b / sum (b / " + v + ")";
+    case MixedProp::kDensityMixing: return "sum b " + v + " / sum b " + s;
+    case MixedProp::kSurTenMixing: return "mole average of " + v + " over the liquid phases";
+    case MixedProp::kSpeedOfSoundMixing: return "liquid-like and vapour-like values blended by the vapour fraction";
+    case MixedProp::kMoleDivisionMixing: return "sum b " + v + " / sum b " + s;
+    case MixedProp::kViscosityFlexMixing:
+        return "power mean of " + v + ", p = " + p + "; emulsion forms with water and two liquids";
+    case MixedProp::kTCondFlexMixing:
+        return "mass-weighted power mean of " + v + "; a water-oil form with water and two liquids";
+    default: return "rule " + std::to_string(rule.Code());
+    }
+}
+
+std::string UnitTypeText(const UCSystem& units, long id)
+{
+    if (id == 0) return "none";
+    const UnitType* type = units.Type(id);
+    return std::to_string(id) + " " + (type != nullptr ? type->name : std::string("(missing)"));
+}
+
+void PropertyTable(std::ostream& out, const UCSystem& units)
+{
+    out << "## Standard property ids\n\n"
+           "Ids -9 to 80 (60 is unused). *Values*: one per phase or object, or one per compound. *Unit type*: what "
+           "a unit set converts (see the unit sets below); none means the value is never converted. *Bulk "
+           "value*: how the value of several phases together (a flash result, a mixed object) is formed from "
+           "the phase values, b being each phase's mole fraction of the whole. \"Feed's value\": no rule, the "
+           "bulk value is the feed's own (the feed, phase type 6, is evaluated as a liquid). \"State\": the "
+           "state of the whole, set by the flash from the feed and the phase fractions.\n\n"
+           "| Id | Name | Values | Unit type | Bulk value |\n|---|---|---|---|---|\n";
+    for (int id = kStdPropertyMinId; id <= kStdPropertyMaxId; ++id) {
+        const ObjPropVar* var = GetStdPropertyVar(id);
+        if (var == nullptr) {
+            out << "| " << id << " | (unused) | | | |\n";
+            continue;
+        }
+        out << "| " << id << " | " << var->Name() << " | " << (var->PerCompound() != 0 ? "per compound" : "one")
+            << " | " << UnitTypeText(units, var->UnitType()) << " | "
+            << (var->MixingRule() != nullptr ? RuleText(*var->MixingRule())
+                : var->PerCompound() != 0  ? "none"
+                : id < 0                   ? "state"
+                                           : "feed's value")
+            << " |\n";
+    }
+    out << "\n";
+}
+
+void UnitSetTable(std::ostream& out, const UCSystem& units)
+{
+    out << "## Unit sets\n\n"
+           "A unit set names one unit per unit type. Set 0, like set 1, means the internal units, in which the "
+           "library computes and which need no conversion. The rows are the unit types the standard properties "
+           "carry.\n\n| Unit type |";
+    std::string rule = "|---|";
+    for (long s = 1; s < units.SetSlotCount(); ++s)
+        if (const UnitSet* set = units.Set(s)) {
+            out << " " << set->name << " (" << s << ") |";
+            rule += "---|";
+        }
+    out << "\n" << rule << "\n";
+    bool used[64] = {};
+    for (int id = kStdPropertyMinId; id <= kStdPropertyMaxId; ++id)
+        if (const ObjPropVar* var = GetStdPropertyVar(id))
+            if (var->UnitType() > 0 && var->UnitType() < 64) used[var->UnitType()] = true;
+    for (long t = 1; t < 64; ++t) {
+        if (!used[t]) continue;
+        out << "| " << UnitTypeText(units, t) << " |";
+        for (long s = 1; s < units.SetSlotCount(); ++s)
+            if (const UnitSet* set = units.Set(s)) {
+                const UnitItem* item = set->ItemForType(t);
+                out << " " << (item != nullptr ? item->name : std::string("-")) << " |";
+            }
+        out << "\n";
+    }
+    out << "\n";
+}
+
+void FlashKindTable(std::ostream& out)
+{
+    // What each kind takes from the feed object (P, T, H id 8, S id 9, molar
+    // volume id 2) and from the vapour's entry of the phase fractions (V).
+    static const char* const kSpecs[kFlashTypeCount] = {
+        "P, T",
+        "P, V",
+        "P, V = 0 (bubble temperature)",
+        "P, V = 1 (dew temperature)",
+        "P, H",
+        "T, V",
+        "T, V = 0 (bubble pressure)",
+        "T, V = 1 (dew pressure)",
+        "H, molar volume",
+        "P, S",
+        "P, T; reacting, two phases",
+        "T, V = 0; reacting",
+        "P, H; dynamic",
+        "P, T; reacting, any number of phases",
+        "P, H; frozen composition",
+        "P, S; frozen composition",
+        "T, H",
+        "P; the phase envelope through the feed",
+        "P, T; fluid stability",
+        "P, T; two phases",
+        "P, V = 0; two phases (bubble temperature)",
+        "P, T with the caller's phase fractions (dynamics stability)",
+    };
+    out << "## Flash kinds\n\n"
+           "The flashType (kind) of the flash exports. P and T are the feed object's pressure and temperature; H, "
+           "S and the molar volume are the feed's Enthalpy (8), Entropy (9) and Volume (2) set with "
+           "TovLetMultipleObjectDoubleValues; V is the vapour fraction passed in the vapour's entry of "
+           "phaseFracs. The class columns name the flash class of each flash version (version 3 starts as "
+           "version 0).\n\n"
+           "| Kind | Specifications | Version 0 | Version 1 | Version 2 |\n|---|---|---|---|---|\n";
+    ResetFlashTypeTables();
+    for (int kind = 0; kind < kFlashTypeCount; ++kind) {
+        out << "| " << kind << " | " << kSpecs[kind] << " |";
+        for (int version = 0; version < 3; ++version) {
+            const char* name = FlashClassName(FlashTypeTableEntry(version, kind));
+            out << " " << (name != nullptr ? name : "none") << " |";
+        }
+        out << "\n";
+    }
+    out << "\n";
+}
+
+void PhaseTypeTable(std::ostream& out)
+{
+    out << "## Phase types\n\n"
+           "The phase type of an object (property -3) and of a property evaluation.\n\n"
+           "| Type | Meaning |\n|---|---|\n"
+        << "| " << FlashPhase::kTypeVapour << " | " << GetPhaseLinkName(FlashPhase::kTypeVapour) << " |\n"
+        << "| " << FlashPhase::kTypeLiquid << " | " << GetPhaseLinkName(FlashPhase::kTypeLiquid) << " |\n"
+        << "| 2 | " << GetPhaseLinkName(2) << " (only packages that define properties for it evaluate it) |\n"
+        << "| 3 | " << GetPhaseLinkName(3) << " (only packages that define properties for it evaluate it) |\n"
+        << "| " << FlashPhase::kTypeSolid << " | " << GetPhaseLinkName(FlashPhase::kTypeSolid) << " |\n"
+        << "| 5 | " << GetPhaseLinkName(5) << ": the root of lower Gibbs energy, vapour or liquid |\n"
+        << "| " << FlashPhase::kTypeOverall
+        << " | Overall: a feed or a mix of phases (TovMixTwoObjects of objects whose types differ). Its bulk "
+           "values come from the mixing rules; a property without one is evaluated as a liquid |\n"
+        << "| " << FlashPhase::kTypeOther << " | Not set: a new object, or a phase slot the flash left empty |\n\n";
+}
+
+void FlashCodeTable(std::ostream& out)
+{
+    std::unique_ptr<BasicFlashObject> flash(CreateFlashObject(0, 0, nullptr));
+    ASSERT_NE(flash, nullptr);
+    flash->SetErrorMessage("(the flash's own message)");
+    out << "## Flash codes\n\n"
+           "The code a flash export returns (negative: failure) with its text, which the message repeats after "
+           "naming the feed. -2 and -3 leave a usable result.\n\n| Code | Text |\n|---|---|\n";
+    const std::string unknown = flash->ReturnCodeText(-999);
+    std::string unused;
+    for (int code = 1; code >= -25; --code) {
+        const std::string text = flash->ReturnCodeText(code);
+        if (text == unknown) {
+            unused += (unused.empty() ? "" : ", ") + std::to_string(code);
+            continue;
+        }
+        out << "| " << code << " | " << text << " |\n";
+    }
+    out << "\nNo flash gives " << unused << "; their text, like that of any other code, is \"" << unknown
+        << "\".\n\n";
+}
+
+void ExportCodeTable(std::ostream& out)
+{
+    struct Code {
+        const char* name;
+        long value;
+        const char* meaning;
+    };
+    const Code codes[] = {
+        {"TOV_S_OK", TOV_S_OK, "success"},
+        {"TOV_S_OIL_REPORTED_FAILURE", TOV_S_OIL_REPORTED_FAILURE,
+         "TovOil: the command ran to its end but reports a failure (status \"Error\")"},
+        {"TOV_E_FAIL", TOV_E_FAIL, "failure (E_FAIL): a refused handle, a failed call; the message says why"},
+        {"TOV_E_INVALIDARG", TOV_E_INVALIDARG,
+         "refused argument (E_INVALIDARG): a count, number or pointer outside the argument rules"},
+        {"TOV_UNDEFINED_VALUE", TOV_UNDEFINED_VALUE, "value marker: not given, not available"},
+        {"TOV_RECOMPUTE_VALUE", TOV_RECOMPUTE_VALUE, "value marker: to be computed again"},
+        {"TOV_MISSING_VALUE", TOV_MISSING_VALUE, "value marker: could not be computed"},
+    };
+    out << "## Export codes\n\n"
+           "Every export writes its code to its last argument: 0 for success, negative for failure, positive "
+           "for warnings and counts where the export documents them (include/tovpkg.h). Flash exports return "
+           "the flash codes above. Other positive codes: TovSpinodalCurve gives 1 when the curve was cut to "
+           "the capacity; the hydrate commands of TovSpecialProperties give a warning of a formation point as "
+           "a positive code. The value markers come back in place of numbers.\n\n"
+           "| Name | Value | Meaning |\n|---|---|---|\n";
+    for (const Code& c : codes) out << "| " << c.name << " | " << c.value << " | " << c.meaning << " |\n";
+    out << "\n";
+}
+
+void BasisTable(std::ostream& out)
+{
+    const TovPackageProcessDefaults defaults;
+    out << "## Reference bases\n\n"
+           "| Basis | Values |\n|---|---|\n"
+           "| Enthalpy (TovLetEnthalpyBasis) | 0, the default: ideal-gas enthalpy and entropy on the zero-kelvin "
+           "basis; 1: on the formation basis (elements at 298.15 K); any other value acts as 0. Some packages "
+           "set 1 themselves |\n"
+        << "| Exergy (TovLetExergyBasis) | reference temperature and pressure, default "
+        << Number(defaults.exergyBasisTemperature) << " K and " << Number(defaults.exergyBasisPressure)
+        << " kPa; accepted from 20 to 5000 K and 1e-6 to 1e7 kPa; -12321 keeps a value; a negative handle sets "
+           "the process-wide default |\n"
+        << "| Liquid volume (TovLetLiquidVolumeBasis) | the state of the standard liquid volume, default "
+        << Number(defaults.liquidVolumeBasisTemperature) << " K and " << Number(defaults.liquidVolumeBasisPressure)
+        << " kPa; same limits and rules as the exergy basis |\n\n";
+}
+
+void StringModeTable(std::ostream& out)
+{
+    out << "## String modes\n\n"
+           "Set by TovStringOption; TovInitializePkg returns to mode 0.\n\n"
+           "| Option | Mode | Texts in and out |\n|---|---|---|\n"
+           "| 0 or any other | 0 | NUL-terminated; a text is cut to its buffer length less one |\n"
+           "| 1, 2, 3 | 1 | length-prefixed: a length byte, then at most 255 characters, no terminator; each "
+           "option also applies its own set of flash tuning values |\n\n"
+           "The fixed-buffer name lists (TovGetPkgNames, TovGetPackageInfo, the compound names) are "
+           "NUL-terminated in either mode.\n";
+}
+
+std::string Page()
+{
+    TovUnitSystem units;
+    EXPECT_EQ(units.Initialize(std::string(TOVPKG_SOURCE_DATA_DIR) + "/units"), 0) << units.Message();
+    std::ostringstream out;
+    out.imbue(std::locale::classic());  // whatever locale an earlier test left
+    out << "# Reference tables\n\n"
+           "Written from the library's own tables by the test ReferenceTables.PageMatchesTheLibrary, which "
+           "fails when this page and the library differ. To write it again after a change:\n"
+           "`TOVPKG_WRITE_REFERENCE_TABLES=1 ./build/tests/tovpkg_unit_tests "
+           "--gtest_filter=ReferenceTables.*`\n\n";
+    PropertyTable(out, units);
+    UnitSetTable(out, units);
+    FlashKindTable(out);
+    PhaseTypeTable(out);
+    FlashCodeTable(out);
+    ExportCodeTable(out);
+    BasisTable(out);
+    StringModeTable(out);
+    return out.str();
+}
+
+TEST(ReferenceTables, PageMatchesTheLibrary)
+{
+    const std::string page = Page();
+    const char* write = std::getenv("TOVPKG_WRITE_REFERENCE_TABLES");
+    if (write != nullptr && std::string(write) == "1") {
+        std::ofstream(PagePath(), std::ios::binary) << page;
+        return;
+    }
+    std::ifstream in(PagePath(), std::ios::binary);
+    ASSERT_TRUE(in) << PagePath() << " is missing";
+    std::ostringstream committed;
+    committed << in.rdbuf();
+    EXPECT_EQ(committed.str(), page) << PagePath()
+                                     << " differs from the library's tables; write it again with "
+                                        "TOVPKG_WRITE_REFERENCE_TABLES=1 (see its first lines)";
+}
+
+}  // namespace reference_tables_test

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,57 @@ TEST(CxxHost, LoggerIsTheInterfaceLogger)
     Api().TovTerminatePkg(message);
     ASSERT_EQ(Api().TovInitializePkg(message), 0) << message;
     EXPECT_NE(CAPIInstance::logger, nullptr);
+    Api().TovTerminatePkg(message);
+}
+
+TEST(CxxHost, MethodsCalledFromSeveralThreadsTakeTurns)
+{
+    // Each thread flashes its own package again and again; every result must
+    // be bit for bit the one flash gave alone, and each message the thread's.
+    std::string message;
+    Api().TovTerminatePkg(message);
+    ASSERT_EQ(Api().TovInitializePkg(message), 0) << message;
+    constexpr int kPackages = 2;
+    long pkg[kPackages], feed[kPackages], phases[kPackages][2];
+    std::vector<double> alone[kPackages];
+    std::string aloneMessage[kPackages];
+    const std::vector<long> ids{8, 9, 3};
+    for (int p = 0; p < kPackages; ++p) {
+        ASSERT_EQ(Api().TovAddPkgFromName("Peng-Robinson", &pkg[p], message), 0) << message;
+        for (const std::string& name : kCompounds) ASSERT_GE(Api().TovAddCompound(pkg[p], name, message), 0);
+        ASSERT_EQ(Api().TovRegisterObject(pkg[p], "Feed", &feed[p], message), 0) << message;
+        ASSERT_EQ(Api().TovRegisterObject(pkg[p], "Vapour", &phases[p][0], message), 0) << message;
+        ASSERT_EQ(Api().TovRegisterObject(pkg[p], "Liquid", &phases[p][1], message), 0) << message;
+        long obj = feed[p];
+        const double T = p == 0 ? 230.0 : 240.0;
+        ASSERT_EQ(Api().TovDefineObject(pkg[p], &obj, kOverall, 3000.0, T, kFeed.data(), 0, message), 0) << message;
+        std::vector<double> fractions;
+        aloneMessage[p] = "stale";  // a successful flash keeps the caller's text
+        ASSERT_GE(Api().TovEquilibriumObjectFlashWithProps(pkg[p], 0, kPTFlash, 1, 0, 0, feed[p],
+                                                           {phases[p][0], phases[p][1]}, 0.5, fractions, ids,
+                                                           alone[p], kSI, aloneMessage[p]),
+                  0)
+            << aloneMessage[p];
+    }
+    constexpr int kThreads = 4, kRounds = 25;
+    int mismatches[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const int p = t % kPackages;
+            std::string own;
+            for (int round = 0; round < kRounds; ++round) {
+                std::vector<double> fractions, values;
+                own = "stale";
+                const long code = Api().TovEquilibriumObjectFlashWithProps(pkg[p], 0, kPTFlash, 1, 0, 0, feed[p],
+                                                                           {phases[p][0], phases[p][1]}, 0.5,
+                                                                           fractions, ids, values, kSI, own);
+                if (code < 0 || values != alone[p] || own != aloneMessage[p]) ++mismatches[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
     Api().TovTerminatePkg(message);
 }
 

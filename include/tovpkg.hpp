@@ -394,6 +394,20 @@ public:
                    double* liquid1, double* liquid2, double* liquid3, std::string& message);
 
     // Tray efficiency methods (no package involved).
+    // The efficiencies of the trays of an amine absorber or regenerator, arguments as the C export's (the
+    // factors, pass counts and areas of the versions 1 and 2 may be null).
+    long TovTrayTowerEfficiency(const std::string& command, char** compoundIds, char** trayMessages,
+                                const long* messageLength, const long* trayCount, const long* compoundCount,
+                                const long* trayActive, const double* trayDiameter, const double* weirLength,
+                                const double* weirHeight, const double* temperature, const double* pressure,
+                                const double* liquidFlow, const double* vapourFlow, const double* feedFlow,
+                                const double* liquidDensity, const double* vapourDensity, const double* liquidMolarMass,
+                                const double* vapourMolarMass, const double* liquidViscosity,
+                                const double* spareTrayValues1, const double* spareTrayValues2,
+                                double** liquidFractions, double** vapourFractions, double** kValues,
+                                double** feedFractions, const double* spareValues, double** efficiencies,
+                                const double* h2sFactor, const double* co2Factor, const long* passCount,
+                                const double* activeArea, const double* downcomerArea, std::string& message);
     long TovTrayTowerEfficiencyMethods(char** names, char** descriptions, long count, long nameSize,
                                        long descriptionSize, std::string& message);
     long TovTrayTowerEfficiencyStringSizes(long& nameSize, long& descriptionSize, long& methodCount,

@@ -491,6 +491,27 @@ TEST_F(CxxSession, EachOverloadFamilyAnswersAsItsCExport)
              TovGetRxnCount(&pkg, &count, &code);
              return Outcome{code, std::to_string(count)};
          }},
+        {"TovTrayTowerEfficiency with a negative tray count",
+         [&] {
+             std::string m;
+             const long length = 64, trays = -1, compounds = 0;
+             const long code = Api().TovTrayTowerEfficiency(
+                 "KYRAmine Absorber SimpleEstimate", nullptr, nullptr, &length, &trays, &compounds, nullptr, nullptr,
+                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, nullptr, nullptr, m);
+             return Outcome{code, m};
+         },
+         [&] {
+             long code = 0;
+             const long length = 64, trays = -1, compounds = 0;
+             TovTrayTowerEfficiency("KYRAmine Absorber SimpleEstimate", nullptr, nullptr, &length, &trays, &compounds,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, &code);
+             return Outcome{code, CMessage()};
+         },
+         false},
         {"TovDeleteCompound on a bad position", [&] {
              std::string m;
              return Outcome{Api().TovDeleteCompound(pkg, 99, m), m};

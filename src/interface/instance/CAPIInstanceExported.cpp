@@ -1402,6 +1402,49 @@ long CAPIInstance::KYRFlash3(long pkgHandle, long feedObj, std::string& result, 
     });
 }
 
+// Through the C export of the version the arguments need, whose argument
+// rules it shares; the thread's last message and code stay as they were.
+long CAPIInstance::TovTrayTowerEfficiency(
+    const std::string& command, char** compoundIds, char** trayMessages, const long* messageLength,
+    const long* trayCount, const long* compoundCount, const long* trayActive, const double* trayDiameter,
+    const double* weirLength, const double* weirHeight, const double* temperature, const double* pressure,
+    const double* liquidFlow, const double* vapourFlow, const double* feedFlow, const double* liquidDensity,
+    const double* vapourDensity, const double* liquidMolarMass, const double* vapourMolarMass,
+    const double* liquidViscosity, const double* spareTrayValues1, const double* spareTrayValues2,
+    double** liquidFractions, double** vapourFractions, double** kValues, double** feedFractions,
+    const double* spareValues, double** efficiencies, const double* h2sFactor, const double* co2Factor,
+    const long* passCount, const double* activeArea, const double* downcomerArea, std::string& message)
+{
+    const tov::ExportLock lock;
+    const std::string savedMessage = LastMessage;
+    const long savedCode = LastReturnCode;
+    long code = TOV_E_FAIL;
+    if (passCount != nullptr || activeArea != nullptr || downcomerArea != nullptr) {
+        ::TovTrayTowerEfficiency2(command.c_str(), compoundIds, trayMessages, messageLength, trayCount, compoundCount,
+                                  trayActive, trayDiameter, weirLength, weirHeight, temperature, pressure, liquidFlow,
+                                  vapourFlow, feedFlow, liquidDensity, vapourDensity, liquidMolarMass, vapourMolarMass,
+                                  liquidViscosity, spareTrayValues1, spareTrayValues2, liquidFractions, vapourFractions,
+                                  kValues, feedFractions, spareValues, efficiencies, h2sFactor, co2Factor, passCount,
+                                  activeArea, downcomerArea, &code);
+    } else if (h2sFactor != nullptr || co2Factor != nullptr) {
+        ::TovTrayTowerEfficiency1(command.c_str(), compoundIds, trayMessages, messageLength, trayCount, compoundCount,
+                                  trayActive, trayDiameter, weirLength, weirHeight, temperature, pressure, liquidFlow,
+                                  vapourFlow, feedFlow, liquidDensity, vapourDensity, liquidMolarMass, vapourMolarMass,
+                                  liquidViscosity, spareTrayValues1, spareTrayValues2, liquidFractions, vapourFractions,
+                                  kValues, feedFractions, spareValues, efficiencies, h2sFactor, co2Factor, &code);
+    } else {
+        ::TovTrayTowerEfficiency(command.c_str(), compoundIds, trayMessages, messageLength, trayCount, compoundCount,
+                                 trayActive, trayDiameter, weirLength, weirHeight, temperature, pressure, liquidFlow,
+                                 vapourFlow, feedFlow, liquidDensity, vapourDensity, liquidMolarMass, vapourMolarMass,
+                                 liquidViscosity, spareTrayValues1, spareTrayValues2, liquidFractions, vapourFractions,
+                                 kValues, feedFractions, spareValues, efficiencies, &code);
+    }
+    message = LastMessage;
+    LastMessage = savedMessage;
+    LastReturnCode = savedCode;
+    return code;
+}
+
 long CAPIInstance::TovTrayTowerEfficiencyMethods(char** names, char** descriptions, long count, long nameSize,
                                                  long descriptionSize, std::string& message)
 {

@@ -120,6 +120,25 @@ TEST_F(CxxSession, MainRoadThroughTheMethodsAlone)
     EXPECT_GE(again, 0);
 }
 
+TEST_F(CxxSession, StringFormsIgnoreTheStringMode)
+{
+    // In mode 1 the C exports read and write a length byte first; the
+    // methods take and give plain strings all the same.
+    long mode = 1;
+    TovStringOption(&mode);
+    std::string message, name;
+    EXPECT_EQ(Api().TovGetObjectName(pkg, phases[1], name, message), 0) << message;
+    EXPECT_EQ(name, "Liquid");
+    long index = -1;
+    EXPECT_EQ(Api().TovGetCompoundIndexFromName(pkg, "Propane", &index, message), 0) << message;
+    EXPECT_EQ(index, 2);
+    std::vector<std::string> names;
+    EXPECT_EQ(Api().TovSelectedCompoundNames(pkg, names, message), 0) << message;
+    EXPECT_EQ(names, kCompounds);
+    mode = 0;
+    TovStringOption(&mode);
+}
+
 TEST_F(CxxSession, MembersWithoutACExport)
 {
     std::string message = "unchanged";

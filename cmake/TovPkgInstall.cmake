@@ -13,15 +13,21 @@ install(TARGETS TovPkg EXPORT TovPkgTargets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES
   ${PROJECT_SOURCE_DIR}/include/tovpkg.h
+  ${PROJECT_SOURCE_DIR}/include/tovpkg.hpp
   ${PROJECT_SOURCE_DIR}/include/tovpkg_vb.h
   ${PROJECT_SOURCE_DIR}/include/tovpkg_extension.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# The library looks for its preference file, TovUnit and the database files
-# in its own folder ($PrfPath, the default of PkgPath and DBPath), so they go
-# beside it, as in the build tree.
-install(FILES ${PROJECT_SOURCE_DIR}/data/kyr.ini DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/units/ DESTINATION ${CMAKE_INSTALL_LIBDIR}/TovUnit)
+# The library looks for its preference file in its own folder first, so
+# kyr.ini goes beside it; the database files and the unit tables (TovUnit)
+# have a folder of their own, tovpkg beside the library, which the installed
+# kyr.ini names as DBPath (TovUnit is looked for in the DBPath folder).
+set(TOVPKG_DATA_DIR ${CMAKE_INSTALL_LIBDIR}/tovpkg)
+install(CODE "set(TOVPKG_INI_SOURCE \"${PROJECT_SOURCE_DIR}/data/kyr.ini\")
+  set(TOVPKG_INI_DIR \"${CMAKE_INSTALL_LIBDIR}\")
+  set(TOVPKG_DATA_DIR \"${TOVPKG_DATA_DIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/TovPkgInstallIni.cmake\")")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/units/ DESTINATION ${TOVPKG_DATA_DIR}/TovUnit)
 
 # What tovdb writes beside the built library (tools/tovdb/TovdbWriter.h);
 # installed as built, so an install fails when tovdb_data has not run.
@@ -40,7 +46,7 @@ set(TOVPKG_DATABASE_FILES
   sulfuric.bin sulfuriche.bin sulfuricve.bin sulfuricmie.bin sulfuricke.bin sulfuricsige.bin)
 get_target_property(TOVPKG_LIBRARY_FOLDER TovPkg LIBRARY_OUTPUT_DIRECTORY)
 list(TRANSFORM TOVPKG_DATABASE_FILES PREPEND ${TOVPKG_LIBRARY_FOLDER}/)
-install(FILES ${TOVPKG_DATABASE_FILES} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${TOVPKG_DATABASE_FILES} DESTINATION ${TOVPKG_DATA_DIR})
 
 # pkg-config: paths relative to the file's own folder, so the tree can be
 # installed under any --prefix and moved. No Requires.private: only the

@@ -36,13 +36,13 @@ enum class FrameCatch {
 
 inline bool FrameLogOn(int level)
 {
-    const Logger* logger = CAPIInstance::logger;
+    const Logger* logger = tovpkg::internal::CAPIInstance::logger;
     return logger != nullptr && logger->Enabled(level);
 }
 
 inline void FrameLog(const std::string& text, int level)
 {
-    if (FrameLogOn(level)) Logger::Write(text, CAPIInstance::logger, level);
+    if (FrameLogOn(level)) Logger::Write(text, tovpkg::internal::CAPIInstance::logger, level);
 }
 
 // Entry log, message "OK", initialised test (when asked), the work, failure

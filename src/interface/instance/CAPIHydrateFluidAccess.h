@@ -3,7 +3,10 @@
 // calls on one package, and unit conversion by the interface object.
 #include "models/gaswater/hydrates/HydrateFluidAccess.h"
 
+namespace tovpkg::internal {
 class CAPIInstance;
+}
+using tovpkg::internal::CAPIInstance;
 
 class CAPIHydrateFluidAccess : public HydrateFluidAccess {
 public:

@@ -74,6 +74,11 @@ struct FlashOptionList {
     double* values = nullptr;
 };
 
+// The library's record of the one instance. The exported class of the same
+// name (tovpkg.hpp) holds a pointer to it and forwards to its methods; the
+// record lives in a namespace of its own so the two never clash.
+namespace tovpkg::internal {
+
 class CAPIInstance {
 public:
     CAPIInstance();
@@ -503,5 +508,14 @@ private:
                                    std::string& message);
 };
 
+}  // namespace tovpkg::internal
+
+// The library's sources name the record plainly; the sources of the exported
+// class define TOVPKG_EXPORTED_CLASS_SOURCE, as for them CAPIInstance is the
+// exported class.
+#ifndef TOVPKG_EXPORTED_CLASS_SOURCE
+using tovpkg::internal::CAPIInstance;
+#endif
+
 // The single instance, built when the library is loaded.
-CAPIInstance& TheAPIInstance();
+tovpkg::internal::CAPIInstance& TheAPIInstance();

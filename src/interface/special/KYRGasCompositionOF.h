@@ -6,7 +6,10 @@
 
 #include "foundation/numerics/TovObjectiveFunction.h"
 
+namespace tovpkg::internal {
 class CAPIInstance;
+}
+using tovpkg::internal::CAPIInstance;
 
 class KYRGasCompositionOF : public TovObjectiveFunction {
 public:

@@ -4,7 +4,10 @@
 // interface calls it makes); exceptions reach the dispatcher's guard.
 #include "interface/special/SpecialCommandFrame.h"
 
+namespace tovpkg::internal {
 class CAPIInstance;
+}
+using tovpkg::internal::CAPIInstance;
 
 namespace tov::special {
 

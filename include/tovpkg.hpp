@@ -34,6 +34,15 @@ class CAPIInstance;
 }
 }  // namespace tovpkg
 
+/* @common
+ * @param[out] message receives the call's message ("OK" or why it failed); the thread's last message is left alone.
+ * @return the code the C export of the same name writes to *code: 0 success, negative failure, positive a warning, a count or TOV_S_TEXT_CUT.
+ * @param[out] text receives the whole reply text (a string is never cut).
+ * @param[out] names receives the names, one string each.
+ * @param[in] oil the oil's name.
+ * @param[in] assay the assay's name.
+ * @param[in] property the distribution's property name.
+ */
 class TOVPKG_API CAPIInstance {
 public:
     using TextPairs = std::vector<std::pair<std::string, std::string>>;
@@ -41,6 +50,10 @@ public:
     using NamedReals = std::vector<std::pair<std::string, double>>;
 
     // The one instance of the process.
+    /** The one instance of the process, built when the library is loaded.
+     * @inherit TovInitializePkg
+     * @return the instance.
+     */
     static CAPIInstance& Instance();
     // The interface logger "kyrthermo.PkgCIface" (set up at start-up).
     static Logger*& logger;
@@ -54,6 +67,12 @@ public:
     long TovLetPkgPreferencePath(const std::string& folder, std::string& message);
     long TovReadPreferenceFile(const std::string& folder, std::string& message);
     long TovLetUserDBPath(const std::string& label, const std::string& path, std::string& message);
+    /** Names the companion data folder and a file in it whose compounds join the user databases at the next
+     * start-up.
+     * @inherit TovInitializePkg
+     * @param folder the folder, or "1" for the one beside the library.
+     * @param fileName the database file in it.
+     */
     void SetCaloramaFolder(const std::string& folder, const std::string& fileName);
     long TovUserDatabaseNames(const std::string& names, std::string& message);
     long TovSelectCompDB(long index, std::string& message);
@@ -63,7 +82,14 @@ public:
     // initialised test and answers 0.
     long TovTerminatePkg(std::string& message);
     long TovClearPkg(std::string& message);
+    /** For a host about to end abnormally: logs the last message and nothing more.
+     * @inherit TovTerminatePkg
+     */
     void TerminatePropPkgSystem();
+    /** Destroys every package, with no initialised test.
+     * @inherit TovTerminatePkg
+     * @return 0.
+     */
     long DeleteAllPkgs();
 
     // Package handles: create, replace and delete packages, list the registered definitions.
@@ -80,9 +106,11 @@ public:
     long TovAddAggregatePkgFromName2(const std::string& name, long* handle, const double* values, std::string& message);
     long TovDeletePkg(long handle, std::string& message);
     long TovGetPkgCount(long* count, std::string& message);
+    /** @param names receives every registered definition name in ascending order. */
     long TovGetPkgNames(std::vector<std::string>& names, std::string& message);
     long TovSupportedPropertyPackages(std::string& names, std::string& descriptions, const std::string& phase,
                                       std::string& message);
+    /** @param description receives the description, cut at 255 characters as the C export's. */
     long TovPkgDescription(long handle, std::string& description, std::string& message);
     long TovPrintPkgStructure(long handle, const std::string& fileName, std::string& message);
 
@@ -105,24 +133,38 @@ public:
     long TovLetExergyBasis(long handle, double temperature, double pressure, std::string& message);
     long TovGetLiquidVolumeBasis(long handle, double& temperature, double& pressure, std::string& message);
     long TovLetLiquidVolumeBasis(long handle, double temperature, double pressure, std::string& message);
+    /** @param name receives the class name or the reason there is none. */
     long TovGetPhysicalPropertyName(long handle, long phase, long property, std::string& name, std::string& message);
     long TovGetCubicRootCalculationMethod(long handle, long& method, std::string& message);
     long TovLetCubicRootCalculationMethod(long handle, long method, std::string& message);
     long TovGetPropertyPackageType(long handle, long& type, std::string& message);
+    /** @param name receives the definition name. */
     long TovGetPropertyPackageName(long handle, std::string& name, std::string& message);
     long TovGetThermoVariableValue(long handle, const std::string& name, double& value, std::string& message);
     long TovLetThermoVariableValue(long handle, const std::string& name, double value, std::string& message);
 
     // Special parameters. The vector forms size their outputs themselves.
+    /** @param pairs the text pairs (name, value).
+     * @param integers the named integers.
+     * @param reals the named reals (finite numbers).
+     */
     long TovAddSpecialParameter(long handle, const std::string& name, const std::vector<long>& indices,
                                 const std::vector<double>& values, const TextPairs& pairs, const NamedLongs& integers,
                                 const NamedReals& reals, std::string& message);
+    /** @param integers *integerNames.size() integers.
+     * @param reals *realNames.size() reals (finite numbers).
+     */
     long TovAddSpecialParameter(long handle, const std::string& name, const std::vector<long>& indices,
                                 const std::vector<double>& values, const std::vector<std::string>& pairNames,
                                 const std::vector<std::string>& pairValues,
                                 const std::vector<std::string>& integerNames, const std::vector<long>& integers,
                                 const std::vector<std::string>& realNames, const std::vector<double>& reals,
                                 std::string& message);
+    /** @param name receives the record's name.
+     * @param pairs receives the text pairs.
+     * @param integers receives the named integers.
+     * @param reals receives the named reals.
+     */
     long TovCheckSpecialParameter(long handle, long index, std::string& name, std::vector<long>& indices,
                                   std::vector<double>& values, TextPairs& pairs, NamedLongs& integers,
                                   NamedReals& reals, std::string& message);
@@ -131,6 +173,7 @@ public:
     long TovSpecialParameterDisplayString(long handle, long index, std::string& text, long sections, long digits,
                                           std::string& message);
     long TovListSpecialParameterNames(long handle, std::vector<std::string>& names, std::string& message);
+    /** @param ids receives the 0-based positions of the records of the name. */
     long TovListSpecialParameterIdsFromName(long handle, const std::string& name, std::vector<long>& ids,
                                             std::string& message);
     long TovListAllSpecialParameterDisplayStrings(long handle, std::vector<std::string>& texts, long sections,
@@ -141,6 +184,7 @@ public:
     long TovGetPackageVersion(double& version) const;
     long TovGetPackageBuild(long& build) const;
     long TovCheckPackageVersion(double& version, double& secondVersion, std::string& message) const;
+    /** @param lines receives the lines, one string each. */
     long TovGetPackageInfo(std::vector<std::string>& lines, std::string& message);
     long TovOptionEnabled(std::string& text, std::string& message);
     long TovSendKyrMessage(long handle, const std::string& target, const std::string& key, const std::string& value,
@@ -151,19 +195,28 @@ public:
                                    double* values, long count, std::string& message);
     long TovCompoundDoubleProperty(long pkgHandle, const std::string& compoundName, const std::string& names,
                                    std::vector<double>& values, std::string& message);
+    /** @param value receives the field's text. */
     long TovCompoundStringProperty(long pkgHandle, const std::string& compoundName, const std::string& fieldName,
                                    std::string& value, std::string& message);
     long TovSelectedCompoundDoubleProperty(long pkgHandle, long compoundIndex, const std::string& names, double* values,
                                            long count, std::string& message);
     long TovSelectedCompoundDoubleProperty(long pkgHandle, long compoundIndex, const std::string& names,
                                            std::vector<double>& values, std::string& message);
+    /** @param value receives the constant's text. */
     long TovSelectedCompoundStringProperty(long pkgHandle, long compoundIndex, const std::string& name,
                                            std::string& value, std::string& message);
+    /** @param name receives the name (empty when no record carries the number). */
     long TovGetCompoundName(long id, std::string& name, std::string& message);
+    /** @param formula receives the formula. */
     long TovGetCompoundFormula(long id, std::string& formula, std::string& message);
+    /** @param casNumber receives the CAS number. */
     long TovGetCompoundCASN(long id, std::string& casNumber, std::string& message);
     long TovGetNumberOfSynonyms(long id, long* count, std::string& message);
+    /** @param synonym receives the synonym. */
     long TovGetCompoundSynonym(long id, long k, std::string& synonym, std::string& message);
+    /** @param capacity the size of values.
+     * @param written receives the number of values written.
+     */
     long TovCompoundDoublePropertyCAPEOPEN(long pkgHandle, const std::string& compoundName,
                                            const std::string& identifiers, double* values, long capacity, long* written,
                                            std::string& message);
@@ -199,13 +252,16 @@ public:
                                  std::string& message);
 
     // Interaction-parameter matrices of a package.
+    /** @param description receives the matrix names. */
     long TovGetInteractionParameterMatrixNames(long pkgHandle, std::string& description, std::string& message);
     long TovPkgKijNamesNames(const std::string& packageName, std::string& matrixNames, std::string& paneNames,
                              std::string& message);
+    /** @param matrixList receives the names of the matrices a regression can fit. */
     long TovPkgMatrixForRegression(const std::string& packageName, std::string& matrixList, std::string& message);
     long TovGetNumberOfPanes(long pkgHandle, const std::string& matrixName, long& panes, std::string& message);
     long TovResetAijChanged(long pkgHandle, std::string& message);
     long TovResetInteractionParameters(long pkgHandle, std::string& message);
+    /** @param sourceText receives the pair's source text. */
     long TovGetBinaryPairInformation(long pkgHandle, const std::string& matrixName, long i, long j,
                                      std::string& sourceText, std::string& message);
     long TovGetBinaryPairValue(long pkgHandle, const std::string& matrixName, long i, long j, long pane, double* value,
@@ -224,6 +280,7 @@ public:
     // Database administration and composition mapping.
     long TovModifyInteractionMatrix(long pkgHandle, const std::string& matrixName, const std::string& path, long mode,
                                     std::string& message);
+    /** @param structure receives the whole text. */
     long TovDatabaseDefaultStructure(long pkgHandle, std::string& structure, std::string& message);
     long TovMakeCustomMenu(const std::string& fieldNames, char** rows, long maxRows, long rowSize,
                            std::string& message);
@@ -246,6 +303,9 @@ public:
     long TovObjectGetPrev(long pkgHandle, int objId, long* prevId, std::string& message);
     long TovDefineObject(long pkgHandle, long* objId, long phaseType, double pressure, double temperature,
                          const double* composition, long unitSetId, std::string& message);
+    /** @param objIdIn the object's handle; a negative value registers "InternalObj" first.
+     * @param objIdOut receives the object's handle.
+     */
     long TovDefineObject(long pkgHandle, long objIdIn, long* objIdOut, long phaseType, double pressure,
                          double temperature, const std::vector<double>& composition, long unitSetId,
                          std::string& message);
@@ -312,6 +372,10 @@ public:
                                             long withSolid, long othersCount, long feedObj, const long* phaseObjs,
                                             double* phaseFracs, long nProps, const long* propIds, double* propValues,
                                             long unitSetId, std::string& message);
+    /** @param vapourFraction the specified vapour fraction of the vapour-fraction kinds (1, 2, 3, 5, 6, 7, 11, 17).
+     * @param phaseFracs receives one fraction per phase object (sized by the call).
+     * @param propValues receives one bulk value per id (sized by the call).
+     */
     long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                             long withSolid, long othersCount, long feedObj,
                                             const std::vector<long>& phaseObjs, double vapourFraction,
@@ -325,10 +389,19 @@ public:
     long TovEquilibriumFlash(long pkgHandle, long flashType, long liqCount, long withSolid, long othersCount,
                              long feedObj, const long* phaseObjs, double* phaseFracs, long count, const long* ids,
                              const double* values, std::string& message);
+    /** The flash of TovEquilibriumObjectFlashWithProps, reading the ids of every phase object after it.
+     * @inherit TovEquilibriumObjectFlashWithProps
+     * @param propValues receives *nProps values per phase object, phase after phase.
+     */
     long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                                  long withSolid, long othersCount, long feedObj, const long* phaseObjs,
                                                  double* phaseFracs, long nProps, const long* propIds,
                                                  double* propValues, long unitSetId, std::string& message);
+    /** @inherit TovEquilibriumObjectFlashWithPhaseProps
+     * @param vapourFraction the specified vapour fraction of the vapour-fraction kinds.
+     * @param phaseFracs receives one fraction per phase object (sized by the call).
+     * @param propValues receives the ids' values per phase object, phase after phase (sized by the call).
+     */
     long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                                  long withSolid, long othersCount, long feedObj,
                                                  const std::vector<long>& phaseObjs, double vapourFraction,
@@ -358,6 +431,9 @@ public:
     long TovEquilibriumObjectRxnFlash(long pkgHandle, long initFromInput, long flashType, long liqCount, long withSolid,
                                       long othersCount, long feedObj, const long* phaseObjs, double* phaseFracs,
                                       double* totalMoles, std::string& message);
+    /** @param vapourFraction the specified vapour fraction of the vapour-fraction kinds.
+     * @param phaseFracs receives one fraction per phase object (sized by the call).
+     */
     long TovEquilibriumObjectRxnFlash(long pkgHandle, long initFromInput, long flashType, long liqCount, long withSolid,
                                       long othersCount, long feedObj, const std::vector<long>& phaseObjs,
                                       double vapourFraction, std::vector<double>& phaseFracs, double* totalMoles,
@@ -369,6 +445,11 @@ public:
     // TovEnvelop sizes points to maxPoints times the values per point and cuts it to the points traced.
     long TovEnvelop(long pkgHandle, long feedObj, long setPCount, const double* setPValues, double vapPhaseFrac,
                     long* itemsPerPoint, long* maxPoints, double* points, std::string& message);
+    /** @param pressures the specified pressures, kPa, at which points are added.
+     * @param maxPoints the most rows to trace.
+     * @param points receives the rows traced, *itemsPerPoint values each (sized by the call).
+     * @param[out] itemsPerPoint receives n + 3.
+     */
     long TovEnvelop(long pkgHandle, long feedObj, const std::vector<double>& pressures, double vapPhaseFrac,
                     long maxPoints, std::vector<double>& points, long* itemsPerPoint, std::string& message);
     long TovGibbsCurve(long pkgHandle, long first, long second, long nPoints, double start, double end, double* x,
@@ -380,6 +461,12 @@ public:
                           double* temperature, long unitSetId, std::string& message);
     long TovSpinodalPoint(long pkgHandle, long flags, long reserved, const double* composition, double* pressure,
                           double* volume, double* temperature, long unitSetId, std::string& message);
+    /** @param maxPoints the most points to trace.
+     * @param pressures receives the pressures (sized by the call).
+     * @param volumes receives the volumes (sized by the call).
+     * @param temperatures receives the temperatures (sized by the call).
+     * @param codes receives each point's code (sized by the call).
+     */
     long TovSpinodalCurve(long pkgHandle, long flags, double step, long reserved, const double* composition,
                           long maxPoints, std::vector<double>& pressures, std::vector<double>& volumes,
                           std::vector<double>& temperatures, std::vector<long>& codes, long unitSetId,
@@ -389,6 +476,21 @@ public:
     // the feed into up to four phase objects and reads the ids back per phase.
     long TovSpecialProperties(long pkgHandle, long feedObj, const std::string& command, std::string& result,
                               std::string& status, std::string& message);
+    /** Flashes the feed into up to four phase objects and reads the ids back per phase.
+     * @inherit TovSpecialProperties
+     * @param result receives the result text.
+     * @param status receives the status text.
+     * @param objects *count phase-object handles: vapour, then up to three liquids.
+     * @param fractions receives one phase fraction per object.
+     * @param count the number of phase objects, 1 to 4.
+     * @param kind the flash kind.
+     * @param ids *count property ids read from each phase.
+     * @param values receives the ids' values of the feed.
+     * @param vapour receives the ids' values of the vapour.
+     * @param liquid1 receives the ids' values of the first liquid.
+     * @param liquid2 receives the ids' values of the second liquid.
+     * @param liquid3 receives the ids' values of the third liquid.
+     */
     long KYRFlash3(long pkgHandle, long feedObj, std::string& result, std::string& status, const long* objects,
                    double* fractions, long count, long kind, const long* ids, double* values, double* vapour,
                    double* liquid1, double* liquid2, double* liquid3, std::string& message);
@@ -396,6 +498,13 @@ public:
     // Tray efficiency methods (no package involved).
     // The efficiencies of the trays of an amine absorber or regenerator, arguments as the C export's (the
     // factors, pass counts and areas of the versions 1 and 2 may be null).
+    /** One method for the three C exports: the version 1 and 2 arguments may be null.
+     * @param h2sFactor the H2S efficiency multiplier (may be null).
+     * @param co2Factor the CO2 efficiency multiplier (may be null).
+     * @param passCount per tray, the number of passes (may be null).
+     * @param activeArea per tray, m2 (may be null).
+     * @param downcomerArea per tray, m2 (may be null).
+     */
     long TovTrayTowerEfficiency(const std::string& command, char** compoundIds, char** trayMessages,
                                 const long* messageLength, const long* trayCount, const long* compoundCount,
                                 const long* trayActive, const double* trayDiameter, const double* weirLength,
@@ -420,6 +529,7 @@ public:
                                     const std::string& property, std::string& message);
     long TovGetUserDistributionIndexes(long handle, std::string& text, const std::string& oil, const std::string& assay,
                                        const std::string& property, std::string& message);
+    /** @param total the total of the amounts. */
     long TovCalculateUserDistribution(long handle, double& result, const double* amounts, double total,
                                       const std::string& oil, const std::string& assay, const std::string& property,
                                       std::string& message);
@@ -435,20 +545,44 @@ public:
     // Custom commands, and the replay of a stored command text (";"-terminated "key argument" segments).
     long TovCustomCommand(long handle, const std::string& key, const std::string& argument, std::string& result,
                           std::string& message);
+    /** Runs a stored command text again: each ";"-terminated segment "key argument" as TovCustomCommand does.
+     * @inherit TovCustomCommand
+     * @param text the stored text.
+     */
     long ProcessRecall(long handle, const std::string& text, std::string& message);
 
     // The host callback (null removes it); registering sends nothing.
+    /** Registers the host callback (null removes it); registering sends nothing.
+     * @inherit TovSetCallback
+     */
     void InitializeCallback(TovCallbackFunction callback);
 
     // Value paths of the token tree ("/" the root, a package under its handle); no initialised test.
+    /** @inherit TovGetStringValue
+     * @param text receives the value as text.
+     */
     long GetStringValue(const std::string& path, std::string& text, std::string& message);
+    /** @inherit TovGetLongValue */
     long GetLongValue(const std::string& path, long& value, std::string& message);
+    /** @inherit TovGetDoubleValue */
     long GetDoubleValue(const std::string& path, double& value, std::string& message);
+    /** @inherit TovSetStringValue */
     long SetStringValue(const std::string& path, const std::string& value, std::string& message);
+    /** @inherit TovSetLongValue */
     long SetLongValue(const std::string& path, long value, std::string& message);
+    /** @inherit TovSetDoubleValue */
     long SetDoubleValue(const std::string& path, double value, std::string& message);
+    /** @inherit TovRenderTokenObj
+     * @param text receives the whole text.
+     */
     long RenderTokenObj(const std::string& path, std::string& text, std::string& message);
+    /** @inherit TovGetTokenObjVarNames
+     * @param text receives the whole name list.
+     */
     long GetTokenObjVarNames(const std::string& path, std::string& text, std::string& message);
+    /** @inherit TovGetTokenObjChildNames
+     * @param text receives the whole name list.
+     */
     long GetTokenObjChildNames(const std::string& path, std::string& text, std::string& message);
 
     // Unit conversion and the unit tables.

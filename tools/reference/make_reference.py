@@ -21,7 +21,8 @@ Conventions in a header:
 the export does not have, an argument with no text, a non-void export with
 no @return, and an export outside a family. A method of an exported class
 (CAPIInstance::TovX) without an entry of its own takes the entry and family
-of the C export of its name; its other arguments need texts of their own. --out DIR writes DIR/index.md.
+of the C export of its name; its other arguments need texts of their own.
+An export outside a family marker takes the family of the entry it inherits. --out DIR writes DIR/index.md.
 """
 import argparse
 import os
@@ -193,6 +194,17 @@ def direction_of(argdecl):
     return 'out'
 
 
+def inherited(export, by_name):
+    """The export an entry's @inherit names: as written, or a member of the same class."""
+    entry = export['entry']
+    if not entry or not entry['inherit']:
+        return None
+    found = by_name.get(entry['inherit'])
+    if found is None and '::' in export['name']:
+        found = by_name.get(export['name'].split('::', 1)[0] + '::' + entry['inherit'])
+    return found
+
+
 def c_twin(export, by_name):
     """The C export a method forwards to: the one of its own name."""
     if '::' not in export['name']:
@@ -209,7 +221,7 @@ def resolve(export, by_name, commons):
         if entry is not None and id(entry) not in seen:
             seen.add(id(entry))
             chain.append(entry)
-            parent = by_name.get(entry['inherit']) if entry['inherit'] else None
+            parent = inherited(current, by_name)
             if parent is not None:
                 current = parent
                 continue
@@ -229,11 +241,19 @@ def resolve(export, by_name, commons):
     return brief, params, ret
 
 
-def family_of(export, by_name):
+def family_of(export, by_name, seen=None):
+    """Its own family, else that of its C export, else that of the entry it inherits."""
     if export['family'] is not None:
         return export['family']
     twin = c_twin(export, by_name)
-    return twin['family'] if twin is not None else None
+    if twin is not None:
+        return family_of(twin, by_name)
+    seen = seen or set()
+    parent = inherited(export, by_name)
+    if parent is None or parent['name'] in seen:
+        return None
+    seen.add(export['name'])
+    return family_of(parent, by_name, seen)
 
 
 def check(exports, by_name, commons):
@@ -246,7 +266,7 @@ def check(exports, by_name, commons):
         if e['entry'] is None and twin is None:
             problems.append(where + ': no reference entry')
             continue
-        if e['entry'] is not None and e['entry']['inherit'] and e['entry']['inherit'] not in by_name:
+        if e['entry'] is not None and e['entry']['inherit'] and inherited(e, by_name) is None:
             problems.append(where + ': @inherit names no export: ' + e['entry']['inherit'])
         brief, params, ret = resolve(e, by_name, commons)
         names = {n for n, _ in e['args'] if n}

@@ -1,5 +1,8 @@
 #include "compounds/ChemicalFamilies.h"
 
+#include <string_view>
+#include <unordered_map>
+
 // Row 54 (Methyl Isopropyl Cyclohexane) carries its CAS number with dashes
 // like every other row, so that it can match a compound's "CASN".
 
@@ -292,9 +295,15 @@ int ChemicalFamilyIndex(const std::string& code)
 {
     // The table's last entry is the empty code, after the 87 named families.
     if (code.empty()) return kChemicalFamilyCount;
-    for (int i = 0; i < kChemicalFamilyCount; ++i)
-        if (code == ChemicalFamilyCodes[i]) return i;
-    return kNoChemicalFamily;
+    // Looked up for every pair estimate: a hash, not 87 comparisons. The
+    // first of equal codes keeps its index, as the scan in table order did.
+    static const std::unordered_map<std::string_view, int> kIndexOfCode = [] {
+        std::unordered_map<std::string_view, int> index;
+        for (int i = 0; i < kChemicalFamilyCount; ++i) index.emplace(ChemicalFamilyCodes[i], i);
+        return index;
+    }();
+    const auto found = kIndexOfCode.find(code);
+    return found != kIndexOfCode.end() ? found->second : kNoChemicalFamily;
 }
 
 bool IsHydrocarbonFamilyCode(int familyIndex)

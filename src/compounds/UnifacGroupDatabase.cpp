@@ -1,9 +1,14 @@
 #include "compounds/UnifacGroupDatabase.h"
 
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
+#include "foundation/FileStamp.h"
 #include "foundation/PkgPreferences.h"
 
 namespace {
@@ -28,7 +33,142 @@ double ReadReal(const std::string& text)
     return end == text.c_str() ? kMissingReal : value;
 }
 
+constexpr const char* kGroupFileSuffixes[] = {"-aw.bin", "-jo.bin", "-ag.bin", "-u5.bin"};
+
+// The four tables as converted once, with the stamps of the files they came
+// from; later loads copy them while no file changed.
+struct ParsedUnifacTables {
+    std::vector<FileStamp> stamps;
+    std::vector<TovUnifacGroup> groups;
+    std::vector<TovJobackGroup> joback;
+    std::vector<TovGroupElement> elements;
+    std::vector<TovUnifacGroupPair> pairs;
+};
+
+std::vector<FileStamp> StampsOf(const std::string& groupBasePath, const std::string& physCtesPath)
+{
+    std::vector<FileStamp> stamps{StampOfFile(physCtesPath)};
+    for (const char* suffix : kGroupFileSuffixes) stamps.push_back(StampOfFile(groupBasePath + suffix));
+    return stamps;
+}
+
+std::mutex& UnifacCacheLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::pair<std::string, std::string>, std::shared_ptr<const ParsedUnifacTables>>& UnifacCache()
+{
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const ParsedUnifacTables>> cache;
+    return cache;
+}
+
+// Null when a file is missing or does not parse; throws as the readers do.
+std::shared_ptr<const ParsedUnifacTables> ParseUnifacTables(const std::string& groupBasePath,
+                                                           const std::string& physCtesPath)
+{
+    auto parsed = std::make_shared<ParsedUnifacTables>();
+    // Stamped before reading: a file changed while it is read is read again next time.
+    parsed->stamps = StampsOf(groupBasePath, physCtesPath);
+    KYRDataManager manager;
+    KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
+    if (!KYRDataManager::LoadGroupDatabases(manager, groupBasePath)) return nullptr;
+
+    std::vector<TovUnifacGroup> newGroups;
+    newGroups.reserve(manager.UnifacGroups().size());
+    for (const UnifacGroupRecord& r : manager.UnifacGroups()) {
+        TovUnifacGroup g;
+        g.mainGroup = ReadInteger(r.MainGroup);
+        g.subGroup = ReadInteger(r.SubGroup);
+        g.R = ReadReal(r.Rvalue);
+        g.Q = ReadReal(r.Qvalue);
+        g.mainName = r.MainName;
+        g.subName = r.SubName;
+        g.atomicStructure = r.AtomicStr;
+        g.example = r.Example;
+        g.jobackStructure = r.JobackStr;
+        g.spare1 = ReadInteger(r.Spare1);
+        g.spare2 = ReadInteger(r.Spare2);
+        newGroups.push_back(std::move(g));
+    }
+    std::vector<TovJobackGroup> newJoback;
+    newJoback.reserve(manager.JobackGroups().size());
+    for (const JobackRecord& r : manager.JobackGroups()) {
+        TovJobackGroup j;
+        j.id = ReadInteger(r.JobackID);
+        j.name = r.GroupName;
+        j.atomicStructure = r.AtomicStr;
+        j.Tc = ReadReal(r.Tc);
+        j.Pc = ReadReal(r.Pc);
+        j.Vc = ReadReal(r.Vc);
+        j.Tb = ReadReal(r.Tb);
+        j.Tf = ReadReal(r.Tf);
+        j.Hf = ReadReal(r.Hf);
+        j.Gf = ReadReal(r.Gf);
+        j.Cpa = ReadReal(r.Cpa);
+        j.Cpb = ReadReal(r.Cpb);
+        j.Cpc = ReadReal(r.Cpc);
+        j.Cpd = ReadReal(r.Cpd);
+        newJoback.push_back(std::move(j));
+    }
+    std::vector<TovGroupElement> newElements;
+    newElements.reserve(manager.Elements().size());
+    for (const ElementRecord& r : manager.Elements()) {
+        TovGroupElement e;
+        e.id = ReadInteger(r.ID);
+        e.symbol = r.Symbol;
+        e.atomicWeight = ReadReal(r.JPCRD531);
+        e.spare1 = ReadInteger(r.Spare1);
+        e.spare2 = ReadInteger(r.Spare2);
+        newElements.push_back(std::move(e));
+    }
+    std::vector<TovUnifacGroupPair> newPairs;
+    newPairs.reserve(manager.UnifacBinaries().size());
+    for (const BinaryRecord& r : manager.UnifacBinaries()) {
+        TovUnifacGroupPair p;
+        p.firstGroup = ReadInteger(r.Name1);
+        p.secondGroup = ReadInteger(r.Name2);
+        p.aij = ReadReal(r.aij);
+        p.aji = ReadReal(r.aji);
+        p.bij = ReadReal(r.bij);
+        p.bji = ReadReal(r.bji);
+        p.cij = ReadReal(r.cij);
+        p.cji = ReadReal(r.cji);
+        newPairs.push_back(p);
+    }
+
+    parsed->groups = std::move(newGroups);
+    parsed->joback = std::move(newJoback);
+    parsed->elements = std::move(newElements);
+    parsed->pairs = std::move(newPairs);
+    return parsed;
+}
+
+// The tables of the files, from the cache while no file changed.
+std::shared_ptr<const ParsedUnifacTables> SharedUnifacTables(const std::string& groupBasePath,
+                                                            const std::string& physCtesPath)
+{
+    const std::lock_guard<std::mutex> guard(UnifacCacheLock());
+    auto& cache = UnifacCache();
+    const auto key = std::make_pair(groupBasePath, physCtesPath);
+    const auto found = cache.find(key);
+    if (found != cache.end() && found->second->stamps == StampsOf(groupBasePath, physCtesPath)) return found->second;
+    std::shared_ptr<const ParsedUnifacTables> parsed = ParseUnifacTables(groupBasePath, physCtesPath);
+    if (parsed != nullptr)
+        cache[key] = parsed;
+    else
+        cache.erase(key);
+    return parsed;
+}
+
 }  // namespace
+
+void ClearUnifacTableCache()
+{
+    const std::lock_guard<std::mutex> guard(UnifacCacheLock());
+    UnifacCache().clear();
+}
 
 int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::vector<TovJobackGroup>& jobackGroups,
                                     const std::string& databaseName, std::vector<TovGroupElement>& elements,
@@ -36,88 +176,18 @@ int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::ve
                                     const std::string& groupBasePath, const std::string& physCtesPath)
 {
     try {
-        KYRDataManager manager;
-        KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
         // A missing table would leave the model with groups but no
         // parameters (or none at all) while reporting success; the caller
         // must learn of it and take its other source.
-        if (!KYRDataManager::LoadGroupDatabases(manager, groupBasePath)) {
+        const std::shared_ptr<const ParsedUnifacTables> parsed = SharedUnifacTables(groupBasePath, physCtesPath);
+        if (parsed == nullptr) {
             message = "Failed to access database " + databaseName;
             return kUnifacDatabaseFailed;
         }
-
-        // Converted into local tables first, so that a failure appends nothing.
-        std::vector<TovUnifacGroup> newGroups;
-        newGroups.reserve(manager.UnifacGroups().size());
-        for (const UnifacGroupRecord& r : manager.UnifacGroups()) {
-            TovUnifacGroup g;
-            g.mainGroup = ReadInteger(r.MainGroup);
-            g.subGroup = ReadInteger(r.SubGroup);
-            g.R = ReadReal(r.Rvalue);
-            g.Q = ReadReal(r.Qvalue);
-            g.mainName = r.MainName;
-            g.subName = r.SubName;
-            g.atomicStructure = r.AtomicStr;
-            g.example = r.Example;
-            g.jobackStructure = r.JobackStr;
-            g.spare1 = ReadInteger(r.Spare1);
-            g.spare2 = ReadInteger(r.Spare2);
-            newGroups.push_back(std::move(g));
-        }
-        std::vector<TovJobackGroup> newJoback;
-        newJoback.reserve(manager.JobackGroups().size());
-        for (const JobackRecord& r : manager.JobackGroups()) {
-            TovJobackGroup j;
-            j.id = ReadInteger(r.JobackID);
-            j.name = r.GroupName;
-            j.atomicStructure = r.AtomicStr;
-            j.Tc = ReadReal(r.Tc);
-            j.Pc = ReadReal(r.Pc);
-            j.Vc = ReadReal(r.Vc);
-            j.Tb = ReadReal(r.Tb);
-            j.Tf = ReadReal(r.Tf);
-            j.Hf = ReadReal(r.Hf);
-            j.Gf = ReadReal(r.Gf);
-            j.Cpa = ReadReal(r.Cpa);
-            j.Cpb = ReadReal(r.Cpb);
-            j.Cpc = ReadReal(r.Cpc);
-            j.Cpd = ReadReal(r.Cpd);
-            newJoback.push_back(std::move(j));
-        }
-        std::vector<TovGroupElement> newElements;
-        newElements.reserve(manager.Elements().size());
-        for (const ElementRecord& r : manager.Elements()) {
-            TovGroupElement e;
-            e.id = ReadInteger(r.ID);
-            e.symbol = r.Symbol;
-            e.atomicWeight = ReadReal(r.JPCRD531);
-            e.spare1 = ReadInteger(r.Spare1);
-            e.spare2 = ReadInteger(r.Spare2);
-            newElements.push_back(std::move(e));
-        }
-        std::vector<TovUnifacGroupPair> newPairs;
-        newPairs.reserve(manager.UnifacBinaries().size());
-        for (const BinaryRecord& r : manager.UnifacBinaries()) {
-            TovUnifacGroupPair p;
-            p.firstGroup = ReadInteger(r.Name1);
-            p.secondGroup = ReadInteger(r.Name2);
-            p.aij = ReadReal(r.aij);
-            p.aji = ReadReal(r.aji);
-            p.bij = ReadReal(r.bij);
-            p.bji = ReadReal(r.bji);
-            p.cij = ReadReal(r.cij);
-            p.cji = ReadReal(r.cji);
-            newPairs.push_back(p);
-        }
-
-        groups.reserve(groups.size() + newGroups.size());
-        jobackGroups.reserve(jobackGroups.size() + newJoback.size());
-        elements.reserve(elements.size() + newElements.size());
-        pairs.reserve(pairs.size() + newPairs.size());
-        for (TovUnifacGroup& g : newGroups) groups.push_back(std::move(g));
-        for (TovJobackGroup& j : newJoback) jobackGroups.push_back(std::move(j));
-        for (TovGroupElement& e : newElements) elements.push_back(std::move(e));
-        pairs.insert(pairs.end(), newPairs.begin(), newPairs.end());
+        groups.insert(groups.end(), parsed->groups.begin(), parsed->groups.end());
+        jobackGroups.insert(jobackGroups.end(), parsed->joback.begin(), parsed->joback.end());
+        elements.insert(elements.end(), parsed->elements.begin(), parsed->elements.end());
+        pairs.insert(pairs.end(), parsed->pairs.begin(), parsed->pairs.end());
         return 0;
     } catch (...) {
         message = "Failed to access database " + databaseName;

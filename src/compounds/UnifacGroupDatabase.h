@@ -54,8 +54,13 @@ int32_t LoadUnifacDatabase(std::vector<TovUnifacGroup>& groups, std::vector<TovJ
                            const std::string& databaseName, std::vector<TovGroupElement>& elements,
                            std::vector<TovUnifacGroupPair>& pairs, std::string& message);
 
-// The same from explicit paths (the preference look-up already done).
+// The same from explicit paths (the preference look-up already done). The
+// files are read once and their tables reused while every file holds the
+// same bytes.
 int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::vector<TovJobackGroup>& jobackGroups,
                                     const std::string& databaseName, std::vector<TovGroupElement>& elements,
                                     std::vector<TovUnifacGroupPair>& pairs, std::string& message,
                                     const std::string& groupBasePath, const std::string& physCtesPath);
+
+// Forgets the tables kept for the loads above (at shut-down).
+void ClearUnifacTableCache();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <exception>
 
+#include "compounds/UnifacGroupDatabase.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseIdentifierRules.h"
 #include "flash/RachfordRice.h"
@@ -11,6 +12,7 @@
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
 #include "interface/objects/ThermoCGlobals.h"
+#include "properties/framework/BinaryPairDatabase.h"
 #include "properties/framework/PkgConfig.h"
 #include "tovpkg.h"
 
@@ -32,6 +34,9 @@ long CAPIInstance::TovClearPkg(std::string& message)
     // The packages go before the global engines their own engines inherit
     // from, so no package ever sees its parent engine reset under it.
     DeleteAllPkgs();
+    // Data files read once for all packages are read afresh after a restart.
+    ClearPairDatabaseCache();
+    ClearUnifacTableCache();
     ResetGlobalPkgConfigs();
     userDatabaseNames.clear();
 

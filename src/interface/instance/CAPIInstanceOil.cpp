@@ -314,6 +314,8 @@ long CAPIInstance::KYROilAddPseudos(long handle, const std::string& command, std
     // A failed cut does not stop the others, but the call reports it.
     long failure = 0;
     std::string failureMessage;
+    // The matrices take the whole set at once, not a growth per cut.
+    package->ReserveMatrixRoom(package->GetCompoundCount() + static_cast<int>(record.cuts.size()));
     for (const auto& cut : record.cuts) {
         result = tov::TovAddGeneralCompound(handle, CutCompoundLists(*cut), message);
         if (result < 0 && failure == 0) {

@@ -182,11 +182,10 @@ void FluidContainer::DeleteFlashObjects()
 
 void FluidContainer::PrepareFlashObjects()
 {
-    if (access_ == nullptr) return;
-    flashesUnprepared_ = true;
-    for (BasicFlashObject* flash : flashes_)
-        if (flash != nullptr) flash->Prepare(access_);
-    flashesUnprepared_ = false;
+    // Sized when a flash object is next looked up, not here: a host adding
+    // hundreds of compounds would otherwise size every flash's n x n work
+    // matrices once per compound.
+    if (access_ != nullptr) flashesUnprepared_ = true;
 }
 
 void FluidContainer::CreateFlashObjects()

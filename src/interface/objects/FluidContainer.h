@@ -153,6 +153,7 @@ private:
     void ApplyLiquidPhaseLimit();
     // Drops the feed work copy and the fluid's view of it.
     void DropWorkCopy();
+    // Marks the flash objects for sizing at their next look-up.
     void PrepareFlashObjects();
     void DeleteFlashObjects();
     // Slot index of a 1-based object handle; -1 when it names no object.
@@ -165,9 +166,9 @@ private:
     FlashFluid* fluid_ = nullptr;                // owned; a view of registered objects
     FlashSettings settings_;
     std::vector<BasicFlashObject*> flashes_;     // owned; entries may be null
-    // Set while the flash objects are being sized for the compound list and
-    // left set when that throws: a flash half sized for it never runs, the
-    // next look-up sizes them again.
+    // Set when the compound list changed and while the flash objects are
+    // being sized for it, left set when that throws: the next look-up sizes
+    // them (again), so a flash sized for another list never runs.
     mutable bool flashesUnprepared_ = false;
     FeedWorkCopy feedCopy_;
     // Grown on demand, reused by every bind and bulk value.

@@ -117,15 +117,16 @@ TOVPolyIggf::TOVPolyIggf(TOVPropertyPackage* package, const std::string& name) :
     std::fill(std::begin(columns_), std::end(columns_), kNotFound);
 }
 
-void TOVPolyIggf::BuildTable()
+namespace {
+
+TovGibbsFormationCurves BuildGibbsFormationCurves()
 {
-    keys_.clear();
-    disulfurRow_ = kNotFound;
+    TovGibbsFormationCurves table;
     for (int r = 0; r < tov::kGibbsRowCount; ++r) {
-        keys_.emplace_back(tov::GibbsFormationKey(r));
-        if (keys_.back() == tov::kDisulfurKey && disulfurRow_ == kNotFound) disulfurRow_ = r;
+        table.keys.emplace_back(tov::GibbsFormationKey(r));
+        if (table.keys.back() == tov::kDisulfurKey && table.disulfurRow == -12321) table.disulfurRow = r;
     }
-    curves_.assign(static_cast<size_t>(tov::kGibbsRowCount), tov::ChordCubicSpline());
+    table.curves.assign(static_cast<size_t>(tov::kGibbsRowCount), tov::ChordCubicSpline());
 
     std::vector<double> grid;
     const std::string gridText = tov::GibbsFormationGridText();
@@ -136,13 +137,23 @@ void TOVPolyIggf::BuildTable()
 
     const std::string rowsText = tov::GibbsFormationRowsText();
     at = 0;
-    for (tov::ChordCubicSpline& curve : curves_) {
+    for (tov::ChordCubicSpline& curve : table.curves) {
         size_t k = 0;
         for (std::string word = WordTokenizer::NextWord(rowsText, at); !word.empty() && word != "q";
              word = WordTokenizer::NextWord(rowsText, at), ++k)
             if (k < grid.size()) curve.AddPoint(grid[k], tov::CAtof(word.c_str()));
         curve.Build();
     }
+    return table;
+}
+
+}  // namespace
+
+void TOVPolyIggf::BuildTable()
+{
+    // The same texts for every package: parsed on first use only.
+    static const TovGibbsFormationCurves table = BuildGibbsFormationCurves();
+    table_ = &table;
 }
 
 void TOVPolyIggf::Bind()
@@ -164,12 +175,12 @@ void TOVPolyIggf::AssignRows()
     disulfurIndex_ = kNotFound;
     const int n = package_ != nullptr ? package_->GetCompoundCount() : 0;
     rows_.assign(static_cast<size_t>(std::max(n, 0)), kNotFound);
-    if (keys_.empty()) return;
+    if (table_ == nullptr || table_->keys.empty()) return;
     const int casRow = package_->GetStringConstantIndex("CASN");
     for (int i = 0; i < n; ++i) {
         const std::string& cas = package_->CompoundStringValue(casRow, i);
-        for (int r = 0; r < static_cast<int>(keys_.size()); ++r) {
-            if (cas != keys_[static_cast<size_t>(r)]) continue;
+        for (int r = 0; r < static_cast<int>(table_->keys.size()); ++r) {
+            if (cas != table_->keys[static_cast<size_t>(r)]) continue;
             rows_[static_cast<size_t>(i)] = r;
             if (cas == tov::kDisulfurKey) disulfurIndex_ = i;
             break;
@@ -205,13 +216,15 @@ int TOVPolyIggf::RowOf(int i) const
 
 double TOVPolyIggf::TableValue(int row, double T) const
 {
-    if (row < 0 || row >= static_cast<int>(curves_.size())) return -12321.0;
-    return curves_[static_cast<size_t>(row)].Evaluate(T);
+    if (table_ == nullptr || row < 0 || row >= static_cast<int>(table_->curves.size())) return -12321.0;
+    return table_->curves[static_cast<size_t>(row)].Evaluate(T);
 }
 
 int TOVPolyIggf::TablePointCount(int row) const
 {
-    return row >= 0 && row < static_cast<int>(curves_.size()) ? curves_[static_cast<size_t>(row)].PointCount() : 0;
+    return table_ != nullptr && row >= 0 && row < static_cast<int>(table_->curves.size())
+               ? table_->curves[static_cast<size_t>(row)].PointCount()
+               : 0;
 }
 
 double* TOVPolyIggf::CalculateVector()
@@ -228,7 +241,7 @@ double* TOVPolyIggf::CalculateVector()
         if (row == kNotFound)
             g[i] = owner_->CompoundDoubleValue(i, columns_[0]) + owner_->CompoundDoubleValue(i, columns_[1]) * T +
                    owner_->CompoundDoubleValue(i, columns_[2]) * T * T;
-        else if (row == disulfurRow_ && T > kDisulfurReferenceT)
+        else if (table_ != nullptr && row == table_->disulfurRow && T > kDisulfurReferenceT)
             g[i] = 0.0;
         else
             g[i] = 1000.0 * TableValue(row, T);

@@ -40,6 +40,14 @@ private:
     bool carbonKnown_ = false;
 };
 
+// The tabulated Gibbs energies of formation as splines, built once from the
+// compiled-in texts and shared read-only by every package.
+struct TovGibbsFormationCurves {
+    int disulfurRow = -12321;
+    std::vector<std::string> keys;
+    std::vector<tov::ChordCubicSpline> curves;
+};
+
 class TOVPolyIggf : public TOVProperty {
 public:
     TOVPolyIggf(TOVPropertyPackage* package, const std::string& name);
@@ -70,8 +78,6 @@ private:
     // The last disulfur compound of the list; every compound on the disulfur
     // row is 0 above 900 K, found by row so that a second one is too.
     int disulfurIndex_ = kNotFound;
-    int disulfurRow_ = kNotFound;
-    std::vector<std::string> keys_;
-    std::vector<tov::ChordCubicSpline> curves_;
+    const TovGibbsFormationCurves* table_ = nullptr;  // shared, never freed
     std::vector<int> rows_;
 };

@@ -1,9 +1,13 @@
 #include "properties/framework/BinaryPairDatabase.h"
 
 #include <exception>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
+#include "foundation/FileStamp.h"
 #include "foundation/PkgPreferences.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
@@ -27,7 +31,84 @@ void ReadReal(const std::string& text, double& target)
     if (end != text.c_str()) target = value;
 }
 
+// A database as parsed once: what a matrix takes from it. Packages made
+// later copy it instead of reading the files again; it stands while neither
+// file changed.
+struct ParsedPairDatabase {
+    FileStamp database;
+    FileStamp physCtes;
+    int panes = 0;
+    std::string name;
+    std::string paneNames;
+    int symmetry[TOVInteractionMatrix::kSymmetryFlagCount] = {0, 0, 0, 0};
+    std::vector<std::unique_ptr<TOVInteractionMatrixData>> records;
+};
+
+std::mutex& PairCacheLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::pair<std::string, std::string>, std::shared_ptr<const ParsedPairDatabase>>& PairCache()
+{
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const ParsedPairDatabase>> cache;
+    return cache;
+}
+
+// Null when the files hold no usable kij definition; throws as the readers do.
+std::shared_ptr<const ParsedPairDatabase> ParsePairDatabase(const std::string& databasePath,
+                                                            const std::string& physCtesPath)
+{
+    auto parsed = std::make_shared<ParsedPairDatabase>();
+    // Stamped before reading: a file changed while it is read is read again next time.
+    parsed->database = StampOfFile(databasePath);
+    parsed->physCtes = StampOfFile(physCtesPath);
+    KYRDataManager manager;
+    KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
+    KYRDataManager::LoadBinaryDatabase(true, manager, databasePath);
+    if (manager.KijDefinitions().empty()) return nullptr;
+    const KijDefinitionRecord& definition = manager.KijDefinitions().front();
+    parsed->panes = ReadInteger(definition.NumbPanes);
+    if (parsed->panes < 1 || parsed->panes > TOVInteractionMatrix::kMaxPanes) return nullptr;
+    parsed->name = definition.Name;
+    parsed->paneNames = definition.PaneNames;
+    const std::string* const symmetry[] = {&definition.SymType1, &definition.SymType2, &definition.SymType3,
+                                           &definition.SymType4};
+    for (int k = 0; k < parsed->panes && k < TOVInteractionMatrix::kSymmetryFlagCount; ++k)
+        parsed->symmetry[k] = ReadInteger(*symmetry[k]);
+    const int count = static_cast<int>(manager.Binaries().size());
+    parsed->records.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) parsed->records.push_back(KYRDataManager::MakeInteractionData(manager, i));
+    return parsed;
+}
+
+// The parse of the two files, from the cache while they are unchanged.
+std::shared_ptr<const ParsedPairDatabase> SharedPairDatabase(const std::string& databasePath,
+                                                             const std::string& physCtesPath)
+{
+    const std::lock_guard<std::mutex> guard(PairCacheLock());
+    auto& cache = PairCache();
+    const auto key = std::make_pair(databasePath, physCtesPath);
+    const auto found = cache.find(key);
+    if (found != cache.end() && found->second->database.exists && found->second->database == StampOfFile(databasePath) &&
+        found->second->physCtes == StampOfFile(physCtesPath))
+        return found->second;
+    std::shared_ptr<const ParsedPairDatabase> parsed = ParsePairDatabase(databasePath, physCtesPath);
+    if (parsed != nullptr)
+        cache[key] = parsed;
+    else
+        cache.erase(key);
+    return parsed;
+}
+
 }  // namespace
+
+void ClearPairDatabaseCache()
+{
+    const std::lock_guard<std::mutex> guard(PairCacheLock());
+    PairCache().clear();
+}
 
 std::string NormalisePairIdentifier(const std::string& text)
 {
@@ -86,26 +167,19 @@ std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInter
                                             TOVInteractionMatrix& matrix)
 {
     try {
-        KYRDataManager manager;
-        KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
-        KYRDataManager::LoadBinaryDatabase(true, manager, databasePath);
-        if (manager.KijDefinitions().empty()) return kPairDatabaseFailed;
-        const KijDefinitionRecord& definition = manager.KijDefinitions().front();
-        const int panes = ReadInteger(definition.NumbPanes);
-        if (panes < 1 || panes > TOVInteractionMatrix::kMaxPanes) return kPairDatabaseFailed;
+        const std::shared_ptr<const ParsedPairDatabase> parsed = SharedPairDatabase(databasePath, physCtesPath);
+        if (parsed == nullptr) return kPairDatabaseFailed;
 
-        matrix.SetNumberOfPanes(panes);
-        matrix.SetMatrixName(definition.Name);
-        SetPaneNamesFromText(definition.PaneNames, matrix);
-        const std::string* const symmetry[] = {&definition.SymType1, &definition.SymType2, &definition.SymType3,
-                                               &definition.SymType4};
-        for (int k = 0; k < panes && k < TOVInteractionMatrix::kSymmetryFlagCount; ++k)
-            matrix.SetSymmetryFlag(k, ReadInteger(*symmetry[k]));
+        matrix.SetNumberOfPanes(parsed->panes);
+        matrix.SetMatrixName(parsed->name);
+        SetPaneNamesFromText(parsed->paneNames, matrix);
+        for (int k = 0; k < parsed->panes && k < TOVInteractionMatrix::kSymmetryFlagCount; ++k)
+            matrix.SetSymmetryFlag(k, parsed->symmetry[k]);
 
         records.clear();
-        const int count = static_cast<int>(manager.Binaries().size());
-        records.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) records.push_back(KYRDataManager::MakeInteractionData(manager, i));
+        records.reserve(parsed->records.size());
+        for (const auto& record : parsed->records)
+            records.push_back(record != nullptr ? std::make_unique<TOVInteractionMatrixData>(*record) : nullptr);
         return 0;
     } catch (const std::exception&) {
         message = "Failed to access binary database " + databaseName;

@@ -22,11 +22,16 @@ std::int32_t LoadInteractionMatrixFromDatabase(std::vector<std::unique_ptr<TOVIn
                                                std::string& message, const std::string& databaseName,
                                                TOVInteractionMatrix& matrix);
 
-// Same, from explicit file paths (the preference look-up already done).
+// Same, from explicit file paths (the preference look-up already done). The
+// files are parsed once and the parse reused while both hold the same
+// bytes.
 std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
                                             std::string& message, const std::string& databaseName,
                                             const std::string& databasePath, const std::string& physCtesPath,
                                             TOVInteractionMatrix& matrix);
+
+// Forgets the parses kept for the loads above (at shut-down).
+void ClearPairDatabaseCache();
 
 // Names the matrix's panes from a blank-separated list, pane 0 first; names
 // beyond the pane count are ignored.

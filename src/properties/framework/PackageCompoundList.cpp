@@ -284,3 +284,8 @@ bool TOVPropertyPackage::LetCompoundBufferSize(int size, std::string& message)
     message = "Increased pure compound buffer sizes.";
     return true;
 }
+
+void TOVPropertyPackage::ReserveMatrixRoom(int n)
+{
+    for (int m = 0; m < matrices_.Count(); ++m) matrices_.At(m)->ReserveCompounds(n);
+}

@@ -23,6 +23,24 @@ constexpr char kInvalidIndexText[] = "Invalid i, j or k specification";
 // growth steps, never below the minimum.
 int StepCapacity(int n, int step, int minimum) { return std::max(minimum, step * (n / step + 1)); }
 
+// Capacity when growing past `capacity` to hold `needed`: at least half as
+// much again, in whole steps, so that adding compounds one by one copies
+// each cell a bounded number of times (a fixed step copies n^2 cells every
+// step compounds). Up to 30 this is the plain step rule.
+int GrownCapacity(int capacity, int needed, int step)
+{
+    const int half = capacity + capacity / 2;
+    return std::max(needed, step * ((half + step - 1) / step));
+}
+
+// A removal gives room back only when less than half of it is used and the
+// step rule has two whole steps spare, so that deleting and adding in turn
+// never reallocates each time.
+bool ShouldShrink(int capacity, int count, int step, int minimum)
+{
+    return std::max(step * ((count + 1) / step + 2), minimum) < capacity && 2 * (count + 1) < capacity;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -53,17 +71,37 @@ double TovAijMatrix::GetValue(TokenVar* variable, int& row, int& column)
     return value;
 }
 
-const TOVFSDoubleVariable& TovAijMatrix::GetCell(int i, int j) const
+TOVFSDoubleVariable TovAijMatrix::GetCell(int i, int j) const
 {
-    return Contains(i, j) ? cells_[j + i * capacity_] : defaultCell_;
+    TOVFSDoubleVariable cell = defaultCell_;
+    if (Contains(i, j)) {
+        cell.value = cells_[j + i * capacity_].value;
+        cell.source = texts_[static_cast<size_t>(cells_[j + i * capacity_].source)];
+    }
+    return cell;
+}
+
+const std::string& TovAijMatrix::GetCellSource(int i, int j) const
+{
+    return Contains(i, j) ? texts_[static_cast<size_t>(cells_[j + i * capacity_].source)] : defaultCell_.source;
+}
+
+std::int32_t TovAijMatrix::TextNumber(const std::string& text)
+{
+    const auto found = textNumbers_.find(text);
+    if (found != textNumbers_.end()) return found->second;
+    const auto number = static_cast<std::int32_t>(texts_.size());
+    texts_.push_back(text);
+    textNumbers_.emplace(text, number);
+    return number;
 }
 
 bool TovAijMatrix::SetCell(int i, int j, double value, const std::string& source)
 {
     if (!Contains(i, j)) return false;
-    TOVFSDoubleVariable& cell = cells_[j + i * capacity_];
+    Cell& cell = cells_[j + i * capacity_];
     cell.value = value;
-    cell.source = source;
+    cell.source = TextNumber(source);
     return true;
 }
 
@@ -77,13 +115,13 @@ bool TovAijMatrix::SetCellValue(int i, int j, double value)
 bool TovAijMatrix::SetCellSource(int i, int j, const std::string& source)
 {
     if (!Contains(i, j)) return false;
-    cells_[j + i * capacity_].source = source;
+    cells_[j + i * capacity_].source = TextNumber(source);
     return true;
 }
 
 void TovAijMatrix::Reallocate(int newCapacity)
 {
-    std::vector<TOVFSDoubleVariable> fresh(static_cast<size_t>(newCapacity) * newCapacity, defaultCell_);
+    std::vector<Cell> fresh(static_cast<size_t>(newCapacity) * newCapacity, DefaultCell());
     const int keep = std::min(count_, newCapacity);
     for (int i = 0; i < keep; ++i)
         for (int j = 0; j < keep; ++j) fresh[j + i * newCapacity] = cells_[j + i * capacity_];
@@ -94,11 +132,14 @@ void TovAijMatrix::Reallocate(int newCapacity)
 bool TovAijMatrix::GrowTo(int n)
 {
     if (n < count_) return false;
-    if (capacity_ < n + 1) Reallocate(std::max(kMinimumCapacity, kGrowthStep * ((n + 1) / kGrowthStep + 1)));
+    if (capacity_ < n + 1)
+        Reallocate(GrownCapacity(capacity_, std::max(kMinimumCapacity, kGrowthStep * ((n + 1) / kGrowthStep + 1)),
+                                 kGrowthStep));
     // Cells beyond the old count start at defaults whatever the array held.
     const int old = count_;
+    const Cell fresh = DefaultCell();
     for (int i = 0; i < n; ++i)
-        for (int j = (i < old ? old : 0); j < n; ++j) cells_[j + i * capacity_] = defaultCell_;
+        for (int j = (i < old ? old : 0); j < n; ++j) cells_[j + i * capacity_] = fresh;
     count_ = n;
     return true;
 }
@@ -121,12 +162,13 @@ bool TovAijMatrix::RemoveCompound(int i)
             cells_[c + r * capacity_] = cells_[(c < i ? c : c + 1) + from * capacity_];
         }
     }
+    const Cell fresh = DefaultCell();
     for (int k = 0; k < n; ++k) {
-        cells_[k + (n - 1) * capacity_] = defaultCell_;
-        cells_[(n - 1) + k * capacity_] = defaultCell_;
+        cells_[k + (n - 1) * capacity_] = fresh;
+        cells_[(n - 1) + k * capacity_] = fresh;
     }
     count_ = n - 1;
-    if (std::max(kGrowthStep * ((count_ + 1) / kGrowthStep + 2), kMinimumCapacity) < capacity_)
+    if (ShouldShrink(capacity_, count_, kGrowthStep, kMinimumCapacity))
         Reallocate(std::max(kGrowthStep * ((count_ + 1) / kGrowthStep + 1), kMinimumCapacity));
     return true;
 }
@@ -400,11 +442,13 @@ void TOVInteractionMatrix::ReallocateValueBlock(int stride)
 void TOVInteractionMatrix::ResizeValueBlock(int n)
 {
     const int needed = CapacityFor(std::max(n, 0));
-    const int current = CapacityFor(count_);
+    // Room reserved for compounds to come is kept until one is deleted.
+    const int held = std::max(count_, reserved_);
+    const int current = CapacityFor(held);
     int stride = rowStride_;
     if (rowStride_ < needed)
-        stride = needed;
-    else if (current < rowStride_)
+        stride = GrownCapacity(rowStride_, needed, kGrowthStep);
+    else if (current < rowStride_ && 2 * (held + 1) < rowStride_)
         stride = current;
     // The block must always hold the compounds it mirrors.
     stride = std::max(stride, current);
@@ -428,7 +472,26 @@ void TOVInteractionMatrix::ReserveCompounds(int n)
 {
     for (auto& pane : panes_) pane->Reserve(n);
     auxiliary_.Reserve(n);
+    if (n > count_) reserved_ = n;
     ResizeValueBlock(n);
+}
+
+void TOVInteractionMatrix::RefreshValueBlockOf(int c)
+{
+    if (c < 0 || c >= count_) return;
+    if (rowStride_ <= count_ || valueBlock_.size() < static_cast<size_t>(blockStride_) * (paneCount_ + 1)) {
+        RefreshValueBlock();
+        return;
+    }
+    auto fill = [this, c](const TovAijMatrix& pane, int k) {
+        double* block = valueBlock_.data() + static_cast<size_t>(k) * blockStride_;
+        for (int x = 0; x < count_; ++x) {
+            block[x + c * rowStride_] = pane.GetCellValue(c, x);
+            block[c + x * rowStride_] = pane.GetCellValue(x, c);
+        }
+    };
+    for (int k = 0; k < paneCount_; ++k) fill(*panes_[k], k);
+    fill(auxiliary_, paneCount_);
 }
 
 // ---------------------------------------------------------------------------
@@ -439,7 +502,9 @@ bool TOVInteractionMatrix::OnCompoundAdded()
     for (auto& pane : panes_) pane->AddCompound();
     auxiliary_.AddCompound();
     FillMissingParameters();
-    RefreshValueBlock();
+    // The block mirrored the panes before, and the fill writes both: only
+    // the new compound's row and column are left to copy.
+    RefreshValueBlockOf(count_ - 1);
     return true;
 }
 
@@ -449,6 +514,7 @@ bool TOVInteractionMatrix::OnCompoundDeleted(int i)
     for (auto& pane : panes_) pane->RemoveCompound(i);
     auxiliary_.RemoveCompound(i);
     count_ = auxiliary_.GetCompoundCount();
+    reserved_ = 0;
     ResizeValueBlock(count_);
     RefreshValueBlock();
     return true;
@@ -459,7 +525,8 @@ bool TOVInteractionMatrix::OnCompoundsExchanged(int i, int j)
     if (i == j || i < 0 || j < 0 || i >= count_ || j >= count_) return false;
     for (auto& pane : panes_) pane->ExchangeCompounds(i, j);
     auxiliary_.ExchangeCompounds(i, j);
-    RefreshValueBlock();
+    RefreshValueBlockOf(i);
+    RefreshValueBlockOf(j);
     return true;
 }
 
@@ -702,10 +769,10 @@ bool TOVInteractionMatrix::LetPaneValues(std::span<const std::string> sources, c
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 const double value = values[k * square + i * n + j];
-                const TOVFSDoubleVariable& cell = pane.GetCell(i, j);
                 if (withSources && control == 1)
                     pane.SetCellSource(i, j, sources[i * n + j]);
-                else if (value != cell.value || (withSources && !EqualNoCase(sources[i * n + j], cell.source)))
+                else if (value != pane.GetCellValue(i, j) ||
+                         (withSources && !EqualNoCase(sources[i * n + j], pane.GetCellSource(i, j))))
                     pane.SetCellSource(i, j, changeText);
                 pane.SetCellValue(i, j, value);
             }

@@ -3,9 +3,11 @@
 // per-pair values (with their source texts) over the package's compounds, an
 // auxiliary pane, and a flat copy of every value that property classes read
 // with plain index arithmetic in their composition loops.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compounds/TOVVariables.h"
@@ -20,7 +22,9 @@ class WordReader;
 inline constexpr double kMaxPairParameter = 1.0e10;
 
 // One square pane of parameter cells. Cell (i, j) is valid for i and j below
-// the compound count; the capacity always exceeds the compound count.
+// the compound count; the capacity always exceeds the compound count. A cell
+// holds its value and its source text; the few distinct texts live once in
+// the pane's text table, the cells hold their number.
 class TovAijMatrix : public TokenObj {
 public:
     static constexpr int kMinimumCapacity = 10;
@@ -41,10 +45,16 @@ public:
     int GetCapacity() const { return capacity_; }
     bool Contains(int i, int j) const { return i >= 0 && j >= 0 && i < count_ && j < count_; }
 
-    // The cell, or the default cell (-12321, "Unknown") outside the compound count.
-    const TOVFSDoubleVariable& GetCell(int i, int j) const;
-    double GetCellValue(int i, int j) const { return GetCell(i, j).value; }
-    const std::string& GetCellSource(int i, int j) const { return GetCell(i, j).source; }
+    // The cell as a variable (value and source), or the default cell
+    // (-12321, "Unknown") outside the compound count.
+    TOVFSDoubleVariable GetCell(int i, int j) const;
+    double GetCellValue(int i, int j) const
+    {
+        return Contains(i, j) ? cells_[static_cast<size_t>(j + i * capacity_)].value : defaultCell_.value;
+    }
+    const std::string& GetCellSource(int i, int j) const;
+    // Distinct source texts the pane has held, "Unknown" first.
+    int GetSourceTextCount() const { return static_cast<int>(texts_.size()); }
     // Writes outside the compound count are refused (false).
     bool SetCell(int i, int j, double value, const std::string& source);
     bool SetCellValue(int i, int j, double value);
@@ -61,13 +71,22 @@ public:
     bool ExchangeCompounds(int i, int j);
 
 private:
+    struct Cell {
+        double value;
+        std::int32_t source;  // position in texts_
+    };
+
     static int CapacityFor(int n);
     void Reallocate(int newCapacity);
+    std::int32_t TextNumber(const std::string& text);
+    Cell DefaultCell() const { return {defaultCell_.value, 0}; }
 
-    std::vector<TOVFSDoubleVariable> cells_;  // cell (i, j) at j + i * capacity_
+    std::vector<Cell> cells_;  // cell (i, j) at j + i * capacity_
     int capacity_ = 0;
     TOVFSDoubleVariable defaultCell_;
     int count_ = 0;
+    std::vector<std::string> texts_{defaultCell_.source};
+    std::unordered_map<std::string, std::int32_t> textNumbers_{{defaultCell_.source, 0}};
 };
 
 // A pair record: per pane k, values[2k] for (first, second) and values[2k + 1]
@@ -178,8 +197,12 @@ public:
     // control 1 or 2 with sources; empty sources means none.
     bool LetPaneValues(std::span<const std::string> sources, const std::string& changeText,
                        std::span<const double> values, int n, int control);
+    // Room for n compounds in every pane and the value block; the block keeps
+    // it until a compound is deleted.
     void ReserveCompounds(int n);
     void RefreshValueBlock();
+    // Row and column c of every block from the panes; nothing outside the count.
+    void RefreshValueBlockOf(int c);
     void ResizeValueBlock(int n);
 
     const std::string& GetMatrixName() const { return matrixName_; }
@@ -259,6 +282,7 @@ private:
     int blockStride_ = 0;
     int paneCount_ = 0;
     int count_ = 0;
+    int reserved_ = 0;
     int nameField_ = -12321;
     int casnField_ = -12321;
     int specialIdField_ = -12321;

@@ -377,6 +377,9 @@ public:
 
     bool GetCompoundBufferSize(int& size, std::string& message) const;
     bool LetCompoundBufferSize(int size, std::string& message);
+    // Room in every interaction matrix for n compounds, before compounds
+    // whose number is known are added one by one; nothing else changes.
+    void ReserveMatrixRoom(int n);
 
     // --- compound look-ups -----------------------------------------------------
     // First compound whose CASN equals cas exactly; -12321 when none.

@@ -148,6 +148,28 @@ TEST_F(PairDatabaseTest, PaneCountDecidesWhichValuesAreRead)
     }
 }
 
+// A later load copies the first parse, so what one matrix does to its
+// records reaches no other; a file rewritten in between is read again.
+TEST_F(PairDatabaseTest, LaterLoadsCopyTheParseUntilTheFileChanges)
+{
+    WriteDatabase(KijFile("3", kMethaneEthane));
+    TOVInteractionMatrix first;
+    ASSERT_EQ(Load(first), 0);
+    ASSERT_EQ(records_.size(), 1u);
+    records_.front()->bibliography = "changed by the first matrix";
+    TOVInteractionMatrix second;
+    ASSERT_EQ(Load(second), 0);
+    ASSERT_EQ(records_.size(), 1u);
+    EXPECT_EQ(records_.front()->bibliography, "fitted");
+    EXPECT_EQ(second.GetMatrixCount(), 3);
+
+    WriteDatabase(KijFile("2", ""));
+    TOVInteractionMatrix third;
+    ASSERT_EQ(Load(third), 0);
+    EXPECT_EQ(third.GetMatrixCount(), 2);
+    EXPECT_TRUE(records_.empty());
+}
+
 // The loaded pair reaches the panes in both compound orders: pane 0 and 2
 // are symmetric (the reverse value wins), pane 1 is not.
 TEST_F(PairDatabaseTest, LoadedPairFillsBothOrders)

@@ -263,6 +263,38 @@ TEST(TovAijMatrix, OutOfRangeEditsAreRefused)
     EXPECT_EQ(pane.GetCell(5, 5).source, "Unknown");
 }
 
+// Adding one compound at a time reallocates a number of times that grows
+// with log n, not n / 10, every cell keeps its value and text, and deleting
+// and adding in turn at a full pane never reallocates.
+TEST(TovAijMatrix, CapacityGrowsGeometricallyAndStaysForDeleteAndAdd)
+{
+    TovAijMatrix pane;
+    int reallocations = 0;
+    for (int n = 1, last = pane.GetCapacity(); n <= 400; ++n) {
+        ASSERT_TRUE(pane.AddCompound());
+        ASSERT_TRUE(pane.SetCell(n - 1, 0, n, "row " + std::to_string(n % 3)));
+        if (pane.GetCapacity() != last) ++reallocations;
+        last = pane.GetCapacity();
+        ASSERT_GT(last, n);
+    }
+    EXPECT_LE(reallocations, 8);
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_EQ(pane.GetCellValue(i, 0), i + 1);
+        ASSERT_EQ(pane.GetCellSource(i, 0), "row " + std::to_string((i + 1) % 3));
+        ASSERT_EQ(pane.GetCellSource(i, 1), "Unknown");
+    }
+    // The texts are held once each: "Unknown" and the three rows'.
+    EXPECT_EQ(pane.GetSourceTextCount(), 4);
+    const int capacity = pane.GetCapacity();
+    for (int k = 0; k < 20; ++k) {
+        ASSERT_TRUE(pane.RemoveCompound(0));
+        ASSERT_TRUE(pane.AddCompound());
+        ASSERT_EQ(pane.GetCapacity(), capacity);
+    }
+    EXPECT_EQ(pane.GetCompoundCount(), 400);
+    EXPECT_EQ(pane.GetCellValue(399, 399), kUndefinedValue);
+}
+
 // ---------------------------------------------------------------------------
 // Compound notifications and parameters
 
@@ -338,6 +370,32 @@ TEST_F(TOVInteractionMatrixFilled, CapacityGrowsFromTenToTwentyAtTheTenthCompoun
     EXPECT_EQ(m->RowStride(), 20);
     EXPECT_EQ(m->BlockStride(), 400);
     EXPECT_EQ(m->GetValue(1, 8, 3), 0.125);
+    ExpectBlockMirrorsPanes(*m);
+}
+
+// Room reserved for the compounds to come stays while they come one by one,
+// and the flat copy mirrors the panes after each addition and exchange,
+// which copy only the rows and columns they touch.
+TEST_F(TOVInteractionMatrixFilled, ReservedRoomStaysAndTheBlockMirrorsEveryChange)
+{
+    Fill(3);
+    m->ReserveCompounds(60);
+    const int stride = m->RowStride();
+    EXPECT_GT(stride, 60);
+    for (int c = 0; c < 50; ++c) {
+        ASSERT_TRUE(m->OnCompoundAdded());
+        ASSERT_EQ(m->RowStride(), stride);
+        ASSERT_EQ(m->GetPane(1)->GetCapacity(), stride);
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ExpectMovedCell(i, j, i, j);
+    ExpectBlockMirrorsPanes(*m);
+    ASSERT_TRUE(m->OnCompoundsExchanged(1, 40));
+    ExpectMovedCell(40, 0, 1, 0);
+    ExpectMovedCell(2, 40, 2, 1);
+    ExpectBlockMirrorsPanes(*m);
+    // A deletion gives the reserve up; what is left is still mirrored.
+    ASSERT_TRUE(m->OnCompoundDeleted(0));
     ExpectBlockMirrorsPanes(*m);
 }
 

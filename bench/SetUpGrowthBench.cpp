@@ -1,0 +1,201 @@
+// How package set-up grows with the compound count, through the C exports:
+// adding n database compounds one by one to a Peng-Robinson package, installing
+// one assay cut into N fixed cuts behind four light compounds ("InstallOil"),
+// and creating and deleting a package. Set-up outside the timed part (new
+// package, light compounds, cutting the assays) runs with the clock paused.
+// Counters: "per_compound" and "per_cut" are the time per compound added, so
+// a flat per_compound over n means O(n) for each compound; "pkg_bytes" is
+// the heap a package of n compounds holds (malloc's count, before minus after
+// deleting it).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "BenchDataFolder.h"
+#include "BenchHostMessage.h"
+#include "tovpkg.h"
+
+namespace {
+
+using benchsupport::DatabaseFolder;
+using benchsupport::LastMessage;
+
+const std::vector<std::string> kLightEnds{"Methane", "Ethane", "Propane", "n-Butane"};
+
+void StartSystem()
+{
+    long code = 0;
+    TovTerminatePkg(&code);
+    TovLetUserDBPath("bench", DatabaseFolder().c_str(), &code);
+    TovInitializePkg(&code);
+}
+
+long NewPackage(benchmark::State& state)
+{
+    long pkg = -1, code = -1;
+    TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+    if (code != 0) state.SkipWithError(("TovAddPkgFromName: " + LastMessage()).c_str());
+    return pkg;
+}
+
+void DeletePackage(long pkg)
+{
+    long code = 0;
+    TovDeletePkg(&pkg, &code);
+}
+
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// The first `count` database compounds that a Peng-Robinson package takes, in
+// database order; fewer when the databases hold fewer.
+const std::vector<std::string>& DatabaseCompounds(size_t count)
+{
+    static std::vector<std::string> names;
+    if (names.size() >= count) return names;
+    names.clear();
+    long total = 0, code = -1;
+    TovGetCompoundCount(&total, &code);
+    if (code != 0 || total <= 0) return names;
+    const long size = 128;
+    std::vector<std::vector<char>> storage(static_cast<size_t>(total), std::vector<char>(size, '\0'));
+    std::vector<char*> buffers;
+    for (std::vector<char>& s : storage) buffers.push_back(s.data());
+    TovGetCompoundNames(buffers.data(), &total, &size, &code);
+    long pkg = -1;
+    TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+    if (code != 0) return names;
+    for (char* name : buffers) {
+        if (names.size() >= count) break;
+        if (name[0] == '\0') continue;
+        bool seen = false;
+        for (const std::string& kept : names) seen = seen || kept == name;
+        if (seen) continue;
+        TovAddCompound(&pkg, name, &code);
+        if (code == 0) names.emplace_back(name);
+    }
+    DeletePackage(pkg);
+    return names;
+}
+
+// Adds n database compounds one by one to a new package.
+void BM_AddCompoundsOneByOne(benchmark::State& state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    StartSystem();
+    const std::vector<std::string>& names = DatabaseCompounds(n);
+    if (names.size() < n) {
+        state.SkipWithError("the databases hold too few compounds");
+        return;
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const size_t heapBefore = HeapInUse();
+        const long pkg = NewPackage(state);
+        state.ResumeTiming();
+        long code = 0;
+        for (size_t k = 0; k < n && code == 0; ++k) TovAddCompound(&pkg, names[k].c_str(), &code);
+        state.PauseTiming();
+        if (code != 0) state.SkipWithError(("TovAddCompound: " + LastMessage()).c_str());
+        const size_t heapAfter = HeapInUse();
+        bytes = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
+        DeletePackage(pkg);
+        state.ResumeTiming();
+    }
+    state.counters["per_compound"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+    state.counters["pkg_bytes"] = static_cast<double>(bytes);
+    StartSystem();
+}
+BENCHMARK(BM_AddCompoundsOneByOne)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+struct OilText {
+    long code = -1;
+    std::string text;
+};
+
+OilText Oil(long pkg, const std::string& command)
+{
+    std::vector<char> text(1 << 16, '\0'), status(256, '\0');
+    const long textSize = static_cast<long>(text.size()), statusSize = static_cast<long>(status.size());
+    OilText r;
+    TovOil(&pkg, command.c_str(), &textSize, &statusSize, text.data(), status.data(), &r.code);
+    r.text = text.data();
+    return r;
+}
+
+// One assay of a light crude cut into `cuts` fixed cuts.
+bool CutAssay(long pkg, const std::string& assay, long cuts)
+{
+    static const long kTbp[][2] = {{0, 330}, {10, 380}, {30, 440}, {50, 500}, {70, 560}, {90, 640}, {100, 700}};
+    std::vector<std::string> commands{"AddAssay Crude " + assay, "AssayBulkValue Crude " + assay + " LD60 850",
+                                      "AssayBulkValue Crude " + assay + " SLICESTYLE FIXEDCUTS",
+                                      "AssayBulkValue Crude " + assay + " NUMBEROFCUTS " + std::to_string(cuts)};
+    for (const auto& p : kTbp)
+        commands.push_back("AddDistillationCurve Crude " + assay + " " + std::to_string(p[0]) + " " +
+                           std::to_string(p[1]));
+    commands.push_back("Cut Crude " + assay);
+    for (const std::string& command : commands)
+        if (Oil(pkg, command).code != 0) return false;
+    return true;
+}
+
+// "InstallOil" of N cuts into a package of four light compounds; above the
+// most cuts of one assay, the cuts come in assays of at most that many.
+void BM_InstallOilCuts(benchmark::State& state)
+{
+    const long total = state.range(0);
+    StartSystem();
+    std::vector<long> assays;
+    for (long left = total; left > 0; left -= TOV_MAX_OIL_CUTS) assays.push_back(std::min(left, TOV_MAX_OIL_CUTS));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const long pkg = NewPackage(state);
+        long code = 0;
+        for (const std::string& name : kLightEnds) TovAddCompound(&pkg, name.c_str(), &code);
+        bool ok = code == 0 && Oil(pkg, "AddOil Crude").code == 0;
+        for (size_t a = 0; ok && a < assays.size(); ++a) ok = CutAssay(pkg, "A" + std::to_string(a), assays[a]);
+        if (!ok) {
+            state.SkipWithError(("cutting the assays: " + LastMessage()).c_str());
+            break;
+        }
+        state.ResumeTiming();
+        for (size_t a = 0; ok && a < assays.size(); ++a) ok = Oil(pkg, "InstallOil Crude A" + std::to_string(a)).code == 0;
+        state.PauseTiming();
+        long count = 0;
+        TovGetSelectedCompoundCount(&pkg, &count, &code);
+        if (!ok || count != static_cast<long>(kLightEnds.size()) + total)
+            state.SkipWithError(("InstallOil: " + LastMessage()).c_str());
+        DeletePackage(pkg);
+        state.ResumeTiming();
+    }
+    state.counters["per_cut"] = benchmark::Counter(static_cast<double>(total),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+    StartSystem();
+}
+BENCHMARK(BM_InstallOilCuts)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// A Peng-Robinson package made by name and deleted again.
+void BM_CreateDeletePackage(benchmark::State& state)
+{
+    StartSystem();
+    for (auto _ : state) {
+        long pkg = -1, code = -1;
+        TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+        if (code != 0) {
+            state.SkipWithError(("TovAddPkgFromName: " + LastMessage()).c_str());
+            break;
+        }
+        TovDeletePkg(&pkg, &code);
+    }
+    StartSystem();
+}
+BENCHMARK(BM_CreateDeletePackage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

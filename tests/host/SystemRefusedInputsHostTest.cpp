@@ -245,7 +245,9 @@ TEST_F(HostRefusedInputs, FlashOfAnObjectWithoutCompositionFailsAndWritesNothing
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         long object = Register(c.what);
-        if (!c.z.empty()) EXPECT_EQ(Define(object, kOverall, c.pressure, 250.0, c.z), c.defineCode) << Message();
+        if (!c.z.empty()) {
+            EXPECT_EQ(Define(object, kOverall, c.pressure, 250.0, c.z), c.defineCode) << Message();
+        }
         double fractions[2] = {hosttest::kSentinel, hosttest::kSentinel};
         double values[2] = {hosttest::kSentinel, hosttest::kSentinel};
         long code = 0;

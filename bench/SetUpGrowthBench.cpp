@@ -159,7 +159,11 @@ void BM_InstallOilCuts(benchmark::State& state)
         long code = 0;
         for (const std::string& name : kLightEnds) TovAddCompound(&pkg, name.c_str(), &code);
         bool ok = code == 0 && Oil(pkg, "AddOil Crude").code == 0;
-        for (size_t a = 0; ok && a < assays.size(); ++a) ok = CutAssay(pkg, "A" + std::to_string(a), assays[a]);
+        for (size_t a = 0; ok && a < assays.size(); ++a) {
+            std::string assay = "A";
+            assay += std::to_string(a);  // appended in place: GCC 12 warns falsely on "A" + string
+            ok = CutAssay(pkg, assay, assays[a]);
+        }
         if (!ok) {
             state.SkipWithError(("cutting the assays: " + LastMessage()).c_str());
             break;

@@ -252,8 +252,8 @@ TEST_F(HostSpecialCommands, PureCompoundEstimatorFailuresHaveTheirCode)
         EXPECT_EQ(a.code, TOV_E_FAIL) << shown << ": " << a.status;
         EXPECT_NE(a.status.find(row.status), std::string::npos) << shown << ": " << a.status;
     }
-    // Room for every estimated property: a cut reply would answer TOV_S_TEXT_CUT.
-    const Answer ok = Run("purecompestimator Default Name X MolecularWeight 100 LiquidDensity@298 750", 1L << 16);
+    // Room for the whole reply and status: a cut one would answer TOV_S_TEXT_CUT.
+    const Answer ok = Run("purecompestimator Default Name X MolecularWeight 100 LiquidDensity@298 750", 1L << 16, 1L << 16);
     EXPECT_EQ(ok.code, 0) << ok.status;
     EXPECT_NE(ok.result.find("NormalBoilingPoint "), std::string::npos) << ok.result;
 }

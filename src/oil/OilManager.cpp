@@ -416,6 +416,41 @@ bool EndsWithCollectionEnd(const std::string& text)
     return text.compare(start, kEnd.size(), kEnd) == 0 && (start == 0 || text[start - 1] == ' ');
 }
 
+// The light-end candidates and the light ends of the first oils, as they
+// were before a recall refreshed them.
+class LightEndsSnapshot {
+public:
+    LightEndsSnapshot(const OilManager& m, size_t oilCount)
+    {
+        for (const auto& candidate : m.lightEndCandidates) candidates_.push_back(*candidate);
+        for (size_t i = 0; i < oilCount; ++i)
+            for (const auto& assay : m.oils[i]->assays) {
+                lights_.emplace_back();
+                for (const auto& light : assay->lights) lights_.back().push_back(*light);
+            }
+    }
+
+    // Onto the same first oils.
+    void Restore(OilManager& m) const
+    {
+        m.lightEndCandidates.clear();
+        for (const LightEndCandidate& candidate : candidates_)
+            m.lightEndCandidates.push_back(std::make_unique<LightEndCandidate>(candidate));
+        size_t k = 0;
+        for (size_t i = 0; i < m.oils.size(); ++i)
+            for (auto& assay : m.oils[i]->assays) {
+                assay->lights.clear();
+                for (const OilComponentRecord& light : lights_[k])
+                    assay->lights.push_back(std::make_unique<OilComponentRecord>(light));
+                ++k;
+            }
+    }
+
+private:
+    std::vector<LightEndCandidate> candidates_;
+    std::vector<std::vector<OilComponentRecord>> lights_;
+};
+
 }  // namespace
 
 void OilManager::RecallOil(WordTokenizer& reader)
@@ -513,9 +548,20 @@ void OilManager::Recall()
         return;
     }
     resultText = results;
+    // An install that fails undoes the recall: the package takes out what it
+    // installed, the recalled oils go, and the light-end lists that the
+    // refresh pruned come back.
+    const LightEndsSnapshot lightsBefore(*this, oilsBefore);
     GetLightEndsNames();
     if (package == nullptr) return;
+    std::string why;
     for (size_t i = 0; i < oils.size(); ++i)
         for (size_t j = 0; j < oils[i]->assays.size(); ++j)
-            package->AddOilPseudoComponents(static_cast<int>(i), static_cast<int>(j));
+            if (!package->AddOilPseudoComponents(static_cast<int>(i), static_cast<int>(j), why)) {
+                oils.resize(oilsBefore);
+                lightsBefore.Restore(*this);
+                resultText = why;
+                MarkFailure();
+                return;
+            }
 }

@@ -16,6 +16,8 @@ public:
     virtual int OilWaterIndex() const = 0;
     // Every compound whose "Owner" text equals oldOwner gets newOwner.
     virtual void ReplaceCompoundOwner(const std::string& newOwner, const std::string& oldOwner) = 0;
-    // Adds the pseudo-components of that assay of that oil as compounds.
-    virtual void AddOilPseudoComponents(int oil, int assay) = 0;
+    // Adds the pseudo-components of that assay of that oil as compounds;
+    // false, with the reason, when they could not all be added. The package
+    // has then taken out every compound it added since the recall began.
+    virtual bool AddOilPseudoComponents(int oil, int assay, std::string& why) = 0;
 };

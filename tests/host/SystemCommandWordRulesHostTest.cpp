@@ -111,6 +111,14 @@ TEST_F(HostCommandWordRules, SpecialPropertiesRefuseBadWordsBeforeAnyWork)
         // A curve whose temperature step repeats one point.
         {"hydratecurve 280 280 10000 0.5 0.5 5", "hydrate curve temperature step 0 must not be 0"},
         {"autohydratecurveall 1 1 280 280 100 10000 0.5 0.5 5", "hydrate curve temperature step 0 must not be 0"},
+        // Steps over the bounds as the tracer brings them into the model's
+        // range (150-350 K, 10-1e6 kPa): temperatures both above it, a
+        // pressure range of one pressure, one below the default low pressure
+        // of 10 kPa, one above the ceiling.
+        {"hydratecurve 400 500 10000 0.5 0.5 5", "hydrate curve temperature step 0 must not be 0"},
+        {"hydratecurveall 3 1 270 290 5000 5000 0.5 0.5 5", "hydrate curve ln-pressure step 0 must not be 0"},
+        {"hydratecurve 270 290 5 0.5 0.5 5", "hydrate curve ln-pressure step 0 must not be 0"},
+        {"autohydratecurveall 1 1 270 290 2e6 3e6 0.5 0.5 5", "hydrate curve ln-pressure step 0 must not be 0"},
         {"cuttemperature TBP nan VOLUME", "percent nan must be a finite number"},
         {Table("LIST 100 nan END 300 END"), "value of PRESSURE nan" + kPressureRule},
         {Table("LIST 100 END 300 1e999 END"), "value of TEMPERATURE 1e999" + kTemperatureRule},

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "HostSessionSupport.h"
+#include "support/TempFolder.h"
 #include "tovpkg.h"
 
 namespace {
@@ -182,7 +185,23 @@ TEST_F(HostInteractionParameters, TheFlashTakesAChangedParameter)
 // finite or larger than TOV_MAX_COEFFICIENT in magnitude before it writes
 // anything: the matrix stays as it was and the package still flashes. The
 // whole-matrix write carries good new values beside the bad one, in its
-// last cell, so that a half-done write would show.
+// last cell, so that a half-done write would show; a database file carries
+// a good record before the bad one.
+// A pair database file in the form the loader reads, one record per
+// (CAS, CAS, value) row with the value on both sides of the first pane.
+std::string PairFile(const tov::test::TempFolder& folder, const std::vector<std::vector<std::string>>& rows)
+{
+    std::string xml = "<BinaryDatabase><KijDefinition><Name>KYRPR</Name><NumbPanes>3</NumbPanes></KijDefinition>";
+    for (const auto& row : rows)
+        xml += "<Binary><Type1>CASN</Type1><Type2>CASN</Type2><Name1>" + row[0] + "</Name1><Name2>" + row[1] +
+               "</Name2><aij>" + row[2] + "</aij><aji>" + row[2] +
+               "</aji><bij>0</bij><bji>0</bji><cij>0</cij><cji>0</cji></Binary>";
+    xml += "</BinaryDatabase>";
+    const std::string path = (folder.Path() / "pairs.xml").string();
+    std::ofstream(path) << xml;
+    return path;
+}
+
 TEST_F(HostInteractionParameters, PairParametersBeyondTheCoefficientRuleAreRefusedWithNoChange)
 {
     long feed = Register("Feed");
@@ -201,6 +220,7 @@ TEST_F(HostInteractionParameters, PairParametersBeyondTheCoefficientRuleAreRefus
     const double vapour = flash();
     Grid before;
     ASSERT_EQ(Get(before), 0);
+    const tov::test::TempFolder folder;
     const long ua = 4, ub = 6, ukind = 0;
     double unifacBefore = 0.0;
     long code = -1;
@@ -226,6 +246,17 @@ TEST_F(HostInteractionParameters, PairParametersBeyondTheCoefficientRuleAreRefus
         EXPECT_EQ(Message().rfind("TovLetInteractionMatrixAll: the coefficient [2][2][1] ", 0), 0u) << Message();
         EXPECT_NE(Message().find("magnitude at most 1e+10"), std::string::npos) << Message();
 
+        // A database file with the bad value in its second record, after a
+        // good one: nothing of the file is loaded.
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", bad);
+        const std::string file = PairFile(folder, {{"74-82-8", "106-97-8", "0.0123"}, {"74-84-0", "106-97-8", text}});
+        const long replaceGiven = 2;
+        TovModifyInteractionMatrix(&pkg, kMatrix, file.c_str(), &replaceGiven, &code);
+        EXPECT_EQ(code, TOV_E_INVALIDARG) << label;
+        EXPECT_NE(Message().find("was not loaded: the pair 74-84-0 / 106-97-8 has the value "), std::string::npos)
+            << Message();
+
         Grid after;
         ASSERT_EQ(Get(after), 0);
         EXPECT_EQ(after.cells, before.cells) << label;
@@ -240,6 +271,25 @@ TEST_F(HostInteractionParameters, PairParametersBeyondTheCoefficientRuleAreRefus
     TovLetBinaryCoeff(&pkg, kMatrix, &i, &j, &pane, &ceiling, &code);
     EXPECT_EQ(code, 0) << Message();
     EXPECT_EQ(Value(0, 1, 2), TOV_MAX_COEFFICIENT);
+
+    // The refused files left the matrix's records as shipped: a compound
+    // added now takes the shipped methane / n-butane pair. A good file is
+    // loaded, and the compound added again takes its pair.
+    const auto addButane = [&] {
+        TovAddCompound(&pkg, "n-Butane", &code);
+        ASSERT_EQ(code, 0) << Message();
+    };
+    addButane();
+    EXPECT_EQ(Value(0, 3), 0.0185);
+    const long butane = 3, replaceGiven = 2;
+    TovDeleteCompound(&pkg, &butane, &code);
+    ASSERT_EQ(code, 0) << Message();
+    const std::string good = PairFile(folder, {{"74-82-8", "106-97-8", "0.0123"}, {"74-84-0", "106-97-8", "1e10"}});
+    TovModifyInteractionMatrix(&pkg, kMatrix, good.c_str(), &replaceGiven, &code);
+    EXPECT_EQ(code, 0) << Message();
+    addButane();
+    EXPECT_EQ(Value(0, 3), 0.0123);
+    EXPECT_EQ(Value(1, 3), 1e10);
 }
 
 TEST_F(HostInteractionParameters, UnifacCoefficientsOfAnUnknownKindAreMissing)

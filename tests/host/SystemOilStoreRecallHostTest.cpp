@@ -1,7 +1,7 @@
 // An oil stored and recalled through the oil export is the oil that was
 // stored: the same text when stored again, the same pseudo-components in the
 // recalling package, the same flash. Older texts with seven-decimal reals
-// still read. A text cut short recalls nothing.
+// still read. A text cut short, or one whose install fails, recalls nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +107,38 @@ protected:
         CutAssay("Crude2", "B1", {"MW 300"});
         ASSERT_FALSE(HasFatalFailure());
         Send("InstallOil Crude2 B1");
+    }
+
+    // An oil of its own on another package: the test crude, cut, and
+    // installed when asked.
+    void InstallOwnOil(long handle, const std::string& oil, const std::string& assay, bool install)
+    {
+        SendOn(handle, "AddOil " + oil);
+        SendOn(handle, "AddAssay " + oil + " " + assay);
+        SendOn(handle, "AssayBulkValue " + oil + " " + assay + " LD60 870");
+        for (const hosttest::TbpPoint& p : hosttest::kCrudeTbp)
+            SendOn(handle, "AddDistillationCurve " + oil + " " + assay + " " + std::to_string(p.percent) + " " +
+                               std::to_string(p.kelvin));
+        SendOn(handle, "Cut " + oil + " " + assay);
+        if (install) SendOn(handle, "InstallOil " + oil + " " + assay);
+    }
+
+    // The oil manager's stored collection without the reply and status of
+    // the command before the store.
+    std::string Collection(long handle)
+    {
+        const std::string text = SendOn(handle, "Store");
+        return std::regex_replace(text, std::regex(" BeginOilCollectionResults .* EndOilCollectionStatus "), " ");
+    }
+
+    std::string DistributionNames(long handle)
+    {
+        std::vector<char> names(1 << 16);
+        const long size = static_cast<long>(names.size());
+        long code = -1;
+        TovGetUserDistributionNames(&handle, names.data(), &size, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return names.data();
     }
 
     // The oil's composition with a share of methane: two phases at 450 K, 500 kPa.
@@ -275,6 +307,76 @@ TEST_F(OilStoreRecallHost, AnAssayThatCannotBeInstalledAgainFailsTheRecall)
                       "Oil has not been cut");
     EXPECT_EQ(Message(), r.text);
     EXPECT_EQ(NamesOf(second).size(), 3u);  // the package's own compounds only
+    EXPECT_EQ(SendOn(second, "GetNumberOfOils"), "0");
+}
+
+// An install that fails after the whole text was read undoes the recall:
+// the compounds and distributions of the assays installed before the
+// failing one go, the recalled oils go, and the package's own oil, its
+// compounds and its composition stay as they were. A reference-fluid
+// package refuses every cut; a text whose second oil lost its cuts fails
+// after the first oil's compounds were added.
+TEST_F(OilStoreRecallHost, ARecallWhoseInstallFailsLeavesThePackageAsItWas)
+{
+    InstallTwoCrudes();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string stored = Send("Store");
+    std::string uncut = stored;
+    const size_t from = uncut.find(" BegincmpSize ", uncut.find("BeginOilName Crude2"));
+    const size_t to = uncut.find(" BegincurveSize ", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    uncut.replace(from, to - from, " BegincmpSize  0  EndcmpSize ");
+
+    struct Case {
+        const char* package;
+        const std::string& text;
+        bool installsOwnOil;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"KYRRefprop", stored, false,
+         "Error installing the recalled assay A1 of oil Crude1: Hypothetical compounds and oils not allowed in "
+         "KYRRefProp"},
+        {"Peng-Robinson", uncut, true,
+         "Error installing the recalled assay B1 of oil Crude2: Error processing Install oil command. Oil has not "
+         "been cut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.package);
+        long target = -1, code = -1;
+        TovAddPkgFromName(c.package, &target, &code);
+        ASSERT_EQ(code, 0) << Message();
+        if (c.installsOwnOil)
+            for (const char* name : {"Methane", "Ethane", "Propane"}) {
+                TovAddCompound(&target, name, &code);
+                ASSERT_EQ(code, 0) << name << ": " << Message();
+            }
+        InstallOwnOil(target, "Own", "O1", c.installsOwnOil);
+        const std::vector<std::string> names = NamesOf(target);
+        const std::string collection = Collection(target);
+        const std::string composition = c.installsOwnOil ? SendOn(target, "GetOilComposition Own O1") : "";
+        const std::string distributions = DistributionNames(target);
+
+        const OilReply r = OilOn(target, "Recall", c.text);
+        EXPECT_EQ(r.code, TOV_E_FAIL);
+        EXPECT_EQ(r.status, "Error");
+        EXPECT_EQ(r.text, c.failure);
+        EXPECT_EQ(NamesOf(target), names);
+        EXPECT_EQ(SendOn(target, "GetOilNames"), "Own;");
+        const std::string after = Collection(target);
+        EXPECT_TRUE(after == collection) << FirstDifference(collection, after);
+        if (c.installsOwnOil) EXPECT_EQ(SendOn(target, "GetOilComposition Own O1"), composition);
+        EXPECT_EQ(DistributionNames(target), distributions);
+        if (!c.installsOwnOil) continue;
+
+        // The whole text then recalls both oils beside the package's own.
+        const OilReply whole = OilOn(target, "Recall", stored);
+        EXPECT_EQ(whole.code, 0) << whole.text << " / " << Message();
+        EXPECT_EQ(CountOf(target), static_cast<long>(names.size()) + CountOf(pkg) - 3);
+        EXPECT_EQ(SendOn(target, "GetOilNames"), "Own;Crude1;Crude2;");
+        EXPECT_NE(DistributionNames(target), distributions);
+    }
 }
 
 }  // namespace

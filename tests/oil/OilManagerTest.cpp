@@ -47,7 +47,11 @@ public:
         for (Compound& c : compounds)
             if (c.owner == oldOwner) c.owner = newOwner;
     }
-    void AddOilPseudoComponents(int oil, int assay) override { installed.emplace_back(oil, assay); }
+    bool AddOilPseudoComponents(int oil, int assay, std::string& /*why*/) override
+    {
+        installed.emplace_back(oil, assay);
+        return true;
+    }
 };
 
 using oiltest::Reply;

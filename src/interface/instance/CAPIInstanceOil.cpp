@@ -208,28 +208,38 @@ long CAPIInstance::TovOil(long handle, const std::string& command, std::string& 
     if (recall) package->GetOilManager().resultText = text;
 
     // A recalled assay that was installed when it was stored is installed
-    // again, by the code of "InstallOil"; the first failure ends the call.
-    // The oils present before keep their compounds where they are, and a
-    // recalled oil named like one of them (found first by name) installs
-    // nothing.
+    // again, by the code of "InstallOil"; the first failure ends the call
+    // and undoes the recall: the compounds added since it began go (those of
+    // earlier assays too), with the distributions of the recalled assays,
+    // before the oil manager drops the recalled oils. The oils present
+    // before keep their compounds where they are, and a recalled oil named
+    // like one of them (found first by name) installs nothing.
     long installFailure = 0;
     std::string installMessage;
     const size_t oilsBefore = package->GetOilManager().oils.size();
+    const int compoundsBefore = package->GetCompoundCount();
     if (recall)
-        SetOilAssayInstaller(*package, [&](int oil, int assay) {
+        SetOilAssayInstaller(*package, [&](int oil, int assay, std::string& failure) {
             const OilManager& manager = package->GetOilManager();
             const KYROilNode& node = *manager.oils[static_cast<size_t>(oil)];
             const KYRAssay& record = *node.assays[static_cast<size_t>(assay)];
-            if (static_cast<size_t>(oil) < oilsBefore || !record.IamInstalled || installFailure != 0) return;
-            if (manager.FindOil(node.name) != oil) return;
+            if (static_cast<size_t>(oil) < oilsBefore || !record.IamInstalled) return true;
+            if (manager.FindOil(node.name) != oil) return true;
             std::string ignoredText, ignoredStatus, why;
             const long installed =
                 KYROilAddPseudos(handle, command, ignoredText, ignoredStatus, package, node.name, record.Name(), true, why);
-            if (installed < 0) {
-                installFailure = installed;
-                installMessage = "Error installing the recalled assay " + record.Name() + " of oil " + node.name +
-                                 ": " + why;
-            }
+            if (installed >= 0) return true;
+            installFailure = installed;
+            installMessage = "Error installing the recalled assay " + record.Name() + " of oil " + node.name + ": " + why;
+            failure = installMessage;
+            std::string ignored;
+            for (int k = package->GetCompoundCount() - 1; k >= compoundsBefore; --k)
+                tov::TovDeleteCompound(handle, k, ignored);
+            for (size_t i = oilsBefore; i < manager.oils.size(); ++i)
+                if (manager.FindOil(manager.oils[i]->name) == static_cast<int>(i))
+                    for (size_t j = 0; j < manager.oils[i]->assays.size(); ++j)
+                        package->RemoveDistributions(static_cast<int>(i), static_cast<int>(j));
+            return false;
         });
     struct InstallerReset {
         TOVPropertyPackage* package;

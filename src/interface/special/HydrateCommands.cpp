@@ -1,7 +1,9 @@
 // Hydrate commands: formation points and curves, the empirical inhibitor
 // depression and the methanol fit, each through one hydrate object that
 // lives for the command.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,16 +48,6 @@ void ReadPointCount(CommandWords& words, HydrateRequest& r)
 {
     ReadInt(words, r.pointCount, "number of points");
     if (r.pointCount < 1) r.pointCount = 10;
-}
-
-// A curve of n points walks from temperature A to B in n - 1 steps; a step
-// of 0 or a denormal one repeats one point n times.
-void CheckCurveStep(CommandWords& words, const HydrateRequest& r)
-{
-    if (r.pointCount < 2 || r.a == kUndefined || r.b == kUndefined) return;
-    const double step = (r.b - r.a) / static_cast<double>(r.pointCount - 1);
-    if (const std::string fault = input_rules::StepFault(step, r.b - r.a); !fault.empty())
-        words.Refuse("hydrate curve temperature step", FormatDefaultDouble(step), fault);
 }
 
 void ReadYesNoFlags(CommandWords& words, HydrateRequest& r)
@@ -132,7 +124,6 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
         r.hasC = true;
         ReadComposition(words, n, r.composition);
         ReadPointCount(words, r);
-        CheckCurveStep(words, r);
         return true;
     }
     if (k == "hydratecurve" || k == "hydrate3curve" || k == "hydrate2curve" || k == "autohydratecurve") {
@@ -141,7 +132,6 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
         for (double* v : {&r.a, &r.b, &r.d}) words.Number(*v, "curve bound");
         ReadComposition(words, n, r.composition);
         ReadPointCount(words, r);
-        CheckCurveStep(words, r);
         return true;
     }
     if (k == "empiricalhydratedepression") {
@@ -180,6 +170,31 @@ void RunFormation(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call)
     call.code = HydrateCommandCode(got);
 }
 
+// The steps a curve of n points walks, over the bounds as the tracer brings
+// them into the object's range: temperature A to B in n - 1 steps and, for
+// the grid search, pressure C to D in nine equal steps of ln P. A step of 0
+// or a denormal one repeats one search at every step.
+void CheckCurveSteps(CommandWords& words, const HydrateRequest& r, const KYRHydrate& hydrate)
+{
+    if (r.pointCount < 2) return;
+    const bool grid = (hydrate.engine == 0 ? hydrate.defaultEngine : hydrate.engine) == 2;
+    if (r.a != kUndefined && r.b != kUndefined) {
+        const double low = hydrate.temperatureMin, high = hydrate.temperatureMax;
+        const double t1 = grid ? std::clamp(r.a, low, high) : std::max(r.a, low);
+        const double t2 = grid ? std::clamp(r.b, low, high) : std::min(r.b, high);
+        const double step = (t2 - t1) / static_cast<double>(r.pointCount - 1);
+        if (const std::string fault = input_rules::StepFault(step, t2 - t1); !fault.empty())
+            words.Refuse("hydrate curve temperature step", FormatDefaultDouble(step), fault);
+    }
+    if (!grid || r.c == kUndefined || r.d == kUndefined) return;
+    const double pLow = std::clamp(r.c, hydrate.pressureMin, hydrate.pressureMax);
+    const double pHigh = std::clamp(r.d, hydrate.pressureMin, hydrate.pressureMax);
+    const double span = std::log(pHigh) - std::log(pLow);
+    const double step = span / 9.0;
+    if (const std::string fault = input_rules::StepFault(step, span); !fault.empty())
+        words.Refuse("hydrate curve ln-pressure step", FormatDefaultDouble(step), fault);
+}
+
 void RunCurve(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call)
 {
     // The object clears every asked point before it refuses too many; a count
@@ -190,9 +205,10 @@ void RunCurve(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call)
         call.code = -14;
         return;
     }
+    if (!r.hasC) r.c = hydrate.pressureMin;
+    CheckCurveSteps(*call.words, r, hydrate);
     const size_t n = static_cast<size_t>(r.pointCount);
     std::vector<double> temperatures(n, kUndefined), pressures(n, kUndefined);
-    if (!r.hasC) r.c = hydrate.pressureMin;
     int count = r.pointCount;
     if (r.family == HydrateRequest::Family::kCurve)
         call.code = hydrate.CalculateHydrateCurve(r.pointCount, r.TwoPhase(), r.selectRoot, r.composition.data(),

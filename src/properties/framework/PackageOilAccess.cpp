@@ -36,9 +36,9 @@ public:
 
     // The compounds are added where "InstallOil" adds them, so that the
     // holder of the compound list keeps its objects in step.
-    void AddOilPseudoComponents(int oil, int assay) override
+    bool AddOilPseudoComponents(int oil, int assay, std::string& why) override
     {
-        if (installer) installer(oil, assay);
+        return !installer || installer(oil, assay, why);
     }
 
     OilAssayInstaller installer;

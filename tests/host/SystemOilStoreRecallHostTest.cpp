@@ -366,7 +366,9 @@ TEST_F(OilStoreRecallHost, ARecallWhoseInstallFailsLeavesThePackageAsItWas)
         EXPECT_EQ(SendOn(target, "GetOilNames"), "Own;");
         const std::string after = Collection(target);
         EXPECT_TRUE(after == collection) << FirstDifference(collection, after);
-        if (c.installsOwnOil) EXPECT_EQ(SendOn(target, "GetOilComposition Own O1"), composition);
+        if (c.installsOwnOil) {
+            EXPECT_EQ(SendOn(target, "GetOilComposition Own O1"), composition);
+        }
         EXPECT_EQ(DistributionNames(target), distributions);
         if (!c.installsOwnOil) continue;
 

@@ -225,6 +225,8 @@ void ExportCodeTable(std::ostream& out)
         {"TOV_S_OK", TOV_S_OK, "success"},
         {"TOV_S_OIL_REPORTED_FAILURE", TOV_S_OIL_REPORTED_FAILURE,
          "TovOil: the command ran to its end but reports a failure (status \"Error\")"},
+        {"TOV_S_TEXT_CUT", TOV_S_TEXT_CUT,
+         "a reply text or an entry of a list was cut to the caller's buffer (in place of 0 or a warning)"},
         {"TOV_E_FAIL", TOV_E_FAIL, "failure (E_FAIL): a refused handle, a failed call; the message says why"},
         {"TOV_E_INVALIDARG", TOV_E_INVALIDARG,
          "refused argument (E_INVALIDARG): a count, number or pointer outside the argument rules"},
@@ -309,6 +311,29 @@ TEST(ReferenceTables, PageMatchesTheLibrary)
     EXPECT_EQ(committed.str(), page) << PagePath()
                                      << " differs from the library's tables; write it again with "
                                         "TOVPKG_WRITE_REFERENCE_TABLES=1 (see its first lines)";
+}
+
+// Every return code the header defines has its row, so a new one cannot
+// be left out of the page.
+TEST(ReferenceTables, EveryHeaderCodeHasItsRow)
+{
+    const std::filesystem::path header =
+        std::filesystem::path(TOVPKG_SOURCE_DATA_DIR).parent_path() / "include" / "tovpkg.h";
+    std::ifstream in(header);
+    ASSERT_TRUE(in) << header;
+    std::ostringstream table;
+    ExportCodeTable(table);
+    std::string line;
+    int codes = 0;
+    while (std::getline(in, line)) {
+        const std::string prefix = "#define TOV_";
+        if (line.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string name = line.substr(8, line.find_first_of(" \t", 8) - 8);
+        if (name.compare(0, 6, "TOV_S_") != 0 && name.compare(0, 6, "TOV_E_") != 0) continue;
+        ++codes;
+        EXPECT_NE(table.str().find("| " + name + " |"), std::string::npos) << name << " has no row";
+    }
+    EXPECT_GE(codes, 5);
 }
 
 }  // namespace reference_tables_test

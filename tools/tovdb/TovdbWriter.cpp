@@ -1,5 +1,6 @@
 #include "TovdbWriter.h"
 #include "VapourPressureCheck.h"
+#include "TsvTable.h"
 
 #include <cstdint>
 #include <fstream>
@@ -21,65 +22,12 @@ namespace tov {
 namespace {
 
 using platform::JoinPath;
-using platform::StripTrailingCR;
 
 using Row = std::vector<std::string>;
 
-struct Table {
-    Row header;
-    std::vector<Row> rows;
-};
+using Table = TsvTable;
 
-Row SplitTabs(const std::string& line)
-{
-    Row cells;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return cells;
-        start = tab + 1;
-    }
-}
-
-bool ReadTable(const std::string& path, Table& table, std::string& error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    std::string line;
-    std::size_t lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        StripTrailingCR(line);
-        if (line.empty()) continue;
-        Row cells = SplitTabs(line);
-        if (table.header.empty()) {
-            table.header = std::move(cells);
-            continue;
-        }
-        if (cells.size() != table.header.size()) {
-            error = path + " line " + std::to_string(lineNumber) + ": " + std::to_string(cells.size()) +
-                    " cells, header has " + std::to_string(table.header.size());
-            return false;
-        }
-        table.rows.push_back(std::move(cells));
-    }
-    if (table.header.empty()) {
-        error = path + " is empty";
-        return false;
-    }
-    return true;
-}
-
-int Column(const Table& table, const char* name)
-{
-    for (std::size_t i = 0; i < table.header.size(); ++i)
-        if (table.header[i] == name) return static_cast<int>(i);
-    return -1;
-}
+int Column(const Table& table, const char* name) { return table.Column(name); }
 
 std::string XmlEscape(const std::string& text)
 {
@@ -510,15 +458,15 @@ std::string TovdbFileKey(std::string_view fileName)
 bool WriteTovDatabase(const std::string& sourceFolder, const std::string& outputFolder, std::string& error)
 {
     Table compounds, pairs, srkPairs, subgroups, interactions, joback, elements, nrtl, wilson, henry, uniquac;
-    if (!ReadTable(JoinPath(sourceFolder, "compounds.tsv"), compounds, error)) return false;
-    if (!ReadTable(JoinPath(sourceFolder, "pr_kij.tsv"), pairs, error)) return false;
-    if (!ReadTable(JoinPath(sourceFolder, "srk_kij.tsv"), srkPairs, error)) return false;
+    if (!ReadTsvTable(JoinPath(sourceFolder, "compounds.tsv"), compounds, error)) return false;
+    if (!ReadTsvTable(JoinPath(sourceFolder, "pr_kij.tsv"), pairs, error)) return false;
+    if (!ReadTsvTable(JoinPath(sourceFolder, "srk_kij.tsv"), srkPairs, error)) return false;
     for (const auto& [file, table] : {std::pair<const char*, Table*>{"unifac_subgroups.tsv", &subgroups},
                                       {"unifac_interactions.tsv", &interactions}, {"joback_groups.tsv", &joback},
                                       {"elements.tsv", &elements}, {"nrtl_pairs.tsv", &nrtl},
                                       {"wilson_pairs.tsv", &wilson}, {"henry_pairs.tsv", &henry},
                                       {"uniquac_pairs.tsv", &uniquac}})
-        if (!ReadTable(JoinPath(sourceFolder, file), *table, error)) return false;
+        if (!ReadTsvTable(JoinPath(sourceFolder, file), *table, error)) return false;
 
     const std::vector<FieldDef> fields = BuildDictionary(compounds);
     std::vector<IndexedCompoundEntry> entries;

@@ -1,4 +1,5 @@
 #include "VapourPressureCheck.h"
+#include "TsvTable.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,62 +16,8 @@ namespace tov {
 namespace {
 
 using platform::JoinPath;
-using platform::StripTrailingCR;
 
-struct VpTable {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-
-    int Column(const char* name) const
-    {
-        for (std::size_t i = 0; i < header.size(); ++i)
-            if (header[i] == name) return static_cast<int>(i);
-        return -1;
-    }
-};
-
-std::vector<std::string> SplitVpCells(const std::string& line)
-{
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return cells;
-        start = tab + 1;
-    }
-}
-
-bool ReadVpTable(const std::string& path, VpTable& table, std::string& error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    std::string line;
-    std::size_t lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        StripTrailingCR(line);
-        if (line.empty()) continue;
-        std::vector<std::string> cells = SplitVpCells(line);
-        if (table.header.empty()) {
-            table.header = std::move(cells);
-        } else if (cells.size() != table.header.size()) {
-            error = path + " line " + std::to_string(lineNumber) + ": " + std::to_string(cells.size()) +
-                    " cells, header has " + std::to_string(table.header.size());
-            return false;
-        } else {
-            table.rows.push_back(std::move(cells));
-        }
-    }
-    if (table.header.empty()) {
-        error = path + " is empty";
-        return false;
-    }
-    return true;
-}
+using VpTable = TsvTable;
 
 bool VpNumber(const std::string& text, double& value)
 {
@@ -113,9 +60,9 @@ double Antoine5LogPressure(const double (&c)[5], double t)
 bool CheckVapourPressures(const std::string& sourceFolder, std::string& error)
 {
     VpTable compounds, points, exceptions;
-    if (!ReadVpTable(JoinPath(sourceFolder, "compounds.tsv"), compounds, error) ||
-        !ReadVpTable(JoinPath(sourceFolder, kVapourPressurePointsFile), points, error) ||
-        !ReadVpTable(JoinPath(sourceFolder, kVapourPressureExceptionsFile), exceptions, error))
+    if (!ReadTsvTable(JoinPath(sourceFolder, "compounds.tsv"), compounds, error) ||
+        !ReadTsvTable(JoinPath(sourceFolder, kVapourPressurePointsFile), points, error) ||
+        !ReadTsvTable(JoinPath(sourceFolder, kVapourPressureExceptionsFile), exceptions, error))
         return false;
     const int casn = compounds.Column("CASN"), name = compounds.Column("Name");
     const int tb = compounds.Column("NormalBoilingPoint");

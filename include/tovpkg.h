@@ -2124,10 +2124,11 @@ TOVPKG_API void TovGetRxnDesc(const long* pkgHandle, const long* id, const long*
 TOVPKG_API void TovReactObject(const long* pkgHandle, const long* objId, double* totalMoles,
                                const double* reactorArgument, long* code);
 /* TovEquilibriumObjectFlash, then the moles after reaction per mole of feed
- * (1.0 unless kind 10 or 11 reacted). */
+ * (1.0 unless kind 10 or 11 reacted); a failed flash leaves it as it was. */
 /** TovEquilibriumObjectFlash, then the moles after reaction per mole of feed.
  * @inherit TovEquilibriumObjectFlash
- * @param totalMoles receives the moles after reaction (1.0 unless kind 10 or 11 reacted).
+ * @param totalMoles receives the moles after reaction (1.0 unless kind 10 or 11 reacted); left as it was when the
+ * code is negative.
  */
 TOVPKG_API void TovEquilibriumObjectRxnFlash(const long* pkgHandle, const long* initFromInput, const long* flashType,
                                              const long* liqCount, const long* withSolid, const long* othersCount,

@@ -55,7 +55,7 @@ protected:
     }
 
     // The reactive PT flash of a feed at 200 kPa and 330 K; the code.
-    long ReactiveFlash(const std::vector<double>& z, long phases[2], double fractions[2])
+    long ReactiveFlash(const std::vector<double>& z, long phases[2], double fractions[2], double* totalMoles = nullptr)
     {
         const long feed = Object(pkg, "Feed");
         phases[0] = Object(pkg, "Vapour");
@@ -64,8 +64,8 @@ protected:
         const long init = 0, kind = 10, liq = 1, solid = 0, others = 0;
         double total = -1.0;
         long code = -1;
-        TovEquilibriumObjectRxnFlash(&pkg, &init, &kind, &liq, &solid, &others, &feed, phases, fractions, &total,
-                                     &code);
+        TovEquilibriumObjectRxnFlash(&pkg, &init, &kind, &liq, &solid, &others, &feed, phases, fractions,
+                                     totalMoles != nullptr ? totalMoles : &total, &code);
         return code;
     }
 
@@ -103,9 +103,12 @@ TEST_F(SourIons, AnIonWithoutUniquacLHasNoActivityCoefficient)
     // The reactive flash cannot find the ionisation equilibrium without them.
     long phases[2] = {-1, -1};
     double fractions[2] = {-1.0, -1.0};
-    EXPECT_LT(ReactiveFlash({0.9, 0.05, 0.05, 0.0, 0.0}, phases, fractions), 0);
+    double totalMoles = hosttest::kSentinel;
+    EXPECT_LT(ReactiveFlash({0.9, 0.05, 0.05, 0.0, 0.0}, phases, fractions, &totalMoles), 0);
     EXPECT_NE(Message().find("UNIQUACL"), std::string::npos);
     for (double f : fractions) EXPECT_FALSE(std::isnan(f));
+    // A flash that ran and failed has no amount after reaction either.
+    EXPECT_EQ(totalMoles, hosttest::kSentinel);
 }
 
 TEST_F(SourIons, IonsWithTheirConstantsStillReact)

@@ -310,6 +310,20 @@ TEST(BuiltInChemistryFlashIdealGas, UreaWithoutCpHasNoBulkEntropy)
                 EXPECT_NE(message.find("Urea without Cp has no ideal-gas Cp"), std::string::npos) << message;
             }
         }
+        // A vapour holding it: its enthalpy and entropy come from its ideal gas.
+        const long vapour = Object(pkg, "Urea vapour");
+        ASSERT_EQ(Define(pkg, vapour, 0, 100.0, c.T, c.z), 0) << Message();
+        const long n = 2, ids[2] = {kEnthalpy, kEntropy};
+        double values[2] = {hosttest::kSentinel, hosttest::kSentinel};
+        long code = 0;
+        TovGetMultipleObjectDoubleValues(&pkg, &vapour, &n, ids, values, &code);
+        if (withCp) {
+            EXPECT_EQ(code, 0) << Message();
+            for (double v : values) EXPECT_TRUE(IsNumber(v) && std::fabs(v) < 1e7) << v;
+        } else {
+            EXPECT_LT(code, 0);
+            for (size_t k = 0; k < 2; ++k) EXPECT_EQ(values[k], hosttest::kMissing) << ids[k];
+        }
         hosttest::Terminate();
     }
 }

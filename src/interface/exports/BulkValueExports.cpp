@@ -84,8 +84,9 @@ long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* unit
         if (unitSetId != 0 && units != nullptr && !IsMarker(value))
             value = units->ConvertFromInternal(value, ids[k], unitSetId);
         values[k] = value;
-        // The model had no value: the marker is no result.
-        if (value == -12321.0) return kMixingFailed;
+        // A model that said it had no value: the marker is no result.
+        const TOVPropertyPackage* package = fluidContainer.Package();
+        if (value == -12321.0 && package != nullptr && !package->ModelFailureText().empty()) return kMixingFailed;
     }
     return 0;
 }

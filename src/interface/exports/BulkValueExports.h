@@ -20,8 +20,8 @@ bool PhaseObjectsAreValid(const TovThermoContainer& container, long feedObj, con
 // Bulk values of the bound phases into values, converted to the unit set
 // (markers unconverted). 0, or the code of the first id that cannot be given
 // (-1 per-compound, -2 unknown, -3 no mixing rule, -4 the mixing failed or
-// the model had no value, -12321 then written); the values before it stay
-// written.
+// the model said it had no value, -12321 then written); the values before
+// it stay written.
 long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* units, long n, const long* ids,
                        double* values, long unitSetId);
 // After a failed ComputeBulkValues: a line feed and what the package's model

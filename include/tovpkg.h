@@ -1957,7 +1957,9 @@ TOVPKG_API void TovLetObjectDoubleArrayValue2(const long* pkgHandle, const long*
  * The objects get the phase types 4, 0, 1 and 99 and the fractions. Each id
  * gives the feed's value or the value mixed over the phases, in the unit set
  * (0 = internal units); the call stops at the first id that cannot be
- * computed (-1 per-compound id, -2 unknown id, -3 no mixing rule). A success
+ * computed (-1 per-compound id, -2 unknown id, -3 no mixing rule, -4 the
+ * mixing failed or the model has no value, which then reads -12321 and the
+ * message says why). A success
  * leaves the last message as it was. A phase fraction that is NaN or
  * infinite fails with E_FAIL before any object changes. */
 /** Bulk values of a feed split into phase objects with given fractions.
@@ -1988,8 +1990,9 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
  * composition (all mole fractions zero, as an all-zero define or a refused
  * define of a fresh object leaves it) fails with E_FAIL and a message saying
  * so before any object, fraction or value is written. A failed flash
- * returns its negative code and a message naming the feed; a success leaves
- * the last message as it was. */
+ * returns its negative code and a message naming the feed; a bulk value the
+ * model cannot give reads -12321 and ends the call with a negative code and
+ * the model's message. A success leaves the last message as it was. */
 /** Flashes the feed object over the phase objects and reads bulk values (docs/flash.md).
  * @param[in,out] phaseFracs one entry per phase object: receives the phase fractions; for the vapour-fraction
  *     kinds the vapour's entry gives the specified fraction.
@@ -2142,10 +2145,11 @@ TOVPKG_API void TovGetRxnDesc(const long* pkgHandle, const long* id, const long*
 TOVPKG_API void TovReactObject(const long* pkgHandle, const long* objId, double* totalMoles,
                                const double* reactorArgument, long* code);
 /* TovEquilibriumObjectFlash, then the moles after reaction per mole of feed
- * (1.0 unless kind 10 or 11 reacted). */
+ * (1.0 unless kind 10 or 11 reacted); a failed flash leaves it as it was. */
 /** TovEquilibriumObjectFlash, then the moles after reaction per mole of feed.
  * @inherit TovEquilibriumObjectFlash
- * @param totalMoles receives the moles after reaction (1.0 unless kind 10 or 11 reacted).
+ * @param totalMoles receives the moles after reaction (1.0 unless kind 10 or 11 reacted); left as it was when the
+ * code is negative.
  */
 TOVPKG_API void TovEquilibriumObjectRxnFlash(const long* pkgHandle, const long* initFromInput, const long* flashType,
                                              const long* liqCount, const long* withSolid, const long* othersCount,

@@ -49,6 +49,8 @@ const GeneralCompound kGeneralCompounds[] = {
     {"Carbonate ion", "-1000003", 60.01, 1.5, 1.4, -2, 0.0},
     {"Hydrogen ion", "-1000004", 1.008, 0.14, 0.2, 1, 0.0},
     {"Hydroxide ion", "-1000005", 17.01, 0.9, 1.0, -1, 0.0},
+    // Urea as a host may give it, without an ideal-gas Cp.
+    {"Urea without Cp", "57-13-6", 60.06, 2.13, 1.90, 0, 0.0},
     // The shipped acid rows have no vapour pressure, which the first model's
     // liquid reads.
     {"Sulfuric acid", "7664-93-9", 98.079, 3.0, 3.0, 0, -4000.0},
@@ -267,6 +269,63 @@ TEST(BuiltInChemistryFlashAbsentIons, NeedNoUniquacConstants)
     }
     EXPECT_GT(results[0][0], 0.0);
     for (size_t k = 0; k < results[0].size(); ++k) EXPECT_NEAR(results[1][k], results[0][k], 1e-9) << k;
+}
+
+// Urea given as a general compound without an ideal-gas Cp (no estimate
+// without a boiling point): the ideal-gas enthalpy, entropy and Cp of every
+// mixture holding it have no value, and a bulk entropy read says so instead
+// of answering the polynomial evaluated with the missing marker.
+TEST(BuiltInChemistryFlashIdealGas, UreaWithoutCpHasNoBulkEntropy)
+{
+    PackageCase c = kPackageCases[0];
+    ASSERT_EQ(std::string(c.package), "Urea40");
+    ASSERT_EQ(std::string(c.compounds[3]), "Urea");
+    for (const char* urea : {"Urea", "Urea without Cp"}) {
+        SCOPED_TRACE(urea);
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+        c.compounds[3] = urea;
+        const long pkg = MakePackage(c);
+        const long feed = Object(pkg, "Feed");
+        long phases[2] = {Object(pkg, "Vapour"), Object(pkg, "Liquid")};
+        ASSERT_EQ(Define(pkg, feed, hosttest::kOverall, c.P, c.T, c.z), 0) << Message();
+        const long init = 0, kind = hosttest::kPT, liq = 1, none = 0, unitSet = 0;
+        const bool withCp = std::string(urea) == "Urea";
+        for (const long id : {kEntropy, kEnthalpy, kCp}) {
+            SCOPED_TRACE(id);
+            const long nProps = 1;
+            double fractions[2] = {-1.0, -1.0};
+            double value = hosttest::kSentinel;
+            long code = 0;
+            TovEquilibriumObjectFlashWithProps(&pkg, &init, &kind, &liq, &none, &none, &feed, phases, fractions,
+                                               &nProps, &id, &value, &unitSet, &code);
+            // The liquid's enthalpy and its slope take urea's own liquid
+            // enthalpy, not its ideal gas: they read either way.
+            if (withCp || id != kEntropy) {
+                EXPECT_EQ(code, 0) << Message();
+                EXPECT_TRUE(IsNumber(value) && std::fabs(value) < 1e7) << value;
+            } else {
+                EXPECT_LT(code, 0) << value;
+                EXPECT_EQ(value, hosttest::kMissing);
+                const std::string message = Message();
+                EXPECT_NE(message.find("Urea without Cp has no ideal-gas Cp"), std::string::npos) << message;
+            }
+        }
+        // A vapour holding it: its enthalpy and entropy come from its ideal gas.
+        const long vapour = Object(pkg, "Urea vapour");
+        ASSERT_EQ(Define(pkg, vapour, 0, 100.0, c.T, c.z), 0) << Message();
+        const long n = 2, ids[2] = {kEnthalpy, kEntropy};
+        double values[2] = {hosttest::kSentinel, hosttest::kSentinel};
+        long code = 0;
+        TovGetMultipleObjectDoubleValues(&pkg, &vapour, &n, ids, values, &code);
+        if (withCp) {
+            EXPECT_EQ(code, 0) << Message();
+            for (double v : values) EXPECT_TRUE(IsNumber(v) && std::fabs(v) < 1e7) << v;
+        } else {
+            EXPECT_LT(code, 0);
+            for (size_t k = 0; k < 2; ++k) EXPECT_EQ(values[k], hosttest::kMissing) << ids[k];
+        }
+        hosttest::Terminate();
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ using hosttest::Message;
 using hosttest::Object;
 
 using hosttest::kLnActivityCoefficient;
+using hosttest::kLnFugacityCoefficient;
 
 // Water, ammonia and CO2 from the database with the ions of the ammonia and
 // CO2 ionisations as general compounds; test values, not fitted data.
@@ -54,7 +55,7 @@ protected:
     }
 
     // The reactive PT flash of a feed at 200 kPa and 330 K; the code.
-    long ReactiveFlash(const std::vector<double>& z, long phases[2], double fractions[2])
+    long ReactiveFlash(const std::vector<double>& z, long phases[2], double fractions[2], double* totalMoles = nullptr)
     {
         const long feed = Object(pkg, "Feed");
         phases[0] = Object(pkg, "Vapour");
@@ -63,8 +64,8 @@ protected:
         const long init = 0, kind = 10, liq = 1, solid = 0, others = 0;
         double total = -1.0;
         long code = -1;
-        TovEquilibriumObjectRxnFlash(&pkg, &init, &kind, &liq, &solid, &others, &feed, phases, fractions, &total,
-                                     &code);
+        TovEquilibriumObjectRxnFlash(&pkg, &init, &kind, &liq, &solid, &others, &feed, phases, fractions,
+                                     totalMoles != nullptr ? totalMoles : &total, &code);
         return code;
     }
 
@@ -102,9 +103,12 @@ TEST_F(SourIons, AnIonWithoutUniquacLHasNoActivityCoefficient)
     // The reactive flash cannot find the ionisation equilibrium without them.
     long phases[2] = {-1, -1};
     double fractions[2] = {-1.0, -1.0};
-    EXPECT_LT(ReactiveFlash({0.9, 0.05, 0.05, 0.0, 0.0}, phases, fractions), 0);
+    double totalMoles = hosttest::kSentinel;
+    EXPECT_LT(ReactiveFlash({0.9, 0.05, 0.05, 0.0, 0.0}, phases, fractions, &totalMoles), 0);
     EXPECT_NE(Message().find("UNIQUACL"), std::string::npos);
     for (double f : fractions) EXPECT_FALSE(std::isnan(f));
+    // A flash that ran and failed has no amount after reaction either.
+    EXPECT_EQ(totalMoles, hosttest::kSentinel);
 }
 
 TEST_F(SourIons, IonsWithTheirConstantsStillReact)
@@ -117,6 +121,93 @@ TEST_F(SourIons, IonsWithTheirConstantsStillReact)
     long code = -1;
     const std::vector<double> lnGamma = Array(pkg, phases[1], kLnActivityCoefficient, 5, &code);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(std::isfinite(lnGamma[i]) && lnGamma[i] != -12321.0) << i;
+}
+
+// Water and ethanol in the UNIQUAC liquid, and a heavy solute given as a
+// general compound with a vapour pressure but without UNIQUAC r, q and l.
+class UniquacSoluteWithoutSizes : public ::testing::Test {
+protected:
+    void TearDown() override { hosttest::Terminate(); }
+
+    void Start(bool withSolute)
+    {
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("UNIQUAC/Ideal", &pkg));
+        long code = -1;
+        for (const char* name : {"Water", "Ethanol"}) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        if (!withSolute) return;
+        const char* textNames[] = {"Name", "CASN"};
+        const char* textValues[] = {"Solute X", "KYR-900"};
+        const char* realNames[] = {"MolecularWeight", "CriticalTemperature", "CriticalPressure", "AcentricFactor",
+                                   "Antoine5LogA",    "Antoine5LogB",        "Antoine5LogC",     "Antoine5LogD",
+                                   "Antoine5LogE",    "Antoine5LogTmin",     "Antoine5LogTmax"};
+        const double reals[] = {120.0, 700.0, 3000.0, 0.5, 8.0, -2500.0, 0.0, 0.0, 0.0, 200.0, 1000.0};
+        const long nText = 2, nInteger = 0, nReal = 11;
+        TovAddGeneralCompound(&pkg, &nText, const_cast<char**>(textNames), const_cast<char**>(textValues), &nInteger,
+                              nullptr, nullptr, &nReal, const_cast<char**>(realNames), reals, &code);
+        ASSERT_EQ(code, 0) << Message();
+    }
+
+    // A PT flash of the feed at 358 K and 101.325 kPa: the code; the vapour
+    // fraction and the liquid's ln phi in the arguments.
+    long Flash(const std::vector<double>& z, double& vapour, std::vector<double>& lnPhi)
+    {
+        const long feed = Object(pkg, "Feed");
+        long phases[2] = {Object(pkg, "Vapour"), Object(pkg, "Liquid")};
+        EXPECT_EQ(Define(pkg, feed, hosttest::kOverall, 101.325, 358.0, z), 0) << Message();
+        const long init = 0, kind = hosttest::kPT, liq = 1, none = 0;
+        double fractions[2] = {-1.0, -1.0};
+        long code = -1;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liq, &none, &none, &feed, phases, fractions, &code);
+        vapour = fractions[0];
+        if (code >= 0) {
+            long read = -1;
+            lnPhi = Array(pkg, phases[1], kLnFugacityCoefficient, static_cast<long>(z.size()), &read);
+            EXPECT_EQ(read, 0) << Message();
+        }
+        return code;
+    }
+
+    long pkg = -1;
+};
+
+TEST_F(UniquacSoluteWithoutSizes, AbsentItLeavesTheOthersAsTheyAre)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    double vapour0 = -1.0;
+    std::vector<double> lnPhi0;
+    ASSERT_EQ(Flash({0.6, 0.4}, vapour0, lnPhi0), 0) << Message();
+    ASSERT_GT(vapour0, 0.0);
+    ASSERT_LT(vapour0, 1.0);
+
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    // Absent, and at a trace of 1e-39 (the model's own floor).
+    for (double trace : {0.0, 1e-39}) {
+        double vapour = -1.0;
+        std::vector<double> lnPhi;
+        ASSERT_EQ(Flash({0.6, 0.4 - trace, trace}, vapour, lnPhi), 0) << trace << ": " << Message();
+        EXPECT_NEAR(vapour, vapour0, 1e-9) << trace;
+        ASSERT_EQ(lnPhi.size(), 3u);
+        for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(lnPhi[i], lnPhi0[i], 1e-9) << trace << " " << i;
+        EXPECT_EQ(lnPhi[2], hosttest::kMissing) << trace;
+    }
+}
+
+TEST_F(UniquacSoluteWithoutSizes, PresentItIsRefusedByName)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    const long obj = Object(pkg, "Liquid");
+    ASSERT_EQ(Define(pkg, obj, 1, 101.325, 358.0, {0.6, 0.35, 0.05}), 0) << Message();
+    long code = -1;
+    for (double v : Array(pkg, obj, kLnFugacityCoefficient, 3, &code)) EXPECT_EQ(v, hosttest::kMissing);
+
+    double vapour = -1.0;
+    std::vector<double> lnPhi;
+    EXPECT_LT(Flash({0.6, 0.35, 0.05}, vapour, lnPhi), 0);
+    const std::string message = Message();
+    EXPECT_NE(message.find("Solute X has no UNIQUACR, UNIQUACQ or UNIQUACL"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -272,6 +272,80 @@ TEST_F(HostRefusedInputs, FlashOfAnObjectWithoutCompositionFailsAndWritesNothing
     EXPECT_NEAR(fractions[0] + fractions[1], 1.0, 1e-12);
 }
 
+// Every flash export with every refusal it passes through: a failed flash
+// writes none of the caller's outputs (fractions, bulk values, moles after
+// reaction).
+TEST_F(HostRefusedInputs, RefusedFlashesOfEveryExportWriteNoOutput)
+{
+    long empty = Register("Empty");
+    ASSERT_EQ(Define(empty, kOverall, 2000.0, 250.0, {0.0, 0.0, 0.0}), 0) << Message();
+    struct Refusal {
+        const char* what;
+        long pkg, kind, feed;
+        std::vector<long> phases;
+    };
+    const Refusal refusals[] = {
+        {"feed without composition", pkg, hosttest::kPT, empty, phases},
+        {"unknown package", pkg + 1000, hosttest::kPT, feed, phases},
+        {"unsupported flash kind", pkg, 22, feed, phases},
+        {"unknown phase object", pkg, hosttest::kPT, feed, {phases[0], 9999}},
+    };
+    using Export = std::function<long(const Refusal&, double* fractions, double* outputs)>;
+    const long init = 0, liq = 1, none = 0, nProps = 2, unitSet = 0, settings = 1;
+    const long ids[2] = {kEnthalpy, 0};
+    const long settingIds[1] = {20};
+    const double settingValues[1] = {0.0};
+    const std::vector<std::pair<const char*, Export>> exports = {
+        {"TovEquilibriumObjectFlashWithProps",
+         [&](const Refusal& r, double* fractions, double* outputs) {
+             long code = 0;
+             TovEquilibriumObjectFlashWithProps(&r.pkg, &init, &r.kind, &liq, &none, &none, &r.feed, r.phases.data(),
+                                                fractions, &nProps, ids, outputs, &unitSet, &code);
+             return code;
+         }},
+        {"TovEquilibriumObjectFlash",
+         [&](const Refusal& r, double* fractions, double*) {
+             long code = 0;
+             TovEquilibriumObjectFlash(&r.pkg, &init, &r.kind, &liq, &none, &none, &r.feed, r.phases.data(), fractions,
+                                       &code);
+             return code;
+         }},
+        {"TovEquilibriumObjectRxnFlash",
+         [&](const Refusal& r, double* fractions, double* outputs) {
+             long code = 0;
+             TovEquilibriumObjectRxnFlash(&r.pkg, &init, &r.kind, &liq, &none, &none, &r.feed, r.phases.data(),
+                                          fractions, outputs, &code);
+             return code;
+         }},
+        {"TovEquilibriumFlash",
+         [&](const Refusal& r, double* fractions, double*) {
+             long code = 0;
+             TovEquilibriumFlash(&r.pkg, &r.kind, &liq, &none, &none, &r.feed, r.phases.data(), fractions, &settings,
+                                 settingIds, settingValues, &code);
+             return code;
+         }},
+    };
+    for (const Refusal& r : refusals)
+        for (const auto& [name, call] : exports) {
+            SCOPED_TRACE(std::string(name) + ", " + r.what);
+            double fractions[2] = {hosttest::kSentinel, hosttest::kSentinel};
+            double outputs[2] = {hosttest::kSentinel, hosttest::kSentinel};
+            EXPECT_LT(call(r, fractions, outputs), 0);
+            EXPECT_FALSE(Message().empty());
+            for (double f : fractions) EXPECT_EQ(f, hosttest::kSentinel);
+            for (double v : outputs) EXPECT_EQ(v, hosttest::kSentinel);
+        }
+    // The session's feed flashes through each and fills what it asks for.
+    const Refusal good{"valid feed", pkg, hosttest::kPT, feed, phases};
+    for (const auto& [name, call] : exports) {
+        SCOPED_TRACE(name);
+        double fractions[2] = {hosttest::kSentinel, hosttest::kSentinel};
+        double outputs[2] = {hosttest::kSentinel, hosttest::kSentinel};
+        EXPECT_EQ(call(good, fractions, outputs), 0) << Message();
+        EXPECT_NEAR(fractions[0] + fractions[1], 1.0, 1e-12);
+    }
+}
+
 TEST_F(HostRefusedInputs, NonFinitePhaseFractionsAreRefusedByTheBulkValues)
 {
     const long liqCount = 1, none = 0, n = 1, id = kEnthalpy;

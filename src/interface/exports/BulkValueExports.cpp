@@ -17,6 +17,7 @@
 #include "interface/objects/FluidContainer.h"
 #include "interface/objects/ThermoCGlobals.h"
 #include "interface/objects/TovThermoContainer.h"
+#include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
 #include "units/TovUnitSystem.h"
 
@@ -73,6 +74,8 @@ bool PhaseObjectsAreValid(const TovThermoContainer& container, long feedObj, con
 long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* units, long n, const long* ids,
                        double* values, long unitSetId)
 {
+    // A model that cannot give a value says why here (read by the callers).
+    if (TOVPropertyPackage* package = fluidContainer.Package()) package->NoteModelFailure("");
     for (long k = 0; k < n; ++k) {
         double value = -32767.0;
         long code = 0;
@@ -90,8 +93,18 @@ long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* unit
         if (unitSetId != 0 && units != nullptr && !IsMarker(value))
             value = units->ConvertFromInternal(value, ids[k], unitSetId);
         values[k] = value;
+        // A model that said it had no value: the marker is no result.
+        const TOVPropertyPackage* package = fluidContainer.Package();
+        if (value == -12321.0 && package != nullptr && !package->ModelFailureText().empty()) return kMixingFailed;
     }
     return 0;
+}
+
+std::string BulkModelFailureText(const FluidContainer& fluidContainer)
+{
+    const TOVPropertyPackage* package = fluidContainer.Package();
+    return package != nullptr && !package->ModelFailureText().empty() ? "\n" + package->ModelFailureText()
+                                                                       : std::string();
 }
 
 long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long withSolid, long othersCount,
@@ -139,7 +152,7 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
     fluidContainer->Fluid()->SetPhaseFractions(phaseFractions, static_cast<int>(slots), static_cast<int>(withSolid));
 
     const long result = ComputeBulkValues(*fluidContainer, units, n, ids, values, unitSetId);
-    if (result < 0) message = BulkFailureText(result);
+    if (result < 0) message = BulkFailureText(result) + BulkModelFailureText(*fluidContainer);
     fluidContainer->ReleaseObjects();
     if (result < 0) LogInterfaceError(std::string(kName) + ": " + message);
     if (InterfaceDebugOn()) {

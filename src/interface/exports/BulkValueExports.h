@@ -19,10 +19,14 @@ long PhaseObjectCount(long liqCount, long withSolid, long othersCount);
 bool PhaseObjectsAreValid(const TovThermoContainer& container, long feedObj, const long* phaseObjs, long count);
 // Bulk values of the bound phases into values, converted to the unit set
 // (markers unconverted). 0, or the code of the first id that cannot be given
-// (-1 per-compound, -2 unknown, -3 no mixing rule, -4 the mixing failed);
-// the values before it stay written.
+// (-1 per-compound, -2 unknown, -3 no mixing rule, -4 the mixing failed or
+// the model said it had no value, -12321 then written); the values before
+// it stay written.
 long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* units, long n, const long* ids,
                        double* values, long unitSetId);
+// After a failed ComputeBulkValues: a line feed and what the package's model
+// said about the value it could not give; empty when it said nothing.
+std::string BulkModelFailureText(const FluidContainer& fluidContainer);
 
 // No initialised test, and a success leaves the message as it was. Stops at
 // the first id that cannot be given (-1 per-compound, -2 unknown, -3 no

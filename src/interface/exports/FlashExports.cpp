@@ -358,7 +358,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     if (nProps > 0 && (code >= 0 || code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit || restored)) {
         const long bulk = ComputeBulkValues(*fluidContainer, units, nProps, propIds, propValues, unitSetId);
         if (bulk < 0) {
-            message = kBulkFailed;
+            message = kBulkFailed + BulkModelFailureText(*fluidContainer);
             result = bulk;
             LogInterfaceWarning(message);
         }

@@ -235,14 +235,16 @@ long TovEquilibriumObjectRxnFlash(long pkgHandle, long initFromInput, long flash
     const long result = TovEquilibriumObjectFlashWithProps(pkgHandle, initFromInput, flashType, liqCount, withSolid,
                                                            othersCount, feedObj, phaseObjs, phaseFracs, 0, nullptr,
                                                            nullptr, 0, message);
-    if (totalMoles != nullptr) *totalMoles = 1.0;
+    // A failed flash has no amount after reaction: the caller's stays.
+    if (result < 0 || totalMoles == nullptr) return result;
+    *totalMoles = 1.0;
     FluidContainer* container = nullptr;
     std::string scratch;
     if (TheAPIInstance().GetFluidContainer(pkgHandle, container, scratch) == 0 && container != nullptr &&
         container->FlashObjectCount() > 0 && (flashType == kRxPTKind || flashType == kRxPBKind))
         if (const auto* reactive = dynamic_cast<const BasicRxFlashObject*>(container->FlashObject(
                 static_cast<int>(flashType))))
-            if (totalMoles != nullptr) *totalMoles = reactive->TotalMolesAfterReaction();
+            *totalMoles = reactive->TotalMolesAfterReaction();
     return result;
 }
 
@@ -255,7 +257,6 @@ long TovEquilibriumObjectRxnFlash(long pkgHandle, long initFromInput, long flash
     if (!phaseFracs.empty()) phaseFracs[0] = vapourFraction;
     const long n = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
     if (n < 0 || static_cast<long>(phaseObjs.size()) < n) {
-        if (totalMoles != nullptr) *totalMoles = 1.0;
         message = "undefined object";
         return TOV_E_FAIL;
     }

@@ -160,21 +160,56 @@ double GuardedReciprocal(double v)
     return v < 0.0 ? -kHuge : kHuge;
 }
 
+namespace {
+constexpr double kUniquacPresentFraction = 1e-38;
+
+bool LacksUniquacConstants(const double* r, const double* q, const double* l, size_t j)
+{
+    return r[j] == kMissingEntry || q[j] == kMissingEntry || l[j] == kMissingEntry;
+}
+}  // namespace
+
+int UniquacPresentWithoutConstants(int n, const double* x, const double* r, const double* q, const double* l)
+{
+    for (int j = 0; j < n; ++j)
+        if (x[j] > kUniquacPresentFraction && LacksUniquacConstants(r, q, l, static_cast<size_t>(j))) return j;
+    return -1;
+}
+
+bool RefuseUniquacWithoutConstants(TOVPropertyPackage& package, const std::string& model, int nameIndex, int n,
+                                   const double* x, const double* r, const double* q, const double* l, double* out)
+{
+    const int i = UniquacPresentWithoutConstants(n, x, r, q, l);
+    if (i < 0) return false;
+    const std::string name =
+        nameIndex != TOVProperty::kNotFound ? package.CompoundStringValue(nameIndex, i) : std::to_string(i);
+    package.NoteModelFailure(model + ": compound " + name +
+                             " has no UNIQUACR, UNIQUACQ or UNIQUACL; its liquid has no activity coefficients"
+                             " (a host gives them with the compound, as a general compound where the database"
+                             " row lacks them)");
+    std::fill(out, out + n, kMissingEntry);
+    return true;
+}
+
 bool UniquacLnGamma(int n, const double* x, const double* r, const double* q, const double* l, const double* tau,
                     const uint8_t* skip, double* theta, double* Phi, double* S, double* lnGamma)
 {
+    if (UniquacPresentWithoutConstants(n, x, r, q, l) >= 0) return false;
     const size_t m = static_cast<size_t>(std::max(n, 0));
+    // A compound without its constants is absent here (checked above): it
+    // enters every sum as 0, as its x of at most 1e-38 would make it.
+    const auto lacks = [r, q, l](size_t j) { return LacksUniquacConstants(r, q, l, j); };
     double R = 0.0, Q = 0.0, L = 0.0;
     for (size_t j = 0; j < m; ++j) {
-        if (r[j] == kMissingEntry || q[j] == kMissingEntry) return false;
+        if (lacks(j)) continue;
         R += r[j] * x[j];
         Q += q[j] * x[j];
         L += l[j] * x[j];
     }
     const double invR = GuardedReciprocal(R), invQ = GuardedReciprocal(Q);
     for (size_t j = 0; j < m; ++j) {
-        theta[j] = q[j] * x[j] * invQ;
-        Phi[j] = r[j] * x[j] * invR;
+        theta[j] = lacks(j) ? 0.0 : q[j] * x[j] * invQ;
+        Phi[j] = lacks(j) ? 0.0 : r[j] * x[j] * invR;
     }
     const auto used = [skip](size_t j) { return skip == nullptr || skip[j] == 0; };
     for (size_t i = 0; i < m; ++i) {

@@ -93,12 +93,22 @@ double FlooredLog(double v);
 // 1/v, with e^150 (signed as v, positive for 0) where |v| <= e^-150.
 double GuardedReciprocal(double v);
 
+// The first compound that x holds more than 1e-38 of and that lacks its r,
+// q or l (-12321); -1 when every compound present has all three.
+int UniquacPresentWithoutConstants(int n, const double* x, const double* r, const double* q, const double* l);
+// When such a compound is present: tells the package which one (its "Name"
+// row at nameIndex, else its index) for the model, fills out with -12321 and
+// answers true.
+bool RefuseUniquacWithoutConstants(TOVPropertyPackage& package, const std::string& model, int nameIndex, int n,
+                                   const double* x, const double* r, const double* q, const double* l, double* out);
+
 // UNIQUAC ln gamma of n compounds (z/2 = 5): r, q, l the pure constants, tau
 // n x n with tau_ji at j n + i. The fractions and R, Q, L run over every
 // compound; compounds flagged in skip (may be null) are left out of the S
-// and T sums and get 0, as do compounds with x_i <= 1e-38. theta, Phi and S
-// are n-long work vectors. False (nothing written) when a compound lacks r
-// or q (-12321): the caller answers -12321 then.
+// and T sums and get 0, as do compounds with x_i <= 1e-38. A compound
+// without its r, q or l enters every sum as 0 while it is absent (it adds
+// nothing there); theta, Phi and S are n-long work vectors. False (nothing
+// written) when a compound present lacks them: the caller answers -12321.
 bool UniquacLnGamma(int n, const double* x, const double* r, const double* q, const double* l, const double* tau,
                     const uint8_t* skip, double* theta, double* Phi, double* S, double* lnGamma);
 

@@ -39,6 +39,7 @@ void TovUNIQUACLnFugCoef::Bind()
         rIndex_ = package_->FindCompoundDoublePropIndex("UNIQUACR");
         qIndex_ = package_->FindCompoundDoublePropIndex("UNIQUACQ");
         lIndex_ = package_->FindCompoundDoublePropIndex("UNIQUACL");
+        nameIndex_ = package_->GetStringConstantIndex("Name");
     }
     bound_ = 1;
     Refresh();
@@ -124,6 +125,15 @@ bool TovUNIQUACLnFugCoef::ComputeLnGamma(int n, const double* x, double* out)
 double* TovUNIQUACLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
+    // Checked before the cache, so that every evaluation of such a liquid
+    // tells the package why it has no value.
+    const double* xNow = package_ != nullptr ? package_->GetComposition() : nullptr;
+    if (out != nullptr && xNow != nullptr && n_ == std::min(package_->GetCompoundCount(), GetCompoundArrayLength()) &&
+        tov::RefuseUniquacWithoutConstants(*package_, Name(), nameIndex_, n_, xNow, r_.data(), q_.data(), l_.data(),
+                                           out)) {
+        TOVProperty::Invalidate();  // the filled vector is no cached result
+        return out;
+    }
     const double* lnf0 = nullptr;
     const int n = BeginLnPhi(kDependsOnState, lnf0);
     double* h = n > 0 ? package_->GetScratchBuffer(0) : nullptr;
@@ -146,5 +156,12 @@ double* TovUNIQUACLnFugCoef::CalculateVector()
             h[k] = nc[k] != 0 && s > 1e-38 ? henry_.Mixed(k, x, nc, s, T, lnT) - lnf0[k] : 0.0;
     }
     FinishLnPhi(n, lnf0, h, out);
+    // An absent compound without its constants weighs nothing in the sums,
+    // but has no ln gamma of its own.
+    for (int i = 0; i < n; ++i) {
+        const size_t s = static_cast<size_t>(i);
+        if (r_[s] == tov::kMissingEntry || q_[s] == tov::kMissingEntry || l_[s] == tov::kMissingEntry)
+            out[i] = tov::kMissingEntry;
+    }
     return out;
 }

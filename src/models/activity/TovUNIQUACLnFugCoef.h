@@ -6,6 +6,8 @@
 // sums of compound i. Compound constants "UNIQUACR", "UNIQUACQ", "UNIQUACL".
 // Missing pairs are filled when a compound is added: the diagonal and pairs
 // without a UNIFAC fit with 0.
+// A compound without its r, q or l adds nothing while it is absent and has no
+// ln phi (-12321); present, no compound has one and the package is told why.
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@ protected:
     // Re-reads r and q (the fits of a new compound need them).
     void ReadSizeParameters();
 
-    int rIndex_ = kNotFound, qIndex_ = kNotFound, lIndex_ = kNotFound;
+    int rIndex_ = kNotFound, qIndex_ = kNotFound, lIndex_ = kNotFound, nameIndex_ = kNotFound;
     std::vector<double> r_, q_, l_;
     std::vector<std::vector<double>> panes_ = std::vector<std::vector<double>>(3);
     std::vector<double> tau_;

@@ -18,7 +18,6 @@ TOV_REGISTER_CLASS(TovSander, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 constexpr const char* kUNIQUACLnGammaCondWaterCas = "7732-18-5";
-constexpr double kUniquacCondPresentFraction = 1e-38;
 
 int32_t LongConstant(const TOVPropertyPackage* package, int k, int i)
 {
@@ -57,11 +56,7 @@ void TovUNIQUACLnGammaCond::ReadConstants()
     r_.assign(m, 0.0);
     q_.assign(m, 0.0);
     l_.assign(m, 0.0);
-    rSum_.assign(m, 0.0);
-    qSum_.assign(m, 0.0);
-    lSum_.assign(m, 0.0);
     missing_.assign(m, 0);
-    missingNames_.assign(m, std::string());
     normalised_.assign(m, 0);
     water_ = kNotFound;
     for (int i = 0; i < n_; ++i) {
@@ -70,11 +65,6 @@ void TovUNIQUACLnGammaCond::ReadConstants()
         q_[s] = package_->CompoundDoubleValue(i, qIndex_);
         l_[s] = package_->CompoundDoubleValue(i, lIndex_);
         missing_[s] = r_[s] == kUndefinedValue || q_[s] == kUndefinedValue || l_[s] == kUndefinedValue ? 1 : 0;
-        missingNames_[s] = missing_[s] != 0 && nameIndex_ != kNotFound ? package_->CompoundStringValue(nameIndex_, i)
-                                                                          : std::to_string(i);
-        rSum_[s] = missing_[s] != 0 ? 0.0 : r_[s];
-        qSum_[s] = missing_[s] != 0 ? 0.0 : q_[s];
-        lSum_[s] = missing_[s] != 0 ? 0.0 : l_[s];
         normalised_[s] = LongConstant(package_, gIndex_, i) == 1 ? 1 : 0;
         if (water_ == kNotFound && casIndex_ != kNotFound && package_->CompoundStringValue(casIndex_, i) == kUNIQUACLnGammaCondWaterCas)
             water_ = i;
@@ -125,16 +115,11 @@ double* TovUNIQUACLnGammaCond::CalculateVector()
     // tells the package why it has no value. A compound counts as present as
     // the model itself counts it (above 1e-38): a reactor's floor of 1e-38
     // for a species it did not form adds nothing to the sums.
-    for (size_t i = 0; i < m; ++i)
-        if (missing_[i] != 0 && x[i] > kUniquacCondPresentFraction) {
-            package_->NoteModelFailure(Name() + ": compound " + missingNames_[i] +
-                                       " has no UNIQUACR, UNIQUACQ or UNIQUACL; its liquid has no activity coefficients"
-                                       " (a host gives them with the compound, as a general compound where the"
-                                       " database row lacks them)");
-            std::fill(out, out + n, kUndefinedValue);
-            TOVProperty::Invalidate();  // the filled vector is no cached result
-            return out;
-        }
+    if (tov::RefuseUniquacWithoutConstants(*package_, Name(), nameIndex_, n, x, r_.data(), q_.data(), l_.data(),
+                                           out)) {
+        TOVProperty::Invalidate();  // the filled vector is no cached result
+        return out;
+    }
     if (!RefreshStamps(kDependsOnState)) return out;
     double* theta = package_->GetScratchBuffer(0);
     double* Phi = package_->GetScratchBuffer(1);
@@ -148,8 +133,7 @@ double* TovUNIQUACLnGammaCond::CalculateVector()
             const double u = a[j * m + i] + b[j * m + i] * invT + c[j * m + i] * lnT;
             if (std::fabs(u) > 1e-38) tau_[j * m + i] = BoundedExp(u);
         }
-    if (!tov::UniquacLnGamma(n, x, rSum_.data(), qSum_.data(), lSum_.data(), tau_.data(), nullptr, theta, Phi, S,
-                             out)) {
+    if (!tov::UniquacLnGamma(n, x, r_.data(), q_.data(), l_.data(), tau_.data(), nullptr, theta, Phi, S, out)) {
         std::fill(out, out + n, kUndefinedValue);
         return out;
     }

@@ -38,12 +38,8 @@ private:
     std::unique_ptr<TovStandardUNIFAC> estimator_;
     int n_ = 0, water_ = kNotFound;
     std::vector<double> r_, q_, l_;
-    // r, q and l as the sums take them: 0 for a compound without them, which
-    // is only evaluated while it is absent and so adds nothing.
-    std::vector<double> rSum_, qSum_, lSum_;
     // 1 for a compound without its r, q or l.
     std::vector<uint8_t> missing_;
-    std::vector<std::string> missingNames_;
     std::vector<uint8_t> normalised_;
     std::vector<std::vector<double>> panes_ = std::vector<std::vector<double>>(3);
     std::vector<double> tau_;

@@ -84,6 +84,7 @@ void TovIdealGasPolyProps::Bind()
     owner_ = package_;
     for (int k = 0; k < kColumnCount; ++k)
         columns_[k] = owner_ != nullptr ? owner_->FindCompoundDoublePropIndex(kColumnNames[k]) : kNotFound;
+    nameIndex_ = owner_ != nullptr ? owner_->GetStringConstantIndex("Name") : kNotFound;
     cachedT_ = -12321.0;
     for (int k = 0; k < kNamedResultCount; ++k) {
         const int at = FindExtraResult(kNamedResultNames[k]);
@@ -110,8 +111,9 @@ void TovIdealGasPolyProps::RebuildCompoundConstants()
         for (int k = 0; k < 5; ++k) c[k] = owner_->CompoundDoubleValue(i, columns_[k]);
         const double dHf = owner_->CompoundDoubleValue(i, columns_[kHf298]);
         const double dGf = owner_->CompoundDoubleValue(i, columns_[kGf298]);
-        h0_[static_cast<size_t>(i)] = tov::PolyEnthalpyOffset(c, dHf);
-        s0_[static_cast<size_t>(i)] = tov::PolyEntropyOffset(c, dHf, dGf);
+        if (std::find(c, c + 5, -12321.0) != c + 5) continue;  // no offsets either
+        if (dHf != -12321.0) h0_[static_cast<size_t>(i)] = tov::PolyEnthalpyOffset(c, dHf);
+        if (dHf != -12321.0 && dGf != -12321.0) s0_[static_cast<size_t>(i)] = tov::PolyEntropyOffset(c, dHf, dGf);
     }
     // The arrays moved: results point at them again at the next evaluation.
     for (TovExtraResult* r : results_)
@@ -153,12 +155,16 @@ void TovIdealGasPolyProps::Evaluate()
         for (int i = 0; i < n; ++i) {
             const size_t u = static_cast<size_t>(i);
             const double* c = &coefficients_[u * 5];
+            if (std::find(c, c + 5, -12321.0) != c + 5) {
+                h_[u] = s_[u] = cp_[u] = -12321.0;
+                continue;
+            }
             double h = c[0] * T + c[1] * T2 / 2.0 + c[2] * T3 / 3.0 + c[3] * T4 / 4.0 + c[4] * T5 / 5.0;
             double s = c[0] * lnT + c[1] * (T - 1.0) + c[2] * (T2 - 1.0) / 2.0 + c[3] * (T3 - 1.0) / 3.0 +
                        c[4] * (T4 - 1.0) / 4.0;
             if (formation) {
-                h += h0_[u];
-                s += s0_[u];
+                h = h0_[u] == -12321.0 ? -12321.0 : h + h0_[u];
+                s = s0_[u] == -12321.0 ? -12321.0 : s + s0_[u];
             }
             h_[u] = h;
             s_[u] = s;
@@ -171,16 +177,31 @@ void TovIdealGasPolyProps::Evaluate()
     double S = 0.0;
     double Cp = 0.0;
     double mixing = 0.0;
+    int lacking = -1;
     if (x != nullptr) {
         for (int i = 0; i < n; ++i) {
             const size_t u = static_cast<size_t>(i);
-            H += x[i] * h_[u];
-            S += x[i] * s_[u];
-            Cp += x[i] * cp_[u];
-            if (x[i] > kAbsentFraction) mixing += x[i] * std::log(x[i]);
+            if (x[i] <= kAbsentFraction) continue;  // adds nothing, with or without its constants
+            if (h_[u] == -12321.0 || s_[u] == -12321.0 || cp_[u] == -12321.0) {
+                if (lacking < 0) lacking = i;
+                if (h_[u] == -12321.0) H = -12321.0;
+                if (s_[u] == -12321.0) S = -12321.0;
+                if (cp_[u] == -12321.0) Cp = -12321.0;
+            }
+            if (H != -12321.0) H += x[i] * h_[u];
+            if (S != -12321.0) S += x[i] * s_[u];
+            if (Cp != -12321.0) Cp += x[i] * cp_[u];
+            mixing += x[i] * std::log(x[i]);
         }
     }
-    S -= tov::kIdealGasR * (p.GetLnPressure() + mixing - tov::kLnReferencePressure);
+    if (S != -12321.0) S -= tov::kIdealGasR * (p.GetLnPressure() + mixing - tov::kLnReferencePressure);
+    if (lacking >= 0 && owner_ != nullptr)
+        owner_->NoteModelFailure(
+            Name() + ": compound " +
+            (nameIndex_ != kNotFound ? owner_->CompoundStringValue(nameIndex_, lacking) : std::to_string(lacking)) +
+            " has no ideal-gas Cp polynomial (Poly5IdealGasCpA to E)" +
+            (lastBasis_ == 1 ? " or formation enthalpy and Gibbs energy" : "") +
+            "; its ideal-gas enthalpy, entropy and Cp have no value (a host gives them with the compound)");
 
     const double values[kNamedResultCount] = {H, S, Cp};
     double* data[kNamedResultCount] = {h_.empty() ? nullptr : h_.data(), s_.empty() ? nullptr : s_.data(),

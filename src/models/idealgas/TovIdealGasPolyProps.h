@@ -93,6 +93,10 @@ private:
     std::vector<double> cp_;
     std::vector<double> h0_;
     std::vector<double> s0_;
+    // A compound without its Cp polynomial (or, on the formation basis, its
+    // formation values) has no H, S or Cp (-12321); a mixture holding it has
+    // none either, and the package is told which compound it is.
+    int nameIndex_ = kNotFound;
     TovExtraResult* results_[kNamedResultCount] = {nullptr, nullptr, nullptr};
     // Temperature, pressure and composition counters each result was
     // computed at: a pressure-only change refreshes the entropy but must not

@@ -73,7 +73,7 @@ double TovSourEntropy::CalculateReactiveScalar()
 {
     if (package_ == nullptr) return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
-    scalarResult_ = ScalarOrZero(idealGasEntropy_) + ScalarOrZero(residualEntropy_);
+    scalarResult_ = SumOrUndefined(idealGasEntropy_, residualEntropy_);
     return scalarResult_;
 }
 
@@ -100,7 +100,9 @@ double TovSourCp::CalculateReactiveScalar()
     // so its Cp is the sum of both too (the residual alone misses the ideal
     // gas's whole heat capacity).
     if (GetPhaseIndex() == 0)
-        scalarResult_ = ScalarOrZero(idealGasCp_) + ScalarOrZero(residualCp_);
+        scalarResult_ = SumOrUndefined(idealGasCp_, residualCp_);
+    else if (enthalpy_ != nullptr && enthalpy_->CalculateScalar() == kUndefinedValue)
+        scalarResult_ = kUndefinedValue;  // the slope of no value is no value, not 0
     else
         scalarResult_ = enthalpy_ != nullptr ? enthalpy_->CalculateScalarDT() : 0.0;
     return scalarResult_;

@@ -246,7 +246,8 @@ double TovUreaEnthalpy4::LiquidEnthalpy()
             std::fill(unit_.begin(), unit_.end(), 0.0);
             unit_[static_cast<size_t>(j)] = 1.0;
             p.SetComposition(unit_.data());
-            pure_[static_cast<size_t>(j)] += ScalarOrZero(residual_);
+            double& pure = pure_[static_cast<size_t>(j)];
+            if (pure != kUndefinedValue) pure += ScalarOrZero(residual_);
         }
     }
     const Urea4Roles& r = roles_;
@@ -284,6 +285,9 @@ double TovUreaEnthalpy4::LiquidEnthalpy()
     for (int j = 0; j < n; ++j) {
         const double z = trueFractions_[static_cast<size_t>(j)];
         if (j == r.ammoniumIon) continue;
+        // A present species whose own enthalpy has no value leaves none for the liquid.
+        const bool own = j != r.carbamateIon && j != r.bicarbonateIon && j != r.urea;
+        if (z > 1e-38 && own && H(j) == kUndefinedValue) return kUndefinedValue;
         if (j == r.carbamateIon) h += z * hCarbamate;
         else if (j == r.bicarbonateIon) h += z * hBicarbonate;
         else if (j == r.urea) h += z * hUrea;
@@ -297,7 +301,7 @@ double TovUreaEnthalpy4::CalculateReactiveScalar()
     if (package_ == nullptr) return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
     if (GetPhaseIndex() == 0)
-        scalarResult_ = ScalarOrZero(idealGas_) + ScalarOrZero(residual_);
+        scalarResult_ = SumOrUndefined(idealGas_, residual_);
     else
         scalarResult_ = LiquidEnthalpy();
     // The composition is the one found, under a new counter.

@@ -229,9 +229,9 @@ public:
     long TovSelectedCompoundNames(long pkgHandle, std::vector<std::string>& names, std::string& message);
     long TovGetCompoundIndexFromName(long pkgHandle, const std::string& name, long* index, std::string& message);
     long TovAddCompound(long pkgHandle, const std::string& name, std::string& message);
-    long TovDeleteCompound(long pkgHandle, int index, std::string& message);
-    long TovExchangeCompound(long pkgHandle, int i, int j, std::string& message);
-    long TovMoveCompound(long pkgHandle, int from, int to, std::string& message);
+    long TovDeleteCompound(long pkgHandle, long index, std::string& message);
+    long TovExchangeCompound(long pkgHandle, long i, long j, std::string& message);
+    long TovMoveCompound(long pkgHandle, long from, long to, std::string& message);
     long TovGetCompoundBufferSize(long pkgHandle, long* size, std::string& message);
     long TovLetCompoundBufferSize(long pkgHandle, long size, std::string& message);
     // General (user-defined) compounds from three lists of named values: texts, integers and reals, each
@@ -294,13 +294,13 @@ public:
     // Material objects: registration, definition and their configuration.
     long TovRegisterObject(long pkgHandle, const std::string& name, long* objId, std::string& message);
     long TovUnregisterObject(long pkgHandle, long objId, std::string& message);
-    long TovIsValidObjectHandle(long pkgHandle, int objId, bool* isValid, std::string& message);
+    long TovIsValidObjectHandle(long pkgHandle, long objId, bool* isValid, std::string& message);
     long TovObjectGetCount(long pkgHandle, long* count, std::string& message);
     long TovGetObjectName(long pkgHandle, long objId, std::string& name, std::string& message);
     long TovObjectGetHead(long pkgHandle, long* objId, std::string& message);
     long TovObjectGetTail(long pkgHandle, long* objId, std::string& message);
-    long TovObjectGetNext(long pkgHandle, int objId, long* nextId, std::string& message);
-    long TovObjectGetPrev(long pkgHandle, int objId, long* prevId, std::string& message);
+    long TovObjectGetNext(long pkgHandle, long objId, long* nextId, std::string& message);
+    long TovObjectGetPrev(long pkgHandle, long objId, long* prevId, std::string& message);
     long TovDefineObject(long pkgHandle, long* objId, long phaseType, double pressure, double temperature,
                          const double* composition, long unitSetId, std::string& message);
     /** @param objIdIn the object's handle; a negative value registers "InternalObj" first.
@@ -354,10 +354,10 @@ public:
                                    std::string& message);
     long TovGetObjectDoubleValuedP(long pkgHandle, long objId, const std::string& property, double* value,
                                    std::string& message);
-    long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, int phaseType,
+    long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, long phaseType,
                              const double* composition, double* lnPhi, double* dLnPhidT, double* dLnPhidP,
                              double* dLnPhidN, long size, std::string& message);
-    long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, int phaseType,
+    long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, long phaseType,
                              std::vector<double>& composition, std::vector<double>& lnPhi,
                              std::vector<double>& dLnPhidT, std::vector<double>& dLnPhidP,
                              std::vector<double>& dLnPhidN, long size, std::string& message);

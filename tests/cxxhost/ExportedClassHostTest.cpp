@@ -191,6 +191,46 @@ TEST_F(CxxSession, MembersWithoutACExport)
     ASSERT_EQ(Api().TovAddPkgFromName("Peng-Robinson", &fresh, message), 0) << message;
 }
 
+// Positions and handles are long, as in the C exports; the library holds
+// them as int, so one beyond that range must be refused, not wrapped onto a
+// valid one (2^32 would be compound 0, 2^32 + 1 object 1).
+TEST_F(CxxSession, PositionsBeyondTheLibrarysRangeAreRefused)
+{
+    constexpr long kWrapsToZero = 1L << 32;
+    std::vector<std::string> before;
+    std::string message;
+    ASSERT_EQ(Api().TovSelectedCompoundNames(pkg, before, message), 0) << message;
+    long next = -7;
+    bool valid = false;
+    std::vector<double> z(kFeed), lnPhi, dT, dP, dN;
+    const struct {
+        const char* call;
+        std::function<long(std::string&)> run;
+    } calls[] = {
+        {"TovDeleteCompound", [&](std::string& m) { return Api().TovDeleteCompound(pkg, kWrapsToZero, m); }},
+        {"TovExchangeCompound", [&](std::string& m) { return Api().TovExchangeCompound(pkg, kWrapsToZero, 1, m); }},
+        {"TovMoveCompound", [&](std::string& m) { return Api().TovMoveCompound(pkg, 1, kWrapsToZero, m); }},
+        {"TovObjectGetNext", [&](std::string& m) { return Api().TovObjectGetNext(pkg, kWrapsToZero + 1, &next, m); }},
+        {"TovObjectGetPrev", [&](std::string& m) { return Api().TovObjectGetPrev(pkg, kWrapsToZero + 2, &next, m); }},
+        {"TovIsValidObjectHandle",
+         [&](std::string& m) { return Api().TovIsValidObjectHandle(pkg, kWrapsToZero + 1, &valid, m); }},
+        {"TovGetFugacityCoeff", [&](std::string& m) {
+             return Api().TovGetFugacityCoeff(pkg, 0, 3000.0, 230.0, kWrapsToZero, z, lnPhi, dT, dP, dN, 0, m);
+         }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.call);
+        std::string m;
+        EXPECT_EQ(c.run(m), TOV_E_INVALIDARG) << m;
+        EXPECT_NE(m.find("out of range"), std::string::npos) << m;
+    }
+    std::vector<std::string> after;
+    ASSERT_EQ(Api().TovSelectedCompoundNames(pkg, after, message), 0) << message;
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(next, -7);
+    EXPECT_FALSE(valid);
+}
+
 TEST(CxxHost, CaloramaFolderFileJoinsTheUserDatabases)
 {
     // The companion folder's file joins the user databases at once; the

@@ -6,6 +6,7 @@
 // not name its type.
 #define TOVPKG_EXPORTED_CLASS_SOURCE
 #include <exception>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ long Forward(const char* name, std::string& message, Call&& call)
         LogEscapedException(name, message);
         return TOV_E_FAIL;
     }
+}
+
+// A position or handle the library holds as an int: one beyond its range is
+// refused, never wrapped into another that happens to be valid.
+bool FitsInt(long value, const char* name, const char* argument, std::string& message)
+{
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) return true;
+    message = std::string(name) + ": " + argument + " " + std::to_string(value) + " is out of range";
+    return false;
 }
 
 // The methods without a message argument.
@@ -604,18 +614,23 @@ long CAPIInstance::TovAddCompound(long pkgHandle, const std::string& name, std::
     return Forward("TovAddCompound", message, [&] { return tov::TovAddCompound(pkgHandle, name, message); });
 }
 
-long CAPIInstance::TovDeleteCompound(long pkgHandle, int index, std::string& message)
+long CAPIInstance::TovDeleteCompound(long pkgHandle, long index, std::string& message)
 {
+    if (!FitsInt(index, "TovDeleteCompound", "index", message)) return TOV_E_INVALIDARG;
     return Forward("TovDeleteCompound", message, [&] { return tov::TovDeleteCompound(pkgHandle, index, message); });
 }
 
-long CAPIInstance::TovExchangeCompound(long pkgHandle, int i, int j, std::string& message)
+long CAPIInstance::TovExchangeCompound(long pkgHandle, long i, long j, std::string& message)
 {
+    if (!FitsInt(i, "TovExchangeCompound", "i", message) || !FitsInt(j, "TovExchangeCompound", "j", message))
+        return TOV_E_INVALIDARG;
     return Forward("TovExchangeCompound", message, [&] { return tov::TovExchangeCompound(pkgHandle, i, j, message); });
 }
 
-long CAPIInstance::TovMoveCompound(long pkgHandle, int from, int to, std::string& message)
+long CAPIInstance::TovMoveCompound(long pkgHandle, long from, long to, std::string& message)
 {
+    if (!FitsInt(from, "TovMoveCompound", "from", message) || !FitsInt(to, "TovMoveCompound", "to", message))
+        return TOV_E_INVALIDARG;
     return Forward("TovMoveCompound", message, [&] { return tov::TovMoveCompound(pkgHandle, from, to, message); });
 }
 
@@ -839,8 +854,9 @@ long CAPIInstance::TovUnregisterObject(long pkgHandle, long objId, std::string& 
     return Forward("TovUnregisterObject", message, [&] { return tov::TovUnregisterObject(pkgHandle, objId, message); });
 }
 
-long CAPIInstance::TovIsValidObjectHandle(long pkgHandle, int objId, bool* isValid, std::string& message)
+long CAPIInstance::TovIsValidObjectHandle(long pkgHandle, long objId, bool* isValid, std::string& message)
 {
+    if (!FitsInt(objId, "TovIsValidObjectHandle", "objId", message)) return TOV_E_INVALIDARG;
     return Forward("TovIsValidObjectHandle", message,
                    [&] { return tov::TovIsValidObjectHandle(pkgHandle, objId, isValid, message); });
 }
@@ -865,14 +881,16 @@ long CAPIInstance::TovObjectGetTail(long pkgHandle, long* objId, std::string& me
     return Forward("TovObjectGetTail", message, [&] { return tov::TovObjectGetTail(pkgHandle, objId, message); });
 }
 
-long CAPIInstance::TovObjectGetNext(long pkgHandle, int objId, long* nextId, std::string& message)
+long CAPIInstance::TovObjectGetNext(long pkgHandle, long objId, long* nextId, std::string& message)
 {
+    if (!FitsInt(objId, "TovObjectGetNext", "objId", message)) return TOV_E_INVALIDARG;
     return Forward("TovObjectGetNext", message,
                    [&] { return tov::TovObjectGetNext(pkgHandle, objId, nextId, message); });
 }
 
-long CAPIInstance::TovObjectGetPrev(long pkgHandle, int objId, long* prevId, std::string& message)
+long CAPIInstance::TovObjectGetPrev(long pkgHandle, long objId, long* prevId, std::string& message)
 {
+    if (!FitsInt(objId, "TovObjectGetPrev", "objId", message)) return TOV_E_INVALIDARG;
     return Forward("TovObjectGetPrev", message,
                    [&] { return tov::TovObjectGetPrev(pkgHandle, objId, prevId, message); });
 }
@@ -1073,21 +1091,23 @@ long CAPIInstance::TovGetObjectDoubleValuedP(long pkgHandle, long objId, const s
                    [&] { return tov::TovGetObjectDoubleValuedP(pkgHandle, objId, property, value, message); });
 }
 
-long CAPIInstance::TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, int phaseType,
+long CAPIInstance::TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, long phaseType,
                                        const double* composition, double* lnPhi, double* dLnPhidT, double* dLnPhidP,
                                        double* dLnPhidN, long size, std::string& message)
 {
+    if (!FitsInt(phaseType, "TovGetFugacityCoeff", "phaseType", message)) return TOV_E_INVALIDARG;
     return Forward("TovGetFugacityCoeff", message, [&] {
         return tov::TovGetFugacityCoeff(pkgHandle, flags, pressure, temperature, phaseType, composition, lnPhi,
                                         dLnPhidT, dLnPhidP, dLnPhidN, size, message);
     });
 }
 
-long CAPIInstance::TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, int phaseType,
+long CAPIInstance::TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, long phaseType,
                                        std::vector<double>& composition, std::vector<double>& lnPhi,
                                        std::vector<double>& dLnPhidT, std::vector<double>& dLnPhidP,
                                        std::vector<double>& dLnPhidN, long size, std::string& message)
 {
+    if (!FitsInt(phaseType, "TovGetFugacityCoeff", "phaseType", message)) return TOV_E_INVALIDARG;
     return Forward("TovGetFugacityCoeff", message, [&] {
         return tov::TovGetFugacityCoeff(pkgHandle, flags, pressure, temperature, phaseType, composition, lnPhi,
                                         dLnPhidT, dLnPhidP, dLnPhidN, size, message);

@@ -356,6 +356,15 @@ TEST_F(CxxSession, EachOverloadFamilyAnswersAsItsCExport)
     const std::vector<long> ids{-2, -1, 0, 3, 8};
     const long nIds = static_cast<long>(ids.size());
     const long ptKind = kPTFlash, zero = 0, liquids = 1, si = kSI;
+    // The C export's envelope of the feed, against which both method forms are held.
+    const auto cEnvelope = [&] {
+        long code = 0, items = n + 3, count = 300;
+        const double beta = 0.0;
+        std::vector<double> points(static_cast<size_t>(items * count));
+        TovEnvelop(&pkg, &feed, &zero, nullptr, &beta, &items, &count, points.data(), &code);
+        points.resize(static_cast<size_t>(items * count));
+        return Outcome{code, std::to_string(items) + ": " + Join(points)};
+    };
     const std::vector<Row> rows{
         {"TovGetPkgNames (vector)",
          [&] {
@@ -481,14 +490,7 @@ TEST_F(CxxSession, EachOverloadFamilyAnswersAsItsCExport)
              points.resize(static_cast<size_t>(items * count));
              return Outcome{code, std::to_string(items) + ": " + Join(points)};
          },
-         [&] {
-             long code = 0, items = n + 3, count = 300;
-             const double beta = 0.0;
-             std::vector<double> points(static_cast<size_t>(items * count));
-             TovEnvelop(&pkg, &feed, &zero, nullptr, &beta, &items, &count, points.data(), &code);
-             points.resize(static_cast<size_t>(items * count));
-             return Outcome{code, std::to_string(items) + ": " + Join(points)};
-         }},
+         cEnvelope},
         {"TovEnvelop (vector)",
          [&] {
              std::string m;
@@ -497,14 +499,7 @@ TEST_F(CxxSession, EachOverloadFamilyAnswersAsItsCExport)
              const long code = Api().TovEnvelop(pkg, feed, {}, 0.0, 300, points, &items, m);
              return Outcome{code, std::to_string(items) + ": " + Join(points)};
          },
-         [&] {
-             long code = 0, items = n + 3, count = 300;
-             const double beta = 0.0;
-             std::vector<double> points(static_cast<size_t>(items * count));
-             TovEnvelop(&pkg, &feed, &zero, nullptr, &beta, &items, &count, points.data(), &code);
-             points.resize(static_cast<size_t>(items * count));
-             return Outcome{code, std::to_string(items) + ": " + Join(points)};
-         }},
+         cEnvelope},
         {"TovSpecialProperties (string)",
          [&] {
              std::string m, result, status;

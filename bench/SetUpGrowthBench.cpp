@@ -202,4 +202,50 @@ void BM_CreateDeletePackage(benchmark::State& state)
 }
 BENCHMARK(BM_CreateDeletePackage)->Unit(benchmark::kMicrosecond);
 
+// One edit of the compound list of an n-compound package, where it moves
+// the most cells: deleting the first compound (added back at the end outside
+// the clock), moving the first to the end, exchanging the first and last.
+enum class ListEdit { Delete, Move, Exchange };
+
+void EditCompoundList(benchmark::State& state, ListEdit edit)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    StartSystem();
+    const std::vector<std::string>& names = DatabaseCompounds(n);
+    if (names.size() < n) {
+        state.SkipWithError("the databases hold too few compounds");
+        return;
+    }
+    const long pkg = NewPackage(state);
+    long code = 0;
+    for (size_t k = 0; k < n && code == 0; ++k) TovAddCompound(&pkg, names[k].c_str(), &code);
+    // Deleting the first and adding it back walks the list round.
+    size_t next = 0;
+    const long first = 0, last = static_cast<long>(n) - 1;
+    for (auto _ : state) {
+        if (code != 0) break;
+        switch (edit) {
+        case ListEdit::Delete:
+            TovDeleteCompound(&pkg, &first, &code);
+            state.PauseTiming();
+            if (code == 0) TovAddCompound(&pkg, names[next].c_str(), &code);
+            next = (next + 1) % n;
+            state.ResumeTiming();
+            break;
+        case ListEdit::Move: TovMoveCompound(&pkg, &first, &last, &code); break;
+        case ListEdit::Exchange: TovExchangeCompound(&pkg, &first, &last, &code); break;
+        }
+    }
+    if (code != 0) state.SkipWithError(("editing the compound list: " + LastMessage()).c_str());
+    DeletePackage(pkg);
+    StartSystem();
+}
+
+void BM_DeleteFirstCompound(benchmark::State& state) { EditCompoundList(state, ListEdit::Delete); }
+void BM_MoveFirstCompoundToEnd(benchmark::State& state) { EditCompoundList(state, ListEdit::Move); }
+void BM_ExchangeFirstAndLastCompound(benchmark::State& state) { EditCompoundList(state, ListEdit::Exchange); }
+BENCHMARK(BM_DeleteFirstCompound)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveFirstCompoundToEnd)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExchangeFirstAndLastCompound)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "compounds/UnifacGroupDatabase.h"
 
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,9 +37,10 @@ double ReadReal(const std::string& text)
 constexpr const char* kGroupFileSuffixes[] = {"-aw.bin", "-jo.bin", "-ag.bin", "-u5.bin"};
 
 // The four tables as converted once, with the stamps of the files they came
-// from; later loads copy them while no file changed.
+// from; later loads copy them while no file changed. The stamps move on as
+// they are checked (under the cache lock).
 struct ParsedUnifacTables {
-    std::vector<FileStamp> stamps;
+    mutable std::vector<FileStamp> stamps;
     std::vector<TovUnifacGroup> groups;
     std::vector<TovJobackGroup> joback;
     std::vector<TovGroupElement> elements;
@@ -50,6 +52,15 @@ std::vector<FileStamp> StampsOf(const std::string& groupBasePath, const std::str
     std::vector<FileStamp> stamps{StampOfFile(physCtesPath)};
     for (const char* suffix : kGroupFileSuffixes) stamps.push_back(StampOfFile(groupBasePath + suffix));
     return stamps;
+}
+
+bool StampsStillMatch(std::vector<FileStamp>& stamps, const std::string& groupBasePath,
+                      const std::string& physCtesPath)
+{
+    if (stamps.size() != 1 + std::size(kGroupFileSuffixes) || !FileStillMatches(stamps[0], physCtesPath)) return false;
+    for (size_t k = 0; k < std::size(kGroupFileSuffixes); ++k)
+        if (!FileStillMatches(stamps[k + 1], groupBasePath + kGroupFileSuffixes[k])) return false;
+    return true;
 }
 
 std::mutex& UnifacCacheLock()
@@ -153,7 +164,8 @@ std::shared_ptr<const ParsedUnifacTables> SharedUnifacTables(const std::string& 
     auto& cache = UnifacCache();
     const auto key = std::make_pair(groupBasePath, physCtesPath);
     const auto found = cache.find(key);
-    if (found != cache.end() && found->second->stamps == StampsOf(groupBasePath, physCtesPath)) return found->second;
+    if (found != cache.end() && StampsStillMatch(found->second->stamps, groupBasePath, physCtesPath))
+        return found->second;
     std::shared_ptr<const ParsedUnifacTables> parsed = ParseUnifacTables(groupBasePath, physCtesPath);
     if (parsed != nullptr)
         cache[key] = parsed;

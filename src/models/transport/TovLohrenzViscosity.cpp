@@ -178,7 +178,9 @@ void TovAPINonPolarTCond::ResizeWorkArrays()
     // The composition arrays hold what the package's setter reads.
     const int m = package_ != nullptr ? std::max(n, package_->GetStateArrayLength()) : 0;
     for (std::vector<double>* v : {&saved_, &unit_}) v->assign(static_cast<size_t>(m), 0.0);
-    a_.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+    // Every pair is written before it is read: resized, not cleared, so a
+    // change of the compound list costs O(n) here.
+    a_.resize(static_cast<size_t>(n) * static_cast<size_t>(n));
 }
 
 double TovAPINonPolarTCond::WaterConductivity(int phase, double T, double P, const tov::WaterMethod& method)

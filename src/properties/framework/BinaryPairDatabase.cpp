@@ -33,10 +33,10 @@ void ReadReal(const std::string& text, double& target)
 
 // A database as parsed once: what a matrix takes from it. Packages made
 // later copy it instead of reading the files again; it stands while neither
-// file changed.
+// file changed. The stamps move on as they are checked (under the cache lock).
 struct ParsedPairDatabase {
-    FileStamp database;
-    FileStamp physCtes;
+    mutable FileStamp database;
+    mutable FileStamp physCtes;
     int panes = 0;
     std::string name;
     std::string paneNames;
@@ -91,8 +91,9 @@ std::shared_ptr<const ParsedPairDatabase> SharedPairDatabase(const std::string& 
     auto& cache = PairCache();
     const auto key = std::make_pair(databasePath, physCtesPath);
     const auto found = cache.find(key);
-    if (found != cache.end() && found->second->database.exists && found->second->database == StampOfFile(databasePath) &&
-        found->second->physCtes == StampOfFile(physCtesPath))
+    if (found != cache.end() && found->second->database.exists &&
+        FileStillMatches(found->second->database, databasePath) &&
+        FileStillMatches(found->second->physCtes, physCtesPath))
         return found->second;
     std::shared_ptr<const ParsedPairDatabase> parsed = ParsePairDatabase(databasePath, physCtesPath);
     if (parsed != nullptr)

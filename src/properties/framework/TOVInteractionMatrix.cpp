@@ -65,7 +65,7 @@ int TovAijMatrix::SetValue(TokenVar* variable, int, int, const TokenValue&)
 double TovAijMatrix::GetValue(TokenVar* variable, int& row, int& column)
 {
     if (variable == nullptr || variable->Name() != kKijVariable) return kTokenMissingDouble;
-    const double value = Contains(row, column) ? cells_[column + row * capacity_].value : kUndefinedValue;
+    const double value = Contains(row, column) ? cells_[At(row, column)].value : kUndefinedValue;
     row = count_;
     column = count_;
     return value;
@@ -75,15 +75,16 @@ TOVFSDoubleVariable TovAijMatrix::GetCell(int i, int j) const
 {
     TOVFSDoubleVariable cell = defaultCell_;
     if (Contains(i, j)) {
-        cell.value = cells_[j + i * capacity_].value;
-        cell.source = texts_[static_cast<size_t>(cells_[j + i * capacity_].source)];
+        const Cell& held = cells_[At(i, j)];
+        cell.value = held.value;
+        cell.source = texts_[static_cast<size_t>(held.source)];
     }
     return cell;
 }
 
 const std::string& TovAijMatrix::GetCellSource(int i, int j) const
 {
-    return Contains(i, j) ? texts_[static_cast<size_t>(cells_[j + i * capacity_].source)] : defaultCell_.source;
+    return Contains(i, j) ? texts_[static_cast<size_t>(cells_[At(i, j)].source)] : defaultCell_.source;
 }
 
 std::int32_t TovAijMatrix::TextNumber(const std::string& text)
@@ -99,7 +100,7 @@ std::int32_t TovAijMatrix::TextNumber(const std::string& text)
 bool TovAijMatrix::SetCell(int i, int j, double value, const std::string& source)
 {
     if (!Contains(i, j)) return false;
-    Cell& cell = cells_[j + i * capacity_];
+    Cell& cell = cells_[At(i, j)];
     cell.value = value;
     cell.source = TextNumber(source);
     return true;
@@ -108,25 +109,37 @@ bool TovAijMatrix::SetCell(int i, int j, double value, const std::string& source
 bool TovAijMatrix::SetCellValue(int i, int j, double value)
 {
     if (!Contains(i, j)) return false;
-    cells_[j + i * capacity_].value = value;
+    cells_[At(i, j)].value = value;
     return true;
 }
 
 bool TovAijMatrix::SetCellSource(int i, int j, const std::string& source)
 {
     if (!Contains(i, j)) return false;
-    cells_[j + i * capacity_].source = TextNumber(source);
+    cells_[At(i, j)].source = TextNumber(source);
     return true;
 }
 
 void TovAijMatrix::Reallocate(int newCapacity)
 {
+    newCapacity = std::max(newCapacity, count_ + 1);
     std::vector<Cell> fresh(static_cast<size_t>(newCapacity) * newCapacity, DefaultCell());
-    const int keep = std::min(count_, newCapacity);
-    for (int i = 0; i < keep; ++i)
-        for (int j = 0; j < keep; ++j) fresh[j + i * newCapacity] = cells_[j + i * capacity_];
+    for (int i = 0; i < count_; ++i)
+        for (int j = 0; j < count_; ++j) fresh[static_cast<size_t>(j) + static_cast<size_t>(i) * newCapacity] = cells_[At(i, j)];
     cells_ = std::move(fresh);
     capacity_ = newCapacity;
+    for (int i = 0; i < count_; ++i) slot_[static_cast<size_t>(i)] = i;
+    freeSlots_.clear();
+    used_ = count_;
+}
+
+void TovAijMatrix::CopyValues(double* block, int stride) const
+{
+    for (int i = 0; i < count_; ++i) {
+        const Cell* row = cells_.data() + static_cast<size_t>(slot_[static_cast<size_t>(i)]) * capacity_;
+        double* out = block + static_cast<size_t>(i) * stride;
+        for (int j = 0; j < count_; ++j) out[j] = row[slot_[static_cast<size_t>(j)]].value;
+    }
 }
 
 bool TovAijMatrix::GrowTo(int n)
@@ -135,12 +148,25 @@ bool TovAijMatrix::GrowTo(int n)
     if (capacity_ < n + 1)
         Reallocate(GrownCapacity(capacity_, std::max(kMinimumCapacity, kGrowthStep * ((n + 1) / kGrowthStep + 1)),
                                  kGrowthStep));
-    // Cells beyond the old count start at defaults whatever the array held.
-    const int old = count_;
+    // While the count is below the capacity a slot is free or never used.
     const Cell fresh = DefaultCell();
-    for (int i = 0; i < n; ++i)
-        for (int j = (i < old ? old : 0); j < n; ++j) cells_[j + i * capacity_] = fresh;
-    count_ = n;
+    const size_t stride = static_cast<size_t>(capacity_);
+    while (count_ < n) {
+        int slot = used_;
+        if (freeSlots_.empty()) {
+            ++used_;
+        } else {
+            slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        }
+        slot_.push_back(slot);
+        ++count_;
+        // A new compound starts at defaults whatever its slot held before.
+        for (const int other : slot_) {
+            cells_[static_cast<size_t>(other) + slot * stride] = fresh;
+            cells_[static_cast<size_t>(slot) + other * stride] = fresh;
+        }
+    }
     return true;
 }
 
@@ -154,20 +180,9 @@ void TovAijMatrix::Reserve(int n)
 bool TovAijMatrix::RemoveCompound(int i)
 {
     if (i < 0 || i >= count_) return false;
-    const int n = count_;
-    for (int r = 0; r < n - 1; ++r) {
-        const int from = r < i ? r : r + 1;
-        for (int c = 0; c < n - 1; ++c) {
-            if (r < i && c < i) continue;
-            cells_[c + r * capacity_] = cells_[(c < i ? c : c + 1) + from * capacity_];
-        }
-    }
-    const Cell fresh = DefaultCell();
-    for (int k = 0; k < n; ++k) {
-        cells_[k + (n - 1) * capacity_] = fresh;
-        cells_[(n - 1) + k * capacity_] = fresh;
-    }
-    count_ = n - 1;
+    freeSlots_.push_back(slot_[static_cast<size_t>(i)]);
+    slot_.erase(slot_.begin() + i);
+    --count_;
     if (ShouldShrink(capacity_, count_, kGrowthStep, kMinimumCapacity))
         Reallocate(std::max(kGrowthStep * ((count_ + 1) / kGrowthStep + 1), kMinimumCapacity));
     return true;
@@ -176,8 +191,18 @@ bool TovAijMatrix::RemoveCompound(int i)
 bool TovAijMatrix::ExchangeCompounds(int i, int j)
 {
     if (i == j || !Contains(i, j)) return false;
-    for (int c = 0; c < count_; ++c) std::swap(cells_[c + i * capacity_], cells_[c + j * capacity_]);
-    for (int r = 0; r < count_; ++r) std::swap(cells_[i + r * capacity_], cells_[j + r * capacity_]);
+    std::swap(slot_[static_cast<size_t>(i)], slot_[static_cast<size_t>(j)]);
+    return true;
+}
+
+bool TovAijMatrix::MoveCompound(int from, int to)
+{
+    if (!Contains(from, to)) return false;
+    const auto first = slot_.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else if (to < from)
+        std::rotate(first + to, first + from, first + from + 1);
     return true;
 }
 
@@ -425,7 +450,8 @@ void TOVInteractionMatrix::ReallocateValueBlock(int stride)
     const size_t block = static_cast<size_t>(stride) * stride;
     const int blocks = paneCount_ + 1;
     std::vector<double> fresh(block * blocks, kUndefinedValue);
-    if (!valueBlock_.empty()) {
+    // A stale block is filled again whole: nothing in it is worth copying.
+    if (!valueBlock_.empty() && !blockStale_) {
         const int oldBlocks = static_cast<int>(valueBlock_.size() / std::max<size_t>(blockStride_, 1));
         const int keep = std::min({count_, stride, rowStride_});
         for (int k = 0; k < std::min(blocks, oldBlocks); ++k)
@@ -461,11 +487,22 @@ void TOVInteractionMatrix::RefreshValueBlock()
         ReallocateValueBlock(std::max(rowStride_, CapacityFor(count_)));
     auto fill = [this](const TovAijMatrix& pane, int k) {
         double* block = valueBlock_.data() + static_cast<size_t>(k) * blockStride_;
+        if (pane.GetCompoundCount() == count_) {
+            pane.CopyValues(block, rowStride_);
+            return;
+        }
         for (int i = 0; i < count_; ++i)
             for (int j = 0; j < count_; ++j) block[j + i * rowStride_] = pane.GetCellValue(i, j);
     };
     for (int k = 0; k < paneCount_; ++k) fill(*panes_[k], k);
     fill(auxiliary_, paneCount_);
+    blockStale_ = false;
+}
+
+void TOVInteractionMatrix::RebuildValueBlock()
+{
+    ResizeValueBlock(count_);
+    RefreshValueBlock();
 }
 
 void TOVInteractionMatrix::ReserveCompounds(int n)
@@ -478,7 +515,7 @@ void TOVInteractionMatrix::ReserveCompounds(int n)
 
 void TOVInteractionMatrix::RefreshValueBlockOf(int c)
 {
-    if (c < 0 || c >= count_) return;
+    if (c < 0 || c >= count_ || blockStale_) return;
     if (rowStride_ <= count_ || valueBlock_.size() < static_cast<size_t>(blockStride_) * (paneCount_ + 1)) {
         RefreshValueBlock();
         return;
@@ -515,8 +552,7 @@ bool TOVInteractionMatrix::OnCompoundDeleted(int i)
     auxiliary_.RemoveCompound(i);
     count_ = auxiliary_.GetCompoundCount();
     reserved_ = 0;
-    ResizeValueBlock(count_);
-    RefreshValueBlock();
+    blockStale_ = true;
     return true;
 }
 
@@ -533,16 +569,12 @@ bool TOVInteractionMatrix::OnCompoundsExchanged(int i, int j)
 bool TOVInteractionMatrix::OnCompoundMoved(int from, int to)
 {
     if (from < 0 || to < 0 || from >= count_ || to >= count_) return false;
-    auto exchange = [this](int a, int b) {
-        for (auto& pane : panes_) pane->ExchangeCompounds(a, b);
-        auxiliary_.ExchangeCompounds(a, b);
-    };
     // Moving up ends one short of the target index, moving down ends on it.
-    if (from < to)
-        for (int k = from; k < to - 1; ++k) exchange(k, k + 1);
-    else
-        for (int k = from; k > to; --k) exchange(k, k - 1);
-    RefreshValueBlock();
+    const int end = from < to ? to - 1 : to;
+    if (end == from) return true;
+    for (auto& pane : panes_) pane->MoveCompound(from, end);
+    auxiliary_.MoveCompound(from, end);
+    blockStale_ = true;
     return true;
 }
 
@@ -554,9 +586,11 @@ bool TOVInteractionMatrix::SetParameter(int i, int j, int k, double value, const
     if (k < 0 || k >= paneCount_ || i < 0 || j < 0 || i >= count_ || j >= count_) return false;
     TovAijMatrix& pane = *panes_[k];
     if (!pane.SetCell(i, j, value, source)) return false;
+    const bool mirrored = IsSymmetric(k) && i != j && pane.SetCell(j, i, value, source);
+    if (blockStale_) return true;
     double* block = valueBlock_.data() + static_cast<size_t>(k) * blockStride_;
     block[j + i * rowStride_] = value;
-    if (IsSymmetric(k) && i != j && pane.SetCell(j, i, value, source)) block[i + j * rowStride_] = value;
+    if (mirrored) block[i + j * rowStride_] = value;
     return true;
 }
 
@@ -571,7 +605,8 @@ bool TOVInteractionMatrix::SetEntry(int i, int j, double value)
     // Refused as a whole outside the auxiliary pane, so the block never
     // disagrees with it.
     if (i >= count_ || j >= count_ || !auxiliary_.SetCell(i, j, value, std::string())) return false;
-    valueBlock_[j + i * static_cast<size_t>(rowStride_) + static_cast<size_t>(paneCount_) * blockStride_] = value;
+    if (!blockStale_)
+        valueBlock_[j + i * static_cast<size_t>(rowStride_) + static_cast<size_t>(paneCount_) * blockStride_] = value;
     return true;
 }
 

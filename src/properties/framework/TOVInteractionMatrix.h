@@ -24,7 +24,9 @@ inline constexpr double kMaxPairParameter = 1.0e10;
 // One square pane of parameter cells. Cell (i, j) is valid for i and j below
 // the compound count; the capacity always exceeds the compound count. A cell
 // holds its value and its source text; the few distinct texts live once in
-// the pane's text table, the cells hold their number.
+// the pane's text table, the cells hold their number. Each compound owns one
+// row and column of the cell array through its slot, so removing, exchanging
+// or moving compounds rearranges slots, not cells.
 class TovAijMatrix : public TokenObj {
 public:
     static constexpr int kMinimumCapacity = 10;
@@ -50,7 +52,7 @@ public:
     TOVFSDoubleVariable GetCell(int i, int j) const;
     double GetCellValue(int i, int j) const
     {
-        return Contains(i, j) ? cells_[static_cast<size_t>(j + i * capacity_)].value : defaultCell_.value;
+        return Contains(i, j) ? cells_[At(i, j)].value : defaultCell_.value;
     }
     const std::string& GetCellSource(int i, int j) const;
     // Distinct source texts the pane has held, "Unknown" first.
@@ -60,6 +62,8 @@ public:
     bool SetCellValue(int i, int j, double value);
     bool SetCellSource(int i, int j, const std::string& source);
 
+    // Cell values (i, j) at block[j + i * stride] for i and j below the count.
+    void CopyValues(double* block, int stride) const;
     // Grows to n compounds (new cells at defaults); n below the count is refused.
     bool GrowTo(int n);
     bool AddCompound() { return GrowTo(count_ + 1); }
@@ -69,6 +73,9 @@ public:
     bool RemoveCompound(int i);
     // Exchanges rows and columns i and j; refused when i == j or either is out of range.
     bool ExchangeCompounds(int i, int j);
+    // Row and column `from` end at `to`, the others keeping their order;
+    // refused when either is out of range.
+    bool MoveCompound(int from, int to);
 
 private:
     struct Cell {
@@ -77,11 +84,20 @@ private:
     };
 
     static int CapacityFor(int n);
+    // Packs the compounds' slots in their order into a new array.
     void Reallocate(int newCapacity);
     std::int32_t TextNumber(const std::string& text);
     Cell DefaultCell() const { return {defaultCell_.value, 0}; }
+    size_t At(int i, int j) const
+    {
+        return static_cast<size_t>(slot_[static_cast<size_t>(j)]) +
+               static_cast<size_t>(slot_[static_cast<size_t>(i)]) * static_cast<size_t>(capacity_);
+    }
 
-    std::vector<Cell> cells_;  // cell (i, j) at j + i * capacity_
+    std::vector<Cell> cells_;  // cell (i, j) at At(i, j)
+    std::vector<int> slot_;    // compound i's row and column in cells_
+    std::vector<int> freeSlots_;  // rows and columns removed compounds left
+    int used_ = 0;                // slots handed out, in use or free
     int capacity_ = 0;
     TOVFSDoubleVariable defaultCell_;
     int count_ = 0;
@@ -232,9 +248,23 @@ public:
 
     // Value block: (i, j) of block k at j + i * RowStride() + k * BlockStride();
     // blocks 0 to pane count - 1 mirror the panes, the last the auxiliary pane.
-    const double* ValueBlock() const { return valueBlock_.data(); }
-    int RowStride() const { return rowStride_; }
-    int BlockStride() const { return blockStride_; }
+    // A delete or move leaves it to be rebuilt at its next read, once for any
+    // number of such changes.
+    const double* ValueBlock() const
+    {
+        EnsureValueBlock();
+        return valueBlock_.data();
+    }
+    int RowStride() const
+    {
+        EnsureValueBlock();
+        return rowStride_;
+    }
+    int BlockStride() const
+    {
+        EnsureValueBlock();
+        return blockStride_;
+    }
 
     int GetRecordCount() const { return static_cast<int>(records_.size()); }
     // Null outside the record list.
@@ -258,6 +288,11 @@ protected:
 private:
     static int CapacityFor(int n);
     void ReallocateValueBlock(int stride);
+    void EnsureValueBlock() const
+    {
+        if (blockStale_) const_cast<TOVInteractionMatrix*>(this)->RebuildValueBlock();
+    }
+    void RebuildValueBlock();
     void RegisterWithPackage();
     void ReadBinarySection(WordReader& reader);
     // Reference words up to the end word, each followed by one blank.
@@ -280,6 +315,7 @@ private:
     std::vector<double> valueBlock_;
     int rowStride_ = 0;
     int blockStride_ = 0;
+    bool blockStale_ = false;  // the panes changed shape since the block was filled
     int paneCount_ = 0;
     int count_ = 0;
     int reserved_ = 0;

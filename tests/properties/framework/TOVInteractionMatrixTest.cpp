@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -473,6 +474,68 @@ TEST_F(TOVInteractionMatrixFilled, MovesEndOneShortUpwardsAndOnTargetDownwards)
             for (int j = 0; j < 3; ++j) ExpectMovedCell(i, j, c.order[i], c.order[j]);
         ExpectBlockMirrorsPanes(*m);
     }
+}
+
+// A long edit sequence, checked against a plain list of which original
+// compound stands at each index (-1: added later, its cells at defaults):
+// removed compounds leave their rows and columns to be taken again, and
+// writes made while the flat copy waits for its rebuild must reach it.
+TEST_F(TOVInteractionMatrixFilled, EditSequencesKeepEveryCellWithItsCompounds)
+{
+    enum class Op { Delete, Exchange, Move, Add, Write };
+    struct Step {
+        Op op;
+        int a, b;
+    };
+    const Step steps[] = {{Op::Delete, 2, 0},   {Op::Move, 0, 4},     {Op::Add, 0, 0},      {Op::Exchange, 1, 5},
+                          {Op::Write, 5, 0},    {Op::Delete, 0, 0},   {Op::Add, 0, 0},      {Op::Move, 5, 1},
+                          {Op::Write, 1, 5},    {Op::Delete, 3, 0},   {Op::Add, 0, 0},      {Op::Add, 0, 0},
+                          {Op::Exchange, 0, 6}, {Op::Move, 2, 6},     {Op::Delete, 6, 0},   {Op::Write, 5, 2}};
+    Fill(6);
+    std::vector<int> order{0, 1, 2, 3, 4, 5};
+    std::map<std::pair<int, int>, double> written;  // by the (order) identities of a pair
+    int nextNew = -1;
+    for (const Step& step : steps) {
+        switch (step.op) {
+        case Op::Delete:
+            ASSERT_TRUE(m->OnCompoundDeleted(step.a));
+            order.erase(order.begin() + step.a);
+            break;
+        case Op::Exchange:
+            ASSERT_TRUE(m->OnCompoundsExchanged(step.a, step.b));
+            std::swap(order[step.a], order[step.b]);
+            break;
+        case Op::Move: {
+            ASSERT_TRUE(m->OnCompoundMoved(step.a, step.b));
+            const int end = step.a < step.b ? step.b - 1 : step.b;
+            const int moved = order[step.a];
+            order.erase(order.begin() + step.a);
+            order.insert(order.begin() + end, moved);
+            break;
+        }
+        case Op::Add:
+            ASSERT_TRUE(m->OnCompoundAdded());
+            order.push_back(nextNew--);
+            break;
+        case Op::Write:
+            ASSERT_TRUE(m->SetParameter(step.a, step.b, 1, 0.5 + step.a, "w"));
+            written[{order[step.a], order[step.b]}] = 0.5 + step.a;
+            break;
+        }
+    }
+    const int n = static_cast<int>(order.size());
+    ASSERT_EQ(m->GetCompoundCount(), n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const int oi = order[i], oj = order[j];
+            const auto w = written.find({oi, oj});
+            const double expected = w != written.end() ? w->second
+                                    : oi >= 0 && oj >= 0 ? Code(1, oi, oj)
+                                                         : kUndefinedValue;
+            EXPECT_EQ(m->GetValue(1, i, j), expected) << "(" << i << ", " << j << ")";
+            EXPECT_EQ(m->GetEntry(i, j), oi >= 0 && oj >= 0 ? 1000 + Code(0, oi, oj) : kUndefinedValue);
+        }
+    ExpectBlockMirrorsPanes(*m);
 }
 
 TEST_F(TOVInteractionMatrixFilled, SetParameterHonoursSymmetry)

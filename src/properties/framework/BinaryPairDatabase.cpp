@@ -3,10 +3,12 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 #include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
+#include "foundation/DataFileText.h"
 #include "foundation/FileStamp.h"
 #include "foundation/PkgPreferences.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -31,9 +33,10 @@ void ReadReal(const std::string& text, double& target)
     if (end != text.c_str()) target = value;
 }
 
-// A database as parsed once: what a matrix takes from it. Packages made
-// later copy it instead of reading the files again; it stands while neither
-// file changed. The stamps move on as they are checked (under the cache lock).
+// A database or pair file as parsed once: what a matrix takes from it.
+// Packages made later copy it instead of reading the files again; it stands
+// while neither file changed. The stamps move on as they are checked (under
+// the cache lock). A pair file has no kij definition: panes stays 0.
 struct ParsedPairDatabase {
     mutable FileStamp database;
     mutable FileStamp physCtes;
@@ -50,14 +53,27 @@ std::mutex& PairCacheLock()
     return lock;
 }
 
-std::map<std::pair<std::string, std::string>, std::shared_ptr<const ParsedPairDatabase>>& PairCache()
+// A package's own database, with its kij definition, or a host's pair file.
+enum class PairSource { Database, PairFile };
+
+using PairCacheKey = std::tuple<PairSource, std::string, std::string>;
+
+std::map<PairCacheKey, std::shared_ptr<const ParsedPairDatabase>>& PairCache()
 {
-    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const ParsedPairDatabase>> cache;
+    static std::map<PairCacheKey, std::shared_ptr<const ParsedPairDatabase>> cache;
     return cache;
 }
 
-// Null when the files hold no usable kij definition; throws as the readers do.
-std::shared_ptr<const ParsedPairDatabase> ParsePairDatabase(const std::string& databasePath,
+void TakeRecords(const KYRDataManager& manager, ParsedPairDatabase& parsed)
+{
+    const int count = static_cast<int>(manager.Binaries().size());
+    parsed.records.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) parsed.records.push_back(KYRDataManager::MakeInteractionData(manager, i));
+}
+
+// Null when the files hold no usable kij definition (a database) or the file
+// cannot be read (a pair file); throws as the readers do.
+std::shared_ptr<const ParsedPairDatabase> ParsePairDatabase(PairSource source, const std::string& databasePath,
                                                             const std::string& physCtesPath)
 {
     auto parsed = std::make_shared<ParsedPairDatabase>();
@@ -66,6 +82,12 @@ std::shared_ptr<const ParsedPairDatabase> ParsePairDatabase(const std::string& d
     parsed->physCtes = StampOfFile(physCtesPath);
     KYRDataManager manager;
     KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
+    if (source == PairSource::PairFile) {
+        const bool keyed = !manager.GetFileKey(StripDirectory(databasePath)).empty();
+        if (!KYRDataManager::LoadBinaryDatabase(keyed, manager, databasePath)) return nullptr;
+        TakeRecords(manager, *parsed);
+        return parsed;
+    }
     KYRDataManager::LoadBinaryDatabase(true, manager, databasePath);
     if (manager.KijDefinitions().empty()) return nullptr;
     const KijDefinitionRecord& definition = manager.KijDefinitions().front();
@@ -77,25 +99,23 @@ std::shared_ptr<const ParsedPairDatabase> ParsePairDatabase(const std::string& d
                                            &definition.SymType4};
     for (int k = 0; k < parsed->panes && k < TOVInteractionMatrix::kSymmetryFlagCount; ++k)
         parsed->symmetry[k] = ReadInteger(*symmetry[k]);
-    const int count = static_cast<int>(manager.Binaries().size());
-    parsed->records.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) parsed->records.push_back(KYRDataManager::MakeInteractionData(manager, i));
+    TakeRecords(manager, *parsed);
     return parsed;
 }
 
 // The parse of the two files, from the cache while they are unchanged.
-std::shared_ptr<const ParsedPairDatabase> SharedPairDatabase(const std::string& databasePath,
+std::shared_ptr<const ParsedPairDatabase> SharedPairDatabase(PairSource source, const std::string& databasePath,
                                                              const std::string& physCtesPath)
 {
     const std::lock_guard<std::mutex> guard(PairCacheLock());
     auto& cache = PairCache();
-    const auto key = std::make_pair(databasePath, physCtesPath);
+    const PairCacheKey key{source, databasePath, physCtesPath};
     const auto found = cache.find(key);
     if (found != cache.end() && found->second->database.exists &&
         FileStillMatches(found->second->database, databasePath) &&
         FileStillMatches(found->second->physCtes, physCtesPath))
         return found->second;
-    std::shared_ptr<const ParsedPairDatabase> parsed = ParsePairDatabase(databasePath, physCtesPath);
+    std::shared_ptr<const ParsedPairDatabase> parsed = ParsePairDatabase(source, databasePath, physCtesPath);
     if (parsed != nullptr)
         cache[key] = parsed;
     else
@@ -168,7 +188,8 @@ std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInter
                                             TOVInteractionMatrix& matrix)
 {
     try {
-        const std::shared_ptr<const ParsedPairDatabase> parsed = SharedPairDatabase(databasePath, physCtesPath);
+        const std::shared_ptr<const ParsedPairDatabase> parsed =
+            SharedPairDatabase(PairSource::Database, databasePath, physCtesPath);
         if (parsed == nullptr) return kPairDatabaseFailed;
 
         matrix.SetNumberOfPanes(parsed->panes);
@@ -186,6 +207,19 @@ std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInter
         message = "Failed to access binary database " + databaseName;
         return kPairDatabaseFailed;
     }
+}
+
+bool LoadPairFileRecords(const std::string& filePath, const std::string& physCtesPath,
+                         std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records)
+{
+    const std::shared_ptr<const ParsedPairDatabase> parsed =
+        SharedPairDatabase(PairSource::PairFile, filePath, physCtesPath);
+    if (parsed == nullptr) return false;
+    records.clear();
+    records.reserve(parsed->records.size());
+    for (const auto& record : parsed->records)
+        if (record != nullptr) records.push_back(std::make_unique<TOVInteractionMatrixData>(*record));
+    return true;
 }
 
 std::int32_t LoadInteractionMatrixFromDatabase(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,

@@ -30,6 +30,13 @@ std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInter
                                             const std::string& databasePath, const std::string& physCtesPath,
                                             TOVInteractionMatrix& matrix);
 
+// The pair records of a host's pair file (keyed when the constants file
+// names it), parsed once while neither file changes; records that do not
+// convert are left out. False when the file cannot be read; throws as the
+// readers do.
+bool LoadPairFileRecords(const std::string& filePath, const std::string& physCtesPath,
+                         std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records);
+
 // Forgets the parses kept for the loads above (at shut-down).
 void ClearPairDatabaseCache();
 

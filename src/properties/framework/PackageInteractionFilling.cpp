@@ -4,9 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
-#include "foundation/DataFileText.h"
 #include "foundation/PkgPreferences.h"
 #include "properties/framework/BinaryPairDatabase.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -21,22 +19,16 @@ int TOVPropertyPackage::ModifyInteractionMatrix(const std::string& matrixName, c
     TOVInteractionMatrix* matrix = property != nullptr ? property->GetMatrix() : nullptr;
     if (matrix == nullptr) return -1;
 
-    KYRDataManager manager;
     std::string physCtesPath;
     GetTovDBPathStringFromConst(physCtesPath, "bin", "PhysCtes");
-    KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
-    const bool keyed = !manager.GetFileKey(StripDirectory(databaseFile)).empty();
     // An unreadable file must not pass for an empty database: mode 0 would
     // otherwise wipe every record and still report success.
-    if (!KYRDataManager::LoadBinaryDatabase(keyed, manager, databaseFile)) return -1;
+    std::vector<std::unique_ptr<TOVInteractionMatrixData>> records;
+    if (!LoadPairFileRecords(databaseFile, physCtesPath, records)) return -1;
 
     // Every record is checked before the matrix changes, so a refused file
     // leaves it as it was.
-    const int count = static_cast<int>(manager.Binaries().size());
-    std::vector<std::unique_ptr<TOVInteractionMatrixData>> records;
-    for (int i = 0; i < count; ++i) {
-        std::unique_ptr<TOVInteractionMatrixData> record = KYRDataManager::MakeInteractionData(manager, i);
-        if (!record) continue;
+    for (const std::unique_ptr<TOVInteractionMatrixData>& record : records)
         for (double v : record->values)
             if (!std::isfinite(v) || std::fabs(v) > kMaxPairParameter) {
                 if (why != nullptr)
@@ -44,8 +36,6 @@ int TOVPropertyPackage::ModifyInteractionMatrix(const std::string& matrixName, c
                            tov::CFormat("%.17g", v) + ", not a finite number of magnitude at most 1e+10";
                 return -2;
             }
-        records.push_back(std::move(record));
-    }
     if (mode == 0) matrix->ClearRecords();
     for (std::unique_ptr<TOVInteractionMatrixData>& record : records) {
         const std::string& a = record->firstIdentifier;

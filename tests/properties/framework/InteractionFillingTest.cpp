@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -278,6 +279,25 @@ TEST_F(InteractionFillingTest, ModifyRefusesBadCallsAndKeepsRecords)
     // Modifying never touches the panes.
     ASSERT_EQ(rig->package.ModifyInteractionMatrix("PRKij", file, 0), 0);
     EXPECT_EQ(rig->Kij(0, 1), before);
+}
+
+// A pair file is parsed once while it stays as it was: a rewrite of the same
+// size at once after, or its removal, is seen by the next application.
+TEST_F(InteractionFillingTest, ModifyReadsAPairFileAgainOnceItChanges)
+{
+    const std::string file = WritePairs("pairs.bin", {{"methane", "ethane", "0.1", "0.2"}});
+    ASSERT_EQ(rig->package.ModifyInteractionMatrix("PRKij", file, 0), 0);
+    ASSERT_EQ(rig->matrix->GetRecordCount(), 1);
+    EXPECT_DOUBLE_EQ(rig->matrix->GetRecord(0)->values[0], 0.1);
+
+    WritePairs("pairs.bin", {{"methane", "ethane", "0.7", "0.2"}});
+    ASSERT_EQ(rig->package.ModifyInteractionMatrix("PRKij", file, 0), 0);
+    ASSERT_EQ(rig->matrix->GetRecordCount(), 1);
+    EXPECT_DOUBLE_EQ(rig->matrix->GetRecord(0)->values[0], 0.7);
+
+    std::filesystem::remove(file);
+    EXPECT_EQ(rig->package.ModifyInteractionMatrix("PRKij", file, 0), -1);
+    EXPECT_EQ(rig->matrix->GetRecordCount(), 1);
 }
 
 TEST_F(InteractionFillingTest, ReadMatrixOfUnknownDataSetFails)

@@ -148,30 +148,27 @@ void CubicZFactor::FillDefaultPairs()
     const bool estimate = family_.pairDefaults != CubicPairDefaults::kZero;
     // Pane 3 of an exponent-mixing family holds exponents: 1 by default.
     const auto neutral = [](int p) { return p == 3 ? 1.0 : 0.0; };
-    for (int i = 0; i < n; ++i) {
-        for (int j = i; j < n; ++j) {
-            if (i == j) {
-                for (int p = 0; p < panes; ++p) m->SetParameter(i, i, p, neutral(p), "Main Diagonal");
-                continue;
+    const auto diagonal = [&](int i) {
+        for (int p = 0; p < panes; ++p) m->SetParameter(i, i, p, neutral(p), "Main Diagonal");
+    };
+    ForEachMissingPair(*m, n, diagonal, [&](int i, int j) {
+        if (panes == 0) return;
+        if (!estimate) {
+            for (int p = 0; p < panes; ++p) {
+                m->SetParameter(i, j, p, 0.0, "Set to zero as default");
+                m->SetParameter(j, i, p, 0.0, "Set to zero as default");
             }
-            if (panes == 0 || m->GetValue(0, i, j) != -12321.0) continue;
-            if (!estimate) {
-                for (int p = 0; p < panes; ++p) {
-                    m->SetParameter(i, j, p, 0.0, "Set to zero as default");
-                    m->SetParameter(j, i, p, 0.0, "Set to zero as default");
-                }
-                continue;
-            }
-            for (int p = 1; p < panes; ++p) {
-                const char* text = p == 3 ? "Set To One by Default" : "Set To Zero by Default";
-                m->SetParameter(i, j, p, neutral(p), text);
-                m->SetParameter(j, i, p, neutral(p), text);
-            }
-            const double k = EstimatePair(i, j);
-            m->SetParameter(i, j, 0, k, methodText_);
-            m->SetParameter(j, i, 0, k, methodText_);
+            return;
         }
-    }
+        for (int p = 1; p < panes; ++p) {
+            const char* text = p == 3 ? "Set To One by Default" : "Set To Zero by Default";
+            m->SetParameter(i, j, p, neutral(p), text);
+            m->SetParameter(j, i, p, neutral(p), text);
+        }
+        const double k = EstimatePair(i, j);
+        m->SetParameter(i, j, 0, k, methodText_);
+        m->SetParameter(j, i, 0, k, methodText_);
+    });
 }
 
 double CubicZFactor::EstimatePair(int i, int j)

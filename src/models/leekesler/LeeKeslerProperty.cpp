@@ -108,25 +108,22 @@ void LeeKeslerZFactor::FillDefaultPairs()
     TOVInteractionMatrix* m = matrix_;
     if (m == nullptr || package_ == nullptr) return;
     const int n = package_->GetCompoundCount();
-    for (int i = 0; i < n; ++i)
-        for (int j = i; j < n; ++j) {
-            if (i == j) {
-                for (int k = 0; k < 3; ++k) m->SetParameter(i, i, k, 0.0, "Main Diagonal");
-                continue;
-            }
-            // Only a pair never set takes a default; a stored 0 stays.
-            if (m->GetValue(0, i, j) != kUndefinedValue) continue;
-            if (rules_.plockerDefaults) {
-                FillPlockerPair(i, j);
-                continue;
-            }
-            m->SetParameter(i, j, 0, 1.0, "Set to one as default");
-            m->SetParameter(j, i, 0, 1.0, "Set to one as default");
-            for (int k = 1; k < 3; ++k) {
-                m->SetParameter(i, j, k, 0.0, "Set to zero as default");
-                m->SetParameter(j, i, k, 0.0, "Set to zero as default");
-            }
+    const auto diagonal = [m](int i) {
+        for (int k = 0; k < 3; ++k) m->SetParameter(i, i, k, 0.0, "Main Diagonal");
+    };
+    // Only a pair never set takes a default; a stored 0 stays.
+    ForEachMissingPair(*m, n, diagonal, [&](int i, int j) {
+        if (rules_.plockerDefaults) {
+            FillPlockerPair(i, j);
+            return;
         }
+        m->SetParameter(i, j, 0, 1.0, "Set to one as default");
+        m->SetParameter(j, i, 0, 1.0, "Set to one as default");
+        for (int k = 1; k < 3; ++k) {
+            m->SetParameter(i, j, k, 0.0, "Set to zero as default");
+            m->SetParameter(j, i, k, 0.0, "Set to zero as default");
+        }
+    });
 }
 
 void LeeKeslerZFactor::FillPlockerPair(int j, int i)

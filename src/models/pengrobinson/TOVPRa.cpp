@@ -130,8 +130,8 @@ void TOVPRa::OnCompoundAdded(int k)
     MatrixCompoundAdded();
     if (matrix_ != nullptr && matrix_->GetMatrixCount() >= 1) {
         const int n = std::min(package_->GetCompoundCount(), matrix_->GetCompoundCount());
-        for (int i = 0; i < n; ++i)
-            for (int j = i; j < n; ++j) FillDefaultPair(i, j);
+        ForEachMissingPair(
+            *matrix_, n, [this](int i) { FillDefaultPair(i, i); }, [this](int i, int j) { FillDefaultPair(i, j); });
     }
     Invalidate();
 }

@@ -119,27 +119,23 @@ void TovStdPengRobinsonZFactor::FillDefaultPairs()
 {
     if (kij_ == nullptr) return;
     const int n = std::min(owner_->GetCompoundCount(), kij_->GetCompoundCount());
-    for (int i = 0; i < n; ++i) {
-        for (int j = i; j < n; ++j) {
-            if (i == j) {
-                for (int p = 0; p < 3; ++p) kij_->SetParameter(i, i, p, 0.0, "Main Diagonal");
-                continue;
-            }
-            if (kij_->GetValue(0, i, j) != -12321.0) continue;
-            double k0 = 0.0, k1 = 0.0, k2 = 0.0;
-            EstimatePengRobinsonKij(Text(i, kFamilyRow), Text(j, kFamilyRow), Text(i, kCasRow), Text(j, kCasRow),
-                                    methodText_, k0, k1, k2, Constant(i, kDensityRow), Constant(j, kDensityRow),
-                                    Constant(i, kTbRow), Constant(j, kTbRow), Constant(i, kMwRow),
-                                    Constant(j, kMwRow), Constant(i, kVcRow), Constant(j, kVcRow),
-                                    Constant(i, kOmegaRow), Constant(j, kOmegaRow), Constant(i, kTcRow),
-                                    Constant(j, kTcRow));
-            const double k[3] = {k0, k1, k2};
-            for (int p = 0; p < 3; ++p) {
-                kij_->SetParameter(i, j, p, k[p], methodText_);
-                kij_->SetParameter(j, i, p, k[p], methodText_);
-            }
+    const auto diagonal = [this](int i) {
+        for (int p = 0; p < 3; ++p) kij_->SetParameter(i, i, p, 0.0, "Main Diagonal");
+    };
+    ForEachMissingPair(*kij_, n, diagonal, [this](int i, int j) {
+        double k0 = 0.0, k1 = 0.0, k2 = 0.0;
+        EstimatePengRobinsonKij(Text(i, kFamilyRow), Text(j, kFamilyRow), Text(i, kCasRow), Text(j, kCasRow),
+                                methodText_, k0, k1, k2, Constant(i, kDensityRow), Constant(j, kDensityRow),
+                                Constant(i, kTbRow), Constant(j, kTbRow), Constant(i, kMwRow),
+                                Constant(j, kMwRow), Constant(i, kVcRow), Constant(j, kVcRow),
+                                Constant(i, kOmegaRow), Constant(j, kOmegaRow), Constant(i, kTcRow),
+                                Constant(j, kTcRow));
+        const double k[3] = {k0, k1, k2};
+        for (int p = 0; p < 3; ++p) {
+            kij_->SetParameter(i, j, p, k[p], methodText_);
+            kij_->SetParameter(j, i, p, k[p], methodText_);
         }
-    }
+    });
 }
 
 void TovStdPengRobinsonZFactor::RefillLayout(int n)

@@ -189,18 +189,15 @@ void TOVPRPenelouxMathias::Prepare()
     }
     if (matrix_ != nullptr && matrix_->GetMatrixCount() >= 1) {
         const int nm = std::min(n, matrix_->GetCompoundCount());
-        for (int j = 0; j < nm; ++j)
-            for (int k = j; k < nm; ++k) {
-                if (j == k) {
-                    for (int p = 0; p < 2; ++p) matrix_->SetParameter(j, j, p, 0.0, "Main Diagonal");
-                    continue;
-                }
-                if (matrix_->GetValue(0, j, k) != -12321.0) continue;
-                for (int p = 0; p < 2; ++p) {
-                    matrix_->SetParameter(j, k, p, 0.0, "Set To Zero by Default");
-                    matrix_->SetParameter(k, j, p, 0.0, "Set To Zero by Default");
-                }
+        const auto diagonal = [this](int j) {
+            for (int p = 0; p < 2; ++p) matrix_->SetParameter(j, j, p, 0.0, "Main Diagonal");
+        };
+        ForEachMissingPair(*matrix_, nm, diagonal, [this](int j, int k) {
+            for (int p = 0; p < 2; ++p) {
+                matrix_->SetParameter(j, k, p, 0.0, "Set To Zero by Default");
+                matrix_->SetParameter(k, j, p, 0.0, "Set To Zero by Default");
             }
+        });
     }
     prepared_ = true;
 }

@@ -109,29 +109,26 @@ void TovWaterPengRobinsonZFactor::FillDefaultPairs()
     TOVInteractionMatrix* kij = matrix_;
     if (kij == nullptr || kij->GetMatrixCount() < 1) return;
     const int n = std::min(owner_->GetCompoundCount(), kij->GetCompoundCount());
-    for (int i = 0; i < n; ++i)
-        for (int j = i; j < n; ++j) {
-            if (i == j) {
-                for (int p = 0; p < 3; ++p) kij->SetParameter(i, i, p, 0.0, "Main Diagonal");
-                continue;
-            }
-            if (kij->GetValue(0, i, j) != -12321.0) continue;
-            for (int p = 1; p < 3; ++p) {
-                kij->SetParameter(i, j, p, 0.0, "Set To Zero by Default");
-                kij->SetParameter(j, i, p, 0.0, "Set To Zero by Default");
-            }
-            double k[3] = {0.0, 0.0, 0.0};
-            EstimateWaterPengRobinsonKij(Text(i, kFamilyRow), Text(j, kFamilyRow), Text(i, kCasRow),
-                                         Text(j, kCasRow), methodText_, k[0], k[1], k[2],
-                                         Constant(i, kDensityRow), Constant(j, kDensityRow), Constant(i, kTbRow),
-                                         Constant(j, kTbRow), Constant(i, kMwRow), Constant(j, kMwRow),
-                                         Constant(i, kVcRow), Constant(j, kVcRow), Constant(i, kOmegaRow),
-                                         Constant(j, kOmegaRow), Constant(i, kTcRow), Constant(j, kTcRow));
-            for (int p = 0; p < 3; ++p) {
-                kij->SetParameter(i, j, p, k[p], methodText_);
-                kij->SetParameter(j, i, p, k[p], methodText_);
-            }
+    const auto diagonal = [&](int i) {
+        for (int p = 0; p < 3; ++p) kij->SetParameter(i, i, p, 0.0, "Main Diagonal");
+    };
+    ForEachMissingPair(*kij, n, diagonal, [&](int i, int j) {
+        for (int p = 1; p < 3; ++p) {
+            kij->SetParameter(i, j, p, 0.0, "Set To Zero by Default");
+            kij->SetParameter(j, i, p, 0.0, "Set To Zero by Default");
         }
+        double k[3] = {0.0, 0.0, 0.0};
+        EstimateWaterPengRobinsonKij(Text(i, kFamilyRow), Text(j, kFamilyRow), Text(i, kCasRow),
+                                     Text(j, kCasRow), methodText_, k[0], k[1], k[2],
+                                     Constant(i, kDensityRow), Constant(j, kDensityRow), Constant(i, kTbRow),
+                                     Constant(j, kTbRow), Constant(i, kMwRow), Constant(j, kMwRow),
+                                     Constant(i, kVcRow), Constant(j, kVcRow), Constant(i, kOmegaRow),
+                                     Constant(j, kOmegaRow), Constant(i, kTcRow), Constant(j, kTcRow));
+        for (int p = 0; p < 3; ++p) {
+            kij->SetParameter(i, j, p, k[p], methodText_);
+            kij->SetParameter(j, i, p, k[p], methodText_);
+        }
+    });
 }
 
 void TovWaterPengRobinsonZFactor::OnCompoundDeleted(int) { infoReady_ = false; }

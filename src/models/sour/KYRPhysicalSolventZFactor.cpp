@@ -89,21 +89,17 @@ void KYRPhysicalSolventZFactor::FillPairs()
     if (kij == nullptr || kij->GetMatrixCount() < 1) return;
     const int n = std::min(owner_->GetCompoundCount(), kij->GetCompoundCount());
     const int panes = std::min(kij->GetMatrixCount(), 3);
-    for (int i = 0; i < n; ++i) {
-        for (int j = i; j < n; ++j) {
-            if (i == j) {
-                for (int p = 0; p < panes; ++p) kij->SetParameter(i, i, p, 0.0, "Main Diagonal");
-                continue;
-            }
-            if (kij->GetValue(0, i, j) != -12321.0) continue;
-            double k[3];
-            EstimateKijPhysicalSolvent(KijCompound(i), KijCompound(j), k[0], k[1], k[2], methodText_);
-            for (int p = 0; p < panes; ++p) {
-                kij->SetParameter(i, j, p, k[p], methodText_);
-                kij->SetParameter(j, i, p, k[p], methodText_);
-            }
+    const auto diagonal = [&](int i) {
+        for (int p = 0; p < panes; ++p) kij->SetParameter(i, i, p, 0.0, "Main Diagonal");
+    };
+    ForEachMissingPair(*kij, n, diagonal, [&](int i, int j) {
+        double k[3];
+        EstimateKijPhysicalSolvent(KijCompound(i), KijCompound(j), k[0], k[1], k[2], methodText_);
+        for (int p = 0; p < panes; ++p) {
+            kij->SetParameter(i, j, p, k[p], methodText_);
+            kij->SetParameter(j, i, p, k[p], methodText_);
         }
-    }
+    });
 }
 
 PhysicalSolventKijCompound KYRPhysicalSolventZFactor::KijCompound(int c) const

@@ -101,6 +101,7 @@ bool TovAijMatrix::SetCell(int i, int j, double value, const std::string& source
 {
     if (!Contains(i, j)) return false;
     Cell& cell = cells_[At(i, j)];
+    missing_ += (value == defaultCell_.value) - (cell.value == defaultCell_.value);
     cell.value = value;
     cell.source = TextNumber(source);
     return true;
@@ -109,7 +110,9 @@ bool TovAijMatrix::SetCell(int i, int j, double value, const std::string& source
 bool TovAijMatrix::SetCellValue(int i, int j, double value)
 {
     if (!Contains(i, j)) return false;
-    cells_[At(i, j)].value = value;
+    Cell& cell = cells_[At(i, j)];
+    missing_ += (value == defaultCell_.value) - (cell.value == defaultCell_.value);
+    cell.value = value;
     return true;
 }
 
@@ -166,6 +169,7 @@ bool TovAijMatrix::GrowTo(int n)
             cells_[static_cast<size_t>(other) + slot * stride] = fresh;
             cells_[static_cast<size_t>(slot) + other * stride] = fresh;
         }
+        missing_ += 2 * count_ - 1;
     }
     return true;
 }
@@ -180,6 +184,10 @@ void TovAijMatrix::Reserve(int n)
 bool TovAijMatrix::RemoveCompound(int i)
 {
     if (i < 0 || i >= count_) return false;
+    for (int x = 0; x < count_; ++x) {
+        missing_ -= cells_[At(i, x)].value == defaultCell_.value;
+        if (x != i) missing_ -= cells_[At(x, i)].value == defaultCell_.value;
+    }
     freeSlots_.push_back(slot_[static_cast<size_t>(i)]);
     slot_.erase(slot_.begin() + i);
     --count_;
@@ -576,6 +584,18 @@ bool TOVInteractionMatrix::OnCompoundMoved(int from, int to)
     auxiliary_.MoveCompound(from, end);
     blockStale_ = true;
     return true;
+}
+
+bool TOVInteractionMatrix::MissingOnlyAroundLast(int n) const
+{
+    const TovAijMatrix* pane = GetPane(0);
+    if (pane == nullptr || n < 1 || pane->GetCompoundCount() != n) return false;
+    int around = 0;
+    for (int x = 0; x < n; ++x) {
+        around += pane->GetCellValue(x, n - 1) == kUndefinedValue;
+        if (x != n - 1) around += pane->GetCellValue(n - 1, x) == kUndefinedValue;
+    }
+    return around == pane->GetMissingCellCount();
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,8 @@ public:
         return Contains(i, j) ? cells_[At(i, j)].value : defaultCell_.value;
     }
     const std::string& GetCellSource(int i, int j) const;
+    // Cells of the compounds present that hold the missing value (-12321).
+    int GetMissingCellCount() const { return missing_; }
     // Distinct source texts the pane has held, "Unknown" first.
     int GetSourceTextCount() const { return static_cast<int>(texts_.size()); }
     // Writes outside the compound count are refused (false).
@@ -98,6 +100,7 @@ private:
     std::vector<int> slot_;    // compound i's row and column in cells_
     std::vector<int> freeSlots_;  // rows and columns removed compounds left
     int used_ = 0;                // slots handed out, in use or free
+    int missing_ = 0;             // cells present holding the default value
     int capacity_ = 0;
     TOVFSDoubleVariable defaultCell_;
     int count_ = 0;
@@ -231,6 +234,11 @@ public:
     int GetCompoundCount() const { return count_; }
     TOVPropertyPackage* GetOwnerPackage() const { return package_; }
 
+    // True when every missing value (-12321) of pane 0 over n compounds lies
+    // in the row or column of compound n - 1 (or pane 0 has none), with n the
+    // pane's compound count; false otherwise.
+    bool MissingOnlyAroundLast(int n) const;
+
     // Panes 0 to 3 only; others are never symmetric.
     int GetSymmetryFlag(int k) const;
     bool SetSymmetryFlag(int k, int flag);
@@ -329,6 +337,28 @@ private:
     PairIndex firstIndex_;
     PairIndex secondIndex_;
 };
+
+// The walk of a default fill over n compounds: for each i in turn,
+// diagonal(i), then pair(i, j) for every j > i whose pane-0 cell (i, j)
+// holds -12321. When only the newest compound's row and column can hold
+// that value (as after adding it) just its column is looked at: the same
+// calls in the same order, O(n) instead of O(n^2).
+template <class Diagonal, class Pair>
+void ForEachMissingPair(const TOVInteractionMatrix& matrix, int n, Diagonal diagonal, Pair pair)
+{
+    if (matrix.MissingOnlyAroundLast(n)) {
+        for (int i = 0; i < n; ++i) {
+            diagonal(i);
+            if (i < n - 1 && matrix.GetValue(0, i, n - 1) == -12321.0) pair(i, n - 1);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        diagonal(i);
+        for (int j = i + 1; j < n; ++j)
+            if (matrix.GetValue(0, i, j) == -12321.0) pair(i, j);
+    }
+}
 
 // Writes the value of (i, j) of every pane k into values[k] and returns the
 // number written; writes nothing and returns 0 when i or j is outside the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -536,6 +537,84 @@ TEST_F(TOVInteractionMatrixFilled, EditSequencesKeepEveryCellWithItsCompounds)
             EXPECT_EQ(m->GetEntry(i, j), oi >= 0 && oj >= 0 ? 1000 + Code(0, oi, oj) : kUndefinedValue);
         }
     ExpectBlockMirrorsPanes(*m);
+}
+
+// The missing-value count of a pane against a count of its cells, and the
+// default-fill walk against the plain walk over every pair, after edits that
+// leave missing values in the newest compound only or elsewhere as well.
+TEST_F(TOVInteractionMatrixFilled, DefaultFillWalkVisitsWhatTheWholeScanVisits)
+{
+    using Visits = std::vector<std::pair<int, int>>;  // (i, i) for a diagonal
+    const auto walk = [this] {
+        Visits v;
+        const int n = m->GetCompoundCount();
+        ForEachMissingPair(
+            *m, n, [&](int i) { v.emplace_back(i, i); }, [&](int i, int j) { v.emplace_back(i, j); });
+        return v;
+    };
+    const auto wholeScan = [this] {
+        Visits v;
+        const int n = m->GetCompoundCount();
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j)
+                if (i == j || m->GetValue(0, i, j) == kUndefinedValue) v.emplace_back(i, j);
+        return v;
+    };
+    const auto counted = [this] {
+        int missing = 0;
+        const int n = m->GetCompoundCount();
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) missing += m->GetPane(0)->GetCellValue(i, j) == kUndefinedValue;
+        return missing;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TOVInteractionMatrix&)> edit;
+    };
+    const Case cases[] = {
+        {"none missing", [](TOVInteractionMatrix&) {}},
+        {"one added", [](TOVInteractionMatrix& x) { x.OnCompoundAdded(); }},
+        {"one added, part filled",
+         [](TOVInteractionMatrix& x) {
+             x.OnCompoundAdded();
+             x.SetParameter(1, 4, 0, 0.5, "r");
+         }},
+        {"a pair set missing", [](TOVInteractionMatrix& x) { x.SetParameter(0, 2, 0, kUndefinedValue, "h"); }},
+        {"added after a lower cell set missing",
+         [](TOVInteractionMatrix& x) {
+             x.SetParameter(3, 1, 0, kUndefinedValue, "h");
+             x.OnCompoundAdded();
+         }},
+        {"two added",
+         [](TOVInteractionMatrix& x) {
+             x.OnCompoundAdded();
+             x.OnCompoundAdded();
+         }},
+        {"added, then moved to the front",
+         [](TOVInteractionMatrix& x) {
+             x.OnCompoundAdded();
+             x.OnCompoundMoved(4, 0);
+         }},
+        {"added, deleted, added again",
+         [](TOVInteractionMatrix& x) {
+             x.OnCompoundAdded();
+             x.OnCompoundDeleted(1);
+             x.OnCompoundAdded();
+         }},
+        {"missing pair deleted with its compound",
+         [](TOVInteractionMatrix& x) {
+             x.SetParameter(0, 2, 0, kUndefinedValue, "h");
+             x.OnCompoundDeleted(2);
+             x.OnCompoundAdded();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill(4);
+        c.edit(*m);
+        EXPECT_EQ(m->GetPane(0)->GetMissingCellCount(), counted());
+        EXPECT_EQ(walk(), wholeScan());
+    }
 }
 
 TEST_F(TOVInteractionMatrixFilled, SetParameterHonoursSymmetry)

@@ -159,7 +159,9 @@ Snapshot TakeSnapshot(long pkg)
     return s;
 }
 
-void ExpectSame(const Snapshot& fresh, const Snapshot& other, const char* road)
+// withTexts false: the package names a pair's two cells by which compound
+// stood first when the pair was filled, so only the values must agree.
+void ExpectSame(const Snapshot& fresh, const Snapshot& other, const char* road, bool withTexts = true)
 {
     SCOPED_TRACE(road);
     ASSERT_EQ(other.names, fresh.names);
@@ -172,7 +174,9 @@ void ExpectSame(const Snapshot& fresh, const Snapshot& other, const char* road)
         ASSERT_EQ(b.panes.size(), a.panes.size()) << a.name;
         for (size_t k = 0; k < a.panes.size(); ++k) {
             EXPECT_EQ(b.panes[k].bits, a.panes[k].bits) << a.name << " pane " << k;
-            EXPECT_EQ(b.panes[k].texts, a.panes[k].texts) << a.name << " pane " << k;
+            if (withTexts) {
+                EXPECT_EQ(b.panes[k].texts, a.panes[k].texts) << a.name << " pane " << k;
+            }
         }
     }
     EXPECT_EQ(other.flash, fresh.flash);
@@ -183,8 +187,8 @@ protected:
     long NewPackage()
     {
         long handle = -1, code = -1;
-        TovAddPkgFromName("Peng-Robinson", &handle, &code);
-        EXPECT_EQ(code, 0) << Message();
+        TovAddPkgFromName(package_.c_str(), &handle, &code);
+        EXPECT_EQ(code, 0) << package_ << ": " << Message();
         return handle;
     }
 
@@ -201,11 +205,28 @@ protected:
         for (const std::string& name : names) Add(handle, name);
         return handle;
     }
+
+    void ExpectEveryRoadGivesTheFreshPackage();
+
+    std::string package_ = "Peng-Robinson";
 };
 
+// The cubic families that fill missing pairs with their own defaults, and
+// Lee-Kesler-Plocker.
 TEST_F(CompoundRoadsHost, EveryRoadToACompoundListGivesTheFreshPackage)
 {
-    const Snapshot fresh = TakeSnapshot(Fresh(kFinalList));
+    for (const char* package : {"Peng-Robinson", "SRK", "APRD", "APRNGL", "LKP"}) {
+        SCOPED_TRACE(package);
+        package_ = package;
+        ExpectEveryRoadGivesTheFreshPackage();
+    }
+}
+
+void CompoundRoadsHost::ExpectEveryRoadGivesTheFreshPackage()
+{
+    const long freshPackage = Fresh(kFinalList);
+    ASSERT_GE(freshPackage, 0);
+    const Snapshot fresh = TakeSnapshot(freshPackage);
     ASSERT_EQ(fresh.names, kFinalList);
 
     // A large buffer first, as a host that knows its count does.
@@ -258,7 +279,9 @@ TEST_F(CompoundRoadsHost, EveryRoadToACompoundListGivesTheFreshPackage)
         std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
     }
     ASSERT_EQ(CompoundNames(edited), kFinalList);
-    ExpectSame(fresh, TakeSnapshot(edited), "reordered with extras deleted");
+    // Lee-Kesler-Plocker gives a hydrocarbon pair's first cell its own text.
+    ExpectSame(fresh, TakeSnapshot(edited), "reordered with extras deleted", package_ != "LKP");
+    for (const long handle : {freshPackage, reserved, edited}) TovDeletePkg(&handle, &code);
 }
 
 TEST_F(CompoundRoadsHost, AnOilInstalledAgainGivesTheFreshInstall)

@@ -131,9 +131,12 @@ void LeeKeslerZFactor::FillPlockerPair(int j, int i)
     TOVInteractionMatrix* m = matrix_;
     const bool hcJ = IsHydrocarbonFamilyText(package_->CompoundStringValue(familyIndex_, j));
     const bool hcI = IsHydrocarbonFamilyText(package_->CompoundStringValue(familyIndex_, i));
-    double C = (package_->CompoundDoubleValue(j, vcRow_) * package_->CompoundDoubleValue(j, tcRow_)) /
-               (package_->CompoundDoubleValue(i, vcRow_) * package_->CompoundDoubleValue(i, tcRow_));
-    if (C < 1.0) C = 1.0 / C;
+    const double sizeJ = package_->CompoundDoubleValue(j, vcRow_) * package_->CompoundDoubleValue(j, tcRow_);
+    const double sizeI = package_->CompoundDoubleValue(i, vcRow_) * package_->CompoundDoubleValue(i, tcRow_);
+    // The larger over the smaller, one division whichever compound comes
+    // first: 1 / (J / I) and I / J differ in the last digit.
+    double C = sizeJ / sizeI;
+    if (C < 1.0) C = sizeI / sizeJ;
     const auto write = [&](double a, const char* source0, const char* sourceOther, const char* sourceZero) {
         m->SetParameter(j, i, 0, a, source0);
         m->SetParameter(i, j, 0, a, sourceOther);

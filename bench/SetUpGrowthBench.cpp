@@ -81,16 +81,24 @@ const std::vector<std::string>& DatabaseCompounds(size_t count)
     return names;
 }
 
+// A fresh system and the first n database compounds; null (the benchmark
+// skipped) when the databases hold fewer.
+const std::vector<std::string>* StartWithCompounds(benchmark::State& state, size_t n)
+{
+    StartSystem();
+    const std::vector<std::string>& names = DatabaseCompounds(n);
+    if (names.size() >= n) return &names;
+    state.SkipWithError("the databases hold too few compounds");
+    return nullptr;
+}
+
 // Adds n database compounds one by one to a new package.
 void BM_AddCompoundsOneByOne(benchmark::State& state)
 {
     const size_t n = static_cast<size_t>(state.range(0));
-    StartSystem();
-    const std::vector<std::string>& names = DatabaseCompounds(n);
-    if (names.size() < n) {
-        state.SkipWithError("the databases hold too few compounds");
-        return;
-    }
+    const std::vector<std::string>* const list = StartWithCompounds(state, n);
+    if (list == nullptr) return;
+    const std::vector<std::string>& names = *list;
     size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -210,12 +218,9 @@ enum class ListEdit { Delete, Move, Exchange };
 void EditCompoundList(benchmark::State& state, ListEdit edit)
 {
     const size_t n = static_cast<size_t>(state.range(0));
-    StartSystem();
-    const std::vector<std::string>& names = DatabaseCompounds(n);
-    if (names.size() < n) {
-        state.SkipWithError("the databases hold too few compounds");
-        return;
-    }
+    const std::vector<std::string>* const list = StartWithCompounds(state, n);
+    if (list == nullptr) return;
+    const std::vector<std::string>& names = *list;
     const long pkg = NewPackage(state);
     long code = 0;
     for (size_t k = 0; k < n && code == 0; ++k) TovAddCompound(&pkg, names[k].c_str(), &code);

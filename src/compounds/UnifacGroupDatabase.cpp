@@ -11,6 +11,7 @@
 #include "foundation/CLocale.h"
 #include "foundation/FileStamp.h"
 #include "foundation/PkgPreferences.h"
+#include "platform/PathUtils.h"
 
 namespace {
 
@@ -211,9 +212,13 @@ int32_t LoadUnifacDatabase(std::vector<TovUnifacGroup>& groups, std::vector<TovJ
                            const std::string& databaseName, std::vector<TovGroupElement>& elements,
                            std::vector<TovUnifacGroupPair>& pairs, std::string& message)
 {
-    std::string basePath;
+    // The base name is no file: each group file's own name is matched to
+    // the disk when it is opened, so the base is not looked up (a look-up
+    // of a missing name lists the folder, on every package made).
+    std::string folder;
+    GetTovDBPathStringFromConst(folder, nullptr, "KYRUnifac");
+    const std::string basePath = tov::platform::JoinPath(folder, "KYRUnifac");
     std::string physCtesPath;
-    GetTovDBPathStringFromConst(basePath, "", "KYRUnifac");
     GetTovDBPathStringFromConst(physCtesPath, "bin", "PhysCtes");
     return LoadUnifacDatabaseFromFiles(groups, jobackGroups, databaseName, elements, pairs, message, basePath,
                                        physCtesPath);

@@ -96,7 +96,7 @@ Matrix ReadMatrix(long pkg, const std::string& name)
     long panes = -1, code = -1;
     TovGetNumberOfPanes(&pkg, name.c_str(), &panes, &code);
     EXPECT_EQ(code, 0) << Message();
-    const long n = CompoundCount(pkg), textSize = 128;
+    const long n = CompoundCount(pkg), textSize = 4096;
     if (panes < 1 || n < 1) return m;
     std::vector<double> cells(static_cast<size_t>(panes * n * n), -99.0);
     std::vector<double*> rows;
@@ -211,11 +211,11 @@ protected:
     std::string package_ = "Peng-Robinson";
 };
 
-// The cubic families that fill missing pairs with their own defaults, and
-// Lee-Kesler-Plocker.
+// The cubic families that fill missing pairs with their own defaults,
+// Lee-Kesler-Plocker, and UNIFAC with its Henry-constant pairs.
 TEST_F(CompoundRoadsHost, EveryRoadToACompoundListGivesTheFreshPackage)
 {
-    for (const char* package : {"Peng-Robinson", "SRK", "APRD", "APRNGL", "LKP"}) {
+    for (const char* package : {"Peng-Robinson", "SRK", "APRD", "APRNGL", "LKP", "UNIFAC/Ideal/Chemical"}) {
         SCOPED_TRACE(package);
         package_ = package;
         ExpectEveryRoadGivesTheFreshPackage();

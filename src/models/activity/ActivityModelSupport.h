@@ -27,6 +27,9 @@ std::unique_ptr<TovStandardUNIFAC> CreatePairEstimator(const TOVPropertyPackage&
 // included), k innermost over the panes; entries outside the matrix are
 // skipped. The entry is read again just before the call, so a fill that
 // writes other entries of the pair stops them being visited as missing.
+// A fill writes only the entries of its pair: then, when every pane's
+// missing entries lie in the newest compound's row and column (as after
+// adding it), only those are looked at, the same calls in O(n).
 template <class Fill>
 void ForEachMissingEntry(TOVInteractionMatrix& matrix, int compoundCount, Fill fill);
 
@@ -121,8 +124,17 @@ void tov::ForEachMissingEntry(TOVInteractionMatrix& matrix, int compoundCount, F
 {
     const int panes = matrix.GetMatrixCount();
     const int n = std::min(compoundCount, matrix.GetCompoundCount());
+    bool aroundLast = n > 0;
+    for (int k = 0; k < panes && aroundLast; ++k) aroundLast = matrix.MissingOnlyAroundLast(n, k);
+    const auto visit = [&](int i, int j) {
+        for (int k = 0; k < panes; ++k)
+            if (matrix.GetValue(k, i, j) == kMissingEntry) fill(i, j, k);
+    };
+    if (aroundLast) {
+        for (int i = 0; i < n - 1; ++i) visit(i, n - 1);
+        for (int j = 0; j < n; ++j) visit(n - 1, j);
+        return;
+    }
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            for (int k = 0; k < panes; ++k)
-                if (matrix.GetValue(k, i, j) == kMissingEntry) fill(i, j, k);
+        for (int j = 0; j < n; ++j) visit(i, j);
 }

@@ -132,12 +132,15 @@ void TovLnIncompressibleIdealHenryConstant::WritePairDefaults()
     const int n = std::min(package_->GetCompoundCount(), static_cast<int>(nonCondensable_.size()));
     // A one-pane matrix gets only its pane-0 cells; there is no pane 1 to write.
     const bool twoPanes = m->GetMatrixCount() >= 2;
+    // Pairs without a missing cell are skipped: when every missing cell lies
+    // in the newest compound's row and column only its pairs are looked at.
+    const bool aroundLast = m->MissingOnlyAroundLast(n, 0) && (!twoPanes || m->MissingOnlyAroundLast(n, 1));
     for (int i = 0; i < n; ++i) {
         if (twoPanes && m->GetValue(0, i, i) == kUndefinedValue && m->GetValue(1, i, i) == kUndefinedValue) {
             m->SetParameter(i, i, 0, 0.0, kSelfText);
             m->SetParameter(i, i, 1, 0.0, kSelfText);
         }
-        for (int j = i + 1; j < n; ++j) {
+        for (int j = aroundLast ? std::max(i + 1, n - 1) : i + 1; j < n; ++j) {
             bool missing = m->GetValue(0, i, j) == kUndefinedValue || m->GetValue(0, j, i) == kUndefinedValue;
             if (twoPanes)
                 missing = missing || m->GetValue(1, i, j) == kUndefinedValue || m->GetValue(1, j, i) == kUndefinedValue;

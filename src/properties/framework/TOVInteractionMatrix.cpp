@@ -586,9 +586,9 @@ bool TOVInteractionMatrix::OnCompoundMoved(int from, int to)
     return true;
 }
 
-bool TOVInteractionMatrix::MissingOnlyAroundLast(int n) const
+bool TOVInteractionMatrix::MissingOnlyAroundLast(int n, int k) const
 {
-    const TovAijMatrix* pane = GetPane(0);
+    const TovAijMatrix* pane = GetPane(k);
     if (pane == nullptr || n < 1 || pane->GetCompoundCount() != n) return false;
     int around = 0;
     for (int x = 0; x < n; ++x) {

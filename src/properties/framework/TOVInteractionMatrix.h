@@ -234,10 +234,10 @@ public:
     int GetCompoundCount() const { return count_; }
     TOVPropertyPackage* GetOwnerPackage() const { return package_; }
 
-    // True when every missing value (-12321) of pane 0 over n compounds lies
-    // in the row or column of compound n - 1 (or pane 0 has none), with n the
-    // pane's compound count; false otherwise.
-    bool MissingOnlyAroundLast(int n) const;
+    // True when every missing value (-12321) of pane k over n compounds lies
+    // in the row or column of compound n - 1 (or the pane has none), with n
+    // the pane's compound count; false otherwise (no such pane included).
+    bool MissingOnlyAroundLast(int n, int k = 0) const;
 
     // Panes 0 to 3 only; others are never symmetric.
     int GetSymmetryFlag(int k) const;

@@ -215,7 +215,8 @@ protected:
 // Lee-Kesler-Plocker, and UNIFAC with its Henry-constant pairs.
 TEST_F(CompoundRoadsHost, EveryRoadToACompoundListGivesTheFreshPackage)
 {
-    for (const char* package : {"Peng-Robinson", "SRK", "APRD", "APRNGL", "LKP", "UNIFAC/Ideal/Chemical"}) {
+    for (const char* package : {"Peng-Robinson", "SRK", "APRD", "APRNGL", "LKP", "UNIFAC/Ideal/Chemical",
+                                "NRTL/Ideal/Chemical", "UNIQUAC/Ideal/Chemical", "Wilson/Ideal/Chemical"}) {
         SCOPED_TRACE(package);
         package_ = package;
         ExpectEveryRoadGivesTheFreshPackage();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "models/activity/TovStandardUNIFAC.h"
 #include "properties/framework/TOVProperty.h"
@@ -34,13 +37,38 @@ bool WriteUnifacPairEstimate(TovStandardUNIFAC* model, const TOVPropertyPackage&
     static const double kT[11] = {298.15, 298.15, 298.15, 298.15, 298.15, 298.15,
                                   298.15, 298.15, 298.15, 298.15, 298.15};
     if (model == nullptr || i == j) return false;
+    // The fit sees the pair in one order whichever compound the package
+    // lists first (by structure, then the pure values): its minimiser ends
+    // at points that differ in the fifth digit between the two orders.
+    const std::string structureI = package.CompoundStringValue(structureIndex, i);
+    const std::string structureJ = package.CompoundStringValue(structureIndex, j);
+    std::vector<double> ordered;
+    if (pure != nullptr && pureCount > 0) ordered.assign(pure, pure + pureCount);
+    pureCount = static_cast<int>(ordered.size());
+    bool reversed = structureJ < structureI;
+    if (structureI == structureJ)
+        for (int k = 0; k + 1 < pureCount && !reversed; k += 2) {
+            if (ordered[k] != ordered[k + 1]) {
+                reversed = ordered[k + 1] < ordered[k];
+                break;
+            }
+        }
+    const auto swapPairs = [](double* values, int count) {
+        for (int k = 0; k + 1 < count; k += 2) std::swap(values[k], values[k + 1]);
+    };
+    if (reversed) {
+        swapPairs(ordered.data(), pureCount);
+        swapPairs(parameters, 2 * pairCount);
+    }
     model->ClearCompounds();
-    model->AddCompound(package.CompoundStringValue(structureIndex, i));
-    model->AddCompound(package.CompoundStringValue(structureIndex, j));
+    model->AddCompound(reversed ? structureJ : structureI);
+    model->AddCompound(reversed ? structureI : structureJ);
     model->BuildGroupTables();
     std::string report;
-    if (!model->FitPairParameters(pureCount, pure, 11, kX1, kT, nullptr, pairCount, flags, parameters, form, report))
-        return false;
+    const bool fitted = model->FitPairParameters(pureCount, ordered.empty() ? nullptr : ordered.data(), 11, kX1, kT,
+                                                 nullptr, pairCount, flags, parameters, form, report);
+    if (reversed) swapPairs(parameters, 2 * pairCount);
+    if (!fitted) return false;
     const std::string description = model->GetName() + "\n" + report;
     for (int pane = 0; pane < pairCount; ++pane) {
         matrix.SetParameter(i, j, pane, parameters[2 * pane], description);

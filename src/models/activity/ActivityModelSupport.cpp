@@ -47,12 +47,11 @@ bool WriteUnifacPairEstimate(TovStandardUNIFAC* model, const TOVPropertyPackage&
     pureCount = static_cast<int>(ordered.size());
     bool reversed = structureJ < structureI;
     if (structureI == structureJ)
-        for (int k = 0; k + 1 < pureCount && !reversed; k += 2) {
+        for (int k = 0; k + 1 < pureCount; k += 2)
             if (ordered[k] != ordered[k + 1]) {
                 reversed = ordered[k + 1] < ordered[k];
                 break;
             }
-        }
     const auto swapPairs = [](double* values, int count) {
         for (int k = 0; k + 1 < count; k += 2) std::swap(values[k], values[k + 1]);
     };

@@ -128,7 +128,8 @@ void TovAijMatrix::Reallocate(int newCapacity)
     newCapacity = std::max(newCapacity, count_ + 1);
     std::vector<Cell> fresh(static_cast<size_t>(newCapacity) * newCapacity, DefaultCell());
     for (int i = 0; i < count_; ++i)
-        for (int j = 0; j < count_; ++j) fresh[static_cast<size_t>(j) + static_cast<size_t>(i) * newCapacity] = cells_[At(i, j)];
+        for (int j = 0; j < count_; ++j)
+            fresh[static_cast<size_t>(j) + static_cast<size_t>(i) * newCapacity] = cells_[At(i, j)];
     cells_ = std::move(fresh);
     capacity_ = newCapacity;
     for (int i = 0; i < count_; ++i) slot_[static_cast<size_t>(i)] = i;

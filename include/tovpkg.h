@@ -113,6 +113,19 @@ extern "C" {
  * TovDatabaseDefaultStructure) keep their
  * codes and report that size. */
 #define TOV_S_TEXT_CUT 100001L
+/* A read that wrote per-compound entries of which some, not all, are the
+ * missing marker TOV_UNDEFINED_VALUE (a compound without the constant or
+ * correlation the property needs): the other entries are usable, the
+ * marked ones are not. A read none of whose values could be computed fails. */
+#define TOV_S_MISSING_ENTRIES 100002L
+/* A flash that converged to a state outside the range its correlations
+ * cover (above the highest, or below the lowest, temperature limit of the
+ * ideal-gas heat capacity of every compound it holds): the result is the
+ * model's, but extrapolated; the message names the range. */
+#define TOV_S_OUT_OF_RANGE 100003L
+/* TovOil "Recall": the text was read, but it held words this version does
+ * not know; they were skipped and the status names them. */
+#define TOV_S_OIL_SKIPPED_WORDS 100004L
 
 /* Ceilings of the argument rules. */
 #define TOV_MAX_COUNT 1000000L

@@ -177,9 +177,10 @@ TOVPKG_API void TovGetPackageVersion(double* version, long* code);
  */
 TOVPKG_API void TovGetPackageBuild(long* build, long* code);
 
-/* Last message and return code of the calling thread's previous call. The
- * message is copied into a buffer of *length bytes (cut to fit);
- * TovMessageString resets the return code to 0. */
+/* Last message and return code of the calling thread's previous call
+ * (TovMessageString, TovMethodReturnCode). The message is copied into a
+ * buffer of *length bytes (cut to fit); TovMessageString resets the return
+ * code to 0. */
 /** Copies the calling thread's last message and resets its last return code to 0.
  * @param buffer receives the message, NUL-terminated (length-prefixed in string modes 1 to 3), cut to fit.
  * @param[in] length the buffer's size in bytes; 0 or less copies nothing.
@@ -548,6 +549,14 @@ TOVPKG_API void TovAddSpecialParameter(const long* handle, const char* name, con
                                        const long* pairCount, char** pairNames, char** pairValues,
                                        const long* integerCount, char** integerNames, const long* integerValues,
                                        const long* realCount, char** realNames, const double* realValues, long* code);
+/** Deletes a special-parameter record.
+ * @param index the record's 0-based position.
+ */
+TOVPKG_API void TovDeleteSpecialParameter(const long* handle, const long* index, long* code);
+/** The number of special-parameter records.
+ * @param count receives the number.
+ */
+TOVPKG_API void TovGetNumberOfSpecialParameters(const long* handle, long* count, long* code);
 /* *textLength serves the pair names and the names of the integers and reals,
  * *valueTextLength the pair values. */
 /** Reads a special-parameter record; with null arrays, its counts and longest text lengths.
@@ -577,14 +586,6 @@ TOVPKG_API void TovCheckSpecialParameter(const long* handle, const long* index, 
                                          char** pairValues, long* integerCount, char** integerNames,
                                          long* integerValues, long* realCount, char** realNames, double* realValues,
                                          long* code);
-/** Deletes a special-parameter record.
- * @param index the record's 0-based position.
- */
-TOVPKG_API void TovDeleteSpecialParameter(const long* handle, const long* index, long* code);
-/** The number of special-parameter records.
- * @param count receives the number.
- */
-TOVPKG_API void TovGetNumberOfSpecialParameters(const long* handle, long* count, long* code);
 /* sections below 1 or odd: the whole text; even: an empty text. digits below
  * 1: 15 significant digits; more than TOV_MAX_DIGITS are refused. Without a
  * buffer *length receives the length. */
@@ -1440,9 +1441,13 @@ TOVPKG_API void TovDeleteCompound(const long* pkgHandle, const long* index, long
  * @param j the second 0-based position.
  */
 TOVPKG_API void TovExchangeCompound(const long* pkgHandle, const long* i, const long* j, long* code);
-/** Moves a compound to another position.
+/** Moves a compound to another position: it is put just before the compound
+ * that is at `to`. Moved down (to < from) it ends at `to`; moved up it ends
+ * at `to` - 1, so 1 -> 2 changes nothing. Both must be present positions,
+ * so a move never puts a compound last: TovExchangeCompound with the last
+ * position does.
  * @param from the 0-based position of the compound.
- * @param to its new 0-based position.
+ * @param to the 0-based position of the compound it is put before.
  */
 TOVPKG_API void TovMoveCompound(const long* pkgHandle, const long* from, const long* to, long* code);
 /** The number of compounds the package has room for.
@@ -1629,28 +1634,6 @@ TOVPKG_API void TovPkgKijNamesNames(const char* packageName, char* matrixNames, 
  * @param size the size of buffer in bytes.
  */
 TOVPKG_API void TovPkgMatrixForRegression(const char* packageName, char* buffer, const long* size, long* code);
-/* Regression from an XML case file: reads the case, sets up the packages it
- * names, fits and writes the reports it asks for. The handle is not used.
- * E_FAIL, with the reasons in the message, when the case fails: a number
- * that breaks its rule, a document that is not well-formed, a report file
- * that cannot be opened, a property set that cannot be fitted
- * (docs/regression.md, docs/package-regression.md); otherwise the code is 0,
- * also for a file that cannot be opened. Case files write files
- * (ReportLocation): run only trusted ones. */
-/** Runs a regression from an XML case file (docs/regression.md).
- * @param[in] pkgHandle not used: the case file names its packages.
- * @param fileName the case file's path.
- * @return the code, also written to *code.
- */
-TOVPKG_API long TovRegressionFromFile(long* pkgHandle, const char* fileName, long* code);
-/* 1 when the regression treats standard property *id as one value per
- * compound, 0 for the other ids -10 to 81, -12321 outside them (code 0). */
-/** Whether the regression treats a standard property as one value per compound.
- * @param[in] id the property id.
- * @param type receives 1 per compound, 0 for the other ids -10 to 81, -12321 outside them.
- * @return the code, also written to *code.
- */
-TOVPKG_API long TovRegressionPropertyType(long* id, long* type, long* code);
 /** The number of panes of a matrix.
  * @param matrixName the matrix's name.
  * @param panes receives the number.
@@ -1738,6 +1721,28 @@ TOVPKG_API void TovGetInteractionMatrixAll(const long* pkgHandle, const char* ma
 TOVPKG_API void TovLetInteractionMatrixAll(const long* pkgHandle, const long* controlFlag, const char* matrixName,
                                            double*** values, char*** sourceTexts, const long* nComp,
                                            const long* nPanes, const long* unused, long* code);
+/* Regression from an XML case file: reads the case, sets up the packages it
+ * names, fits and writes the reports it asks for. The handle is not used.
+ * E_FAIL, with the reasons in the message, when the case fails: a number
+ * that breaks its rule, a document that is not well-formed, a report file
+ * that cannot be opened, a property set that cannot be fitted
+ * (docs/regression.md, docs/package-regression.md); otherwise the code is 0,
+ * also for a file that cannot be opened. Case files write files
+ * (ReportLocation): run only trusted ones. */
+/** Runs a regression from an XML case file (docs/regression.md).
+ * @param[in] pkgHandle not used: the case file names its packages.
+ * @param fileName the case file's path.
+ * @return the code, also written to *code.
+ */
+TOVPKG_API long TovRegressionFromFile(long* pkgHandle, const char* fileName, long* code);
+/* 1 when the regression treats standard property *id as one value per
+ * compound, 0 for the other ids -10 to 81, -12321 outside them (code 0). */
+/** Whether the regression treats a standard property as one value per compound.
+ * @param[in] id the property id.
+ * @param type receives 1 per compound, 0 for the other ids -10 to 81, -12321 outside them.
+ * @return the code, also written to *code.
+ */
+TOVPKG_API long TovRegressionPropertyType(long* id, long* type, long* code);
 
 /* @family Database administration | docs/packages.md */
 /* Database administration. TovModifyInteractionMatrix loads pair records
@@ -2122,10 +2127,18 @@ TOVPKG_API void TovMixTwoObjects(const long* pkgHandle, const long* product, con
  */
 TOVPKG_API void TovSplitObject(const long* pkgHandle, const long* feed, const long* first, const long* second,
                                const double* values, const long* mode, double* firstFraction, long* code);
+/* The reactions of the package's reactor, by number; a package without a
+ * reactor has none. */
 /** The number of reactions of the package.
  * @param count receives the number.
  */
 TOVPKG_API void TovGetRxnCount(const long* pkgHandle, long* count, long* code);
+/** A reaction's description.
+ * @param id the reaction's number.
+ * @param size the size of description in bytes.
+ * @param description receives the text.
+ */
+TOVPKG_API void TovGetRxnDesc(const long* pkgHandle, const long* id, const long* size, char* description, long* code);
 /* Stores min(*count, 6) coefficients, the rest of the six 0 (a negative count
  * stores none); the reaction's coefficient count stays. */
 /** Stores a reaction's coefficients.
@@ -2143,12 +2156,6 @@ TOVPKG_API void TovSetRxnCoeffs(const long* pkgHandle, const long* id, const lon
  * @param coefficients null for the count only, or room for six doubles.
  */
 TOVPKG_API void TovGetRxnCoeffs(const long* pkgHandle, const long* id, long* count, double* coefficients, long* code);
-/** A reaction's description.
- * @param id the reaction's number.
- * @param size the size of description in bytes.
- * @param description receives the text.
- */
-TOVPKG_API void TovGetRxnDesc(const long* pkgHandle, const long* id, const long* size, char* description, long* code);
 /* Reacts the object's composition with the package's reactor; a reactor
  * total of 0 fails and leaves the object unchanged. */
 /** Reacts an object's composition with the package's reactor.

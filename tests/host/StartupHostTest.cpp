@@ -3,9 +3,11 @@
 // The start-up case comes last: the preference file is read once per process.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "HostSessionSupport.h"
+#include "support/TempFolder.h"
 #include "tovpkg.h"
 
 namespace {
@@ -62,6 +64,24 @@ TEST(HostStartup, LongMessagesInBothStringModes)
         TovMessageString(buffer, &length);
         EXPECT_EQ(buffer[0], '\0');
         EXPECT_EQ(buffer[1], '#');
+    });
+}
+
+// A copied installation whose preference file still names a data folder
+// that is gone: the refusal says which folder was tried.
+TEST(HostStartup, MissingDataFolderIsNamed)
+{
+    hosttest::InFreshProcess([&] {
+        const tov::test::TempFolder prefix("tovpkg-copied-prefix");
+        const std::string gone = (prefix.Path() / "share" / "gone").string();
+        std::ofstream(prefix.Path() / "kyr.ini") << "DBPath \"" << gone << "\"\n";
+        long code = 0;
+        TovLetPkgPreferencePath(prefix.Path().string().c_str(), &code);
+        ASSERT_EQ(code, 0) << ReadMessage();
+        TovInitializePkg(&code);
+        EXPECT_EQ(code, TOV_E_FAIL);
+        const std::string message = ReadMessage(1000);
+        EXPECT_NE(message.find("\"" + gone + "\""), std::string::npos) << message;
     });
 }
 

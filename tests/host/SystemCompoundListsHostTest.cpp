@@ -172,6 +172,36 @@ TEST_F(HostCompoundLists, ReorderingCarriesObjectCompositions)
     EXPECT_NEAR(ReadOne(obj, 0), kPropaneMw, 0.05);
 }
 
+// A move puts the compound just before the one at the target: upward it
+// ends one short of the target, so the last place is out of its reach.
+TEST_F(HostCompoundLists, MovePutsTheCompoundBeforeTheOneAtTheTarget)
+{
+    long obj = Register("Feed");
+    ASSERT_EQ(Define(obj, 1, 1000.0, 300.0, {1.0, 0.0, 0.0}), 0) << Message();
+    // Each move starts from the order the one before left.
+    struct Case {
+        long from;
+        long to;
+        long code;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {0, 2, 0, {"Ethane", "Methane", "Propane"}},
+        {2, 0, 0, {"Propane", "Ethane", "Methane"}},
+        {1, 2, 0, {"Propane", "Ethane", "Methane"}},
+        {0, 3, TOV_E_INVALIDARG, {"Propane", "Ethane", "Methane"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        long code = 12345;
+        TovMoveCompound(&pkg, &c.from, &c.to, &code);
+        EXPECT_EQ(code, c.code) << Message();
+        EXPECT_EQ(SelectedNames(), c.order);
+        // The object's methane went where the package's did.
+        EXPECT_NEAR(ReadOne(obj, 0), kMethaneMw, 0.05);
+    }
+}
+
 TEST_F(HostCompoundLists, IndexFromNameIsExactAndFirstMatch)
 {
     struct Case {

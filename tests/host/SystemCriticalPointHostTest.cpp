@@ -17,6 +17,7 @@ namespace {
 using hosttest::Message;
 
 using hosttest::kCritical;
+using hosttest::kMissing;
 
 struct Mixture {
     const char* label;
@@ -102,6 +103,30 @@ TEST_P(HostCriticalPoint, AnswerDoesNotDependOnTheStartAndLiesOnTheEnvelope)
     }
     EXPECT_NEAR(Ts[0], Tenv, 1e-3);
     EXPECT_NEAR(Ps[0], Penv, 0.05);
+}
+
+class HostCriticalPointFailure : public hosttest::PackageSession {};
+
+// A point that cannot be computed leaves the marker in every output, not
+// whatever the search stopped at.
+TEST_F(HostCriticalPointFailure, OutputsHoldTheMarker)
+{
+    const std::vector<double> z{0.6, 0.25, 0.15};
+    const long reserved = 0, unitSet = 0;
+    for (const long flags : {0L, 4L}) {
+        SCOPED_TRACE(flags);
+        double P = 5000.0, T = 250.0, V = 0.1;
+        long code = 12345;
+        TovCriticalPoint(&pkg, &flags, &reserved, z.data(), &P, &T, &unitSet, &code);
+        EXPECT_EQ(code, TOV_E_FAIL);
+        EXPECT_NE(Message().find("CalculateCriticalPoint"), std::string::npos) << Message();
+        EXPECT_EQ(P, kMissing);
+        EXPECT_EQ(T, kMissing);
+        P = 5000.0, T = 250.0;
+        TovSpinodalPoint(&pkg, &flags, &reserved, z.data(), &P, &V, &T, &unitSet, &code);
+        EXPECT_LT(code, 0);
+        for (const double out : {P, V, T}) EXPECT_EQ(out, kMissing);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixtures, HostCriticalPoint, ::testing::ValuesIn(kMixtures),

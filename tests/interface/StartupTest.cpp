@@ -166,7 +166,8 @@ TEST_F(StartupTest, FailedStartUpCanBeRepeated)
     tov::test::TempFolder empty("tovpkg-empty");
     ASSERT_EQ(ReadPreferences({"DBPath \"" + empty.Path().string() + "\"", "UserDB extra.xml"}, false), 0);
     EXPECT_EQ(Initialize(), TOV_E_FAIL);
-    EXPECT_EQ(LastMessage, "Cannot open the pure compound database; or there is no data in the database");
+    EXPECT_EQ(LastMessage, "Cannot open the pure compound database; or there is no data in the database (looked in \"" +
+                               empty.Path().string() + "\")");
     EXPECT_FALSE(TheAPIInstance().initialized);
     EXPECT_EQ(TheAPIInstance().userDatabaseNames, "");
 

@@ -19,7 +19,11 @@ Conventions in a header:
 
 --check fails on an export with no entry, an entry that names an argument
 the export does not have, an argument with no text, a non-void export with
-no @return, and an export outside a family. A method of an exported class
+no @return, an export outside a family, and a note borrowed: one that speaks
+of arguments (*name) only the first export after it has, shared by a later
+export that has none of them and that it does not name (a prose note runs
+on to the next prose comment, so an export written after another's own note
+takes it). A method of an exported class
 (CAPIInstance::TovX) without an entry of its own takes the entry and family
 of the C export of its name; its other arguments need texts of their own.
 An export outside a family marker takes the family of the entry it inherits. --out DIR writes DIR/index.md.
@@ -38,7 +42,10 @@ def strip_comment(text):
     body = text[2:-2]
     if body.startswith('*'):
         body = body[1:]
-    lines = [re.sub(r'^\s*\*?\s?', '', line) for line in body.split('\n')]
+    # A star opening the first line is the text's own ("/* *mode 0: ..."):
+    # only the later lines carry the comment's margin of stars.
+    first, *rest = body.split('\n')
+    lines = [first.strip()] + [re.sub(r'^\s*\*?\s?', '', line) for line in rest]
     return '\n'.join(lines).strip()
 
 
@@ -256,8 +263,38 @@ def family_of(export, by_name, seen=None):
     return family_of(parent, by_name, seen)
 
 
+NOTE_ARGUMENT = re.compile(r'(?<![\w*])\*(\w+)')
+
+
+def borrowed_notes(exports):
+    """(export, owner, arguments) where an export shares a note that speaks
+    only of arguments of the first export after it."""
+    runs = []
+    for e in exports:
+        if not e['notes']:
+            continue
+        if runs and runs[-1][0]['notes'] is e['notes']:
+            runs[-1].append(e)
+        else:
+            runs.append([e])
+    found = []
+    for owner, *others in runs:
+        spoken = set(NOTE_ARGUMENT.findall(owner['notes']))
+        if not spoken or not spoken & {n for n, _ in owner['args']}:
+            continue
+        def shares(e):
+            return spoken & {n for n, _ in e['args']} or re.search(r'\b%s\b' % re.escape(e['name'].split('::')[-1]), owner['notes'])
+        if any(shares(e) for e in others):
+            continue
+        found += [(e, owner, sorted(spoken)) for e in others]
+    return found
+
+
 def check(exports, by_name, commons):
     problems = []
+    for e, owner, spoken in borrowed_notes(exports):
+        problems.append('%s:%d %s: note of %s borrowed (it speaks of %s, which %s does not have)' % (
+            e['header'], e['line'], e['name'], owner['name'], ', '.join('*' + n for n in spoken), e['name']))
     for e in exports:
         where = '%s:%d %s' % (e['header'], e['line'], e['name'])
         if family_of(e, by_name) is None:

@@ -92,8 +92,9 @@ long CheckEstimates(const std::array<Quantity, N>& quantities, std::string& mess
 
 // The frame of the critical and spinodal points: the estimates kept and the
 // outputs at -12321, the estimates checked in internal units with flag 1,
-// calculate(calculator) run on the working values, and the results (or the
-// calculator's failure values) written back.
+// calculate(calculator) run on the working values, and the results written
+// back; on failure the outputs keep -12321, whatever the calculator left in
+// its working values.
 template <size_t N, class Calculate>
 long PointCall(const char* name, long pkgHandle, long flags, long unitSetId, std::array<Quantity, N> quantities,
                std::string& message, Calculate&& calculate)
@@ -112,10 +113,10 @@ long PointCall(const char* name, long pkgHandle, long flags, long unitSetId, std
             if (const long refused = CheckEstimates(quantities, message)) return refused;
         }
         result = calculate(*calculator, quantities);
-        if (result >= 0 && units == nullptr) return result;
+        if (result < 0) return result;
         for (const Quantity& q : quantities)
             if (q.out != nullptr)
-                *q.out = result >= 0 ? units->ConvertFromInternal(q.value, q.id, unitSetId) : q.value;
+                *q.out = units != nullptr ? units->ConvertFromInternal(q.value, q.id, unitSetId) : q.value;
         return result;
     });
 }

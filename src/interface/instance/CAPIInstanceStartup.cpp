@@ -136,7 +136,9 @@ long CAPIInstance::TovInitializePkg(std::string& message)
 
         FrameLog("TovInitializePkg: before GlobalCompCount()", kLogError);
         if (globals->GlobalCompCount() == 0) {
-            message = kNoCompoundsMessage;
+            // A copied installation keeps naming the folder it came from:
+            // say where the data were looked for.
+            message = std::string(kNoCompoundsMessage) + " (looked in \"" + DataPath("kyrpure", nullptr) + "\")";
             FrameLog(std::string("TovInitializePkg: ") + message, kLogError);
             result = TOV_E_FAIL;
         } else {

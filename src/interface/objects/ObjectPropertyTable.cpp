@@ -33,7 +33,7 @@ constexpr ObjectPropertyRow kRows[kObjectPropertyCount] = {
     {14, "Ideal Gas Heat Capacity Cp", "ideal gas isobaric heat capacity (Cp)"},
     {15, "Residual Enthalpy", "residual enthalpy"},
     {16, "Residual Entropy", "residual entropy"},
-    {17, "Residual Heat Capacity Cp", "residual isochoric heat capacity (Cp)"},
+    {17, "Residual Heat Capacity Cp", "residual isobaric heat capacity (Cp)"},
     {18, "Residual Heat Capacity Cv", "residual isochoric heat capacity (Cv)"},
     {19, "Viscosity", "viscosity"},
     {20, "Thermal Conductivity", "thermal conductivity"},

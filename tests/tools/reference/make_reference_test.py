@@ -80,6 +80,11 @@ CASES = [
      "TovStart: outside a family"),
     ("an @inherit of an unknown export", "@inherit TovGetValue", "@inherit TovGetValues",
      "@inherit names no export: TovGetValues"),
+    ("one export's own note carried on to the next", "/** The same in a unit set.",
+     "/* *unitSetId may name any set. */\n/** The same in a unit set.",
+     "TovCount: note of TovGetValueWithUnit borrowed (it speaks of *unitSetId"),
+    ("a note of the same words that names the next export", "/** The same in a unit set.",
+     "/* *unitSetId may name any set; TovCount counts them. */\n/** The same in a unit set.", None),
 ]
 
 

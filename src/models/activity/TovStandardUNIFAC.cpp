@@ -152,6 +152,7 @@ bool TovStandardUNIFAC::ParseText(int mode, const std::string& text, Parse& pars
             if (g == nullptr) return false;
             std::vector<int> jIds, jCounts;
             if (!ReadPairs(g->jobackStructure, jIds, jCounts)) return false;
+            if (jIds.empty()) parse.jobackCovered = false;
             for (size_t m = 0; m < jIds.size(); ++m) {
                 parse.joback.push_back(jIds[m]);
                 parse.jobackCounts.push_back(jCounts[m] * counts[k]);
@@ -184,6 +185,11 @@ bool TovStandardUNIFAC::ParseAndHold(int mode, const std::string& structure)
 }
 
 bool TovStandardUNIFAC::Prepare(const std::string& structure) { return held_ || ParseText(0, structure, parse_); }
+
+bool TovStandardUNIFAC::PrepareJoback(const std::string& structure)
+{
+    return Prepare(structure) && parse_.jobackCovered;
+}
 
 bool TovStandardUNIFAC::AddCompound(const std::string& structure)
 {

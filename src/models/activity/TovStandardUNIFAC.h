@@ -103,6 +103,9 @@ private:
         std::vector<int> subgroups, subgroupCounts;
         std::vector<int> joback, jobackCounts;
         std::vector<int> elements, elementCounts;
+        // Every subgroup has a Joback decomposition (water's and the silicon
+        // groups have none): without it the Joback sums leave atoms out.
+        bool jobackCovered = true;
         bool ok = false;
     };
 
@@ -111,6 +114,9 @@ private:
     bool ParseText(int mode, const std::string& text, Parse& parse) const;
     // Parses into the current parse unless one is held.
     bool Prepare(const std::string& structure);
+    // Prepare, for the estimates the Joback groups make: false for a
+    // structure they do not cover.
+    bool PrepareJoback(const std::string& structure);
     int Formation(const std::string& structure, bool gibbs, double out[3]);
     void Residual(const double* X, double* lnG);
     size_t Cell(int m, int n) const { return static_cast<size_t>(m) * groups_.size() + static_cast<size_t>(n); }

@@ -873,6 +873,9 @@ TOVPKG_API void TovGasificationCharacterization(const long* pkgHandle, const cha
  * temperatures fall as the percent rises): the oil manager counts such a
  * command as run, so the code, not the status text, tells a failed cut from
  * a successful one (some commands leave the status of the command before).
+ * TOV_S_OIL_SKIPPED_WORDS when a "Recall" read its text but skipped words it
+ * does not know (a text of a newer writer): what it knows is recalled, the
+ * text holds the recall's reply, the status and the message name the words.
  * E_FAIL when the command did not run to its end: an unknown command, oil or
  * assay, a missing word, or a number word that breaks the argument rules
  * ("nan", "1e999", a count above its ceiling such as NUMBEROFCUTS above

@@ -249,6 +249,7 @@ bool OilManager::RunCommandWord(const std::string& line)
 bool OilManager::InterpretCommand(const std::string& command)
 {
     reportedFailure_ = false;
+    reportedWarning_ = false;
     try {
         return RunCommandWord(command);
     } catch (const std::exception& e) {

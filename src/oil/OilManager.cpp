@@ -477,6 +477,8 @@ void OilManager::RecallOil(WordTokenizer& reader)
             const bool closed = blend->Recall(reader);
             oil.blends.push_back(std::move(blend));
             if (!closed) throw OilTextCutShort("a blend of oil " + current + " has no EndBlendStructure");
+        } else {
+            SkipWord(word);
         }
     }
     if (word != "EndOil" && reader.AtEnd()) throw OilTextCutShort("oil " + current + " has no EndOil");
@@ -484,14 +486,14 @@ void OilManager::RecallOil(WordTokenizer& reader)
 
 void OilManager::Recall()
 {
-    if (resultText.find("Exception found executing command") != std::string::npos) {
-        resultText = "Error in recall string - I can not read this oil.";
-        MarkFailure();
-        return;
-    }
     WordTokenizer reader(resultText);
     if (reader.NextWord() != "BeginOilVersion") {
-        resultText = "Invalid Oil String";
+        // A failed command's reply handed back for recall. Only a text that
+        // is no collection is judged by the phrase: a collection keeps the
+        // status of the command before its store, and its notes and reports
+        // are free texts, so the phrase may stand anywhere in a good one.
+        const bool failedReply = resultText.find("Exception found executing command") != std::string::npos;
+        resultText = failedReply ? "Error in recall string - I can not read this oil." : "Invalid Oil String";
         MarkFailure();
         return;
     }
@@ -507,10 +509,15 @@ void OilManager::Recall()
     const size_t oilsBefore = oils.size();
     const std::string statusBefore = statusText;
     std::string cutShort;
+    skippedWords_.clear();
+    skippedCount_ = 0;
     try {
         bool closed = false;
-        for (std::string word = reader.NextWord(); !word.empty() && !closed; word = reader.NextWord()) {
-            if (word != "BeginOilCollection") continue;
+        for (std::string word; !closed && !(word = reader.NextWord()).empty();) {
+            if (word != "BeginOilCollection") {
+                if (word != "EndOilVersion") SkipWord(word);
+                continue;
+            }
             for (word = reader.NextWord(); !word.empty() && word != "EndOilCollection"; word = reader.NextWord()) {
                 if (word == "BeginOilCollectionResults")
                     results = tov::ReadStoredValue(reader, "EndOilCollectionResults");
@@ -518,11 +525,17 @@ void OilManager::Recall()
                     statusText = tov::ReadStoredValue(reader, "EndOilCollectionStatus");
                 else if (word == "BeginOil")
                     RecallOil(reader);
+                else
+                    SkipWord(word);
             }
             closed = word == "EndOilCollection";
             if (word.empty()) break;
         }
         if (!closed) cutShort = "the collection has no EndOilCollection";
+        while (closed && reader.HasWords()) {
+            const std::string after = reader.NextWord();
+            SkipWord(after.empty() ? "NULL" : after);
+        }
     } catch (const OilTextCutShort& e) {
         cutShort = e.what();
     } catch (...) {
@@ -545,6 +558,7 @@ void OilManager::Recall()
     if (oils.empty()) {
         resultText = "Empty Oil";
         statusText = "OK";
+        WarnOfSkippedWords();
         return;
     }
     resultText = results;
@@ -553,7 +567,10 @@ void OilManager::Recall()
     // refresh pruned come back.
     const LightEndsSnapshot lightsBefore(*this, oilsBefore);
     GetLightEndsNames();
-    if (package == nullptr) return;
+    if (package == nullptr) {
+        WarnOfSkippedWords();
+        return;
+    }
     std::string why;
     for (size_t i = 0; i < oils.size(); ++i)
         for (size_t j = 0; j < oils[i]->assays.size(); ++j)
@@ -564,4 +581,32 @@ void OilManager::Recall()
                 MarkFailure();
                 return;
             }
+    WarnOfSkippedWords();
+}
+
+namespace {
+
+// The skipped words a recall names, each cut to a readable length.
+constexpr size_t kNamedSkippedWords = 5;
+constexpr size_t kShownWordLength = 40;
+
+}  // namespace
+
+void OilManager::SkipWord(const std::string& word)
+{
+    if (skippedCount_++ >= kNamedSkippedWords) return;
+    skippedWords_.push_back(word.size() > kShownWordLength ? word.substr(0, kShownWordLength) + "..." : word);
+}
+
+void OilManager::WarnOfSkippedWords()
+{
+    if (skippedCount_ == 0) return;
+    std::string status = "Recalled, skipping " + std::to_string(skippedCount_) +
+                         (skippedCount_ == 1 ? " word" : " words") + " it does not know:";
+    for (const std::string& word : skippedWords_) status += " " + word;
+    if (skippedCount_ > skippedWords_.size())
+        status += " and " + std::to_string(skippedCount_ - skippedWords_.size()) + " more";
+    skippedWords_.clear();
+    skippedCount_ = 0;
+    MarkWarning(status);
 }

@@ -46,6 +46,15 @@ public:
         reportedFailure_ = true;
     }
     bool ReportedFailure() const { return reportedFailure_; }
+    // A command that ran and did its work but could not use all of its
+    // input: the status names what was left out. Hosts get a warning code
+    // of its own, with the status as the message.
+    void MarkWarning(const std::string& status)
+    {
+        statusText = status;
+        reportedWarning_ = true;
+    }
+    bool ReportedWarning() const { return reportedWarning_; }
 
     // Command words: white space of any kind separates; a trailing blank
     // gives a last, empty word. Throws KYRException "Invalid length" for an
@@ -109,7 +118,8 @@ public:
 
     // The whole collection as one text into resultText; and back. A recall
     // of a text that ends before its closing words fails and recalls
-    // nothing.
+    // nothing; one that holds words the reader does not know recalls what
+    // it knows and names the skipped words (MarkWarning).
     void Store();
     void Recall();
     // One oil's text, the reader just after its "BeginOil".
@@ -133,6 +143,14 @@ public:
 private:
     bool RunCommandWord(const std::string& line);
     bool reportedFailure_ = false;
+    bool reportedWarning_ = false;
+    // A word the running recall steps over: counted, the first few kept.
+    void SkipWord(const std::string& word);
+    // After a recall that read its text: the warning that names the words
+    // it stepped over, when there were any.
+    void WarnOfSkippedWords();
+    std::vector<std::string> skippedWords_;
+    size_t skippedCount_ = 0;
     // The last text Store wrote, and the results it kept in it.
     std::string storedText_;
     std::string storedResults_;

@@ -227,6 +227,9 @@ void ExportCodeTable(std::ostream& out)
          "TovOil: the command ran to its end but reports a failure (status \"Error\")"},
         {"TOV_S_TEXT_CUT", TOV_S_TEXT_CUT,
          "a reply text or an entry of a list was cut to the caller's buffer (in place of 0 or a warning)"},
+        {"TOV_S_OIL_SKIPPED_WORDS", TOV_S_OIL_SKIPPED_WORDS,
+         "TovOil \"Recall\": the text was read, but words this version does not know were skipped; the status "
+         "names them"},
         {"TOV_E_FAIL", TOV_E_FAIL, "failure (E_FAIL): a refused handle, a failed call; the message says why"},
         {"TOV_E_INVALIDARG", TOV_E_INVALIDARG,
          "refused argument (E_INVALIDARG): a count, number or pointer outside the argument rules"},

@@ -381,4 +381,83 @@ TEST_F(OilStoreRecallHost, ARecallWhoseInstallFailsLeavesThePackageAsItWas)
     }
 }
 
+// A refused command leaves its reply and status, which name the command as
+// failed, for the next store to keep in its text. That text still recalls
+// the whole collection (oil, cut assay, blend, distribution, installed
+// compounds), and a store, recall and store gives it back unchanged.
+TEST_F(OilStoreRecallHost, AStoreAfterARefusedCommandRecallsTheSameCollection)
+{
+    InstallCrude();
+    ASSERT_FALSE(HasFatalFailure());
+    Send("AddBlend Crude1 Mix 1 A1");
+    for (const char* refused :
+         {"CalculateBlend Crude1 NoSuchBlend", "AddRangeToRangeSet Crude1 NoSet X", "AssayBulkValue Crude1 A1 LD60 nan"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(Oil(refused).code, TOV_E_FAIL);
+        const std::string stored = Send("Store");
+        ASSERT_NE(stored.find(std::string("Exception found executing command ") + refused), std::string::npos);
+
+        long second = AddPackage();
+        const OilReply r = OilOn(second, "Recall", stored);
+        ASSERT_EQ(r.code, 0) << r.text << " / " << r.status;
+        const std::string again = SendOn(second, "Store");
+        EXPECT_TRUE(again == stored) << FirstDifference(stored, again);
+        long third = AddPackage();
+        ASSERT_EQ(OilOn(third, "Recall", again).code, 0);
+        EXPECT_TRUE(SendOn(third, "Store") == stored);
+        EXPECT_EQ(SendOn(second, "GetOilNames"), "Crude1;");
+        EXPECT_EQ(NamesOf(second), NamesOf(pkg));
+        EXPECT_EQ(DistributionNames(second), DistributionNames(pkg));
+        long code = -1;
+        for (long* handle : {&second, &third}) TovDeletePkg(handle, &code);
+    }
+}
+
+// A word the reader does not know, in the collection, in an oil or after
+// the collection's end, is data of a writer this reader cannot keep: the
+// recall takes what it knows and answers the warning code with the skipped
+// word named in the status, a long word shortened.
+TEST_F(OilStoreRecallHost, ARecallNamesTheWordsItSkips)
+{
+    InstallCrude();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string stored = Send("Store");
+    const std::string head = " BeginOilVersion  1  EndOilVersion  BeginOilCollection ";
+    const std::string longWord(100000, 'W');
+    std::string inOil = stored;
+    const size_t name = inOil.find(" EndOilName ");
+    ASSERT_NE(name, std::string::npos);
+    inOil.insert(name + 12, " Frob ");
+    const struct {
+        const char* what;
+        std::string text;
+        std::string reply, named;
+        long oils;
+    } cases[] = {
+        {"in an empty collection", head + " Frob  EndOilCollection ", "Empty Oil", "Frob", 0},
+        {"a 100 kB word", head + " " + longWord + "  EndOilCollection ", "Empty Oil", longWord.substr(0, 40) + "...",
+         0},
+        {"before the collection", " BeginOilVersion  1  EndOilVersion  Frob  BeginOilCollection  EndOilCollection ",
+         "Empty Oil", "Frob", 0},
+        {"in an oil", inOil, "", "Frob", 1},
+        {"after the collection", stored + " Frob ", "", "Frob", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long target = AddPackage();
+        const OilReply r = OilOn(target, "Recall", c.text);
+        EXPECT_EQ(r.code, TOV_S_OIL_SKIPPED_WORDS);
+        EXPECT_EQ(r.text.substr(0, c.reply.size()), c.reply);
+        EXPECT_NE(r.status.find("1 word it does not know: " + c.named), std::string::npos) << r.status;
+        EXPECT_LT(r.status.size(), 200u);
+        EXPECT_EQ(Message(), r.status);
+        EXPECT_EQ(SendOn(target, "GetNumberOfOils"), std::to_string(c.oils));
+        if (c.oils > 0) {
+            EXPECT_EQ(NamesOf(target), NamesOf(pkg));
+        }
+        long code = -1;
+        TovDeletePkg(&target, &code);
+    }
+}
+
 }  // namespace

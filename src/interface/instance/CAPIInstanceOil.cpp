@@ -267,8 +267,14 @@ long CAPIInstance::TovOil(long handle, const std::string& command, std::string& 
         // A command that ran to its end but reports a failure ("Cut" that
         // could not cut, "Recall" of a text that is no oil) has its own code,
         // so that a host need not read the status text, which some commands
-        // leave as an earlier one set it.
-        if (result == 0 && package->GetOilManager().ReportedFailure()) {
+        // leave as an earlier one set it. A recall that skipped words keeps
+        // its reply in the text and names them in the status.
+        const OilManager& manager = package->GetOilManager();
+        if (result == 0 && manager.ReportedWarning()) {
+            message = status;
+            return TOV_S_OIL_SKIPPED_WORDS;
+        }
+        if (result == 0 && manager.ReportedFailure()) {
             message = text;
             return TOV_S_OIL_REPORTED_FAILURE;
         }

@@ -43,12 +43,18 @@ public:
     double Tred = 0.0, rhored = 0.0;
     double Rreported = 8.314472;
     // Non-zero when the last read refused its section (a count beyond the
-    // form's capacity); nothing of such a section is stored.
+    // form's capacity, or one that is no count); nothing of such a section
+    // is stored, and readMessage says why when the reader knows.
     int readStatus = 0;
+    std::string readMessage;
 };
 
 // Status of a section whose counts exceed the form's capacities.
 constexpr int kRecordOverCapacity = 3;
+// Status of a section with a count that is no whole number within its range.
+constexpr int kRecordBadCount = 4;
+// What ReadFile answers for a section it refuses.
+constexpr int kFileSectionRefused = -104;
 
 class PureEOS : public BasicEOS {
 public:

@@ -168,6 +168,8 @@ int PureBWR::ReadFile(const char* path)
 {
     std::ifstream in(path);
     if (!in) return -1;
+    readStatus = 0;
+    readMessage.clear();
     bool found = false;
     std::string previous;
     while (in && in.peek() != std::char_traits<char>::eof() && !found) {
@@ -198,7 +200,8 @@ int PureBWR::ReadFile(const char* path)
     gamma = one();
     Rbar = one();
     skip();
-    const int count = static_cast<int>(ReadLineReal(in));
+    int count = 0;
+    const bool counted = RecordCount("BWR coefficient count", ReadLineReal(in), kTerms, count, readMessage);
     SkipToNextLine(in);
     // The coefficients run over as many lines as they take.
     int k = 0;
@@ -216,6 +219,10 @@ int PureBWR::ReadFile(const char* path)
         SkipToNextLine(in);
     }
     Finish(igWord);
-    if (std::fabs(tr - Tc) > 1e-4 || std::fabs(dr - rhoc) > 1e-4 || count != kTerms || k != kTerms) return -104;
+    if (!counted) {
+        readStatus = kRecordBadCount;
+        return kFileSectionRefused;
+    }
+    if (std::fabs(tr - Tc) > 1e-4 || std::fabs(dr - rhoc) > 1e-4 || count != kTerms || k != kTerms) return kFileSectionRefused;
     return 0;
 }

@@ -9,7 +9,27 @@
 
 namespace {
 constexpr double kPlanckLimit = 200.0;
+
+// The first used of the seven counts of a heat-capacity section (power,
+// Planck-Einstein, cosh and sinh terms, three spare): each a whole number
+// from 0 to the form's capacity. False, with why, for the first that is not.
+bool ReadCppCounts(const double (&read)[7], int used, int (&n)[7], std::string& why)
+{
+    static const char* const kNames[7] = {"CPP power term count", "CPP Planck-Einstein term count",
+                                          "CPP cosh term count",  "CPP sinh term count",
+                                          "CPP fifth count",      "CPP sixth count",
+                                          "CPP seventh count"};
+    for (int i = 0; i < used; ++i)
+        if (!RecordCount(kNames[i], read[i], PureCPP::kMaxTerms, n[i], why)) return false;
+    return true;
 }
+
+std::string CppTermsOverCapacity(int total, int capacity)
+{
+    return "CPP term count " + std::to_string(total) + " is above the capacity " + std::to_string(capacity);
+}
+
+}  // namespace
 
 double PureCPP::IdealCp(double T)
 {
@@ -150,16 +170,21 @@ const char* PureCPP::ReadRecord(const char* text)
 {
     TextCursor cursor(text);
     readStatus = 0;
+    readMessage.clear();
     const double lo = RecordReal(cursor), hi = RecordReal(cursor), s1 = RecordReal(cursor), s2 = RecordReal(cursor);
     const double tcp = RecordReal(cursor), cred = RecordReal(cursor);
-    int n[7];
-    for (int& v : n) v = RecordInt(cursor);
-    for (int i = 0; i < 4; ++i)
-        if (n[i] < 0) readStatus = kRecordOverCapacity;
-    const long total = static_cast<long>(n[0]) + n[1] + n[2] + n[3];
+    double counted[7];
+    for (double& v : counted) v = RecordReal(cursor);
+    int n[7] = {};
+    if (!ReadCppCounts(counted, 7, n, readMessage)) {
+        readStatus = kRecordBadCount;
+        return cursor.position;
+    }
+    const int total = n[0] + n[1] + n[2] + n[3];
     // A hyperbolic term may not be the last of the table.
-    if (readStatus != 0 || total > kMaxTerms || (n[2] + n[3] > 0 && total >= kMaxTerms)) {
+    if (total > kMaxTerms || (n[2] + n[3] > 0 && total >= kMaxTerms)) {
         readStatus = kRecordOverCapacity;
+        readMessage = CppTermsOverCapacity(total, n[2] + n[3] > 0 ? kMaxTerms - 1 : kMaxTerms);
         return cursor.position;
     }
     cppTmin = lo;
@@ -197,6 +222,8 @@ int PureCPP::ReadFile(const char* path)
 {
     std::ifstream in(path);
     if (!in) return 0;
+    readStatus = 0;
+    readMessage.clear();
     auto* fluid = dynamic_cast<PureFluid*>(owner);
     const std::string word = fluid != nullptr ? fluid->idealGasWord : "CPP";
     bool found = false;
@@ -225,15 +252,22 @@ int PureCPP::ReadFile(const char* path)
     if (Tcp == 0.0) Tcp = 1.0;
     nextLine();
     const bool seven = fluid != nullptr && fluid->fileFormatVersion >= 6.099;
-    for (int i = 0; i < 7; ++i) counts[i] = (i < 2 || seven) ? static_cast<int>(ReadLineReal(in)) : 0;
+    double counted[7] = {};
+    for (int i = 0; i < (seven ? 7 : 2); ++i) counted[i] = ReadLineReal(in);
     SkipToNextLine(in);
-    for (int i = 0; i < 4; ++i)
-        if (counts[i] < 0) counts[i] = 0;
-    int total = counts[0] + counts[1] + counts[2] + counts[3];
-    if (total > kMaxTerms) {
-        for (int& n : counts) n = 0;
-        total = 0;
+    int n[7] = {};
+    if (!ReadCppCounts(counted, seven ? 7 : 2, n, readMessage)) readStatus = kRecordBadCount;
+    const int total = n[0] + n[1] + n[2] + n[3];
+    if (readStatus == 0 && total > kMaxTerms) {
+        readStatus = kRecordOverCapacity;
+        readMessage = CppTermsOverCapacity(total, kMaxTerms);
     }
+    if (readStatus != 0) {
+        for (int& v : counts) v = 0;
+        cachedT_ = -1.0;
+        return kFileSectionRefused;
+    }
+    for (int i = 0; i < 7; ++i) counts[i] = n[i];
     for (int k = 0; k < total; ++k) {
         nextLine();
         a[k] = ReadLineReal(in);

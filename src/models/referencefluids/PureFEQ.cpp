@@ -57,6 +57,35 @@ int SmallPower(double v, int limit)
     return IsInteger(v) && v >= 0.0 && v <= limit ? static_cast<int>(std::round(v)) : -1;
 }
 
+// Values a term may carry: N, t, d, l and up to eight more.
+constexpr int kMaxTermValues = 12;
+
+// The six counts of a Helmholtz section as read: plain terms and the values
+// each carries, critical-region terms and theirs, and a spare pair of the
+// same kinds. False, with why, for a count that is no whole number within
+// its range.
+bool ReadFeqCounts(const double (&read)[6], int (&n)[6], std::string& why)
+{
+    struct Rule {
+        const char* name;
+        int ceiling;
+    };
+    static constexpr Rule kRules[6] = {
+        {"FEQ term count", PureFEQ::kMaxTerms},         {"FEQ values per term", kMaxTermValues},
+        {"FEQ critical-region term count", PureFEQ::kMaxCritical}, {"FEQ values per critical-region term", kMaxTermValues},
+        {"FEQ spare term count", PureFEQ::kMaxTerms},   {"FEQ values per spare term", kMaxTermValues},
+    };
+    for (int i = 0; i < 6; ++i)
+        if (!RecordCount(kRules[i].name, read[i], kRules[i].ceiling, n[i], why)) return false;
+    return true;
+}
+
+std::string TermsOverCapacity(int terms, int crit)
+{
+    return "FEQ term count " + std::to_string(terms) + " and critical-region term count " + std::to_string(crit) +
+           " together are above the capacity " + std::to_string(PureFEQ::kMaxTerms);
+}
+
 // 2^(j/32), j = 0..31, rounded once from extended precision.
 struct ExpTable {
     double v[32];
@@ -318,15 +347,22 @@ const char* PureFEQ::ReadRecord(const char* text)
 {
     TextCursor cursor(text);
     readStatus = 0;
+    readMessage.clear();
     double lim[4];
     for (double& v : lim) v = RecordReal(cursor);
     const std::string igWord = RecordWord(cursor);
     double fixed[12];
     for (double& v : fixed) v = RecordReal(cursor);
-    int n[6];
-    for (int& v : n) v = RecordInt(cursor);
-    if (n[0] < 0 || n[2] < 0 || n[2] > kMaxCritical || static_cast<long>(n[0]) + n[2] > kMaxTerms) {
+    double counted[6];
+    for (double& v : counted) v = RecordReal(cursor);
+    int n[6] = {};
+    if (!ReadFeqCounts(counted, n, readMessage)) {
+        readStatus = kRecordBadCount;
+        return cursor.position;
+    }
+    if (n[0] + n[2] > kMaxTerms) {
         readStatus = kRecordOverCapacity;
+        readMessage = TermsOverCapacity(n[0], n[2]);
         return cursor.position;
     }
     Term table[kMaxTerms];
@@ -378,6 +414,8 @@ int PureFEQ::ReadFile(const char* path)
 {
     std::ifstream in(path);
     if (!in) return 0;
+    readStatus = 0;
+    readMessage.clear();
     auto* fluid = dynamic_cast<PureFluid*>(owner);
     const std::string word = fluid != nullptr ? fluid->eosWord : "FEQ";
     if (!SeekFluidFileSection(in, "#EOS", word)) return 0;
@@ -398,12 +436,18 @@ int PureFEQ::ReadFile(const char* path)
     SkipToNextLine(in);
     const double r = one();
     skip();
-    int n[6];
-    for (int& v : n) v = static_cast<int>(ReadLineReal(in));
+    double counted[6];
+    for (double& v : counted) v = ReadLineReal(in);
     SkipToNextLine(in);
-    if (n[0] < 0 || n[2] < 0 || n[2] > kMaxCritical || static_cast<long>(n[0]) + n[2] > kMaxTerms) {
+    int n[6] = {};
+    if (!ReadFeqCounts(counted, n, readMessage)) {
+        readStatus = kRecordBadCount;
+        return kFileSectionRefused;
+    }
+    if (n[0] + n[2] > kMaxTerms) {
         readStatus = kRecordOverCapacity;
-        return 0;
+        readMessage = TermsOverCapacity(n[0], n[2]);
+        return kFileSectionRefused;
     }
     Term table[kMaxTerms];
     for (int i = 0; i < n[0] + n[2]; ++i) {
@@ -420,9 +464,8 @@ int PureFEQ::ReadFile(const char* path)
     }
     if (!StoreTerms(n[0], n[2], table)) {
         readStatus = kRecordOverCapacity;
-        return 0;
+        return kFileSectionRefused;
     }
-    readStatus = 0;
     const double all[12] = {fixed[0], fixed[1], fixed[2], fixed[3], fixed[4], fixed[5], tc, pc, dc, tr, dr, r};
     StoreConstants(lim, all, n, igWord);
     return 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/CLocale.h"
+#include "foundation/InputRules.h"
 #include "foundation/LineReaders.h"
 
 double RecordReal(TextCursor& cursor)
@@ -44,6 +45,19 @@ int RecordRowTotal(const int* counts, int n, int capacity)
         total += counts[i];
     }
     return total <= capacity ? static_cast<int>(total) : -1;
+}
+
+bool RecordCount(const std::string& name, double value, int ceiling, int& count, std::string& why)
+{
+    const std::string fault = tov::input_rules::CountFault(value, ceiling);
+    if (!fault.empty()) {
+        why = tov::input_rules::Refusal(name, tov::CFormat("%g", value), fault);
+        return false;
+    }
+    long whole = 0;
+    tov::input_rules::WholeValue(value, whole);
+    count = static_cast<int>(whole);
+    return true;
 }
 
 void SkipFluidFileComments(std::istream& in)

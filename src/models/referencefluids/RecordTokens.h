@@ -26,6 +26,13 @@ void ReadTransportLimits(TextCursor& cursor, TransportLimits& limits);
 // capacity; -1 otherwise (the section is refused).
 int RecordRowTotal(const int* counts, int n, int capacity);
 
+// A count of an equation form's section, read as a real: a whole number
+// from 0 to ceiling is put into count. Any other value (NaN, 2.5, -1, 3e33)
+// leaves count as it was and returns false with why naming the count, the
+// value and the rule ("FEQ term count 3e+33 is above the ceiling 72"), so
+// that the reader refuses the section; nothing is cast out of range.
+bool RecordCount(const std::string& name, double value, int ceiling, int& count, std::string& why);
+
 // Fluid files: skips comment lines ('!' or '?' first) and empty lines.
 void SkipFluidFileComments(std::istream& in);
 // Skips comments, reads the first value of the next line and moves past it.

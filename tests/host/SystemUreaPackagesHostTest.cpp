@@ -23,6 +23,8 @@ using hosttest::Message;
 using hosttest::Object;
 
 using hosttest::kComposition;
+using hosttest::kCp;
+using hosttest::kEnthalpy;
 using hosttest::kLnFugacity;
 
 struct General {
@@ -183,6 +185,49 @@ TEST_P(UreaPackageSession, RecoveryFeedSplitsWithEqualFugacities)
     const auto lnFl = Array(pkg, phases[1], kLnFugacity, n, &code);
     ASSERT_GE(code, 0) << Message();
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(lnFv[i], lnFl[i], 1e-6) << kUreaOrder[i];
+}
+
+// The heat capacities hold the identities every phase obeys: Cp is the slope
+// of the package's own enthalpy, and in the vapour, where one equation gives
+// them all, Cp - Cv = T V alpha^2 / kappa_T with the package's own V,
+// expansivity and compressibility (so Cp exceeds Cv).
+TEST_P(UreaPackageSession, HeatCapacitiesMatchTheEnthalpyAndVolume)
+{
+    // Urea from the database, which gives its ideal-gas heat capacity.
+    const long pkg = Package({"Water", "Ammonia", "Carbon Dioxide"});
+    long added = -1;
+    TovAddCompound(&pkg, "Urea", &added);
+    ASSERT_EQ(added, 0) << Message();
+    const long obj = Object(pkg, "Probe");
+    const std::vector<double> x = {0.4, 0.3, 0.2, 0.1};
+    struct Case {
+        long phaseType;
+        double T, P;
+    };
+    for (const Case& c : {Case{0, 440.0, 100.0}, Case{0, 400.0, 1000.0}, Case{1, 380.0, 14000.0}}) {
+        const auto read = [&](double T, long id) {
+            EXPECT_EQ(Define(pkg, obj, c.phaseType, c.P, T, x), 0) << Message();
+            long code = -1;
+            double value = 0.0;
+            const long one = 1, unitSet = 0;
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &one, &id, &value, &unitSet, &code);
+            EXPECT_EQ(code, 0) << GetParam() << " id " << id << ": " << Message();
+            return value;
+        };
+        const std::string where = std::string(GetParam()) + " type " + std::to_string(c.phaseType) + " at " +
+                                  std::to_string(c.T) + " K";
+        const double dT = 0.01;
+        const double slope = (read(c.T + dT, kEnthalpy) - read(c.T - dT, kEnthalpy)) / (2.0 * dT);
+        const double Cp = read(c.T, kCp);
+        EXPECT_NEAR(Cp, slope, 1e-3 * std::fabs(slope)) << where;
+        if (c.phaseType != 0) continue;
+        const long kCv = 11, kVolume = 2, kCompressibility = 23, kExpansivity = 29;
+        const double Cv = read(c.T, kCv), V = read(c.T, kVolume);
+        const double alpha = read(c.T, kExpansivity), kappa = read(c.T, kCompressibility);
+        EXPECT_GT(Cp, Cv) << where;
+        // 1 %: the translated volume is not quite the one the derivatives are of.
+        EXPECT_NEAR(Cp - Cv, c.T * V * alpha * alpha / kappa, 1e-2 * (Cp - Cv)) << where;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, UreaPackageSession, ::testing::ValuesIn(kPackages),

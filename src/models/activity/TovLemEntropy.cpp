@@ -5,13 +5,3 @@
 
 TOV_REGISTER_CLASS(TovLemEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovLemCp, TOVProperty, TOVPropertyPackage, 0, 0);
-
-void TovLemCp::Bind()
-{
-    if (bound_ != 0) return;
-    if (package_ != nullptr) {
-        residualCp_ = package_->GetPropertyByName("TovStdPengRobinsonCp");
-        enthalpy_ = package_->GetPropertyByName("TovLemEnthalpy");
-    }
-    bound_ = 1;
-}

@@ -9,9 +9,12 @@ public:
     using TovSourEntropy::TovSourEntropy;
 };
 
-// Peng-Robinson Cp in the vapour; dH/dT of the Lem enthalpy in a liquid.
+// Ideal-gas plus Peng-Robinson residual Cp in the vapour; dH/dT of the Lem
+// enthalpy in a liquid.
 class TovLemCp : public TovSourCp {
 public:
     using TovSourCp::TovSourCp;
-    void Bind() override;
+
+protected:
+    const char* EnthalpyClass() const override { return "TovLemEnthalpy"; }
 };

@@ -87,7 +87,7 @@ void TovSourCp::Bind()
     if (package_ != nullptr) {
         residualCp_ = package_->GetPropertyByName("TovStdPengRobinsonCp");
         idealGasCp_ = package_->GetPropertyByName("TOVPolyCp");
-        enthalpy_ = package_->GetPropertyByName("TovSourEnthalpy");
+        enthalpy_ = package_->GetPropertyByName(EnthalpyClass());
     }
     bound_ = 1;
 }

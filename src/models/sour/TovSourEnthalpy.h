@@ -32,8 +32,8 @@ private:
     TOVProperty* idealGasEntropy_ = nullptr;
 };
 
-// Peng-Robinson Cp in the vapour; the temperature derivative of the
-// sour-water enthalpy in a liquid.
+// Ideal-gas plus Peng-Robinson residual Cp in the vapour; the temperature
+// derivative of the family's enthalpy in a liquid.
 class TovSourCp : public ReactiveProperty {
 public:
     TovSourCp(TOVPropertyPackage* package, const std::string& name);
@@ -42,6 +42,9 @@ public:
     double* CalculateReactiveVector() override { return nullptr; }
 
 protected:
+    // The class whose liquid enthalpy the liquid Cp differentiates.
+    virtual const char* EnthalpyClass() const { return "TovSourEnthalpy"; }
+
     TOVProperty* residualCp_ = nullptr;
     TOVProperty* idealGasCp_ = nullptr;
     TOVProperty* enthalpy_ = nullptr;

@@ -309,16 +309,6 @@ double TovUreaEnthalpy4::CalculateReactiveScalar()
     return scalarResult_;
 }
 
-void TovUreaCp4::Bind()
-{
-    if (bound_ != 0) return;
-    if (package_ != nullptr) {
-        residualCp_ = package_->GetPropertyByName("TovStdPengRobinsonCp");
-        enthalpy_ = package_->GetPropertyByName("TovUreaEnthalpy4");
-    }
-    bound_ = 1;
-}
-
 // --- volume ---------------------------------------------------------------------
 
 TovUreaVolume::TovUreaVolume(TOVPropertyPackage* package, const std::string& name) : ReactiveProperty(package, name)

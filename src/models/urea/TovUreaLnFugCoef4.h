@@ -102,11 +102,14 @@ public:
     using TovSourEntropy::TovSourEntropy;
 };
 
-// Peng-Robinson Cp in the vapour; dH/dT of the generation's enthalpy otherwise.
+// Ideal-gas plus Peng-Robinson residual Cp in the vapour; dH/dT of the
+// generation's enthalpy otherwise.
 class TovUreaCp4 : public TovSourCp {
 public:
     using TovSourCp::TovSourCp;
-    void Bind() override;
+
+protected:
+    const char* EnthalpyClass() const override { return "TovUreaEnthalpy4"; }
 };
 
 // Liquid: the translated Peng-Robinson volume of the neutral species scaled

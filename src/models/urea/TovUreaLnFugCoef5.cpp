@@ -582,13 +582,15 @@ void TovUreaCp5::Bind()
     if (package_ == nullptr) return;
     enthalpy_ = package_->GetPropertyByName(enthalpyClass_);
     vapour_ = package_->GetPropertyByName("TovStdPengRobinsonCp");
+    idealGas_ = package_->GetPropertyByName("TOVPolyCp");
     bound_ = 1;
 }
 
 double TovUreaCp5::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
-    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(vapour_);
+    // The vapour enthalpy is the ideal gas's plus the Peng-Robinson departure.
+    if (GetPhaseIndex() == 0) return scalarResult_ = SumOrUndefined(idealGas_, vapour_);
     return scalarResult_ = enthalpy_ != nullptr ? enthalpy_->CalculateScalarDT() : -12321.0;
 }
 

@@ -202,7 +202,8 @@ public:
     using TovUreaEntropy5::TovUreaEntropy5;
 };
 
-// Peng-Robinson Cp in the vapour; dH/dT of the generation's enthalpy otherwise.
+// Ideal-gas plus Peng-Robinson residual Cp in the vapour; dH/dT of the
+// generation's enthalpy otherwise.
 class TovUreaCp5 : public TOVProperty {
 public:
     TovUreaCp5(TOVPropertyPackage* package, const std::string& name);
@@ -216,6 +217,7 @@ private:
     const char* enthalpyClass_;
     TOVProperty* enthalpy_ = nullptr;
     TOVProperty* vapour_ = nullptr;
+    TOVProperty* idealGas_ = nullptr;
 };
 
 class TovUreaCp5lm : public TovUreaCp5 {

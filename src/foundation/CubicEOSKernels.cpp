@@ -4,6 +4,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/CubicEquation.h"
+#include "foundation/PhaseRoot.h"
 #include "foundation/numerics/SafeMath.h"
 
 namespace {
@@ -206,22 +207,10 @@ double SolveCubicZFactor(int selector, int mode, double A, double B, double a, d
         if (z[k] > largest) largest = z[k];
         if (z[k] < smallest) smallest = z[k];
     }
-    switch (selector) {
-    case kCubicVapourRoot:
-        return largest;
-    case kCubicLiquidRoot: {
-        for (int k = 0; k < 3; ++k)
-            if (z[k] < 0.0) z[k] = 100.0;
-        double lowest = z[0];
-        for (int k = 1; k < 3; ++k)
-            if (z[k] < lowest) lowest = z[k];
-        if (lowest > B && lowest > -work.uMinusDelta * B) return lowest;
-        return z[0];
-    }
-    case kCubicLowerGibbsRoot: {
+    const auto vapourIsStable = [&] {
         // The Gibbs comparison needs ln(Z - B) of both roots; a root at or
         // below the covolume is no liquid, so the vapour root stands.
-        if (!(smallest > B)) return largest;
+        if (!(smallest > B)) return true;
         const double RT = R * T;
         const double delta = work.delta;
         auto gibbs = [&](double zz) {
@@ -229,7 +218,19 @@ double SolveCubicZFactor(int selector, int mode, double A, double B, double a, d
                        std::log((2.0 * zz + work.uMinusDelta * B) / (2.0 * zz + work.uPlusDelta * B)) -
                    RT * std::log(zz - B) + RT * (zz - 1.0);
         };
-        return gibbs(largest) - gibbs(smallest) < 0.0 ? largest : smallest;
+        return gibbs(largest) - gibbs(smallest) < 0.0;
+    };
+    switch (RootOfPhaseType(selector, vapourIsStable)) {
+    case PhaseRoot::kVapour:
+        return largest;
+    case PhaseRoot::kLiquid: {
+        for (int k = 0; k < 3; ++k)
+            if (z[k] < 0.0) z[k] = 100.0;
+        double lowest = z[0];
+        for (int k = 1; k < 3; ++k)
+            if (z[k] < lowest) lowest = z[k];
+        if (lowest > B && lowest > -work.uMinusDelta * B) return lowest;
+        return z[0];
     }
     default:
         return -12321.0;

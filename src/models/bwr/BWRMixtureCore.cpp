@@ -5,6 +5,7 @@
 #include "compounds/CommonCasNumbers.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/Constants.h"
+#include "foundation/PhaseRoot.h"
 #include "foundation/numerics/FindRootBrent.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
@@ -374,6 +375,36 @@ double BWRMixtureCore::SolveDensity(int phase, double T, double P, const double*
 {
     failed_ = true;
     if (x == nullptr || Count() == 0) return kFailed;
+    if (phase != 0 && phase != 1) {
+        phase = RootPhase(phase, T, P, x);
+        failed_ = true;
+        if (phase < 0) return kFailed;
+    }
+    return SolveRoot(phase, T, P, x);
+}
+
+int BWRMixtureCore::RootPhase(int phaseType, double T, double P, const double* x)
+{
+    const double vapour = SolveRoot(0, T, P, x);
+    const double gVapour = vapour == kFailed ? 0.0 : EnthalpyAtRoot() - T * EntropyAtRoot(P);
+    const double liquid = SolveRoot(1, T, P, x);
+    if (vapour == kFailed || liquid == kFailed) return liquid != kFailed ? 1 : (vapour != kFailed ? 0 : -1);
+    // The two searches met one root: every phase type reads it.
+    if (std::fabs(vapour - liquid) <= 1e-6 * vapour) return 0;
+    const double gLiquid = EnthalpyAtRoot() - T * EntropyAtRoot(P);
+    switch (RootOfPhaseType(phaseType, [&] { return gVapour <= gLiquid; })) {
+    case PhaseRoot::kVapour:
+        return 0;
+    case PhaseRoot::kLiquid:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+double BWRMixtureCore::SolveRoot(int phase, double T, double P, const double* x)
+{
+    failed_ = true;
     MixParameters(x, phase, T);
     const double rho = DensityRoot(T, P, phase);
     SelectPhase(phase);
@@ -391,19 +422,30 @@ double BWRMixtureCore::SolveDensity(int phase, double T, double P, const double*
 double BWRMixtureCore::ResidualEnthalpy(const double* x, double T, double P, int phase)
 {
     if (SolveDensity(phase, T, P, x) == kFailed) return kFailed;
+    return EnthalpyAtRoot();
+}
+
+double BWRMixtureCore::ResidualEntropy(const double* x, double T, double P, int phase)
+{
+    if (SolveDensity(phase, T, P, x) == kFailed) return kFailed;
+    return EntropyAtRoot(P);
+}
+
+double BWRMixtureCore::EnthalpyAtRoot() const
+{
     const auto& m = current_.p;
     const double rho = rho_, r2 = rho2_, r4 = r2 * r2, r5 = rho5_;
     const double g = m[kGamma];
     const double E = BoundedExp(-g * r2);
+    const double T = T_;
     return kEnergy * ((m[kB0] * RT_ - 2.0 * m[kA0] - 4.0 * m[kC0] / T2_ + 5.0 * m[kD0] / T3_ - 6.0 * m[kE0] / T4_) * rho +
                       0.5 * (2.0 * m[kb] * RT_ - 3.0 * m[ka] - 4.0 * m[kd] / T) * r2 +
                       0.2 * m[kAlpha] * (6.0 * m[ka] + 7.0 * m[kd] / T) * r5 +
                       (m[kc] / (g * T2_)) * (3.0 - (3.0 + 0.5 * g * r2 - g * g * r4) * E));
 }
 
-double BWRMixtureCore::ResidualEntropy(const double* x, double T, double P, int phase)
+double BWRMixtureCore::EntropyAtRoot(double P) const
 {
-    if (SolveDensity(phase, T, P, x) == kFailed) return kFailed;
     const auto& m = current_.p;
     const double rho = rho_, r2 = rho2_, r5 = rho5_;
     const double g = m[kGamma];

@@ -77,6 +77,8 @@ public:
     double DensityRoot(double T, double P, int phase);
     void SelectPhase(int phase);
     // Molar volume of the phase (ft3/lbmol); -12321 after a failed solve.
+    // Phase types other than 0 and 1 read the root RootOfPhaseType names,
+    // and fail where it names none.
     double SolveDensity(int phase, double T, double P, const double* x);
     bool LastSolveFailed() const { return failed_; }
 
@@ -117,6 +119,12 @@ private:
         std::vector<double> lnF, lnPhi, lnGamma, lnStd;
     };
     static void Correlate(double Tc, double Vc, double w, BWRParameterSet& out);
+    // The vapour (0) or liquid (1) root of a phase type at the state; -1 for none.
+    int RootPhase(int phaseType, double T, double P, const double* x);
+    double SolveRoot(int phase, double T, double P, const double* x);
+    // Residual enthalpy and entropy at the root last solved.
+    double EnthalpyAtRoot() const;
+    double EntropyAtRoot(double P) const;
     double Residual(double rho);
     double SecantDensity(double T, double P, int phase, bool& march);
     double MarchDensity(double T, double P, int phase);

@@ -301,8 +301,11 @@ double* BWRProperty::CalculateVector()
     default:
         break;
     }
-    // A failed density solve keeps the previous vector: no made-up result.
-    if (v == nullptr) return out;
+    // A failed density solve has no values: the previous state's would pass for this one's.
+    if (v == nullptr) {
+        for (int i = 0; i < n; ++i) out[i] = kUndefinedValue;
+        return out;
+    }
     for (int i = 0; i < n; ++i) {
         switch (kind_) {
         case kLnFugCoef:

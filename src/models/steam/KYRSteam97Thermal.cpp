@@ -152,7 +152,13 @@ double KYRSteam97Thermal::CalculateScalar()
     if (tables97 && !residual_ && (T > kIF97MaxT || P > kIF97MaxP)) return kUndefinedValue;
     const int region = tables97 ? IF97Region(T, P / 1000.0, record_) : 0;
     double water[4] = {kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue};
-    if (hasWater) WaterValues(T, P, Pw, phase, region, water);
+    const int waterPhase = hasWater ? steam::WaterPhase(phase, T, phase == 0 ? x[water_] * P : P, record_) : phase;
+    if (hasWater && x[water_] > steam::kTrace && waterPhase < 0) {
+        // No water root of this phase type at the state: no phase to describe.
+        for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(firstResult_ + k, kUndefinedValue);
+        return kUndefinedValue;
+    }
+    if (hasWater) WaterValues(T, P, Pw, waterPhase, region, water);
     if (tables97 && !residual_ && hasWater && n == 1) {
         for (int k = 0; k < 4; ++k) SetExtraResultValue(firstResult_ + k, water[k]);
         return kUndefinedValue;

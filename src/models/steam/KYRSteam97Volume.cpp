@@ -1,5 +1,6 @@
 #include "models/steam/KYRSteam97Volume.h"
 
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -25,6 +26,7 @@ double KYRSteam97Volume::CalculateScalar()
 {
     TOVProperty* z = owner_ != nullptr ? owner_->GetPropertyAt(zIndex_) : nullptr;
     if (z == nullptr) return scalarResult_ = -12321.0;
-    scalarResult_ = z->CalculateScalar() * steam::kR * owner_->GetTemperature() / owner_->GetPressure();
+    const double Z = z->CalculateScalar();
+    scalarResult_ = Z == kUndefinedValue ? Z : Z * steam::kR * owner_->GetTemperature() / owner_->GetPressure();
     return scalarResult_;
 }

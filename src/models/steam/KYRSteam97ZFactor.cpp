@@ -102,14 +102,17 @@ double* KYRSteam97ZFactor::CalculateVector()
 
 double KYRSteam97ZFactor::WaterZ(double T, double P, int phase, double xw)
 {
+    const int waterPhase = steam::WaterPhase(phase, T, phase == 0 ? xw * P : P, record_);
+    if (waterPhase < 0) return kUndefinedValue;
     double Pw = P;
     double rho = 0.0;
     if (tables_ == SteamTables::kIF97) {
         if (phase == 0) Pw = xw * P;
-        rho = IF97DensityAtTP(phase, T, Pw, record_, IF97Region(T, Pw / 1000.0, record_));
+        rho = IF97DensityAtTP(waterPhase, T, Pw, record_, IF97Region(T, Pw / 1000.0, record_));
     } else {
-        rho = WaterDensityAtTP(record_, T, P, phase);
+        rho = WaterDensityAtTP(record_, T, P, waterPhase);
     }
+    if (rho == kUndefinedValue) return kUndefinedValue;
     return Pw * steam::kWaterMolarMass / (T * rho * steam::kR);
 }
 
@@ -130,7 +133,10 @@ double KYRSteam97ZFactor::CalculateScalar()
         }
         // The 1997 tables skip an absent water; the 1995 family always evaluates it.
         if (tables_ == SteamTables::kIF97 && x[i] == 0.0) continue;
-        sum += x[i] * WaterZ(T, P, phase, x[i]);
+        const double zWater = WaterZ(T, P, phase, x[i]);
+        // No water root of this phase type at the state: no Z either.
+        if (zWater == kUndefinedValue) return scalarResult_ = kUndefinedValue;
+        sum += x[i] * zWater;
     }
     scalarResult_ = sum;
     return sum;

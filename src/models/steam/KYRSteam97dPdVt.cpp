@@ -73,6 +73,11 @@ double SteamMechanicalAverage::CalculateScalar()
                             zFactor_->GetCompoundArrayLength()});
     const double T = owner_->GetTemperature();
     const double P = owner_->GetPressure();
+    const int phase = owner_->GetPhaseType();
+    const double xw = steam::WaterFraction(*owner_, water_);
+    const int waterPhase = steam::WaterPhase(phase, T, phase == 0 ? xw * P : P, record_);
+    // No water root of this phase type at the state: no value either.
+    if (xw > steam::kTrace && waterPhase < 0) return scalarResult_ = kUndefinedValue;
     Prepare();
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -80,7 +85,7 @@ double SteamMechanicalAverage::CalculateScalar()
         double v = CompoundValue(z[i], owner_->CompoundDoubleValue(i, aiRow_), owner_->CompoundDoubleValue(i, bRow_),
                                  owner_->CompoundDoubleValue(i, AiRow_), owner_->CompoundDoubleValue(i, BiRow_), T, P);
         if (i == water_) {
-            const double w = WaterValue(T, P, owner_->GetPhaseType());
+            const double w = WaterValue(T, P, waterPhase);
             if (w != kUndefinedValue) v = w;
         }
         sum += x[i] * v;
@@ -181,7 +186,9 @@ double KYRSteam97SpeedOfSound::CalculateScalar()
     const int phase = owner_->GetPhaseType();
     const double Pw = phase == 0 ? steam::WaterFraction(*owner_, water_) * owner_->GetPressure()
                                  : owner_->GetPressure();
-    return IF97SpeedOfSoundAtTP(T, Pw, record_, IF97Region(T, Pw / 1000.0, record_), phase);
+    const int waterPhase = steam::WaterPhase(phase, T, Pw, record_);
+    if (waterPhase < 0) return kUndefinedValue;
+    return IF97SpeedOfSoundAtTP(T, Pw, record_, IF97Region(T, Pw / 1000.0, record_), waterPhase);
 }
 
 KYRSteam95SpeedOfSound::~KYRSteam95SpeedOfSound() = default;

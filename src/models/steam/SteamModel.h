@@ -9,6 +9,7 @@
 
 class TOVProperty;
 class TOVPropertyPackage;
+struct WaterPropertyRecord;
 
 enum class SteamTables : int { kIF97 = 97, kIAPWS95 = 95 };
 
@@ -44,5 +45,17 @@ int WaterIndex(const TOVPropertyPackage* package);
 
 // Water's mole fraction; 0 when the index is not a compound of the state.
 double WaterFraction(const TOVPropertyPackage& package, int water);
+
+// The phase the tables evaluate water in (0 vapour, 1 liquid) for a package
+// phase type, water at T and P (kPa; its partial pressure in a vapour), or
+// -1 where the type has no water root: the vapour asked where none exists
+// (liquid stable and the state past the 5 % moisture line of the metastable
+// vapour, or above the critical pressure below the critical temperature),
+// or a type of neither phase where the tables hold both. Above the critical
+// temperature or pressure the tables hold one phase, which the stable type
+// and the types of neither phase read; below, the stable type reads the
+// liquid above the saturation pressure and the vapour at or below it. The
+// liquid type keeps the tables' own rule for a liquid asked anywhere.
+int WaterPhase(int phaseType, double T, double P, const WaterPropertyRecord& record);
 
 }  // namespace steam

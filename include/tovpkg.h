@@ -348,7 +348,8 @@ TOVPKG_API void TovSupportedPropertyPackages(char* names, char* descriptions, co
  * @param buffer receives the text; it must hold TOV_PKG_DESCRIPTION_SIZE bytes (cut at 255 characters).
  */
 TOVPKG_API void TovPkgDescription(const long* handle, char* buffer, long* code);
-/* Writes a listing of the package to the file (replacing it). */
+/* Writes a listing of the package to the file (replacing it); a file that
+ * cannot be written fails with E_FAIL and a message naming it. */
 /** Writes a listing of the package's structure to a file, replacing it.
  * @param[in] handle the package handle.
  * @param fileName the file path.
@@ -1325,7 +1326,7 @@ TOVPKG_API void TovAddUnitItem(const void* a1, const void* a2, const void* a3, c
  * no object. */
 /** Registers a material object in the package.
  * @param name the object's name.
- * @param objId receives its handle.
+ * @param objId receives its handle; it must not be null (E_INVALIDARG, nothing registered).
  */
 TOVPKG_API void TovRegisterObject(const long* pkgHandle, const char* name, long* objId, long* code);
 /** Removes a material object; its slot is the first one reused. */

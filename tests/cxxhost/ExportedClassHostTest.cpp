@@ -3,6 +3,8 @@
 // against the C export of the same name on the same session.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -585,6 +587,416 @@ TEST_F(CxxSession, EachOverloadFamilyAnswersAsItsCExport)
             EXPECT_GE(cExport.code, 0) << row.name << ": " << CMessage();
         }
     }
+}
+
+// The argument rules live where both faces pass: the same bad value through
+// a method and through its C export gives the same code and message, and
+// leaves the package as it was.
+TEST_F(CxxSession, BadArgumentsAreRefusedAlikeThroughBothFaces)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const std::vector<long> ids{-2, -1, 0, 3, 8};
+    // What a refused call must leave: compounds, objects, records, two pair
+    // parameters and the feed's flash.
+    const auto state = [&] {
+        std::string m;
+        std::vector<std::string> names;
+        Api().TovSelectedCompoundNames(pkg, names, m);
+        long objects = 0, records = 0;
+        Api().TovObjectGetCount(pkg, &objects, m);
+        Api().TovGetNumberOfSpecialParameters(pkg, records, m);
+        double kij = 0.0, unifac = 0.0;
+        Api().TovGetBinaryPairValue(pkg, "KYRPR", 0, 1, 0, &kij, m);
+        Api().TovGetUNIFACCoeff(pkg, 4, 6, 0, &unifac, m);
+        std::vector<double> fractions, values;
+        Flash(fractions, values, ids);
+        std::string text = std::to_string(objects) + " " + std::to_string(records) + " " + Join(&kij, 1) +
+                           Join(&unifac, 1) + Join(fractions) + Join(values);
+        for (const std::string& name : names) text += name + ";";
+        return text;
+    };
+    const auto cCode = [] {
+        long code = 0;
+        TovMethodReturnCode(&code);
+        return code;
+    };
+    const long n = static_cast<long>(kCompounds.size());
+    const long zero = 0, one = 1, huge = 1000000000, wide = (1L << 32) + 1;
+    const double half = 0.5, p = 3000.0, t = 230.0, fine = 0.5, start = 0.0, end = 1.0;
+    double out[64] = {}, result = 0.0;
+    const long liquids[] = {huge, 101, LONG_MAX};
+    const long testPhases[2] = {phases[0], phases[1]};
+    double matrix[4][4] = {};
+    double* rows[4] = {matrix[0], matrix[1], matrix[2], matrix[3]};
+    double** panes[1] = {rows};
+    char typeText[] = "Mole", nameText[] = "Methane";
+    char* types[1] = {typeText};
+    char* sourceNames[1] = {nameText};
+    struct Row {
+        std::string name;
+        std::function<Outcome()> method;  // code and message
+        std::function<Outcome()> cExport;
+    };
+    std::vector<Row> table;
+    const auto method = [](long code, const std::string& m) { return Outcome{code, m}; };
+    const auto viaC = [](long code) { return Outcome{code, CMessage()}; };
+    for (const double bad : {nan, inf, -inf, 1e308}) {
+        const std::string value = std::to_string(bad);
+        table.push_back({"TovLetBinaryCoeff " + value,
+                         [=, this] {
+                             std::string m;
+                             return method(Api().TovLetBinaryCoeff(pkg, "KYRPR", 0, 1, 0, bad, m), m);
+                         },
+                         [=, this, &zero, &one] {
+                             long code = 0;
+                             TovLetBinaryCoeff(&pkg, "KYRPR", &zero, &one, &zero, &bad, &code);
+                             return viaC(code);
+                         }});
+        table.push_back({"TovLetBinaryCoeff2 " + value,
+                         [=, this] {
+                             std::string m;
+                             return method(Api().TovLetBinaryCoeff2(pkg, "KYRPR", 0, 1, 0, bad, "host", m), m);
+                         },
+                         [=, this, &zero, &one] {
+                             long code = 0;
+                             TovLetBinaryCoeff2(&pkg, "KYRPR", &zero, &one, &zero, &bad, "host", &code);
+                             return viaC(code);
+                         }});
+        table.push_back({"TovLetUNIFACCoeff " + value,
+                         [=, this] {
+                             std::string m;
+                             return method(Api().TovLetUNIFACCoeff(pkg, 4, 6, 0, bad, m), m);
+                         },
+                         [=, this, &zero] {
+                             long code = 0;
+                             const long g1 = 4, g2 = 6;
+                             TovLetUNIFACCoeff(&pkg, &g1, &g2, &zero, &bad, &code);
+                             return viaC(code);
+                         }});
+    }
+    const auto both = [&](const std::string& name, std::function<long(std::string&)> m, std::function<long()> c) {
+        table.push_back({name,
+                         [=, this] {
+                             std::string text;
+                             const long code = m(text);
+                             return Outcome{code, text};
+                         },
+                         [=, this] {
+                             const long code = c();
+                             return Outcome{code, CMessage()};
+                         }});
+    };
+    for (const double bad : {nan, inf, -inf}) {
+        const std::string value = std::to_string(bad);
+        both("TovLetFlashSetting " + value,
+             [=, this](std::string& m) { return Api().TovLetFlashSetting(pkg, 1, bad, m); },
+             [=, this, &one] {
+                 long code = 0;
+                 TovLetFlashSetting(&pkg, &one, &bad, &code);
+                 return code;
+             });
+        both("TovAddPhaseIdentifierRule threshold " + value,
+             [=, this](std::string& m) { return Api().TovAddPhaseIdentifierRule(pkg, 1, 1, 0, 1, "Methane", bad, m); },
+             [=, this, &one, &zero] {
+                 long code = 0;
+                 TovAddPhaseIdentifierRule(&pkg, &one, &one, &zero, &one, "Methane", &bad, &code);
+                 return code;
+             });
+        both("TovMixTwoObjects fraction " + value,
+             [=, this](std::string& m) {
+                 return Api().TovMixTwoObjects(pkg, phases[0], feed, phases[1], bad, 0, nullptr, m);
+             },
+             [=, this, &zero] {
+                 long code = 0;
+                 TovMixTwoObjects(&pkg, &phases[0], &feed, &phases[1], &bad, &zero, nullptr, &code);
+                 return code;
+             });
+        both("TovReactObject argument " + value,
+             [=, this, &result](std::string& m) { return Api().TovReactObject(pkg, feed, &result, bad, m); },
+             [=, this, &result] {
+                 long code = 0;
+                 TovReactObject(&pkg, &feed, &result, &bad, &code);
+                 return code;
+             });
+        both("TovSplitObject share " + value,
+             [=, this, &result](std::string& m) {
+                 const double shares[4] = {0.5, bad, 0.5, 0.5};
+                 return Api().TovSplitObject(pkg, feed, phases[0], phases[1], shares, 0, &result, m);
+             },
+             [=, this, &zero, &result] {
+                 long code = 0;
+                 const double shares[4] = {0.5, bad, 0.5, 0.5};
+                 TovSplitObject(&pkg, &feed, &phases[0], &phases[1], shares, &zero, &result, &code);
+                 return code;
+             });
+        both("TovEnvelop vapour fraction " + value,
+             [=, this, &out](std::string& m) {
+                 long items = n + 3, count = 4;
+                 return Api().TovEnvelop(pkg, feed, 0, nullptr, bad, &items, &count, out, m);
+             },
+             [=, this, &zero, &out] {
+                 long code = 0, items = n + 3, count = 4;
+                 TovEnvelop(&pkg, &feed, &zero, nullptr, &bad, &items, &count, out, &code);
+                 return code;
+             });
+        both("TovEnvelop set pressure " + value,
+             [=, this, &out](std::string& m) {
+                 long items = n + 3, count = 4;
+                 return Api().TovEnvelop(pkg, feed, 1, &bad, fine, &items, &count, out, m);
+             },
+             [=, this, &one, &out] {
+                 long code = 0, items = n + 3, count = 4;
+                 TovEnvelop(&pkg, &feed, &one, &bad, &fine, &items, &count, out, &code);
+                 return code;
+             });
+        both("TovGibbsCurve start " + value,
+             [=, this, &out](std::string& m) {
+                 return Api().TovGibbsCurve(pkg, feed, phases[0], 5, bad, end, out, out + 8, out + 16, m);
+             },
+             [=, this, &out] {
+                 long code = 0;
+                 const long points = 5;
+                 TovGibbsCurve(&pkg, &feed, &phases[0], &points, &bad, &end, out, out + 8, out + 16, &code);
+                 return code;
+             });
+        both("TovXYCurve end " + value,
+             [=, this, &out](std::string& m) {
+                 return Api().TovXYCurve(pkg, 0, 0, 0, feed, phases[0], 5, start, bad, out, out + 8, out + 16,
+                                         out + 24, out + 32, m);
+             },
+             [=, this, &zero, &out] {
+                 long code = 0;
+                 const long points = 5;
+                 TovXYCurve(&pkg, &zero, &zero, &zero, &feed, &phases[0], &points, &start, &bad, out, out + 8,
+                            out + 16, out + 24, out + 32, &code);
+                 return code;
+             });
+        both("TovGetFugacityCoeff pressure (vector) " + value,
+             [=, this](std::string& m) {
+                 std::vector<double> x(kFeed), a(kFeed.size()), b(kFeed.size()), c(kFeed.size()), d;
+                 return Api().TovGetFugacityCoeff(pkg, 0, bad, t, 0, x, a, b, c, d, n, m);
+             },
+             [=, this, &zero, &out] {
+                 long code = 0;
+                 TovGetFugacityCoeff(&pkg, &zero, &bad, &t, &zero, kFeed.data(), out, out + 8, out + 16, nullptr,
+                                     &n, &code);
+                 return code;
+             });
+        both("TovGetFugacityCoeff temperature (raw) " + value,
+             [=, this, &out](std::string& m) {
+                 return Api().TovGetFugacityCoeff(pkg, 0, p, bad, 0, kFeed.data(), out, out + 8, out + 16, nullptr,
+                                                  n, m);
+             },
+             [=, this, &zero, &out] {
+                 long code = 0;
+                 TovGetFugacityCoeff(&pkg, &zero, &p, &bad, &zero, kFeed.data(), out, out + 8, out + 16, nullptr,
+                                     &n, &code);
+                 return code;
+             });
+        both("TovConvertItemToItem " + value,
+             [=, this, &result](std::string& m) { return Api().TovConvertItemToItem(bad, "", "K", "C", &result, m); },
+             [=, this, &result, &cCode] {
+                 TovConvertItemToItem(&bad, "", "K", "C", &result);
+                 return cCode();
+             });
+    }
+    for (const long points : {-1L, huge}) {
+        both("TovEnvelop maximum points " + std::to_string(points),
+             [=, this, &out](std::string& m) {
+                 long items = n + 3, count = points;
+                 return Api().TovEnvelop(pkg, feed, 0, nullptr, fine, &items, &count, out, m);
+             },
+             [=, this, &zero, &out] {
+                 long code = 0, items = n + 3, count = points;
+                 TovEnvelop(&pkg, &feed, &zero, nullptr, &fine, &items, &count, out, &code);
+                 return code;
+             });
+    }
+    both("TovEnvelop without a point count",
+         [=, this, &out](std::string& m) {
+             long items = n + 3;
+             return Api().TovEnvelop(pkg, feed, 0, nullptr, fine, &items, nullptr, out, m);
+         },
+         [=, this, &zero, &out] {
+             long code = 0, items = n + 3;
+             TovEnvelop(&pkg, &feed, &zero, nullptr, &fine, &items, nullptr, out, &code);
+             return code;
+         });
+    both("TovEnvelop (vector) maximum points LONG_MAX",
+         [=, this](std::string& m) {
+             std::vector<double> points;
+             long items = 0;
+             return Api().TovEnvelop(pkg, feed, {}, fine, LONG_MAX, points, &items, m);
+         },
+         [=, this, &zero, &out] {
+             long code = 0, items = n + 3, count = LONG_MAX;
+             TovEnvelop(&pkg, &feed, &zero, nullptr, &fine, &items, &count, out, &code);
+             return code;
+         });
+    both("TovGetInteractionMatrixAll panes 1e9",
+         [=, this, &panes](std::string& m) {
+             return Api().TovGetInteractionMatrixAll(pkg, "KYRPR", panes, nullptr, n, huge, m);
+         },
+         [=, this, &panes, &huge] {
+             long code = 0;
+             const long size = 64;
+             TovGetInteractionMatrixAll(&pkg, "KYRPR", panes, nullptr, &n, &huge, &size, &code);
+             return code;
+         });
+    both("TovLetInteractionMatrixAll compounds 1e9",
+         [=, this, &panes](std::string& m) {
+             return Api().TovLetInteractionMatrixAll(pkg, 0, "KYRPR", panes, nullptr, huge, 1, m);
+         },
+         [=, this, &panes, &zero, &one, &huge] {
+             long code = 0;
+             TovLetInteractionMatrixAll(&pkg, &zero, "KYRPR", panes, nullptr, &huge, &one, &zero, &code);
+             return code;
+         });
+    both("TovCompositionMapper without source names",
+         [=, this, &out, &types](std::string& m) {
+             return Api().TovCompositionMapper(pkg, 1, nullptr, types, out, out + 8, 0, nullptr, nullptr, nullptr,
+                                               nullptr, 0, m);
+         },
+         [=, this, &one, &zero, &out, &types] {
+             return TovCompositionMapper(&pkg, &one, nullptr, types, out, out + 8, &zero, nullptr, nullptr, nullptr,
+                                         nullptr, &zero);
+         });
+    both("TovCompositionMapper without source amounts",
+         [=, this, &out, &types, &sourceNames](std::string& m) {
+             return Api().TovCompositionMapper(pkg, 1, sourceNames, types, nullptr, out + 8, 0, nullptr, nullptr,
+                                               nullptr, nullptr, 0, m);
+         },
+         [=, this, &one, &zero, &out, &types, &sourceNames] {
+             return TovCompositionMapper(&pkg, &one, sourceNames, types, nullptr, out + 8, &zero, nullptr, nullptr,
+                                         nullptr, nullptr, &zero);
+         });
+    both("TovMakeCustomMenu without rows",
+         [=, this](std::string& m) { return Api().TovMakeCustomMenu("Formula", nullptr, 1, 64, m); },
+         [=, this, &one] {
+             const long size = 64;
+             return TovMakeCustomMenu("Formula", nullptr, &one, &size);
+         });
+    for (const long count : liquids) {
+        both("TovTestFlash liquids " + std::to_string(count),
+             [=, this](std::string& m) { return Api().TovTestFlash(pkg, 0, 0, count, 0, 0, feed, testPhases, m); },
+             [=, this, &zero] {
+                 long code = 0;
+                 TovTestFlash(&pkg, &zero, &zero, &count, &zero, &zero, &feed, testPhases, &code);
+                 return code;
+             });
+    }
+    both("TovMixTwoObjects count -1",
+         [=, this](std::string& m) {
+             return Api().TovMixTwoObjects(pkg, phases[0], feed, phases[1], half, -1, nullptr, m);
+         },
+         [=, this] {
+             long code = 0;
+             const long count = -1;
+             TovMixTwoObjects(&pkg, &phases[0], &feed, &phases[1], &half, &count, nullptr, &code);
+             return code;
+         });
+    both("TovCriticalPoint flags 2^32 + 1",
+         [=, this, &out](std::string& m) {
+             return Api().TovCriticalPoint(pkg, wide, 0, kFeed.data(), out, out + 1, 0, m);
+         },
+         [=, this, &zero, &wide, &out] {
+             long code = 0;
+             TovCriticalPoint(&pkg, &wide, &zero, kFeed.data(), out, out + 1, &zero, &code);
+             return code;
+         });
+    both("TovAddSpecialParameter value NaN",
+         [=, this](std::string& m) {
+             return Api().TovAddSpecialParameter(pkg, "P", {}, {1.0, nan}, CAPIInstance::TextPairs{},
+                                                 CAPIInstance::NamedLongs{}, CAPIInstance::NamedReals{}, m);
+         },
+         [=, this, &zero] {
+             long code = 0;
+             const long two = 2;
+             const double values[2] = {1.0, nan};
+             TovAddSpecialParameter(&pkg, "P", &zero, nullptr, &two, values, &zero, nullptr, nullptr, &zero, nullptr,
+                                    nullptr, &zero, nullptr, nullptr, &code);
+             return code;
+         });
+    both("TovAddGeneralCompound real inf",
+         [=, this](std::string& m) {
+             return Api().TovAddGeneralCompound(pkg, {"Name"}, {"X3"}, {}, {}, {"MolecularWeight"}, {inf}, m);
+         },
+         [=, this, &one, &zero] {
+             long code = 0;
+             char name[] = "Name", value[] = "X3", weight[] = "MolecularWeight";
+             char* names[1] = {name};
+             char* values[1] = {value};
+             char* reals[1] = {weight};
+             TovAddGeneralCompound(&pkg, &one, names, values, &zero, nullptr, nullptr, &one, reals, &inf, &code);
+             return code;
+         });
+    both("TovRegisterObject without a handle",
+         [=, this](std::string& m) { return Api().TovRegisterObject(pkg, "Lost", nullptr, m); },
+         [=, this] {
+             long code = 0;
+             TovRegisterObject(&pkg, "Lost", nullptr, &code);
+             return code;
+         });
+    const std::string before = state();
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        const Outcome cxx = row.method();
+        EXPECT_EQ(state(), before);
+        const Outcome c = row.cExport();
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(cxx, c);
+        EXPECT_LT(cxx.code, 0);
+        EXPECT_NE(cxx.values, "OK");
+        EXPECT_FALSE(cxx.values.empty());
+    }
+}
+
+// Lists that pair entry by entry must be as long as each other in the vector
+// forms: the C exports take one count for both.
+TEST_F(CxxSession, VectorsThatDoNotFitTheCallAreRefused)
+{
+    std::vector<std::string> names;
+    std::string m;
+    ASSERT_EQ(Api().TovSelectedCompoundNames(pkg, names, m), 0) << m;
+    long records = -1;
+    ASSERT_EQ(Api().TovGetNumberOfSpecialParameters(pkg, records, m), 0) << m;
+    const struct {
+        const char* call;
+        std::function<long(std::string&)> run;
+    } calls[] = {
+        {"TovDefineObject with ten fractions",
+         [&](std::string& text) {
+             long obj = -1;
+             return Api().TovDefineObject(pkg, feed, &obj, kOverall, 3000.0, 230.0, std::vector<double>(10, 0.1), 0,
+                                          text);
+         }},
+        {"TovLetListPkgConfigCommands",
+         [&](std::string& text) {
+             return Api().TovLetListPkgConfigCommands(pkg, 0, {"FlashTolerance", "FlashTolerance"}, {"1e-7"}, {0, 0},
+                                                      text);
+         }},
+        {"TovAddSpecialParameter",
+         [&](std::string& text) {
+             return Api().TovAddSpecialParameter(pkg, "P", {}, {}, {"a", "b"}, {"x"}, {}, {}, {"r"}, {1.0, 2.0}, text);
+         }},
+        {"TovAddGeneralCompound",
+         [&](std::string& text) {
+             return Api().TovAddGeneralCompound(pkg, {"Name", "Formula"}, {"X3"}, {}, {},
+                                                {"MolecularWeight"}, {100.0}, text);
+         }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.call);
+        std::string text;
+        EXPECT_LT(c.run(text), 0);
+        EXPECT_NE(text, "OK");
+    }
+    std::vector<std::string> after;
+    ASSERT_EQ(Api().TovSelectedCompoundNames(pkg, after, m), 0) << m;
+    EXPECT_EQ(after, names);
+    long recordsAfter = -1;
+    Api().TovGetNumberOfSpecialParameters(pkg, recordsAfter, m);
+    EXPECT_EQ(recordsAfter, records);
 }
 
 }  // namespace

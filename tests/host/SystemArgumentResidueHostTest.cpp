@@ -310,6 +310,74 @@ TEST_F(HostArgumentResidue, TemporaryFlashSettingsBeyondAWholeNumberAreRefused)
     EXPECT_EQ(FeedState(), before);
 }
 
+// The numbers of a special-parameter record and the reals of a general
+// compound are finite, and a new object needs a place for its handle: each
+// refused, the package as it was.
+TEST_F(HostArgumentResidue, RecordsAndCompoundsOfNoNumbersAreRefused)
+{
+    const auto counts = [&] {
+        long records = -1, compounds = -1, objects = -1, code = 0;
+        TovGetNumberOfSpecialParameters(&pkg, &records, &code);
+        TovGetSelectedCompoundCount(&pkg, &compounds, &code);
+        TovObjectGetCount(&pkg, &objects, &code);
+        return std::vector<long>{records, compounds, objects};
+    };
+    const long zero = 0, one = 1, two = 2;
+    char realName[] = "R", integerName[] = "I", textName[] = "Name", textValue[] = "X3", weight[] = "MolecularWeight";
+    char* realNames[1] = {realName};
+    char* integerNames[1] = {integerName};
+    char* textNames[1] = {textName};
+    char* textValues[1] = {textValue};
+    char* compoundReals[1] = {weight};
+    const long wideInteger = (1L << 32) + 1;
+    const auto record = [&](const double* values, long valueCount, const long* integers, const double* reals,
+                            long* c) {
+        TovAddSpecialParameter(&pkg, "P", &zero, nullptr, &valueCount, values, &zero, nullptr, nullptr,
+                               integers != nullptr ? &one : &zero, integers != nullptr ? integerNames : nullptr,
+                               integers, reals != nullptr ? &one : &zero, reals != nullptr ? realNames : nullptr,
+                               reals, c);
+    };
+    const auto compound = [&](double molecularWeight, long* c) {
+        TovAddGeneralCompound(&pkg, &one, textNames, textValues, &zero, nullptr, nullptr, &one, compoundReals,
+                              &molecularWeight, c);
+    };
+    std::vector<RefusedCase> cases;
+    for (const double bad : {kNaN, kInf, -kInf}) {
+        const double values[2] = {1.0, bad};
+        cases.push_back({"TovAddSpecialParameter values", "values",
+                         [=, &record](long* c) { record(values, two, nullptr, nullptr, c); }});
+        cases.push_back({"TovAddSpecialParameter named real", "real 'R'",
+                         [=, &record](long* c) { record(nullptr, zero, nullptr, &bad, c); }});
+        cases.push_back({"TovAddGeneralCompound real", "real 'MolecularWeight'",
+                         [=, &compound](long* c) { compound(bad, c); }});
+    }
+    cases.push_back({"TovAddSpecialParameter integer past 32 bits", "integer 'I'",
+                     [&](long* c) { record(nullptr, zero, &wideInteger, nullptr, c); }});
+    cases.push_back({"TovRegisterObject without a handle", "object handle",
+                     [&](long* c) { TovRegisterObject(&pkg, "Lost", nullptr, c); }});
+    const std::vector<long> before = counts();
+    ExpectRefused(cases, TOV_E_INVALIDARG, [&] { return counts() == before; });
+    // The same record and compound with numbers are taken.
+    long code = 0;
+    const double fine[2] = {1.0, 2.0}, real = 3.0;
+    const long integer = 5;
+    record(fine, two, &integer, &real, &code);
+    EXPECT_EQ(code, 0) << Message();
+    compound(100.0, &code);
+    EXPECT_EQ(code, 0) << Message();
+    EXPECT_EQ(counts(), (std::vector<long>{before[0] + 1, before[1] + 1, before[2]}));
+}
+
+// A listing that cannot be written is a failure naming the file.
+TEST_F(HostArgumentResidue, PackageStructureIntoAMissingFolderFails)
+{
+    const std::string path = "/nonexistent-folder-of-the-host/structure.txt";
+    long code = 0;
+    TovPrintPkgStructure(&pkg, path.c_str(), &code);
+    EXPECT_EQ(code, TOV_E_FAIL);
+    EXPECT_NE(Message().find(path), std::string::npos) << Message();
+}
+
 // A length or count passed by value obeys the ceiling as one by pointer does:
 // a text is never read for a length its caller could not have given.
 TEST(HostByValueCounts, LengthsAboveTheCeilingMakeNothing)

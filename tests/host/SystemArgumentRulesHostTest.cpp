@@ -372,7 +372,9 @@ TEST_F(HostArgumentRules, CountsOutOfRangeOrMissingAreInvalidArguments)
     const std::vector<double> before = Read(feed, {-3, -2, -1}, &out);
     for (const CountCase& test : cases) {
         std::vector<long> badValues = {-1L, LONG_MIN};
-        if (test.ceiling != kBufferSize) badValues.insert(badValues.end(), {LONG_MAX, test.ceiling + 1});
+        // 2^32 + 1 would be 1 if the count were cut to 32 bits.
+        if (test.ceiling != kBufferSize)
+            badValues.insert(badValues.end(), {LONG_MAX, test.ceiling + 1, (1L << 32) + 1});
         for (const long bad : badValues) {
             SCOPED_TRACE(std::string(test.name) + " with " + std::to_string(bad));
             long code = 0;
@@ -558,6 +560,182 @@ TEST_F(HostArgumentRules, TemperaturesPressuresAndFractionsThatAreNoNumbersAreRe
     EXPECT_TRUE(std::isfinite(out[0]));
 }
 
+struct WideCase {
+    const char* name;
+    long good;  // a value the call takes
+    // The call's code, message and what it wrote or left.
+    std::function<std::string(long)> call;
+};
+
+// A long is judged by its full width: 2^32 plus a good value lies outside
+// every position, id, kind and flag set, so it is refused, or reads and
+// writes nothing where the header says so; cut to 32 bits it would be the
+// good value.
+TEST_F(HostArgumentRules, LongArgumentsAreNeverCutTo32Bits)
+{
+    constexpr long kWide = 1L << 32;
+    const long kVersionedKind = 10, kEstimateFromComposition = 2;
+    const long zero = 0, one = 1, size = 64, mode = 0, flashKind = 0, points = 5;
+    const double start = 0.0, end = 1.0, step = 1.0, written = 0.0321;
+    long second = phases[0];
+    ASSERT_EQ(Define(second, kOverall, 2000.0, 250.0, {0.2, 0.3, 0.5}), 0) << Message();
+    long code = 0;
+    TovLetBinaryCoeff(&pkg, "KYRPR", &zero, &one, &zero, &written, &code);
+    ASSERT_EQ(code, 0) << Message();
+    const auto outcome = [](long c, const std::string& outputs) {
+        return std::to_string(c) + " | " + Message() + " | " + outputs;
+    };
+    const auto pair = [&] {
+        double v = 0.0;
+        long c = 0;
+        TovGetBinaryPairValue(&pkg, "KYRPR", &zero, &one, &zero, &v, &c);
+        return v;
+    };
+    // A write reports whether it changed the value read back, each call
+    // writing a value of its own.
+    double next = 0.05;
+    const auto changed = [&](double before, double after) { return before != after ? "changed" : "unchanged"; };
+    const auto letPair = [&](long i, long j, long pane) {
+        const double before = pair();
+        next += 0.01;
+        long c = 0;
+        TovLetBinaryCoeff(&pkg, "KYRPR", &i, &j, &pane, &next, &c);
+        return outcome(c, changed(before, pair()));
+    };
+    const auto readPair = [&](long i, long j, long pane) {
+        double v = -1.0;
+        long c = 0;
+        TovGetBinaryPairValue(&pkg, "KYRPR", &i, &j, &pane, &v, &c);
+        return outcome(c, std::to_string(v));
+    };
+    using CompoundText = void (*)(const long*, const long*, char*, long*);
+    const auto compoundText = [&](CompoundText query, long id) {
+        char buffer[64] = {};
+        long c = 0;
+        query(&id, &size, buffer, &c);
+        return outcome(c, buffer);
+    };
+    const auto xyCurve = [&](long m, long kind) {
+        double x[5] = {}, y[5] = {}, xm[5] = {}, ym[5] = {}, v[5] = {};
+        long c = 0;
+        TovXYCurve(&pkg, &m, &kind, &zero, &feed, &second, &points, &start, &end, x, y, xm, ym, v, &c);
+        return outcome(c, std::to_string(y[2]));
+    };
+    const std::vector<WideCase> cases = {
+        {"TovAddPkgFromId id", 1,
+         [&](long id) {
+             long handle = -1, c = 0;
+             TovAddPkgFromId(&id, &handle, &c);
+             const std::string o = outcome(c, handle >= 0 ? "a package" : "none");
+             if (handle >= 0) TovDeletePkg(&handle, &code);
+             return o;
+         }},
+        {"TovReplacePkgFromId id", 1,
+         [&](long id) {
+             long handle = -1, c = 0;
+             TovAddPkgFromName("SRK", &handle, &c);
+             TovReplacePkgFromId(&id, &handle, &c);
+             const std::string o = outcome(c, "");
+             TovDeletePkg(&handle, &code);
+             return o;
+         }},
+        {"TovGetFlashVersion kind", kVersionedKind,
+         [&](long kind) {
+             long version = -1, c = 0;
+             TovGetFlashVersion(&pkg, &kind, &version, &c);
+             return outcome(c, std::to_string(version));
+         }},
+        {"TovLetFlashVersion kind", kVersionedKind,
+         [&](long kind) {
+             long c = 0;
+             TovLetFlashVersion(&pkg, &kind, &one, &c);
+             return outcome(c, "");
+         }},
+        {"TovLetFlashVersion version", 1,
+         [&](long version) {
+             long c = 0;
+             TovLetFlashVersion(&pkg, &kVersionedKind, &version, &c);
+             return outcome(c, "");
+         }},
+        {"TovLetEnthalpyBasis basis", 0,
+         [&](long basis) {
+             long c = 0, now = -1;
+             TovLetEnthalpyBasis(&pkg, &basis, &c);
+             const std::string o = outcome(c, "");
+             TovGetEnthalpyBasis(&pkg, &now, &code);
+             return o + std::to_string(now);
+         }},
+        {"TovGetPkgConfigCommand engine", 2,
+         [&](long engine) {
+             char value[64] = {};
+             long needed = 0, inherited = 0, c = 0;
+             TovGetPkgConfigCommand(&pkg, &engine, "VapOrder", value, &size, &needed, &inherited, &c);
+             return outcome(c, value);
+         }},
+        {"TovXYCurve mode", mode, [&](long m) { return xyCurve(m, flashKind); }},
+        {"TovXYCurve kind", flashKind, [&](long kind) { return xyCurve(mode, kind); }},
+        {"TovCriticalPoint flags", kEstimateFromComposition,
+         [&](long flags) {
+             double pc = 0.0, tc = 0.0;
+             long c = 0;
+             TovCriticalPoint(&pkg, &flags, &zero, z.data(), &pc, &tc, &zero, &c);
+             return outcome(c, std::to_string(tc));
+         }},
+        {"TovSpinodalCurve flags", kEstimateFromComposition,
+         [&](long flags) {
+             long count = 8, codes[8] = {}, c = 0;
+             double pressures[8] = {}, volumes[8] = {}, temperatures[8] = {};
+             TovSpinodalCurve(&pkg, &flags, &step, &zero, z.data(), &count, pressures, volumes, temperatures, codes,
+                              &zero, &c);
+             return outcome(c, std::to_string(count));
+         }},
+        {"TovLetBinaryCoeff i", 0, [&](long i) { return letPair(i, 1, 0); }},
+        {"TovLetBinaryCoeff j", 1, [&](long j) { return letPair(0, j, 0); }},
+        {"TovLetBinaryCoeff pane", 0, [&](long pane) { return letPair(0, 1, pane); }},
+        {"TovGetBinaryPairValue i", 0, [&](long i) { return readPair(i, 1, 0); }},
+        {"TovGetBinaryPairValue pane", 0, [&](long pane) { return readPair(0, 1, pane); }},
+        {"TovGetBinaryPairInformation j", 1,
+         [&](long j) {
+             char text[64] = {};
+             long c = 0;
+             TovGetBinaryPairInformation(&pkg, "KYRPR", &zero, &j, &size, text, &c);
+             return outcome(c, text);
+         }},
+        {"VBLetBinaryPairValue i", 0,
+         [&](long i) {
+             const double before = pair();
+             next += 0.01;
+             const long c = VBLetBinaryPairValue(pkg, "KYRPR", i, 1, 0, next);
+             return outcome(c, changed(before, pair()));
+         }},
+        {"VBGetBinaryPairValue j", 1,
+         [&](long j) {
+             double v = -1.0;
+             const long c = VBGetBinaryPairValue(pkg, "KYRPR", 0, j, 0, &v);
+             return outcome(c, std::to_string(v));
+         }},
+        {"TovGetCompoundName id", 1, [&](long id) { return compoundText(TovGetCompoundName, id); }},
+        {"TovGetCompoundFormula id", 1, [&](long id) { return compoundText(TovGetCompoundFormula, id); }},
+        {"TovGetCompoundCASN id", 1, [&](long id) { return compoundText(TovGetCompoundCASN, id); }},
+        {"TovGetPhysicalPropertyName property", 1,
+         [&](long property) {
+             char name[64] = {};
+             long c = 0;
+             TovGetPhysicalPropertyName(&pkg, &zero, &property, &size, name, &c);
+             return outcome(c, name);
+         }},
+    };
+    for (const WideCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        // The wide value first: a write that it wrongly made would show as
+        // no change in the good call after it.
+        const std::string wide = test.call(kWide + test.good);
+        const std::string good = test.call(test.good);
+        EXPECT_EQ(good.rfind("-", 0), std::string::npos) << good;
+        EXPECT_NE(wide, good);
+    }
+}
+
 struct HandleCase {
     const char* name;
     std::function<void(const long*, long*)> call;
@@ -621,7 +799,8 @@ TEST_F(HostArgumentRules, ObjectHandlesThatNameNothingAreRefused)
              TovReactObject(&pkg, h, &moles, &argument, c);
          }, "a handle that names no live object returns 0 with no effect"},
     };
-    for (const long bad : {0L, -1L, 1000000000L, DeletedObject()}) {
+    // 2^32 + feed would name the feed if the handle were cut to 32 bits.
+    for (const long bad : {0L, -1L, 1000000000L, (1L << 32) + feed, DeletedObject()}) {
         for (const HandleCase& test : cases) {
             SCOPED_TRACE(std::string(test.name) + " with " + std::to_string(bad));
             long code = 0;
@@ -676,8 +855,10 @@ TEST_F(HostArgumentRules, PackageHandlesThatNameNothingAreRefused)
         {"TovGetRxnCount", [&](const long* h, long* c) { TovGetRxnCount(h, &count, c); },
          "the reaction-list exports on a deleted package give 0"},
     };
-    for (const long bad : {-1L, 1000000000L, DeletedPackage()}) {
-        const bool deleted = bad != -1L && bad != 1000000000L;
+    // 2^32 + pkg would name this session's package if cut to 32 bits.
+    const long wide = (1L << 32) + pkg;
+    for (const long bad : {-1L, 1000000000L, wide, DeletedPackage()}) {
+        const bool deleted = bad != -1L && bad != 1000000000L && bad != wide;
         for (const HandleCase& test : cases) {
             SCOPED_TRACE(std::string(test.name) + " with " + std::to_string(bad));
             long code = 0;

@@ -72,7 +72,7 @@ long BrowseQuery(const char* entry, const char* errorLine, std::string& message,
     return 0;
 }
 
-int32_t IdNumber(long id) { return static_cast<int32_t>(id); }
+int32_t IdNumber(long id) { return ClampedInt(id); }
 
 }  // namespace
 
@@ -243,7 +243,7 @@ long TovGetCompoundSynonym(long id, long k, std::string& synonym, std::string& m
     return BrowseQuery("TovGetCompoundSynonyms", "TovGetCompoundSynonym: Database not open", message,
                        [&](KYRDataManager& database) {
                            database.GetNumberOfSynonyms(IdNumber(id));  // loads the record's details
-                           synonym = database.GetCompoundSynonym(IdNumber(id), static_cast<int32_t>(k));
+                           synonym = database.GetCompoundSynonym(IdNumber(id), ClampedInt(k));
                        });
 }
 

@@ -88,6 +88,18 @@ private:
     long pkgHandle_;
 };
 
+// The points, limits and step of a curve of the package: 0, or the
+// refusal's code.
+long RefusedCurve(const char* name, long pkgHandle, long nPoints, double start, double end, std::string& message)
+{
+    tov::ExportArguments args(name, message);
+    TovThermoContainer* container = nullptr;
+    if (!args.Count(nPoints, "number of points") || !args.Finite(start, "start") || !args.Finite(end, "end") ||
+        !args.LivePackage(&pkgHandle, container) || !args.CurveStep(start, end, nPoints))
+        return args.Refusal();
+    return 0;
+}
+
 }  // namespace
 
 namespace tov {
@@ -103,11 +115,15 @@ long TovEnvelop(long pkgHandle, long feedObj, long setPCount, const double* setP
              << ")";
         LogInterfaceDebug(line.str());
     }
-    if (setPCount > 0 && setPValues == nullptr) {
-        message = "TovEnvelop: the specified pressures are missing";
-        LogInterfaceError(message);
-        return TOV_E_INVALIDARG;
-    }
+    ExportArguments args("TovEnvelop", message);
+    long unused = 0;
+    if (!args.Count(setPCount, "count of set pressures") || !args.Finite(vapPhaseFrac, "vapour fraction") ||
+        !args.Count(itemsPerPoint, "items per point", unused) ||
+        !args.Count(maxPoints, "maximum number of points", unused))
+        return args.Refusal();
+    if (setPCount > 0 && !args.Present(setPValues, "set pressures")) return args.Refusal();
+    for (long i = 0; i < setPCount; ++i)
+        if (!args.Pressure(setPValues[i], "set pressure")) return args.Refusal();
     // Release after the flash's own scope, before the working objects go.
     WorkingObjects working(pkgHandle);
     long result = working.Register(message);
@@ -155,6 +171,9 @@ long TovEnvelop(long pkgHandle, long feedObj, long setPCount, const double* setP
 long TovEnvelop(long pkgHandle, long feedObj, const std::vector<double>& pressures, double vapPhaseFrac,
                 long maxPoints, std::vector<double>& points, long* itemsPerPoint, std::string& message)
 {
+    // The rows are sized here, so their count passes before anything is.
+    ExportArguments args("TovEnvelop", message);
+    if (!args.Count(maxPoints, "maximum number of points")) return args.Refusal();
     long n = 0;
     const long counted = TovGetSelectedCompoundCount(pkgHandle, &n, message);
     if (counted < 0) return counted;
@@ -175,6 +194,7 @@ long TovGibbsCurve(long pkgHandle, long first, long second, long nPoints, double
 {
     const char* name = "TovGibbsCurve";
     FrameLog(std::string(name) + ": Enter", kLogDebug);
+    if (const long refused = RefusedCurve(name, pkgHandle, nPoints, start, end, message)) return refused;
     FluidContainer* container = nullptr;
     long result = BeginFluidContainerCall(pkgHandle, container, message);
     if (result != 0 || container == nullptr) return result;
@@ -183,7 +203,7 @@ long TovGibbsCurve(long pkgHandle, long first, long second, long nPoints, double
         LogInfo(message);
         return TOV_E_INVALIDARG;
     }
-    result = container->CalcGibbsCurve(first, second, static_cast<int>(nPoints), x, vapour, liquid, start, end);
+    result = container->CalcGibbsCurve(first, second, ClampedInt(nPoints), x, vapour, liquid, start, end);
     ReportCurveResult(result, first, second, "Computation error in 'GibbsCurve' ", message);
     FrameLog(std::string(name) + ": Exit", kLogDebug);
     return result;
@@ -195,6 +215,10 @@ long TovXYCurve(long pkgHandle, long mode, long flashKind, long compound, long f
 {
     const char* name = "TovXYCurve";
     FrameLog(std::string(name) + ": Enter", kLogDebug);
+    if (const long refused = RefusedCurve(name, pkgHandle, nPoints, start, end, message)) return refused;
+    // Every mode but 0 and 1 walks the fraction: a cut one would be another.
+    ExportArguments args(name, message);
+    if (!args.WithinInt(mode, "mode")) return args.Refusal();
     FluidContainer* container = nullptr;
     long result = BeginFluidContainerCall(pkgHandle, container, message);
     if (result != 0 || container == nullptr) return result;
@@ -209,8 +233,8 @@ long TovXYCurve(long pkgHandle, long mode, long flashKind, long compound, long f
         LogInfo(message);
         return TOV_E_INVALIDARG;
     }
-    result = container->CalcXYCurve(first, second, static_cast<int>(mode), static_cast<int>(flashKind),
-                                    static_cast<int>(compound), static_cast<int>(nPoints), start, end, x, y, xMass,
+    result = container->CalcXYCurve(first, second, ClampedInt(mode), ClampedInt(flashKind),
+                                    ClampedInt(compound), ClampedInt(nPoints), start, end, x, y, xMass,
                                     yMass, value);
     ReportCurveResult(result, first, second, "Computation error in 'TovXYCurve' ", message);
     FrameLog(std::string(name) + ": Exit", kLogDebug);
@@ -225,14 +249,9 @@ TOVPKG_API void TovEnvelop(const long* pkgHandle, const long* feedObj, const lon
                            const double* setPValues, const double* vapPhaseFrac, long* itemsPerPoint,
                            long* maxPoints, double* points, long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {
-        tov::CountArg(setPCount, "count of set pressures"), tov::FiniteArg(vapPhaseFrac, "vapour fraction"),
-        tov::CountArg(itemsPerPoint, "items per point"), tov::CountArg(maxPoints, "maximum number of points")};
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::PresentArg(setPCount, "count of set pressures"),
+                                                            tov::PresentArg(vapPhaseFrac, "vapour fraction")};
     tov::GuardExport("TovEnvelop", code, rules, [&]() -> long {
-        tov::ExportArguments args("TovEnvelop");
-        if (*setPCount > 0 && !args.Present(setPValues, "set pressures")) return args.Refusal();
-        for (long i = 0; i < *setPCount; ++i)
-            if (!args.Pressure(setPValues[i], "set pressure")) return args.Refusal();
         return tov::TovEnvelop(ValueOr(pkgHandle, -1), ValueOr(feedObj, 0), ValueOr(setPCount, 0), setPValues,
                                ValueOr(vapPhaseFrac, 0.0), itemsPerPoint, maxPoints, points, LastMessage);
     });
@@ -242,15 +261,7 @@ TOVPKG_API void TovGibbsCurve(const long* pkgHandle, const long* first, const lo
                               const double* start, const double* end, double* x, double* vapour, double* liquid,
                               long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(nPoints, "number of points"),
-                                                            tov::OptionalFiniteArg(start, "start"),
-                                                            tov::OptionalFiniteArg(end, "end")};
-    tov::GuardExport("TovGibbsCurve", code, rules, [&]() -> long {
-        tov::ExportArguments args("TovGibbsCurve");
-        TovThermoContainer* container = nullptr;
-        if (!args.LivePackage(pkgHandle, container) ||
-            !args.CurveStep(ValueOr(start, 0.0), ValueOr(end, 1.0), *nPoints))
-            return args.Refusal();
+    tov::GuardExport("TovGibbsCurve", code, {tov::PresentArg(nPoints, "number of points")}, [&]() -> long {
         return tov::TovGibbsCurve(ValueOr(pkgHandle, -1), ValueOr(first, 0), ValueOr(second, 0),
                                   ValueOr(nPoints, 0), ValueOr(start, 0.0), ValueOr(end, 1.0), x, vapour, liquid,
                                   LastMessage);
@@ -262,15 +273,7 @@ TOVPKG_API void TovXYCurve(const long* pkgHandle, const long* mode, const long* 
                            const double* end, double* x, double* y, double* xMass, double* yMass, double* value,
                            long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(nPoints, "number of points"),
-                                                            tov::OptionalFiniteArg(start, "start"),
-                                                            tov::OptionalFiniteArg(end, "end")};
-    tov::GuardExport("TovXYCurve", code, rules, [&]() -> long {
-        tov::ExportArguments args("TovXYCurve");
-        TovThermoContainer* container = nullptr;
-        if (!args.LivePackage(pkgHandle, container) ||
-            !args.CurveStep(ValueOr(start, 0.0), ValueOr(end, 1.0), *nPoints))
-            return args.Refusal();
+    tov::GuardExport("TovXYCurve", code, {tov::PresentArg(nPoints, "number of points")}, [&]() -> long {
         return tov::TovXYCurve(ValueOr(pkgHandle, -1), ValueOr(mode, 0), ValueOr(flashKind, 0),
                                ValueOr(compound, -1), ValueOr(first, 0), ValueOr(second, 0), ValueOr(nPoints, 0),
                                ValueOr(start, 0.0), ValueOr(end, 1.0), x, y, xMass, yMass, value, LastMessage);

@@ -70,7 +70,7 @@ long TovModifyInteractionMatrix(long pkgHandle, const std::string& matrixName, c
             result = TOV_E_FAIL;
         } else {
             std::string why;
-            if (container->Package()->ModifyInteractionMatrix(matrixName, path, static_cast<int>(mode), &why) == -2) {
+            if (container->Package()->ModifyInteractionMatrix(matrixName, path, ClampedInt(mode), &why) == -2) {
                 message = "TovModifyInteractionMatrix: the file '" + path + "' was not loaded: " + why;
                 LogInterfaceError(message);
                 result = TOV_E_INVALIDARG;
@@ -103,6 +103,8 @@ long TovDatabaseDefaultStructure(long pkgHandle, std::string& structure, std::st
 long TovMakeCustomMenu(const std::string& fieldNames, char** rows, long maxRows, long rowSize, std::string& message)
 {
     LogInterfaceDebug("TovMakeCustomMenu: Enter");
+    ExportArguments args("TovMakeCustomMenu", message);
+    if (!args.Count(maxRows, "maximum rows") || !args.Size(rowSize, rows, "row size")) return args.Refusal();
     return RunHolderCall("TovMakeCustomMenu", message, [&](ThermoCGlobals& globals) {
         globals.MakeCustomMenu(rows, rowSize, fieldNames, maxRows);
         return 0L;
@@ -133,12 +135,24 @@ long TovCompositionMapper(long pkgHandle, long sourceCount, const char* const* s
                           double* targetAmounts, const double* targetKeys, long sortFlag, std::string& message)
 {
     LogInterfaceDebug("TovCompositionMapper: Enter");
+    ExportArguments args("TovCompositionMapper", message);
+    if (!args.Count(sourceCount, "source count") || !args.Count(targetCount, "target count")) return args.Refusal();
+    const struct {
+        const void* array;
+        long count;
+        const char* what;
+    } arrays[] = {{sourceNames, sourceCount, "source name list"},   {sourceTypes, sourceCount, "source type list"},
+                  {sourceAmounts, sourceCount, "source amount array"}, {sourceKeys, sourceCount, "source key array"},
+                  {targetNames, targetCount, "target name list"},   {targetTypes, targetCount, "target type list"},
+                  {targetAmounts, targetCount, "target amount array"}, {targetKeys, targetCount, "target key array"}};
+    for (const auto& given : arrays)
+        if (given.count > 0 && !args.Present(given.array, given.what)) return args.Refusal();
     TovThermoContainer* container = nullptr;
     const long result = TheAPIInstance().GetContainer(pkgHandle, container, message);
     if (result != 0) return result;
     MapComposition(sourceNames, sourceTypes, container != nullptr ? container->Package() : nullptr,
                    static_cast<int>(sourceCount), sourceAmounts, sourceKeys, static_cast<int>(targetCount),
-                   targetNames, targetTypes, targetAmounts, targetKeys, static_cast<int>(sortFlag));
+                   targetNames, targetTypes, targetAmounts, targetKeys, ClampedInt(sortFlag));
     LogInterfaceDebug("TovCompositionMapper: Exit");
     return result;
 }
@@ -152,20 +166,19 @@ struct NameList {
     std::vector<std::string> texts;
     std::vector<const char*> pointers;
 
+    // A missing list stays missing: the method names it.
     bool Read(const char* name, long count, char** array, long& result)
     {
+        given = array != nullptr;
+        if (!given) return true;
         if (!tov::ReadCallerStrings(name, count, array, texts, result)) return false;
         for (const std::string& text : texts) pointers.push_back(text.c_str());
         return true;
     }
-};
+    const char* const* Pointers() const { return given ? pointers.data() : nullptr; }
 
-template <class T>
-bool NeedsArray(const char* name, long count, const T* array, long& result)
-{
-    std::vector<T> ignored;
-    return tov::ReadCallerNumbers(name, count, array, ignored, result);
-}
+    bool given = false;
+};
 
 }  // namespace
 
@@ -200,8 +213,8 @@ TOVPKG_API void TovDatabaseDefaultStructure(const long* pkgHandle, char* buffer,
 
 TOVPKG_API long TovMakeCustomMenu(const char* fieldNames, char** rows, const long* maxRows, const long* rowSize)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(maxRows, "maximum rows"),
-                                                            tov::SizeArg(rowSize, rows, "row size")};
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::PresentArg(maxRows, "maximum rows"),
+                                                            tov::PresentArg(rowSize, "row size")};
     return tov::GuardExport("TovMakeCustomMenu", nullptr, rules, [&] {
         const long limit = *maxRows;
         const long size = *rowSize;
@@ -241,15 +254,12 @@ TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCo
         if (!sourceNameList.Read(kName, nSource, sourceNames, result) ||
             !sourceTypeList.Read(kName, nSource, sourceTypes, result) ||
             !targetNameList.Read(kName, nTarget, targetNames, result) ||
-            !targetTypeList.Read(kName, nTarget, targetTypes, result) ||
-            !NeedsArray(kName, nSource, sourceAmounts, result) || !NeedsArray(kName, nSource, sourceKeys, result) ||
-            !NeedsArray(kName, nTarget, static_cast<const double*>(targetAmounts), result) ||
-            !NeedsArray(kName, nTarget, targetKeys, result))
+            !targetTypeList.Read(kName, nTarget, targetTypes, result))
             return result;
-        return tov::TovCompositionMapper(ValueOr(pkgHandle, -1), nSource, sourceNameList.pointers.data(),
-                                         sourceTypeList.pointers.data(), sourceAmounts, sourceKeys, nTarget,
-                                         targetNameList.pointers.data(), targetTypeList.pointers.data(),
-                                         targetAmounts, targetKeys, ValueOr(sortFlag, 0), LastMessage);
+        return tov::TovCompositionMapper(ValueOr(pkgHandle, -1), nSource, sourceNameList.Pointers(),
+                                         sourceTypeList.Pointers(), sourceAmounts, sourceKeys, nTarget,
+                                         targetNameList.Pointers(), targetTypeList.Pointers(), targetAmounts,
+                                         targetKeys, ValueOr(sortFlag, 0), LastMessage);
     });
 }
 

@@ -64,6 +64,19 @@ bool ExportArguments::Size(const long* value, const void* buffer, const char* wh
     return true;
 }
 
+bool ExportArguments::WithinInt(long value, const char* what)
+{
+    if (value >= INT_MIN && value <= INT_MAX) return true;
+    return Refuse(std::string("the ") + what + " " + CFormat("%ld", value) + " is out of range");
+}
+
+bool ExportArguments::SameLength(size_t first, size_t second, const char* firstWhat, const char* secondWhat)
+{
+    if (first == second) return true;
+    return Refuse(std::string("the ") + firstWhat + " (" + std::to_string(first) + ") and the " + secondWhat + " (" +
+                  std::to_string(second) + ") must be as many");
+}
+
 bool ExportArguments::ExactCount(long value, const char* what, long expected)
 {
     if (value == expected) return true;

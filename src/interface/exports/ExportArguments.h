@@ -23,6 +23,7 @@
 // in tovpkg.h; they hold for counts that size an allocation or a loop, never
 // for buffer sizes (SizeArg), which only bound what the call writes. Handles: LivePackage refuses a handle that names no live
 // package; LiveObject one that names no registered object of it.
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -139,6 +140,11 @@ public:
     // with a null buffer is refused.
     bool Size(const long* value, const void* buffer, const char* what, long& out);
     bool Size(long value, const void* buffer, const char* what);
+    // A number the library holds as an int where every int means something
+    // (flags, a basis): one past the int range is refused, never cut.
+    bool WithinInt(long value, const char* what);
+    // Two lists that pair entry by entry (names and their values).
+    bool SameLength(size_t first, size_t second, const char* firstWhat, const char* secondWhat);
     // A count that must be exactly what the call uses (a package's compound count).
     bool ExactCount(long value, const char* what, long expected);
 

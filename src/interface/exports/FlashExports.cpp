@@ -127,7 +127,7 @@ public:
     {
         // Unlimited uses: this scope removes it, whether or not the
         // arrangement ran it.
-        rule_ = new PkgConfigRule(static_cast<int>(handle), -12321.0, -1);
+        rule_ = new PkgConfigRule(ClampedInt(handle), -12321.0, -1);
     }
     void RemoveRule()
     {

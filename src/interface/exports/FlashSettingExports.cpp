@@ -114,9 +114,11 @@ TemporaryFlashSettings::~TemporaryFlashSettings()
 long TovLetFlashSetting(long pkgHandle, long id, double value, std::string& message)
 {
     LogEntry("TovLetFlashSetting", id);
+    ExportArguments args("TovLetFlashSetting", message);
+    if (!args.Finite(value, "setting value")) return args.Refusal();
     FluidContainer* container = nullptr;
     if (const long code = BeginSettingsCall("TovLetFlashSetting", pkgHandle, container, message)) return code;
-    container->LetFlashSetting(static_cast<int>(id), value);
+    container->LetFlashSetting(ClampedInt(id), value);
     LogExit("TovLetFlashSetting");
     return 0;
 }
@@ -128,7 +130,7 @@ long TovGetFlashVersion(long pkgHandle, long kind, long* version, std::string& m
     if (const long code = BeginSettingsCall("TovGetFlashVersion", pkgHandle, container, message)) return code;
     long v = 0;
     if (container->FlashObjectCount() > 0 && kind >= 0 && kind < FluidContainer::kFlashObjectCount)
-        if (const BasicFlashObject* flash = container->FlashObject(static_cast<int>(kind))) v = flash->FlashVersion();
+        if (const BasicFlashObject* flash = container->FlashObject(ClampedInt(kind))) v = flash->FlashVersion();
     if (v < 0) {
         message = kTypeNotSupported;
         return TOV_E_FAIL;
@@ -142,7 +144,7 @@ long TovLetFlashVersion(long pkgHandle, long kind, long version, std::string& me
     LogEntry("TovLetFlashVersion", kind);
     FluidContainer* container = nullptr;
     if (const long code = BeginSettingsCall("TovLetFlashVersion", pkgHandle, container, message)) return code;
-    const long result = container->LetFlashVersion(static_cast<int>(kind), static_cast<int>(version));
+    const long result = container->LetFlashVersion(ClampedInt(kind), ClampedInt(version));
     switch (result) {
     case 0: return 0;
     case -2: message = kUnrealisticVersion; break;
@@ -156,8 +158,10 @@ long TovLetFlashVersion(long pkgHandle, long kind, long version, std::string& me
 long TovAddPhaseIdentifierRule(long pkgHandle, long useCount, long kind, long phaseA, long phaseB,
                                const std::string& name, double threshold, std::string& message)
 {
-    SetPhaseIdentifierRule(static_cast<int>(pkgHandle), static_cast<int>(phaseA), static_cast<int>(phaseB), threshold,
-                           static_cast<int>(kind), name, static_cast<int>(useCount));
+    ExportArguments args("TovAddPhaseIdentifierRule", message);
+    if (!args.Finite(threshold, "threshold")) return args.Refusal();
+    SetPhaseIdentifierRule(ClampedInt(pkgHandle), ClampedInt(phaseA), ClampedInt(phaseB), threshold, ClampedInt(kind),
+                           name, ClampedInt(useCount));
     message = "OK";
     return 0;
 }
@@ -264,7 +268,7 @@ extern "C" {
 
 TOVPKG_API void TovLetFlashSetting(const long* pkgHandle, const long* id, const double* value, long* code)
 {
-    tov::GuardExport("TovLetFlashSetting", code, {tov::OptionalFiniteArg(value, "setting value")}, [&] {
+    tov::GuardExport("TovLetFlashSetting", code, [&] {
         return tov::TovLetFlashSetting(ValueOr(pkgHandle, -1), ValueOr(id, -12321), DoubleOr(value, -12321.0),
                                        LastMessage);
     });
@@ -288,7 +292,7 @@ TOVPKG_API void TovAddPhaseIdentifierRule(const long* pkgHandle, const long* use
                                           const long* phaseA, const long* phaseB, const char* name,
                                           const double* threshold, long* code)
 {
-    tov::GuardExport("TovAddPhaseIdentifierRule", code, {tov::OptionalFiniteArg(threshold, "threshold")}, [&] {
+    tov::GuardExport("TovAddPhaseIdentifierRule", code, [&] {
         return tov::TovAddPhaseIdentifierRule(ValueOr(pkgHandle, -1), ValueOr(useCount, 0), ValueOr(kind, 0),
                                               ValueOr(phaseA, 0), ValueOr(phaseB, 0), ReadCallerString(name),
                                               DoubleOr(threshold, 0.0), LastMessage);

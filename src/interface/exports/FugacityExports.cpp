@@ -70,6 +70,10 @@ long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double tem
                          double* dLnPhidN, long size, std::string& message)
 {
     LogInterfaceDebug("TovGetFugacityCoeff");
+    ExportArguments args("TovGetFugacityCoeff", message);
+    if (!args.Pressure(pressure, "pressure") || !args.Temperature(temperature, "temperature") ||
+        !args.Count(size, "size"))
+        return args.Refusal();
     TovThermoContainer* container = nullptr;
     long result = BeginContainerCall(pkgHandle, container, message);
     if (result != 0) {
@@ -88,7 +92,6 @@ long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double tem
         message = "Incorrect double array size.";
         return TOV_E_FAIL;
     }
-    ExportArguments args("TovGetFugacityCoeff", message);
     if (!args.FiniteArray(composition, n, "mole fractions")) return args.Refusal();
     TOVProperty* property = package->GetStdProperty(kStdLnFugacityCoefficient);
     if (property == nullptr) {
@@ -141,8 +144,8 @@ long PhaseBlendRule(long pkgHandle, long id, long* rule, long count, double* par
     TovThermoContainer* container = nullptr;
     const long result = BeginContainerCall(pkgHandle, container, message);
     if (result == 0 && container->Package() != nullptr && rule != nullptr) {
-        int code = static_cast<int>(*rule);
-        container->Package()->PhaseBlendRule(code, static_cast<int>(id),
+        int code = ClampedInt(*rule);
+        container->Package()->PhaseBlendRule(code, ClampedInt(id),
                                              parameters != nullptr ? static_cast<int>(std::max(count, 0L)) : 0,
                                              parameters);
         *rule = code;
@@ -162,14 +165,12 @@ TOVPKG_API void TovGetFugacityCoeff(const long* pkgHandle, const long* flags, co
 {
     tov::GuardExport("TovGetFugacityCoeff", code, [&]() -> long {
         tov::ExportArguments args("TovGetFugacityCoeff");
-        double p = 0.0, t = 0.0;
-        long n = 0;
-        if (!args.Pressure(pressure, "pressure", p) || !args.Temperature(temperature, "temperature", t) ||
-            !args.Count(size, "size", n))
+        if (!args.Present(pressure, "pressure") || !args.Present(temperature, "temperature") ||
+            !args.Present(size, "size") || !args.WithinInt(ValueOr(phaseType, 0), "phaseType"))
             return args.Refusal();
-        return tov::TovGetFugacityCoeff(ValueOr(pkgHandle, -1), ValueOr(flags, 0), p, t,
+        return tov::TovGetFugacityCoeff(ValueOr(pkgHandle, -1), ValueOr(flags, 0), *pressure, *temperature,
                                         static_cast<int>(ValueOr(phaseType, 0)), composition, lnPhi, dLnPhidT,
-                                        dLnPhidP, dLnPhidN, n, LastMessage);
+                                        dLnPhidP, dLnPhidN, *size, LastMessage);
     });
 }
 

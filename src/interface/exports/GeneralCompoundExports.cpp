@@ -35,6 +35,28 @@ CompoundCreationSpec PairLists(const tov::GeneralCompoundLists& lists)
     return pairs;
 }
 
+// The caller's lists obey their rules before any compound is made: each name
+// list as long as its value list, the integers within the int a compound
+// keeps, the reals finite. 0, or the refusal's code.
+long RefusedLists(const char* name, const tov::GeneralCompoundLists& lists, bool lengths, std::string& message)
+{
+    tov::ExportArguments args(name, message);
+    if (lengths && (!args.SameLength(lists.textNames.size(), lists.textValues.size(), "text names", "texts") ||
+                    !args.SameLength(lists.integerNames.size(), lists.integerValues.size(), "integer names",
+                                     "integers") ||
+                    !args.SameLength(lists.realNames.size(), lists.realValues.size(), "real names", "reals")))
+        return args.Refusal();
+    for (size_t i = 0; i < lists.integerValues.size(); ++i) {
+        const std::string what = "integer '" + (i < lists.integerNames.size() ? lists.integerNames[i] : "") + "'";
+        if (!args.WithinInt(lists.integerValues[i], what.c_str())) return args.Refusal();
+    }
+    for (size_t i = 0; i < lists.realValues.size(); ++i) {
+        const std::string what = "real '" + (i < lists.realNames.size() ? lists.realNames[i] : "") + "'";
+        if (!args.Finite(lists.realValues[i], what.c_str())) return args.Refusal();
+    }
+    return 0;
+}
+
 long CompoundCount(long pkgHandle)
 {
     TovThermoContainer* container = nullptr;
@@ -105,6 +127,7 @@ long TovAddGeneralCompound(long pkgHandle, const CompoundCreationSpec& pairs, st
 
 long TovAddGeneralCompound(long pkgHandle, const GeneralCompoundLists& lists, std::string& message)
 {
+    if (const long refused = RefusedLists("TovAddGeneralCompound", lists, true, message)) return refused;
     return TovAddGeneralCompound(pkgHandle, PairLists(lists), message);
 }
 
@@ -113,6 +136,7 @@ long TovEditGeneralCompound(long pkgHandle, long compoundIndex, const GeneralCom
 {
     if (InterfaceDebugOn())
         LogInterfaceDebug("TovEditGeneralCompound(" + std::to_string(pkgHandle) + std::to_string(compoundIndex));
+    if (const long refused = RefusedLists("TovEditGeneralCompound", lists, true, message)) return refused;
     TovThermoContainer* container = nullptr;
     if (TheAPIInstance().GetContainer(pkgHandle, container, message) != 0) return TOV_E_FAIL;
     if (container == nullptr || container->Package() == nullptr) {
@@ -170,6 +194,7 @@ long TovCloneGeneralCompound(long pkgHandle, const std::string& sourceName, cons
         message = "TovCloneGeneralCompound " + sourceName + " array sizes do not match!";
         return TOV_E_FAIL;
     }
+    if (const long refused = RefusedLists("TovCloneGeneralCompound", lists, false, message)) return refused;
     return TovCloneGeneralCompound(pkgHandle, sourceName, PairLists(lists), message);
 }
 
@@ -184,7 +209,7 @@ TOVPKG_API void TovAddGeneralCompound(const long* pkgHandle, const long* nText, 
     const CallerLists in{nText, textNames, textValues, nInteger, integerNames, integerValues, nReal, realNames,
                          realValues};
     ListsExport("TovAddGeneralCompound", code, in, nullptr, [&](const tov::GeneralCompoundLists& lists) {
-        return tov::TovAddGeneralCompound(ValueOr(pkgHandle, -1), PairLists(lists), LastMessage);
+        return tov::TovAddGeneralCompound(ValueOr(pkgHandle, -1), lists, LastMessage);
     });
 }
 

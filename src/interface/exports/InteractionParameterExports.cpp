@@ -64,15 +64,17 @@ long LetPair(const char* name, long pkgHandle, const std::string& matrixName, lo
     if (tov::InterfaceDebugOn())
         tov::LogInterfaceDebug(std::string(name) + ": Enter " + matrixName + "[" + std::to_string(i) + "," +
                                std::to_string(j) + "," + std::to_string(pane) + "] = " + std::to_string(value));
+    tov::ExportArguments args(name, message);
+    if (!args.Coefficient(value, "coefficient")) return args.Refusal();
     long result = 0;
     TovThermoContainer* container =
         CheckedContainerWithPackage(pkgHandle, kInteractionParameterExportsNoPackageInContainer,
                                     clearCacheFlag ? "TovLetBinaryCoeff " : nullptr, message, result);
     if (container == nullptr) return result;
     TOVPropertyPackage& package = *container->Package();
-    const int ii = static_cast<int>(i);
-    const int jj = static_cast<int>(j);
-    const int kk = static_cast<int>(pane);
+    const int ii = ClampedInt(i);
+    const int jj = ClampedInt(j);
+    const int kk = ClampedInt(pane);
     const double old = package.GetBinaryCoeff(matrixName, ii, jj, kk);
     if (value != kUndefinedValue && TOVPropertyPackage::IsBinaryCoeffChange(old, value))
         package.LetBinaryCoeff(matrixName, ii, jj, kk, source, value);
@@ -253,7 +255,7 @@ long TovGetUNIFACCoeff(long pkgHandle, long group1, long group2, long kind, doub
     TOVPureComponentEstimator* estimator = container->Package()->GetEstimator();
     const double coefficient =
         estimator != nullptr
-            ? estimator->GetUnifacParameter(static_cast<int>(kind), static_cast<int>(group1), static_cast<int>(group2))
+            ? estimator->GetUnifacParameter(ClampedInt(kind), ClampedInt(group1), ClampedInt(group2))
             : kUndefinedValue;
     if (value != nullptr) *value = coefficient;
     message = "OK";
@@ -266,11 +268,13 @@ long TovLetUNIFACCoeff(long pkgHandle, long group1, long group2, long kind, doub
     if (InterfaceDebugOn())
         LogInterfaceDebug("TovLetUNIFACCoeff: Enter [" + std::to_string(group1) + "," + std::to_string(group2) + "," +
                           std::to_string(kind) + "] = " + std::to_string(value));
+    ExportArguments args("TovLetUNIFACCoeff", message);
+    if (!args.Coefficient(value, "coefficient")) return args.Refusal();
     long result = 0;
     TovThermoContainer* container = CheckedContainerWithPackage(pkgHandle, kInteractionParameterExportsNoPackageInContainer, "", message, result);
     if (container == nullptr) return result;
     if (TOVPureComponentEstimator* estimator = container->Package()->GetEstimator())
-        estimator->SetUnifacParameter(static_cast<int>(kind), static_cast<int>(group1), static_cast<int>(group2),
+        estimator->SetUnifacParameter(ClampedInt(kind), ClampedInt(group1), ClampedInt(group2),
                                       value);
     message = "OK";
     LogExit("TovLetUNIFACCoeff");
@@ -281,6 +285,8 @@ long TovGetInteractionMatrixAll(long pkgHandle, const std::string& matrixName, d
                                 std::string** sourceTexts, long nComp, long nPanes, std::string& message)
 {
     LogInterfaceDebug("TovGetInteractionMatrixAll: Enter");
+    ExportArguments args("TovGetInteractionMatrixAll", message);
+    if (!args.Count(nComp, "compound count") || !args.Count(nPanes, "pane count")) return args.Refusal();
     long result = 0;
     size_t square = 0;
     if (TOVPropertyPackage* found = WholeMatrixPackage(pkgHandle, matrixName, nComp, nPanes, message, result, square)) {
@@ -306,6 +312,8 @@ long TovLetInteractionMatrixAll(long pkgHandle, long controlFlag, const std::str
                                 std::string** sourceTexts, long nComp, long nPanes, std::string& message)
 {
     LogInterfaceDebug("TovLetInteractionMatrixAll: Enter");
+    ExportArguments args("TovLetInteractionMatrixAll", message);
+    if (!args.Count(nComp, "compound count") || !args.Count(nPanes, "pane count")) return args.Refusal();
     long result = 0;
     size_t square = 0;
     if (TOVPropertyPackage* found = WholeMatrixPackage(pkgHandle, matrixName, nComp, nPanes, message, result, square)) {
@@ -324,7 +332,6 @@ long TovLetInteractionMatrixAll(long pkgHandle, long controlFlag, const std::str
                 }
         // Every value obeys the pair-parameter rule before any is written,
         // so a refused call leaves the matrix as it was.
-        ExportArguments args("TovLetInteractionMatrixAll", message);
         for (int k = 0; k < nPanes && square > 0; ++k)
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j) {
@@ -337,7 +344,7 @@ long TovLetInteractionMatrixAll(long pkgHandle, long controlFlag, const std::str
             for (int j = 0; j < n; ++j)
                 texts[static_cast<size_t>(i) * n + j] =
                     sourceTexts[i] != nullptr ? sourceTexts[i][j] : package.GetBinaryPairInformation(matrixName, i, j);
-        package.LetInteractionMatrixAll(flat, texts, static_cast<int>(controlFlag), matrixName, n,
+        package.LetInteractionMatrixAll(flat, texts, ClampedInt(controlFlag), matrixName, n,
                                         static_cast<int>(nPanes), message);
     }
     LogInterfaceDebug("TovLetInteractionMatrixAll: Exit");
@@ -434,7 +441,7 @@ TOVPKG_API void TovGetBinaryPairValue(const long* pkgHandle, const char* matrixN
 TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                   const long* pane, const double* value, long* code)
 {
-    tov::GuardExport("TovLetBinaryCoeff", code, {tov::CoefficientArg(value)}, [&] {
+    tov::GuardExport("TovLetBinaryCoeff", code, {tov::PresentArg(value, "coefficient")}, [&] {
         return tov::TovLetBinaryCoeff(ValueOr(pkgHandle, -1), CallerText(matrixName), ValueOr(i, -1), ValueOr(j, -1),
                                       ValueOr(pane, -1), ValueOr(value, kUndefinedValue), LastMessage);
     });
@@ -443,7 +450,7 @@ TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName,
 TOVPKG_API void TovLetBinaryCoeff2(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                    const long* pane, const double* value, const char* sourceText, long* code)
 {
-    tov::GuardExport("TovLetBinaryCoeff2", code, {tov::CoefficientArg(value)}, [&] {
+    tov::GuardExport("TovLetBinaryCoeff2", code, {tov::PresentArg(value, "coefficient")}, [&] {
         return tov::TovLetBinaryCoeff2(ValueOr(pkgHandle, -1), CallerText(matrixName), ValueOr(i, -1),
                                        ValueOr(j, -1), ValueOr(pane, -1), ValueOr(value, kUndefinedValue),
                                        CallerText(sourceText), LastMessage);
@@ -462,7 +469,7 @@ TOVPKG_API void TovGetUNIFACCoeff(const long* pkgHandle, const long* group1, con
 TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, const long* group2, const long* kind,
                                   const double* value, long* code)
 {
-    tov::GuardExport("TovLetUNIFACCoeff", code, {tov::CoefficientArg(value)}, [&] {
+    tov::GuardExport("TovLetUNIFACCoeff", code, {tov::PresentArg(value, "coefficient")}, [&] {
         return tov::TovLetUNIFACCoeff(ValueOr(pkgHandle, -1), ValueOr(group1, -1), ValueOr(group2, -1),
                                       ValueOr(kind, -1), ValueOr(value, kUndefinedValue), LastMessage);
     });
@@ -472,8 +479,8 @@ TOVPKG_API void TovGetInteractionMatrixAll(const long* pkgHandle, const char* ma
                                            char*** sourceTexts, const long* nComp, const long* nPanes,
                                            const long* sourceSize, long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(nComp, "compound count"),
-                                                            tov::CountArg(nPanes, "pane count"),
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::PresentArg(nComp, "compound count"),
+                                                            tov::PresentArg(nPanes, "pane count"),
                                                             // The size only bounds the texts: it may be absent
                                                             // with them, never beside them.
                                                             tov::OptionalListSizeArg(sourceSize, sourceTexts,
@@ -503,8 +510,8 @@ TOVPKG_API void TovLetInteractionMatrixAll(const long* pkgHandle, const long* co
                                            double*** values, char*** sourceTexts, const long* nComp,
                                            const long* nPanes, const long* /*unused*/, long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(nComp, "compound count"),
-                                                            tov::CountArg(nPanes, "pane count")};
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::PresentArg(nComp, "compound count"),
+                                                            tov::PresentArg(nPanes, "pane count")};
     tov::GuardExport("TovLetInteractionMatrixAll", code, rules, [&] {
         const long n = *nComp;
         std::vector<std::vector<std::string>> texts;

@@ -38,6 +38,9 @@ long TovRegisterObject(long pkgHandle, const std::string& name, long* objId, std
     if (InterfaceDebugOn())
         LogInterfaceDebug("TovRegisterObject(pkgHandle = " + NumberText(pkgHandle) + ", objName = \"" + name +
                           "\")");
+    // Without a place for the handle the object could never be named again.
+    ExportArguments args("TovRegisterObject", message);
+    if (!args.Present(objId, "object handle")) return args.Refusal();
     TovThermoContainer* container = nullptr;
     long result = BeginContainerCall(pkgHandle, container, message);
     if (result == 0) {
@@ -195,9 +198,10 @@ long TovDefineObject(long pkgHandle, long objIdIn, long* objIdOut, long phaseTyp
 {
     TovThermoContainer* container = nullptr;
     std::string scratch;
-    // A short vector would be read past its end by the raw form.
+    // One fraction per compound: a short vector would be read past its end,
+    // a long one holds fractions of no compound.
     if (TheAPIInstance().initialized && TheAPIInstance().GetContainer(pkgHandle, container, scratch) == 0 &&
-        container != nullptr && static_cast<long>(composition.size()) < container->CompoundCount()) {
+        container != nullptr && static_cast<long>(composition.size()) != container->CompoundCount()) {
         message = "Incorrect double array size";
         return TOV_E_FAIL;
     }

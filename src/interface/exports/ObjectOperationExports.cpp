@@ -55,7 +55,7 @@ long FindReaction(long pkgHandle, long id, const char* name, Reaction*& reaction
         LogOperationInfo(message);
         return -2;
     }
-    reaction = reactor->FindReaction(static_cast<int>(id));
+    reaction = reactor->FindReaction(ClampedInt(id));
     if (reaction == nullptr) {
         message = "reaction with Id = " + std::to_string(id) + " is not found in the reactor";
         LogOperationInfo(message);
@@ -72,6 +72,8 @@ long TovMixTwoObjects(long pkgHandle, long product, long first, long second, dou
                       const long* ids, std::string& message)
 {
     LogInterfaceDebug("TovMixTwoObjects");
+    ExportArguments args("TovMixTwoObjects", message);
+    if (!args.Finite(fraction, "fraction") || !args.Count(n, "count")) return args.Refusal();
     message = "OK";
     if (!TheAPIInstance().CheckInitialized(message)) return TOV_E_FAIL;
     FluidContainer* container = nullptr;
@@ -97,6 +99,10 @@ long TovSplitObject(long pkgHandle, long feed, long first, long second, const do
                     double* firstFraction, std::string& message)
 {
     LogInterfaceDebug("TovSplitObject");
+    // One share or K-value per compound of a live package.
+    ExportArguments args("TovSplitObject", message);
+    if (!args.FiniteArray(values, std::max(PackageCompoundCount(&pkgHandle), 0L), "split values"))
+        return args.Refusal();
     message = "OK";
     if (!TheAPIInstance().CheckInitialized(message)) return TOV_E_FAIL;
     if (firstFraction != nullptr) *firstFraction = 0.0;
@@ -152,7 +158,7 @@ long TovSetRxnCoeffs(long pkgHandle, long id, long count, const double* coeffici
     const long result = FindReaction(pkgHandle, id, "TovSetRxnCoeffs", reaction, reactor, deleted, message);
     if (result != 0 || deleted) return result;
     const int stored = coefficients == nullptr ? 0 : static_cast<int>(std::clamp(count, 0L, 6L));
-    reactor->SetReactionCoeffs(static_cast<int>(id), stored, coefficients);
+    reactor->SetReactionCoeffs(ClampedInt(id), stored, coefficients);
     return 0;
 }
 
@@ -193,13 +199,15 @@ long TovGetRxnDesc(long pkgHandle, long id, std::string& description, std::strin
     description.clear();
     const long result = FindReaction(pkgHandle, id, "TovGetRxnDesc", reaction, reactor, deleted, message);
     if (result != 0 || deleted) return result;
-    description = reactor->GetReactionDesc(static_cast<int>(id));
+    description = reactor->GetReactionDesc(ClampedInt(id));
     return 0;
 }
 
 long TovReactObject(long pkgHandle, long objId, double* totalMoles, double reactorArgument, std::string& message)
 {
     LogInterfaceDebug("TovReactObject");
+    ExportArguments args("TovReactObject", message);
+    if (!args.Finite(reactorArgument, "reactor argument")) return args.Refusal();
     TovThermoContainer* container = nullptr;
     const long result = BeginContainerCall(pkgHandle, container, message);
     if (result != 0) return result;
@@ -268,6 +276,20 @@ long TovTestFlash(long pkgHandle, long initFromInput, long flashType, long liqCo
                   long feedObj, const long* phaseObjs, std::string& message)
 {
     LogInterfaceDebug("TovTestFlash");
+    // withSolid and othersCount below 1 count as 0; the liquids are counted.
+    {
+        ExportArguments args("TovTestFlash", message);
+        const long others = std::max(othersCount, 0L);
+        const long solid = withSolid > 0 ? 1 : 0;
+        TovThermoContainer* thermo = LiveContainer(&pkgHandle);
+        if (!args.Count(liqCount, "liquid count", TOV_MAX_PHASE_COUNT) ||
+            !args.Count(others, "count of other phases", TOV_MAX_PHASE_COUNT))
+            return args.Refusal();
+        if (thermo != nullptr &&
+            (!args.LiveObject(thermo, &feedObj, "feed handle") ||
+             !args.LiveObjects(thermo, phaseObjs, solid + 1 + liqCount + others, "phase handles")))
+            return args.Refusal();
+    }
     FluidContainer* container = nullptr;
     std::string scratch;
     if (TheAPIInstance().GetFluidContainer(pkgHandle, container, scratch) != 0 || container == nullptr) {
@@ -307,7 +329,9 @@ extern "C" {
 TOVPKG_API void TovMixTwoObjects(const long* pkgHandle, const long* product, const long* first, const long* second,
                                  const double* fraction, const long* n, const long* ids, long* code)
 {
-    tov::GuardExport("TovMixTwoObjects", code, {tov::FiniteArg(fraction, "fraction"), tov::CountArg(n, "count")}, [&] {
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::PresentArg(fraction, "fraction"),
+                                                            tov::PresentArg(n, "count")};
+    tov::GuardExport("TovMixTwoObjects", code, rules, [&] {
         return tov::TovMixTwoObjects(ValueOr(pkgHandle, -1), ValueOr(product, 0), ValueOr(first, 0),
                                      ValueOr(second, 0), ValueOr(fraction, 0.0), ValueOr(n, 0), ids, LastMessage);
     });
@@ -317,10 +341,6 @@ TOVPKG_API void TovSplitObject(const long* pkgHandle, const long* feed, const lo
                                const double* values, const long* mode, double* firstFraction, long* code)
 {
     tov::GuardExport("TovSplitObject", code, [&]() -> long {
-        // One share or K-value per compound of a live package.
-        tov::ExportArguments args("TovSplitObject");
-        if (!args.FiniteArray(values, std::max(tov::PackageCompoundCount(pkgHandle), 0L), "split values"))
-            return args.Refusal();
         return tov::TovSplitObject(ValueOr(pkgHandle, -1), ValueOr(feed, 0), ValueOr(first, 0), ValueOr(second, 0),
                                    values, ValueOr(mode, 0), firstFraction, LastMessage);
     });
@@ -366,7 +386,7 @@ TOVPKG_API void TovGetRxnDesc(const long* pkgHandle, const long* id, const long*
 TOVPKG_API void TovReactObject(const long* pkgHandle, const long* objId, double* totalMoles,
                                const double* reactorArgument, long* code)
 {
-    tov::GuardExport("TovReactObject", code, {tov::OptionalFiniteArg(reactorArgument, "reactor argument")}, [&] {
+    tov::GuardExport("TovReactObject", code, [&] {
         return tov::TovReactObject(ValueOr(pkgHandle, -1), ValueOr(objId, 0), totalMoles,
                                    ValueOr(reactorArgument, 0.0), LastMessage);
     });
@@ -392,22 +412,10 @@ TOVPKG_API void TovTestFlash(const long* pkgHandle, const long* initFromInput, c
                              const long* liqCount, const long* withSolid, const long* othersCount,
                              const long* feedObj, const long* phaseObjs, long* code)
 {
-    tov::GuardExport("TovTestFlash", code, [&]() -> long {
-        // withSolid and othersCount below 1 count as 0; the liquids are counted.
-        tov::ExportArguments args("TovTestFlash");
-        long liquids = 0;
-        const long others = std::max(ValueOr(othersCount, 0), 0L);
-        const long solid = ValueOr(withSolid, 0) > 0 ? 1 : 0;
-        TovThermoContainer* container = tov::LiveContainer(pkgHandle);
-        if (!args.Count(liqCount, "liquid count", liquids, TOV_MAX_PHASE_COUNT) ||
-            !args.Count(others, "count of other phases", TOV_MAX_PHASE_COUNT))
-            return args.Refusal();
-        if (container != nullptr && (!args.LiveObject(container, feedObj, "feed handle") ||
-                                     !args.LiveObjects(container, phaseObjs, solid + 1 + liquids + others,
-                                                       "phase handles")))
-            return args.Refusal();
-        return tov::TovTestFlash(ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0), ValueOr(flashType, -1), liquids,
-                                 solid, others, ValueOr(feedObj, 0), phaseObjs, LastMessage);
+    tov::GuardExport("TovTestFlash", code, {tov::PresentArg(liqCount, "liquid count")}, [&] {
+        return tov::TovTestFlash(ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0), ValueOr(flashType, -1),
+                                 *liqCount, ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0),
+                                 phaseObjs, LastMessage);
     });
 }
 

@@ -99,6 +99,8 @@ template <size_t N, class Calculate>
 long PointCall(const char* name, long pkgHandle, long flags, long unitSetId, std::array<Quantity, N> quantities,
                std::string& message, Calculate&& calculate)
 {
+    tov::ExportArguments args(name, message);
+    if (!args.WithinInt(flags, "flags")) return args.Refusal();
     return StabilityCall(name, message, [&]() -> long {
         for (Quantity& q : quantities) {
             q.value = ValueOr(q.out, 0.0);
@@ -156,6 +158,8 @@ long TovSpinodalCurve(long pkgHandle, long flags, double step, long /*reserved*/
                       std::vector<double>& temperatures, std::vector<long>& codes, long unitSetId,
                       std::string& message)
 {
+    ExportArguments args("TovSpinodalCurve", message);
+    if (!args.WithinInt(flags, "flags")) return args.Refusal();
     return StabilityCall("TovSpinodalCurve", message, [&]() -> long {
         std::unique_ptr<TovStbLimit> calculator;
         TovUnitSystem* units = nullptr;

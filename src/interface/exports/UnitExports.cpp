@@ -51,14 +51,9 @@ bool Have(const T* pointer, const char* name)
     return false;
 }
 
-// A value to convert: given (E_FAIL, as before) and finite (E_INVALIDARG);
-// 0 when it passes.
-long RefusedValue(const double* value, const char* name)
-{
-    if (!Have(value, name)) return TOV_E_FAIL;
-    tov::ExportArguments args(name);
-    return args.Finite(*value, "value") ? 0 : args.Refusal();
-}
+// A value to convert must be given (E_FAIL, as before); the method refuses
+// one that is no number. 0 when it passes.
+long RefusedValue(const double* value, const char* name) { return Have(value, name) ? 0 : TOV_E_FAIL; }
 
 long In(const long* value) { return value ? *value : 0; }
 

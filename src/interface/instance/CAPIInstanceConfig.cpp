@@ -192,7 +192,7 @@ long CAPIInstance::TovGetListPkgConfigCommands(long handle, long engine, std::ve
         });
     if (result >= 0 && tov::InterfaceDebugOn()) {
         std::string line = head;
-        for (size_t i = 0; i < names.size() && i < values.size() && i < inherited.size(); ++i) {
+        for (size_t i = 0; i < names.size(); ++i) {
             const std::string k = NumberText(static_cast<long>(i));
             line += ", settingName(" + k + ") = " + names[i] + ", settingValue(" + k + ") = " + values[i] +
                     ", isSettingInherited(" + k + ") = " + NumberText(inherited[i]);
@@ -206,8 +206,14 @@ long CAPIInstance::TovLetListPkgConfigCommands(long handle, long engine, const s
                                                const std::vector<std::string>& values,
                                                const std::vector<long>& inherited, std::string& message)
 {
+    // One value and one flag per name: lists of different lengths are
+    // refused, not cut to the shortest.
+    tov::ExportArguments args("TovLetListPkgConfigCommands", message);
+    if (!args.SameLength(names.size(), values.size(), "names", "values") ||
+        !args.SameLength(names.size(), inherited.size(), "names", "inherited flags"))
+        return args.Refusal();
     std::string head = ConfigHead("TovLetListPkgConfigCommands", handle, engine);
-    for (size_t i = 0; i < names.size() && i < values.size() && i < inherited.size(); ++i) {
+    for (size_t i = 0; i < names.size(); ++i) {
         const std::string k = NumberText(static_cast<long>(i));
         head += ", settingName(" + k + ") = " + names[i] + ", settingValue(" + k + ") = " + values[i] +
                 ", isSettingInherited(" + k + ") = " + NumberText(inherited[i]);
@@ -243,6 +249,8 @@ long CAPIInstance::TovGetEnthalpyBasis(long handle, long& basis, std::string& me
 long CAPIInstance::TovLetEnthalpyBasis(long handle, long basis, std::string& message)
 {
     tov::FrameLog("TovLetEnthalpyBasis: Enter " + NumberText(basis), kLogDebug);
+    tov::ExportArguments args("TovLetEnthalpyBasis", message);
+    if (!args.WithinInt(basis, "basis")) return args.Refusal();
     return tov::RunMethodFrame(
         "TovLetEnthalpyBasis", message,
         [&]() -> long {
@@ -289,7 +297,7 @@ long CAPIInstance::TovGetPhysicalPropertyName(long handle, long phase, long prop
             message = "No property package";
             return TOV_E_FAIL;
         }
-        name = package->GetPropertyDescription(static_cast<int>(phase), static_cast<int>(property));
+        name = package->GetPropertyDescription(ClampedInt(phase), ClampedInt(property));
         return 0;
     });
 }

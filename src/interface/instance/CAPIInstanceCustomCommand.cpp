@@ -71,7 +71,7 @@ long CAPIInstance::TovCustomCommand(long handle, const std::string& key, const s
         } else if (key == "FlashVersion") {
             if (started() && !NotANumber(argument, number, code, message)) {
                 ok();
-                tov::SetProcessFlashVersion(static_cast<int>(number));
+                tov::SetProcessFlashVersion(ClampedInt(number));
                 for (FluidContainer* container : containers)
                     if (container != nullptr) container->CreateFlashObjects();
             }

@@ -55,9 +55,8 @@ long Forward(const char* name, std::string& message, Call&& call)
 // refused, never wrapped into another that happens to be valid.
 bool FitsInt(long value, const char* name, const char* argument, std::string& message)
 {
-    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) return true;
-    message = std::string(name) + ": " + argument + " " + std::to_string(value) + " is out of range";
-    return false;
+    tov::ExportArguments args(name, message);
+    return args.WithinInt(value, argument);
 }
 
 // The methods without a message argument.

@@ -139,7 +139,7 @@ long CAPIInstance::AddPkg(long id, const std::string& name, long type, long* han
         message = kInvalidHandleMessage;
         return TOV_E_FAIL;
     }
-    if (PropPkgDescRegistry::Instance().FindById(static_cast<int>(id)) == nullptr) {
+    if (PropPkgDescRegistry::Instance().FindById(ClampedInt(id)) == nullptr) {
         message = "Invalid package Id (= " + NumberText(id) + ")";
         FrameLog(message, kLogError);
         return TOV_E_FAIL;
@@ -440,7 +440,10 @@ long CAPIInstance::TovPrintPkgStructure(long handle, const std::string& fileName
             message = "No property package in the container";
             return TOV_E_FAIL;
         }
-        package->PrintPackage(fileName);
+        if (!package->PrintPackage(fileName)) {
+            message = "Cannot write the package structure to '" + fileName + "'";
+            return TOV_E_FAIL;
+        }
         return 0L;
     });
 }

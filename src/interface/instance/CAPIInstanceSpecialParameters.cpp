@@ -39,6 +39,17 @@ long CAPIInstance::TovAddSpecialParameter(long handle, const std::string& name, 
                                           const std::vector<double>& values, const TextPairs& pairs,
                                           const NamedLongs& integers, const NamedReals& reals, std::string& message)
 {
+    // The record's numbers obey their rules before the package sees any:
+    // the values and reals finite, the positions and integers within the
+    // int the package keeps.
+    tov::ExportArguments args("TovAddSpecialParameter", message);
+    if (!args.FiniteArray(values.data(), static_cast<long>(values.size()), "values")) return args.Refusal();
+    for (const long index : indices)
+        if (!args.WithinInt(index, "compound index")) return args.Refusal();
+    for (const auto& [integerName, value] : integers)
+        if (!args.WithinInt(value, ("integer '" + integerName + "'").c_str())) return args.Refusal();
+    for (const auto& [realName, value] : reals)
+        if (!args.Finite(value, ("real '" + realName + "'").c_str())) return args.Refusal();
     const long result = WithPackage("TovAddSpecialParameter", handle, message, [&](TOVPropertyPackage& package) {
         std::vector<int> indexArray;
         for (long i : indices) indexArray.push_back(SmallCount(i));
@@ -71,15 +82,19 @@ long CAPIInstance::TovAddSpecialParameter(long handle, const std::string& name, 
                                           const std::vector<long>& integers, const std::vector<std::string>& realNames,
                                           const std::vector<double>& reals, std::string& message)
 {
+    // Each name list pairs with its value list: lists of different lengths
+    // are refused, not cut to the shorter.
+    tov::ExportArguments args("TovAddSpecialParameter", message);
+    if (!args.SameLength(pairNames.size(), pairValues.size(), "pair names", "pair values") ||
+        !args.SameLength(integerNames.size(), integers.size(), "integer names", "integers") ||
+        !args.SameLength(realNames.size(), reals.size(), "real names", "reals"))
+        return args.Refusal();
     TextPairs pairs;
-    for (size_t i = 0; i < std::min(pairNames.size(), pairValues.size()); ++i)
-        pairs.emplace_back(pairNames[i], pairValues[i]);
+    for (size_t i = 0; i < pairNames.size(); ++i) pairs.emplace_back(pairNames[i], pairValues[i]);
     NamedLongs namedIntegers;
-    for (size_t i = 0; i < std::min(integerNames.size(), integers.size()); ++i)
-        namedIntegers.emplace_back(integerNames[i], integers[i]);
+    for (size_t i = 0; i < integerNames.size(); ++i) namedIntegers.emplace_back(integerNames[i], integers[i]);
     NamedReals namedReals;
-    for (size_t i = 0; i < std::min(realNames.size(), reals.size()); ++i)
-        namedReals.emplace_back(realNames[i], reals[i]);
+    for (size_t i = 0; i < realNames.size(); ++i) namedReals.emplace_back(realNames[i], reals[i]);
     return TovAddSpecialParameter(handle, name, indices, values, pairs, namedIntegers, namedReals, message);
 }
 

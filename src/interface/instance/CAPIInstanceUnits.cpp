@@ -52,6 +52,13 @@ long FillIdVector(std::vector<long>& ids, size_t firstSize, const UCSystem& unit
     return result;
 }
 
+// A value to convert is finite: 0 when it is, else the refusal's code.
+long RefusedConversionValue(const char* name, double value, std::string& message)
+{
+    tov::ExportArguments args(name, message);
+    return args.Finite(value, "value") ? 0 : args.Refusal();
+}
+
 }  // namespace
 
 TovUnitSystem* CAPIInstance::RequireUnitSystem(long& result, std::string& message) const
@@ -78,6 +85,7 @@ long CAPIInstance::TovConvertItemToItem(double value, const std::string&, const 
                                         const std::string& toItem, double* result, std::string& message)
 {
     LogEntry("TovConvertItemToItem");
+    if (const long refused = RefusedConversionValue("TovConvertItemToItem", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertItemToItem(value, fromItem, toItem);
     return 0;
@@ -87,6 +95,7 @@ long CAPIInstance::TovConvertItemToSet(double value, const std::string& unitType
                                        const std::string& set, double* result, std::string& message)
 {
     LogEntry("TovConvertItemToSet");
+    if (const long refused = RefusedConversionValue("TovConvertItemToSet", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertItemToSet(unitType, item, value, set);
     return 0;
@@ -96,6 +105,7 @@ long CAPIInstance::TovConvertSetToItem(double value, const std::string& unitType
                                        const std::string& item, double* result, std::string& message)
 {
     LogEntry("TovConvertSetToItem");
+    if (const long refused = RefusedConversionValue("TovConvertSetToItem", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertSetToItem(unitType, set, value, item);
     return 0;
@@ -105,6 +115,7 @@ long CAPIInstance::TovConvertSetToSet(double value, const std::string& unitType,
                                       const std::string& toSet, double* result, std::string& message)
 {
     LogEntry("TovConvertSetToSet");
+    if (const long refused = RefusedConversionValue("TovConvertSetToSet", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertSetToSetByName(unitType, fromSet, value, toSet);
     return 0;
@@ -123,6 +134,7 @@ long CAPIInstance::TovConvertItemToItemFromId(double value, long fromItem, long 
                                               std::string& message)
 {
     LogEntry("TovConvertItemToItemFromId");
+    if (const long refused = RefusedConversionValue("TovConvertItemToItemFromId", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertItemToItemFromId(value, fromItem, toItem);
     return 0;
@@ -132,6 +144,7 @@ long CAPIInstance::TovConvertItemToSetFromId(double value, long unitType, long i
                                              std::string& message)
 {
     LogEntry("TovConvertItemToSetFromId");
+    if (const long refused = RefusedConversionValue("TovConvertItemToSetFromId", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertItemToSetFromId(value, unitType, item, set);
     return 0;
@@ -141,6 +154,7 @@ long CAPIInstance::TovConvertSetToItemFromId(double value, long unitType, long s
                                              std::string& message)
 {
     LogEntry("TovConvertSetToItemFromId");
+    if (const long refused = RefusedConversionValue("TovConvertSetToItemFromId", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertSetToItemFromId(value, unitType, set, item);
     return 0;
@@ -150,6 +164,7 @@ long CAPIInstance::TovConvertSetToSetFromId(double value, long unitType, long fr
                                             std::string& message)
 {
     LogEntry("TovConvertSetToSetFromId");
+    if (const long refused = RefusedConversionValue("TovConvertSetToSetFromId", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertSetToSet(value, unitType, fromSet, toSet);
     return 0;

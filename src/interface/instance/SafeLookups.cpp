@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "interface/exports/CallerValues.h"
 #include "interface/instance/CAPIInstance.h"
 #include "interface/objects/FluidContainer.h"
 #include "interface/objects/ThermoCGlobals.h"
@@ -75,7 +76,7 @@ long CAPIInstance::SafeGetPkgConfigPointer(long handle, long engine, PkgConfig*&
             TOVPropertyPackage* package = nullptr;
             result = SafeGetPropertyPackagePointer(handle, package, message);
             if (result < 0) return result;
-            configuration = package->GetPkgConfig(static_cast<int>(engine));
+            configuration = package->GetPkgConfig(ClampedInt(engine));
         }
         if (configuration == nullptr) {
             message = "PkgConfig was not initialized correctly.";

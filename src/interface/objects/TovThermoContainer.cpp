@@ -15,6 +15,7 @@
 #include "foundation/PkgPreferences.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
+#include "interface/exports/CallerValues.h"
 #include "interface/objects/ThermoCGlobals.h"
 #include "platform/PathUtils.h"
 #include "platform/RefPropLibrary.h"
@@ -793,7 +794,7 @@ long TovThermoContainer::GetBinaryPairInformation(std::string& text, const std::
         message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
-    text = package_->GetBinaryPairInformation(matrixName, static_cast<int>(i), static_cast<int>(j));
+    text = package_->GetBinaryPairInformation(matrixName, ClampedInt(i), ClampedInt(j));
     message = "OK";
     return 0;
 }
@@ -805,7 +806,7 @@ long TovThermoContainer::GetBinaryPairValue(double& value, long pane, const std:
         message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
-    value = package_->GetBinaryCoeff(matrixName, static_cast<int>(i), static_cast<int>(j), static_cast<int>(pane));
+    value = package_->GetBinaryCoeff(matrixName, ClampedInt(i), ClampedInt(j), ClampedInt(pane));
     message = "OK";
     return 0;
 }
@@ -816,7 +817,7 @@ long TovThermoContainer::GetPhysicalPropertyName(std::string& message, long id, 
         message = kContainerNoPackage;
         return TOV_E_FAIL;
     }
-    text = package_->GetPropertyDescription(static_cast<int>(phase), static_cast<int>(id));
+    text = package_->GetPropertyDescription(ClampedInt(phase), ClampedInt(id));
     message = "OK";
     return 0;
 }

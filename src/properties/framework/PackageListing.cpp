@@ -24,10 +24,10 @@ std::string Decimal(long value) { return tov::CFormat("%ld", value); }
 
 }  // namespace
 
-void TOVPropertyPackage::PrintPackage(const std::string& path) const
+bool TOVPropertyPackage::PrintPackage(const std::string& path) const
 {
     std::ofstream out(path, std::ios::trunc);
-    if (!out) return;
+    if (!out) return false;
     std::string text = "\n Property Package";
     text += "\n    Descriptive Name = '" + GetPropertyPackageName() + "'";
     text += "\n    Internal Name = '" + GetDataSource() + "'";
@@ -66,6 +66,8 @@ void TOVPropertyPackage::PrintPackage(const std::string& path) const
     }
     text += "\n\n -----End of Listing-----";
     out << text;
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 std::string TOVPropertyPackage::GetPropertyDescription(int phase, int id) const

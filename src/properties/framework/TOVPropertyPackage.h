@@ -442,8 +442,8 @@ public:
     // --- descriptive members ------------------------------------------------------
     // The listing of names, properties with their phase links and the class
     // serving every standard property; nothing is written when the file
-    // cannot be opened.
-    virtual void PrintPackage(const std::string& path) const;
+    // cannot be opened. Whether the whole listing was written.
+    virtual bool PrintPackage(const std::string& path) const;
     // Class serving standard property id in phase 0 (vapour), 1 (liquid) or
     // 4 (solid), or a fixed text for bad arguments.
     virtual std::string GetPropertyDescription(int phase, int id) const;

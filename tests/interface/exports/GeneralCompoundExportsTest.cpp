@@ -29,13 +29,21 @@ protected:
     long pkg = -1;
 };
 
-TEST_F(GeneralCompoundMethods, AParallelNameWithoutAValueGetsAnEmptyText)
+// Each name needs its value: a name list longer than its values is refused,
+// not read as empty texts, and no compound is added.
+TEST_F(GeneralCompoundMethods, AParallelNameWithoutAValueIsRefused)
 {
     tov::GeneralCompoundLists lists;
     lists.textNames = {"Name", "Formula", "Notes"};
     lists.textValues = {"Hypo", "C7H16"};
     lists.realNames = {"MolecularWeight"};
     lists.realValues = {100.0};
+    EXPECT_EQ(tov::TovAddGeneralCompound(pkg, lists, message), TOV_E_INVALIDARG);
+    EXPECT_EQ(message, "TovAddGeneralCompound: the text names (3) and the texts (2) must be as many");
+    long count = 0;
+    tov::TovGetSelectedCompoundCount(pkg, &count, message);
+    EXPECT_EQ(count, 1);
+    lists.textValues.push_back("");
     ASSERT_EQ(tov::TovAddGeneralCompound(pkg, lists, message), 0) << message;
     EXPECT_EQ(TextOf(1, "Formula"), "C7H16");
     EXPECT_EQ(TextOf(1, "Notes"), "");

@@ -42,20 +42,41 @@ size_t FindWholeWord(const std::string& text, const std::string& word, size_t fr
     return std::string::npos;
 }
 
-}  // namespace
-
-std::string ReadStoredValue(WordTokenizer& reader, const std::string& endWord, size_t frame)
+// The value from the reader's position up to the end word at `at`, less at
+// most frame blanks on each side; the reader is left after the end word.
+std::string ValueBefore(WordTokenizer& reader, const std::string& endWord, size_t at, size_t frame)
 {
     const std::string& text = reader.Text();
     const size_t from = reader.Offset();
-    const size_t at = endWord.empty() ? std::string::npos : FindWholeWord(text, endWord, from);
-    if (at == std::string::npos) return reader.ReadUntil(endWord);
     size_t first = from, last = at;
     for (size_t k = 0; k < frame && first < last && text[first] == ' '; ++k) ++first;
     for (size_t k = 0; k < frame && last > first && text[last - 1] == ' '; ++k) --last;
     std::string value = text.substr(first, last - first);
     reader.SetOffset(at + endWord.size());
     return value == "NULL" ? std::string() : value;
+}
+
+}  // namespace
+
+std::string ReadStoredValue(WordTokenizer& reader, const std::string& endWord, size_t frame)
+{
+    const size_t at = endWord.empty() ? std::string::npos : FindWholeWord(reader.Text(), endWord, reader.Offset());
+    if (at == std::string::npos) return reader.ReadUntil(endWord);
+    return ValueBefore(reader, endWord, at, frame);
+}
+
+std::string ReadStoredValueBefore(WordTokenizer& reader, const std::string& endWord,
+                                  std::initializer_list<const char*> next, size_t frame)
+{
+    const std::string& text = reader.Text();
+    for (size_t at = endWord.empty() ? std::string::npos : FindWholeWord(text, endWord, reader.Offset());
+         at != std::string::npos; at = FindWholeWord(text, endWord, at + endWord.size())) {
+        size_t after = at + endWord.size();
+        const std::string following = WordTokenizer::NextWord(text, after);
+        for (const char* word : next)
+            if (following == word) return ValueBefore(reader, endWord, at, frame);
+    }
+    return ReadStoredValue(reader, endWord, frame);
 }
 
 bool IsNameWord(const std::string& word)

@@ -5,6 +5,7 @@
 // significant digits and a three-digit exponent, so that a recalled real is
 // the stored one (texts written with fewer digits read as before).
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 class WordTokenizer;
@@ -32,6 +33,11 @@ std::string ReadStoredText(const std::string& text, size_t& position, const std:
 // was written bare between two StoreWord words); "NULL" reads as empty.
 // Without endWord ahead it reads as WordTokenizer::ReadUntil does.
 std::string ReadStoredValue(WordTokenizer& reader, const std::string& endWord, size_t frame = 2);
+// As ReadStoredValue, for a free text that may hold endWord itself: the
+// value ends at the first endWord followed by one of the words the writer
+// puts next; without such an endWord, as ReadStoredValue.
+std::string ReadStoredValueBefore(WordTokenizer& reader, const std::string& endWord,
+                                  std::initializer_list<const char*> next, size_t frame = 2);
 
 // True when the word begins with an ASCII letter and not with "NULL": a
 // further word of a multi-word name that is followed by a number.

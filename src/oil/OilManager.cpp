@@ -519,10 +519,14 @@ void OilManager::Recall()
                 continue;
             }
             for (word = reader.NextWord(); !word.empty() && word != "EndOilCollection"; word = reader.NextWord()) {
+                // The reply and status of the command before the store are
+                // free texts: a refused command may have named a closing word.
                 if (word == "BeginOilCollectionResults")
-                    results = tov::ReadStoredValue(reader, "EndOilCollectionResults");
+                    results =
+                        tov::ReadStoredValueBefore(reader, "EndOilCollectionResults", {"BeginOilCollectionStatus"});
                 else if (word == "BeginOilCollectionStatus")
-                    statusText = tov::ReadStoredValue(reader, "EndOilCollectionStatus");
+                    statusText =
+                        tov::ReadStoredValueBefore(reader, "EndOilCollectionStatus", {"BeginOil", "EndOilCollection"});
                 else if (word == "BeginOil")
                     RecallOil(reader);
                 else

@@ -384,14 +384,16 @@ TEST_F(OilStoreRecallHost, ARecallWhoseInstallFailsLeavesThePackageAsItWas)
 // A refused command leaves its reply and status, which name the command as
 // failed, for the next store to keep in its text. That text still recalls
 // the whole collection (oil, cut assay, blend, distribution, installed
-// compounds), and a store, recall and store gives it back unchanged.
+// compounds), and a store, recall and store gives it back unchanged, also
+// when the refused command named a closing word of the text.
 TEST_F(OilStoreRecallHost, AStoreAfterARefusedCommandRecallsTheSameCollection)
 {
     InstallCrude();
     ASSERT_FALSE(HasFatalFailure());
     Send("AddBlend Crude1 Mix 1 A1");
     for (const char* refused :
-         {"CalculateBlend Crude1 NoSuchBlend", "AddRangeToRangeSet Crude1 NoSet X", "AssayBulkValue Crude1 A1 LD60 nan"}) {
+         {"CalculateBlend Crude1 NoSuchBlend", "AddRangeToRangeSet Crude1 NoSet X", "AssayBulkValue Crude1 A1 LD60 nan",
+          "CalculateBlend Crude1 EndOilCollectionResults", "CalculateBlend Crude1 EndOilCollectionStatus"}) {
         SCOPED_TRACE(refused);
         EXPECT_EQ(Oil(refused).code, TOV_E_FAIL);
         const std::string stored = Send("Store");

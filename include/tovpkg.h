@@ -7,6 +7,16 @@
  * in a C long; failure codes are sign-extended so that "negative means
  * failure" holds on every platform.
  *
+ * The contract of every read (object, array, derivative and bulk reads, the
+ * property lists of the flashes, the C++ methods): code 0 means every value
+ * the call wrote is usable, a finite number that is neither marker
+ * (TOV_UNDEFINED_VALUE, TOV_MISSING_VALUE); a positive code names what is not
+ * (TOV_S_MISSING_ENTRIES: per-compound entries or named constants holding
+ * -12321, the message naming them); a negative code means the values are not
+ * to be used. A value a model would have made from a missing constant is not
+ * written as a number: a read of it fails, naming the compound and the
+ * constant. A kept value is never served if it is a marker.
+ *
  * Threads: every export may be called from any thread. Calls take turns on
  * one process-wide lock, so they never overlap or corrupt one another, but
  * they do not run in parallel either: N threads give at best the throughput
@@ -73,7 +83,8 @@
  * none; TovSelectedCompoundStringProperty with a position outside the
  * package's compounds gives an empty text, and TovSelectedCompoundDoubleProperty
  * and VBSelectedCompoundDoubleProperty (-1 and LONG_MIN alike) give -12321
- * for every name; TovTrayTowerEfficiencyMethods
+ * for every name with TOV_S_MISSING_ENTRIES (as do they and
+ * TovCompoundDoubleProperty for a name without a value); TovTrayTowerEfficiencyMethods
  * copies at most the two methods whatever the count; TovEquilibriumFlash
  * skips setting numbers outside -16 to 20.
  */

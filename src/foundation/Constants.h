@@ -24,6 +24,13 @@ inline constexpr double kDenseFluidViscosityFactor =
 // results and inputs carry) and a value never set (-32767).
 inline constexpr double kUndefinedValue = -12321.0;
 inline constexpr double kNotSetValue = -32767.0;
+// A number a caller may use: finite and neither marker. Reads answer code 0
+// only when every value they write passes this.
+inline bool IsUsableValue(double v)
+{
+    return v - v == 0.0 && v != kUndefinedValue && v != kNotSetValue;  // v - v is NaN for inf and NaN
+}
+inline bool IsMarkerValue(double v) { return v == kUndefinedValue || v == kNotSetValue; }
 
 // Text form of an undefined value, and the status words of special
 // calculations (result code 0, below 0, above 0).

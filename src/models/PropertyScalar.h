@@ -14,5 +14,8 @@ inline double ScalarOrUndefined(TOVProperty* p) { return p != nullptr ? p->Calcu
 inline double SumOrUndefined(TOVProperty* a, TOVProperty* b)
 {
     const double u = ScalarOrZero(a), v = ScalarOrZero(b);
-    return u == kUndefinedValue || v == kUndefinedValue ? kUndefinedValue : u + v;
+    return IsMarkerValue(u) || IsMarkerValue(v) ? kUndefinedValue : u + v;
 }
+
+// u + v; -12321 when either is a marker.
+inline double AddDefined(double u, double v) { return IsMarkerValue(u) || IsMarkerValue(v) ? kUndefinedValue : u + v; }

@@ -227,6 +227,11 @@ void ExportCodeTable(std::ostream& out)
          "TovOil: the command ran to its end but reports a failure (status \"Error\")"},
         {"TOV_S_TEXT_CUT", TOV_S_TEXT_CUT,
          "a reply text or an entry of a list was cut to the caller's buffer (in place of 0 or a warning)"},
+        {"TOV_S_MISSING_ENTRIES", TOV_S_MISSING_ENTRIES,
+         "a read wrote the marker -12321 in some entries (a compound without what the property needs, a name "
+         "without a value); the other entries are usable, the message names the marked ones"},
+        {"TOV_S_OUT_OF_RANGE", TOV_S_OUT_OF_RANGE,
+         "a flash result lies outside the temperature range of every compound's ideal-gas heat capacity"},
         {"TOV_S_OIL_SKIPPED_WORDS", TOV_S_OIL_SKIPPED_WORDS,
          "TovOil \"Recall\": the text was read, but words this version does not know were skipped; the status "
          "names them"},
@@ -239,7 +244,11 @@ void ExportCodeTable(std::ostream& out)
     };
     out << "## Export codes\n\n"
            "Every export writes its code to its last argument: 0 for success, negative for failure, positive "
-           "for warnings and counts where the export documents them (include/tovpkg.h). Flash exports return "
+           "for warnings and counts where the export documents them (include/tovpkg.h). The contract of every "
+           "read: code 0 means every value the call wrote is usable (a finite number, neither marker); a "
+           "positive code names what is not (TOV_S_MISSING_ENTRIES: the entries that hold -12321); a negative "
+           "code means the values are not to be used. A value made from a missing constant is never written as "
+           "a number. Flash exports return "
            "the flash codes above. Other positive codes: TovSpinodalCurve gives 1 when the curve was cut to "
            "the capacity; the hydrate commands of TovSpecialProperties give a warning of a formation point as "
            "a positive code. The value markers come back in place of numbers.\n\n"

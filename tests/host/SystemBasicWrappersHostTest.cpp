@@ -160,17 +160,18 @@ TEST_F(HostBasicWrappers, DoublePropertiesCopyWhatFits)
     EXPECT_NEAR(two.At(0), 369.8, 0.5);
     EXPECT_EQ(VBSelectedCompoundDoubleProperty(pkg, 2, names, two.Reference(), 2000), TOV_E_FAIL);
 
-    // A position outside the package's compounds: the marker for every name,
-    // by the wrapper as by the export it calls.
+    // A position outside the package's compounds: the marker for every name
+    // and the code that says so, by the wrapper as by the export it calls.
     for (const long outside : {-1L, LONG_MIN, 3L}) {
         SCOPED_TRACE(outside);
         WrappedArray marks = WrappedArray::Doubles(0, {-7.0, -7.0});
-        EXPECT_EQ(VBSelectedCompoundDoubleProperty(pkg, outside, names, marks.Reference(), 2), 0) << Message();
+        EXPECT_EQ(VBSelectedCompoundDoubleProperty(pkg, outside, names, marks.Reference(), 2), TOV_S_MISSING_ENTRIES)
+            << Message();
         double direct[2] = {-7.0, -7.0};
         const long count = 2;
         long code = -1;
         TovSelectedCompoundDoubleProperty(&pkg, &outside, names, direct, &count, &code);
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(code, TOV_S_MISSING_ENTRIES);
         for (long i = 0; i < 2; ++i) {
             EXPECT_EQ(marks.At(i), -12321.0);
             EXPECT_EQ(direct[i], -12321.0);

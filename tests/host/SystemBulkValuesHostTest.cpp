@@ -64,7 +64,7 @@ protected:
 TEST_F(HostBulkValues, StateItemsAndVapourShares)
 {
     long code = 1;
-    const std::vector<double> values = Bulk(TwoPhases(0.3), {-9, -5, -6, -3, -2, -1, -4, -7, -8}, &code);
+    const std::vector<double> values = Bulk(TwoPhases(0.3), {-9, -5, -6, -3, -2, -1, -7, -8}, &code);
     ASSERT_EQ(code, 0) << Message();
     EXPECT_EQ(values[0], 1.0);
     EXPECT_EQ(values[1], 1.0);
@@ -72,7 +72,6 @@ TEST_F(HostBulkValues, StateItemsAndVapourShares)
     EXPECT_EQ(values[3], 6.0);
     EXPECT_EQ(values[4], 250.0);
     EXPECT_EQ(values[5], 1500.0);
-    EXPECT_EQ(values[6], -32767.0);
 
     // Mass and volume shares weigh the mole fractions by each phase's
     // molecular weight and molar volume.
@@ -80,9 +79,9 @@ TEST_F(HostBulkValues, StateItemsAndVapourShares)
     const double mwL = ReadOne(liquid, 0);
     const double vV = ReadOne(vapour, 2);
     const double vL = ReadOne(liquid, 2);
-    EXPECT_NEAR(values[7], 0.3 * mwV / (0.3 * mwV + 0.7 * mwL), 1e-12);
-    EXPECT_NEAR(values[8], 0.3 * vV / (0.3 * vV + 0.7 * vL), 1e-12);
-    EXPECT_GT(values[8], values[2]);  // the vapour takes more room than its moles
+    EXPECT_NEAR(values[6], 0.3 * mwV / (0.3 * mwV + 0.7 * mwL), 1e-12);
+    EXPECT_NEAR(values[7], 0.3 * vV / (0.3 * vV + 0.7 * vL), 1e-12);
+    EXPECT_GT(values[7], values[2]);  // the vapour takes more room than its moles
 }
 
 TEST_F(HostBulkValues, ScalarPropertiesMixOverThePhases)
@@ -108,12 +107,11 @@ TEST_F(HostBulkValues, SpecifiedFeedValueWins)
 TEST_F(HostBulkValues, ValuesInAUnitSet)
 {
     long code = 1;
-    const std::vector<double> values = Bulk(TwoPhases(0.3), {-2, -1, -6, -4}, &code, kMetricSet);
+    const std::vector<double> values = Bulk(TwoPhases(0.3), {-2, -1, -6}, &code, kMetricSet);
     ASSERT_EQ(code, 0) << Message();
     EXPECT_NEAR(values[0], 250.0 - 273.15, 1e-9);
     EXPECT_NEAR(values[1], 15.0, 1e-12);
     EXPECT_DOUBLE_EQ(values[2], 0.3);
-    EXPECT_EQ(values[3], -32767.0);
 }
 
 TEST_F(HostBulkValues, PhaseOrderSetsPhaseTypes)
@@ -155,6 +153,11 @@ TEST_F(HostBulkValues, FailingIdStopsTheLoop)
     const Case cases[] = {
         {{kEnthalpy, kLnFugacityCoefficient, kEntropy}, -1,
          "Specify property is not scalar, please use ObjectDoubleArrayValue method instead."},
+        // The composition is per compound: no bulk value, never the marker with code 0.
+        {{kEnthalpy, -4, kEntropy}, -1,
+         "Specify property is not scalar, please use ObjectDoubleArrayValue method instead."},
+        {{kEnthalpy, -10, kEntropy}, -2,
+         "One or more of the specify properties are not supported in the property package."},
         {{kEnthalpy, 60, kEntropy}, -2,
          "One or more of the specify properties are not supported in the property package."},
         {{kEnthalpy, 500, kEntropy}, -2,

@@ -60,13 +60,15 @@ protected:
 TEST_F(HostCompoundData, DatabaseFieldsComeBackAsNumbersWithMarkersForTheRest)
 {
     long code = -1;
+    // A field without a number is marked and the code says so.
     std::vector<double> values = Database("Methane", "MolecularWeight CASN", 2, &code);
-    EXPECT_EQ(code, 0) << Message();
+    EXPECT_EQ(code, TOV_S_MISSING_ENTRIES) << Message();
     EXPECT_DOUBLE_EQ(values[0], kMethaneMolecularWeight);
     EXPECT_EQ(values[1], kMissing);  // a text field
 
     // An integer field reads as a real; positions past the words get the marker.
     values = Database("Methane", "IdentificationNumber", 3, &code);
+    EXPECT_EQ(code, 0) << Message();
     EXPECT_EQ(values, (std::vector<double>{static_cast<double>(kMethaneId), kMissing, kMissing}));
 
     // The pointer-to-array form reads the same.
@@ -82,7 +84,7 @@ TEST_F(HostCompoundData, AnUnknownCompoundIsToldInTheMessageOnly)
 {
     long code = -1;
     const std::vector<double> values = Database("Xyzzy", "MolecularWeight", 1, &code);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, TOV_S_MISSING_ENTRIES);
     EXPECT_EQ(Message(), "Unrecognized comp Name 'Xyzzy' or comp not in databases");
     EXPECT_EQ(values[0], kMissing);
 }
@@ -108,11 +110,11 @@ TEST_F(HostCompoundData, SelectedCompoundConstantsAsThePackageHoldsThem)
 {
     long code = -1;
     std::vector<double> values = Selected(0, "MolecularWeight IdentificationNumber Name", 3, &code);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, TOV_S_MISSING_ENTRIES);
     EXPECT_EQ(values, (std::vector<double>{kMethaneMolecularWeight, kMethaneId, kMissing}));
 
     values = Selected(-1, "MolecularWeight IdentificationNumber", 2, &code);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, TOV_S_MISSING_ENTRIES);
     EXPECT_EQ(values, (std::vector<double>{kMissing, kMissing}));
 
     values = Selected(0, "MolecularWeight CriticalTemperature", 1, &code);  // the count bounds the writes

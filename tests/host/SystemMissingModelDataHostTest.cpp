@@ -79,10 +79,11 @@ TEST_F(SourIons, AnIonWithoutUniquacLHasNoActivityCoefficient)
     const long obj = Object(pkg, "Liquid");
     long code = -1;
 
-    // Absent from the liquid, only the ion's own value is missing.
+    // Absent from the liquid, only the ion's own value is missing: the code says so.
     ASSERT_EQ(Define(pkg, obj, 1, 200.0, 330.0, {0.9, 0.05, 0.05, 0.0, 0.0}), 0) << Message();
     std::vector<double> lnGamma = Array(pkg, obj, kLnActivityCoefficient, 5, &code);
-    ASSERT_EQ(code, 0) << Message();
+    ASSERT_EQ(code, TOV_S_MISSING_ENTRIES) << Message();
+    EXPECT_NE(Message().find("OH-"), std::string::npos) << Message();
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isfinite(lnGamma[i]) && lnGamma[i] != -12321.0) << i << ": " << lnGamma[i];
     EXPECT_EQ(lnGamma[4], -12321.0);
 
@@ -90,14 +91,16 @@ TEST_F(SourIons, AnIonWithoutUniquacLHasNoActivityCoefficient)
     // not form) is absent to the model as well.
     ASSERT_EQ(Define(pkg, obj, 1, 200.0, 330.0, {0.9, 0.05, 0.05, 0.0, 1e-39}), 0) << Message();
     lnGamma = Array(pkg, obj, kLnActivityCoefficient, 5, &code);
-    ASSERT_EQ(code, 0) << Message();
+    ASSERT_EQ(code, TOV_S_MISSING_ENTRIES) << Message();
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isfinite(lnGamma[i]) && lnGamma[i] != -12321.0) << i << ": " << lnGamma[i];
     EXPECT_EQ(lnGamma[4], -12321.0);
 
-    // Present, its constants enter every compound's sums.
+    // Present, its constants enter every compound's sums: no entry has a
+    // value, so the read fails, naming the constant.
     ASSERT_EQ(Define(pkg, obj, 1, 200.0, 330.0, {0.9, 0.04, 0.04, 0.01, 0.01}), 0) << Message();
     lnGamma = Array(pkg, obj, kLnActivityCoefficient, 5, &code);
-    ASSERT_EQ(code, 0) << Message();
+    ASSERT_LT(code, 0);
+    EXPECT_NE(Message().find("UNIQUACL"), std::string::npos) << Message();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(lnGamma[i], -12321.0) << i;
 
     // The reactive flash cannot find the ionisation equilibrium without them.
@@ -165,7 +168,8 @@ protected:
         if (code >= 0) {
             long read = -1;
             lnPhi = Array(pkg, phases[1], kLnFugacityCoefficient, static_cast<long>(z.size()), &read);
-            EXPECT_EQ(read, 0) << Message();
+            // An absent solute without sizes has no entry of its own, and the code says so.
+            EXPECT_TRUE(read == 0 || read == TOV_S_MISSING_ENTRIES) << read << ": " << Message();
         }
         return code;
     }
@@ -211,3 +215,44 @@ TEST_F(UniquacSoluteWithoutSizes, PresentItIsRefusedByName)
 }
 
 }  // namespace
+
+namespace missing_weight_test {
+
+using hosttest::Message;
+
+// A host compound with neither a molecular weight nor a formula to compute
+// it from: every mass-based amount of every mixture holding it would be made
+// from the marker, so the package refuses it and stays as it was.
+TEST(GeneralCompoundWithoutWeight, IsRefusedAndThePackageKeepsItsCompounds)
+{
+    long pkg = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Peng-Robinson", &pkg));
+    long code = -1;
+    TovAddCompound(&pkg, "Methane", &code);
+    ASSERT_EQ(code, 0) << Message();
+    const char* textNames[] = {"Name", "CASN"};
+    const char* textValues[] = {"Weightless", "KYR-991"};
+    const char* realNames[] = {"CriticalTemperature", "CriticalPressure", "AcentricFactor"};
+    const double reals[] = {400.0, 4000.0, 0.2};
+    const long nText = 2, nInteger = 0, nReal = 3;
+    TovAddGeneralCompound(&pkg, &nText, const_cast<char**>(textNames), const_cast<char**>(textValues), &nInteger,
+                          nullptr, nullptr, &nReal, const_cast<char**>(realNames), reals, &code);
+    EXPECT_EQ(code, TOV_E_FAIL);
+    EXPECT_NE(Message().find("Weightless has no molecular weight"), std::string::npos) << Message();
+    long count = -1;
+    TovGetSelectedCompoundCount(&pkg, &count, &code);
+    EXPECT_EQ(count, 1);
+
+    // Given a weight, the same compound joins.
+    const char* weighedNames[] = {"CriticalTemperature", "CriticalPressure", "AcentricFactor", "MolecularWeight"};
+    const double weighed[] = {400.0, 4000.0, 0.2, 58.0};
+    const long nWeighed = 4;
+    TovAddGeneralCompound(&pkg, &nText, const_cast<char**>(textNames), const_cast<char**>(textValues), &nInteger,
+                          nullptr, nullptr, &nWeighed, const_cast<char**>(weighedNames), weighed, &code);
+    EXPECT_EQ(code, 0) << Message();
+    TovGetSelectedCompoundCount(&pkg, &count, &code);
+    EXPECT_EQ(count, 2);
+    hosttest::Terminate();
+}
+
+}  // namespace missing_weight_test

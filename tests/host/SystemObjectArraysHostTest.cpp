@@ -89,26 +89,29 @@ TEST_F(HostObjectArrays, ShortCapacityIsRefusedUntouched)
 
 TEST_F(HostObjectArrays, IdsThePackageCannotComputeGiveUndefinedValues)
 {
+    // Markers in every entry, and a code that says none is to be used.
     for (long id : {kActualPhaseComposition, 200L, -7L, 81L}) {
         long code = 1;
         ExpectNear(ReadArray(obj, id, &code), {-12321.0, -12321.0, -12321.0}, 0.0, std::to_string(id));
-        EXPECT_EQ(code, 0) << id;
+        EXPECT_EQ(code, TOV_E_FAIL) << id;
+        EXPECT_NE(Message().find("not available"), std::string::npos) << Message();
     }
 }
 
 TEST_F(HostObjectArrays, KeptArrayLivesUntilTheStateChanges)
 {
-    // A scalar read of an id whose record holds an array gives -32767: that
-    // shows whether the array read kept its result.
+    // A kept array serves the reads at its state; a scalar read of the id
+    // never serves the marker its record holds in place of a scalar.
     const std::vector<double> first = ReadArrayOk(kLnFugacityCoefficient, 0);
-    EXPECT_NE(ReadOne(obj, kLnFugacityCoefficient), -32767.0);
+    const double scalar = ReadOne(obj, kLnFugacityCoefficient);
+    EXPECT_NE(scalar, -32767.0);
     // Drops the scalar the read above stored.
     long result = 0;
     TovResetCalculatedObjectVariables(&pkg, &obj, &result);
 
     const std::vector<double> kept = ReadArrayOk(kLnFugacityCoefficient, 1);
     ExpectNear(kept, first, 0.0, "same state");
-    EXPECT_EQ(ReadOne(obj, kLnFugacityCoefficient), -32767.0);
+    EXPECT_EQ(ReadOne(obj, kLnFugacityCoefficient), scalar);
     ExpectNear(ReadArrayOk(kLnFugacityCoefficient, 1), kept, 0.0, "kept");
 
     ASSERT_EQ(Let(obj, {-2}, {320.0}), 0);

@@ -74,11 +74,16 @@ TEST_F(HostObjectValues, DefinitionAndReadsInAUnitSet)
 
 TEST_F(HostObjectValues, MarkersComeBackUnconvertedInEveryUnitSet)
 {
+    // A marker let in place of a value is no value: the read computes one.
     ASSERT_EQ(Let(obj, {kEnthalpy}, {-12321.0}), 0);
+    long code = 0;
+    const double H = Read(obj, {kEnthalpy}, &code)[0];
+    EXPECT_EQ(code, 0) << Message();
+    EXPECT_NE(H, -12321.0);
     for (long set : {0L, kMetricSet, 5L}) {
-        long code = 0;
         const std::vector<double> values = Read(obj, {kEnthalpy, 500}, &code, set);
-        EXPECT_EQ(values[0], -12321.0) << set;
+        EXPECT_EQ(code, TOV_E_FAIL) << set;
+        EXPECT_NE(values[0], -12321.0) << set;
         EXPECT_EQ(values[1], -32767.0) << set;
     }
 }

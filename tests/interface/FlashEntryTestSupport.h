@@ -44,7 +44,11 @@ public:
         seenDamping = FlashOptions().dampingFactor;
         seenStabTest = FlashOptions().stabTest;
         if (throwOnRun) throw std::runtime_error("probe exploded");
-        const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+        FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+        // A saturation kind leaves T or P to be found: the probe finds one,
+        // as a flash that succeeds does.
+        if (feed != nullptr && feed->Temperature() == -12321.0) feed->SetTemperature(300.0);
+        if (feed != nullptr && feed->Pressure() == -12321.0) feed->SetPressure(1000.0);
         const double fractions[] = {0.4, 0.6};
         for (int k = 0; k < 2; ++k) {
             FlashPhase* phase = fluid.Phase(FlashFluid::kVapour + k);

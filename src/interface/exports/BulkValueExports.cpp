@@ -10,6 +10,7 @@
 
 #include "flash/FlashFluid.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
@@ -85,17 +86,19 @@ long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* unit
         } catch (...) {
             code = kMixingFailed;
         }
-        if (code < 0) return code;
-        if (ids[k] >= 0 && value == -12321.0) {
+        // A rule that ran and gave no number is a failed mixing, not a missing rule.
+        if (code < 0) return code == -3 && ids[k] >= 0 ? kMixingFailed : code;
+        if (value == -12321.0) {
             values[k] = value;
             return kNoValue;
+        }
+        if (!IsUsableValue(value)) {
+            values[k] = -32767.0;
+            return kMixingFailed;
         }
         if (unitSetId != 0 && units != nullptr && !IsMarker(value))
             value = units->ConvertFromInternal(value, ids[k], unitSetId);
         values[k] = value;
-        // A model that said it had no value: the marker is no result.
-        const TOVPropertyPackage* package = fluidContainer.Package();
-        if (value == -12321.0 && package != nullptr && !package->ModelFailureText().empty()) return kMixingFailed;
     }
     return 0;
 }

@@ -74,6 +74,25 @@ long BrowseQuery(const char* entry, const char* errorLine, std::string& message,
 
 int32_t IdNumber(long id) { return ClampedInt(id); }
 
+// A read of constants that wrote the marker for some: the warning code,
+// with the names that have no value; a failure keeps its code.
+long MarkMissingConstants(long result, const std::string& names, const double* values, long count,
+                          std::string& message)
+{
+    if (result != 0 || values == nullptr) return result;
+    std::istringstream in(names);
+    std::string word, missing;
+    for (long i = 0; i < count && (in >> word); ++i)
+        if (values[i] == kUndefinedValue) missing += (missing.empty() ? "" : " ") + word;
+    if (missing.empty()) return result;
+    // A message that already says why (an unknown compound) stays.
+    if (message.empty() || message == "OK")
+        message = "No value (-12321) for: " + missing +
+                  " (a name the package does not know, a compound outside the list, or a constant the compound "
+                  "lacks)";
+    return TOV_S_MISSING_ENTRIES;
+}
+
 }  // namespace
 
 long CAPIInstance::GetPropertyCount(const std::string& names)
@@ -112,7 +131,7 @@ long TovCompoundDoubleProperty(long pkgHandle, const std::string& compoundName, 
     if (InterfaceDebugOn())
         LogInterfaceDebug("TovCompoundDoubleProperty - return from thermo->CompoundProperty = " +
                           std::to_string(result));
-    return result;
+    return MarkMissingConstants(result, names, values, count, message);
 }
 
 long TovCompoundDoubleProperty(long pkgHandle, const std::string& compoundName, const std::string& names,
@@ -173,6 +192,7 @@ long TovSelectedCompoundDoubleProperty(long pkgHandle, long compoundIndex, const
             values[written] = value;
         }
     }
+    if (package != nullptr) result = MarkMissingConstants(result, names, values, count, message);
     if (InterfaceDebugOn()) {
         std::string line = "TovSelectedCompoundDoubleProperty: hr =" + std::to_string(result) + ", ";
         if (result >= 0 && values != nullptr) line += ListText(values, count);

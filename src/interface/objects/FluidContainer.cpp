@@ -39,8 +39,6 @@ Logger* ContainerLogger()
     return logger;
 }
 
-bool IsUndefined(double value) { return value == kNotSetValue || value == kUndefinedValue; }
-
 // The package's solid-only flags as of its last compound change.
 bool IsSolidOnly(const TOVPropertyPackage& package, int j)
 {
@@ -599,7 +597,11 @@ long FluidContainer::GetBulkPropertyValue(int id, double& value)
             } catch (...) {
                 v = kNotSetValue;
             }
-            if (IsUndefined(v) || !std::isfinite(v)) v = 0.0;
+            // A present phase without a volume or weight leaves no share to give.
+            if (!IsUsableValue(v)) {
+                value = kNotSetValue;
+                return -3;
+            }
             total += f * v;
             if (k + 1 == FlashFluid::kVapour) vapourPart = f * v;
         }
@@ -617,14 +619,16 @@ long FluidContainer::GetBulkPropertyValue(int id, double& value)
     default:
         break;
     }
-    if (id < 0) return 0;
+    // The composition is per compound; no other negative id has a bulk value.
+    if (id == kStdComposition) return -1;
+    if (id < 0) return -2;
     if (id > kStdPropertyMaxId) return -2;
     const ObjPropVar* variable = GetStdPropertyVar(id);
     if (variable == nullptr) return -2;
     if (variable->PerCompound() == 1) return -1;
     if (feed == nullptr || access_ == nullptr) return -3;
     const CachedPropValue* record = feed->Record(id);
-    if (record != nullptr && record->State() == kSpecifiedState) {
+    if (record != nullptr && record->State() == kSpecifiedState && IsUsableValue(record->GetDouble())) {
         value = record->GetDouble();
         return 0;
     }
@@ -634,9 +638,14 @@ long FluidContainer::GetBulkPropertyValue(int id, double& value)
     } else {
         int slot = -1;
         value = GetPhasePropertyValue(id, *feed, *access_, slot, 1);
-        if (value == kNotSetValue) result = -3;
     }
-    // Neither marker is kept: a later read must not serve it as a value.
-    if (value != kNotSetValue && value != kUndefinedValue) feed->StoreCalculatedValue(id, value, 0);
+    // A rule or phase that gave no number failed, whichever marker it gave;
+    // neither is kept, so a later read cannot serve it as a value.
+    if (value == kUndefinedValue) return 0;  // the caller names the missing value
+    if (!IsUsableValue(value)) {
+        value = kNotSetValue;
+        return -3;
+    }
+    feed->StoreCalculatedValue(id, value, 0);
     return result;
 }

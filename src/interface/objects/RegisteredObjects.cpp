@@ -76,6 +76,12 @@ std::string MissingValueText(long id, const FlashPhase& object)
            NumberText(object.PhaseType()) + " at " + StateText(object);
 }
 
+// What a model said of its failure (a compound lacking a constant, say), on a line of its own.
+std::string ModelFailureSuffix(const TOVPropertyPackage& package)
+{
+    return package.ModelFailureText().empty() ? std::string() : "\n" + package.ModelFailureText();
+}
+
 // Non-finite entries become the undefined value; false when there was one.
 bool FiniteOrUndefined(double* values, int n)
 {
@@ -86,6 +92,39 @@ bool FiniteOrUndefined(double* values, int n)
         finite = false;
     }
     return finite;
+}
+
+// A compound's name for a message, its position where it has none.
+std::string CompoundText(const TOVPropertyPackage& package, int i)
+{
+    const int name = package.GetStringConstantIndex("Name");
+    const std::string text = name >= 0 ? package.CompoundStringValue(name, i) : std::string();
+    return text.empty() ? "at position " + NumberText(i) : text;
+}
+
+// The code of a per-compound read: 0 when every entry is a number, the
+// warning when some are the marker (a compound without what the property
+// needs; those entries stay -12321 and the message names them), a failure
+// when none is.
+long JudgeEntries(long id, double* values, int n, const FlashPhase& object, const TOVPropertyPackage& package,
+                  std::string& message)
+{
+    int missing = 0;
+    std::string names;
+    for (int i = 0; i < n; ++i) {
+        if (IsUsableValue(values[i])) continue;
+        values[i] = kUndefinedValue;
+        if (++missing <= 5) names += (missing > 1 ? ", " : "") + CompoundText(package, i);
+    }
+    if (missing == 0) return 0;
+    if (missing == n) {
+        message = MissingValueText(id, object) + ModelFailureSuffix(package);
+        return TOV_E_FAIL;
+    }
+    message = "Property " + NumberText(id) + " has no value for " + NumberText(missing) + " of " + NumberText(n) +
+              " compounds (" + names + (missing > 5 ? ", ..." : "") + "): their entries are -12321" +
+              ModelFailureSuffix(package);
+    return TOV_S_MISSING_ENTRIES;
 }
 
 // Lends the object's result cache to the package for one read.
@@ -444,7 +483,16 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
         if (debug) Log("spec = " + NumberText(id), kLogDebug);
         double value = kNotSetValue;
         switch (id) {
-        case kStdPhaseDeterminant: value = object->AuxiliaryFraction(); break;
+        case kStdPhaseDeterminant:
+            value = object->AuxiliaryFraction();
+            if (!IsUsableValue(value)) {
+                // Only a flash's stability test sets it: an object never so tested has none.
+                value = kUndefinedValue;
+                message = "Property -9 (phase determinant) has no value for this object: a flash's stability test "
+                          "sets it";
+                result = TOV_E_FAIL;
+            }
+            break;
         case kStdBulkVapFracVol:
         case kStdBulkVapFracMass:
         case kStdBulkVapFracMole: value = object->PhaseType() == FlashPhase::kTypeVapour ? 1.0 : 0.0; break;
@@ -455,15 +503,12 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
         default:
             if (id >= 0 && id < FlashPhase::kRecordCount) {
                 CachedPropValue& record = *object->Record(static_cast<int>(id));
-                if (record.IsComputed() && record.GetDouble() == kUndefinedValue) {
-                    // A kept marker is no value either.
-                    value = kUndefinedValue;
-                    message = MissingValueText(id, *object);
-                    result = TOV_E_FAIL;
-                } else if (record.IsComputed()) {
+                // A kept marker is no value: it is computed afresh below.
+                if (record.IsComputed() && IsUsableValue(record.GetDouble())) {
                     value = record.GetDouble();
                 } else if (TOVProperty* property = package->GetStdProperty(static_cast<int>(id))) {
                     try {
+                        package->NoteModelFailure("");
                         if (!IsPhysicalState(*object)) {
                             value = kUndefinedValue;
                             message = NonPhysicalText(*object);
@@ -473,9 +518,10 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                             message = NotFiniteText(id, *object);
                             Log(message, kLogInfo);
                             result = TOV_E_FAIL;
-                        } else if (value == kUndefinedValue) {
+                        } else if (IsMarkerValue(value)) {
                             // Not stored: a later read must fail the same way.
-                            message = MissingValueText(id, *object);
+                            value = kUndefinedValue;
+                            message = MissingValueText(id, *object) + ModelFailureSuffix(*package);
                             Log(message, kLogInfo);
                             result = TOV_E_FAIL;
                         } else {
@@ -561,6 +607,7 @@ long ScalarDerivative(TovThermoContainer& container, long handle, const std::str
     }
     LentResultCache lent(*package, *object);
     try {
+        package->NoteModelFailure("");
         value = which == Derivative::kTemperature ? property->CalculateScalarDT() : property->CalculateScalarDP();
     } catch (...) {
         message = kCalculationFailed;
@@ -572,8 +619,9 @@ long ScalarDerivative(TovThermoContainer& container, long handle, const std::str
         message = NotFiniteText(id, *object);
         return TOV_E_FAIL;
     }
-    if (value == kUndefinedValue) {
-        message = MissingValueText(id, *object);
+    if (IsMarkerValue(value)) {
+        value = kUndefinedValue;
+        message = MissingValueText(id, *object) + ModelFailureSuffix(*package);
         return TOV_E_FAIL;
     }
     return 0;
@@ -621,14 +669,15 @@ long TovThermoContainer::GetObjectDoubleArrayValue2(long handle, long id, double
         id >= 0 && id < FlashPhase::kRecordCount ? package_->GetStdProperty(static_cast<int>(id)) : nullptr;
     if (property == nullptr) {
         for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
-        return 0;
+        message = "Property " + NumberText(id) + " is not available for this package";
+        return TOV_E_FAIL;
     }
     CachedPropValue& record = *object->Record(static_cast<int>(id));
     // A computed record serves the read only when it holds the whole array;
     // a scalar stored there says nothing about the per-compound values.
     if (record.IsComputed() && record.Array() != nullptr && record.ElementCount() >= n) {
         for (int i = 0; i < n; ++i) values[i] = record.Array()[i];
-        return 0;
+        return JudgeEntries(id, values, n, *object, *package_, message);
     }
     if (!IsPhysicalState(*object)) {
         for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
@@ -636,11 +685,14 @@ long TovThermoContainer::GetObjectDoubleArrayValue2(long handle, long id, double
         return TOV_E_FAIL;
     }
     LentResultCache lent(*package_, *object);
+    long result = 0;
     try {
+        package_->NoteModelFailure("");
         const double* computed = property->CalculateVector();
         if (computed == nullptr) {
             for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
-            return 0;
+            message = MissingValueText(id, *object) + ModelFailureSuffix(*package_);
+            return TOV_E_FAIL;
         }
         for (int i = 0; i < n; ++i) values[i] = computed[i];
         if (!FiniteOrUndefined(values, n)) {
@@ -648,13 +700,14 @@ long TovThermoContainer::GetObjectDoubleArrayValue2(long handle, long id, double
             Log(message, kLogInfo);
             return TOV_E_FAIL;
         }
-        if (cache != 0 && !record.IsComputed()) record.SetArray(values, n, CachedPropValue::kComputed);
+        result = JudgeEntries(id, values, n, *object, *package_, message);
+        if (result >= 0 && cache != 0 && !record.IsComputed()) record.SetArray(values, n, CachedPropValue::kComputed);
     } catch (...) {
         message = kCalculationFailed;
         Log(message, kLogError);
         return TOV_E_FAIL;
     }
-    return 0;
+    return result;
 }
 
 namespace {
@@ -697,6 +750,7 @@ long ArrayDerivative(TovThermoContainer& container, long handle, long id, double
     }
     LentResultCache lent(*package, *object);
     try {
+        package->NoteModelFailure("");
         const double* computed =
             which == Derivative::kTemperature ? property->CalculateVectorDT() : property->CalculateVectorDP();
         for (int i = 0; i < n; ++i) values[i] = computed != nullptr ? computed[i] : kUndefinedValue;
@@ -709,7 +763,7 @@ long ArrayDerivative(TovThermoContainer& container, long handle, long id, double
         message = NotFiniteText(id, *object);
         return TOV_E_FAIL;
     }
-    return 0;
+    return JudgeEntries(id, values, n, *object, *package, message);
 }
 
 }  // namespace

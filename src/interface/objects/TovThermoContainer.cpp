@@ -648,6 +648,7 @@ long TovThermoContainer::AddGeneralCompound(const CompoundCreationSpec& spec, st
         return TOV_E_FAIL;
     }
     bool added = false;
+    package_->NoteModelFailure("");
     try {
         // A throwing estimator takes the new compound off the list again.
         added = package_->AddHypotheticalCompound(spec);
@@ -656,6 +657,8 @@ long TovThermoContainer::AddGeneralCompound(const CompoundCreationSpec& spec, st
     }
     if (!added) {
         message = "Pure component estimation failed";
+        if (!package_->ModelFailureText().empty()) message += ": " + package_->ModelFailureText();
+        package_->NoteModelFailure("");
         return TOV_E_FAIL;
     }
     message = "OK";

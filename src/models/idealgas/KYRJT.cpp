@@ -1,6 +1,7 @@
 #include "models/idealgas/KYRJT.h"
 
 #include "foundation/SafeDivide.h"
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -36,5 +37,6 @@ double KYRJT::CalculateScalar()
     const double Cp = cp->CalculateScalar();
     const double V = volume->CalculateScalar();
     const double D = dVdT->CalculateScalar();
+    if (IsMarkerValue(Cp) || IsMarkerValue(V) || IsMarkerValue(D)) return scalarResult_ = -12321.0;
     return scalarResult_ = Coefficient(owner_->GetTemperature(), V, D, Cp);
 }

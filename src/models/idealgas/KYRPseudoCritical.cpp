@@ -11,7 +11,7 @@ TOV_REGISTER_CLASS(KYRPseudoVc, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYREnvelopeComponent, TOVProperty, TOVPropertyPackage, 0, 0);
 
 KYRPseudoCritical::KYRPseudoCritical(TOVPropertyPackage* package, const std::string& name, const char* constantName)
-    : TOVProperty(package, name), constantName_(constantName)
+    : TOVProperty(package, name), constantName_(constantName), required_{constantName}
 {
 }
 
@@ -26,9 +26,10 @@ void KYRPseudoCritical::Bind()
 double KYRPseudoCritical::CalculateScalar()
 {
     if (owner_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStamps(kDependsOnComposition)) return scalarResult_;
     const double* x = owner_->GetComposition();
     const int n = x != nullptr ? std::min(owner_->GetCompoundCount(), owner_->GetStateArrayLength()) : 0;
+    if (!required_.Check(*owner_, x, n, Name())) return scalarResult_ = -12321.0;
+    if (!RefreshStamps(kDependsOnComposition)) return scalarResult_;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) sum += x[i] * owner_->CompoundDoubleValue(i, row_);
     return scalarResult_ = sum;

@@ -3,19 +3,22 @@
 // constants) and the per-compound envelope-component flags.
 #include <string>
 
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVProperty.h"
 
 class KYRPseudoCritical : public TOVProperty {
 public:
     KYRPseudoCritical(TOVPropertyPackage* package, const std::string& name, const char* constantName);
     void Bind() override;
-    // sum x_i C_i, kept until the composition counter moves.
+    // sum x_i C_i, kept until the composition counter moves; the marker
+    // while a present compound lacks C.
     double CalculateScalar() override;
 
 private:
     TOVPropertyPackage* owner_ = nullptr;
     const char* constantName_;
     int row_ = kNotFound;
+    RequiredConstants required_;
 };
 
 class KYRPseudoTc : public KYRPseudoCritical {

@@ -18,6 +18,9 @@ const char* const kEnthalpyColumns[3] = {"IdealGasEnthalpyOfFormationA", "IdealG
 const char* const kGibbsColumns[3] = {"IdealGasGibbsFreeEnergyOfFormationA", "IdealGasGibbsFreeEnergyOfFormationB",
                                       "IdealGasGibbsFreeEnergyOfFormationC"};
 
+// A compound above this fraction needs its coefficients (as the models count it present).
+constexpr double kPresentFormationFraction = 1e-38;
+
 // Above this the disulfur row is the reference state itself.
 constexpr double kDisulfurReferenceT = 900.0;
 
@@ -26,7 +29,8 @@ constexpr double kDisulfurReferenceT = 900.0;
 // ---------------------------------------------------------------------------
 // Enthalpy of formation
 
-TOVPolyIghf::TOVPolyIghf(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+TOVPolyIghf::TOVPolyIghf(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name), required_{kEnthalpyColumns[0], kEnthalpyColumns[1], kEnthalpyColumns[2]}
 {
     std::fill(std::begin(columns_), std::end(columns_), kNotFound);
 }
@@ -93,12 +97,22 @@ double* TOVPolyIghf::CalculateVector()
     const double T = owner_->GetTemperature();
     const double* x = owner_->GetComposition();
     const int covered = x != nullptr ? CoveredCompounds(owner_, n) : 0;
+    int lacking = -1;
     for (int i = 0; i < n; ++i) {
+        if (i != carbonIndex_ && !required_.Has(*owner_, i)) {
+            h[i] = -12321.0;
+            if (i < covered && x[i] > kPresentFormationFraction && lacking < 0) lacking = i;
+            continue;
+        }
         h[i] = i == carbonIndex_ ? CarbonEnthalpyOfFormation(T)
                                  : owner_->CompoundDoubleValue(i, columns_[0]) +
                                        owner_->CompoundDoubleValue(i, columns_[1]) * T +
                                        owner_->CompoundDoubleValue(i, columns_[2]) * T * T;
         if (i < covered) scalarResult_ += x[i] * h[i];
+    }
+    if (lacking >= 0) {
+        scalarResult_ = -12321.0;
+        owner_->NoteModelFailure(required_.LackingText(*owner_, lacking, Name()));
     }
     return h;
 }
@@ -112,7 +126,8 @@ double TOVPolyIghf::CalculateScalar()
 // ---------------------------------------------------------------------------
 // Gibbs energy of formation
 
-TOVPolyIggf::TOVPolyIggf(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+TOVPolyIggf::TOVPolyIggf(TOVPropertyPackage* package, const std::string& name)
+    : TOVProperty(package, name), required_{kGibbsColumns[0], kGibbsColumns[1], kGibbsColumns[2]}
 {
     std::fill(std::begin(columns_), std::end(columns_), kNotFound);
 }
@@ -236,16 +251,32 @@ double* TOVPolyIggf::CalculateVector()
     const double T = owner_->GetTemperature();
     const double* x = owner_->GetComposition();
     const int covered = x != nullptr ? CoveredCompounds(owner_, n) : 0;
+    int lacking = -1;
     for (int i = 0; i < n; ++i) {
         const int row = rows_[static_cast<size_t>(i)];
+        if (row == kNotFound && !required_.Has(*owner_, i)) {
+            g[i] = -12321.0;
+            if (i < covered && x[i] > kPresentFormationFraction && lacking < 0) lacking = i;
+            continue;
+        }
         if (row == kNotFound)
             g[i] = owner_->CompoundDoubleValue(i, columns_[0]) + owner_->CompoundDoubleValue(i, columns_[1]) * T +
                    owner_->CompoundDoubleValue(i, columns_[2]) * T * T;
         else if (table_ != nullptr && row == table_->disulfurRow && T > kDisulfurReferenceT)
             g[i] = 0.0;
+        else if (const double v = TableValue(row, T); v != -12321.0)
+            g[i] = 1000.0 * v;
         else
-            g[i] = 1000.0 * TableValue(row, T);
+            g[i] = -12321.0;
+        if (g[i] == -12321.0) {
+            if (i < covered && x[i] > kPresentFormationFraction && lacking < 0) lacking = i;
+            continue;
+        }
         if (i < covered) scalarResult_ += x[i] * g[i];
+    }
+    if (lacking >= 0) {
+        scalarResult_ = -12321.0;
+        owner_->NoteModelFailure(required_.LackingText(*owner_, lacking, Name()));
     }
     return g;
 }

@@ -9,6 +9,7 @@
 
 #include "models/idealgas/ChordCubicSpline.h"
 #include "models/idealgas/GibbsFormationTable.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVProperty.h"
 
 class TOVPolyIghf : public TOVProperty {
@@ -23,7 +24,8 @@ public:
     void OnCompoundMoved(int from, int to) override;
     // dHf_i(T) = A + B T + C T^2 (kJ/kmol); carbon by its own polynomial.
     double* CalculateVector() override;
-    // sum x_i dHf_i(T); 0 without compounds.
+    // sum x_i dHf_i(T); 0 without compounds. A compound without A, B, C has
+    // the marker, and so has the sum while it is present.
     double CalculateScalar() override;
 
     // kJ/kmol.
@@ -38,6 +40,7 @@ private:
     int casRow_ = kNotFound;
     int carbonIndex_ = kNotFound;
     bool carbonKnown_ = false;
+    RequiredConstants required_;
 };
 
 // The tabulated Gibbs energies of formation as splines, built once from the
@@ -80,4 +83,5 @@ private:
     int disulfurIndex_ = kNotFound;
     const TovGibbsFormationCurves* table_ = nullptr;  // shared, never freed
     std::vector<int> rows_;
+    RequiredConstants required_;
 };

@@ -131,7 +131,9 @@ double* TovHeterogeneousLnActivityCoefficient::CalculateVector()
     }
     const int covered = std::min({n, lnPhi_->GetCompoundArrayLength(), standardState_->GetCompoundArrayLength()});
     const double lnP = package_->GetLnPressure();
-    for (int i = 0; i < covered; ++i) out[i] = lnP + lnPhi[i] - lnF0[i];
+    // A compound whose ln phi or standard state has no value has no ln gamma.
+    for (int i = 0; i < covered; ++i)
+        out[i] = IsMarkerValue(lnPhi[i]) || IsMarkerValue(lnF0[i]) ? kUndefinedValue : lnP + lnPhi[i] - lnF0[i];
     FillMissing(out + covered, n - covered);
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/CoveredCompounds.h"
+#include "foundation/Constants.h"
 #include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -345,7 +346,10 @@ void TovIdealGasPolyRxnOffset::RebuildOffsets()
     for (int i = 0; i < n; ++i) {
         double c[5];
         for (int k = 0; k < 5; ++k) c[k] = owner_->CompoundDoubleValue(i, columns_[k]);
-        offsets_[static_cast<size_t>(i)] = tov::PolyEnthalpyOffset(c, owner_->CompoundDoubleValue(i, columns_[5]));
+        const double dHf = owner_->CompoundDoubleValue(i, columns_[5]);
+        // A compound without its polynomial or formation enthalpy keeps the marker.
+        if (std::any_of(c, c + 5, [](double v) { return !IsUsableValue(v); }) || !IsUsableValue(dHf)) continue;
+        offsets_[static_cast<size_t>(i)] = tov::PolyEnthalpyOffset(c, dHf);
     }
     Invalidate();
 }
@@ -362,6 +366,10 @@ double TovIdealGasPolyRxnOffset::CalculateScalar()
     const double* x = owner_->GetComposition();
     const int n = CoveredCompounds(owner_, static_cast<int>(offsets_.size()));
     double sum = 0.0;
-    for (int i = 0; x != nullptr && i < n; ++i) sum += x[i] * offsets_[static_cast<size_t>(i)];
+    for (int i = 0; x != nullptr && i < n; ++i) {
+        if (x[i] <= kAbsentFraction) continue;
+        if (offsets_[static_cast<size_t>(i)] == -12321.0) return scalarResult_ = -12321.0;
+        sum += x[i] * offsets_[static_cast<size_t>(i)];
+    }
     return scalarResult_ = sum;
 }

@@ -31,10 +31,11 @@ double* TovWilsonIdealKFactor::CalculateVector()
     const double T = owner_->GetTemperature();
     const double P = owner_->GetPressure();
     const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
-    // Bounded: a missing Tc (-12321) must not overflow to infinity.
+    // A compound without Tc or Pc has no K of its own.
     for (int i = 0; i < n; ++i)
-        k[i] = owner_->CompoundDoubleValue(i, pcRow_) / P *
-               BoundedExp(5.42 * (1.0 - owner_->CompoundDoubleValue(i, tcRow_) / T));
+        k[i] = !required_.Has(*owner_, i) ? -12321.0
+                                          : owner_->CompoundDoubleValue(i, pcRow_) / P *
+                                                BoundedExp(5.42 * (1.0 - owner_->CompoundDoubleValue(i, tcRow_) / T));
     return k;
 }
 

@@ -4,6 +4,7 @@
 // have no speciation.
 #include <string>
 
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVProperty.h"
 
 // K_i = (Pc_i / P) exp(5.42 (1 - Tc_i / T)), at every call.
@@ -17,6 +18,7 @@ private:
     TOVPropertyPackage* owner_ = nullptr;
     int tcRow_ = kNotFound;
     int pcRow_ = kNotFound;
+    RequiredConstants required_{"CriticalTemperature", "CriticalPressure"};
 };
 
 // x_i P in a vapour phase (phase type 0), zeros in any other.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/water/IAPWSIF97.h"
 #include "models/water/WaterPropertyBridge.h"
@@ -128,6 +129,9 @@ double KYRSteam97ZFactor::CalculateScalar()
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         if (i != water_) {
+            if (x[i] <= 1e-38) continue;
+            // A gas the cubic gives no root for at this phase type leaves no mixture Z.
+            if (IsMarkerValue(z[i])) return scalarResult_ = -12321.0;
             sum += x[i] * z[i];
             continue;
         }

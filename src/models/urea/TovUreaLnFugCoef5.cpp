@@ -520,7 +520,7 @@ double TovUreaEnthalpy5::CarbamateLiquidEnthalpy(double T)
 double TovUreaEnthalpy5::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
-    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(idealGas_) + ScalarOrUndefined(residual_);
+    if (GetPhaseIndex() == 0) return scalarResult_ = AddDefined(ScalarOrUndefined(idealGas_), ScalarOrUndefined(residual_));
     TOVPropertyPackage& p = *package_;
     const int length = p.GetStateArrayLength();
     const int n = UreaUsableCount(p, *this);
@@ -552,11 +552,15 @@ double TovUreaEnthalpy5::CalculateScalar()
                 std::fill(unit_.begin(), unit_.end(), 0.0);
                 unit_[static_cast<size_t>(i)] = 1.0;
                 p.SetComposition(unit_.data());
-                h = (hIdeal != nullptr ? hIdeal[i] : 0.0) + ScalarOrUndefined(residual_);
+                h = AddDefined(hIdeal != nullptr ? hIdeal[i] : 0.0, ScalarOrUndefined(residual_));
+            }
+            if (IsMarkerValue(h)) {
+                sum = kUndefinedValue;
+                break;
             }
             sum += zi * h;
         }
-        H = nT * (sum + HE);
+        H = sum == kUndefinedValue || HE == kUndefinedValue ? kUndefinedValue : nT * (sum + HE);
     }
     p.SetTemperature(T);
     return scalarResult_ = H;
@@ -604,5 +608,5 @@ void TovUreaEnthalpy5lm::Bind()
 
 double TovUreaEnthalpy5lm::CalculateScalar()
 {
-    return scalarResult_ = ScalarOrUndefined(idealGas_) + ScalarOrUndefined(residual_);
+    return scalarResult_ = AddDefined(ScalarOrUndefined(idealGas_), ScalarOrUndefined(residual_));
 }

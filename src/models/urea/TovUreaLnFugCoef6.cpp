@@ -234,8 +234,8 @@ void TovUreaEnthalpy6::Refresh()
 double TovUreaEnthalpy6::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
-    double H = ScalarOrUndefined(idealGas_) + ScalarOrUndefined(residual_);
-    if (GetPhaseIndex() == 1 && roles_.ammonia != kNotFound && roles_.carbonDioxide != kNotFound) {
+    double H = AddDefined(ScalarOrUndefined(idealGas_), ScalarOrUndefined(residual_));
+    if (H != kUndefinedValue && GetPhaseIndex() == 1 && roles_.ammonia != kNotFound && roles_.carbonDioxide != kNotFound) {
         const double* x = package_->GetComposition();
         H -= kCarbamateHeat * std::min(0.5 * x[roles_.ammonia], x[roles_.carbonDioxide]);
     }
@@ -254,7 +254,7 @@ void TovUreaEntropy6::Bind()
 
 double TovUreaEntropy6::CalculateScalar()
 {
-    return scalarResult_ = ScalarOrUndefined(idealGas_) + ScalarOrUndefined(residual_);
+    return scalarResult_ = AddDefined(ScalarOrUndefined(idealGas_), ScalarOrUndefined(residual_));
 }
 
 TovUreaCp6::TovUreaCp6(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}

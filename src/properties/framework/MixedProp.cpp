@@ -16,6 +16,10 @@ constexpr int kHintLiquidLike = 1;
 
 inline double Finish(double value) { return std::isfinite(value) ? value : kNotSetValue; }
 
+// The marker a rule passes on for a phase value it cannot use: the
+// undefined value as itself (the model has none), any other as a failure.
+inline double Missing(double value) { return value == kUndefinedValue ? kUndefinedValue : kNotSetValue; }
+
 // The product phase at a position when its fraction is positive, else null.
 inline FlashPhase* Product(const FlashPhaseSet& set, int position)
 {
@@ -47,11 +51,11 @@ double RatioOfMeans(const FlashPhaseSet& set, FlashPkgAccess& access, int valueI
         if (!phase) continue;
         const double beta = phase->Fraction();
         const double v = value(*phase, access);
-        if (v == kNotSetValue) return kNotSetValue;
+        if (!IsUsableValue(v)) return Missing(v);
         double s = 1.0;
         if (weighted) {
             s = weight(*phase, access);
-            if (s == kNotSetValue) return kNotSetValue;
+            if (!IsUsableValue(s)) return Missing(s);
         }
         num += beta * (weightInNumerator ? s : 1.0) * v;
         den += beta * s;
@@ -72,7 +76,7 @@ double PowerMean(const FlashPhaseSet& set, FlashPkgAccess& access, int valueId, 
         if (!phase) continue;
         const double v = value(*phase, access);
         if (undefinedStops && v == kUndefinedValue) return kUndefinedValue;
-        if (v == kNotSetValue) return kNotSetValue;
+        if (!IsUsableValue(v)) return Missing(v);
         num += phase->Fraction() * std::pow(v, p);
         den += phase->Fraction();
     }
@@ -149,8 +153,8 @@ void ScanForFlex(const FlashPhaseSet& set, FlashPkgAccess& access, int water, bo
         p.density = eval(kStdMassDensity, rhoSlot);
         p.viscosity = eval(kStdViscosity, muSlot);
         if (withConductivity) p.conductivity = eval(kStdThermalConductivity, kSlot);
-        if (mw == kNotSetValue || p.density == kNotSetValue || p.viscosity == kNotSetValue ||
-            p.conductivity == kNotSetValue) {
+        if (!IsUsableValue(mw) || !IsUsableValue(p.density) || !IsUsableValue(p.viscosity) ||
+            !IsUsableValue(p.conductivity)) {
             scan.failed = true;
             return;
         }
@@ -238,7 +242,10 @@ double GetPhasePropertyValue(int id, FlashPhase& phase, FlashPkgAccess& access, 
     }
     CachedPropValue* record = phase.Record(id);
     if (!record) return kNotSetValue;
-    if (record->State() != CachedPropValue::kNotComputed) return record->GetDouble();
+    // A kept marker is no value: it is computed afresh, and a marker the
+    // model answers is passed on without being stored.
+    if (record->State() != CachedPropValue::kNotComputed && IsUsableValue(record->GetDouble()))
+        return record->GetDouble();
     const int type = phase.PhaseType() == FlashPhase::kTypeUseHint ? phaseKindHint : phase.PhaseType();
     double value;
     try {
@@ -248,6 +255,8 @@ double GetPhasePropertyValue(int id, FlashPhase& phase, FlashPkgAccess& access, 
     } catch (...) {
         return kNotSetValue;
     }
+    if (value == kUndefinedValue) return kUndefinedValue;
+    if (!IsUsableValue(value)) return kNotSetValue;
     record->SetDouble(value, CachedPropValue::kComputed);
     return value;
 }
@@ -281,7 +290,7 @@ double InverseMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) c
         FlashPhase* phase = Product(phases, pos);
         if (!phase) continue;
         const double v = value(*phase, access);
-        if (v == kNotSetValue) return kNotSetValue;
+        if (!IsUsableValue(v)) return Missing(v);
         num += phase->Fraction();
         den += phase->Fraction() / v;
     }
@@ -304,7 +313,7 @@ double SurTenMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) co
         FlashPhase* phase = Product(phases, pos);
         if (!phase) continue;
         const double v = value(*phase, access);
-        if (v == kNotSetValue) return kNotSetValue;
+        if (!IsUsableValue(v)) return Missing(v);
         num += phase->Fraction() * v;
         den += phase->Fraction();
     }
@@ -331,12 +340,12 @@ double SpeedOfSoundMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& acce
     // A liquid-like value already in the record is taken as it is.
     const double cL = value(*feed, access, kHintLiquidLike);
     ResetCachedPropValue(*record);
-    if (cL == kNotSetValue) return kNotSetValue;
+    if (!IsUsableValue(cL)) return kNotSetValue;
     const double cV = value(*feed, access, kHintVapourLike);
     ResetCachedPropValue(*record);
-    if (cV == kNotSetValue) return kNotSetValue;
+    if (!IsUsableValue(cV)) return kNotSetValue;
     const double c = Finish(((1.0 - betaV - betaS) * cL + betaV * cV) / (1.0 - betaS));
-    if (c == kNotSetValue) return kNotSetValue;
+    if (!IsUsableValue(c)) return kNotSetValue;
     record->SetDouble(c, CachedPropValue::kComputed);
     return c;
 }
@@ -351,7 +360,7 @@ double MoleDivisionMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& acce
         if (!phase) continue;
         const double v = value(*phase, access);
         const double s = divisor(*phase, access);
-        if (v == kNotSetValue || s == kNotSetValue) return kNotSetValue;
+        if (!IsUsableValue(v) || !IsUsableValue(s)) return Missing(IsUsableValue(v) ? s : v);
         num += phase->Fraction() * v;
         den += phase->Fraction() * s;
         any = true;
@@ -472,7 +481,7 @@ double TCondFlexMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access)
         if (!phase) continue;
         const double v = value(*phase, access);
         const double s = weighted ? weight(*phase, access) : 1.0;
-        if (v == kNotSetValue || s == kNotSetValue) return kNotSetValue;
+        if (!IsUsableValue(v) || !IsUsableValue(s)) return Missing(IsUsableValue(v) ? s : v);
         num += v * s * phase->Fraction();
         den += s * phase->Fraction();
         any = true;
@@ -503,7 +512,7 @@ double DpDvMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) cons
         const double k = kappa(*phase, access);
         const double m = mw(*phase, access);
         const double d = rho(*phase, access);
-        if (k == kNotSetValue || m == kNotSetValue || d == kNotSetValue) return kNotSetValue;
+        if (!IsUsableValue(k) || !IsUsableValue(m) || !IsUsableValue(d)) return kNotSetValue;
         sum += k * phase->Fraction() * m / d;
         any = true;
     }
@@ -521,7 +530,7 @@ double VolumeMixing::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) co
         const double v = value(*phase, access);
         const double m = mw(*phase, access);
         const double d = rho(*phase, access);
-        if (v == kNotSetValue || m == kNotSetValue || d == kNotSetValue) return kNotSetValue;
+        if (!IsUsableValue(v) || !IsUsableValue(m) || !IsUsableValue(d)) return kNotSetValue;
         const double w = phase->Fraction() * m / d;
         num += w * v;
         den += w;
@@ -538,7 +547,7 @@ double SpeedOfSoundFromDpDv::Mix(const FlashPhaseSet& phases, FlashPkgAccess& ac
         FlashPhase* phase = Product(phases, pos);
         if (!phase) continue;
         const double d = dpdv(*phase, access);
-        if (d == kNotSetValue) return kNotSetValue;
+        if (!IsUsableValue(d)) return kNotSetValue;
         num += phase->Fraction() * d;
         den += phase->Fraction();
         pressure = phase->Pressure();
@@ -565,15 +574,15 @@ double SpeedOfSoundFromDpDv::Mix(const FlashPhaseSet& phases, FlashPkgAccess& ac
     const double cv = bulk(kStdCv);
     const double mw = bulk(kStdMolecularWeight);
     guard.Restore();
-    if (cp == kNotSetValue || z == kNotSetValue || cv == kNotSetValue || mw == kNotSetValue) return kNotSetValue;
+    if (!IsUsableValue(cp) || !IsUsableValue(z) || !IsUsableValue(cv) || !IsUsableValue(mw)) return kNotSetValue;
 
     const double v = z * kGasConstant * temperature / pressure;
     // 1000 converts kPa to Pa.
     const double c = Finish(std::sqrt(std::fabs(-1000.0 * cp / cv * v * v * meanDpDv / mw)));
-    if (c == kNotSetValue || !solid) return c;
+    if (!IsUsableValue(c) || !solid) return c;
     int slot = -1;
     const double cS = GetPhasePropertyValue(kStdSpeedOfSound, *solid, access, slot, kHintLiquidLike);
-    if (cS == kNotSetValue) return kNotSetValue;
+    if (!IsUsableValue(cS)) return kNotSetValue;
     return Finish(betaS * cS + (1.0 - betaS) * c);
 }
 
@@ -587,7 +596,7 @@ double MaxPhaseValue::Mix(const FlashPhaseSet& phases, FlashPkgAccess& access) c
         FlashPhase* phase = Product(phases, pos);
         if (!phase) continue;
         const double v = value(*phase, access);
-        if (v == kNotSetValue) return kNotSetValue;
+        if (!IsUsableValue(v)) return Missing(v);
         if (!any || v > best) best = v;
         any = true;
     }

@@ -13,6 +13,7 @@
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
+#include "foundation/Constants.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 bool TOVPropertyPackage::AddGeneralCompound(std::span<const std::string> texts, std::span<const int32_t> integers,
@@ -36,7 +37,7 @@ bool TOVPropertyPackage::AddGeneralCompound(std::span<const std::string> texts, 
     return CompleteNewCompound(index);
 }
 
-bool TOVPropertyPackage::CompleteNewCompound(int index)
+bool TOVPropertyPackage::CompleteNewCompound(int index, bool requireWeight)
 {
     TOVPureComponent* compound = GetCompoundAt(index);
     try {
@@ -51,6 +52,16 @@ bool TOVPropertyPackage::CompleteNewCompound(int index)
         // give the package a compound its arrays and properties never saw.
         RemoveCompoundObject(index);
         throw;
+    }
+    // Every amount the package converts (mass fractions, densities, the
+    // mixtures' weights) needs the molecular weight: without one, and without
+    // a formula to compute it from, the compound cannot join.
+    const int32_t mw = requireWeight ? compound->GetDoubleIndex("MolecularWeight") : -1;
+    if (mw >= 0 && !IsUsableValue(compound->DoublePropertyAt(mw).value)) {
+        NoteModelFailure("compound " + compound->GetStringValueByName("Name") +
+                         " has no molecular weight (give MolecularWeight, or a Formula to compute it from)");
+        RemoveCompoundObject(index);
+        return false;
     }
     AddCompound(index);
     TOVPureComponent::RegisterCompoundAsTokenObj(compound, this);
@@ -141,7 +152,7 @@ bool TOVPropertyPackage::AddHypotheticalCompound(const CompoundCreationSpec& spe
         RemoveCompoundObject(index);
         throw;
     }
-    return CompleteNewCompound(index);
+    return CompleteNewCompound(index, true);
 }
 
 void TOVPropertyPackage::ReplaceCompoundOwner(const std::string& newOwner, const std::string& oldOwner)

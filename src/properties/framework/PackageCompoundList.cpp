@@ -9,6 +9,7 @@
 #include "compounds/ChemicalFamilies.h"
 #include "compounds/TOVPureComponent.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "properties/framework/KYRThermoDistribution.h"
 #include "properties/framework/RxnSystem.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -197,6 +198,7 @@ void TOVPropertyPackage::ResizeCompoundConstantTable()
 
 void TOVPropertyPackage::RefreshCompoundConstantTable()
 {
+    ++constantsStamp_;
     // Only what the table has room for: a compound appended but not yet
     // added, or one with more variables than the first, is left out.
     const int n = std::min(compounds_.Count(), constantRowLength_);
@@ -232,7 +234,11 @@ bool TOVPropertyPackage::SetCompoundDoubleValue(int c, int r, double value)
     if (c < 0 || c >= compounds_.Count() || c >= constantRowLength_ || r < 0 || r >= constantRowCount_ ||
         !constantTable_)
         return false;
-    constantTable_[static_cast<size_t>(r) * constantRowLength_ + static_cast<size_t>(c)] = value;
+    double& cell = constantTable_[static_cast<size_t>(r) * constantRowLength_ + static_cast<size_t>(c)];
+    // Judged constants only ask whether a value is there: models that keep
+    // working values in the table every evaluation do not move the stamp.
+    if (IsUsableValue(cell) != IsUsableValue(value)) ++constantsStamp_;
+    cell = value;
     TOVPureComponent* compound = compounds_.At(c);
     if (r < compound->DoubleCount()) compound->StoreDoubleValue(r, value);
     return true;

@@ -301,6 +301,7 @@ void TOVPropertyPackage::SetPhaseType(int type)
 
 void TOVPropertyPackage::ResetChangeCounters()
 {
+    ++constantsStamp_;
     temperatureCounter_ = kCounterReset;
     pressureCounter_ = kCounterReset;
     compositionCounter_ = kCounterReset;

@@ -654,6 +654,9 @@ public:
     }
     int GetScratchBufferCount() const { return kScratchBufferCount; }
 
+    // Moves whenever a compound constant may have changed (the list, or a
+    // value written): classes that judge the constants compare it.
+    uint32_t GetConstantsStamp() const { return constantsStamp_; }
     int32_t GetTemperatureCounter() const { return temperatureCounter_; }
     int32_t GetPressureCounter() const { return pressureCounter_; }
     int32_t GetCompositionCounter() const { return compositionCounter_; }
@@ -764,6 +767,7 @@ private:
     std::unique_ptr<double[]> scratch_[kScratchBufferCount];
     double compositionSum_ = 0.0;
 
+    uint32_t constantsStamp_ = 0;
     int32_t temperatureCounter_ = kCounterReset;
     int32_t pressureCounter_ = kCounterReset;
     int32_t compositionCounter_ = kCounterReset;
@@ -774,7 +778,8 @@ private:
     // Estimates the compound at index (already on the list), then adds it to
     // the properties and the token tree; on an exception the compound is
     // taken off the list again.
-    bool CompleteNewCompound(int index);
+    // requireWeight: a compound without a molecular weight after estimation is refused.
+    bool CompleteNewCompound(int index, bool requireWeight = false);
 
     tov::Owned<TOVPureComponentEstimator> estimator_;
     uint8_t allBound_ = 0;

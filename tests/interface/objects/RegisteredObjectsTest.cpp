@@ -229,13 +229,11 @@ TEST_F(ObjectValuesTest, UnitSetsConvertPressureAndTemperatureByTheirOwnIds)
     EXPECT_DOUBLE_EQ(Object().Pressure(), units.ConvertToInternal(100.0, set, -1));
     EXPECT_DOUBLE_EQ(Object().Temperature(), units.ConvertToInternal(100.0, set, -2));
 
-    // Reads convert back; a missing value stays the missing marker (a
-    // scalar read of a record holding an array has none).
-    const double array[] = {1.0, 2.0};
-    ASSERT_EQ(container.LetObjectDoubleArrayValue2(handle, 8, array, 2, message), 0);
-    const long ids[] = {-1, -2, 8};
+    // Reads convert back; a missing value stays the missing marker, and the
+    // code says it is one (an id the read does not know).
+    const long ids[] = {-1, -2, 500};
     double values[3] = {};
-    EXPECT_EQ(GetMultipleObjectDoubleValues(container, handle, 3, ids, values, set, message), 0);
+    EXPECT_EQ(GetMultipleObjectDoubleValues(container, handle, 3, ids, values, set, message), TOV_E_FAIL);
     EXPECT_NEAR(values[0], 100.0, 1e-9);
     EXPECT_NEAR(values[1], 100.0, 1e-9);
     EXPECT_EQ(values[2], -32767.0);
@@ -373,7 +371,7 @@ TEST_F(ObjectValuesTest, ArrayReads)
     EXPECT_EQ(values[1], 0.2);
     EXPECT_EQ(values[2], 9.0);  // only the compounds are written
 
-    ASSERT_EQ(container.GetObjectDoubleArrayValue2(handle, 200, values, 2, 0, message), 0);
+    EXPECT_EQ(container.GetObjectDoubleArrayValue2(handle, 200, values, 2, 0, message), TOV_E_FAIL);
     EXPECT_EQ(values[0], -12321.0);
 
     // ln phi, not cached, then cached.

@@ -150,12 +150,22 @@ TEST(TovUreaEnthalpy6, LiquidLessTheCarbamateHeat)
     TOVProperty* h = p.GetPropertyByName("TovUreaEnthalpy6");
     TOVProperty* ideal = p.GetPropertyByName("TOVPolyEnthalpy");
     TOVProperty* residual = p.GetPropertyByName("TovStdPengRobinsonEnthalpy");
+    // The urea fixture has no ideal-gas Cp: where it is present the enthalpy
+    // has no value, never the marker plus the departure.
     for (const auto& [x, carbamate] : {std::pair{std::vector<double>{0.2, 0.3, 0.4, 0.1}, 0.1},
                                        std::pair{std::vector<double>{0.5, 0.1, 0.3, 0.1}, 0.1},
-                                       std::pair{std::vector<double>{0.0, 0.3, 0.6, 0.1}, 0.0}}) {
+                                       std::pair{std::vector<double>{0.0, 0.3, 0.6, 0.1}, 0.0},
+                                       std::pair{std::vector<double>{0.3, 0.3, 0.4, 0.0}, 0.15},
+                                       std::pair{std::vector<double>{0.0, 0.4, 0.6, 0.0}, 0.0}}) {
         for (int phase : {0, 1}) {
             SetState(p, 400.0, 2000.0, x, phase);
-            const double base = ideal->CalculateScalar() + residual->CalculateScalar();
+            const double hIdeal = ideal->CalculateScalar();
+            if (x[3] > 0.0) {
+                EXPECT_EQ(hIdeal, -12321.0);
+                EXPECT_EQ(h->CalculateScalar(), -12321.0);
+                continue;
+            }
+            const double base = hIdeal + residual->CalculateScalar();
             EXPECT_NEAR(h->CalculateScalar(), base - (phase == 1 ? 71173.9 * carbamate : 0.0), 1e-9);
         }
     }
@@ -168,7 +178,8 @@ TEST(TovUreaCp6, IsTheTemperatureSlopeOfTheEnthalpy)
     TOVPropertyPackage& p = g.s.package;
     TOVProperty* h = p.GetPropertyByName("TovUreaEnthalpy6");
     TOVProperty* cp = p.GetPropertyByName("TovUreaCp6");
-    const std::vector<double> x = {0.3, 0.1, 0.5, 0.1};
+    // Without urea, whose fixture has no ideal-gas Cp.
+    const std::vector<double> x = {0.3, 0.2, 0.5, 0.0};
     for (int phase : {0, 1}) {
         const double T = 390.0, d = 0.01;
         SetState(p, T + d, 1500.0, x, phase);

@@ -369,7 +369,10 @@ TEST_F(MixedPropFlex, OtherwiseThePowerMeanOfPhaseValues)
     phases[3].Composition()[0] = 0.0;
     phases[4].Composition()[0] = 0.0;
     EXPECT_DOUBLE_EQ(Viscosity(2), mean);  // no water in the liquids
+    // A kept marker is no value: the phase is evaluated afresh, and the
+    // model's own marker stops the mean.
     phases.Cached(4, kStdViscosity, kUndefinedValue);
+    access.Set(TestPhaseSet::Temperature(4), kStdViscosity, kUndefinedValue);
     EXPECT_EQ(Viscosity(0), kUndefinedValue);
 }
 

@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kEcsGasConstant = 8.314472;
 constexpr int kCapacity[4] = {PureECS::kMaxThetaT, PureECS::kMaxThetaD, PureECS::kMaxPhiT, PureECS::kMaxPhiD};
+constexpr const char* kEcsCountNames[4] = {"ECS thetaT term count", "ECS thetaD term count", "ECS phiT term count",
+                                           "ECS phiD term count"};
 
 // Value and first two derivatives of sum c x^e over terms [from, n), in x.
 void PowerSum(const PureECS::Term* terms, int from, int n, double x, double& v, double& d1, double& d2)
@@ -202,6 +204,7 @@ const char* PureECS::ReadRecord(const char* text)
 {
     TextCursor cursor(text);
     readStatus = 0;
+    readMessage.clear();
     const double limits[4] = {RecordReal(cursor), RecordReal(cursor), RecordReal(cursor), RecordReal(cursor)};
     const std::string igWord = RecordWord(cursor);
     const int cas = RecordInt(cursor);
@@ -212,9 +215,8 @@ const char* PureECS::ReadRecord(const char* text)
     int counts[4] = {};
     Term read[4][kMaxThetaT];
     for (int g = 0; g < 4; ++g) {
-        counts[g] = RecordInt(cursor);
-        if (counts[g] < 0 || counts[g] > kCapacity[g]) {
-            readStatus = kRecordOverCapacity;
+        if (!RecordCount(kEcsCountNames[g], RecordReal(cursor), kCapacity[g], counts[g], readMessage)) {
+            readStatus = kRecordBadCount;
             return cursor.position;
         }
         for (int k = 0; k < counts[g]; ++k) {
@@ -256,6 +258,8 @@ int PureECS::ReadFile(const char* path)
     auto* fluid = dynamic_cast<PureFluid*>(owner);
     const std::string form = fluid != nullptr && !fluid->eosWord.empty() ? fluid->eosWord : "ECS";
     if (!in || !SeekFluidFileSection(in, "#EOS", form)) return -1;
+    readStatus = 0;
+    readMessage.clear();
     auto one = [&in]() { return ReadFluidFileValue(in); };
     auto word = [&in](size_t length) {
         SkipFluidFileComments(in);
@@ -274,10 +278,9 @@ int PureECS::ReadFile(const char* path)
     int counts[4] = {};
     Term read[4][kMaxThetaT];
     for (int g = 0; g < 4; ++g) {
-        counts[g] = static_cast<int>(one());
-        if (counts[g] < 0 || counts[g] > kCapacity[g]) {
-            readStatus = kRecordOverCapacity;
-            return 0;
+        if (!RecordCount(kEcsCountNames[g], one(), kCapacity[g], counts[g], readMessage)) {
+            readStatus = kRecordBadCount;
+            return kFileSectionRefused;
         }
         for (int k = 0; k < counts[g]; ++k) {
             SkipFluidFileComments(in);
@@ -286,7 +289,6 @@ int PureECS::ReadFile(const char* path)
             SkipToNextLine(in);
         }
     }
-    readStatus = 0;
     Store(limits, igWord, file, refWord, constants, counts, read);
     return 0;
 }

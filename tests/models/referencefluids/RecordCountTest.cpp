@@ -13,6 +13,7 @@
 
 #include "models/referencefluids/PureBWR.h"
 #include "models/referencefluids/PureCPP.h"
+#include "models/referencefluids/PureECS.h"
 #include "models/referencefluids/PureFEQ.h"
 
 namespace {
@@ -28,17 +29,27 @@ constexpr BadCount kBadCounts[] = {
     {"nan", "nan must be a whole number"},
 };
 
+using Counts = std::vector<std::string>;
+
 // The counts of a section with the one at position replaced.
-std::string Counts(std::vector<std::string> counts, size_t position, const char* value)
+Counts WithCount(Counts counts, size_t position, const char* value)
 {
     if (position < counts.size()) counts[position] = value;
+    return counts;
+}
+
+std::string Joined(const Counts& counts)
+{
     std::string text;
     for (const std::string& c : counts) text += c + " ";
     return text;
 }
 
-const std::vector<std::string> kFeqCounts{"1", "5", "0", "0", "0", "0"};
-const std::vector<std::string> kCppCounts{"1", "0", "0", "0", "0", "0", "0"};
+// Each section reads one term when its counts are left as they are.
+const Counts kFeqCounts{"1", "5", "0", "0", "0", "0"};
+const Counts kCppCounts{"1", "0", "0", "0", "0", "0", "0"};
+const Counts kBwrCount{"32"};
+const Counts kEcsCounts{"1", "0", "0", "0"};
 
 std::string FeqRecord(const std::string& counts)
 {
@@ -71,6 +82,28 @@ std::string CppFile(const std::string& counts)
            "!terms\n4. 0.\n";
 }
 
+// The four term groups of a corresponding-states section, each count
+// followed by its terms: one term in the first group.
+std::string EcsTerms(const Counts& counts, const char* separator)
+{
+    std::string text;
+    for (size_t g = 0; g < counts.size(); ++g) text += counts[g] + separator + (g == 0 ? "1. 0." + std::string(separator) : "");
+    return text;
+}
+
+std::string EcsRecord(const Counts& counts)
+{
+    return "173.76 500. 60000. 11.4275 CPP 76131 R113.fld FEQ 0.25253 0.280191 0.252 353.1 3120. 3.96914 " +
+           EcsTerms(counts, " ");
+}
+
+std::string EcsFile(const Counts& counts)
+{
+    return "#EOS\nECS\n173.76 !Tmin\n500. !Tmax\n60000. !Pmax\n11.4275 !Dmax\nCPP !Cp0\nR113.fld !reference\n"
+           "FEQ !its form\n0.25253\n0.280191\n0.252\n353.1\n3120.\n3.96914\n" +
+           EcsTerms(counts, "\n");
+}
+
 class RecordCount : public ::testing::Test {
 protected:
     // ReadFile of the text, as the form's reader sees a fluid file.
@@ -87,76 +120,93 @@ private:
 
 TEST_F(RecordCount, EveryCountThatIsNoWholeNumberInRangeRefusesTheSection)
 {
-    const std::vector<std::string> bwrCount{"32"};
-    auto feqRecord = [](const std::string& counts, std::string& message) {
+    auto feqRecord = [](const Counts& counts, std::string& message) {
         PureFEQ form;
-        form.ReadRecord(FeqRecord(counts).c_str());
+        form.ReadRecord(FeqRecord(Joined(counts)).c_str());
         message = form.readMessage;
         return form.readStatus != 0 || form.nTerms != 1;
     };
-    auto feqFile = [this](const std::string& counts, std::string& message) {
+    auto feqFile = [this](const Counts& counts, std::string& message) {
         PureFEQ form;
-        const int code = ReadFile(form, FeqFile(counts));
+        const int code = ReadFile(form, FeqFile(Joined(counts)));
         message = form.readMessage;
         EXPECT_EQ(code != 0, form.readStatus != 0);
         return code != 0 || form.nTerms != 1;
     };
-    auto bwrFile = [this](const std::string& counts, std::string& message) {
+    auto bwrFile = [this](const Counts& counts, std::string& message) {
         PureBWR form;
-        const int code = ReadFile(form, BwrFile(counts));
+        const int code = ReadFile(form, BwrFile(Joined(counts)));
         message = form.readMessage;
         return code != 0;
     };
-    auto cppRecord = [](const std::string& counts, std::string& message) {
+    auto cppRecord = [](const Counts& counts, std::string& message) {
         PureCPP form;
-        form.ReadRecord(CppRecord(counts).c_str());
+        form.ReadRecord(CppRecord(Joined(counts)).c_str());
         message = form.readMessage;
         return form.readStatus != 0 || form.counts[0] != 1;
     };
-    auto cppFile = [this](const std::string& counts, std::string& message) {
+    auto cppFile = [this](const Counts& counts, std::string& message) {
         PureCPP form;
-        const int code = ReadFile(form, CppFile(counts));
+        const int code = ReadFile(form, CppFile(Joined(counts)));
         message = form.readMessage;
         EXPECT_EQ(code != 0, form.readStatus != 0);
         return code != 0 || form.counts[0] != 1;
     };
+    auto ecsRecord = [](const Counts& counts, std::string& message) {
+        PureECS form;
+        form.ReadRecord(EcsRecord(counts).c_str());
+        message = form.readMessage;
+        return form.readStatus != 0 || form.nf != 1;
+    };
+    auto ecsFile = [this](const Counts& counts, std::string& message) {
+        PureECS form;
+        const int code = ReadFile(form, EcsFile(counts));
+        message = form.readMessage;
+        EXPECT_EQ(code != 0, form.readStatus != 0);
+        return code != 0 || form.nf != 1;
+    };
     const struct {
         const char* name;
-        const std::vector<std::string>& counts;
+        const Counts& counts;
         size_t positions;  // the counts the reader reads
-        std::function<bool(const std::string&, std::string&)> refused;
+        std::function<bool(const Counts&, std::string&)> refused;
     } readers[] = {
-        {"FEQ record", kFeqCounts, 6, feqRecord}, {"FEQ file", kFeqCounts, 6, feqFile}, {"BWR file", bwrCount, 1, bwrFile},
-        {"CPP record", kCppCounts, 7, cppRecord}, {"CPP file", kCppCounts, 2, cppFile},
+        {"FEQ record", kFeqCounts, 6, feqRecord}, {"FEQ file", kFeqCounts, 6, feqFile},
+        {"BWR file", kBwrCount, 1, bwrFile},      {"CPP record", kCppCounts, 7, cppRecord},
+        {"CPP file", kCppCounts, 2, cppFile},     {"ECS record", kEcsCounts, 4, ecsRecord},
+        {"ECS file", kEcsCounts, 4, ecsFile},
     };
     for (const auto& r : readers) {
         SCOPED_TRACE(r.name);
         std::string message;
-        ASSERT_FALSE(r.refused(Counts(r.counts, r.counts.size(), ""), message)) << message;
+        ASSERT_FALSE(r.refused(r.counts, message)) << message;
         EXPECT_EQ(message, "");
         for (size_t position = 0; position < r.positions; ++position)
             for (const BadCount& bad : kBadCounts) {
                 SCOPED_TRACE(std::to_string(position) + ": " + bad.written);
-                EXPECT_TRUE(r.refused(Counts(r.counts, position, bad.written), message));
+                EXPECT_TRUE(r.refused(WithCount(r.counts, position, bad.written), message));
                 EXPECT_EQ(message.compare(0, 4, std::string(r.name, 4)), 0) << message;
                 EXPECT_NE(message.find(bad.refusal), std::string::npos) << message;
             }
     }
 }
 
-// The ceilings are the forms' capacities: the largest count they hold
-// reads, one more is refused by name.
+// A count above the form's capacity: the message names the count, the value
+// and the capacity.
 TEST_F(RecordCount, TheMessageNamesTheCountAndItsCeiling)
 {
     PureFEQ feq;
-    feq.ReadRecord(FeqRecord(Counts(kFeqCounts, 2, "21")).c_str());
+    feq.ReadRecord(FeqRecord(Joined(WithCount(kFeqCounts, 2, "21"))).c_str());
     EXPECT_EQ(feq.readMessage, "FEQ critical-region term count 21 is above the ceiling 20");
     PureCPP cpp;
-    cpp.ReadRecord(CppRecord(Counts(kCppCounts, 6, "21")).c_str());
+    cpp.ReadRecord(CppRecord(Joined(WithCount(kCppCounts, 6, "21"))).c_str());
     EXPECT_EQ(cpp.readMessage, "CPP seventh count 21 is above the ceiling 20");
     PureBWR bwr;
     EXPECT_EQ(ReadFile(bwr, BwrFile("33")), kFileSectionRefused);
     EXPECT_EQ(bwr.readMessage, "BWR coefficient count 33 is above the ceiling 32");
+    PureECS ecs;
+    ecs.ReadRecord(EcsRecord(WithCount(kEcsCounts, 3, "3")).c_str());
+    EXPECT_EQ(ecs.readMessage, "ECS phiD term count 3 is above the ceiling 2");
 }
 
 }  // namespace

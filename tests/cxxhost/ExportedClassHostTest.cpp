@@ -930,6 +930,123 @@ TEST_F(CxxSession, BadArgumentsAreRefusedAlikeThroughBothFaces)
              TovAddGeneralCompound(&pkg, &one, names, values, &zero, nullptr, nullptr, &one, reals, &inf, &code);
              return code;
          });
+    const double nanFeed[4] = {0.5, nan, 0.3, 0.2};
+    both("TovCriticalPoint composition NaN",
+         [=, this, &out](std::string& m) { return Api().TovCriticalPoint(pkg, 2, 0, nanFeed, out, out + 1, 0, m); },
+         [=, this, &zero, &out] {
+             long code = 0;
+             const long flags = 2;
+             TovCriticalPoint(&pkg, &flags, &zero, nanFeed, out, out + 1, &zero, &code);
+             return code;
+         });
+    for (const double step : {0.0, nan}) {
+        both("TovSpinodalCurve step " + std::to_string(step),
+             [=, this](std::string& m) {
+                 std::vector<double> ps, vs, ts;
+                 std::vector<long> codes;
+                 return Api().TovSpinodalCurve(pkg, 2, step, 0, kFeed.data(), 8, ps, vs, ts, codes, 0, m);
+             },
+             [=, this, &zero, &out] {
+                 long code = 0, count = 8, codes[8] = {};
+                 const long flags = 2;
+                 TovSpinodalCurve(&pkg, &flags, &step, &zero, kFeed.data(), &count, out, out + 8, out + 16, codes,
+                                  &zero, &code);
+                 return code;
+             });
+    }
+    both("TovSetRxnCoeffs NaN",
+         [=, this](std::string& m) { return Api().TovSetRxnCoeffs(pkg, 0, std::vector<double>{1.0, nan}, m); },
+         [=, this, &zero] {
+             long code = 0;
+             const long two = 2;
+             const double coefficients[2] = {1.0, nan};
+             TovSetRxnCoeffs(&pkg, &zero, &two, coefficients, &code);
+             return code;
+         });
+    both("TovMinimizeGibbs temperature NaN",
+         [=, this, &out](std::string& m) {
+             const long objects[4] = {phases[0], phases[1], phases[0], phases[1]};
+             return Api().TovMinimizeGibbs(pkg, feed, objects, nullptr, nullptr, kFeed.data(), out, out, out, nan, p, 1,
+                                           out, nullptr, m);
+         },
+         [=, this, &one, &out] {
+             long code = 0;
+             const long objects[4] = {phases[0], phases[1], phases[0], phases[1]};
+             TovMinimizeGibbs(&pkg, &feed, objects, nullptr, nullptr, kFeed.data(), out, out, out, &nan, &p, &one, out,
+                              nullptr, &code);
+             return code;
+         });
+    both("TovEquilibriumFlash setting value inf",
+         [=, this](std::string& m) {
+             double fractions[2] = {0.5, 0.5};
+             const long id = 1;
+             return Api().TovEquilibriumFlash(pkg, 0, 1, 0, 0, feed, testPhases, fractions, 1, &id, &inf, m);
+         },
+         [=, this, &zero, &one] {
+             long code = 0;
+             double fractions[2] = {0.5, 0.5};
+             TovEquilibriumFlash(&pkg, &zero, &one, &zero, &zero, &feed, testPhases, fractions, &one, &one, &inf,
+                                 &code);
+             return code;
+         });
+    both("TovEquilibriumFlash liquids 1e9",
+         [=, this](std::string& m) {
+             double fractions[2] = {0.5, 0.5};
+             return Api().TovEquilibriumFlash(pkg, 0, huge, 0, 0, feed, testPhases, fractions, 0, nullptr, nullptr, m);
+         },
+         [=, this, &zero, &huge] {
+             long code = 0;
+             double fractions[2] = {0.5, 0.5};
+             TovEquilibriumFlash(&pkg, &zero, &huge, &zero, &zero, &feed, testPhases, fractions, &zero, nullptr,
+                                 nullptr, &code);
+             return code;
+         });
+    both("TovEquilibriumObjectFlashWithProps others 101",
+         [=, this](std::string& m) {
+             double fractions[2] = {0.5, 0.5};
+             return Api().TovEquilibriumObjectFlashWithProps(pkg, 0, 0, 1, 0, 101, feed, testPhases, fractions, 0,
+                                                             nullptr, nullptr, 0, m);
+         },
+         [=, this, &zero, &one] {
+             long code = 0;
+             const long others = 101;
+             double fractions[2] = {0.5, 0.5};
+             TovEquilibriumObjectFlashWithProps(&pkg, &zero, &zero, &one, &zero, &others, &feed, testPhases,
+                                                fractions, &zero, nullptr, nullptr, &zero, &code);
+             return code;
+         });
+    both("TovGetMultipleBulkObjectDoubleValues liquids 1e9",
+         [=, this, &out](std::string& m) {
+             const double fractions[2] = {0.5, 0.5};
+             const long id = 8;
+             return Api().TovGetMultipleBulkObjectDoubleValues(pkg, huge, 0, 0, feed, testPhases, fractions, 1, &id,
+                                                               out, 0, m);
+         },
+         [=, this, &zero, &one, &huge, &out] {
+             long code = 0;
+             const double fractions[2] = {0.5, 0.5};
+             const long id = 8;
+             TovGetMultipleBulkObjectDoubleValues(&pkg, &huge, &zero, &zero, &feed, testPhases, fractions, &one, &id,
+                                                  out, &zero, &code);
+             return code;
+         });
+    both("TovCalculateUserDistribution amounts NaN",
+         [=, this, &result](std::string& m) {
+             return Api().TovCalculateUserDistribution(pkg, result, nanFeed, 1.0, "o", "a", "p", m);
+         },
+         [=, this, &result] {
+             long code = 0;
+             const double total = 1.0;
+             TovCalculateUserDistribution(&pkg, &result, nanFeed, &total, "o", "a", "p", &code);
+             return code;
+         });
+    both("TovEditUserDistribution value inf",
+         [=, this](std::string& m) { return Api().TovEditUserDistribution(pkg, inf, 0, "o", "a", "p", m); },
+         [=, this, &zero] {
+             long code = 0;
+             TovEditUserDistribution(&pkg, &inf, &zero, "o", "a", "p", &code);
+             return code;
+         });
     both("TovRegisterObject without a handle",
          [=, this](std::string& m) { return Api().TovRegisterObject(pkg, "Lost", nullptr, m); },
          [=, this] {

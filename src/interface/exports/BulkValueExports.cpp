@@ -114,6 +114,10 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
                                           long feedObj, const long* phaseObjs, const double* phaseFractions, long n,
                                           const long* ids, double* values, long unitSetId, std::string& message)
 {
+    ExportArguments args(kName, message);
+    if (!args.Count(liqCount, "liquid count", TOV_MAX_PHASE_COUNT) ||
+        !args.Count(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT) || !args.Count(n, "count"))
+        return args.Refusal();
     const long slots = PhaseObjectCount(liqCount, withSolid, othersCount);
     if (InterfaceDebugOn())
         LogInterfaceDebug(std::string(kName) + "(pkgHandle = " + NumberText(pkgHandle) +
@@ -132,9 +136,6 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
         api.GetContainer(pkgHandle, container, scratch) != 0 || container == nullptr ||
         fluidContainer->Fluid() == nullptr || container->Package() == nullptr)
         return Fail(message, kNoPackageForHandle, true);
-    for (const auto& [what, count] : {std::pair<const char*, long>{"liquid count", liqCount},
-                                      {"count of other phases", othersCount}, {"number of property ids", n}})
-        if (const long refused = RefuseNegativeCount(kName, what, count, message)) return refused;
     if (phaseFractions == nullptr) return Fail(message, "No object fractions specified", true);
     if (slots < 0) return Fail(message, "Too many phase objects", false);
     if (n < 0 || (n > 0 && (ids == nullptr || values == nullptr)))
@@ -194,9 +195,9 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
                                                      const double* phaseFractions, const long* n, const long* ids,
                                                      double* values, const long* unitSetId, long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {
-        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
-        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT), tov::CountArg(n, "count")};
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::PresentArg(liqCount, "liquid count"),
+                                                            tov::PresentArg(othersCount, "count of other phases"),
+                                                            tov::PresentArg(n, "count")};
     tov::GuardExport(kName, code, rules, [&] {
         return tov::TovGetMultipleBulkObjectDoubleValues(
             ValueOr(pkgHandle, -1), ValueOr(liqCount, 0), ValueOr(withSolid, 0), ValueOr(othersCount, 0),

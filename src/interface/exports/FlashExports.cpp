@@ -224,9 +224,11 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     FlashProcessOptions& options = FlashOptions();
     if (options.logFlashIndex >= 0) ++api.flashCallCount;
 
-    for (const auto& [what, count] : {std::pair<const char*, long>{"liquid count", liqCount},
-                                      {"count of other phases", othersCount}, {"number of properties", nProps}})
-        if (const long refused = RefuseNegativeCount(kFlashExportsName, what, count, message)) return refused;
+    ExportArguments args(kFlashExportsName, message);
+    if (!args.Count(liqCount, "liquid count", TOV_MAX_PHASE_COUNT) ||
+        !args.Count(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT) ||
+        !args.Count(nProps, "number of properties"))
+        return args.Refusal();
     withSolid = std::max(withSolid, 0L);
     const long n = PhaseObjectCount(liqCount, withSolid, othersCount);
 
@@ -402,10 +404,9 @@ TOVPKG_API void TovEquilibriumObjectFlashWithProps(const long* pkgHandle, const 
                                                    const long* nProps, const long* propIds, double* propValues,
                                                    const long* unitSetId, long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {
-        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
-        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT),
-        tov::CountArg(nProps, "number of properties")};
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::PresentArg(liqCount, "liquid count"),
+                                                            tov::PresentArg(othersCount, "count of other phases"),
+                                                            tov::PresentArg(nProps, "number of properties")};
     tov::GuardExport(kFlashExportsName, code, rules, [&] {
         return tov::TovEquilibriumObjectFlashWithProps(
             ValueOr(pkgHandle, -1), ValueOr(initFromInput, 0), ValueOr(flashType, -1), ValueOr(liqCount, 0),

@@ -170,6 +170,11 @@ long TovEquilibriumFlash(long pkgHandle, long flashType, long liqCount, long wit
                          long feedObj, const long* phaseObjs, double* phaseFracs, long count, const long* ids,
                          const double* values, std::string& message)
 {
+    ExportArguments args("TovEquilibriumFlash", message);
+    if (!args.Count(liqCount, "liquid count", TOV_MAX_PHASE_COUNT) ||
+        !args.Count(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT) || !args.Count(count, "count") ||
+        !args.FiniteArray(values, count, "setting values") || (count > 0 && !args.Present(ids, "setting numbers")))
+        return args.Refusal();
     const TemporaryFlashSettings temporary(count, ids, values);
     if (!temporary.Fault().empty()) {
         message = "TovEquilibriumFlash: the " + temporary.Fault();
@@ -304,13 +309,10 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
                                     const long* phaseObjs, double* phaseFracs, const long* count, const long* ids,
                                     const double* values, long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {
-        tov::CountArg(liqCount, "liquid count", TOV_MAX_PHASE_COUNT),
-        tov::CountArg(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT), tov::CountArg(count, "count")};
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::PresentArg(liqCount, "liquid count"),
+                                                            tov::PresentArg(othersCount, "count of other phases"),
+                                                            tov::PresentArg(count, "count")};
     tov::GuardExport("TovEquilibriumFlash", code, rules, [&]() -> long {
-        tov::ExportArguments args("TovEquilibriumFlash");
-        if (!args.FiniteArray(values, *count, "setting values")) return args.Refusal();
-        if (*count > 0 && !args.Present(ids, "setting numbers")) return args.Refusal();
         return tov::TovEquilibriumFlash(ValueOr(pkgHandle, -1), ValueOr(flashType, -1), ValueOr(liqCount, 0),
                                         ValueOr(withSolid, 0), ValueOr(othersCount, 0), ValueOr(feedObj, 0), phaseObjs,
                                         phaseFracs, ValueOr(count, 0), ids, values, LastMessage);

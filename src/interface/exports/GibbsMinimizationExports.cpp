@@ -64,6 +64,22 @@ long TovMinimizeGibbs(long pkgHandle, long feedObj, const long* phaseObjs, char*
                       double T, double P, long equilibMethod, double* totals, double** phaseAmounts,
                       std::string& message)
 {
+    {
+        // Temperatures and pressures of 0 or below meet the method's own messages.
+        ExportArguments args("TovMinimizeGibbs", message);
+        TovThermoContainer* container = LiveContainer(&pkgHandle);
+        if (!args.FiniteUpTo(&T, "temperature", TOV_MAX_TEMPERATURE) ||
+            !args.FiniteUpTo(&P, "pressure", TOV_MAX_PRESSURE) ||
+            (container != nullptr && !args.LiveObject(container, &feedObj, "feed handle")))
+            return args.Refusal();
+        // One amount and three free energies per compound, all finite (-12321
+        // marks a missing energy); missing arrays meet the method's own message.
+        const long n = container != nullptr ? container->CompoundCount() : 0;
+        for (const auto& [values, what] : {std::pair<const double*, const char*>{amounts, "amounts"},
+                                           {solidG, "solid free energies"}, {liquidG, "liquid free energies"},
+                                           {gasG, "gas free energies"}})
+            if (values != nullptr && !args.FiniteArray(values, n, what)) return args.Refusal();
+    }
     LogInterfaceDebug("MinimizeGibbs: Entry");
     {
         static Logger* logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.GibbsReactor");
@@ -234,21 +250,9 @@ TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, con
                                  const double* gasG, const double* T, const double* P, const long* equilibMethod,
                                  double* totals, double** phaseAmounts, long* code)
 {
-    tov::GuardExport("TovMinimizeGibbs", code, [&]() -> long {
-        // Temperatures and pressures of 0 or below meet the method's own messages.
-        tov::ExportArguments args("TovMinimizeGibbs");
-        TovThermoContainer* container = tov::LiveContainer(pkgHandle);
-        if (!args.FiniteUpTo(T, "temperature", TOV_MAX_TEMPERATURE) ||
-            !args.FiniteUpTo(P, "pressure", TOV_MAX_PRESSURE) ||
-            (container != nullptr && !args.LiveObject(container, feedObj, "feed handle")))
-            return args.Refusal();
-        // One amount and three free energies per compound, all finite (-12321
-        // marks a missing energy); missing arrays meet the method's own message.
-        const long n = container != nullptr ? container->CompoundCount() : 0;
-        for (const auto& [values, what] : {std::pair<const double*, const char*>{amounts, "amounts"},
-                                           {solidG, "solid free energies"}, {liquidG, "liquid free energies"},
-                                           {gasG, "gas free energies"}})
-            if (values != nullptr && !args.FiniteArray(values, n, what)) return args.Refusal();
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::PresentArg(T, "temperature"),
+                                                            tov::PresentArg(P, "pressure")};
+    tov::GuardExport("TovMinimizeGibbs", code, rules, [&]() -> long {
         return tov::TovMinimizeGibbs(ValueOr(pkgHandle, -1), ValueOr(feedObj, 0), phaseObjs, formulas, flags, amounts,
                                      solidG, liquidG, gasG, ValueOr(T, 0.0), ValueOr(P, 0.0),
                                      ValueOr(equilibMethod, 0), totals, phaseAmounts, LastMessage);

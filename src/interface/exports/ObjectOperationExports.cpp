@@ -152,6 +152,9 @@ long TovGetRxnCount(long pkgHandle, long* count, std::string& message)
 
 long TovSetRxnCoeffs(long pkgHandle, long id, long count, const double* coefficients, std::string& message)
 {
+    // At most six are read; a negative count stores none.
+    ExportArguments args("TovSetRxnCoeffs", message);
+    if (!args.FiniteArray(coefficients, std::clamp(count, 0L, 6L), "coefficients")) return args.Refusal();
     Reaction* reaction = nullptr;
     ReactorProperty* reactor = nullptr;
     bool deleted = false;
@@ -355,14 +358,8 @@ TOVPKG_API void TovGetRxnCount(const long* pkgHandle, long* count, long* code)
 TOVPKG_API void TovSetRxnCoeffs(const long* pkgHandle, const long* id, const long* count, const double* coefficients,
                                 long* code)
 {
-    tov::GuardExport("TovSetRxnCoeffs", code, [&]() -> long {
-        // At most six are read; a negative count stores none.
-        tov::ExportArguments args("TovSetRxnCoeffs");
-        if (!args.Present(count, "count") ||
-            !args.FiniteArray(coefficients, std::clamp(*count, 0L, 6L), "coefficients"))
-            return args.Refusal();
-        return tov::TovSetRxnCoeffs(ValueOr(pkgHandle, -1), ValueOr(id, 0), ValueOr(count, 0), coefficients,
-                                    LastMessage);
+    tov::GuardExport("TovSetRxnCoeffs", code, {tov::PresentArg(count, "count")}, [&] {
+        return tov::TovSetRxnCoeffs(ValueOr(pkgHandle, -1), ValueOr(id, 0), *count, coefficients, LastMessage);
     });
 }
 

@@ -96,12 +96,9 @@ TOVPKG_API void TovCalculateUserDistribution(const long* pkgHandle, double* resu
                                              const char* propertyName, long* code)
 {
     tov::GuardExport("TovCalculateUserDistribution", code,
-                     {tov::PresentArg(result, "result"), tov::FiniteArg(totalAmount, "total amount")}, [&]() -> long {
-                         // One amount per compound; without a live package the method says why.
-                         tov::ExportArguments args("TovCalculateUserDistribution");
-                         const long compounds = tov::PackageCompoundCount(pkgHandle);
-                         if (!args.FiniteArray(amounts, compounds, "amounts")) return args.Refusal();
-                         double value = -12321.0;
+                     {tov::PresentArg(result, "result"), tov::PresentArg(totalAmount, "total amount")}, [&]() -> long {
+                         // A refused call leaves the caller's result as it was.
+                         double value = *result;
                          const long answer = TheAPIInstance().TovCalculateUserDistribution(
                              HandleOf(pkgHandle), value, amounts, *totalAmount, PlainText(oilName),
                              PlainText(assayName), PlainText(propertyName), LastMessage);
@@ -115,7 +112,7 @@ TOVPKG_API void TovEditUserDistribution(const long* pkgHandle, const double* val
                                         long* code)
 {
     tov::GuardExport("TovEditUserDistribution", code,
-                     {tov::FiniteArg(value, "value"), tov::PresentArg(compoundIndex, "compound index")}, [&] {
+                     {tov::PresentArg(value, "value"), tov::PresentArg(compoundIndex, "compound index")}, [&] {
                          return TheAPIInstance().TovEditUserDistribution(HandleOf(pkgHandle), *value, *compoundIndex,
                                                                          PlainText(oilName), PlainText(assayName),
                                                                          PlainText(propertyName), LastMessage);

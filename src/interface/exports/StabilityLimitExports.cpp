@@ -96,11 +96,13 @@ long CheckEstimates(const std::array<Quantity, N>& quantities, std::string& mess
 // back; on failure the outputs keep -12321, whatever the calculator left in
 // its working values.
 template <size_t N, class Calculate>
-long PointCall(const char* name, long pkgHandle, long flags, long unitSetId, std::array<Quantity, N> quantities,
-               std::string& message, Calculate&& calculate)
+long PointCall(const char* name, long pkgHandle, long flags, const double* composition, long unitSetId,
+               std::array<Quantity, N> quantities, std::string& message, Calculate&& calculate)
 {
     tov::ExportArguments args(name, message);
-    if (!args.WithinInt(flags, "flags")) return args.Refusal();
+    if (!args.WithinInt(flags, "flags") ||
+        !args.FiniteArray(composition, std::max(tov::PackageCompoundCount(&pkgHandle), 0L), "mole fractions"))
+        return args.Refusal();
     return StabilityCall(name, message, [&]() -> long {
         for (Quantity& q : quantities) {
             q.value = ValueOr(q.out, 0.0);
@@ -131,7 +133,7 @@ long TovCriticalPoint(long pkgHandle, long flags, long /*reserved*/, const doubl
                       double* temperature, long unitSetId, std::string& message)
 {
     const std::array<Quantity, 2> quantities{Quantity{pressure, kPressureId}, Quantity{temperature, kTemperatureId}};
-    return PointCall("TovCriticalPoint", pkgHandle, flags, unitSetId, quantities, message,
+    return PointCall("TovCriticalPoint", pkgHandle, flags, composition, unitSetId, quantities, message,
                      [&](TovStbLimit& calculator, std::array<Quantity, 2>& q) -> long {
                          return calculator.CalculateCriticalPoint(q[1].value, message, static_cast<int>(flags),
                                                                   composition, q[0].value);
@@ -143,7 +145,7 @@ long TovSpinodalPoint(long pkgHandle, long flags, long /*reserved*/, const doubl
 {
     const std::array<Quantity, 3> quantities{Quantity{pressure, kPressureId}, Quantity{volume, kVolumeId},
                                              Quantity{temperature, kTemperatureId}};
-    return PointCall("TovSpinodalPoint", pkgHandle, flags, unitSetId, quantities, message,
+    return PointCall("TovSpinodalPoint", pkgHandle, flags, composition, unitSetId, quantities, message,
                      [&](TovStbLimit& calculator, std::array<Quantity, 3>& q) -> long {
                          double extra = 0.0;
                          int extraCode = 0;
@@ -159,7 +161,14 @@ long TovSpinodalCurve(long pkgHandle, long flags, double step, long /*reserved*/
                       std::string& message)
 {
     ExportArguments args("TovSpinodalCurve", message);
-    if (!args.WithinInt(flags, "flags")) return args.Refusal();
+    // The step's size scales the tracer's steps by its inverse and only
+    // sizes from 0.01 to 100 can be used: 0, a denormal or 1e308 would be
+    // cut to a bound after a long walk of the wrong steps.
+    if (!args.WithinInt(flags, "flags") || !args.Finite(step, "step") ||
+        !args.StepSize(step, "step", kSmallestStep, kLargestStep) ||
+        !args.Count(maxPoints, "maximum number of points") ||
+        !args.FiniteArray(composition, std::max(PackageCompoundCount(&pkgHandle), 0L), "mole fractions"))
+        return args.Refusal();
     return StabilityCall("TovSpinodalCurve", message, [&]() -> long {
         std::unique_ptr<TovStbLimit> calculator;
         TovUnitSystem* units = nullptr;
@@ -213,9 +222,6 @@ TOVPKG_API void TovCriticalPoint(const long* pkgHandle, const long* flags, const
                                  const long* unitSetId, long* code)
 {
     tov::GuardExport("TovCriticalPoint", code, [&]() -> long {
-        tov::ExportArguments args("TovCriticalPoint");
-        if (!args.FiniteArray(composition, std::max(tov::PackageCompoundCount(pkgHandle), 0L), "mole fractions"))
-            return args.Refusal();
         return tov::TovCriticalPoint(ValueOr(pkgHandle, -1), ValueOr(flags, 0), ValueOr(reserved, 0), composition,
                                      pressure, temperature, ValueOr(unitSetId, 0), LastMessage);
     });
@@ -226,9 +232,6 @@ TOVPKG_API void TovSpinodalPoint(const long* pkgHandle, const long* flags, const
                                  const long* unitSetId, long* code)
 {
     tov::GuardExport("TovSpinodalPoint", code, [&]() -> long {
-        tov::ExportArguments args("TovSpinodalPoint");
-        if (!args.FiniteArray(composition, std::max(tov::PackageCompoundCount(pkgHandle), 0L), "mole fractions"))
-            return args.Refusal();
         return tov::TovSpinodalPoint(ValueOr(pkgHandle, -1), ValueOr(flags, 0), ValueOr(reserved, 0), composition,
                                      pressure, volume, temperature, ValueOr(unitSetId, 0), LastMessage);
     });
@@ -238,16 +241,9 @@ TOVPKG_API void TovSpinodalCurve(const long* pkgHandle, const long* flags, const
                                  const double* composition, long* maxPoints, double* pressures, double* volumes,
                                  double* temperatures, long* pointCodes, const long* unitSetId, long* code)
 {
-    const std::initializer_list<tov::ArgumentRule> rules = {tov::OptionalFiniteArg(step, "step"),
-                                                            tov::CountArg(maxPoints, "maximum number of points")};
+    // The copy below is bounded by the capacity, so it passes here first.
+    const std::initializer_list<tov::ArgumentRule> rules = {tov::CountArg(maxPoints, "maximum number of points")};
     tov::GuardExport("TovSpinodalCurve", code, rules, [&]() -> long {
-        tov::ExportArguments args("TovSpinodalCurve");
-        if (!args.FiniteArray(composition, std::max(tov::PackageCompoundCount(pkgHandle), 0L), "mole fractions"))
-            return args.Refusal();
-        // The step's size scales the tracer's steps by its inverse and only
-        // sizes from 0.01 to 100 can be used: 0, a denormal or 1e308 would
-        // be cut to a bound after a long walk of the wrong steps.
-        if (step != nullptr && !args.StepSize(*step, "step", kSmallestStep, kLargestStep)) return args.Refusal();
         std::vector<double> P, V, T;
         std::vector<long> codes;
         const long flagValue = ValueOr(flags, 0);

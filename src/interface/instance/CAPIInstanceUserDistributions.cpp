@@ -67,6 +67,11 @@ long CAPIInstance::TovCalculateUserDistribution(long handle, double& result, con
                                                 const std::string& oil, const std::string& assay,
                                                 const std::string& property, std::string& message)
 {
+    // One finite amount per compound; without a live package the frame says why.
+    tov::ExportArguments args("TovCalculateUserDistribution", message);
+    if (!args.Finite(total, "total amount") ||
+        !args.FiniteArray(amounts, tov::PackageCompoundCount(&handle), "amounts"))
+        return args.Refusal();
     result = -12321.0;
     return RunDistributionCall("TovCalculateUserDistribution", handle, message, [&](TOVPropertyPackage& p) {
         result = p.CalculateUserDistribution(assay, property, oil, amounts, total);
@@ -77,6 +82,8 @@ long CAPIInstance::TovEditUserDistribution(long handle, double value, long compo
                                            const std::string& assay, const std::string& property,
                                            std::string& message)
 {
+    tov::ExportArguments args("TovEditUserDistribution", message);
+    if (!args.Finite(value, "value")) return args.Refusal();
     return RunDistributionCall("TovEditUserDistribution", handle, message, [&](TOVPropertyPackage& p) {
         int o, a, e;
         if (!p.FindUserDistribution(oil, assay, property, o, a, e)) return;

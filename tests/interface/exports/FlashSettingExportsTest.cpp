@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -85,7 +86,9 @@ TEST_F(TemporarySettings, PairsThatNoCastMayTakeApplyNothing)
     for (const double bad : {nan, 1e300, -3e9}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(Flash({19, 17}, {0.3, bad}), TOV_E_INVALIDARG);
-        EXPECT_NE(message.find("of setting 17"), std::string::npos) << message;
+        // A value that is no number is refused as the C export refuses it,
+        // before the setting is looked at.
+        EXPECT_NE(message.find(std::isnan(bad) ? "entry 1 is nan" : "of setting 17"), std::string::npos) << message;
         EXPECT_EQ(FlashOptions().dampingFactor, -1.0);
         EXPECT_EQ(FlashOptions().stabTest, stabTest);
         EXPECT_EQ(Api().flashOptionList.count, 0);

@@ -1047,6 +1047,28 @@ TEST_F(CxxSession, BadArgumentsAreRefusedAlikeThroughBothFaces)
              TovEditUserDistribution(&pkg, &inf, &zero, "o", "a", "p", &code);
              return code;
          });
+    both("TovCompoundDoubleProperty count -1",
+         [=, this, &out](std::string& m) {
+             return Api().TovCompoundDoubleProperty(pkg, "Methane", "MolecularWeight", out, -1, m);
+         },
+         [=, this, &out] {
+             long code = 0;
+             const long count = -1;
+             double* values = out;
+             TovCompoundDoubleProperty(&pkg, "Methane", "MolecularWeight", &values, &count, &code);
+             return code;
+         });
+    both("TovGetUnitItems capacity above the ceiling",
+         [=, this](std::string& m) {
+             long count = 0, ids[4] = {};
+             return Api().TovGetUnitItems(&count, ids, TOV_MAX_COUNT + 1, m);
+         },
+         [=, this] {
+             long code = 0, count = 0, ids[4] = {};
+             const long capacity = TOV_MAX_COUNT + 1;
+             TovGetUnitItems(&count, ids, &capacity, &code);
+             return code;
+         });
     both("TovRegisterObject without a handle",
          [=, this](std::string& m) { return Api().TovRegisterObject(pkg, "Lost", nullptr, m); },
          [=, this] {

@@ -40,7 +40,7 @@ long TovGetObjectDoubleArrayValue2(long pkgHandle, long objId, long id, double* 
     TovThermoContainer* container = nullptr;
     long result = BeginArrayCall(pkgHandle, container, message);
     if (result != 0) return result;
-    result = RefuseNegativeCount("TovGetObjectDoubleArrayValue2", "capacity", capacity, message);
+    result = RefusedCount("TovGetObjectDoubleArrayValue2", "capacity", capacity, message);
     if (result != 0) return result;
     result = container->GetObjectDoubleArrayValue2(objId, id, values, capacity, keep != 0 ? 1 : 0, message);
     if (InterfaceDebugOn()) {
@@ -78,7 +78,7 @@ long TovLetObjectDoubleArrayValue2(long pkgHandle, long objId, long id, const do
     TovThermoContainer* container = nullptr;
     long result = BeginArrayCall(pkgHandle, container, message);
     if (result != 0) return result;
-    result = RefuseNegativeCount("TovLetObjectDoubleArrayValue2", "count", count, message);
+    result = RefusedCount("TovLetObjectDoubleArrayValue2", "count", count, message);
     if (result != 0) return result;
     result = container->LetObjectDoubleArrayValue2(objId, id, values, count, message);
     LogInterfaceDebug("TovLetObjectDoubleArrayValue2: hr = " + NumberText(result));

@@ -114,6 +114,8 @@ long TovCompoundDoubleProperty(long pkgHandle, const std::string& compoundName, 
                                double* values, long count, std::string& message)
 {
     LogEntry("TovCompoundDoubleProperty", names);
+    if (const long refused = RefusedCount("TovCompoundDoubleProperty", "number of values", count, message))
+        return refused;
     TovThermoContainer* container = nullptr;
     const long looked = BeginContainerCall(pkgHandle, container, message);
     if (looked != 0 || container == nullptr) {
@@ -166,6 +168,8 @@ long TovCompoundStringProperty(long pkgHandle, const std::string& compoundName, 
 long TovSelectedCompoundDoubleProperty(long pkgHandle, long compoundIndex, const std::string& names,
                                        double* values, long count, std::string& message)
 {
+    if (const long refused = RefusedCount("TovSelectedCompoundDoubleProperty", "number of values", count, message))
+        return refused;
     if (InterfaceDebugOn())
         LogInterfaceDebug("TovSelectedCompoundDoubleProperty(pkgHandle = " + std::to_string(pkgHandle) +
                           ", selectedCompIdx = " + std::to_string(compoundIndex) + ", propNames = " + names + ")");
@@ -325,6 +329,8 @@ long CapeOpenWordPosition(const std::string& list, const std::string& word)
 long CompoundDoublePropertyCapeOpen(long pkgHandle, const std::string& compoundName, const std::string& identifiers,
                                     double* values, long capacity, long* written, std::string& message)
 {
+    if (const long refused = RefusedCount("TovCompoundDoublePropertyCAPEOPEN", "number of values", capacity, message))
+        return refused;
     const auto& table = CapeOpenConstantTable();
     const std::vector<int> rows = KnownRows(identifiers);
     std::string fieldList;

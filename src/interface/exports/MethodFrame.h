@@ -105,13 +105,13 @@ long RunGuardedCall(const char* name, std::string& message, Work&& work)
     return result;
 }
 
-// A count or capacity from the caller: a negative one is refused with
-// E_INVALIDARG and "<name>: the <what> must not be negative (<value>)";
-// 0 when it can be used.
-inline long RefuseNegativeCount(const char* name, const char* what, long value, std::string& message)
+// A count or capacity from the caller, 0 to TOV_MAX_COUNT as the C
+// exports take it: one outside is refused with E_INVALIDARG and the
+// message of the argument rules; 0 when it can be used.
+inline long RefusedCount(const char* name, const char* what, long value, std::string& message)
 {
     ExportArguments args(name, message);
-    return args.Count(value, what, LONG_MAX) ? 0 : args.Refusal();
+    return args.Count(value, what) ? 0 : args.Refusal();
 }
 
 // Stores result as the calling thread's last return code and in *code

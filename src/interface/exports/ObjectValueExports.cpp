@@ -158,7 +158,7 @@ long TovGetMultipleObjectDoubleValuesWithUnit(long pkgHandle, long objId, long n
     TovThermoContainer* container = nullptr;
     long result = BeginValueCall(pkgHandle, container, message);
     if (result != 0) return result;
-    result = RefuseNegativeCount("TovGetMultipleObjectDoubleValues", "number of property ids", n, message);
+    result = RefusedCount("TovGetMultipleObjectDoubleValues", "number of property ids", n, message);
     if (result != 0) return result;
     result = GetMultipleObjectDoubleValues(*container, objId, n, ids, values, unitSetId, message);
     if (InterfaceDebugOn()) {
@@ -190,7 +190,7 @@ long TovLetMultipleObjectDoubleValuesWithUnit(long pkgHandle, long objId, long n
     TovThermoContainer* container = nullptr;
     long result = BeginValueCall(pkgHandle, container, message);
     if (result != 0) return result;
-    result = RefuseNegativeCount("TovLetMultipleObjectDoubleValues", "number of property ids", n, message);
+    result = RefusedCount("TovLetMultipleObjectDoubleValues", "number of property ids", n, message);
     if (result != 0) return result;
     return container->LetMultipleObjectDoubleValues(values, objId, n, ids, unitSetId, message);
 }

@@ -191,7 +191,7 @@ long CAPIInstance::TovGetUnitItems(long* count, long* ids, long capacity, std::s
 {
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
-    if (const long refused = tov::RefuseNegativeCount("TovGetUnitItems", "capacity", capacity, message)) return refused;
+    if (const long refused = tov::RefusedCount("TovGetUnitItems", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitItems(count, ids, capacity), *units, message);
 }
 
@@ -209,7 +209,7 @@ long CAPIInstance::TovGetUnitItemsFromType(long unitType, long* count, long* ids
 {
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
-    if (const long refused = tov::RefuseNegativeCount("TovGetUnitItemsFromType", "capacity", capacity, message)) return refused;
+    if (const long refused = tov::RefusedCount("TovGetUnitItemsFromType", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitItemsFromType(unitType, count, ids, capacity), *units, message);
 }
 
@@ -227,7 +227,7 @@ long CAPIInstance::TovGetUnitTypes(long* count, long* ids, long capacity, std::s
     LogEntry("TovGetUnitTypes");
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
-    if (const long refused = tov::RefuseNegativeCount("TovGetUnitTypes", "capacity", capacity, message)) return refused;
+    if (const long refused = tov::RefusedCount("TovGetUnitTypes", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitTypes(count, ids, capacity), *units, message);
 }
 
@@ -245,7 +245,7 @@ long CAPIInstance::TovGetUnitSets(long* count, long* ids, long capacity, std::st
     LogEntry("TovGetUnitSets");
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
-    if (const long refused = tov::RefuseNegativeCount("TovGetUnitSets", "capacity", capacity, message)) return refused;
+    if (const long refused = tov::RefusedCount("TovGetUnitSets", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitSets(count, ids, capacity), *units, message);
 }
 
@@ -263,7 +263,7 @@ long CAPIInstance::TovGetUnitSetDefs(long* count, long* ids, long capacity, std:
     LogEntry("TovGetUnitSetDefs");
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
-    if (const long refused = tov::RefuseNegativeCount("TovGetUnitSetDefs", "capacity", capacity, message)) return refused;
+    if (const long refused = tov::RefusedCount("TovGetUnitSetDefs", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitSetDefs(count, ids, capacity), *units, message);
 }
 
@@ -357,7 +357,7 @@ long CAPIInstance::TovGetUnitSetFromId(long id, std::string& name, long* count, 
     LogEntry("TovGetUnitSetFromId");
     if (count) *count = 0;
     TOV_UNITS_OR_RETURN();
-    if (const long refused = tov::RefuseNegativeCount("TovGetUnitSetFromId", "capacity", capacity, message)) return refused;
+    if (const long refused = tov::RefusedCount("TovGetUnitSetFromId", "capacity", capacity, message)) return refused;
     return Report(units->GetUnitSetFromId(id, name, count, itemIds, setDefIds, capacity), *units, message);
 }
 

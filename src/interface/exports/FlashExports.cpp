@@ -330,14 +330,27 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // values were the missing marker, so no result of the flash stands.
     package->NoteModelFailure("");
     int code = kFlashFailed;
-    try {
-        code = flash->Flash(fluid, initFromInput != 0 ? 1 : 0);
-    } catch (const std::exception& e) {
-        flash->SetErrorMessage(e.what());
-        code = kFlashFailed;
-    } catch (...) {
-        flash->SetErrorMessage("Unexpected failure in the flash");
-        code = kFlashFailed;
+    // A feed holding a compound without a constant the fugacities (or the
+    // enthalpy or entropy an energy specification needs) have no
+    // equilibrium to find: the flash fails naming it, before any iteration.
+    const int energyId = flashType == 4 || flashType == 8 ? kStdEnthalpy : flashType == 9 ? kStdEntropy : -1;
+    std::string lacking = package->LackingConstantTextForId(kStdLnFugacityCoefficient, feed->CompositionData(),
+                                                            feed->CompoundCount());
+    if (lacking.empty() && energyId >= 0)
+        lacking = package->LackingConstantTextForId(energyId, feed->CompositionData(), feed->CompoundCount());
+    if (!lacking.empty()) {
+        flash->SetErrorMessage(lacking);
+        package->NoteModelFailure(lacking);
+    } else {
+        try {
+            code = flash->Flash(fluid, initFromInput != 0 ? 1 : 0);
+        } catch (const std::exception& e) {
+            flash->SetErrorMessage(e.what());
+            code = kFlashFailed;
+        } catch (...) {
+            flash->SetErrorMessage("Unexpected failure in the flash");
+            code = kFlashFailed;
+        }
     }
     scope.RestoreLogLevel();
     scope.RestoreSettings();

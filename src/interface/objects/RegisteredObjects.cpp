@@ -76,6 +76,18 @@ std::string MissingValueText(long id, const FlashPhase& object)
            NumberText(object.PhaseType()) + " at " + StateText(object);
 }
 
+// The constant a present compound of the object lacks that the property
+// (or a partner it reads) needs; empty when none.
+std::string LackingText(const TOVPropertyPackage& package, long id, const FlashPhase& object)
+{
+    return package.LackingConstantTextForId(static_cast<int>(id), object.Composition().data(),
+                                            static_cast<int>(object.Composition().size()));
+}
+
+// Ids whose entries each depend on the whole mixture: one compound without
+// a constant leaves every entry without a value.
+bool IsMixtureArray(long id) { return id == 4 || id == 5 || id == 7 || id == 41; }
+
 // What a model said of its failure (a compound lacking a constant, say), on a line of its own.
 std::string ModelFailureSuffix(const TOVPropertyPackage& package)
 {
@@ -109,6 +121,13 @@ std::string CompoundText(const TOVPropertyPackage& package, int i)
 long JudgeEntries(long id, double* values, int n, const FlashPhase& object, const TOVPropertyPackage& package,
                   std::string& message)
 {
+    if (IsMixtureArray(id)) {
+        if (const std::string lack = LackingText(package, id, object); !lack.empty()) {
+            for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
+            message = MissingValueText(id, object) + "\n" + lack;
+            return TOV_E_FAIL;
+        }
+    }
     int missing = 0;
     std::string names;
     for (int i = 0; i < n; ++i) {
@@ -524,6 +543,12 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                             message = MissingValueText(id, *object) + ModelFailureSuffix(*package);
                             Log(message, kLogInfo);
                             result = TOV_E_FAIL;
+                        } else if (const std::string lack = LackingText(*package, id, *object); !lack.empty()) {
+                            // A number the model made from a constant a present compound lacks.
+                            value = kUndefinedValue;
+                            message = MissingValueText(id, *object) + "\n" + lack;
+                            Log(message, kLogInfo);
+                            result = TOV_E_FAIL;
                         } else {
                             record.SetDouble(value, CachedPropValue::kComputed);
                         }
@@ -622,6 +647,11 @@ long ScalarDerivative(TovThermoContainer& container, long handle, const std::str
     if (IsMarkerValue(value)) {
         value = kUndefinedValue;
         message = MissingValueText(id, *object) + ModelFailureSuffix(*package);
+        return TOV_E_FAIL;
+    }
+    if (const std::string lack = LackingText(*package, id, *object); !lack.empty()) {
+        value = kUndefinedValue;
+        message = MissingValueText(id, *object) + "\n" + lack;
         return TOV_E_FAIL;
     }
     return 0;

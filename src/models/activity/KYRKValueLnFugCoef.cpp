@@ -132,6 +132,8 @@ KYRGraysonStreedLnFugCoef::KYRGraysonStreedLnFugCoef(TOVPropertyPackage* package
 void KYRChaoSeaderLnFugCoef::Bind()
 {
     if (bound_ != 0) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "CriticalPressure", "AcentricFactor"});
     if (package_ != nullptr) {
         tcIndex_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");
         pcIndex_ = package_->FindCompoundDoublePropIndex("CriticalPressure");

@@ -27,6 +27,8 @@ CubicAlpha::CubicAlpha(TOVPropertyPackage* package, const std::string& name, con
 void CubicAlpha::Bind()
 {
     if (bound_ != 0) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "AcentricFactor"});
     owner_ = package_;
     if (owner_ != nullptr) {
         tcRow_ = owner_->FindCompoundDoublePropIndex("CriticalTemperature");

@@ -30,6 +30,8 @@ CubicZFactor::CubicZFactor(TOVPropertyPackage* package, const std::string& name,
 void CubicZFactor::Bind()
 {
     if (bound_ != 0) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "CriticalPressure"});
     omegaA_ = family_.omegaA;
     omegaB_ = family_.omegaB;
     owner_ = package_;

@@ -136,8 +136,9 @@ double* TovHaydenOConnellProperty::CalculateVector()
         const double* x = package_->GetComposition();
         const double lnP = package_->GetLnPressure();
         for (int i = 0; i < n; ++i)
-            out[i] = kind_ == kLnFugCoef ? SmoothClamp(v[i], 145.0, 150.0)
-                                         : lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + v[i];
+            out[i] = v[i] == kUndefinedValue ? kUndefinedValue
+                     : kind_ == kLnFugCoef   ? SmoothClamp(v[i], 145.0, 150.0)
+                                             : lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + v[i];
         return out;
     }
     if (static_cast<int>(saved_.size()) < n) return out;

@@ -285,6 +285,16 @@ double TovHaydenOConnellZFactor::CalculateScalar()
         }
     }
     const double Z = ratio_ * (1.0 + B_ * q);
+    if (!(Z > 0.0) || !(Z * RT / P - B_ > 0.0)) {
+        // Beyond the truncated virial's range (a pressure at which the gas
+        // would have no volume): no value of the model at this state.
+        for (int i = 0; i < n; ++i) lnPhi[i] = kUndefinedValue;
+        for (int e = 0; e < kExtraCount; ++e) SetExtraResultValue(e, kUndefinedValue);
+        package_->NoteModelFailure(Name() + ": the second virial coefficient gives no gas volume at T = " +
+                                   std::to_string(T) + " K, P = " + std::to_string(P) +
+                                   " kPa (the virial equation holds at low and moderate pressures only)");
+        return scalarResult_ = kUndefinedValue;
+    }
     const double V = Z * RT / P;
     const double W = V - B_;
     // S - S° at the same T and P of P = R T / (V - B): the residual at

@@ -13,6 +13,7 @@ TOV_REGISTER_CLASS(KYREnvelopeComponent, TOVProperty, TOVPropertyPackage, 0, 0);
 KYRPseudoCritical::KYRPseudoCritical(TOVPropertyPackage* package, const std::string& name, const char* constantName)
     : TOVProperty(package, name), constantName_(constantName), required_{constantName}
 {
+    requirements_ = &required_;
 }
 
 void KYRPseudoCritical::Bind()

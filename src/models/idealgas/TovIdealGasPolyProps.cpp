@@ -82,6 +82,8 @@ TovIdealGasPolyProps::~TovIdealGasPolyProps() = default;
 void TovIdealGasPolyProps::Bind()
 {
     if (bound_ != 0) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"Poly5IdealGasCpA", "Poly5IdealGasCpB", "Poly5IdealGasCpC", "Poly5IdealGasCpD", "Poly5IdealGasCpE"});
     owner_ = package_;
     for (int k = 0; k < kColumnCount; ++k)
         columns_[k] = owner_ != nullptr ? owner_->FindCompoundDoublePropIndex(kColumnNames[k]) : kNotFound;

@@ -13,6 +13,7 @@ TOV_REGISTER_CLASS(TovStdPartialPressure, TOVProperty, TOVPropertyPackage, 0, 0)
 TovWilsonIdealKFactor::TovWilsonIdealKFactor(TOVPropertyPackage* package, const std::string& name)
     : TOVProperty(package, name)
 {
+    requirements_ = &required_;
 }
 
 void TovWilsonIdealKFactor::Bind()

@@ -67,6 +67,8 @@ void LeeKeslerZFactor::DropCore()
 void LeeKeslerZFactor::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "CriticalPressure", "AcentricFactor"});
     casIndex_ = package_->GetStringConstantIndex("CASN");
     familyIndex_ = package_->GetStringConstantIndex("ChemicalFamily");
     tcRow_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");

@@ -58,6 +58,8 @@ TovStdPengRobinsonAlpha::TovStdPengRobinsonAlpha(TOVPropertyPackage* package, co
 void TovStdPengRobinsonAlpha::Bind()
 {
     if (bound_ != 0) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "AcentricFactor"});
     owner_ = package_;
     if (owner_ != nullptr) {
         tcRow_ = owner_->FindCompoundDoublePropIndex("CriticalTemperature");

@@ -62,6 +62,8 @@ double TovStdPengRobinsonHOBAlpha::M(double omega)
 void TovStdPengRobinsonHOBAlpha::Bind()
 {
     if (bound_ != 0) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "AcentricFactor"});
     if (package_ != nullptr) {
         tcRow_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");
         omegaRow_ = package_->FindCompoundDoublePropIndex("AcentricFactor");

@@ -60,6 +60,8 @@ TovStdPengRobinsonZFactor::~TovStdPengRobinsonZFactor() = default;
 void TovStdPengRobinsonZFactor::Bind()
 {
     if (bound_ != 0) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "CriticalPressure"});
     omegaA_ = 0.457235;
     omegaB_ = 0.0777969;
     owner_ = package_;

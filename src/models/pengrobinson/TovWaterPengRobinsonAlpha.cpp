@@ -78,6 +78,8 @@ TovWaterPengRobinsonAlpha::TovWaterPengRobinsonAlpha(TOVPropertyPackage* package
 void TovWaterPengRobinsonAlpha::Bind()
 {
     if (bound_ != 0) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "AcentricFactor"});
     owner_ = package_;
     if (owner_ != nullptr) {
         tcRow_ = owner_->FindCompoundDoublePropIndex("CriticalTemperature");

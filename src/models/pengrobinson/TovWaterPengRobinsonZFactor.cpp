@@ -55,6 +55,8 @@ TovWaterPengRobinsonZFactor::~TovWaterPengRobinsonZFactor() = default;
 void TovWaterPengRobinsonZFactor::Bind()
 {
     if (bound_ != 0 && alpha_ != nullptr) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "CriticalPressure"});
     owner_ = package_;
     for (int r = 0; r < kRowCount; ++r) {
         const bool text = r == kFamilyRow || r == kCasRow;

@@ -56,6 +56,8 @@ KYRPhysicalSolventAlpha::KYRPhysicalSolventAlpha(TOVPropertyPackage* package, co
 void KYRPhysicalSolventAlpha::Bind()
 {
     if (bound_ != 0) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "AcentricFactor"});
     owner_ = package_;
     if (owner_ != nullptr) {
         tcRow_ = owner_->FindCompoundDoublePropIndex("CriticalTemperature");

@@ -36,6 +36,8 @@ void KYRPhysicalSolventZFactor::Bind()
 {
     // Marked bound only when the first compound arrives.
     if (bound_ != 0) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "CriticalPressure"});
     omegaA_ = 0.457235;
     omegaB_ = 0.0777969;
     owner_ = package_;

@@ -21,6 +21,8 @@ KYRSteam97Alpha::~KYRSteam97Alpha() = default;
 
 void KYRSteam97Alpha::Bind()
 {
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "AcentricFactor"});
     owner_ = package_;
     if (owner_ == nullptr) return;
     tcRow_ = owner_->FindCompoundDoublePropIndex("CriticalTemperature");

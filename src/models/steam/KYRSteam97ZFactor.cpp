@@ -36,6 +36,8 @@ KYRSteam97ZFactor::~KYRSteam97ZFactor() = default;
 
 void KYRSteam97ZFactor::Bind()
 {
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "CriticalPressure"});
     owner_ = package_;
     if (owner_ == nullptr) return;
     omegaA_ = 0.457235;

@@ -10,6 +10,7 @@
 #include "foundation/numerics/TovRXExtentActivity.h"
 #include "models/ModelConstants.h"
 #include "models/urea/UreaSupport.h"
+#include "models/PropertyScalar.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/CompositionRestorer.h"
 #include "properties/framework/PropertyServices.h"
@@ -238,6 +239,8 @@ double* TovSulfuricLnFugCoef::CalculateVector()
 SulfuricCaloric::SulfuricCaloric(TOVPropertyPackage* package, const std::string& name, bool entropy)
     : UreaFamilyProperty(package, name), entropy_(entropy)
 {
+    // The acid and the trioxide have correlations of their own.
+    judgesPartners_ = true;
 }
 
 void SulfuricCaloric::Bind()
@@ -308,12 +311,21 @@ double SulfuricCaloric::CalculateScalar()
             else {
                 unit_[static_cast<size_t>(j)] = 1.0;
                 p.SetComposition(unit_.data());
-                h = (idealGas_ != nullptr ? idealGas_->CalculateScalar() : 0.0) +
-                    (residual_ != nullptr ? residual_->CalculateScalar() : 0.0);
+                h = AddDefined(idealGas_ != nullptr ? idealGas_->CalculateScalar() : 0.0,
+                               residual_ != nullptr ? residual_->CalculateScalar() : 0.0);
                 unit_[static_cast<size_t>(j)] = 0.0;
+            }
+            // A compound without what its enthalpy needs leaves the sum without a value.
+            if (h == kUndefinedValue) {
+                sum = kUndefinedValue;
+                break;
             }
             sum += zj * h;
         }
+    }
+    if (sum == kUndefinedValue) {
+        RefreshStateStamps();
+        return scalarResult_ = kUndefinedValue;
     }
     if (entropy_) {
         double mixing = 0.0;

@@ -5,6 +5,7 @@
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 #include <cmath>
 
@@ -257,6 +258,14 @@ double GetPhasePropertyValue(int id, FlashPhase& phase, FlashPkgAccess& access, 
     }
     if (value == kUndefinedValue) return kUndefinedValue;
     if (!IsUsableValue(value)) return kNotSetValue;
+    // A number made from a constant a present compound lacks is none.
+    if (TOVPropertyPackage* package = access.GetPackage()) {
+        const std::string lack = package->LackingConstantTextForId(id, phase.CompositionData(), phase.CompoundCount());
+        if (!lack.empty()) {
+            package->NoteModelFailure(lack);
+            return kUndefinedValue;
+        }
+    }
     record->SetDouble(value, CachedPropValue::kComputed);
     return value;
 }

@@ -2,6 +2,7 @@
 // then by the stored index during evaluation), its configuration accessors
 // and the fugacity-model tests of the flash framework. None of them throws;
 // absence gives null or -12321.
+#include <algorithm>
 #include <string>
 
 #include "compounds/ChemicalFamilies.h"
@@ -14,6 +15,7 @@
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVProperty.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
@@ -50,8 +52,62 @@ TOVProperty* TOVPropertyPackage::GetPropertyByName(const std::string& name) cons
 int TOVPropertyPackage::GetPropertyIndex(const std::string& name) const
 {
     for (int i = 0; i < properties_.Count(); ++i)
-        if (EqualNoCase(properties_.At(i)->Name(), name)) return i;
+        if (EqualNoCase(properties_.At(i)->Name(), name)) {
+            if (bindingProperty_ >= 0) NotePartner(i);
+            return i;
+        }
     return kNotFound;
+}
+
+void TOVPropertyPackage::NotePartner(int index) const
+{
+    if (index < 0 || index == bindingProperty_) return;
+    if (partnerEdges_.size() <= static_cast<size_t>(bindingProperty_))
+        partnerEdges_.resize(static_cast<size_t>(bindingProperty_) + 1);
+    std::vector<int>& edges = partnerEdges_[static_cast<size_t>(bindingProperty_)];
+    if (std::find(edges.begin(), edges.end(), index) == edges.end()) edges.push_back(index);
+    reachedKnown_.clear();
+}
+
+std::string TOVPropertyPackage::LackingConstantText(int index, const double* x, int n) const
+{
+    const int count = properties_.Count();
+    if (index < 0 || index >= count) return "";
+    if (reachedKnown_.size() != static_cast<size_t>(count)) {
+        reachedKnown_.assign(static_cast<size_t>(count), 0);
+        reachedCache_.assign(static_cast<size_t>(count), {});
+    }
+    std::vector<int>& reached = reachedCache_[static_cast<size_t>(index)];
+    if (reachedKnown_[static_cast<size_t>(index)] == 0) {
+        // Every property the read's own reaches through the partners looked
+        // up while binding, itself first; only those that declare constants.
+        std::vector<int> stack{index};
+        std::vector<uint8_t> seen(static_cast<size_t>(count), 0);
+        seen[static_cast<size_t>(index)] = 1;
+        reached.clear();
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            const TOVProperty* property = properties_.At(p);
+            if (property != nullptr && property->Requirements() != nullptr) reached.push_back(p);
+            if (property == nullptr || property->JudgesPartners() || static_cast<size_t>(p) >= partnerEdges_.size())
+                continue;
+            for (int q : partnerEdges_[static_cast<size_t>(p)])
+                if (q >= 0 && q < count && seen[static_cast<size_t>(q)] == 0) {
+                    seen[static_cast<size_t>(q)] = 1;
+                    stack.push_back(q);
+                }
+        }
+        reachedKnown_[static_cast<size_t>(index)] = 1;
+    }
+    for (int p : reached) {
+        TOVProperty* property = properties_.At(p);
+        RequiredConstants* required = property != nullptr ? property->Requirements() : nullptr;
+        if (required == nullptr) continue;
+        const int i = required->FirstLacking(*this, x, n);
+        if (i >= 0) return required->LackingText(*this, i, property->Name());
+    }
+    return "";
 }
 
 std::string TOVPropertyPackage::PropertyMatrixName(const TOVProperty* property)

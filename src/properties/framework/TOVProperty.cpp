@@ -236,3 +236,9 @@ bool TOVProperty::RefreshStamps(unsigned dependencies)
     }
     return changed;
 }
+
+void TOVProperty::RequireConstants(std::initializer_list<const char*> fields)
+{
+    ownedRequirements_ = std::make_unique<RequiredConstants>(fields);
+    requirements_ = ownedRequirements_.get();
+}

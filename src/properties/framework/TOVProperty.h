@@ -13,9 +13,12 @@
 // cached result when none moved, otherwise compute and cache. Invalidated
 // stamps hold -12322, a value no counter takes.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "properties/framework/RequiredConstants.h"
 
 class ReactiveProperty;
 class ReactorProperty;
@@ -235,6 +238,16 @@ public:
     void SetSpeciationReactionList(SpeciationReactionListBase* list);
     SpeciationReactionListBase* GetSpeciationReactionList() const { return speciationReactionList_; }
 
+    // The compound constants the class itself reads, when it declares them
+    // (RequiredConstants); its partners declare their own.
+    RequiredConstants* Requirements() const { return requirements_; }
+    // True for a class that gives compounds of its own by correlations of
+    // its own and reads a partner only for the rest: what the partners
+    // require is then judged by the class itself, not at the read.
+    bool JudgesPartners() const { return judgesPartners_; }
+    // Declares them; a class calls it once, in its constructor.
+    void RequireConstants(std::initializer_list<const char*> fields);
+
     TOVProperty(const TOVProperty&) = delete;
     TOVProperty& operator=(const TOVProperty&) = delete;
 
@@ -251,6 +264,9 @@ protected:
     static void DestroySpeciationSolver(SpeciationSolverBase* solver);
     static void DestroySpeciationReactionList(SpeciationReactionListBase* list);
 
+    RequiredConstants* requirements_ = nullptr;
+    bool judgesPartners_ = false;
+    std::unique_ptr<RequiredConstants> ownedRequirements_;
     double scalarResult_ = 0.0;
     double scalarDT_ = -12321.0;
     double scalarDT2_ = -12321.0;

@@ -229,8 +229,18 @@ void TOVPropertyPackage::InitializePropertyPackage()
     // it binds, and that one is bound in the same pass.
     for (int i = 0; i < properties_.Count(); ++i) {
         TOVProperty* property = properties_.At(i);
-        if (property != nullptr && !property->IsBound()) property->Bind();
+        if (property == nullptr || property->IsBound()) continue;
+        // The partners a property looks up while it binds are its edges.
+        bindingProperty_ = i;
+        try {
+            property->Bind();
+        } catch (...) {
+            bindingProperty_ = -1;
+            throw;
+        }
+        bindingProperty_ = -1;
     }
+    reachedKnown_.clear();
     ResetChangeCounters();
     if (reactionSystem_ != nullptr) reactionSystem_->Invalidate();
 }

@@ -313,7 +313,18 @@ public:
     // Index of the property serving the id; -12321 when none or id outside.
     int GetStdPropertyIndex(int id) const
     {
-        return id >= 0 && id < kStdPropertyCount ? stdProperties_[id] : kNotFound;
+        const int index = id >= 0 && id < kStdPropertyCount ? stdProperties_[id] : kNotFound;
+        if (bindingProperty_ >= 0) NotePartner(index);
+        return index;
+    }
+    // The first compound present in x (n entries) lacking a constant that
+    // the property at index, or any partner it looked up while binding,
+    // declares: the message naming compound and constant, or empty. What a
+    // read checks before it answers a value.
+    std::string LackingConstantText(int index, const double* x, int n) const;
+    std::string LackingConstantTextForId(int id, const double* x, int n) const
+    {
+        return LackingConstantText(id >= 0 && id < kStdPropertyCount ? stdProperties_[id] : kNotFound, x, n);
     }
     // The serving property; null when none.
     TOVProperty* GetStdProperty(int id) const { return properties_.At(GetStdPropertyIndex(id)); }
@@ -768,6 +779,14 @@ private:
     double compositionSum_ = 0.0;
 
     uint32_t constantsStamp_ = 0;
+    // While a property binds: its index, so that the partners it looks up are
+    // recorded as its edges; the partner lists and, per property, the
+    // properties it reaches (built at the first judgement after binding).
+    void NotePartner(int index) const;
+    mutable int bindingProperty_ = -1;
+    mutable std::vector<std::vector<int>> partnerEdges_;
+    mutable std::vector<std::vector<int>> reachedCache_;
+    mutable std::vector<uint8_t> reachedKnown_;
     int32_t temperatureCounter_ = kCounterReset;
     int32_t pressureCounter_ = kCounterReset;
     int32_t compositionCounter_ = kCounterReset;

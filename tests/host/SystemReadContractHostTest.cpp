@@ -113,8 +113,8 @@ const std::map<std::string, std::set<std::string>> kKnownMadeWithout = {
     {"AcentricFactor",
      {"APRD", "APRHOB", "APRLK", "APRNGL", "Advanced_Peng-Robinson", "Amine", "Amine2", "ChaoSeader", "DIPA",
      "GasWater", "GraysonStreed", "Kalina", "LK", "MDEA", "NGLPR", "NH3FlueGasTreating", "PSRK", "Peng-Robinson",
-     "PhysicalSolvent", "RefineryAPR", "RefinerySRK", "RefinerySRKLK", "SULFON", "Sour", "TRAPP", "Urea40",
-     "Urea6", "ZADEvoreVI2"}},
+     "PhysicalSolvent", "RefineryAPR", "RefinerySRKLK", "SULFON", "Sour", "TRAPP", "Urea40", "Urea6",
+     "ZADEvoreVI2"}},
     {"CriticalPressure",
      {"APRD", "APRHOB", "APRLK", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "BWR", "BWRS", "Benfield",
      "ChaoSeader", "Claus", "DIPA", "FATTY", "GasWater", "Gasification", "Gasification_2010", "GraysonStreed",
@@ -134,14 +134,13 @@ const std::map<std::string, std::set<std::string>> kKnownMadeWithout = {
      {"APRD", "APRHOB", "APRLK", "APRNGL", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "BWR", "BWRS",
      "Benfield", "ChaoSeader", "DIPA", "ESRK", "FATTY", "Gasification", "Gasification_2010", "Ge_Peng-Robinson",
      "GraysonStreed", "IdealLiquid/Ideal/Chemical", "IdealLiquid/Ideal/HC", "KYRNRTLExtraction", "KabadiDannerTwu",
-     "Kalina", "LK", "LKP", "MDEA", "MSRKExp", "Margules/Ideal/Chemical", "Margules/Ideal/HC",
-     "Margules4/Ideal/Chemical", "Margules4/Ideal/HC", "MargulesSOUR", "MargulesU5", "MaxwellBonell", "NGLPR",
-     "NH3FlueGasTreating", "NRTL/Ideal/Chemical", "NRTL/Ideal/HC", "PSRK", "Peng-Robinson", "PhysicalSolvent",
-     "RK", "RefineryAPR", "RefinerySRK", "RefinerySRKLK", "SARARegularSolution", "SRK", "SULFON", "Sour",
-     "Steam95", "Steam97", "TKWilson/Ideal/Chemical", "TKWilson/Ideal/HC", "TRAPP", "UNIFAC/Ideal/Chemical",
-     "UNIFAC/Ideal/HC", "UNIQUAC/Ideal", "UNIQUAC/Ideal/Chemical", "UNIQUAC/Ideal/HC", "Urea40", "Urea50",
-     "Urea50LM", "Urea6", "Wilson/Ideal/Chemical", "Wilson/Ideal/HC", "ZADEvoreVI2", "ZSRK",
-     "vanLaar/Ideal/Chemical", "vanLaar/Ideal/HC"}},
+     "LK", "LKP", "MDEA", "MSRKExp", "Margules/Ideal/Chemical", "Margules/Ideal/HC", "Margules4/Ideal/Chemical",
+     "Margules4/Ideal/HC", "MargulesSOUR", "MargulesU5", "MaxwellBonell", "NGLPR", "NH3FlueGasTreating",
+     "NRTL/Ideal/Chemical", "NRTL/Ideal/HC", "PSRK", "Peng-Robinson", "PhysicalSolvent", "RK", "RefineryAPR",
+     "RefinerySRK", "RefinerySRKLK", "SARARegularSolution", "SRK", "Sour", "Steam95", "Steam97",
+     "TKWilson/Ideal/Chemical", "TKWilson/Ideal/HC", "UNIFAC/Ideal/Chemical", "UNIFAC/Ideal/HC", "UNIQUAC/Ideal",
+     "UNIQUAC/Ideal/Chemical", "UNIQUAC/Ideal/HC", "Urea6", "Wilson/Ideal/Chemical", "Wilson/Ideal/HC",
+     "ZADEvoreVI2", "ZSRK", "vanLaar/Ideal/Chemical", "vanLaar/Ideal/HC"}},
     {"CriticalTemperature",
      {"APRD", "APRHOB", "APRLK", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "BWR", "BWRS", "Benfield",
      "ChaoSeader", "Claus", "DIPA", "FATTY", "GasWater", "Gasification", "Gasification_2010", "GraysonStreed",
@@ -159,6 +158,7 @@ class Report {
 public:
     void Add(const std::string& kind, const std::string& where)
     {
+        if (std::getenv("TOVPKG_SWEEP_LOG") != nullptr) std::fprintf(stderr, "SWEEP %s: %s\n", kind.c_str(), where.c_str());
         const std::string package = where.substr(0, where.find(' '));
         if (const auto known = kKnownModelFaults.find(package);
             known != kKnownModelFaults.end() && known->second.count(kind) != 0) {
@@ -173,7 +173,7 @@ public:
             }
         if (++counts_[kind] <= 3) lines_.push_back(kind + ": " + where);
         ++total_;
-        if (std::getenv("TOVPKG_SWEEP_LOG") != nullptr) std::fprintf(stderr, "SWEEP %s: %s\n", kind.c_str(), where.c_str());
+
     }
     int Total() const { return total_; }
     int Known() const { return known_; }

@@ -28,6 +28,8 @@ TovPitzerEnthalpyOfVapourization::TovPitzerEnthalpyOfVapourization(TOVPropertyPa
 void TovPitzerEnthalpyOfVapourization::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
+    // What the class reads of every compound present; judged at the reads.
+    RequireConstants({"CriticalTemperature", "AcentricFactor"});
     tcRow_ = tov::DoubleRow(package_, "CriticalTemperature");
     omegaRow_ = tov::DoubleRow(package_, "AcentricFactor");
     casRow_ = tov::StringRow(package_, "CASN");

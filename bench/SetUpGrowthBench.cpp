@@ -1,8 +1,9 @@
 // How package set-up grows with the compound count, through the C exports:
 // adding n database compounds one by one to a Peng-Robinson package, installing
 // one assay cut into N fixed cuts behind four light compounds ("InstallOil"),
-// and creating and deleting a package. Set-up outside the timed part (new
-// package, light compounds, cutting the assays) runs with the clock paused.
+// the first flash after such an install, and creating and deleting a
+// package. Set-up outside the timed part (new package, light compounds,
+// cutting the assays) runs with the clock paused.
 // Counters: "per_compound" and "per_cut" are the time per compound added, so
 // a flat per_compound over n means O(n) for each compound; "pkg_bytes" is
 // the heap a package of n compounds holds (malloc's count, before minus after
@@ -11,7 +12,7 @@
 #include <malloc.h>
 
 #include <algorithm>
-
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -153,29 +154,46 @@ bool CutAssay(long pkg, const std::string& assay, long cuts)
     return true;
 }
 
+// The assays of N cuts: at most the most cuts of one assay each.
+std::vector<long> AssaySizes(long total)
+{
+    std::vector<long> assays;
+    for (long left = total; left > 0; left -= TOV_MAX_OIL_CUTS) assays.push_back(std::min(left, TOV_MAX_OIL_CUTS));
+    return assays;
+}
+
+// A new package of the four light compounds and an oil of the assays, cut
+// but not installed; -1 (the benchmark skipped) when that fails.
+long PackageWithCutAssays(benchmark::State& state, const std::vector<long>& assays)
+{
+    const long pkg = NewPackage(state);
+    long code = 0;
+    for (const std::string& name : kLightEnds) TovAddCompound(&pkg, name.c_str(), &code);
+    bool ok = code == 0 && Oil(pkg, "AddOil Crude").code == 0;
+    for (size_t a = 0; ok && a < assays.size(); ++a) {
+        std::string assay = "A";
+        assay += std::to_string(a);  // appended in place: GCC 12 warns falsely on "A" + string
+        ok = CutAssay(pkg, assay, assays[a]);
+    }
+    if (ok) return pkg;
+    state.SkipWithError(("cutting the assays: " + LastMessage()).c_str());
+    DeletePackage(pkg);
+    return -1;
+}
+
 // "InstallOil" of N cuts into a package of four light compounds; above the
 // most cuts of one assay, the cuts come in assays of at most that many.
 void BM_InstallOilCuts(benchmark::State& state)
 {
     const long total = state.range(0);
     StartSystem();
-    std::vector<long> assays;
-    for (long left = total; left > 0; left -= TOV_MAX_OIL_CUTS) assays.push_back(std::min(left, TOV_MAX_OIL_CUTS));
+    const std::vector<long> assays = AssaySizes(total);
     for (auto _ : state) {
         state.PauseTiming();
-        const long pkg = NewPackage(state);
+        const long pkg = PackageWithCutAssays(state, assays);
+        if (pkg < 0) break;
         long code = 0;
-        for (const std::string& name : kLightEnds) TovAddCompound(&pkg, name.c_str(), &code);
-        bool ok = code == 0 && Oil(pkg, "AddOil Crude").code == 0;
-        for (size_t a = 0; ok && a < assays.size(); ++a) {
-            std::string assay = "A";
-            assay += std::to_string(a);  // appended in place: GCC 12 warns falsely on "A" + string
-            ok = CutAssay(pkg, assay, assays[a]);
-        }
-        if (!ok) {
-            state.SkipWithError(("cutting the assays: " + LastMessage()).c_str());
-            break;
-        }
+        bool ok = true;
         state.ResumeTiming();
         for (size_t a = 0; ok && a < assays.size(); ++a) ok = Oil(pkg, "InstallOil Crude A" + std::to_string(a)).code == 0;
         state.PauseTiming();
@@ -192,6 +210,79 @@ void BM_InstallOilCuts(benchmark::State& state)
     StartSystem();
 }
 BENCHMARK(BM_InstallOilCuts)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The first PT flash after "InstallOil" of N cuts behind the four light
+// compounds (the timed part), against a later flash of the same feed.
+// Counters: "later_ms" the second flash, "first_over_later" the ratio, and
+// "pkg_MB" the heap the package holds after its first flash (malloc's count
+// before the package was made and after the flash).
+void BM_FirstFlashAfterOilInstall(benchmark::State& state)
+{
+    const long cuts = state.range(0);
+    StartSystem();
+    const std::vector<long> assays = AssaySizes(cuts);
+    double laterSeconds = 0.0, firstSeconds = 0.0, megabytes = 0.0;
+    long runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const size_t heapBefore = HeapInUse();
+        const long pkg = PackageWithCutAssays(state, assays);
+        if (pkg < 0) break;
+        long code = 0;
+        bool ok = true;
+        for (size_t a = 0; ok && a < assays.size(); ++a) ok = Oil(pkg, "InstallOil Crude A" + std::to_string(a)).code == 0;
+        long count = 0;
+        TovGetSelectedCompoundCount(&pkg, &count, &code);
+        if (!ok || count != static_cast<long>(kLightEnds.size()) + cuts) {
+            state.SkipWithError(("installing the cuts: " + LastMessage()).c_str());
+            break;
+        }
+        // The light ends take 0.7, the cuts share the rest.
+        std::vector<double> z(static_cast<size_t>(count), 0.3 / static_cast<double>(cuts));
+        for (size_t i = 0; i < kLightEnds.size(); ++i) z[i] = 0.7 / static_cast<double>(kLightEnds.size());
+        long feed = -1, vapour = -1, liquid = -1;
+        TovRegisterObject(&pkg, "Feed", &feed, &code);
+        TovRegisterObject(&pkg, "Vapour", &vapour, &code);
+        TovRegisterObject(&pkg, "Liquid", &liquid, &code);
+        const long overall = 6, unitSet = 0;
+        const double P = 2000.0, T = 300.0;
+        TovDefineObject(&pkg, &feed, &overall, &P, &T, z.data(), &unitSet, &code);
+        const long init = 0, kind = 0, liqCount = 1, withSolid = 0, others = 0;
+        const long objects[2] = {vapour, liquid};
+        double fractions[2] = {0.0, 0.0};
+        auto flash = [&] {
+            TovEquilibriumObjectFlash(&pkg, &init, &kind, &liqCount, &withSolid, &others, &feed, objects, fractions,
+                                      &code);
+        };
+        const auto t0 = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        flash();
+        state.PauseTiming();
+        const auto t1 = std::chrono::steady_clock::now();
+        if (code < 0) {
+            state.SkipWithError(("the first flash: " + LastMessage()).c_str());
+            break;
+        }
+        const size_t heapAfter = HeapInUse();
+        megabytes = heapAfter > heapBefore ? static_cast<double>(heapAfter - heapBefore) / 1.0e6 : 0.0;
+        TovDefineObject(&pkg, &feed, &overall, &P, &T, z.data(), &unitSet, &code);
+        const auto t2 = std::chrono::steady_clock::now();
+        flash();
+        const auto t3 = std::chrono::steady_clock::now();
+        firstSeconds += std::chrono::duration<double>(t1 - t0).count();
+        laterSeconds += std::chrono::duration<double>(t3 - t2).count();
+        ++runs;
+        DeletePackage(pkg);
+        state.ResumeTiming();
+    }
+    if (runs > 0) {
+        state.counters["later_ms"] = 1000.0 * laterSeconds / static_cast<double>(runs);
+        state.counters["first_over_later"] = laterSeconds > 0.0 ? firstSeconds / laterSeconds : 0.0;
+        state.counters["pkg_MB"] = megabytes;
+    }
+    StartSystem();
+}
+BENCHMARK(BM_FirstFlashAfterOilInstall)->Arg(400)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A Peng-Robinson package made by name and deleted again.
 void BM_CreateDeletePackage(benchmark::State& state)

@@ -114,12 +114,16 @@ TOVPropertyPackage* FluidContainer::Package() const { return thermo_ != nullptr 
 
 BasicFlashObject* FluidContainer::FlashObject(int type) const
 {
-    if (flashesUnprepared_ && access_ != nullptr) {
-        for (BasicFlashObject* flash : flashes_)
-            if (flash != nullptr) flash->Prepare(access_);
-        flashesUnprepared_ = false;
+    if (type < 0 || type >= FlashObjectCount()) return nullptr;
+    const auto slot = static_cast<size_t>(type);
+    BasicFlashObject* flash = flashes_[slot];
+    // Only the flash asked for is sized for the compound list; the flag
+    // is cleared after the sizing, so one that threw is sized again.
+    if (flash != nullptr && unprepared_[slot] && access_ != nullptr) {
+        flash->Prepare(access_);
+        unprepared_[slot] = false;
     }
-    return type >= 0 && type < FlashObjectCount() ? flashes_[static_cast<size_t>(type)] : nullptr;
+    return flash;
 }
 
 long FluidContainer::SetUpPackage(const std::string& definition, ThermoCGlobals* globals, long type,
@@ -180,10 +184,11 @@ void FluidContainer::DeleteFlashObjects()
 
 void FluidContainer::PrepareFlashObjects()
 {
-    // Sized when a flash object is next looked up, not here: a host adding
-    // hundreds of compounds would otherwise size every flash's n x n work
-    // matrices once per compound.
-    if (access_ != nullptr) flashesUnprepared_ = true;
+    // Each flash object is sized when it is next looked up, not here: a host
+    // adding hundreds of compounds would otherwise size every flash's n x n
+    // work matrices once per compound, and a host that flashes one kind
+    // would carry the work matrices of all of them.
+    if (access_ != nullptr) unprepared_.set();
 }
 
 void FluidContainer::CreateFlashObjects()
@@ -195,12 +200,11 @@ void FluidContainer::CreateFlashObjects()
     TOVPropertyPackage* package = Package();
     const int version = package != nullptr ? package->GetPackageSpecificOption(kFlashVersionOption) : -1;
     Logger* logger = ContainerLogger();
-    flashesUnprepared_ = true;
+    // Bound to the package when first looked up.
+    unprepared_.set();
     for (int type = 0; type < kFlashObjectCount; ++type) {
         BasicFlashObject* flash = CreateFlashObject(version, type, nullptr);
         flashes_[static_cast<size_t>(type)] = flash;
-        // A flash object made again on request must not run unbound.
-        if (flash != nullptr && access_ != nullptr) flash->Prepare(access_);
         if (logger->Enabled(kLogDebug)) {
             const std::string name = flash != nullptr ? flash->GetFullName() : std::string();
             Logger::Write("****** CreateFlashObjects: flashType = " + tov::CFormat("%d", type) + "; Name = " + name +
@@ -209,7 +213,6 @@ void FluidContainer::CreateFlashObjects()
             if (flash != nullptr) Logger::Write(flash->PrintFlashTree(0), logger, kLogDebug);
         }
     }
-    flashesUnprepared_ = false;
 }
 
 void FluidContainer::LetFlashSetting(int id, double value)
@@ -249,11 +252,10 @@ BasicFlashObject* FluidContainer::ReplaceFlashObject(int type, BasicFlashObject*
     flashes_[static_cast<size_t>(type)] = flash;
     if (flash != nullptr) {
         flash->CopySettingsTo(settings_);
+        unprepared_.set(static_cast<size_t>(type));
         if (Package() != nullptr && access_ != nullptr) {
-            const bool before = flashesUnprepared_;
-            flashesUnprepared_ = true;
             flash->Prepare(access_);
-            flashesUnprepared_ = before;
+            unprepared_.reset(static_cast<size_t>(type));
         }
     }
     return previous;

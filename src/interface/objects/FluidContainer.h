@@ -3,6 +3,7 @@
 // package and its registered material objects), the package access the
 // flashes evaluate through, the shared flash settings, one flash object per
 // flash type and the fluid into which a flash binds the host's objects.
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -166,10 +167,10 @@ private:
     FlashFluid* fluid_ = nullptr;                // owned; a view of registered objects
     FlashSettings settings_;
     std::vector<BasicFlashObject*> flashes_;     // owned; entries may be null
-    // Set when the compound list changed and while the flash objects are
-    // being sized for it, left set when that throws: the next look-up sizes
-    // them (again), so a flash sized for another list never runs.
-    mutable bool flashesUnprepared_ = false;
+    // Per flash object: set when it was made or the compound list changed,
+    // cleared once its look-up has sized it, so a flash sized for another
+    // list never runs.
+    mutable std::bitset<kFlashObjectCount> unprepared_;
     FeedWorkCopy feedCopy_;
     // Grown on demand, reused by every bind and bulk value.
     std::vector<int> productSlots_;

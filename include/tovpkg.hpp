@@ -357,6 +357,13 @@ public:
     long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, long phaseType,
                              const double* composition, double* lnPhi, double* dLnPhidT, double* dLnPhidP,
                              double* dLnPhidN, long size, std::string& message);
+    /** @param composition one mole fraction per compound.
+     * @param lnPhi receives n values (sized by the call).
+     * @param dLnPhidT receives n values, 1/K (sized by the call).
+     * @param dLnPhidP receives n values, 1/kPa (sized by the call).
+     * @param dLnPhidN receives the n x n values with flag 8 (sized by the call); not touched without it.
+     * @param size not read: the vectors carry their sizes.
+     */
     long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, long phaseType,
                              std::vector<double>& composition, std::vector<double>& lnPhi,
                              std::vector<double>& dLnPhidT, std::vector<double>& dLnPhidP,
@@ -389,9 +396,18 @@ public:
     long TovEquilibriumFlash(long pkgHandle, long flashType, long liqCount, long withSolid, long othersCount,
                              long feedObj, const long* phaseObjs, double* phaseFracs, long count, const long* ids,
                              const double* values, std::string& message);
-    /** The flash of TovEquilibriumObjectFlashWithProps, reading the ids of every phase object after it.
+    /** The flash of TovEquilibriumObjectFlashWithProps, reading the state, composition and ids of the feed and
+     * of the solid, the vapour and the first two liquids after it. With n compounds, p ids and m = n + p + 1,
+     * propValues receives 5m + 2 values: the feed's T and P (in the unit set), 1, its n mole fractions and the
+     * p bulk values; then one block of m values for each of the solid, the vapour, the first and the second
+     * liquid, in that order: the phase fraction, the n mole fractions and the p values of that phase object.
+     * A block whose phase the call did not pass (no solid, one liquid) or the flash did not find (fraction 0)
+     * holds fraction 0 and TOV_UNDEFINED_VALUE in its other m - 1 entries, and the code is then
+     * TOV_S_MISSING_ENTRIES in place of 0; further liquids and other phases are read from their objects.
+     * After a failed flash (a negative code other than -2 and -3) only the p bulk values, if any, stand at the
+     * start.
      * @inherit TovEquilibriumObjectFlashWithProps
-     * @param propValues receives *nProps values per phase object, phase after phase.
+     * @param propValues receives the 5m + 2 values; it must hold that many.
      */
     long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                                  long withSolid, long othersCount, long feedObj, const long* phaseObjs,
@@ -400,7 +416,7 @@ public:
     /** @inherit TovEquilibriumObjectFlashWithPhaseProps
      * @param vapourFraction the specified vapour fraction of the vapour-fraction kinds.
      * @param phaseFracs receives one fraction per phase object (sized by the call).
-     * @param propValues receives the ids' values per phase object, phase after phase (sized by the call).
+     * @param propValues receives the 5m + 2 values of the pointer form (sized by the call).
      */
     long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                                  long withSolid, long othersCount, long feedObj,

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +213,84 @@ std::string FeedCompositionProblem(const FlashPhase& feed, const std::string& na
            "): define it with a composition, temperature and pressure before a flash";
 }
 
+// The host's objects as they were before the flash: after a failure each
+// gets its state back, whatever the algorithm left in it (the fractions the
+// call then writes aside). The copies stay for the next call, so a steady run
+// of flashes allocates nothing for them.
+class HostObjectCopies {
+public:
+    void Keep(const TovThermoContainer& container, long feedObj, const long* phaseObjs, long n)
+    {
+        count_ = 0;
+        Add(container, feedObj);
+        for (long i = 0; i < n; ++i) Add(container, phaseObjs[i]);
+    }
+    void Restore(const TovThermoContainer& container) const
+    {
+        for (size_t k = 0; k < count_; ++k)
+            if (FlashPhase* object = container.GetObject(handles_[k])) object->CopyFrom(*copies_[k]);
+    }
+
+private:
+    void Add(const TovThermoContainer& container, long handle)
+    {
+        const FlashPhase* object = container.GetObject(handle);
+        if (object == nullptr) return;
+        if (count_ == copies_.size()) {
+            copies_.push_back(std::make_unique<FlashPhase>());
+            handles_.push_back(0);
+        }
+        handles_[count_] = handle;
+        copies_[count_]->CopyFrom(*object);
+        ++count_;
+    }
+
+    std::vector<long> handles_;
+    std::vector<std::unique_ptr<FlashPhase>> copies_;
+    size_t count_ = 0;
+};
+
+// Calls take turns on the library's lock and a flash never starts another
+// through this entry, so one set of copies serves.
+HostObjectCopies& TheHostObjectCopies()
+{
+    static HostObjectCopies copies;
+    return copies;
+}
+
+// Why a converged result is an extrapolation, or "" when it is not: its
+// temperature lies above the highest (or below the lowest) temperature limit
+// of the ideal-gas heat capacity of every compound present. A present
+// compound without limits bounds nothing, so then nothing is said.
+std::string OutOfRangeText(const TOVPropertyPackage& package, const FlashPhase& feed)
+{
+    static const std::string kLowName = "Poly5IdealGasCpTmin";
+    static const std::string kHighName = "Poly5IdealGasCpTmax";
+    const int lowRow = package.FindCompoundDoublePropIndex(kLowName);
+    const int highRow = package.FindCompoundDoublePropIndex(kHighName);
+    const double* z = feed.CompositionData();
+    if (lowRow < 0 || highRow < 0 || z == nullptr) return std::string();
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    bool any = false;
+    for (int i = 0; i < feed.CompoundCount(); ++i) {
+        if (!(z[i] > 1e-38)) continue;
+        const double tmin = package.CompoundDoubleValue(i, lowRow);
+        const double tmax = package.CompoundDoubleValue(i, highRow);
+        if (!std::isfinite(tmin) || !std::isfinite(tmax) || !(tmin > 0.0) || !(tmax > tmin) ||
+            tmin == kUndefinedValue || tmax == kUndefinedValue)
+            return std::string();
+        low = std::min(low, tmin);
+        high = std::max(high, tmax);
+        any = true;
+    }
+    const double t = feed.Temperature();
+    if (!any || (t <= high && t >= low)) return std::string();
+    return "The flash result at T = " + tov::CFormat("%.6g", t) + " K lies " + (t > high ? "above" : "below") +
+           " the range of the ideal-gas heat capacity of every compound it holds (" + tov::CFormat("%.6g", low) +
+           " K to " + tov::CFormat("%.6g", high) + " K): its values are extrapolated";
+}
+
 }  // namespace
 
 namespace tov {
@@ -298,6 +378,8 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // The host's solid fraction, read before the bind puts the solid-only
     // share there.
     const double hostSolidFraction = withSolid > 0 ? container->GetObject(phaseObjs[0])->Fraction() : 0.0;
+    HostObjectCopies& before = TheHostObjectCopies();
+    before.Keep(*container, feedObj, phaseObjs, n);
 
     FlashCallScope scope(*fluidContainer, *flash);
     FlashFluid& fluid = *fluidContainer->Fluid();
@@ -361,7 +443,8 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     long result = code;
     const bool restored = code < 0 && flash->RestoresInputOnFailure() == 1;
     if (code < 0) {
-        message = FailureText(*flash, code, container->GetObjectName(feedObj), *feed, kind, initFromInput, restored);
+        // Every failure gives the host its objects back below.
+        message = FailureText(*flash, code, container->GetObjectName(feedObj), *feed, kind, initFromInput, true);
         LogInterfaceDebug(message);
     }
 
@@ -378,6 +461,17 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
             LogInterfaceWarning(message);
         }
     }
+    if (code < 0) {
+        before.Restore(*container);
+        feed->SetFraction(1.0);
+        fluid.SetPhaseFractions(phaseFracs, static_cast<int>(n), static_cast<int>(withSolid));
+    } else if (result == 0) {
+        if (const std::string beyond = OutOfRangeText(*package, *feed); !beyond.empty()) {
+            message = beyond;
+            result = TOV_S_OUT_OF_RANGE;
+            LogInterfaceDebug(message);
+        }
+    }
 
     if (InterfaceDebugOn()) {
         std::string text = std::string(kFlashExportsName) + ": hr = " + NumberText(result) + " ";
@@ -388,14 +482,20 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     return result;
 }
 
+void SeedPhaseFractions(std::vector<double>& phaseFracs, size_t objects, long withSolid, double vapourFraction)
+{
+    phaseFracs.assign(objects, 0.0);
+    const size_t vapour = withSolid > 0 ? 1 : 0;
+    if (vapour < phaseFracs.size()) phaseFracs[vapour] = vapourFraction;
+}
+
 long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                         long withSolid, long othersCount, long feedObj,
                                         const std::vector<long>& phaseObjs, double vapourFraction,
                                         std::vector<double>& phaseFracs, const std::vector<long>& propIds,
                                         std::vector<double>& propValues, long unitSetId, std::string& message)
 {
-    phaseFracs.assign(phaseObjs.size(), 0.0);
-    if (!phaseFracs.empty()) phaseFracs[0] = vapourFraction;
+    SeedPhaseFractions(phaseFracs, phaseObjs.size(), withSolid, vapourFraction);
     propValues.assign(propIds.size(), 0.0);
     const long n = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
     if (n < 0 || static_cast<long>(phaseObjs.size()) < n) return Fail(message, "undefined object");

@@ -18,11 +18,16 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
                                         double* phaseFracs, long nProps, const long* propIds, double* propValues,
                                         long unitSetId, std::string& message);
 // phaseFracs is sized to the phase objects (zeros) with the vapour fraction
-// first; propValues to the property ids.
+// in the vapour's slot; propValues to the property ids.
 long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                         long withSolid, long othersCount, long feedObj,
                                         const std::vector<long>& phaseObjs, double vapourFraction,
                                         std::vector<double>& phaseFracs, const std::vector<long>& propIds,
                                         std::vector<double>& propValues, long unitSetId, std::string& message);
+
+// What a vector form passes on as phase fractions: one zero per phase
+// object and the vapour fraction in the slot the entry reads it from (the
+// vapour's: after the solid when one is given).
+void SeedPhaseFractions(std::vector<double>& phaseFracs, size_t objects, long withSolid, double vapourFraction);
 
 }  // namespace tov

@@ -9,6 +9,7 @@
 
 #include "flash/BasicFlashObject.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/InputRules.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
@@ -192,18 +193,17 @@ long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput,
                                              double* propValues, long unitSetId, std::string& message)
 {
     LogInterfaceDebug(std::string("Entering ") + kPhasePropsName);
-    const long code =
-        TovEquilibriumObjectFlashWithProps(pkgHandle, initFromInput, flashType, liqCount, withSolid, othersCount,
-                                           feedObj, phaseObjs, phaseFracs, nProps, propIds, propValues, unitSetId,
-                                           message);
+    long code = TovEquilibriumObjectFlashWithProps(pkgHandle, initFromInput, flashType, liqCount, withSolid,
+                                                   othersCount, feedObj, phaseObjs, phaseFracs, nProps, propIds,
+                                                   propValues, unitSetId, message);
     const bool usable = code >= 0 || code == -2 || code == -3;
-    if (!usable || withSolid < 1 || liqCount != 2 || othersCount != 0 || propValues == nullptr) {
-        LogInterfaceDebug(std::string("Leaving ") + kPhasePropsName + " due to too many phases ");
-        return code;
-    }
     TovThermoContainer* container = nullptr;
     std::string scratch;
-    if (TheAPIInstance().GetContainer(pkgHandle, container, scratch) != 0 || container == nullptr) return code;
+    if (!usable || propValues == nullptr || TheAPIInstance().GetContainer(pkgHandle, container, scratch) != 0 ||
+        container == nullptr) {
+        LogInterfaceDebug(std::string("Leaving ") + kPhasePropsName);
+        return code;
+    }
     const long n = container->CompoundCount();
     const long p = std::max(nProps, 0L);
     const long m = n + p + 1;
@@ -211,24 +211,45 @@ long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput,
     std::copy_backward(propValues, propValues + p, propValues + n + 3 + p);
     const long stateIds[2] = {-2, -1};
     double state[2] = {0.0, 0.0};
-    message = "OK";
-    GetMultipleObjectDoubleValues(*container, feedObj, 2, stateIds, state, unitSetId, message);
+    std::string readMessage;
+    GetMultipleObjectDoubleValues(*container, feedObj, 2, stateIds, state, unitSetId, readMessage);
     propValues[0] = state[0];
     propValues[1] = state[1];
     propValues[2] = 1.0;
     const FlashPhase* feed = container->GetObject(feedObj);
     for (long i = 0; i < n; ++i)
         propValues[3 + i] = feed != nullptr ? feed->Composition()[static_cast<size_t>(i)] : 0.0;
+    // Where the solid, the vapour and the two liquids stand among the phase
+    // objects; -1 for one the call did not pass.
+    const long s = withSolid > 0 ? 1 : 0;
+    const long positions[kPhasePropsPhases] = {s > 0 ? 0 : -1, s, liqCount >= 1 ? s + 1 : -1,
+                                               liqCount >= 2 ? s + 2 : -1};
+    std::string why;  // the first block that is not all values
     for (long b = 0; b < kPhasePropsPhases; ++b) {
         double* block = propValues + 2 + m * (b + 1);
-        const FlashPhase* phase = container->GetObject(phaseObjs[b]);
-        block[0] = phaseFracs != nullptr ? phaseFracs[b] : 0.0;
-        for (long i = 0; i < n; ++i)
-            block[1 + i] = phase != nullptr ? phase->Composition()[static_cast<size_t>(i)] : 0.0;
-        if (p > 0) {
-            message = "OK";
-            GetMultipleObjectDoubleValues(*container, phaseObjs[b], p, propIds, block + 1 + n, unitSetId, message);
+        const long k = positions[b];
+        const FlashPhase* phase = k >= 0 ? container->GetObject(phaseObjs[k]) : nullptr;
+        block[0] = phase != nullptr && phaseFracs != nullptr ? phaseFracs[k] : 0.0;
+        // A phase the flash did not find has no composition or values.
+        const bool absent = phase == nullptr || !(block[0] > 0.0);
+        if (!absent) {
+            for (long i = 0; i < n; ++i) block[1 + i] = phase->Composition()[static_cast<size_t>(i)];
+            readMessage = "OK";
+            const long read = p > 0 ? GetMultipleObjectDoubleValues(*container, phaseObjs[k], p, propIds,
+                                                                    block + 1 + n, unitSetId, readMessage)
+                                    : 0;
+            if (read < 0) std::fill(block + 1 + n, block + m, kUndefinedValue);
+            if (read != 0 && why.empty()) why = readMessage;
+        } else {
+            std::fill(block + 1, block + m, kUndefinedValue);
+            if (why.empty()) why = std::string(kPhasePropsName) + ": the block of a phase " +
+                                   (phase == nullptr ? "not passed" : "the flash did not find") +
+                                   " holds the missing marker";
         }
+    }
+    if (!why.empty() && code == 0) {
+        code = TOV_S_MISSING_ENTRIES;
+        message = why;
     }
     LogInterfaceDebug(std::string("Leaving ") + kPhasePropsName);
     return code;
@@ -246,15 +267,8 @@ long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput,
     const long n = TheAPIInstance().GetContainer(pkgHandle, container, scratch) == 0 && container != nullptr
                        ? container->CompoundCount()
                        : 0;
-    const long needed = PhasePropsValueCount(n, static_cast<long>(propIds.size()));
-    if (static_cast<long>(propValues.size()) < needed) {
-        message = std::string(kPhasePropsName) + ": the value vector holds " + std::to_string(propValues.size()) +
-                  " values, " + std::to_string(needed) + " are needed";
-        LogInterfaceError(message);
-        return TOV_E_FAIL;
-    }
-    phaseFracs.assign(phaseObjs.size(), 0.0);
-    if (!phaseFracs.empty()) phaseFracs[0] = vapourFraction;
+    propValues.assign(static_cast<size_t>(PhasePropsValueCount(n, static_cast<long>(propIds.size()))), 0.0);
+    SeedPhaseFractions(phaseFracs, phaseObjs.size(), withSolid, vapourFraction);
     const long count = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
     if (count < 0 || static_cast<long>(phaseObjs.size()) < count) {
         message = "undefined object";

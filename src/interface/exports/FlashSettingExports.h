@@ -73,18 +73,19 @@ long TovEquilibriumFlash(long pkgHandle, long flashType, long liqCount, long wit
 
 // Values of the four-phase property array for n compounds and p property ids.
 inline long PhasePropsValueCount(long n, long p) { return 5 * (n + p + 1) + 2; }
-// The main flash; for a solid, a vapour and exactly two liquids (no other
-// phases) and a usable result, propValues receives 5m + 2 values (m = n + p
-// + 1, n the package's compounds): feed T, P, 1.0, its mole fractions, the
-// p bulk values, then for the solid, the vapour and the two liquids each the
-// phase fraction, its mole fractions and its p property values. Otherwise
-// only the p bulk values. propValues must hold 5m + 2 values.
+// The main flash; for a usable result (code 0 or above, -2, -3) propValues
+// receives 5m + 2 values (m = n + p + 1, n the package's compounds): feed T,
+// P, 1.0, its mole fractions, the p bulk values, then for the solid, the
+// vapour and the first two liquids each the phase fraction, its mole
+// fractions and its p property values. A block of a phase not passed or not
+// found holds fraction 0 and the marker elsewhere, and a code 0 becomes
+// TOV_S_MISSING_ENTRIES. propValues must hold 5m + 2 values.
 long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                              long withSolid, long othersCount, long feedObj, const long* phaseObjs,
                                              double* phaseFracs, long nProps, const long* propIds,
                                              double* propValues, long unitSetId, std::string& message);
-// phaseFracs is sized to the phase objects with the vapour fraction first;
-// a propValues shorter than 5m + 2 is refused with E_FAIL.
+// phaseFracs is sized to the phase objects with the vapour fraction in the
+// vapour's slot, propValues to 5m + 2 values.
 long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                              long withSolid, long othersCount, long feedObj,
                                              const std::vector<long>& phaseObjs, double vapourFraction,

@@ -112,16 +112,27 @@ long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double tem
 long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, int phaseType,
                          std::vector<double>& composition, std::vector<double>& lnPhi,
                          std::vector<double>& dLnPhidT, std::vector<double>& dLnPhidP,
-                         std::vector<double>& dLnPhidN, long size, std::string& message)
+                         std::vector<double>& dLnPhidN, long /*size*/, std::string& message)
 {
-    // Every array must hold what the size promises.
-    const auto held = static_cast<long>(std::min({composition.size(), lnPhi.size(), dLnPhidT.size(),
-                                                  dLnPhidP.size()}));
-    long limit = std::min(size, held);
-    if ((flags & kMatrixFlag) != 0) limit = std::min(limit, static_cast<long>(dLnPhidN.size()));
+    // The vectors carry their sizes: the composition must hold one value per
+    // compound, the outputs are sized here (size is not read).
+    TovThermoContainer* container = nullptr;
+    std::string scratch;
+    const TOVPropertyPackage* package =
+        TheAPIInstance().GetContainer(pkgHandle, container, scratch) == 0 && container != nullptr
+            ? container->Package()
+            : nullptr;
+    const long n = package != nullptr ? package->GetCompoundCount() : 0;
+    const bool matrix = (flags & kMatrixFlag) != 0;
+    if (n > 0 && static_cast<long>(composition.size()) == n) {
+        for (std::vector<double>* v : {&lnPhi, &dLnPhidT, &dLnPhidP}) v->assign(static_cast<size_t>(n), 0.0);
+        if (matrix) dLnPhidN.assign(static_cast<size_t>(n * n), 0.0);
+    }
+    // Anything else is refused by the pointer form, with its message.
+    const long held = n > 0 && static_cast<long>(composition.size()) != n ? 0 : (matrix ? n * n : n);
     auto first = [](std::vector<double>& v) { return v.empty() ? nullptr : v.data(); };
     return TovGetFugacityCoeff(pkgHandle, flags, pressure, temperature, phaseType, first(composition), first(lnPhi),
-                               first(dLnPhidT), first(dLnPhidP), first(dLnPhidN), limit, message);
+                               first(dLnPhidT), first(dLnPhidP), matrix ? first(dLnPhidN) : nullptr, held, message);
 }
 
 long TovGetObjectDoubleArrayValuedT(long pkgHandle, long objId, long id, std::vector<double>& values,

@@ -12,6 +12,8 @@ namespace tov {
 long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, int phaseType,
                          const double* composition, double* lnPhi, double* dLnPhidT, double* dLnPhidP,
                          double* dLnPhidN, long size, std::string& message);
+// The composition holds one value per compound; lnPhi and the derivatives
+// are sized to n (the matrix to n * n, with flag 8 only); size is not read.
 long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double temperature, int phaseType,
                          std::vector<double>& composition, std::vector<double>& lnPhi,
                          std::vector<double>& dLnPhidT, std::vector<double>& dLnPhidP,

@@ -264,8 +264,7 @@ long TovEquilibriumObjectRxnFlash(long pkgHandle, long initFromInput, long flash
                                   double vapourFraction, std::vector<double>& phaseFracs, double* totalMoles,
                                   std::string& message)
 {
-    phaseFracs.assign(phaseObjs.size(), 0.0);
-    if (!phaseFracs.empty()) phaseFracs[0] = vapourFraction;
+    SeedPhaseFractions(phaseFracs, phaseObjs.size(), withSolid, vapourFraction);
     const long n = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
     if (n < 0 || static_cast<long>(phaseObjs.size()) < n) {
         message = "undefined object";

@@ -1,4 +1,4 @@
-// The flash with temporary settings and the four-phase property block, seen
+// The flash with temporary settings and the five-block property array, seen
 // through the probe flash.
 #include "interface/exports/FlashSettingExports.h"
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interface/FlashEntryTestSupport.h"
+#include "tovpkg.h"
 
 namespace {
 
@@ -131,42 +132,48 @@ protected:
     std::vector<double> values;
 };
 
-TEST_F(PhaseProps, FourPhasesFillFiveBlocksAndFewerOnlyTheBulkValues)
+TEST_F(PhaseProps, EveryCallFillsFiveBlocksAndAbsentPhasesHoldTheMarker)
 {
-    EXPECT_EQ(Written(2), tov::PhasePropsValueCount(3, 2));
     EXPECT_EQ(tov::PhasePropsValueCount(3, 2), 32);
-    EXPECT_EQ(code, 0) << message;
-    // Feed state, fraction 1 and composition; the bulk values behind it.
-    EXPECT_EQ(values[0], 250.0);
-    EXPECT_EQ(values[1], 1500.0);
-    EXPECT_EQ(values[2], 1.0);
-    EXPECT_DOUBLE_EQ(values[3], z[0]);
-    EXPECT_EQ(values[6], 250.0);
-    // The vapour block: fraction 0.4 and the feed's composition.
-    EXPECT_DOUBLE_EQ(values[2 + 6 * 2], 0.4);
-    EXPECT_DOUBLE_EQ(values[2 + 6 * 2 + 1], z[0]);
-    EXPECT_EQ(values[2 + 6 * 2 + 4], 250.0);
-    EXPECT_EQ(Written(1), 2);
-    EXPECT_EQ(values[0], 250.0);
+    const long m = 3 + 2 + 1;
+    // The probe finds a vapour (0.4) and one liquid (0.6); a second liquid
+    // object passed or not, the layout is the same.
+    for (const long liqCount : {2L, 1L}) {
+        SCOPED_TRACE(liqCount);
+        EXPECT_EQ(Written(liqCount), tov::PhasePropsValueCount(3, 2));
+        EXPECT_EQ(code, TOV_S_MISSING_ENTRIES) << message;
+        // Feed state, fraction 1 and composition; the bulk values behind it.
+        EXPECT_EQ(values[0], 250.0);
+        EXPECT_EQ(values[1], 1500.0);
+        EXPECT_EQ(values[2], 1.0);
+        EXPECT_DOUBLE_EQ(values[3], z[0]);
+        EXPECT_EQ(values[6], 250.0);
+        const double vapourFraction = values[2 + m * 2], liquidFraction = values[2 + m * 3];
+        EXPECT_DOUBLE_EQ(vapourFraction, 0.4);
+        EXPECT_DOUBLE_EQ(values[2 + m * 2 + 1], z[0]);
+        EXPECT_EQ(values[2 + m * 2 + 4], 250.0);
+        EXPECT_DOUBLE_EQ(liquidFraction, 0.6);
+        // The solid and the second liquid: fraction 0, no made-up values.
+        for (const long block : {1L, 4L}) {
+            EXPECT_EQ(values[static_cast<size_t>(2 + m * block)], 0.0) << block;
+            for (long k = 1; k < m; ++k) EXPECT_EQ(values[static_cast<size_t>(2 + m * block + k)], -12321.0) << block;
+        }
+    }
 }
 
-TEST_F(PhaseProps, TheVectorFormRefusesATooShortValueVector)
+TEST_F(PhaseProps, TheVectorFormSizesItsValueVector)
 {
-    std::vector<double> fractions;
-    std::vector<double> short_(31, 0.0);
-    EXPECT_EQ(tov::TovEquilibriumObjectFlashWithPhaseProps(pkg, 0, kPressureVapourFractionKind, 2, 1, 0, feed,
-                                                           {solid, vapour, liquid, second}, 0.0, fractions,
-                                                           {kTemperature, kEnthalpy}, short_, 0, message),
-              TOV_E_FAIL);
-    EXPECT_NE(message.find("32 are needed"), std::string::npos) << message;
-    EXPECT_EQ(probe->runs, 0);
-    std::vector<double> enough(32, 0.0);
-    EXPECT_EQ(tov::TovEquilibriumObjectFlashWithPhaseProps(pkg, 0, kPressureVapourFractionKind, 2, 1, 0, feed,
-                                                           {solid, vapour, liquid, second}, 0.0, fractions,
-                                                           {kTemperature, kEnthalpy}, enough, 0, message),
-              0)
-        << message;
-    EXPECT_EQ(enough[0], 250.0);
+    for (const size_t given : {size_t{0}, size_t{31}, size_t{40}}) {
+        std::vector<double> fractions, values_(given, kSentinel);
+        EXPECT_EQ(tov::TovEquilibriumObjectFlashWithPhaseProps(pkg, 0, kPressureVapourFractionKind, 2, 1, 0, feed,
+                                                               {solid, vapour, liquid, second}, 0.0, fractions,
+                                                               {kTemperature, kEnthalpy}, values_, 0, message),
+                  TOV_S_MISSING_ENTRIES)
+            << message;
+        EXPECT_EQ(values_.size(), 32u);
+        EXPECT_EQ(values_[0], 250.0);
+        EXPECT_EQ(fractions.size(), 4u);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CxxHostSupport.h"
 #include "tovpkg.hpp"
 
 namespace {
@@ -24,13 +25,7 @@ constexpr long kOverall = 6;  // phase type: the overall fluid
 constexpr long kPTFlash = 0;
 constexpr long kSI = 2;  // unit set
 
-std::string CMessage()
-{
-    char buffer[1024] = {};
-    long length = sizeof buffer;
-    TovMessageString(buffer, &length);
-    return buffer;
-}
+using cxxhosttest::CMessage;
 
 class CxxSession : public ::testing::Test {
 protected:
@@ -316,35 +311,9 @@ TEST(CxxHost, MethodsCalledFromSeveralThreadsTakeTurns)
 
 // One row per export: the method form's outcome and the C export's, as
 // texts, on the same session.
-struct Outcome {
-    long code = 0;
-    std::string values;
-    bool operator==(const Outcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Outcome& o) { return out << o.code << " [" << o.values << "]"; }
-
-template <class T>
-std::string Join(const T* values, size_t n)
-{
-    std::string text;
-    char number[40];
-    for (size_t i = 0; i < n; ++i) {
-        std::snprintf(number, sizeof number, "%.17g ", static_cast<double>(values[i]));
-        text += number;
-    }
-    return text;
-}
-
-std::string Join(const std::vector<double>& v) { return Join(v.data(), v.size()); }
-
-std::vector<char*> Buffers(std::vector<std::vector<char>>& storage, size_t count, size_t size)
-{
-    storage.assign(count, std::vector<char>(size, '\0'));
-    std::vector<char*> pointers;
-    for (auto& b : storage) pointers.push_back(b.data());
-    return pointers;
-}
+using cxxhosttest::Buffers;
+using cxxhosttest::Join;
+using cxxhosttest::Outcome;
 
 TEST_F(CxxSession, EachOverloadFamilyAnswersAsItsCExport)
 {

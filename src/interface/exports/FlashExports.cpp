@@ -146,8 +146,10 @@ private:
     FlashPhaseIdentifier* rule_ = nullptr;
 };
 
+// The entry gives the host's objects back after every failure, so the
+// text always says so.
 std::string FailureText(BasicFlashObject& flash, int code, const std::string& feedName, const FlashPhase& feed,
-                        long kind, long initFromInput, bool restored)
+                        long kind, long initFromInput)
 {
     std::string text = flash.ReturnCodeText(code) + "\nFeed Fluid " + feedName + ": " + flash.GetFullName() + "(" +
                        NumberText(flash.RunCounter()) + ")  Error @ P = " + tov::CFormat("%.4g", feed.Pressure()) +
@@ -155,8 +157,7 @@ std::string FailureText(BasicFlashObject& flash, int code, const std::string& fe
                        "(init=" + NumberText(initFromInput) + ")\n" + flash.GetErrorMessage();
     const TOVPropertyPackage* package = flash.PkgAccess() != nullptr ? flash.PkgAccess()->GetPackage() : nullptr;
     if (package != nullptr && !package->ModelFailureText().empty()) text += "\n" + package->ModelFailureText();
-    if (restored) text += ".  The input condition is restored.";
-    return text;
+    return text + ".  The input condition is restored.";
 }
 
 void LogFlashCall(long pkgHandle, long flashType, long liqCount, long withSolid, long othersCount, long feedObj,
@@ -443,8 +444,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     long result = code;
     const bool restored = code < 0 && flash->RestoresInputOnFailure() == 1;
     if (code < 0) {
-        // Every failure gives the host its objects back below.
-        message = FailureText(*flash, code, container->GetObjectName(feedObj), *feed, kind, initFromInput, true);
+        message = FailureText(*flash, code, container->GetObjectName(feedObj), *feed, kind, initFromInput);
         LogInterfaceDebug(message);
     }
 

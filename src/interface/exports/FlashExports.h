@@ -12,7 +12,10 @@ namespace tov {
 // phaseFracs holds one entry per phase object (in: the vapour fraction of
 // the vapour-fraction kinds, or every fraction for kind 21; out: the result).
 // Properties are computed after a success, after codes -2 and -3 and when
-// the flash restored its input; values are in the unit set.
+// the flash restored its input; values are in the unit set. After a failure
+// every object passed holds the state it had before the call again (the
+// fractions written back aside). A result beyond the ideal-gas heat-capacity
+// range of every compound present answers TOV_S_OUT_OF_RANGE.
 long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                         long withSolid, long othersCount, long feedObj, const long* phaseObjs,
                                         double* phaseFracs, long nProps, const long* propIds, double* propValues,

@@ -25,7 +25,7 @@ using cxxhosttest::CMessage;
 using cxxhosttest::Join;
 using cxxhosttest::Outcome;
 
-std::string Join(const std::vector<std::string>& v)
+std::string JoinNames(const std::vector<std::string>& v)
 {
     std::string text;
     for (const std::string& s : v) text += s + ";";
@@ -333,7 +333,7 @@ TEST_F(VectorForms, EmptyOrMisSizedOutputsAreSizedAndOutcomeAsTheCExport)
          [&](size_t given) {
              std::string m;
              std::vector<std::string> names(given, "x");
-             return Outcome{Library().TovSelectedCompoundNames(pkg, names, m), Join(names)};
+             return Outcome{Library().TovSelectedCompoundNames(pkg, names, m), JoinNames(names)};
          },
          [&] {
              long code = 0, count = 8, size = 64, got = 0;
@@ -346,7 +346,7 @@ TEST_F(VectorForms, EmptyOrMisSizedOutputsAreSizedAndOutcomeAsTheCExport)
          [&](size_t given) {
              std::string m;
              std::vector<std::string> lines(given, "x");
-             return Outcome{Library().TovGetPackageInfo(lines, m), Join(lines)};
+             return Outcome{Library().TovGetPackageInfo(lines, m), JoinNames(lines)};
          },
          [&] {
              long code = 0, capacity = 64, length = 256, count = 0;

@@ -33,7 +33,7 @@ struct StateCase {
     bool vapourExists;  // whether type 0 has a root
 };
 
-const StateCase kCases[] = {
+const StateCase kStablePhaseCases[] = {
     // Propane's own bubble pressure at 300 K is 980.3 kPa (BWRS).
     {"BWRS", {"Propane"}, {1.0}, 300.0, 900.0, kVapour, false, true},
     {"BWRS", {"Propane"}, {1.0}, 300.0, 1100.0, kLiquid, false, true},
@@ -129,7 +129,7 @@ TEST_P(StablePhaseReads, EachPhaseTypeReadsItsRootOrFails)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(NonCubic, StablePhaseReads, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(NonCubic, StablePhaseReads, ::testing::ValuesIn(kStablePhaseCases),
                          [](const ::testing::TestParamInfo<StateCase>& info) {
                              return std::string(info.param.package) + "_" + std::to_string(info.index);
                          });

@@ -107,7 +107,7 @@ bool FiniteOrUndefined(double* values, int n)
 }
 
 // A compound's name for a message, its position where it has none.
-std::string CompoundText(const TOVPropertyPackage& package, int i)
+std::string EntryCompoundText(const TOVPropertyPackage& package, int i)
 {
     const int name = package.GetStringConstantIndex("Name");
     const std::string text = name >= 0 ? package.CompoundStringValue(name, i) : std::string();
@@ -133,7 +133,7 @@ long JudgeEntries(long id, double* values, int n, const FlashPhase& object, cons
     for (int i = 0; i < n; ++i) {
         if (IsUsableValue(values[i])) continue;
         values[i] = kUndefinedValue;
-        if (++missing <= 5) names += (missing > 1 ? ", " : "") + CompoundText(package, i);
+        if (++missing <= 5) names += (missing > 1 ? ", " : "") + EntryCompoundText(package, i);
     }
     if (missing == 0) return 0;
     if (missing == n) {

@@ -676,9 +676,27 @@ int BisectionFlash::FinishSearch(int code, bool limitUsedUp)
     returnCode_ = code;
     AdjustToSpec();
     code = returnCode_;
-    if (IsTrivialSolution(*fluid_) == 1) code = kFlashTrivialSolution;
+    // The composition test alone cannot judge a single compound, nor a
+    // package whose phases have models of their own; one root can.
+    if (IsTrivialSolution(*fluid_) == 1 || (code >= 0 && PhasesShareOneRoot())) code = kFlashTrivialSolution;
     returnCode_ = CheckFractionSum(code);
     return returnCode_;
+}
+
+bool BisectionFlash::PhasesShareOneRoot()
+{
+    const FlashPhase* vapour = fluid_ != nullptr ? fluid_->Phase(FlashFluid::kVapour) : nullptr;
+    const FlashPhase* liquid = fluid_ != nullptr ? fluid_->Phase(FlashFluid::kFirstLiquid) : nullptr;
+    if (vapour == nullptr || liquid == nullptr || vapour->CompoundCount() != liquid->CompoundCount()) return false;
+    const double* y = vapour->CompositionData();
+    const double* x = liquid->CompositionData();
+    if (y == nullptr || x == nullptr) return false;
+    for (int i = 0; i < vapour->CompoundCount(); ++i)
+        if (std::fabs(y[i] - x[i]) > 1e-7) return false;
+    const double vV = BasisProperty(FlashFluid::kVapour, 1, vapour->Pressure(), vapour->Temperature());
+    const double vL = BasisProperty(FlashFluid::kFirstLiquid, 1, liquid->Pressure(), liquid->Temperature());
+    if (vV == kNoValue || vL == kNoValue || !(vV > 0.0) || !(vL > 0.0)) return false;
+    return std::fabs(vV - vL) <= 1e-6 * std::max(vV, vL);
 }
 
 int BisectionFlash::RetrogradeMiss(int code, double v, bool userInitialised, bool retroAtStart) const

@@ -114,6 +114,9 @@ protected:
     // Ends a search: -3 when the iteration limit was used up, the final
     // adjustment, -10 at the trivial solution, the fraction-sum check.
     int FinishSearch(int code, bool limitUsedUp);
+    // The vapour and the first liquid hold one composition and one molar
+    // volume: a single root of the model, not two phases.
+    bool PhasesShareOneRoot();
     // -1 for an accepted narrow bracket that misses the requested value of a retrograde run.
     int RetrogradeMiss(int code, double v, bool userInitialised, bool retroAtStart) const;
 

@@ -1,9 +1,14 @@
 // The ammonia-water package on pure ammonia: its volume and density are the
 // ones of its ammonia reference equation, formed with that equation's own
 // gas constant, and a thermal conductivity its transport class cannot give
-// fails the read instead of reading as 0.
+// fails the read instead of reading as 0. At either pure end its ln phi, the
+// fugacity export and their derivatives come from the reference equations,
+// continuous into the mixture, and a bubble pressure is the equation's own
+// saturation pressure or a failure.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,24 +26,37 @@ constexpr long kViscosity = 19, kConductivity = 20;
 // package's other models use 8.31439.
 constexpr double kAmmoniaR = 8.314471;
 
-class KalinaAmmonia : public ::testing::Test {
+// A fresh "Kalina" package of ammonia and water with the named objects.
+class KalinaSession : public ::testing::Test {
 protected:
-    void SetUp() override
+    void Start(std::initializer_list<const char*> objectNames)
     {
-        hosttest::Terminate();
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Kalina", &pkg));
         long code = -1;
-        TovInitializePkg(&code);
-        ASSERT_EQ(code, 0) << Message();
-        TovAddPkgFromName("Kalina", &pkg, &code);
-        ASSERT_EQ(code, 0) << Message();
         for (const char* name : {"Ammonia", "Water"}) {
             TovAddCompound(&pkg, name, &code);
             ASSERT_EQ(code, 0) << name << ": " << Message();
         }
-        TovRegisterObject(&pkg, "NH3", &obj, &code);
-        ASSERT_EQ(code, 0) << Message();
+        for (const char* name : objectNames) {
+            long obj = -1;
+            TovRegisterObject(&pkg, name, &obj, &code);
+            ASSERT_EQ(code, 0) << Message();
+            objects.push_back(obj);
+        }
     }
     void TearDown() override { hosttest::Terminate(); }
+
+    long pkg = -1;
+    std::vector<long> objects;
+};
+
+class KalinaAmmonia : public KalinaSession {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Start({"NH3"}));
+        obj = objects[0];
+    }
 
     struct Reading {
         std::vector<double> values;
@@ -62,7 +80,7 @@ protected:
         return r;
     }
 
-    long pkg = -1, obj = -1;
+    long obj = -1;
 };
 
 struct State {
@@ -113,6 +131,219 @@ TEST_F(KalinaAmmonia, AConductivityTheTransportClassCannotGiveFailsTheRead)
             EXPECT_GT(r.values[1], 0.0) << s.name;
         }
         EXPECT_GT(r.values[0], 0.0) << s.name;  // the viscosity always reads
+    }
+}
+
+// Both pure ends, the mixture next to them, and flashes of pure feeds.
+class KalinaPureEnds : public KalinaSession {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start({"Feed", "Vapour", "Liquid"})); }
+
+    long Define(long obj, long phaseType, double T, double P, double ammonia)
+    {
+        const std::vector<double> z{ammonia, 1.0 - ammonia};
+        const long unitSet = 0;
+        long code = -1;
+        TovDefineObject(&pkg, &obj, &phaseType, &P, &T, z.data(), &unitSet, &code);
+        return code;
+    }
+    std::vector<double> LnPhi(long obj)
+    {
+        std::vector<double> v(2, hosttest::kSentinel);
+        const long id = 4, capacity = 2, keep = 0;
+        long code = -1;
+        TovGetObjectDoubleArrayValue2(&pkg, &obj, &id, v.data(), &capacity, &keep, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return v;
+    }
+    std::vector<double> Scalars(long obj, const std::vector<long>& ids)
+    {
+        std::vector<double> v(ids.size(), hosttest::kSentinel);
+        const long n = static_cast<long>(ids.size()), unitSet = 0;
+        long code = -1;
+        TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &n, ids.data(), v.data(), &unitSet, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return v;
+    }
+    // ln phi of compound i in the liquid minus the vapour at (T, P), and the
+    // same from the Gibbs energies H - T S of the two reads.
+    struct Split {
+        double lnPhi, gibbs, zV, zL;
+    };
+    Split LiquidOverVapour(int i, double T, double P, double ammonia)
+    {
+        const long vapour = objects[1], liquid = objects[2];
+        EXPECT_EQ(Define(vapour, 0, T, P, ammonia), 0) << Message();
+        EXPECT_EQ(Define(liquid, 1, T, P, ammonia), 0) << Message();
+        const std::vector<double> v = Scalars(vapour, {hosttest::kEnthalpy, hosttest::kEntropy, kZ});
+        const std::vector<double> l = Scalars(liquid, {hosttest::kEnthalpy, hosttest::kEntropy, kZ});
+        const double gV = v[0] - T * v[1], gL = l[0] - T * l[1];
+        return {LnPhi(liquid)[i] - LnPhi(vapour)[i], (gL - gV) / (kAmmoniaR * T), v[2], l[2]};
+    }
+    // A bubble-pressure flash of the feed at T: its code and pressure.
+    std::pair<long, double> BubblePressure(double T, double ammonia)
+    {
+        EXPECT_EQ(Define(objects[0], hosttest::kOverall, T, 1000.0, ammonia), 0) << Message();
+        const long kind = 6, init = 0, liqCount = 1, withSolid = 0, others = 0, unitSet = 0, n = 1;
+        const long ids[1] = {hosttest::kPressure};
+        double fractions[2] = {0.0, 1.0}, P = hosttest::kSentinel;
+        long code = 12345;
+        TovEquilibriumObjectFlashWithProps(&pkg, &init, &kind, &liqCount, &withSolid, &others, &objects[0], &objects[1],
+                                           fractions, &n, ids, &P, &unitSet, &code);
+        return {code, P};
+    }
+
+};
+
+// Ammonia's fraction at the water end (0) and at the ammonia end (1).
+struct End {
+    const char* name;
+    double pure;      // the ammonia fraction of the pure compound
+    long phaseType;
+    double T, P;
+};
+constexpr End kEnds[] = {
+    {"water liquid", 0.0, 1, 400.0, 1000.0},   {"water vapour", 0.0, 0, 500.0, 100.0},
+    {"ammonia liquid", 1.0, 1, 283.892, 630.96}, {"ammonia vapour", 1.0, 0, 400.0, 100.0},
+};
+
+// A trace of the other compound leaves the present compound's ln phi where
+// it is and brings the trace's ln phi to its infinite-dilution value. The
+// departure function's x^1.52 term gives dilute ammonia a slope like
+// x^0.52: about 1e-6 at 1e-12, 1e-4 at 1e-9.
+TEST_F(KalinaPureEnds, LnPhiIsContinuousAtEitherPureEnd)
+{
+    for (const End& e : kEnds) {
+        const int present = e.pure == 1.0 ? 0 : 1, trace = 1 - present;
+        ASSERT_EQ(Define(objects[0], e.phaseType, e.T, e.P, e.pure), 0) << Message();
+        const std::vector<double> pure = LnPhi(objects[0]);
+        double previous = 1.0;
+        for (const double x : {1e-9, 1e-12}) {
+            ASSERT_EQ(Define(objects[0], e.phaseType, e.T, e.P, e.pure == 1.0 ? 1.0 - x : x), 0) << Message();
+            const std::vector<double> near = LnPhi(objects[0]);
+            EXPECT_NEAR(near[present], pure[present], 1e-9) << e.name << " at " << x;
+            const double step = std::fabs(near[trace] - pure[trace]);
+            EXPECT_LT(step, 300.0 * std::sqrt(x)) << e.name << " at " << x;
+            EXPECT_LE(step, previous) << e.name << " at " << x;
+            previous = step;
+        }
+    }
+}
+
+// At a pure end ln phi of the compound is its equation's residual Gibbs
+// energy over RT: between the two roots at one (T, P), ln phi_L - ln phi_V
+// is (G_L - G_V)/RT of the package's own enthalpy and entropy, which come
+// from the same equation (R of the ammonia-water formulation).
+TEST_F(KalinaPureEnds, PureLnPhiIsTheEquationsResidualGibbsEnergy)
+{
+    struct State {
+        double pure, T, P;
+    };
+    const State states[] = {{1.0, 283.892, 630.96}, {1.0, 300.0, 1000.0}, {1.0, 380.0, 6000.0},
+                            {0.0, 450.0, 932.2},   {0.0, 600.0, 12000.0}, {0.0, 373.124, 101.325}};
+    for (const State& s : states) {
+        const int present = s.pure == 1.0 ? 0 : 1;
+        const Split d = LiquidOverVapour(present, s.T, s.P, s.pure);
+        ASSERT_GT(d.zV - d.zL, 0.1) << s.T << " " << s.P;  // two roots
+        EXPECT_NEAR(d.lnPhi, d.gibbs, 1e-8) << s.pure << " " << s.T << " " << s.P;
+    }
+}
+
+// The bubble pressure of a pure feed is its equation's saturation pressure:
+// liquid and vapour of equal Gibbs energy. Pure water's equation is
+// IAPWS-95 with the formulation's gas constant, so its pressures are the
+// IAPWS-95 ones times 8.314471/8.3143713575874 (1.2e-5 above).
+TEST_F(KalinaPureEnds, BubblePressureOfAPureFeedIsItsEquationsSaturation)
+{
+    constexpr double kIapwsR = 8.3143713575874;
+    struct Case {
+        double pure, T;
+        double iapws95;  // kPa, IAPWS-95 release table 8; 0 for ammonia
+    };
+    const Case cases[] = {{0.0, 275.0, 0.698451167}, {0.0, 450.0, 932.203564}, {0.0, 625.0, 16908.2693},
+                          {0.0, 627.68312, 0.0},       {1.0, 283.892, 0.0},      {1.0, 230.0, 0.0},
+                          {1.0, 380.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pure) + " at " + std::to_string(c.T));
+        const auto [code, P] = BubblePressure(c.T, c.pure);
+        ASSERT_EQ(code, 0) << Message();
+        const Split d = LiquidOverVapour(c.pure == 1.0 ? 0 : 1, c.T, P, c.pure);
+        EXPECT_GT(d.zV - d.zL, 0.05);
+        EXPECT_NEAR(d.gibbs, 0.0, 1e-8);
+        EXPECT_NEAR(d.lnPhi, 0.0, 1e-8);
+        if (c.iapws95 > 0.0) {
+            EXPECT_NEAR(P / (c.iapws95 * kAmmoniaR / kIapwsR), 1.0, 1e-8);
+        }
+    }
+}
+
+// Close below a critical point a bubble pressure of a pure feed gives its
+// saturation pressure or fails; one root reported as liquid and vapour is
+// the trivial solution, never a result.
+TEST_F(KalinaPureEnds, NearTheCriticalPointABubblePressureIsRightOrFails)
+{
+    struct Case {
+        double pure, T;  // water's Tc 647.096 K, ammonia's 405.4 K
+    };
+    for (const Case c : {Case{0.0, 640.0}, Case{0.0, 646.0}, Case{0.0, 647.0}, Case{1.0, 403.0}, Case{1.0, 405.0}}) {
+        SCOPED_TRACE(std::to_string(c.pure) + " at " + std::to_string(c.T));
+        const auto [code, P] = BubblePressure(c.T, c.pure);
+        if (code < 0) {
+            EXPECT_EQ(code, -10) << Message();
+            continue;
+        }
+        const Split d = LiquidOverVapour(c.pure == 1.0 ? 0 : 1, c.T, P, c.pure);
+        EXPECT_GT(d.zV - d.zL, 1e-3);
+        EXPECT_NEAR(d.gibbs, 0.0, 1e-8);
+    }
+}
+
+// TovGetFugacityCoeff gives the object's ln phi and the object's own
+// derivative arrays, which are the slopes of the object's ln phi in T and P.
+TEST_F(KalinaPureEnds, FugacityExportAndDerivativesAreTheObjectReads)
+{
+    struct State {
+        double ammonia;
+        long phaseType;
+        double T, P;
+    };
+    const State states[] = {{1.0, 1, 283.892, 630.96}, {0.0, 1, 400.0, 1000.0}, {0.3, 0, 400.0, 100.0},
+                            {0.3, 1, 350.0, 1000.0},   {0.0, 0, 500.0, 100.0}};
+    const long feed = objects[0];
+    for (const State& s : states) {
+        SCOPED_TRACE(std::to_string(s.ammonia) + " " + std::to_string(s.phaseType) + " " + std::to_string(s.T));
+        ASSERT_EQ(Define(feed, s.phaseType, s.T, s.P, s.ammonia), 0) << Message();
+        const std::vector<double> read = LnPhi(feed);
+        std::vector<double> dT(2, hosttest::kSentinel), dP(2, hosttest::kSentinel);
+        const long id = 4, count = 2;
+        long code = -1;
+        TovGetObjectDoubleArrayValuedT(&pkg, &feed, &id, dT.data(), &count, &code);
+        ASSERT_EQ(code, 0) << Message();
+        TovGetObjectDoubleArrayValuedP(&pkg, &feed, &id, dP.data(), &count, &code);
+        ASSERT_EQ(code, 0) << Message();
+
+        const long flags = 0, size = 2;
+        const double z[2] = {s.ammonia, 1.0 - s.ammonia};
+        double lnPhi[2], eT[2], eP[2];
+        TovGetFugacityCoeff(&pkg, &flags, &s.P, &s.T, &s.phaseType, z, lnPhi, eT, eP, nullptr, &size, &code);
+        ASSERT_EQ(code, 0) << Message();
+
+        // Central differences of the object's own reads.
+        const double hT = 0.01, hP = 1e-4 * s.P;
+        auto at = [&](double T, double P) {
+            EXPECT_EQ(Define(feed, s.phaseType, T, P, s.ammonia), 0) << Message();
+            return LnPhi(feed);
+        };
+        const std::vector<double> tUp = at(s.T + hT, s.P), tDown = at(s.T - hT, s.P);
+        const std::vector<double> pUp = at(s.T, s.P + hP), pDown = at(s.T, s.P - hP);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(lnPhi[i], read[i], 1e-12) << i;
+            EXPECT_NEAR(eT[i], dT[i], 1e-12 + 1e-9 * std::fabs(dT[i])) << i;
+            EXPECT_NEAR(eP[i], dP[i], 1e-12 + 1e-9 * std::fabs(dP[i])) << i;
+            const double fT = (tUp[i] - tDown[i]) / (2.0 * hT), fP = (pUp[i] - pDown[i]) / (2.0 * hP);
+            EXPECT_NEAR(dT[i], fT, 1e-9 + 1e-5 * std::fabs(fT)) << i;
+            EXPECT_NEAR(dP[i], fP, 1e-12 + 1e-5 * std::fabs(fP)) << i;
+        }
     }
 }
 

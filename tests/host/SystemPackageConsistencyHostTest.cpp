@@ -344,7 +344,8 @@ constexpr const char* kExternalLibrary =
     "every property comes from an external property library, which the test machine does not have";
 constexpr const char* kKalinaBlends =
     "Z weighs the ammonia-water pair's Z with the Peng-Robinson one by the pair fraction, while ln phi blends "
-    "only the pair compounds' own coefficients, so Z - 1 is not P d(sum x ln phi)/dP";
+    "only the pair compounds' own coefficients, so Z - 1 is not P d(sum x ln phi)/dP; that blend of two "
+    "models is no composition derivative of one Gibbs energy once a third compound is present";
 constexpr const char* kNoLiquidThermal =
     "the liquid has no thermal model (its residual enthalpy, entropy and Cp are the missing marker); the "
     "vapour's thermal identities are held by the gas-water host tests";
@@ -424,7 +425,7 @@ const Case kCases[] = {
     {"KabadiDannerTwu", &kHydrocarbons, kEos, 0, ""},
     {"Steam97", &kWetGas, kActivity, 0, ""},
     {"KYRRefprop", &kHydrocarbons, 0, 0, kExternalLibrary},
-    {"Kalina", &kAmmoniaWater, kEos, kResidual, kKalinaBlends},
+    {"Kalina", &kAmmoniaWater, kEos, kResidual | kGibbsDuhem, kKalinaBlends},
     {"APRD", &kHydrocarbons, kEos, 0, ""},
     {"RefineryAPR", &kHydrocarbons, kEos, 0, ""},
     {"GasWater", &kWetGas, kActivity, 0, ""},

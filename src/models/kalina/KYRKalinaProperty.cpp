@@ -86,7 +86,7 @@ void KYRKalinaProperty::Bind()
         if (b.ideal != nullptr) idealIndex_ = package_->GetPropertyIndex(b.ideal);
         if (b.inner != nullptr) innerIndex_ = package_->GetPropertyIndex(b.inner);
     }
-    // The ln phi derivatives carry no pair correction.
+    // Package type 1, as for every ln phi class outside the cubic equations.
     if (kind_ == kLnFugCoef) primaryCapability_ = 0;
     bound_ = 1;
 }
@@ -206,7 +206,7 @@ double* KYRKalinaProperty::FugacityCoefficients()
     z->CalculateVector();
     const double k = z->GetExtraResult(KYRKalinaZFactor::kFraction);
     const double* pair = z->PairComposition();
-    if (k < kThreshold || pair[0] < 1e-12) return values_.get();
+    if (k < kThreshold) return values_.get();
     const bool liquid = package_->GetPhaseType() == 1;
     const double T = package_->GetTemperature(), P = package_->GetPressure();
     Mixture& f = *z->PairFluid();
@@ -271,37 +271,4 @@ double* KYRKalinaProperty::CalculateVector()
     }
     default: return TOVProperty::CalculateVector();
     }
-}
-
-double* KYRKalinaProperty::CalculateVectorDT()
-{
-    TOVProperty* pr = At(prIndex_);
-    if (kind_ != kLnFugCoef || pr == nullptr || valuesDT_ == nullptr) return TOVProperty::CalculateVectorDT();
-    const double* d = pr->CalculateVectorDT();
-    for (int i = 0; d != nullptr && i < GetCompoundArrayLength() && i < package_->GetCompoundCount(); ++i) valuesDT_[i] = d[i];
-    return valuesDT_.get();
-}
-
-double* KYRKalinaProperty::CalculateVectorDP()
-{
-    TOVProperty* pr = At(prIndex_);
-    if (kind_ != kLnFugCoef || pr == nullptr || valuesDP_ == nullptr) return TOVProperty::CalculateVectorDP();
-    const double* d = pr->CalculateVectorDP();
-    for (int i = 0; d != nullptr && i < GetCompoundArrayLength() && i < package_->GetCompoundCount(); ++i) valuesDP_[i] = d[i];
-    return valuesDP_.get();
-}
-
-void KYRKalinaProperty::CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
-                                                     double* dPOut, double* dTOut, double** compositionDerivativesOut,
-                                                     double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
-                                                     double* dZdPOut, double* pressureTermOut)
-{
-    TOVProperty* pr = At(prIndex_);
-    if (kind_ != kLnFugCoef || pr == nullptr) {
-        TOVProperty::CalculateFugacityDerivatives(P, T, composition, phaseType, mode, dPOut, dTOut, compositionDerivativesOut, valueOut,
-                                                  phaseTypeOut, zOut, dZdTOut, dZdPOut, pressureTermOut);
-        return;
-    }
-    pr->CalculateFugacityDerivatives(P, T, composition, phaseType, mode, dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut,
-                                     zOut, dZdTOut, dZdPOut, pressureTermOut);
 }

@@ -35,11 +35,6 @@ public:
     void OnCompoundDeleted(int index) override;
     double CalculateScalar() override;
     double* CalculateVector() override;
-    double* CalculateVectorDT() override;
-    double* CalculateVectorDP() override;
-    void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode, double* dPOut,
-                                      double* dTOut, double** compositionDerivativesOut, double* valueOut, int* phaseTypeOut,
-                                      double* zOut, double* dZdTOut, double* dZdPOut, double* pressureTermOut) override;
 
     // The liquid estimates of ln phi used when the pair gives none (T K, P kPa).
     static double AmmoniaLiquidEstimate(double T, double P);

@@ -39,6 +39,8 @@ int MixEOS::GetCriticalPoint(const double*, double& Tc, double& Pc, double& rhoc
     return 0;
 }
 
+bool MixEOS::CompositionDerivatives(const double*, double, double, double*, double*, double*) { return false; }
+
 std::string BasicEOS::WriteRecord() const { return ""; }
 const char* BasicEOS::ReadRecord(const char*) { return nullptr; }
 

@@ -78,6 +78,11 @@ public:
     // Estimated critical point of the mixture at x; ierr 1 when a linear
     // rule or the defaults served. Always 0.
     virtual int GetCriticalPoint(const double* x, double& Tc, double& Pc, double& rhoc, int& ierr, std::string* message);
+    // Partial derivatives in each mole fraction x[k] (k = 1..n, the others
+    // held) of the reducing temperature, the reducing volume 1/rhored and the
+    // reduced residual Helmholtz energy at fixed (tau, delta); false when the
+    // model has none in closed form (nothing written then).
+    virtual bool CompositionDerivatives(const double* x, double tau, double delta, double* dTred, double* dVred, double* dPhi);
 };
 
 // A real as the compact records write it: 12 significant digits in the

@@ -346,6 +346,10 @@ int Fluid::Fugacities(double T, double rho, const double* x, double* f)
     if (fugacityScratch_.size() < static_cast<size_t>(2 * (n + 1))) fugacityScratch_.resize(static_cast<size_t>(2 * (n + 1)));
     double* xp = fugacityScratch_.data();
     double* xm = xp + n + 1;
+    if (ResidualChemicalPotentials(T, rho, x, xp)) {
+        for (int i = 1; i <= n; ++i) f[i] = std::fabs(xp[i]) < 500.0 ? x[i] * rhoRT * std::exp(xp[i]) : kFluidUndefined;
+        return 0;
+    }
     for (int i = 1; i <= n; ++i) {
         double dp, dm;
         if (x[i] < 0.0001) {
@@ -374,6 +378,8 @@ int Fluid::Fugacities(double T, double rho, const double* x, double* f)
     }
     return 0;
 }
+
+bool Fluid::ResidualChemicalPotentials(double, double, const double*, double*) { return false; }
 
 int Fluid::FugacityCoefficients(double, double, const double*, double* phi)
 {

@@ -119,6 +119,10 @@ public:
     virtual int dHdT(double T, double rho, const double* x, double& value);
     // f[1..n] in kPa.
     virtual int Fugacities(double T, double rho, const double* x, double* f);
+    // L[1..n] = d(n alpha_r)/dn_i at constant T, V and the other amounts, in
+    // closed form; false when the fluid has none (the mixture fugacities then
+    // difference in composition).
+    virtual bool ResidualChemicalPotentials(double T, double rho, const double* x, double* L);
     int FugacityCoefficients(double T, double rho, const double* x, double* phi);
     virtual int SecondVirial(double T, const double* x, double& B);
     virtual int dBdT(double T, const double* x, double& value);
@@ -193,6 +197,8 @@ protected:
     virtual int ComponentMeltingPressure(int i, double T, double& P, int& ierr);
     virtual int ComponentSublimationPressure(int i, double T, double& P, int& ierr);
     void Reduce(const double* x, double T, double rho, double& tau, double& delta);
+    // A pure fluid, or a mixture at a pure composition (1-based x).
+    bool OneComponent(const double* x) const;
 
 private:
     struct Derivs;

@@ -97,6 +97,7 @@ int Fluid::DensityFromTP(double T, double P, const double* x, int kph, int kgues
                 if (k == 10 || k == 15) t *= 10.0;
                 if (std::fabs(step / P) < t * kStepFactor || std::fabs(rho - previous) < 1e-11) {
                     rho = std::exp(-(us - step));
+                    if (kph == -1 && T < Tc && rho < rhoc && OneComponent(x)) ierr = 202;
                     return 0;
                 }
                 u = us - step;
@@ -138,6 +139,10 @@ int Fluid::DensityFromTP(double T, double P, const double* x, int kph, int kgues
             if (k == 10 || k == 15) t *= 10.0;
             if (std::fabs(step) < t * kStepFactor) {
                 rho = std::exp(-us);
+                // Below a pure fluid's critical temperature every vapour
+                // root is less dense than the critical point: a denser one
+                // is the liquid, and a vapour asked for does not exist.
+                if (kph == -2 && T < Tc && rho > rhoc && OneComponent(x)) ierr = 203;
                 return 0;
             }
             u = us - step;
@@ -146,6 +151,14 @@ int Fluid::DensityFromTP(double T, double P, const double* x, int kph, int kgues
         ierr = 203;
         return 0;
     }
+}
+
+bool Fluid::OneComponent(const double* x) const
+{
+    if (mixtureFlag == 0 || componentCount <= 1) return true;
+    for (int i = 1; i <= componentCount; ++i)
+        if (std::fabs(x[i] - 1.0) < 1e-8) return true;
+    return false;
 }
 
 #define FLUID_SOLVE_AT_TP(liquid, T, P, x)                       \
@@ -238,6 +251,13 @@ const double* Fluid::LnFugCoefAtTP(bool liquid, double T, double P, const double
     if (lnFugacityScratch_.size() < static_cast<size_t>(2 * (n + 1))) lnFugacityScratch_.resize(static_cast<size_t>(2 * (n + 1)));
     double* s = lnFugacityScratch_.data();
     double* f = s + n + 1;
+    // In closed form ln phi_i needs no fugacity, so an absent component
+    // gets its infinite-dilution value at the composition as given.
+    if (mixtureFlag != 0 && rho > 1e-20 && ResidualChemicalPotentials(T, rho, x1, f)) {
+        const double lnRhoRTOverP = std::log(rho * gasConstant * T / P);
+        for (int i = 1; i <= n; ++i) lnFugacity_[i - 1] = std::fabs(f[i]) < 500.0 ? f[i] + lnRhoRTOverP : kFluidUndefined;
+        return lnFugacity_.data();
+    }
     for (int i = 1; i <= n; ++i) s[i] = x1[i] > 1e-9 ? x1[i] : 1e-9;
     Fugacities(T, rho, s, f);
     for (int i = 1; i <= n; ++i)

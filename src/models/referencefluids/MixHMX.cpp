@@ -55,6 +55,18 @@ double DepartureKind(int itau, int idelta, int count, const DepartureTerm* terms
     return sum;
 }
 
+// d/dx of x^p, false where it has no finite value (x = 0 with p < 1).
+bool PowerSlope(double x, double p, double& slope)
+{
+    if (x > 0.0) {
+        slope = p * std::pow(x, p - 1.0);
+        return true;
+    }
+    if (p < 1.0) return false;
+    slope = p == 1.0 ? 1.0 : 0.0;
+    return true;
+}
+
 void ClearPolynomials(MixHMX::Pair& a, MixHMX::Pair& b)
 {
     for (int k = 0; k < 12; ++k) a.c[k] = a.d[k] = b.c[k] = b.d[k] = 0.0;
@@ -534,6 +546,84 @@ double MixHMX::Tr1Departure(const Pair& pair, int itau, int idelta, double tau, 
         c.pair = &pair;
     }
     return c.factor * DepartureKind(itau, idelta, c.count, c.terms, c.E, c.dl);
+}
+
+double MixHMX::Tr1DepartureSlope(const Pair& pair, double tau, double delta, double xa) const
+{
+    // The departure is xa (1 - xa^gamma) (S0 + xa S1 + xa^2 S2), the three
+    // sums over the term groups Tr1Departure weights by 1, xa and xa^2.
+    const int count = pair.termCount < 14 ? pair.termCount : 14;
+    const double lnTau = std::log(tau), lnDelta = std::log(delta);
+    double S[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < count; ++k) {
+        const DepartureTerm& t = pair.terms[k];
+        const double l = std::trunc(t.l);
+        const double dl = l > 0.0 ? std::pow(delta, l) : 0.0;
+        S[k < 6 ? 0 : k < 13 ? 1 : 2] += t.N * std::exp(t.t * lnTau + t.d * lnDelta - dl);
+    }
+    const double gamma = pair.p[5];
+    const double f = xa * (1.0 - std::pow(xa, gamma));
+    const double df = 1.0 - (1.0 + gamma) * std::pow(xa, gamma);
+    return df * (S[0] + xa * S[1] + xa * xa * S[2]) + f * (S[1] + 2.0 * xa * S[2]);
+}
+
+bool MixHMX::CompositionDerivatives(const double* x, double tau, double delta, double* dT, double* dV, double* dA)
+{
+    if (owner == nullptr || x == nullptr || n_ < 1) return false;
+    const int n = n_;
+    double Tsum = 0.0, rsum = 0.0;
+    GetReducingValues(x, Tsum, rsum);
+    const double* Tr = reducingT_.data();
+    const double* vr = reducingV_.data();
+    // Mirrors GetReducingValues and ResidualPhi term by term, without the
+    // cut-offs at trace fractions: the slopes are the limits there.
+    const bool dense = delta > 1e-10;
+    for (int i = 1; i <= n; ++i) {
+        dT[i] = Tr[i];
+        dV[i] = vr[i];
+        PureFluid* f = Component(i);
+        dA[i] = dense && f != nullptr && f->form != nullptr ? f->form->ResidualPhi(0, 0, tau, delta, nullptr) : 0.0;
+    }
+    const int k = AmmoniaWaterIndex();
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j) {
+            const Pair& p = At(i, j);
+            const double ST = Tr[i] + Tr[j], SV = vr[i] + vr[j];
+            const double xi = x[i], xj = x[j];
+            const std::string& code = p.departureCode;
+            const bool lm = StartsWith(code, "LM"), lj = StartsWith(code, "LJ");
+            if (code == "LIN") {
+                dT[i] += (p.p[1] - 1.0) * xj * ST;
+                dT[j] += (p.p[1] - 1.0) * xi * ST;
+                dV[i] += (p.p[2] - 1.0) * xj * SV;
+                dV[j] += (p.p[2] - 1.0) * xi * SV;
+            } else if (lm || lj) {
+                double si = 0.0, sj = 0.0;
+                if (!PowerSlope(xi, p.p[4], si) || !PowerSlope(xj, p.p[5], sj)) return false;
+                const double a = lm ? (p.p[1] - 1.0) * ST : p.p[1];
+                const double b = lm ? (p.p[2] - 1.0) * SV : p.p[2];
+                dT[i] += a * si * std::pow(xj, p.p[5]);
+                dT[j] += a * std::pow(xi, p.p[4]) * sj;
+                dV[i] += b * xj;
+                dV[j] += b * xi;
+                if (dense && tau > 0.0 && p.termCount > 0) {
+                    const double F = p.p[3] * GenericDeparture(p, 0, 0, tau, delta);
+                    dA[i] += xj * F;
+                    dA[j] += xi * F;
+                }
+            } else if (code == "TR1") {
+                const int a = k == 2 ? j : i;
+                const double xa = x[a];
+                dT[a] += p.p[1] * (1.0 - (1.0 + p.p[3]) * std::pow(xa, p.p[3])) * ST;
+                dV[a] += p.p[2] * (1.0 - (1.0 + p.p[4]) * std::pow(xa, p.p[4])) * SV;
+                dT[i] -= xj * ST;
+                dT[j] -= xi * ST;
+                dV[i] -= xj * SV;
+                dV[j] -= xi * SV;
+                if (dense && tau > 0.0) dA[a] += Tr1DepartureSlope(p, tau, delta, xa);
+            }
+        }
+    return true;
 }
 
 double MixHMX::ResidualPhi(int itau, int idelta, double tau, double delta, const double* x)

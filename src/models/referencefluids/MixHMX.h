@@ -66,6 +66,9 @@ public:
     int GetReducingValues(const double* x, double& Tred, double& rhored) override;
     void ReduceState(const double* x, double& T, double& rho) override;
     int GetCriticalPoint(const double* x, double& Tc, double& Pc, double& rhoc, int& ierr, std::string* message) override;
+    // Closed forms of every pair code; false at a composition where a
+    // reducing exponent below 1 meets a zero mole fraction (no finite slope).
+    bool CompositionDerivatives(const double* x, double tau, double delta, double* dTred, double* dVred, double* dPhi) override;
 
     // Loads a built-in pair line into pair (i, j); true (false for a pair
     // outside the tables).
@@ -109,6 +112,8 @@ private:
     void StoreTerms(int i, int j, int count, const DepartureTerm* terms);
     double GenericDeparture(const Pair& pair, int itau, int idelta, double tau, double delta);
     double Tr1Departure(const Pair& pair, int itau, int idelta, double tau, double delta, double xa);
+    // d/dx_a of the ammonia-water departure function at fixed (tau, delta).
+    double Tr1DepartureSlope(const Pair& pair, double tau, double delta, double xa) const;
 
     int n_ = -1;
     std::vector<Pair> pairs_;

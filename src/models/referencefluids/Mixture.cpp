@@ -378,6 +378,40 @@ const double* Mixture::LnFugCoefArrayAtTP(const double*, double T, double P, boo
     return standardFugacity_.data();
 }
 
+bool Mixture::ResidualChemicalPotentials(double T, double rho, const double* x, double* L)
+{
+    const int n = componentCount;
+    if (n < 1 || T <= 0.0) return false;
+    double Tr = 0.0, rr = 0.0;
+    GetReducingValues(x, Tr, rr);
+    if (!(Tr > 0.0 && rr > 0.0)) return false;
+    const double tau = Tr / T, delta = rho / rr;
+    const double a = ResidualPhi(0, 0, tau, delta, x), ad = ResidualPhi(0, 1, tau, delta, x);
+    if (n == 1) {
+        L[1] = a + ad;
+        return true;
+    }
+    auto* model = dynamic_cast<MixEOS*>(form);
+    compositionSlopes_.resize(static_cast<size_t>(3 * (n + 1)));
+    double* dT = compositionSlopes_.data();
+    double* dV = dT + n + 1;
+    double* dA = dV + n + 1;
+    if (model == nullptr || !model->CompositionDerivatives(x, tau, delta, dT, dV, dA)) return false;
+    const double at = ResidualPhi(1, 0, tau, delta, x);
+    double sT = 0.0, sV = 0.0, sA = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        sT += x[k] * dT[k];
+        sV += x[k] * dV[k];
+        sA += x[k] * dA[k];
+    }
+    // Adding dn_i at constant T and V moves x by dn (e_i - x), tau by the
+    // reducing temperature's slope and delta by n and by the reducing
+    // volume's slope.
+    const double vr = 1.0 / rr;
+    for (int i = 1; i <= n; ++i) L[i] = a + ad * (1.0 + (dV[i] - sV) / vr) + at * (dT[i] - sT) / Tr + dA[i] - sA;
+    return true;
+}
+
 int Mixture::ComponentMeltingPressure(int i, double T, double& P, int& ierr)
 {
     P = 0.0;

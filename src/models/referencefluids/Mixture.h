@@ -66,6 +66,8 @@ public:
     // ln f (kPa) of each component alone at (T, P); x 0-based; -12321 where
     // the component's density or fugacity fails.
     const double* LnFugCoefArrayAtTP(const double* x, double T, double P, bool liquid) override;
+    // From the mixing model's composition slopes; false when it has none.
+    bool ResidualChemicalPotentials(double T, double rho, const double* x, double* L) override;
 
     bool setUp = false;
     // Position (1 or 2) of ammonia when components 1 and 2 are ammonia and
@@ -105,4 +107,5 @@ private:
     std::vector<Fluid*> components_;
     std::vector<int> owned_;
     std::vector<double> standardFugacity_;
+    std::vector<double> compositionSlopes_;
 };

@@ -132,52 +132,46 @@ TEST(KalinaPackage, PairCompressibility)
     EXPECT_LT(kappa, 1e-5);
 }
 
-// The ln phi derivatives are the Peng-Robinson ones, passed through without an
-// ammonia-water correction, although the values themselves carry the pair.
-TEST(KalinaPackage, LnFugCoefDerivativesPassThrough)
+// The ln phi derivatives are the slopes of the package's own ln phi, the
+// pair included, and the fugacity-derivative call gives those values and
+// slopes, with the package's own Z.
+TEST(KalinaPackage, LnFugCoefDerivativesAreTheSlopesOfItsValues)
 {
     NamedPackage p("Kalina");
     ASSERT_TRUE(p.Add({"Ammonia", "Water", "Nitrogen"}));
     TOVProperty* kalina = p.Property("KYRKalinaLnFugCoef");
-    TOVProperty* pr = p.Property("TovStdPengRobinsonLnFugCoef");
     ASSERT_NE(kalina, nullptr);
-    ASSERT_NE(pr, nullptr);
     const std::vector<double> x = {0.3, 0.6, 0.1};
+    auto copy = [](const double* v) { return std::vector<double>(v, v + 3); };
     for (int phase : {0, 1}) {
         SCOPED_TRACE(phase);
-        p.SetState(350.0, 1000.0, x, phase);
-        auto copy = [](const double* v) { return std::vector<double>(v, v + 3); };
-        const std::vector<double> prValues = copy(pr->CalculateVector());
-        const std::vector<double> prDT = copy(pr->CalculateVectorDT());
-        const std::vector<double> prDP = copy(pr->CalculateVectorDP());
-        const std::vector<double> values = copy(kalina->CalculateVector());
-        EXPECT_NE(values[0], prValues[0]);  // the pair is in the values
-        EXPECT_EQ(copy(kalina->CalculateVectorDT()), prDT);
-        EXPECT_EQ(copy(kalina->CalculateVectorDP()), prDP);
-
-        // Every output of the fugacity derivatives is the Peng-Robinson one, for the same arguments.
-        struct Outputs {
-            double dP[3] = {}, dT[3] = {}, rows[3][3] = {}, value[3] = {}, z = 0, dZdT = 0, dZdP = 0, pressureTerm[3] = {};
-            int phaseType = -1;
-        } a, b;
-        auto call = [&](TOVProperty* prop, Outputs& o) {
-            double* rows[3] = {o.rows[0], o.rows[1], o.rows[2]};
-            prop->CalculateFugacityDerivatives(1000.0, 350.0, x.data(), phase, 0, o.dP, o.dT, rows, o.value, &o.phaseType, &o.z,
-                                               &o.dZdT, &o.dZdP, o.pressureTerm);
+        constexpr double T = 350.0, P = 1000.0, hT = 0.01, hP = 0.1;
+        auto at = [&](double t, double q) {
+            p.SetState(t, q, x, phase);
+            return copy(kalina->CalculateVector());
         };
-        call(kalina, a);
-        call(pr, b);
-        EXPECT_EQ(a.phaseType, b.phaseType);
-        EXPECT_EQ(a.z, b.z);
-        EXPECT_EQ(a.dZdT, b.dZdT);
-        EXPECT_EQ(a.dZdP, b.dZdP);
+        const std::vector<double> tUp = at(T + hT, P), tDown = at(T - hT, P);
+        const std::vector<double> pUp = at(T, P + hP), pDown = at(T, P - hP);
+        const std::vector<double> values = at(T, P);
+        const std::vector<double> dT = copy(kalina->CalculateVectorDT());
+        const std::vector<double> dP = copy(kalina->CalculateVectorDP());
+        const double z = p.Scalar("KYRKalinaZFactor");
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(a.dP[i], b.dP[i]) << i;
-            EXPECT_EQ(a.dT[i], b.dT[i]) << i;
-            EXPECT_EQ(a.value[i], b.value[i]) << i;
-            EXPECT_EQ(a.pressureTerm[i], b.pressureTerm[i]) << i;
-            for (int j = 0; j < 3; ++j) EXPECT_EQ(a.rows[i][j], b.rows[i][j]) << i << " " << j;
+            const double fT = (tUp[i] - tDown[i]) / (2.0 * hT), fP = (pUp[i] - pDown[i]) / (2.0 * hP);
+            EXPECT_NEAR(dT[i], fT, 1e-9 + 1e-5 * std::fabs(fT)) << i;
+            EXPECT_NEAR(dP[i], fP, 1e-12 + 1e-5 * std::fabs(fP)) << i;
         }
-        EXPECT_TRUE(std::isfinite(b.dT[0]));
+
+        double oP[3] = {}, oT[3] = {}, value[3] = {}, oz = 0.0;
+        int phaseType = -1;
+        kalina->CalculateFugacityDerivatives(P, T, x.data(), phase, 0, oP, oT, nullptr, value, &phaseType, &oz, nullptr,
+                                             nullptr, nullptr);
+        EXPECT_EQ(phaseType, phase);
+        EXPECT_EQ(oz, z);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(value[i], values[i]) << i;
+            EXPECT_EQ(oT[i], dT[i]) << i;
+            EXPECT_EQ(oP[i], dP[i]) << i;
+        }
     }
 }

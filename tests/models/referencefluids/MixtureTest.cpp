@@ -3,7 +3,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "models/referencefluids/BasicEOS.h"
 #include "models/referencefluids/CatalogueFluidTestSupport.h"
@@ -19,6 +21,7 @@ using catalogtest::kWater;
 using catalogtest::kNitrogen;
 using catalogtest::kMethane;
 using catalogtest::kEthane;
+using catalogtest::kArgon;
 
 using mixtest::Built;
 using mixtest::Make;
@@ -173,6 +176,96 @@ TEST(Mixture, FugacityCoefficientsAtTP)
             auto& c = static_cast<PureFluid&>(*b.mixture->Component(i));
             const double own = c.LnFugCoefArrayAtTP(nullptr, T, P, liquid)[0];
             EXPECT_EQ(standard[i - 1], own) << i;
+        }
+    }
+}
+
+// The fugacities' closed form is d(n alpha_r)/dn_i at constant T and V: a
+// central difference of n alpha_r over added moles of i agrees, for the
+// ammonia-water form (TR1, with its non-integer exponents), the LJ1 forms of
+// methane-ethane and n-butane-nitrogen (a reducing exponent 1.19) and the
+// estimated pair of nitrogen-argon; ln phi at (T, P) then weights to
+// alpha_r + Z - 1 - ln Z exactly.
+TEST(Mixture, FugacitiesAreTheAmountDerivativeOfTheResidualEnergy)
+{
+    struct Case {
+        int a, b;
+        double xa, T, rho;
+    };
+    const Case cases[] = {{kAmmonia, kWater, 0.3, 400.0, 40.0}, {kAmmonia, kWater, 0.9, 450.0, 0.5},
+                          {kMethane, kEthane, 0.4, 250.0, 12.0}, {106978, kNitrogen, 0.7, 300.0, 8.0},
+                          {kNitrogen, kArgon, 0.5, 150.0, 20.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + "-" + std::to_string(c.b) + " at " + std::to_string(c.xa));
+        Built b = Make({c.a, c.b});
+        Mixture& m = *b.mixture;
+        const double x[3] = {0.0, c.xa, 1.0 - c.xa};
+        double f[3] = {};
+        m.Fugacities(c.T, c.rho, x, f);
+        const double rhoRT = c.rho * m.gasConstant * c.T;
+        // n alpha_r with dn moles of component i added to one mole at fixed V.
+        auto nAr = [&](int i, double dn) {
+            double y[3] = {0.0, x[1] / (1.0 + dn), x[2] / (1.0 + dn)};
+            y[i] += dn / (1.0 + dn);
+            double Tr = 0.0, rr = 0.0;
+            m.GetReducingValues(y, Tr, rr);
+            return (1.0 + dn) * m.ResidualPhi(0, 0, Tr / c.T, c.rho * (1.0 + dn) / rr, y);
+        };
+        // Central differences at h and h/2, extrapolated (error h^4).
+        auto central = [&](int i, double h) { return (nAr(i, h) - nAr(i, -h)) / (2.0 * h); };
+        constexpr double h = 1e-4;
+        for (int i = 1; i <= 2; ++i) {
+            const double extrapolated = (4.0 * central(i, h / 2.0) - central(i, h)) / 3.0;
+            EXPECT_NEAR(std::log(f[i] / (x[i] * rhoRT)), extrapolated, 1e-9) << i;
+        }
+    }
+    Built b = Make({kAmmonia, kWater});
+    const double x0[2] = {0.4, 0.6}, x1[3] = {0.0, 0.4, 0.6};
+    const double* lnphi = b.mixture->LnFugCoefAtTP(true, 350.0, 1000.0, x0);
+    const double l1 = lnphi[0], l2 = lnphi[1];
+    double rho = 0.0, Tr = 0.0, rr = 0.0;
+    int ierr = 0;
+    b.mixture->DensityFromTP(350.0, 1000.0, x1, -1, 0, rho, ierr);
+    b.mixture->GetReducingValues(x1, Tr, rr);
+    const double ar = b.mixture->ResidualPhi(0, 0, Tr / 350.0, rho / rr, x1);
+    const double Z = 1000.0 / (rho * b.mixture->gasConstant * 350.0);
+    EXPECT_NEAR(0.4 * l1 + 0.6 * l2, ar + Z - 1.0 - std::log(Z), 1e-11);
+}
+
+// At a pure end the present component's ln phi is its own equation's, with
+// the mixture's gas constant, and the absent one's is its infinite-dilution
+// limit, which a trace approaches.
+TEST(Mixture, LnPhiAtThePureEnds)
+{
+    Built b = Make({kAmmonia, kWater});
+    Mixture& m = *b.mixture;
+    for (const auto& [k, liquid, T, P] : {std::tuple{1, true, 283.892, 630.96}, std::tuple{2, true, 400.0, 1000.0},
+                                          std::tuple{1, false, 400.0, 100.0}, std::tuple{2, false, 500.0, 100.0}}) {
+        SCOPED_TRACE(std::to_string(k) + " " + std::to_string(T));
+        double pure[2] = {0.0, 0.0};
+        pure[k - 1] = 1.0;
+        const std::vector<double> atEnd(m.LnFugCoefAtTP(liquid, T, P, pure), m.LnFugCoefAtTP(liquid, T, P, pure) + 2);
+        // The component alone, its residual Gibbs energy at the density the
+        // mixture's gas constant gives.
+        auto& c = static_cast<PureFluid&>(*m.Component(k));
+        const double one[2] = {0.0, 1.0};
+        double rho = 0.0, Tr = 0.0, rr = 0.0;
+        int ierr = 0;
+        double x1[3] = {0.0, 0.0, 0.0};
+        x1[k] = 1.0;
+        m.DensityFromTP(T, P, x1, liquid ? -1 : -2, 0, rho, ierr);
+        ASSERT_EQ(ierr, 0);
+        c.GetReducingValues(one, Tr, rr);
+        const double tau = Tr / T, delta = rho / rr;
+        const double ar = c.ResidualPhi(0, 0, tau, delta, one), Z = 1.0 + c.ResidualPhi(0, 1, tau, delta, one);
+        EXPECT_NEAR(atEnd[k - 1], ar + Z - 1.0 - std::log(Z), 1e-10);
+        for (double trace : {1e-6, 1e-9, 1e-12}) {
+            double near[2] = {pure[0], pure[1]};
+            near[k - 1] = 1.0 - trace;
+            near[2 - k] = trace;
+            const double* l = m.LnFugCoefAtTP(liquid, T, P, near);
+            EXPECT_NEAR(l[k - 1], atEnd[k - 1], 10.0 * trace) << trace;
+            EXPECT_NEAR(l[2 - k], atEnd[2 - k], 300.0 * std::sqrt(trace)) << trace;
         }
     }
 }

@@ -21,6 +21,7 @@ using hosttest::Message;
 // Z, volume, mass density, enthalpy, Cp.
 const std::vector<long> kIds = {1, 2, 3, 8, 10};
 const long kNeitherTypes[] = {2, 3, 4, 6, 99};
+constexpr long kLnPhi = 4;
 constexpr long kVapour = 0, kLiquid = 1, kStable = 5;
 
 struct StateCase {
@@ -77,10 +78,35 @@ protected:
         return values;
     }
 
+    // ln phi of a one-compound object of the type; a read that fails gives {}.
+    std::vector<double> LnPhi(long type)
+    {
+        const StateCase& c = GetParam();
+        EXPECT_EQ(hosttest::Define(pkg, obj, type, c.P, c.T, c.z), 0) << Message();
+        long code = 0;
+        const std::vector<double> v = hosttest::Array(pkg, obj, kLnPhi, 1, &code);
+        return code < 0 ? std::vector<double>{} : v;
+    }
+
     void ExpectSame(const std::vector<double>& a, const std::vector<double>& b, const std::string& what)
     {
         for (size_t k = 0; k < kIds.size(); ++k)
             EXPECT_NEAR(a[k], b[k], 1e-9 * std::fabs(b[k]) + 1e-12) << what << ", id " << kIds[k];
+    }
+
+    // A pure compound's ln phi of the type: its root's, or none.
+    void ExpectLnPhiOf(long type, long root, bool hasRoot)
+    {
+        if (GetParam().compounds.size() != 1) return;
+        const std::vector<double> v = LnPhi(type);
+        if (!hasRoot) {
+            // A failed read, or at least no number (the marker) in the array.
+            EXPECT_TRUE(v.empty() || v[0] == -12321.0) << "type " << type << " ln phi " << v[0];
+            return;
+        }
+        const std::vector<double> expected = LnPhi(root);
+        ASSERT_EQ(v.size(), 1u) << "type " << type << ": " << Message();
+        EXPECT_NEAR(v[0], expected[0], 1e-9) << "type " << type << " ln phi";
     }
 
     void ExpectNoRoot(long type)
@@ -118,7 +144,9 @@ TEST_P(StablePhaseReads, EachPhaseTypeReadsItsRootOrFails)
     // In a mixture each compound takes its own stable root, which need not be the liquid's.
     const std::vector<double>& root = c.stable == kLiquid ? liquid : vapour;
     if (c.compounds.size() == 1) ExpectSame(stable, root, "stable read");
+    ExpectLnPhiOf(kStable, c.stable, true);
     for (long type : kNeitherTypes) {
+        ExpectLnPhiOf(type, c.stable, c.onePhase);
         if (!c.onePhase) {
             ExpectNoRoot(type);
             continue;

@@ -140,7 +140,11 @@ double* KYRSteam97LnFugCoef::CalculateVector()
         return tables_ == SteamTables::kIF97 ? IF97VapourPressure(T, record_) : WaterVapourPressureIAPWS95(T, record_);
     };
     if (hasWater && n == 1) {
-        out[w] = phase == 0 ? 0.0 : std::log(vapourPressure()) - lnP;
+        // The vapour keeps the ideal gas wherever it is asked; the stable type
+        // and the types of neither phase take water's root at the state.
+        const int waterPhase = phase == 0 ? 0 : steam::WaterPhase(phase, T, P, record_);
+        out[w] = waterPhase < 0 ? kUndefinedValue : (waterPhase == 0 ? 0.0 : std::log(vapourPressure()) - lnP);
+        if (waterPhase < 0) return out;
     } else {
         const double* lnPsat = lnVaporPressure_->CalculateVector();
         const double xw = hasWater ? owner_->GetComposition()[w] : 0.0;
@@ -212,7 +216,9 @@ double* KYRSteam97LnFug::CalculateVector()
     const double* x = owner_->GetComposition();
     const double lnP = owner_->GetLnPressure();
     const int n = std::min({owner_->GetCompoundCount(), GetCompoundArrayLength(), owner_->GetStateArrayLength()});
-    for (int i = 0; i < n; ++i) out[i] = (x[i] <= steam::kTrace ? kLnAbsentFraction : std::log(x[i])) + lnPhi[i] + lnP;
+    for (int i = 0; i < n; ++i)
+        out[i] = lnPhi[i] == kUndefinedValue ? kUndefinedValue
+                                              : (x[i] <= steam::kTrace ? kLnAbsentFraction : std::log(x[i])) + lnPhi[i] + lnP;
     return out;
 }
 

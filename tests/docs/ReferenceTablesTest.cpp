@@ -1,6 +1,7 @@
 // docs/reference-tables.md is written from the library's own tables (the
 // standard properties, the unit tables, the flash-class table, the flash
-// codes, the return codes of the C header) and this test holds the committed
+// codes, the return codes of the C header, the compound field names, the
+// assay options) and this test holds the committed
 // page to what the library holds now. TOVPKG_WRITE_REFERENCE_TABLES=1 makes
 // the test write the page instead of comparing it.
 #include <cstdlib>
@@ -8,14 +9,17 @@
 #include <fstream>
 #include <locale>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "compounds/MappingVocabulary.h"
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashClassTable.h"
+#include "oil/OilTables.h"
 #include "properties/framework/AggregatePkg.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/MixedProp.h"
@@ -286,6 +290,63 @@ void StringModeTable(std::ostream& out)
            "NUL-terminated in either mode.\n";
 }
 
+std::string Names(std::span<const char* const> names)
+{
+    std::string text;
+    for (const char* name : names) text += std::string(text.empty() ? "" : ", ") + "`" + name + "`";
+    return text;
+}
+
+void CompoundFieldTable(std::ostream& out)
+{
+    out << "## Compound fields\n\n"
+           "The field names TovCompoundDoubleProperty, TovCompoundDoubleProperty1 and TovCompoundStringProperty "
+           "read from a compound's database record, blank-separated and matched exactly (letter case counts): the "
+           "names the package texts map, below. The shipped database has an entry for each and fills those that "
+           "are columns of data/compounds/compounds.tsv (units in its README); a user database may fill any. "
+           "TovSelectedCompoundDoubleProperty and TovSelectedCompoundStringProperty read the same names from a "
+           "package compound, those its package maps. A name outside the list, one the package does not map, or a "
+           "field the record leaves empty gives the marker -12321.\n\n"
+           "| Kind | Names |\n|---|---|\n"
+        << "| text | " << Names(MappingStringNames()) << " |\n"
+        << "| whole number | " << Names(MappingLongNames()) << " |\n"
+        << "| number | " << Names(MappingDoubleNames()) << " |\n\n";
+}
+
+void MatrixNameText(std::ostream& out)
+{
+    out << "## Interaction-parameter matrix names\n\n"
+           "The matrixName of TovGetNumberOfPanes, TovGetBinaryPairInformation, TovGetBinaryPairValue, "
+           "TovLetBinaryCoeff, TovLetBinaryCoeff2, TovGetInteractionMatrixAll and TovLetInteractionMatrixAll is the "
+           "name of a matrix the package holds, letter case ignored: its data set, e.g. `KYRPR` in "
+           "\"Peng-Robinson\" (docs/packages.md lists each package's sets). TovGetInteractionParameterMatrixNames "
+           "lists them as `<property class> <matrix name> <number of panes> <pane names>  ; ` per matrix, e.g. "
+           "`TovStdPengRobinsonZFactor KYRPR 3 Aij Bij Cij  ; `; TovPkgKijNamesNames gives the matrix names "
+           "separated by commas and, for each, `<number of panes> <pane name> <symmetry flag> ...` followed by a "
+           "comma. Panes count from 0, compounds by their 0-based positions in the package. A property class's "
+           "name (`TovStdPengRobinsonZFactor`) is no matrix name.\n\n";
+}
+
+void AssayOptionTable(std::ostream& out)
+{
+    out << "## Assay options\n\n"
+           "The bulk options of an oil assay, set by the TovOil command `AssayBulkValue <oil> <assay> <option> "
+           "<value>`. The number of cuts is `NUMBEROFCUTS`; it applies when `SLICESTYLE` is `FIXEDCUTS` (equal "
+           "volume fractions), while `REFINING` cuts by the active range set. -12321 as a default: no value until "
+           "one is given or estimated.\n\n"
+           "| Option | Default | Values |\n|---|---|---|\n";
+    for (int k = 0; k < kAssayBulkCount; ++k) {
+        std::string values;
+        for (const OilListOption& option : OilListBuilderTable)
+            if (std::string(option.option) == AssayBulkKeywords[k]) values = option.values;
+        for (char& c : values)
+            if (c == ';') c = ' ';
+        while (!values.empty() && values.back() == ' ') values.pop_back();
+        out << "| " << AssayBulkKeywords[k] << " | " << AssayBulkDefaults[k] << " | " << values << " |\n";
+    }
+    out << "\n";
+}
+
 std::string Page()
 {
     TovUnitSystem units;
@@ -305,6 +366,10 @@ std::string Page()
     ExportCodeTable(out);
     BasisTable(out);
     StringModeTable(out);
+    out << "\n";
+    CompoundFieldTable(out);
+    MatrixNameText(out);
+    AssayOptionTable(out);
     return out.str();
 }
 

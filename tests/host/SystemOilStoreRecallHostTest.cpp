@@ -4,8 +4,8 @@
 // still read. A text cut short, or one whose install fails, recalls nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,63 @@ namespace {
 using hosttest::Message;
 using hosttest::OilReply;
 using hosttest::SplitText;
+
+// Plain scans, not <regex>: GCC 12 warns inside <regex> in the sanitizer build.
+
+// A real as the writer gives it, d.dddddddddddddddde+ddd, starting at at.
+bool IsLongRealAt(const std::string& text, size_t at)
+{
+    auto digits = [&](size_t from, size_t count) {
+        for (size_t k = from; k < from + count; ++k)
+            if (k >= text.size() || !std::isdigit(static_cast<unsigned char>(text[k]))) return false;
+        return true;
+    };
+    return digits(at, 1) && at + 22 < text.size() && text[at + 1] == '.' && digits(at + 2, 16) &&
+           text[at + 18] == 'e' && (text[at + 19] == '+' || text[at + 19] == '-') && digits(at + 20, 3);
+}
+
+constexpr size_t kLongRealLength = 23;
+
+// Every such real cut to seven decimals, as the earlier writer gave them.
+std::string WithSevenDecimalReals(const std::string& text)
+{
+    std::string cut;
+    for (size_t at = 0; at < text.size();) {
+        if (IsLongRealAt(text, at)) {
+            cut += text.substr(at, 9) + text.substr(at + 18, 5);
+            at += kLongRealLength;
+        } else {
+            cut += text[at++];
+        }
+    }
+    return cut;
+}
+
+long LongRealCount(const std::string& text)
+{
+    long count = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (IsLongRealAt(text, at)) {
+            ++count;
+            at += kLongRealLength;
+        } else {
+            ++at;
+        }
+    }
+    return count;
+}
+
+// The text less everything from the first begin marker to the last end
+// marker of its line, both markers included, with one blank for it.
+std::string WithoutSpan(const std::string& text, const std::string& begin, const std::string& end)
+{
+    const size_t from = text.find(begin);
+    if (from == std::string::npos) return text;
+    const size_t line = text.find('\n', from);
+    const size_t to = text.rfind(end, line == std::string::npos ? std::string::npos : line - 1);
+    if (to == std::string::npos || to < from + begin.size()) return text;
+    return text.substr(0, from) + " " + text.substr(to + end.size());
+}
 
 class OilStoreRecallHost : public hosttest::OilSession {
 protected:
@@ -128,7 +185,7 @@ protected:
     std::string Collection(long handle)
     {
         const std::string text = SendOn(handle, "Store");
-        return std::regex_replace(text, std::regex(" BeginOilCollectionResults .* EndOilCollectionStatus "), " ");
+        return WithoutSpan(text, " BeginOilCollectionResults ", " EndOilCollectionStatus ");
     }
 
     std::string DistributionNames(long handle)
@@ -210,7 +267,7 @@ TEST_F(OilStoreRecallHost, ATextWithSevenDecimalRealsStillReads)
     ASSERT_FALSE(HasFatalFailure());
     const std::string stored = Send("Store");
     // The reals as the earlier writer gave them: seven decimals.
-    const std::string old = std::regex_replace(stored, std::regex("(\\d\\.\\d{7})\\d{9}(e[+-]\\d{3})"), "$1$2");
+    const std::string old = WithSevenDecimalReals(stored);
     ASSERT_LT(old.size(), stored.size());
 
     const long second = AddPackage();
@@ -223,9 +280,8 @@ TEST_F(OilStoreRecallHost, ATextWithSevenDecimalRealsStillReads)
     for (size_t k = 0; k < expected.size(); ++k) EXPECT_NEAR(got[k], expected[k], 1e-5) << k;
     // Stored again, every real is written in the long form.
     const std::string restored = SendOn(second, "Store");
-    const std::regex real("-?\\d\\.\\d{16}e[+-]\\d{3}");
-    EXPECT_EQ(std::distance(std::sregex_iterator(restored.begin(), restored.end(), real), std::sregex_iterator()),
-              std::distance(std::sregex_iterator(stored.begin(), stored.end(), real), std::sregex_iterator()));
+    EXPECT_GT(LongRealCount(stored), 0);
+    EXPECT_EQ(LongRealCount(restored), LongRealCount(stored));
 }
 
 // Store puts the reply before it into the text, but never a text it stored

@@ -27,6 +27,7 @@ from activity_columns import ACTIVITY_COLUMNS, ActivityColumns
 from cubic_alpha_columns import CUBIC_ALPHA_COLUMNS, fill_cubic_alpha, read_mathias_copeman
 from transport_columns import TRANSPORT_COLUMNS, TransportColumns
 from gasification_columns import GASIFICATION_COLUMNS, GasificationColumns
+from formation_columns import FormationColumns
 from janaf_rows import JanafRows
 from urea_acid_rows import UreaAcidRows
 
@@ -1283,26 +1284,6 @@ class Builder:
         self.note(cas, name, "formation at 298.15 K",
                   "IdealGasEnthalpyOfFormation@298 IdealGasGibbsFreeEnergyOfFormation@298", src, remark)
 
-        # The quadratic cannot follow the kink that the change of sulfur's reference state puts in at
-        # 882 K nor the curvature to 3000 K; 298.15-1500 K covers process use.
-        pts = [(t, g) for t, g, flag, route in self.gibbs60.get(cas, []) if not flag and t <= 1500.0]
-        if len(pts) >= 6:
-            ts = [p[0] for p in pts]
-            coef = lstsq([[1.0, t, t * t] for t in ts], [p[1] for p in pts])
-            dev = max(abs(coef[0] + coef[1] * t + coef[2] * t * t - g) for t, g in pts)
-            self.checks.append(("dGf quadratic fit max abs dev (kJ/kmol)", name, dev))
-            row["IdealGasGibbsFreeEnergyOfFormationA"] = fmt12(coef[0])
-            row["IdealGasGibbsFreeEnergyOfFormationB"] = fmt12(coef[1])
-            row["IdealGasGibbsFreeEnergyOfFormationC"] = fmt12(coef[2])
-            routes = sorted({route for t, g, flag, route in self.gibbs60[cas] if not flag and t <= 1500.0})
-            self.note(cas, name, "Gibbs energy of formation vs T",
-                      "IdealGasGibbsFreeEnergyOfFormationA B C",
-                      "formation/gibbs_formation_60_long.tsv (route %s)" % ", ".join(routes),
-                      "dGf = A + B T + C T^2 fitted by least squares to its %d points over %s-%s K, "
-                      "max abs dev %.0f kJ/kmol; fit at 298.15 K %.0f vs @298 value %.0f" % (
-                          len(pts), fmt(min(ts)), fmt(max(ts)), dev,
-                          coef[0] + coef[1] * T_298 + coef[2] * T_298 ** 2, gf))
-
 
 def fit_antoine5(ts, ps):
     """Least squares in log10 P; returns (coefficients, max relative deviation in P)."""
@@ -1407,6 +1388,17 @@ def main(argv):
             rows.append(row)
         builder.checks.extend(extra.checks)
         builder.vp_points.extend(getattr(extra, "vp_points", []))
+
+    # Formation curves last: they take the rows' own 298.15 K pairs and heat capacities.
+    formation = FormationColumns(public, lstsq, read_tsv, fmt, fmt12, builder.note, builder.gibbs60)
+    for row in rows:
+        formation.fill(row)
+    builder.checks.extend(formation.checks)
+    # Each compound's source lines together, in the order the compounds were built.
+    first = {}
+    for k, entry in enumerate(builder.sources):
+        first.setdefault(entry[0], k)
+    builder.sources.sort(key=lambda entry: first[entry[0]])
 
     os.makedirs(out_dir, exist_ok=True)
     carry_hand_rows(out_dir, rows, builder.sources)

@@ -1,4 +1,5 @@
 #include "TovdbWriter.h"
+#include "FormationCheck.h"
 #include "VapourPressureCheck.h"
 #include "TsvTable.h"
 
@@ -546,8 +547,9 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         // Solute CAS1 in solvent CAS2: ln(H/kPa) = h0(i,j)/T + h0(j,i) ln T + h1(i,j) T + h1(j,i).
         !HenryXml(henry, shipped, henryXml, error))
         return false;
-    // Nothing is written from a table whose vapour pressures break the rule.
+    // Nothing is written from a table whose vapour pressures or formation curves break the rule.
     if (!CheckVapourPressures(sourceFolder, error)) return false;
+    if (!CheckFormationCurves(sourceFolder, error)) return false;
 
     const std::vector<std::pair<std::string, std::string>> keys = {
         {kTovdbReaderFormatFile, TovdbFileKey(kTovdbReaderFormatFile)},

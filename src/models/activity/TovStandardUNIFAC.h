@@ -114,8 +114,9 @@ private:
     bool ParseText(int mode, const std::string& text, Parse& parse) const;
     // Parses into the current parse unless one is held.
     bool Prepare(const std::string& structure);
-    // Prepare, for the estimates the Joback groups make: false for a
-    // structure they do not cover.
+    // Prepare, for the formation estimates: false for a structure the
+    // Joback groups do not cover, whose sums would miss a formation value by
+    // the groups left out (water's +68 MJ/kmol against -242).
     bool PrepareJoback(const std::string& structure);
     int Formation(const std::string& structure, bool gibbs, double out[3]);
     void Residual(const double* X, double* lnG);

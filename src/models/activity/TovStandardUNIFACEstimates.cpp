@@ -117,22 +117,22 @@ double TovStandardUNIFAC::CalculateL(const std::string& structure)
 
 double TovStandardUNIFAC::EstimateMolecularWeight(const std::string& structure)
 {
-    return PrepareJoback(structure) ? GroupSum(3, nullptr) : kUndefinedValue;
+    return Prepare(structure) ? GroupSum(3, nullptr) : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::EstimateNormalBoilingPoint(const std::string& structure)
 {
-    return PrepareJoback(structure) ? 198.0 + GroupSum(7, nullptr) : kUndefinedValue;
+    return Prepare(structure) ? 198.0 + GroupSum(7, nullptr) : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::EstimateMeltingPoint(const std::string& structure)
 {
-    return PrepareJoback(structure) ? 122.0 + GroupSum(8, nullptr) : kUndefinedValue;
+    return Prepare(structure) ? 122.0 + GroupSum(8, nullptr) : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::EstimateCriticalTemperature(double Tb, const std::string& structure)
 {
-    if (!PrepareJoback(structure)) return kUndefinedValue;
+    if (!Prepare(structure)) return kUndefinedValue;
     if (Tb == kUndefinedValue) Tb = 198.0 + GroupSum(7, nullptr);
     const double S = GroupSum(4, nullptr);
     return Tb / (0.584 + 0.965 * S - S * S);
@@ -140,7 +140,7 @@ double TovStandardUNIFAC::EstimateCriticalTemperature(double Tb, const std::stri
 
 double TovStandardUNIFAC::EstimateCriticalPressure(const std::string& structure)
 {
-    if (!PrepareJoback(structure)) return kUndefinedValue;
+    if (!Prepare(structure)) return kUndefinedValue;
     double atoms = 0.0;
     for (int n : parse_.elementCounts) atoms += n;
     const double d = 0.113 + 0.0032 * atoms - GroupSum(5, nullptr);
@@ -149,7 +149,7 @@ double TovStandardUNIFAC::EstimateCriticalPressure(const std::string& structure)
 
 double TovStandardUNIFAC::EstimateCriticalVolume(const std::string& structure)
 {
-    return PrepareJoback(structure) ? (GroupSum(6, nullptr) + 17.5) / 1000.0 : kUndefinedValue;
+    return Prepare(structure) ? (GroupSum(6, nullptr) + 17.5) / 1000.0 : kUndefinedValue;
 }
 
 double TovStandardUNIFAC::EstimateEnthalpyOfFormation(const std::string& structure)
@@ -164,7 +164,7 @@ double TovStandardUNIFAC::EstimateGibbsEnergyOfFormation(const std::string& stru
 
 int TovStandardUNIFAC::EstimateIdealGasCp(const std::string& structure, double out[4])
 {
-    if (!PrepareJoback(structure)) return -12321;
+    if (!Prepare(structure)) return -12321;
     double sums[4];
     GroupSum(11, sums);
     out[0] = sums[0] - 37.93;

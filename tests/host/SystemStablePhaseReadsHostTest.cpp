@@ -21,7 +21,7 @@ using hosttest::Message;
 // Z, volume, mass density, enthalpy, Cp.
 const std::vector<long> kIds = {1, 2, 3, 8, 10};
 const long kNeitherTypes[] = {2, 3, 4, 6, 99};
-constexpr long kLnPhi = 4;
+constexpr long kStablePhaseLnPhi = 4;
 constexpr long kVapour = 0, kLiquid = 1, kStable = 5;
 
 struct StateCase {
@@ -84,7 +84,7 @@ protected:
         const StateCase& c = GetParam();
         EXPECT_EQ(hosttest::Define(pkg, obj, type, c.P, c.T, c.z), 0) << Message();
         long code = 0;
-        const std::vector<double> v = hosttest::Array(pkg, obj, kLnPhi, 1, &code);
+        const std::vector<double> v = hosttest::Array(pkg, obj, kStablePhaseLnPhi, 1, &code);
         return code < 0 ? std::vector<double>{} : v;
     }
 

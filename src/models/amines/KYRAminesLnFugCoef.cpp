@@ -102,10 +102,18 @@ void KYRAminesLnFugCoef::Bind()
     bound_ = 1;
 }
 
+// The set-up writes the model's kij into the Peng-Robinson matrix: done at
+// once, so that no read sees the shipped kij before the first ln phi and the
+// model's after it.
 void KYRAminesLnFugCoef::ResetSetUp()
 {
     setUp_ = false;
     MapKnownCompounds();
+    try {
+        SetUpSpeciation();
+    } catch (...) {
+        setUp_ = false;
+    }
 }
 
 void KYRAminesLnFugCoef::OnCompoundAdded(int) { ResetSetUp(); }

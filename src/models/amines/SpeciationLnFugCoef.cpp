@@ -71,10 +71,23 @@ void SpeciationLnFugCoef::Bind()
     bound_ = 1;
 }
 
-void SpeciationLnFugCoef::OnCompoundAdded(int) { setUp_ = false; }
-void SpeciationLnFugCoef::OnCompoundDeleted(int) { setUp_ = false; }
-void SpeciationLnFugCoef::OnCompoundsExchanged(int, int) { setUp_ = false; }
-void SpeciationLnFugCoef::OnCompoundMoved(int, int) { setUp_ = false; }
+// The set-up writes the model's pair parameters into the Peng-Robinson
+// matrix: done at once, so that no read sees the matrix as it was before the
+// first ln phi and as the model left it after.
+void SpeciationLnFugCoef::RedoSetUp()
+{
+    setUp_ = false;
+    try {
+        SetUpSpeciation();
+    } catch (...) {
+        setUp_ = false;
+    }
+}
+
+void SpeciationLnFugCoef::OnCompoundAdded(int) { RedoSetUp(); }
+void SpeciationLnFugCoef::OnCompoundDeleted(int) { RedoSetUp(); }
+void SpeciationLnFugCoef::OnCompoundsExchanged(int, int) { RedoSetUp(); }
+void SpeciationLnFugCoef::OnCompoundMoved(int, int) { RedoSetUp(); }
 
 void SpeciationLnFugCoef::SetUpSpeciation()
 {

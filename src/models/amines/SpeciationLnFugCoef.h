@@ -38,6 +38,8 @@ public:
     double GetAuxiliaryValue() override;
 
     void SetUpSpeciation();
+    // Set-up now, after a compound change.
+    void RedoSetUp();
     SpeciationModel& Model() { return model_; }
     const SpeciationModel& Model() const { return model_; }
     SpeciationReactionList* Definition() const;

@@ -1,0 +1,186 @@
+// A read of an object answers what a fresh package answers at the same
+// state, whatever the package read before: every creatable package, one
+// vapour object, every property id read in one order on a fresh package and
+// in the other order on a package that has read them all once already.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+
+struct HistorySet {
+    std::vector<const char*> names;
+    std::vector<double> z;
+};
+
+const HistorySet kHistoryHydrocarbons{{"Propane", "n-Butane", "n-Pentane"}, {0.5, 0.3, 0.2}};
+// The speciating packages write their own pair parameters into the matrices
+// the other classes read: only water with acid gases shows it.
+const HistorySet kHistoryAmine{{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Monoethanolamine"},
+                               {0.4, 0.2, 0.2, 0.2}};
+const HistorySet kHistoryAmmoniaGas{{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Ammonia"}, {0.4, 0.2, 0.2, 0.2}};
+const HistorySet kHistoryWetGas{{"Water", "Nitrogen", "Methane"}, {0.5, 0.3, 0.2}};
+const HistorySet kHistoryAmmoniaWater{{"Ammonia", "Water", "Methane"}, {0.5, 0.3, 0.2}};
+
+const HistorySet& HistorySetFor(const std::string& package)
+{
+    for (const char* name : {"Amine", "Amine2", "DIPA", "MDEA", "Benfield", "Sour"})
+        if (package == name) return kHistoryAmine;
+    if (package == "NH3FlueGasTreating") return kHistoryAmmoniaGas;
+    for (const char* name : {"Steam95", "Steam97", "GasWater", "GasWaterMK2", "S2"})
+        if (package == name) return kHistoryWetGas;
+    for (const char* name : {"Urea40", "Urea50", "Urea50LM", "Kalina"})
+        if (package == name) return kHistoryAmmoniaWater;
+    return kHistoryHydrocarbons;
+}
+
+bool HistoryPerCompound(long id)
+{
+    static const long kIds[] = {-4, 4, 5, 6, 7, 31, 32, 33, 34, 38, 41, 61, 62, 66, 67, 79};
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+}
+
+struct HistoryReading {
+    std::vector<double> values;
+    long code = 0;
+};
+
+bool SameReading(const HistoryReading& a, const HistoryReading& b)
+{
+    if (a.code != b.code || a.values.size() != b.values.size()) return false;
+    for (size_t k = 0; k < a.values.size(); ++k) {
+        const double u = a.values[k], v = b.values[k];
+        if (std::isnan(u) && std::isnan(v)) continue;
+        if (!(std::fabs(u - v) <= 1e-9 * std::max(1.0, std::fabs(v)))) return false;
+    }
+    return true;
+}
+
+// A package made afresh with the set, and one vapour object of the set.
+class HistoryPackage {
+public:
+    HistoryPackage(const std::string& name, const HistorySet& set) : set_(set)
+    {
+        long code = -1;
+        TovAddPkgFromName(name.c_str(), &pkg_, &code);
+        ok_ = code == 0;
+        for (const char* compound : set.names) {
+            if (!ok_) break;
+            TovAddCompound(&pkg_, compound, &code);
+            ok_ = code == 0;
+        }
+    }
+    ~HistoryPackage()
+    {
+        long code = 0;
+        if (pkg_ >= 0) TovDeletePkg(&pkg_, &code);
+    }
+    HistoryPackage(const HistoryPackage&) = delete;
+    HistoryPackage& operator=(const HistoryPackage&) = delete;
+    bool Ok() const { return ok_; }
+
+    long NewObject()
+    {
+        long obj = -1, code = -1;
+        const long vapour = 0, unitSet = 0;
+        const double T = 320.0, P = 2000.0;
+        TovDefineObject(&pkg_, &obj, &vapour, &P, &T, set_.z.data(), &unitSet, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return obj;
+    }
+
+    HistoryReading Read(long obj, long id)
+    {
+        HistoryReading r;
+        long n = static_cast<long>(set_.z.size());
+        r.values.assign(HistoryPerCompound(id) ? static_cast<size_t>(n) : 1u, -1.0);
+        const long one = 1, unitSet = 0, keep = 0;
+        if (HistoryPerCompound(id))
+            TovGetObjectDoubleArrayValue2(&pkg_, &obj, &id, r.values.data(), &n, &keep, &r.code);
+        else
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg_, &obj, &one, &id, r.values.data(), &unitSet, &r.code);
+        return r;
+    }
+
+    std::vector<HistoryReading> ReadAll(long obj, const std::vector<long>& order)
+    {
+        std::vector<HistoryReading> out;
+        for (long id : order) out.push_back(Read(obj, id));
+        return out;
+    }
+
+private:
+    const HistorySet& set_;
+    long pkg_ = -1;
+    bool ok_ = false;
+};
+
+std::vector<std::string> HistoryPackageNames()
+{
+    const long capacity = 200, length = 128;
+    std::vector<std::vector<char>> storage(capacity, std::vector<char>(length, '\0'));
+    std::vector<char*> buffers;
+    for (auto& b : storage) buffers.push_back(b.data());
+    long count = 0, code = -1;
+    TovGetPkgNames(buffers.data(), &capacity, &length, &count, &code);
+    EXPECT_EQ(code, 0) << Message();
+    std::vector<std::string> names;
+    for (long k = 0; k < std::min(count, capacity); ++k) names.emplace_back(buffers[static_cast<size_t>(k)]);
+    return names;
+}
+
+TEST(ReadHistory, EveryPackageReadsTheSameWhateverWasReadBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    std::vector<long> forward;
+    for (long id = -4; id <= 80; ++id)
+        if (id != 60) forward.push_back(id);
+    const std::vector<long> backward(forward.rbegin(), forward.rend());
+
+    std::vector<std::string> faults;
+    int checked = 0;
+    for (const std::string& name : HistoryPackageNames()) {
+        const HistorySet& set = HistorySetFor(name);
+        std::vector<HistoryReading> first, again, fresh;
+        {
+            HistoryPackage used(name, set);
+            if (!used.Ok()) continue;  // a package that needs an external library
+            first = used.ReadAll(used.NewObject(), forward);
+            again = used.ReadAll(used.NewObject(), backward);
+        }
+        {
+            HistoryPackage other(name, set);
+            ASSERT_TRUE(other.Ok()) << name;
+            fresh = other.ReadAll(other.NewObject(), backward);
+        }
+        ++checked;
+        for (size_t k = 0; k < backward.size(); ++k) {
+            const HistoryReading& inOrder = first[forward.size() - 1 - k];
+            const char* what = !SameReading(fresh[k], inOrder)    ? "order of the reads"
+                               : !SameReading(fresh[k], again[k]) ? "reads on an earlier object"
+                                                                  : nullptr;
+            if (what == nullptr) continue;
+            const HistoryReading& other = !SameReading(fresh[k], inOrder) ? inOrder : again[k];
+            faults.push_back(name + " id " + std::to_string(backward[k]) + " depends on the " + what + ": " +
+                             std::to_string(fresh[k].values[0]) + " (code " + std::to_string(fresh[k].code) +
+                             ") against " + std::to_string(other.values[0]) + " (code " + std::to_string(other.code) +
+                             ")");
+        }
+    }
+    EXPECT_GT(checked, 60);
+    std::string report;
+    for (size_t k = 0; k < faults.size() && k < 40; ++k) report += "\n" + faults[k];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " reads depend on what was read before:" << report;
+    hosttest::Terminate();
+}
+
+}  // namespace

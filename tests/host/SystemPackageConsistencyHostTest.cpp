@@ -331,15 +331,17 @@ constexpr const char* kUreaForms =
     "departure Cp alone; their liquid entropy is ideal gas plus the Peng-Robinson departure while the liquid "
     "enthalpy uses the model's own references; and the Urea40 two-phase Gibbs energy is not the reacting "
     "system's minimum on the apparent basis";
-constexpr const char* kCondensedOnly = "a condensed-phase model: no vapour forms";
+constexpr const char* kSolidsOnly =
+    "an inert-solid model, which refuses a compound without a solid density: no database compound has one "
+    "(a host gives solids as general compounds; the inert-solid host test holds its values)";
 constexpr const char* kSplitThermal =
     "the liquid enthalpy and Cp are the speciation model's, the entropy the Peng-Robinson one";
 constexpr const char* kFittedCoVolume =
     "the fitted co-volume b(T) of the table compounds enters Z but neither the fugacity's b_i nor the "
     "temperature derivatives of the thermal classes";
 constexpr const char* kGasificationLiquid =
-    "above a compound's boiling point the condensed-phase enthalpy follows the ideal gas less a constant "
-    "heat of vaporisation, while its Cp keeps the liquid polynomial";
+    "the condensed-phase entropy is the phase-wise sum without mixing or pressure terms, whose temperature "
+    "derivative at fixed pressure is Cp/T only compound by compound";
 constexpr const char* kExternalLibrary =
     "every property comes from an external property library, which the test machine does not have";
 constexpr const char* kKalinaBlends =
@@ -362,7 +364,7 @@ const Case kCases[] = {
     {"NRTL/Ideal/HC", &kHydrocarbons, kActivity, kEntropyIdentity, kPitzerEntropy},
     {"Margules/Ideal/HC", &kHydrocarbons, kActivity, kEntropyIdentity | kGibbsDuhem, kPitzerEntropyAndBinaryForms},
     {"vanLaar/Ideal/HC", &kHydrocarbons, kActivity, kEntropyIdentity | kGibbsDuhem, kPitzerEntropyAndBinaryForms},
-    {"SimpleSolid", &kHydrocarbons, kActivity, kFlash, kCondensedOnly},
+    {"SimpleSolid", &kHydrocarbons, 0, 0, kSolidsOnly},
     {"TKWilson/Ideal/HC", &kHydrocarbons, kActivity, kEntropyIdentity, kPitzerEntropy},
     {"IdealLiquid/Ideal/HC", &kHydrocarbons, kActivity, kEntropyIdentity, kPitzerEntropy},
     {"SRK", &kHydrocarbons, kEos, 0, ""},
@@ -416,12 +418,12 @@ const Case kCases[] = {
     {"IdealGasDimer", &kHydrocarbons, kEos, kFlash, kVapourOnly},
     {"KYRNRTLExtraction", &kHydrocarbons, kActivity, kEntropyIdentity, kPitzerEntropy},
     {"NH3FlueGasTreating", &kHydrocarbons, kActivity, kEntropyIdentity, kSplitThermal},
-    {"Gasification", &kHydrocarbons, kActivity, kCpIdentity | kEntropyIdentity, kGasificationLiquid},
+    {"Gasification", &kHydrocarbons, kActivity, kEntropyIdentity, kGasificationLiquid},
     {"ZADEvoreVI2", &kHydrocarbons, kEos, 0, ""},
     {"BK10", &kHydrocarbonsLowSplit, kActivity, 0, ""},
     {"SARARegularSolution", &kHydrocarbons, kActivity, 0, ""},
     {"APRHOB", &kHydrocarbons, kEos, 0, ""},
-    {"Gasification_2010", &kHydrocarbons, kActivity, kCpIdentity | kEntropyIdentity, kGasificationLiquid},
+    {"Gasification_2010", &kHydrocarbons, kActivity, kEntropyIdentity, kGasificationLiquid},
     {"KabadiDannerTwu", &kHydrocarbons, kEos, 0, ""},
     {"Steam97", &kWetGas, kActivity, 0, ""},
     {"KYRRefprop", &kHydrocarbons, 0, 0, kExternalLibrary},

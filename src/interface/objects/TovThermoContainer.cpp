@@ -17,6 +17,7 @@
 #include "foundation/WordReader.h"
 #include "interface/exports/CallerValues.h"
 #include "interface/objects/ThermoCGlobals.h"
+#include "models/polymer/TovPolymerProperty.h"
 #include "platform/PathUtils.h"
 #include "platform/RefPropLibrary.h"
 #include "properties/framework/AggregatePkg.h"
@@ -522,10 +523,21 @@ long TovThermoContainer::AddCompound(std::string& message, const std::string& na
     }
     if (result != 0) return result;
     package_->AddGeneralCompound(texts_, integers_, reals_);
+    if (RefuseModelledOut(message)) return TOV_E_FAIL;
     for (FlashPhase* object : objects_)
         if (object != nullptr) object->AddCompound();
     DropCalculatedValues(objects_);
     return result;
+}
+
+bool TovThermoContainer::RefuseModelledOut(std::string& message)
+{
+    const int added = package_->GetCompoundCount() - 1;
+    std::string refusal = InertSolidRefusal(*package_, added);
+    if (refusal.empty()) return false;
+    package_->DeleteCompound(added);
+    message = std::move(refusal);
+    return true;
 }
 
 long TovThermoContainer::CheckCompoundIndex(long i, std::string& message) const
@@ -661,6 +673,7 @@ long TovThermoContainer::AddGeneralCompound(const CompoundCreationSpec& spec, st
         package_->NoteModelFailure("");
         return TOV_E_FAIL;
     }
+    if (RefuseModelledOut(message)) return TOV_E_FAIL;
     message = "OK";
     for (FlashPhase* object : objects_)
         if (object != nullptr) object->AddCompound();

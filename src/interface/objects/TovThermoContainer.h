@@ -168,6 +168,10 @@ public:
     static RefPropSetupFunction SetRefPropSetupFunction(RefPropSetupFunction function);
 
 private:
+    // Takes the compound just added off the package again when the package's
+    // model cannot hold it (a fluid in the inert-solid package); true then,
+    // with the reason in message.
+    bool RefuseModelledOut(std::string& message);
     // Runs the REFPROP set-up for the package's compounds, plus the compound
     // of the value lists when withFetched is set.
     long RunRefPropSetup(bool withFetched) const;

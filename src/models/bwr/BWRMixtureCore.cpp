@@ -241,6 +241,16 @@ double BWRMixtureCore::Pressure(double rho, double T) const
     return rho * kR * T + K2_ * r2 + K3_ * r3 + K6_ * r6 + (m[kc] * r3 / (T * T)) * (1.0 + m[kGamma] * r2) * E;
 }
 
+double BWRMixtureCore::PressureSlope(double rho, double T) const
+{
+    const auto& m = current_.p;
+    const double r2 = rho * rho, r4 = r2 * r2, r5 = r4 * rho, r6 = r4 * r2;
+    const double g = m[kGamma];
+    const double E = BoundedExp(-g * r2);
+    return kR * T + 2.0 * K2_ * rho + 3.0 * K3_ * r2 + 6.0 * K6_ * r5 +
+           (m[kc] / (T * T)) * (3.0 * r2 + 3.0 * g * r4 - 2.0 * g * g * r6) * E;
+}
+
 double BWRMixtureCore::Residual(double rho) { return root_.Evaluate(rho); }
 
 double BWRMixtureCore::SecantDensity(double T, double P, int phase, bool& march)
@@ -351,6 +361,12 @@ double BWRMixtureCore::DensityRoot(double T, double P, int phase)
     double rho = SecantDensity(T, P, phase, march);
     if (march) rho = MarchDensity(T, P, phase);
     if (!(rho > 0.0)) rho = BracketDensity(T, P, phase);
+    // A root on the unstable branch: the bracketed search from the phase's
+    // side finds the phase's own root, or there is none.
+    if (rho > 0.0 && !(PressureSlope(rho, T) > 0.0)) {
+        rho = BracketDensity(T, P, phase);
+        if (rho > 0.0 && !(PressureSlope(rho, T) > 0.0)) rho = kFailed;
+    }
     if (rho != kFailed) StoreDensityPowers(rho);
     return rho;
 }

@@ -99,6 +99,9 @@ public:
 
     // The pressure equation at the current parameters.
     double Pressure(double rho, double T) const;
+    // dP/drho at constant T at the current parameters: a root where it is
+    // not positive lies on the unstable branch and is no density of a phase.
+    double PressureSlope(double rho, double T) const;
 
     int Count() const { return static_cast<int>(records_.size()); }
     const BWRCompoundRecord& Record(int i) const { return *records_[static_cast<size_t>(i)]; }

@@ -11,6 +11,7 @@ TOV_REGISTER_CLASS(TovGasificationEnthalpy, TOVProperty, TOVPropertyPackage, 0, 
 TOV_REGISTER_CLASS(TovGasificationEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovGasificationCp, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovGasificationCv, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovGasificationPhaseCv, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
@@ -93,8 +94,17 @@ void TovGasificationThermalBase::EnsureTables()
     const int n = std::max(owner_->GetCompoundCount(), 0);
     for (auto* v : {&tb_, &tf_, &dhvb_, &dhf_, &a_, &b_, &c_, &d_, &cs_, &cl_, &csConst_})
         v->assign(static_cast<size_t>(n), -12321.0);
+    given_.assign(static_cast<size_t>(n), 0u);
     const double savedT = owner_->GetTemperature();
     for (int i = 0; i < n; ++i) {
+        const auto given = [&](std::initializer_list<int> rows) {
+            return std::none_of(rows.begin(), rows.end(), [&](int r) { return Constant(i, r) == -12321.0; });
+        };
+        given_[i] = (Constant(i, kTbRow) > 0.0 ? kTbGiven : 0u) | (Constant(i, kTfRow) > 0.0 ? kTfGiven : 0u) |
+                    (given({kLiquidA, kLiquidB, kLiquidC, kLiquidD}) ? kLiquidGiven : 0u) |
+                    (given({kVapA, kVapB, kVapN}) ? kVapGiven : 0u) |
+                    (given({kFusionRow}) ? kFusionGiven : 0u) |
+                    (given({kSolidA, kSolidB, kSolidC, kSolidTmin, kSolidTmax}) ? kSolidGiven : 0u);
         const double A = Constant(i, kLiquidA), B = Constant(i, kLiquidB), C = Constant(i, kLiquidC),
                      D = Constant(i, kLiquidD);
         switch (kind_) {
@@ -132,6 +142,13 @@ double TovGasificationThermalBase::CondensedValue(int i, double T, const double*
 {
     const double Tb = tb_[i], Tf = tf_[i];
     const double poly = LiquidPolynomial(kind_, a_[i], b_[i], c_[i], d_[i], T);
+    // The constants the compound's branch at T reads; without them it has no value.
+    const unsigned has = i < static_cast<int>(given_.size()) ? given_[static_cast<size_t>(i)] : 0u;
+    const bool caloric = kind_ != kCpKind;
+    unsigned needs = kTbGiven | (caloric ? kVapGiven : 0u);
+    if (!(T > Tb)) needs |= kTfGiven | (caloric || T >= Tf ? kLiquidGiven : 0u);
+    if (!(T > Tb) && T < Tf) needs |= kSolidGiven | (caloric ? kFusionGiven : 0u);
+    if ((has & needs) != needs || ((caloric || T > Tb) && nasa[i] == -12321.0)) return -12321.0;
     switch (kind_) {
     case kEnthalpyKind:
         if (T > Tb) return nasa[i] - dhvb_[i];
@@ -142,8 +159,10 @@ double TovGasificationThermalBase::CondensedValue(int i, double T, const double*
         if (T >= Tf) return cl_[i] + poly;
         return csConst_[i] + cs_[i] * std::log(T);
     default:
-        // The liquid polynomial also serves above the boiling point.
-        return T > Tb || T >= Tf ? poly : cs_[i];
+        // Above its boiling point a compound's enthalpy is the ideal gas's
+        // less a constant heat of vaporisation: its slope is the ideal-gas Cp.
+        if (T > Tb) return nasa[i];
+        return T >= Tf ? poly : cs_[i];
     }
 }
 
@@ -158,11 +177,33 @@ double TovGasificationThermalBase::CalculateScalar()
                             nasa_->GetCompoundArrayLength()});
     const double T = owner_->GetTemperature();
     double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += x[i] * CondensedValue(i, T, q);
+    for (int i = 0; i < n; ++i) {
+        if (!(x[i] > 1e-38)) continue;
+        const double v = CondensedValue(i, T, q);
+        if (v == -12321.0) return scalarResult_ = -12321.0;
+        sum += x[i] * v;
+    }
     return scalarResult_ = sum;
 }
 
 TovGasificationCv::TovGasificationCv(TOVPropertyPackage* package, const std::string& name)
     : TovYawsResidualLiquidCv(package, name, kHeatCapacityRows)
 {
+}
+
+void TovGasificationPhaseCv::Bind()
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    cpIndex_ = package_->GetStdPropertyIndex(kStdCp);
+    idealGasCv_ = package_->GetPropertyByName("TOVNASACv");
+    bound_ = 1;
+}
+
+double TovGasificationPhaseCv::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (package_->GetPhaseType() == 0)
+        return scalarResult_ = idealGasCv_ != nullptr ? idealGasCv_->CalculateScalar() : -12321.0;
+    TOVProperty* cp = package_->GetPropertyAt(cpIndex_);
+    return scalarResult_ = cp != nullptr ? cp->CalculateScalar() : -12321.0;
 }

@@ -70,6 +70,10 @@ protected:
     // Tb, Tf, DHvb, DHf, the liquid polynomial of the kind, mean solid Cp,
     // and the liquid and solid constants.
     std::vector<double> tb_, tf_, dhvb_, dhf_, a_, b_, c_, d_, cs_, cl_, csConst_;
+    // Per compound, the constant groups the database gives (bits of Given).
+    enum Given : unsigned { kTbGiven = 1, kTfGiven = 2, kLiquidGiven = 4, kVapGiven = 8, kFusionGiven = 16,
+                            kSolidGiven = 32 };
+    std::vector<unsigned> given_;
 };
 
 class TovGasificationEnthalpy : public TovGasificationThermalBase {
@@ -100,4 +104,18 @@ public:
 class TovGasificationCv : public TovYawsResidualLiquidCv {
 public:
     TovGasificationCv(TOVPropertyPackage* package, const std::string& name);
+};
+
+// Cv of the gasification packages: the ideal gas's in a vapour; in a
+// condensed phase, whose enthalpy depends on temperature alone, the
+// package's Cp (nothing makes Cp - Cv = T V alpha^2 / kappa positive there).
+class TovGasificationPhaseCv : public TOVProperty {
+public:
+    TovGasificationPhaseCv(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    int cpIndex_ = kNotFound;
+    TOVProperty* idealGasCv_ = nullptr;
 };

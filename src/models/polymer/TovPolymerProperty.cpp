@@ -116,6 +116,18 @@ double TovPolymerProperty::Sum(int a, int b, int c, bool skipAbsent) const
     return s;
 }
 
+// A compound the state holds lacks one of the first count bound constants.
+bool TovPolymerProperty::LacksRows(int count) const
+{
+    const double* x = package_->GetComposition();
+    for (int i = 0; i < package_->GetCompoundCount(); ++i) {
+        if (!(x[i] > kAbsentFraction)) continue;
+        for (int r = 0; r < count; ++r)
+            if (Constant(i, rows_[r]) == kUndefinedValue) return true;
+    }
+    return false;
+}
+
 double TovPolymerProperty::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
@@ -155,6 +167,7 @@ double TovPolymerProperty::Compute()
     const int n = package_->GetCompoundCount();
     switch (kind_) {
     case kVolume: {
+        if (LacksRows(2)) return kUndefinedValue;
         double V = 0.0;
         for (int i = 0; i < n; ++i) V += x[i] * Constant(i, rows_[1]) / Constant(i, rows_[0]);
         return V;
@@ -193,6 +206,7 @@ double TovPolymerProperty::Compute()
     case kResidualCv:
         return Scalar(second_) - (Scalar(first_) - kGasConstant);
     case kViscosity: {
+        if (LacksRows(4)) return kUndefinedValue;
         double s = 0.0;
         for (int i = 0; i < n; ++i)
             s += x[i] * (Constant(i, rows_[0]) + Constant(i, rows_[1]) / T + Constant(i, rows_[2]) * T +
@@ -200,7 +214,7 @@ double TovPolymerProperty::Compute()
         return std::exp(s);
     }
     case kTCond:
-        return Sum(0, 1, 2, false);
+        return LacksRows(3) ? kUndefinedValue : Sum(0, 1, 2, false);
     case kSurfaceTension:
         return 1.0;
     case kSpeedOfSound:
@@ -244,4 +258,16 @@ double* TovPolymerProperty::CalculateVector()
         }
     }
     return out;
+}
+
+std::string InertSolidRefusal(const TOVPropertyPackage& package, int index)
+{
+    if (package.GetPropertyByName("TovPolymerVolume") == nullptr) return {};
+    const int row = package.FindCompoundDoublePropIndex("SolidDensity");
+    if (index >= 0 && index < package.GetCompoundCount() && package.CompoundDoubleValue(index, row) > 0.0) return {};
+    const int name = package.GetStringConstantIndex("Name");
+    const std::string compound = name >= 0 && index >= 0 ? package.CompoundStringValue(name, index) : std::string();
+    return "Cannot add compound '" + compound +
+           "': this package models inert solids and needs the compound's \"SolidDensity\" (a fluid has none; give "
+           "a solid as a general compound with its SolidDensity)";
 }

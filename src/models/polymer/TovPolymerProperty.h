@@ -23,6 +23,7 @@ private:
     double Compute();
     double Sum(int a, int b, int c, bool skipAbsent) const;
     double Constant(int c, int row) const;
+    bool LacksRows(int count) const;
     double Scalar(int propertyIndex) const;
 
     Kind kind_;
@@ -185,3 +186,11 @@ public:
     {
     }
 };
+
+class TOVPropertyPackage;
+
+// The inert-solid classes model solids only: a compound takes part when it
+// has the solid density its volume is made of. Empty when the package takes
+// compound index (it uses no inert-solid volume, or the compound has a
+// positive "SolidDensity"); otherwise why it is refused.
+std::string InertSolidRefusal(const TOVPropertyPackage& package, int index);

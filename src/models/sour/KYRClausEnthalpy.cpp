@@ -110,6 +110,12 @@ void KYRClausEnthalpy::UpdateCompoundList()
         const double heatOfVaporisation = c.A * SafePow(1.0 - d / c.B, c.N);
         c.cL = c.cig + IdealGas(c.a, d) - heatOfVaporisation - Liquid(c.l, d);
         c.cH = c.cL + Liquid(c.l, c.tsw) - IdealGas(c.a, c.tsw);
+        const auto given = [&](std::initializer_list<int> rows) {
+            return std::none_of(rows.begin(), rows.end(), [&](int r) { return v[r] == -12321.0; });
+        };
+        c.vapourComplete = given({kHf, kCpA, kCpB, kCpC, kCpD, kCpE});
+        c.liquidComplete = c.vapourComplete && v[kTc] > 0.0 && given({kLA, kLB, kLC, kLD, kHvA, kHvB, kHvN}) &&
+                           (d != v[kTb] || v[kTb] > 0.0);
     }
     species_.Update(*package_, casIndex_);
 }
@@ -146,10 +152,19 @@ double KYRClausEnthalpy::CalculateScalar()
             double h;
             if (p >= 0)
                 h = vapour ? SulfurSpeciesVapourEnthalpy(T, p) : SulfurSpeciesLiquidEnthalpy(T, p);
+            else if (vapour ? !c.vapourComplete : !c.liquidComplete)
+                h = -12321.0;
             else if (vapour)
                 h = c.cig + IdealGas(c.a, T);
             else
                 h = T <= c.tsw ? c.cL + Liquid(c.l, T) : c.cH + IdealGas(c.a, T);
+            if (!(x[i] > 1e-38)) continue;
+            // A present compound without the constants of its branch leaves
+            // the phase without an enthalpy.
+            if (h == -12321.0) {
+                H = -12321.0;
+                break;
+            }
             H += x[i] * h;
         }
         scalarResult_ = H;
@@ -172,7 +187,9 @@ double KYRClausCp::CalculateScalar()
 {
     if (package_ == nullptr || enthalpy_ == nullptr || !RefreshStateStamps()) return scalarResult_;
     try {
-        scalarResult_ = enthalpy_->CalculateScalarDT() + Offset();
+        // No enthalpy at the state, no slope either.
+        scalarResult_ = enthalpy_->CalculateScalar() == -12321.0 ? -12321.0
+                                                                  : enthalpy_->CalculateScalarDT() + Offset();
     } catch (...) {
     }
     return scalarResult_;

@@ -31,6 +31,8 @@ public:
 private:
     struct Coefficients {
         double a[5], l[4], A, B, N, cig, cL, cH, tsw;
+        // The compound has every constant its vapour or liquid branch reads.
+        bool vapourComplete, liquidComplete;
     };
     enum Row { kHf, kTc, kTb, kCpA, kCpB, kCpC, kCpD, kCpE, kLA, kLB, kLC, kLD, kHvA, kHvB, kHvN, kRowCount };
 

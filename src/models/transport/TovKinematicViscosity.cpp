@@ -19,7 +19,10 @@ double TovKinematicViscosity::CalculateScalar()
     if (viscosity == nullptr || density == nullptr) return scalarResult_ = tov::kMissingValue;
     const double rho = density->CalculateScalar();
     const double mu = viscosity->CalculateScalar();
-    return scalarResult_ = rho == 0.0 ? tov::kMissingValue : mu / rho;
+    // A density or viscosity without a value (the marker, or a model's
+    // impossible non-positive number) gives none here either.
+    const bool usable = rho > 0.0 && mu > 0.0 && rho != tov::kMissingValue && mu != tov::kMissingValue;
+    return scalarResult_ = usable ? mu / rho : tov::kMissingValue;
 }
 
 void TovUnknownTowerViscosity::Bind()

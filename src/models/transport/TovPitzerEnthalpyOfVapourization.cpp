@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/ModelConstants.h"
 #include "models/StateStamps.h"
 #include "models/transport/TransportSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -82,10 +83,22 @@ double TovPitzerEnthalpyOfVapourization::ReducedTerm(int i, double T) const
     return tc_[k] * (7.08 * std::pow(1.0 - Tr, 0.354) + 10.95 * omega_[k] * std::pow(1.0 - Tr, 0.456));
 }
 
+bool TovPitzerEnthalpyOfVapourization::LacksConstants(int n, bool withPc) const
+{
+    for (int i = 0; i < n; ++i) {
+        if (!(tov::MoleFraction(package_, i) > kAbsentFraction)) continue;
+        const size_t k = static_cast<size_t>(i);
+        if (!(tc_[k] > 0.0) || (i != waterIndex_ && omega_[k] == kMissingValue)) return true;
+        if (withPc && !(pc_[k] > 0.0)) return true;
+    }
+    return false;
+}
+
 double TovPitzerEnthalpyOfVapourization::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
+    if (LacksConstants(n, false)) return scalarResult_ = kMissingValue;
     const double T = package_ != nullptr ? package_->GetTemperature() : 0.0;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) sum += tov::MoleFraction(package_, i) * ReducedTerm(i, T);
@@ -95,6 +108,7 @@ double TovPitzerEnthalpyOfVapourization::CalculateScalar()
 double TovPitzerEnthalpyOfVapourization::CalculateScalarDT()
 {
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
+    if (LacksConstants(n, false)) return scalarDT_ = kMissingValue;
     const double T = package_ != nullptr ? package_->GetTemperature() : 0.0;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -132,7 +146,7 @@ double TovPitzerEntropyOfVapourization::CalculateScalar()
 {
     if (!RefreshStamps(kPitzerStamps)) return scalarResult_;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr || LacksConstants(n, true)) return scalarResult_ = kMissingValue;
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     double s = 0.0, Pcm = 0.0;
@@ -159,7 +173,9 @@ double TovEmpiricalResidualLiquidEnthalpy::CalculateScalar()
     if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     TOVProperty* heat = package_ != nullptr ? package_->GetPropertyAt(heatIndex_) : nullptr;
     if (heat == nullptr) return scalarResult_ = kMissingValue;
-    double h = -heat->CalculateScalar();
+    const double heatOfVaporisation = heat->CalculateScalar();
+    if (heatOfVaporisation == kMissingValue) return scalarResult_ = kMissingValue;
+    double h = -heatOfVaporisation;
     if (TOVProperty* excess = package_->GetPropertyAt(excessIndex_)) h += excess->CalculateScalar();
     return scalarResult_ = h;
 }
@@ -169,7 +185,9 @@ double TovEmpiricalResidualLiquidCp::CalculateScalar()
     if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     TOVProperty* heat = package_ != nullptr ? package_->GetPropertyAt(heatIndex_) : nullptr;
     if (heat == nullptr) return scalarResult_ = kMissingValue;
-    double cp = -heat->CalculateScalarDT();
+    const double slope = heat->CalculateScalarDT();
+    if (slope == kMissingValue) return scalarResult_ = kMissingValue;
+    double cp = -slope;
     if (TOVProperty* excess = package_->GetPropertyAt(excessIndex_)) cp += excess->CalculateScalarDT();
     return scalarResult_ = cp;
 }

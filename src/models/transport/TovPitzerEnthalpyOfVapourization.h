@@ -26,6 +26,9 @@ public:
 
 protected:
     void Rebuild(bool rescanWater, int added);
+    // A compound present in the first n lacks the critical temperature or the
+    // acentric factor (or, withPc, the critical pressure) the sum needs.
+    bool LacksConstants(int n, bool withPc) const;
 
     int tcRow_ = -12321, omegaRow_ = -12321, pcRow_ = -12321;
     int waterIndex_ = -12321;

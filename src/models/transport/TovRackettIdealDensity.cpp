@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "models/ModelConstants.h"
 #include "models/transport/TransportSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -49,9 +50,17 @@ double TovRackettIdealDensity::CalculateScalar()
     const double* v = CalculateVector();
     const int n = std::min(tov::StateCompoundCount(package_), GetCompoundArrayLength());
     double sum = 0.0;
-    for (int i = 0; v != nullptr && i < n; ++i) sum += tov::MoleFraction(package_, i) * v[i];
+    bool missing = v == nullptr;
+    for (int i = 0; v != nullptr && i < n; ++i) {
+        const double x = tov::MoleFraction(package_, i);
+        if (!(x > kAbsentFraction)) continue;
+        // A present compound without a standard liquid volume leaves the
+        // mixture without one.
+        if (!(v[i] > 0.0)) missing = true;
+        sum += x * v[i];
+    }
     const double mw = tov::PropertyScalar(package_, molWeightIndex_);
-    scalarResult_ = mw == tov::kMissingValue || sum == 0.0 ? tov::kMissingValue : mw / sum;
+    scalarResult_ = missing || mw == tov::kMissingValue || !(sum > 0.0) ? tov::kMissingValue : mw / sum;
     return scalarResult_;
 }
 

@@ -447,35 +447,44 @@ double TovUrea5Volume::CalculateScalar()
     if (static_cast<int>(saved_.size()) < length) return scalarResult_ = -12321.0;
     const double T = p.GetTemperature();
     const double* x = p.GetComposition();
+    double V = 0.0;
     if (lowPressure_) {
-        double V = excess_ != nullptr ? excess_->CalculateScalar() : 0.0;
+        V = excess_ != nullptr ? excess_->CalculateScalar() : 0.0;
         for (int i = 0; i < n; ++i)
             if (x[i] != 0.0) V += x[i] * PureVolume(i, T);
-        return scalarResult_ = V;
-    }
-    std::copy_n(x, length, saved_.begin());
-    double V = 0.0;
-    {
-        tov::CompositionRestorer restore(p, saved_.data());
-        const double f = liquid_ != nullptr ? liquid_->CalculateScalar() : 1.0;
-        const double* z = liquid_ != nullptr ? liquid_->CalculateVector() : nullptr;
-        for (int i = 0; i < length; ++i) true_[static_cast<size_t>(i)] = z != nullptr && i < n ? z[i] : saved_[i];
-        p.SetComposition(true_.data());
-        const double zc = PresentUreaLnFugCoef5(roles_.carbamate, n) ? true_[static_cast<size_t>(roles_.carbamate)] : 0.0;
-        const double correction = 0.5 * std::pow(zc, 1.5);
-        double S = 0.0, plain = 0.0;
-        for (int i = 0; i < n; ++i) {
-            const double zi = true_[static_cast<size_t>(i)];
-            if (zi == 0.0) continue;
-            double v = PureVolume(i, T);
-            if (i == roles_.carbamate) v -= correction;
-            plain += zi * v;
-            S += zi * (i == roles_.water || i == roles_.ammonia ? v - correction : v);
+    } else {
+        std::copy_n(x, length, saved_.begin());
+        {
+            tov::CompositionRestorer restore(p, saved_.data());
+            const double f = liquid_ != nullptr ? liquid_->CalculateScalar() : 1.0;
+            const double* z = liquid_ != nullptr ? liquid_->CalculateVector() : nullptr;
+            for (int i = 0; i < length; ++i)
+                true_[static_cast<size_t>(i)] = z != nullptr && i < n ? z[i] : saved_[i];
+            p.SetComposition(true_.data());
+            const double zc =
+                PresentUreaLnFugCoef5(roles_.carbamate, n) ? true_[static_cast<size_t>(roles_.carbamate)] : 0.0;
+            const double correction = 0.5 * std::pow(zc, 1.5);
+            double S = 0.0, plain = 0.0;
+            for (int i = 0; i < n; ++i) {
+                const double zi = true_[static_cast<size_t>(i)];
+                if (zi == 0.0) continue;
+                double v = PureVolume(i, T);
+                if (i == roles_.carbamate) v -= correction;
+                plain += zi * v;
+                S += zi * (i == roles_.water || i == roles_.ammonia ? v - correction : v);
+            }
+            const double VE = excess_ != nullptr ? excess_->CalculateScalar() : 0.0;
+            V = VE + S > 0.0 ? f * (VE + S) : f * plain;
         }
-        const double VE = excess_ != nullptr ? excess_->CalculateScalar() : 0.0;
-        V = VE + S > 0.0 ? f * (VE + S) : f * plain;
+        p.SetTemperature(T);
     }
-    p.SetTemperature(T);
+    // The carbamate correction or the excess volume can outweigh every
+    // species' volume: no liquid of that composition has a volume here.
+    if (!(V > 0.0)) {
+        p.NoteModelFailure(Name() + ": the liquid's volume sum is not positive (the ammonium carbamate "
+                                    "correction or the excess volume outweighs the species' volumes)");
+        V = -12321.0;
+    }
     return scalarResult_ = V;
 }
 

@@ -83,9 +83,14 @@ TEST_F(GasificationThermal, EnthalpyAndEntropyJoinAtBothPhaseChanges)
     const double cs = TovGasificationThermalBase::MeanSolidHeatCapacity(110.0, 0.1, 1e-5, 150.0, Tf);
     EXPECT_NEAR(At("TovGasificationCp", 200.0, 1), cs, 1e-12);
     EXPECT_NEAR(At("TovGasificationEnthalpy", 200.0, 1) - At("TovGasificationEnthalpy", 190.0, 1), 10.0 * cs, 1e-6);
-    // Above Tb the heat capacity stays on the liquid polynomial.
-    const double T = 500.0;
-    EXPECT_NEAR(At("TovGasificationCp", T, 1), 280.0 - 0.05 * T + 2e-4 * T * T - 1e-7 * T * T * T, 1e-10);
+    // Between Tf and Tb the liquid polynomial; above Tb the slope of the
+    // gas-like enthalpy, the ideal-gas Cp.
+    const double Tl = 400.0, T = 500.0;
+    EXPECT_NEAR(At("TovGasificationCp", Tl, 1), 280.0 - 0.05 * Tl + 2e-4 * Tl * Tl - 1e-7 * Tl * Tl * Tl, 1e-10);
+    const double cpAbove = At("TovGasificationCp", T, 1);
+    EXPECT_NEAR(cpAbove, p.Vector("TOVNASACp")[1], 1e-10);
+    EXPECT_NEAR(cpAbove, (At("TovGasificationEnthalpy", T + 0.5, 1) - At("TovGasificationEnthalpy", T - 0.5, 1)),
+                1e-4 * std::fabs(cpAbove));
 }
 
 TEST_F(GasificationThermal, HeatOfVaporisationForms)

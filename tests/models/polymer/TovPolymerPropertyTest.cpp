@@ -5,21 +5,28 @@
 #include <cmath>
 
 #include "foundation/Constants.h"
+#include "compounds/TOVPureComponent.h"
 #include "models/OtherEosTestSupport.h"
 
 namespace {
 
 using eostest::NamedPackage;
 
-// Two compounds with solid constants of our own choosing (the database has
-// none), so every sum is known.
+// Two solids with constants of our own choosing (the database has none), so
+// every sum is known.
 class PolymerPackage : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(p.ok) << p.message;
-        ASSERT_TRUE(p.Add({"Methane", "Propane"}));
         const double rho[2] = {900.0, 1200.0}, a[2] = {30.0, 50.0}, b[2] = {0.1, 0.05}, c[2] = {1e-4, 2e-4};
+        const double mw[2] = {16.043, 44.097};
+        for (int i = 0; i < 2; ++i) {
+            CompoundCreationSpec spec;
+            spec.textPairs = {{"Name", i == 0 ? "Solid A" : "Solid B"}};
+            spec.doublePairs = {{"MolecularWeight", mw[i]}, {"SolidDensity", rho[i]}};
+            ASSERT_EQ(p.container.AddGeneralCompound(spec, p.message), 0) << p.message;
+        }
         for (int i = 0; i < 2; ++i) {
             p.SetRow("SolidDensity", i, rho[i]);
             p.SetRow("SolidHeatCapacityA", i, a[i]);

@@ -65,10 +65,17 @@ TEST_F(ClausThermal, MixtureEnthalpyIsTheMoleFractionSumAndCvIsCpLessR)
     p.SetState(600.0, 100.0, {0.0, 1.0}, 0);
     EXPECT_NEAR(enthalpy->CalculateScalar(), 1000.0 * 50.847 + 102800.0, 1e-6);
     for (int phase : {0, 1}) {
-        p.SetState(500.0, 100.0, {0.4, 0.6}, phase);
+        // S8 alone: the sulfur table gives every value.
+        p.SetState(500.0, 100.0, {0.0, 1.0}, phase);
         const double c = cp->CalculateScalar();
-        EXPECT_TRUE(std::isfinite(c));
+        EXPECT_TRUE(std::isfinite(c) && c > 0.0) << phase;
         EXPECT_NEAR(cv->CalculateScalar(), c - kGasConstant, 1e-9) << phase;
+        // The stand-in water has none of the constants an ordinary
+        // compound's branch reads: no enthalpy, so no heat capacities.
+        p.SetState(500.0, 100.0, {0.4, 0.6}, phase);
+        EXPECT_EQ(enthalpy->CalculateScalar(), -12321.0) << phase;
+        EXPECT_EQ(cp->CalculateScalar(), -12321.0) << phase;
+        EXPECT_EQ(cv->CalculateScalar(), -12321.0) << phase;
     }
 }
 

@@ -178,7 +178,7 @@ TEST(KinematicViscosity, ViscosityOverMassDensityWithoutTests)
 {
     transporttest::Package p;
     FixedProperty* mu = p.AddFixed("Viscosity", 19, 1e-3);
-    p.AddFixed("MassDensity", 3, 800.0);
+    FixedProperty* density = p.AddFixed("MassDensity", 3, 800.0);
     auto* nu = p.Add<TovKinematicViscosity>("TovKinematicViscosity");
     auto* tower = p.Add<TovUnknownTowerViscosity>("TovUnknownTowerViscosity");
     p.Bind();
@@ -187,7 +187,12 @@ TEST(KinematicViscosity, ViscosityOverMassDensityWithoutTests)
     EXPECT_DOUBLE_EQ(nu->CalculateScalar(), 1e-3 / 800.0);
     mu->scalar = -12321.0;
     p.package.SetTemperature(310.0);
-    EXPECT_DOUBLE_EQ(nu->CalculateScalar(), -12321.0 / 800.0);
+    EXPECT_DOUBLE_EQ(nu->CalculateScalar(), -12321.0);
+    // Nor does an impossible density give a kinematic viscosity.
+    mu->scalar = 1e-3;
+    density->scalar = -0.0046;
+    p.package.SetTemperature(320.0);
+    EXPECT_DOUBLE_EQ(nu->CalculateScalar(), -12321.0);
     for (int phase : {0, 1, 6}) {
         p.SetState(300.0 + phase, 101.325, {1.0}, phase);
         EXPECT_EQ(tower->CalculateScalar(), -12321.0);

@@ -353,13 +353,14 @@ std::string ComposeGasification(const char* dataSource, const std::string& therm
     Replace(t, "Vapour TovIdealGasLnFugacity Liquid", "Vapour " + lnPhi + " Liquid");
     Replace(t, "  TOVPolyCv\n", "  TOVPolyCv\n  TovIdealGasNASAProps\n  TOVNASAEnthalpy\n  TOVNASAEntropy\n  TOVNASACp\n"
                                 "  TOVNASACv\n  " + thermal + "Enthalpy\n  " + thermal + "Entropy\n  " + thermal +
-                                "Cp\n  " + thermal + "Cv\n");
+                                "Cp\n  " + thermal + "Cv\n  TovGasificationPhaseCv\n");
     Replace(t, "  TovIdealGasEnthalpy TOVPolyEnthalpy\n", "  TovIdealGasEnthalpy TOVNASAEnthalpy\n");
     Replace(t, "  TovIdealGasEntropy TOVPolyEntropy\n", "  TovIdealGasEntropy TOVNASAEntropy\n");
     Replace(t, "  TovIdealGasCp TOVPolyCp\n", "  TovIdealGasCp TOVNASACp\n");
     Replace(t, "  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy " + thermal + "Enthalpy\n");
     Replace(t, "  TovEntropy TovStdEntropy\n", "  TovEntropy " + thermal + "Entropy\n");
     Replace(t, "  TovCp TovStdCp\n", "  TovCp " + thermal + "Cp\n");
+    Replace(t, "  TovCv TovStdCv\n", "  TovCv TovGasificationPhaseCv\n");
     Replace(t, "  TovLnFugacityCoefficient TovHeterogeneousLnFugacityCoefficient\n",
             "  TovLnFugacityCoefficient " + lnPhi + "\n");
     Replace(t, "  TovHeterogeneousLnActivityCoefficient\n", "");

@@ -85,26 +85,22 @@ std::string Number(double v)
 // is a wrong number some model gives at a state, not a marker let through.
 // A finding of another kind, or in another package, fails the sweep.
 const std::map<std::string, std::set<std::string>> kKnownModelFaults = {
-    // ln gamma of the second liquid of a flash read twice differs in the last digits.
+    // The Peng-Robinson family's ln gamma of a flash's second liquid differs
+    // in its last digits between a read and the same read repeated; Urea40
+    // and SULFON liquids have Cp < Cv (their liquid enthalpy and the
+    // Peng-Robinson Cv are two models); SULFON and S2 give 0 or negative
+    // amounts at some states.
     {"APRD", {"a repeated read differs"}},
     {"APRHOB", {"a repeated read differs"}},
     {"APRLK", {"a repeated read differs"}},
     {"Advanced_Peng-Robinson", {"a repeated read differs"}},
     {"Peng-Robinson", {"a repeated read differs"}},
     {"RefineryAPR", {"a repeated read differs"}},
-    {"TRAPP", {"a repeated read differs"}},
-    {"ZADEvoreVI2", {"a repeated read differs"}},
-    {"Amine", {"a repeated read differs"}},
-    {"Claus", {"energy beyond 1e9"}},
-    {"GasWater", {"not positive"}},
-    {"GasWaterMK2", {"not positive", "bulk: not positive"}},
-    {"Gasification", {"heat capacity beyond 1e6"}},
-    {"Gasification_2010", {"Cp below Cv"}},
-    {"Kalina", {"not positive"}},
-    {"S2", {"fraction outside [0, 1]", "not positive", "bulk: not positive"}},
+    {"S2", {"bulk: not positive", "not positive"}},
     {"SULFON", {"Cp below Cv", "not positive"}},
-    {"SimpleSolid", {"not positive", "bulk: not positive"}},
+    {"TRAPP", {"a repeated read differs"}},
     {"Urea40", {"Cp below Cv"}},
+    {"ZADEvoreVI2", {"a repeated read differs"}},
 };
 
 // The packages whose models still make numbers from a constant a present
@@ -116,9 +112,19 @@ const std::map<std::string, std::set<std::string>> kKnownMadeWithout = {
      "PhysicalSolvent", "RefineryAPR", "RefinerySRKLK", "SULFON", "Sour", "TRAPP", "Urea40", "Urea6",
      "ZADEvoreVI2"}},
     {"CriticalPressure",
-     {"APRD", "APRHOB", "APRLK", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "BWR", "BWRS", "Benfield",
-     "ChaoSeader", "Claus", "DIPA", "FATTY", "GasWater", "Gasification", "Gasification_2010", "GraysonStreed",
+     {"APRD", "APRHOB", "APRLK", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "Benfield", "ChaoSeader",
+     "Claus", "DIPA", "FATTY", "GasWater", "Gasification", "Gasification_2010", "GraysonStreed",
      "IdealLiquid/Ideal/Chemical", "IdealLiquid/Ideal/HC", "KYRNRTLExtraction", "Kalina", "LK", "MDEA",
+     "Margules/Ideal/Chemical", "Margules/Ideal/HC", "Margules4/Ideal/Chemical", "Margules4/Ideal/HC",
+     "MargulesSOUR", "MargulesU5", "MaxwellBonell", "NH3FlueGasTreating", "NRTL/Ideal/Chemical", "NRTL/Ideal/HC",
+     "Peng-Robinson", "RefineryAPR", "S2", "SARARegularSolution", "SULFON", "Sour", "TKWilson/Ideal/Chemical",
+     "TKWilson/Ideal/HC", "TRAPP", "UNIFAC/Ideal/Chemical", "UNIFAC/Ideal/HC", "UNIQUAC/Ideal",
+     "UNIQUAC/Ideal/Chemical", "UNIQUAC/Ideal/HC", "Urea40", "Urea50", "Urea50LM", "Urea6",
+     "Wilson/Ideal/Chemical", "Wilson/Ideal/HC", "ZADEvoreVI2", "vanLaar/Ideal/Chemical", "vanLaar/Ideal/HC"}},
+    {"CriticalTemperature",
+     {"APRD", "APRHOB", "APRLK", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "Benfield", "ChaoSeader",
+     "Claus", "DIPA", "FATTY", "GasWater", "Gasification", "Gasification_2010", "GraysonStreed",
+     "IdealLiquid/Ideal/Chemical", "IdealLiquid/Ideal/HC", "KYRNRTLExtraction", "Kalina", "MDEA",
      "Margules/Ideal/Chemical", "Margules/Ideal/HC", "Margules4/Ideal/Chemical", "Margules4/Ideal/HC",
      "MargulesSOUR", "MargulesU5", "MaxwellBonell", "NH3FlueGasTreating", "NRTL/Ideal/Chemical", "NRTL/Ideal/HC",
      "Peng-Robinson", "RefineryAPR", "S2", "SARARegularSolution", "SULFON", "Sour", "TKWilson/Ideal/Chemical",
@@ -129,7 +135,7 @@ const std::map<std::string, std::set<std::string>> kKnownMadeWithout = {
      {"Amine", "Amine2", "Claus", "Gasification", "Gasification_2010", "MargulesU5", "NH3FlueGasTreating",
      "Urea50"}},
     {"Poly5IdealGasCpA",
-     {"Amine", "Amine2", "Claus", "MargulesU5", "NH3FlueGasTreating", "SULFON"}},
+     {"Amine", "Amine2", "MargulesU5", "NH3FlueGasTreating", "SULFON"}},
     {"StandardLiquidDensity",
      {"APRD", "APRHOB", "APRLK", "APRNGL", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "BWR", "BWRS",
      "Benfield", "ChaoSeader", "DIPA", "ESRK", "FATTY", "Gasification", "Gasification_2010", "Ge_Peng-Robinson",
@@ -141,16 +147,6 @@ const std::map<std::string, std::set<std::string>> kKnownMadeWithout = {
      "TKWilson/Ideal/Chemical", "TKWilson/Ideal/HC", "UNIFAC/Ideal/Chemical", "UNIFAC/Ideal/HC", "UNIQUAC/Ideal",
      "UNIQUAC/Ideal/Chemical", "UNIQUAC/Ideal/HC", "Urea6", "Wilson/Ideal/Chemical", "Wilson/Ideal/HC",
      "ZADEvoreVI2", "ZSRK", "vanLaar/Ideal/Chemical", "vanLaar/Ideal/HC"}},
-    {"CriticalTemperature",
-     {"APRD", "APRHOB", "APRLK", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "BWR", "BWRS", "Benfield",
-     "ChaoSeader", "Claus", "DIPA", "FATTY", "GasWater", "Gasification", "Gasification_2010", "GraysonStreed",
-     "IdealLiquid/Ideal/Chemical", "IdealLiquid/Ideal/HC", "KYRNRTLExtraction", "Kalina", "MDEA",
-     "Margules/Ideal/Chemical", "Margules/Ideal/HC", "Margules4/Ideal/Chemical", "Margules4/Ideal/HC",
-     "MargulesSOUR", "MargulesU5", "MaxwellBonell", "NH3FlueGasTreating", "NRTL/Ideal/Chemical", "NRTL/Ideal/HC",
-     "Peng-Robinson", "RefineryAPR", "S2", "SARARegularSolution", "SULFON", "Sour", "TKWilson/Ideal/Chemical",
-     "TKWilson/Ideal/HC", "TRAPP", "UNIFAC/Ideal/Chemical", "UNIFAC/Ideal/HC", "UNIQUAC/Ideal",
-     "UNIQUAC/Ideal/Chemical", "UNIQUAC/Ideal/HC", "Urea40", "Urea50", "Urea50LM", "Urea6",
-     "Wilson/Ideal/Chemical", "Wilson/Ideal/HC", "ZADEvoreVI2", "vanLaar/Ideal/Chemical", "vanLaar/Ideal/HC"}},
 };
 
 // Findings of the sweep, counted by kind, the first ones kept as text.

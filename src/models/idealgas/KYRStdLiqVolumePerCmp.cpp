@@ -118,8 +118,15 @@ double* TovStdIdealVolumeFraction::CalculateVector()
         return f;
     }
     const int n = std::min({length, owner_->GetStateArrayLength(), volumes_->GetCompoundArrayLength()});
+    // A present compound without a positive volume leaves no share to give
+    // any compound: the total would be made from its marker.
+    for (int i = 0; i < n; ++i)
+        if (x[i] > 1e-38 && !(v[i] > 0.0 && v[i] != -12321.0)) {
+            std::fill(f, f + length, -12321.0);
+            return f;
+        }
     double s = 0.0;
-    for (int i = 0; i < n; ++i) s += f[i] = x[i] * v[i];
+    for (int i = 0; i < n; ++i) s += f[i] = x[i] > 1e-38 ? x[i] * v[i] : 0.0;
     static const double kTiny = std::exp(-150.0);
     static const double kHuge = std::exp(150.0);
     const double scale = std::fabs(s) > kTiny ? 1.0 / s : (s < 0.0 ? -kHuge : kHuge);

@@ -137,8 +137,12 @@ double KYRKalinaProperty::ScalarBlend()
     const bool thermal = kind_ == kEntropy || kind_ == kEnthalpy || kind_ == kCp || kind_ == kCv;
     auto other = [&] {
         double v = pr->CalculateScalar();
-        if (thermal && ideal != nullptr) v += ideal->CalculateScalar() - (kind_ == kCv ? kR : 0.0);
-        return v;
+        // A Peng-Robinson part without a value (no root for the phase type) leaves none.
+        if (thermal && ideal != nullptr && !IsMarkerValue(v)) {
+            const double vIdeal = ideal->CalculateScalar();
+            v = IsMarkerValue(vIdeal) ? kUndefinedValue : v + vIdeal - (kind_ == kCv ? kR : 0.0);
+        }
+        return IsMarkerValue(v) ? kUndefinedValue : v;
     };
     z->CalculateVector();
     const double k = z->GetExtraResult(KYRKalinaZFactor::kFraction);
@@ -159,6 +163,7 @@ double KYRKalinaProperty::ScalarBlend()
         k > kThreshold ? PairValue(package_->GetPhaseType() == 1, package_->GetTemperature(), package_->GetPressure(), pair) : 0.0;
     package_->SetComposition(saved_.data());
     if (vPair == kUndefinedValue) return other();
+    if (vOther == kUndefinedValue && k < 1.0) return kUndefinedValue;
     double v = (1.0 - k) * vOther + k * vPair;
     if (kind_ == kEntropy) {
         if (k > 0.0 && k < 1.0) v += kR * k * std::log(k);

@@ -88,15 +88,14 @@ const std::map<std::string, std::set<std::string>> kKnownModelFaults = {
     // The Peng-Robinson family's ln gamma of a flash's second liquid differs
     // in its last digits between a read and the same read repeated; Urea40
     // and SULFON liquids have Cp < Cv (their liquid enthalpy and the
-    // Peng-Robinson Cv are two models); SULFON and S2 give 0 or negative
-    // amounts at some states.
+    // Peng-Robinson Cv are two models); SULFON gives a Cp of 0 for the
+    // phase types it has no model of.
     {"APRD", {"a repeated read differs"}},
     {"APRHOB", {"a repeated read differs"}},
     {"APRLK", {"a repeated read differs"}},
     {"Advanced_Peng-Robinson", {"a repeated read differs"}},
     {"Peng-Robinson", {"a repeated read differs"}},
     {"RefineryAPR", {"a repeated read differs"}},
-    {"S2", {"bulk: not positive", "not positive"}},
     {"SULFON", {"Cp below Cv", "not positive"}},
     {"TRAPP", {"a repeated read differs"}},
     {"Urea40", {"Cp below Cv"}},

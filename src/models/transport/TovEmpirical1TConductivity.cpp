@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/water/WaterAuxiliary.h"
 #include "models/water/WaterPropertyBridge.h"
@@ -111,6 +112,17 @@ double TovEmpirical1TConductivity::CalculateScalar()
     const double* x = package_->GetComposition();
     const tov::WaterMethod method = tov::SelectWaterMethod(package_, steam97Package_);
     auto value = [this](int i, int row) { return tov::CompoundValue(package_, i, rows_[row]); };
+    // A present compound (water aside, which has its own) without a constant
+    // the phase's form reads leaves the mixture without a conductivity.
+    static constexpr int kLiquidNeeds[] = {kLiqA, kLiqB, kLiqC, kTc, kVc};
+    static constexpr int kGasNeeds[] = {kGasA, kGasB, kGasC, kTc, kPc, kVc, kMw};
+    const int* needed = phase != 0 ? kLiquidNeeds : kGasNeeds;
+    const int neededCount = phase != 0 ? 5 : 7;
+    for (int i = 0; x != nullptr && i < n; ++i) {
+        if (i == waterIndex_ || !(x[i] > 1e-38)) continue;
+        for (int k = 0; k < neededCount; ++k)
+            if (!IsUsableValue(value(i, needed[k]))) return scalarResult_ = kUndefinedValue;
+    }
 
     if (phase != 0) {
         double vcSum = 0.0;

@@ -84,68 +84,236 @@ std::string Number(double v)
 // Model faults the sweep still finds, by package and kind of finding: each
 // is a wrong number some model gives at a state, not a marker let through.
 // A finding of another kind, or in another package, fails the sweep.
-const std::map<std::string, std::set<std::string>> kKnownModelFaults = {
-    // The Peng-Robinson family's ln gamma of a flash's second liquid differs
-    // in its last digits between a read and the same read repeated; Urea40
-    // and SULFON liquids have Cp < Cv (their liquid enthalpy and the
-    // Peng-Robinson Cv are two models); SULFON gives a Cp of 0 for the
-    // phase types it has no model of.
-    {"APRD", {"a repeated read differs"}},
-    {"APRHOB", {"a repeated read differs"}},
-    {"APRLK", {"a repeated read differs"}},
-    {"Advanced_Peng-Robinson", {"a repeated read differs"}},
-    {"Peng-Robinson", {"a repeated read differs"}},
-    {"RefineryAPR", {"a repeated read differs"}},
-    {"SULFON", {"Cp below Cv", "not positive"}},
-    {"TRAPP", {"a repeated read differs"}},
-    {"Urea40", {"Cp below Cv"}},
-    {"ZADEvoreVI2", {"a repeated read differs"}},
+const std::set<std::pair<std::string, std::string>> kKnownModelFaults = {
+    {"APRD", "a repeated read differs"},
+    {"APRHOB", "a repeated read differs"},
+    {"APRLK", "a repeated read differs"},
+    {"Advanced_Peng-Robinson", "a repeated read differs"},
+    {"Peng-Robinson", "a repeated read differs"},
+    {"RefineryAPR", "a repeated read differs"},
+    {"SULFON", "Cp below Cv"},
+    {"SULFON", "not positive"},
+    {"TRAPP", "a repeated read differs"},
+    {"Urea40", "Cp below Cv"},
+    {"ZADEvoreVI2", "a repeated read differs"},
 };
 
 // The packages whose models still make numbers from a constant a present
 // compound lacks, by constant; a finding outside these fails the test.
-const std::map<std::string, std::set<std::string>> kKnownMadeWithout = {
-    {"AcentricFactor",
-     {"APRD", "APRHOB", "APRLK", "APRNGL", "Advanced_Peng-Robinson", "Amine", "Amine2", "ChaoSeader", "DIPA",
-     "GasWater", "GraysonStreed", "Kalina", "LK", "MDEA", "NGLPR", "NH3FlueGasTreating", "PSRK", "Peng-Robinson",
-     "PhysicalSolvent", "RefineryAPR", "RefinerySRKLK", "SULFON", "Sour", "TRAPP", "Urea40", "Urea6",
-     "ZADEvoreVI2"}},
-    {"CriticalPressure",
-     {"APRD", "APRHOB", "APRLK", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "Benfield", "ChaoSeader",
-     "Claus", "DIPA", "FATTY", "GasWater", "Gasification", "Gasification_2010", "GraysonStreed",
-     "IdealLiquid/Ideal/Chemical", "IdealLiquid/Ideal/HC", "KYRNRTLExtraction", "Kalina", "LK", "MDEA",
-     "Margules/Ideal/Chemical", "Margules/Ideal/HC", "Margules4/Ideal/Chemical", "Margules4/Ideal/HC",
-     "MargulesSOUR", "MargulesU5", "MaxwellBonell", "NH3FlueGasTreating", "NRTL/Ideal/Chemical", "NRTL/Ideal/HC",
-     "Peng-Robinson", "RefineryAPR", "S2", "SARARegularSolution", "SULFON", "Sour", "TKWilson/Ideal/Chemical",
-     "TKWilson/Ideal/HC", "TRAPP", "UNIFAC/Ideal/Chemical", "UNIFAC/Ideal/HC", "UNIQUAC/Ideal",
-     "UNIQUAC/Ideal/Chemical", "UNIQUAC/Ideal/HC", "Urea40", "Urea50", "Urea50LM", "Urea6",
-     "Wilson/Ideal/Chemical", "Wilson/Ideal/HC", "ZADEvoreVI2", "vanLaar/Ideal/Chemical", "vanLaar/Ideal/HC"}},
-    {"CriticalTemperature",
-     {"APRD", "APRHOB", "APRLK", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "Benfield", "ChaoSeader",
-     "Claus", "DIPA", "FATTY", "GasWater", "Gasification", "Gasification_2010", "GraysonStreed",
-     "IdealLiquid/Ideal/Chemical", "IdealLiquid/Ideal/HC", "KYRNRTLExtraction", "Kalina", "MDEA",
-     "Margules/Ideal/Chemical", "Margules/Ideal/HC", "Margules4/Ideal/Chemical", "Margules4/Ideal/HC",
-     "MargulesSOUR", "MargulesU5", "MaxwellBonell", "NH3FlueGasTreating", "NRTL/Ideal/Chemical", "NRTL/Ideal/HC",
-     "Peng-Robinson", "RefineryAPR", "S2", "SARARegularSolution", "SULFON", "Sour", "TKWilson/Ideal/Chemical",
-     "TKWilson/Ideal/HC", "TRAPP", "UNIFAC/Ideal/Chemical", "UNIFAC/Ideal/HC", "UNIQUAC/Ideal",
-     "UNIQUAC/Ideal/Chemical", "UNIQUAC/Ideal/HC", "Urea40", "Urea50", "Urea50LM", "Urea6",
-     "Wilson/Ideal/Chemical", "Wilson/Ideal/HC", "ZADEvoreVI2", "vanLaar/Ideal/Chemical", "vanLaar/Ideal/HC"}},
-    {"IdealGasEnthalpyOfFormation@298",
-     {"Amine", "Amine2", "Claus", "Gasification", "Gasification_2010", "MargulesU5", "NH3FlueGasTreating",
-     "Urea50"}},
-    {"Poly5IdealGasCpA",
-     {"Amine", "Amine2", "MargulesU5", "NH3FlueGasTreating", "SULFON"}},
-    {"StandardLiquidDensity",
-     {"APRD", "APRHOB", "APRLK", "APRNGL", "Advanced_Peng-Robinson", "Amine", "Amine2", "BK10", "BWR", "BWRS",
-     "Benfield", "ChaoSeader", "DIPA", "ESRK", "FATTY", "Gasification", "Gasification_2010", "Ge_Peng-Robinson",
-     "GraysonStreed", "IdealLiquid/Ideal/Chemical", "IdealLiquid/Ideal/HC", "KYRNRTLExtraction", "KabadiDannerTwu",
-     "LK", "LKP", "MDEA", "MSRKExp", "Margules/Ideal/Chemical", "Margules/Ideal/HC", "Margules4/Ideal/Chemical",
-     "Margules4/Ideal/HC", "MargulesSOUR", "MargulesU5", "MaxwellBonell", "NGLPR", "NH3FlueGasTreating",
-     "NRTL/Ideal/Chemical", "NRTL/Ideal/HC", "PSRK", "Peng-Robinson", "PhysicalSolvent", "RK", "RefineryAPR",
-     "RefinerySRK", "RefinerySRKLK", "SARARegularSolution", "SRK", "Sour", "Steam95", "Steam97",
-     "TKWilson/Ideal/Chemical", "TKWilson/Ideal/HC", "UNIFAC/Ideal/Chemical", "UNIFAC/Ideal/HC", "UNIQUAC/Ideal",
-     "UNIQUAC/Ideal/Chemical", "UNIQUAC/Ideal/HC", "Urea6", "Wilson/Ideal/Chemical", "Wilson/Ideal/HC",
-     "ZADEvoreVI2", "ZSRK", "vanLaar/Ideal/Chemical", "vanLaar/Ideal/HC"}},
+const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
+    {"APRD", "AcentricFactor"},
+    {"APRD", "CriticalPressure"},
+    {"APRD", "CriticalTemperature"},
+    {"APRD", "StandardLiquidDensity"},
+    {"APRHOB", "AcentricFactor"},
+    {"APRHOB", "CriticalPressure"},
+    {"APRHOB", "CriticalTemperature"},
+    {"APRHOB", "StandardLiquidDensity"},
+    {"APRLK", "AcentricFactor"},
+    {"APRLK", "CriticalPressure"},
+    {"APRLK", "CriticalTemperature"},
+    {"APRLK", "StandardLiquidDensity"},
+    {"APRNGL", "AcentricFactor"},
+    {"APRNGL", "StandardLiquidDensity"},
+    {"Advanced_Peng-Robinson", "AcentricFactor"},
+    {"Advanced_Peng-Robinson", "CriticalPressure"},
+    {"Advanced_Peng-Robinson", "CriticalTemperature"},
+    {"Advanced_Peng-Robinson", "StandardLiquidDensity"},
+    {"Amine", "AcentricFactor"},
+    {"Amine", "CriticalPressure"},
+    {"Amine", "CriticalTemperature"},
+    {"Amine", "IdealGasEnthalpyOfFormation@298"},
+    {"Amine", "Poly5IdealGasCpA"},
+    {"Amine", "StandardLiquidDensity"},
+    {"Amine2", "AcentricFactor"},
+    {"Amine2", "CriticalPressure"},
+    {"Amine2", "CriticalTemperature"},
+    {"Amine2", "IdealGasEnthalpyOfFormation@298"},
+    {"Amine2", "Poly5IdealGasCpA"},
+    {"Amine2", "StandardLiquidDensity"},
+    {"BK10", "CriticalPressure"},
+    {"BK10", "CriticalTemperature"},
+    {"BK10", "StandardLiquidDensity"},
+    {"BWR", "StandardLiquidDensity"},
+    {"BWRS", "StandardLiquidDensity"},
+    {"Benfield", "CriticalPressure"},
+    {"Benfield", "CriticalTemperature"},
+    {"Benfield", "StandardLiquidDensity"},
+    {"ChaoSeader", "AcentricFactor"},
+    {"ChaoSeader", "CriticalPressure"},
+    {"ChaoSeader", "CriticalTemperature"},
+    {"ChaoSeader", "StandardLiquidDensity"},
+    {"Claus", "CriticalPressure"},
+    {"Claus", "CriticalTemperature"},
+    {"Claus", "IdealGasEnthalpyOfFormation@298"},
+    {"DIPA", "AcentricFactor"},
+    {"DIPA", "CriticalPressure"},
+    {"DIPA", "CriticalTemperature"},
+    {"DIPA", "StandardLiquidDensity"},
+    {"ESRK", "StandardLiquidDensity"},
+    {"FATTY", "CriticalPressure"},
+    {"FATTY", "CriticalTemperature"},
+    {"FATTY", "StandardLiquidDensity"},
+    {"GasWater", "AcentricFactor"},
+    {"GasWater", "CriticalPressure"},
+    {"GasWater", "CriticalTemperature"},
+    {"Gasification", "CriticalPressure"},
+    {"Gasification", "CriticalTemperature"},
+    {"Gasification", "IdealGasEnthalpyOfFormation@298"},
+    {"Gasification", "StandardLiquidDensity"},
+    {"Gasification_2010", "CriticalPressure"},
+    {"Gasification_2010", "CriticalTemperature"},
+    {"Gasification_2010", "IdealGasEnthalpyOfFormation@298"},
+    {"Gasification_2010", "StandardLiquidDensity"},
+    {"Ge_Peng-Robinson", "StandardLiquidDensity"},
+    {"GraysonStreed", "AcentricFactor"},
+    {"GraysonStreed", "CriticalPressure"},
+    {"GraysonStreed", "CriticalTemperature"},
+    {"GraysonStreed", "StandardLiquidDensity"},
+    {"IdealLiquid/Ideal/Chemical", "CriticalPressure"},
+    {"IdealLiquid/Ideal/Chemical", "CriticalTemperature"},
+    {"IdealLiquid/Ideal/Chemical", "StandardLiquidDensity"},
+    {"IdealLiquid/Ideal/HC", "CriticalPressure"},
+    {"IdealLiquid/Ideal/HC", "CriticalTemperature"},
+    {"IdealLiquid/Ideal/HC", "StandardLiquidDensity"},
+    {"KYRNRTLExtraction", "CriticalPressure"},
+    {"KYRNRTLExtraction", "CriticalTemperature"},
+    {"KYRNRTLExtraction", "StandardLiquidDensity"},
+    {"KabadiDannerTwu", "StandardLiquidDensity"},
+    {"Kalina", "AcentricFactor"},
+    {"Kalina", "CriticalPressure"},
+    {"Kalina", "CriticalTemperature"},
+    {"LK", "AcentricFactor"},
+    {"LK", "CriticalPressure"},
+    {"LK", "StandardLiquidDensity"},
+    {"LKP", "StandardLiquidDensity"},
+    {"MDEA", "AcentricFactor"},
+    {"MDEA", "CriticalPressure"},
+    {"MDEA", "CriticalTemperature"},
+    {"MDEA", "StandardLiquidDensity"},
+    {"MSRKExp", "StandardLiquidDensity"},
+    {"Margules/Ideal/Chemical", "CriticalPressure"},
+    {"Margules/Ideal/Chemical", "CriticalTemperature"},
+    {"Margules/Ideal/Chemical", "StandardLiquidDensity"},
+    {"Margules/Ideal/HC", "CriticalPressure"},
+    {"Margules/Ideal/HC", "CriticalTemperature"},
+    {"Margules/Ideal/HC", "StandardLiquidDensity"},
+    {"Margules4/Ideal/Chemical", "CriticalPressure"},
+    {"Margules4/Ideal/Chemical", "CriticalTemperature"},
+    {"Margules4/Ideal/Chemical", "StandardLiquidDensity"},
+    {"Margules4/Ideal/HC", "CriticalPressure"},
+    {"Margules4/Ideal/HC", "CriticalTemperature"},
+    {"Margules4/Ideal/HC", "StandardLiquidDensity"},
+    {"MargulesSOUR", "CriticalPressure"},
+    {"MargulesSOUR", "CriticalTemperature"},
+    {"MargulesSOUR", "StandardLiquidDensity"},
+    {"MargulesU5", "CriticalPressure"},
+    {"MargulesU5", "CriticalTemperature"},
+    {"MargulesU5", "IdealGasEnthalpyOfFormation@298"},
+    {"MargulesU5", "Poly5IdealGasCpA"},
+    {"MargulesU5", "StandardLiquidDensity"},
+    {"MaxwellBonell", "CriticalPressure"},
+    {"MaxwellBonell", "CriticalTemperature"},
+    {"MaxwellBonell", "StandardLiquidDensity"},
+    {"NGLPR", "AcentricFactor"},
+    {"NGLPR", "StandardLiquidDensity"},
+    {"NH3FlueGasTreating", "AcentricFactor"},
+    {"NH3FlueGasTreating", "CriticalPressure"},
+    {"NH3FlueGasTreating", "CriticalTemperature"},
+    {"NH3FlueGasTreating", "IdealGasEnthalpyOfFormation@298"},
+    {"NH3FlueGasTreating", "Poly5IdealGasCpA"},
+    {"NH3FlueGasTreating", "StandardLiquidDensity"},
+    {"NRTL/Ideal/Chemical", "CriticalPressure"},
+    {"NRTL/Ideal/Chemical", "CriticalTemperature"},
+    {"NRTL/Ideal/Chemical", "StandardLiquidDensity"},
+    {"NRTL/Ideal/HC", "CriticalPressure"},
+    {"NRTL/Ideal/HC", "CriticalTemperature"},
+    {"NRTL/Ideal/HC", "StandardLiquidDensity"},
+    {"PSRK", "AcentricFactor"},
+    {"PSRK", "StandardLiquidDensity"},
+    {"Peng-Robinson", "AcentricFactor"},
+    {"Peng-Robinson", "CriticalPressure"},
+    {"Peng-Robinson", "CriticalTemperature"},
+    {"Peng-Robinson", "StandardLiquidDensity"},
+    {"PhysicalSolvent", "AcentricFactor"},
+    {"PhysicalSolvent", "StandardLiquidDensity"},
+    {"RK", "StandardLiquidDensity"},
+    {"RefineryAPR", "AcentricFactor"},
+    {"RefineryAPR", "CriticalPressure"},
+    {"RefineryAPR", "CriticalTemperature"},
+    {"RefineryAPR", "StandardLiquidDensity"},
+    {"RefinerySRK", "StandardLiquidDensity"},
+    {"RefinerySRKLK", "AcentricFactor"},
+    {"RefinerySRKLK", "StandardLiquidDensity"},
+    {"S2", "CriticalPressure"},
+    {"S2", "CriticalTemperature"},
+    {"SARARegularSolution", "CriticalPressure"},
+    {"SARARegularSolution", "CriticalTemperature"},
+    {"SARARegularSolution", "StandardLiquidDensity"},
+    {"SRK", "StandardLiquidDensity"},
+    {"SULFON", "AcentricFactor"},
+    {"SULFON", "CriticalPressure"},
+    {"SULFON", "CriticalTemperature"},
+    {"SULFON", "Poly5IdealGasCpA"},
+    {"Sour", "AcentricFactor"},
+    {"Sour", "CriticalPressure"},
+    {"Sour", "CriticalTemperature"},
+    {"Sour", "StandardLiquidDensity"},
+    {"Steam95", "StandardLiquidDensity"},
+    {"Steam97", "StandardLiquidDensity"},
+    {"TKWilson/Ideal/Chemical", "CriticalPressure"},
+    {"TKWilson/Ideal/Chemical", "CriticalTemperature"},
+    {"TKWilson/Ideal/Chemical", "StandardLiquidDensity"},
+    {"TKWilson/Ideal/HC", "CriticalPressure"},
+    {"TKWilson/Ideal/HC", "CriticalTemperature"},
+    {"TKWilson/Ideal/HC", "StandardLiquidDensity"},
+    {"TRAPP", "AcentricFactor"},
+    {"TRAPP", "CriticalPressure"},
+    {"TRAPP", "CriticalTemperature"},
+    {"UNIFAC/Ideal/Chemical", "CriticalPressure"},
+    {"UNIFAC/Ideal/Chemical", "CriticalTemperature"},
+    {"UNIFAC/Ideal/Chemical", "StandardLiquidDensity"},
+    {"UNIFAC/Ideal/HC", "CriticalPressure"},
+    {"UNIFAC/Ideal/HC", "CriticalTemperature"},
+    {"UNIFAC/Ideal/HC", "StandardLiquidDensity"},
+    {"UNIQUAC/Ideal", "CriticalPressure"},
+    {"UNIQUAC/Ideal", "CriticalTemperature"},
+    {"UNIQUAC/Ideal", "StandardLiquidDensity"},
+    {"UNIQUAC/Ideal/Chemical", "CriticalPressure"},
+    {"UNIQUAC/Ideal/Chemical", "CriticalTemperature"},
+    {"UNIQUAC/Ideal/Chemical", "StandardLiquidDensity"},
+    {"UNIQUAC/Ideal/HC", "CriticalPressure"},
+    {"UNIQUAC/Ideal/HC", "CriticalTemperature"},
+    {"UNIQUAC/Ideal/HC", "StandardLiquidDensity"},
+    {"Urea40", "AcentricFactor"},
+    {"Urea40", "CriticalPressure"},
+    {"Urea40", "CriticalTemperature"},
+    {"Urea50", "CriticalPressure"},
+    {"Urea50", "CriticalTemperature"},
+    {"Urea50", "IdealGasEnthalpyOfFormation@298"},
+    {"Urea50LM", "CriticalPressure"},
+    {"Urea50LM", "CriticalTemperature"},
+    {"Urea6", "AcentricFactor"},
+    {"Urea6", "CriticalPressure"},
+    {"Urea6", "CriticalTemperature"},
+    {"Urea6", "StandardLiquidDensity"},
+    {"Wilson/Ideal/Chemical", "CriticalPressure"},
+    {"Wilson/Ideal/Chemical", "CriticalTemperature"},
+    {"Wilson/Ideal/Chemical", "StandardLiquidDensity"},
+    {"Wilson/Ideal/HC", "CriticalPressure"},
+    {"Wilson/Ideal/HC", "CriticalTemperature"},
+    {"Wilson/Ideal/HC", "StandardLiquidDensity"},
+    {"ZADEvoreVI2", "AcentricFactor"},
+    {"ZADEvoreVI2", "CriticalPressure"},
+    {"ZADEvoreVI2", "CriticalTemperature"},
+    {"ZADEvoreVI2", "StandardLiquidDensity"},
+    {"ZSRK", "StandardLiquidDensity"},
+    {"vanLaar/Ideal/Chemical", "CriticalPressure"},
+    {"vanLaar/Ideal/Chemical", "CriticalTemperature"},
+    {"vanLaar/Ideal/Chemical", "StandardLiquidDensity"},
+    {"vanLaar/Ideal/HC", "CriticalPressure"},
+    {"vanLaar/Ideal/HC", "CriticalTemperature"},
+    {"vanLaar/Ideal/HC", "StandardLiquidDensity"},
 };
 
 // Findings of the sweep, counted by kind, the first ones kept as text.
@@ -155,23 +323,31 @@ public:
     {
         if (std::getenv("TOVPKG_SWEEP_LOG") != nullptr) std::fprintf(stderr, "SWEEP %s: %s\n", kind.c_str(), where.c_str());
         const std::string package = where.substr(0, where.find(' '));
-        if (const auto known = kKnownModelFaults.find(package);
-            known != kKnownModelFaults.end() && known->second.count(kind) != 0) {
+        if (kKnownModelFaults.count({package, kind}) != 0) {
+            seen_.insert({package, kind});
             ++known_;
             return;
         }
-        if (kind.rfind("made without ", 0) == 0)
-            if (const auto known = kKnownMadeWithout.find(kind.substr(13));
-                known != kKnownMadeWithout.end() && known->second.count(package) != 0) {
-                ++known_;
-                return;
-            }
+        if (kind.rfind("made without ", 0) == 0 && kKnownMadeWithout.count({package, kind.substr(13)}) != 0) {
+            seen_.insert({package, kind.substr(13)});
+            ++known_;
+            return;
+        }
         if (++counts_[kind] <= 3) lines_.push_back(kind + ": " + where);
         ++total_;
 
     }
     int Total() const { return total_; }
     int Known() const { return known_; }
+    // The entries of a known list the sweep no longer finds: a mended model
+    // leaves the list with its mend.
+    std::string Unseen(const std::set<std::pair<std::string, std::string>>& known) const
+    {
+        std::string text;
+        for (const auto& entry : known)
+            if (seen_.count(entry) == 0) text += "\n  {\"" + entry.first + "\", \"" + entry.second + "\"}";
+        return text;
+    }
     std::string Text() const
     {
         std::string text;
@@ -185,6 +361,7 @@ private:
     std::vector<std::string> lines_;
     int total_ = 0;
     int known_ = 0;
+    std::set<std::pair<std::string, std::string>> seen_;
 };
 
 bool Usable(double v) { return std::isfinite(v) && v != -12321.0 && v != -32767.0; }
@@ -427,6 +604,7 @@ TEST(ReadContract, EveryPackageEveryPhaseTypeEveryId)
     }
     EXPECT_GE(swept, 70);
     EXPECT_EQ(report.Total(), 0) << report.Text();
+    EXPECT_EQ(report.Unseen(kKnownModelFaults), "") << "listed as known model faults, no longer found";
     hosttest::Terminate();
 }
 
@@ -606,6 +784,7 @@ TEST(ReadContract, NoValueIsMadeFromAMissingConstant)
         }
     }
     EXPECT_EQ(report.Total(), 0) << report.Text();
+    EXPECT_EQ(report.Unseen(kKnownMadeWithout), "") << "listed as made without a constant, no longer found";
     hosttest::Terminate();
 }
 

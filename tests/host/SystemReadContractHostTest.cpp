@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "HostSessionSupport.h"
@@ -314,6 +315,12 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"vanLaar/Ideal/HC", "CriticalPressure"},
     {"vanLaar/Ideal/HC", "CriticalTemperature"},
     {"vanLaar/Ideal/HC", "StandardLiquidDensity"},
+};
+
+// Reads whose model, by its own documented rule, estimates the constant a
+// compound lacks from others it has (package, constant, id), each with why:
+// a different value there is an estimate, not a number made from the marker.
+const std::set<std::tuple<std::string, std::string, long>> kEstimatedWhenMissing = {
 };
 
 // Findings of the sweep, counted by kind, the first ones kept as text.
@@ -767,7 +774,8 @@ TEST(ReadContract, NoValueIsMadeFromAMissingConstant)
                         std::vector<double> ref, got;
                         const long refCode = reference.Read(refObj, type, s, id, ref);
                         const long code = lean.Read(obj, type, s, id, got);
-                        if (code < 0 || refCode < 0) continue;
+                        if (code < 0 || refCode < 0 || kEstimatedWhenMissing.count({package, constant, id}) != 0)
+                            continue;
                         for (size_t i = 0; i < got.size() && i < ref.size(); ++i) {
                             // The lacking compound's own entry may only be the marker.
                             if (!Usable(got[i]) || got[i] == ref[i] ||

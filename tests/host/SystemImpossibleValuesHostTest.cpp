@@ -47,6 +47,8 @@ const std::vector<double> kIvClausFeed{0.30, 0.02, 0.01, 0.50, 0.005, 0.02, 0.00
 const std::vector<const char*> kIvSynGas{"Methane",  "Water",    "Carbon Dioxide",  "Carbon Monoxide",
                                          "Hydrogen", "Nitrogen", "Hydrogen Sulfide"};
 const std::vector<double> kIvSynGasFeed{0.14, 0.14, 0.14, 0.14, 0.14, 0.15, 0.15};
+const std::vector<const char*> kIvSulfolane{"Sulfolane", "Water", "Methane", "Propane", "n-Hexane"};
+const std::vector<double> kIvSulfolaneFeed{1.0 / 17, 3.0 / 17, 5.0 / 17, 2.0 / 17, 6.0 / 17};
 const std::vector<double> kIvEven{0.25, 0.25, 0.25, 0.25};
 const std::vector<double> kIvFifths{0.2, 0.2, 0.2, 0.2, 0.2};
 
@@ -77,6 +79,12 @@ const ImpossibleCase kImpossibleCases[] = {
      true},
     {"Gasification_2010 liquid", "Gasification_2010", {"Water", "Propane"}, {0.5, 0.5}, 350.0, 2000.0, At::kObject, 1,
      0, {10, 11}},
+    // The sulfolane liquid's Cp is the slope of its own enthalpy, its Cv was an
+    // empirical one's; a phase the enthalpy has no value for has no Cp (not 0).
+    {"SULFON flash liquid Cv", "SULFON", kIvSulfolane, kIvSulfolaneFeed, 320.0, 2000.0, At::kPhase, 2, 2, {10, 11}},
+    {"SULFON liquid Cv", "SULFON", kIvSulfolane, kIvSulfolaneFeed, 320.0, 2000.0, At::kObject, 1, 0, {10, 11}, true},
+    {"SULFON heavy liquid", "SULFON", kIvSulfolane, kIvSulfolaneFeed, 320.0, 2000.0, At::kObject, 2, 0, {10, 11}},
+    {"SULFON feed", "SULFON", kIvSulfolane, kIvSulfolaneFeed, 700.0, 100.0, At::kObject, 6, 0, {10, 11}},
 };
 
 void PrintTo(const ImpossibleCase& c, std::ostream* os)

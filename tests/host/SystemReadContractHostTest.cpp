@@ -92,10 +92,7 @@ const std::set<std::pair<std::string, std::string>> kKnownModelFaults = {
     {"Advanced_Peng-Robinson", "a repeated read differs"},
     {"Peng-Robinson", "a repeated read differs"},
     {"RefineryAPR", "a repeated read differs"},
-    {"SULFON", "Cp below Cv"},
-    {"SULFON", "not positive"},
     {"TRAPP", "a repeated read differs"},
-    {"Urea40", "Cp below Cv"},
     {"ZADEvoreVI2", "a repeated read differs"},
 };
 
@@ -255,7 +252,6 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"SULFON", "AcentricFactor"},
     {"SULFON", "CriticalPressure"},
     {"SULFON", "CriticalTemperature"},
-    {"SULFON", "Poly5IdealGasCpA"},
     {"Sour", "AcentricFactor"},
     {"Sour", "CriticalPressure"},
     {"Sour", "CriticalTemperature"},

@@ -230,6 +230,73 @@ TEST_P(UreaPackageSession, HeatCapacitiesMatchTheEnthalpyAndVolume)
     }
 }
 
+// Outside the vapour the fourth generation's Cp is the slope of its own
+// liquid enthalpy, and its Cv goes with that Cp and the phase's volume:
+// Cp - Cv = T (dV/dT)^2 / (-dV/dP) from the host's own derivative reads, so
+// Cp exceeds Cv. Where the volume's term exceeds the liquid's Cp (a dense,
+// nitrogen-rich mixture at 30 MPa) there is no Cv: the read fails.
+TEST(Urea40Liquid, CvFollowsItsCpAndVolume)
+{
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    struct Case {
+        std::vector<const char*> compounds;
+        std::vector<double> x;
+        long phaseType;
+        double T, P;
+        bool hasCv;
+    };
+    const std::vector<const char*> kGases = {"Water", "Ammonia", "Carbon Dioxide", "Nitrogen"};
+    const std::vector<double> kGasFeed = {1.0 / 11.0, 3.0 / 11.0, 5.0 / 11.0, 2.0 / 11.0};
+    const Case cases[] = {
+        {{"Water", "Ammonia", "Carbon Dioxide", "Urea"}, {0.4, 0.3, 0.2, 0.1}, 1, 380.0, 14000.0, true},
+        {kGases, kGasFeed, 1, 320.0, 2000.0, true},
+        {kGases, kGasFeed, 6, 700.0, 100.0, true},
+        {kGases, kGasFeed, 1, 300.0, 30000.0, false},
+    };
+    for (const Case& c : cases) {
+        long pkg = -1, code = -1;
+        TovAddPkgFromName("Urea40", &pkg, &code);
+        ASSERT_EQ(code, 0) << Message();
+        for (const char* name : c.compounds) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        const long obj = Object(pkg, "Probe");
+        const auto read = [&](double T, long id, long* readCode) {
+            EXPECT_EQ(Define(pkg, obj, c.phaseType, c.P, T, c.x), 0) << Message();
+            double value = 0.0;
+            const long one = 1, unitSet = 0;
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &one, &id, &value, &unitSet, readCode);
+            return value;
+        };
+        const std::string where = "type " + std::to_string(c.phaseType) + " at " + std::to_string(c.T) + " K, " +
+                                  std::to_string(c.P) + " kPa";
+        const long kCv = 11;
+        const double dT = 0.01;
+        long upCode = -1, downCode = -1, cpCode = -1, cvCode = -1;
+        const double slope = (read(c.T + dT, kEnthalpy, &upCode) - read(c.T - dT, kEnthalpy, &downCode)) / (2 * dT);
+        const double Cp = read(c.T, kCp, &cpCode);
+        ASSERT_EQ(upCode + downCode + cpCode, 0) << where << ": " << Message();
+        EXPECT_NEAR(Cp, slope, 1e-3 * std::fabs(slope)) << where;
+        const double Cv = read(c.T, kCv, &cvCode);
+        if (!c.hasCv) {
+            EXPECT_LT(cvCode, 0) << where << ": Cv " << Cv;
+            EXPECT_NE(Message().find("has no Cv"), std::string::npos) << where;
+            continue;
+        }
+        ASSERT_EQ(cvCode, 0) << where << ": " << Message();
+        double dVdT = 0.0, dVdP = 0.0;
+        TovGetObjectDoubleValuedT(&pkg, &obj, "Volume", &dVdT, &code);
+        ASSERT_EQ(code, 0) << Message();
+        TovGetObjectDoubleValuedP(&pkg, &obj, "Volume", &dVdP, &code);
+        ASSERT_EQ(code, 0) << Message();
+        EXPECT_GT(Cv, 0.0) << where;
+        EXPECT_GT(Cp, Cv) << where;
+        EXPECT_NEAR(Cp - Cv, c.T * dVdT * dVdT / -dVdP, 1e-6 * Cp) << where;
+    }
+    hosttest::Terminate();
+}
+
 INSTANTIATE_TEST_SUITE_P(BuiltIn, UreaPackageSession, ::testing::ValuesIn(kPackages),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 

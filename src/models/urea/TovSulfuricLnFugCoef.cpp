@@ -24,6 +24,7 @@ TOV_REGISTER_CLASS(TovSulfuricLnStdStateFug, TOVProperty, TOVPropertyPackage, 0,
 TOV_REGISTER_CLASS(TovSulfuricEnthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovSulfuricEntropy, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovSulfuricCp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovSulfuricCv, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
@@ -361,5 +362,21 @@ double TovSulfuricCp::CalculateScalar()
     p.SetTemperature((T - 0.01) + 0.01);
     const double h2 = enthalpy_->CalculateScalar();
     RefreshStateStamps();
+    // A phase the enthalpy has no value for has no slope either (not 0).
+    if (h1 == kUndefinedValue || h2 == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = (h2 - h1) / 0.01;
+}
+
+void TovSulfuricCv::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) cp_ = package_->GetPropertyByName("TovSulfuricCp");
+    bound_ = 1;
+}
+
+double TovSulfuricCv::CalculateScalar()
+{
+    if (package_ == nullptr || cp_ == nullptr) return scalarResult_ = kUndefinedValue;
+    const double cp = cp_->CalculateScalar();
+    return scalarResult_ = cp == kUndefinedValue ? kUndefinedValue : cp - kGasConstant;
 }

@@ -135,3 +135,16 @@ public:
 private:
     TOVProperty* enthalpy_ = nullptr;
 };
+
+// Cp - R in every phase: the vapour is an ideal gas, and the liquid takes the
+// rule of the package's empirical liquid (its Cv is its Cp less R), applied
+// to the Cp above so that the two never come from different enthalpies.
+class TovSulfuricCv : public TOVProperty {
+public:
+    TovSulfuricCv(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    TOVProperty* cp_ = nullptr;
+};

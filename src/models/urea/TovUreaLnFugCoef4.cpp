@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/CLocale.h"
 #include "foundation/Constants.h"
 #include "models/PropertyScalar.h"
 #include "models/transport/TransportSupport.h"
@@ -22,6 +23,7 @@ TOV_REGISTER_CLASS(TovUreaLnActCoef4, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovUreaEnthalpy4, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovUreaEntropy4, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovUreaCp4, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(TovUreaCv4, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovUreaVolume, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovReactiveExcessVolume, TOVProperty, TOVPropertyPackage, 0, 0);
 
@@ -307,6 +309,44 @@ double TovUreaEnthalpy4::CalculateReactiveScalar()
     // The composition is the one found, under a new counter.
     RefreshStateStamps();
     return scalarResult_;
+}
+
+// --- Cv -------------------------------------------------------------------------
+
+void TovUreaCv4::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        vapourCv_ = package_->GetPropertyByName("TovStdCv");
+        cp_ = package_->GetPropertyByName("TovUreaCp4");
+        volume_ = package_->GetPropertyByName("TovUreaVolume");
+    }
+    bound_ = 1;
+}
+
+double TovUreaCv4::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
+    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(vapourCv_);
+    if (cp_ == nullptr || volume_ == nullptr) return scalarResult_ = kUndefinedValue;
+    const double cp = cp_->CalculateScalar();
+    const double dVdT = volume_->CalculateScalarDT();
+    const double dVdP = volume_->CalculateScalarDP();
+    if (cp == kUndefinedValue || dVdT == kUndefinedValue || dVdP == kUndefinedValue)
+        return scalarResult_ = kUndefinedValue;
+    TOVPropertyPackage& p = *package_;
+    if (!(dVdP < 0.0)) {
+        p.NoteModelFailure(Name() + ": the phase's volume does not fall with pressure, so it has no Cv");
+        return scalarResult_ = kUndefinedValue;
+    }
+    const double difference = p.GetTemperature() * dVdT * dVdT / -dVdP;
+    if (!(cp > difference)) {
+        p.NoteModelFailure(tov::CFormat("%s: the liquid model's Cp (%g kJ/(kmol K)) does not exceed T V alpha^2 / "
+                                        "kappa_T (%g) of the phase's volume at T = %g K, P = %g kPa, so it has no Cv",
+                                        Name().c_str(), cp, difference, p.GetTemperature(), p.GetPressure()));
+        return scalarResult_ = kUndefinedValue;
+    }
+    return scalarResult_ = cp - difference;
 }
 
 // --- volume ---------------------------------------------------------------------

@@ -112,6 +112,23 @@ protected:
     const char* EnthalpyClass() const override { return "TovUreaEnthalpy4"; }
 };
 
+// Cv that belongs to the generation's Cp: in the vapour the Peng-Robinson
+// one, where the same equation gives Cp; in any other phase Cp is the slope
+// of the model's own enthalpy, so Cv = Cp - T (dV/dT)^2 / (-dV/dP) with the
+// slopes of the phase's own volume. A phase whose volume is not stable, or
+// whose Cp does not exceed that term, has no Cv.
+class TovUreaCv4 : public TOVProperty {
+public:
+    TovUreaCv4(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    TOVProperty* vapourCv_ = nullptr;
+    TOVProperty* cp_ = nullptr;
+    TOVProperty* volume_ = nullptr;
+};
+
 // Liquid: the translated Peng-Robinson volume of the neutral species scaled
 // by their mass share and by the neutral mole share (at least 0.01).
 class TovUreaVolume : public ReactiveProperty {

@@ -7,7 +7,8 @@
 // eight classes for the liquid; its internal reactor speciates, so the
 // package has no reaction block. The first model's enthalpy and entropy add
 // the Peng-Robinson departures of the pure compounds, so the Peng-Robinson
-// classes are mapped with their matrix.
+// classes are mapped with their matrix; its Cv is the one that goes with
+// the model's Cp.
 // In both the standard-state fugacity stays the activity layout's: the NRTL
 // class reads it, and each model's own ln f0 class is built on that NRTL
 // class, so associating it would make the NRTL class read itself.
@@ -62,6 +63,7 @@ constexpr const char* kSulfonClasses = "  TovSulfuricReactor\n"
                                        "  TovSulfuricEnthalpy\n"
                                        "  TovSulfuricEntropy\n"
                                        "  TovSulfuricCp\n"
+                                       "  TovSulfuricCv\n"
                                        "  { Properties defining transport behaviour }\n";
 }  // namespace
 
@@ -135,6 +137,7 @@ const char* SulfonPackageText()
             {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy TovSulfuricEnthalpy\n"},
             {"  TovEntropy TovStdEntropy\n", "  TovEntropy TovSulfuricEntropy\n"},
             {"  TovCp TovStdCp\n", "  TovCp TovSulfuricCp\n"},
+            {"  TovCv TovStdCv\n", "  TovCv TovSulfuricCv\n"},
             {"  TovLnActivityCoefficient TovHeterogeneousLnActivityCoefficient\n",
              "  TovLnActivityCoefficient TovSulfuricLnActCoef\n"},
         });

@@ -115,16 +115,20 @@ std::string WithReactions(std::string text, const char* reactions)
 const char* Urea40PackageText()
 {
     static const std::string text = WithReactions(
-        ComposeUrea({"UreonPkg4", "Urea40", "Urea synthesis and recovery: water, ammonia, carbon dioxide and urea with "
-                                            "their ions, version 4.0 classes",
-                     "  FlashReactor\n  TovUNIQUACLnGammaCond\n  TovSander\n  TovUreaLnFugCoef4\n  TovUreaLnFug4\n"
-                     "  TovUreaLnStdStateFug4\n  TovUreaLnActCoef4\n  TovUreaEnthalpy4\n  TovUreaEntropy4\n"
-                     "  TovUreaCp4\n  TovUreaVolume\n  TovReactiveExcessVolume\n",
-                     "  TovUreaViscosity KYRTejaRiceViscosity AijEcho.txt\n"
-                     "  TovUNIQUACLnGammaCond kyrurea AijEcho.txt\n"
-                     "  TovReactiveExcessVolume kyrrxnvol AijEcho.txt\n",
-                     "TovUreaLnFugCoef4", "TovUreaLnFug4", "TovUreaLnActCoef4", "TovUreaLnStdStateFug4",
-                     "TovUreaEnthalpy4", "TovUreaEntropy4", "TovUreaCp4", "TovUreaVolume", ""}),
+        EditOrEmpty(
+            ComposeUrea({"UreonPkg4", "Urea40",
+                         "Urea synthesis and recovery: water, ammonia, carbon dioxide and urea with their ions, "
+                         "version 4.0 classes",
+                         "  FlashReactor\n  TovUNIQUACLnGammaCond\n  TovSander\n  TovUreaLnFugCoef4\n  TovUreaLnFug4\n"
+                         "  TovUreaLnStdStateFug4\n  TovUreaLnActCoef4\n  TovUreaEnthalpy4\n  TovUreaEntropy4\n"
+                         "  TovUreaCp4\n  TovUreaCv4\n  TovUreaVolume\n  TovReactiveExcessVolume\n",
+                         "  TovUreaViscosity KYRTejaRiceViscosity AijEcho.txt\n"
+                         "  TovUNIQUACLnGammaCond kyrurea AijEcho.txt\n"
+                         "  TovReactiveExcessVolume kyrrxnvol AijEcho.txt\n",
+                         "TovUreaLnFugCoef4", "TovUreaLnFug4", "TovUreaLnActCoef4", "TovUreaLnStdStateFug4",
+                         "TovUreaEnthalpy4", "TovUreaEntropy4", "TovUreaCp4", "TovUreaVolume", ""}),
+            // Cv to go with the generation's Cp, which is not the Peng-Robinson one outside the vapour.
+            {{"  TovCv TovStdCv\n", "  TovCv TovUreaCv4\n"}}),
         kUrea40Reactions);
     return text.c_str();
 }

@@ -618,7 +618,10 @@ TEST(ReadContract, EveryPackageEveryPhaseTypeEveryId)
 // the missing constant, so a value that differs was made from it.
 class LeanCompound {
 public:
-    LeanCompound(const std::string& package, const char* dropped) : package_(package), dropped_(dropped) {}
+    LeanCompound(const std::string& package, const char* dropped, const char* added = nullptr)
+        : package_(package), dropped_(dropped), added_(added)
+    {
+    }
     ~LeanCompound()
     {
         long code = 0;
@@ -644,7 +647,9 @@ public:
         // compressibility an estimator could rebuild the dropped one from).
         std::vector<const char*> realNames;
         std::string fields;
-        for (const char* field : kGiven) {
+        std::vector<const char*> given = kGiven;
+        if (added_ != nullptr) given.push_back(added_);
+        for (const char* field : given) {
             if (dropped_ != nullptr && std::string(field) == dropped_) continue;
             realNames.push_back(field);
             fields += std::string(field) + " ";
@@ -737,6 +742,7 @@ private:
         "CriticalCompressibility",                 "RackettZra",                           "ParachorValue"};
     std::string package_;
     const char* dropped_;
+    const char* added_;
     long pkg_ = -1;
     long n_ = 0;
     std::vector<double> constants_;
@@ -745,46 +751,56 @@ private:
 TEST(ReadContract, NoValueIsMadeFromAMissingConstant)
 {
     ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    // Constants the copy is given, dropped one at a time from it ...
     const char* const dropped[] = {"AcentricFactor",   "CriticalTemperature",
                                    "CriticalPressure", "Poly5IdealGasCpA",
                                    "StandardLiquidDensity", "IdealGasEnthalpyOfFormation@298"};
-    const State states[] = {kStates[1]};
+    // ... and constants it is not given, added one at a time to a reference
+    // (giving them always would let the estimators fill others from them).
+    const char* const added[] = {"CriticalVolume", "RackettZra"};
+    const State& s = kStates[1];
     const long types[] = {0, 1, 6};
     Report report;
+    const auto compare = [&](const std::string& package, const char* constant, LeanCompound& reference, long refObj,
+                             LeanCompound& lean) {
+        if (!lean.Start() || lean.Count() != reference.Count() || !lean.DiffersOnlyInTheDropped(reference)) {
+            if (std::getenv("TOVPKG_SWEEP_LOG") != nullptr)
+                std::fprintf(stderr, "SKIP %s without %s: %s\n", package.c_str(), constant, lean.Why(reference).c_str());
+            return;
+        }
+        const long obj = lean.Register("Object");
+        for (long type : types)
+            for (long id = kFirstId; id <= kLastId; ++id) {
+                if (id == 60) continue;
+                std::vector<double> ref, got;
+                const long refCode = reference.Read(refObj, type, s, id, ref);
+                const long code = lean.Read(obj, type, s, id, got);
+                if (code < 0 || refCode < 0 || kEstimatedWhenMissing.count({package, constant, id}) != 0) continue;
+                for (size_t i = 0; i < got.size() && i < ref.size(); ++i) {
+                    // The lacking compound's own entry may only be the marker.
+                    if (!Usable(got[i]) || got[i] == ref[i] || std::fabs(got[i] - ref[i]) <= 1e-9 * std::fabs(ref[i]))
+                        continue;
+                    report.Add("made without " + std::string(constant),
+                               package + " at " + s.name + " type " + std::to_string(type) + " id " +
+                                   std::to_string(id) + " entry " + std::to_string(i) + ": " + Number(got[i]) +
+                                   " against " + Number(ref[i]) + ", code " + std::to_string(code));
+                    break;
+                }
+            }
+    };
     for (const std::string& package : CreatablePackages()) {
         LeanCompound reference(package, nullptr);
         if (!reference.Start()) continue;
         const long refObj = reference.Register("Object");
         for (const char* constant : dropped) {
             LeanCompound lean(package, constant);
-            if (!lean.Start() || lean.Count() != reference.Count() || !lean.DiffersOnlyInTheDropped(reference)) {
-                if (std::getenv("TOVPKG_SWEEP_LOG") != nullptr)
-                    std::fprintf(stderr, "SKIP %s without %s: %s\n", package.c_str(), constant, lean.Why(reference).c_str());
-                continue;
-            }
-            const long obj = lean.Register("Object");
-            for (const State& s : states)
-                for (long type : types)
-                    for (long id = kFirstId; id <= kLastId; ++id) {
-                        if (id == 60) continue;
-                        std::vector<double> ref, got;
-                        const long refCode = reference.Read(refObj, type, s, id, ref);
-                        const long code = lean.Read(obj, type, s, id, got);
-                        if (code < 0 || refCode < 0 || kEstimatedWhenMissing.count({package, constant, id}) != 0)
-                            continue;
-                        for (size_t i = 0; i < got.size() && i < ref.size(); ++i) {
-                            // The lacking compound's own entry may only be the marker.
-                            if (!Usable(got[i]) || got[i] == ref[i] ||
-                                std::fabs(got[i] - ref[i]) <= 1e-9 * std::fabs(ref[i]))
-                                continue;
-                            report.Add("made without " + std::string(constant),
-                                       package + " at " + s.name + " type " + std::to_string(type) + " id " +
-                                           std::to_string(id) + " entry " + std::to_string(i) + ": " +
-                                           Number(got[i]) + " against " + Number(ref[i]) + ", code " +
-                                           std::to_string(code));
-                            break;
-                        }
-                    }
+            compare(package, constant, reference, refObj, lean);
+        }
+        for (const char* constant : added) {
+            LeanCompound given(package, nullptr, constant);
+            if (!given.Start()) continue;
+            LeanCompound lean(package, constant, constant);
+            compare(package, constant, given, given.Register("Object"), lean);
         }
     }
     EXPECT_EQ(report.Total(), 0) << report.Text();

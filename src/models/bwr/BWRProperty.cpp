@@ -96,7 +96,7 @@ void BWRZFactor::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
     // What the class reads of every compound present; judged at the reads.
-    RequireConstants({"CriticalTemperature", "CriticalPressure", "AcentricFactor"});
+    RequireConstants({"CriticalTemperature", "CriticalPressure", "AcentricFactor", "CriticalVolume"});
     tcRow_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");
     pcRow_ = package_->FindCompoundDoublePropIndex("CriticalPressure");
     omegaRow_ = package_->FindCompoundDoublePropIndex("AcentricFactor");

@@ -68,7 +68,7 @@ void LeeKeslerZFactor::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
     // What the class reads of every compound present; judged at the reads.
-    RequireConstants({"CriticalTemperature", "CriticalPressure", "AcentricFactor"});
+    RequireConstants({"CriticalTemperature", "CriticalPressure", "AcentricFactor", "CriticalVolume"});
     casIndex_ = package_->GetStringConstantIndex("CASN");
     familyIndex_ = package_->GetStringConstantIndex("ChemicalFamily");
     tcRow_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");

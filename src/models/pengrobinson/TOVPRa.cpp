@@ -155,34 +155,55 @@ void TOVPRa::FillDefaultPair(int i, int j)
     const bool hj = tov::IsHydrocarbonFamily(fj);
     const int hc = hi ? i : j;
     const auto is = [&](int row) { return ci == GetKnownCompoundCAS(row) || cj == GetKnownCompoundCAS(row); };
-    const auto nat = [&] {
-        return EstimateKijNishiumiAraiTakeuchi(fi, fj, ci, cj, description_, Constant(i, kMw), Constant(j, kMw),
-                                               Constant(i, kVc), Constant(j, kVc), Constant(i, kOmega),
-                                               Constant(j, kOmega));
+    // The estimate from the compounds' figures; with moved, a missing figure
+    // reads as another impossible value, so that an estimate that read one
+    // shows by changing.
+    bool lacking = false;
+    const auto estimate = [&](bool moved, std::string& description) {
+        const auto figure = [&](int c, int row) {
+            const double v = Constant(c, row);
+            if (v != -12321.0) return v;
+            lacking = true;
+            return moved ? -99999.0 : v;
+        };
+        const auto nat = [&] {
+            return EstimateKijNishiumiAraiTakeuchi(fi, fj, ci, cj, description, figure(i, kMw), figure(j, kMw),
+                                                   figure(i, kVc), figure(j, kVc), figure(i, kOmega),
+                                                   figure(j, kOmega));
+        };
+        const auto watson = [&] { return std::cbrt(1.8 * figure(hc, kTb)) / (figure(hc, kDensity) / 999.022); };
+        if (hi && hj) return nat();
+        if (hi != hj && (is(4) || is(12))) return nat();
+        if (hi != hj && (is(5) || is(25) || is(24)))
+            return EstimateKijWonBaltatuWalker(fi, ci, cj, description, figure(i, kDensity), figure(j, kDensity),
+                                               figure(i, kTb), figure(j, kTb), figure(i, kTc), figure(j, kTc));
+        if (hi != hj && is(0)) {
+            description = "Internal Default for Hydrocarbon / Water";
+            return 0.0435176 * watson() - 0.0968428;
+        }
+        if (hi != hj && is(1)) {
+            description = "Internal Default for Hydrocarbon / Hydrogen";
+            return -0.17;
+        }
+        if (hi != hj && is(28)) {
+            description = "Internal Default for Hydrocarbon / TEG";
+            return 0.0124377 * watson() - 0.0359505;
+        }
+        if (hi != hj && is(2)) {
+            description = "Internal Default for Hydrocarbon / Helium";
+            return 1.1053 * SafeLog(figure(hc, kMw)) - 3.266;
+        }
+        description = "Set To Zero by Default";
+        return 0.0;
     };
-    const double watson = std::cbrt(1.8 * Constant(hc, kTb)) / (Constant(hc, kDensity) / 999.022);
-    double k = 0.0;
-    if (hi && hj) {
-        k = nat();
-    } else if (hi != hj && (is(4) || is(12))) {
-        k = nat();
-    } else if (hi != hj && (is(5) || is(25) || is(24))) {
-        k = EstimateKijWonBaltatuWalker(fi, ci, cj, description_, Constant(i, kDensity), Constant(j, kDensity),
-                                        Constant(i, kTb), Constant(j, kTb), Constant(i, kTc), Constant(j, kTc));
-    } else if (hi != hj && is(0)) {
-        k = 0.0435176 * watson - 0.0968428;
-        description_ = "Internal Default for Hydrocarbon / Water";
-    } else if (hi != hj && is(1)) {
-        k = -0.17;
-        description_ = "Internal Default for Hydrocarbon / Hydrogen";
-    } else if (hi != hj && is(28)) {
-        k = 0.0124377 * watson - 0.0359505;
-        description_ = "Internal Default for Hydrocarbon / TEG";
-    } else if (hi != hj && is(2)) {
-        k = 1.1053 * SafeLog(Constant(hc, kMw)) - 3.266;
-        description_ = "Internal Default for Hydrocarbon / Helium";
-    } else {
-        description_ = "Set To Zero by Default";
+    double k = estimate(false, description_);
+    if (lacking) {
+        std::string other;
+        const double moved = estimate(true, other);
+        if (moved != k || !std::isfinite(k)) {
+            k = 0.0;
+            description_ = "No Estimation: a constant the correlation needs is missing - Set to Zero";
+        }
     }
     matrix_->SetParameter(i, j, 0, k, description_);
     matrix_->SetParameter(j, i, 0, k, description_);

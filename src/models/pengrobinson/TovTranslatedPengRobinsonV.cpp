@@ -68,6 +68,9 @@ const double* UnitVector(TOVPropertyPackage* p, std::vector<double>& unit, int k
 void TOVPRPeneloux::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
+    // Tc always; the boiling point only below Tc 350 K, judged per compound
+    // where the shift is made.
+    RequireConstants({"CriticalTemperature"});
     cRow_ = RequireDouble(package_, Name(), "PengRobinson_c");
     tcRow_ = RequireDouble(package_, Name(), "CriticalTemperature");
     tbRow_ = RequireDouble(package_, Name(), "NormalBoilingPoint");
@@ -82,7 +85,7 @@ void TOVPRPeneloux::OnCompoundAdded(int k)
     const double Tc = package_->CompoundDoubleValue(k, tcRow_);
     const double Tref = Tc < 350.0 ? package_->CompoundDoubleValue(k, tbRow_) : kPenelouxReferenceTemperatureCap;
     double c = -12321.0;
-    {
+    if (IsUsableValue(Tc) && IsUsableValue(Tref)) {
         tov::PackageStateGuard guard(package_, saved_);
         package_->SetComposition(UnitVector(package_, unit_, k));
         package_->SetTemperature(Tref);
@@ -104,7 +107,14 @@ double TOVPRPeneloux::CalculateScalar()
     const double* x = package_->GetComposition();
     const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
     double c = 0.0;
-    for (int i = 0; x != nullptr && i < n; ++i) c += x[i] * package_->CompoundDoubleValue(i, cRow_);
+    for (int i = 0; x != nullptr && i < n; ++i) {
+        if (!(x[i] > 1e-38)) continue;
+        // A compound whose shift could not be made (no boiling point) leaves
+        // the mixture without one.
+        const double ci = package_->CompoundDoubleValue(i, cRow_);
+        if (!IsUsableValue(ci)) return scalarResult_ = -12321.0;
+        c += x[i] * ci;
+    }
     return scalarResult_ = c;
 }
 
@@ -113,6 +123,8 @@ double TOVPRPeneloux::CalculateScalar()
 void TOVPRPenelouxMathias::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
+    // What every compound's shift is made from; judged at the reads.
+    RequireConstants({"CriticalTemperature", "CriticalPressure", "CriticalVolume", "NormalBoilingPoint"});
     mRow_ = RequireDouble(package_, Name(), "PengRobinson_m");
     tcRow_ = RequireDouble(package_, Name(), "CriticalTemperature");
     pcRow_ = RequireDouble(package_, Name(), "CriticalPressure");

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -65,6 +66,21 @@ std::vector<const char*> CompoundsFor(const std::string& package)
     return {"Methane", "Ethane", "Propane", "n-Butane", "n-Hexane", "Water"};
 }
 
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : text + separator) {
+        if (c != separator) {
+            part += c;
+            continue;
+        }
+        if (!part.empty() && part.find_first_not_of(' ') != std::string::npos) parts.push_back(part);
+        part.clear();
+    }
+    return parts;
+}
+
 std::vector<double> Feed(size_t n)
 {
     // Uneven, so that no compound is a trace and no two are alike.
@@ -102,214 +118,249 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"APRD", "AcentricFactor"},
     {"APRD", "CriticalPressure"},
     {"APRD", "CriticalTemperature"},
-    {"APRD", "StandardLiquidDensity"},
     {"APRHOB", "AcentricFactor"},
     {"APRHOB", "CriticalPressure"},
     {"APRHOB", "CriticalTemperature"},
-    {"APRHOB", "StandardLiquidDensity"},
     {"APRLK", "AcentricFactor"},
     {"APRLK", "CriticalPressure"},
     {"APRLK", "CriticalTemperature"},
-    {"APRLK", "StandardLiquidDensity"},
+    {"APRLK", "CriticalVolume"},
     {"APRNGL", "AcentricFactor"},
     {"APRNGL", "StandardLiquidDensity"},
     {"Advanced_Peng-Robinson", "AcentricFactor"},
     {"Advanced_Peng-Robinson", "CriticalPressure"},
     {"Advanced_Peng-Robinson", "CriticalTemperature"},
-    {"Advanced_Peng-Robinson", "StandardLiquidDensity"},
     {"Amine", "AcentricFactor"},
     {"Amine", "CriticalPressure"},
     {"Amine", "CriticalTemperature"},
+    {"Amine", "CriticalVolume"},
     {"Amine", "IdealGasEnthalpyOfFormation@298"},
     {"Amine", "Poly5IdealGasCpA"},
     {"Amine", "StandardLiquidDensity"},
     {"Amine2", "AcentricFactor"},
     {"Amine2", "CriticalPressure"},
     {"Amine2", "CriticalTemperature"},
+    {"Amine2", "CriticalVolume"},
     {"Amine2", "IdealGasEnthalpyOfFormation@298"},
     {"Amine2", "Poly5IdealGasCpA"},
     {"Amine2", "StandardLiquidDensity"},
     {"BK10", "CriticalPressure"},
     {"BK10", "CriticalTemperature"},
-    {"BK10", "StandardLiquidDensity"},
     {"BWR", "StandardLiquidDensity"},
     {"BWRS", "StandardLiquidDensity"},
     {"Benfield", "CriticalPressure"},
     {"Benfield", "CriticalTemperature"},
-    {"Benfield", "StandardLiquidDensity"},
     {"ChaoSeader", "AcentricFactor"},
     {"ChaoSeader", "CriticalPressure"},
     {"ChaoSeader", "CriticalTemperature"},
-    {"ChaoSeader", "StandardLiquidDensity"},
     {"Claus", "CriticalPressure"},
     {"Claus", "CriticalTemperature"},
     {"Claus", "IdealGasEnthalpyOfFormation@298"},
     {"DIPA", "AcentricFactor"},
     {"DIPA", "CriticalPressure"},
     {"DIPA", "CriticalTemperature"},
+    {"DIPA", "CriticalVolume"},
     {"DIPA", "StandardLiquidDensity"},
+    {"ESRK", "CriticalVolume"},
     {"ESRK", "StandardLiquidDensity"},
     {"FATTY", "CriticalPressure"},
     {"FATTY", "CriticalTemperature"},
+    {"FATTY", "CriticalVolume"},
     {"FATTY", "StandardLiquidDensity"},
     {"GasWater", "AcentricFactor"},
     {"GasWater", "CriticalPressure"},
     {"GasWater", "CriticalTemperature"},
     {"Gasification", "CriticalPressure"},
     {"Gasification", "CriticalTemperature"},
+    {"Gasification", "CriticalVolume"},
     {"Gasification", "IdealGasEnthalpyOfFormation@298"},
     {"Gasification", "StandardLiquidDensity"},
     {"Gasification_2010", "CriticalPressure"},
     {"Gasification_2010", "CriticalTemperature"},
+    {"Gasification_2010", "CriticalVolume"},
     {"Gasification_2010", "IdealGasEnthalpyOfFormation@298"},
     {"Gasification_2010", "StandardLiquidDensity"},
-    {"Ge_Peng-Robinson", "StandardLiquidDensity"},
     {"GraysonStreed", "AcentricFactor"},
     {"GraysonStreed", "CriticalPressure"},
     {"GraysonStreed", "CriticalTemperature"},
-    {"GraysonStreed", "StandardLiquidDensity"},
     {"IdealLiquid/Ideal/Chemical", "CriticalPressure"},
     {"IdealLiquid/Ideal/Chemical", "CriticalTemperature"},
+    {"IdealLiquid/Ideal/Chemical", "CriticalVolume"},
     {"IdealLiquid/Ideal/Chemical", "StandardLiquidDensity"},
     {"IdealLiquid/Ideal/HC", "CriticalPressure"},
     {"IdealLiquid/Ideal/HC", "CriticalTemperature"},
+    {"IdealLiquid/Ideal/HC", "CriticalVolume"},
     {"IdealLiquid/Ideal/HC", "StandardLiquidDensity"},
     {"KYRNRTLExtraction", "CriticalPressure"},
     {"KYRNRTLExtraction", "CriticalTemperature"},
+    {"KYRNRTLExtraction", "CriticalVolume"},
     {"KYRNRTLExtraction", "StandardLiquidDensity"},
+    {"KabadiDannerTwu", "CriticalVolume"},
     {"KabadiDannerTwu", "StandardLiquidDensity"},
     {"Kalina", "AcentricFactor"},
     {"Kalina", "CriticalPressure"},
     {"Kalina", "CriticalTemperature"},
+    {"Kalina", "CriticalVolume"},
     {"LK", "AcentricFactor"},
     {"LK", "CriticalPressure"},
+    {"LK", "CriticalVolume"},
     {"LK", "StandardLiquidDensity"},
     {"LKP", "StandardLiquidDensity"},
     {"MDEA", "AcentricFactor"},
     {"MDEA", "CriticalPressure"},
     {"MDEA", "CriticalTemperature"},
+    {"MDEA", "CriticalVolume"},
     {"MDEA", "StandardLiquidDensity"},
+    {"MSRKExp", "CriticalVolume"},
     {"MSRKExp", "StandardLiquidDensity"},
     {"Margules/Ideal/Chemical", "CriticalPressure"},
     {"Margules/Ideal/Chemical", "CriticalTemperature"},
+    {"Margules/Ideal/Chemical", "CriticalVolume"},
     {"Margules/Ideal/Chemical", "StandardLiquidDensity"},
     {"Margules/Ideal/HC", "CriticalPressure"},
     {"Margules/Ideal/HC", "CriticalTemperature"},
+    {"Margules/Ideal/HC", "CriticalVolume"},
     {"Margules/Ideal/HC", "StandardLiquidDensity"},
     {"Margules4/Ideal/Chemical", "CriticalPressure"},
     {"Margules4/Ideal/Chemical", "CriticalTemperature"},
+    {"Margules4/Ideal/Chemical", "CriticalVolume"},
     {"Margules4/Ideal/Chemical", "StandardLiquidDensity"},
     {"Margules4/Ideal/HC", "CriticalPressure"},
     {"Margules4/Ideal/HC", "CriticalTemperature"},
+    {"Margules4/Ideal/HC", "CriticalVolume"},
     {"Margules4/Ideal/HC", "StandardLiquidDensity"},
     {"MargulesSOUR", "CriticalPressure"},
     {"MargulesSOUR", "CriticalTemperature"},
+    {"MargulesSOUR", "CriticalVolume"},
     {"MargulesSOUR", "StandardLiquidDensity"},
     {"MargulesU5", "CriticalPressure"},
     {"MargulesU5", "CriticalTemperature"},
+    {"MargulesU5", "CriticalVolume"},
     {"MargulesU5", "IdealGasEnthalpyOfFormation@298"},
     {"MargulesU5", "Poly5IdealGasCpA"},
     {"MargulesU5", "StandardLiquidDensity"},
     {"MaxwellBonell", "CriticalPressure"},
     {"MaxwellBonell", "CriticalTemperature"},
-    {"MaxwellBonell", "StandardLiquidDensity"},
     {"NGLPR", "AcentricFactor"},
+    {"NGLPR", "CriticalVolume"},
     {"NGLPR", "StandardLiquidDensity"},
     {"NH3FlueGasTreating", "AcentricFactor"},
     {"NH3FlueGasTreating", "CriticalPressure"},
     {"NH3FlueGasTreating", "CriticalTemperature"},
+    {"NH3FlueGasTreating", "CriticalVolume"},
     {"NH3FlueGasTreating", "IdealGasEnthalpyOfFormation@298"},
     {"NH3FlueGasTreating", "Poly5IdealGasCpA"},
     {"NH3FlueGasTreating", "StandardLiquidDensity"},
     {"NRTL/Ideal/Chemical", "CriticalPressure"},
     {"NRTL/Ideal/Chemical", "CriticalTemperature"},
+    {"NRTL/Ideal/Chemical", "CriticalVolume"},
     {"NRTL/Ideal/Chemical", "StandardLiquidDensity"},
     {"NRTL/Ideal/HC", "CriticalPressure"},
     {"NRTL/Ideal/HC", "CriticalTemperature"},
+    {"NRTL/Ideal/HC", "CriticalVolume"},
     {"NRTL/Ideal/HC", "StandardLiquidDensity"},
     {"PSRK", "AcentricFactor"},
+    {"PSRK", "CriticalVolume"},
     {"PSRK", "StandardLiquidDensity"},
     {"Peng-Robinson", "AcentricFactor"},
     {"Peng-Robinson", "CriticalPressure"},
     {"Peng-Robinson", "CriticalTemperature"},
+    {"Peng-Robinson", "CriticalVolume"},
     {"Peng-Robinson", "StandardLiquidDensity"},
     {"PhysicalSolvent", "AcentricFactor"},
     {"PhysicalSolvent", "StandardLiquidDensity"},
+    {"RK", "CriticalVolume"},
     {"RK", "StandardLiquidDensity"},
     {"RefineryAPR", "AcentricFactor"},
     {"RefineryAPR", "CriticalPressure"},
     {"RefineryAPR", "CriticalTemperature"},
+    {"RefineryAPR", "CriticalVolume"},
     {"RefineryAPR", "StandardLiquidDensity"},
+    {"RefinerySRK", "CriticalVolume"},
     {"RefinerySRK", "StandardLiquidDensity"},
     {"RefinerySRKLK", "AcentricFactor"},
+    {"RefinerySRKLK", "CriticalVolume"},
     {"RefinerySRKLK", "StandardLiquidDensity"},
     {"S2", "CriticalPressure"},
     {"S2", "CriticalTemperature"},
     {"SARARegularSolution", "CriticalPressure"},
     {"SARARegularSolution", "CriticalTemperature"},
-    {"SARARegularSolution", "StandardLiquidDensity"},
+    {"SRK", "CriticalVolume"},
     {"SRK", "StandardLiquidDensity"},
     {"SULFON", "AcentricFactor"},
     {"SULFON", "CriticalPressure"},
     {"SULFON", "CriticalTemperature"},
+    {"SULFON", "CriticalVolume"},
     {"Sour", "AcentricFactor"},
     {"Sour", "CriticalPressure"},
     {"Sour", "CriticalTemperature"},
-    {"Sour", "StandardLiquidDensity"},
+    {"Steam95", "CriticalVolume"},
     {"Steam95", "StandardLiquidDensity"},
+    {"Steam97", "CriticalVolume"},
     {"Steam97", "StandardLiquidDensity"},
     {"TKWilson/Ideal/Chemical", "CriticalPressure"},
     {"TKWilson/Ideal/Chemical", "CriticalTemperature"},
+    {"TKWilson/Ideal/Chemical", "CriticalVolume"},
     {"TKWilson/Ideal/Chemical", "StandardLiquidDensity"},
     {"TKWilson/Ideal/HC", "CriticalPressure"},
     {"TKWilson/Ideal/HC", "CriticalTemperature"},
+    {"TKWilson/Ideal/HC", "CriticalVolume"},
     {"TKWilson/Ideal/HC", "StandardLiquidDensity"},
     {"TRAPP", "AcentricFactor"},
     {"TRAPP", "CriticalPressure"},
     {"TRAPP", "CriticalTemperature"},
     {"UNIFAC/Ideal/Chemical", "CriticalPressure"},
     {"UNIFAC/Ideal/Chemical", "CriticalTemperature"},
+    {"UNIFAC/Ideal/Chemical", "CriticalVolume"},
     {"UNIFAC/Ideal/Chemical", "StandardLiquidDensity"},
     {"UNIFAC/Ideal/HC", "CriticalPressure"},
     {"UNIFAC/Ideal/HC", "CriticalTemperature"},
+    {"UNIFAC/Ideal/HC", "CriticalVolume"},
     {"UNIFAC/Ideal/HC", "StandardLiquidDensity"},
     {"UNIQUAC/Ideal", "CriticalPressure"},
     {"UNIQUAC/Ideal", "CriticalTemperature"},
+    {"UNIQUAC/Ideal", "CriticalVolume"},
     {"UNIQUAC/Ideal", "StandardLiquidDensity"},
     {"UNIQUAC/Ideal/Chemical", "CriticalPressure"},
     {"UNIQUAC/Ideal/Chemical", "CriticalTemperature"},
+    {"UNIQUAC/Ideal/Chemical", "CriticalVolume"},
     {"UNIQUAC/Ideal/Chemical", "StandardLiquidDensity"},
     {"UNIQUAC/Ideal/HC", "CriticalPressure"},
     {"UNIQUAC/Ideal/HC", "CriticalTemperature"},
+    {"UNIQUAC/Ideal/HC", "CriticalVolume"},
     {"UNIQUAC/Ideal/HC", "StandardLiquidDensity"},
     {"Urea40", "AcentricFactor"},
     {"Urea40", "CriticalPressure"},
     {"Urea40", "CriticalTemperature"},
     {"Urea50", "CriticalPressure"},
     {"Urea50", "CriticalTemperature"},
-    {"Urea50", "IdealGasEnthalpyOfFormation@298"},
     {"Urea50LM", "CriticalPressure"},
     {"Urea50LM", "CriticalTemperature"},
     {"Urea6", "AcentricFactor"},
     {"Urea6", "CriticalPressure"},
     {"Urea6", "CriticalTemperature"},
+    {"Urea6", "CriticalVolume"},
     {"Urea6", "StandardLiquidDensity"},
     {"Wilson/Ideal/Chemical", "CriticalPressure"},
     {"Wilson/Ideal/Chemical", "CriticalTemperature"},
+    {"Wilson/Ideal/Chemical", "CriticalVolume"},
     {"Wilson/Ideal/Chemical", "StandardLiquidDensity"},
     {"Wilson/Ideal/HC", "CriticalPressure"},
     {"Wilson/Ideal/HC", "CriticalTemperature"},
+    {"Wilson/Ideal/HC", "CriticalVolume"},
     {"Wilson/Ideal/HC", "StandardLiquidDensity"},
     {"ZADEvoreVI2", "AcentricFactor"},
     {"ZADEvoreVI2", "CriticalPressure"},
     {"ZADEvoreVI2", "CriticalTemperature"},
-    {"ZADEvoreVI2", "StandardLiquidDensity"},
+    {"ZSRK", "CriticalVolume"},
     {"ZSRK", "StandardLiquidDensity"},
     {"vanLaar/Ideal/Chemical", "CriticalPressure"},
     {"vanLaar/Ideal/Chemical", "CriticalTemperature"},
+    {"vanLaar/Ideal/Chemical", "CriticalVolume"},
     {"vanLaar/Ideal/Chemical", "StandardLiquidDensity"},
     {"vanLaar/Ideal/HC", "CriticalPressure"},
     {"vanLaar/Ideal/HC", "CriticalTemperature"},
+    {"vanLaar/Ideal/HC", "CriticalVolume"},
     {"vanLaar/Ideal/HC", "StandardLiquidDensity"},
 };
 
@@ -706,6 +757,42 @@ public:
         return handle;
     }
 
+    // A pair estimate the copy's package declined for want of the constant
+    // ("No Estimation ...") holds its default; the reference is given the
+    // same pair, so that a difference left comes from a property.
+    bool TakeDeclinedPairs(const LeanCompound& lean)
+    {
+        bool taken = false;
+        char names[4096] = {};
+        const long size = sizeof names;
+        long code = -1;
+        TovGetInteractionParameterMatrixNames(&lean.pkg_, &size, names, &code);
+        if (code != 0) return false;
+        // "<class> <matrix> <panes> <pane names>  ; " per matrix.
+        for (const std::string& entry : Split(names, ';')) {
+            std::vector<std::string> words = Split(entry, ' ');
+            if (words.size() < 3) continue;
+            const std::string& matrix = words[1];
+            const long panes = std::atol(words[2].c_str());
+            const long at = lean.n_ - 1;
+            for (long j = 0; j < lean.n_; ++j)
+                for (const auto& [a, b] : {std::pair<long, long>{at, j}, std::pair<long, long>{j, at}}) {
+                    char text[512] = {};
+                    const long textSize = sizeof text;
+                    TovGetBinaryPairInformation(&lean.pkg_, matrix.c_str(), &a, &b, &textSize, text, &code);
+                    if (code != 0 || std::string(text).rfind("No Estimation", 0) != 0) continue;
+                    for (long pane = 0; pane < panes; ++pane) {
+                        double value = 0.0;
+                        TovGetBinaryPairValue(&lean.pkg_, matrix.c_str(), &a, &b, &pane, &value, &code);
+                        if (code == 0) TovLetBinaryCoeff2(&pkg_, matrix.c_str(), &a, &b, &pane, &value, text, &code);
+                    }
+                    taken = true;
+                }
+        }
+        if (taken) TovResetAijChanged(&pkg_, &code);
+        return taken;
+    }
+
     // The code and values of one id on an object defined at the state.
     long Read(long obj, long type, const State& s, long id, std::vector<double>& values)
     {
@@ -761,13 +848,15 @@ TEST(ReadContract, NoValueIsMadeFromAMissingConstant)
     const State& s = kStates[1];
     const long types[] = {0, 1, 6};
     Report report;
+    // False when the reference took pairs of the copy and is to be made anew.
     const auto compare = [&](const std::string& package, const char* constant, LeanCompound& reference, long refObj,
                              LeanCompound& lean) {
         if (!lean.Start() || lean.Count() != reference.Count() || !lean.DiffersOnlyInTheDropped(reference)) {
             if (std::getenv("TOVPKG_SWEEP_LOG") != nullptr)
                 std::fprintf(stderr, "SKIP %s without %s: %s\n", package.c_str(), constant, lean.Why(reference).c_str());
-            return;
+            return true;
         }
+        const bool clean = !reference.TakeDeclinedPairs(lean);
         const long obj = lean.Register("Object");
         for (long type : types)
             for (long id = kFirstId; id <= kLastId; ++id) {
@@ -787,14 +876,18 @@ TEST(ReadContract, NoValueIsMadeFromAMissingConstant)
                     break;
                 }
             }
+        return clean;
     };
     for (const std::string& package : CreatablePackages()) {
-        LeanCompound reference(package, nullptr);
-        if (!reference.Start()) continue;
-        const long refObj = reference.Register("Object");
+        auto reference = std::make_unique<LeanCompound>(package, nullptr);
+        if (!reference->Start()) continue;
+        long refObj = reference->Register("Object");
         for (const char* constant : dropped) {
             LeanCompound lean(package, constant);
-            compare(package, constant, reference, refObj, lean);
+            if (compare(package, constant, *reference, refObj, lean)) continue;
+            reference = std::make_unique<LeanCompound>(package, nullptr);
+            if (!reference->Start()) break;
+            refObj = reference->Register("Object");
         }
         for (const char* constant : added) {
             LeanCompound given(package, nullptr, constant);

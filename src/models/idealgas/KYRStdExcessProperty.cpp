@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/CompositionRestorer.h"
 #include "properties/framework/ObjPropVar.h"
@@ -34,6 +35,8 @@ double KYRStdExcessProperty::CalculateScalar()
     TOVProperty* base = owner_ != nullptr ? owner_->GetPropertyAt(baseIndex_) : nullptr;
     if (base == nullptr) return scalarResult_ = -12321.0;
     const double mixture = base->CalculateScalar();
+    // A base without a value leaves none: the markers would cancel to 0.
+    if (IsMarkerValue(mixture)) return scalarResult_ = mixture;
     const double* x = owner_->GetComposition();
     // The package's composition arrays are as long as its state length.
     const int n = x != nullptr ? owner_->GetStateArrayLength() : 0;
@@ -52,7 +55,9 @@ double KYRStdExcessProperty::CalculateScalar()
             work_[static_cast<size_t>(i)] = 1.0;
             owner_->SetComposition(work_.data());
             work_[static_cast<size_t>(i)] = 0.0;
-            sum += saved_[static_cast<size_t>(i)] * base->CalculateScalar();
+            const double pure = base->CalculateScalar();
+            if (IsMarkerValue(pure) && saved_[static_cast<size_t>(i)] > 1e-38) return scalarResult_ = pure;
+            sum += saved_[static_cast<size_t>(i)] * pure;
         }
     }
     return scalarResult_ = mixture - sum;

@@ -87,6 +87,37 @@ TEST_F(ExcessTest, RestoresCompositionAndLeavesTheRestOfTheStateAlone)
     EXPECT_EQ(pkg.package.GetPhaseType(), 1);
 }
 
+// A base without a value (the marker) for the mixture or a present pure
+// compound leaves the excess without one: M - sum x_i M_i of markers is 0.
+TEST_F(ExcessTest, ABaseWithoutAValueGivesNone)
+{
+    pkg.Add(igtest::Methane());
+    pkg.Add(igtest::Ethane());
+    pkg.Add(igtest::Methane());
+    struct Case {
+        const char* what;
+        std::vector<double> x;
+        int markedPure;  // -1: the mixture itself, else the pure compound
+        bool hasValue;
+    };
+    const Case cases[] = {{"mixture", {0.3, 0.7, 0.0}, -1, false},
+                          {"present pure", {0.3, 0.7, 0.0}, 1, false},
+                          {"absent pure", {0.3, 0.7, 0.0}, 2, true}};
+    for (const Case& c : cases) {
+        base->scalar = [&c, this](TOVPropertyPackage& p) {
+            const double* x = p.GetComposition();
+            const bool pure = c.markedPure >= 0 && x[c.markedPure] == 1.0;
+            const bool mixture = c.markedPure < 0 && x[0] != 1.0 && x[1] != 1.0 && x[2] != 1.0;
+            return pure || mixture ? -12321.0 : a[0] * x[0] + a[1] * x[1] + a[2] * x[2];
+        };
+        pkg.SetState(350.0, 150.0, c.x, 1);
+        const double v = excess->CalculateScalar();
+        if (c.hasValue) EXPECT_NEAR(v, 0.0, 1e-9) << c.what;
+        else EXPECT_EQ(v, -12321.0) << c.what;
+        EXPECT_EQ(pkg.package.GetComposition()[1], 0.7) << c.what;
+    }
+}
+
 TEST_F(ExcessTest, CompositionIsRestoredWhenTheBaseThrows)
 {
     pkg.Add(igtest::Methane());

@@ -16,6 +16,19 @@
 
 namespace {
 
+// A model without a root for the phase type at the state marks ln phi: a
+// trial of that type cannot form there, and the marker is no number.
+bool MarkedForPresent(const double* lnPhi, const double* x, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (x[i] > 0.0 && lnPhi[i] == kUndefinedValue) return true;
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr double kTinyFraction = 1e-300;  // floor before a logarithm of a fraction
 constexpr double kPureTrace = 1e-8;       // other compounds of a pure-compound guess
 constexpr int kVapour = 0;
@@ -541,7 +554,7 @@ int PhaseStability::Iterate(Variant variant, bool pureGuess, bool& exhausted, do
     const bool wholeTrials = spec_ != nullptr && (spec_->flags & StabTestSpec::kWholeTrials) != 0;
     for (int k = 0; k < limit && !quit; ++k) {
         const double* lnPhi = access_->CalcLnFugCoef(type, nullptr, P_, T_, selector, y);
-        if (lnPhi == nullptr) {
+        if (lnPhi == nullptr || MarkedForPresent(lnPhi, y, n)) {
             status = kStatusStable;
             quit = true;
             break;
@@ -886,7 +899,7 @@ int PhaseStability::LowerGibbsRoot(FlashPhase& phase, FlashPkgAccess& access, Lo
     double G[2] = {0.0, 0.0};
     for (int type : {kVapour, kLiquid}) {
         const double* lnPhi = access.CalcLnFugCoef(type, nullptr, P, T, selector, x);
-        if (lnPhi == nullptr) return 1;
+        if (lnPhi == nullptr || MarkedForPresent(lnPhi, x, n)) return 1;
         for (int i = 0; i < n; ++i)
             if (x[i] > 0.0) G[type] += x[i] * (std::log(x[i] * P) + lnPhi[i]);
     }
@@ -913,7 +926,7 @@ double PhaseStability::TangentPlaneDistance(const double* y, int phaseType, int 
         composition = W_.data();
     }
     const double* lnPhi = access_->CalcLnFugCoef(phaseType, nullptr, P, T, selector, composition);
-    if (lnPhi == nullptr) return 0.0;
+    if (lnPhi == nullptr || MarkedForPresent(lnPhi, composition, n_)) return 0.0;
     double distance = 0.0;
     for (int i = 0; i < n_; ++i)
         if (composition[i] > 0.0) distance += composition[i] * (std::log(composition[i]) + lnPhi[i] - d_[i]);

@@ -192,6 +192,24 @@ protected:
                                            fractions, &n, ids, &P, &unitSet, &code);
         return {code, P};
     }
+    // A saturation flash of a pure-water feed: kind 3 (dew temperature at P)
+    // or 6 (bubble pressure at T); its code and the temperature and pressure.
+    struct Saturation {
+        long code;
+        double T, P;
+    };
+    Saturation SaturationFlash(long kind, double T, double P)
+    {
+        EXPECT_EQ(Define(objects[0], hosttest::kOverall, T, P, 0.0), 0) << Message();
+        const long init = 0, liqCount = 1, withSolid = 0, others = 0, unitSet = 0, n = 2;
+        const long ids[2] = {hosttest::kTemperature, hosttest::kPressure};
+        double fractions[2] = {kind == 3 ? 1.0 : 0.0, kind == 3 ? 0.0 : 1.0};
+        double values[2] = {hosttest::kSentinel, hosttest::kSentinel};
+        long code = 12345;
+        TovEquilibriumObjectFlashWithProps(&pkg, &init, &kind, &liqCount, &withSolid, &others, &objects[0], &objects[1],
+                                           fractions, &n, ids, values, &unitSet, &code);
+        return {code, values[0], values[1]};
+    }
 
 };
 
@@ -295,6 +313,70 @@ TEST_F(KalinaPureEnds, NearTheCriticalPointABubblePressureIsRightOrFails)
         const Split d = LiquidOverVapour(c.pure == 1.0 ? 0 : 1, c.T, P, c.pure);
         EXPECT_GT(d.zV - d.zL, 1e-3);
         EXPECT_NEAR(d.gibbs, 0.0, 1e-8);
+    }
+}
+
+// Close to water's critical point (647.096 K, 22,064 kPa) a dew temperature
+// and a bubble pressure of pure water are its equation's saturation: two
+// roots of equal Gibbs energy, on the IAPWS saturation line (the auxiliary
+// equation of the 1986 supplementary release reproduces IAPWS-95 there to
+// a few mK and 3e-5 in pressure).
+TEST_F(KalinaPureEnds, NearTheCriticalPointWaterSaturatesOnItsEquation)
+{
+    struct Case {
+        long kind;
+        double T, P;  // the given one and the saturation line's other (K, kPa)
+    };
+    const Case cases[] = {{3, 638.89718, 20000.0}, {3, 642.97569, 21000.0}, {3, 646.85584, 22000.0},
+                          {6, 638.0, 19786.197},   {6, 643.0, 21006.105},   {6, 646.0, 21774.545}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " at " + std::to_string(c.kind == 3 ? c.P : c.T));
+        const Saturation s = SaturationFlash(c.kind, c.kind == 3 ? 600.0 : c.T, c.kind == 3 ? c.P : 1000.0);
+        ASSERT_EQ(s.code, 0) << Message();
+        EXPECT_NEAR(s.T, c.T, 0.01);
+        EXPECT_NEAR(s.P / c.P, 1.0, 1e-4);
+        const Split d = LiquidOverVapour(1, s.T, s.P, 0.0);
+        EXPECT_GT(d.zV - d.zL, 1e-3);
+        EXPECT_NEAR(d.gibbs, 0.0, 1e-8);
+    }
+}
+
+// Near water's critical point a forced root that pure water's equation does
+// not have at the state fails every read of the object, ln phi included, in
+// place of another model's value for it; the stable type reads the root
+// that exists. 646 K is above the saturation temperature at 21,689 kPa (no
+// liquid); 640 K below it at 21,000 kPa (no vapour).
+TEST_F(KalinaPureEnds, AReadOfARootTheEquationDoesNotHaveFails)
+{
+    struct Case {
+        double T, P;
+        long missing, existing;  // the phase types without and with a root
+    };
+    const std::vector<long> ids{kZ, kVolume, kMassDensity, hosttest::kEnthalpy, hosttest::kEntropy, 10, 11};
+    for (const Case& c : {Case{646.0, 21689.0, 1, 0}, Case{640.0, 21000.0, 0, 1}, Case{645.0, 21689.0, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(c.T) + " K, " + std::to_string(c.P) + " kPa");
+        const long obj = objects[0];
+        ASSERT_EQ(Define(obj, c.missing, c.T, c.P, 0.0), 0) << Message();
+        for (const long id : ids) {
+            double v = hosttest::kSentinel;
+            const long one = 1, unitSet = 0;
+            long code = 12345;
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &one, &id, &v, &unitSet, &code);
+            EXPECT_LT(code, 0) << "id " << id << " reads " << v;
+        }
+        std::vector<double> lnPhi(2, hosttest::kSentinel);
+        const long lnPhiId = 4, capacity = 2, keep = 0;
+        long code = 12345;
+        TovGetObjectDoubleArrayValue2(&pkg, &obj, &lnPhiId, lnPhi.data(), &capacity, &keep, &code);
+        EXPECT_LT(code, 0) << "ln phi reads " << lnPhi[0] << " " << lnPhi[1];
+
+        ASSERT_EQ(Define(obj, c.existing, c.T, c.P, 0.0), 0) << Message();
+        const std::vector<double> forced = Scalars(obj, ids);
+        ASSERT_EQ(Define(obj, 5, c.T, c.P, 0.0), 0) << Message();
+        const std::vector<double> stable = Scalars(obj, ids);
+        EXPECT_GT(forced[0], 0.0);
+        EXPECT_LT(forced[0], 1.0);
+        for (size_t k = 0; k < ids.size(); ++k) EXPECT_DOUBLE_EQ(stable[k], forced[k]) << "id " << ids[k];
     }
 }
 

@@ -290,6 +290,8 @@ void PackageConsistency::ExpectTwoPhaseEquilibrium(Session& a)
         const long flags = 0, size = 9;
         TovGetFugacityCoeff(&pkg, &flags, &s.splitP, &s.splitT, &phase, kFeed.data(), lnPhi.data(), dT.data(),
                             dP.data(), dN.data(), &size, &code);
+        // A model without a root of that type at the state has no single phase to compare.
+        if (code < 0 && Message().find("the phase has no root there") != std::string::npos) continue;
         ASSERT_EQ(code, 0) << Message();
         double gSingle = 0.0;
         for (size_t i = 0; i < 3; ++i) gSingle += kFeed[i] * (lnPhi[i] + std::log(kFeed[i]) + std::log(s.splitP));

@@ -197,7 +197,6 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"KYRNRTLExtraction", "StandardLiquidDensity"},
     {"KabadiDannerTwu", "CriticalVolume"},
     {"KabadiDannerTwu", "StandardLiquidDensity"},
-    {"Kalina", "AcentricFactor"},
     {"Kalina", "CriticalPressure"},
     {"Kalina", "CriticalTemperature"},
     {"Kalina", "CriticalVolume"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportArguments.h"
 #include "interface/exports/ExportFrame.h"
@@ -106,6 +107,13 @@ long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double tem
     property->CalculateFugacityDerivatives(pressure, temperature, composition, phaseType, -1, dLnPhidP, dLnPhidT,
                                            matrix ? rows.data() : nullptr, lnPhi, nullptr, nullptr, nullptr, nullptr,
                                            nullptr);
+    // A model without a root of the phase type at the state marks ln phi.
+    for (long i = 0; lnPhi != nullptr && i < n; ++i)
+        if (composition[i] > 0.0 && lnPhi[i] == kUndefinedValue) {
+            message = "The package's model has no fugacity coefficients for phase type " + std::to_string(phaseType) +
+                      " at this temperature and pressure: the phase has no root there";
+            return TOV_E_FAIL;
+        }
     return 0;
 }
 

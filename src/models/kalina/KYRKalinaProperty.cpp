@@ -85,6 +85,7 @@ void KYRKalinaProperty::Bind()
         if (b.pengRobinson != nullptr) prIndex_ = package_->GetPropertyIndex(b.pengRobinson);
         if (b.ideal != nullptr) idealIndex_ = package_->GetPropertyIndex(b.ideal);
         if (b.inner != nullptr) innerIndex_ = package_->GetPropertyIndex(b.inner);
+        selfIndex_ = package_->GetPropertyIndex(Name());
     }
     // Package type 1, as for every ln phi class outside the cubic equations.
     if (kind_ == kLnFugCoef) primaryCapability_ = 0;
@@ -158,13 +159,17 @@ double KYRKalinaProperty::ScalarBlend()
     }
     const double pair[2] = {z->PairComposition()[0], z->PairComposition()[1]};
     package_->SetComposition(mixture_.data());
-    const double vOther = other();
-    const double vPair =
-        k > kThreshold ? PairValue(package_->GetPhaseType() == 1, package_->GetTemperature(), package_->GetPressure(), pair) : 0.0;
+    // Others below the threshold weigh nothing, as the pair below it.
+    const double w = 1.0 - k > kThreshold ? 1.0 - k : 0.0;
+    const double vOther = w > 0.0 ? other() : 0.0;
+    const double vPair = k > kThreshold ? PairValue(z->PairOnLiquidRoot(pair), package_->GetTemperature(),
+                                                    package_->GetPressure(), pair)
+                                        : 0.0;
     package_->SetComposition(saved_.data());
-    if (vPair == kUndefinedValue) return other();
-    if (vOther == kUndefinedValue && k < 1.0) return kUndefinedValue;
-    double v = (1.0 - k) * vOther + k * vPair;
+    // Either part without a value (no root for the phase type) leaves none:
+    // the other model's value alone would answer for a root that does not exist.
+    if (vPair == kUndefinedValue || vOther == kUndefinedValue) return kUndefinedValue;
+    double v = w * vOther + k * vPair;
     if (kind_ == kEntropy) {
         if (k > 0.0 && k < 1.0) v += kR * k * std::log(k);
         if (1.0 - k > 0.0 && 1.0 - k < 1.0) v += kR * (1.0 - k) * std::log(1.0 - k);
@@ -212,20 +217,22 @@ double* KYRKalinaProperty::FugacityCoefficients()
     const double k = z->GetExtraResult(KYRKalinaZFactor::kFraction);
     const double* pair = z->PairComposition();
     if (k < kThreshold) return values_.get();
-    const bool liquid = package_->GetPhaseType() == 1;
     const double T = package_->GetTemperature(), P = package_->GetPressure();
     Mixture& f = *z->PairFluid();
-    const double Zpair = f.ZFactorAtTP(liquid, T, P, pair);
-    if (Zpair > 2.0) return values_.get();
+    const bool liquid = z->PairOnLiquidRoot(pair);
+    // A pair compressed beyond Z = 2 keeps the Peng-Robinson values.
+    if (f.ZFactorAtTP(liquid, T, P, pair) > 2.0) return values_.get();
+    // Without the pair's root the pair's entries have no value: neither a
+    // vapour-pressure estimate nor Peng-Robinson's stands in for it.
     const double* lnphi = f.LnFugCoefAtTP(liquid, T, P, pair);
-    double value[2] = {lnphi[0], lnphi[1]};
-    if (value[0] == kUndefinedValue) value[0] = liquid ? AmmoniaLiquidEstimate(T, P) : 0.0;
-    if (value[1] == kUndefinedValue) value[1] = liquid ? WaterLiquidEstimate(T, P) : 0.0;
+    const double value[2] = {lnphi[0], lnphi[1]};
     const int index[2] = {z->AmmoniaIndex(), z->WaterIndex()};
     for (int c = 0; c < 2; ++c) {
         const int i = index[c];
         if (i < 0 || i >= n || i >= GetCompoundArrayLength()) continue;
-        values_[i] = SmoothClamp((1.0 - k) * values_[i] + k * value[c], 145.0, 150.0);
+        const double w = 1.0 - k > kThreshold ? 1.0 - k : 0.0;
+        const bool none = value[c] == kUndefinedValue || (w > 0.0 && IsMarkerValue(values_[i]));
+        values_[i] = none ? kUndefinedValue : SmoothClamp(w * values_[i] + k * value[c], 145.0, 150.0);
     }
     return values_.get();
 }
@@ -240,9 +247,17 @@ double* KYRKalinaProperty::PureReferenced(TOVProperty* inner, bool activity)
     for (int i = 0; i < n; ++i) mixture_[i] = atX[i];
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) unit_[j] = i == j ? 1.0 : 0.0;
+        // A pure compound lacking a constant the models read has no value
+        // of its own; the read names the compound in its message.
+        if (!activity && !package_->LackingConstantText(selfIndex_, unit_.data(), n).empty()) {
+            values_[i] = kUndefinedValue;
+            continue;
+        }
         package_->SetComposition(unit_.data());
         const double pure = inner->CalculateVector()[i];
-        values_[i] = activity ? mixture_[i] - pure : pure;
+        values_[i] = IsMarkerValue(pure) || (activity && IsMarkerValue(mixture_[i])) ? kUndefinedValue
+                     : activity                                                      ? mixture_[i] - pure
+                                                                                     : pure;
     }
     package_->SetComposition(saved_.data());
     inner->CalculateVector();
@@ -265,7 +280,8 @@ double* KYRKalinaProperty::CalculateVector()
         const double* x = package_->GetComposition();
         const double lnP = std::log(package_->GetPressure());
         for (int i = 0; i < n && i < GetCompoundArrayLength(); ++i)
-            values_[i] = lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnphi[i];
+            values_[i] = IsMarkerValue(lnphi[i]) ? kUndefinedValue
+                                                  : lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnphi[i];
         return values_.get();
     }
     case kLnActCoef:

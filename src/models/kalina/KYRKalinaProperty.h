@@ -2,7 +2,7 @@
 // Sibling classes of the ammonia-water Z factor: each blends the
 // Peng-Robinson value of the other compounds with the reference-fluid
 // value of the ammonia-water pair by the pair fraction the Z factor
-// publishes, falling back to Peng-Robinson alone when the pair fails.
+// publishes; a part without a root for the phase type leaves no value.
 #include <string>
 #include <vector>
 
@@ -51,6 +51,7 @@ private:
 
     Kind kind_;
     int zIndex_ = kNotFound, prIndex_ = kNotFound, idealIndex_ = kNotFound, innerIndex_ = kNotFound;
+    int selfIndex_ = kNotFound;
     std::vector<double> saved_, unit_, mixture_;
 };
 

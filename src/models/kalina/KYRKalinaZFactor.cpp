@@ -114,6 +114,25 @@ void KYRKalinaZFactor::Split()
     SetExtraResultData(kXOriginal, saved_.data());
 }
 
+bool KYRKalinaZFactor::PairOnLiquidRoot(const double* pair)
+{
+    const int type = package_->GetPhaseType();
+    if (type == 0 || type == 1) return type == 1;
+    const double T = package_->GetTemperature(), P = package_->GetPressure();
+    const bool vapour = mixture_->ZFactorAtTP(false, T, P, pair) >= 0.0;
+    const bool liquid = mixture_->ZFactorAtTP(true, T, P, pair) >= 0.0;
+    if (vapour != liquid) return liquid;
+    if (!vapour || type != 5) return false;
+    // Both roots: the one of lower residual Gibbs energy, sum x ln phi.
+    double g[2] = {0.0, 0.0};
+    for (int root = 0; root < 2; ++root) {
+        const double* lnphi = mixture_->LnFugCoefAtTP(root == 1, T, P, pair);
+        for (int c = 0; c < 2; ++c)
+            if (pair[c] > 0.0) g[root] += pair[c] * lnphi[c];
+    }
+    return g[1] < g[0];
+}
+
 double* KYRKalinaZFactor::CalculateVector()
 {
     Split();
@@ -135,18 +154,21 @@ double KYRKalinaZFactor::CalculateScalar()
     package_->SetComposition(otherForZ_.data());
     double Z = 0.0;
     if (k > kPairThreshold) {
-        const bool liquid = package_->GetPhaseType() == 1;
+        const bool liquid = PairOnLiquidRoot(pair);
         const double Zpair = mixture_->ZFactorAtTP(liquid, package_->GetTemperature(), package_->GetPressure(), pair);
         // The constant the pair's Z was formed with (its equation's own).
         const double Rpair = mixture_->gasConstant;
-        const double Zother = pr->CalculateScalar();
-        if (Zpair < 0.0) {
-            package_->SetComposition(savedForZ_.data());
-            Z = pr->CalculateScalar();
-            zr_ = Z * kR;
+        // Others below the threshold weigh nothing, as the pair below it.
+        const bool others = 1.0 - k > kPairThreshold;
+        const double Zother = others ? pr->CalculateScalar() : 0.0;
+        // A pair without the root, or others without theirs, leave no Z:
+        // another model's Z in its place would be a root that does not exist.
+        if (Zpair < 0.0 || (others && !(Zother > 0.0))) {
+            Z = zr_ = -12321.0;
         } else {
-            Z = (1.0 - k) * Zother + k * Zpair;
-            zr_ = (1.0 - k) * Zother * kR + k * Zpair * Rpair;
+            const double w = others ? 1.0 - k : 0.0;
+            Z = w * Zother + k * Zpair;
+            zr_ = w * Zother * kR + k * Zpair * Rpair;
         }
     } else {
         Z = pr->CalculateScalar();

@@ -35,6 +35,12 @@ public:
     // The pair composition (ammonia, water) of the last split, 0-based.
     const double* PairComposition() const { return pair_; }
     int AmmoniaIndex() const { return nh3_; }
+    // Whether the pair is evaluated on its liquid root at the package's
+    // state: phase type 1 takes the liquid, 0 the vapour; the stable type the
+    // root of lower Gibbs energy, any other type the vapour's root where it
+    // has one and else the liquid's. A root that does not exist leaves the
+    // pair, and so the read, without a value.
+    bool PairOnLiquidRoot(const double* pair);
     int WaterIndex() const { return h2o_; }
     TOVProperty* PengRobinsonZ() const;
     // Z times the gas constant of the last Z, kJ/(kmol K): each part's Z

@@ -145,7 +145,10 @@ TEST(KalinaPackage, LnFugCoefDerivativesAreTheSlopesOfItsValues)
     auto copy = [](const double* v) { return std::vector<double>(v, v + 3); };
     for (int phase : {0, 1}) {
         SCOPED_TRACE(phase);
-        constexpr double T = 350.0, P = 1000.0, hT = 0.01, hP = 0.1;
+        // A state where the pair has the phase's root: a vapour root at
+        // 350 K and 1000 kPa does not exist and leaves the pair no ln phi.
+        const double T = phase == 0 ? 400.0 : 350.0, P = phase == 0 ? 100.0 : 1000.0;
+        constexpr double hT = 0.01, hP = 0.1;
         auto at = [&](double t, double q) {
             p.SetState(t, q, x, phase);
             return copy(kalina->CalculateVector());

@@ -145,6 +145,26 @@ TEST(GranularPengRobinson, InteractionDefaults)
     EXPECT_EQ(g.matrix->GetParameterSource(u, water), "Set To Zero by Default");
 }
 
+// A default that would read a figure a compound lacks gives no estimate;
+// one that reads none of them is made as before.
+TEST(GranularPengRobinson, InteractionDefaultsWithoutAFigure)
+{
+    Granular g;
+    const int methane = g.Add(prtest::kMethane);
+    const int h2 = g.Add(prtest::kHydrogen);
+    Compound lean = prtest::kHexane;
+    lean.vc = -12321.0;
+    const int hexane = g.Add(lean);
+    const int ethane = g.Add(prtest::kEthane);
+    EXPECT_EQ(g.matrix->GetParameterSource(methane, hexane),
+              "No Estimation: a constant the correlation needs is missing - Set to Zero");
+    EXPECT_EQ(g.matrix->GetValue(0, hexane, methane), 0.0);
+    // The hydrogen default reads no critical volume.
+    EXPECT_DOUBLE_EQ(g.matrix->GetValue(0, hexane, h2), -0.17);
+    EXPECT_NE(g.matrix->GetParameterSource(methane, ethane).rfind("Nishiumi", 0), std::string::npos);
+    EXPECT_NE(g.matrix->GetValue(0, methane, ethane), 0.0);
+}
+
 TEST(GranularPengRobinson, AlphaPolynomialAndSpecialForms)
 {
     Granular g;

@@ -102,14 +102,6 @@ std::string Number(double v)
 // is a wrong number some model gives at a state, not a marker let through.
 // A finding of another kind, or in another package, fails the sweep.
 const std::set<std::pair<std::string, std::string>> kKnownModelFaults = {
-    {"APRD", "a repeated read differs"},
-    {"APRHOB", "a repeated read differs"},
-    {"APRLK", "a repeated read differs"},
-    {"Advanced_Peng-Robinson", "a repeated read differs"},
-    {"Peng-Robinson", "a repeated read differs"},
-    {"RefineryAPR", "a repeated read differs"},
-    {"TRAPP", "a repeated read differs"},
-    {"ZADEvoreVI2", "a repeated read differs"},
 };
 
 // The packages whose models still make numbers from a constant a present

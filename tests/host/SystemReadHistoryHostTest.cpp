@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,12 +89,14 @@ public:
     HistoryPackage& operator=(const HistoryPackage&) = delete;
     bool Ok() const { return ok_; }
 
-    long NewObject()
+    long Handle() const { return pkg_; }
+
+    long NewObject(long type = 0)
     {
         long obj = -1, code = -1;
-        const long vapour = 0, unitSet = 0;
+        const long unitSet = 0;
         const double T = 320.0, P = 2000.0;
-        TovDefineObject(&pkg_, &obj, &vapour, &P, &T, set_.z.data(), &unitSet, &code);
+        TovDefineObject(&pkg_, &obj, &type, &P, &T, set_.z.data(), &unitSet, &code);
         EXPECT_EQ(code, 0) << Message();
         return obj;
     }
@@ -180,6 +183,61 @@ TEST(ReadHistory, EveryPackageReadsTheSameWhateverWasReadBefore)
     std::string report;
     for (size_t k = 0; k < faults.size() && k < 40; ++k) report += "\n" + faults[k];
     EXPECT_TRUE(faults.empty()) << faults.size() << " reads depend on what was read before:" << report;
+    hosttest::Terminate();
+}
+
+// The phases a flash leaves: each one's values bit for bit the same when read
+// again, after reads of another phase (the standard liquid volume moves the
+// package to its basis state and back) and after its own ln gamma (which moves
+// it through the pure compounds). The flash's last iterations stop within a
+// rounding of the final compositions, so a phase result kept for a nearly
+// equal state would answer a first read differently from a later one.
+TEST(ReadHistory, FlashPhasesReadTheSameAgainAfterOtherReads)
+{
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    const std::vector<const char*> names = {"Methane", "Ethane", "Propane", "n-Butane", "n-Hexane", "Water"};
+    const std::vector<double> z = {1.0 / 16, 3.0 / 16, 5.0 / 16, 2.0 / 16, 4.0 / 16, 1.0 / 16};
+    // Each id read first, then again after the disturbing reads.
+    const long kIds[] = {1, 4, 5, 8, 9, 10, 15};
+    const long kDisturbing[] = {50, 5, 6, 31};
+    std::vector<std::string> faults;
+    for (const char* package : {"Peng-Robinson", "Advanced_Peng-Robinson", "APRD", "APRHOB", "APRLK", "RefineryAPR",
+                                "TRAPP", "ZADEvoreVI2", "SRK", "APRNGL"}) {
+        HistorySet set{names, z};
+        HistoryPackage pkg(package, set);
+        ASSERT_TRUE(pkg.Ok()) << package << ": " << Message();
+        long handle = pkg.Handle(), code = -1;
+        std::vector<long> phases(3, -1);
+        for (long& phase : phases) TovRegisterObject(&handle, "Phase", &phase, &code);
+        const long feed = pkg.NewObject(6);
+        const long init = 0, kind = 0, liquids = 2, solid = 0, others = 0;
+        double fractions[3] = {0.0, 0.0, 0.0};
+        long flashFeed = feed;
+        TovEquilibriumObjectFlash(&handle, &init, &kind, &liquids, &solid, &others, &flashFeed, phases.data(),
+                                  fractions, &code);
+        ASSERT_EQ(code, 0) << package << ": " << Message();
+        ASSERT_GT(fractions[2], 0.0) << package << ": the state should give two liquids";
+        std::vector<std::vector<HistoryReading>> first(phases.size());
+        for (size_t p = 0; p < phases.size(); ++p)
+            for (long id : kIds) first[p].push_back(pkg.Read(phases[p], id));
+        for (long phase : phases)
+            for (long id : kDisturbing) pkg.Read(phase, id);
+        for (size_t p = 0; p < phases.size(); ++p)
+            for (size_t k = 0; k < std::size(kIds); ++k) {
+                const HistoryReading again = pkg.Read(phases[p], kIds[k]);
+                const HistoryReading& before = first[p][k];
+                if (again.code == before.code && again.values == before.values) continue;
+                size_t i = 0;
+                while (i + 1 < again.values.size() && again.values[i] == before.values[i]) ++i;
+                char text[160];
+                std::snprintf(text, sizeof text, "%s phase %zu id %ld entry %zu: %.17g then %.17g (codes %ld, %ld)",
+                              package, p, kIds[k], i, before.values[i], again.values[i], before.code, again.code);
+                faults.push_back(text);
+            }
+    }
+    std::string report;
+    for (const std::string& fault : faults) report += "\n" + fault;
+    EXPECT_TRUE(faults.empty()) << report;
     hosttest::Terminate();
 }
 

@@ -137,7 +137,8 @@ double TovStdPengRobinsonThermal::CalculateScalar()
         cache != nullptr && x != nullptr && n > 0 && owner_->GetStateArrayLength() == n && cache->CompoundCount() == n;
     if (cacheUsable) {
         const PropertyResultCache::Entry* e = cache->GetEntry(kResultCacheId);
-        const double* hit = cache->Find(kResultCacheId, &P, &T, &phase, x);
+        // The Z factor's rule: only a result of this very state.
+        const double* hit = cache->Find(kResultCacheId, &P, &T, &phase, x, PropertyResultCache::kExact);
         if (hit != nullptr && e != nullptr && e->count >= kNamedResultCount) {
             for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, hit[k]);
             return -12321.0;
@@ -167,7 +168,7 @@ double TovStdPengRobinsonThermal::CalculateScalar()
     for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, values[k]);
 
     if (cacheUsable) {
-        cache->SetState(&P, &T, &phase, x);
+        cache->SetState(&P, &T, &phase, x, PropertyResultCache::kExact);
         if (PropertyResultCache::Entry* e = cache->AddEntry(kResultCacheId, kNamedResultCount, values)) {
             if (e->values != nullptr && e->count >= kNamedResultCount) {
                 std::copy_n(values, kNamedResultCount, e->values);

@@ -341,7 +341,9 @@ double TovStdPengRobinsonZFactor::CalculateScalar()
     const bool cacheUsable = cache != nullptr && x != nullptr && n > 0 && owner_->GetStateArrayLength() == n;
     if (cacheUsable) {
         if (cache->CompoundCount() != n) cache->Reset(n);
-        const double* z = cache->Find(0, &P, &T, &phase, x);
+        // Only a result of this very state: one within the cache's tolerance
+        // would make a read depend on the states evaluated before it.
+        const double* z = cache->Find(0, &P, &T, &phase, x, PropertyResultCache::kExact);
         // A hit is taken only together with its mixture parameters, so the
         // named results always belong to the Z returned.
         const double* mix = z != nullptr ? cache->Find(1, nullptr, nullptr, nullptr, nullptr) : nullptr;
@@ -364,7 +366,7 @@ double TovStdPengRobinsonZFactor::CalculateScalar()
     typeFree_ = mode == 0 && roots_.rootCount == 1;
     PublishNamedResults(m);
     if (cacheUsable) {
-        cache->SetState(&P, &T, &phase, x);
+        cache->SetState(&P, &T, &phase, x, PropertyResultCache::kExact);
         if (PropertyResultCache::Entry* e0 = cache->AddEntry(0, 1, &scalarResult_)) e0->valid = 1;
         if (PropertyResultCache::Entry* e1 = cache->AddEntry(1, layout_[6], nullptr)) {
             double* v = e1->values;

@@ -10,9 +10,9 @@
 namespace {
 
 // NaN counts as a difference, so a state that went NaN never reuses results.
-inline bool Differs(double a, double b)
+inline bool Differs(double a, double b, double tolerance)
 {
-    return !(std::fabs(a - b) <= PropertyResultCache::kTolerance);
+    return !(std::fabs(a - b) <= tolerance);
 }
 
 }  // namespace
@@ -114,26 +114,26 @@ void PropertyResultCache::CopyShape(const PropertyResultCache& other)
     }
 }
 
-bool PropertyResultCache::CompositionDiffers(const double* composition) const
+bool PropertyResultCache::CompositionDiffers(const double* composition, double tolerance) const
 {
     for (int i = 0; i < n_; ++i)
-        if (Differs(composition[i], composition_[i])) return true;
+        if (Differs(composition[i], composition_[i], tolerance)) return true;
     return false;
 }
 
 int PropertyResultCache::SetState(const double* first, const double* second, const int* phaseType,
-                                  const double* composition)
+                                  const double* composition, double tolerance)
 {
     int mask = 0;
-    if (first && Differs(*first, first_)) {
+    if (first && Differs(*first, first_, tolerance)) {
         first_ = *first;
         mask += kFirstValue;
     }
-    if (second && Differs(*second, second_)) {
+    if (second && Differs(*second, second_, tolerance)) {
         second_ = *second;
         mask += kSecondValue;
     }
-    if (composition && CompositionDiffers(composition)) {
+    if (composition && CompositionDiffers(composition, tolerance)) {
         std::copy(composition, composition + n_, composition_.get());
         mask += kComposition;
     }
@@ -146,13 +146,13 @@ int PropertyResultCache::SetState(const double* first, const double* second, con
 }
 
 double* PropertyResultCache::Find(int id, const double* first, const double* second,
-                                  const int* phaseType, const double* composition)
+                                  const int* phaseType, const double* composition, double tolerance)
 {
     Entry* found = Slot(id);
     if (found == nullptr || !found->valid) return nullptr;
     Entry& entry = *found;
-    if ((first && Differs(*first, first_)) || (second && Differs(*second, second_)) ||
-        (phaseType && *phaseType != phaseType_) || (composition && CompositionDiffers(composition))) {
+    if ((first && Differs(*first, first_, tolerance)) || (second && Differs(*second, second_, tolerance)) ||
+        (phaseType && *phaseType != phaseType_) || (composition && CompositionDiffers(composition, tolerance))) {
         entry.valid = 0;
         return nullptr;
     }

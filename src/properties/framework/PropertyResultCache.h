@@ -3,7 +3,9 @@
 // result id and tied to the phase state they were computed at (two state
 // values, the phase type and the composition). A phase that returns to an
 // earlier state finds its results again; a result is reused only while every
-// part of the state is unchanged within 1e-12.
+// part of the state is unchanged within 1e-12. A model whose results must not
+// depend on what was evaluated before passes a tolerance of 0 (kExact) to both
+// SetState and Find: a hit is then its own result at that very state.
 #include <map>
 #include <memory>
 
@@ -16,6 +18,7 @@ public:
     static constexpr int kPhaseType = 8;
     static constexpr int kAllParts = 15;
     static constexpr double kTolerance = 1e-12;
+    static constexpr double kExact = 0.0;
 
     struct Entry {
         int hits = 0;           // successful look-ups
@@ -47,12 +50,12 @@ public:
     // the entries depending on the changed parts and returns the change mask.
     // Null pointers are not compared.
     int SetState(const double* first, const double* second, const int* phaseType,
-                 const double* composition);
+                 const double* composition, double tolerance = kTolerance);
     // The values of a valid entry when every given part matches the stored
     // state; null otherwise (a mismatch also invalidates the entry). Never
     // changes the stored state.
     double* Find(int id, const double* first, const double* second, const int* phaseType,
-                 const double* composition);
+                 const double* composition, double tolerance = kTolerance);
     // The entry of the id, created with count values (copied from source when
     // given). For an existing entry at most its own count of values is copied
     // and its valid flag is left to the caller. A negative count throws
@@ -97,7 +100,7 @@ private:
     // Replaces the pool by one of the given capacity, keeping the first
     // `keep` doubles.
     void ReallocatePool(int capacity, int keep);
-    bool CompositionDiffers(const double* composition) const;
+    bool CompositionDiffers(const double* composition, double tolerance) const;
 
     std::unique_ptr<double[]> composition_;
     double first_ = -1.0;

@@ -104,6 +104,31 @@ TEST_F(PropertyResultCacheTest, NullPartsAreNeitherComparedNorStored)
     EXPECT_EQ(cache.Find(4, nullptr, nullptr, nullptr, otherX), nullptr);
 }
 
+// The exact mode a model takes when a hit must be its own result: a change
+// inside the tolerance is a change, and the state stored is the one given.
+TEST_F(PropertyResultCacheTest, ExactModeTakesNoStateWithinTheTolerance)
+{
+    constexpr double exact = PropertyResultCache::kExact;
+    Store(1, {1.0});
+    EXPECT_NE(cache.Find(1, &p, &t, &type, x, exact), nullptr);
+    const double t2 = t + 1e-13;
+    double x2[3] = {x[0], x[1] - 4e-14, x[2] + 4e-14};
+    EXPECT_EQ(cache.Find(1, &p, &t2, &type, x, exact), nullptr);
+    Store(1, {1.0});
+    EXPECT_EQ(cache.Find(1, &p, &t, &type, x2, exact), nullptr);
+
+    Store(1, {1.0});
+    EXPECT_EQ(cache.SetState(&p, &t2, &type, x2, exact), 2 + 4);
+    EXPECT_EQ(cache.SecondValue(), t2);
+    EXPECT_EQ(cache.Composition()[1], x2[1]);
+    EXPECT_EQ(cache.GetEntry(1)->valid, 0);
+    Store(1, {2.0});
+    const double* values = cache.Find(1, &p, &t2, &type, x2, exact);
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values[0], 2.0);
+    EXPECT_EQ(cache.SetState(&p, &t2, &type, x2, exact), 0);
+}
+
 TEST_F(PropertyResultCacheTest, FindMismatchInvalidatesUntilAddedAgain)
 {
     Store(5, {1.5, 2.5});

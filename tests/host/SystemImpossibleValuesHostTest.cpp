@@ -60,6 +60,8 @@ const ImpossibleCase kImpossibleCases[] = {
     {"S2 flash liquid", "S2", kIvAcid, kIvEven, 300.0, 500.0, At::kPhase, 2, 1, {40}},
     {"S2 bulk", "S2", kIvAcid, kIvEven, 300.0, 500.0, At::kBulk, 0, 1, {40}},
     {"SULFON flash liquid", "SULFON", kIvAcid, {0.1, 0.1, 0.1, 0.7}, 700.0, 100.0, At::kPhase, 2, 1, {40}},
+    // Acid species without gas-viscosity coefficients, in the vapour slot of a flash that finds no vapour.
+    {"S2 flash vapour", "S2", kIvAcid, kIvEven, 300.0, 500.0, At::kPhase, 1, 1, {19, 52, 80}},
     // Compounds without a formation enthalpy have no reaction-basis offset.
     {"SULFON liquid", "SULFON", kIvAcid, kIvEven, 320.0, 100.0, At::kObject, 1, 0, {51}},
     // A phase without a value leaves the bulk without one.

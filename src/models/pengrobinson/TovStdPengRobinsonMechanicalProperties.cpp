@@ -17,6 +17,8 @@ TOV_REGISTER_CLASS(TovStdPengRobinsonMechanicalLnFugCoefc, TOVProperty, TOVPrope
 TovStdPengRobinsonMechanicalVc::TovStdPengRobinsonMechanicalVc(TOVPropertyPackage* package, const std::string& name)
     : TOVProperty(package, name)
 {
+    // The b column is made from them.
+    RequireConstants({"CriticalTemperature", "CriticalPressure"});
 }
 
 void TovStdPengRobinsonMechanicalVc::Bind()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/SafeMath.h"
 #include "properties/framework/CObjectFactory.h"
@@ -98,7 +99,12 @@ double ClausTransportProperty::MixWithSulfur(int n, const double* v, double sulf
 {
     const double* x = package_->GetComposition();
     double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += x[i] * (species_.IsSulfur(i) ? sulfur : (v != nullptr ? v[i] : 0.0));
+    for (int i = 0; i < n; ++i) {
+        const double vi = species_.IsSulfur(i) ? sulfur : (v != nullptr ? v[i] : 0.0);
+        // A present compound the empirical class has no value for leaves the mixture without one.
+        if (x[i] > 1e-38 && IsMarkerValue(vi)) return kUndefinedValue;
+        sum += x[i] * vi;
+    }
     return sum;
 }
 
@@ -167,13 +173,18 @@ double KYRClausViscosity::CalculateScalar()
         auto ordinary = [&](int i) { return v != nullptr ? v[i] : 0.0; };
         if (GetPhaseIndex() == 0) return scalarResult_ = MixWithSulfur(n, v, VapourSulfur(T));
         const double xs = h2s_ >= 0 && h2s_ < n ? x[h2s_] : 0.0;
-        if (xs <= 1e-12) return scalarResult_ = BoundedExp(MixWithSulfur(n, v, LiquidSulfurLnMu(T)));
+        if (xs <= 1e-12) {
+            const double lnMu = MixWithSulfur(n, v, LiquidSulfurLnMu(T));
+            return scalarResult_ = IsMarkerValue(lnMu) ? kUndefinedValue : BoundedExp(lnMu);
+        }
         double s = 0.0, m = 0.0;
         for (int i = 0; i < n; ++i) {
-            if (species_.IsSulfur(i))
+            if (species_.IsSulfur(i)) {
                 m += x[i];
-            else
+            } else {
+                if (x[i] > 1e-38 && IsMarkerValue(ordinary(i))) return scalarResult_ = kUndefinedValue;
                 s += x[i] * ordinary(i);
+            }
         }
         if (m <= 0.0) {
             scalarResult_ = BoundedExp(s);

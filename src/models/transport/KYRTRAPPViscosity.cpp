@@ -99,6 +99,7 @@ double KYRTRAPPViscosity::CalculateScalar()
     if (rho == kMissingValue) return scalarResult_ = kMissingValue;
     double eta = model_->MixtureViscosity(x, T, rho);
     scalarResult_ = eta;
+    if (eta == kMissingValue) return eta;
 
     double g = 0.0;
     for (int k : glycolIndex_)
@@ -119,7 +120,9 @@ double KYRTRAPPViscosity::CalculateScalar()
         package_->SetComposition(part_.data());
         etaA = tov::PropertyScalar(package_, empiricalIndex_);
     }
-    scalarResult_ = BoundedExp(a * SafeLog(etaN) + b * SafeLog(etaA));
+    scalarResult_ = etaN == kMissingValue || etaA == kMissingValue
+                        ? kMissingValue
+                        : BoundedExp(a * SafeLog(etaN) + b * SafeLog(etaA));
     package_->SetComposition(x_.data());
     return scalarResult_;
 }

@@ -140,6 +140,7 @@ double TRAPPConductivityModel::MixtureConductivity(const double* x, double T, do
     const double lg = tov::PropertyScalar(package_, empiricalIndex_);
     package_->SetPressure(P);
     package_->SetPhaseType(phase);
+    if (lg == kMissingValue) return kMissingValue;
 
     return lg + CorrectionFactor(wx - kW0) * F * BoundedResidual(R, lg);
 }

@@ -137,6 +137,7 @@ double TRAPPViscosityModel::TrappGroupViscosity(const double* y, double T, doubl
         package_->SetPhaseType(0);
         e.eta0 = EmpiricalViscosity();
     }
+    if (e.eta0 == kMissingValue) return e.eta = kMissingValue;
     e.eta = e.eta0 + e.Feta * BoundedResidual(1e-6 * e.dEta, e.eta0);
     return e.eta;
 }
@@ -150,16 +151,21 @@ double TRAPPViscosityModel::MixtureViscosity(const double* x, double T, double r
     double XT = 0.0, XE = 0.0;
     for (size_t i = 0; i < n; ++i) (m_[i] != 1.0 ? XT : XE) += x_[i];
     double LT = 0.0, LE = 0.0;
+    bool known = true;
     if (XT > kGroupThreshold) {
         for (size_t i = 0; i < n; ++i) y_[i] = m_[i] != 1.0 ? x_[i] / XT : 0.0;
         package_->SetComposition(y_.data());
-        LT = std::log(TrappGroupViscosity(y_.data(), T, rho));
+        const double eta = TrappGroupViscosity(y_.data(), T, rho);
+        known = eta != kMissingValue;
+        LT = std::log(eta);
     }
-    if (XE > kGroupThreshold) {
+    if (known && XE > kGroupThreshold) {
         for (size_t i = 0; i < n; ++i) z_[i] = m_[i] == 1.0 ? x_[i] / XE : 0.0;
         package_->SetComposition(z_.data());
-        LE = std::log(EmpiricalViscosity());
+        const double eta = EmpiricalViscosity();
+        known = eta != kMissingValue;
+        LE = std::log(eta);
     }
     package_->SetComposition(x_.data());
-    return std::exp(XE * LE + XT * LT);
+    return known ? std::exp(XE * LE + XT * LT) : kMissingValue;
 }

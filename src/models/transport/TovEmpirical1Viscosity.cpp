@@ -149,6 +149,28 @@ double TovEmpirical1Viscosity::WaterViscosity(int phase, double T, double P, con
     return mu == kMissingValue ? WaterViscosityDIPPR(phase, T) : mu;
 }
 
+bool TovEmpirical1Viscosity::HasWhatThePhaseReads(const double* x, int n, int phase, const tov::WaterMethod& method)
+{
+    for (int i = 0; i < n; ++i) {
+        if (!(x[i] > 1e-38)) continue;
+        const int kind = kind_[static_cast<size_t>(i)];
+        RequiredConstants* lacking = nullptr;
+        if (phase != 0) {
+            // Water and the glycols have correlations of their own.
+            if (kind < 0 && !liquidNeeds_.Has(*package_, i)) lacking = &liquidNeeds_;
+        } else if (!(kind == kWaterKind && x[i] > 0.999999)) {
+            if (!gasNeeds_.Has(*package_, i))
+                lacking = &gasNeeds_;
+            else if (!method.steam97 && !denseGasNeeds_.Has(*package_, i))
+                lacking = &denseGasNeeds_;
+        }
+        if (lacking == nullptr) continue;
+        package_->NoteModelFailure(lacking->LackingText(*package_, i, Name()));
+        return false;
+    }
+    return true;
+}
+
 double TovEmpirical1Viscosity::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
@@ -160,6 +182,8 @@ double TovEmpirical1Viscosity::CalculateScalar()
     const double* x = package_->GetComposition();
     const tov::WaterMethod method = tov::SelectWaterMethod(package_, steam97Package_);
     auto value = [this](int i, int row) { return tov::CompoundValue(package_, i, rows_[row]); };
+    // The marker as a coefficient would give a number of any size.
+    if (!HasWhatThePhaseReads(x, n, phase, method)) return scalarResult_ = kMissingValue;
 
     if (phase != 0) {
         double S = 0.0;

@@ -9,6 +9,7 @@
 
 #include "models/transport/TransportSupport.h"
 #include "models/water/WaterPropertyRecord.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVProperty.h"
 
 class TovEmpirical1Viscosity : public TOVProperty {
@@ -52,6 +53,9 @@ private:
         kRowCount
     };
     void RebuildCompoundMap();
+    // False, with the message on the package, when a present compound lacks
+    // a constant of the phase's form.
+    bool HasWhatThePhaseReads(const double* x, int n, int phase, const tov::WaterMethod& method);
     double WaterViscosity(int phase, double T, double P, const tov::WaterMethod& method);
 
     int rows_[kRowCount];
@@ -63,4 +67,13 @@ private:
     std::vector<int> kind_;
     std::vector<double> mu_, mw_, tc_, pc_;
     WaterPropertyRecord water_;
+    // What each phase's form reads of a present compound; the dense-gas
+    // factor adds the critical point. Judged per phase, so that a compound
+    // with the coefficients of one phase only still has that phase's value;
+    // water (liquid, or pure vapour) and the glycols are the routines' own.
+    RequiredConstants liquidNeeds_{"LiquidViscosityA", "LiquidViscosityB", "LiquidViscosityC", "LiquidViscosityD",
+                                   "CriticalTemperature"};
+    RequiredConstants gasNeeds_{"GasViscosityA", "GasViscosityB", "GasViscosityC", "GasViscosityTmax",
+                                "MolecularWeight"};
+    RequiredConstants denseGasNeeds_{"CriticalTemperature", "CriticalPressure"};
 };

@@ -45,6 +45,16 @@ void TovEmpirical2Transport::SetValue(int i, double v)
     if (i >= 0 && i < GetCompoundArrayLength()) GetValueArray()[i] = v;
 }
 
+bool TovEmpirical2Transport::MarkLacking(RequiredConstants& needs, const double* x, int n)
+{
+    const int first = needs.FirstLacking(*package_, x, n);
+    if (first < 0) return true;
+    for (int i = first; i < n; ++i)
+        if (x[i] > 1e-38 && !needs.Has(*package_, i)) SetValue(i, kMissingValue);
+    package_->NoteModelFailure(needs.LackingText(*package_, first, Name()));
+    return false;
+}
+
 TovEmpirical2TConductivity::TovEmpirical2TConductivity(TOVPropertyPackage* package, const std::string& name)
     : TovEmpirical2Transport(package, name)
 {
@@ -104,6 +114,7 @@ double TovEmpirical2TConductivity::CalculateScalar()
         SetValue(i, k);
         sum += x[i] * k;
     }
+    if (!MarkLacking(vapour ? gasNeeds_ : liquidNeeds_, x, n)) return scalarResult_ = kMissingValue;
     return scalarResult_ = sum;
 }
 
@@ -142,6 +153,7 @@ double TovEmpirical2Viscosity::CalculateScalar()
             SetValue(i, mu);
             sum += x[i] * mu;
         }
+        if (!MarkLacking(gasNeeds_, x, n)) return scalarResult_ = kMissingValue;
         return scalarResult_ = sum;
     }
     for (int i = 0; i < n; ++i) {
@@ -150,6 +162,7 @@ double TovEmpirical2Viscosity::CalculateScalar()
         SetValue(i, lnMu);
         sum += x[i] * lnMu;
     }
+    if (!MarkLacking(liquidNeeds_, x, n)) return scalarResult_ = kMissingValue;
     return scalarResult_ = BoundedExp(sum);
 }
 

@@ -5,6 +5,7 @@
 // their vector (viscosity: ln mu_i in non-vapour phases, mu_i in the vapour).
 #include <string>
 
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVProperty.h"
 
 // Base of the three: compound notices keep the water index; the vector is
@@ -22,6 +23,10 @@ public:
 
 protected:
     void SetValue(int i, double v);
+    // The entry of every present compound lacking a constant of needs
+    // becomes the marker; false, with the message on the package, when one
+    // does (the mixture then has no value).
+    bool MarkLacking(RequiredConstants& needs, const double* x, int n);
 
     int casRow_ = -12321;
     int waterIndex_ = -12321;
@@ -40,6 +45,9 @@ private:
     int rows_[kRowCount];
     int eqTypeRow_ = -12321;
     int volumeIndex_ = -12321;
+    RequiredConstants liquidNeeds_{"LiquidThermalConductivityA", "LiquidThermalConductivityB",
+                                   "LiquidThermalConductivityC", "CriticalTemperature"};
+    RequiredConstants gasNeeds_{"GasThermalConductivityA", "GasThermalConductivityB", "GasThermalConductivityC"};
 };
 
 // Viscosity, Pa s: gas sum x_i mu_i; liquid exp(sum x_i ln mu_i) with ln mu_i
@@ -70,6 +78,9 @@ private:
         kRowCount
     };
     int rows_[kRowCount];
+    RequiredConstants liquidNeeds_{"LiquidViscosityA", "LiquidViscosityB", "LiquidViscosityC", "LiquidViscosityD",
+                                   "CriticalTemperature"};
+    RequiredConstants gasNeeds_{"GasViscosityA", "GasViscosityB", "GasViscosityC"};
 };
 
 // Liquid surface tension, N/m: sum x_i A_i (1 - T/B_i)^N_i; 0 unless the

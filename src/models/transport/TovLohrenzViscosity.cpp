@@ -165,8 +165,8 @@ void TovAPINonPolarTCond::Bind()
     tbRow_ = tov::DoubleRow(package_, "NormalBoilingPoint");
     mwRow_ = tov::DoubleRow(package_, "MolecularWeight");
     densityRow_ = tov::DoubleRow(package_, "StandardLiquidDensity");
+    // Only the ideal-gas Cp is a partner: the viscosity's constants are not this class's.
     idealGasCpIndex_ = package_->GetStdPropertyIndex(tov::kStdIdealGasCp);
-    viscosityIndex_ = package_->GetStdPropertyIndex(tov::kStdViscosity);
     BindCommon();
 }
 
@@ -212,6 +212,9 @@ double TovAPINonPolarTCond::CalculateScalar()
         ResizeWorkArrays();
     const int n = std::min(tov::StateCompoundCount(package_), workSize_);
     if (n <= 0) return scalarResult_ = 0.0;
+    const bool gas = package_->GetPhaseType() == 0;
+    if (!(gas ? gasNeeds_ : liquidNeeds_).Check(*package_, package_->GetComposition(), n, Name()))
+        return scalarResult_ = kMissingValue;
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     const tov::WaterMethod method = tov::SelectWaterMethod(package_, steam97Package_);
@@ -281,10 +284,13 @@ double TovAPINonPolarTCond::CalculateScalar()
         }
         return scalarResult_ = ConductivityOrMissing(sum);
     }
+    // An absent compound adds nothing, whatever its constants give (none, say).
     for (int i = 0; i < n; ++i) {
+        if (x[i] == 0.0) continue;
         const double phiI = x[i] * (value(i, mwRow_) / value(i, densityRow_)) / vSum;
         const double ki = k_[static_cast<size_t>(i)];
         for (int j = 0; j < n; ++j) {
+            if (x[j] == 0.0) continue;
             const double phiJ = x[j] * (value(j, mwRow_) / value(j, densityRow_)) / vSum;
             const double kj = k_[static_cast<size_t>(j)];
             double kij;

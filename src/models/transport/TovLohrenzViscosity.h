@@ -13,6 +13,7 @@
 #include "compounds/TOVSimpleEstimator.h"
 #include "models/transport/TransportSupport.h"
 #include "models/water/WaterPropertyRecord.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVProperty.h"
 
 // Compound-list handling shared by the three: water by CAS number, the
@@ -40,9 +41,11 @@ protected:
 
 class TovLohrenzViscosity : public TovCriticalStatesTransport {
 public:
+    // Every compound but water enters the dilute-gas and critical sums.
     TovLohrenzViscosity(TOVPropertyPackage* package, const std::string& name)
         : TovCriticalStatesTransport(package, name)
     {
+        RequireConstants({"CriticalTemperature", "CriticalPressure", "CriticalVolume", "MolecularWeight"});
     }
     void Bind() override;
     double CalculateScalar() override;
@@ -71,11 +74,15 @@ private:
 // restores the composition in every phase: the package's composition counter
 // moves, so properties cached against the composition, this one included,
 // recompute on their next call.
+// Both phases read the molecular weight and critical temperature; the gas
+// also the critical pressure and boiling point (Sutherland constant), the
+// liquid the standard liquid density (volume fractions).
 class TovAPINonPolarTCond : public TovCriticalStatesTransport {
 public:
     TovAPINonPolarTCond(TOVPropertyPackage* package, const std::string& name)
         : TovCriticalStatesTransport(package, name)
     {
+        RequireConstants({"MolecularWeight", "CriticalTemperature"});
     }
     void Bind() override;
     double CalculateScalar() override;
@@ -94,7 +101,8 @@ private:
     TovStielThodosGasViscosity stielThodos_;
     int mwRow_ = -12321, densityRow_ = -12321, tcRow_ = -12321, pcRow_ = -12321, tbRow_ = -12321;
     int idealGasCpIndex_ = -12321;
-    int viscosityIndex_ = -12321;
+    RequiredConstants gasNeeds_{"CriticalPressure", "NormalBoilingPoint"};
+    RequiredConstants liquidNeeds_{"StandardLiquidDensity"};
     std::vector<double> k_, mu_, s_, a_, saved_, unit_;
     int workSize_ = -12321;
 };

@@ -108,6 +108,21 @@ void Sulfuric2Property::Refresh()
     Invalidate();
 }
 
+bool Sulfuric2Property::HasParameters(const double* x, int i, std::initializer_list<size_t> ps)
+{
+    if (!(x[i] > 1e-38)) return true;
+    for (size_t k : ps) {
+        if (IsUsableValue(Parameter(k, i))) continue;
+        const int nameRow = package_->GetStringConstantIndex("Name");
+        package_->NoteModelFailure(Name() + ": compound " + package_->CompoundStringValue(nameRow, i) + " has no " +
+                                   parameterNames_[k] +
+                                   "; the property has no value while it is present (a host gives the constant "
+                                   "with the compound, TovAddGeneralCompound)");
+        return false;
+    }
+    return true;
+}
+
 void Sulfuric2Property::OnCompoundAdded(int index)
 {
     UreaFamilyProperty::OnCompoundAdded(index);
@@ -357,6 +372,7 @@ double TovSulfuric2Viscosity::CalculateScalar()
         } else if (s.IsProduct(i)) {
             v = AcidLnViscosity(T) - 0.2;
         } else {
+            if (!HasParameters(x, i, {0, 1, 2, 3, 5})) return scalarResult_ = kUndefinedValue;
             const double t = std::min(T, Parameter(5, i));
             v = Parameter(0, i) + Parameter(1, i) / t + Parameter(2, i) * t + Parameter(3, i) * t * t;
         }
@@ -393,6 +409,7 @@ double TovSulfuric2TCond::CalculateScalar()
         } else if (i == s.acid || i == s.disulfuric || s.IsProduct(i)) {
             k = 0.147438 + 0.000510105 * T;
         } else {
+            if (!HasParameters(x, i, {0, 1, 2, 5})) return scalarResult_ = kUndefinedValue;
             const double A = Parameter(0, i), B = Parameter(1, i), C = Parameter(2, i);
             const double t = std::min(T, Parameter(5, i));
             if (Parameter(3, i) == 105.0)
@@ -442,6 +459,7 @@ double TovSulfuric2Surten::CalculateScalar()
         } else if (s.IsProduct(i)) {
             sigma = 2.5 * AcidSurfaceTension(T);
         } else {
+            if (!HasParameters(x, i, {0, 1, 2})) return scalarResult_ = kUndefinedValue;
             const double r = 1.0 - T / Parameter(1, i);
             sigma = r > 0.0 ? Parameter(0, i) * std::pow(r, Parameter(2, i)) : 0.0;
         }

@@ -5,6 +5,7 @@
 // composition: NRTL fugacities, pure-liquid correlations with an NRTL excess
 // enthalpy and volume, and mixing rules with a three-pane pair correction for
 // viscosity, conductivity and surface tension. The vapour is an ideal gas.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ protected:
     virtual void CompoundAdded() {}
     // Parameter p of compound i (-12321 when missing).
     double Parameter(size_t p, int i) const { return parameters_[p][static_cast<size_t>(i)]; }
+    // False, with a message on the package, when compound i is present in x
+    // and lacks one of the parameters ps its correlation reads.
+    bool HasParameters(const double* x, int i, std::initializer_list<size_t> ps);
     // Sum over pairs of x_i x_j (a_ij + b_ij/T + c_ij ln T) * weight(i, j).
     template <class Weight>
     double PairSum(const double* x, int n, double T, Weight weight) const;

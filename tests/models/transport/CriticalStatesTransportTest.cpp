@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "models/transport/TransportTestSupport.h"
@@ -71,6 +72,45 @@ TEST(APINonPolarTCond, PureStatesMoveTheCompositionCounterAndEveryCompoundGetsAV
     EXPECT_GT(k->CalculateScalar(), 0.0);
     EXPECT_EQ(p.package.GetCompositionCounter(), counter + 1);
     EXPECT_EQ(cp->calls, 4);  // no ideal-gas Cp in the liquid
+}
+
+// A present compound lacking a constant of the phase's form leaves the
+// mixture without a conductivity, and the message names the constant; the
+// other phase's form does not read it and keeps its value.
+TEST(APINonPolarTCond, EachPhaseNeedsOnlyTheConstantsItsFormReads)
+{
+    struct Case {
+        const char* dropped;
+        int lackingPhase;
+    } cases[] = {{"StandardLiquidDensity", 1}, {"NormalBoilingPoint", 0}, {"CriticalPressure", 0}};
+    for (const Case& c : cases) {
+        Values lean = kHeptane;
+        lean.erase(c.dropped);
+        transporttest::Package full, p;
+        for (transporttest::Package* package : {&full, &p}) {
+            package->AddFixed("IdealGasCp", 14, 35.0);
+            package->Add<TovAPINonPolarTCond>("TovAPINonPolarTCond");
+            package->Bind();
+            package->AddCompound("74-82-8", kMethane);
+        }
+        full.AddCompound("142-82-5", kHeptane);
+        p.AddCompound("142-82-5", lean);
+        for (int phase : {0, 1}) {
+            for (transporttest::Package* package : {&full, &p}) package->SetState(300.0, 500.0, {0.5, 0.5}, phase);
+            const double expected = full.package.GetPropertyAt(1)->CalculateScalar();
+            const double k = p.package.GetPropertyAt(1)->CalculateScalar();
+            if (phase == c.lackingPhase) {
+                EXPECT_EQ(k, -12321.0) << c.dropped;
+                EXPECT_NE(p.package.ModelFailureText().find(c.dropped), std::string::npos)
+                    << p.package.ModelFailureText();
+            } else {
+                EXPECT_DOUBLE_EQ(k, expected) << c.dropped << ", phase " << phase;
+            }
+        }
+        // Absent, the compound needs nothing (methane below its critical point, where the liquid form holds).
+        p.SetState(150.0, 500.0, {1.0, 0.0}, c.lackingPhase);
+        EXPECT_GT(p.package.GetPropertyAt(1)->CalculateScalar(), 0.0) << c.dropped;
+    }
 }
 
 TEST(HaddenSurfaceTension, VapourIsZeroAndWaterComesFromTheSelectedRoutine)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "models/transport/EmpiricalViscosity.h"
@@ -128,6 +129,39 @@ TEST_F(Empirical1Viscosity, Steam97PackageWithItsOptionHasNoDenseGasFactor)
     EXPECT_NEAR(At(T, P, {0.0, 1.0}, 0), WaterViscosityIAPWS85(0, T, P, WaterPropertyRecord{}), 1e-15);
     pkg.SetOption("Asme97", false);
     EXPECT_GT(At(T, P + 1.0, {1.0, 0.0}, 0), 1e-6 + 2e-8 * T - 1e-12 * T * T);
+}
+
+// A present compound lacking a coefficient of the phase's form leaves the
+// mixture without a viscosity (the marker's coefficients once gave 1e12 Pa s);
+// the other phase's form does not read it.
+TEST_F(Empirical1Viscosity, EachPhaseNeedsOnlyTheCoefficientsItsFormReads)
+{
+    Make();
+    pkg.AddCompound("1", kHeptane);
+    struct Case {
+        const char* dropped;
+        int lackingPhase;
+    } cases[] = {{"LiquidViscosityA", 1}, {"GasViscosityTmax", 0}, {"CriticalPressure", 0}};
+    pkg.AddCompound("full", kHeptane);
+    for (const Case& c : cases) {
+        Values lean = kHeptane;
+        lean.erase(c.dropped);
+        const int i = pkg.AddCompound(c.dropped, lean);
+        std::vector<double> x(static_cast<size_t>(i + 1), 0.0), full = x;
+        x[0] = full[0] = 0.5;
+        x[static_cast<size_t>(i)] = full[1] = 0.5;
+        for (int phase : {0, 1}) {
+            const double expected = At(400.0, 3000.0, full, phase);
+            const double value = At(400.0, 3000.0, x, phase);
+            if (phase == c.lackingPhase) {
+                EXPECT_EQ(value, -12321.0) << c.dropped;
+                EXPECT_NE(pkg.package.ModelFailureText().find(c.dropped), std::string::npos)
+                    << pkg.package.ModelFailureText();
+            } else {
+                EXPECT_DOUBLE_EQ(value, expected) << c.dropped << ", phase " << phase;
+            }
+        }
+    }
 }
 
 TEST(Empirical1TowerViscosity, WaterSolventTableEntersTheLiquidMixture)

@@ -33,7 +33,11 @@ TEST(TransportAllocation, RepeatedEvaluationsAllocateNothing)
                       {"CriticalPressure", 2700.0},     {"CriticalVolume", 0.43},
                       {"NormalBoilingPoint", 370.0},    {"StandardLiquidDensity", 690.0},
                       {"RackettLiquidDensityA", 233.0}, {"RackettLiquidDensityB", 0.26},
-                      {"RackettLiquidDensityN", 0.28},  {"RackettLiquidDensityTc", 540.0}};
+                      {"RackettLiquidDensityN", 0.28},  {"RackettLiquidDensityTc", 540.0},
+                      {"LiquidViscosityA", -12.0},      {"LiquidViscosityB", 1200.0},
+                      {"LiquidViscosityC", 0.002},      {"LiquidViscosityD", -1e-6},
+                      {"GasViscosityA", 1e-6},          {"GasViscosityB", 2e-8},
+                      {"GasViscosityC", -1e-12},        {"GasViscosityTmax", 1000.0}};
     p.AddCompound("142-82-5", v);
     p.AddCompound(kWaterCas, v);
     p.AddCompound("112-27-6", v);

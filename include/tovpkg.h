@@ -84,7 +84,8 @@
  * package's compounds gives an empty text, and TovSelectedCompoundDoubleProperty
  * and VBSelectedCompoundDoubleProperty (-1 and LONG_MIN alike) give -12321
  * for every name with TOV_S_MISSING_ENTRIES (as do they and
- * TovCompoundDoubleProperty for a name without a value); TovTrayTowerEfficiencyMethods
+ * TovCompoundDoubleProperty for a name without a value, and TovGetUNIFACCoeff
+ * for a kind or a group its model lacks); TovTrayTowerEfficiencyMethods
  * copies at most the two methods whatever the count; TovEquilibriumFlash
  * skips setting numbers outside -16 to 20.
  */
@@ -1694,8 +1695,9 @@ TOVPKG_API void TovLetBinaryCoeff2(const long* pkgHandle, const char* matrixName
 /** A UNIFAC group-interaction coefficient.
  * @param group1 the first group's number.
  * @param group2 the second group's number.
- * @param kind which coefficient of the pair.
- * @param value receives it.
+ * @param kind which coefficient of the pair: 0, 1 or 2.
+ * @param value receives it; -12321 with TOV_S_MISSING_ENTRIES when the
+ *        package has no estimator or its model lacks the kind or a group.
  */
 TOVPKG_API void TovGetUNIFACCoeff(const long* pkgHandle, const long* group1, const long* group2, const long* kind,
                                   double* value, long* code);

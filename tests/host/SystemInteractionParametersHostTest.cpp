@@ -298,8 +298,10 @@ TEST_F(HostInteractionParameters, UnifacCoefficientsOfAnUnknownKindAreMissing)
     double value = 0.0;
     long code = -1;
     TovGetUNIFACCoeff(&pkg, &a, &b, &kind, &value, &code);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, TOV_S_MISSING_ENTRIES);
     EXPECT_EQ(value, -12321.0);
+    EXPECT_NE(Message().find("No UNIFAC coefficient (-12321) of kind 3 between main groups 1 and 2"), std::string::npos)
+        << Message();
     const double given = 5.0;
     TovLetUNIFACCoeff(&pkg, &a, &b, &kind, &given, &code);
     EXPECT_EQ(code, 0);
@@ -414,12 +416,12 @@ protected:
             ASSERT_EQ(code, 0) << name << ": " << Message();
         }
     }
-    double Get(long a, long b, long kind)
+    double Get(long a, long b, long kind, long expectedCode = 0)
     {
         double value = 0.0;
         long code = -1;
         TovGetUNIFACCoeff(&pkg, &a, &b, &kind, &value, &code);
-        EXPECT_EQ(code, 0) << Message();
+        EXPECT_EQ(code, expectedCode) << Message();
         return value;
     }
 };
@@ -429,7 +431,7 @@ TEST_F(HostUnifacCoefficients, PublishedGroupPairsReadAndWriteBack)
     EXPECT_DOUBLE_EQ(Get(0, 4, 0), 986.5);   // CH2 -> OH
     EXPECT_DOUBLE_EQ(Get(4, 0, 0), 156.4);   // OH -> CH2
     EXPECT_DOUBLE_EQ(Get(0, 6, 0), 1318.0);  // CH2 -> H2O
-    EXPECT_EQ(Get(0, 30, 0), -12321.0);      // no group of index 30 in the model
+    EXPECT_EQ(Get(0, 30, 0, TOV_S_MISSING_ENTRIES), -12321.0);  // no group of index 30 in the model
     const long a = 4, b = 6, kind = 0;
     const double given = 123.5;
     long code = -1;

@@ -260,7 +260,13 @@ long TovGetUNIFACCoeff(long pkgHandle, long group1, long group2, long kind, doub
     if (value != nullptr) *value = coefficient;
     message = "OK";
     LogExit("TovGetUNIFACCoeff");
-    return 0;
+    if (IsUsableValue(coefficient)) return 0;
+    // The marker is no coefficient: the warning code says so.
+    message = "No UNIFAC coefficient (-12321) of kind " + std::to_string(kind) + " between main groups " +
+              std::to_string(group1) + " and " + std::to_string(group2) +
+              (estimator == nullptr ? " (the package has no estimator)"
+                                    : " (the kind is 0, 1 or 2 and the groups those of the model's list)");
+    return TOV_S_MISSING_ENTRIES;
 }
 
 long TovLetUNIFACCoeff(long pkgHandle, long group1, long group2, long kind, double value, std::string& message)

@@ -219,6 +219,22 @@ TEST_F(HostSpecialCommands, PhasePropertyCommands)
     EXPECT_EQ(Run("hydrate3phasereg").code, 0);
 }
 
+// A liquid viscosity needs a liquid: above the cricondentherm the feed forms
+// none, and the first liquid's slot holds no liquid's value.
+TEST_F(HostSpecialCommands, LiquidViscosityOfAFeedWithoutLiquidFails)
+{
+    Start({"Methane", "Ethane"}, {0.5, 0.5});
+    const Answer gas = Run("liquidviscosity 400");
+    EXPECT_EQ(gas.code, TOV_E_FAIL) << gas.result;
+    EXPECT_EQ(gas.status, "Error");
+    EXPECT_NE(gas.result.find("the feed forms no liquid at 400 K"), std::string::npos) << gas.result;
+    const Answer liquid = Run("liquidviscosity 150");
+    ASSERT_EQ(liquid.code, 0) << liquid.result;
+    const std::vector<double> v = Numbers(liquid.result);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_GT(v[0], 5e-5);  // a liquid's, not a gas's 1e-5 Pa s
+}
+
 // Gas and liquid at 60 F: a ratio of molar volumes, positive and finite.
 TEST_F(HostSpecialCommands, GasOilRatioOfAFeedWithLiquid)
 {

@@ -210,6 +210,14 @@ void LiquidViscosityCommand(CAPIInstance& api, SpecialCall& call)
         call.Answer("Error in PT flash when calculating Liquid Viscosity", "Error", TOV_E_FAIL);
         return;
     }
+    // The first liquid's slot of a feed that forms none holds no liquid's
+    // value (a vapour-like root at best).
+    if (!(call.fractions[1] > 0.0) || !IsUsableValue(phases[1][2]) || !IsUsableValue(phases[1][3])) {
+        call.Answer("Error calculating Liquid Viscosity: the feed forms no liquid at " + CFormat("%g", t) + " K and " +
+                        CFormat("%g", p) + " kPa",
+                    "Error", TOV_E_FAIL);
+        return;
+    }
     const std::string first = call.Number(phases[1][2]);
     call.Answer(first + " " + call.Number(phases[1][3]), "OK", 0);
 }

@@ -89,6 +89,9 @@ double TovGasification2ThermalBase::CalculateScalar()
             v = CondensedDataValue(*data, i, k, T);
         }
         if (v == kUndefinedValue) v = ig[i];
+        // Neither a value of its own nor an ideal gas's (a host compound
+        // without what the ideal-gas values need): the sum has none either.
+        if (v == kUndefinedValue && x[i] > 1e-38) return scalarResult_ = kUndefinedValue;
         sum += x[i] * v;
         if (x[i] > 1e-38) mixing += x[i] * std::log(x[i]);
     }

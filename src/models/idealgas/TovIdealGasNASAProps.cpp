@@ -229,6 +229,7 @@ double TovIdealGasNASAProps::GetExtraResult(int i)
     double S = 0.0;
     double Cp = 0.0;
     double mixing = 0.0;
+    int lacking = -1;
     for (int c = 0; c < n; ++c) {
         const size_t u = static_cast<size_t>(c);
         if (x[c] > kAbsentFraction) mixing += x[c] * std::log(x[c]);
@@ -244,11 +245,30 @@ double TovIdealGasNASAProps::GetExtraResult(int i)
         h_[u] = hc;
         s_[u] = sc;
         cp[c] = cpc;
-        H += x[c] * hc;
-        S += x[c] * sc;
-        Cp += x[c] * cpc;
+        // A present compound without a record takes the polynomial's values,
+        // which lack what the compound lacks (its Cp polynomial, or its
+        // formation values on this package's formation basis): that total
+        // has no value rather than one made of the marker.
+        if (x[c] > kAbsentFraction && (hc == -12321.0 || sc == -12321.0 || cpc == -12321.0) && lacking < 0)
+            lacking = c;
+        if (x[c] > kAbsentFraction && hc == -12321.0) H = -12321.0;
+        if (x[c] > kAbsentFraction && sc == -12321.0) S = -12321.0;
+        if (x[c] > kAbsentFraction && cpc == -12321.0) Cp = -12321.0;
+        if (H != -12321.0) H += x[c] * hc;
+        if (S != -12321.0) S += x[c] * sc;
+        if (Cp != -12321.0) Cp += x[c] * cpc;
     }
-    S -= kR * (mixing + owner_->GetLnPressure() - tov::kLnReferencePressure);
+    if (S != -12321.0) S -= kR * (mixing + owner_->GetLnPressure() - tov::kLnReferencePressure);
+    if (lacking >= 0) {
+        const int name = owner_->GetStringConstantIndex("Name");
+        owner_->NoteModelFailure(
+            Name() + ": compound " +
+            (name != kNotFound ? owner_->CompoundStringValue(name, lacking) : std::to_string(lacking)) +
+            " has no ideal-gas record, and its ideal-gas Cp polynomial (Poly5IdealGasCpA to E) or its formation "
+            "enthalpy and Gibbs energy at 298 K (IdealGasEnthalpyOfFormation@298, "
+            "IdealGasGibbsFreeEnergyOfFormation@298) are missing; its ideal-gas values have none (a host gives "
+            "them with the compound)");
+    }
     const double values[3] = {H, S, Cp};
     double* data[3] = {h_.empty() ? nullptr : h_.data(), s_.empty() ? nullptr : s_.data(), cp};
     for (int k = 0; k < 3; ++k) {

@@ -248,8 +248,11 @@ void SulfuricCaloric::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) {
-        idealGas_ = package_->GetPropertyByName(entropy_ ? "TOVPolyEntropy" : "TOVPolyEnthalpy");
-        residual_ = package_->GetPropertyByName(entropy_ ? "TovStdPengRobinsonEntropy" : "TovStdPengRobinsonEnthalpy");
+        idealGasIndex_ = package_->GetPropertyIndex(entropy_ ? "TOVPolyEntropy" : "TOVPolyEnthalpy");
+        residualIndex_ =
+            package_->GetPropertyIndex(entropy_ ? "TovStdPengRobinsonEntropy" : "TovStdPengRobinsonEnthalpy");
+        idealGas_ = package_->GetPropertyAt(idealGasIndex_);
+        residual_ = package_->GetPropertyAt(residualIndex_);
         if (!entropy_) SwitchOffVapourPressure(*package_);
     }
     Refresh();
@@ -311,9 +314,18 @@ double SulfuricCaloric::CalculateScalar()
                 h = 0.0;
             else {
                 unit_[static_cast<size_t>(j)] = 1.0;
-                p.SetComposition(unit_.data());
-                h = AddDefined(idealGas_ != nullptr ? idealGas_->CalculateScalar() : 0.0,
-                               residual_ != nullptr ? residual_->CalculateScalar() : 0.0);
+                // The pure compound's ideal-gas and departure terms need its
+                // constants: without one there is no term, not one made of the marker.
+                std::string lacking = p.LackingConstantText(idealGasIndex_, unit_.data(), n);
+                if (lacking.empty()) lacking = p.LackingConstantText(residualIndex_, unit_.data(), n);
+                if (!lacking.empty()) {
+                    p.NoteModelFailure(lacking);
+                    h = kUndefinedValue;
+                } else {
+                    p.SetComposition(unit_.data());
+                    h = AddDefined(idealGas_ != nullptr ? idealGas_->CalculateScalar() : 0.0,
+                                   residual_ != nullptr ? residual_->CalculateScalar() : 0.0);
+                }
                 unit_[static_cast<size_t>(j)] = 0.0;
             }
             // A compound without what its enthalpy needs leaves the sum without a value.

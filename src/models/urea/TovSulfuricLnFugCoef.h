@@ -111,6 +111,7 @@ private:
     bool entropy_;
     TOVProperty* idealGas_ = nullptr;
     TOVProperty* residual_ = nullptr;
+    int idealGasIndex_ = kNotFound, residualIndex_ = kNotFound;
     SulfuricSpecies species_;
     std::vector<double> saved_, unit_;
 };

@@ -150,6 +150,9 @@ double TovMargulesUreaVolume::CalculateScalar()
     if (VR == nullptr || x == nullptr) return scalarResult_ = kUndefinedValue;
     const UreaCarbamateState c = Carbamate();
     const int urea = roles_.urea >= 0 && roles_.urea < n ? roles_.urea : kNotFound;
+    // A present compound without a pure volume leaves the mixture without one.
+    for (int j = 0; j < n; ++j)
+        if (j != urea && x[j] > 1e-38 && IsMarkerValue(VR[j])) return scalarResult_ = kUndefinedValue;
     double V = 0.0;
     if (c.formed) {
         for (int j = 0; j < n; ++j)

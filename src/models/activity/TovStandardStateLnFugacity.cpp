@@ -65,7 +65,9 @@ double* TovStandardStateLnFugacity::CalculateVector()
     if (lnPoy == nullptr || lnFsat == nullptr) {
         FillMissing(out, n);
     } else {
-        for (int i = 0; i < n; ++i) out[i] = lnPoy[i] + lnFsat[i];
+        // An entry without either part has no standard state.
+        for (int i = 0; i < n; ++i)
+            out[i] = IsMarkerValue(lnPoy[i]) || IsMarkerValue(lnFsat[i]) ? -12321.0 : lnPoy[i] + lnFsat[i];
     }
     return out;
 }
@@ -100,6 +102,8 @@ void TovStandardStateLnSatFugacity::OnCompoundAdded(int index)
 {
     ResizeWork();
     TOVProperty::OnCompoundAdded(index);
+    // Finds, once, what the ln f read reaches, so an evaluation only looks.
+    if (package_ != nullptr) package_->LackingConstantText(lnFugacityIndex_, nullptr, 0);
 }
 
 void TovStandardStateLnSatFugacity::OnCompoundDeleted(int index)
@@ -131,9 +135,14 @@ double* TovStandardStateLnSatFugacity::CalculateVector()
             unitComposition_[static_cast<size_t>(k)] = 1.0;
             package_->SetComposition(unitComposition_.data());
             unitComposition_[static_cast<size_t>(k)] = 0.0;
+            if (IsMarkerValue(out[k])) continue;
             package_->SetPressure(BoundedExp(out[k]));
-            const double* lnF = lnFugacity->CalculateVector();
-            out[k] = lnF != nullptr ? lnF[k] : -12321.0;
+            // The pure vapour of a compound lacking a constant its ln f reads
+            // has no saturation fugacity.
+            const bool lacking =
+                !package_->LackingConstantText(lnFugacityIndex_, package_->GetComposition(), n).empty();
+            const double* lnF = lacking ? nullptr : lnFugacity->CalculateVector();
+            out[k] = lnF != nullptr && !IsMarkerValue(lnF[k]) ? lnF[k] : -12321.0;
         }
         package_->SetComposition(savedComposition_.data());
         package_->SetPressure(savedPressure);

@@ -322,7 +322,8 @@ CubicLnStdStateFug::CubicLnStdStateFug(TOVPropertyPackage* package, const std::s
 void CubicLnStdStateFug::Bind()
 {
     if (bound_ != 0) return;
-    lnFug_ = package_ != nullptr ? package_->GetPropertyByName(lnFugClass_) : nullptr;
+    lnFugIndex_ = package_ != nullptr ? package_->GetPropertyIndex(lnFugClass_) : kNotFound;
+    lnFug_ = package_ != nullptr ? package_->GetPropertyAt(lnFugIndex_) : nullptr;
     Resize();
     bound_ = 1;
 }
@@ -338,6 +339,8 @@ void CubicLnStdStateFug::OnCompoundAdded(int index)
 {
     TOVProperty::OnCompoundAdded(index);
     Resize();
+    // Finds, once, what the ln f read reaches, so an evaluation only looks.
+    if (package_ != nullptr) package_->LackingConstantText(lnFugIndex_, nullptr, 0);
 }
 
 void CubicLnStdStateFug::OnCompoundDeleted(int index)
@@ -354,7 +357,9 @@ double* CubicLnStdStateFug::CalculateVector()
     const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength(),
                             lnFug_->GetCompoundArrayLength()});
     ThroughPureCompounds(*package_, n, saved_, unit_, [&](int j) {
-        const double* lnf = lnFug_->CalculateVector();
+        // A pure compound lacking a constant its ln f reads has no standard state.
+        const bool lacking = !package_->LackingConstantText(lnFugIndex_, package_->GetComposition(), n).empty();
+        const double* lnf = lacking ? nullptr : lnFug_->CalculateVector();
         out[j] = lnf != nullptr ? lnf[j] : -12321.0;
     });
     lnFug_->CalculateVector();

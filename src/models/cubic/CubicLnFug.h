@@ -102,5 +102,6 @@ private:
 
     std::string lnFugClass_;
     TOVProperty* lnFug_ = nullptr;
+    int lnFugIndex_ = kNotFound;
     std::vector<double> saved_, unit_;
 };

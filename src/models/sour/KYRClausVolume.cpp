@@ -59,6 +59,11 @@ double KYRClausVolume::CalculateScalar()
             for (int i = 0; i < n; ++i) {
                 const double v = species_.IsSulfur(i) ? LiquidSulfurMolarVolume(T, species_.Position(i))
                                                       : (rackett != nullptr ? rackett[i] : 0.0);
+                // A present compound without a pure volume leaves the mixture without one.
+                if (x[i] > 1e-38 && IsMarkerValue(v)) {
+                    V = -12321.0;
+                    break;
+                }
                 V += x[i] * v;
             }
         } else {

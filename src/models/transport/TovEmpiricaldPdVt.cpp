@@ -32,6 +32,8 @@ double TovEmpiricaldPdVt::CalculateScalar()
 {
     if (!RefreshStamps(kTPX)) return scalarResult_;
     const int n = tov::StateCompoundCount(package_);
+    if (package_ == nullptr || !costald_.Check(*package_, package_->GetComposition(), n, Name()))
+        return scalarResult_ = kMissingValue;
     double Tcm = 0.0, Pcm = 0.0, wm = 0.0;
     for (int i = 0; i < n; ++i) {
         const double x = tov::MoleFraction(package_, i);

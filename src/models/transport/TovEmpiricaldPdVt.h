@@ -4,6 +4,7 @@
 // and the speed of sound built on it.
 #include <string>
 
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVProperty.h"
 
 // (dP/dV)_T = -(B + P) / (C V), kPa kmol/m3, of the package's Volume.
@@ -11,13 +12,18 @@
 // liquid then takes the ideal-gas slope -P/V of its own volume.
 class TovEmpiricaldPdVt : public TOVProperty {
 public:
-    TovEmpiricaldPdVt(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+    TovEmpiricaldPdVt(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+    {
+        requirements_ = &costald_;
+    }
     void Bind() override;
     double CalculateScalar() override;
 
 private:
     int tcRow_ = -12321, pcRow_ = -12321, omegaRow_ = -12321;
     int volumeIndex_ = -12321;
+    // Also judged here: the class is mostly reached as a phase link.
+    RequiredConstants costald_{"CriticalTemperature", "CriticalPressure", "AcentricFactor"};
 };
 
 // kappa = -1 / (V (dP/dV)_T), 1/kPa.

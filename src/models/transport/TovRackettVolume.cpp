@@ -10,6 +10,13 @@ using tov::kMissingIndex;
 using tov::kMissingValue;
 using tov::kTransportR;
 
+namespace {
+
+// As the models count a compound present.
+constexpr double kRackettPresentFraction = 1e-38;
+
+}  // namespace
+
 double CostaldSaturationPressure(double T, double Tc, double Pc, double omega)
 {
     const double Tr = T / Tc;
@@ -93,9 +100,28 @@ void TovRackettVolume::OnCompoundMoved(int, int)
     Invalidate();
 }
 
+bool TovRackettVolume::HasPureConstants(int i) const
+{
+    if (package_ == nullptr) return false;
+    return i == waterIndex_ ? waterConstants_.Has(*package_, i) : rackettConstants_.Has(*package_, i);
+}
+
+bool TovRackettVolume::PureConstantsPresent(int n)
+{
+    const double* x = package_->GetComposition();
+    if (rackettConstants_.FirstLacking(*package_, x, n) < 0) return true;
+    for (int i = 0; i < n; ++i) {
+        if (tov::MoleFraction(package_, i) <= kRackettPresentFraction || HasPureConstants(i)) continue;
+        RequiredConstants& lacking = i == waterIndex_ ? waterConstants_ : rackettConstants_;
+        package_->NoteModelFailure(lacking.LackingText(*package_, i, Name()));
+        return false;
+    }
+    return true;
+}
+
 double TovRackettVolume::PureDensity(int i, double T) const
 {
-    if (i < 0 || i >= static_cast<int>(tc_.size())) return kMissingValue;
+    if (i < 0 || i >= static_cast<int>(tc_.size()) || !HasPureConstants(i)) return kMissingValue;
     const size_t k = static_cast<size_t>(i);
     const double Teff = std::min(T, tc_[k] - kTcMargin);
     if (i == waterIndex_) {
@@ -108,7 +134,8 @@ double TovRackettVolume::PureDensity(int i, double T) const
 double TovRackettVolume::PureVolume(int i, double T) const
 {
     if (i < 0 || i >= static_cast<int>(mw_.size())) return kMissingValue;
-    return mw_[static_cast<size_t>(i)] / PureDensity(i, T);
+    const double rho = PureDensity(i, T);
+    return rho == kMissingValue ? kMissingValue : mw_[static_cast<size_t>(i)] / rho;
 }
 
 double TovRackettVolume::CalculateScalar()
@@ -116,6 +143,11 @@ double TovRackettVolume::CalculateScalar()
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(mw_.size()));
     if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    // The COSTALD correction mixes every present compound's critical
+    // constants; without one the volume has no value, not a guessed one.
+    if (!PureConstantsPresent(n) ||
+        !costaldConstants_.Check(*package_, package_->GetComposition(), n, Name()))
+        return scalarResult_ = kMissingValue;
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     double Vid = 0.0, Tcm = 0.0, Pcm = 0.0, wm = 0.0;
@@ -158,6 +190,7 @@ double TovRackettVolume::CalculateScalarDT()
 {
     double sum = 0.0;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(mw_.size()));
+    if (package_ != nullptr && !PureConstantsPresent(n)) return scalarDT_ = kMissingValue;
     const double T = package_ != nullptr ? package_->GetTemperature() : 0.0;
     const bool liquid = package_ != nullptr && package_->GetPhaseType() == 1;
     for (int i = 0; i < n; ++i) {

@@ -9,6 +9,7 @@
 
 #include "models/transport/TransportSupport.h"
 #include "models/water/WaterAuxiliary.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVProperty.h"
 
 // COSTALD saturation pressure of a (pseudo-)compound, kPa.
@@ -37,7 +38,8 @@ public:
 
     int WaterIndex() const { return waterIndex_; }
     // Pure saturated-liquid density of compound i at T, kg/m3, and its volume
-    // MW_i / rho_i, m3/kmol, at the package's phase type.
+    // MW_i / rho_i, m3/kmol, at the package's phase type; -12321 for a
+    // compound without the constants its correlation reads.
     double PureDensity(int i, double T) const;
     double PureVolume(int i, double T) const;
 
@@ -45,6 +47,13 @@ private:
     enum Row : int { kA, kB, kN, kTcRackett, kMw, kTc, kPc, kOmega, kRowCount };
     void RebuildCompoundArrays();
     void RescanWater();
+    // Whether compound i has what its pure density reads (water takes its
+    // own equation and needs only its molecular weight and the Rackett Tc
+    // its temperature is held below).
+    bool HasPureConstants(int i) const;
+    // False, with the message on the package, when one of the first n
+    // compounds is present and lacks what its pure density reads.
+    bool PureConstantsPresent(int n);
 
     int rows_[kRowCount];
     int waterIndex_ = -12321;
@@ -53,6 +62,13 @@ private:
     std::vector<double> a_, b_, n_, tc_, mw_;
     WaterSatLiquidDensityCoeffs water_{};
     tov::StateStamps vectorStamps_;
+    // Judged here, not at the read: the class is reached as a phase link and
+    // through per-compound partners that read only its pure volumes.
+    mutable RequiredConstants rackettConstants_{"RackettLiquidDensityA", "RackettLiquidDensityB",
+                                                "RackettLiquidDensityN", "RackettLiquidDensityTc",
+                                                "MolecularWeight"};
+    mutable RequiredConstants waterConstants_{"RackettLiquidDensityTc", "MolecularWeight"};
+    RequiredConstants costaldConstants_{"CriticalTemperature", "CriticalPressure", "AcentricFactor"};
 };
 
 // Z of the package's TovRackettVolume.

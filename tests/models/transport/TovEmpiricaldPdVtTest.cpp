@@ -69,6 +69,20 @@ TEST_F(LiquidDerivatives, AbovePseudoCriticalTemperatureTheLiquidTakesTheGasSlop
     EXPECT_DOUBLE_EQ(dPdV->CalculateScalar(), -1000.0 / 0.13);
 }
 
+TEST_F(LiquidDerivatives, APresentCompoundLackingACostaldConstantLeavesNoSlope)
+{
+    for (const char* field : {"CriticalTemperature", "CriticalPressure", "AcentricFactor"}) {
+        pkg.AddCompound("142-82-5", transporttest::With(kHexane, field, -12321.0));
+        pkg.SetState(300.0, 1000.0, {0.5, 0.5}, 1);
+        EXPECT_EQ(dPdV->CalculateScalar(), -12321.0) << field;
+        EXPECT_EQ(kappa->CalculateScalar(), -12321.0) << field;
+        EXPECT_EQ(sound->CalculateScalar(), -12321.0) << field;
+        pkg.SetState(300.0, 1000.0, {1.0, 0.0}, 1);
+        EXPECT_LT(dPdV->CalculateScalar(), 0.0) << field;
+        pkg.package.DeleteCompound(1);
+    }
+}
+
 TEST_F(LiquidDerivatives, SpeedOfSoundOfAPositiveSlopeHasNoValue)
 {
     TovEmpiricalSpeedOfSound* other = pkg.Add<TovEmpiricalSpeedOfSound>("Other");

@@ -143,6 +143,52 @@ TEST_F(RackettVolume, NoPressureCorrectionAboveThePseudoCriticalTemperatureOrAcr
     EXPECT_LT(CostaldSaturationPressure(0.999 * 507.6, 507.6, 3025.0, 0.3013) + B, 0.0);
 }
 
+TEST_F(RackettVolume, ACompoundLackingAConstantHasNoVolumeWhilePresent)
+{
+    // The pure volume reads the Rackett constants; the mixture volume also
+    // the critical constants and acentric factor of the COSTALD correction.
+    struct Case {
+        const char* field;
+        bool pure;
+    } cases[] = {{"RackettLiquidDensityA", true}, {"RackettLiquidDensityB", true},
+                 {"RackettLiquidDensityN", true}, {"RackettLiquidDensityTc", true},
+                 {"MolecularWeight", true},       {"CriticalTemperature", false},
+                 {"CriticalPressure", false},     {"AcentricFactor", false}};
+    pkg.AddCompound("110-54-3", kHexane);
+    pkg.SetState(300.0, 10000.0, {1.0}, 1);
+    const double pure = volume->CalculateScalar();
+    const double pureVector = VectorEntry(0);
+    for (const Case& c : cases) {
+        pkg.AddCompound("142-82-5", With(kHexane, c.field, -12321.0));
+        pkg.SetState(300.0, 10000.0, {0.5, 0.5}, 1);
+        pkg.package.NoteModelFailure("");
+        EXPECT_EQ(volume->CalculateScalar(), -12321.0) << c.field;
+        EXPECT_NE(pkg.package.ModelFailureText().find(c.field), std::string::npos) << c.field;
+        EXPECT_EQ(volume->CalculateScalarDT() == -12321.0, c.pure) << c.field;
+        EXPECT_NEAR(VectorEntry(0), pureVector, 1e-12) << c.field;
+        if (c.pure)
+            EXPECT_EQ(VectorEntry(1), -12321.0) << c.field;
+        else
+            EXPECT_NEAR(VectorEntry(1), pureVector, 1e-12) << c.field;
+        // An absent compound needs nothing.
+        pkg.SetState(300.0, 10000.0, {1.0, 0.0}, 1);
+        EXPECT_NEAR(volume->CalculateScalar(), pure, 1e-12) << c.field;
+        pkg.package.DeleteCompound(1);
+    }
+}
+
+TEST_F(RackettVolume, LiquidWaterNeedsNoRackettConstants)
+{
+    Values water = kWater;
+    for (const char* field : {"RackettLiquidDensityA", "RackettLiquidDensityB", "RackettLiquidDensityN",
+                              "RackettLiquidDensityTc"})
+        water = With(water, field, -12321.0);
+    pkg.AddCompound(kWaterCas, With(water, "RackettLiquidDensityTc", 647.13));
+    pkg.SetState(350.0, 500.0, {1.0}, 1);
+    EXPECT_NEAR(VectorEntry(0), 18.015 / WaterSatLiquidDensity(350.0, DefaultWaterSatLiquidDensityCoeffs()), 1e-15);
+    EXPECT_GT(volume->CalculateScalar(), 0.0);
+}
+
 TEST_F(RackettVolume, ExcessVolumeFillsMissingPairsAndKeepsUserPairs)
 {
     transporttest::Package p;

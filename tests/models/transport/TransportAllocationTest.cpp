@@ -37,7 +37,8 @@ TEST(TransportAllocation, RepeatedEvaluationsAllocateNothing)
                       {"LiquidViscosityA", -12.0},      {"LiquidViscosityB", 1200.0},
                       {"LiquidViscosityC", 0.002},      {"LiquidViscosityD", -1e-6},
                       {"GasViscosityA", 1e-6},          {"GasViscosityB", 2e-8},
-                      {"GasViscosityC", -1e-12},        {"GasViscosityTmax", 1000.0}};
+                      {"GasViscosityC", -1e-12},        {"GasViscosityTmax", 1000.0},
+                      {"AcentricFactor", 0.35}};
     p.AddCompound("142-82-5", v);
     p.AddCompound(kWaterCas, v);
     p.AddCompound("112-27-6", v);

@@ -210,6 +210,38 @@ INSTANTIATE_TEST_SUITE_P(SweepStates, ImpossibleValues, ::testing::ValuesIn(kImp
                              return name;
                          });
 
+// Liquid water's ranges in the gasification formation data end at 600 K;
+// above that and above its critical temperature a condensed phase of it has
+// no value of its own (extrapolating the ranges gave Cp near 136,000
+// kJ/(kmol K) at 1200 K), so it takes the ideal gas's enthalpy, entropy and
+// Cp together; inside its ranges it keeps the liquid's.
+TEST(Gasification2010Water, AboveItsLiquidRangesAndCriticalPointTakesTheIdealGasValues)
+{
+    long pkg = -1, code = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Gasification_2010", &pkg));
+    TovAddCompound(&pkg, "Water", &code);
+    ASSERT_EQ(code, 0) << Message();
+    const std::vector<long> ids{8, 9, 10, 12, 13, 14};  // H, S, Cp and their ideal-gas values
+    for (const double T : {500.0, 700.0, 1200.0}) {
+        long obj = -1;
+        const long liquid = 1, unitSet = 0;
+        const double P = 2000.0, z = 1.0;
+        TovDefineObject(&pkg, &obj, &liquid, &P, &T, &z, &unitSet, &code);
+        ASSERT_EQ(code, 0) << Message();
+        std::vector<double> v(ids.size());
+        const long n = static_cast<long>(ids.size());
+        TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &n, ids.data(), v.data(), &unitSet, &code);
+        ASSERT_EQ(code, 0) << T << " K: " << Message();
+        if (T < 600.0) {
+            EXPECT_GT(v[2], 1.5 * v[5]) << "the liquid's Cp at " << T << " K";
+            continue;
+        }
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(v[k], v[k + 3], 1e-9 * std::fabs(v[k + 3])) << T << " K, id " << ids[k];
+    }
+    hosttest::Terminate();
+}
+
 // The inert-solid package models solids: a volume from each compound's solid
 // density. A fluid has none, so it is refused when added; a solid given with
 // its density is taken.

@@ -31,6 +31,15 @@ std::vector<int> FormationIndexes(const TOVPropertyPackage& package, int casRow,
     return index;
 }
 
+// The highest temperature any liquid or solid range of the component reaches.
+double CondensedRangeTop(const FormationComponent& c)
+{
+    double top = -1e38;
+    for (const EnthalpyPhase& phase : c.enthalpyPhases)
+        if (phase.code == 1 || phase.code == 2) top = std::max(top, phase.highestTmax);
+    return top;
+}
+
 const FormationData* PackageData(const TOVPropertyPackage* package)
 {
     return package != nullptr ? dynamic_cast<const FormationData*>(package->GetFormationData()) : nullptr;
@@ -49,6 +58,12 @@ double TovGasification2ThermalBase::CondensedDataValue(const FormationData& data
 {
     const FormationComponent& c = *data.Component(k);
     const double Tc = Constant(i, kTcRow);
+    // Above its critical temperature and beyond all its condensed ranges the
+    // compound has no condensed state the data describe, and a range
+    // extrapolated there gives any number (liquid water's Cp came out near
+    // 136,000 kJ/(kmol K) at 1200 K): no value, so the caller takes the ideal
+    // gas's, in enthalpy, entropy and Cp alike.
+    if (T > Tc && T > CondensedRangeTop(c)) return kUndefinedValue;
     if (kind_ == kEnthalpyKind) {
         if (const EnthalpyRange* r = SelectEnthalpyRange(3, T, c)) return EvaluateEnthalpyRange(T, *r);
         if (T > Tc)

@@ -139,8 +139,6 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"PhysicalSolvent", "StandardLiquidDensity"},
     {"RefinerySRKLK", "AcentricFactor"},
     {"RefinerySRKLK", "CriticalVolume"},
-    {"Sour", "AcentricFactor"},
-    {"Urea40", "AcentricFactor"},
 };
 
 // Reads whose model, by its own documented rule, estimates the constant a

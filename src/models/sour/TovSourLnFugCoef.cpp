@@ -253,11 +253,18 @@ double* TovSourLnStdStateFug::CalculateReactiveVector()
     const int n = std::min(UsableCountSourLnFugCoef(*package_, *this), static_cast<int>(saved_.size()));
     std::copy_n(package_->GetComposition(), package_->GetStateArrayLength(), saved_.begin());
     const double lnP = package_->GetLnPressure();
+    const int lnFugCoefIndex = package_->GetPropertyIndex(lnFugCoef_->Name());
     for (int j = 0; j < n; ++j) {
         std::fill(unit_.begin(), unit_.end(), 0.0);
         unit_[static_cast<size_t>(j)] = 1.0;
+        // A pure compound lacking a constant its ln phi reads has no standard state.
+        if (!package_->LackingConstantText(lnFugCoefIndex, unit_.data(), n).empty()) {
+            out[j] = -12321.0;
+            continue;
+        }
         package_->SetComposition(unit_.data());
-        out[j] = lnP + At(lnFugCoef_->CalculateVector(), j);
+        const double lnPhi = At(lnFugCoef_->CalculateVector(), j);
+        out[j] = lnPhi == -12321.0 ? -12321.0 : lnP + lnPhi;
     }
     package_->SetComposition(saved_.data());
     lnFugCoef_->CalculateVector();

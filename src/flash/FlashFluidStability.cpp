@@ -5,7 +5,6 @@
 
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashSettings.h"
-#include "foundation/Constants.h"
 #include "properties/framework/FlashPkgAccess.h"
 
 namespace {
@@ -102,12 +101,8 @@ int FlashFluidStability::ChooseFeedSlot(FlashFluid& fluid, const double* z, doub
     for (int type = 0; type < 2; ++type) {
         const double* lnPhi = access.CalcLnFugCoef(type, nullptr, P, T, selector, z);
         if (lnPhi == nullptr) return byIdentification();
-        for (int i = 0; i < n_; ++i) {
-            if (!(z[i] > 0.0)) continue;
-            // No root of this type here: the feed starts in the other.
-            if (lnPhi[i] == kUndefinedValue) return type == 0 ? FlashFluid::kFirstLiquid : FlashFluid::kVapour;
-            g[type] += z[i] * (std::log(z[i]) + lnPhi[i]);
-        }
+        for (int i = 0; i < n_; ++i)
+            if (z[i] > 0.0) g[type] += z[i] * (std::log(z[i]) + lnPhi[i]);
     }
     if (std::fabs(g[0] - g[1]) < 1e-10) return byIdentification();
     return g[0] > g[1] ? FlashFluid::kFirstLiquid : FlashFluid::kVapour;

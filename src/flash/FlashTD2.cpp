@@ -109,10 +109,6 @@ bool FlashTD2::EvaluatePoint(double& S, double& D)
                                                         liquid_->ResultCache(), P_, T_, p.Row(kDLnPhiL));
     if (lnL == nullptr) return false;
     std::copy_n(lnL, n_, p.Row(kLnPhiL));
-    // A model without a root for a phase at this point marks its ln phi:
-    // no number to step on.
-    for (int i = 0; i < n_; ++i)
-        if (Present(i) && (IsMarkerValue(p.Row(kLnPhiV)[i]) || IsMarkerValue(p.Row(kLnPhiL)[i]))) return false;
     S = 0.0;
     D = 0.0;
     double* K = p.Row(kK);

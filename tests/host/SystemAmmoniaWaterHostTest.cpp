@@ -372,12 +372,45 @@ TEST_F(KalinaPureEnds, AReadOfARootTheEquationDoesNotHaveFails)
 
         ASSERT_EQ(Define(obj, c.existing, c.T, c.P, 0.0), 0) << Message();
         const std::vector<double> forced = Scalars(obj, ids);
-        ASSERT_EQ(Define(obj, 5, c.T, c.P, 0.0), 0) << Message();
-        const std::vector<double> stable = Scalars(obj, ids);
+        const std::vector<double> forcedLnPhi = LnPhi(obj);
         EXPECT_GT(forced[0], 0.0);
         EXPECT_LT(forced[0], 1.0);
-        for (size_t k = 0; k < ids.size(); ++k) EXPECT_DOUBLE_EQ(stable[k], forced[k]) << "id " << ids[k];
+        // The stable type and a feed take the root there is.
+        for (const long type : {5L, 6L}) {
+            ASSERT_EQ(Define(obj, type, c.T, c.P, 0.0), 0) << Message();
+            const std::vector<double> read = Scalars(obj, ids), readLnPhi = LnPhi(obj);
+            for (size_t k = 0; k < ids.size(); ++k) EXPECT_DOUBLE_EQ(read[k], forced[k]) << type << " id " << ids[k];
+            for (size_t i = 0; i < 2; ++i) EXPECT_DOUBLE_EQ(readLnPhi[i], forcedLnPhi[i]) << type << " ln phi " << i;
+        }
     }
+}
+
+// Water in a gas far below its boiling point has no vapour root of its own;
+// beside another compound the gas is still a phase: water and methane at
+// 300 K and 100 kPa split into liquid water and a gas holding water at about
+// its vapour pressure (3.54 kPa).
+TEST(KalinaMixture, WaterBesideAGasStillHasAGasPhase)
+{
+    long pkg = -1, code = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Kalina", &pkg));
+    for (const char* name : {"Ammonia", "Water", "Methane"}) {
+        TovAddCompound(&pkg, name, &code);
+        ASSERT_EQ(code, 0) << name << ": " << Message();
+    }
+    const long feed = hosttest::Object(pkg, "Feed");
+    const long phases[2] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid")};
+    ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, 100.0, 300.0, {0.0, 0.9, 0.1}), 0) << Message();
+    const long init = 0, kind = 0, liqCount = 1, withSolid = 0, others = 0;
+    double fractions[2] = {-1.0, -1.0};
+    TovEquilibriumObjectFlash(&pkg, &init, &kind, &liqCount, &withSolid, &others, &feed, phases, fractions, &code);
+    ASSERT_EQ(code, 0) << Message();
+    EXPECT_NEAR(fractions[0], 0.1037, 0.005);
+    std::vector<double> y(3, hosttest::kSentinel);
+    const long composition = -4, n = 3, keep = 0;
+    TovGetObjectDoubleArrayValue2(&pkg, &phases[0], &composition, y.data(), &n, &keep, &code);
+    ASSERT_EQ(code, 0) << Message();
+    EXPECT_NEAR(y[1], 0.0354, 0.004);
+    hosttest::Terminate();
 }
 
 // TovGetFugacityCoeff gives the object's ln phi and the object's own

@@ -166,9 +166,11 @@ double KYRKalinaProperty::ScalarBlend()
                                                     package_->GetPressure(), pair)
                                         : 0.0;
     package_->SetComposition(saved_.data());
-    // Either part without a value (no root for the phase type) leaves none:
-    // the other model's value alone would answer for a root that does not exist.
-    if (vPair == kUndefinedValue || vOther == kUndefinedValue) return kUndefinedValue;
+    // Others without a value (no root for the phase type) leave none. A pair
+    // without its root beside others leaves the phase to Peng-Robinson; the
+    // pair alone has no phase then, and no other model's value stands in.
+    if (vOther == kUndefinedValue) return kUndefinedValue;
+    if (vPair == kUndefinedValue) return w > 0.0 ? other() : kUndefinedValue;
     double v = w * vOther + k * vPair;
     if (kind_ == kEntropy) {
         if (k > 0.0 && k < 1.0) v += kR * k * std::log(k);
@@ -222,17 +224,23 @@ double* KYRKalinaProperty::FugacityCoefficients()
     const bool liquid = z->PairOnLiquidRoot(pair);
     // A pair compressed beyond Z = 2 keeps the Peng-Robinson values.
     if (f.ZFactorAtTP(liquid, T, P, pair) > 2.0) return values_.get();
-    // Without the pair's root the pair's entries have no value: neither a
-    // vapour-pressure estimate nor Peng-Robinson's stands in for it.
     const double* lnphi = f.LnFugCoefAtTP(liquid, T, P, pair);
-    const double value[2] = {lnphi[0], lnphi[1]};
+    double value[2] = {lnphi[0], lnphi[1]};
+    // Beside other compounds a pair without its root takes the estimates
+    // (a liquid's from the vapour pressure, 0 in a gas); the pair alone has
+    // no phase then, and its entries no value.
+    if (1.0 - k > kThreshold) {
+        if (value[0] == kUndefinedValue) value[0] = liquid ? AmmoniaLiquidEstimate(T, P) : 0.0;
+        if (value[1] == kUndefinedValue) value[1] = liquid ? WaterLiquidEstimate(T, P) : 0.0;
+    }
     const int index[2] = {z->AmmoniaIndex(), z->WaterIndex()};
     for (int c = 0; c < 2; ++c) {
         const int i = index[c];
         if (i < 0 || i >= n || i >= GetCompoundArrayLength()) continue;
+        // Others below the threshold weigh nothing, whatever their part reads.
         const double w = 1.0 - k > kThreshold ? 1.0 - k : 0.0;
-        const bool none = value[c] == kUndefinedValue || (w > 0.0 && IsMarkerValue(values_[i]));
-        values_[i] = none ? kUndefinedValue : SmoothClamp(w * values_[i] + k * value[c], 145.0, 150.0);
+        const bool none = value[c] == kUndefinedValue || (w > 0.0 && !IsUsableValue(values_[i]));
+        values_[i] = none ? kUndefinedValue : SmoothClamp((w > 0.0 ? w * values_[i] : 0.0) + k * value[c], 145.0, 150.0);
     }
     return values_.get();
 }

@@ -161,9 +161,18 @@ double KYRKalinaZFactor::CalculateScalar()
         // Others below the threshold weigh nothing, as the pair below it.
         const bool others = 1.0 - k > kPairThreshold;
         const double Zother = others ? pr->CalculateScalar() : 0.0;
-        // A pair without the root, or others without theirs, leave no Z:
-        // another model's Z in its place would be a root that does not exist.
-        if (Zpair < 0.0 || (others && !(Zother > 0.0))) {
+        if (others && !(Zother > 0.0)) {
+            // The other compounds have no root of the phase type.
+            Z = zr_ = -12321.0;
+        } else if (Zpair < 0.0 && others) {
+            // The pair alone lacks the root (water in a gas far below its
+            // boiling point, say): the phase is Peng-Robinson's.
+            package_->SetComposition(savedForZ_.data());
+            Z = pr->CalculateScalar();
+            zr_ = Z > 0.0 ? Z * kR : -12321.0;
+            if (!(Z > 0.0)) Z = -12321.0;
+        } else if (Zpair < 0.0) {
+            // Ammonia and water alone: without the pair's root the phase has none.
             Z = zr_ = -12321.0;
         } else {
             const double w = others ? 1.0 - k : 0.0;

@@ -222,13 +222,23 @@ const double* FlashPkgAccess::CalcLnFugCoefWithDT(int phaseType, const double* x
                                                   PropertyResultCache* phaseData, double P, double T,
                                                   double* dlnphidT)
 {
-    if (dlnphidT == nullptr) return CalcLnFugCoef(phaseType, phaseData, P, T, selector, x);
+    // A model without a root for the phase at the state marks a present
+    // compound's ln phi: no point a saturation search may step on.
     const int n = CompoundCount();
+    auto marked = [&](const double* lnPhi) {
+        for (int i = 0; x != nullptr && i < n; ++i)
+            if (x[i] > 0.0 && lnPhi[i] == kUndefinedValue) return true;
+        return false;
+    };
+    if (dlnphidT == nullptr) {
+        const double* lnPhi = CalcLnFugCoef(phaseType, phaseData, P, T, selector, x);
+        return lnPhi == nullptr || marked(lnPhi) ? nullptr : lnPhi;
+    }
     const double* shifted = CalcLnFugCoef(phaseType, nullptr, P, T + kDTStep, selector, x);
-    if (shifted == nullptr) return nullptr;
+    if (shifted == nullptr || marked(shifted)) return nullptr;
     std::copy_n(shifted, n, dlnphidT);
     const double* lnPhi = CalcLnFugCoef(phaseType, phaseData, P, T, selector, x);
-    if (lnPhi == nullptr) return nullptr;
+    if (lnPhi == nullptr || marked(lnPhi)) return nullptr;
     for (int i = 0; i < n; ++i) dlnphidT[i] = (dlnphidT[i] - lnPhi[i]) / kDTStep;
     return lnPhi;
 }

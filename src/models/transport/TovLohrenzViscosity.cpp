@@ -142,6 +142,13 @@ double TovHaddenSurfaceTension::CalculateScalar()
     const tov::WaterMethod method = tov::SelectWaterMethod(package_, steam97Package_);
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
+        if (i == waterIndex_ && (method.iapws95 || method.steam97)) continue;
+        if (x[i] > 1e-38 && !needs_.Has(*package_, i)) {
+            package_->NoteModelFailure(needs_.LackingText(*package_, i, Name()));
+            return scalarResult_ = kMissingValue;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
         if (i == waterIndex_ && (method.iapws95 || method.steam97)) {
             const double sigma = method.iapws95 ? WaterSurfaceTensionAtT(T) : WaterSurfaceTensionIAPWS(T, water_);
             if (sigma != kMissingValue) sum += x[i] * sigma;

@@ -68,6 +68,9 @@ public:
 private:
     TovBrockBirdSurfaceTension brockBird_;
     int tcRow_ = -12321, pcRow_ = -12321, tbRow_ = -12321;
+    // What the Brock-Bird estimate of a present compound reads (water with a
+    // water option aside): without it the sum would leave the compound out.
+    RequiredConstants needs_{"NormalBoilingPoint", "CriticalTemperature", "CriticalPressure"};
 };
 
 // Evaluates the package's IdealGasCp at each pure compound in the vapour and

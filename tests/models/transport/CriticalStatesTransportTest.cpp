@@ -138,6 +138,33 @@ TEST(HaddenSurfaceTension, VapourIsZeroAndWaterComesFromTheSelectedRoutine)
     EXPECT_NEAR(sigma->CalculateScalar(), 0.5 * brockBird.Estimate(260.0, 371.58, 540.2, 2740.0), 1e-15);
 }
 
+// A present compound without what its Brock-Bird estimate reads leaves the
+// liquid without a surface tension (the sum would leave it out); water with
+// a water option needs none of them.
+TEST(HaddenSurfaceTension, APresentCompoundLackingAnEstimateConstantGivesNoValue)
+{
+    for (const char* dropped : {"NormalBoilingPoint", "CriticalTemperature", "CriticalPressure"}) {
+        transporttest::Package p;
+        auto* sigma = p.Add<TovHaddenSurfaceTension>("TovHaddenSurfaceTension");
+        p.Bind();
+        p.AddCompound("142-82-5", kHeptane);
+        Values lean = kHeptane, water = kWater;
+        lean.erase(dropped);
+        water.erase(dropped);
+        p.AddCompound("lean", lean);
+        p.AddCompound(kWaterCas, water);
+        p.SetOption("Asme95", true);
+        p.SetState(300.0, 101.325, {0.5, 0.0, 0.5}, 1);
+        EXPECT_NEAR(sigma->CalculateScalar(), 0.5 * TovBrockBirdSurfaceTension().Estimate(300.0, 371.58, 540.2, 2740.0) +
+                                                   0.5 * WaterSurfaceTensionAtT(300.0),
+                    1e-9)
+            << dropped;
+        p.SetState(300.0, 101.325, {0.5, 0.5, 0.0}, 1);
+        EXPECT_EQ(sigma->CalculateScalar(), -12321.0) << dropped;
+        EXPECT_NE(p.package.ModelFailureText().find(dropped), std::string::npos) << p.package.ModelFailureText();
+    }
+}
+
 class Lohrenz : public ::testing::Test {
 protected:
     void SetUp() override

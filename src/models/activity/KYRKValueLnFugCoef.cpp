@@ -236,7 +236,9 @@ double* KValueLnFug::CalculateVector()
     const double* x = package_->GetComposition();
     if (n <= 0 || lnPhi == nullptr || x == nullptr) return out;
     const double lnP = package_->GetLnPressure();
-    for (int i = 0; i < n; ++i) out[i] = (x[i] > 1e-38 ? std::log(x[i]) : -87.49823353) + lnPhi[i] + lnP;
+    // An entry whose ln phi has no value has no ln f.
+    for (int i = 0; i < n; ++i)
+        out[i] = IsMarkerValue(lnPhi[i]) ? -12321.0 : (x[i] > 1e-38 ? std::log(x[i]) : -87.49823353) + lnPhi[i] + lnP;
     return out;
 }
 
@@ -248,7 +250,10 @@ KValueLnStdStateFug::KValueLnStdStateFug(TOVPropertyPackage* package, const std:
 void KValueLnStdStateFug::Bind()
 {
     if (bound_ != 0) return;
-    if (package_ != nullptr) lnFug_ = package_->GetPropertyByName(lnFugClass_);
+    if (package_ != nullptr) {
+        lnFugIndex_ = package_->GetPropertyIndex(lnFugClass_);
+        lnFug_ = package_->GetPropertyAt(lnFugIndex_);
+    }
     Resize();
     bound_ = 1;
 }
@@ -260,7 +265,12 @@ void KValueLnStdStateFug::Resize()
     unit_.assign(n, 0.0);
 }
 
-void KValueLnStdStateFug::OnCompoundAdded(int) { Resize(); }
+void KValueLnStdStateFug::OnCompoundAdded(int)
+{
+    Resize();
+    // Finds, once, what the ln f read reaches, so an evaluation only looks.
+    if (package_ != nullptr) package_->LackingConstantText(lnFugIndex_, nullptr, 0);
+}
 void KValueLnStdStateFug::OnCompoundDeleted(int) { Resize(); }
 
 double* KValueLnStdStateFug::CalculateVector()
@@ -275,7 +285,9 @@ double* KValueLnStdStateFug::CalculateVector()
         std::fill(unit_.begin(), unit_.end(), 0.0);
         unit_[static_cast<size_t>(i)] = 1.0;
         package_->SetComposition(unit_.data());
-        const double* f = lnFug_->CalculateVector();
+        // A pure compound lacking a constant its ln f reads has no standard state.
+        const bool lacking = !package_->LackingConstantText(lnFugIndex_, unit_.data(), n).empty();
+        const double* f = lacking ? nullptr : lnFug_->CalculateVector();
         out[i] = f != nullptr ? f[i] : -12321.0;
     }
     package_->SetComposition(saved_.data());

@@ -136,6 +136,7 @@ private:
     void Resize();
     const char* lnFugClass_;
     TOVProperty* lnFug_ = nullptr;
+    int lnFugIndex_ = kNotFound;
     std::vector<double> saved_, unit_;
 };
 

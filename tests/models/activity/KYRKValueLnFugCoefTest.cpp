@@ -184,4 +184,21 @@ TEST(KValueClasses, LnFugAndStandardStateFugacity)
     EXPECT_NEAR(f0v[0], PhaseLnPhi(sys.package, 1, 350.0, 1000.0, {1.0, 0.0})[0] + std::log(1000.0), 1e-10);
 }
 
+TEST(KValueClasses, AStandardStateLacksOnlyWhereItsPureCompoundLacksAConstant)
+{
+    for (const char* field : {"AcentricFactor", "CriticalTemperature", "CriticalPressure"}) {
+        SCOPED_TRACE(field);
+        flashtest::PrSystem sys(TOVDB_LIBRARY_FOLDER, {"Methane", "n-Heptane"}, "GraysonStreed");
+        ASSERT_TRUE(sys.ok) << sys.setupError;
+        const double expected = PhaseLnPhi(sys.package, 1, 350.0, 1000.0, {1.0, 0.0})[0] + std::log(1000.0);
+        ASSERT_TRUE(sys.package.SetCompoundDoubleValue(1, sys.package.FindCompoundDoublePropIndex(field), -12321.0));
+        const std::vector<double> mix = {0.3, 0.7};
+        sys.package.SetComposition(mix.data());
+        sys.package.SetPhaseType(1);
+        const double* f0 = sys.package.GetStdProperty(kStdLnStandardStateFugacity)->CalculateVector();
+        EXPECT_NEAR(f0[0], expected, 1e-10);
+        EXPECT_EQ(f0[1], -12321.0);
+    }
+}
+
 }  // namespace

@@ -107,10 +107,7 @@ const std::set<std::pair<std::string, std::string>> kKnownModelFaults = {
 // The packages whose models still make numbers from a constant a present
 // compound lacks, by constant; a finding outside these fails the test.
 const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
-    {"APRLK", "AcentricFactor"},
-    {"APRLK", "CriticalVolume"},
     {"APRNGL", "AcentricFactor"},
-    {"APRNGL", "StandardLiquidDensity"},
     {"Amine", "IdealGasEnthalpyOfFormation@298"},
     {"Amine", "Poly5IdealGasCpA"},
     {"Amine2", "CriticalPressure"},
@@ -119,9 +116,6 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"Amine2", "Poly5IdealGasCpA"},
     {"Claus", "CriticalPressure"},
     {"Claus", "IdealGasEnthalpyOfFormation@298"},
-    {"GasWater", "AcentricFactor"},
-    {"GasWater", "CriticalPressure"},
-    {"GasWater", "CriticalTemperature"},
     {"LK", "AcentricFactor"},
     {"LK", "CriticalVolume"},
     {"MargulesU5", "IdealGasEnthalpyOfFormation@298"},
@@ -129,10 +123,6 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"NH3FlueGasTreating", "CriticalTemperature"},
     {"NH3FlueGasTreating", "IdealGasEnthalpyOfFormation@298"},
     {"NH3FlueGasTreating", "Poly5IdealGasCpA"},
-    {"PSRK", "AcentricFactor"},
-    {"PhysicalSolvent", "StandardLiquidDensity"},
-    {"RefinerySRKLK", "AcentricFactor"},
-    {"RefinerySRKLK", "CriticalVolume"},
 };
 
 // Reads whose model, by its own documented rule, estimates the constant a

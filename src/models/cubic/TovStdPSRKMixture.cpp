@@ -21,6 +21,9 @@ TovStdPSRKa::~TovStdPSRKa() = default;
 void TovStdPSRKa::Bind()
 {
     if (bound_ != 0) return;
+    // a_c from Tc and Pc; the acentric factor gives the alpha of a compound
+    // without Mathias-Copeman coefficients (as the other cubic alphas declare it).
+    RequireConstants({"CriticalTemperature", "CriticalPressure", "AcentricFactor"});
     if (package_ != nullptr) {
         TOVPropertyPackage& p = *package_;
         tcRow_ = p.FindCompoundDoublePropIndex("CriticalTemperature");
@@ -142,6 +145,7 @@ TovStdPSRKb::TovStdPSRKb(TOVPropertyPackage* package, const std::string& name) :
 void TovStdPSRKb::Bind()
 {
     if (bound_ != 0) return;
+    RequireConstants({"CriticalTemperature", "CriticalPressure"});
     if (package_ != nullptr) {
         tcRow_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");
         pcRow_ = package_->FindCompoundDoublePropIndex("CriticalPressure");

@@ -101,8 +101,11 @@ double KYRGasWaterThermal::CalculateScalar()
         const double dVdRho = -18.015 / (rho * rho);
         r[kDPdV] = 1.0 / (k * dVdRho);
         r[kDVdT] = (11.174721903281037 * E1 - 1.2695524020806401) * dVdRho;
+    } else if (const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
+               !vapourConstants_.Check(*package_, package_->GetComposition(), n, Name())) {
+        // The gas's virial coefficient mixes the constants of every compound present.
+        std::fill(std::begin(r), std::end(r), kUndefinedValue);
     } else {
-        const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
         const double* x = package_->GetComposition();
         double Tcm = 0.0, Pcm = 0.0, wm = 0.0;
         for (int i = 0; i < n; ++i) {

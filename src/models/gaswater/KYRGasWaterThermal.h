@@ -20,6 +20,8 @@ public:
 
 private:
     int tcRow_ = kNotFound, pcRow_ = kNotFound, omegaRow_ = kNotFound;
+    // What the vapour reads (the liquid is water's alone, whatever else is present).
+    RequiredConstants vapourConstants_{"CriticalTemperature", "CriticalPressure", "AcentricFactor"};
 };
 
 // The classes a generation's thermal readers look up by name.

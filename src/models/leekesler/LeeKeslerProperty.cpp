@@ -216,6 +216,9 @@ LeeKeslerProperty::LeeKeslerProperty(TOVPropertyPackage* package, const std::str
 void LeeKeslerProperty::Bind()
 {
     if (bound_ != 0) return;
+    // Looked up while binding, so that a read of this class is judged by the
+    // constants the Z factor, which builds the shared core, declares.
+    if (package_ != nullptr) zFactorIndex_ = package_->GetPropertyIndex(rules_.zFactorName);
     if (kind_ == kSpeedOfSound && package_ != nullptr) {
         mwIndex_ = package_->GetStdPropertyIndex(kStdMolecularWeight);
         cpIndex_ = package_->GetStdPropertyIndex(kStdCp);
@@ -228,7 +231,7 @@ LeeKeslerCore* LeeKeslerProperty::Core()
 {
     if (package_ == nullptr) return nullptr;
     if (package_->GetLeeKeslerCore() == nullptr) {
-        auto* z = dynamic_cast<LeeKeslerZFactor*>(package_->GetPropertyByName(rules_.zFactorName));
+        auto* z = dynamic_cast<LeeKeslerZFactor*>(package_->GetPropertyAt(zFactorIndex_));
         if (z == nullptr) return nullptr;
         z->EnsureCore();
     }

@@ -74,6 +74,7 @@ private:
     const LeeKeslerRules& rules_;
     Kind kind_;
     int mwIndex_ = kNotFound, cpIndex_ = kNotFound, cvIndex_ = kNotFound;
+    int zFactorIndex_ = kNotFound;
 };
 
 class KYRLKZFactor : public LeeKeslerZFactor {

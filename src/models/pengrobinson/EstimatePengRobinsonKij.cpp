@@ -317,6 +317,23 @@ void EstimateFromFigures(const std::string& familyI, const std::string& familyJ,
 
 }  // namespace
 
+void EstimateKijFromPresentFigures(PengRobinsonKijRule rule, const std::string& familyI, const std::string& familyJ,
+                                   const std::string& casI, const std::string& casJ, std::string& method, double& k0,
+                                   double& k1, double& k2, double densityI, double densityJ, double boilingPointI,
+                                   double boilingPointJ, double molecularWeightI, double molecularWeightJ,
+                                   double criticalVolumeI, double criticalVolumeJ, double acentricI,
+                                   double acentricJ, double criticalTI, double criticalTJ)
+{
+    double figures[12] = {densityI,         densityJ,        boilingPointI,   boilingPointJ,
+                          molecularWeightI, molecularWeightJ, criticalVolumeI, criticalVolumeJ,
+                          acentricI,        acentricJ,        criticalTI,      criticalTJ};
+    EstimateUnlessAFigureIsMissing(figures, 12, method, k0, k1, k2,
+                                   [&](const double* f, std::string& text, double& a, double& b, double& c) {
+                                       rule(familyI, familyJ, casI, casJ, text, a, b, c, f[0], f[1], f[2], f[3], f[4],
+                                            f[5], f[6], f[7], f[8], f[9], f[10], f[11]);
+                                   });
+}
+
 void EstimatePengRobinsonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
                              const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
                              double densityI, double densityJ, double boilingPointI, double boilingPointJ,
@@ -324,27 +341,7 @@ void EstimatePengRobinsonKij(const std::string& familyI, const std::string& fami
                              double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
                              double criticalTJ)
 {
-    double figures[12] = {densityI,         densityJ,        boilingPointI,   boilingPointJ,
-                          molecularWeightI, molecularWeightJ, criticalVolumeI, criticalVolumeJ,
-                          acentricI,        acentricJ,        criticalTI,      criticalTJ};
-    const auto run = [&](const double* f, std::string& text, double& a, double& b, double& c) {
-        EstimateFromFigures(familyI, familyJ, casI, casJ, text, a, b, c, f[0], f[1], f[2], f[3], f[4], f[5], f[6],
-                            f[7], f[8], f[9], f[10], f[11]);
-    };
-    run(figures, method, k0, k1, k2);
-    // A correlation that read a figure a compound lacks gives no estimate:
-    // the same call with the missing figures moved tells whether it did.
-    bool lacking = false;
-    for (double& f : figures)
-        if (f == -12321.0) {
-            f = -99999.0;
-            lacking = true;
-        }
-    if (!lacking) return;
-    std::string other;
-    double a = 0.0, b = 0.0, c = 0.0;
-    run(figures, other, a, b, c);
-    if (a == k0 && b == k1 && c == k2 && std::isfinite(k0) && std::isfinite(k1) && std::isfinite(k2)) return;
-    k0 = k1 = k2 = 0.0;
-    method = "No Estimation: a constant the correlation needs is missing - Set to Zero";
+    EstimateKijFromPresentFigures(&EstimateFromFigures, familyI, familyJ, casI, casJ, method, k0, k1, k2, densityI,
+                                  densityJ, boilingPointI, boilingPointJ, molecularWeightI, molecularWeightJ,
+                                  criticalVolumeI, criticalVolumeJ, acentricI, acentricJ, criticalTI, criticalTJ);
 }

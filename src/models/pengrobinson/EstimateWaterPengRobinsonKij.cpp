@@ -7,12 +7,14 @@
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/PropertyServices.h"
 
-void EstimateWaterPengRobinsonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
-                                  const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
-                                  double densityI, double densityJ, double boilingPointI, double boilingPointJ,
-                                  double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
-                                  double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
-                                  double criticalTJ)
+namespace {
+
+void EstimateWaterKijFromFigures(const std::string& familyI, const std::string& familyJ, const std::string& casI,
+                                 const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
+                                 double densityI, double densityJ, double boilingPointI, double boilingPointJ,
+                                 double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
+                                 double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
+                                 double criticalTJ)
 {
     k0 = k1 = k2 = 0.0;
     const bool hcI = tov::IsHydrocarbonFamily(familyI);
@@ -99,4 +101,19 @@ void EstimateWaterPengRobinsonKij(const std::string& familyI, const std::string&
         }
     }
     method = "Set to zero by default - no available estimation method.";
+}
+
+}  // namespace
+
+void EstimateWaterPengRobinsonKij(const std::string& familyI, const std::string& familyJ, const std::string& casI,
+                                  const std::string& casJ, std::string& method, double& k0, double& k1, double& k2,
+                                  double densityI, double densityJ, double boilingPointI, double boilingPointJ,
+                                  double molecularWeightI, double molecularWeightJ, double criticalVolumeI,
+                                  double criticalVolumeJ, double acentricI, double acentricJ, double criticalTI,
+                                  double criticalTJ)
+{
+    EstimateKijFromPresentFigures(&EstimateWaterKijFromFigures, familyI, familyJ, casI, casJ, method, k0, k1, k2,
+                                  densityI, densityJ, boilingPointI, boilingPointJ, molecularWeightI,
+                                  molecularWeightJ, criticalVolumeI, criticalVolumeJ, acentricI, acentricJ,
+                                  criticalTI, criticalTJ);
 }

@@ -292,8 +292,10 @@ void EstimateKijSolventTables(const std::string& familyI, const std::string& cas
     method = kNoMethod;
 }
 
-void EstimateKijPhysicalSolvent(const PhysicalSolventKijCompound& i, const PhysicalSolventKijCompound& j, double& k0,
-                                double& k1, double& k2, std::string& method)
+namespace {
+
+void EstimateSolventKijFromFigures(const PhysicalSolventKijCompound& i, const PhysicalSolventKijCompound& j,
+                                   double& k0, double& k1, double& k2, std::string& method)
 {
     k0 = k1 = k2 = 0.0;
     const bool hcI = tov::IsHydrocarbonFamily(i.family);
@@ -326,4 +328,41 @@ void EstimateKijPhysicalSolvent(const PhysicalSolventKijCompound& i, const Physi
         return;
     }
     method = kNoMethod;
+}
+
+// A compound's figures in the order of the estimates' argument lists.
+constexpr int kSolventFigureCount = 6;
+
+void SolventFigures(const PhysicalSolventKijCompound& c, double* f)
+{
+    const double values[kSolventFigureCount] = {c.density,        c.boilingPoint, c.molecularWeight,
+                                                c.criticalVolume, c.acentric,     c.criticalT};
+    std::copy(std::begin(values), std::end(values), f);
+}
+
+PhysicalSolventKijCompound WithSolventFigures(PhysicalSolventKijCompound c, const double* f)
+{
+    c.density = f[0];
+    c.boilingPoint = f[1];
+    c.molecularWeight = f[2];
+    c.criticalVolume = f[3];
+    c.acentric = f[4];
+    c.criticalT = f[5];
+    return c;
+}
+
+}  // namespace
+
+void EstimateKijPhysicalSolvent(const PhysicalSolventKijCompound& i, const PhysicalSolventKijCompound& j, double& k0,
+                                double& k1, double& k2, std::string& method)
+{
+    double figures[2 * kSolventFigureCount];
+    SolventFigures(i, figures);
+    SolventFigures(j, figures + kSolventFigureCount);
+    EstimateUnlessAFigureIsMissing(figures, 2 * kSolventFigureCount, method, k0, k1, k2,
+                                   [&](const double* f, std::string& text, double& a, double& b, double& c) {
+                                       EstimateSolventKijFromFigures(WithSolventFigures(i, f),
+                                                                     WithSolventFigures(j, f + kSolventFigureCount),
+                                                                     a, b, c, text);
+                                   });
 }

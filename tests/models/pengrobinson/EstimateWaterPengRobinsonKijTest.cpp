@@ -102,4 +102,40 @@ TEST(EstimateWaterPengRobinsonKij, SulfurCompoundsTakeTheWonBaltatuWalkerEstimat
     }
 }
 
+// A rule that would read a figure a compound lacks gives no estimate; one
+// that does not read it keeps its own.
+TEST(EstimateWaterPengRobinsonKij, NoEstimateFromAMissingFigure)
+{
+    Side methane{"AA", "74-82-8", 300.0, 111.66, 16.04, 0.0986, 0.011, 190.564};
+    Side hexane{"AA", "110-54-3", 659.0, 341.88, 86.18, 0.368, 0.301, 507.6};
+    Side noDensity = hexane;
+    noDensity.density = -12321.0;
+    Side noTc = hexane;
+    noTc.tc = -12321.0;
+    const double gao = 1.0 - std::pow(2.0 * std::sqrt(190.564 * 507.6) / (190.564 + 507.6), 0.27);
+    const double water = 0.0435176 * (std::cbrt(1.8 * 341.88) / (659.0 / 999.022)) - 0.0968428;
+    const std::string none = kNoEstimateWithoutAFigure;
+    struct Case {
+        const char* what;
+        Side i, j;
+        double k0;
+        std::string method;
+    } cases[] = {
+        {"water with n-hexane", Named("7732-18-5"), hexane, water, "Standard Water-Hydrocarbon"},
+        {"water with n-hexane lacking its density", Named("7732-18-5"), noDensity, 0.0, none},
+        {"TEG reads the molecular weight alone", Named("112-27-6"), noDensity, 0.067484352,
+         "Halvorn Group Estimation Method for TEG / Hydrocarbon systems"},
+        {"two hydrocarbons, one lacking Tc", methane, noTc, 0.0, none},
+        {"Gao reads no density", methane, noDensity, gao, "Gao et al. Method"},
+        {"hydrogen reads no figure", noDensity, Named("1333-74-0"), 0.0, "Standard Hydrogen-Hydrocarbon"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Estimate(c.i, c.j);
+        EXPECT_EQ(r.method, c.method) << c.what;
+        EXPECT_NEAR(r.k0, c.k0, 1e-12) << c.what;
+        EXPECT_EQ(r.k1, 0.0) << c.what;
+        EXPECT_EQ(r.k2, 0.0) << c.what;
+    }
+}
+
 }  // namespace waterprkijtest

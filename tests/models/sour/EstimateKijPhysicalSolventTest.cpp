@@ -149,4 +149,38 @@ TEST(EstimateKijPhysicalSolvent, WaterWithAHeavyHydrocarbonCapsTheWatsonFactor)
     EXPECT_EQ(method, "Standard Water-Hydrocarbon");
 }
 
+// A rule that would read a figure a compound lacks gives no estimate; a rule
+// or a table row that does not read it keeps its own.
+TEST(EstimateKijPhysicalSolvent, NoEstimateFromAMissingFigure)
+{
+    C noDensity = kNonane;
+    noDensity.density = -12321.0;
+    C noTc = kHexane;
+    noTc.criticalT = -12321.0;
+    C noOmega = kNonane;
+    noOmega.acentric = -12321.0;
+    C noTcMethane = kMethane;
+    noTcMethane.criticalT = -12321.0;
+    const double gao = 1.0 - std::pow(2.0 * std::sqrt(kMethane.criticalT * kNonane.criticalT) /
+                                          (kMethane.criticalT + kNonane.criticalT),
+                                      0.27);
+    const std::string none = kNoEstimateWithoutAFigure;
+    const PairCase cases[] = {
+        {"water with a hydrocarbon lacking its density", kWater, noDensity, 0.0, 0.0, none},
+        {"two hydrocarbons, one lacking Tc", kMethane, noTc, 0.0, 0.0, none},
+        {"tetraglyme with a hydrocarbon lacking omega", kTetraglyme, noOmega, 0.0, 0.0, none},
+        {"a table row reads no figure", noTcMethane, kPC, 0.16, 0.0, kGroup + "Methane / Propylene Carbonate"},
+        {"Gao reads no density", kMethane, noDensity, gao, 0.0, "Gao et al. Method"},
+    };
+    for (const PairCase& c : cases) {
+        double k0 = -1.0, k1 = -1.0, k2 = -1.0;
+        std::string method;
+        EstimateKijPhysicalSolvent(c.i, c.j, k0, k1, k2, method);
+        EXPECT_EQ(method, c.method) << c.what;
+        EXPECT_NEAR(k0, c.k0, 1e-12) << c.what;
+        EXPECT_DOUBLE_EQ(k1, c.k1) << c.what;
+        EXPECT_DOUBLE_EQ(k2, 0.0) << c.what;
+    }
+}
+
 }  // namespace physicalsolventkijtest

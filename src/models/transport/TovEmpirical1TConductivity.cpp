@@ -20,25 +20,29 @@ TovEmpirical1TConductivity::TovEmpirical1TConductivity(TOVPropertyPackage* packa
     std::fill(std::begin(rows_), std::end(rows_), kMissingIndex);
 }
 
+namespace {
+// By the class's row order.
+const char* const kConductivityRowNames[] = {"GasThermalConductivityA",
+                                             "GasThermalConductivityB",
+                                             "GasThermalConductivityC",
+                                             "GasThermalConductivityTmin",
+                                             "GasThermalConductivityTmax",
+                                             "LiquidThermalConductivityA",
+                                             "LiquidThermalConductivityB",
+                                             "LiquidThermalConductivityC",
+                                             "LiquidThermalConductivityTmin",
+                                             "LiquidThermalConductivityTmax",
+                                             "CriticalTemperature",
+                                             "CriticalPressure",
+                                             "CriticalVolume",
+                                             "CriticalCompressibility",
+                                             "MolecularWeight"};
+} // namespace
+
 void TovEmpirical1TConductivity::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    static const char* const names[kRowCount] = {"GasThermalConductivityA",
-                                                 "GasThermalConductivityB",
-                                                 "GasThermalConductivityC",
-                                                 "GasThermalConductivityTmin",
-                                                 "GasThermalConductivityTmax",
-                                                 "LiquidThermalConductivityA",
-                                                 "LiquidThermalConductivityB",
-                                                 "LiquidThermalConductivityC",
-                                                 "LiquidThermalConductivityTmin",
-                                                 "LiquidThermalConductivityTmax",
-                                                 "CriticalTemperature",
-                                                 "CriticalPressure",
-                                                 "CriticalVolume",
-                                                 "CriticalCompressibility",
-                                                 "MolecularWeight"};
-    for (int r = 0; r < kRowCount; ++r) rows_[r] = tov::DoubleRow(package_, names[r]);
+    for (int r = 0; r < kRowCount; ++r) rows_[r] = tov::DoubleRow(package_, kConductivityRowNames[r]);
     eqTypeRow_ = tov::LongRow(package_, "LiquidThermalConductivityEqType");
     casRow_ = tov::StringRow(package_, "CASN");
     volumeIndex_ = package_->GetStdPropertyIndex(tov::kStdVolume);
@@ -114,14 +118,22 @@ double TovEmpirical1TConductivity::CalculateScalar()
     auto value = [this](int i, int row) { return tov::CompoundValue(package_, i, rows_[row]); };
     // A present compound (water aside, which has its own) without a constant
     // the phase's form reads leaves the mixture without a conductivity.
+    // The dense-gas term (not with the steam option) adds the critical compressibility.
     static constexpr int kLiquidNeeds[] = {kLiqA, kLiqB, kLiqC, kTc, kVc};
-    static constexpr int kGasNeeds[] = {kGasA, kGasB, kGasC, kTc, kPc, kVc, kMw};
+    static constexpr int kGasNeeds[] = {kGasA, kGasB, kGasC, kTc, kPc, kVc, kMw, kZc};
     const int* needed = phase != 0 ? kLiquidNeeds : kGasNeeds;
-    const int neededCount = phase != 0 ? 5 : 7;
+    const int neededCount = phase != 0 ? 5 : (method.steam97 ? 7 : 8);
     for (int i = 0; x != nullptr && i < n; ++i) {
         if (i == waterIndex_ || !(x[i] > 1e-38)) continue;
-        for (int k = 0; k < neededCount; ++k)
-            if (!IsUsableValue(value(i, needed[k]))) return scalarResult_ = kUndefinedValue;
+        for (int k = 0; k < neededCount; ++k) {
+            if (IsUsableValue(value(i, needed[k]))) continue;
+            const int nameRow = package_->GetStringConstantIndex("Name");
+            package_->NoteModelFailure(Name() + ": compound " + package_->CompoundStringValue(nameRow, i) +
+                                       " has no " + kConductivityRowNames[needed[k]] +
+                                       "; the property has no value while it is present (a host gives the "
+                                       "constant with the compound, TovAddGeneralCompound)");
+            return scalarResult_ = kUndefinedValue;
+        }
     }
 
     if (phase != 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "models/transport/TovEmpirical2TConductivity.h"
@@ -117,6 +118,31 @@ TEST_F(Empirical1Conductivity, Steam97WaterVapourHasNoDenominatorNorDenseGasTerm
     EXPECT_GT(At(600.0, 3001.0, {1.0}, 0), WaterThermalConductivityDIPPR(0, 600.0));
 }
 
+// A present compound lacking what the phase's form reads leaves the mixture
+// without a value and the message names it (the dense-gas term reads the
+// critical compressibility); absent, it needs nothing.
+TEST_F(Empirical1Conductivity, APresentCompoundLackingWhatThePhaseReadsGivesNoValue)
+{
+    Make();
+    pkg.AddCompound("142-82-5", kHeptane);
+    struct Case {
+        const char* dropped;
+        int phase;
+    } cases[] = {{"CriticalCompressibility", 0}, {"GasThermalConductivityC", 0}, {"LiquidThermalConductivityA", 1}};
+    for (const Case& c : cases) {
+        Values lean = kHeptane;
+        lean.erase(c.dropped);
+        const int i = pkg.AddCompound(c.dropped, lean);
+        std::vector<double> x(static_cast<size_t>(i + 1), 0.0);
+        x[0] = x[static_cast<size_t>(i)] = 0.5;
+        EXPECT_EQ(At(400.0, 1000.0, x, c.phase), -12321.0) << c.dropped;
+        EXPECT_NE(pkg.package.ModelFailureText().find(c.dropped), std::string::npos) << pkg.package.ModelFailureText();
+        x[0] = 1.0;
+        x[static_cast<size_t>(i)] = 0.0;
+        EXPECT_GT(At(400.0, 1000.0, x, c.phase), 0.0) << c.dropped;
+    }
+}
+
 TEST(Empirical1SurTen, LiquidOnlyAndANegativeSumHasNoValue)
 {
     transporttest::Package p;
@@ -172,6 +198,29 @@ TEST(Empirical2Transport, ZeroFractionsFrozenLiquidsAndLiquidOnlySurfaceTension)
     p.SetState(300.0, 101.325, {0.5, 0.5, 0.0}, 1);
     EXPECT_NEAR(sigma->CalculateScalar(), 0.5 * 0.054 * std::pow(1 - 300.0 / 540.2, 1.25), 1e-15);
     EXPECT_EQ(sigma->CalculateVector()[1], 0.0);  // unset B contributes nothing
+}
+
+// The lacking compound's entry is the marker, the others keep theirs, and
+// the mixture has no value; the other phase's form does not read what lacks.
+TEST(Empirical2Transport, APresentCompoundLackingACoefficientHasTheMarkerEntry)
+{
+    transporttest::Package p;
+    auto* k = p.Add<TovEmpirical2TConductivity>("TovEmpirical2TConductivity");
+    p.Bind();
+    p.AddCompound("142-82-5", kHeptane);
+    Values lean = kHeptane;
+    lean.erase("GasThermalConductivityA");
+    p.AddCompound("lean", lean);
+    p.SetState(400.0, 100.0, {0.5, 0.5}, 0);
+    EXPECT_EQ(k->CalculateScalar(), -12321.0);
+    const double* v = k->CalculateVector();
+    EXPECT_GT(v[0], 0.0);
+    EXPECT_EQ(v[1], -12321.0);
+    p.SetState(400.0, 100.0, {1.0, 0.0}, 0);
+    EXPECT_DOUBLE_EQ(k->CalculateScalar(), v[0]);
+    EXPECT_EQ(k->CalculateVector()[1], 0.0);
+    p.SetState(400.0, 100.0, {0.5, 0.5}, 1);
+    EXPECT_GT(k->CalculateScalar(), 0.0);
 }
 
 TEST(KinematicViscosity, ViscosityOverMassDensityWithoutTests)

@@ -38,7 +38,10 @@ TEST(TransportAllocation, RepeatedEvaluationsAllocateNothing)
                       {"LiquidViscosityC", 0.002},      {"LiquidViscosityD", -1e-6},
                       {"GasViscosityA", 1e-6},          {"GasViscosityB", 2e-8},
                       {"GasViscosityC", -1e-12},        {"GasViscosityTmax", 1000.0},
-                      {"AcentricFactor", 0.35}};
+                      {"AcentricFactor", 0.35},         {"CriticalCompressibility", 0.26},
+                      {"GasThermalConductivityA", -0.007}, {"GasThermalConductivityB", 5e-5},
+                      {"GasThermalConductivityC", 6e-8},   {"LiquidThermalConductivityA", 0.22},
+                      {"LiquidThermalConductivityB", -3e-4}, {"LiquidThermalConductivityC", 1e-7}};
     p.AddCompound("142-82-5", v);
     p.AddCompound(kWaterCas, v);
     p.AddCompound("112-27-6", v);

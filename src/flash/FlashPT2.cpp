@@ -212,7 +212,8 @@ int FlashPT2::Iterate(int pass)
         double H = 0.0;
         for (int i = 0; i < n_; ++i) {
             if (z[i] > s.compositionTolerance) {
-                const double ei = lnK[i] + lnPhiV[i] - lnPhiL[i];
+                const double ei =
+                    lnK[i] + FlashPkgAccess::LnPhiForK(lnPhiV[i]) - FlashPkgAccess::LnPhiForK(lnPhiL[i]);
                 if (accelerate) H -= e[i] * (ei - e[i]);
                 E += ei * ei;
                 e[i] = ei;

@@ -539,7 +539,7 @@ void PhaseBookkeeper::KValuesFromLnPhi(int count, FlashFluid& fluid, double P, d
         const double* lnPhi =
             access->CalcLnFugCoef(type, phase->ResultCache(), P, T, SelectorPhaseBookkeeping(*phase), phase->CompositionData());
         if (lnPhi == nullptr) return;
-        std::copy_n(lnPhi, n, phase->K());
+        std::transform(lnPhi, lnPhi + n, phase->K(), FlashPkgAccess::LnPhiForK);
     }
     FlashPhase* reference = fluid.Phase(refSlot);
     if (reference == nullptr || reference->CompoundCount() != n || reference->K() == nullptr) return;

@@ -385,31 +385,42 @@ TEST_F(KalinaPureEnds, AReadOfARootTheEquationDoesNotHaveFails)
     }
 }
 
-// Water in a gas far below its boiling point has no vapour root of its own;
-// beside another compound the gas is still a phase: water and methane at
-// 300 K and 100 kPa split into liquid water and a gas holding water at about
-// its vapour pressure (3.54 kPa).
-TEST(KalinaMixture, WaterBesideAGasStillHasAGasPhase)
+// A PT flash where a phase's composition has no root of the pair: water in
+// a gas far below its boiling point has no vapour root of its own, yet
+// beside methane the gas is a phase (water and methane at 300 K and 100 kPa
+// split into liquid water and a gas holding water at about its vapour
+// pressure, 3.54 kPa); an ammonia-rich gas at 550 K and 100 kPa has no
+// liquid root at the liquid compositions a flash tries, and stays all vapour.
+TEST(KalinaMixture, APhaseWithoutThePairsRootTakesNothingAndTheOtherStays)
 {
-    long pkg = -1, code = -1;
-    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Kalina", &pkg));
-    for (const char* name : {"Ammonia", "Water", "Methane"}) {
-        TovAddCompound(&pkg, name, &code);
-        ASSERT_EQ(code, 0) << name << ": " << Message();
+    struct Case {
+        std::vector<double> z;  // ammonia, water, methane
+        double T, P, vapourFraction, waterInVapour;
+    };
+    const Case cases[] = {{{0.0, 0.9, 0.1}, 300.0, 100.0, 0.1037, 0.0354}, {{0.7, 0.3, 0.0}, 550.0, 100.0, 1.0, 0.3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.T) + " K, " + std::to_string(c.z[0]) + " ammonia");
+        long pkg = -1, code = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Kalina", &pkg));
+        for (const char* name : {"Ammonia", "Water", "Methane"}) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        const long feed = hosttest::Object(pkg, "Feed");
+        const long phases[2] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid")};
+        ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, c.P, c.T, c.z), 0) << Message();
+        const long init = 0, kind = 0, liqCount = 1, withSolid = 0, others = 0;
+        double fractions[2] = {-1.0, -1.0};
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liqCount, &withSolid, &others, &feed, phases, fractions,
+                                  &code);
+        ASSERT_EQ(code, 0) << Message();
+        EXPECT_NEAR(fractions[0], c.vapourFraction, 0.005);
+        std::vector<double> y(3, hosttest::kSentinel);
+        const long composition = -4, n = 3, keep = 0;
+        TovGetObjectDoubleArrayValue2(&pkg, &phases[0], &composition, y.data(), &n, &keep, &code);
+        ASSERT_EQ(code, 0) << Message();
+        EXPECT_NEAR(y[1], c.waterInVapour, 0.004);
     }
-    const long feed = hosttest::Object(pkg, "Feed");
-    const long phases[2] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid")};
-    ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, 100.0, 300.0, {0.0, 0.9, 0.1}), 0) << Message();
-    const long init = 0, kind = 0, liqCount = 1, withSolid = 0, others = 0;
-    double fractions[2] = {-1.0, -1.0};
-    TovEquilibriumObjectFlash(&pkg, &init, &kind, &liqCount, &withSolid, &others, &feed, phases, fractions, &code);
-    ASSERT_EQ(code, 0) << Message();
-    EXPECT_NEAR(fractions[0], 0.1037, 0.005);
-    std::vector<double> y(3, hosttest::kSentinel);
-    const long composition = -4, n = 3, keep = 0;
-    TovGetObjectDoubleArrayValue2(&pkg, &phases[0], &composition, y.data(), &n, &keep, &code);
-    ASSERT_EQ(code, 0) << Message();
-    EXPECT_NEAR(y[1], 0.0354, 0.004);
     hosttest::Terminate();
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
+
 class FlashPhase;
 class MixedProp;
 class PropertyResultCache;
@@ -70,6 +72,11 @@ public:
     // evaluation) with the ideal blend applied; null without the property.
     const double* CalcLnFugCoef(int phaseType, PropertyResultCache* phaseData, double P, double T, int selector,
                                 const double* x);
+    // A K-value search reads a marked ln phi (the model has no root of the
+    // phase type there) as a fugacity so high that the compound leaves that
+    // phase: the phase then takes nothing, where the marker's large negative
+    // value would have given it everything.
+    static double LnPhiForK(double lnPhi) { return lnPhi == kUndefinedValue ? 1e3 : lnPhi; }
     // As CalcLnFugCoef; with dlnphidT, also the forward difference in T (0.01 K).
     const double* CalcLnFugCoefWithDT(int phaseType, const double* x, int selector, PropertyResultCache* phaseData,
                                       double P, double T, double* dlnphidT);

@@ -107,7 +107,6 @@ const std::set<std::pair<std::string, std::string>> kKnownModelFaults = {
 // The packages whose models still make numbers from a constant a present
 // compound lacks, by constant; a finding outside these fails the test.
 const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
-    {"APRNGL", "AcentricFactor"},
     {"Amine", "IdealGasEnthalpyOfFormation@298"},
     {"Amine", "Poly5IdealGasCpA"},
     {"Amine2", "CriticalPressure"},

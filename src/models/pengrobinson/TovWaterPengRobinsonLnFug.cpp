@@ -106,6 +106,7 @@ void TovWaterPengRobinsonLnStdStateFug::Bind()
 {
     if (bound_ != 0) return;
     lnFug_ = Require(package_, Name(), "TovWaterPengRobinsonLnFug");
+    lnFugIndex_ = package_->GetPropertyIndex("TovWaterPengRobinsonLnFug");
     bound_ = 1;
 }
 
@@ -120,6 +121,8 @@ void TovWaterPengRobinsonLnStdStateFug::OnCompoundAdded(int index)
 {
     TOVProperty::OnCompoundAdded(index);
     Resize();
+    // Finds, once, what the ln f read reaches, so an evaluation only looks.
+    if (package_ != nullptr) package_->LackingConstantText(lnFugIndex_, nullptr, 0);
 }
 
 void TovWaterPengRobinsonLnStdStateFug::OnCompoundDeleted(int index)
@@ -143,7 +146,9 @@ double* TovWaterPengRobinsonLnStdStateFug::CalculateVector()
         for (int j = 0; j < n; ++j) {
             unit_[j] = 1.0;
             package_->SetComposition(unit_.data());
-            const double* lnf = lnFug_->CalculateVector();
+            // A pure compound lacking a constant its ln f reads has no standard state.
+            const bool lacking = !package_->LackingConstantText(lnFugIndex_, unit_.data(), n).empty();
+            const double* lnf = lacking ? nullptr : lnFug_->CalculateVector();
             out[j] = lnf != nullptr ? lnf[j] : -12321.0;
             unit_[j] = 0.0;
         }

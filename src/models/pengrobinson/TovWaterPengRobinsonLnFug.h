@@ -46,5 +46,6 @@ public:
 private:
     void Resize();
     TOVProperty* lnFug_ = nullptr;
+    int lnFugIndex_ = kNotFound;
     std::vector<double> saved_, unit_;
 };

@@ -115,8 +115,6 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"Amine2", "Poly5IdealGasCpA"},
     {"Claus", "CriticalPressure"},
     {"Claus", "IdealGasEnthalpyOfFormation@298"},
-    {"LK", "AcentricFactor"},
-    {"LK", "CriticalVolume"},
     {"MargulesU5", "IdealGasEnthalpyOfFormation@298"},
     {"NH3FlueGasTreating", "CriticalPressure"},
     {"NH3FlueGasTreating", "CriticalTemperature"},

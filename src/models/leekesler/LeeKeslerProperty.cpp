@@ -336,8 +336,13 @@ double* LeeKeslerProperty::CalculateVector()
             break;
         }
     }
+    // Entries made of a compound's pure state need that compound's constants,
+    // present in the mixture or not.
+    const bool pure = kind_ == kLnStdStateFug || kind_ == kLnActCoef;
+    const TOVProperty* z = package_->GetPropertyAt(zFactorIndex_);
+    RequiredConstants* needs = z != nullptr ? z->Requirements() : nullptr;
     for (int i = 0; i < n; ++i) {
-        if (v == nullptr)
+        if (v == nullptr || (pure && needs != nullptr && !needs->Has(*package_, i)))
             out[i] = kUndefinedValue;
         else
             out[i] = kind_ == kLnFugCoef ? SmoothClamp(v[i], 145.0, 150.0) : v[i];

@@ -115,11 +115,23 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"Amine2", "Poly5IdealGasCpA"},
     {"Claus", "CriticalPressure"},
     {"Claus", "IdealGasEnthalpyOfFormation@298"},
+    {"Claus", "RackettLiquidDensityA"},
     {"MargulesU5", "IdealGasEnthalpyOfFormation@298"},
+    {"MargulesU5", "Poly5IdealGasCpA"},
+    {"MargulesU5", "RackettLiquidDensityA"},
     {"NH3FlueGasTreating", "CriticalPressure"},
     {"NH3FlueGasTreating", "CriticalTemperature"},
     {"NH3FlueGasTreating", "IdealGasEnthalpyOfFormation@298"},
     {"NH3FlueGasTreating", "Poly5IdealGasCpA"},
+    {"S2", "RackettLiquidDensityA"},
+    {"Urea40", "AcentricFactor"},
+    {"Urea40", "CriticalPressure"},
+    {"Urea50", "AcentricFactor"},
+    {"Urea50", "CriticalPressure"},
+    {"Urea50", "RackettLiquidDensityA"},
+    {"Urea50LM", "AcentricFactor"},
+    {"Urea50LM", "CriticalPressure"},
+    {"Urea50LM", "RackettLiquidDensityA"},
 };
 
 // Reads whose model, by its own documented rule, estimates the constant a
@@ -579,7 +591,9 @@ private:
         "MolecularWeight",  "CriticalTemperature", "CriticalPressure", "AcentricFactor",
         "Poly5IdealGasCpA", "Poly5IdealGasCpB",    "Poly5IdealGasCpC", "Poly5IdealGasCpD", "Poly5IdealGasCpE",
         "IdealGasEnthalpyOfFormation@298",         "IdealGasGibbsFreeEnergyOfFormation@298",
-        "StandardLiquidDensity"};
+        "StandardLiquidDensity", "CriticalVolume",
+        "RackettLiquidDensityA", "RackettLiquidDensityB", "RackettLiquidDensityN", "RackettLiquidDensityTc",
+        "RackettLiquidDensityTmin", "RackettLiquidDensityTmax"};
     static inline const std::vector<const char*> kCompared = {
         "MolecularWeight",  "CriticalTemperature", "CriticalPressure", "CriticalVolume",   "AcentricFactor",
         "Poly5IdealGasCpA", "Poly5IdealGasCpB",    "Poly5IdealGasCpC", "Poly5IdealGasCpD", "Poly5IdealGasCpE",
@@ -599,10 +613,11 @@ TEST(ReadContract, NoValueIsMadeFromAMissingConstant)
     // Constants the copy is given, dropped one at a time from it ...
     const char* const dropped[] = {"AcentricFactor",   "CriticalTemperature",
                                    "CriticalPressure", "Poly5IdealGasCpA",
-                                   "StandardLiquidDensity", "IdealGasEnthalpyOfFormation@298"};
+                                   "StandardLiquidDensity", "IdealGasEnthalpyOfFormation@298",
+                                   "CriticalVolume", "RackettLiquidDensityA"};
     // ... and constants it is not given, added one at a time to a reference
     // (giving them always would let the estimators fill others from them).
-    const char* const added[] = {"CriticalVolume", "RackettZra"};
+    const char* const added[] = {"RackettZra"};
     const State& s = kStates[1];
     const long types[] = {0, 1, 6};
     Report report;

@@ -124,13 +124,7 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"NH3FlueGasTreating", "IdealGasEnthalpyOfFormation@298"},
     {"NH3FlueGasTreating", "Poly5IdealGasCpA"},
     {"S2", "RackettLiquidDensityA"},
-    {"Urea40", "AcentricFactor"},
-    {"Urea40", "CriticalPressure"},
-    {"Urea50", "AcentricFactor"},
-    {"Urea50", "CriticalPressure"},
     {"Urea50", "RackettLiquidDensityA"},
-    {"Urea50LM", "AcentricFactor"},
-    {"Urea50LM", "CriticalPressure"},
     {"Urea50LM", "RackettLiquidDensityA"},
 };
 

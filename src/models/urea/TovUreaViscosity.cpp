@@ -86,6 +86,8 @@ TovUreaViscosity::TovUreaViscosity(TOVPropertyPackage* package, const std::strin
 void TovUreaViscosity::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
+    // What the mixture's pseudo-criticals are made of; judged at the reads.
+    RequireConstants({"CriticalTemperature", "CriticalPressure", "CriticalVolume", "MolecularWeight", "AcentricFactor"});
     tc_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");
     pc_ = package_->FindCompoundDoublePropIndex("CriticalPressure");
     vc_ = package_->FindCompoundDoublePropIndex("CriticalVolume");
@@ -138,6 +140,9 @@ TovUreaThermalConductivity::TovUreaThermalConductivity(TOVPropertyPackage* packa
 void TovUreaThermalConductivity::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
+    // The shape factors and dilute-gas parts read these of every compound present.
+    RequireConstants({"CriticalTemperature", "CriticalPressure", "CriticalVolume", "MolecularWeight",
+                      "CriticalCompressibility"});
     const TOVPropertyPackage& p = *package_;
     theta1_ = p.FindCompoundDoublePropIndex("TCondTheta1");
     theta2_ = p.FindCompoundDoublePropIndex("TCondTheta2");

@@ -41,6 +41,8 @@ UreaTwoReferenceTransport::UreaTwoReferenceTransport(TOVPropertyPackage* package
 void UreaTwoReferenceTransport::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
+    // What the mixture's pseudo-criticals are made of; judged at the reads.
+    RequireConstants({"MolecularWeight", "CriticalVolume", "CriticalPressure", "CriticalTemperature", "AcentricFactor"});
     mw_ = package_->FindCompoundDoublePropIndex("MolecularWeight");
     vc_ = package_->FindCompoundDoublePropIndex("CriticalVolume");
     pc_ = package_->FindCompoundDoublePropIndex("CriticalPressure");

@@ -107,22 +107,14 @@ const std::set<std::pair<std::string, std::string>> kKnownModelFaults = {
 // The packages whose models still make numbers from a constant a present
 // compound lacks, by constant; a finding outside these fails the test.
 const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
-    {"Amine", "IdealGasEnthalpyOfFormation@298"},
-    {"Amine", "Poly5IdealGasCpA"},
     {"Amine2", "CriticalPressure"},
     {"Amine2", "CriticalTemperature"},
-    {"Amine2", "IdealGasEnthalpyOfFormation@298"},
-    {"Amine2", "Poly5IdealGasCpA"},
-    {"Claus", "CriticalPressure"},
-    {"Claus", "IdealGasEnthalpyOfFormation@298"},
     {"Claus", "RackettLiquidDensityA"},
     {"MargulesU5", "IdealGasEnthalpyOfFormation@298"},
     {"MargulesU5", "Poly5IdealGasCpA"},
     {"MargulesU5", "RackettLiquidDensityA"},
     {"NH3FlueGasTreating", "CriticalPressure"},
     {"NH3FlueGasTreating", "CriticalTemperature"},
-    {"NH3FlueGasTreating", "IdealGasEnthalpyOfFormation@298"},
-    {"NH3FlueGasTreating", "Poly5IdealGasCpA"},
     {"S2", "RackettLiquidDensityA"},
     {"Urea50", "RackettLiquidDensityA"},
     {"Urea50LM", "RackettLiquidDensityA"},

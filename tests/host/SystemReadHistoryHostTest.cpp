@@ -141,12 +141,19 @@ std::vector<std::string> HistoryPackageNames()
     return names;
 }
 
+// Every property id a host reads, in increasing order.
+std::vector<long> HistoryIds()
+{
+    std::vector<long> ids;
+    for (long id = -4; id <= 80; ++id)
+        if (id != 60) ids.push_back(id);
+    return ids;
+}
+
 TEST(ReadHistory, EveryPackageReadsTheSameWhateverWasReadBefore)
 {
     ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
-    std::vector<long> forward;
-    for (long id = -4; id <= 80; ++id)
-        if (id != 60) forward.push_back(id);
+    const std::vector<long> forward = HistoryIds();
     const std::vector<long> backward(forward.rbegin(), forward.rend());
 
     std::vector<std::string> faults;
@@ -238,6 +245,74 @@ TEST(ReadHistory, FlashPhasesReadTheSameAgainAfterOtherReads)
     std::string report;
     for (const std::string& fault : faults) report += "\n" + fault;
     EXPECT_TRUE(faults.empty()) << report;
+    hosttest::Terminate();
+}
+
+// A water-CO2 kij row the speciating models write into the Peng-Robinson
+// matrix that the vapour reads share.
+long AddKijRow(long pkg)
+{
+    const long two = 2, three = 3, zero = 0, one = 1;
+    const long pair[2] = {0, 1};
+    const double kij[3] = {0.25, 0.0, 0.0};
+    char symmetric[] = "Symmetric";
+    char* integerNames[] = {symmetric};
+    const long integers[] = {1};
+    long code = -1;
+    TovAddSpecialParameter(&pkg, "Amine_APR", &two, pair, &three, kij, &zero, nullptr, nullptr, &one, integerNames,
+                           integers, &zero, nullptr, nullptr, &code);
+    return code;
+}
+
+std::vector<std::string> HistoryDifferences(const std::string& label, const std::vector<long>& ids,
+                                            const std::vector<HistoryReading>& got,
+                                            const std::vector<HistoryReading>& expected)
+{
+    std::vector<std::string> out;
+    for (size_t k = 0; k < ids.size(); ++k)
+        if (!SameReading(got[k], expected[k]))
+            out.push_back(label + " id " + std::to_string(ids[k]) + ": " + std::to_string(got[k].values[0]) +
+                          " (code " + std::to_string(got[k].code) + ") against " +
+                          std::to_string(expected[k].values[0]) + " (code " + std::to_string(expected[k].code) + ")");
+    return out;
+}
+
+TEST(ReadHistory, ASpecialParameterChangeReadsAsAFreshPackageGivenIt)
+{
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    const std::vector<long> forward = HistoryIds();
+    const std::vector<long> backward(forward.rbegin(), forward.rend());
+
+    std::vector<std::string> faults;
+    for (const char* name : {"Amine", "Amine2", "NH3FlueGasTreating"}) {
+        const HistorySet& set = HistorySetFor(name);
+        HistoryPackage used(name, set), given(name, set);
+        ASSERT_TRUE(used.Ok() && given.Ok()) << name;
+        const std::vector<HistoryReading> before = used.ReadAll(used.NewObject(), forward);
+        ASSERT_EQ(AddKijRow(used.Handle()), 0) << Message();
+        const std::vector<HistoryReading> after = used.ReadAll(used.NewObject(), forward);
+
+        ASSERT_EQ(AddKijRow(given.Handle()), 0) << Message();
+        std::vector<HistoryReading> fresh = given.ReadAll(given.NewObject(), backward);
+        std::reverse(fresh.begin(), fresh.end());
+        for (const std::string& f : HistoryDifferences(std::string(name) + " with the row", forward, after, fresh))
+            faults.push_back(f);
+
+        // The row had an effect (on the vapour's Z, id 1), and taking it
+        // away takes the effect away.
+        const size_t z = static_cast<size_t>(std::find(forward.begin(), forward.end(), 1L) - forward.begin());
+        EXPECT_FALSE(SameReading(after[z], before[z])) << name;
+        long code = -1;
+        const long pkg = used.Handle(), first = 0;
+        TovDeleteSpecialParameter(&pkg, &first, &code);
+        ASSERT_EQ(code, 0) << Message();
+        for (const std::string& f : HistoryDifferences(std::string(name) + " without it again", forward,
+                                                       used.ReadAll(used.NewObject(), forward), before))
+            faults.push_back(f);
+    }
+    std::string report;
+    for (size_t k = 0; k < faults.size() && k < 40; ++k) report += "\n" + faults[k];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " reads differ from a fresh package's:" << report;
     hosttest::Terminate();
 }
 

@@ -222,7 +222,7 @@ long CAPIInstance::TovDeleteAllSpecialParameters(long handle, std::string& messa
 {
     return WithPackage("TovDeleteAllSpecialParameters", handle, message, [&](TOVPropertyPackage& package) {
         package.ResizeSpecialParameters(0);
-        package.InvalidateAllProperties();
+        package.NotifySpecialParametersChanged();
         message = "All special parameters deleted successfully.";
         return 0L;
     });

@@ -73,6 +73,8 @@ UreaCarbamateState MargulesUreaCarbamateProperty::Carbamate()
 void TovMargulesUreaEnthalpy::Bind()
 {
     if (bound_ != 0) return;
+    // Both phases are on the formation basis.
+    RequireConstants({"IdealGasEnthalpyOfFormation@298"});
     BindRoles();
     idealGas_ = Find("TOVPolyEnthalpy");
     vaporisation_ = Find("TovYawsDHV");

@@ -50,6 +50,17 @@ double AbsorptionHeatWeight(double a, double b, double c, double d, double e)
     return std::min({ra, rd, rc, re});
 }
 
+KYRAminesEnthalpy::KYRAminesEnthalpy(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+{
+    // Both branches stand on the ideal gas anchored at the formation
+    // enthalpy, and the switch temperature (and, below 298.15 K, the boiling
+    // point) places the liquid's anchor; liquid heat capacities and heats of
+    // vaporisation have rules of their own when absent.
+    RequireConstants({"Poly5IdealGasCpA", "Poly5IdealGasCpB", "Poly5IdealGasCpC", "Poly5IdealGasCpD",
+                      "Poly5IdealGasCpE", "IdealGasEnthalpyOfFormation@298", "CriticalTemperature",
+                      "NormalBoilingPoint"});
+}
+
 void KYRAminesEnthalpy::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
@@ -80,7 +91,9 @@ void KYRAminesEnthalpy::PrepareTables()
     n_ = package_->GetCompoundCount();
     auto value = [&](int k, int i) {
         const double v = package_->CompoundDoubleValue(i, rows_[k]);
-        return v == -12321.0 ? 0.0 : v;  // a constant the compound lacks counts 0
+        // Only the optional liquid and vaporisation constants may lack; the
+        // reads refuse a present compound without a declared one.
+        return v == -12321.0 ? 0.0 : v;
     };
     for (auto& t : ig_) t.assign(static_cast<size_t>(n_), 0.0);
     for (auto& t : liq_) t.assign(static_cast<size_t>(n_), 0.0);

@@ -14,7 +14,7 @@ double AbsorptionHeatWeight(double a, double b, double c, double d, double e);
 
 class KYRAminesEnthalpy : public TOVProperty {
 public:
-    KYRAminesEnthalpy(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
+    KYRAminesEnthalpy(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
     void OnCompoundAdded(int index) override;
     void OnCompoundDeleted(int index) override;

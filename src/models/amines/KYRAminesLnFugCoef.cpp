@@ -116,10 +116,24 @@ void KYRAminesLnFugCoef::ResetSetUp()
     }
 }
 
-void KYRAminesLnFugCoef::OnCompoundAdded(int) { ResetSetUp(); }
-void KYRAminesLnFugCoef::OnCompoundDeleted(int) { ResetSetUp(); }
-void KYRAminesLnFugCoef::OnCompoundsExchanged(int, int) { ResetSetUp(); }
-void KYRAminesLnFugCoef::OnCompoundMoved(int, int) { ResetSetUp(); }
+// A compound change moves the matrix cells: the recorded ones name other pairs.
+void KYRAminesLnFugCoef::OnCompoundAdded(int) { CompoundsChanged(); }
+void KYRAminesLnFugCoef::OnCompoundDeleted(int) { CompoundsChanged(); }
+void KYRAminesLnFugCoef::OnCompoundsExchanged(int, int) { CompoundsChanged(); }
+void KYRAminesLnFugCoef::OnCompoundMoved(int, int) { CompoundsChanged(); }
+
+void KYRAminesLnFugCoef::CompoundsChanged()
+{
+    hostWrites_.Forget();
+    ResetSetUp();
+}
+// The parameter blocks are read by the set-up, over the cells as they were without them.
+void KYRAminesLnFugCoef::OnSpecialParametersChanged()
+{
+    if (bound_ == 0) return;
+    hostWrites_.Undo();
+    ResetSetUp();
+}
 
 void KYRAminesLnFugCoef::MapKnownCompounds()
 {
@@ -284,7 +298,6 @@ double* KYRAminesLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
     if (package_ == nullptr || out == nullptr) return out;
-    if (SpecialParametersChanged(*package_, specialStamp_)) setUp_ = false;
     if (!RefreshStamps(kDependsOnState) && setUp_) return out;
     SetExtraResultValue(1, 0.0);
     SetExtraResultValue(2, 0.0);
@@ -556,7 +569,7 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
     if (nrtlChanged) current.SetPairMatrices(list);
 
     if (kijMatrix_ != nullptr)
-        for (const SpecialParameter* p : rows("Amine_APR")) ApplyPairParameterRow(*kijMatrix_, *p, n_);
+        for (const SpecialParameter* p : rows("Amine_APR")) ApplyPairParameterRow(*kijMatrix_, *p, n_, hostWrites_);
 
     bool pairsChanged = false;
     for (const SpecialParameter* p : rows("Amine_MR")) pairsChanged = ApplyQuadraticPairRow(list, *p) || pairsChanged;
@@ -568,9 +581,9 @@ void KYRAminesLnFugCoef::ReadParameterBlocks()
         if (i == kAbsentIndex || j == kAbsentIndex) continue;
         const std::string source = reference(*p);
         const auto v = p->Values();
-        henryMatrix_->SetParameter(i, j, 0, v[0], source);
-        henryMatrix_->SetParameter(j, i, 0, v[1], source);
-        henryMatrix_->SetParameter(i, j, 1, v[2], source);
-        henryMatrix_->SetParameter(j, i, 1, v[3], source);
+        hostWrites_.Set(*henryMatrix_, i, j, 0, v[0], source);
+        hostWrites_.Set(*henryMatrix_, j, i, 0, v[1], source);
+        hostWrites_.Set(*henryMatrix_, i, j, 1, v[2], source);
+        hostWrites_.Set(*henryMatrix_, j, i, 1, v[3], source);
     }
 }

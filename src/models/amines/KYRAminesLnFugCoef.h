@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "models/amines/AmineModelDefaults.h"
+#include "models/amines/SpeciationModel.h"
 #include "models/water/WaterAuxiliary.h"
 #include "properties/framework/TOVProperty.h"
 
@@ -39,6 +40,7 @@ public:
     void OnCompoundDeleted(int index) override;
     void OnCompoundsExchanged(int i, int j) override;
     void OnCompoundMoved(int from, int to) override;
+    void OnSpecialParametersChanged() override;
     double* CalculateVector() override;
     double* GetAuxiliaryVector() override;
     double GetAuxiliaryValue() override;
@@ -61,6 +63,7 @@ public:
     int LastReportKind() const { return lastKind_; }
 
 private:
+    void CompoundsChanged();
     void Evaluate();
     void BuildSolver();
     void MixedSolventLnHenry(double T, const double* y, double* lnH);
@@ -85,7 +88,7 @@ private:
     int hco3_ = -12321, hs_ = -12321;
     bool setUp_ = false;
     bool reporting_ = false;
-    int32_t specialStamp_ = -12322;
+    HostRowWrites hostWrites_;  // the kij and Henry cells of the host's rows
     int lastKind_ = -1;
     int failedEvaluations_ = 0;
     std::vector<uint8_t> solute_;

@@ -84,10 +84,24 @@ void SpeciationLnFugCoef::RedoSetUp()
     }
 }
 
-void SpeciationLnFugCoef::OnCompoundAdded(int) { RedoSetUp(); }
-void SpeciationLnFugCoef::OnCompoundDeleted(int) { RedoSetUp(); }
-void SpeciationLnFugCoef::OnCompoundsExchanged(int, int) { RedoSetUp(); }
-void SpeciationLnFugCoef::OnCompoundMoved(int, int) { RedoSetUp(); }
+// A compound change moves the matrix cells: the recorded ones name other pairs.
+void SpeciationLnFugCoef::OnCompoundAdded(int) { CompoundsChanged(); }
+void SpeciationLnFugCoef::OnCompoundDeleted(int) { CompoundsChanged(); }
+void SpeciationLnFugCoef::OnCompoundsExchanged(int, int) { CompoundsChanged(); }
+void SpeciationLnFugCoef::OnCompoundMoved(int, int) { CompoundsChanged(); }
+
+void SpeciationLnFugCoef::CompoundsChanged()
+{
+    model_.aprWrites.Forget();
+    RedoSetUp();
+}
+// The parameter blocks are read by the set-up, over the cells as they were without them.
+void SpeciationLnFugCoef::OnSpecialParametersChanged()
+{
+    if (bound_ == 0) return;
+    model_.aprWrites.Undo();
+    RedoSetUp();
+}
 
 void SpeciationLnFugCoef::SetUpSpeciation()
 {
@@ -120,7 +134,6 @@ double* SpeciationLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
     if (package_ == nullptr || out == nullptr) return out;
-    if (SpecialParametersChanged(*package_, specialStamp_)) setUp_ = false;
     if (!RefreshStamps(kDependsOnState)) return out;
     try {
         std::fill(model_.auxiliaryValues.begin(), model_.auxiliaryValues.end(), 0.0);
@@ -153,6 +166,8 @@ void SpeciationLnFugCoef::Evaluate()
         TOVProperty* source = vc <= v || mechanicalLnPhi_ == nullptr ? vapourLnPhi_ : mechanicalLnPhi_;
         const double* lnPhi = source->CalculateVector();
         std::copy(lnPhi, lnPhi + n, out);
+        // No activity model in a vapour: ln gamma is not what a liquid read left.
+        std::fill(model_.lnGamma.begin(), model_.lnGamma.end(), 0.0);
         std::copy(x, x + n, model_.auxiliaryVector.begin());
         model_.auxiliaryValue = 1.0;
         return;

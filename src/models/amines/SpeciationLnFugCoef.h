@@ -6,7 +6,6 @@
 // with the electrolyte activity terms and the pure-liquid Peng-Robinson
 // reference. A model gives its known compounds, its published species and
 // its chemistry.
-#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -33,12 +32,13 @@ public:
     void OnCompoundDeleted(int index) override;
     void OnCompoundsExchanged(int i, int j) override;
     void OnCompoundMoved(int from, int to) override;
+    void OnSpecialParametersChanged() override;
     double* CalculateVector() override;
     double* GetAuxiliaryVector() override;
     double GetAuxiliaryValue() override;
 
     void SetUpSpeciation();
-    // Set-up now, after a compound change.
+    // Set-up now, after a compound or special-parameter change.
     void RedoSetUp();
     SpeciationModel& Model() { return model_; }
     const SpeciationModel& Model() const { return model_; }
@@ -56,6 +56,7 @@ protected:
     TOVInteractionMatrix* AprMatrix() const { return aprMatrix_; }
 
 private:
+    void CompoundsChanged();
     void Evaluate();
 
     std::span<const AmineKnownCompoundInfo> knownTable_;
@@ -73,7 +74,6 @@ private:
     TOVInteractionMatrix* aprMatrix_ = nullptr;
     int casIndex_ = -12321;
     int lngIndex_ = -12321;
-    int32_t specialStamp_ = -12322;
     int failedEvaluations_ = 0;
     SpeciationModel model_;
 };

@@ -180,15 +180,6 @@ bool ApplyLnKRow(SpeciationReactionList& list, const SpecialParameter& row)
     return false;
 }
 
-bool SpecialParametersChanged(const TOVPropertyPackage& package, int32_t& stamp)
-{
-    const SpecialParameterIndex* index = package.GetSpecialParameterIndex();
-    const int32_t counter = index != nullptr ? index->GetChangeCounter() : 0;
-    if (counter == stamp) return false;
-    stamp = counter;
-    return true;
-}
-
 std::vector<const SpecialParameter*> SpecialParameterRows(const TOVPropertyPackage& package, const char* block)
 {
     std::vector<const SpecialParameter*> out;
@@ -207,7 +198,26 @@ int CorrelationRowType(const SpecialParameter& row, bool dielectric)
     return row.ValueCount() == needed ? type : -1;
 }
 
-bool ApplyPairParameterRow(TOVInteractionMatrix& matrix, const SpecialParameter& row, int n)
+void HostRowWrites::Set(TOVInteractionMatrix& matrix, int i, int j, int k, double value, const std::string& source)
+{
+    const double before = matrix.GetValue(k, i, j), mirror = matrix.GetValue(k, j, i);
+    const std::string beforeSource = matrix.GetParameterSource(i, j), mirrorSource = matrix.GetParameterSource(j, i);
+    if (!matrix.SetParameter(i, j, k, value, source)) return;
+    cells_.push_back({&matrix, i, j, k, before, value, beforeSource});
+    // A symmetric pane wrote the mirror too.
+    if (i != j && matrix.GetValue(k, j, i) == value && mirror != value)
+        cells_.push_back({&matrix, j, i, k, mirror, value, mirrorSource});
+}
+
+void HostRowWrites::Undo()
+{
+    for (auto c = cells_.rbegin(); c != cells_.rend(); ++c)
+        if (c->matrix->GetValue(c->k, c->i, c->j) == c->written)
+            c->matrix->SetParameter(c->i, c->j, c->k, c->before, c->source);
+    cells_.clear();
+}
+
+bool ApplyPairParameterRow(TOVInteractionMatrix& matrix, const SpecialParameter& row, int n, HostRowWrites& writes)
 {
     if (row.CompoundIndexCount() < 2 || row.ValueCount() < 3) return false;
     const int i = row.CompoundIndexes()[0], j = row.CompoundIndexes()[1];
@@ -216,8 +226,8 @@ bool ApplyPairParameterRow(TOVInteractionMatrix& matrix, const SpecialParameter&
     const std::string source = given == kUndefinedText ? std::string("User Defined.") : given;
     const bool mirror = row.GetIntValue("Symmetric") == 1 && i != j;
     for (int k = 0; k < 3; ++k) {
-        matrix.SetParameter(i, j, k, row.Values()[static_cast<size_t>(k)], source);
-        if (mirror) matrix.SetParameter(j, i, k, row.Values()[static_cast<size_t>(k)], source);
+        writes.Set(matrix, i, j, k, row.Values()[static_cast<size_t>(k)], source);
+        if (mirror) writes.Set(matrix, j, i, k, row.Values()[static_cast<size_t>(k)], source);
     }
     return true;
 }
@@ -302,7 +312,7 @@ void SpeciationModel::ReadParameterBlocks(TOVProperty& owner, TOVInteractionMatr
     if (nrtlChanged) solver->SetPairMatrices(*list);
 
     if (apr != nullptr)
-        for (const SpecialParameter* p : rows("Amine_APR")) ApplyPairParameterRow(*apr, *p, compoundCount);
+        for (const SpecialParameter* p : rows("Amine_APR")) ApplyPairParameterRow(*apr, *p, compoundCount, aprWrites);
 
     bool pairsChanged = false;
     for (const SpecialParameter* p : rows("Amine_MR")) pairsChanged = ApplyQuadraticPairRow(*list, *p) || pairsChanged;

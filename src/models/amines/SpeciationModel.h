@@ -4,7 +4,6 @@
 // dielectric correlations, the classification of the package compounds for
 // the speciation engine, and the user's parameter blocks over the built-in
 // chemistry.
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +40,28 @@ struct BuiltInCompound {
     double DielectricConstant(double T, double waterEpsilon) const;
 };
 
+// Matrix cells a set-up wrote from the host's parameter rows, with what
+// they held before: the next set-up first puts them back, so that a deleted
+// row leaves the matrix as a package that never had it.
+class HostRowWrites {
+public:
+    // SetParameter, remembering the cell (and its mirror) as it was.
+    void Set(TOVInteractionMatrix& matrix, int i, int j, int k, double value, const std::string& source);
+    // Latest first; a cell the host changed since is left as it is.
+    void Undo();
+    // After a compound change the cells no longer name the same pairs.
+    void Forget() { cells_.clear(); }
+
+private:
+    struct Cell {
+        TOVInteractionMatrix* matrix;
+        int i, j, k;
+        double before, written;
+        std::string source;
+    };
+    std::vector<Cell> cells_;
+};
+
 class SpeciationModel {
 public:
     static constexpr int kAbsent = -12321;
@@ -64,6 +85,8 @@ public:
     // "Amine_APR" and "Amine_MR" rows over the owner's prepared definition
     // and solver; the APR rows go into apr.
     void ReadParameterBlocks(TOVProperty& owner, TOVInteractionMatrix* apr);
+    // What ReadParameterBlocks wrote into apr.
+    HostRowWrites aprWrites;
 
     // Molar volumes and dielectric constants of the package compounds for
     // the long-range term, from the Rackett volumes (m3/kmol, may be null)
@@ -93,9 +116,6 @@ public:
 bool ApplyLnKRow(SpeciationReactionList& list, const SpecialParameter& row);
 
 // Helpers of the parameter blocks that the Amine model's own blocks share.
-// True when the package's special-parameter counter moved off stamp (which
-// takes the new value).
-bool SpecialParametersChanged(const TOVPropertyPackage& package, int32_t& stamp);
 // The special parameters filed under a block name, in id order.
 std::vector<const SpecialParameter*> SpecialParameterRows(const TOVPropertyPackage& package, const char* block);
 // Type of an "Amine_v" (volume) or "Amine_es" (dielectric) row: "Type"
@@ -106,7 +126,7 @@ int CorrelationRowType(const SpecialParameter& row, bool dielectric);
 // its first three values with "Reference" (missing: "User Defined.") as
 // source, also (j, i) when "Symmetric" is 1. False for a short row or an
 // index outside 0 .. n - 1.
-bool ApplyPairParameterRow(TOVInteractionMatrix& matrix, const SpecialParameter& row, int n);
+bool ApplyPairParameterRow(TOVInteractionMatrix& matrix, const SpecialParameter& row, int n, HostRowWrites& writes);
 // The five quadratic pair values of species "Name1" and "Name2" into [i][j]
 // and [j][i]. False for a short row or a name that is no species.
 bool ApplyQuadraticPairRow(SpeciationReactionList& list, const SpecialParameter& row);

@@ -10,6 +10,7 @@
 #include "foundation/SafeDivide.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -213,16 +214,22 @@ double KYRClausEntropy::CalculateScalar()
     if (package_ == nullptr || !RefreshStateStamps()) return scalarResult_;
     try {
         const double S = idealGas_ != nullptr ? idealGas_->CalculateScalar() : 0.0;
-        if (GetPhaseIndex() != 1 || heatOfVaporisation_ == nullptr) {
+        if (S == kUndefinedValue || GetPhaseIndex() != 1 || heatOfVaporisation_ == nullptr) {
             scalarResult_ = S;
             return S;
         }
         const double* dhv = heatOfVaporisation_->CalculateVector();
         const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
         const double* x = package_->GetComposition();
+        // A present compound without a critical pressure (the sulfur species
+        // have none) or a heat of vaporisation leaves the liquid without the
+        // pressure and vaporisation terms.
+        if (dhv == nullptr || !liquidNeeds_.Check(*package_, x, n, Name())) return scalarResult_ = kUndefinedValue;
         const double T = package_->GetTemperature(), P = package_->GetPressure();
         double sumHv = 0.0, sumPc = 0.0;
         for (int i = 0; i < n; ++i) {
+            if (!(x[i] > kAbsentFraction)) continue;
+            if (!IsUsableValue(dhv[i])) return scalarResult_ = kUndefinedValue;
             sumHv += x[i] * dhv[i];
             sumPc += x[i] * package_->CompoundDoubleValue(i, pcRow_);
         }

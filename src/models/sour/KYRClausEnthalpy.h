@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "models/sour/ClausSulfurSpecies.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVProperty.h"
 
 class KYRCurve;
@@ -76,4 +77,6 @@ private:
     TOVProperty* idealGas_ = nullptr;
     TOVProperty* heatOfVaporisation_ = nullptr;
     int pcRow_ = kNotFound;
+    // What only the liquid terms read: a vapour needs none of it.
+    RequiredConstants liquidNeeds_{"CriticalPressure"};
 };

@@ -219,6 +219,13 @@ void TOVPropertyPackage::InvalidateAllProperties()
             std::clamp(specialParameterCount_, 0, static_cast<int>(specialParameters_.size())))));
 }
 
+void TOVPropertyPackage::NotifySpecialParametersChanged()
+{
+    InvalidateAllProperties();
+    for (int p = 0; p < GetPropertyCount(); ++p)
+        if (TOVProperty* property = GetPropertyAt(p)) property->OnSpecialParametersChanged();
+}
+
 long TOVPropertyPackage::AddSpecialParameter(const std::string& name, std::span<const int> compoundIndexes,
                                              std::span<const double> values, std::span<const std::string> keys,
                                              std::span<const std::string> texts,
@@ -228,7 +235,7 @@ long TOVPropertyPackage::AddSpecialParameter(const std::string& name, std::span<
 {
     AppendObjectD(tov::MakeOwned(
         new SpecialParameter(name, compoundIndexes, values, keys, texts, integerNames, integers, realNames, reals)));
-    InvalidateAllProperties();
+    NotifySpecialParametersChanged();
     message = "Special parameter successfully added.";
     return kSpecialParameterSuccess;
 }
@@ -290,7 +297,7 @@ long TOVPropertyPackage::DeleteSpecialParameter(int index, std::string& message)
         message = kOutOfBounds;
         return kSpecialParameterFailure;
     }
-    InvalidateAllProperties();
+    NotifySpecialParametersChanged();
     message = "SpecialParameter was deleted successfully.";
     return kSpecialParameterSuccess;
 }

@@ -56,6 +56,8 @@ void TOVProperty::OnCompoundsExchanged(int, int) { Invalidate(); }
 
 void TOVProperty::OnCompoundMoved(int, int) { Invalidate(); }
 
+void TOVProperty::OnSpecialParametersChanged() {}
+
 int TOVProperty::Invalidate()
 {
     std::fill(stamps_, stamps_ + kStampCount, kInvalidStamp);

@@ -86,6 +86,9 @@ public:
     virtual void OnCompoundDeleted(int index);
     virtual void OnCompoundsExchanged(int i, int j);
     virtual void OnCompoundMoved(int from, int to);
+    // The package's special parameters were added or deleted (its
+    // properties are invalidated already); the base does nothing more.
+    virtual void OnSpecialParametersChanged();
     // All five stamps to -12322; returns -12322.
     virtual int Invalidate();
     // Stores the matrix without checks (AttachMatrix checks).

@@ -261,6 +261,10 @@ public:
     // Every property's stamps to -12322, the counters reset, the
     // special-parameter index rebuilt from the records.
     void InvalidateAllProperties();
+    // InvalidateAllProperties, then every property's notice of the change:
+    // a model that derives its set-up from the parameters redoes it now,
+    // not at its next evaluation, so that no read sees the set-up of before.
+    void NotifySpecialParametersChanged();
     // Copies all arrays (the two of a pair share the shorter count); always succeeds.
     long AddSpecialParameter(const std::string& name, std::span<const int> compoundIndexes,
                              std::span<const double> values, std::span<const std::string> keys,

@@ -91,6 +91,28 @@ TEST_F(ClausThermal, EntropyAddsLiquidTermsOnlyInTheFirstLiquid)
     EXPECT_NEAR(entropy->CalculateScalar(), ideal + D - kGasConstant * (0.175 * (q - 1.0) - std::log(500.0 / 101.325)), 1e-9);
 }
 
+TEST_F(ClausThermal, EntropyHasNoValueFromAMissingPart)
+{
+    // S2 as shipped: no critical pressure. Present in the first liquid it
+    // leaves the pressure term without a value; absent it needs none, and a
+    // vapour never reads it.
+    acttest::Compound s2{"S2", "23550450", ""};
+    s2.pc = kUndefinedValue;
+    p.AddCompound(s2);
+    heatOfVaporisation->values = {40000.0, 20000.0, 10000.0};
+    p.SetState(400.0, 500.0, {0.5, 0.3, 0.2}, 1);
+    EXPECT_EQ(entropy->CalculateScalar(), kUndefinedValue);
+    EXPECT_NE(p.package.ModelFailureText().find("S2"), std::string::npos) << p.package.ModelFailureText();
+    p.SetState(400.0, 500.0, {0.5, 0.5, 0.0}, 1);
+    EXPECT_NE(entropy->CalculateScalar(), kUndefinedValue);
+    p.SetState(400.0, 500.0, {0.5, 0.3, 0.2}, 0);
+    EXPECT_NEAR(entropy->CalculateScalar(), 0.1 * 400.0 - kGasConstant * std::log(500.0), 1e-9);
+    // A present compound's heat of vaporisation without a value gives none either.
+    heatOfVaporisation->values = {40000.0, kUndefinedValue, 10000.0};
+    p.SetState(400.0, 500.0, {0.5, 0.5, 0.0}, 1);
+    EXPECT_EQ(entropy->CalculateScalar(), kUndefinedValue);
+}
+
 TEST(ClausLiquidSulfur, DensityBranchesAndMolarVolume)
 {
     EXPECT_NEAR(LiquidSulfurDensity(std::nextafter(250.0, 0.0)), 1.80363, 1e-12);

@@ -109,15 +109,10 @@ const std::set<std::pair<std::string, std::string>> kKnownModelFaults = {
 const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
     {"Amine2", "CriticalPressure"},
     {"Amine2", "CriticalTemperature"},
-    {"Claus", "RackettLiquidDensityA"},
     {"MargulesU5", "IdealGasEnthalpyOfFormation@298"},
     {"MargulesU5", "Poly5IdealGasCpA"},
-    {"MargulesU5", "RackettLiquidDensityA"},
     {"NH3FlueGasTreating", "CriticalPressure"},
     {"NH3FlueGasTreating", "CriticalTemperature"},
-    {"S2", "RackettLiquidDensityA"},
-    {"Urea50", "RackettLiquidDensityA"},
-    {"Urea50LM", "RackettLiquidDensityA"},
 };
 
 // Reads whose model, by its own documented rule, estimates the constant a

@@ -237,5 +237,6 @@ double TovMargulesUreaZFactor::CalculateScalar()
     if (package_ == nullptr || volume_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double V = volume_->CalculateScalar();
+    if (IsMarkerValue(V)) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = package_->GetPressure() * V / (kGasConstant * package_->GetTemperature());
 }

@@ -91,7 +91,9 @@ void KYRClausDensity::Bind()
 double KYRClausDensity::CalculateScalar()
 {
     if (molecularWeight_ == nullptr || volume_ == nullptr) return scalarResult_;
-    scalarResult_ = SafeDivide(molecularWeight_->CalculateScalar(), volume_->CalculateScalar());
+    const double M = molecularWeight_->CalculateScalar(), V = volume_->CalculateScalar();
+    // A volume without a value gives no density (M over the marker is a number).
+    scalarResult_ = IsMarkerValue(M) || IsMarkerValue(V) ? kUndefinedValue : SafeDivide(M, V);
     return scalarResult_;
 }
 
@@ -107,7 +109,8 @@ void KYRClausZFactor::Bind()
 double KYRClausZFactor::CalculateScalar()
 {
     if (package_ == nullptr || volume_ == nullptr || !RefreshStateStamps()) return scalarResult_;
-    scalarResult_ =
-        SafeDivide(volume_->CalculateScalar() * package_->GetPressure(), kGasConstant * package_->GetTemperature());
+    const double V = volume_->CalculateScalar();
+    scalarResult_ = IsMarkerValue(V) ? kUndefinedValue
+                                     : SafeDivide(V * package_->GetPressure(), kGasConstant * package_->GetTemperature());
     return scalarResult_;
 }

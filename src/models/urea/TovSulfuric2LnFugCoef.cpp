@@ -306,6 +306,7 @@ double TovSulfuric2Volume::CalculateScalar()
         } else if (s.IsProduct(i)) {
             v = AcidVolume(T) * 1.183673 * 1.3828238719068413;
         } else {
+            if (!HasParameters(x, i, {0, 1, 2, 3, 4})) return scalarResult_ = kUndefinedValue;
             const double A = Parameter(0, i), B = Parameter(1, i), N = Parameter(2, i), Tc = Parameter(3, i);
             const double t = std::min(T, Tc - 0.0001);
             v = Parameter(4, i) / (A * std::pow(B, -std::pow(1.0 - t / Tc, N)));

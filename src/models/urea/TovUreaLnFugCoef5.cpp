@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/numerics/FindRootBrent.h"
+#include "foundation/Constants.h"
 #include "models/PropertyScalar.h"
 #include "models/urea/TovUreaLnFugCoef4.h"
 #include "models/urea/UreaSupport.h"
@@ -448,10 +449,16 @@ double TovUrea5Volume::CalculateScalar()
     const double T = p.GetTemperature();
     const double* x = p.GetComposition();
     double V = 0.0;
+    // A present compound without a pure volume leaves the mixture without one.
+    bool lacking = false;
     if (lowPressure_) {
         V = excess_ != nullptr ? excess_->CalculateScalar() : 0.0;
-        for (int i = 0; i < n; ++i)
-            if (x[i] != 0.0) V += x[i] * PureVolume(i, T);
+        for (int i = 0; i < n; ++i) {
+            if (x[i] == 0.0) continue;
+            const double v = PureVolume(i, T);
+            lacking = lacking || IsMarkerValue(v);
+            V += x[i] * v;
+        }
     } else {
         std::copy_n(x, length, saved_.begin());
         {
@@ -469,6 +476,7 @@ double TovUrea5Volume::CalculateScalar()
                 const double zi = true_[static_cast<size_t>(i)];
                 if (zi == 0.0) continue;
                 double v = PureVolume(i, T);
+                lacking = lacking || IsMarkerValue(v);
                 if (i == roles_.carbamate) v -= correction;
                 plain += zi * v;
                 S += zi * (i == roles_.water || i == roles_.ammonia ? v - correction : v);
@@ -478,6 +486,7 @@ double TovUrea5Volume::CalculateScalar()
         }
         p.SetTemperature(T);
     }
+    if (lacking) return scalarResult_ = -12321.0;
     // The carbamate correction or the excess volume can outweigh every
     // species' volume: no liquid of that composition has a volume here.
     if (!(V > 0.0)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/PropertyScalar.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
@@ -28,6 +29,9 @@ bool UsableUreaLnFugCoef6(double p) { return std::isfinite(p) && p > 0.0; }
 
 double UreaRackettVolume(double M, double A, double B, double N, double Tc, double T)
 {
+    // A compound without its Rackett constants has no pure volume.
+    for (double c : {M, A, B, N, Tc})
+        if (!IsUsableValue(c)) return -12321.0;
     const double t = std::min(T, Tc - 0.0001);
     return M / (A * std::pow(B, -std::pow(1.0 - t / Tc, N)));
 }
@@ -318,7 +322,12 @@ double TovUrea6Volume::CalculateScalar()
     const double T = p.GetTemperature();
     const int n = std::min(p.GetCompoundCount(), static_cast<int>(mw_.size()));
     double V = excess_ != nullptr ? excess_->CalculateScalar() : 0.0;
-    for (int i = 0; i < n; ++i)
-        if (x[i] != 0.0) V += x[i] * PureLiquidVolume(i, T);
+    for (int i = 0; i < n; ++i) {
+        if (x[i] == 0.0) continue;
+        const double v = PureLiquidVolume(i, T);
+        // A present compound without a pure volume leaves the mixture without one.
+        if (IsMarkerValue(v) || IsMarkerValue(V)) return scalarResult_ = -12321.0;
+        V += x[i] * v;
+    }
     return scalarResult_ = V;
 }

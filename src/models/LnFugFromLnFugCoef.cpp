@@ -13,5 +13,8 @@ void LnFugFromLnFugCoef(TOVPropertyPackage& package, TOVProperty* lnFugCoef, dou
     const double* x = package.GetComposition();
     if (lnPhi == nullptr || x == nullptr) return;
     const double lnP = package.GetLnPressure();
-    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnPhi[i];
+    // A compound without ln phi has no ln f: the marker is no term of a sum.
+    for (int i = 0; i < n; ++i)
+        out[i] = IsMarkerValue(lnPhi[i]) ? kUndefinedValue
+                                         : lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnPhi[i];
 }

@@ -107,12 +107,8 @@ const std::set<std::pair<std::string, std::string>> kKnownModelFaults = {
 // The packages whose models still make numbers from a constant a present
 // compound lacks, by constant; a finding outside these fails the test.
 const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
-    {"Amine2", "CriticalPressure"},
-    {"Amine2", "CriticalTemperature"},
     {"MargulesU5", "IdealGasEnthalpyOfFormation@298"},
     {"MargulesU5", "Poly5IdealGasCpA"},
-    {"NH3FlueGasTreating", "CriticalPressure"},
-    {"NH3FlueGasTreating", "CriticalTemperature"},
 };
 
 // Reads whose model, by its own documented rule, estimates the constant a

@@ -153,58 +153,53 @@ void TOVPRa::FillDefaultPair(int i, int j)
     const std::string& cj = Text(j, kCas);
     const bool hi = tov::IsHydrocarbonFamily(fi);
     const bool hj = tov::IsHydrocarbonFamily(fj);
-    const int hc = hi ? i : j;
     const auto is = [&](int row) { return ci == GetKnownCompoundCAS(row) || cj == GetKnownCompoundCAS(row); };
-    // The estimate from the compounds' figures; with moved, a missing figure
-    // reads as another impossible value, so that an estimate that read one
-    // shows by changing.
-    bool lacking = false;
-    const auto estimate = [&](bool moved, std::string& description) {
-        const auto figure = [&](int c, int row) {
-            const double v = Constant(c, row);
-            if (v != -12321.0) return v;
-            lacking = true;
-            return moved ? -99999.0 : v;
-        };
-        const auto nat = [&] {
-            return EstimateKijNishiumiAraiTakeuchi(fi, fj, ci, cj, description, figure(i, kMw), figure(j, kMw),
-                                                   figure(i, kVc), figure(j, kVc), figure(i, kOmega),
-                                                   figure(j, kOmega));
-        };
-        const auto watson = [&] { return std::cbrt(1.8 * figure(hc, kTb)) / (figure(hc, kDensity) / 999.022); };
-        if (hi && hj) return nat();
-        if (hi != hj && (is(4) || is(12))) return nat();
-        if (hi != hj && (is(5) || is(25) || is(24)))
-            return EstimateKijWonBaltatuWalker(fi, ci, cj, description, figure(i, kDensity), figure(j, kDensity),
-                                               figure(i, kTb), figure(j, kTb), figure(i, kTc), figure(j, kTc));
-        if (hi != hj && is(0)) {
-            description = "Internal Default for Hydrocarbon / Water";
-            return 0.0435176 * watson() - 0.0968428;
-        }
-        if (hi != hj && is(1)) {
-            description = "Internal Default for Hydrocarbon / Hydrogen";
-            return -0.17;
-        }
-        if (hi != hj && is(28)) {
-            description = "Internal Default for Hydrocarbon / TEG";
-            return 0.0124377 * watson() - 0.0359505;
-        }
-        if (hi != hj && is(2)) {
-            description = "Internal Default for Hydrocarbon / Helium";
-            return 1.1053 * SafeLog(figure(hc, kMw)) - 3.266;
-        }
-        description = "Set To Zero by Default";
-        return 0.0;
-    };
-    double k = estimate(false, description_);
-    if (lacking) {
-        std::string other;
-        const double moved = estimate(true, other);
-        if (moved != k || !std::isfinite(k)) {
-            k = 0.0;
-            description_ = "No Estimation: a constant the correlation needs is missing - Set to Zero";
-        }
+    // The figures the rules may read, of i then j, by row; the shared check
+    // moves the missing ones to tell whether the rule taken read one.
+    static constexpr int kFigureRows[] = {kMw, kVc, kOmega, kDensity, kTb, kTc};
+    constexpr int kFigureCount = 2 * static_cast<int>(sizeof kFigureRows / sizeof kFigureRows[0]);
+    double figures[kFigureCount];
+    for (int r = 0; r < kFigureCount / 2; ++r) {
+        figures[2 * r] = Constant(i, kFigureRows[r]);
+        figures[2 * r + 1] = Constant(j, kFigureRows[r]);
     }
+    const auto at = [](int c, int row) {
+        int r = 0;
+        while (kFigureRows[r] != row) ++r;
+        return 2 * r + (c == 0 ? 0 : 1);
+    };
+    const int h = hi ? 0 : 1;
+    const auto rule = [&](const double* f, std::string& description, double& k0, double& k1, double& k2) {
+        k1 = k2 = 0.0;
+        const auto nat = [&] {
+            return EstimateKijNishiumiAraiTakeuchi(fi, fj, ci, cj, description, f[at(0, kMw)], f[at(1, kMw)],
+                                                   f[at(0, kVc)], f[at(1, kVc)], f[at(0, kOmega)], f[at(1, kOmega)]);
+        };
+        const auto watson = [&] { return std::cbrt(1.8 * f[at(h, kTb)]) / (f[at(h, kDensity)] / 999.022); };
+        if ((hi && hj) || (hi != hj && (is(4) || is(12)))) {
+            k0 = nat();
+        } else if (hi != hj && (is(5) || is(25) || is(24))) {
+            k0 = EstimateKijWonBaltatuWalker(fi, ci, cj, description, f[at(0, kDensity)], f[at(1, kDensity)],
+                                             f[at(0, kTb)], f[at(1, kTb)], f[at(0, kTc)], f[at(1, kTc)]);
+        } else if (hi != hj && is(0)) {
+            description = "Internal Default for Hydrocarbon / Water";
+            k0 = 0.0435176 * watson() - 0.0968428;
+        } else if (hi != hj && is(1)) {
+            description = "Internal Default for Hydrocarbon / Hydrogen";
+            k0 = -0.17;
+        } else if (hi != hj && is(28)) {
+            description = "Internal Default for Hydrocarbon / TEG";
+            k0 = 0.0124377 * watson() - 0.0359505;
+        } else if (hi != hj && is(2)) {
+            description = "Internal Default for Hydrocarbon / Helium";
+            k0 = 1.1053 * SafeLog(f[at(h, kMw)]) - 3.266;
+        } else {
+            description = "Set To Zero by Default";
+            k0 = 0.0;
+        }
+    };
+    double k = 0.0, k1 = 0.0, k2 = 0.0;
+    EstimateUnlessAFigureIsMissing(figures, kFigureCount, description_, k, k1, k2, rule);
     matrix_->SetParameter(i, j, 0, k, description_);
     matrix_->SetParameter(j, i, 0, k, description_);
 }

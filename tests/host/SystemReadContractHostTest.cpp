@@ -107,8 +107,6 @@ const std::set<std::pair<std::string, std::string>> kKnownModelFaults = {
 // The packages whose models still make numbers from a constant a present
 // compound lacks, by constant; a finding outside these fails the test.
 const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
-    {"MargulesU5", "IdealGasEnthalpyOfFormation@298"},
-    {"MargulesU5", "Poly5IdealGasCpA"},
 };
 
 // Reads whose model, by its own documented rule, estimates the constant a

@@ -76,8 +76,10 @@ std::string TOVPropertyPackage::LackingConstantText(int index, const double* x, 
     if (reachedKnown_.size() != static_cast<size_t>(count)) {
         reachedKnown_.assign(static_cast<size_t>(count), 0);
         reachedCache_.assign(static_cast<size_t>(count), {});
+        linkedCache_.assign(static_cast<size_t>(count), {});
     }
     std::vector<int>& reached = reachedCache_[static_cast<size_t>(index)];
+    std::vector<std::pair<int, int>>& linked = linkedCache_[static_cast<size_t>(index)];
     if (reachedKnown_[static_cast<size_t>(index)] == 0) {
         // Every property the read's own reaches through the partners looked
         // up while binding, itself first; only those that declare constants.
@@ -85,11 +87,21 @@ std::string TOVPropertyPackage::LackingConstantText(int index, const double* x, 
         std::vector<uint8_t> seen(static_cast<size_t>(count), 0);
         seen[static_cast<size_t>(index)] = 1;
         reached.clear();
+        linked.clear();
         while (!stack.empty()) {
             const int p = stack.back();
             stack.pop_back();
             const TOVProperty* property = properties_.At(p);
             if (property != nullptr && property->Requirements() != nullptr) reached.push_back(p);
+            // A dispatcher's per-phase classes are no partners looked up while
+            // binding; each is judged when a read is of its phase.
+            for (int phase = 0; property != nullptr && phase < TOVProperty::kPhaseLinkCount; ++phase)
+                if (const TOVProperty* link = property->GetPhaseLink(phase))
+                    for (int q = 0; q < count; ++q)
+                        if (properties_.At(q) == link && q != p) {
+                            linked.emplace_back(phase, q);
+                            break;
+                        }
             if (property == nullptr || property->JudgesPartners() || static_cast<size_t>(p) >= partnerEdges_.size())
                 continue;
             for (int q : partnerEdges_[static_cast<size_t>(p)])
@@ -106,6 +118,17 @@ std::string TOVPropertyPackage::LackingConstantText(int index, const double* x, 
         if (required == nullptr) continue;
         const int i = required->FirstLacking(*this, x, n);
         if (i >= 0) return required->LackingText(*this, i, property->Name());
+    }
+    if (linked.empty() || linkDepth_ >= 4) return "";
+    const int phase = GetPhaseType();
+    // Copied: the nested look-ups may grow the caches this refers to.
+    const std::vector<std::pair<int, int>> links = linked;
+    for (const auto& [linkPhase, q] : links) {
+        if (linkPhase != phase) continue;
+        ++linkDepth_;
+        std::string text = LackingConstantText(q, x, n);
+        --linkDepth_;
+        if (!text.empty()) return text;
     }
     return "";
 }

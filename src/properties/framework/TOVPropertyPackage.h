@@ -17,6 +17,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/TokenObj.h"
@@ -790,6 +791,10 @@ private:
     mutable int bindingProperty_ = -1;
     mutable std::vector<std::vector<int>> partnerEdges_;
     mutable std::vector<std::vector<int>> reachedCache_;
+    // Per read property: the per-phase links (phase, property index) of the
+    // dispatchers it reaches, judged for the phase of each read.
+    mutable std::vector<std::vector<std::pair<int, int>>> linkedCache_;
+    mutable int linkDepth_ = 0;
     mutable std::vector<uint8_t> reachedKnown_;
     int32_t temperatureCounter_ = kCounterReset;
     int32_t pressureCounter_ = kCounterReset;

@@ -41,6 +41,22 @@ inline std::string Number(double v)
     return text.str();
 }
 
+// The names of every package definition (creatable or not), with the
+// listing's code in *code when asked.
+inline std::vector<std::string> PackageDefinitionNames(long* code = nullptr)
+{
+    const long capacity = 200, length = 128;
+    std::vector<std::vector<char>> storage(capacity, std::vector<char>(length, '\0'));
+    std::vector<char*> buffers;
+    for (auto& b : storage) buffers.push_back(b.data());
+    long count = 0, result = -1;
+    TovGetPkgNames(buffers.data(), &capacity, &length, &count, &result);
+    if (code != nullptr) *code = result;
+    std::vector<std::string> names;
+    for (long k = 0; result == 0 && k < count && k < capacity; ++k) names.emplace_back(buffers[static_cast<size_t>(k)]);
+    return names;
+}
+
 inline void Terminate()
 {
     long code = 0;

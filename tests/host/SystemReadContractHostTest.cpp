@@ -377,18 +377,7 @@ private:
     long vapour_ = -1, liquid1_ = -1, liquid2_ = -1;
 };
 
-std::vector<std::string> CreatablePackages()
-{
-    const long capacity = 200, length = 128;
-    std::vector<std::vector<char>> storage(capacity, std::vector<char>(length, '\0'));
-    std::vector<char*> buffers;
-    for (auto& b : storage) buffers.push_back(b.data());
-    long count = 0, code = -1;
-    TovGetPkgNames(buffers.data(), &capacity, &length, &count, &code);
-    std::vector<std::string> names;
-    for (long k = 0; code == 0 && k < count && k < capacity; ++k) names.emplace_back(buffers[static_cast<size_t>(k)]);
-    return names;
-}
+std::vector<std::string> CreatablePackages() { return hosttest::PackageDefinitionNames(); }
 
 TEST(ReadContract, EveryPackageEveryPhaseTypeEveryId)
 {

@@ -129,15 +129,9 @@ private:
 
 std::vector<std::string> HistoryPackageNames()
 {
-    const long capacity = 200, length = 128;
-    std::vector<std::vector<char>> storage(capacity, std::vector<char>(length, '\0'));
-    std::vector<char*> buffers;
-    for (auto& b : storage) buffers.push_back(b.data());
-    long count = 0, code = -1;
-    TovGetPkgNames(buffers.data(), &capacity, &length, &count, &code);
+    long code = -1;
+    std::vector<std::string> names = hosttest::PackageDefinitionNames(&code);
     EXPECT_EQ(code, 0) << Message();
-    std::vector<std::string> names;
-    for (long k = 0; k < std::min(count, capacity); ++k) names.emplace_back(buffers[static_cast<size_t>(k)]);
     return names;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flash/FlashNumberText.h"
+#include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
@@ -656,4 +657,9 @@ void BasicFlashObject::KValuesFromLnPhi(int count, FlashFluid& fluid, double P, 
 double BasicFlashObject::CompositionIndex(const double* x, double fraction)
 {
     return Bookkeeper().CompositionIndex(x, fraction);
+}
+
+std::string BasicFlashObject::ResultProblem(const FlashFluid& fluid)
+{
+    return PkgAccess() != nullptr ? FlashResultProblem(fluid, *PkgAccess()) : std::string();
 }

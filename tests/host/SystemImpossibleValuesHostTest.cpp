@@ -87,6 +87,14 @@ const ImpossibleCase kImpossibleCases[] = {
     {"SULFON liquid Cv", "SULFON", kIvSulfolane, kIvSulfolaneFeed, 320.0, 2000.0, At::kObject, 1, 0, {10, 11}, true},
     {"SULFON heavy liquid", "SULFON", kIvSulfolane, kIvSulfolaneFeed, 320.0, 2000.0, At::kObject, 2, 0, {10, 11}},
     {"SULFON feed", "SULFON", kIvSulfolane, kIvSulfolaneFeed, 700.0, 100.0, At::kObject, 6, 0, {10, 11}},
+    // Far below a correlation's range or on a branch no phase has: a cold
+    // liquid's heat capacities, a saturated-liquid fit below its range, a
+    // conductivity blend outside its references.
+    {"BWRS cold toluene", "BWRS", {"Toluene"}, {1.0}, 120.0, 500.0, At::kObject, 1, 0, {10, 11}},
+    {"GasWater cold liquid", "GasWater", {"Water", "Methane"}, {0.5, 0.5}, 120.0, 500.0, At::kObject, 1, 0,
+     {1, 2, 3}},
+    {"Urea40 thin vapour", "Urea40", {"Carbon Dioxide", "Hydrogen", "Nitrogen", "n-Eicosane", "n-Hexadecane"},
+     kIvFifths, 300.0, 1.0, At::kObject, 0, 0, {19, 20}},
 };
 
 void PrintTo(const ImpossibleCase& c, std::ostream* os)
@@ -96,7 +104,7 @@ void PrintTo(const ImpossibleCase& c, std::ostream* os)
 
 bool ImpossibleUnlessPositive(long id)
 {
-    for (long k : {1L, 2L, 3L, 10L, 11L, 19L, 20L, 22L, 23L, 40L, 50L, 52L})
+    for (long k : {1L, 2L, 3L, 10L, 11L, 19L, 20L, 22L, 23L, 40L, 50L, 52L, 80L})
         if (id == k) return true;
     return false;
 }
@@ -153,7 +161,11 @@ TEST_P(ImpossibleValues, AreNeverAnsweredWithCodeZero)
         long code = -1;
         TovEquilibriumObjectFlash(&pkg_, &init, &kind, &c.liquids, &withSolid, &others, &feed, phases.data(),
                                   fractions.data(), &code);
-        ASSERT_GE(code, 0) << c.label << ": " << Message();
+        // A flash whose result is no equilibrium refuses it: then nothing is read.
+        if (code < 0) {
+            EXPECT_NE(Message().find("no usable one"), std::string::npos) << c.label << ": " << Message();
+            return;
+        }
         for (size_t k = 0; k < c.ids.size(); ++k) {
             if (c.where == At::kBulk) {
                 const long one = 1, unitSet = 0;

@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(Define(b, 1, 3000.0, 250.0, zb), 0) << Message();
     }
 
-    std::vector<double> Composition(long obj)
+    std::vector<double> Composition(long obj, long expected = 0)
     {
         std::vector<double> z(3, -1.0);
         const long id = kComposition;
@@ -40,7 +40,7 @@ protected:
         const long keep = 0;
         long code = 0;
         TovGetObjectDoubleArrayValue2(&pkg, &obj, &id, z.data(), &size, &keep, &code);
-        EXPECT_EQ(code, 0) << Message();
+        EXPECT_EQ(code, expected) << Message();
         return z;
     }
 
@@ -114,10 +114,9 @@ TEST_F(HostObjectOperations, MixOfTwoEmptyCompositionsStaysEmpty)
     long code = 12345;
     TovMixTwoObjects(&pkg, &product, &e1, &e2, &f, &n, nullptr, &code);
     ASSERT_EQ(code, 0) << Message();
-    for (double v : Composition(product)) {
-        EXPECT_TRUE(std::isfinite(v));
-        EXPECT_EQ(v, 0.0);
-    }
+    // No NaN from 0/0, and a read says there is no composition.
+    for (double v : Composition(product, TOV_E_FAIL)) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_NE(std::string(Message()).find("sums to 0"), std::string::npos) << Message();
 }
 
 TEST_F(HostObjectOperations, BadHandlesAndDeletedPackages)

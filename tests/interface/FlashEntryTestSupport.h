@@ -61,6 +61,8 @@ public:
         SetErrorMessage("probe error text");
         return code;
     }
+    // Its split is made up, not found: the entry's plumbing is what it probes.
+    std::string ResultProblem(const FlashFluid&) override { return std::string(); }
 
     int code = 0;
     bool throwOnRun = false;

@@ -18,6 +18,8 @@
 #include "interface/objects/FluidContainer.h"
 #include "interface/objects/ThermoCGlobals.h"
 #include "interface/objects/TovThermoContainer.h"
+#include "properties/framework/FlashPhase.h"
+#include "properties/framework/PropertyDomainJudge.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
 #include "units/TovUnitSystem.h"
@@ -28,6 +30,8 @@ constexpr char kName[] = "TovGetMultipleBulkObjectDoubleValues";
 constexpr long kMixingFailed = -4;
 // The model answered the undefined marker: a value it has none of.
 constexpr long kNoValue = -5;
+// A value outside its property's domain (a negative heat capacity, say).
+constexpr long kOutOfDomain = -6;
 
 bool IsMarker(double value) { return value == -32767.0 || value == -12321.0; }
 
@@ -42,6 +46,9 @@ const char* BulkFailureText(long code)
     case kNoValue:
         return "One or more of the specified properties have no value at the state of the phases (the model "
                "gives -12321 there).";
+    case kOutOfDomain:
+        return "One or more of the specified properties have a value outside their physical domain at the state "
+               "of the phases.";
     default: return "Error in Mixing one or more bulk Properties";
     }
 }
@@ -76,7 +83,11 @@ long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* unit
                        double* values, long unitSetId)
 {
     // A model that cannot give a value says why here (read by the callers).
-    if (TOVPropertyPackage* package = fluidContainer.Package()) package->NoteModelFailure("");
+    TOVPropertyPackage* package = fluidContainer.Package();
+    if (package != nullptr) package->NoteModelFailure("");
+    // The blended Cp and Cv, where both are asked for, keep their order.
+    double cp[2] = {kNotSetValue, kNotSetValue};
+    double cv[2] = {kNotSetValue, kNotSetValue};
     for (long k = 0; k < n; ++k) {
         double value = -32767.0;
         long code = 0;
@@ -95,6 +106,24 @@ long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* unit
         if (!IsUsableValue(value)) {
             values[k] = -32767.0;
             return kMixingFailed;
+        }
+        const int id = static_cast<int>(ids[k]);
+        if (!InStdPropertyDomain(id, value)) {
+            if (package != nullptr)
+                package->NoteModelFailure(OutOfDomainText(*package, id, FlashPhase::kTypeOverall, value));
+            values[k] = kUndefinedValue;
+            return kOutOfDomain;
+        }
+        const int mass = id == kStdMassCp || id == kStdMassCv ? 1 : 0;
+        if (id == kStdCp || id == kStdMassCp) cp[mass] = value;
+        if (id == kStdCv || id == kStdMassCv) cv[mass] = value;
+        if (IsUsableValue(cp[mass]) && IsUsableValue(cv[mass]) && cp[mass] < cv[mass] * (1.0 - 1e-9)) {
+            if (package != nullptr)
+                package->NoteModelFailure("The blended Cp (" + CFormat("%.10g", cp[mass]) + ") lies below the blended Cv (" +
+                                          CFormat("%.10g", cv[mass]) + ") of package '" +
+                                          package->GetPropertyPackageName() + "'");
+            values[k] = kUndefinedValue;
+            return kOutOfDomain;
         }
         if (unitSetId != 0 && units != nullptr && !IsMarker(value))
             value = units->ConvertFromInternal(value, ids[k], unitSetId);

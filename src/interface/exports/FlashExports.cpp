@@ -60,6 +60,11 @@ const char* SpecificationName(int id)
     return id == kStdEnthalpy ? "enthalpy" : id == kStdEntropy ? "entropy" : "molar volume";
 }
 
+// The failures whose result stays with the host, reported and mixed: the
+// phase limit reached while a phase is unstable (-2), the iteration limit
+// (-3). Every other failure gives the host's objects back.
+bool IsReportedFailure(long code) { return code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit; }
+
 bool IsVapourFractionKind(long kind)
 {
     switch (kind) {
@@ -146,10 +151,10 @@ private:
     FlashPhaseIdentifier* rule_ = nullptr;
 };
 
-// The entry gives the host's objects back after every failure, so the
-// text always says so.
+// The entry gives the host's objects back after every failure but the -2
+// and -3 it reports, and the text says which.
 std::string FailureText(BasicFlashObject& flash, int code, const std::string& feedName, const FlashPhase& feed,
-                        long kind, long initFromInput)
+                        long kind, long initFromInput, bool restored)
 {
     std::string text = flash.ReturnCodeText(code) + "\nFeed Fluid " + feedName + ": " + flash.GetFullName() + "(" +
                        NumberText(flash.RunCounter()) + ")  Error @ P = " + tov::CFormat("%.4g", feed.Pressure()) +
@@ -157,7 +162,8 @@ std::string FailureText(BasicFlashObject& flash, int code, const std::string& fe
                        "(init=" + NumberText(initFromInput) + ")\n" + flash.GetErrorMessage();
     const TOVPropertyPackage* package = flash.PkgAccess() != nullptr ? flash.PkgAccess()->GetPackage() : nullptr;
     if (package != nullptr && !package->ModelFailureText().empty()) text += "\n" + package->ModelFailureText();
-    return text + ".  The input condition is restored.";
+    return text + (restored ? ".  The input condition is restored."
+                            : ".  The phases hold the flash's last result, which is no converged equilibrium.");
 }
 
 void LogFlashCall(long pkgHandle, long flashType, long liqCount, long withSolid, long othersCount, long feedObj,
@@ -440,11 +446,21 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
 
     if (code < 0 && flash->Settings().IsAcceptedCode(code) == 1) code = kFlashOk;
     if (code >= 0 && !package->ModelFailureText().empty()) code = kFlashFailed;
+    const bool restored = code < 0 && flash->RestoresInputOnFailure() == 1;
+    // A result that stays with the host (a success, and the -2 and -3 results
+    // that are reported and mixed) must hold the feed in distinct phases.
+    const bool keepsResult = code >= 0 || (!restored && IsReportedFailure(code));
+    if (keepsResult) {
+        if (const std::string problem = flash->ResultProblem(fluid); !problem.empty()) {
+            flash->SetErrorMessage("The flash's result is no usable one: " + problem);
+            code = kFlashInconsistent;
+        }
+    }
     flash->SetReturnCode(code);
     long result = code;
-    const bool restored = code < 0 && flash->RestoresInputOnFailure() == 1;
     if (code < 0) {
-        message = FailureText(*flash, code, container->GetObjectName(feedObj), *feed, kind, initFromInput);
+        message = FailureText(*flash, code, container->GetObjectName(feedObj), *feed, kind, initFromInput,
+                              restored || !IsReportedFailure(code));
         LogInterfaceDebug(message);
     }
 
@@ -453,7 +469,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     feed->SetFraction(1.0);
     fluid.SetPhaseFractions(phaseFracs, static_cast<int>(n), static_cast<int>(withSolid));
 
-    if (nProps > 0 && (code >= 0 || code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit || restored)) {
+    if (nProps > 0 && (code >= 0 || IsReportedFailure(code) || restored)) {
         const long bulk = ComputeBulkValues(*fluidContainer, units, nProps, propIds, propValues, unitSetId);
         if (bulk < 0) {
             message = kBulkFailed + BulkModelFailureText(*fluidContainer);
@@ -461,7 +477,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
             LogInterfaceWarning(message);
         }
     }
-    if (code < 0) {
+    if (code < 0 && !IsReportedFailure(code)) {
         before.Restore(*container);
         feed->SetFraction(1.0);
         fluid.SetPhaseFractions(phaseFracs, static_cast<int>(n), static_cast<int>(withSolid));

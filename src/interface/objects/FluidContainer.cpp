@@ -19,6 +19,7 @@
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/MixedProp.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/PropertyDomainJudge.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
 
@@ -648,6 +649,7 @@ long FluidContainer::GetBulkPropertyValue(int id, double& value)
         value = kNotSetValue;
         return -3;
     }
-    feed->StoreCalculatedValue(id, value, 0);
+    // A value outside its domain is judged by the caller and not kept.
+    if (InStdPropertyDomain(id, value)) feed->StoreCalculatedValue(id, value, 0);
     return result;
 }

@@ -14,6 +14,7 @@
 #include "interface/objects/TovThermoContainer.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/PropertyDomainJudge.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "tovpkg.h"
@@ -128,22 +129,61 @@ long JudgeEntries(long id, double* values, int n, const FlashPhase& object, cons
             return TOV_E_FAIL;
         }
     }
+    // An entry outside the property's domain is no value either: it is
+    // marked as a missing one is, and named with the value it had.
+    const ValueDomain domain = StdPropertyDomain(static_cast<int>(id));
     int missing = 0;
+    int outside = 0;
     std::string names;
     for (int i = 0; i < n; ++i) {
-        if (IsUsableValue(values[i])) continue;
+        const bool usable = IsUsableValue(values[i]);
+        if (usable && InDomain(domain, values[i])) continue;
+        if (++missing <= 5) {
+            names += (missing > 1 ? ", " : "") + EntryCompoundText(package, i);
+            if (usable) names += " " + tov::CFormat("%.10g", values[i]);
+        }
+        if (usable) ++outside;
         values[i] = kUndefinedValue;
-        if (++missing <= 5) names += (missing > 1 ? ", " : "") + EntryCompoundText(package, i);
     }
-    if (missing == 0) return 0;
+    if (missing == 0) {
+        const std::string sum = FractionSumText(package, static_cast<int>(id), object.PhaseType(), values, n);
+        if (sum.empty()) return 0;
+        for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
+        message = sum;
+        return TOV_E_FAIL;
+    }
+    const std::string domainText =
+        outside > 0 ? std::string(" (a usable entry is ") + DomainText(domain) + ")" : std::string();
     if (missing == n) {
-        message = MissingValueText(id, object) + ModelFailureSuffix(package);
+        message = MissingValueText(id, object) + domainText + ModelFailureSuffix(package);
+        if (outside > 0) message += "\nEntries: " + names + (missing > 5 ? ", ..." : "");
         return TOV_E_FAIL;
     }
     message = "Property " + NumberText(id) + " has no value for " + NumberText(missing) + " of " + NumberText(n) +
-              " compounds (" + names + (missing > 5 ? ", ..." : "") + "): their entries are -12321" +
+              " compounds (" + names + (missing > 5 ? ", ..." : "") + "): their entries are -12321" + domainText +
               ModelFailureSuffix(package);
     return TOV_S_MISSING_ENTRIES;
+}
+
+// The last judgement of a scalar read: a value that is no number, lies
+// outside its property's domain or puts the phase's Cp below its Cv fails
+// the read (the value becomes the marker).
+void JudgeScalar(const TOVPropertyPackage& package, const FlashPhase& object, long id, double& value,
+                 std::string& message, long& result)
+{
+    const int property = static_cast<int>(id);
+    if (!IsUsableValue(value)) {
+        message = MissingValueText(id, object) + ModelFailureSuffix(package);
+    } else if (!InStdPropertyDomain(property, value)) {
+        message = OutOfDomainText(package, property, object.PhaseType(), value);
+    } else if (std::string order = HeatCapacityOrderText(package, object, property, value); !order.empty()) {
+        message = std::move(order);
+    } else {
+        return;
+    }
+    Log(message, kLogInfo);
+    value = kUndefinedValue;
+    result = TOV_E_FAIL;
 }
 
 // Lends the object's result cache to the package for one read.
@@ -501,6 +541,8 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
         const long id = ids[k];
         if (debug) Log("spec = " + NumberText(id), kLogDebug);
         double value = kNotSetValue;
+        const long before = result;
+        result = 0;
         switch (id) {
         case kStdPhaseDeterminant:
             value = object->AuxiliaryFraction();
@@ -549,7 +591,8 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                             message = MissingValueText(id, *object) + "\n" + lack;
                             Log(message, kLogInfo);
                             result = TOV_E_FAIL;
-                        } else {
+                        } else if (InStdPropertyDomain(static_cast<int>(id), value)) {
+                            // A value outside the domain is not kept: it fails below, now and later.
                             record.SetDouble(value, CachedPropValue::kComputed);
                         }
                     } catch (...) {
@@ -569,6 +612,8 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                 result = TOV_E_FAIL;
             }
         }
+        if (result == 0) JudgeScalar(*package, *object, id, value, message, result);
+        if (result == 0) result = before;
         if (set != 0 && !IsMarker(value)) {
             value = units->ConvertFromInternal(value, id, set);
             if (debug) Log("After unit conversion = " + tov::FormatDefaultDouble(value), kLogDebug);
@@ -693,7 +738,7 @@ long TovThermoContainer::GetObjectDoubleArrayValue2(long handle, long id, double
     if (id == kStdComposition) {
         const std::vector<double>& x = object->Composition();
         for (int i = 0; i < n; ++i) values[i] = i < static_cast<int>(x.size()) ? x[i] : 0.0;
-        return 0;
+        return JudgeEntries(id, values, n, *object, *package_, message);
     }
     TOVProperty* property =
         id >= 0 && id < FlashPhase::kRecordCount ? package_->GetStdProperty(static_cast<int>(id)) : nullptr;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ValueDomain.h"
+
 class FlashPhaseSet;
 class FlashPkgAccess;
 class MixedProp;
@@ -143,6 +145,9 @@ private:
 
 // The variable of a standard id; null outside -9..80 and for id 60.
 const ObjPropVar* GetStdPropertyVar(int id);
+// The physical domain a usable value of the id lies in, in the package's
+// internal units (kAny outside the table): the rule every read exit applies.
+ValueDomain StdPropertyDomain(int id);
 // The name of the variable of an id; "UnknownProperty" when there is none.
 std::string GetStdPropertyName(int id);
 // The id of the variable of that name (letter case ignored, one leading

@@ -10,7 +10,13 @@
  * The contract of every read (object, array, derivative and bulk reads, the
  * property lists of the flashes, the C++ methods): code 0 means every value
  * the call wrote is usable, a finite number that is neither marker
- * (TOV_UNDEFINED_VALUE, TOV_MISSING_VALUE); a positive code names what is not
+ * (TOV_UNDEFINED_VALUE, TOV_MISSING_VALUE) and lies in its property's
+ * physical domain in the package's own units (Z, volume, density, weight,
+ * Cp, Cv, speed of sound, viscosities and conductivity above 0; surface
+ * tension and partial pressures 0 or above; logarithmic per-compound values
+ * within -700 and 700; fractions and compositions within 0 and 1, summing to
+ * 1; molar energies and entropies below 1e9 in magnitude; a phase's Cp not
+ * below its Cv); a positive code names what is not
  * (TOV_S_MISSING_ENTRIES: per-compound entries or named constants holding
  * -12321, the message naming them); a negative code means the values are not
  * to be used. A value a model would have made from a missing constant is not

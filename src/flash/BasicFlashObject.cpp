@@ -659,7 +659,7 @@ double BasicFlashObject::CompositionIndex(const double* x, double fraction)
     return Bookkeeper().CompositionIndex(x, fraction);
 }
 
-std::string BasicFlashObject::ResultProblem(const FlashFluid& fluid)
+std::string BasicFlashObject::ResultProblem(const FlashFluid& fluid, bool equilibrium)
 {
-    return PkgAccess() != nullptr ? FlashResultProblem(fluid, *PkgAccess()) : std::string();
+    return PkgAccess() != nullptr ? FlashResultProblem(fluid, *PkgAccess(), equilibrium) : std::string();
 }

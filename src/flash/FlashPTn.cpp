@@ -177,6 +177,9 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     int retries = 0;
     while (retries < 2 && passCount <= L_ + 1) {
         code = FlashNPhase();
+        // A vapour converged on the vapour root that the package calls a
+        // liquid is no phase at that root: once more with it as a liquid.
+        if (code == kFlashOk && MoveLiquidLikeVapour()) code = FlashNPhase();
         if (pkgAccess_->LnFugCoefIsPrimary() && fluid.CountPresentLiquids() > 2)
             LumpSimilarPhases(fluid, fraction_.data(), 1);
         LumpEqualPhases();
@@ -294,6 +297,10 @@ int FlashPTn::InitializePhases(int& initFlag)
         code = RunWithLentLogLevel(twoPhase, fluid, 0);
         helperSettings.myCheckStability = savedCheck;
         m_ = fluid.myEqmVLPhases;
+        // The helper converges a vapour and a liquid; liquids it ends with
+        // (a vapour it identified as liquid, a liquid its test added) were not
+        // converged with their own roots: the n-phase iteration does that.
+        if (code == kFlashOk && fluid.CountPresentLiquids() >= 2) code = kFlashUnstableAtPhaseLimit;
     }
     m_ = std::max(1, std::min(m_, k));
 
@@ -714,14 +721,21 @@ bool FlashPTn::PolishTwoPhases()
         BindPhaseTables();
         b = 1;
     }
-    fluid.myRefPhase = b + FlashFluid::kVapour;
-    const double* xr = composition_[static_cast<size_t>(b)];
+    ReferenceKValues(b);
+    return true;
+}
+
+void FlashPTn::ReferenceKValues(int reference)
+{
+    FlashFluid& fluid = *fluid_;
+    fluid.myRefPhase = reference + FlashFluid::kVapour;
+    const double* xr = composition_[static_cast<size_t>(reference)];
     for (int j = 0; j < m_; ++j) {
         double* K = k_[static_cast<size_t>(j)];
         double* lnK = lnK_[static_cast<size_t>(j)];
         const double* xj = composition_[static_cast<size_t>(j)];
         for (int i = 0; i < n_; ++i) {
-            K[i] = j == b || !(xr[i] > 0.0) || !(xj[i] > 0.0) ? 1.0 : xj[i] / xr[i];
+            K[i] = j == reference || !(xr[i] > 0.0) || !(xj[i] > 0.0) ? 1.0 : xj[i] / xr[i];
             lnK[i] = std::log(K[i]);
         }
     }
@@ -731,6 +745,34 @@ bool FlashPTn::PolishTwoPhases()
         phase->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
         phase->ResetCachedValues(CachedPropValue::kComputed);
     }
+}
+
+bool FlashPTn::MoveLiquidLikeVapour()
+{
+    FlashFluid& fluid = *fluid_;
+    FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+    if (vapour == nullptr || !(fraction_[0] > 0.0) || !LnPhiChainPrimaryOrSecondary()) return false;
+    int method = 0;
+    if (pkgAccess_->IdentifyPhase(*vapour, FlashPhase::kTypeVapour, method) != FlashPkgAccess::kIdentifiedLiquid)
+        return false;
+    int empty = -1;
+    for (int j = 1; j < m_ && empty < 0; ++j)
+        if (!(fraction_[static_cast<size_t>(j)] > 0.0)) empty = j;
+    if (empty < 0) return false;
+    if (debug_) Logger::Write(tov::CFormat("Vapour is liquid-like, converge it as liquid %d", empty), logger_, kLogDebug);
+    FlashPhase* liquid = fluid.Phase(empty + FlashFluid::kVapour);
+    vapour->Swap(*liquid);
+    // The slots keep their roots: the swap carried the types along.
+    vapour->SetPhaseType(FlashPhase::kTypeVapour);
+    liquid->SetPhaseType(FlashPhase::kTypeLiquid);
+    std::swap(fraction_[0], fraction_[static_cast<size_t>(empty)]);
+    std::swap(selector_[0], selector_[static_cast<size_t>(empty)]);
+    BindPhaseTables();
+    // The reference is the largest present liquid.
+    int reference = empty;
+    for (int j = 1; j < m_; ++j)
+        if (fraction_[static_cast<size_t>(j)] > fraction_[static_cast<size_t>(reference)]) reference = j;
+    ReferenceKValues(reference);
     return true;
 }
 

@@ -59,6 +59,12 @@ protected:
     // split by Newton's method, puts a liquid into the first liquid slot and
     // sets the K-values against it. True when it converged.
     bool PolishTwoPhases();
+    // K of every phase against the phase j = reference from the phase
+    // compositions, which become the fluid's with their fractions.
+    void ReferenceKValues(int reference);
+    // Moves a present vapour the package identifies as a liquid into an empty
+    // liquid slot; false when there is none or nothing moved.
+    bool MoveLiquidLikeVapour();
 
     FlashFluid* fluid_ = nullptr;
     int np_ = 0;

@@ -16,32 +16,9 @@ constexpr int kMostCheckedPhases = 8;
 
 std::string Number(double v) { return tov::CFormat("%.10g", v); }
 
-// Whether two phases of one composition have the same ln phi, that is the
-// same root (false when the model gives none).
-bool SameLnPhi(const FlashPhase& a, const FlashPhase& b, FlashPkgAccess& access, int n)
-{
-    thread_local std::vector<double> first;
-    const FlashPhase* phases[2] = {&a, &b};
-    for (int j = 0; j < 2; ++j) {
-        FlashPhase& phase = const_cast<FlashPhase&>(*phases[j]);
-        // The phase's own configuration, as the split evaluated it.
-        const int selector = phase.Configuration() == 2 ? 2 : 0;
-        const double* lnPhi = access.CalcLnFugCoef(phase.PhaseType(), phase.ResultCache(), phase.Pressure(),
-                                                   phase.Temperature(), selector, phase.CompositionData());
-        if (lnPhi == nullptr) return false;
-        if (j == 0) {
-            first.assign(lnPhi, lnPhi + n);
-            continue;
-        }
-        for (int i = 0; i < n; ++i)
-            if (!(std::fabs(lnPhi[i] - first[static_cast<size_t>(i)]) <= kResultSamePhaseTolerance)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access)
+std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, bool equilibrium)
 {
     const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     if (feed == nullptr) return std::string();
@@ -92,18 +69,54 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access)
                    Number(z[i]);
     }
 
-    // Two present phases of one composition are one phase unless their
-    // densities differ (a pure compound's vapour and liquid): their ln phi
-    // tell, and are only evaluated for such a pair.
+    // ln f = ln phi + ln x (P drops out: every phase is at the feed's P),
+    // one ln phi per present fluid phase, as the split evaluated it.
+    thread_local std::vector<double> lnPhis;
+    lnPhis.resize(static_cast<size_t>(count) * static_cast<size_t>(n));
+    for (int j = 0; j < count; ++j) {
+        if (solid[j]) continue;  // a solid's fugacity is no ln phi of the fluid model
+        FlashPhase& phase = const_cast<FlashPhase&>(*present[j]);
+        const int selector = phase.Configuration() == 2 ? 2 : 0;
+        const double* lnPhi = access.CalcLnFugCoef(phase.PhaseType(), phase.ResultCache(), phase.Pressure(),
+                                                   phase.Temperature(), selector, phase.CompositionData());
+        if (lnPhi == nullptr) return std::string();  // a model without ln phi: nothing to compare
+        std::copy(lnPhi, lnPhi + n, lnPhis.begin() + static_cast<std::ptrdiff_t>(j) * n);
+    }
     for (int j = 1; j < count; ++j) {
         for (int k = 0; k < j; ++k) {
             if (solid[j] || solid[k]) continue;
+            const double* xj = present[j]->CompositionData();
+            const double* xk = present[k]->CompositionData();
+            const double* phiJ = lnPhis.data() + static_cast<std::ptrdiff_t>(j) * n;
+            const double* phiK = lnPhis.data() + static_cast<std::ptrdiff_t>(k) * n;
             double largestX = 0.0;
-            for (int i = 0; i < n; ++i)
-                largestX = std::max(largestX,
-                                    std::fabs(present[j]->CompositionData()[i] - present[k]->CompositionData()[i]));
-            if (largestX > kResultSamePhaseTolerance) continue;
-            if (SameLnPhi(*present[j], *present[k], access, n)) return "two present phases have the same composition and density";
+            double largestPhi = 0.0;
+            double largestGap = 0.0;
+            int worst = -1;
+            for (int i = 0; i < n; ++i) {
+                if (!(z[i] > 0.0)) continue;
+                largestX = std::max(largestX, std::fabs(xj[i] - xk[i]));
+                // A compound without ln phi in a phase (a trace the model has
+                // no constants for) has nothing to compare.
+                if (!IsUsableValue(phiJ[i]) || !IsUsableValue(phiK[i])) continue;
+                largestPhi = std::max(largestPhi, std::fabs(phiJ[i] - phiK[i]));
+                if (!(xj[i] > 0.0) || !(xk[i] > 0.0)) continue;
+                const double lnF = std::fabs(phiJ[i] + std::log(xj[i]) - phiK[i] - std::log(xk[i]));
+                // Weighted by the compound's larger mole fraction: the change of
+                // mole fraction that would close the gap, which is what the
+                // flashes converge (a trace's ln K is left looser).
+                const double gap = lnF * std::max(xj[i], xk[i]);
+                if (gap > largestGap) {
+                    largestGap = gap;
+                    worst = i;
+                }
+            }
+            if (largestX <= kResultSamePhaseTolerance && largestPhi <= kResultSamePhaseTolerance)
+                return "two present phases have the same composition and density";
+            if (equilibrium && largestGap > kResultLnFugacityTolerance)
+                return "the ln f of compound " + std::to_string(worst) + " differs by " +
+                       Number(largestGap / std::max(xj[worst], xk[worst])) + " between two present phases (" +
+                       Number(largestGap) + " weighted by its mole fraction)";
         }
     }
     return std::string();

@@ -83,12 +83,15 @@ void PropertyTable(std::ostream& out, const UCSystem& units)
            "value*: how the value of several phases together (a flash result, a mixed object) is formed from "
            "the phase values, b being each phase's mole fraction of the whole. \"Feed's value\": no rule, the "
            "bulk value is the feed's own (the feed, phase type 6, is evaluated as a liquid). \"State\": the "
-           "state of the whole, set by the flash from the feed and the phase fractions.\n\n"
-           "| Id | Name | Values | Unit type | Bulk value |\n|---|---|---|---|---|\n";
+           "state of the whole, set by the flash from the feed and the phase fractions. *Usable values*: the "
+           "domain a value must lie in, in the internal units, for a read to answer it with code 0 (a "
+           "per-compound array of fractions also sums to 1 within 1e-9; a phase's Cp never lies below its "
+           "Cv).\n\n"
+           "| Id | Name | Values | Unit type | Bulk value | Usable values |\n|---|---|---|---|---|---|\n";
     for (int id = kStdPropertyMinId; id <= kStdPropertyMaxId; ++id) {
         const ObjPropVar* var = GetStdPropertyVar(id);
         if (var == nullptr) {
-            out << "| " << id << " | (unused) | | | |\n";
+            out << "| " << id << " | (unused) | | | | |\n";
             continue;
         }
         out << "| " << id << " | " << var->Name() << " | " << (var->PerCompound() != 0 ? "per compound" : "one")
@@ -97,7 +100,7 @@ void PropertyTable(std::ostream& out, const UCSystem& units)
                 : var->PerCompound() != 0  ? "none"
                 : id < 0                   ? "state"
                                            : "feed's value")
-            << " |\n";
+            << " | " << DomainText(StdPropertyDomain(id)) << " |\n";
     }
     out << "\n";
 }
@@ -203,7 +206,14 @@ void FlashCodeTable(std::ostream& out)
     flash->SetErrorMessage("(the flash's own message)");
     out << "## Flash codes\n\n"
            "The code a flash export returns (negative: failure) with its text, which the message repeats after "
-           "naming the feed. -2 and -3 leave a usable result.\n\n| Code | Text |\n|---|---|\n";
+           "naming the feed. A flash answers 0 (or -2, -3) only for a result whose present phases have "
+           "fractions and mole fractions within 0 and 1 summing to 1, hold the feed (the sum of fraction times "
+           "mole fraction is each compound's feed fraction within 1e-8), are distinct (two phases of one "
+           "composition differ in ln phi) and, but for -3, are in equilibrium (each compound's ln f differs "
+           "between two phases by at most 1e-3 times its larger mole fraction); a result that fails answers "
+           "-17 naming what it fails. -2 and -3 leave that checked result, which is no converged equilibrium, "
+           "in the phase objects and compute the property list from it; every other negative code gives the "
+           "host's objects back as they were before the call.\n\n| Code | Text |\n|---|---|\n";
     const std::string unknown = flash->ReturnCodeText(-999);
     std::string unused;
     for (int code = 1; code >= -25; --code) {
@@ -249,7 +259,10 @@ void ExportCodeTable(std::ostream& out)
     out << "## Export codes\n\n"
            "Every export writes its code to its last argument: 0 for success, negative for failure, positive "
            "for warnings and counts where the export documents them (include/tovpkg.h). The contract of every "
-           "read: code 0 means every value the call wrote is usable (a finite number, neither marker); a "
+           "read: code 0 means every value the call wrote is usable (a finite number, neither marker, inside "
+           "its property's domain, the last column of the property table; a value outside it fails the read "
+           "with a message naming the package, the property, the phase type and the value, and per-compound "
+           "entries outside it are marked -12321 and named); a "
            "positive code names what is not (TOV_S_MISSING_ENTRIES: the entries that hold -12321); a negative "
            "code means the values are not to be used. A value made from a missing constant is never written as "
            "a number. Flash exports return "

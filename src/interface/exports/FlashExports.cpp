@@ -448,10 +448,11 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     if (code >= 0 && !package->ModelFailureText().empty()) code = kFlashFailed;
     const bool restored = code < 0 && flash->RestoresInputOnFailure() == 1;
     // A result that stays with the host (a success, and the -2 and -3 results
-    // that are reported and mixed) must hold the feed in distinct phases.
+    // that are reported and mixed) must hold the feed in distinct phases and,
+    // unless the flash calls it unconverged, be an equilibrium.
     const bool keepsResult = code >= 0 || (!restored && IsReportedFailure(code));
     if (keepsResult) {
-        if (const std::string problem = flash->ResultProblem(fluid); !problem.empty()) {
+        if (const std::string problem = flash->ResultProblem(fluid, code != kFlashIterationLimit); !problem.empty()) {
             flash->SetErrorMessage("The flash's result is no usable one: " + problem);
             code = kFlashInconsistent;
         }

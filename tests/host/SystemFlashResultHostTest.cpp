@@ -1,0 +1,134 @@
+// What a flash hands back, judged as a host would: a split that answers 0
+// holds the feed and is an equilibrium (each compound's ln f equal in every
+// present phase); a -2 leaves its checked result in the phase objects; an
+// array read marks the entries outside their domain.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace hostflashresult {
+
+using hosttest::Message;
+
+constexpr long kComposition = -4, kLnFugacity = 7, kLnActivity = 5;
+
+struct SplitCase {
+    const char* label;
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double T, P;
+    long liquids;
+    long expected;  // the flash's code
+};
+
+class FlashResults : public ::testing::TestWithParam<SplitCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(GetParam().package, &pkg_));
+        long code = -1;
+        for (const char* name : GetParam().compounds) {
+            TovAddCompound(&pkg_, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+    }
+    void TearDown() override { hosttest::Terminate(); }
+
+    long pkg_ = -1;
+};
+
+// Each split is judged from the host's reads alone: fractions, compositions
+// and ln f of the phase objects after the flash.
+TEST_P(FlashResults, AnAnsweredSplitHoldsTheFeedInEquilibrium)
+{
+    const SplitCase& c = GetParam();
+    const long n = static_cast<long>(c.z.size());
+    const long feed = hosttest::Object(pkg_, "Feed");
+    ASSERT_EQ(hosttest::Define(pkg_, feed, 6, c.P, c.T, c.z), 0) << Message();
+    std::vector<long> phases;
+    for (long k = 0; k <= c.liquids; ++k) phases.push_back(hosttest::Object(pkg_, "Phase"));
+    std::vector<double> fractions(phases.size(), 0.0);
+    const long init = 0, kind = 0, withSolid = 0, others = 0;
+    long code = 12345;
+    TovEquilibriumObjectFlash(&pkg_, &init, &kind, &c.liquids, &withSolid, &others, &feed, phases.data(),
+                              fractions.data(), &code);
+    ASSERT_EQ(code, c.expected) << c.label << ": " << Message();
+    // A -2 keeps its result: the message says it is not the input.
+    if (code < 0) {
+        EXPECT_EQ(Message().find("restored"), std::string::npos) << Message();
+    }
+
+    double total = 0.0;
+    std::vector<double> held(static_cast<size_t>(n), 0.0);
+    std::vector<std::vector<double>> x, lnf;
+    for (size_t k = 0; k < phases.size(); ++k) {
+        if (!(fractions[k] > 0.0)) continue;
+        total += fractions[k];
+        long read = -1;
+        x.push_back(hosttest::Array(pkg_, phases[k], kComposition, n, &read));
+        ASSERT_EQ(read, 0) << c.label << ", phase " << k << ": " << Message();
+        lnf.push_back(hosttest::Array(pkg_, phases[k], kLnFugacity, n, &read));
+        ASSERT_EQ(read, 0) << c.label << ", phase " << k << ": " << Message();
+        for (long i = 0; i < n; ++i) held[static_cast<size_t>(i)] += fractions[k] * x.back()[static_cast<size_t>(i)];
+    }
+    EXPECT_NEAR(total, 1.0, 1e-9) << c.label;
+    for (long i = 0; i < n; ++i) EXPECT_NEAR(held[static_cast<size_t>(i)], c.z[static_cast<size_t>(i)], 1e-8) << c.label;
+    if (code != 0) return;
+    ASSERT_GE(x.size(), 2u) << c.label << ": the case is a split";
+    for (size_t a = 1; a < x.size(); ++a)
+        for (long i = 0; i < n; ++i) {
+            const size_t s = static_cast<size_t>(i);
+            const double weight = std::max(x[a][s], x[0][s]);
+            EXPECT_LT(std::fabs(lnf[a][s] - lnf[0][s]) * weight, 1e-6)
+                << c.label << ", " << c.compounds[s] << ": ln f " << lnf[a][s] << " against " << lnf[0][s];
+        }
+}
+
+// Water with a hydrocarbon liquid: the two-phase start converged the
+// hydrocarbon-rich phase on the vapour root and handed it on as a liquid
+// (water in the propane liquid 11 times its equilibrium share).
+const SplitCase kSplitCases[] = {
+    {"water-propane liquids", "Peng-Robinson", {"Water", "Propane"}, {0.5, 0.5}, 274.2, 640.0, 2, 0},
+    {"water-hexane liquids", "Peng-Robinson", {"Water", "n-Hexane"}, {0.5, 0.5}, 430.0, 3000.0, 2, 0},
+    {"water-hexane, one liquid slot", "SRK", {"Water", "n-Hexane"}, {0.5, 0.5}, 430.0, 3000.0, 1, -2},
+    // The phase limit reached while a phase is still unstable.
+    {"cold gas, one liquid slot", "APRD", {"Nitrogen", "Carbon Dioxide", "n-Decane"}, {0.3, 0.3, 0.4}, 120.0, 500.0,
+     1, -2},
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.label; }
+
+INSTANTIATE_TEST_SUITE_P(Splits, FlashResults, ::testing::ValuesIn(kSplitCases));
+
+// ln gamma of a mixture read as an overall phase: an entry made from the
+// missing marker is no logarithm (it was -12320.97 with code 0).
+TEST(ArrayDomains, LogarithmsOutsideTheirDomainAreMarkedAndNamed)
+{
+    long pkg = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("SRK", &pkg));
+    const std::vector<const char*> names{"Methane", "Ethane", "Propane", "n-Butane", "n-Hexane", "Water"};
+    long code = -1;
+    for (const char* name : names) {
+        TovAddCompound(&pkg, name, &code);
+        ASSERT_EQ(code, 0) << Message();
+    }
+    const long obj = hosttest::Object(pkg, "Overall");
+    ASSERT_EQ(hosttest::Define(pkg, obj, 6, 2000.0, 320.0, {0.3, 0.1, 0.1, 0.1, 0.2, 0.2}), 0) << Message();
+    const std::vector<double> lnGamma = hosttest::Array(pkg, obj, kLnActivity, 6, &code);
+    if (code == 0) {
+        for (double v : lnGamma) EXPECT_LE(std::fabs(v), 700.0);
+    } else {
+        EXPECT_TRUE(code < 0 || code == TOV_S_MISSING_ENTRIES) << code;
+        for (double v : lnGamma) EXPECT_TRUE(v == -12321.0 || std::fabs(v) <= 700.0) << v;
+    }
+    hosttest::Terminate();
+}
+
+}  // namespace hostflashresult

@@ -138,6 +138,11 @@ extern "C" {
 /* TovOil "Recall": the text was read, but it held words this version does
  * not know; they were skipped and the status names them. */
 #define TOV_S_OIL_SKIPPED_WORDS 100004L
+/* A name the call does not know was passed over: an identifier of
+ * TovCompoundDoublePropertyCAPEOPEN (no value for it, the later values move
+ * up one place each), a unit, unit type or unit set of the by-name
+ * conversions (the value is not converted by it). The message names it. */
+#define TOV_S_UNKNOWN_NAMES 100005L
 
 /* Ceilings of the argument rules. */
 #define TOV_MAX_COUNT 1000000L

@@ -147,16 +147,20 @@ private:
 };
 
 // The entry gives the host's objects back after every failure, so the
-// text always says so.
-std::string FailureText(BasicFlashObject& flash, int code, const std::string& feedName, const FlashPhase& feed,
-                        long kind, long initFromInput)
+// text always says so. The state is the host's feed as given (the feed has
+// moved with the iteration by now); where the run stopped follows apart.
+std::string FailureText(BasicFlashObject& flash, int code, const std::string& feedName, double hostP, double hostT,
+                        const FlashPhase& feed, bool ran, long kind, long initFromInput)
 {
     std::string text = flash.ReturnCodeText(code) + "\nFeed Fluid " + feedName + ": " + flash.GetFullName() + "(" +
-                       NumberText(flash.RunCounter()) + ")  Error @ P = " + tov::CFormat("%.4g", feed.Pressure()) +
-                       ", T = " + tov::CFormat("%.4g", feed.Temperature()) + ", flash type = " + NumberText(kind) +
+                       NumberText(flash.RunCounter()) + ")  Error @ P = " + tov::CFormat("%.4g", hostP) +
+                       ", T = " + tov::CFormat("%.4g", hostT) + ", flash type = " + NumberText(kind) +
                        "(init=" + NumberText(initFromInput) + ")\n" + flash.GetErrorMessage();
     const TOVPropertyPackage* package = flash.PkgAccess() != nullptr ? flash.PkgAccess()->GetPackage() : nullptr;
     if (package != nullptr && !package->ModelFailureText().empty()) text += "\n" + package->ModelFailureText();
+    if (const std::string specs = ran ? flash.SpecificationText() : std::string(); !specs.empty())
+        text += "\nSpecification (internal units): " + specs + "; the last iterate: P = " +
+                tov::CFormat("%.6g", feed.Pressure()) + ", T = " + tov::CFormat("%.6g", feed.Temperature());
     return text + ".  The input condition is restored.";
 }
 
@@ -412,6 +416,8 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // A model that could not evaluate during this flash says why; its
     // values were the missing marker, so no result of the flash stands.
     package->NoteModelFailure("");
+    const double hostP = feed->Pressure(), hostT = feed->Temperature();
+    bool ran = false;
     int code = kFlashFailed;
     // A feed holding a compound without a constant the fugacities (or the
     // enthalpy or entropy an energy specification needs) have no
@@ -425,6 +431,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         flash->SetErrorMessage(lacking);
         package->NoteModelFailure(lacking);
     } else {
+        ran = true;
         try {
             code = flash->Flash(fluid, initFromInput != 0 ? 1 : 0);
         } catch (const std::exception& e) {
@@ -444,7 +451,8 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     long result = code;
     const bool restored = code < 0 && flash->RestoresInputOnFailure() == 1;
     if (code < 0) {
-        message = FailureText(*flash, code, container->GetObjectName(feedObj), *feed, kind, initFromInput);
+        message = FailureText(*flash, code, container->GetObjectName(feedObj), hostP, hostT, *feed, ran, kind,
+                              initFromInput);
         LogInterfaceDebug(message);
     }
 

@@ -88,9 +88,9 @@ void PropertyTable(std::ostream& out, const UCSystem& units)
            "(TovGetMultipleObjectDoubleValues) of one fails naming that export. PartialPressure (79) is x P of a "
            "vapour; a liquid or a feed has none of its own and the read fails (flash it and read the vapour). The "
            "feed object holds no flash result: its -6 to -8 reads fail, the flash's bulk values "
-           "(TovEquilibriumObjectFlashWithProps, TovGetMultipleBulkObjectDoubleValues) give them, and its "
-           "Enthalpy, Entropy and Volume are those of the feed taken as one liquid, the flash's are the bulk "
-           "values.\n\n"
+           "(TovEquilibriumObjectFlashWithProps, TovGetMultipleBulkObjectDoubleValues) give them; after a "
+           "flash that split it, its Enthalpy, Entropy and Volume reads fail the same way (a value the host "
+           "specified stays) until its state changes, its own values being those of one liquid.\n\n"
            "| Id | Name | Values | Unit type | Bulk value |\n|---|---|---|---|---|\n";
     for (int id = kStdPropertyMinId; id <= kStdPropertyMaxId; ++id) {
         const ObjPropVar* var = GetStdPropertyVar(id);

@@ -4,6 +4,7 @@
 // after its flash, unknown CAPE-OPEN identifiers and unit names.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,37 @@ TEST_F(HostNoValueReads, AFeedsVapourSharesAreItsFlashs)
     EXPECT_EQ(Scalars(phases[0], {-6}, code)[0], 1.0);
     EXPECT_EQ(code, 0) << Message();
     EXPECT_EQ(Scalars(phases[1], {-6}, code)[0], 0.0);
+    EXPECT_EQ(code, 0) << Message();
+}
+
+TEST_F(HostNoValueReads, AFeedsEnergiesAndVolumeAfterASplitAreItsFlashs)
+{
+    // The feed alone was evaluated as one liquid: its H read as the flash's
+    // with code 0, far from the bulk value.
+    const std::vector<double> bulk = Flash({8, 9, 2});
+    for (long id : {8L, 9L, 2L}) {
+        long code = 0;
+        EXPECT_EQ(Scalars(feed, {id}, code)[0], -12321.0) << id;
+        EXPECT_EQ(code, TOV_E_FAIL) << id;
+        EXPECT_NE(Message().find("split into 2 phases is the flash's bulk value"), std::string::npos) << Message();
+    }
+    // A value the host specified stays its own (the enthalpy of a PH flash).
+    long code = -1;
+    const long n = 1, id = 8;
+    TovLetMultipleObjectDoubleValues(&pkg, &feed, &n, &id, &bulk[0], &code);
+    ASSERT_EQ(code, 0) << Message();
+    EXPECT_EQ(Scalars(feed, {8}, code)[0], bulk[0]);
+    EXPECT_EQ(code, 0) << Message();
+    // A new state is no longer the flash's: the feed's own values read again.
+    long reset = 0;
+    TovResetAllObjectVariables(&pkg, &feed, &reset);
+    ASSERT_EQ(hosttest::Define(pkg, feed, 6, 2000.0, 400.0, {0.5, 0.5}), 0) << Message();
+    Scalars(feed, {8, 9, 2}, code);
+    EXPECT_EQ(code, 0) << Message();
+    // A flash that leaves one phase leaves the feed's values its own.
+    const std::vector<double> vapour = Flash({8});
+    ASSERT_EQ(fractions[1], 0.0);
+    EXPECT_NEAR(Scalars(feed, {8}, code)[0], vapour[0], 1e-6 * std::abs(vapour[0]) + 1e-6);
     EXPECT_EQ(code, 0) << Message();
 }
 

@@ -473,7 +473,12 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         before.Restore(*container);
         feed->SetFraction(1.0);
         fluid.SetPhaseFractions(phaseFracs, static_cast<int>(n), static_cast<int>(withSolid));
-    } else if (result == 0) {
+    } else {
+        int present = 0;
+        for (long i = 0; i < n; ++i) present += phaseFracs[i] > 0.0 ? 1 : 0;
+        feed->SetFlashedPhaseCount(present);
+    }
+    if (code >= 0 && result == 0) {
         if (const std::string beyond = OutOfRangeText(*package, *feed); !beyond.empty()) {
             message = beyond;
             result = TOV_S_OUT_OF_RANGE;

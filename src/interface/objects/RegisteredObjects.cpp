@@ -543,6 +543,17 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                           " holds one value per compound: read it with TovGetObjectDoubleArrayValue2";
                 Log(message, kLogInfo);
                 result = TOV_E_FAIL;
+            } else if ((id == kStdEnthalpy || id == kStdEntropy || id == kStdVolume) &&
+                       object->FlashedPhaseCount() > 1 && object->Record(static_cast<int>(id))->State() != 0) {
+                // The feed of a split holds one state: its own value is a
+                // single liquid's, which read as the flash's.
+                value = kUndefinedValue;
+                message = "Property " + NumberText(id) + " of a feed that its flash split into " +
+                          NumberText(object->FlashedPhaseCount()) +
+                          " phases is the flash's bulk value: read it with the flash's bulk values "
+                          "(TovEquilibriumObjectFlashWithProps) or TovGetMultipleBulkObjectDoubleValues";
+                Log(message, kLogInfo);
+                result = TOV_E_FAIL;
             } else if (id >= 0 && id < FlashPhase::kRecordCount) {
                 CachedPropValue& record = *object->Record(static_cast<int>(id));
                 // A kept marker is no value: it is computed afresh below.

@@ -144,6 +144,11 @@ extern "C" {
 /* TovOil "Recall": the text was read, but it held words this version does
  * not know; they were skipped and the status names them. */
 #define TOV_S_OIL_SKIPPED_WORDS 100004L
+/* A name the call does not know was passed over: an identifier of
+ * TovCompoundDoublePropertyCAPEOPEN (no value for it, the later values move
+ * up one place each), a unit, unit type or unit set of the by-name
+ * conversions (the value is not converted by it). The message names it. */
+#define TOV_S_UNKNOWN_NAMES 100005L
 
 /* Ceilings of the argument rules. */
 #define TOV_MAX_COUNT 1000000L
@@ -1029,8 +1034,17 @@ TOVPKG_API void TovSetDoubleValue(const char* path, double value, long* code);
  * @param fullLength receives the text's full length.
  */
 TOVPKG_API void TovRenderTokenObj(const char* path, char* buffer, long length, long* fullLength, long* code);
+/* The tree starts at the root, whose children are "PropertyPackage(h)",
+ * one per package, h its handle; a package's children are, for example,
+ * its interaction matrices "Kij(KYRPR)" (children "Pane(0)" ...) and
+ * "RxnSystem". TovGetTokenObjChildNames("") lists the root's children.
+ * The name lists join the names with "\n" (none after the last), take
+ * the path as given: child names joined by "." without a leading "/"
+ * ("PropertyPackage(0).Kij(KYRPR)"), and fail with E_FAIL and an empty
+ * list when it names no object. */
 /** The variable names of the object at a path.
  * @inherit TovRenderTokenObj
+ * @param path the object's path, "PropertyPackage(0).Kij(KYRPR)"; "" is the root.
  * @param buffer receives what fits of the name list.
  * @param fullLength receives the list's full length.
  */
@@ -1810,18 +1824,26 @@ TOVPKG_API long TovWritePureComponentDB(const char* path, const char* fieldNames
  * @param second the database file to write.
  */
 TOVPKG_API void TovMakeUserPureComponentDatabase(const char* first, const char* second, long* code);
+/* A target that is no oil pseudo component takes the amount of the first
+ * source of the same name (exact comparison) that is none either; what the
+ * matched ones leave of 1 is spread over the target pseudo components so
+ * that the source pseudo components' boiling curve is kept. Amounts are
+ * fractions on whatever basis the host uses throughout (mole, mass or
+ * volume): the source amounts are to sum to 1 and the target amounts come
+ * back on the same basis. */
 /** Maps amounts of source components to target components by their keys.
  * @param sourceCount the number of source components.
  * @param[in] sourceNames *sourceCount names.
- * @param[in] sourceTypes *sourceCount types.
- * @param sourceAmounts *sourceCount amounts.
+ * @param[in] sourceTypes *sourceCount types: "OIL" (exactly, upper case) marks an oil pseudo component, any other
+ *     text a defined component matched by name.
+ * @param sourceAmounts *sourceCount fractions, summing to 1.
  * @param sourceKeys *sourceCount key values (normal boiling points, K).
  * @param targetCount the number of target components.
  * @param[in] targetNames *targetCount names.
- * @param[in] targetTypes *targetCount types.
- * @param targetAmounts receives *targetCount amounts.
+ * @param[in] targetTypes *targetCount types, as sourceTypes.
+ * @param targetAmounts receives *targetCount fractions, in the caller's target order.
  * @param targetKeys *targetCount key values.
- * @param sortFlag not 0: the keys are sorted first.
+ * @param sortFlag 1: both lists are taken in ascending order of their keys; any other value: as given.
  * @return the code.
  */
 TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCount, char** sourceNames,
@@ -2179,11 +2201,17 @@ TOVPKG_API void TovSetRxnCoeffs(const long* pkgHandle, const long* id, const lon
  * @param coefficients null for the count only, or room for six doubles.
  */
 TOVPKG_API void TovGetRxnCoeffs(const long* pkgHandle, const long* id, long* count, double* coefficients, long* code);
-/* Reacts the object's composition with the package's reactor; a reactor
- * total of 0 fails and leaves the object unchanged. */
+/* Reacts the object's composition with the package's reactor at the
+ * object's temperature and pressure and writes the reacted mole fractions
+ * back; T, P and phase type stay. A reactor total of 0 fails and leaves the
+ * object unchanged. A package without a reactor (TovGetRxnCount gives 0),
+ * and an object handle that names no object, answer 0 and change nothing,
+ * totalMoles included: ask TovGetRxnCount first. */
 /** Reacts an object's composition with the package's reactor.
- * @param[in,out] totalMoles the reactor total in; the moles after reaction out.
- * @param reactorArgument the reactor's argument.
+ * @param[out] totalMoles receives the moles after reaction per mole of the object's composition (not written when
+ *     nothing was reacted).
+ * @param reactorArgument handed to the reactor unchanged; the built-in reactors do not read it, so it has no unit
+ *     (pass 0); it must be finite.
  */
 TOVPKG_API void TovReactObject(const long* pkgHandle, const long* objId, double* totalMoles,
                                const double* reactorArgument, long* code);
@@ -2207,14 +2235,30 @@ TOVPKG_API void TovTestFlash(const long* pkgHandle, const long* initFromInput, c
 
 /* @family Gibbs minimisation | docs/reactions.md */
 /* --- Gibbs minimisation ----------------------------------------------------- */
-/* One entry per package compound in formulas to gasG (kJ/mol, -12321
+/* One entry per package compound, in the package's compound order
+ * (TovSelectedCompoundNames), in formulas to gasG (kJ/mol, -12321
  * missing); flags bits 1 inert, 2 gas, 4 liquid, 8 pure solid, 16 the
- * caller's gas value in methods 2 and 3 (inert bits set here come back).
- * phaseObjs: solid, vapour, first and second liquid. phaseAmounts: four
- * arrays (vapour, liquid 1, liquid 2, solid) of one entry per compound;
- * totals their sums. T in K, P in kPa; *equilibMethod 1, 2 or 3. The
- * amounts and free energies must be finite numbers (-12321 marks a missing
- * free energy). */
+ * caller's gas value in methods 2 and 3 (inert bits set here come back:
+ * a compound without a formula or without the free energies its states
+ * need is made inert, with a warning in the message).
+ * A formula is element symbols (an upper-case letter, optionally one
+ * lower-case letter) each followed by an optional whole count: "CH4",
+ * "H2O", "CO2", "NaCl"; "Unknown" means none. No fractional counts (a "."
+ * fails the call), no brackets or charges.
+ * Methods: 1 ideal gas and ideal liquid solution with the caller's free
+ * energies (the gas value plus RT ln(P/101.325)); 2 gas and liquids with
+ * the package's ideal-gas free energy of formation at T (or the caller's
+ * gas value with bit 16) and its flash for the phases and their
+ * non-ideality, no pure solids; 3 as 2 with pure solids from the caller's
+ * solid values. phaseObjs: four registered objects, solid, vapour, first
+ * and second liquid (the reactor's working objects). phaseAmounts: an
+ * array of four pointers, each to a caller-allocated array of one double
+ * per compound, in the order vapour, liquid 1, liquid 2, solid; they
+ * receive moles on the basis of the amounts given; totals (four doubles)
+ * receive their sums. T in K, P in kPa; no unit set applies. The amounts
+ * and free energies must be finite numbers (-12321 marks a missing free
+ * energy). A method that does not converge answers E_FAIL and writes
+ * neither totals nor phaseAmounts. */
 /** Phase amounts at minimum Gibbs energy.
  * @param[in] phaseObjs the solid, vapour, first and second liquid objects.
  * @param[in] formulas one formula per package compound.
@@ -2228,7 +2272,8 @@ TOVPKG_API void TovTestFlash(const long* pkgHandle, const long* initFromInput, c
  * @param P the pressure, kPa.
  * @param equilibMethod 1, 2 or 3.
  * @param totals receives the four phase totals.
- * @param phaseAmounts four arrays (vapour, liquid 1, liquid 2, solid) that receive one amount per compound.
+ * @param phaseAmounts four pointers to caller arrays (vapour, liquid 1, liquid 2, solid) of one double per compound,
+ *     which receive the moles of each compound in that phase.
  */
 TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, const long* phaseObjs, char** formulas,
                                  long* flags, const double* amounts, const double* solidG, const double* liquidG,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "flash/FlashNumberText.h"
 #include "flash/FlashResultCheck.h"
@@ -318,6 +319,47 @@ void BasicFlashObject::SaveInputFluidCopy(const FlashFluid& fluid)
     inputCopy_->CopyFrom(fluid);
 }
 
+namespace {
+
+// What each flash type takes as its two specifications.
+enum class FlashSpec { kNone, kPressure, kTemperature, kVapourFraction, kBubble, kDew, kEnthalpy, kEntropy, kVolume };
+
+std::pair<FlashSpec, FlashSpec> FlashSpecsOfType(int type)
+{
+    using S = FlashSpec;
+    switch (type) {
+    case 1: return {S::kPressure, S::kVapourFraction};
+    case 2: case 20: return {S::kPressure, S::kBubble};
+    case 3: return {S::kPressure, S::kDew};
+    case 4: case 12: case 14: case 26: return {S::kPressure, S::kEnthalpy};
+    case 5: return {S::kTemperature, S::kVapourFraction};
+    case 6: case 11: return {S::kTemperature, S::kBubble};
+    case 7: return {S::kTemperature, S::kDew};
+    case 8: return {S::kEnthalpy, S::kVolume};
+    case 9: case 15: return {S::kPressure, S::kEntropy};
+    case 16: return {S::kTemperature, S::kEnthalpy};
+    case 17: return {S::kPressure, S::kNone};
+    case 22: case 23: return {S::kNone, S::kNone};
+    default: return type <= 26 ? std::pair{S::kPressure, S::kTemperature} : std::pair{S::kNone, S::kNone};
+    }
+}
+
+const char* FlashSpecName(FlashSpec spec)
+{
+    switch (spec) {
+    case FlashSpec::kPressure: return "P";
+    case FlashSpec::kTemperature: return "T";
+    case FlashSpec::kVapourFraction: case FlashSpec::kBubble: case FlashSpec::kDew: return "vapour fraction";
+    case FlashSpec::kEnthalpy: return "H";
+    case FlashSpec::kEntropy: return "S";
+    case FlashSpec::kVolume: return "V";
+    case FlashSpec::kNone: break;
+    }
+    return "";
+}
+
+}  // namespace
+
 void BasicFlashObject::RecordSpecs(const FlashFluid& fluid)
 {
     ++runCounter_;
@@ -326,38 +368,40 @@ void BasicFlashObject::RecordSpecs(const FlashFluid& fluid)
     spec1_ = kUndefinedValue;
     spec2_ = kUndefinedValue;
     if (feed != nullptr) {
-        const double P = feed->Pressure();
-        const double T = feed->Temperature();
-        const double vf = vapour != nullptr ? vapour->Fraction() : kUndefinedValue;
-        const double H = CachedDouble(*feed, kStdEnthalpy);
-        const double S = CachedDouble(*feed, kStdEntropy);
-        const double V = CachedDouble(*feed, kStdVolume);
-        switch (type_) {
-        case 1: spec1_ = P; spec2_ = vf; break;
-        case 2: case 20: spec1_ = P; spec2_ = 0.0; break;
-        case 3: spec1_ = P; spec2_ = 1.0; break;
-        case 4: case 12: case 14: case 26: spec1_ = P; spec2_ = H; break;
-        case 5: spec1_ = T; spec2_ = vf; break;
-        case 6: case 11: spec1_ = T; spec2_ = 0.0; break;
-        case 7: spec1_ = T; spec2_ = 1.0; break;
-        case 8: spec1_ = H; spec2_ = V; break;
-        case 9: case 15: spec1_ = P; spec2_ = S; break;
-        case 16: spec1_ = T; spec2_ = H; break;
-        case 17: spec1_ = P; spec2_ = kUndefinedValue; break;
-        case 22: case 23: break;
-        default:
-            if (type_ <= 26) {
-                spec1_ = P;
-                spec2_ = T;
+        const auto value = [&](FlashSpec spec) {
+            switch (spec) {
+            case FlashSpec::kPressure: return feed->Pressure();
+            case FlashSpec::kTemperature: return feed->Temperature();
+            case FlashSpec::kVapourFraction: return vapour != nullptr ? vapour->Fraction() : kUndefinedValue;
+            case FlashSpec::kBubble: return 0.0;
+            case FlashSpec::kDew: return 1.0;
+            case FlashSpec::kEnthalpy: return CachedDouble(*feed, kStdEnthalpy);
+            case FlashSpec::kEntropy: return CachedDouble(*feed, kStdEntropy);
+            case FlashSpec::kVolume: return CachedDouble(*feed, kStdVolume);
+            case FlashSpec::kNone: break;
             }
-            break;
-        }
+            return kUndefinedValue;
+        };
+        const auto [first, second] = FlashSpecsOfType(type_);
+        spec1_ = value(first);
+        spec2_ = value(second);
     }
     debug_ = logger_ != nullptr && logger_->Enabled(kLogDebug);
     if (debug_)
         Logger::Write(" ===== " + fullName_ + " (" + std::to_string(runCounter_) +
                           ") ============================\n      Specs = (" + Num(spec1_) + ", " + Num(spec2_) + ")",
                       logger_, kLogDebug);
+}
+
+std::string BasicFlashObject::SpecificationText() const
+{
+    const auto [first, second] = FlashSpecsOfType(type_);
+    std::string text;
+    for (const auto& [spec, value] : {std::pair{first, spec1_}, std::pair{second, spec2_}}) {
+        if (spec == FlashSpec::kNone) continue;
+        text += (text.empty() ? "" : ", ") + std::string(FlashSpecName(spec)) + " = " + tov::CFormat("%.6g", value);
+    }
+    return text;
 }
 
 int BasicFlashObject::FinishFlash(int code, FlashFluid& fluid)

@@ -203,6 +203,9 @@ public:
     int RunCounter() const { return runCounter_; }
     double Spec1() const { return spec1_; }
     double Spec2() const { return spec2_; }
+    // The two specifications of the last run as "P = 2000, T = 250" (internal
+    // units), the host's input whatever state the run ended in.
+    std::string SpecificationText() const;
     bool DebugMode() const { return debug_; }
     Logger* GetLogger() const { return logger_; }
     BasicFlashObject* BackupFlash() const { return backup_; }

@@ -104,6 +104,22 @@ std::vector<double> Reals(const std::string& text, const std::string& name)
     return values;
 }
 
+// The value of a fixed parameter is its value attribute, read whole: one
+// missing (written as element text, say) or not a number read as 0 and the
+// fit ran with that parameter at 0.
+double FixedParameterValue(const std::string& text)
+{
+    const char* end = nullptr;
+    tov::CStrtod(text.c_str(), &end);
+    while (end != nullptr && (*end == ' ' || *end == '\t')) ++end;
+    if (text.empty())
+        Refuse("SetParameterValue value", "(missing)",
+               "must be given as the value attribute, as in <SetParameterValue ... value=\"0.3\"/>");
+    if (end == text.c_str() || (end != nullptr && *end != '\0'))
+        Refuse("SetParameterValue value", text, "is not a number");
+    return Real(text, "SetParameterValue value");
+}
+
 bool IsVectorField(const std::string& name)
 {
     return name == "molefractionV" || name == "molefractionL1" || name == "molefractionL2" || name == "Gamma";
@@ -243,7 +259,7 @@ void KYRDataHandler::startElement(const std::string& name, const char** attribut
     } else if (name == "SetParameterValue" && set != nullptr) {
         auto v = std::make_unique<KYRRegressionVariable>();
         ReadVariableAttributes(*v, attributes, *set);
-        v->initialValue = v->finalValue = Real(Attribute(attributes, "value"), "SetParameterValue value");
+        v->initialValue = v->finalValue = FixedParameterValue(Attribute(attributes, "value"));
         v->name = Attribute(attributes, "name");
         set->fixedValues.push_back(std::move(v));
     } else if (name == "SetOptimizer" && set != nullptr) {

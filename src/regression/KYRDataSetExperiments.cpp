@@ -84,8 +84,12 @@ void KYRDataSet::CalculateVle(int variant)
     const auto label = [&](int i) { return i < static_cast<int>(ComponentVector.size()) ? ComponentVector[i] : std::string(); };
     const std::string c0 = label(0);
     const std::string z = "Z-" + c0;
-    if (owner == nullptr || owner->owner == nullptr || !owner->owner->XmlStyle() || package == nullptr) return;
-    std::string& out = pointOutputText;
+    if (owner == nullptr || owner->owner == nullptr || package == nullptr) return;
+    // The text report has no point listing, but its error summary holds the
+    // averaged deviations: the points are recalculated in both styles.
+    const bool xml = owner->owner->XmlStyle();
+    std::string unlisted;
+    std::string& out = xml ? pointOutputText : unlisted;
 
     const auto list = [&](std::initializer_list<const char*> prefixes) {
         std::string text;
@@ -245,9 +249,9 @@ void KYRDataSet::CalculateVle(int variant)
             }
         }
     }
-    if (s == "TXY")
+    if (xml && s == "TXY")
         CalculatePhaseDiagramCurve(s, pressure.empty() ? kUndefinedValue : pressure[0], kUndefinedValue);
-    else if (s == "PXY")
+    else if (xml && s == "PXY")
         CalculatePhaseDiagramCurve(s, kUndefinedValue, temperature.empty() ? kUndefinedValue : temperature[0]);
 
     for (int k = 0; k < 4; ++k) {
@@ -261,6 +265,15 @@ void KYRDataSet::CalculateVle(int variant)
         }
     }
     std::string& sum = summaryText;
+    if (!xml) {
+        // One row under the text report's heads: mean absolute deviations
+        // of P (percent, kPa) and T (percent, K), then x and y per component.
+        sum += Format("        %12.5e %12.5e %12.5e %12.5e", sumP[2], sumP[3], sumT[2], sumT[3]);
+        for (int i = 0; i < nc; ++i) sum += Format(" %12.5e %12.5e", sumX[i], sumY[i]);
+        sum += Format("\n        points %d (pressure) and %d (temperature), flash failures %ld and %ld", pressurePoints,
+                      temperaturePoints, n - pressurePoints, n - temperaturePoints);
+        return;
+    }
     sum += Format("      <AEP>%14.7e</AEP> <ADP>%14.7e</ADP> <AET>%14.7e</AET> <ADT>%14.7e</ADT>\n", sumP[0], sumP[1], sumT[0], sumT[1]);
     sum += Format("      <AAEP>%14.7e</AAEP> <AADP>%14.7e</AADP> <AAET>%14.7e</AAET> <AADT>%14.7e</AADT>\n", sumP[2], sumP[3], sumT[2], sumT[3]);
     for (int i = 0; i < nc; ++i) {

@@ -86,7 +86,14 @@ void PropertyTable(std::ostream& out, const UCSystem& units)
            "state of the whole, set by the flash from the feed and the phase fractions. *Usable values*: the "
            "domain a value must lie in, in the internal units, for a read to answer it with code 0 (a "
            "per-compound array of fractions also sums to 1 within 1e-9; a phase's Cp never lies below its "
-           "Cv).\n\n"
+           "Cv)."
+           " A per-compound id is read with TovGetObjectDoubleArrayValue2; a scalar read "
+           "(TovGetMultipleObjectDoubleValues) of one fails naming that export. PartialPressure (79) is x P of a "
+           "vapour; a liquid or a feed has none of its own and the read fails (flash it and read the vapour). The "
+           "feed object holds no flash result: its -6 to -8 reads fail, the flash's bulk values "
+           "(TovEquilibriumObjectFlashWithProps, TovGetMultipleBulkObjectDoubleValues) give them; after a "
+           "flash that split it, its Enthalpy, Entropy and Volume reads fail the same way (a value the host "
+           "specified stays) until its state changes, its own values being those of one liquid.\n\n"
            "| Id | Name | Values | Unit type | Bulk value | Usable values |\n|---|---|---|---|---|---|\n";
     for (int id = kStdPropertyMinId; id <= kStdPropertyMaxId; ++id) {
         const ObjPropVar* var = GetStdPropertyVar(id);
@@ -249,6 +256,10 @@ void ExportCodeTable(std::ostream& out)
         {"TOV_S_OIL_SKIPPED_WORDS", TOV_S_OIL_SKIPPED_WORDS,
          "TovOil \"Recall\": the text was read, but words this version does not know were skipped; the status "
          "names them"},
+        {"TOV_S_UNKNOWN_NAMES", TOV_S_UNKNOWN_NAMES,
+         "a name the call does not know was passed over (a TovCompoundDoublePropertyCAPEOPEN identifier: no value, "
+         "the later values move up; a unit, unit type or unit set of a by-name conversion: not converted by it); "
+         "the message names it"},
         {"TOV_E_FAIL", TOV_E_FAIL, "failure (E_FAIL): a refused handle, a failed call; the message says why"},
         {"TOV_E_INVALIDARG", TOV_E_INVALIDARG,
          "refused argument (E_INVALIDARG): a count, number or pointer outside the argument rules"},
@@ -268,7 +279,7 @@ void ExportCodeTable(std::ostream& out)
            "a number. Flash exports return "
            "the flash codes above. Other positive codes: TovSpinodalCurve gives 1 when the curve was cut to "
            "the capacity; the hydrate commands of TovSpecialProperties give a warning of a formation point as "
-           "a positive code. The value markers come back in place of numbers.\n\n"
+           "a positive code, EMPIRICALHYDRATEDEPRESSION 4 when the gas has no formation temperature. The value markers come back in place of numbers.\n\n"
            "| Name | Value | Meaning |\n|---|---|---|\n";
     for (const Code& c : codes) out << "| " << c.name << " | " << c.value << " | " << c.meaning << " |\n";
     out << "\n";

@@ -104,6 +104,18 @@ TEST_F(HostCaseFileRules, BadNumbersAndMissingRecordsFailTheCall)
          "Variable i -99999999999 must lie within -2147483648 and 2147483647", false},
         {"initial_value", Script("<PropertySet><Variable/><VarInitialValue>1e999</VarInitialValue></PropertySet>"),
          TOV_E_FAIL, "VarInitialValue 1e999 must be a finite number", false},
+        // A fixed parameter's value is its value attribute: written as the
+        // element's text it read as 0 and the fit ran.
+        {"fixed_text", Script("<PropertySet><SetParameterValue i=\"0\" j=\"1\">0.3</SetParameterValue></PropertySet>"),
+         TOV_E_FAIL,
+         "SetParameterValue value (missing) must be given as the value attribute, as in <SetParameterValue ... "
+         "value=\"0.3\"/>",
+         false},
+        {"fixed_word", Script("<PropertySet><SetParameterValue value=\"0.3x\"/></PropertySet>"), TOV_E_FAIL,
+         "SetParameterValue value 0.3x is not a number", false},
+        {"fixed_nan", Script("<PropertySet><SetParameterValue value=\"nan\"/></PropertySet>"), TOV_E_FAIL,
+         "SetParameterValue value nan must be a finite number", false},
+        {"fixed_value", Script("<PropertySet><SetParameterValue value=\" 0.3 \"/></PropertySet>"), 0, "OK", true},
         {"point", Script("<PropertySet><DataSet><Point x=\"inf\" y=\"1\"/></DataSet></PropertySet>"), TOV_E_FAIL,
          "Point x inf must be a finite number", false},
         {"positions", Script("<Experiment/><Interpolate>0 nan 1</Interpolate>"), TOV_E_FAIL,

@@ -114,6 +114,36 @@ TEST_F(FailedFlash, EveryObjectKeepsTheStateItHadBeforeTheCall)
     }
 }
 
+TEST_F(FailedFlash, TheMessageGivesTheHostsSpecificationAndTheLastIterateApart)
+{
+    // The feed has moved with the iteration when the flash gives up: the
+    // message showed the temperature where a bubble-point search stopped
+    // (734.3 K) as if the host had asked for it.
+    const struct Case {
+        long kind;
+        double P, T, vapourFraction;
+        const char* state;  // as the host gave it
+        const char* specification;
+    } cases[] = {
+        {2, 30000.0, 300.0, 0.0, "Error @ P = 3e+04, T = 300, flash type = 2(init=0)", "P = 30000, vapour fraction = 0"},
+        {6, 2000.0, 600.0, 0.0, "Error @ P = 2000, T = 600, flash type = 6(init=0)", "T = 600, vapour fraction = 0"},
+        {5, 2000.0, 600.0, 0.5, "Error @ P = 2000, T = 600, flash type = 5(init=0)", "T = 600, vapour fraction = 0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        ASSERT_NO_FATAL_FAILURE(DefineAll(c.P, c.T));
+        std::vector<double> fractions = {c.vapourFraction, 0.0};
+        std::vector<double> values;
+        ASSERT_LT(Flash(c.kind, fractions, values), 0);
+        const std::string message = Message();
+        EXPECT_NE(message.find(c.state), std::string::npos) << message;
+        const std::string apart = std::string("Specification (internal units): ") + c.specification +
+                                  "; the last iterate: P = ";
+        EXPECT_NE(message.find(apart), std::string::npos) << message;
+        EXPECT_LT(message.find(c.state), message.find(apart)) << message;
+    }
+}
+
 TEST_F(FailedFlash, AResultBeyondEveryCompoundsCorrelationRangeIsAWarning)
 {
     struct Case {

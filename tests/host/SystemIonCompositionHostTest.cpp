@@ -77,6 +77,31 @@ const IonCase kIonCases[] = {
      "NH4+"},
 };
 
+// A package whose liquid posts no report (Amine2's electrolyte classes, an
+// equation of state) answered an empty text with "OK": no ions at all.
+class NoIonComposition : public hosttest::SpecialCommandSession {};
+
+TEST_F(NoIonComposition, IsRefusedNamingThePackage)
+{
+    const struct Case {
+        const char* package;
+        std::vector<const char*> compounds;
+        std::vector<double> z;
+    } cases[] = {
+        {"Amine2", {"Water", "Monoethanolamine", "Carbon Dioxide"}, {0.85, 0.11, 0.04}},
+        {"Peng-Robinson", {"Water", "Carbon Dioxide"}, {0.99, 0.01}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(Start(c.compounds, c.z, 200.0, 313.15, c.package));
+        const hosttest::SpecialAnswer a = Run("amineactualcomposition 200 313.15");
+        EXPECT_EQ(a.code, TOV_E_FAIL) << c.package;
+        EXPECT_EQ(a.status, "Error") << c.package;
+        EXPECT_EQ(a.result.rfind(std::string("Package \"") + c.package + "\" posts no ion composition", 0), 0u)
+            << a.result;
+        EXPECT_EQ(Message(), a.result) << c.package;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Liquids, IonComposition, ::testing::ValuesIn(kIonCases),
                          [](const ::testing::TestParamInfo<IonCase>& info) { return std::string(info.param.package); });
 

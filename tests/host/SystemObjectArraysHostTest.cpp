@@ -101,21 +101,19 @@ TEST_F(HostObjectArrays, IdsThePackageCannotComputeGiveUndefinedValues)
 TEST_F(HostObjectArrays, KeptArrayLivesUntilTheStateChanges)
 {
     // A kept array serves the reads at its state; a scalar read of the id
-    // never serves the marker its record holds in place of a scalar.
+    // is refused (one number cannot stand for the array) and leaves it kept.
     const std::vector<double> first = ReadArrayOk(kLnFugacityCoefficient, 0);
-    const double scalar = ReadOne(obj, kLnFugacityCoefficient);
-    EXPECT_NE(scalar, -32767.0);
-    // Drops the scalar the read above stored.
     long result = 0;
     TovResetCalculatedObjectVariables(&pkg, &obj, &result);
 
     const std::vector<double> kept = ReadArrayOk(kLnFugacityCoefficient, 1);
     ExpectNear(kept, first, 0.0, "same state");
-    EXPECT_EQ(ReadOne(obj, kLnFugacityCoefficient), scalar);
+    long code = 0;
+    EXPECT_EQ(Read(obj, {kLnFugacityCoefficient}, &code)[0], -12321.0);
+    EXPECT_EQ(code, TOV_E_FAIL);
     ExpectNear(ReadArrayOk(kLnFugacityCoefficient, 1), kept, 0.0, "kept");
 
     ASSERT_EQ(Let(obj, {-2}, {320.0}), 0);
-    EXPECT_NE(ReadOne(obj, kLnFugacityCoefficient), -32767.0);
     const std::vector<double> warmer = ReadArrayOk(kLnFugacityCoefficient, 0);
     EXPECT_NE(warmer[0], kept[0]);
 }

@@ -182,6 +182,25 @@ TEST_F(RegressionFromFile, TextReportOfTheFit)
     // The reference text written into the package comes back in the listing.
     EXPECT_NE(report.find("(0) METHANE              (1) PROPANE               methane-propane generated; calculated"),
               std::string::npos);
+    // The error summary recalculates every point under its heads: mean
+    // absolute deviations of P (%, kPa), T (%, K), then x and y of both
+    // components; the fit reproduces the points it was made from.
+    const std::string open = "<Dataset dsNumber = \"0\">";
+    const size_t at = report.find(open, report.find("\n\nError Summary"));
+    ASSERT_NE(at, std::string::npos) << report;
+    const char* p = report.c_str() + at + open.size();
+    for (int k = 0; k < 8; ++k) {
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        ASSERT_NE(end, p) << "value " << k << " of " << report.substr(at, 300);
+        EXPECT_GE(v, 0.0) << k;
+        EXPECT_LT(v, k == 1 ? 1.0 : 0.01) << k;  // kPa; percent and mole fractions
+        p = end;
+    }
+    // Every bubble pressure converges (a dew temperature near the critical
+    // point may not: it is counted, not averaged).
+    EXPECT_NE(report.find("points 8 (pressure) and ", at), std::string::npos) << report.substr(at, 400);
+    EXPECT_NE(report.find("flash failures 0 and ", at), std::string::npos) << report.substr(at, 400);
     fs::remove_all(folder);
 }
 

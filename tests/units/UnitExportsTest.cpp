@@ -110,12 +110,13 @@ TEST_F(UnitExports, EmptyUnitFolderIsReportedAtStartOfTheUnitSystem)
     EXPECT_EQ(TovGetUnitItemCount(&count, &code), UCSystem::kNoUnitTables);
     EXPECT_EQ(code, UCSystem::kNoUnitTables);
     EXPECT_EQ(Message(), kNotLoaded);
-    // Conversions still answer, leaving the value as it is.
+    // Conversions still answer, leaving the value as it is, and say that
+    // no table knows the names.
     const double value = 3.5;
     double result = 0;
     TovConvertItemToItem(&value, "", "C", "K", &result);
     EXPECT_EQ(result, 3.5);
-    EXPECT_EQ(ReturnCode(), 0);
+    EXPECT_EQ(ReturnCode(), TOV_S_UNKNOWN_NAMES);
 }
 
 TEST_F(UnitExports, ItemCountAfterFailedAndSuccessfulLoads)

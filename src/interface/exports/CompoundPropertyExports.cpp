@@ -304,14 +304,16 @@ bool AnyMissing(std::initializer_list<double> values)
     return false;
 }
 
-// The rows of the table the list names, in list order; unknown words skipped.
-std::vector<int> KnownRows(const std::string& identifiers)
+// The rows of the table the list names, in list order; unknown words
+// skipped and kept in unknown.
+std::vector<int> KnownRows(const std::string& identifiers, std::vector<std::string>& unknown)
 {
     std::vector<int> rows;
     WordTokenizer cursor(identifiers);
     for (std::string word = cursor.NextWord(); !word.empty(); word = cursor.NextWord()) {
         const int row = FindCapeOpenConstant(word);
         if (row >= 0) rows.push_back(row);
+        else unknown.push_back(word);
     }
     return rows;
 }
@@ -332,7 +334,8 @@ long CompoundDoublePropertyCapeOpen(long pkgHandle, const std::string& compoundN
     if (const long refused = RefusedCount("TovCompoundDoublePropertyCAPEOPEN", "number of values", capacity, message))
         return refused;
     const auto& table = CapeOpenConstantTable();
-    const std::vector<int> rows = KnownRows(identifiers);
+    std::vector<std::string> unknown;
+    const std::vector<int> rows = KnownRows(identifiers, unknown);
     std::string fieldList;
     for (int row : rows)
         for (std::string_view field : RowFields(table[static_cast<size_t>(row)].databaseName))
@@ -383,6 +386,15 @@ long CompoundDoublePropertyCapeOpen(long pkgHandle, const std::string& compoundN
         values[n++] = value;
     }
     if (written != nullptr) *written = n;
+    // An unknown identifier gives no value, so every later value sits one
+    // place before its identifier: the host must hear of it.
+    if (result >= 0 && !unknown.empty()) {
+        std::string names;
+        for (const std::string& word : unknown) names += (names.empty() ? "" : ", ") + word;
+        message = "Unknown CAPE-OPEN identifier(s) " + names +
+                  " (names are case-sensitive): no value for them; the later values move up one place each";
+        return TOV_S_UNKNOWN_NAMES;
+    }
     return result;
 }
 

@@ -152,16 +152,21 @@ private:
 };
 
 // The entry gives the host's objects back after every failure but the -2
-// and -3 it reports, and the text says which.
-std::string FailureText(BasicFlashObject& flash, int code, const std::string& feedName, const FlashPhase& feed,
-                        long kind, long initFromInput, bool restored)
+// and -3 it reports, and the text says which. The state is the host's feed
+// as given (the feed has moved with the iteration by now); where the run
+// stopped follows apart.
+std::string FailureText(BasicFlashObject& flash, int code, const std::string& feedName, double hostP, double hostT,
+                        const FlashPhase& feed, bool ran, long kind, long initFromInput, bool restored)
 {
     std::string text = flash.ReturnCodeText(code) + "\nFeed Fluid " + feedName + ": " + flash.GetFullName() + "(" +
-                       NumberText(flash.RunCounter()) + ")  Error @ P = " + tov::CFormat("%.4g", feed.Pressure()) +
-                       ", T = " + tov::CFormat("%.4g", feed.Temperature()) + ", flash type = " + NumberText(kind) +
+                       NumberText(flash.RunCounter()) + ")  Error @ P = " + tov::CFormat("%.4g", hostP) +
+                       ", T = " + tov::CFormat("%.4g", hostT) + ", flash type = " + NumberText(kind) +
                        "(init=" + NumberText(initFromInput) + ")\n" + flash.GetErrorMessage();
     const TOVPropertyPackage* package = flash.PkgAccess() != nullptr ? flash.PkgAccess()->GetPackage() : nullptr;
     if (package != nullptr && !package->ModelFailureText().empty()) text += "\n" + package->ModelFailureText();
+    if (const std::string specs = ran ? flash.SpecificationText() : std::string(); !specs.empty())
+        text += "\nSpecification (internal units): " + specs + "; the last iterate: P = " +
+                tov::CFormat("%.6g", feed.Pressure()) + ", T = " + tov::CFormat("%.6g", feed.Temperature());
     return text + (restored ? ".  The input condition is restored."
                             : ".  The phases hold the flash's last result, which is no converged equilibrium.");
 }
@@ -418,6 +423,8 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // A model that could not evaluate during this flash says why; its
     // values were the missing marker, so no result of the flash stands.
     package->NoteModelFailure("");
+    const double hostP = feed->Pressure(), hostT = feed->Temperature();
+    bool ran = false;
     int code = kFlashFailed;
     // A feed holding a compound without a constant the fugacities (or the
     // enthalpy or entropy an energy specification needs) have no
@@ -431,6 +438,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         flash->SetErrorMessage(lacking);
         package->NoteModelFailure(lacking);
     } else {
+        ran = true;
         try {
             code = flash->Flash(fluid, initFromInput != 0 ? 1 : 0);
         } catch (const std::exception& e) {
@@ -460,8 +468,8 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     flash->SetReturnCode(code);
     long result = code;
     if (code < 0) {
-        message = FailureText(*flash, code, container->GetObjectName(feedObj), *feed, kind, initFromInput,
-                              restored || !IsReportedFailure(code));
+        message = FailureText(*flash, code, container->GetObjectName(feedObj), hostP, hostT, *feed, ran, kind,
+                              initFromInput, restored || !IsReportedFailure(code));
         LogInterfaceDebug(message);
     }
 
@@ -482,7 +490,12 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         before.Restore(*container);
         feed->SetFraction(1.0);
         fluid.SetPhaseFractions(phaseFracs, static_cast<int>(n), static_cast<int>(withSolid));
-    } else if (result == 0) {
+    } else {
+        int present = 0;
+        for (long i = 0; i < n; ++i) present += phaseFracs[i] > 0.0 ? 1 : 0;
+        feed->SetFlashedPhaseCount(present);
+    }
+    if (code >= 0 && result == 0) {
         if (const std::string beyond = OutOfRangeText(*package, *feed); !beyond.empty()) {
             message = beyond;
             result = TOV_S_OUT_OF_RANGE;

@@ -2,6 +2,7 @@
 // frame than the package methods: no "OK" message, no initialised test, and
 // the unit system's message is copied only when a result is negative.
 #include <fstream>
+#include <initializer_list>
 
 #include "foundation/Logger.h"
 #include "interface/exports/MethodFrame.h"
@@ -59,6 +60,27 @@ long RefusedConversionValue(const char* name, double value, std::string& message
     return args.Finite(value, "value") ? 0 : args.Refusal();
 }
 
+// The unit system converts what it finds and passes the value on unchanged
+// past a name it does not know: TOV_S_UNKNOWN_NAMES names such names (type null: not
+// asked).
+long UnknownUnitNames(const UCSystem& units, const std::string* type,
+                      std::initializer_list<const std::string*> items,
+                      std::initializer_list<const std::string*> sets, std::string& message)
+{
+    std::string unknown;
+    const auto note = [&](const char* what, const std::string& name) {
+        unknown += (unknown.empty() ? "" : ", ") + std::string(what) + " \"" + name + "\"";
+    };
+    if (type != nullptr && units.FindUnitSetDef(*type) == nullptr) note("unit type", *type);
+    for (const std::string* item : items)
+        if (units.FindUnitItem(*item) == nullptr) note("unit", *item);
+    for (const std::string* set : sets)
+        if (units.FindUnitSet(*set) == nullptr) note("unit set", *set);
+    if (unknown.empty()) return 0;
+    message = "No " + unknown + " in the unit tables: the value is not converted by it";
+    return TOV_S_UNKNOWN_NAMES;
+}
+
 }  // namespace
 
 TovUnitSystem* CAPIInstance::RequireUnitSystem(long& result, std::string& message) const
@@ -88,7 +110,7 @@ long CAPIInstance::TovConvertItemToItem(double value, const std::string&, const 
     if (const long refused = RefusedConversionValue("TovConvertItemToItem", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertItemToItem(value, fromItem, toItem);
-    return 0;
+    return UnknownUnitNames(*units, nullptr, {&fromItem, &toItem}, {}, message);
 }
 
 long CAPIInstance::TovConvertItemToSet(double value, const std::string& unitType, const std::string& item,
@@ -98,7 +120,7 @@ long CAPIInstance::TovConvertItemToSet(double value, const std::string& unitType
     if (const long refused = RefusedConversionValue("TovConvertItemToSet", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertItemToSet(unitType, item, value, set);
-    return 0;
+    return UnknownUnitNames(*units, &unitType, {&item}, {&set}, message);
 }
 
 long CAPIInstance::TovConvertSetToItem(double value, const std::string& unitType, const std::string& set,
@@ -108,7 +130,7 @@ long CAPIInstance::TovConvertSetToItem(double value, const std::string& unitType
     if (const long refused = RefusedConversionValue("TovConvertSetToItem", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertSetToItem(unitType, set, value, item);
-    return 0;
+    return UnknownUnitNames(*units, &unitType, {&item}, {&set}, message);
 }
 
 long CAPIInstance::TovConvertSetToSet(double value, const std::string& unitType, const std::string& fromSet,
@@ -118,7 +140,7 @@ long CAPIInstance::TovConvertSetToSet(double value, const std::string& unitType,
     if (const long refused = RefusedConversionValue("TovConvertSetToSet", value, message)) return refused;
     TOV_UNITS_OR_FAIL(result);
     if (result) *result = units->ConvertSetToSetByName(unitType, fromSet, value, toSet);
-    return 0;
+    return UnknownUnitNames(*units, &unitType, {}, {&fromSet, &toSet}, message);
 }
 
 long CAPIInstance::TovGetUnitConstant(const std::string& unitType, const std::string& set, double* result,

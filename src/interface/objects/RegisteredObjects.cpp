@@ -556,13 +556,47 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
             break;
         case kStdBulkVapFracVol:
         case kStdBulkVapFracMass:
-        case kStdBulkVapFracMole: value = object->PhaseType() == FlashPhase::kTypeVapour ? 1.0 : 0.0; break;
+        case kStdBulkVapFracMole:
+            // A feed's vapour share is its flash's, which it does not hold:
+            // 0 read as "all liquid" after a two-phase flash.
+            if (object->PhaseType() == FlashPhase::kTypeOverall) {
+                value = kUndefinedValue;
+                message = "Property " + NumberText(id) +
+                          " of a feed (phase type 6) is its flash's: read it with the flash's bulk values "
+                          "(TovEquilibriumObjectFlashWithProps) or TovGetMultipleBulkObjectDoubleValues";
+                Log(message, kLogInfo);
+                result = TOV_E_FAIL;
+                break;
+            }
+            value = object->PhaseType() == FlashPhase::kTypeVapour ? 1.0 : 0.0;
+            break;
         case kStdPhaseFrac: value = object->Fraction(); break;
         case kStdPhaseType: value = object->PhaseType(); break;
         case kStdTemperature: value = object->Temperature(); break;
         case kStdPressure: value = object->Pressure(); break;
         default:
-            if (id >= 0 && id < FlashPhase::kRecordCount) {
+            if (const ObjPropVar* variable = id >= 0 && id <= kStdPropertyMaxId
+                                                 ? GetStdPropertyVar(static_cast<int>(id))
+                                                 : nullptr;
+                variable != nullptr && variable->PerCompound() != 0) {
+                // One number cannot stand for the array: it read as 0.
+                value = kUndefinedValue;
+                message = "Property " + NumberText(id) +
+                          " holds one value per compound: read it with TovGetObjectDoubleArrayValue2";
+                Log(message, kLogInfo);
+                result = TOV_E_FAIL;
+            } else if ((id == kStdEnthalpy || id == kStdEntropy || id == kStdVolume) &&
+                       object->FlashedPhaseCount() > 1 && object->Record(static_cast<int>(id))->State() != 0) {
+                // The feed of a split holds one state: its own value is a
+                // single liquid's, which read as the flash's.
+                value = kUndefinedValue;
+                message = "Property " + NumberText(id) + " of a feed that its flash split into " +
+                          NumberText(object->FlashedPhaseCount()) +
+                          " phases is the flash's bulk value: read it with the flash's bulk values "
+                          "(TovEquilibriumObjectFlashWithProps) or TovGetMultipleBulkObjectDoubleValues";
+                Log(message, kLogInfo);
+                result = TOV_E_FAIL;
+            } else if (id >= 0 && id < FlashPhase::kRecordCount) {
                 CachedPropValue& record = *object->Record(static_cast<int>(id));
                 // A kept marker is no value: it is computed afresh below.
                 if (record.IsComputed() && IsUsableValue(record.GetDouble())) {

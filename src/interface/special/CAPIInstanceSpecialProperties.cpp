@@ -331,7 +331,17 @@ void AmineComposition(CAPIInstance& api, SpecialCall& call)
     package->SetPhaseType(1);
     package->SetPressure(P);
     package->SetComposition(x.data());
-    package->SendKyrMessage("KYRTHERMO", "IONCOMPOSITION", "");
+    // Only a model that speciates and reports answers; an empty text
+    // with "OK" (Amine2, any equation of state) read as "no ions".
+    if (package->SendKyrMessage("KYRTHERMO", "IONCOMPOSITION", "") == 0 || package->GetPostedResultText().empty()) {
+        const std::string text = "Package \"" + package->GetPropertyPackageName() +
+                                 "\" posts no ion composition: amineactualcomposition answers where a liquid model "
+                                 "speciates and reports, such as the amine liquid of \"Amine\" and the sour-water "
+                                 "liquid of \"MargulesSOUR\"";
+        call.Answer(text, "Error", TOV_E_FAIL);
+        *call.message = text;
+        return;
+    }
     *call.result = package->GetPostedResultText();
     *call.status = "OK";
 }

@@ -38,10 +38,32 @@ bool ReadInt(CommandWords& words, int& out, const char* name)
     return true;
 }
 
+// One mole fraction per compound, in the package's order: a missing one
+// was read as free water and a fraction above 1 as a weight, so both are
+// refused, as is a composition of nothing at all.
 void ReadComposition(CommandWords& words, long n, std::vector<double>& z)
 {
     z.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
-    for (double& x : z) words.Number(x, "mole fraction");
+    double sum = 0.0;
+    for (size_t i = 0; i < z.size(); ++i) {
+        if (!words.Number(z[i], "mole fraction"))
+            words.Refuse("mole fractions:", std::to_string(i),
+                         "given where the package has " + std::to_string(n) +
+                             " compounds (one fraction per compound, in the package's order)");
+        if (z[i] < 0.0 || z[i] > 1.0)
+            words.Refuse("mole fraction", FormatDefaultDouble(z[i]), "must lie within 0 and 1");
+        sum += z[i];
+    }
+    if (!z.empty() && sum <= 0.0) words.Refuse("mole fractions sum", FormatDefaultDouble(sum), "must be above 0");
+}
+
+// Nothing may follow a command's last input: a word too many means the
+// host wrote another command's form (a temperature where only a pressure
+// belongs, a fraction for a compound the package has not).
+void RefuseFurtherWords(CommandWords& words, long n)
+{
+    std::string w;
+    if (n > 0 && words.Word(w)) words.Refuse("word", w, "follows the last input of the command");
 }
 
 void ReadPointCount(CommandWords& words, HydrateRequest& r)
@@ -100,6 +122,7 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
         words.Word(r.temperatureUnit);
         words.Word(r.pressureUnit);
         ReadComposition(words, n, r.composition);
+        RefuseFurtherWords(words, n);
         return true;
     }
     if (SpecificForm(k, "hydrate3phase", r) || SpecificForm(k, "hydrate2phase", r) ||
@@ -109,6 +132,7 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
         if (r.flags != 2) words.Number(r.temperature, "temperature");
         if (r.flags != 1) words.Number(r.pressure, "pressure");
         ReadComposition(words, n, r.composition);
+        RefuseFurtherWords(words, n);
         return true;
     }
     if (k == "hydratecurveall" || k == "autohydratecurveall") {
@@ -124,6 +148,7 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
         r.hasC = true;
         ReadComposition(words, n, r.composition);
         ReadPointCount(words, r);
+        RefuseFurtherWords(words, n);
         return true;
     }
     if (k == "hydratecurve" || k == "hydrate3curve" || k == "hydrate2curve" || k == "autohydratecurve") {
@@ -132,6 +157,7 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
         for (double* v : {&r.a, &r.b, &r.d}) words.Number(*v, "curve bound");
         ReadComposition(words, n, r.composition);
         ReadPointCount(words, r);
+        RefuseFurtherWords(words, n);
         return true;
     }
     if (k == "empiricalhydratedepression") {
@@ -139,9 +165,16 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
         r.accumulate = true;
         words.Number(r.pressure, "pressure");
         ReadInt(words, r.method, "method");
-        ReadInt(words, r.inhibitor, "inhibitor");
-        words.Number(r.inhibitorMassPercent, "inhibitor mass percent");
+        // Any other inhibitor gave the uninhibited temperature as the
+        // inhibited one; the method is the correlation's to refuse.
+        if (ReadInt(words, r.inhibitor, "inhibitor") && r.inhibitor != 0 && r.inhibitor != 1)
+            words.Refuse("inhibitor", std::to_string(r.inhibitor), "must be 0 (methanol) or 1 (ethylene glycol)");
+        if (words.Number(r.inhibitorMassPercent, "inhibitor mass percent") &&
+            (r.inhibitorMassPercent < 0.0 || r.inhibitorMassPercent >= 100.0))
+            words.Refuse("inhibitor mass percent", FormatDefaultDouble(r.inhibitorMassPercent),
+                         "must lie within 0 and 100 (100 excluded)");
         ReadComposition(words, n, r.composition);
+        RefuseFurtherWords(words, n);
         return true;
     }
     if (k == "hydratemeoh") {
@@ -153,6 +186,59 @@ bool ReadHydrateRequest(const std::string& keyword, CommandWords& words, long n,
 }
 
 namespace {
+
+// The general forms name the units of their temperature and pressure; the
+// hydrate object works in K and kPa (its messages already name the host's
+// units), so the inputs go in converted and the answer's numbers come back.
+struct HydrateUnit {
+    const char* type;
+    const char* internal;
+    const char* noun;
+};
+constexpr HydrateUnit kHydrateTemperatureUnit{"Temperature", "K", "temperature"};
+constexpr HydrateUnit kHydratePressureUnit{"Pressure", "kPa", "pressure"};
+
+double ConvertHydrateValue(CAPIInstance& api, const HydrateUnit& u, const std::string& from, const std::string& to,
+                           double value)
+{
+    std::string scratch;
+    double out = value;
+    if (value == kUndefined || api.TovConvertItemToItem(value, u.type, from, to, &out, scratch) < 0) return value;
+    return out;
+}
+
+void HydrateUnitsToInternal(CAPIInstance& api, CommandWords& words, const HydrateUnit& u, const std::string& unit,
+                         double& value)
+{
+    // The conversion itself takes any name (an unknown one converts
+    // nothing), so the unit is looked up with its type.
+    std::string scratch, note;
+    long item = 0, itemType = -1, wanted = -2, base = 0, operation = 0;
+    double scale = 0.0, offset = 0.0;
+    if (api.TovGetUnitItemFromName(&item, &itemType, unit, &scale, &offset, &operation, note, scratch) != 0 ||
+        api.TovGetUnitTypeFromName(&wanted, u.type, &base, scratch) != 0 || itemType != wanted)
+        words.Refuse(std::string(u.noun) + " unit", unit, std::string("is not a unit of ") + u.noun);
+    if (value == kUndefined) return;
+    const double converted = ConvertHydrateValue(api, u, unit, u.internal, value);
+    if (!std::isfinite(converted))
+        words.Refuse(u.noun, FormatDefaultDouble(value) + " " + unit, "gives no finite value in " + std::string(u.internal));
+    value = converted;
+}
+
+// The answer of a general form starts "T;P" in K and kPa.
+void HydrateAnswerInHostUnits(CAPIInstance& api, const HydrateRequest& r, std::string& result)
+{
+    const size_t first = result.find(';');
+    if (first == std::string::npos) return;
+    const size_t pressureAt = result.find_first_not_of(' ', first + 1);  // past the padding
+    size_t second = pressureAt == std::string::npos ? std::string::npos : result.find_first_of("; ", pressureAt);
+    if (second == std::string::npos) second = result.size();
+    const double T = CStrtod(result.substr(0, first).c_str());
+    const double P = CStrtod(result.substr(first + 1, second - first - 1).c_str());
+    const double t = ConvertHydrateValue(api, kHydrateTemperatureUnit, "K", r.temperatureUnit, T);
+    const double p = ConvertHydrateValue(api, kHydratePressureUnit, "kPa", r.pressureUnit, P);
+    result = CFormat("%21.14e;%21.14e", t, p) + result.substr(second);
+}
 
 void RunFormation(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call)
 {
@@ -234,8 +320,11 @@ void RunEmpirical(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call, lon
         for (double& x : r.composition) x /= sum;
     std::string structure;
     double temperature = kUndefined;
-    hydrate.EmpiricalDepression(r.pressure, r.inhibitor, r.method, r.inhibitorMassPercent, structure, *call.message,
-                                *call.result, r.composition.data(), temperature);
+    // A correlation that cannot apply, or a gas without a formation point,
+    // answers no inhibited temperature: the host gets the calculation's code.
+    call.code = hydrate.EmpiricalDepression(r.pressure, r.inhibitor, r.method, r.inhibitorMassPercent, structure,
+                                            *call.message, *call.result, r.composition.data(), temperature);
+    *call.status = call.code == 0 ? std::string("OK") : *call.message;
 }
 
 void RunMethanolFit(KYRHydrate& hydrate, SpecialCall& call)
@@ -252,6 +341,10 @@ void HydrateCommand(CAPIInstance& api, SpecialCall& call, const char* keyword)
     const long n = call.CompoundCount();
     try {
         ReadHydrateRequest(keyword, *call.words, n, r);
+        if (r.general && (r.family == F::kFormation || r.family == F::kFormationBoth)) {
+            HydrateUnitsToInternal(api, *call.words, kHydrateTemperatureUnit, r.temperatureUnit, r.temperature);
+            HydrateUnitsToInternal(api, *call.words, kHydratePressureUnit, r.pressureUnit, r.pressure);
+        }
     } catch (...) {
         *call.status = "Cannot interpret input data";
         call.code = TOV_E_FAIL;
@@ -281,11 +374,15 @@ void HydrateCommand(CAPIInstance& api, SpecialCall& call, const char* keyword)
             hydrate.SetDefaultNumberFormat();
             hydrate.SetUnits(r.temperatureUnit, r.pressureUnit);
             RunFormation(hydrate, r, call);
+            if (r.general) HydrateAnswerInHostUnits(api, r, *call.result);
             break;
         case F::kCurve:
         case F::kCurveDefault: RunCurve(hydrate, r, call); break;
         case F::kEmpirical:
-            call.code = n < 0 ? n : 0;
+            if (n < 0) {
+                call.code = n;
+                break;
+            }
             RunEmpirical(hydrate, r, call, n);
             break;
         case F::kMethanolFit: RunMethanolFit(hydrate, call); break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/BoundedExp.h"
+#include "foundation/Constants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -55,13 +56,20 @@ void TovStdPartialPressure::Bind()
 double* TovStdPartialPressure::CalculateVector()
 {
     double* p = values_.get();
-    if (owner_ == nullptr || p == nullptr || !RefreshStamps(kDependsOnState)) return p;
+    if (owner_ == nullptr || p == nullptr) return p;
+    // x_i P is a vapour's; a liquid's (or a feed's) partial pressures are
+    // those of the vapour it meets, which only a flash gives: no value,
+    // where a 0 read as "none of this compound escapes".
+    const bool vapour = owner_->GetPhaseType() == 0;
+    if (!vapour)
+        owner_->NoteModelFailure("Partial pressures (x P) are those of a vapour phase: for a liquid or a feed, "
+                                 "flash it and read them on the vapour");
+    if (!RefreshStamps(kDependsOnState)) return p;
     const int length = GetCompoundArrayLength();
     const double* x = owner_->GetComposition();
     const int n = x != nullptr ? std::min(length, owner_->GetStateArrayLength()) : 0;
-    const bool vapour = owner_->GetPhaseType() == 0;
     const double P = owner_->GetPressure();
-    for (int i = 0; i < length; ++i) p[i] = vapour && i < n ? x[i] * P : 0.0;
+    for (int i = 0; i < length; ++i) p[i] = !vapour ? kUndefinedValue : i < n ? x[i] * P : 0.0;
     return p;
 }
 

@@ -133,6 +133,7 @@ void FlashPhase::SetTemperature(double t)
 
 void FlashPhase::ResetCachedValues(int kind)
 {
+    flashedPhases_ = 0;
     if (!recordsTouched_) return;
     bool kept = false;
     for (CachedPropValue& record : records_) {
@@ -193,6 +194,7 @@ void FlashPhase::CopyFrom(const FlashPhase& source)
     configuration_ = source.configuration_;
     fraction_ = source.fraction_;
     auxFraction_ = source.auxFraction_;
+    flashedPhases_ = source.flashedPhases_;
     for (int id = 0; id < kRecordCount; ++id) records_[id] = source.records_[id];
     recordsTouched_ = source.recordsTouched_;
     kFlag_ = source.kFlag_;

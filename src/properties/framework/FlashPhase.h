@@ -75,6 +75,12 @@ public:
     // Present by state, or by state 2 and a positive fraction.
     bool IsPresent() const { return presence_ == kPresent || (presence_ == kPresentWhenFractionPositive && fraction_ > 0.0); }
 
+    // The number of phases the last flash of this object as a feed split it
+    // into; 0 once its state or records change. Its own values are then one
+    // phase's, not the flash's.
+    int FlashedPhaseCount() const { return flashedPhases_; }
+    void SetFlashedPhaseCount(int count) { flashedPhases_ = count; }
+
     int PhaseType() const { return phaseType_; }
     // A changed value drops the calculated records (specified ones stay).
     void SetPhaseType(int type);
@@ -170,6 +176,7 @@ private:
     double pressure_ = 101.325;
     double temperature_ = 298.15;
     int presentFlag_ = 0;
+    int flashedPhases_ = 0;
     int presence_ = kPresentWhenFractionPositive;
     int phaseType_ = kTypeOther;
     int n_ = 0;

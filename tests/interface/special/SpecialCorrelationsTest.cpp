@@ -174,13 +174,13 @@ TEST(HydrateRequest, WordsOfEachCommand)
         EXPECT_EQ(r.temperatureUnit, row.tUnit) << where;
         EXPECT_EQ(r.composition, (std::vector<double>{0.9, 0.1})) << where;
     }
-    CommandWords depression("5000 1 2 25 0.5 0.2 0.3");
+    CommandWords depression("5000 2 1 25 0.5 0.2 0.3");
     HydrateRequest r;
     ASSERT_TRUE(ReadHydrateRequest("EMPIRICALHYDRATEDEPRESSION", depression, 3, r));
     EXPECT_EQ(r.family, HydrateRequest::Family::kEmpirical);
     EXPECT_EQ(r.pressure, 5000.0);
-    EXPECT_EQ(r.method, 1);
-    EXPECT_EQ(r.inhibitor, 2);
+    EXPECT_EQ(r.method, 2);
+    EXPECT_EQ(r.inhibitor, 1);
     EXPECT_EQ(r.inhibitorMassPercent, 25.0);
     EXPECT_EQ(r.composition, (std::vector<double>{0.5, 0.2, 0.3}));
     CommandWords none("");

@@ -76,10 +76,13 @@ TEST(StdStateVectorsTest, PartialPressuresOnlyInTheVapour)
     const double* p = pp->CalculateVector();
     EXPECT_DOUBLE_EQ(p[0], 50.0);
     EXPECT_DOUBLE_EQ(p[1], 150.0);
+    // A liquid's partial pressures are those of the vapour it meets: none
+    // here, where 0 read as "nothing escapes".
     pkg.package.SetPhaseType(1);
     p = pp->CalculateVector();
-    EXPECT_EQ(p[0], 0.0);
-    EXPECT_EQ(p[1], 0.0);
+    EXPECT_EQ(p[0], -12321.0);
+    EXPECT_EQ(p[1], -12321.0);
+    EXPECT_NE(pkg.package.ModelFailureText().find("vapour"), std::string::npos);
     EXPECT_EQ(ph->CalculateScalar(), -12321.0);
 }
 

@@ -287,6 +287,53 @@ void RunPH(benchmark::State& state, const Options& o)
 
 const std::vector<long> kBulkProps{-2, -1, 8, 9};
 
+// The loop a host pays for: set the feed's temperature, flash it (PT, one
+// liquid), then read ten scalar ids and two arrays of each phase object.
+void BM_HostFlashPT_TwoPhase_PhaseReads(benchmark::State& state)
+{
+    HostSession host;
+    if (!host.ok) {
+        state.SkipWithError(host.error.c_str());
+        return;
+    }
+    const std::vector<long> scalarIds{1, 2, 3, 8, 9, 10, 11, 19, 20, 0};
+    const long arrayIds[2] = {4, -4};
+    std::vector<double> values(scalarIds.size(), 0.0), array(kGas.size(), 0.0), none;
+    if (host.Define(kTwoPhaseT) < 0 || host.Flash(0, {}, none, 0) < 0) {
+        host.Fail("PT flash");
+        state.SkipWithError(host.error.c_str());
+        return;
+    }
+    const std::vector<long> temperatureId{-2};
+    std::vector<double> temperature{kTwoPhaseT};
+    const long nIds = static_cast<long>(scalarIds.size()), nArray = static_cast<long>(kGas.size()), keep = 0,
+               internal = 0;
+    long flashes = 0, failures = 0;
+    const long before = tov::test::AllocationCount();
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        temperature[0] = kTwoPhaseT + 0.01 * static_cast<double>(flashes & 1);
+        host.Let(temperatureId, temperature);
+        if (host.Flash(0, {}, none, 0) != 0) ++failures;
+        for (long phase : host.phases) {
+            long code = 0;
+            TovGetMultipleObjectDoubleValuesWithUnit(&host.pkg, &phase, &nIds, scalarIds.data(), values.data(),
+                                                     &internal, &code);
+            failures += code != 0 ? 1 : 0;
+            for (long id : arrayIds) {
+                TovGetObjectDoubleArrayValue2(&host.pkg, &phase, &id, array.data(), &nArray, &keep, &code);
+                failures += code != 0 ? 1 : 0;
+            }
+        }
+        state.SetIterationTime(Seconds(t0, Clock::now()));
+        ++flashes;
+    }
+    if (flashes == 0) return;
+    state.counters["allocs/loop"] =
+        static_cast<double>(tov::test::AllocationCount() - before) / static_cast<double>(flashes);
+    state.counters["failures"] = static_cast<double>(failures);
+}
+
 void BM_HostFlashPT_TwoPhase(benchmark::State& s) { RunPT(s, {kTwoPhaseT, {}, 0}); }
 void BM_HostFlashPT_TwoPhase_Props(benchmark::State& s) { RunPT(s, {kTwoPhaseT, kBulkProps, kMetricSet}); }
 void BM_HostFlashPT_SinglePhase(benchmark::State& s) { RunPT(s, {kGasT, {}, 0}); }
@@ -297,6 +344,7 @@ void BM_HostFlashPH_SinglePhase(benchmark::State& s) { RunPH(s, {kGasT, {}, 0});
 void BM_HostFlashPH_SinglePhase_Props(benchmark::State& s) { RunPH(s, {kGasT, kBulkProps, kMetricSet}); }
 
 BENCHMARK(BM_HostFlashPT_TwoPhase)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostFlashPT_TwoPhase_PhaseReads)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostFlashPT_TwoPhase_Props)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostFlashPT_SinglePhase)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostFlashPT_SinglePhase_Props)->UseManualTime()->Unit(benchmark::kMicrosecond);

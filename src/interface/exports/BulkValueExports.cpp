@@ -84,7 +84,7 @@ long ComputeBulkValues(FluidContainer& fluidContainer, const TovUnitSystem* unit
 {
     // A model that cannot give a value says why here (read by the callers).
     TOVPropertyPackage* package = fluidContainer.Package();
-    if (package != nullptr) package->NoteModelFailure("");
+    if (package != nullptr) package->ClearModelFailure();
     // The blended Cp and Cv, where both are asked for, keep their order.
     double cp[2] = {kNotSetValue, kNotSetValue};
     double cv[2] = {kNotSetValue, kNotSetValue};

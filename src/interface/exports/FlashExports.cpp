@@ -422,7 +422,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
 
     // A model that could not evaluate during this flash says why; its
     // values were the missing marker, so no result of the flash stands.
-    package->NoteModelFailure("");
+    package->ClearModelFailure();
     const double hostP = feed->Pressure(), hostT = feed->Temperature();
     bool ran = false;
     int code = kFlashFailed;

@@ -603,7 +603,7 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                     value = record.GetDouble();
                 } else if (TOVProperty* property = package->GetStdProperty(static_cast<int>(id))) {
                     try {
-                        package->NoteModelFailure("");
+                        package->ClearModelFailure();
                         if (!IsPhysicalState(*object)) {
                             value = kUndefinedValue;
                             message = NonPhysicalText(*object);
@@ -711,7 +711,7 @@ long ScalarDerivative(TovThermoContainer& container, long handle, const std::str
     }
     LentResultCache lent(*package, *object);
     try {
-        package->NoteModelFailure("");
+        package->ClearModelFailure();
         value = which == Derivative::kTemperature ? property->CalculateScalarDT() : property->CalculateScalarDP();
     } catch (...) {
         message = kCalculationFailed;
@@ -796,7 +796,7 @@ long TovThermoContainer::GetObjectDoubleArrayValue2(long handle, long id, double
     LentResultCache lent(*package_, *object);
     long result = 0;
     try {
-        package_->NoteModelFailure("");
+        package_->ClearModelFailure();
         const double* computed = property->CalculateVector();
         if (computed == nullptr) {
             for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
@@ -859,7 +859,7 @@ long ArrayDerivative(TovThermoContainer& container, long handle, long id, double
     }
     LentResultCache lent(*package, *object);
     try {
-        package->NoteModelFailure("");
+        package->ClearModelFailure();
         const double* computed =
             which == Derivative::kTemperature ? property->CalculateVectorDT() : property->CalculateVectorDP();
         for (int i = 0; i < n; ++i) values[i] = computed != nullptr ? computed[i] : kUndefinedValue;

@@ -660,7 +660,7 @@ long TovThermoContainer::AddGeneralCompound(const CompoundCreationSpec& spec, st
         return TOV_E_FAIL;
     }
     bool added = false;
-    package_->NoteModelFailure("");
+    package_->ClearModelFailure();
     try {
         // A throwing estimator takes the new compound off the list again.
         added = package_->AddHypotheticalCompound(spec);
@@ -670,7 +670,7 @@ long TovThermoContainer::AddGeneralCompound(const CompoundCreationSpec& spec, st
     if (!added) {
         message = "Pure component estimation failed";
         if (!package_->ModelFailureText().empty()) message += ": " + package_->ModelFailureText();
-        package_->NoteModelFailure("");
+        package_->ClearModelFailure();
         return TOV_E_FAIL;
     }
     if (RefuseModelledOut(message)) return TOV_E_FAIL;

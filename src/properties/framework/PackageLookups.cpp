@@ -69,10 +69,29 @@ void TOVPropertyPackage::NotePartner(int index) const
     reachedKnown_.clear();
 }
 
+bool TOVPropertyPackage::NothingLacks() const
+{
+    const int count = properties_.Count();
+    const int compounds = GetCompoundCount();
+    if (nothingLacksStamp_ == constantsStamp_ && nothingLacksShape_[0] == count && nothingLacksShape_[1] == compounds)
+        return nothingLacks_;
+    bool none = true;
+    for (int p = 0; p < count && none; ++p) {
+        TOVProperty* property = properties_.At(p);
+        RequiredConstants* required = property != nullptr ? property->Requirements() : nullptr;
+        if (required != nullptr && required->FirstLacking(*this, nullptr, compounds) >= 0) none = false;
+    }
+    nothingLacks_ = none;
+    nothingLacksStamp_ = constantsStamp_;
+    nothingLacksShape_[0] = count;
+    nothingLacksShape_[1] = compounds;
+    return none;
+}
+
 std::string TOVPropertyPackage::LackingConstantText(int index, const double* x, int n) const
 {
     const int count = properties_.Count();
-    if (index < 0 || index >= count) return "";
+    if (index < 0 || index >= count || NothingLacks()) return "";
     if (reachedKnown_.size() != static_cast<size_t>(count)) {
         reachedKnown_.assign(static_cast<size_t>(count), 0);
         reachedCache_.assign(static_cast<size_t>(count), {});

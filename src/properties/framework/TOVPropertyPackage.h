@@ -308,6 +308,8 @@ public:
     // A model that cannot evaluate (its data failed to load) says why here, so
     // that a failed flash on the package can report it.
     void NoteModelFailure(const std::string& text) { modelFailureText_ = text; }
+    // Before an evaluation whose failure a caller reads: no text, no string built.
+    void ClearModelFailure() { modelFailureText_.clear(); }
     const std::string& ModelFailureText() const { return modelFailureText_; }
     int GetPropertyIndex(const std::string& name) const;
     // Name of the property's attached matrix, or "NoMatrixAttached".
@@ -327,6 +329,10 @@ public:
     // declares: the message naming compound and constant, or empty. What a
     // read checks before it answers a value.
     std::string LackingConstantText(int index, const double* x, int n) const;
+    // True when no compound lacks a constant any class of the package
+    // declares: every read's answer without a walk, refreshed with the
+    // constants stamp.
+    bool NothingLacks() const;
     std::string LackingConstantTextForId(int id, const double* x, int n) const
     {
         return LackingConstantText(id >= 0 && id < kStdPropertyCount ? stdProperties_[id] : kNotFound, x, n);
@@ -796,6 +802,10 @@ private:
     mutable std::vector<std::vector<std::pair<int, int>>> linkedCache_;
     mutable int linkDepth_ = 0;
     mutable std::vector<uint8_t> reachedKnown_;
+    // NothingLacks' answer and what it was found for.
+    mutable bool nothingLacks_ = false;
+    mutable uint32_t nothingLacksStamp_ = 0;
+    mutable int nothingLacksShape_[2] = {-1, -1};
     int32_t temperatureCounter_ = kCounterReset;
     int32_t pressureCounter_ = kCounterReset;
     int32_t compositionCounter_ = kCounterReset;

@@ -703,7 +703,7 @@ double BasicFlashObject::CompositionIndex(const double* x, double fraction)
     return Bookkeeper().CompositionIndex(x, fraction);
 }
 
-std::string BasicFlashObject::ResultProblem(const FlashFluid& fluid, bool equilibrium)
+std::string BasicFlashObject::ResultProblem(const FlashFluid& fluid, const FlashResultSpec& spec)
 {
-    return PkgAccess() != nullptr ? FlashResultProblem(fluid, *PkgAccess(), equilibrium) : std::string();
+    return PkgAccess() != nullptr ? FlashResultProblem(fluid, *PkgAccess(), spec) : std::string();
 }

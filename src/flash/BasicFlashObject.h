@@ -19,6 +19,7 @@
 
 class FlashPkgAccess;
 class FlashSettings;
+struct FlashResultSpec;
 class Logger;
 
 // The first argument of every flash creator: kind (or class id, or -99 for a
@@ -107,9 +108,8 @@ public:
     // helper list passes it to them as well.
     virtual void LetSettingInInnerFlashes(int id, double value);
     // Why the result the fluid holds is no usable one ("" when it is): the
-    // entry asks before it answers success (FlashResultCheck.h); equilibrium
-    // false for a result the flash calls unconverged.
-    virtual std::string ResultProblem(const FlashFluid& fluid, bool equilibrium);
+    // entry asks before it answers success (FlashResultCheck.h).
+    virtual std::string ResultProblem(const FlashFluid& fluid, const FlashResultSpec& spec);
     // Helper i (the list grows as needed): type -99 the backup flash (also
     // recorded as the backup), else a flash of that type for the package's
     // flash version. Null when none is made or its own name is among its

@@ -18,7 +18,7 @@ std::string Number(double v) { return tov::CFormat("%.10g", v); }
 
 }  // namespace
 
-std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, bool equilibrium)
+std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec)
 {
     const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     if (feed == nullptr) return std::string();
@@ -56,6 +56,13 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
         ++count;
     }
     if (count == 0) return "no phase is present";
+    if (spec.vapourFraction >= 0.0) {
+        const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
+        const double beta = vapour != nullptr && vapour->IsPresent() ? vapour->Fraction() : 0.0;
+        if (!(std::fabs(beta - spec.vapourFraction) <= kResultVapourFractionTolerance))
+            return "its vapour fraction is " + Number(beta) + " where " + Number(spec.vapourFraction) +
+                   " was asked for";
+    }
     if (std::fabs(total - 1.0) > kResultMassBalanceTolerance)
         return "the phase fractions sum to " + Number(total);
     if (count == 1 || count > kMostCheckedPhases) return std::string();
@@ -113,7 +120,7 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
             }
             if (largestX <= kResultSamePhaseTolerance && largestPhi <= kResultSamePhaseTolerance)
                 return "two present phases have the same composition and density";
-            if (equilibrium && largestGap > kResultLnFugacityTolerance)
+            if (spec.equilibrium && largestGap > kResultLnFugacityTolerance)
                 return "the ln f of compound " + std::to_string(worst) + " differs by " +
                        Number(largestGap / std::max(xj[worst], xk[worst])) + " between two present phases (" +
                        Number(largestGap) + " weighted by its mole fraction)";

@@ -23,7 +23,19 @@ inline constexpr double kResultSamePhaseTolerance = 1e-7;
 // one's, and a converged natural-gas split leaves gaps of 1e-5 to 1e-4.
 inline constexpr double kResultLnFugacityTolerance = 1e-3;
 
+// How far a vapour-fraction flash's answer may lie from what it was asked
+// (its searches end within 5e-9).
+inline constexpr double kResultVapourFractionTolerance = 1e-7;
+inline constexpr double kNoVapourFraction = -1.0;
+
+// What the result is held to beyond the feed: equilibrium false skips the
+// fugacity comparison (a result the flash itself calls unconverged); a
+// vapour fraction of 0 to 1 is the molar one it was asked for.
+struct FlashResultSpec {
+    bool equilibrium = true;
+    double vapourFraction = kNoVapourFraction;
+};
+
 // "" when the fluid's result passes; otherwise what it fails, for the
-// flash's message. equilibrium false skips the fugacity comparison (a
-// result the flash itself calls unconverged).
-std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, bool equilibrium);
+// flash's message.
+std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec);

@@ -62,7 +62,7 @@ public:
         return code;
     }
     // Its split is made up, not found: the entry's plumbing is what it probes.
-    std::string ResultProblem(const FlashFluid&, bool) override { return std::string(); }
+    std::string ResultProblem(const FlashFluid&, const FlashResultSpec&) override { return std::string(); }
 
     int code = 0;
     bool throwOnRun = false;

@@ -14,6 +14,7 @@
 #include "flash/AccessCompoundNames.h"
 #include "flash/BasicFlashObject.h"
 #include "flash/FlashFluid.h"
+#include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseIdentifierRules.h"
 #include "flash/legacy/v2_Flash.h"
@@ -42,6 +43,11 @@ constexpr char kFlashExportsName[] = "TovEquilibriumObjectFlashWithProps";
 constexpr char kUnsupportedKind[] = "\n*** Flash type is not supported ***\n";
 constexpr char kBulkFailed[] = "Error in Mixing one or more bulk Properties";
 constexpr int kDynamicsStabilityKind = 21;
+constexpr long kPressureVapourFractionKind = 1;
+constexpr long kTemperatureVapourFractionKind = 5;
+// Vapour-fraction bases of flash setting 11 other than the molar one.
+constexpr int kVolumeBasis = 1;
+constexpr int kMassBasis = 2;
 
 // The feed values a flash kind flashes to (enthalpy 8, entropy 9, molar
 // volume 2); -1 ends the list.
@@ -399,9 +405,15 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
                                      static_cast<int>(othersCount), feedObj, phaseObjs, static_cast<int>(n), 1);
     FlashPhase* feed = container->GetObject(feedObj);
 
+    // The molar vapour fraction a P-V or T-V flash without a solid is asked for.
+    double specifiedFraction = kNoVapourFraction;
     if (IsVapourFractionKind(flashType)) {
         // The vapour's own slot: after the solid when one is given.
         double v = phaseFracs[withSolid > 0 ? 1 : 0];
+        const int basis = flash->Settings().integerB;
+        if ((flashType == kPressureVapourFractionKind || flashType == kTemperatureVapourFractionKind) &&
+            withSolid == 0 && basis != kVolumeBasis && basis != kMassBasis)
+            specifiedFraction = v;
         if (withSolid > 0 && StringMode != 1) {
             const double s = hostSolidFraction < 1.0 ? hostSolidFraction : 0.0;
             v /= 1.0 - s;
@@ -460,7 +472,8 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // unless the flash calls it unconverged, be an equilibrium.
     const bool keepsResult = code >= 0 || (!restored && IsReportedFailure(code));
     if (keepsResult) {
-        if (const std::string problem = flash->ResultProblem(fluid, code != kFlashIterationLimit); !problem.empty()) {
+        const FlashResultSpec spec{code != kFlashIterationLimit, code >= 0 ? specifiedFraction : kNoVapourFraction};
+        if (const std::string problem = flash->ResultProblem(fluid, spec); !problem.empty()) {
             flash->SetErrorMessage("The flash's result is no usable one: " + problem);
             code = kFlashInconsistent;
         }

@@ -4,7 +4,7 @@
 
 CachedPropValue::CachedPropValue(const CachedPropValue& other) { CopyFrom(other); }
 
-CachedPropValue& CachedPropValue::operator=(const CachedPropValue& other)
+CachedPropValue& CachedPropValue::AssignSlow(const CachedPropValue& other)
 {
     if (this != &other) {
         if (other.kind_ == kArray) {

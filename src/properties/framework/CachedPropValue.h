@@ -19,7 +19,17 @@ public:
     CachedPropValue() noexcept { d_ = kMissing; }
     ~CachedPropValue() { FreeArray(); }
     CachedPropValue(const CachedPropValue& other);
-    CachedPropValue& operator=(const CachedPropValue& other);
+    // Inline for two plain values, the common case of copying a phase.
+    CachedPropValue& operator=(const CachedPropValue& other)
+    {
+        if (kind_ == kArray || other.kind_ == kArray) return AssignSlow(other);
+        if (other.kind_ == kLong) l_ = other.l_;
+        else d_ = other.d_;
+        state_ = other.state_;
+        kind_ = other.kind_;
+        count_ = other.count_;
+        return *this;
+    }
     CachedPropValue(CachedPropValue&& other) noexcept;
     CachedPropValue& operator=(CachedPropValue&& other) noexcept;
 
@@ -45,6 +55,7 @@ public:
     const double* Array() const noexcept { return kind_ == kArray ? a_ : nullptr; }
 
 private:
+    CachedPropValue& AssignSlow(const CachedPropValue& other);
     void FreeArray() noexcept;
     void CopyFrom(const CachedPropValue& other);
 

@@ -126,6 +126,16 @@ constexpr StdVarDef kStdVarDefs[] = {
 
 static_assert(sizeof kStdVarDefs / sizeof kStdVarDefs[0] == kStdPropertySlots - 1);
 
+// The domain column by slot, made at compile time so a read looks it up
+// with one index.
+constexpr std::array<ValueDomain, kStdPropertySlots> DomainColumn()
+{
+    std::array<ValueDomain, kStdPropertySlots> domains{};
+    for (const StdVarDef& def : kStdVarDefs) domains[static_cast<size_t>(def.id - kStdPropertyMinId)] = def.domain;
+    return domains;
+}
+
+
 // Slot = id + 9; the slot of id 60 stays empty.
 class StdVarTable {
 public:
@@ -137,15 +147,12 @@ public:
                 rule = CreateMixingRule(def.code, def.propertyId, def.secondaryId, def.parameter);
             slots_[def.id - kStdPropertyMinId] =
                 std::make_unique<ObjPropVar>(def.id, def.perCompound, def.unitType, def.name, std::move(rule));
-            domains_[def.id - kStdPropertyMinId] = def.domain;
         }
     }
     const ObjPropVar* At(int slot) const { return slots_[slot].get(); }
-    ValueDomain DomainAt(int slot) const { return domains_[slot]; }
 
 private:
     std::array<std::unique_ptr<ObjPropVar>, kStdPropertySlots> slots_;
-    std::array<ValueDomain, kStdPropertySlots> domains_{};
 };
 
 // Built on first use so that other static initialisers may use the table.
@@ -160,16 +167,12 @@ const StdVarTable& Table()
 
 }  // namespace
 
+constinit const std::array<ValueDomain, kStdPropertySlots> kStdPropertyDomains = DomainColumn();
+
 const ObjPropVar* GetStdPropertyVar(int id)
 {
     if (id < kStdPropertyMinId || id > kStdPropertyMaxId) return nullptr;
     return Table().At(id - kStdPropertyMinId);
-}
-
-ValueDomain StdPropertyDomain(int id)
-{
-    if (id < kStdPropertyMinId || id > kStdPropertyMaxId) return ValueDomain::kAny;
-    return Table().DomainAt(id - kStdPropertyMinId);
 }
 
 std::string GetStdPropertyName(int id)

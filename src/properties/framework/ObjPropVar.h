@@ -3,6 +3,7 @@
 // a material object, a phase or a package has a standard id from -9 to 80,
 // a name, a per-compound flag, a unit type and (when it can be blended over
 // phases) a mixing rule. The table is built once and never changes.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,9 +146,15 @@ private:
 
 // The variable of a standard id; null outside -9..80 and for id 60.
 const ObjPropVar* GetStdPropertyVar(int id);
-// The physical domain a usable value of the id lies in, in the package's
-// internal units (kAny outside the table): the rule every read exit applies.
-ValueDomain StdPropertyDomain(int id);
+// The physical domain a usable value of each id lies in, slot id + 9 (id 60
+// kAny), in the package's internal units: the rule every read exit applies.
+extern const std::array<ValueDomain, kStdPropertySlots> kStdPropertyDomains;
+// The id's domain; kAny outside the table.
+inline ValueDomain StdPropertyDomain(int id)
+{
+    return id >= kStdPropertyMinId && id <= kStdPropertyMaxId ? kStdPropertyDomains[static_cast<size_t>(id - kStdPropertyMinId)]
+                                                              : ValueDomain::kAny;
+}
 // The name of the variable of an id; "UnknownProperty" when there is none.
 std::string GetStdPropertyName(int id);
 // The id of the variable of that name (letter case ignored, one leading

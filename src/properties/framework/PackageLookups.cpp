@@ -73,7 +73,9 @@ bool TOVPropertyPackage::NothingLacks() const
 {
     const int count = properties_.Count();
     const int compounds = GetCompoundCount();
-    if (nothingLacksStamp_ == constantsStamp_ && nothingLacksShape_[0] == count && nothingLacksShape_[1] == compounds)
+    const uint32_t declarations = RequiredConstants::DeclarationCount();
+    if (nothingLacksStamp_ == constantsStamp_ && nothingLacksShape_[0] == count && nothingLacksShape_[1] == compounds &&
+        nothingLacksDeclarations_ == declarations)
         return nothingLacks_;
     bool none = true;
     for (int p = 0; p < count && none; ++p) {
@@ -85,6 +87,7 @@ bool TOVPropertyPackage::NothingLacks() const
     nothingLacksStamp_ = constantsStamp_;
     nothingLacksShape_[0] = count;
     nothingLacksShape_[1] = compounds;
+    nothingLacksDeclarations_ = declarations;
     return none;
 }
 

@@ -16,6 +16,7 @@ void RequiredConstants::Declare(std::initializer_list<const char*> fields)
 {
     fields_.assign(fields.begin(), fields.end());
     fresh_ = false;
+    ++declarations_;
 }
 
 void RequiredConstants::Refresh(const TOVPropertyPackage& package)

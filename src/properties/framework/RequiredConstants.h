@@ -19,6 +19,9 @@ public:
 
     // The double fields of the compound table the class reads (its names).
     void Declare(std::initializer_list<const char*> fields);
+    // Counts every declaration made in the process, so an answer drawn from
+    // all declarations (a package's "nothing lacks") knows when to look again.
+    static uint32_t DeclarationCount() { return declarations_; }
 
     // The first compound present in x lacking a declared constant, or -1.
     // n is the number of entries of x the caller reads.
@@ -43,4 +46,5 @@ private:
     bool fresh_ = false;
     std::vector<int> missing_;   // per compound: the first declared field it lacks, -1 when none
     std::vector<int> lacking_;   // the compounds that lack one, in list order
+    static inline uint32_t declarations_ = 0;
 };

@@ -806,6 +806,7 @@ private:
     mutable bool nothingLacks_ = false;
     mutable uint32_t nothingLacksStamp_ = 0;
     mutable int nothingLacksShape_[2] = {-1, -1};
+    mutable uint32_t nothingLacksDeclarations_ = 0;
     int32_t temperatureCounter_ = kCounterReset;
     int32_t pressureCounter_ = kCounterReset;
     int32_t compositionCounter_ = kCounterReset;

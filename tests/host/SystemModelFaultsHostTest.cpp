@@ -1,0 +1,214 @@
+// Model faults found by sweeping compound sets and states the other cases do
+// not visit. Each row is a state where a model once answered code 0 with a
+// value a host cannot use: a difference with the marker in it, a sum over the
+// residuals of compounds without a root, the default of an unconverged root.
+// A read there refuses, or gives a value inside its property's domain; where
+// the model has the value, the read gives it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+
+// Where a row reads: an object defined at the state with the row's phase
+// type, a phase object of a PT flash (two liquids) of a feed defined there (0
+// the feed, 1 the vapour, 2 the first liquid), or the bulk value of that flash.
+enum class MfWhere { kObject, kPhase, kBulk };
+
+constexpr long kMfLnPhi = 4, kMfLnGamma = 5, kMfLnStdF = 6,
+               kMfLnF = 7;
+
+bool MfPerCompound(long id)
+{
+    return id == kMfLnPhi || id == kMfLnGamma || id == kMfLnStdF ||
+           id == kMfLnF;
+}
+
+// The domain a usable value of the id lies in.
+bool MfInDomain(long id, double v)
+{
+    if (!std::isfinite(v) || v == -12321.0 || v == -32767.0) return false;
+    if (MfPerCompound(id)) return std::fabs(v) <= 700.0;
+    switch (id) {
+    case 1: case 2: case 3: case 10: case 11: case 19: case 20: case 22: case 52:
+        return v > 0.0;
+    case 8: case 9: case 15: case 16:
+        return std::fabs(v) < 1e9;
+    default:
+        return true;
+    }
+}
+
+struct ModelFaultRow {
+    std::string label;
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double T, P;
+    MfWhere where;
+    long typeOrPosition;
+    std::vector<long> ids;
+    bool answers = false;  // the model has these values: the read must give them
+};
+
+void PrintTo(const ModelFaultRow& row, std::ostream* os) { *os << row.label; }
+
+const std::vector<const char*> kMfGas{"Methane", "Ethane", "Propane", "n-Butane", "n-Hexane", "Water"};
+const std::vector<double> kMfGasFeed{0.3, 0.1, 0.1, 0.1, 0.2, 0.2};
+
+std::vector<ModelFaultRow> MfRows()
+{
+    std::vector<ModelFaultRow> rows;
+    // ln gamma of the SRK family subtracts each pure compound's ln phi, which
+    // has no value at some of these states: -12320.97 once read with code 0.
+    const struct {
+        const char* package;
+        double T;
+    } srkFamily[] = {{"SRK", 320.0},          {"RK", 320.0},          {"ZSRK", 320.0},      {"PSRK", 320.0},
+                     {"ESRK", 320.0},         {"KabadiDannerTwu", 320.0}, {"MSRKExp", 320.0}, {"RefinerySRK", 320.0},
+                     {"RefinerySRKLK", 320.0}, {"NGLPR", 600.0}};
+    for (const auto& f : srkFamily) {
+        for (long type : {2L, 3L, 4L, 6L, 99L})
+            rows.push_back({std::string(f.package) + " type " + std::to_string(type), f.package, kMfGas, kMfGasFeed,
+                            f.T, 2000.0, MfWhere::kObject, type, {kMfLnGamma}});
+        rows.push_back({std::string(f.package) + " feed", f.package, kMfGas, kMfGasFeed, f.T, 2000.0, MfWhere::kPhase,
+                        0, {kMfLnGamma}});
+    }
+    // An unconverged vapour root gave Z -1 and density -0.0554.
+    rows.push_back({"GasWaterMK2 salt vapour", "GasWaterMK2", {"Potassium Carbonate"}, {1.0}, 300.0, 1.0,
+                    MfWhere::kObject, 0, {1, 2, 3, 8, 10, 11}});
+    return rows;
+}
+
+class ModelFaults : public ::testing::TestWithParam<ModelFaultRow> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(GetParam().package, &pkg_));
+        long code = -1;
+        for (const char* name : GetParam().compounds) {
+            TovAddCompound(&pkg_, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+    }
+    void TearDown() override { hosttest::Terminate(); }
+
+    long pkg_ = -1;
+};
+
+TEST_P(ModelFaults, ReadsRefuseOrAnswerInsideTheDomain)
+{
+    const ModelFaultRow& row = GetParam();
+    const long n = static_cast<long>(row.compounds.size());
+    const long liquids = 2, withSolid = 0, others = 0, unitSet = 0;
+    long obj = -1;
+    std::vector<long> phases{-1, -1, -1};
+    std::vector<double> fractions(3, -1.0);
+    if (row.where == MfWhere::kObject) {
+        obj = hosttest::Object(pkg_, "state");
+        ASSERT_EQ(hosttest::Define(pkg_, obj, row.typeOrPosition, row.P, row.T, row.z), 0) << Message();
+    } else {
+        const long feed = hosttest::Object(pkg_, "feed");
+        ASSERT_EQ(hosttest::Define(pkg_, feed, 6, row.P, row.T, row.z), 0) << Message();
+        phases = {hosttest::Object(pkg_, "vapour"), hosttest::Object(pkg_, "liquid"), hosttest::Object(pkg_, "heavy")};
+        const long init = 0, kind = 0;
+        long code = -1;
+        TovEquilibriumObjectFlash(&pkg_, &init, &kind, &liquids, &withSolid, &others, &feed, phases.data(),
+                                  fractions.data(), &code);
+        ASSERT_GE(code, 0) << Message();
+        obj = row.typeOrPosition == 0 ? feed : phases[static_cast<size_t>(row.typeOrPosition - 1)];
+        obj = row.where == MfWhere::kBulk ? feed : obj;
+    }
+    for (const long id : row.ids) {
+        long code = -1;
+        std::vector<double> values;
+        if (MfPerCompound(id)) {
+            values = hosttest::Array(pkg_, obj, id, n, &code);
+        } else if (row.where == MfWhere::kBulk) {
+            values.assign(1, -1.0);
+            const long one = 1;
+            TovGetMultipleBulkObjectDoubleValues(&pkg_, &liquids, &withSolid, &others, &obj, phases.data(),
+                                                 fractions.data(), &one, &id, values.data(), &unitSet, &code);
+        } else {
+            values.assign(1, -1.0);
+            const long one = 1;
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg_, &obj, &one, &id, values.data(), &unitSet, &code);
+        }
+        const std::string message = Message();
+        if (row.answers) {
+            EXPECT_EQ(code, 0) << "id " << id << ": " << message;
+        }
+        if (code < 0) continue;
+        for (size_t k = 0; k < values.size(); ++k) {
+            // A positive code names the entries it leaves without a value: the marker, nothing else.
+            if (code > 0 && values[k] == -12321.0) continue;
+            EXPECT_TRUE(MfInDomain(id, values[k])) << "id " << id << " entry " << k << ": " << values[k]
+                                                 << " with code " << code;
+        }
+    }
+}
+
+// At 700 K and 100 kPa the steam packages' gas is one vapour. The feed's
+// enthalpy once summed the residuals of compounds whose Z has no value for
+// the feed's phase type (H -7.1e6 against the vapour's 56,862.7 kJ/kmol):
+// the feed and a type-6 object give the vapour's values or none.
+TEST(SteamFeedEnthalpy, IsTheVapoursOrNone)
+{
+    const std::vector<const char*> compounds{"Water", "Methane", "Carbon Dioxide"};
+    const std::vector<double> z{0.9, 0.05, 0.05};
+    const std::vector<long> ids{8, 10, 15};  // H, Cp, residual H
+    const long n = static_cast<long>(ids.size()), unitSet = 0;
+    for (const char* package : {"Steam95", "Steam97"}) {
+        SCOPED_TRACE(package);
+        long pkg = -1, code = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(package, &pkg));
+        for (const char* name : compounds) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        const long feed = hosttest::Object(pkg, "feed"), state = hosttest::Object(pkg, "state");
+        std::vector<long> phases{hosttest::Object(pkg, "vapour"), hosttest::Object(pkg, "liquid")};
+        std::vector<double> fractions(2, -1.0);
+        ASSERT_EQ(hosttest::Define(pkg, feed, 6, 100.0, 700.0, z), 0) << Message();
+        ASSERT_EQ(hosttest::Define(pkg, state, 6, 100.0, 700.0, z), 0) << Message();
+        const long init = 0, kind = 0, liquids = 1, withSolid = 0, others = 0;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liquids, &withSolid, &others, &feed, phases.data(),
+                                  fractions.data(), &code);
+        ASSERT_EQ(code, 0) << Message();
+        ASSERT_NEAR(fractions[0], 1.0, 1e-12);
+        std::vector<double> vapour(ids.size()), bulk(ids.size());
+        TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &phases[0], &n, ids.data(), vapour.data(), &unitSet, &code);
+        ASSERT_EQ(code, 0) << Message();
+        TovGetMultipleBulkObjectDoubleValues(&pkg, &liquids, &withSolid, &others, &feed, phases.data(),
+                                             fractions.data(), &n, ids.data(), bulk.data(), &unitSet, &code);
+        ASSERT_EQ(code, 0) << Message();
+        for (size_t k = 0; k < ids.size(); ++k) EXPECT_NEAR(bulk[k], vapour[k], 1e-9 * std::fabs(vapour[k]));
+        for (const long obj : {feed, state})
+            for (size_t k = 0; k < ids.size(); ++k) {
+                double v = -1.0;
+                const long one = 1;
+                TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &one, &ids[k], &v, &unitSet, &code);
+                if (code == 0) {
+                    EXPECT_NEAR(v, vapour[k], 1e-6 * std::fabs(vapour[k])) << "object " << obj << ", id " << ids[k];
+                }
+            }
+        hosttest::Terminate();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SweepStates, ModelFaults, ::testing::ValuesIn(MfRows()),
+                         [](const ::testing::TestParamInfo<ModelFaultRow>& info) {
+                             std::string name = info.param.label;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+}  // namespace

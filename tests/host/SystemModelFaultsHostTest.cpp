@@ -212,3 +212,61 @@ INSTANTIATE_TEST_SUITE_P(SweepStates, ModelFaults, ::testing::ValuesIn(MfRows())
                          });
 
 }  // namespace
+
+namespace {
+
+// The Zudkevitch-Joffe SRK fits the co-volume of its light compounds as
+// b(T): Cp, the expansivity and ln phi's slope must be those of its own H and
+// V (Cp once read 81.1 against dH/dT 121.7 for liquid CO2). Each compound is
+// also read with the plain SRK, where b is constant.
+struct CoVolumeSlopeRow {
+    const char* package;
+    const char* compound;
+    double T, P;
+    long phaseType;
+};
+
+const CoVolumeSlopeRow kCoVolumeSlopeRows[] = {
+    {"ZSRK", "Carbon Dioxide", 250.0, 5000.0, 1},   {"ZSRK", "Hydrogen Sulfide", 300.0, 5000.0, 1},
+    {"ZSRK", "Propane", 300.0, 5000.0, 1},          {"ZSRK", "Propane", 400.0, 500.0, 0},
+    {"ZSRK", "Carbon Dioxide", 320.0, 2000.0, 0},   {"SRK", "Carbon Dioxide", 250.0, 5000.0, 1},
+    {"SRK", "Propane", 300.0, 5000.0, 1},
+};
+
+TEST(ZsrkFittedCoVolumes, HeatCapacityExpansivityAndLnPhiSlopeFollowHAndV)
+{
+    constexpr double kR = 8.31439, dT = 0.05;
+    const std::vector<long> ids{8, 10, 11, 15, 2, 29};  // H, Cp, Cv, HR, V, (1/V) dV/dT; then ln phi
+    for (const CoVolumeSlopeRow& row : kCoVolumeSlopeRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + row.compound + " " + std::to_string(row.T) + " K");
+        long pkg = -1, code = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(row.package, &pkg));
+        TovAddCompound(&pkg, row.compound, &code);
+        ASSERT_EQ(code, 0) << Message();
+        const long obj = hosttest::Object(pkg, "state");
+        const auto read = [&](double T) {
+            EXPECT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, T, {1.0}), 0) << Message();
+            std::vector<double> v(ids.size(), -1.0);
+            const long n = static_cast<long>(ids.size()), unitSet = 0;
+            long readCode = -1;
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &n, ids.data(), v.data(), &unitSet, &readCode);
+            EXPECT_EQ(readCode, 0) << Message();
+            v.push_back(hosttest::Array(pkg, obj, 4, 1, &readCode)[0]);
+            EXPECT_EQ(readCode, 0) << Message();
+            return v;
+        };
+        const std::vector<double> at = read(row.T), up = read(row.T + dT), down = read(row.T - dT);
+        const double cp = at[1], cv = at[2], hr = at[3], V = at[4], expansivity = at[5];
+        EXPECT_NEAR(cp, (up[0] - down[0]) / (2.0 * dT), 1e-2 * cp) << "Cp = dH/dT";
+        EXPECT_GE(cp, cv);
+        EXPECT_GT(cv, 0.0);
+        EXPECT_NEAR(expansivity, (up[4] - down[4]) / (2.0 * dT * V), 1e-2 * std::fabs(expansivity))
+            << "(1/V) dV/dT";
+        // A pure compound's H^R = -R T^2 d ln phi / dT at constant P.
+        const double slope = (up[6] - down[6]) / (2.0 * dT);
+        EXPECT_NEAR(hr, -kR * row.T * row.T * slope, 1e-2 * std::fabs(hr) + 1.0) << "H from d ln phi/dT";
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace

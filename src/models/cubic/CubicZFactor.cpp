@@ -141,6 +141,20 @@ const double* CubicZFactor::CoVolumes(int n)
     return coVolumes_.data();
 }
 
+double CubicZFactor::CoVolumeSlope(int n)
+{
+    if (!family_.ZudkevitchJoffe() || family_.exponentMixing || owner_ == nullptr) return 0.0;
+    const double* x = owner_->GetComposition();
+    if (x == nullptr) return 0.0;
+    const double T = owner_->GetTemperature();
+    double slope = 0.0;
+    for (int i = 0; i < n && i < static_cast<int>(tableRowOf_.size()); ++i) {
+        const int k = tableRowOf_[static_cast<size_t>(i)];
+        if (k >= 0 && tov::ZudkevitchJoffeB(k, T) > 0.0) slope += x[i] * tov::ZudkevitchJoffeBSlope(k);
+    }
+    return slope;
+}
+
 void CubicZFactor::FillDefaultPairs()
 {
     TOVInteractionMatrix* m = matrix_;

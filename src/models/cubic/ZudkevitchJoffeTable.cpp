@@ -39,6 +39,8 @@ double ZudkevitchJoffeB(int row, double T)
     return tov::kCubicR * (r.b0 + r.b1 * (T - 311.0));
 }
 
+double ZudkevitchJoffeBSlope(int row) { return tov::kCubicR * kZudkevitchJoffeTable[row].b1; }
+
 void ResolveZudkevitchJoffeRows(const TOVPropertyPackage& package, std::vector<int>& rowOf)
 {
     const int n = std::max(package.GetCompoundCount(), 0);

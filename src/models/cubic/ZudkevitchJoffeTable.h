@@ -18,6 +18,8 @@ inline constexpr double kZudkevitchJoffeMinimumB = 0.01;
 
 double ZudkevitchJoffeA(int row, double T);
 double ZudkevitchJoffeB(int row, double T);
+// db/dT of the fitted co-volume (it is linear in T).
+double ZudkevitchJoffeBSlope(int row);
 
 // Per package compound its table row, or -1; a later compound of the same
 // CAS number takes the row over.

@@ -270,3 +270,60 @@ TEST(ZsrkFittedCoVolumes, HeatCapacityExpansivityAndLnPhiSlopeFollowHAndV)
 }
 
 }  // namespace
+
+namespace {
+
+// A read depends on the state alone, not on what was computed before it. The
+// Lee-Kesler roots were kept per fluid for a reduced pressure within 1e-12 of
+// the one asked: near 20 Pa (Pr 2.5e-6) a flash's last iterate was served, so
+// the liquid's speed of sound after a T-V flash failed once and then read
+// 2129.18 with code 0. Every read of a phase answers as a fresh object at the
+// phase's own state does.
+TEST(LeeKeslerReads, DependOnTheStateAloneAfterAFlash)
+{
+    const std::vector<long> ids{1, 2, 8, 10, 11, 22, 23, 24};
+    const long n = static_cast<long>(ids.size()), unitSet = 0;
+    for (const char* package : {"LK", "LKP"}) {
+        SCOPED_TRACE(package);
+        long pkg = -1, code = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(package, &pkg));
+        TovAddCompound(&pkg, "Ethylene Glycol", &code);
+        ASSERT_EQ(code, 0) << Message();
+        const long feed = hosttest::Object(pkg, "feed");
+        std::vector<long> phases{hosttest::Object(pkg, "vapour"), hosttest::Object(pkg, "liquid")};
+        std::vector<double> fractions{0.5, -1.0};
+        ASSERT_EQ(hosttest::Define(pkg, feed, 6, 100.0, 300.0, {1.0}), 0) << Message();
+        const long init = 0, kind = 5, liquids = 1, withSolid = 0, others = 0;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liquids, &withSolid, &others, &feed, phases.data(),
+                                  fractions.data(), &code);
+        ASSERT_EQ(code, 0) << Message();
+        for (size_t p = 0; p < phases.size(); ++p) {
+            SCOPED_TRACE(p == 0 ? "vapour" : "liquid");
+            const long type = static_cast<long>(p);
+            double T = -1.0, P = -1.0;
+            const long tId = -2, pId = -1, one = 1;
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &phases[p], &one, &tId, &T, &unitSet, &code);
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &phases[p], &one, &pId, &P, &unitSet, &code);
+            std::vector<double> first(ids.size()), again(ids.size()), fresh(ids.size());
+            std::vector<long> firstCodes(ids.size()), againCodes(ids.size());
+            for (size_t k = 0; k < ids.size(); ++k)
+                TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &phases[p], &one, &ids[k], &first[k], &unitSet,
+                                                         &firstCodes[k]);
+            for (size_t k = 0; k < ids.size(); ++k)
+                TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &phases[p], &one, &ids[k], &again[k], &unitSet,
+                                                         &againCodes[k]);
+            const long obj = hosttest::Object(pkg, p == 0 ? "fresh vapour" : "fresh liquid");
+            ASSERT_EQ(hosttest::Define(pkg, obj, type, P, T, {1.0}), 0) << Message();
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &n, ids.data(), fresh.data(), &unitSet, &code);
+            for (size_t k = 0; k < ids.size(); ++k) {
+                EXPECT_EQ(firstCodes[k], 0) << "id " << ids[k];
+                EXPECT_EQ(againCodes[k], firstCodes[k]) << "id " << ids[k];
+                EXPECT_EQ(again[k], first[k]) << "id " << ids[k];
+                EXPECT_NEAR(fresh[k], first[k], 1e-9 * std::fabs(first[k])) << "id " << ids[k];
+            }
+        }
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace

@@ -327,3 +327,44 @@ TEST(LeeKeslerReads, DependOnTheStateAloneAfterAFlash)
 }
 
 }  // namespace
+
+namespace {
+
+// A compound added without a radius of gyration gets the estimate from its
+// critical volume, which the fit takes in cm3/mol: in m3/kmol it gave 0 for
+// every ordinary compound. The estimate is within 3 % of the shipped radii of
+// compounds it suits.
+TEST(RadiusOfGyrationEstimate, IsWithinThreePercentOfTheShippedRadii)
+{
+    long pkg = -1, code = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("HaydenOConnell", &pkg));
+    const char* kNames = "MolecularWeight NormalBoilingPoint CriticalTemperature CriticalPressure CriticalVolume "
+                         "AcentricFactor RadiusOfGyration";
+    const char* realNames[] = {"MolecularWeight", "NormalBoilingPoint", "CriticalTemperature",
+                               "CriticalPressure", "CriticalVolume",     "AcentricFactor"};
+    long index = 0;
+    for (const char* compound : {"Propane", "n-Butane", "n-Hexane", "Benzene"}) {
+        SCOPED_TRACE(compound);
+        double shipped[7] = {};
+        const long count = 7;
+        TovCompoundDoubleProperty1(&pkg, compound, kNames, shipped, &count, &code);
+        ASSERT_EQ(code, 0) << Message();
+        ASSERT_GT(shipped[6], 0.0);
+        const std::string name = std::string("estimated ") + compound;
+        const char* textNames[] = {"Name"};
+        const char* textValues[] = {name.c_str()};
+        const long nText = 1, nInteger = 0, nReal = 6;
+        TovAddGeneralCompound(&pkg, &nText, const_cast<char**>(textNames), const_cast<char**>(textValues), &nInteger,
+                              nullptr, nullptr, &nReal, const_cast<char**>(realNames), shipped, &code);
+        ASSERT_GE(code, 0) << Message();
+        double radius = -1.0;
+        const long one = 1;
+        TovSelectedCompoundDoubleProperty(&pkg, &index, "RadiusOfGyration", &radius, &one, &code);
+        ASSERT_EQ(code, 0) << Message();
+        EXPECT_NEAR(radius, shipped[6], 0.03 * shipped[6]);
+        ++index;
+    }
+    hosttest::Terminate();
+}
+
+}  // namespace

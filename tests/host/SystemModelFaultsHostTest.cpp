@@ -84,6 +84,17 @@ std::vector<ModelFaultRow> MfRows()
     // An unconverged vapour root gave Z -1 and density -0.0554.
     rows.push_back({"GasWaterMK2 salt vapour", "GasWaterMK2", {"Potassium Carbonate"}, {1.0}, 300.0, 1.0,
                     MfWhere::kObject, 0, {1, 2, 3, 8, 10, 11}});
+    // GasWater's liquid is water, whose fits were evaluated outside their
+    // range: Z -7.7e-5 and density -253,666 kg/m3 at 120 K, a conductivity
+    // of -1.98 W/(m K) and a viscosity of 1.6e-46 Pa s at 1200 K.
+    const std::vector<const char*> gas{"Methane", "Carbon Dioxide", "Nitrogen", "Water"};
+    const std::vector<double> gasFeed{0.6, 0.1, 0.1, 0.2};
+    for (const char* package : {"GasWater", "GasWaterMK2"})
+        for (const double T : {120.0, 1200.0}) {
+            const std::string name = std::string(package) + " liquid " + std::to_string(static_cast<int>(T)) + " K";
+            rows.push_back({name, package, gas, gasFeed, T, 500.0, MfWhere::kObject, 1, {1, 2, 3, 8, 10, 19, 20}});
+            rows.push_back({name + " flash", package, gas, gasFeed, T, 500.0, MfWhere::kPhase, 2, {1, 2, 3, 19, 20}});
+        }
     return rows;
 }
 
@@ -122,7 +133,11 @@ TEST_P(ModelFaults, ReadsRefuseOrAnswerInsideTheDomain)
         long code = -1;
         TovEquilibriumObjectFlash(&pkg_, &init, &kind, &liquids, &withSolid, &others, &feed, phases.data(),
                                   fractions.data(), &code);
-        ASSERT_GE(code, 0) << Message();
+        if (code < 0) return;  // a refused flash leaves nothing to read
+        for (const double f : fractions) {
+            EXPECT_GE(f, 0.0);
+            EXPECT_LE(f, 1.0);
+        }
         obj = row.typeOrPosition == 0 ? feed : phases[static_cast<size_t>(row.typeOrPosition - 1)];
         obj = row.where == MfWhere::kBulk ? feed : obj;
     }

@@ -95,6 +95,12 @@ std::vector<ModelFaultRow> MfRows()
             rows.push_back({name, package, gas, gasFeed, T, 500.0, MfWhere::kObject, 1, {1, 2, 3, 8, 10, 19, 20}});
             rows.push_back({name + " flash", package, gas, gasFeed, T, 500.0, MfWhere::kPhase, 2, {1, 2, 3, 19, 20}});
         }
+    // The urea packages blend the ammonia and water conductivities linearly in
+    // the acentric factor; heavy alkanes carried it to -0.00191 W/(m K).
+    for (const char* package : {"Urea40", "Urea50", "Urea50LM"})
+        rows.push_back({std::string(package) + " heavy vapour", package,
+                        {"Carbon Dioxide", "Hydrogen", "Nitrogen", "n-Eicosane", "n-Hexadecane"},
+                        {0.2, 0.2, 0.2, 0.2, 0.2}, 300.0, 1.0, MfWhere::kObject, 0, {19, 20}});
     return rows;
 }
 

@@ -455,3 +455,53 @@ TEST(FlashPhases, HaveAPositiveZAndDensity)
 }
 
 }  // namespace
+
+namespace {
+
+// A general compound the package takes without a constant its classes read
+// (methane without an acentric factor, which the Peng-Robinson alpha needs
+// and nothing given estimates) answered 0, and every later flash failed.
+// The add names what will lack with the positive code; given whole, it is 0.
+TEST(GeneralCompoundAdd, NamesAConstantThePackageWillLack)
+{
+    const struct {
+        const char* label;
+        std::vector<const char*> names;
+        std::vector<double> values;
+        long code;
+    } rows[] = {
+        {"critical constants alone",
+         {"MolecularWeight", "CriticalTemperature", "CriticalPressure", "CriticalVolume"},
+         {16.043, 190.56, 4599.0, 0.0986},
+         TOV_S_MISSING_ENTRIES},
+        {"with a boiling point and an acentric factor",
+         {"MolecularWeight", "NormalBoilingPoint", "CriticalTemperature", "CriticalPressure", "CriticalVolume",
+          "AcentricFactor"},
+         {16.043, 111.66, 190.56, 4599.0, 0.0986, 0.011},
+         0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        long pkg = -1, code = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Peng-Robinson", &pkg));
+        const char* textNames[] = {"Name"};
+        const char* textValues[] = {"My Methane"};
+        const long nText = 1, nInteger = 0, nReal = static_cast<long>(row.names.size());
+        TovAddGeneralCompound(&pkg, &nText, const_cast<char**>(textNames), const_cast<char**>(textValues), &nInteger,
+                              nullptr, nullptr, &nReal, const_cast<char**>(row.names.data()), row.values.data(),
+                              &code);
+        const std::string message = Message();
+        EXPECT_EQ(code, row.code) << message;
+        if (row.code != 0) {
+            EXPECT_NE(message.find("TovStdPengRobinsonAlpha: compound My Methane has no AcentricFactor"),
+                      std::string::npos)
+                << message;
+        }
+        long count = -1;
+        TovGetSelectedCompoundCount(&pkg, &count, &code);
+        EXPECT_EQ(count, 1) << "the compound is taken either way";
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace

@@ -37,7 +37,9 @@ bool MfInDomain(long id, double v)
     if (!std::isfinite(v) || v == -12321.0 || v == -32767.0) return false;
     if (MfPerCompound(id)) return std::fabs(v) <= 700.0;
     switch (id) {
-    case 1: case 2: case 3: case 10: case 11: case 19: case 20: case 22: case 52:
+    case 3:
+        return v > 0.0 && v < 2e4;  // no liquid is denser than 20,000 kg/m3 (mercury is 13,546)
+    case 1: case 2: case 10: case 11: case 19: case 20: case 22: case 52:
         return v > 0.0;
     case 8: case 9: case 15: case 16:
         return std::fabs(v) < 1e9;
@@ -101,6 +103,10 @@ std::vector<ModelFaultRow> MfRows()
         rows.push_back({std::string(package) + " heavy vapour", package,
                         {"Carbon Dioxide", "Hydrogen", "Nitrogen", "n-Eicosane", "n-Hexadecane"},
                         {0.2, 0.2, 0.2, 0.2, 0.2}, 300.0, 1.0, MfWhere::kObject, 0, {19, 20}});
+    // ZSRK's fitted propane co-volume, carried to 1200 K, nearly vanished:
+    // a liquid of 41,483 kg/m3.
+    rows.push_back({"ZSRK propane liquid 1200 K", "ZSRK", {"Propane"}, {1.0}, 1200.0, 5000.0, MfWhere::kObject, 1,
+                    {1, 2, 3}});
     return rows;
 }
 
@@ -250,7 +256,9 @@ struct CoVolumeSlopeRow {
 const CoVolumeSlopeRow kCoVolumeSlopeRows[] = {
     {"ZSRK", "Carbon Dioxide", 250.0, 5000.0, 1},   {"ZSRK", "Hydrogen Sulfide", 300.0, 5000.0, 1},
     {"ZSRK", "Propane", 300.0, 5000.0, 1},          {"ZSRK", "Propane", 400.0, 500.0, 0},
-    {"ZSRK", "Carbon Dioxide", 320.0, 2000.0, 0},   {"SRK", "Carbon Dioxide", 250.0, 5000.0, 1},
+    {"ZSRK", "Carbon Dioxide", 320.0, 2000.0, 0},   {"ZSRK", "Propane", 440.0, 2000.0, 0},
+    {"ZSRK", "Hydrogen Sulfide", 460.0, 5000.0, 0}, {"ZSRK", "Propane", 700.0, 5000.0, 0},
+    {"SRK", "Carbon Dioxide", 250.0, 5000.0, 1},
     {"SRK", "Propane", 300.0, 5000.0, 1},
 };
 

@@ -70,7 +70,9 @@ double CubicThermal::CalculateScalar()
     // The fitted co-volumes of the light compounds vary with T: b' enters
     // every temperature derivative of the departure functions.
     const int nb = std::min(owner_->GetCompoundCount(), owner_->GetStateArrayLength());
-    const double db = zFactor_->CoVolumeSlope(nb) / E;
+    double d2b = 0.0;
+    const double db = zFactor_->CoVolumeSlope(nb, &d2b) / E;
+    d2b /= E;
 
     const CubicZWork& r = zFactor_->RootRecord();
     const double u = family_.u, w = family_.w;
@@ -89,8 +91,9 @@ double CubicThermal::CalculateScalar()
     const double dPdT = tov::kCubicR / (V - b) - da / D +
                         db * (RT / ((V - b) * (V - b)) + a * (u * V + 2.0 * w * b) / (D * D));
     const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
-    const double Y = -d2a * L - db * (2.0 * tov::kCubicR / (V - b) + RT * db / ((V - b) * (V - b)) +
-                                      2.0 * da * Lb + a * Lbb * db);
+    const double Y = -d2a * L -
+                     db * (2.0 * tov::kCubicR / (V - b) + RT * db / ((V - b) * (V - b)) + 2.0 * da * Lb + a * Lbb * db) -
+                     d2b * (RT / (V - b) + a * Lb);
     const double values[kNamedResultCount] = {HR, SR, T * (Y - dPdT * dPdT / dPdV) - tov::kCubicR, T * Y - tov::kCubicR,
                                               daRaw};
     for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, values[k]);

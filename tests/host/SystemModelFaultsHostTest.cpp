@@ -404,34 +404,45 @@ namespace {
 // Lee-Kesler vapour blended from the simple fluid's vapour root and the
 // reference fluid's liquid root (Z -0.171 after a T-H flash of n-decane,
 // -0.117 after a P-V flash of ethylene glycol). A flash that answers gives
-// phases with Z and density above 0, fractions in [0, 1].
+// phases with Z and density above 0, fractions in [0, 1]. So does the
+// Steam97 bubble point of a mixture with carbon monoxide at 1 kPa, once found
+// at 56.9 K with a liquid H of -4.83e13 kJ/kmol.
 struct FlashPhaseRow {
     const char* package;
-    const char* compound;
-    long kind;         // 16 T-H at the H of the gas at (T, P); 1 P-V at vapour fraction V
+    std::vector<const char*> compounds;
+    long kind;  // 16 T-H at the H of the gas at (T, P); 1 P-V and 2 bubble T at vapour fraction V
     double T, P, V;
 };
 
 const FlashPhaseRow kFlashPhaseRows[] = {
-    {"LK", "n-Decane", 16, 300.0, 1.0, 0.0},
-    {"LKP", "n-Decane", 16, 300.0, 1.0, 0.0},
-    {"LKP", "Ethylene Glycol", 1, 300.0, 500.0, 0.5},
-    {"LK", "Ethylene Glycol", 1, 300.0, 500.0, 0.5},
+    {"LK", {"n-Decane"}, 16, 300.0, 1.0, 0.0},
+    {"LKP", {"n-Decane"}, 16, 300.0, 1.0, 0.0},
+    {"LKP", {"Ethylene Glycol"}, 1, 300.0, 500.0, 0.5},
+    {"LK", {"Ethylene Glycol"}, 1, 300.0, 500.0, 0.5},
+    {"Steam97",
+     {"Toluene", "Methanol", "Ethylene Glycol", "Ammonia", "Water", "Carbon Monoxide"},
+     2,
+     300.0,
+     1.0,
+     0.0},
 };
 
 TEST(FlashPhases, HaveAPositiveZAndDensity)
 {
     const long unitSet = 0;
     for (const FlashPhaseRow& row : kFlashPhaseRows) {
-        SCOPED_TRACE(std::string(row.package) + " " + row.compound + " kind " + std::to_string(row.kind));
+        SCOPED_TRACE(std::string(row.package) + " " + row.compounds[0] + " kind " + std::to_string(row.kind));
         long pkg = -1, code = -1;
         ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(row.package, &pkg));
-        TovAddCompound(&pkg, row.compound, &code);
-        ASSERT_EQ(code, 0) << Message();
+        for (const char* name : row.compounds) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        const std::vector<double> z(row.compounds.size(), 1.0 / static_cast<double>(row.compounds.size()));
         const long feed = hosttest::Object(pkg, "feed");
         std::vector<long> phases{hosttest::Object(pkg, "vapour"), hosttest::Object(pkg, "liquid")};
         std::vector<double> fractions{row.V, -1.0};
-        ASSERT_EQ(hosttest::Define(pkg, feed, row.kind == 16 ? 0 : 6, row.P, row.T, {1.0}), 0) << Message();
+        ASSERT_EQ(hosttest::Define(pkg, feed, row.kind == 16 ? 0 : 6, row.P, row.T, z), 0) << Message();
         if (row.kind == 16) {
             double H = 0.0;
             const long one = 1, id = 8;
@@ -448,13 +459,17 @@ TEST(FlashPhases, HaveAPositiveZAndDensity)
                 EXPECT_GE(fractions[p], 0.0);
                 EXPECT_LE(fractions[p], 1.0);
                 if (!(fractions[p] > 0.0)) continue;
-                for (const long id : {1L, 3L}) {
+                for (const long id : {1L, 3L, 8L}) {
                     double v = -1.0;
                     const long one = 1;
                     long readCode = -1;
                     TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &phases[p], &one, &id, &v, &unitSet, &readCode);
                     EXPECT_EQ(readCode, 0) << "phase " << p << ", id " << id << ": " << Message();
-                    EXPECT_GT(v, 0.0) << "phase " << p << " (fraction " << fractions[p] << "), id " << id;
+                    if (id == 8) {
+                        EXPECT_LT(std::fabs(v), 1e9) << "phase " << p << " enthalpy";
+                    } else {
+                        EXPECT_GT(v, 0.0) << "phase " << p << " (fraction " << fractions[p] << "), id " << id;
+                    }
                 }
             }
         }

@@ -1610,6 +1610,10 @@ TOVPKG_API void TovGetCompoundSynonym(const long* id, const long* k, const long*
  * caller's values overriding, named "<source>*" unless a "Name" is given.
  * A failure leaves the compound list as it was. */
 /** Adds a compound given by its constants; what is not given is estimated.
+ * A compound taken without a constant that the package's fugacities read
+ * (neither given nor estimated) gives TOV_S_MISSING_ENTRIES and a message
+ * naming the class, compound and constant: every flash of a feed holding it
+ * refuses until a host gives it (TovEditGeneralCompound).
  * @param nText the number of text constants.
  * @param[in] textNames *nText names.
  * @param[in] textValues *nText values.

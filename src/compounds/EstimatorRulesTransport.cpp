@@ -197,7 +197,8 @@ void RadiusOfGyration(EstimatorRun& run, TOVPureComponent& c, int index)
 {
     const double vc = Value(c, "CriticalVolume");
     if (!Known(vc)) return;
-    c.SetDoubleValue(index, std::max(0.0, 1.06656e-10 * SafePow(vc, 1.0 / 3.0) - 3.84667e-10));
+    // The fit takes Vc in cm3/mol; the record holds m3/kmol (1000 times smaller).
+    c.SetDoubleValue(index, std::max(0.0, 1.06656e-10 * SafePow(1000.0 * vc, 1.0 / 3.0) - 3.84667e-10));
     run.estimator.AppendMessage("\n Radius of Gyration using KYR method");
 }
 

@@ -9,12 +9,35 @@
 #include "foundation/Constants.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
+#include "properties/framework/ObjPropVar.h"
 
 namespace {
 
 constexpr int kMostCheckedPhases = 8;
 
 std::string Number(double v) { return tov::CFormat("%.10g", v); }
+
+double PhaseZFactor(const FlashPhase& phase, FlashPkgAccess& access)
+{
+    FlashPhase& p = const_cast<FlashPhase&>(phase);
+    int slot = -1;
+    try {
+        return EvaluatePhaseProperty(p.PhaseType(), p.Configuration() == 2 ? 2 : 0, p.ResultCache(), p.Pressure(),
+                                     p.Temperature(), kStdZFactor, p.CompositionData(), slot, access);
+    } catch (...) {
+        return kUndefinedValue;
+    }
+}
+
+// Without a usable Z on either side there is nothing to tell them apart by,
+// and no fault is claimed.
+bool SameZFactor(const FlashPhase& a, const FlashPhase& b, FlashPkgAccess& access)
+{
+    const double za = PhaseZFactor(a, access);
+    const double zb = PhaseZFactor(b, access);
+    if (!IsUsableValue(za) || !IsUsableValue(zb)) return false;
+    return std::fabs(za - zb) <= kResultSamePhaseTolerance * std::max(1.0, std::fabs(za));
+}
 
 }  // namespace
 
@@ -118,7 +141,10 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
                     worst = i;
                 }
             }
-            if (largestX <= kResultSamePhaseTolerance && largestPhi <= kResultSamePhaseTolerance)
+            // Equal x and ln phi also hold at a pure compound's saturation, where
+            // the two roots differ: only equal Z too makes one phase counted twice.
+            if (largestX <= kResultSamePhaseTolerance && largestPhi <= kResultSamePhaseTolerance &&
+                SameZFactor(*present[j], *present[k], access))
                 return "two present phases have the same composition and density";
             if (spec.equilibrium && largestGap > kResultLnFugacityTolerance)
                 return "the ln f of compound " + std::to_string(worst) + " differs by " +

@@ -12,6 +12,13 @@ inline double ScalarOrUndefined(TOVProperty* p) { return p != nullptr ? p->Calcu
 // u + v; -12321 when either is a marker, which no sum may turn into a number.
 inline double AddDefined(double u, double v) { return IsMarkerValue(u) || IsMarkerValue(v) ? kUndefinedValue : u + v; }
 
+// u - v; -12321 when either is not a usable number (a difference with a
+// marker in it is no value, however near the marker it lands).
+inline double DifferenceDefined(double u, double v)
+{
+    return IsUsableValue(u) && IsUsableValue(v) ? u - v : kUndefinedValue;
+}
+
 // The sum of a's and b's scalars (0 for one that is missing); -12321 when
 // either has no value.
 inline double SumOrUndefined(TOVProperty* a, TOVProperty* b) { return AddDefined(ScalarOrZero(a), ScalarOrZero(b)); }

@@ -497,12 +497,14 @@ TEST_F(EstimatorRules, GasThermalConductivityReferenceCurves)
     EXPECT_NEAR((V(heavy, "GasThermalConductivityA") + V(heavy, "GasThermalConductivityB") * 400.0) / chung, 1.0, 0.05);
 }
 
-TEST_F(EstimatorRules, RadiusOfGyrationIsZeroForOrdinaryVolumes)
+// The fit's critical volume is in cm3/mol: 0.3 m3/kmol is 300 cm3/mol.
+TEST_F(EstimatorRules, RadiusOfGyrationTakesTheCriticalVolumeInCubicCentimetresPerMole)
 {
     TOVPureComponent c = MakeCompound(kTransportLayout, "Name CASN", "LiquidThermalConductivityEqType");
     FillTransport(c, 100.0, 300.0);
     Apply(c, "RadiusOfGyration");
-    EXPECT_EQ(V(c, "RadiusOfGyration"), 0.0);
+    EXPECT_NEAR(V(c, "RadiusOfGyration"), 1.06656e-10 * std::cbrt(300.0) - 3.84667e-10, 1e-22);
+    EXPECT_GT(V(c, "RadiusOfGyration"), 2e-10);
     EXPECT_EQ(Message(), "\n Radius of Gyration using KYR method");
 }
 

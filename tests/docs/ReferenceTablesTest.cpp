@@ -250,7 +250,9 @@ void ExportCodeTable(std::ostream& out)
          "a reply text or an entry of a list was cut to the caller's buffer (in place of 0 or a warning)"},
         {"TOV_S_MISSING_ENTRIES", TOV_S_MISSING_ENTRIES,
          "a read wrote the marker -12321 in some entries (a compound without what the property needs, a name "
-         "without a value); the other entries are usable, the message names the marked ones"},
+         "without a value); the other entries are usable, the message names the marked ones. TovAddGeneralCompound: "
+         "the compound was added without a constant the package's fugacities read, so every flash holding it "
+         "refuses; the message names it"},
         {"TOV_S_OUT_OF_RANGE", TOV_S_OUT_OF_RANGE,
          "a flash result lies outside the temperature range of every compound's ideal-gas heat capacity"},
         {"TOV_S_OIL_SKIPPED_WORDS", TOV_S_OIL_SKIPPED_WORDS,

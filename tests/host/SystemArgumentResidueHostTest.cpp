@@ -364,7 +364,8 @@ TEST_F(HostArgumentResidue, RecordsAndCompoundsOfNoNumbersAreRefused)
     record(fine, two, &integer, &real, &code);
     EXPECT_EQ(code, 0) << Message();
     compound(100.0, &code);
-    EXPECT_EQ(code, 0) << Message();
+    // Taken; a compound of a weight alone lacks what the fugacities read, which the positive code says.
+    EXPECT_EQ(code, TOV_S_MISSING_ENTRIES) << Message();
     EXPECT_EQ(counts(), (std::vector<long>{before[0] + 1, before[1] + 1, before[2]}));
 }
 

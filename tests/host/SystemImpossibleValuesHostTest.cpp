@@ -49,6 +49,10 @@ const std::vector<const char*> kIvSynGas{"Methane",  "Water",    "Carbon Dioxide
 const std::vector<double> kIvSynGasFeed{0.14, 0.14, 0.14, 0.14, 0.14, 0.15, 0.15};
 const std::vector<const char*> kIvSulfolane{"Sulfolane", "Water", "Methane", "Propane", "n-Hexane"};
 const std::vector<double> kIvSulfolaneFeed{1.0 / 17, 3.0 / 17, 5.0 / 17, 2.0 / 17, 6.0 / 17};
+const std::vector<const char*> kIvAmine{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methyldiethanolamine"};
+const std::vector<double> kIvAmineFeed{0.85, 0.02, 0.01, 0.12};
+const std::vector<const char*> kIvPolar{"Methanol", "Ethylene Glycol", "Toluene", "Ammonia", "Water"};
+const std::vector<double> kIvThirds{1.0 / 3, 1.0 / 3, 1.0 / 3};
 const std::vector<double> kIvEven{0.25, 0.25, 0.25, 0.25};
 const std::vector<double> kIvFifths{0.2, 0.2, 0.2, 0.2, 0.2};
 
@@ -95,6 +99,14 @@ const ImpossibleCase kImpossibleCases[] = {
      {1, 2, 3}},
     {"Urea40 thin vapour", "Urea40", {"Carbon Dioxide", "Hydrogen", "Nitrogen", "n-Eicosane", "n-Hexadecane"},
      kIvFifths, 300.0, 1.0, At::kObject, 0, 0, {19, 20}},
+    // The speciating amine packages replaced Cp by their own enthalpy's slope
+    // and kept the Peng-Robinson Cv (Amine liquid Cp 102.9 against Cv 110.2).
+    {"Amine hydrocarbon liquid", "Amine", kIvWaterOil, kIvThirds, 300.0, 1.0, At::kObject, 1, 0, {10, 11}, true},
+    {"Amine polar liquid", "Amine", kIvPolar, kIvFifths, 300.0, 1.0, At::kObject, 1, 0, {10, 11}, true},
+    {"Amine2 polar liquid", "Amine2", kIvPolar, kIvFifths, 300.0, 1.0, At::kObject, 1, 0, {10, 11}, true},
+    {"Amine2 liquid", "Amine2", kIvAmine, kIvAmineFeed, 300.0, 1.0, At::kObject, 1, 0, {10, 11}, true},
+    {"NH3FlueGasTreating polar liquid", "NH3FlueGasTreating", kIvPolar, kIvFifths, 300.0, 1.0, At::kObject, 1, 0,
+     {10, 11}, true},
 };
 
 void PrintTo(const ImpossibleCase& c, std::ostream* os)

@@ -122,7 +122,15 @@ long TovAddGeneralCompound(long pkgHandle, const CompoundCreationSpec& pairs, st
         message = "No property package";
         return TOV_E_FAIL;
     }
-    return fluid->AddGeneralCompound(pairs, message) < 0 ? TOV_E_FAIL : 0;
+    if (fluid->AddGeneralCompound(pairs, message) < 0) return TOV_E_FAIL;
+    // Taken, but a constant the fugacities read is neither given nor
+    // estimated: say so now rather than at every later flash.
+    const TOVPropertyPackage* package = fluid->Package();
+    const std::string lacking =
+        package != nullptr ? package->LackingConstantTextForCompound(package->GetCompoundCount() - 1) : std::string();
+    if (lacking.empty()) return 0;
+    message = lacking;
+    return TOV_S_MISSING_ENTRIES;
 }
 
 long TovAddGeneralCompound(long pkgHandle, const GeneralCompoundLists& lists, std::string& message)

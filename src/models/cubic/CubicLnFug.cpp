@@ -7,6 +7,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/CubicEOSKernels.h"
+#include "models/PropertyScalar.h"
 #include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -299,7 +300,10 @@ double* CubicLnActCoef::CalculateVector()
     if (lnphi == nullptr || n <= 0 || static_cast<int>(mixture_.size()) < n) return out;
     std::copy_n(lnphi, n, mixture_.data());
     ThroughPureCompounds(*package_, n, saved_, unit_,
-                         [&](int i) { out[i] = mixture_[i] - lnPhi_->CalculateVector()[i]; });
+                         [&](int i) {
+                             const double* pure = lnPhi_->CalculateVector();
+                             out[i] = pure != nullptr ? DifferenceDefined(mixture_[i], pure[i]) : kUndefinedValue;
+                         });
     lnPhi_->CalculateVector();
     // Back at the state the result belongs to: the excursion is not a change.
     RefreshStateStamps();

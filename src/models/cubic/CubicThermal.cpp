@@ -67,18 +67,33 @@ double CubicThermal::CalculateScalar()
     }
     const double da = daRaw / (E * E);
     const double d2a = d2aRaw / (E * E);
+    // The fitted co-volumes of the light compounds vary with T: b' enters
+    // every temperature derivative of the departure functions.
+    const int nb = std::min(owner_->GetCompoundCount(), owner_->GetStateArrayLength());
+    double d2b = 0.0;
+    const double db = zFactor_->CoVolumeSlope(nb, &d2b) / E;
+    d2b /= E;
 
     const CubicZWork& r = zFactor_->RootRecord();
     const double u = family_.u, w = family_.w;
     // ln((Z + eLow B)/(Z + eHigh B)), over delta b.
     const double L = std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B)) / (r.delta * b);
-    const double HR = tov::kCubicR * T * (Zv - 1.0) + (a - T * da) * L;
-    const double SR = tov::kCubicR * std::log(Zv - B) - da * L;
     const double V = tov::kCubicR * T * Zv / P;
     const double D = V * V + u * b * V + w * b * b;
-    const double dPdT = tov::kCubicR / (V - b) - da / D;
+    const double RT = tov::kCubicR * T;
+    // With A^R = -RT ln(1 - b/V) + a L: dL/db and d2L/db2, and the part of
+    // dA^R/dT at constant V that b' brings.
+    const double Lb = -L / b - V / (b * D);
+    const double Lbb = 2.0 * L / (b * b) + 2.0 * V / (b * b * D) + V * (u * V + 2.0 * w * b) / (b * D * D);
+    const double K = db * (RT / (V - b) + a * Lb);
+    const double HR = RT * (Zv - 1.0) + (a - T * da) * L - T * K;
+    const double SR = tov::kCubicR * std::log(Zv - B) - da * L - K;
+    const double dPdT = tov::kCubicR / (V - b) - da / D +
+                        db * (RT / ((V - b) * (V - b)) + a * (u * V + 2.0 * w * b) / (D * D));
     const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
-    const double Y = -d2a * L;
+    const double Y = -d2a * L -
+                     db * (2.0 * tov::kCubicR / (V - b) + RT * db / ((V - b) * (V - b)) + 2.0 * da * Lb + a * Lbb * db) -
+                     d2b * (RT / (V - b) + a * Lb);
     const double values[kNamedResultCount] = {HR, SR, T * (Y - dPdT * dPdT / dPdV) - tov::kCubicR, T * Y - tov::kCubicR,
                                               daRaw};
     for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, values[k]);

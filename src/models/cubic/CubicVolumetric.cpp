@@ -118,7 +118,9 @@ double CubicdVdTp::CalculateScalar()
     const double da = thermal_->GetExtraResult(CubicThermal::kDaDT) / (E * E);
     const double RT = tov::kCubicR * s.T;
     const double dA = (da - 2.0 * s.a / s.T) * s.P / (RT * RT);
-    const double dZ = ZDerivative(s, dA, -s.B / s.T);
+    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
+    const double db = zFactor_->CoVolumeSlope(n) / E;
+    const double dZ = ZDerivative(s, dA, db * s.P / RT - s.B / s.T);
     return scalarResult_ = (tov::kCubicR / s.P) * (s.Z + s.T * dZ) / s.V;
 }
 

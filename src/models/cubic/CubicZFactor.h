@@ -65,6 +65,10 @@ public:
     // stored row, or for the fitted light compounds b_i(T) (any b_i of 0 or
     // less as 0.01). ln phi takes the same ones.
     const double* CoVolumes(int n);
+    // d bmix / dT at the package state: sum x_i db_i/dT over the fitted
+    // co-volumes (0 for a family without them, and where one is held at 0.01).
+    // d2 bmix / dT2 in *curvature when asked.
+    double CoVolumeSlope(int n, double* curvature = nullptr);
     // x_i^e_ij x_j^e_ji (n x n) of the last mixture of an exponent-mixing
     // family (0 where a fraction is at most 1e-38); null for the others.
     const double* PairWeights() const

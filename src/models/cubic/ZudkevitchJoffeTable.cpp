@@ -39,6 +39,27 @@ double ZudkevitchJoffeB(int row, double T)
     return tov::kCubicR * (r.b0 + r.b1 * (T - 311.0));
 }
 
+double ZudkevitchJoffeCoVolume(int row, double T, double stored, double* slope, double* curvature)
+{
+    const double fitSlope = tov::kCubicR * kZudkevitchJoffeTable[row].b1;
+    double b = stored, db = 0.0, d2b = 0.0;
+    if (T <= kZudkevitchJoffeFittedT) {
+        b = ZudkevitchJoffeB(row, T);
+        db = fitSlope;
+    } else if (T < kZudkevitchJoffeUpperT) {
+        const double fitted = ZudkevitchJoffeB(row, T);
+        const double span = kZudkevitchJoffeUpperT - kZudkevitchJoffeFittedT;
+        const double w = (T - kZudkevitchJoffeFittedT) / span;
+        b = fitted + w * (stored - fitted);
+        db = (1.0 - w) * fitSlope + (stored - fitted) / span;
+        d2b = -2.0 * fitSlope / span;
+    }
+    if (!(b > 0.0)) b = kZudkevitchJoffeMinimumB, db = 0.0, d2b = 0.0;
+    if (slope != nullptr) *slope = db;
+    if (curvature != nullptr) *curvature = d2b;
+    return b;
+}
+
 void ResolveZudkevitchJoffeRows(const TOVPropertyPackage& package, std::vector<int>& rowOf)
 {
     const int n = std::max(package.GetCompoundCount(), 0);

@@ -122,7 +122,10 @@ double KYRGasWaterMK2ZFactor::CalculateScalar()
     const double Tr = T / Tpc;
     const GasWaterMK2State s = GasWaterMK2Solve(Tr, Ppr);
     double r[kResultCount];
-    if (!s.converged || !(s.Z > 0.0) || !(P > 0.0)) {
+    // An unconverged root, or one where the pressure rises with the volume
+    // (dP/dr < 0), is no phase: no Z and none of the functions made from it.
+    const bool phase = s.converged && s.Z > 0.0 && P > 0.0 && s.dF > 0.0;
+    if (!phase) {
         for (double& v : r) v = kUndefinedValue;
     } else {
         const GasWaterMK2Residual th = GasWaterMK2Thermal(s, T, Tr);
@@ -135,5 +138,5 @@ double KYRGasWaterMK2ZFactor::CalculateScalar()
         r[kDVdT] = s.Z * kGasConstant / P;
     }
     for (int k = 0; k < kResultCount; ++k) SetExtraResultValue(k, r[k]);
-    return scalarResult_ = s.Z;
+    return scalarResult_ = phase ? s.Z : kUndefinedValue;
 }

@@ -83,7 +83,9 @@ double KYRGasWaterThermal::CalculateScalar()
     const double P = package_->GetPressure();
     const double R = kGasConstant;
     double r[kResultCount];
-    if (package_->GetPhaseType() != 0) {
+    if (package_->GetPhaseType() != 0 && !GasWaterLiquidInRange(T)) {
+        std::fill(std::begin(r), std::end(r), kUndefinedValue);
+    } else if (package_->GetPhaseType() != 0) {
         const double H = VaporizationEnthalpyDIPPR106(T, kWaterVaporisation);
         const double dH = VaporizationEnthalpyDIPPR106dT(T, kWaterVaporisation);
         r[kEnthalpy] = H;

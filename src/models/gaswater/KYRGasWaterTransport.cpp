@@ -37,7 +37,7 @@ double KYRGasWaterViscosity::CalculateScalar()
     if (package_ == nullptr) return scalarResult_;
     const double T = package_->GetTemperature();
     if (package_->GetPhaseType() != 0)
-        return scalarResult_ = BoundedExp(5.866 * std::log(T) + 3703.6 / T - 52.843 - 5.879e-29 * SafePow(T, 10.0));
+        return scalarResult_ = !GasWaterLiquidInRange(T) ? kUndefinedValue : BoundedExp(5.866 * std::log(T) + 3703.6 / T - 52.843 - 5.879e-29 * SafePow(T, 10.0));
     TOVProperty* mwProperty = package_->GetPropertyAt(mwIndex_);
     TOVProperty* zProperty = package_->GetPropertyAt(zIndex_);
     if (mwProperty == nullptr || zProperty == nullptr) return scalarResult_ = kUndefinedValue;
@@ -89,5 +89,5 @@ double KYRGasWaterThermalCond::CalculateScalar()
     if (phase == 0) return scalarResult_ = 1.179e-7 * T * T + 8.727e-5 * T - 0.001869 - 3.614e-11 * T * T * T;
     // Every liquid phase type is water's liquid (the correlation takes any
     // type but 1 for its vapour).
-    return scalarResult_ = WaterThermalConductivityDIPPR(1, T);
+    return scalarResult_ = GasWaterLiquidInRange(T) ? WaterThermalConductivityDIPPR(1, T) : kUndefinedValue;
 }

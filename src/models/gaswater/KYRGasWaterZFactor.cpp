@@ -109,8 +109,8 @@ double DranchukAbouKassemZ(double Tpr, double Ppr)
 
 double GasWaterLiquidZ(double T, double P)
 {
+    if (!GasWaterLiquidInRange(T)) return kUndefinedValue;
     const double tau = 1.0 - T / 647.096;
-    if (!(tau > 0.0)) return kUndefinedValue;
     const double rhoS =
         322.0 * (1.0 + 1.99274064 * std::pow(tau, 0.33333333333333) + 1.09965342 * std::pow(tau, 0.66666666666667) -
                  0.510839303 * std::pow(tau, 1.66666666666667) - 1.75493479 * std::pow(tau, 5.33333333333333) -

@@ -53,8 +53,13 @@ double GasPseudoCriticalPressure(double gravity, double yCO2, double yN2, double
 // acceptable root below Tpr 1.021705 (no value of another state is reused).
 double DranchukAbouKassemZ(double Tpr, double Ppr);
 
+// The liquid is water: its fits of density, viscosity and conductivity hold
+// from the triple point (273.16 K) to the critical point (647.096 K); outside
+// it the liquid has no values (the density fit turns negative near 200 K).
+inline bool GasWaterLiquidInRange(double T) { return T >= 273.16 && T < 647.096; }
+
 // Liquid water: Z from the saturated density and the compression term above
-// the vapour pressure; -12321 at and above 647.096 K.
+// the vapour pressure; -12321 outside GasWaterLiquidInRange.
 double GasWaterLiquidZ(double T, double P);
 
 // Gas gravity (air = 1) of the stored mole fractions less water, and the

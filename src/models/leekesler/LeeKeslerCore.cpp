@@ -1,10 +1,12 @@
 #include "models/leekesler/LeeKeslerCore.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/Constants.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/ModelConstants.h"
+#include "models/PropertyScalar.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
 namespace {
@@ -122,7 +124,10 @@ bool LeeKeslerCore::Prepare(const double* x, double T, double P, int r)
     const double Tr = T / TcM_, Pr = P / PcM_;
     simple_.Evaluate(Tr, Pr, omegaM_, r);
     reference_.Evaluate(Tr, Pr, omegaM_, r);
-    return true;
+    // Where one fluid has no root of this kind, its other root stands in and
+    // the blend (an extrapolation above the reference's acentric factor) can
+    // fall to Z <= 0: no phase, and none of its values.
+    return Mix(simple_.Result(r).Z, reference_.Result(r).Z) > 0.0;
 }
 
 double LeeKeslerCore::ZFactor(const double* x, double T, double P, int r)
@@ -166,12 +171,16 @@ double LeeKeslerCore::MolarVolumeDT(const double* x, double T, double P, int r)
     const double V1 = MolarVolume(x, T + 0.001, P, r);
     if (V1 == kUndefinedValue) return kUndefinedValue;
     const double V0 = MolarVolume(x, T, P, r);
+    if (V0 == kUndefinedValue) return kUndefinedValue;
     return (V1 - V0) / 0.001;
 }
 
 void LeeKeslerCore::ComputeLnPhi(const double* x, double T, double P, int r, double* out)
 {
-    Prepare(x, T, P, r);
+    if (!Prepare(x, T, P, r)) {
+        std::fill(out, out + n_, kUndefinedValue);
+        return;
+    }
     const LeeKeslerFluid::Slot& s0 = simple_.Result(r);
     const LeeKeslerFluid::Slot& sr = reference_.Result(r);
     const double lnPhiM = Mix(s0.lnFugacityRatio, sr.lnFugacityRatio);
@@ -233,7 +242,7 @@ const double* LeeKeslerCore::LnActivityCoefficients(const double* x, double T, d
     for (int i = 0; i < count_; ++i) {
         PureComposition(i);
         ComputeLnPhi(unit_.data(), T, P, r, pure_.data());
-        out[i] = work_[static_cast<size_t>(i)] - pure_[static_cast<size_t>(i)];
+        out[i] = DifferenceDefined(work_[static_cast<size_t>(i)], pure_[static_cast<size_t>(i)]);
     }
     return out;
 }
@@ -246,7 +255,7 @@ const double* LeeKeslerCore::LnStandardStateFugacities(double T, double P, int r
     for (int i = 0; i < count_; ++i) {
         PureComposition(i);
         ComputeLnPhi(unit_.data(), T, P, r, pure_.data());
-        out[i] = pure_[static_cast<size_t>(i)] + lnP;
+        out[i] = AddDefined(pure_[static_cast<size_t>(i)], lnP);
     }
     return out;
 }
@@ -257,6 +266,7 @@ const double* LeeKeslerCore::LnFugacities(const double* x, double T, double P, i
     double* out = lnF_[r].data();
     ComputeLnPhi(x, T, P, r, out);
     const double lnP = std::log(P);
-    for (int i = 0; i < count_; ++i) out[i] = x[i] > kAbsentFraction ? std::log(x[i]) + out[i] + lnP : 0.0;
+    for (int i = 0; i < count_; ++i)
+        out[i] = IsMarkerValue(out[i]) ? kUndefinedValue : x[i] > kAbsentFraction ? std::log(x[i]) + out[i] + lnP : 0.0;
     return out;
 }

@@ -269,17 +269,20 @@ double LeeKeslerProperty::Compute(LeeKeslerCore& core)
         const double dP = rules_.dPdVtStep * P;
         const double V0 = core.MolarVolume(x, T, P, r);
         const double V1 = core.MolarVolume(x, T, P + dP, r);
+        if (IsMarkerValue(V0) || IsMarkerValue(V1)) return kUndefinedValue;
         return 1.0 / ((V1 - V0) / dP);
     }
     case kdVdTp: {
         const double dVdT = core.MolarVolumeDT(x, T, P, r);
         const double V = core.MolarVolume(x, T, P, r);
+        if (IsMarkerValue(dVdT) || IsMarkerValue(V)) return kUndefinedValue;
         return rules_.expansivitySafeDivide ? SafeDivide(dVdT, V) : dVdT / V;
     }
     case kIsothermalCompressibility: {
         const double dP = rules_.compressibilityStep * P;
         const double V0 = core.MolarVolume(x, T, P, r);
         const double V1 = core.MolarVolume(x, T, P + dP, r);
+        if (IsMarkerValue(V0) || IsMarkerValue(V1)) return kUndefinedValue;
         if (rules_.compressibilityCached) return -((V1 - V0) / dP) / ((V0 + V1) / 2.0);
         const double w = (V0 + V1) / 2.0 * dP;
         if (std::fabs(w) > kTinyNumber) return -(V1 - V0) / w;
@@ -297,6 +300,7 @@ double LeeKeslerProperty::Compute(LeeKeslerCore& core)
         const double dP = rules_.speedOfSoundStep * P;
         const double V0 = core.MolarVolume(x, T, P, r);
         const double V1 = core.MolarVolume(x, T, P + dP, r);
+        if (IsMarkerValue(V0) || IsMarkerValue(V1)) return kUndefinedValue;
         const double V = rules_.speedOfSoundMeanVolume ? (V0 + V1) / 2.0 : V0;
         return tov::SpeedOfSoundFromParts(Cp, Cv, M, V, dP / (V1 - V0));
     }
@@ -342,7 +346,7 @@ double* LeeKeslerProperty::CalculateVector()
     const TOVProperty* z = package_->GetPropertyAt(zFactorIndex_);
     RequiredConstants* needs = z != nullptr ? z->Requirements() : nullptr;
     for (int i = 0; i < n; ++i) {
-        if (v == nullptr || (pure && needs != nullptr && !needs->Has(*package_, i)))
+        if (v == nullptr || IsMarkerValue(v[i]) || (pure && needs != nullptr && !needs->Has(*package_, i)))
             out[i] = kUndefinedValue;
         else
             out[i] = kind_ == kLnFugCoef ? SmoothClamp(v[i], 145.0, 150.0) : v[i];

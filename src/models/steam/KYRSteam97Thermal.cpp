@@ -5,6 +5,7 @@
 
 #include "foundation/Constants.h"
 #include "models/CubicResultNames.h"
+#include "models/PropertyScalar.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "models/water/IAPWSIF97.h"
@@ -177,22 +178,26 @@ double KYRSteam97Thermal::CalculateScalar()
     double mixing = 0.0;
     for (int i = 0; i < n; ++i) {
         if (x[i] <= steam::kTrace) continue;
-        double v[4];
-        PengRobinsonResiduals(z[i], owner_->CompoundDoubleValue(i, aiRow_), owner_->CompoundDoubleValue(i, bRow_),
-                              owner_->CompoundDoubleValue(i, biRow_), da[i], d2a[i], T, P, v);
-        if (!residual_) {
-            v[0] += hig[i];
-            v[1] += sig[i] - pressureTerm;
-            v[3] += cpig[i] - R;
-            v[2] += cpig[i];
+        double v[4] = {kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue};
+        // A compound without a root at this state has no residuals: the
+        // functions of a marker Z are numbers, but not values.
+        if (z != nullptr && IsUsableValue(z[i]) && z[i] > 0.0) {
+            PengRobinsonResiduals(z[i], owner_->CompoundDoubleValue(i, aiRow_), owner_->CompoundDoubleValue(i, bRow_),
+                                  owner_->CompoundDoubleValue(i, biRow_), da[i], d2a[i], T, P, v);
+            if (!residual_) {
+                v[0] = AddDefined(v[0], hig[i]);
+                v[1] = AddDefined(v[1], AddDefined(sig[i], -pressureTerm));
+                v[3] = AddDefined(v[3], AddDefined(cpig[i], -R));
+                v[2] = AddDefined(v[2], cpig[i]);
+            }
         }
         if (i == water_)
             for (int k = 0; k < 4; ++k)
                 if (water[k] != kUndefinedValue) v[k] = water[k];
-        for (int k = 0; k < 4; ++k) sum[k] += x[i] * v[k];
+        for (int k = 0; k < 4; ++k) sum[k] = AddDefined(sum[k], IsUsableValue(v[k]) ? x[i] * v[k] : kUndefinedValue);
         mixing += x[i] * std::log(x[i]);
     }
-    sum[1] -= R * mixing;
+    sum[1] = AddDefined(sum[1], -R * mixing);
     for (int k = 0; k < 4; ++k) SetExtraResultValue(firstResult_ + k, sum[k]);
     SetExtraResultValue(firstResult_ + kDa, daMix);
     return kUndefinedValue;

@@ -311,44 +311,6 @@ double TovUreaEnthalpy4::CalculateReactiveScalar()
     return scalarResult_;
 }
 
-// --- Cv -------------------------------------------------------------------------
-
-void TovUreaCv4::Bind()
-{
-    if (bound_ != 0) return;
-    if (package_ != nullptr) {
-        vapourCv_ = package_->GetPropertyByName("TovStdCv");
-        cp_ = package_->GetPropertyByName("TovUreaCp4");
-        volume_ = package_->GetPropertyByName("TovUreaVolume");
-    }
-    bound_ = 1;
-}
-
-double TovUreaCv4::CalculateScalar()
-{
-    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
-    if (GetPhaseIndex() == 0) return scalarResult_ = ScalarOrUndefined(vapourCv_);
-    if (cp_ == nullptr || volume_ == nullptr) return scalarResult_ = kUndefinedValue;
-    const double cp = cp_->CalculateScalar();
-    const double dVdT = volume_->CalculateScalarDT();
-    const double dVdP = volume_->CalculateScalarDP();
-    if (cp == kUndefinedValue || dVdT == kUndefinedValue || dVdP == kUndefinedValue)
-        return scalarResult_ = kUndefinedValue;
-    TOVPropertyPackage& p = *package_;
-    if (!(dVdP < 0.0)) {
-        p.NoteModelFailure(Name() + ": the phase's volume does not fall with pressure, so it has no Cv");
-        return scalarResult_ = kUndefinedValue;
-    }
-    const double difference = p.GetTemperature() * dVdT * dVdT / -dVdP;
-    if (!(cp > difference)) {
-        p.NoteModelFailure(tov::CFormat("%s: the liquid model's Cp (%g kJ/(kmol K)) does not exceed T V alpha^2 / "
-                                        "kappa_T (%g) of the phase's volume at T = %g K, P = %g kPa, so it has no Cv",
-                                        Name().c_str(), cp, difference, p.GetTemperature(), p.GetPressure()));
-        return scalarResult_ = kUndefinedValue;
-    }
-    return scalarResult_ = cp - difference;
-}
-
 // --- volume ---------------------------------------------------------------------
 
 TovUreaVolume::TovUreaVolume(TOVPropertyPackage* package, const std::string& name) : ReactiveProperty(package, name)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "models/PhaseCvOfOwnCp.h"
 #include "models/sour/TovSourEnthalpy.h"
 #include "models/sour/TovSourLnFugCoef.h"
 #include "models/water/WaterAuxiliary.h"
@@ -112,21 +113,13 @@ protected:
     const char* EnthalpyClass() const override { return "TovUreaEnthalpy4"; }
 };
 
-// Cv that belongs to the generation's Cp: in the vapour the Peng-Robinson
-// one, where the same equation gives Cp; in any other phase Cp is the slope
-// of the model's own enthalpy, so Cv = Cp - T (dV/dT)^2 / (-dV/dP) with the
-// slopes of the phase's own volume. A phase whose volume is not stable, or
-// whose Cp does not exceed that term, has no Cv.
-class TovUreaCv4 : public TOVProperty {
+// Cv that belongs to the generation's Cp (TovUreaCp4) and volume (TovUreaVolume).
+class TovUreaCv4 : public TovPhaseCvOfOwnCp {
 public:
-    TovUreaCv4(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name) {}
-    void Bind() override;
-    double CalculateScalar() override;
-
-private:
-    TOVProperty* vapourCv_ = nullptr;
-    TOVProperty* cp_ = nullptr;
-    TOVProperty* volume_ = nullptr;
+    TovUreaCv4(TOVPropertyPackage* package, const std::string& name)
+        : TovPhaseCvOfOwnCp(package, name, "TovUreaCp4", "TovUreaVolume")
+    {
+    }
 };
 
 // Liquid: the translated Peng-Robinson volume of the neutral species scaled

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/cubic/AmmoniaPengRobinson.h"
 #include "models/urea/UreaSupport.h"
 #include "models/water/WaterPropertyBridge.h"
@@ -110,5 +111,12 @@ double UreaTwoReferenceTransport::CalculateScalar()
     const double f = (omega - kAmmonia.omega) / kOmegaSpan;
     const double reduced = conductivity_ ? a * xiA + f * (w * xiW - a * xiA)
                                          : std::exp(std::log(a * xiA) + f * (std::log(w * xiW) - std::log(a * xiA)));
+    // The linear blend of conductivities, carried far outside the two
+    // references' acentric factors (heavy alkanes), falls below zero.
+    if (!(reduced > 0.0)) {
+        package_->NoteModelFailure(Name() + ": the blend of the ammonia and water references has no positive value at "
+                                            "this mixture's acentric factor");
+        return scalarResult_ = kUndefinedValue;
+    }
     return scalarResult_ = reduced / Xi(Vc, Tc, Mmix);
 }

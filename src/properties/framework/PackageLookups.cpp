@@ -155,6 +155,16 @@ std::string TOVPropertyPackage::LackingConstantText(int index, const double* x, 
     return "";
 }
 
+std::string TOVPropertyPackage::LackingConstantTextForCompound(int i) const
+{
+    const int n = GetCompoundCount();
+    if (i < 0 || i >= n) return "";
+    // The judge a flash entry runs on its feed, for a feed of compound i alone.
+    std::vector<double> x(static_cast<size_t>(n), 0.0);
+    x[static_cast<size_t>(i)] = 1.0;
+    return LackingConstantTextForId(kStdLnFugacityCoefficient, x.data(), n);
+}
+
 std::string TOVPropertyPackage::PropertyMatrixName(const TOVProperty* property)
 {
     const TOVInteractionMatrix* matrix = property != nullptr ? property->GetMatrix() : nullptr;

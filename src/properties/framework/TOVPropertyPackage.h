@@ -337,6 +337,10 @@ public:
     {
         return LackingConstantText(id >= 0 && id < kStdPropertyCount ? stdProperties_[id] : kNotFound, x, n);
     }
+    // The message naming a constant compound i lacks that the fugacities
+    // (or a partner they read) declare, or empty: what every flash of a feed
+    // holding the compound refuses on.
+    std::string LackingConstantTextForCompound(int i) const;
     // The serving property; null when none.
     TOVProperty* GetStdProperty(int id) const { return properties_.At(GetStdPropertyIndex(id)); }
     // Refused (false) for an id outside 0 .. 80 or an index that is neither

@@ -44,7 +44,8 @@ TEST_F(GeneralCompoundMethods, AParallelNameWithoutAValueIsRefused)
     tov::TovGetSelectedCompoundCount(pkg, &count, message);
     EXPECT_EQ(count, 1);
     lists.textValues.push_back("");
-    ASSERT_EQ(tov::TovAddGeneralCompound(pkg, lists, message), 0) << message;
+    // Taken; a weight alone leaves the fugacities without their constants, which the positive code says.
+    ASSERT_EQ(tov::TovAddGeneralCompound(pkg, lists, message), TOV_S_MISSING_ENTRIES) << message;
     EXPECT_EQ(TextOf(1, "Formula"), "C7H16");
     EXPECT_EQ(TextOf(1, "Notes"), "");
 }

@@ -244,21 +244,27 @@ TEST(ZudkevitchJoffeSrk, FittedBranchBlendAndGeneralisedAlpha)
                 1e-8);
 }
 
-TEST(ZudkevitchJoffeSrk, FittedCoVolumeWithItsFloorAndAfterAnExchange)
+// The fitted co-volume holds where the fitted alpha does; from 473.15 K on the
+// stored one, as the generalised alpha, and a linear blend between (the fit
+// carried on reaches 0 for propane near 1213 K).
+TEST(ZudkevitchJoffeSrk, FittedCoVolumeInItsRangeAndAfterAnExchange)
 {
     cubictest::FamilyPackage p("ZSRK", "TovZSRK");
     ASSERT_TRUE(p.ok) << p.message;
     ASSERT_TRUE(p.Add({"n-Hexane", "Propane"}));
     CubicZFactor* z = p.Z();
-    const double bHexane = p.Row("SRK_b", 0);
+    const double bHexane = p.Row("SRK_b", 0), bPropane = p.Row("SRK_b", 1);
+    const auto fittedPropane = [](double T) { return kGasConstant * (0.0076585 - 8.4875e-06 * (T - 311.0)); };
     p.SetState(300.0, 100.0, {0.4, 0.6});
     z->CalculateScalar();
-    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * kGasConstant * (0.0076585 - 8.4875e-06 * (300 - 311.0)),
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * fittedPropane(300.0), 1e-14);
+    p.SetState(448.15, 100.0, {0.4, 0.6});
+    z->CalculateScalar();
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * 0.5 * (fittedPropane(448.15) + bPropane),
                 1e-14);
-    // Propane above about 1213 K: b(T) <= 0 enters as 0.01.
     p.SetState(1300.0, 100.0, {0.4, 0.6});
     z->CalculateScalar();
-    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * 0.01, 1e-14);
+    EXPECT_NEAR(z->NamedValue(CubicZFactor::kBMix), 0.4 * bHexane + 0.6 * bPropane, 1e-14);
     // The table row follows propane when the two change places.
     p.Package().ExchangeCompounds(0, 1);
     p.SetState(300.0, 100.0, {0.6, 0.4});

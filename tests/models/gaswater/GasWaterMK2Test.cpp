@@ -87,7 +87,8 @@ protected:
     void TearDown() override { ResetFlashOptionsForTesting(); }
 };
 
-TEST_F(GasWaterMK2Package, FailsWithMinusOneAndMissingThermalResults)
+// The solver's -1 of an unconverged root is no Z a reader may take.
+TEST_F(GasWaterMK2Package, FailsWithoutAZAndWithMissingThermalResults)
 {
     flashtest::PrSystem s(TOVDB_LIBRARY_FOLDER, {"Methane"}, "GasWaterMK2");
     ASSERT_TRUE(s.ok) << s.setupError;
@@ -98,7 +99,7 @@ TEST_F(GasWaterMK2Package, FailsWithMinusOneAndMissingThermalResults)
     p.SetPressure(1e35);
     p.SetPhaseType(0);
     TOVProperty* z = p.GetStdProperty(kStdZFactor);
-    EXPECT_EQ(z->CalculateScalar(), -1.0);
+    EXPECT_EQ(z->CalculateScalar(), -12321.0);
     for (int k = 0; k < KYRGasWaterMK2ZFactor::kResultCount; ++k) EXPECT_EQ(z->GetExtraResult(k), -12321.0) << k;
     EXPECT_EQ(p.GetStdProperty(kStdResidualEnthalpy)->CalculateScalar(), -12321.0);
 }

@@ -187,12 +187,13 @@ const char* AminePackageText()
         ReplaceAll(t, "  TovRackettVolume\n",
                    "  TovRackettVolume\n  TovLnAntoine5VapourPressure\n  TovLnIncompressibleIdealHenryConstant\n"
                    "  TovNRTLLnFugCoef\n  KYRAminesLnFugCoef\n  KYRAminesLnFug\n  KYRAminesLnActCoef\n"
-                   "  KYRAminesEnthalpy\n  KYRAminesCp\n  KYRAminespH\n");
+                   "  KYRAminesEnthalpy\n  KYRAminesCp\n  TovPhaseCvOfOwnCp\n  KYRAminespH\n");
         ReplaceAll(t, "WilsonMolarVolume ",
                    "LiquidHeatCapacityA LiquidHeatCapacityB LiquidHeatCapacityC LiquidHeatCapacityD\n"
                    "    EnthalpyOfVapourizationA EnthalpyOfVapourizationB EnthalpyOfVapourizationN\n    WilsonMolarVolume ");
         ReplaceLine(t, "  TovEnthalpy TovStdEnthalpy", "  TovEnthalpy KYRAminesEnthalpy");
         ReplaceLine(t, "  TovCp TovStdCp", "  TovCp KYRAminesCp");
+        ReplaceLine(t, "  TovCv TovStdCv", "  TovCv TovPhaseCvOfOwnCp");
         ReplaceLine(t, "  TovpH TovUnknownpH", "  TovpH KYRAminespH");
         ReplaceLine(t, "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt",
                     "  TovStdPengRobinsonZFactor KYRStdPRKij AijEcho.txt\n  TovNRTLLnFugCoef KYRNRTLIdeal AijEcho.txt\n"
@@ -221,8 +222,8 @@ std::string ActivityPengRobinsonText(const char* name, const std::string& descri
 }
 
 // Entry 1 with a speciating Peng-Robinson liquid model of the given class
-// prefix: its ln phi, ln f, ln gamma, enthalpy and Cp classes mapped (and pH
-// when it has one), the mechanical and pure-liquid reference classes beside
+// prefix: its ln phi, ln f, ln gamma, enthalpy and Cp classes mapped, the Cv
+// that goes with that Cp (and pH when it has one), the mechanical and pure-liquid reference classes beside
 // them, and the electrolyte matrices.
 std::string SpeciationPackageText(const char* name, const char* prefix, const char* description, bool pH)
 {
@@ -231,12 +232,13 @@ std::string SpeciationPackageText(const char* name, const char* prefix, const ch
     ReplaceAll(t, "  TovRackettVolume\n",
                "  TovRackettVolume\n  TovStdPengRobinsonMechanicalLnFugCoefc\n  TovStdPengRobinsonPureLiqRefStateLnFug\n"
                "  TovNRTLLnFugCoef\n  " + p + "LnFugCoef\n  " + p + "LnFug\n  " + p + "LnActCoef\n  " + p +
-                   "Enthalpy\n  " + p + "Cp\n" + (pH ? "  " + p + "pH\n" : std::string()));
+                   "Enthalpy\n  " + p + "Cp\n  TovPhaseCvOfOwnCp\n" + (pH ? "  " + p + "pH\n" : std::string()));
     ReplaceAll(t, "WilsonMolarVolume ",
                "LiquidHeatCapacityA LiquidHeatCapacityB LiquidHeatCapacityC LiquidHeatCapacityD\n"
                "    EnthalpyOfVapourizationA EnthalpyOfVapourizationB EnthalpyOfVapourizationN\n    WilsonMolarVolume ");
     ReplaceLine(t, "  TovEnthalpy TovStdEnthalpy", "  TovEnthalpy " + p + "Enthalpy");
     ReplaceLine(t, "  TovCp TovStdCp", "  TovCp " + p + "Cp");
+    ReplaceLine(t, "  TovCv TovStdCv", "  TovCv TovPhaseCvOfOwnCp");
     if (pH) ReplaceLine(t, "  TovpH TovUnknownpH", "  TovpH " + p + "pH");
     ReplaceLine(t, "  TovStdPengRobinsonZFactor KYRPR AijEcho.txt",
                 "  TovStdPengRobinsonZFactor KYRElectrolyteAPR AijEcho.txt\n"

@@ -362,11 +362,19 @@ TEST_F(HostRefusedInputs, NonFinitePhaseFractionsAreRefusedByTheBulkValues)
     }
 }
 
-TEST_F(HostRefusedInputs, WritingIdsThatNameNoValueFailsAndWritesTheOthers)
+// A refused write changes nothing: every pair is judged before any is
+// written, whichever of them is refused.
+TEST_F(HostRefusedInputs, WritingIdsThatNameNoValueFailsAndWritesNone)
 {
-    EXPECT_EQ(Let(feed, {kTemperature, 500, 9}, {260.0, 1.0, 42.0}), TOV_E_FAIL);
+    const double t = ReadOne(feed, kTemperature), h = ReadOne(feed, kEnthalpy);
+    EXPECT_EQ(Let(feed, {kTemperature, 500, 9}, {260.5, 1.0, 42.0}), TOV_E_FAIL);
     EXPECT_EQ(Message(), "Property 500 is not supported in LetMultipleObjectDoubleValues()");
-    EXPECT_EQ(ReadOne(feed, kTemperature), 260.0);
+    EXPECT_EQ(Let(feed, {kEnthalpy, 9999}, {-1234.5, 1.0}), TOV_E_FAIL);
+    EXPECT_EQ(Let(feed, {kEnthalpy, kTemperature}, {-1234.5, hosttest::kNaN}), TOV_E_FAIL);
+    EXPECT_EQ(ReadOne(feed, kTemperature), t);
+    EXPECT_EQ(ReadOne(feed, kEnthalpy), h);
+    EXPECT_EQ(Let(feed, {kTemperature, 9}, {260.5, 42.0}), 0) << Message();
+    EXPECT_EQ(ReadOne(feed, kTemperature), 260.5);
     EXPECT_EQ(ReadOne(feed, 9), 42.0);
     EXPECT_EQ(Let(feed, {-100}, {1.0}, kMetricSet), TOV_E_FAIL);
     EXPECT_EQ(Let(feed, {kTemperature}, {-10.0}, kMetricSet), 0) << Message();

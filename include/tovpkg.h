@@ -70,8 +70,11 @@
  * TovWideStringToUtf8 with a size of 0 or less (it answers 0); a negative
  * handle (-1 or LONG_MIN alike) in the configuration, basis and
  * thermo-variable calls reads or writes the process-wide settings;
- * TovAddPhaseIdentifierRule gives 0 in every case, before start-up too (its
- * rules are process-wide; a null argument reads as 0, the handle as -1);
+ * TovAddPhaseIdentifierRule gives 0 for every rule it registers or removes,
+ * before start-up too (its rules are process-wide; a null argument reads as
+ * 0, the handle as -1), and refuses a key-compound rule's phase position
+ * outside 0 to 2 TOV_MAX_PHASE_COUNT and a handle, use count or kind past
+ * the int range;
  * TovCustomCommand answers the keys that use no package whatever the handle
  * (never issued or deleted alike), and "GetStoreData" of a handle with no
  * stored text gives an empty text; VBRegressionFromFile accepts any handle
@@ -1830,8 +1833,8 @@ TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCo
  * read and written in a unit set (0 = internal units); the markers -32767 and
  * -12321 come back unconverted. An id that cannot be read gives -32767 and
  * E_FAIL while the other ids are still read; writing an id that names no
- * value of an object (other than -3, -2, -1 and 0 to 80) fails the same way
- * while the other ids are still written. A value the model has none of
+ * value of an object (other than -3, -2, -1 and 0 to 80), or a value that
+ * is no finite number, fails the call with E_FAIL and writes none of them. A value the model has none of
  * gives -12321 and E_FAIL with a message, and is not kept: a cubic equation
  * has a root for phase types 0 (vapour) and 1 (liquid) only, so where three
  * roots exist an object of type 4, 6 or 99 reads -12321 and E_FAIL for Z and
@@ -2054,7 +2057,10 @@ TOVPKG_API void TovEquilibriumObjectFlash(const long* pkgHandle, const long* ini
 /* Flash settings of a package: setting numbers -16 to 18 (tolerances,
  * limits, step control, accepted codes; -16 to -9 process-wide options) go
  * to the package's shared settings and every flash object; other numbers
- * change nothing and return 0. */
+ * within the int range change nothing and return 0. A setting held as a
+ * whole number (-15, -14, -13, -10, -9, -7, 2, 3, 4, 10, 11, 12, 14, 16, 18)
+ * takes values within -2147483647 and 2147483647; beyond, or a number past
+ * the int range, is refused with E_INVALIDARG and nothing changes. */
 /** Sets a flash setting of the package and every flash object.
  * @param id the setting number, -16 to 18 (-16 to -9 process-wide); others change nothing.
  * @param value the setting's value.
@@ -2079,16 +2085,19 @@ TOVPKG_API void TovGetFlashVersion(const long* pkgHandle, const long* kind, long
 TOVPKG_API void TovLetFlashVersion(const long* pkgHandle, const long* kind, const long* version, long* code);
 /* Phase-identifier rules (package handle -1: every package). *useCount not 0
  * registers a rule of *kind (1 key compound named by name, 2 package
- * configuration) for the phase positions (0 vapour, 1 first liquid ...); a
- * positive count removes it after that many identification runs. *useCount
- * 0 removes the first rule of that kind and handle. Always code 0. */
-/** Registers or removes a phase-identifier rule; always code 0.
+ * configuration) for the phase positions (0 vapour, 1 first liquid ...,
+ * at most 2 TOV_MAX_PHASE_COUNT; a position a flash lacks leaves its phases
+ * alone); a positive count removes it after that many identification runs.
+ * *useCount 0 removes the first rule of that kind and handle. Code 0, or
+ * E_INVALIDARG for a key-compound position outside 0 to 2
+ * TOV_MAX_PHASE_COUNT or a handle, count or kind past the int range. */
+/** Registers or removes a phase-identifier rule; code 0 unless an argument is refused.
  * @param[in] pkgHandle the package handle, or -1 for every package.
  * @param useCount not 0 registers (a positive count removes it after that many runs); 0 removes the first rule
  *     of the kind.
  * @param kind 1 key compound, 2 package configuration.
- * @param phaseA the first phase position (0 vapour, 1 first liquid ...).
- * @param phaseB the second phase position.
+ * @param phaseA the first phase position (0 vapour, 1 first liquid ...), 0 to 2 TOV_MAX_PHASE_COUNT.
+ * @param phaseB the second phase position, 0 to 2 TOV_MAX_PHASE_COUNT.
  * @param name the key compound's name.
  * @param threshold the rule's threshold.
  */
@@ -2099,9 +2108,10 @@ TOVPKG_API void TovAddPhaseIdentifierRule(const long* pkgHandle, const long* use
  * for this call only: numbers -16 to 18 are flash settings of the flash
  * object (a value of -12321 is skipped), 17 the process-wide stability-test
  * option, 19 the flash damping factor, 20 the start-from-input flag (0 when
- * absent); other numbers are skipped. A value that is no finite number, or
- * one of 17 or 20 beyond a 32-bit whole number (they are cut to one), is
- * refused with E_INVALIDARG before the flash. Every setting and option is
+ * absent); other numbers are skipped. A value that is no finite number,
+ * one of 17 or 20 beyond a 32-bit whole number (they are cut to one), or
+ * one of a whole-number setting beyond +-2147483647 (see TovLetFlashSetting)
+ * is refused with E_INVALIDARG before the flash. Every setting and option is
  * back afterwards; the values array is only read. */
 /** The flash of TovEquilibriumObjectFlash with settings for this call only.
  * @inherit TovEquilibriumObjectFlash

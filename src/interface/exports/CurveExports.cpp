@@ -203,7 +203,7 @@ long TovGibbsCurve(long pkgHandle, long first, long second, long nPoints, double
         LogInfo(message);
         return TOV_E_INVALIDARG;
     }
-    result = container->CalcGibbsCurve(first, second, ClampedInt(nPoints), x, vapour, liquid, start, end);
+    result = container->CalcGibbsCurve(first, second, static_cast<int>(nPoints), x, vapour, liquid, start, end);
     ReportCurveResult(result, first, second, "Computation error in 'GibbsCurve' ", message);
     FrameLog(std::string(name) + ": Exit", kLogDebug);
     return result;
@@ -218,7 +218,9 @@ long TovXYCurve(long pkgHandle, long mode, long flashKind, long compound, long f
     if (const long refused = RefusedCurve(name, pkgHandle, nPoints, start, end, message)) return refused;
     // Every mode but 0 and 1 walks the fraction: a cut one would be another.
     ExportArguments args(name, message);
-    if (!args.WithinInt(mode, "mode")) return args.Refusal();
+    if (!args.WithinInt(mode, "mode") || !args.WithinInt(flashKind, "flash kind") ||
+        !args.WithinInt(compound, "compound index"))
+        return args.Refusal();
     FluidContainer* container = nullptr;
     long result = BeginFluidContainerCall(pkgHandle, container, message);
     if (result != 0 || container == nullptr) return result;
@@ -233,8 +235,8 @@ long TovXYCurve(long pkgHandle, long mode, long flashKind, long compound, long f
         LogInfo(message);
         return TOV_E_INVALIDARG;
     }
-    result = container->CalcXYCurve(first, second, ClampedInt(mode), ClampedInt(flashKind),
-                                    ClampedInt(compound), ClampedInt(nPoints), start, end, x, y, xMass,
+    result = container->CalcXYCurve(first, second, static_cast<int>(mode), static_cast<int>(flashKind),
+                                    static_cast<int>(compound), static_cast<int>(nPoints), start, end, x, y, xMass,
                                     yMass, value);
     ReportCurveResult(result, first, second, "Computation error in 'TovXYCurve' ", message);
     FrameLog(std::string(name) + ": Exit", kLogDebug);

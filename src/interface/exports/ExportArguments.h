@@ -143,6 +143,9 @@ public:
     // A number the library holds as an int where every int means something
     // (flags, a basis): one past the int range is refused, never cut.
     bool WithinInt(long value, const char* what);
+    // A number with a range of its own (a position, kind or mode): lowest to
+    // highest, judged by the caller's full long.
+    bool Within(long value, const char* what, long lowest, long highest);
     // Two lists that pair entry by entry (names and their values).
     bool SameLength(size_t first, size_t second, const char* firstWhat, const char* secondWhat);
     // A count that must be exactly what the call uses (a package's compound count).

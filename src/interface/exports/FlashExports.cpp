@@ -129,7 +129,7 @@ public:
     {
         // Unlimited uses: this scope removes it, whether or not the
         // arrangement ran it.
-        rule_ = new PkgConfigRule(ClampedInt(handle), -12321.0, -1);
+        rule_ = new PkgConfigRule(static_cast<int>(handle), -12321.0, -1);  // a live package's: an int
     }
     void RemoveRule()
     {
@@ -497,6 +497,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
 {
     SeedPhaseFractions(phaseFracs, phaseObjs.size(), withSolid, vapourFraction);
     propValues.assign(propIds.size(), 0.0);
+    if (const long refusal = PhaseCountRefusal(kFlashExportsName, liqCount, othersCount, message)) return refusal;
     const long n = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
     if (n < 0 || static_cast<long>(phaseObjs.size()) < n) return Fail(message, "undefined object");
     const bool props = !propIds.empty();

@@ -41,6 +41,9 @@ long FindReaction(long pkgHandle, long id, const char* name, Reaction*& reaction
     reaction = nullptr;
     reactor = nullptr;
     deleted = false;
+    // Reaction ids are ints: one past the range names no reaction, not INT_MAX.
+    tov::ExportArguments args(name, message);
+    if (!args.WithinInt(id, "reaction id")) return args.Refusal();
     FluidContainer* container = nullptr;
     const long result = tov::BeginFluidContainerCall(pkgHandle, container, message);
     if (result != 0) return result;
@@ -55,7 +58,7 @@ long FindReaction(long pkgHandle, long id, const char* name, Reaction*& reaction
         LogOperationInfo(message);
         return -2;
     }
-    reaction = reactor->FindReaction(ClampedInt(id));
+    reaction = reactor->FindReaction(static_cast<int>(id));
     if (reaction == nullptr) {
         message = "reaction with Id = " + std::to_string(id) + " is not found in the reactor";
         LogOperationInfo(message);
@@ -161,7 +164,7 @@ long TovSetRxnCoeffs(long pkgHandle, long id, long count, const double* coeffici
     const long result = FindReaction(pkgHandle, id, "TovSetRxnCoeffs", reaction, reactor, deleted, message);
     if (result != 0 || deleted) return result;
     const int stored = coefficients == nullptr ? 0 : static_cast<int>(std::clamp(count, 0L, 6L));
-    reactor->SetReactionCoeffs(ClampedInt(id), stored, coefficients);
+    reactor->SetReactionCoeffs(static_cast<int>(id), stored, coefficients);
     return 0;
 }
 
@@ -202,7 +205,7 @@ long TovGetRxnDesc(long pkgHandle, long id, std::string& description, std::strin
     description.clear();
     const long result = FindReaction(pkgHandle, id, "TovGetRxnDesc", reaction, reactor, deleted, message);
     if (result != 0 || deleted) return result;
-    description = reactor->GetReactionDesc(ClampedInt(id));
+    description = reactor->GetReactionDesc(static_cast<int>(id));
     return 0;
 }
 
@@ -265,6 +268,8 @@ long TovEquilibriumObjectRxnFlash(long pkgHandle, long initFromInput, long flash
                                   std::string& message)
 {
     SeedPhaseFractions(phaseFracs, phaseObjs.size(), withSolid, vapourFraction);
+    if (const long refusal = PhaseCountRefusal("TovEquilibriumObjectRxnFlash", liqCount, othersCount, message))
+        return refusal;
     const long n = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
     if (n < 0 || static_cast<long>(phaseObjs.size()) < n) {
         message = "undefined object";

@@ -139,7 +139,7 @@ long CAPIInstance::AddPkg(long id, const std::string& name, long type, long* han
         message = kInvalidHandleMessage;
         return TOV_E_FAIL;
     }
-    if (PropPkgDescRegistry::Instance().FindById(ClampedInt(id)) == nullptr) {
+    if (!FitsInt(id) || PropPkgDescRegistry::Instance().FindById(static_cast<int>(id)) == nullptr) {
         message = "Invalid package Id (= " + NumberText(id) + ")";
         FrameLog(message, kLogError);
         return TOV_E_FAIL;

@@ -76,7 +76,8 @@ long CAPIInstance::SafeGetPkgConfigPointer(long handle, long engine, PkgConfig*&
             TOVPropertyPackage* package = nullptr;
             result = SafeGetPropertyPackagePointer(handle, package, message);
             if (result < 0) return result;
-            configuration = package->GetPkgConfig(ClampedInt(engine));
+            // An engine past the int range has no configuration (refused below).
+            configuration = FitsInt(engine) ? package->GetPkgConfig(static_cast<int>(engine)) : nullptr;
         }
         if (configuration == nullptr) {
             message = "PkgConfig was not initialized correctly.";

@@ -2,6 +2,7 @@
 #include "interface/exports/CurveExports.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "interface/objects/FluidContainer.h"
 #include "interface/objects/TovThermoContainer.h"
 #include "interface/operations/GibbsCurve.h"
+#include "properties/framework/FlashPhase.h"
 #include "tovpkg.h"
 
 namespace {
@@ -88,6 +90,23 @@ private:
     long pkgHandle_;
 };
 
+// The host's feed as it was before the envelope flash, put back on every
+// way out: tracing a curve is a reading of the feed, not a change to it.
+class FeedKeeper {
+public:
+    explicit FeedKeeper(FlashPhase* feed) : feed_(feed), saved_(feed != nullptr ? new FlashPhase(*feed) : nullptr) {}
+    ~FeedKeeper()
+    {
+        if (feed_ != nullptr) feed_->CopyFrom(*saved_);
+    }
+    FeedKeeper(const FeedKeeper&) = delete;
+    FeedKeeper& operator=(const FeedKeeper&) = delete;
+
+private:
+    FlashPhase* feed_;
+    std::unique_ptr<FlashPhase> saved_;
+};
+
 // The points, limits and step of a curve of the package: 0, or the
 // refusal's code.
 long RefusedCurve(const char* name, long pkgHandle, long nPoints, double start, double end, std::string& message)
@@ -119,7 +138,8 @@ long TovEnvelop(long pkgHandle, long feedObj, long setPCount, const double* setP
     long unused = 0;
     if (!args.Count(setPCount, "count of set pressures") || !args.Finite(vapPhaseFrac, "vapour fraction") ||
         !args.Count(itemsPerPoint, "items per point", unused) ||
-        !args.Count(maxPoints, "maximum number of points", unused))
+        !args.Count(maxPoints, "maximum number of points", unused) ||
+        !args.Within(unused, "maximum number of points", 1, TOV_MAX_COUNT))
         return args.Refusal();
     if (setPCount > 0 && !args.Present(setPValues, "set pressures")) return args.Refusal();
     for (long i = 0; i < setPCount; ++i)
@@ -149,6 +169,8 @@ long TovEnvelop(long pkgHandle, long feedObj, long setPCount, const double* setP
     ResizeEnvelopeSpecList(tracer.Settings(), static_cast<int>(setPCount));
     if (setPCount > 0) tracer.SetSpecifiedPressures(static_cast<int>(setPCount), setPValues);
 
+    const FeedKeeper keeper(container->ThermoContainer() != nullptr ? container->ThermoContainer()->GetObject(feedObj)
+                                                                    : nullptr);
     double fractions[3] = {vapPhaseFrac, 1.0 - vapPhaseFrac, 0.0};
     result = TovEquilibriumObjectFlashWithProps(pkgHandle, 0, kEnvelopeKind, 2, 0, 0, feedObj, working.Handles(),
                                                 fractions, 0, nullptr, nullptr, 0, message);

@@ -342,6 +342,14 @@ long TovThermoContainer::UnregisterObject(std::string& message, long handle)
     return 0;
 }
 
+void TovThermoContainer::WithdrawObject(long handle)
+{
+    std::string scratch;
+    if (UnregisterObject(scratch, handle) != 0) return;
+    // The last slot goes with it, so the table is as before the object came.
+    if (static_cast<long>(objects_.size()) == handle) objects_.pop_back();
+}
+
 long TovThermoContainer::ObjectGetHead(std::string& message) const
 {
     message = "OK";

@@ -248,6 +248,17 @@ bool OilManager::RunCommandWord(const std::string& line)
 
 bool OilManager::InterpretCommand(const std::string& command)
 {
+    const bool ok = RunCommandGuarded(command);
+    lastRefused_ = !ok || reportedFailure_;
+    if (!lastRefused_) {
+        acceptedResults_ = resultText;
+        acceptedStatus_ = statusText;
+    }
+    return ok;
+}
+
+bool OilManager::RunCommandGuarded(const std::string& command)
+{
     reportedFailure_ = false;
     reportedWarning_ = false;
     try {

@@ -59,6 +59,13 @@ bool OilManager::Command(const std::string& command, std::string& status, std::s
     const bool ok = InterpretCommand(command);
     result = resultText;
     status = statusText;
+    // The caller has the refusal's reply and status; the manager keeps those
+    // of the last command it took, so a later store (or a command that sets
+    // no status of its own) carries what the collection is.
+    if (lastRefused_) {
+        resultText = acceptedResults_;
+        statusText = acceptedStatus_;
+    }
     return ok;
 }
 
@@ -508,6 +515,25 @@ void OilManager::Recall()
     // compound is added.
     const size_t oilsBefore = oils.size();
     const std::string statusBefore = statusText;
+    // A recalled oil named as one the package holds gives its notes,
+    // assays and blends to the first of that name; a refused recall takes
+    // them back, so the package's oils are as they were.
+    struct OilParts {
+        std::string notes;
+        size_t assays;
+        size_t blends;
+    };
+    std::vector<OilParts> partsBefore;
+    partsBefore.reserve(oilsBefore);
+    for (const auto& oil : oils) partsBefore.push_back({oil->notes, oil->assays.size(), oil->blends.size()});
+    const auto undo = [&] {
+        oils.resize(oilsBefore);
+        for (size_t i = 0; i < oilsBefore; ++i) {
+            oils[i]->notes = partsBefore[i].notes;
+            oils[i]->assays.resize(partsBefore[i].assays);
+            oils[i]->blends.resize(partsBefore[i].blends);
+        }
+    };
     std::string cutShort;
     skippedWords_.clear();
     skippedCount_ = 0;
@@ -546,14 +572,14 @@ void OilManager::Recall()
         // A reader may fail on the half word a cut leaves; a whole text's
         // failure passes on.
         if (EndsWithCollectionEnd(reader.Text())) {
-            oils.resize(oilsBefore);
+            undo();
             statusText = statusBefore;
             throw;
         }
         cutShort = "the collection has no EndOilCollection";
     }
     if (!cutShort.empty()) {
-        oils.resize(oilsBefore);
+        undo();
         statusText = statusBefore;
         resultText = "Oil text cut short: " + cutShort + "; nothing was recalled";
         MarkFailure();
@@ -579,7 +605,7 @@ void OilManager::Recall()
     for (size_t i = 0; i < oils.size(); ++i)
         for (size_t j = 0; j < oils[i]->assays.size(); ++j)
             if (!package->AddOilPseudoComponents(static_cast<int>(i), static_cast<int>(j), why)) {
-                oils.resize(oilsBefore);
+                undo();
                 lightsBefore.Restore(*this);
                 resultText = why;
                 MarkFailure();

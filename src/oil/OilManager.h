@@ -142,6 +142,8 @@ public:
 
 private:
     bool RunCommandWord(const std::string& line);
+    // The command with its exceptions turned into a reply and status.
+    bool RunCommandGuarded(const std::string& command);
     bool reportedFailure_ = false;
     bool reportedWarning_ = false;
     // A word the running recall steps over: counted, the first few kept.
@@ -154,4 +156,9 @@ private:
     // The last text Store wrote, and the results it kept in it.
     std::string storedText_;
     std::string storedResults_;
+    // The reply and status of the last command that was not refused (nor
+    // reported a failure), and whether the last command was.
+    std::string acceptedResults_;
+    std::string acceptedStatus_;
+    bool lastRefused_ = false;
 };

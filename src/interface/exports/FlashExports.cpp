@@ -354,6 +354,18 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     const TovUnitSystem* units = container->Globals() != nullptr ? container->Globals()->UnitSystem() : nullptr;
     if (nProps > 0 && unitSetId != 0 && units == nullptr)
         return Fail(message, "No unit system is available for the unit set");
+    // The feed is read while the phases are written: as a phase of its own
+    // flash it would be both. A unit set id must name a set.
+    ExportArguments objects(kFlashExportsName, message);
+    for (long k = 0; k < n; ++k)
+        if (phaseObjs[k] == feedObj) {
+            objects.Reject("phase object " + NumberText(k) + " is the feed " + NumberText(feedObj));
+            return objects.Refusal();
+        }
+    if (unitSetId != 0 && (units == nullptr || units->Set(unitSetId) == nullptr)) {
+        objects.Reject("unit set id " + NumberText(unitSetId) + " names no unit set");
+        return objects.Refusal();
+    }
     if (const std::string problem = FeedCompositionProblem(*container->GetObject(feedObj), container->GetObjectName(feedObj));
         !problem.empty()) {
         message = problem;

@@ -79,6 +79,15 @@ long LetPair(const char* name, long pkgHandle, const std::string& matrixName, lo
                                     clearCacheFlag ? "TovLetBinaryCoeff " : nullptr, message, result);
     if (container == nullptr) return result;
     TOVPropertyPackage& package = *container->Package();
+    // A name no matrix of the package has takes nothing: told, not "OK".
+    int panes = 0;
+    std::string scratch;
+    package.GetNumberOfPanes(matrixName, panes, scratch);
+    if (panes == TOVPropertyPackage::kNotFound) {
+        message = std::string(name) + ": the package has no interaction matrix named '" + matrixName + "'";
+        tov::LogInterfaceError(message);
+        return TOV_E_FAIL;
+    }
     const int ii = static_cast<int>(i);
     const int jj = static_cast<int>(j);
     const int kk = static_cast<int>(pane);
@@ -322,7 +331,11 @@ long TovGetInteractionMatrixAll(long pkgHandle, const std::string& matrixName, d
         std::vector<double> flat(square * static_cast<size_t>(nPanes));
         std::vector<std::string> texts(square);
         const int n = static_cast<int>(nComp);
-        if (package.GetInteractionMatrixAll(matrixName, flat, texts, n, static_cast<int>(nPanes), message)) {
+        if (!package.GetInteractionMatrixAll(matrixName, flat, texts, n, static_cast<int>(nPanes), message)) {
+            // A name, size or pane count the matrix does not have: refused.
+            message = "TovGetInteractionMatrixAll: " + message;
+            result = TOV_E_INVALIDARG;
+        } else {
             for (int k = 0; values != nullptr && k < nPanes; ++k)
                 for (int i = 0; values[k] != nullptr && i < n; ++i)
                     for (int j = 0; values[k][i] != nullptr && j < n; ++j)
@@ -374,8 +387,11 @@ long TovLetInteractionMatrixAll(long pkgHandle, long controlFlag, const std::str
             for (int j = 0; j < n; ++j)
                 texts[static_cast<size_t>(i) * n + j] =
                     sourceTexts[i] != nullptr ? sourceTexts[i][j] : package.GetBinaryPairInformation(matrixName, i, j);
-        package.LetInteractionMatrixAll(flat, texts, static_cast<int>(controlFlag), matrixName, n,
-                                        static_cast<int>(nPanes), message);
+        if (!package.LetInteractionMatrixAll(flat, texts, static_cast<int>(controlFlag), matrixName, n,
+                                             static_cast<int>(nPanes), message)) {
+            message = "TovLetInteractionMatrixAll: " + message;
+            result = TOV_E_INVALIDARG;
+        }
     }
     LogInterfaceDebug("TovLetInteractionMatrixAll: Exit");
     return result;

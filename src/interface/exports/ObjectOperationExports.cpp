@@ -76,7 +76,7 @@ long TovMixTwoObjects(long pkgHandle, long product, long first, long second, dou
 {
     LogInterfaceDebug("TovMixTwoObjects");
     ExportArguments args("TovMixTwoObjects", message);
-    if (!args.Finite(fraction, "fraction") || !args.Count(n, "count")) return args.Refusal();
+    if (!args.Share(fraction, "fraction") || !args.Count(n, "count")) return args.Refusal();
     message = "OK";
     if (!TheAPIInstance().CheckInitialized(message)) return TOV_E_FAIL;
     FluidContainer* container = nullptr;
@@ -104,8 +104,15 @@ long TovSplitObject(long pkgHandle, long feed, long first, long second, const do
     LogInterfaceDebug("TovSplitObject");
     // One share or K-value per compound of a live package.
     ExportArguments args("TovSplitObject", message);
-    if (!args.FiniteArray(values, std::max(PackageCompoundCount(&pkgHandle), 0L), "split values"))
-        return args.Refusal();
+    const long compounds = std::max(PackageCompoundCount(&pkgHandle), 0L);
+    if (!args.FiniteArray(values, compounds, "split values")) return args.Refusal();
+    // Shares go to the first product, 0 to 1 of each compound; K-values are
+    // not negative: either way each product holds no negative amount.
+    for (long i = 0; values != nullptr && i < compounds; ++i) {
+        const std::string what = (mode == 0 ? "share of compound " : "K-value of compound ") + std::to_string(i);
+        if (mode == 0 ? !args.Share(values[i], what.c_str()) : !args.NotNegative(values[i], what.c_str()))
+            return args.Refusal();
+    }
     message = "OK";
     if (!TheAPIInstance().CheckInitialized(message)) return TOV_E_FAIL;
     if (firstFraction != nullptr) *firstFraction = 0.0;

@@ -165,10 +165,13 @@ long CAPIInstance::TovInitializePkg(std::string& message)
     return result;
 }
 
-long CAPIInstance::TovLetPkgPreferencePath(const std::string& folder, std::string& message)
+namespace {
+
+// The host's preference folder read (now: even when a file was read before),
+// its code and message.
+long PreferenceFileRead(const std::string& folder, bool now, std::string& message)
 {
-    FrameLog("TovLetPkgPreferencePath(\"" + folder + "\")", kLogDebug);
-    const int rc = ReadPrfData(folder);
+    const int rc = ReadHostPrfData(folder, now);
     if (rc == 0) return 0;
     if (rc == -1)
         message = "Failed to open preference file " + folder;
@@ -180,9 +183,18 @@ long CAPIInstance::TovLetPkgPreferencePath(const std::string& folder, std::strin
     return rc;
 }
 
+}  // namespace
+
+long CAPIInstance::TovLetPkgPreferencePath(const std::string& folder, std::string& message)
+{
+    FrameLog("TovLetPkgPreferencePath(\"" + folder + "\")", kLogDebug);
+    return PreferenceFileRead(folder, false, message);
+}
+
 long CAPIInstance::TovReadPreferenceFile(const std::string& folder, std::string& message)
 {
-    return TovLetPkgPreferencePath(folder, message);
+    FrameLog("TovReadPreferenceFile(\"" + folder + "\")", kLogDebug);
+    return PreferenceFileRead(folder, true, message);
 }
 
 long CAPIInstance::TovLetUserDBPath(const std::string& label, const std::string& path, std::string& message)

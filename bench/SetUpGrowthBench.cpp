@@ -301,6 +301,40 @@ void BM_CreateDeletePackage(benchmark::State& state)
 }
 BENCHMARK(BM_CreateDeletePackage)->Unit(benchmark::kMicrosecond);
 
+// The same after N packages were made and deleted in this start-up (clock
+// paused): the create and delete cost no more after N than after none, and
+// "heap_per_deleted" (the heap the N left behind, per package) stays 0, as
+// a host that runs for days makes and deletes packages by the million.
+void BM_CreateDeleteAfterManyPackages(benchmark::State& state)
+{
+    StartSystem();
+    const long earlier = state.range(0);
+    const size_t heapBefore = HeapInUse();
+    for (long k = 0; k < earlier; ++k) {
+        long pkg = -1, code = -1;
+        TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+        if (code != 0) {
+            state.SkipWithError(("TovAddPkgFromName: " + LastMessage()).c_str());
+            return;
+        }
+        TovDeletePkg(&pkg, &code);
+    }
+    const size_t heapAfter = HeapInUse();
+    for (auto _ : state) {
+        long pkg = -1, code = -1;
+        TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+        if (code != 0) {
+            state.SkipWithError(("TovAddPkgFromName: " + LastMessage()).c_str());
+            break;
+        }
+        TovDeletePkg(&pkg, &code);
+    }
+    state.counters["heap_per_deleted"] =
+        earlier > 0 && heapAfter > heapBefore ? static_cast<double>(heapAfter - heapBefore) / earlier : 0.0;
+    StartSystem();
+}
+BENCHMARK(BM_CreateDeleteAfterManyPackages)->Arg(0)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
 // One edit of the compound list of an n-compound package, where it moves
 // the most cells: deleting the first compound (added back at the end outside
 // the clock), moving the first to the end, exchanging the first and last.

@@ -81,7 +81,7 @@ long CAPIInstance::TovCustomCommand(long handle, const std::string& key, const s
             if (started() && !NotANumber(argument, number, code, message) && !OutOfIntRange(number, code, message)) {
                 ok();
                 tov::SetProcessFlashVersion(static_cast<int>(number));
-                for (FluidContainer* container : containers)
+                for ([[maybe_unused]] const auto& [live, container] : containers)
                     if (container != nullptr) container->CreateFlashObjects();
             }
         } else if (key == "MaxPkgInstances") {

@@ -144,13 +144,12 @@ long CAPIInstance::DeleteAllPkgs()
 {
     // Each slot is emptied before its container goes, so a look-up made
     // while a package is being destroyed never meets a freed container.
-    for (FluidContainer*& slot : containers) {
+    for ([[maybe_unused]] auto& [handle, slot] : containers) {
         FluidContainer* container = slot;
         slot = nullptr;
         delete container;
     }
     containers.clear();
-    containers.shrink_to_fit();
     containerCount = 0;
     livePackageCount = 0;
     return 0;

@@ -218,21 +218,25 @@ TOVPKG_API void TovMethodReturnCode(long* code);
 TOVPKG_API void TovStringOption(const long* option);
 
 /* Start-up. The preference calls may come before TovInitializePkg: the
- * preference file "kyr.ini" is read from at most one folder per process.
- * TovLetPkgPreferencePath gives -1 when the folder has no readable kyr.ini,
+ * preference file "kyr.ini" is read from at most one folder per start-up;
+ * TovTerminatePkg lets the next start-up read it again (from the folder the
+ * host named, with the data folder it set), so a mended file is taken, and
+ * TovReadPreferenceFile reads the folder's file at once, in place of what was
+ * read before. TovLetPkgPreferencePath gives -1 when the folder has no readable kyr.ini,
  * -2 for a data error in it. TovLetUserDBPath sets the data folder used by
  * the next start-up. Until TovInitializePkg succeeds, every package export
  * fails with E_FAIL and "Property package system has not been initialized";
  * a failed start-up may be retried. */
 /** Starts the system: reads the preference file and the compound databases; every package export needs it. */
 TOVPKG_API void TovInitializePkg(long* code);
-/** Sets the folder whose "kyr.ini" is read (at most one folder per process).
+/** Sets the folder whose "kyr.ini" is read (at most one folder per start-up).
  * @param folder the folder path.
  * @return nothing; *code is -1 when the folder has no readable kyr.ini, -2 for a data error in it.
  */
 TOVPKG_API void TovLetPkgPreferencePath(const char* folder, long* code);
-/** Reads "kyr.ini" from the folder now.
+/** Reads "kyr.ini" from the folder now, in place of what was read before.
  * @param folder the folder path.
+ * @return nothing; *code as for TovLetPkgPreferencePath.
  */
 TOVPKG_API void TovReadPreferenceFile(const char* folder, long* code);
 /** Sets the data folder of a label for the next start-up.
@@ -1686,6 +1690,7 @@ TOVPKG_API void TovGetBinaryPairValue(const long* pkgHandle, const char* matrixN
  * @param j the second compound's 0-based position.
  * @param pane the pane, from 0.
  * @param value the coefficient: finite and at most TOV_MAX_COEFFICIENT in magnitude.
+ * A matrix name the package has no matrix of fails with E_FAIL and writes nothing.
  */
 TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                   const long* pane, const double* value, long* code);
@@ -1712,8 +1717,9 @@ TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, con
                                   const double* value, long* code);
 /* Whole matrices: values[pane][i][j] and one source text per pair,
  * sourceTexts[i][j] (may be null). Sizes must match the package's compound
- * count and the matrix's pane count, else the message tells the mismatch,
- * the code is 0 and nothing is read or written. A write whose values break
+ * count and the matrix's pane count, else the call fails with E_INVALIDARG,
+ * the message tells the mismatch and nothing is read or written (so does a
+ * control flag the write does not know). A write whose values break
  * the pair-parameter rule (a value that is not finite or is larger than
  * TOV_MAX_COEFFICIENT in magnitude) fails with E_INVALIDARG, naming the
  * first such cell, and writes nothing. Writing with texts takes
@@ -2018,7 +2024,8 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
  * temperature ...; 0 to 21) flashes the feed object and distributes the result
  * over the phase objects, given in the order solid (only when *withSolid > 0),
  * vapour, *liqCount liquids, *othersCount further objects; every handle must
- * name an object. phaseFracs (one per phase object) returns the phase
+ * name an object, and none of the phase objects may be the feed (E_INVALIDARG);
+ * a unit set other than 0 must name a set (E_INVALIDARG). phaseFracs (one per phase object) returns the phase
  * fractions; for the vapour-fraction kinds (1, 2, 3, 5, 6, 7, 11, 17) the
  * vapour's entry also carries the specified vapour fraction in. With
  * *initFromInput not 0 the flash starts from the phase objects' present
@@ -2130,7 +2137,8 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
 /* *product becomes *fraction parts of *first with 1 - *fraction parts of
  * *second (pressure, temperature, normalised composition; phase type 6 when
  * theirs differ); the *n ids 0 to 80 with a mixing rule are stored as bulk
- * values. A deleted package gives 0 and changes nothing. */
+ * values. A deleted package gives 0 and changes nothing; a fraction outside
+ * 0 to 1 is refused with E_INVALIDARG. */
 /** Mixes two objects into a product.
  * @param product the product object's handle.
  * @param first the first object's handle.
@@ -2141,9 +2149,10 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
  */
 TOVPKG_API void TovMixTwoObjects(const long* pkgHandle, const long* product, const long* first, const long* second,
                                  const double* fraction, const long* n, const long* ids, long* code);
-/* *mode 0: values are the shares of each compound going to *first; else
- * K-values (the first product is the K-phase). *firstFraction receives the
- * first product's fraction. */
+/* *mode 0: values are the shares of each compound going to *first, 0 to 1;
+ * else K-values, 0 or more (the first product is the K-phase); a value
+ * outside is refused with E_INVALIDARG. *firstFraction receives the first
+ * product's fraction. */
 /** Splits an object into two.
  * @param feed the feed object's handle.
  * @param first the first product's handle.
@@ -2245,13 +2254,13 @@ TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, con
  * 1 unstable, 2 critical, 3 max P, 4 max T, 5 min P, 6 min T, 7 specified
  * P), P kPa, T K and K-values, min(*itemsPerPoint, n + 3) values each;
  * *maxPoints comes back as the rows written and *itemsPerPoint as n + 3
- * (both 0 after a failed flash). */
+ * (both 0 after a failed flash). The feed is as it was afterwards. */
 /** The phase envelope of a vapour fraction of the feed (docs/flash.md says where the trace starts).
  * @param setPCount the number of specified pressures.
  * @param setPValues *setPCount pressures, kPa, at which points are added.
  * @param vapPhaseFrac the vapour fraction of the curve, 0 to 1.
  * @param[in,out] itemsPerPoint in: the values room per row; out: n + 3.
- * @param[in,out] maxPoints in: the rows room; out: the rows written (0 after a failed flash).
+ * @param[in,out] maxPoints in: the rows room, 1 or more; out: the rows written (0 after a failed flash).
  * @param points receives rows of point type (0 normal, 1 unstable, 2 critical, 3 max P, 4 max T, 5 min P, 6
  *     min T, 7 specified P), P kPa, T K and K-values.
  */

@@ -248,12 +248,19 @@ bool OilManager::RunCommandWord(const std::string& line)
 
 bool OilManager::InterpretCommand(const std::string& command)
 {
+    const std::string resultBefore = resultText;
+    const std::string statusBefore = statusText;
     const bool ok = RunCommandGuarded(command);
-    lastRefused_ = !ok || reportedFailure_;
-    if (!lastRefused_) {
-        acceptedResults_ = resultText;
-        acceptedStatus_ = statusText;
+    if (!ok || reportedFailure_) {
+        refusedResults_ = true;
+        refusedStatus_ = true;
+        return ok;
     }
+    // A text the command left as it found it is still the earlier one's.
+    if (resultText != resultBefore) refusedResults_ = false;
+    if (statusText != statusBefore) refusedStatus_ = false;
+    if (!refusedResults_) acceptedResults_ = resultText;
+    if (!refusedStatus_) acceptedStatus_ = statusText;
     return ok;
 }
 

@@ -59,13 +59,6 @@ bool OilManager::Command(const std::string& command, std::string& status, std::s
     const bool ok = InterpretCommand(command);
     result = resultText;
     status = statusText;
-    // The caller has the refusal's reply and status; the manager keeps those
-    // of the last command it took, so a later store (or a command that sets
-    // no status of its own) carries what the collection is.
-    if (lastRefused_) {
-        resultText = acceptedResults_;
-        statusText = acceptedStatus_;
-    }
     return ok;
 }
 
@@ -388,12 +381,17 @@ void OilManager::Store()
     // a store right after a store (or after a size query of one) would
     // otherwise put the previous collection text inside the new one, and the
     // text would grow with every store.
-    const std::string previous = !storedText_.empty() && resultText == storedText_ ? storedResults_ : resultText;
+    // A reply or status that a refused command left (and no command since
+    // replaced) is no part of the collection: the store keeps the last
+    // accepted command's.
+    const std::string& reply = refusedResults_ ? acceptedResults_ : resultText;
+    const std::string& status = refusedStatus_ ? acceptedStatus_ : statusText;
+    const std::string previous = !storedText_.empty() && reply == storedText_ ? storedResults_ : reply;
     std::string text = tov::StoreWord("BeginOilVersion") + tov::StoreWord("1") + tov::StoreWord("EndOilVersion") +
                        tov::StoreWord("BeginOilCollection");
     if (!oils.empty()) {
         text += tov::StoreKeyedText("OilCollectionResults", previous) +
-                tov::StoreKeyedText("OilCollectionStatus", statusText);
+                tov::StoreKeyedText("OilCollectionStatus", status);
         for (const auto& oil : oils) text += oil->Store();
     }
     resultText = text + tov::StoreWord("EndOilCollection");

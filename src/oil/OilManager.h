@@ -156,9 +156,10 @@ private:
     // The last text Store wrote, and the results it kept in it.
     std::string storedText_;
     std::string storedResults_;
-    // The reply and status of the last command that was not refused (nor
-    // reported a failure), and whether the last command was.
+    // The reply and status as the last accepted command left them, and
+    // whether the texts now held are a refused (or failed) command's.
     std::string acceptedResults_;
     std::string acceptedStatus_;
-    bool lastRefused_ = false;
+    bool refusedResults_ = false;
+    bool refusedStatus_ = false;
 };

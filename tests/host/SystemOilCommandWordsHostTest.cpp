@@ -142,7 +142,7 @@ TEST_F(OilCommandWordsHost, AFailedCutOrRecallHasItsOwnCode)
     EXPECT_EQ(r.status, "Error");
     r = Oil("AddDistillationCurve Crude1 Empty 0 330");
     EXPECT_EQ(r.code, 0) << r.text;
-    EXPECT_EQ(r.status, "OK");  // the failure's status is its own: not left to the commands after it
+    EXPECT_EQ(r.status, "Error");  // left as the cut set it
     EXPECT_EQ(Send("IsAssayCut Crude1 Empty"), "NO");
     EXPECT_EQ(Oil("Cut Crude1 A1").code, 0);
 

@@ -2,11 +2,14 @@
 // before it.
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/CodecSettings.h"
+#include "foundation/DataManifest.h"
 #include "foundation/Logger.h"
 #include "foundation/PkgPreferences.h"
 #include "interface/exports/MethodFrame.h"
@@ -114,6 +117,11 @@ long CAPIInstance::TovInitializePkg(std::string& message)
         const std::string readerFormatPath = DataPath("ReaderFormat", "bin");
 
         ReadFlashPreferences();
+
+        // The shipped files are what the build wrote, or start-up stops
+        // naming the one that is not.
+        if (const std::string fault = tov::DataManifestFault(DataPath("kyrpure", nullptr)); !fault.empty())
+            throw std::runtime_error(fault);
 
         if (GetPrfValue("Calorama", text)) SetCaloramaFolder(Trimmed(text), "CLHypo.ASC");
         if (GetPrfValue("UserDB", text)) TovUserDatabaseNames(Trimmed(text), message);

@@ -284,22 +284,48 @@ void BM_FirstFlashAfterOilInstall(benchmark::State& state)
 }
 BENCHMARK(BM_FirstFlashAfterOilInstall)->Arg(400)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A Peng-Robinson package made by name and deleted again.
+// A Peng-Robinson package made by name and deleted again; false (the
+// benchmark skipped) when it cannot be made.
+bool CreateAndDelete(benchmark::State& state)
+{
+    long pkg = -1, code = -1;
+    TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+    if (code != 0) {
+        state.SkipWithError(("TovAddPkgFromName: " + LastMessage()).c_str());
+        return false;
+    }
+    TovDeletePkg(&pkg, &code);
+    return true;
+}
+
 void BM_CreateDeletePackage(benchmark::State& state)
 {
     StartSystem();
-    for (auto _ : state) {
-        long pkg = -1, code = -1;
-        TovAddPkgFromName("Peng-Robinson", &pkg, &code);
-        if (code != 0) {
-            state.SkipWithError(("TovAddPkgFromName: " + LastMessage()).c_str());
-            break;
-        }
-        TovDeletePkg(&pkg, &code);
-    }
+    for (auto _ : state)
+        if (!CreateAndDelete(state)) break;
     StartSystem();
 }
 BENCHMARK(BM_CreateDeletePackage)->Unit(benchmark::kMicrosecond);
+
+// The same after N packages were made and deleted in this start-up (clock
+// paused): the create and delete cost no more after N than after none, and
+// "heap_per_deleted" (the heap the N left behind, per package) stays 0, as
+// a host that runs for days makes and deletes packages by the million.
+void BM_CreateDeleteAfterManyPackages(benchmark::State& state)
+{
+    StartSystem();
+    const long earlier = state.range(0);
+    const size_t heapBefore = HeapInUse();
+    for (long k = 0; k < earlier; ++k)
+        if (!CreateAndDelete(state)) return;
+    const size_t heapAfter = HeapInUse();
+    for (auto _ : state)
+        if (!CreateAndDelete(state)) break;
+    state.counters["heap_per_deleted"] =
+        earlier > 0 && heapAfter > heapBefore ? static_cast<double>(heapAfter - heapBefore) / earlier : 0.0;
+    StartSystem();
+}
+BENCHMARK(BM_CreateDeleteAfterManyPackages)->Arg(0)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // One edit of the compound list of an n-compound package, where it moves
 // the most cells: deleting the first compound (added back at the end outside

@@ -44,9 +44,15 @@ set(TOVPKG_DATABASE_FILES
   kyrbwrskij.bin kyrsour.bin
   kyrurea.bin kyrrxnvol.bin kyrurea5.bin kyrurea5lm.bin kyrurea5l.bin kyrurea5he.bin kyrurea5ve.bin
   sulfuric.bin sulfuriche.bin sulfuricve.bin sulfuricmie.bin sulfuricke.bin sulfuricsige.bin)
+# The shipped files the data manifest lists (tovdb --manifest, run by
+# tovdb_data): the database files and the unit tables, as start-up finds them.
+set(TOVPKG_SHIPPED_DATA_FILES ${TOVPKG_DATABASE_FILES})
+file(GLOB TOVPKG_UNIT_TABLES RELATIVE ${PROJECT_SOURCE_DIR}/data/units CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/units/*)
+list(TRANSFORM TOVPKG_UNIT_TABLES PREPEND TovUnit/)
+list(APPEND TOVPKG_SHIPPED_DATA_FILES ${TOVPKG_UNIT_TABLES})
 get_target_property(TOVPKG_LIBRARY_FOLDER TovPkg LIBRARY_OUTPUT_DIRECTORY)
 list(TRANSFORM TOVPKG_DATABASE_FILES PREPEND ${TOVPKG_LIBRARY_FOLDER}/)
-install(FILES ${TOVPKG_DATABASE_FILES} DESTINATION ${TOVPKG_DATA_DIR})
+install(FILES ${TOVPKG_DATABASE_FILES} ${TOVPKG_LIBRARY_FOLDER}/tovpkg-data.manifest DESTINATION ${TOVPKG_DATA_DIR})
 
 # pkg-config: paths relative to the file's own folder, so the tree can be
 # installed under any --prefix and moved. No Requires.private: only the

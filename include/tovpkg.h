@@ -76,8 +76,11 @@
  * TovWideStringToUtf8 with a size of 0 or less (it answers 0); a negative
  * handle (-1 or LONG_MIN alike) in the configuration, basis and
  * thermo-variable calls reads or writes the process-wide settings;
- * TovAddPhaseIdentifierRule gives 0 in every case, before start-up too (its
- * rules are process-wide; a null argument reads as 0, the handle as -1);
+ * TovAddPhaseIdentifierRule gives 0 for every rule it registers or removes,
+ * before start-up too (its rules are process-wide; a null argument reads as
+ * 0, the handle as -1), and refuses a key-compound rule's phase position
+ * outside 0 to 2 TOV_MAX_PHASE_COUNT and a handle, use count or kind past
+ * the int range;
  * TovCustomCommand answers the keys that use no package whatever the handle
  * (never issued or deleted alike), and "GetStoreData" of a handle with no
  * stored text gives an empty text; VBRegressionFromFile accepts any handle
@@ -226,21 +229,25 @@ TOVPKG_API void TovMethodReturnCode(long* code);
 TOVPKG_API void TovStringOption(const long* option);
 
 /* Start-up. The preference calls may come before TovInitializePkg: the
- * preference file "kyr.ini" is read from at most one folder per process.
- * TovLetPkgPreferencePath gives -1 when the folder has no readable kyr.ini,
+ * preference file "kyr.ini" is read from at most one folder per start-up;
+ * TovTerminatePkg lets the next start-up read it again (from the folder the
+ * host named, with the data folder it set), so a mended file is taken, and
+ * TovReadPreferenceFile reads the folder's file at once, in place of what was
+ * read before. TovLetPkgPreferencePath gives -1 when the folder has no readable kyr.ini,
  * -2 for a data error in it. TovLetUserDBPath sets the data folder used by
  * the next start-up. Until TovInitializePkg succeeds, every package export
  * fails with E_FAIL and "Property package system has not been initialized";
  * a failed start-up may be retried. */
 /** Starts the system: reads the preference file and the compound databases; every package export needs it. */
 TOVPKG_API void TovInitializePkg(long* code);
-/** Sets the folder whose "kyr.ini" is read (at most one folder per process).
+/** Sets the folder whose "kyr.ini" is read (at most one folder per start-up).
  * @param folder the folder path.
  * @return nothing; *code is -1 when the folder has no readable kyr.ini, -2 for a data error in it.
  */
 TOVPKG_API void TovLetPkgPreferencePath(const char* folder, long* code);
-/** Reads "kyr.ini" from the folder now.
+/** Reads "kyr.ini" from the folder now, in place of what was read before.
  * @param folder the folder path.
+ * @return nothing; *code as for TovLetPkgPreferencePath.
  */
 TOVPKG_API void TovReadPreferenceFile(const char* folder, long* code);
 /** Sets the data folder of a label for the next start-up.
@@ -1707,6 +1714,7 @@ TOVPKG_API void TovGetBinaryPairValue(const long* pkgHandle, const char* matrixN
  * @param j the second compound's 0-based position.
  * @param pane the pane, from 0.
  * @param value the coefficient: finite and at most TOV_MAX_COEFFICIENT in magnitude.
+ * A matrix name the package has no matrix of fails with E_FAIL and writes nothing.
  */
 TOVPKG_API void TovLetBinaryCoeff(const long* pkgHandle, const char* matrixName, const long* i, const long* j,
                                   const long* pane, const double* value, long* code);
@@ -1733,8 +1741,9 @@ TOVPKG_API void TovLetUNIFACCoeff(const long* pkgHandle, const long* group1, con
                                   const double* value, long* code);
 /* Whole matrices: values[pane][i][j] and one source text per pair,
  * sourceTexts[i][j] (may be null). Sizes must match the package's compound
- * count and the matrix's pane count, else the message tells the mismatch,
- * the code is 0 and nothing is read or written. A write whose values break
+ * count and the matrix's pane count, else the call fails with E_INVALIDARG,
+ * the message tells the mismatch and nothing is read or written (so does a
+ * control flag the write does not know). A write whose values break
  * the pair-parameter rule (a value that is not finite or is larger than
  * TOV_MAX_COEFFICIENT in magnitude) fails with E_INVALIDARG, naming the
  * first such cell, and writes nothing. Writing with texts takes
@@ -1862,8 +1871,8 @@ TOVPKG_API long TovCompositionMapper(const long* pkgHandle, const long* sourceCo
  * read and written in a unit set (0 = internal units); the markers -32767 and
  * -12321 come back unconverted. An id that cannot be read gives -32767 and
  * E_FAIL while the other ids are still read; writing an id that names no
- * value of an object (other than -3, -2, -1 and 0 to 80) fails the same way
- * while the other ids are still written. A value the model has none of
+ * value of an object (other than -3, -2, -1 and 0 to 80), or a value that
+ * is no finite number, fails the call with E_FAIL and writes none of them. A value the model has none of
  * gives -12321 and E_FAIL with a message, and is not kept: a cubic equation
  * has a root for phase types 0 (vapour) and 1 (liquid) only, so where three
  * roots exist an object of type 4, 6 or 99 reads -12321 and E_FAIL for Z and
@@ -2047,7 +2056,8 @@ TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, cons
  * temperature ...; 0 to 21) flashes the feed object and distributes the result
  * over the phase objects, given in the order solid (only when *withSolid > 0),
  * vapour, *liqCount liquids, *othersCount further objects; every handle must
- * name an object. phaseFracs (one per phase object) returns the phase
+ * name an object, and none of the phase objects may be the feed (E_INVALIDARG);
+ * a unit set other than 0 must name a set (E_INVALIDARG). phaseFracs (one per phase object) returns the phase
  * fractions; for the vapour-fraction kinds (1, 2, 3, 5, 6, 7, 11, 17) the
  * vapour's entry also carries the specified vapour fraction in. With
  * *initFromInput not 0 the flash starts from the phase objects' present
@@ -2086,7 +2096,10 @@ TOVPKG_API void TovEquilibriumObjectFlash(const long* pkgHandle, const long* ini
 /* Flash settings of a package: setting numbers -16 to 18 (tolerances,
  * limits, step control, accepted codes; -16 to -9 process-wide options) go
  * to the package's shared settings and every flash object; other numbers
- * change nothing and return 0. */
+ * within the int range change nothing and return 0. A setting held as a
+ * whole number (-15, -14, -13, -10, -9, -7, 2, 3, 4, 10, 11, 12, 14, 16, 18)
+ * takes values within -2147483647 and 2147483647; beyond, or a number past
+ * the int range, is refused with E_INVALIDARG and nothing changes. */
 /** Sets a flash setting of the package and every flash object.
  * @param id the setting number, -16 to 18 (-16 to -9 process-wide); others change nothing.
  * @param value the setting's value.
@@ -2111,16 +2124,19 @@ TOVPKG_API void TovGetFlashVersion(const long* pkgHandle, const long* kind, long
 TOVPKG_API void TovLetFlashVersion(const long* pkgHandle, const long* kind, const long* version, long* code);
 /* Phase-identifier rules (package handle -1: every package). *useCount not 0
  * registers a rule of *kind (1 key compound named by name, 2 package
- * configuration) for the phase positions (0 vapour, 1 first liquid ...); a
- * positive count removes it after that many identification runs. *useCount
- * 0 removes the first rule of that kind and handle. Always code 0. */
-/** Registers or removes a phase-identifier rule; always code 0.
+ * configuration) for the phase positions (0 vapour, 1 first liquid ...,
+ * at most 2 TOV_MAX_PHASE_COUNT; a position a flash lacks leaves its phases
+ * alone); a positive count removes it after that many identification runs.
+ * *useCount 0 removes the first rule of that kind and handle. Code 0, or
+ * E_INVALIDARG for a key-compound position outside 0 to 2
+ * TOV_MAX_PHASE_COUNT or a handle, count or kind past the int range. */
+/** Registers or removes a phase-identifier rule; code 0 unless an argument is refused.
  * @param[in] pkgHandle the package handle, or -1 for every package.
  * @param useCount not 0 registers (a positive count removes it after that many runs); 0 removes the first rule
  *     of the kind.
  * @param kind 1 key compound, 2 package configuration.
- * @param phaseA the first phase position (0 vapour, 1 first liquid ...).
- * @param phaseB the second phase position.
+ * @param phaseA the first phase position (0 vapour, 1 first liquid ...), 0 to 2 TOV_MAX_PHASE_COUNT.
+ * @param phaseB the second phase position, 0 to 2 TOV_MAX_PHASE_COUNT.
  * @param name the key compound's name.
  * @param threshold the rule's threshold.
  */
@@ -2131,9 +2147,10 @@ TOVPKG_API void TovAddPhaseIdentifierRule(const long* pkgHandle, const long* use
  * for this call only: numbers -16 to 18 are flash settings of the flash
  * object (a value of -12321 is skipped), 17 the process-wide stability-test
  * option, 19 the flash damping factor, 20 the start-from-input flag (0 when
- * absent); other numbers are skipped. A value that is no finite number, or
- * one of 17 or 20 beyond a 32-bit whole number (they are cut to one), is
- * refused with E_INVALIDARG before the flash. Every setting and option is
+ * absent); other numbers are skipped. A value that is no finite number,
+ * one of 17 or 20 beyond a 32-bit whole number (they are cut to one), or
+ * one of a whole-number setting beyond +-2147483647 (see TovLetFlashSetting)
+ * is refused with E_INVALIDARG before the flash. Every setting and option is
  * back afterwards; the values array is only read. */
 /** The flash of TovEquilibriumObjectFlash with settings for this call only.
  * @inherit TovEquilibriumObjectFlash
@@ -2152,7 +2169,8 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
 /* *product becomes *fraction parts of *first with 1 - *fraction parts of
  * *second (pressure, temperature, normalised composition; phase type 6 when
  * theirs differ); the *n ids 0 to 80 with a mixing rule are stored as bulk
- * values. A deleted package gives 0 and changes nothing. */
+ * values. A deleted package gives 0 and changes nothing; a fraction outside
+ * 0 to 1 is refused with E_INVALIDARG. */
 /** Mixes two objects into a product.
  * @param product the product object's handle.
  * @param first the first object's handle.
@@ -2163,9 +2181,10 @@ TOVPKG_API void TovEquilibriumFlash(const long* pkgHandle, const long* flashType
  */
 TOVPKG_API void TovMixTwoObjects(const long* pkgHandle, const long* product, const long* first, const long* second,
                                  const double* fraction, const long* n, const long* ids, long* code);
-/* *mode 0: values are the shares of each compound going to *first; else
- * K-values (the first product is the K-phase). *firstFraction receives the
- * first product's fraction. */
+/* *mode 0: values are the shares of each compound going to *first, 0 to 1;
+ * else K-values, 0 or more (the first product is the K-phase); a value
+ * outside is refused with E_INVALIDARG. *firstFraction receives the first
+ * product's fraction. */
 /** Splits an object into two.
  * @param feed the feed object's handle.
  * @param first the first product's handle.
@@ -2290,13 +2309,13 @@ TOVPKG_API void TovMinimizeGibbs(const long* pkgHandle, const long* feedObj, con
  * 1 unstable, 2 critical, 3 max P, 4 max T, 5 min P, 6 min T, 7 specified
  * P), P kPa, T K and K-values, min(*itemsPerPoint, n + 3) values each;
  * *maxPoints comes back as the rows written and *itemsPerPoint as n + 3
- * (both 0 after a failed flash). */
+ * (both 0 after a failed flash). The feed is as it was afterwards. */
 /** The phase envelope of a vapour fraction of the feed (docs/flash.md says where the trace starts).
  * @param setPCount the number of specified pressures.
  * @param setPValues *setPCount pressures, kPa, at which points are added.
  * @param vapPhaseFrac the vapour fraction of the curve, 0 to 1.
  * @param[in,out] itemsPerPoint in: the values room per row; out: n + 3.
- * @param[in,out] maxPoints in: the rows room; out: the rows written (0 after a failed flash).
+ * @param[in,out] maxPoints in: the rows room, 1 or more; out: the rows written (0 after a failed flash).
  * @param points receives rows of point type (0 normal, 1 unstable, 2 critical, 3 max P, 4 max T, 5 min P, 6
  *     min T, 7 specified P), P kPa, T K and K-values.
  */

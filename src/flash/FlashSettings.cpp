@@ -26,6 +26,15 @@ double Swap(T& member, T value)
 
 FlashSettings::FlashSettings() = default;
 
+bool FlashSettings::IsIntegerSetting(long id)
+{
+    switch (id) {
+    case -15: case -14: case -13: case -10: case -9: case -7:
+    case 2: case 3: case 4: case 10: case 11: case 12: case 14: case 16: case 18: return true;
+    default: return false;
+    }
+}
+
 double FlashSettings::SetSetting(double v, double b, int id)
 {
     FlashProcessOptions& o = FlashOptions();

@@ -16,6 +16,11 @@ public:
     static constexpr int kFirstId = -16;
     static constexpr int kLastId = 18;
     static constexpr int kAcceptedCodeSlots = 16;
+    // The settings held as whole numbers (rounded, truncated or made
+    // absolute from the value): a value within +-kIntegerLimit gives an
+    // int32 by each of those conversions, one beyond it none.
+    static constexpr double kIntegerLimit = 2147483647.0;
+    static bool IsIntegerSetting(long id);
 
     FlashSettings();
 

@@ -69,8 +69,11 @@ FlashPhaseIdentifier* FlashPhaseIdentifier::Tail() { return gTail; }
 
 int KeyCompRule::IdentifyPhases(FlashFluid& fluid, FlashPkgAccess& access)
 {
-    // Equilibrium indices only: a negative index would reach the feed or the solid slot.
-    if (phaseA_ < 0 || phaseB_ < 0) return 0;
+    // Equilibrium indices of this fluid only: a negative index would reach
+    // the feed or the solid slot; the bound is judged before adding the
+    // vapour slot, so no sum can overflow.
+    const int positions = fluid.PhaseCount() - FlashFluid::kVapour;
+    if (phaseA_ < 0 || phaseB_ < 0 || phaseA_ >= positions || phaseB_ >= positions) return 0;
     FlashPhase* a = fluid.Phase(phaseA_ + FlashFluid::kVapour);
     FlashPhase* b = fluid.Phase(phaseB_ + FlashFluid::kVapour);
     if (a == nullptr || b == nullptr || a == b) return 0;

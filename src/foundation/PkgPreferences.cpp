@@ -1,5 +1,7 @@
 #include "foundation/PkgPreferences.h"
 
+#include <optional>
+
 #include <cerrno>
 #include <map>
 
@@ -31,6 +33,10 @@ using PrfTable = std::multimap<std::string, PrfEntry>;
 struct PrfState {
     PrfTable table;
     bool loaded = false;
+    // What the host named: the folder it had read and the data folder it
+    // set. A table filled again after a shut-down keeps to them.
+    std::optional<std::string> hostFolder;
+    std::optional<std::string> userDBPath;
 };
 
 PrfState& State()
@@ -89,9 +95,17 @@ void ResolveAll()
 // Loads and resolves the table when empty; the entry of key or null.
 const PrfEntry* LookUp(const std::string& key)
 {
-    if (State().table.empty()) {
-        LoadPreferences();
+    PrfState& state = State();
+    if (state.table.empty()) {
+        if (state.hostFolder)
+            ReadPrfData(*state.hostFolder);
+        else
+            LoadPreferences();
         ResolveAll();
+        if (state.userDBPath) {
+            auto it = FindEntry("DBPath");
+            if (it != state.table.end()) it->second = PrfEntry{*state.userDBPath, false};
+        }
     }
     auto it = FindEntry(key);
     return it == State().table.end() ? nullptr : &it->second;
@@ -302,7 +316,27 @@ int SetPrfDBPath(const std::string& path)
     auto it = FindEntry("DBPath");
     if (it == State().table.end()) return -1;
     it->second = PrfEntry{path, false};
+    State().userDBPath = path;
     return 0;
+}
+
+int ReadHostPrfData(const std::string& folder, bool now)
+{
+    PrfState& state = State();
+    if (now) {
+        // The file's data folder, not one set before it, is what was asked for.
+        state.table.clear();
+        state.loaded = false;
+        state.userDBPath.reset();
+    }
+    if (!state.loaded) state.hostFolder = folder;
+    return ReadPrfData(folder);
+}
+
+void ForgetPrfData()
+{
+    State().table.clear();
+    State().loaded = false;
 }
 
 void ListPrfValues(std::vector<std::string>& lines)
@@ -312,8 +346,7 @@ void ListPrfValues(std::vector<std::string>& lines)
 
 void ResetPreferencesForTesting()
 {
-    State().table.clear();
-    State().loaded = false;
+    State() = PrfState{};
 }
 
 namespace tov {

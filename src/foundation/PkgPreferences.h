@@ -16,6 +16,16 @@
 // it stay and are resolved).
 int ReadPrfData(const std::string& folder);
 
+// ReadPrfData of a folder the host names, which a table filled again after
+// ForgetPrfData reads in place of the search. now: the file is read even
+// when the table was filled before (what it held goes first).
+int ReadHostPrfData(const std::string& folder, bool now);
+
+// Empties the table and clears the load flag at shut-down: the next look-up
+// fills it again from the file (the host's folder when it named one, with
+// the data folder it set), so a file mended in between is read.
+void ForgetPrfData();
+
 // Searches for the preference file, enters the default keys and reads the
 // file, unless the table is already filled. Returns the number of entries.
 int LoadPreferences();

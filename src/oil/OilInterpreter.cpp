@@ -248,6 +248,24 @@ bool OilManager::RunCommandWord(const std::string& line)
 
 bool OilManager::InterpretCommand(const std::string& command)
 {
+    const std::string resultBefore = resultText;
+    const std::string statusBefore = statusText;
+    const bool ok = RunCommandGuarded(command);
+    if (!ok || reportedFailure_) {
+        refusedResults_ = true;
+        refusedStatus_ = true;
+        return ok;
+    }
+    // A text the command left as it found it is still the earlier one's.
+    if (resultText != resultBefore) refusedResults_ = false;
+    if (statusText != statusBefore) refusedStatus_ = false;
+    if (!refusedResults_) acceptedResults_ = resultText;
+    if (!refusedStatus_) acceptedStatus_ = statusText;
+    return ok;
+}
+
+bool OilManager::RunCommandGuarded(const std::string& command)
+{
     reportedFailure_ = false;
     reportedWarning_ = false;
     try {

@@ -381,12 +381,17 @@ void OilManager::Store()
     // a store right after a store (or after a size query of one) would
     // otherwise put the previous collection text inside the new one, and the
     // text would grow with every store.
-    const std::string previous = !storedText_.empty() && resultText == storedText_ ? storedResults_ : resultText;
+    // A reply or status that a refused command left (and no command since
+    // replaced) is no part of the collection: the store keeps the last
+    // accepted command's.
+    const std::string& reply = refusedResults_ ? acceptedResults_ : resultText;
+    const std::string& status = refusedStatus_ ? acceptedStatus_ : statusText;
+    const std::string previous = !storedText_.empty() && reply == storedText_ ? storedResults_ : reply;
     std::string text = tov::StoreWord("BeginOilVersion") + tov::StoreWord("1") + tov::StoreWord("EndOilVersion") +
                        tov::StoreWord("BeginOilCollection");
     if (!oils.empty()) {
         text += tov::StoreKeyedText("OilCollectionResults", previous) +
-                tov::StoreKeyedText("OilCollectionStatus", statusText);
+                tov::StoreKeyedText("OilCollectionStatus", status);
         for (const auto& oil : oils) text += oil->Store();
     }
     resultText = text + tov::StoreWord("EndOilCollection");
@@ -508,6 +513,25 @@ void OilManager::Recall()
     // compound is added.
     const size_t oilsBefore = oils.size();
     const std::string statusBefore = statusText;
+    // A recalled oil named as one the package holds gives its notes,
+    // assays and blends to the first of that name; a refused recall takes
+    // them back, so the package's oils are as they were.
+    struct OilParts {
+        std::string notes;
+        size_t assays;
+        size_t blends;
+    };
+    std::vector<OilParts> partsBefore;
+    partsBefore.reserve(oilsBefore);
+    for (const auto& oil : oils) partsBefore.push_back({oil->notes, oil->assays.size(), oil->blends.size()});
+    const auto undo = [&] {
+        oils.resize(oilsBefore);
+        for (size_t i = 0; i < oilsBefore; ++i) {
+            oils[i]->notes = partsBefore[i].notes;
+            oils[i]->assays.resize(partsBefore[i].assays);
+            oils[i]->blends.resize(partsBefore[i].blends);
+        }
+    };
     std::string cutShort;
     skippedWords_.clear();
     skippedCount_ = 0;
@@ -546,14 +570,14 @@ void OilManager::Recall()
         // A reader may fail on the half word a cut leaves; a whole text's
         // failure passes on.
         if (EndsWithCollectionEnd(reader.Text())) {
-            oils.resize(oilsBefore);
+            undo();
             statusText = statusBefore;
             throw;
         }
         cutShort = "the collection has no EndOilCollection";
     }
     if (!cutShort.empty()) {
-        oils.resize(oilsBefore);
+        undo();
         statusText = statusBefore;
         resultText = "Oil text cut short: " + cutShort + "; nothing was recalled";
         MarkFailure();
@@ -579,7 +603,7 @@ void OilManager::Recall()
     for (size_t i = 0; i < oils.size(); ++i)
         for (size_t j = 0; j < oils[i]->assays.size(); ++j)
             if (!package->AddOilPseudoComponents(static_cast<int>(i), static_cast<int>(j), why)) {
-                oils.resize(oilsBefore);
+                undo();
                 lightsBefore.Restore(*this);
                 resultText = why;
                 MarkFailure();

@@ -142,6 +142,8 @@ public:
 
 private:
     bool RunCommandWord(const std::string& line);
+    // The command with its exceptions turned into a reply and status.
+    bool RunCommandGuarded(const std::string& command);
     bool reportedFailure_ = false;
     bool reportedWarning_ = false;
     // A word the running recall steps over: counted, the first few kept.
@@ -154,4 +156,10 @@ private:
     // The last text Store wrote, and the results it kept in it.
     std::string storedText_;
     std::string storedResults_;
+    // The reply and status as the last accepted command left them, and
+    // whether the texts now held are a refused (or failed) command's.
+    std::string acceptedResults_;
+    std::string acceptedStatus_;
+    bool refusedResults_ = false;
+    bool refusedStatus_ = false;
 };

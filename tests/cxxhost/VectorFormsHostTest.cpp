@@ -376,6 +376,26 @@ TEST_F(VectorForms, EmptyOrMisSizedOutputsAreSizedAndOutcomeAsTheCExport)
 TEST_F(VectorForms, InputsOfAWrongSizeAreRefusedAsByTheCExport)
 {
     const long zero = 0;
+    // The C export (or pointer form) of the vector form's name with counts it
+    // cannot take.
+    const auto FlashThroughC = [&](const char* name, long liq, long others) {
+        long code = 0;
+        std::string m;
+        const long objs[2] = {vapour, liquid};
+        double fractions[2] = {}, moles = 0.0, values[16] = {};
+        const std::string form = name;
+        if (form == "WithProps")
+            TovEquilibriumObjectFlashWithProps(&pkg, &zero, &zero, &liq, &zero, &others, &feed, objs, fractions,
+                                               &zero, nullptr, values, &zero, &code);
+        else if (form == "Rxn")
+            TovEquilibriumObjectRxnFlash(&pkg, &zero, &zero, &liq, &zero, &others, &feed, objs, fractions, &moles,
+                                         &code);
+        else  // no C export: the pointer form
+            return Outcome{Library().TovEquilibriumObjectFlashWithPhaseProps(pkg, 0, 0, liq, 0, others, feed, objs,
+                                                                             fractions, 0, nullptr, values, 0, m),
+                           m};
+        return Outcome{code, CMessage()};
+    };
     struct Row {
         const char* name;
         std::function<Outcome()> vectorForm;  // the message it gives
@@ -416,6 +436,54 @@ TEST_F(VectorForms, InputsOfAWrongSizeAreRefusedAsByTheCExport)
              long code = 0, handle = -1;
              const long ids[1] = {0};
              TovAddAggregatePkgFromId(ids, &handle, &zero, &code);
+             return Outcome{code, CMessage()};
+         }},
+        // A phase count past the ceiling is judged before the list is sized
+        // from it (LONG_MAX plus the vapour slot would overflow).
+        {"TovEquilibriumObjectFlashWithProps, LONG_MAX liquids",
+         [&] {
+             std::string m;
+             std::vector<double> fractions, values;
+             return Outcome{Library().TovEquilibriumObjectFlashWithProps(pkg, 0, 0, LONG_MAX, 0, 0, feed,
+                                                                          {vapour, liquid}, 0.0, fractions, {}, values,
+                                                                          0, m),
+                            m};
+         },
+         [&] { return FlashThroughC("WithProps", LONG_MAX, 0); }},
+        {"TovEquilibriumObjectRxnFlash, LONG_MAX further phases",
+         [&] {
+             std::string m;
+             std::vector<double> fractions;
+             return Outcome{Library().TovEquilibriumObjectRxnFlash(pkg, 0, 0, 1, 0, LONG_MAX, feed, {vapour, liquid},
+                                                                    0.0, fractions, nullptr, m),
+                            m};
+         },
+         [&] { return FlashThroughC("Rxn", 1, LONG_MAX); }},
+        {"TovEquilibriumObjectFlashWithPhaseProps, LONG_MAX liquids",
+         [&] {
+             std::string m;
+             std::vector<double> fractions, values;
+             return Outcome{Library().TovEquilibriumObjectFlashWithPhaseProps(pkg, 0, 0, LONG_MAX, 0, 0, feed,
+                                                                               {vapour, liquid}, 0.0, fractions, {},
+                                                                               values, 0, m),
+                            m};
+         },
+         [&] { return FlashThroughC("PhaseProps", LONG_MAX, 0); }},
+        {"TovGetMultipleBulkObjectDoubleValues, LONG_MAX liquids",
+         [&] {
+             std::string m;
+             std::vector<double> values;
+             return Outcome{Library().TovGetMultipleBulkObjectDoubleValues(pkg, LONG_MAX, 0, 0, feed, {vapour, liquid},
+                                                                            {}, {-1}, values, 0, m),
+                            m};
+         },
+         [&] {
+             long code = 0;
+             const long liq = LONG_MAX, others = 0, n = 1, id = -1, unitSet = 0;
+             const long objs[2] = {vapour, liquid};
+             double value = 0.0;
+             TovGetMultipleBulkObjectDoubleValues(&pkg, &liq, &zero, &others, &feed, objs, nullptr, &n, &id, &value,
+                                                  &unitSet, &code);
              return Outcome{code, CMessage()};
          }},
     };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "HostSessionSupport.h"
+#include "support/TestPaths.h"
 #include "support/TempFolder.h"
 #include "tovpkg.h"
 
@@ -82,6 +83,55 @@ TEST(HostStartup, MissingDataFolderIsNamed)
         EXPECT_EQ(code, TOV_E_FAIL);
         const std::string message = ReadMessage(1000);
         EXPECT_NE(message.find("\"" + gone + "\""), std::string::npos) << message;
+    });
+}
+
+// A preference file mended after a failed start-up is read again: after a
+// shut-down the next start-up reads the host's folder anew, and an explicit
+// read reads at once, whatever was read before.
+TEST(HostStartup, AMendedPreferenceFileIsReadAgain)
+{
+    hosttest::InFreshProcess([&] {
+        const tov::test::TempFolder folder("tovpkg-mended-ini");
+        const std::string ini = (folder.Path() / "kyr.ini").string();
+        const std::string mended = std::string("DBPath \"") + tovtest::LibraryFolder() + "\"\n";
+        const auto write = [&](const std::string& text) { std::ofstream(ini, std::ios::binary) << text; };
+        struct Broken {
+            const char* what;
+            std::string text;
+        };
+        const Broken kinds[] = {
+            {"a missing folder", "DBPath \"/no/such/tovpkg/data\"\n"},
+            {"a relative path", "DBPath \"relative/tovpkg/data\"\n"},
+            {"NUL bytes", std::string("DBPath \"/no/\0\0such\"\n", 19)},
+            {"a 1 MB line", "DBPath /no/" + std::string(1 << 20, 'x') + "\n"},
+            {"cut short", "DBPath \"/no/such/tov"},
+        };
+        const auto start = [] {
+            long code = 12345;
+            TovInitializePkg(&code);
+            return code;
+        };
+        for (const Broken& broken : kinds) {
+            SCOPED_TRACE(broken.what);
+            long code = 0;
+            for (const bool explicitRead : {false, true}) {
+                SCOPED_TRACE(explicitRead ? "read again explicitly" : "read again at the next start-up");
+                hosttest::Terminate();
+                write(broken.text);
+                TovLetPkgPreferencePath(folder.Path().string().c_str(), &code);
+                EXPECT_EQ(start(), TOV_E_FAIL);
+                write(mended);
+                if (explicitRead) {
+                    TovReadPreferenceFile(folder.Path().string().c_str(), &code);
+                    EXPECT_EQ(code, 0) << ReadMessage();
+                } else {
+                    hosttest::Terminate();
+                }
+                EXPECT_EQ(start(), 0) << ReadMessage(1000);
+            }
+        }
+        hosttest::Terminate();
     });
 }
 

@@ -871,4 +871,100 @@ TEST_F(HostArgumentRules, PackageHandlesThatNameNothingAreRefused)
     }
 }
 
+struct IntRangeCase {
+    const char* name;  // the export and, after a blank, the argument its message names
+    std::function<long(long)> call;  // the code of the call with that argument
+};
+
+// Where the library holds an argument as an int, a long past the int range
+// is refused naming the export and the argument, never turned into the
+// nearest int (INT_MAX reads as an unknown id and answers 0).
+TEST_F(HostArgumentRules, IntArgumentsPastTheIntRangeAreRefused)
+{
+    const long zero = 0, one = 1, three = 3, size = 64;
+    const double tolerance = 400.0, pairValue = 0.0;
+    char buffer[64] = {};
+    const auto codeOf = [](auto&& call) {
+        long c = 12345;
+        call(&c);
+        return c;
+    };
+    const std::vector<IntRangeCase> cases = {
+        {"TovLetFlashSetting setting number",
+         [&](long v) { return codeOf([&](long* c) { TovLetFlashSetting(&pkg, &v, &tolerance, c); }); }},
+        {"TovGetBinaryPairValue position i",
+         [&](long v) {
+             double out = 0.0;
+             return codeOf([&](long* c) { TovGetBinaryPairValue(&pkg, "KYRPR", &v, &one, &zero, &out, c); });
+         }},
+        {"TovGetBinaryPairValue pane",
+         [&](long v) {
+             double out = 0.0;
+             return codeOf([&](long* c) { TovGetBinaryPairValue(&pkg, "KYRPR", &zero, &one, &v, &out, c); });
+         }},
+        {"TovGetBinaryPairInformation position j",
+         [&](long v) {
+             return codeOf([&](long* c) { TovGetBinaryPairInformation(&pkg, "KYRPR", &zero, &v, &size, buffer, c); });
+         }},
+        {"TovLetBinaryCoeff position j",
+         [&](long v) {
+             return codeOf([&](long* c) { TovLetBinaryCoeff(&pkg, "KYRPR", &zero, &v, &zero, &pairValue, c); });
+         }},
+        {"TovGetUNIFACCoeff group 1",
+         [&](long v) {
+             double out = 0.0;
+             return codeOf([&](long* c) { TovGetUNIFACCoeff(&pkg, &v, &one, &zero, &out, c); });
+         }},
+        {"TovLetUNIFACCoeff kind",
+         [&](long v) { return codeOf([&](long* c) { TovLetUNIFACCoeff(&pkg, &one, &one, &v, &pairValue, c); }); }},
+        {"TovLetInteractionMatrixAll control flag",
+         [&](long v) {
+             return codeOf([&](long* c) {
+                 TovLetInteractionMatrixAll(&pkg, &v, "KYRPR", nullptr, nullptr, &three, &one, nullptr, c);
+             });
+         }},
+        {"TovModifyInteractionMatrix mode",
+         [&](long v) { return codeOf([&](long* c) { TovModifyInteractionMatrix(&pkg, "KYRPR", "none.txt", &v, c); }); }},
+        {"TovCompositionMapper sort flag",
+         [&](long v) {
+             return TovCompositionMapper(&pkg, &zero, nullptr, nullptr, nullptr, nullptr, &zero, nullptr, nullptr,
+                                         nullptr, nullptr, &v);
+         }},
+        {"TovGetCompoundName compound id",
+         [&](long v) { return codeOf([&](long* c) { TovGetCompoundName(&v, &size, buffer, c); }); }},
+        {"TovGetCompoundSynonyms synonym number",
+         [&](long v) { return codeOf([&](long* c) { TovGetCompoundSynonym(&one, &v, &size, buffer, c); }); }},
+        {"TovGetRxnDesc reaction id",
+         [&](long v) { return codeOf([&](long* c) { TovGetRxnDesc(&pkg, &v, &size, buffer, c); }); }},
+        {"TovPhaseBlendRule rule",
+         [&](long v) { return codeOf([&](long* c) { TovPhaseBlendRule(&pkg, &zero, &v, &zero, nullptr, c); }); }},
+        {"TovPhaseBlendRule property id",
+         [&](long v) {
+             long rule = 0;
+             return codeOf([&](long* c) { TovPhaseBlendRule(&pkg, &v, &rule, &zero, nullptr, c); });
+         }},
+        {"TovGetPhysicalPropertyName phase",
+         [&](long v) { return codeOf([&](long* c) { TovGetPhysicalPropertyName(&pkg, &v, &one, &size, buffer, c); }); }},
+        {"TovXYCurve flash kind",
+         [&](long v) {
+             const long points = 5;
+             const double start = 0.0, end = 1.0;
+             double x[5] = {}, y[5] = {}, xm[5] = {}, ym[5] = {}, value[5] = {};
+             return codeOf([&](long* c) {
+                 TovXYCurve(&pkg, &zero, &v, &zero, &feed, &phases[0], &points, &start, &end, x, y, xm, ym, value, c);
+             });
+         }},
+    };
+    for (const IntRangeCase& test : cases) {
+        const std::string name = test.name;
+        const std::string exportName = name.substr(0, name.find(' '));
+        const std::string argument = name.substr(name.find(' ') + 1);
+        for (const long bad : {long{INT_MAX} + 1, long{INT_MIN} - 1, (1L << 32) + 1, LONG_MAX, LONG_MIN}) {
+            SCOPED_TRACE(name + " = " + std::to_string(bad));
+            EXPECT_EQ(test.call(bad), TOV_E_INVALIDARG) << Message();
+            EXPECT_EQ(Message().rfind(exportName + ": the " + argument, 0), 0u) << Message();
+        }
+    }
+}
+
 }  // namespace

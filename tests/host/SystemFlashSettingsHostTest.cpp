@@ -2,6 +2,7 @@
 // through the C interface only.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -189,6 +190,83 @@ TEST_F(HostFlashSettings, TheTemporarySettingsArrayIsOnlyRead)
     EXPECT_NEAR(f[0], plain[0], 1e-8);
     ASSERT_EQ(Flash(0), 0) << Message();
     EXPECT_EQ(fractions, plain);
+}
+
+// A key-compound rule is process-wide and runs after every flash of every
+// package: a phase position past the phases of any flash (one where
+// position + 2 overflows among them) is refused, and a rule for a position
+// this flash lacks leaves its phases alone. In a child, so that a rule a
+// faulty build kept cannot reach later cases.
+TEST_F(HostFlashSettings, PhaseRulePositionsOutsideEveryFlashAreRefused)
+{
+    hosttest::InChildProcess([&] {
+        ASSERT_EQ(Flash(0), 0) << Message();
+        const std::vector<double> plain = fractions;
+        const double threshold = 0.0;
+        const long keyRule = 1, once = 1;
+        struct Case {
+            const char* what;  // the argument the message names
+            long handle, useCount, kind, a, b;
+        };
+        const long wide = (1L << 32) + 1;
+        const Case cases[] = {
+            {"phase A", pkg, once, keyRule, long{INT_MAX} - 1, 1},
+            {"phase A", pkg, once, keyRule, 1L << 32, 1},
+            {"phase B", -1, -1, keyRule, 0, long{INT_MAX}},
+            {"phase B", pkg, once, keyRule, 0, LONG_MIN},
+            {"phase A", pkg, once, keyRule, -1, 1},
+            {"phase A", pkg, once, keyRule, 2 * TOV_MAX_PHASE_COUNT + 1, 1},
+            {"package handle", wide, once, keyRule, 0, 1},
+            {"use count", pkg, wide, keyRule, 0, 1},
+            {"rule kind", pkg, once, wide, 0, 1},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+            long code = 12345;
+            TovAddPhaseIdentifierRule(&c.handle, &c.useCount, &c.kind, &c.a, &c.b, "Methane", &threshold, &code);
+            EXPECT_EQ(code, TOV_E_INVALIDARG);
+            EXPECT_EQ(Message().rfind(std::string("TovAddPhaseIdentifierRule: the ") + c.what, 0), 0u) << Message();
+        }
+        ASSERT_EQ(Flash(0), 0) << Message();
+        EXPECT_EQ(fractions, plain);
+        // Within every flash's positions but past this one's: nothing moves.
+        const long far = 2 * TOV_MAX_PHASE_COUNT, first = 0, every = -1;
+        long code = 12345;
+        TovAddPhaseIdentifierRule(&pkg, &every, &keyRule, &far, &first, "Methane", &threshold, &code);
+        EXPECT_EQ(code, 0) << Message();
+        ASSERT_EQ(Flash(0), 0) << Message();
+        EXPECT_EQ(fractions, plain);
+    });
+}
+
+// Settings held as whole numbers take values whose conversion fits int32
+// (within +-2147483647); a value past it is refused, by the setting call and
+// by a flash's own list, and the next flash is as before.
+TEST_F(HostFlashSettings, WholeNumberSettingsOutsideTheInt32RangeAreRefused)
+{
+    ASSERT_EQ(Flash(0), 0) << Message();
+    const std::vector<double> plain = fractions;
+    struct Case {
+        long id;
+        double value;
+    };
+    const Case cases[] = {{3, 1e308},   {3, 3e9},          {3, -3e9},  {2, 1e300}, {12, -1e10},
+                          {10, 2147483648.0}, {16, -2147483648.0}, {18, 4e9}, {-10, 3e9}, {-7, 5e9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " = " + std::to_string(c.value));
+        long code = 12345;
+        TovLetFlashSetting(&pkg, &c.id, &c.value, &code);
+        EXPECT_EQ(code, TOV_E_INVALIDARG);
+        EXPECT_EQ(Message().rfind("TovLetFlashSetting: the value", 0), 0u) << Message();
+        const long kind = 0, liqCount = 1, withSolid = 0, others = 0, count = 1;
+        std::vector<double> f(2, 0.0);
+        TovEquilibriumFlash(&pkg, &kind, &liqCount, &withSolid, &others, &feed, phases.data(), f.data(), &count,
+                            &c.id, &c.value, &code);
+        EXPECT_EQ(code, TOV_E_INVALIDARG);
+        EXPECT_EQ(Message().rfind("TovEquilibriumFlash: the value", 0), 0u) << Message();
+        ASSERT_EQ(Flash(0), 0) << Message();
+        EXPECT_EQ(fractions, plain);
+    }
 }
 
 }  // namespace

@@ -344,16 +344,16 @@ TEST_F(HostInteractionParameters, MatrixNamesOfAPackageTypeUseNoHandle)
 TEST_F(HostInteractionParameters, WholeMatrixSizesAndFlagsAreChecked)
 {
     Grid grid;
-    EXPECT_EQ(Get(grid, kPairCompounds - 1), 0);
-    EXPECT_EQ(Message(), "Failed because the number of compounds does not match.");
+    EXPECT_EQ(Get(grid, kPairCompounds - 1), TOV_E_INVALIDARG);
+    EXPECT_EQ(Message(), "TovGetInteractionMatrixAll: Failed because the number of compounds does not match.");
     EXPECT_EQ(grid.At(0, 0, 1), -99.0);
     EXPECT_EQ(grid.Text(0, 1), std::string(63, '#'));
 
     ASSERT_EQ(Get(grid), 0);
     EXPECT_EQ(Message(), "KYRPR was retrieved successfully.");
     EXPECT_EQ(grid.At(1, 0, 2), Value(0, 2, 1));
-    EXPECT_EQ(Put(grid, 0, true), 0);
-    EXPECT_EQ(Message(), "Failed because the control flag is not recognized.");
+    EXPECT_EQ(Put(grid, 0, true), TOV_E_INVALIDARG);
+    EXPECT_EQ(Message(), "TovLetInteractionMatrixAll: Failed because the control flag is not recognized.");
     EXPECT_EQ(Put(grid, 0, false), 0);  // without texts any flag does
     EXPECT_EQ(Message(), "KYRPR was updated successfully.");
 

@@ -123,12 +123,13 @@ TEST_F(HostObjectValues, StateItemsAndSpecifiedValues)
     EXPECT_EQ(ReadOne(obj, kEnthalpy), 123.0);
 }
 
-TEST_F(HostObjectValues, NonFiniteValueStopsTheLet)
+TEST_F(HostObjectValues, NonFiniteValueRefusesTheWholeLet)
 {
     const double inf = std::numeric_limits<double>::infinity();
+    const double t = ReadOne(obj, -2);
     EXPECT_EQ(Let(obj, {-2, -1, kEnthalpy}, {300.5, inf, 5.0}), TOV_E_FAIL);
     EXPECT_EQ(Message(), "Quit passing values as the double value was not finite for spec = 1");
-    EXPECT_EQ(ReadOne(obj, -2), 300.5);
+    EXPECT_EQ(ReadOne(obj, -2), t);
     EXPECT_EQ(ReadOne(obj, -1), 1000.0);
     EXPECT_NE(ReadOne(obj, kEnthalpy), 5.0);
 }

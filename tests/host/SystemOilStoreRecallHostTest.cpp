@@ -451,9 +451,13 @@ TEST_F(OilStoreRecallHost, AStoreAfterARefusedCommandRecallsTheSameCollection)
          {"CalculateBlend Crude1 NoSuchBlend", "AddRangeToRangeSet Crude1 NoSet X", "AssayBulkValue Crude1 A1 LD60 nan",
           "CalculateBlend Crude1 EndOilCollectionResults", "CalculateBlend Crude1 EndOilCollectionStatus"}) {
         SCOPED_TRACE(refused);
+        // The stored case is what the collection is: a refusal between two
+        // stores leaves no reply or status of its own in the second.
+        const std::string before = Send("Store");
         EXPECT_EQ(Oil(refused).code, TOV_E_FAIL);
         const std::string stored = Send("Store");
-        ASSERT_NE(stored.find(std::string("Exception found executing command ") + refused), std::string::npos);
+        EXPECT_EQ(stored.find("Exception found executing command"), std::string::npos);
+        EXPECT_TRUE(stored == before) << FirstDifference(before, stored);
 
         long second = AddPackage();
         const OilReply r = OilOn(second, "Recall", stored);
@@ -516,6 +520,33 @@ TEST_F(OilStoreRecallHost, ARecallNamesTheWordsItSkips)
         long code = -1;
         TovDeletePkg(&target, &code);
     }
+}
+
+// A recalled oil named as one the package holds gives its assays to the
+// first oil of that name beside an empty second one; a recall refused as cut
+// short takes everything back, the assays it gave to the package's own oil
+// too, so the next store is the store before it.
+TEST_F(OilStoreRecallHost, ARecallIntoAPackageHoldingTheSameOilIsWholeOrNothing)
+{
+    InstallCrude();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string stored = Send("Store");
+    const long compounds = CountOf(pkg);
+    const std::vector<std::string> assays = SplitText(Send("GetAssayNames Crude1"));
+    for (const size_t cut : {stored.size() / 2, stored.rfind("EndAssay") + 3, stored.rfind("EndOil ") + 7}) {
+        SCOPED_TRACE(cut);
+        const std::string before = Send("Store");
+        const OilReply r = Oil("Recall", stored.substr(0, cut));
+        EXPECT_EQ(r.code, TOV_S_OIL_REPORTED_FAILURE) << r.text;
+        const std::string again = Send("Store");
+        EXPECT_TRUE(again == before) << FirstDifference(before, again);
+        EXPECT_EQ(SplitText(Send("GetAssayNames Crude1")), assays);
+        EXPECT_EQ(CountOf(pkg), compounds);
+    }
+    const OilReply whole = Oil("Recall", stored);
+    EXPECT_EQ(whole.code, 0) << whole.text << " / " << whole.status;
+    EXPECT_EQ(Send("GetOilNames"), "Crude1;Crude1;");
+    EXPECT_GT(SplitText(Send("GetAssayNames Crude1")).size(), assays.size());
 }
 
 }  // namespace

@@ -362,14 +362,168 @@ TEST_F(HostRefusedInputs, NonFinitePhaseFractionsAreRefusedByTheBulkValues)
     }
 }
 
-TEST_F(HostRefusedInputs, WritingIdsThatNameNoValueFailsAndWritesTheOthers)
+// A refused write changes nothing: every pair is judged before any is
+// written, whichever of them is refused.
+TEST_F(HostRefusedInputs, WritingIdsThatNameNoValueFailsAndWritesNone)
 {
-    EXPECT_EQ(Let(feed, {kTemperature, 500, 9}, {260.0, 1.0, 42.0}), TOV_E_FAIL);
+    const double t = ReadOne(feed, kTemperature), h = ReadOne(feed, kEnthalpy);
+    EXPECT_EQ(Let(feed, {kTemperature, 500, 9}, {260.5, 1.0, 42.0}), TOV_E_FAIL);
     EXPECT_EQ(Message(), "Property 500 is not supported in LetMultipleObjectDoubleValues()");
-    EXPECT_EQ(ReadOne(feed, kTemperature), 260.0);
+    EXPECT_EQ(Let(feed, {kEnthalpy, 9999}, {-1234.5, 1.0}), TOV_E_FAIL);
+    EXPECT_EQ(Let(feed, {kEnthalpy, kTemperature}, {-1234.5, hosttest::kNaN}), TOV_E_FAIL);
+    EXPECT_EQ(ReadOne(feed, kTemperature), t);
+    EXPECT_EQ(ReadOne(feed, kEnthalpy), h);
+    EXPECT_EQ(Let(feed, {kTemperature, 9}, {260.5, 42.0}), 0) << Message();
+    EXPECT_EQ(ReadOne(feed, kTemperature), 260.5);
     EXPECT_EQ(ReadOne(feed, 9), 42.0);
     EXPECT_EQ(Let(feed, {-100}, {1.0}, kMetricSet), TOV_E_FAIL);
     EXPECT_EQ(Let(feed, {kTemperature}, {-10.0}, kMetricSet), 0) << Message();
+}
+
+// A definition that is refused registers nothing: a negative handle asks
+// for a new object, which exists only once the definition is taken.
+TEST_F(HostRefusedInputs, ARefusedDefinitionOfANewObjectRegistersNothing)
+{
+    struct Case {
+        const char* what;
+        double pressure;
+        std::vector<double> z;
+    };
+    const Case cases[] = {{"pressure NaN", kNaN, z}, {"a fraction -0.5", 2000.0, {1.2, -0.5, 0.3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long obj = -1;
+        EXPECT_LT(Define(obj, kOverall, c.pressure, 250.0, c.z), 0);
+        EXPECT_EQ(obj, -1);
+        EXPECT_NE(Message(), "OK");
+        long tail = -1, code = 0;
+        TovObjectGetTail(&pkg, &tail, &code);
+        EXPECT_EQ(tail, phases[1]);
+    }
+    long obj = -1;
+    ASSERT_EQ(Define(obj, kOverall, 2000.0, 250.0, z), 0) << Message();
+    EXPECT_EQ(obj, phases[1] + 1);
+    EXPECT_EQ(Register("Next"), phases[1] + 2);
+}
+
+// Tracing an envelope reads the feed: afterwards it is as it was, and a
+// trace with no room for a point is refused.
+TEST_F(HostRefusedInputs, AnEnvelopeLeavesTheFeedAsItWas)
+{
+    const std::vector<double> before = State();
+    const double h = ReadOne(feed, kEnthalpy);
+    const long none = 0;
+    const double half = 0.5;
+    long items = 6, rows = 200, code = 0;
+    std::vector<double> points(static_cast<size_t>(items * rows), 0.0);
+    TovEnvelop(&pkg, &feed, &none, nullptr, &half, &items, &rows, points.data(), &code);
+    ASSERT_GE(code, 0) << Message();
+    EXPECT_GT(rows, 2);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(ReadOne(feed, kEnthalpy), h);
+    rows = 0;
+    TovEnvelop(&pkg, &feed, &none, nullptr, &half, &items, &rows, points.data(), &code);
+    EXPECT_EQ(code, TOV_E_INVALIDARG);
+    EXPECT_EQ(Message().rfind("TovEnvelop: the maximum number of points", 0), 0u) << Message();
+}
+
+// A mixing fraction and the shares of a split are parts of a whole, 0 to
+// 1, and a split's K-values are not negative: beyond, the products would
+// hold negative amounts, so the call is refused and they stay as they were.
+TEST_F(HostRefusedInputs, SharesOutsideZeroToOneAreRefused)
+{
+    long second = phases[1];
+    ASSERT_EQ(Define(second, kOverall, 2000.0, 250.0, {0.1, 0.2, 0.7}), 0) << Message();
+    long product = Register("Product");
+    ASSERT_EQ(Define(product, kOverall, 1000.0, 300.0, {0.3, 0.3, 0.4}), 0) << Message();
+    const auto composition = [&](long obj) {
+        std::vector<double> x(3, -1.0);
+        long code = 0;
+        const long id = kComposition, capacity = 3, keep = 0;
+        TovGetObjectDoubleArrayValue2(&pkg, &obj, &id, x.data(), &capacity, &keep, &code);
+        return x;
+    };
+    const std::vector<double> kept = composition(product);
+    const long zero = 0, kValues = 1;
+    long code = 0;
+    for (const double fraction : {1.5, -2.0, 1.0000001}) {
+        SCOPED_TRACE(fraction);
+        TovMixTwoObjects(&pkg, &product, &feed, &second, &fraction, &zero, nullptr, &code);
+        EXPECT_EQ(code, TOV_E_INVALIDARG);
+        EXPECT_EQ(Message().rfind("TovMixTwoObjects: the fraction", 0), 0u) << Message();
+    }
+    struct Split {
+        long mode;
+        std::vector<double> values;
+        const char* what;
+    };
+    const Split splits[] = {{zero, {0.5, -3.0, 0.5}, "TovSplitObject: the share of compound 1"},
+                            {zero, {1.5, 0.5, 0.5}, "TovSplitObject: the share of compound 0"},
+                            {kValues, {2.0, 1.0, -0.1}, "TovSplitObject: the K-value of compound 2"}};
+    for (const Split& split : splits) {
+        SCOPED_TRACE(split.what);
+        double first = -1.0;
+        TovSplitObject(&pkg, &feed, &product, &second, split.values.data(), &split.mode, &first, &code);
+        EXPECT_EQ(code, TOV_E_INVALIDARG);
+        EXPECT_EQ(Message().rfind(split.what, 0), 0u) << Message();
+    }
+    EXPECT_EQ(composition(product), kept);
+    const double half = 0.5;
+    TovMixTwoObjects(&pkg, &product, &feed, &second, &half, &zero, nullptr, &code);
+    EXPECT_EQ(code, 0) << Message();
+    EXPECT_NEAR(composition(product)[2], 0.4, 1e-12);
+}
+
+// A call that takes nothing of what it was given says so with a failure
+// code: a matrix the package lacks, a pane count the matrix lacks.
+TEST_F(HostRefusedInputs, PairCallsThatTakeNothingFail)
+{
+    const long zero = 0, one = 1, three = 3, seven = 7;
+    const double value = 0.05;
+    long code = 0;
+    TovLetBinaryCoeff(&pkg, "NoSuchMatrix", &zero, &one, &zero, &value, &code);
+    EXPECT_EQ(code, TOV_E_FAIL);
+    EXPECT_EQ(Message(), "TovLetBinaryCoeff: the package has no interaction matrix named 'NoSuchMatrix'");
+    TovLetBinaryCoeff2(&pkg, "NoSuchMatrix", &zero, &one, &zero, &value, "mine", &code);
+    EXPECT_EQ(code, TOV_E_FAIL);
+    std::vector<double> cells(9, 0.0);
+    std::vector<double*> rows = {&cells[0], &cells[3], &cells[6]};
+    std::vector<double**> panes(7, rows.data());
+    TovLetInteractionMatrixAll(&pkg, &zero, "KYRPR", panes.data(), nullptr, &three, &seven, nullptr, &code);
+    EXPECT_EQ(code, TOV_E_INVALIDARG);
+    EXPECT_EQ(Message(), "TovLetInteractionMatrixAll: Failed because the number of panes does not match.");
+    TovGetInteractionMatrixAll(&pkg, "KYRPR", panes.data(), nullptr, &three, &seven, &three, &code);
+    EXPECT_EQ(code, TOV_E_INVALIDARG) << Message();
+}
+
+// A flash refuses a unit set that names none and a feed also given as one
+// of its phases (it would read the feed while writing it), naming the
+// argument, and leaves the feed as it was.
+TEST_F(HostRefusedInputs, AFlashRefusesAnUnknownUnitSetAndTheFeedAsAPhase)
+{
+    const std::vector<double> before = State();
+    const long zero = 0, one = 1, nProps = 1, enthalpy = kEnthalpy;
+    struct Case {
+        long unitSet;
+        std::vector<long> objects;
+        const char* message;
+    };
+    const Case cases[] = {
+        {999, phases, "TovEquilibriumObjectFlashWithProps: the unit set id 999 names no unit set"},
+        {0, {feed, phases[1]}, "TovEquilibriumObjectFlashWithProps: the phase object 0 is the feed"},
+        {0, {phases[0], feed}, "TovEquilibriumObjectFlashWithProps: the phase object 1 is the feed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        double fractions[2] = {0.0, 0.0}, h = -1.0;
+        long code = 0;
+        TovEquilibriumObjectFlashWithProps(&pkg, &zero, &zero, &one, &zero, &zero, &feed, c.objects.data(),
+                                           fractions, &nProps, &enthalpy, &h, &c.unitSet, &code);
+        EXPECT_EQ(code, TOV_E_INVALIDARG);
+        EXPECT_EQ(Message().rfind(c.message, 0), 0u) << Message();
+        EXPECT_EQ(h, -1.0);
+        EXPECT_EQ(State(), before);
+    }
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(PlantedPairSession, AVariableThatReachesNothingFailsTheRun)
 }
 
 // A name the package does not carry (the regression table's name for the
-// "Peng-Robinson" matrix) is no failure: the write changes nothing.
+// "Peng-Robinson" matrix): the write fails and changes nothing.
 TEST_F(PlantedPairSession, AMatrixNameThePackageLacksChangesNothing)
 {
     long pkg = -1, code = 0;
@@ -211,7 +211,7 @@ TEST_F(PlantedPairSession, AMatrixNameThePackageLacksChangesNothing)
     const double value = before + 0.05;
     code = -1;
     TovLetBinaryCoeff(&pkg, "TovStdPengRobinson", &i, &j, &pane, &value, &code);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, TOV_E_FAIL);
     double after = -1.0, missing = 0.0;
     TovGetBinaryPairValue(&pkg, "KYRPR", &i, &j, &pane, &after, &code);
     EXPECT_EQ(after, before);

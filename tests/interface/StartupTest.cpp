@@ -192,11 +192,15 @@ TEST_F(StartupTest, PreferenceFolderResults)
     TovMethodReturnCode(&last);
     EXPECT_EQ(last, -1);
 
-    // Only one preference file per process: a later folder is not read.
+    // One preference folder per start-up: a later folder named is not read,
     LastMessage = "untouched";
-    TovReadPreferenceFile(folder_.Path().string().c_str(), &code);
+    TovLetPkgPreferencePath(folder_.Path().string().c_str(), &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(LastMessage, "untouched");
+    // but an explicit read reads at once.
+    TovReadPreferenceFile(folder_.Path().string().c_str(), &code);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(LastMessage, "Failed to open preference file " + folder_.Path().string());
 
     Reset();
     std::ofstream(folder_.Path() / "kyr.ini") << "Logger\n";

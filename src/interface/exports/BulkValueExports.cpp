@@ -67,8 +67,18 @@ namespace tov {
 
 long PhaseObjectCount(long liqCount, long withSolid, long othersCount)
 {
+    if (liqCount > TOV_MAX_PHASE_COUNT || othersCount > TOV_MAX_PHASE_COUNT) return -1;
     const long long total = (withSolid != 0 ? 1LL : 0LL) + 1LL + std::max(liqCount, 0L) + std::max(othersCount, 0L);
     return total > INT_MAX ? -1 : static_cast<long>(total);
+}
+
+long PhaseCountRefusal(const char* exportName, long liqCount, long othersCount, std::string& message)
+{
+    ExportArguments args(exportName, message);
+    if (!args.Count(liqCount, "liquid count", TOV_MAX_PHASE_COUNT) ||
+        !args.Count(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT))
+        return args.Refusal();
+    return 0;
 }
 
 bool PhaseObjectsAreValid(const TovThermoContainer& container, long feedObj, const long* phaseObjs, long count)
@@ -143,10 +153,9 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
                                           long feedObj, const long* phaseObjs, const double* phaseFractions, long n,
                                           const long* ids, double* values, long unitSetId, std::string& message)
 {
+    if (const long refusal = PhaseCountRefusal(kName, liqCount, othersCount, message)) return refusal;
     ExportArguments args(kName, message);
-    if (!args.Count(liqCount, "liquid count", TOV_MAX_PHASE_COUNT) ||
-        !args.Count(othersCount, "count of other phases", TOV_MAX_PHASE_COUNT) || !args.Count(n, "count"))
-        return args.Refusal();
+    if (!args.Count(n, "count")) return args.Refusal();
     const long slots = PhaseObjectCount(liqCount, withSolid, othersCount);
     if (InterfaceDebugOn())
         LogInterfaceDebug(std::string(kName) + "(pkgHandle = " + NumberText(pkgHandle) +
@@ -203,6 +212,7 @@ long TovGetMultipleBulkObjectDoubleValues(long pkgHandle, long liqCount, long wi
 {
     LogInterfaceDebug(kName);
     values.assign(ids.size(), 0.0);
+    if (const long refusal = PhaseCountRefusal(kName, liqCount, othersCount, message)) return refusal;
     const long slots = PhaseObjectCount(liqCount, withSolid, othersCount);
     if (slots < 0 || static_cast<long>(phaseObjs.size()) < slots) return Fail(message, "undefined object", false);
     if (!phaseFractions.empty() && static_cast<long>(phaseFractions.size()) < slots)

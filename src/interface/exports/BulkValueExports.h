@@ -13,8 +13,13 @@ class TovUnitSystem;
 namespace tov {
 
 // Number of phase objects for the counts (negative liquid and further counts
-// as 0, a solid slot when withSolid is not 0); -1 when it does not fit an int.
+// as 0, a solid slot when withSolid is not 0); -1 when a count is above
+// TOV_MAX_PHASE_COUNT (judged before the sum, so no count overflows it).
 long PhaseObjectCount(long liqCount, long withSolid, long othersCount);
+// The refusal of exportName for a liquid count or a count of further phases
+// outside 0 to TOV_MAX_PHASE_COUNT, or 0: what the C export answers, for
+// the forms that size a list from the counts before calling it.
+long PhaseCountRefusal(const char* exportName, long liqCount, long othersCount, std::string& message);
 // True when the feed and all count phase handles name live objects.
 bool PhaseObjectsAreValid(const TovThermoContainer& container, long feedObj, const long* phaseObjs, long count);
 // Bulk values of the bound phases into values, converted to the unit set

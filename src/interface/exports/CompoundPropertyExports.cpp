@@ -13,6 +13,7 @@
 #include "foundation/WordReader.h"
 #include "foundation/WordTokenizer.h"
 #include "interface/exports/CallerValues.h"
+#include "interface/exports/ExportArguments.h"
 #include "interface/exports/ExportFrame.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
@@ -59,9 +60,13 @@ KYRDataManager* SelectedDatabase()
 }
 
 template <class Query>
-long BrowseQuery(const char* entry, const char* errorLine, std::string& message, Query query)
+// A database id is an int; past its range it names no compound and is
+// refused, never cut onto one.
+long BrowseQuery(const char* entry, const char* errorLine, long id, std::string& message, Query query)
 {
     tov::LogInterfaceDebug(entry);
+    tov::ExportArguments args(entry, message);
+    if (!args.WithinInt(id, "compound id")) return args.Refusal();
     KYRDataManager* database = SelectedDatabase();
     if (database == nullptr) {
         message = kDatabaseNotOpen;
@@ -72,7 +77,7 @@ long BrowseQuery(const char* entry, const char* errorLine, std::string& message,
     return 0;
 }
 
-int32_t IdNumber(long id) { return ClampedInt(id); }
+int32_t IdNumber(long id) { return static_cast<int32_t>(id); }  // judged by BrowseQuery
 
 // A read of constants that wrote the marker for some: the warning code,
 // with the names that have no value; a failure keeps its code.
@@ -237,25 +242,25 @@ long TovSelectedCompoundStringProperty(long pkgHandle, long compoundIndex, const
 
 long TovGetCompoundName(long id, std::string& name, std::string& message)
 {
-    return BrowseQuery("TovGetCompoundName", "TovGetCompoundName: Database not open", message,
+    return BrowseQuery("TovGetCompoundName", "TovGetCompoundName: Database not open", id, message,
                        [&](KYRDataManager& database) { name = database.GetCompoundName(IdNumber(id)); });
 }
 
 long TovGetCompoundFormula(long id, std::string& formula, std::string& message)
 {
-    return BrowseQuery("TovGetCompoundFormula", "TovGetCompoundFormula: Database not open", message,
+    return BrowseQuery("TovGetCompoundFormula", "TovGetCompoundFormula: Database not open", id, message,
                        [&](KYRDataManager& database) { formula = database.GetCompoundFormula(IdNumber(id)); });
 }
 
 long TovGetCompoundCASN(long id, std::string& casNumber, std::string& message)
 {
-    return BrowseQuery("TovGetCompoundCASN", "TovGetCompoundCasn: Database not open", message,
+    return BrowseQuery("TovGetCompoundCASN", "TovGetCompoundCasn: Database not open", id, message,
                        [&](KYRDataManager& database) { casNumber = database.GetCompoundCasn(IdNumber(id)); });
 }
 
 long TovGetNumberOfSynonyms(long id, long* count, std::string& message)
 {
-    return BrowseQuery("TovGetNumberOfSynonyms", "TovGetNumberOfSynonyms: Database not open", message,
+    return BrowseQuery("TovGetNumberOfSynonyms", "TovGetNumberOfSynonyms: Database not open", id, message,
                        [&](KYRDataManager& database) {
                            const int32_t n = database.GetNumberOfSynonyms(IdNumber(id));
                            if (count != nullptr) *count = n;
@@ -264,10 +269,12 @@ long TovGetNumberOfSynonyms(long id, long* count, std::string& message)
 
 long TovGetCompoundSynonym(long id, long k, std::string& synonym, std::string& message)
 {
-    return BrowseQuery("TovGetCompoundSynonyms", "TovGetCompoundSynonym: Database not open", message,
+    ExportArguments args("TovGetCompoundSynonyms", message);
+    if (!args.WithinInt(k, "synonym number")) return args.Refusal();
+    return BrowseQuery("TovGetCompoundSynonyms", "TovGetCompoundSynonym: Database not open", id, message,
                        [&](KYRDataManager& database) {
                            database.GetNumberOfSynonyms(IdNumber(id));  // loads the record's details
-                           synonym = database.GetCompoundSynonym(IdNumber(id), ClampedInt(k));
+                           synonym = database.GetCompoundSynonym(IdNumber(id), static_cast<int32_t>(k));
                        });
 }
 

@@ -2,6 +2,7 @@
 #include "interface/exports/CurveExports.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "interface/objects/FluidContainer.h"
 #include "interface/objects/TovThermoContainer.h"
 #include "interface/operations/GibbsCurve.h"
+#include "properties/framework/FlashPhase.h"
 #include "tovpkg.h"
 
 namespace {
@@ -88,6 +90,23 @@ private:
     long pkgHandle_;
 };
 
+// The host's feed as it was before the envelope flash, put back on every
+// way out: tracing a curve is a reading of the feed, not a change to it.
+class FeedKeeper {
+public:
+    explicit FeedKeeper(FlashPhase* feed) : feed_(feed), saved_(feed != nullptr ? new FlashPhase(*feed) : nullptr) {}
+    ~FeedKeeper()
+    {
+        if (feed_ != nullptr) feed_->CopyFrom(*saved_);
+    }
+    FeedKeeper(const FeedKeeper&) = delete;
+    FeedKeeper& operator=(const FeedKeeper&) = delete;
+
+private:
+    FlashPhase* feed_;
+    std::unique_ptr<FlashPhase> saved_;
+};
+
 // The points, limits and step of a curve of the package: 0, or the
 // refusal's code.
 long RefusedCurve(const char* name, long pkgHandle, long nPoints, double start, double end, std::string& message)
@@ -119,7 +138,8 @@ long TovEnvelop(long pkgHandle, long feedObj, long setPCount, const double* setP
     long unused = 0;
     if (!args.Count(setPCount, "count of set pressures") || !args.Finite(vapPhaseFrac, "vapour fraction") ||
         !args.Count(itemsPerPoint, "items per point", unused) ||
-        !args.Count(maxPoints, "maximum number of points", unused))
+        !args.Count(maxPoints, "maximum number of points", unused) ||
+        !args.Within(unused, "maximum number of points", 1, TOV_MAX_COUNT))
         return args.Refusal();
     if (setPCount > 0 && !args.Present(setPValues, "set pressures")) return args.Refusal();
     for (long i = 0; i < setPCount; ++i)
@@ -149,6 +169,8 @@ long TovEnvelop(long pkgHandle, long feedObj, long setPCount, const double* setP
     ResizeEnvelopeSpecList(tracer.Settings(), static_cast<int>(setPCount));
     if (setPCount > 0) tracer.SetSpecifiedPressures(static_cast<int>(setPCount), setPValues);
 
+    const FeedKeeper keeper(container->ThermoContainer() != nullptr ? container->ThermoContainer()->GetObject(feedObj)
+                                                                    : nullptr);
     double fractions[3] = {vapPhaseFrac, 1.0 - vapPhaseFrac, 0.0};
     result = TovEquilibriumObjectFlashWithProps(pkgHandle, 0, kEnvelopeKind, 2, 0, 0, feedObj, working.Handles(),
                                                 fractions, 0, nullptr, nullptr, 0, message);
@@ -203,7 +225,7 @@ long TovGibbsCurve(long pkgHandle, long first, long second, long nPoints, double
         LogInfo(message);
         return TOV_E_INVALIDARG;
     }
-    result = container->CalcGibbsCurve(first, second, ClampedInt(nPoints), x, vapour, liquid, start, end);
+    result = container->CalcGibbsCurve(first, second, static_cast<int>(nPoints), x, vapour, liquid, start, end);
     ReportCurveResult(result, first, second, "Computation error in 'GibbsCurve' ", message);
     FrameLog(std::string(name) + ": Exit", kLogDebug);
     return result;
@@ -218,7 +240,9 @@ long TovXYCurve(long pkgHandle, long mode, long flashKind, long compound, long f
     if (const long refused = RefusedCurve(name, pkgHandle, nPoints, start, end, message)) return refused;
     // Every mode but 0 and 1 walks the fraction: a cut one would be another.
     ExportArguments args(name, message);
-    if (!args.WithinInt(mode, "mode")) return args.Refusal();
+    if (!args.WithinInt(mode, "mode") || !args.WithinInt(flashKind, "flash kind") ||
+        !args.WithinInt(compound, "compound index"))
+        return args.Refusal();
     FluidContainer* container = nullptr;
     long result = BeginFluidContainerCall(pkgHandle, container, message);
     if (result != 0 || container == nullptr) return result;
@@ -233,8 +257,8 @@ long TovXYCurve(long pkgHandle, long mode, long flashKind, long compound, long f
         LogInfo(message);
         return TOV_E_INVALIDARG;
     }
-    result = container->CalcXYCurve(first, second, ClampedInt(mode), ClampedInt(flashKind),
-                                    ClampedInt(compound), ClampedInt(nPoints), start, end, x, y, xMass,
+    result = container->CalcXYCurve(first, second, static_cast<int>(mode), static_cast<int>(flashKind),
+                                    static_cast<int>(compound), static_cast<int>(nPoints), start, end, x, y, xMass,
                                     yMass, value);
     ReportCurveResult(result, first, second, "Computation error in 'TovXYCurve' ", message);
     FrameLog(std::string(name) + ": Exit", kLogDebug);

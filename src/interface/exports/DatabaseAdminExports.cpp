@@ -54,6 +54,10 @@ long TovModifyInteractionMatrix(long pkgHandle, const std::string& matrixName, c
                                 std::string& message)
 {
     LogEntry("TovModifyInteractionMatrix", mode);
+    // Any int mode other than 0 to 2 changes nothing; past the int range
+    // it is refused rather than cut.
+    ExportArguments modeArgs("TovModifyInteractionMatrix", message);
+    if (!modeArgs.WithinInt(mode, "mode")) return modeArgs.Refusal();
     TovThermoContainer* container = nullptr;
     long result = BeginContainerCall(pkgHandle, container, message);
     if (result == 0 && (container == nullptr || container->Package() == nullptr)) {
@@ -70,7 +74,7 @@ long TovModifyInteractionMatrix(long pkgHandle, const std::string& matrixName, c
             result = TOV_E_FAIL;
         } else {
             std::string why;
-            if (container->Package()->ModifyInteractionMatrix(matrixName, path, ClampedInt(mode), &why) == -2) {
+            if (container->Package()->ModifyInteractionMatrix(matrixName, path, static_cast<int>(mode), &why) == -2) {
                 message = "TovModifyInteractionMatrix: the file '" + path + "' was not loaded: " + why;
                 LogInterfaceError(message);
                 result = TOV_E_INVALIDARG;
@@ -147,12 +151,13 @@ long TovCompositionMapper(long pkgHandle, long sourceCount, const char* const* s
                   {targetAmounts, targetCount, "target amount array"}, {targetKeys, targetCount, "target key array"}};
     for (const auto& given : arrays)
         if (given.count > 0 && !args.Present(given.array, given.what)) return args.Refusal();
+    if (!args.WithinInt(sortFlag, "sort flag")) return args.Refusal();
     TovThermoContainer* container = nullptr;
     const long result = TheAPIInstance().GetContainer(pkgHandle, container, message);
     if (result != 0) return result;
     MapComposition(sourceNames, sourceTypes, container != nullptr ? container->Package() : nullptr,
                    static_cast<int>(sourceCount), sourceAmounts, sourceKeys, static_cast<int>(targetCount),
-                   targetNames, targetTypes, targetAmounts, targetKeys, ClampedInt(sortFlag));
+                   targetNames, targetTypes, targetAmounts, targetKeys, static_cast<int>(sortFlag));
     LogInterfaceDebug("TovCompositionMapper: Exit");
     return result;
 }

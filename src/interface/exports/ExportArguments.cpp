@@ -70,6 +70,27 @@ bool ExportArguments::WithinInt(long value, const char* what)
     return Refuse(std::string("the ") + what + " " + CFormat("%ld", value) + " is out of range");
 }
 
+bool ExportArguments::Within(long value, const char* what, long lowest, long highest)
+{
+    if (value >= lowest && value <= highest) return true;
+    return Refuse(std::string("the ") + what + " " + CFormat("%ld", value) + " must lie within " +
+                  CFormat("%ld", lowest) + " and " + CFormat("%ld", highest));
+}
+
+bool ExportArguments::Share(double value, const char* what)
+{
+    if (!Finite(value, what)) return false;
+    if (value >= 0.0 && value <= 1.0) return true;
+    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(value) + " must lie within 0 and 1");
+}
+
+bool ExportArguments::NotNegative(double value, const char* what)
+{
+    if (!Finite(value, what)) return false;
+    if (value >= 0.0) return true;
+    return Refuse(std::string("the ") + what + " " + FormatDefaultDouble(value) + " must not be negative");
+}
+
 bool ExportArguments::SameLength(size_t first, size_t second, const char* firstWhat, const char* secondWhat)
 {
     if (first == second) return true;

@@ -143,6 +143,9 @@ public:
     // A number the library holds as an int where every int means something
     // (flags, a basis): one past the int range is refused, never cut.
     bool WithinInt(long value, const char* what);
+    // A number with a range of its own (a position, kind or mode): lowest to
+    // highest, judged by the caller's full long.
+    bool Within(long value, const char* what, long lowest, long highest);
     // Two lists that pair entry by entry (names and their values).
     bool SameLength(size_t first, size_t second, const char* firstWhat, const char* secondWhat);
     // A count that must be exactly what the call uses (a package's compound count).
@@ -159,6 +162,10 @@ public:
     // A fraction, share, step, limit or coefficient: finite.
     bool Finite(const double* value, const char* what, double& out);
     bool Finite(double value, const char* what);
+    // A share of a whole (a mixing fraction, a split share): finite, 0 to 1.
+    bool Share(double value, const char* what);
+    // An amount or ratio that has no meaning below 0: finite, 0 or more.
+    bool NotNegative(double value, const char* what);
     // A step along a span (see input_rules::StepFault); what names the step
     // and how it came about.
     bool Step(double step, const std::string& what, double span);
@@ -181,6 +188,9 @@ public:
     bool LiveObject(TovThermoContainer* container, const long* objId, const char* what);
     // Each of n handles names a registered object.
     bool LiveObjects(TovThermoContainer* container, const long* objIds, long n, const char* what);
+
+    // A refusal the call judged itself: "<export>: the <text>", E_INVALIDARG.
+    bool Reject(const std::string& text) { return Refuse("the " + text); }
 
     // Every rule of the list, in order; false at the first refusal.
     bool Check(std::initializer_list<ArgumentRule> rules);

@@ -140,7 +140,7 @@ public:
     {
         // Unlimited uses: this scope removes it, whether or not the
         // arrangement ran it.
-        rule_ = new PkgConfigRule(ClampedInt(handle), -12321.0, -1);
+        rule_ = new PkgConfigRule(static_cast<int>(handle), -12321.0, -1);  // a live package's: an int
     }
     void RemoveRule()
     {
@@ -371,6 +371,18 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     const TovUnitSystem* units = container->Globals() != nullptr ? container->Globals()->UnitSystem() : nullptr;
     if (nProps > 0 && unitSetId != 0 && units == nullptr)
         return Fail(message, "No unit system is available for the unit set");
+    // The feed is read while the phases are written: as a phase of its own
+    // flash it would be both. A unit set id must name a set.
+    ExportArguments objects(kFlashExportsName, message);
+    for (long k = 0; k < n; ++k)
+        if (phaseObjs[k] == feedObj) {
+            objects.Reject("phase object " + NumberText(k) + " is the feed " + NumberText(feedObj));
+            return objects.Refusal();
+        }
+    if (unitSetId != 0 && (units == nullptr || units->Set(unitSetId) == nullptr)) {
+        objects.Reject("unit set id " + NumberText(unitSetId) + " names no unit set");
+        return objects.Refusal();
+    }
     if (const std::string problem = FeedCompositionProblem(*container->GetObject(feedObj), container->GetObjectName(feedObj));
         !problem.empty()) {
         message = problem;
@@ -540,6 +552,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
 {
     SeedPhaseFractions(phaseFracs, phaseObjs.size(), withSolid, vapourFraction);
     propValues.assign(propIds.size(), 0.0);
+    if (const long refusal = PhaseCountRefusal(kFlashExportsName, liqCount, othersCount, message)) return refusal;
     const long n = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
     if (n < 0 || static_cast<long>(phaseObjs.size()) < n) return Fail(message, "undefined object");
     const bool props = !propIds.empty();

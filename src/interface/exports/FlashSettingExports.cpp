@@ -63,6 +63,8 @@ std::string FlashSettingValueRule(long id, double value)
     std::string fault = input_rules::FiniteFault(value);
     if (fault.empty() && (id == kStabilityOptionNumber || id == kInitNumber))
         fault = input_rules::IndexFault(std::trunc(value), -2147483647L - 1, 2147483647L);
+    if (fault.empty() && FlashSettings::IsIntegerSetting(id) && std::fabs(value) > FlashSettings::kIntegerLimit)
+        fault = "must lie within -2147483647 and 2147483647";
     return fault;
 }
 
@@ -84,7 +86,7 @@ TemporaryFlashSettings::TemporaryFlashSettings(long count, const long* ids, cons
     : options_(FlashOptions()), stabTest_(options_.stabTest), damping_(options_.dampingFactor)
 {
     if (count <= 0 || ids == nullptr || values == nullptr) return;
-    // A value that is no number, or one of 17 or 20 beyond a whole 32-bit
+    // A value that is no number, or a whole-number setting beyond a 32-bit
     // number, leaves every setting alone: nothing of it reaches a flash or
     // a cast. A number that names no setting is skipped by the flash.
     for (long i = 0; i < count && fault_.empty(); ++i) fault_ = FlashSettingValueFault(ids[i], values[i]);
@@ -116,10 +118,15 @@ long TovLetFlashSetting(long pkgHandle, long id, double value, std::string& mess
 {
     LogEntry("TovLetFlashSetting", id);
     ExportArguments args("TovLetFlashSetting", message);
-    if (!args.Finite(value, "setting value")) return args.Refusal();
+    if (!args.Finite(value, "setting value") || !args.WithinInt(id, "setting number")) return args.Refusal();
+    if (const std::string fault = FlashSettingValueFault(id, value); !fault.empty()) {
+        message = "TovLetFlashSetting: the " + fault;
+        LogInterfaceError(message);
+        return TOV_E_INVALIDARG;
+    }
     FluidContainer* container = nullptr;
     if (const long code = BeginSettingsCall("TovLetFlashSetting", pkgHandle, container, message)) return code;
-    container->LetFlashSetting(ClampedInt(id), value);
+    container->LetFlashSetting(static_cast<int>(id), value);
     LogExit("TovLetFlashSetting");
     return 0;
 }
@@ -131,7 +138,7 @@ long TovGetFlashVersion(long pkgHandle, long kind, long* version, std::string& m
     if (const long code = BeginSettingsCall("TovGetFlashVersion", pkgHandle, container, message)) return code;
     long v = 0;
     if (container->FlashObjectCount() > 0 && kind >= 0 && kind < FluidContainer::kFlashObjectCount)
-        if (const BasicFlashObject* flash = container->FlashObject(ClampedInt(kind))) v = flash->FlashVersion();
+        if (const BasicFlashObject* flash = container->FlashObject(static_cast<int>(kind))) v = flash->FlashVersion();
     if (v < 0) {
         message = kTypeNotSupported;
         return TOV_E_FAIL;
@@ -145,7 +152,9 @@ long TovLetFlashVersion(long pkgHandle, long kind, long version, std::string& me
     LogEntry("TovLetFlashVersion", kind);
     FluidContainer* container = nullptr;
     if (const long code = BeginSettingsCall("TovLetFlashVersion", pkgHandle, container, message)) return code;
-    const long result = container->LetFlashVersion(ClampedInt(kind), ClampedInt(version));
+    // Kinds 0 to 21, versions 1 or more: past the int range a kind is no
+    // kind (-1) and a version none of the table (INT_MAX), refused below.
+    const long result = container->LetFlashVersion(FitsInt(kind) ? static_cast<int>(kind) : -1, ClampedInt(version));
     switch (result) {
     case 0: return 0;
     case -2: message = kUnrealisticVersion; break;
@@ -160,9 +169,19 @@ long TovAddPhaseIdentifierRule(long pkgHandle, long useCount, long kind, long ph
                                const std::string& name, double threshold, std::string& message)
 {
     ExportArguments args("TovAddPhaseIdentifierRule", message);
-    if (!args.Finite(threshold, "threshold")) return args.Refusal();
-    SetPhaseIdentifierRule(ClampedInt(pkgHandle), ClampedInt(phaseA), ClampedInt(phaseB), threshold, ClampedInt(kind),
-                           name, ClampedInt(useCount));
+    if (!args.Finite(threshold, "threshold") || !args.WithinInt(pkgHandle, "package handle") ||
+        !args.WithinInt(useCount, "use count") || !args.WithinInt(kind, "rule kind"))
+        return args.Refusal();
+    // A key-compound rule names two equilibrium phases (0 the vapour, then up
+    // to TOV_MAX_PHASE_COUNT liquids and as many further phases); one past
+    // them is in no flash. The other kinds ignore the positions.
+    constexpr long kLastPhasePosition = 2 * TOV_MAX_PHASE_COUNT;
+    if (useCount != 0 && kind == FlashPhaseIdentifier::kKeyCompRule &&
+        (!args.Within(phaseA, "phase A", 0, kLastPhasePosition) ||
+         !args.Within(phaseB, "phase B", 0, kLastPhasePosition)))
+        return args.Refusal();
+    SetPhaseIdentifierRule(static_cast<int>(pkgHandle), static_cast<int>(phaseA), static_cast<int>(phaseB),
+                           threshold, static_cast<int>(kind), name, static_cast<int>(useCount));
     message = "OK";
     return 0;
 }
@@ -269,6 +288,9 @@ long TovEquilibriumObjectFlashWithPhaseProps(long pkgHandle, long initFromInput,
                        : 0;
     propValues.assign(static_cast<size_t>(PhasePropsValueCount(n, static_cast<long>(propIds.size()))), 0.0);
     SeedPhaseFractions(phaseFracs, phaseObjs.size(), withSolid, vapourFraction);
+    // As the pointer form, whose flash entry names the refusal.
+    if (const long refusal = PhaseCountRefusal("TovEquilibriumObjectFlashWithProps", liqCount, othersCount, message))
+        return refusal;
     const long count = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
     if (count < 0 || static_cast<long>(phaseObjs.size()) < count) {
         message = "undefined object";

@@ -19,8 +19,9 @@ inline constexpr long kLowestSettingNumber = -16;
 inline constexpr long kHighestSettingNumber = kInitNumber;
 
 // Why the value of one temporary (setting number, value) pair cannot be
-// used, or empty: finite, and for 17 or 20, which are cut to a whole
-// number, within the range of a 32-bit one.
+// used, or empty: finite; for 17 or 20, which are cut to a whole number,
+// within the range of a 32-bit one; for a setting the flash holds as a
+// whole number, within +-2147483647 (each of its conversions fits int32).
 std::string FlashSettingValueFault(long id, double value);
 // The rule alone ("must be a finite number"), for a caller that names the
 // value its own way.

@@ -160,11 +160,18 @@ long TovGetObjectDoubleArrayValuedP(long pkgHandle, long objId, long id, std::ve
 long PhaseBlendRule(long pkgHandle, long id, long* rule, long count, double* parameters, std::string& message)
 {
     LogInterfaceDebug("TovPhaseBlendRule");
+    // The rule and the property id are ints (an unknown one does nothing);
+    // past the int range either is refused, and so is a count of parameters
+    // beyond the ceiling, before any is cut.
+    ExportArguments args("TovPhaseBlendRule", message);
+    if ((rule != nullptr && !args.WithinInt(*rule, "rule")) || !args.WithinInt(id, "property id") ||
+        (parameters != nullptr && !args.Count(std::max(count, 0L), "parameter count")))
+        return args.Refusal();
     TovThermoContainer* container = nullptr;
     const long result = BeginContainerCall(pkgHandle, container, message);
     if (result == 0 && container->Package() != nullptr && rule != nullptr) {
-        int code = ClampedInt(*rule);
-        container->Package()->PhaseBlendRule(code, ClampedInt(id),
+        int code = static_cast<int>(*rule);
+        container->Package()->PhaseBlendRule(code, static_cast<int>(id),
                                              parameters != nullptr ? static_cast<int>(std::max(count, 0L)) : 0,
                                              parameters);
         *rule = code;

@@ -58,6 +58,13 @@ TovThermoContainer* CheckedContainerWithPackage(long pkgHandle, const char* noPa
     return ContainerWithPackage(pkgHandle, noPackage, errorPrefix, message, result);
 }
 
+// Pair positions and panes: any int (one outside the matrix reads 0 and
+// writes nothing); past the int range a position is refused, never cut.
+bool PairPositions(tov::ExportArguments& args, long i, long j, long pane)
+{
+    return args.WithinInt(i, "position i") && args.WithinInt(j, "position j") && args.WithinInt(pane, "pane");
+}
+
 long LetPair(const char* name, long pkgHandle, const std::string& matrixName, long i, long j, long pane, double value,
              const std::string& source, bool clearCacheFlag, std::string& message)
 {
@@ -65,16 +72,25 @@ long LetPair(const char* name, long pkgHandle, const std::string& matrixName, lo
         tov::LogInterfaceDebug(std::string(name) + ": Enter " + matrixName + "[" + std::to_string(i) + "," +
                                std::to_string(j) + "," + std::to_string(pane) + "] = " + std::to_string(value));
     tov::ExportArguments args(name, message);
-    if (!args.Coefficient(value, "coefficient")) return args.Refusal();
+    if (!args.Coefficient(value, "coefficient") || !PairPositions(args, i, j, pane)) return args.Refusal();
     long result = 0;
     TovThermoContainer* container =
         CheckedContainerWithPackage(pkgHandle, kInteractionParameterExportsNoPackageInContainer,
                                     clearCacheFlag ? "TovLetBinaryCoeff " : nullptr, message, result);
     if (container == nullptr) return result;
     TOVPropertyPackage& package = *container->Package();
-    const int ii = ClampedInt(i);
-    const int jj = ClampedInt(j);
-    const int kk = ClampedInt(pane);
+    // A name no matrix of the package has takes nothing: told, not "OK".
+    int panes = 0;
+    std::string scratch;
+    package.GetNumberOfPanes(matrixName, panes, scratch);
+    if (panes == TOVPropertyPackage::kNotFound) {
+        message = std::string(name) + ": the package has no interaction matrix named '" + matrixName + "'";
+        tov::LogInterfaceError(message);
+        return TOV_E_FAIL;
+    }
+    const int ii = static_cast<int>(i);
+    const int jj = static_cast<int>(j);
+    const int kk = static_cast<int>(pane);
     const double old = package.GetBinaryCoeff(matrixName, ii, jj, kk);
     if (value != kUndefinedValue && TOVPropertyPackage::IsBinaryCoeffChange(old, value))
         package.LetBinaryCoeff(matrixName, ii, jj, kk, source, value);
@@ -210,6 +226,8 @@ long TovGetBinaryPairInformation(long pkgHandle, const std::string& matrixName, 
                                  std::string& sourceText, std::string& message)
 {
     LogEntry("TovGetBinaryPairInformation", matrixName);
+    ExportArguments args("TovGetBinaryPairInformation", message);
+    if (!PairPositions(args, i, j, 0)) return args.Refusal();
     long result = 0;
     TovThermoContainer* container =
         ContainerWithPackage(pkgHandle, kNoPackage, "TovGetBinaryPairInformation: ", message, result);
@@ -225,6 +243,8 @@ long TovGetBinaryPairValue(long pkgHandle, const std::string& matrixName, long i
                            std::string& message)
 {
     LogInterfaceDebug("TovGetBinaryPairValue");
+    ExportArguments args("TovGetBinaryPairValue", message);
+    if (!PairPositions(args, i, j, pane)) return args.Refusal();
     long result = 0;
     TovThermoContainer* container =
         ContainerWithPackage(pkgHandle, kNoPackage, "TovGetBinaryPairValue: ", message, result);
@@ -246,16 +266,26 @@ long TovLetBinaryCoeff2(long pkgHandle, const std::string& matrixName, long i, l
     return LetPair("TovLetBinaryCoeff2", pkgHandle, matrixName, i, j, pane, value, sourceText, false, message);
 }
 
+// UNIFAC main groups and the kind: any int (the model answers the marker for
+// one it lacks); past the int range refused.
+static bool UnifacArguments(ExportArguments& args, long group1, long group2, long kind)
+{
+    return args.WithinInt(group1, "group 1") && args.WithinInt(group2, "group 2") && args.WithinInt(kind, "kind");
+}
+
 long TovGetUNIFACCoeff(long pkgHandle, long group1, long group2, long kind, double* value, std::string& message)
 {
     LogEntry("TovGetUNIFACCoeff", 0L);
+    ExportArguments args("TovGetUNIFACCoeff", message);
+    if (!UnifacArguments(args, group1, group2, kind)) return args.Refusal();
     long result = 0;
     TovThermoContainer* container = CheckedContainerWithPackage(pkgHandle, kInteractionParameterExportsNoPackageInContainer, "", message, result);
     if (container == nullptr) return result;
     TOVPureComponentEstimator* estimator = container->Package()->GetEstimator();
     const double coefficient =
         estimator != nullptr
-            ? estimator->GetUnifacParameter(ClampedInt(kind), ClampedInt(group1), ClampedInt(group2))
+            ? estimator->GetUnifacParameter(static_cast<int>(kind), static_cast<int>(group1),
+                                            static_cast<int>(group2))
             : kUndefinedValue;
     if (value != nullptr) *value = coefficient;
     message = "OK";
@@ -275,12 +305,13 @@ long TovLetUNIFACCoeff(long pkgHandle, long group1, long group2, long kind, doub
         LogInterfaceDebug("TovLetUNIFACCoeff: Enter [" + std::to_string(group1) + "," + std::to_string(group2) + "," +
                           std::to_string(kind) + "] = " + std::to_string(value));
     ExportArguments args("TovLetUNIFACCoeff", message);
-    if (!args.Coefficient(value, "coefficient")) return args.Refusal();
+    if (!args.Coefficient(value, "coefficient") || !UnifacArguments(args, group1, group2, kind))
+        return args.Refusal();
     long result = 0;
     TovThermoContainer* container = CheckedContainerWithPackage(pkgHandle, kInteractionParameterExportsNoPackageInContainer, "", message, result);
     if (container == nullptr) return result;
     if (TOVPureComponentEstimator* estimator = container->Package()->GetEstimator())
-        estimator->SetUnifacParameter(ClampedInt(kind), ClampedInt(group1), ClampedInt(group2),
+        estimator->SetUnifacParameter(static_cast<int>(kind), static_cast<int>(group1), static_cast<int>(group2),
                                       value);
     message = "OK";
     LogExit("TovLetUNIFACCoeff");
@@ -300,7 +331,11 @@ long TovGetInteractionMatrixAll(long pkgHandle, const std::string& matrixName, d
         std::vector<double> flat(square * static_cast<size_t>(nPanes));
         std::vector<std::string> texts(square);
         const int n = static_cast<int>(nComp);
-        if (package.GetInteractionMatrixAll(matrixName, flat, texts, n, static_cast<int>(nPanes), message)) {
+        if (!package.GetInteractionMatrixAll(matrixName, flat, texts, n, static_cast<int>(nPanes), message)) {
+            // A name, size or pane count the matrix does not have: refused.
+            message = "TovGetInteractionMatrixAll: " + message;
+            result = TOV_E_INVALIDARG;
+        } else {
             for (int k = 0; values != nullptr && k < nPanes; ++k)
                 for (int i = 0; values[k] != nullptr && i < n; ++i)
                     for (int j = 0; values[k][i] != nullptr && j < n; ++j)
@@ -319,7 +354,9 @@ long TovLetInteractionMatrixAll(long pkgHandle, long controlFlag, const std::str
 {
     LogInterfaceDebug("TovLetInteractionMatrixAll: Enter");
     ExportArguments args("TovLetInteractionMatrixAll", message);
-    if (!args.Count(nComp, "compound count") || !args.Count(nPanes, "pane count")) return args.Refusal();
+    if (!args.Count(nComp, "compound count") || !args.Count(nPanes, "pane count") ||
+        !args.WithinInt(controlFlag, "control flag"))
+        return args.Refusal();
     long result = 0;
     size_t square = 0;
     if (TOVPropertyPackage* found = WholeMatrixPackage(pkgHandle, matrixName, nComp, nPanes, message, result, square)) {
@@ -350,8 +387,11 @@ long TovLetInteractionMatrixAll(long pkgHandle, long controlFlag, const std::str
             for (int j = 0; j < n; ++j)
                 texts[static_cast<size_t>(i) * n + j] =
                     sourceTexts[i] != nullptr ? sourceTexts[i][j] : package.GetBinaryPairInformation(matrixName, i, j);
-        package.LetInteractionMatrixAll(flat, texts, ClampedInt(controlFlag), matrixName, n,
-                                        static_cast<int>(nPanes), message);
+        if (!package.LetInteractionMatrixAll(flat, texts, static_cast<int>(controlFlag), matrixName, n,
+                                             static_cast<int>(nPanes), message)) {
+            message = "TovLetInteractionMatrixAll: " + message;
+            result = TOV_E_INVALIDARG;
+        }
     }
     LogInterfaceDebug("TovLetInteractionMatrixAll: Exit");
     return result;

@@ -183,13 +183,22 @@ long TovDefineObject(long pkgHandle, long* objId, long phaseType, double pressur
         message = "undefined object";
         return TOV_E_FAIL;
     }
-    if (*objId < 0) {
-        long handle = 0;
-        const long registered = container->RegisterObject(message, "InternalObj", handle);
-        if (registered < 0) return registered;
-        *objId = handle;
+    if (*objId >= 0)
+        return container->DefineObject(*objId, composition, unitSetId, message, pressure, temperature, phaseType);
+    // A new object lives only when its definition is taken: a refused one
+    // is withdrawn again, so the table, the next handle and *objId are as
+    // they were.
+    long handle = 0;
+    const long registered = container->RegisterObject(message, "InternalObj", handle);
+    if (registered < 0) return registered;
+    const long defined = container->DefineObject(handle, composition, unitSetId, message, pressure, temperature,
+                                                 phaseType);
+    if (defined < 0) {
+        container->WithdrawObject(handle);
+        return defined;
     }
-    return container->DefineObject(*objId, composition, unitSetId, message, pressure, temperature, phaseType);
+    *objId = handle;
+    return defined;
 }
 
 long TovDefineObject(long pkgHandle, long objIdIn, long* objIdOut, long phaseType, double pressure,

@@ -41,6 +41,9 @@ long FindReaction(long pkgHandle, long id, const char* name, Reaction*& reaction
     reaction = nullptr;
     reactor = nullptr;
     deleted = false;
+    // Reaction ids are ints: one past the range names no reaction, not INT_MAX.
+    tov::ExportArguments args(name, message);
+    if (!args.WithinInt(id, "reaction id")) return args.Refusal();
     FluidContainer* container = nullptr;
     const long result = tov::BeginFluidContainerCall(pkgHandle, container, message);
     if (result != 0) return result;
@@ -55,7 +58,7 @@ long FindReaction(long pkgHandle, long id, const char* name, Reaction*& reaction
         LogOperationInfo(message);
         return -2;
     }
-    reaction = reactor->FindReaction(ClampedInt(id));
+    reaction = reactor->FindReaction(static_cast<int>(id));
     if (reaction == nullptr) {
         message = "reaction with Id = " + std::to_string(id) + " is not found in the reactor";
         LogOperationInfo(message);
@@ -73,7 +76,7 @@ long TovMixTwoObjects(long pkgHandle, long product, long first, long second, dou
 {
     LogInterfaceDebug("TovMixTwoObjects");
     ExportArguments args("TovMixTwoObjects", message);
-    if (!args.Finite(fraction, "fraction") || !args.Count(n, "count")) return args.Refusal();
+    if (!args.Share(fraction, "fraction") || !args.Count(n, "count")) return args.Refusal();
     message = "OK";
     if (!TheAPIInstance().CheckInitialized(message)) return TOV_E_FAIL;
     FluidContainer* container = nullptr;
@@ -101,8 +104,15 @@ long TovSplitObject(long pkgHandle, long feed, long first, long second, const do
     LogInterfaceDebug("TovSplitObject");
     // One share or K-value per compound of a live package.
     ExportArguments args("TovSplitObject", message);
-    if (!args.FiniteArray(values, std::max(PackageCompoundCount(&pkgHandle), 0L), "split values"))
-        return args.Refusal();
+    const long compounds = std::max(PackageCompoundCount(&pkgHandle), 0L);
+    if (!args.FiniteArray(values, compounds, "split values")) return args.Refusal();
+    // Shares go to the first product, 0 to 1 of each compound; K-values are
+    // not negative: either way each product holds no negative amount.
+    for (long i = 0; values != nullptr && i < compounds; ++i) {
+        const std::string what = (mode == 0 ? "share of compound " : "K-value of compound ") + std::to_string(i);
+        if (mode == 0 ? !args.Share(values[i], what.c_str()) : !args.NotNegative(values[i], what.c_str()))
+            return args.Refusal();
+    }
     message = "OK";
     if (!TheAPIInstance().CheckInitialized(message)) return TOV_E_FAIL;
     if (firstFraction != nullptr) *firstFraction = 0.0;
@@ -161,7 +171,7 @@ long TovSetRxnCoeffs(long pkgHandle, long id, long count, const double* coeffici
     const long result = FindReaction(pkgHandle, id, "TovSetRxnCoeffs", reaction, reactor, deleted, message);
     if (result != 0 || deleted) return result;
     const int stored = coefficients == nullptr ? 0 : static_cast<int>(std::clamp(count, 0L, 6L));
-    reactor->SetReactionCoeffs(ClampedInt(id), stored, coefficients);
+    reactor->SetReactionCoeffs(static_cast<int>(id), stored, coefficients);
     return 0;
 }
 
@@ -202,7 +212,7 @@ long TovGetRxnDesc(long pkgHandle, long id, std::string& description, std::strin
     description.clear();
     const long result = FindReaction(pkgHandle, id, "TovGetRxnDesc", reaction, reactor, deleted, message);
     if (result != 0 || deleted) return result;
-    description = reactor->GetReactionDesc(ClampedInt(id));
+    description = reactor->GetReactionDesc(static_cast<int>(id));
     return 0;
 }
 
@@ -265,6 +275,8 @@ long TovEquilibriumObjectRxnFlash(long pkgHandle, long initFromInput, long flash
                                   std::string& message)
 {
     SeedPhaseFractions(phaseFracs, phaseObjs.size(), withSolid, vapourFraction);
+    if (const long refusal = PhaseCountRefusal("TovEquilibriumObjectRxnFlash", liqCount, othersCount, message))
+        return refusal;
     const long n = PhaseObjectCount(std::max(liqCount, 0L), std::max(withSolid, 0L), std::max(othersCount, 0L));
     if (n < 0 || static_cast<long>(phaseObjs.size()) < n) {
         message = "undefined object";

@@ -9,6 +9,7 @@
 #include "flash/RachfordRice.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "foundation/PkgPreferences.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"
 #include "interface/objects/ThermoCGlobals.h"
@@ -62,6 +63,9 @@ long CAPIInstance::TovTerminatePkg(std::string& message)
     long result = 0;
     try {
         result = TovClearPkg(message);
+        // The next start-up reads the preference file again: a file mended
+        // after a failed start-up is taken.
+        ForgetPrfData();
         // Extension packages and factories stay registered until unload.
         FrameLog("TovClearPkg: UnregisterExtnProps", kLogDebug);
         if (result >= 0) result = 0;

@@ -3,6 +3,7 @@
 // wrapper that converts its arguments and calls the method of the same name;
 // the last message and return code carry the outcome of the calling thread's
 // last wrapped call.
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,9 +95,10 @@ public:
     PkgConfig* configEngine0 = nullptr;
     PkgConfig* configEngine2 = nullptr;
     ThermoCGlobals* globals = nullptr;  // owned; null until start-up or TovInitializeUCSystem
-    // One slot per handle issued since start-up (containerCount of them);
-    // owned; a deleted package leaves a null slot.
-    std::vector<FluidContainer*> containers;
+    // The live packages by handle (handles 0 .. containerCount - 1 were
+    // issued since start-up; a deleted one has no entry, so neither memory
+    // nor the cost of a creation grows with the packages ever made); owned.
+    std::map<long, FluidContainer*> containers;
     std::string unitDatabasePath;
     std::string databaseList;
     long containerCount = 0;

@@ -297,7 +297,14 @@ long CAPIInstance::TovGetPhysicalPropertyName(long handle, long phase, long prop
             message = "No property package";
             return TOV_E_FAIL;
         }
-        name = package->GetPropertyDescription(ClampedInt(phase), ClampedInt(property));
+        // Any int phase or property answers (an unknown one with its own
+        // text); past the int range either is refused, not cut.
+        if (!FitsInt(phase) || !FitsInt(property)) {
+            message = "TovGetPhysicalPropertyName: the " + std::string(FitsInt(phase) ? "property " : "phase ") +
+                      NumberText(FitsInt(phase) ? property : phase) + " is out of range";
+            return TOV_E_INVALIDARG;
+        }
+        name = package->GetPropertyDescription(static_cast<int>(phase), static_cast<int>(property));
         return 0;
     });
 }

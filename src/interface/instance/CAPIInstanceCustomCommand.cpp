@@ -39,6 +39,15 @@ bool NotANumber(const std::string& argument, long& value, long& code, std::strin
     return true;
 }
 
+// A version is an int: one past the range is refused, not cut to INT_MAX.
+bool OutOfIntRange(long value, long& code, std::string& message)
+{
+    if (FitsInt(value)) return false;
+    code = TOV_E_INVALIDARG;
+    message = "Argument is out of range: " + NumberText(value);
+    return true;
+}
+
 }  // namespace
 
 long CAPIInstance::TovCustomCommand(long handle, const std::string& key, const std::string& argument,
@@ -69,10 +78,10 @@ long CAPIInstance::TovCustomCommand(long handle, const std::string& key, const s
         } else if (key == "PrintPkgStructure") {
             code = TovPrintPkgStructure(handle, argument, message);
         } else if (key == "FlashVersion") {
-            if (started() && !NotANumber(argument, number, code, message)) {
+            if (started() && !NotANumber(argument, number, code, message) && !OutOfIntRange(number, code, message)) {
                 ok();
-                tov::SetProcessFlashVersion(ClampedInt(number));
-                for (FluidContainer* container : containers)
+                tov::SetProcessFlashVersion(static_cast<int>(number));
+                for ([[maybe_unused]] const auto& [live, container] : containers)
                     if (container != nullptr) container->CreateFlashObjects();
             }
         } else if (key == "MaxPkgInstances") {

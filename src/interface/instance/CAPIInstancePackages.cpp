@@ -100,11 +100,13 @@ void ApplyCompanionInteractionFiles(const std::string& folder, TOVPropertyPackag
 
 long CAPIInstance::GetFluidContainer(long handle, FluidContainer*& out, std::string& message) const
 {
-    if (handle < 0 || handle >= containerCount || handle >= static_cast<long>(containers.size())) {
+    if (handle < 0 || handle >= containerCount) {
         message = UnknownHandleMessage(handle);
         return TOV_E_FAIL;
     }
-    out = containers[static_cast<size_t>(handle)];
+    // An issued handle of a deleted package: no container.
+    const auto found = containers.find(handle);
+    out = found != containers.end() ? found->second : nullptr;
     return 0;
 }
 
@@ -139,7 +141,7 @@ long CAPIInstance::AddPkg(long id, const std::string& name, long type, long* han
         message = kInvalidHandleMessage;
         return TOV_E_FAIL;
     }
-    if (PropPkgDescRegistry::Instance().FindById(ClampedInt(id)) == nullptr) {
+    if (!FitsInt(id) || PropPkgDescRegistry::Instance().FindById(static_cast<int>(id)) == nullptr) {
         message = "Invalid package Id (= " + NumberText(id) + ")";
         FrameLog(message, kLogError);
         return TOV_E_FAIL;
@@ -171,8 +173,7 @@ long CAPIInstance::AddPkg(long id, const std::string& name, long type, long* han
             return result;
         }
         TOVPropertyPackage* package = container->Package();
-        containers.reserve(containers.size() + 1);
-        containers.push_back(container.release());
+        containers.emplace(containerCount, container.release());
         target = containerCount;
         *handle = target;
         ++containerCount;
@@ -180,7 +181,7 @@ long CAPIInstance::AddPkg(long id, const std::string& name, long type, long* han
         package->CreatePkgConfigs(*configEngine0, *configEngine2);
     }
 
-    FluidContainer* container = containers[static_cast<size_t>(target)];
+    FluidContainer* container = containers.at(target);
     TOVPropertyPackage* package = container->Package();
     if (package != nullptr && tokenRoot != nullptr) {
         tokenRoot->RemoveChild(TreeKey(target));
@@ -355,7 +356,7 @@ long CAPIInstance::TovDeletePkg(long handle, std::string& message)
         FluidContainer* container = nullptr;
         const long result = GetFluidContainer(handle, container, message);
         if (result != 0 || container == nullptr) return result;
-        containers[static_cast<size_t>(handle)] = nullptr;
+        containers.erase(handle);
         --livePackageCount;
         delete container;
         storeRecall.Remove(handle);

@@ -2,11 +2,14 @@
 // before it.
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/CodecSettings.h"
+#include "foundation/DataManifest.h"
 #include "foundation/Logger.h"
 #include "foundation/PkgPreferences.h"
 #include "interface/exports/MethodFrame.h"
@@ -115,6 +118,11 @@ long CAPIInstance::TovInitializePkg(std::string& message)
 
         ReadFlashPreferences();
 
+        // The shipped files are what the build wrote, or start-up stops
+        // naming the one that is not.
+        if (const std::string fault = tov::DataManifestFault(DataPath("kyrpure", nullptr)); !fault.empty())
+            throw std::runtime_error(fault);
+
         if (GetPrfValue("Calorama", text)) SetCaloramaFolder(Trimmed(text), "CLHypo.ASC");
         if (GetPrfValue("UserDB", text)) TovUserDatabaseNames(Trimmed(text), message);
 
@@ -165,10 +173,13 @@ long CAPIInstance::TovInitializePkg(std::string& message)
     return result;
 }
 
-long CAPIInstance::TovLetPkgPreferencePath(const std::string& folder, std::string& message)
+namespace {
+
+// The host's preference folder read (now: even when a file was read before),
+// its code and message.
+long PreferenceFileRead(const std::string& folder, bool now, std::string& message)
 {
-    FrameLog("TovLetPkgPreferencePath(\"" + folder + "\")", kLogDebug);
-    const int rc = ReadPrfData(folder);
+    const int rc = ReadHostPrfData(folder, now);
     if (rc == 0) return 0;
     if (rc == -1)
         message = "Failed to open preference file " + folder;
@@ -180,9 +191,18 @@ long CAPIInstance::TovLetPkgPreferencePath(const std::string& folder, std::strin
     return rc;
 }
 
+}  // namespace
+
+long CAPIInstance::TovLetPkgPreferencePath(const std::string& folder, std::string& message)
+{
+    FrameLog("TovLetPkgPreferencePath(\"" + folder + "\")", kLogDebug);
+    return PreferenceFileRead(folder, false, message);
+}
+
 long CAPIInstance::TovReadPreferenceFile(const std::string& folder, std::string& message)
 {
-    return TovLetPkgPreferencePath(folder, message);
+    FrameLog("TovReadPreferenceFile(\"" + folder + "\")", kLogDebug);
+    return PreferenceFileRead(folder, true, message);
 }
 
 long CAPIInstance::TovLetUserDBPath(const std::string& label, const std::string& path, std::string& message)

@@ -76,7 +76,8 @@ long CAPIInstance::SafeGetPkgConfigPointer(long handle, long engine, PkgConfig*&
             TOVPropertyPackage* package = nullptr;
             result = SafeGetPropertyPackagePointer(handle, package, message);
             if (result < 0) return result;
-            configuration = package->GetPkgConfig(ClampedInt(engine));
+            // An engine past the int range has no configuration (refused below).
+            configuration = FitsInt(engine) ? package->GetPkgConfig(static_cast<int>(engine)) : nullptr;
         }
         if (configuration == nullptr) {
             message = "PkgConfig was not initialized correctly.";
@@ -143,13 +144,12 @@ long CAPIInstance::DeleteAllPkgs()
 {
     // Each slot is emptied before its container goes, so a look-up made
     // while a package is being destroyed never meets a freed container.
-    for (FluidContainer*& slot : containers) {
+    for ([[maybe_unused]] auto& [handle, slot] : containers) {
         FluidContainer* container = slot;
         slot = nullptr;
         delete container;
     }
     containers.clear();
-    containers.shrink_to_fit();
     containerCount = 0;
     livePackageCount = 0;
     return 0;

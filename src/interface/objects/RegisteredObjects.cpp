@@ -382,6 +382,14 @@ long TovThermoContainer::UnregisterObject(std::string& message, long handle)
     return 0;
 }
 
+void TovThermoContainer::WithdrawObject(long handle)
+{
+    std::string scratch;
+    if (UnregisterObject(scratch, handle) != 0) return;
+    // The last slot goes with it, so the table is as before the object came.
+    if (static_cast<long>(objects_.size()) == handle) objects_.pop_back();
+}
+
 long TovThermoContainer::ObjectGetHead(std::string& message) const
 {
     message = "OK";
@@ -907,34 +915,37 @@ long TovThermoContainer::LetMultipleObjectDoubleValues(const double* values, lon
         message = kNoUnitSystem;
         return TOV_E_FAIL;
     }
-    long result = 0;
+    // Every pair is judged before any is written, so a refused call leaves
+    // the object as it was.
     for (long k = 0; k < n; ++k) {
         const long id = ids[k];
-        double value = values[k];
-        if (set != 0) value = units->ConvertToInternal(value, set, id);
+        const double value = set != 0 ? units->ConvertToInternal(values[k], set, id) : values[k];
         if (!std::isfinite(value)) {
             message = tov::CFormat("Quit passing values as the double value was not finite for spec = %i",
                                    static_cast<int>(k));
             return TOV_E_FAIL;
         }
+        const bool known = id == kStdPhaseType || id == kStdTemperature || id == kStdPressure ||
+                           (id >= 0 && id < FlashPhase::kRecordCount);
+        if (!known) {
+            // As the read refuses an id it cannot serve: the host learns
+            // that the value went nowhere.
+            message = "Property " + NumberText(id) + " is not supported in LetMultipleObjectDoubleValues()";
+            Log(message, kLogInfo);
+            return TOV_E_FAIL;
+        }
+    }
+    for (long k = 0; k < n; ++k) {
+        const long id = ids[k];
+        const double value = set != 0 ? units->ConvertToInternal(values[k], set, id) : values[k];
         switch (id) {
         case kStdPhaseType: object->SetPhaseType(RoundedPhaseType(value)); break;
         case kStdTemperature: object->SetTemperature(value); break;
         case kStdPressure: object->SetPressure(value); break;
-        default:
-            if (id >= 0 && id < FlashPhase::kRecordCount) {
-                object->SetSpecifiedValue(static_cast<int>(id), value);
-            } else {
-                // As the read refuses an id it cannot serve: the host learns
-                // that the value went nowhere, and the other ids still apply.
-                message = "Property " + NumberText(id) + " is not supported in LetMultipleObjectDoubleValues()";
-                Log(message, kLogInfo);
-                result = TOV_E_FAIL;
-            }
-            break;
+        default: object->SetSpecifiedValue(static_cast<int>(id), value); break;
         }
     }
-    return result;
+    return 0;
 }
 
 long TovThermoContainer::LetObjectDoubleArrayValue2(long handle, long id, const double* values, long size,

@@ -106,6 +106,8 @@ public:
     // Handles are 1-based slots of the object table.
     long RegisterObject(std::string& message, const std::string& name, long& handle);
     long UnregisterObject(std::string& message, long handle);
+    // Takes back an object just registered (its definition was refused).
+    void WithdrawObject(long handle);
     long ObjectGetHead(std::string& message) const;
     long ObjectGetTail(std::string& message) const;
     long ObjectGetNext(std::string& message, long handle) const;

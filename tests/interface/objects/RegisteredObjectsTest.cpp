@@ -398,9 +398,13 @@ TEST_F(ObjectValuesTest, LettingSeveralValues)
     Object().StoreCalculatedValue(8, 5.0, 1);
     const long ids[] = {-3, -1, 9, 500};
     const double values[] = {0.6, 1500.0, 77.0, 1.0};
-    // An id that names nothing is refused; the others still apply.
+    // An id that names nothing refuses the call, and nothing is written.
+    const double pressure = Object().Pressure();
     ASSERT_EQ(container.LetMultipleObjectDoubleValues(values, handle, 4, ids, 0, message), TOV_E_FAIL);
     EXPECT_EQ(message, "Property 500 is not supported in LetMultipleObjectDoubleValues()");
+    EXPECT_EQ(Object().Pressure(), pressure);
+    EXPECT_TRUE(Object().Record(8)->IsComputed());
+    ASSERT_EQ(container.LetMultipleObjectDoubleValues(values, handle, 3, ids, 0, message), 0) << message;
     EXPECT_EQ(Object().PhaseType(), 1);
     EXPECT_EQ(Object().Pressure(), 1500.0);
     EXPECT_EQ(Object().Record(9)->State(), 0);
@@ -409,9 +413,10 @@ TEST_F(ObjectValuesTest, LettingSeveralValues)
 
     const long more[] = {-2, -1};
     const double bad[] = {320.0, kNaN};
+    const double temperature = Object().Temperature();
     EXPECT_EQ(container.LetMultipleObjectDoubleValues(bad, handle, 2, more, 0, message), TOV_E_FAIL);
     EXPECT_EQ(message, "Quit passing values as the double value was not finite for spec = 1");
-    EXPECT_EQ(Object().Temperature(), 320.0);
+    EXPECT_EQ(Object().Temperature(), temperature);
     EXPECT_EQ(Object().Pressure(), 1500.0);
 }
 

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr std::int32_t kUndefinedNumber = -12321;
-constexpr const char* kUndefinedText = "Undefined";
+constexpr const char* kUndefinedName = "Undefined";
 
 std::int32_t ReadId(const std::string& text) { return static_cast<std::int32_t>(tov::CStrtol(text.c_str())); }
 
@@ -83,9 +83,9 @@ std::string KYRDataManager::GetCompoundString(const std::string& keyword, std::i
     const std::int32_t id = GetFieldId(keyword);
     if (id < 0 || compoundIndex < 0 || static_cast<std::size_t>(compoundIndex) >= compounds_.size() ||
         componentDatabaseCount_ == 0)
-        return kUndefinedText;
+        return kUndefinedName;
     const ComponentRecord& record = compounds_[static_cast<std::size_t>(compoundIndex)];
-    if (record.sourceOrdinal != 0) return kUndefinedText;
+    if (record.sourceOrdinal != 0) return kUndefinedName;
     const std::string* value = FirstPair(record, id);
     return value != nullptr ? *value : std::string();
 }
@@ -93,14 +93,14 @@ std::string KYRDataManager::GetCompoundString(const std::string& keyword, std::i
 std::int32_t KYRDataManager::GetCompoundLong(const std::string& keyword, std::int32_t compoundIndex) const
 {
     const std::string text = GetCompoundString(keyword, compoundIndex);
-    if (text.empty() || text == kUndefinedText) return kUndefinedNumber;
+    if (text.empty() || text == kUndefinedName) return kUndefinedNumber;
     return ReadId(text);
 }
 
 double KYRDataManager::GetCompoundDouble(const std::string& keyword, std::int32_t compoundIndex) const
 {
     const std::string text = GetCompoundString(keyword, compoundIndex);
-    if (text.empty() || text == kUndefinedText) return kUndefinedNumber;
+    if (text.empty() || text == kUndefinedName) return kUndefinedNumber;
     return tov::CStrtod(text.c_str());
 }
 
@@ -118,7 +118,7 @@ std::int32_t KYRDataManager::FindCompoundByIdNumber(std::int32_t idNumber) const
 std::string KYRDataManager::GetCompoundStringByIdNumber(const std::string& keyword, std::int32_t idNumber) const
 {
     const std::int32_t index = FindCompoundByIdNumber(idNumber);
-    return index < 0 ? std::string(kUndefinedText) : GetCompoundString(keyword, index);
+    return index < 0 ? std::string(kUndefinedName) : GetCompoundString(keyword, index);
 }
 
 std::string KYRDataManager::GetCompoundName(std::int32_t idNumber) const

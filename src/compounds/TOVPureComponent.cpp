@@ -228,7 +228,7 @@ bool TOVPureComponent::IsWithinLimits(double P, double T) const
     // it would be a lower limit below any state, so a compound with only its
     // upper limits known would pass. No known range, no pass.
     for (double limit : {MinT, MaxT, MinP, MaxP})
-        if (limit == kCompoundMissingDouble) return false;
+        if (limit == kUndefinedValue) return false;
     return MinP <= P && P <= MaxP && MinT <= T && T <= MaxT;
 }
 

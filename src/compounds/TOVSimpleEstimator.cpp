@@ -5,13 +5,13 @@
 bool TOVSimpleEstimator::AnyMissing(std::initializer_list<double> inputs)
 {
     for (double v : inputs)
-        if (v == kMissing) return true;
+        if (v == kUndefinedValue) return true;
     return false;
 }
 
 double TOVSimpleEstimator::Finite(double value)
 {
-    return std::isfinite(value) ? value : kMissing;
+    return std::isfinite(value) ? value : kUndefinedValue;
 }
 
 #define TOV_ESTIMATOR_TEXTS(Class, name, credit, description)            \
@@ -147,7 +147,7 @@ KYRTwuOmega::KYRTwuOmega()
 
 double TovStielThodosGasViscosity::Estimate(double T, double M, double Tc, double Pc) const
 {
-    if (AnyMissing({T, M, Tc, Pc})) return kMissing;
+    if (AnyMissing({T, M, Tc, Pc})) return kUndefinedValue;
     const double Tr = T / Tc;
     const double reduced =
         4.61 * std::pow(Tr, 0.618) - 2.04 * std::exp(-0.449 * Tr) + 1.94 * std::exp(-4.058 * Tr) + 0.1;
@@ -158,7 +158,7 @@ double TovStielThodosGasViscosity::Estimate(double T, double M, double Tc, doubl
 double TovChungLowPViscosity::Estimate(double T, double M, double Tc, double Pc, double Vc, double omega,
                                        double dipole, double kappa) const
 {
-    if (AnyMissing({M, Tc, Pc, Vc, omega, dipole, kappa})) return kMissing;
+    if (AnyMissing({M, Tc, Pc, Vc, omega, dipole, kappa})) return kUndefinedValue;
     const double Ts = 1.2593 * T / Tc;
     const double collision =
         1.16145 * std::pow(Ts, -0.14874) + 0.52487 * std::exp(-0.7732 * Ts) + 2.16178 * std::exp(-2.43787 * Ts);
@@ -171,7 +171,7 @@ double TovChungLowPViscosity::Estimate(double T, double M, double Tc, double Pc,
 
 double TovChungLowPTCond::Estimate(double T, double M, double Tc, double omega, double Cv, double viscosity) const
 {
-    if (AnyMissing({M, Tc, omega, Cv, viscosity})) return kMissing;
+    if (AnyMissing({M, Tc, omega, Cv, viscosity})) return kUndefinedValue;
     const double alpha = Cv / 8.31439 - 1.5;
     const double beta = 0.7862 - 0.7109 * omega + 1.3168 * omega * omega;
     const double Tr = T / Tc;
@@ -183,7 +183,7 @@ double TovChungLowPTCond::Estimate(double T, double M, double Tc, double omega, 
 
 double TovLetsouStielViscosity::Estimate(double T, double Tc, double Pc, double M, double omega) const
 {
-    if (AnyMissing({Tc, Pc, M, omega})) return kMissing;
+    if (AnyMissing({Tc, Pc, M, omega})) return kUndefinedValue;
     const double Tr = T / Tc;
     const double xi = std::pow(Tc / (M * M * M) / std::pow(Pc / 100.0, 4.0), 1.0 / 6.0);
     const double simple = (2.648 - 3.725 * Tr + 1.309 * Tr * Tr) * 0.001;
@@ -193,7 +193,7 @@ double TovLetsouStielViscosity::Estimate(double T, double Tc, double Pc, double 
 
 double TovAPIp12A1p2::Estimate(double T, double n, double C, double density, double M, double Tc) const
 {
-    if (AnyMissing({T, n, C, density, M, Tc})) return kMissing;
+    if (AnyMissing({T, n, C, density, M, Tc})) return kUndefinedValue;
     if (T / Tc >= 0.99999) return 0.0;
     // Reference state 528 R (293.3 K).
     const double Tx = 528.0 / (1.8 * Tc);
@@ -206,7 +206,7 @@ double TovAPIp12A1p2::Estimate(double T, double n, double C, double density, dou
 
 double TovAPIp12B1p5::Estimate(double T, double M, double Tc, double Pc, double idealGasCp) const
 {
-    if (AnyMissing({T, M, Tc, Pc, idealGasCp})) return kMissing;
+    if (AnyMissing({T, M, Tc, Pc, idealGasCp})) return kUndefinedValue;
     const double base = 14.52 * T / Tc - 5.14;
     const double h = base < 0.0 ? 1.0 : std::pow(base, 2.0 / 3.0);
     const double denominator = std::pow(101.325 / Pc, 2.0 / 3.0) * std::sqrt(M) * std::pow(1.8 * Tc, 1.0 / 6.0);
@@ -215,7 +215,7 @@ double TovAPIp12B1p5::Estimate(double T, double M, double Tc, double Pc, double 
 
 double TovBrockBirdSurfaceTension::Estimate(double T, double Tb, double Tc, double Pc) const
 {
-    if (AnyMissing({T, Tb, Tc, Pc})) return kMissing;
+    if (AnyMissing({T, Tb, Tc, Pc})) return kUndefinedValue;
     if (T / Tc >= 0.99999) return 0.0;
     const double Tbr = Tb / Tc;
     const double q = (1.0 + Tbr * std::log(Pc / 101.325) / (1.0 - Tbr)) * 0.9076 * 0.132 - 0.279;
@@ -224,7 +224,7 @@ double TovBrockBirdSurfaceTension::Estimate(double T, double Tb, double Tc, doub
 
 double TovZuoStenbySurfaceTension::Estimate(double T, double omega, double Tc, double Pc) const
 {
-    if (AnyMissing({T, omega, Tc, Pc})) return kMissing;
+    if (AnyMissing({T, omega, Tc, Pc})) return kUndefinedValue;
     const double Tr = T / Tc;
     if (Tr >= 0.99999) return 0.0;
     // The two reference fluids (methane and n-octane), each reduced by its
@@ -238,9 +238,9 @@ double TovZuoStenbySurfaceTension::Estimate(double T, double omega, double Tc, d
 
 double RowlinsonResidualLiquidCp::Estimate(double T, double Tc, double omega) const
 {
-    if (AnyMissing({Tc, omega})) return kMissing;
+    if (AnyMissing({Tc, omega})) return kUndefinedValue;
     const double Tr = T / Tc;
-    if (!(Tr < 1.0)) return kMissing;
+    if (!(Tr < 1.0)) return kUndefinedValue;
     const double x = 1.0 - Tr;
     return Finite(-8.31439 * (1.45 + 0.45 / x + 0.25 * omega * (17.11 + 25.2 * std::cbrt(x) / Tr + 1.742 / x)));
 }

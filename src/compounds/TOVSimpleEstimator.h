@@ -10,7 +10,6 @@
 
 class TOVSimpleEstimator {
 public:
-    static constexpr double kMissing = -12321.0;
 
     virtual ~TOVSimpleEstimator() = default;
     virtual std::string GetName() const = 0;

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "foundation/Constants.h"
 
 // Value of every integer and double a compound does not (yet) have.
 inline constexpr int32_t kCompoundMissingLong = -12321;
-inline constexpr double kCompoundMissingDouble = -12321.0;
 // Text of every text a compound does not (yet) have.
 inline constexpr char kCompoundUnknownText[] = "Unknown";
 
@@ -48,9 +48,9 @@ public:
     explicit TOVFSDoubleVariable(const std::string& variableName) : TOVVariable(variableName) {}
     ~TOVFSDoubleVariable() override;
 
-    double value = kCompoundMissingDouble;
-    double extra[kExtraCount] = {kCompoundMissingDouble, kCompoundMissingDouble, kCompoundMissingDouble,
-                                 kCompoundMissingDouble, kCompoundMissingDouble};
+    double value = kUndefinedValue;
+    double extra[kExtraCount] = {kUndefinedValue, kUndefinedValue, kUndefinedValue,
+                                 kUndefinedValue, kUndefinedValue};
 };
 
 class TOVFSStringVariable : public TOVVariable {

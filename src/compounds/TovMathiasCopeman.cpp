@@ -29,7 +29,7 @@ std::string TovMathiasCopeman::GetDescription() const
 const double* TovMathiasCopeman::Fit(const std::string& eos, double Tc, double Pc, const std::string& form, int n,
                                      const double* T, const double* P, double* deviations)
 {
-    if (Tc == kMissing || Pc == kMissing || n < 2 || T == nullptr || P == nullptr || deviations == nullptr)
+    if (Tc == kUndefinedValue || Pc == kUndefinedValue || n < 2 || T == nullptr || P == nullptr || deviations == nullptr)
         return nullptr;
     int family;
     if (eos == "PengRobinson") family = 3;
@@ -68,7 +68,7 @@ const double* TovMathiasCopeman::Fit(const std::string& eos, double Tc, double P
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         const double Tr = T[i] / Tc;
-        double logValue = kMissing;
+        double logValue = kUndefinedValue;
         if (Tr <= 1.0) {
             const double s = 1.0 - std::sqrt(Tr);
             const double root = 1.0 + s * (c1 + s * (c2 + s * c3));

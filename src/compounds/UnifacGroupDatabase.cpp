@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int32_t kMissingInteger = -12321;
-constexpr double kMissingReal = -12321.0;
 
 // Leading integer of the text; the missing marker when it holds none or one
 // beyond 32 bits.
@@ -32,7 +31,7 @@ double ReadReal(const std::string& text)
 {
     const char* end = nullptr;
     const double value = tov::CStrtod(text.c_str(), &end);
-    return end == text.c_str() ? kMissingReal : value;
+    return end == text.c_str() ? kUndefinedValue : value;
 }
 
 constexpr const char* kGroupFileSuffixes[] = {"-aw.bin", "-jo.bin", "-ag.bin", "-u5.bin"};

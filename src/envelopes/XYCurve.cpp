@@ -65,8 +65,8 @@ int XYCurve::Calculate(int mode, int flashKind, int d, const FlashPhase& first, 
     bool massKnown = mwRow >= 0;
     for (int i = 0; i < n; ++i) {
         molecularWeights_[i] = mwRow >= 0 && i < package->GetCompoundCount() ? package->CompoundDoubleValue(i, mwRow)
-                                                                               : kMissing;
-        massKnown = massKnown && molecularWeights_[i] != kMissing;
+                                                                               : kUndefinedValue;
+        massKnown = massKnown && molecularWeights_[i] != kUndefinedValue;
     }
     const std::vector<double>& c1 = first.Composition();
     const std::vector<double>& c2 = second.Composition();
@@ -90,15 +90,15 @@ int XYCurve::Calculate(int mode, int flashKind, int d, const FlashPhase& first, 
                     sx += x[i] * molecularWeights_[i];
                     sy += y[i] * molecularWeights_[i];
                 }
-                outXMass[k] = sx > 0.0 ? x[d] * molecularWeights_[d] / sx : kMissing;
-                outYMass[k] = sy > 0.0 ? y[d] * molecularWeights_[d] / sy : kMissing;
+                outXMass[k] = sx > 0.0 ? x[d] * molecularWeights_[d] / sx : kUndefinedValue;
+                outYMass[k] = sy > 0.0 ? y[d] * molecularWeights_[d] / sy : kUndefinedValue;
             } else {
-                outXMass[k] = outYMass[k] = kMissing;
+                outXMass[k] = outYMass[k] = kUndefinedValue;
             }
             outValue[k] = mode == 0 ? feed->Temperature() : mode == 1 ? feed->Pressure() : feed->Fraction();
         } else {
             outX[k] = z[d];
-            outY[k] = outXMass[k] = outYMass[k] = outValue[k] = kMissing;
+            outY[k] = outXMass[k] = outYMass[k] = outValue[k] = kUndefinedValue;
         }
     }
     return 0;

@@ -28,7 +28,6 @@ public:
 
 class XYCurve {
 public:
-    static constexpr double kMissing = -12321.0;
     // Result codes of Calculate.
     static constexpr int kNoPackage = -1;
     static constexpr int kBadRequest = -3;

@@ -88,14 +88,14 @@ int BisectionFlash::BeginRun(FlashFluid& fluid, int checkP, int checkT)
 double BisectionFlash::BasisProperty(int slot, int basis, double P, double T)
 {
     FlashPhase* phase = fluid_ != nullptr ? fluid_->Phase(slot) : nullptr;
-    if (phase == nullptr || pkgAccess_ == nullptr) return kNoValue;
+    if (phase == nullptr || pkgAccess_ == nullptr) return kNotSetValue;
     int& cacheSlot = basis == 1 ? volumeSlot_ : weightSlot_;
     try {
         return EvaluatePhaseProperty(phase->PhaseType(), phase->Configuration(), phase->ResultCache(), P, T,
                                      basis == 1 ? kStdVolume : kStdMolecularWeight, phase->CompositionData(),
                                      cacheSlot, *pkgAccess_);
     } catch (...) {
-        return kNoValue;
+        return kNotSetValue;
     }
 }
 
@@ -107,7 +107,7 @@ double BisectionFlash::EvaluateAt(double p, double t)
     returnCode_ = code;
     std::fill(std::begin(fractions_), std::end(fractions_), 0.0);
     fluid_->GetPhaseFractions(0, fractions_, kMaxPhases);
-    double value = kNoValue;
+    double value = kNotSetValue;
     if (code >= 0 || code == kFlashUnstableAtPhaseLimit) {
         const int basis = Basis();
         if (basis != 0) {
@@ -187,7 +187,7 @@ void BisectionFlash::StoreEnd(BisectionPoint& end, int present, int phaseCount, 
 int BisectionFlash::UpdateBracketsT(int present, int phaseCount, double p, double t, double value)
 {
     // A failed trial point says nothing about where the solution lies.
-    if (value == kNoValue) return 0;
+    if (value == kNotSetValue) return 0;
     int replaced = 0;
     if (value > target_ && t < upper_->temperature) {
         if (t < lower_->temperature) UnsetLowerT();
@@ -207,7 +207,7 @@ int BisectionFlash::UpdateBracketsT(int present, int phaseCount, double p, doubl
 
 int BisectionFlash::UpdateBracketsP(int present, int phaseCount, double p, double t, double value)
 {
-    if (value == kNoValue) return 0;
+    if (value == kNotSetValue) return 0;
     int replaced = 0;
     if (value < target_ && p < upper_->pressure) {
         if (p < lower_->pressure) UnsetLowerP();
@@ -273,8 +273,8 @@ int BisectionFlash::BracketT(double t0, int sign)
             if (debug_) Logger::Write("\n[BracketT] retrograde iter " + std::to_string(i), logger_, kLogDebug);
             double a = EvaluateAt(P_, T_);
             double b = EvaluateAt(P_, T_ + 0.05);
-            if (a == -1.0 || a == kNoValue) a = s;
-            if (b == -1.0 || b == kNoValue) b = s;
+            if (a == -1.0 || a == kNotSetValue) a = s;
+            if (b == -1.0 || b == kNotSetValue) b = s;
             const double g = std::fabs(target_);
             bool step = true;
             if (std::fabs(b) <= std::fabs(a) && (std::fabs(a) >= g || large)) {
@@ -312,7 +312,7 @@ int BisectionFlash::BracketT(double t0, int sign)
         } else if (v == 0.0 && large) {
             v = -s;
         }
-        const bool isValue = v != kNoValue;
+        const bool isValue = v != kNotSetValue;
         if (isValue) {
             if ((!retro && v < 0.0) || (retro && v > 0.0)) break;
             const int replaced =
@@ -695,7 +695,7 @@ bool BisectionFlash::PhasesShareOneRoot()
         if (std::fabs(y[i] - x[i]) > 1e-7) return false;
     const double vV = BasisProperty(FlashFluid::kVapour, 1, vapour->Pressure(), vapour->Temperature());
     const double vL = BasisProperty(FlashFluid::kFirstLiquid, 1, liquid->Pressure(), liquid->Temperature());
-    if (vV == kNoValue || vL == kNoValue || !(vV > 0.0) || !(vL > 0.0)) return false;
+    if (vV == kNotSetValue || vL == kNotSetValue || !(vV > 0.0) || !(vL > 0.0)) return false;
     return std::fabs(vV - vL) <= 1e-6 * std::max(vV, vL);
 }
 

@@ -28,7 +28,6 @@ public:
     // Slots after the solid slot held by the fraction array and the rows.
     static constexpr int kMaxPhases = 7;
     // The trial value of a point whose PT flash failed.
-    static constexpr double kNoValue = -32767.0;
     static constexpr double kSmallestTarget = 1e-8;
     static constexpr double kLargestTarget = 0.99999999;
     static constexpr int kBracketSteps = 80;
@@ -44,7 +43,7 @@ public:
 
     // One trial point at (p, t): runs the PT helper, reads the fractions and
     // returns the vapour fraction on the requested basis (negated when
-    // retrograde), or kNoValue after a failed PT flash.
+    // retrograde), or kNotSetValue after a failed PT flash.
     double EvaluateAt(double p, double t);
     // +1 upper end replaced, -1 lower end replaced, 0 neither.
     int UpdateBracketsT(int present, int phaseCount, double p, double t, double value);
@@ -103,7 +102,7 @@ protected:
     static int Sign(double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); }
     // Replaces end with the current trial point.
     void StoreEnd(BisectionPoint& end, int present, int phaseCount, double p, double t, double value);
-    // The basis property (Volume or MolecularWeight) of fluid slot at (P, T); kNoValue when it fails.
+    // The basis property (Volume or MolecularWeight) of fluid slot at (P, T); kNotSetValue when it fails.
     double BasisProperty(int slot, int basis, double P, double T);
     // Mole fractions of the first n fraction-order phases from the fluid.
     void ReadMoleFractions(double* beta, int n) const;

@@ -16,7 +16,6 @@ public:
     static constexpr int32_t kClassId = 30004;
     // Slots after the feed held by the phase-enthalpy array and the state points.
     static constexpr int kMaxSlotsAfterFeed = 6;
-    static constexpr double kUnset = -32767.0;
 
     BisectionPHn(const FlashCreationContext* context, const std::string& name);
     ~BisectionPHn() override;
@@ -26,7 +25,7 @@ public:
     int32_t GetClassId() override { return kClassId; }
 
     // A bracket point holds a stored trial point once its enthalpy is set.
-    static bool IsSet(const FlashStatePoint& point) { return point.enthalpy != FlashStatePoint::kUnset; }
+    static bool IsSet(const FlashStatePoint& point) { return point.enthalpy != kNotSetValue; }
     // A failed PT flash, except the two codes after which the phases still
     // describe a usable trial point (phase-limit instability, iteration limit).
     static bool IsHardFailure(int code)

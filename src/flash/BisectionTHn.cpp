@@ -78,7 +78,7 @@ int BisectionTHn::Flash(FlashFluid& fluid, int initFlags)
     double p = initFlags != 0 ? feed_->Pressure() : 101.325;
     const double step = initFlags != 0 ? 10.0 : 50.0;
     const CachedPropValue* hRecord = feed_->Record(kStdEnthalpy);
-    const double hSpec = hRecord != nullptr ? hRecord->GetDouble() : kUnset;
+    const double hSpec = hRecord != nullptr ? hRecord->GetDouble() : kNotSetValue;
     fluid.ResetAllCachedValues();
     if (debug_)
         Logger::Write("P = " + Num(p) + ", T = " + Num(t) + ", Hspec = " + Num(hSpec) +

@@ -57,7 +57,7 @@ int BisectionTV::BracketP(double p0, int sign)
         } else if (v == 0.0) {
             v = -1.0;
         }
-        const bool isValue = v != kNoValue;
+        const bool isValue = v != kNotSetValue;
         if (isValue) {
             if ((!retro && v < 0.0) || (retro && v > 0.0)) break;
             UpdateBracketsP(CountPresentPhases(fluid_->myEqmVLPhases), fluid_->myEqmVLPhases, P_, T_, v);

@@ -123,7 +123,7 @@ int FlashDynPH::Initialize(int initFromInput)
     SaveInputFluidCopy(fluid);
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     const CachedPropValue* hRecord = feed->Record(kStdEnthalpy);
-    hSpec_ = hRecord != nullptr ? hRecord->GetDouble() : TransportModels::kMissing;
+    hSpec_ = hRecord != nullptr ? hRecord->GetDouble() : kNotSetValue;
     pSpec_ = feed->Pressure();
     P_ = feed->Pressure();
     T_ = initFromInput != 0 ? feed->Temperature() : kStandardTemperature;

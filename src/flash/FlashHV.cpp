@@ -26,7 +26,7 @@ double Evaluate(FlashPkgAccess& access, FlashPhase& phase, double P, double T, i
         return EvaluatePhaseProperty(phase.PhaseType(), phase.Configuration(), phase.ResultCache(), P, T, id,
                                      phase.CompositionData(), slot, access);
     } catch (...) {
-        return TransportModels::kMissing;
+        return kNotSetValue;
     }
 }
 
@@ -98,8 +98,8 @@ int FlashHV::ReadSpecsAndSaveInput()
     FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     const CachedPropValue* h = feed->Record(kStdEnthalpy);
     const CachedPropValue* v = feed->Record(kStdVolume);
-    hSpec_ = h != nullptr ? h->GetDouble() : TransportModels::kMissing;
-    vSpec_ = v != nullptr ? v->GetDouble() : TransportModels::kMissing;
+    hSpec_ = h != nullptr ? h->GetDouble() : kNotSetValue;
+    vSpec_ = v != nullptr ? v->GetDouble() : kNotSetValue;
     bisectionRan_ = 0;
     newtonIterations_ = 0;
     // Refused before the input is copied or any helper runs.
@@ -314,9 +314,9 @@ int FlashHV::FlashNPhase()
         lamda_[static_cast<size_t>(j)] = 1.0;
         zeroCount_[static_cast<size_t>(j)] = 0;
     }
-    previousP_ = previousT_ = kUnset;
-    double olderP = kUnset;
-    double olderT = kUnset;
+    previousP_ = previousT_ = kNotSetValue;
+    double olderP = kNotSetValue;
+    double olderT = kNotSetValue;
     int N = std::min(Settings().iterationLimit, NewtonLimit());
     for (int j = 0; j < np_; ++j) {
         const double b = beta_[static_cast<size_t>(j)];
@@ -530,8 +530,8 @@ int FlashHV::FlashNPhaseBisection()
     double volumeTolerance = BisectionVolumeTolerance();
     double pressureTolerance = 0.005;
     double step = pressureStep_;
-    double lower = kUnset;
-    double upper = kUnset;
+    double lower = kNotSetValue;
+    double upper = kNotSetValue;
     int code = kFlashOk;
     int iter = 0;
     for (; iter < N; ++iter) {
@@ -554,21 +554,21 @@ int FlashHV::FlashNPhaseBisection()
             pressureTolerance *= 0.2;
         }
         if (code < 0) {
-            if (upper == kUnset && lower == kUnset) P_ += step;
-            else P_ = (P_ + (upper != kUnset ? upper : lower)) / 2.0;
+            if (upper == kNotSetValue && lower == kNotSetValue) P_ += step;
+            else P_ = (P_ + (upper != kNotSetValue ? upper : lower)) / 2.0;
             continue;
         }
         if ((std::fabs(errV) < volumeTolerance || errV == 0.0) && iter > 0) break;
-        if (errV < 0.0 && (upper == kUnset || P_ < upper)) upper = P_;
-        if (errV > 0.0 && (lower == kUnset || P_ > lower)) lower = P_;
+        if (errV < 0.0 && (upper == kNotSetValue || P_ < upper)) upper = P_;
+        if (errV > 0.0 && (lower == kNotSetValue || P_ > lower)) lower = P_;
         if (debug_) Logger::Write("    lowerP = " + Num(lower) + ", upperP = " + Num(upper), logger_, kLogDebug);
-        if (upper == kUnset) {
+        if (upper == kNotSetValue) {
             P_ += step;
             if (P_ > s.realD) {
                 code = kFlashOutOfBounds;
                 break;
             }
-        } else if (lower == kUnset) {
+        } else if (lower == kNotSetValue) {
             P_ -= step;
             if (P_ <= s.realC) P_ = (s.realC + previousP_) / 2.0;
         } else {

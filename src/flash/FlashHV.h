@@ -16,7 +16,6 @@ public:
     static constexpr int kBisectionLimit = 100;
     static constexpr double kMaxPressureFactor = 2.0;
     static constexpr double kMaxTemperatureStep = 80.0;
-    static constexpr double kUnset = -32767.0;
 
     FlashHV(const FlashCreationContext* context, const std::string& name);
     ~FlashHV() override;
@@ -94,8 +93,8 @@ protected:
     TransportModels model_;
     BasicFlashObject* dynPHHelper_ = nullptr;  // helper 1, kind 12
     BasicFlashObject* phHelper_ = nullptr;     // helper 2, kind 4
-    double previousP_ = kUnset;
-    double previousT_ = kUnset;
+    double previousP_ = kNotSetValue;
+    double previousT_ = kNotSetValue;
     double startP_ = 0.0;
     double startT_ = 0.0;
     int accelerationMode_ = 0;

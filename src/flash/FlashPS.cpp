@@ -35,7 +35,7 @@ double FlashPS::PhaseEntropy(FlashPhase& phase, int type)
         return EvaluatePhaseProperty(type, phase.Configuration(), nullptr, P_, T_, kStdEntropy, phase.CompositionData(),
                                      entropySlot_, *pkgAccess_);
     } catch (...) {
-        return TransportModels::kMissing;
+        return kNotSetValue;
     }
 }
 
@@ -74,7 +74,7 @@ int FlashPS::Initialize(int initFromInput)
     P_ = feed->Pressure();
     T_ = feed->Temperature();
     const CachedPropValue* record = feed->Record(kStdEntropy);
-    sSpec_ = record != nullptr ? record->GetDouble() : TransportModels::kMissing;
+    sSpec_ = record != nullptr ? record->GetDouble() : kNotSetValue;
     // Formatted in place: the message storage is reused from run to run.
     char text[96];
     std::snprintf(text, sizeof text, "P = %g, S = %g", P_, sSpec_);

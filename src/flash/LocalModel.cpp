@@ -37,7 +37,7 @@ void LocalPhase::BuildEntropy(FlashPkgAccess& access, FlashPhase& phase, bool of
             return EvaluatePhaseProperty(type == kSolidType ? FlashPhase::kTypeSolid : type, phase.Configuration(),
                                          nullptr, P0, T, kStdEntropy, phase.CompositionData(), entropySlot, access);
         } catch (...) {
-            return TransportModels::kMissing;
+            return kNotSetValue;
         }
     };
     S = at(T0);

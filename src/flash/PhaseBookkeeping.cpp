@@ -50,13 +50,13 @@ double MassDensity(FlashPhase& phase, FlashPkgAccess& access, int type)
 {
     CachedPropValue* record = phase.Record(kStdMassDensity);
     if (type == phase.PhaseType() && record != nullptr && record->IsComputed() &&
-        record->GetDouble() != CachedPropValue::kMissing)
+        record->GetDouble() != kNotSetValue)
         return record->GetDouble();
     int slot = -1;
     const double value = EvaluatePhaseProperty(type, SelectorPhaseBookkeeping(phase), phase.ResultCache(), phase.Pressure(),
                                                phase.Temperature(), kStdMassDensity, phase.CompositionData(), slot,
                                                access);
-    if (type == phase.PhaseType() && value != CachedPropValue::kMissing)
+    if (type == phase.PhaseType() && value != kNotSetValue)
         phase.StoreCalculatedValue(kStdMassDensity, value, 0);
     return value;
 }
@@ -95,8 +95,8 @@ FlashStatePoint::FlashStatePoint(int n)
 {
     n_ = std::max(n, 0);
     rows_ = kInitialRows;
-    fractions_.assign(static_cast<size_t>(rows_), kUnset);
-    matrix_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(n_), kUnset);
+    fractions_.assign(static_cast<size_t>(rows_), kNotSetValue);
+    matrix_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(n_), kNotSetValue);
     scratch_.assign(static_cast<size_t>(n_ + 5), 0.0);
 }
 
@@ -104,7 +104,7 @@ void FlashStatePoint::Resize(int n)
 {
     n = std::max(n, 0);
     if (n == n_) return;
-    std::vector<double> grown(static_cast<size_t>(rows_) * static_cast<size_t>(n), kUnset);
+    std::vector<double> grown(static_cast<size_t>(rows_) * static_cast<size_t>(n), kNotSetValue);
     const int keep = std::min(n, n_);
     for (int j = 0; j < rows_; ++j)
         std::copy_n(matrix_.begin() + static_cast<ptrdiff_t>(j) * n_, keep,
@@ -120,17 +120,17 @@ void FlashStatePoint::EnsureRows(int rows)
     if (rows <= rows_) return;
     int grown = rows_;
     while (grown < rows) grown += kRowStep;
-    fractions_.resize(static_cast<size_t>(grown), kUnset);
-    matrix_.resize(static_cast<size_t>(grown) * static_cast<size_t>(n_), kUnset);
+    fractions_.resize(static_cast<size_t>(grown), kNotSetValue);
+    matrix_.resize(static_cast<size_t>(grown) * static_cast<size_t>(n_), kNotSetValue);
     rows_ = grown;
 }
 
 void FlashStatePoint::Clear()
 {
-    spec1 = spec2 = pressure = temperature = enthalpy = entropy = kUnset;
+    spec1 = spec2 = pressure = temperature = enthalpy = entropy = kNotSetValue;
     phaseCount = 0;
-    std::fill(fractions_.begin(), fractions_.end(), kUnset);
-    std::fill(matrix_.begin(), matrix_.end(), kUnset);
+    std::fill(fractions_.begin(), fractions_.end(), kNotSetValue);
+    std::fill(matrix_.begin(), matrix_.end(), kNotSetValue);
 }
 
 double* FlashStatePoint::Composition(int j)
@@ -145,7 +145,7 @@ const double* FlashStatePoint::Composition(int j) const
 
 double FlashStatePoint::Fraction(int j) const
 {
-    return j >= 0 && j < rows_ ? fractions_[static_cast<size_t>(j)] : kUnset;
+    return j >= 0 && j < rows_ ? fractions_[static_cast<size_t>(j)] : kNotSetValue;
 }
 
 void FlashStatePoint::SetFraction(int j, double beta)
@@ -723,7 +723,7 @@ int PhaseBookkeeper::LighterOfTwoLiquidLikePhases(FlashFluid& fluid, int m, int 
         return -1;
     const double rhoA = MassDensity(a, *access, a.PhaseType());
     const double rhoB = MassDensity(b, *access, b.PhaseType());
-    if (rhoA == CachedPropValue::kMissing || rhoB == CachedPropValue::kMissing || !(rhoA > 0.0) || !(rhoB > 0.0))
+    if (rhoA == kNotSetValue || rhoB == kNotSetValue || !(rhoA > 0.0) || !(rhoB > 0.0))
         return -1;
     return rhoB < rhoA ? present[1] : present[0];
 }

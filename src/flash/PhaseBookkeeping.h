@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "foundation/Constants.h"
 
 class BasicFlashObject;
 class FlashFluid;
@@ -77,7 +78,6 @@ private:
 // per-phase fractions and compositions (-32767 where unset).
 class FlashStatePoint {
 public:
-    static constexpr double kUnset = -32767.0;
     static constexpr int kInitialRows = 20;
     static constexpr int kRowStep = 10;
 
@@ -101,12 +101,12 @@ public:
     // A vector of n + 5 doubles for the caller's scratch (valid until Resize).
     double* Scratch() { return scratch_.data(); }
 
-    double spec1 = kUnset;
-    double spec2 = kUnset;
-    double pressure = kUnset;
-    double temperature = kUnset;
-    double enthalpy = kUnset;
-    double entropy = kUnset;
+    double spec1 = kNotSetValue;
+    double spec2 = kNotSetValue;
+    double pressure = kNotSetValue;
+    double temperature = kNotSetValue;
+    double enthalpy = kNotSetValue;
+    double entropy = kNotSetValue;
     int32_t phaseCount = 0;
 
 private:

@@ -29,7 +29,7 @@ double EvaluateTransportModels(FlashPkgAccess& access, FlashPhase& phase, Proper
         return EvaluatePhaseProperty(phase.PhaseType(), phase.Configuration(), cache, P, T, id,
                                      phase.CompositionData(), slot, access);
     } catch (...) {
-        return TransportModels::kMissing;
+        return kNotSetValue;
     }
 }
 

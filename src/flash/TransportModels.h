@@ -13,7 +13,6 @@ class Logger;
 
 class TransportModels {
 public:
-    static constexpr double kMissing = -32767.0;
     static constexpr double kRackettZ = 0.27;
     // Hold flags: 0 pressure variable (and volumes off), 1 temperature
     // variable (and enthalpies off), 2 the first non-reference fraction.

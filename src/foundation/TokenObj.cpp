@@ -69,7 +69,7 @@ TokenObj::~TokenObj()
 
 int TokenObj::SetValue(TokenVar*, int, int, const TokenValue&) { return 1; }
 
-double TokenObj::GetValue(TokenVar*, int&, int&) { return kTokenMissingDouble; }
+double TokenObj::GetValue(TokenVar*, int&, int&) { return kNotSetValue; }
 
 int TokenObj::AddChild(TokenObj* child, const std::string& className, const std::string& name, int index)
 {

@@ -147,7 +147,7 @@ double TokenObj::GetDoubleValueByPath(const std::string& path, std::string& erro
 {
     int row, column;
     TokenVar* variable = FindVariableByPath(error, path, row, column);
-    if (variable == nullptr || !IndicesInside(*variable, row, column, error)) return kTokenMissingDouble;
+    if (variable == nullptr || !IndicesInside(*variable, row, column, error)) return kNotSetValue;
     return variable->GetDouble(row, column);
 }
 

@@ -84,7 +84,7 @@ int TokenVar::SetLong(TokenLong, int, int) { return -1; }
 int TokenVar::SetDouble(double, int, int) { return -1; }
 int TokenVar::SetString(const std::string&, int, int) { return -1; }
 TokenLong TokenVar::GetLong(int, int) const { return kTokenMissingLong; }
-double TokenVar::GetDouble(int, int) const { return kTokenMissingDouble; }
+double TokenVar::GetDouble(int, int) const { return kNotSetValue; }
 
 TokenValue TokenVar::LastValue() const
 {
@@ -195,7 +195,7 @@ int TokenDoubleVar::SetDouble(double value, int row, int column)
 double TokenDoubleVar::GetDouble(int row, int column) const
 {
     const std::ptrdiff_t position = ElementPosition(row, column);
-    return position < 0 || data_ == nullptr ? kTokenMissingDouble : data_[position];
+    return position < 0 || data_ == nullptr ? kNotSetValue : data_[position];
 }
 
 std::string TokenDoubleVar::GetText(int row, int column) const
@@ -268,7 +268,7 @@ int TokenDoubleStubVar::SetDouble(double value, int row, int column)
 
 double TokenDoubleStubVar::GetDouble(int row, int column) const
 {
-    if (Owner() == nullptr) return kTokenMissingDouble;
+    if (Owner() == nullptr) return kNotSetValue;
     int r = row;
     int c = column;
     return Owner()->GetValue(const_cast<TokenDoubleStubVar*>(this), r, c);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "foundation/Constants.h"
 
 class Logger;
 class TokenObj;
@@ -26,7 +27,6 @@ enum TokenVarKind : int {
 // Missing values of reads that have no element to give: wrong kind, index
 // outside the sizes. Text variables give the empty text.
 constexpr TokenLong kTokenMissingLong = -32767;
-constexpr double kTokenMissingDouble = -32767.0;
 
 // The value just written, in the variable's kind, as handed to
 // TokenObj::SetValue. A text value refers to text that lives at least as
@@ -41,7 +41,7 @@ public:
     // The value of the matching kind; the missing value (or the empty text)
     // for any other kind.
     TokenLong AsLong() const { return kind_ == kTokenLongKind ? long_ : kTokenMissingLong; }
-    double AsDouble() const { return kind_ == kTokenDoubleKind ? double_ : kTokenMissingDouble; }
+    double AsDouble() const { return kind_ == kTokenDoubleKind ? double_ : kNotSetValue; }
     const std::string& AsText() const;
 
 private:

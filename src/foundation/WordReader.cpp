@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::int32_t kUndefinedLong = -12321;
-constexpr double kUndefinedDouble = -12321.0;
 
 // The C white-space set, fixed so that the host's locale cannot change it.
 inline bool IsWordSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -128,9 +127,9 @@ std::int32_t WordReader::ReadLong()
 double WordReader::ReadDouble()
 {
     std::string word = NextWord();
-    if (status == -1) return kUndefinedDouble;
+    if (status == -1) return kUndefinedValue;
     const size_t length = DecimalRealLength(word);
-    if (length == 0) return kUndefinedDouble;
+    if (length == 0) return kUndefinedValue;
     word.resize(length);
     return tov::CStrtod(word.c_str());
 }

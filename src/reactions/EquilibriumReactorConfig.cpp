@@ -1,10 +1,10 @@
 #include "reactions/EquilibriumReactorConfig.h"
 
 #include <algorithm>
+#include "foundation/Constants.h"
 
 namespace {
 
-constexpr double kNewValue = -12321.0;
 
 }  // namespace
 
@@ -29,8 +29,8 @@ void EquilibriumReactorConfig::Configure(int nR, int nC, const double* nu, const
     nR_ = nR;
     nu_.assign(nu, nu + static_cast<size_t>(nC) * static_cast<size_t>(nR));
     K_.assign(K, K + nR);
-    nf_.assign(static_cast<size_t>(nC), kNewValue);
-    solution_.assign(static_cast<size_t>(nR + 2 * nC), kNewValue);
+    nf_.assign(static_cast<size_t>(nC), kUndefinedValue);
+    solution_.assign(static_cast<size_t>(nR + 2 * nC), kUndefinedValue);
     switch (variant) {
     case kActivity:
         solver_ = std::make_unique<TovActivityEquilibriumReactorSolver>(nR, nC, activityModel);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/numerics/TovNewtonRaphsonNonLinearSolver.h"
+#include "foundation/Constants.h"
 
 // Activity coefficients of a liquid for the activity variant.
 class EquilibriumActivityModel {
@@ -18,7 +19,6 @@ public:
 class TovEquilibriumReactorSolver : public TovNewtonRaphsonNonLinearSolver {
 public:
     static constexpr double kFloor = 1e-10;
-    static constexpr double kUnset = -12321.0;
 
     // nu: nC rows of nR (nu[i * nR + j]); K: nR; nf: nC. Views, read at every
     // evaluation, so K may change between solves.
@@ -58,8 +58,8 @@ protected:
 
     int nC_;
     int nR_;
-    double temperature_ = kUnset;
-    double pressure_ = kUnset;
+    double temperature_ = kUndefinedValue;
+    double pressure_ = kUndefinedValue;
     double total_ = 0.0;
     const double* nu_ = nullptr;
     const double* K_ = nullptr;

@@ -185,9 +185,8 @@ bool KYRRegPack::Stepping(const double* bounds, const int* integers, double& z0)
 
 bool KYRRegPack::BoundarySearch(double p, double t)
 {
-    constexpr double kUnset = -12321.0;
     constexpr double kUnsetTwo = -24642.0;
-    double ts = kUnset, t2 = kUnsetTwo, step = 10.0, g = kUnset;
+    double ts = kUndefinedValue, t2 = kUnsetTwo, step = 10.0, g = kUndefinedValue;
     double tc = t;
     int i = 0;
     bool anySuccess = false, lastOk = false, converged = false, lastOnePhase = false;
@@ -213,7 +212,7 @@ bool KYRRegPack::BoundarySearch(double p, double t)
             } else {
                 t2 = tc;
                 g = ts;
-                if (ts == kUnset) step = 10.0;
+                if (ts == kUndefinedValue) step = 10.0;
             }
             if (!anySuccess && phases == 1) step = -10.0;
             anySuccess = true;
@@ -222,7 +221,7 @@ bool KYRRegPack::BoundarySearch(double p, double t)
             converged = true;
             break;
         }
-        if (g == kUnset) {
+        if (g == kUndefinedValue) {
             tc += step;
             if (tc > 2000.0 || tc < 20.0) return false;
         } else if (lastOk) {
@@ -235,7 +234,7 @@ bool KYRRegPack::BoundarySearch(double p, double t)
             ++i;
         }
     }
-    if (g != kUnset) {
+    if (g != kUndefinedValue) {
         SetState(p, g, true);
         const long rc = Flash(0);
         lastOk = rc >= 0;

@@ -177,7 +177,7 @@ TEST_F(BisectionModel, UpdateBracketsReplacesEndsAndUnsetsAnEndPassedOver)
     EXPECT_EQ(pv.Lower().temperature, -1.0);
     EXPECT_EQ(pv.Lower().value, -1e10);
     // A failed point is no end.
-    EXPECT_EQ(pv.UpdateBracketsT(1, 2, 100.0, 280.0, BisectionFlash::kNoValue), 0);
+    EXPECT_EQ(pv.UpdateBracketsT(1, 2, 100.0, 280.0, kNotSetValue), 0);
 }
 
 TEST_F(BisectionModel, SecantStepIsCappedAtAQuarterOfTheTemperature)

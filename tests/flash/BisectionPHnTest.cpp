@@ -275,7 +275,7 @@ TEST_F(BisectionPHnModel, EffectiveHeatCapacity)
     // Another phase count than the ends': the secant again.
     EXPECT_DOUBLE_EQ(flash.EffectiveHeatCapacity(100.0, 3), 2500.0);
     // An unset end leaves the heat capacity.
-    flash.High().enthalpy = FlashStatePoint::kUnset;
+    flash.High().enthalpy = kNotSetValue;
     EXPECT_DOUBLE_EQ(flash.EffectiveHeatCapacity(100.0, 3), 100.0);
 }
 

@@ -79,7 +79,7 @@ TEST_F(PhaseBookkeepingTest, StatePointKeepsRowsWhenResizedAndGrowsInTens)
     point.Resize(3);
     EXPECT_EQ(point.Composition(1)[0], 0.25);
     EXPECT_EQ(point.Composition(1)[1], 0.75);
-    EXPECT_EQ(point.Composition(1)[2], FlashStatePoint::kUnset);
+    EXPECT_EQ(point.Composition(1)[2], kNotSetValue);
     EXPECT_EQ(point.Fraction(1), 0.4);
     EXPECT_TRUE(point.StorePhase(25, 0.1, x, 2));
     EXPECT_EQ(point.Rows(), 30);

@@ -121,8 +121,8 @@ TEST_F(BuiltModel, AnAbsentCompoundKeepsUnitKAndZeroBInEveryPhase)
 TEST_F(BuiltModel, APackageWithoutAHeatCapacityGivesTheMissingValue)
 {
     model.BuildModel(2, pkg.access, fluid, nullptr, 1000.0, 300.0);
-    EXPECT_EQ(model.cp[0], TransportModels::kMissing);
-    EXPECT_EQ(model.cp[1], TransportModels::kMissing);
+    EXPECT_EQ(model.cp[0], kNotSetValue);
+    EXPECT_EQ(model.cp[1], kNotSetValue);
     // The fractions are the fluid's, and the liquid's pseudo-critical
     // temperature averages max(Tc, T0): 0.5 * 300 + 0.5 * 400.
     EXPECT_DOUBLE_EQ(model.beta[0], 0.5);

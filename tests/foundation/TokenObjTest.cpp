@@ -468,7 +468,7 @@ TEST(TokenVarPositions, IndicesOutsideTheSizesNeitherReadNorWriteStorage)
         TokenStringVar t("t", &owner, texts + 1, shape.size0, shape.size1, false);
         EXPECT_EQ(d.ElementPosition(shape.row, shape.column), -1);
 
-        EXPECT_EQ(d.GetDouble(shape.row, shape.column), kTokenMissingDouble);
+        EXPECT_EQ(d.GetDouble(shape.row, shape.column), kNotSetValue);
         EXPECT_EQ(d.GetText(shape.row, shape.column), "-32767");
         EXPECT_EQ(l.GetLong(shape.row, shape.column), kTokenMissingLong);
         EXPECT_EQ(l.GetText(shape.row, shape.column), "-32767");
@@ -536,10 +536,10 @@ TEST(TokenVarKinds, EachKindReadsAndWritesOnlyItsOwnKind)
     EXPECT_EQ(t->GetText(0, 0), "Water");
 
     // Wrong-kind reads.
-    EXPECT_EQ(l->GetDouble(0, 0), kTokenMissingDouble);
+    EXPECT_EQ(l->GetDouble(0, 0), kNotSetValue);
     EXPECT_EQ(d->GetLong(0, 0), kTokenMissingLong);
     EXPECT_EQ(t->GetLong(0, 0), kTokenMissingLong);
-    EXPECT_EQ(t->GetDouble(0, 0), kTokenMissingDouble);
+    EXPECT_EQ(t->GetDouble(0, 0), kNotSetValue);
 
     // Wrong-kind writes: -1 and nothing stored.
     EXPECT_EQ(l->SetDouble(1.0, 0, 0), -1);
@@ -685,12 +685,12 @@ TEST(TokenVarNotify, DoubleViewAsksItsOwnerAndStoresNothing)
 
     TokenObj plain;
     TokenVar* base = plain.AddDoubleStubVar("view", false);
-    EXPECT_EQ(base->GetDouble(0, 0), kTokenMissingDouble);
+    EXPECT_EQ(base->GetDouble(0, 0), kNotSetValue);
     EXPECT_EQ(base->GetAttribute("dimension"), 0);
     EXPECT_EQ(base->GetSize(0), -1);
     EXPECT_EQ(base->SetDouble(1.0, 0, 0), 1);
     TokenDoubleStubVar ownerless("free", nullptr, false);
-    EXPECT_EQ(ownerless.GetDouble(0, 0), kTokenMissingDouble);
+    EXPECT_EQ(ownerless.GetDouble(0, 0), kNotSetValue);
     EXPECT_EQ(ownerless.GetText(0, 0), "-32767");
     EXPECT_EQ(ownerless.GetSize(1), -1);
 }

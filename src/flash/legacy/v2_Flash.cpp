@@ -282,7 +282,7 @@ void v2_Flash::SwitchReferencePhase(int s)
 void v2_Flash::PostProcessPhases()
 {
     const double H = GetEnthalpySpec();
-    const bool ph = H != kNoEnthalpySpec;
+    const bool ph = H != kNotSetValue;
     FlashPhase* feed = fluid_->Phase(FlashFluid::kFeed);
     feed->SetTemperature(T_);
     feed->SetPresentFlag(1);
@@ -416,7 +416,7 @@ int v2_Flash::Flash(FlashFluid& fluid, int initFlag)
     }
     fluid.myEqmVLPhases = eqm_;
     const double H = GetEnthalpySpec();
-    const bool ph = H != kNoEnthalpySpec;
+    const bool ph = H != kNotSetValue;
     int retries = 0;
     int np0 = eqm_;
     const int slots = std::min(maxLiq_ + 1, np_);

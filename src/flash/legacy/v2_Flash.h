@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "flash/BasicFlashObject.h"
+#include "foundation/Constants.h"
 
 class PhaseSplit;
 
 class v2_Flash : public BasicFlashObject {
 public:
-    static constexpr double kNoEnthalpySpec = -32767.0;
     static constexpr int kMaxIterationsCap = 100;
     static constexpr int kMaxRetries = 3;
 
@@ -25,7 +25,7 @@ public:
     int Flash(FlashFluid& fluid, int initFlag) override;
 
     virtual int Initialize(int* initFlag);
-    virtual double GetEnthalpySpec() { return kNoEnthalpySpec; }
+    virtual double GetEnthalpySpec() { return kNotSetValue; }
     virtual double* GetLnPhiDerivativeStore(int entry) = 0;
     virtual int SolvePhaseSplit(int iteration) = 0;
     virtual int FlashTwoPhase(int initFlag) = 0;

@@ -82,7 +82,7 @@ int v2_FlashPHn::Initialize(int* initFlag)
     const double h = record != nullptr && record->IsComputed() ? record->GetDouble() : spec2_;
     // A rerun inside the same flash keeps the enthalpy of the outer run.
     if (h != -32767.0 && h != -12321.0) H_ = h;
-    else if (depth_ <= 1) H_ = kNoEnthalpySpec;
+    else if (depth_ <= 1) H_ = kNotSetValue;
     if (initFlag == nullptr || *initFlag != 1) feed->SetTemperature(kStartTemperature);
     return v2_Flash::Initialize(initFlag);
 }

@@ -35,7 +35,7 @@ public:
     PhaseSplitPH& SplitPH() const;
 
 private:
-    double H_ = kNoEnthalpySpec;
+    double H_ = kNotSetValue;
     BisectionPHn* bisection_ = nullptr;
     double lastDT_ = 0.0;
 };

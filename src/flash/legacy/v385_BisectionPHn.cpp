@@ -17,9 +17,8 @@ TOV_REGISTER_FLASH_CLASS(v385_BisectionPHn, v385_BisectionPHn::kClassId);
 
 namespace {
 
-constexpr double kUnset = FlashStatePoint::kUnset;
 
-bool IsSet(const FlashStatePoint& point) { return point.enthalpy != kUnset; }
+bool IsSet(const FlashStatePoint& point) { return point.enthalpy != kNotSetValue; }
 
 // The searched state variable of a point.
 double& StateOf(FlashStatePoint& point, bool onPressure) { return onPressure ? point.pressure : point.temperature; }
@@ -28,8 +27,8 @@ void ResetPoint(FlashStatePoint& point, bool onPressure, double x)
 {
     // The fractions stay as the last run left them.
     StateOf(point, onPressure) = x;
-    point.enthalpy = kUnset;
-    point.spec2 = kUnset;
+    point.enthalpy = kNotSetValue;
+    point.spec2 = kNotSetValue;
 }
 
 }  // namespace
@@ -158,7 +157,7 @@ int v385_BisectionPHn::Search(FlashFluid& fluid, int initFlag, bool onPressure)
     const double P0 = myFeed->Pressure();
     const double T0 = myFeed->Temperature();
     const CachedPropValue* hRecord = myFeed->Record(kStdEnthalpy);
-    const double hSpec = hRecord != nullptr ? hRecord->GetDouble() : kUnset;
+    const double hSpec = hRecord != nullptr ? hRecord->GetDouble() : kNotSetValue;
     double x = onPressure ? P0 : T0;
     double step = 10.0;
     if (initFlag == 0) {

@@ -126,7 +126,7 @@ int v385_FlashHV::FlashNPhase()
         lamda_[static_cast<size_t>(j)] = 1.0;
         zeroCount_[static_cast<size_t>(j)] = 0;
     }
-    previousP_ = previousT_ = kUnset;
+    previousP_ = previousT_ = kNotSetValue;
     startP_ = P_;
     startT_ = T_;
     const int N = Settings().iterationLimit;

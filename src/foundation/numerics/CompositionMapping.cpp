@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kUnassigned = -12321.0;
 
 struct Component {
     double boilingPoint = 0.0;
@@ -68,7 +67,7 @@ void DistributeByCurve(KYRCurve& curve, std::vector<Component*>& pseudo, double 
         const double t = pseudo[k]->boilingPoint;
         if (start <= t && t <= end) {
             const double v = inverse.Evaluate(t);
-            c[k] = v == kUnassigned ? 0.0 : v;
+            c[k] = v == kUndefinedValue ? 0.0 : v;
         }
     }
     double total = 0.0;
@@ -137,7 +136,7 @@ void Map(const char* const* sourceNames, const char* const* sourceTypes, int sou
     double matched = 0.0;
     std::vector<Component*> pseudo;
     for (Component& t : targets) {
-        t.amount = t.pseudo ? kUnassigned : 0.0;
+        t.amount = t.pseudo ? kUndefinedValue : 0.0;
         if (t.pseudo) {
             pseudo.push_back(&t);
             continue;
@@ -176,7 +175,7 @@ void Map(const char* const* sourceNames, const char* const* sourceTypes, int sou
         for (Component* t : pseudo) t->amount = 0.0;
     }
 
-    for (const Component& t : targets) targetAmounts[t.position] = t.amount == kUnassigned ? 0.0 : t.amount;
+    for (const Component& t : targets) targetAmounts[t.position] = t.amount == kUndefinedValue ? 0.0 : t.amount;
 }
 
 }  // namespace

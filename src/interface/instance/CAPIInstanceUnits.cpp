@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kMissingValue = -32767.0;
 
 void LogEntry(const char* name)
 {
@@ -99,7 +98,7 @@ TovUnitSystem* CAPIInstance::RequireUnitSystem(long& result, std::string& messag
     long failure = 0;                                            \
     TovUnitSystem* units = RequireUnitSystem(failure, message);  \
     if (units == nullptr) {                                      \
-        if (resultPointer) *(resultPointer) = kMissingValue;     \
+        if (resultPointer) *(resultPointer) = kNotSetValue;     \
         return failure;                                          \
     }
 

@@ -65,11 +65,11 @@ long CAPIInstance::GetDoubleValue(const std::string& path, double& value, std::s
 {
     const std::string stripped = StripTokenPathRoot(path);
     if (ScalarIndexRefused(*tokenRoot, stripped, message)) {
-        value = kTokenMissingDouble;
+        value = kNotSetValue;
         return TOV_E_FAIL;
     }
     value = tokenRoot->GetDoubleValueByPath(stripped, message);
-    return value == kTokenMissingDouble ? TOV_E_FAIL : 0;
+    return value == kNotSetValue ? TOV_E_FAIL : 0;
 }
 
 long CAPIInstance::SetStringValue(const std::string& path, const std::string& value, std::string& message)

@@ -13,7 +13,6 @@
 #include "tovpkg.h"
 
 namespace {
-constexpr double kUnsetReference = -12321.0;
 }  // namespace
 
 long CAPIInstance::SafeGetThermoContainerPointer(long handle, TovThermoContainer*& out, std::string& message)
@@ -119,7 +118,7 @@ long CAPIInstance::KYRValidReferenceTemperaturePressure(double T, double P, std:
 {
     // Written as "not at least" so that a NaN fails as below the range.
     long result = 0;
-    if (T != kUnsetReference) {
+    if (T != kUndefinedValue) {
         if (!(T >= 20.0)) {
             message = "Reference temperature was below 20.0 K";
             result = TOV_E_FAIL;
@@ -128,7 +127,7 @@ long CAPIInstance::KYRValidReferenceTemperaturePressure(double T, double P, std:
             result = TOV_E_FAIL;
         }
     }
-    if (P != kUnsetReference) {
+    if (P != kUndefinedValue) {
         if (!(P >= 1e-6)) {
             message = "Reference pressure was below 1.0E-6 kPa";
             result = TOV_E_FAIL;

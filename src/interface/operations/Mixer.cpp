@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kLastMixedId = 80;
-constexpr double kNoBulkValue = -32767.0;
 
 }  // namespace
 
@@ -53,7 +52,7 @@ int Mixer::Mix(FlashPkgAccess& access, FlashPhase& result, FlashPhase& first, Fl
         const ObjPropVar* variable = GetStdPropertyVar(static_cast<int>(id));
         if (variable == nullptr || variable->PerCompound() == 1 || variable->MixingRule() == nullptr) continue;
         const double value = ObjPropVar::GetBulkValue(*variable, access, view_.AsPhaseSet());
-        if (value != kNoBulkValue) result.StoreCalculatedValue(static_cast<int>(id), value, 0);
+        if (value != kNotSetValue) result.StoreCalculatedValue(static_cast<int>(id), value, 0);
     }
     view_.BindObjects(0, 0, 0, -1, nullptr, nullptr, 0);
 

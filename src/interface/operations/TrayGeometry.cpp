@@ -10,7 +10,6 @@ namespace {
 
 constexpr double kSquareMetresPerSquareFoot = 0.09290304;
 constexpr double kMetresPerFoot = 0.3048;
-constexpr double kAbsent = -12321.0;
 
 // Share of the circle's area cut off by a chord at height h.
 double SegmentFraction(double h, double diameter)
@@ -25,7 +24,7 @@ double SegmentFraction(double h, double diameter)
 double SolveSegmentHeight(double totalArea, double segmentArea, double diameter, double initialHeight)
 {
     const double target = segmentArea / totalArea;
-    double h = initialHeight == kAbsent ? 0.1 * diameter : initialHeight;
+    double h = initialHeight == kUndefinedValue ? 0.1 * diameter : initialHeight;
     for (int i = 0; i < 30; ++i) {
         const double r = SegmentFraction(h, diameter) - target;
         if (std::fabs(r) < 0.001) return h;
@@ -51,10 +50,10 @@ int MultipassTrayGeometry(double activeArea, double downcomerArea, long passCoun
     const double B = downcomerArea / kSquareMetresPerSquareFoot;
     const double T = A + 2.0 * B;
     const double D = std::sqrt(4.0 * T / kPi);
-    if (passCount == 0 || passCount == static_cast<long>(kAbsent)) return -1;
+    if (passCount == 0 || passCount == static_cast<long>(kUndefinedValue)) return -1;
     if (passCount < 1 || passCount > 5) return -3;
     static constexpr double kSideShare[5] = {1.0, 0.5, 0.34, 0.25, 0.2};
-    const double h = SolveSegmentHeight(T, kSideShare[passCount - 1] * B, D, kAbsent);
+    const double h = SolveSegmentHeight(T, kSideShare[passCount - 1] * B, D, kUndefinedValue);
     if (!(h > 0.0)) return -2;
     const double unit = B / D;  // strip widths are fractions of B / D
     double heights[5] = {h, 0.0, 0.0, 0.0, 0.0};

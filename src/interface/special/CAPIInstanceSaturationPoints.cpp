@@ -24,7 +24,6 @@
 
 namespace {
 
-using tov::special::kUndefined;
 
 constexpr long kVolumeBasisSetting = 11;
 
@@ -68,7 +67,7 @@ long CAPIInstance::KYRBubblePointOrDewPoint(long pkgHandle, long feedObj, std::s
     }
     try {
         const long ids[2] = {-1, -2};
-        double values[2] = {temperatureOut ? value : kUndefined, temperatureOut ? kUndefined : value};
+        double values[2] = {temperatureOut ? value : kUndefinedValue, temperatureOut ? kUndefinedValue : value};
         long code = tov::TovLetMultipleObjectDoubleValuesWithUnit(pkgHandle, feedObj, 2, ids, values, 0, message);
         if (code >= 0) {
             double local[4] = {given[0], given[1], given[2], 0.0};
@@ -89,7 +88,7 @@ long CAPIInstance::KYRBubblePointOrDewPoint(long pkgHandle, long feedObj, std::s
         result = tov::CFormat("Undefined error calculating %s : Try/Catch", label);
     }
     status = "Error";
-    if (out != nullptr) *out = kUndefined;
+    if (out != nullptr) *out = kUndefinedValue;
     return TOV_E_FAIL;
 }
 
@@ -114,8 +113,8 @@ long CAPIInstance::KYRCricondenValue(long pkgHandle, long feedObj, std::string& 
     auto fail = [&](const std::string& text) {
         result = text;
         status = "Error";
-        if (out1 != nullptr) *out1 = kUndefined;
-        if (out2 != nullptr) *out2 = kUndefined;
+        if (out1 != nullptr) *out1 = kUndefinedValue;
+        if (out2 != nullptr) *out2 = kUndefinedValue;
         return TOV_E_FAIL;
     };
     if (kind != 1 && kind != 2)
@@ -135,7 +134,7 @@ long CAPIInstance::KYRCricondenValue(long pkgHandle, long feedObj, std::string& 
         // list instead, so the answer is the feed's composition's alone; the
         // feed gets its own state back afterwards.
         const long stateIds[2] = {-1, -2};
-        double feedState[2] = {kUndefined, kUndefined};
+        double feedState[2] = {kUndefinedValue, kUndefinedValue};
         std::string scratch;
         if (tov::TovGetMultipleObjectDoubleValuesWithUnit(pkgHandle, feedObj, 2, stateIds, feedState, 0, scratch) < 0)
             return fail(tov::CFormat("Could not read the state of the feed for %s", label));
@@ -153,7 +152,7 @@ long CAPIInstance::KYRCricondenValue(long pkgHandle, long feedObj, std::string& 
         if (tov::TovLetMultipleObjectDoubleValuesWithUnit(pkgHandle, feedObj, 2, stateIds, start, 0, scratch) < 0)
             return fail(tov::CFormat("Could not set the feed to %.6g kPa for %s", start[0], label));
 
-        double tMax = kUndefined, pAtTMax = kUndefined, pMax = kUndefined, tAtPMax = kUndefined;
+        double tMax = kUndefinedValue, pAtTMax = kUndefinedValue, pMax = kUndefinedValue, tAtPMax = kUndefinedValue;
         // Whether each extreme lies at an end of the curve that holds it:
         // there the curve may only have stopped, not turned. An end that the
         // tracer marked as the critical point or as that extreme is one (the
@@ -191,7 +190,7 @@ long CAPIInstance::KYRCricondenValue(long pkgHandle, long feedObj, std::string& 
         if (codes[0] < 0 && codes[1] < 0)
             return fail(tov::CFormat("Error calculating %s : Error Codes %ld", label, codes[0]) +
                         tov::CFormat("%s and %ld", "", codes[1]));
-        if ((kind == 1 && tMax == kUndefined) || (kind == 2 && pMax == kUndefined))
+        if ((kind == 1 && tMax == kUndefinedValue) || (kind == 2 && pMax == kUndefinedValue))
             return fail(tov::CFormat("No meaningful values calculated for %s", label));
         if ((kind == 1 && tMaxAtEnd) || (kind == 2 && pMaxAtEnd)) {
             const double p = kind == 1 ? pAtTMax : pMax;
@@ -225,7 +224,7 @@ long CAPIInstance::KYRFlash3(long pkgHandle, long feedObj, std::string& result, 
         status = "Error";
         for (double* array : {vapour, liquid1, liquid2, liquid3})
             if (array != nullptr)
-                for (long i = 0; i < count; ++i) array[i] = kUndefined;
+                for (long i = 0; i < count; ++i) array[i] = kUndefinedValue;
         if (fractionKind && fractions != nullptr)
             for (long i = 0; i < (liquid3 != nullptr ? 4 : 3); ++i) fractions[i] = saved[i];
         return TOV_E_FAIL;
@@ -293,11 +292,11 @@ long CAPIInstance::KYRRefractiveIndex(long pkgHandle, long feedObj, std::string&
                                       std::string& message)
 {
     message = "OK";
-    double index = kUndefined;
+    double index = kUndefinedValue;
     long code = 0;
     try {
         const long ids[4] = {-1, -2, 0, 3};
-        double values[4] = {kStandardPressure, kUndefined, kUndefined, kUndefined};
+        double values[4] = {kStandardPressure, kUndefinedValue, kUndefinedValue, kUndefinedValue};
         double local[4] = {0.0, 1.0, 0.0, 0.0};
         double* phase = fractions != nullptr ? fractions : local;
         std::string flashMessage;
@@ -310,7 +309,7 @@ long CAPIInstance::KYRRefractiveIndex(long pkgHandle, long feedObj, std::string&
             tb = values[1];
             mw = values[2];
             values[1] = kTemperature60F;
-            values[3] = kUndefined;
+            values[3] = kUndefinedValue;
             code = tov::TovLetMultipleObjectDoubleValuesWithUnit(pkgHandle, feedObj, 4, ids, values, 0, flashMessage);
             if (code >= 0)
                 code = tov::TovEquilibriumObjectFlashWithProps(pkgHandle, 0, 0, 2, 0, 0, feedObj, objects, phase, 4,
@@ -344,7 +343,7 @@ long CAPIInstance::KYRRefractiveIndex(long pkgHandle, long feedObj, std::string&
         message = "Fatal Error (Try/Catch) : Please contact your KYR representative";
         code = TOV_E_FAIL;
     }
-    if (code < 0) index = kUndefined;
+    if (code < 0) index = kUndefinedValue;
     if (out != nullptr) *out = index;
     result += tov::special::FormatNumber(index, width, precision);
     status = code == 0 ? "OK" : (code < 0 ? "Error" : "Warning");

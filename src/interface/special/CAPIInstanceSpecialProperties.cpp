@@ -323,7 +323,7 @@ void AmineComposition(CAPIInstance& api, SpecialCall& call)
     }
     std::vector<double> x;
     call.ReadComposition(call.feed, x);
-    double P = tov::special::kUndefined, T = tov::special::kUndefined;
+    double P = kUndefinedValue, T = kUndefinedValue;
     call.words->Pressure(P);
     call.words->Temperature(T);
     x.resize(static_cast<std::size_t>(container->CompoundCount()), 0.0);
@@ -430,7 +430,7 @@ void RunSpecialCommand(CAPIInstance& api, const CommandEntry& entry, SpecialCall
     std::string& result = *call.result;
     std::string& status = *call.status;
     std::string& message = *call.message;
-    double value = sp::kUndefined;
+    double value = kUndefinedValue;
     switch (entry.command) {
     case Command::kBubbleTemperature:
     case Command::kDewTemperature:

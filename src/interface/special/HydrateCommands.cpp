@@ -203,7 +203,7 @@ double ConvertHydrateValue(CAPIInstance& api, const HydrateUnit& u, const std::s
 {
     std::string scratch;
     double out = value;
-    if (value == kUndefined || api.TovConvertItemToItem(value, u.type, from, to, &out, scratch) < 0) return value;
+    if (value == kUndefinedValue || api.TovConvertItemToItem(value, u.type, from, to, &out, scratch) < 0) return value;
     return out;
 }
 
@@ -218,7 +218,7 @@ void HydrateUnitsToInternal(CAPIInstance& api, CommandWords& words, const Hydrat
     if (api.TovGetUnitItemFromName(&item, &itemType, unit, &scale, &offset, &operation, note, scratch) != 0 ||
         api.TovGetUnitTypeFromName(&wanted, u.type, &base, scratch) != 0 || itemType != wanted)
         words.Refuse(std::string(u.noun) + " unit", unit, std::string("is not a unit of ") + u.noun);
-    if (value == kUndefined) return;
+    if (value == kUndefinedValue) return;
     const double converted = ConvertHydrateValue(api, u, unit, u.internal, value);
     if (!std::isfinite(converted))
         words.Refuse(u.noun, FormatDefaultDouble(value) + " " + unit, "gives no finite value in " + std::string(u.internal));
@@ -264,7 +264,7 @@ void CheckCurveSteps(CommandWords& words, const HydrateRequest& r, const KYRHydr
 {
     if (r.pointCount < 2) return;
     const bool grid = (hydrate.engine == 0 ? hydrate.defaultEngine : hydrate.engine) == 2;
-    if (r.a != kUndefined && r.b != kUndefined) {
+    if (r.a != kUndefinedValue && r.b != kUndefinedValue) {
         const double low = hydrate.temperatureMin, high = hydrate.temperatureMax;
         const double t1 = grid ? std::clamp(r.a, low, high) : std::max(r.a, low);
         const double t2 = grid ? std::clamp(r.b, low, high) : std::min(r.b, high);
@@ -272,7 +272,7 @@ void CheckCurveSteps(CommandWords& words, const HydrateRequest& r, const KYRHydr
         if (const std::string fault = input_rules::StepFault(step, t2 - t1); !fault.empty())
             words.Refuse("hydrate curve temperature step", FormatDefaultDouble(step), fault);
     }
-    if (!grid || r.c == kUndefined || r.d == kUndefined) return;
+    if (!grid || r.c == kUndefinedValue || r.d == kUndefinedValue) return;
     const double pLow = std::clamp(r.c, hydrate.pressureMin, hydrate.pressureMax);
     const double pHigh = std::clamp(r.d, hydrate.pressureMin, hydrate.pressureMax);
     const double span = std::log(pHigh) - std::log(pLow);
@@ -294,7 +294,7 @@ void RunCurve(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call)
     if (!r.hasC) r.c = hydrate.pressureMin;
     CheckCurveSteps(*call.words, r, hydrate);
     const size_t n = static_cast<size_t>(r.pointCount);
-    std::vector<double> temperatures(n, kUndefined), pressures(n, kUndefined);
+    std::vector<double> temperatures(n, kUndefinedValue), pressures(n, kUndefinedValue);
     int count = r.pointCount;
     if (r.family == HydrateRequest::Family::kCurve)
         call.code = hydrate.CalculateHydrateCurve(r.pointCount, r.TwoPhase(), r.selectRoot, r.composition.data(),
@@ -319,7 +319,7 @@ void RunEmpirical(KYRHydrate& hydrate, HydrateRequest& r, SpecialCall& call, lon
     if (sum != 0.0)
         for (double& x : r.composition) x /= sum;
     std::string structure;
-    double temperature = kUndefined;
+    double temperature = kUndefinedValue;
     // A correlation that cannot apply, or a gas without a formation point,
     // answers no inhibited temperature: the host gets the calculation's code.
     call.code = hydrate.EmpiricalDepression(r.pressure, r.inhibitor, r.method, r.inhibitorMassPercent, structure,

@@ -12,7 +12,6 @@ namespace tov::special {
 
 namespace {
 
-constexpr double kUndefinedValue = -12321.0;
 constexpr long kMostGammaCuts = 10000;
 
 // K of H2S by temperature (rows, K) and pressure (columns, kPa).

@@ -17,11 +17,11 @@ namespace tov::special {
 void CetaneNumberCommand(CAPIInstance& api, SpecialCall& call)
 {
     std::string text, state;
-    double pb = kUndefined;
+    double pb = kUndefinedValue;
     api.KYRBubblePressure(call.pkg, call.feed, text, state, call.objects, call.fractions, kSixtyFahrenheit, &pb,
                           *call.message);
     const long ids[3] = {-1, -2, 3};
-    double values[3] = {pb + 1.0, kSixtyFahrenheit, kUndefined};
+    double values[3] = {pb + 1.0, kSixtyFahrenheit, kUndefinedValue};
     text.clear();
     // The correlation is applied whatever the flashes answered.
     api.KYRFlash3(call.pkg, call.feed, text, state, call.objects, call.fractions, 3, 0, ids, values, nullptr,
@@ -33,7 +33,7 @@ void FlashPointCommand(CAPIInstance& api, SpecialCall& call)
 {
     CommandWords cut("D86 10");
     std::string text, state;
-    double t10 = kUndefined;
+    double t10 = kUndefinedValue;
     if (api.KYRDistillationCurves("CUTTEMPERATURE", cut, call.pkg, *call.message, state, text, call.feed, kAnswerWidth,
                                   kAnswerPrecision) == 0) {
         t10 = CAtof(text.c_str());
@@ -74,7 +74,7 @@ void PourPointCommand(SpecialCall& call)
 void PnaCommand(CAPIInstance& api, SpecialCall& call)
 {
     std::string text, state;
-    double n = kUndefined;
+    double n = kUndefinedValue;
     const long got = api.KYRRefractiveIndex(call.pkg, call.feed, text, state, call.objects, call.fractions, &n, kAnswerWidth,
                                             kAnswerPrecision, *call.message);
     if (got < 0 || n <= 0.0) {
@@ -122,7 +122,7 @@ void ReidVapourPressureCommand(CAPIInstance& api, SpecialCall& call, bool d323)
 
 void H2SKValueCommand(SpecialCall& call)
 {
-    double t = kUndefined, p = kUndefined;
+    double t = kUndefinedValue, p = kUndefinedValue;
     call.words->Temperature(t);
     call.words->Pressure(p);
     const std::string k = call.Number(GpsaH2SKValue(t, p));
@@ -137,8 +137,8 @@ void H2SKValueCommand(SpecialCall& call)
 void WhitsonGammaCommand(SpecialCall& call)
 {
     long count = 0;
-    double mw = kUndefined, interval = kUndefined, sg = kUndefined, kw = kUndefined, alpha = kUndefined,
-           eta = kUndefined;
+    double mw = kUndefinedValue, interval = kUndefinedValue, sg = kUndefinedValue, kw = kUndefinedValue, alpha = kUndefinedValue,
+           eta = kUndefinedValue;
     call.words->Count(count, "number of cuts");
     for (double* v : {&mw, &interval, &sg, &kw, &alpha, &eta}) call.words->Number(*v);
     std::vector<GammaCut> cuts;

@@ -41,11 +41,11 @@ void EstimateWord(SpecialCall& call, double& out, const char* name, double lowes
     const double v = CStrtod(word.c_str(), &end);
     if (end == word.c_str()) call.words->Refuse(name, word, "is not a number");
     if (const std::string fault = input_rules::FiniteFault(v); !fault.empty()) call.words->Refuse(name, word, fault);
-    if (v != 0.0 && v != kUndefined && !(v >= lowest && v <= highest))
+    if (v != 0.0 && v != kUndefinedValue && !(v >= lowest && v <= highest))
         call.words->Refuse(name, word,
                            "must be 0 (no estimate) or lie within " + FormatDefaultDouble(lowest) + " and " +
                                FormatDefaultDouble(highest) + " " + unit);
-    out = v == 0.0 ? kUndefined : v;
+    out = v == 0.0 ? kUndefinedValue : v;
 }
 
 }  // namespace
@@ -54,14 +54,14 @@ void CriticalPointCommand(SpecialCall& call, int which)
 {
     call.result->clear();
     *call.status = "OK";
-    double p = kUndefined, t = kUndefined;
+    double p = kUndefinedValue, t = kUndefinedValue;
     // An estimate of 0 means "none"; any other must lie in the range the
     // calculation starts from, never be dropped as if it had not been given.
     EstimateWord(call, p, "pressure estimate", 1e-6, 1e7, "kPa");
     EstimateWord(call, t, "temperature estimate", 20.0, 5000.0, "K");
     long flag = 3;
-    if (p == kUndefined || t == kUndefined) {
-        p = t = kUndefined;
+    if (p == kUndefinedValue || t == kUndefinedValue) {
+        p = t = kUndefinedValue;
         flag = 2;
     }
     const long n = call.CompoundCount();
@@ -97,11 +97,11 @@ void MechanicalCriticalCommand(SpecialCall& call, int which)
 
 void EnthalpyOfVaporisationCommand(SpecialCall& call, bool constantPressure)
 {
-    double x = kUndefined;
+    double x = kUndefinedValue;
     if (constantPressure) call.words->Pressure(x);
     else call.words->Temperature(x);
     const std::vector<long> ids{-1, -2, 8};
-    const std::vector<double> start{constantPressure ? x : kUndefined, constantPressure ? kUndefined : x, kUndefined};
+    const std::vector<double> start{constantPressure ? x : kUndefinedValue, constantPressure ? kUndefinedValue : x, kUndefinedValue};
     const std::string tail = std::string("Vapourization at constant ") + (constantPressure ? "pressure" : "temperature");
     std::vector<double> values = start;
     if (call.ObjectFlash(constantPressure ? 3 : 7, ids, values) < 0) {
@@ -155,7 +155,7 @@ void FeedValueCommand(SpecialCall& call, long id, bool perMass, bool undefinedIs
 {
     std::vector<double> v;
     const long read = call.ReadFeedValues({id, 0}, v, 0);
-    if (read < 0 || (undefinedIsError && v[0] == kUndefined)) {
+    if (read < 0 || (undefinedIsError && v[0] == kUndefinedValue)) {
         call.Answer("Error calculating " + call.word, "Error", TOV_E_FAIL);
         return;
     }
@@ -172,10 +172,10 @@ void PseudocriticalCommand(SpecialCall& call, long id)
 
 void JouleThomsonCommand(SpecialCall& call)
 {
-    double t = kUndefined, p = kUndefined;
+    double t = kUndefinedValue, p = kUndefinedValue;
     call.words->Temperature(t);
     call.words->Pressure(p);
-    std::vector<double> values{p, t, kUndefined};
+    std::vector<double> values{p, t, kUndefinedValue};
     // The coefficient is read back, never set: only P and T go on the feed.
     call.SetFeedValues({-1, -2}, {p, t}, 3);
     values.resize(3);
@@ -190,7 +190,7 @@ void JouleThomsonCommand(SpecialCall& call)
 
 void LiquidViscosityCommand(CAPIInstance& api, SpecialCall& call)
 {
-    double t = kUndefined;
+    double t = kUndefinedValue;
     call.words->Temperature(t);
     double p = kStandardPressure;
     std::string text, state;
@@ -224,7 +224,7 @@ void LiquidViscosityCommand(CAPIInstance& api, SpecialCall& call)
 
 void PhCommand(SpecialCall& call, bool readInputs)
 {
-    double t = kUndefined, p = kUndefined;
+    double t = kUndefinedValue, p = kUndefinedValue;
     if (readInputs) {
         // Checked against the command's own ranges below.
         call.words->Number(t, "temperature");

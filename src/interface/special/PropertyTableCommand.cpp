@@ -173,7 +173,7 @@ void PropertyTableCommand(CAPIInstance& api, SpecialCall& call)
     std::vector<std::string> texts(xyz ? outputIndex.size() : 1);
     if (xyz)
         for (std::string& text : texts) {
-            text = format.Format(kUndefined);
+            text = format.Format(kUndefinedValue);
             for (double x2 : spec.secondValues) text += format.Format(x2);
         }
 
@@ -183,15 +183,15 @@ void PropertyTableCommand(CAPIInstance& api, SpecialCall& call)
         call.Answer(kStopped, kStopped, TOV_E_FAIL);
         return;
     }
-    std::vector<double> values(static_cast<std::size_t>(m), kUndefined);
-    std::vector<std::vector<double>> arrays(4, std::vector<double>(static_cast<std::size_t>(m), kUndefined));
+    std::vector<double> values(static_cast<std::size_t>(m), kUndefinedValue);
+    std::vector<std::vector<double>> arrays(4, std::vector<double>(static_cast<std::size_t>(m), kUndefinedValue));
     bool stop = false;
     long k = 0;
     for (std::size_t i = 0; i < n1 && !stop; ++i) {
         const double x1 = spec.firstValues[i];
         for (std::size_t j = 0; j < n2 && !stop; ++j) {
             const double x2 = spec.secondValues[j];
-            std::fill(values.begin(), values.end(), kUndefined);
+            std::fill(values.begin(), values.end(), kUndefinedValue);
             if (m > 0) values[0] = x1;
             if (firstVF) {
                 call.fractions[0] = x1;
@@ -224,7 +224,7 @@ void PropertyTableCommand(CAPIInstance& api, SpecialCall& call)
                 const double v = index < 0 ? call.fractions[0]
                                  : static_cast<std::size_t>(index) < chosen.size()
                                      ? chosen[static_cast<std::size_t>(index)]
-                                     : kUndefined;
+                                     : kUndefinedValue;
                 texts[xyz ? p : 0] += format.Format(v);
             }
             if (!xyz)

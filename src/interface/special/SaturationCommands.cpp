@@ -60,7 +60,7 @@ void SaturationCommand(SpecialCall& call, bool relative)
         call.words->Number(percent, "saturation percent");
         s = percent * 0.01;
     }
-    double p = kUndefined, t = kUndefined;
+    double p = kUndefinedValue, t = kUndefinedValue;
     call.words->Pressure(p);
     call.words->Temperature(t);
     std::vector<double> values{p, t};
@@ -105,15 +105,15 @@ void WaterDewPointCommand(SpecialCall& call)
         call.Answer("Water is not present in mixture", "Error", TOV_E_FAIL);
         return;
     }
-    double p = kUndefined;
+    double p = kUndefinedValue;
     call.words->Pressure(p);
-    std::vector<double> values{p, kUndefined};
+    std::vector<double> values{p, kUndefinedValue};
     if (call.ObjectFlash(3, {-1, -2}, values, 0) < 0) {
         call.Answer("Could not find dew point temperature.", "Error", TOV_E_FAIL);
         return;
     }
     const double tDew = values[1];
-    values = {p, kUndefined};
+    values = {p, kUndefinedValue};
     const double tLow = call.ObjectFlash(2, {-1, -2}, values, 0) < 0 ? 0.75 * tDew : values[1];
     const std::size_t wi = static_cast<std::size_t>(w);
     // Which liquid (1 or 2) is rich in water beyond limit; previous when neither.

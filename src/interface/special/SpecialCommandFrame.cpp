@@ -139,14 +139,14 @@ long SpecialCall::SetFeedValues(const std::vector<long>& ids, const std::vector<
 
 long SpecialCall::ReadFeedValues(const std::vector<long>& ids, std::vector<double>& values, long unitSet)
 {
-    values.assign(ids.size(), kUndefined);
+    values.assign(ids.size(), kUndefinedValue);
     return TovGetMultipleObjectDoubleValuesWithUnit(pkg, feed, static_cast<long>(ids.size()), ids.data(),
                                                     values.data(), unitSet, *message);
 }
 
 long SpecialCall::ObjectFlash(long kind, const std::vector<long>& ids, std::vector<double>& values, long setUnitSet)
 {
-    values.resize(ids.size(), kUndefined);
+    values.resize(ids.size(), kUndefinedValue);
     // The flash reads only pressure and temperature from the feed; the
     // other ids ask for bulk values, and setting them would leave the host
     // specified values on its feed. The host's state is put back afterwards.
@@ -158,7 +158,7 @@ long SpecialCall::ObjectFlash(long kind, const std::vector<long>& ids, std::vect
         specIds.push_back(ids[i]);
         specValues.push_back(values[i]);
     }
-    std::vector<double> hostState(stateIds.size(), kUndefined);
+    std::vector<double> hostState(stateIds.size(), kUndefinedValue);
     long result = TovGetMultipleObjectDoubleValuesWithUnit(pkg, feed, static_cast<long>(stateIds.size()),
                                                            stateIds.data(), hostState.data(), 0, *message);
     if (result < 0) return result;

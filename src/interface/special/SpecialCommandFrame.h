@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "tovpkg.h"
+#include "foundation/Constants.h"
 
 namespace tov::special {
 
-inline constexpr double kUndefined = -12321.0;
 // Caller widths and precisions above these are cut to them.
 inline constexpr long kMaxWidth = 64;
 inline constexpr long kMaxPrecision = 30;
@@ -97,7 +97,7 @@ struct SpecialCall {
     // call, then no padding; 14 digits.
     std::string Number(double value);
     // The undefined number in that format.
-    std::string Undefined() { return Number(kUndefined); }
+    std::string Undefined() { return Number(kUndefinedValue); }
     void Answer(const std::string& text, const char* statusText, long answerCode);
 
     // Sets the pressure and temperature among ids to their values on the

@@ -14,6 +14,7 @@
 #include "interface/instance/CAPIInstance.h"
 #include "tovpkg.h"
 #include "tovpkg_vb.h"
+#include "foundation/Constants.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr long kBufferSize = TOV_VB_BUFFER_SIZE;
 constexpr long kGibbsCurveLimit = 341;  // three slices of the double buffer
 constexpr long kNameBytes = 50;
 constexpr long kTextBytes = 128;
-constexpr double kUnreadable = -12321.0;
 
 // The array of a variant with the bounds of its first dimension; wrongType
 // when the variant holds an array of other elements than asked.
@@ -444,12 +444,12 @@ TOVPKG_API long VBAddGeneralCompound(long pkgHandle, long textCount, TovVariant 
         const long index = iv.lower + k;
         int32_t value = 0;
         integers[static_cast<size_t>(k)] =
-            TovSafeArrayGetElement(iv.array, &index, &value) == 0 ? value : static_cast<long>(kUnreadable);
+            TovSafeArrayGetElement(iv.array, &index, &value) == 0 ? value : static_cast<long>(kUndefinedValue);
     }
     for (long k = 0; k < nReal; ++k) {
         const long index = rv.lower + k;
         double value = 0.0;
-        reals[static_cast<size_t>(k)] = TovSafeArrayGetElement(rv.array, &index, &value) == 0 ? value : kUnreadable;
+        reals[static_cast<size_t>(k)] = TovSafeArrayGetElement(rv.array, &index, &value) == 0 ? value : kUndefinedValue;
     }
     TovAddGeneralCompound(&pkgHandle, &nText, textNameList.Pointers(), textValueList.Pointers(), &nInteger,
                           integerNameList.Pointers(), integers.data(), &nReal, realNameList.Pointers(), reals.data(),

@@ -9,6 +9,7 @@
 #include "models/activity/TovStandardUNIFAC.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
+#include "foundation/Constants.h"
 
 namespace tov {
 
@@ -192,7 +193,7 @@ constexpr double kUniquacPresentFraction = 1e-38;
 
 bool LacksUniquacConstants(const double* r, const double* q, const double* l, size_t j)
 {
-    return r[j] == kMissingEntry || q[j] == kMissingEntry || l[j] == kMissingEntry;
+    return r[j] == kUndefinedValue || q[j] == kUndefinedValue || l[j] == kUndefinedValue;
 }
 }  // namespace
 
@@ -214,7 +215,7 @@ bool RefuseUniquacWithoutConstants(TOVPropertyPackage& package, const std::strin
                              " has no UNIQUACR, UNIQUACQ or UNIQUACL; its liquid has no activity coefficients"
                              " (a host gives them with the compound, as a general compound where the database"
                              " row lacks them)");
-    std::fill(out, out + n, kMissingEntry);
+    std::fill(out, out + n, kUndefinedValue);
     return true;
 }
 

@@ -15,7 +15,6 @@ class TovStandardUNIFAC;
 
 namespace tov {
 
-inline constexpr double kMissingEntry = -12321.0;
 inline constexpr const char* kZeroByDefault = "Set To Zero by Default";
 
 // A UNIFAC model loaded from the package's "StandardUNIFAC" mapping; null
@@ -118,6 +117,7 @@ bool UniquacLnGamma(int n, const double* x, const double* r, const double* q, co
 }  // namespace tov
 
 #include "properties/framework/TOVInteractionMatrix.h"
+#include "foundation/Constants.h"
 
 template <class Fill>
 void tov::ForEachMissingEntry(TOVInteractionMatrix& matrix, int compoundCount, Fill fill)
@@ -128,7 +128,7 @@ void tov::ForEachMissingEntry(TOVInteractionMatrix& matrix, int compoundCount, F
     for (int k = 0; k < panes && aroundLast; ++k) aroundLast = matrix.MissingOnlyAroundLast(n, k);
     const auto visit = [&](int i, int j) {
         for (int k = 0; k < panes; ++k)
-            if (matrix.GetValue(k, i, j) == kMissingEntry) fill(i, j, k);
+            if (matrix.GetValue(k, i, j) == kUndefinedValue) fill(i, j, k);
     };
     if (aroundLast) {
         for (int i = 0; i < n - 1; ++i) visit(i, n - 1);

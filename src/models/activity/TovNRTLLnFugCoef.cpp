@@ -235,7 +235,7 @@ void KYRNRTLExtraction::AcetonitrileEstimates()
     if (a < 0 || m.GetMatrixCount() <= 1) return;
     for (int i = 0; i < n; ++i) {
         if (i == a || a >= m.GetCompoundCount() || i >= m.GetCompoundCount()) continue;
-        if (m.GetValue(1, a, i) != tov::kMissingEntry) continue;
+        if (m.GetValue(1, a, i) != kUndefinedValue) continue;
         const std::string family = CompoundText(familyIndex_, i);
         for (const AcetonitrileGroup& g : kAcetonitrileGroups) {
             bool match = false;

@@ -160,8 +160,8 @@ double* TovUNIQUACLnFugCoef::CalculateVector()
     // but has no ln gamma of its own.
     for (int i = 0; i < n; ++i) {
         const size_t s = static_cast<size_t>(i);
-        if (r_[s] == tov::kMissingEntry || q_[s] == tov::kMissingEntry || l_[s] == tov::kMissingEntry)
-            out[i] = tov::kMissingEntry;
+        if (r_[s] == kUndefinedValue || q_[s] == kUndefinedValue || l_[s] == kUndefinedValue)
+            out[i] = kUndefinedValue;
     }
     return out;
 }

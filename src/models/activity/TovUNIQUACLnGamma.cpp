@@ -28,13 +28,13 @@ int Count(const TOVPropertyPackage* package, const TOVProperty& p)
 bool AnyMissing(const double* v, int n)
 {
     for (int i = 0; i < n; ++i)
-        if (v[i] == tov::kMissingEntry) return true;
+        if (v[i] == kUndefinedValue) return true;
     return false;
 }
 
 double* Missing(double* out, int n)
 {
-    std::fill(out, out + n, tov::kMissingEntry);
+    std::fill(out, out + n, kUndefinedValue);
     return out;
 }
 }  // namespace
@@ -48,7 +48,7 @@ void ResetUniquacDiagonalAndFillZero(TOVInteractionMatrix& matrix, int compoundC
             for (int k = 0; k < panes; ++k) {
                 if (j == i)
                     matrix.SetParameter(i, i, k, 0.0, "Main Diagonal");
-                else if (matrix.GetValue(k, i, j) == tov::kMissingEntry)
+                else if (matrix.GetValue(k, i, j) == kUndefinedValue)
                     tov::SetPairZero(matrix, i, j, k);
             }
 }
@@ -97,7 +97,7 @@ double* TovUNIQUACFraction::CalculateVector()
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         const double c = Constant(row_, i);
-        if (c == tov::kMissingEntry) return Missing(out, n);
+        if (c == kUndefinedValue) return Missing(out, n);
         sum += (out[i] = c * x[i]);
     }
     const double inv = tov::GuardedReciprocal(sum);

@@ -349,7 +349,7 @@ double BWRMixtureCore::BracketDensity(double T, double P, int phase)
     const double rho = FindRootBrent(low_, high_, 1e-14, &success, root_);
     bracketSuccess_ = success;
     // Without a sign change the midpoint is no density of the phase.
-    return success ? rho : kFailed;
+    return success ? rho : kUndefinedValue;
 }
 
 double BWRMixtureCore::DensityRoot(double T, double P, int phase)
@@ -365,9 +365,9 @@ double BWRMixtureCore::DensityRoot(double T, double P, int phase)
     // side finds the phase's own root, or there is none.
     if (rho > 0.0 && !(PressureSlope(rho, T) > 0.0)) {
         rho = BracketDensity(T, P, phase);
-        if (rho > 0.0 && !(PressureSlope(rho, T) > 0.0)) rho = kFailed;
+        if (rho > 0.0 && !(PressureSlope(rho, T) > 0.0)) rho = kUndefinedValue;
     }
-    if (rho != kFailed) StoreDensityPowers(rho);
+    if (rho != kUndefinedValue) StoreDensityPowers(rho);
     return rho;
 }
 
@@ -390,11 +390,11 @@ void BWRMixtureCore::SelectPhase(int phase)
 double BWRMixtureCore::SolveDensity(int phase, double T, double P, const double* x)
 {
     failed_ = true;
-    if (x == nullptr || Count() == 0) return kFailed;
+    if (x == nullptr || Count() == 0) return kUndefinedValue;
     if (phase != 0 && phase != 1) {
         phase = RootPhase(phase, T, P, x);
         failed_ = true;
-        if (phase < 0) return kFailed;
+        if (phase < 0) return kUndefinedValue;
     }
     return SolveRoot(phase, T, P, x);
 }
@@ -402,9 +402,9 @@ double BWRMixtureCore::SolveDensity(int phase, double T, double P, const double*
 int BWRMixtureCore::RootPhase(int phaseType, double T, double P, const double* x)
 {
     const double vapour = SolveRoot(0, T, P, x);
-    const double gVapour = vapour == kFailed ? 0.0 : EnthalpyAtRoot() - T * EntropyAtRoot(P);
+    const double gVapour = vapour == kUndefinedValue ? 0.0 : EnthalpyAtRoot() - T * EntropyAtRoot(P);
     const double liquid = SolveRoot(1, T, P, x);
-    if (vapour == kFailed || liquid == kFailed) return liquid != kFailed ? 1 : (vapour != kFailed ? 0 : -1);
+    if (vapour == kUndefinedValue || liquid == kUndefinedValue) return liquid != kUndefinedValue ? 1 : (vapour != kUndefinedValue ? 0 : -1);
     // The two searches met one root: every phase type reads it.
     if (std::fabs(vapour - liquid) <= 1e-6 * vapour) return 0;
     const double gLiquid = EnthalpyAtRoot() - T * EntropyAtRoot(P);
@@ -425,9 +425,9 @@ double BWRMixtureCore::SolveRoot(int phase, double T, double P, const double* x)
     const double rho = DensityRoot(T, P, phase);
     SelectPhase(phase);
     PhaseSlot& s = Slot(phase);
-    if (rho == kFailed) {
-        s.V = kFailed;
-        return kFailed;
+    if (rho == kUndefinedValue) {
+        s.V = kUndefinedValue;
+        return kUndefinedValue;
     }
     failed_ = false;
     s.V = 1.0 / rho;
@@ -437,13 +437,13 @@ double BWRMixtureCore::SolveRoot(int phase, double T, double P, const double* x)
 
 double BWRMixtureCore::ResidualEnthalpy(const double* x, double T, double P, int phase)
 {
-    if (SolveDensity(phase, T, P, x) == kFailed) return kFailed;
+    if (SolveDensity(phase, T, P, x) == kUndefinedValue) return kUndefinedValue;
     return EnthalpyAtRoot();
 }
 
 double BWRMixtureCore::ResidualEntropy(const double* x, double T, double P, int phase)
 {
-    if (SolveDensity(phase, T, P, x) == kFailed) return kFailed;
+    if (SolveDensity(phase, T, P, x) == kUndefinedValue) return kUndefinedValue;
     return EntropyAtRoot(P);
 }
 
@@ -474,7 +474,7 @@ double BWRMixtureCore::EntropyAtRoot(double P) const
 
 double BWRMixtureCore::Cv(const double* x, double T, double P, int phase)
 {
-    if (SolveDensity(phase, T, P, x) == kFailed) return kFailed;
+    if (SolveDensity(phase, T, P, x) == kUndefinedValue) return kUndefinedValue;
     const auto& m = current_.p;
     const double rho = rho_, r2 = rho2_, r5 = rho5_;
     const double g = m[kGamma];
@@ -486,7 +486,7 @@ double BWRMixtureCore::Cv(const double* x, double T, double P, int phase)
 
 double BWRMixtureCore::dPdVt(const double* x, double T, double P, int phase)
 {
-    if (SolveDensity(phase, T, P, x) == kFailed) return kFailed;
+    if (SolveDensity(phase, T, P, x) == kUndefinedValue) return kUndefinedValue;
     const auto& m = current_.p;
     const double rho = rho_, r2 = rho2_, r4 = r2 * r2, r5 = rho5_, r6 = r4 * r2;
     const double g = m[kGamma];
@@ -497,7 +497,7 @@ double BWRMixtureCore::dPdVt(const double* x, double T, double P, int phase)
 
 double BWRMixtureCore::dPdTv(const double* x, double T, double P, int phase)
 {
-    if (SolveDensity(phase, T, P, x) == kFailed) return kFailed;
+    if (SolveDensity(phase, T, P, x) == kUndefinedValue) return kUndefinedValue;
     const auto& m = current_.p;
     const double rho = rho_, r2 = rho2_, r3 = r2 * rho, r6 = r3 * r3;
     const double g = m[kGamma];
@@ -510,7 +510,7 @@ double BWRMixtureCore::dPdTv(const double* x, double T, double P, int phase)
 double BWRMixtureCore::Cp(const double* x, double T, double P, int phase)
 {
     const double cv = Cv(x, T, P, phase);
-    if (cv == kFailed) return kFailed;
+    if (cv == kUndefinedValue) return kUndefinedValue;
     const double dT = dPdTv(x, T, P, phase);
     const double dV = dPdVt(x, T, P, phase);
     return cv - kEnergy * T * dT * dT / dV;
@@ -519,7 +519,7 @@ double BWRMixtureCore::Cp(const double* x, double T, double P, int phase)
 double BWRMixtureCore::dVdTp(const double* x, double T, double P, int phase)
 {
     const double dT = dPdTv(x, T, P, phase);
-    if (dT == kFailed) return kFailed;
+    if (dT == kUndefinedValue) return kUndefinedValue;
     return -dT / dPdVt(x, T, P, phase);
 }
 
@@ -562,7 +562,7 @@ void BWRMixtureCore::ComputeLnFugacity(const double* x, double T, double P, int 
 
 const double* BWRMixtureCore::LnFugacity(const double* x, double T, double P, int phase)
 {
-    if (SolveDensity(phase, T, P, x) == kFailed) return nullptr;
+    if (SolveDensity(phase, T, P, x) == kUndefinedValue) return nullptr;
     double* out = Slot(phase).lnF.data();
     ComputeLnFugacity(x, T, P, phase, out);
     return out;

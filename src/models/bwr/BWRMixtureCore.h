@@ -58,7 +58,6 @@ public:
     static constexpr double kR = 10.7335;
     static constexpr double kReferencePressure = 14.7;
     static constexpr double kEnergy = 0.185057;  // Btu per psia ft3
-    static constexpr double kFailed = -12321.0;
 
     // Setup: an empty core; mode 1 fitted rows, 0 generalised correlation.
     BWRMixtureCore(TOVPropertyPackage* package, TOVInteractionMatrix* matrix, int parameterMode);

@@ -11,4 +11,4 @@ TOV_REGISTER_CLASS(TovActivityMechanicalCompressibility, TOVProperty, TOVPropert
 double TovPRMechanicalCompressibility::CalculateScalar() { return scalarResult_ = kValue; }
 double TovSRKMechanicalCompressibility::CalculateScalar() { return scalarResult_ = kValue; }
 double TovvdWMechanicalCompressibility::CalculateScalar() { return scalarResult_ = kValue; }
-double TovActivityMechanicalCompressibility::CalculateScalar() { return scalarResult_ = kValue; }
+double TovActivityMechanicalCompressibility::CalculateScalar() { return scalarResult_ = kUndefinedValue; }

@@ -35,7 +35,6 @@ public:
 // Activity models have no critical point of their own: the undefined marker.
 class TovActivityMechanicalCompressibility : public TOVProperty {
 public:
-    static constexpr double kValue = -12321.0;
     using TOVProperty::TOVProperty;
     // Nothing to look up.
     void Bind() override { bound_ = 1; }

@@ -196,20 +196,20 @@ void EcsTransport(EcsTransportRecord& record, const double* x, double& eta, doub
     target->ecsViscosity = eta;
     int enhancementStatus = 0;
     const double lambdaC = target->ThermalConductivityEnhancement(x, T, rho, enhancementStatus, passOn);
-    lambda = enhancementStatus != 0 ? kFluidUndefined : lambda + lambdaC;
+    lambda = enhancementStatus != 0 ? kUndefinedValue : lambda + lambdaC;
 
     for (int s : {enhancementStatus, visStatus, tcxStatus, conformalStatus, critStatus})
         if (s != 0) status = s;
 
     const bool visFlag = visD || visT, tcxFlag = tcxD || tcxT;
     if (visFlag && !tcxFlag) {
-        eta = kFluidUndefined;
+        eta = kUndefinedValue;
         status = visD && visT ? -47 : visD ? -46 : -45;
     } else if (tcxFlag && !visFlag) {
-        lambda = kFluidUndefined;
+        lambda = kUndefinedValue;
         status = tcxD && tcxT ? -37 : tcxD ? -36 : -35;
     } else if (visFlag && tcxFlag) {
-        eta = lambda = kFluidUndefined;
+        eta = lambda = kUndefinedValue;
         const bool anyT = visT || tcxT, anyD = visD || tcxD;
         status = anyT && anyD ? -57 : anyD ? -56 : -55;
     }

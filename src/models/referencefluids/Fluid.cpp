@@ -121,7 +121,7 @@ int Fluid::ThermoProperties(double T, double rho, const double* x, double& P, do
     const double W = Cv == 0.0 ? 0.0 : dpd * RT * Cp / Cv;
     const double M = GetMolarMass(x);
     w = W > 0.0 && M > 0.0 ? std::sqrt(1000.0 * W / M) : 0.0;
-    muJT = rho > 1e-8 ? -(d.r02 + d.r01 + d.r11) / (dpd * rho * Cp) : kFluidUndefined;
+    muJT = rho > 1e-8 ? -(d.r02 + d.r01 + d.r11) / (dpd * rho * Cp) : kUndefinedValue;
     return 0;
 }
 
@@ -152,7 +152,7 @@ int Fluid::AllThermoProperties(double T, double rho, const double* x, AllPropert
         SecondVirial(T, x, B);
         o.d2PdRho2 = 2.0 * B * R * T;
         o.beta = 1.0 / T;
-        o.kappa = o.P > 0.0 ? 1.0 / o.P : kFluidUndefined;
+        o.kappa = o.P > 0.0 ? 1.0 / o.P : kUndefinedValue;
     }
     for (double& v : o.spare) v = 0.0;
     return 0;
@@ -339,7 +339,7 @@ int Fluid::Fugacities(double T, double rho, const double* x, double* f)
         double tau, delta;
         Reduce(x, T, rho, tau, delta);
         const double L = ResidualPhi(0, 0, tau, delta, x) + ResidualPhi(0, 1, tau, delta, x);
-        f[1] = std::fabs(L) < 500.0 ? rhoRT * std::exp(L) : kFluidUndefined;
+        f[1] = std::fabs(L) < 500.0 ? rhoRT * std::exp(L) : kUndefinedValue;
         return 0;
     }
     const int n = componentCount;
@@ -347,7 +347,7 @@ int Fluid::Fugacities(double T, double rho, const double* x, double* f)
     double* xp = fugacityScratch_.data();
     double* xm = xp + n + 1;
     if (ResidualChemicalPotentials(T, rho, x, xp)) {
-        for (int i = 1; i <= n; ++i) f[i] = std::fabs(xp[i]) < 500.0 ? x[i] * rhoRT * std::exp(xp[i]) : kFluidUndefined;
+        for (int i = 1; i <= n; ++i) f[i] = std::fabs(xp[i]) < 500.0 ? x[i] * rhoRT * std::exp(xp[i]) : kUndefinedValue;
         return 0;
     }
     for (int i = 1; i <= n; ++i) {
@@ -374,7 +374,7 @@ int Fluid::Fugacities(double T, double rho, const double* x, double* f)
         Reduce(xm, T, rho * (1.0 + dm), tm, dlm);
         const double am = ResidualPhi(0, 0, tm, dlm, xm);
         const double L = ((1.0 + dp) * ap - (1.0 + dm) * am) / (dp - dm);
-        f[i] = std::fabs(L) < 500.0 ? x[i] * rhoRT * std::exp(L) : kFluidUndefined;
+        f[i] = std::fabs(L) < 500.0 ? x[i] * rhoRT * std::exp(L) : kUndefinedValue;
     }
     return 0;
 }

@@ -20,7 +20,6 @@ class BasicEOS;
 class PureEOS;
 
 // Undefined value or failed evaluation.
-constexpr double kFluidUndefined = -12321.0;
 // Temperature of a failed inversion.
 constexpr double kFluidFailedTemperature = -9999990.0;
 // A component without the ancillary equation asked for.

@@ -166,7 +166,7 @@ bool Fluid::OneComponent(const double* x) const
     double rho = 0.0;                                            \
     int ierr = 0;                                                \
     DensityFromTP((T), (P), x1, (liquid) ? -1 : -2, 0, rho, ierr); \
-    if (ierr != 0) return kFluidUndefined
+    if (ierr != 0) return kUndefinedValue
 
 double Fluid::ZFactorAtTP(bool liquid, double T, double P, const double* x)
 {
@@ -242,7 +242,7 @@ double Fluid::SpeedOfSoundAtTP(bool liquid, double T, double P, const double* x)
 const double* Fluid::LnFugCoefAtTP(bool liquid, double T, double P, const double* x)
 {
     const int n = componentCount;
-    lnFugacity_.assign(n, kFluidUndefined);
+    lnFugacity_.assign(n, kUndefinedValue);
     const double* x1 = x - 1;
     double rho = 0.0;
     int ierr = 0;
@@ -255,12 +255,12 @@ const double* Fluid::LnFugCoefAtTP(bool liquid, double T, double P, const double
     // gets its infinite-dilution value at the composition as given.
     if (mixtureFlag != 0 && rho > 1e-20 && ResidualChemicalPotentials(T, rho, x1, f)) {
         const double lnRhoRTOverP = std::log(rho * gasConstant * T / P);
-        for (int i = 1; i <= n; ++i) lnFugacity_[i - 1] = std::fabs(f[i]) < 500.0 ? f[i] + lnRhoRTOverP : kFluidUndefined;
+        for (int i = 1; i <= n; ++i) lnFugacity_[i - 1] = std::fabs(f[i]) < 500.0 ? f[i] + lnRhoRTOverP : kUndefinedValue;
         return lnFugacity_.data();
     }
     for (int i = 1; i <= n; ++i) s[i] = x1[i] > 1e-9 ? x1[i] : 1e-9;
     Fugacities(T, rho, s, f);
     for (int i = 1; i <= n; ++i)
-        lnFugacity_[i - 1] = f[i] > 0.0 ? std::log(f[i] / (s[i] * P)) : kFluidUndefined;
+        lnFugacity_[i - 1] = f[i] > 0.0 ? std::log(f[i] / (s[i] * P)) : kUndefinedValue;
     return lnFugacity_.data();
 }

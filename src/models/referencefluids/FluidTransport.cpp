@@ -46,9 +46,9 @@ int PureFluid::ComponentVaporDensityAncillary(int, double T, double& rho, int& i
 int PureFluid::TransportProperties(double T, double rho, const double* x, double& eta, double& lambda, int& ierr, std::string*)
 {
     ierr = 0;
-    eta = lambda = kFluidUndefined;
+    eta = lambda = kUndefinedValue;
     bool ecsDone = false;
-    double ecsLambda = kFluidUndefined;
+    double ecsLambda = kUndefinedValue;
     auto runEcs = [&](double& etaOut, double& lambdaOut) {
         int status = 0;
         if (ecsTransport == nullptr) return;
@@ -102,7 +102,7 @@ int PureFluid::TransportProperties(double T, double rho, const double* x, double
     }
     if (T == Tc && rho == rhoc) {
         ierr = 51;
-        lambda = kFluidUndefined;
+        lambda = kUndefinedValue;
     }
     if (eta < 0.0) eta = 0.0;
     if (lambda < 0.0) lambda = 0.0;

@@ -364,7 +364,7 @@ int Mixture::TransportProperties(double, double, const double*, double& eta, dou
 
 const double* Mixture::LnFugCoefArrayAtTP(const double*, double T, double P, bool liquid)
 {
-    standardFugacity_.assign(componentCount, kFluidUndefined);
+    standardFugacity_.assign(componentCount, kUndefinedValue);
     const double one[2] = {0.0, 1.0};
     for (int i = 1; i <= componentCount; ++i) {
         Fluid* c = Component(i);

@@ -177,7 +177,7 @@ int Mixture::SurfaceTension(double T, const double* x, double& sigma)
                 sigma = -999.0;
                 return 0;
             }
-            sigma = kFluidUndefined;
+            sigma = kUndefinedValue;
             return kSurfaceTensionFailed;
         }
     }
@@ -219,7 +219,7 @@ int Mixture::SurfaceTension(double T, const double* x, double& sigma)
         for (int j = 1; j <= n; ++j) q[j] = next[j] / newSum;
     }
     if (!converged) {
-        sigma = kFluidUndefined;
+        sigma = kUndefinedValue;
         return kSurfaceTensionFailed;
     }
     double S = 0.0;

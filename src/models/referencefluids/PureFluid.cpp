@@ -665,7 +665,7 @@ const double* PureFluid::LnFugCoefArrayAtTP(const double*, double T, double P, b
     double rho = 0.0;
     int ierr = 0;
     DensityFromTP(T, P, one, liquid ? -1 : -2, 0, rho, ierr);
-    lnFugacityArray_[0] = kFluidUndefined;
+    lnFugacityArray_[0] = kUndefinedValue;
     if (ierr != 0) return lnFugacityArray_;
     double f[2] = {0.0, 0.0};
     Fugacities(T, rho, one, f);

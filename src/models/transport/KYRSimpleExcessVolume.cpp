@@ -22,7 +22,7 @@ void KYRSimpleExcessVolume::OnCompoundAdded(int)
                 if (i == j) {
                     matrix_->SetParameter(i, i, 0, 0.0, "Main Diagonal");
                     matrix_->SetParameter(i, i, 1, 0.0, "Main Diagonal");
-                } else if (matrix_->GetValue(0, i, j) == tov::kMissingValue) {
+                } else if (matrix_->GetValue(0, i, j) == kUndefinedValue) {
                     for (int k = 0; k < 2; ++k) {
                         matrix_->SetParameter(i, j, k, 0.0, "Set To Zero by Default");
                         matrix_->SetParameter(j, i, k, 0.0, "Set To Zero by Default");

@@ -8,7 +8,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 
 TOV_REGISTER_CLASS(KYRTRAPPThermalConductivity, TOVProperty, TOVPropertyPackage, 0, 0);
 
@@ -118,18 +117,18 @@ bool KYRTRAPPThermalConductivity::FindGlycolWaterPair(int& code, int& glycol) co
 double KYRTRAPPThermalConductivity::CalculateScalar()
 {
     if (!RefreshStateStamps()) return scalarResult_;
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!prepared_) RebuildModel();
-    if (massDensity_ == nullptr || molecularWeight_ == nullptr) return scalarResult_ = kMissingValue;
+    if (massDensity_ == nullptr || molecularWeight_ == nullptr) return scalarResult_ = kUndefinedValue;
     const double T = package_->GetTemperature();
     const double density = massDensity_->CalculateScalar();
     const double mw = molecularWeight_->CalculateScalar();
     // No density (a phase type the equation has no root for): no conductivity.
-    if (density == kMissingValue || mw == kMissingValue) return scalarResult_ = kMissingValue;
+    if (density == kUndefinedValue || mw == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     const double rho = density / mw;
     const int phase = package_->GetPhaseType();
     scalarResult_ = model_->MixtureConductivity(package_->GetComposition(), T, rho);
-    if (phase != 1 || scalarResult_ == kMissingValue) return scalarResult_;
+    if (phase != 1 || scalarResult_ == kUndefinedValue) return scalarResult_;
     RebuildGlycolWaterMap();
     int code = 0, g = kMissingIndex;
     if (FindGlycolWaterPair(code, g)) {

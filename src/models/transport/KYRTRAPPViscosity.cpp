@@ -10,7 +10,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 
 TOV_REGISTER_CLASS(KYRTRAPPViscosity, TOVProperty, TOVPropertyPackage, 0, 0);
 
@@ -80,26 +79,26 @@ double KYRTRAPPViscosity::MolarDensity() const
 {
     const double density = massDensity_->CalculateScalar();
     const double mw = molecularWeight_->CalculateScalar();
-    return density == kMissingValue || mw == kMissingValue ? kMissingValue : density / mw;
+    return density == kUndefinedValue || mw == kUndefinedValue ? kUndefinedValue : density / mw;
 }
 
 double KYRTRAPPViscosity::CalculateScalar()
 {
     if (!RefreshStateStamps()) return scalarResult_;
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!prepared_) RebuildModel();
     // Without density, molecular weight or the empirical viscosity the method
     // has nothing to stand on.
     if (massDensity_ == nullptr || molecularWeight_ == nullptr || package_->GetPropertyAt(empiricalIndex_) == nullptr)
-        return scalarResult_ = kMissingValue;
+        return scalarResult_ = kUndefinedValue;
     const double T = package_->GetTemperature();
     const double* x = package_->GetComposition();
     const int n = std::min(tov::StateCompoundCount(package_), model_->CompoundCount());
     const double rho = MolarDensity();
-    if (rho == kMissingValue) return scalarResult_ = kMissingValue;
+    if (rho == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     double eta = model_->MixtureViscosity(x, T, rho);
     scalarResult_ = eta;
-    if (eta == kMissingValue) return eta;
+    if (eta == kUndefinedValue) return eta;
 
     double g = 0.0;
     for (int k : glycolIndex_)
@@ -120,8 +119,8 @@ double KYRTRAPPViscosity::CalculateScalar()
         package_->SetComposition(part_.data());
         etaA = tov::PropertyScalar(package_, empiricalIndex_);
     }
-    scalarResult_ = etaN == kMissingValue || etaA == kMissingValue
-                        ? kMissingValue
+    scalarResult_ = etaN == kUndefinedValue || etaA == kUndefinedValue
+                        ? kUndefinedValue
                         : BoundedExp(a * SafeLog(etaN) + b * SafeLog(etaA));
     package_->SetComposition(x_.data());
     return scalarResult_;

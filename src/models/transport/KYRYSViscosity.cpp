@@ -11,7 +11,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 
 TOV_REGISTER_CLASS(KYRYSViscosity, TOVProperty, TOVPropertyPackage, 0, 0);
 
@@ -105,8 +104,8 @@ double KYRYSViscosity::Beta(double rsStar, double rho, double c)
 void KYRYSViscosity::DetermineParameters()
 {
     n_ = package_ != nullptr ? package_->GetCompoundCount() : 0;
-    rhoS_.assign(static_cast<size_t>(n_), kMissingValue);
-    c2_.assign(static_cast<size_t>(n_), kMissingValue);
+    rhoS_.assign(static_cast<size_t>(n_), kUndefinedValue);
+    c2_.assign(static_cast<size_t>(n_), kUndefinedValue);
     mu_.assign(static_cast<size_t>(n_), 0.0);
     std::vector<double> unit(static_cast<size_t>(n_), 0.0);
     for (int i = 0; i < n_; ++i) {
@@ -131,8 +130,8 @@ void KYRYSViscosity::FitCompound(int i, std::vector<double>& unit)
     const double T1 = Value(i, kLiqTmin), Tmax = Value(i, kLiqTmax), Tc = Value(i, kTc), Tb = Value(i, kTb);
     const double MW = Value(i, kMw);
     // Without a range, a boiling point or a density there is nothing to fit.
-    if (density == nullptr || T1 == kMissingValue || Tmax == kMissingValue || Tc == kMissingValue ||
-        Tb == kMissingValue || MW == kMissingValue)
+    if (density == nullptr || T1 == kUndefinedValue || Tmax == kUndefinedValue || Tc == kUndefinedValue ||
+        Tb == kUndefinedValue || MW == kUndefinedValue)
         return;
     tov::PackageStateGuard keep(package_, saved_);
     std::fill(unit.begin(), unit.end(), 0.0);
@@ -166,17 +165,17 @@ void KYRYSViscosity::FitCompound(int i, std::vector<double>& unit)
 
 double KYRYSViscosity::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!prepared_) DetermineParameters();
     TOVProperty* density = package_->GetPropertyAt(massDensityIndex_);
     TOVProperty* fractions = package_->GetPropertyAt(volumeFractionIndex_);
-    if (density == nullptr || fractions == nullptr) return scalarResult_ = kMissingValue;
+    if (density == nullptr || fractions == nullptr) return scalarResult_ = kUndefinedValue;
     const double rho = density->CalculateScalar();
     const double* phi = fractions->CalculateVector();
     const double T = package_->GetTemperature(), P = package_->GetPressure();
     const double* x = package_->GetComposition();
     const int n = std::min(n_, tov::StateCompoundCount(package_));
-    if (phi == nullptr || x == nullptr) return scalarResult_ = kMissingValue;
+    if (phi == nullptr || x == nullptr) return scalarResult_ = kUndefinedValue;
     for (int i = 0; i < n; ++i)
         mu_[static_cast<size_t>(i)] = Value(i, kGasA) + Value(i, kGasB) * T + Value(i, kGasC) * T * T;
     double mu0 = 0.0, rsm = 0.0, c2m = 0.0, MWm = 0.0;

@@ -14,7 +14,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 
 namespace {
 constexpr double kConductivityE1 = 15.2583985944, kConductivityE3 = 5.29917319127, kConductivityE4 = -3.05330414748,
@@ -34,7 +33,7 @@ TRAPPConductivityModel::TRAPPConductivityModel(TOVPropertyPackage* package)
     n_ = package != nullptr ? package->GetCompoundCount() : 0;
     const size_t n = static_cast<size_t>(n_);
     for (auto* v : {&f_, &h_, &M_}) v->assign(n * n, 0.0);
-    for (auto* v : {&w_, &Tc_, &MW_, &Pc_}) v->assign(n, kMissingValue);
+    for (auto* v : {&w_, &Tc_, &MW_, &Pc_}) v->assign(n, kUndefinedValue);
     for (auto* v : {&A_, &B_, &unit_, &saved_}) v->assign(n, 0.0);
     m_.assign(n, 1.0);
     static const char* const names[kRowCount] = {
@@ -94,7 +93,7 @@ double TRAPPConductivityModel::BoundedResidual(double R, double lg)
 double TRAPPConductivityModel::MixtureConductivity(const double* x, double T, double rho)
 {
     if (package_ == nullptr || x == nullptr || package_->GetPropertyAt(empiricalIndex_) == nullptr)
-        return kMissingValue;
+        return kUndefinedValue;
     T_ = T;
     rho_ = rho;
     const size_t n = std::min(static_cast<size_t>(n_), static_cast<size_t>(tov::StateCompoundCount(package_)));
@@ -140,7 +139,7 @@ double TRAPPConductivityModel::MixtureConductivity(const double* x, double T, do
     const double lg = tov::PropertyScalar(package_, empiricalIndex_);
     package_->SetPressure(P);
     package_->SetPhaseType(phase);
-    if (lg == kMissingValue) return kMissingValue;
+    if (lg == kUndefinedValue) return kUndefinedValue;
 
     return lg + CorrectionFactor(wx - kW0) * F * BoundedResidual(R, lg);
 }
@@ -180,7 +179,7 @@ bool TRAPPConductivityModel::LookUpShapeParameters(int i)
 
 bool TRAPPConductivityModel::FitRange(double Tmin, double Tmax, double Tc, double& low, double& high)
 {
-    if (Tmin == kMissingValue || Tmax == kMissingValue) {
+    if (Tmin == kUndefinedValue || Tmax == kUndefinedValue) {
         low = 0.6 * Tc;
         high = 0.95 * Tc;
     } else {
@@ -208,7 +207,7 @@ bool TRAPPConductivityModel::FitShapeParameters(int i)
     const size_t k = static_cast<size_t>(i);
     const double a = Value(i, kLiqA), b = Value(i, kLiqB), c = Value(i, kLiqC);
     // A fit on missing-value markers would mean nothing.
-    if (a == kMissingValue || b == kMissingValue || c == kMissingValue) return false;
+    if (a == kUndefinedValue || b == kUndefinedValue || c == kUndefinedValue) return false;
     double low = 0.0, high = 0.0;
     if (!FitRange(Value(i, kLiqTmin), Value(i, kLiqTmax), Tc_[k], low, high)) return false;
     TOVProperty* massDensity = package_->GetStdProperty(tov::kStdMassDensity);

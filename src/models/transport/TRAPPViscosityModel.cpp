@@ -9,7 +9,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 
 namespace {
 constexpr double kViscosityE1 = -14.113294896, kViscosityE2 = 968.22940153, kViscosityE3 = 13.686545032,
@@ -25,7 +24,7 @@ TRAPPViscosityModel::TRAPPViscosityModel(TOVPropertyPackage* package)
 {
     n_ = package != nullptr ? package->GetCompoundCount() : 0;
     const size_t n = static_cast<size_t>(n_);
-    for (auto* v : {&tc_, &pc_, &w_, &mw_, &A_, &B_, &C_, &D_, &Th_, &Tl_}) v->assign(n, kMissingValue);
+    for (auto* v : {&tc_, &pc_, &w_, &mw_, &A_, &B_, &C_, &D_, &Th_, &Tl_}) v->assign(n, kUndefinedValue);
     m_.assign(n, 1.0);
     upper_.assign(n, {});
     lower_.assign(n, {});
@@ -137,7 +136,7 @@ double TRAPPViscosityModel::TrappGroupViscosity(const double* y, double T, doubl
         package_->SetPhaseType(0);
         e.eta0 = EmpiricalViscosity();
     }
-    if (e.eta0 == kMissingValue) return e.eta = kMissingValue;
+    if (e.eta0 == kUndefinedValue) return e.eta = kUndefinedValue;
     e.eta = e.eta0 + e.Feta * BoundedResidual(1e-6 * e.dEta, e.eta0);
     return e.eta;
 }
@@ -145,7 +144,7 @@ double TRAPPViscosityModel::TrappGroupViscosity(const double* y, double T, doubl
 double TRAPPViscosityModel::MixtureViscosity(const double* x, double T, double rho)
 {
     if (package_ == nullptr || x == nullptr || package_->GetPropertyAt(empiricalIndex_) == nullptr)
-        return kMissingValue;
+        return kUndefinedValue;
     const size_t n = std::min(static_cast<size_t>(n_), static_cast<size_t>(tov::StateCompoundCount(package_)));
     std::copy_n(x, n, x_.begin());
     double XT = 0.0, XE = 0.0;
@@ -156,16 +155,16 @@ double TRAPPViscosityModel::MixtureViscosity(const double* x, double T, double r
         for (size_t i = 0; i < n; ++i) y_[i] = m_[i] != 1.0 ? x_[i] / XT : 0.0;
         package_->SetComposition(y_.data());
         const double eta = TrappGroupViscosity(y_.data(), T, rho);
-        known = eta != kMissingValue;
+        known = eta != kUndefinedValue;
         LT = std::log(eta);
     }
     if (known && XE > kGroupThreshold) {
         for (size_t i = 0; i < n; ++i) z_[i] = m_[i] == 1.0 ? x_[i] / XE : 0.0;
         package_->SetComposition(z_.data());
         const double eta = EmpiricalViscosity();
-        known = eta != kMissingValue;
+        known = eta != kUndefinedValue;
         LE = std::log(eta);
     }
     package_->SetComposition(x_.data());
-    return known ? std::exp(XE * LE + XT * LT) : kMissingValue;
+    return known ? std::exp(XE * LE + XT * LT) : kUndefinedValue;
 }

@@ -21,7 +21,7 @@ double* TovBrelviOConnell::CalculateVector()
     TOVProperty* rackett = package_->GetPropertyAt(rackettIndex_);
     const int n = std::min(tov::StateCompoundCount(package_), GetCompoundArrayLength());
     if (rackett == nullptr || n <= 0) {
-        for (int i = 0; i < GetCompoundArrayLength(); ++i) out[i] = tov::kMissingValue;
+        for (int i = 0; i < GetCompoundArrayLength(); ++i) out[i] = kUndefinedValue;
         return out;
     }
     const size_t count = static_cast<size_t>(package_->GetStateArrayLength());

@@ -12,7 +12,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 
 TovEmpirical1TConductivity::TovEmpirical1TConductivity(TOVPropertyPackage* package, const std::string& name)
     : TOVProperty(package, name)
@@ -89,13 +88,13 @@ void TovEmpirical1TConductivity::OnCompoundMoved(int, int)
 
 double TovEmpirical1TConductivity::WaterConductivity(int phase, double T, double P, const tov::WaterMethod& method)
 {
-    double k = kMissingValue;
+    double k = kUndefinedValue;
     if (method.iapws95)
         k = WaterThermalConductivityAtTP(phase, T, P, water_);
     else if (method.steam97)
         k = WaterThermalConductivityIAPWS85(T, P, phase, water_);
     // The DIPPR forms, the liquid one without temperature limits.
-    return k == kMissingValue ? WaterThermalConductivityDIPPR(phase == 0 ? 0 : 1, T) : k;
+    return k == kUndefinedValue ? WaterThermalConductivityDIPPR(phase == 0 ? 0 : 1, T) : k;
 }
 
 double TovEmpirical1TConductivity::DenseGasTerm(double rhoR, double G)
@@ -108,7 +107,7 @@ double TovEmpirical1TConductivity::DenseGasTerm(double rhoR, double G)
 double TovEmpirical1TConductivity::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(k_.size()));
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
@@ -258,14 +257,14 @@ double TovEmpirical1SurTen::CalculateScalar()
     const tov::WaterMethod method = tov::SelectWaterMethod(package_, steam97Package_);
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
-        double sigma = kMissingValue;
+        double sigma = kUndefinedValue;
         if (i == waterIndex_) {
             if (method.iapws95)
                 sigma = WaterSurfaceTensionAtT(T);
             else if (method.steam97)
                 sigma = WaterSurfaceTensionIAPWS(T, water_);
         }
-        if (sigma == kMissingValue) {
+        if (sigma == kUndefinedValue) {
             const double m = 1.0 - T / tov::CompoundValue(package_, i, bRow_);
             sigma = m > 0.0
                         ? tov::CompoundValue(package_, i, aRow_) * SafePow(m, tov::CompoundValue(package_, i, nRow_))
@@ -273,7 +272,7 @@ double TovEmpirical1SurTen::CalculateScalar()
         }
         if (vector != nullptr && i < vectorLength) vector[i] = sigma;
         sum += x[i] * sigma;
-        if (sum < 0.0) return scalarResult_ = kMissingValue;
+        if (sum < 0.0) return scalarResult_ = kUndefinedValue;
     }
     return scalarResult_ = sum;
 }

@@ -12,7 +12,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 
 namespace {
 struct TowerSolvent {
@@ -85,9 +84,9 @@ void TovEmpirical1TowerViscosity::BuildPairTable()
         }
     }
     mu_.assign(static_cast<size_t>(n), 0.0);
-    mw_.assign(static_cast<size_t>(n), kMissingValue);
-    tc_.assign(static_cast<size_t>(n), kMissingValue);
-    pc_.assign(static_cast<size_t>(n), kMissingValue);
+    mw_.assign(static_cast<size_t>(n), kUndefinedValue);
+    tc_.assign(static_cast<size_t>(n), kUndefinedValue);
+    pc_.assign(static_cast<size_t>(n), kUndefinedValue);
     for (int i = 0; i < n; ++i) {
         mw_[static_cast<size_t>(i)] = Value(i, kMw);
         tc_[static_cast<size_t>(i)] = Value(i, kTc);
@@ -129,7 +128,7 @@ double TovEmpirical1TowerViscosity::ExcessLnViscosity(const double* x, int n, do
 double TovEmpirical1TowerViscosity::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(mw_.size()));
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
@@ -137,7 +136,7 @@ double TovEmpirical1TowerViscosity::CalculateScalar()
     const double* x = package_->GetComposition();
     auto waterViscosity = [&](int ph) {
         const double mu = WaterViscosityAtTP(ph, T, P, water_);
-        return mu == kMissingValue ? WaterViscosityDIPPR(ph, T) : mu;
+        return mu == kUndefinedValue ? WaterViscosityDIPPR(ph, T) : mu;
     };
 
     if (phase != 0) {

@@ -13,7 +13,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 
 namespace {
 constexpr int kWaterKind = 3;
@@ -59,7 +58,7 @@ void TovEmpirical1Viscosity::OnCompoundAdded(int)
             for (int j = i; j < n; ++j) {
                 if (i == j) {
                     for (int k = 0; k < panes; ++k) matrix_->SetParameter(i, i, k, 0.0, "Main Diagonal");
-                } else if (panes > 0 && matrix_->GetValue(0, i, j) == kMissingValue) {
+                } else if (panes > 0 && matrix_->GetValue(0, i, j) == kUndefinedValue) {
                     for (int k = 0; k < panes; ++k) {
                         matrix_->SetParameter(i, j, k, 0.0, "No estimation method");
                         matrix_->SetParameter(j, i, k, 0.0, "No estimation method");
@@ -89,9 +88,9 @@ void TovEmpirical1Viscosity::RebuildCompoundMap()
     const int n = package_ != nullptr ? package_->GetCompoundCount() : 0;
     kind_.assign(static_cast<size_t>(n), -1);
     mu_.assign(static_cast<size_t>(n), 0.0);
-    mw_.assign(static_cast<size_t>(n), kMissingValue);
-    tc_.assign(static_cast<size_t>(n), kMissingValue);
-    pc_.assign(static_cast<size_t>(n), kMissingValue);
+    mw_.assign(static_cast<size_t>(n), kUndefinedValue);
+    tc_.assign(static_cast<size_t>(n), kUndefinedValue);
+    pc_.assign(static_cast<size_t>(n), kUndefinedValue);
     waterIndex_ = kMissingIndex;
     std::fill(std::begin(glycolIndex_), std::end(glycolIndex_), kMissingIndex);
     for (int i = 0; i < n; ++i) {
@@ -141,12 +140,12 @@ double TovEmpirical1Viscosity::ExcessLnViscosity(const double* x, int n, double 
 
 double TovEmpirical1Viscosity::WaterViscosity(int phase, double T, double P, const tov::WaterMethod& method)
 {
-    double mu = kMissingValue;
+    double mu = kUndefinedValue;
     if (method.iapws95)
         mu = WaterViscosityAtTP(phase, T, P, water_);
     else if (method.steam97)
         mu = WaterViscosityIAPWS85(phase, T, P, water_);
-    return mu == kMissingValue ? WaterViscosityDIPPR(phase, T) : mu;
+    return mu == kUndefinedValue ? WaterViscosityDIPPR(phase, T) : mu;
 }
 
 bool TovEmpirical1Viscosity::HasWhatThePhaseReads(const double* x, int n, int phase, const tov::WaterMethod& method)
@@ -174,7 +173,7 @@ bool TovEmpirical1Viscosity::HasWhatThePhaseReads(const double* x, int n, int ph
 double TovEmpirical1Viscosity::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(kind_.size()));
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
@@ -183,7 +182,7 @@ double TovEmpirical1Viscosity::CalculateScalar()
     const tov::WaterMethod method = tov::SelectWaterMethod(package_, steam97Package_);
     auto value = [this](int i, int row) { return tov::CompoundValue(package_, i, rows_[row]); };
     // The marker as a coefficient would give a number of any size.
-    if (!HasWhatThePhaseReads(x, n, phase, method)) return scalarResult_ = kMissingValue;
+    if (!HasWhatThePhaseReads(x, n, phase, method)) return scalarResult_ = kUndefinedValue;
 
     if (phase != 0) {
         double S = 0.0;

@@ -10,7 +10,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 
 void TovEmpirical2Transport::OnCompoundAdded(int index)
 {
@@ -50,7 +49,7 @@ bool TovEmpirical2Transport::MarkLacking(RequiredConstants& needs, const double*
     const int first = needs.FirstLacking(*package_, x, n);
     if (first < 0) return true;
     for (int i = first; i < n; ++i)
-        if (x[i] > 1e-38 && !needs.Has(*package_, i)) SetValue(i, kMissingValue);
+        if (x[i] > 1e-38 && !needs.Has(*package_, i)) SetValue(i, kUndefinedValue);
     package_->NoteModelFailure(needs.LackingText(*package_, first, Name()));
     return false;
 }
@@ -87,7 +86,7 @@ void TovEmpirical2TConductivity::Bind()
 double TovEmpirical2TConductivity::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     const int n = tov::StateCompoundCount(package_);
     const double T = package_->GetTemperature();
     const bool vapour = package_->GetPhaseType() == 0;
@@ -114,7 +113,7 @@ double TovEmpirical2TConductivity::CalculateScalar()
         SetValue(i, k);
         sum += x[i] * k;
     }
-    if (!MarkLacking(vapour ? gasNeeds_ : liquidNeeds_, x, n)) return scalarResult_ = kMissingValue;
+    if (!MarkLacking(vapour ? gasNeeds_ : liquidNeeds_, x, n)) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = sum;
 }
 
@@ -141,7 +140,7 @@ void TovEmpirical2Viscosity::Bind()
 double TovEmpirical2Viscosity::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     const int n = tov::StateCompoundCount(package_);
     const double T = package_->GetTemperature();
     const double* x = package_->GetComposition();
@@ -153,7 +152,7 @@ double TovEmpirical2Viscosity::CalculateScalar()
             SetValue(i, mu);
             sum += x[i] * mu;
         }
-        if (!MarkLacking(gasNeeds_, x, n)) return scalarResult_ = kMissingValue;
+        if (!MarkLacking(gasNeeds_, x, n)) return scalarResult_ = kUndefinedValue;
         return scalarResult_ = sum;
     }
     for (int i = 0; i < n; ++i) {
@@ -162,7 +161,7 @@ double TovEmpirical2Viscosity::CalculateScalar()
         SetValue(i, lnMu);
         sum += x[i] * lnMu;
     }
-    if (!MarkLacking(liquidNeeds_, x, n)) return scalarResult_ = kMissingValue;
+    if (!MarkLacking(liquidNeeds_, x, n)) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = BoundedExp(sum);
 }
 

@@ -7,14 +7,13 @@
 #include "models/transport/TransportSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
-using tov::kMissingValue;
 
 namespace {
 constexpr unsigned kTPX =
     TOVProperty::kDependsOnTemperature | TOVProperty::kDependsOnPressure | TOVProperty::kDependsOnComposition;
 bool Missing(double v)
 {
-    return v == kMissingValue || !std::isfinite(v);
+    return v == kUndefinedValue || !std::isfinite(v);
 }
 }  // namespace
 
@@ -33,7 +32,7 @@ double TovEmpiricaldPdVt::CalculateScalar()
     if (!RefreshStamps(kTPX)) return scalarResult_;
     const int n = tov::StateCompoundCount(package_);
     if (package_ == nullptr || !costald_.Check(*package_, package_->GetComposition(), n, Name()))
-        return scalarResult_ = kMissingValue;
+        return scalarResult_ = kUndefinedValue;
     double Tcm = 0.0, Pcm = 0.0, wm = 0.0;
     for (int i = 0; i < n; ++i) {
         const double x = tov::MoleFraction(package_, i);
@@ -42,11 +41,11 @@ double TovEmpiricaldPdVt::CalculateScalar()
         wm += x * tov::CompoundValue(package_, i, omegaRow_);
     }
     const double V = tov::PropertyScalar(package_, volumeIndex_);
-    if (Missing(V) || V == 0.0 || package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (Missing(V) || V == 0.0 || package_ == nullptr) return scalarResult_ = kUndefinedValue;
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     const double B = CostaldB(T, Tcm, Pcm, wm);
-    if (B == kMissingValue) return scalarResult_ = -P / V;
+    if (B == kUndefinedValue) return scalarResult_ = -P / V;
     const double C = 0.0861488 + 0.0344483 * wm;
     double D = B + P;
     if (std::fabs(D) <= 1e-38) D = 1e-38;
@@ -67,7 +66,7 @@ double TovEmpiricalIsothermalCompressibility::CalculateScalar()
     if (!RefreshStamps(kTPX)) return scalarResult_;
     const double V = tov::PropertyScalar(package_, volumeIndex_);
     const double dPdV = tov::PropertyScalar(package_, dPdVIndex_);
-    if (Missing(V) || Missing(dPdV) || V * dPdV == 0.0) return scalarResult_ = kMissingValue;
+    if (Missing(V) || Missing(dPdV) || V * dPdV == 0.0) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = -1.0 / (V * dPdV);
 }
 
@@ -91,7 +90,7 @@ double TovEmpiricalSpeedOfSound::CalculateScalar()
     const double MW = tov::PropertyScalar(package_, mwIndex_);
     const double dPdV = tov::PropertyScalar(package_, dPdVIndex_);
     if (Missing(V) || Missing(Cp) || Missing(Cv) || Missing(MW) || Missing(dPdV) || Cv * MW == 0.0)
-        return scalarResult_ = kMissingValue;
+        return scalarResult_ = kUndefinedValue;
     const double q = -1000.0 * Cp * V * V * dPdV / (Cv * MW);
-    return scalarResult_ = q >= 0.0 ? std::sqrt(q) : kMissingValue;
+    return scalarResult_ = q >= 0.0 ? std::sqrt(q) : kUndefinedValue;
 }

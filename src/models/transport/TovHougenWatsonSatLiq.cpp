@@ -7,7 +7,6 @@
 #include "models/transport/TransportSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
-using tov::kMissingValue;
 
 TovHougenWatsonSatLiq::TovHougenWatsonSatLiq(TOVPropertyPackage* package, const std::string& name)
     : TOVProperty(package, name)
@@ -32,7 +31,7 @@ void TovHougenWatsonSatLiq::Bind()
 void TovHougenWatsonSatLiq::Rebuild(bool rescanWater, int added)
 {
     const int n = package_ != nullptr ? package_->GetCompoundCount() : 0;
-    zc_.assign(static_cast<size_t>(n), kMissingValue);
+    zc_.assign(static_cast<size_t>(n), kUndefinedValue);
     for (int i = 0; i < n; ++i) {
         const double Pc = tov::CompoundValue(package_, i, pcRow_);
         const double Vc = tov::CompoundValue(package_, i, vcRow_);
@@ -111,7 +110,7 @@ void TovHougenWatsonSatLiq::Recompute()
 
 double TovHougenWatsonSatLiq::GetExtraResult(int i)
 {
-    if (i < kEnthalpy || i > kCp || i >= GetExtraResultCount()) return kMissingValue;
+    if (i < kEnthalpy || i > kCp || i >= GetExtraResultCount()) return kUndefinedValue;
     if (RefreshStamps(kDependsOnTemperatureAndComposition)) Recompute();
     return TOVProperty::GetExtraResult(i);
 }
@@ -131,5 +130,5 @@ void TovHougenWatsonEnthalpy::Bind()
 double TovHougenWatsonEnthalpy::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
-    return scalarResult_ = source_ != nullptr ? source_->GetExtraResult(position_) : kMissingValue;
+    return scalarResult_ = source_ != nullptr ? source_->GetExtraResult(position_) : kUndefinedValue;
 }

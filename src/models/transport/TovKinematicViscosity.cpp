@@ -16,13 +16,13 @@ double TovKinematicViscosity::CalculateScalar()
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     TOVProperty* viscosity = package_ != nullptr ? package_->GetPropertyAt(viscosityIndex_) : nullptr;
     TOVProperty* density = package_ != nullptr ? package_->GetPropertyAt(densityIndex_) : nullptr;
-    if (viscosity == nullptr || density == nullptr) return scalarResult_ = tov::kMissingValue;
+    if (viscosity == nullptr || density == nullptr) return scalarResult_ = kUndefinedValue;
     const double rho = density->CalculateScalar();
     const double mu = viscosity->CalculateScalar();
     // A density or viscosity without a value (the marker, or a model's
     // impossible non-positive number) gives none here either.
-    const bool usable = rho > 0.0 && mu > 0.0 && rho != tov::kMissingValue && mu != tov::kMissingValue;
-    return scalarResult_ = usable ? mu / rho : tov::kMissingValue;
+    const bool usable = rho > 0.0 && mu > 0.0 && rho != kUndefinedValue && mu != kUndefinedValue;
+    return scalarResult_ = usable ? mu / rho : kUndefinedValue;
 }
 
 void TovUnknownTowerViscosity::Bind()
@@ -32,5 +32,5 @@ void TovUnknownTowerViscosity::Bind()
 
 double TovUnknownTowerViscosity::CalculateScalar()
 {
-    return scalarResult_ = tov::kMissingValue;
+    return scalarResult_ = kUndefinedValue;
 }

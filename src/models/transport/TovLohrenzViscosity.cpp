@@ -11,7 +11,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 
 namespace {
 constexpr int kThermalConductivityCode = 19;
@@ -67,7 +66,7 @@ void TovLohrenzViscosity::Bind()
 double TovLohrenzViscosity::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     const int n = tov::StateCompoundCount(package_);
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
@@ -75,11 +74,11 @@ double TovLohrenzViscosity::CalculateScalar()
     const double* x = package_->GetComposition();
     const double xw = tov::MoleFraction(package_, waterIndex_);
 
-    double muNonWater = kMissingValue;
+    double muNonWater = kUndefinedValue;
     if (xw < 1.0) {
         const double volume = tov::PropertyScalar(package_, volumeIndex_);
         // No volume (a phase type the equation has no root for): no viscosity.
-        if (volume == kMissingValue) return scalarResult_ = kMissingValue;
+        if (volume == kUndefinedValue) return scalarResult_ = kUndefinedValue;
         const double rho = 1.0 / volume;
         double s1 = 0.0, s2 = 0.0, sVc = 0.0, sTc = 0.0, sM = 0.0, sPc = 0.0;
         for (int i = 0; i < n; ++i) {
@@ -110,14 +109,14 @@ double TovLohrenzViscosity::CalculateScalar()
     // The water routines know liquid (1) and vapour; every phase type but
     // the vapour is a condensed phase here.
     const int waterPhase = phase == 0 ? 0 : 1;
-    double muWater = kMissingValue;
+    double muWater = kUndefinedValue;
     if (method.steam97)
         muWater = WaterViscosityIAPWS85(waterPhase, T, P, water_);
     else if (method.iapws95)
         muWater = WaterViscosityAtTP(waterPhase, T, P, water_);
-    if (muWater == kMissingValue) muWater = WaterViscosityDIPPR(waterPhase, T);
+    if (muWater == kUndefinedValue) muWater = WaterViscosityDIPPR(waterPhase, T);
     const double lnMu =
-        muNonWater == kMissingValue ? SafeLog(muWater) : xw * SafeLog(muWater) + (1.0 - xw) * SafeLog(muNonWater);
+        muNonWater == kUndefinedValue ? SafeLog(muWater) : xw * SafeLog(muWater) + (1.0 - xw) * SafeLog(muNonWater);
     return scalarResult_ = BoundedExp(lnMu);
 }
 
@@ -145,19 +144,19 @@ double TovHaddenSurfaceTension::CalculateScalar()
         if (i == waterIndex_ && (method.iapws95 || method.steam97)) continue;
         if (x[i] > 1e-38 && !needs_.Has(*package_, i)) {
             package_->NoteModelFailure(needs_.LackingText(*package_, i, Name()));
-            return scalarResult_ = kMissingValue;
+            return scalarResult_ = kUndefinedValue;
         }
     }
     for (int i = 0; i < n; ++i) {
         if (i == waterIndex_ && (method.iapws95 || method.steam97)) {
             const double sigma = method.iapws95 ? WaterSurfaceTensionAtT(T) : WaterSurfaceTensionIAPWS(T, water_);
-            if (sigma != kMissingValue) sum += x[i] * sigma;
+            if (sigma != kUndefinedValue) sum += x[i] * sigma;
             continue;
         }
         const double sigma =
             brockBird_.Estimate(T, tov::CompoundValue(package_, i, tbRow_), tov::CompoundValue(package_, i, tcRow_),
                                 tov::CompoundValue(package_, i, pcRow_));
-        if (sigma != kMissingValue) sum += x[i] * sigma;
+        if (sigma != kUndefinedValue) sum += x[i] * sigma;
     }
     return scalarResult_ = sum;
 }
@@ -194,12 +193,12 @@ double TovAPINonPolarTCond::WaterConductivity(int phase, double T, double P, con
 {
     if (method.iapws95) {
         const int code = kThermalConductivityCode;
-        double k = kMissingValue;
+        double k = kUndefinedValue;
         if (EvaluateWaterProperties(water_, phase, 1, &code, &k, 0, T, P) == 0) return k;
-        return kMissingValue;
+        return kUndefinedValue;
     }
     if (method.steam97) return WaterThermalConductivityIAPWS85(T, P, phase, water_);
-    return kMissingValue;
+    return kUndefinedValue;
 }
 
 namespace {
@@ -207,21 +206,21 @@ namespace {
 // A fluid always conducts heat: a sum of 0 (every compound above its
 // critical temperature in the liquid correlation, which then gives 0) or one
 // that is not a positive number is no conductivity, and reads as missing.
-double ConductivityOrMissing(double k) { return std::isfinite(k) && k > 0.0 ? k : kMissingValue; }
+double ConductivityOrMissing(double k) { return std::isfinite(k) && k > 0.0 ? k : kUndefinedValue; }
 
 }  // namespace
 
 double TovAPINonPolarTCond::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (workSize_ != package_->GetCompoundCount() || static_cast<int>(saved_.size()) < package_->GetStateArrayLength())
         ResizeWorkArrays();
     const int n = std::min(tov::StateCompoundCount(package_), workSize_);
     if (n <= 0) return scalarResult_ = 0.0;
     const bool gas = package_->GetPhaseType() == 0;
     if (!(gas ? gasNeeds_ : liquidNeeds_).Check(*package_, package_->GetComposition(), n, Name()))
-        return scalarResult_ = kMissingValue;
+        return scalarResult_ = kUndefinedValue;
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     const tov::WaterMethod method = tov::SelectWaterMethod(package_, steam97Package_);
@@ -237,11 +236,11 @@ double TovAPINonPolarTCond::CalculateScalar()
             std::fill(unit_.begin(), unit_.end(), 0.0);
             unit_[k] = 1.0;
             package_->SetComposition(unit_.data());
-            const double cp = idealGasCp != nullptr ? idealGasCp->CalculateScalar() : kMissingValue;
+            const double cp = idealGasCp != nullptr ? idealGasCp->CalculateScalar() : kUndefinedValue;
             if (i == waterIndex_) {
                 // Pure water here: the partial pressure is P itself.
                 double kw = WaterConductivity(0, T, P * tov::MoleFraction(package_, i), method);
-                if (kw == kMissingValue) kw = 0.0021606 * SafePow(T, 0.76839) / (1.0 + 3940.5 / T - 445340.0 / (T * T));
+                if (kw == kUndefinedValue) kw = 0.0021606 * SafePow(T, 0.76839) / (1.0 + 3940.5 / T - 445340.0 / (T * T));
                 k_[k] = kw;
             } else {
                 k_[k] = gasConductivity_.Estimate(T, M, Tc, Pc, cp);
@@ -252,7 +251,7 @@ double TovAPINonPolarTCond::CalculateScalar()
             const double density = value(i, densityRow_);
             if (i == waterIndex_) {
                 double kw = WaterConductivity(1, T, P, method);
-                if (kw == kMissingValue) {
+                if (kw == kUndefinedValue) {
                     if (T < 273.15)
                         kw = 0.56688092;
                     else if (T > 633.15)

@@ -8,7 +8,6 @@
 #include "models/transport/TransportSupport.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
-using tov::kMissingValue;
 using tov::kTransportR;
 
 namespace {
@@ -40,9 +39,9 @@ void TovPitzerEnthalpyOfVapourization::Bind()
 void TovPitzerEnthalpyOfVapourization::Rebuild(bool rescanWater, int added)
 {
     const int n = package_ != nullptr ? package_->GetCompoundCount() : 0;
-    tc_.assign(static_cast<size_t>(n), kMissingValue);
-    omega_.assign(static_cast<size_t>(n), kMissingValue);
-    pc_.assign(static_cast<size_t>(n), kMissingValue);
+    tc_.assign(static_cast<size_t>(n), kUndefinedValue);
+    omega_.assign(static_cast<size_t>(n), kUndefinedValue);
+    pc_.assign(static_cast<size_t>(n), kUndefinedValue);
     for (int i = 0; i < n; ++i) {
         tc_[static_cast<size_t>(i)] = tov::CompoundValue(package_, i, tcRow_);
         omega_[static_cast<size_t>(i)] = tov::CompoundValue(package_, i, omegaRow_);
@@ -88,7 +87,7 @@ bool TovPitzerEnthalpyOfVapourization::LacksConstants(int n, bool withPc) const
     for (int i = 0; i < n; ++i) {
         if (!(tov::MoleFraction(package_, i) > kAbsentFraction)) continue;
         const size_t k = static_cast<size_t>(i);
-        if (!(tc_[k] > 0.0) || (i != waterIndex_ && omega_[k] == kMissingValue)) return true;
+        if (!(tc_[k] > 0.0) || (i != waterIndex_ && omega_[k] == kUndefinedValue)) return true;
         if (withPc && !(pc_[k] > 0.0)) return true;
     }
     return false;
@@ -98,7 +97,7 @@ double TovPitzerEnthalpyOfVapourization::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
-    if (LacksConstants(n, false)) return scalarResult_ = kMissingValue;
+    if (LacksConstants(n, false)) return scalarResult_ = kUndefinedValue;
     const double T = package_ != nullptr ? package_->GetTemperature() : 0.0;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) sum += tov::MoleFraction(package_, i) * ReducedTerm(i, T);
@@ -108,7 +107,7 @@ double TovPitzerEnthalpyOfVapourization::CalculateScalar()
 double TovPitzerEnthalpyOfVapourization::CalculateScalarDT()
 {
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
-    if (LacksConstants(n, false)) return scalarDT_ = kMissingValue;
+    if (LacksConstants(n, false)) return scalarDT_ = kUndefinedValue;
     const double T = package_ != nullptr ? package_->GetTemperature() : 0.0;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -146,7 +145,7 @@ double TovPitzerEntropyOfVapourization::CalculateScalar()
 {
     if (!RefreshStamps(kPitzerStamps)) return scalarResult_;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(tc_.size()));
-    if (package_ == nullptr || LacksConstants(n, true)) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr || LacksConstants(n, true)) return scalarResult_ = kUndefinedValue;
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     double s = 0.0, Pcm = 0.0;
@@ -172,9 +171,9 @@ double TovEmpiricalResidualLiquidEnthalpy::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     TOVProperty* heat = package_ != nullptr ? package_->GetPropertyAt(heatIndex_) : nullptr;
-    if (heat == nullptr) return scalarResult_ = kMissingValue;
+    if (heat == nullptr) return scalarResult_ = kUndefinedValue;
     const double heatOfVaporisation = heat->CalculateScalar();
-    if (heatOfVaporisation == kMissingValue) return scalarResult_ = kMissingValue;
+    if (heatOfVaporisation == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     double h = -heatOfVaporisation;
     if (TOVProperty* excess = package_->GetPropertyAt(excessIndex_)) h += excess->CalculateScalar();
     return scalarResult_ = h;
@@ -184,9 +183,9 @@ double TovEmpiricalResidualLiquidCp::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     TOVProperty* heat = package_ != nullptr ? package_->GetPropertyAt(heatIndex_) : nullptr;
-    if (heat == nullptr) return scalarResult_ = kMissingValue;
+    if (heat == nullptr) return scalarResult_ = kUndefinedValue;
     const double slope = heat->CalculateScalarDT();
-    if (slope == kMissingValue) return scalarResult_ = kMissingValue;
+    if (slope == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     double cp = -slope;
     if (TOVProperty* excess = package_->GetPropertyAt(excessIndex_)) cp += excess->CalculateScalarDT();
     return scalarResult_ = cp;
@@ -203,7 +202,7 @@ double TovEmpiricalResidualLiquidEntropy::CalculateScalar()
 {
     if (!RefreshStamps(kPitzerStamps)) return scalarResult_;
     const double s = tov::PropertyScalar(package_, entropyIndex_);
-    return scalarResult_ = s == kMissingValue ? kMissingValue : -s;
+    return scalarResult_ = s == kUndefinedValue ? kUndefinedValue : -s;
 }
 
 void TovEmpiricalResidualLiquidCv::Bind()
@@ -217,5 +216,5 @@ double TovEmpiricalResidualLiquidCv::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnTemperatureAndComposition)) return scalarResult_;
     const double cp = tov::PropertyScalar(package_, cpIndex_);
-    return scalarResult_ = cp == kMissingValue ? kMissingValue : cp - kTransportR;
+    return scalarResult_ = cp == kUndefinedValue ? kUndefinedValue : cp - kTransportR;
 }

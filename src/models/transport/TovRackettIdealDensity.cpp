@@ -40,7 +40,7 @@ double* TovRackettIdealDensity::CalculateVector()
     const double* v = stdVolumes_ != nullptr ? stdVolumes_->CalculateVector() : nullptr;
     const int n =
         std::min(GetCompoundArrayLength(), stdVolumes_ != nullptr ? stdVolumes_->GetCompoundArrayLength() : 0);
-    for (int i = 0; i < GetCompoundArrayLength(); ++i) out[i] = v != nullptr && i < n ? v[i] : tov::kMissingValue;
+    for (int i = 0; i < GetCompoundArrayLength(); ++i) out[i] = v != nullptr && i < n ? v[i] : kUndefinedValue;
     return out;
 }
 
@@ -60,7 +60,7 @@ double TovRackettIdealDensity::CalculateScalar()
         sum += x * v[i];
     }
     const double mw = tov::PropertyScalar(package_, molWeightIndex_);
-    scalarResult_ = missing || mw == tov::kMissingValue || !(sum > 0.0) ? tov::kMissingValue : mw / sum;
+    scalarResult_ = missing || mw == kUndefinedValue || !(sum > 0.0) ? kUndefinedValue : mw / sum;
     return scalarResult_;
 }
 
@@ -76,7 +76,7 @@ double TovRackettIdealVolume::CalculateScalar()
 {
     const double mw = tov::PropertyScalar(package_, molWeightIndex_);
     const double rho = tov::PropertyScalar(package_, densityIndex_);
-    scalarResult_ = mw == tov::kMissingValue || rho == tov::kMissingValue || rho == 0.0 ? tov::kMissingValue : mw / rho;
+    scalarResult_ = mw == kUndefinedValue || rho == kUndefinedValue || rho == 0.0 ? kUndefinedValue : mw / rho;
     return scalarResult_;
 }
 
@@ -87,6 +87,6 @@ double* TovRackettIdealVolume::CalculateVector()
     if (out == nullptr) return out;
     const double* v = density != nullptr ? density->CalculateVector() : nullptr;
     const int n = density != nullptr ? std::min(GetCompoundArrayLength(), density->GetCompoundArrayLength()) : 0;
-    for (int i = 0; i < GetCompoundArrayLength(); ++i) out[i] = v != nullptr && i < n ? v[i] : tov::kMissingValue;
+    for (int i = 0; i < GetCompoundArrayLength(); ++i) out[i] = v != nullptr && i < n ? v[i] : kUndefinedValue;
     return out;
 }

@@ -7,7 +7,6 @@
 #include "properties/framework/TOVPropertyPackage.h"
 
 using tov::kMissingIndex;
-using tov::kMissingValue;
 using tov::kTransportR;
 
 namespace {
@@ -28,7 +27,7 @@ double CostaldSaturationPressure(double T, double Tc, double Pc, double omega)
 
 double CostaldB(double T, double Tc, double Pc, double omega)
 {
-    if (T > Tc) return kMissingValue;
+    if (T > Tc) return kUndefinedValue;
     const double tau = 1.0 - T / Tc;
     const double e = std::exp(4.79594 + 0.250047 * omega + 1.14188 * omega * omega);
     const double t13 = std::cbrt(tau);
@@ -61,7 +60,7 @@ void TovRackettVolume::RebuildCompoundArrays()
     std::vector<double>* arrays[] = {&a_, &b_, &n_, &tc_, &mw_};
     const int rows[] = {rows_[kA], rows_[kB], rows_[kN], rows_[kTcRackett], rows_[kMw]};
     for (int k = 0; k < 5; ++k) {
-        arrays[k]->assign(static_cast<size_t>(n), kMissingValue);
+        arrays[k]->assign(static_cast<size_t>(n), kUndefinedValue);
         for (int i = 0; i < n; ++i) (*arrays[k])[static_cast<size_t>(i)] = tov::CompoundValue(package_, i, rows[k]);
     }
 }
@@ -121,7 +120,7 @@ bool TovRackettVolume::PureConstantsPresent(int n)
 
 double TovRackettVolume::PureDensity(int i, double T) const
 {
-    if (i < 0 || i >= static_cast<int>(tc_.size()) || !HasPureConstants(i)) return kMissingValue;
+    if (i < 0 || i >= static_cast<int>(tc_.size()) || !HasPureConstants(i)) return kUndefinedValue;
     const size_t k = static_cast<size_t>(i);
     const double Teff = std::min(T, tc_[k] - kTcMargin);
     if (i == waterIndex_) {
@@ -133,21 +132,21 @@ double TovRackettVolume::PureDensity(int i, double T) const
 
 double TovRackettVolume::PureVolume(int i, double T) const
 {
-    if (i < 0 || i >= static_cast<int>(mw_.size())) return kMissingValue;
+    if (i < 0 || i >= static_cast<int>(mw_.size())) return kUndefinedValue;
     const double rho = PureDensity(i, T);
-    return rho == kMissingValue ? kMissingValue : mw_[static_cast<size_t>(i)] / rho;
+    return rho == kUndefinedValue ? kUndefinedValue : mw_[static_cast<size_t>(i)] / rho;
 }
 
 double TovRackettVolume::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(mw_.size()));
-    if (package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
     // The COSTALD correction mixes every present compound's critical
     // constants; without one the volume has no value, not a guessed one.
     if (!PureConstantsPresent(n) ||
         !costaldConstants_.Check(*package_, package_->GetComposition(), n, Name()))
-        return scalarResult_ = kMissingValue;
+        return scalarResult_ = kUndefinedValue;
     const double T = package_->GetTemperature();
     const double P = package_->GetPressure();
     double Vid = 0.0, Tcm = 0.0, Pcm = 0.0, wm = 0.0;
@@ -161,7 +160,7 @@ double TovRackettVolume::CalculateScalar()
     const double Vex = excessVolume_ != nullptr ? excessVolume_->CalculateScalar() : 0.0;
     double d = 1.0;
     const double B = CostaldB(T, Tcm, Pcm, wm);
-    if (B != kMissingValue) {
+    if (B != kUndefinedValue) {
         const double Psat = CostaldSaturationPressure(T, Tcm, Pcm, wm);
         if ((P + B) * (Psat + B) > 0.0) d = 1.0 - (0.0861488 + 0.0344483 * wm) * std::log((P + B) / (Psat + B));
     }
@@ -190,7 +189,7 @@ double TovRackettVolume::CalculateScalarDT()
 {
     double sum = 0.0;
     const int n = std::min(tov::StateCompoundCount(package_), static_cast<int>(mw_.size()));
-    if (package_ != nullptr && !PureConstantsPresent(n)) return scalarDT_ = kMissingValue;
+    if (package_ != nullptr && !PureConstantsPresent(n)) return scalarDT_ = kUndefinedValue;
     const double T = package_ != nullptr ? package_->GetTemperature() : 0.0;
     const bool liquid = package_ != nullptr && package_->GetPhaseType() == 1;
     for (int i = 0; i < n; ++i) {
@@ -231,7 +230,7 @@ double TovRackettZFactor::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double V = tov::PropertyScalar(package_, volumeIndex_);
-    if (V == kMissingValue || package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (V == kUndefinedValue || package_ == nullptr) return scalarResult_ = kUndefinedValue;
     scalarResult_ = V * package_->GetPressure() / (kTransportR * package_->GetTemperature());
     return scalarResult_;
 }

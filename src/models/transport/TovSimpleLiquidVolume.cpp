@@ -19,7 +19,7 @@ void TovSimpleLiquidVolume::Rebuild()
     const int n = package_ != nullptr ? package_->GetCompoundCount() : 0;
     std::vector<double>* arrays[4] = {&a_, &b_, &c_, &tc_};
     for (int k = 0; k < 4; ++k) {
-        arrays[k]->assign(static_cast<size_t>(n), tov::kMissingValue);
+        arrays[k]->assign(static_cast<size_t>(n), kUndefinedValue);
         for (int i = 0; i < n; ++i) (*arrays[k])[static_cast<size_t>(i)] = tov::CompoundValue(package_, i, rows_[k]);
     }
     Invalidate();

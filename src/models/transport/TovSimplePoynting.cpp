@@ -25,7 +25,7 @@ double* TovSimplePoynting::CalculateVector()
     const double RT = tov::kTransportR * package_->GetTemperature();
     for (int i = 0; i < GetCompoundArrayLength(); ++i) {
         if (L == nullptr || i >= nL) {
-            out[i] = tov::kMissingValue;
+            out[i] = kUndefinedValue;
             continue;
         }
         const double l = std::clamp(L[i], -150.0, 150.0);

@@ -5,7 +5,6 @@
 
 #include "properties/framework/TOVPropertyPackage.h"
 
-using tov::kMissingValue;
 
 void TovYawsDHV::Bind()
 {
@@ -84,7 +83,7 @@ void TovYawsResidualLiquidEntropy::Bind()
 double TovYawsResidualLiquidEntropy::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
-    if (enthalpy_ == nullptr || package_ == nullptr) return scalarResult_ = kMissingValue;
+    if (enthalpy_ == nullptr || package_ == nullptr) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = enthalpy_->CalculateScalar() / package_->GetTemperature();
 }
 
@@ -113,7 +112,7 @@ double TovYawsResidualLiquidCp::ResidualCp()
         sum += tov::MoleFraction(package_, i) * calculator_.Evaluate(record_, 7, T);
     }
     const double igCp = tov::PropertyScalar(package_, idealGasCpIndex_);
-    return igCp == kMissingValue ? kMissingValue : sum - igCp;
+    return igCp == kUndefinedValue ? kUndefinedValue : sum - igCp;
 }
 
 double TovYawsResidualLiquidCp::CalculateScalar()
@@ -126,5 +125,5 @@ double TovYawsResidualLiquidCv::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
     const double cp = ResidualCp();
-    return scalarResult_ = cp == kMissingValue ? kMissingValue : cp - tov::kTransportR;
+    return scalarResult_ = cp == kUndefinedValue ? kUndefinedValue : cp - tov::kTransportR;
 }

@@ -34,7 +34,7 @@ int32_t CompoundLong(const TOVPropertyPackage* package, int k, int i)
 
 double CompoundValue(const TOVPropertyPackage* package, int c, int r)
 {
-    return package != nullptr ? package->CompoundDoubleValue(c, r) : kMissingValue;
+    return package != nullptr ? package->CompoundDoubleValue(c, r) : kUndefinedValue;
 }
 
 const std::string& WaterCas()
@@ -91,12 +91,12 @@ WaterMethod SelectWaterMethod(const TOVPropertyPackage* package, bool steam97Pac
 double PropertyScalar(const TOVPropertyPackage* package, int i)
 {
     TOVProperty* property = package != nullptr ? package->GetPropertyAt(i) : nullptr;
-    return property != nullptr ? property->CalculateScalar() : kMissingValue;
+    return property != nullptr ? property->CalculateScalar() : kUndefinedValue;
 }
 
 double StdPropertyScalar(const TOVPropertyPackage* package, int id)
 {
-    return package != nullptr ? PropertyScalar(package, package->GetStdPropertyIndex(id)) : kMissingValue;
+    return package != nullptr ? PropertyScalar(package, package->GetStdPropertyIndex(id)) : kUndefinedValue;
 }
 
 bool MinimizeTwoParameters(TovObjectiveFunction* objective, double tolerance, int iterationLimit,
@@ -110,7 +110,7 @@ bool MinimizeTwoParameters(TovObjectiveFunction* objective, double tolerance, in
         RunPowellMinimizer(powell.point, powell.directions, &powell.iterations, &powell.value, powell.tolerance,
                            powell);
         converged = powell.error == PowellMinimizer::kNoError && powell.point.size() > 2 &&
-                    powell.point[1] != kMissingValue && powell.point[2] != kMissingValue;
+                    powell.point[1] != kUndefinedValue && powell.point[2] != kUndefinedValue;
     }
     if (converged) {
         out[0] = powell.point[1];

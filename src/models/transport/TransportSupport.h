@@ -15,7 +15,6 @@ namespace tov {
 
 inline constexpr double kTransportR = kGasConstant;
 inline constexpr int kMissingIndex = -12321;
-inline constexpr double kMissingValue = -12321.0;
 
 // Row of a double compound constant; -12321 when absent or without a package.
 int DoubleRow(const TOVPropertyPackage* package, const char* name);

@@ -83,14 +83,14 @@ public:
 
 UreaEquilibriumEngine::UreaEquilibriumEngine()
 {
-    z.fill(kUndefined);
-    n.fill(kUndefined);
-    nPrevious.fill(kUndefined);
-    x.fill(kUndefined);
-    gamma.fill(kUndefined);
-    K.fill(kUndefined);
-    Gamma.fill(kUndefined);
-    extent.fill(kUndefined);
+    z.fill(kUndefinedValue);
+    n.fill(kUndefinedValue);
+    nPrevious.fill(kUndefinedValue);
+    x.fill(kUndefinedValue);
+    gamma.fill(kUndefinedValue);
+    K.fill(kUndefinedValue);
+    Gamma.fill(kUndefinedValue);
+    extent.fill(kUndefinedValue);
     roots_[0] = std::make_unique<TovUreaReaction1Root>();
     roots_[1] = std::make_unique<TovUreaReaction2Root>();
     roots_[2] = std::make_unique<TovUreaReaction3Root>();

@@ -26,7 +26,6 @@ public:
         kUrea = 7,
         kBiuret = 8,
     };
-    static constexpr double kUndefined = -12321.0;
     static constexpr int kMaxSweeps = 100;
     // Species charges, UNIQUAC r and q, molar masses (kg/kmol).
     static const double kCharge[kSpecies];
@@ -57,7 +56,7 @@ public:
     std::array<uint8_t, kReactions> switches{1, 1, 0, 1, 0};
 
     // Results of the last solve (-12321 before the first).
-    double T = kUndefined;
+    double T = kUndefinedValue;
     std::array<double, kSpecies> z{};
     std::array<double, kSpecies> n{};
     std::array<double, kSpecies> nPrevious{};

@@ -74,7 +74,7 @@ double CachedPropValue::GetDouble() const noexcept
 {
     if (kind_ == kDouble) return d_;
     if (kind_ == kLong) return static_cast<double>(l_);
-    return kMissing;
+    return kNotSetValue;
 }
 
 void CachedPropValue::SetDouble(double value, int state) noexcept
@@ -115,7 +115,7 @@ void CachedPropValue::SetArray(const double* values, int count, int state)
 void CachedPropValue::Reset() noexcept
 {
     FreeArray();
-    d_ = kMissing;
+    d_ = kNotSetValue;
     state_ = kNotComputed;
     kind_ = kUnset;
     count_ = 0;

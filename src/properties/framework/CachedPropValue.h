@@ -2,6 +2,7 @@
 // One cached value record of a flash phase: a double, a long or an owned
 // array of doubles, with the state that tells whether it is computed.
 #include <utility>
+#include "foundation/Constants.h"
 
 class CachedPropValue {
 public:
@@ -14,9 +15,8 @@ public:
     static constexpr int kComputed = 1;
     static constexpr int kNotComputed = 2;
 
-    static constexpr double kMissing = -32767.0;
 
-    CachedPropValue() noexcept { d_ = kMissing; }
+    CachedPropValue() noexcept { d_ = kNotSetValue; }
     ~CachedPropValue() { FreeArray(); }
     CachedPropValue(const CachedPropValue& other);
     // Inline for two plain values, the common case of copying a phase.

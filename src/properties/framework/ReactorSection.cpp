@@ -9,12 +9,11 @@
 
 namespace {
 
-constexpr double kNotANumber = -12321.0;
 
 bool ReadNumber(WordReader& reader, double& value)
 {
     value = reader.ReadDouble();
-    return reader.status != -1 && value != kNotANumber;
+    return reader.status != -1 && value != kUndefinedValue;
 }
 
 }  // namespace

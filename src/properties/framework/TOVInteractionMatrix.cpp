@@ -64,7 +64,7 @@ int TovAijMatrix::SetValue(TokenVar* variable, int, int, const TokenValue&)
 
 double TovAijMatrix::GetValue(TokenVar* variable, int& row, int& column)
 {
-    if (variable == nullptr || variable->Name() != kKijVariable) return kTokenMissingDouble;
+    if (variable == nullptr || variable->Name() != kKijVariable) return kNotSetValue;
     const double value = Contains(row, column) ? cells_[At(row, column)].value : kUndefinedValue;
     row = count_;
     column = count_;

@@ -139,7 +139,7 @@ TEST(BWRClasses, LnFugOfAnAbsentCompoundAndTheFailedSolve)
     BWRMixtureCore* core = CoreOf(p);
     const double x[2] = {1.0, 0.0};
     core->MixParameters(x, 0, 540.0);
-    EXPECT_EQ(core->BracketDensity(540.0, 1e13, 0), BWRMixtureCore::kFailed);
+    EXPECT_EQ(core->BracketDensity(540.0, 1e13, 0), kUndefinedValue);
     EXPECT_FALSE(core->BracketSucceeded());
 }
 

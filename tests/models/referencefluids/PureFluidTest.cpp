@@ -11,6 +11,7 @@
 #include "models/referencefluids/PureFEQ.h"
 #include "models/referencefluids/PureFluid.h"
 #include "models/referencefluids/ThermalConductivityRecord.h"
+#include "foundation/Constants.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST(PureFluid, DensitySolver)
     const double x0[1] = {1.0};
     water->DensityFromTP(240.0, 1000.0, kPure, -1, 0, rho, ierr);
     EXPECT_EQ(ierr, 204);
-    EXPECT_EQ(water->ZFactorAtTP(true, 240.0, 1000.0, x0), kFluidUndefined);
+    EXPECT_EQ(water->ZFactorAtTP(true, 240.0, 1000.0, x0), kUndefinedValue);
     EXPECT_GT(water->ZFactorAtTP(true, 300.0, 1000.0, x0), 0.0);
 }
 
@@ -170,7 +171,7 @@ TEST(PureFluid, LowDensityLimits)
     double P, e, h, s, Cv, Cp, w, mu;
     water->ThermoProperties(400.0, 0.0, kPure, P, e, h, s, Cv, Cp, w, mu);
     EXPECT_EQ(P, 0.0);
-    EXPECT_EQ(mu, kFluidUndefined);
+    EXPECT_EQ(mu, kUndefinedValue);
     EXPECT_TRUE(std::isfinite(h) && std::isfinite(Cp));
     Fluid::AllProperties all;
     water->AllThermoProperties(400.0, 0.0, kPure, all);

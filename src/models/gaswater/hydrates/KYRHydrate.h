@@ -118,7 +118,7 @@ public:
     // Index of the structure that wins (sI on a tie or when neither has a
     // value) and its name: the lower value when lowerWins, else the higher;
     // values within tolerance give "sI and sII", none gives "?".
-    static int ChooseStructure(const double values[2], double tolerance, bool lowerWins, double noValue,
+    static int ChooseStructure(const double values[2], double tolerance, bool lowerWins, double marker,
                                std::string& name);
     static bool IsAcceptedBracket(int phaseRight, bool samePhase, double va, double vb, double fa, double fb,
                                   int phaseLeft, int direction);
@@ -131,7 +131,6 @@ public:
     // --- settings and results (public: the dispatcher and the tests set them) -----
     double pressureMin = 10.0, pressureMax = 1000000.0;
     double temperatureMin = 150.0, temperatureMax = 350.0;
-    const double noValue = -12321.0;
     const long noIndex = -12321;
     const double presenceThreshold = 1e-38;
     const double vacancyFloor = 1e-13;

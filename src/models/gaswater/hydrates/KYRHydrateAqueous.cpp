@@ -9,6 +9,7 @@
 #include "models/gaswater/hydrates/HydrateTables.h"
 #include "models/gaswater/hydrates/KYRHydrate.h"
 #include "models/gaswater/hydrates/KYRHydrateRootFunctions.h"
+#include "foundation/Constants.h"
 
 void KYRHydrate::WaterActivity(double T, double P, double& xw, double& gw)
 {
@@ -174,7 +175,7 @@ long KYRHydrate::IceTemperature(double& iceTemperatureOut, std::string& message,
         return 0;
     }
     iceRoot_.reset();
-    iceTemperatureOut = noValue;
+    iceTemperatureOut = kUndefinedValue;
     double low = 0.0, high = 0.0;
     if (!BracketIceTemperature(low, high)) {
         message = StatusMessage(-10);

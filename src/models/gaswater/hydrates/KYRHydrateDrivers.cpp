@@ -7,6 +7,7 @@
 
 #include "models/gaswater/hydrates/HydrateTables.h"
 #include "models/gaswater/hydrates/KYRHydrate.h"
+#include "foundation/Constants.h"
 
 namespace {
 const char* const kStructureNames[2] = {"sI", "sII"};
@@ -64,14 +65,14 @@ long KYRHydrate::CheckFormationInput(double given, double low, double high, long
 {
     used = engine == 0 ? defaultEngine : engine;
     long code = 0;
-    if (given == noValue)
+    if (given == kUndefinedValue)
         code = missingCode;
     else if (given < low || given > high)
         code = rangeCode;
     else if (used != 1 && used != 2)
         code = -7;
     if (code != 0) {
-        result = noValue;
+        result = kUndefinedValue;
         message = StatusMessage(code);
     }
     return code;
@@ -102,7 +103,7 @@ long KYRHydrate::CalculateFormationPressure(double& pressure, int selectRoot, do
                                             structureMessage[s]);
         }
     }
-    const int chosen = ChooseStructure(formationPressure, 1e-5, true, noValue, structure);
+    const int chosen = ChooseStructure(formationPressure, 1e-5, true, kUndefinedValue, structure);
     pressure = formationPressure[chosen];
     return FinishFormationPoint(chosen, T, pressure, pressure, pressureMin, pressureMax, 7, composition, structure,
                                 pressureResultText, message);
@@ -114,22 +115,22 @@ long KYRHydrate::FinishFormationPoint(int chosen, double T, double P, double& va
 {
     long status = structureStatus[chosen];
     message = structureMessage[chosen];
-    if (value != noValue) {
+    if (value != kUndefinedValue) {
         labelPhases = true;
         std::string flashMessage;
         CalculateLangmuirMunck(chosen, T);
         FlashFluid(flashMessage, T, P, composition);
         labelPhases = false;
         if (aqueousPhasePresent && wantTwoPhaseHydrate && phaseCount > 1) {
-            value = noValue;
+            value = kUndefinedValue;
             structure = "?";
             status = -19;
             message = StatusMessage(-19);
         }
     }
     resultText = ";" + structure + ";" + phaseLabel;
-    if (value != noValue && (value > high || value < low)) {
-        value = noValue;
+    if (value != kUndefinedValue && (value > high || value < low)) {
+        value = kUndefinedValue;
         structure = "?";
         status = rangeCode;
         message = StatusMessage(rangeCode);
@@ -156,7 +157,7 @@ long KYRHydrate::CalculateFormationTemperature(double& temperature, int selectRo
                                             structureMessage[s]);
         }
     }
-    const int chosen = ChooseStructure(formationTemperature, 1e-4, false, noValue, structure);
+    const int chosen = ChooseStructure(formationTemperature, 1e-4, false, kUndefinedValue, structure);
     temperature = formationTemperature[chosen];
     return FinishFormationPoint(chosen, temperature, P, temperature, temperatureMin, temperatureMax, 8, composition,
                                 structure, temperatureResultText, message);
@@ -164,7 +165,7 @@ long KYRHydrate::CalculateFormationTemperature(double& temperature, int selectRo
 
 long KYRHydrate::CompareWithSystemPressure(double P, double Pform, int& stable, std::string& message)
 {
-    if (P == noValue || Pform == noValue) {
+    if (P == kUndefinedValue || Pform == kUndefinedValue) {
         stable = -1;
         message = "I could not find a hydrate formation pressure for this system";
         return 0;
@@ -206,14 +207,14 @@ long KYRHydrate::FormationCore(int flags, bool wantTwoPhase, int selectRoot, dou
     long code = CheckMixture(composition, message);
     AppendStatus(code, status);
     if (code >= 0) {
-        double formationP = noValue;
+        double formationP = kUndefinedValue;
         if (flags & (1 | 4)) {
             code = CalculateFormationPressure(formationP, selectRoot, temperature, composition, structure, message);
             AppendStatus(code, status);
             if (flags & 1) workP = formationP;
         }
         if (flags & 2) {
-            double formationT = noValue;
+            double formationT = kUndefinedValue;
             std::string structureT;
             code = CalculateFormationTemperature(formationT, selectRoot, pressure, composition, structureT, message);
             AppendStatus(code, status);
@@ -303,7 +304,7 @@ long KYRHydrate::CalculateHydrateCurve(int pointCount, bool wantTwoPhase, int se
     }
     long code = 0;
     try {
-        for (int i = 0; i < pointCount; ++i) pressures[i] = temperatures[i] = noValue;
+        for (int i = 0; i < pointCount; ++i) pressures[i] = temperatures[i] = kUndefinedValue;
         count = std::min(count, pointCount);
         if (pointCount < minCurvePoints || count < minCurvePoints) {
             count = 0;
@@ -346,7 +347,7 @@ long KYRHydrate::CalculateHydrateCurve(int pointCount, bool wantTwoPhase, int se
     const std::string pattern = f0 + " " + f0 + "  ";
     result.clear();
     for (int i = 0; i < count; ++i) result += Format(pattern.c_str(), temperatures[i], pressures[i]);
-    result += Format(f0.c_str(), noValue);
+    result += Format(f0.c_str(), kUndefinedValue);
     status = code >= 0 ? "OK" : "Error";
     return code;
 }

@@ -7,6 +7,7 @@
 #include "models/gaswater/hydrates/HydrateTables.h"
 #include "models/gaswater/hydrates/KYRHydrate.h"
 #include "models/gaswater/hydrates/KYRHydrateGammaOFMethanol.h"
+#include "foundation/Constants.h"
 
 namespace {
 
@@ -26,11 +27,11 @@ long KYRHydrate::EmpiricalDepression(double pressure, int inhibitor, int method,
                                      std::string& structure, std::string& message, std::string& result,
                                      const double* composition, double& temperature)
 {
-    double T0 = noValue;
+    double T0 = kUndefinedValue;
     if (CalculateFormationTemperature(T0, 1, pressure, composition, structure, message) != 0) {
-        temperature = noValue;
+        temperature = kUndefinedValue;
         message = StatusMessage(4);
-        result = Format("%14.7e;%14.7e", noValue, noValue);
+        result = Format("%14.7e;%14.7e", kUndefinedValue, kUndefinedValue);
         return 4;
     }
     if (inhibitor != 0 && inhibitor != 1) {
@@ -41,7 +42,7 @@ long KYRHydrate::EmpiricalDepression(double pressure, int inhibitor, int method,
     const double w = massPercent;
     const double M = inhibitor == 0 ? kMethanolMass : kGlycolMass;
     std::string failure;
-    temperature = noValue;
+    temperature = kUndefinedValue;
     if (method == 0) {
         if (M * (100.0 - w) <= 0.0)
             failure = "Mass Fraction of Inhibitor less or equal to zero";
@@ -86,9 +87,9 @@ long KYRHydrate::EmpiricalDepression(double pressure, int inhibitor, int method,
     } else {
         failure = "Specified calculation method does not exist";
     }
-    result = Format("%14.7e;%14.7e", failure.empty() ? temperature : noValue, T0);
+    result = Format("%14.7e;%14.7e", failure.empty() ? temperature : kUndefinedValue, T0);
     if (!failure.empty()) {
-        temperature = noValue;
+        temperature = kUndefinedValue;
         message = failure;
         return -18;
     }
@@ -123,10 +124,10 @@ double KYRHydrate::MethanolDataDeviation(int mode)
             const double w = row.massPercent;
             givenInhibitorFraction =
                 (w / kMethanolMass) / (w / kMethanolMass + (100.0 - w) / kWaterMass);
-            double T = noValue;
+            double T = kUndefinedValue;
             std::string structure, message;
             const long code = CalculateFormationTemperature(T, 1, row.pressure, composition.data(), structure, message);
-            const bool ok = code >= 0 && T != noValue;
+            const bool ok = code >= 0 && T != kUndefinedValue;
             if (mode == 3) {
                 ++visited;
                 // A failed point adds nothing and is left out of the mean.
@@ -145,7 +146,7 @@ double KYRHydrate::MethanolDataDeviation(int mode)
         for (const MethanolHydratePoint& row : table) {
             if (row.set < 0) break;
             setComposition(row);
-            double T = noValue;
+            double T = kUndefinedValue;
             std::string structure, message, result;
             EmpiricalDepression(row.pressure, 0, 2, row.massPercent, structure, message, result, composition.data(), T);
             Print(Format("\n%d %d %7.2f %12.5e %12.5e %12.5e", row.set, row.reference, row.massPercent, row.pressure,

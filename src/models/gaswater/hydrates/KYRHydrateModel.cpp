@@ -213,10 +213,10 @@ double KYRHydrate::PressureErrorFunction(int structure, const double* compositio
 double KYRHydrate::TemperatureErrorFunction(double T, double P, const double* composition, int structure)
 {
     CalculateLangmuirMunck(structure, T);
-    double formation = noValue;
+    double formation = kUndefinedValue;
     std::string message;
     RootByBrentPressure(composition, structure, T, formation, message);
-    const double result = formation == noValue ? noValue : SafeLog(formation / P);
+    const double result = formation == kUndefinedValue ? kUndefinedValue : SafeLog(formation / P);
     if (debugLog) Log(Format("---> TemperatureErrorFunction = %g", result));
     return result;
 }

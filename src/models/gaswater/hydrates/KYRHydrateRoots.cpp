@@ -47,7 +47,7 @@ bool KYRHydrate::BracketPressure(const double* composition, int structure, doubl
 long KYRHydrate::RootByBrentPressure(const double* composition, int structure, double T, double& pressure,
                                      std::string& message)
 {
-    pressure = noValue;
+    pressure = kUndefinedValue;
     pressureRoot_.reset();
     if (debugLog) Log(separatorStars() + " RootByBrent p = NoVal " + separatorStars());
     double low = 0.0, high = 0.0;
@@ -81,7 +81,7 @@ bool KYRHydrate::BracketTemperature(const double* composition, int structure, do
         const double f = TemperatureErrorFunction(t, P, composition, structure);
         factor *= 1.61803;
         ++points;
-        if (f == noValue || fref == noValue) {
+        if (f == kUndefinedValue || fref == kUndefinedValue) {
             if (minimumMode) break;
             fref = f;
             high = low;
@@ -150,7 +150,7 @@ bool KYRHydrate::BracketTemperatureBackwards(const double* composition, int stru
 long KYRHydrate::RootByBrentTemperature(const double* composition, int structure, double P, double& temperature,
                                         std::string& message)
 {
-    temperature = noValue;
+    temperature = kUndefinedValue;
     temperatureRoot_.reset();
     if (debugLog) Log(separatorStars() + " RootByBrent t = NoVal " + separatorStars());
     double low = 0.0, high = 0.0;
@@ -243,7 +243,7 @@ long KYRHydrate::FalsePositionBisection(int unknown, int structure, const double
     }
     if (debugLog)
         Log(std::string(" False Position + Bisection ") + (unknown == kUnknownPressure ? "p = " : "t = ") +
-            Format("%g", candidates_.empty() ? noValue : std::exp(candidates_.back().v)));
+            Format("%g", candidates_.empty() ? kUndefinedValue : std::exp(candidates_.back().v)));
     return status;
 }
 
@@ -312,7 +312,7 @@ long KYRHydrate::GridSearch(double& pressure, const double* composition, int unk
         }
     }
 
-    double result = noValue;
+    double result = kUndefinedValue;
     if (status == 0 || status == 11) {
         for (auto it = candidates_.rbegin(); it != candidates_.rend(); ++it)
             if (it->status == status) {
@@ -343,7 +343,7 @@ long KYRHydrate::GridSearch(double& pressure, const double* composition, int unk
     }
     if (status < 0) {
         // No flash at the marker: it would change no result.
-        (forPressure ? pressure : temperature) = noValue;
+        (forPressure ? pressure : temperature) = kUndefinedValue;
         return status;
     }
     (forPressure ? pressure : temperature) = result;
@@ -388,7 +388,7 @@ double KYRHydrate::StraightLineExtrapolation(double T1, double P1, double T2, do
     CorrelationRegression fitter;
     if (!fitter.Fit(x, y, nullptr, 2, 1.0, 1.0, GetCorrelationFormulaText("StraightLine")) ||
         fitter.coefficients.size() < 2)
-        return noValue;
+        return kUndefinedValue;
     return BoundedExp(fitter.coefficients[0] + fitter.coefficients[1] / T);
 }
 
@@ -425,8 +425,8 @@ long KYRHydrate::FormationTemperatureForCurve(double& temperature, int selectRoo
 
 bool KYRHydrate::ConsistentFormationPoint(const double* composition, int selectRoot, double T, double P)
 {
-    double back = noValue;
-    if (FormationTemperatureForCurve(back, selectRoot, P, composition) < 0 || back == noValue) return false;
+    double back = kUndefinedValue;
+    if (FormationTemperatureForCurve(back, selectRoot, P, composition) < 0 || back == kUndefinedValue) return false;
     return std::fabs(back - T) / (0.5 * (back + T)) < 1e-5;
 }
 
@@ -451,7 +451,7 @@ long KYRHydrate::TraceCurveLineSearch(int selectRoot, const double* composition,
             outOfRange = true;
             break;
         }
-        double P = noValue;
+        double P = kUndefinedValue;
         const long code = FormationPressureForCurve(P, selectRoot, T, composition);
         if (code < 0) {
             if (accepted >= 2) {
@@ -499,13 +499,13 @@ long KYRHydrate::TraceCurveGridSearch(const double* composition, int selectRoot,
     Phigh = std::clamp(Phigh, pressureMin, pressureMax);
     const int n = std::min({count, pointCount, maxCurvePoints});
     const double lnStep = (std::log(Phigh) - std::log(Plow)) / 9.0;
-    auto inT = [&](double t) { return t != noValue && t >= T1 && t <= T2; };
-    auto inP = [&](double p) { return p != noValue && p >= Plow && p <= Phigh; };
+    auto inT = [&](double t) { return t != kUndefinedValue && t >= T1 && t <= T2; };
+    auto inP = [&](double p) { return p != kUndefinedValue && p >= Plow && p <= Phigh; };
 
     // One end of the curve: the consistent point at the end temperature, else
     // the formation temperature at the end pressure, else stepping inwards.
     auto findEnd = [&](double Tend, double Pend, double sign, double& Tout, double& Pout) {
-        double p = noValue;
+        double p = kUndefinedValue;
         if (FormationPressureForCurve(p, selectRoot, Tend, composition) >= 0 && inP(p) &&
             ConsistentFormationPoint(composition, selectRoot, Tend, p)) {
             Tout = Tend;
@@ -514,7 +514,7 @@ long KYRHydrate::TraceCurveGridSearch(const double* composition, int selectRoot,
         }
         for (int k = 0; k <= 9; ++k) {
             const double pk = std::exp(std::log(Pend) + sign * k * lnStep);
-            double t = noValue;
+            double t = kUndefinedValue;
             if (FormationTemperatureForCurve(t, selectRoot, pk, composition) >= 0 && inT(t)) {
                 Tout = t;
                 Pout = pk;
@@ -523,7 +523,7 @@ long KYRHydrate::TraceCurveGridSearch(const double* composition, int selectRoot,
         }
         return false;
     };
-    double lowT = noValue, lowP = noValue, highT = noValue, highP = noValue;
+    double lowT = kUndefinedValue, lowP = kUndefinedValue, highT = kUndefinedValue, highP = kUndefinedValue;
     const bool haveLow = findEnd(T1, Plow, 1.0, lowT, lowP);
     const bool haveHigh = haveLow && findEnd(T2, Phigh, -1.0, highT, highP);
     if (!haveLow || !haveHigh || highT - lowT < 0.001) {
@@ -534,7 +534,7 @@ long KYRHydrate::TraceCurveGridSearch(const double* composition, int selectRoot,
     count = 0;
     const double a = std::log(lowP), b = std::log(highP);
     for (int i = 0; i < n; ++i) {
-        double p = std::exp(a + (b - a) * i / (n - 1)), t = noValue;
+        double p = std::exp(a + (b - a) * i / (n - 1)), t = kUndefinedValue;
         if (i == 0) {
             p = lowP;
             t = lowT;
@@ -542,9 +542,9 @@ long KYRHydrate::TraceCurveGridSearch(const double* composition, int selectRoot,
             p = highP;
             t = highT;
         } else if (FormationTemperatureForCurve(t, selectRoot, p, composition) < 0) {
-            t = noValue;
+            t = kUndefinedValue;
         }
-        if (t == noValue) continue;
+        if (t == kUndefinedValue) continue;
         temperatures[count] = t;
         pressures[count] = p;
         ++count;

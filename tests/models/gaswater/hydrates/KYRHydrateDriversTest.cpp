@@ -52,7 +52,7 @@ TEST_F(HydrateDrivers, WaterAtZeroFractionContinuesAsThreePhase)
     MakePackage({"Water", "Methane"});
     KYRHydrate h(&access, pkg, 0);
     const double z[2] = {0.0, 1.0};
-    double T = 280.0, P = h.noValue;
+    double T = 280.0, P = kUndefinedValue;
     int stable = 5;
     std::string structure, result, status, message;
     const long code = h.CalculateHydrateFormation(1, true, 1, T, P, z, stable, structure, result, status, message);
@@ -73,14 +73,14 @@ TEST_F(HydrateDrivers, RangeMessagesUseTheCallersUnits)
     double T = -1.0;
     std::string structure, message;
     EXPECT_EQ(h.CalculateFormationTemperature(T, 1, 5.0, z, structure, message), 6);
-    EXPECT_EQ(T, h.noValue);
+    EXPECT_EQ(T, kUndefinedValue);
     EXPECT_EQ(message, "Cannot calculate formation temperature because pressure was outside "
                        "( 1.00000e-01 to  1.00000e+04) bar");
     double P = -1.0;
     EXPECT_EQ(h.CalculateFormationPressure(P, 1, 400.0, z, structure, message), 5);
     EXPECT_EQ(message, "Cannot calculate formation pressure because temperature was outside (-123.15 to   76.85) C");
-    EXPECT_EQ(h.CalculateFormationPressure(P, 1, h.noValue, z, structure, message), 3);
-    EXPECT_EQ(h.CalculateFormationTemperature(T, 1, h.noValue, z, structure, message), 4);
+    EXPECT_EQ(h.CalculateFormationPressure(P, 1, kUndefinedValue, z, structure, message), 3);
+    EXPECT_EQ(h.CalculateFormationTemperature(T, 1, kUndefinedValue, z, structure, message), 4);
     h.engine = 3;
     EXPECT_EQ(h.CalculateFormationPressure(P, 1, 280.0, z, structure, message), -7);
 
@@ -102,7 +102,7 @@ TEST_F(HydrateDrivers, LineSearchFindsNothingBelowItsStart)
     double P = 0.0;
     std::string message;
     EXPECT_EQ(h.RootByBrentPressure(z, 0, 273.2, P, message), -11);
-    EXPECT_EQ(P, h.noValue);
+    EXPECT_EQ(P, kUndefinedValue);
     EXPECT_EQ(message, "Failed to find hydrate formation pressure between ( 5.00000e+03 to  1.00000e+06) kPa");
 }
 
@@ -115,7 +115,7 @@ TEST_F(HydrateDrivers, NegativeSelectRootSeeksTheRisingBranch)
     std::string structure, message;
     EXPECT_EQ(h.CalculateFormationPressure(P, -1, 280.0, z, structure, message), -11);
     EXPECT_EQ(structure, "?");
-    EXPECT_EQ(P, h.noValue);
+    EXPECT_EQ(P, kUndefinedValue);
 }
 
 TEST_F(HydrateDrivers, StructureChoice)
@@ -229,7 +229,7 @@ TEST_F(HydrateDrivers, CurveEndCases)
                   22);
         EXPECT_EQ(count, 1);
         EXPECT_GT(P[0], 1000.0);
-        EXPECT_EQ(P[1], h.noValue);
+        EXPECT_EQ(P[1], kUndefinedValue);
     }
     {
         // Grid search: one temperature gives no curve.

@@ -70,9 +70,9 @@ TEST_F(HydrateInhibitors, EmpiricalDepressionMethods)
             << c.what;
         char text[64];
         if (c.code < 0) {
-            EXPECT_EQ(T, h.noValue) << c.what;
+            EXPECT_EQ(T, kUndefinedValue) << c.what;
             EXPECT_EQ(message, c.message) << c.what;
-            std::snprintf(text, sizeof text, "%14.7e;%14.7e", h.noValue, T0);
+            std::snprintf(text, sizeof text, "%14.7e;%14.7e", kUndefinedValue, T0);
         } else {
             if (c.expected != 0) {
                 EXPECT_NEAR(T, c.expected, 1e-9) << c.what;
@@ -92,7 +92,7 @@ TEST_F(HydrateInhibitors, DepressionWithoutAFormationTemperatureFails)
     std::string structure, message, result;
     EXPECT_EQ(h.EmpiricalDepression(5.0, 0, 0, 20.0, structure, message, result, gas, T), 4);  // below 10 kPa
     EXPECT_EQ(message, h.StatusMessage(4));
-    EXPECT_EQ(T, h.noValue);
+    EXPECT_EQ(T, kUndefinedValue);
     EXPECT_EQ(result, "-1.2321000e+04;-1.2321000e+04");
 }
 

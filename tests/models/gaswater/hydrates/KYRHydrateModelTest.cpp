@@ -184,9 +184,9 @@ TEST_F(HydrateModel, FailedGridSearchEndsWithoutAFlashAtTheMarker)
     std::string message = "old";
     EXPECT_EQ(h.GridSearch(P, z, -1, -1, 0, T, message), -11);
     EXPECT_EQ(message, "");
-    EXPECT_EQ(P, h.noValue);
+    EXPECT_EQ(P, kUndefinedValue);
     EXPECT_EQ(fluid.flashes, 33);  // the five passes, nothing more
-    EXPECT_NE(fluid.P, h.noValue);
+    EXPECT_NE(fluid.P, kUndefinedValue);
 }
 
 }  // namespace

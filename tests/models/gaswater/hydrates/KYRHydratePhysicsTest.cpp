@@ -38,7 +38,7 @@ TEST_F(HydratePhysics, FormationPressuresAgainstMeasuredPoints)
             EXPECT_NEAR(P / c.measured, 1.0, c.tolerance) << c.former << " " << c.T << " engine " << engine;
             EXPECT_EQ(structure, c.structure) << c.former;
             if (std::string(c.structure) == "sII") {
-                EXPECT_EQ(h.formationPressure[0], h.noValue);
+                EXPECT_EQ(h.formationPressure[0], kUndefinedValue);
             }
         }
     }

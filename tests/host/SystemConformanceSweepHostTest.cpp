@@ -51,23 +51,51 @@ struct PoolCompound {
     Group group;
 };
 const PoolCompound kPool[] = {
-    {"Nitrogen", Group::kLightGas}, {"Carbon Dioxide", Group::kLightGas}, {"Hydrogen Sulfide", Group::kLightGas},
-    {"Hydrogen", Group::kLightGas}, {"Carbon Monoxide", Group::kLightGas},
-    {"Methane", Group::kAlkane}, {"Ethane", Group::kAlkane}, {"Propane", Group::kAlkane},
-    {"n-Butane", Group::kAlkane}, {"n-Pentane", Group::kAlkane}, {"n-Hexane", Group::kAlkane},
-    {"n-Heptane", Group::kAlkane}, {"n-Octane", Group::kAlkane}, {"n-Nonane", Group::kAlkane},
-    {"n-Decane", Group::kAlkane}, {"n-Undecane", Group::kAlkane}, {"n-Dodecane", Group::kAlkane},
-    {"n-Tridecane", Group::kAlkane}, {"n-Tetradecane", Group::kAlkane}, {"n-Pentadecane", Group::kAlkane},
-    {"n-Hexadecane", Group::kAlkane}, {"n-Heptadecane", Group::kAlkane}, {"n-Octadecane", Group::kAlkane},
-    {"n-Nonadecane", Group::kAlkane}, {"n-Eicosane", Group::kAlkane},
-    {"Benzene", Group::kPolar}, {"Toluene", Group::kPolar}, {"Methanol", Group::kPolar},
-    {"Ethanol", Group::kPolar}, {"1-Propanol", Group::kPolar}, {"1-Butanol", Group::kPolar},
-    {"Ethylene Glycol", Group::kPolar}, {"Triethylene Glycol", Group::kPolar}, {"Ammonia", Group::kPolar},
+    {"Nitrogen", Group::kLightGas},
+    {"Carbon Dioxide", Group::kLightGas},
+    {"Hydrogen Sulfide", Group::kLightGas},
+    {"Hydrogen", Group::kLightGas},
+    {"Carbon Monoxide", Group::kLightGas},
+    {"Methane", Group::kAlkane},
+    {"Ethane", Group::kAlkane},
+    {"Propane", Group::kAlkane},
+    {"n-Butane", Group::kAlkane},
+    {"n-Pentane", Group::kAlkane},
+    {"n-Hexane", Group::kAlkane},
+    {"n-Heptane", Group::kAlkane},
+    {"n-Octane", Group::kAlkane},
+    {"n-Nonane", Group::kAlkane},
+    {"n-Decane", Group::kAlkane},
+    {"n-Undecane", Group::kAlkane},
+    {"n-Dodecane", Group::kAlkane},
+    {"n-Tridecane", Group::kAlkane},
+    {"n-Tetradecane", Group::kAlkane},
+    {"n-Pentadecane", Group::kAlkane},
+    {"n-Hexadecane", Group::kAlkane},
+    {"n-Heptadecane", Group::kAlkane},
+    {"n-Octadecane", Group::kAlkane},
+    {"n-Nonadecane", Group::kAlkane},
+    {"n-Eicosane", Group::kAlkane},
+    {"Benzene", Group::kPolar},
+    {"Toluene", Group::kPolar},
+    {"Methanol", Group::kPolar},
+    {"Ethanol", Group::kPolar},
+    {"1-Propanol", Group::kPolar},
+    {"1-Butanol", Group::kPolar},
+    {"Ethylene Glycol", Group::kPolar},
+    {"Triethylene Glycol", Group::kPolar},
+    {"Ammonia", Group::kPolar},
     {"Water", Group::kPolar},
-    {"Monoethanolamine", Group::kSpecies}, {"Diethanolamine", Group::kSpecies},
-    {"Methyldiethanolamine", Group::kSpecies}, {"Diisopropanolamine", Group::kSpecies},
-    {"Sulfur Dioxide", Group::kSpecies}, {"Sulfur", Group::kSpecies}, {"S2", Group::kSpecies},
-    {"S8", Group::kSpecies}, {"Sulfolane", Group::kSpecies}, {"Urea", Group::kSpecies},
+    {"Monoethanolamine", Group::kSpecies},
+    {"Diethanolamine", Group::kSpecies},
+    {"Methyldiethanolamine", Group::kSpecies},
+    {"Diisopropanolamine", Group::kSpecies},
+    {"Sulfur Dioxide", Group::kSpecies},
+    {"Sulfur", Group::kSpecies},
+    {"S2", Group::kSpecies},
+    {"S8", Group::kSpecies},
+    {"Sulfolane", Group::kSpecies},
+    {"Urea", Group::kSpecies},
     {"Potassium Carbonate", Group::kSpecies},
 };
 
@@ -92,7 +120,7 @@ std::vector<std::string> Split(const char* text)
 {
     std::vector<std::string> parts;
     std::string part;
-    for (const char* c = text; ; ++c) {
+    for (const char* c = text;; ++c) {
         if (*c != ',' && *c != '\0') {
             part += *c;
             continue;
@@ -109,7 +137,8 @@ std::vector<std::uint64_t> Seeds()
     const char* text = std::getenv("TOVPKG_SWEEP_SEEDS");
     if (text == nullptr) return kCiSeeds;
     std::vector<std::uint64_t> seeds;
-    for (const std::string& part : Split(text)) seeds.push_back(std::strtoull(part.c_str(), nullptr, 10));
+    for (const std::string& part : Split(text))
+        seeds.push_back(std::strtoull(part.c_str(), nullptr, 10));
     return seeds;
 }
 
@@ -117,7 +146,8 @@ std::vector<std::uint64_t> Seeds()
 std::uint64_t NameHash(const std::string& name)
 {
     std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    for (unsigned char c : name)
+        h = (h ^ c) * 1099511628211ull;
     return h;
 }
 
@@ -128,7 +158,10 @@ std::string Precise(double v)
     return text;
 }
 
-bool Log() { return std::getenv("TOVPKG_SWEEP_LOG") != nullptr; }
+bool Log()
+{
+    return std::getenv("TOVPKG_SWEEP_LOG") != nullptr;
+}
 
 struct CompoundSet {
     std::string name;
@@ -178,8 +211,10 @@ std::vector<CompoundSet> DrawSets(const std::vector<PoolCompound>& accepted, Dra
         // No trace: every compound at 2 % or more, so that a ln f gap is
         // not a trace's loose ln K.
         double sum = 0.0;
-        for (size_t i = 0; i < set.compounds.size(); ++i) sum += set.z.emplace_back(draw.Uniform(0.05, 1.0));
-        for (double& v : set.z) v /= sum;
+        for (size_t i = 0; i < set.compounds.size(); ++i)
+            sum += set.z.emplace_back(draw.Uniform(0.05, 1.0));
+        for (double& v : set.z)
+            v /= sum;
     }
     return sets;
 }
@@ -192,10 +227,13 @@ std::vector<StatePoint> DrawStates(Draw& draw, size_t count)
         const char* name;
         double low, high;
     };
-    const Range temperatures[] = {{"120-160 K", 120.0, 160.0}, {"250-500 K", 250.0, 500.0}, {"900-1200 K", 900.0, 1200.0}};
-    const Range pressures[] = {{"1-10 kPa", 1.0, 10.0}, {"0.1-5 MPa", 100.0, 5000.0}, {"50-100 MPa", 50000.0, 100000.0}};
+    const Range temperatures[] = {
+        {"120-160 K", 120.0, 160.0}, {"250-500 K", 250.0, 500.0}, {"900-1200 K", 900.0, 1200.0}};
+    const Range pressures[] = {
+        {"1-10 kPa", 1.0, 10.0}, {"0.1-5 MPa", 100.0, 5000.0}, {"50-100 MPa", 50000.0, 100000.0}};
     std::vector<size_t> cells(9);
-    for (size_t k = 0; k < cells.size(); ++k) cells[k] = k;
+    for (size_t k = 0; k < cells.size(); ++k)
+        cells[k] = k;
     std::vector<StatePoint> states;
     for (size_t k = 0; k < count && !cells.empty(); ++k) {
         const size_t at = draw.Index(cells.size());
@@ -218,10 +256,9 @@ struct FlashKind {
 };
 const FlashKind kPT = {0, "PT", kByPT, 0.0};
 const FlashKind kKinds[] = {
-    {1, "PV", kByPV, 0.5},         {2, "bubble T", kByPV, 0.0}, {3, "dew T", kByPV, 1.0},
-    {4, "PH", kByPH, 0.0},         {5, "TV", kByTV, 0.5},       {6, "bubble P", kByTV, 0.0},
-    {7, "dew P", kByTV, 1.0},      {9, "PS", kByPS, 0.0},       {16, "TH", kByTH, 0.0},
-    {8, "HV", kByHV, 0.0},
+    {1, "PV", kByPV, 0.5},  {2, "bubble T", kByPV, 0.0}, {3, "dew T", kByPV, 1.0}, {4, "PH", kByPH, 0.0},
+    {5, "TV", kByTV, 0.5},  {6, "bubble P", kByTV, 0.0}, {7, "dew P", kByTV, 1.0}, {9, "PS", kByPS, 0.0},
+    {16, "TH", kByTH, 0.0}, {8, "HV", kByHV, 0.0},
 };
 
 struct Reading {
@@ -276,7 +313,8 @@ struct Tally {
         text += "; trial phases " + std::to_string(trials[0]) + ", without ln f " + std::to_string(trials[1]);
         for (const auto& [kind, decades] : notes) {
             text += "\n" + kind + ":";
-            for (const auto& [decade, n] : decades) text += " 1e" + std::to_string(decade) + " " + std::to_string(n);
+            for (const auto& [decade, n] : decades)
+                text += " 1e" + std::to_string(decade) + " " + std::to_string(n);
             text += "; first: " + examples.at(kind);
         }
         return text;
@@ -311,7 +349,8 @@ public:
         feed_ = Register("Feed");
         trial_ = Register("Trial");
         const char* names[kPhaseSlots] = {"Vapour", "Liquid1", "Liquid2"};
-        for (int k = 0; k < kPhaseSlots; ++k) phases_[static_cast<size_t>(k)] = Register(names[k]);
+        for (int k = 0; k < kPhaseSlots; ++k)
+            phases_[static_cast<size_t>(k)] = Register(names[k]);
         return feed_ >= 0 && trial_ >= 0 && phases_[0] >= 0 && phases_[1] >= 0 && phases_[2] >= 0;
     }
 
@@ -352,8 +391,8 @@ public:
                 lets.push_back({2, V});
             }
             // A start away from the answer where the answer is the PT state.
-            const double startT = kind.spec == kByPH || kind.spec == kByPS || kind.spec == kByHV ? state.T * 1.05 + 5.0
-                                                                                               : state.T;
+            const double startT =
+                kind.spec == kByPH || kind.spec == kByPS || kind.spec == kByHV ? state.T * 1.05 + 5.0 : state.T;
             const double startP = kind.spec == kByHV ? state.P * 1.1 : state.P;
             FlashResult r;
             const std::string kat = at + " " + kind.name;
@@ -440,8 +479,8 @@ private:
     {
         const long init = 0, liq = 2, solid = 0, others = 0;
         long code = -1;
-        TovEquilibriumObjectFlash(&pkg_, &init, &kind, &liq, &solid, &others, &feed_, phases_.data(),
-                                  fractions.data(), &code);
+        TovEquilibriumObjectFlash(&pkg_, &init, &kind, &liq, &solid, &others, &feed_, phases_.data(), fractions.data(),
+                                  &code);
         return code;
     }
 
@@ -514,10 +553,12 @@ private:
         double sum = 0.0;
         for (size_t k = 0; k < kPhaseSlots; ++k) {
             if (!(r.fractions[k] >= 0.0 && r.fractions[k] <= 1.0))
-                report_.Add(std::string(kind.name) + ": " + "phase fraction outside [0, 1]", at + " " + kSlotNames[k] + " " + Number(r.fractions[k]));
+                report_.Add(std::string(kind.name) + ": " + "phase fraction outside [0, 1]",
+                            at + " " + kSlotNames[k] + " " + Number(r.fractions[k]));
             sum += r.fractions[k];
         }
-        if (std::fabs(sum - 1.0) > 1e-9) report_.Add(std::string(kind.name) + ": " + "phase fractions do not sum to 1", at + ": " + Number(sum));
+        if (std::fabs(sum - 1.0) > 1e-9)
+            report_.Add(std::string(kind.name) + ": " + "phase fractions do not sum to 1", at + ": " + Number(sum));
         for (size_t k = 0; k < kPhaseSlots; ++k) {
             if (!r.present[k]) continue;
             const double T = Value(r.phases[k], -2), P = Value(r.phases[k], -1);
@@ -535,9 +576,9 @@ private:
                 for (size_t k = 0; k < kPhaseSlots; ++k)
                     detail += std::string(" ") + kSlotNames[k] + " " + Precise(r.fractions[k]) + " x " +
                               Precise(Value(r.phases[k], -4, i)) + " type " + Number(Value(r.phases[k], -3));
-                report_.Add(std::string(kind.name) + ": " + "phases do not hold the feed", at + " compound " + std::to_string(i) + ": " +
-                                                               Precise(held) + " against " + Precise(set_.z[i]) +
-                                                               ";" + detail);
+                report_.Add(std::string(kind.name) + ": " + "phases do not hold the feed",
+                            at + " compound " + std::to_string(i) + ": " + Precise(held) + " against " +
+                                Precise(set_.z[i]) + ";" + detail);
                 return;
             }
         }
@@ -590,9 +631,11 @@ private:
                 }
                 const std::string text = at + " " + kSlotNames[j] + "/" + kSlotNames[k] + " compound " +
                                          std::to_string(worstAt) + ": weighted gap " + Number(worst);
-                if (worst > 1e-3) report_.Add(std::string(kind.name) + ": ln f unequal across phases", text);
+                if (worst > 1e-3)
+                    report_.Add(std::string(kind.name) + ": ln f unequal across phases", text);
                 else if (worst > 1e-6)
-                    tally_.Note(std::string(kind.name) + ": ln f gap above 1e-6 (within the library's 1e-3)", worst, text);
+                    tally_.Note(std::string(kind.name) + ": ln f gap above 1e-6 (within the library's 1e-3)", worst,
+                                text);
             }
     }
 
@@ -617,7 +660,8 @@ private:
             for (long type : {0L, 1L}) {
                 if (Define(trial_, type, r.T, r.P, w) != 0) continue;
                 Readings trial;
-                for (long id : {-4L, -1L, 4L, 7L}) trial[id] = Read(trial_, id);
+                for (long id : {-4L, -1L, 4L, 7L})
+                    trial[id] = Read(trial_, id);
                 const std::vector<double> lnFw = LnF(trial, at + " trial " + std::to_string(c));
                 bool any = false;
                 double highest = 0.0;
@@ -638,11 +682,13 @@ private:
             }
             ++tally_.trials[lowestType < 0 ? 1 : 0];
             if (lowestType < 0 || lowest >= -1e-8) continue;
-            const std::string text = at + " trial " + std::to_string(c) + (lowestType == 0 ? " vapour" : " liquid") +
-                                     ": " + Number(lowest);
+            const std::string text =
+                at + " trial " + std::to_string(c) + (lowestType == 0 ? " vapour" : " liquid") + ": " + Number(lowest);
             const std::string check = std::string(kind.name) + ": a trial phase below the tangent plane";
-            if (lowest < -1e-4) report_.Add(check, text);
-            else tally_.Note(check + " by less than 1e-4", -lowest, text);
+            if (lowest < -1e-4)
+                report_.Add(check, text);
+            else
+                tally_.Note(check + " by less than 1e-4", -lowest, text);
         }
     }
 
@@ -661,7 +707,8 @@ private:
             const double cp = Value(r.phases[k], 10), type = Value(r.phases[k], -3);
             if (!Usable(cp) || !Usable(type)) continue;
             std::vector<double> x(set_.z.size());
-            for (size_t i = 0; i < x.size(); ++i) x[i] = Value(r.phases[k], -4, i);
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] = Value(r.phases[k], -4, i);
             const double dT = 1e-4 * r.T;
             double H[2];
             bool read = true;
@@ -737,8 +784,9 @@ private:
         std::string differs;
         if (code != 0) differs = " code " + std::to_string(code);
         for (size_t k = 0; k < kPhaseSlots && differs.empty(); ++k) {
-            if (fractions[k] != pt.fractions[k]) differs = std::string(" ") + kSlotNames[k] + " fraction " +
-                                                            Precise(pt.fractions[k]) + " then " + Precise(fractions[k]);
+            if (fractions[k] != pt.fractions[k])
+                differs = std::string(" ") + kSlotNames[k] + " fraction " + Precise(pt.fractions[k]) + " then " +
+                          Precise(fractions[k]);
             if (!pt.present[k] || !differs.empty()) continue;
             for (long id : {-4L, 1L, 8L}) {
                 const Reading now = Read(phases_[k], id);
@@ -769,12 +817,14 @@ private:
         if (off <= 1e-4) return;
         const long id = kind.spec == kByPH ? 8 : 9;
         const double cp = Bulk(pt, 10), value = Bulk(pt, id);
-        const double allowed = Usable(cp) && cp > 0.0 ? 1e-4 + SpecTolerance(id, value) * (id == 9 ? pt.T : 1.0) / cp
-                                                      : 1e-4;
+        const double allowed =
+            Usable(cp) && cp > 0.0 ? 1e-4 + SpecTolerance(id, value) * (id == 9 ? pt.T : 1.0) / cp : 1e-4;
         const std::string text = at + ": " + Precise(r.T) + " K against " + Precise(pt.T) + " K";
         const std::string check = std::string(kind.name) + " at the PT result's " + (id == 8 ? "H" : "S");
-        if (off > allowed) report_.Add(check + ": another temperature", text);
-        else tally_.Note(check + ": T off by more than 1e-4 K (within the flash's tolerance)", off, text);
+        if (off > allowed)
+            report_.Add(check + ": another temperature", text);
+        else
+            tally_.Note(check + ": T off by more than 1e-4 K (within the flash's tolerance)", off, text);
     }
 
     // How closely a result meets a specified H, S or volume: the flashes'
@@ -833,12 +883,14 @@ const char* const kUndercut =
     "missed, the wrong kind of root, or a liquid model used where it has no liquid";
 const char* const kSpecLoose = "a flash answers 0 with its H, S or volume beyond its own convergence test";
 const char* const kPSReturn = "PS at the PT result's S ends at another temperature than its S tolerance allows";
-const char* const kPHReturn = "PH at the PT result's H ends at another temperature: H not monotonic in T where Cp is wrong";
+const char* const kPHReturn =
+    "PH at the PT result's H ends at another temperature: H not monotonic in T where Cp is wrong";
 const char* const kCpSlope = "the model's Cp differs from the slope of its own H by more than 1 %";
 const char* const kLnFRoute =
     "the ln f read takes another route (ln x gamma f0, or ln phi alone) than the ln phi read the flash equilibrates";
 const char* const kHugeCp = "a heat capacity beyond 1e6 kJ/(kmol K) at a state outside the model's range";
-const char* const kRefusedFlash = "a failed PV flash at vapour fraction 1.5 leaves a read of the feed or a phase changed";
+const char* const kRefusedFlash =
+    "a failed PV flash at vapour fraction 1.5 leaves a read of the feed or a phase changed";
 const char* const kRepeat = "a PT flash from a fresh define differs in its last digits";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
@@ -1006,8 +1058,7 @@ std::vector<PoolCompound> Accepted(const std::string& package)
 std::vector<std::string> Packages()
 {
     std::vector<std::string> names = hosttest::PackageDefinitionNames();
-    if (const char* only = std::getenv("TOVPKG_SWEEP_PACKAGES"))
-        names = Split(only);
+    if (const char* only = std::getenv("TOVPKG_SWEEP_PACKAGES")) names = Split(only);
     return names;
 }
 
@@ -1015,7 +1066,8 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
 {
     ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
     std::set<std::pair<std::string, std::string>> known;
-    for (const KnownException& e : kKnownExceptions) known.insert({e.package, e.check});
+    for (const KnownException& e : kKnownExceptions)
+        known.insert({e.package, e.check});
     Report report(known);
     Tally tally;
     int swept = 0;
@@ -1038,7 +1090,8 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
                 std::vector<StatePoint> states = DrawStates(draw, 4);
                 StatePoint critical;
                 if (set.compounds.size() > 1 && sweep.NearCritical(critical)) states.push_back(critical);
-                for (const StatePoint& state : states) sweep.RunState(state);
+                for (const StatePoint& state : states)
+                    sweep.RunState(state);
             }
         }
         if (Log()) std::fprintf(stderr, "SWEPT %s: %zu compounds accepted\n", package.c_str(), accepted.size());
@@ -1046,7 +1099,10 @@ TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
     std::printf("%s\n", tally.Text().c_str());
     EXPECT_GE(swept, 70);
     EXPECT_EQ(report.Total(), 0) << report.Text();
-    EXPECT_EQ(report.Unseen(), "") << "listed as known exceptions, no longer found";
+    // The list is what the CI seeds find: other seeds need not find each line.
+    if (std::getenv("TOVPKG_SWEEP_SEEDS") == nullptr && std::getenv("TOVPKG_SWEEP_PACKAGES") == nullptr) {
+        EXPECT_EQ(report.Unseen(), "") << "listed as known exceptions, no longer found";
+    }
     hosttest::Terminate();
 }
 

@@ -88,9 +88,12 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
     }
     if (std::fabs(total - 1.0) > kResultMassBalanceTolerance)
         return "the phase fractions sum to " + Number(total);
-    if (count == 1 || count > kMostCheckedPhases) return std::string();
+    if (count > kMostCheckedPhases) return std::string();
 
-    // Sum of beta_j x_ij against z_i: the split holds the feed.
+    // Sum of beta_j x_ij against z_i: the split holds the feed. A single
+    // phase is no exception: a saturation flash that ends on the incipient
+    // phase's root, or hands back the wrong slot, leaves one phase that is
+    // not the feed.
     for (int i = 0; i < n; ++i) {
         double held = 0.0;
         for (int j = 0; j < count; ++j) held += present[j]->Fraction() * present[j]->CompositionData()[i];
@@ -98,6 +101,7 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
             return "the phases hold " + Number(held) + " of compound " + std::to_string(i) + " where the feed holds " +
                    Number(z[i]);
     }
+    if (count == 1) return std::string();
 
     // ln f = ln phi + ln x (P drops out: every phase is at the feed's P),
     // one ln phi per present fluid phase, as the split evaluated it.

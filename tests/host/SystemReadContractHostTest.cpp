@@ -21,23 +21,21 @@
 #include <vector>
 
 #include "HostSessionSupport.h"
+#include "ReadContractSupport.h"
 #include "tovpkg.h"
 
 namespace read_contract_test {
 
 using hosttest::Message;
 
-constexpr long kFirstId = 0, kLastId = 80;
-const std::set<long> kPerCompound = {4, 5, 6, 7, 31, 32, 33, 34, 38, 41, 61, 62, 66, 67, 79};
-// Ids whose value is a positive amount in every phase.
-const std::set<long> kPositive = {0, 1, 2, 3, 10, 11, 14, 19, 20, 22, 40, 50, 52, 68, 69, 78, 80};
-// Molar energies (kJ/kmol): no model gives more than 1e9 in magnitude.
-const std::set<long> kEnergy = {8, 12, 15, 26, 27, 35, 36, 37, 42, 46, 47, 48, 51, 73};
-// Heat capacities (kJ/(kmol K)): nothing near 1e6.
-const std::set<long> kHeatCapacity = {10, 11, 14, 17, 18, 44, 45};
-// Per-compound fractions: each in [0, 1], and those that close, summing to 1.
-const std::set<long> kFractionArrays = {33, 34, 41, 61};
-const std::set<long> kClosingArrays = {33, 61};
+using readcontract::ArrayFault;
+using readcontract::kFirstId;
+using readcontract::kLastId;
+using readcontract::kPerCompound;
+using readcontract::Number;
+using readcontract::Report;
+using readcontract::ScalarFault;
+using readcontract::Usable;
 
 struct State {
     const char* name;
@@ -46,25 +44,7 @@ struct State {
 const State kStates[] = {{"liquid-like", 300.0, 30000.0}, {"two-phase", 320.0, 2000.0}, {"gas-like", 700.0, 100.0}};
 const long kPhaseTypes[] = {0, 1, 4, 6, 2, 3, 5, 99};
 
-// The compounds a package's docs name for it; any the package refuses are left out.
-std::vector<const char*> CompoundsFor(const std::string& package)
-{
-    const auto starts = [&](const char* prefix) { return package.rfind(prefix, 0) == 0; };
-    if (starts("Urea")) return {"Water", "Ammonia", "Carbon Dioxide", "Nitrogen"};
-    if (starts("Amine") || package == "NH3FlueGasTreating" || package == "DIPA" || package == "MDEA" ||
-        package == "MaxwellBonell" || package == "Benfield")
-        return {"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Monoethanolamine", "Methane"};
-    if (package == "Sour" || package == "MargulesSOUR")
-        return {"Water", "Ammonia", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"};
-    if (package == "Claus") return {"Water", "Hydrogen Sulfide", "Sulfur Dioxide", "Sulfur", "S2", "S8", "Nitrogen"};
-    if (package == "Kalina") return {"Ammonia", "Water"};
-    if (starts("Steam") || starts("GasWater") || package == "S2")
-        return {"Water", "Methane", "Carbon Dioxide", "Nitrogen"};
-    if (starts("Gasification"))
-        return {"Water", "Hydrogen", "Carbon Monoxide", "Carbon Dioxide", "Methane", "Nitrogen"};
-    if (package == "SULFON") return {"Sulfolane", "Water", "Methane", "Propane", "n-Hexane"};
-    return {"Methane", "Ethane", "Propane", "n-Butane", "n-Hexane", "Water"};
-}
+using readcontract::CompoundsFor;
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -91,13 +71,6 @@ std::vector<double> Feed(size_t n)
     return z;
 }
 
-std::string Number(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    return text;
-}
-
 // Model faults the sweep still finds, by package and kind of finding: each
 // is a wrong number some model gives at a state, not a marker let through.
 // A finding of another kind, or in another package, fails the sweep.
@@ -114,92 +87,6 @@ const std::set<std::pair<std::string, std::string>> kKnownMadeWithout = {
 // a different value there is an estimate, not a number made from the marker.
 const std::set<std::tuple<std::string, std::string, long>> kEstimatedWhenMissing = {
 };
-
-// Findings of the sweep, counted by kind, the first ones kept as text.
-class Report {
-public:
-    void Add(const std::string& kind, const std::string& where)
-    {
-        if (std::getenv("TOVPKG_SWEEP_LOG") != nullptr) std::fprintf(stderr, "SWEEP %s: %s\n", kind.c_str(), where.c_str());
-        const std::string package = where.substr(0, where.find(' '));
-        if (kKnownModelFaults.count({package, kind}) != 0) {
-            seen_.insert({package, kind});
-            ++known_;
-            return;
-        }
-        if (kind.rfind("made without ", 0) == 0 && kKnownMadeWithout.count({package, kind.substr(13)}) != 0) {
-            seen_.insert({package, kind.substr(13)});
-            ++known_;
-            return;
-        }
-        if (++counts_[kind] <= 3) lines_.push_back(kind + ": " + where);
-        ++total_;
-
-    }
-    int Total() const { return total_; }
-    int Known() const { return known_; }
-    // The entries of a known list the sweep no longer finds: a mended model
-    // leaves the list with its mend.
-    std::string Unseen(const std::set<std::pair<std::string, std::string>>& known) const
-    {
-        std::string text;
-        for (const auto& entry : known)
-            if (seen_.count(entry) == 0) text += "\n  {\"" + entry.first + "\", \"" + entry.second + "\"}";
-        return text;
-    }
-    std::string Text() const
-    {
-        std::string text;
-        for (const auto& [kind, count] : counts_) text += "  " + std::to_string(count) + " x " + kind + "\n";
-        for (const std::string& line : lines_) text += "    " + line + "\n";
-        return text;
-    }
-
-private:
-    std::map<std::string, int> counts_;
-    std::vector<std::string> lines_;
-    int total_ = 0;
-    int known_ = 0;
-    std::set<std::pair<std::string, std::string>> seen_;
-};
-
-bool Usable(double v) { return std::isfinite(v) && v != -12321.0 && v != -32767.0; }
-
-// What is impossible for a scalar id, or an empty text.
-std::string ScalarFault(long id, double v)
-{
-    if (!Usable(v)) return "marker or non-finite with code 0";
-    if (kPositive.count(id) && !(v > 0.0)) return "not positive";
-    if (kEnergy.count(id) && std::fabs(v) >= 1e9) return "energy beyond 1e9";
-    if (kHeatCapacity.count(id) && std::fabs(v) >= 1e6) return "heat capacity beyond 1e6";
-    if (id >= -8 && id <= -5 && !(v >= 0.0 && v <= 1.0)) return "fraction outside [0, 1]";
-    return "";
-}
-
-// The contract of a per-compound read, or an empty text.
-std::string ArrayFault(long id, long code, const std::vector<double>& v)
-{
-    if (code < 0) return "";
-    size_t usable = 0;
-    for (double e : v) usable += Usable(e) ? 1 : 0;
-    if (code == 0 && usable != v.size()) return "marker entries with code 0";
-    if (code > 0) {
-        if (code != TOV_S_MISSING_ENTRIES && code != TOV_S_TEXT_CUT) return "undocumented positive code";
-        if (usable == 0) return "no usable entry with a warning";
-        for (double e : v)
-            if (!Usable(e) && e != -12321.0) return "an entry neither usable nor -12321";
-    }
-    if (kFractionArrays.count(id)) {
-        double sum = 0.0;
-        for (double e : v) {
-            if (!Usable(e)) continue;
-            if (e < -1e-12 || e > 1.0 + 1e-12) return "fraction outside [0, 1]";
-            sum += e;
-        }
-        if (code == 0 && kClosingArrays.count(id) && std::fabs(sum - 1.0) > 1e-6) return "fractions sum to " + Number(sum);
-    }
-    return "";
-}
 
 class Sweep {
 public:
@@ -382,7 +269,7 @@ std::vector<std::string> CreatablePackages() { return hosttest::PackageDefinitio
 TEST(ReadContract, EveryPackageEveryPhaseTypeEveryId)
 {
     ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
-    Report report;
+    Report report(kKnownModelFaults);
     int swept = 0;
     for (const std::string& package : CreatablePackages()) {
         Sweep sweep(report, package);
@@ -392,7 +279,7 @@ TEST(ReadContract, EveryPackageEveryPhaseTypeEveryId)
     }
     EXPECT_GE(swept, 70);
     EXPECT_EQ(report.Total(), 0) << report.Text();
-    EXPECT_EQ(report.Unseen(kKnownModelFaults), "") << "listed as known model faults, no longer found";
+    EXPECT_EQ(report.Unseen(), "") << "listed as known model faults, no longer found";
     hosttest::Terminate();
 }
 
@@ -584,7 +471,9 @@ TEST(ReadContract, NoValueIsMadeFromAMissingConstant)
     const char* const added[] = {"RackettZra"};
     const State& s = kStates[1];
     const long types[] = {0, 1, 6};
-    Report report;
+    std::set<std::pair<std::string, std::string>> known;
+    for (const auto& [package, constant] : kKnownMadeWithout) known.insert({package, "made without " + constant});
+    Report report(known);
     // False when the reference took pairs of the copy and is to be made anew.
     const auto compare = [&](const std::string& package, const char* constant, LeanCompound& reference, long refObj,
                              LeanCompound& lean) {
@@ -634,7 +523,7 @@ TEST(ReadContract, NoValueIsMadeFromAMissingConstant)
         }
     }
     EXPECT_EQ(report.Total(), 0) << report.Text();
-    EXPECT_EQ(report.Unseen(kKnownMadeWithout), "") << "listed as made without a constant, no longer found";
+    EXPECT_EQ(report.Unseen(), "") << "listed as made without a constant, no longer found";
     hosttest::Terminate();
 }
 

@@ -1,0 +1,1110 @@
+// Every creatable package through the C exports as a host meets it: seeded
+// compound sets drawn from the compounds it accepts, states on a grid with
+// the edges a host reaches (a few kPa, tens of MPa, 120 K, 1200 K, near the
+// mixture's critical point), every flash kind, then every id of the feed,
+// each present phase and every bulk value. A code-0 answer is held to the
+// read contract (ReadContractSupport.h) and a code-0 flash to what makes it
+// an equilibrium: the specification met, the feed held, equal ln f across
+// the phases, no trial phase below the tangent plane, the PH and PS flashes
+// at its own H and S returning its temperature, Cp the slope of H, the same
+// bits from a fresh define, and a refused call changing nothing.
+// TOVPKG_SWEEP_SEEDS="7,8" runs other seeds, TOVPKG_SWEEP_PACKAGES="SRK,BWR"
+// fewer packages, TOVPKG_SWEEP_LOG=1 writes every finding and a line per
+// package.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "ReadContractSupport.h"
+#include "tovpkg.h"
+
+namespace conformance_sweep {
+
+using readcontract::ArrayFault;
+using readcontract::kPerCompound;
+using readcontract::Number;
+using readcontract::Report;
+using readcontract::ScalarFault;
+using readcontract::Usable;
+
+// The seeds CI runs.
+const std::vector<std::uint64_t> kCiSeeds = {1, 2};
+
+// A pool a host draws from, by group: light gases, n-alkanes to C20, polar
+// compounds (aromatics, alcohols, glycols, ammonia, water), and the species
+// of the chemistry packages.
+enum class Group { kLightGas, kAlkane, kPolar, kSpecies };
+struct PoolCompound {
+    const char* name;
+    Group group;
+};
+const PoolCompound kPool[] = {
+    {"Nitrogen", Group::kLightGas},
+    {"Carbon Dioxide", Group::kLightGas},
+    {"Hydrogen Sulfide", Group::kLightGas},
+    {"Hydrogen", Group::kLightGas},
+    {"Carbon Monoxide", Group::kLightGas},
+    {"Methane", Group::kAlkane},
+    {"Ethane", Group::kAlkane},
+    {"Propane", Group::kAlkane},
+    {"n-Butane", Group::kAlkane},
+    {"n-Pentane", Group::kAlkane},
+    {"n-Hexane", Group::kAlkane},
+    {"n-Heptane", Group::kAlkane},
+    {"n-Octane", Group::kAlkane},
+    {"n-Nonane", Group::kAlkane},
+    {"n-Decane", Group::kAlkane},
+    {"n-Undecane", Group::kAlkane},
+    {"n-Dodecane", Group::kAlkane},
+    {"n-Tridecane", Group::kAlkane},
+    {"n-Tetradecane", Group::kAlkane},
+    {"n-Pentadecane", Group::kAlkane},
+    {"n-Hexadecane", Group::kAlkane},
+    {"n-Heptadecane", Group::kAlkane},
+    {"n-Octadecane", Group::kAlkane},
+    {"n-Nonadecane", Group::kAlkane},
+    {"n-Eicosane", Group::kAlkane},
+    {"Benzene", Group::kPolar},
+    {"Toluene", Group::kPolar},
+    {"Methanol", Group::kPolar},
+    {"Ethanol", Group::kPolar},
+    {"1-Propanol", Group::kPolar},
+    {"1-Butanol", Group::kPolar},
+    {"Ethylene Glycol", Group::kPolar},
+    {"Triethylene Glycol", Group::kPolar},
+    {"Ammonia", Group::kPolar},
+    {"Water", Group::kPolar},
+    {"Monoethanolamine", Group::kSpecies},
+    {"Diethanolamine", Group::kSpecies},
+    {"Methyldiethanolamine", Group::kSpecies},
+    {"Diisopropanolamine", Group::kSpecies},
+    {"Sulfur Dioxide", Group::kSpecies},
+    {"Sulfur", Group::kSpecies},
+    {"S2", Group::kSpecies},
+    {"S8", Group::kSpecies},
+    {"Sulfolane", Group::kSpecies},
+    {"Urea", Group::kSpecies},
+    {"Potassium Carbonate", Group::kSpecies},
+};
+
+// Draws that give the same numbers on every platform: the engine's output
+// is fixed by the standard, the library's distributions are not.
+class Draw {
+public:
+    explicit Draw(std::uint64_t seed) : engine_(seed) {}
+    double Uniform(double low, double high)
+    {
+        return low + (high - low) * static_cast<double>(engine_() >> 11) * (1.0 / 9007199254740992.0);
+    }
+    size_t Index(size_t n) { return static_cast<size_t>(engine_() % n); }
+    // Geometric between the bounds (pressures over decades).
+    double LogUniform(double low, double high) { return std::exp(Uniform(std::log(low), std::log(high))); }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+std::vector<std::string> Split(const char* text)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* c = text;; ++c) {
+        if (*c != ',' && *c != '\0') {
+            part += *c;
+            continue;
+        }
+        if (!part.empty()) parts.push_back(part);
+        part.clear();
+        if (*c == '\0') break;
+    }
+    return parts;
+}
+
+std::vector<std::uint64_t> Seeds()
+{
+    const char* text = std::getenv("TOVPKG_SWEEP_SEEDS");
+    if (text == nullptr) return kCiSeeds;
+    std::vector<std::uint64_t> seeds;
+    for (const std::string& part : Split(text))
+        seeds.push_back(std::strtoull(part.c_str(), nullptr, 10));
+    return seeds;
+}
+
+// FNV-1a: the same on every platform, unlike std::hash.
+std::uint64_t NameHash(const std::string& name)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : name)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::string Precise(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
+bool Log()
+{
+    return std::getenv("TOVPKG_SWEEP_LOG") != nullptr;
+}
+
+struct CompoundSet {
+    std::string name;
+    std::vector<std::string> compounds;
+    std::vector<double> z;
+};
+
+struct StatePoint {
+    std::string name;
+    double T, P;
+};
+
+// Three sets a seed draws from what the package accepts: light gases with
+// alkanes, polar compounds with a light gas, one pure compound. A package
+// without alkanes or polar compounds gets a mix of what it takes instead.
+std::vector<CompoundSet> DrawSets(const std::vector<PoolCompound>& accepted, Draw& draw)
+{
+    std::map<Group, std::vector<std::string>> by;
+    std::vector<std::string> all;
+    for (const PoolCompound& c : accepted) {
+        by[c.group].push_back(c.name);
+        all.push_back(c.name);
+    }
+    const auto take = [&](std::vector<std::string> from, size_t count, std::vector<std::string>& into) {
+        for (size_t k = 0; k < count && !from.empty(); ++k) {
+            const size_t at = draw.Index(from.size());
+            if (std::find(into.begin(), into.end(), from[at]) == into.end()) into.push_back(from[at]);
+            from.erase(from.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    };
+    std::vector<CompoundSet> sets;
+    const auto mixed = [&](const char* name, Group main, size_t mainCount) {
+        CompoundSet set{name, {}, {}};
+        if (by[main].empty()) {
+            take(all, 2 + draw.Index(4), set.compounds);
+        } else {
+            take(by[Group::kLightGas], 1 + draw.Index(2), set.compounds);
+            take(by[main], mainCount, set.compounds);
+            if (main == Group::kPolar) take(by[Group::kSpecies], draw.Index(2), set.compounds);
+        }
+        if (set.compounds.size() >= 2) sets.push_back(set);
+    };
+    mixed("gas-alkanes", Group::kAlkane, 2 + draw.Index(3));
+    mixed("polar-gas", Group::kPolar, 1 + draw.Index(3));
+    sets.push_back({"pure", {all[draw.Index(all.size())]}, {}});
+    for (CompoundSet& set : sets) {
+        // No trace: every compound at 2 % or more, so that a ln f gap is
+        // not a trace's loose ln K.
+        double sum = 0.0;
+        for (size_t i = 0; i < set.compounds.size(); ++i)
+            sum += set.z.emplace_back(draw.Uniform(0.05, 1.0));
+        for (double& v : set.z)
+            v /= sum;
+    }
+    return sets;
+}
+
+// Each of the nine cells of the grid with one drawn point in it; a seed
+// visits some of them per set, so that seeds together visit them all.
+std::vector<StatePoint> DrawStates(Draw& draw, size_t count)
+{
+    struct Range {
+        const char* name;
+        double low, high;
+    };
+    const Range temperatures[] = {
+        {"120-160 K", 120.0, 160.0}, {"250-500 K", 250.0, 500.0}, {"900-1200 K", 900.0, 1200.0}};
+    const Range pressures[] = {
+        {"1-10 kPa", 1.0, 10.0}, {"0.1-5 MPa", 100.0, 5000.0}, {"50-100 MPa", 50000.0, 100000.0}};
+    std::vector<size_t> cells(9);
+    for (size_t k = 0; k < cells.size(); ++k)
+        cells[k] = k;
+    std::vector<StatePoint> states;
+    for (size_t k = 0; k < count && !cells.empty(); ++k) {
+        const size_t at = draw.Index(cells.size());
+        const Range& t = temperatures[cells[at] / 3];
+        const Range& p = pressures[cells[at] % 3];
+        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(at));
+        const double T = draw.Uniform(t.low, t.high), P = draw.LogUniform(p.low, p.high);
+        states.push_back({Number(T) + " K/" + Number(P) + " kPa", T, P});
+    }
+    return states;
+}
+
+// The flash kinds and what each specifies.
+enum Spec { kByPT, kByPV, kByTV, kByPH, kByPS, kByTH, kByHV };
+struct FlashKind {
+    long kind;
+    const char* name;
+    Spec spec;
+    double vapourFraction;  // for the vapour-fraction kinds
+};
+const FlashKind kPT = {0, "PT", kByPT, 0.0};
+const FlashKind kKinds[] = {
+    {1, "PV", kByPV, 0.5},  {2, "bubble T", kByPV, 0.0}, {3, "dew T", kByPV, 1.0}, {4, "PH", kByPH, 0.0},
+    {5, "TV", kByTV, 0.5},  {6, "bubble P", kByTV, 0.0}, {7, "dew P", kByTV, 1.0}, {9, "PS", kByPS, 0.0},
+    {16, "TH", kByTH, 0.0}, {8, "HV", kByHV, 0.0},
+};
+
+struct Reading {
+    long code = -1;
+    std::vector<double> values;
+};
+using Readings = std::map<long, Reading>;
+
+constexpr int kPhaseSlots = 3;  // vapour, two liquids
+const char* const kSlotNames[kPhaseSlots] = {"vapour", "liquid 1", "liquid 2"};
+
+struct FlashResult {
+    long code = -1;
+    double T = 0.0, P = 0.0;
+    std::array<double, kPhaseSlots> fractions{};
+    std::array<bool, kPhaseSlots> present{};
+    std::array<Readings, kPhaseSlots> phases;
+    Readings feed;
+    std::map<long, double> bulk;  // the bulk values read with code 0
+};
+
+// The scalar ids and the per-compound ids of an object, -9 to 80.
+std::vector<long> ObjectIds()
+{
+    std::vector<long> ids;
+    for (long id = -9; id <= 80; ++id)
+        if (id != 60) ids.push_back(id);
+    return ids;
+}
+
+// What the sweep ran, and what it saw within the library's tolerances but
+// short of its own target: counted, not failed.
+struct Tally {
+    // By kind: flashes run, code 0, not offered (-7, -8).
+    std::map<std::string, std::array<int, 3>> flashes;
+    // Trial phases judged, and those without a usable ln f either way.
+    std::array<int, 2> trials{};
+    // By kind of note: the decade of the value -> count, and the first example.
+    std::map<std::string, std::map<int, int>> notes;
+    std::map<std::string, std::string> examples;
+
+    void Note(const std::string& kind, double value, const std::string& where)
+    {
+        ++notes[kind][static_cast<int>(std::floor(std::log10(value)))];
+        if (examples.count(kind) == 0) examples[kind] = where;
+    }
+    std::string Text() const
+    {
+        std::string text = "flashes by kind (run, code 0, not offered):";
+        for (const auto& [kind, c] : flashes)
+            text += " " + kind + " " + std::to_string(c[0]) + "/" + std::to_string(c[1]) + "/" + std::to_string(c[2]);
+        text += "; trial phases " + std::to_string(trials[0]) + ", without ln f " + std::to_string(trials[1]);
+        for (const auto& [kind, decades] : notes) {
+            text += "\n" + kind + ":";
+            for (const auto& [decade, n] : decades)
+                text += " 1e" + std::to_string(decade) + " " + std::to_string(n);
+            text += "; first: " + examples.at(kind);
+        }
+        return text;
+    }
+};
+
+class PackageSweep {
+public:
+    PackageSweep(Report& report, Tally& tally, const std::string& package, const CompoundSet& set,
+                 const std::string& where)
+        : report_(report), tally_(tally), package_(package), set_(set), where_(where)
+    {
+    }
+    ~PackageSweep()
+    {
+        long code = 0;
+        if (pkg_ >= 0) TovDeletePkg(&pkg_, &code);
+    }
+    PackageSweep(const PackageSweep&) = delete;
+    PackageSweep& operator=(const PackageSweep&) = delete;
+
+    bool Start()
+    {
+        long code = -1;
+        TovAddPkgFromName(package_.c_str(), &pkg_, &code);
+        if (code != 0) return false;
+        for (const std::string& name : set_.compounds) {
+            TovAddCompound(&pkg_, name.c_str(), &code);
+            if (code != 0) return false;
+        }
+        n_ = static_cast<long>(set_.compounds.size());
+        feed_ = Register("Feed");
+        trial_ = Register("Trial");
+        const char* names[kPhaseSlots] = {"Vapour", "Liquid1", "Liquid2"};
+        for (int k = 0; k < kPhaseSlots; ++k)
+            phases_[static_cast<size_t>(k)] = Register(names[k]);
+        return feed_ >= 0 && trial_ >= 0 && phases_[0] >= 0 && phases_[1] >= 0 && phases_[2] >= 0;
+    }
+
+    // The state near the mixture's critical point, where it converges.
+    bool NearCritical(StatePoint& state)
+    {
+        const long flags = 2, reserved = 0, unitSet = 0;
+        double P = 0.0, T = 0.0;
+        long code = -1;
+        TovCriticalPoint(&pkg_, &flags, &reserved, set_.z.data(), &P, &T, &unitSet, &code);
+        if (code != 0 || !Usable(P) || !Usable(T) || P <= 0.0 || T <= 0.0) return false;
+        state = {"0.99 Tc/0.97 Pc (" + Number(0.99 * T) + " K/" + Number(0.97 * P) + " kPa)", 0.99 * T, 0.97 * P};
+        return true;
+    }
+
+    void RunState(const StatePoint& state)
+    {
+        const std::string at = where_ + " " + state.name;
+        FlashResult pt;
+        if (!Flash(kPT, state.T, state.P, {}, pt, at)) return;
+        JudgePT(pt, state, at);
+        JudgeRefusedCalls(pt, at);
+        JudgeRepeat(state, pt, at);
+        for (const FlashKind& kind : kKinds) {
+            std::vector<std::pair<long, double>> lets;
+            const double H = Bulk(pt, 8), S = Bulk(pt, 9), V = Bulk(pt, 2);
+            if (kind.spec == kByPH || kind.spec == kByTH || kind.spec == kByHV) {
+                if (!Usable(H)) continue;
+                lets.push_back({8, H});
+            }
+            if (kind.spec == kByPS) {
+                if (!Usable(S)) continue;
+                lets.push_back({9, S});
+            }
+            if (kind.spec == kByHV) {
+                // An H-V pair pins a state where the volume moves with it: not in a liquid.
+                if (!Usable(V) || !pt.present[0]) continue;
+                lets.push_back({2, V});
+            }
+            // A start away from the answer where the answer is the PT state.
+            const double startT =
+                kind.spec == kByPH || kind.spec == kByPS || kind.spec == kByHV ? state.T * 1.05 + 5.0 : state.T;
+            const double startP = kind.spec == kByHV ? state.P * 1.1 : state.P;
+            FlashResult r;
+            const std::string kat = at + " " + kind.name;
+            if (!Flash(kind, startT, startP, lets, r, kat)) continue;
+            JudgeSpec(kind, state, lets, r, kat);
+            if (kind.spec == kByPH || kind.spec == kByPS) JudgeReturn(kind, pt, r, kat);
+        }
+    }
+
+private:
+    long Register(const char* name)
+    {
+        long handle = -1, code = -1;
+        TovRegisterObject(&pkg_, name, &handle, &code);
+        return code == 0 ? handle : -1;
+    }
+
+    long Define(long obj, long type, double T, double P, const std::vector<double>& z)
+    {
+        long code = -1;
+        const long unitSet = 0;
+        TovDefineObject(&pkg_, &obj, &type, &P, &T, z.data(), &unitSet, &code);
+        return code;
+    }
+
+    Reading Read(long obj, long id)
+    {
+        Reading r;
+        if (kPerCompound.count(id)) {
+            r.values.assign(static_cast<size_t>(n_), 0.0);
+            const long keep = 0;
+            TovGetObjectDoubleArrayValue2(&pkg_, &obj, &id, r.values.data(), &n_, &keep, &r.code);
+        } else {
+            r.values.assign(1, 0.0);
+            const long one = 1;
+            TovGetMultipleObjectDoubleValues(&pkg_, &obj, &one, &id, r.values.data(), &r.code);
+        }
+        return r;
+    }
+
+    // Every id of the object, each judged by the read contract.
+    Readings ReadAll(long obj, const std::string& at, bool judge = true)
+    {
+        Readings all;
+        for (long id : ObjectIds()) {
+            Reading r = Read(obj, id);
+            if (judge) Judge(id, r, at + " id " + std::to_string(id));
+            all[id] = std::move(r);
+        }
+        if (judge) {
+            const double cp = Value(all, 10), cv = Value(all, 11);
+            if (Usable(cp) && Usable(cv) && cp < cv * (1.0 - 1e-9))
+                report_.Add("Cp below Cv", at + ": " + Number(cp) + " < " + Number(cv));
+        }
+        return all;
+    }
+
+    void Judge(long id, const Reading& r, const std::string& at)
+    {
+        if (kPerCompound.count(id)) {
+            if (const std::string fault = ArrayFault(id, r.code, r.values); !fault.empty())
+                report_.Add(fault, at + " code " + std::to_string(r.code) + " first " + Number(r.values[0]));
+            return;
+        }
+        if (r.code > 0) report_.Add("positive code on a scalar read", at + " code " + std::to_string(r.code));
+        if (r.code != 0) return;
+        if (const std::string fault = ScalarFault(id, r.values[0]); !fault.empty())
+            report_.Add(fault, at + " = " + Number(r.values[0]));
+    }
+
+    static double Value(const Readings& all, long id, size_t i = 0)
+    {
+        const auto it = all.find(id);
+        if (it == all.end() || it->second.code != 0 || i >= it->second.values.size()) return -12321.0;
+        return it->second.values[i];
+    }
+    static double Bulk(const FlashResult& r, long id)
+    {
+        const auto it = r.bulk.find(id);
+        return it == r.bulk.end() ? -12321.0 : it->second;
+    }
+
+    long CallFlash(long kind, std::array<double, kPhaseSlots>& fractions)
+    {
+        const long init = 0, liq = 2, solid = 0, others = 0;
+        long code = -1;
+        TovEquilibriumObjectFlash(&pkg_, &init, &kind, &liq, &solid, &others, &feed_, phases_.data(), fractions.data(),
+                                  &code);
+        return code;
+    }
+
+    // Defines the feed, sets what the kind specifies, flashes; on code 0
+    // reads and judges the feed, the present phases and the bulk values.
+    // False unless the flash answered 0.
+    bool Flash(const FlashKind& kind, double T, double P, const std::vector<std::pair<long, double>>& lets,
+               FlashResult& r, const std::string& at)
+    {
+        std::array<int, 3>& count = tally_.flashes[kind.name];
+        if (!Prepare(kind, T, P, lets, r.fractions)) return false;
+        ++count[0];
+        r.code = CallFlash(kind.kind, r.fractions);
+        if (r.code == -7 || r.code == -8) ++count[2];
+        if (r.code != 0) return false;
+        ++count[1];
+        Collect(kind, r, at);
+        return true;
+    }
+
+    bool Prepare(const FlashKind& kind, double T, double P, const std::vector<std::pair<long, double>>& lets,
+                 std::array<double, kPhaseSlots>& fractions)
+    {
+        if (Define(feed_, 6, T, P, set_.z) != 0) return false;
+        for (const auto& [id, value] : lets) {
+            long code = -1;
+            const long one = 1;
+            TovLetMultipleObjectDoubleValues(&pkg_, &feed_, &one, &id, &value, &code);
+            if (code != 0) return false;
+        }
+        fractions = {kind.spec == kByPV || kind.spec == kByTV ? kind.vapourFraction : 0.0, 0.0, 0.0};
+        return true;
+    }
+
+    void Collect(const FlashKind& kind, FlashResult& r, const std::string& at)
+    {
+        r.feed = ReadAll(feed_, at + " feed");
+        for (size_t k = 0; k < kPhaseSlots; ++k) {
+            r.present[k] = r.fractions[k] > 0.0;
+            if (r.present[k]) r.phases[k] = ReadAll(phases_[k], at + " " + kSlotNames[k]);
+        }
+        const long liq = 2, solid = 0, others = 0, one = 1, unitSet = 0;
+        for (long id : ObjectIds()) {
+            if (kPerCompound.count(id)) continue;
+            double value = 0.0;
+            long code = -1;
+            TovGetMultipleBulkObjectDoubleValues(&pkg_, &liq, &solid, &others, &feed_, phases_.data(),
+                                                 r.fractions.data(), &one, &id, &value, &unitSet, &code);
+            if (code != 0) continue;
+            if (const std::string fault = ScalarFault(id, value); !fault.empty())
+                report_.Add("bulk: " + fault, at + " id " + std::to_string(id) + " = " + Number(value));
+            r.bulk[id] = value;
+        }
+        for (size_t k = 0; k < kPhaseSlots; ++k)
+            if (r.present[k]) {
+                r.T = Value(r.phases[k], -2);
+                r.P = Value(r.phases[k], -1);
+                break;
+            }
+        JudgeBalance(kind, r, at);
+        JudgeFugacities(kind, r, at);
+        JudgeStability(kind, r, at);
+        JudgeHeatCapacity(kind, r, at);
+    }
+
+    // Fractions within [0, 1] summing to 1, every present phase at one
+    // state, the phases holding the feed.
+    void JudgeBalance(const FlashKind& kind, const FlashResult& r, const std::string& at)
+    {
+        double sum = 0.0;
+        for (size_t k = 0; k < kPhaseSlots; ++k) {
+            if (!(r.fractions[k] >= 0.0 && r.fractions[k] <= 1.0))
+                report_.Add(std::string(kind.name) + ": " + "phase fraction outside [0, 1]",
+                            at + " " + kSlotNames[k] + " " + Number(r.fractions[k]));
+            sum += r.fractions[k];
+        }
+        if (std::fabs(sum - 1.0) > 1e-9)
+            report_.Add(std::string(kind.name) + ": " + "phase fractions do not sum to 1", at + ": " + Number(sum));
+        for (size_t k = 0; k < kPhaseSlots; ++k) {
+            if (!r.present[k]) continue;
+            const double T = Value(r.phases[k], -2), P = Value(r.phases[k], -1);
+            if (T != r.T || P != r.P)
+                report_.Add(std::string(kind.name) + ": " + "present phases at different states",
+                            at + " " + kSlotNames[k] + " " + Number(T) + " K/" + Number(P) + " kPa against " +
+                                Number(r.T) + " K/" + Number(r.P) + " kPa");
+        }
+        for (size_t i = 0; i < set_.z.size(); ++i) {
+            double held = 0.0;
+            for (size_t k = 0; k < kPhaseSlots; ++k)
+                if (r.present[k]) held += r.fractions[k] * Value(r.phases[k], -4, i);
+            if (std::fabs(held - set_.z[i]) > 1e-8) {
+                std::string detail;
+                for (size_t k = 0; k < kPhaseSlots; ++k)
+                    detail += std::string(" ") + kSlotNames[k] + " " + Precise(r.fractions[k]) + " x " +
+                              Precise(Value(r.phases[k], -4, i)) + " type " + Number(Value(r.phases[k], -3));
+                report_.Add(std::string(kind.name) + ": " + "phases do not hold the feed",
+                            at + " compound " + std::to_string(i) + ": " + Precise(held) + " against " +
+                                Precise(set_.z[i]) + ";" + detail);
+                return;
+            }
+        }
+    }
+
+    // ln f of each compound in a phase as ln x + ln phi + ln P, the ln phi
+    // the flashes equilibrate; -12321 where the phase has none. The phase's
+    // own ln f read must say the same.
+    std::vector<double> LnF(const Readings& phase, const std::string& at)
+    {
+        std::vector<double> lnF(set_.z.size(), -12321.0);
+        const double P = Value(phase, -1);
+        for (size_t i = 0; i < lnF.size(); ++i) {
+            const double x = Value(phase, -4, i), lnPhi = Value(phase, 4, i), read = Value(phase, 7, i);
+            if (!Usable(P) || !Usable(x) || !(x > 0.0)) continue;
+            if (!Usable(lnPhi)) {
+                lnF[i] = read;
+                continue;
+            }
+            lnF[i] = std::log(x) + lnPhi + std::log(P);
+            if (Usable(read) && std::fabs(read - lnF[i]) > 1e-7 * std::max(1.0, std::fabs(read)))
+                report_.Add("ln f read is not ln x + ln phi + ln P", at + " compound " + std::to_string(i) + ": " +
+                                                                         Number(read) + " against " + Number(lnF[i]) +
+                                                                         " (x " + Number(x) + ")");
+        }
+        return lnF;
+    }
+
+    // Each compound's ln f equal across the present phases, weighted by its
+    // larger mole fraction of the two as the library weighs it: above the
+    // library's 1e-3 a finding, between 1e-6 and 1e-3 counted in decades.
+    void JudgeFugacities(const FlashKind& kind, const FlashResult& r, const std::string& at)
+    {
+        std::array<std::vector<double>, kPhaseSlots> lnF;
+        for (size_t k = 0; k < kPhaseSlots; ++k)
+            if (r.present[k]) lnF[k] = LnF(r.phases[k], at + " " + kSlotNames[k]);
+        for (size_t j = 0; j < kPhaseSlots; ++j)
+            for (size_t k = j + 1; k < kPhaseSlots; ++k) {
+                if (!r.present[j] || !r.present[k]) continue;
+                double worst = 0.0;
+                size_t worstAt = 0;
+                for (size_t i = 0; i < set_.z.size(); ++i) {
+                    const double xj = Value(r.phases[j], -4, i), xk = Value(r.phases[k], -4, i);
+                    if (!Usable(lnF[j][i]) || !Usable(lnF[k][i])) continue;
+                    const double gap = std::fabs(lnF[j][i] - lnF[k][i]) * std::max(xj, xk);
+                    if (gap > worst) {
+                        worst = gap;
+                        worstAt = i;
+                    }
+                }
+                const std::string text = at + " " + kSlotNames[j] + "/" + kSlotNames[k] + " compound " +
+                                         std::to_string(worstAt) + ": weighted gap " + Number(worst);
+                if (worst > 1e-3)
+                    report_.Add(std::string(kind.name) + ": ln f unequal across phases", text);
+                else if (worst > 1e-6)
+                    tally_.Note(std::string(kind.name) + ": ln f gap above 1e-6 (within the library's 1e-3)", worst,
+                                text);
+            }
+    }
+
+    // No trial phase (each compound at 0.99, the rest shared evenly; the
+    // pure compound itself) lies below the tangent plane of the result's
+    // main phase: sum w (ln f(w) - ln f) >= -1e-8, with ln f(w) of the
+    // trial as a vapour and as a liquid (an activity package's liquid is no
+    // root of its vapour's model), the lower of the two.
+    void JudgeStability(const FlashKind& kind, const FlashResult& r, const std::string& at)
+    {
+        // Against each present phase's plane, the highest: a gap in ln f
+        // between the phases is the fugacity check's, not this one's.
+        std::vector<std::vector<double>> planes;
+        for (size_t k = 0; k < kPhaseSlots; ++k)
+            if (r.present[k]) planes.push_back(LnF(r.phases[k], at + " " + kSlotNames[k]));
+        const size_t n = set_.z.size();
+        for (size_t c = 0; c < n; ++c) {
+            std::vector<double> w(n, n > 1 ? 0.01 / static_cast<double>(n - 1) : 1.0);
+            if (n > 1) w[c] = 0.99;
+            double lowest = 0.0;
+            long lowestType = -1;
+            for (long type : {0L, 1L}) {
+                if (Define(trial_, type, r.T, r.P, w) != 0) continue;
+                Readings trial;
+                for (long id : {-4L, -1L, 4L, 7L})
+                    trial[id] = Read(trial_, id);
+                const std::vector<double> lnFw = LnF(trial, at + " trial " + std::to_string(c));
+                bool any = false;
+                double highest = 0.0;
+                for (const std::vector<double>& lnF : planes) {
+                    double tpd = 0.0;
+                    bool usable = true;
+                    for (size_t i = 0; i < n && usable; ++i) {
+                        usable = Usable(lnFw[i]) && Usable(lnF[i]);
+                        tpd += w[i] * (lnFw[i] - lnF[i]);
+                    }
+                    if (usable && (!any || tpd > highest)) highest = tpd;
+                    any = any || usable;
+                }
+                if (any && (lowestType < 0 || highest < lowest)) {
+                    lowest = highest;
+                    lowestType = type;
+                }
+            }
+            ++tally_.trials[lowestType < 0 ? 1 : 0];
+            if (lowestType < 0 || lowest >= -1e-8) continue;
+            const std::string text =
+                at + " trial " + std::to_string(c) + (lowestType == 0 ? " vapour" : " liquid") + ": " + Number(lowest);
+            const std::string check = std::string(kind.name) + ": a trial phase below the tangent plane";
+            if (lowest < -1e-4)
+                report_.Add(check, text);
+            else
+                tally_.Note(check + " by less than 1e-4", -lowest, text);
+        }
+    }
+
+    void JudgePT(const FlashResult& r, const StatePoint& state, const std::string& at)
+    {
+        if (r.T != state.T || r.P != state.P)
+            report_.Add("PT: not at the specified state", at + ": " + Number(r.T) + " K/" + Number(r.P) + " kPa");
+    }
+
+    // Each present phase's Cp against the central difference of its H at
+    // its own composition and phase type.
+    void JudgeHeatCapacity(const FlashKind& kind, const FlashResult& r, const std::string& at)
+    {
+        for (size_t k = 0; k < kPhaseSlots; ++k) {
+            if (!r.present[k]) continue;
+            const double cp = Value(r.phases[k], 10), type = Value(r.phases[k], -3);
+            if (!Usable(cp) || !Usable(type)) continue;
+            std::vector<double> x(set_.z.size());
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] = Value(r.phases[k], -4, i);
+            const double dT = 1e-4 * r.T;
+            double H[2];
+            bool read = true;
+            for (int side = 0; side < 2 && read; ++side) {
+                read = Define(trial_, static_cast<long>(type), r.T + (side == 0 ? -dT : dT), r.P, x) == 0;
+                const Reading h = Read(trial_, 8);
+                read = read && h.code == 0;
+                H[side] = h.values[0];
+            }
+            if (!read) continue;
+            const double slope = (H[1] - H[0]) / (2.0 * dT);
+            if (std::fabs(slope - cp) > 0.01 * std::fabs(cp))
+                report_.Add(std::string(kind.name) + ": Cp not the slope of H",
+                            at + " " + kSlotNames[k] + ": Cp " + Number(cp) + " against dH/dT " + Number(slope));
+        }
+    }
+
+    // Calls that must be refused leave every read of the feed and the
+    // phases as it was, bit for bit: a define below 0 K, and a PV flash at a
+    // vapour fraction of 1.5, which writes back only the phase fractions it
+    // was given (the phases' PhaseFrac, -5, reads them).
+    void JudgeRefusedCalls(const FlashResult& pt, const std::string& at)
+    {
+        // First the reads again with no call between: a read that answers
+        // otherwise after reads of other objects is a finding of its own.
+        std::array<Readings, kPhaseSlots + 1> base;
+        const auto compare = [&](const std::string& call) {
+            for (size_t k = 0; k <= kPhaseSlots; ++k) {
+                if (k < kPhaseSlots && !pt.present[k]) continue;
+                const long obj = k < kPhaseSlots ? phases_[k] : feed_;
+                Readings& before = base[k];
+                if (before.empty()) {
+                    before = k < kPhaseSlots ? pt.phases[k] : pt.feed;
+                    Readings again = ReadAll(obj, at, false);
+                    std::swap(before, again);
+                    bool same = true;
+                    for (const auto& [id, r] : again)
+                        if (same && !(before.at(id).code == r.code && Same(before.at(id).values, r.values))) {
+                            report_.Add("a read answers otherwise after reads of other objects",
+                                        at + " " + (k < kPhaseSlots ? kSlotNames[k] : "feed") + " id " +
+                                            std::to_string(id) + ": code " + std::to_string(r.code) + " then " +
+                                            std::to_string(before.at(id).code) + ", " + Precise(r.values[0]) +
+                                            " then " + Precise(before.at(id).values[0]));
+                            same = false;
+                        }
+                }
+                for (const auto& [id, r] : before) {
+                    if (id == -5 && call == "a refused flash") continue;
+                    const Reading now = Read(obj, id);
+                    if (now.code == r.code && Same(now.values, r.values)) continue;
+                    report_.Add(call + " changed a read",
+                                at + " " + (k < kPhaseSlots ? kSlotNames[k] : "feed") + " id " + std::to_string(id) +
+                                    ": code " + std::to_string(r.code) + " then " + std::to_string(now.code) + ", " +
+                                    Precise(r.values[0]) + " then " + Precise(now.values[0]));
+                    return;
+                }
+            }
+        };
+        compare("no call");
+        if (Define(phases_[0], 0, -1.0, pt.P, set_.z) >= 0) report_.Add("a define at -1 K accepted", at);
+        compare("a refused define");
+        std::array<double, kPhaseSlots> fractions = {1.5, 0.0, 0.0};
+        if (CallFlash(1, fractions) >= 0) report_.Add("a PV flash at vapour fraction 1.5 accepted", at);
+        compare("a refused flash");
+    }
+
+    // The PT flash again from a fresh define: the same bits.
+    void JudgeRepeat(const StatePoint& state, const FlashResult& pt, const std::string& at)
+    {
+        std::array<double, kPhaseSlots> fractions{};
+        if (!Prepare(kPT, state.T, state.P, {}, fractions)) return;
+        const long code = CallFlash(kPT.kind, fractions);
+        std::string differs;
+        if (code != 0) differs = " code " + std::to_string(code);
+        for (size_t k = 0; k < kPhaseSlots && differs.empty(); ++k) {
+            if (fractions[k] != pt.fractions[k])
+                differs = std::string(" ") + kSlotNames[k] + " fraction " + Precise(pt.fractions[k]) + " then " +
+                          Precise(fractions[k]);
+            if (!pt.present[k] || !differs.empty()) continue;
+            for (long id : {-4L, 1L, 8L}) {
+                const Reading now = Read(phases_[k], id);
+                if (now.code == pt.phases[k].at(id).code && Same(now.values, pt.phases[k].at(id).values)) continue;
+                differs = std::string(" ") + kSlotNames[k] + " id " + std::to_string(id) + " " +
+                          Precise(pt.phases[k].at(id).values[0]) + " then " + Precise(now.values[0]);
+                break;
+            }
+        }
+        if (!differs.empty()) report_.Add("PT: a repeated flash differs", at + ":" + differs);
+    }
+
+    // Bit for bit.
+    static bool Same(const std::vector<double>& a, const std::vector<double>& b)
+    {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) return false;
+        return true;
+    }
+
+    // A PH or PS flash at the PT result's own H or S comes back at its T
+    // within 1e-4 K; what the flash's own tolerance on H or S leaves (its
+    // tolerance times T / Cp) is counted, more is a finding.
+    void JudgeReturn(const FlashKind& kind, const FlashResult& pt, const FlashResult& r, const std::string& at)
+    {
+        const double off = std::fabs(r.T - pt.T);
+        if (off <= 1e-4) return;
+        const long id = kind.spec == kByPH ? 8 : 9;
+        const double cp = Bulk(pt, 10), value = Bulk(pt, id);
+        const double allowed =
+            Usable(cp) && cp > 0.0 ? 1e-4 + SpecTolerance(id, value) * (id == 9 ? pt.T : 1.0) / cp : 1e-4;
+        const std::string text = at + ": " + Precise(r.T) + " K against " + Precise(pt.T) + " K";
+        const std::string check = std::string(kind.name) + " at the PT result's " + (id == 8 ? "H" : "S");
+        if (off > allowed)
+            report_.Add(check + ": another temperature", text);
+        else
+            tally_.Note(check + ": T off by more than 1e-4 K (within the flash's tolerance)", off, text);
+    }
+
+    // How closely a result meets a specified H, S or volume: the flashes'
+    // own convergence tests (PH and TH H within 1e-4 kJ/kmol or 1e-8 of it,
+    // PS S within 1e-3 kJ/(kmol K), HV H within 0.005 and V within 1e-3 of
+    // it), with room for the bulk value's rounding.
+    static double SpecTolerance(long id, double value)
+    {
+        if (id == 9) return 1e-3 * (1.0 + 1e-6);
+        if (id == 2) return 1e-3 * std::fabs(value);
+        return std::max(5e-3, 1e-8 * std::fabs(value));
+    }
+
+    // What the kind specifies, met by the result.
+    void JudgeSpec(const FlashKind& kind, const StatePoint& state, const std::vector<std::pair<long, double>>& lets,
+                   const FlashResult& r, const std::string& at)
+    {
+        std::string miss;
+        const bool fixedP = kind.spec == kByPV || kind.spec == kByPH || kind.spec == kByPS;
+        const bool fixedT = kind.spec == kByTV || kind.spec == kByTH;
+        if (fixedP && r.P != state.P) miss += " P " + Number(r.P);
+        if (fixedT && r.T != state.T) miss += " T " + Number(r.T);
+        if ((kind.spec == kByPV || kind.spec == kByTV) && std::fabs(r.fractions[0] - kind.vapourFraction) > 1e-6)
+            miss += " vapour fraction " + Number(r.fractions[0]);
+        for (const auto& [id, value] : lets) {
+            const double got = Bulk(r, id);
+            if (!(std::fabs(got - value) <= SpecTolerance(id, value)))
+                miss += " id " + std::to_string(id) + " " + Precise(got) + " for " + Precise(value);
+        }
+        if (!miss.empty()) report_.Add(std::string(kind.name) + ": specification not met", at + ":" + miss);
+    }
+
+    Report& report_;
+    Tally& tally_;
+    std::string package_;
+    CompoundSet set_;
+    std::string where_;
+    long pkg_ = -1;
+    long n_ = 0;
+    long feed_ = -1, trial_ = -1;
+    std::array<long, kPhaseSlots> phases_{-1, -1, -1};
+};
+
+// Model faults the sweep finds at its seeds, one line each: the package, the
+// check and why it is the model's and not the sweep's. A listed line the
+// sweep no longer finds fails the sweep, so that a mend takes its line.
+// A package of "*" stands for every package: a fault of an exit, not of a
+// model.
+struct KnownException {
+    const char* package;
+    const char* check;
+    const char* reason;
+};
+const char* const kUndercut =
+    "a flash answers phases that the package's own vapour or liquid at a trial composition undercuts: a phase "
+    "missed, the wrong kind of root, or a liquid model used where it has no liquid";
+const char* const kSpecLoose = "a flash answers 0 with its H, S or volume beyond its own convergence test";
+const char* const kPSReturn = "PS at the PT result's S ends at another temperature than its S tolerance allows";
+const char* const kPHReturn =
+    "PH at the PT result's H ends at another temperature: H not monotonic in T where Cp is wrong";
+const char* const kCpSlope = "the model's Cp differs from the slope of its own H by more than 1 %";
+const char* const kLnFRoute =
+    "the ln f read takes another route (ln x gamma f0, or ln phi alone) than the ln phi read the flash equilibrates";
+const char* const kHugeCp = "a heat capacity beyond 1e6 kJ/(kmol K) at a state outside the model's range";
+const char* const kRefusedFlash =
+    "a failed PV flash at vapour fraction 1.5 leaves a read of the feed or a phase changed";
+const char* const kRepeat = "a PT flash from a fresh define differs in its last digits";
+const KnownException kKnownExceptions[] = {
+    {"*", "a read answers otherwise after reads of other objects",
+     "a bulk read (TovGetMultipleBulkObjectDoubleValues) leaves its value on the feed: the feed's own Z, weight, "
+     "viscosity ... read the bulk value after it (Z 0.056 of one liquid, then 0.439)"},
+    {"APRD", "a trial phase below the tangent plane", kUndercut},
+    {"APRHOB", "Cp not the slope of H", kCpSlope},
+    {"APRHOB", "specification not met", kSpecLoose},
+    {"APRLK", "a trial phase below the tangent plane", kUndercut},
+    {"APRLK", "specification not met", kSpecLoose},
+    {"APRNGL", "PS at the PT result's S: another temperature", kPSReturn},
+    {"APRNGL", "a trial phase below the tangent plane", kUndercut},
+    {"APRNGL", "specification not met", kSpecLoose},
+    {"Advanced_Peng-Robinson", "a trial phase below the tangent plane", kUndercut},
+    {"Advanced_Peng-Robinson", "specification not met", kSpecLoose},
+    {"Amine", "PH at the PT result's H: another temperature", kPHReturn},
+    {"Amine", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Amine", "a trial phase below the tangent plane", kUndercut},
+    {"Amine2", "a trial phase below the tangent plane", kUndercut},
+    {"BK10", "Cp not the slope of H", kCpSlope},
+    {"BK10", "a trial phase below the tangent plane", kUndercut},
+    {"BK10", "specification not met", kSpecLoose},
+    {"BWR", "Cp not the slope of H", kCpSlope},
+    {"BWR", "PH at the PT result's H: another temperature", kPHReturn},
+    {"BWR", "PS at the PT result's S: another temperature", kPSReturn},
+    {"BWR", "a trial phase below the tangent plane", kUndercut},
+    {"BWR", "heat capacity beyond 1e6", kHugeCp},
+    {"BWR", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"BWR", "specification not met", kSpecLoose},
+    {"BWRS", "PH at the PT result's H: another temperature", kPHReturn},
+    {"BWRS", "PS at the PT result's S: another temperature", kPSReturn},
+    {"BWRS", "a trial phase below the tangent plane", kUndercut},
+    {"BWRS", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"ChaoSeader", "a trial phase below the tangent plane", kUndercut},
+    {"Claus", "a trial phase below the tangent plane", kUndercut},
+    {"Claus", "specification not met", kSpecLoose},
+    {"DIPA", "a refused flash changed a read", kRefusedFlash},
+    {"DIPA", "a trial phase below the tangent plane", kUndercut},
+    {"DIPA", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"ESRK", "PS at the PT result's S: another temperature", kPSReturn},
+    {"ESRK", "specification not met", kSpecLoose},
+    {"FATTY", "PS at the PT result's S: another temperature", kPSReturn},
+    {"GasWater", "PH at the PT result's H: another temperature", kPHReturn},
+    {"GasWater", "a trial phase below the tangent plane", kUndercut},
+    {"GasWater", "heat capacity beyond 1e6", kHugeCp},
+    {"GasWaterMK2", "PH at the PT result's H: another temperature", kPHReturn},
+    {"GasWaterMK2", "PS at the PT result's S: another temperature", kPSReturn},
+    {"GasWaterMK2", "a trial phase below the tangent plane", kUndercut},
+    {"Gasification", "a trial phase below the tangent plane", kUndercut},
+    {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"Gasification_2010", "a trial phase below the tangent plane", kUndercut},
+    {"Ge_Peng-Robinson", "Cp not the slope of H", kCpSlope},
+    {"GraysonStreed", "a trial phase below the tangent plane", kUndercut},
+    {"GraysonStreed", "specification not met", kSpecLoose},
+    {"IdealLiquid/Ideal/Chemical", "PS at the PT result's S: another temperature", kPSReturn},
+    {"IdealLiquid/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
+    {"IdealLiquid/Ideal/Chemical", "specification not met", kSpecLoose},
+    {"IdealLiquid/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
+    {"KabadiDannerTwu", "specification not met", kSpecLoose},
+    {"Kalina", "Cp not the slope of H", kCpSlope},
+    {"Kalina", "a trial phase below the tangent plane", kUndercut},
+    {"Kalina", "specification not met", kSpecLoose},
+    {"LK", "a trial phase below the tangent plane", kUndercut},
+    {"LK", "specification not met", kSpecLoose},
+    {"LKP", "a repeated flash differs", kRepeat},
+    {"MDEA", "a trial phase below the tangent plane", kUndercut},
+    {"Margules/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
+    {"Margules4/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Margules4/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
+    {"Margules4/Ideal/HC", "specification not met", kSpecLoose},
+    {"MargulesSOUR", "a trial phase below the tangent plane", kUndercut},
+    {"MargulesU5", "PS at the PT result's S: another temperature", kPSReturn},
+    {"MargulesU5", "a trial phase below the tangent plane", kUndercut},
+    {"MaxwellBonell", "PH at the PT result's H: another temperature", kPHReturn},
+    {"MaxwellBonell", "PS at the PT result's S: another temperature", kPSReturn},
+    {"MaxwellBonell", "a trial phase below the tangent plane", kUndercut},
+    {"MaxwellBonell", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"NGLPR", "a trial phase below the tangent plane", kUndercut},
+    {"NH3FlueGasTreating", "a trial phase below the tangent plane", kUndercut},
+    {"NH3FlueGasTreating", "specification not met", kSpecLoose},
+    {"NRTL/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
+    {"NRTL/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
+    {"NRTL/Ideal/HC", "specification not met", kSpecLoose},
+    {"PSRK", "a trial phase below the tangent plane", kUndercut},
+    {"PSRK", "specification not met", kSpecLoose},
+    {"Peng-Robinson", "PH at the PT result's H: another temperature", kPHReturn},
+    {"Peng-Robinson", "a trial phase below the tangent plane", kUndercut},
+    {"Peng-Robinson", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"PhysicalSolvent", "a trial phase below the tangent plane", kUndercut},
+    {"RefineryAPR", "a trial phase below the tangent plane", kUndercut},
+    {"RefinerySRK", "a trial phase below the tangent plane", kUndercut},
+    {"RefinerySRK", "specification not met", kSpecLoose},
+    {"RefinerySRKLK", "Cp not the slope of H", kCpSlope},
+    {"RefinerySRKLK", "a trial phase below the tangent plane", kUndercut},
+    {"RefinerySRKLK", "heat capacity beyond 1e6", kHugeCp},
+    {"S2", "PS at the PT result's S: another temperature", kPSReturn},
+    {"S2", "a trial phase below the tangent plane", kUndercut},
+    {"S2", "specification not met", kSpecLoose},
+    {"SARARegularSolution", "a trial phase below the tangent plane", kUndercut},
+    {"SARARegularSolution", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"SRK", "a trial phase below the tangent plane", kUndercut},
+    {"SRK", "specification not met", kSpecLoose},
+    {"SULFON", "a trial phase below the tangent plane", kUndercut},
+    {"SULFON", "specification not met", kSpecLoose},
+    {"Sour", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Sour", "a trial phase below the tangent plane", kUndercut},
+    {"Steam95", "Cp not the slope of H", kCpSlope},
+    {"Steam95", "PH at the PT result's H: another temperature", kPHReturn},
+    {"Steam95", "heat capacity beyond 1e6", kHugeCp},
+    {"Steam97", "PH at the PT result's H: another temperature", kPHReturn},
+    {"Steam97", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Steam97", "specification not met", kSpecLoose},
+    {"TKWilson/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
+    {"TKWilson/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
+    {"TKWilson/Ideal/HC", "specification not met", kSpecLoose},
+    {"TRAPP", "a trial phase below the tangent plane", kUndercut},
+    {"UNIFAC/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
+    {"UNIFAC/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
+    {"UNIFAC/Ideal/HC", "specification not met", kSpecLoose},
+    {"UNIQUAC/Ideal", "a refused flash changed a read", kRefusedFlash},
+    {"UNIQUAC/Ideal", "a trial phase below the tangent plane", kUndercut},
+    {"UNIQUAC/Ideal/Chemical", "a refused flash changed a read", kRefusedFlash},
+    {"UNIQUAC/Ideal/Chemical", "specification not met", kSpecLoose},
+    {"UNIQUAC/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
+    {"UNIQUAC/Ideal/HC", "a refused flash changed a read", kRefusedFlash},
+    {"UNIQUAC/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
+    {"UNIQUAC/Ideal/HC", "specification not met", kSpecLoose},
+    {"Urea40", "Cp not the slope of H", kCpSlope},
+    {"Urea40", "a trial phase below the tangent plane", kUndercut},
+    {"Urea40", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"Urea40", "specification not met", kSpecLoose},
+    {"Urea50", "specification not met", kSpecLoose},
+    {"Urea50LM", "Cp not the slope of H", kCpSlope},
+    {"Urea50LM", "a trial phase below the tangent plane", kUndercut},
+    {"Urea6", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Urea6", "a trial phase below the tangent plane", kUndercut},
+    {"Urea6", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Wilson/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
+    {"Wilson/Ideal/Chemical", "specification not met", kSpecLoose},
+    {"Wilson/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
+    {"ZADEvoreVI2", "a trial phase below the tangent plane", kUndercut},
+    {"ZADEvoreVI2", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
+    {"ZSRK", "Cp not the slope of H", kCpSlope},
+    {"vanLaar/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
+    {"vanLaar/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
+    {"vanLaar/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
+    {"vanLaar/Ideal/HC", "specification not met", kSpecLoose},
+};
+
+// The pool compounds a package accepts, in pool order.
+std::vector<PoolCompound> Accepted(const std::string& package)
+{
+    std::vector<PoolCompound> accepted;
+    long pkg = -1, code = -1;
+    TovAddPkgFromName(package.c_str(), &pkg, &code);
+    if (code != 0) return accepted;
+    for (const PoolCompound& c : kPool) {
+        TovAddCompound(&pkg, c.name, &code);
+        if (code == 0) accepted.push_back(c);
+    }
+    TovDeletePkg(&pkg, &code);
+    return accepted;
+}
+
+std::vector<std::string> Packages()
+{
+    std::vector<std::string> names = hosttest::PackageDefinitionNames();
+    if (const char* only = std::getenv("TOVPKG_SWEEP_PACKAGES")) names = Split(only);
+    return names;
+}
+
+TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
+{
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    std::set<std::pair<std::string, std::string>> known;
+    for (const KnownException& e : kKnownExceptions)
+        known.insert({e.package, e.check});
+    Report report(known);
+    Tally tally;
+    int swept = 0;
+    for (const std::string& package : Packages()) {
+        const std::vector<PoolCompound> accepted = Accepted(package);
+        if (accepted.empty()) continue;
+        ++swept;
+        for (std::uint64_t seed : Seeds()) {
+            Draw draw(seed * 1000003u + NameHash(package));
+            for (const CompoundSet& set : DrawSets(accepted, draw)) {
+                std::string where = package + " at seed " + std::to_string(seed) + " " + set.name + " {";
+                for (size_t i = 0; i < set.compounds.size(); ++i)
+                    where += (i ? ", " : "") + set.compounds[i] + " " + Number(set.z[i]);
+                where += "}";
+                PackageSweep sweep(report, tally, package, set, where);
+                if (!sweep.Start()) {
+                    report.Add("set refused", where + ": " + hosttest::Message());
+                    continue;
+                }
+                std::vector<StatePoint> states = DrawStates(draw, 4);
+                StatePoint critical;
+                if (set.compounds.size() > 1 && sweep.NearCritical(critical)) states.push_back(critical);
+                for (const StatePoint& state : states)
+                    sweep.RunState(state);
+            }
+        }
+        if (Log()) std::fprintf(stderr, "SWEPT %s: %zu compounds accepted\n", package.c_str(), accepted.size());
+    }
+    std::printf("%s\n", tally.Text().c_str());
+    EXPECT_GE(swept, 70);
+    EXPECT_EQ(report.Total(), 0) << report.Text();
+    // The list is what the CI seeds find: other seeds need not find each line.
+    if (std::getenv("TOVPKG_SWEEP_SEEDS") == nullptr && std::getenv("TOVPKG_SWEEP_PACKAGES") == nullptr) {
+        EXPECT_EQ(report.Unseen(), "") << "listed as known exceptions, no longer found";
+    }
+    hosttest::Terminate();
+}
+
+}  // namespace conformance_sweep

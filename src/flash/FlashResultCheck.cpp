@@ -94,10 +94,11 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
     // phase is no exception: a saturation flash that ends on the incipient
     // phase's root, or hands back the wrong slot, leaves one phase that is
     // not the feed.
+    const double heldTolerance = count == 1 ? kResultSinglePhaseFeedTolerance : kResultMassBalanceTolerance;
     for (int i = 0; i < n; ++i) {
         double held = 0.0;
         for (int j = 0; j < count; ++j) held += present[j]->Fraction() * present[j]->CompositionData()[i];
-        if (std::fabs(held - z[i]) > kResultMassBalanceTolerance)
+        if (std::fabs(held - z[i]) > heldTolerance)
             return "the phases hold " + Number(held) + " of compound " + std::to_string(i) + " where the feed holds " +
                    Number(z[i]);
     }

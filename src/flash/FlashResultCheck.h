@@ -14,6 +14,10 @@ class FlashPkgAccess;
 // The split's mass balance and fraction sums (a speciating amine flash
 // converges its apparent split to about 2e-9).
 inline constexpr double kResultMassBalanceTolerance = 1e-8;
+// A bisection on the vapour fraction ends on a one-phase side a T or P step
+// from the saturation point, its phase a few 1e-6 off the feed; a wrong
+// phase handed back is off by 1e-3 and more.
+inline constexpr double kResultSinglePhaseFeedTolerance = 1e-4;
 // Two phases whose every mole fraction and ln phi agree this closely are one.
 inline constexpr double kResultSamePhaseTolerance = 1e-7;
 

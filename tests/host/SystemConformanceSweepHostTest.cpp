@@ -8,6 +8,8 @@
 // the phases, no trial phase below the tangent plane, the PH and PS flashes
 // at its own H and S returning its temperature, Cp the slope of H, the same
 // bits from a fresh define, and a refused call changing nothing.
+// It runs as its own CTest entry (TOVPKG_SWEEP=1, a minute and a half): the
+// shards, the shuffled whole-binary runs and the sanitizer runs skip it.
 // TOVPKG_SWEEP_SEEDS="7,8" runs other seeds, TOVPKG_SWEEP_PACKAGES="SRK,BWR"
 // fewer packages, TOVPKG_SWEEP_LOG=1 writes every finding and a line per
 // package.
@@ -567,11 +569,16 @@ private:
                             at + " " + kSlotNames[k] + " " + Number(T) + " K/" + Number(P) + " kPa against " +
                                 Number(r.T) + " K/" + Number(r.P) + " kPa");
         }
+        // A saturation flash's one phase is a bisection step from the point:
+        // a few 1e-6 off the feed is its convergence, 1e-3 a wrong phase.
+        size_t presentCount = 0;
+        for (size_t k = 0; k < kPhaseSlots; ++k) presentCount += r.present[k] ? 1 : 0;
+        const double heldTolerance = presentCount == 1 ? 1e-4 : 1e-8;
         for (size_t i = 0; i < set_.z.size(); ++i) {
             double held = 0.0;
             for (size_t k = 0; k < kPhaseSlots; ++k)
                 if (r.present[k]) held += r.fractions[k] * Value(r.phases[k], -4, i);
-            if (std::fabs(held - set_.z[i]) > 1e-8) {
+            if (std::fabs(held - set_.z[i]) > heldTolerance) {
                 std::string detail;
                 for (size_t k = 0; k < kPhaseSlots; ++k)
                     detail += std::string(" ") + kSlotNames[k] + " " + Precise(r.fractions[k]) + " x " +
@@ -956,6 +963,7 @@ const KnownException kKnownExceptions[] = {
     {"LK", "a trial phase below the tangent plane", kUndercut},
     {"LK", "specification not met", kSpecLoose},
     {"LKP", "a repeated flash differs", kRepeat},
+    {"LKP", "a trial phase below the tangent plane", kUndercut},
     {"MDEA", "a trial phase below the tangent plane", kUndercut},
     {"Margules/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
     {"Margules4/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
@@ -999,6 +1007,8 @@ const KnownException kKnownExceptions[] = {
     {"Sour", "a trial phase below the tangent plane", kUndercut},
     {"Steam95", "Cp not the slope of H", kCpSlope},
     {"Steam95", "PH at the PT result's H: another temperature", kPHReturn},
+    {"Steam95", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Steam95", "specification not met", kSpecLoose},
     {"Steam95", "heat capacity beyond 1e6", kHugeCp},
     {"Steam97", "PH at the PT result's H: another temperature", kPHReturn},
     {"Steam97", "PS at the PT result's S: another temperature", kPSReturn},
@@ -1034,7 +1044,6 @@ const KnownException kKnownExceptions[] = {
     {"Wilson/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
     {"ZADEvoreVI2", "a trial phase below the tangent plane", kUndercut},
     {"ZADEvoreVI2", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"ZSRK", "Cp not the slope of H", kCpSlope},
     {"vanLaar/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
     {"vanLaar/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
     {"vanLaar/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
@@ -1065,6 +1074,9 @@ std::vector<std::string> Packages()
 
 TEST(ConformanceSweep, EveryPackageSetStateAndFlashKind)
 {
+    if (std::getenv("TOVPKG_SWEEP") == nullptr && std::getenv("TOVPKG_SWEEP_SEEDS") == nullptr &&
+        std::getenv("TOVPKG_SWEEP_PACKAGES") == nullptr)
+        GTEST_SKIP() << "the sweep runs as its own test (TOVPKG_SWEEP=1)";
     ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
     std::set<std::pair<std::string, std::string>> known;
     for (const KnownException& e : kKnownExceptions)

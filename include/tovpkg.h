@@ -2043,6 +2043,9 @@ TOVPKG_API void TovLetObjectDoubleArrayValue2(const long* pkgHandle, const long*
  * @param n the number of ids.
  * @param ids *n property ids.
  * @param values receives *n values; the call stops at the first id that cannot be computed.
+ * Each bulk value of an id 0 to 80 is also kept on the feed as its calculated
+ * value: a later read of that id on the feed answers the bulk value until the
+ * feed's state or composition changes.
  */
 TOVPKG_API void TovGetMultipleBulkObjectDoubleValues(const long* pkgHandle, const long* liqCount,
                                                      const long* withSolid, const long* othersCount,

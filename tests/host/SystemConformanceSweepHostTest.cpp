@@ -901,8 +901,8 @@ const char* const kRefusedFlash =
 const char* const kRepeat = "a PT flash from a fresh define differs in its last digits";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
-     "a bulk read (TovGetMultipleBulkObjectDoubleValues) leaves its value on the feed: the feed's own Z, weight, "
-     "viscosity ... read the bulk value after it (Z 0.056 of one liquid, then 0.439)"},
+     "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
+     "feed's own Z, weight, viscosity ... read the bulk value after it (Z 0.056 of one liquid, then 0.439)"},
     {"APRD", "a trial phase below the tangent plane", kUndercut},
     {"APRHOB", "Cp not the slope of H", kCpSlope},
     {"APRHOB", "specification not met", kSpecLoose},

@@ -136,7 +136,11 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
                 if (!IsUsableValue(phiJ[i]) || !IsUsableValue(phiK[i])) continue;
                 largestPhi = std::max(largestPhi, std::fabs(phiJ[i] - phiK[i]));
                 if (!(xj[i] > 0.0) || !(xk[i] > 0.0)) continue;
-                const double lnF = std::fabs(phiJ[i] + std::log(xj[i]) - phiK[i] - std::log(xk[i]));
+                // One logarithm of the ratio; two where the ratio leaves the doubles.
+                const double ratio = xj[i] / xk[i];
+                const double lnRatio =
+                    std::isnormal(ratio) ? std::log(ratio) : std::log(xj[i]) - std::log(xk[i]);
+                const double lnF = std::fabs(phiJ[i] - phiK[i] + lnRatio);
                 // Weighted by the compound's larger mole fraction: the change of
                 // mole fraction that would close the gap, which is what the
                 // flashes converge (a trace's ln K is left looser).

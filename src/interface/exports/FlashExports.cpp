@@ -282,19 +282,17 @@ HostObjectCopies& TheHostObjectCopies()
 // compound without limits bounds nothing, so then nothing is said.
 std::string OutOfRangeText(const TOVPropertyPackage& package, const FlashPhase& feed)
 {
-    static const std::string kLowName = "Poly5IdealGasCpTmin";
-    static const std::string kHighName = "Poly5IdealGasCpTmax";
-    const int lowRow = package.FindCompoundDoublePropIndex(kLowName);
-    const int highRow = package.FindCompoundDoublePropIndex(kHighName);
+    const double* lows = package.IdealGasCpLimitRow(0);
+    const double* highs = package.IdealGasCpLimitRow(1);
     const double* z = feed.CompositionData();
-    if (lowRow < 0 || highRow < 0 || z == nullptr) return std::string();
+    if (lows == nullptr || highs == nullptr || z == nullptr) return std::string();
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
     bool any = false;
     for (int i = 0; i < feed.CompoundCount(); ++i) {
         if (!(z[i] > 1e-38)) continue;
-        const double tmin = package.CompoundDoubleValue(i, lowRow);
-        const double tmax = package.CompoundDoubleValue(i, highRow);
+        const double tmin = i < package.GetConstantTableRowLength() ? lows[i] : kUndefinedValue;
+        const double tmax = i < package.GetConstantTableRowLength() ? highs[i] : kUndefinedValue;
         if (!std::isfinite(tmin) || !std::isfinite(tmax) || !(tmin > 0.0) || !(tmax > tmin) ||
             tmin == kUndefinedValue || tmax == kUndefinedValue)
             return std::string();

@@ -29,7 +29,12 @@ constexpr char kNoUnitSystem[] = "No unit system is available for the unit set";
 constexpr double kTraceLimit = -1e-14;
 constexpr int kSpecified = 0;
 
-Logger* ObjectLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TovThermoContainer"); }
+// Looked up once: every read asks whether it logs.
+Logger* ObjectLog()
+{
+    static Logger* const logger = Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.TovThermoContainer");
+    return logger;
+}
 void Log(const std::string& text, int level) { Logger::Write(text, ObjectLog(), level); }
 
 double ZeroSumLimit() { return std::exp(-150.0); }

@@ -63,6 +63,14 @@ void TovLohrenzViscosity::Bind()
     BindCommon();
 }
 
+double TovLohrenzViscosity::Dilute(int i, double T, double M, double Tc, double Pc)
+{
+    DiluteViscosity& kept = dilute_[static_cast<size_t>(i)];
+    if (kept.T != T || kept.M != M || kept.Tc != Tc || kept.Pc != Pc)
+        kept = {T, M, Tc, Pc, stielThodos_.Estimate(T, M, Tc, Pc)};
+    return kept.mu;
+}
+
 double TovLohrenzViscosity::CalculateScalar()
 {
     if (!RefreshStamps(kDependsOnState)) return scalarResult_;
@@ -81,12 +89,13 @@ double TovLohrenzViscosity::CalculateScalar()
         if (volume == kUndefinedValue) return scalarResult_ = kUndefinedValue;
         const double rho = 1.0 / volume;
         double s1 = 0.0, s2 = 0.0, sVc = 0.0, sTc = 0.0, sM = 0.0, sPc = 0.0;
+        if (dilute_.size() < static_cast<size_t>(n)) dilute_.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             if (i == waterIndex_) continue;
             const double M = tov::CompoundValue(package_, i, mwRow_);
             const double Tc = tov::CompoundValue(package_, i, tcRow_);
             const double Pc = tov::CompoundValue(package_, i, pcRow_);
-            const double mu = stielThodos_.Estimate(T, M, Tc, Pc);
+            const double mu = Dilute(i, T, M, Tc, Pc);
             const double rootM = SafeSqrt(M);
             s1 += x[i] * mu * rootM;
             s2 += x[i] * rootM;
@@ -187,6 +196,9 @@ void TovAPINonPolarTCond::ResizeWorkArrays()
     // Every pair is written before it is read: resized, not cleared, so a
     // change of the compound list costs O(n) here.
     a_.resize(static_cast<size_t>(n) * static_cast<size_t>(n));
+    weightRatio_.resize(a_.size());
+    weightRatioOf_.resize(static_cast<size_t>(n));
+    weightRatioCount_ = -1;
 }
 
 double TovAPINonPolarTCond::WaterConductivity(int phase, double T, double P, const tov::WaterMethod& method)
@@ -271,14 +283,22 @@ double TovAPINonPolarTCond::CalculateScalar()
 
     double sum = 0.0;
     if (package_->GetPhaseType() == 0) {
+        bool same = weightRatioCount_ == n;
+        for (int i = 0; i < n && same; ++i) same = weightRatioOf_[static_cast<size_t>(i)] == value(i, mwRow_);
+        if (!same) {
+            for (int i = 0; i < n; ++i) {
+                weightRatioOf_[static_cast<size_t>(i)] = value(i, mwRow_);
+                for (int j = 0; j < n; ++j)
+                    weightRatio_[static_cast<size_t>(i) * n + j] = SafePow(value(j, mwRow_) / value(i, mwRow_), 0.75);
+            }
+            weightRatioCount_ = n;
+        }
         for (int i = 0; i < n; ++i) {
             const size_t ki = static_cast<size_t>(i);
-            const double Mi = value(i, mwRow_);
             for (int j = 0; j < n; ++j) {
                 const size_t kj = static_cast<size_t>(j);
-                const double Mj = value(j, mwRow_);
-                const double root = 1.0 + SafeSqrt((mu_[ki] / mu_[kj]) * SafePow(Mj / Mi, 0.75) * (1.0 + s_[ki] / T) /
-                                                   (1.0 + s_[kj] / T));
+                const double root = 1.0 + SafeSqrt((mu_[ki] / mu_[kj]) * weightRatio_[ki * n + kj] *
+                                                   (1.0 + s_[ki] / T) / (1.0 + s_[kj] / T));
                 a_[ki * n + kj] = 0.25 * root * root * (1.0 + SafeSqrt(s_[ki] * s_[kj]) / T) / (1.0 + s_[ki] / T);
             }
         }

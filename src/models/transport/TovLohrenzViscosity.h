@@ -51,9 +51,17 @@ public:
     double CalculateScalar() override;
 
 private:
+    // The dilute-gas viscosity of a compound at T, kept with what it was
+    // made from: the vapour and liquid of one flash read it at the same T.
+    struct DiluteViscosity {
+        double T = -1.0, M = -1.0, Tc = -1.0, Pc = -1.0, mu = 0.0;
+    };
+    double Dilute(int i, double T, double M, double Tc, double Pc);
+
     TovStielThodosGasViscosity stielThodos_;
     int volumeIndex_ = -12321;
     int tcRow_ = -12321, pcRow_ = -12321, vcRow_ = -12321, mwRow_ = -12321;
+    std::vector<DiluteViscosity> dilute_;
 };
 
 class TovHaddenSurfaceTension : public TovCriticalStatesTransport {
@@ -108,4 +116,8 @@ private:
     RequiredConstants liquidNeeds_{"StandardLiquidDensity"};
     std::vector<double> k_, mu_, s_, a_, saved_, unit_;
     int workSize_ = -12321;
+    // (M_j / M_i)^0.75 of the gas mixing rule: the weights change only with
+    // the constants, so every read at a new state does not take n^2 powers.
+    std::vector<double> weightRatio_, weightRatioOf_;
+    int weightRatioCount_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "properties/framework/FlashPhase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -134,17 +135,25 @@ void FlashPhase::SetTemperature(double t)
 void FlashPhase::ResetCachedValues(int kind)
 {
     flashedPhases_ = 0;
-    if (!recordsTouched_) return;
-    bool kept = false;
-    for (CachedPropValue& record : records_) {
+    uint64_t kept[2] = {0, 0};
+    ForEachTouched(touched_[0], touched_[1], [&](int id) {
+        CachedPropValue& record = records_[id];
         const int state = record.State();
-        if (state == CachedPropValue::kNotComputed) continue;
+        if (state == CachedPropValue::kNotComputed) return;
         if (kind == CachedPropValue::kNotComputed || state == kind)
             record.Reset();
         else
-            kept = true;
-    }
-    recordsTouched_ = kept;
+            kept[id >> 6] |= uint64_t{1} << (id & 63);
+    });
+    touched_[0] = kept[0];
+    touched_[1] = kept[1];
+}
+
+template <typename Visit>
+void FlashPhase::ForEachTouched(uint64_t word0, uint64_t word1, Visit visit)
+{
+    for (uint64_t w = word0; w != 0; w &= w - 1) visit(std::countr_zero(w));
+    for (uint64_t w = word1; w != 0; w &= w - 1) visit(64 + std::countr_zero(w));
 }
 
 void FlashPhase::SetSpecifiedValue(int id, double value)
@@ -195,8 +204,11 @@ void FlashPhase::CopyFrom(const FlashPhase& source)
     fraction_ = source.fraction_;
     auxFraction_ = source.auxFraction_;
     flashedPhases_ = source.flashedPhases_;
-    for (int id = 0; id < kRecordCount; ++id) records_[id] = source.records_[id];
-    recordsTouched_ = source.recordsTouched_;
+    // A record clear in both is surely not computed in both.
+    ForEachTouched(touched_[0] | source.touched_[0], touched_[1] | source.touched_[1],
+                   [&](int id) { records_[id] = source.records_[id]; });
+    touched_[0] = source.touched_[0];
+    touched_[1] = source.touched_[1];
     kFlag_ = source.kFlag_;
     // Assignment reuses the storage when the lengths agree, so a steady copy
     // between phases of equal size does not allocate.
@@ -239,8 +251,9 @@ int FlashPhase::Swap(FlashPhase& other)
         composition_.swap(other.composition_);
     cache_.swap(other.cache_);
     if (sameType) {
-        for (int id = 0; id < kRecordCount; ++id) SwapCachedPropValues(records_[id], other.records_[id]);
-        std::swap(recordsTouched_, other.recordsTouched_);
+        ForEachTouched(touched_[0] | other.touched_[0], touched_[1] | other.touched_[1],
+                       [&](int id) { SwapCachedPropValues(records_[id], other.records_[id]); });
+        std::swap(touched_, other.touched_);
     } else {
         ResetCachedValues(CachedPropValue::kNotComputed);
         other.ResetCachedValues(CachedPropValue::kNotComputed);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // One material with a state and a composition: a material object the host
 // registers, an internal phase of a flash, or the trial phase of a stability
 // test. Carries one cached value record per standard property id 0..80, the
@@ -118,7 +119,7 @@ public:
     CachedPropValue* Record(int id)
     {
         if (id < 0 || id >= kRecordCount) return nullptr;
-        recordsTouched_ = true;
+        touched_[id >> 6] |= uint64_t{1} << (id & 63);
         return &records_[id];
     }
     const CachedPropValue* Record(int id) const { return id >= 0 && id < kRecordCount ? &records_[id] : nullptr; }
@@ -191,9 +192,12 @@ private:
     std::vector<double> workA_;
     std::vector<double> workB_;
     CachedPropValue records_[kRecordCount];
-    // False while every record is surely not computed: the resets that the
-    // flashes issue on every state change then skip the 81 records.
-    bool recordsTouched_ = false;
+    // One bit a record, clear while the record is surely not computed: the
+    // resets every state change issues and the copies a flash keeps of the
+    // host's objects visit only the records that may hold a value.
+    uint64_t touched_[2] = {0, 0};
+    template <typename Visit>
+    static void ForEachTouched(uint64_t word0, uint64_t word1, Visit visit);
     std::unique_ptr<PropertyResultCache> cache_;
     int configuration_ = 0;
 };

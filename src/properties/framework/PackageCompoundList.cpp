@@ -212,12 +212,15 @@ void TOVPropertyPackage::RefreshCompoundConstantTable()
         }
     }
     // A row the mapping lacks (or the table cannot hold) has no pointer.
-    for (int k = 0; k < kStandardConstantRowCount; ++k) {
-        const int row = compoundMapping_ != nullptr ? compoundMapping_->GetDoubleIndex(kStandardRowNames[k]) : kNotFound;
-        standardRows_[k] = constantTable_ && row >= 0 && row < constantRowCount_
-                               ? constantTable_.get() + static_cast<size_t>(row) * constantRowLength_
-                               : nullptr;
-    }
+    const auto rowOf = [this](const char* name) -> double* {
+        const int row = compoundMapping_ != nullptr ? compoundMapping_->GetDoubleIndex(name) : kNotFound;
+        return constantTable_ && row >= 0 && row < constantRowCount_
+                   ? constantTable_.get() + static_cast<size_t>(row) * constantRowLength_
+                   : nullptr;
+    };
+    for (int k = 0; k < kStandardConstantRowCount; ++k) standardRows_[k] = rowOf(kStandardRowNames[k]);
+    idealGasCpLimitRows_[0] = rowOf("Poly5IdealGasCpTmin");
+    idealGasCpLimitRows_[1] = rowOf("Poly5IdealGasCpTmax");
     cachedCO2Index_ = kNotFound;
 }
 

@@ -91,10 +91,10 @@ bool TOVPropertyPackage::NothingLacks() const
     return none;
 }
 
-std::string TOVPropertyPackage::LackingConstantText(int index, const double* x, int n) const
+std::string TOVPropertyPackage::FindLackingConstantText(int index, const double* x, int n) const
 {
     const int count = properties_.Count();
-    if (index < 0 || index >= count || NothingLacks()) return "";
+    if (index < 0 || index >= count || NothingLacks()) return {};
     if (reachedKnown_.size() != static_cast<size_t>(count)) {
         reachedKnown_.assign(static_cast<size_t>(count), 0);
         reachedCache_.assign(static_cast<size_t>(count), {});

@@ -37,7 +37,7 @@ std::string OutOfDomainText(const TOVPropertyPackage& package, int id, int phase
            ", which is no value: a usable one is " + DomainText(StdPropertyDomain(id));
 }
 
-std::string HeatCapacityOrderText(const TOVPropertyPackage& package, const FlashPhase& phase, int id, double value)
+std::string HeatCapacityOrderBreach(const TOVPropertyPackage& package, const FlashPhase& phase, int id, double value)
 {
     const int partner = HeatCapacityPartner(id);
     if (partner < 0) return std::string();
@@ -55,9 +55,9 @@ std::string HeatCapacityOrderText(const TOVPropertyPackage& package, const Flash
            tov::CFormat("%.10g", cv) + ")";
 }
 
-std::string FractionSumText(const TOVPropertyPackage& package, int id, int phaseType, const double* values, int n)
+std::string FractionSumBreach(const TOVPropertyPackage& package, int id, int phaseType, const double* values, int n)
 {
-    if (StdPropertyDomain(id) != ValueDomain::kFraction || values == nullptr) return std::string();
+    if (values == nullptr) return std::string();
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         if (!IsUsableValue(values[i])) return std::string();

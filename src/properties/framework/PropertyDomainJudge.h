@@ -22,9 +22,22 @@ std::string OutOfDomainText(const TOVPropertyPackage& package, int id, int phase
 // and its partner kept on the same phase put Cp below Cv; "" when they do
 // not, or the partner is not kept. A phase whose Cv exceeds its Cp has a
 // heat capacity or a volume root that is no phase's.
-std::string HeatCapacityOrderText(const TOVPropertyPackage& package, const FlashPhase& phase, int id, double value);
+std::string HeatCapacityOrderBreach(const TOVPropertyPackage& package, const FlashPhase& phase, int id, double value);
+// Every read asks; only the four heat capacity ids go further.
+inline std::string HeatCapacityOrderText(const TOVPropertyPackage& package, const FlashPhase& phase, int id,
+                                         double value)
+{
+    if (id != kStdCp && id != kStdCv && id != kStdMassCp && id != kStdMassCv) return std::string();
+    return HeatCapacityOrderBreach(package, phase, id, value);
+}
 
 // For a per-compound fraction array (composition, mass, volume fractions):
 // "" when its usable entries sum to 1 within the tolerance, or when some
 // entry is no number (the entries are judged one by one then).
-std::string FractionSumText(const TOVPropertyPackage& package, int id, int phaseType, const double* values, int n);
+std::string FractionSumBreach(const TOVPropertyPackage& package, int id, int phaseType, const double* values, int n);
+inline std::string FractionSumText(const TOVPropertyPackage& package, int id, int phaseType, const double* values,
+                                   int n)
+{
+    if (StdPropertyDomain(id) != ValueDomain::kFraction) return std::string();
+    return FractionSumBreach(package, id, phaseType, values, n);
+}

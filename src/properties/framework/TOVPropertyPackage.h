@@ -328,11 +328,18 @@ public:
     // the property at index, or any partner it looked up while binding,
     // declares: the message naming compound and constant, or empty. What a
     // read checks before it answers a value.
-    std::string LackingConstantText(int index, const double* x, int n) const;
+    std::string LackingConstantText(int index, const double* x, int n) const
+    {
+        if (NothingLacksKnown()) return {};
+        return FindLackingConstantText(index, x, n);
+    }
     // True when no compound lacks a constant any class of the package
     // declares: every read's answer without a walk, refreshed with the
     // constants stamp.
     bool NothingLacks() const;
+    // NothingLacks' answer when it is known true and still stands: the test
+    // every read makes, inline.
+    bool NothingLacksKnown() const;
     std::string LackingConstantTextForId(int id, const double* x, int n) const
     {
         return LackingConstantText(id >= 0 && id < kStdPropertyCount ? stdProperties_[id] : kNotFound, x, n);
@@ -341,6 +348,7 @@ public:
     // (or a partner they read) declare, or empty: what every flash of a feed
     // holding the compound refuses on.
     std::string LackingConstantTextForCompound(int i) const;
+    std::string FindLackingConstantText(int index, const double* x, int n) const;
     // The serving property; null when none.
     TOVProperty* GetStdProperty(int id) const { return properties_.At(GetStdPropertyIndex(id)); }
     // Refused (false) for an id outside 0 .. 80 or an index that is neither
@@ -388,6 +396,13 @@ public:
     const double* CriticalTemperatures() const { return standardRows_[kCriticalTemperatureRow]; }
     const double* CriticalCompressibilities() const { return standardRows_[kCriticalCompressibilityRow]; }
     const double* AcentricFactors() const { return standardRows_[kAcentricFactorRow]; }
+    // The rows of the ideal-gas heat capacity's lowest (0) and highest (1)
+    // temperature; null when the mapping lacks them. Found with the table,
+    // so the range judged after every flash looks up no names.
+    const double* IdealGasCpLimitRow(int which) const
+    {
+        return which == 0 || which == 1 ? idealGasCpLimitRows_[which] : nullptr;
+    }
     void ResizeCompoundConstantTable();
     void RefreshCompoundConstantTable();
 
@@ -844,6 +859,7 @@ private:
     int constantRowCount_ = 0;
     double* standardRows_[kStandardConstantRowCount] = {nullptr, nullptr, nullptr, nullptr,
                                                         nullptr, nullptr, nullptr, nullptr};
+    double* idealGasCpLimitRows_[2] = {nullptr, nullptr};
 
     std::vector<tov::Owned<KYRThermoDistribution>> distributions_;
     tov::Owned<SpecialParameterIndex> specialParameterIndex_;
@@ -873,6 +889,13 @@ private:
 // The stamp checks of the property models, inline: they run on every
 // evaluation. Same results as RefreshStamps with the same mask.
 #include "properties/framework/TOVProperty.h"
+
+inline bool TOVPropertyPackage::NothingLacksKnown() const
+{
+    return nothingLacks_ && nothingLacksStamp_ == constantsStamp_ && nothingLacksShape_[0] == properties_.Count() &&
+           nothingLacksShape_[1] == compounds_.Count() &&
+           nothingLacksDeclarations_ == RequiredConstants::DeclarationCount();
+}
 
 inline bool TOVProperty::RefreshStateStamps()
 {

@@ -61,12 +61,15 @@ TEST(NrtlLiquid, HydrogenFluorideWithAHydrocarbon)
         m.p.Bind();
         Compound hf = Liquid("HF", "7664-39-3", "IG");
         Compound hc = Liquid("Hexane", "110-54-3", family);
-        hf.tc = hc.tc = 461.0;
+        // Unequal critical temperatures, so the ratio's direction shows:
+        // w = Tc(hexane) / Tc(HF) = 507.6 / 461 (the inverse gives 548.49 and 841.60).
+        hf.tc = 461.0;
+        hc.tc = 507.6;
         m.p.AddCompound(hc);
         m.p.AddCompound(hf);
         const bool rule = std::string(family) == "AA";
-        EXPECT_NEAR(m.matrix->GetValue(1, 0, 1), rule ? 607.5599 : 0.0, 1e-9) << family;
-        EXPECT_NEAR(m.matrix->GetValue(1, 1, 0), rule ? 1101.30 : 0.0, 1e-9) << family;
+        EXPECT_NEAR(m.matrix->GetValue(1, 0, 1), rule ? 672.6036947939 : 0.0, 1e-9) << family;
+        EXPECT_NEAR(m.matrix->GetValue(1, 1, 0), rule ? 1387.2561995662 : 0.0, 1e-9) << family;
         EXPECT_EQ(m.matrix->GetValue(3, 0, 1), rule ? 0.2 : 0.0) << family;
         EXPECT_EQ(m.matrix->GetValue(3, 1, 0), rule ? 0.2 : 0.0) << family;
         EXPECT_EQ(m.matrix->GetParameterSource(0, 1),

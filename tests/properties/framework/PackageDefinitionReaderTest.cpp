@@ -162,6 +162,16 @@ CObjectFactory flashLikeFactory("H15ReaderFlashLikeClass", &CreateFlashLike, 309
 
 }  // namespace
 
+// A registered package without a definition text, refused the same way by
+// every path that sets one up.
+#define YAWS_NOT_PROVIDED                                                \
+    "Definition text of package YawsPhysical is not available: this build " \
+    "does not provide the package (its model is not part of this library)"
+constexpr const char* kYawsNotProvided = YAWS_NOT_PROVIDED;
+constexpr const char* kYawsByName = "Failed to read pkg file YawsPhysical - " YAWS_NOT_PROVIDED;
+constexpr const char* kYawsById = "Failed to read Aggregate pkg file - " YAWS_NOT_PROVIDED;
+#undef YAWS_NOT_PROVIDED
+
 class PackageDefinitionReader : public ::testing::Test {
 protected:
     void SetUp() override
@@ -298,11 +308,8 @@ TEST_F(PackageDefinitionReader, SetUpRefusesPackagesItCannotBuild)
         {"NoSuchPackage", 0, "Unknown prop pkg: NoSuchPackage 0"},
         {"Whatever", 8, "Unknown prop pkg: Whatever 8"},
         // An entry this build does not provide.
-        {"YawsPhysical", 0,
-         "Failed to read pkg file YawsPhysical - Definition text of package YawsPhysical is not available: "
-         "this build does not provide the package (its model is not part of this library)"},
-        {"", 17, "Failed to read Aggregate pkg file - Definition text of package YawsPhysical is not available: "
-                 "this build does not provide the package (its model is not part of this library)"},
+        {"YawsPhysical", 0, kYawsByName},
+        {"", 17, kYawsById},
     };
     for (const auto& c : cases) {
         TestPackage package;
@@ -423,8 +430,7 @@ TEST_F(PackageDefinitionReader, IncludeErrorsAreWrappedOncePerLevel)
               "Error in 'NoSuchPackage': Included package NoSuchPackage is not registered");
     TestPackage notComposed;
     EXPECT_EQ(ErrorOf([&] { ReadText(notComposed, "Include yawsphysical"); }),
-              "Error in 'yawsphysical': Definition text of package YawsPhysical is not available: "
-              "this build does not provide the package (its model is not part of this library)");
+              std::string("Error in 'yawsphysical': ") + kYawsNotProvided);
 }
 
 TEST_F(PackageDefinitionReader, MappedAndAssociatedClassIsOneObject)
@@ -650,8 +656,6 @@ TEST_F(PackageDefinitionFile, DefinitionFileErrorsFailTheConstruction)
 
 TEST_F(PackageDefinitionFile, ConstructorWithIdSetsUpFromTheRegistry)
 {
-    EXPECT_EQ(ErrorOf([] { TOVPropertyPackage package("YawsPhysical", 17); }),
-              "Failed to read pkg file YawsPhysical - Definition text of package YawsPhysical is not available: "
-              "this build does not provide the package (its model is not part of this library)");
+    EXPECT_EQ(ErrorOf([] { TOVPropertyPackage package("YawsPhysical", 17); }), kYawsByName);
     EXPECT_EQ(ErrorOf([] { TOVPropertyPackage package("Nothing", 8); }), "Unknown prop pkg: Nothing 8");
 }

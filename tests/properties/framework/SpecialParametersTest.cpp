@@ -80,33 +80,34 @@ TEST(SpecialParametersRecord, KeyLookUpsIgnoreCaseAndReportMissingKeys)
     EXPECT_EQ(p.GetIntValue("Type"), -12321);  // a text key is not an integer name
 }
 
-TEST(SpecialParametersRecord, DisplayShowsNameIndexesAndValuesInENotation)
+// The display text by record, section mask and precision: an odd mask shows
+// the name, indexes and values, its higher bits the other sections; an even
+// mask shows nothing; a precision below 1 gives 14 decimals in 21 characters.
+TEST(SpecialParametersRecord, DisplayBySectionMaskAndPrecision)
 {
     const std::vector<int> compounds{3, 5, 8};
     const std::vector<double> values{0.1, 2.0};
-    const SpecialParameter p("Amine_NRTL", compounds, values, {}, {}, {}, {}, {}, {});
-    EXPECT_EQ(p.DisplayString(63, 3), "ParameterName Amine_NRTL CompoundIndex 3 5 8 ParameterValues  1.00E-01  2.00E+00");
-}
-
-TEST(SpecialParametersRecord, DisplayOfAllSectionsAndPrecisionRules)
-{
-    const SpecialParameter p = FullRecord().Make("N");
-    EXPECT_EQ(p.DisplayString(0, 1),
-              "ParameterName N CompoundIndex 3 5 8 ParameterValues   1E-01   2E+00 Type Binary Name1 MDEA "
-              "Symmetric 1 Alpha   3E-01 Tref   3E+02");
-    // Precision below 1 gives 14 decimals in 21 characters.
     const std::vector<double> one{0.1};
+    const SpecialParameter amine("Amine_NRTL", compounds, values, {}, {}, {}, {}, {}, {});
+    const SpecialParameter full = FullRecord().Make("N");
     const SpecialParameter q("Q", {}, one, {}, {}, {}, {}, {}, {});
-    EXPECT_EQ(q.DisplayString(-5, 0), "ParameterName Q CompoundIndex  ParameterValues  1.00000000000000E-01");
-    EXPECT_EQ(q.DisplayString(1, 15), q.DisplayString(1, 0));
-}
-
-TEST(SpecialParametersRecord, EvenMaskGivesEmptyText)
-{
-    const SpecialParameter p = FullRecord().Make();
-    EXPECT_EQ(p.DisplayString(2, 3), "");
-    EXPECT_EQ(p.DisplayString(62, 3), "");
-    EXPECT_EQ(p.DisplayString(3, 3), p.DisplayString(63, 3));
+    const struct {
+        const SpecialParameter& record;
+        int mask;
+        int precision;
+        std::string expected;
+    } cases[] = {
+        {amine, 63, 3, "ParameterName Amine_NRTL CompoundIndex 3 5 8 ParameterValues  1.00E-01  2.00E+00"},
+        {full, 0, 1,
+         "ParameterName N CompoundIndex 3 5 8 ParameterValues   1E-01   2E+00 Type Binary Name1 MDEA "
+         "Symmetric 1 Alpha   3E-01 Tref   3E+02"},
+        {q, -5, 0, "ParameterName Q CompoundIndex  ParameterValues  1.00000000000000E-01"},
+        {q, 1, 15, q.DisplayString(1, 0)},
+        {full, 2, 3, ""},
+        {full, 62, 3, ""},
+        {full, 3, 3, full.DisplayString(63, 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.record.DisplayString(c.mask, c.precision), c.expected) << c.mask << " " << c.precision;
 }
 
 TEST(SpecialParametersRecord, DisplayIgnoresTheHostLocale)

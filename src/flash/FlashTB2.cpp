@@ -347,9 +347,10 @@ bool FlashTB2::EvaluatePoint(double& S, double& D)
     return ok;
 }
 
-int FlashTB2::ChooseAction() const
+int SaturationTemperatureFlash::ChooseAction() const
 {
-    const int action = SaturationStepAction(prev_->type, cur_->type, settings_->integerA != 0, shiftRetrogradeFirstRow_);
+    const bool tableB = dew_ ? settings_->integerA == 0 : settings_->integerA != 0;
+    const int action = SaturationStepAction(prev_->type, cur_->type, tableB, !dew_ && shiftRetrogradeFirstRow_);
     if (debug_)
         Logger::Write("Prev point type = " + std::to_string(prev_->type) + ", Current point type = " +
                           std::to_string(cur_->type) + ", Resulting action = " + std::to_string(action),
@@ -357,33 +358,60 @@ int FlashTB2::ChooseAction() const
     return action;
 }
 
-int FlashTB2::Solve(int initFlag)
+void FlashTB2::LogSolveStart(int initFlag)
+{
+    Logger::Write("FlashTB2 - P =" + Num(P_) + ", T = " + Num(T_) +
+                      (initFlag == 1 ? ", Init from User K-value" : ", Init from internal Wilson's equation"),
+                  logger_, kLogDebug);
+    LogFluidState("Initial Condition", initFlag, *fluid_);
+}
+
+void FlashTB2::LogSolveStep(int iter, double S, double D)
+{
+    Logger::Write("\niter " + std::to_string(iter) + ", (sumy-1)= " + Num(S - 1.0) + ", T=" + Num(T_) +
+                      ", d(sumy)/dT=" + Num(D),
+                  logger_, kLogDebug);
+}
+
+void FlashTB2::LogSolveUpdate(double dT, double S, double residual)
+{
+    Logger::Write("dt =" + Num(dT) + ", updated T, K =" + Num(T_) + ", (sumy-1) =" + Num(S - 1.0) +
+                      ", residual =" + Num(residual),
+                  logger_, kLogDebug);
+}
+
+int SaturationTemperatureFlash::SolveSaturation(int initFlag)
 {
     int code = kFlashOk;
     returnCode_ = code;
     T0_ = T_;
-    if (debug_) {
-        Logger::Write("FlashTB2 - P =" + Num(P_) + ", T = " + Num(T_) +
-                          (initFlag == 1 ? ", Init from User K-value" : ", Init from internal Wilson's equation"),
-                      logger_, kLogDebug);
-        LogFluidState("Initial Condition", initFlag, *fluid_);
-    }
+    if (debug_) LogSolveStart(initFlag);
     cur_->type = SaturationPoint::kNoPrevious;
     cur_->temperature = T_;
     int boundHits = 0;
-    bool backtracked = false;
+    bool backtrack = false;
     int F = 0;
     const bool single = IsSingleCompound(*feed_) == 1;
     const int limit = settings_->iterationLimit;
     int iter = 0;
     for (; iter < limit; ++iter) {
-        if (iter < 3 || !backtracked) {
+        if (!dew_) {
+            if (iter < 3 || !backtrack) {
+                std::swap(prev_, cur_);
+            } else if (BackTrack() < 0.01) {
+                code = kFlashFailed;
+                break;
+            }
+            cur_->temperature = T_;
+        } else if (backtrack) {
+            if (iter <= 2 || BackTrack() < 0.01) {
+                code = kFlashFailed;
+                break;
+            }
+        } else {
             std::swap(prev_, cur_);
-        } else if (BackTrack() < 0.01) {
-            code = kFlashFailed;
-            break;
+            cur_->temperature = T_;
         }
-        cur_->temperature = T_;
         double S = 0.0;
         double D = 0.0;
         // No ln phi, or an incipient phase with nothing in it (a caller's
@@ -393,24 +421,22 @@ int FlashTB2::Solve(int initFlag)
             break;
         }
         const double g = -T_ * T_ * D / S;
-        if (debug_)
-            Logger::Write("\niter " + std::to_string(iter) + ", (sumy-1)= " + Num(S - 1.0) + ", T=" + Num(T_) +
-                              ", d(sumy)/dT=" + Num(D),
-                          logger_, kLogDebug);
+        if (debug_) LogSolveStep(iter, S, D);
         if (std::fabs(g) <= 1e-20) {
             code = kFlashTrivialSolution;
             break;
         }
         double dT = 1.0 / (1.0 / T_ - std::log(S) / g) - T_;
         cur_->type = SaturationPointType(S, D);
+        if (dew_ && backtrack) continue;
         if (!single && iter > 0) F = 1;
         const int action = ChooseAction();
-        backtracked = false;
+        backtrack = false;
         if (action == 3) {
             F = 0;
             int allSigns = 0;
-            UpdateK(0, allSigns);
-            backtracked = true;
+            if (!dew_ || !legacyRules_) UpdateK(0, allSigns);
+            backtrack = true;
             continue;
         }
         if (action == 1) dT = std::min(-std::fabs(dT), -1.0);
@@ -426,10 +452,11 @@ int FlashTB2::Solve(int initFlag)
         }
         int allSigns = 0;
         const double residual = UpdateK(F, allSigns);
-        if (debug_)
-            Logger::Write("dt =" + Num(dT) + ", updated T, K =" + Num(T_) + ", (sumy-1) =" + Num(S - 1.0) +
-                              ", residual =" + Num(residual),
-                          logger_, kLogDebug);
+        if (debug_) LogSolveUpdate(dT, S, residual);
+        if (dew_ && allSigns == 1) {
+            backtrack = true;
+            continue;
+        }
         if (std::fabs(S - 1.0) < 1e-8 && residual < settings_->secondTolerance) break;
     }
     if (code >= 0 && iter >= limit) code = kFlashIterationLimit;

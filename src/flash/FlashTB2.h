@@ -90,6 +90,28 @@ protected:
     // Moves the incipient composition to K times (bubble) or over K (dew) the feed phase's.
     void IncipientFromK(const double* K, bool presentOnly);
 
+    // The Newton loop in 1/T both flashes run. The side (dew_) and the
+    // version-1 rules set where they differ: a bubble point backtracks once
+    // when the table asks, a dew point goes on backtracking and also when
+    // every ln K changes sign, and under the version-1 rules its backtrack
+    // request takes no K update.
+    int SolveSaturation(int initFlag);
+    // ln phi and d ln phi/dT of both phases at T into the current point; S
+    // and D of the incipient phase. False when the package gives no ln phi.
+    virtual bool EvaluatePoint(double& S, double& D) = 0;
+    virtual void LogSolveStart(int initFlag) = 0;
+    virtual void LogSolveStep(int iter, double S, double D) = 0;
+    virtual void LogSolveUpdate(double dT, double S, double residual) = 0;
+    // Writes the run's result into the fluid.
+    virtual void StoreResult() = 0;
+
+public:
+    // The step table's action for the last two points.
+    int ChooseAction() const;
+    virtual double BackTrack() = 0;
+    virtual double UpdateK(int checkSigns, int& allSignsChanged) = 0;
+
+protected:
     std::unique_ptr<SaturationPoint> prev_;
     std::unique_ptr<SaturationPoint> cur_;
     double T_ = 0.0;
@@ -107,6 +129,9 @@ protected:
     // region search leaves T where it stopped, and the dew flash's
     // backtrack request takes no K update.
     bool legacyRules_ = false;
+    // The bubble flash reads the retrograde table two entries on after a
+    // first-row point; the version-1 flash reads it as it stands.
+    bool shiftRetrogradeFirstRow_ = true;
 };
 
 class FlashTB2 : public SaturationTemperatureFlash {
@@ -121,21 +146,18 @@ public:
     int Flash(FlashFluid& fluid, int initFlag) override;
     int32_t GetClassId() override { return kClassId; }
 
-    virtual int Solve(int initFlag);
+    virtual int Solve(int initFlag) { return SolveSaturation(initFlag); }
     virtual void Prelude(int initFlag);
     virtual int SearchLiquidRegion();
-    virtual double BackTrack();
+    double BackTrack() override;
     virtual void CopyFeedToLiquid();
-    virtual double UpdateK(int checkSigns, int& allSignsChanged);
-    int ChooseAction() const;
-    void StoreResult();
+    double UpdateK(int checkSigns, int& allSignsChanged) override;
+    void StoreResult() override;
 
 protected:
-    // ln phi and d ln phi/dT of both phases at T into the current point.
-    // Returns false when the package gives no ln phi. Virtual so that tests
-    // can drive the iteration with model K-values.
-    virtual bool EvaluatePoint(double& S, double& D);
-    // The retrograde table is read two entries on after a first-row point;
-    // the version-1 flash reads it as it stands.
-    bool shiftRetrogradeFirstRow_ = true;
+    // Virtual so that tests can drive the iteration with model K-values.
+    bool EvaluatePoint(double& S, double& D) override;
+    void LogSolveStart(int initFlag) override;
+    void LogSolveStep(int iter, double S, double D) override;
+    void LogSolveUpdate(double dT, double S, double residual) override;
 };

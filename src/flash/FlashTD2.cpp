@@ -128,95 +128,18 @@ bool FlashTD2::EvaluatePoint(double& S, double& D)
     return true;
 }
 
-int FlashTD2::ChooseAction() const
+void FlashTD2::LogSolveStart(int initFlag)
 {
-    const int action = SaturationStepAction(prev_->type, cur_->type, settings_->integerA == 0, false);
-    if (debug_)
-        Logger::Write("Prev point type = " + std::to_string(prev_->type) + ", Current point type = " +
-                          std::to_string(cur_->type) + ", Resulting action = " + std::to_string(action),
-                      logger_, kLogDebug);
-    return action;
+    Logger::Write("FlashTD2 - P = " + Num(P_) + ", T = " + Num(T_) +
+                      (initFlag == 1 ? ", Init from User K-value" : ", Init from internal Wilson's equation"),
+                  logger_, kLogDebug);
 }
 
-int FlashTD2::Solve(int initFlag)
+void FlashTD2::LogSolveStep(int iter, double S, double D)
 {
-    int code = kFlashOk;
-    returnCode_ = code;
-    T0_ = T_;
-    if (debug_)
-        Logger::Write("FlashTD2 - P = " + Num(P_) + ", T = " + Num(T_) +
-                          (initFlag == 1 ? ", Init from User K-value" : ", Init from internal Wilson's equation"),
-                      logger_, kLogDebug);
-    cur_->type = SaturationPoint::kNoPrevious;
-    cur_->temperature = T_;
-    int boundHits = 0;
-    bool pending = false;
-    int F = 0;
-    const bool single = IsSingleCompound(*feed_) == 1;
-    const int limit = settings_->iterationLimit;
-    int iter = 0;
-    for (; iter < limit; ++iter) {
-        if (pending) {
-            if (iter <= 2 || BackTrack() < 0.01) {
-                code = kFlashFailed;
-                break;
-            }
-        } else {
-            std::swap(prev_, cur_);
-            cur_->temperature = T_;
-        }
-        double S = 0.0;
-        double D = 0.0;
-        // No ln phi, or an incipient phase with nothing in it (a caller's
-        // start without compositions): nothing to step on.
-        if (!EvaluatePoint(S, D) || !(S > 0.0)) {
-            code = kFlashFailed;
-            break;
-        }
-        const double g = -T_ * T_ * D / S;
-        if (debug_)
-            Logger::Write("iter " + std::to_string(iter) + ", T = " + Num(T_) + ", (sumx-1)= " + Num(S - 1.0) +
-                              ", ln(sumx)=" + Num(std::log(S)) + ", d(sumx)/d(T)=" + Num(D),
-                          logger_, kLogDebug);
-        if (std::fabs(g) <= 1e-20) {
-            code = kFlashTrivialSolution;
-            break;
-        }
-        double dT = 1.0 / (1.0 / T_ - std::log(S) / g) - T_;
-        cur_->type = SaturationPointType(S, D);
-        if (pending) continue;
-        if (!single && iter > 0) F = 1;
-        const int action = ChooseAction();
-        if (action == 3) {
-            F = 0;
-            int allSigns = 0;
-            if (!legacyRules_) UpdateK(0, allSigns);
-            pending = true;
-            continue;
-        }
-        if (action == 1) dT = std::min(-std::fabs(dT), -1.0);
-        if (action == 2) dT = std::max(std::fabs(dT), 1.0);
-        if (std::fabs(dT) > kMaxStep) dT = dT > 0.0 ? kMaxStep : -kMaxStep;
-        T_ += dT;
-        if (T_ < settings_->realA || T_ > settings_->realB) {
-            T_ = T_ < settings_->realA ? settings_->realA : settings_->realB;
-            if (++boundHits > 1) {
-                code = kFlashOutOfBounds;
-                break;
-            }
-        }
-        int allSigns = 0;
-        const double residual = UpdateK(F, allSigns);
-        if (allSigns == 1) {
-            pending = true;
-            continue;
-        }
-        if (std::fabs(S - 1.0) < 1e-8 && residual < settings_->secondTolerance) break;
-    }
-    if (code >= 0 && iter >= limit) code = kFlashIterationLimit;
-    returnCode_ = code;
-    StoreResult();
-    return returnCode_;
+    Logger::Write("iter " + std::to_string(iter) + ", T = " + Num(T_) + ", (sumx-1)= " + Num(S - 1.0) +
+                      ", ln(sumx)=" + Num(std::log(S)) + ", d(sumx)/d(T)=" + Num(D),
+                  logger_, kLogDebug);
 }
 
 double FlashTD2::UpdateK(int checkSigns, int& allSignsChanged)

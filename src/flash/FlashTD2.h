@@ -23,19 +23,20 @@ public:
     int32_t GetClassId() override { return kClassId; }
 
     void Prelude(int initFlag);
-    int Solve(int initFlag);
+    int Solve(int initFlag) { return SolveSaturation(initFlag); }
     int SearchVapourRegion();
-    double BackTrack();
-    double UpdateK(int checkSigns, int& allSignsChanged);
-    int ChooseAction() const;
-    void StoreResult();
+    double BackTrack() override;
+    double UpdateK(int checkSigns, int& allSignsChanged) override;
+    void StoreResult() override;
 
     const FlashWorkRow& WorkRow() const { return work_; }
 
 protected:
-    // ln phi and d ln phi/dT of both phases at T into the current point; S
-    // and D of the incipient liquid. Virtual so tests can use model K-values.
-    virtual bool EvaluatePoint(double& S, double& D);
+    // Virtual so tests can use model K-values.
+    bool EvaluatePoint(double& S, double& D) override;
+    void LogSolveStart(int initFlag) override;
+    void LogSolveStep(int iter, double S, double D) override;
+    void LogSolveUpdate(double, double, double) override {}
 
     FlashWorkRow work_;
 };

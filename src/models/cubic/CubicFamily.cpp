@@ -123,6 +123,16 @@ const CubicSpecialAlpha kPhysicalSolventSpecialRows[] = {
 };
 const CubicSpecialAlphaTable kPhysicalSolventSpecialAlphas{kPhysicalSolventSpecialRows, 16};
 
+const CubicSpecialAlpha kGranularSpecialRows[] = {
+    {0, 0.9171118, -0.3211648, 0.3017808, false},  {1, 0.323053, 0.05634043, 0.003559761, true},
+    {2, 0.2509708, 0.017996, -0.002208705, true},  {3, 0.741957, 0.0218228, -0.0906792, false},
+    {6, 1.25005, -0.583642, 0.421079, false},      {26, 2.78284, -7.07346, 9.93756, false},
+    {27, 1.23006, 0.0868052, 0.269182, false},     {28, 2.84579, -4.77845, 3.78355, false},
+    {29, 2.461055, 0.0, 0.0, false},
+};
+const CubicSpecialAlphaTable kGranularSpecialAlphas{kGranularSpecialRows, 9};
+const CubicMRule kHeavyPengRobinsonMRule{{0.3796, 1.485, -0.1644, 0.01667}, 1e300, {}};
+
 const char* const kPengRobinsonMathiasCopemanRows[3] = {
     "PengRobinsonMathiasCopemanA", "PengRobinsonMathiasCopemanB", "PengRobinsonMathiasCopemanC"};
 
@@ -136,6 +146,11 @@ const CubicFamilySpec kPhysicalSolventAlphaFamily{"KYRPhysicalSolvent", "PengRob
                                                   "PengRobinson_b", "PengRobinson_fw", 0.457235, 0.0777969, 2.0, -1.0,
                                                   3, CubicAlphaForm::kSoave, CubicPairDefaults::kFamilyOwn,
                                                   &kPengRobinsonMRule, &kPhysicalSolventSpecialAlphas, false};
+const CubicFamilySpec kGranularPengRobinsonAlphaFamily{"TOVPR", "PengRobinson_ac", "PengRobinson_sqrtac",
+                                                       "PengRobinson_b", "PengRobinson_fw", 0.457235, 0.0777969,
+                                                       2.0, -1.0, 3, CubicAlphaForm::kSoave,
+                                                       CubicPairDefaults::kFamilyOwn, &kHeavyPengRobinsonMRule,
+                                                       &kGranularSpecialAlphas, false};
 const CubicFamilySpec kHuronVidalAlphaFamily{.prefix = "KYRPengRobinsonHV",
                                              .acRow = "PengRobinson_ac",
                                              .sqrtAcRow = "PengRobinson_sqrtac",

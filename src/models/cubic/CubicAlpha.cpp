@@ -36,7 +36,9 @@ void CubicAlpha::Bind()
         fwRow_ = owner_->FindCompoundDoublePropIndex(family_.fwRow);
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
         if (family_.alphaForm == CubicAlphaForm::kMathiasCopeman) {
-            const char* const names[3] = {"SRKMathiasCopemanA", "SRKMathiasCopemanB", "SRKMathiasCopemanC"};
+            static const char* const kSrkRows[3] = {"SRKMathiasCopemanA", "SRKMathiasCopemanB",
+                                                    "SRKMathiasCopemanC"};
+            const char* const* names = family_.mathiasCopemanRows != nullptr ? family_.mathiasCopemanRows : kSrkRows;
             for (int k = 0; k < 3; ++k) mcRows_[k] = owner_->FindCompoundDoublePropIndex(names[k]);
         }
     }
@@ -72,7 +74,7 @@ int CubicAlpha::Invalidate()
 
 void CubicAlpha::MathiasCopeman(int i, double& c1, double& c2, double& c3) const
 {
-    tov::MathiasCopemanCoefficients(*owner_, i, mcRows_, omegaRow_, c1, c2, c3);
+    tov::MathiasCopemanCoefficients(*owner_, i, mcRows_, omegaRow_, c1, c2, c3, mRule_);
 }
 
 int CubicAlpha::TableRow(int i) const
@@ -89,10 +91,13 @@ void CubicAlpha::ResolveSpecialCompounds()
     std::fill(special_.begin(), special_.end(), kNotFound);
     if (owner_ == nullptr) return;
     // A later compound of the same CAS number replaces an earlier one.
-    const int count = specials_->count;
-    TovCasnSlot slots[16];
-    for (int r = 0; r < count && r < 16; ++r)
-        slots[r] = {GetKnownCompoundCAS(specials_->rows[r].knownRow), &special_[static_cast<size_t>(r)]};
+    const int count = std::min(specials_->count, kMaxSpecialRows);
+    TovCasnSlot slots[kMaxSpecialRows];
+    for (int r = 0; r < count; ++r) {
+        const CubicSpecialAlpha& row = specials_->rows[r];
+        slots[r] = {row.knownRow >= 0 ? GetKnownCompoundCAS(row.knownRow) : std::string(row.cas),
+                    &special_[static_cast<size_t>(r)]};
+    }
     owner_->ResolveCompoundIndicesByCasn(std::span<const TovCasnSlot>(slots, static_cast<size_t>(count)));
     for (int r = 0; r < count; ++r)
         if (special_[r] >= 0 && special_[r] < n) specialOf_[static_cast<size_t>(special_[r])] = r;
@@ -101,6 +106,14 @@ void CubicAlpha::ResolveSpecialCompounds()
 int CubicAlpha::SpecialRow(int i) const
 {
     return i >= 0 && i < static_cast<int>(specialOf_.size()) ? specialOf_[static_cast<size_t>(i)] : -1;
+}
+
+void CubicAlpha::SpecialCoefficients(int i, double& c1, double& c2, double& c3) const
+{
+    const int r = SpecialRow(i);
+    c1 = r >= 0 ? specials_->rows[r].c1 : 0.0;
+    c2 = r >= 0 ? specials_->rows[r].c2 : 0.0;
+    c3 = r >= 0 ? specials_->rows[r].c3 : 0.0;
 }
 
 double CubicAlpha::MValue(int i) const
@@ -116,6 +129,7 @@ double CubicAlpha::SqrtAlphaAt(int i, double T) const
     const int r = SpecialRow(i);
     if (r >= 0) {
         const SpecialRowData& c = specials_->rows[r];
+        if (double s; family_.ownAlpha != nullptr && family_.ownAlpha->value(r, T, Tr, s)) return s;
         return Tr <= 1.0 || c.polynomialAtEveryTr ? tov::PolynomialSqrtAlpha(c.c1, c.c2, c.c3, Tr)
                                                   : tov::ExtrapolatedSqrtAlpha(c.c1, Tr);
     }
@@ -181,7 +195,9 @@ double* CubicAlpha::CalculateVectorDT()
             const double Tr = T / Tc;
             const int r = SpecialRow(i);
             double d1, d2;
-            if (family_.alphaForm == CubicAlphaForm::kMathiasCopeman) {
+            if (family_.ownAlpha != nullptr &&
+                family_.ownAlpha->derivatives(r, T, Tc, r < 0 && soave ? MValue(i) : 0.0, d1, d2)) {
+            } else if (family_.alphaForm == CubicAlphaForm::kMathiasCopeman) {
                 double c1, c2, c3;
                 MathiasCopeman(i, c1, c2, c3);
                 if (Tr <= 1.0)

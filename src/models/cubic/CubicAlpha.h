@@ -18,6 +18,7 @@ public:
     static constexpr double kSoaveFloor = 1e-38;
     // Relative temperature step of the numeric derivatives.
     static constexpr double kNumericStep = 1e-5;
+    static constexpr int kMaxSpecialRows = 32;
 
     CubicAlpha(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
 
@@ -44,6 +45,11 @@ public:
         return row >= 0 && row < specials_->count ? special_[static_cast<size_t>(row)] : kNotFound;
     }
     const CubicFamilySpec& Family() const { return family_; }
+    // Row of compound i in the family's table, -1 when it has none.
+    int SpecialRow(int i) const;
+    bool IsSpecialCompound(int i) const { return SpecialRow(i) >= 0; }
+    // c1, c2, c3 of compound i; zeros when it is not special.
+    void SpecialCoefficients(int i, double& c1, double& c2, double& c3) const;
 
 private:
     void ResolveSpecialCompounds();
@@ -53,7 +59,6 @@ private:
     // c1, c2, c3 of compound i: missing c2 and c3 read 0, a missing c1 gives
     // the Soave slope with c2 = c3 = 0.
     void MathiasCopeman(int i, double& c1, double& c2, double& c3) const;
-    int SpecialRow(int i) const;
     double MValue(int i) const;
     void Notice();
 

@@ -70,9 +70,103 @@ const CubicFamilySpec kGpaPengRobinsonFamily{"TovGPAPengRobinson", "PengRobinson
                                              CubicAlphaForm::kSoave, CubicPairDefaults::kGpaEstimate,
                                              &kGpaMRule, &kGpaSpecialAlphas, false, nullptr};
 
+namespace {
+
+const CubicSpecialAlpha kStdPengRobinsonSpecialRows[] = {
+    {0, 0.8893939, -0.1574192, 0.1101459, false},     // water
+    {1, 0.323053, 0.05634043, 0.003559761, true},     // hydrogen
+    {2, 0.2509708, 0.017996, -0.002208705, true},     // helium
+    {3, 0.741957, 0.0218228, -0.0906792, false},      // ammonia
+    {6, 1.25005, -0.583642, 0.421079, false},         // methanol
+    {26, 2.78284, -7.07346, 9.93756, false},          // ethylene glycol
+    {27, 1.23006, 0.0868052, 0.269182, false},        // diethylene glycol
+    {28, 2.84579, -4.77845, 3.78355, false},          // triethylene glycol
+    {29, 1.0, 0.0, 0.0, false},                       // urea
+    {35, 1.3193861849241808, -2.9473658646890932, 3.330680928226332, false},
+    {-1, 2.051285829732165, -0.8802555025300735, -1.1375439092850714, false, "57-55-6"},
+    {-1, 2.3125861575629405, -2.6670395837826986, 1.0506453569972447, false, "504-63-2"},
+    {-1, 1.3526993875540567, -0.644567375858211, 0.377436988119696, false, "64-17-5"},
+    {-1, 1.8449671, -2.2052896, 0.86181123, false, "-1311284518[OIL.Therminol_55*]"},
+    {-1, 1.1572074, -1.1723932, 1.3351001, false, "-1311287518[OIL.Therminol_59*]"},
+    {-1, 1.5947977, -1.0423109, -0.40243143, false, "-1311286539[OIL.Therminol_62*]"},
+    {-1, 1.8373525, -2.9223492, 1.5335054, false, "-1311285068[OIL.Therminol_66*]"},
+    {-1, 1.4337694, -3.0788379, -0.41211008, false, "-1311287697[OIL.Therminol_72*]"},
+    {-1, 1.3285025, -0.70399594, -1.0351089, false, "-1311286554[OIL.Therminol_75*]"},
+    {-1, 1.0313457, -0.4801986, 2.0030168, false, "-1311286565[OIL.Therminol_D-12*]"},
+    {-1, 1.071553, 0.4699928, -1.8959259, false, "-1311286306[OIL.Therminol_LT*]"},
+    {-1, 0.77458968, -0.50071932, 1.0246222, false, "-1311287693[OIL.Therminol_VLT*]"},
+    {-1, 1.0061848, -0.43489158, 1.387632, false, "-1311285874[OIL.Therminol_VP-1*]"},
+    {-1, 1.6354303, -1.1012262, -0.22688633, false, "-1311286121[OIL.Therminol_VP-3*]"},
+    {-1, 1.6092579, -1.5223972, 0.97814339, false, "-1311286862[OIL.Therminol_XP*]"},
+};
+const CubicSpecialAlphaTable kStdPengRobinsonSpecialAlphas{kStdPengRobinsonSpecialRows, 25};
+
+// Hydrogen and N-methyl-2-pyrrolidone use their fitted sets too, hydrogen on
+// the polynomial above Tc beside helium.
+const CubicSpecialAlpha kPhysicalSolventSpecialRows[] = {
+    {0, 0.8893939, -0.1574192, 0.1101459, false},
+    {3, 0.741957, 0.0218228, -0.0906792, false},
+    {6, 1.25005, -0.583642, 0.421079, false},
+    {26, 2.78284, -7.07346, 9.93756, false},
+    {27, 1.23006, 0.0868052, 0.269182, false},
+    {28, 2.84579, -4.77845, 3.78355, false},
+    {29, 1.0, 0.0, 0.0, false},
+    {2, 0.2509708, 0.017996, -0.002208705, true},
+    {-1, 1.3193861849241808, -2.9473658646890932, 3.330680928226332, false, "7664-39-3"},
+    {-1, 0.07601249651517764, 5.068279036403326, -8.19885889075665, false, "4394-85-8"},
+    {-1, 1.1583316548862073, -1.0965246239920972, 1.469505674879909, false, "108-32-7"},
+    {-1, -5.54218857690653, 29.581309812302052, -34.016787560302134, false, "-1000172"},
+    {-1, -5.54218857690653, 29.581309812302052, -34.016787560302134, false, "-1000173"},
+    {-1, -5.001422439002242, 29.64959179227074, -36.39068544452394, false, "-1000174"},
+    {1, 0.323053, 0.05634043, 0.003559761, true},
+    {-1, 0.8667158756495075, 0.10152525650571956, 0.02327930929238181, false, "872-50-4"},
+};
+const CubicSpecialAlphaTable kPhysicalSolventSpecialAlphas{kPhysicalSolventSpecialRows, 16};
+
+const CubicSpecialAlpha kGranularSpecialRows[] = {
+    {0, 0.9171118, -0.3211648, 0.3017808, false},  {1, 0.323053, 0.05634043, 0.003559761, true},
+    {2, 0.2509708, 0.017996, -0.002208705, true},  {3, 0.741957, 0.0218228, -0.0906792, false},
+    {6, 1.25005, -0.583642, 0.421079, false},      {26, 2.78284, -7.07346, 9.93756, false},
+    {27, 1.23006, 0.0868052, 0.269182, false},     {28, 2.84579, -4.77845, 3.78355, false},
+    {29, 2.461055, 0.0, 0.0, false},
+};
+const CubicSpecialAlphaTable kGranularSpecialAlphas{kGranularSpecialRows, 9};
+const CubicMRule kHeavyPengRobinsonMRule{{0.3796, 1.485, -0.1644, 0.01667}, 1e300, {}};
+
+const char* const kPengRobinsonMathiasCopemanRows[3] = {
+    "PengRobinsonMathiasCopemanA", "PengRobinsonMathiasCopemanB", "PengRobinsonMathiasCopemanC"};
+
+}  // namespace
+
 const CubicFamilySpec kPengRobinsonFamily{"TovStdPengRobinson", "PengRobinson_ac", "PengRobinson_sqrtac",
                                           "PengRobinson_b", "PengRobinson_fw", 0.457235, 0.0777969, 2.0, -1.0, 3,
-                                          CubicAlphaForm::kFamilyOwn, CubicPairDefaults::kFamilyOwn};
+                                          CubicAlphaForm::kSoave, CubicPairDefaults::kFamilyOwn,
+                                          &kPengRobinsonMRule, &kStdPengRobinsonSpecialAlphas, false};
+const CubicFamilySpec kPhysicalSolventAlphaFamily{"KYRPhysicalSolvent", "PengRobinson_ac", "PengRobinson_sqrtac",
+                                                  "PengRobinson_b", "PengRobinson_fw", 0.457235, 0.0777969, 2.0, -1.0,
+                                                  3, CubicAlphaForm::kSoave, CubicPairDefaults::kFamilyOwn,
+                                                  &kPengRobinsonMRule, &kPhysicalSolventSpecialAlphas, false};
+const CubicFamilySpec kGranularPengRobinsonAlphaFamily{"TOVPR", "PengRobinson_ac", "PengRobinson_sqrtac",
+                                                       "PengRobinson_b", "PengRobinson_fw", 0.457235, 0.0777969,
+                                                       2.0, -1.0, 3, CubicAlphaForm::kSoave,
+                                                       CubicPairDefaults::kFamilyOwn, &kHeavyPengRobinsonMRule,
+                                                       &kGranularSpecialAlphas, false};
+const CubicFamilySpec kHuronVidalAlphaFamily{.prefix = "KYRPengRobinsonHV",
+                                             .acRow = "PengRobinson_ac",
+                                             .sqrtAcRow = "PengRobinson_sqrtac",
+                                             .bRow = "PengRobinson_b",
+                                             .fwRow = "PengRobinson_fw",
+                                             .omegaA = 0.457235,
+                                             .omegaB = 0.0777969,
+                                             .u = 2.0,
+                                             .w = -1.0,
+                                             .workspaceModelCode = 3,
+                                             .alphaForm = CubicAlphaForm::kMathiasCopeman,
+                                             .pairDefaults = CubicPairDefaults::kFamilyOwn,
+                                             .mRule = &kPengRobinsonMRule,
+                                             .specials = &kNoSpecialAlphas,
+                                             .floorSoave = false,
+                                             .mathiasCopemanRows = kPengRobinsonMathiasCopemanRows};
 
 double CubicFamilySpec::Delta() const { return std::sqrt(u * u - 4.0 * w); }
 
@@ -180,14 +274,14 @@ void StoreCubicConstants(TOVPropertyPackage& package, int c, double omegaA, doub
 }
 
 void MathiasCopemanCoefficients(const TOVPropertyPackage& package, int c, const int rows[3], int omegaRow,
-                                double& c1, double& c2, double& c3)
+                                double& c1, double& c2, double& c3, const CubicMRule* m)
 {
     const auto read = [&](int row) { return package.CompoundDoubleValue(c, row); };
     c1 = read(rows[0]);
     c2 = read(rows[1]);
     c3 = read(rows[2]);
     if (c1 == -12321.0) {
-        c1 = kSrkMRule(read(omegaRow));
+        c1 = (m != nullptr ? *m : kSrkMRule)(read(omegaRow));
         c2 = c3 = 0.0;
         return;
     }

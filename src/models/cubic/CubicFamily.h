@@ -38,14 +38,23 @@ enum class CubicPairDefaults : int {
 // A light or polar compound whose sqrt(alpha) is a fitted polynomial in
 // 1 - sqrt(Tr) (continued above Tc unless polynomialAtEveryTr).
 struct CubicSpecialAlpha {
-    int knownRow;  // row of the built-in key-compound table
+    int knownRow;  // row of the built-in key-compound table, -1 for cas
     double c1, c2, c3;
     bool polynomialAtEveryTr;
+    const char* cas = nullptr;  // CAS text of a compound outside that table
 };
 
 struct CubicSpecialAlphaTable {
     const CubicSpecialAlpha* rows;
     int count;
+};
+
+// A family's own sqrt(alpha) of some of its special rows and its own
+// derivatives (row -1: an ordinary compound of slope m), tried before the
+// shared forms: false where those hold.
+struct CubicOwnAlpha {
+    bool (*value)(int row, double T, double Tr, double& s);
+    bool (*derivatives)(int row, double T, double Tc, double m, double& d1, double& d2);
 };
 
 // Slope m of the Soave form: low(w) = c0 + c1 w + c2 w^2 + c3 w^3 below
@@ -95,6 +104,9 @@ struct CubicFamilySpec {
     const char* alphaSuffix = "Alpha";
     // "Volume" stays untranslated and "TranslatedVolume" adds the translation.
     bool translatedVolumeClass = false;
+    // Rows of the Mathias-Copeman c1, c2, c3 (null: the SRK ones).
+    const char* const* mathiasCopemanRows = nullptr;
+    const CubicOwnAlpha* ownAlpha = nullptr;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
@@ -127,9 +139,15 @@ extern const CubicMRule kSrkMRule;
 // The Peng-Robinson slope, with its own cubic from an acentric factor of 0.5.
 extern const CubicMRule kPengRobinsonMRule;
 extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
-// Peng-Robinson shares the fugacity wrappers and readers of models/cubic;
-// its Z factor, alpha, ln phi and departure classes are its own.
+// Peng-Robinson shares the fugacity wrappers, readers and alpha of
+// models/cubic; its Z factor, ln phi and departure classes are its own.
 extern const CubicFamilySpec kPengRobinsonFamily;
+// The alphas of the water, physical-solvent and Huron-Vidal Peng-Robinson
+// families and of the granular Peng-Robinson blocks.
+extern const CubicFamilySpec kWaterPengRobinsonAlphaFamily;
+extern const CubicFamilySpec kPhysicalSolventAlphaFamily;
+extern const CubicFamilySpec kHuronVidalAlphaFamily;
+extern const CubicFamilySpec kGranularPengRobinsonAlphaFamily;
 
 namespace tov {
 
@@ -189,10 +207,10 @@ bool EnsureCubicWorkspace(CubicEOSWorkspace*& workspace, int& count, int n, int 
                           std::initializer_list<std::vector<double>*> matrices);
 
 // Mathias-Copeman c1, c2, c3 of compound c from the three rows: missing c2
-// and c3 read 0; a missing c1 gives the standard SRK slope of the acentric
-// factor with c2 = c3 = 0, the generalised Soave form.
+// and c3 read 0; a missing c1 gives the slope m of the acentric factor
+// (standard SRK unless given) with c2 = c3 = 0, the generalised Soave form.
 void MathiasCopemanCoefficients(const TOVPropertyPackage& package, int c, const int rows[3], int omegaRow,
-                                double& c1, double& c2, double& c3);
+                                double& c1, double& c2, double& c3, const CubicMRule* m = nullptr);
 
 // x^e with the default exponent 1 (and 2) taken without pow.
 inline double CompositionPower(double x, double e)

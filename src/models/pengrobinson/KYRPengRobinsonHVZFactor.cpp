@@ -5,7 +5,6 @@
 
 #include "foundation/Constants.h"
 #include "models/CubicResultNames.h"
-#include "models/cubic/CubicAlphaForms.h"
 #include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/KYRNRTLHV.h"
@@ -121,65 +120,4 @@ void KYRPengRobinsonHVZFactor::CalculateMixtureParameters()
     if (std::equal(std::begin(now), std::end(now), std::begin(mixStamps_))) return;
     std::copy(std::begin(now), std::end(now), std::begin(mixStamps_));
     Mix();
-}
-
-// --- alpha ------------------------------------------------------------------
-
-KYRPengRobinsonHVAlpha::KYRPengRobinsonHVAlpha(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
-{
-}
-
-void KYRPengRobinsonHVAlpha::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    tcRow_ = package_->FindCompoundDoublePropIndex("CriticalTemperature");
-    cRows_[0] = package_->FindCompoundDoublePropIndex("PengRobinsonMathiasCopemanA");
-    cRows_[1] = package_->FindCompoundDoublePropIndex("PengRobinsonMathiasCopemanB");
-    cRows_[2] = package_->FindCompoundDoublePropIndex("PengRobinsonMathiasCopemanC");
-    if (FindExtraResult("d2AlphadT") == kNotFound) AddExtraResult("d2AlphadT");
-    bound_ = 1;
-}
-
-double* KYRPengRobinsonHVAlpha::CalculateVector()
-{
-    double* out = values_.get();
-    if (package_ == nullptr || out == nullptr) return out;
-    if (!RefreshTemperatureStamp()) return out;
-    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    const double T = package_->GetTemperature();
-    for (int i = 0; i < n; ++i) {
-        const double Tr = T / package_->CompoundDoubleValue(i, tcRow_);
-        const double c1 = package_->CompoundDoubleValue(i, cRows_[0]);
-        out[i] = Tr <= 1.0 ? tov::PolynomialSqrtAlpha(c1, package_->CompoundDoubleValue(i, cRows_[1]),
-                                                      package_->CompoundDoubleValue(i, cRows_[2]), Tr)
-                           : tov::ExtrapolatedSqrtAlpha(c1, Tr);
-    }
-    return out;
-}
-
-double* KYRPengRobinsonHVAlpha::CalculateVectorDT()
-{
-    double* d1 = valuesDT_.get();
-    if (package_ == nullptr || d1 == nullptr) return d1;
-    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    if (static_cast<int>(dT2_.size()) < n) dT2_.assign(static_cast<size_t>(n), 0.0);
-    const double T = package_->GetTemperature();
-    for (int i = 0; i < n; ++i) {
-        const double Tc = package_->CompoundDoubleValue(i, tcRow_);
-        const double c1 = package_->CompoundDoubleValue(i, cRows_[0]);
-        if (T / Tc <= 1.0)
-            tov::PolynomialSqrtAlphaDerivatives(c1, package_->CompoundDoubleValue(i, cRows_[1]),
-                                                package_->CompoundDoubleValue(i, cRows_[2]), T, Tc, d1[i], dT2_[i]);
-        else
-            tov::ExtrapolatedSqrtAlphaDerivatives(c1, T, T / Tc, d1[i], dT2_[i]);
-    }
-    if (!extraResults_.empty() && extraResults_[0]) extraResults_[0]->data = dT2_.data();
-    return d1;
-}
-
-double* KYRPengRobinsonHVAlpha::CalculateVectorDT2()
-{
-    CalculateVectorDT();
-    return dT2_.data();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicAlpha.h"
 #include "properties/framework/TOVProperty.h"
 
 class KYRNRTLHV;
@@ -50,17 +51,12 @@ private:
 };
 
 // sqrt(alpha) = 1 + C1 g + C2 g^2 + C3 g^3, g = 1 - sqrt(Tr), up to Tc; the
-// exponential continuation above it.
-class KYRPengRobinsonHVAlpha : public TOVProperty {
+// exponential continuation above it: the shared cubic alpha's
+// Mathias-Copeman form on the Peng-Robinson rows.
+class KYRPengRobinsonHVAlpha : public CubicAlpha {
 public:
-    KYRPengRobinsonHVAlpha(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double* CalculateVector() override;
-    double* CalculateVectorDT() override;
-    double* CalculateVectorDT2() override;
-
-private:
-    int tcRow_ = kNotFound;
-    int cRows_[3] = {kNotFound, kNotFound, kNotFound};
-    std::vector<double> dT2_;
+    KYRPengRobinsonHVAlpha(TOVPropertyPackage* package, const std::string& name)
+        : CubicAlpha(package, name, kHuronVidalAlphaFamily)
+    {
+    }
 };

@@ -34,68 +34,37 @@ double VolumeLog(double V, double b)
 
 }  // namespace
 
-void TOVPRV::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    z_ = RequireBlock("TOVPRZ");
-    c_ = RequireBlock("TOVPRPeneloux");
-    bound_ = 1;
-}
+void TOVPRV::Bind() { BindBlocks({{&z_, "TOVPRZ"}, {&c_, "TOVPRPeneloux"}}); }
 
 double TOVPRV::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     const double v = BlockScalar(z_) * kGasConstant * package_->GetTemperature() / package_->GetPressure();
     return scalarResult_ = v + BlockScalar(c_);
 }
 
-void TOVPRS::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    a_ = RequireBlock("TOVPRa");
-    l_ = RequireBlock("TOVPR1");
-    g_ = RequireBlock("TOVPR2");
-    c_ = RequireBlock("TOVPR3");
-    bound_ = 1;
-}
+void TOVPRS::Bind() { BindBlocks({{&a_, "TOVPRa"}, {&l_, "TOVPR1"}, {&g_, "TOVPR2"}, {&c_, "TOVPR3"}}); }
 
 double TOVPRS::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     TOVProperty* a = Block(a_);
     const double da = a != nullptr ? a->CalculateScalarDT() : 0.0;
     return scalarResult_ = BlockScalar(g_) / package_->GetTemperature() - BlockScalar(c_) * BlockScalar(l_) * da;
 }
 
-void TOVPRH::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    A_ = RequireBlock("TOVPRA");
-    S_ = RequireBlock("TOVPRS");
-    z_ = RequireBlock("TOVPRZ");
-    bound_ = 1;
-}
+void TOVPRH::Bind() { BindBlocks({{&A_, "TOVPRA"}, {&S_, "TOVPRS"}, {&z_, "TOVPRZ"}}); }
 
 double TOVPRH::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     const double T = package_->GetTemperature();
     return scalarResult_ = BlockScalar(A_) + T * BlockScalar(S_) + kGasConstant * T * (BlockScalar(z_) - 1.0);
 }
 
 namespace tov {
 
-void GranularPRVolumetric::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    a_ = RequireBlock("TOVPRa");
-    z_ = RequireBlock("TOVPRZ");
-    b_ = RequireBlock("TOVPRb");
-    bound_ = 1;
-}
+void GranularPRVolumetric::Bind() { BindBlocks({{&a_, "TOVPRa"}, {&z_, "TOVPRZ"}, {&b_, "TOVPRb"}}); }
 
 GranularPRVolumetric::State GranularPRVolumetric::Read() const
 {
@@ -114,8 +83,7 @@ GranularPRVolumetric::State GranularPRVolumetric::Read() const
 
 double TOVPRCp::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     const State s = Read();
     TOVProperty* a = Block(a_);
     const double da = a->CalculateScalarDT();
@@ -128,8 +96,7 @@ double TOVPRCp::CalculateScalar()
 
 double TOVPRCv::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     const State s = Read();
     const double d2a = Block(a_)->CalculateScalarDT2();
     return scalarResult_ = -s.T * d2a * VolumeLog(s.V, s.b) / (std::sqrt(8.0) * s.b) - kGasConstant;
@@ -137,8 +104,7 @@ double TOVPRCv::CalculateScalar()
 
 double TOVPRdPdVt::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     const State s = Read();
     if (!(s.V > s.b) || s.D == 0.0) return scalarResult_ = -12321.0;
     return scalarResult_ = 2.0 * s.a * (s.V + s.b) / (s.D * s.D) - kGasConstant * s.T / ((s.V - s.b) * (s.V - s.b));
@@ -146,8 +112,7 @@ double TOVPRdPdVt::CalculateScalar()
 
 double TOVPRIsothermalCompressibility::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     const State s = Read();
     double A, B;
     Reduced(s.a, s.b, A, B);
@@ -159,17 +124,10 @@ double TOVPRIsothermalCompressibility::CalculateScalar()
 
 void TOVPRFugCoef::Bind()
 {
-    if (bound_ != 0 || package_ == nullptr) return;
-    a_ = RequireBlock("TOVPRa");
-    b_ = RequireBlock("TOVPRb");
-    z_ = RequireBlock("TOVPRZ");
-    l_ = RequireBlock("TOVPR1");
-    S_ = RequireBlock("TOVPRPartialSum");
-    s_ = RequireBlock("TOVPRAlphaFunction");
-    sqrtAcRow_ = RequireDouble("PengRobinson_sqrtac");
-    bRow_ = RequireDouble("PengRobinson_b");
+    BindBlocks({{&a_, "TOVPRa"}, {&b_, "TOVPRb"}, {&z_, "TOVPRZ"}, {&l_, "TOVPR1"}, {&S_, "TOVPRPartialSum"},
+                {&s_, "TOVPRAlphaFunction"}},
+               {{&sqrtAcRow_, "PengRobinson_sqrtac"}, {&bRow_, "PengRobinson_b"}});
     zBlock_ = Block(z_);
-    bound_ = 1;
 }
 
 double* TOVPRFugCoef::CalculateVector()
@@ -200,9 +158,9 @@ double* TOVPRFugCoef::CalculateVector()
 
 void TOVPRLnActCoef::Bind()
 {
-    if (bound_ != 0 || package_ == nullptr) return;
-    lnPhi_ = Block(RequireBlock("TOVPRFugCoef"));
-    bound_ = 1;
+    int lnPhi = kNotFound;
+    BindBlocks({{&lnPhi, "TOVPRFugCoef"}});
+    if (lnPhi != kNotFound) lnPhi_ = Block(lnPhi);
 }
 
 double* TOVPRLnActCoef::CalculateVector()
@@ -232,9 +190,9 @@ double* TOVPRLnActCoef::CalculateVector()
 
 void TOVPRLnFug::Bind()
 {
-    if (bound_ != 0 || package_ == nullptr) return;
-    lnPhi_ = Block(RequireBlock("TOVPRFugCoef"));
-    bound_ = 1;
+    int lnPhi = kNotFound;
+    BindBlocks({{&lnPhi, "TOVPRFugCoef"}});
+    if (lnPhi != kNotFound) lnPhi_ = Block(lnPhi);
 }
 
 double* TOVPRLnFug::CalculateVector()
@@ -252,18 +210,11 @@ double* TOVPRLnFug::CalculateVector()
     return out;
 }
 
-void TOVPRSpeedOfSound::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    v_ = RequireBlock("TOVPRV");
-    dPdV_ = RequireBlock("TOVPRdPdVt");
-    bound_ = 1;
-}
+void TOVPRSpeedOfSound::Bind() { BindBlocks({{&v_, "TOVPRV"}, {&dPdV_, "TOVPRdPdVt"}}); }
 
 double TOVPRSpeedOfSound::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     TOVProperty* cpP = package_->GetStdProperty(10);
     TOVProperty* cvP = package_->GetStdProperty(11);
     TOVProperty* mwP = package_->GetStdProperty(0);

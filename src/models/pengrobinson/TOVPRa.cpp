@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/BoundedExp.h"
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/SafeMath.h"
@@ -29,19 +28,6 @@ namespace {
 
 const std::string kEmpty;
 
-// c1, c2, c3 of the special compounds, by row of the built-in CAS table.
-struct SpecialCoefficientRow {
-    int knownRow;
-    double c1, c2, c3;
-};
-constexpr SpecialCoefficientRow kPRAlphaSpecialRows[TOVPRAlphaFunction::kSpecialCount] = {
-    {0, 0.9171118, -0.3211648, 0.3017808},  {1, 0.323053, 0.05634043, 0.003559761},
-    {2, 0.2509708, 0.017996, -0.002208705}, {3, 0.741957, 0.0218228, -0.0906792},
-    {6, 1.25005, -0.583642, 0.421079},      {26, 2.78284, -7.07346, 9.93756},
-    {27, 1.23006, 0.0868052, 0.269182},     {28, 2.84579, -4.77845, 3.78355},
-    {29, 2.461055, 0.0, 0.0},
-};
-bool IsLightGas(int row) { return row == 1 || row == 2; }
 
 }  // namespace
 
@@ -60,6 +46,21 @@ int GranularPRBlock::RequireBlock(const char* name) const
     if (package_ != nullptr && index == kNotFound)
         throw KYRException(Name() + " needs the property " + name + ", which the package does not have");
     return index;
+}
+
+void GranularPRBlock::BindBlocks(std::initializer_list<Slot> blocks, std::initializer_list<Slot> rows)
+{
+    if (bound_ != 0 || package_ == nullptr) return;
+    for (const Slot& s : blocks) *s.first = RequireBlock(s.second);
+    for (const Slot& s : rows) *s.first = RequireDouble(s.second);
+    bound_ = 1;
+}
+
+bool GranularPRBlock::Recalculate()
+{
+    if (package_ != nullptr) return RefreshStateStamps();
+    scalarResult_ = -12321.0;
+    return false;
 }
 
 int GranularPRBlock::RequireDouble(const char* name) const
@@ -246,12 +247,8 @@ double TOVPRa::CalculateScalarDT2()
 
 void TOVPRb::Bind()
 {
-    if (bound_ != 0 || package_ == nullptr) return;
-    tcRow_ = RequireDouble("CriticalTemperature");
-    pcRow_ = RequireDouble("CriticalPressure");
-    bRow_ = RequireDouble("PengRobinson_b");
     omegaB_ = 0.0777960739039;
-    bound_ = 1;
+    BindBlocks({}, {{&tcRow_, "CriticalTemperature"}, {&pcRow_, "CriticalPressure"}, {&bRow_, "PengRobinson_b"}});
 }
 
 void TOVPRb::OnCompoundAdded(int k)
@@ -279,142 +276,21 @@ double TOVPRb::CalculateScalar()
 
 void TOVPRAlphaFunction::Bind()
 {
-    if (bound_ != 0 || package_ == nullptr) return;
-    fwRow_ = RequireDouble("PengRobinson_fw");
-    tcRow_ = RequireDouble("CriticalTemperature");
-    omegaRow_ = RequireDouble("AcentricFactor");
-    casRow_ = package_->GetStringConstantIndex("CASN");
-    fw_[0] = 0.3796;
-    fw_[1] = 1.485;
-    fw_[2] = -0.1644;
-    fw_[3] = 0.01667;
-    bound_ = 1;
-}
-
-double TOVPRAlphaFunction::Fw(double w) const { return fw_[0] + w * (fw_[1] + w * (fw_[2] + w * fw_[3])); }
-
-void TOVPRAlphaFunction::OnCompoundAdded(int k)
-{
-    if (package_ == nullptr || fwRow_ == kNotFound) return;
-    package_->SetCompoundDoubleValue(k, fwRow_, Fw(package_->CompoundDoubleValue(k, omegaRow_)));
-    FindSpecialCompounds();
-    bound_ = 1;
-    Invalidate();
-}
-
-void TOVPRAlphaFunction::OnCompoundDeleted(int)
-{
-    FindSpecialCompounds();
-    Invalidate();
-}
-void TOVPRAlphaFunction::OnCompoundsExchanged(int, int)
-{
-    FindSpecialCompounds();
-    Invalidate();
-}
-void TOVPRAlphaFunction::OnCompoundMoved(int, int)
-{
-    FindSpecialCompounds();
-    Invalidate();
-}
-
-void TOVPRAlphaFunction::FindSpecialCompounds()
-{
-    std::fill(std::begin(special_), std::end(special_), kNotFound);
-    if (package_ == nullptr || casRow_ == kNotFound) return;
-    for (int i = 0; i < package_->GetCompoundCount(); ++i) {
-        const std::string& cas = package_->CompoundStringValue(casRow_, i);
-        for (int r = 0; r < kSpecialCount; ++r)
-            if (cas == GetKnownCompoundCAS(kPRAlphaSpecialRows[r].knownRow)) {
-                special_[r] = i;
-                break;
-            }
-    }
-}
-
-int TOVPRAlphaFunction::SpecialRow(int i) const
-{
-    for (int r = 0; r < kSpecialCount; ++r)
-        if (special_[r] == i) return r;
-    return -1;
-}
-
-double* TOVPRAlphaFunction::CalculateVector()
-{
-    double* out = values_.get();
-    if (package_ == nullptr || out == nullptr) return out;
-    if (!RefreshTemperatureStamp()) return out;
-    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    const double T = package_->GetTemperature();
-    for (int i = 0; i < n; ++i) {
-        const double Tr = T / package_->CompoundDoubleValue(i, tcRow_);
-        const double m = 1.0 - std::sqrt(Tr);
-        const int r = SpecialRow(i);
-        if (r < 0) {
-            out[i] = 1.0 + package_->CompoundDoubleValue(i, fwRow_) * m;
-            continue;
-        }
-        const SpecialCoefficientRow& c = kPRAlphaSpecialRows[r];
-        if (Tr <= 1.0 || IsLightGas(r)) {
-            out[i] = 1.0 + m * (c.c1 + m * (c.c2 + m * c.c3));
-        } else {
-            const double p = -1.0 - c.c1 / 2.0;
-            const double q = -(c.c1 / 2.0) / (1.0 + c.c1 / 2.0);
-            out[i] = BoundedExp((1.0 - std::pow(Tr, p)) * q);
-        }
-    }
-    return out;
-}
-
-double* TOVPRAlphaFunction::CalculateVectorDT()
-{
-    const int n = package_ != nullptr ? package_->GetCompoundCount() : 0;
-    dT_.resize(static_cast<size_t>(std::max(n, 0)));
-    dT2_.resize(static_cast<size_t>(std::max(n, 0)));
-    const double T = n > 0 ? package_->GetTemperature() : 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double Tc = package_->CompoundDoubleValue(i, tcRow_);
-        const double Tr = T / Tc;
-        const double sr = std::sqrt(Tr);
-        const double m = 1.0 - sr;
-        const int r = SpecialRow(i);
-        if (r < 0) {
-            const double fw = package_->CompoundDoubleValue(i, fwRow_);
-            dT_[i] = -0.5 * fw / (sr * Tc);
-            dT2_[i] = 0.25 * fw / (sr * Tr * Tc * Tc);
-        } else if (Tr <= 1.0 || IsLightGas(r)) {
-            const SpecialCoefficientRow& c = kPRAlphaSpecialRows[r];
-            dT_[i] = -(c.c1 / 2.0 + c.c2 * m + 1.5 * c.c3 * m * m) / (sr * Tc);
-            dT2_[i] = (c.c1 / 4.0 + c.c2 * m / 2.0 + 0.75 * c.c3 * m * m) / (Tc * Tc * Tr * sr) +
-                      (c.c2 / 2.0 + 1.5 * c.c3 * m) / (T * Tc);
-        } else {
-            const SpecialCoefficientRow& c = kPRAlphaSpecialRows[r];
-            const double p = -1.0 - c.c1 / 2.0;
-            const double q = -(c.c1 / 2.0) / (1.0 + c.c1 / 2.0);
-            const double Trp = std::pow(Tr, p);
-            const double E = BoundedExp((1.0 - Trp) * q);
-            dT_[i] = -E * q * p * Trp / T;
-            dT2_[i] = (p - 1.0 - p * q * Trp) * dT_[i] / T;
-        }
-    }
-    return dT_.data();
-}
-
-double* TOVPRAlphaFunction::CalculateVectorDT2()
-{
-    CalculateVectorDT();
-    return dT2_.data();
+    if (bound_ == 0 && package_ != nullptr)
+        for (const char* row : {"PengRobinson_fw", "CriticalTemperature", "AcentricFactor"})
+            if (package_->FindCompoundDoublePropIndex(row) == kNotFound)
+                throw KYRException(Name() + " needs the compound parameter " + row + ", which the package does not map");
+    CubicAlpha::Bind();
 }
 
 // --- partial sums -------------------------------------------------------------------
 
 void TOVPRPartialSum::Bind()
 {
-    if (bound_ != 0 || package_ == nullptr) return;
-    sqrtAcRow_ = RequireDouble("PengRobinson_sqrtac");
-    alpha_ = Block(RequireBlock("TOVPRAlphaFunction"));
-    a_ = Block(RequireBlock("TOVPRa"));
-    bound_ = 1;
+    int alpha = kNotFound, a = kNotFound;
+    BindBlocks({{&alpha, "TOVPRAlphaFunction"}, {&a, "TOVPRa"}}, {{&sqrtAcRow_, "PengRobinson_sqrtac"}});
+    if (alpha != kNotFound) alpha_ = Block(alpha);
+    if (a != kNotFound) a_ = Block(a);
 }
 
 double* TOVPRPartialSum::CalculateVector()
@@ -440,17 +316,13 @@ double* TOVPRPartialSum::CalculateVector()
 
 void TOVPRZ::Bind()
 {
-    if (bound_ != 0 || package_ == nullptr) return;
-    a_ = RequireBlock("TOVPRa");
-    b_ = RequireBlock("TOVPRb");
-    roots_ = tov::PengRobinsonRootRecord();
-    bound_ = 1;
+    if (bound_ == 0) roots_ = tov::PengRobinsonRootRecord();
+    BindBlocks({{&a_, "TOVPRa"}, {&b_, "TOVPRb"}});
 }
 
 double TOVPRZ::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     const double a = BlockScalar(a_);
     const double b = BlockScalar(b_);
     double A, B;
@@ -462,48 +334,29 @@ double TOVPRZ::CalculateScalar()
     return scalarResult_;
 }
 
-void TOVPR1::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    b_ = RequireBlock("TOVPRb");
-    z_ = RequireBlock("TOVPRZ");
-    bound_ = 1;
-}
+void TOVPR1::Bind() { BindBlocks({{&b_, "TOVPRb"}, {&z_, "TOVPRZ"}}); }
 
 double TOVPR1::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     const double Z = BlockScalar(z_);
     const double B = BlockScalar(b_) * package_->GetPressure() / (kGasConstant * package_->GetTemperature());
     const double r8 = std::sqrt(8.0);
     return scalarResult_ = SafeLog((2.0 * Z + (2.0 - r8) * B) / (2.0 * Z + (2.0 + r8) * B));
 }
 
-void TOVPR2::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    b_ = RequireBlock("TOVPRb");
-    z_ = RequireBlock("TOVPRZ");
-    bound_ = 1;
-}
+void TOVPR2::Bind() { BindBlocks({{&b_, "TOVPRb"}, {&z_, "TOVPRZ"}}); }
 
 double TOVPR2::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     const double RT = kGasConstant * package_->GetTemperature();
     const double Z = BlockScalar(z_);
     const double B = BlockScalar(b_) * package_->GetPressure() / RT;
     return scalarResult_ = RT * SafeLog(Z - B);
 }
 
-void TOVPR3::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    b_ = RequireBlock("TOVPRb");
-    bound_ = 1;
-}
+void TOVPR3::Bind() { BindBlocks({{&b_, "TOVPRb"}}); }
 
 double TOVPR3::CalculateScalar()
 {
@@ -512,19 +365,10 @@ double TOVPR3::CalculateScalar()
     return scalarResult_ = 1.0 / (std::sqrt(8.0) * BlockScalar(b_));
 }
 
-void TOVPRA::Bind()
-{
-    if (bound_ != 0 || package_ == nullptr) return;
-    a_ = RequireBlock("TOVPRa");
-    l_ = RequireBlock("TOVPR1");
-    g_ = RequireBlock("TOVPR2");
-    c_ = RequireBlock("TOVPR3");
-    bound_ = 1;
-}
+void TOVPRA::Bind() { BindBlocks({{&a_, "TOVPRa"}, {&l_, "TOVPR1"}, {&g_, "TOVPR2"}, {&c_, "TOVPR3"}}); }
 
 double TOVPRA::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
+    if (!Recalculate()) return scalarResult_;
     return scalarResult_ = BlockScalar(c_) * BlockScalar(a_) * BlockScalar(l_) - BlockScalar(g_);
 }

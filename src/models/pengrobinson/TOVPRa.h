@@ -5,10 +5,13 @@
 // sqrt(alpha), the partial sums S_i, the Z factor and the residual-Helmholtz
 // pieces L, R T ln(Z - B*), 1/(sqrt8 b) and A_res. A block finds the blocks
 // it reads by class name when it binds; a missing one fails the binding.
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicAlpha.h"
 #include "properties/framework/TOVProperty.h"
 
 namespace tov {
@@ -20,6 +23,13 @@ public:
     using TOVProperty::TOVProperty;
 
 protected:
+    using Slot = std::pair<int*, const char*>;
+    // The first bind with a package: each slot takes the index of its block,
+    // then of its compound parameter; a missing one fails the binding.
+    void BindBlocks(std::initializer_list<Slot> blocks, std::initializer_list<Slot> rows = {});
+    // False while the kept result stands: the state is unchanged, or there
+    // is no package (the result then reads -12321).
+    bool Recalculate();
     int RequireBlock(const char* name) const;
     int RequireDouble(const char* name) const;
     TOVProperty* Block(int index) const;
@@ -69,31 +79,17 @@ private:
     double omegaB_ = -12321.0;
 };
 
-class TOVPRAlphaFunction : public tov::GranularPRBlock {
+// sqrt(alpha) of the blocks: the shared cubic alpha with the heavy-compound
+// Peng-Robinson slope at every acentric factor and the blocks' own rows.
+class TOVPRAlphaFunction : public CubicAlpha {
 public:
-    static constexpr int kSpecialCount = 9;
-    using GranularPRBlock::GranularPRBlock;
+    TOVPRAlphaFunction(TOVPropertyPackage* package, const std::string& name)
+        : CubicAlpha(package, name, kGranularPengRobinsonAlphaFamily)
+    {
+    }
+    // Fails the binding when the package does not map a row it reads.
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
-    double* CalculateVector() override;
-    // ds/dT; also stores d2s/dT2. Not cached.
-    double* CalculateVectorDT() override;
-    double* CalculateVectorDT2() override;
-    // fw(omega) of the block's polynomial.
-    double Fw(double omega) const;
-
-private:
-    void FindSpecialCompounds();
-    int SpecialRow(int i) const;
-
-    int fwRow_ = kNotFound, tcRow_ = kNotFound, omegaRow_ = kNotFound, casRow_ = kNotFound;
-    double fw_[4] = {-12321.0, -12321.0, -12321.0, -12321.0};
-    int special_[kSpecialCount] = {kNotFound, kNotFound, kNotFound, kNotFound, kNotFound,
-                                   kNotFound, kNotFound, kNotFound, kNotFound};
-    std::vector<double> dT_, dT2_;
+    double Fw(double omega) const { return MCorrelation(omega); }
 };
 
 class TOVPRPartialSum : public tov::GranularPRBlock {

@@ -1,51 +1,22 @@
 #pragma once
-// sqrt(alpha_i(T)) of the physical-solvent Peng-Robinson equation with its
-// first and second temperature derivatives. Ordinary compounds use the
-// acentric-factor m (stored as "PengRobinson_fw") at every temperature; the
-// solvents, glycols, water and light polar gases recognised by CAS number use
-// a fitted polynomial in 1 - sqrt(Tr), continued exponentially above Tc
-// except for hydrogen and helium.
+// sqrt(alpha_i(T)) of the physical-solvent Peng-Robinson equation: the shared
+// cubic alpha with the Peng-Robinson slope and fitted sets for the solvents,
+// glycols, water and light polar gases (hydrogen and helium keep their
+// polynomial above Tc).
 #include <string>
-#include <vector>
 
-#include "properties/framework/TOVProperty.h"
+#include "models/cubic/CubicAlpha.h"
 
-class KYRPhysicalSolventAlpha : public TOVProperty {
+class KYRPhysicalSolventAlpha : public CubicAlpha {
 public:
-    static constexpr int kSpecialCount = 16;
+    // Rows of the family's special-compound table.
     enum Special : int {
         kWater, kAmmonia, kMethanol, kEG, kDEG, kTEG, kUrea, kHelium, kHF, kNFM, kPropyleneCarbonate,
         kGenosorb1, kGenosorb2, kGenosorb3, kHydrogen, kNMP
     };
 
-    KYRPhysicalSolventAlpha(TOVPropertyPackage* package, const std::string& name);
-
-    void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
-    double* CalculateVector() override;
-    // Recomputed at every call; also fills the second derivatives ("d2AlphadT").
-    double* CalculateVectorDT() override;
-    double* CalculateVectorDT2() override;
-
-    void FindSpecialCompounds();
-    // Table row of compound i, -1 when it has no fitted set.
-    int SpecialRow(int i) const;
-    int SpecialIndex(int row) const { return row >= 0 && row < kSpecialCount ? special_[row] : kNotFound; }
-    double MCorrelation(double omega) const;
-
-private:
-    double MValue(int i) const;
-    void Notice();
-
-    TOVPropertyPackage* owner_ = nullptr;
-    int tcRow_ = kNotFound;
-    int omegaRow_ = kNotFound;
-    int fwRow_ = kNotFound;
-    int casRow_ = kNotFound;
-    int special_[kSpecialCount];
-    std::vector<double> dT_;
-    std::vector<double> dT2_;
+    KYRPhysicalSolventAlpha(TOVPropertyPackage* package, const std::string& name)
+        : CubicAlpha(package, name, kPhysicalSolventAlphaFamily)
+    {
+    }
 };

@@ -1,6 +1,7 @@
 #include "compounds/UnifacGroupDatabase.h"
 
 #include <cstddef>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
+#include "foundation/DataFileText.h"
 #include "foundation/FileStamp.h"
 #include "foundation/PkgPreferences.h"
 #include "platform/PathUtils.h"
@@ -75,16 +77,75 @@ std::map<std::pair<std::string, std::string>, std::shared_ptr<const ParsedUnifac
     return cache;
 }
 
-// Null when a file is missing or does not parse; throws as the readers do.
+// Why the four tables read are not what the group files must hold, naming
+// the file: a table without records, a record without the numbers the
+// model reads, a pair of groups no group record has; "" when they are.
+std::string GroupTablesFault(const KYRDataManager& manager, const std::string& groupBasePath)
+{
+    const auto file = [&](int k) { return "the group file " + groupBasePath + kGroupFileSuffixes[k]; };
+    const auto number = [](const std::string& text) { return text.empty() || IsWholeFiniteNumber(text); };
+    const auto record = [](std::size_t r) { return " in record " + tov::CFormat("%zu", r + 1); };
+    const std::size_t sizes[] = {manager.Elements().size(), manager.JobackGroups().size(),
+                                 manager.UnifacGroups().size(), manager.UnifacBinaries().size()};
+    for (int k = 0; k < 4; ++k)
+        if (sizes[k] == 0) return file(k) + " holds no records";
+    for (std::size_t r = 0; r < sizes[0]; ++r) {
+        const ElementRecord& e = manager.Elements()[r];
+        if (!IsWholeInteger(e.ID) || !number(e.JPCRD531)) return file(0) + " holds no id and weight" + record(r);
+    }
+    for (std::size_t r = 0; r < sizes[1]; ++r) {
+        const JobackRecord& j = manager.JobackGroups()[r];
+        const std::string* const values[] = {&j.Tc, &j.Pc, &j.Vc, &j.Tb, &j.Tf, &j.Hf, &j.Gf,
+                                             &j.Cpa, &j.Cpb, &j.Cpc, &j.Cpd};
+        bool numbers = IsWholeInteger(j.JobackID);
+        for (const std::string* v : values) numbers = numbers && number(*v);
+        if (!numbers) return file(1) + " holds no id and numbers" + record(r);
+    }
+    std::vector<bool> mainGroups;
+    for (std::size_t r = 0; r < sizes[2]; ++r) {
+        const UnifacGroupRecord& g = manager.UnifacGroups()[r];
+        if (!IsWholeInteger(g.MainGroup) || !IsWholeInteger(g.SubGroup) || !IsWholeFiniteNumber(g.Rvalue) ||
+            !IsWholeFiniteNumber(g.Qvalue) || ReadInteger(g.MainGroup) < 1 || ReadInteger(g.SubGroup) < 1)
+            return file(2) + " holds no main group, subgroup, R and Q" + record(r);
+        const auto main = static_cast<std::size_t>(ReadInteger(g.MainGroup));
+        if (main < 100000) {
+            if (mainGroups.size() <= main) mainGroups.resize(main + 1, false);
+            mainGroups[main] = true;
+        }
+    }
+    for (std::size_t r = 0; r < sizes[3]; ++r) {
+        const BinaryRecord& p = manager.UnifacBinaries()[r];
+        const std::string* const values[] = {&p.aij, &p.aji, &p.bij, &p.bji, &p.cij, &p.cji};
+        bool numbers = IsWholeInteger(p.Name1) && IsWholeInteger(p.Name2);
+        for (const std::string* v : values) numbers = numbers && number(*v);
+        if (!numbers) return file(3) + " holds no pair of groups and numbers" + record(r);
+        // A pair names its main groups by their index from 0.
+        for (const std::string* id : {&p.Name1, &p.Name2}) {
+            const int32_t main = ReadInteger(*id) + 1;
+            if (main < 1 || static_cast<std::size_t>(main) >= mainGroups.size() || !mainGroups[static_cast<std::size_t>(main)])
+                return file(3) + " names the main group of index " + *id + ", which " + groupBasePath + kGroupFileSuffixes[2] +
+                       " does not hold," + record(r);
+        }
+    }
+    return {};
+}
+
+// Null, with the fault, when a file is missing, does not parse or does not
+// hold its tables; throws as the readers do.
 std::shared_ptr<const ParsedUnifacTables> ParseUnifacTables(const std::string& groupBasePath,
-                                                           const std::string& physCtesPath)
+                                                           const std::string& physCtesPath, std::string& fault)
 {
     auto parsed = std::make_shared<ParsedUnifacTables>();
     // Stamped before reading: a file changed while it is read is read again next time.
     parsed->stamps = StampsOf(groupBasePath, physCtesPath);
     KYRDataManager manager;
     KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
-    if (!KYRDataManager::LoadGroupDatabases(manager, groupBasePath)) return nullptr;
+    if (!KYRDataManager::LoadGroupDatabases(manager, groupBasePath)) {
+        fault = manager.LoadFault();
+        return nullptr;
+    }
+    fault = GroupTablesFault(manager, groupBasePath);
+    if (!fault.empty()) return nullptr;
 
     std::vector<TovUnifacGroup> newGroups;
     newGroups.reserve(manager.UnifacGroups().size());
@@ -158,7 +219,7 @@ std::shared_ptr<const ParsedUnifacTables> ParseUnifacTables(const std::string& g
 
 // The tables of the files, from the cache while no file changed.
 std::shared_ptr<const ParsedUnifacTables> SharedUnifacTables(const std::string& groupBasePath,
-                                                            const std::string& physCtesPath)
+                                                            const std::string& physCtesPath, std::string& fault)
 {
     const std::lock_guard<std::mutex> guard(UnifacCacheLock());
     auto& cache = UnifacCache();
@@ -166,7 +227,7 @@ std::shared_ptr<const ParsedUnifacTables> SharedUnifacTables(const std::string& 
     const auto found = cache.find(key);
     if (found != cache.end() && StampsStillMatch(found->second->stamps, groupBasePath, physCtesPath))
         return found->second;
-    std::shared_ptr<const ParsedUnifacTables> parsed = ParseUnifacTables(groupBasePath, physCtesPath);
+    std::shared_ptr<const ParsedUnifacTables> parsed = ParseUnifacTables(groupBasePath, physCtesPath, fault);
     if (parsed != nullptr)
         cache[key] = parsed;
     else
@@ -191,9 +252,10 @@ int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::ve
         // A missing table would leave the model with groups but no
         // parameters (or none at all) while reporting success; the caller
         // must learn of it and take its other source.
-        const std::shared_ptr<const ParsedUnifacTables> parsed = SharedUnifacTables(groupBasePath, physCtesPath);
+        std::string fault;
+        const std::shared_ptr<const ParsedUnifacTables> parsed = SharedUnifacTables(groupBasePath, physCtesPath, fault);
         if (parsed == nullptr) {
-            message = "Failed to access database " + databaseName;
+            message = "Failed to access database " + databaseName + (fault.empty() ? "" : ": " + fault);
             return kUnifacDatabaseFailed;
         }
         groups.insert(groups.end(), parsed->groups.begin(), parsed->groups.end());
@@ -207,18 +269,44 @@ int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::ve
     }
 }
 
-int32_t LoadUnifacDatabase(std::vector<TovUnifacGroup>& groups, std::vector<TovJobackGroup>& jobackGroups,
-                           const std::string& databaseName, std::vector<TovGroupElement>& elements,
-                           std::vector<TovUnifacGroupPair>& pairs, std::string& message)
+namespace {
+
+void UnifacPaths(std::string& basePath, std::string& physCtesPath)
 {
     // The base name is no file: each group file's own name is matched to
     // the disk when it is opened, so the base is not looked up (a look-up
     // of a missing name lists the folder, on every package made).
     std::string folder;
     GetTovDBPathStringFromConst(folder, nullptr, "KYRUnifac");
-    const std::string basePath = tov::platform::JoinPath(folder, "KYRUnifac");
-    std::string physCtesPath;
+    basePath = tov::platform::JoinPath(folder, "KYRUnifac");
     GetTovDBPathStringFromConst(physCtesPath, "bin", "PhysCtes");
+}
+
+}  // namespace
+
+std::string UnifacGroupFilesFault()
+{
+    std::string basePath, physCtesPath;
+    UnifacPaths(basePath, physCtesPath);
+    bool any = false;
+    for (const char* suffix : kGroupFileSuffixes)
+        any = any || tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(basePath + suffix));
+    if (!any) return {};
+    try {
+        std::string fault;
+        SharedUnifacTables(basePath, physCtesPath, fault);
+        return fault;
+    } catch (const std::exception& e) {
+        return "the group files " + basePath + "-*.bin cannot be read: " + e.what();
+    }
+}
+
+int32_t LoadUnifacDatabase(std::vector<TovUnifacGroup>& groups, std::vector<TovJobackGroup>& jobackGroups,
+                           const std::string& databaseName, std::vector<TovGroupElement>& elements,
+                           std::vector<TovUnifacGroupPair>& pairs, std::string& message)
+{
+    std::string basePath, physCtesPath;
+    UnifacPaths(basePath, physCtesPath);
     return LoadUnifacDatabaseFromFiles(groups, jobackGroups, databaseName, elements, pairs, message, basePath,
                                        physCtesPath);
 }

@@ -24,7 +24,7 @@ int TOVPropertyPackage::ModifyInteractionMatrix(const std::string& matrixName, c
     // An unreadable file must not pass for an empty database: mode 0 would
     // otherwise wipe every record and still report success.
     std::vector<std::unique_ptr<TOVInteractionMatrixData>> records;
-    if (!LoadPairFileRecords(databaseFile, physCtesPath, records)) return -1;
+    if (!LoadPairFileRecords(databaseFile, physCtesPath, records, why)) return -1;
 
     // Every record is checked before the matrix changes, so a refused file
     // leaves it as it was.

@@ -1,9 +1,7 @@
 #include "compounds/KYRIndexedDatabase.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -137,10 +135,17 @@ std::string IndexedDatabaseFault(const KYRDataManager& manager, std::size_t firs
 
     std::string details;
     {
-        std::ifstream in(tov::platform::ResolveCaseInsensitive(detailsPath), std::ios::binary);
-        if (!in) return "the details file " + detailsPath + " cannot be opened";
-        details.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return "the details file " + detailsPath + " cannot be read";
+        std::FILE* file = std::fopen(tov::platform::ResolveCaseInsensitive(detailsPath).c_str(), "rb");
+        if (file == nullptr) return "the details file " + detailsPath + " cannot be opened";
+        long size = -1;
+        if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+        bool read = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+        if (read) {
+            details.resize(static_cast<std::size_t>(size));
+            read = std::fread(details.data(), 1, details.size(), file) == details.size();
+        }
+        std::fclose(file);
+        if (!read) return "the details file " + detailsPath + " cannot be read";
     }
     const unsigned char mask = XorFoldString(0, key);
     const auto& compounds = manager.Compounds();

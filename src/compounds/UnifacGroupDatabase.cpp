@@ -1,5 +1,6 @@
 #include "compounds/UnifacGroupDatabase.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <iterator>
@@ -78,12 +79,13 @@ std::map<std::pair<std::string, std::string>, std::shared_ptr<const ParsedUnifac
 }
 
 // Why the four tables read are not what the group files must hold, naming
-// the file: a table without records, a record without the numbers the
-// model reads, a pair of groups no group record has; "" when they are.
+// the file: a table without records, or a number field whose text is no
+// number (an empty one reads as the missing marker); "" when they are.
 std::string GroupTablesFault(const KYRDataManager& manager, const std::string& groupBasePath)
 {
     const auto file = [&](int k) { return "the group file " + groupBasePath + kGroupFileSuffixes[k]; };
-    const auto number = [](const std::string& text) { return text.empty() || IsWholeFiniteNumber(text); };
+    const auto real = [](const std::string* text) { return text->empty() || IsWholeFiniteNumber(*text); };
+    const auto integer = [](const std::string* text) { return text->empty() || IsWholeInteger(*text); };
     const auto record = [](std::size_t r) { return " in record " + tov::CFormat("%zu", r + 1); };
     const std::size_t sizes[] = {manager.Elements().size(), manager.JobackGroups().size(),
                                  manager.UnifacGroups().size(), manager.UnifacBinaries().size()};
@@ -91,41 +93,25 @@ std::string GroupTablesFault(const KYRDataManager& manager, const std::string& g
         if (sizes[k] == 0) return file(k) + " holds no records";
     for (std::size_t r = 0; r < sizes[0]; ++r) {
         const ElementRecord& e = manager.Elements()[r];
-        if (!IsWholeInteger(e.ID) || !number(e.JPCRD531)) return file(0) + " holds no id and weight" + record(r);
+        if (!integer(&e.ID) || !real(&e.JPCRD531)) return file(0) + " holds no number where one is read" + record(r);
     }
     for (std::size_t r = 0; r < sizes[1]; ++r) {
         const JobackRecord& j = manager.JobackGroups()[r];
         const std::string* const values[] = {&j.Tc, &j.Pc, &j.Vc, &j.Tb, &j.Tf, &j.Hf, &j.Gf,
                                              &j.Cpa, &j.Cpb, &j.Cpc, &j.Cpd};
-        bool numbers = IsWholeInteger(j.JobackID);
-        for (const std::string* v : values) numbers = numbers && number(*v);
-        if (!numbers) return file(1) + " holds no id and numbers" + record(r);
+        if (!integer(&j.JobackID) || !std::all_of(std::begin(values), std::end(values), real))
+            return file(1) + " holds no number where one is read" + record(r);
     }
-    std::vector<bool> mainGroups;
     for (std::size_t r = 0; r < sizes[2]; ++r) {
         const UnifacGroupRecord& g = manager.UnifacGroups()[r];
-        if (!IsWholeInteger(g.MainGroup) || !IsWholeInteger(g.SubGroup) || !IsWholeFiniteNumber(g.Rvalue) ||
-            !IsWholeFiniteNumber(g.Qvalue) || ReadInteger(g.MainGroup) < 1 || ReadInteger(g.SubGroup) < 1)
-            return file(2) + " holds no main group, subgroup, R and Q" + record(r);
-        const auto main = static_cast<std::size_t>(ReadInteger(g.MainGroup));
-        if (main < 100000) {
-            if (mainGroups.size() <= main) mainGroups.resize(main + 1, false);
-            mainGroups[main] = true;
-        }
+        if (!integer(&g.MainGroup) || !integer(&g.SubGroup) || !real(&g.Rvalue) || !real(&g.Qvalue))
+            return file(2) + " holds no number where one is read" + record(r);
     }
     for (std::size_t r = 0; r < sizes[3]; ++r) {
         const BinaryRecord& p = manager.UnifacBinaries()[r];
         const std::string* const values[] = {&p.aij, &p.aji, &p.bij, &p.bji, &p.cij, &p.cji};
-        bool numbers = IsWholeInteger(p.Name1) && IsWholeInteger(p.Name2);
-        for (const std::string* v : values) numbers = numbers && number(*v);
-        if (!numbers) return file(3) + " holds no pair of groups and numbers" + record(r);
-        // A pair names its main groups by their index from 0.
-        for (const std::string* id : {&p.Name1, &p.Name2}) {
-            const int32_t main = ReadInteger(*id) + 1;
-            if (main < 1 || static_cast<std::size_t>(main) >= mainGroups.size() || !mainGroups[static_cast<std::size_t>(main)])
-                return file(3) + " names the main group of index " + *id + ", which " + groupBasePath + kGroupFileSuffixes[2] +
-                       " does not hold," + record(r);
-        }
+        if (!integer(&p.Name1) || !integer(&p.Name2) || !std::all_of(std::begin(values), std::end(values), real))
+            return file(3) + " holds no number where one is read" + record(r);
     }
     return {};
 }
@@ -255,7 +241,7 @@ int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::ve
         std::string fault;
         const std::shared_ptr<const ParsedUnifacTables> parsed = SharedUnifacTables(groupBasePath, physCtesPath, fault);
         if (parsed == nullptr) {
-            message = "Failed to access database " + databaseName + (fault.empty() ? "" : ": " + fault);
+            message = "Failed to access database " + databaseName;
             return kUnifacDatabaseFailed;
         }
         groups.insert(groups.end(), parsed->groups.begin(), parsed->groups.end());

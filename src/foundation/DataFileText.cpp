@@ -28,8 +28,39 @@ std::string_view Trimmed(std::string_view text)
 
 }  // namespace
 
+namespace {
+
+// A plain decimal number, [sign] digits [. digits] [e [sign] digits], small
+// enough to be finite: the common case, judged without a conversion.
+bool IsPlainDecimal(std::string_view text)
+{
+    std::size_t at = 0, digits = 0;
+    const auto run = [&]() {
+        const std::size_t start = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        return at - start;
+    };
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    digits = run();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        digits += run();
+    }
+    if (digits == 0 || digits > 100) return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        const std::size_t exponent = run();
+        if (exponent == 0 || exponent > 2) return false;
+    }
+    return at == text.size();
+}
+
+}  // namespace
+
 bool IsWholeFiniteNumber(std::string_view text)
 {
+    if (IsPlainDecimal(Trimmed(text))) return true;
     const std::string number(Trimmed(text));
     if (number.empty()) return false;
     const char* end = nullptr;

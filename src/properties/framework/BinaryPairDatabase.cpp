@@ -75,9 +75,16 @@ void TakeRecords(const KYRDataManager& manager, ParsedPairDatabase& parsed)
 // Why the records read from path are not what a pair database holds: a
 // record without its two identifiers, or a value the pane count reads, or a
 // reference number, whose text is no finite number; "" when they are.
-std::string PairRecordsFault(const KYRDataManager& manager, int panes, const std::string& path)
+std::string PairRecordsFault(const KYRDataManager& manager, int panes, const std::string& path, bool finite)
 {
-    const auto number = [](const std::string& text) { return text.empty() || IsWholeFiniteNumber(text); };
+    // A host's pair file may hold an infinite value: the value rule of the
+    // load refuses it with the pair named.
+    const auto number = [finite](const std::string& text) {
+        if (text.empty() || IsWholeFiniteNumber(text)) return true;
+        const char* end = nullptr;
+        tov::CStrtod(text.c_str(), &end);
+        return !finite && end != text.c_str() && text.find_first_not_of(" \t\r\n", static_cast<std::size_t>(end - text.c_str())) == std::string::npos;
+    };
     const auto& binaries = manager.Binaries();
     for (std::size_t r = 0; r < binaries.size(); ++r) {
         const BinaryRecord& b = binaries[r];
@@ -91,7 +98,7 @@ std::string PairRecordsFault(const KYRDataManager& manager, int panes, const std
         for (std::size_t v = 0; v < std::size(values); ++v)
             if ((v < static_cast<std::size_t>(read) || v >= 10) && !number(*values[v]))
                 return "the pair database " + path + " holds \"" + values[v]->substr(0, 40) +
-                       "\", no finite number, in " + record + " (" + b.Name1 + " / " + b.Name2 + ")";
+                       "\", " + (finite ? "no finite number" : "no number") + ", in " + record + " (" + b.Name1 + " / " + b.Name2 + ")";
     }
     return {};
 }
@@ -133,7 +140,7 @@ std::shared_ptr<const ParsedPairDatabase> ParsePairDatabase(PairSource source, c
             parsed->symmetry[k] = ReadInteger(*symmetry[k]);
     }
     const int panes = manager.KijDefinitions().empty() ? 0 : ReadInteger(manager.KijDefinitions().front().NumbPanes);
-    fault = PairRecordsFault(manager, panes, databasePath);
+    fault = PairRecordsFault(manager, panes, databasePath, source == PairSource::Database);
     if (!fault.empty()) return nullptr;
     TakeRecords(manager, *parsed);
     return parsed;
@@ -221,14 +228,14 @@ void SetPaneNamesFromText(const std::string& text, TOVInteractionMatrix& matrix)
 std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
                                             std::string& message, const std::string& databaseName,
                                             const std::string& databasePath, const std::string& physCtesPath,
-                                            TOVInteractionMatrix& matrix)
+                                            TOVInteractionMatrix& matrix, std::string* why)
 {
     try {
         std::string fault;
         const std::shared_ptr<const ParsedPairDatabase> parsed =
             SharedPairDatabase(PairSource::Database, databasePath, physCtesPath, fault);
         if (parsed == nullptr) {
-            message = fault;
+            if (why != nullptr) *why = fault;
             return kPairDatabaseFailed;
         }
 
@@ -268,11 +275,11 @@ bool LoadPairFileRecords(const std::string& filePath, const std::string& physCte
 
 std::int32_t LoadInteractionMatrixFromDatabase(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
                                                std::string& message, const std::string& databaseName,
-                                               TOVInteractionMatrix& matrix)
+                                               TOVInteractionMatrix& matrix, std::string* why)
 {
     std::string databasePath;
     std::string physCtesPath;
     GetTovDBPathStringFromConst(databasePath, "bin", databaseName);
     GetTovDBPathStringFromConst(physCtesPath, "bin", "PhysCtes");
-    return LoadInteractionMatrixFromFiles(records, message, databaseName, databasePath, physCtesPath, matrix);
+    return LoadInteractionMatrixFromFiles(records, message, databaseName, databasePath, physCtesPath, matrix, why);
 }

@@ -14,15 +14,15 @@ inline constexpr std::int32_t kPairDatabaseFailed = -2147467259;  // 0x80004005 
 // Reads the database named databaseName (folder from the preference key of
 // that name or DBPath) with the constants file, sets the matrix's panes,
 // name, pane names and symmetry flags, and replaces records by the
-// database's pair records. 0 on success; kPairDatabaseFailed when there is
-// no kij definition or its pane count is below 1 or above
+// database's pair records. 0 on success; kPairDatabaseFailed with no message
+// when there is no kij definition or its pane count is below 1 or above
 // TOVInteractionMatrix::kMaxPanes, or a record holds no number where it must
-// (the matrix and records untouched; the message names the file and what is
-// wrong when the file is there), and with
+// (the matrix and records untouched; why, when given, names the file and
+// what is wrong when the file is there), and with
 // "Failed to access binary database " + databaseName when the conversion throws.
 std::int32_t LoadInteractionMatrixFromDatabase(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
                                                std::string& message, const std::string& databaseName,
-                                               TOVInteractionMatrix& matrix);
+                                               TOVInteractionMatrix& matrix, std::string* why = nullptr);
 
 // Same, from explicit file paths (the preference look-up already done). The
 // files are parsed once and the parse reused while both hold the same
@@ -30,7 +30,7 @@ std::int32_t LoadInteractionMatrixFromDatabase(std::vector<std::unique_ptr<TOVIn
 std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
                                             std::string& message, const std::string& databaseName,
                                             const std::string& databasePath, const std::string& physCtesPath,
-                                            TOVInteractionMatrix& matrix);
+                                            TOVInteractionMatrix& matrix, std::string* why = nullptr);
 
 // The pair records of a host's pair file (keyed when the constants file
 // names it), parsed once while neither file changes; records that do not

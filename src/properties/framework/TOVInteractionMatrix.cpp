@@ -253,7 +253,8 @@ bool TOVInteractionMatrix::ReadMatrix(const std::string& dataSetName, const std:
 {
     // A failed load reports the matrix as not found, with why when its file is damaged.
     readFault_.clear();
-    const std::int32_t result = LoadInteractionMatrixFromDatabase(records_, readFault_, dataSetName, *this);
+    std::string message;
+    const std::int32_t result = LoadInteractionMatrixFromDatabase(records_, message, dataSetName, *this, &readFault_);
     ClearPairIndexes();
     RegisterWithPackage();
     return result >= 0;

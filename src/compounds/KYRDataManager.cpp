@@ -1,7 +1,9 @@
 #include "compounds/KYRDataManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "foundation/CLocale.h"
 #include "foundation/DataFileText.h"
@@ -393,6 +395,7 @@ bool KYRDataManager::ReadPhysCtesFile(const std::string& path, KYRDataManager& m
     };
 
     bool ok = false;
+    const std::size_t first = manager.keyTable_.size();
     for (;;) {
         if (!readLength()) break;
         const bool allZero = length[0] == 0 && length[1] == 0 && length[2] == 0 && length[3] == 0;
@@ -406,15 +409,89 @@ bool KYRDataManager::ReadPhysCtesFile(const std::string& path, KYRDataManager& m
     }
     std::fclose(file);
     if (!ok) Logger::Write("Failure while reading " + path, logger, kLogInfo);
+    // A read past the marker, or a name that is no file name, is a file
+    // that was damaged: its keys would open the keyed files as noise.
+    manager.loadFault_.clear();
+    if (ok && remaining > 0)
+        manager.loadFault_ = "the constants file " + path + " holds " + tov::CFormat("%ld", remaining) +
+                             " bytes after its end marker";
+    for (std::size_t k = first; ok && manager.loadFault_.empty() && k < manager.keyTable_.size(); ++k) {
+        const std::string& name = manager.keyTable_[k].name;
+        const bool printable = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+        });
+        if (!printable || manager.keyTable_[k].value.empty())
+            manager.loadFault_ = "the constants file " + path + " holds an entry (" + tov::CFormat("%zu", k - first + 1) +
+                                 ") that is no file name and key";
+    }
     return ok;
 }
 
+std::string KYRDataManager::FieldTextFault(const std::string& format, const std::string& text)
+{
+    if (text.empty()) return {};
+    if (format == "VT_R8" && !IsWholeFiniteNumber(text)) return "no finite number";
+    if (format == "VT_I4" && !IsWholeInteger(text)) return "no 32-bit integer";
+    return {};
+}
+
+std::string KYRDataManager::FieldDictionaryFault(const std::string& path) const
+{
+    static const char* const kRequired[] = {"Name", "CASN", "Formula", "Alias", "IdentificationNumber"};
+    for (std::size_t k = 0; k < fieldDictionary_.size(); ++k) {
+        const ReaderFormatEntry& entry = fieldDictionary_[k];
+        const bool knownFormat = entry.Format == "VT_BSTR" || entry.Format == "VT_I4" || entry.Format == "VT_R8";
+        if (!IsWholeInteger(entry.Position) || entry.TovKeyword.empty() || !knownFormat)
+            return "the field dictionary " + path + " holds an entry (" + tov::CFormat("%zu", k + 1) +
+                   ") without an integer position, a keyword and a known format";
+    }
+    for (const char* keyword : kRequired)
+        if (GetFieldId(keyword) < 0 && GetFieldType(keyword) < 0)
+            return "the field dictionary " + path + " names no field " + keyword;
+    return {};
+}
+
+namespace {
+
+// Why the compounds from first on, read from path, are not what a compound
+// database holds: a record without a name, or a field whose text is no
+// value of its format; "" when they are.
+std::string CompoundRecordsFault(const KYRDataManager& manager, std::size_t first, const std::string& path)
+{
+    std::unordered_map<std::string, const std::string*> formats;
+    for (const ReaderFormatEntry& entry : manager.FieldDictionary()) formats.emplace(entry.Position, &entry.Format);
+    const std::int32_t nameId = manager.GetFieldId("Name");
+    const auto& compounds = manager.Compounds();
+    for (std::size_t c = first; c < compounds.size(); ++c) {
+        const std::string record = "record " + tov::CFormat("%zu", c - first + 1);
+        if (nameId >= 0 && compounds[c].GetFieldText(nameId).empty())
+            return "the compound database " + path + " holds a " + record + " without a name";
+        for (const FieldPair& pair : compounds[c].fields) {
+            const auto format = formats.find(pair.id);
+            if (format == formats.end()) continue;
+            if (const std::string fault = KYRDataManager::FieldTextFault(*format->second, pair.value); !fault.empty())
+                return "the compound database " + path + " holds \"" + pair.value.substr(0, 40) + "\", " + fault +
+                       ", in field " + pair.id + " of " + record + " (" + compounds[c].GetFieldText(nameId) + ")";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 bool KYRDataManager::LoadPureDatabase(const std::string& path, KYRDataManager& manager, bool standard)
 {
+    const std::size_t first = manager.compounds_.size();
     if (!ProcessAs(manager, path, "Component", standard)) {
+        manager.loadFault_ = tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(path))
+                                 ? "the compound database " + path + " does not parse: " + manager.lastErrorText_ +
+                                       " at line " + tov::CFormat("%d", manager.lastErrorLine_)
+                                 : std::string();
         Logger::Write("Unable to read pure component database " + path, DataLogger(), kLogInfo);
         return false;
     }
+    manager.loadFault_ = CompoundRecordsFault(manager, first, path);
+    if (!manager.loadFault_.empty()) Logger::Write(manager.loadFault_, DataLogger(), kLogWarn);
     manager.databases_.push_back({standard ? "Pure" : "PureUser", "", path, ""});
     ++manager.componentDatabaseCount_;
     return true;
@@ -432,8 +509,17 @@ bool KYRDataManager::LoadGroupDatabases(KYRDataManager& manager, const std::stri
 {
     static const char* const kFiles[][2] = {
         {"-aw.bin", "Element"}, {"-jo.bin", "Joback"}, {"-ag.bin", "UnifacGroups"}, {"-u5.bin", "UnifacBinary"}};
-    for (const auto& file : kFiles)
-        if (!ProcessAs(manager, basePath + file[0], file[1], true)) return false;
+    manager.loadFault_.clear();
+    for (const auto& file : kFiles) {
+        const std::string path = basePath + file[0];
+        if (ProcessAs(manager, path, file[1], true)) continue;
+        manager.loadFault_ = "the group file " + path +
+                             (!tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(path))
+                                  ? std::string(" cannot be opened")
+                                  : " does not parse: " + manager.lastErrorText_ + " at line " +
+                                        tov::CFormat("%d", manager.lastErrorLine_));
+        return false;
+    }
     return true;
 }
 

@@ -165,6 +165,15 @@ public:
     // type 0 Tc, 1 Pc, 2 Vc, 3 acentric factor; -12321 otherwise or when empty.
     double GetCriticalDataValue(std::int32_t recordIndex, std::int32_t valueType) const;
 
+    // Why the text of a field of the dictionary format ("VT_R8", "VT_I4") is
+    // no value of it; "" when it is one. An empty text is a field without a
+    // value, and texts are any text.
+    static std::string FieldTextFault(const std::string& format, const std::string& text);
+    // Why the field dictionary, read from path, cannot serve a compound
+    // database: an entry without an integer position, a keyword or a known
+    // format, or one of the indexed keywords missing; "" when it can.
+    std::string FieldDictionaryFault(const std::string& path) const;
+
     // Parser callbacks; public so the parse of ProcessXMLFile can reach them.
     void OnStartElement(const char* name);
     void OnEndElement(const char* name);
@@ -177,6 +186,10 @@ public:
     bool Keyed() const { return keyed_ != 0; }
 
     const std::string& LastErrorText() const { return lastErrorText_; }
+    // Why the last database load found its files not what they must hold,
+    // naming the file; "" when they are. The load keeps what it read, and the
+    // database holder refuses a database with a fault.
+    const std::string& LoadFault() const { return loadFault_; }
     std::int32_t LastErrorLine() const { return lastErrorLine_; }
 
     std::int32_t ComponentDatabaseCount() const { return componentDatabaseCount_; }
@@ -226,6 +239,7 @@ private:
     std::int32_t collecting_ = 0;
     std::string* target_ = nullptr;
     std::string lastErrorText_;
+    std::string loadFault_;
     std::int32_t lastErrorLine_ = 0;
     std::string recordKind_;
     std::uint8_t keyed_ = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <unordered_map>
 
 #include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
@@ -35,6 +36,7 @@ public:
     BinaryReader& operator=(const BinaryReader&) = delete;
 
     bool IsOpen() const { return file_ != nullptr; }
+    long Remaining() const { return remaining_; }
 
     bool Seek(long position)
     {
@@ -110,6 +112,82 @@ bool ReadIndexEntries(BinaryReader& reader, const std::string& key, std::vector<
     }
 }
 
+std::int32_t LittleEndianInt(const std::string& bytes, std::size_t at)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k])); };
+    return static_cast<std::int32_t>(byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24));
+}
+
+std::string QuotedStart(const std::string& text) { return "\"" + text.substr(0, 40) + "\""; }
+
+// Why the compounds from first on, as the index gave them, and their
+// records in the details file are not what the two files must hold; "" when
+// they are. The details file is walked whole once here, so a damaged record
+// is refused at start-up rather than found when a package adds its compound.
+std::string IndexedDatabaseFault(const KYRDataManager& manager, std::size_t first, const std::string& databasePath,
+                                 const std::string& key)
+{
+    const std::string indexPath = databasePath + ".i";
+    const std::string detailsPath = databasePath + ".d";
+    std::unordered_map<std::int32_t, const std::string*> formats;
+    for (const ReaderFormatEntry& entry : manager.FieldDictionary())
+        formats.emplace(static_cast<std::int32_t>(tov::CStrtol(entry.Position.c_str())), &entry.Format);
+
+    std::string details;
+    {
+        std::FILE* file = std::fopen(tov::platform::ResolveCaseInsensitive(detailsPath).c_str(), "rb");
+        if (file == nullptr) return "the details file " + detailsPath + " cannot be opened";
+        long size = -1;
+        if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+        bool read = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+        if (read) {
+            details.resize(static_cast<std::size_t>(size));
+            read = std::fread(details.data(), 1, details.size(), file) == details.size();
+        }
+        std::fclose(file);
+        if (!read) return "the details file " + detailsPath + " cannot be read";
+    }
+    const unsigned char mask = XorFoldString(0, key);
+    const auto& compounds = manager.Compounds();
+    std::string text;
+    for (std::size_t c = first; c < compounds.size(); ++c) {
+        const ComponentRecord& record = compounds[c];
+        const std::string name = record.GetFieldText(0);
+        const std::string entry = "entry " + tov::CFormat("%zu", c - first + 1) + " (" + QuotedStart(name) + ")";
+        if (name.empty()) return "the index file " + indexPath + " holds an " + entry + " without a name";
+        if (!KYRDataManager::FieldTextFault("VT_I4", record.GetFieldText(4)).empty())
+            return "the index file " + indexPath + " holds an identification number " +
+                   QuotedStart(record.GetFieldText(4)) + " in " + entry;
+        const std::string positionText = record.GetFieldText(-1);
+        const long position = tov::CStrtol(positionText.c_str());
+        if (position < 0 || static_cast<std::size_t>(position) >= details.size())
+            return "the index file " + indexPath + " gives " + entry + " the position " + positionText +
+                   ", outside the " + tov::CFormat("%zu", details.size()) + " bytes of " + detailsPath;
+        for (std::size_t at = static_cast<std::size_t>(position);;) {
+            if (details.size() - at < 4)
+                return "the details file " + detailsPath + " ends inside the record of " + entry + " of " + indexPath;
+            const std::int32_t id = LittleEndianInt(details, at);
+            at += 4;
+            if (id == kIndexedEndMarker) break;
+            const auto format = formats.find(id);
+            if (format == formats.end())
+                return "the details file " + detailsPath + " holds the field id " + tov::CFormat("%d", id) +
+                       ", which the field dictionary does not name, in the record of " + entry;
+            const std::int32_t count = details.size() - at >= 4 ? LittleEndianInt(details, at) : -1;
+            if (count < 0 || details.size() - at - 4 < static_cast<std::size_t>(count))
+                return "the details file " + detailsPath + " ends inside the record of " + entry + " of " + indexPath;
+            at += 4;
+            text.assign(details, at, static_cast<std::size_t>(count));
+            for (char& ch : text) ch = static_cast<char>(static_cast<unsigned char>(ch) ^ mask);
+            at += static_cast<std::size_t>(count);
+            if (const std::string fault = KYRDataManager::FieldTextFault(*format->second, text); !fault.empty())
+                return "the details file " + detailsPath + " holds " + QuotedStart(text) + ", " + fault + ", in field " +
+                       tov::CFormat("%d", id) + " of the record of " + entry;
+        }
+    }
+    return {};
+}
+
 bool IsIndexedFieldId(const KYRDataManager& manager, std::int32_t id)
 {
     for (std::int32_t indexed : manager.indexedFieldIds)
@@ -145,10 +223,15 @@ bool KYRDataManager::LoadIndexedDatabase(const std::string& databaseKey, KYRData
             std::cout << "\n failure opening index file" << std::flush;
             return false;
         }
+        const std::size_t first = manager.compounds_.size();
         manager.compounds_.reserve(manager.compounds_.size() + kReservedCompounds);
         manager.databases_.reserve(manager.databases_.size() + kReservedDatabases);
+        std::string fault;
         if (!ReadIndexEntries(reader, databaseKey, manager.compounds_))
-            Logger::Write("Index file " + databasePath + ".i ends before its end marker", DataLogger(), kLogWarn);
+            fault = "the index file " + databasePath + ".i ends before its end marker";
+        else if (reader.Remaining() != 0)
+            fault = "the index file " + databasePath + ".i holds " + tov::CFormat("%ld", reader.Remaining()) +
+                    " bytes after its end marker";
 
         for (std::int32_t i = 0; i < 5; ++i) manager.indexedFieldIds[i] = i;
         // Field-id look-ups of the indexed keywords must find the index pairs.
@@ -164,6 +247,10 @@ bool KYRDataManager::LoadIndexedDatabase(const std::string& databaseKey, KYRData
             }
             if (setCount == 5) break;
         }
+
+        if (fault.empty()) fault = IndexedDatabaseFault(manager, first, databasePath, databaseKey);
+        if (!fault.empty()) Logger::Write(fault, DataLogger(), kLogWarn);
+        manager.loadFault_ = fault;
 
         manager.databases_.push_back({"PureIndexed", "", databasePath, databaseKey});
         ++manager.componentDatabaseCount_;

@@ -1,6 +1,8 @@
 #include "compounds/UnifacGroupDatabase.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
+#include "foundation/DataFileText.h"
 #include "foundation/FileStamp.h"
 #include "foundation/PkgPreferences.h"
 #include "platform/PathUtils.h"
@@ -75,16 +78,60 @@ std::map<std::pair<std::string, std::string>, std::shared_ptr<const ParsedUnifac
     return cache;
 }
 
-// Null when a file is missing or does not parse; throws as the readers do.
+// Why the four tables read are not what the group files must hold, naming
+// the file: a table without records, or a number field whose text is no
+// number (an empty one reads as the missing marker); "" when they are.
+std::string GroupTablesFault(const KYRDataManager& manager, const std::string& groupBasePath)
+{
+    const auto file = [&](int k) { return "the group file " + groupBasePath + kGroupFileSuffixes[k]; };
+    const auto real = [](const std::string* text) { return text->empty() || IsWholeFiniteNumber(*text); };
+    const auto integer = [](const std::string* text) { return text->empty() || IsWholeInteger(*text); };
+    const auto record = [](std::size_t r) { return " in record " + tov::CFormat("%zu", r + 1); };
+    const std::size_t sizes[] = {manager.Elements().size(), manager.JobackGroups().size(),
+                                 manager.UnifacGroups().size(), manager.UnifacBinaries().size()};
+    for (int k = 0; k < 4; ++k)
+        if (sizes[k] == 0) return file(k) + " holds no records";
+    for (std::size_t r = 0; r < sizes[0]; ++r) {
+        const ElementRecord& e = manager.Elements()[r];
+        if (!integer(&e.ID) || !real(&e.JPCRD531)) return file(0) + " holds no number where one is read" + record(r);
+    }
+    for (std::size_t r = 0; r < sizes[1]; ++r) {
+        const JobackRecord& j = manager.JobackGroups()[r];
+        const std::string* const values[] = {&j.Tc, &j.Pc, &j.Vc, &j.Tb, &j.Tf, &j.Hf, &j.Gf,
+                                             &j.Cpa, &j.Cpb, &j.Cpc, &j.Cpd};
+        if (!integer(&j.JobackID) || !std::all_of(std::begin(values), std::end(values), real))
+            return file(1) + " holds no number where one is read" + record(r);
+    }
+    for (std::size_t r = 0; r < sizes[2]; ++r) {
+        const UnifacGroupRecord& g = manager.UnifacGroups()[r];
+        if (!integer(&g.MainGroup) || !integer(&g.SubGroup) || !real(&g.Rvalue) || !real(&g.Qvalue))
+            return file(2) + " holds no number where one is read" + record(r);
+    }
+    for (std::size_t r = 0; r < sizes[3]; ++r) {
+        const BinaryRecord& p = manager.UnifacBinaries()[r];
+        const std::string* const values[] = {&p.aij, &p.aji, &p.bij, &p.bji, &p.cij, &p.cji};
+        if (!integer(&p.Name1) || !integer(&p.Name2) || !std::all_of(std::begin(values), std::end(values), real))
+            return file(3) + " holds no number where one is read" + record(r);
+    }
+    return {};
+}
+
+// Null, with the fault, when a file is missing, does not parse or does not
+// hold its tables; throws as the readers do.
 std::shared_ptr<const ParsedUnifacTables> ParseUnifacTables(const std::string& groupBasePath,
-                                                           const std::string& physCtesPath)
+                                                           const std::string& physCtesPath, std::string& fault)
 {
     auto parsed = std::make_shared<ParsedUnifacTables>();
     // Stamped before reading: a file changed while it is read is read again next time.
     parsed->stamps = StampsOf(groupBasePath, physCtesPath);
     KYRDataManager manager;
     KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
-    if (!KYRDataManager::LoadGroupDatabases(manager, groupBasePath)) return nullptr;
+    if (!KYRDataManager::LoadGroupDatabases(manager, groupBasePath)) {
+        fault = manager.LoadFault();
+        return nullptr;
+    }
+    fault = GroupTablesFault(manager, groupBasePath);
+    if (!fault.empty()) return nullptr;
 
     std::vector<TovUnifacGroup> newGroups;
     newGroups.reserve(manager.UnifacGroups().size());
@@ -158,7 +205,7 @@ std::shared_ptr<const ParsedUnifacTables> ParseUnifacTables(const std::string& g
 
 // The tables of the files, from the cache while no file changed.
 std::shared_ptr<const ParsedUnifacTables> SharedUnifacTables(const std::string& groupBasePath,
-                                                            const std::string& physCtesPath)
+                                                            const std::string& physCtesPath, std::string& fault)
 {
     const std::lock_guard<std::mutex> guard(UnifacCacheLock());
     auto& cache = UnifacCache();
@@ -166,7 +213,7 @@ std::shared_ptr<const ParsedUnifacTables> SharedUnifacTables(const std::string& 
     const auto found = cache.find(key);
     if (found != cache.end() && StampsStillMatch(found->second->stamps, groupBasePath, physCtesPath))
         return found->second;
-    std::shared_ptr<const ParsedUnifacTables> parsed = ParseUnifacTables(groupBasePath, physCtesPath);
+    std::shared_ptr<const ParsedUnifacTables> parsed = ParseUnifacTables(groupBasePath, physCtesPath, fault);
     if (parsed != nullptr)
         cache[key] = parsed;
     else
@@ -191,7 +238,8 @@ int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::ve
         // A missing table would leave the model with groups but no
         // parameters (or none at all) while reporting success; the caller
         // must learn of it and take its other source.
-        const std::shared_ptr<const ParsedUnifacTables> parsed = SharedUnifacTables(groupBasePath, physCtesPath);
+        std::string fault;
+        const std::shared_ptr<const ParsedUnifacTables> parsed = SharedUnifacTables(groupBasePath, physCtesPath, fault);
         if (parsed == nullptr) {
             message = "Failed to access database " + databaseName;
             return kUnifacDatabaseFailed;
@@ -207,18 +255,44 @@ int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::ve
     }
 }
 
-int32_t LoadUnifacDatabase(std::vector<TovUnifacGroup>& groups, std::vector<TovJobackGroup>& jobackGroups,
-                           const std::string& databaseName, std::vector<TovGroupElement>& elements,
-                           std::vector<TovUnifacGroupPair>& pairs, std::string& message)
+namespace {
+
+void UnifacPaths(std::string& basePath, std::string& physCtesPath)
 {
     // The base name is no file: each group file's own name is matched to
     // the disk when it is opened, so the base is not looked up (a look-up
     // of a missing name lists the folder, on every package made).
     std::string folder;
     GetTovDBPathStringFromConst(folder, nullptr, "KYRUnifac");
-    const std::string basePath = tov::platform::JoinPath(folder, "KYRUnifac");
-    std::string physCtesPath;
+    basePath = tov::platform::JoinPath(folder, "KYRUnifac");
     GetTovDBPathStringFromConst(physCtesPath, "bin", "PhysCtes");
+}
+
+}  // namespace
+
+std::string UnifacGroupFilesFault()
+{
+    std::string basePath, physCtesPath;
+    UnifacPaths(basePath, physCtesPath);
+    bool any = false;
+    for (const char* suffix : kGroupFileSuffixes)
+        any = any || tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(basePath + suffix));
+    if (!any) return {};
+    try {
+        std::string fault;
+        SharedUnifacTables(basePath, physCtesPath, fault);
+        return fault;
+    } catch (const std::exception& e) {
+        return "the group files " + basePath + "-*.bin cannot be read: " + e.what();
+    }
+}
+
+int32_t LoadUnifacDatabase(std::vector<TovUnifacGroup>& groups, std::vector<TovJobackGroup>& jobackGroups,
+                           const std::string& databaseName, std::vector<TovGroupElement>& elements,
+                           std::vector<TovUnifacGroupPair>& pairs, std::string& message)
+{
+    std::string basePath, physCtesPath;
+    UnifacPaths(basePath, physCtesPath);
     return LoadUnifacDatabaseFromFiles(groups, jobackGroups, databaseName, elements, pairs, message, basePath,
                                        physCtesPath);
 }

@@ -62,5 +62,12 @@ int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::ve
                                     std::vector<TovUnifacGroupPair>& pairs, std::string& message,
                                     const std::string& groupBasePath, const std::string& physCtesPath);
 
+// Why the group files of "KYRUnifac" are not what they must hold, naming
+// the file; "" when they are, or when none of the four is there (the model
+// then takes its other source). Start-up asks it, so a damaged file stops
+// start-up instead of changing the results of the packages that use it; the
+// tables read stay for the loads above.
+std::string UnifacGroupFilesFault();
+
 // Forgets the tables kept for the loads above (at shut-down).
 void ClearUnifacTableCache();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -151,6 +152,7 @@ long UCSystem::Initialize(const std::string& folder)
         // earlier, failed load would replace items that sets of that load
         // still refer to.
         Clear();
+        lineFault_.clear();
         message_ = "OK";
         status_ = kNotLoaded;
         folder_ = folder;
@@ -203,12 +205,23 @@ long UCSystem::ReadUnitItems(const std::string& path)
     }
     Debug("Opening unit item file:" + path);
     std::string line;
-    NextLine(in, line);  // heading
-    while (NextLine(in, line)) {
+    if (!NextLine(in, line)) NoteLineFault(path, 0, "is empty");  // heading
+    for (long number = 2; NextLine(in, line); ++number) {
         auto item = std::make_unique<UnitItem>();
         FieldScanner scan(line);
-        scan.Long(item->id) && scan.Long(item->unitTypeId) && scan.Word(item->name) && scan.Double(item->scale) &&
-            scan.Double(item->offset) && scan.Int(item->operationType) && scan.Word(item->note);
+        const bool read = scan.Long(item->id) && scan.Long(item->unitTypeId) && scan.Word(item->name) &&
+                          scan.Double(item->scale) && scan.Double(item->offset) && scan.Int(item->operationType);
+        scan.Word(item->note);
+        if (!IsBlank(line)) {
+            if (!read)
+                NoteLineFault(path, number, "holds no id, unit type, name, scale, offset and operation");
+            else if (!std::isfinite(item->scale) || !std::isfinite(item->offset))
+                NoteLineFault(path, number, "holds a scale or offset that is no finite number");
+            else if (item->operationType < 1 || item->operationType > 6)
+                NoteLineFault(path, number, "holds no operation type from 1 to 6");
+            else if (item->scale == 0.0 && item->operationType != 5)
+                NoteLineFault(path, number, "holds a scale of 0");
+        }
         if (!IdInRange(item->id)) {
             Log("Unit item id out of range in " + path + ": " + line, kLogWarn);
             continue;
@@ -229,15 +242,16 @@ long UCSystem::ReadUnitTypes(const std::string& path)
     }
     Debug("Opening unit type file:" + path);
     std::string line;
-    NextLine(in, line);  // heading
+    if (!NextLine(in, line)) NoteLineFault(path, 0, "is empty");  // heading
     long id = 0;
     long baseId = 0;
-    while (NextLine(in, line)) {
+    for (long number = 2; NextLine(in, line); ++number) {
         // A blank line would otherwise re-create the previous type without a name.
         if (IsBlank(line)) continue;
         std::string name;
         FieldScanner scan(line);
-        scan.Long(id) && scan.Word(name) && scan.Long(baseId);
+        if (!(scan.Long(id) && scan.Word(name) && scan.Long(baseId)))
+            NoteLineFault(path, number, "holds no id, name and base unit item");
         if (!IdInRange(id)) {
             Log("Unit type id out of range in " + path + ": " + line, kLogWarn);
             continue;
@@ -341,20 +355,68 @@ long UCSystem::LoadUnitSet(const std::string& folder, const std::string& name, l
     std::ifstream in(ResolveCaseInsensitive(path));
     if (!in) {
         Debug("Unable to open unit set file:" + path);
+        NoteLineFault(path, 0, "is missing");
         return 0;
     }
     Debug("Opening unit set file:" + path);
     std::string line;
-    while (NextLine(in, line)) {
+    for (long number = 1; NextLine(in, line); ++number) {
         long typeId = 0, itemId = 0;
         FieldScanner scan(line);
-        if (!(scan.Long(typeId) && scan.Long(itemId)) || !IdInRange(typeId)) continue;
+        const bool read = scan.Long(typeId) && scan.Long(itemId);
+        if (!read && !IsBlank(line)) NoteLineFault(path, number, "holds no unit type and unit item");
+        if (!read || !IdInRange(typeId)) continue;
         if (static_cast<long>(stored->items.size()) <= typeId) stored->items.resize(static_cast<size_t>(typeId) + 1);
         stored->items[static_cast<size_t>(typeId)] = Item(itemId);
     }
     Debug("Total entries read: " + Num(static_cast<long>(stored->items.size())));
     Debug("Closing unit set file:" + path);
     return 0;
+}
+
+void UCSystem::NoteLineFault(const std::string& path, long lineNumber, const std::string& what)
+{
+    if (!lineFault_.empty()) return;
+    lineFault_ = lineNumber > 0 ? "line " + Num(lineNumber) + " of the unit file " + path + " " + what
+                                : "the unit file " + path + " " + what;
+}
+
+std::string UCSystem::StructureFault() const
+{
+    if (!lineFault_.empty()) return lineFault_;
+    const std::string itemFile = JoinPath(folder_, "UnitItem.txt");
+    const std::string typeFile = JoinPath(folder_, "UnitType.txt");
+    const auto named = [](const std::string& name) { return "\"" + name + "\""; };
+    if (items_.empty() || types_.empty()) return "the unit files " + itemFile + " and " + typeFile + " hold no units";
+    for (const auto& item : items_)
+        if (item && Type(item->unitTypeId) == nullptr)
+            return "the unit file " + itemFile + " gives the unit " + named(item->name) + " the unit type " +
+                   Num(item->unitTypeId) + ", which " + typeFile + " does not hold";
+    for (const auto& type : types_) {
+        if (!type) continue;
+        if (type->baseItem == nullptr || type->baseItem->unitTypeId != type->id)
+            return "the unit file " + typeFile + " gives the unit type " + named(type->name) +
+                   " no base unit of its own type that " + itemFile + " holds";
+    }
+    for (const auto& set : sets_) {
+        if (!set) continue;
+        const std::string setFile = JoinPath(folder_, set->name + ".set");
+        for (long typeId = 0; typeId < static_cast<long>(set->items.size()); ++typeId)
+            if (set->items[static_cast<size_t>(typeId)] != nullptr && Type(typeId) == nullptr)
+                return "the unit file " + setFile + " names the unit type " + Num(typeId) + ", which " + typeFile +
+                       " does not hold";
+        for (const auto& type : types_) {
+            if (!type) continue;
+            const UnitItem* item = set->ItemForType(type->id);
+            if (item == nullptr)
+                return "the unit file " + setFile + " names no unit of the unit type " + named(type->name) +
+                       " that " + itemFile + " holds";
+            if (item->unitTypeId != type->id)
+                return "the unit file " + setFile + " names for the unit type " + named(type->name) + " the unit " +
+                       named(item->name) + " of another type";
+        }
+    }
+    return {};
 }
 
 long UCSystem::Validate()

@@ -44,6 +44,12 @@ public:
     long Validate();
 
     const std::string& Message() const { return message_; }
+    // Why the tables of the last load are not what the unit files must hold,
+    // naming the file: a line that does not read, a unit type without its
+    // base unit, a unit set without a unit of that type for every unit type,
+    // an item of an unknown type. "" when they are. The status does not
+    // change with it; start-up refuses tables with a fault.
+    std::string StructureFault() const;
     long Status() const { return status_; }
     const std::string& Folder() const { return folder_; }
 
@@ -121,7 +127,11 @@ private:
     std::vector<std::unique_ptr<UnitSet>> sets_;
     std::vector<std::unique_ptr<UnitSetDef>> setDefs_;
     std::map<std::string, const UnitItem*> itemsByName_;
+    // The first line of a unit file found not to read, as StructureFault words it.
+    void NoteLineFault(const std::string& path, long lineNumber, const std::string& what);
+
     std::string message_ = "OK";
+    std::string lineFault_;
     std::string folder_;
     long status_ = kNotLoaded;
 };

@@ -2,9 +2,11 @@
 // before it.
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "compounds/UnifacGroupDatabase.h"
 #include "flash/FlashClassTable.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
@@ -20,6 +22,7 @@
 #include "properties/framework/ExtensionLibraries.h"
 #include "properties/framework/InterfaceSettings.h"
 #include "properties/framework/TOVPropertyPackage.h"
+#include "units/TovUnitSystem.h"
 #include "tovpkg.h"
 
 namespace {
@@ -84,6 +87,17 @@ void ReadFlashPreferences()
     if (PrfLong("FlashReInitMassBalance", number)) options.reInitMassBalance = static_cast<int32_t>(number);
 }
 
+// Why the unit tables the holder loaded are not what the unit files must
+// hold; "" when they are, or when there is no unit folder at all.
+std::string UnitTablesFault(const ThermoCGlobals& holder, const std::string& folder)
+{
+    const TovUnitSystem* units = holder.UnitSystem();
+    if (units == nullptr) return {};
+    std::error_code error;
+    if (!std::filesystem::is_directory(tov::platform::ResolveCaseInsensitive(folder), error)) return {};
+    return units->StructureFault();
+}
+
 }  // namespace
 
 long CAPIInstance::TovInitializePkg(std::string& message)
@@ -130,8 +144,18 @@ long CAPIInstance::TovInitializePkg(std::string& message)
         unitDatabasePath = DataPath("TovUnit", "");
         FrameLog("TovInitializePkg: Retrieving pure comp. data", kLogDebug);
 
-        // A holder made for unit conversion alone gives way to the full one.
+        // A holder made for unit conversion alone gives way to the full one,
+        // unless the unit files found do not hold what they must.
         ThermoCGlobals* fresh = new ThermoCGlobals(databaseList, unitDatabasePath, physCtesPath, readerFormatPath);
+        if (const std::string fault = UnitTablesFault(*fresh, unitDatabasePath); !fault.empty()) {
+            delete fresh;
+            throw std::runtime_error(fault);
+        }
+        // The group files too: the packages that read them are made later.
+        if (const std::string fault = UnifacGroupFilesFault(); !fault.empty()) {
+            delete fresh;
+            throw std::runtime_error(fault);
+        }
         delete globals;
         globals = fresh;
         FrameLog("TovInitializePkg: gGlobalDBs created", kLogError);

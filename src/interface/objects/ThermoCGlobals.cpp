@@ -15,6 +15,7 @@
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/WordReader.h"
+#include "platform/PathUtils.h"
 #include "units/TovUnitSystem.h"
 
 namespace {
@@ -146,25 +147,39 @@ void SetGlobalsDBs(const std::string& physCtesPath, const std::string& readerFor
     const bool anyMain = std::any_of(items.begin(), items.end(), IsMainDatabase);
     // Exists only while the databases are read; never logged.
     std::string key = anyMain ? BuildDatabaseKey() : std::string();
+    // A file that exists but does not hold what it must stops the load,
+    // naming it; a missing user database is only warned of, as before.
+    const auto refuse = [&key](const std::string& fault) {
+        std::fill(key.begin(), key.end(), '\0');
+        throw KYRException(fault);
+    };
+    const bool physCtesExists = tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(physCtesPath));
     for (const std::string& item : items) {
         globals->databases_.push_back(std::make_unique<KYRDataManager>());
         KYRDataManager& db = *globals->databases_.back();
         if (!KYRDataManager::ReadPhysCtesFile(physCtesPath, db)) {
+            if (physCtesExists) refuse("the constants file " + physCtesPath + " ends before its end marker");
             Warn("Can not find PhysCtes.bin file in SetGlobalsDBs");
             continue;
         }
+        if (!db.LoadFault().empty()) refuse(db.LoadFault());
         db.SetRecordKind("ReaderFormat");
         db.SetKeyed(true);
         if (!ProcessXMLFile(db, readerFormatPath)) {
+            if (tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(readerFormatPath)))
+                refuse("the field dictionary " + readerFormatPath + " does not parse: " + db.LastErrorText() +
+                       " at line " + tov::CFormat("%d", db.LastErrorLine()));
             Warn("Can not find ReaderFormat.bin file in SetGlobalsDBs");
             continue;
         }
+        if (const std::string fault = db.FieldDictionaryFault(readerFormatPath); !fault.empty()) refuse(fault);
         if (IsMainDatabase(item)) {
             if (!KYRDataManager::LoadIndexedDatabase(key, db, item))
                 Warn("Error reading pure component database " + item + "in SetGlobalsDBs");
         } else if (!KYRDataManager::LoadPureDatabase(item, db, false)) {
             Warn("Error reading user pure component database " + item + "in SetGlobalsDBs");
         }
+        if (!db.LoadFault().empty()) refuse(db.LoadFault());
     }
     std::fill(key.begin(), key.end(), '\0');
     Debug("Leaving SetGlobalDBs");

@@ -149,7 +149,9 @@ private:
                 std::unique_ptr<TOVInteractionMatrix> matrix(package_.NewInteractionMatrix());
                 if (matrix == nullptr) throw KYRException(matrixName);
                 matrix->SetDataSetName(matrixName);
-                if (!matrix->ReadMatrix(matrixName, third)) throw KYRException(matrixName);
+                if (!matrix->ReadMatrix(matrixName, third))
+                    throw KYRException(matrix->ReadFault().empty() ? matrixName
+                                                                   : matrixName + ": " + matrix->ReadFault());
                 TOVInteractionMatrix* attached = matrix.release();
                 package_.AppendMatrix(attached);
                 property->AttachMatrix(attached);

@@ -1,6 +1,7 @@
 #include "properties/framework/BinaryPairDatabase.h"
 
 #include <exception>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -71,10 +72,42 @@ void TakeRecords(const KYRDataManager& manager, ParsedPairDatabase& parsed)
     for (int i = 0; i < count; ++i) parsed.records.push_back(KYRDataManager::MakeInteractionData(manager, i));
 }
 
+// Why the records read from path are not what a pair database holds: a
+// record without its two identifiers, or a value the pane count reads, or a
+// reference number, whose text is no finite number; "" when they are.
+std::string PairRecordsFault(const KYRDataManager& manager, int panes, const std::string& path, bool finite)
+{
+    // A host's pair file may hold an infinite value: the value rule of the
+    // load refuses it with the pair named.
+    const auto number = [finite](const std::string& text) {
+        if (text.empty() || IsWholeFiniteNumber(text)) return true;
+        const char* end = nullptr;
+        tov::CStrtod(text.c_str(), &end);
+        return !finite && end != text.c_str() && text.find_first_not_of(" \t\r\n", static_cast<std::size_t>(end - text.c_str())) == std::string::npos;
+    };
+    const auto& binaries = manager.Binaries();
+    for (std::size_t r = 0; r < binaries.size(); ++r) {
+        const BinaryRecord& b = binaries[r];
+        const std::string record = "record " + tov::CFormat("%zu", r + 1);
+        if (NormalisePairIdentifier(b.Name1).empty() || NormalisePairIdentifier(b.Name2).empty())
+            return "the pair database " + path + " holds a " + record + " without its two identifiers";
+        const std::string* const values[] = {&b.aij, &b.aji, &b.bij, &b.bji, &b.cij, &b.cji, &b.dij, &b.dji,
+                                             &b.lij, &b.lji, &b.Tmin, &b.Tmax, &b.Pmin, &b.Pmax,
+                                             &b.DP,  &b.DY1, &b.DK1, &b.DF1};
+        const int read = panes >= 1 && panes <= 5 ? 2 * panes : 0;
+        for (std::size_t v = 0; v < std::size(values); ++v)
+            if ((v < static_cast<std::size_t>(read) || v >= 10) && !number(*values[v]))
+                return "the pair database " + path + " holds \"" + values[v]->substr(0, 40) +
+                       "\", " + (finite ? "no finite number" : "no number") + ", in " + record + " (" + b.Name1 + " / " + b.Name2 + ")";
+    }
+    return {};
+}
+
 // Null when the files hold no usable kij definition (a database) or the file
-// cannot be read (a pair file); throws as the readers do.
+// cannot be read (a pair file), with the fault when a file is there but does
+// not hold what it must; throws as the readers do.
 std::shared_ptr<const ParsedPairDatabase> ParsePairDatabase(PairSource source, const std::string& databasePath,
-                                                            const std::string& physCtesPath)
+                                                            const std::string& physCtesPath, std::string& fault)
 {
     auto parsed = std::make_shared<ParsedPairDatabase>();
     // Stamped before reading: a file changed while it is read is read again next time.
@@ -82,30 +115,40 @@ std::shared_ptr<const ParsedPairDatabase> ParsePairDatabase(PairSource source, c
     parsed->physCtes = StampOfFile(physCtesPath);
     KYRDataManager manager;
     KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
-    if (source == PairSource::PairFile) {
-        const bool keyed = !manager.GetFileKey(StripDirectory(databasePath)).empty();
-        if (!KYRDataManager::LoadBinaryDatabase(keyed, manager, databasePath)) return nullptr;
-        TakeRecords(manager, *parsed);
-        return parsed;
+    const bool keyed = source == PairSource::Database || !manager.GetFileKey(StripDirectory(databasePath)).empty();
+    if (!KYRDataManager::LoadBinaryDatabase(keyed, manager, databasePath)) {
+        if (parsed->database.exists)
+            fault = "the pair database " + databasePath + " does not parse: " + manager.LastErrorText() + " at line " +
+                    tov::CFormat("%d", manager.LastErrorLine());
+        if (source == PairSource::PairFile || parsed->database.exists) return nullptr;
     }
-    KYRDataManager::LoadBinaryDatabase(true, manager, databasePath);
-    if (manager.KijDefinitions().empty()) return nullptr;
-    const KijDefinitionRecord& definition = manager.KijDefinitions().front();
-    parsed->panes = ReadInteger(definition.NumbPanes);
-    if (parsed->panes < 1 || parsed->panes > TOVInteractionMatrix::kMaxPanes) return nullptr;
-    parsed->name = definition.Name;
-    parsed->paneNames = definition.PaneNames;
-    const std::string* const symmetry[] = {&definition.SymType1, &definition.SymType2, &definition.SymType3,
-                                           &definition.SymType4};
-    for (int k = 0; k < parsed->panes && k < TOVInteractionMatrix::kSymmetryFlagCount; ++k)
-        parsed->symmetry[k] = ReadInteger(*symmetry[k]);
+    if (source == PairSource::Database) {
+        if (manager.KijDefinitions().empty()) return nullptr;
+        const KijDefinitionRecord& definition = manager.KijDefinitions().front();
+        parsed->panes = ReadInteger(definition.NumbPanes);
+        if (parsed->panes < 1 || parsed->panes > TOVInteractionMatrix::kMaxPanes) {
+            fault = "the pair database " + databasePath + " gives the pane count \"" +
+                    definition.NumbPanes.substr(0, 40) + "\", not 1 to " +
+                    tov::CFormat("%d", TOVInteractionMatrix::kMaxPanes);
+            return nullptr;
+        }
+        parsed->name = definition.Name;
+        parsed->paneNames = definition.PaneNames;
+        const std::string* const symmetry[] = {&definition.SymType1, &definition.SymType2, &definition.SymType3,
+                                               &definition.SymType4};
+        for (int k = 0; k < parsed->panes && k < TOVInteractionMatrix::kSymmetryFlagCount; ++k)
+            parsed->symmetry[k] = ReadInteger(*symmetry[k]);
+    }
+    const int panes = manager.KijDefinitions().empty() ? 0 : ReadInteger(manager.KijDefinitions().front().NumbPanes);
+    fault = PairRecordsFault(manager, panes, databasePath, source == PairSource::Database);
+    if (!fault.empty()) return nullptr;
     TakeRecords(manager, *parsed);
     return parsed;
 }
 
 // The parse of the two files, from the cache while they are unchanged.
 std::shared_ptr<const ParsedPairDatabase> SharedPairDatabase(PairSource source, const std::string& databasePath,
-                                                             const std::string& physCtesPath)
+                                                             const std::string& physCtesPath, std::string& fault)
 {
     const std::lock_guard<std::mutex> guard(PairCacheLock());
     auto& cache = PairCache();
@@ -115,7 +158,7 @@ std::shared_ptr<const ParsedPairDatabase> SharedPairDatabase(PairSource source, 
         FileStillMatches(found->second->database, databasePath) &&
         FileStillMatches(found->second->physCtes, physCtesPath))
         return found->second;
-    std::shared_ptr<const ParsedPairDatabase> parsed = ParsePairDatabase(source, databasePath, physCtesPath);
+    std::shared_ptr<const ParsedPairDatabase> parsed = ParsePairDatabase(source, databasePath, physCtesPath, fault);
     if (parsed != nullptr)
         cache[key] = parsed;
     else
@@ -185,12 +228,16 @@ void SetPaneNamesFromText(const std::string& text, TOVInteractionMatrix& matrix)
 std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
                                             std::string& message, const std::string& databaseName,
                                             const std::string& databasePath, const std::string& physCtesPath,
-                                            TOVInteractionMatrix& matrix)
+                                            TOVInteractionMatrix& matrix, std::string* why)
 {
     try {
+        std::string fault;
         const std::shared_ptr<const ParsedPairDatabase> parsed =
-            SharedPairDatabase(PairSource::Database, databasePath, physCtesPath);
-        if (parsed == nullptr) return kPairDatabaseFailed;
+            SharedPairDatabase(PairSource::Database, databasePath, physCtesPath, fault);
+        if (parsed == nullptr) {
+            if (why != nullptr) *why = fault;
+            return kPairDatabaseFailed;
+        }
 
         matrix.SetNumberOfPanes(parsed->panes);
         matrix.SetMatrixName(parsed->name);
@@ -210,11 +257,15 @@ std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInter
 }
 
 bool LoadPairFileRecords(const std::string& filePath, const std::string& physCtesPath,
-                         std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records)
+                         std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records, std::string* fault)
 {
+    std::string why;
     const std::shared_ptr<const ParsedPairDatabase> parsed =
-        SharedPairDatabase(PairSource::PairFile, filePath, physCtesPath);
-    if (parsed == nullptr) return false;
+        SharedPairDatabase(PairSource::PairFile, filePath, physCtesPath, why);
+    if (parsed == nullptr) {
+        if (fault != nullptr) *fault = why;
+        return false;
+    }
     records.clear();
     records.reserve(parsed->records.size());
     for (const auto& record : parsed->records)
@@ -224,11 +275,11 @@ bool LoadPairFileRecords(const std::string& filePath, const std::string& physCte
 
 std::int32_t LoadInteractionMatrixFromDatabase(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
                                                std::string& message, const std::string& databaseName,
-                                               TOVInteractionMatrix& matrix)
+                                               TOVInteractionMatrix& matrix, std::string* why)
 {
     std::string databasePath;
     std::string physCtesPath;
     GetTovDBPathStringFromConst(databasePath, "bin", databaseName);
     GetTovDBPathStringFromConst(physCtesPath, "bin", "PhysCtes");
-    return LoadInteractionMatrixFromFiles(records, message, databaseName, databasePath, physCtesPath, matrix);
+    return LoadInteractionMatrixFromFiles(records, message, databaseName, databasePath, physCtesPath, matrix, why);
 }

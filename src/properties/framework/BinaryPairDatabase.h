@@ -16,11 +16,13 @@ inline constexpr std::int32_t kPairDatabaseFailed = -2147467259;  // 0x80004005 
 // name, pane names and symmetry flags, and replaces records by the
 // database's pair records. 0 on success; kPairDatabaseFailed with no message
 // when there is no kij definition or its pane count is below 1 or above
-// TOVInteractionMatrix::kMaxPanes (the matrix and records untouched), and with
+// TOVInteractionMatrix::kMaxPanes, or a record holds no number where it must
+// (the matrix and records untouched; why, when given, names the file and
+// what is wrong when the file is there), and with
 // "Failed to access binary database " + databaseName when the conversion throws.
 std::int32_t LoadInteractionMatrixFromDatabase(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
                                                std::string& message, const std::string& databaseName,
-                                               TOVInteractionMatrix& matrix);
+                                               TOVInteractionMatrix& matrix, std::string* why = nullptr);
 
 // Same, from explicit file paths (the preference look-up already done). The
 // files are parsed once and the parse reused while both hold the same
@@ -28,14 +30,16 @@ std::int32_t LoadInteractionMatrixFromDatabase(std::vector<std::unique_ptr<TOVIn
 std::int32_t LoadInteractionMatrixFromFiles(std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
                                             std::string& message, const std::string& databaseName,
                                             const std::string& databasePath, const std::string& physCtesPath,
-                                            TOVInteractionMatrix& matrix);
+                                            TOVInteractionMatrix& matrix, std::string* why = nullptr);
 
 // The pair records of a host's pair file (keyed when the constants file
 // names it), parsed once while neither file changes; records that do not
-// convert are left out. False when the file cannot be read; throws as the
+// convert are left out. False when the file cannot be read or a record holds
+// no number where it must (fault, when given, then says why); throws as the
 // readers do.
 bool LoadPairFileRecords(const std::string& filePath, const std::string& physCtesPath,
-                         std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records);
+                         std::vector<std::unique_ptr<TOVInteractionMatrixData>>& records,
+                         std::string* fault = nullptr);
 
 // Forgets the parses kept for the loads above (at shut-down).
 void ClearPairDatabaseCache();

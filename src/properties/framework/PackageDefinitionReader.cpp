@@ -255,8 +255,10 @@ private:
             matrix->SetDataSetName(dataSet);
             const std::string echoFile = Next();
             if (!matrix->ReadMatrix(dataSet, echoFile)) {
+                const std::string fault = matrix->ReadFault();
                 matrix.reset();
-                Fail("Matrix " + dataSet + " requested for aij attachment is not found");
+                Fail("Matrix " + dataSet + " requested for aij attachment is not found" +
+                     (fault.empty() ? "" : ": " + fault));
             }
             TOVInteractionMatrix* attached = matrix.release();
             package_.AppendMatrix(attached);

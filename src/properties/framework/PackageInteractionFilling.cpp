@@ -24,7 +24,14 @@ int TOVPropertyPackage::ModifyInteractionMatrix(const std::string& matrixName, c
     // An unreadable file must not pass for an empty database: mode 0 would
     // otherwise wipe every record and still report success.
     std::vector<std::unique_ptr<TOVInteractionMatrixData>> records;
-    if (!LoadPairFileRecords(databaseFile, physCtesPath, records)) return -1;
+    std::string fault;
+    if (!LoadPairFileRecords(databaseFile, physCtesPath, records, &fault)) {
+        // A file that is there but does not hold what it must is refused as
+        // a bad value is, not passed over.
+        if (fault.empty()) return -1;
+        if (why != nullptr) *why = fault;
+        return -2;
+    }
 
     // Every record is checked before the matrix changes, so a refused file
     // leaves it as it was.

@@ -251,8 +251,10 @@ int TOVInteractionMatrix::CapacityFor(int n) { return StepCapacity(n, kGrowthSte
 
 bool TOVInteractionMatrix::ReadMatrix(const std::string& dataSetName, const std::string&)
 {
-    std::string message;  // not passed on: a failed load reports the matrix as not found
-    const std::int32_t result = LoadInteractionMatrixFromDatabase(records_, message, dataSetName, *this);
+    // A failed load reports the matrix as not found, with why when its file is damaged.
+    readFault_.clear();
+    std::string message;
+    const std::int32_t result = LoadInteractionMatrixFromDatabase(records_, message, dataSetName, *this, &readFault_);
     ClearPairIndexes();
     RegisterWithPackage();
     return result >= 0;

@@ -176,6 +176,9 @@ public:
 
     // Loads the records from the binary database of the data set.
     virtual bool ReadMatrix(const std::string& dataSetName, const std::string& echoFile);
+    // Why the last ReadMatrix failed, naming the file, when its file is there
+    // but does not hold what it must; "" otherwise.
+    const std::string& ReadFault() const { return readFault_; }
     // Reads a matrix text; errors throw KYRException "Error processing '" + word.
     virtual void ReadMatrixText(WordReader& reader);
     // Takes the compound count of the package and fills missing pairs from the records.
@@ -319,6 +322,7 @@ private:
     std::string reference_;
     std::string matrixName_;
     std::string dataSetName_;
+    std::string readFault_;
     std::vector<std::string> paneNames_;
     std::vector<double> valueBlock_;
     int rowStride_ = 0;

@@ -209,8 +209,9 @@ public:
     // records of the matrix from a binary database file. 0, or -1 for a bad
     // mode, an unknown matrix or a file that gives no database, -2 for a
     // record value that is not finite or larger than kMaxPairParameter in
-    // magnitude (why tells the pair); the records stay as they were in
-    // both. The panes are not touched.
+    // magnitude, or a file that is there but does not parse or holds no
+    // number where a record must (why tells the pair or the file); the
+    // records stay as they were in both. The panes are not touched.
     int ModifyInteractionMatrix(const std::string& matrixName, const std::string& databaseFile, int mode,
                                 std::string* why = nullptr);
     // First matrix of the list whose data-set name equals the name without

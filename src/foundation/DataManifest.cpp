@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "foundation/CLocale.h"
+#include "foundation/FileStamp.h"
 
 namespace {
 
@@ -19,6 +22,38 @@ std::string InFolder(const std::string& folder, const std::string& name)
 }  // namespace
 
 namespace tov {
+
+namespace {
+
+// A host starts and stops the library many times in one process: a file whose
+// stamp still stands is not read again for its checksum.
+bool KeptFileChecksum(const std::string& path, std::uint64_t& length, std::uint64_t& checksum)
+{
+    struct Kept {
+        FileStamp stamp;
+        std::uint64_t length = 0;
+        std::uint64_t checksum = 0;
+    };
+    static std::mutex lock;
+    static std::map<std::string, Kept> kept;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto found = kept.find(path);
+    if (found != kept.end() && FileStillMatches(found->second.stamp, path)) {
+        length = found->second.length;
+        checksum = found->second.checksum;
+        return true;
+    }
+    // Stamped before it is read, so a change while it is read shows next time.
+    const FileStamp stamp = StampOfFile(path);
+    if (!FileChecksum(path, length, checksum)) {
+        if (found != kept.end()) kept.erase(found);
+        return false;
+    }
+    if (stamp.exists) kept[path] = Kept{stamp, length, checksum};
+    return true;
+}
+
+}  // namespace
 
 bool FileChecksum(const std::string& path, std::uint64_t& length, std::uint64_t& checksum)
 {
@@ -72,7 +107,8 @@ std::string DataManifestFault(const std::string& folder)
                    CFormat("%ld", number);
         const std::string path = InFolder(folder, name);
         std::uint64_t length = 0, checksum = 0;
-        if (!FileChecksum(path, length, checksum)) return "the data file " + path + " is missing or cannot be read";
+        if (!KeptFileChecksum(path, length, checksum))
+            return "the data file " + path + " is missing or cannot be read";
         if (CFormat("%llu", static_cast<unsigned long long>(length)) != lengthText)
             return "the data file " + path + " holds " + CFormat("%llu", static_cast<unsigned long long>(length)) +
                    " bytes, not the " + lengthText + " shipped";

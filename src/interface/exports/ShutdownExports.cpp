@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <exception>
 
-#include "compounds/UnifacGroupDatabase.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseIdentifierRules.h"
 #include "flash/RachfordRice.h"
@@ -36,8 +35,9 @@ long CAPIInstance::TovClearPkg(std::string& message)
     // from, so no package ever sees its parent engine reset under it.
     DeleteAllPkgs();
     // Data files read once for all packages are read afresh after a restart.
+    // The group tables are kept: start-up checks them, and their file stamps
+    // tell whether a file changed since they were read.
     ClearPairDatabaseCache();
-    ClearUnifacTableCache();
     ResetGlobalPkgConfigs();
     userDatabaseNames.clear();
 

@@ -294,8 +294,8 @@ std::vector<long> ObjectIds()
 // What the sweep ran, and what it saw within the library's tolerances but
 // short of its own target: counted, not failed.
 struct Tally {
-    // By kind: flashes run, code 0, not offered (-7, -8).
-    std::map<std::string, std::array<int, 3>> flashes;
+    // By kind: flashes run, code 0, not offered (-7, -8), no usable result (-17).
+    std::map<std::string, std::array<int, 4>> flashes;
     // Trial phases judged, and those without a usable ln f either way.
     std::array<int, 2> trials{};
     // By kind of note: the decade of the value -> count, and the first example.
@@ -309,9 +309,10 @@ struct Tally {
     }
     std::string Text() const
     {
-        std::string text = "flashes by kind (run, code 0, not offered):";
+        std::string text = "flashes by kind (run, code 0, not offered, no usable result):";
         for (const auto& [kind, c] : flashes)
-            text += " " + kind + " " + std::to_string(c[0]) + "/" + std::to_string(c[1]) + "/" + std::to_string(c[2]);
+            text += " " + kind + " " + std::to_string(c[0]) + "/" + std::to_string(c[1]) + "/" + std::to_string(c[2]) +
+                    "/" + std::to_string(c[3]);
         text += "; trial phases " + std::to_string(trials[0]) + ", without ln f " + std::to_string(trials[1]);
         for (const auto& [kind, decades] : notes) {
             text += "\n" + kind + ":";
@@ -492,11 +493,15 @@ private:
     bool Flash(const FlashKind& kind, double T, double P, const std::vector<std::pair<long, double>>& lets,
                FlashResult& r, const std::string& at)
     {
-        std::array<int, 3>& count = tally_.flashes[kind.name];
+        std::array<int, 4>& count = tally_.flashes[kind.name];
         if (!Prepare(kind, T, P, lets, r.fractions)) return false;
         ++count[0];
         r.code = CallFlash(kind.kind, r.fractions);
         if (r.code == -7 || r.code == -8) ++count[2];
+        if (r.code == -17) {
+            ++count[3];
+            if (Log()) std::fprintf(stderr, "NO USABLE RESULT %s: %s\n", at.c_str(), hosttest::Message().c_str());
+        }
         if (r.code != 0) return false;
         ++count[1];
         Collect(kind, r, at);

@@ -833,21 +833,46 @@ private:
             Usable(cp) && cp > 0.0 ? 1e-4 + SpecTolerance(id, value) * (id == 9 ? pt.T : 1.0) / cp : 1e-4;
         const std::string text = at + ": " + Precise(r.T) + " K against " + Precise(pt.T) + " K";
         const std::string check = std::string(kind.name) + " at the PT result's " + (id == 8 ? "H" : "S");
-        if (off > allowed)
-            report_.Add(check + ": another temperature", text);
-        else
+        if (off <= allowed) {
             tally_.Note(check + ": T off by more than 1e-4 K (within the flash's tolerance)", off, text);
+            return;
+        }
+        // The PT flash at the temperature it came back at: with the same H
+        // or S there the model's equilibrium value is not monotonic in T (two
+        // answers to one specification); otherwise the flash ended on what
+        // is no equilibrium at that temperature.
+        const double there = PTBulk(r.T, r.P, id);
+        if (Usable(there) && std::fabs(there - value) <= SpecTolerance(id, value))
+            report_.Add(check + ": another temperature of the same " + (id == 8 ? "H" : "S"),
+                        text + " (the PT flash there: " + Precise(there) + ")");
+        else
+            report_.Add(check + ": another temperature, not the PT result there",
+                        text + " (the PT flash there: " + Precise(there) + " for " + Precise(value) + ")");
     }
 
-    // How closely a result meets a specified H, S or volume: the flashes'
-    // own convergence tests (PH and TH H within 1e-4 kJ/kmol or 1e-8 of it,
-    // PS S within 1e-3 kJ/(kmol K), HV H within 0.005 and V within 1e-3 of
-    // it), with room for the bulk value's rounding.
+    // The bulk value of one id after a PT flash of the feed at (T, P), -12321
+    // when either fails; nothing else is read or judged.
+    double PTBulk(double T, double P, long id)
+    {
+        std::array<double, kPhaseSlots> fractions{};
+        if (!Prepare(kPT, T, P, {}, fractions) || CallFlash(kPT.kind, fractions) != 0) return -12321.0;
+        const long liq = 2, solid = 0, others = 0, one = 1, unitSet = 0;
+        double value = 0.0;
+        long code = -1;
+        TovGetMultipleBulkObjectDoubleValues(&pkg_, &liq, &solid, &others, &feed_, phases_.data(), fractions.data(),
+                                             &one, &id, &value, &unitSet, &code);
+        return code == 0 ? value : -12321.0;
+    }
+
+    // How closely a result meets a specified H, S or volume: what the
+    // library holds a code-0 flash to, the flashes' own convergence tests
+    // (H within 5e-3 kJ/kmol or 1e-8 of it, S within 1e-3 kJ/(kmol K), V
+    // within 1e-3 m3/kmol), with room for the bulk value's rounding.
     static double SpecTolerance(long id, double value)
     {
         if (id == 9) return 1e-3 * (1.0 + 1e-6);
-        if (id == 2) return 1e-3 * std::fabs(value);
-        return std::max(5e-3, 1e-8 * std::fabs(value));
+        if (id == 2) return 1e-3 * (1.0 + 1e-6);
+        return std::max(5e-3, 1e-8 * std::fabs(value)) * (1.0 + 1e-6);
     }
 
     // What the kind specifies, met by the result.

@@ -39,6 +39,8 @@ struct SpecCase {
     double T, P;
     long kind;
     Expect expect;
+    // What a failure's message names, where the case knows it.
+    const char* named = nullptr;
 };
 
 class FlashSpecifications : public ::testing::TestWithParam<SpecCase> {
@@ -120,6 +122,9 @@ TEST_P(FlashSpecifications, AFlashAtThePTResultsOwnValueReturnsToItOrFails)
     }
     if (code != 0) {
         EXPECT_LT(code, 0) << c.label;
+        if (c.named != nullptr) {
+            EXPECT_NE(Message().find(c.named), std::string::npos) << c.label << ": " << Message();
+        }
         return;
     }
     for (const auto& [id, value] : targets)
@@ -152,7 +157,8 @@ const SpecCase kSpecCases[] = {
     // The PH flash's split accepts an enthalpy residual below 5e-3 that no
     // longer changes, taken before its last temperature step: this liquid
     // ends 5.2e-3 off, and fails rather than answering 0.
-    {"PH, LK n-tetradecane liquid", "LK", {"n-Tetradecane"}, {1.0}, 374.423, 121.34, kPH, Expect::kNoneOffTarget},
+    {"PH, LK n-tetradecane liquid", "LK", {"n-Tetradecane"}, {1.0}, 374.423, 121.34, kPH, Expect::kNoneOffTarget,
+     "its enthalpy is 30928.58"},
     // BWR's water at 126 K: a T-H flash found no pressure with its H and
     // once answered 0 at H 2,549 for -55,347.
     {"TH, BWR water at 126 K", "BWR", {"Water"}, {1.0}, 125.967, 501.358, kTH, Expect::kNoneOffTarget},

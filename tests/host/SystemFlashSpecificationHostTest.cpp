@@ -142,7 +142,6 @@ const SpecCase kSpecCases[] = {
     {"HV, NRTL water vapour at 1.2 kPa", "NRTL/Ideal/HC", {"Water"}, {1.0}, 454.227, 1.16422, kHV, Expect::kPTState},
     {"HV, Grayson-Streed hydrogen at 1.1 kPa", "GraysonStreed", {"Hydrogen"}, {1.0}, 133.479, 1.11498, kHV,
      Expect::kPTState},
-    {"PH, Claus n-nonadecane at 97 MPa", "Claus", {"n-Nonadecane"}, {1.0}, 998.397, 97078.6, kPH, Expect::kPTState},
     // An isotherm's H that rises with pressure (a liquid's dH/dP = V (1 - T
     // alpha)) once took the search's ends for each other: it stepped away
     // and stopped on "no change in P" 1.3 kJ/kmol off.

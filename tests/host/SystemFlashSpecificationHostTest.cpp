@@ -153,14 +153,13 @@ const SpecCase kSpecCases[] = {
     // 101 kPa finds no nearer pressure and fails (it once stopped on 0).
     {"TH, RefinerySRK butane and pentadecane at 134 K", "RefinerySRK", {"Carbon Dioxide", "n-Butane", "n-Pentadecane"},
      {0.227894, 0.573705, 0.198401}, 134.319, 675.512, kTH, Expect::kNoneOffTarget},
-    // The PH flash's split accepts an enthalpy residual below 5e-3 that no
-    // longer changes, taken before its last temperature step: this liquid
-    // ends 5.2e-3 off, and fails rather than answering 0.
-    {"PH, LK n-tetradecane liquid", "LK", {"n-Tetradecane"}, {1.0}, 374.423, 121.34, kPH, Expect::kNoneOffTarget,
-     "its enthalpy is 30928.58"},
+    // The PH search bisected every bracket of one compound, and stopped on
+    // a 2e-5 K bracket of this liquid 5.2e-3 kJ/kmol off.
+    {"PH, LK n-tetradecane liquid", "LK", {"n-Tetradecane"}, {1.0}, 374.423, 121.34, kPH, Expect::kPTState},
     // BWR's water at 126 K: a T-H flash found no pressure with its H and
     // once answered 0 at H 2,549 for -55,347.
-    {"TH, BWR water at 126 K", "BWR", {"Water"}, {1.0}, 125.967, 501.358, kTH, Expect::kNoneOffTarget},
+    {"TH, BWR water at 126 K", "BWR", {"Water"}, {1.0}, 125.967, 501.358, kTH, Expect::kNoneOffTarget,
+     "its enthalpy is"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlashSpecifications, ::testing::ValuesIn(kSpecCases));

@@ -707,3 +707,8 @@ std::string BasicFlashObject::ResultProblem(const FlashFluid& fluid, const Flash
 {
     return PkgAccess() != nullptr ? FlashResultProblem(fluid, *PkgAccess(), spec) : std::string();
 }
+
+double BasicFlashObject::SpecificationTolerance(int id, double target)
+{
+    return ::SpecificationTolerance(id, target, Settings().secondTolerance);
+}

@@ -110,6 +110,9 @@ public:
     // Why the result the fluid holds is no usable one ("" when it is): the
     // entry asks before it answers success (FlashResultCheck.h).
     virtual std::string ResultProblem(const FlashFluid& fluid, const FlashResultSpec& spec);
+    // How closely this flash's loop meets a fixed enthalpy (8), entropy (9)
+    // or molar volume (2) of target: the check's tolerance for it.
+    virtual double SpecificationTolerance(int id, double target);
     // Helper i (the list grows as needed): type -99 the backup flash (also
     // recorded as the backup), else a flash of that type for the package's
     // flash version. Null when none is made or its own name is among its

@@ -155,7 +155,11 @@ void BisectionPHn::StoreBracketValues(FlashStatePoint& point, const FlashFluid& 
 
 int BisectionPHn::CompareBracketPhases() const
 {
-    return CompareBracketPhases(*low_, *high_, feed_ != nullptr ? IsSingleCompound(*feed_) : 0);
+    // One compound's H jumps at its saturation temperature, where the ends
+    // hold other phases and the rules below bisect; ends of the same phase
+    // bracket a smooth H, and bisection alone stops on a bracket of 2e-5 K
+    // with H up to Cp times 1e-5 off.
+    return CompareBracketPhases(*low_, *high_, 0);
 }
 
 int BisectionPHn::CompareBracketPhases(const FlashStatePoint& lo, const FlashStatePoint& hi, int singleCompound)

@@ -33,16 +33,16 @@ public:
         return code < 0 && code != kFlashUnstableAtPhaseLimit && code != kFlashIterationLimit;
     }
 
-    // 1 bisect (single compound, or close ends with unlike heat capacities),
-    // 2 the ends hold different phases, 0 alike.
+    // 1 bisect (close ends with unlike heat capacities), 2 the ends hold
+    // different phases, 0 alike; a single compound is held to the same tests.
     int CompareBracketPhases() const;
     // dH/dT across the bracket for the current heat capacity cp and phase count m.
     double EffectiveHeatCapacity(double cp, int m) const;
     // The slot whose amount vanishes between the bracket ends and its partner
     // (both 2 when none).
     void FindVanishingPhaseBetweenBrackets(int& slot, int& partner) const;
-    // The same tests on any pair of bracket ends, for the older bisection
-    // flashes; singleCompound: the feed holds one compound.
+    // The tests on any pair of bracket ends, for the older bisection flashes;
+    // singleCompound (the feed holds one compound) always bisects.
     static int CompareBracketPhases(const FlashStatePoint& lo, const FlashStatePoint& hi, int singleCompound);
     static void FindVanishingPhaseBetweenBrackets(const FlashStatePoint& lo, const FlashStatePoint& hi,
                                                   const FlashFluid* fluid, int& slot, int& partner);

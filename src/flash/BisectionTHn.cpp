@@ -98,6 +98,11 @@ int BisectionTHn::Flash(FlashFluid& fluid, int initFlags)
     bool exhausted = true;
     double H = hSpec;
     double Cp = 0.0;
+    // Unbracketed: the step's sign, and whether a farther point lies below
+    // and above the nearest end.
+    double direction = 1.0;
+    bool worseBelow = false;
+    bool worseAbove = false;
     code = kFlashOk;
     for (int n = 0; n < limit; ++n) {
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -131,34 +136,52 @@ int BisectionTHn::Flash(FlashFluid& fluid, int initFlags)
             exhausted = false;
             break;
         }
-        const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
-        const double v = vapour != nullptr ? vapour->Fraction() : 0.0;
-        if (v <= 0.0 && hSpec > H) {
-            if (p < high.pressure) {
-                StoreBracketPoint(high, t, H, Cp);
-                high.pressure = p;
-                if (debug_) Logger::Write("Pure liquid region, reset the upper bound", logger_, kLogDebug);
-            }
-        } else if (hSpec < H && p > low.pressure) {
-            if (!IsSet(low) || H < low.enthalpy) {
-                StoreBracketPoint(low, t, H, Cp);
-                low.pressure = p;
-            } else if (debug_) {
-                Logger::Write("unrealistic lower bound, discard current flash", logger_, kLogDebug);
-            }
-        } else if (hSpec > H && p < high.pressure) {
-            if (!IsSet(high) || H > high.enthalpy) {
-                StoreBracketPoint(high, t, H, Cp);
-                high.pressure = p;
-            } else if (debug_) {
-                Logger::Write("unrealistic upper bound, discard current flash", logger_, kLogDebug);
-            }
+        // The ends are the points with H above (low) and below (high) the
+        // specification, at either side of each other: along an isotherm a
+        // gas's H falls as pressure rises, a liquid's (dH/dP = V (1 - T
+        // alpha)) mostly rises, and a split of both can go either way.
+        // The ends bracket a root whatever their order, and a point between
+        // them replaces the end of its own side.
+        const bool bracketed = IsSet(low) && IsSet(high);
+        FlashStatePoint& side = H > hSpec ? low : high;
+        const bool closer = !IsSet(side) || bracketed || std::fabs(H - hSpec) < std::fabs(side.enthalpy - hSpec);
+        const double sidePressure = side.pressure;
+        if (closer) {
+            StoreBracketPoint(side, t, H, Cp);
+            side.pressure = p;
+        } else if (debug_) {
+            Logger::Write("farther from the specification than the end of its side, discard current flash", logger_,
+                          kLogDebug);
         }
         if (debug_)
             Logger::Write("Updated(iter " + std::to_string(n) + "): pLow = " + Num(low.pressure) + ", pHi = " +
                               Num(high.pressure) + ", hLow = " + Num(low.enthalpy) + ", hHi = " + Num(high.enthalpy),
                           logger_, kLogDebug);
-        double next = !IsSet(low) ? p - step : (!IsSet(high) ? p + step : (low.pressure + high.pressure) / 2.0);
+        double next = (low.pressure + high.pressure) / 2.0;
+        if (!IsSet(low) || !IsSet(high)) {
+            // Unbracketed, a step from the end nearest the specification:
+            // on from a point that came closer, back past the end from one
+            // that did not, and at first up in pressure from above it, down
+            // from below (a gas's H falls with P). An end with farther points
+            // on both sides is a nearest H no step leaves: no pressure
+            // reaches the specification from there.
+            if (closer) {
+                worseBelow = worseAbove = false;
+                direction = IsSet(Guess()) && Guess().pressure != p ? (p > Guess().pressure ? 1.0 : -1.0)
+                                                                     : (H > hSpec ? 1.0 : -1.0);
+            } else {
+                (p < sidePressure ? worseBelow : worseAbove) = true;
+                direction = p < sidePressure ? 1.0 : -1.0;
+            }
+            if (worseBelow && worseAbove) {
+                code = kFlashFailed;
+                returnCode_ = code;
+                exhausted = false;
+                if (debug_) Logger::Write("**** no pressure nearer the specification", logger_, kLogDebug);
+                break;
+            }
+            next = side.pressure + direction * step;
+        }
         Guess().pressure = p;
         Guess().enthalpy = H;
         if (next < settings_->realC || next > settings_->realD) {

@@ -18,6 +18,11 @@ public:
 
     int Flash(FlashFluid& fluid, int initFlags) override;
     int RestoresInputOnFailure() override { return 1; }
+    // Its Newton loop ends with the mixture value within its own tolerance.
+    double SpecificationTolerance(int id, double target) override
+    {
+        return id == propertyId_ ? tolerance_ : BasicFlashObject::SpecificationTolerance(id, target);
+    }
     // Property value and temperature derivative of slots 1 .. m + 1 at the
     // current temperature, and their mixture sums; returns m + 1.
     virtual int EvaluateMixture() = 0;

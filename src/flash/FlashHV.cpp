@@ -528,7 +528,10 @@ int FlashHV::FlashNPhaseBisection()
     const FlashSettings& s = Settings();
     const int N = std::min(s.iterationLimit, BisectionLimit());
     double volumeTolerance = BisectionVolumeTolerance();
-    double pressureTolerance = 0.005;
+    // The bracket's width relative to its pressure: a fixed width in kPa is
+    // a percent of a vapour's volume at a few kPa, so the search ends on the
+    // volume unless the bracket closes on a jump of it.
+    double pressureTolerance = kBisectionRelativeWidth;
     double step = pressureStep_;
     double lower = kNotSetValue;
     double upper = kNotSetValue;
@@ -572,7 +575,7 @@ int FlashHV::FlashNPhaseBisection()
             P_ -= step;
             if (P_ <= s.realC) P_ = (s.realC + previousP_) / 2.0;
         } else {
-            if (upper - lower < pressureTolerance) break;
+            if (upper - lower < pressureTolerance * upper) break;
             P_ = (lower + upper) / 2.0;
         }
     }

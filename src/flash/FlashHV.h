@@ -14,6 +14,7 @@ public:
     static constexpr int32_t kClassId = 30008;
     static constexpr int kNewtonLimit = 150;
     static constexpr int kBisectionLimit = 100;
+    static constexpr double kBisectionRelativeWidth = 1e-10;
     static constexpr double kMaxPressureFactor = 2.0;
     static constexpr double kMaxTemperatureStep = 80.0;
 

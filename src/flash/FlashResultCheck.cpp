@@ -39,7 +39,53 @@ bool SameZFactor(const FlashPhase& a, const FlashPhase& b, FlashPkgAccess& acces
     return std::fabs(za - zb) <= kResultSamePhaseTolerance * std::max(1.0, std::fabs(za));
 }
 
+const char* TargetName(int id)
+{
+    return id == kStdEnthalpy ? "enthalpy" : id == kStdEntropy ? "entropy" : "molar volume";
+}
+
+// A phase's value of a fixed quantity: the one the flash stored when it
+// evaluated the phase at its final state, else evaluated there.
+double PhaseValue(const FlashPhase& phase, int id, FlashPkgAccess& access)
+{
+    const CachedPropValue* record = phase.Record(id);
+    if (record != nullptr && record->State() == CachedPropValue::kComputed) return record->GetDouble();
+    FlashPhase& p = const_cast<FlashPhase&>(phase);
+    int slot = -1;
+    try {
+        return EvaluatePhaseProperty(p.PhaseType(), p.Configuration() == 2 ? 2 : 0, p.ResultCache(), p.Pressure(),
+                                     p.Temperature(), id, p.CompositionData(), slot, access);
+    } catch (...) {
+        return kUndefinedValue;
+    }
+}
+
+std::string TargetProblem(const FlashPhase* const* present, int count, const FlashResultTarget& target,
+                          FlashPkgAccess& access)
+{
+    double mixture = 0.0;
+    for (int j = 0; j < count; ++j) {
+        const double v = PhaseValue(*present[j], target.id, access);
+        if (!IsUsableValue(v))
+            return std::string("a phase has no ") + TargetName(target.id) + " to meet the specified " +
+                   Number(target.value) + " with";
+        mixture += present[j]->Fraction() * v;
+    }
+    // The sum here and the flash's own may differ in their last digits.
+    const double rounding = 1e-12 * std::fabs(target.value);
+    if (std::fabs(mixture - target.value) <= target.tolerance + rounding) return std::string();
+    return std::string("its ") + TargetName(target.id) + " is " + Number(mixture) + " where " +
+           Number(target.value) + " was specified (to within " + Number(target.tolerance) + ")";
+}
+
 }  // namespace
+
+double SpecificationTolerance(int id, double target, double secondTolerance)
+{
+    if (id == kStdEntropy) return kResultEntropyTolerance;
+    if (id == kStdVolume) return kResultVolumeTolerance;
+    return std::max(kResultEnthalpyTolerance, 0.1 * std::sqrt(std::fabs(secondTolerance)) * std::fabs(target));
+}
 
 std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec)
 {
@@ -101,6 +147,10 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
         if (std::fabs(held - z[i]) > heldTolerance)
             return "the phases hold " + Number(held) + " of compound " + std::to_string(i) + " where the feed holds " +
                    Number(z[i]);
+    }
+    for (const FlashResultTarget& target : spec.targets) {
+        if (target.id < 0) continue;
+        if (std::string problem = TargetProblem(present, count, target, access); !problem.empty()) return problem;
     }
     if (count == 1) return std::string();
 

@@ -32,13 +32,40 @@ inline constexpr double kResultLnFugacityTolerance = 1e-3;
 inline constexpr double kResultVapourFractionTolerance = 1e-7;
 inline constexpr double kNoVapourFraction = -1.0;
 
+// A quantity a flash fixes (standard id 8 enthalpy, 9 entropy, 2 molar
+// volume), the value asked for and how close the phases' mixture value must
+// come to it, in the package's own units.
+struct FlashResultTarget {
+    int id = -1;
+    double value = 0.0;
+    double tolerance = 0.0;
+};
+inline constexpr int kMostResultTargets = 2;
+
 // What the result is held to beyond the feed: equilibrium false skips the
 // fugacity comparison (a result the flash itself calls unconverged); a
-// vapour fraction of 0 to 1 is the molar one it was asked for.
+// vapour fraction of 0 to 1 is the molar one it was asked for; each target
+// with an id of 0 or more is met by sum beta_j v_j of the present phases.
 struct FlashResultSpec {
     bool equilibrium = true;
     double vapourFraction = kNoVapourFraction;
+    FlashResultTarget targets[kMostResultTargets] = {};
 };
+
+// How closely the mixture must meet a fixed quantity: the convergence tests
+// of the loops that fix it, from the flash's settings.
+// - enthalpy: max(5e-3 kJ/kmol, 0.1 sqrt(second tolerance) |H|): the
+//   enthalpy bisections converge |dH| / |H| below 0.1 sqrt(second
+//   tolerance) (1e-8 by default), the Newton flashes (dynamic PH, H-V) an
+//   enthalpy residual below 5e-3;
+// - entropy: 1e-3 kJ/(kmol K), the P-S Newton test;
+// - molar volume: 1e-3 m3/kmol, the H-V Newton test.
+// A flash whose loop holds its quantity tighter states its own
+// (BasicFlashObject::SpecificationTolerance).
+inline constexpr double kResultEnthalpyTolerance = 5e-3;
+inline constexpr double kResultEntropyTolerance = 1e-3;
+inline constexpr double kResultVolumeTolerance = 1e-3;
+double SpecificationTolerance(int id, double target, double secondTolerance);
 
 // "" when the fluid's result passes; otherwise what it fails, for the
 // flash's message.

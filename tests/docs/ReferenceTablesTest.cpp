@@ -217,8 +217,12 @@ void FlashCodeTable(std::ostream& out)
            "fractions and mole fractions within 0 and 1 summing to 1, hold the feed (the sum of fraction times "
            "mole fraction is each compound's feed fraction within 1e-8), are distinct (two phases of one "
            "composition differ in ln phi) and, but for -3, are in equilibrium (each compound's ln f differs "
-           "between two phases by at most 1e-3 times its larger mole fraction); a result that fails answers "
-           "-17 naming what it fails. -2 and -3 leave that checked result, which is no converged equilibrium, "
+           "between two phases by at most 1e-3 times its larger mole fraction); a success of a kind that fixes "
+           "an enthalpy, entropy or molar volume (4, 8, 9, 12, 14, 15, 16) also has it: the sum over the present "
+           "phases of fraction times the phase's value is the feed's within the flash's convergence test "
+           "(enthalpy 5e-3 kJ/kmol or 0.1 sqrt(second tolerance) of it, 1e-3 for the frozen PH; entropy 1e-3 "
+           "kJ/(kmol K), 1e-4 for the frozen PS; molar volume 1e-3 m3/kmol); a result that fails answers -17 "
+           "naming what it fails (for a target: the quantity, the value asked for and the value reached). -2 and -3 leave that checked result, which is no converged equilibrium, "
            "in the phase objects and compute the property list from it; every other negative code gives the "
            "host's objects back as they were before the call.\n\n| Code | Text |\n|---|---|\n";
     const std::string unknown = flash->ReturnCodeText(-999);

@@ -244,7 +244,8 @@ TEST_F(BisectionPHnModel, CompareBracketPhases)
         int expected;
     };
     const Case cases[] = {
-        {{1.0, 0.0}, 400.0, 100.0, 2, 0.0, 1},   // single compound
+        {{1.0, 0.0}, 400.0, 100.0, 2, 0.0, 0},   // single compound, liquid at both ends: a smooth H
+        {{1.0, 0.0}, 400.0, 100.0, 2, 1.0, 2},   // single compound, vapour at one end: its saturation between
         {{0.4, 0.6}, 400.0, 100.0, 1, 0.0, 2},   // phase counts differ
         {{0.4, 0.6}, 400.0, 100.0, 2, 0.3, 2},   // vapour at one end only
         {{0.4, 0.6}, 303.0, 200.0, 2, 0.0, 1},   // close ends, Cp ratio 2

@@ -294,8 +294,8 @@ std::vector<long> ObjectIds()
 // What the sweep ran, and what it saw within the library's tolerances but
 // short of its own target: counted, not failed.
 struct Tally {
-    // By kind: flashes run, code 0, not offered (-7, -8).
-    std::map<std::string, std::array<int, 3>> flashes;
+    // By kind: flashes run, code 0, not offered (-7, -8), no usable result (-17).
+    std::map<std::string, std::array<int, 4>> flashes;
     // Trial phases judged, and those without a usable ln f either way.
     std::array<int, 2> trials{};
     // By kind of note: the decade of the value -> count, and the first example.
@@ -309,9 +309,10 @@ struct Tally {
     }
     std::string Text() const
     {
-        std::string text = "flashes by kind (run, code 0, not offered):";
+        std::string text = "flashes by kind (run, code 0, not offered, no usable result):";
         for (const auto& [kind, c] : flashes)
-            text += " " + kind + " " + std::to_string(c[0]) + "/" + std::to_string(c[1]) + "/" + std::to_string(c[2]);
+            text += " " + kind + " " + std::to_string(c[0]) + "/" + std::to_string(c[1]) + "/" + std::to_string(c[2]) +
+                    "/" + std::to_string(c[3]);
         text += "; trial phases " + std::to_string(trials[0]) + ", without ln f " + std::to_string(trials[1]);
         for (const auto& [kind, decades] : notes) {
             text += "\n" + kind + ":";
@@ -492,11 +493,15 @@ private:
     bool Flash(const FlashKind& kind, double T, double P, const std::vector<std::pair<long, double>>& lets,
                FlashResult& r, const std::string& at)
     {
-        std::array<int, 3>& count = tally_.flashes[kind.name];
+        std::array<int, 4>& count = tally_.flashes[kind.name];
         if (!Prepare(kind, T, P, lets, r.fractions)) return false;
         ++count[0];
         r.code = CallFlash(kind.kind, r.fractions);
         if (r.code == -7 || r.code == -8) ++count[2];
+        if (r.code == -17) {
+            ++count[3];
+            if (Log()) std::fprintf(stderr, "NO USABLE RESULT %s: %s\n", at.c_str(), hosttest::Message().c_str());
+        }
         if (r.code != 0) return false;
         ++count[1];
         Collect(kind, r, at);
@@ -828,21 +833,46 @@ private:
             Usable(cp) && cp > 0.0 ? 1e-4 + SpecTolerance(id, value) * (id == 9 ? pt.T : 1.0) / cp : 1e-4;
         const std::string text = at + ": " + Precise(r.T) + " K against " + Precise(pt.T) + " K";
         const std::string check = std::string(kind.name) + " at the PT result's " + (id == 8 ? "H" : "S");
-        if (off > allowed)
-            report_.Add(check + ": another temperature", text);
-        else
+        if (off <= allowed) {
             tally_.Note(check + ": T off by more than 1e-4 K (within the flash's tolerance)", off, text);
+            return;
+        }
+        // The PT flash at the temperature it came back at: with the same H
+        // or S there the model's equilibrium value is not monotonic in T (two
+        // answers to one specification); otherwise the flash ended on what
+        // is no equilibrium at that temperature.
+        const double there = PTBulk(r.T, r.P, id);
+        if (Usable(there) && std::fabs(there - value) <= SpecTolerance(id, value))
+            report_.Add(check + ": another temperature of the same " + (id == 8 ? "H" : "S"),
+                        text + " (the PT flash there: " + Precise(there) + ")");
+        else
+            report_.Add(check + ": another temperature, not the PT result there",
+                        text + " (the PT flash there: " + Precise(there) + " for " + Precise(value) + ")");
     }
 
-    // How closely a result meets a specified H, S or volume: the flashes'
-    // own convergence tests (PH and TH H within 1e-4 kJ/kmol or 1e-8 of it,
-    // PS S within 1e-3 kJ/(kmol K), HV H within 0.005 and V within 1e-3 of
-    // it), with room for the bulk value's rounding.
+    // The bulk value of one id after a PT flash of the feed at (T, P), -12321
+    // when either fails; nothing else is read or judged.
+    double PTBulk(double T, double P, long id)
+    {
+        std::array<double, kPhaseSlots> fractions{};
+        if (!Prepare(kPT, T, P, {}, fractions) || CallFlash(kPT.kind, fractions) != 0) return -12321.0;
+        const long liq = 2, solid = 0, others = 0, one = 1, unitSet = 0;
+        double value = 0.0;
+        long code = -1;
+        TovGetMultipleBulkObjectDoubleValues(&pkg_, &liq, &solid, &others, &feed_, phases_.data(), fractions.data(),
+                                             &one, &id, &value, &unitSet, &code);
+        return code == 0 ? value : -12321.0;
+    }
+
+    // How closely a result meets a specified H, S or volume: what the
+    // library holds a code-0 flash to, the flashes' own convergence tests
+    // (H within 5e-3 kJ/kmol or 1e-8 of it, S within 1e-3 kJ/(kmol K), V
+    // within 1e-3 m3/kmol), with room for the bulk value's rounding.
     static double SpecTolerance(long id, double value)
     {
         if (id == 9) return 1e-3 * (1.0 + 1e-6);
-        if (id == 2) return 1e-3 * std::fabs(value);
-        return std::max(5e-3, 1e-8 * std::fabs(value));
+        if (id == 2) return 1e-3 * (1.0 + 1e-6);
+        return std::max(5e-3, 1e-8 * std::fabs(value)) * (1.0 + 1e-6);
     }
 
     // What the kind specifies, met by the result.
@@ -888,10 +918,18 @@ struct KnownException {
 const char* const kUndercut =
     "a flash answers phases that the package's own vapour or liquid at a trial composition undercuts: a phase "
     "missed, the wrong kind of root, or a liquid model used where it has no liquid";
-const char* const kSpecLoose = "a flash answers 0 with its H, S or volume beyond its own convergence test";
-const char* const kPSReturn = "PS at the PT result's S ends at another temperature than its S tolerance allows";
-const char* const kPHReturn =
-    "PH at the PT result's H ends at another temperature: H not monotonic in T where Cp is wrong";
+const char* const kSameH =
+    "the model's equilibrium H takes the PT result's value again at the other temperature (not monotonic in T: a Cp "
+    "below 0 or a phase change that lowers it), and the PH flash meets its specification there";
+const char* const kSameS =
+    "the model's equilibrium S takes the PT result's value again at the other temperature (not monotonic in T), and "
+    "the PS flash meets its specification there";
+const char* const kPHElsewhere =
+    "the PH flash's split meets H at another temperature on phases the PT flash does not find there (a phase its "
+    "stability test rejects, or another root)";
+const char* const kPSElsewhere =
+    "the PS flash's local-model split meets S at another temperature on phases the PT flash does not find there (a "
+    "phase its stability test rejects, or another root)";
 const char* const kCpSlope = "the model's Cp differs from the slope of its own H by more than 1 %";
 const char* const kLnFRoute =
     "the ln f read takes another route (ln x gamma f0, or ln phi alone) than the ln phi read the flash equilibrates";
@@ -905,149 +943,120 @@ const KnownException kKnownExceptions[] = {
      "feed's own Z, weight, viscosity ... read the bulk value after it (Z 0.056 of one liquid, then 0.439)"},
     {"APRD", "a trial phase below the tangent plane", kUndercut},
     {"APRHOB", "Cp not the slope of H", kCpSlope},
-    {"APRHOB", "flash target not met", kSpecLoose},
     {"APRLK", "a trial phase below the tangent plane", kUndercut},
-    {"APRLK", "flash target not met", kSpecLoose},
-    {"APRNGL", "PS at the PT result's S: another temperature", kPSReturn},
+    {"APRNGL", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"APRNGL", "a trial phase below the tangent plane", kUndercut},
-    {"APRNGL", "flash target not met", kSpecLoose},
     {"Advanced_Peng-Robinson", "a trial phase below the tangent plane", kUndercut},
-    {"Advanced_Peng-Robinson", "flash target not met", kSpecLoose},
-    {"Amine", "PH at the PT result's H: another temperature", kPHReturn},
-    {"Amine", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Amine", "PH at the PT result's H: another temperature of the same H", kSameH},
+    {"Amine", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"Amine", "a trial phase below the tangent plane", kUndercut},
     {"Amine2", "a trial phase below the tangent plane", kUndercut},
     {"BK10", "Cp not the slope of H", kCpSlope},
     {"BK10", "a trial phase below the tangent plane", kUndercut},
-    {"BK10", "flash target not met", kSpecLoose},
     {"BWR", "Cp not the slope of H", kCpSlope},
-    {"BWR", "PH at the PT result's H: another temperature", kPHReturn},
-    {"BWR", "PS at the PT result's S: another temperature", kPSReturn},
+    {"BWR", "PH at the PT result's H: another temperature of the same H", kSameH},
+    {"BWR", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"BWR", "a trial phase below the tangent plane", kUndercut},
-    {"BWR", "heat capacity beyond 1e6", kHugeCp},
     {"BWR", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"BWR", "flash target not met", kSpecLoose},
-    {"BWRS", "PH at the PT result's H: another temperature", kPHReturn},
-    {"BWRS", "PS at the PT result's S: another temperature", kPSReturn},
+    {"BWRS", "PH at the PT result's H: another temperature of the same H", kSameH},
+    {"BWRS", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"BWRS", "a trial phase below the tangent plane", kUndercut},
     {"BWRS", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"ChaoSeader", "a trial phase below the tangent plane", kUndercut},
     {"Claus", "a trial phase below the tangent plane", kUndercut},
-    {"Claus", "flash target not met", kSpecLoose},
     {"DIPA", "a refused flash changed a read", kRefusedFlash},
     {"DIPA", "a trial phase below the tangent plane", kUndercut},
     {"DIPA", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"ESRK", "PS at the PT result's S: another temperature", kPSReturn},
-    {"ESRK", "flash target not met", kSpecLoose},
-    {"FATTY", "PS at the PT result's S: another temperature", kPSReturn},
-    {"GasWater", "PH at the PT result's H: another temperature", kPHReturn},
+    {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
+    {"FATTY", "PS at the PT result's S: another temperature of the same S", kSameS},
+    {"GasWater", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"GasWater", "a trial phase below the tangent plane", kUndercut},
     {"GasWater", "heat capacity beyond 1e6", kHugeCp},
-    {"GasWaterMK2", "PH at the PT result's H: another temperature", kPHReturn},
-    {"GasWaterMK2", "PS at the PT result's S: another temperature", kPSReturn},
+    {"GasWaterMK2", "PH at the PT result's H: another temperature of the same H", kSameH},
+    {"GasWaterMK2", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"GasWaterMK2", "a trial phase below the tangent plane", kUndercut},
     {"Gasification", "a trial phase below the tangent plane", kUndercut},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"Gasification_2010", "a trial phase below the tangent plane", kUndercut},
     {"Ge_Peng-Robinson", "Cp not the slope of H", kCpSlope},
     {"GraysonStreed", "a trial phase below the tangent plane", kUndercut},
-    {"GraysonStreed", "flash target not met", kSpecLoose},
-    {"IdealLiquid/Ideal/Chemical", "PS at the PT result's S: another temperature", kPSReturn},
+    {"IdealLiquid/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"IdealLiquid/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
-    {"IdealLiquid/Ideal/Chemical", "flash target not met", kSpecLoose},
-    {"IdealLiquid/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
-    {"KabadiDannerTwu", "flash target not met", kSpecLoose},
+    {"IdealLiquid/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"Kalina", "Cp not the slope of H", kCpSlope},
     {"Kalina", "a trial phase below the tangent plane", kUndercut},
-    {"Kalina", "flash target not met", kSpecLoose},
     {"LK", "a trial phase below the tangent plane", kUndercut},
-    {"LK", "flash target not met", kSpecLoose},
     {"LKP", "a repeated flash differs", kRepeat},
     {"LKP", "a trial phase below the tangent plane", kUndercut},
     {"MDEA", "a trial phase below the tangent plane", kUndercut},
     {"Margules/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"Margules4/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Margules4/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
+    {"Margules4/Ideal/HC", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Margules4/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"Margules4/Ideal/HC", "flash target not met", kSpecLoose},
     {"MargulesSOUR", "a trial phase below the tangent plane", kUndercut},
-    {"MargulesU5", "PS at the PT result's S: another temperature", kPSReturn},
+    {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"MargulesU5", "a trial phase below the tangent plane", kUndercut},
-    {"MaxwellBonell", "PH at the PT result's H: another temperature", kPHReturn},
-    {"MaxwellBonell", "PS at the PT result's S: another temperature", kPSReturn},
+    {"MaxwellBonell", "PH at the PT result's H: another temperature of the same H", kSameH},
+    {"MaxwellBonell", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"MaxwellBonell", "a trial phase below the tangent plane", kUndercut},
     {"MaxwellBonell", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"NGLPR", "a trial phase below the tangent plane", kUndercut},
     {"NH3FlueGasTreating", "a trial phase below the tangent plane", kUndercut},
-    {"NH3FlueGasTreating", "flash target not met", kSpecLoose},
     {"NRTL/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
     {"NRTL/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"NRTL/Ideal/HC", "flash target not met", kSpecLoose},
     {"PSRK", "a trial phase below the tangent plane", kUndercut},
-    {"PSRK", "flash target not met", kSpecLoose},
-    {"Peng-Robinson", "PH at the PT result's H: another temperature", kPHReturn},
+    {"Peng-Robinson", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"Peng-Robinson", "a trial phase below the tangent plane", kUndercut},
     {"Peng-Robinson", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"PhysicalSolvent", "a trial phase below the tangent plane", kUndercut},
     {"RefineryAPR", "a trial phase below the tangent plane", kUndercut},
     {"RefinerySRK", "a trial phase below the tangent plane", kUndercut},
-    {"RefinerySRK", "flash target not met", kSpecLoose},
     {"RefinerySRKLK", "Cp not the slope of H", kCpSlope},
     {"RefinerySRKLK", "a trial phase below the tangent plane", kUndercut},
     {"RefinerySRKLK", "heat capacity beyond 1e6", kHugeCp},
-    {"S2", "PS at the PT result's S: another temperature", kPSReturn},
     {"S2", "a trial phase below the tangent plane", kUndercut},
-    {"S2", "flash target not met", kSpecLoose},
     {"SARARegularSolution", "a trial phase below the tangent plane", kUndercut},
     {"SARARegularSolution", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"SRK", "a trial phase below the tangent plane", kUndercut},
-    {"SRK", "flash target not met", kSpecLoose},
     {"SULFON", "a trial phase below the tangent plane", kUndercut},
-    {"SULFON", "flash target not met", kSpecLoose},
-    {"Sour", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Sour", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"Sour", "a trial phase below the tangent plane", kUndercut},
     {"Steam95", "Cp not the slope of H", kCpSlope},
-    {"Steam95", "PH at the PT result's H: another temperature", kPHReturn},
-    {"Steam95", "PS at the PT result's S: another temperature", kPSReturn},
-    {"Steam95", "flash target not met", kSpecLoose},
+    {"Steam95", "PH at the PT result's H: another temperature of the same H", kSameH},
+    {"Steam95", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
+    {"Steam95", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Steam95", "heat capacity beyond 1e6", kHugeCp},
-    {"Steam97", "PH at the PT result's H: another temperature", kPHReturn},
-    {"Steam97", "PS at the PT result's S: another temperature", kPSReturn},
-    {"Steam97", "flash target not met", kSpecLoose},
+    {"Steam97", "PH at the PT result's H: another temperature of the same H", kSameH},
+    {"Steam97", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
+    {"Steam97", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"TKWilson/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
-    {"TKWilson/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
-    {"TKWilson/Ideal/HC", "flash target not met", kSpecLoose},
+    {"TKWilson/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"TRAPP", "a trial phase below the tangent plane", kUndercut},
-    {"UNIFAC/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
+    {"UNIFAC/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"UNIFAC/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"UNIFAC/Ideal/HC", "flash target not met", kSpecLoose},
     {"UNIQUAC/Ideal", "a refused flash changed a read", kRefusedFlash},
     {"UNIQUAC/Ideal", "a trial phase below the tangent plane", kUndercut},
     {"UNIQUAC/Ideal/Chemical", "a refused flash changed a read", kRefusedFlash},
-    {"UNIQUAC/Ideal/Chemical", "flash target not met", kSpecLoose},
-    {"UNIQUAC/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
+    {"UNIQUAC/Ideal/HC", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"UNIQUAC/Ideal/HC", "a refused flash changed a read", kRefusedFlash},
     {"UNIQUAC/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"UNIQUAC/Ideal/HC", "flash target not met", kSpecLoose},
     {"Urea40", "Cp not the slope of H", kCpSlope},
     {"Urea40", "a trial phase below the tangent plane", kUndercut},
     {"Urea40", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"Urea40", "flash target not met", kSpecLoose},
-    {"Urea50", "flash target not met", kSpecLoose},
     {"Urea50LM", "Cp not the slope of H", kCpSlope},
     {"Urea50LM", "a trial phase below the tangent plane", kUndercut},
-    {"Urea6", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Urea6", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Urea6", "a trial phase below the tangent plane", kUndercut},
     {"Urea6", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature", kPSReturn},
+    {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S", kSameS},
+    {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Wilson/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
-    {"Wilson/Ideal/Chemical", "flash target not met", kSpecLoose},
     {"Wilson/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
     {"ZADEvoreVI2", "a trial phase below the tangent plane", kUndercut},
     {"ZADEvoreVI2", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"vanLaar/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
-    {"vanLaar/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
+    {"vanLaar/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"vanLaar/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"vanLaar/Ideal/HC", "flash target not met", kSpecLoose},
 };
 
 // The pool compounds a package accepts, in pool order.

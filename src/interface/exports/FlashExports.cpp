@@ -391,8 +391,11 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // A flash to the feed's enthalpy, entropy or volume needs that value: a
     // record never given nor read, or one holding a marker (a read the model
     // had no value for), is no target to flash to.
-    for (const int specId : FeedSpecificationIds(flashType)) {
-        if (specId < 0) break;
+    FlashResultTarget targets[kMostResultTargets];
+    const std::array<int, 2> specIds = FeedSpecificationIds(flashType);
+    static_assert(std::tuple_size_v<std::array<int, 2>> == kMostResultTargets);
+    for (size_t k = 0; k < specIds.size() && specIds[k] >= 0; ++k) {
+        const int specId = specIds[k];
         const CachedPropValue* record = container->GetObject(feedObj)->Record(specId);
         const double target = record != nullptr && record->IsComputed() ? record->GetDouble() : kNotSetValue;
         if (!std::isfinite(target) || target == kNotSetValue || target == kUndefinedValue) {
@@ -401,6 +404,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
                                      std::to_string(specId) + ")";
             return Fail(message, text.c_str());
         }
+        targets[k] = {specId, target, 0.0};
     }
 
     // The host's solid fraction, read before the bind puts the solid-only
@@ -482,7 +486,14 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // unless the flash calls it unconverged, be an equilibrium.
     const bool keepsResult = code >= 0 || (!restored && IsReportedFailure(code));
     if (keepsResult) {
-        const FlashResultSpec spec{code != kFlashIterationLimit, code >= 0 ? specifiedFraction : kNoVapourFraction};
+        FlashResultSpec spec{code != kFlashIterationLimit, code >= 0 ? specifiedFraction : kNoVapourFraction};
+        // A success meets what it was asked; an iteration limit or an
+        // unstable split at the phase limit is reported as what it is.
+        for (int k = 0; k < kMostResultTargets && code >= 0; ++k) {
+            if (targets[k].id < 0) continue;
+            spec.targets[k] = targets[k];
+            spec.targets[k].tolerance = flash->SpecificationTolerance(targets[k].id, targets[k].value);
+        }
         if (const std::string problem = flash->ResultProblem(fluid, spec); !problem.empty()) {
             flash->SetErrorMessage("The flash's result is no usable one: " + problem);
             code = kFlashInconsistent;

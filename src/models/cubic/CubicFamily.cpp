@@ -166,7 +166,8 @@ const CubicFamilySpec kHuronVidalAlphaFamily{.prefix = "KYRPengRobinsonHV",
                                              .mRule = &kPengRobinsonMRule,
                                              .specials = &kNoSpecialAlphas,
                                              .floorSoave = false,
-                                             .mathiasCopemanRows = kPengRobinsonMathiasCopemanRows};
+                                             .mathiasCopemanRows = kPengRobinsonMathiasCopemanRows,
+                                             .mathiasCopemanRequired = true};
 
 double CubicFamilySpec::Delta() const { return std::sqrt(u * u - 4.0 * w); }
 

@@ -23,7 +23,8 @@ enum class CubicAlphaForm : int {
     // blended into it by 473.15 K; numeric temperature derivatives.
     kZudkevitchJoffe,
     // Mathias-Copeman c1, c2, c3 per compound, the exponential continuation
-    // above Tc; the Soave slope where c1 is missing.
+    // above Tc; the Soave slope where c1 is missing unless the family requires
+    // all three.
     kMathiasCopeman,
 };
 
@@ -106,6 +107,10 @@ struct CubicFamilySpec {
     bool translatedVolumeClass = false;
     // Rows of the Mathias-Copeman c1, c2, c3 (null: the SRK ones).
     const char* const* mathiasCopemanRows = nullptr;
+    // c1, c2 and c3 are constants every compound must have: the alpha reads
+    // them as given and declares them, with Tc, as what it reads (no
+    // generalised estimate, no acentric factor).
+    bool mathiasCopemanRequired = false;
     const CubicOwnAlpha* ownAlpha = nullptr;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 

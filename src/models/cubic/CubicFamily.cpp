@@ -151,27 +151,34 @@ const CubicFamilySpec kGranularPengRobinsonAlphaFamily{"TOVPR", "PengRobinson_ac
                                                        2.0, -1.0, 3, CubicAlphaForm::kSoave,
                                                        CubicPairDefaults::kFamilyOwn, &kHeavyPengRobinsonMRule,
                                                        &kGranularSpecialAlphas, false};
-const CubicFamilySpec kHuronVidalAlphaFamily{.prefix = "KYRPengRobinsonHV",
+const CubicFamilySpec kHuronVidalFamily{.prefix = "KYRPengRobinsonHV",
                                              .acRow = "PengRobinson_ac",
                                              .sqrtAcRow = "PengRobinson_sqrtac",
                                              .bRow = "PengRobinson_b",
                                              .fwRow = "PengRobinson_fw",
-                                             .omegaA = 0.457235,
-                                             .omegaB = 0.0777969,
+                                             .omegaA = 0.457235528921,
+                                             .omegaB = 0.0777960739039,
                                              .u = 2.0,
                                              .w = -1.0,
                                              .workspaceModelCode = 3,
                                              .alphaForm = CubicAlphaForm::kMathiasCopeman,
-                                             .pairDefaults = CubicPairDefaults::kFamilyOwn,
+                                             .pairDefaults = CubicPairDefaults::kZero,
                                              .mRule = &kPengRobinsonMRule,
                                              .specials = &kNoSpecialAlphas,
                                              .floorSoave = false,
                                              .mathiasCopemanRows = kPengRobinsonMathiasCopemanRows,
-                                             .mathiasCopemanRequired = true};
+                                             .mathiasCopemanRequired = true,
+                                             .excessGibbsClass = "KYRNRTLHV"};
 
 double CubicFamilySpec::Delta() const { return std::sqrt(u * u - 4.0 * w); }
 
 namespace tov {
+
+double HuronVidalK()
+{
+    static const double k = std::sqrt(8.0) / std::log((2.0 - std::sqrt(2.0)) / (2.0 + std::sqrt(2.0)));
+    return k;
+}
 
 CubicPairReader::CubicPairReader(const TOVInteractionMatrix* matrix, int n)
 {
@@ -204,6 +211,12 @@ double CubicPairReader::K(int i, int j, double invT, double lnT) const
 {
     if (block_ == nullptr) return 0.0;
     return Cell(0, i, j) + Cell(1, i, j) * invT + Cell(2, i, j) * lnT;
+}
+
+double CubicPairReader::KOverT(int i, int j, double T, double lnT) const
+{
+    if (block_ == nullptr) return 0.0;
+    return Cell(0, i, j) + Cell(1, i, j) / T + Cell(2, i, j) * lnT;
 }
 
 void CubicPairReader::Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k) const

@@ -315,3 +315,41 @@ TEST(HuronVidalCompoundWithoutMathiasCopeman, NoValueIsMadeFromTheMissingCoeffic
 }
 
 }  // namespace huron_vidal_coefficients_test
+
+namespace pure_state_without_root_test {
+
+using hosttest::Message;
+
+// ln gamma of a feed after its flash, of compounds whose pure state has no
+// root of the feed's phase type: those entries are marked and named, the
+// others keep their values, in every Peng-Robinson family alike.
+TEST(LnGammaOfAFeed, EntriesWithoutAPureStateAreMarkedNotTheRead)
+{
+    for (const char* package : {"Peng-Robinson", "APRNGL", "PhysicalSolvent"}) {
+        SCOPED_TRACE(package);
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(package, &pkg));
+        long code = -1;
+        for (const char* name : {"Methane", "Ethane", "Propane", "n-Butane", "n-Hexane", "Nitrogen"}) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        const long feed = hosttest::Object(pkg, "Feed");
+        long phases[2] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid")};
+        ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, 500.0, 350.0, {0.7, 0.1, 0.08, 0.05, 0.04, 0.03}),
+                  0)
+            << Message();
+        const long init = 0, kind = hosttest::kPT, liq = 1, none = 0;
+        double fractions[2] = {-1.0, -1.0};
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liq, &none, &none, &feed, phases, fractions, &code);
+        ASSERT_GE(code, 0) << Message();
+        const std::vector<double> lnGamma = hosttest::Array(pkg, feed, hosttest::kLnActivityCoefficient, 6, &code);
+        ASSERT_EQ(code, TOV_S_MISSING_ENTRIES) << Message();
+        EXPECT_NE(Message().find("n-Butane"), std::string::npos) << Message();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(lnGamma[i]) && lnGamma[i] != hosttest::kMissing) << i;
+        EXPECT_EQ(lnGamma[3], hosttest::kMissing);
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace pure_state_without_root_test

@@ -176,6 +176,27 @@ extern const CubicFamilySpec kGranularPengRobinsonAlphaFamily;
 
 namespace tov {
 
+// The Peng-Robinson rows and constants, the Soave form with the
+// Peng-Robinson slope kept below zero, under the family's prefix: a family
+// changes what sets it apart.
+constexpr CubicFamilySpec PengRobinsonSpec(const char* prefix)
+{
+    return CubicFamilySpec{.prefix = prefix,
+                           .acRow = "PengRobinson_ac",
+                           .sqrtAcRow = "PengRobinson_sqrtac",
+                           .bRow = "PengRobinson_b",
+                           .fwRow = "PengRobinson_fw",
+                           .omegaA = 0.457235,
+                           .omegaB = 0.0777969,
+                           .u = 2.0,
+                           .w = -1.0,
+                           .workspaceModelCode = 3,
+                           .alphaForm = CubicAlphaForm::kSoave,
+                           .pairDefaults = CubicPairDefaults::kFamilyOwn,
+                           .mRule = &kPengRobinsonMRule,
+                           .floorSoave = false};
+}
+
 inline constexpr double kCubicR = kGasConstant;
 // Model code of CreateCubicEOSWorkspace that selects Peng-Robinson.
 inline constexpr int kPengRobinsonModelCode = 3;

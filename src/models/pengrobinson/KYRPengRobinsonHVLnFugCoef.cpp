@@ -89,20 +89,6 @@ double* KYRPengRobinsonHVLnFugCoef::CalculateVector()
     return out;
 }
 
-double* KYRPengRobinsonHVLnFugCoef::CalculateVectorDT()
-{
-    if (package_ != nullptr && values_ != nullptr)
-        tov::LnPhiDerivativesAtPackageState(*this, *package_, nullptr, valuesDT_.get());
-    return valuesDT_.get();
-}
-
-double* KYRPengRobinsonHVLnFugCoef::CalculateVectorDP()
-{
-    if (package_ != nullptr && values_ != nullptr)
-        tov::LnPhiDerivativesAtPackageState(*this, *package_, valuesDP_.get(), nullptr);
-    return valuesDP_.get();
-}
-
 void KYRPengRobinsonHVLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
                                                                int phaseType, int mode, double* dPOut, double* dTOut,
                                                                double** compositionDerivativesOut, double* valueOut,

@@ -11,6 +11,7 @@
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 #include "models/pengrobinson/TovStdPengRobinsondPdVt.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "properties/framework/TOVProperty.h"
 
 struct CubicEOSWorkspace;
@@ -18,14 +19,12 @@ class KYRPengRobinsonHVZFactor;
 class KYRPengRobinsonHVLnFug;
 class KYRNRTLHV;
 
-class KYRPengRobinsonHVLnFugCoef : public TOVProperty {
+class KYRPengRobinsonHVLnFugCoef : public CubicStateDerivativeLnPhi {
 public:
-    using TOVProperty::TOVProperty;
+    using CubicStateDerivativeLnPhi::CubicStateDerivativeLnPhi;
     void Bind() override;
     // ln phi with the soft limit of the flash settings.
     double* CalculateVector() override;
-    double* CalculateVectorDT() override;
-    double* CalculateVectorDP() override;
     // The (T, V) entry of the ln f class converted to (T, P); no soft limit.
     void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
                                       double* dPOut, double* dTOut, double** compositionDerivativesOut,

@@ -15,21 +15,16 @@ void EstimatePhysicalSolventPair(const CubicZFactor& z, int i, int j, double k[3
 
 }  // namespace
 
-const CubicFamilySpec kPhysicalSolventFamily{.prefix = "KYRPhysicalSolvent",
-                                             .acRow = "PengRobinson_ac",
-                                             .sqrtAcRow = "PengRobinson_sqrtac",
-                                             .bRow = "PengRobinson_b",
-                                             .fwRow = "PengRobinson_fw",
-                                             .omegaA = 0.457235,
-                                             .omegaB = 0.0777969,
-                                             .u = 2.0,
-                                             .w = -1.0,
-                                             .workspaceModelCode = 3,
-                                             .alphaForm = CubicAlphaForm::kFamilyOwn,
-                                             .pairDefaults = CubicPairDefaults::kFamilyEstimate,
-                                             .pairEstimate = &EstimatePhysicalSolventPair,
-                                             .keepSumsOnMixedSymmetry = true,
-                                             .kijDividesByT = true};
+// The alpha is its own class (on the family's alpha descriptor).
+constinit const CubicFamilySpec kPhysicalSolventFamily = [] {
+    CubicFamilySpec s = tov::PengRobinsonSpec("KYRPhysicalSolvent");
+    s.alphaForm = CubicAlphaForm::kFamilyOwn;
+    s.pairDefaults = CubicPairDefaults::kFamilyEstimate;
+    s.pairEstimate = &EstimatePhysicalSolventPair;
+    s.keepSumsOnMixedSymmetry = true;
+    s.kijDividesByT = true;
+    return s;
+}();
 
 KYRPhysicalSolventZFactor::KYRPhysicalSolventZFactor(TOVPropertyPackage* package, const std::string& name)
     : CubicZFactor(package, name, kPhysicalSolventFamily)

@@ -435,27 +435,3 @@ double KYRPengRobinsonHVdPdVt::CalculateScalar()
     if (!(V > b) || D == 0.0) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = 2.0 * a * (V + b) / (D * D) - kGasConstant * T / ((V - b) * (V - b));
 }
-
-void KYRPengRobinsonHVSpeedOfSound::Bind()
-{
-    if (bound_ != 0) return;
-    if (package_ != nullptr) {
-        cp_ = package_->GetStdPropertyIndex(10);
-        cv_ = package_->GetStdPropertyIndex(11);
-        mw_ = package_->GetStdPropertyIndex(0);
-        volume_ = package_->GetPropertyIndex("KYRPengRobinsonHVVolume");
-        dPdV_ = package_->GetPropertyIndex("KYRPengRobinsonHVdPdVt");
-    }
-    bound_ = 1;
-}
-
-double KYRPengRobinsonHVSpeedOfSound::CalculateScalar()
-{
-    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
-    if (!RefreshStateStamps()) return scalarResult_;
-    const auto value = [&](int index) {
-        TOVProperty* p = index != kNotFound ? package_->GetPropertyAt(index) : nullptr;
-        return p != nullptr ? p->CalculateScalar() : kUndefinedValue;
-    };
-    return scalarResult_ = tov::SpeedOfSoundFromParts(value(cp_), value(cv_), value(mw_), value(volume_), value(dPdV_));
-}

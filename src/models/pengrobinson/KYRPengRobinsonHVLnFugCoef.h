@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "models/cubic/CubicLnFug.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/cubic/CubicThermal.h"
+#include "models/cubic/CubicVolumetric.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 #include "models/pengrobinson/TovStdPengRobinsondPdVt.h"
-#include "models/cubic/CubicLnFugCoef.h"
 #include "properties/framework/TOVProperty.h"
 
 struct CubicEOSWorkspace;
@@ -137,14 +138,12 @@ private:
 };
 
 // From the untranslated volume of this family.
-class KYRPengRobinsonHVSpeedOfSound : public TOVProperty {
+class KYRPengRobinsonHVSpeedOfSound : public CubicSpeedOfSound {
 public:
-    using TOVProperty::TOVProperty;
-    void Bind() override;
-    double CalculateScalar() override;
-
-private:
-    int cp_ = kNotFound, cv_ = kNotFound, mw_ = kNotFound, volume_ = kNotFound, dPdV_ = kNotFound;
+    KYRPengRobinsonHVSpeedOfSound(TOVPropertyPackage* package, const std::string& name)
+        : CubicSpeedOfSound(package, name, kHuronVidalFamily)
+    {
+    }
 };
 
 class KYRPengRobinsonHVVolume : public TovStdPengRobinsonVolume {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/CubicEOSKernels.h"
-#include "models/cubic/CubicLnPhiMemory.h"
 #include "models/cubic/CubicLnFugCoef.h"
+#include "models/cubic/CubicLnPhiMemory.h"
 #include "properties/framework/TOVProperty.h"
 
 class TovStdPengRobinsonZFactor;

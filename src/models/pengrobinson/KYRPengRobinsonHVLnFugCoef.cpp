@@ -187,8 +187,7 @@ double* KYRPengRobinsonHVLnFug::CalculateVector()
     const double* x = package_->GetComposition();
     if (lnphi == nullptr || x == nullptr) return out;
     const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), package_->GetStateArrayLength()});
-    const double lnP = package_->GetLnPressure();
-    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] > 1e-38 ? std::log(x[i]) : -87.49823353) + lnphi[i];
+    tov::LnFugacities(n, package_->GetLnPressure(), x, lnphi, out);
     return out;
 }
 

@@ -30,8 +30,7 @@ double* TovWaterPengRobinsonLnFug::CalculateVector()
     const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength(),
                             lnPhi_->GetCompoundArrayLength()});
     if (lnphi == nullptr || x == nullptr) return out;
-    const double lnP = std::log(package_->GetPressure());
-    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnphi[i];
+    tov::LnFugacities(n, std::log(package_->GetPressure()), x, lnphi, out);
     return out;
 }
 

@@ -256,3 +256,100 @@ TEST(GeneralCompoundWithoutWeight, IsRefusedAndThePackageKeepsItsCompounds)
 }
 
 }  // namespace missing_weight_test
+
+namespace huron_vidal_coefficients_test {
+
+using hosttest::Array;
+using hosttest::Define;
+using hosttest::Message;
+using hosttest::Object;
+
+// The Huron-Vidal Peng-Robinson alpha is the Mathias-Copeman form of the
+// compound's own c1, c2 and c3: a host compound lacking one of them has no
+// alpha, and a read or a flash that would make a value from it (the
+// mixture's a sums every compound) fails naming the constant.
+TEST(HuronVidalCompoundWithoutMathiasCopeman, NoValueIsMadeFromTheMissingCoefficient)
+{
+    struct Case {
+        const char* lacking;  // the constant the message names
+        int given;            // how many of c1, c2, c3 the compound has
+    };
+    for (const Case& c : {Case{"PengRobinsonMathiasCopemanA", 0}, Case{"PengRobinsonMathiasCopemanC", 2}}) {
+        SCOPED_TRACE(c.lacking);
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage("Ge_Peng-Robinson", &pkg));
+        long code = -1;
+        TovAddCompound(&pkg, "Methane", &code);
+        ASSERT_EQ(code, 0) << Message();
+        const char* textNames[] = {"Name", "CASN"};
+        const char* textValues[] = {"Solute Y", "KYR-992"};
+        const char* realNames[] = {"MolecularWeight", "CriticalTemperature", "CriticalPressure", "AcentricFactor",
+                                   "PengRobinsonMathiasCopemanA", "PengRobinsonMathiasCopemanB"};
+        const double reals[] = {86.0, 510.0, 3000.0, 0.3, 0.8, -0.2};
+        const long nText = 2, nInteger = 0, nReal = 4 + c.given;
+        TovAddGeneralCompound(&pkg, &nText, const_cast<char**>(textNames), const_cast<char**>(textValues), &nInteger,
+                              nullptr, nullptr, &nReal, const_cast<char**>(realNames), reals, &code);
+        // The compound joins; the addition already says what it lacks.
+        ASSERT_GT(code, 0) << Message();
+        EXPECT_NE(Message().find(c.lacking), std::string::npos) << Message();
+        const std::vector<double> z{0.5, 0.5};
+
+        const long liquid = Object(pkg, "Liquid");
+        ASSERT_EQ(Define(pkg, liquid, 1, 2000.0, 300.0, z), 0) << Message();
+        std::vector<double> lnPhi = Array(pkg, liquid, hosttest::kLnFugacityCoefficient, 2, &code);
+        EXPECT_LT(code, 0);
+        EXPECT_NE(Message().find(c.lacking), std::string::npos) << Message();
+        for (double v : lnPhi) EXPECT_EQ(v, hosttest::kMissing);
+
+        const long feed = Object(pkg, "Feed");
+        long phases[2] = {Object(pkg, "Vapour"), Object(pkg, "Liquid1")};
+        ASSERT_EQ(Define(pkg, feed, hosttest::kOverall, 2000.0, 300.0, z), 0) << Message();
+        const long init = 0, kind = hosttest::kPT, liq = 1, none = 0;
+        double fractions[2] = {-1.0, -1.0};
+        code = 0;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liq, &none, &none, &feed, phases, fractions, &code);
+        EXPECT_LT(code, 0);
+        EXPECT_NE(Message().find(c.lacking), std::string::npos) << Message();
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace huron_vidal_coefficients_test
+
+namespace pure_state_without_root_test {
+
+using hosttest::Message;
+
+// ln gamma of a feed after its flash, of compounds whose pure state has no
+// root of the feed's phase type: those entries are marked and named, the
+// others keep their values, in every Peng-Robinson family alike.
+TEST(LnGammaOfAFeed, EntriesWithoutAPureStateAreMarkedNotTheRead)
+{
+    for (const char* package : {"Peng-Robinson", "APRNGL", "PhysicalSolvent"}) {
+        SCOPED_TRACE(package);
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(package, &pkg));
+        long code = -1;
+        for (const char* name : {"Methane", "Ethane", "Propane", "n-Butane", "n-Hexane", "Nitrogen"}) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        const long feed = hosttest::Object(pkg, "Feed");
+        long phases[2] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid")};
+        ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, 500.0, 350.0, {0.7, 0.1, 0.08, 0.05, 0.04, 0.03}),
+                  0)
+            << Message();
+        const long init = 0, kind = hosttest::kPT, liq = 1, none = 0;
+        double fractions[2] = {-1.0, -1.0};
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liq, &none, &none, &feed, phases, fractions, &code);
+        ASSERT_GE(code, 0) << Message();
+        const std::vector<double> lnGamma = hosttest::Array(pkg, feed, hosttest::kLnActivityCoefficient, 6, &code);
+        ASSERT_EQ(code, TOV_S_MISSING_ENTRIES) << Message();
+        EXPECT_NE(Message().find("n-Butane"), std::string::npos) << Message();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(lnGamma[i]) && lnGamma[i] != hosttest::kMissing) << i;
+        EXPECT_EQ(lnGamma[3], hosttest::kMissing);
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace pure_state_without_root_test

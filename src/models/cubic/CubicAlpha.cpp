@@ -27,20 +27,21 @@ CubicAlpha::CubicAlpha(TOVPropertyPackage* package, const std::string& name, con
 void CubicAlpha::Bind()
 {
     if (bound_ != 0) return;
+    static const char* const kSrkRows[3] = {"SRKMathiasCopemanA", "SRKMathiasCopemanB", "SRKMathiasCopemanC"};
+    const char* const* names = family_.mathiasCopemanRows != nullptr ? family_.mathiasCopemanRows : kSrkRows;
     // What the class reads of every compound present; judged at the reads.
-    RequireConstants({"CriticalTemperature", "AcentricFactor"});
+    if (family_.mathiasCopemanRequired)
+        RequireConstants({"CriticalTemperature", names[0], names[1], names[2]});
+    else
+        RequireConstants({"CriticalTemperature", "AcentricFactor"});
     owner_ = package_;
     if (owner_ != nullptr) {
         tcRow_ = owner_->FindCompoundDoublePropIndex("CriticalTemperature");
         omegaRow_ = owner_->FindCompoundDoublePropIndex("AcentricFactor");
         fwRow_ = owner_->FindCompoundDoublePropIndex(family_.fwRow);
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
-        if (family_.alphaForm == CubicAlphaForm::kMathiasCopeman) {
-            static const char* const kSrkRows[3] = {"SRKMathiasCopemanA", "SRKMathiasCopemanB",
-                                                    "SRKMathiasCopemanC"};
-            const char* const* names = family_.mathiasCopemanRows != nullptr ? family_.mathiasCopemanRows : kSrkRows;
+        if (family_.alphaForm == CubicAlphaForm::kMathiasCopeman)
             for (int k = 0; k < 3; ++k) mcRows_[k] = owner_->FindCompoundDoublePropIndex(names[k]);
-        }
     }
     if (FindExtraResult("d2AlphadT") == kNotFound) AddExtraResult("d2AlphadT");
     bound_ = 1;
@@ -74,7 +75,14 @@ int CubicAlpha::Invalidate()
 
 void CubicAlpha::MathiasCopeman(int i, double& c1, double& c2, double& c3) const
 {
-    tov::MathiasCopemanCoefficients(*owner_, i, mcRows_, omegaRow_, c1, c2, c3, mRule_);
+    if (!family_.mathiasCopemanRequired) {
+        tov::MathiasCopemanCoefficients(*owner_, i, mcRows_, omegaRow_, c1, c2, c3, mRule_);
+        return;
+    }
+    // A compound lacking one fails the read before it gets here.
+    c1 = owner_->CompoundDoubleValue(i, mcRows_[0]);
+    c2 = owner_->CompoundDoubleValue(i, mcRows_[1]);
+    c3 = owner_->CompoundDoubleValue(i, mcRows_[2]);
 }
 
 int CubicAlpha::TableRow(int i) const

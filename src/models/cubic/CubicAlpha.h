@@ -56,8 +56,8 @@ private:
     double SqrtAlphaAt(int i, double T) const;
     // Row of the fitted light-compound table, or -1.
     int TableRow(int i) const;
-    // c1, c2, c3 of compound i: missing c2 and c3 read 0, a missing c1 gives
-    // the Soave slope with c2 = c3 = 0.
+    // c1, c2, c3 of compound i: unless the family requires them, missing c2
+    // and c3 read 0 and a missing c1 gives the Soave slope with c2 = c3 = 0.
     void MathiasCopeman(int i, double& c1, double& c2, double& c3) const;
     double MValue(int i) const;
     void Notice();

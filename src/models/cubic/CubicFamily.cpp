@@ -138,39 +138,45 @@ const char* const kPengRobinsonMathiasCopemanRows[3] = {
 
 }  // namespace
 
-const CubicFamilySpec kPengRobinsonFamily{"TovStdPengRobinson", "PengRobinson_ac", "PengRobinson_sqrtac",
-                                          "PengRobinson_b", "PengRobinson_fw", 0.457235, 0.0777969, 2.0, -1.0, 3,
-                                          CubicAlphaForm::kSoave, CubicPairDefaults::kFamilyOwn,
-                                          &kPengRobinsonMRule, &kStdPengRobinsonSpecialAlphas, false};
-const CubicFamilySpec kPhysicalSolventAlphaFamily{"KYRPhysicalSolvent", "PengRobinson_ac", "PengRobinson_sqrtac",
-                                                  "PengRobinson_b", "PengRobinson_fw", 0.457235, 0.0777969, 2.0, -1.0,
-                                                  3, CubicAlphaForm::kSoave, CubicPairDefaults::kFamilyOwn,
-                                                  &kPengRobinsonMRule, &kPhysicalSolventSpecialAlphas, false};
-const CubicFamilySpec kGranularPengRobinsonAlphaFamily{"TOVPR", "PengRobinson_ac", "PengRobinson_sqrtac",
-                                                       "PengRobinson_b", "PengRobinson_fw", 0.457235, 0.0777969,
-                                                       2.0, -1.0, 3, CubicAlphaForm::kSoave,
-                                                       CubicPairDefaults::kFamilyOwn, &kHeavyPengRobinsonMRule,
-                                                       &kGranularSpecialAlphas, false};
-const CubicFamilySpec kHuronVidalAlphaFamily{.prefix = "KYRPengRobinsonHV",
-                                             .acRow = "PengRobinson_ac",
-                                             .sqrtAcRow = "PengRobinson_sqrtac",
-                                             .bRow = "PengRobinson_b",
-                                             .fwRow = "PengRobinson_fw",
-                                             .omegaA = 0.457235,
-                                             .omegaB = 0.0777969,
-                                             .u = 2.0,
-                                             .w = -1.0,
-                                             .workspaceModelCode = 3,
-                                             .alphaForm = CubicAlphaForm::kMathiasCopeman,
-                                             .pairDefaults = CubicPairDefaults::kFamilyOwn,
-                                             .mRule = &kPengRobinsonMRule,
-                                             .specials = &kNoSpecialAlphas,
-                                             .floorSoave = false,
-                                             .mathiasCopemanRows = kPengRobinsonMathiasCopemanRows};
+// With the special rows of each family.
+constinit const CubicFamilySpec kPengRobinsonFamily = [] {
+    CubicFamilySpec s = tov::PengRobinsonSpec("TovStdPengRobinson");
+    s.specials = &kStdPengRobinsonSpecialAlphas;
+    return s;
+}();
+constinit const CubicFamilySpec kPhysicalSolventAlphaFamily = [] {
+    CubicFamilySpec s = tov::PengRobinsonSpec("KYRPhysicalSolvent");
+    s.specials = &kPhysicalSolventSpecialAlphas;
+    return s;
+}();
+constinit const CubicFamilySpec kGranularPengRobinsonAlphaFamily = [] {
+    CubicFamilySpec s = tov::PengRobinsonSpec("TOVPR");
+    s.mRule = &kHeavyPengRobinsonMRule;
+    s.specials = &kGranularSpecialAlphas;
+    return s;
+}();
+constinit const CubicFamilySpec kHuronVidalFamily = [] {
+    CubicFamilySpec s = tov::PengRobinsonSpec("KYRPengRobinsonHV");
+    s.omegaA = 0.457235528921;
+    s.omegaB = 0.0777960739039;
+    s.alphaForm = CubicAlphaForm::kMathiasCopeman;
+    s.pairDefaults = CubicPairDefaults::kZero;
+    s.specials = &kNoSpecialAlphas;
+    s.mathiasCopemanRows = kPengRobinsonMathiasCopemanRows;
+    s.mathiasCopemanRequired = true;
+    s.excessGibbsClass = "KYRNRTLHV";
+    return s;
+}();
 
 double CubicFamilySpec::Delta() const { return std::sqrt(u * u - 4.0 * w); }
 
 namespace tov {
+
+double HuronVidalK()
+{
+    static const double k = std::sqrt(8.0) / std::log((2.0 - std::sqrt(2.0)) / (2.0 + std::sqrt(2.0)));
+    return k;
+}
 
 CubicPairReader::CubicPairReader(const TOVInteractionMatrix* matrix, int n)
 {
@@ -203,6 +209,12 @@ double CubicPairReader::K(int i, int j, double invT, double lnT) const
 {
     if (block_ == nullptr) return 0.0;
     return Cell(0, i, j) + Cell(1, i, j) * invT + Cell(2, i, j) * lnT;
+}
+
+double CubicPairReader::KOverT(int i, int j, double T, double lnT) const
+{
+    if (block_ == nullptr) return 0.0;
+    return Cell(0, i, j) + Cell(1, i, j) / T + Cell(2, i, j) * lnT;
 }
 
 void CubicPairReader::Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k) const

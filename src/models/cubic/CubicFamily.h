@@ -12,6 +12,7 @@
 #include "foundation/Constants.h"
 
 struct CubicEOSWorkspace;
+class CubicZFactor;
 class TOVInteractionMatrix;
 class TOVPropertyPackage;
 
@@ -23,7 +24,8 @@ enum class CubicAlphaForm : int {
     // blended into it by 473.15 K; numeric temperature derivatives.
     kZudkevitchJoffe,
     // Mathias-Copeman c1, c2, c3 per compound, the exponential continuation
-    // above Tc; the Soave slope where c1 is missing.
+    // above Tc; the Soave slope where c1 is missing unless the family requires
+    // all three.
     kMathiasCopeman,
 };
 
@@ -33,7 +35,13 @@ enum class CubicPairDefaults : int {
     kFamilyOwn,    // the family's own Z factor fills them
     kApiEstimate,  // EstimateAPISRKBinaryKij with the solubility parameters
     kGpaEstimate,  // EstimateGPABinaryKij
+    // The family's pairEstimate gives all three panes and their method text.
+    kFamilyEstimate,
 };
+
+// k0, k1, k2 of k_ij(T) = k0 + k1/T + k2 ln T for a new pair (i, j) of the Z
+// factor's compounds, with the text the matrix shows for them.
+using CubicPairEstimate = void (*)(const CubicZFactor& z, int i, int j, double k[3], std::string& method);
 
 // A light or polar compound whose sqrt(alpha) is a fitted polynomial in
 // 1 - sqrt(Tr) (continued above Tc unless polynomialAtEveryTr).
@@ -106,7 +114,22 @@ struct CubicFamilySpec {
     bool translatedVolumeClass = false;
     // Rows of the Mathias-Copeman c1, c2, c3 (null: the SRK ones).
     const char* const* mathiasCopemanRows = nullptr;
+    // c1, c2 and c3 are constants every compound must have: the alpha reads
+    // them as given and declares them, with Tc, as what it reads (no
+    // generalised estimate, no acentric factor).
+    bool mathiasCopemanRequired = false;
     const CubicOwnAlpha* ownAlpha = nullptr;
+    CubicPairEstimate pairEstimate = nullptr;
+    // Panes whose symmetry flags disagree leave the attraction sums and
+    // sqrt(alpha) as the last evaluation made them.
+    bool keepSumsOnMixedSymmetry = false;
+    // k1/T of k_ij(T) divided rather than multiplied by 1/T: the family's
+    // own rounding, kept so its flashes converge as they always have.
+    bool kijDividesByT = false;
+    // Huron-Vidal mixing at infinite pressure, b = sum x_i b_i and
+    // a/b = sum x_i a_i/b_i - g_E/Lambda, with ln gamma_i from this class
+    // (null: the quadratic rule). "smix" then publishes the ln gamma.
+    const char* excessGibbsClass = nullptr;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
@@ -142,14 +165,37 @@ extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
 // Peng-Robinson shares the fugacity wrappers, readers and alpha of
 // models/cubic; its Z factor, ln phi and departure classes are its own.
 extern const CubicFamilySpec kPengRobinsonFamily;
-// The alphas of the water, physical-solvent and Huron-Vidal Peng-Robinson
-// families and of the granular Peng-Robinson blocks.
+// The alphas of the water and physical-solvent Peng-Robinson families and of
+// the granular Peng-Robinson blocks.
 extern const CubicFamilySpec kWaterPengRobinsonAlphaFamily;
 extern const CubicFamilySpec kPhysicalSolventAlphaFamily;
-extern const CubicFamilySpec kHuronVidalAlphaFamily;
+// Peng-Robinson with the Huron-Vidal rule and the compounds' own
+// Mathias-Copeman alpha.
+extern const CubicFamilySpec kHuronVidalFamily;
 extern const CubicFamilySpec kGranularPengRobinsonAlphaFamily;
 
 namespace tov {
+
+// The Peng-Robinson rows and constants, the Soave form with the
+// Peng-Robinson slope kept below zero, under the family's prefix: a family
+// changes what sets it apart.
+constexpr CubicFamilySpec PengRobinsonSpec(const char* prefix)
+{
+    return CubicFamilySpec{.prefix = prefix,
+                           .acRow = "PengRobinson_ac",
+                           .sqrtAcRow = "PengRobinson_sqrtac",
+                           .bRow = "PengRobinson_b",
+                           .fwRow = "PengRobinson_fw",
+                           .omegaA = 0.457235,
+                           .omegaB = 0.0777969,
+                           .u = 2.0,
+                           .w = -1.0,
+                           .workspaceModelCode = 3,
+                           .alphaForm = CubicAlphaForm::kSoave,
+                           .pairDefaults = CubicPairDefaults::kFamilyOwn,
+                           .mRule = &kPengRobinsonMRule,
+                           .floorSoave = false};
+}
 
 inline constexpr double kCubicR = kGasConstant;
 // Model code of CreateCubicEOSWorkspace that selects Peng-Robinson.
@@ -170,6 +216,8 @@ public:
     // k and dk/dT (and d2k/dT2 when d2k is given) of the ordered pair (i, j).
     void Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k = nullptr) const;
     double K(int i, int j, double invT, double lnT) const;
+    // The same with K1 divided by T.
+    double KOverT(int i, int j, double T, double lnT) const;
     // Evaluate of every ordered pair of the first n compounds into row-major
     // n x n arrays, with the pane look-ups done once.
     void EvaluateAll(int n, double invT, double lnT, double* k, double* dk) const;
@@ -211,6 +259,10 @@ bool EnsureCubicWorkspace(CubicEOSWorkspace*& workspace, int& count, int n, int 
 // (standard SRK unless given) with c2 = c3 = 0, the generalised Soave form.
 void MathiasCopemanCoefficients(const TOVPropertyPackage& package, int c, const int rows[3], int omegaRow,
                                 double& c1, double& c2, double& c3, const CubicMRule* m = nullptr);
+
+// sqrt(8) / ln((2 - sqrt 2)/(2 + sqrt 2)) = -1/Lambda of the Peng-Robinson
+// denominators.
+double HuronVidalK();
 
 // x^e with the default exponent 1 (and 2) taken without pow.
 inline double CompositionPower(double x, double e)

@@ -13,7 +13,7 @@
 using Z = CubicZFactor;
 
 CubicLnFugCoef::CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : CubicStateDerivativeLnPhi(package, name), family_(family)
 {
 }
 
@@ -332,18 +332,28 @@ void LnPhiDerivativesAtPackageState(TOVProperty& property, TOVPropertyPackage& p
 
 }  // namespace tov
 
+double* CubicStateDerivativeLnPhi::CalculateVectorDT()
+{
+    if (package_ != nullptr && values_ != nullptr)
+        tov::LnPhiDerivativesAtPackageState(*this, *package_, nullptr, valuesDT_.get());
+    return valuesDT_.get();
+}
+
+double* CubicStateDerivativeLnPhi::CalculateVectorDP()
+{
+    if (package_ != nullptr && values_ != nullptr)
+        tov::LnPhiDerivativesAtPackageState(*this, *package_, valuesDP_.get(), nullptr);
+    return valuesDP_.get();
+}
+
 double* CubicLnFugCoef::CalculateVectorDT()
 {
-    if (family_.NumericFugacityDerivatives()) return TOVProperty::CalculateVectorDT();
-    if (owner_ != nullptr && values_ != nullptr)
-        tov::LnPhiDerivativesAtPackageState(*this, *owner_, nullptr, valuesDT_.get());
-    return valuesDT_.get();
+    return family_.NumericFugacityDerivatives() ? TOVProperty::CalculateVectorDT()
+                                                : CubicStateDerivativeLnPhi::CalculateVectorDT();
 }
 
 double* CubicLnFugCoef::CalculateVectorDP()
 {
-    if (family_.NumericFugacityDerivatives()) return TOVProperty::CalculateVectorDP();
-    if (owner_ != nullptr && values_ != nullptr)
-        tov::LnPhiDerivativesAtPackageState(*this, *owner_, valuesDP_.get(), nullptr);
-    return valuesDP_.get();
+    return family_.NumericFugacityDerivatives() ? TOVProperty::CalculateVectorDP()
+                                                : CubicStateDerivativeLnPhi::CalculateVectorDP();
 }

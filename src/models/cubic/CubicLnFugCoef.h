@@ -64,7 +64,16 @@ void LnPhiDerivativesAtPackageState(TOVProperty& property, TOVPropertyPackage& p
 
 }  // namespace tov
 
-class CubicLnFugCoef : public TOVProperty {
+// A ln phi class whose dT and dP vectors are its own
+// CalculateFugacityDerivatives at the package's state.
+class CubicStateDerivativeLnPhi : public TOVProperty {
+public:
+    using TOVProperty::TOVProperty;
+    double* CalculateVectorDT() override;
+    double* CalculateVectorDP() override;
+};
+
+class CubicLnFugCoef : public CubicStateDerivativeLnPhi {
 public:
     CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
     ~CubicLnFugCoef() override;

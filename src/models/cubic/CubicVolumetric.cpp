@@ -6,6 +6,7 @@
 #include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicThermal.h"
 #include "models/cubic/CubicZFactor.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -177,9 +178,5 @@ double CubicSpeedOfSound::CalculateScalar()
     const double mw = mwP->CalculateScalar();
     const double v = vP->CalculateScalar();
     const double dpdv = dP->CalculateScalar();
-    for (double in : {cp, cv, mw, v, dpdv})
-        if (in == -12321.0) return scalarResult_ = -12321.0;
-    if (cv == 0.0 || !(mw > 0.0)) return scalarResult_ = -12321.0;
-    const double radicand = -1000.0 * (cp / cv) * v * v * dpdv / mw;
-    return scalarResult_ = radicand > 0.0 ? std::sqrt(radicand) : -12321.0;
+    return scalarResult_ = tov::SpeedOfSoundFromParts(cp, cv, mw, v, dpdv);
 }

@@ -103,6 +103,7 @@ public:
     double CalculateScalar() override;
 
     int VolumeIndex() const { return volumeIndex_; }
+    int DPdVIndex() const { return dPdVIndex_; }
 
 private:
     void ResolveStandardIndexes();

@@ -67,6 +67,9 @@ void CubicZFactor::Bind()
     alpha_ = owner_ != nullptr ? owner_->GetPropertyByName(family_.ClassName(family_.alphaSuffix)) : nullptr;
     coVolume_ = owner_ != nullptr && family_.predictiveMixing ? owner_->GetPropertyByName(family_.ClassName("b"))
                                                               : nullptr;
+    excess_ = owner_ != nullptr && family_.excessGibbsClass != nullptr
+                  ? owner_->GetPropertyByName(family_.excessGibbsClass)
+                  : nullptr;
     pairN_ = -1;
 }
 
@@ -176,6 +179,15 @@ void CubicZFactor::FillDefaultPairs()
     };
     ForEachMissingPair(*m, n, diagonal, [&](int i, int j) {
         if (panes == 0) return;
+        if (family_.pairDefaults == CubicPairDefaults::kFamilyEstimate && family_.pairEstimate != nullptr) {
+            double k[3] = {0.0, 0.0, 0.0};
+            family_.pairEstimate(*this, i, j, k, methodText_);
+            for (int p = 0; p < panes; ++p) {
+                m->SetParameter(i, j, p, k[p], methodText_);
+                m->SetParameter(j, i, p, k[p], methodText_);
+            }
+            return;
+        }
         if (!estimate) {
             for (int p = 0; p < panes; ++p) {
                 m->SetParameter(i, j, p, 0.0, "Set to zero as default");
@@ -254,7 +266,9 @@ const double* CubicZFactor::PairFactors(int n)
     const double invT = owner_->GetInverseTemperature();
     const double lnT = owner_->GetLnTemperature();
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) oneMinusK_[static_cast<size_t>(i) * n + j] = 1.0 - pairs.K(i, j, invT, lnT);
+        for (int j = 0; j < n; ++j)
+            oneMinusK_[static_cast<size_t>(i) * n + j] =
+                1.0 - (family_.kijDividesByT ? pairs.KOverT(i, j, T, lnT) : pairs.K(i, j, invT, lnT));
     pairT_ = T;
     pairCounter_ = counter;
     pairN_ = n;
@@ -275,18 +289,23 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture()
     const double* c = ConstantRow(kSqrtAcRow, n);
     if (c == nullptr) return m;
     if (family_.exponentMixing) return ComputeExponentMixture(n, x, c, al);
-    for (int i = 0; i < n; ++i) {
-        d_[i] = x[i] * c[i] * al[i];
-        sqrtAlpha_[i] = al[i];
-    }
-    const double* g = PairFactors(n);
+    if (family_.excessGibbsClass != nullptr) return ComputeHuronVidalMixture(n, x, c, al);
     double a = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double* gi = g + static_cast<size_t>(i) * n;
-        double sum = 0.0;
-        for (int j = 0; j < n; ++j) sum += gi[j] * d_[j];
-        s_[i] = sum;
-        a += d_[i] * sum;
+    if (family_.keepSumsOnMixedSymmetry && MixedPaneSymmetry()) {
+        for (int i = 0; i < n; ++i) a += x[i] * c[i] * sqrtAlpha_[i] * s_[i];
+    } else {
+        for (int i = 0; i < n; ++i) {
+            d_[i] = x[i] * c[i] * al[i];
+            sqrtAlpha_[i] = al[i];
+        }
+        const double* g = PairFactors(n);
+        for (int i = 0; i < n; ++i) {
+            const double* gi = g + static_cast<size_t>(i) * n;
+            double sum = 0.0;
+            for (int j = 0; j < n; ++j) sum += gi[j] * d_[j];
+            s_[i] = sum;
+            a += d_[i] * sum;
+        }
     }
     const double* b = CoVolumes(n);
     double bm = 0.0;
@@ -298,6 +317,46 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture()
     m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
     m.B = m.bmix * owner_->GetPressure() / RTS;
     return m;
+}
+
+CubicZFactor::Mixture CubicZFactor::ComputeHuronVidalMixture(int n, const double* x, const double* sqrtAc,
+                                                            const double* sqrtAlpha)
+{
+    Mixture m;
+    const double* lng = excess_ != nullptr ? excess_->CalculateVector() : nullptr;
+    const double* b = CoVolumes(n);
+    if (lng == nullptr || b == nullptr) return m;
+    std::copy_n(sqrtAlpha, n, sqrtAlpha_.data());
+    std::copy_n(lng, n, s_.data());
+    double bm = 0.0, s1 = 0.0, s2 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double ai = sqrtAc[i] * sqrtAlpha[i] * sqrtAc[i] * sqrtAlpha[i];
+        bm += x[i] * b[i];
+        s1 += x[i] * ai / b[i];
+        s2 += x[i] * lng[i];
+    }
+    const double T = owner_->GetTemperature();
+    m.amix = bm * (s1 + tov::HuronVidalK() * tov::kCubicR * T * s2);
+    m.bmix = bm;
+    const double RTS = tov::kCubicR * owner_->GetCompositionSum() * T;
+    m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
+    m.B = m.bmix * owner_->GetPressure() / RTS;
+    return m;
+}
+
+bool CubicZFactor::MixedPaneSymmetry() const
+{
+    if (matrix_ == nullptr || matrix_->GetMatrixCount() < 3) return false;
+    const int f0 = matrix_->GetSymmetryFlag(0);
+    return matrix_->GetSymmetryFlag(1) != f0 || matrix_->GetSymmetryFlag(2) != f0;
+}
+
+double CubicZFactor::PressureAtVolume(double v)
+{
+    if (owner_ == nullptr || !rootsReady_) return -12321.0;
+    const Mixture m = ComputeMixture();
+    const double T = owner_->GetTemperature();
+    return tov::kCubicR * T / (v - m.bmix) - m.amix / (v * v + family_.u * m.bmix * v + family_.w * m.bmix * m.bmix);
 }
 
 CubicZFactor::Mixture CubicZFactor::ComputeExponentMixture(int n, const double* x, const double* sqrtAc,

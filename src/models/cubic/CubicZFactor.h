@@ -69,6 +69,13 @@ public:
     // co-volumes (0 for a family without them, and where one is held at 0.01).
     // d2 bmix / dT2 in *curvature when asked.
     double CoVolumeSlope(int n, double* curvature = nullptr);
+    // P = RT/(v - b) - a/(v^2 + u b v + w b^2) with the mixture at the
+    // package temperature and composition and molar volume v (no scaling
+    // by the composition sum).
+    double PressureAtVolume(double v);
+    // Compound c's double constant `which` and text row (empty when unmapped).
+    double Constant(int c, int which) const;
+    const std::string& Text(int c, int which) const;
     // x_i^e_ij x_j^e_ji (n x n) of the last mixture of an exponent-mixing
     // family (0 where a fraction is at most 1e-38); null for the others.
     const double* PairWeights() const
@@ -83,13 +90,13 @@ private:
     Mixture ComputeMixture();
     Mixture ComputePredictiveMixture();
     Mixture ComputeExponentMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
+    Mixture ComputeHuronVidalMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
     void Publish(const Mixture& m);
     void FillDefaultPairs();
     double EstimatePair(int i, int j);
     void ResizeWork();
-    double Constant(int c, int which) const;
-    const std::string& Text(int c, int which) const;
     const double* PairFactors(int n);
+    bool MixedPaneSymmetry() const;
 
     const CubicFamilySpec& family_;
     int rows_[kRowCount];
@@ -99,6 +106,7 @@ private:
     TOVPropertyPackage* owner_ = nullptr;
     TOVProperty* alpha_ = nullptr;
     TOVProperty* coVolume_ = nullptr;
+    TOVProperty* excess_ = nullptr;
     CubicZWork roots_;
     bool rootsReady_ = false;
     bool typeFree_ = false;

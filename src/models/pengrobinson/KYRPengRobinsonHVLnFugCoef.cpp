@@ -89,20 +89,6 @@ double* KYRPengRobinsonHVLnFugCoef::CalculateVector()
     return out;
 }
 
-double* KYRPengRobinsonHVLnFugCoef::CalculateVectorDT()
-{
-    if (package_ != nullptr && values_ != nullptr)
-        tov::LnPhiDerivativesAtPackageState(*this, *package_, nullptr, valuesDT_.get());
-    return valuesDT_.get();
-}
-
-double* KYRPengRobinsonHVLnFugCoef::CalculateVectorDP()
-{
-    if (package_ != nullptr && values_ != nullptr)
-        tov::LnPhiDerivativesAtPackageState(*this, *package_, valuesDP_.get(), nullptr);
-    return valuesDP_.get();
-}
-
 void KYRPengRobinsonHVLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
                                                                int phaseType, int mode, double* dPOut, double* dTOut,
                                                                double** compositionDerivativesOut, double* valueOut,
@@ -201,8 +187,7 @@ double* KYRPengRobinsonHVLnFug::CalculateVector()
     const double* x = package_->GetComposition();
     if (lnphi == nullptr || x == nullptr) return out;
     const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), package_->GetStateArrayLength()});
-    const double lnP = package_->GetLnPressure();
-    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] > 1e-38 ? std::log(x[i]) : -87.49823353) + lnphi[i];
+    tov::LnFugacities(n, package_->GetLnPressure(), x, lnphi, out);
     return out;
 }
 
@@ -448,28 +433,4 @@ double KYRPengRobinsonHVdPdVt::CalculateScalar()
     const double D = V * V + 2.0 * b * V - b * b;
     if (!(V > b) || D == 0.0) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = 2.0 * a * (V + b) / (D * D) - kGasConstant * T / ((V - b) * (V - b));
-}
-
-void KYRPengRobinsonHVSpeedOfSound::Bind()
-{
-    if (bound_ != 0) return;
-    if (package_ != nullptr) {
-        cp_ = package_->GetStdPropertyIndex(10);
-        cv_ = package_->GetStdPropertyIndex(11);
-        mw_ = package_->GetStdPropertyIndex(0);
-        volume_ = package_->GetPropertyIndex("KYRPengRobinsonHVVolume");
-        dPdV_ = package_->GetPropertyIndex("KYRPengRobinsonHVdPdVt");
-    }
-    bound_ = 1;
-}
-
-double KYRPengRobinsonHVSpeedOfSound::CalculateScalar()
-{
-    if (package_ == nullptr) return scalarResult_ = kUndefinedValue;
-    if (!RefreshStateStamps()) return scalarResult_;
-    const auto value = [&](int index) {
-        TOVProperty* p = index != kNotFound ? package_->GetPropertyAt(index) : nullptr;
-        return p != nullptr ? p->CalculateScalar() : kUndefinedValue;
-    };
-    return scalarResult_ = tov::SpeedOfSoundFromParts(value(cp_), value(cv_), value(mw_), value(volume_), value(dPdV_));
 }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "models/cubic/CubicLnFug.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/cubic/CubicThermal.h"
+#include "models/cubic/CubicVolumetric.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 #include "models/pengrobinson/TovStdPengRobinsondPdVt.h"
@@ -18,14 +20,12 @@ class KYRPengRobinsonHVZFactor;
 class KYRPengRobinsonHVLnFug;
 class KYRNRTLHV;
 
-class KYRPengRobinsonHVLnFugCoef : public TOVProperty {
+class KYRPengRobinsonHVLnFugCoef : public CubicStateDerivativeLnPhi {
 public:
-    using TOVProperty::TOVProperty;
+    using CubicStateDerivativeLnPhi::CubicStateDerivativeLnPhi;
     void Bind() override;
     // ln phi with the soft limit of the flash settings.
     double* CalculateVector() override;
-    double* CalculateVectorDT() override;
-    double* CalculateVectorDP() override;
     // The (T, V) entry of the ln f class converted to (T, P); no soft limit.
     void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
                                       double* dPOut, double* dTOut, double** compositionDerivativesOut,
@@ -138,14 +138,12 @@ private:
 };
 
 // From the untranslated volume of this family.
-class KYRPengRobinsonHVSpeedOfSound : public TOVProperty {
+class KYRPengRobinsonHVSpeedOfSound : public CubicSpeedOfSound {
 public:
-    using TOVProperty::TOVProperty;
-    void Bind() override;
-    double CalculateScalar() override;
-
-private:
-    int cp_ = kNotFound, cv_ = kNotFound, mw_ = kNotFound, volume_ = kNotFound, dPdV_ = kNotFound;
+    KYRPengRobinsonHVSpeedOfSound(TOVPropertyPackage* package, const std::string& name)
+        : CubicSpeedOfSound(package, name, kHuronVidalFamily)
+    {
+    }
 };
 
 class KYRPengRobinsonHVVolume : public TovStdPengRobinsonVolume {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "compounds/ChemicalFamilies.h"
+#include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -37,6 +38,11 @@ double ShiftedPengRobinsonDensity(int selector, double T, double P, double a, do
     const double dPdV = 2.0 * a * (V + b) / (D * D) - RT / ((V - b) * (V - b));
     const double X = -V * V * dPdV / RT;
     return molarMass / (V + c0 - c1 * 0.41 / (X + 0.41));
+}
+
+void LnFugacities(int n, double lnP, const double* x, const double* lnPhi, double* out)
+{
+    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnPhi[i];
 }
 
 double SpeedOfSoundFromParts(double cp, double cv, double mw, double v, double dpdv)

@@ -204,9 +204,7 @@ double* TOVPRLnFug::CalculateVector()
     const double* x = package_->GetComposition();
     if (lnphi == nullptr || x == nullptr) return out;
     const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength()});
-    const double lnP = std::log(package_->GetPressure());
-    // ln 1e-38 for an absent compound keeps -inf out of the flashes.
-    for (int i = 0; i < n; ++i) out[i] = lnP + (x[i] <= 1e-38 ? kLnAbsentFraction : std::log(x[i])) + lnphi[i];
+    tov::LnFugacities(n, std::log(package_->GetPressure()), x, lnphi, out);
     return out;
 }
 

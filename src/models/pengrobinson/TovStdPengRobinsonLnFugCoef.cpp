@@ -16,13 +16,13 @@
 TOV_REGISTER_CLASS(TovStdPengRobinsonLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
 TovStdPengRobinsonLnFugCoef::TovStdPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+    : CubicStateDerivativeLnPhi(package, name)
 {
 }
 
 TovStdPengRobinsonLnFugCoef::TovStdPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name,
                                                          std::string alphaClass)
-    : TOVProperty(package, name), alphaClass_(std::move(alphaClass))
+    : CubicStateDerivativeLnPhi(package, name), alphaClass_(std::move(alphaClass))
 {
 }
 
@@ -186,18 +186,3 @@ void TovStdPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, double 
     if (zOut != nullptr) *zOut = Z;
 }
 
-// The cached (clamped) ln phi vector is left alone: the derivative entries
-// only fill their own arrays.
-double* TovStdPengRobinsonLnFugCoef::CalculateVectorDT()
-{
-    if (owner_ != nullptr && values_ != nullptr)
-        tov::LnPhiDerivativesAtPackageState(*this, *owner_, nullptr, valuesDT_.get());
-    return valuesDT_.get();
-}
-
-double* TovStdPengRobinsonLnFugCoef::CalculateVectorDP()
-{
-    if (owner_ != nullptr && values_ != nullptr)
-        tov::LnPhiDerivativesAtPackageState(*this, *owner_, valuesDP_.get(), nullptr);
-    return valuesDP_.get();
-}

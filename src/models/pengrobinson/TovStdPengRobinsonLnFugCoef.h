@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/cubic/CubicLnPhiMemory.h"
 #include "properties/framework/TOVProperty.h"
 
 class TovStdPengRobinsonZFactor;
 
-class TovStdPengRobinsonLnFugCoef : public TOVProperty {
+class TovStdPengRobinsonLnFugCoef : public CubicStateDerivativeLnPhi {
 public:
     TovStdPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name);
     ~TovStdPengRobinsonLnFugCoef() override;
@@ -21,8 +22,6 @@ public:
     // Also forgets the remembered vapour and liquid results.
     int Invalidate() override;
     double* CalculateVector() override;
-    double* CalculateVectorDT() override;
-    double* CalculateVectorDP() override;
     void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
                                       double* dPOut, double* dTOut, double** compositionDerivativesOut,
                                       double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,

@@ -116,19 +116,9 @@ const CubicOwnAlpha kWaterOwnAlpha{&VapourPressureForm, &OwnSlopes};
 
 }  // namespace
 
-const CubicFamilySpec kWaterPengRobinsonAlphaFamily{.prefix = "TovWaterPengRobinson",
-                                                    .acRow = "PengRobinson_ac",
-                                                    .sqrtAcRow = "PengRobinson_sqrtac",
-                                                    .bRow = "PengRobinson_b",
-                                                    .fwRow = "PengRobinson_fw",
-                                                    .omegaA = 0.457235,
-                                                    .omegaB = 0.0777969,
-                                                    .u = 2.0,
-                                                    .w = -1.0,
-                                                    .workspaceModelCode = 3,
-                                                    .alphaForm = CubicAlphaForm::kSoave,
-                                                    .pairDefaults = CubicPairDefaults::kFamilyOwn,
-                                                    .mRule = &kPengRobinsonMRule,
-                                                    .specials = &kSpecialAlphas,
-                                                    .floorSoave = false,
-                                                    .ownAlpha = &kWaterOwnAlpha};
+constinit const CubicFamilySpec kWaterPengRobinsonAlphaFamily = [] {
+    CubicFamilySpec s = tov::PengRobinsonSpec("TovWaterPengRobinson");
+    s.specials = &kSpecialAlphas;
+    s.ownAlpha = &kWaterOwnAlpha;
+    return s;
+}();

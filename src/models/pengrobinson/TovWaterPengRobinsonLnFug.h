@@ -1,11 +1,10 @@
 #pragma once
-// Fugacity wrappers of the water Peng-Robinson family: ln fugacities, ln
-// activity coefficients against the pure compounds and standard-state ln
-// fugacities. The last two move the package composition through the pure
-// compounds and restore it on every way out.
+// Fugacity wrappers of the water Peng-Robinson family: ln fugacities, and
+// the shared cubic ln activity coefficients against the pure compounds and
+// standard-state ln fugacities on the family's classes.
 #include <string>
-#include <vector>
 
+#include "models/cubic/CubicLnFug.h"
 #include "properties/framework/TOVProperty.h"
 
 // ln f_i = ln P + ln x_i + ln phi_i (kPa); x_i <= 1e-38 counts as ln 1e-38.
@@ -19,33 +18,24 @@ private:
     TOVProperty* lnPhi_ = nullptr;
 };
 
-// ln gamma_i = ln phi_i(mixture) - ln phi_i(pure i).
-class TovWaterPengRobinsonLnActCoef : public TOVProperty {
+// ln gamma_i = ln phi_i(mixture) - ln phi_i(pure i). Throws KYRException
+// when binding without the family's ln phi.
+class TovWaterPengRobinsonLnActCoef : public CubicLnActCoef {
 public:
-    using TOVProperty::TOVProperty;
+    TovWaterPengRobinsonLnActCoef(TOVPropertyPackage* package, const std::string& name)
+        : CubicLnActCoef(package, name, std::string("TovWaterPengRobinsonLnFugCoef"))
+    {
+    }
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    double* CalculateVector() override;
-
-private:
-    void Resize();
-    TOVProperty* lnPhi_ = nullptr;
-    std::vector<double> saved_, mixture_, unit_;
 };
 
-// ln f of each pure compound at the package T, P and phase type.
-class TovWaterPengRobinsonLnStdStateFug : public TOVProperty {
+// ln f of each pure compound at the package T, P and phase type. Throws
+// KYRException when binding without the family's ln f.
+class TovWaterPengRobinsonLnStdStateFug : public CubicLnStdStateFug {
 public:
-    using TOVProperty::TOVProperty;
+    TovWaterPengRobinsonLnStdStateFug(TOVPropertyPackage* package, const std::string& name)
+        : CubicLnStdStateFug(package, name, std::string("TovWaterPengRobinsonLnFug"))
+    {
+    }
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    double* CalculateVector() override;
-
-private:
-    void Resize();
-    TOVProperty* lnFug_ = nullptr;
-    int lnFugIndex_ = kNotFound;
-    std::vector<double> saved_, unit_;
 };

@@ -21,7 +21,7 @@ using WaterZ = TovWaterPengRobinsonZFactor;
 }  // namespace
 
 TovWaterPengRobinsonLnFugCoef::TovWaterPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+    : CubicStateDerivativeLnPhi(package, name)
 {
 }
 
@@ -73,28 +73,6 @@ double* TovWaterPengRobinsonLnFugCoef::CalculateVector()
     return out;
 }
 
-bool TovWaterPengRobinsonLnFugCoef::EnsureWorkspace(int n)
-{
-    if (workspace_ != nullptr && workspaceCount_ == n) return true;
-    FreeCubicEOSWorkspace(workspace_);
-    workspace_ = nullptr;
-    workspaceCount_ = -1;
-    try {
-        workspace_ = CreateCubicEOSWorkspace(n, tov::kPengRobinsonModelCode);
-    } catch (...) {
-        workspace_ = nullptr;
-        return false;
-    }
-    const size_t sz = static_cast<size_t>(std::max(n, 0));
-    a_.assign(sz, 0.0);
-    b_.assign(sz, 0.0);
-    t_.assign(sz, 0.0);
-    dadT_.assign(sz, 0.0);
-    dN_.assign(sz * sz, 0.0);
-    workspaceCount_ = n;
-    return true;
-}
-
 void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
                                                                   int phaseType, int mode, double* dPOut,
                                                                   double* dTOut, double** compositionDerivativesOut,
@@ -104,7 +82,9 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
 {
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
-    if (n <= 0 || !EnsureWorkspace(n)) return;
+    if (n <= 0 || !tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, tov::kPengRobinsonModelCode,
+                                             {&a_, &b_, &t_, &dadT_}, {&dN_}))
+        return;
     tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
 
     const double Zv = zFactor_->CalculateScalar();
@@ -124,66 +104,11 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
     } else {
         std::fill(dadT_.begin(), dadT_.end(), 0.0);
     }
-    for (int i = 0; i < n; ++i) {
-        const double sa = sqrtAc[i] * s[i];
-        a_[i] = sa * sa;
-        b_[i] = bi[i];
-        t_[i] = 2.0 * sa * smix[i] / amix;
-    }
-    const TOVInteractionMatrix* kij = zFactor_->GetKijMatrix();
-    CubicBinaryPanes panes;
-    if (kij != nullptr) {
-        panes.values = kij->ValueBlock();
-        panes.rowStride = kij->RowStride();
-        panes.blockStride = kij->BlockStride();
-        panes.paneCount = kij->GetMatrixCount();
-        panes.n = kij->GetCompoundCount();
-    }
-    const size_t sz = static_cast<size_t>(n);
-    CubicLnFugCoefInput in;
-    in.amounts = std::span<const double>(x, sz);
-    in.a = a_;
-    in.b = b_;
-    in.psi = t_;
-    in.dadT = dadT_;
-    in.kij = kij != nullptr ? &panes : nullptr;
-    in.T = Tnow;
-    in.P = owner_->GetPressure();
-    in.Z = Zv;
-    in.aT = amix;
-    in.bT = bmix;
-    in.daTdT = daTdT;
-    CubicLnFugCoefOutput out;
-    if (valueOut != nullptr) out.lnPhi = std::span<double>(valueOut, sz);
-    if (dTOut != nullptr) out.dT = std::span<double>(dTOut, sz);
-    if (dPOut != nullptr) out.dP = std::span<double>(dPOut, sz);
-    if (compositionDerivativesOut != nullptr) out.dN = dN_;
-    if (pressureTermOut != nullptr) out.dZdN = std::span<double>(pressureTermOut, sz);
-    out.dZdT = dZdTOut;
-    out.dZdP = dZdPOut;
-    if (!CubicLnFugCoefDerivatives(in, out, *workspace_)) return;
-    if (compositionDerivativesOut != nullptr)
-        for (int i = 0; i < n; ++i)
-            if (compositionDerivativesOut[i] != nullptr)
-                std::copy_n(dN_.data() + sz * i, sz, compositionDerivativesOut[i]);
-    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+    const tov::CubicFugacityOutputs outputs = tov::MakeCubicFugacityOutputs(
+        dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut, dZdTOut, dZdPOut, pressureTermOut);
+    if (!tov::RunCubicLnFugCoefDerivatives(n, x, sqrtAc, bi, s, smix, zFactor_->GetKijMatrix(), Tnow,
+                                           owner_->GetPressure(), Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_},
+                                           *workspace_, outputs))
+        return;
     if (zOut != nullptr) *zOut = Zv;
-}
-
-double* TovWaterPengRobinsonLnFugCoef::CalculateVectorDT()
-{
-    if (owner_ == nullptr || values_ == nullptr) return valuesDT_.get();
-    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
-                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), nullptr, valuesDT_.get(),
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    return valuesDT_.get();
-}
-
-double* TovWaterPengRobinsonLnFugCoef::CalculateVectorDP()
-{
-    if (owner_ == nullptr || values_ == nullptr) return valuesDP_.get();
-    CalculateFugacityDerivatives(owner_->GetPressure(), owner_->GetTemperature(), owner_->GetComposition(),
-                                 owner_->GetPhaseType(), owner_->GetActiveConfiguration(), valuesDP_.get(), nullptr,
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    return valuesDP_.get();
 }

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "properties/framework/TOVProperty.h"
 
 class TovWaterPengRobinsonZFactor;
 
-class TovWaterPengRobinsonLnFugCoef : public TOVProperty {
+class TovWaterPengRobinsonLnFugCoef : public CubicStateDerivativeLnPhi {
 public:
     TovWaterPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name);
     ~TovWaterPengRobinsonLnFugCoef() override;
@@ -18,16 +19,12 @@ public:
     // Throws KYRException when the Z factor or the alpha is missing.
     void Bind() override;
     double* CalculateVector() override;
-    double* CalculateVectorDT() override;
-    double* CalculateVectorDP() override;
     void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
                                       double* dPOut, double* dTOut, double** compositionDerivativesOut,
                                       double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
                                       double* dZdPOut, double* pressureTermOut) override;
 
 private:
-    bool EnsureWorkspace(int n);
-
     TOVPropertyPackage* owner_ = nullptr;
     TovWaterPengRobinsonZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;

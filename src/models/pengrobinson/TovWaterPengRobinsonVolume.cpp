@@ -145,29 +145,10 @@ double TovWaterPengRobinsonStableDensity::CalculateScalar()
 void TovWaterPengRobinsonSpeedOfSound::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    volumeIndex_ = package_->GetPropertyIndex("TovWaterPengRobinsonVolume");
-    dPdVIndex_ = package_->GetPropertyIndex("TovWaterPengRobinsondPdVt");
-    if (volumeIndex_ == kNotFound || dPdVIndex_ == kNotFound)
+    CubicSpeedOfSound::Bind();
+    if (VolumeIndex() == kNotFound || DPdVIndex() == kNotFound) {
+        bound_ = 0;
         throw KYRException("TovWaterPengRobinsonSpeedOfSound needs the properties TovWaterPengRobinsonVolume and "
                            "TovWaterPengRobinsondPdVt, which the package does not have");
-    bound_ = 1;
-}
-
-double TovWaterPengRobinsonSpeedOfSound::CalculateScalar()
-{
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStateStamps()) return scalarResult_;
-    TOVProperty* cpP = package_->GetStdProperty(10);
-    TOVProperty* cvP = package_->GetStdProperty(11);
-    TOVProperty* mwP = package_->GetStdProperty(0);
-    TOVProperty* vP = package_->GetPropertyAt(volumeIndex_);
-    TOVProperty* dP = package_->GetPropertyAt(dPdVIndex_);
-    if (cpP == nullptr || cvP == nullptr || mwP == nullptr || vP == nullptr || dP == nullptr)
-        return scalarResult_ = -12321.0;
-    const double cp = cpP->CalculateScalar();
-    const double cv = cvP->CalculateScalar();
-    const double mw = mwP->CalculateScalar();
-    const double v = vP->CalculateScalar();
-    const double dpdv = dP->CalculateScalar();
-    return scalarResult_ = tov::SpeedOfSoundFromParts(cp, cv, mw, v, dpdv);
+    }
 }

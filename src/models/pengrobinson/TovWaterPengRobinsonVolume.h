@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "models/cubic/CubicVolumetric.h"
 #include "properties/framework/TOVProperty.h"
 
 class TovWaterPengRobinsonZFactor;
@@ -77,13 +78,12 @@ private:
 // c = sqrt(-1000 (Cp/Cv) V^2 (dP/dV)_T / MW) in m/s with this family's
 // untranslated volume and dP/dV; -12321 when an input is missing or the
 // radicand is not positive.
-class TovWaterPengRobinsonSpeedOfSound : public TOVProperty {
+class TovWaterPengRobinsonSpeedOfSound : public CubicSpeedOfSound {
 public:
-    using TOVProperty::TOVProperty;
+    TovWaterPengRobinsonSpeedOfSound(TOVPropertyPackage* package, const std::string& name)
+        : CubicSpeedOfSound(package, name, kWaterPengRobinsonAlphaFamily)
+    {
+    }
+    // Throws KYRException when the package lacks the family's volume or dP/dV.
     void Bind() override;
-    double CalculateScalar() override;
-
-private:
-    int volumeIndex_ = kNotFound;
-    int dPdVIndex_ = kNotFound;
 };

@@ -8,12 +8,6 @@ TOV_REGISTER_CLASS(KYRPhysicalSolventLnFug, TOVProperty, TOVPropertyPackage, 0, 
 TOV_REGISTER_CLASS(KYRPhysicalSolventLnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRPhysicalSolventLnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 0);
 
-const CubicFamilySpec kPhysicalSolventFamily{"KYRPhysicalSolvent", "PengRobinson_ac", "PengRobinson_sqrtac",
-                                             "PengRobinson_b",     "PengRobinson_fw", 0.457235,
-                                             0.0777969,            2.0,               -1.0,
-                                             3,                    CubicAlphaForm::kFamilyOwn,
-                                             CubicPairDefaults::kFamilyOwn};
-
 void KYRPhysicalSolventLnFug::Bind()
 {
     if (bound_ != 0) return;

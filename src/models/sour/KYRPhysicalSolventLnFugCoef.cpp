@@ -14,7 +14,7 @@
 TOV_REGISTER_CLASS(KYRPhysicalSolventLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
 KYRPhysicalSolventLnFugCoef::KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
+    : CubicStateDerivativeLnPhi(package, name)
 {
     usesContextPhase_ = 0;
 }
@@ -116,20 +116,6 @@ void KYRPhysicalSolventLnFugCoef::CalculateFugacityDerivatives(double P, double 
                                            {a_, b_, s_, dadT_, dN_}, *workspace_, outputs))
         return;
     if (zOut != nullptr) *zOut = Zv;
-}
-
-double* KYRPhysicalSolventLnFugCoef::CalculateVectorDT()
-{
-    if (owner_ != nullptr && values_ != nullptr)
-        tov::LnPhiDerivativesAtPackageState(*this, *owner_, nullptr, valuesDT_.get());
-    return valuesDT_.get();
-}
-
-double* KYRPhysicalSolventLnFugCoef::CalculateVectorDP()
-{
-    if (owner_ != nullptr && values_ != nullptr)
-        tov::LnPhiDerivativesAtPackageState(*this, *owner_, valuesDP_.get(), nullptr);
-    return valuesDP_.get();
 }
 
 double AMixTemperatureDerivative(KYRPhysicalSolventLnFugCoef& lnFugCoef, double* dadT)

@@ -7,19 +7,18 @@
 #include <vector>
 
 #include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "properties/framework/TOVProperty.h"
 
 class KYRPhysicalSolventZFactor;
 
-class KYRPhysicalSolventLnFugCoef : public TOVProperty {
+class KYRPhysicalSolventLnFugCoef : public CubicStateDerivativeLnPhi {
 public:
     KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name);
     ~KYRPhysicalSolventLnFugCoef() override;
 
     void Bind() override;
     double* CalculateVector() override;
-    double* CalculateVectorDT() override;
-    double* CalculateVectorDP() override;
     // Sets the package state (composition, T, P, phase type, flag 0 or 2) and
     // fills the asked outputs; the work arrays are kept per compound count.
     void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,

@@ -117,6 +117,25 @@ TEST(KYRPhysicalSolventZFactor, AddingACompoundRecomputesItsConstants)
     EXPECT_DOUBLE_EQ(p.matrix->GetValue(0, j, j), 0.0);
 }
 
+// A pair with k0 only (panes 1 and 2 unset): the unset panes are no terms
+// of k_ij(T) = k0 + k1/T + k2 ln T, not the marker divided by T.
+TEST(KYRPhysicalSolventZFactor, UnsetTemperaturePanesOfAPairReadZero)
+{
+    SolventPackage p;
+    p.Add(prtest::kMethane);
+    p.Add(prtest::kCO2);
+    const double k0 = 0.05;
+    for (int i : {0, 1})
+        for (int pane = 0; pane < 3; ++pane) p.matrix->SetParameter(i, 1 - i, pane, pane == 0 ? k0 : -12321.0, "user");
+    p.SetState(300.0, 5000.0, {0.6, 0.4}, 0);
+    p.z->CalculateMixtureParameters();
+    const double* s = p.alpha->CalculateVector();
+    const double c[2] = {p.Value(0, "PengRobinson_sqrtac") * s[0], p.Value(1, "PengRobinson_sqrtac") * s[1]};
+    const double x[2] = {0.6, 0.4};
+    const double a = x[0] * x[0] * c[0] * c[0] + x[1] * x[1] * c[1] * c[1] + 2.0 * x[0] * x[1] * c[0] * c[1] * (1.0 - k0);
+    EXPECT_NEAR(p.z->NamedValue(KYRPhysicalSolventZFactor::kAMix), a, 1e-12 * a);
+}
+
 TEST(KYRPhysicalSolventZFactor, OneRealRootReportsPhaseIndex98)
 {
     SolventPackage p;

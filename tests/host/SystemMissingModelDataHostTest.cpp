@@ -301,6 +301,15 @@ TEST(HuronVidalCompoundWithoutMathiasCopeman, NoValueIsMadeFromTheMissingCoeffic
         EXPECT_NE(Message().find(c.lacking), std::string::npos) << Message();
         for (double v : lnPhi) EXPECT_EQ(v, hosttest::kMissing);
 
+        // The state-given read as well.
+        const long flags = 0, size = 4, vapourType = 0;
+        const double P = 2000.0, T = 300.0;
+        double phi[2], dT[2], dP[2];
+        code = 0;
+        TovGetFugacityCoeff(&pkg, &flags, &P, &T, &vapourType, z.data(), phi, dT, dP, nullptr, &size, &code);
+        EXPECT_LT(code, 0);
+        EXPECT_NE(Message().find(c.lacking), std::string::npos) << Message();
+
         const long feed = Object(pkg, "Feed");
         long phases[2] = {Object(pkg, "Vapour"), Object(pkg, "Liquid1")};
         ASSERT_EQ(Define(pkg, feed, hosttest::kOverall, 2000.0, 300.0, z), 0) << Message();

@@ -3,10 +3,12 @@
 #include "interface/exports/FugacityExports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "foundation/Constants.h"
+#include "foundation/ValueDomain.h"
 #include "interface/exports/CallerValues.h"
 #include "interface/exports/ExportArguments.h"
 #include "interface/exports/ExportFrame.h"
@@ -99,6 +101,13 @@ long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double tem
         message = "The package has no fugacity coefficients";
         return TOV_E_FAIL;
     }
+    // A compound without a constant the fugacities read has no ln phi: the
+    // model would make one from the marker.
+    if (std::string lack = package->LackingConstantTextForId(kStdLnFugacityCoefficient, composition, static_cast<int>(n));
+        !lack.empty()) {
+        message = std::move(lack);
+        return TOV_E_FAIL;
+    }
     std::vector<double*> rows;
     if (matrix) {
         rows.resize(static_cast<size_t>(n));
@@ -114,6 +123,23 @@ long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double tem
                       " at this temperature and pressure: the phase has no root there";
             return TOV_E_FAIL;
         }
+    // Every value handed out for a present compound is a number, ln phi one
+    // whose exponential is.
+    bool usable = true;
+    for (long i = 0; i < n && usable; ++i) {
+        if (!(composition[i] > 0.0)) continue;
+        const auto bad = [](const double* v, long k, bool logarithm) {
+            return v != nullptr && (!IsUsableValue(v[k]) || (logarithm && std::fabs(v[k]) > kLargestUsableLogarithm));
+        };
+        usable = !bad(lnPhi, i, true) && !bad(dLnPhidT, i, false) && !bad(dLnPhidP, i, false);
+        for (long j = 0; matrix && usable && j < n; ++j)
+            usable = !(composition[j] > 0.0) || !bad(dLnPhidN, i * n + j, false);
+    }
+    if (!usable) {
+        message = "The package's model gives no usable fugacity coefficient or derivative for phase type " +
+                  std::to_string(phaseType) + " at this temperature, pressure and composition";
+        return TOV_E_FAIL;
+    }
     return 0;
 }
 

@@ -2409,8 +2409,10 @@ TOVPKG_API void TovSpinodalCurve(const long* pkgHandle, const long* flags, const
 /* ln phi, d/dT, d/dP (n each) at the given state (kPa, K, phase type 0
  * vapour, 1 liquid); *flags 8 also the n x n composition derivatives, which
  * need *size >= n * n. Where the model has no root of the phase type at the
- * state (a present compound's ln phi is -12321) the call fails with E_FAIL
- * and a message saying so. */
+ * state (a present compound's ln phi is -12321), a present compound lacks a
+ * constant the fugacities read, or a present compound's value would be no
+ * number (ln phi beyond +-700 included), the call fails with E_FAIL and a
+ * message saying so. */
 /** ln phi and its derivatives at a given state.
  * @param flags 8 also the n x n composition derivatives.
  * @param pressure the pressure, kPa.

@@ -325,6 +325,40 @@ TEST(HuronVidalCompoundWithoutMathiasCopeman, NoValueIsMadeFromTheMissingCoeffic
 
 }  // namespace huron_vidal_coefficients_test
 
+namespace missing_critical_pressure_test {
+
+using hosttest::Message;
+
+// ln phi of a liquid holding a compound without a critical pressure: no
+// number, and the message names the constant in every cubic family (the
+// Peng-Robinson ones said only "no finite value").
+TEST(CompoundWithoutCriticalPressure, TheLnPhiReadNamesTheConstant)
+{
+    for (const char* package : {"Peng-Robinson", "APRNGL", "SRK"}) {
+        SCOPED_TRACE(package);
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(package, &pkg));
+        long code = -1;
+        TovAddCompound(&pkg, "Methane", &code);
+        ASSERT_EQ(code, 0) << Message();
+        const char* textNames[] = {"Name", "CASN"};
+        const char* textValues[] = {"Solute Y", "KYR-992"};
+        const char* realNames[] = {"MolecularWeight", "CriticalTemperature", "AcentricFactor"};
+        const double reals[] = {86.0, 510.0, 0.3};
+        const long nText = 2, nInteger = 0, nReal = 3;
+        TovAddGeneralCompound(&pkg, &nText, const_cast<char**>(textNames), const_cast<char**>(textValues), &nInteger,
+                              nullptr, nullptr, &nReal, const_cast<char**>(realNames), reals, &code);
+        const long liquid = hosttest::Object(pkg, "Liquid");
+        ASSERT_EQ(hosttest::Define(pkg, liquid, 1, 2000.0, 300.0, {0.5, 0.5}), 0) << Message();
+        const std::vector<double> lnPhi = hosttest::Array(pkg, liquid, hosttest::kLnFugacityCoefficient, 2, &code);
+        EXPECT_LT(code, 0);
+        EXPECT_NE(Message().find("CriticalPressure"), std::string::npos) << Message();
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace missing_critical_pressure_test
+
 namespace pure_state_without_root_test {
 
 using hosttest::Message;

@@ -68,9 +68,15 @@ std::string NonPhysicalText(const FlashPhase& object)
            ": temperature and pressure must be above 0";
 }
 
-std::string NotFiniteText(long id, const FlashPhase& object)
+std::string LackingText(const TOVPropertyPackage& package, long id, const FlashPhase& object);
+
+// A value that is no number is most often one made from a constant a present
+// compound lacks: then the message names it.
+std::string NotFiniteText(const TOVPropertyPackage& package, long id, const FlashPhase& object)
 {
-    return "Property " + NumberText(id) + " has no finite value at " + StateText(object);
+    const std::string lack = LackingText(package, id, object);
+    return "Property " + NumberText(id) + " has no finite value at " + StateText(object) +
+           (lack.empty() ? std::string() : "\n" + lack);
 }
 
 // The model answered the undefined marker itself (a cubic root choice for a
@@ -623,7 +629,7 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                             result = TOV_E_FAIL;
                         } else if (value = property->CalculateScalar(); !std::isfinite(value)) {
                             value = kUndefinedValue;
-                            message = NotFiniteText(id, *object);
+                            message = NotFiniteText(*package, id, *object);
                             Log(message, kLogInfo);
                             result = TOV_E_FAIL;
                         } else if (IsMarkerValue(value)) {
@@ -733,7 +739,7 @@ long ScalarDerivative(TovThermoContainer& container, long handle, const std::str
     }
     count = 1;
     if (!FiniteOrUndefined(&value, 1)) {
-        message = NotFiniteText(id, *object);
+        message = NotFiniteText(*package, id, *object);
         return TOV_E_FAIL;
     }
     if (IsMarkerValue(value)) {
@@ -818,7 +824,7 @@ long TovThermoContainer::GetObjectDoubleArrayValue2(long handle, long id, double
         }
         for (int i = 0; i < n; ++i) values[i] = computed[i];
         if (!FiniteOrUndefined(values, n)) {
-            message = NotFiniteText(id, *object);
+            message = NotFiniteText(*package_, id, *object);
             Log(message, kLogInfo);
             return TOV_E_FAIL;
         }
@@ -882,7 +888,7 @@ long ArrayDerivative(TovThermoContainer& container, long handle, long id, double
         return TOV_E_FAIL;
     }
     if (!FiniteOrUndefined(values, n)) {
-        message = NotFiniteText(id, *object);
+        message = NotFiniteText(*package, id, *object);
         return TOV_E_FAIL;
     }
     return JudgeEntries(id, values, n, *object, *package, message);

@@ -179,6 +179,43 @@ void LoadFlashTypeTables(const std::string& path)
     std::fclose(file);
 }
 
+std::string FlashTypeTablesFault(const std::string& path)
+{
+    const std::string resolved = tov::platform::ResolveCaseInsensitive(path);
+    std::FILE* file = std::fopen(resolved.c_str(), "r");
+    if (file == nullptr) return {};
+    TokenFile in(file);
+    const std::string name = "the flash type table " + path;
+    std::string fault;
+    long header[4] = {};
+    bool ok = in.SkipLine();
+    for (int h = 0; ok && h < 4; ++h) ok = in.NextLong(header[h]);
+    for (int h = 1; ok && h < 4; ++h) ok = header[h] >= 0 && header[h] <= kMaxAnnouncedCount;
+    if (!ok)
+        fault = name + " has no title line and four counts (each 0 to " + tov::CFormat("%ld", kMaxAnnouncedCount) +
+                ")";
+    const bool names = header[0] != 0;
+    const auto entry = [&]() {
+        long value = 0;
+        std::string token;
+        return names ? in.Next(token) : in.NextLong(value);
+    };
+    for (long i = 0; fault.empty() && i < header[2]; ++i) {
+        std::string label;
+        bool read = in.Next(label);
+        for (long k = 0; read && k < header[1]; ++k) read = entry();
+        if (!read)
+            fault = name + " ends or holds an entry that is no " + (names ? "name" : "number") + " in row " +
+                    tov::CFormat("%ld", i + 1) + " of the " + tov::CFormat("%ld", header[2]) + " it announces";
+    }
+    for (long p = 0; fault.empty() && p < header[3]; ++p)
+        if (!entry() || !entry())
+            fault = name + " ends or holds an entry that is no " + (names ? "name" : "number") + " in pair " +
+                    tov::CFormat("%ld", p + 1) + " of the " + tov::CFormat("%ld", header[3]) + " it announces";
+    std::fclose(file);
+    return fault;
+}
+
 int32_t FlashTypeTableEntry(int version, int type)
 {
     if (version < 0 || version >= kFlashVersionCount || type < 0 || type >= kFlashTypeCount) return kNoFlashClass;

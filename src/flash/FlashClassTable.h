@@ -33,6 +33,12 @@ struct FlashCreationContext {
 // are skipped silently). Only the built-in backup pairs are used when the
 // file cannot be opened.
 void LoadFlashTypeTables(const std::string& path);
+// Why the table file at path is not what it must hold, naming it: a title
+// line and four counts, then every row and pair the counts announce, each
+// entry readable (a number where the first count is 0); "" when it is, or
+// when there is no file. Start-up refuses on it; the load above stays as
+// tolerant as it is.
+std::string FlashTypeTablesFault(const std::string& path);
 // The built-in values, as at load.
 void ResetFlashTypeTables();
 

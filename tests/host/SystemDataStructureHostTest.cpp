@@ -161,6 +161,28 @@ TEST(HostDataStructure, AShippedFileThatFailsItsStructureStopsStartUpThoughTheMa
     });
 }
 
+// A host's flash type table (no manifest lists it): a whole one starts, one
+// that ends inside what it announces or holds no number stops start-up.
+TEST(HostDataStructure, AHostsFlashTypeTableThatFailsItsStructureStopsStartUp)
+{
+    hosttest::InFreshProcess([&] {
+        const DataCopy copy;
+        const fs::path table = copy.Path() / "key.txt";
+        WriteBytes(table, "flash types\n0 1 2 0\nPT 30000\nPV 30001\n");
+        ASSERT_EQ(copy.Start(), 0) << Message();
+        for (const char* text : {"flash types\n", "flash types\n0 1 2 0\nPT 30000\n",
+                                 "flash types\n0 1 2 0\nPT 30000\nPV x\n", "flash types\n0 1 0 1\n30000\n"}) {
+            SCOPED_TRACE(text);
+            WriteBytes(table, text);
+            EXPECT_EQ(copy.Start(), TOV_E_FAIL);
+            EXPECT_NE(Message().find(table.string()), std::string::npos) << Message();
+        }
+        fs::remove(table);
+        EXPECT_EQ(copy.Start(), 0) << Message();
+        hosttest::Terminate();
+    });
+}
+
 TEST(HostDataStructure, AHostsOwnDatabaseThatFailsItsStructureIsRefused)
 {
     hosttest::InFreshProcess([&] {

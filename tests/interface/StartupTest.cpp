@@ -148,12 +148,14 @@ TEST_F(StartupTest, FlashTableFileIsReadFromTheKeyFolder)
 }
 
 // A header announcing far more rows than the file holds once kept start-up
-// reading past the end for ever; it is refused and the built-in table stays.
-TEST_F(StartupTest, FlashTableFileWithAnImpossibleRowCountKeepsTheBuiltInTable)
+// reading past the end for ever; the file is refused by name, start-up
+// stops, and the built-in table stays.
+TEST_F(StartupTest, FlashTableFileWithAnImpossibleRowCountStopsStartUpAndKeepsTheBuiltInTable)
 {
     std::ofstream(folder_.Path() / "key.txt") << "x\n0 0 99999999999999 0\n";
     ASSERT_EQ(ReadPreferences({"key \"" + folder_.Path().string() + "\""}), 0);
-    ASSERT_EQ(Initialize(), 0) << LastMessage;
+    ASSERT_EQ(Initialize(), TOV_E_FAIL);
+    EXPECT_NE(LastMessage.find((folder_.Path() / "key.txt").string()), std::string::npos) << LastMessage;
     EXPECT_EQ(FlashTypeTableEntry(0, 0), 30000);
     EXPECT_EQ(FlashTypeTableEntry(1, 0), 30019);
     EXPECT_EQ(FlashTypeTableEntry(0, 4), 30039);

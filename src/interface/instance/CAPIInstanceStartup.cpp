@@ -152,10 +152,12 @@ long CAPIInstance::TovInitializePkg(std::string& message)
             throw std::runtime_error(fault);
         }
         // The group files too: the packages that read them are made later.
-        if (const std::string fault = UnifacGroupFilesFault(); !fault.empty()) {
-            delete fresh;
-            throw std::runtime_error(fault);
-        }
+        // And a host's flash type table, which the flashes read.
+        for (const std::string& fault : {UnifacGroupFilesFault(), FlashTypeTablesFault(DataPath("key", "txt"))})
+            if (!fault.empty()) {
+                delete fresh;
+                throw std::runtime_error(fault);
+            }
         delete globals;
         globals = fresh;
         FrameLog("TovInitializePkg: gGlobalDBs created", kLogError);

@@ -1,0 +1,104 @@
+// A phase's Cp is the slope of its own H: where a model answers both with
+// code 0, the central difference of H in T at the phase's composition and
+// type agrees with Cp within 1 %. The rows are states where the two once
+// differed (a density root stopped short of its last digits, a vapour read
+// on the far side of its spinodal), and where a heat capacity beyond 1e6
+// kJ/(kmol K) once answered code 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+
+struct CpSlopeRow {
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double T, P;
+    long phaseType;
+};
+
+const CpSlopeRow kCpSlopeRows[] = {
+    // Liquid water far below its triple point: H of roots a secant step short.
+    {"BWR", {"Water"}, {1.0}, 125.967, 501.358, 1},
+    {"BWRS", {"Water"}, {1.0}, 125.967, 501.358, 1},
+    // The vapour root where its branch ends (a T-H flash stopped there with
+    // H 2,549 for -55,346 kJ/kmol): Cp 925,350, and 1 mK colder the root is
+    // the liquid's.
+    {"BWR", {"Water"}, {1.0}, 125.967, 56.3483935, 0},
+    // A cold heavy gas at 95 MPa, whose second-virial volume is negative:
+    // residual and excess heat capacities of -4e8 and -1.4e6.
+    {"GasWater",
+     {"Carbon Dioxide", "Toluene", "1-Butanol", "1-Propanol", "Sulfur"},
+     {0.195837, 0.118987, 0.262384, 0.238996, 0.183797},
+     132.615,
+     95241.8,
+     0},
+    {"GasWater", {"Hydrogen", "Methanol", "Monoethanolamine"}, {0.0909905, 0.530753, 0.378257}, 128.532, 89837.3, 0},
+};
+
+struct CpRead {
+    long code;
+    double cp, H;
+};
+
+double ReadOne(long pkg, long obj, long id, long* code)
+{
+    double v = -1.0;
+    const long one = 1, unitSet = 0;
+    TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &one, &id, &v, &unitSet, code);
+    return v;
+}
+
+CpRead ReadAt(long pkg, long obj, const CpSlopeRow& row, double T)
+{
+    CpRead r{-1, 0.0, 0.0};
+    if (hosttest::Define(pkg, obj, row.phaseType, row.P, T, row.z) != 0) return r;
+    long hCode = -1;
+    r.cp = ReadOne(pkg, obj, 10, &r.code);
+    r.H = ReadOne(pkg, obj, 8, &hCode);
+    if (hCode != 0) r.code = hCode;
+    return r;
+}
+
+TEST(HeatCapacity, IsTheSlopeOfHOrNoValue)
+{
+    for (const CpSlopeRow& row : kCpSlopeRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + row.compounds[0] + " " + std::to_string(row.T) + " K/" +
+                     std::to_string(row.P) + " kPa type " + std::to_string(row.phaseType));
+        long pkg = -1, code = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(row.package, &pkg));
+        for (const char* name : row.compounds) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        const long obj = hosttest::Object(pkg, "state");
+        const double dT = 1e-4 * row.T;
+        const CpRead at = ReadAt(pkg, obj, row, row.T);
+        const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
+        // Cp, the residual Cp and Cv, the excess Cp: none beyond 1e6 with code 0.
+        ASSERT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, row.T, row.z), 0) << Message();
+        for (long id : {10L, 17L, 18L, 44L}) {
+            long idCode = -1;
+            const double v = ReadOne(pkg, obj, id, &idCode);
+            if (idCode == 0) {
+                EXPECT_LT(std::fabs(v), 1e6) << "id " << id;
+            }
+        }
+        if (at.code == 0) {
+            if (down.code == 0 && up.code == 0) {
+                EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-2 * std::fabs(at.cp)) << "Cp = dH/dT";
+            }
+        }
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace

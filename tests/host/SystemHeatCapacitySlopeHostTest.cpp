@@ -41,6 +41,16 @@ const CpSlopeRow kCpSlopeRows[] = {
      132.615,
      95241.8,
      0},
+    // A dew point found where the vapour root ends: Cp 1.08e6.
+    {"Steam95", {"n-Undecane"}, {1.0}, 553.920341, 990.366, 0},
+    // Water's tables give a two-phase H at the total pressure and no Cp: the
+    // Peng-Robinson Cp beside it read 52.7 against dH/dT 407.
+    {"Steam95",
+     {"Hydrogen Sulfide", "Benzene", "Water", "1-Butanol"},
+     {0.336728, 0.313747, 0.270814, 0.0787104},
+     280.2414723,
+     2.41151,
+     0},
     {"GasWater", {"Hydrogen", "Methanol", "Monoethanolamine"}, {0.0909905, 0.530753, 0.378257}, 128.532, 89837.3, 0},
 };
 

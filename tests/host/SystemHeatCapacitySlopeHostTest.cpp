@@ -112,3 +112,39 @@ TEST(HeatCapacity, IsTheSlopeOfHOrNoValue)
 }
 
 }  // namespace
+
+namespace {
+
+// Kalina evaluates compounds other than ammonia and water with the
+// Peng-Robinson classes: their Cv and speed of sound are the Peng-Robinson
+// package's (Cv once read R lower, the gas constant taken off twice).
+TEST(KalinaOtherCompounds, HeatCapacitiesAndSoundAreThePengRobinsonPackages)
+{
+    const std::vector<long> ids{8, 10, 11, 22};
+    const long n = static_cast<long>(ids.size()), unitSet = 0;
+    const struct {
+        double T, P;
+        long type;
+    } states[] = {{300.0, 100.0, 0}, {220.0, 100.0, 1}};
+    for (const auto& state : states) {
+        SCOPED_TRACE("Sulfur Dioxide " + std::to_string(state.T) + " K type " + std::to_string(state.type));
+        std::vector<std::vector<double>> values;
+        for (const char* package : {"Kalina", "Peng-Robinson"}) {
+            long pkg = -1, code = -1;
+            ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(package, &pkg));
+            TovAddCompound(&pkg, "Sulfur Dioxide", &code);
+            ASSERT_EQ(code, 0) << Message();
+            const long obj = hosttest::Object(pkg, "state");
+            ASSERT_EQ(hosttest::Define(pkg, obj, state.type, state.P, state.T, {1.0}), 0) << Message();
+            std::vector<double> v(ids.size(), -1.0);
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &n, ids.data(), v.data(), &unitSet, &code);
+            ASSERT_EQ(code, 0) << package << ": " << Message();
+            values.push_back(v);
+            hosttest::Terminate();
+        }
+        for (size_t k = 0; k < ids.size(); ++k)
+            EXPECT_NEAR(values[0][k], values[1][k], 1e-9 * std::fabs(values[1][k])) << "id " << ids[k];
+    }
+}
+
+}  // namespace

@@ -898,7 +898,6 @@ const char* const kLnFRoute =
 const char* const kHugeCp = "a heat capacity beyond 1e6 kJ/(kmol K) at a state outside the model's range";
 const char* const kRefusedFlash =
     "a failed PV flash at vapour fraction 1.5 leaves a read of the feed or a phase changed";
-const char* const kRepeat = "a PT flash from a fresh define differs in its last digits";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -956,7 +955,6 @@ const KnownException kKnownExceptions[] = {
     {"Kalina", "flash target not met", kSpecLoose},
     {"LK", "a trial phase below the tangent plane", kUndercut},
     {"LK", "flash target not met", kSpecLoose},
-    {"LKP", "a repeated flash differs", kRepeat},
     {"LKP", "a trial phase below the tangent plane", kUndercut},
     {"MDEA", "a trial phase below the tangent plane", kUndercut},
     {"Margules/Ideal/HC", "a trial phase below the tangent plane", kUndercut},

@@ -896,8 +896,6 @@ const char* const kCpSlope = "the model's Cp differs from the slope of its own H
 const char* const kLnFRoute =
     "the ln f read takes another route (ln x gamma f0, or ln phi alone) than the ln phi read the flash equilibrates";
 const char* const kHugeCp = "a heat capacity beyond 1e6 kJ/(kmol K) at a state outside the model's range";
-const char* const kRefusedFlash =
-    "a failed PV flash at vapour fraction 1.5 leaves a read of the feed or a phase changed";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -928,7 +926,6 @@ const KnownException kKnownExceptions[] = {
     {"ChaoSeader", "a trial phase below the tangent plane", kUndercut},
     {"Claus", "a trial phase below the tangent plane", kUndercut},
     {"Claus", "flash target not met", kSpecLoose},
-    {"DIPA", "a refused flash changed a read", kRefusedFlash},
     {"DIPA", "a trial phase below the tangent plane", kUndercut},
     {"DIPA", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"ESRK", "PS at the PT result's S: another temperature", kPSReturn},
@@ -1010,12 +1007,9 @@ const KnownException kKnownExceptions[] = {
     {"UNIFAC/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
     {"UNIFAC/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
     {"UNIFAC/Ideal/HC", "flash target not met", kSpecLoose},
-    {"UNIQUAC/Ideal", "a refused flash changed a read", kRefusedFlash},
     {"UNIQUAC/Ideal", "a trial phase below the tangent plane", kUndercut},
-    {"UNIQUAC/Ideal/Chemical", "a refused flash changed a read", kRefusedFlash},
     {"UNIQUAC/Ideal/Chemical", "flash target not met", kSpecLoose},
     {"UNIQUAC/Ideal/HC", "PS at the PT result's S: another temperature", kPSReturn},
-    {"UNIQUAC/Ideal/HC", "a refused flash changed a read", kRefusedFlash},
     {"UNIQUAC/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
     {"UNIQUAC/Ideal/HC", "flash target not met", kSpecLoose},
     {"Urea40", "Cp not the slope of H", kCpSlope},

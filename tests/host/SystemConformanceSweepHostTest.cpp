@@ -606,7 +606,9 @@ private:
                 continue;
             }
             lnF[i] = std::log(x) + lnPhi + std::log(P);
-            if (Usable(read) && std::fabs(read - lnF[i]) > 1e-7 * std::max(1.0, std::fabs(read)))
+            // At or below 1e-38 the library counts a compound absent, its ln x
+            // that of 1e-38: no route to compare.
+            if (Usable(read) && x > 1e-38 && std::fabs(read - lnF[i]) > 1e-7 * std::max(1.0, std::fabs(read)))
                 report_.Add("ln f read is not ln x + ln phi + ln P", at + " compound " + std::to_string(i) + ": " +
                                                                          Number(read) + " against " + Number(lnF[i]) +
                                                                          " (x " + Number(x) + ")");

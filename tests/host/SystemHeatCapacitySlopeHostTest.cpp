@@ -148,3 +148,47 @@ TEST(KalinaOtherCompounds, HeatCapacitiesAndSoundAreThePengRobinsonPackages)
 }
 
 }  // namespace
+
+namespace {
+
+// A vapour root's Cp grows without bound as T falls to the end of its
+// branch, where dP/drho vanishes. Bisecting toward that temperature, every
+// Cp read with code 0 stays below 1e6 kJ/(kmol K): the root close to it is
+// no phase.
+struct SpinodalRow {
+    const char* package;
+    const char* compound;
+    double P, below, above;  // the vapour's branch ends between the two temperatures
+};
+
+const SpinodalRow kSpinodalRows[] = {
+    // Pure sulfur as the gravity gas: Cp 1.6e6 once read at a dew point.
+    {"GasWaterMK2", "Sulfur", 356.1894928, 128.9039, 128.9041},
+};
+
+TEST(HeatCapacity, StaysBelow1e6TowardTheEndOfAVapourBranch)
+{
+    for (const SpinodalRow& row : kSpinodalRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + row.compound);
+        long pkg = -1, code = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(row.package, &pkg));
+        TovAddCompound(&pkg, row.compound, &code);
+        ASSERT_EQ(code, 0) << Message();
+        const long obj = hosttest::Object(pkg, "state");
+        double low = row.below, high = row.above;
+        for (int k = 0; k < 45; ++k) {
+            const double T = 0.5 * (low + high);
+            ASSERT_EQ(hosttest::Define(pkg, obj, 0, row.P, T, {1.0}), 0) << Message();
+            long zCode = -1, cpCode = -1;
+            const double Z = ReadOne(pkg, obj, 1, &zCode), cp = ReadOne(pkg, obj, 10, &cpCode);
+            if (cpCode == 0) {
+                EXPECT_LT(std::fabs(cp), 1e6) << "at " << hosttest::Number(T) << " K";
+            }
+            // On the vapour's own branch Z is well above the other root's.
+            (zCode == 0 && Z > 0.3 ? high : low) = T;
+        }
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace

@@ -83,12 +83,8 @@ TEST(HeatCapacity, IsTheSlopeOfHOrNoValue)
     for (const CpSlopeRow& row : kCpSlopeRows) {
         SCOPED_TRACE(std::string(row.package) + " " + row.compounds[0] + " " + std::to_string(row.T) + " K/" +
                      std::to_string(row.P) + " kPa type " + std::to_string(row.phaseType));
-        long pkg = -1, code = -1;
-        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(row.package, &pkg));
-        for (const char* name : row.compounds) {
-            TovAddCompound(&pkg, name, &code);
-            ASSERT_EQ(code, 0) << name << ": " << Message();
-        }
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
         const long obj = hosttest::Object(pkg, "state");
         const double dT = 1e-4 * row.T;
         const CpRead at = ReadAt(pkg, obj, row, row.T);
@@ -131,9 +127,7 @@ TEST(KalinaOtherCompounds, HeatCapacitiesAndSoundAreThePengRobinsonPackages)
         std::vector<std::vector<double>> values;
         for (const char* package : {"Kalina", "Peng-Robinson"}) {
             long pkg = -1, code = -1;
-            ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(package, &pkg));
-            TovAddCompound(&pkg, "Sulfur Dioxide", &code);
-            ASSERT_EQ(code, 0) << Message();
+            ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(package, {"Sulfur Dioxide"}, &pkg));
             const long obj = hosttest::Object(pkg, "state");
             ASSERT_EQ(hosttest::Define(pkg, obj, state.type, state.P, state.T, {1.0}), 0) << Message();
             std::vector<double> v(ids.size(), -1.0);
@@ -170,10 +164,8 @@ TEST(HeatCapacity, StaysBelow1e6TowardTheEndOfAVapourBranch)
 {
     for (const SpinodalRow& row : kSpinodalRows) {
         SCOPED_TRACE(std::string(row.package) + " " + row.compound);
-        long pkg = -1, code = -1;
-        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(row.package, &pkg));
-        TovAddCompound(&pkg, row.compound, &code);
-        ASSERT_EQ(code, 0) << Message();
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, {row.compound}, &pkg));
         const long obj = hosttest::Object(pkg, "state");
         double low = row.below, high = row.above;
         for (int k = 0; k < 45; ++k) {

@@ -40,11 +40,7 @@ TEST(ImpossibleVapourFraction, IsRefusedBeforeTheFlashRuns)
     for (const char* package : {"DIPA", "UNIQUAC/Ideal", "Peng-Robinson"}) {
         SCOPED_TRACE(package);
         long pkg = -1, code = -1;
-        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(package, &pkg));
-        for (const char* name : compounds) {
-            TovAddCompound(&pkg, name, &code);
-            ASSERT_EQ(code, 0) << name << ": " << Message();
-        }
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(package, compounds, &pkg));
         const long feed = hosttest::Object(pkg, "feed");
         std::vector<long> phases{hosttest::Object(pkg, "vapour"), hosttest::Object(pkg, "liquid"),
                                  hosttest::Object(pkg, "heavy")};

@@ -39,12 +39,8 @@ TEST(LnFugacityRead, IsLnXPlusLnPhiPlusLnP)
     for (const LnFRouteRow& row : kLnFRouteRows) {
         SCOPED_TRACE(std::string(row.package) + " " + std::to_string(row.T) + " K/" + std::to_string(row.P) +
                      " kPa type " + std::to_string(row.phaseType));
-        long pkg = -1, code = -1;
-        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(row.package, &pkg));
-        for (const char* name : row.compounds) {
-            TovAddCompound(&pkg, name, &code);
-            ASSERT_EQ(code, 0) << name << ": " << Message();
-        }
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
         const long obj = hosttest::Object(pkg, "state"), n = static_cast<long>(row.compounds.size());
         ASSERT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, row.T, row.z), 0) << Message();
         long phiCode = -1, fCode = -1;

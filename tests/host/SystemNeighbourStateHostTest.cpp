@@ -37,11 +37,7 @@ TEST(LeeKeslerRoots, AReadNextToAnotherStateIsItsOwn)
         std::vector<std::vector<double>> reads;
         for (bool neighbourFirst : {false, true}) {
             long pkg = -1, code = -1;
-            ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(row.package, &pkg));
-            for (const char* name : row.compounds) {
-                TovAddCompound(&pkg, name, &code);
-                ASSERT_EQ(code, 0) << name << ": " << Message();
-            }
+            ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
             const long obj = hosttest::Object(pkg, "state");
             const std::vector<long> ids{1, 8, 9};
             const long n = static_cast<long>(ids.size()), unitSet = 0;

@@ -125,14 +125,6 @@ double KYRGasWaterThermal::CalculateScalar()
         const double d2B = Q * (1.6 * 2.6 * b0 + 4.2 * 5.2 * wm * b1) / (T * T);
         const double V = (B * P / (R * T) + 1.0) * R * T / P;
         const double Rm = R * package_->GetCompositionSum();
-        // A gas whose second-virial correction exceeds its ideal volume has
-        // no volume of its own: cold heavy gases at tens of MPa, where the
-        // truncated series gave heat capacities of -4e8 kJ/(kmol K).
-        if (!(V > 0.0)) {
-            std::fill(std::begin(r), std::end(r), kUndefinedValue);
-            for (int k = 0; k < kResultCount; ++k) SetExtraResultValue(k, r[k]);
-            return scalarResult_ = kUndefinedValue;
-        }
         const double free = V - B != 0.0 ? V - B : std::exp(-150.0);
         r[kEnthalpy] = P * (B - T * dB);
         r[kEntropy] = -P * dB;
@@ -142,6 +134,10 @@ double KYRGasWaterThermal::CalculateScalar()
         // constant P, Cv from Cp - Cv = -T (dV/dT)^2 dP/dV of the real gas less R.
         r[kCp] = -P * T * d2B;
         r[kCv] = r[kCp] + T * r[kDVdT] * r[kDVdT] * r[kDPdV] + Rm;
+        // A gas whose second-virial correction exceeds its ideal volume has
+        // no volume of its own, and the series no energy: cold heavy gases at
+        // tens of MPa, where it gave heat capacities of -4e8 kJ/(kmol K).
+        if (!(V > 0.0)) r[kEnthalpy] = r[kEntropy] = r[kCp] = r[kCv] = kUndefinedValue;
     }
     for (int k = 0; k < kResultCount; ++k) SetExtraResultValue(k, r[k]);
     return scalarResult_ = kUndefinedValue;

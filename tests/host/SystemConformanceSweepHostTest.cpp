@@ -1018,7 +1018,6 @@ const KnownException kKnownExceptions[] = {
     {"Urea50LM", "a trial phase below the tangent plane", kUndercut},
     {"Urea6", "PS at the PT result's S: another temperature", kPSReturn},
     {"Urea6", "a trial phase below the tangent plane", kUndercut},
-    {"Urea6", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature", kPSReturn},
     {"Wilson/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
     {"Wilson/Ideal/Chemical", "flash target not met", kSpecLoose},

@@ -32,6 +32,15 @@ const LnFRouteRow kLnFRouteRows[] = {
     // eicosane is clamped near 150, the ln f read was not (184 against 146).
     {"BWR", kHeavyLiquid, kHeavyFeed, 129.4831183, 4.28951, 1},
     {"BWRS", kHeavyLiquid, kHeavyFeed, 129.4831183, 4.28951, 1},
+    // Urea6 has its own ln phi class; its ln f read was the plain
+    // Peng-Robinson one (6.97 against 9.76 for the hydrogen sulfide).
+    {"Urea6",
+     {"Hydrogen Sulfide", "Nitrogen", "n-Heptadecane", "n-Tetradecane", "n-Hexane"},
+     {0.346104, 0.0843221, 0.0386676, 0.236162, 0.2947443},
+     427.719,
+     60678.4,
+     1},
+    {"Urea6", {"Ammonia", "Carbon Dioxide", "Water"}, {0.3, 0.2, 0.5}, 400.0, 15000.0, 1},
 };
 
 TEST(LnFugacityRead, IsLnXPlusLnPhiPlusLnP)

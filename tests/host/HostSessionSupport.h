@@ -83,6 +83,17 @@ inline void StartPackage(const char* name, long* pkg)
     ASSERT_EQ(code, 0) << Message();
 }
 
+// A fresh package holding the compounds, in their order.
+inline void StartPackageWith(const char* name, const std::vector<const char*>& compounds, long* pkg)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPackage(name, pkg));
+    for (const char* compound : compounds) {
+        long code = -1;
+        TovAddCompound(pkg, compound, &code);
+        ASSERT_EQ(code, 0) << compound << ": " << Message();
+    }
+}
+
 inline void UseStringMode(long mode) { TovStringOption(&mode); }
 
 // String mode 1 also selects a host-compatibility flash set that nothing in

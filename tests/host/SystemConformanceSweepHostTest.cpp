@@ -611,7 +611,9 @@ private:
                 continue;
             }
             lnF[i] = std::log(x) + lnPhi + std::log(P);
-            if (Usable(read) && std::fabs(read - lnF[i]) > 1e-7 * std::max(1.0, std::fabs(read)))
+            // At or below 1e-38 the library counts a compound absent, its ln x
+            // that of 1e-38: no route to compare.
+            if (Usable(read) && x > 1e-38 && std::fabs(read - lnF[i]) > 1e-7 * std::max(1.0, std::fabs(read)))
                 report_.Add("ln f read is not ln x + ln phi + ln P", at + " compound " + std::to_string(i) + ": " +
                                                                          Number(read) + " against " + Number(lnF[i]) +
                                                                          " (x " + Number(x) + ")");
@@ -934,9 +936,6 @@ const char* const kCpSlope = "the model's Cp differs from the slope of its own H
 const char* const kLnFRoute =
     "the ln f read takes another route (ln x gamma f0, or ln phi alone) than the ln phi read the flash equilibrates";
 const char* const kHugeCp = "a heat capacity beyond 1e6 kJ/(kmol K) at a state outside the model's range";
-const char* const kRefusedFlash =
-    "a failed PV flash at vapour fraction 1.5 leaves a read of the feed or a phase changed";
-const char* const kRepeat = "a PT flash from a fresh define differs in its last digits";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
@@ -953,25 +952,18 @@ const KnownException kKnownExceptions[] = {
     {"Amine2", "a trial phase below the tangent plane", kUndercut},
     {"BK10", "Cp not the slope of H", kCpSlope},
     {"BK10", "a trial phase below the tangent plane", kUndercut},
-    {"BWR", "Cp not the slope of H", kCpSlope},
     {"BWR", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"BWR", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"BWR", "a trial phase below the tangent plane", kUndercut},
-    {"BWR", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"BWRS", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"BWRS", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"BWRS", "a trial phase below the tangent plane", kUndercut},
-    {"BWRS", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"ChaoSeader", "a trial phase below the tangent plane", kUndercut},
     {"Claus", "a trial phase below the tangent plane", kUndercut},
-    {"DIPA", "a refused flash changed a read", kRefusedFlash},
     {"DIPA", "a trial phase below the tangent plane", kUndercut},
-    {"DIPA", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"FATTY", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"GasWater", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"GasWater", "a trial phase below the tangent plane", kUndercut},
-    {"GasWater", "heat capacity beyond 1e6", kHugeCp},
     {"GasWaterMK2", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"GasWaterMK2", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"GasWaterMK2", "a trial phase below the tangent plane", kUndercut},
@@ -986,7 +978,6 @@ const KnownException kKnownExceptions[] = {
     {"Kalina", "Cp not the slope of H", kCpSlope},
     {"Kalina", "a trial phase below the tangent plane", kUndercut},
     {"LK", "a trial phase below the tangent plane", kUndercut},
-    {"LKP", "a repeated flash differs", kRepeat},
     {"LKP", "a trial phase below the tangent plane", kUndercut},
     {"MDEA", "a trial phase below the tangent plane", kUndercut},
     {"Margules/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
@@ -999,7 +990,6 @@ const KnownException kKnownExceptions[] = {
     {"MaxwellBonell", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"MaxwellBonell", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"MaxwellBonell", "a trial phase below the tangent plane", kUndercut},
-    {"MaxwellBonell", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"NGLPR", "a trial phase below the tangent plane", kUndercut},
     {"NH3FlueGasTreating", "a trial phase below the tangent plane", kUndercut},
     {"NRTL/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
@@ -1007,7 +997,6 @@ const KnownException kKnownExceptions[] = {
     {"PSRK", "a trial phase below the tangent plane", kUndercut},
     {"Peng-Robinson", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"Peng-Robinson", "a trial phase below the tangent plane", kUndercut},
-    {"Peng-Robinson", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"PhysicalSolvent", "a trial phase below the tangent plane", kUndercut},
     {"RefineryAPR", "a trial phase below the tangent plane", kUndercut},
     {"RefinerySRK", "a trial phase below the tangent plane", kUndercut},
@@ -1016,16 +1005,13 @@ const KnownException kKnownExceptions[] = {
     {"RefinerySRKLK", "heat capacity beyond 1e6", kHugeCp},
     {"S2", "a trial phase below the tangent plane", kUndercut},
     {"SARARegularSolution", "a trial phase below the tangent plane", kUndercut},
-    {"SARARegularSolution", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"SRK", "a trial phase below the tangent plane", kUndercut},
     {"SULFON", "a trial phase below the tangent plane", kUndercut},
     {"Sour", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"Sour", "a trial phase below the tangent plane", kUndercut},
-    {"Steam95", "Cp not the slope of H", kCpSlope},
     {"Steam95", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"Steam95", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"Steam95", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"Steam95", "heat capacity beyond 1e6", kHugeCp},
     {"Steam97", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"Steam97", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"Steam97", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
@@ -1034,20 +1020,15 @@ const KnownException kKnownExceptions[] = {
     {"TRAPP", "a trial phase below the tangent plane", kUndercut},
     {"UNIFAC/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"UNIFAC/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"UNIQUAC/Ideal", "a refused flash changed a read", kRefusedFlash},
     {"UNIQUAC/Ideal", "a trial phase below the tangent plane", kUndercut},
-    {"UNIQUAC/Ideal/Chemical", "a refused flash changed a read", kRefusedFlash},
     {"UNIQUAC/Ideal/HC", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"UNIQUAC/Ideal/HC", "a refused flash changed a read", kRefusedFlash},
     {"UNIQUAC/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
     {"Urea40", "Cp not the slope of H", kCpSlope},
     {"Urea40", "a trial phase below the tangent plane", kUndercut},
-    {"Urea40", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"Urea50LM", "Cp not the slope of H", kCpSlope},
     {"Urea50LM", "a trial phase below the tangent plane", kUndercut},
     {"Urea6", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Urea6", "a trial phase below the tangent plane", kUndercut},
-    {"Urea6", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Wilson/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},

@@ -381,6 +381,16 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         objects.Reject("unit set id " + NumberText(unitSetId) + " names no unit set");
         return objects.Refusal();
     }
+    // A P-V or T-V flash to a vapour fraction no phase split has is refused
+    // before it binds: run, it ended at an iteration limit with its last
+    // iterate in the host's phases.
+    if (flashType == kPressureVapourFractionKind || flashType == kTemperatureVapourFractionKind) {
+        const double v = phaseFracs[withSolid > 0 ? 1 : 0];
+        if (!(v >= 0.0 && v <= 1.0)) {
+            objects.Reject("vapour fraction " + tov::FormatDefaultDouble(v) + " lies outside [0, 1]");
+            return objects.Refusal();
+        }
+    }
     if (const std::string problem = FeedCompositionProblem(*container->GetObject(feedObj), container->GetObjectName(feedObj));
         !problem.empty()) {
         message = problem;

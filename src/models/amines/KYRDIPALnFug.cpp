@@ -8,6 +8,7 @@
 
 TOV_REGISTER_CLASS(KYRDIPALnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRMDEALnFug, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRUrea6LnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 
 void KYRDIPALnFug::Bind()
 {

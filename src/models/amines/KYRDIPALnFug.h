@@ -1,5 +1,5 @@
 #pragma once
-// ln fugacity of the DIPA and MDEA packages from their ln phi classes.
+// ln fugacity of the DIPA, MDEA and Urea6 packages from their ln phi classes.
 #include <string>
 
 #include "properties/framework/TOVProperty.h"
@@ -24,6 +24,16 @@ class KYRMDEALnFug : public KYRDIPALnFug {
 public:
     KYRMDEALnFug(TOVPropertyPackage* package, const std::string& name)
         : KYRDIPALnFug(package, name, "KYRMDEALnFugCoef")
+    {
+    }
+};
+
+// Urea6's ln phi is its own class: its ln f follows that, not the plain
+// Peng-Robinson ln f of the text it edits.
+class KYRUrea6LnFug : public KYRDIPALnFug {
+public:
+    KYRUrea6LnFug(TOVPropertyPackage* package, const std::string& name)
+        : KYRDIPALnFug(package, name, "KYRUrea6LnFugCoef")
     {
     }
 };

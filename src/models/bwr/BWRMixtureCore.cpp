@@ -56,6 +56,9 @@ namespace {
 
 constexpr char kHydrogenCas[] = "1333-74-0";
 
+// dP/drho of a phase's root at least this share of the ideal gas's R T.
+constexpr double kSpinodalMargin = 1e-4;
+
 enum { kB0, kA0, kC0, kD0, kE0, kb, ka, kd, kAlpha, kc, kGamma };
 
 }  // namespace
@@ -367,7 +370,29 @@ double BWRMixtureCore::DensityRoot(double T, double P, int phase)
         rho = BracketDensity(T, P, phase);
         if (rho > 0.0 && !(PressureSlope(rho, T) > 0.0)) rho = kUndefinedValue;
     }
+    if (rho > 0.0) rho = PolishDensity(rho, T);
+    // A root at the spinodal, where dP/drho has all but vanished, is the end
+    // of its branch and no phase: a step in T loses it (its H jumps to the
+    // other branch's) and its Cp runs to 1e6 kJ/(kmol K) and beyond.
+    if (rho > 0.0 && !(PressureSlope(rho, T) > kSpinodalMargin * kR * T)) rho = kUndefinedValue;
     if (rho != kUndefinedValue) StoreDensityPowers(rho);
+    return rho;
+}
+
+// The searches stop 1e-6 lbmol/ft3 or half a psia from the root: enough
+// for a volume, not for H and S, whose slope in T is then the scatter of
+// the roots. Newton on the root's own branch takes it to the last digits.
+double BWRMixtureCore::PolishDensity(double rho, double T)
+{
+    for (int k = 0; k < 30; ++k) {
+        const double slope = PressureSlope(rho, T);
+        if (!(slope > 0.0)) break;
+        const double next = rho - Residual(rho) / slope;
+        if (!(next > 0.0) || !(PressureSlope(next, T) > 0.0)) break;
+        const double step = std::fabs(next - rho);
+        rho = next;
+        if (step <= 1e-15 * rho) break;
+    }
     return rho;
 }
 

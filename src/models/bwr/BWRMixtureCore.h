@@ -128,6 +128,7 @@ private:
     double EnthalpyAtRoot() const;
     double EntropyAtRoot(double P) const;
     double Residual(double rho);
+    double PolishDensity(double rho, double T);
     double SecantDensity(double T, double P, int phase, bool& march);
     double MarchDensity(double T, double P, int phase);
     void StoreDensityPowers(double rho);

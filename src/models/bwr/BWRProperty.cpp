@@ -295,7 +295,10 @@ double* BWRProperty::CalculateVector()
         v = core->LnActCoef(s.x, s.T, s.P, s.phase);
         break;
     case kLnFug:
-        v = core->LnFugacity(s.x, s.T, s.P, s.phase);
+        // ln f from the clamped ln phi the flashes equilibrate, so that the
+        // two reads agree where the clamp bites (heavy liquids far below
+        // their bubble point).
+        v = core->LnFugCoef(s.x, s.T, s.P, s.phase);
         break;
     case kLnStdStateFug:
         v = core->LnStdStateFug(s.x, s.T, s.P, s.phase);
@@ -308,12 +311,19 @@ double* BWRProperty::CalculateVector()
         for (int i = 0; i < n; ++i) out[i] = kUndefinedValue;
         return out;
     }
+    // A compound absent from the phase keeps the core's own ln f.
+    const double* absent = nullptr;
+    for (int i = 0; i < n && kind_ == kLnFug && absent == nullptr; ++i)
+        if (!(s.x[i] > 1e-38)) absent = core->LnFugacity(s.x, s.T, s.P, s.phase);
     for (int i = 0; i < n; ++i) {
         switch (kind_) {
         case kLnFugCoef:
             out[i] = SmoothClamp(v[i], 145.0, 150.0);
             break;
         case kLnFug:
+            out[i] = s.x[i] > 1e-38 ? std::log(s.x[i]) + SmoothClamp(v[i], 145.0, 150.0) + package_->GetLnPressure()
+                                    : (absent != nullptr ? absent[i] + kLnPsiaToKPa : kUndefinedValue);
+            break;
         case kLnStdStateFug:
             out[i] = v[i] + kLnPsiaToKPa;
             break;

@@ -124,7 +124,9 @@ double KYRGasWaterMK2ZFactor::CalculateScalar()
     double r[kResultCount];
     // An unconverged root, or one where the pressure rises with the volume
     // (dP/dr < 0), is no phase: no Z and none of the functions made from it.
-    const bool phase = s.converged && s.Z > 0.0 && P > 0.0 && s.dF > 0.0;
+    // So is one at the spinodal, where dP/dr has all but vanished (1e-4 of
+    // the ideal gas's) and Cp runs past 1e6 kJ/(kmol K).
+    const bool phase = s.converged && s.Z > 0.0 && P > 0.0 && s.dF > 1e-4 * Tr;
     if (!phase) {
         for (double& v : r) v = kUndefinedValue;
     } else {

@@ -141,7 +141,9 @@ double KYRKalinaProperty::ScalarBlend()
         // A Peng-Robinson part without a value (no root for the phase type) leaves none.
         if (thermal && ideal != nullptr && !IsMarkerValue(v)) {
             const double vIdeal = ideal->CalculateScalar();
-            v = IsMarkerValue(vIdeal) ? kUndefinedValue : v + vIdeal - (kind_ == kCv ? kR : 0.0);
+            // The Peng-Robinson Cv class is Cv^R - R already: with the
+            // ideal-gas Cp it is the whole Cv, as in the Peng-Robinson package.
+            v = IsMarkerValue(vIdeal) ? kUndefinedValue : v + vIdeal;
         }
         return IsMarkerValue(v) ? kUndefinedValue : v;
     };

@@ -111,12 +111,10 @@ void LeeKeslerFluid::Evaluate(double Tr, double Pr, double omega, int r)
 {
     if (r != 0 && r != 1) return;
     Slot& s = slots_[r];
-    // Pr is taken relative to itself: at a few Pa Pr is near 1e-6, and an
-    // absolute 1e-12 would serve the root (and Z = Pr Vr / Tr) of another
-    // pressure, such as a flash's last iterate or the step of dP/dV.
-    if (std::fabs(Tr - s.keyTr) < 1e-12 && std::fabs(Pr - s.keyPr) < 1e-12 * std::fabs(Pr) &&
-        std::fabs(omega - s.keyOmega) < 1e-12 && s.Vr != -12321.0)
-        return;
+    // The root is kept for the very same state only: one a hair away is
+    // another state's, and serving it made a result depend on the calls
+    // before it (a flash from a fresh define differed in its last digits).
+    if (Tr == s.keyTr && Pr == s.keyPr && omega == s.keyOmega && s.Vr != -12321.0) return;
     const double b1 = c_[0], b2 = c_[1], b3 = c_[2], b4 = c_[3];
     const double c1 = c_[4], c2 = c_[5], c3 = c_[6], c4 = c_[7];
     const double d1 = c_[8], d2 = c_[9], beta = c_[10], gamma = c_[11];

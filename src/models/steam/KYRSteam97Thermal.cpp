@@ -191,9 +191,13 @@ double KYRSteam97Thermal::CalculateScalar()
                 v[2] = AddDefined(v[2], cpig[i]);
             }
         }
-        if (i == water_)
+        if (i == water_) {
             for (int k = 0; k < 4; ++k)
                 if (water[k] != kUndefinedValue) v[k] = water[k];
+            // The tables give H without Cp inside their two-phase region: a
+            // Peng-Robinson Cp and Cv beside that H are no slope of it.
+            if (water[0] != kUndefinedValue && water[2] == kUndefinedValue) v[2] = v[3] = kUndefinedValue;
+        }
         for (int k = 0; k < 4; ++k) sum[k] = AddDefined(sum[k], IsUsableValue(v[k]) ? x[i] * v[k] : kUndefinedValue);
         mixing += x[i] * std::log(x[i]);
     }

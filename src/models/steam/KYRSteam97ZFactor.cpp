@@ -24,6 +24,17 @@ const char* const kRowNames[KYRSteam97ZFactor::kRowCount] = {
 // R^2 as the critical-constant rule carries it.
 constexpr double kRSquared = 69.12908107209999;
 
+// A root where dP/drho = -V^2 dP/dV has fallen below this share of R T
+// ends its branch: a step in T loses it, and its Cp runs past 1e6.
+constexpr double kSpinodalMargin = 1e-4;
+
+bool AtSpinodal(double V, double a, double b, double RT)
+{
+    const double d = V * V + 2.0 * b * V - b * b;
+    const double dPdV = -RT / ((V - b) * (V - b)) + 2.0 * a * (V + b) / (d * d);
+    return !(-V * V * dPdV > kSpinodalMargin * RT);
+}
+
 }  // namespace
 
 KYRSteam97ZFactor::KYRSteam97ZFactor(TOVPropertyPackage* package, const std::string& name, SteamTables tables)
@@ -99,6 +110,7 @@ double* KYRSteam97ZFactor::CalculateVector()
         owner_->SetCompoundDoubleValue(i, rows_[kBiRow], B);
         owner_->SetCompoundDoubleValue(i, rows_[kaiRow], a);
         z[i] = SolveCubicZFactor(phase, mode, A, B, a, b, T, roots_);
+        if (IsUsableValue(z[i]) && z[i] > 0.0 && AtSpinodal(z[i] * RT / P, a, b, RT)) z[i] = kUndefinedValue;
     }
     return z;
 }

@@ -63,8 +63,9 @@ TEST(KalinaPackage, WithoutThePairEveryClassIsPengRobinson)
         EXPECT_EQ(Z(p)->GetExtraResult(KYRKalinaZFactor::kFraction), 1e-38);
         EXPECT_EQ(Z(p)->GetExtraResult(KYRKalinaZFactor::kXnh3), 0.5);
         EXPECT_EQ(Z(p)->GetExtraResult(KYRKalinaZFactor::kXh2o), 0.5);
+        // The Peng-Robinson Cv class is Cv^R - R: the ideal-gas Cp completes it.
         const double ideal[] = {p.Scalar("TOVPolyEntropy"), p.Scalar("TOVPolyEnthalpy"), p.Scalar("TOVPolyCp"),
-                                p.Scalar("TOVPolyCp") - 8.31439};
+                                p.Scalar("TOVPolyCp")};
         const char* thermal[] = {"Entropy", "Enthalpy", "Cp", "Cv"};
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(p.Scalar(std::string("KYRKalina") + thermal[k]),

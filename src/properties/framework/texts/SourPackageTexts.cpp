@@ -101,12 +101,13 @@ const char* Urea6PackageText()
             {"    IdentificationNumber\n", "    IdentificationNumber ElectricCharge GammaNormalization\n"},
             {"    WilsonMolarVolume ", "    UNIQUACR UNIQUACQ UNIQUACL\n    WilsonMolarVolume "},
             {"  { Properties defining transport behaviour }\n",
-             "  TovExtendedReactor\n  KYRElectrolyteLnStdStateFug\n  KYRUrea6LnFugCoef\n  KYRUrea6Enthalpy\n"
+             "  TovExtendedReactor\n  KYRElectrolyteLnStdStateFug\n  KYRUrea6LnFugCoef\n  KYRUrea6LnFug\n  KYRUrea6Enthalpy\n"
              "  { Properties defining transport behaviour }\n"},
             {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy KYRUrea6Enthalpy\n"},
             {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n",
              "  TovLnFugacityCoefficient KYRUrea6LnFugCoef\n"},
             {"  TovResidualEnthalpy TovStdPengRobinsonEnthalpy\n", "  TovResidualEnthalpy KYRUrea6Enthalpy\n"},
+            {"  TovLnFugacity TovStdPengRobinsonLnFug\n", "  TovLnFugacity KYRUrea6LnFug\n"},
         });
     return text.c_str();
 }

@@ -1,0 +1,186 @@
+// A phase's Cp is the slope of its own H: where a model answers both with
+// code 0, the central difference of H in T at the phase's composition and
+// type agrees with Cp within 1 %. The rows are states where the two once
+// differed (a density root stopped short of its last digits, a vapour read
+// on the far side of its spinodal), and where a heat capacity beyond 1e6
+// kJ/(kmol K) once answered code 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+
+struct CpSlopeRow {
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double T, P;
+    long phaseType;
+};
+
+const CpSlopeRow kCpSlopeRows[] = {
+    // Liquid water far below its triple point: H of roots a secant step short.
+    {"BWR", {"Water"}, {1.0}, 125.967, 501.358, 1},
+    {"BWRS", {"Water"}, {1.0}, 125.967, 501.358, 1},
+    // The vapour root where its branch ends (a T-H flash stopped there with
+    // H 2,549 for -55,346 kJ/kmol): Cp 925,350, and 1 mK colder the root is
+    // the liquid's.
+    {"BWR", {"Water"}, {1.0}, 125.967, 56.3483935, 0},
+    // A cold heavy gas at 95 MPa, whose second-virial volume is negative:
+    // residual and excess heat capacities of -4e8 and -1.4e6.
+    {"GasWater",
+     {"Carbon Dioxide", "Toluene", "1-Butanol", "1-Propanol", "Sulfur"},
+     {0.195837, 0.118987, 0.262384, 0.238996, 0.183797},
+     132.615,
+     95241.8,
+     0},
+    // A dew point found where the vapour root ends: Cp 1.08e6.
+    {"Steam95", {"n-Undecane"}, {1.0}, 553.920341, 990.366, 0},
+    // Water's tables give a two-phase H at the total pressure and no Cp: the
+    // Peng-Robinson Cp beside it read 52.7 against dH/dT 407.
+    {"Steam95",
+     {"Hydrogen Sulfide", "Benzene", "Water", "1-Butanol"},
+     {0.336728, 0.313747, 0.270814, 0.0787104},
+     280.2414723,
+     2.41151,
+     0},
+    {"GasWater", {"Hydrogen", "Methanol", "Monoethanolamine"}, {0.0909905, 0.530753, 0.378257}, 128.532, 89837.3, 0},
+};
+
+struct CpRead {
+    long code;
+    double cp, H;
+};
+
+double ReadOne(long pkg, long obj, long id, long* code)
+{
+    double v = -1.0;
+    const long one = 1, unitSet = 0;
+    TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &one, &id, &v, &unitSet, code);
+    return v;
+}
+
+CpRead ReadAt(long pkg, long obj, const CpSlopeRow& row, double T)
+{
+    CpRead r{-1, 0.0, 0.0};
+    if (hosttest::Define(pkg, obj, row.phaseType, row.P, T, row.z) != 0) return r;
+    long hCode = -1;
+    r.cp = ReadOne(pkg, obj, 10, &r.code);
+    r.H = ReadOne(pkg, obj, 8, &hCode);
+    if (hCode != 0) r.code = hCode;
+    return r;
+}
+
+TEST(HeatCapacity, IsTheSlopeOfHOrNoValue)
+{
+    for (const CpSlopeRow& row : kCpSlopeRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + row.compounds[0] + " " + std::to_string(row.T) + " K/" +
+                     std::to_string(row.P) + " kPa type " + std::to_string(row.phaseType));
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
+        const long obj = hosttest::Object(pkg, "state");
+        const double dT = 1e-4 * row.T;
+        const CpRead at = ReadAt(pkg, obj, row, row.T);
+        const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
+        // Cp, the residual Cp and Cv, the excess Cp: none beyond 1e6 with code 0.
+        ASSERT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, row.T, row.z), 0) << Message();
+        for (long id : {10L, 17L, 18L, 44L}) {
+            long idCode = -1;
+            const double v = ReadOne(pkg, obj, id, &idCode);
+            if (idCode == 0) {
+                EXPECT_LT(std::fabs(v), 1e6) << "id " << id;
+            }
+        }
+        if (at.code == 0) {
+            if (down.code == 0 && up.code == 0) {
+                EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-2 * std::fabs(at.cp)) << "Cp = dH/dT";
+            }
+        }
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Kalina evaluates compounds other than ammonia and water with the
+// Peng-Robinson classes: their Cv and speed of sound are the Peng-Robinson
+// package's (Cv once read R lower, the gas constant taken off twice).
+TEST(KalinaOtherCompounds, HeatCapacitiesAndSoundAreThePengRobinsonPackages)
+{
+    const std::vector<long> ids{8, 10, 11, 22};
+    const long n = static_cast<long>(ids.size()), unitSet = 0;
+    const struct {
+        double T, P;
+        long type;
+    } states[] = {{300.0, 100.0, 0}, {220.0, 100.0, 1}};
+    for (const auto& state : states) {
+        SCOPED_TRACE("Sulfur Dioxide " + std::to_string(state.T) + " K type " + std::to_string(state.type));
+        std::vector<std::vector<double>> values;
+        for (const char* package : {"Kalina", "Peng-Robinson"}) {
+            long pkg = -1, code = -1;
+            ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(package, {"Sulfur Dioxide"}, &pkg));
+            const long obj = hosttest::Object(pkg, "state");
+            ASSERT_EQ(hosttest::Define(pkg, obj, state.type, state.P, state.T, {1.0}), 0) << Message();
+            std::vector<double> v(ids.size(), -1.0);
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &n, ids.data(), v.data(), &unitSet, &code);
+            ASSERT_EQ(code, 0) << package << ": " << Message();
+            values.push_back(v);
+            hosttest::Terminate();
+        }
+        for (size_t k = 0; k < ids.size(); ++k)
+            EXPECT_NEAR(values[0][k], values[1][k], 1e-9 * std::fabs(values[1][k])) << "id " << ids[k];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A vapour root's Cp grows without bound as T falls to the end of its
+// branch, where dP/drho vanishes. Bisecting toward that temperature, every
+// Cp read with code 0 stays below 1e6 kJ/(kmol K): the root close to it is
+// no phase.
+struct SpinodalRow {
+    const char* package;
+    const char* compound;
+    double P, below, above;  // the vapour's branch ends between the two temperatures
+};
+
+const SpinodalRow kSpinodalRows[] = {
+    // Pure sulfur as the gravity gas: Cp 1.6e6 once read at a dew point.
+    {"GasWaterMK2", "Sulfur", 356.1894928, 128.9039, 128.9041},
+};
+
+TEST(HeatCapacity, StaysBelow1e6TowardTheEndOfAVapourBranch)
+{
+    for (const SpinodalRow& row : kSpinodalRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + row.compound);
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, {row.compound}, &pkg));
+        const long obj = hosttest::Object(pkg, "state");
+        double low = row.below, high = row.above;
+        for (int k = 0; k < 45; ++k) {
+            const double T = 0.5 * (low + high);
+            ASSERT_EQ(hosttest::Define(pkg, obj, 0, row.P, T, {1.0}), 0) << Message();
+            long zCode = -1, cpCode = -1;
+            const double Z = ReadOne(pkg, obj, 1, &zCode), cp = ReadOne(pkg, obj, 10, &cpCode);
+            if (cpCode == 0) {
+                EXPECT_LT(std::fabs(cp), 1e6) << "at " << hosttest::Number(T) << " K";
+            }
+            // On the vapour's own branch Z is well above the other root's.
+            (zCode == 0 && Z > 0.3 ? high : low) = T;
+        }
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace

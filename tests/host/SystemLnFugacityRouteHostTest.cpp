@@ -1,0 +1,68 @@
+// A phase's ln f read is ln x + ln phi + ln P of its ln phi read, the one
+// the flashes equilibrate: a host that balances fugacities from either read
+// finds the same split. The rows are states where the two once parted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+
+struct LnFRouteRow {
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double T, P;
+    long phaseType;
+};
+
+const std::vector<const char*> kHeavyLiquid{"Hydrogen Sulfide", "Nitrogen",  "n-Hexane",
+                                            "n-Octadecane",     "n-Decane", "n-Eicosane"};
+const std::vector<double> kHeavyFeed{0.11451, 0.172748, 0.210002, 0.248372, 0.0683853, 0.185983};
+
+const LnFRouteRow kLnFRouteRows[] = {
+    // The bubble point of a heavy liquid at 4.3 kPa, 129.5 K: ln phi of the
+    // eicosane is clamped near 150, the ln f read was not (184 against 146).
+    {"BWR", kHeavyLiquid, kHeavyFeed, 129.4831183, 4.28951, 1},
+    {"BWRS", kHeavyLiquid, kHeavyFeed, 129.4831183, 4.28951, 1},
+    // Urea6 has its own ln phi class; its ln f read was the plain
+    // Peng-Robinson one (6.97 against 9.76 for the hydrogen sulfide).
+    {"Urea6",
+     {"Hydrogen Sulfide", "Nitrogen", "n-Heptadecane", "n-Tetradecane", "n-Hexane"},
+     {0.346104, 0.0843221, 0.0386676, 0.236162, 0.2947443},
+     427.719,
+     60678.4,
+     1},
+    {"Urea6", {"Ammonia", "Carbon Dioxide", "Water"}, {0.3, 0.2, 0.5}, 400.0, 15000.0, 1},
+};
+
+TEST(LnFugacityRead, IsLnXPlusLnPhiPlusLnP)
+{
+    for (const LnFRouteRow& row : kLnFRouteRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + std::to_string(row.T) + " K/" + std::to_string(row.P) +
+                     " kPa type " + std::to_string(row.phaseType));
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
+        const long obj = hosttest::Object(pkg, "state"), n = static_cast<long>(row.compounds.size());
+        ASSERT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, row.T, row.z), 0) << Message();
+        long phiCode = -1, fCode = -1;
+        const std::vector<double> lnPhi = hosttest::Array(pkg, obj, 4, n, &phiCode);
+        const std::vector<double> lnF = hosttest::Array(pkg, obj, 7, n, &fCode);
+        ASSERT_EQ(phiCode, 0) << Message();
+        ASSERT_EQ(fCode, 0) << Message();
+        for (size_t i = 0; i < row.z.size(); ++i) {
+            const double expected = std::log(row.z[i]) + lnPhi[i] + std::log(row.P);
+            EXPECT_NEAR(lnF[i], expected, 1e-7 * std::max(1.0, std::fabs(expected))) << row.compounds[i];
+        }
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace

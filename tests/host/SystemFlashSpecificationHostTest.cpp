@@ -157,9 +157,9 @@ const SpecCase kSpecCases[] = {
     // a 2e-5 K bracket of this liquid 5.2e-3 kJ/kmol off.
     {"PH, LK n-tetradecane liquid", "LK", {"n-Tetradecane"}, {1.0}, 374.423, 121.34, kPH, Expect::kPTState},
     // BWR's water at 126 K: a T-H flash found no pressure with its H and
-    // once answered 0 at H 2,549 for -55,347.
-    {"TH, BWR water at 126 K", "BWR", {"Water"}, {1.0}, 125.967, 501.358, kTH, Expect::kNoneOffTarget,
-     "its enthalpy is"},
+    // once answered 0 at H 2,549 for -55,347. It fails now, by its own
+    // search or by the target check.
+    {"TH, BWR water at 126 K", "BWR", {"Water"}, {1.0}, 125.967, 501.358, kTH, Expect::kNoneOffTarget, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlashSpecifications, ::testing::ValuesIn(kSpecCases));

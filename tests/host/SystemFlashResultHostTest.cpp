@@ -32,12 +32,7 @@ class FlashResults : public ::testing::TestWithParam<SplitCase> {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(GetParam().package, &pkg_));
-        long code = -1;
-        for (const char* name : GetParam().compounds) {
-            TovAddCompound(&pkg_, name, &code);
-            ASSERT_EQ(code, 0) << name << ": " << Message();
-        }
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(GetParam().package, GetParam().compounds, &pkg_));
     }
     void TearDown() override { hosttest::Terminate(); }
 

@@ -47,12 +47,7 @@ class FlashSpecifications : public ::testing::TestWithParam<SpecCase> {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackage(GetParam().package, &pkg_));
-        long code = -1;
-        for (const char* name : GetParam().compounds) {
-            TovAddCompound(&pkg_, name, &code);
-            ASSERT_EQ(code, 0) << name << ": " << Message();
-        }
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(GetParam().package, GetParam().compounds, &pkg_));
         feed_ = hosttest::Object(pkg_, "Feed");
         for (long& phase : phases_) phase = hosttest::Object(pkg_, "Phase");
     }

@@ -137,7 +137,7 @@ int BisectionTHn::Flash(FlashFluid& fluid, int initFlags)
             break;
         }
         // The ends are the points with H above (low) and below (high) the
-        // specification, at either side of each other: along an isotherm a
+        // target, at either side of each other: along an isotherm a
         // gas's H falls as pressure rises, a liquid's (dH/dP = V (1 - T
         // alpha)) mostly rises, and a split of both can go either way.
         // The ends bracket a root whatever their order, and a point between
@@ -150,7 +150,7 @@ int BisectionTHn::Flash(FlashFluid& fluid, int initFlags)
             StoreBracketPoint(side, t, H, Cp);
             side.pressure = p;
         } else if (debug_) {
-            Logger::Write("farther from the specification than the end of its side, discard current flash", logger_,
+            Logger::Write("farther from the target than the end of its side, discard current flash", logger_,
                           kLogDebug);
         }
         if (debug_)
@@ -159,12 +159,12 @@ int BisectionTHn::Flash(FlashFluid& fluid, int initFlags)
                           logger_, kLogDebug);
         double next = (low.pressure + high.pressure) / 2.0;
         if (!IsSet(low) || !IsSet(high)) {
-            // Unbracketed, a step from the end nearest the specification:
+            // Unbracketed, a step from the end nearest the target:
             // on from a point that came closer, back past the end from one
             // that did not, and at first up in pressure from above it, down
             // from below (a gas's H falls with P). An end with farther points
             // on both sides is a nearest H no step leaves: no pressure
-            // reaches the specification from there.
+            // reaches the target from there.
             if (closer) {
                 worseBelow = worseAbove = false;
                 direction = IsSet(Guess()) && Guess().pressure != p ? (p > Guess().pressure ? 1.0 : -1.0)
@@ -177,7 +177,7 @@ int BisectionTHn::Flash(FlashFluid& fluid, int initFlags)
                 code = kFlashFailed;
                 returnCode_ = code;
                 exhausted = false;
-                if (debug_) Logger::Write("**** no pressure nearer the specification", logger_, kLogDebug);
+                if (debug_) Logger::Write("**** no pressure nearer the target", logger_, kLogDebug);
                 break;
             }
             next = side.pressure + direction * step;

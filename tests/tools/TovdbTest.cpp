@@ -141,9 +141,9 @@ TEST(TovdbWriter, BadSourceTablesFailWithAMessage)
         if (c.compounds != nullptr) std::ofstream(source.Path() / "compounds.tsv") << c.compounds;
         if (c.pairs != nullptr) std::ofstream(source.Path() / "pr_kij.tsv") << c.pairs;
         if (c.srkPairs != nullptr) std::ofstream(source.Path() / "srk_kij.tsv") << c.srkPairs;
-        for (const char* file : {"unifac_subgroups.tsv", "unifac_interactions.tsv", "joback_groups.tsv",
-                                 "elements.tsv", "nrtl_pairs.tsv", "wilson_pairs.tsv", "henry_pairs.tsv",
-                                 "uniquac_pairs.tsv"})
+        for (const char* file : {"apr_kij.tsv", "unifac_subgroups.tsv", "unifac_interactions.tsv",
+                                 "joback_groups.tsv", "elements.tsv", "nrtl_pairs.tsv", "wilson_pairs.tsv",
+                                 "henry_pairs.tsv", "uniquac_pairs.tsv"})
             fs::copy_file(fs::path(TOVDB_SOURCE_FOLDER) / file, source.Path() / file);
         std::string error;
         EXPECT_FALSE(tov::WriteTovDatabase(source.Path().string(), out.Path().string(), error)) << c.label;
@@ -511,8 +511,7 @@ TEST(GeneratedDatabase, PairlessDataSetsLoadWithTheirPanes)
         const char* name;
         const char* panes;
         const char* symmetry;
-    } sets[] = {{"KYRAPRKij", "3", "1"},
-                {"KYRAPRDensity", "2", "1"},
+    } sets[] = {{"KYRAPRDensity", "2", "1"},
                 {"KYRMathiasDensity", "2", "1"},
                 {"KYRPRHVAij", "4", "0"},
                 {"KYRWilsonTKIdeal", "3", "0"},

@@ -458,10 +458,11 @@ std::string TovdbFileKey(std::string_view fileName)
 
 bool WriteTovDatabase(const std::string& sourceFolder, const std::string& outputFolder, std::string& error)
 {
-    Table compounds, pairs, srkPairs, subgroups, interactions, joback, elements, nrtl, wilson, henry, uniquac;
+    Table compounds, pairs, srkPairs, aprPairs, subgroups, interactions, joback, elements, nrtl, wilson, henry, uniquac;
     if (!ReadTsvTable(JoinPath(sourceFolder, "compounds.tsv"), compounds, error)) return false;
     if (!ReadTsvTable(JoinPath(sourceFolder, "pr_kij.tsv"), pairs, error)) return false;
     if (!ReadTsvTable(JoinPath(sourceFolder, "srk_kij.tsv"), srkPairs, error)) return false;
+    if (!ReadTsvTable(JoinPath(sourceFolder, "apr_kij.tsv"), aprPairs, error)) return false;
     for (const auto& [file, table] : {std::pair<const char*, Table*>{"unifac_subgroups.tsv", &subgroups},
                                       {"unifac_interactions.tsv", &interactions}, {"joback_groups.tsv", &joback},
                                       {"elements.tsv", &elements}, {"nrtl_pairs.tsv", &nrtl},
@@ -474,12 +475,16 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
     if (!BuildCompounds(compounds, fields, entries, error)) return false;
     std::set<std::string> shipped;
     for (const IndexedCompoundEntry& e : entries) shipped.insert(e.casn);
-    std::string prXml, srkXml, rkXml, apiSrkXml, gpaXml, zsrkXml;
+    std::string prXml, srkXml, rkXml, apiSrkXml, gpaXml, zsrkXml, aprXml;
     if (!KijXml("KYRPR", "pr_kij.tsv", "kij = Aij + Bij T + Cij / T, T in K; compounds by CAS number", &pairs,
                 shipped, prXml, error))
         return false;
     if (!KijXml("KYRStdSRK", "srk_kij.tsv", "kij = Aij + Bij / T + Cij ln T, T in K; compounds by CAS number",
                 &srkPairs, shipped, srkXml, error))
+        return false;
+    // The water Peng-Robinson set holds only pairs its estimator leaves at 0.
+    if (!KijXml("KYRAPRKij", "apr_kij.tsv", "kij = Aij + Bij / T + Cij ln T, T in K; compounds by CAS number",
+                &aprPairs, shipped, aprXml, error))
         return false;
     // The Redlich-Kwong family estimates nothing: every pair takes 0.
     if (!KijXml("KYRStdRK", "", "kij = Aij + Bij / T + Cij ln T, T in K; no pairs", nullptr, shipped, rkXml, error))
@@ -613,6 +618,8 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         return Fail(error, "cannot write " + out(kTovdbSrkFile));
     if (!WriteKeyedXmlFile(out(kTovdbRedlichKwongFile), rkXml, keys[3].second))
         return Fail(error, "cannot write " + out(kTovdbRedlichKwongFile));
+    if (!WriteKeyedXmlFile(out(kTovdbWaterPengRobinsonFile), aprXml, keys[4].second))
+        return Fail(error, "cannot write " + out(kTovdbWaterPengRobinsonFile));
     const struct {
         const char* file;
         const char* name;
@@ -620,8 +627,7 @@ bool WriteTovDatabase(const std::string& sourceFolder, const std::string& output
         size_t key;
         const char* paneNames;
         int symmetry;
-    } emptySets[] = {{kTovdbWaterPengRobinsonFile, "KYRAPRKij", 3, 4, "Aij Bij Cij", 1},
-                     {kTovdbWaterDensityFile, "KYRAPRDensity", 2, 5, "Aij Bij", 1},
+    } emptySets[] = {{kTovdbWaterDensityFile, "KYRAPRDensity", 2, 5, "Aij Bij", 1},
                      {kTovdbMathiasDensityFile, "KYRMathiasDensity", 2, 6, "Aij Bij", 1},
                      {kTovdbPengRobinsonHVFile, "KYRPRHVAij", 4, 7, "A0 A1 A2 alpha", 0},
                      // The LKP and BWR defaults write a text of their own on (j, i).

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "properties/framework/texts/BuiltinPackageTexts.h"
+#include "properties/framework/texts/PackageTextFragments.h"
 
 namespace {
 
@@ -25,10 +26,9 @@ constexpr const char* kLayout = R"(DataSource @DS@
 PropertyPackageName @NAME@
 PropertyPackageType ActivityCoefficient
 PropertyPackageDescription @DESC@ EndPkgDescription
-BeginStdEstimatorDatabaseMapping
-  StandardUNIFAC StandardUNIFAC
-EndStdEstimatorDatabaseMapping
-@COMPONENTS@
+)"
+    TOV_TEXT_UNIFAC_ESTIMATOR
+    R"(@COMPONENTS@
 BeginPropertyMapping
   { Properties defining thermodynamic behaviour }
   TovLnIncompressibleIdealHenryConstant
@@ -53,76 +53,33 @@ BeginPropertyMapping
   TovStandardStateLnFugacity
   TovHeterogeneousLnActivityCoefficient
   TovLnAntoine5VapourPressure
-@EXTRA@  { Properties defining transport behaviour }
-  TovLohrenzViscosity
-  TovHaddenSurfaceTension
-  TovAPINonPolarTCond
-  TOVStdSurTen
-  { Properties defining common access / common properties }
-  TovStartPhaseSplit
-  TOVStdViscosity
-  TOVStdTConductivity
-  TovIdealGasPolyProps
-  TOVPolyEnthalpy
-  TOVPolyEntropy
-  TOVPolyCp
-  TOVPolyCv
-  TOVPolyIghf
-  TOVPolyIggf
-  TovIdealGasPolyRxnOffset
-  TovStdMolWeight
-  TovStdMolWeightVector
-  TovStdMassDensity
-  TovStdEnthalpy
-  TovStdEntropy
-  TovStdCp
-  TovStdCv
-  TovStdCpCv
-  TovStdMechanicalPhaseIdentity
-  TovStdMassFraction
-  TovStdIdealVolumeFraction
-  TovGibbsFreeEnergy
-  TovHelmholtzEnergy
-  TovInternalEnergy
-  TovWilsonIdealKFactor
-  TovRackettIdealDensity
+@EXTRA@)"
+    TOV_TEXT_TRANSPORT_AND_ACCESS_HEAD
+    TOV_TEXT_POLY_CLASSES
+    TOV_TEXT_STD_CLASSES
+    R"(  TovStdMechanicalPhaseIdentity
+)"
+    TOV_TEXT_FRACTION_AND_ENERGY_CLASSES
+    R"(  TovRackettIdealDensity
   TovRackettIdealVolume
   TovKinematicViscosity
-  KYRLowHeatingValue
-  KYRHighHeatingValue
-  KYRLowWobbeIndex
-  KYRHighWobbeIndex
-  KYRRONClear
-  KYRMONClear
-  KYRJT
-  KYRStdLiqVolFraction
+)"
+    TOV_TEXT_FUEL_CLASSES
+    R"(  KYRStdLiqVolFraction
   KYRStdLiqVolumePerCmp
-  KYRPseudoTc
-  KYRPseudoPc
-  KYRPseudoVc
-  TovStdMassEnthalpy
-  TovStdMassEntropy
-  TovStdMassCp
-  TovStdMassCv
-  KYRZFactorFromDensity
+)"
+    TOV_TEXT_PSEUDO_CRITICAL_CLASSES
+    TOV_TEXT_MASS_CLASSES
+    R"(  KYRZFactorFromDensity
   KYRExergy
   TovStdPartialPressure
 EndPropertyMapping
 BeginMatrixAssociation
 @MATRIX@  TovLnIncompressibleIdealHenryConstant KYRHenry AijEcho.txt
 @EXTRAMATRIX@EndMatrixAssociation
-BeginStdPropertyAssociation
-  TovMolecularWeight TovStdMolWeight
-  TovMolecularWeightArray TovStdMolWeightVector
-  TovMassDensity TovStdMassDensity
-  TovEnthalpy TovStdEnthalpy
-  TovEntropy TovStdEntropy
-  TovCp TovStdCp
-  TovCv TovStdCv
-  TovIdealGasEnthalpy TOVPolyEnthalpy
-  TovIdealGasEntropy TOVPolyEntropy
-  TovIdealGasCp TOVPolyCp
-  TovZFactor TovHeterogeneousZFactor
+)"
+    TOV_TEXT_ASSOCIATION_HEAD
+    R"(  TovZFactor TovHeterogeneousZFactor
   TovVolume TovHeterogeneousVolume
   TovLnFugacityCoefficient TovHeterogeneousLnFugacityCoefficient
   TovLnFugacity TovHeterogeneousLnFugacity
@@ -132,10 +89,9 @@ BeginStdPropertyAssociation
   TovResidualEntropy TovHeterogeneousResidualEntropy
   TovResidualCp TovHeterogeneousResidualCp
   TovResidualCv TovHeterogeneousResidualCv
-  TovViscosity TovLohrenzViscosity
-  TovSurfaceTension TovHaddenSurfaceTension
-  TovThermalConductivity TovAPINonPolarTCond
-  TovSpeedOfSound TovHeterogeneousSpeedOfSound
+)"
+    TOV_TEXT_ASSOCIATION_TRANSPORT
+    R"(  TovSpeedOfSound TovHeterogeneousSpeedOfSound
   TovIsothermalCompressibility TovHeterogeneousIsothermalCompressibility
   TovdPdVt TovHeterogeneousdPdVt
   TovdVdTp TovHeterogeneousdVdTp
@@ -144,33 +100,11 @@ BeginStdPropertyAssociation
   TovLnPoynting TovLnNoPoynting
   TovLnSatFugacity TovStandardStateLnSatFugacity
   TovLnVaporPressure TovLnAntoine5VapourPressure
-  TovMassFraction TovStdMassFraction
-  TovIdealVolumeFraction TovStdIdealVolumeFraction
-  TovGibbsFreeEnergy TovGibbsFreeEnergy
-  TovHelmholtzEnergy TovHelmholtzEnergy
-  TovInternalEnergy TovInternalEnergy
-  TovIdealKValue TovWilsonIdealKFactor
-  TovStdLiqDensity TovRackettIdealDensity
-  TovStdLiqVolume TovRackettIdealVolume
-  TovRxnBasisOffset TovIdealGasPolyRxnOffset
-  TovKinematicViscosity TovKinematicViscosity
-  TovLowHeatingValue KYRLowHeatingValue
-  TovHighHeatingValue KYRHighHeatingValue
-  TovLowWobbeIndex KYRLowWobbeIndex
-  TovHighWobbeIndex KYRHighWobbeIndex
-  TovRONClear KYRRONClear
-  TovMONClear KYRMONClear
-  TovJT KYRJT
-  TovStdLiqVolFraction KYRStdLiqVolFraction
-  TovStdLiqVolumePerCmp KYRStdLiqVolumePerCmp
-  TovPseudoTc KYRPseudoTc
-  TovPseudoPc KYRPseudoPc
-  TovPseudoVc KYRPseudoVc
-  TovMassEnthalpy TovStdMassEnthalpy
-  TovMassEntropy TovStdMassEntropy
-  TovMassCp TovStdMassCp
-  TovMassCv TovStdMassCv
-  TovZFactorFromDensity KYRZFactorFromDensity
+)"
+    TOV_TEXT_ASSOCIATION_FRACTION_AND_ENERGY
+    TOV_TEXT_ASSOCIATION_LIQUID_AND_FUEL
+    TOV_TEXT_ASSOCIATION_MASS
+    R"(  TovZFactorFromDensity KYRZFactorFromDensity
   TovExergy KYRExergy
   TovMechanicalPhaseIdentity TovStdMechanicalPhaseIdentity
   TovCpCv TovStdCpCv

@@ -1,4 +1,5 @@
 #include "properties/framework/texts/BuiltinPackageTexts.h"
+#include "properties/framework/texts/PackageTextFragments.h"
 
 const char* PengRobinsonPackageText()
 {
@@ -6,37 +7,24 @@ const char* PengRobinsonPackageText()
 PropertyPackageName Peng-Robinson
 PropertyPackageType EquationOfState
 PropertyPackageDescription Standard Peng-Robinson Equation of State EndPkgDescription
-BeginStdEstimatorDatabaseMapping
-  StandardUNIFAC StandardUNIFAC
-EndStdEstimatorDatabaseMapping
-BeginComponentMapping
+)"
+    TOV_TEXT_UNIFAC_ESTIMATOR
+    R"(BeginComponentMapping
   DataSource kyrpure
   AlternateDataSource dechemaVI
-  BeginStringVariable
-    Name Formula CASN ChemicalFamily Notes Owner CreationInfo UNIFACStructure
-  EndStringVariable
-  BeginLongVariable
-    IdentificationNumber
-  EndLongVariable
-  BeginDoubleVariable
-    ComponentType MinT MaxT MinP MaxP NormalBoilingPoint MolecularWeight
-    CriticalTemperature CriticalPressure CriticalVolume CriticalCompressibility AcentricFactor
-    Poly5IdealGasCpA Poly5IdealGasCpB Poly5IdealGasCpC Poly5IdealGasCpD Poly5IdealGasCpE
-    Poly5IdealGasCpTmin Poly5IdealGasCpTmax
-    RackettLiquidDensityA RackettLiquidDensityB RackettLiquidDensityN RackettLiquidDensityTc
+)"
+    TOV_TEXT_COMPOUND_FIELDS_HEAD
+    R"(    RackettLiquidDensityA RackettLiquidDensityB RackettLiquidDensityN RackettLiquidDensityTc
     RackettLiquidDensityTmin RackettLiquidDensityTmax
     PengRobinson_b PengRobinson_ac PengRobinson_fw PengRobinson_sqrtac
     StandardLiquidDensity LiquidDensityRefT LiquidDensity@298
-    IdealGasEnthalpyOfFormationA IdealGasEnthalpyOfFormationB IdealGasEnthalpyOfFormationC
-    IdealGasEnthalpyOfFormation@298
-    IdealGasGibbsFreeEnergyOfFormationA IdealGasGibbsFreeEnergyOfFormationB
-    IdealGasGibbsFreeEnergyOfFormationC IdealGasGibbsFreeEnergyOfFormation@298
-    Antoine5LogA Antoine5LogB Antoine5LogC Antoine5LogD Antoine5LogE Antoine5LogTmin Antoine5LogTmax
+)"
+    TOV_TEXT_COMPOUND_FORMATION_FIELDS
+    R"(    Antoine5LogA Antoine5LogB Antoine5LogC Antoine5LogD Antoine5LogE Antoine5LogTmin Antoine5LogTmax
     Antoine5LogAExtrapMin Antoine5LogBExtrapMin Antoine5LogAExtrapMax Antoine5LogBExtrapMax
-    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON
-  EndDoubleVariable
-EndComponentMapping
-BeginPropertyMapping
+)"
+    TOV_TEXT_COMPOUND_FIELDS_TAIL
+    R"(BeginPropertyMapping
   { Properties defining thermodynamic behaviour }
   TovPRMechanicalCompressibility
   TovStdPengRobinsonAlpha
@@ -58,82 +46,48 @@ BeginPropertyMapping
   TovStdPengRobinsonMechanicalVc
   TovStdPengRobinsonMechanicalTc
   TovStdPengRobinsonMechanicalProperties
-  { Properties defining transport behaviour }
-  TovLohrenzViscosity
-  TovHaddenSurfaceTension
-  TovAPINonPolarTCond
-  TOVStdSurTen
-  { Properties defining common access / common properties }
-  TovStartPhaseSplit
-  TOVStdViscosity
-  TOVStdTConductivity
-  TovIdealGasPolyProps
+)"
+    TOV_TEXT_TRANSPORT_AND_ACCESS_HEAD
+    R"(  TovIdealGasPolyProps
   TOVPolyEnthalpy
   TOVPolyEntropy
   TOVPolyCp
-  TovStdMolWeight
-  TovStdMolWeightVector
-  TovStdMassDensity
-  TovStdEnthalpy
-  TovStdEntropy
-  TovStdCp
-  TovStdCv
-  TovStdCpCv
-  TovStdMechanicalPhaseIdentity
+)"
+    TOV_TEXT_STD_CLASSES
+    R"(  TovStdMechanicalPhaseIdentity
   TOVPolyIghf
   TOVPolyIggf
   TovStdPengRobinsondVdTp
   TovLnAntoine5VapourPressure
   TovSimplePoynting
   TovStandardStateLnSatFugacity
-  TovStdMassFraction
-  TovStdIdealVolumeFraction
-  TovGibbsFreeEnergy
-  TovHelmholtzEnergy
-  TovInternalEnergy
-  TovWilsonIdealKFactor
-  TovUnknownpH
+)"
+    TOV_TEXT_FRACTION_AND_ENERGY_CLASSES
+    R"(  TovUnknownpH
   TovRackettIdealDensity
   TovRackettIdealVolume
   TovIdealGasPolyRxnOffset
   TovKinematicViscosity
-  KYRLowHeatingValue
-  KYRHighHeatingValue
-  KYRLowWobbeIndex
-  KYRHighWobbeIndex
-  KYRRONClear
-  KYRMONClear
-  KYRJT
-  KYRStdLiqVolFraction
+)"
+    TOV_TEXT_FUEL_CLASSES
+    R"(  KYRStdLiqVolFraction
   KYRStdLiqVolumePerCmp
-  KYRPseudoTc
-  KYRPseudoPc
-  KYRPseudoVc
-  KYREnvelopeComponent
+)"
+    TOV_TEXT_PSEUDO_CRITICAL_CLASSES
+    R"(  KYREnvelopeComponent
   TovRackettVolume
-  TovStdMassEnthalpy
-  TovStdMassEntropy
-  TovStdMassCp
-  TovStdMassCv
-  KYRZFactorFromDensity
+)"
+    TOV_TEXT_MASS_CLASSES
+    R"(  KYRZFactorFromDensity
   KYRExergy
   TovStdPartialPressure
 EndPropertyMapping
 BeginMatrixAssociation
   TovStdPengRobinsonZFactor KYRPR AijEcho.txt
 EndMatrixAssociation
-BeginStdPropertyAssociation
-  TovMolecularWeight TovStdMolWeight
-  TovMolecularWeightArray TovStdMolWeightVector
-  TovMassDensity TovStdMassDensity
-  TovEnthalpy TovStdEnthalpy
-  TovEntropy TovStdEntropy
-  TovCp TovStdCp
-  TovCv TovStdCv
-  TovIdealGasEnthalpy TOVPolyEnthalpy
-  TovIdealGasEntropy TOVPolyEntropy
-  TovIdealGasCp TOVPolyCp
-  TovZFactor TovStdPengRobinsonZFactor
+)"
+    TOV_TEXT_ASSOCIATION_HEAD
+    R"(  TovZFactor TovStdPengRobinsonZFactor
   TovVolume TovStdPengRobinsonVolume
   TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef
   TovLnFugacity TovStdPengRobinsonLnFug
@@ -143,10 +97,9 @@ BeginStdPropertyAssociation
   TovResidualEntropy TovStdPengRobinsonEntropy
   TovResidualCp TovStdPengRobinsonCp
   TovResidualCv TovStdPengRobinsonCv
-  TovViscosity TovLohrenzViscosity
-  TovSurfaceTension TovHaddenSurfaceTension
-  TovThermalConductivity TovAPINonPolarTCond
-  TovSpeedOfSound TovStdPengRobinsonSpeedOfSound
+)"
+    TOV_TEXT_ASSOCIATION_TRANSPORT
+    R"(  TovSpeedOfSound TovStdPengRobinsonSpeedOfSound
   TovIsothermalCompressibility TovStdPengRobinsonIsothermalCompressibility
   TovdPdVt TovStdPengRobinsondPdVt
   TovIdealGasFormation TOVPolyIghf
@@ -156,35 +109,15 @@ BeginStdPropertyAssociation
   TovLnPoynting TovSimplePoynting
   TovLnSatFugacity TovStandardStateLnSatFugacity
   TovLnVaporPressure TovLnAntoine5VapourPressure
-  TovMassFraction TovStdMassFraction
-  TovIdealVolumeFraction TovStdIdealVolumeFraction
-  TovGibbsFreeEnergy TovGibbsFreeEnergy
-  TovHelmholtzEnergy TovHelmholtzEnergy
-  TovInternalEnergy TovInternalEnergy
-  TovIdealKValue TovWilsonIdealKFactor
-  TovpH TovUnknownpH
-  TovStdLiqDensity TovRackettIdealDensity
-  TovStdLiqVolume TovRackettIdealVolume
-  TovRxnBasisOffset TovIdealGasPolyRxnOffset
-  TovKinematicViscosity TovKinematicViscosity
-  TovLowHeatingValue KYRLowHeatingValue
-  TovHighHeatingValue KYRHighHeatingValue
-  TovLowWobbeIndex KYRLowWobbeIndex
-  TovHighWobbeIndex KYRHighWobbeIndex
-  TovRONClear KYRRONClear
-  TovMONClear KYRMONClear
-  TovJT KYRJT
-  TovStdLiqVolFraction KYRStdLiqVolFraction
-  TovStdLiqVolumePerCmp KYRStdLiqVolumePerCmp
-  TovPseudoTc KYRPseudoTc
-  TovPseudoPc KYRPseudoPc
-  TovPseudoVc KYRPseudoVc
-  TovEnvelopeCmp KYREnvelopeComponent
-  TovMassEnthalpy TovStdMassEnthalpy
-  TovMassEntropy TovStdMassEntropy
-  TovMassCp TovStdMassCp
-  TovMassCv TovStdMassCv
-  TovZFactorFromDensity KYRZFactorFromDensity
+)"
+    TOV_TEXT_ASSOCIATION_FRACTION_AND_ENERGY
+    R"(  TovpH TovUnknownpH
+)"
+    TOV_TEXT_ASSOCIATION_LIQUID_AND_FUEL
+    R"(  TovEnvelopeCmp KYREnvelopeComponent
+)"
+    TOV_TEXT_ASSOCIATION_MASS
+    R"(  TovZFactorFromDensity KYRZFactorFromDensity
   TovExergy KYRExergy
   TovMechanicalPc TovStdPengRobinsonMechanicalPc
   TovMechanicalVc TovStdPengRobinsonMechanicalVc

@@ -1,4 +1,5 @@
 #include "properties/framework/texts/BuiltinPackageTexts.h"
+#include "properties/framework/texts/PackageTextFragments.h"
 
 const char* IdealGasDimerPackageText()
 {
@@ -7,31 +8,17 @@ PropertyPackageName IdealGasDimer
 PropertyPackageType EquationOfState
 PropertyPackagePhaseApplicability V
 PropertyPackageDescription <ABSTRACT> Ideal gas with dimerization for C1-C3 carboxylic acids - should be aggregated to activity coefficient property packages for associating systems EndPkgDescription
-BeginStdEstimatorDatabaseMapping
-  StandardUNIFAC StandardUNIFAC
-EndStdEstimatorDatabaseMapping
-BeginComponentMapping
+)"
+    TOV_TEXT_UNIFAC_ESTIMATOR
+    R"(BeginComponentMapping
   DataSource kyrpure
-  BeginStringVariable
-    Name Formula CASN ChemicalFamily Notes Owner CreationInfo UNIFACStructure
-  EndStringVariable
-  BeginLongVariable
-    IdentificationNumber
-  EndLongVariable
-  BeginDoubleVariable
-    ComponentType MinT MaxT MinP MaxP NormalBoilingPoint MolecularWeight
-    CriticalTemperature CriticalPressure CriticalVolume CriticalCompressibility AcentricFactor
-    Poly5IdealGasCpA Poly5IdealGasCpB Poly5IdealGasCpC Poly5IdealGasCpD Poly5IdealGasCpE
-    Poly5IdealGasCpTmin Poly5IdealGasCpTmax
-    StandardLiquidDensity
-    IdealGasEnthalpyOfFormationA IdealGasEnthalpyOfFormationB IdealGasEnthalpyOfFormationC
-    IdealGasEnthalpyOfFormation@298
-    IdealGasGibbsFreeEnergyOfFormationA IdealGasGibbsFreeEnergyOfFormationB
-    IdealGasGibbsFreeEnergyOfFormationC IdealGasGibbsFreeEnergyOfFormation@298
-    WilsonMolarVolume EnthalpyOfCombustionAt298 RON MON
-  EndDoubleVariable
-EndComponentMapping
-BeginPropertyMapping
+)"
+    TOV_TEXT_COMPOUND_FIELDS_HEAD
+    R"(    StandardLiquidDensity
+)"
+    TOV_TEXT_COMPOUND_FORMATION_FIELDS
+    TOV_TEXT_COMPOUND_FIELDS_TAIL
+    R"(BeginPropertyMapping
   { Properties defining thermodynamic behaviour }
   TovIdealGasDimerZFactor
   TovIdealGasDimerVolume
@@ -48,57 +35,19 @@ BeginPropertyMapping
   TovIdealGasSpeedOfSound
   TovLnNoPoynting
   { Properties defining common access / common properties }
-  TovIdealGasPolyProps
-  TOVPolyEnthalpy
-  TOVPolyEntropy
-  TOVPolyCp
-  TOVPolyCv
-  TOVPolyIghf
-  TOVPolyIggf
-  TovIdealGasPolyRxnOffset
-  TovStdMolWeight
-  TovStdMolWeightVector
-  TovStdMassDensity
-  TovStdEnthalpy
-  TovStdEntropy
-  TovStdCp
-  TovStdCv
-  TovStdCpCv
-  TovStdMassFraction
-  TovStdIdealVolumeFraction
-  TovGibbsFreeEnergy
-  TovHelmholtzEnergy
-  TovInternalEnergy
-  TovWilsonIdealKFactor
-  KYRLowHeatingValue
-  KYRHighHeatingValue
-  KYRLowWobbeIndex
-  KYRHighWobbeIndex
-  KYRRONClear
-  KYRMONClear
-  KYRJT
-  KYRPseudoTc
-  KYRPseudoPc
-  KYRPseudoVc
-  TovStdMassEnthalpy
-  TovStdMassEntropy
-  TovStdMassCp
-  TovStdMassCv
-  KYRExergy
+)"
+    TOV_TEXT_POLY_CLASSES
+    TOV_TEXT_STD_CLASSES
+    TOV_TEXT_FRACTION_AND_ENERGY_CLASSES
+    TOV_TEXT_FUEL_CLASSES
+    TOV_TEXT_PSEUDO_CRITICAL_CLASSES
+    TOV_TEXT_MASS_CLASSES
+    R"(  KYRExergy
   TovStdPartialPressure
 EndPropertyMapping
-BeginStdPropertyAssociation
-  TovMolecularWeight TovStdMolWeight
-  TovMolecularWeightArray TovStdMolWeightVector
-  TovMassDensity TovStdMassDensity
-  TovEnthalpy TovStdEnthalpy
-  TovEntropy TovStdEntropy
-  TovCp TovStdCp
-  TovCv TovStdCv
-  TovIdealGasEnthalpy TOVPolyEnthalpy
-  TovIdealGasEntropy TOVPolyEntropy
-  TovIdealGasCp TOVPolyCp
-  TovZFactor TovIdealGasDimerZFactor
+)"
+    TOV_TEXT_ASSOCIATION_HEAD
+    R"(  TovZFactor TovIdealGasDimerZFactor
   TovVolume TovIdealGasDimerVolume
   TovLnFugacityCoefficient TovIdealGasDimerLnFugCoef
   TovLnFugacity TovIdealGasDimerLnFug
@@ -115,28 +64,14 @@ BeginStdPropertyAssociation
   TovLnPoynting TovLnNoPoynting
   TovIdealGasFormation TOVPolyIghf
   TovIdealGasGibbs TOVPolyIggf
-  TovMassFraction TovStdMassFraction
-  TovIdealVolumeFraction TovStdIdealVolumeFraction
-  TovGibbsFreeEnergy TovGibbsFreeEnergy
-  TovHelmholtzEnergy TovHelmholtzEnergy
-  TovInternalEnergy TovInternalEnergy
-  TovIdealKValue TovWilsonIdealKFactor
-  TovRxnBasisOffset TovIdealGasPolyRxnOffset
-  TovLowHeatingValue KYRLowHeatingValue
-  TovHighHeatingValue KYRHighHeatingValue
-  TovLowWobbeIndex KYRLowWobbeIndex
-  TovHighWobbeIndex KYRHighWobbeIndex
-  TovRONClear KYRRONClear
-  TovMONClear KYRMONClear
-  TovJT KYRJT
-  TovPseudoTc KYRPseudoTc
-  TovPseudoPc KYRPseudoPc
-  TovPseudoVc KYRPseudoVc
-  TovMassEnthalpy TovStdMassEnthalpy
-  TovMassEntropy TovStdMassEntropy
-  TovMassCp TovStdMassCp
-  TovMassCv TovStdMassCv
-  TovExergy KYRExergy
+)"
+    TOV_TEXT_ASSOCIATION_FRACTION_AND_ENERGY
+    R"(  TovRxnBasisOffset TovIdealGasPolyRxnOffset
+)"
+    TOV_TEXT_ASSOCIATION_FUEL
+    TOV_TEXT_ASSOCIATION_PSEUDO_CRITICAL
+    TOV_TEXT_ASSOCIATION_MASS
+    R"(  TovExergy KYRExergy
   TovPartialPressure TovStdPartialPressure
 EndStdPropertyAssociation
 END

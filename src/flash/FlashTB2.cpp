@@ -474,7 +474,18 @@ double FlashTB2::UpdateK(int checkSigns, int& allSignsChanged)
 
 double FlashTB2::BackTrack() { return MidpointBacktrack(kK); }
 
-int FlashTB2::SearchLiquidRegion()
+int FlashTB2::SearchLiquidRegion() { return SearchFeedRegion(); }
+
+bool SaturationTemperatureFlash::IdentifiesAs(FlashPhase& phase, int type)
+{
+    const bool liquid = type == FlashPhase::kTypeLiquid;
+    if (legacyRules_) return pkgAccess_->IdentifyPhaseLegacy(phase, type) == (liquid ? 1 : 0);
+    int method = 0;
+    return pkgAccess_->IdentifyPhase(phase, type, method) ==
+           (liquid ? FlashPkgAccess::kIdentifiedLiquid : FlashPkgAccess::kIdentifiedVapour);
+}
+
+int SaturationTemperatureFlash::SearchFeedRegion()
 {
     const double lo = settings_->realA;
     const double hi = settings_->realB;
@@ -482,37 +493,38 @@ int FlashTB2::SearchLiquidRegion()
     const double step = std::clamp(std::fabs(bound - T0_) / 10.0, 10.0, 100.0) * (bound < T0_ ? -1.0 : 1.0);
     const double saved = T_;
     T_ = T0_;
+    const int feedType = dew_ ? FlashPhase::kTypeVapour : FlashPhase::kTypeLiquid;
+    const int incipientType = dew_ ? FlashPhase::kTypeLiquid : FlashPhase::kTypeVapour;
+    FlashPhase* incipient = dew_ ? liquid_ : vapour_;
     if (debug_)
-        Logger::Write("Start liquid region search, t1 =" + Num(T0_) + ", t2 =" + Num(bound) + ", delT =" + Num(step),
+        Logger::Write(std::string("Start ") + (dew_ ? "vapour" : "liquid") + " region search, t1 =" + Num(T0_) +
+                          ", t2 =" + Num(bound) + ", delT =" + Num(step),
                       logger_, kLogDebug);
     for (int j = 0; j < 10; ++j) {
         T_ += step;
         if (T_ <= lo || T_ >= hi) break;
         feed_->SetTemperature(T_);
-        int method = 0;
-        const bool liquidLike =
-            legacyRules_ ? pkgAccess_->IdentifyPhaseLegacy(*feed_, FlashPhase::kTypeLiquid) == 1
-                         : pkgAccess_->IdentifyPhase(*feed_, FlashPhase::kTypeLiquid, method) ==
-                               FlashPkgAccess::kIdentifiedLiquid;
-        if (!liquidLike) continue;
+        if (!IdentifiesAs(*feed_, feedType)) continue;
+        if (dew_) liquid_->SetTemperature(T_);
         if (debug_)
-            Logger::Write("Feed becomes liquid like after " + std::to_string(j) + " steps, T =" + Num(T_) +
-                              ", Try again",
+            Logger::Write(std::string("Feed becomes ") + (dew_ ? "vapour" : "liquid") + " like after " +
+                              std::to_string(j) + " steps, T =" + (dew_ ? " " : "") + Num(T_) + ", Try again",
                           logger_, kLogDebug);
-        double s = T_;
-        const double step2 = std::clamp((hi - T_) / 10.0, 10.0, 100.0);
-        for (int round = 0; round < 10; ++round) {
+        // The bubble search walks the incipient vapour up from here, the dew
+        // search its liquid down from the start; the dew search's rounds go
+        // on with the outer count.
+        double s = dew_ ? T0_ : T_;
+        const double step2 =
+            dew_ ? -std::clamp((T0_ - lo) / 10.0, 10.0, 100.0) : std::clamp((hi - T_) / 10.0, 10.0, 100.0);
+        for (int round = dew_ ? j : 0; round < 10; ++round) {
             InitKFromWilson(1, nullptr, P_, s, *liquid_, *vapour_);
             IncipientFromK(vapour_->K(), false);
-            if (!legacyRules_) vapour_->SetTemperature(s);
-            const bool vapourLike =
-                legacyRules_ ? pkgAccess_->IdentifyPhaseLegacy(*vapour_, FlashPhase::kTypeVapour) == 0
-                             : pkgAccess_->IdentifyPhase(*vapour_, FlashPhase::kTypeVapour, method) ==
-                                   FlashPkgAccess::kIdentifiedVapour;
-            if (vapourLike) {
+            if (!legacyRules_) incipient->SetTemperature(s);
+            if (IdentifiesAs(*incipient, incipientType)) {
                 if (debug_)
-                    Logger::Write("Vapour phase becomes vapour like after " + std::to_string(round) +
-                                      " steps, T =" + Num(s) + " , Try again",
+                    Logger::Write(std::string(dew_ ? "Liquid phase becomes liquid" : "Vapour phase becomes vapour") +
+                                      " like after " + std::to_string(round) + " steps, T =" + Num(s) +
+                                      (dew_ ? ", Try again" : " , Try again"),
                                   logger_, kLogDebug);
                 return 1;
             }

@@ -87,6 +87,13 @@ protected:
     // A region search found nothing: T back to saved (not under the
     // version-1 rules). Returns 0.
     int RegionSearchFailed(double saved);
+    // The feed's region from the start temperature: steps of a tenth of the
+    // way to the bound away from T (10 to 100 K, at most ten) until the feed
+    // identifies as its own kind (a liquid for the bubble, a vapour for the
+    // dew point), then Wilson incipient phases stepped until one identifies
+    // as the other kind. 1 when the feed turned, else RegionSearchFailed.
+    int SearchFeedRegion();
+    bool IdentifiesAs(FlashPhase& phase, int type);
     // Moves the incipient composition to K times (bubble) or over K (dew) the feed phase's.
     void IncipientFromK(const double* K, bool presentOnly);
 

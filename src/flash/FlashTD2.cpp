@@ -154,58 +154,7 @@ double FlashTD2::UpdateK(int checkSigns, int& allSignsChanged)
 
 double FlashTD2::BackTrack() { return MidpointBacktrack(kK); }
 
-int FlashTD2::SearchVapourRegion()
-{
-    const double lo = settings_->realA;
-    const double hi = settings_->realB;
-    const double bound = T0_ < T_ ? lo : hi;
-    const double step = std::clamp(std::fabs(bound - T0_) / 10.0, 10.0, 100.0) * (bound < T0_ ? -1.0 : 1.0);
-    const double saved = T_;
-    T_ = T0_;
-    if (debug_)
-        Logger::Write("Start vapour region search, t1 =" + Num(T0_) + ", t2 =" + Num(bound) + ", delT =" + Num(step),
-                      logger_, kLogDebug);
-    int method = 0;
-    // The outer steps and the inner rounds share one count of ten.
-    int j = 0;
-    for (; j < 10; ++j) {
-        T_ += step;
-        if (T_ <= lo || T_ >= hi) break;
-        feed_->SetTemperature(T_);
-        const bool vapourLike =
-            legacyRules_ ? pkgAccess_->IdentifyPhaseLegacy(*feed_, FlashPhase::kTypeVapour) == 0
-                         : pkgAccess_->IdentifyPhase(*feed_, FlashPhase::kTypeVapour, method) ==
-                               FlashPkgAccess::kIdentifiedVapour;
-        if (!vapourLike) continue;
-        liquid_->SetTemperature(T_);
-        if (debug_)
-            Logger::Write("Feed becomes vapour like after " + std::to_string(j) + " steps, T = " + Num(T_) +
-                              ", Try again",
-                          logger_, kLogDebug);
-        double s = T0_;
-        const double step2 = std::clamp((T0_ - lo) / 10.0, 10.0, 100.0);
-        for (; j < 10; ++j) {
-            InitKFromWilson(1, nullptr, P_, s, *liquid_, *vapour_);
-            IncipientFromK(vapour_->K(), false);
-            if (!legacyRules_) liquid_->SetTemperature(s);
-            const bool liquidLike =
-                legacyRules_ ? pkgAccess_->IdentifyPhaseLegacy(*liquid_, FlashPhase::kTypeLiquid) == 1
-                             : pkgAccess_->IdentifyPhase(*liquid_, FlashPhase::kTypeLiquid, method) ==
-                                   FlashPkgAccess::kIdentifiedLiquid;
-            if (liquidLike) {
-                if (debug_)
-                    Logger::Write("Liquid phase becomes liquid like after " + std::to_string(j) + " steps, T =" +
-                                      Num(s) + ", Try again",
-                                  logger_, kLogDebug);
-                return 1;
-            }
-            s -= step2;
-            if (s <= lo || s >= hi) return 1;
-        }
-        return 1;
-    }
-    return RegionSearchFailed(saved);
-}
+int FlashTD2::SearchVapourRegion() { return SearchFeedRegion(); }
 
 void FlashTD2::StoreResult() { StoreSaturationResult(kK, z_); }
 

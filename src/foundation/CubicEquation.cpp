@@ -6,9 +6,41 @@
 #include "foundation/Constants.h"
 #include "foundation/numerics/SafeMath.h"
 
-int SolveCubic(double c2, double c1, double c0, int* kind, double roots[3])
+namespace {
+
+// Cardano's form carries the roots to the absolute precision of the largest:
+// a liquid Z of 1e-8 beside a vapour Z near 1 comes out a few per cent off,
+// or its pair is lost to a discriminant of the wrong sign. Where
+// |c0| <= kSmallPairRatio |z1|^3 (z1 the root of largest magnitude) the other
+// two come instead from the quadratic Z^2 + p Z + q left by dividing out z1,
+// with q = -c0/z1 and p = (q - c1)/z1: c2 + z1 would cancel. Above the ratio
+// the two ways agree within 1e-13, and Cardano's roots stand.
+constexpr double kSmallPairRatio = 1e-3;
+
+enum class Pair { kNotSmall, kReal, kComplex };
+
+// The pair beside z1: low <= high when real, else the real and imaginary
+// parts of the complex pair.
+Pair PairBeside(double z1, double c1, double c0, double& low, double& high)
 {
-    if (roots == nullptr) return -2;
+    if (z1 == 0.0 || !(std::fabs(c0) <= kSmallPairRatio * std::fabs(z1 * z1 * z1))) return Pair::kNotSmall;
+    const double q = -c0 / z1;
+    const double p = (q - c1) / z1;
+    const double disc = p * p - 4.0 * q;
+    if (disc < 0.0) {
+        low = -0.5 * p;
+        high = 0.5 * std::sqrt(-disc);
+        return Pair::kComplex;
+    }
+    const double t = -0.5 * (p + std::copysign(std::sqrt(disc), p));
+    const double other = t != 0.0 ? q / t : 0.0;
+    low = std::min(t, other);
+    high = std::max(t, other);
+    return Pair::kReal;
+}
+
+int Cardano(double c2, double c1, double c0, int* kind, double roots[3])
+{
     const double g = c2 / 3.0;
     const double q = 2.0 * g * g * g - c1 * g + c0;
     const double p3 = (c1 - c2 * g) / 3.0;
@@ -54,9 +86,51 @@ int SolveCubic(double c2, double c1, double c0, int* kind, double roots[3])
     return 1;
 }
 
-int SolveCubicWithPseudoRoots(double c0, double c1, double c2, double roots[3])
+}  // namespace
+
+int SolveCubic(double c2, double c1, double c0, int* kind, double roots[3])
 {
     if (roots == nullptr) return -2;
+    int found = kCubicOneRealRoot;
+    const int count = Cardano(c2, c1, c0, &found, roots);
+    // The root of largest magnitude keeps its digits; with three roots it is
+    // the largest or the smallest.
+    const int big = count == 3 && std::fabs(roots[1]) > std::fabs(roots[0]) ? 1 : 0;
+    const double z1 = roots[big];
+    double low = 0.0, high = 0.0;
+    const Pair pair = PairBeside(z1, c1, c0, low, high);
+    if (pair == Pair::kNotSmall) {
+        if (kind) *kind = found;
+        return count;
+    }
+    if (pair == Pair::kComplex) {
+        roots[0] = z1;
+        roots[1] = low;
+        roots[2] = high;
+        if (kind) *kind = kCubicOneRealRoot;
+        return 1;
+    }
+    if (low == high) {
+        // The single root, then the double one.
+        roots[0] = z1;
+        roots[1] = roots[2] = low;
+        if (kind) *kind = kCubicRepeatedRoots;
+        return 3;
+    }
+    // Largest, smallest, middle.
+    roots[0] = std::max(z1, high);
+    roots[1] = std::min(z1, low);
+    roots[2] = z1 > high ? high : z1 < low ? low : z1;
+    if (kind) *kind = kCubicThreeDistinctRoots;
+    return 3;
+}
+
+namespace {
+
+// The three values of SolveCubicWithPseudoRoots; returns the index of a
+// real root among them of the largest magnitude.
+int PseudoRoots(double c0, double c1, double c2, double roots[3])
+{
     const double m = -c2 / 3.0;
     const double f = c1 / 3.0 - m * m;
     const double h0 = -0.5 * c0 - m * (0.5 * c1 - m * m);
@@ -73,11 +147,11 @@ int SolveCubicWithPseudoRoots(double c0, double c1, double c2, double roots[3])
             roots[2] = t;
         }
         roots[1] = 0.5 * (roots[0] + roots[2]);
-        return 3;
+        return t < m ? 0 : 2;
     }
     if (std::fabs(f) < 1e-30) {
         roots[0] = roots[1] = roots[2] = m + std::cbrt(2.0 * h0);
-        return 3;
+        return 0;
     }
     const double x = std::clamp(h0 / std::pow(-f, 1.5), -1.0, 1.0);
     const double c = std::cos(std::acos(x) / 3.0);
@@ -92,5 +166,22 @@ int SolveCubicWithPseudoRoots(double c0, double c1, double c2, double roots[3])
     roots[0] = z0;
     roots[1] = z1;
     roots[2] = z2;
+    return std::fabs(z0) > std::fabs(z2) ? 0 : 2;
+}
+
+}  // namespace
+
+int SolveCubicWithPseudoRoots(double c0, double c1, double c2, double roots[3])
+{
+    if (roots == nullptr) return -2;
+    const double z1 = roots[PseudoRoots(c0, c1, c2, roots)];
+    // A small real pair beside z1 replaces whatever stood for it; a complex
+    // one keeps its pseudo roots.
+    double low = 0.0, high = 0.0;
+    if (PairBeside(z1, c1, c0, low, high) == Pair::kReal) {
+        roots[0] = std::min(z1, low);
+        roots[1] = z1 < low ? low : z1 > high ? high : z1;
+        roots[2] = std::max(z1, high);
+    }
     return 3;
 }

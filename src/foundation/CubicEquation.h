@@ -13,7 +13,8 @@ enum CubicRootKind : int {
 // Three distinct roots come as largest, smallest, middle. Repeated roots
 // come as the single root then the double one. With one real root,
 // roots[0] is the root and roots[1], roots[2] are the real and imaginary
-// parts of the complex pair.
+// parts of the complex pair. Roots far smaller than the largest keep their
+// own relative precision, and so does their count.
 int SolveCubic(double c2, double c1, double c0, int* kind, double roots[3]);
 
 // Always three values in ascending order (returns 3; -2 when roots is null).

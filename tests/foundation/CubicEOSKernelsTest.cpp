@@ -103,6 +103,39 @@ TEST(CubicEOSSolveCubic, NearTripleRootStaysFinite)
     }
 }
 
+// A liquid root many decades below the vapour's: Cardano alone once gave it
+// a few per cent off at 1e-8, and took the pair for complex below 1e-9. The
+// cubic is built from its roots; the small ones are expected to their own
+// relative precision, by both solvers.
+TEST(CubicEOSSolveCubic, RootsFarBelowTheLargestKeepTheirRelativePrecision)
+{
+    const std::array<double, 3> cases[] = {
+        // largest, smallest, middle
+        {1.0, 1e-5, 3e-4},
+        {0.99999998, 1.2e-8, 1.9e-7},
+        {0.9999999998, 1.1e-10, 1.6e-9},
+        {0.999999999997, 5e-13, 2.5e-12},
+        {3.0, -2e-9, 4e-9},
+    };
+    for (const auto& z : cases) {
+        SCOPED_TRACE(testing::Message() << z[1] << " and " << z[2] << " beside " << z[0]);
+        const double c2 = -(z[0] + z[1] + z[2]);
+        const double c1 = z[0] * z[1] + z[0] * z[2] + z[1] * z[2];
+        const double c0 = -z[0] * z[1] * z[2];
+        double roots[3] = {0.0, 0.0, 0.0};
+        int kind = 99;
+        ASSERT_EQ(SolveCubic(c2, c1, c0, &kind, roots), 3);
+        EXPECT_EQ(kind, kCubicThreeDistinctRoots);
+        double pseudo[3] = {0.0, 0.0, 0.0};
+        SolveCubicWithPseudoRoots(c0, c1, c2, pseudo);
+        const std::array<double, 3> ascending{z[1], z[2], z[0]};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(roots[k], z[k], 1e-12 * std::fabs(z[k])) << "Cardano root " << k;
+            EXPECT_NEAR(pseudo[k], ascending[k], 1e-12 * std::fabs(ascending[k])) << "value " << k;
+        }
+    }
+}
+
 struct PseudoCase {
     const char* name;
     double c0, c1, c2;

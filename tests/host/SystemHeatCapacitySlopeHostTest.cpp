@@ -184,3 +184,59 @@ TEST(HeatCapacity, StaysBelow1e6TowardTheEndOfAVapourBranch)
 }
 
 }  // namespace
+
+namespace {
+
+// A heavy liquid far below its vapour pressure has a Z of 1e-8 to 1e-11
+// beside a vapour root near 1: its root once kept only the vapour's absolute
+// digits, so that H jumped by hundreds of kJ/kmol over a micro-kelvin, and
+// at 1e-6 kPa a liquid read could answer the vapour's root. Read as a
+// liquid, Z stays the liquid's, Cp is the central difference of H within
+// 1e-4, and H at T(1 + 1e-6) lies Cp dT above H at T.
+struct LowPressureLiquidRow {
+    const char* package;
+    const char* compound;
+    double T, P;
+};
+
+const LowPressureLiquidRow kLowPressureLiquidRows[] = {
+    {"Peng-Robinson", "Triethylene Glycol", 325.6, 1.5e-4},
+    {"Peng-Robinson", "Triethylene Glycol", 325.6, 1e-6},
+    {"Peng-Robinson", "n-Eicosane", 330.0, 1e-4},
+    {"SRK", "Glycerol", 330.0, 1.5e-4},
+    {"SRK", "n-Eicosane", 330.0, 1e-6},
+    {"PSRK", "Triethylene Glycol", 330.0, 1e-6},
+    {"Ge_Peng-Robinson", "Glycerol", 330.0, 1.5e-4},
+    {"APRHOB", "Glycerol", 330.0, 1e-6},
+    {"BK10", "n-Eicosane", 330.0, 1.5e-4},
+    {"Kalina", "Triethylene Glycol", 325.6, 1.5e-4},
+    {"Urea40", "Glycerol", 330.0, 1e-4},
+    {"RefinerySRK", "Glycerol", 330.0, 1e-6},
+};
+
+TEST(HeatCapacity, IsTheSlopeOfHForLiquidsFarBelowTheirVapourPressure)
+{
+    for (const LowPressureLiquidRow& row : kLowPressureLiquidRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + row.compound + " " + hosttest::Number(row.T) + " K/" +
+                     hosttest::Number(row.P) + " kPa");
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, {row.compound}, &pkg));
+        const long obj = hosttest::Object(pkg, "state");
+        const CpSlopeRow state{row.package, {row.compound}, {1.0}, row.T, row.P, 1};
+        const double dT = 1e-4 * row.T, step = 1e-6 * row.T;
+        const CpRead at = ReadAt(pkg, obj, state, row.T);
+        long zCode = -1;
+        const double Z = ReadOne(pkg, obj, 1, &zCode);
+        const CpRead down = ReadAt(pkg, obj, state, row.T - dT), up = ReadAt(pkg, obj, state, row.T + dT);
+        const CpRead next = ReadAt(pkg, obj, state, row.T + step);
+        hosttest::Terminate();
+        EXPECT_EQ(zCode, 0);
+        EXPECT_LT(Z, 1e-6) << "the liquid's root";
+        for (const CpRead* read : {&at, &down, &up, &next}) EXPECT_EQ(read->code, 0);
+        if (at.code != 0 || down.code != 0 || up.code != 0 || next.code != 0) continue;
+        EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-4 * std::fabs(at.cp)) << "Cp = dH/dT";
+        EXPECT_NEAR(next.H - at.H, at.cp * step, 1e-3 * std::fabs(at.cp * step)) << "H over a micro-kelvin";
+    }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/Constants.h"
+#include "foundation/KYRException.h"
 #include "foundation/Logger.h"
 #include "foundation/PkgPreferences.h"
 #include "foundation/WordReader.h"
@@ -93,11 +94,14 @@ bool TovStandardUNIFAC::LoadParameters(const std::string& dataSetName)
     std::vector<TovJobackGroup> joback;
     std::vector<TovGroupElement> elements;
     std::vector<TovUnifacGroupPair> pairs;
-    std::string message;
-    if (LoadUnifacDatabase(subgroups, joback, dataSetName, elements, pairs, message) >= 0) {
+    std::string message, fault;
+    if (LoadUnifacDatabase(subgroups, joback, dataSetName, elements, pairs, message, &fault) >= 0) {
         SetTables(std::move(subgroups), std::move(joback), std::move(elements), std::move(pairs));
         return true;
     }
+    // Group files that are there but fail their check stop whatever needs
+    // the model: the text below would stand in for them unnoticed.
+    if (!fault.empty()) throw KYRException(fault);
     // The text file names the subgroups only: no interactions, no Joback groups.
     // The name comes from a package text: only a bare file name in the data
     // folder is opened, never a path it steers elsewhere.

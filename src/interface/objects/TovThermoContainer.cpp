@@ -140,6 +140,19 @@ int32_t FindCompoundIgnoringCase(KYRDataManager& database, const std::string& te
     return -1;
 }
 
+// FindCompoundIgnoringCase (-1 without a database) for a look-up that
+// reads the record: false, with why in message, when its details could not
+// be read as they were checked.
+bool FindReadableCompound(KYRDataManager* database, const std::string& text, int32_t& record, std::string& message)
+{
+    std::string refusal;
+    record = database != nullptr ? FindCompoundIgnoringCase(*database, text, &refusal) : -1;
+    if (refusal.empty()) return true;
+    message = std::move(refusal);
+    LogThermoContainer(message, kLogError);
+    return false;
+}
+
 // The critical constants of a Peng-Robinson package on the "dechemaVI"
 // data source come from that table rather than the compound database.
 bool UsesDechemaCriticalData(const TOVPropertyPackage& package)
@@ -458,13 +471,8 @@ long TovThermoContainer::FetchCompoundParameters(std::string& message, const std
         return TOV_E_FAIL;
     }
     KYRDataManager* database = globals_->Database(static_cast<int>(d));
-    std::string refusal;
-    const int32_t record = database != nullptr ? FindCompoundIgnoringCase(*database, bareName, &refusal) : -1;
-    if (!refusal.empty()) {
-        message = std::move(refusal);
-        LogThermoContainer(message, kLogError);
-        return TOV_E_FAIL;
-    }
+    int32_t record = -1;
+    if (!FindReadableCompound(database, bareName, record, message)) return TOV_E_FAIL;
     if (record < 0) {
         message = "Unrecognized comp Name'" + name + "'";
         return TOV_E_FAIL;
@@ -649,13 +657,8 @@ long TovThermoContainer::CompoundProperty(CompoundPropertyValue* values, long co
     const long d = FindDatabaseOfCompound(name, bareName);
     if (DebugOn()) LogThermoContainer("compIdx = " + std::to_string(d), kLogDebug);
     KYRDataManager* database = d >= 0 ? globals_->Database(static_cast<int>(d)) : nullptr;
-    std::string refusal;
-    const int32_t record = database != nullptr ? FindCompoundIgnoringCase(*database, bareName, &refusal) : -1;
-    if (!refusal.empty()) {
-        message = std::move(refusal);
-        LogThermoContainer(message, kLogError);
-        return TOV_E_FAIL;
-    }
+    int32_t record = -1;
+    if (!FindReadableCompound(database, bareName, record, message)) return TOV_E_FAIL;
     // Without a database suffix the name was looked for everywhere: a miss
     // means no database holds it.
     if (d < 0 || (record < 0 && name.find('@') == std::string::npos)) {
@@ -779,13 +782,8 @@ long TovThermoContainer::CloneGeneralCompound(const std::string& name, CompoundC
         return TOV_E_FAIL;
     }
     KYRDataManager* database = globals_->Database(static_cast<int>(d));
-    std::string refusal;
-    const int32_t record = database != nullptr ? FindCompoundIgnoringCase(*database, bareName, &refusal) : -1;
-    if (!refusal.empty()) {
-        message = std::move(refusal);
-        LogThermoContainer(message, kLogError);
-        return TOV_E_FAIL;
-    }
+    int32_t record = -1;
+    if (!FindReadableCompound(database, bareName, record, message)) return TOV_E_FAIL;
     CompoundCreationSpec local;
     if (record >= 0) {
         local = RecordLists(*database, record);

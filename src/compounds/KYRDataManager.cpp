@@ -431,6 +431,13 @@ bool KYRDataManager::ReadPhysCtesFile(const std::string& path, KYRDataManager& m
     return ok;
 }
 
+std::string KYRDataManager::ReadCheckedPhysCtesFile(const std::string& path, KYRDataManager& manager)
+{
+    if (ReadPhysCtesFile(path, manager)) return manager.loadFault_;
+    if (!tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(path))) return {};
+    return "the constants file " + path + " ends before its end marker";
+}
+
 std::string KYRDataManager::FieldTextFault(const std::string& format, const std::string& text)
 {
     if (text.empty()) return {};

@@ -117,6 +117,10 @@ public:
 
     // Appends the entries of a constants file to the key table.
     static bool ReadPhysCtesFile(const std::string& path, KYRDataManager& manager);
+    // The same, with why a constants file that is there does not hold what
+    // it must, naming it; "" when it does or when there is none (a reader
+    // of unkeyed files may go on without it).
+    static std::string ReadCheckedPhysCtesFile(const std::string& path, KYRDataManager& manager);
     static bool LoadPureDatabase(const std::string& path, KYRDataManager& manager, bool standard);
     static bool LoadBinaryDatabase(bool keyed, KYRDataManager& manager, const std::string& path);
     // basePath + "-aw.bin", "-jo.bin", "-ag.bin", "-u5.bin", stopping at the

@@ -134,7 +134,9 @@ std::shared_ptr<const ParsedUnifacTables> ParseUnifacTables(const std::string& g
     // Stamped before reading: a file changed while it is read is read again next time.
     parsed->stamps = StampsOf(groupBasePath, physCtesPath);
     KYRDataManager manager;
-    KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
+    // A damaged constants file would open the keyed group files as noise.
+    fault = KYRDataManager::ReadCheckedPhysCtesFile(physCtesPath, manager);
+    if (!fault.empty()) return nullptr;
     if (!KYRDataManager::LoadGroupDatabases(manager, groupBasePath)) {
         fault = manager.LoadFault();
         return nullptr;

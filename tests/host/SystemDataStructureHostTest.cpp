@@ -235,8 +235,9 @@ TEST(HostDataStructure, ADetailsFileChangedAfterStartUpIsCheckedAgainBeforeALook
 }
 
 // The group tables are kept while their files' stamps stand: a package made
-// after a file changed reads it again, and one that fails refuses the
-// package, naming it, rather than letting the model take its other source.
+// after a file (or the constants file of their keys) changed reads it again,
+// and one that fails refuses the package, naming it, rather than letting the
+// model take its other source.
 TEST(HostDataStructure, AGroupFileDamagedAfterStartUpRefusesThePackagesThatNeedIt)
 {
     hosttest::InFreshProcess([&] {
@@ -260,6 +261,9 @@ TEST(HostDataStructure, AGroupFileDamagedAfterStartUpRefusesThePackagesThatNeedI
             {"KYRUnifac-ag.bin", "cut at 1/2", [](const std::string& b) { return Cut(b, 1, 2); }},
             {"KYRUnifac-u5.bin", "cut at 7/8", [](const std::string& b) { return Cut(b, 7, 8); }},
             {"KYRUnifac-jo.bin", "removed", nullptr},
+            // The keys of the group and pair files: a package that reads them names it.
+            {"PhysCtes.bin", "cut at 1/2", [](const std::string& b) { return Cut(b, 1, 2); }},
+            {"PhysCtes.bin", "4 bytes after its end marker", [](const std::string& b) { return b + "0000"; }},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.file) + " " + c.what);

@@ -155,16 +155,15 @@ void SetGlobalsDBs(const std::string& physCtesPath, const std::string& readerFor
         std::fill(key.begin(), key.end(), '\0');
         throw KYRException(fault);
     };
-    const bool physCtesExists = tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(physCtesPath));
     for (const std::string& item : items) {
         globals->databases_.push_back(std::make_unique<KYRDataManager>());
         KYRDataManager& db = *globals->databases_.back();
-        if (!KYRDataManager::ReadPhysCtesFile(physCtesPath, db)) {
-            if (physCtesExists) refuse("the constants file " + physCtesPath + " ends before its end marker");
+        if (const std::string fault = KYRDataManager::ReadCheckedPhysCtesFile(physCtesPath, db); !fault.empty())
+            refuse(fault);
+        if (!tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(physCtesPath))) {
             Warn("Can not find PhysCtes.bin file in SetGlobalsDBs");
             continue;
         }
-        if (!db.LoadFault().empty()) refuse(db.LoadFault());
         db.SetRecordKind("ReaderFormat");
         db.SetKeyed(true);
         if (!ProcessXMLFile(db, readerFormatPath)) {

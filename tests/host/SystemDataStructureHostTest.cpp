@@ -219,6 +219,10 @@ TEST(HostDataStructure, ADetailsFileChangedAfterStartUpIsCheckedAgainBeforeALook
             TovGetNumberOfSynonyms(&helium, &synonyms, &code);
             EXPECT_LT(code, 0);
             EXPECT_EQ(synonyms, -1);
+            const fs::path written = copy.Path() / "written.txt";
+            EXPECT_LT(TovWritePureComponentDB(written.string().c_str(), "Name CriticalTemperature"), 0);
+            EXPECT_NE(Message().find(path.string()), std::string::npos) << Message();
+            EXPECT_FALSE(fs::exists(written));
 
             // Mended: no longer the file stamped, so checked whole again, and read.
             WriteBytes(path, whole);

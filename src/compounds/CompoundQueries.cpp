@@ -1,6 +1,7 @@
 #include "compounds/CompoundQueries.h"
 
 #include <cctype>
+#include <utility>
 
 #include "foundation/CLocale.h"
 
@@ -147,11 +148,14 @@ std::string KYRDataManager::GetCompoundCasn(std::int32_t idNumber) const
     return value != nullptr ? *value : std::string();
 }
 
-std::int32_t KYRDataManager::GetNumberOfSynonyms(std::int32_t idNumber)
+std::int32_t KYRDataManager::GetNumberOfSynonyms(std::int32_t idNumber, std::string* refusal)
 {
     const std::int32_t index = FindCompoundByIdNumber(idNumber);
     if (index < 0) return 0;
-    LoadIndexedRecord(index, 0);
+    if (std::string why; !LoadIndexedRecord(index, 0, &why) && !why.empty()) {
+        if (refusal != nullptr) *refusal = std::move(why);
+        return 0;
+    }
     const std::int32_t synonymId = GetFieldId("Synonym");
     const ComponentRecord& record = compounds_[static_cast<std::size_t>(index)];
     if (synonymId < 0 || record.sourceOrdinal != 0) return 0;

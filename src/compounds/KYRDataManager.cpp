@@ -302,21 +302,25 @@ void KYRDataManager::OnCharacterData(const char* text, int length)
     if (collecting_ && target_ != nullptr && length > 0) target_->append(text, static_cast<std::size_t>(length));
 }
 
-bool ProcessXMLFile(KYRDataManager& manager, const std::string& path)
+std::string XmlFileLocation(const std::string& path)
 {
     using tov::platform::FileExists;
+    // Files of the scrambled family may have been moved to <folder>/Encoded.
+    if (FileExists(path)) return path;
+    const std::string folder = tov::platform::RemoveFileSpec(path);
+    if (!folder.empty()) {
+        const std::string encoded =
+            tov::platform::JoinPath(tov::platform::JoinPath(folder, "Encoded"), StripDirectory(path));
+        if (FileExists(encoded)) return encoded;
+    }
+    return path;
+}
+
+bool ProcessXMLFile(KYRDataManager& manager, const std::string& path)
+{
     Logger* const logger = KYRDataManager::DataLogger();
 
-    // Files of the scrambled family may have been moved to <folder>/Encoded.
-    std::string chosen = path;
-    if (!FileExists(path)) {
-        const std::string folder = tov::platform::RemoveFileSpec(path);
-        if (!folder.empty()) {
-            const std::string encoded =
-                tov::platform::JoinPath(tov::platform::JoinPath(folder, "Encoded"), StripDirectory(path));
-            if (FileExists(encoded)) chosen = encoded;
-        }
-    }
+    const std::string chosen = XmlFileLocation(path);
     const std::string resolved = tov::platform::ResolveCaseInsensitive(chosen);
 
     manager.target_ = nullptr;
@@ -427,6 +431,13 @@ bool KYRDataManager::ReadPhysCtesFile(const std::string& path, KYRDataManager& m
     return ok;
 }
 
+std::string KYRDataManager::ReadCheckedPhysCtesFile(const std::string& path, KYRDataManager& manager)
+{
+    if (ReadPhysCtesFile(path, manager)) return manager.loadFault_;
+    if (!tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(path))) return {};
+    return "the constants file " + path + " ends before its end marker";
+}
+
 std::string KYRDataManager::FieldTextFault(const std::string& format, const std::string& text)
 {
     if (text.empty()) return {};
@@ -448,6 +459,31 @@ std::string KYRDataManager::FieldDictionaryFault(const std::string& path) const
     for (const char* keyword : kRequired)
         if (GetFieldId(keyword) < 0 && GetFieldType(keyword) < 0)
             return "the field dictionary " + path + " names no field " + keyword;
+    return {};
+}
+
+std::string KYRDataManager::CriticalDataFault(const std::string& path) const
+{
+    static const char* const kValues[] = {"CriticalTemperature", "CriticalPressure", "CriticalVolume",
+                                          "AcentricFactor"};
+    if (criticalData_.empty()) return "the critical-constant table " + path + " holds no records";
+    for (std::size_t r = 0; r < criticalData_.size(); ++r) {
+        const CriticalDataRecord& record = criticalData_[r];
+        const std::string where = " in record " + tov::CFormat("%zu", r + 1);
+        if (record.CASN.find_first_not_of(" \t\r\n") == std::string::npos)
+            return "the critical-constant table " + path + " holds no CAS number" + where;
+        const std::string* const texts[] = {&record.CriticalTemperature, &record.CriticalPressure,
+                                            &record.CriticalVolume, &record.AcentricFactor};
+        for (int k = 0; k < 4; ++k) {
+            const std::string& text = *texts[k];
+            if (text.empty()) continue;
+            const bool number = IsWholeFiniteNumber(text);
+            if (number && (k == 3 || tov::CStrtod(text.c_str()) > 0.0)) continue;
+            return "the critical-constant table " + path + " holds \"" + text.substr(0, 40) + "\", " +
+                   (number ? "not above zero" : "no finite number") + ", as the " + kValues[k] + where + " (" +
+                   record.CASN + ")";
+        }
+    }
     return {};
 }
 

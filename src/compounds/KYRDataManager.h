@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/FileStamp.h"
+
 class Logger;
 class TOVInteractionMatrixData;
 
@@ -115,6 +117,10 @@ public:
 
     // Appends the entries of a constants file to the key table.
     static bool ReadPhysCtesFile(const std::string& path, KYRDataManager& manager);
+    // The same, with why a constants file that is there does not hold what
+    // it must, naming it; "" when it does or when there is none (a reader
+    // of unkeyed files may go on without it).
+    static std::string ReadCheckedPhysCtesFile(const std::string& path, KYRDataManager& manager);
     static bool LoadPureDatabase(const std::string& path, KYRDataManager& manager, bool standard);
     static bool LoadBinaryDatabase(bool keyed, KYRDataManager& manager, const std::string& path);
     // basePath + "-aw.bin", "-jo.bin", "-ag.bin", "-u5.bin", stopping at the
@@ -130,12 +136,15 @@ public:
                                                                          std::int32_t i);
 
     // Indexed standard database: databasePath + ".i" (read whole) and
-    // databasePath + ".d" (read per compound on first look-up).
+    // databasePath + ".d" (walked whole for its check, then read per
+    // compound on first look-up).
     static bool LoadIndexedDatabase(const std::string& databaseKey, KYRDataManager& manager,
                                     const std::string& databasePath);
     // Makes sure the compound's details are loaded; true also when there is
-    // nothing to load.
-    bool LoadIndexedRecord(std::int32_t compoundIndex, std::int32_t databaseIndex);
+    // nothing to load. A details file that is no longer the one checked at
+    // load is checked again whole (its manifest line too) before it is read;
+    // one that fails is not read: false, with why (naming it) in refusal.
+    bool LoadIndexedRecord(std::int32_t compoundIndex, std::int32_t databaseIndex, std::string* refusal = nullptr);
 
     // Queries. Field keywords are dictionary TovKeywords, compared exactly.
     // Index of the first ordinal-0 record whose "Name" or "CASN" equals text
@@ -154,8 +163,9 @@ public:
     std::string GetCompoundName(std::int32_t idNumber) const;
     std::string GetCompoundFormula(std::int32_t idNumber) const;
     std::string GetCompoundCasn(std::int32_t idNumber) const;
-    // Loads the details, then counts the "Synonym" pairs.
-    std::int32_t GetNumberOfSynonyms(std::int32_t idNumber);
+    // Loads the details, then counts the "Synonym" pairs; a refused load
+    // (LoadIndexedRecord) counts none, with why in refusal.
+    std::int32_t GetNumberOfSynonyms(std::int32_t idNumber, std::string* refusal = nullptr);
     // The k-th (from 0) "Synonym" pair as the record stands; "" when none.
     std::string GetCompoundSynonym(std::int32_t idNumber, std::int32_t k) const;
     // criteria: a pattern ("*" leading and/or later) then field keywords.
@@ -169,6 +179,11 @@ public:
     // no value of it; "" when it is one. An empty text is a field without a
     // value, and texts are any text.
     static std::string FieldTextFault(const std::string& format, const std::string& text);
+    // Why the critical-constant table read from path (the "DC" records) is
+    // not what it must hold: no records, a record without a CAS number, or a Tc, Pc, Vc
+    // or acentric factor whose text is no finite number, or a Tc, Pc or Vc
+    // not above zero; "" when it is. An empty field gives no value.
+    std::string CriticalDataFault(const std::string& path) const;
     // Why the field dictionary, read from path, cannot serve a compound
     // database: an entry without an integer position, a keyword or a known
     // format, or one of the indexed keywords missing; "" when it can.
@@ -261,8 +276,24 @@ private:
     // Element name -> Position of the first dictionary entry with that Field,
     // built when a compound file parse starts.
     std::unordered_map<std::string, std::string> fieldLookup_;
+
+    // The details file of an indexed database as last checked whole, the
+    // compounds its index gave, and the stamp of a copy that failed its
+    // check (not walked again while it stands).
+    struct DetailsCheck {
+        std::size_t database = 0;
+        std::size_t first = 0, end = 0;
+        FileStamp checked;
+        FileStamp failed;
+        std::string failure;
+    };
+    std::vector<DetailsCheck> detailsChecks_;
+    std::string DetailsStillChecked(DetailsCheck& check);
 };
 
 // Parses one file into the manager with the record kind and keyed flag
 // already set. A file that fails to parse leaves none of its records behind.
 bool ProcessXMLFile(KYRDataManager& manager, const std::string& path);
+// The file that parse opens for path: path itself, or its copy moved to
+// <folder>/Encoded when only that is there.
+std::string XmlFileLocation(const std::string& path);

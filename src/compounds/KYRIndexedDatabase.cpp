@@ -8,6 +8,8 @@
 #include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
 #include "foundation/DataFileText.h"
+#include "foundation/DataManifest.h"
+#include "foundation/FileStamp.h"
 #include "foundation/Logger.h"
 #include "foundation/ScrambleCodec.h"
 #include "platform/PathUtils.h"
@@ -120,12 +122,23 @@ std::int32_t LittleEndianInt(const std::string& bytes, std::size_t at)
 
 std::string QuotedStart(const std::string& text) { return "\"" + text.substr(0, 40) + "\""; }
 
-// Why the compounds from first on, as the index gave them, and their
-// records in the details file are not what the two files must hold; "" when
-// they are. The details file is walked whole once here, so a damaged record
-// is refused at start-up rather than found when a package adds its compound.
-std::string IndexedDatabaseFault(const KYRDataManager& manager, std::size_t first, const std::string& databasePath,
-                                 const std::string& key)
+// The details file read whole, with the stamp of the bytes read; why it
+// cannot be, or "".
+std::string ReadDetailsFile(const std::string& detailsPath, std::string& details, FileStamp& stamp)
+{
+    stamp = ReadStampedFile(detailsPath, details);
+    if (stamp.exists) return {};
+    return "the details file " + detailsPath +
+           (tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(detailsPath)) ? " cannot be read"
+                                                                                          : " cannot be opened");
+}
+
+// Why the compounds first to end, as the index gave them, and their records
+// in details (the bytes of the details file) are not what the two files must
+// hold; "" when they are. The details file is walked whole, so a damaged
+// record is refused before a package adds its compound.
+std::string IndexedRecordsFault(const KYRDataManager& manager, std::size_t first, std::size_t end,
+                                const std::string& databasePath, const std::string& details, const std::string& key)
 {
     const std::string indexPath = databasePath + ".i";
     const std::string detailsPath = databasePath + ".d";
@@ -133,24 +146,10 @@ std::string IndexedDatabaseFault(const KYRDataManager& manager, std::size_t firs
     for (const ReaderFormatEntry& entry : manager.FieldDictionary())
         formats.emplace(static_cast<std::int32_t>(tov::CStrtol(entry.Position.c_str())), &entry.Format);
 
-    std::string details;
-    {
-        std::FILE* file = std::fopen(tov::platform::ResolveCaseInsensitive(detailsPath).c_str(), "rb");
-        if (file == nullptr) return "the details file " + detailsPath + " cannot be opened";
-        long size = -1;
-        if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-        bool read = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-        if (read) {
-            details.resize(static_cast<std::size_t>(size));
-            read = std::fread(details.data(), 1, details.size(), file) == details.size();
-        }
-        std::fclose(file);
-        if (!read) return "the details file " + detailsPath + " cannot be read";
-    }
     const unsigned char mask = XorFoldString(0, key);
     const auto& compounds = manager.Compounds();
     std::string text;
-    for (std::size_t c = first; c < compounds.size(); ++c) {
+    for (std::size_t c = first; c < end && c < compounds.size(); ++c) {
         const ComponentRecord& record = compounds[c];
         const std::string name = record.GetFieldText(0);
         const std::string entry = "entry " + tov::CFormat("%zu", c - first + 1) + " (" + QuotedStart(name) + ")";
@@ -248,9 +247,20 @@ bool KYRDataManager::LoadIndexedDatabase(const std::string& databaseKey, KYRData
             if (setCount == 5) break;
         }
 
-        if (fault.empty()) fault = IndexedDatabaseFault(manager, first, databasePath, databaseKey);
+        // The bytes walked are the bytes stamped: a look-up reads the file
+        // again only while it is the one checked here.
+        FileStamp stamp;
+        if (fault.empty()) {
+            std::string details;
+            fault = ReadDetailsFile(databasePath + ".d", details, stamp);
+            if (fault.empty())
+                fault = IndexedRecordsFault(manager, first, manager.compounds_.size(), databasePath, details,
+                                            databaseKey);
+        }
         if (!fault.empty()) Logger::Write(fault, DataLogger(), kLogWarn);
         manager.loadFault_ = fault;
+        if (fault.empty())
+            manager.detailsChecks_.push_back({manager.databases_.size(), first, manager.compounds_.size(), stamp, {}, {}});
 
         manager.databases_.push_back({"PureIndexed", "", databasePath, databaseKey});
         ++manager.componentDatabaseCount_;
@@ -260,7 +270,33 @@ bool KYRDataManager::LoadIndexedDatabase(const std::string& databaseKey, KYRData
     }
 }
 
-bool KYRDataManager::LoadIndexedRecord(std::int32_t compoundIndex, std::int32_t databaseIndex)
+std::string KYRDataManager::DetailsStillChecked(DetailsCheck& check)
+{
+    const DatabaseListEntry& database = databases_[check.database];
+    const std::string detailsPath = database.path + ".d";
+    if (FileStillMatches(check.checked, detailsPath)) return {};
+    if (!check.failure.empty() && FileStillMatches(check.failed, detailsPath)) return check.failure;
+    std::string details;
+    FileStamp stamp;
+    std::string fault = ReadDetailsFile(detailsPath, details, stamp);
+    if (fault.empty()) {
+        const std::string resolved = tov::platform::ResolveCaseInsensitive(detailsPath);
+        fault = tov::DataManifestFileFault(tov::platform::RemoveFileSpec(resolved), StripDirectory(resolved));
+    }
+    if (fault.empty())
+        fault = IndexedRecordsFault(*this, check.first, check.end, database.path, details, database.key);
+    if (fault.empty()) {
+        check.checked = stamp;
+        check.failure.clear();
+        return {};
+    }
+    check.failed = stamp;
+    check.failure = "the details file " + detailsPath + " changed since start-up and is not read: " + fault;
+    Logger::Write(check.failure, DataLogger(), kLogWarn);
+    return check.failure;
+}
+
+bool KYRDataManager::LoadIndexedRecord(std::int32_t compoundIndex, std::int32_t databaseIndex, std::string* refusal)
 {
     if (compoundIndex < 0 || static_cast<std::size_t>(compoundIndex) >= compounds_.size() || databaseIndex < 0 ||
         static_cast<std::size_t>(databaseIndex) >= databases_.size())
@@ -279,8 +315,19 @@ bool KYRDataManager::LoadIndexedRecord(std::int32_t compoundIndex, std::int32_t 
         if (positionPair == nullptr) return true;
         const long position = tov::CStrtol(positionPair->value.c_str());
 
+        for (DetailsCheck& check : detailsChecks_) {
+            if (check.database != static_cast<std::size_t>(databaseIndex)) continue;
+            if (std::string fault = DetailsStillChecked(check); !fault.empty()) {
+                if (refusal != nullptr) *refusal = std::move(fault);
+                return false;
+            }
+            break;
+        }
         BinaryReader reader(database.path + ".d");
-        if (!reader.IsOpen()) return false;
+        if (!reader.IsOpen()) {
+            if (refusal != nullptr) *refusal = "the details file " + database.path + ".d cannot be opened";
+            return false;
+        }
         if (!reader.Seek(position)) return true;
         for (;;) {
             std::int32_t id = 0;

@@ -10,7 +10,8 @@
 
 class UnifacEstimatorModel : public TOVSimpleEstimator {
 public:
-    // Fills the group tables from the named data set.
+    // Fills the group tables from the named data set; throws when its files
+    // are there but do not hold what they must.
     virtual bool LoadParameters(const std::string& dataSetName) = 0;
     // A model left without subgroups is no estimator.
     virtual bool HasSubgroups() const = 0;

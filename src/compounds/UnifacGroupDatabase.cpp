@@ -39,6 +39,15 @@ double ReadReal(const std::string& text)
 
 constexpr const char* kGroupFileSuffixes[] = {"-aw.bin", "-jo.bin", "-ag.bin", "-u5.bin"};
 
+// Whether any of the four group files is there: with none, the model takes
+// its other source; with any, they must hold their tables.
+bool AnyGroupFile(const std::string& groupBasePath)
+{
+    return std::any_of(std::begin(kGroupFileSuffixes), std::end(kGroupFileSuffixes), [&](const char* suffix) {
+        return tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(groupBasePath + suffix));
+    });
+}
+
 // The four tables as converted once, with the stamps of the files they came
 // from; later loads copy them while no file changed. The stamps move on as
 // they are checked (under the cache lock).
@@ -125,7 +134,9 @@ std::shared_ptr<const ParsedUnifacTables> ParseUnifacTables(const std::string& g
     // Stamped before reading: a file changed while it is read is read again next time.
     parsed->stamps = StampsOf(groupBasePath, physCtesPath);
     KYRDataManager manager;
-    KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
+    // A damaged constants file would open the keyed group files as noise.
+    fault = KYRDataManager::ReadCheckedPhysCtesFile(physCtesPath, manager);
+    if (!fault.empty()) return nullptr;
     if (!KYRDataManager::LoadGroupDatabases(manager, groupBasePath)) {
         fault = manager.LoadFault();
         return nullptr;
@@ -232,16 +243,19 @@ void ClearUnifacTableCache()
 int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::vector<TovJobackGroup>& jobackGroups,
                                     const std::string& databaseName, std::vector<TovGroupElement>& elements,
                                     std::vector<TovUnifacGroupPair>& pairs, std::string& message,
-                                    const std::string& groupBasePath, const std::string& physCtesPath)
+                                    const std::string& groupBasePath, const std::string& physCtesPath,
+                                    std::string* fault)
 {
+    if (fault != nullptr) fault->clear();
     try {
         // A missing table would leave the model with groups but no
         // parameters (or none at all) while reporting success; the caller
-        // must learn of it and take its other source.
-        std::string fault;
-        const std::shared_ptr<const ParsedUnifacTables> parsed = SharedUnifacTables(groupBasePath, physCtesPath, fault);
+        // must learn of it, and of why when the files are there.
+        std::string why;
+        const std::shared_ptr<const ParsedUnifacTables> parsed = SharedUnifacTables(groupBasePath, physCtesPath, why);
         if (parsed == nullptr) {
             message = "Failed to access database " + databaseName;
+            if (fault != nullptr && AnyGroupFile(groupBasePath)) *fault = why;
             return kUnifacDatabaseFailed;
         }
         groups.insert(groups.end(), parsed->groups.begin(), parsed->groups.end());
@@ -249,8 +263,10 @@ int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::ve
         elements.insert(elements.end(), parsed->elements.begin(), parsed->elements.end());
         pairs.insert(pairs.end(), parsed->pairs.begin(), parsed->pairs.end());
         return 0;
-    } catch (...) {
+    } catch (const std::exception& e) {
         message = "Failed to access database " + databaseName;
+        if (fault != nullptr && AnyGroupFile(groupBasePath))
+            *fault = "the group files " + groupBasePath + "-*.bin cannot be read: " + e.what();
         return kUnifacDatabaseFailed;
     }
 }
@@ -274,10 +290,7 @@ std::string UnifacGroupFilesFault()
 {
     std::string basePath, physCtesPath;
     UnifacPaths(basePath, physCtesPath);
-    bool any = false;
-    for (const char* suffix : kGroupFileSuffixes)
-        any = any || tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(basePath + suffix));
-    if (!any) return {};
+    if (!AnyGroupFile(basePath)) return {};
     try {
         std::string fault;
         SharedUnifacTables(basePath, physCtesPath, fault);
@@ -289,10 +302,10 @@ std::string UnifacGroupFilesFault()
 
 int32_t LoadUnifacDatabase(std::vector<TovUnifacGroup>& groups, std::vector<TovJobackGroup>& jobackGroups,
                            const std::string& databaseName, std::vector<TovGroupElement>& elements,
-                           std::vector<TovUnifacGroupPair>& pairs, std::string& message)
+                           std::vector<TovUnifacGroupPair>& pairs, std::string& message, std::string* fault)
 {
     std::string basePath, physCtesPath;
     UnifacPaths(basePath, physCtesPath);
     return LoadUnifacDatabaseFromFiles(groups, jobackGroups, databaseName, elements, pairs, message, basePath,
-                                       physCtesPath);
+                                       physCtesPath, fault);
 }

@@ -49,18 +49,22 @@ inline constexpr int32_t kUnifacDatabaseFailed = -2147467259;  // 0x80004005 as 
 // four files is missing or does not parse, or the conversion throws, nothing
 // is appended and the result is kUnifacDatabaseFailed with the message
 // "Failed to access database " + databaseName (the name only names the
-// request; the files are always those of "KYRUnifac").
+// request; the files are always those of "KYRUnifac"); fault (when given)
+// then says why, naming the file, when any of the four is there, and is ""
+// when none is (the model may take its other source only then).
 int32_t LoadUnifacDatabase(std::vector<TovUnifacGroup>& groups, std::vector<TovJobackGroup>& jobackGroups,
                            const std::string& databaseName, std::vector<TovGroupElement>& elements,
-                           std::vector<TovUnifacGroupPair>& pairs, std::string& message);
+                           std::vector<TovUnifacGroupPair>& pairs, std::string& message,
+                           std::string* fault = nullptr);
 
 // The same from explicit paths (the preference look-up already done). The
 // files are read once and their tables reused while every file holds the
-// same bytes.
+// same bytes; a file changed since is read and checked again.
 int32_t LoadUnifacDatabaseFromFiles(std::vector<TovUnifacGroup>& groups, std::vector<TovJobackGroup>& jobackGroups,
                                     const std::string& databaseName, std::vector<TovGroupElement>& elements,
                                     std::vector<TovUnifacGroupPair>& pairs, std::string& message,
-                                    const std::string& groupBasePath, const std::string& physCtesPath);
+                                    const std::string& groupBasePath, const std::string& physCtesPath,
+                                    std::string* fault = nullptr);
 
 // Why the group files of "KYRUnifac" are not what they must hold, naming
 // the file; "" when they are, or when none of the four is there (the model

@@ -93,7 +93,11 @@ bool WriteDataManifest(const std::string& folder, const std::vector<std::string>
     return true;
 }
 
-std::string DataManifestFault(const std::string& folder)
+namespace {
+
+// Why the files of the folder's manifest are not what it says, naming the
+// file; only the line of onlyName when it is given. "" when they are.
+std::string ManifestFault(const std::string& folder, const std::string* onlyName)
 {
     const std::string manifest = InFolder(folder, kDataManifestName);
     std::ifstream in(manifest, std::ios::binary);
@@ -105,6 +109,7 @@ std::string DataManifestFault(const std::string& folder)
         if (!(fields >> name >> lengthText >> checksumText) || (fields >> extra))
             return "the data manifest " + manifest + " has no file, length and checksum on line " +
                    CFormat("%ld", number);
+        if (onlyName != nullptr && name != *onlyName) continue;
         const std::string path = InFolder(folder, name);
         std::uint64_t length = 0, checksum = 0;
         if (!KeptFileChecksum(path, length, checksum))
@@ -116,6 +121,15 @@ std::string DataManifestFault(const std::string& folder)
             return "the data file " + path + " is not the file shipped (its checksum differs)";
     }
     return {};
+}
+
+}  // namespace
+
+std::string DataManifestFault(const std::string& folder) { return ManifestFault(folder, nullptr); }
+
+std::string DataManifestFileFault(const std::string& folder, const std::string& name)
+{
+    return ManifestFault(folder, &name);
 }
 
 }  // namespace tov

@@ -23,4 +23,9 @@ bool WriteDataManifest(const std::string& folder, const std::vector<std::string>
 // named), or "": also "" when the folder has no manifest.
 std::string DataManifestFault(const std::string& folder);
 
+// The same for the one file name (as the manifest writes it, relative to
+// folder): "" also when the manifest does not list it. A reader that finds
+// a file changed since start-up checks it so again before it reads it.
+std::string DataManifestFileFault(const std::string& folder, const std::string& name);
+
 }  // namespace tov

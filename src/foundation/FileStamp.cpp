@@ -42,15 +42,25 @@ bool LookAt(const std::string& resolved, FileStamp& stamp)
     return true;
 }
 
-// Hash of the file's bytes; false when it cannot be read whole.
-bool HashBytes(const std::string& resolved, std::size_t& hash, std::uintmax_t& size)
+// The file's bytes (room made for sizeHint of them); false when it cannot be
+// read whole.
+bool ReadBytes(const std::string& resolved, std::string& bytes, std::uintmax_t sizeHint = 0)
 {
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(sizeHint));
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(resolved.c_str(), "rb"), &std::fclose);
     if (file == nullptr) return false;
-    std::string bytes;
     char buffer[1 << 14];
     for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, got);
-    if (std::ferror(file.get()) != 0) return false;
+    return std::ferror(file.get()) == 0;
+}
+
+// Hash of the file's bytes and their count (size holds the room to make for
+// them); false when it cannot be read whole.
+bool HashBytes(const std::string& resolved, std::size_t& hash, std::uintmax_t& size)
+{
+    std::string bytes;
+    if (!ReadBytes(resolved, bytes, size)) return false;
     hash = std::hash<std::string_view>{}(bytes);
     size = bytes.size();
     return true;
@@ -58,17 +68,26 @@ bool HashBytes(const std::string& resolved, std::size_t& hash, std::uintmax_t& s
 
 }  // namespace
 
-FileStamp StampOfFile(const std::string& path)
+FileStamp ReadStampedFile(const std::string& path, std::string& bytes)
 {
     const std::string resolved = tov::platform::ResolveCaseInsensitive(path);
     FileStamp stamp;
     stamp.checked = WallClockNow();
-    std::uintmax_t read = 0;
-    if (!LookAt(resolved, stamp) || !HashBytes(resolved, stamp.hash, read)) return FileStamp{};
+    if (!LookAt(resolved, stamp) || !ReadBytes(resolved, bytes, stamp.size)) {
+        bytes.clear();
+        return FileStamp{};
+    }
+    stamp.hash = std::hash<std::string_view>{}(bytes);
     // Grown or cut while it was read: the clocks say so at the next look.
-    if (read != stamp.size) stamp.modified = -1;
+    if (bytes.size() != stamp.size) stamp.modified = -1;
     stamp.exists = true;
     return stamp;
+}
+
+FileStamp StampOfFile(const std::string& path)
+{
+    std::string bytes;
+    return ReadStampedFile(path, bytes);
 }
 
 bool FileStillMatches(FileStamp& stamp, const std::string& path)
@@ -83,7 +102,7 @@ bool FileStillMatches(FileStamp& stamp, const std::string& path)
         return true;
     const std::int64_t checked = WallClockNow();
     std::size_t hash = 0;
-    std::uintmax_t read = 0;
+    std::uintmax_t read = stamp.size;  // the room to make; the count read comes back
     if (!HashBytes(resolved, hash, read) || hash != stamp.hash || read != stamp.size) return false;
     stamp.checked = checked;
     return true;

@@ -23,6 +23,10 @@ struct FileStamp {
 // they resolve it), its bytes hashed; exists is false when it cannot be read.
 FileStamp StampOfFile(const std::string& path);
 
+// The same, the bytes hashed kept in bytes (empty when it cannot be read):
+// a reader that checks what it read stamps those very bytes.
+FileStamp ReadStampedFile(const std::string& path, std::string& bytes);
+
 // Whether the file at path still holds what stamp was taken of. Reads the
 // bytes only when the clocks cannot tell; a match found so moves the stamp's
 // checked time on, so later calls tell from the clocks alone.

@@ -161,6 +161,133 @@ TEST(HostDataStructure, AShippedFileThatFailsItsStructureStopsStartUpThoughTheMa
     });
 }
 
+// The details file is read per compound, long after start-up walked it: a
+// look-up that finds it changed checks it whole again (its manifest line
+// too) and is refused, naming it, when it fails; mended, it is read again.
+TEST(HostDataStructure, ADetailsFileChangedAfterStartUpIsCheckedAgainBeforeALookUpReadsIt)
+{
+    hosttest::InFreshProcess([&] {
+        const DataCopy copy;
+        const fs::path manifestPath = copy.Path() / kManifest;
+        const std::string manifest = tov::test::ReadFileText(manifestPath);
+        const fs::path path = copy.Path() / "kyrpure.d";
+        const std::string whole = tov::test::ReadFileText(path);
+        ASSERT_FALSE(whole.empty());
+        const struct {
+            const char* what;
+            std::string bytes;
+            bool manifestMatches;  // its line written again, so that the structure is what refuses
+            bool removed;
+        } cases[] = {
+            {"cut at 1/2", Cut(whole, 1, 2), true, false},
+            {"cut by 4 bytes", whole.substr(0, whole.size() - 4), true, false},
+            {"emptied", "", true, false},
+            {"64 bytes flipped", Flipped(whole, whole.size() / 3, 64), true, false},
+            {"replaced by the index file", tov::test::ReadFileText(copy.Path() / "kyrpure.i"), true, false},
+            {"removed", "", true, true},
+            {"whole with bytes after it, its manifest line not", whole + std::string(16, '\0'), false, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_EQ(copy.Start(), 0) << Message();
+            long pkg = -1, code = 0;
+            TovAddPkgFromName("Peng-Robinson", &pkg, &code);
+            ASSERT_EQ(code, 0) << Message();
+            if (c.removed)
+                fs::remove(path);
+            else
+                WriteBytes(path, c.bytes);
+            if (c.manifestMatches) WriteBytes(manifestPath, ManifestMatching(manifest, "kyrpure.d", c.bytes));
+
+            TovAddCompound(&pkg, "Methane", &code);
+            EXPECT_LT(code, 0);
+            EXPECT_NE(Message().find(path.string()), std::string::npos) << Message();
+            long count = -1;
+            TovGetSelectedCompoundCount(&pkg, &count, &code);
+            EXPECT_EQ(count, 0);
+            // The other look-ups that read details are refused alike, the
+            // caller's values left as they were.
+            double values[2] = {7.0, 7.0};
+            double* address = values;
+            const long two = 2;
+            TovCompoundDoubleProperty(&pkg, "Ethane", "CriticalTemperature CriticalPressure", &address, &two, &code);
+            EXPECT_LT(code, 0);
+            EXPECT_NE(Message().find(path.string()), std::string::npos) << Message();
+            EXPECT_EQ(values[0], 7.0);
+            const long helium = 3;
+            long synonyms = -1;
+            TovGetNumberOfSynonyms(&helium, &synonyms, &code);
+            EXPECT_LT(code, 0);
+            EXPECT_EQ(synonyms, -1);
+            const fs::path written = copy.Path() / "written.txt";
+            EXPECT_LT(TovWritePureComponentDB(written.string().c_str(), "Name CriticalTemperature"), 0);
+            EXPECT_NE(Message().find(path.string()), std::string::npos) << Message();
+            EXPECT_FALSE(fs::exists(written));
+
+            // Mended: no longer the file stamped, so checked whole again, and read.
+            WriteBytes(path, whole);
+            WriteBytes(manifestPath, manifest);
+            TovAddCompound(&pkg, "Methane", &code);
+            EXPECT_EQ(code, 0) << Message();
+            TovCompoundDoubleProperty(&pkg, "Ethane", "CriticalTemperature CriticalPressure", &address, &two, &code);
+            EXPECT_EQ(code, 0) << Message();
+            EXPECT_GT(values[0], 0.0);
+            EXPECT_NE(values[0], 7.0);
+        }
+        hosttest::Terminate();
+    });
+}
+
+// The group tables are kept while their files' stamps stand: a package made
+// after a file (or the constants file of their keys) changed reads it again,
+// and one that fails refuses the package, naming it, rather than letting the
+// model take its other source.
+TEST(HostDataStructure, AGroupFileDamagedAfterStartUpRefusesThePackagesThatNeedIt)
+{
+    hosttest::InFreshProcess([&] {
+        const DataCopy copy;
+        ASSERT_EQ(copy.Start(), 0) << Message();
+        const auto makePackage = [](long* handle) {
+            long code = 0;
+            *handle = -1;
+            TovAddPkgFromName("Peng-Robinson", handle, &code);
+            return code;
+        };
+        long handle = -1, code = 0;
+        ASSERT_EQ(makePackage(&handle), 0) << Message();
+        TovDeletePkg(&handle, &code);
+        const struct {
+            const char* file;
+            const char* what;
+            std::string (*spoil)(const std::string&);
+        } cases[] = {
+            {"KYRUnifac-ag.bin", "emptied", [](const std::string&) { return std::string(); }},
+            {"KYRUnifac-ag.bin", "cut at 1/2", [](const std::string& b) { return Cut(b, 1, 2); }},
+            {"KYRUnifac-u5.bin", "cut at 7/8", [](const std::string& b) { return Cut(b, 7, 8); }},
+            {"KYRUnifac-jo.bin", "removed", nullptr},
+            // The keys of the group and pair files: a package that reads them names it.
+            {"PhysCtes.bin", "cut at 1/2", [](const std::string& b) { return Cut(b, 1, 2); }},
+            {"PhysCtes.bin", "4 bytes after its end marker", [](const std::string& b) { return b + "0000"; }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.file) + " " + c.what);
+            const fs::path path = copy.Path() / c.file;
+            const std::string whole = tov::test::ReadFileText(path);
+            if (c.spoil != nullptr)
+                WriteBytes(path, c.spoil(whole));
+            else
+                fs::remove(path);
+            EXPECT_LT(makePackage(&handle), 0);
+            EXPECT_EQ(handle, -1);
+            EXPECT_NE(Message().find(path.string()), std::string::npos) << Message();
+            WriteBytes(path, whole);
+            EXPECT_EQ(makePackage(&handle), 0) << Message();
+            TovDeletePkg(&handle, &code);
+        }
+        hosttest::Terminate();
+    });
+}
+
 // A host's flash type table (no manifest lists it): a whole one starts, one
 // that ends inside what it announces or holds no number stops start-up.
 TEST(HostDataStructure, AHostsFlashTypeTableThatFailsItsStructureStopsStartUp)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 
 #include "compounds/KYRDataManager.h"
 #include "compounds/TOVPureComponent.h"
@@ -73,11 +74,24 @@ long BrowseQuery(const char* entry, const char* errorLine, long id, std::string&
         tov::LogInterfaceError(errorLine);
         return TOV_E_FAIL;
     }
-    query(*database);
-    return 0;
+    // A query that can be refused returns its code.
+    if constexpr (std::is_void_v<std::invoke_result_t<Query&, KYRDataManager&>>) {
+        query(*database);
+        return 0;
+    } else {
+        return query(*database);
+    }
 }
 
 int32_t IdNumber(long id) { return static_cast<int32_t>(id); }  // judged by BrowseQuery
+
+// A look-up whose compound details could not be read as they were checked.
+long RefusedDetails(const std::string& refusal, std::string& message)
+{
+    message = refusal;
+    tov::LogInterfaceError(refusal);
+    return TOV_E_FAIL;
+}
 
 // A read of constants that wrote the marker for some: the warning code,
 // with the names that have no value; a failure keeps its code.
@@ -132,6 +146,7 @@ long TovCompoundDoubleProperty(long pkgHandle, const std::string& compoundName, 
     const long used = std::min(count, CAPIInstance::GetPropertyCount(names));
     std::vector<CompoundPropertyValue> records(static_cast<size_t>(std::max(used, 0L)));
     const long result = container->CompoundProperty(records.data(), std::max(used, 0L), compoundName, names, message);
+    if (result < 0) return result;  // the caller's values stay as they were
     const CompoundPropertyValue none{};
     for (long i = 0; values != nullptr && i < count; ++i)
         values[i] = NumericValue(i < used ? records[static_cast<size_t>(i)] : none);
@@ -262,8 +277,11 @@ long TovGetNumberOfSynonyms(long id, long* count, std::string& message)
 {
     return BrowseQuery("TovGetNumberOfSynonyms", "TovGetNumberOfSynonyms: Database not open", id, message,
                        [&](KYRDataManager& database) {
-                           const int32_t n = database.GetNumberOfSynonyms(IdNumber(id));
+                           std::string refusal;
+                           const int32_t n = database.GetNumberOfSynonyms(IdNumber(id), &refusal);
+                           if (!refusal.empty()) return RefusedDetails(refusal, message);
                            if (count != nullptr) *count = n;
+                           return 0L;
                        });
 }
 
@@ -273,8 +291,11 @@ long TovGetCompoundSynonym(long id, long k, std::string& synonym, std::string& m
     if (!args.WithinInt(k, "synonym number")) return args.Refusal();
     return BrowseQuery("TovGetCompoundSynonyms", "TovGetCompoundSynonym: Database not open", id, message,
                        [&](KYRDataManager& database) {
-                           database.GetNumberOfSynonyms(IdNumber(id));  // loads the record's details
+                           std::string refusal;
+                           database.GetNumberOfSynonyms(IdNumber(id), &refusal);  // loads the record's details
+                           if (!refusal.empty()) return RefusedDetails(refusal, message);
                            synonym = database.GetCompoundSynonym(IdNumber(id), static_cast<int32_t>(k));
+                           return 0L;
                        });
 }
 

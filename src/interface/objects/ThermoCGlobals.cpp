@@ -65,13 +65,15 @@ std::vector<std::string> FieldNames(const std::string& list)
 }
 
 // Text of one field of record r of a database: "-12321" when the database
-// lacks the field or the value is empty; numbers as "%12.5e".
+// lacks the field or the value is empty; numbers as "%12.5e". Throws when
+// the record's details cannot be read as they were checked.
 std::string FieldValue(KYRDataManager& db, int recordIndex, int databaseIndex, const std::string& field,
                        bool quoteText)
 {
     const int32_t id = db.GetFieldId(field);
     if (id < 0) return kUndefinedText;
-    db.LoadIndexedRecord(recordIndex, databaseIndex);
+    if (std::string refusal; !db.LoadIndexedRecord(recordIndex, databaseIndex, &refusal) && !refusal.empty())
+        throw KYRException(refusal);
     const std::string text = db.Compounds()[static_cast<size_t>(recordIndex)].GetFieldText(id);
     if (text.empty()) return kUndefinedText;
     if (db.GetFieldType(field) == 0) return quoteText ? "\"" + text + "\"" : text;
@@ -153,16 +155,15 @@ void SetGlobalsDBs(const std::string& physCtesPath, const std::string& readerFor
         std::fill(key.begin(), key.end(), '\0');
         throw KYRException(fault);
     };
-    const bool physCtesExists = tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(physCtesPath));
     for (const std::string& item : items) {
         globals->databases_.push_back(std::make_unique<KYRDataManager>());
         KYRDataManager& db = *globals->databases_.back();
-        if (!KYRDataManager::ReadPhysCtesFile(physCtesPath, db)) {
-            if (physCtesExists) refuse("the constants file " + physCtesPath + " ends before its end marker");
+        if (const std::string fault = KYRDataManager::ReadCheckedPhysCtesFile(physCtesPath, db); !fault.empty())
+            refuse(fault);
+        if (!tov::platform::FileExists(tov::platform::ResolveCaseInsensitive(physCtesPath))) {
             Warn("Can not find PhysCtes.bin file in SetGlobalsDBs");
             continue;
         }
-        if (!db.LoadFault().empty()) refuse(db.LoadFault());
         db.SetRecordKind("ReaderFormat");
         db.SetKeyed(true);
         if (!ProcessXMLFile(db, readerFormatPath)) {
@@ -212,41 +213,46 @@ long ThermoCGlobals::MakeCustomMenu(char** rows, long width, const std::string& 
 {
     if (rows == nullptr || width < 1 || limit < 1) return 0;
     const std::vector<std::string> fields = FieldNames(fieldList);
-    long filled = 0;
-    for (int d = 0; d < DatabaseCount() && filled < limit; ++d) {
+    // Every line first: a record that cannot be read leaves the rows as they were.
+    std::vector<std::string> lines;
+    for (int d = 0; d < DatabaseCount() && static_cast<long>(lines.size()) < limit; ++d) {
         KYRDataManager& db = *databases_[static_cast<size_t>(d)];
         const int records = static_cast<int>(db.Compounds().size());
-        for (int r = 0; r < records && filled < limit; ++r) {
-            std::string line;
+        for (int r = 0; r < records && static_cast<long>(lines.size()) < limit; ++r) {
+            std::string& line = lines.emplace_back();
             for (const std::string& field : fields)
                 line += FieldValue(db, r, db.Compounds()[r].sourceOrdinal, field, false) + ";";
-            char* row = rows[filled++];
-            if (row == nullptr) continue;
-            const size_t n = std::min(line.size(), static_cast<size_t>(width - 1));
-            std::memcpy(row, line.data(), n);
-            row[n] = '\0';
         }
     }
-    return filled;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        char* row = rows[k];
+        if (row == nullptr) continue;
+        const size_t n = std::min(lines[k].size(), static_cast<size_t>(width - 1));
+        std::memcpy(row, lines[k].data(), n);
+        row[n] = '\0';
+    }
+    return static_cast<long>(lines.size());
 }
 
 long ThermoCGlobals::WritePureComponentDB(const std::string& fieldList, const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return 1;
+    // Every line first: a record that cannot be read leaves the file as it was.
     const std::vector<std::string> fields = FieldNames(fieldList);
+    std::vector<std::string> lines;
     for (auto& dbPtr : databases_) {
         KYRDataManager& db = *dbPtr;
         const int records = static_cast<int>(db.Compounds().size());
         for (int r = 0; r < records; ++r) {
-            std::string line;
+            std::string& line = lines.emplace_back();
             for (size_t f = 0; f < fields.size(); ++f) {
                 if (f > 0) line += ",";
                 line += FieldValue(db, r, db.Compounds()[r].sourceOrdinal, fields[f], true);
             }
-            std::fprintf(file, "\n%s", line.c_str());
         }
     }
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return 1;
+    for (const std::string& line : lines) std::fprintf(file, "\n%s", line.c_str());
     std::fclose(file);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -119,8 +120,9 @@ bool ReadWholeNumberThermoContainer(const std::string& text, long& value)
 }
 
 // First usable record whose "Name" or "CASN" equals text ignoring ASCII
-// case, with its details loaded; -1 when none.
-int32_t FindCompoundIgnoringCase(KYRDataManager& database, const std::string& text)
+// case, with its details loaded; -1 when none. A record whose details could
+// not be read as they were checked is still found, with why in refusal.
+int32_t FindCompoundIgnoringCase(KYRDataManager& database, const std::string& text, std::string* refusal = nullptr)
 {
     const int32_t nameId = database.GetFieldId("Name");
     const int32_t casnId = database.GetFieldId("CASN");
@@ -132,10 +134,23 @@ int32_t FindCompoundIgnoringCase(KYRDataManager& database, const std::string& te
             (casnId < 0 || !EqualNoCase(record.GetFieldText(casnId), text)))
             continue;
         const auto index = static_cast<int32_t>(i);
-        database.LoadIndexedRecord(index, 0);
+        database.LoadIndexedRecord(index, 0, refusal);
         return index;
     }
     return -1;
+}
+
+// FindCompoundIgnoringCase (-1 without a database) for a look-up that
+// reads the record: false, with why in message, when its details could not
+// be read as they were checked.
+bool FindReadableCompound(KYRDataManager* database, const std::string& text, int32_t& record, std::string& message)
+{
+    std::string refusal;
+    record = database != nullptr ? FindCompoundIgnoringCase(*database, text, &refusal) : -1;
+    if (refusal.empty()) return true;
+    message = std::move(refusal);
+    LogThermoContainer(message, kLogError);
+    return false;
 }
 
 // The critical constants of a Peng-Robinson package on the "dechemaVI"
@@ -146,19 +161,26 @@ bool UsesDechemaCriticalData(const TOVPropertyPackage& package)
 }
 
 constexpr int32_t kDechemaUnread = -2;
+constexpr int32_t kDechemaRefused = -3;
 constexpr std::pair<const char*, int32_t> kDechemaCritical[] = {
     {"CriticalTemperature", 0}, {"CriticalPressure", 1}, {"CriticalVolume", 2}, {"AcentricFactor", 3}};
 
 // Reads the table into the first database and finds the record of the CAS
-// number: its index, -1 when the table has none, kDechemaUnread when the
-// table cannot be read.
-int32_t FindDechemaRecord(const ThermoCGlobals& globals, const std::string& casn, KYRDataManager*& first)
+// number: its index, -1 when the table has none, kDechemaUnread when there
+// is no table, kDechemaRefused (why in fault, naming the file) when the
+// table does not parse or hold what it must; none of its values stays then.
+int32_t FindDechemaRecord(const ThermoCGlobals& globals, const std::string& casn, KYRDataManager*& first,
+                          std::string& fault)
 {
     first = globals.Database(0);
     if (first == nullptr) return kDechemaUnread;
     std::string path;
     GetTovDBPathStringFromConst(path, "txt", "dechemaVI");
     path = tov::platform::ResolveCaseInsensitive(tov::platform::ToNativeSeparators(path));
+    // No table: the compound database's values stand. A host's table gets
+    // its structure checked; no manifest lists it.
+    const std::string location = XmlFileLocation(path);
+    if (!tov::platform::FileExists(location)) return kDechemaUnread;
     const std::string previousKind = first->RecordKind();
     first->SetRecordKind("DC");
     // Read afresh for each compound; clearing first keeps the table from
@@ -166,7 +188,17 @@ int32_t FindDechemaRecord(const ThermoCGlobals& globals, const std::string& casn
     first->CriticalData().clear();
     const bool read = ProcessXMLFile(*first, path);
     first->SetRecordKind(previousKind);
-    return read ? first->FindRecordByCasn(casn) : kDechemaUnread;
+    if (!read)
+        fault = std::ifstream(location).good() ? "the critical-constant table " + location + " does not parse: " +
+                                                     first->LastErrorText() + " at line " +
+                                                     tov::CFormat("%d", first->LastErrorLine())
+                                               : "the critical-constant table " + location + " cannot be opened";
+    else
+        fault = first->CriticalDataFault(location);
+    if (fault.empty()) return first->FindRecordByCasn(casn);
+    first->CriticalData().clear();
+    LogThermoContainer(fault, kLogError);
+    return kDechemaRefused;
 }
 
 // The text of a string field of a package compound by field name; "" when
@@ -439,7 +471,8 @@ long TovThermoContainer::FetchCompoundParameters(std::string& message, const std
         return TOV_E_FAIL;
     }
     KYRDataManager* database = globals_->Database(static_cast<int>(d));
-    const int32_t record = database != nullptr ? FindCompoundIgnoringCase(*database, bareName) : -1;
+    int32_t record = -1;
+    if (!FindReadableCompound(database, bareName, record, message)) return TOV_E_FAIL;
     if (record < 0) {
         message = "Unrecognized comp Name'" + name + "'";
         return TOV_E_FAIL;
@@ -460,7 +493,8 @@ long TovThermoContainer::FetchCompoundParameters(std::string& message, const std
         const int casn = mapping->GetStringIndex("CASN");
         if (casn != kCompoundNotFound) {
             KYRDataManager* first = nullptr;
-            const int32_t dc = FindDechemaRecord(*globals_, texts_[casn], first);
+            const int32_t dc = FindDechemaRecord(*globals_, texts_[casn], first, message);
+            if (dc == kDechemaRefused) return TOV_E_FAIL;
             if (dc != kDechemaUnread)
                 for (int k = 0; k < mapping->DoubleCount(); ++k)
                     for (const auto& [field, kind] : kDechemaCritical)
@@ -623,7 +657,8 @@ long TovThermoContainer::CompoundProperty(CompoundPropertyValue* values, long co
     const long d = FindDatabaseOfCompound(name, bareName);
     if (DebugOn()) LogThermoContainer("compIdx = " + std::to_string(d), kLogDebug);
     KYRDataManager* database = d >= 0 ? globals_->Database(static_cast<int>(d)) : nullptr;
-    const int32_t record = database != nullptr ? FindCompoundIgnoringCase(*database, bareName) : -1;
+    int32_t record = -1;
+    if (!FindReadableCompound(database, bareName, record, message)) return TOV_E_FAIL;
     // Without a database suffix the name was looked for everywhere: a miss
     // means no database holds it.
     if (d < 0 || (record < 0 && name.find('@') == std::string::npos)) {
@@ -747,13 +782,16 @@ long TovThermoContainer::CloneGeneralCompound(const std::string& name, CompoundC
         return TOV_E_FAIL;
     }
     KYRDataManager* database = globals_->Database(static_cast<int>(d));
-    const int32_t record = database != nullptr ? FindCompoundIgnoringCase(*database, bareName) : -1;
+    int32_t record = -1;
+    if (!FindReadableCompound(database, bareName, record, message)) return TOV_E_FAIL;
     CompoundCreationSpec local;
     if (record >= 0) {
         local = RecordLists(*database, record);
         if (UsesDechemaCriticalData(*package_)) {
             KYRDataManager* first = nullptr;
-            const int32_t dc = FindDechemaRecord(*globals_, database->GetCompoundString("CASN", record), first);
+            const int32_t dc =
+                FindDechemaRecord(*globals_, database->GetCompoundString("CASN", record), first, message);
+            if (dc == kDechemaRefused) return TOV_E_FAIL;
             for (const auto& entry : kDechemaCritical) {
                 const auto& field = entry.first;
                 const auto& kind = entry.second;

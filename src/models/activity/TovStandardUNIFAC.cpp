@@ -6,7 +6,10 @@
 #include <memory>
 #include <sstream>
 
+#include "foundation/CLocale.h"
 #include "foundation/Constants.h"
+#include "foundation/DataFileText.h"
+#include "foundation/KYRException.h"
 #include "foundation/Logger.h"
 #include "foundation/PkgPreferences.h"
 #include "foundation/WordReader.h"
@@ -93,11 +96,14 @@ bool TovStandardUNIFAC::LoadParameters(const std::string& dataSetName)
     std::vector<TovJobackGroup> joback;
     std::vector<TovGroupElement> elements;
     std::vector<TovUnifacGroupPair> pairs;
-    std::string message;
-    if (LoadUnifacDatabase(subgroups, joback, dataSetName, elements, pairs, message) >= 0) {
+    std::string message, fault;
+    if (LoadUnifacDatabase(subgroups, joback, dataSetName, elements, pairs, message, &fault) >= 0) {
         SetTables(std::move(subgroups), std::move(joback), std::move(elements), std::move(pairs));
         return true;
     }
+    // Group files that are there but fail their check stop whatever needs
+    // the model: the text below would stand in for them unnoticed.
+    if (!fault.empty()) throw KYRException(fault);
     // The text file names the subgroups only: no interactions, no Joback groups.
     // The name comes from a package text: only a bare file name in the data
     // folder is opened, never a path it steers elsewhere.
@@ -111,15 +117,23 @@ bool TovStandardUNIFAC::LoadParameters(const std::string& dataSetName)
     if (in) {
         WordReader reader(in, Logger::GetOrCreate(1, "kyrthermo.TovStandardUNIFAC"));
         for (;;) {
-            TovUnifacGroup g;
-            g.mainName = reader.NextWord();
-            g.subName = reader.NextWord();
-            g.mainGroup = reader.ReadLong();
-            g.subGroup = reader.ReadLong();
-            g.R = reader.ReadDouble();
-            g.Q = reader.ReadDouble();
+            std::string words[6];
+            for (std::string& word : words) word = reader.NextWord();
             // A record cut short by the end of the text is dropped.
-            if (reader.status == -1 && g.Q == kUndefinedValue) break;
+            if (reader.status == -1 && words[5].empty()) break;
+            // A number read from the start of a damaged word would pass for
+            // the group's.
+            if (!IsWholeInteger(words[2]) || !IsWholeInteger(words[3]) || !IsWholeFiniteNumber(words[4]) ||
+                !IsWholeFiniteNumber(words[5]))
+                throw KYRException("the group text " + path + " holds no number where one is read in record " +
+                                   std::to_string(subgroups.size() + 1));
+            TovUnifacGroup g;
+            g.mainName = words[0];
+            g.subName = words[1];
+            g.mainGroup = static_cast<int32_t>(tov::CStrtol(words[2].c_str()));
+            g.subGroup = static_cast<int32_t>(tov::CStrtol(words[3].c_str()));
+            g.R = tov::CStrtod(words[4].c_str());
+            g.Q = tov::CStrtod(words[5].c_str());
             subgroups.push_back(std::move(g));
         }
     }

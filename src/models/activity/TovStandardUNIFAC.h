@@ -31,7 +31,8 @@ public:
     // The group database first, else the "<name>.txt" file of six-word
     // records (main name, subgroup name, MainGroup, SubGroup, R, Q). True
     // even when neither exists; owners treat a model without subgroups as
-    // no estimator (HasSubgroups).
+    // no estimator (HasSubgroups). Group files that are there but fail their
+    // check throw, naming the file: the package that needs them is refused.
     bool LoadParameters(const std::string& dataSetName) override;
     bool HasSubgroups() const override { return !subgroups_.empty(); }
 

@@ -114,7 +114,9 @@ std::shared_ptr<const ParsedPairDatabase> ParsePairDatabase(PairSource source, c
     parsed->database = StampOfFile(databasePath);
     parsed->physCtes = StampOfFile(physCtesPath);
     KYRDataManager manager;
-    KYRDataManager::ReadPhysCtesFile(physCtesPath, manager);
+    // A damaged constants file would open a keyed database as noise.
+    fault = KYRDataManager::ReadCheckedPhysCtesFile(physCtesPath, manager);
+    if (!fault.empty()) return nullptr;
     const bool keyed = source == PairSource::Database || !manager.GetFileKey(StripDirectory(databasePath)).empty();
     if (!KYRDataManager::LoadBinaryDatabase(keyed, manager, databasePath)) {
         if (parsed->database.exists)

@@ -142,6 +142,21 @@ TEST(UnifacModel, TextFileFallBackAndNumbersOutsideTheTables)
     TovStandardUNIFAC steered;
     EXPECT_TRUE(steered.LoadParameters("../MyGroups"));
     EXPECT_FALSE(steered.HasSubgroups());
+    // A whole record with a word that is no number is refused, naming the
+    // file, rather than read from the word's start.
+    SetPrfDBPath(folder.Path().string());
+    for (const char* text : {"CH2 CH3 1 1 0.9x11 0.848\n", "CH2 CH3 1a 1 0.9011 0.848\n", "CH2 CH3 1 1 0.9011 inf\n"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(folder.Path() / "Damaged.txt") << text;
+        TovStandardUNIFAC damaged;
+        try {
+            damaged.LoadParameters("Damaged");
+            ADD_FAILURE() << "read";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find((folder.Path() / "Damaged.txt").string()), std::string::npos)
+                << e.what();
+        }
+    }
     ResetPreferencesForTesting();
 
     // Subgroup, Joback and element numbers outside 1..100000 never size a table.

@@ -88,22 +88,21 @@ int Cardano(double c2, double c1, double c0, int* kind, double roots[3])
 
 }  // namespace
 
-int SolveCubic(double c2, double c1, double c0, int* kind, double roots[3])
+namespace {
+
+// True when the pair beside z1 is small enough for the deflated quadratic;
+// the test every solve pays, so kept to a product and a compare.
+inline bool SmallPair(double z1, double c0)
 {
-    if (roots == nullptr) return -2;
-    int found = kCubicOneRealRoot;
-    const int count = Cardano(c2, c1, c0, &found, roots);
-    // The root of largest magnitude keeps its digits; with three roots it is
-    // the largest or the smallest.
-    const int big = count == 3 && std::fabs(roots[1]) > std::fabs(roots[0]) ? 1 : 0;
-    const double z1 = roots[big];
+    return z1 != 0.0 && std::fabs(c0) <= kSmallPairRatio * std::fabs(z1 * z1 * z1);
+}
+
+// Rewrites the roots from z1 and its small pair (rare: liquids far below
+// their vapour pressure), out of line so the common path stays short.
+[[gnu::cold, gnu::noinline]] int SmallPairRoots(double z1, double c1, double c0, int* kind, double roots[3])
+{
     double low = 0.0, high = 0.0;
-    const Pair pair = PairBeside(z1, c1, c0, low, high);
-    if (pair == Pair::kNotSmall) {
-        if (kind) *kind = found;
-        return count;
-    }
-    if (pair == Pair::kComplex) {
+    if (PairBeside(z1, c1, c0, low, high) == Pair::kComplex) {
         roots[0] = z1;
         roots[1] = low;
         roots[2] = high;
@@ -123,6 +122,18 @@ int SolveCubic(double c2, double c1, double c0, int* kind, double roots[3])
     roots[2] = z1 > high ? high : z1 < low ? low : z1;
     if (kind) *kind = kCubicThreeDistinctRoots;
     return 3;
+}
+
+}  // namespace
+
+int SolveCubic(double c2, double c1, double c0, int* kind, double roots[3])
+{
+    if (roots == nullptr) return -2;
+    const int count = Cardano(c2, c1, c0, kind, roots);
+    // The root of largest magnitude keeps its digits; with three roots it is
+    // the largest or the smallest.
+    const double z1 = count == 3 && std::fabs(roots[1]) > std::fabs(roots[0]) ? roots[1] : roots[0];
+    return SmallPair(z1, c0) ? SmallPairRoots(z1, c1, c0, kind, roots) : count;
 }
 
 namespace {

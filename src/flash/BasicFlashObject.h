@@ -113,7 +113,7 @@ public:
     // Which near-pure trial phase lies below the tangent plane of the result
     // the fluid holds ("" when none does): the entry's warning that a
     // success is a local equilibrium (FlashResultCheck.h).
-    std::string ResultUndercut(const FlashFluid& fluid);
+    virtual std::string ResultUndercut(const FlashFluid& fluid);
     // How closely this flash's loop meets a fixed enthalpy (8), entropy (9)
     // or molar volume (2) of target: the check's tolerance for it.
     virtual double SpecificationTolerance(int id, double target);

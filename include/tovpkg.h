@@ -152,6 +152,12 @@ extern "C" {
  * up one place each), a unit, unit type or unit set of the by-name
  * conversions (the value is not converted by it). The message names it. */
 #define TOV_S_UNKNOWN_NAMES 100005L
+/* A flash that converged to an equilibrium that is not the stable one: a
+ * trial phase of the package's own model, one compound at 0.99 of it as a
+ * vapour or a liquid, has a lower Gibbs energy than the result's phases (its
+ * tangent-plane distance below -1e-4). The values are the model's, at a
+ * local equilibrium; the message names the trial compound and phase kind. */
+#define TOV_S_LOCAL_EQUILIBRIUM 100006L
 
 /* Ceilings of the argument rules. */
 #define TOV_MAX_COUNT 1000000L

@@ -708,6 +708,31 @@ std::string BasicFlashObject::ResultProblem(const FlashFluid& fluid, const Flash
     return PkgAccess() != nullptr ? FlashResultProblem(fluid, *PkgAccess(), spec) : std::string();
 }
 
+namespace {
+
+constexpr int kMostCoveringTesters = 8;
+
+// The stability testers of the flash and of its helpers, a few levels down:
+// whichever of them tested the result last may have covered it.
+void GatherTesters(const BasicFlashObject& flash, const PhaseStability** testers, int& count, int depth)
+{
+    if (count < kMostCoveringTesters && flash.TesterIfMade() != nullptr) testers[count++] = flash.TesterIfMade();
+    if (depth == 0) return;
+    for (int i = 0; i < flash.HelperCount(); ++i)
+        if (const BasicFlashObject* helper = flash.Helper(i)) GatherTesters(*helper, testers, count, depth - 1);
+}
+
+}  // namespace
+
+std::string BasicFlashObject::ResultUndercut(const FlashFluid& fluid)
+{
+    if (PkgAccess() == nullptr) return std::string();
+    const PhaseStability* testers[kMostCoveringTesters] = {};
+    int count = 0;
+    GatherTesters(*this, testers, count, 2);
+    return FlashResultUndercut(fluid, *PkgAccess(), testers, count);
+}
+
 double BasicFlashObject::SpecificationTolerance(int id, double target)
 {
     return ::SpecificationTolerance(id, target, Settings().secondTolerance);

@@ -110,6 +110,10 @@ public:
     // Why the result the fluid holds is no usable one ("" when it is): the
     // entry asks before it answers success (FlashResultCheck.h).
     virtual std::string ResultProblem(const FlashFluid& fluid, const FlashResultSpec& spec);
+    // Which near-pure trial phase lies below the tangent plane of the result
+    // the fluid holds ("" when none does): the entry's warning that a
+    // success is a local equilibrium (FlashResultCheck.h).
+    virtual std::string ResultUndercut(const FlashFluid& fluid);
     // How closely this flash's loop meets a fixed enthalpy (8), entropy (9)
     // or molar volume (2) of target: the check's tolerance for it.
     virtual double SpecificationTolerance(int id, double target);
@@ -226,6 +230,11 @@ public:
         return i >= 0 && i < HelperCount() ? helpers_[static_cast<size_t>(i)] : nullptr;
     }
     PhaseStability* StabilityTester() const { return stability_.get(); }
+    // The tester the flash's own stability tests ran with, null before any.
+    const PhaseStability* TesterIfMade() const
+    {
+        return stability_ ? stability_.get() : bookkeeper_.TesterIfMade();
+    }
     FlashPhase* TrialPhase() const { return trialPhase_.get(); }
     StabTestSpec* StabilityRequest() const { return stabRequest_.get(); }
     // The events of the current run (made on first use).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flash/FlashFluid.h"
+#include "flash/PhaseStability.h"
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
 #include "properties/framework/FlashPhase.h"
@@ -212,4 +213,114 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
         }
     }
     return std::string();
+}
+
+std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
+                                const PhaseStability* const* testers, int testerCount)
+{
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    if (feed == nullptr) return std::string();
+    const int n = feed->CompoundCount();
+    const double* z = feed->CompositionData();
+    if (z == nullptr || n <= 0) return std::string();
+
+    // The plane of each present fluid phase: ln x + ln phi of the feed's
+    // compounds (ln P is the trials' too and drops out).
+    thread_local std::vector<double> planes;
+    thread_local std::vector<double> w;
+    planes.resize(static_cast<size_t>(kMostCheckedPhases) * static_cast<size_t>(n));
+    w.resize(static_cast<size_t>(n));
+    int count = 0;
+    double P = 0.0, T = 0.0;
+    int selector = 0;
+    // A phase the flash's own test covered has its plane from that test.
+    const auto testedPlane = [&](const FlashPhase& phase) -> const double* {
+        for (int k = 0; k < testerCount; ++k)
+            if (testers[k] != nullptr)
+                if (const double* plane = testers[k]->CoveredPlane(phase)) return plane;
+        return nullptr;
+    };
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        const FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        if (phase->PhaseType() == FlashPhase::kTypeSolid) continue;  // no ln phi of the fluid model
+        if (count == kMostCheckedPhases) return std::string();
+        FlashPhase& p = const_cast<FlashPhase&>(*phase);
+        const double* x = p.CompositionData();
+        if (x == nullptr || p.CompoundCount() < n) return std::string();
+        const int own = p.Configuration() == 2 ? 2 : 0;
+        double* row = planes.data() + static_cast<std::ptrdiff_t>(count) * n;
+        bool usable = true;
+        if (const double* plane = testedPlane(p)) {
+            for (int i = 0; i < n && usable; ++i) {
+                if (!(z[i] > 0.0)) continue;
+                usable = x[i] > 0.0 && IsUsableValue(plane[i]) && plane[i] != 0.0;
+                row[i] = plane[i];
+            }
+        } else {
+            const double* lnPhi = access.CalcLnFugCoef(p.PhaseType(), p.ResultCache(), p.Pressure(),
+                                                       p.Temperature(), own, x);
+            if (lnPhi == nullptr) return std::string();  // a model without ln phi: no plane to test against
+            for (int i = 0; i < n && usable; ++i) {
+                if (!(z[i] > 0.0)) continue;
+                usable = x[i] > 0.0 && IsUsableValue(lnPhi[i]);
+                row[i] = usable ? std::log(x[i]) + lnPhi[i] : 0.0;
+            }
+        }
+        if (!usable) continue;
+        if (count == 0) {
+            P = p.Pressure();
+            T = p.Temperature();
+            selector = own;
+        }
+        ++count;
+    }
+    if (count == 0) return std::string();
+
+    int present = 0;
+    for (int i = 0; i < n; ++i) present += z[i] > 0.0 ? 1 : 0;
+    const double rest = present > 1 ? (1.0 - kResultTrialFraction) / (present - 1) : 0.0;
+
+    double deepest = -kResultUndercutTolerance;
+    int deepestCompound = -1, deepestType = -1;
+    for (int c = 0; c < n; ++c) {
+        if (!(z[c] > 0.0)) continue;
+        for (int i = 0; i < n; ++i)
+            w[static_cast<size_t>(i)] = !(z[i] > 0.0) ? 0.0 : i == c ? (present > 1 ? kResultTrialFraction : 1.0) : rest;
+        for (int type : {FlashPhase::kTypeVapour, FlashPhase::kTypeLiquid}) {
+            const double* lnPhi = nullptr;
+            try {
+                lnPhi = access.CalcLnFugCoef(type, nullptr, P, T, selector, w.data());
+            } catch (...) {
+                lnPhi = nullptr;  // no root of that kind there: no trial of it
+            }
+            if (lnPhi == nullptr) continue;
+            // The trial against the highest of the planes: a gap in ln f
+            // between the phases is the equilibrium test's, not this one's.
+            bool usable = true;
+            bool any = false;
+            double highest = 0.0;
+            for (int j = 0; j < count && usable; ++j) {
+                const double* row = planes.data() + static_cast<std::ptrdiff_t>(j) * n;
+                double tpd = 0.0;
+                for (int i = 0; i < n && usable; ++i) {
+                    const double wi = w[static_cast<size_t>(i)];
+                    if (!(wi > 0.0)) continue;
+                    usable = IsUsableValue(lnPhi[i]);
+                    tpd += wi * (std::log(wi) + lnPhi[i] - row[i]);
+                }
+                if (usable && (!any || tpd > highest)) highest = tpd;
+                any = any || usable;
+            }
+            if (usable && any && highest < deepest) {
+                deepest = highest;
+                deepestCompound = c;
+                deepestType = type;
+            }
+        }
+    }
+    if (deepestCompound < 0) return std::string();
+    return std::string("the ") + (deepestType == FlashPhase::kTypeVapour ? "vapour" : "liquid") + " of " +
+           Number(present > 1 ? kResultTrialFraction : 1.0) + " " + access.GetCompoundName(deepestCompound) +
+           " lies " + Number(-deepest) + " below the tangent plane of the result's phases";
 }

@@ -9,6 +9,7 @@
 
 class FlashFluid;
 class FlashPkgAccess;
+class PhaseStability;
 
 // Tolerances a result must meet.
 // The split's mass balance and fraction sums (a speciating amine flash
@@ -70,3 +71,20 @@ double SpecificationTolerance(int id, double target, double secondTolerance);
 // "" when the fluid's result passes; otherwise what it fails, for the
 // flash's message.
 std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec);
+
+// A converged result can still be a local equilibrium: a phase the flash
+// never tried would lower the Gibbs energy. Each compound of the feed gives a
+// near-pure trial (this fraction of it, the rest shared evenly), as a vapour
+// and as a liquid; a trial whose reduced tangent-plane distance
+// sum w (ln f(w) - ln f) lies below -kResultUndercutTolerance against the
+// plane of every present fluid phase undercuts the result.
+inline constexpr double kResultTrialFraction = 0.99;
+inline constexpr double kResultUndercutTolerance = 1e-4;
+
+// "" when no trial undercuts the result (or the model has no ln phi to
+// tell); otherwise the deepest trial, its compound and phase kind, for the
+// flash's warning. A phase one of the flash's own stability tests last
+// tested alone at its state takes its plane from that test
+// (PhaseStability::CoveredPlane).
+std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
+                                const PhaseStability* const* testers = nullptr, int testerCount = 0);

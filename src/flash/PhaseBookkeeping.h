@@ -208,6 +208,8 @@ public:
     int32_t ReturnCode() const { return *Code(); }
     FlashEventList& Events();
     PhaseStability& Tester();
+    // The tester its tests ran with, null before any (none is made here).
+    const PhaseStability* TesterIfMade() const { return tester != nullptr ? tester : ownTester_.get(); }
     FlashPhase& Trial(int n);
 
 private:

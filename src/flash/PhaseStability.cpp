@@ -139,6 +139,8 @@ void PhaseStability::Allocate(int n)
         previousLnW_.assign(count, 0.0);
         lnX_.assign(count, 0.0);
         splitFlags_.assign(count, 1);
+        coveredX_.assign(count, 0.0);
+        coveredPlane_.assign(count, 0.0);
         if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
         guessStore_->Reserve(n);
         n_ = n;
@@ -160,6 +162,8 @@ void PhaseStability::Allocate(int n)
         previousLnW_ = {};
         lnX_ = {};
         splitFlags_ = {};
+        coveredX_ = {};
+        coveredPlane_ = {};
         if (ownsSettings_) delete settings_;
         settings_ = nullptr;
         ownsSettings_ = false;
@@ -168,6 +172,7 @@ void PhaseStability::Allocate(int n)
     }
     P_ = kNotSetValue;
     T_ = kNotSetValue;
+    coverageValid_ = false;
     referenceSlot_ = kNoSlot;
     access_ = nullptr;
     trial_ = nullptr;
@@ -491,6 +496,33 @@ bool PhaseStability::PureCompoundGuess(int number)
     return true;
 }
 
+void PhaseStability::KeepCoverage(Variant variant, bool prepared, int status)
+{
+    coverageValid_ = variant == Variant::kFull && prepared && status != kStatusUnstable && eqmPresent_ == 1 &&
+                     referenceComposition_ != nullptr;
+    if (!coverageValid_) return;
+    coveredP_ = P_;
+    coveredT_ = T_;
+    coveredType_ = referenceType_;
+    std::copy(referenceComposition_, referenceComposition_ + n_, coveredX_.begin());
+    std::copy(d_.begin(), d_.end(), coveredPlane_.begin());
+}
+
+bool PhaseStability::CoversPhase(const FlashPhase& phase) const
+{
+    if (!coverageValid_ || phase.CompoundCount() != n_) return false;
+    if (phase.Pressure() != coveredP_ || phase.Temperature() != coveredT_ ||
+        VapourOrLiquid(phase.PhaseType()) != coveredType_)
+        return false;
+    const double* x = phase.CompositionData();
+    return x != nullptr && std::equal(x, x + n_, coveredX_.begin());
+}
+
+const double* PhaseStability::CoveredPlane(const FlashPhase& phase) const
+{
+    return CoversPhase(phase) ? coveredPlane_.data() : nullptr;
+}
+
 void PhaseStability::Record(double sumW)
 {
     if (spec_ == nullptr) return;
@@ -771,6 +803,7 @@ bool PhaseStability::PlainVerdict(double S, double resolution, double threshold,
 int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial,
                         StabTestSpec* spec)
 {
+    coverageValid_ = false;
     if (settings_->Enabled == 0) return kStable;
     const bool prepared = Prepare(access, fluid, trial, spec);
     int status = kStatusStable;
@@ -882,6 +915,7 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
             }
         }
     }
+    KeepCoverage(variant, prepared, status);
     trial_ = nullptr;
     referenceComposition_ = nullptr;
     if (variant == Variant::kFull) referenceSlot_ = kNoSlot;

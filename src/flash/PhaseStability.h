@@ -125,6 +125,11 @@ public:
     Logger* GetLogger() const { return logger_; }
     void SetLogger(Logger* logger);
     const StabTestGuessResults* GuessStore() const { return guessStore_.get(); }
+    // The tangent plane (ln x + ln phi of each compound present, 0 for the
+    // others) of the latest full test when it ran against this one phase
+    // alone, at its state and composition, and ended stable; else null. The
+    // result check takes it rather than evaluate the phase again.
+    const double* CoveredPlane(const FlashPhase& phase) const;
 
 protected:
     enum Status { kUndetermined = 2, kStatusStable = 3, kStatusUnstable = 4 };
@@ -140,6 +145,8 @@ protected:
     bool PureCompoundGuess(int number);
     // Iterates one guess; returns the final status and whether iterations ran out.
     int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);
+    void KeepCoverage(Variant variant, bool prepared, int status);
+    bool CoversPhase(const FlashPhase& phase) const;
     // Largest |ln(y_i / x_i)| against the reference composition over the
     // compounds present, for the trial y = W / S with W_i the clamped
     // exponential of lnW_i; infinite when a fraction is not positive.
@@ -199,4 +206,11 @@ protected:
     // The water index, looked up at the first pure-compound guess that needs it.
     int waterIndex_ = -1;
     bool waterIndexKnown_ = false;
+    // The phase the latest test covered (CoveredPlane).
+    bool coverageValid_ = false;
+    std::vector<double> coveredX_;
+    std::vector<double> coveredPlane_;
+    double coveredP_ = 0.0;
+    double coveredT_ = 0.0;
+    int coveredType_ = -1;
 };

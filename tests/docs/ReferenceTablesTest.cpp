@@ -266,6 +266,10 @@ void ExportCodeTable(std::ostream& out)
          "a name the call does not know was passed over (a TovCompoundDoublePropertyCAPEOPEN identifier: no value, "
          "the later values move up; a unit, unit type or unit set of a by-name conversion: not converted by it); "
          "the message names it"},
+        {"TOV_S_LOCAL_EQUILIBRIUM", TOV_S_LOCAL_EQUILIBRIUM,
+         "a flash converged to a local equilibrium, not the stable one: a phase of one compound at 0.99 of it, as a "
+         "vapour or a liquid, lies below the tangent plane of the result; the message names the compound and the "
+         "phase kind"},
         {"TOV_E_FAIL", TOV_E_FAIL, "failure (E_FAIL): a refused handle, a failed call; the message says why"},
         {"TOV_E_INVALIDARG", TOV_E_INVALIDARG,
          "refused argument (E_INVALIDARG): a count, number or pointer outside the argument rules"},

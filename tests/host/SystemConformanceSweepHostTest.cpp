@@ -917,9 +917,6 @@ struct KnownException {
     const char* check;
     const char* reason;
 };
-const char* const kUndercut =
-    "a flash answers phases that the package's own vapour or liquid at a trial composition undercuts: a phase "
-    "missed, the wrong kind of root, or a liquid model used where it has no liquid";
 const char* const kSameH =
     "the model's equilibrium H takes the PT result's value again at the other temperature (not monotonic in T: a Cp "
     "below 0 or a phase change that lowers it), and the PH flash meets its specification there";
@@ -932,105 +929,65 @@ const char* const kPHElsewhere =
 const char* const kPSElsewhere =
     "the PS flash's local-model split meets S at another temperature on phases the PT flash does not find there (a "
     "phase its stability test rejects, or another root)";
+const char* const kMixturePTUndercut =
+    "a PT flash of a mixture answers phases a near-pure trial of the package's own model undercuts: the flash "
+    "entry checks every other kind and pure compounds against those trials, and leaves a mixture's PT flash to its "
+    "own stability test, which starts from no near-pure trial (the 2n trial evaluations would cost it 12 to 25 %)";
 const char* const kCpSlope = "the model's Cp differs from the slope of its own H by more than 1 %";
 const char* const kLnFRoute =
     "the ln f read takes another route (ln x gamma f0, or ln phi alone) than the ln phi read the flash equilibrates";
-const char* const kHugeCp = "a heat capacity beyond 1e6 kJ/(kmol K) at a state outside the model's range";
 const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
      "feed's own Z, weight, viscosity ... read the bulk value after it (Z 0.056 of one liquid, then 0.439)"},
-    {"APRD", "a trial phase below the tangent plane", kUndercut},
-    {"APRLK", "a trial phase below the tangent plane", kUndercut},
     {"APRNGL", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"APRNGL", "a trial phase below the tangent plane", kUndercut},
-    {"Advanced_Peng-Robinson", "a trial phase below the tangent plane", kUndercut},
+    {"APRNGL", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"Amine", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"Amine", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"Amine", "a trial phase below the tangent plane", kUndercut},
-    {"Amine2", "a trial phase below the tangent plane", kUndercut},
-    {"BK10", "a trial phase below the tangent plane", kUndercut},
+    {"Amine", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"BWR", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"BWR", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"BWR", "a trial phase below the tangent plane", kUndercut},
+    {"BWR", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"BWRS", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"BWRS", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"BWRS", "a trial phase below the tangent plane", kUndercut},
-    {"ChaoSeader", "a trial phase below the tangent plane", kUndercut},
-    {"Claus", "a trial phase below the tangent plane", kUndercut},
-    {"DIPA", "a trial phase below the tangent plane", kUndercut},
+    {"ChaoSeader", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"FATTY", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"GasWater", "a trial phase below the tangent plane", kUndercut},
     {"GasWaterMK2", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"GasWaterMK2", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"GasWaterMK2", "a trial phase below the tangent plane", kUndercut},
-    {"Gasification", "a trial phase below the tangent plane", kUndercut},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"Gasification_2010", "a trial phase below the tangent plane", kUndercut},
-    {"GraysonStreed", "a trial phase below the tangent plane", kUndercut},
+    {"GraysonStreed", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"IdealLiquid/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"IdealLiquid/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
+    {"IdealLiquid/Ideal/Chemical", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"IdealLiquid/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"Kalina", "a trial phase below the tangent plane", kUndercut},
-    {"LK", "a trial phase below the tangent plane", kUndercut},
-    {"LKP", "a trial phase below the tangent plane", kUndercut},
-    {"MDEA", "a trial phase below the tangent plane", kUndercut},
-    {"Margules/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
+    {"LKP", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"Margules4/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"Margules4/Ideal/HC", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"Margules4/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"MargulesSOUR", "a trial phase below the tangent plane", kUndercut},
+    {"MargulesSOUR", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"MargulesU5", "a trial phase below the tangent plane", kUndercut},
     {"MaxwellBonell", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"MaxwellBonell", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"MaxwellBonell", "a trial phase below the tangent plane", kUndercut},
-    {"NGLPR", "a trial phase below the tangent plane", kUndercut},
-    {"NH3FlueGasTreating", "a trial phase below the tangent plane", kUndercut},
-    {"NRTL/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
-    {"NRTL/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"PSRK", "a trial phase below the tangent plane", kUndercut},
+    {"PSRK", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"Peng-Robinson", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
-    {"Peng-Robinson", "a trial phase below the tangent plane", kUndercut},
-    {"PhysicalSolvent", "a trial phase below the tangent plane", kUndercut},
-    {"RefineryAPR", "a trial phase below the tangent plane", kUndercut},
-    {"RefinerySRK", "a trial phase below the tangent plane", kUndercut},
-    {"RefinerySRKLK", "Cp not the slope of H", kCpSlope},
-    {"RefinerySRKLK", "a trial phase below the tangent plane", kUndercut},
-    {"RefinerySRKLK", "heat capacity beyond 1e6", kHugeCp},
-    {"S2", "a trial phase below the tangent plane", kUndercut},
-    {"SARARegularSolution", "a trial phase below the tangent plane", kUndercut},
-    {"SRK", "a trial phase below the tangent plane", kUndercut},
-    {"SULFON", "a trial phase below the tangent plane", kUndercut},
+    {"RefinerySRK", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
+    {"SARARegularSolution", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"Sour", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"Sour", "a trial phase below the tangent plane", kUndercut},
     {"Steam95", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"Steam95", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"Steam95", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Steam97", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"Steam97", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"TKWilson/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
     {"TKWilson/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"TRAPP", "a trial phase below the tangent plane", kUndercut},
-    {"UNIFAC/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"UNIFAC/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"UNIQUAC/Ideal", "a trial phase below the tangent plane", kUndercut},
-    {"UNIQUAC/Ideal/HC", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"UNIQUAC/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"Urea40", "a trial phase below the tangent plane", kUndercut},
-    {"Urea50LM", "a trial phase below the tangent plane", kUndercut},
+    {"UNIFAC/Ideal/HC", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
+    {"UNIQUAC/Ideal", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
+    {"UNIQUAC/Ideal/HC", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
+    {"Urea40", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"Urea6", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"Urea6", "a trial phase below the tangent plane", kUndercut},
-    {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S", kSameS},
+    {"Urea6", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"Wilson/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
-    {"Wilson/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
-    {"ZADEvoreVI2", "a trial phase below the tangent plane", kUndercut},
+    {"Wilson/Ideal/Chemical", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"ZADEvoreVI2", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"vanLaar/Ideal/Chemical", "a trial phase below the tangent plane", kUndercut},
     {"vanLaar/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"vanLaar/Ideal/HC", "a trial phase below the tangent plane", kUndercut},
 };
 
 // The pool compounds a package accepts, in pool order.

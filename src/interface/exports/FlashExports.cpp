@@ -268,6 +268,26 @@ private:
     size_t count_ = 0;
 };
 
+// Whether a success of the kind is held to being the stable equilibrium,
+// not only a local one: not a frozen flash (no phase may form), a stability
+// flash or the envelope (no equilibrium of their own), nor a reacting one
+// (its phases hold the reacted mixture, not the feed the trials are made of).
+bool HeldToStability(long kind)
+{
+    switch (kind) {
+    case 10: case 11: case 13: case 14: case 15: case 17: case 18: case kDynamicsStabilityKind: return false;
+    default: return true;
+    }
+}
+
+// The compounds of the feed with a positive amount.
+int PresentCompounds(const FlashPhase& feed)
+{
+    int present = 0;
+    for (int i = 0; i < feed.CompoundCount(); ++i) present += feed.CompositionData()[i] > 0.0 ? 1 : 0;
+    return present;
+}
+
 // Calls take turns on the library's lock and a flash never starts another
 // through this entry, so one set of copies serves.
 HostObjectCopies& TheHostObjectCopies()
@@ -509,6 +529,15 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
             code = kFlashInconsistent;
         }
     }
+    // A trial evaluated where the model has no root of its kind may note a
+    // failure: it is the trial's, not the result's. A PT flash of a mixture
+    // is left to its own stability test: the 2n trial evaluations would
+    // cost it 12 to 25 %.
+    std::string undercut;
+    if (code == kFlashOk && HeldToStability(kind) && !(kind % 100 == 0 && PresentCompounds(*feed) > 1)) {
+        undercut = flash->ResultUndercut(fluid);
+        package->ClearModelFailure();
+    }
     flash->SetReturnCode(code);
     long result = code;
     if (code < 0) {
@@ -538,6 +567,11 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         int present = 0;
         for (long i = 0; i < n; ++i) present += phaseFracs[i] > 0.0 ? 1 : 0;
         feed->SetFlashedPhaseCount(present);
+    }
+    if (code >= 0 && result == 0 && !undercut.empty()) {
+        message = "The flash's result is a local equilibrium, not the stable one: " + undercut;
+        result = TOV_S_LOCAL_EQUILIBRIUM;
+        LogInterfaceDebug(message);
     }
     if (code >= 0 && result == 0) {
         if (const std::string beyond = OutOfRangeText(*package, *feed); !beyond.empty()) {

@@ -15,7 +15,9 @@ namespace tov {
 // the flash restored its input; values are in the unit set. After a failure
 // every object passed holds the state it had before the call again (the
 // fractions written back aside). A result beyond the ideal-gas heat-capacity
-// range of every compound present answers TOV_S_OUT_OF_RANGE.
+// range of every compound present answers TOV_S_OUT_OF_RANGE; a success
+// below which a near-pure trial phase lies (FlashResultCheck.h) answers
+// TOV_S_LOCAL_EQUILIBRIUM in its place.
 long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                         long withSolid, long othersCount, long feedObj, const long* phaseObjs,
                                         double* phaseFracs, long nProps, const long* propIds, double* propValues,

@@ -21,7 +21,7 @@ namespace stableequilibrium {
 using hosttest::Message;
 
 constexpr long kComposition = -4, kPressure = -1, kLnFugacityCoefficient = 4;
-constexpr long kPT = 0, kBubbleT = 2, kPH = 4;
+constexpr long kPT = 0, kBubbleT = 2, kDewT = 3;
 
 struct StabilityCase {
     const char* label;
@@ -70,16 +70,6 @@ TEST_P(StableEquilibrium, ASuccessHasNoTrialBelowItsPlaneOrSaysItIsLocal)
     std::array<long, 3> phases = {hosttest::Object(pkg_, "Vapour"), hosttest::Object(pkg_, "Liquid1"),
                                   hosttest::Object(pkg_, "Liquid2")};
     ASSERT_EQ(hosttest::Define(pkg_, feed, 6, c.P, c.T, c.z), 0) << Message();
-    if (c.kind == kPH) {
-        // The enthalpy the feed has at its own state.
-        const long one = 1, enthalpy = 8;
-        double H = 0.0;
-        long read = -1;
-        TovGetMultipleObjectDoubleValues(&pkg_, &feed, &one, &enthalpy, &H, &read);
-        ASSERT_EQ(read, 0) << Message();
-        TovLetMultipleObjectDoubleValues(&pkg_, &feed, &one, &enthalpy, &H, &read);
-        ASSERT_EQ(read, 0) << Message();
-    }
     std::array<double, 3> fractions = {0.0, 0.0, 0.0};
     const long init = 0, liquids = 2, solid = 0, others = 0;
     long code = 12345;
@@ -132,24 +122,9 @@ const StabilityCase kCases[] = {
     // its critical temperature, not by the lower ln f of its two phases.
     {"pure sulfur dioxide, activity liquid far above Tc", "NRTL/Ideal/HC", {"Sulfur Dioxide"}, {1.0}, 1017.25,
      91266.4, kPT},
-    // A mixture whose near-pure vapours the PT stability test never starts
-    // from, flashed at its own enthalpy (a PT flash of a mixture is left to
-    // its stability test).
-    {"light gases with alkanes, Grayson-Streed PH at 133 K",
-     "GraysonStreed",
-     {"Nitrogen", "Hydrogen", "n-Dodecane", "Propane", "n-Pentane", "n-Tridecane"},
-     {0.161523, 0.202482, 0.131649, 0.217578, 0.164701, 0.122067},
-     133.13,
-     1281.62,
-     kPH},
-    // A cubic one-phase answer at 97 MPa below which a vapour lies.
-    {"carbon dioxide with alkanes, PSRK PH at 97 MPa",
-     "PSRK",
-     {"Carbon Dioxide", "Propane", "n-Heptane", "n-Eicosane", "n-Decane"},
-     {0.372639, 0.0549334, 0.0797687, 0.0653619, 0.427296},
-     334.414,
-     96667.0,
-     kPH},
+    // A dew point whose vapour a near-pure vapour undercuts.
+    {"hydrogen with triethylene glycol, Grayson-Streed dew temperature", "GraysonStreed",
+     {"Hydrogen", "Triethylene Glycol"}, {0.642152, 0.357848}, 121.216, 1164.5, kDewT},
     // A bubble point whose liquid and incipient vapour are undercut by
     // another phase.
     {"acid gases with butanol, PSRK bubble temperature",

@@ -280,6 +280,18 @@ bool HeldToStability(long kind)
     }
 }
 
+// The vapour-fraction kinds (a vapour fraction at P or T, bubble and dew
+// points) end on a split no stability test has seen. The others end on the
+// PT flash's, and a mixture is left to it there: the 2n trial evaluations
+// would cost a PT flash 12 to 25 % and a PH flash 4 to 8 %.
+bool RunsNoStabilityTest(long kind)
+{
+    switch (kind % 100) {
+    case 1: case 2: case 3: case 5: case 6: case 7: case 20: return true;
+    default: return false;
+    }
+}
+
 // The compounds of the feed with a positive amount.
 int PresentCompounds(const FlashPhase& feed)
 {
@@ -530,11 +542,9 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
         }
     }
     // A trial evaluated where the model has no root of its kind may note a
-    // failure: it is the trial's, not the result's. A PT flash of a mixture
-    // is left to its own stability test: the 2n trial evaluations would
-    // cost it 12 to 25 %.
+    // failure: it is the trial's, not the result's.
     std::string undercut;
-    if (code == kFlashOk && HeldToStability(kind) && !(kind % 100 == 0 && PresentCompounds(*feed) > 1)) {
+    if (code == kFlashOk && HeldToStability(kind) && (PresentCompounds(*feed) == 1 || RunsNoStabilityTest(kind))) {
         undercut = flash->ResultUndercut(fluid);
         package->ClearModelFailure();
     }

@@ -15,7 +15,7 @@ namespace {
 // two come instead from the quadratic Z^2 + p Z + q left by dividing out z1,
 // with q = -c0/z1 and p = (q - c1)/z1: c2 + z1 would cancel. Above the ratio
 // the two ways agree within 1e-13, and Cardano's roots stand.
-constexpr double kSmallPairRatio = 1e-3;
+constexpr double kSmallPairRatio = 1e-6;
 
 enum class Pair { kNotSmall, kReal, kComplex };
 

@@ -728,6 +728,32 @@ int PhaseBookkeeper::LighterOfTwoLiquidLikePhases(FlashFluid& fluid, int m, int 
     return rhoB < rhoA ? present[1] : present[0];
 }
 
+// A vapour moved to a liquid slot is evaluated as a liquid from then on.
+// Where the package's liquid is another model than its vapour (an activity
+// liquid beside an ideal gas) or another root, that raises the phase's Gibbs
+// energy sum x ln phi: a phase that would leave the equilibrium it was found
+// at stays a (dense) vapour.
+bool PhaseBookkeeper::LiquidModelRaisesGibbs(FlashPhase& phase) const
+{
+    const int n = phase.CompoundCount();
+    const double* x = phase.CompositionData();
+    if (access == nullptr || x == nullptr || n < 1) return false;
+    const auto gibbs = [&](int type, double& g) {
+        const double* lnPhi = access->CalcLnFugCoef(type, nullptr, phase.Pressure(), phase.Temperature(), 0, x);
+        if (lnPhi == nullptr) return false;
+        g = 0.0;
+        for (int i = 0; i < n; ++i) {
+            if (!(x[i] > 0.0)) continue;
+            if (lnPhi[i] == kUndefinedValue || !std::isfinite(lnPhi[i])) return false;
+            g += x[i] * lnPhi[i];
+        }
+        return true;
+    };
+    double vapour = 0.0, liquid = 0.0;
+    if (!gibbs(FlashPhase::kTypeVapour, vapour) || !gibbs(FlashPhase::kTypeLiquid, liquid)) return false;
+    return liquid > vapour + kRelabelGibbsTolerance;
+}
+
 void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases)
 {
     if (access == nullptr) return;
@@ -794,7 +820,8 @@ void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases)
     bool lumped = false;
     if (lighterIsVapour && candidate == 0) {
         // Already in the vapour slot.
-    } else if (candidate > 0) {
+    } else if (candidate > 0 && !(fluid.Phase(FlashFluid::kVapour)->Fraction() > 0.0 &&
+                                  LiquidModelRaisesGibbs(*fluid.Phase(FlashFluid::kVapour)))) {
         const int slot = candidate + FlashFluid::kVapour;
         ExchangeSlots(fluid, FlashFluid::kVapour, slot);
         fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
@@ -812,7 +839,7 @@ void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases)
             const FlashPhase* phase = fluid.Phase(s);
             if (SameCount(phase, fluid.Phase(FlashFluid::kVapour)) && !(phase->Fraction() > 0.0)) empty = s;
         }
-        if (empty != kNoSlot) {
+        if (empty != kNoSlot && !LiquidModelRaisesGibbs(*fluid.Phase(FlashFluid::kVapour))) {
             ExchangeSlots(fluid, FlashFluid::kVapour, empty);
             fluid.Phase(FlashFluid::kVapour)->SetPhaseType(FlashPhase::kTypeVapour);
             fluid.Phase(empty)->SetPhaseType(FlashPhase::kTypeLiquid);

@@ -163,6 +163,10 @@ public:
     // Keeps the vapour slot for the vapour-like phase among the first
     // min(myEqmVLPhases, maxPhases) equilibrium phases.
     void ArrangePhases(FlashFluid& fluid, int maxPhases);
+    // True when the phase's sum x ln phi as a liquid lies above its value as
+    // a vapour by more than kRelabelGibbsTolerance.
+    bool LiquidModelRaisesGibbs(FlashPhase& phase) const;
+    static constexpr double kRelabelGibbsTolerance = 1e-6;
     // Of exactly two present equilibrium phases among the first m (none of
     // them the skipped one) that are not a water-rich/hydrocarbon-rich pair,
     // the one with the lower mass density; -1 otherwise.

@@ -739,7 +739,8 @@ bool PhaseBookkeeper::LiquidModelRaisesGibbs(FlashPhase& phase) const
     const double* x = phase.CompositionData();
     if (access == nullptr || x == nullptr || n < 1) return false;
     const auto gibbs = [&](int type, double& g) {
-        const double* lnPhi = access->CalcLnFugCoef(type, nullptr, phase.Pressure(), phase.Temperature(), 0, x);
+        const double* lnPhi =
+            access->CalcLnFugCoef(type, nullptr, phase.Pressure(), phase.Temperature(), phase.Configuration(), x);
         if (lnPhi == nullptr) return false;
         g = 0.0;
         for (int i = 0; i < n; ++i) {

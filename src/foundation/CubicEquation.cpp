@@ -17,13 +17,20 @@ namespace {
 // the two ways agree within 1e-13, and Cardano's roots stand.
 constexpr double kSmallPairRatio = 1e-6;
 
+// True when the pair beside z1 is small enough for the deflated quadratic;
+// the test every solve pays, so kept to a product and a compare.
+inline bool SmallPair(double z1, double c0)
+{
+    return z1 != 0.0 && std::fabs(c0) <= kSmallPairRatio * std::fabs(z1 * z1 * z1);
+}
+
 enum class Pair { kNotSmall, kReal, kComplex };
 
 // The pair beside z1: low <= high when real, else the real and imaginary
 // parts of the complex pair.
 Pair PairBeside(double z1, double c1, double c0, double& low, double& high)
 {
-    if (z1 == 0.0 || !(std::fabs(c0) <= kSmallPairRatio * std::fabs(z1 * z1 * z1))) return Pair::kNotSmall;
+    if (!SmallPair(z1, c0)) return Pair::kNotSmall;
     const double q = -c0 / z1;
     const double p = (q - c1) / z1;
     const double disc = p * p - 4.0 * q;
@@ -89,13 +96,6 @@ int Cardano(double c2, double c1, double c0, int* kind, double roots[3])
 }  // namespace
 
 namespace {
-
-// True when the pair beside z1 is small enough for the deflated quadratic;
-// the test every solve pays, so kept to a product and a compare.
-inline bool SmallPair(double z1, double c0)
-{
-    return z1 != 0.0 && std::fabs(c0) <= kSmallPairRatio * std::fabs(z1 * z1 * z1);
-}
 
 // Rewrites the roots from z1 and its small pair (rare: liquids far below
 // their vapour pressure), out of line so the common path stays short.

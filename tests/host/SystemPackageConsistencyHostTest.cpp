@@ -54,6 +54,9 @@ const CompoundSet kHydrocarbons{{"Propane", "n-Butane", "n-Pentane"}, 360.0, 150
 const CompoundSet kAmmoniaWater{{"Ammonia", "Water", "Methane"}, 500.0, 200.0, 300.0, 3000.0, 350.0, 2000.0};
 // Steam with two light gases: only water condenses.
 const CompoundSet kWetGas{{"Water", "Nitrogen", "Methane"}, 420.0, 100.0, 300.0, 500.0, 350.0, 200.0};
+// Gas over methanol-inhibited water: the water-methanol pair the natural-gas
+// package ships is in every state.
+const CompoundSet kInhibitedWater{{"Water", "Methanol", "Methane"}, 420.0, 100.0, 300.0, 3000.0, 300.0, 3000.0};
 // The Braun K10 charts boil the hydrocarbon feed at a lower pressure.
 const CompoundSet kHydrocarbonsLowSplit{{"Propane", "n-Butane", "n-Pentane"}, 360.0, 150.0, 300.0, 3000.0, 330.0, 600.0};
 
@@ -353,6 +356,9 @@ constexpr const char* kKalinaBlends =
 constexpr const char* kNoLiquidThermal =
     "the liquid has no thermal model (its residual enthalpy, entropy and Cp are the missing marker); the "
     "vapour's thermal identities are held by the gas-water host tests";
+constexpr const char* kPolarBlendKij =
+    "the water pairs' kij blends an aqueous and a non-aqueous value by the phase's polar mole fraction, and "
+    "neither ln phi nor the thermal classes carry the derivatives of that blend";
 constexpr const char* kSourLiquidEntropy =
     "the liquid enthalpy is the ideal gas's less a heat of vaporisation, the entropy the Peng-Robinson one";
 
@@ -404,6 +410,7 @@ const Case kCases[] = {
     {"Urea50", &kAmmoniaWater, kActivity, kGibbsDuhem | kCpIdentity | kEntropyIdentity, kUreaForms},
     {"Urea50LM", &kAmmoniaWater, kActivity, kGibbsDuhem | kCpIdentity, kUreaForms},
     {"APRNGL", &kHydrocarbons, kEos, 0, ""},
+    {"APRNGL", &kInhibitedWater, kEos, kGibbsDuhem | kResidual | kCpIdentity | kEntropyIdentity, kPolarBlendKij},
     {"BWRS", &kHydrocarbons, kEos, 0, ""},
     {"BWR", &kHydrocarbons, kEos, 0, ""},
     {"LKP", &kHydrocarbons, kEos, 0, ""},

@@ -274,7 +274,7 @@ private:
 // (its phases hold the reacted mixture, not the feed the trials are made of).
 bool HeldToStability(long kind)
 {
-    switch (kind) {
+    switch (kind % 100) {
     case 10: case 11: case 13: case 14: case 15: case 17: case 18: case kDynamicsStabilityKind: return false;
     default: return true;
     }

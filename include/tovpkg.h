@@ -197,7 +197,8 @@ extern "C" {
  * @param[in] liqCount the number of liquid phase objects (0 to TOV_MAX_PHASE_COUNT).
  * @param[in] withSolid not 0 when the first phase object is a solid.
  * @param[in] othersCount the number of further phase objects after the liquids (0 to TOV_MAX_PHASE_COUNT).
- * @param[in] initFromInput not 0: the flash starts from the phase objects' present state.
+ * @param[in] initFromInput not 0: the flash starts from the phase objects' present state; 0: from none of it
+ *     (their K values and fractions are reset first), so the result does not depend on earlier flashes.
  * @param[in] flashType the flash kind, 0 to 21 (0 PT, 4 PH, 19 two-phase PT ...; docs/reference-tables.md).
  */
 /* @family Identification, messages and start-up | README.md */

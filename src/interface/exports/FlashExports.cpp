@@ -460,6 +460,16 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     fluidContainer->BindPhaseObjects(static_cast<int>(liqCount), static_cast<int>(withSolid),
                                      static_cast<int>(othersCount), feedObj, phaseObjs, static_cast<int>(n), 1);
     FlashPhase* feed = container->GetObject(feedObj);
+    // A flash not started from the host's phases starts from none of them:
+    // the K values and fraction an earlier flash left in a phase object were
+    // the start of a liquid the stability test added, so the result hung on
+    // that flash.
+    if (initFromInput == 0)
+        for (int s = FlashFluid::kVapour; s < fluid.PhaseCount(); ++s)
+            if (FlashPhase* phase = fluid.Phase(s)) {
+                phase->SetFraction(0.0);
+                if (phase->HasKArrays()) phase->SetKArrays(1);
+            }
 
     // The molar vapour fraction a P-V or T-V flash without a solid is asked for.
     double specifiedFraction = kNoVapourFraction;

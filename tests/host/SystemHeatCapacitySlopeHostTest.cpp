@@ -52,6 +52,20 @@ const CpSlopeRow kCpSlopeRows[] = {
      2.41151,
      0},
     {"GasWater", {"Hydrogen", "Methanol", "Monoethanolamine"}, {0.0909905, 0.530753, 0.378257}, 128.532, 89837.3, 0},
+    // H takes the slope of the heavy-oil alpha while Z solves with the
+    // standard one: Cp and Cv were those of one alpha alone.
+    {"APRHOB",
+     {"Carbon Dioxide", "Toluene", "Ethanol", "Diisopropanolamine"},
+     {0.293627, 0.287891, 0.176053, 0.242428},
+     300.0,
+     101.325,
+     1},
+    {"APRHOB",
+     {"Carbon Dioxide", "Toluene", "Ethanol", "Diisopropanolamine"},
+     {0.293627, 0.287891, 0.176053, 0.242428},
+     600.882,
+     10056.8,
+     0},
 };
 
 struct CpRead {

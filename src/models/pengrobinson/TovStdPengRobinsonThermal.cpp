@@ -18,6 +18,10 @@ TOV_REGISTER_CLASS(TovStdPengRobinsonEnthalpy, TOVProperty, TOVPropertyPackage, 
 TOV_REGISTER_CLASS(TovStdPengRobinsonCp, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovStdPengRobinsonCv, TOVProperty, TOVPropertyPackage, 0, 0);
 
+namespace {
+const char* const kStandardAlphaClass = "TovStdPengRobinsonAlpha";
+}  // namespace
+
 // The shared result names are indexed by this class's result enum.
 static_assert(TovStdPengRobinsonThermal::kNamedResultCount == kCubicThermalResultCount);
 
@@ -39,6 +43,9 @@ void TovStdPengRobinsonThermal::Bind()
     if (owner_ != nullptr) {
         zFactor_ = dynamic_cast<TovStdPengRobinsonZFactor*>(owner_->GetPropertyByName("TovStdPengRobinsonZFactor"));
         alpha_ = owner_->GetPropertyByName(alphaClass_);
+        // A variant whose derivatives follow another alpha than the Z
+        // factor's: Cp and Cv need the slope of the a the Z factor solves with.
+        if (alphaClass_ != kStandardAlphaClass) eosAlpha_ = owner_->GetPropertyByName(kStandardAlphaClass);
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
     }
     for (int k = 0; k < kNamedResultCount; ++k)
@@ -48,15 +55,21 @@ void TovStdPengRobinsonThermal::Bind()
 
 void TovStdPengRobinsonThermal::ComputeMixtureADerivatives(TovStdPengRobinsonZFactor* z, double& dadT, double& d2adT2)
 {
+    MixtureADerivatives(z, alpha_, dadT, d2adT2);
+}
+
+void TovStdPengRobinsonThermal::MixtureADerivatives(TovStdPengRobinsonZFactor* z, TOVProperty* alpha, double& dadT,
+                                                    double& d2adT2)
+{
     dadT = 0.0;
     d2adT2 = 0.0;
-    if (z == nullptr || owner_ == nullptr || alpha_ == nullptr) return;
+    if (z == nullptr || owner_ == nullptr || alpha == nullptr) return;
     const double* x = owner_->GetComposition();
-    const double* g = alpha_->CalculateVector();
-    const double* g1 = alpha_->CalculateVectorDT();
-    const auto* g2 = static_cast<const double*>(alpha_->GetExtraResultData(0));
+    const double* g = alpha->CalculateVector();
+    const double* g1 = alpha->CalculateVectorDT();
+    const auto* g2 = static_cast<const double*>(alpha->GetExtraResultData(0));
     const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(),
-                            alpha_->GetCompoundArrayLength()});
+                            alpha->GetCompoundArrayLength()});
     const double* table = owner_->CompoundConstantTable();
     if (x == nullptr || g == nullptr || g1 == nullptr || g2 == nullptr || n <= 0 || table == nullptr ||
         sqrtAcRow_ < 0 || sqrtAcRow_ >= owner_->GetConstantTableRowCount() || n > owner_->GetConstantTableRowLength())
@@ -122,6 +135,28 @@ void TovStdPengRobinsonThermal::ResidualProperties(double Z, double a, double b,
     out[kDaDT] = daOut;
 }
 
+void TovStdPengRobinsonThermal::ResidualProperties(double Z, double a, double b, double B, double T, double P,
+                                                   double da, double d2a, double daEos, double daOut,
+                                                   double out[kNamedResultCount])
+{
+    ResidualProperties(Z, a, b, B, T, P, da, d2a, daOut, out);
+    if (daEos == da) return;
+    // H = RT(Z - 1) + (a - T da) L / (sqrt 8 b) with Z, and so V(T) at
+    // fixed P, from the a whose slope is daEos: Cv is the slope of U at
+    // fixed V, Cp that of U + PV at fixed P.
+    const double sqrt8 = std::sqrt(8.0);
+    const double sqrt2 = std::sqrt(2.0);
+    const double V = kGasConstant * T * Z / P;
+    const double Lv = std::log((V + (1.0 - sqrt2) * b) / (V + (1.0 + sqrt2) * b));
+    const double D = V * V + 2.0 * b * V - b * b;
+    const double cvR = (daEos - da - T * d2a) * Lv / (sqrt8 * b);
+    const double dPdT = kGasConstant / (V - b) - daEos / D;
+    const double dPdV = 2.0 * a * (V + b) / (D * D) - kGasConstant * T / ((V - b) * (V - b));
+    const double dVdT = -dPdT / dPdV;
+    out[kCp] = cvR + ((a - T * da) / D + P) * dVdT - kGasConstant;
+    out[kCv] = cvR - kGasConstant;
+}
+
 double TovStdPengRobinsonThermal::CalculateScalar()
 {
     if (owner_ == nullptr || zFactor_ == nullptr) return -12321.0;
@@ -162,9 +197,15 @@ double TovStdPengRobinsonThermal::CalculateScalar()
     ComputeMixtureADerivatives(zFactor_, daRaw, d2aRaw);
     const double da = daRaw / (E * E);
     const double d2a = d2aRaw / (E * E);
+    double daEos = da;
+    if (eosAlpha_ != nullptr) {
+        double daEosRaw = 0.0, unused = 0.0;
+        MixtureADerivatives(zFactor_, eosAlpha_, daEosRaw, unused);
+        daEos = daEosRaw / (E * E);
+    }
 
     double values[kNamedResultCount];
-    ResidualProperties(Z, a, b, B, T, P, da, d2a, daRaw, values);
+    ResidualProperties(Z, a, b, B, T, P, da, d2a, daEos, daRaw, values);
     for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, values[k]);
 
     if (cacheUsable) {

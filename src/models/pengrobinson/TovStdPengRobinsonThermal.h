@@ -34,6 +34,10 @@ public:
     // and the temperature derivatives of a; out[4] receives daOut.
     static void ResidualProperties(double Z, double a, double b, double B, double T, double P, double da,
                                    double d2a, double daOut, double out[kNamedResultCount]);
+    // The same where H and S take da and d2a of another alpha than the a
+    // of Z, whose slope is daEos: Cp and Cv are then the slopes of that H.
+    static void ResidualProperties(double Z, double a, double b, double B, double T, double P, double da,
+                                   double d2a, double daEos, double daOut, double out[kNamedResultCount]);
 
 protected:
     // A variant whose a(T) derivatives follow the named alpha class; it
@@ -41,11 +45,14 @@ protected:
     TovStdPengRobinsonThermal(TOVPropertyPackage* package, const std::string& name, std::string alphaClass);
 
 private:
+    void MixtureADerivatives(TovStdPengRobinsonZFactor* z, TOVProperty* alpha, double& dadT, double& d2adT2);
+
     std::string alphaClass_ = "TovStdPengRobinsonAlpha";
     bool useResultCache_ = true;
     TOVPropertyPackage* owner_ = nullptr;
     TovStdPengRobinsonZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;
+    TOVProperty* eosAlpha_ = nullptr;
     int sqrtAcRow_ = kNotFound;
 };
 

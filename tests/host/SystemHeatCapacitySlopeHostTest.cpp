@@ -6,6 +6,7 @@
 // kJ/(kmol K) once answered code 0.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -115,6 +116,76 @@ TEST(HeatCapacity, IsTheSlopeOfHOrNoValue)
         if (at.code == 0) {
             if (down.code == 0 && up.code == 0) {
                 EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-2 * std::fabs(at.cp)) << "Cp = dH/dT";
+            }
+        }
+        hosttest::Terminate();
+    }
+}
+
+// Far below their reduced range the Lee-Kesler reference fluids have no
+// root: a trial stopped on an extremum of the isotherm (the pressure 73
+// reduced units off), and the phase's values were made of it. A bubble
+// point of hydrogen in heavy alkanes at 1.9 kPa was found at 54 K, with a
+// Cp of 1e18 and an ln f read 70 from ln x + ln phi + ln P. Each flash now
+// answers no phase there, or one whose values hold.
+struct OutOfRootRow {
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double T, P;
+    long kind;
+};
+
+const OutOfRootRow kOutOfRootRows[] = {
+    {"LK",
+     {"Hydrogen", "n-Nonadecane", "n-Pentadecane", "n-Heptane", "n-Undecane"},
+     {0.0403729, 0.408213, 0.164362, 0.162314, 0.224739},
+     273.653,
+     1.86663,
+     2},
+};
+
+long FlashKind(long pkg, long feed, std::array<long, 3>& phases, std::array<double, 3>& fractions, long kind)
+{
+    const long init = 0, liquids = 2, solid = 0, others = 0;
+    long code = -1;
+    TovEquilibriumObjectFlash(&pkg, &init, &kind, &liquids, &solid, &others, &feed, phases.data(), fractions.data(),
+                              &code);
+    return code;
+}
+
+TEST(LeeKeslerWithoutRoot, NoFlashAnswersValuesOfNoRoot)
+{
+    for (const OutOfRootRow& row : kOutOfRootRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + row.compounds[0] + " kind " + std::to_string(row.kind));
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
+        const long feed = hosttest::Object(pkg, "feed");
+        std::array<long, 3> phases{hosttest::Object(pkg, "v"), hosttest::Object(pkg, "l1"), hosttest::Object(pkg, "l2")};
+        std::array<double, 3> fractions{};
+        ASSERT_EQ(hosttest::Define(pkg, feed, 6, row.P, row.T, row.z), 0) << Message();
+        long code = -1;
+        if (FlashKind(pkg, feed, phases, fractions, row.kind) == 0) {
+            const long n = static_cast<long>(row.z.size());
+            for (size_t k = 0; k < phases.size(); ++k) {
+                if (!(fractions[k] > 0.0)) continue;
+                const double cp = ReadOne(pkg, phases[k], 10, &code);
+                if (code == 0) {
+                    EXPECT_LT(cp, 1e6) << "phase " << k;
+                }
+                long xCode = -1, phiCode = -1, fCode = -1;
+                const std::vector<double> x = hosttest::Array(pkg, phases[k], -4, n, &xCode);
+                const std::vector<double> lnPhi = hosttest::Array(pkg, phases[k], 4, n, &phiCode);
+                const std::vector<double> lnF = hosttest::Array(pkg, phases[k], 7, n, &fCode);
+                const double P = ReadOne(pkg, phases[k], -1, &code);
+                if (xCode != 0 || phiCode != 0 || fCode != 0 || code != 0) continue;
+                for (long i = 0; i < n; ++i)
+                    if (x[static_cast<size_t>(i)] > 0.0) {
+                        EXPECT_NEAR(lnF[static_cast<size_t>(i)],
+                                    std::log(x[static_cast<size_t>(i)]) + lnPhi[static_cast<size_t>(i)] + std::log(P),
+                                    1e-6)
+                            << "phase " << k << " compound " << i;
+                    }
             }
         }
         hosttest::Terminate();

@@ -126,7 +126,9 @@ bool LeeKeslerCore::Prepare(const double* x, double T, double P, int r)
     reference_.Evaluate(Tr, Pr, omegaM_, r);
     // Where one fluid has no root of this kind, its other root stands in and
     // the blend (an extrapolation above the reference's acentric factor) can
-    // fall to Z <= 0: no phase, and none of its values.
+    // fall to Z <= 0: no phase, and none of its values. A fluid with no root
+    // at all (far below its reduced range) gives none either.
+    if (!simple_.Result(r).root || !reference_.Result(r).root) return false;
     return Mix(simple_.Result(r).Z, reference_.Result(r).Z) > 0.0;
 }
 

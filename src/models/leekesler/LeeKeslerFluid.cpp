@@ -104,7 +104,9 @@ void LeeKeslerFluid::SolveReducedVolume(double Tr, double Pr, int r)
     } else if (t1.success) {
         V0 = V1;
     }
-    slots_[r].Vr = r == 0 ? V0 : V1;
+    const double V = r == 0 ? V0 : V1;
+    slots_[r].Vr = V;
+    slots_[r].root = (V == t0.Vr && !(t0.F2 > 1e-18)) || (V == t1.Vr && !(t1.F2 > 1e-18));
 }
 
 void LeeKeslerFluid::Evaluate(double Tr, double Pr, double omega, int r)

@@ -22,6 +22,10 @@ public:
         double dPdT = 0.0;   // (dPr/dTr) at constant Vr
         double dPdV = 0.0;   // (dPr/dVr) at constant Tr
         double lnFugacityRatio = 0.0;  // ln(f/P)
+        // Whether Vr solves the equation at (Tr, Pr): with neither trial a
+        // root, Vr is where a trial stopped (an extremum of the isotherm), and
+        // nothing made of it is a value of the model.
+        bool root = true;
     };
 
     explicit LeeKeslerFluid(int fluidIndex);

@@ -53,6 +53,15 @@ const CpSlopeRow kCpSlopeRows[] = {
      2.41151,
      0},
     {"GasWater", {"Hydrogen", "Methanol", "Monoethanolamine"}, {0.0909905, 0.530753, 0.378257}, 128.532, 89837.3, 0},
+    // The urea-synthesis liquid's H is that of the carbamate-free mixture
+    // plus the carbamate's heat: Cp was the whole mixture's (86 against 24).
+    {"Urea6", {"Ammonia", "Carbon Dioxide"}, {0.5, 0.5}, 300.0, 20000.0, 1},
+    {"Urea6",
+     {"Carbon Dioxide", "Hydrogen Sulfide", "Ammonia"},
+     {0.45012, 0.254193, 0.295686},
+     156.821,
+     158.533,
+     1},
     // H takes the slope of the heavy-oil alpha while Z solves with the
     // standard one: Cp and Cv were those of one alpha alone.
     {"APRHOB",

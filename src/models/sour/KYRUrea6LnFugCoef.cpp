@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "foundation/Constants.h"
 #include "foundation/SafeDivide.h"
 #include "models/ModelConstants.h"
 #include "models/PropertyScalar.h"
@@ -14,6 +15,8 @@
 
 TOV_REGISTER_CLASS(KYRUrea6LnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(KYRUrea6Enthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRUrea6Cp, TOVProperty, TOVPropertyPackage, 0, 0);
+TOV_REGISTER_CLASS(KYRUrea6Cv, TOVProperty, TOVPropertyPackage, 0, 0);
 
 const char* const KYRUrea6LnFugCoef::kReactorCommands[kCommandCount] = {
     "PUSHCOMPONENT NH4COONH2 2.62   2.57 0  0 78.08 END",
@@ -82,21 +85,28 @@ double* KYRUrea6LnFugCoef::CalculateVector()
 
 // ---------------------------------------------------------------------------
 
-KYRUrea6Enthalpy::KYRUrea6Enthalpy(TOVPropertyPackage* package, const std::string& name) : TOVProperty(package, name)
+KYRUrea6CarbamateFree::KYRUrea6CarbamateFree(TOVPropertyPackage* package, const std::string& name,
+                                             const char* idealGasPart, const char* residualPart, double carbamateHeat,
+                                             bool missingPartIsZero)
+    : TOVProperty(package, name),
+      idealGasName_(idealGasPart),
+      residualName_(residualPart),
+      carbamateHeat_(carbamateHeat),
+      missingPartIsZero_(missingPartIsZero)
 {
 }
 
-void KYRUrea6Enthalpy::Bind()
+void KYRUrea6CarbamateFree::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) {
-        residualEnthalpy_ = package_->GetPropertyByName("TovStdPengRobinsonEnthalpy");
-        idealGasEnthalpy_ = package_->GetPropertyByName("TOVPolyEnthalpy");
+        residual_ = package_->GetPropertyByName(residualName_);
+        idealGas_ = package_->GetPropertyByName(idealGasName_);
     }
     bound_ = 1;
 }
 
-void KYRUrea6Enthalpy::FindAcidGasCompounds()
+void KYRUrea6CarbamateFree::FindAcidGasCompounds()
 {
     carbonDioxide_ = ammonia_ = kNotFound;
     const int length = package_ != nullptr ? package_->GetStateArrayLength() : 0;
@@ -107,36 +117,46 @@ void KYRUrea6Enthalpy::FindAcidGasCompounds()
     package_->ResolveCompoundIndicesByCasn(acidGases);
 }
 
-void KYRUrea6Enthalpy::OnCompoundAdded(int index)
+void KYRUrea6CarbamateFree::OnCompoundAdded(int index)
 {
     TOVProperty::OnCompoundAdded(index);
     FindAcidGasCompounds();
 }
 
-void KYRUrea6Enthalpy::OnCompoundDeleted(int index)
+void KYRUrea6CarbamateFree::OnCompoundDeleted(int index)
 {
     TOVProperty::OnCompoundDeleted(index);
     FindAcidGasCompounds();
 }
 
-void KYRUrea6Enthalpy::OnCompoundsExchanged(int i, int j)
+void KYRUrea6CarbamateFree::OnCompoundsExchanged(int i, int j)
 {
     TOVProperty::OnCompoundsExchanged(i, j);
     FindAcidGasCompounds();
 }
 
-void KYRUrea6Enthalpy::OnCompoundMoved(int from, int to)
+void KYRUrea6CarbamateFree::OnCompoundMoved(int from, int to)
 {
     TOVProperty::OnCompoundMoved(from, to);
     FindAcidGasCompounds();
 }
 
-double KYRUrea6Enthalpy::CalculateScalar()
+double KYRUrea6CarbamateFree::Parts() const
+{
+    if (missingPartIsZero_) {
+        const double ideal = ScalarOrZero(idealGas_);
+        return Combine(ideal, ScalarOrZero(residual_));
+    }
+    if (idealGas_ == nullptr || residual_ == nullptr) return kUndefinedValue;
+    const double ideal = idealGas_->CalculateScalar(), residual = residual_->CalculateScalar();
+    return IsMarkerValue(ideal) || IsMarkerValue(residual) ? kUndefinedValue : Combine(ideal, residual);
+}
+
+double KYRUrea6CarbamateFree::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
-    const double hIdeal = ScalarOrZero(idealGasEnthalpy_), hResidual = ScalarOrZero(residualEnthalpy_);
-    scalarResult_ = hResidual + hIdeal;
+    scalarResult_ = Parts();
     const int n = package_->GetStateArrayLength();
     if (GetPhaseIndex() == 0 || ammonia_ == kNotFound || carbonDioxide_ == kNotFound ||
         static_cast<int>(saved_.size()) < n || ammonia_ >= n || carbonDioxide_ >= n)
@@ -154,10 +174,31 @@ double KYRUrea6Enthalpy::CalculateScalar()
     const double s = std::accumulate(reduced_.begin(), reduced_.begin() + n, 0.0);
     for (int i = 0; i < n; ++i) reduced_[static_cast<size_t>(i)] = SafeDivide(reduced_[static_cast<size_t>(i)], s);
     package_->SetComposition(reduced_.data());
-    const double H = (ScalarOrZero(residualEnthalpy_) + ScalarOrZero(idealGasEnthalpy_)) * s + kCarbamateHeat * xi;
+    const double parts = Parts();
     package_->SetComposition(saved_.data());
     // The composition is back as it was, under a new counter.
     RefreshStateStamps();
-    scalarResult_ = H;
+    scalarResult_ = IsMarkerValue(parts) ? kUndefinedValue : parts * s + carbamateHeat_ * xi;
     return scalarResult_;
+}
+
+KYRUrea6Enthalpy::KYRUrea6Enthalpy(TOVPropertyPackage* package, const std::string& name)
+    : KYRUrea6CarbamateFree(package, name, "TOVPolyEnthalpy", "TovStdPengRobinsonEnthalpy", kCarbamateHeat, true)
+{
+}
+
+KYRUrea6Cp::KYRUrea6Cp(TOVPropertyPackage* package, const std::string& name)
+    : KYRUrea6CarbamateFree(package, name, "TOVPolyCp", "TovStdPengRobinsonCp", 0.0, false)
+{
+}
+
+KYRUrea6Cv::KYRUrea6Cv(TOVPropertyPackage* package, const std::string& name)
+    : KYRUrea6CarbamateFree(package, name, "TOVPolyCp", "TovStdPengRobinsonCv", 0.0, false)
+{
+}
+
+// As the standard Cv: the residual part holds Cv^R - R.
+double KYRUrea6Cv::Combine(double cpIdealGas, double cvResidual) const
+{
+    return cpIdealGas + (std::fabs(cvResidual) < 1e-38 ? -kGasConstant : cvResidual);
 }

@@ -26,12 +26,15 @@ private:
     TOVProperty* standardState_ = nullptr;
 };
 
-class KYRUrea6Enthalpy : public TOVProperty {
+// A liquid value of the mixture with the carbamate that can form (2 NH3 +
+// CO2) taken out: the sum of an ideal-gas and a residual part at the
+// carbamate-free composition, times its amount, plus a heat per carbamate.
+// The vapour, and a liquid without both NH3 and CO2, take the sum at the
+// composition as it is.
+class KYRUrea6CarbamateFree : public TOVProperty {
 public:
-    // Heat of formation of ammonium carbamate from 2 NH3 + CO2, kJ/kmol.
-    static constexpr double kCarbamateHeat = -92107.4;
-
-    KYRUrea6Enthalpy(TOVPropertyPackage* package, const std::string& name);
+    KYRUrea6CarbamateFree(TOVPropertyPackage* package, const std::string& name, const char* idealGasPart,
+                          const char* residualPart, double carbamateHeat, bool missingPartIsZero);
 
     void Bind() override;
     // All four: FindAcidGasCompounds.
@@ -46,12 +49,46 @@ public:
     int CarbonDioxideIndex() const { return carbonDioxide_; }
     int AmmoniaIndex() const { return ammonia_; }
 
+protected:
+    virtual double Combine(double idealGas, double residual) const { return residual + idealGas; }
+
 private:
-    TOVProperty* residualEnthalpy_ = nullptr;
-    TOVProperty* idealGasEnthalpy_ = nullptr;
+    // The two parts at the package's composition as it stands.
+    double Parts() const;
+
+    const char* idealGasName_;
+    const char* residualName_;
+    double carbamateHeat_;
+    bool missingPartIsZero_;
+    TOVProperty* residual_ = nullptr;
+    TOVProperty* idealGas_ = nullptr;
     int carbonDioxide_ = kNotFound;
     int ammonia_ = kNotFound;
     // The package composition while the carbamate-free one is in place.
     std::vector<double> saved_;
     std::vector<double> reduced_;
+};
+
+// The enthalpy charges the heat of the carbamate that forms.
+class KYRUrea6Enthalpy : public KYRUrea6CarbamateFree {
+public:
+    // Heat of formation of ammonium carbamate from 2 NH3 + CO2, kJ/kmol.
+    static constexpr double kCarbamateHeat = -92107.4;
+
+    KYRUrea6Enthalpy(TOVPropertyPackage* package, const std::string& name);
+};
+
+// Cp and Cv of the same carbamate-free mixture, so that Cp is the slope of
+// the enthalpy above (the heat per carbamate does not move with T).
+class KYRUrea6Cp : public KYRUrea6CarbamateFree {
+public:
+    KYRUrea6Cp(TOVPropertyPackage* package, const std::string& name);
+};
+
+class KYRUrea6Cv : public KYRUrea6CarbamateFree {
+public:
+    KYRUrea6Cv(TOVPropertyPackage* package, const std::string& name);
+
+protected:
+    double Combine(double cpIdealGas, double cvResidual) const override;
 };

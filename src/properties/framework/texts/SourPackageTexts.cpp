@@ -102,8 +102,10 @@ const char* Urea6PackageText()
             {"    WilsonMolarVolume ", "    UNIQUACR UNIQUACQ UNIQUACL\n    WilsonMolarVolume "},
             {"  { Properties defining transport behaviour }\n",
              "  TovExtendedReactor\n  KYRElectrolyteLnStdStateFug\n  KYRUrea6LnFugCoef\n  KYRUrea6LnFug\n  KYRUrea6Enthalpy\n"
-             "  { Properties defining transport behaviour }\n"},
+             "  KYRUrea6Cp\n  KYRUrea6Cv\n  { Properties defining transport behaviour }\n"},
             {"  TovEnthalpy TovStdEnthalpy\n", "  TovEnthalpy KYRUrea6Enthalpy\n"},
+            {"  TovCp TovStdCp\n", "  TovCp KYRUrea6Cp\n"},
+            {"  TovCv TovStdCv\n", "  TovCv KYRUrea6Cv\n"},
             {"  TovLnFugacityCoefficient TovStdPengRobinsonLnFugCoef\n",
              "  TovLnFugacityCoefficient KYRUrea6LnFugCoef\n"},
             {"  TovResidualEnthalpy TovStdPengRobinsonEnthalpy\n", "  TovResidualEnthalpy KYRUrea6Enthalpy\n"},

@@ -76,7 +76,7 @@ const std::map<int, Pin> kPins = {
     {57, {7604, 0xa1adc13734ae786eull}},  // NRTL/Ideal/Chemical
     {58, {7576, 0x9cebc7566aae8f0full}},  // UNIQUAC/Ideal/Chemical
     {60, {7519, 0xce0b6b64006375d7ull}},  // UNIFAC/Ideal/Chemical
-    {61, {6978, 0xa58db7d46604ce77ull}},  // Urea6
+    {61, {7008, 0x07ba48fb02a8882full}},  // Urea6 (Cp and Cv of the carbamate-free mixture its H takes)
     {62, {6760, 0x0cbae5d948751003ull}},  // APRNGL
     {63, {5972, 0x44efa455ed41f84eull}},  // BWRS
     {64, {5932, 0xbbd0a7b3e750ea32ull}},  // BWR

@@ -712,8 +712,11 @@ private:
             report_.Add("PT: not at the specified state", at + ": " + Number(r.T) + " K/" + Number(r.P) + " kPa");
     }
 
-    // Each present phase's Cp against the central difference of its H at
-    // its own composition and phase type.
+    // Each present phase's Cp against the slope of its H at its own
+    // composition and phase type: the central difference, or either
+    // one-sided one. At a pure compound's dew or bubble point a model that
+    // keeps no metastable root reads the other phase on one side, and only
+    // the other side's slope is the phase's.
     void JudgeHeatCapacity(const FlashKind& kind, const FlashResult& r, const std::string& at)
     {
         for (size_t k = 0; k < kPhaseSlots; ++k) {
@@ -724,17 +727,18 @@ private:
             for (size_t i = 0; i < x.size(); ++i)
                 x[i] = Value(r.phases[k], -4, i);
             const double dT = 1e-4 * r.T;
-            double H[2];
+            double H[3];
             bool read = true;
-            for (int side = 0; side < 2 && read; ++side) {
-                read = Define(trial_, static_cast<long>(type), r.T + (side == 0 ? -dT : dT), r.P, x) == 0;
+            for (int side = 0; side < 3 && read; ++side) {
+                read = Define(trial_, static_cast<long>(type), r.T + (side - 1) * dT, r.P, x) == 0;
                 const Reading h = Read(trial_, 8);
                 read = read && h.code == 0;
                 H[side] = h.values[0];
             }
             if (!read) continue;
-            const double slope = (H[1] - H[0]) / (2.0 * dT);
-            if (std::fabs(slope - cp) > 0.01 * std::fabs(cp))
+            const double slope = (H[2] - H[0]) / (2.0 * dT);
+            const auto off = [cp](double s) { return std::fabs(s - cp) > 0.01 * std::fabs(cp); };
+            if (off(slope) && off((H[1] - H[0]) / dT) && off((H[2] - H[1]) / dT))
                 report_.Add(std::string(kind.name) + ": Cp not the slope of H",
                             at + " " + kSlotNames[k] + ": Cp " + Number(cp) + " against dH/dT " + Number(slope));
         }

@@ -848,9 +848,16 @@ private:
         // answers to one specification); otherwise the flash ended on what
         // is no equilibrium at that temperature.
         const double there = PTBulk(r.T, r.P, id);
-        if (Usable(there) && std::fabs(there - value) <= SpecTolerance(id, value))
-            report_.Add(check + ": another temperature of the same " + (id == 8 ? "H" : "S"),
-                        text + " (the PT flash there: " + Precise(there) + ")");
+        if (Usable(there) && std::fabs(there - value) <= SpecTolerance(id, value)) {
+            const std::string same = check + ": another temperature of the same " + (id == 8 ? "H" : "S");
+            // Where the library refuses the PT result's Cp (none above 0),
+            // H and S fall with T there and the specification has two
+            // answers: the flash gave the other, which the model holds too.
+            if (!(Usable(cp) && cp > 0.0))
+                tally_.Note(same + " (no Cp above 0 at the PT result)", off, text);
+            else
+                report_.Add(same, text + " (the PT flash there: " + Precise(there) + ")");
+        }
         else
             report_.Add(check + ": another temperature, not the PT result there",
                         text + " (the PT flash there: " + Precise(there) + " for " + Precise(value) + ")");
@@ -954,17 +961,13 @@ const KnownException kKnownExceptions[] = {
     {"APRNGL", "TH: a trial phase below the tangent plane", kMixturePTUndercut},
     {"Advanced_Peng-Robinson", "HV: a trial phase below the tangent plane", kMixturePTUndercut},
     {"Amine", "HV: a trial phase below the tangent plane", kMixturePTUndercut},
-    {"Amine", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"Amine", "PH: a trial phase below the tangent plane", kMixturePTUndercut},
-    {"Amine", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"Amine", "PS: a trial phase below the tangent plane", kMixturePTUndercut},
     {"Amine", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"Amine", "TH: a trial phase below the tangent plane", kMixturePTUndercut},
     {"BWR", "PH at the PT result's H: another temperature of the same H", kSameH},
-    {"BWR", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"BWR", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"BWRS", "PH at the PT result's H: another temperature of the same H", kSameH},
-    {"BWRS", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"ChaoSeader", "HV: a trial phase below the tangent plane", kMixturePTUndercut},
     {"ChaoSeader", "PH: a trial phase below the tangent plane", kMixturePTUndercut},
     {"ChaoSeader", "PS: a trial phase below the tangent plane", kMixturePTUndercut},
@@ -972,8 +975,6 @@ const KnownException kKnownExceptions[] = {
     {"ChaoSeader", "TH: a trial phase below the tangent plane", kMixturePTUndercut},
     {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"FATTY", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"GasWaterMK2", "PH at the PT result's H: another temperature of the same H", kSameH},
-    {"GasWaterMK2", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"GraysonStreed", "HV: a trial phase below the tangent plane", kMixturePTUndercut},
     {"GraysonStreed", "PH: a trial phase below the tangent plane", kMixturePTUndercut},
@@ -997,8 +998,6 @@ const KnownException kKnownExceptions[] = {
     {"MargulesSOUR", "PT: a trial phase below the tangent plane", kMixturePTUndercut},
     {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"MaxwellBonell", "HV: a trial phase below the tangent plane", kMixturePTUndercut},
-    {"MaxwellBonell", "PH at the PT result's H: another temperature of the same H", kSameH},
-    {"MaxwellBonell", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"NRTL/Ideal/Chemical", "HV: a trial phase below the tangent plane", kMixturePTUndercut},
     {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"NRTL/Ideal/HC", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},

@@ -242,7 +242,7 @@ int FlashPT2::Iterate(int pass)
             lambda = 1.0;
         }
         if (k > 0 && E > ePrev && s.updateCap > 2.0) s.updateCap -= 0.5;
-        double step = s.StepLimit(static_cast<int>(std::min(E, 1e9)), lambda, n_, e);
+        double step = s.StepLimit(FlashSettings::StepCount(E), lambda, n_, e);
         if (damping > 0.0) step = damping;
         for (int i = 0; i < n_; ++i) {
             lnK[i] -= step * e[i];

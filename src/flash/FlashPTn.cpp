@@ -474,7 +474,7 @@ int FlashPTn::FlashNPhase()
             } else {
                 lambda_[t] = 1.0;
             }
-            step_[t] = s.StepLimit(static_cast<int>(std::min(errorSum_[t], 1e9)), lambda_[t], n_, e);
+            step_[t] = s.StepLimit(FlashSettings::StepCount(errorSum_[t]), lambda_[t], n_, e);
             if (options.dampingFactor > 0.0) step_[t] = options.dampingFactor;
             UpdateK(j, -step_[t], e);
             if (debug_) {

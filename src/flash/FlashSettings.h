@@ -46,6 +46,13 @@ public:
     // Step length of iteration n: min(step, A e^(-k n) + B), further capped
     // so that the largest of count updates moves at most C.
     double StepLimit(int n, double step, int count, const double* updates) const;
+    // The error a step limit decays with, as StepLimit's count: within
+    // +-1e9, and 1e9 for an error of no number (a marker that entered ln phi).
+    static int StepCount(double error)
+    {
+        if (!(error < 1e9)) return 1000000000;
+        return error > -1e9 ? static_cast<int>(error) : -1000000000;
+    }
 
     double compositionTolerance = 1e-10;  // id 0
     double secondTolerance = 1e-14;       // id 1

@@ -191,7 +191,7 @@ void LocalModelFlash::UpdatePhaseK(int j, const double* modelLnK, const double* 
     if (lamda_[u] != 1.0) {
         const double* G = gRow_[u];
         // The older rules take no cap from the largest update.
-        const double step = Settings().StepLimit(static_cast<int>(std::min(ss_[u], 1e9)), lamda_[u],
+        const double step = Settings().StepLimit(FlashSettings::StepCount(ss_[u]), lamda_[u],
                                                  olderKRules_ ? 0 : n_, olderKRules_ ? nullptr : G);
         for (int k = 0; k < n_; ++k) {
             if (z_[k] > tol) {

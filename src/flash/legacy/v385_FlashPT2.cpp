@@ -277,7 +277,7 @@ void v385_FlashPT2::SuccessiveSubstitution()
         } else {
             lambda = 1.0;
         }
-        const double step = s.StepLimit(static_cast<int>(std::min(S, 1e9)), lambda, 0, nullptr);
+        const double step = s.StepLimit(FlashSettings::StepCount(S), lambda, 0, nullptr);
         for (int i = 0; i < n_; ++i) {
             lnK[i] -= r[i] * step;
             K[i] = BoundedExp(lnK[i]);

@@ -371,7 +371,7 @@ int v385_FlashPTn::SuccessiveSubstitution()
             } else {
                 lambda_[u] = 1.0;
             }
-            const double step = s.StepLimit(static_cast<int>(std::min(E_[u], 1e9)), lambda_[u], n_, g);
+            const double step = s.StepLimit(FlashSettings::StepCount(E_[u]), lambda_[u], n_, g);
             for (int k = 0; k < n_; ++k) {
                 lnK_[u][k] -= step * g[k];
                 K_[u][k] = BoundedExp(lnK_[u][k]);

@@ -594,10 +594,7 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
         case kStdTemperature: value = object->Temperature(); break;
         case kStdPressure: value = object->Pressure(); break;
         default:
-            if (const ObjPropVar* variable = id >= 0 && id <= kStdPropertyMaxId
-                                                 ? GetStdPropertyVar(static_cast<int>(id))
-                                                 : nullptr;
-                variable != nullptr && variable->PerCompound() != 0) {
+            if (id >= 0 && id <= kStdPropertyMaxId && IsPerCompoundStdProperty(static_cast<int>(id))) {
                 // One number cannot stand for the array: it read as 0.
                 value = kUndefinedValue;
                 message = "Property " + NumberText(id) +

@@ -49,6 +49,18 @@ TOVProperty* TOVPropertyPackage::GetPropertyByName(const std::string& name) cons
     return properties_.At(GetPropertyIndex(name));
 }
 
+TOVProperty* TOVPropertyPackage::GetPropertyByNameKept(const std::string& name, KeptPropertyLookup& kept) const
+{
+    // While a property binds, a look-up also records a partner: the walk runs.
+    if (bindingProperty_ >= 0) return GetPropertyByName(name);
+    if (!kept.known || kept.changes != properties_.Changes()) {
+        kept.property = GetPropertyByName(name);
+        kept.changes = properties_.Changes();
+        kept.known = true;
+    }
+    return kept.property;
+}
+
 int TOVPropertyPackage::GetPropertyIndex(const std::string& name) const
 {
     for (int i = 0; i < properties_.Count(); ++i)

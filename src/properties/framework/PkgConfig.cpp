@@ -508,13 +508,6 @@ long PkgConfig::LetListPkgConfigCommands(const std::vector<long>& inheritFlags, 
     return result;
 }
 
-const PkgConfig& PkgConfig::ResolveChain(int index) const
-{
-    const PkgConfig* engine = this;
-    while (engine->intValues_[index] == kPkgConfigInherit && engine->parent_ != nullptr) engine = engine->parent_;
-    return *engine;
-}
-
 int PkgConfig::GetPhaseId() const { return ResolveChain(kPhaseId).Value(kPhaseId); }
 int PkgConfig::GetPhaseIdSinglePropEnum() const { return ResolveChain(kPhaseId).Value(kPhaseIdSinglePropEnum); }
 double PkgConfig::GetPhaseIdSinglePropVal() const
@@ -527,12 +520,6 @@ int PkgConfig::GetLiqOrder() const { return ResolveChain(kPhaseId).Value(kLiqOrd
 int PkgConfig::GetLiqOrderSinglePropEnum() const { return ResolveChain(kPhaseId).Value(kLiqOrderSinglePropEnum); }
 int PkgConfig::GetSolOrder() const { return ResolveChain(kPhaseId).Value(kSolOrder); }
 int PkgConfig::GetSolOrderSinglePropEnum() const { return ResolveChain(kPhaseId).Value(kSolOrderSinglePropEnum); }
-
-bool PkgConfig::UsesPseudoRoot() const
-{
-    const PkgConfig& engine = ResolveChain(kVolRoot);
-    return engine.Value(kVolRoot) == kPkgConfigPseudoMethod && engine.Value(kVolRootPseudoMethod) == 1;
-}
 
 bool PkgConfig::Asme95Enabled() const { return ResolveChain(kAsme95).Value(kAsme95) != kPkgConfigDisable; }
 bool PkgConfig::Asme97Enabled() const { return ResolveChain(kAsme97).Value(kAsme97) != kPkgConfigDisable; }

@@ -306,6 +306,16 @@ public:
     int GetPropertyCapacity() const { return properties_.Capacity(); }
     // First property whose name equals name without regard to ASCII case.
     TOVProperty* GetPropertyByName(const std::string& name) const;
+    // GetPropertyByName(name) for a name asked on every flash: the answer is
+    // kept with the property list's change count. The slot is the caller's,
+    // one per name.
+    struct KeptPropertyLookup {
+        unsigned changes = 0;
+        bool known = false;
+        TOVProperty* property = nullptr;
+    };
+    TOVProperty* GetPropertyByNameKept(const std::string& name, KeptPropertyLookup& kept) const;
+    KeptPropertyLookup& StartSplitLookup() const { return startSplitLookup_; }
     // A model that cannot evaluate (its data failed to load) says why here, so
     // that a failed flash on the package can report it.
     void NoteModelFailure(const std::string& text) { modelFailureText_ = text; }
@@ -815,6 +825,7 @@ private:
     // properties it reaches (built at the first judgement after binding).
     void NotePartner(int index) const;
     mutable int bindingProperty_ = -1;
+    mutable KeptPropertyLookup startSplitLookup_;
     mutable std::vector<std::vector<int>> partnerEdges_;
     mutable std::vector<std::vector<int>> reachedCache_;
     // Per read property: the per-phase links (phase, property index) of the

@@ -503,6 +503,8 @@ public:
     virtual std::string DescribeMatrices() const;
     virtual void GetMatrixNames(std::string& names, std::string& details) const;
     std::string GetPropertyPackageName() const { return packageName_; }
+    // The same without a copy, for the tests made on every flash.
+    const std::string& PropertyPackageName() const { return packageName_; }
     void SetPropertyPackageName(const std::string& name) { packageName_ = name; }
     const std::string& GetDataSource() const { return dataSource_; }
     void SetDataSource(const std::string& source) { dataSource_ = source; }

@@ -279,7 +279,15 @@ const PkgConfig& TOVPropertyPackage::ActivePkgConfig() const
     return engine != nullptr ? *engine : GetGlobalPkgConfig(activeConfiguration_ == 2 ? 2 : 0);
 }
 
-bool TOVPropertyPackage::UsePseudoVolumeRoot() const { return ActivePkgConfig().UsesPseudoRoot(); }
+bool TOVPropertyPackage::ResolvePseudoVolumeRoot() const
+{
+    pseudoRoot_.value = ActivePkgConfig().UsesPseudoRoot();
+    pseudoRoot_.changes = tov::pkgConfigChanges;
+    pseudoRoot_.configuration = activeConfiguration_;
+    pseudoRoot_.engine = activeConfiguration_ == 2 ? config2_.get() : config0_.get();
+    pseudoRoot_.known = true;
+    return pseudoRoot_.value;
+}
 bool TOVPropertyPackage::UseAsme95() const { return ActivePkgConfig().Asme95Enabled(); }
 bool TOVPropertyPackage::UseAsme97() const { return ActivePkgConfig().Asme97Enabled(); }
 int TOVPropertyPackage::GetHeatOfReactionMethod() const { return ActivePkgConfig().GetHeatOfReactionMethod(); }

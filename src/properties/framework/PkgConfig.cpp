@@ -7,6 +7,7 @@
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
+#include "properties/framework/PkgConfigChanges.h"
 
 namespace {
 
@@ -183,10 +184,11 @@ PkgConfig::PkgConfig(PkgConfig* parent, TOVPropertyPackage* owner)
     ResetToDefaults();
 }
 
-PkgConfig::~PkgConfig() = default;
+PkgConfig::~PkgConfig() { ++tov::pkgConfigChanges; }
 
 void PkgConfig::ResetToDefaults()
 {
+    ++tov::pkgConfigChanges;
     std::fill(std::begin(intValues_), std::end(intValues_), 0);
     std::fill(std::begin(realValues_), std::end(realValues_), 0.0);
 
@@ -359,6 +361,7 @@ void PkgConfig::SetSinglePropValFor(int singlePropEnum)
 
 void PkgConfig::ApplyEnumChange(int index, int newValue)
 {
+    ++tov::pkgConfigChanges;
     intValues_[index] = newValue;
     switch (index) {
     case kPhaseId:
@@ -457,6 +460,7 @@ long PkgConfig::LetPkgConfigCommand(const std::string& settingName, const std::s
         const long number = tov::CStrtol(value.c_str());
         if (number != 0 && number != 1) return Fail(kPkgConfigPseudoMethodRange, message);
         intValues_[index] = static_cast<int>(number);
+        ++tov::pkgConfigChanges;
     } else {
         realValues_[index] = LeadingDecimalReal(value);
     }

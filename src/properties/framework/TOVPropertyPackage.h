@@ -23,6 +23,7 @@
 #include "foundation/TokenObj.h"
 #include "properties/framework/OwnedHandle.h"
 #include "properties/framework/PackagePointerArray.h"
+#include "properties/framework/PkgConfigChanges.h"
 
 class KYRThermoDistribution;
 class MixedProp;
@@ -630,7 +631,17 @@ public:
     // 0 or 2; other values are ignored.
     void SetActiveConfiguration(int configuration);
     int GetActiveConfiguration() const { return activeConfiguration_; }
-    bool UsePseudoVolumeRoot() const;
+    // Asked on every cubic evaluation: the answer is kept until a setting of
+    // any engine changes, an engine comes or goes, or the active
+    // configuration moves.
+    bool UsePseudoVolumeRoot() const
+    {
+        const PkgConfig* engine = activeConfiguration_ == 2 ? config2_.get() : config0_.get();
+        if (pseudoRoot_.known && pseudoRoot_.changes == tov::pkgConfigChanges &&
+            pseudoRoot_.configuration == activeConfiguration_ && pseudoRoot_.engine == engine)
+            return pseudoRoot_.value;
+        return ResolvePseudoVolumeRoot();
+    }
     bool UseAsme95() const;
     bool UseAsme97() const;
     int GetHeatOfReactionMethod() const;
@@ -887,6 +898,15 @@ private:
     int activeConfiguration_ = 0;
     std::unique_ptr<PkgConfig> config0_;
     std::unique_ptr<PkgConfig> config2_;
+    bool ResolvePseudoVolumeRoot() const;
+    struct KeptPseudoRoot {
+        bool known = false;
+        bool value = false;
+        int configuration = 0;
+        unsigned changes = 0;
+        const PkgConfig* engine = nullptr;
+    };
+    mutable KeptPseudoRoot pseudoRoot_;
 
     std::string postedResultName_;
     std::string postedResultText_;

@@ -154,9 +154,12 @@ TEST_F(PackageLookups, PseudoRootAnswerFollowsEveryEngineChange)
     package.CreatePkgConfigs(global0, global2);
     EXPECT_FALSE(package.UsePseudoVolumeRoot());
 
-    // A write to the parent the child inherits from, in two steps.
+    // Writes to the parent the child inherits from: the method, then its
+    // pseudo-root switch off and on.
     ASSERT_EQ(global0.LetPkgConfigCommand("VolRoot", "PseudoMethod", 0, message), 0) << message;
-    EXPECT_FALSE(package.UsePseudoVolumeRoot());  // the pseudo method is still 0
+    EXPECT_EQ(package.UsePseudoVolumeRoot(), global0.UsesPseudoRoot());
+    ASSERT_EQ(global0.LetPkgConfigCommand("VolRootPseudoMethod", "0", 0, message), 0) << message;
+    EXPECT_FALSE(package.UsePseudoVolumeRoot());
     ASSERT_EQ(global0.LetPkgConfigCommand("VolRootPseudoMethod", "1", 0, message), 0) << message;
     EXPECT_TRUE(package.UsePseudoVolumeRoot());
 

@@ -261,6 +261,7 @@ void TOVPropertyPackage::SwapPkgConfigs(TOVPropertyPackage& other)
     if (&other == this) return;
     std::swap(config0_, other.config0_);
     std::swap(config2_, other.config2_);
+    tov::NotePkgConfigChange();
     for (TOVPropertyPackage* package : {this, &other})
         for (PkgConfig* engine : {package->config0_.get(), package->config2_.get()})
             if (engine != nullptr) engine->SetOwner(package);
@@ -281,12 +282,9 @@ const PkgConfig& TOVPropertyPackage::ActivePkgConfig() const
 
 bool TOVPropertyPackage::ResolvePseudoVolumeRoot() const
 {
-    pseudoRoot_.value = ActivePkgConfig().UsesPseudoRoot();
-    pseudoRoot_.changes = tov::pkgConfigChanges;
-    pseudoRoot_.configuration = activeConfiguration_;
-    pseudoRoot_.engine = activeConfiguration_ == 2 ? config2_.get() : config0_.get();
-    pseudoRoot_.known = true;
-    return pseudoRoot_.value;
+    pseudoRootValue_ = ActivePkgConfig().UsesPseudoRoot();
+    pseudoRootChanges_ = tov::pkgConfigChanges;
+    return pseudoRootValue_;
 }
 bool TOVPropertyPackage::UseAsme95() const { return ActivePkgConfig().Asme95Enabled(); }
 bool TOVPropertyPackage::UseAsme97() const { return ActivePkgConfig().Asme97Enabled(); }

@@ -184,11 +184,11 @@ PkgConfig::PkgConfig(PkgConfig* parent, TOVPropertyPackage* owner)
     ResetToDefaults();
 }
 
-PkgConfig::~PkgConfig() { ++tov::pkgConfigChanges; }
+PkgConfig::~PkgConfig() { tov::NotePkgConfigChange(); }
 
 void PkgConfig::ResetToDefaults()
 {
-    ++tov::pkgConfigChanges;
+    tov::NotePkgConfigChange();
     std::fill(std::begin(intValues_), std::end(intValues_), 0);
     std::fill(std::begin(realValues_), std::end(realValues_), 0.0);
 
@@ -361,7 +361,7 @@ void PkgConfig::SetSinglePropValFor(int singlePropEnum)
 
 void PkgConfig::ApplyEnumChange(int index, int newValue)
 {
-    ++tov::pkgConfigChanges;
+    tov::NotePkgConfigChange();
     intValues_[index] = newValue;
     switch (index) {
     case kPhaseId:
@@ -460,7 +460,7 @@ long PkgConfig::LetPkgConfigCommand(const std::string& settingName, const std::s
         const long number = tov::CStrtol(value.c_str());
         if (number != 0 && number != 1) return Fail(kPkgConfigPseudoMethodRange, message);
         intValues_[index] = static_cast<int>(number);
-        ++tov::pkgConfigChanges;
+        tov::NotePkgConfigChange();
     } else {
         realValues_[index] = LeadingDecimalReal(value);
     }

@@ -632,15 +632,11 @@ public:
     void SetActiveConfiguration(int configuration);
     int GetActiveConfiguration() const { return activeConfiguration_; }
     // Asked on every cubic evaluation: the answer is kept until a setting of
-    // any engine changes, an engine comes or goes, or the active
-    // configuration moves.
+    // any engine changes, an engine comes, goes or moves to another package,
+    // or the active configuration moves (tov::pkgConfigChanges counts each).
     bool UsePseudoVolumeRoot() const
     {
-        const PkgConfig* engine = activeConfiguration_ == 2 ? config2_.get() : config0_.get();
-        if (pseudoRoot_.known && pseudoRoot_.changes == tov::pkgConfigChanges &&
-            pseudoRoot_.configuration == activeConfiguration_ && pseudoRoot_.engine == engine)
-            return pseudoRoot_.value;
-        return ResolvePseudoVolumeRoot();
+        return pseudoRootChanges_ == tov::pkgConfigChanges ? pseudoRootValue_ : ResolvePseudoVolumeRoot();
     }
     bool UseAsme95() const;
     bool UseAsme97() const;
@@ -899,14 +895,8 @@ private:
     std::unique_ptr<PkgConfig> config0_;
     std::unique_ptr<PkgConfig> config2_;
     bool ResolvePseudoVolumeRoot() const;
-    struct KeptPseudoRoot {
-        bool known = false;
-        bool value = false;
-        int configuration = 0;
-        unsigned changes = 0;
-        const PkgConfig* engine = nullptr;
-    };
-    mutable KeptPseudoRoot pseudoRoot_;
+    mutable unsigned pseudoRootChanges_ = 0;  // 0: no answer kept
+    mutable bool pseudoRootValue_ = false;
 
     std::string postedResultName_;
     std::string postedResultText_;

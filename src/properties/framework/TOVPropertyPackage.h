@@ -389,7 +389,14 @@ public:
     int GetConstantTableRowLength() const { return constantRowLength_; }
     int GetConstantTableRowCount() const { return constantRowCount_; }
     // Row r, compound c; -12321 when either is outside the table.
-    double CompoundDoubleValue(int c, int r) const;
+    // Inline: the models read their constants through it on every evaluation.
+    double CompoundDoubleValue(int c, int r) const
+    {
+        if (c < 0 || c >= compounds_.Count() || c >= constantRowLength_ || r < 0 || r >= constantRowCount_ ||
+            !constantTable_)
+            return -12321.0;
+        return constantTable_[static_cast<size_t>(r) * constantRowLength_ + static_cast<size_t>(c)];
+    }
     // Writes the table entry and the compound's variable; refused (false)
     // outside the table.
     bool SetCompoundDoubleValue(int c, int r, double value);

@@ -18,7 +18,10 @@ void Set(TOVPureComponent& c, const char* name, double value) { c.SetDoubleValue
 
 void AppendMethod(EstimatorRun& run, const TOVSimpleEstimator& method)
 {
-    run.estimator.AppendMessage("\n" + method.GetName());
+    // Built by append: GCC 12 warns falsely (-Wrestrict) on "\n" + a temporary.
+    std::string text = "\n";
+    text += method.GetName();
+    run.estimator.AppendMessage(text);
 }
 
 bool FitTenPoints(const char* form, const double x[10], const double y[10], double* c)

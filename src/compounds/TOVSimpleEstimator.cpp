@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
+
 bool TOVSimpleEstimator::AnyMissing(std::initializer_list<double> inputs)
 {
     for (double v : inputs)

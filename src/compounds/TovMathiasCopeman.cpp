@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "compounds/AlphaCorrelation.h"
+#include "foundation/Constants.h"
 #include "foundation/numerics/CorrelationForms.h"
 #include "foundation/CLocale.h"
 #include "foundation/numerics/CorrelationRegression.h"

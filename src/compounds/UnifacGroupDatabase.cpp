@@ -11,6 +11,7 @@
 
 #include "compounds/KYRDataManager.h"
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/DataFileText.h"
 #include "foundation/FileStamp.h"
 #include "foundation/PkgPreferences.h"

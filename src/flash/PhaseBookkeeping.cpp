@@ -764,7 +764,7 @@ void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases)
     TOVPropertyPackage* package = access->GetPackage();
 
     int solidCO2 = -1;
-    if (package != nullptr && package->GetPropertyPackageName() == "ZADEvoreVI2") {
+    if (package != nullptr && package->PropertyPackageName() == "ZADEvoreVI2") {
         for (int k = 0; k < m && solidCO2 < 0; ++k) {
             FlashPhase* phase = fluid.Phase(k + FlashFluid::kVapour);
             if (phase == nullptr || phase->Configuration() != 0) continue;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "foundation/CLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
 

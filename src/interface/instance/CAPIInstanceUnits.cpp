@@ -4,6 +4,7 @@
 #include <fstream>
 #include <initializer_list>
 
+#include "foundation/Constants.h"
 #include "foundation/Logger.h"
 #include "interface/exports/MethodFrame.h"
 #include "interface/instance/CAPIInstance.h"

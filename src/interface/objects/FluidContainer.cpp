@@ -524,7 +524,7 @@ long FluidContainer::ArrangeResultPhases(int withSolid, double* fractions, int c
 {
     const int last = fluid_->PhaseCount() - 1;
     TOVPropertyPackage* package = Package();
-    if (package != nullptr && package->GetPropertyPackageName() == "ZADEvoreVI2") {
+    if (package != nullptr && package->PropertyPackageName() == "ZADEvoreVI2") {
         for (int i = FlashFluid::kFirstLiquid; i <= last; ++i) {
             FlashPhase* phase = fluid_->Phase(i);
             if (phase == nullptr || phase->Configuration() != 0) continue;

@@ -143,6 +143,17 @@ long JudgeEntries(long id, double* values, int n, const FlashPhase& object, cons
     // An entry outside the property's domain is no value either: it is
     // marked as a missing one is, and named with the value it had.
     const ValueDomain domain = StdPropertyDomain(static_cast<int>(id));
+    // Most reads have nothing to name: no text is built for them.
+    int clean = 0;
+    while (clean < n && IsUsableValue(values[clean]) && InDomain(domain, values[clean])) ++clean;
+    if (clean == n) {
+        if (domain != ValueDomain::kFraction) return 0;
+        const std::string sum = FractionSumText(package, static_cast<int>(id), object.PhaseType(), values, n);
+        if (sum.empty()) return 0;
+        for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
+        message = sum;
+        return TOV_E_FAIL;
+    }
     int missing = 0;
     int outside = 0;
     std::string names;
@@ -594,10 +605,7 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
         case kStdTemperature: value = object->Temperature(); break;
         case kStdPressure: value = object->Pressure(); break;
         default:
-            if (const ObjPropVar* variable = id >= 0 && id <= kStdPropertyMaxId
-                                                 ? GetStdPropertyVar(static_cast<int>(id))
-                                                 : nullptr;
-                variable != nullptr && variable->PerCompound() != 0) {
+            if (id >= 0 && id <= kStdPropertyMaxId && IsPerCompoundStdProperty(static_cast<int>(id))) {
                 // One number cannot stand for the array: it read as 0.
                 value = kUndefinedValue;
                 message = "Property " + NumberText(id) +

@@ -98,7 +98,7 @@ std::string RefPropChangeMessage(long code)
 
 bool IsRefPropPackage(const TOVPropertyPackage* package)
 {
-    return package != nullptr && package->GetPropertyPackageName() == TovThermoContainer::kRefPropPackageName;
+    return package != nullptr && package->PropertyPackageName() == TovThermoContainer::kRefPropPackageName;
 }
 
 long RefPropFailure(std::string& message, const std::string& text)
@@ -157,7 +157,7 @@ bool FindReadableCompound(KYRDataManager* database, const std::string& text, int
 // data source come from that table rather than the compound database.
 bool UsesDechemaCriticalData(const TOVPropertyPackage& package)
 {
-    return package.GetPropertyPackageName() == "TovPengRobinson" && package.GetDataSource() == "dechemaVI";
+    return package.PropertyPackageName() == "TovPengRobinson" && package.GetDataSource() == "dechemaVI";
 }
 
 constexpr int32_t kDechemaUnread = -2;

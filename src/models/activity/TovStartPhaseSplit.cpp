@@ -87,7 +87,7 @@ void TovStartPhaseSplit::FindHeaviestOil()
     heaviestOil_ = kNotFound;
     if (package_ == nullptr) return;
     // The name is read here, not per evaluation: reading it copies the text.
-    aminePackage_ = package_->GetPropertyPackageName() == "Amine";
+    aminePackage_ = package_->PropertyPackageName() == "Amine";
     const int m = package_->GetStabTestInitFlag();
     if (m != kOrrin1 && m != kOrrin2) return;
     const bool limited = FlashOptions().oilKeyCompoundLimit != 0;

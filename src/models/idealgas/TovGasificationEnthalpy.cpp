@@ -194,7 +194,7 @@ TovGasificationCv::TovGasificationCv(TOVPropertyPackage* package, const std::str
 void TovGasificationPhaseCv::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
-    cpIndex_ = package_->GetStdPropertyIndex(kStdCp);
+    cpIndex_ = package_->GetStdPropertyIndex(tov::kStdCp);
     idealGasCv_ = package_->GetPropertyByName("TOVNASACv");
     bound_ = 1;
 }

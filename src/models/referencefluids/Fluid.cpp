@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/referencefluids/BasicEOS.h"
 
 struct Fluid::Derivs {

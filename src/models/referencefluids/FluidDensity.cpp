@@ -1,6 +1,7 @@
 // Density root at (T, P) and the properties at (T, P) built on it.
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/referencefluids/Fluid.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/Constants.h"
 #include "models/referencefluids/BasicEOS.h"
 #include "models/referencefluids/ConductivityModels.h"
 #include "models/referencefluids/DielectricRecord.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/referencefluids/BasicEOS.h"
 #include "models/referencefluids/FluidCatalogue.h"
 #include "models/referencefluids/PureFluid.h"

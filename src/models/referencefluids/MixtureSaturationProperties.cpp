@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "models/referencefluids/Mixture.h"
 #include "models/referencefluids/PureFluid.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Constants.h"
 #include "foundation/StringFunctions.h"
 #include "models/referencefluids/DielectricRecord.h"
 #include "models/referencefluids/EcsTransportRecord.h"

@@ -74,7 +74,7 @@ int StateCompoundCount(const TOVPropertyPackage* package)
 
 bool IsSteam97Package(const TOVPropertyPackage* package)
 {
-    return package != nullptr && package->GetPropertyPackageName() == "Steam97";
+    return package != nullptr && package->PropertyPackageName() == "Steam97";
 }
 
 WaterMethod SelectWaterMethod(const TOVPropertyPackage* package, bool steam97Package)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/TovRootFunction.h"
 
 class UreaEquilibriumEngine {

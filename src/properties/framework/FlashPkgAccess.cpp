@@ -436,7 +436,7 @@ int FlashPkgAccess::IdentifyPhase(FlashPhase& phase, int requestedType, int& met
 {
     if (package_ == nullptr) return kUndecided;
     if (requestedType == 99) requestedType = phase.PhaseType() == 0 ? 0 : 1;
-    const bool external = package_->GetPropertyPackageName() == kExternalEquationPackage;
+    const bool external = package_->PropertyPackageName() == kExternalEquationPackage;
     const double P = phase.Pressure();
     const double T = phase.Temperature();
     const double* x = phase.CompositionData();

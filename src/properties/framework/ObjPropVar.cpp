@@ -135,6 +135,14 @@ constexpr std::array<ValueDomain, kStdPropertySlots> DomainColumn()
     return domains;
 }
 
+// The per-compound column by slot, for the same reason; false for id 60.
+constexpr std::array<bool, kStdPropertySlots> PerCompoundColumn()
+{
+    std::array<bool, kStdPropertySlots> perCompound{};
+    for (const StdVarDef& def : kStdVarDefs)
+        perCompound[static_cast<size_t>(def.id - kStdPropertyMinId)] = def.perCompound != 0;
+    return perCompound;
+}
 
 // Slot = id + 9; the slot of id 60 stays empty.
 class StdVarTable {
@@ -168,6 +176,7 @@ const StdVarTable& Table()
 }  // namespace
 
 constinit const std::array<ValueDomain, kStdPropertySlots> kStdPropertyDomains = DomainColumn();
+constinit const std::array<bool, kStdPropertySlots> kStdPropertyPerCompound = PerCompoundColumn();
 
 const ObjPropVar* GetStdPropertyVar(int id)
 {

@@ -155,6 +155,14 @@ inline ValueDomain StdPropertyDomain(int id)
     return id >= kStdPropertyMinId && id <= kStdPropertyMaxId ? kStdPropertyDomains[static_cast<size_t>(id - kStdPropertyMinId)]
                                                               : ValueDomain::kAny;
 }
+// Whether the id's variable holds one value per compound (its PerCompound),
+// without the table look-up; false outside the table and for id 60.
+extern const std::array<bool, kStdPropertySlots> kStdPropertyPerCompound;
+inline bool IsPerCompoundStdProperty(int id)
+{
+    return id >= kStdPropertyMinId && id <= kStdPropertyMaxId &&
+           kStdPropertyPerCompound[static_cast<size_t>(id - kStdPropertyMinId)];
+}
 // The name of the variable of an id; "UnknownProperty" when there is none.
 std::string GetStdPropertyName(int id);
 // The id of the variable of that name (letter case ignored, one leading

@@ -224,14 +224,6 @@ void TOVPropertyPackage::RefreshCompoundConstantTable()
     cachedCO2Index_ = kNotFound;
 }
 
-double TOVPropertyPackage::CompoundDoubleValue(int c, int r) const
-{
-    if (c < 0 || c >= compounds_.Count() || c >= constantRowLength_ || r < 0 || r >= constantRowCount_ ||
-        !constantTable_)
-        return -12321.0;
-    return constantTable_[static_cast<size_t>(r) * constantRowLength_ + static_cast<size_t>(c)];
-}
-
 bool TOVPropertyPackage::SetCompoundDoubleValue(int c, int r, double value)
 {
     if (c < 0 || c >= compounds_.Count() || c >= constantRowLength_ || r < 0 || r >= constantRowCount_ ||

@@ -49,6 +49,18 @@ TOVProperty* TOVPropertyPackage::GetPropertyByName(const std::string& name) cons
     return properties_.At(GetPropertyIndex(name));
 }
 
+TOVProperty* TOVPropertyPackage::GetPropertyByNameKept(const std::string& name, KeptPropertyLookup& kept) const
+{
+    // While a property binds, a look-up also records a partner: the walk runs.
+    if (bindingProperty_ >= 0) return GetPropertyByName(name);
+    if (!kept.known || kept.changes != properties_.Changes()) {
+        kept.property = GetPropertyByName(name);
+        kept.changes = properties_.Changes();
+        kept.known = true;
+    }
+    return kept.property;
+}
+
 int TOVPropertyPackage::GetPropertyIndex(const std::string& name) const
 {
     for (int i = 0; i < properties_.Count(); ++i)
@@ -249,6 +261,7 @@ void TOVPropertyPackage::SwapPkgConfigs(TOVPropertyPackage& other)
     if (&other == this) return;
     std::swap(config0_, other.config0_);
     std::swap(config2_, other.config2_);
+    tov::NotePkgConfigChange();
     for (TOVPropertyPackage* package : {this, &other})
         for (PkgConfig* engine : {package->config0_.get(), package->config2_.get()})
             if (engine != nullptr) engine->SetOwner(package);
@@ -267,7 +280,12 @@ const PkgConfig& TOVPropertyPackage::ActivePkgConfig() const
     return engine != nullptr ? *engine : GetGlobalPkgConfig(activeConfiguration_ == 2 ? 2 : 0);
 }
 
-bool TOVPropertyPackage::UsePseudoVolumeRoot() const { return ActivePkgConfig().UsesPseudoRoot(); }
+bool TOVPropertyPackage::ResolvePseudoVolumeRoot() const
+{
+    pseudoRootValue_ = ActivePkgConfig().UsesPseudoRoot();
+    pseudoRootChanges_ = tov::pkgConfigChanges;
+    return pseudoRootValue_;
+}
 bool TOVPropertyPackage::UseAsme95() const { return ActivePkgConfig().Asme95Enabled(); }
 bool TOVPropertyPackage::UseAsme97() const { return ActivePkgConfig().Asme97Enabled(); }
 int TOVPropertyPackage::GetHeatOfReactionMethod() const { return ActivePkgConfig().GetHeatOfReactionMethod(); }

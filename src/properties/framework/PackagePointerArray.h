@@ -20,6 +20,9 @@ public:
     // Null outside 0 .. count - 1.
     T* At(int i) const { return Contains(i) ? slots_[static_cast<size_t>(i)] : nullptr; }
     T* const* Data() const { return slots_.get(); }
+    // Moves with every change of the entries, so a look-up kept beside it
+    // knows when to look again.
+    unsigned Changes() const { return changes_; }
 
     // Count n (negative counts as 0). The capacity grows to at least n + 1 by
     // step * ((n + 1) / step + 1), never below the minimum; it never shrinks
@@ -27,6 +30,7 @@ public:
     void SetCount(int n)
     {
         if (n < 0) n = 0;
+        ++changes_;
         if (capacity_ < n + 1) Reallocate(Raise(step_ * ((n + 1) / step_ + 1)));
         for (int i = n; i < count_; ++i) slots_[static_cast<size_t>(i)] = nullptr;
         count_ = n;
@@ -35,12 +39,14 @@ public:
     {
         SetCount(count_ + 1);
         slots_[static_cast<size_t>(count_ - 1)] = object;
+        ++changes_;
     }
     // Takes entry i out (the caller owns it), shifting the later ones down and
     // nulling the last slot. Null and no change outside the count.
     T* Take(int i)
     {
         if (!Contains(i)) return nullptr;
+        ++changes_;
         T* taken = slots_[static_cast<size_t>(i)];
         for (int k = i; k + 1 < count_; ++k) slots_[static_cast<size_t>(k)] = slots_[static_cast<size_t>(k + 1)];
         slots_[static_cast<size_t>(count_ - 1)] = nullptr;
@@ -51,6 +57,7 @@ public:
     bool Swap(int i, int j)
     {
         if (!Contains(i) || !Contains(j)) return false;
+        ++changes_;
         std::swap(slots_[static_cast<size_t>(i)], slots_[static_cast<size_t>(j)]);
         return true;
     }
@@ -65,12 +72,14 @@ public:
     // Forgets every pointer (nothing is deleted); the capacity stays.
     void Clear()
     {
+        ++changes_;
         for (int i = 0; i < count_; ++i) slots_[static_cast<size_t>(i)] = nullptr;
         count_ = 0;
     }
     // Drops the storage as well; used by the package's destructor.
     void Release()
     {
+        ++changes_;
         slots_.reset();
         count_ = 0;
         capacity_ = 0;
@@ -89,6 +98,7 @@ private:
     std::unique_ptr<T*[]> slots_;
     int count_ = 0;
     int capacity_ = 0;
+    unsigned changes_ = 0;
     int step_;
     int minimum_;
 };

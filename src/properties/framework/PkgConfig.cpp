@@ -7,6 +7,7 @@
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
 #include "foundation/StringFunctions.h"
+#include "properties/framework/PkgConfigChanges.h"
 
 namespace {
 
@@ -183,10 +184,11 @@ PkgConfig::PkgConfig(PkgConfig* parent, TOVPropertyPackage* owner)
     ResetToDefaults();
 }
 
-PkgConfig::~PkgConfig() = default;
+PkgConfig::~PkgConfig() { tov::NotePkgConfigChange(); }
 
 void PkgConfig::ResetToDefaults()
 {
+    tov::NotePkgConfigChange();
     std::fill(std::begin(intValues_), std::end(intValues_), 0);
     std::fill(std::begin(realValues_), std::end(realValues_), 0.0);
 
@@ -359,6 +361,7 @@ void PkgConfig::SetSinglePropValFor(int singlePropEnum)
 
 void PkgConfig::ApplyEnumChange(int index, int newValue)
 {
+    tov::NotePkgConfigChange();
     intValues_[index] = newValue;
     switch (index) {
     case kPhaseId:
@@ -457,6 +460,7 @@ long PkgConfig::LetPkgConfigCommand(const std::string& settingName, const std::s
         const long number = tov::CStrtol(value.c_str());
         if (number != 0 && number != 1) return Fail(kPkgConfigPseudoMethodRange, message);
         intValues_[index] = static_cast<int>(number);
+        tov::NotePkgConfigChange();
     } else {
         realValues_[index] = LeadingDecimalReal(value);
     }
@@ -508,13 +512,6 @@ long PkgConfig::LetListPkgConfigCommands(const std::vector<long>& inheritFlags, 
     return result;
 }
 
-const PkgConfig& PkgConfig::ResolveChain(int index) const
-{
-    const PkgConfig* engine = this;
-    while (engine->intValues_[index] == kPkgConfigInherit && engine->parent_ != nullptr) engine = engine->parent_;
-    return *engine;
-}
-
 int PkgConfig::GetPhaseId() const { return ResolveChain(kPhaseId).Value(kPhaseId); }
 int PkgConfig::GetPhaseIdSinglePropEnum() const { return ResolveChain(kPhaseId).Value(kPhaseIdSinglePropEnum); }
 double PkgConfig::GetPhaseIdSinglePropVal() const
@@ -527,12 +524,6 @@ int PkgConfig::GetLiqOrder() const { return ResolveChain(kPhaseId).Value(kLiqOrd
 int PkgConfig::GetLiqOrderSinglePropEnum() const { return ResolveChain(kPhaseId).Value(kLiqOrderSinglePropEnum); }
 int PkgConfig::GetSolOrder() const { return ResolveChain(kPhaseId).Value(kSolOrder); }
 int PkgConfig::GetSolOrderSinglePropEnum() const { return ResolveChain(kPhaseId).Value(kSolOrderSinglePropEnum); }
-
-bool PkgConfig::UsesPseudoRoot() const
-{
-    const PkgConfig& engine = ResolveChain(kVolRoot);
-    return engine.Value(kVolRoot) == kPkgConfigPseudoMethod && engine.Value(kVolRootPseudoMethod) == 1;
-}
 
 bool PkgConfig::Asme95Enabled() const { return ResolveChain(kAsme95).Value(kAsme95) != kPkgConfigDisable; }
 bool PkgConfig::Asme97Enabled() const { return ResolveChain(kAsme97).Value(kAsme97) != kPkgConfigDisable; }

@@ -112,7 +112,12 @@ public:
     int GetLiqOrderSinglePropEnum() const;
     int GetSolOrder() const;
     int GetSolOrderSinglePropEnum() const;
-    bool UsesPseudoRoot() const;
+    // Inline: every cubic Z factor and ln phi evaluation asks.
+    bool UsesPseudoRoot() const
+    {
+        const PkgConfig& engine = ResolveChain(kVolRoot);
+        return engine.Value(kVolRoot) == kPkgConfigPseudoMethod && engine.Value(kVolRootPseudoMethod) == 1;
+    }
     bool Asme95Enabled() const;
     bool Asme97Enabled() const;
     bool HeatOfReactionMultipliersEnabled() const;
@@ -134,7 +139,12 @@ public:
     static const std::vector<PkgConfigSetting>& SettingTable();
 
 private:
-    const PkgConfig& ResolveChain(int index) const;
+    const PkgConfig& ResolveChain(int index) const
+    {
+        const PkgConfig* engine = this;
+        while (engine->intValues_[index] == kPkgConfigInherit && engine->parent_ != nullptr) engine = engine->parent_;
+        return *engine;
+    }
     int Value(int index) const { return intValues_[index]; }
     long FindSetting(const std::string& name, int& index);
     long SplitText(const std::string& text, std::vector<std::string>& tokens, std::string& message);

@@ -22,7 +22,7 @@ int GetStartPhaseSplitFlags(TOVPropertyPackage& package, double P, double T, con
 {
     const int n = std::min(package.GetCompoundCount(), static_cast<int>(flags.size()));
     if (n <= 0) return 0;
-    TOVProperty* property = package.GetPropertyByName(PropertyName());
+    TOVProperty* property = package.GetPropertyByNameKept(PropertyName(), package.StartSplitLookup());
     if (property == nullptr) {
         std::fill(flags.begin(), flags.begin() + n, 1);
         return n;
@@ -43,7 +43,7 @@ int CountStartPhaseSplitCompounds(const TOVPropertyPackage& package, double P, d
 {
     presentCount = 0;
     if (x == nullptr) return 0;
-    const bool limited = package.GetPropertyByName(PropertyName()) != nullptr;
+    const bool limited = package.GetPropertyByNameKept(PropertyName(), package.StartSplitLookup()) != nullptr;
     int count = 0;
     for (int i = 0; i < package.GetCompoundCount(); ++i) {
         if (!(x[i] > kPresentFraction)) continue;

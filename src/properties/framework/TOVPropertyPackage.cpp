@@ -320,7 +320,10 @@ void TOVPropertyPackage::ResetChangeCounters()
 
 void TOVPropertyPackage::SetActiveConfiguration(int configuration)
 {
-    if (configuration == 0 || configuration == 2) activeConfiguration_ = configuration;
+    if ((configuration == 0 || configuration == 2) && configuration != activeConfiguration_) {
+        activeConfiguration_ = configuration;
+        tov::NotePkgConfigChange();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "foundation/TokenObj.h"
 #include "properties/framework/OwnedHandle.h"
 #include "properties/framework/PackagePointerArray.h"
+#include "properties/framework/PkgConfigChanges.h"
 
 class KYRThermoDistribution;
 class MixedProp;
@@ -306,6 +307,16 @@ public:
     int GetPropertyCapacity() const { return properties_.Capacity(); }
     // First property whose name equals name without regard to ASCII case.
     TOVProperty* GetPropertyByName(const std::string& name) const;
+    // GetPropertyByName(name) for a name asked on every flash: the answer is
+    // kept with the property list's change count. The slot is the caller's,
+    // one per name.
+    struct KeptPropertyLookup {
+        unsigned changes = 0;
+        bool known = false;
+        TOVProperty* property = nullptr;
+    };
+    TOVProperty* GetPropertyByNameKept(const std::string& name, KeptPropertyLookup& kept) const;
+    KeptPropertyLookup& StartSplitLookup() const { return startSplitLookup_; }
     // A model that cannot evaluate (its data failed to load) says why here, so
     // that a failed flash on the package can report it.
     void NoteModelFailure(const std::string& text) { modelFailureText_ = text; }
@@ -378,7 +389,14 @@ public:
     int GetConstantTableRowLength() const { return constantRowLength_; }
     int GetConstantTableRowCount() const { return constantRowCount_; }
     // Row r, compound c; -12321 when either is outside the table.
-    double CompoundDoubleValue(int c, int r) const;
+    // Inline: the models read their constants through it on every evaluation.
+    double CompoundDoubleValue(int c, int r) const
+    {
+        if (c < 0 || c >= compounds_.Count() || c >= constantRowLength_ || r < 0 || r >= constantRowCount_ ||
+            !constantTable_)
+            return -12321.0;
+        return constantTable_[static_cast<size_t>(r) * constantRowLength_ + static_cast<size_t>(c)];
+    }
     // Writes the table entry and the compound's variable; refused (false)
     // outside the table.
     bool SetCompoundDoubleValue(int c, int r, double value);
@@ -493,6 +511,8 @@ public:
     virtual std::string DescribeMatrices() const;
     virtual void GetMatrixNames(std::string& names, std::string& details) const;
     std::string GetPropertyPackageName() const { return packageName_; }
+    // The same without a copy, for the tests made on every flash.
+    const std::string& PropertyPackageName() const { return packageName_; }
     void SetPropertyPackageName(const std::string& name) { packageName_ = name; }
     const std::string& GetDataSource() const { return dataSource_; }
     void SetDataSource(const std::string& source) { dataSource_ = source; }
@@ -618,7 +638,13 @@ public:
     // 0 or 2; other values are ignored.
     void SetActiveConfiguration(int configuration);
     int GetActiveConfiguration() const { return activeConfiguration_; }
-    bool UsePseudoVolumeRoot() const;
+    // Asked on every cubic evaluation: the answer is kept until a setting of
+    // any engine changes, an engine comes, goes or moves to another package,
+    // or the active configuration moves (tov::pkgConfigChanges counts each).
+    bool UsePseudoVolumeRoot() const
+    {
+        return pseudoRootChanges_ == tov::pkgConfigChanges ? pseudoRootValue_ : ResolvePseudoVolumeRoot();
+    }
     bool UseAsme95() const;
     bool UseAsme97() const;
     int GetHeatOfReactionMethod() const;
@@ -815,6 +841,7 @@ private:
     // properties it reaches (built at the first judgement after binding).
     void NotePartner(int index) const;
     mutable int bindingProperty_ = -1;
+    mutable KeptPropertyLookup startSplitLookup_;
     mutable std::vector<std::vector<int>> partnerEdges_;
     mutable std::vector<std::vector<int>> reachedCache_;
     // Per read property: the per-phase links (phase, property index) of the
@@ -874,6 +901,9 @@ private:
     int activeConfiguration_ = 0;
     std::unique_ptr<PkgConfig> config0_;
     std::unique_ptr<PkgConfig> config2_;
+    bool ResolvePseudoVolumeRoot() const;
+    mutable unsigned pseudoRootChanges_ = 0;  // 0: no answer kept
+    mutable bool pseudoRootValue_ = false;
 
     std::string postedResultName_;
     std::string postedResultText_;

@@ -144,6 +144,44 @@ TEST_F(PackageLookups, ConfigurationAccessorsFollowTheInheritChain)
     EXPECT_EQ(mine0->Owner(), &other);
 }
 
+TEST_F(PackageLookups, PseudoRootAnswerFollowsEveryEngineChange)
+{
+    PkgConfig global0(0), global2(2);
+    std::string message;
+    // Asked first of the process-wide engine, then of the package's own.
+    const bool processWide = package.UsePseudoVolumeRoot();
+    EXPECT_EQ(processWide, GetGlobalPkgConfig(0).UsesPseudoRoot());
+    package.CreatePkgConfigs(global0, global2);
+    EXPECT_FALSE(package.UsePseudoVolumeRoot());
+
+    // Writes to the parent the child inherits from: the method, then its
+    // pseudo-root switch off and on.
+    ASSERT_EQ(global0.LetPkgConfigCommand("VolRoot", "PseudoMethod", 0, message), 0) << message;
+    EXPECT_EQ(package.UsePseudoVolumeRoot(), global0.UsesPseudoRoot());
+    ASSERT_EQ(global0.LetPkgConfigCommand("VolRootPseudoMethod", "0", 0, message), 0) << message;
+    EXPECT_FALSE(package.UsePseudoVolumeRoot());
+    ASSERT_EQ(global0.LetPkgConfigCommand("VolRootPseudoMethod", "1", 0, message), 0) << message;
+    EXPECT_TRUE(package.UsePseudoVolumeRoot());
+
+    // The child's own setting, then the other configuration and back.
+    ASSERT_EQ(package.GetPkgConfig(0)->LetPkgConfigCommand("VolRoot", "Standard", 0, message), 0) << message;
+    EXPECT_FALSE(package.UsePseudoVolumeRoot());
+    ASSERT_EQ(global2.LetPkgConfigCommand("VolRoot", "PseudoMethod", 0, message), 0) << message;
+    ASSERT_EQ(global2.LetPkgConfigCommand("VolRootPseudoMethod", "1", 0, message), 0) << message;
+    package.SetActiveConfiguration(2);
+    EXPECT_TRUE(package.UsePseudoVolumeRoot());
+    package.SetActiveConfiguration(0);
+    EXPECT_FALSE(package.UsePseudoVolumeRoot());
+
+    // Engines handed to another package: this one reads the process-wide engine again.
+    TOVPropertyPackage other;
+    package.SwapPkgConfigs(other);
+    EXPECT_EQ(package.UsePseudoVolumeRoot(), GetGlobalPkgConfig(0).UsesPseudoRoot());
+    EXPECT_FALSE(other.UsePseudoVolumeRoot());
+    ASSERT_EQ(other.GetPkgConfig(0)->LetPkgConfigCommand("VolRoot", "Inherit", 0, message), 0) << message;
+    EXPECT_TRUE(other.UsePseudoVolumeRoot());
+}
+
 TEST_F(PackageLookups, FugacityChainFlags)
 {
     // Without a LnFugacityCoefficient entry.

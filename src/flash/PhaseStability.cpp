@@ -914,6 +914,11 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
 {
     if (!planeUsable_ || referenceComposition_ == nullptr) return false;
     trials_.Evaluate(*access_, overall_, n_, P_, T_, referenceSelector_);
+    // A single compound's trial is the feed itself in its other root: no
+    // split forms from it, and which root the phase takes is the flash's.
+    int present = 0;
+    for (int i = 0; i < n_; ++i) present += Present(i) ? 1 : 0;
+    if (present < 2) return false;
     // The trials that undercut the plane as the flash entry tells it, in
     // order of depth.
     int count = 0;

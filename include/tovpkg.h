@@ -157,8 +157,8 @@ extern "C" {
  * vapour or a liquid, has a lower Gibbs energy than the result's phases (its
  * tangent-plane distance below -1e-4). The values are the model's, at a
  * local equilibrium; the message names the trial compound and phase kind.
- * Checked for pure compounds and for the vapour-fraction, bubble and dew
- * kinds (docs/flash.md says which). */
+ * Checked for every kind but the frozen, reacting, envelope and stability
+ * ones (docs/flash.md says which). */
 #define TOV_S_LOCAL_EQUILIBRIUM 100006L
 
 /* Ceilings of the argument rules. */

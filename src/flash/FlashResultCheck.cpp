@@ -11,6 +11,7 @@
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 namespace {
 
@@ -215,6 +216,86 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
     return std::string();
 }
 
+void NearPureTrials::Allocate(int n)
+{
+    valid_ = false;
+    n_ = std::max(n, 0);
+    const size_t count = static_cast<size_t>(n_);
+    z_.assign(count, 0.0);
+    w_.assign(count, 0.0);
+    lnF_.assign(2 * count * count, 0.0);
+    usable_.assign(2 * count, 0);
+}
+
+void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, double P, double T, int selector)
+{
+    valid_ = false;
+    if (z == nullptr || n < 1 || n != n_) return;
+    std::copy(z, z + n, z_.begin());
+    P_ = P;
+    T_ = T;
+    selector_ = selector;
+    int present = 0;
+    for (int i = 0; i < n; ++i) present += z[i] > 0.0 ? 1 : 0;
+    main_ = present > 1 ? kResultTrialFraction : 1.0;
+    rest_ = present > 1 ? (1.0 - kResultTrialFraction) / (present - 1) : 0.0;
+    TOVPropertyPackage* package = access.GetPackage();
+    const bool failureNoted = package != nullptr && !package->ModelFailureText().empty();
+    for (int c = 0; c < n; ++c) {
+        for (int i = 0; i < n; ++i) w_[static_cast<size_t>(i)] = Fraction(c, i);
+        for (int type : {FlashPhase::kTypeVapour, FlashPhase::kTypeLiquid}) {
+            const size_t k = static_cast<size_t>(2 * c + type);
+            usable_[k] = 0;
+            if (!(z[c] > 0.0)) continue;
+            const double* lnPhi = nullptr;
+            try {
+                lnPhi = access.CalcLnFugCoef(type, nullptr, P, T, selector, w_.data());
+            } catch (...) {
+                lnPhi = nullptr;  // no root of that kind there: no trial of it
+            }
+            if (lnPhi == nullptr) continue;
+            double* row = lnF_.data() + k * static_cast<size_t>(n);
+            bool usable = true;
+            for (int i = 0; i < n && usable; ++i) {
+                const double wi = w_[static_cast<size_t>(i)];
+                if (!(wi > 0.0)) {
+                    row[i] = 0.0;
+                    continue;
+                }
+                usable = IsUsableValue(lnPhi[i]);
+                row[i] = std::log(wi) + lnPhi[i];
+            }
+            usable_[k] = usable ? 1 : 0;
+        }
+    }
+    if (package != nullptr && !failureNoted) package->ClearModelFailure();
+    valid_ = true;
+}
+
+bool NearPureTrials::Of(const double* z, int n, double P, double T, int selector) const
+{
+    return valid_ && z != nullptr && n == n_ && P == P_ && T == T_ && selector == selector_ &&
+           std::equal(z, z + n, z_.begin());
+}
+
+void NearPureTrials::Composition(int k, double* w) const
+{
+    const int c = Compound(k);
+    for (int i = 0; i < n_; ++i) w[i] = Fraction(c, i);
+}
+
+double NearPureTrials::Distance(int k, const double* plane) const
+{
+    const int c = Compound(k);
+    const double* row = lnF_.data() + static_cast<size_t>(k) * static_cast<size_t>(n_);
+    double distance = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        const double wi = Fraction(c, i);
+        if (wi > 0.0) distance += wi * (row[i] - plane[i]);
+    }
+    return distance;
+}
+
 std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
                                 const PhaseStability* const* testers, int testerCount)
 {
@@ -227,9 +308,7 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
     // The plane of each present fluid phase: ln x + ln phi of the feed's
     // compounds (ln P is the trials' too and drops out).
     thread_local std::vector<double> planes;
-    thread_local std::vector<double> w;
     planes.resize(static_cast<size_t>(kMostCheckedPhases) * static_cast<size_t>(n));
-    w.resize(static_cast<size_t>(n));
     int count = 0;
     double P = 0.0, T = 0.0;
     int selector = 0;
@@ -277,49 +356,35 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
     }
     if (count == 0) return std::string();
 
-    int present = 0;
-    for (int i = 0; i < n; ++i) present += z[i] > 0.0 ? 1 : 0;
-    const double rest = present > 1 ? (1.0 - kResultTrialFraction) / (present - 1) : 0.0;
+    // Trials a tester evaluated of this feed at this state are read as they are.
+    const NearPureTrials* trials = nullptr;
+    for (int k = 0; k < testerCount && trials == nullptr; ++k)
+        if (testers[k] != nullptr) trials = testers[k]->TrialsOf(z, n, P, T, selector);
+    if (trials == nullptr) {
+        thread_local NearPureTrials own;
+        if (own.CompoundCount() != n) own.Allocate(n);
+        own.Evaluate(access, z, n, P, T, selector);
+        trials = &own;
+    }
 
     double deepest = -kResultUndercutTolerance;
     int deepestCompound = -1, deepestType = -1;
-    for (int c = 0; c < n; ++c) {
-        if (!(z[c] > 0.0)) continue;
-        for (int i = 0; i < n; ++i)
-            w[static_cast<size_t>(i)] = !(z[i] > 0.0) ? 0.0 : i == c ? (present > 1 ? kResultTrialFraction : 1.0) : rest;
-        for (int type : {FlashPhase::kTypeVapour, FlashPhase::kTypeLiquid}) {
-            const double* lnPhi = nullptr;
-            try {
-                lnPhi = access.CalcLnFugCoef(type, nullptr, P, T, selector, w.data());
-            } catch (...) {
-                lnPhi = nullptr;  // no root of that kind there: no trial of it
-            }
-            if (lnPhi == nullptr) continue;
-            // The trial against the highest of the planes: a gap in ln f
-            // between the phases is the equilibrium test's, not this one's.
-            bool usable = true;
-            bool any = false;
-            double highest = 0.0;
-            for (int j = 0; j < count && usable; ++j) {
-                const double* row = planes.data() + static_cast<std::ptrdiff_t>(j) * n;
-                double tpd = 0.0;
-                for (int i = 0; i < n && usable; ++i) {
-                    const double wi = w[static_cast<size_t>(i)];
-                    if (!(wi > 0.0)) continue;
-                    usable = IsUsableValue(lnPhi[i]);
-                    tpd += wi * (std::log(wi) + lnPhi[i] - row[i]);
-                }
-                if (usable && (!any || tpd > highest)) highest = tpd;
-                any = any || usable;
-            }
-            if (usable && any && highest < deepest) {
-                deepest = highest;
-                deepestCompound = c;
-                deepestType = type;
-            }
+    for (int k = 0; k < trials->Count(); ++k) {
+        if (!trials->Usable(k)) continue;
+        // The trial against the highest of the planes: a gap in ln f
+        // between the phases is the equilibrium test's, not this one's.
+        double highest = trials->Distance(k, planes.data());
+        for (int j = 1; j < count; ++j)
+            highest = std::max(highest, trials->Distance(k, planes.data() + static_cast<std::ptrdiff_t>(j) * n));
+        if (highest < deepest) {
+            deepest = highest;
+            deepestCompound = trials->Compound(k);
+            deepestType = trials->PhaseType(k);
         }
     }
     if (deepestCompound < 0) return std::string();
+    int present = 0;
+    for (int i = 0; i < n; ++i) present += z[i] > 0.0 ? 1 : 0;
     return std::string("the ") + (deepestType == FlashPhase::kTypeVapour ? "vapour" : "liquid") + " of " +
            Number(present > 1 ? kResultTrialFraction : 1.0) + " " + access.GetCompoundName(deepestCompound) +
            " lies " + Number(-deepest) + " below the tangent plane of the result's phases";

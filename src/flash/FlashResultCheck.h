@@ -6,6 +6,7 @@
 // state (from the phase's result cache where the model keeps one); a single
 // phase is checked for its fractions alone.
 #include <string>
+#include <vector>
 
 class FlashFluid;
 class FlashPkgAccess;
@@ -81,10 +82,53 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
 inline constexpr double kResultTrialFraction = 0.99;
 inline constexpr double kResultUndercutTolerance = 1e-4;
 
+// The near-pure trials of a feed at one state, each evaluated once. Trial
+// 2c + t is compound c at kResultTrialFraction, the rest shared evenly among
+// the feed's other compounds, as a vapour (t = 0) or a liquid (t = 1). Rows
+// are sized by Allocate: an evaluation allocates nothing.
+class NearPureTrials {
+public:
+    void Allocate(int n);
+    // Evaluates every trial of feed z at P and T in the configuration
+    // selector. A trial the model gives no usable ln phi for stays unusable;
+    // a failure the model notes for it is the trial's and is cleared.
+    void Evaluate(FlashPkgAccess& access, const double* z, int n, double P, double T, int selector);
+    // Whether these are the trials of feed z at P and T, bit for bit.
+    bool Of(const double* z, int n, double P, double T, int selector) const;
+    void Invalidate() { valid_ = false; }
+
+    int CompoundCount() const { return n_; }
+    // Trials evaluated: 2n, 0 before an evaluation.
+    int Count() const { return valid_ ? 2 * n_ : 0; }
+    bool Usable(int k) const { return usable_[static_cast<size_t>(k)] != 0; }
+    int Compound(int k) const { return k / 2; }
+    int PhaseType(int k) const { return k % 2; }
+    // The trial's mole fractions into w (n values).
+    void Composition(int k, double* w) const;
+    // Its reduced tangent-plane distance sum w (ln w + ln phi(w) - plane)
+    // against a phase's plane, ln x + ln phi of each compound of the feed.
+    double Distance(int k, const double* plane) const;
+
+private:
+    double Fraction(int c, int i) const { return !(z_[static_cast<size_t>(i)] > 0.0) ? 0.0 : i == c ? main_ : rest_; }
+
+    int n_ = 0;
+    bool valid_ = false;
+    double P_ = 0.0, T_ = 0.0;
+    int selector_ = 0;
+    double main_ = 1.0, rest_ = 0.0;
+    std::vector<double> z_;
+    std::vector<double> w_;
+    std::vector<double> lnF_;  // per trial: ln w + ln phi of each compound
+    std::vector<char> usable_;
+};
+
 // "" when no trial undercuts the result (or the model has no ln phi to
 // tell); otherwise the deepest trial, its compound and phase kind, for the
 // flash's warning. A phase one of the flash's own stability tests last
 // tested alone at its state takes its plane from that test
-// (PhaseStability::CoveredPlane).
+// (PhaseStability::CoveredPlane), and trials a tester evaluated of the same
+// feed at the same state are read, not evaluated again
+// (PhaseStability::TrialsOf).
 std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
                                 const PhaseStability* const* testers = nullptr, int testerCount = 0);

@@ -141,6 +141,10 @@ void PhaseStability::Allocate(int n)
         splitFlags_.assign(count, 1);
         coveredX_.assign(count, 0.0);
         coveredPlane_.assign(count, 0.0);
+        plane_.assign(count, 0.0);
+        trials_.Allocate(n);
+        seeds_.assign(2 * count, 0);
+        seedDistances_.assign(2 * count, 0.0);
         if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
         guessStore_->Reserve(n);
         n_ = n;
@@ -164,6 +168,10 @@ void PhaseStability::Allocate(int n)
         splitFlags_ = {};
         coveredX_ = {};
         coveredPlane_ = {};
+        plane_ = {};
+        trials_.Allocate(0);
+        seeds_ = {};
+        seedDistances_ = {};
         if (ownsSettings_) delete settings_;
         settings_ = nullptr;
         ownsSettings_ = false;
@@ -173,6 +181,7 @@ void PhaseStability::Allocate(int n)
     P_ = kNotSetValue;
     T_ = kNotSetValue;
     coverageValid_ = false;
+    trials_.Invalidate();
     referenceSlot_ = kNoSlot;
     access_ = nullptr;
     trial_ = nullptr;
@@ -318,13 +327,21 @@ void PhaseStability::PrepareReferencePhase()
     const double* lnPhi = access_->CalcLnFugCoef(referenceType_, nullptr, P_, T_, Selector(*reference), x);
     if (lnPhi == nullptr) return;  // no fugacity model: nothing to test against
     referenceComposition_ = x;
+    referenceSelector_ = Selector(*reference);
+    planeUsable_ = true;
     for (int i = 0; i < n_; ++i) {
         if (Present(i)) {
             lnX_[i] = std::log(std::max(x[i], kTinyFraction));
             d_[i] = lnX_[i] + lnPhi[i];
+            plane_[i] = d_[i];
         } else {
             d_[i] = 0.0;
             lnW_[i] = 0.0;
+            plane_[i] = 0.0;
+            if (overall_[i] > 0.0) {
+                planeUsable_ = planeUsable_ && x[i] > 0.0 && IsUsableValue(lnPhi[i]);
+                if (planeUsable_) plane_[i] = std::log(x[i]) + lnPhi[i];
+            }
         }
     }
     if (Debug()) {
@@ -800,97 +817,159 @@ bool PhaseStability::PlainVerdict(double S, double resolution, double threshold,
     return resolution < kIdenticalPhase && IdenticalPhase(kIdenticalPhase - resolution) != kNoSlot;
 }
 
+bool PhaseStability::RunGuess(Variant variant, int m, int number, int& status)
+{
+    const StabTestSettings& s = *settings_;
+    const bool debug = Debug();
+    FlashPhase& trial = *trial_;
+    const int type = trial.PhaseType();
+    if (type == kLiquid && liquidCount_ >= s.MaxLiquids) {
+        if (debug)
+            LogDebug(tov::CFormat("    Skip as liq count = %d; max allowable liqs = %d", liquidCount_, s.MaxLiquids));
+        return false;
+    }
+    if (spec_ != nullptr && (spec_->flags & StabTestSpec::kSkipReferenceType) != 0 && type == referenceType_) {
+        if (debug) LogDebug("Skip by user criterion");
+        return false;
+    }
+    if (type == kVapour && referenceType_ == kVapour) {
+        if (debug) LogDebug("Skip as both phases are Vapour");
+        return false;
+    }
+    status = kUndetermined;
+    if (debug) {
+        LogVectorDebug("Stability Initial Guess", trial.CompositionData());
+        LogDebug(type == kVapour ? "    Searching for Vapour" : "    Searching for Liquid");
+    }
+    const TOVPropertyPackage* package = access_->GetPackage();
+    if (package != nullptr && package->IsReactingSystem()) {
+        if (debug) LogDebug("Skip for reacting systems");
+        return false;
+    }
+    // W of the guess is read only by the first iteration's ratio.
+    if (debug || s.MinTrivialIterations <= 1) {
+        const double clampStart = FlashOptions().clampStart;
+        const double clampLimit = FlashOptions().clampLimit;
+        for (int i = 0; i < n_; ++i) W_[i] = ClampedBoundedExp(lnW_[i], clampStart, clampLimit);
+    }
+
+    bool exhausted = false;
+    double S = 0.0;
+    status = Iterate(variant, number > 3, exhausted, S);
+    if (exhausted) {
+        if (variant == Variant::kFull) {
+            status = kStatusStable;
+            if (m >= 0 && S > 1.0 + 3.0 * Margin() && S > guessStore_->sum)
+                guessStore_->Store(m, S, trial.CompositionData(), n_, type);
+        } else {
+            status = S > 1.0 + 100.0 * Margin() ? kStatusUnstable : kStatusStable;
+        }
+    }
+    if (debug) {
+        if (exhausted && variant == Variant::kFull && m >= 0 && guessStore_->position == m)
+            LogDebug("Unconverged result appears unstable, store for later use");
+        else
+            LogDebug(status == kStatusUnstable ? "system is UNSTABLE" : "system is Stable");
+    }
+    if (status != kStatusUnstable) return false;
+    if (FindIdenticalPhase(kIdenticalPhase)) {
+        status = kStatusStable;
+        return false;
+    }
+    const FlashPhase* vapour = fluid_->Phase(FlashFluid::kVapour);
+    const bool noVapour = vapour == nullptr || !(vapour->Fraction() > 0.0);
+    if (!(type == kVapour && noVapour) && LowerGibbsRoot(trial, *access_, logger_) != 1) {
+        status = kStatusStable;
+        if (debug) LogDebug("Discard unstable phase as it is not in its most stable state");
+        return false;
+    }
+    if (variant == Variant::kFromTrial && exhausted) {
+        const double distance = TangentPlaneDistance(trial.CompositionData(), type, Selector(trial), P_, T_);
+        if (!(distance < -Margin())) {
+            status = kStatusStable;
+            return false;
+        }
+    }
+    return true;
+}
+
+void PhaseStability::SetSeed(int k)
+{
+    // A trace the test leaves out of its trials is left out of this one too.
+    double* y = trial_->CompositionData();
+    trials_.Composition(k, y);
+    double sum = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        if (!Present(i)) y[i] = 0.0;
+        sum += y[i];
+    }
+    for (int i = 0; i < n_; ++i) {
+        y[i] /= sum;
+        lnW_[i] = Present(i) ? std::log(y[i]) : 0.0;
+    }
+    SetTrialType(trials_.PhaseType(k) == FlashPhase::kTypeVapour ? kVapour : kLiquid);
+}
+
+bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
+{
+    if (!planeUsable_ || referenceComposition_ == nullptr) return false;
+    trials_.Evaluate(*access_, overall_, n_, P_, T_, referenceSelector_);
+    // A single compound's trial is the feed itself in its other root: no
+    // split forms from it, and which root the phase takes is the flash's.
+    int present = 0;
+    for (int i = 0; i < n_; ++i) present += Present(i) ? 1 : 0;
+    if (present < 2) return false;
+    // The trials that undercut the plane as the flash entry tells it, in
+    // order of depth.
+    int count = 0;
+    for (int k = 0; k < trials_.Count(); ++k) {
+        if (!trials_.Usable(k)) continue;
+        const double distance = trials_.Distance(k, plane_.data());
+        if (!(distance < -kResultUndercutTolerance)) continue;
+        int at = count++;
+        for (; at > 0 && seedDistances_[at - 1] > distance; --at) {
+            seeds_[at] = seeds_[at - 1];
+            seedDistances_[at] = seedDistances_[at - 1];
+        }
+        seeds_[at] = k;
+        seedDistances_[at] = distance;
+    }
+    const bool debug = Debug();
+    for (int j = 0; j < count; ++j) {
+        const int k = seeds_[j];
+        if (!Present(trials_.Compound(k))) continue;
+        if (debug)
+            LogDebug(tov::CFormat("Init from near-pure trial of compound %d, distance/RT = %g", trials_.Compound(k),
+                                  seedDistances_[j]));
+        SetSeed(k);
+        if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + trials_.Compound(k), status)) return true;
+    }
+    return false;
+}
+
+const NearPureTrials* PhaseStability::TrialsOf(const double* z, int n, double P, double T, int selector) const
+{
+    return trials_.Of(z, n, P, T, selector) ? &trials_ : nullptr;
+}
+
 int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& fluid, FlashPhase& trial,
                         StabTestSpec* spec)
 {
+    // What the result check reads is the latest test's alone.
     coverageValid_ = false;
+    trials_.Invalidate();
     if (settings_->Enabled == 0) return kStable;
     const bool prepared = Prepare(access, fluid, trial, spec);
     int status = kStatusStable;
     if (prepared) {
-        const StabTestSettings& s = *settings_;
         const bool debug = Debug();
-        const bool liquidLimit = liquidCount_ >= s.MaxLiquids;
         TOVPropertyPackage* package = access.GetPackage();
         const bool reacting = package != nullptr && package->IsReactingSystem();
         bool accepted = false;
         status = kUndetermined;
         for (int m = 0; m <= n_ + 3 && !accepted; ++m) {
             const int number = spec != nullptr ? spec->GuessAt(m) : m;
-            if (!InitialGuess(number)) continue;
-            const int type = trial.PhaseType();
-            if (type == kLiquid && liquidLimit) {
-                if (debug)
-                    LogDebug(tov::CFormat("    Skip as liq count = %d; max allowable liqs = %d", liquidCount_,
-                                          s.MaxLiquids));
-                continue;
-            }
-            if (spec != nullptr && (spec->flags & StabTestSpec::kSkipReferenceType) != 0 &&
-                type == referenceType_) {
-                if (debug) LogDebug("Skip by user criterion");
-                continue;
-            }
-            if (type == kVapour && referenceType_ == kVapour) {
-                if (debug) LogDebug("Skip as both phases are Vapour");
-                continue;
-            }
-            status = kUndetermined;
-            if (debug) {
-                LogVectorDebug("Stability Initial Guess", trial.CompositionData());
-                LogDebug(type == kVapour ? "    Searching for Vapour" : "    Searching for Liquid");
-            }
-            if (reacting) {
-                if (debug) LogDebug("Skip for reacting systems");
-                continue;
-            }
-            // W of the guess is read only by the first iteration's ratio.
-            if (debug || s.MinTrivialIterations <= 1) {
-                const double clampStart = FlashOptions().clampStart;
-                const double clampLimit = FlashOptions().clampLimit;
-                for (int i = 0; i < n_; ++i) W_[i] = ClampedBoundedExp(lnW_[i], clampStart, clampLimit);
-            }
-
-            bool exhausted = false;
-            double S = 0.0;
-            status = Iterate(variant, number > 3, exhausted, S);
-            if (exhausted) {
-                if (variant == Variant::kFull) {
-                    status = kStatusStable;
-                    if (S > 1.0 + 3.0 * Margin() && S > guessStore_->sum)
-                        guessStore_->Store(m, S, trial.CompositionData(), n_, type);
-                } else {
-                    status = S > 1.0 + 100.0 * Margin() ? kStatusUnstable : kStatusStable;
-                }
-            }
-            if (debug) {
-                if (exhausted && variant == Variant::kFull && guessStore_->position == m)
-                    LogDebug("Unconverged result appears unstable, store for later use");
-                else
-                    LogDebug(status == kStatusUnstable ? "system is UNSTABLE" : "system is Stable");
-            }
-            if (status != kStatusUnstable) continue;
-            if (FindIdenticalPhase(kIdenticalPhase)) {
-                status = kStatusStable;
-                continue;
-            }
-            const FlashPhase* vapour = fluid.Phase(FlashFluid::kVapour);
-            const bool noVapour = vapour == nullptr || !(vapour->Fraction() > 0.0);
-            if (!(type == kVapour && noVapour)) {
-                if (LowerGibbsRoot(trial, access, logger_) != 1) {
-                    status = kStatusStable;
-                    if (debug) LogDebug("Discard unstable phase as it is not in its most stable state");
-                    continue;
-                }
-            }
-            if (variant == Variant::kFromTrial && exhausted) {
-                const double distance =
-                    TangentPlaneDistance(trial.CompositionData(), type, Selector(trial), P_, T_);
-                if (!(distance < -Margin())) {
-                    status = kStatusStable;
-                    continue;
-                }
-            }
-            accepted = true;
+            if (InitialGuess(number)) accepted = RunGuess(variant, m, number, status);
         }
 
         if (!accepted && variant == Variant::kFull && guessStore_->sum > 1.0 + 3.0 * Margin()) {
@@ -914,6 +993,9 @@ int PhaseStability::Run(Variant variant, FlashPkgAccess& access, FlashFluid& flu
                 }
             }
         }
+        if (status != kStatusUnstable && variant == Variant::kFull && !reacting &&
+            RunNearPureTrials(variant, status))
+            status = kStatusUnstable;
     }
     KeepCoverage(variant, prepared, status);
     trial_ = nullptr;

@@ -4,7 +4,10 @@
 // substitution with a dominant-eigenvalue step, until the residuals vanish,
 // the trial collapses onto the reference phase or the iterations run out.
 // An instability leaves the incipient phase (normalised composition and
-// type) in the caller's trial phase.
+// type) in the caller's trial phase. A test that finds no instability from
+// its guesses evaluates the feed's near-pure trials once each (those the
+// flash entry holds a result to); one below the reference's tangent plane
+// is iterated as a further guess.
 //
 // Work arrays are sized once per compound count; a test allocates nothing.
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "flash/FlashResultCheck.h"
 #include "flash/StabTestSettings.h"
 
 class FlashFluid;
@@ -130,6 +134,10 @@ public:
     // alone, at its state and composition, and ended stable; else null. The
     // result check takes it rather than evaluate the phase again.
     const double* CoveredPlane(const FlashPhase& phase) const;
+    // The near-pure trials the latest test evaluated (a full one that its
+    // guesses found stable), when they are of feed z at P and T in that
+    // configuration; else null.
+    const NearPureTrials* TrialsOf(const double* z, int n, double P, double T, int selector) const;
 
 protected:
     enum Status { kUndetermined = 2, kStatusStable = 3, kStatusUnstable = 4 };
@@ -143,6 +151,16 @@ protected:
     void PrepareReferencePhase();
     int InitialGuess(int number);
     bool PureCompoundGuess(int number);
+    // Iterates the trial set up in the trial phase and ln W as guess number
+    // at loop position m (-1: no position to store it under) and judges it;
+    // true when it is the incipient phase. A guess the test skips leaves
+    // status as it was.
+    bool RunGuess(Variant variant, int m, int number, int& status);
+    // Near-pure trial k as the trial phase and its ln W.
+    void SetSeed(int k);
+    // After no guess found an instability: the near-pure trials below the
+    // reference's tangent plane, deepest first, as further guesses.
+    bool RunNearPureTrials(Variant variant, int& status);
     // Iterates one guess; returns the final status and whether iterations ran out.
     int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);
     void KeepCoverage(Variant variant, bool prepared, int status);
@@ -187,6 +205,14 @@ protected:
     std::vector<double> r_;
     std::vector<double> previousLnW_;  // the trial's ln W one iteration back
     std::vector<double> lnX_;          // ln of the reference composition
+    // ln x + ln phi of the reference for every compound of the feed, traces
+    // included (d_ leaves them 0); planeUsable_ false when one has none.
+    std::vector<double> plane_;
+    bool planeUsable_ = false;
+    int referenceSelector_ = 0;
+    NearPureTrials trials_;
+    std::vector<int> seeds_;  // trial numbers below the plane, deepest first
+    std::vector<double> seedDistances_;
     std::vector<int> splitFlags_;
     const double* referenceComposition_ = nullptr;
     int referenceSlot_ = kNoSlot;

@@ -182,8 +182,9 @@ TEST_P(EnvelopePhysics, CurveSeparatesOneFromTwoPhaseStates)
         const EnvelopePoint& p = tracer.Point(i);
         // Near the critical point both sides are within a kPa of another branch.
         if (p.type != EnvelopePoint::kNormal || LargestLnK(p, n) < 0.3 || p.P < 20.0) continue;
-        bool twoBelow = phases(p.P - 1.0, p.T) >= 2;
-        bool twoAbove = phases(p.P + 1.0, p.T) >= 2;
+        const int below = phases(p.P - 1.0, p.T), above = phases(p.P + 1.0, p.T);
+        bool twoBelow = below >= 2;
+        bool twoAbove = above >= 2;
         if (!twoBelow && !twoAbove && GetParam()->flashMissesNearDewLine) {
             // The PT flash's stability test misses the incipient liquid this
             // close to the upper dew line of the rich gas. The tangent plane
@@ -193,7 +194,13 @@ TEST_P(EnvelopePhysics, CurveSeparatesOneFromTwoPhaseStates)
             twoAbove = TangentPlaneDistance(p, p.P + 1.0) < 0.0;
             ++wide;
         }
-        EXPECT_NE(twoBelow, twoAbove) << "point " << i << " at " << p.P << " kPa, " << p.T << " K";
+        // At the cold end of the ten-component gas a liquid of nearly pure
+        // carbon dioxide stands on both sides: there the curve parts three
+        // phases from two.
+        if (twoBelow && twoAbove)
+            EXPECT_NE(below, above) << "point " << i << " at " << p.P << " kPa, " << p.T << " K";
+        else
+            EXPECT_NE(twoBelow, twoAbove) << "point " << i << " at " << p.P << " kPa, " << p.T << " K";
         ++checked;
     }
     EXPECT_GT(checked, 30);

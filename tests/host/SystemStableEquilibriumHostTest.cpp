@@ -3,7 +3,9 @@
 // lies below the tangent plane of the result's phases. Where the flash ends
 // on a local equilibrium it says so with TOV_S_LOCAL_EQUILIBRIUM. Each case
 // is one way a flash has ended on such a result; the trials are judged from
-// the host's reads alone.
+// the host's reads alone. The mixtures' PT and PH flashes whose own
+// stability test missed such a trial go on to the stable split: they answer
+// 0, with equal ln f in every present phase.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +23,8 @@ namespace stableequilibrium {
 using hosttest::Message;
 
 constexpr long kComposition = -4, kPressure = -1, kLnFugacityCoefficient = 4;
-constexpr long kPT = 0, kBubbleT = 2, kDewT = 3;
+constexpr long kPT = 0, kBubbleT = 2, kDewT = 3, kPH = 4;
+constexpr long kEnthalpy = 8;
 
 struct StabilityCase {
     const char* label;
@@ -30,6 +33,9 @@ struct StabilityCase {
     std::vector<double> z;
     double T, P;
     long kind;
+    // Answers 0 with two or more phases, not the warning.
+    bool split = false;
+    double H = 0.0;  // the PH flash's enthalpy, kJ/kmol
 };
 
 void PrintTo(const StabilityCase& c, std::ostream* os) { *os << c.label; }
@@ -70,12 +76,18 @@ TEST_P(StableEquilibrium, ASuccessHasNoTrialBelowItsPlaneOrSaysItIsLocal)
     std::array<long, 3> phases = {hosttest::Object(pkg_, "Vapour"), hosttest::Object(pkg_, "Liquid1"),
                                   hosttest::Object(pkg_, "Liquid2")};
     ASSERT_EQ(hosttest::Define(pkg_, feed, 6, c.P, c.T, c.z), 0) << Message();
+    if (c.kind == kPH) {
+        const long one = 1;
+        long code = -1;
+        TovLetMultipleObjectDoubleValues(&pkg_, &feed, &one, &kEnthalpy, &c.H, &code);
+        ASSERT_EQ(code, 0) << Message();
+    }
     std::array<double, 3> fractions = {0.0, 0.0, 0.0};
     const long init = 0, liquids = 2, solid = 0, others = 0;
     long code = 12345;
     TovEquilibriumObjectFlash(&pkg_, &init, &c.kind, &liquids, &solid, &others, &feed, phases.data(),
                               fractions.data(), &code);
-    if (code == TOV_S_LOCAL_EQUILIBRIUM) {
+    if (code == TOV_S_LOCAL_EQUILIBRIUM && !c.split) {
         const std::string message = Message();
         EXPECT_NE(message.find("below the tangent plane"), std::string::npos) << c.label << ": " << message;
         EXPECT_TRUE(message.find("vapour of") != std::string::npos || message.find("liquid of") != std::string::npos)
@@ -99,6 +111,13 @@ TEST_P(StableEquilibrium, ASuccessHasNoTrialBelowItsPlaneOrSaysItIsLocal)
     }
     ASSERT_FALSE(planes.empty()) << c.label;
     const size_t n = c.z.size();
+    if (c.split) {
+        // One equilibrium: ln x + ln phi (ln f less ln P) alike in every phase.
+        EXPECT_GE(planes.size(), 2u) << c.label;
+        for (size_t k = 1; k < planes.size(); ++k)
+            for (size_t i = 0; i < n; ++i)
+                EXPECT_NEAR(planes[k][i], planes[0][i], 1e-4) << c.label << ": ln f of " << c.compounds[i];
+    }
     for (size_t u = 0; u < n; ++u) {
         std::vector<double> w(n, n > 1 ? 0.01 / static_cast<double>(n - 1) : 1.0);
         if (n > 1) w[u] = 0.99;
@@ -134,6 +153,29 @@ const StabilityCase kCases[] = {
      299.548,
      3835.99,
      kBubbleT},
+    // Mixtures whose PT flash ended on two phases a near-pure liquid of
+    // carbon dioxide undercut by about 1 and 0.6: the stable split has a
+    // third phase.
+    {"carbon monoxide and dioxide with pentane and hexane, PT", "APRNGL",
+     {"Carbon Monoxide", "Carbon Dioxide", "n-Pentane", "n-Hexane"}, {0.0377887, 0.267718, 0.249644, 0.444849},
+     120.615, 1.56634, kPT, true},
+    {"nitrogen, carbon dioxide, propane and hexane, PT", "Amine",
+     {"Nitrogen", "Carbon Dioxide", "Propane", "n-Hexane"}, {0.33514, 0.143686, 0.18794, 0.333233}, 131.616,
+     212.978, kPT, true},
+    // Two phases where a near-pure liquid of carbon dioxide undercut the
+    // ones the flash ended on by 0.02.
+    {"carbon dioxide with light alkanes, PT", "SARARegularSolution",
+     {"Carbon Dioxide", "n-Heptane", "n-Hexane", "n-Butane", "Propane"},
+     {0.245685, 0.0917618, 0.0526196, 0.251075, 0.358858}, 134.561, 2.12521, kPT, true},
+    // The PH flash at the enthalpy of the stable three-phase split ended on
+    // two phases near 112 K.
+    {"carbon monoxide and dioxide with pentane and hexane, PH", "APRNGL",
+     {"Carbon Monoxide", "Carbon Dioxide", "n-Pentane", "n-Hexane"}, {0.0377887, 0.267718, 0.249644, 0.444849},
+     131.646, 1.56634, kPH, true, -23517.34306},
+    // A plain vapour-liquid split, found by the guesses alone.
+    {"natural gas, PT", "Peng-Robinson",
+     {"Methane", "Ethane", "Propane", "n-Butane", "n-Pentane", "Carbon Dioxide", "Nitrogen"},
+     {0.70, 0.10, 0.08, 0.05, 0.02, 0.03, 0.02}, 233.15, 5000.0, kPT, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StableEquilibrium, ::testing::ValuesIn(kCases));

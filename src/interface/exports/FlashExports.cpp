@@ -272,32 +272,15 @@ private:
 // not only a local one: not a frozen flash (no phase may form), a stability
 // flash or the envelope (no equilibrium of their own), nor a reacting one
 // (its phases hold the reacted mixture, not the feed the trials are made of).
+// The kinds that end on a PT flash pay little for it: the PT flash's
+// stability test has evaluated the same trials at that state, and the check
+// reads them.
 bool HeldToStability(long kind)
 {
     switch (kind % 100) {
     case 10: case 11: case 13: case 14: case 15: case 17: case 18: case kDynamicsStabilityKind: return false;
     default: return true;
     }
-}
-
-// The vapour-fraction kinds (a vapour fraction at P or T, bubble and dew
-// points) end on a split no stability test has seen. The others end on the
-// PT flash's, and a mixture is left to it there: the 2n trial evaluations
-// would cost a PT flash 12 to 25 % and a PH flash 4 to 8 %.
-bool RunsNoStabilityTest(long kind)
-{
-    switch (kind % 100) {
-    case 1: case 2: case 3: case 5: case 6: case 7: case 20: return true;
-    default: return false;
-    }
-}
-
-// The compounds of the feed with a positive amount.
-int PresentCompounds(const FlashPhase& feed)
-{
-    int present = 0;
-    for (int i = 0; i < feed.CompoundCount(); ++i) present += feed.CompositionData()[i] > 0.0 ? 1 : 0;
-    return present;
 }
 
 // Calls take turns on the library's lock and a flash never starts another
@@ -554,7 +537,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // A trial evaluated where the model has no root of its kind may note a
     // failure: it is the trial's, not the result's.
     std::string undercut;
-    if (code == kFlashOk && HeldToStability(kind) && (PresentCompounds(*feed) == 1 || RunsNoStabilityTest(kind))) {
+    if (code == kFlashOk && HeldToStability(kind)) {
         undercut = flash->ResultUndercut(fluid);
         package->ClearModelFailure();
     }

@@ -120,7 +120,14 @@ std::int32_t LittleEndianInt(const std::string& bytes, std::size_t at)
     return static_cast<std::int32_t>(byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24));
 }
 
-std::string QuotedStart(const std::string& text) { return "\"" + text.substr(0, 40) + "\""; }
+std::string QuotedStart(const std::string& text)
+{
+    // Built by append: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary.
+    std::string quoted(1, '"');
+    quoted.append(text, 0, 40);
+    quoted += '"';
+    return quoted;
+}
 
 // The details file read whole, with the stamp of the bytes read; why it
 // cannot be, or "".

@@ -392,7 +392,8 @@ TOVPureComponentEstimator::Rule TOVPureComponentEstimator::FindRule(const std::s
 bool TOVPureComponentEstimator::EstimateMissingProperties(TOVPureComponent& compound, const std::string& templateName)
 {
     // 1. Message.
-    message_ = "\n" + compound.GetStringValueByName("Name");
+    message_.assign(1, '\n');
+    message_ += compound.GetStringValueByName("Name");
     EstimatorRun run(*this);
 
     // 2. Group structure.

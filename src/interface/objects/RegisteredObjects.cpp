@@ -562,7 +562,10 @@ long GetMultipleObjectDoubleValues(TovThermoContainer& container, long handle, l
                            " pressure = " + tov::FormatDefaultDouble(object->Pressure()) +
                            " temperature = " + tov::FormatDefaultDouble(object->Temperature()) +
                            " phaseType = " + NumberText(object->PhaseType()) + " composition =";
-        for (double x : object->Composition()) text += " " + tov::FormatDefaultDouble(x);
+        for (double x : object->Composition()) {
+            text += ' ';
+            text += tov::FormatDefaultDouble(x);
+        }
         Log(text, kLogDebug);
     }
 

@@ -188,11 +188,11 @@ double KYREqCalculator::Evaluate(const double* coefficients, int count, double T
     const double Tmax = coefficients[coefficientCount_ - 1];
     double y;
     if (T < Tmin && below_ != kOriginalEquation) {
-        status_ = "-";
+        status_.assign(1, '-');
         y = Tmin == kUndefinedValue ? kUndefinedValue
                                     : Extrapolate(coefficients, Tmin, Tmin + kBoundaryStep, below_, T);
     } else if (T > Tmax && above_ != kOriginalEquation) {
-        status_ = "+";
+        status_.assign(1, '+');
         y = Tmax == kUndefinedValue ? kUndefinedValue
                                     : Extrapolate(coefficients, Tmax, Tmax - kBoundaryStep, above_, T);
     } else {

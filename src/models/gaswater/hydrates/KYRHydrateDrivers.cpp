@@ -40,7 +40,7 @@ int KYRHydrate::ChooseStructure(const double values[2], double tolerance, bool l
                                 std::string& name)
 {
     if (values[0] == marker && values[1] == marker) {
-        name = "?";
+        name.assign(1, '?');
         return 0;
     }
     if (values[1] == marker) {
@@ -123,7 +123,7 @@ long KYRHydrate::FinishFormationPoint(int chosen, double T, double P, double& va
         labelPhases = false;
         if (aqueousPhasePresent && wantTwoPhaseHydrate && phaseCount > 1) {
             value = kUndefinedValue;
-            structure = "?";
+            structure.assign(1, '?');
             status = -19;
             message = StatusMessage(-19);
         }
@@ -131,7 +131,7 @@ long KYRHydrate::FinishFormationPoint(int chosen, double T, double P, double& va
     resultText = ";" + structure + ";" + phaseLabel;
     if (value != kUndefinedValue && (value > high || value < low)) {
         value = kUndefinedValue;
-        structure = "?";
+        structure.assign(1, '?');
         status = rangeCode;
         message = StatusMessage(rangeCode);
     }
@@ -191,7 +191,7 @@ long KYRHydrate::FormationCore(int flags, bool wantTwoPhase, int selectRoot, dou
                                std::string& status, std::string& message)
 {
     stable = -1;
-    structure = "?";
+    structure.assign(1, '?');
     if (listMode)
         result = "-12321 -12321 UNDEFINED";
     else
@@ -268,7 +268,7 @@ long KYRHydrate::CalculateHydrateFormation(int flags, bool wantTwoPhase, int sel
             for (long i = 0; i < compoundCount; ++i) line += Format(", z[%ld] = %g", i, composition[i]);
             Log(line + Format(", code = %ld, message = ", kHydrateEFail) + message);
         }
-        structure = "?";
+        structure.assign(1, '?');
         message = StatusMessage(kHydrateEFail) + message;
         return kHydrateEFail;
     }

@@ -42,7 +42,7 @@ long KYRHydrate::FlashFluid(std::string& message, double T, double P, const doub
     if (debugLog) Log(Format("  PT Flash Status \"%s\" (%ld)", callMessage.c_str(), code));
 
     aqueousPhasePresent = false;
-    phaseLabel = "H";
+    phaseLabel.assign(1, 'H');
     phaseCount = 0;
     int reference = -1;
     for (int i = 0; i < 3; ++i) {

@@ -88,6 +88,24 @@ double EvaluateAlphaCorrelation(double T, double Tc, double P, double Pc, const 
     return sum;
 }
 
+void AlphaCorrelationSlopes(double x, const AlphaCorrelationSet& set, double& dr, double& d2r)
+{
+    const double* c = set.c;
+    const double root = std::sqrt(x);
+    dr = c[10] + 1.5 * c[11] * root + 2.0 * c[12] * x;
+    d2r = 0.75 * c[11] / root + 2.0 * c[12];
+    // c13..c19 multiply x^3..x^9.
+    double below2 = x;  // x^(k-12) for k = 13
+    double below1 = x * x;
+    for (int k = 13; k < 20; ++k) {
+        const double n = k - 10;
+        dr += n * c[k] * below1;
+        d2r += n * (n - 1.0) * c[k] * below2;
+        below2 *= x;
+        below1 *= x;
+    }
+}
+
 double EvaluateAlphaSeries(double Tr, double y, const AlphaCorrelationSet& set)
 {
     if (y <= 0.0) return -12321.0;

@@ -42,6 +42,10 @@ bool MakeAlphaCorrelation(int family, AlphaCorrelationSet& set, int mType);
 // 1 + c10 x + c11 x^1.5 + c12 x^2 + c13 x^3 + ... + c19 x^9; -12321 when x < 0.
 double EvaluateAlphaCorrelation(double T, double Tc, double P, double Pc, const AlphaCorrelationSet& set);
 
+// dr/dx and d2r/dx2 of that series at x >= 0 (d2r/dx2 is infinite at x = 0,
+// where the x^1.5 term's curvature is).
+void AlphaCorrelationSlopes(double x, const AlphaCorrelationSet& set, double& dr, double& d2r);
+
 // The inverse series, ln of the reduced vapour pressure over Tr from
 // y = alpha / Tr - 1: -12321 for y <= 0, 1 above Tr = 0.9999.
 double EvaluateAlphaSeries(double Tr, double y, const AlphaCorrelationSet& set);

@@ -76,6 +76,13 @@ const CpSlopeRow kCpSlopeRows[] = {
      600.882,
      10056.8,
      0},
+    // The glycols' H took fitted slopes of their alpha, a sixth of the true
+    // one at 125 K, with a second derivative that was no slope of the first
+    // (pure ethylene glycol at 125 K: Cp 63 against dH/dT 823).
+    {"APRNGL", {"Ethylene Glycol"}, {1.0}, 125.0, 500.0, 1},
+    {"APRNGL", {"Ethylene Glycol"}, {1.0}, 300.0, 101.325, 1},
+    {"APRNGL", {"Triethylene Glycol", "Methane"}, {0.95, 0.05}, 260.0, 5000.0, 1},
+    {"APRNGL", {"Glycerol", "Carbon Dioxide"}, {0.9, 0.1}, 400.0, 3000.0, 1},
 };
 
 struct CpRead {

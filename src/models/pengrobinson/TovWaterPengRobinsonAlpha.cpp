@@ -83,36 +83,58 @@ bool VapourPressureForm(int row, double T, double Tr, double& s)
     return true;
 }
 
-// The glycols' and glycerol's slopes are linear fits at every temperature.
-bool OwnSlopes(int row, double T, double Tc, double m, double& d1, double& d2)
+// The slopes of the form that gives the value, so that H, Cp and the
+// temperature derivatives of ln phi are those of the Z factor's alpha.
+// Fitted linear slopes stood here once: within 1 % of these from 280 to
+// 500 K, but a sixth of them at 125 K, and their second derivative was no
+// slope of the first, so Cp was not dH/dT.
+bool VapourPressureSlopes(int row, double T, double Tc, double m, double& d1, double& d2)
 {
-    switch (row) {
-    case -1:
+    if (row == -1) {
         d1 = -m / (2.0 * std::sqrt(T * Tc));
         d2 = m / (4.0 * T * std::sqrt(T * Tc));
         return true;
-    case A::kEG:
-        d1 = 1.56084e-6 * T - 0.00183104;
-        d2 = 4.4332e-9 * T - 3.84994e-7;
-        return true;
-    case A::kDEG:
-        d1 = 3.49919e-6 * T - 0.00277773;
-        d2 = 5.96952e-6 - 6.80611e-9 * T;
-        return true;
-    case A::kTEG:
-        d1 = 3.79427e-6 * T - 0.00295491;
-        d2 = 6.36342e-6 - 6.99233e-9 * T;
-        return true;
-    case A::kGlycerol:
-        d1 = 1.5294e-6 * T - 0.0020026;
-        d2 = 3.06758e-6;
-        return true;
-    default:
-        return false;
     }
+    double s;
+    if (!VapourPressureForm(row, T, T / Tc, s)) return false;  // the table's own form and slopes
+    const VapourPressureRow* v = nullptr;
+    for (const VapourPressureRow& k : kVapourRows)
+        if (k.row == row) v = &k;
+    if (T < kIceLimit) {
+        // s = exp(F (1/T - 0.003661) + G)
+        const double g1 = -v->F / (T * T);
+        d1 = s * g1;
+        d2 = s * (g1 * g1 + 2.0 * v->F / (T * T * T));
+        return true;
+    }
+    const double psat = std::exp(v->A - v->B / T - v->C * std::log(T) + v->D * std::pow(T, v->E)) / 1000.0;
+    const AlphaCorrelationSet* set = Correlation();
+    const double r = set != nullptr ? EvaluateAlphaCorrelation(T, v->Tc, psat, v->Pc, *set) : -12321.0;
+    const double alpha = (T / v->Tc) * r;
+    if (r != -12321.0 && alpha >= 0.0) {
+        // x = -(ln Psat - ln T + const) / 10 and alpha = (T / Tc') r(x).
+        const double lnP1 = v->B / (T * T) - v->C / T + v->D * v->E * std::pow(T, v->E - 1.0);
+        const double lnP2 =
+            -2.0 * v->B / (T * T * T) + v->C / (T * T) + v->D * v->E * (v->E - 1.0) * std::pow(T, v->E - 2.0);
+        const double x = std::log((psat / v->Pc) / (T / v->Tc)) / -10.0;
+        const double x1 = -(lnP1 - 1.0 / T) / 10.0;
+        const double x2 = -(lnP2 + 1.0 / (T * T)) / 10.0;
+        double r1, r2;
+        AlphaCorrelationSlopes(x, *set, r1, r2);
+        const double a1 = r / v->Tc + (T / v->Tc) * r1 * x1;
+        const double a2 = 2.0 * r1 * x1 / v->Tc + (T / v->Tc) * (r2 * x1 * x1 + r1 * x2);
+        d1 = a1 / (2.0 * s);
+        d2 = (a2 - 2.0 * d1 * d1) / (2.0 * s);
+        return true;
+    }
+    // Glycerol's exponential stand-in, s = exp(61.9302 / T + 0.279873).
+    const double g1 = -61.9302 / (T * T);
+    d1 = s * g1;
+    d2 = s * (g1 * g1 + 2.0 * 61.9302 / (T * T * T));
+    return true;
 }
 
-const CubicOwnAlpha kWaterOwnAlpha{&VapourPressureForm, &OwnSlopes};
+const CubicOwnAlpha kWaterOwnAlpha{&VapourPressureForm, &VapourPressureSlopes};
 
 }  // namespace
 

@@ -77,9 +77,40 @@ TEST(TovWaterPengRobinsonAlpha, GlycolFormsAroundTheIcePoint)
     const double r = EvaluateAlphaCorrelation(T, 645.1, psat, 7530.0, set);
     ASSERT_GT(r, 0.0);
     EXPECT_NEAR(S(p, T, eg), std::sqrt(T / 645.1 * r), 1e-12);
-    // The glycol slopes are fixed linear forms whatever form gave the value.
-    EXPECT_DOUBLE_EQ(DS(p, 300.0, eg), 1.56084e-6 * 300.0 - 0.00183104);
-    EXPECT_DOUBLE_EQ(p.alpha->CalculateVectorDT2()[glycerol], 3.06758e-6);
+}
+
+// H, Cp and d ln phi/dT hold only where the slopes are those of the value the
+// Z factor solves with, whichever of its forms gives it.
+TEST(TovWaterPengRobinsonAlpha, SlopesAreThoseOfTheFormThatGivesTheValue)
+{
+    Package p;
+    const int eg = p.Add(wprtest::kEG);
+    const int deg = p.Add(wprtest::kDEG);
+    const int teg = p.Add(wprtest::kTEG);
+    const int glycerol = p.Add(wprtest::kGlycerol);
+    const int hg = p.Add(wprtest::kMercury);
+    const int water = p.Add(prtest::kWater);
+    struct Case {
+        int compound;
+        double T;
+        const char* form;
+    };
+    const Case cases[] = {
+        {eg, 125.0, "below the ice point"},   {eg, 300.0, "vapour pressure"},  {eg, 600.0, "vapour pressure"},
+        {deg, 200.0, "below the ice point"},  {deg, 550.0, "vapour pressure"}, {teg, 260.0, "below the ice point"},
+        {teg, 500.0, "vapour pressure"},      {glycerol, 250.0, "polynomial"}, {glycerol, 400.0, "vapour pressure"},
+        {glycerol, 900.0, "above Tc"},        {hg, 500.0, "vapour pressure"},  {hg, 250.0, "below the ice point"},
+        {water, 400.0, "polynomial"},
+    };
+    for (const Case& c : cases) {
+        const double h = 1e-3;
+        const double lo = S(p, c.T - h, c.compound), hi = S(p, c.T + h, c.compound);
+        const double d1 = DS(p, c.T, c.compound);
+        const double d2 = p.alpha->CalculateVectorDT2()[c.compound];
+        EXPECT_NEAR(d1, (hi - lo) / (2.0 * h), 1e-8 * std::fabs(d1)) << c.compound << " " << c.T << " " << c.form;
+        const double dlo = DS(p, c.T - h, c.compound), dhi = DS(p, c.T + h, c.compound);
+        EXPECT_NEAR(d2, (dhi - dlo) / (2.0 * h), 1e-6 * std::fabs(d2)) << c.compound << " " << c.T << " " << c.form;
+    }
 }
 
 TEST(TovWaterPengRobinsonAlpha, OutsideTheCorrelationDomainThePolynomialStandsIn)

@@ -17,7 +17,7 @@
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
-namespace {
+namespace steam_without_water {
 
 using hosttest::kComposition;
 using hosttest::kCp;
@@ -212,4 +212,4 @@ TEST(SteamWithoutWater, PtFlashSplitsBetweenBubbleAndDewPoints)
     }
 }
 
-}  // namespace
+}  // namespace steam_without_water

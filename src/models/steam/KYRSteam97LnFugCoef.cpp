@@ -149,7 +149,10 @@ double* KYRSteam97LnFugCoef::CalculateVector()
         const double* lnPsat = lnVaporPressure_->CalculateVector();
         const double xw = hasWater ? owner_->GetComposition()[w] : 0.0;
         if (!hasWater || xw < steam::kTrace) {
-            for (int i = 0; i < n; ++i) out[i] = lnPsat[i] - lnP;
+            // Without water a liquid is Raoult's and the vapour stays ideal,
+            // as with water: Raoult's ln phi in both phases would make every
+            // K value 1 and any temperature a dew or bubble point.
+            for (int i = 0; i < n; ++i) out[i] = phase == 0 ? 0.0 : lnPsat[i] - lnP;
         } else {
             const double Psat = vapourPressure();
             double rho1 = 0.0, f1 = 0.0;

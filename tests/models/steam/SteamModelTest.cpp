@@ -136,7 +136,9 @@ TEST(SteamFugacity, BranchesOfTheDecantationModel)
             p.SetState(300.0, 2000.0, {0.5, 0.5}, phase);
             const std::vector<double> lnPsat = p.Vector("TovLnAntoine5VapourPressure");
             const std::vector<double> phi = p.Vector("KYRSteam97LnFugCoef");
-            for (int i = 0; i < 2; ++i) EXPECT_NEAR(phi[i], lnPsat[i] - std::log(2000.0), 1e-12) << phase;
+            // Without water the liquid is Raoult's and the vapour ideal.
+            for (int i = 0; i < 2; ++i)
+                EXPECT_NEAR(phi[i], phase == 0 ? 0.0 : lnPsat[i] - std::log(2000.0), 1e-12) << phase;
         }
     }
     {

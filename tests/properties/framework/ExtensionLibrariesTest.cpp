@@ -98,8 +98,10 @@ TEST(ExtensionLibraries, LibrariesThatCannotBeOpenedOrOfferNothingFail)
     EXPECT_NE(logs.Read(log).find("Unabled to load extension library /no/such/library.so"), std::string::npos);
     // A relative name never reaches the loader's search path.
     EXPECT_EQ(LoadExtensionLibrary("libc.so.6"), TOV_E_FAIL);
-    // A library with neither classes nor packages: this library itself.
-    EXPECT_EQ(LoadExtensionLibrary(TOVPKG_TEST_LIBRARY_PATH), TOV_E_FAIL);
+    // A library with neither classes nor packages: the reference-fluid
+    // stand-in. (This library itself would do, but its static registrations
+    // are lost with it when it is closed again: the leak checker reports them.)
+    EXPECT_EQ(LoadExtensionLibrary(TOVPKG_FAKE_REFPROP), TOV_E_FAIL);
 }
 
 class ContainerPropertyTest : public ::testing::Test {

@@ -950,21 +950,13 @@ const KnownException kKnownExceptions[] = {
     {"BWR", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"BWRS", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"FATTY", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"IdealLiquid/Ideal/Chemical", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"IdealLiquid/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"Margules4/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"NRTL/Ideal/Chemical", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"NRTL/Ideal/HC", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Peng-Robinson", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"RefinerySRKLK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Sour", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"TKWilson/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
-    {"Wilson/Ideal/Chemical", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"ZADEvoreVI2", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"vanLaar/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
 };
 
 // The pool compounds a package accepts, in pool order.

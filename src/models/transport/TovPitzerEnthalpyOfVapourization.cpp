@@ -155,8 +155,13 @@ double TovPitzerEntropyOfVapourization::CalculateScalar()
         Pcm += x * pc_[static_cast<size_t>(i)];
     }
     const double b = std::log(P / Pcm + 1.0);
-    return scalarResult_ = kTransportR * s +
-                           kTransportR * (std::log(101.325 / P) + 0.175 * (2.4712 * b - 0.4823 * b * b + 0.9985 - 1.0));
+    const double sum =
+        kTransportR * s + kTransportR * (std::log(101.325 / P) + 0.175 * (2.4712 * b - 0.4823 * b * b + 0.9985 - 1.0));
+    // Where the pressure term outweighs h/T (tens of MPa, and above Tc where h
+    // is 0) the sum goes below 0: the liquid's entropy would then lie above
+    // its own vapour's, and the equilibrium S would fall where the liquid
+    // turns to vapour. Nothing vaporises with an entropy loss, so 0 there.
+    return scalarResult_ = std::max(sum, 0.0);
 }
 
 void TovEmpiricalResidualLiquidEnthalpy::Bind()

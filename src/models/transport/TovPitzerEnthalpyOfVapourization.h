@@ -37,7 +37,8 @@ protected:
 };
 
 // DSv = R sum x_i h_i / T + R (ln(101.325/P) + 0.175 (2.4712 b - 0.4823 b^2
-// + 0.9985 - 1)), b = ln(P/Pcm + 1), kJ/(kmol K).
+// + 0.9985 - 1)), b = ln(P/Pcm + 1), kJ/(kmol K); never below 0, so the
+// liquid's entropy stays at or below its vapour's at the same T, P and x.
 class TovPitzerEntropyOfVapourization : public TovPitzerEnthalpyOfVapourization {
 public:
     TovPitzerEntropyOfVapourization(TOVPropertyPackage* package, const std::string& name);

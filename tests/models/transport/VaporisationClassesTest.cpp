@@ -80,6 +80,26 @@ TEST_F(PitzerClasses, WaterUsesItsOwnFitAndResidualsFollowWithoutExcessEnthalpy)
     EXPECT_EQ(heat->WaterIndex(), -12321);
 }
 
+// At tens of MPa the pressure term outweighs h/T near and above Tc: the
+// entropy of vaporisation stops at 0 there rather than putting the liquid's
+// entropy above its vapour's, and keeps the sum where that is positive.
+TEST_F(PitzerClasses, EntropyOfVaporisationIsNeverBelowZero)
+{
+    pkg.Bind();
+    pkg.AddCompound("110-54-3", kHexane);
+    const double P = 50000.0, b = std::log(P / 3025.0 + 1.0);
+    const double pressureTerm = std::log(101.325 / P) + 0.175 * (2.4712 * b - 0.4823 * b * b + 0.9985 - 1.0);
+    pkg.SetState(300.0, P, {1.0}, 1);
+    const double heatTerm = heat->CalculateScalar() / 300.0;
+    ASSERT_GT(heatTerm / kGasConstant + pressureTerm, 0.0);
+    EXPECT_NEAR(entropy->CalculateScalar(), heatTerm + kGasConstant * pressureTerm, 1e-9);
+    for (double T : {480.0, 700.0}) {
+        pkg.SetState(T, P, {1.0}, 1);
+        EXPECT_EQ(entropy->CalculateScalar(), 0.0) << T;
+        EXPECT_EQ(sRes->CalculateScalar(), 0.0) << T;
+    }
+}
+
 TEST_F(PitzerClasses, ExcessEnthalpyJoinsTheResidualsWhenPresent)
 {
     FixedProperty* he = pkg.AddFixed("TovCondNRTLHE", -1, 150.0);

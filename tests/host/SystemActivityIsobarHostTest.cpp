@@ -1,0 +1,148 @@
+// Along an isobar the equilibrium H and S of the packages with an ideal-gas
+// vapour and an activity-coefficient liquid rise with T, so that a PH or PS
+// flash at a PT result's own H or S comes back at its T. The rows are states
+// at tens of MPa where the liquid's entropy (its ideal-gas value less the
+// entropy of vaporisation, whose pressure term outweighs the heat term there)
+// lay above its own vapour's: S fell by up to 50 kJ/(kmol K) where the liquid
+// turned to vapour, and the PS flash answered a state hundreds of K colder.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostConstants.h"
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace activity_isobar {
+
+using hosttest::kCp;
+using hosttest::kEnthalpy;
+using hosttest::kEntropy;
+using hosttest::kPT;
+using hosttest::kTemperature;
+using hosttest::Message;
+
+constexpr long kPH = 4;
+constexpr long kPS = 9;
+
+struct IsobarRow {
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double P;      // kPa
+    double T;      // K, the PT state flashed back
+    double tCold;  // K, where the isobar scan starts (the PS flash once answered near it)
+};
+
+const IsobarRow kRows[] = {
+    {"NRTL/Ideal/Chemical", {"Ammonia"}, {1.0}, 99742.8, 951.615, 400.0},
+    {"TKWilson/Ideal/Chemical", {"Sulfur Dioxide"}, {1.0}, 68206.3, 917.356, 425.0},
+    {"Margules4/Ideal/Chemical", {"Ethylene Glycol"}, {1.0}, 76905.0, 1193.44, 865.0},
+    // The cold end lies where the extrapolated vapour pressure of nitrogen
+    // meets P, far above its Tc: a two-phase pure compound.
+    {"UNIQUAC/Ideal/HC", {"Nitrogen"}, {1.0}, 51972.7, 342.376, 230.0},
+    {"IdealLiquid/Ideal/Chemical",
+     {"Hydrogen Sulfide", "Ethylene Glycol", "Ammonia", "Toluene"},
+     {0.0531907, 0.426, 0.480614, 0.0401953},
+     56450.6,
+     1021.67,
+     700.0},
+};
+
+struct Bulk {
+    long code = -1;
+    double T = 0.0, H = 0.0, S = 0.0, Cp = 0.0;
+};
+
+class Isobar {
+public:
+    explicit Isobar(const IsobarRow& row) : row_(row) {}
+
+    void Start()
+    {
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row_.package, row_.compounds, &pkg_));
+        feed_ = hosttest::Object(pkg_, "feed");
+        phases_ = {hosttest::Object(pkg_, "vapour"), hosttest::Object(pkg_, "liquid 1"),
+                   hosttest::Object(pkg_, "liquid 2")};
+    }
+
+    // The flash of the kind from T at the row's P, with H or S let on the
+    // feed first; the bulk T, H, S and Cp of its result.
+    Bulk Flash(long kind, double T, long specId = 0, double spec = 0.0)
+    {
+        Bulk b;
+        if (hosttest::Define(pkg_, feed_, hosttest::kOverall, row_.P, T, row_.z) != 0) return b;
+        if (specId != 0) {
+            const long one = 1;
+            TovLetMultipleObjectDoubleValues(&pkg_, &feed_, &one, &specId, &spec, &b.code);
+            if (b.code != 0) return b;
+        }
+        const long init = 0, liquids = 2, solid = 0, others = 0, n = 4, unitSet = 0;
+        const std::array<long, 4> ids{kTemperature, kEnthalpy, kEntropy, kCp};
+        std::array<double, 4> values{};
+        std::array<double, 3> fractions{};
+        TovEquilibriumObjectFlashWithProps(&pkg_, &init, &kind, &liquids, &solid, &others, &feed_, phases_.data(),
+                                           fractions.data(), &n, ids.data(), values.data(), &unitSet, &b.code);
+        b.T = values[0];
+        b.H = values[1];
+        b.S = values[2];
+        b.Cp = values[3];
+        return b;
+    }
+
+private:
+    const IsobarRow& row_;
+    long pkg_ = -1, feed_ = -1;
+    std::array<long, 3> phases_{};
+};
+
+std::string Label(const IsobarRow& row)
+{
+    return std::string(row.package) + " " + row.compounds[0] + (row.compounds.size() > 1 ? " ..." : "") + " at " +
+           std::to_string(row.P) + " kPa";
+}
+
+TEST(ActivityIsobar, HAndSRiseWithTAndTheFlashesComeBack)
+{
+    for (const IsobarRow& row : kRows) {
+        SCOPED_TRACE(Label(row));
+        Isobar isobar(row);
+        ASSERT_NO_FATAL_FAILURE(isobar.Start());
+
+        const Bulk pt = isobar.Flash(kPT, row.T);
+        ASSERT_EQ(pt.code, 0) << Message();
+        ASSERT_GT(pt.Cp, 0.0);
+        const Bulk ps = isobar.Flash(kPS, row.T, kEntropy, pt.S);
+        ASSERT_EQ(ps.code, 0) << Message();
+        EXPECT_NEAR(ps.T, row.T, 0.05) << "PS at the PT result's S " << pt.S;
+        const Bulk ph = isobar.Flash(kPH, row.T, kEnthalpy, pt.H);
+        ASSERT_EQ(ph.code, 0) << Message();
+        EXPECT_NEAR(ph.T, row.T, 0.05) << "PH at the PT result's H " << pt.H;
+
+        const double dT = 1e-3 * row.T;
+        const Bulk down = isobar.Flash(kPT, row.T - dT), up = isobar.Flash(kPT, row.T + dT);
+        ASSERT_EQ(down.code, 0) << Message();
+        ASSERT_EQ(up.code, 0) << Message();
+        EXPECT_NEAR(pt.Cp, (up.H - down.H) / (2.0 * dT), 1e-2 * pt.Cp) << "Cp = dH/dT";
+
+        // From the cold end up to the state: each step warmer holds more H and S.
+        constexpr int kSteps = 8;
+        // A warning (a local equilibrium the stability test saw) still answers.
+        Bulk last = isobar.Flash(kPT, row.tCold);
+        ASSERT_GE(last.code, 0) << Message();
+        for (int k = 1; k <= kSteps; ++k) {
+            const double T = row.tCold + (row.T - row.tCold) * k / kSteps;
+            const Bulk next = isobar.Flash(kPT, T);
+            ASSERT_GE(next.code, 0) << T << " K: " << Message();
+            EXPECT_GT(next.H, last.H) << T << " K";
+            EXPECT_GT(next.S, last.S) << T << " K";
+            last = next;
+        }
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace activity_isobar

@@ -121,16 +121,15 @@ TEST(PlatformDynamicLibrary, LoadsOnlyAbsolutePaths)
     EXPECT_EQ(DynamicLibrary::Open("/no/such/library.so", error), nullptr);
     EXPECT_FALSE(error.empty());
 
-    auto lib = DynamicLibrary::Open(TOVPKG_TEST_LIBRARY_PATH, error);
+    // A small module of the tests: this library itself would load too, but
+    // its static registrations are lost when it is closed (the leak checker
+    // reports them).
+    auto lib = DynamicLibrary::Open(TOVPKG_TEST_EXTENSION_1, error);
     ASSERT_NE(lib, nullptr) << error;
-    using VersionFn = void (*)(double*, long*);
-    auto fn = reinterpret_cast<VersionFn>(lib->Symbol("TovGetPackageVersion"));
+    using CountFn = int (*)();
+    auto fn = reinterpret_cast<CountFn>(lib->Symbol("GetExtnPropCount"));
     ASSERT_NE(fn, nullptr);
-    double version = 0;
-    long code = -1;
-    fn(&version, &code);
-    EXPECT_EQ(code, 0);
-    EXPECT_DOUBLE_EQ(version, 6.5);
+    EXPECT_EQ(fn(), 1);
     EXPECT_EQ(lib->Symbol("NoSuchExport"), nullptr);
 }
 

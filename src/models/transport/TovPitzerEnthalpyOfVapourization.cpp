@@ -207,7 +207,8 @@ double TovEmpiricalResidualLiquidEntropy::CalculateScalar()
 {
     if (!RefreshStamps(kPitzerStamps)) return scalarResult_;
     const double s = tov::PropertyScalar(package_, entropyIndex_);
-    return scalarResult_ = s == kUndefinedValue ? kUndefinedValue : -s;
+    // 0 - s, not -s: an entropy of vaporisation held at 0 reads 0, not -0.
+    return scalarResult_ = s == kUndefinedValue ? kUndefinedValue : 0.0 - s;
 }
 
 void TovEmpiricalResidualLiquidCv::Bind()

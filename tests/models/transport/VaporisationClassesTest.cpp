@@ -97,6 +97,7 @@ TEST_F(PitzerClasses, EntropyOfVaporisationIsNeverBelowZero)
         pkg.SetState(T, P, {1.0}, 1);
         EXPECT_EQ(entropy->CalculateScalar(), 0.0) << T;
         EXPECT_EQ(sRes->CalculateScalar(), 0.0) << T;
+        EXPECT_FALSE(std::signbit(sRes->CalculateScalar())) << "a host would read -0 at " << T;
     }
 }
 

@@ -61,6 +61,15 @@ const IsobarRow kRows[] = {
      148.442,
      130.0},
     {"BK10", {"Carbon Dioxide", "Hydrogen", "Triethylene Glycol"}, {0.417726, 0.302648, 0.279626}, 208.382, 132.92, 120.0},
+    // Claus liquid far below carbon dioxide's liquid Cp range (from 217 K):
+    // the cubic Cp went negative, the liquid's H fell with T below 141 K and
+    // its Cp read was refused there.
+    {"Claus",
+     {"Carbon Monoxide", "Carbon Dioxide", "n-Tetradecane", "n-Pentadecane"},
+     {0.174668, 0.493147, 0.266387, 0.0657975},
+     515.528,
+     148.112,
+     110.0},
 };
 
 struct Bulk {

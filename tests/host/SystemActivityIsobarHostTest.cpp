@@ -62,14 +62,27 @@ const IsobarRow kRows[] = {
      130.0},
     {"BK10", {"Carbon Dioxide", "Hydrogen", "Triethylene Glycol"}, {0.417726, 0.302648, 0.279626}, 208.382, 132.92, 120.0},
     // Claus liquid far below carbon dioxide's liquid Cp range (from 217 K):
-    // the cubic Cp went negative, the liquid's H fell with T below 141 K and
-    // its Cp read was refused there.
+    // the cubic Cp went negative below 178 K, the liquid's H fell with T
+    // below 141 K and its Cp read was refused there.
     {"Claus",
      {"Carbon Monoxide", "Carbon Dioxide", "n-Tetradecane", "n-Pentadecane"},
      {0.174668, 0.493147, 0.266387, 0.0657975},
      515.528,
      148.112,
      110.0},
+    // The same in the apparent liquid of the speciating amine families.
+    {"NH3FlueGasTreating",
+     {"Nitrogen", "Carbon Dioxide", "n-Nonane", "Propane"},
+     {0.0696739, 0.294033, 0.108973, 0.52732},
+     95910.3,
+     148.22,
+     120.0},
+    {"NH3FlueGasTreating",
+     {"Carbon Dioxide", "Carbon Monoxide", "Toluene", "1-Propanol", "Methyldiethanolamine"},
+     {0.211763, 0.219185, 0.203918, 0.132951, 0.232183},
+     1196.84,
+     134.682,
+     100.0},
 };
 
 struct Bulk {

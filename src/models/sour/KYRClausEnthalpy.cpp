@@ -10,6 +10,7 @@
 #include "foundation/SafeDivide.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/LiquidHeatIntegral.h"
 #include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -59,15 +60,6 @@ std::vector<double> ReadRow(const char* text)
 }
 
 double IdealGas(const double* a, double T) { return T * (a[0] + T * (a[1] + T * (a[2] + T * (a[3] + T * a[4])))); }
-double Liquid(const double* l, double T) { return T * (l[0] + T * (l[1] + T * (l[2] + T * l[3]))); }
-
-// L below tLow: a straight line with L's value and slope (the Cp) at tLow.
-double Liquid(const double* l, double tLow, double T)
-{
-    if (!(T < tLow)) return Liquid(l, T);
-    const double cp = l[0] + tLow * (2.0 * l[1] + tLow * (3.0 * l[2] + tLow * 4.0 * l[3]));
-    return Liquid(l, tLow) + cp * (T - tLow);
-}
 
 }  // namespace
 
@@ -117,11 +109,11 @@ void KYRClausEnthalpy::UpdateCompoundList()
         c.tsw = 0.95 * v[kTc];
         const double d = 298.15 > c.tsw ? v[kTb] : 298.15;
         const double heatOfVaporisation = c.A * SafePow(1.0 - d / c.B, c.N);
-        c.cL = c.cig + IdealGas(c.a, d) - heatOfVaporisation - Liquid(c.l, d);
-        // The offset keeps the polynomial's L(d) even where d lies below the
+        // The offset keeps the cubic's L(d) even where d lies below the Cp's
         // range (carbon dioxide's Tb), so H within the range is unchanged.
+        c.cL = c.cig + IdealGas(c.a, d) - heatOfVaporisation - LiquidHeatIntegral(c.l, 0.0, d);
         c.tLow = v[kLTmin] > 0.0 ? v[kLTmin] : 0.0;
-        c.cH = c.cL + Liquid(c.l, c.tLow, c.tsw) - IdealGas(c.a, c.tsw);
+        c.cH = c.cL + LiquidHeatIntegral(c.l, c.tLow, c.tsw) - IdealGas(c.a, c.tsw);
         const auto given = [&](std::initializer_list<int> rows) {
             return std::none_of(rows.begin(), rows.end(), [&](int r) { return v[r] == -12321.0; });
         };
@@ -169,7 +161,7 @@ double KYRClausEnthalpy::CalculateScalar()
             else if (vapour)
                 h = c.cig + IdealGas(c.a, T);
             else
-                h = T <= c.tsw ? c.cL + Liquid(c.l, c.tLow, T) : c.cH + IdealGas(c.a, T);
+                h = T <= c.tsw ? c.cL + LiquidHeatIntegral(c.l, c.tLow, T) : c.cH + IdealGas(c.a, T);
             if (!(x[i] > 1e-38)) continue;
             // A present compound without the constants of its branch leaves
             // the phase without an enthalpy.

@@ -3,8 +3,7 @@
 // enthalpy from the Poly5 Cp and the formation enthalpy; liquid from the
 // liquid Cp below 0.95 Tc with a Watson heat of vaporisation at the
 // reference temperature, the ideal gas (offset to meet it) above; below the
-// liquid Cp's fitted range its Cp at Tmin goes on (the cubic of carbon
-// dioxide turns negative below 178 K and made the liquid's H fall with T). Sulfur
+// liquid Cp's fitted range its Cp at Tmin goes on. Sulfur
 // species: a built-in table of H(T) - H(298.15 K) and their formation
 // enthalpies, less a sulfur heat of vaporisation in a liquid below 1313 K.
 #include <memory>

@@ -83,6 +83,15 @@ const IsobarRow kRows[] = {
      1196.84,
      134.682,
      100.0},
+    // Gasification formation data far below their ranges: ice's fit from
+    // 200 K gave a negative Cp below 115 K and an entropy that rose again as
+    // T fell, and the PS flash answered 66 K.
+    {"Gasification_2010",
+     {"Hydrogen", "Water", "1-Propanol", "Methanol", "Potassium Carbonate"},
+     {0.334142, 0.333267, 0.0973603, 0.215006, 0.0202239},
+     2.77784,
+     128.138,
+     60.0},
 };
 
 struct Bulk {

@@ -63,28 +63,6 @@ Choice SelectStable(const FormationComponent& c, int phaseType, double T)
     return best.phase >= 0 ? best : nearest;
 }
 
-// dH/dT of one enthalpy range.
-double EnthalpyRangeSlope(double T, const EnthalpyRange& range)
-{
-    const double* a = range.a;
-    const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T, T6 = T5 * T, r = std::sqrt(T);
-    return a[1] + 2.0 * a[2] * T + 3.0 * a[3] * T2 + 4.0 * a[4] * T3 + 5.0 * a[5] * T4 + 7.0 * a[6] * T6 - a[7] / T2 +
-           a[8] / T + 0.5 * a[9] / r + 1.5 * a[10] * r - 2.0 * a[11] / T3 - 3.0 * a[12] / T4 -
-           9.0 * a[13] / (T5 * T5);
-}
-
-// Below a range the fit is not held to any data, and far below it it can
-// turn (ice's fit from 200 K gives a negative Cp below 115 K, and an entropy
-// that rises again as T falls): there the Cp at Tmin goes on.
-bool BelowRange(double T, double Tmin) { return Tmin > 0.0 && T < Tmin; }
-
-double RangeEnthalpy(double T, const EnthalpyRange& range)
-{
-    if (!BelowRange(T, range.Tmin)) return EvaluateEnthalpyRange(T, range);
-    const double t0 = range.Tmin;
-    return EvaluateEnthalpyRange(t0, range) + EnthalpyRangeSlope(t0, range) * (T - t0);
-}
-
 bool UsesHighTCurves(const FormationComponent& c, int phaseType, double T)
 {
     return phaseType == 0 && c.hasHighTCurves == 1 && T >= c.highTLimit;
@@ -112,6 +90,32 @@ double FormationSum(int index, const FormationData& data, Value value)
 }
 
 }  // namespace
+
+namespace formation_below_range {
+
+// dH/dT of one enthalpy range.
+double EnthalpyRangeSlope(double T, const EnthalpyRange& range)
+{
+    const double* a = range.a;
+    const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T, T6 = T5 * T, r = std::sqrt(T);
+    return a[1] + 2.0 * a[2] * T + 3.0 * a[3] * T2 + 4.0 * a[4] * T3 + 5.0 * a[5] * T4 + 7.0 * a[6] * T6 - a[7] / T2 +
+           a[8] / T + 0.5 * a[9] / r + 1.5 * a[10] * r - 2.0 * a[11] / T3 - 3.0 * a[12] / T4 -
+           9.0 * a[13] / (T5 * T5);
+}
+
+// Below a range the fit is not held to any data, and far below it it can
+// turn (ice's fit from 200 K gives a negative Cp below 115 K, and an entropy
+// that rises again as T falls): there the Cp at Tmin goes on.
+bool BelowRange(double T, double Tmin) { return Tmin > 0.0 && T < Tmin; }
+
+double RangeEnthalpy(double T, const EnthalpyRange& range)
+{
+    if (!BelowRange(T, range.Tmin)) return EvaluateEnthalpyRange(T, range);
+    const double t0 = range.Tmin;
+    return EvaluateEnthalpyRange(t0, range) + EnthalpyRangeSlope(t0, range) * (T - t0);
+}
+
+}  // namespace formation_below_range
 
 int IndexOfNamedRecord(const FormationData& data, const std::string& key)
 {
@@ -156,6 +160,7 @@ const GibbsRange* SelectGibbsRange(int phaseType, double T, const FormationCompo
 
 double ComponentEnthalpy(double T, int phaseType, const FormationComponent& component)
 {
+    using formation_below_range::RangeEnthalpy;
     if (UsesHighTCurves(component, phaseType, T)) return component.highTEnthalpyCurve.Evaluate(T);
     const EnthalpyRange* r = SelectEnthalpyRange(phaseType, T, component);
     return r != nullptr ? RangeEnthalpy(T, *r) : kUndefinedValue;
@@ -163,6 +168,7 @@ double ComponentEnthalpy(double T, int phaseType, const FormationComponent& comp
 
 double ComponentGibbsEnergy(const FormationComponent& component, double T, int phaseType)
 {
+    using namespace formation_below_range;
     const GibbsRange* r = SelectGibbsRange(phaseType, T, component);
     if (r == nullptr) return kUndefinedValue;
     const EnthalpyRange* h = BelowRange(T, r->Tmin) ? SelectEnthalpyRange(phaseType, T, component) : nullptr;

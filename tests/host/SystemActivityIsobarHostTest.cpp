@@ -1,10 +1,6 @@
-// Along an isobar the equilibrium H and S of the packages with an ideal-gas
-// vapour and an activity-coefficient liquid rise with T, so that a PH or PS
-// flash at a PT result's own H or S comes back at its T. The rows are states
-// at tens of MPa where the liquid's entropy (its ideal-gas value less the
-// entropy of vaporisation, whose pressure term outweighs the heat term there)
-// lay above its own vapour's: S fell by up to 50 kJ/(kmol K) where the liquid
-// turned to vapour, and the PS flash answered a state hundreds of K colder.
+// Along an isobar the equilibrium H and S rise with T, so that a PH or PS
+// flash at a PT result's own H or S comes back at its T. Each group of rows
+// is a state where they once fell and the flash answered another T.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -38,6 +34,11 @@ struct IsobarRow {
 };
 
 const IsobarRow kRows[] = {
+    // Ideal-gas vapour, activity-coefficient liquid, at tens of MPa: the
+    // liquid's entropy (its ideal-gas value less the entropy of vaporisation,
+    // whose pressure term outweighs the heat term there) lay above its own
+    // vapour's: S fell by up to 50 kJ/(kmol K) where the liquid turned to
+    // vapour, and the PS flash answered a state hundreds of K colder.
     {"NRTL/Ideal/Chemical", {"Ammonia"}, {1.0}, 99742.8, 951.615, 400.0},
     {"TKWilson/Ideal/Chemical", {"Sulfur Dioxide"}, {1.0}, 68206.3, 917.356, 425.0},
     {"Margules4/Ideal/Chemical", {"Ethylene Glycol"}, {1.0}, 76905.0, 1193.44, 865.0},
@@ -50,11 +51,53 @@ const IsobarRow kRows[] = {
      56450.6,
      1021.67,
      700.0},
+    // Braun K10 far below triethylene glycol's Antoine range (from 266 K):
+    // the cubic fit of ln K10 in 1/T turned there and made the glycol
+    // volatile again, all vapour a few K colder.
+    {"BK10",
+     {"Carbon Monoxide", "Hydrogen", "Triethylene Glycol"},
+     {0.116227, 0.0686093, 0.815164},
+     1.9231,
+     148.442,
+     130.0},
+    {"BK10", {"Carbon Dioxide", "Hydrogen", "Triethylene Glycol"}, {0.417726, 0.302648, 0.279626}, 208.382, 132.92, 120.0},
+    // Claus liquid far below carbon dioxide's liquid Cp range (from 217 K):
+    // the cubic Cp went negative below 178 K, the liquid's H fell with T
+    // below 141 K and its Cp read was refused there.
+    {"Claus",
+     {"Carbon Monoxide", "Carbon Dioxide", "n-Tetradecane", "n-Pentadecane"},
+     {0.174668, 0.493147, 0.266387, 0.0657975},
+     515.528,
+     148.112,
+     110.0},
+    // The same in the apparent liquid of the speciating amine families.
+    {"NH3FlueGasTreating",
+     {"Nitrogen", "Carbon Dioxide", "n-Nonane", "Propane"},
+     {0.0696739, 0.294033, 0.108973, 0.52732},
+     95910.3,
+     148.22,
+     120.0},
+    {"NH3FlueGasTreating",
+     {"Carbon Dioxide", "Carbon Monoxide", "Toluene", "1-Propanol", "Methyldiethanolamine"},
+     {0.211763, 0.219185, 0.203918, 0.132951, 0.232183},
+     1196.84,
+     134.682,
+     100.0},
+    // Gasification formation data far below their ranges: ice's fit from
+    // 200 K gave a negative Cp below 115 K and an entropy that rose again as
+    // T fell, and the PS flash answered 66 K.
+    {"Gasification_2010",
+     {"Hydrogen", "Water", "1-Propanol", "Methanol", "Potassium Carbonate"},
+     {0.334142, 0.333267, 0.0973603, 0.215006, 0.0202239},
+     2.77784,
+     128.138,
+     60.0},
 };
 
 struct Bulk {
     long code = -1;
     double T = 0.0, H = 0.0, S = 0.0, Cp = 0.0;
+    int phases = 0;
 };
 
 class Isobar {
@@ -90,6 +133,7 @@ public:
         b.H = values[1];
         b.S = values[2];
         b.Cp = values[3];
+        for (double f : fractions) b.phases += f > 0.0 ? 1 : 0;
         return b;
     }
 
@@ -126,7 +170,13 @@ TEST(ActivityIsobar, HAndSRiseWithTAndTheFlashesComeBack)
         const Bulk down = isobar.Flash(kPT, row.T - dT), up = isobar.Flash(kPT, row.T + dT);
         ASSERT_EQ(down.code, 0) << Message();
         ASSERT_EQ(up.code, 0) << Message();
-        EXPECT_NEAR(pt.Cp, (up.H - down.H) / (2.0 * dT), 1e-2 * pt.Cp) << "Cp = dH/dT";
+        const double dHdT = (up.H - down.H) / (2.0 * dT);
+        // The bulk Cp of two phases is theirs at a fixed split: the equilibrium
+        // dH/dT adds the heat of the split's shift, which is never negative.
+        if (pt.phases == 1)
+            EXPECT_NEAR(pt.Cp, dHdT, 1e-2 * pt.Cp) << "Cp = dH/dT";
+        else
+            EXPECT_GT(dHdT, (1.0 - 1e-2) * pt.Cp) << "Cp at a fixed split, dH/dT at equilibrium";
 
         // From the cold end up to the state: each step warmer holds more H and S.
         constexpr int kSteps = 8;

@@ -110,6 +110,7 @@ void KYRBK10LnFugCoef::SetUp()
 {
     const int n = package_->GetCompoundCount();
     c_.assign(static_cast<size_t>(std::max(n, 0)) * 6, 0.0);
+    range_.assign(static_cast<size_t>(std::max(n, 0)) * 2, 0.0);
     const std::string cubic = GetCorrelationFormulaText("Cubic");
     for (int i = 0; i < n; ++i) {
         double* c = &c_[static_cast<size_t>(i) * 6];
@@ -136,6 +137,10 @@ void KYRBK10LnFugCoef::SetUp()
         CorrelationRegression fit;
         if (fit.Fit(x, y, nullptr, 10, 1.0, 1.0, cubic) && fit.coefficients.size() == 4)
             std::copy(fit.coefficients.begin(), fit.coefficients.end(), c);
+        if (a[5] > 0.0 && a[6] > a[5]) {
+            range_[static_cast<size_t>(i) * 2] = 1.0 / a[6];
+            range_[static_cast<size_t>(i) * 2 + 1] = 1.0 / a[5];
+        }
     }
     ready_ = true;
 }
@@ -143,8 +148,14 @@ void KYRBK10LnFugCoef::SetUp()
 double KYRBK10LnFugCoef::LnK10(int i, double T) const
 {
     const double* c = &c_[static_cast<size_t>(i) * 6];
+    const double* range = &range_[static_cast<size_t>(i) * 2];
     const double u = 1.0 / T;
-    return c[0] + u * (c[1] + u * (c[2] + u * (c[3] + u * (c[4] + u * c[5]))));
+    // Beyond the fitted range: the value and slope at its end.
+    const double at = range[1] > 0.0 ? std::clamp(u, range[0], range[1]) : u;
+    const double value = c[0] + at * (c[1] + at * (c[2] + at * (c[3] + at * (c[4] + at * c[5]))));
+    if (at == u) return value;
+    const double slope = c[1] + at * (2.0 * c[2] + at * (3.0 * c[3] + at * (4.0 * c[4] + at * 5.0 * c[5])));
+    return value + slope * (u - at);
 }
 
 double* KYRBK10LnFugCoef::CalculateVector()

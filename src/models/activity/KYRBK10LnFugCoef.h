@@ -3,6 +3,8 @@
 // table of light hydrocarbons, or a cubic in 1/T fitted to the compound's
 // Antoine-5 vapour pressure over 10 psia; a pressure correction gives the
 // K-value at P, used as the liquid ln phi against an ideal vapour (vapour 0).
+// Outside the Antoine range the cubic is continued as a straight line in 1/T:
+// far below Tmin it turns and makes a heavy compound volatile again.
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ private:
     void SetUp();
 
     int antoine_[7] = {kNotFound, kNotFound, kNotFound, kNotFound, kNotFound, kNotFound, kNotFound};
-    std::vector<double> c_;  // six per compound
+    std::vector<double> c_;      // six per compound
+    std::vector<double> range_;  // 1/Tmax and 1/Tmin per compound; 0 and 0 (no range) for a table row
     bool ready_ = false;
 };

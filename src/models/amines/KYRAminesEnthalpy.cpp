@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "models/LiquidHeatIntegral.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -12,11 +13,12 @@ TOV_REGISTER_CLASS(KYRAminesCp, TOVProperty, TOVPropertyPackage, 0, 0);
 
 namespace {
 
-constexpr const char* kRowNames[15] = {
+constexpr const char* kRowNames[16] = {
     "Poly5IdealGasCpA",          "Poly5IdealGasCpB",         "Poly5IdealGasCpC",         "Poly5IdealGasCpD",
     "Poly5IdealGasCpE",          "LiquidHeatCapacityA",      "LiquidHeatCapacityB",      "LiquidHeatCapacityC",
     "LiquidHeatCapacityD",       "EnthalpyOfVapourizationA", "EnthalpyOfVapourizationB", "EnthalpyOfVapourizationN",
-    "IdealGasEnthalpyOfFormation@298", "CriticalTemperature", "NormalBoilingPoint"};
+    "IdealGasEnthalpyOfFormation@298", "CriticalTemperature", "NormalBoilingPoint", "LiquidHeatCapacityTmin"};
+constexpr int kLiquidTmin = 15;
 
 // Solvent CAS numbers in the order of the heat table, then water, CO2, H2S.
 constexpr int kSolventCount = 10;
@@ -65,7 +67,7 @@ void KYRAminesEnthalpy::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
     pengRobinson_ = package_->GetPropertyByName("TovStdPengRobinsonEnthalpy");
-    for (int k = 0; k < 15; ++k) rows_[k] = package_->FindCompoundDoublePropIndex(kRowNames[k]);
+    for (int k = 0; k < 16; ++k) rows_[k] = package_->FindCompoundDoublePropIndex(kRowNames[k]);
     casIndex_ = package_->GetStringConstantIndex("CASN");
     tablesValid_ = false;
     bound_ = 1;
@@ -81,9 +83,10 @@ double KYRAminesEnthalpy::IdealGas(int i, double T) const
     return T * (ig_[0][i] + T * (ig_[1][i] + T * (ig_[2][i] + T * (ig_[3][i] + T * ig_[4][i]))));
 }
 
-double KYRAminesEnthalpy::Liquid(int i, double T) const
+double KYRAminesEnthalpy::Liquid(int i, double T, double tLow) const
 {
-    return T * (liq_[0][i] + T * (liq_[1][i] + T * (liq_[2][i] + T * liq_[3][i])));
+    const double l[4] = {liq_[0][i], liq_[1][i], liq_[2][i], liq_[3][i]};
+    return LiquidHeatIntegral(l, tLow, T);
 }
 
 void KYRAminesEnthalpy::PrepareTables()
@@ -98,7 +101,8 @@ void KYRAminesEnthalpy::PrepareTables()
     for (auto& t : ig_) t.assign(static_cast<size_t>(n_), 0.0);
     for (auto& t : liq_) t.assign(static_cast<size_t>(n_), 0.0);
     for (auto& t : hv_) t.assign(static_cast<size_t>(n_), 0.0);
-    for (auto* t : {&igOffset_, &liqOffset_, &highOffset_, &switchT_}) t->assign(static_cast<size_t>(n_), 0.0);
+    for (auto* t : {&igOffset_, &liqOffset_, &highOffset_, &switchT_, &liquidTmin_})
+        t->assign(static_cast<size_t>(n_), 0.0);
     constexpr double kTr = 298.15;
     for (int i = 0; i < n_; ++i) {
         for (int k = 0; k < 5; ++k) ig_[k][i] = value(k, i) / (k + 1);
@@ -110,20 +114,24 @@ void KYRAminesEnthalpy::PrepareTables()
         // Without liquid heat-capacity data the liquid follows the ideal-gas Cp.
         if (!liquidGiven)
             for (int k = 0; k < 4; ++k) liq_[k][i] = ig_[k][i];
+        else
+            liquidTmin_[i] = std::max(value(kLiquidTmin, i), 0.0);
         for (int k = 0; k < 3; ++k) hv_[k][i] = value(9 + k, i);
         switchT_[i] = 0.95 * value(13, i);
         igOffset_[i] = value(12, i) - IdealGas(i, kTr);
         const double j = kTr <= switchT_[i] ? kTr : value(14, i);
         const double hvJ = hv_[1][i] > 0.0 && j < hv_[1][i] ? hv_[0][i] * std::pow(1.0 - j / hv_[1][i], hv_[2][i]) : 0.0;
-        liqOffset_[i] = IdealGas(i, j) + igOffset_[i] - hvJ - Liquid(i, j);
-        highOffset_[i] = liqOffset_[i] + Liquid(i, switchT_[i]) - IdealGas(i, switchT_[i]);
+        // The anchor keeps the cubic's L(J) even below the Cp's range, so H
+        // within the range is unchanged.
+        liqOffset_[i] = IdealGas(i, j) + igOffset_[i] - hvJ - Liquid(i, j, 0.0);
+        highOffset_[i] = liqOffset_[i] + Liquid(i, switchT_[i], liquidTmin_[i]) - IdealGas(i, switchT_[i]);
     }
     tablesValid_ = true;
 }
 
 double KYRAminesEnthalpy::LiquidEnthalpy(int i, double T) const
 {
-    return T <= switchT_[i] ? Liquid(i, T) + liqOffset_[i] : IdealGas(i, T) + highOffset_[i];
+    return T <= switchT_[i] ? Liquid(i, T, liquidTmin_[i]) + liqOffset_[i] : IdealGas(i, T) + highOffset_[i];
 }
 
 double KYRAminesEnthalpy::HeatOfAbsorption(const double* x) const

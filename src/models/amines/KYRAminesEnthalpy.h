@@ -2,8 +2,8 @@
 // Enthalpy and Cp of the Amine package on the apparent compounds: the
 // Peng-Robinson departure plus ideal-gas polynomials in the vapour; in a
 // liquid each compound's liquid heat-capacity integral anchored to the ideal
-// gas through its heat of vaporisation, plus the heat of absorption of the
-// dissolved acid gas.
+// gas through its heat of vaporisation (its Cp held at the Tmin value below
+// the fitted range), plus the heat of absorption of the dissolved acid gas.
 #include <string>
 #include <vector>
 
@@ -35,14 +35,16 @@ protected:
 private:
     void PrepareTables();
     double IdealGas(int i, double T) const;
-    double Liquid(int i, double T) const;
+    // L_i(T), continued below tLow with its value and slope there.
+    double Liquid(int i, double T, double tLow) const;
 
     TOVProperty* pengRobinson_ = nullptr;
-    int rows_[15] = {};
+    int rows_[16] = {};
     int casIndex_ = -12321;
     bool tablesValid_ = false;
     int n_ = 0;
-    std::vector<double> ig_[5], liq_[4], hv_[3], igOffset_, liqOffset_, highOffset_, switchT_;
+    std::vector<double> ig_[5], liq_[4], hv_[3], igOffset_, liqOffset_, highOffset_, switchT_,
+        liquidTmin_;
 };
 
 // Cp as the central difference of the Amine enthalpy.

@@ -65,10 +65,8 @@ double TovGasification2ThermalBase::CondensedDataValue(const FormationData& data
     // gas's, in enthalpy, entropy and Cp alike.
     if (T > Tc && T > CondensedRangeTop(c)) return kUndefinedValue;
     if (kind_ == kEnthalpyKind) {
-        if (const EnthalpyRange* r = SelectEnthalpyRange(3, T, c)) return EvaluateEnthalpyRange(T, *r);
-        if (T > Tc)
-            if (const EnthalpyRange* r = SelectEnthalpyRange(3, Tc, c)) return EvaluateEnthalpyRange(Tc, *r);
-        return kUndefinedValue;
+        const double h = ComponentEnthalpy(T, 3, c);
+        return h == kUndefinedValue && T > Tc ? ComponentEnthalpy(Tc, 3, c) : h;
     }
     const auto value = [&](double t, int kind) {
         return kind_ == kEntropyKind ? ComponentEntropy(t, kind, c) : ComponentCp(t, kind, c);

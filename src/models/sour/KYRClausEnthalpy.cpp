@@ -10,6 +10,7 @@
 #include "foundation/SafeDivide.h"
 #include "foundation/numerics/KYRCurve.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/LiquidHeatIntegral.h"
 #include "models/ModelConstants.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -27,7 +28,7 @@ const char* const kClausEnthalpyRowNames[] = {
     "IdealGasEnthalpyOfFormation@298", "CriticalTemperature", "NormalBoilingPoint", "Poly5IdealGasCpA",
     "Poly5IdealGasCpB",  "Poly5IdealGasCpC",  "Poly5IdealGasCpD",  "Poly5IdealGasCpE",
     "LiquidHeatCapacityA", "LiquidHeatCapacityB", "LiquidHeatCapacityC", "LiquidHeatCapacityD",
-    "EnthalpyOfVapourizationA", "EnthalpyOfVapourizationB", "EnthalpyOfVapourizationN",
+    "LiquidHeatCapacityTmin", "EnthalpyOfVapourizationA", "EnthalpyOfVapourizationB", "EnthalpyOfVapourizationN",
 };
 
 // Formation enthalpy of S ... S8, kJ/kmol.
@@ -59,7 +60,6 @@ std::vector<double> ReadRow(const char* text)
 }
 
 double IdealGas(const double* a, double T) { return T * (a[0] + T * (a[1] + T * (a[2] + T * (a[3] + T * a[4])))); }
-double Liquid(const double* l, double T) { return T * (l[0] + T * (l[1] + T * (l[2] + T * l[3]))); }
 
 }  // namespace
 
@@ -109,8 +109,11 @@ void KYRClausEnthalpy::UpdateCompoundList()
         c.tsw = 0.95 * v[kTc];
         const double d = 298.15 > c.tsw ? v[kTb] : 298.15;
         const double heatOfVaporisation = c.A * SafePow(1.0 - d / c.B, c.N);
-        c.cL = c.cig + IdealGas(c.a, d) - heatOfVaporisation - Liquid(c.l, d);
-        c.cH = c.cL + Liquid(c.l, c.tsw) - IdealGas(c.a, c.tsw);
+        // The offset keeps the cubic's L(d) even where d lies below the Cp's
+        // range (carbon dioxide's Tb), so H within the range is unchanged.
+        c.cL = c.cig + IdealGas(c.a, d) - heatOfVaporisation - LiquidHeatIntegral(c.l, 0.0, d);
+        c.tLow = v[kLTmin] > 0.0 ? v[kLTmin] : 0.0;
+        c.cH = c.cL + LiquidHeatIntegral(c.l, c.tLow, c.tsw) - IdealGas(c.a, c.tsw);
         const auto given = [&](std::initializer_list<int> rows) {
             return std::none_of(rows.begin(), rows.end(), [&](int r) { return v[r] == -12321.0; });
         };
@@ -158,7 +161,7 @@ double KYRClausEnthalpy::CalculateScalar()
             else if (vapour)
                 h = c.cig + IdealGas(c.a, T);
             else
-                h = T <= c.tsw ? c.cL + Liquid(c.l, T) : c.cH + IdealGas(c.a, T);
+                h = T <= c.tsw ? c.cL + LiquidHeatIntegral(c.l, c.tLow, T) : c.cH + IdealGas(c.a, T);
             if (!(x[i] > 1e-38)) continue;
             // A present compound without the constants of its branch leaves
             // the phase without an enthalpy.

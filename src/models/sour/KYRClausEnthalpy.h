@@ -2,7 +2,8 @@
 // Claus enthalpy, entropy and heat capacities. Ordinary compounds: ideal-gas
 // enthalpy from the Poly5 Cp and the formation enthalpy; liquid from the
 // liquid Cp below 0.95 Tc with a Watson heat of vaporisation at the
-// reference temperature, the ideal gas (offset to meet it) above. Sulfur
+// reference temperature, the ideal gas (offset to meet it) above; below the
+// liquid Cp's fitted range its Cp at Tmin goes on. Sulfur
 // species: a built-in table of H(T) - H(298.15 K) and their formation
 // enthalpies, less a sulfur heat of vaporisation in a liquid below 1313 K.
 #include <memory>
@@ -32,10 +33,11 @@ public:
 private:
     struct Coefficients {
         double a[5], l[4], A, B, N, cig, cL, cH, tsw;
+        double tLow;  // the liquid Cp's Tmin, 0 when not given
         // The compound has every constant its vapour or liquid branch reads.
         bool vapourComplete, liquidComplete;
     };
-    enum Row { kHf, kTc, kTb, kCpA, kCpB, kCpC, kCpD, kCpE, kLA, kLB, kLC, kLD, kHvA, kHvB, kHvN, kRowCount };
+    enum Row { kHf, kTc, kTb, kCpA, kCpB, kCpC, kCpD, kCpE, kLA, kLB, kLC, kLD, kLTmin, kHvA, kHvB, kHvN, kRowCount };
 
     int casIndex_ = kNotFound;
     int rows_[kRowCount];

@@ -118,6 +118,32 @@ TEST(BraunK10Liquid, ReferencePressureTableRowAndFit)
     EXPECT_EQ(PhaseLnPhi(sys.package, 0, T, 500.0, {0.5, 0.5})[0], 0.0);
 }
 
+TEST(BraunK10Liquid, BeyondTheAntoineRangeLnK10KeepsItsSlope)
+{
+    // The cubic through triethylene glycol's Antoine curve (266 to 770 K)
+    // turns below about 180 K; continued as a line in 1/T, K10 keeps falling.
+    flashtest::PrSystem sys(TOVDB_LIBRARY_FOLDER, {"Triethylene Glycol"}, "BK10");
+    ASSERT_TRUE(sys.ok) << sys.setupError;
+    auto* bk10 = dynamic_cast<KYRBK10LnFugCoef*>(sys.package.GetStdProperty(kStdLnFugacityCoefficient));
+    ASSERT_NE(bk10, nullptr);
+    PhaseLnPhi(sys.package, 1, 300.0, KYRBK10LnFugCoef::kReferencePressure, {1.0});
+    const int a = sys.package.FindCompoundDoublePropIndex("Antoine5LogTmin");
+    for (const double end : {sys.package.CompoundDoubleValue(0, a), sys.package.CompoundDoubleValue(0, a + 1)}) {
+        SCOPED_TRACE(end);
+        const double h = 1e-3 * end, inside = end < 500.0 ? end + h : end - h, outside = 2.0 * end - inside;
+        // Continuous in value and slope across the range's end: equal steps
+        // out and in, but for the cubic's curvature.
+        const double in = bk10->LnK10(0, end) - bk10->LnK10(0, inside);
+        EXPECT_NEAR(bk10->LnK10(0, outside) - bk10->LnK10(0, end), in, 1e-2 * std::fabs(in));
+    }
+    double last = bk10->LnK10(0, 2000.0);
+    for (double T = 1500.0; T >= 50.0; T -= 50.0) {
+        const double next = bk10->LnK10(0, T);
+        EXPECT_LT(next, last) << T << " K";
+        last = next;
+    }
+}
+
 TEST(MaxwellBonnellLiquid, HeavyParaffinsTakeTheCorrelation)
 {
     // Kw = 12 needs no boiling-point correction; at T = Tb the correlation gives 1 atm.

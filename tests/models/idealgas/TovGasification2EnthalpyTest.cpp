@@ -66,6 +66,31 @@ TEST(GasificationFormationData, RangeSelectionByPhaseKind)
     EXPECT_NEAR(GasificationComponentCp(d, 300.0, 0, nitrogen), 29.1, 0.1);
 }
 
+// Below a range's Tmin its Cp at Tmin goes on, with H and S (and so G) to
+// match; the fits extrapolated turn there (ice's Cp went negative below 115 K).
+TEST(GasificationFormationData, BelowItsRangeTheCpAtTminGoesOn)
+{
+    const auto& d = Builtin();
+    struct Case {
+        const char* cas;
+        int kind;  // 0 gas, 2 solid
+    } cases[] = {{"7732-18-5", 2}, {"1333-74-0", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cas);
+        const int k = IndexOfNamedRecord(d, c.cas);
+        ASSERT_GE(k, 0);
+        const GasificationRange* lowest = d.FindCondensedEnthalpyRange(c.kind, 20.0, k);
+        ASSERT_NE(lowest, nullptr);
+        const double t0 = lowest->Tmin, cp0 = GasificationComponentCp(d, t0, c.kind, k);
+        ASSERT_GT(cp0, 0.0);
+        const double s0 = GasificationComponentEntropy(d, t0, c.kind, k);
+        for (double T : {0.9 * t0, 0.5 * t0, 0.2 * t0}) {
+            EXPECT_NEAR(GasificationComponentCp(d, T, c.kind, k), cp0, 1e-3 * cp0) << T;
+            EXPECT_NEAR(GasificationComponentEntropy(d, T, c.kind, k), s0 + cp0 * std::log(T / t0), 1e-2) << T;
+        }
+    }
+}
+
 class Gasification2010 : public ::testing::Test {
 protected:
     void SetUp() override

@@ -91,6 +91,32 @@ double FormationSum(int index, const FormationData& data, Value value)
 
 }  // namespace
 
+namespace formation_below_range {
+
+// dH/dT of one enthalpy range.
+double EnthalpyRangeSlope(double T, const EnthalpyRange& range)
+{
+    const double* a = range.a;
+    const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T, T6 = T5 * T, r = std::sqrt(T);
+    return a[1] + 2.0 * a[2] * T + 3.0 * a[3] * T2 + 4.0 * a[4] * T3 + 5.0 * a[5] * T4 + 7.0 * a[6] * T6 - a[7] / T2 +
+           a[8] / T + 0.5 * a[9] / r + 1.5 * a[10] * r - 2.0 * a[11] / T3 - 3.0 * a[12] / T4 -
+           9.0 * a[13] / (T5 * T5);
+}
+
+// Below a range the fit is not held to any data, and far below it it can
+// turn (ice's fit from 200 K gives a negative Cp below 115 K, and an entropy
+// that rises again as T falls): there the Cp at Tmin goes on.
+bool BelowRange(double T, double Tmin) { return Tmin > 0.0 && T < Tmin; }
+
+double RangeEnthalpy(double T, const EnthalpyRange& range)
+{
+    if (!BelowRange(T, range.Tmin)) return EvaluateEnthalpyRange(T, range);
+    const double t0 = range.Tmin;
+    return EvaluateEnthalpyRange(t0, range) + EnthalpyRangeSlope(t0, range) * (T - t0);
+}
+
+}  // namespace formation_below_range
+
 int IndexOfNamedRecord(const FormationData& data, const std::string& key)
 {
     for (size_t i = 0; i < data.components.size(); ++i)
@@ -134,15 +160,23 @@ const GibbsRange* SelectGibbsRange(int phaseType, double T, const FormationCompo
 
 double ComponentEnthalpy(double T, int phaseType, const FormationComponent& component)
 {
+    using formation_below_range::RangeEnthalpy;
     if (UsesHighTCurves(component, phaseType, T)) return component.highTEnthalpyCurve.Evaluate(T);
     const EnthalpyRange* r = SelectEnthalpyRange(phaseType, T, component);
-    return r != nullptr ? EvaluateEnthalpyRange(T, *r) : kUndefinedValue;
+    return r != nullptr ? RangeEnthalpy(T, *r) : kUndefinedValue;
 }
 
 double ComponentGibbsEnergy(const FormationComponent& component, double T, int phaseType)
 {
+    using namespace formation_below_range;
     const GibbsRange* r = SelectGibbsRange(phaseType, T, component);
-    return r != nullptr ? EvaluateGibbsRange(T, *r) : kUndefinedValue;
+    if (r == nullptr) return kUndefinedValue;
+    const EnthalpyRange* h = BelowRange(T, r->Tmin) ? SelectEnthalpyRange(phaseType, T, component) : nullptr;
+    if (h == nullptr || h->Tmin != r->Tmin) return EvaluateGibbsRange(T, *r);
+    // G = H - T S with H and S of a constant Cp from Tmin down.
+    const double t0 = r->Tmin;
+    const double s0 = (EvaluateEnthalpyRange(t0, *h) - EvaluateGibbsRange(t0, *r)) / t0;
+    return RangeEnthalpy(T, *h) - T * (s0 + EnthalpyRangeSlope(t0, *h) * std::log(T / t0));
 }
 
 double ComponentEntropy(double T, int phaseType, const FormationComponent& component)

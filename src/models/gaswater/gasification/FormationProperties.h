@@ -23,6 +23,8 @@ double EvaluateGibbsRange(double T, const GibbsRange& range);
 const EnthalpyRange* SelectEnthalpyRange(int phaseType, double T, const FormationComponent& component);
 const GibbsRange* SelectGibbsRange(int phaseType, double T, const FormationComponent& component);
 
+// Below the selected range's Tmin, H, S and G are those of a constant Cp,
+// its value at Tmin.
 double ComponentEnthalpy(double T, int phaseType, const FormationComponent& component);
 double ComponentGibbsEnergy(const FormationComponent& component, double T, int phaseType);
 double ComponentEntropy(double T, int phaseType, const FormationComponent& component);

@@ -189,7 +189,7 @@ const char* AminePackageText()
                    "  TovNRTLLnFugCoef\n  KYRAminesLnFugCoef\n  KYRAminesLnFug\n  KYRAminesLnActCoef\n"
                    "  KYRAminesEnthalpy\n  KYRAminesCp\n  TovPhaseCvOfOwnCp\n  KYRAminespH\n");
         ReplaceAll(t, "WilsonMolarVolume ",
-                   "LiquidHeatCapacityA LiquidHeatCapacityB LiquidHeatCapacityC LiquidHeatCapacityD\n"
+                   "LiquidHeatCapacityA LiquidHeatCapacityB LiquidHeatCapacityC LiquidHeatCapacityD LiquidHeatCapacityTmin\n"
                    "    EnthalpyOfVapourizationA EnthalpyOfVapourizationB EnthalpyOfVapourizationN\n    WilsonMolarVolume ");
         ReplaceLine(t, "  TovEnthalpy TovStdEnthalpy", "  TovEnthalpy KYRAminesEnthalpy");
         ReplaceLine(t, "  TovCp TovStdCp", "  TovCp KYRAminesCp");
@@ -234,7 +234,7 @@ std::string SpeciationPackageText(const char* name, const char* prefix, const ch
                "  TovNRTLLnFugCoef\n  " + p + "LnFugCoef\n  " + p + "LnFug\n  " + p + "LnActCoef\n  " + p +
                    "Enthalpy\n  " + p + "Cp\n  TovPhaseCvOfOwnCp\n" + (pH ? "  " + p + "pH\n" : std::string()));
     ReplaceAll(t, "WilsonMolarVolume ",
-               "LiquidHeatCapacityA LiquidHeatCapacityB LiquidHeatCapacityC LiquidHeatCapacityD\n"
+               "LiquidHeatCapacityA LiquidHeatCapacityB LiquidHeatCapacityC LiquidHeatCapacityD LiquidHeatCapacityTmin\n"
                "    EnthalpyOfVapourizationA EnthalpyOfVapourizationB EnthalpyOfVapourizationN\n    WilsonMolarVolume ");
     ReplaceLine(t, "  TovEnthalpy TovStdEnthalpy", "  TovEnthalpy " + p + "Enthalpy");
     ReplaceLine(t, "  TovCp TovStdCp", "  TovCp " + p + "Cp");

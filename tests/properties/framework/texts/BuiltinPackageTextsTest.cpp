@@ -63,7 +63,7 @@ const std::map<int, Pin> kPins = {
     {44, {7913, 0x2c46df70c9cdd01full}},  // Urea50
     {45, {7818, 0x056b4d6e21e34f49ull}},  // Urea50LM
     {46, {7115, 0xb55fe489bb81d3aaull}},  // Benfield
-    {47, {7321, 0xf3013fdefaa5d3efull}},  // Amine
+    {47, {7344, 0xc977f31fa138ec41ull}},  // Amine
     {48, {7078, 0x8fa79036a11e40e8ull}},  // MaxwellBonell
     {49, {7032, 0x03ac5761739be00eull}},  // DIPA
     {50, {6867, 0x969f11c903235fa3ull}},  // MDEA
@@ -92,11 +92,11 @@ const std::map<int, Pin> kPins = {
     {74, {6892, 0xbadfd1427f127021ull}},  // RefineryAPR
     {75, {6276, 0x30791eff1c251d18ull}},  // GasWater
     {76, {7466, 0x9e10d60349b9dbf7ull}},  // TRAPP
-    {77, {7269, 0x36c2f4a40a4d7c59ull}},  // Amine2
+    {77, {7292, 0xb459553d567cc475ull}},  // Amine2
     {78, {6394, 0x55d6573ba0840023ull}},  // GasWaterMK2
     {79, {4424, 0xf9c32915daa35c39ull}},  // IdealGasDimer
     {80, {7674, 0xe3eba7c81c1c334full}},  // KYRNRTLExtraction
-    {81, {7305, 0xf36e1bf389f009f6ull}},  // NH3FlueGasTreating
+    {81, {7328, 0xee3dcb6e97bce36aull}},  // NH3FlueGasTreating
     {82, {8258, 0x4548afd8cd37a410ull}},  // Gasification
     {83, {7302, 0x3ab799c858ff34baull}},  // ZADEvoreVI2
     {84, {6992, 0xd5875c98667dacb7ull}},  // BK10

@@ -43,6 +43,15 @@ enum class CubicPairDefaults : int {
 // factor's compounds, with the text the matrix shows for them.
 using CubicPairEstimate = void (*)(const CubicZFactor& z, int i, int j, double k[3], std::string& method);
 
+// Pair rules that read the phase (its composition and phase type) besides T,
+// so no 1 - k_ij(T) is kept between evaluations: fill writes the n x n
+// factors 1 - k_ij of rule set `set` at the package state. Where again says
+// so of the root Z of set 0, the cubic is solved once more with set 1.
+struct CubicStatePairRules {
+    void (*fill)(CubicZFactor& z, int set, int n, double* oneMinusK);
+    bool (*again)(CubicZFactor& z, double Z);
+};
+
 // A light or polar compound whose sqrt(alpha) is a fitted polynomial in
 // 1 - sqrt(Tr) (continued above Tc unless polynomialAtEveryTr).
 struct CubicSpecialAlpha {
@@ -130,6 +139,10 @@ struct CubicFamilySpec {
     // a/b = sum x_i a_i/b_i - g_E/Lambda, with ln gamma_i from this class
     // (null: the quadratic rule). "smix" then publishes the ln gamma.
     const char* excessGibbsClass = nullptr;
+    // Null: the k_ij(T) of the matrix.
+    const CubicStatePairRules* statePairs = nullptr;
+    // A* and B* of the quadratic rule not scaled by the composition sum.
+    bool unscaledStar = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }

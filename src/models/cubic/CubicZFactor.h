@@ -87,7 +87,8 @@ private:
     struct Mixture {
         double amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
     };
-    Mixture ComputeMixture();
+    // set: the pair rule set of a family with state pair rules.
+    Mixture ComputeMixture(int set = 0);
     Mixture ComputePredictiveMixture();
     Mixture ComputeExponentMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
     Mixture ComputeHuronVidalMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
@@ -96,6 +97,7 @@ private:
     double EstimatePair(int i, int j);
     void ResizeWork();
     const double* PairFactors(int n);
+    const double* StatePairFactors(int set, int n);
     bool MixedPaneSymmetry() const;
 
     const CubicFamilySpec& family_;

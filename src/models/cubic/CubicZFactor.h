@@ -2,7 +2,8 @@
 // Compressibility factor of a cubic family: writes the compound constants
 // ac, sqrt(ac) and b at compound addition with the default interaction
 // parameters of the new pairs, evaluates the quadratic mixing rule with
-// k_ij(T) = K0 + K1/T + K2 ln T and solves the cubic. The mixture
+// k_ij(T) = K0 + K1/T + K2 ln T (or the family's state pair rules) and
+// solves the cubic. The mixture
 // parameters are published as named results at fixed positions
 // ("amix", "bmix", "AStar", "BStar", "smix", "SqrtAlpha") for the family's
 // other classes.

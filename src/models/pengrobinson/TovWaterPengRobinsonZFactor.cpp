@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "foundation/KYRException.h"
+#include "models/cubic/SpecialCompoundScan.h"
 #include "models/pengrobinson/EstimateWaterPengRobinsonKij.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
-#include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -18,6 +18,14 @@ namespace {
 using WaterZ = TovWaterPengRobinsonZFactor;
 
 constexpr double kIceLimit = 273.15;
+
+struct SpecialRow {
+    int knownRow;
+    const char* literal;
+};
+// In the order of WaterZ::Special.
+constexpr SpecialRow kSpecialRows[WaterZ::kSpecialCount] = {{12, ""}, {4, ""}, {5, ""}, {0, ""}, {-1, "7647-14-5"},
+                                                            {6, ""},  {26, ""}, {27, ""}, {28, ""}, {-1, "56-81-5"}};
 
 double MethanolF(double T)
 {
@@ -69,24 +77,6 @@ void TovWaterPengRobinsonZFactor::Bind()
     infoReady_ = false;
 }
 
-void TovWaterPengRobinsonZFactor::OnCompoundDeleted(int index)
-{
-    CubicZFactor::OnCompoundDeleted(index);
-    infoReady_ = false;
-}
-
-void TovWaterPengRobinsonZFactor::OnCompoundsExchanged(int i, int j)
-{
-    CubicZFactor::OnCompoundsExchanged(i, j);
-    infoReady_ = false;
-}
-
-void TovWaterPengRobinsonZFactor::OnCompoundMoved(int from, int to)
-{
-    CubicZFactor::OnCompoundMoved(from, to);
-    infoReady_ = false;
-}
-
 int TovWaterPengRobinsonZFactor::Invalidate()
 {
     infoReady_ = false;
@@ -100,30 +90,14 @@ int TovWaterPengRobinsonZFactor::CompoundCount() const
 
 void TovWaterPengRobinsonZFactor::UpdateCompoundInfo()
 {
-    std::fill(std::begin(special_), std::end(special_), kNotFound);
-    const int n = CompoundCount();
-    const size_t sz = static_cast<size_t>(n);
-    for (auto* v : {&mw_, &tc_, &vc_, &omega_, &watson_}) v->assign(sz, -12321.0);
-    hydrocarbon_.assign(sz, 0);
-    // Comparison order of the CAS numbers; a later compound replaces an earlier one.
-    const std::string cas[kSpecialCount] = {GetKnownCompoundCAS(4),  GetKnownCompoundCAS(5),  GetKnownCompoundCAS(0),
-                                            GetKnownCompoundCAS(12), "7647-14-5",             GetKnownCompoundCAS(6),
-                                            GetKnownCompoundCAS(26), GetKnownCompoundCAS(27), GetKnownCompoundCAS(28),
-                                            "56-81-5"};
-    const int slot[kSpecialCount] = {kCO2, kH2S, kWater, kNitrogen, kNaCl, kMethanol, kEG, kDEG, kTEG, kGlycerol};
-    for (int i = 0; i < n; ++i) {
-        hydrocarbon_[i] = tov::IsHydrocarbonFamily(Text(i, kFamilyRow)) ? 1 : 0;
-        tc_[i] = Constant(i, kTcRow);
-        vc_[i] = Constant(i, kVcRow);
-        omega_[i] = Constant(i, kOmegaRow);
-        watson_[i] = std::cbrt(1.8 * Constant(i, kTbRow)) / (Constant(i, kDensityRow) / 999.022);
-        mw_[i] = Constant(i, kMwRow);
-        const std::string& c = Text(i, kCasRow);
-        for (int r = 0; r < kSpecialCount; ++r)
-            if (!cas[r].empty() && c == cas[r]) {
-                special_[slot[r]] = i;
-                break;
-            }
+    const size_t n = static_cast<size_t>(CompoundCount());
+    watson_.assign(n, -12321.0);
+    hydrocarbon_.assign(n, 0);
+    if (package_ != nullptr) tov::ScanSpecialCompounds(*package_, Row(kCasRow), kSpecialRows, special_, kNotFound);
+    for (size_t i = 0; i < n; ++i) {
+        const int c = static_cast<int>(i);
+        hydrocarbon_[i] = tov::IsHydrocarbonFamily(Text(c, kFamilyRow)) ? 1 : 0;
+        watson_[i] = std::cbrt(1.8 * Constant(c, kTbRow)) / (Constant(c, kDensityRow) / 999.022);
     }
     infoReady_ = true;
 }
@@ -162,7 +136,12 @@ void TovWaterPengRobinsonZFactor::LoadPairState(double L)
                                                                : 0.0;
     s.methanolF = MethanolF(s.T);
     s.L = L;
-    pairCount_ = matrix_ != nullptr ? std::min(CompoundCount(), matrix_->GetCompoundCount()) : 0;
+    const int count = CompoundCount();
+    tc_ = ConstantRow(kTcRow, count);
+    vc_ = ConstantRow(kVcRow, count);
+    omega_ = ConstantRow(kOmegaRow, count);
+    mw_ = ConstantRow(kMwRow, count);
+    pairCount_ = matrix_ != nullptr ? std::min(count, matrix_->GetCompoundCount()) : 0;
     pairs_ = tov::CubicPairReader(matrix_, pairCount_);
 }
 
@@ -276,8 +255,8 @@ bool TovWaterPengRobinsonZFactor::SolveAgain(double Z) const
 {
     const int water = special_[kWater];
     const double* x = package_->GetComposition();
-    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), static_cast<int>(mw_.size())});
-    if (water < 0 || water >= n || x == nullptr || !(x[water] > 0.5)) return false;
+    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
+    if (water < 0 || water >= n || x == nullptr || mw_ == nullptr || !(x[water] > 0.5)) return false;
     double mw = 0.0;
     for (int i = 0; i < n; ++i) mw += x[i] * mw_[i];
     const double density = package_->GetPressure() / (Z * tov::kCubicR * package_->GetTemperature()) * mw;

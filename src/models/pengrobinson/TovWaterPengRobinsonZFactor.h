@@ -19,11 +19,8 @@ public:
 
     // Throws KYRException when the package has no TovWaterPengRobinsonAlpha.
     void Bind() override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // Also rebuilds the compound information at the next evaluation: the
-    // framework invalidates after constant changes.
+    // framework invalidates after constant and compound-list changes.
     int Invalidate() override;
 
     void UpdateCompoundInfo();
@@ -36,7 +33,7 @@ public:
     // 1 - k_jk of n compounds, the phase-dependent set (0) or the fixed one (1).
     void FillPairFactors(int set, int n, double* oneMinusK);
     // Whether the water-rich root Z of the phase-dependent set is light
-    // enough to be solved again with the fixed set.
+    // enough to be solved again with the fixed set (after that set's fill).
     bool SolveAgain(double Z) const;
 
     int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
@@ -73,6 +70,8 @@ private:
     PairState state_;
     tov::CubicPairReader pairs_{nullptr, 0};
     int pairCount_ = 0;
-    std::vector<double> mw_, tc_, vc_, omega_, watson_;
+    // Constant rows of the last pair state.
+    const double *tc_ = nullptr, *vc_ = nullptr, *omega_ = nullptr, *mw_ = nullptr;
+    std::vector<double> watson_;
     std::vector<char> hydrocarbon_;
 };

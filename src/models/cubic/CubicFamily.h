@@ -5,7 +5,9 @@
 // form and the default interaction parameters. Every class of
 // models/cubic is written once for all families and reads its family here.
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -228,15 +230,31 @@ public:
     double Pane(int pane, int i, int j, double fallback) const;
     // k and dk/dT (and d2k/dT2 when d2k is given) of the ordered pair (i, j).
     void Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k = nullptr) const;
-    double K(int i, int j, double invT, double lnT) const;
+    // Inline: the mixing rules read every pair at every new temperature.
+    double K(int i, int j, double invT, double lnT) const
+    {
+        if (block_ == nullptr) return 0.0;
+        return Cell(0, i, j) + Cell(1, i, j) * invT + Cell(2, i, j) * lnT;
+    }
     // The same with K1 divided by T.
-    double KOverT(int i, int j, double T, double lnT) const;
+    double KOverT(int i, int j, double T, double lnT) const
+    {
+        if (block_ == nullptr) return 0.0;
+        return Cell(0, i, j) + Cell(1, i, j) / T + Cell(2, i, j) * lnT;
+    }
     // Evaluate of every ordered pair of the first n compounds into row-major
     // n x n arrays, with the pane look-ups done once.
     void EvaluateAll(int n, double invT, double lnT, double* k, double* dk) const;
 
 private:
-    double Cell(int pane, int i, int j) const;
+    double Cell(int pane, int i, int j) const
+    {
+        if (pane >= panes_) return 0.0;
+        if (upperOnly_ && j < i) std::swap(i, j);
+        const double v =
+            block_[static_cast<std::size_t>(pane) * blockStride_ + static_cast<std::size_t>(i) * rowStride_ + j];
+        return v == -12321.0 ? 0.0 : v;
+    }
     const double* block_ = nullptr;
     int rowStride_ = 0;
     int blockStride_ = 0;

@@ -91,13 +91,22 @@ int TovWaterPengRobinsonZFactor::CompoundCount() const
 void TovWaterPengRobinsonZFactor::UpdateCompoundInfo()
 {
     const size_t n = static_cast<size_t>(CompoundCount());
-    watson_.assign(n, -12321.0);
+    for (auto* v : {&mw_, &tc_, &vc_, &omega_, &watson_, &heavyA_, &heavyB_}) v->assign(n, -12321.0);
     hydrocarbon_.assign(n, 0);
     if (package_ != nullptr) tov::ScanSpecialCompounds(*package_, Row(kCasRow), kSpecialRows, special_, kNotFound);
     for (size_t i = 0; i < n; ++i) {
         const int c = static_cast<int>(i);
         hydrocarbon_[i] = tov::IsHydrocarbonFamily(Text(c, kFamilyRow)) ? 1 : 0;
+        tc_[i] = Constant(c, kTcRow);
+        vc_[i] = Constant(c, kVcRow);
+        omega_[i] = Constant(c, kOmegaRow);
         watson_[i] = std::cbrt(1.8 * Constant(c, kTbRow)) / (Constant(c, kDensityRow) / 999.022);
+        mw_[i] = Constant(c, kMwRow);
+        // The acentric terms of the heavy hydrocarbons' aqueous k_ij.
+        if (hydrocarbon_[i] != 0 && !(watson_[i] <= 11.0)) {
+            heavyA_[i] = 1.112 - 1.7369 * std::pow(omega_[i], -0.1);
+            heavyB_[i] = 4.7863e-13 * std::pow(omega_[i], 4.0);
+        }
     }
     infoReady_ = true;
 }
@@ -134,14 +143,14 @@ void TovWaterPengRobinsonZFactor::LoadPairState(double L)
     s.m = water ? std::min(xSalt * 1000.0 / (s.xWater * 18.015 + 1e-38), 5.0) : 0.0;
     s.mPrime = special_[kNaCl] != kNotFound && s.xWater > 0.0 ? std::min(xSalt * 1000.0 / (s.xWater * 18.015), 5.0)
                                                                : 0.0;
+    // pow(0, y > 0) is 0: without salt no power is taken.
+    const bool salt = s.mPrime != 0.0;
+    s.m075 = salt ? std::pow(s.mPrime, 0.75) : 0.0;
+    s.m0979 = salt ? std::pow(s.mPrime, 0.979) : 0.0;
+    s.m07505 = salt ? std::pow(s.mPrime, 0.7505) : 0.0;
     s.methanolF = MethanolF(s.T);
     s.L = L;
-    const int count = CompoundCount();
-    tc_ = ConstantRow(kTcRow, count);
-    vc_ = ConstantRow(kVcRow, count);
-    omega_ = ConstantRow(kOmegaRow, count);
-    mw_ = ConstantRow(kMwRow, count);
-    pairCount_ = matrix_ != nullptr ? std::min(count, matrix_->GetCompoundCount()) : 0;
+    pairCount_ = matrix_ != nullptr ? std::min(CompoundCount(), matrix_->GetCompoundCount()) : 0;
     pairs_ = tov::CubicPairReader(matrix_, pairCount_);
 }
 
@@ -196,11 +205,11 @@ double TovWaterPengRobinsonZFactor::KijPhaseDependent(int j, int k) const
     double kAQ = kMat, kNA = kMat;
     if (Is(kNitrogen, p)) {
         const double Tr = Tw / 126.1;
-        kAQ = (1.0 + 0.3702 * std::pow(m, 0.75)) * 0.44338 * Tr - (1.0 + 0.1586 * std::pow(m, 0.75)) * 1.70235;
+        kAQ = (1.0 + 0.3702 * state_.m075) * 0.44338 * Tr - (1.0 + 0.1586 * state_.m075) * 1.70235;
         kNA = 0.4778;
     } else if (Is(kCO2, p)) {
         const double Tr = Tw / 304.2;
-        kAQ = (1.0 + 0.17837 * std::pow(m, 0.979)) * 0.2358 * Tr - (1.0 + 0.15587 * std::pow(m, 0.7505)) * 0.31092 -
+        kAQ = (1.0 + 0.17837 * state_.m0979) * 0.2358 * Tr - (1.0 + 0.15587 * state_.m07505) * 0.31092 -
               21.2566 * std::exp(-6.7222 * Tr - m);
         kNA = 0.1946;
     } else if (Is(kH2S, p)) {
@@ -214,7 +223,7 @@ double TovWaterPengRobinsonZFactor::KijPhaseDependent(int j, int k) const
         } else {
             const double w = omega_[p];
             const double Tr = Tw / tc_[p];
-            kAQ = (1.112 - 1.7369 * std::pow(w, -0.1)) * (1.0 + 4.7863e-13 * std::pow(w, 4.0) * m) +
+            kAQ = heavyA_[p] * (1.0 + heavyB_[p] * m) +
                   (1.1001 + 0.836 * w) * Tr * (1.0 + 0.01438 * m) +
                   (-0.15742 - 1.0988 * w) * Tr * Tr * (1.0 + 0.0021547 * m);
         }
@@ -247,7 +256,10 @@ void TovWaterPengRobinsonZFactor::FillPairFactors(int set, int n, double* oneMin
     LoadPairState(set == 0 && package_->GetPhaseType() != 0 ? PolarMoleFraction() : 0.0);
     for (int j = 0; j < n; ++j) {
         double* row = oneMinusK + static_cast<size_t>(j) * n;
-        for (int k = 0; k < n; ++k) row[k] = 1.0 - (set == 0 ? KijPhaseDependent(j, k) : KijFixed(j, k));
+        if (set == 0)
+            for (int k = 0; k < n; ++k) row[k] = 1.0 - KijPhaseDependent(j, k);
+        else
+            for (int k = 0; k < n; ++k) row[k] = 1.0 - KijFixed(j, k);
     }
 }
 
@@ -255,8 +267,8 @@ bool TovWaterPengRobinsonZFactor::SolveAgain(double Z) const
 {
     const int water = special_[kWater];
     const double* x = package_->GetComposition();
-    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
-    if (water < 0 || water >= n || x == nullptr || mw_ == nullptr || !(x[water] > 0.5)) return false;
+    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), static_cast<int>(mw_.size())});
+    if (water < 0 || water >= n || x == nullptr || !(x[water] > 0.5)) return false;
     double mw = 0.0;
     for (int i = 0; i < n; ++i) mw += x[i] * mw_[i];
     const double density = package_->GetPressure() / (Z * tov::kCubicR * package_->GetTemperature()) * mw;

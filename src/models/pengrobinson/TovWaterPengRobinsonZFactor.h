@@ -33,7 +33,7 @@ public:
     // 1 - k_jk of n compounds, the phase-dependent set (0) or the fixed one (1).
     void FillPairFactors(int set, int n, double* oneMinusK);
     // Whether the water-rich root Z of the phase-dependent set is light
-    // enough to be solved again with the fixed set (after that set's fill).
+    // enough to be solved again with the fixed set.
     bool SolveAgain(double Z) const;
 
     int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
@@ -49,6 +49,7 @@ private:
         double xWater = 0.0;
         double m = 0.0;       // salt molality of the fixed rules
         double mPrime = 0.0;  // salt molality of the aqueous forms
+        double m075 = 0.0, m0979 = 0.0, m07505 = 0.0;  // its powers
         double methanolF = 0.0;
         double L = 0.0;
     };
@@ -70,8 +71,6 @@ private:
     PairState state_;
     tov::CubicPairReader pairs_{nullptr, 0};
     int pairCount_ = 0;
-    // Constant rows of the last pair state.
-    const double *tc_ = nullptr, *vc_ = nullptr, *omega_ = nullptr, *mw_ = nullptr;
-    std::vector<double> watson_;
+    std::vector<double> mw_, tc_, vc_, omega_, watson_, heavyA_, heavyB_;
     std::vector<char> hydrocarbon_;
 };

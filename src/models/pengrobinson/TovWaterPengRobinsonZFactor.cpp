@@ -17,15 +17,15 @@ namespace {
 
 using WaterZ = TovWaterPengRobinsonZFactor;
 
-constexpr double kIceLimit = 273.15;
+constexpr double kPairIceLimit = 273.15;
 
-struct SpecialRow {
+struct SpecialCompoundRow {
     int knownRow;
     const char* literal;
 };
 // In the order of WaterZ::Special.
-constexpr SpecialRow kSpecialRows[WaterZ::kSpecialCount] = {{12, ""}, {4, ""}, {5, ""}, {0, ""}, {-1, "7647-14-5"},
-                                                            {6, ""},  {26, ""}, {27, ""}, {28, ""}, {-1, "56-81-5"}};
+constexpr SpecialCompoundRow kSpecialCompoundRows[WaterZ::kSpecialCount] = {
+    {12, ""}, {4, ""}, {5, ""}, {0, ""}, {-1, "7647-14-5"}, {6, ""}, {26, ""}, {27, ""}, {28, ""}, {-1, "56-81-5"}};
 
 double MethanolF(double T)
 {
@@ -93,7 +93,8 @@ void TovWaterPengRobinsonZFactor::UpdateCompoundInfo()
     const size_t n = static_cast<size_t>(CompoundCount());
     for (auto* v : {&mw_, &tc_, &vc_, &omega_, &watson_, &heavyA_, &heavyB_}) v->assign(n, -12321.0);
     hydrocarbon_.assign(n, 0);
-    if (package_ != nullptr) tov::ScanSpecialCompounds(*package_, Row(kCasRow), kSpecialRows, special_, kNotFound);
+    if (package_ != nullptr)
+        tov::ScanSpecialCompounds(*package_, Row(kCasRow), kSpecialCompoundRows, special_, kNotFound);
     for (size_t i = 0; i < n; ++i) {
         const int c = static_cast<int>(i);
         hydrocarbon_[i] = tov::IsHydrocarbonFamily(Text(c, kFamilyRow)) ? 1 : 0;
@@ -136,7 +137,7 @@ void TovWaterPengRobinsonZFactor::LoadPairState(double L)
     s.T = package_->GetTemperature();
     s.invT = package_->GetInverseTemperature();
     s.lnT = package_->GetLnTemperature();
-    s.Tw = std::max(s.T, kIceLimit);
+    s.Tw = std::max(s.T, kPairIceLimit);
     s.xWater = fraction(kWater);
     const double xSalt = fraction(kNaCl);
     const bool water = special_[kWater] != kNotFound;
@@ -267,7 +268,8 @@ bool TovWaterPengRobinsonZFactor::SolveAgain(double Z) const
 {
     const int water = special_[kWater];
     const double* x = package_->GetComposition();
-    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), static_cast<int>(mw_.size())});
+    const int n =
+        std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), static_cast<int>(mw_.size())});
     if (water < 0 || water >= n || x == nullptr || !(x[water] > 0.5)) return false;
     double mw = 0.0;
     for (int i = 0; i < n; ++i) mw += x[i] * mw_[i];

@@ -190,31 +190,11 @@ CubicPairReader::CubicPairReader(const TOVInteractionMatrix* matrix, int n)
                  matrix->GetSymmetryFlag(2) == 1;
 }
 
-double CubicPairReader::Cell(int pane, int i, int j) const
-{
-    if (pane >= panes_) return 0.0;
-    if (upperOnly_ && j < i) std::swap(i, j);
-    const double v = block_[static_cast<size_t>(pane) * blockStride_ + static_cast<size_t>(i) * rowStride_ + j];
-    return v == -12321.0 ? 0.0 : v;
-}
-
 double CubicPairReader::Pane(int pane, int i, int j, double fallback) const
 {
     if (block_ == nullptr || pane < 0 || pane >= allPanes_) return fallback;
     const double v = block_[static_cast<size_t>(pane) * blockStride_ + static_cast<size_t>(i) * rowStride_ + j];
     return v == -12321.0 ? fallback : v;
-}
-
-double CubicPairReader::K(int i, int j, double invT, double lnT) const
-{
-    if (block_ == nullptr) return 0.0;
-    return Cell(0, i, j) + Cell(1, i, j) * invT + Cell(2, i, j) * lnT;
-}
-
-double CubicPairReader::KOverT(int i, int j, double T, double lnT) const
-{
-    if (block_ == nullptr) return 0.0;
-    return Cell(0, i, j) + Cell(1, i, j) / T + Cell(2, i, j) * lnT;
 }
 
 void CubicPairReader::Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k) const

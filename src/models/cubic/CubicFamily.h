@@ -5,7 +5,9 @@
 // form and the default interaction parameters. Every class of
 // models/cubic is written once for all families and reads its family here.
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,15 @@ enum class CubicPairDefaults : int {
 // k0, k1, k2 of k_ij(T) = k0 + k1/T + k2 ln T for a new pair (i, j) of the Z
 // factor's compounds, with the text the matrix shows for them.
 using CubicPairEstimate = void (*)(const CubicZFactor& z, int i, int j, double k[3], std::string& method);
+
+// Pair rules that read the phase (its composition and phase type) besides T,
+// so no 1 - k_ij(T) is kept between evaluations: fill writes the n x n
+// factors 1 - k_ij of rule set `set` at the package state. Where again says
+// so of the root Z of set 0, the cubic is solved once more with set 1.
+struct CubicStatePairRules {
+    void (*fill)(CubicZFactor& z, int set, int n, double* oneMinusK);
+    bool (*again)(CubicZFactor& z, double Z);
+};
 
 // A light or polar compound whose sqrt(alpha) is a fitted polynomial in
 // 1 - sqrt(Tr) (continued above Tc unless polynomialAtEveryTr).
@@ -130,6 +141,10 @@ struct CubicFamilySpec {
     // a/b = sum x_i a_i/b_i - g_E/Lambda, with ln gamma_i from this class
     // (null: the quadratic rule). "smix" then publishes the ln gamma.
     const char* excessGibbsClass = nullptr;
+    // Null: the k_ij(T) of the matrix.
+    const CubicStatePairRules* statePairs = nullptr;
+    // A* and B* of the quadratic rule not scaled by the composition sum.
+    bool unscaledStar = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
@@ -215,15 +230,31 @@ public:
     double Pane(int pane, int i, int j, double fallback) const;
     // k and dk/dT (and d2k/dT2 when d2k is given) of the ordered pair (i, j).
     void Evaluate(int i, int j, double invT, double lnT, double& k, double& dk, double* d2k = nullptr) const;
-    double K(int i, int j, double invT, double lnT) const;
+    // Inline: the mixing rules read every pair at every new temperature.
+    double K(int i, int j, double invT, double lnT) const
+    {
+        if (block_ == nullptr) return 0.0;
+        return Cell(0, i, j) + Cell(1, i, j) * invT + Cell(2, i, j) * lnT;
+    }
     // The same with K1 divided by T.
-    double KOverT(int i, int j, double T, double lnT) const;
+    double KOverT(int i, int j, double T, double lnT) const
+    {
+        if (block_ == nullptr) return 0.0;
+        return Cell(0, i, j) + Cell(1, i, j) / T + Cell(2, i, j) * lnT;
+    }
     // Evaluate of every ordered pair of the first n compounds into row-major
     // n x n arrays, with the pane look-ups done once.
     void EvaluateAll(int n, double invT, double lnT, double* k, double* dk) const;
 
 private:
-    double Cell(int pane, int i, int j) const;
+    double Cell(int pane, int i, int j) const
+    {
+        if (pane >= panes_) return 0.0;
+        if (upperOnly_ && j < i) std::swap(i, j);
+        const double v =
+            block_[static_cast<std::size_t>(pane) * blockStride_ + static_cast<std::size_t>(i) * rowStride_ + j];
+        return v == -12321.0 ? 0.0 : v;
+    }
     const double* block_ = nullptr;
     int rowStride_ = 0;
     int blockStride_ = 0;

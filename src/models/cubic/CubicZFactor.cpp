@@ -276,7 +276,16 @@ const double* CubicZFactor::PairFactors(int n)
     return oneMinusK_.data();
 }
 
-CubicZFactor::Mixture CubicZFactor::ComputeMixture()
+const double* CubicZFactor::StatePairFactors(int set, int n)
+{
+    const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
+    if (oneMinusK_.size() < nn) oneMinusK_.resize(nn);
+    pairN_ = -1;
+    family_.statePairs->fill(*this, set, n, oneMinusK_.data());
+    return oneMinusK_.data();
+}
+
+CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
 {
     Mixture m;
     if (owner_ == nullptr || alpha_ == nullptr) return m;
@@ -298,7 +307,7 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture()
             d_[i] = x[i] * c[i] * al[i];
             sqrtAlpha_[i] = al[i];
         }
-        const double* g = PairFactors(n);
+        const double* g = family_.statePairs != nullptr ? StatePairFactors(set, n) : PairFactors(n);
         for (int i = 0; i < n; ++i) {
             const double* gi = g + static_cast<size_t>(i) * n;
             double sum = 0.0;
@@ -313,7 +322,8 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture()
         for (int i = 0; i < n; ++i) bm += x[i] * b[i];
     m.amix = a;
     m.bmix = bm;
-    const double RTS = tov::kCubicR * owner_->GetCompositionSum() * owner_->GetTemperature();
+    const double RTS =
+        tov::kCubicR * (family_.unscaledStar ? 1.0 : owner_->GetCompositionSum()) * owner_->GetTemperature();
     m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
     m.B = m.bmix * owner_->GetPressure() / RTS;
     return m;
@@ -421,15 +431,20 @@ double CubicZFactor::CalculateScalar()
 {
     if (owner_ == nullptr || !rootsReady_) return -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
-    const Mixture m = ComputeMixture();
+    Mixture m = ComputeMixture();
     const int phase = owner_->GetPhaseType();
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
+    const double T = owner_->GetTemperature();
     // No attraction (the predictive rule without its UNIFAC data): no root.
-    scalarResult_ = m.amix == -12321.0 ? -12321.0
-                                       : SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix,
-                                                           owner_->GetTemperature(), roots_);
+    scalarResult_ =
+        m.amix == -12321.0 ? -12321.0 : SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix, T, roots_);
+    if (family_.statePairs != nullptr && family_.statePairs->again(*this, scalarResult_)) {
+        m = ComputeMixture(1);
+        scalarResult_ = SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix, T, roots_);
+    }
     SetPhaseIndex(roots_.rootCount < 2 ? 98 : phase);
-    typeFree_ = mode == 0 && roots_.rootCount == 1;
+    // State pair rules read the phase type.
+    typeFree_ = mode == 0 && roots_.rootCount == 1 && family_.statePairs == nullptr;
     Publish(m);
     mixtureStamps_[0] = owner_->GetTemperatureCounter();
     mixtureStamps_[1] = owner_->GetPressureCounter();
@@ -441,6 +456,11 @@ double CubicZFactor::CalculateScalar()
 void CubicZFactor::CalculateMixtureParameters()
 {
     if (owner_ == nullptr) return;
+    // Which rule set holds is known only from the root.
+    if (family_.statePairs != nullptr) {
+        CalculateScalar();
+        return;
+    }
     const int32_t now[4] = {owner_->GetTemperatureCounter(), owner_->GetPressureCounter(),
                             owner_->GetCompositionCounter(), owner_->GetPhaseTypeCounter()};
     if (std::equal(std::begin(now), std::end(now), std::begin(mixtureStamps_))) return;

@@ -2,7 +2,8 @@
 // Compressibility factor of a cubic family: writes the compound constants
 // ac, sqrt(ac) and b at compound addition with the default interaction
 // parameters of the new pairs, evaluates the quadratic mixing rule with
-// k_ij(T) = K0 + K1/T + K2 ln T and solves the cubic. The mixture
+// k_ij(T) = K0 + K1/T + K2 ln T (or the family's state pair rules) and
+// solves the cubic. The mixture
 // parameters are published as named results at fixed positions
 // ("amix", "bmix", "AStar", "BStar", "smix", "SqrtAlpha") for the family's
 // other classes.
@@ -87,7 +88,8 @@ private:
     struct Mixture {
         double amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
     };
-    Mixture ComputeMixture();
+    // set: the pair rule set of a family with state pair rules.
+    Mixture ComputeMixture(int set = 0);
     Mixture ComputePredictiveMixture();
     Mixture ComputeExponentMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
     Mixture ComputeHuronVidalMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
@@ -96,6 +98,7 @@ private:
     double EstimatePair(int i, int j);
     void ResizeWork();
     const double* PairFactors(int n);
+    const double* StatePairFactors(int set, int n);
     bool MixedPaneSymmetry() const;
 
     const CubicFamilySpec& family_;

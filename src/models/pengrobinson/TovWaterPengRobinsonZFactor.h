@@ -1,71 +1,46 @@
 #pragma once
-// Compressibility factor of the water Peng-Robinson family: the Peng-Robinson
-// cubic with the family's default interaction parameters, fixed rules for
-// salt, glycerol and methanol pairs, water pairs that blend an aqueous and a
-// non-aqueous value by the polar mole fraction of the phase, and a second
-// solve with the fixed (non-aqueous) parameters for a light water-rich root.
-// Publishes "amix", "bmix", "AStar", "BStar", "smix" and "SqrtAlpha" like the
-// standard Z factor.
+// Compressibility factor of the water Peng-Robinson family: the shared cubic
+// Z factor with the family's default interaction parameters and its state
+// pair rules. Salt, glycerol and methanol pairs follow fixed rules; water
+// pairs blend an aqueous and a non-aqueous value by the polar mole fraction
+// of the phase; a light water-rich root is solved again with the fixed
+// (non-aqueous) set.
 #include <string>
 #include <vector>
 
-#include "foundation/Constants.h"
-#include "foundation/CubicEOSKernels.h"
-#include "properties/framework/TOVProperty.h"
+#include "models/cubic/CubicZFactor.h"
 
-class TovWaterPengRobinsonZFactor : public TOVProperty {
+class TovWaterPengRobinsonZFactor : public CubicZFactor {
 public:
-    static constexpr double kR = kGasConstant;
-    enum NamedResult : int { kAMix, kBMix, kAStar, kBStar, kSMix, kSqrtAlpha, kNamedResultCount };
-    enum ParameterRow : int {
-        kTcRow, kPcRow, kOmegaRow, kVcRow, kMwRow, kTbRow, kDensityRow, kAcRow, kSqrtAcRow, kBRow, kFamilyRow,
-        kCasRow, kRowCount
-    };
     // Special compounds found by CAS number.
     enum Special : int { kNitrogen, kCO2, kH2S, kWater, kNaCl, kMethanol, kEG, kDEG, kTEG, kGlycerol, kSpecialCount };
 
     TovWaterPengRobinsonZFactor(TOVPropertyPackage* package, const std::string& name);
-    ~TovWaterPengRobinsonZFactor() override;
 
     // Throws KYRException when the package has no TovWaterPengRobinsonAlpha.
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // Also rebuilds the compound information at the next evaluation: the
-    // framework invalidates after constant changes.
+    // framework invalidates after constant and compound-list changes.
     int Invalidate() override;
-    // Computed at every call.
-    double CalculateScalar() override;
 
     void UpdateCompoundInfo();
-    // Mode 1: phase-dependent parameters; mode 0: the fixed set.
-    void ComputeMixingTerms(int mode);
-    // k_jk of mode 1 at the package state with blend variable L.
+    // k_jk of the phase-dependent set at the package state with blend variable L.
     double PhaseDependentKij(int j, int k, double L);
-    // k_jk of mode 0 at the package state.
+    // k_jk of the fixed set at the package state.
     double FixedKij(int j, int k);
     // Sum of the mole fractions of water, methanol and the three glycols.
     double PolarMoleFraction() const;
+    // 1 - k_jk of n compounds, the phase-dependent set (0) or the fixed one (1).
+    void FillPairFactors(int set, int n, double* oneMinusK);
+    // Whether the water-rich root Z of the phase-dependent set is light
+    // enough to be solved again with the fixed set.
+    bool SolveAgain(double Z) const;
 
-    double NamedValue(int k) const
-    {
-        return k >= 0 && k < kNamedResultCount && named_[k] != nullptr ? named_[k]->value : -12321.0;
-    }
-    const double* NamedData(int k) const
-    {
-        return k >= 0 && k < kNamedResultCount && named_[k] != nullptr ? static_cast<const double*>(named_[k]->data)
-                                                                       : nullptr;
-    }
-    int Row(int which) const { return which >= 0 && which < kRowCount ? rows_[which] : kNotFound; }
     int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
-    TOVProperty* GetAlphaProperty() const { return alpha_; }
     TOVInteractionMatrix* GetKijMatrix() const { return matrix_; }
-    const CubicZWork& RootRecord() const { return roots_; }
     // sqrt(ac_i) and b_i of the compounds, in step with the compound list.
-    const double* SqrtAcValues() const { return sqrtAc_.data(); }
-    const double* BValues() const { return b_.data(); }
+    const double* SqrtAcValues() { return ConstantRow(kSqrtAcRow, CompoundCount()); }
+    const double* BValues() { return CoVolumes(CompoundCount()); }
 
 private:
     // Per-state terms of the pair rules.
@@ -74,32 +49,28 @@ private:
         double xWater = 0.0;
         double m = 0.0;       // salt molality of the fixed rules
         double mPrime = 0.0;  // salt molality of the aqueous forms
+        double m075 = 0.0, m0979 = 0.0, m07505 = 0.0;  // its powers
         double methanolF = 0.0;
         double L = 0.0;
     };
-    void FillDefaultPairs();
+    int CompoundCount() const;
     void LoadPairState(double L);
     double MatrixKij(int j, int k) const;
     double SaltPairKij(int j, int k, bool& matched) const;
     double KijPhaseDependent(int j, int k) const;
     double KijFixed(int j, int k) const;
-    double Constant(int c, int which) const;
-    const std::string& Text(int c, int which) const;
-    double Solve(int mode, double& amix, double& bmix, double& A, double& B);
     bool Is(int which, int c) const { return special_[which] != kNotFound && special_[which] == c; }
     bool Pair(int a, int b, int j, int k) const { return (Is(a, j) && Is(b, k)) || (Is(a, k) && Is(b, j)); }
+    bool Hydrocarbon(int c) const
+    {
+        return c >= 0 && c < static_cast<int>(hydrocarbon_.size()) && hydrocarbon_[static_cast<size_t>(c)] != 0;
+    }
 
-    int rows_[kRowCount];
-    TovExtraResult* named_[kNamedResultCount] = {};
-    TOVPropertyPackage* owner_ = nullptr;
-    TOVProperty* alpha_ = nullptr;
-    CubicZWork roots_;
     bool infoReady_ = false;
-    std::string methodText_;
     int special_[kSpecialCount];
     PairState state_;
-    std::vector<double> smix_, sqrtAlpha_, q_;
-    std::vector<double> sqrtAc_, b_, mw_;
-    std::vector<double> tc_, vc_, omega_, watson_;
+    tov::CubicPairReader pairs_{nullptr, 0};
+    int pairCount_ = 0;
+    std::vector<double> mw_, tc_, vc_, omega_, watson_, heavyA_, heavyB_;
     std::vector<char> hydrocarbon_;
 };

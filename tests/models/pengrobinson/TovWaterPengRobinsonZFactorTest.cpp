@@ -110,6 +110,35 @@ TEST(TovWaterPengRobinsonZFactor, VapourRootsTakeTheNonAqueousValueAndLightWater
     EXPECT_EQ(water, 0);
 }
 
+TEST(TovWaterPengRobinsonZFactor, MixtureParametersAreThoseOfTheSetTheRootTakes)
+{
+    Package p;
+    p.Add(prtest::kWater);
+    const int co2 = p.Add(prtest::kCO2);
+    // The light water-rich vapour of above: its root is the fixed set's.
+    p.SetState(500.0, 100.0, {0.9, 0.1}, 0);
+    p.z->CalculateMixtureParameters();
+    EXPECT_NEAR(p.z->NamedData(WaterZ::kSMix)[co2], SmixFor(p, co2, 0.1901), 1e-12);
+}
+
+// A supercritical phase has one root, yet its water pairs follow the phase
+// type (polar fraction 0.6): no Z serves both types.
+TEST(TovWaterPengRobinsonZFactor, OneRootStillDependsOnThePhaseType)
+{
+    Package p;
+    p.Add(prtest::kWater);
+    p.Add(wprtest::kMethanol);
+    p.Add(prtest::kCO2);
+    double z[2];
+    for (int type : {0, 1}) {
+        p.SetState(700.0, 5000.0, {0.4, 0.2, 0.4}, type);
+        z[type] = p.z->CalculateScalar();
+        EXPECT_EQ(p.z->RootRecord().rootCount, 1);
+        EXPECT_FALSE(p.z->ResultIndependentOfPhaseType());
+    }
+    EXPECT_NE(z[0], z[1]);
+}
+
 TEST(TovWaterPengRobinsonZFactor, PureMethaneIsTheStandardPengRobinsonRoot)
 {
     Package p;

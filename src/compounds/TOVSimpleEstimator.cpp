@@ -153,7 +153,14 @@ double TovStielThodosGasViscosity::Estimate(double T, double M, double Tc, doubl
     const double Tr = T / Tc;
     const double reduced =
         4.61 * std::pow(Tr, 0.618) - 2.04 * std::exp(-0.449 * Tr) + 1.94 * std::exp(-4.058 * Tr) + 0.1;
-    const double xi = std::pow(Tc, 1.0 / 6.0) * std::pow(M, -0.5) * std::pow(Pc / 101.325, -2.0 / 3.0);
+    const double in[3] = {Tc, M, Pc};
+    double xi;
+    if (const double* kept = xi_.Find(in)) {
+        xi = kept[0];
+    } else {
+        xi = std::pow(Tc, 1.0 / 6.0) * std::pow(M, -0.5) * std::pow(Pc / 101.325, -2.0 / 3.0);
+        xi_.Keep(in, {xi});
+    }
     return Finite(reduced / xi * 1e-7);
 }
 
@@ -199,11 +206,19 @@ double TovAPIp12A1p2::Estimate(double T, double n, double C, double density, dou
     if (T / Tc >= 0.99999) return 0.0;
     // Reference state 528 R (293.3 K).
     const double Tx = 528.0 / (1.8 * Tc);
-    const double g =
-        Tx < 1.0 ? (3.0 + 20.0 * std::pow(1.0 - T / Tc, 2.0 / 3.0)) / (3.0 + 20.0 * std::pow(1.0 - Tx, 2.0 / 3.0))
-                 : 1.0;
+    const double in[3] = {M, n, Tc};
+    double powMn, reference;
+    if (const double* kept = terms_.Find(in)) {
+        powMn = kept[0];
+        reference = kept[1];
+    } else {
+        powMn = std::pow(M, n);
+        reference = Tx < 1.0 ? 3.0 + 20.0 * std::pow(1.0 - Tx, 2.0 / 3.0) : 0.0;
+        terms_.Keep(in, {powMn, reference});
+    }
+    const double g = Tx < 1.0 ? (3.0 + 20.0 * std::pow(1.0 - T / Tc, 2.0 / 3.0)) / reference : 1.0;
     // Molar volume in ft3/lbmol, result from Btu/(h ft F) to W/(m K).
-    return Finite(std::pow(M, n) * C * g / ((M / density) / 0.062427961) * 1.731);
+    return Finite(powMn * C * g / ((M / density) / 0.062427961) * 1.731);
 }
 
 double TovAPIp12B1p5::Estimate(double T, double M, double Tc, double Pc, double idealGasCp) const

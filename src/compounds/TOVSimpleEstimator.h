@@ -2,11 +2,46 @@
 // The family of named estimation methods: each class names one published
 // correlation, credits its authors and describes its inputs and output; the
 // estimator appends the name to a compound's estimation text. The classes
-// carry no data; the transport property classes hold some by value. Every
+// carry no data but a memo of terms of compound constants in two of them;
+// the transport property classes hold some by value. Every
 // Estimate is -12321 when a tested input is -12321 or when the inputs give
 // no finite value.
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+
+// The latest values of a term of compound constants alone (no temperature),
+// by its inputs bit for bit: the transport classes evaluate the same
+// compounds' terms at every state, and equal inputs give the same doubles.
+template <int Inputs, int Outputs>
+class ConstantTermMemo {
+public:
+    // The kept outputs of these inputs, or null.
+    const double* Find(const double (&in)[Inputs]) const
+    {
+        for (int j = 0; j < kSlots; ++j) {
+            bool same = used_[j];
+            for (int k = 0; k < Inputs && same; ++k) same = key_[j][k] == std::bit_cast<std::uint64_t>(in[k]);
+            if (same) return out_[j];
+        }
+        return nullptr;
+    }
+    void Keep(const double (&in)[Inputs], const double (&out)[Outputs])
+    {
+        for (int k = 0; k < Inputs; ++k) key_[next_][k] = std::bit_cast<std::uint64_t>(in[k]);
+        for (int k = 0; k < Outputs; ++k) out_[next_][k] = out[k];
+        used_[next_] = true;
+        next_ = next_ + 1 == kSlots ? 0 : next_ + 1;
+    }
+
+private:
+    static constexpr int kSlots = 8;
+    std::uint64_t key_[kSlots][Inputs] = {};
+    double out_[kSlots][Outputs] = {};
+    bool used_[kSlots] = {};
+    int next_ = 0;
+};
 
 class TOVSimpleEstimator {
 public:
@@ -66,6 +101,9 @@ public:
     std::string GetCredit() const override;
     std::string GetDescription() const override;
     double Estimate(double T, double M, double Tc, double Pc) const;
+
+private:
+    mutable ConstantTermMemo<3, 1> xi_;  // the reducing term of (Tc, M, Pc)
 };
 
 // Low-pressure gas viscosity, Pa s: (T, M, Tc, Pc, Vc m3/kmol, acentric
@@ -106,6 +144,10 @@ public:
     std::string GetCredit() const override;
     std::string GetDescription() const override;
     double Estimate(double T, double n, double C, double density, double M, double Tc) const;
+
+private:
+    // M^n and the reference-state term 3 + 20 (1 - Tx)^(2/3) of (M, n, Tc).
+    mutable ConstantTermMemo<3, 2> terms_;
 };
 
 // Dilute-gas thermal conductivity, W/(m K): (T K, M, Tc K, Pc kPa, ideal-gas

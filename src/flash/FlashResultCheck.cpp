@@ -241,6 +241,9 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
     rest_ = present > 1 ? (1.0 - kResultTrialFraction) / (present - 1) : 0.0;
     TOVPropertyPackage* package = access.GetPackage();
     const bool failureNoted = package != nullptr && !package->ModelFailureText().empty();
+    // Every trial's fractions are main_ or rest_: their logarithms once.
+    const double lnMain = std::log(main_);
+    const double lnRest = present > 1 ? std::log(rest_) : 0.0;
     for (int c = 0; c < n; ++c) {
         for (int i = 0; i < n; ++i) w_[static_cast<size_t>(i)] = Fraction(c, i);
         for (int type : {FlashPhase::kTypeVapour, FlashPhase::kTypeLiquid}) {
@@ -263,7 +266,7 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
                     continue;
                 }
                 usable = IsUsableValue(lnPhi[i]);
-                row[i] = std::log(wi) + lnPhi[i];
+                row[i] = (i == c ? lnMain : lnRest) + lnPhi[i];
             }
             usable_[k] = usable ? 1 : 0;
         }

@@ -176,8 +176,7 @@ void FillCubicZWork(const CubicEOSWorkspace& ws, CubicZWork& work)
     work.uMinusDelta = ws.uMinusDelta;
 }
 
-double SolveCubicZFactor(int selector, int mode, double A, double B, double a, double b, double T,
-                         CubicZWork& work)
+int SolveCubicZRoots(int mode, double A, double B, CubicZWork& work)
 {
     const double u = work.u;
     const double w = work.w;
@@ -185,9 +184,15 @@ double SolveCubicZFactor(int selector, int mode, double A, double B, double a, d
     const double c1 = A + w * B * B - u * B - u * B * B;
     const double c0 = -(A * B + w * B * B + w * B * B * B);
     double* z = work.roots;
+    work.rootCount = mode == 1 ? SolveCubicWithPseudoRoots(c0, c1, c2, z) : SolveCubic(c2, c1, c0, nullptr, z);
+    return work.rootCount;
+}
+
+double SelectCubicZFactor(int selector, int mode, double B, double a, double b, double T, CubicZWork& work)
+{
+    double* z = work.roots;
 
     if (mode == 1) {
-        work.rootCount = SolveCubicWithPseudoRoots(c0, c1, c2, z);
         if (selector == kCubicVapourRoot) return z[2];
         double x = z[0];
         const double denominator = 1.02 * B - x;
@@ -199,7 +204,6 @@ double SolveCubicZFactor(int selector, int mode, double A, double B, double a, d
         return x;
     }
 
-    work.rootCount = SolveCubic(c2, c1, c0, nullptr, z);
     if (work.rootCount == 1) return z[0];
 
     double largest = z[0], smallest = z[0];
@@ -235,6 +239,13 @@ double SolveCubicZFactor(int selector, int mode, double A, double B, double a, d
     default:
         return -12321.0;
     }
+}
+
+double SolveCubicZFactor(int selector, int mode, double A, double B, double a, double b, double T,
+                         CubicZWork& work)
+{
+    SolveCubicZRoots(mode, A, B, work);
+    return SelectCubicZFactor(selector, mode, B, a, b, T, work);
 }
 
 double CubicZDerivative(double Z, double A, double B, double dA, double dB, double c2, double c1,

@@ -68,6 +68,13 @@ enum CubicRootSelector : int {
 // -12321 for an unknown selector when three real roots exist.
 double SolveCubicZFactor(int selector, int mode, double A, double B, double a, double b, double T,
                          CubicZWork& work);
+// The two steps of SolveCubicZFactor, for a caller that picks roots of
+// more than one phase type from one solve: SolveCubicZRoots fills
+// work.roots and work.rootCount (and returns the count); SelectCubicZFactor
+// then picks the root of the selector from them as SolveCubicZFactor does
+// (it may rewrite work.roots: keep a copy to select again).
+int SolveCubicZRoots(int mode, double A, double B, CubicZWork& work);
+double SelectCubicZFactor(int selector, int mode, double B, double a, double b, double T, CubicZWork& work);
 
 // dZ of a root for changes dA and dB of A and B (implicit differentiation);
 // 0 when dF/dZ is 0. c2 and c1 are the coefficients of the cubic.

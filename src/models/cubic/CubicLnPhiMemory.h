@@ -1,13 +1,20 @@
 #pragma once
-// The latest ln phi results of a cubic ln phi class, two per phase type
+// The latest ln phi results of a cubic ln phi class, six per phase type
 // (vapour 0, liquid 1): the flashes go back and forth between the vapour and
 // the liquid of the same compositions (phase identification of both phases
-// of a split, the stability test's reference), and each return would
-// otherwise solve the cubic again. Like the temperature terms it rests on, a
-// result holds while the temperature counter stays.
+// of a split, the stability test's reference), and
+// each return would otherwise solve the cubic again; a stability trial from
+// the flash's own initial K values retraces the first iterations of the
+// flash's vapour. Like the temperature terms it rests on, a result holds
+// while the temperature counter stays.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class CubicLnPhiMemory {
 public:
@@ -39,9 +46,9 @@ public:
             // The size is recorded only once every entry has it: a failed
             // allocation on the way leaves the memory to be sized again.
             n_ = 0;
+            Forget();
             for (auto& type : entries_)
                 for (Entry& e : type) {
-                    e.valid = false;
                     e.x.assign(static_cast<size_t>(n), 0.0);
                     e.lnPhi.assign(static_cast<size_t>(n), 0.0);
                 }
@@ -55,27 +62,27 @@ public:
     // type's bit for bit). Null when none; sameType tells which.
     const Entry* Find(int phaseType, const Key& k, bool otherType, bool& sameType) const
     {
-        const auto matches = [&](const Entry& e) {
-            // The first mole fraction tells most misses apart at once.
-            return e.valid && e.x[0] == k.x[0] && e.T == k.T && e.P == k.P &&
-                   e.temperatureCounter == k.temperatureCounter && e.mode == k.mode &&
-                   e.clampStart == k.clampStart && e.clampLimit == k.clampLimit &&
-                   std::equal(k.x, k.x + k.n, e.x.begin());
-        };
         sameType = true;
-        for (const Entry& e : entries_[phaseType])
-            if (matches(e)) return &e;
+        const double x0 = k.x[0];
+        for (unsigned m = Candidates(first_[phaseType], x0); m != 0; m &= m - 1) {
+            const Entry& e = entries_[phaseType][std::countr_zero(m)];
+            if (Matches(e, k)) return &e;
+        }
         sameType = false;
-        if (otherType)
-            for (const Entry& e : entries_[1 - phaseType])
-                if (e.typeFree && matches(e)) return &e;
+        if (otherType && freeCount_[1 - phaseType] > 0)
+            for (unsigned m = Candidates(firstFree_[1 - phaseType], x0); m != 0; m &= m - 1) {
+                const Entry& e = entries_[1 - phaseType][std::countr_zero(m)];
+                if (e.typeFree && Matches(e, k)) return &e;
+            }
         return nullptr;
     }
 
     void Store(int phaseType, const Key& k, const double* lnPhi, int phaseIndex, bool typeFree)
     {
-        Entry& e = entries_[phaseType][next_[phaseType]];
-        next_[phaseType] = (next_[phaseType] + 1) % kPerType;
+        const int slot = next_[phaseType];
+        Entry& e = entries_[phaseType][slot];
+        next_[phaseType] = slot + 1 == kPerType ? 0 : slot + 1;
+        if (e.valid && e.typeFree) --freeCount_[phaseType];
         e.T = k.T;
         e.temperatureCounter = k.temperatureCounter;
         e.P = k.P;
@@ -87,17 +94,61 @@ public:
         std::copy_n(k.x, k.n, e.x.begin());
         std::copy_n(lnPhi, k.n, e.lnPhi.begin());
         e.valid = true;
+        if (typeFree) ++freeCount_[phaseType];
+        first_[phaseType][slot] = k.x[0];
+        firstFree_[phaseType][slot] = typeFree ? k.x[0] : kNoEntry;
     }
 
     void Forget()
     {
-        for (auto& type : entries_)
-            for (Entry& e : type) e.valid = false;
+        for (int t = 0; t < 2; ++t) {
+            for (int j = 0; j < kPerType; ++j) {
+                entries_[t][j].valid = false;
+                first_[t][j] = firstFree_[t][j] = kNoEntry;
+            }
+            freeCount_[t] = 0;
+        }
     }
 
 private:
-    static constexpr int kPerType = 2;
+    static constexpr int kPerType = 6;
+    static_assert(kPerType % 2 == 0 && kPerType <= 32);
+    static constexpr double kNoEntry = std::numeric_limits<double>::quiet_NaN();
+
+    static bool Matches(const Entry& e, const Key& k)
+    {
+        // The first mole fraction tells most misses apart at once.
+        return e.valid && e.x[0] == k.x[0] && e.T == k.T && e.P == k.P &&
+               e.temperatureCounter == k.temperatureCounter && e.mode == k.mode && e.clampStart == k.clampStart &&
+               e.clampLimit == k.clampLimit && std::equal(k.x, k.x + k.n, e.x.begin());
+    }
+
+    // Bit j set where row[j] equals x0 (never for a NaN), without branches.
+    static unsigned Candidates(const double* row, double x0)
+    {
+        unsigned m = 0;
+#if defined(__SSE2__)
+        // Ordered compares: a NaN on either side is no candidate, as with ==.
+        const __m128d v = _mm_set1_pd(x0);
+        for (int j = 0; j < kPerType; j += 2)
+            m |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(row + j), v))) << j;
+#else
+        for (int j = 0; j < kPerType; ++j) m |= static_cast<unsigned>(row[j] == x0) << j;
+#endif
+        return m;
+    }
+
     Entry entries_[2][kPerType];
+    // Per type and entry: the first mole fraction of a valid entry, NaN
+    // otherwise; firstFree_ holds it of the single-root (type-free) entries
+    // only. A miss reads these rows alone.
+    double first_[2][kPerType];
+    double firstFree_[2][kPerType];
+    // Valid type-free entries per type: without any, that scan is skipped.
+    int freeCount_[2] = {0, 0};
     int next_[2] = {0, 0};
     int n_ = 0;  // the compound count every entry is sized for
+
+public:
+    CubicLnPhiMemory() { Forget(); }
 };

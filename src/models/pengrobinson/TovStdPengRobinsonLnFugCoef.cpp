@@ -10,6 +10,7 @@
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonZFactor.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -55,8 +56,10 @@ double* TovStdPengRobinsonLnFugCoef::CalculateVector()
     if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
     if (!RefreshStateStamps()) return out;
     const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
+    // The clamp pair of tov::LnPhiClampThreshold and tov::LnPhiClampLimit.
+    const FlashProcessOptions& options = FlashOptions();
+    const double e = options.clampStart;
+    const double f = options.clampLimit;
     const double* xs = owner_->GetComposition();
     const int nx = std::min(n, owner_->GetStateArrayLength());
     const CubicLnPhiMemory::Key key{xs,

@@ -76,10 +76,12 @@ void TovStdPengRobinsonZFactor::Bind()
         if (FindExtraResult(kCubicZFactorResultNames[k]) == kNotFound) AddExtraResult(kCubicZFactorResultNames[k]);
     for (int k = 0; k < kNamedResultCount; ++k)
         named_[k] = k < static_cast<int>(extraResults_.size()) ? extraResults_[static_cast<size_t>(k)].get() : nullptr;
+    namedAll_ = std::all_of(std::begin(named_), std::end(named_), [](const TovExtraResult* r) { return r != nullptr; });
     roots_ = tov::PengRobinsonRootRecord();
     rootsReady_ = true;
     s_.clear();
     sqrtAlpha_.clear();
+    memo_.valid = false;
     alpha_ = owner_ != nullptr ? owner_->GetPropertyByName("TovStdPengRobinsonAlpha") : nullptr;
     kij_ = matrix_;
     rowTable_ = nullptr;
@@ -162,12 +164,14 @@ void TovStdPengRobinsonZFactor::OnCompoundDeleted(int)
     w_.assign(static_cast<size_t>(n), 0.0);
     pairN_ = -1;
     rowTable_ = nullptr;
+    memo_.valid = false;
 }
 
 int TovStdPengRobinsonZFactor::Invalidate()
 {
     pairN_ = -1;
     rowTable_ = nullptr;
+    memo_.valid = false;
     return TOVProperty::Invalidate();
 }
 
@@ -194,7 +198,7 @@ const double* TovStdPengRobinsonZFactor::FindConstantRow(int which, int n)
     return scratch.data();
 }
 
-const double* TovStdPengRobinsonZFactor::PairFactors(int n)
+inline const double* TovStdPengRobinsonZFactor::PairFactors(int n)
 {
     const bool panesOk = kij_ != nullptr && kij_->GetMatrixCount() >= 3 && kij_->GetCompoundCount() >= n;
     const double* block = panesOk ? kij_->ValueBlock() : nullptr;
@@ -203,6 +207,12 @@ const double* TovStdPengRobinsonZFactor::PairFactors(int n)
     if (pairN_ == n && pairT_ == T && pairCounter_ == counter && pairBlock_ == block &&
         static_cast<int>(oneMinusK_.size()) >= n * n)
         return oneMinusK_.data();
+    return RefreshPairFactors(n, panesOk, block, T, counter);
+}
+
+const double* TovStdPengRobinsonZFactor::RefreshPairFactors(int n, bool panesOk, const double* block, double T,
+                                                            int32_t counter)
+{
     const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
     if (oneMinusK_.size() < nn) oneMinusK_.resize(nn);
     const double invT = owner_->GetInverseTemperature();
@@ -240,37 +250,44 @@ double TovStdPengRobinsonZFactor::ComputeBMix() const
 
 void TovStdPengRobinsonZFactor::ComputeMixingTerms()
 {
+    mixedCount_ = 0;
+    ++mixWrites_;
     if (owner_ == nullptr || alpha_ == nullptr) return;
     const double* x = owner_->GetComposition();
     const double* al = alpha_->CalculateVector();
     const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(),
                             static_cast<int>(s_.size()), alpha_->GetCompoundArrayLength()});
     if (x == nullptr || al == nullptr || n <= 0) return;
+    mixedCount_ = n;
     const double* c = ConstantRowValues(kSqrtAcRow, n);
-    for (int i = 0; i < n; ++i) w_[i] = c[i] * x[i] * al[i];
+    // The rows as locals: the stores into one vector would otherwise make
+    // every other row be read again.
+    double* __restrict w = w_.data();
+    double* __restrict sa = sqrtAlpha_.data();
+    double* __restrict sv = s_.data();
+    for (int i = 0; i < n; ++i) w[i] = c[i] * x[i] * al[i];
     // k_ij(T) only moves with the temperature: evaluated once per temperature.
     const double* g = PairFactors(n);
-    for (int i = 0; i < n; ++i) sqrtAlpha_[i] = al[i];
+    for (int i = 0; i < n; ++i) sa[i] = al[i];
     if (pairSymmetric_) {
         // Only the upper triangle is read. Each s_i is summed in a register
         // in the order of the triangle sweep (column terms of the earlier
         // rows, then its own row, then the diagonal), so the sums are those
         // of the sweep without its stores and reloads.
-        const double* w = w_.data();
         for (int i = 0; i < n; ++i) {
             const double* gi = g + static_cast<size_t>(i) * n;
             double si = 0.0;
             for (int k = 0; k < i; ++k) si += g[static_cast<size_t>(k) * n + i] * w[k];
             for (int j = i + 1; j < n; ++j) si += gi[j] * w[j];
-            s_[i] = si + gi[i] * w[i];
+            sv[i] = si + gi[i] * w[i];
         }
     } else {
         // Full rows: also the sound reading when the panes disagree on symmetry.
         for (int i = 0; i < n; ++i) {
             const double* gi = g + static_cast<size_t>(i) * n;
             double sum = 0.0;
-            for (int j = 0; j < n; ++j) sum += gi[j] * w_[j];
-            s_[i] = sum;
+            for (int j = 0; j < n; ++j) sum += gi[j] * w[j];
+            sv[i] = sum;
         }
     }
 }
@@ -288,8 +305,20 @@ TovStdPengRobinsonZFactor::Mixture TovStdPengRobinsonZFactor::ComputeMixture()
         const double* c = ConstantRowValues(kSqrtAcRow, n);
         const double* b = ConstantRowValues(kBRow, n);
         double a = 0.0, bm = 0.0;
-        for (int i = 0; i < na; ++i) a += x[i] * c[i] * sqrtAlpha_[i] * s_[i];
-        for (int i = 0; i < n; ++i) bm += x[i] * b[i];
+        const double* sv = s_.data();
+        if (na == mixedCount_ && na == n) {
+            // x_i c_i sqrt(alpha_i) is w_i (products of the same factors:
+            // the same double), and each sum keeps its order.
+            const double* w = w_.data();
+            for (int i = 0; i < n; ++i) {
+                a += w[i] * sv[i];
+                bm += x[i] * b[i];
+            }
+        } else {
+            const double* sa = sqrtAlpha_.data();
+            for (int i = 0; i < na; ++i) a += x[i] * c[i] * sa[i] * sv[i];
+            for (int i = 0; i < n; ++i) bm += x[i] * b[i];
+        }
         m.amix = a;
         m.bmix = bm;
     }
@@ -301,7 +330,7 @@ TovStdPengRobinsonZFactor::Mixture TovStdPengRobinsonZFactor::ComputeMixture()
 
 void TovStdPengRobinsonZFactor::PublishNamedResults(const Mixture& m)
 {
-    if (std::all_of(std::begin(named_), std::end(named_), [](const TovExtraResult* r) { return r != nullptr; })) {
+    if (namedAll_) {
         named_[kAMix]->value = m.amix;
         named_[kBMix]->value = m.bmix;
         named_[kAStar]->value = m.A;
@@ -329,6 +358,46 @@ void TovStdPengRobinsonZFactor::PublishThroughList(const Mixture& m)
     }
 }
 
+inline const TovStdPengRobinsonZFactor::SolveMemo* TovStdPengRobinsonZFactor::MemoOf(int mode) const
+{
+    if (!memo_.valid || memo_.mixWrites != mixWrites_) return nullptr;
+    const int n = memo_.n;
+    const double* x = owner_->GetComposition();
+    if (x == nullptr || x[0] != memo_.x[0] || owner_->GetCompoundCount() != n || owner_->GetStateArrayLength() != n ||
+        static_cast<int>(s_.size()) != n)
+        return nullptr;
+    if (memo_.T != owner_->GetTemperature() || memo_.P != owner_->GetPressure() ||
+        memo_.temperatureCounter != owner_->GetTemperatureCounter() || memo_.mode != mode ||
+        memo_.sum != owner_->GetCompositionSum())
+        return nullptr;
+    for (int i = 1; i < n; ++i)
+        if (x[i] != memo_.x[i]) return nullptr;
+    return &memo_;
+}
+
+inline void TovStdPengRobinsonZFactor::KeepMemo(const Mixture& m, int mode)
+{
+    memo_.valid = false;
+    // Only a mixture written whole for the package's whole composition.
+    const int n = static_cast<int>(s_.size());
+    const double* x = owner_->GetComposition();
+    if (n <= 0 || n > SolveMemo::kMostCompounds || mixedCount_ != n || static_cast<int>(sqrtAlpha_.size()) != n ||
+        owner_->GetCompoundCount() != n || owner_->GetStateArrayLength() != n || x == nullptr)
+        return;
+    for (int i = 0; i < n; ++i) memo_.x[i] = x[i];
+    memo_.n = n;
+    memo_.mode = mode;
+    memo_.mixWrites = mixWrites_;
+    memo_.temperatureCounter = owner_->GetTemperatureCounter();
+    memo_.T = owner_->GetTemperature();
+    memo_.P = owner_->GetPressure();
+    memo_.sum = owner_->GetCompositionSum();
+    memo_.m = m;
+    memo_.rootCount = roots_.rootCount;
+    for (int k = 0; k < 3; ++k) memo_.roots[k] = roots_.roots[k];
+    memo_.valid = true;
+}
+
 double TovStdPengRobinsonZFactor::CalculateScalar()
 {
     if (owner_ == nullptr || !rootsReady_) return -12321.0;
@@ -349,6 +418,7 @@ double TovStdPengRobinsonZFactor::CalculateScalar()
         const double* mix = z != nullptr ? cache->Find(1, nullptr, nullptr, nullptr, nullptr) : nullptr;
         const PropertyResultCache::Entry* mixEntry = cache->GetEntry(1);
         if (mix != nullptr && mixEntry != nullptr && mixEntry->count >= layout_[6]) {
+            ++mixWrites_;
             std::copy_n(mix + layout_[4], n, s_.data());
             std::copy_n(mix + layout_[5], n, sqrtAlpha_.data());
             PublishNamedResults(Mixture{mix[0], mix[1], mix[2], mix[3]});
@@ -358,9 +428,21 @@ double TovStdPengRobinsonZFactor::CalculateScalar()
         }
     }
     if (!RefreshStateStamps()) return scalarResult_;
-    const Mixture m = ComputeMixture();
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
-    scalarResult_ = SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix, T, roots_);
+    Mixture m;
+    if (const SolveMemo* memo = MemoOf(mode)) {
+        // The same composition at the same state: the mixture (s and
+        // sqrt(alpha) are still its own) and the roots of the latest solve,
+        // as computing them again would give.
+        m = memo->m;
+        roots_.rootCount = memo->rootCount;
+        for (int k = 0; k < 3; ++k) roots_.roots[k] = memo->roots[k];
+    } else {
+        m = ComputeMixture();
+        SolveCubicZRoots(mode, m.A, m.B, roots_);
+        KeepMemo(m, mode);
+    }
+    scalarResult_ = SelectCubicZFactor(phase, mode, m.B, m.amix, m.bmix, T, roots_);
     SetPhaseIndex(roots_.rootCount < 2 ? 98 : phase);
     // With one real root SolveCubicZFactor returns it whatever the selector.
     typeFree_ = mode == 0 && roots_.rootCount == 1;

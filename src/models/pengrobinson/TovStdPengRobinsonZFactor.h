@@ -22,7 +22,7 @@ double CubicBMixSum(const TovStdPengRobinsonZFactor& z);
 double PengRobinsonSqrtAMixSum(const TovStdPengRobinsonZFactor& z);
 }  // namespace tov
 
-class TovStdPengRobinsonZFactor : public TOVProperty {
+class TovStdPengRobinsonZFactor final : public TOVProperty {
 public:
     static constexpr double kR = kGasConstant;
     enum NamedResult : int { kAMix, kBMix, kAStar, kBStar, kSMix, kSqrtAlpha, kNamedResultCount };
@@ -94,7 +94,33 @@ private:
     struct Mixture {
         double amix, bmix, A, B;
     };
+    // The mixture parameters and the roots of the latest cubic solve, with
+    // the state they belong to. The flashes evaluate one composition as a
+    // vapour and then as a liquid (the near-pure trials, the Gibbs phase
+    // identification): the second type's root is picked from the same solve.
+    // Like the temperature terms (and the ln phi memory) it holds while the
+    // temperature counter stays; Invalidate and compound changes drop it. It
+    // holds only while s and sqrt(alpha) are still the ones of that solve
+    // (mixWrites_ unchanged).
+    struct SolveMemo {
+        // Kept only up to this many compounds: a larger mixture goes without.
+        static constexpr int kMostCompounds = 12;
+        bool valid = false;
+        int n = 0;
+        int mode = 0;
+        int32_t temperatureCounter = 0;
+        uint32_t mixWrites = 0;
+        double T = 0.0, P = 0.0, sum = 0.0;
+        Mixture m{};
+        int rootCount = 0;
+        double roots[3] = {0.0, 0.0, 0.0};
+        double x[kMostCompounds] = {};
+    };
     Mixture ComputeMixture();
+    // The memo when it is of the package's state now, else null.
+    const SolveMemo* MemoOf(int mode) const;
+    // Records the solve just made (roots_ as solved, before a root is picked).
+    void KeepMemo(const Mixture& m, int mode);
     void PublishNamedResults(const Mixture& m);
     // The values without the bound records (before Bind).
     void PublishThroughList(const Mixture& m);
@@ -107,11 +133,13 @@ private:
     // temperature (value and counter, as the alpha vector), the compound
     // count and the matrix block stay the same.
     const double* PairFactors(int n);
+    const double* RefreshPairFactors(int n, bool panesOk, const double* block, double T, int32_t counter);
 
     int rows_[kRowCount];
     // Records 0 to 5 of the extra results, taken when binding (records keep
     // their addresses): the per-solve publishing skips the list checks.
     TovExtraResult* named_[kNamedResultCount] = {};
+    bool namedAll_ = false;  // every record of named_ found
     double omegaA_ = -12321.0;
     double omegaB_ = -12321.0;
     TOVPropertyPackage* owner_ = nullptr;
@@ -138,5 +166,11 @@ private:
     const double* pairBlock_ = nullptr;
     bool pairSymmetric_ = false;
     int32_t namedCounters_[4] = {-12321, -12321, -12321, -12321};
+    // Set by ComputeMixingTerms: the count it wrote s and sqrt(alpha) for (0
+    // when it returned early); mixWrites_ counts the writes of s and
+    // sqrt(alpha).
+    int mixedCount_ = 0;
+    uint32_t mixWrites_ = 0;
+    SolveMemo memo_;
     int layout_[7] = {0, 1, 2, 3, 4, 4, 4};
 };

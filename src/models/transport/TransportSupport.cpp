@@ -32,11 +32,6 @@ int32_t CompoundLong(const TOVPropertyPackage* package, int k, int i)
     return compound->LongPropertyAt(k).value;
 }
 
-double CompoundValue(const TOVPropertyPackage* package, int c, int r)
-{
-    return package != nullptr ? package->CompoundDoubleValue(c, r) : kUndefinedValue;
-}
-
 const std::string& WaterCas()
 {
     static const std::string cas = GetKnownCompoundCAS(0);

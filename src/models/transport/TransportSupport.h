@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foundation/Constants.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 class TOVProperty;
-class TOVPropertyPackage;
 class TovObjectiveFunction;
 
 namespace tov {
@@ -27,7 +27,11 @@ int LongRow(const TOVPropertyPackage* package, const char* name);
 // lies outside its records, -12321 for a compound outside the list.
 int32_t CompoundLong(const TOVPropertyPackage* package, int k, int i);
 // Constant row r of compound c; -12321 for an unknown row, compound or package.
-double CompoundValue(const TOVPropertyPackage* package, int c, int r);
+// Inline: the transport classes read it per compound and evaluation.
+inline double CompoundValue(const TOVPropertyPackage* package, int c, int r)
+{
+    return package != nullptr ? package->CompoundDoubleValue(c, r) : kUndefinedValue;
+}
 
 // True when the text constant casRow of compound i equals cas. An unknown row
 // never matches, so a package without "CASN" holds no water.

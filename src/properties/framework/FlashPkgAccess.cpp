@@ -397,15 +397,21 @@ bool FlashPkgAccess::GibbsVapourLiquid(FlashPhase& phase, double& gV, double& gL
     const double* lnPhiV = EvaluateVector(lnFugCoefIndex_, 0, nullptr, phase.Pressure(), phase.Temperature(),
                                           phase.Configuration(), x);
     if (lnPhiV == nullptr) return false;
+    // ln x of each compound, taken once for both sums.
+    if (static_cast<int>(lnX_.size()) < n) lnX_.resize(static_cast<size_t>(n));
+    double* lnX = lnX_.data();
     gV = 0.0;
     for (int i = 0; i < n; ++i)
-        if (x[i] > 0.0) gV += x[i] * (std::log(x[i]) + lnPhiV[i]);
+        if (x[i] > 0.0) {
+            lnX[i] = std::log(x[i]);
+            gV += x[i] * (lnX[i] + lnPhiV[i]);
+        }
     const double* lnPhiL = EvaluateVector(lnFugCoefIndex_, 1, nullptr, phase.Pressure(), phase.Temperature(),
                                           phase.Configuration(), x);
     if (lnPhiL == nullptr) return false;
     gL = 0.0;
     for (int i = 0; i < n; ++i)
-        if (x[i] > 0.0) gL += x[i] * (std::log(x[i]) + lnPhiL[i]);
+        if (x[i] > 0.0) gL += x[i] * (lnX[i] + lnPhiL[i]);
     return std::isfinite(gV) && std::isfinite(gL);
 }
 

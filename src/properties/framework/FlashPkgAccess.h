@@ -157,6 +157,7 @@ private:
     int lnFugCoefPrimary_ = 2;
     int thermalPrimary_ = 2;
     std::vector<double> scratch_;
+    std::vector<double> lnX_;  // GibbsVapourLiquid's ln x
     mutable int waterIndex_ = -1;
     // Property indices of the standard ids the identification reads.
     int volumeSlot_ = -1;

@@ -248,10 +248,8 @@ void TOVPropertyPackage::InitializePropertyPackage()
 // ---------------------------------------------------------------------------
 // State
 
-void TOVPropertyPackage::SetTemperature(double T)
+void TOVPropertyPackage::ChangeTemperature(double T)
 {
-    // Written so that a NaN difference also returns.
-    if (temperatureCounter_ != kCounterReset && !(std::fabs(temperature_ - T) > temperatureTolerance_)) return;
     Bump(temperatureCounter_);
     if (T <= 0.0) T = kSmallestState;
     temperature_ = T;
@@ -261,10 +259,8 @@ void TOVPropertyPackage::SetTemperature(double T)
     temperatureSquared_ = T * T;
 }
 
-void TOVPropertyPackage::SetPressure(double P)
+void TOVPropertyPackage::ChangePressure(double P)
 {
-    if (P <= 0.0) P = kSmallestState;
-    if (pressureCounter_ != kCounterReset && !(std::fabs(pressure_ - P) > pressureTolerance_)) return;
     Bump(pressureCounter_);
     StorePressure(P);
 }
@@ -302,9 +298,8 @@ void TOVPropertyPackage::SetComposition(const double* x)
     }
 }
 
-void TOVPropertyPackage::SetPhaseType(int type)
+void TOVPropertyPackage::ChangePhaseType(int type)
 {
-    if (phaseTypeCounter_ != kCounterReset && type == phaseType_) return;
     phaseType_ = type;
     Bump(phaseTypeCounter_);
 }
@@ -318,12 +313,10 @@ void TOVPropertyPackage::ResetChangeCounters()
     phaseTypeCounter_ = kCounterReset;
 }
 
-void TOVPropertyPackage::SetActiveConfiguration(int configuration)
+void TOVPropertyPackage::ChangeActiveConfiguration(int configuration)
 {
-    if ((configuration == 0 || configuration == 2) && configuration != activeConfiguration_) {
-        activeConfiguration_ = configuration;
-        tov::NotePkgConfigChange();
-    }
+    activeConfiguration_ = configuration;
+    tov::NotePkgConfigChange();
 }
 
 // ---------------------------------------------------------------------------

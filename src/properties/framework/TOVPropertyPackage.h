@@ -12,6 +12,7 @@
 // constant table), PackageLookups.cpp (look-ups, configuration, fugacity
 // tests); the definition reader, interaction-parameter services and special
 // parameters add their own.
+#include <cmath>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -636,7 +637,11 @@ public:
     // configuration, the global engine of that type before CreatePkgConfigs.
     const PkgConfig& ActivePkgConfig() const;
     // 0 or 2; other values are ignored.
-    void SetActiveConfiguration(int configuration);
+    void SetActiveConfiguration(int configuration)
+    {
+        if ((configuration == 0 || configuration == 2) && configuration != activeConfiguration_)
+            ChangeActiveConfiguration(configuration);
+    }
     int GetActiveConfiguration() const { return activeConfiguration_; }
     // Asked on every cubic evaluation: the answer is kept until a setting of
     // any engine changes, an engine comes, goes or moves to another package,
@@ -674,9 +679,21 @@ public:
     // --- state setters -------------------------------------------------------------
     // Counts a change unless the counter is set and T lies within 1e-12 of
     // the stored value (compared before a non-positive T becomes 1e-150).
-    void SetTemperature(double T);
+    // The setters run on every evaluation: what they compare is inline, the
+    // change out of line.
+    void SetTemperature(double T)
+    {
+        // Written so that a NaN difference also counts.
+        if (temperatureCounter_ != kCounterReset && !(std::fabs(temperature_ - T) > temperatureTolerance_)) return;
+        ChangeTemperature(T);
+    }
     // A non-positive P becomes 1e-150 first; then as SetTemperature.
-    void SetPressure(double P);
+    void SetPressure(double P)
+    {
+        if (P <= 0.0) P = kSmallestState;
+        if (pressureCounter_ != kCounterReset && !(std::fabs(pressure_ - P) > pressureTolerance_)) return;
+        ChangePressure(P);
+    }
     // As SetPressure but stores P as given; the logarithms are 0 when P <= 0.
     void SetPressureUnclamped(double P);
     // Always counts. Copies one value per compound into both composition
@@ -690,7 +707,11 @@ public:
         for (int i = 0; x != nullptr && i < stateLength_; ++i) composition_[static_cast<size_t>(i)] = x[i];
     }
     // Counts when the counter is reset or the type differs.
-    void SetPhaseType(int type);
+    void SetPhaseType(int type)
+    {
+        if (phaseTypeCounter_ != kCounterReset && type == phaseType_) return;
+        ChangePhaseType(type);
+    }
     // Every operation that changes results without changing the state calls
     // this, so the next setter of each kind counts.
     void ResetChangeCounters();
@@ -788,6 +809,11 @@ public:
     TOVPropertyPackage& operator=(const TOVPropertyPackage&) = delete;
 
 private:
+    // The changes of the setters: count and store.
+    void ChangeTemperature(double T);
+    void ChangePressure(double P);
+    void ChangePhaseType(int type);
+    void ChangeActiveConfiguration(int configuration);
     void StorePressure(double P);
     // Re-allocates the per-compound arrays for the current compound count and
     // recomputes the family flags.

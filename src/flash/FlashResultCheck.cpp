@@ -62,6 +62,44 @@ double PhaseValue(const FlashPhase& phase, int id, FlashPkgAccess& access)
     }
 }
 
+// Whether no compound of the feed that the phase holds has a usable value.
+bool NoUsableValue(const double* z, const double* x, const double* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (z[i] > 0.0 && x[i] > 0.0 && IsUsableValue(v[i])) return false;
+    return true;
+}
+
+// A pure compound's saturation point: the incipient phase of the other kind
+// exists at the state and has the present phase's ln phi. A search that
+// ends where one root vanishes (a spinodal near the critical point) meets
+// neither.
+std::string PureSaturationProblem(const FlashPhase& phase, const double* z, int n, const double* lnPhi,
+                                  FlashPkgAccess& access)
+{
+    int compound = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!(z[i] > 0.0)) continue;
+        if (compound >= 0) return std::string();  // a mixture: its incipient phase has another composition
+        compound = i;
+    }
+    if (compound < 0 || !IsUsableValue(lnPhi[compound])) return std::string();
+    FlashPhase& p = const_cast<FlashPhase&>(phase);
+    const bool vapour = p.PhaseType() == FlashPhase::kTypeVapour;
+    const int other = vapour ? FlashPhase::kTypeLiquid : FlashPhase::kTypeVapour;
+    const double* incipient = access.CalcLnFugCoef(other, nullptr, p.Pressure(), p.Temperature(),
+                                                   p.Configuration() == 2 ? 2 : 0, p.CompositionData());
+    if (incipient == nullptr) return std::string();
+    const char* name = vapour ? "liquid" : "vapour";
+    if (!IsUsableValue(incipient[compound]))
+        return std::string("no incipient ") + name + " exists at its state: the model has no root of that kind there";
+    const double gap = std::fabs(incipient[compound] - lnPhi[compound]);
+    if (gap > kResultLnFugacityTolerance)
+        return std::string("the incipient ") + name + "'s ln phi differs by " + Number(gap) +
+               " from the present phase's: no saturation point";
+    return std::string();
+}
+
 std::string TargetProblem(const FlashPhase* const* present, int count, const FlashResultTarget& target,
                           FlashPkgAccess& access)
 {
@@ -154,7 +192,6 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
         if (target.id < 0) continue;
         if (std::string problem = TargetProblem(present, count, target, access); !problem.empty()) return problem;
     }
-    if (count == 1) return std::string();
 
     // ln f = ln phi + ln x (P drops out: every phase is at the feed's P),
     // one ln phi per present fluid phase, as the split evaluated it.
@@ -167,8 +204,17 @@ std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, 
         const double* lnPhi = access.CalcLnFugCoef(phase.PhaseType(), phase.ResultCache(), phase.Pressure(),
                                                    phase.Temperature(), selector, phase.CompositionData());
         if (lnPhi == nullptr) return std::string();  // a model without ln phi: nothing to compare
+        // Not one value: the model has no root of the phase's kind at its
+        // state, and the result holds a phase that is none.
+        if (NoUsableValue(z, phase.CompositionData(), lnPhi, n))
+            return std::string("its ") + (phase.PhaseType() == FlashPhase::kTypeVapour ? "vapour" : "liquid") +
+                   " has no ln phi at its state: the model has no root of that kind there";
         std::copy(lnPhi, lnPhi + n, lnPhis.begin() + static_cast<std::ptrdiff_t>(j) * n);
     }
+    if (count == 1 && !solid[0] && spec.saturation)
+        if (std::string problem = PureSaturationProblem(*present[0], z, n, lnPhis.data(), access); !problem.empty())
+            return problem;
+    if (count == 1) return std::string();
     for (int j = 1; j < count; ++j) {
         for (int k = 0; k < j; ++k) {
             if (solid[j] || solid[k]) continue;

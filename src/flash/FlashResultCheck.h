@@ -52,6 +52,9 @@ struct FlashResultSpec {
     bool equilibrium = true;
     double vapourFraction = kNoVapourFraction;
     FlashResultTarget targets[kMostResultTargets] = {};
+    // A bubble or dew point: a pure compound's incipient phase must exist
+    // and match the present one.
+    bool saturation = false;
 };
 
 // How closely the mixture must meet a fixed quantity: the convergence tests

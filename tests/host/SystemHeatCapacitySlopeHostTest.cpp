@@ -159,6 +159,13 @@ const OutOfRootRow kOutOfRootRows[] = {
      273.653,
      1.86663,
      2},
+    // The reference fluid has no liquid root at Tr 0.11: its vapour root
+    // stood in and made a "liquid" of Z 0.385 with the simple fluid's liquid.
+    {"LK", {"Sulfur"}, {1.0}, 142.9154624, 2.9203, 0},
+    {"LK", {"Sulfur"}, {1.0}, 142.9154624, 2.9203, 7},
+    // Near the critical point the bubble-temperature search ended where the
+    // liquid root vanishes, with no vapour of the same ln phi there.
+    {"LKP", {"n-Octadecane"}, {1.0}, 444.298, 1118.51, 2},
 };
 
 long FlashKind(long pkg, long feed, std::array<long, 3>& phases, std::array<double, 3>& fractions, long kind)
@@ -194,7 +201,20 @@ TEST(LeeKeslerWithoutRoot, NoFlashAnswersValuesOfNoRoot)
                 const std::vector<double> lnPhi = hosttest::Array(pkg, phases[k], 4, n, &phiCode);
                 const std::vector<double> lnF = hosttest::Array(pkg, phases[k], 7, n, &fCode);
                 const double P = ReadOne(pkg, phases[k], -1, &code);
-                if (xCode != 0 || phiCode != 0 || fCode != 0 || code != 0) continue;
+                ASSERT_EQ(phiCode, 0) << "a present phase of a code-0 flash has ln phi, phase " << k;
+                if (xCode != 0 || fCode != 0 || code != 0) continue;
+                // A pure compound's bubble or dew point: the incipient phase
+                // exists and has the same ln phi.
+                if (n == 1 && row.kind != 0) {
+                    const double T = ReadOne(pkg, phases[k], -2, &code);
+                    const long probe = hosttest::Object(pkg, "incipient");
+                    const long type = ReadOne(pkg, phases[k], -3, &code) == 0.0 ? 1 : 0;
+                    ASSERT_EQ(hosttest::Define(pkg, probe, type, P, T, {1.0}), 0) << Message();
+                    long other = -1;
+                    const std::vector<double> incipient = hosttest::Array(pkg, probe, 4, n, &other);
+                    ASSERT_EQ(other, 0) << "no incipient phase";
+                    EXPECT_NEAR(incipient[0], lnPhi[0], 1e-3);
+                }
                 for (long i = 0; i < n; ++i)
                     if (x[static_cast<size_t>(i)] > 0.0) {
                         EXPECT_NEAR(lnF[static_cast<size_t>(i)],
@@ -206,6 +226,27 @@ TEST(LeeKeslerWithoutRoot, NoFlashAnswersValuesOfNoRoot)
         }
         hosttest::Terminate();
     }
+}
+
+// Along an isobar the liquid's enthalpy rises with T wherever the model has
+// a liquid: a blend of one fluid's liquid root and the other's vapour root
+// read 88,000 kJ/kmol above the liquid 17 K warmer.
+TEST(LeeKeslerWithoutRoot, TheLiquidEnthalpyRisesAlongAnIsobar)
+{
+    long pkg = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith("LK", {"Sulfur"}, &pkg));
+    const long obj = hosttest::Object(pkg, "liquid");
+    double last = -1e300;
+    for (double T : {142.9154624, 150.0, 160.0, 180.0, 200.0, 250.0}) {
+        SCOPED_TRACE(T);
+        ASSERT_EQ(hosttest::Define(pkg, obj, 1, 2.9203, T, {1.0}), 0) << Message();
+        long code = -1;
+        const double H = ReadOne(pkg, obj, 8, &code);
+        if (code != 0) continue;
+        EXPECT_GT(H, last);
+        last = H;
+    }
+    hosttest::Terminate();
 }
 
 }  // namespace

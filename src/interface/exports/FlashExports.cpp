@@ -79,6 +79,9 @@ bool IsVapourFractionKind(long kind)
     }
 }
 
+// The bubble and dew temperatures and pressures.
+bool IsSaturationKind(long kind) { return kind == 2 || kind == 3 || kind == 6 || kind == 7; }
+
 // A package whose active configuration orders or labels phases gets a
 // one-use configuration rule for this flash's result.
 bool WantsConfigurationRule(const TOVPropertyPackage& package)
@@ -522,6 +525,7 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     const bool keepsResult = code >= 0 || (!restored && IsReportedFailure(code));
     if (keepsResult) {
         FlashResultSpec spec{code != kFlashIterationLimit, code >= 0 ? specifiedFraction : kNoVapourFraction};
+        spec.saturation = code >= 0 && IsSaturationKind(flashType);
         // A success meets what it was asked; an iteration limit or an
         // unstable split at the phase limit is reported as what it is.
         for (int k = 0; k < kMostResultTargets && code >= 0; ++k) {

@@ -127,8 +127,13 @@ bool LeeKeslerCore::Prepare(const double* x, double T, double P, int r)
     // Where one fluid has no root of this kind, its other root stands in and
     // the blend (an extrapolation above the reference's acentric factor) can
     // fall to Z <= 0: no phase, and none of its values. A fluid with no root
-    // at all (far below its reduced range) gives none either.
-    if (!simple_.Result(r).root || !reference_.Result(r).root) return false;
+    // at all (far below its reduced range) gives none either, and neither
+    // does a blend of one fluid's root of this kind with the other's root of
+    // the other kind, which is no state of either (pure sulfur at Tr 0.11: a
+    // "liquid" of Z 0.385 above the saturated liquid's enthalpy at 590 K).
+    const LeeKeslerFluid::Slot& s = simple_.Result(r);
+    const LeeKeslerFluid::Slot& f = reference_.Result(r);
+    if (!s.root || !f.root || s.borrowed != f.borrowed) return false;
     return Mix(simple_.Result(r).Z, reference_.Result(r).Z) > 0.0;
 }
 

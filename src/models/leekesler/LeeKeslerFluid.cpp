@@ -107,6 +107,8 @@ void LeeKeslerFluid::SolveReducedVolume(double Tr, double Pr, int r)
     const double V = r == 0 ? V0 : V1;
     slots_[r].Vr = V;
     slots_[r].root = (V == t0.Vr && !(t0.F2 > 1e-18)) || (V == t1.Vr && !(t1.F2 > 1e-18));
+    const Trial& own = r == 0 ? t0 : t1;
+    slots_[r].borrowed = V != own.Vr && own.F2 > 1e-18;
 }
 
 void LeeKeslerFluid::Evaluate(double Tr, double Pr, double omega, int r)
@@ -141,6 +143,9 @@ void LeeKeslerFluid::Evaluate(double Tr, double Pr, double omega, int r)
                                 c4 / (Tr3 * V2) * (3.0 * beta + (5.0 - 2.0 * (beta + gamma / V2)) * gamma / V2) * e);
     if (std::fabs(dPdV) < 1e-16) dPdV = 1e-17;
     s.dPdV = dPdV;
+    // A volume where the isotherm rises or is flat (a double root at the
+    // spinodal) is no state a phase can hold: Cp there goes to 1e17.
+    if (!(dPdV < 0.0)) s.root = false;
     s.cvt = 2.0 * (b3 + 3.0 * b4 / Tr) / (Tr2 * V) - 3.0 * c3 / (Tr3 * V2) - 6.0 * E - 1.0;
     s.cpd = s.cvt - Tr * s.dPdT * s.dPdT / s.dPdV;
     s.keyTr = Tr;

@@ -26,6 +26,9 @@ public:
         // root, Vr is where a trial stopped (an extremum of the isotherm), and
         // nothing made of it is a value of the model.
         bool root = true;
+        // Whether Vr is the other trial's root because this kind's own trial
+        // found none (the isotherm has no root of this kind there).
+        bool borrowed = false;
     };
 
     explicit LeeKeslerFluid(int fluidIndex);

@@ -393,26 +393,32 @@ bool FlashPkgAccess::GibbsVapourLiquid(FlashPhase& phase, double& gV, double& gL
     const int n = std::min(phase.CompoundCount(), CompoundCount());
     const double* x = phase.CompositionData();
     if (x == nullptr || n <= 0) return false;
-    // Raw model values: the identification must not follow the K-value blend.
-    const double* lnPhiV = EvaluateVector(lnFugCoefIndex_, 0, nullptr, phase.Pressure(), phase.Temperature(),
-                                          phase.Configuration(), x);
-    if (lnPhiV == nullptr) return false;
     // ln x of each compound, taken once for both sums.
     if (static_cast<int>(lnX_.size()) < n) lnX_.resize(static_cast<size_t>(n));
     double* lnX = lnX_.data();
-    gV = 0.0;
     for (int i = 0; i < n; ++i)
-        if (x[i] > 0.0) {
-            lnX[i] = std::log(x[i]);
-            gV += x[i] * (lnX[i] + lnPhiV[i]);
-        }
-    const double* lnPhiL = EvaluateVector(lnFugCoefIndex_, 1, nullptr, phase.Pressure(), phase.Temperature(),
-                                          phase.Configuration(), x);
-    if (lnPhiL == nullptr) return false;
-    gL = 0.0;
-    for (int i = 0; i < n; ++i)
-        if (x[i] > 0.0) gL += x[i] * (lnX[i] + lnPhiL[i]);
-    return std::isfinite(gV) && std::isfinite(gL);
+        if (x[i] > 0.0) lnX[i] = std::log(x[i]);
+    // Raw model values: the identification must not follow the K-value blend.
+    // A type whose ln phi the model marks has no root at the state: no phase
+    // of that type, however low the marker would put its Gibbs energy.
+    const auto gibbs = [&](int type, double& g) {
+        const double* lnPhi = EvaluateVector(lnFugCoefIndex_, type, nullptr, phase.Pressure(), phase.Temperature(),
+                                             phase.Configuration(), x);
+        if (lnPhi == nullptr) return false;
+        g = 0.0;
+        for (int i = 0; i < n; ++i)
+            if (x[i] > 0.0) {
+                if (!IsUsableValue(lnPhi[i])) {
+                    g = HUGE_VAL;
+                    return true;
+                }
+                g += x[i] * (lnX[i] + lnPhi[i]);
+            }
+        if (!std::isfinite(g)) g = HUGE_VAL;
+        return true;
+    };
+    if (!gibbs(0, gV) || !gibbs(1, gL)) return false;
+    return gV != HUGE_VAL || gL != HUGE_VAL;
 }
 
 // 1 when the volume test decided (decided gets 0 or 1); 0 when it does not apply.

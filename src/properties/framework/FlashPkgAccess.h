@@ -141,7 +141,8 @@ private:
     const double* EvaluateVector(int packageIndex, int phaseType, PropertyResultCache* phaseData, double P,
                                  double T, int selector, const double* x);
     double* Scratch(int n);
-    // Gibbs energies of the phase as vapour and liquid; false without ln phi.
+    // Gibbs energies of the phase as vapour and liquid (HUGE_VAL for a type
+    // the model gives no ln phi of); false without ln phi or with neither.
     bool GibbsVapourLiquid(FlashPhase& phase, double& gV, double& gL);
     int VolumeTest(FlashPhase& phase, int requestedType, bool waterException, int& decided);
 

@@ -77,21 +77,31 @@ void BuildMixingTerms(const CubicLnFugCoefInput& in, CubicEOSWorkspace& ws, bool
     }
 
     // Pass 1: 1 - k and dk/dT of the symmetric part, each pair read once.
-    const PaneReader panes(in.kij, 1.0 / in.T, std::log(in.T));
-    for (int i = 0; i < n; ++i) {
-        for (int j = i; j < n; ++j) {
-            double kij, dkij, kji, dkji;
-            panes.Kij(i, j, kij, dkij);
-            if (j != i) {
-                panes.Kij(j, i, kji, dkji);
-            } else {
-                kji = kij;
-                dkji = dkij;
+    const size_t nn = static_cast<size_t>(n) * n;
+    if (in.oneMinusK.size() >= nn && in.dkdT.size() >= nn) {
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j) {
+                const size_t ij = static_cast<size_t>(i) * n + j, ji = static_cast<size_t>(j) * n + i;
+                oneMinusK[ij] = oneMinusK[ji] = 0.5 * (in.oneMinusK[ij] + in.oneMinusK[ji]);
+                dk[ij] = dk[ji] = 0.5 * (in.dkdT[ij] + in.dkdT[ji]);
             }
-            const double k = 1.0 - 0.5 * (kij + kji);
-            const double d = 0.5 * (dkij + dkji);
-            oneMinusK[static_cast<size_t>(i) * n + j] = oneMinusK[static_cast<size_t>(j) * n + i] = k;
-            dk[static_cast<size_t>(i) * n + j] = dk[static_cast<size_t>(j) * n + i] = d;
+    } else {
+        const PaneReader panes(in.kij, 1.0 / in.T, std::log(in.T));
+        for (int i = 0; i < n; ++i) {
+            for (int j = i; j < n; ++j) {
+                double kij, dkij, kji, dkji;
+                panes.Kij(i, j, kij, dkij);
+                if (j != i) {
+                    panes.Kij(j, i, kji, dkji);
+                } else {
+                    kji = kij;
+                    dkji = dkij;
+                }
+                const double k = 1.0 - 0.5 * (kij + kji);
+                const double d = 0.5 * (dkij + dkji);
+                oneMinusK[static_cast<size_t>(i) * n + j] = oneMinusK[static_cast<size_t>(j) * n + i] = k;
+                dk[static_cast<size_t>(i) * n + j] = dk[static_cast<size_t>(j) * n + i] = d;
+            }
         }
     }
 

@@ -83,7 +83,7 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
     if (n <= 0 || !tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, tov::kPengRobinsonModelCode,
-                                             {&a_, &b_, &t_, &dadT_}, {&dN_}))
+                                             {&a_, &b_, &t_, &dadT_}, {&dN_, &oneMinusK_, &dk_}))
         return;
     tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
 
@@ -97,18 +97,24 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
     const double* x = owner_->GetComposition();
     if (smix == nullptr || s == nullptr || x == nullptr || sqrtAc == nullptr || bi == nullptr) return;
     const double Tnow = owner_->GetTemperature();
+    // The T and composition terms take k_ij of the rules this root solved with.
+    const bool pairTerms = dTOut != nullptr || compositionDerivativesOut != nullptr;
+    if (pairTerms) zFactor_->FillPairSlopes(n, oneMinusK_.data(), dk_.data(), nullptr);
     double daTdT = 0.0;
     if (dTOut != nullptr) {
         const double* ds = alpha_->CalculateVectorDT();
-        daTdT = tov::CubicDAMixDT(n, x, sqrtAc, s, ds, zFactor_->GetKijMatrix(), Tnow, dadT_.data());
+        daTdT = tov::CubicDAMixDT(n, x, sqrtAc, s, ds, tov::CubicPairSlopes{oneMinusK_.data(), dk_.data()},
+                                  dadT_.data());
     } else {
         std::fill(dadT_.begin(), dadT_.end(), 0.0);
     }
     const tov::CubicFugacityOutputs outputs = tov::MakeCubicFugacityOutputs(
         dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut, dZdTOut, dZdPOut, pressureTermOut);
+    const std::span<const double> g = pairTerms ? std::span<const double>(oneMinusK_) : std::span<const double>();
+    const std::span<const double> dk = pairTerms ? std::span<const double>(dk_) : std::span<const double>();
     if (!tov::RunCubicLnFugCoefDerivatives(n, x, sqrtAc, bi, s, smix, zFactor_->GetKijMatrix(), Tnow,
                                            owner_->GetPressure(), Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_},
-                                           *workspace_, outputs))
+                                           *workspace_, outputs, g, dk))
         return;
     if (zOut != nullptr) *zOut = Zv;
 }

@@ -369,14 +369,18 @@ bool CubicLnFugCoefDerivatives(const CubicLnFugCoefInput& in, CubicLnFugCoefOutp
 
     if (wantZN) {
         const double invN = 1.0 / N;
+        // The composition terms of aT beyond those of fixed a_ij, per unit aT.
+        const bool moving = in.dATdN.size() >= static_cast<size_t>(n) && in.dRowdN.size() >= nn;
+        const auto extra = [&](int k) { return moving ? in.dATdN[k] / aT : 0.0; };
         for (int k = 0; k < n; ++k) {
             const double bk = in.b[k] * invBT;
-            const double dA = A * (in.psi[k] - 2.0 * invN);
+            const double psiK = moving ? in.psi[k] + extra(k) : in.psi[k];
+            const double dA = A * (psiK - 2.0 * invN);
             const double dB = B * (bk - invN);
             const double dZ = CubicZDerivative(Z, A, B, dA, dB, c2, c1, u, w);
             ws.dZdN[k] = dZ;
             ws.dBdN[k] = dB;
-            ws.dCdN[k] = C * (in.psi[k] - bk - invN);
+            ws.dCdN[k] = C * (psiK - bk - invN);
             ws.dLdN[k] = dLog(dZ, dB);
         }
         if (!out.dZdN.empty())
@@ -398,6 +402,9 @@ bool CubicLnFugCoefDerivatives(const CubicLnFugCoefInput& in, CubicLnFugCoefOutp
                              gI * (ws.dCdN[k] * L + C * ws.dLdN[k]) - CL * psiI * (1.0 - N * in.psi[k]) -
                              aTerm * aRow[k];
                 }
+                if (moving)
+                    for (int k = 0; k < n; ++k)
+                        row[k] += CL * N * psiI * extra(k) - aTerm * in.dRowdN[static_cast<size_t>(i) * n + k];
             }
         }
     }

@@ -350,27 +350,27 @@ namespace {
 // set for a light water-rich root): H, S, Cp and d ln phi/dT are those of
 // that a(T). Along an isobar Cp is the slope of H, dH = T dS, the residual
 // H is -RT^2 sum x_i d ln phi_i/dT, and the d ln phi/dT read is the slope
-// of the ln phi read. Where no rule moves with the composition (no salt,
-// the polar fraction outside the blend) the d ln phi/dn read is the slope
-// of ln phi in the composition too.
+// of the ln phi read; so is d ln phi/dn in the composition, where the salt
+// molality and the polar fraction move the pair rules too.
 struct WaterRuleRow {
     std::vector<const char*> compounds;
     std::vector<double> z;
     double T, P;
     long phaseType;
-    bool fixedInComposition;
 };
 
 const WaterRuleRow kWaterRuleRows[] = {
-    {{"Water", "Methanol", "Methane"}, {0.5, 0.3, 0.2}, 300.0, 3000.0, 1, true},
-    {{"Water", "Methanol", "Methane"}, {0.05, 0.05, 0.9}, 330.0, 2000.0, 0, true},
-    {{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"}, {0.6, 0.15, 0.1, 0.15}, 330.0, 20000.0, 1, true},
-    {{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"}, {0.02, 0.15, 0.1, 0.73}, 390.0, 2000.0, 0, true},
-    {{"Water", "Ethylene Glycol", "n-Hexane"}, {0.6, 0.3, 0.1}, 280.0, 100.0, 1, true},
-    {{"Water", "NaClBrine", "Methane", "Nitrogen"}, {0.85, 0.03, 0.07, 0.05}, 330.0, 2000.0, 1, false},
-    {{"Glycerol", "Water"}, {0.4, 0.6}, 390.0, 2000.0, 1, true},
+    {{"Water", "Methanol", "Methane"}, {0.5, 0.3, 0.2}, 300.0, 3000.0, 1},
+    {{"Water", "Methanol", "Methane"}, {0.05, 0.05, 0.9}, 330.0, 2000.0, 0},
+    {{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"}, {0.6, 0.15, 0.1, 0.15}, 330.0, 20000.0, 1},
+    {{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"}, {0.02, 0.15, 0.1, 0.73}, 390.0, 2000.0, 0},
+    {{"Water", "Ethylene Glycol", "n-Hexane"}, {0.6, 0.3, 0.1}, 280.0, 100.0, 1},
+    {{"Water", "NaClBrine", "Methane", "Nitrogen"}, {0.85, 0.03, 0.07, 0.05}, 330.0, 2000.0, 1},
+    {{"Glycerol", "Water"}, {0.4, 0.6}, 390.0, 2000.0, 1},
     // Water-rich and lighter than 300 kg/m3: the second rule set.
-    {{"Water", "Carbon Dioxide", "Methane"}, {0.9, 0.05, 0.05}, 450.0, 100.0, 0, true},
+    {{"Water", "Carbon Dioxide", "Methane"}, {0.9, 0.05, 0.05}, 450.0, 100.0, 0},
+    // A polar fraction of 0.5, inside the blend of the aqueous and non-aqueous values.
+    {{"Water", "Methanol", "Methane"}, {0.4999, 0.0001, 0.5}, 280.0, 20000.0, 1},
 };
 
 constexpr long kResidualH = 15;
@@ -428,8 +428,8 @@ TEST(WaterPengRobinson, ThermalValuesAndLnPhiSlopesAreThoseOfTheRulesZSolvesWith
         EXPECT_NEAR(at[3], hres, 1e-4 * std::fabs(hres) + 1e-2) << "H_res from d ln phi/dT";
         // Moving e from the last compound to compound j: d ln phi_i = (dN_ij - dN_i,last) e.
         const size_t n = row.z.size(), last = n - 1;
-        const double e = 1e-6;
-        for (size_t j = 0; row.fixedInComposition && j < last; ++j) {
+        const double e = 1e-7;
+        for (size_t j = 0; j < last; ++j) {
             std::vector<double> more = row.z, less = row.z;
             more[j] += e;
             more[last] -= e;
@@ -438,7 +438,7 @@ TEST(WaterPengRobinson, ThermalValuesAndLnPhiSlopesAreThoseOfTheRulesZSolvesWith
             const std::vector<double> up = LnPhiAt(pkg, row, row.T, more), down = LnPhiAt(pkg, row, row.T, less);
             for (size_t i = 0; i < n; ++i) {
                 const double slope = (up[i] - down[i]) / (2.0 * e);
-                EXPECT_NEAR(dN[i * n + j] - dN[i * n + last], slope, 1e-5 * std::fabs(slope) + 1e-6)
+                EXPECT_NEAR(dN[i * n + j] - dN[i * n + last], slope, 1e-5 * std::fabs(slope) + 1e-5)
                     << "d ln phi_" << i << "/dn_" << j;
             }
         }

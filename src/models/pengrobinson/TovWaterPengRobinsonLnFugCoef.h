@@ -32,4 +32,5 @@ private:
     CubicEOSWorkspace* workspace_ = nullptr;
     int workspaceCount_ = -1;
     std::vector<double> a_, b_, t_, dadT_, dN_, oneMinusK_, dk_;
+    std::vector<double> sqrtA_, dATdN_, dRowdN_, work_;
 };

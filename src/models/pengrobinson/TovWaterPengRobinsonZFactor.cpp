@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "foundation/KYRException.h"
 #include "models/cubic/SpecialCompoundScan.h"
@@ -186,9 +187,39 @@ void TovWaterPengRobinsonZFactor::LoadPairState(double L)
 }
 
 template <class N>
-struct TovWaterPengRobinsonZFactor::TemperatureTerms {
+struct TovWaterPengRobinsonZFactor::RuleTerms {
     N T, Tw, methanolF;
+    N m, mPrime, m075, m0979, m07505;  // salt molalities and powers
+    N C;                               // blend weight of the aqueous value
 };
+
+template <class N>
+TovWaterPengRobinsonZFactor::RuleTerms<N> TovWaterPengRobinsonZFactor::Terms(int seed) const
+{
+    const PairState& s = state_;
+    const double L = s.L;
+    const double C = L < 0.4995 ? 0.0 : L > 0.5005 ? 1.0 : (L - 0.4995) / (0.5005 - 0.4995);
+    RuleTerms<N> t{N(s.T), N(s.Tw), N(s.methanolF), N(s.m), N(s.mPrime), N(s.m075), N(s.m0979), N(s.m07505), N(C)};
+    if constexpr (!std::is_same_v<N, double>) {
+        if (seed == kSeedT) {
+            t.T = N(s.T, 1.0, 0.0);
+            // Below the ice limit the aqueous forms are those of 273.15 K.
+            if (s.T > kPairIceLimit) t.Tw = t.T;
+            t.methanolF = MethanolF(t.T);
+        } else if (seed == kSeedM) {
+            t.m = N(s.m, 1.0, 0.0);
+        } else if (seed == kSeedMPrime) {
+            const double mp = s.mPrime;
+            t.mPrime = N(mp, 1.0, 0.0);
+            t.m075 = N(s.m075, 0.75 * s.m075 / mp, 0.0);
+            t.m0979 = N(s.m0979, 0.979 * s.m0979 / mp, 0.0);
+            t.m07505 = N(s.m07505, 0.7505 * s.m07505 / mp, 0.0);
+        } else if (seed == kSeedL) {
+            t.C = N(C, 1.0 / (0.5005 - 0.4995), 0.0);
+        }
+    }
+    return t;
+}
 
 template <>
 double TovWaterPengRobinsonZFactor::MatrixKij<double>(int j, int k) const
@@ -207,21 +238,21 @@ KijSlopes TovWaterPengRobinsonZFactor::MatrixKij<KijSlopes>(int j, int k) const
 }
 
 template <class N>
-N TovWaterPengRobinsonZFactor::SaltPairKij(int j, int k, const TemperatureTerms<N>& t, bool& matched) const
+N TovWaterPengRobinsonZFactor::SaltPairKij(int j, int k, const RuleTerms<N>& t, bool& matched) const
 {
     matched = true;
     const N& T = t.T;
     if (Pair(kNaCl, kWater, j, k)) return N(-0.22);
-    if (Pair(kNaCl, kNitrogen, j, k)) return state_.m * (0.6834 - 182.55 / T) + 1.3182 - 229.68 / T;
+    if (Pair(kNaCl, kNitrogen, j, k)) return t.m * (0.6834 - 182.55 / T) + 1.3182 - 229.68 / T;
     if (Pair(kNaCl, kCO2, j, k)) return N(1.0);
     if ((Is(kNaCl, j) || Is(kNaCl, k)) && Hydrocarbon(Is(kNaCl, j) ? k : j))
-        return 3.9004 - 910.01 / T + 0.0593 * state_.m - 0.2372;
+        return 3.9004 - 910.01 / T + 0.0593 * t.m - 0.2372;
     matched = false;
     return N(0.0);
 }
 
 template <class N>
-N TovWaterPengRobinsonZFactor::KijFixed(int j, int k, const TemperatureTerms<N>& t) const
+N TovWaterPengRobinsonZFactor::KijFixed(int j, int k, const RuleTerms<N>& t) const
 {
     if (Pair(kNitrogen, kWater, j, k)) return N(0.4778);
     if (Pair(kCO2, kWater, j, k)) return N(0.1901);
@@ -232,7 +263,7 @@ N TovWaterPengRobinsonZFactor::KijFixed(int j, int k, const TemperatureTerms<N>&
 }
 
 template <class N>
-N TovWaterPengRobinsonZFactor::KijPhaseDependent(int j, int k, const TemperatureTerms<N>& t) const
+N TovWaterPengRobinsonZFactor::KijPhaseDependent(int j, int k, const RuleTerms<N>& t) const
 {
     if (j == k) return N(0.0);
     bool matched = false;
@@ -249,17 +280,17 @@ N TovWaterPengRobinsonZFactor::KijPhaseDependent(int j, int k, const Temperature
     const bool waterPair = Is(kWater, j) || Is(kWater, k);
     if (!waterPair || special_[kWater] == kNotFound || state_.xWater < 1e-6 || state_.xWater >= 1.0) return kMat;
     const int p = Is(kWater, j) ? k : j;
-    const double m = state_.mPrime;
+    const N& m = t.mPrime;
     const N& Tw = t.Tw;
     using std::exp;
     N kAQ = kMat, kNA = kMat;
     if (Is(kNitrogen, p)) {
         const N Tr = Tw / 126.1;
-        kAQ = (1.0 + 0.3702 * state_.m075) * 0.44338 * Tr - (1.0 + 0.1586 * state_.m075) * 1.70235;
+        kAQ = (1.0 + 0.3702 * t.m075) * 0.44338 * Tr - (1.0 + 0.1586 * t.m075) * 1.70235;
         kNA = N(0.4778);
     } else if (Is(kCO2, p)) {
         const N Tr = Tw / 304.2;
-        kAQ = (1.0 + 0.17837 * state_.m0979) * 0.2358 * Tr - (1.0 + 0.15587 * state_.m07505) * 0.31092 -
+        kAQ = (1.0 + 0.17837 * t.m0979) * 0.2358 * Tr - (1.0 + 0.15587 * t.m07505) * 0.31092 -
               21.2566 * exp(-6.7222 * Tr - m);
         kNA = N(0.1946);
     } else if (Is(kH2S, p)) {
@@ -278,8 +309,7 @@ N TovWaterPengRobinsonZFactor::KijPhaseDependent(int j, int k, const Temperature
                   (-0.15742 - 1.0988 * w) * Tr * Tr * (1.0 + 0.0021547 * m);
         }
     }
-    const double L = state_.L;
-    const double C = L < 0.4995 ? 0.0 : L > 0.5005 ? 1.0 : (L - 0.4995) / (0.5005 - 0.4995);
+    const N& C = t.C;
     return (1.0 - C) * kNA + C * kAQ;
 }
 
@@ -288,7 +318,7 @@ double TovWaterPengRobinsonZFactor::PhaseDependentKij(int j, int k, double L)
     if (package_ == nullptr) return -12321.0;
     if (!infoReady_) UpdateCompoundInfo();
     LoadPairState(L);
-    return KijPhaseDependent(j, k, TemperatureTerms<double>{state_.T, state_.Tw, state_.methanolF});
+    return KijPhaseDependent(j, k, Terms<double>());
 }
 
 double TovWaterPengRobinsonZFactor::FixedKij(int j, int k)
@@ -296,7 +326,7 @@ double TovWaterPengRobinsonZFactor::FixedKij(int j, int k)
     if (package_ == nullptr) return -12321.0;
     if (!infoReady_) UpdateCompoundInfo();
     LoadPairState(0.0);
-    return KijFixed(j, k, TemperatureTerms<double>{state_.T, state_.Tw, state_.methanolF});
+    return KijFixed(j, k, Terms<double>());
 }
 
 void TovWaterPengRobinsonZFactor::LoadRuleState(int set)
@@ -309,7 +339,7 @@ void TovWaterPengRobinsonZFactor::LoadRuleState(int set)
 void TovWaterPengRobinsonZFactor::FillPairFactors(int set, int n, double* oneMinusK)
 {
     LoadRuleState(set);
-    const TemperatureTerms<double> t{state_.T, state_.Tw, state_.methanolF};
+    const RuleTerms<double> t = Terms<double>();
     for (int j = 0; j < n; ++j) {
         double* row = oneMinusK + static_cast<size_t>(j) * n;
         if (set == 0)
@@ -323,11 +353,7 @@ void TovWaterPengRobinsonZFactor::FillPairSlopes(int n, double* oneMinusK, doubl
 {
     if (package_ == nullptr) return;
     LoadRuleState(solvedSet_);
-    const double T = state_.T;
-    // Below the ice limit the aqueous forms are those of 273.15 K.
-    const KijSlopes Tw = T > kPairIceLimit ? KijSlopes(T, 1.0, 0.0) : KijSlopes(state_.Tw);
-    const KijSlopes Tv(T, 1.0, 0.0);
-    const TemperatureTerms<KijSlopes> t{Tv, Tw, MethanolF(Tv)};
+    const RuleTerms<KijSlopes> t = Terms<KijSlopes>(kSeedT);
     for (int j = 0; j < n; ++j)
         for (int k = 0; k < n; ++k) {
             const KijSlopes kjk = solvedSet_ == 0 ? KijPhaseDependent(j, k, t) : KijFixed(j, k, t);
@@ -336,6 +362,65 @@ void TovWaterPengRobinsonZFactor::FillPairSlopes(int n, double* oneMinusK, doubl
             dk[at] = kjk.d;
             if (d2k != nullptr) d2k[at] = kjk.dd;
         }
+}
+
+bool TovWaterPengRobinsonZFactor::FillCompositionPairTerms(int n, const double* sqrtA, double* dAT, double* dRow,
+                                                           double* work)
+{
+    if (package_ == nullptr || n <= 0 || sqrtA == nullptr) return false;
+    LoadRuleState(solvedSet_);
+    const double* x = package_->GetComposition();
+    if (x == nullptr || std::min(package_->GetCompoundCount(), package_->GetStateArrayLength()) < n) return false;
+    const PairState& s = state_;
+    const int water = special_[kWater], salt = special_[kNaCl];
+    const bool brine = water >= 0 && water < n && salt >= 0 && salt < n;
+    const bool ruled = solvedSet_ == 0;
+    // Where the molalities stop at 5 and the blend outside its window, k_ij stays put.
+    const bool seeded[] = {brine && s.m > 0.0 && s.m < 5.0, ruled && brine && s.mPrime > 0.0 && s.mPrime < 5.0,
+                           ruled && s.L >= 0.4995 && s.L <= 0.5005};
+    if (!seeded[0] && !seeded[1] && !seeded[2]) return false;
+    const size_t nn = static_cast<size_t>(n) * n;
+    double* dk = work;
+    double* slope = work + nn;  // d v / d n_k of the seeded input v
+    double* row = slope + n;    // -sum_j x_j sqrtA_i sqrtA_j dk_ij/dv
+    std::fill_n(dAT, n, 0.0);
+    std::fill_n(dRow, nn, 0.0);
+    double total = 0.0;
+    for (int i = 0; i < n; ++i) total += x[i];
+    const int seeds[] = {kSeedM, kSeedMPrime, kSeedL};
+    for (int v = 0; v < 3; ++v) {
+        if (!seeded[v]) continue;
+        std::fill_n(slope, n, 0.0);
+        if (seeds[v] == kSeedM) {
+            const double d = s.xWater * 18.015 + 1e-38;
+            slope[salt] = 1000.0 / d;
+            slope[water] = -s.m * 18.015 / d;
+        } else if (seeds[v] == kSeedMPrime) {
+            slope[salt] = 1000.0 / (s.xWater * 18.015);
+            slope[water] = -s.mPrime / s.xWater;
+        } else {
+            // L is the polar fraction of the mole fractions x = n / sum n.
+            for (int k = 0; k < n; ++k) slope[k] = -s.L / total;
+            for (int which : {kWater, kMethanol, kEG, kDEG, kTEG})
+                if (special_[which] >= 0 && special_[which] < n) slope[special_[which]] += 1.0 / total;
+        }
+        const RuleTerms<KijSlopes> t = Terms<KijSlopes>(seeds[v]);
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k)
+                dk[static_cast<size_t>(j) * n + k] = (ruled ? KijPhaseDependent(j, k, t) : KijFixed(j, k, t)).d;
+        double e = 0.0;
+        for (int i = 0; i < n; ++i) {
+            double sum = 0.0;
+            for (int j = 0; j < n; ++j) sum += x[j] * sqrtA[j] * dk[static_cast<size_t>(i) * n + j];
+            row[i] = -sqrtA[i] * sum;
+            e += x[i] * row[i];
+        }
+        for (int k = 0; k < n; ++k) {
+            dAT[k] += e * slope[k];
+            for (int i = 0; i < n; ++i) dRow[static_cast<size_t>(i) * n + k] += row[i] * slope[k];
+        }
+    }
+    return true;
 }
 
 bool TovWaterPengRobinsonZFactor::SolveAgain(double Z)

@@ -41,6 +41,12 @@ public:
     // the temperature slopes of the a(T) that Z solves with. The composition
     // dependence of k (salt molality, blend) is held fixed.
     void FillPairSlopes(int n, double* oneMinusK, double* dk, double* d2k);
+    // The composition terms of a through k_ij (salt molality, polar blend)
+    // for the rule set of the last root at the package state, with a_i =
+    // sqrtA_i^2: dAT[k] = sum_ij x_i x_j da_ij/dn_k and dRow[i n + k] =
+    // sum_j x_j da_ij/dn_k. False, writing nothing, where no rule moves with
+    // the composition; work holds n (n + 2) doubles.
+    bool FillCompositionPairTerms(int n, const double* sqrtA, double* dAT, double* dRow, double* work);
 
     int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
     TOVInteractionMatrix* GetKijMatrix() const { return matrix_; }
@@ -50,7 +56,9 @@ public:
 
 private:
     template <class N>
-    struct TemperatureTerms;
+    struct RuleTerms;
+    // What the rule inputs are differentiated by.
+    enum Seed : int { kSeedNone, kSeedT, kSeedM, kSeedMPrime, kSeedL };
     // Per-state terms of the pair rules.
     struct PairState {
         double T = 0.0, invT = 0.0, lnT = 0.0, Tw = 0.0;
@@ -68,12 +76,15 @@ private:
     template <class N>
     N MatrixKij(int j, int k) const;
     template <class N>
-    N SaltPairKij(int j, int k, const TemperatureTerms<N>& t, bool& matched) const;
+    N SaltPairKij(int j, int k, const RuleTerms<N>& t, bool& matched) const;
     template <class N>
-    N KijPhaseDependent(int j, int k, const TemperatureTerms<N>& t) const;
+    N KijPhaseDependent(int j, int k, const RuleTerms<N>& t) const;
     template <class N>
-    N KijFixed(int j, int k, const TemperatureTerms<N>& t) const;
+    N KijFixed(int j, int k, const RuleTerms<N>& t) const;
     void LoadRuleState(int set);
+    // The rules' inputs at the loaded state, those of `seed` carrying a unit slope.
+    template <class N>
+    RuleTerms<N> Terms(int seed = kSeedNone) const;
     bool Is(int which, int c) const { return special_[which] != kNotFound && special_[which] == c; }
     bool Pair(int a, int b, int j, int k) const { return (Is(a, j) && Is(b, k)) || (Is(a, k) && Is(b, j)); }
     bool Hydrocarbon(int c) const

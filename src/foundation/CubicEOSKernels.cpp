@@ -77,21 +77,31 @@ void BuildMixingTerms(const CubicLnFugCoefInput& in, CubicEOSWorkspace& ws, bool
     }
 
     // Pass 1: 1 - k and dk/dT of the symmetric part, each pair read once.
-    const PaneReader panes(in.kij, 1.0 / in.T, std::log(in.T));
-    for (int i = 0; i < n; ++i) {
-        for (int j = i; j < n; ++j) {
-            double kij, dkij, kji, dkji;
-            panes.Kij(i, j, kij, dkij);
-            if (j != i) {
-                panes.Kij(j, i, kji, dkji);
-            } else {
-                kji = kij;
-                dkji = dkij;
+    const size_t nn = static_cast<size_t>(n) * n;
+    if (in.oneMinusK.size() >= nn && in.dkdT.size() >= nn) {
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j) {
+                const size_t ij = static_cast<size_t>(i) * n + j, ji = static_cast<size_t>(j) * n + i;
+                oneMinusK[ij] = oneMinusK[ji] = 0.5 * (in.oneMinusK[ij] + in.oneMinusK[ji]);
+                dk[ij] = dk[ji] = 0.5 * (in.dkdT[ij] + in.dkdT[ji]);
             }
-            const double k = 1.0 - 0.5 * (kij + kji);
-            const double d = 0.5 * (dkij + dkji);
-            oneMinusK[static_cast<size_t>(i) * n + j] = oneMinusK[static_cast<size_t>(j) * n + i] = k;
-            dk[static_cast<size_t>(i) * n + j] = dk[static_cast<size_t>(j) * n + i] = d;
+    } else {
+        const PaneReader panes(in.kij, 1.0 / in.T, std::log(in.T));
+        for (int i = 0; i < n; ++i) {
+            for (int j = i; j < n; ++j) {
+                double kij, dkij, kji, dkji;
+                panes.Kij(i, j, kij, dkij);
+                if (j != i) {
+                    panes.Kij(j, i, kji, dkji);
+                } else {
+                    kji = kij;
+                    dkji = dkij;
+                }
+                const double k = 1.0 - 0.5 * (kij + kji);
+                const double d = 0.5 * (dkij + dkji);
+                oneMinusK[static_cast<size_t>(i) * n + j] = oneMinusK[static_cast<size_t>(j) * n + i] = k;
+                dk[static_cast<size_t>(i) * n + j] = dk[static_cast<size_t>(j) * n + i] = d;
+            }
         }
     }
 
@@ -359,14 +369,18 @@ bool CubicLnFugCoefDerivatives(const CubicLnFugCoefInput& in, CubicLnFugCoefOutp
 
     if (wantZN) {
         const double invN = 1.0 / N;
+        // The composition terms of aT beyond those of fixed a_ij, per unit aT.
+        const bool moving = in.dATdN.size() >= static_cast<size_t>(n) && in.dRowdN.size() >= nn;
+        const auto extra = [&](int k) { return moving ? in.dATdN[k] / aT : 0.0; };
         for (int k = 0; k < n; ++k) {
             const double bk = in.b[k] * invBT;
-            const double dA = A * (in.psi[k] - 2.0 * invN);
+            const double psiK = moving ? in.psi[k] + extra(k) : in.psi[k];
+            const double dA = A * (psiK - 2.0 * invN);
             const double dB = B * (bk - invN);
             const double dZ = CubicZDerivative(Z, A, B, dA, dB, c2, c1, u, w);
             ws.dZdN[k] = dZ;
             ws.dBdN[k] = dB;
-            ws.dCdN[k] = C * (in.psi[k] - bk - invN);
+            ws.dCdN[k] = C * (psiK - bk - invN);
             ws.dLdN[k] = dLog(dZ, dB);
         }
         if (!out.dZdN.empty())
@@ -388,6 +402,9 @@ bool CubicLnFugCoefDerivatives(const CubicLnFugCoefInput& in, CubicLnFugCoefOutp
                              gI * (ws.dCdN[k] * L + C * ws.dLdN[k]) - CL * psiI * (1.0 - N * in.psi[k]) -
                              aTerm * aRow[k];
                 }
+                if (moving)
+                    for (int k = 0; k < n; ++k)
+                        row[k] += CL * N * psiI * extra(k) - aTerm * in.dRowdN[static_cast<size_t>(i) * n + k];
             }
         }
     }

@@ -102,6 +102,13 @@ struct CubicBinaryPanes {
 struct CubicLnFugCoefInput {
     std::span<const double> amounts, a, b, psi, dadT;
     const CubicBinaryPanes* kij = nullptr;  // null: every k_ij is 0
+    // 1 - k_ij and dk_ij/dT at the state (n x n, row major) in place of kij,
+    // for pair rules that are no function of T alone.
+    std::span<const double> oneMinusK, dkdT;
+    // Where k_ij moves with the composition: dATdN[k] = sum_ij n_i n_j
+    // da_ij/dn_k (n) and dRowdN[i n + k] = sum_j n_j da_ij/dn_k (n x n), read
+    // for the composition derivatives when both are given.
+    std::span<const double> dATdN, dRowdN;
     double T = 0.0, P = 0.0, Z = 0.0, aT = 0.0, bT = 0.0, daTdT = 0.0;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -378,6 +379,111 @@ TEST(HeatCapacity, IsTheSlopeOfHForLiquidsFarBelowTheirVapourPressure)
         if (at.code != 0 || down.code != 0 || up.code != 0 || next.code != 0) continue;
         EXPECT_NEAR(at.cp, (up.H - down.H) / (2.0 * dT), 1e-4 * std::fabs(at.cp)) << "Cp = dH/dT";
         EXPECT_NEAR(next.H - at.H, at.cp * step, 1e-3 * std::fabs(at.cp * step)) << "H over a micro-kelvin";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The water Peng-Robinson Z solves with pair rules of their own (water pairs
+// blended by the polar fraction, salt, glycerol and methanol rules, a second
+// set for a light water-rich root): H, S, Cp and d ln phi/dT are those of
+// that a(T). Along an isobar Cp is the slope of H, dH = T dS, the residual
+// H is -RT^2 sum x_i d ln phi_i/dT, and the d ln phi/dT read is the slope
+// of the ln phi read; so is d ln phi/dn in the composition, where the salt
+// molality and the polar fraction move the pair rules too.
+struct WaterRuleRow {
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double T, P;
+    long phaseType;
+};
+
+const WaterRuleRow kWaterRuleRows[] = {
+    {{"Water", "Methanol", "Methane"}, {0.5, 0.3, 0.2}, 300.0, 3000.0, 1},
+    {{"Water", "Methanol", "Methane"}, {0.05, 0.05, 0.9}, 330.0, 2000.0, 0},
+    {{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"}, {0.6, 0.15, 0.1, 0.15}, 330.0, 20000.0, 1},
+    {{"Water", "Carbon Dioxide", "Hydrogen Sulfide", "Methane"}, {0.02, 0.15, 0.1, 0.73}, 390.0, 2000.0, 0},
+    {{"Water", "Ethylene Glycol", "n-Hexane"}, {0.6, 0.3, 0.1}, 280.0, 100.0, 1},
+    {{"Water", "NaClBrine", "Methane", "Nitrogen"}, {0.85, 0.03, 0.07, 0.05}, 330.0, 2000.0, 1},
+    {{"Glycerol", "Water"}, {0.4, 0.6}, 390.0, 2000.0, 1},
+    // Water-rich and lighter than 300 kg/m3: the second rule set.
+    {{"Water", "Carbon Dioxide", "Methane"}, {0.9, 0.05, 0.05}, 450.0, 100.0, 0},
+    // A polar fraction of 0.5, inside the blend of the aqueous and non-aqueous values.
+    {{"Water", "Methanol", "Methane"}, {0.4999, 0.0001, 0.5}, 280.0, 20000.0, 1},
+};
+
+constexpr long kResidualH = 15;
+constexpr double kGasR = 8.31439;
+
+// ln phi at T and composition z, with d ln phi/dT and d ln phi_i/dn_j when asked.
+std::vector<double> LnPhiAt(long pkg, const WaterRuleRow& row, double T, const std::vector<double>& z,
+                            std::vector<double>* dT = nullptr, std::vector<double>* dN = nullptr)
+{
+    const size_t n = z.size();
+    std::vector<double> lnPhi(n), slope(n), dP(n), byN(n * n);
+    const long flags = 8, size = static_cast<long>(n * n);
+    long code = -1;
+    TovGetFugacityCoeff(&pkg, &flags, &row.P, &T, &row.phaseType, z.data(), lnPhi.data(), slope.data(), dP.data(),
+                        byN.data(), &size, &code);
+    EXPECT_EQ(code, 0) << Message();
+    if (dT != nullptr) *dT = slope;
+    if (dN != nullptr) *dN = byN;
+    return lnPhi;
+}
+
+TEST(WaterPengRobinson, ThermalValuesAndLnPhiSlopesAreThoseOfTheRulesZSolvesWith)
+{
+    for (const WaterRuleRow& row : kWaterRuleRows) {
+        SCOPED_TRACE(std::string(row.compounds[0]) + "/" + row.compounds[1] + " " + hosttest::Number(row.T) +
+                     " K/" + hosttest::Number(row.P) + " kPa type " + std::to_string(row.phaseType));
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith("APRNGL", row.compounds, &pkg));
+        const long obj = hosttest::Object(pkg, "state");
+        const auto read = [&](double T) {
+            std::vector<double> v(4, -1.0);
+            EXPECT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, T, row.z), 0) << Message();
+            const std::vector<long> ids{hosttest::kEnthalpy, hosttest::kEntropy, hosttest::kCp, kResidualH};
+            const long count = static_cast<long>(ids.size()), unitSet = 0;
+            long code = -1;
+            TovGetMultipleObjectDoubleValuesWithUnit(&pkg, &obj, &count, ids.data(), v.data(), &unitSet, &code);
+            EXPECT_EQ(code, 0) << Message();
+            return v;
+        };
+        const double d = 0.01, h = 1e-3 * row.T;
+        const std::vector<double> at = read(row.T), up = read(row.T + d), down = read(row.T - d);
+        const double dH = up[0] - down[0];
+        EXPECT_NEAR(dH / (2.0 * d), at[2], 1e-4 * std::fabs(at[2]) + 1e-3) << "Cp = dH/dT";
+        EXPECT_NEAR(dH, row.T * (up[1] - down[1]), 1e-4 * std::fabs(dH) + 1e-4) << "dH = T dS";
+        std::vector<double> dT, dN;
+        LnPhiAt(pkg, row, row.T, row.z, &dT, &dN);
+        const std::vector<double> hi = LnPhiAt(pkg, row, row.T + h, row.z), lo = LnPhiAt(pkg, row, row.T - h, row.z);
+        double sum = 0.0;
+        for (size_t i = 0; i < row.z.size(); ++i) {
+            const double slope = (hi[i] - lo[i]) / (2.0 * h);
+            EXPECT_NEAR(dT[i], slope, 1e-5 * std::fabs(slope) + 1e-7) << "d ln phi/dT of compound " << i;
+            sum += row.z[i] * slope;
+        }
+        const double hres = -kGasR * row.T * row.T * sum;
+        EXPECT_NEAR(at[3], hres, 1e-4 * std::fabs(hres) + 1e-2) << "H_res from d ln phi/dT";
+        // Moving e from the last compound to compound j: d ln phi_i = (dN_ij - dN_i,last) e.
+        const size_t n = row.z.size(), last = n - 1;
+        const double e = 1e-7;
+        for (size_t j = 0; j < last; ++j) {
+            std::vector<double> more = row.z, less = row.z;
+            more[j] += e;
+            more[last] -= e;
+            less[j] -= e;
+            less[last] += e;
+            const std::vector<double> up = LnPhiAt(pkg, row, row.T, more), down = LnPhiAt(pkg, row, row.T, less);
+            for (size_t i = 0; i < n; ++i) {
+                const double slope = (up[i] - down[i]) / (2.0 * e);
+                EXPECT_NEAR(dN[i * n + j] - dN[i * n + last], slope, 1e-5 * std::fabs(slope) + 1e-5)
+                    << "d ln phi_" << i << "/dn_" << j;
+            }
+        }
+        hosttest::Terminate();
     }
 }
 

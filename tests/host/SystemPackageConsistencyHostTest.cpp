@@ -356,9 +356,9 @@ constexpr const char* kKalinaBlends =
 constexpr const char* kNoLiquidThermal =
     "the liquid has no thermal model (its residual enthalpy, entropy and Cp are the missing marker); the "
     "vapour's thermal identities are held by the gas-water host tests";
-constexpr const char* kPolarBlendKij =
-    "the water pairs' kij blends an aqueous and a non-aqueous value by the phase's polar mole fraction, and "
-    "neither ln phi nor the thermal classes carry the derivatives of that blend";
+constexpr const char* kSecondSolveAtHalfWater =
+    "the uneven composition has water at 0.5, the threshold above which a vapour lighter than 300 kg/m3 is "
+    "solved again with the fixed pair set: ln phi jumps across it (Gibbs-Duhem holds on each side)";
 constexpr const char* kSourLiquidEntropy =
     "the liquid enthalpy is the ideal gas's less a heat of vaporisation, the entropy the Peng-Robinson one";
 
@@ -410,7 +410,7 @@ const Case kCases[] = {
     {"Urea50", &kAmmoniaWater, kActivity, kGibbsDuhem | kCpIdentity | kEntropyIdentity, kUreaForms},
     {"Urea50LM", &kAmmoniaWater, kActivity, kGibbsDuhem | kCpIdentity, kUreaForms},
     {"APRNGL", &kHydrocarbons, kEos, 0, ""},
-    {"APRNGL", &kInhibitedWater, kEos, kGibbsDuhem | kResidual | kCpIdentity | kEntropyIdentity, kPolarBlendKij},
+    {"APRNGL", &kInhibitedWater, kEos, kGibbsDuhem, kSecondSolveAtHalfWater},
     {"BWRS", &kHydrocarbons, kEos, 0, ""},
     {"BWR", &kHydrocarbons, kEos, 0, ""},
     {"LKP", &kHydrocarbons, kEos, 0, ""},

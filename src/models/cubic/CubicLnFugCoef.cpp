@@ -277,7 +277,7 @@ bool RunCubicLnFugCoefDerivatives(int n, const double* x, const double* sqrtAc, 
                                   const double* sqrtAlpha, const double* smix, const TOVInteractionMatrix* kij,
                                   double T, double P, double Z, double amix, double bmix, double daTdT,
                                   CubicFugacityScratch scratch, CubicEOSWorkspace& workspace,
-                                  const CubicFugacityOutputs& outputs)
+                                  const CubicFugacityOutputs& outputs, const CubicStatePairTerms& pairs)
 {
     for (int i = 0; i < n; ++i) {
         const double sa = sqrtAc[i] * sqrtAlpha[i];
@@ -301,6 +301,10 @@ bool RunCubicLnFugCoefDerivatives(int n, const double* x, const double* sqrtAc, 
     in.psi = scratch.psi;
     in.dadT = scratch.dadT;
     in.kij = kij != nullptr ? &panes : nullptr;
+    in.oneMinusK = pairs.oneMinusK;
+    in.dkdT = pairs.dkdT;
+    in.dATdN = pairs.dATdN;
+    in.dRowdN = pairs.dRowdN;
     in.T = T;
     in.P = P;
     in.Z = Z;

@@ -3,6 +3,7 @@
 // results, smoothly limited by the process-wide clamp; analytic T, P and
 // composition derivatives through the generic cubic routine (unlimited).
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,14 +49,21 @@ struct CubicFugacityScratch {
     std::vector<double>& dN;
 };
 
+// Pair terms at the state of a family whose k_ij are no function of T
+// alone, as CubicLnFugCoefInput takes them; each empty where not given.
+struct CubicStatePairTerms {
+    std::span<const double> oneMinusK, dkdT, dATdN, dRowdN;
+};
+
 // a_i = (sqrtac_i s_i)^2 and psi_i = 2 sqrtac_i s_i smix_i / amix from the Z
 // factor's results, then the generic cubic derivative routine at (T, P, Z)
-// over the panes of kij. False, writing nothing, when the routine refuses.
+// over the panes of kij or the state's pair terms. False, writing nothing,
+// when the routine refuses.
 bool RunCubicLnFugCoefDerivatives(int n, const double* x, const double* sqrtAc, const double* bRow,
                                   const double* sqrtAlpha, const double* smix, const TOVInteractionMatrix* kij,
                                   double T, double P, double Z, double amix, double bmix, double daTdT,
                                   CubicFugacityScratch scratch, CubicEOSWorkspace& workspace,
-                                  const CubicFugacityOutputs& outputs);
+                                  const CubicFugacityOutputs& outputs, const CubicStatePairTerms& pairs = {});
 
 // The property's CalculateFugacityDerivatives at the package's own state
 // (pressure, temperature, composition, phase type, active configuration),

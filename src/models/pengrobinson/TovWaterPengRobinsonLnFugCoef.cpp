@@ -83,8 +83,11 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
     if (n <= 0 || !tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, tov::kPengRobinsonModelCode,
-                                             {&a_, &b_, &t_, &dadT_}, {&dN_}))
+                                             {&a_, &b_, &t_, &dadT_, &sqrtA_, &dATdN_},
+                                             {&dN_, &oneMinusK_, &dk_, &dRowdN_}))
         return;
+    const size_t work = static_cast<size_t>(n) * static_cast<size_t>(n + 2);
+    if (work_.size() < work) work_.resize(work);
     tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
 
     const double Zv = zFactor_->CalculateScalar();
@@ -97,18 +100,35 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
     const double* x = owner_->GetComposition();
     if (smix == nullptr || s == nullptr || x == nullptr || sqrtAc == nullptr || bi == nullptr) return;
     const double Tnow = owner_->GetTemperature();
+    // The T and composition terms take k_ij of the rules this root solved
+    // with, and where they move with the composition, their slopes in it.
+    const bool pairTerms = dTOut != nullptr || compositionDerivativesOut != nullptr;
+    if (pairTerms) zFactor_->FillPairSlopes(n, oneMinusK_.data(), dk_.data(), nullptr);
     double daTdT = 0.0;
     if (dTOut != nullptr) {
         const double* ds = alpha_->CalculateVectorDT();
-        daTdT = tov::CubicDAMixDT(n, x, sqrtAc, s, ds, zFactor_->GetKijMatrix(), Tnow, dadT_.data());
+        daTdT = tov::CubicDAMixDT(n, x, sqrtAc, s, ds, tov::CubicPairSlopes{oneMinusK_.data(), dk_.data()},
+                                  dadT_.data());
     } else {
         std::fill(dadT_.begin(), dadT_.end(), 0.0);
     }
     const tov::CubicFugacityOutputs outputs = tov::MakeCubicFugacityOutputs(
         dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut, dZdTOut, dZdPOut, pressureTermOut);
+    tov::CubicStatePairTerms pairs;
+    if (pairTerms) {
+        pairs.oneMinusK = oneMinusK_;
+        pairs.dkdT = dk_;
+    }
+    if (compositionDerivativesOut != nullptr || pressureTermOut != nullptr) {
+        for (int i = 0; i < n; ++i) sqrtA_[i] = sqrtAc[i] * s[i];
+        if (zFactor_->FillCompositionPairTerms(n, sqrtA_.data(), dATdN_.data(), dRowdN_.data(), work_.data())) {
+            pairs.dATdN = dATdN_;
+            pairs.dRowdN = dRowdN_;
+        }
+    }
     if (!tov::RunCubicLnFugCoefDerivatives(n, x, sqrtAc, bi, s, smix, zFactor_->GetKijMatrix(), Tnow,
                                            owner_->GetPressure(), Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_},
-                                           *workspace_, outputs))
+                                           *workspace_, outputs, pairs))
         return;
     if (zOut != nullptr) *zOut = Zv;
 }

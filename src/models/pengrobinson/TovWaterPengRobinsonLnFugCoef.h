@@ -1,7 +1,8 @@
 #pragma once
 // ln fugacity coefficients of the water Peng-Robinson family from the Z
 // factor's named results, with analytic T, P and composition derivatives
-// through the generic cubic derivative routine (matrix k_ij for every pair).
+// through the generic cubic derivative routine, over the k_ij and slopes of
+// the pair rules the Z factor's root took.
 #include <string>
 #include <vector>
 
@@ -30,5 +31,6 @@ private:
     TOVProperty* alpha_ = nullptr;
     CubicEOSWorkspace* workspace_ = nullptr;
     int workspaceCount_ = -1;
-    std::vector<double> a_, b_, t_, dadT_, dN_;
+    std::vector<double> a_, b_, t_, dadT_, dN_, oneMinusK_, dk_;
+    std::vector<double> sqrtA_, dATdN_, dRowdN_, work_;
 };

@@ -98,8 +98,13 @@ void TovWaterPengRobinsonThermal::ComputeAMixTDerivatives(double& dadT, double& 
     const double* ds = alpha_->CalculateVectorDT();
     const double* d2s = static_cast<const double*>(alpha_->GetExtraResultData(0));
     const int n = std::min(owner_->GetCompoundCount(), owner_->GetStateArrayLength());
+    if (n <= 0) return;
+    const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
+    for (auto* v : {&oneMinusK_, &dk_, &d2k_})
+        if (v->size() < nn) v->resize(nn);
+    zFactor_->FillPairSlopes(n, oneMinusK_.data(), dk_.data(), d2k_.data());
     tov::CubicAMixTDerivatives(n, owner_->GetComposition(), zFactor_->SqrtAcValues(), s, ds, d2s,
-                               zFactor_->GetKijMatrix(), owner_->GetTemperature(), dadT, d2adT2);
+                               tov::CubicPairSlopes{oneMinusK_.data(), dk_.data(), d2k_.data()}, dadT, d2adT2);
 }
 
 int TovWaterPengRobinsonThermal::FindWaterGlycolPair()

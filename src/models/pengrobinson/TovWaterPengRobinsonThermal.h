@@ -28,7 +28,8 @@ public:
     // returns at once and the results keep their values.
     double CalculateScalar() override;
 
-    // d(amix)/dT and d2(amix)/dT2 over all ordered pairs with the matrix k_ij(T).
+    // d(amix)/dT and d2(amix)/dT2 over all ordered pairs with the k_ij(T) of
+    // the rules the Z factor's last root took.
     void ComputeAMixTDerivatives(double& dadT, double& d2adT2);
     // First of TEG, DEG, EG present with water with x_water + x_glycol >=
     // 0.99; -1 when none.
@@ -45,6 +46,7 @@ private:
     bool infoReady_ = false;
     int water_ = kNotFound;
     int glycols_[kGlycolCount] = {kNotFound, kNotFound, kNotFound};
+    std::vector<double> oneMinusK_, dk_, d2k_;
 };
 
 namespace tov {

@@ -33,8 +33,20 @@ public:
     // 1 - k_jk of n compounds, the phase-dependent set (0) or the fixed one (1).
     void FillPairFactors(int set, int n, double* oneMinusK);
     // Whether the water-rich root Z of the phase-dependent set is light
-    // enough to be solved again with the fixed set.
-    bool SolveAgain(double Z) const;
+    // enough to be solved again with the fixed set; the answer is kept as
+    // the rule set of the last root.
+    bool SolveAgain(double Z);
+    // 1 - k_jk, dk_jk/dT and d2k_jk/dT2 (n x n, row major; d2k may be null)
+    // of the rule set and blend the last solve took, at the package state:
+    // the temperature slopes of the a(T) that Z solves with. The composition
+    // dependence of k (salt molality, blend) is held fixed.
+    void FillPairSlopes(int n, double* oneMinusK, double* dk, double* d2k);
+    // The composition terms of a through k_ij (salt molality, polar blend)
+    // for the rule set of the last root at the package state, with a_i =
+    // sqrtA_i^2: dAT[k] = sum_ij x_i x_j da_ij/dn_k and dRow[i n + k] =
+    // sum_j x_j da_ij/dn_k. False, writing nothing, where no rule moves with
+    // the composition; work holds n (n + 2) doubles.
+    bool FillCompositionPairTerms(int n, const double* sqrtA, double* dAT, double* dRow, double* work);
 
     int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
     TOVInteractionMatrix* GetKijMatrix() const { return matrix_; }
@@ -43,6 +55,10 @@ public:
     const double* BValues() { return CoVolumes(CompoundCount()); }
 
 private:
+    template <class N>
+    struct RuleTerms;
+    // What the rule inputs are differentiated by.
+    enum Seed : int { kSeedNone, kSeedT, kSeedM, kSeedMPrime, kSeedL };
     // Per-state terms of the pair rules.
     struct PairState {
         double T = 0.0, invT = 0.0, lnT = 0.0, Tw = 0.0;
@@ -55,10 +71,20 @@ private:
     };
     int CompoundCount() const;
     void LoadPairState(double L);
-    double MatrixKij(int j, int k) const;
-    double SaltPairKij(int j, int k, bool& matched) const;
-    double KijPhaseDependent(int j, int k) const;
-    double KijFixed(int j, int k) const;
+    // The rules are written once over a number type: double for Z, and a
+    // value with its T-derivatives for the thermal and derivative classes.
+    template <class N>
+    N MatrixKij(int j, int k) const;
+    template <class N>
+    N SaltPairKij(int j, int k, const RuleTerms<N>& t, bool& matched) const;
+    template <class N>
+    N KijPhaseDependent(int j, int k, const RuleTerms<N>& t) const;
+    template <class N>
+    N KijFixed(int j, int k, const RuleTerms<N>& t) const;
+    void LoadRuleState(int set);
+    // The rules' inputs at the loaded state, those of `seed` carrying a unit slope.
+    template <class N>
+    RuleTerms<N> Terms(int seed = kSeedNone) const;
     bool Is(int which, int c) const { return special_[which] != kNotFound && special_[which] == c; }
     bool Pair(int a, int b, int j, int k) const { return (Is(a, j) && Is(b, k)) || (Is(a, k) && Is(b, j)); }
     bool Hydrocarbon(int c) const
@@ -67,6 +93,7 @@ private:
     }
 
     bool infoReady_ = false;
+    int solvedSet_ = 0;  // the rule set of the last root
     int special_[kSpecialCount];
     PairState state_;
     tov::CubicPairReader pairs_{nullptr, 0};

@@ -848,6 +848,15 @@ private:
         // answers to one specification); otherwise the flash ended on what
         // is no equilibrium at that temperature.
         const double there = PTBulk(r.T, r.P, id);
+        // A hair away, on a value that rises with T between the two: the
+        // specification's band is wider in T than the PT result's Cp says
+        // where the model's S is no integral of its Cp/T (the activity
+        // liquids' entropy of vaporisation, at 90 MPa 0.0034 K for 1e-3 in S).
+        if (Usable(there) && std::fabs(there - value) <= SpecTolerance(id, value) && off <= 0.05 &&
+            (there - value) * (r.T - pt.T) > 0.0) {
+            tally_.Note(check + ": T off by more than 1e-4 K (within the flash's tolerance)", off, text);
+            return;
+        }
         if (Usable(there) && std::fabs(there - value) <= SpecTolerance(id, value)) {
             const std::string same = check + ": another temperature of the same " + (id == 8 ? "H" : "S");
             // Where the library refuses the PT result's Cp (none above 0),

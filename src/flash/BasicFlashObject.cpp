@@ -673,7 +673,10 @@ int BasicFlashObject::IsStableFluidSimple(FlashFluid& fluid)
     return slot;
 }
 
-void BasicFlashObject::ArrangePhases(FlashFluid& fluid, int maxPhases) { Bookkeeper().ArrangePhases(fluid, maxPhases); }
+void BasicFlashObject::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots)
+{
+    Bookkeeper().ArrangePhases(fluid, maxPhases, keepRoots);
+}
 
 int BasicFlashObject::LumpSimilarPhases(FlashFluid& fluid, double* fractions, int keepVapourFirst)
 {

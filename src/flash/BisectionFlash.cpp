@@ -406,13 +406,54 @@ void BisectionFlash::AdjustToSpec()
     std::vector<double>& x = phase->Composition();
     std::vector<double>& y = vapour_->Composition();
     const size_t n = std::min(x.size(), y.size());
-    for (size_t j = 0; j < n; ++j) {
-        const double xo = x[j];
-        const double yo = y[j];
-        if (f < g && g > 1e-10) x[j] = (yo * (g - f) + f * xo) / g;
-        if (h < e && e > 1e-10) y[j] = (xo * (e - h) + h * yo) / e;
+    if (!ShiftKeepingFugacities(x.data(), y.data(), n, f, g, h, e)) {
+        for (size_t j = 0; j < n; ++j) {
+            const double xo = x[j];
+            const double yo = y[j];
+            if (f < g && g > 1e-10) x[j] = (yo * (g - f) + f * xo) / g;
+            if (h < e && e > 1e-10) y[j] = (xo * (e - h) + h * yo) / e;
+        }
     }
     if (debug_) Logger::Write("Adjusted phase " + std::to_string(i) + " fraction = " + Num(g), logger_, kLogDebug);
+}
+
+// Blending one phase's composition into the other moves a compound that is
+// a trace on the receiving side by many times its own amount (a few 1e-8 of
+// a vapour's 0.4 into a liquid's 3e-8), and its ln f with it. Where the blend
+// would do that, each compound moves in proportion to n_V n_L / (n_V + n_L):
+// that changes ln y - ln x alike for every compound, by the order of the
+// shift, and keeps both phases' amounts positive.
+bool BisectionFlash::ShiftKeepingFugacities(double* x, double* y, size_t n, double f, double g, double h, double e)
+{
+    const double d = e - h;
+    // Only the last nudge of a search that reached the specification: a
+    // search that ended away from it (on one phase, or the trivial solution)
+    // keeps the blend that the trivial-solution test reads.
+    if (d == 0.0 || std::fabs(d) > kNudgeLimit || !(g > 1e-10) || !(e > 1e-10) || std::fabs((f - g) - d) > 1e-15)
+        return false;
+    double weights = 0.0;
+    double largest = 0.0;
+    for (size_t j = 0; j < n; ++j) {
+        const double nV = h * y[j], nL = f * x[j];
+        // The blend's change of ln x or ln y of compound j.
+        const double moved = d > 0.0 ? std::fabs(d) * x[j] : std::fabs(d) * y[j];
+        const double receiving = d > 0.0 ? nV : nL;
+        if (moved > 0.0) largest = std::max(largest, receiving > 0.0 ? moved / receiving : 1.0);
+        if (nV + nL > 0.0) weights += nV * nL / (nV + nL);
+    }
+    if (!(largest > kBlendLnShiftLimit) || !(weights > 0.0)) return false;
+    for (size_t j = 0; j < n; ++j) {
+        const double nV = h * y[j], nL = f * x[j];
+        const double delta = nV + nL > 0.0 ? d * nV * nL / (nV + nL) / weights : 0.0;
+        if (nV + delta < 0.0 || nL - delta < 0.0) return false;
+    }
+    for (size_t j = 0; j < n; ++j) {
+        const double nV = h * y[j], nL = f * x[j];
+        const double delta = nV + nL > 0.0 ? d * nV * nL / (nV + nL) / weights : 0.0;
+        y[j] = (nV + delta) / e;
+        x[j] = (nL - delta) / g;
+    }
+    return true;
 }
 
 int BisectionFlash::ChooseAdjustedPhase()

@@ -58,6 +58,14 @@ public:
     int AdjustBinaryThreePhase();
     int ChooseAdjustedPhase();
     double AdjustmentAmount(int i);
+    // Moves e - h (at most kNudgeLimit) of the mixture from the phase x
+    // (fraction f to g) to the vapour y (h to e) so that ln f stays equal
+    // across the two, where a plain blend would shift some compound's ln x
+    // or ln y by more than kBlendLnShiftLimit; false (nothing changed)
+    // otherwise.
+    static bool ShiftKeepingFugacities(double* x, double* y, size_t n, double f, double g, double h, double e);
+    static constexpr double kBlendLnShiftLimit = 1e-6;
+    static constexpr double kNudgeLimit = 1e-6;
     // The first phase present at other whose composition matches phase of
     // point; kNoMatch when none.
     int FindMatchingPhase(const BisectionPoint& other, const BisectionPoint& point, int phase) const;

@@ -234,7 +234,9 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         // The rerun finishes the flash itself.
         return Flash(fluid, 0);
     }
-    if (LnPhiChainPrimaryOrSecondary()) ArrangePhases(fluid, L_ + 1);
+    // Phases converged on their own roots keep them: a liquid moved to the
+    // vapour slot must keep its ln f there.
+    if (LnPhiChainPrimaryOrSecondary()) ArrangePhases(fluid, L_ + 1, code == kFlashOk);
 
     if (code >= 0 && m_ > 2) {
         // A liquid missing between present liquids; the fractions are read

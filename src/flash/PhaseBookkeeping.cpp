@@ -735,6 +735,22 @@ int PhaseBookkeeper::LighterOfTwoLiquidLikePhases(FlashFluid& fluid, int m, int 
 // at stays a (dense) vapour.
 bool PhaseBookkeeper::LiquidModelRaisesGibbs(FlashPhase& phase) const
 {
+    double vapour = 0.0, liquid = 0.0;
+    if (!GibbsOfBothRoots(phase, vapour, liquid)) return false;
+    return liquid > vapour + kRelabelGibbsTolerance;
+}
+
+// A liquid moved to the vapour slot is evaluated as a vapour from then on:
+// only where that is the root it was found at do its ln f stay as found.
+bool PhaseBookkeeper::VapourModelKeepsGibbs(FlashPhase& phase) const
+{
+    double vapour = 0.0, liquid = 0.0;
+    if (!GibbsOfBothRoots(phase, vapour, liquid)) return false;
+    return std::fabs(vapour - liquid) <= kRelabelGibbsTolerance;
+}
+
+bool PhaseBookkeeper::GibbsOfBothRoots(FlashPhase& phase, double& vapour, double& liquid) const
+{
     const int n = phase.CompoundCount();
     const double* x = phase.CompositionData();
     if (access == nullptr || x == nullptr || n < 1) return false;
@@ -750,12 +766,10 @@ bool PhaseBookkeeper::LiquidModelRaisesGibbs(FlashPhase& phase) const
         }
         return true;
     };
-    double vapour = 0.0, liquid = 0.0;
-    if (!gibbs(FlashPhase::kTypeVapour, vapour) || !gibbs(FlashPhase::kTypeLiquid, liquid)) return false;
-    return liquid > vapour + kRelabelGibbsTolerance;
+    return gibbs(FlashPhase::kTypeVapour, vapour) && gibbs(FlashPhase::kTypeLiquid, liquid);
 }
 
-void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases)
+void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots)
 {
     if (access == nullptr) return;
     const int m = std::min({fluid.myEqmVLPhases, maxPhases, fluid.PhaseCount() - FlashFluid::kVapour});
@@ -811,7 +825,8 @@ void PhaseBookkeeper::ArrangePhases(FlashFluid& fluid, int maxPhases)
     bool lighterIsVapour = false;
     if (candidate < 0) {
         const int lighter = LighterOfTwoLiquidLikePhases(fluid, m, solidCO2);
-        if (lighter >= 0) {
+        if (lighter >= 0 &&
+            (!keepRoots || lighter == 0 || VapourModelKeepsGibbs(*fluid.Phase(lighter + FlashFluid::kVapour)))) {
             candidate = lighter;
             lighterIsVapour = true;
             if (debug) LogDebug(tov::CFormat("Two liquid-like phases: the lighter, phase %d, is the vapour", lighter));

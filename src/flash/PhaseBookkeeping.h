@@ -161,11 +161,19 @@ public:
     // The check of the dynamics-stability flash (TestStabilityFromTrial).
     int IsStableFluidSimple(FlashFluid& fluid);
     // Keeps the vapour slot for the vapour-like phase among the first
-    // min(myEqmVLPhases, maxPhases) equilibrium phases.
-    void ArrangePhases(FlashFluid& fluid, int maxPhases);
+    // min(myEqmVLPhases, maxPhases) equilibrium phases. With keepRoots the
+    // lighter of two liquid-like phases becomes the vapour only where its
+    // vapour root is the liquid root it was converged on.
+    void ArrangePhases(FlashFluid& fluid, int maxPhases, bool keepRoots = false);
     // True when the phase's sum x ln phi as a liquid lies above its value as
     // a vapour by more than kRelabelGibbsTolerance.
     bool LiquidModelRaisesGibbs(FlashPhase& phase) const;
+    // True when the phase's sum x ln phi as a vapour equals its value as a
+    // liquid within kRelabelGibbsTolerance (one root for both).
+    bool VapourModelKeepsGibbs(FlashPhase& phase) const;
+    // The phase's sum x ln phi as a vapour and as a liquid; false where the
+    // package has no usable ln phi of either.
+    bool GibbsOfBothRoots(FlashPhase& phase, double& vapour, double& liquid) const;
     static constexpr double kRelabelGibbsTolerance = 1e-6;
     // Of exactly two present equilibrium phases among the first m (none of
     // them the skipped one) that are not a water-rich/hydrocarbon-rich pair,

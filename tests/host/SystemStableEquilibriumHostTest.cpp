@@ -23,7 +23,7 @@ namespace stableequilibrium {
 using hosttest::Message;
 
 constexpr long kComposition = -4, kPressure = -1, kLnFugacityCoefficient = 4;
-constexpr long kPT = 0, kBubbleT = 2, kDewT = 3, kPH = 4;
+constexpr long kPT = 0, kPV = 1, kBubbleT = 2, kDewT = 3, kPH = 4, kTV = 5;
 constexpr long kEnthalpy = 8;
 
 struct StabilityCase {
@@ -36,6 +36,10 @@ struct StabilityCase {
     // Answers 0 with two or more phases, not the warning.
     bool split = false;
     double H = 0.0;  // the PH flash's enthalpy, kJ/kmol
+    double vapourFraction = 0.0;  // of the PV and TV flashes
+    // When positive: the largest ln f gap, weighted by the compound's larger
+    // mole fraction, between two present phases.
+    double weightedGap = 0.0;
 };
 
 void PrintTo(const StabilityCase& c, std::ostream* os) { *os << c.label; }
@@ -82,7 +86,7 @@ TEST_P(StableEquilibrium, ASuccessHasNoTrialBelowItsPlaneOrSaysItIsLocal)
         TovLetMultipleObjectDoubleValues(&pkg_, &feed, &one, &kEnthalpy, &c.H, &code);
         ASSERT_EQ(code, 0) << Message();
     }
-    std::array<double, 3> fractions = {0.0, 0.0, 0.0};
+    std::array<double, 3> fractions = {c.vapourFraction, 0.0, 0.0};
     const long init = 0, liquids = 2, solid = 0, others = 0;
     long code = 12345;
     TovEquilibriumObjectFlash(&pkg_, &init, &c.kind, &liquids, &solid, &others, &feed, phases.data(),
@@ -96,13 +100,14 @@ TEST_P(StableEquilibrium, ASuccessHasNoTrialBelowItsPlaneOrSaysItIsLocal)
     }
     ASSERT_EQ(code, 0) << c.label << ": " << Message();
 
-    std::vector<std::vector<double>> planes;
+    std::vector<std::vector<double>> planes, compositions;
     double T = 0.0, P = 0.0;
     for (size_t k = 0; k < phases.size(); ++k) {
         if (!(fractions[k] > 0.0)) continue;
         std::vector<double> plane;
         ASSERT_TRUE(PlaneOf(phases[k], plane)) << c.label << ": " << Message();
         planes.push_back(plane);
+        compositions.push_back(hosttest::Array(pkg_, phases[k], kComposition, static_cast<long>(c.z.size()), &code));
         const long ids[2] = {-2, kPressure}, two = 2;
         double state[2] = {0.0, 0.0};
         TovGetMultipleObjectDoubleValues(&pkg_, &phases[k], &two, ids, state, &code);
@@ -117,7 +122,14 @@ TEST_P(StableEquilibrium, ASuccessHasNoTrialBelowItsPlaneOrSaysItIsLocal)
         for (size_t k = 1; k < planes.size(); ++k)
             for (size_t i = 0; i < n; ++i)
                 EXPECT_NEAR(planes[k][i], planes[0][i], 1e-4) << c.label << ": ln f of " << c.compounds[i];
+        if (c.kind == kPV || c.kind == kTV) EXPECT_NEAR(fractions[0], c.vapourFraction, 1e-7) << c.label;
     }
+    if (c.weightedGap > 0.0)
+        for (size_t k = 1; k < planes.size(); ++k)
+            for (size_t i = 0; i < n; ++i)
+                EXPECT_LE(std::fabs(planes[k][i] - planes[0][i]) * std::max(compositions[k][i], compositions[0][i]),
+                          c.weightedGap)
+                    << c.label << ": ln f of " << c.compounds[i];
     for (size_t u = 0; u < n; ++u) {
         std::vector<double> w(n, n > 1 ? 0.01 / static_cast<double>(n - 1) : 1.0);
         if (n > 1) w[u] = 0.99;
@@ -176,6 +188,18 @@ const StabilityCase kCases[] = {
     {"natural gas, PT", "Peng-Robinson",
      {"Methane", "Ethane", "Propane", "n-Butane", "n-Pentane", "Carbon Dioxide", "Nitrogen"},
      {0.70, 0.10, 0.08, 0.05, 0.02, 0.03, 0.02}, 233.15, 5000.0, kPT, true},
+    // Two liquids, carbon dioxide and the alkanes, with no vapour: the
+    // lighter liquid is no vapour on the vapour root, whose ln f differ by 51.
+    {"carbon dioxide with butane and pentadecane, two liquids, PT", "RefinerySRK",
+     {"Carbon Dioxide", "n-Butane", "n-Pentadecane"}, {0.227894, 0.573705, 0.198401}, 131.179, 2.42818, kPT, true,
+     0.0, 0.0, 1e-6},
+    // Vapour-fraction searches whose last nudge to the asked fraction blended
+    // a vapour's 0.4 of nitrogen or carbon monoxide into a liquid that holds
+    // a trace of it.
+    {"nitrogen, hexadecane and propane at half vapour, TV", "APRD", {"Nitrogen", "n-Hexadecane", "Propane"},
+     {0.200304, 0.458971, 0.340726}, 127.677, 64464.2, kTV, true, 0.0, 0.5, 1e-6},
+    {"carbon monoxide, ethane and hexane at half vapour, PV", "SRK", {"Carbon Monoxide", "Ethane", "n-Hexane"},
+     {0.616467, 0.127357, 0.256176}, 126.56, 3.71285, kPV, true, 0.0, 0.5, 1e-6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StableEquilibrium, ::testing::ValuesIn(kCases));

@@ -960,7 +960,6 @@ const KnownException kKnownExceptions[] = {
     {"BWRS", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
-    {"Margules4/Ideal/HC", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Peng-Robinson", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"RefinerySRKLK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},

@@ -122,14 +122,18 @@ TEST_P(StableEquilibrium, ASuccessHasNoTrialBelowItsPlaneOrSaysItIsLocal)
         for (size_t k = 1; k < planes.size(); ++k)
             for (size_t i = 0; i < n; ++i)
                 EXPECT_NEAR(planes[k][i], planes[0][i], 1e-4) << c.label << ": ln f of " << c.compounds[i];
-        if (c.kind == kPV || c.kind == kTV) EXPECT_NEAR(fractions[0], c.vapourFraction, 1e-7) << c.label;
+        if (c.kind == kPV || c.kind == kTV) {
+            EXPECT_NEAR(fractions[0], c.vapourFraction, 1e-7) << c.label;
+        }
     }
-    if (c.weightedGap > 0.0)
+    if (c.weightedGap > 0.0) {
         for (size_t k = 1; k < planes.size(); ++k)
-            for (size_t i = 0; i < n; ++i)
+            for (size_t i = 0; i < n; ++i) {
                 EXPECT_LE(std::fabs(planes[k][i] - planes[0][i]) * std::max(compositions[k][i], compositions[0][i]),
                           c.weightedGap)
                     << c.label << ": ln f of " << c.compounds[i];
+            }
+    }
     for (size_t u = 0; u < n; ++u) {
         std::vector<double> w(n, n > 1 ? 0.01 / static_cast<double>(n - 1) : 1.0);
         if (n > 1) w[u] = 0.99;

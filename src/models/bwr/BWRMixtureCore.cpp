@@ -1,5 +1,6 @@
 #include "models/bwr/BWRMixtureCore.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "compounds/CommonCasNumbers.h"
@@ -7,6 +8,7 @@
 #include "foundation/Constants.h"
 #include "foundation/PhaseRoot.h"
 #include "foundation/numerics/FindRootBrent.h"
+#include "models/idealgas/TovIdealGasPolyProps.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
 // Generalised constants and the fitted rows of the fifteen light compounds,
@@ -58,6 +60,9 @@ constexpr char kHydrogenCas[] = "1333-74-0";
 
 // dP/drho of a phase's root at least this share of the ideal gas's R T.
 constexpr double kSpinodalMargin = 1e-4;
+
+// kJ/(kmol K) per Btu/(lbmol R).
+constexpr double kToBtu = 4.1868;
 
 enum { kB0, kA0, kC0, kD0, kE0, kb, ka, kd, kAlpha, kc, kGamma };
 
@@ -128,6 +133,11 @@ void BWRMixtureCore::AddCompound(double TcK, double PckPa, double VcM3, double o
     records_.push_back(std::move(rec));
     Resize();
     FindHydrogen();
+}
+
+void BWRMixtureCore::SetIdealGasCp(int i, const std::array<double, 5>& abcde)
+{
+    if (i >= 0 && i < Count()) records_[static_cast<size_t>(i)]->idealGasCp = abcde;
 }
 
 void BWRMixtureCore::Resize()
@@ -355,7 +365,7 @@ double BWRMixtureCore::BracketDensity(double T, double P, int phase)
     return success ? rho : kUndefinedValue;
 }
 
-double BWRMixtureCore::DensityRoot(double T, double P, int phase)
+double BWRMixtureCore::DensityRoot(double T, double P, int phase, double idealCp)
 {
     root_.T = T;
     root_.P = P;
@@ -375,8 +385,65 @@ double BWRMixtureCore::DensityRoot(double T, double P, int phase)
     // of its branch and no phase: a step in T loses it (its H jumps to the
     // other branch's) and its Cp runs to 1e6 kJ/(kmol K) and beyond.
     if (rho > 0.0 && !(PressureSlope(rho, T) > kSpinodalMargin * kR * T)) rho = kUndefinedValue;
+    // Far below their reduced range the isotherms wiggle, and the densest
+    // root can have a Cv below 0 (a BWRS liquid of Cp 1.9 kJ/(kmol K) at 316
+    // K): no phase. Where a search ended on such a root from the other side,
+    // the phase's own root may still be one. A root of the wiggle between
+    // them is none: its H lies 15,000 kJ/kmol above the liquid's 20 K
+    // warmer, so that H and S would fall with T.
+    if (rho > 0.0 && !PositiveCv(rho, idealCp)) rho = SideRoot(T, P, phase, idealCp);
     if (rho != kUndefinedValue) StoreDensityPowers(rho);
     return rho;
+}
+
+bool BWRMixtureCore::PositiveCv(double rho, double idealCp)
+{
+    if (idealCp == kUndefinedValue) return true;
+    StoreDensityPowers(rho);
+    return idealCp + CvDepartureAtRoot() > 0.0;
+}
+
+bool BWRMixtureCore::IsStateRoot(double rho, double T, double idealCp)
+{
+    return PressureSlope(rho, T) > kSpinodalMargin * kR * T && PositiveCv(rho, idealCp);
+}
+
+double BWRMixtureCore::SideRoot(double T, double P, int phase, double idealCp)
+{
+    root_.T = T;
+    root_.P = P;
+    const bool up = phase == 0;
+    constexpr double kLow = 1e-8, kHigh = 4.0;
+    double a = up ? kLow : kHigh;
+    double Fa = Residual(a);
+    while (up ? a < kHigh : a > kLow) {
+        // Steps of 5 % at low densities, where the vapour roots lie.
+        const double step = std::min(0.01, std::max(0.05 * a, kLow));
+        const double b = up ? std::min(a + step, kHigh) : std::max(a - step, kLow);
+        const double Fb = Residual(b);
+        // P - P(spec) rising through 0 toward higher densities: a root on the stable branch.
+        if ((Fa < 0.0) != (Fb < 0.0) && (up ? Fb > 0.0 : Fa > 0.0)) {
+            bool success = false;
+            const double rho = PolishDensity(FindRootBrent(std::min(a, b), std::max(a, b), 1e-14, &success, root_), T);
+            return success && rho > 0.0 && IsStateRoot(rho, T, idealCp) ? rho : kUndefinedValue;
+        }
+        a = b;
+        Fa = Fb;
+    }
+    return kUndefinedValue;
+}
+
+double BWRMixtureCore::IdealGasCp(const double* x, double T) const
+{
+    const double TK = T / 1.8;
+    double cp = 0.0;
+    for (int i = 0; i < Count(); ++i) {
+        if (!(x[i] > 0.0)) continue;
+        const std::array<double, 5>& c = records_[static_cast<size_t>(i)]->idealGasCp;
+        if (std::find(c.begin(), c.end(), kUndefinedValue) != c.end()) return kUndefinedValue;
+        cp += x[i] * tov::PolyIdealGasCp(c.data(), TK);
+    }
+    return cp / kToBtu;
 }
 
 // The searches stop 1e-6 lbmol/ft3 or half a psia from the root: enough
@@ -447,7 +514,7 @@ double BWRMixtureCore::SolveRoot(int phase, double T, double P, const double* x)
 {
     failed_ = true;
     MixParameters(x, phase, T);
-    const double rho = DensityRoot(T, P, phase);
+    const double rho = DensityRoot(T, P, phase, IdealGasCp(x, T));
     SelectPhase(phase);
     PhaseSlot& s = Slot(phase);
     if (rho == kUndefinedValue) {
@@ -500,6 +567,11 @@ double BWRMixtureCore::EntropyAtRoot(double P) const
 double BWRMixtureCore::Cv(const double* x, double T, double P, int phase)
 {
     if (SolveDensity(phase, T, P, x) == kUndefinedValue) return kUndefinedValue;
+    return CvDepartureAtRoot();
+}
+
+double BWRMixtureCore::CvDepartureAtRoot() const
+{
     const auto& m = current_.p;
     const double rho = rho_, r2 = rho2_, r5 = rho5_;
     const double g = m[kGamma];

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/TovRootFunction.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -33,6 +34,9 @@ struct BWRCompoundRecord {
     const BWRParameterSet* parameters = nullptr;
     std::unique_ptr<BWRParameterSet> owned;
     std::string cas;
+    // Ideal-gas Cp = A + B T + ... + E T^4 (kJ/(kmol K), T in K); -12321 where
+    // the package gives none, and then no root's Cv can be judged.
+    std::array<double, 5> idealGasCp{kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue};
 };
 
 // P(rho) - P at the core's current parameters and temperature.
@@ -64,6 +68,8 @@ public:
     ~BWRMixtureCore() override = default;
 
     void AddCompound(double TcK, double PckPa, double VcM3, double omega, const std::string& cas);
+    // The ideal-gas Cp polynomial of compound i, which judges a root's Cv.
+    void SetIdealGasCp(int i, const std::array<double, 5>& abcde);
     void DeleteCompound(int i);
     void SwapCompounds(int i, int j);
     void MoveCompound(int i, int j);
@@ -71,9 +77,11 @@ public:
     void FindHydrogen();
 
     void MixParameters(const double* x, int phase, double T);
-    // The density root (lbmol/ft3); -12321 when the bracketed search found no
-    // sign change, so no density solves the equation.
-    double DensityRoot(double T, double P, int phase);
+    // The density root (lbmol/ft3); -12321 when no density solves the
+    // equation on a stable branch. With the ideal-gas Cp of the composition
+    // (Btu/(lbmol R); -12321 for none) a root whose Cv is not above 0 is no
+    // phase either.
+    double DensityRoot(double T, double P, int phase, double idealCp);
     void SelectPhase(int phase);
     // Molar volume of the phase (ft3/lbmol); -12321 after a failed solve.
     // Phase types other than 0 and 1 read the root RootOfPhaseType names,
@@ -127,6 +135,18 @@ private:
     // Residual enthalpy and entropy at the root last solved.
     double EnthalpyAtRoot() const;
     double EntropyAtRoot(double P) const;
+    // Cv minus the ideal-gas Cp at the root last stored.
+    double CvDepartureAtRoot() const;
+    // The mixture's ideal-gas Cp (Btu/(lbmol R)), -12321 where a compound present has none.
+    double IdealGasCp(const double* x, double T) const;
+    // Cv above 0 at the root (stored), or no ideal-gas Cp to judge it by.
+    bool PositiveCv(double rho, double idealCp);
+    // A root on the stable branch, clear of the spinodal, with Cv above 0.
+    bool IsStateRoot(double rho, double T, double idealCp);
+    // The first root on the stable branch from the phase's side of the
+    // density range (the vapour's from 0, the liquid's from the densest);
+    // -12321 where that root is no state.
+    double SideRoot(double T, double P, int phase, double idealCp);
     double Residual(double rho);
     double PolishDensity(double rho, double T);
     double SecantDensity(double T, double P, int phase, bool& march);

@@ -937,9 +937,6 @@ struct KnownException {
     const char* check;
     const char* reason;
 };
-const char* const kSameH =
-    "the model's equilibrium H takes the PT result's value again at the other temperature (not monotonic in T: a Cp "
-    "below 0 or a phase change that lowers it), and the PH flash meets its specification there";
 const char* const kSameS =
     "the model's equilibrium S takes the PT result's value again at the other temperature (not monotonic in T), and "
     "the PS flash meets its specification there";
@@ -961,7 +958,6 @@ const KnownException kKnownExceptions[] = {
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
      "feed's own Z, weight, viscosity ... read the bulk value after it (Z 0.056 of one liquid, then 0.439)"},
     {"BWR", "PS at the PT result's S: another temperature of the same S", kNoColdLiquid},
-    {"BWRS", "PH at the PT result's H: another temperature of the same H", kSameH},
     {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},

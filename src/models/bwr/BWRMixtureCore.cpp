@@ -8,7 +8,6 @@
 #include "foundation/Constants.h"
 #include "foundation/PhaseRoot.h"
 #include "foundation/numerics/FindRootBrent.h"
-#include "models/idealgas/TovIdealGasPolyProps.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 
 // Generalised constants and the fitted rows of the fifteen light compounds,
@@ -133,11 +132,13 @@ void BWRMixtureCore::AddCompound(double TcK, double PckPa, double VcM3, double o
     records_.push_back(std::move(rec));
     Resize();
     FindHydrogen();
+    NoteIdealGasCp();
 }
 
 void BWRMixtureCore::SetIdealGasCp(int i, const std::array<double, 5>& abcde)
 {
     if (i >= 0 && i < Count()) records_[static_cast<size_t>(i)]->idealGasCp = abcde;
+    NoteIdealGasCp();
 }
 
 void BWRMixtureCore::Resize()
@@ -160,12 +161,21 @@ void BWRMixtureCore::FindHydrogen()
         if (records_[i]->cas == kHydrogenCas) hydrogen_ = static_cast<int>(i);
 }
 
+void BWRMixtureCore::NoteIdealGasCp()
+{
+    idealGasCpKnown_ = true;
+    for (const auto& r : records_)
+        if (std::find(r->idealGasCp.begin(), r->idealGasCp.end(), kUndefinedValue) != r->idealGasCp.end())
+            idealGasCpKnown_ = false;
+}
+
 void BWRMixtureCore::DeleteCompound(int i)
 {
     if (i < 0 || i >= Count()) return;
     records_.erase(records_.begin() + i);
     Resize();
     FindHydrogen();
+    NoteIdealGasCp();
 }
 
 void BWRMixtureCore::SwapCompounds(int i, int j)
@@ -387,10 +397,11 @@ double BWRMixtureCore::DensityRoot(double T, double P, int phase, double idealCp
     if (rho > 0.0 && !(PressureSlope(rho, T) > kSpinodalMargin * kR * T)) rho = kUndefinedValue;
     // Far below their reduced range the isotherms wiggle, and the densest
     // root can have a Cv below 0 (a BWRS liquid of Cp 1.9 kJ/(kmol K) at 316
-    // K): no phase. Where a search ended on such a root from the other side,
-    // the phase's own root may still be one. A root of the wiggle between
-    // them is none: its H lies 15,000 kJ/kmol above the liquid's 20 K
-    // warmer, so that H and S would fall with T.
+    // K): no phase. Where a search ended on such a root from the vapour's
+    // side, the vapour's own root may still be one. A root of the wiggle
+    // between them is none: its H lies 15,000 kJ/kmol above the liquid's
+    // 20 K warmer (pure ethylene glycol at 706 kPa), so that H and S would
+    // fall with T.
     if (rho > 0.0 && !PositiveCv(rho, idealCp)) rho = SideRoot(T, P, phase, idealCp);
     if (rho != kUndefinedValue) StoreDensityPowers(rho);
     return rho;
@@ -421,6 +432,9 @@ double BWRMixtureCore::SideRoot(double T, double P, int phase, double idealCp)
         const double step = std::min(0.01, std::max(0.05 * a, kLow));
         const double b = up ? std::min(a + step, kHigh) : std::max(a - step, kLow);
         const double Fb = Residual(b);
+        // The vapour's branch rises from 0: past its maximum below P it has
+        // ended, and the next root up is one of the wiggle or the liquid's.
+        if (up && !(Fb > Fa)) return kUndefinedValue;
         // P - P(spec) rising through 0 toward higher densities: a root on the stable branch.
         if ((Fa < 0.0) != (Fb < 0.0) && (up ? Fb > 0.0 : Fa > 0.0)) {
             bool success = false;
@@ -435,13 +449,12 @@ double BWRMixtureCore::SideRoot(double T, double P, int phase, double idealCp)
 
 double BWRMixtureCore::IdealGasCp(const double* x, double T) const
 {
+    if (!idealGasCpKnown_) return kUndefinedValue;
     const double TK = T / 1.8;
     double cp = 0.0;
     for (int i = 0; i < Count(); ++i) {
-        if (!(x[i] > 0.0)) continue;
-        const std::array<double, 5>& c = records_[static_cast<size_t>(i)]->idealGasCp;
-        if (std::find(c.begin(), c.end(), kUndefinedValue) != c.end()) return kUndefinedValue;
-        cp += x[i] * tov::PolyIdealGasCp(c.data(), TK);
+        const double* c = records_[static_cast<size_t>(i)]->idealGasCp.data();
+        cp += x[i] * (c[0] + TK * (c[1] + TK * (c[2] + TK * (c[3] + TK * c[4]))));
     }
     return cp / kToBtu;
 }

@@ -137,15 +137,15 @@ private:
     double EntropyAtRoot(double P) const;
     // Cv minus the ideal-gas Cp at the root last stored.
     double CvDepartureAtRoot() const;
-    // The mixture's ideal-gas Cp (Btu/(lbmol R)), -12321 where a compound present has none.
+    // The mixture's ideal-gas Cp (Btu/(lbmol R)), -12321 where a compound has none.
     double IdealGasCp(const double* x, double T) const;
     // Cv above 0 at the root (stored), or no ideal-gas Cp to judge it by.
     bool PositiveCv(double rho, double idealCp);
     // A root on the stable branch, clear of the spinodal, with Cv above 0.
     bool IsStateRoot(double rho, double T, double idealCp);
-    // The first root on the stable branch from the phase's side of the
-    // density range (the vapour's from 0, the liquid's from the densest);
-    // -12321 where that root is no state.
+    // The phase's own root from its side of the density range: the vapour's
+    // on the branch rising from 0, the liquid's the densest; -12321 where
+    // there is none or it is no state.
     double SideRoot(double T, double P, int phase, double idealCp);
     double Residual(double rho);
     double PolishDensity(double rho, double T);
@@ -156,6 +156,8 @@ private:
     PhaseSlot& Slot(int phase) { return slots_[phase == 0 ? 0 : 1]; }
     void ComputeLnFugacity(const double* x, double T, double P, int phase, double* out);
     void Resize();
+    // Whether every compound has an ideal-gas Cp, after the list changed.
+    void NoteIdealGasCp();
 
     TOVPropertyPackage* package_;
     TOVInteractionMatrix* matrix_;
@@ -169,6 +171,7 @@ private:
     double rho_ = 0.0, rho2_ = 0.0, rho5_ = 0.0;
     double low_ = 1e-8, high_ = 4.0;
     bool bracketSuccess_ = true;
+    bool idealGasCpKnown_ = false;  // every compound has its ideal-gas Cp
     bool failed_ = false;
     KYRBWRSRoot root_{*this};
     std::vector<double> unit_, scratch_;

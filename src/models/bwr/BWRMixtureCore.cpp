@@ -266,10 +266,14 @@ double BWRMixtureCore::Pressure(double rho, double T) const
 
 double BWRMixtureCore::PressureSlope(double rho, double T) const
 {
+    return PressureSlope(rho, T, BoundedExp(-current_.p[kGamma] * (rho * rho)));
+}
+
+double BWRMixtureCore::PressureSlope(double rho, double T, double E) const
+{
     const auto& m = current_.p;
     const double r2 = rho * rho, r4 = r2 * r2, r5 = r4 * rho, r6 = r4 * r2;
     const double g = m[kGamma];
-    const double E = BoundedExp(-g * r2);
     return kR * T + 2.0 * K2_ * rho + 3.0 * K3_ * r2 + 6.0 * K6_ * r5 +
            (m[kc] / (T * T)) * (3.0 * r2 + 3.0 * g * r4 - 2.0 * g * g * r6) * E;
 }
@@ -394,29 +398,34 @@ double BWRMixtureCore::DensityRoot(double T, double P, int phase, double idealCp
     // A root at the spinodal, where dP/drho has all but vanished, is the end
     // of its branch and no phase: a step in T loses it (its H jumps to the
     // other branch's) and its Cp runs to 1e6 kJ/(kmol K) and beyond.
-    if (rho > 0.0 && !(PressureSlope(rho, T) > kSpinodalMargin * kR * T)) rho = kUndefinedValue;
-    // Far below their reduced range the isotherms wiggle, and the densest
-    // root can have a Cv below 0 (a BWRS liquid of Cp 1.9 kJ/(kmol K) at 316
-    // K): no phase. Where a search ended on such a root from the vapour's
-    // side, the vapour's own root may still be one. A root of the wiggle
-    // between them is none: its H lies 15,000 kJ/kmol above the liquid's
-    // 20 K warmer (pure ethylene glycol at 706 kPa), so that H and S would
-    // fall with T.
-    if (rho > 0.0 && !PositiveCv(rho, idealCp)) rho = SideRoot(T, P, phase, idealCp);
+    if (rho > 0.0) {
+        const double E = BoundedExp(-current_.p[kGamma] * (rho * rho));
+        if (!(PressureSlope(rho, T, E) > kSpinodalMargin * kR * T))
+            rho = kUndefinedValue;
+        // Far below their reduced range the isotherms wiggle, and the densest
+        // root can have a Cv below 0 (a BWRS liquid of Cp 1.9 kJ/(kmol K) at
+        // 316 K): no phase. Where a search ended on such a root from the
+        // vapour's side, the vapour's own root may still be one. A root of the
+        // wiggle between them is none: its H lies 15,000 kJ/kmol above the
+        // liquid's 20 K warmer (pure ethylene glycol at 706 kPa), so that H
+        // and S would fall with T.
+        else if (!PositiveCv(rho, E, idealCp))
+            rho = SideRoot(T, P, phase, idealCp);
+    }
     if (rho != kUndefinedValue) StoreDensityPowers(rho);
     return rho;
 }
 
-bool BWRMixtureCore::PositiveCv(double rho, double idealCp)
+bool BWRMixtureCore::PositiveCv(double rho, double E, double idealCp) const
 {
-    if (idealCp == kUndefinedValue) return true;
-    StoreDensityPowers(rho);
-    return idealCp + CvDepartureAtRoot() > 0.0;
+    const double r2 = rho * rho;
+    return idealCp == kUndefinedValue || idealCp + CvDeparture(rho, r2, r2 * r2 * rho, E) > 0.0;
 }
 
-bool BWRMixtureCore::IsStateRoot(double rho, double T, double idealCp)
+bool BWRMixtureCore::IsStateRoot(double rho, double T, double idealCp) const
 {
-    return PressureSlope(rho, T) > kSpinodalMargin * kR * T && PositiveCv(rho, idealCp);
+    const double E = BoundedExp(-current_.p[kGamma] * (rho * rho));
+    return PressureSlope(rho, T, E) > kSpinodalMargin * kR * T && PositiveCv(rho, E, idealCp);
 }
 
 double BWRMixtureCore::SideRoot(double T, double P, int phase, double idealCp)
@@ -585,10 +594,13 @@ double BWRMixtureCore::Cv(const double* x, double T, double P, int phase)
 
 double BWRMixtureCore::CvDepartureAtRoot() const
 {
+    return CvDeparture(rho_, rho2_, rho5_, BoundedExp(-current_.p[kGamma] * rho2_));
+}
+
+double BWRMixtureCore::CvDeparture(double rho, double r2, double r5, double E) const
+{
     const auto& m = current_.p;
-    const double rho = rho_, r2 = rho2_, r5 = rho5_;
     const double g = m[kGamma];
-    const double E = BoundedExp(-g * r2);
     return kEnergy * ((6.0 * m[kC0] / T3_ - 12.0 * m[kD0] / T4_ + 20.0 * m[kE0] / T5_) * rho + (m[kd] / T2_) * r2 -
                       0.4 * m[kAlpha] * m[kd] * r5 / T2_ - (6.0 * m[kc] / (g * T3_)) * (1.0 - (1.0 + 0.5 * g * r2) * E) -
                       kR);

@@ -135,14 +135,18 @@ private:
     // Residual enthalpy and entropy at the root last solved.
     double EnthalpyAtRoot() const;
     double EntropyAtRoot(double P) const;
-    // Cv minus the ideal-gas Cp at the root last stored.
+    // Cv minus the ideal-gas Cp at the root last stored, and at a density
+    // with its powers and exp(-gamma rho^2).
     double CvDepartureAtRoot() const;
+    double CvDeparture(double rho, double r2, double r5, double E) const;
+    // dP/drho with exp(-gamma rho^2) given.
+    double PressureSlope(double rho, double T, double E) const;
     // The mixture's ideal-gas Cp (Btu/(lbmol R)), -12321 where a compound has none.
     double IdealGasCp(const double* x, double T) const;
-    // Cv above 0 at the root (stored), or no ideal-gas Cp to judge it by.
-    bool PositiveCv(double rho, double idealCp);
+    // Cv above 0 at the density, or no ideal-gas Cp to judge it by.
+    bool PositiveCv(double rho, double E, double idealCp) const;
     // A root on the stable branch, clear of the spinodal, with Cv above 0.
-    bool IsStateRoot(double rho, double T, double idealCp);
+    bool IsStateRoot(double rho, double T, double idealCp) const;
     // The phase's own root from its side of the density range: the vapour's
     // on the branch rising from 0, the liquid's the densest; -12321 where
     // there is none or it is no state.

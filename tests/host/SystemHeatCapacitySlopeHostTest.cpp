@@ -488,3 +488,155 @@ TEST(WaterPengRobinson, ThermalValuesAndLnPhiSlopesAreThoseOfTheRulesZSolvesWith
 }
 
 }  // namespace
+
+namespace {
+
+// Far below their reduced range the BWR isotherms wiggle. The densest root
+// could have a Cv below 0 (a BWRS liquid of Cp 1.94 kJ/(kmol K) at 316 K
+// that five flash kinds answered), and where a search ended on it from the
+// vapour's side, a step in T read a root hundreds of K away in H (a dew
+// point whose vapour read Cp 16,933 against dH/dT -9.8e6; PH and PS flashes
+// at a PT result's own H or S answering 214 K for 478 K). Every present
+// phase of a code-0 flash is now a state of the model, and a PH or PS flash
+// at the PT result's H or S comes back to its temperature or fails.
+struct BWRFlashRow {
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double T, P;
+    std::vector<long> kinds;  // 4 PH, 7 dew P, 8 HV, 9 PS, 16 TH
+};
+
+const std::vector<const char*> kAcidGasAlcohols{"Carbon Dioxide", "Hydrogen Sulfide", "1-Butanol", "1-Propanol",
+                                                "Diethanolamine"};
+const std::vector<double> kAcidGasAlcoholsZ{0.230003, 0.136463, 0.271365, 0.234187, 0.127982};
+const std::vector<const char*> kNitrogenHeavies{"Nitrogen", "n-Tridecane", "n-Heptadecane", "n-Dodecane"};
+const std::vector<double> kNitrogenHeaviesZ{0.143587, 0.438098, 0.251062, 0.167252};
+const std::vector<const char*> kMonoxideHeavies{"Carbon Monoxide", "n-Hexane", "n-Heptadecane"};
+const std::vector<double> kMonoxideHeaviesZ{0.312142, 0.223029, 0.464829};
+
+const BWRFlashRow kBWRFlashRows[] = {
+    {"BWRS", kAcidGasAlcohols, kAcidGasAlcoholsZ, 315.788, 3.79637, {4, 9, 16, 8}},
+    {"BWR", kAcidGasAlcohols, kAcidGasAlcoholsZ, 315.788, 3.79637, {4, 9}},
+    {"BWR", kNitrogenHeavies, kNitrogenHeaviesZ, 141.764, 2485.31, {7, 4, 9}},
+    {"BWR", kMonoxideHeavies, kMonoxideHeaviesZ, 131.611, 8.53158, {4, 9}},
+    {"BWRS", kMonoxideHeavies, kMonoxideHeaviesZ, 131.611, 8.53158, {4, 9}},
+    {"BWR", kMonoxideHeavies, kMonoxideHeaviesZ, 340.867, 3.25665, {9}},
+    {"BWR", {"n-Nonadecane"}, {1.0}, 477.872, 1.55335, {4, 9}},
+    {"BWRS", {"n-Nonadecane"}, {1.0}, 477.872, 1.55335, {4, 9}},
+};
+
+double BulkValue(long pkg, long feed, std::array<long, 3>& phases, std::array<double, 3>& fractions, long id)
+{
+    const long liquids = 2, solid = 0, others = 0, one = 1, unitSet = 0;
+    double v = hosttest::kMissing;
+    long code = -1;
+    TovGetMultipleBulkObjectDoubleValues(&pkg, &liquids, &solid, &others, &feed, phases.data(), fractions.data(), &one,
+                                         &id, &v, &unitSet, &code);
+    return code == 0 ? v : hosttest::kMissing;
+}
+
+// Cp, Cv and the slope of H of one present phase, read at its own state on
+// a probe object.
+void ExpectAState(long pkg, long phase, long probe, size_t n)
+{
+    long code = -1;
+    const double T = ReadOne(pkg, phase, hosttest::kTemperature, &code);
+    const double P = ReadOne(pkg, phase, hosttest::kPressure, &code);
+    const long type = static_cast<long>(ReadOne(pkg, phase, hosttest::kPhaseType, &code));
+    long xCode = -1;
+    const std::vector<double> x = hosttest::Array(pkg, phase, hosttest::kComposition, static_cast<long>(n), &xCode);
+    ASSERT_EQ(xCode, 0) << Message();
+    ASSERT_EQ(hosttest::Define(pkg, probe, type, P, T, x), 0) << Message();
+    long cpCode = -1, cvCode = -1;
+    const double cp = ReadOne(pkg, probe, hosttest::kCp, &cpCode), cv = ReadOne(pkg, probe, 11, &cvCode);
+    ASSERT_EQ(cpCode, 0) << "type " << type << " at " << hosttest::Number(T) << " K: " << Message();
+    ASSERT_EQ(cvCode, 0) << "type " << type << " at " << hosttest::Number(T) << " K: " << Message();
+    EXPECT_GT(cv, 0.0);
+    EXPECT_GE(cp, cv);
+    const double dT = 1e-4 * T;
+    double H[3];
+    bool read[3];
+    for (int side = 0; side < 3; ++side) {
+        ASSERT_EQ(hosttest::Define(pkg, probe, type, P, T + (side - 1) * dT, x), 0) << Message();
+        long hCode = -1;
+        H[side] = ReadOne(pkg, probe, hosttest::kEnthalpy, &hCode);
+        read[side] = hCode == 0;
+    }
+    ASSERT_TRUE(read[1]);
+    const auto near = [cp](double slope) { return std::fabs(slope - cp) <= 1e-3 * std::fabs(cp); };
+    const bool central = read[0] && read[2] && near((H[2] - H[0]) / (2.0 * dT));
+    const bool below = read[0] && near((H[1] - H[0]) / dT), above = read[2] && near((H[2] - H[1]) / dT);
+    EXPECT_TRUE(central || below || above) << "type " << type << " at " << hosttest::Number(T) << " K: Cp " << cp
+                                           << " against dH/dT " << (H[2] - H[0]) / (2.0 * dT);
+}
+
+// The PT flash at the row's state, then each kind at the PT result's values;
+// a fatal failure ends the row.
+void RunBWRFlashRow(const BWRFlashRow& row)
+{
+    long pkg = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
+    const long feed = hosttest::Object(pkg, "feed"), probe = hosttest::Object(pkg, "probe");
+    std::array<long, 3> phases{hosttest::Object(pkg, "v"), hosttest::Object(pkg, "l1"), hosttest::Object(pkg, "l2")};
+    const auto check = [&](const std::array<double, 3>& fractions) {
+        for (size_t k = 0; k < phases.size(); ++k)
+            if (fractions[k] > 0.0) {
+                SCOPED_TRACE("phase " + std::to_string(k));
+                ExpectAState(pkg, phases[k], probe, row.z.size());
+            }
+    };
+    std::array<double, 3> pt{};
+    ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, row.P, row.T, row.z), 0) << Message();
+    const long ptCode = FlashKind(pkg, feed, phases, pt, hosttest::kPT);
+    double H = hosttest::kMissing, S = hosttest::kMissing, V = hosttest::kMissing;
+    if (ptCode == 0) {
+        ASSERT_NO_FATAL_FAILURE(check(pt)) << "PT";
+        H = BulkValue(pkg, feed, phases, pt, hosttest::kEnthalpy);
+        S = BulkValue(pkg, feed, phases, pt, hosttest::kEntropy);
+        V = BulkValue(pkg, feed, phases, pt, 2);
+    }
+    for (long kind : row.kinds) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        const bool byH = kind == 4 || kind == 16 || kind == 8, byS = kind == 9;
+        if ((byH && H == hosttest::kMissing) || (byS && S == hosttest::kMissing)) continue;
+        if (kind == 8 && !(pt[0] > 0.0 && V != hosttest::kMissing)) continue;
+        // PH, PS and HV start away from the PT result's temperature.
+        const double T = kind == 4 || kind == 9 || kind == 8 ? 1.05 * row.T + 5.0 : row.T;
+        const double P = kind == 8 ? 1.1 * row.P : row.P;
+        ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, P, T, row.z), 0) << Message();
+        std::vector<std::pair<long, double>> lets;
+        if (byH) lets.push_back({hosttest::kEnthalpy, H});
+        if (byS) lets.push_back({hosttest::kEntropy, S});
+        if (kind == 8) lets.push_back({2, V});
+        for (const auto& [id, value] : lets) {
+            const long one = 1;
+            long code = -1;
+            TovLetMultipleObjectDoubleValues(&pkg, &feed, &one, &id, &value, &code);
+            ASSERT_EQ(code, 0) << Message();
+        }
+        std::array<double, 3> fractions{kind == 7 ? 1.0 : 0.0, 0.0, 0.0};
+        if (FlashKind(pkg, feed, phases, fractions, kind) != 0) continue;
+        ASSERT_NO_FATAL_FAILURE(check(fractions));
+        if (kind != 4 && kind != 9) continue;
+        long code = -1;
+        for (size_t k = 0; k < phases.size(); ++k)
+            if (fractions[k] > 0.0) {
+                EXPECT_NEAR(ReadOne(pkg, phases[k], hosttest::kTemperature, &code), row.T, 1e-2)
+                    << "the PT result's temperature";
+                break;
+            }
+    }
+}
+
+TEST(BWRRoots, EveryPhaseOfACodeZeroFlashIsAStateOfTheModel)
+{
+    for (const BWRFlashRow& row : kBWRFlashRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + row.compounds[0] + " " + hosttest::Number(row.T) + " K/" +
+                     hosttest::Number(row.P) + " kPa");
+        RunBWRFlashRow(row);
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace

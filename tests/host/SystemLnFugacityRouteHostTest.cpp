@@ -30,6 +30,7 @@ const std::vector<double> kHeavyFeed{0.11451, 0.172748, 0.210002, 0.248372, 0.06
 const LnFRouteRow kLnFRouteRows[] = {
     // The bubble point of a heavy liquid at 4.3 kPa, 129.5 K: ln phi of the
     // eicosane is clamped near 150, the ln f read was not (184 against 146).
+    // That liquid's Cv is below 0: no phase, and neither read answers.
     {"BWR", kHeavyLiquid, kHeavyFeed, 129.4831183, 4.28951, 1},
     {"BWRS", kHeavyLiquid, kHeavyFeed, 129.4831183, 4.28951, 1},
     // Urea6 has its own ln phi class; its ln f read was the plain
@@ -55,8 +56,11 @@ TEST(LnFugacityRead, IsLnXPlusLnPhiPlusLnP)
         long phiCode = -1, fCode = -1;
         const std::vector<double> lnPhi = hosttest::Array(pkg, obj, 4, n, &phiCode);
         const std::vector<double> lnF = hosttest::Array(pkg, obj, 7, n, &fCode);
-        ASSERT_EQ(phiCode, 0) << Message();
-        ASSERT_EQ(fCode, 0) << Message();
+        ASSERT_EQ(fCode, phiCode) << Message();
+        if (phiCode != 0) {
+            hosttest::Terminate();
+            continue;
+        }
         for (size_t i = 0; i < row.z.size(); ++i) {
             const double expected = std::log(row.z[i]) + lnPhi[i] + std::log(row.P);
             EXPECT_NEAR(lnF[i], expected, 1e-7 * std::max(1.0, std::fabs(expected))) << row.compounds[i];

@@ -1,5 +1,6 @@
 #include "models/bwr/BWRMixtureCore.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "compounds/CommonCasNumbers.h"
@@ -58,6 +59,9 @@ constexpr char kHydrogenCas[] = "1333-74-0";
 
 // dP/drho of a phase's root at least this share of the ideal gas's R T.
 constexpr double kSpinodalMargin = 1e-4;
+
+// kJ/(kmol K) per Btu/(lbmol R).
+constexpr double kToBtu = 4.1868;
 
 enum { kB0, kA0, kC0, kD0, kE0, kb, ka, kd, kAlpha, kc, kGamma };
 
@@ -128,6 +132,13 @@ void BWRMixtureCore::AddCompound(double TcK, double PckPa, double VcM3, double o
     records_.push_back(std::move(rec));
     Resize();
     FindHydrogen();
+    NoteIdealGasCp();
+}
+
+void BWRMixtureCore::SetIdealGasCp(int i, const std::array<double, 5>& abcde)
+{
+    if (i >= 0 && i < Count()) records_[static_cast<size_t>(i)]->idealGasCp = abcde;
+    NoteIdealGasCp();
 }
 
 void BWRMixtureCore::Resize()
@@ -150,12 +161,21 @@ void BWRMixtureCore::FindHydrogen()
         if (records_[i]->cas == kHydrogenCas) hydrogen_ = static_cast<int>(i);
 }
 
+void BWRMixtureCore::NoteIdealGasCp()
+{
+    idealGasCpKnown_ = true;
+    for (const auto& r : records_)
+        if (std::find(r->idealGasCp.begin(), r->idealGasCp.end(), kUndefinedValue) != r->idealGasCp.end())
+            idealGasCpKnown_ = false;
+}
+
 void BWRMixtureCore::DeleteCompound(int i)
 {
     if (i < 0 || i >= Count()) return;
     records_.erase(records_.begin() + i);
     Resize();
     FindHydrogen();
+    NoteIdealGasCp();
 }
 
 void BWRMixtureCore::SwapCompounds(int i, int j)
@@ -246,10 +266,14 @@ double BWRMixtureCore::Pressure(double rho, double T) const
 
 double BWRMixtureCore::PressureSlope(double rho, double T) const
 {
+    return PressureSlope(rho, T, BoundedExp(-current_.p[kGamma] * (rho * rho)));
+}
+
+double BWRMixtureCore::PressureSlope(double rho, double T, double E) const
+{
     const auto& m = current_.p;
     const double r2 = rho * rho, r4 = r2 * r2, r5 = r4 * rho, r6 = r4 * r2;
     const double g = m[kGamma];
-    const double E = BoundedExp(-g * r2);
     return kR * T + 2.0 * K2_ * rho + 3.0 * K3_ * r2 + 6.0 * K6_ * r5 +
            (m[kc] / (T * T)) * (3.0 * r2 + 3.0 * g * r4 - 2.0 * g * g * r6) * E;
 }
@@ -355,7 +379,7 @@ double BWRMixtureCore::BracketDensity(double T, double P, int phase)
     return success ? rho : kUndefinedValue;
 }
 
-double BWRMixtureCore::DensityRoot(double T, double P, int phase)
+double BWRMixtureCore::DensityRoot(double T, double P, int phase, double idealCp)
 {
     root_.T = T;
     root_.P = P;
@@ -374,9 +398,74 @@ double BWRMixtureCore::DensityRoot(double T, double P, int phase)
     // A root at the spinodal, where dP/drho has all but vanished, is the end
     // of its branch and no phase: a step in T loses it (its H jumps to the
     // other branch's) and its Cp runs to 1e6 kJ/(kmol K) and beyond.
-    if (rho > 0.0 && !(PressureSlope(rho, T) > kSpinodalMargin * kR * T)) rho = kUndefinedValue;
+    if (rho > 0.0) {
+        const double E = BoundedExp(-current_.p[kGamma] * (rho * rho));
+        if (!(PressureSlope(rho, T, E) > kSpinodalMargin * kR * T))
+            rho = kUndefinedValue;
+        // Far below their reduced range the isotherms wiggle, and the densest
+        // root can have a Cv below 0 (a BWRS liquid of Cp 1.9 kJ/(kmol K) at
+        // 316 K): no phase. Where a search ended on such a root from the
+        // vapour's side, the vapour's own root may still be one. A root of the
+        // wiggle between them is none: its H lies 15,000 kJ/kmol above the
+        // liquid's 20 K warmer (pure ethylene glycol at 706 kPa), so that H
+        // and S would fall with T.
+        else if (!PositiveCv(rho, E, idealCp))
+            rho = SideRoot(T, P, phase, idealCp);
+    }
     if (rho != kUndefinedValue) StoreDensityPowers(rho);
     return rho;
+}
+
+bool BWRMixtureCore::PositiveCv(double rho, double E, double idealCp) const
+{
+    const double r2 = rho * rho;
+    return idealCp == kUndefinedValue || idealCp + CvDeparture(rho, r2, r2 * r2 * rho, E) > 0.0;
+}
+
+bool BWRMixtureCore::IsStateRoot(double rho, double T, double idealCp) const
+{
+    const double E = BoundedExp(-current_.p[kGamma] * (rho * rho));
+    return PressureSlope(rho, T, E) > kSpinodalMargin * kR * T && PositiveCv(rho, E, idealCp);
+}
+
+double BWRMixtureCore::SideRoot(double T, double P, int phase, double idealCp)
+{
+    root_.T = T;
+    root_.P = P;
+    const bool up = phase == 0;
+    constexpr double kLow = 1e-8, kHigh = 4.0;
+    double a = up ? kLow : kHigh;
+    double Fa = Residual(a);
+    while (up ? a < kHigh : a > kLow) {
+        // Steps of 5 % at low densities, where the vapour roots lie.
+        const double step = std::min(0.01, std::max(0.05 * a, kLow));
+        const double b = up ? std::min(a + step, kHigh) : std::max(a - step, kLow);
+        const double Fb = Residual(b);
+        // The vapour's branch rises from 0: past its maximum below P it has
+        // ended, and the next root up is one of the wiggle or the liquid's.
+        if (up && !(Fb > Fa)) return kUndefinedValue;
+        // P - P(spec) rising through 0 toward higher densities: a root on the stable branch.
+        if ((Fa < 0.0) != (Fb < 0.0) && (up ? Fb > 0.0 : Fa > 0.0)) {
+            bool success = false;
+            const double rho = PolishDensity(FindRootBrent(std::min(a, b), std::max(a, b), 1e-14, &success, root_), T);
+            return success && rho > 0.0 && IsStateRoot(rho, T, idealCp) ? rho : kUndefinedValue;
+        }
+        a = b;
+        Fa = Fb;
+    }
+    return kUndefinedValue;
+}
+
+double BWRMixtureCore::IdealGasCp(const double* x, double T) const
+{
+    if (!idealGasCpKnown_) return kUndefinedValue;
+    const double TK = T / 1.8;
+    double cp = 0.0;
+    for (int i = 0; i < Count(); ++i) {
+        const double* c = records_[static_cast<size_t>(i)]->idealGasCp.data();
+        cp += x[i] * (c[0] + TK * (c[1] + TK * (c[2] + TK * (c[3] + TK * c[4]))));
+    }
+    return cp / kToBtu;
 }
 
 // The searches stop 1e-6 lbmol/ft3 or half a psia from the root: enough
@@ -447,7 +536,7 @@ double BWRMixtureCore::SolveRoot(int phase, double T, double P, const double* x)
 {
     failed_ = true;
     MixParameters(x, phase, T);
-    const double rho = DensityRoot(T, P, phase);
+    const double rho = DensityRoot(T, P, phase, IdealGasCp(x, T));
     SelectPhase(phase);
     PhaseSlot& s = Slot(phase);
     if (rho == kUndefinedValue) {
@@ -500,10 +589,18 @@ double BWRMixtureCore::EntropyAtRoot(double P) const
 double BWRMixtureCore::Cv(const double* x, double T, double P, int phase)
 {
     if (SolveDensity(phase, T, P, x) == kUndefinedValue) return kUndefinedValue;
+    return CvDepartureAtRoot();
+}
+
+double BWRMixtureCore::CvDepartureAtRoot() const
+{
+    return CvDeparture(rho_, rho2_, rho5_, BoundedExp(-current_.p[kGamma] * rho2_));
+}
+
+double BWRMixtureCore::CvDeparture(double rho, double r2, double r5, double E) const
+{
     const auto& m = current_.p;
-    const double rho = rho_, r2 = rho2_, r5 = rho5_;
     const double g = m[kGamma];
-    const double E = BoundedExp(-g * r2);
     return kEnergy * ((6.0 * m[kC0] / T3_ - 12.0 * m[kD0] / T4_ + 20.0 * m[kE0] / T5_) * rho + (m[kd] / T2_) * r2 -
                       0.4 * m[kAlpha] * m[kd] * r5 / T2_ - (6.0 * m[kc] / (g * T3_)) * (1.0 - (1.0 + 0.5 * g * r2) * E) -
                       kR);

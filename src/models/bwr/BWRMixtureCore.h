@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/TovRootFunction.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -33,6 +34,9 @@ struct BWRCompoundRecord {
     const BWRParameterSet* parameters = nullptr;
     std::unique_ptr<BWRParameterSet> owned;
     std::string cas;
+    // Ideal-gas Cp = A + B T + ... + E T^4 (kJ/(kmol K), T in K); -12321 where
+    // the package gives none, and then no root's Cv can be judged.
+    std::array<double, 5> idealGasCp{kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue};
 };
 
 // P(rho) - P at the core's current parameters and temperature.
@@ -64,6 +68,8 @@ public:
     ~BWRMixtureCore() override = default;
 
     void AddCompound(double TcK, double PckPa, double VcM3, double omega, const std::string& cas);
+    // The ideal-gas Cp polynomial of compound i, which judges a root's Cv.
+    void SetIdealGasCp(int i, const std::array<double, 5>& abcde);
     void DeleteCompound(int i);
     void SwapCompounds(int i, int j);
     void MoveCompound(int i, int j);
@@ -71,9 +77,11 @@ public:
     void FindHydrogen();
 
     void MixParameters(const double* x, int phase, double T);
-    // The density root (lbmol/ft3); -12321 when the bracketed search found no
-    // sign change, so no density solves the equation.
-    double DensityRoot(double T, double P, int phase);
+    // The density root (lbmol/ft3); -12321 when no density solves the
+    // equation on a stable branch. With the ideal-gas Cp of the composition
+    // (Btu/(lbmol R); -12321 for none) a root whose Cv is not above 0 is no
+    // phase either.
+    double DensityRoot(double T, double P, int phase, double idealCp);
     void SelectPhase(int phase);
     // Molar volume of the phase (ft3/lbmol); -12321 after a failed solve.
     // Phase types other than 0 and 1 read the root RootOfPhaseType names,
@@ -127,6 +135,22 @@ private:
     // Residual enthalpy and entropy at the root last solved.
     double EnthalpyAtRoot() const;
     double EntropyAtRoot(double P) const;
+    // Cv minus the ideal-gas Cp at the root last stored, and at a density
+    // with its powers and exp(-gamma rho^2).
+    double CvDepartureAtRoot() const;
+    double CvDeparture(double rho, double r2, double r5, double E) const;
+    // dP/drho with exp(-gamma rho^2) given.
+    double PressureSlope(double rho, double T, double E) const;
+    // The mixture's ideal-gas Cp (Btu/(lbmol R)), -12321 where a compound has none.
+    double IdealGasCp(const double* x, double T) const;
+    // Cv above 0 at the density, or no ideal-gas Cp to judge it by.
+    bool PositiveCv(double rho, double E, double idealCp) const;
+    // A root on the stable branch, clear of the spinodal, with Cv above 0.
+    bool IsStateRoot(double rho, double T, double idealCp) const;
+    // The phase's own root from its side of the density range: the vapour's
+    // on the branch rising from 0, the liquid's the densest; -12321 where
+    // there is none or it is no state.
+    double SideRoot(double T, double P, int phase, double idealCp);
     double Residual(double rho);
     double PolishDensity(double rho, double T);
     double SecantDensity(double T, double P, int phase, bool& march);
@@ -136,6 +160,8 @@ private:
     PhaseSlot& Slot(int phase) { return slots_[phase == 0 ? 0 : 1]; }
     void ComputeLnFugacity(const double* x, double T, double P, int phase, double* out);
     void Resize();
+    // Whether every compound has an ideal-gas Cp, after the list changed.
+    void NoteIdealGasCp();
 
     TOVPropertyPackage* package_;
     TOVInteractionMatrix* matrix_;
@@ -149,6 +175,7 @@ private:
     double rho_ = 0.0, rho2_ = 0.0, rho5_ = 0.0;
     double low_ = 1e-8, high_ = 4.0;
     bool bracketSuccess_ = true;
+    bool idealGasCpKnown_ = false;  // every compound has its ideal-gas Cp
     bool failed_ = false;
     KYRBWRSRoot root_{*this};
     std::vector<double> unit_, scratch_;

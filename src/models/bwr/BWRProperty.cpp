@@ -101,6 +101,11 @@ void BWRZFactor::Bind()
     pcRow_ = package_->FindCompoundDoublePropIndex("CriticalPressure");
     omegaRow_ = package_->FindCompoundDoublePropIndex("AcentricFactor");
     vcRow_ = package_->FindCompoundDoublePropIndex("CriticalVolume");
+    // Not required: without them a root's Cv goes unjudged.
+    const char* const cpNames[] = {"Poly5IdealGasCpA", "Poly5IdealGasCpB", "Poly5IdealGasCpC", "Poly5IdealGasCpD",
+                                   "Poly5IdealGasCpE"};
+    for (size_t k = 0; k < idealGasCpRows_.size(); ++k)
+        idealGasCpRows_[k] = package_->FindCompoundDoublePropIndex(cpNames[k]);
     familyIndex_ = package_->GetStringConstantIndex("ChemicalFamily");
     casIndex_ = package_->GetStringConstantIndex("CASN");
     package_->SetBWRCore(std::make_unique<BWRMixtureCore>(package_, matrix_, rules_.parameterMode));
@@ -114,6 +119,9 @@ void BWRZFactor::OnCompoundAdded(int index)
     core->AddCompound(package_->CompoundDoubleValue(index, tcRow_), package_->CompoundDoubleValue(index, pcRow_),
                       package_->CompoundDoubleValue(index, vcRow_), package_->CompoundDoubleValue(index, omegaRow_),
                       package_->CompoundStringValue(casIndex_, index));
+    std::array<double, 5> cp{};
+    for (size_t k = 0; k < cp.size(); ++k) cp[k] = package_->CompoundDoubleValue(index, idealGasCpRows_[k]);
+    core->SetIdealGasCp(index, cp);
     MatrixCompoundAdded();
     FillDefaultPairs();
     bound_ = 1;

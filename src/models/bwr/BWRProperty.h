@@ -5,6 +5,7 @@
 // writes the default pair parameters, and destroys it; the siblings read the
 // core from the package. The classes convert between the package's units
 // (K, kPa, m3/kmol, kJ/kmol) and the core's English units.
+#include <array>
 #include <string>
 
 #include "models/bwr/BWRMixtureCore.h"
@@ -37,6 +38,7 @@ private:
 
     const BWRFamilyRules& rules_;
     int tcRow_ = kNotFound, pcRow_ = kNotFound, omegaRow_ = kNotFound, vcRow_ = kNotFound;
+    std::array<int, 5> idealGasCpRows_{kNotFound, kNotFound, kNotFound, kNotFound, kNotFound};
     int familyIndex_ = kNotFound, casIndex_ = kNotFound;
 };
 

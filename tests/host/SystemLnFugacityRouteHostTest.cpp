@@ -57,10 +57,12 @@ TEST(LnFugacityRead, IsLnXPlusLnPhiPlusLnP)
         const std::vector<double> lnPhi = hosttest::Array(pkg, obj, 4, n, &phiCode);
         const std::vector<double> lnF = hosttest::Array(pkg, obj, 7, n, &fCode);
         ASSERT_EQ(fCode, phiCode) << Message();
-        if (phiCode != 0) {
+        // Only the BWR rows' liquid is no phase now; every other row answers.
+        if (phiCode != 0 && std::string(row.package).rfind("BWR", 0) == 0) {
             hosttest::Terminate();
             continue;
         }
+        ASSERT_EQ(phiCode, 0) << Message();
         for (size_t i = 0; i < row.z.size(); ++i) {
             const double expected = std::log(row.z[i]) + lnPhi[i] + std::log(row.P);
             EXPECT_NEAR(lnF[i], expected, 1e-7 * std::max(1.0, std::fabs(expected))) << row.compounds[i];

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicZFactor.h"
+#include "models/pengrobinson/EstimatePengRobinsonKij.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -136,12 +138,27 @@ const CubicMRule kHeavyPengRobinsonMRule{{0.3796, 1.485, -0.1644, 0.01667}, 1e30
 const char* const kPengRobinsonMathiasCopemanRows[3] = {
     "PengRobinsonMathiasCopemanA", "PengRobinsonMathiasCopemanB", "PengRobinsonMathiasCopemanC"};
 
+void EstimatePengRobinsonPair(const CubicZFactor& z, int i, int j, double k[3], std::string& method)
+{
+    using Z = CubicZFactor;
+    EstimatePengRobinsonKij(z.Text(i, Z::kFamilyRow), z.Text(j, Z::kFamilyRow), z.Text(i, Z::kCasRow),
+                            z.Text(j, Z::kCasRow), method, k[0], k[1], k[2], z.Constant(i, Z::kDensityRow),
+                            z.Constant(j, Z::kDensityRow), z.Constant(i, Z::kTbRow), z.Constant(j, Z::kTbRow),
+                            z.Constant(i, Z::kMwRow), z.Constant(j, Z::kMwRow), z.Constant(i, Z::kVcRow),
+                            z.Constant(j, Z::kVcRow), z.Constant(i, Z::kOmegaRow), z.Constant(j, Z::kOmegaRow),
+                            z.Constant(i, Z::kTcRow), z.Constant(j, Z::kTcRow));
+}
+
 }  // namespace
 
 // With the special rows of each family.
 constinit const CubicFamilySpec kPengRobinsonFamily = [] {
     CubicFamilySpec s = tov::PengRobinsonSpec("TovStdPengRobinson");
     s.specials = &kStdPengRobinsonSpecialAlphas;
+    s.pairDefaults = CubicPairDefaults::kFamilyEstimate;
+    s.pairEstimate = &EstimatePengRobinsonPair;
+    s.triangleSums = true;
+    s.resultCache = true;
     return s;
 }();
 constinit const CubicFamilySpec kPhysicalSolventAlphaFamily = [] {

@@ -145,6 +145,13 @@ struct CubicFamilySpec {
     const CubicStatePairRules* statePairs = nullptr;
     // A* and B* of the quadratic rule not scaled by the composition sum.
     bool unscaledStar = false;
+    // With every pane symmetric, s_i = sum_j (1 - k_ij) x_j sqrt(ac_j alpha_j)
+    // summed as the sweep of the upper triangle does (the earlier rows'
+    // column terms, its own row, the diagonal last): the family's rounding.
+    bool triangleSums = false;
+    // The Z factor keeps its results of a state in the package's evaluation
+    // hint under ids 0 and 1, so at most one such class per package.
+    bool resultCache = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
@@ -177,8 +184,8 @@ extern const CubicMRule kSrkMRule;
 // The Peng-Robinson slope, with its own cubic from an acentric factor of 0.5.
 extern const CubicMRule kPengRobinsonMRule;
 extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
-// Peng-Robinson shares the fugacity wrappers, readers and alpha of
-// models/cubic; its Z factor, ln phi and departure classes are its own.
+// Peng-Robinson shares the Z factor, fugacity wrappers, readers and alpha of
+// models/cubic; its ln phi and departure classes are its own.
 extern const CubicFamilySpec kPengRobinsonFamily;
 // The alphas of the water and physical-solvent Peng-Robinson families and of
 // the granular Peng-Robinson blocks.

@@ -159,6 +159,7 @@ constinit const CubicFamilySpec kPengRobinsonFamily = [] {
     s.pairEstimate = &EstimatePengRobinsonPair;
     s.triangleSums = true;
     s.resultCache = true;
+    s.lnPhiWithoutRoot = true;
     return s;
 }();
 constinit const CubicFamilySpec kPhysicalSolventAlphaFamily = [] {

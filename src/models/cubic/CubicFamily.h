@@ -152,6 +152,10 @@ struct CubicFamilySpec {
     // The Z factor keeps its results of a state in the package's evaluation
     // hint under ids 0 and 1, so at most one such class per package.
     bool resultCache = false;
+    // ln phi of the quadratic rule evaluated whatever the root: a phase type
+    // without one reads as no finite value, as the family's hosts have
+    // always been told, rather than as missing.
+    bool lnPhiWithoutRoot = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }

@@ -247,15 +247,15 @@ public:
         if (block_ == nullptr) return 0.0;
         return Cell(0, i, j) + Cell(1, i, j) * invT + Cell(2, i, j) * lnT;
     }
-    // The same with K1 divided by T.
-    double KOverT(int i, int j, double T, double lnT) const
-    {
-        if (block_ == nullptr) return 0.0;
-        return Cell(0, i, j) + Cell(1, i, j) / T + Cell(2, i, j) * lnT;
-    }
     // Evaluate of every ordered pair of the first n compounds into row-major
     // n x n arrays, with the pane look-ups done once.
     void EvaluateAll(int n, double invT, double lnT, double* k, double* dk) const;
+    // 1 - k_ij (k1/T divided by T when divideByT) of every ordered pair into
+    // a row-major n x n array, the numbers K gives with the pane look-ups
+    // done once. A symmetric matrix is read over its upper triangle; its
+    // lower one is left unwritten unless lowerToo.
+    void OneMinusKAll(int n, double invT, double lnT, double T, bool divideByT, double* out,
+                      bool lowerToo = true) const;
 
 private:
     double Cell(int pane, int i, int j) const

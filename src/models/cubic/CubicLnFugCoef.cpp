@@ -15,7 +15,10 @@ using Z = CubicZFactor;
 
 CubicLnFugCoef::CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
                                std::string derivativeAlpha)
-    : CubicStateDerivativeLnPhi(package, name), family_(family), derivativeAlpha_(std::move(derivativeAlpha))
+    : CubicStateDerivativeLnPhi(package, name),
+      family_(family),
+      predictive_(family.predictiveMixing),
+      derivativeAlpha_(std::move(derivativeAlpha))
 {
 }
 
@@ -163,7 +166,7 @@ double* CubicLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
     if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
-    if (family_.predictiveMixing && (predictiveA_ == nullptr || !predictiveA_->HasModel())) {
+    if (predictive_ && (predictiveA_ == nullptr || !predictiveA_->HasModel())) {
         // Without its UNIFAC data the predictive rule has no ln phi: the
         // values are marked missing and callers (a flash) get none.
         std::fill_n(out, GetCompoundArrayLength(), -12321.0);

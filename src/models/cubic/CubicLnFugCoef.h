@@ -100,6 +100,8 @@ private:
     void EvaluatePredictiveRule(double* out, int n);
 
     const CubicFamilySpec& family_;
+    // family_.predictiveMixing, read on every call without the indirection.
+    const bool predictive_;
     std::string derivativeAlpha_;
     TOVPropertyPackage* owner_ = nullptr;
     CubicZFactor* zFactor_ = nullptr;

@@ -21,7 +21,7 @@ const std::string kEmpty;
 }  // namespace
 
 CubicZFactor::CubicZFactor(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : TOVProperty(package, name), family_(family), resultCache_(family.resultCache)
 {
     std::fill(std::begin(rows_), std::end(rows_), kNotFound);
     // The phase index is the one the last solve stored.
@@ -278,11 +278,9 @@ const double* CubicZFactor::PairFactors(int n)
     const tov::CubicPairReader pairs(matrix_, n);
     const double invT = owner_->GetInverseTemperature();
     const double lnT = owner_->GetLnTemperature();
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            oneMinusK_[static_cast<size_t>(i) * n + j] =
-                1.0 - (family_.kijDividesByT ? pairs.KOverT(i, j, T, lnT) : pairs.K(i, j, invT, lnT));
     pairTriangle_ = family_.triangleSums && pairs.UpperTriangleOnly();
+    // The triangle sums read the upper triangle alone.
+    pairs.OneMinusKAll(n, invT, lnT, T, family_.kijDividesByT, oneMinusK_.data(), !pairTriangle_);
     pairT_ = T;
     pairCounter_ = counter;
     pairN_ = n;
@@ -546,7 +544,7 @@ void CubicZFactor::CacheResult(PropertyResultCache& cache, const Mixture& m, int
 double CubicZFactor::CalculateScalar()
 {
     if (owner_ == nullptr || !rootsReady_) return -12321.0;
-    PropertyResultCache* cache = family_.resultCache ? owner_->GetEvaluationHint() : nullptr;
+    PropertyResultCache* cache = resultCache_ ? owner_->GetEvaluationHint() : nullptr;
     const int n = static_cast<int>(s_.size());
     const double P = owner_->GetPressure();
     const double T = owner_->GetTemperature();

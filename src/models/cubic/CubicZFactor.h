@@ -151,6 +151,8 @@ private:
     bool MixedPaneSymmetry() const;
 
     const CubicFamilySpec& family_;
+    // family_.resultCache, read on every call without the indirection.
+    const bool resultCache_;
     int rows_[kRowCount];
     TovExtraResult* named_[kNamedResultCount] = {};
     double omegaA_ = -12321.0;

@@ -546,13 +546,15 @@ double CubicZFactor::CalculateScalar()
     if (owner_ == nullptr || !rootsReady_) return -12321.0;
     PropertyResultCache* cache = resultCache_ ? owner_->GetEvaluationHint() : nullptr;
     const int n = static_cast<int>(s_.size());
+    const double* x = owner_->GetComposition();
+    const bool cacheUsable = cache != nullptr && x != nullptr && n > 0 && owner_->GetStateArrayLength() == n;
+    if (cacheUsable &&
+        TakeCachedResult(*cache, n, owner_->GetPressure(), owner_->GetTemperature(), owner_->GetPhaseType(), x))
+        return scalarResult_;
+    if (!RefreshStateStamps()) return scalarResult_;
     const double P = owner_->GetPressure();
     const double T = owner_->GetTemperature();
     const int phase = owner_->GetPhaseType();
-    const double* x = owner_->GetComposition();
-    const bool cacheUsable = cache != nullptr && x != nullptr && n > 0 && owner_->GetStateArrayLength() == n;
-    if (cacheUsable && TakeCachedResult(*cache, n, P, T, phase, x)) return scalarResult_;
-    if (!RefreshStateStamps()) return scalarResult_;
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
     Mixture m;
     if (const SolveMemo* memo = MemoOf(mode)) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "foundation/CubicEOSKernels.h"
+#include "models/cubic/CubicZFactor.h"
+#include "models/pengrobinson/EstimatePengRobinsonKij.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -136,12 +138,28 @@ const CubicMRule kHeavyPengRobinsonMRule{{0.3796, 1.485, -0.1644, 0.01667}, 1e30
 const char* const kPengRobinsonMathiasCopemanRows[3] = {
     "PengRobinsonMathiasCopemanA", "PengRobinsonMathiasCopemanB", "PengRobinsonMathiasCopemanC"};
 
+void EstimatePengRobinsonPair(const CubicZFactor& z, int i, int j, double k[3], std::string& method)
+{
+    using Z = CubicZFactor;
+    EstimatePengRobinsonKij(z.Text(i, Z::kFamilyRow), z.Text(j, Z::kFamilyRow), z.Text(i, Z::kCasRow),
+                            z.Text(j, Z::kCasRow), method, k[0], k[1], k[2], z.Constant(i, Z::kDensityRow),
+                            z.Constant(j, Z::kDensityRow), z.Constant(i, Z::kTbRow), z.Constant(j, Z::kTbRow),
+                            z.Constant(i, Z::kMwRow), z.Constant(j, Z::kMwRow), z.Constant(i, Z::kVcRow),
+                            z.Constant(j, Z::kVcRow), z.Constant(i, Z::kOmegaRow), z.Constant(j, Z::kOmegaRow),
+                            z.Constant(i, Z::kTcRow), z.Constant(j, Z::kTcRow));
+}
+
 }  // namespace
 
 // With the special rows of each family.
 constinit const CubicFamilySpec kPengRobinsonFamily = [] {
     CubicFamilySpec s = tov::PengRobinsonSpec("TovStdPengRobinson");
     s.specials = &kStdPengRobinsonSpecialAlphas;
+    s.pairDefaults = CubicPairDefaults::kFamilyEstimate;
+    s.pairEstimate = &EstimatePengRobinsonPair;
+    s.triangleSums = true;
+    s.resultCache = true;
+    s.lnPhiWithoutRoot = true;
     return s;
 }();
 constinit const CubicFamilySpec kPhysicalSolventAlphaFamily = [] {
@@ -226,6 +244,55 @@ void CubicPairReader::EvaluateAll(int n, double invT, double lnT, double* k, dou
             k[i * sn + j] = c[0] + c[1] * invT + c[2] * lnT;
             dk[i * sn + j] = c[2] * invT - c[1] * invT * invT;
         }
+}
+
+namespace {
+
+// 1 - k of the cells [from, n) of one row of the three panes: contiguous and
+// branch-free, so that the compiler vectorises it.
+template <bool DivideByT>
+void OneMinusKRow(const double* k0, const double* k1, const double* k2, size_t from, size_t n, double invT,
+                  double lnT, double T, double* out)
+{
+    const auto clean = [](double v) { return v == -12321.0 ? 0.0 : v; };
+    for (size_t j = from; j < n; ++j) {
+        const double c0 = clean(k0[j]), c1 = clean(k1[j]), c2 = clean(k2[j]);
+        out[j] = 1.0 - (DivideByT ? c0 + c1 / T + c2 * lnT : c0 + c1 * invT + c2 * lnT);
+    }
+}
+
+}  // namespace
+
+void CubicPairReader::OneMinusKAll(int n, double invT, double lnT, double T, bool divideByT, double* out,
+                                   bool lowerToo) const
+{
+    const size_t sn = static_cast<size_t>(n);
+    if (block_ == nullptr) {
+        std::fill_n(out, sn * sn, 1.0);
+        return;
+    }
+    if (panes_ < 3) {
+        for (size_t i = 0; i < sn; ++i)
+            for (size_t j = 0; j < sn; ++j) {
+                const int a = static_cast<int>(i), b = static_cast<int>(j);
+                out[i * sn + j] = 1.0 - (divideByT ? Cell(0, a, b) + Cell(1, a, b) / T + Cell(2, a, b) * lnT
+                                                   : Cell(0, a, b) + Cell(1, a, b) * invT + Cell(2, a, b) * lnT);
+            }
+        return;
+    }
+    const size_t bs = static_cast<size_t>(blockStride_);
+    for (size_t i = 0; i < sn; ++i) {
+        const double* k0 = block_ + i * static_cast<size_t>(rowStride_);
+        const size_t from = upperOnly_ ? i : 0;
+        if (divideByT)
+            OneMinusKRow<true>(k0, k0 + bs, k0 + 2 * bs, from, sn, invT, lnT, T, out + i * sn);
+        else
+            OneMinusKRow<false>(k0, k0 + bs, k0 + 2 * bs, from, sn, invT, lnT, T, out + i * sn);
+    }
+    // The lower triangle of a symmetric matrix is its upper one.
+    if (upperOnly_ && lowerToo)
+        for (size_t i = 1; i < sn; ++i)
+            for (size_t j = 0; j < i; ++j) out[i * sn + j] = out[j * sn + i];
 }
 
 double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,

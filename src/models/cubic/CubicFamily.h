@@ -145,6 +145,17 @@ struct CubicFamilySpec {
     const CubicStatePairRules* statePairs = nullptr;
     // A* and B* of the quadratic rule not scaled by the composition sum.
     bool unscaledStar = false;
+    // With every pane symmetric, s_i = sum_j (1 - k_ij) x_j sqrt(ac_j alpha_j)
+    // summed as the sweep of the upper triangle does (the earlier rows'
+    // column terms, its own row, the diagonal last): the family's rounding.
+    bool triangleSums = false;
+    // The Z factor keeps its results of a state in the package's evaluation
+    // hint under ids 0 and 1, so at most one such class per package.
+    bool resultCache = false;
+    // ln phi of the quadratic rule evaluated whatever the root: a phase type
+    // without one reads as no finite value, as the family's hosts have
+    // always been told, rather than as missing.
+    bool lnPhiWithoutRoot = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
@@ -177,8 +188,8 @@ extern const CubicMRule kSrkMRule;
 // The Peng-Robinson slope, with its own cubic from an acentric factor of 0.5.
 extern const CubicMRule kPengRobinsonMRule;
 extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
-// Peng-Robinson shares the fugacity wrappers, readers and alpha of
-// models/cubic; its Z factor, ln phi and departure classes are its own.
+// Peng-Robinson shares the Z factor, fugacity wrappers, readers and alpha of
+// models/cubic; its ln phi and departure classes are its own.
 extern const CubicFamilySpec kPengRobinsonFamily;
 // The alphas of the water and physical-solvent Peng-Robinson families and of
 // the granular Peng-Robinson blocks.
@@ -236,15 +247,15 @@ public:
         if (block_ == nullptr) return 0.0;
         return Cell(0, i, j) + Cell(1, i, j) * invT + Cell(2, i, j) * lnT;
     }
-    // The same with K1 divided by T.
-    double KOverT(int i, int j, double T, double lnT) const
-    {
-        if (block_ == nullptr) return 0.0;
-        return Cell(0, i, j) + Cell(1, i, j) / T + Cell(2, i, j) * lnT;
-    }
     // Evaluate of every ordered pair of the first n compounds into row-major
     // n x n arrays, with the pane look-ups done once.
     void EvaluateAll(int n, double invT, double lnT, double* k, double* dk) const;
+    // 1 - k_ij (k1/T divided by T when divideByT) of every ordered pair into
+    // a row-major n x n array, the numbers K gives with the pane look-ups
+    // done once. A symmetric matrix is read over its upper triangle; its
+    // lower one is left unwritten unless lowerToo.
+    void OneMinusKAll(int n, double invT, double lnT, double T, bool divideByT, double* out,
+                      bool lowerToo = true) const;
 
 private:
     double Cell(int pane, int i, int j) const

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "models/cubic/CubicZFactor.h"
 #include "models/cubic/TovStdPSRKMixture.h"
@@ -12,8 +13,12 @@
 
 using Z = CubicZFactor;
 
-CubicLnFugCoef::CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : CubicStateDerivativeLnPhi(package, name), family_(family)
+CubicLnFugCoef::CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                               std::string derivativeAlpha)
+    : CubicStateDerivativeLnPhi(package, name),
+      family_(family),
+      predictive_(family.predictiveMixing),
+      derivativeAlpha_(std::move(derivativeAlpha))
 {
 }
 
@@ -27,7 +32,8 @@ void CubicLnFugCoef::Bind()
         zFactor_ = dynamic_cast<CubicZFactor*>(owner_->GetPropertyByName(family_.ClassName("ZFactor")));
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex(family_.sqrtAcRow);
         bRow_ = owner_->FindCompoundDoublePropIndex(family_.bRow);
-        alpha_ = owner_->GetPropertyByName(family_.ClassName(family_.alphaSuffix));
+        alpha_ = owner_->GetPropertyByName(derivativeAlpha_.empty() ? family_.ClassName(family_.alphaSuffix)
+                                                                    : derivativeAlpha_);
         if (family_.predictiveMixing) {
             coVolume_ = owner_->GetPropertyByName(family_.ClassName("b"));
             predictiveA_ = dynamic_cast<TovStdPSRKa*>(alpha_);
@@ -137,7 +143,7 @@ void CubicLnFugCoef::Evaluate(double* out, int n)
     const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
     if (s == nullptr || al == nullptr || bRow == nullptr || cRow == nullptr) return;
     // No root above the covolume: no ln phi, rather than a NaN kept as a value.
-    if (!(Zv > B) || !(bmix > 0.0) || !(amix != 0.0)) {
+    if (!family_.lnPhiWithoutRoot && (!(Zv > B) || !(bmix > 0.0) || !(amix != 0.0))) {
         std::fill_n(out, n, -12321.0);
         return;
     }
@@ -160,7 +166,7 @@ double* CubicLnFugCoef::CalculateVector()
 {
     double* out = values_.get();
     if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
-    if (family_.predictiveMixing && (predictiveA_ == nullptr || !predictiveA_->HasModel())) {
+    if (predictive_ && (predictiveA_ == nullptr || !predictiveA_->HasModel())) {
         // Without its UNIFAC data the predictive rule has no ln phi: the
         // values are marked missing and callers (a flash) get none.
         std::fill_n(out, GetCompoundArrayLength(), -12321.0);
@@ -182,7 +188,10 @@ double* CubicLnFugCoef::CalculateVector()
     const int type = owner_->GetPhaseType();
     const bool remember = xs != nullptr && owner_->GetStateArrayLength() >= n && memory_.Prepare(type, n);
     bool sameType = false;
-    const CubicLnPhiMemory::Entry* hit = remember ? memory_.Find(type, key, true, sameType) : nullptr;
+    // A Z factor that keeps its results in the evaluation hint is asked
+    // again for another phase type, so that the hint records the state.
+    const bool otherType = !family_.resultCache || owner_->GetEvaluationHint() == nullptr;
+    const CubicLnPhiMemory::Entry* hit = remember ? memory_.Find(type, key, otherType, sameType) : nullptr;
     if (hit != nullptr) {
         std::copy_n(hit->lnPhi.begin(), n, out);
         SetPhaseIndex(hit->phaseIndex);
@@ -231,9 +240,10 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     kij_ = zFactor_->GetMatrix();
     double daTdT = 0.0;
     if (dTOut != nullptr && alpha_ != nullptr) {
+        const double* alT = derivativeAlpha_.empty() ? al : alpha_->CalculateVector();
         const double* dal = alpha_->CalculateVectorDT();
-        if (dal == nullptr) return;
-        daTdT = tov::CubicMixtureADerivatives(n, x, c, al, dal, nullptr, kij_, owner_->GetInverseTemperature(),
+        if (alT == nullptr || dal == nullptr) return;
+        daTdT = tov::CubicMixtureADerivatives(n, x, c, alT, dal, nullptr, kij_, owner_->GetInverseTemperature(),
                                               owner_->GetLnTemperature(), nullptr, dadT_.data());
     } else {
         std::fill(dadT_.begin(), dadT_.end(), 0.0);

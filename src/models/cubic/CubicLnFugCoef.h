@@ -83,7 +83,11 @@ public:
 
 class CubicLnFugCoef : public CubicStateDerivativeLnPhi {
 public:
-    CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
+    // The temperature derivatives take sqrt(alpha) and its slope from
+    // derivativeAlpha when given (ln phi stays that of the Z factor's own
+    // alpha), else from the family's alpha.
+    CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                   std::string derivativeAlpha = {});
     ~CubicLnFugCoef() override;
 
     void Bind() override;
@@ -104,6 +108,9 @@ private:
     void EvaluatePredictiveRule(double* out, int n);
 
     const CubicFamilySpec& family_;
+    // family_.predictiveMixing, read on every call without the indirection.
+    const bool predictive_;
+    std::string derivativeAlpha_;
     TOVPropertyPackage* owner_ = nullptr;
     CubicZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;

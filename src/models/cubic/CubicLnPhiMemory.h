@@ -64,13 +64,14 @@ public:
     {
         sameType = true;
         const double x0 = k.x[0];
-        for (unsigned m = Candidates(first_[phaseType], x0); m != 0; m &= m - 1) {
+        for (unsigned m = Candidates(first_[phaseType], x0, temperature_[phaseType], k.T); m != 0; m &= m - 1) {
             const Entry& e = entries_[phaseType][std::countr_zero(m)];
             if (Matches(e, k)) return &e;
         }
         sameType = false;
         if (otherType && freeCount_[1 - phaseType] > 0)
-            for (unsigned m = Candidates(firstFree_[1 - phaseType], x0); m != 0; m &= m - 1) {
+            for (unsigned m = Candidates(firstFree_[1 - phaseType], x0, temperature_[1 - phaseType], k.T); m != 0;
+                 m &= m - 1) {
                 const Entry& e = entries_[1 - phaseType][std::countr_zero(m)];
                 if (e.typeFree && Matches(e, k)) return &e;
             }
@@ -97,6 +98,7 @@ public:
         if (typeFree) ++freeCount_[phaseType];
         first_[phaseType][slot] = k.x[0];
         firstFree_[phaseType][slot] = typeFree ? k.x[0] : kNoEntry;
+        temperature_[phaseType][slot] = k.T;
     }
 
     void Forget()
@@ -104,7 +106,7 @@ public:
         for (int t = 0; t < 2; ++t) {
             for (int j = 0; j < kPerType; ++j) {
                 entries_[t][j].valid = false;
-                first_[t][j] = firstFree_[t][j] = kNoEntry;
+                first_[t][j] = firstFree_[t][j] = temperature_[t][j] = kNoEntry;
             }
             freeCount_[t] = 0;
         }
@@ -123,17 +125,23 @@ private:
                e.clampLimit == k.clampLimit && std::equal(k.x, k.x + k.n, e.x.begin());
     }
 
-    // Bit j set where row[j] equals x0 (never for a NaN), without branches.
-    static unsigned Candidates(const double* row, double x0)
+    // Bit j set where row[j] equals x0 and temperatures[j] equals T (never
+    // for a NaN), without branches: a fixed composition at a new temperature
+    // (a flash's temperature steps) then reads no entry at all.
+    static unsigned Candidates(const double* row, double x0, const double* temperatures, double T)
     {
         unsigned m = 0;
 #if defined(__SSE2__)
         // Ordered compares: a NaN on either side is no candidate, as with ==.
         const __m128d v = _mm_set1_pd(x0);
-        for (int j = 0; j < kPerType; j += 2)
-            m |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(row + j), v))) << j;
+        const __m128d t = _mm_set1_pd(T);
+        for (int j = 0; j < kPerType; j += 2) {
+            const __m128d both = _mm_and_pd(_mm_cmpeq_pd(_mm_loadu_pd(row + j), v),
+                                            _mm_cmpeq_pd(_mm_loadu_pd(temperatures + j), t));
+            m |= static_cast<unsigned>(_mm_movemask_pd(both)) << j;
+        }
 #else
-        for (int j = 0; j < kPerType; ++j) m |= static_cast<unsigned>(row[j] == x0) << j;
+        for (int j = 0; j < kPerType; ++j) m |= static_cast<unsigned>(row[j] == x0 && temperatures[j] == T) << j;
 #endif
         return m;
     }
@@ -144,6 +152,8 @@ private:
     // only. A miss reads these rows alone.
     double first_[2][kPerType];
     double firstFree_[2][kPerType];
+    // The temperature of each valid entry, NaN otherwise.
+    double temperature_[2][kPerType];
     // Valid type-free entries per type: without any, that scan is skipped.
     int freeCount_[2] = {0, 0};
     int next_[2] = {0, 0};

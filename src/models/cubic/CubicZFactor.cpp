@@ -8,6 +8,7 @@
 #include "models/cubic/EstimateGPABinaryKij.h"
 #include "models/cubic/EstimateSRKBinaryKij.h"
 #include "models/cubic/ZudkevitchJoffeTable.h"
+#include "properties/framework/PropertyResultCache.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -20,7 +21,7 @@ const std::string kEmpty;
 }  // namespace
 
 CubicZFactor::CubicZFactor(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : TOVProperty(package, name), family_(family), resultCache_(family.resultCache)
 {
     std::fill(std::begin(rows_), std::end(rows_), kNotFound);
     // The phase index is the one the last solve stored.
@@ -96,6 +97,8 @@ void CubicZFactor::ResizeWork()
     if (owner_ != nullptr && family_.ZudkevitchJoffe()) tov::ResolveZudkevitchJoffeRows(*owner_, tableRowOf_);
     for (std::vector<double>& copy : rowCopy_) copy.assign(n, 0.0);
     pairN_ = -1;
+    rowTable_ = nullptr;
+    memo_.valid = false;
 }
 
 void CubicZFactor::OnCompoundAdded(int index)
@@ -235,19 +238,29 @@ double CubicZFactor::EstimatePair(int i, int j)
 int CubicZFactor::Invalidate()
 {
     pairN_ = -1;
+    rowTable_ = nullptr;
+    memo_.valid = false;
     std::fill(std::begin(mixtureStamps_), std::end(mixtureStamps_), kInvalidStamp);
     return TOVProperty::Invalidate();
 }
 
-const double* CubicZFactor::ConstantRow(int which, int n)
+const double* CubicZFactor::FindConstantRow(int which, int n)
 {
     if (owner_ == nullptr || n <= 0 || which < 0 || which >= kRowCount) return nullptr;
     const int row = rows_[which];
     const double* table = owner_->CompoundConstantTable();
     const int length = owner_->GetConstantTableRowLength();
-    if (table != nullptr && row >= 0 && row < owner_->GetConstantTableRowCount() && n <= length &&
-        n <= owner_->GetCompoundCount())
-        return table + static_cast<size_t>(row) * static_cast<size_t>(length);
+    const int count = std::min(length, owner_->GetCompoundCount());
+    if (table != rowTable_ || length != rowLength_ || count != rowCountSeen_) {
+        std::fill(std::begin(rowPointers_), std::end(rowPointers_), nullptr);
+        rowTable_ = table;
+        rowLength_ = length;
+        rowCountSeen_ = count;
+    }
+    if (table != nullptr && row >= 0 && row < owner_->GetConstantTableRowCount() && n <= count) {
+        rowPointers_[which] = table + static_cast<size_t>(row) * static_cast<size_t>(length);
+        return rowPointers_[which];
+    }
     std::vector<double>& copy = rowCopy_[which];
     if (static_cast<int>(copy.size()) < n) return nullptr;
     for (int i = 0; i < n; ++i) copy[static_cast<size_t>(i)] = owner_->CompoundDoubleValue(i, row);
@@ -265,10 +278,9 @@ const double* CubicZFactor::PairFactors(int n)
     const tov::CubicPairReader pairs(matrix_, n);
     const double invT = owner_->GetInverseTemperature();
     const double lnT = owner_->GetLnTemperature();
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            oneMinusK_[static_cast<size_t>(i) * n + j] =
-                1.0 - (family_.kijDividesByT ? pairs.KOverT(i, j, T, lnT) : pairs.K(i, j, invT, lnT));
+    pairTriangle_ = family_.triangleSums && pairs.UpperTriangleOnly();
+    // The triangle sums read the upper triangle alone.
+    pairs.OneMinusKAll(n, invT, lnT, T, family_.kijDividesByT, oneMinusK_.data(), !pairTriangle_);
     pairT_ = T;
     pairCounter_ = counter;
     pairN_ = n;
@@ -288,6 +300,8 @@ const double* CubicZFactor::StatePairFactors(int set, int n)
 CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
 {
     Mixture m;
+    mixedCount_ = 0;
+    ++mixWrites_;
     if (owner_ == nullptr || alpha_ == nullptr) return m;
     if (family_.predictiveMixing) return ComputePredictiveMixture();
     const double* x = owner_->GetComposition();
@@ -297,23 +311,37 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
     if (x == nullptr || al == nullptr || n <= 0) return m;
     const double* c = ConstantRow(kSqrtAcRow, n);
     if (c == nullptr) return m;
+    mixedCount_ = n;
     if (family_.exponentMixing) return ComputeExponentMixture(n, x, c, al);
     if (family_.excessGibbsClass != nullptr) return ComputeHuronVidalMixture(n, x, c, al);
     double a = 0.0;
     if (family_.keepSumsOnMixedSymmetry && MixedPaneSymmetry()) {
         for (int i = 0; i < n; ++i) a += x[i] * c[i] * sqrtAlpha_[i] * s_[i];
     } else {
+        // The rows as locals: a store into one would otherwise make the
+        // others be read again.
+        double* __restrict d = d_.data();
+        double* __restrict sv = s_.data();
+        double* __restrict sa = sqrtAlpha_.data();
         for (int i = 0; i < n; ++i) {
-            d_[i] = x[i] * c[i] * al[i];
-            sqrtAlpha_[i] = al[i];
+            d[i] = x[i] * c[i] * al[i];
+            sa[i] = al[i];
         }
         const double* g = family_.statePairs != nullptr ? StatePairFactors(set, n) : PairFactors(n);
+        const bool triangle = family_.statePairs == nullptr && pairTriangle_;
         for (int i = 0; i < n; ++i) {
             const double* gi = g + static_cast<size_t>(i) * n;
-            double sum = 0.0;
-            for (int j = 0; j < n; ++j) sum += gi[j] * d_[j];
-            s_[i] = sum;
-            a += d_[i] * sum;
+            double si = 0.0;
+            if (triangle) {
+                // Only the upper triangle is read.
+                for (int k = 0; k < i; ++k) si += g[static_cast<size_t>(k) * n + i] * d[k];
+                for (int j = i + 1; j < n; ++j) si += gi[j] * d[j];
+                si += gi[i] * d[i];
+            } else {
+                for (int j = 0; j < n; ++j) si += gi[j] * d[j];
+            }
+            sv[i] = si;
+            a += d[i] * si;
         }
     }
     const double* b = CoVolumes(n);
@@ -427,29 +455,136 @@ void CubicZFactor::Publish(const Mixture& m)
     named_[kSqrtAlpha]->data = quadratic && !sqrtAlpha_.empty() ? sqrtAlpha_.data() : nullptr;
 }
 
+void CubicZFactor::StampMixture()
+{
+    mixtureStamps_[0] = owner_->GetTemperatureCounter();
+    mixtureStamps_[1] = owner_->GetPressureCounter();
+    mixtureStamps_[2] = owner_->GetCompositionCounter();
+    mixtureStamps_[3] = owner_->GetPhaseTypeCounter();
+}
+
+const CubicZFactor::SolveMemo* CubicZFactor::MemoOf(int mode) const
+{
+    if (!memo_.valid || memo_.mixWrites != mixWrites_) return nullptr;
+    const int n = memo_.n;
+    const double* x = owner_->GetComposition();
+    if (x == nullptr || x[0] != memo_.x[0] || owner_->GetCompoundCount() != n || owner_->GetStateArrayLength() != n ||
+        static_cast<int>(s_.size()) != n)
+        return nullptr;
+    if (memo_.T != owner_->GetTemperature() || memo_.P != owner_->GetPressure() ||
+        memo_.temperatureCounter != owner_->GetTemperatureCounter() || memo_.mode != mode ||
+        memo_.sum != owner_->GetCompositionSum())
+        return nullptr;
+    for (int i = 1; i < n; ++i)
+        if (x[i] != memo_.x[i]) return nullptr;
+    return &memo_;
+}
+
+void CubicZFactor::KeepMemo(const Mixture& m, int mode)
+{
+    memo_.valid = false;
+    // Only a mixture written whole for the whole composition, and one whose
+    // pair rules do not read the phase type.
+    const int n = static_cast<int>(s_.size());
+    const double* x = owner_->GetComposition();
+    if (family_.statePairs != nullptr || n <= 0 || n > SolveMemo::kMostCompounds || mixedCount_ != n ||
+        owner_->GetCompoundCount() != n || owner_->GetStateArrayLength() != n || x == nullptr)
+        return;
+    std::copy_n(x, n, memo_.x);
+    memo_.n = n;
+    memo_.mode = mode;
+    memo_.mixWrites = mixWrites_;
+    memo_.temperatureCounter = owner_->GetTemperatureCounter();
+    memo_.T = owner_->GetTemperature();
+    memo_.P = owner_->GetPressure();
+    memo_.sum = owner_->GetCompositionSum();
+    memo_.m = m;
+    memo_.rootCount = roots_.rootCount;
+    std::copy_n(roots_.roots, 3, memo_.roots);
+    memo_.valid = true;
+}
+
+bool CubicZFactor::TakeCachedResult(PropertyResultCache& cache, int n, double P, double T, int phase,
+                                    const double* x)
+{
+    if (cache.CompoundCount() != n) cache.Reset(n);
+    // Only a result of this very state: one within the cache's tolerance
+    // would make a read depend on the states evaluated before it.
+    const double* z = cache.Find(0, &P, &T, &phase, x, PropertyResultCache::kExact);
+    const double* mix = z != nullptr ? cache.Find(1, nullptr, nullptr, nullptr, nullptr) : nullptr;
+    const PropertyResultCache::Entry* entry = cache.GetEntry(1);
+    if (mix == nullptr || entry == nullptr || entry->count < 2 * n + 4) return false;
+    ++mixWrites_;
+    std::copy_n(mix + 4, n, s_.data());
+    std::copy_n(mix + 4 + n, n, sqrtAlpha_.data());
+    Publish(Mixture{mix[0], mix[1], mix[2], mix[3]});
+    StampMixture();
+    scalarResult_ = z[0];
+    typeFree_ = false;
+    return true;
+}
+
+void CubicZFactor::CacheResult(PropertyResultCache& cache, const Mixture& m, int n, double P, double T, int phase,
+                               const double* x)
+{
+    cache.SetState(&P, &T, &phase, x, PropertyResultCache::kExact);
+    if (PropertyResultCache::Entry* e0 = cache.AddEntry(0, 1, &scalarResult_)) e0->valid = 1;
+    PropertyResultCache::Entry* e1 = cache.AddEntry(1, 2 * n + 4, nullptr);
+    if (e1 == nullptr || e1->values == nullptr || e1->count < 2 * n + 4) return;
+    double* v = e1->values;
+    v[0] = m.amix;
+    v[1] = m.bmix;
+    v[2] = m.A;
+    v[3] = m.B;
+    std::copy_n(s_.data(), n, v + 4);
+    std::copy_n(sqrtAlpha_.data(), n, v + 4 + n);
+    e1->valid = 1;
+}
+
 double CubicZFactor::CalculateScalar()
 {
     if (owner_ == nullptr || !rootsReady_) return -12321.0;
+    PropertyResultCache* cache = resultCache_ ? owner_->GetEvaluationHint() : nullptr;
+    const int n = static_cast<int>(s_.size());
+    const double* x = owner_->GetComposition();
+    const bool cacheUsable = cache != nullptr && x != nullptr && n > 0 && owner_->GetStateArrayLength() == n;
+    if (cacheUsable &&
+        TakeCachedResult(*cache, n, owner_->GetPressure(), owner_->GetTemperature(), owner_->GetPhaseType(), x))
+        return scalarResult_;
     if (!RefreshStateStamps()) return scalarResult_;
-    Mixture m = ComputeMixture();
+    const double P = owner_->GetPressure();
+    const double T = owner_->GetTemperature();
     const int phase = owner_->GetPhaseType();
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
-    const double T = owner_->GetTemperature();
-    // No attraction (the predictive rule without its UNIFAC data): no root.
-    scalarResult_ =
-        m.amix == -12321.0 ? -12321.0 : SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix, T, roots_);
-    if (family_.statePairs != nullptr && family_.statePairs->again(*this, scalarResult_)) {
-        m = ComputeMixture(1);
-        scalarResult_ = SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix, T, roots_);
+    Mixture m;
+    if (const SolveMemo* memo = MemoOf(mode)) {
+        // The same composition at the same state: the mixture (s and
+        // sqrt(alpha) are still its own) and the roots of the latest solve.
+        m = memo->m;
+        roots_.rootCount = memo->rootCount;
+        std::copy_n(memo->roots, 3, roots_.roots);
+        scalarResult_ = SelectCubicZFactor(phase, mode, m.B, m.amix, m.bmix, T, roots_);
+    } else {
+        m = ComputeMixture();
+        // No attraction (the predictive rule without its UNIFAC data): no root.
+        if (m.amix == -12321.0) {
+            scalarResult_ = -12321.0;
+        } else {
+            SolveCubicZRoots(mode, m.A, m.B, roots_);
+            KeepMemo(m, mode);
+            scalarResult_ = SelectCubicZFactor(phase, mode, m.B, m.amix, m.bmix, T, roots_);
+        }
+        if (family_.statePairs != nullptr && family_.statePairs->again(*this, scalarResult_)) {
+            m = ComputeMixture(1);
+            scalarResult_ = SolveCubicZFactor(phase, mode, m.A, m.B, m.amix, m.bmix, T, roots_);
+        }
     }
     SetPhaseIndex(roots_.rootCount < 2 ? 98 : phase);
     // State pair rules read the phase type.
     typeFree_ = mode == 0 && roots_.rootCount == 1 && family_.statePairs == nullptr;
     Publish(m);
-    mixtureStamps_[0] = owner_->GetTemperatureCounter();
-    mixtureStamps_[1] = owner_->GetPressureCounter();
-    mixtureStamps_[2] = owner_->GetCompositionCounter();
-    mixtureStamps_[3] = owner_->GetPhaseTypeCounter();
+    StampMixture();
+    if (cacheUsable) CacheResult(*cache, m, n, P, T, phase, x);
     return scalarResult_;
 }
 

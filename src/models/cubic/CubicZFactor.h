@@ -6,7 +6,9 @@
 // solves the cubic. The mixture
 // parameters are published as named results at fixed positions
 // ("amix", "bmix", "AStar", "BStar", "smix", "SqrtAlpha") for the family's
-// other classes.
+// other classes. The roots of the latest solve answer the other phase type
+// at the same state, and a family that asks for it keeps its results in the
+// package's evaluation hint.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@
 #include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicFamily.h"
 #include "properties/framework/TOVProperty.h"
+#include "properties/framework/TOVPropertyPackage.h"
+
+class PropertyResultCache;
 
 class CubicZFactor : public TOVProperty {
 public:
@@ -61,7 +66,20 @@ public:
     }
     // Row `which` of the constant table for compounds 0 .. n - 1: the table
     // row itself, or a copy when the table cannot be addressed directly.
-    const double* ConstantRow(int which, int n);
+    const double* ConstantRow(int which, int n)
+    {
+        // The table moves only with the compound list: the row found last
+        // holds while the table, its row length and the count stay.
+        if (which >= 0 && which < kRowCount && n > 0 && n <= rowCountSeen_ && owner_ != nullptr &&
+            rowTable_ == owner_->CompoundConstantTable() && rowLength_ == owner_->GetConstantTableRowLength() &&
+            rowPointers_[which] != nullptr)
+            return rowPointers_[which];
+        return FindConstantRow(which, n);
+    }
+    // s_i and sqrt(alpha_i) of the latest mixture (null before the first
+    // compound).
+    const double* SVector() const { return s_.empty() ? nullptr : s_.data(); }
+    const double* SqrtAlphaVector() const { return sqrtAlpha_.empty() ? nullptr : sqrtAlpha_.data(); }
     // The co-volumes b_i that enter bmix at the package temperature: the
     // stored row, or for the fitted light compounds b_i(T) (any b_i of 0 or
     // less as 0.01). ln phi takes the same ones.
@@ -88,6 +106,37 @@ private:
     struct Mixture {
         double amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
     };
+    // The mixture and roots of the latest solve with the state they belong
+    // to. The flashes evaluate one composition as a vapour and then as a
+    // liquid (the near-pure trials, the Gibbs phase identification): the
+    // second type's root is picked from the same solve. It holds while the
+    // temperature counter stays and s and sqrt(alpha) are the solve's own
+    // (mixWrites_ unchanged); Invalidate and compound changes drop it.
+    struct SolveMemo {
+        // A larger mixture goes without.
+        static constexpr int kMostCompounds = 12;
+        bool valid = false;
+        int n = 0;
+        int mode = 0;
+        int32_t temperatureCounter = 0;
+        uint32_t mixWrites = 0;
+        double T = 0.0, P = 0.0, sum = 0.0;
+        Mixture m{};
+        int rootCount = 0;
+        double roots[3] = {0.0, 0.0, 0.0};
+        double x[kMostCompounds] = {};
+    };
+    const double* FindConstantRow(int which, int n);
+    // The memo when it is of the package's state now, else null.
+    const SolveMemo* MemoOf(int mode) const;
+    // Records the solve just made (roots_ as solved, before a root is picked).
+    void KeepMemo(const Mixture& m, int mode);
+    // A result of this very state from the evaluation hint, with its mixture
+    // (so the named results belong to the Z returned), into scalarResult_.
+    bool TakeCachedResult(PropertyResultCache& cache, int n, double P, double T, int phase, const double* x);
+    void CacheResult(PropertyResultCache& cache, const Mixture& m, int n, double P, double T, int phase,
+                     const double* x);
+    void StampMixture();
     // set: the pair rule set of a family with state pair rules.
     Mixture ComputeMixture(int set = 0);
     Mixture ComputePredictiveMixture();
@@ -102,6 +151,8 @@ private:
     bool MixedPaneSymmetry() const;
 
     const CubicFamilySpec& family_;
+    // family_.resultCache, read on every call without the indirection.
+    const bool resultCache_;
     int rows_[kRowCount];
     TovExtraResult* named_[kNamedResultCount] = {};
     double omegaA_ = -12321.0;
@@ -117,7 +168,17 @@ private:
     std::vector<double> s_, sqrtAlpha_, d_, coVolumes_, weights_;
     std::vector<int> tableRowOf_;
     std::vector<double> rowCopy_[kRowCount];
+    const double* rowPointers_[kRowCount] = {};
+    const double* rowTable_ = nullptr;
+    int rowLength_ = -1;
+    int rowCountSeen_ = 0;
     std::vector<double> oneMinusK_;
+    bool pairTriangle_ = false;
+    // The count ComputeMixture wrote s and sqrt(alpha) for (0 where it
+    // returned early), and how often it wrote them.
+    int mixedCount_ = 0;
+    uint32_t mixWrites_ = 0;
+    SolveMemo memo_;
     double pairT_ = 0.0;
     int32_t pairCounter_ = 0;
     int pairN_ = -1;

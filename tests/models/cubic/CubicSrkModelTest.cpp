@@ -384,6 +384,46 @@ TEST(CubicZAndFugacity, MixtureParametersKeepTheirOwnStamps)
     EXPECT_NEAR(Z * Z * Z - Z * Z + (A - B - B * B) * Z - A * B, 0.0, 1e-13);
 }
 
+
+// The other phase type of a state just solved takes its root from that solve
+// (the flashes read one composition as vapour and as liquid): it must be the
+// root a package that never saw the first type solves, with the same named
+// results and phase index, and a new temperature at the same composition must
+// be solved again.
+TEST(CubicZAndFugacity, TheOtherPhaseTypeIsTheRootOfAFreshSolve)
+{
+    const struct {
+        const char* package;
+        const char* prefix;
+    } families[] = {{"SRK", "TovStdSRK"},
+                    {"RK", "TovRK"},
+                    {"KabadiDannerTwu", "TovStdKabadiDannerTwu"},
+                    {"Peng-Robinson", "TovStdPengRobinson"}};
+    const std::vector<double> x{0.2, 0.8};
+    for (const auto& f : families) {
+        FamilyPackage seen(f.package, f.prefix), fresh(f.package, f.prefix);
+        ASSERT_TRUE(seen.ok && fresh.ok) << f.package;
+        ASSERT_TRUE(seen.Add({"Methane", "n-Hexane"}) && fresh.Add({"Methane", "n-Hexane"}));
+        for (const int first : {1, 0}) {
+            const int second = 1 - first;
+            seen.SetState(300.0, 500.0, x, first);
+            seen.Z()->CalculateScalar();
+            ASSERT_EQ(seen.Z()->RootRecord().rootCount, 3) << f.package;
+            seen.Package().SetPhaseType(second);
+            fresh.SetState(300.0, 500.0, x, second);
+            fresh.Z()->Invalidate();
+            EXPECT_EQ(seen.Z()->CalculateScalar(), fresh.Z()->CalculateScalar()) << f.package << " " << second;
+            EXPECT_EQ(seen.Z()->GetPhaseIndex(), fresh.Z()->GetPhaseIndex()) << f.package;
+            for (int k = 0; k < CubicZFactor::kSMix; ++k)
+                EXPECT_EQ(seen.Z()->NamedValue(k), fresh.Z()->NamedValue(k)) << f.package << " result " << k;
+        }
+        // The liquid read last, now at another temperature.
+        seen.Package().SetTemperature(310.0);
+        fresh.SetState(310.0, 500.0, x, 1);
+        fresh.Z()->Invalidate();
+        EXPECT_EQ(seen.Z()->CalculateScalar(), fresh.Z()->CalculateScalar()) << f.package;
+    }
+}
 TEST(CubicZAndFugacity, LnPhiIsLimitedSmoothly)
 {
     struct ClampGuard {

@@ -403,7 +403,8 @@ using hosttest::Message;
 
 // S2 has no Antoine vapour pressure, so no liquid standard state in the
 // activity and K-value liquids read against an ideal vapour: its liquid
-// ln phi is the marker, never a clamped logarithm of nothing, and a flash
+// ln phi and ln f are the marker, never a clamped logarithm of nothing (the
+// read names the constant and keeps the other entries), and a flash
 // of a feed holding it is refused by name rather than converging on that
 // clamp and failing its own equal-ln-f check.
 TEST(LiquidWithoutStandardState, HasNoLnPhiAndItsFlashIsRefusedByName)
@@ -417,9 +418,14 @@ TEST(LiquidWithoutStandardState, HasNoLnPhiAndItsFlashIsRefusedByName)
         long code = 0;
         const long liquid = hosttest::Object(pkg, "Liquid");
         ASSERT_EQ(hosttest::Define(pkg, liquid, 1, 100.0, 400.0, {0.0001, 0.9999}), 0) << Message();
-        const std::vector<double> lnPhi = hosttest::Array(pkg, liquid, hosttest::kLnFugacityCoefficient, 2, &code);
-        EXPECT_NE(code, 0) << lnPhi[1];
-        EXPECT_EQ(lnPhi[1], hosttest::kMissing);
+        // The constant enters S2's own entry alone: H2S keeps its value.
+        for (long id : {hosttest::kLnFugacityCoefficient, hosttest::kLnFugacity}) {
+            const std::vector<double> values = hosttest::Array(pkg, liquid, id, 2, &code);
+            EXPECT_EQ(code, TOV_S_MISSING_ENTRIES) << id << ": " << values[1];
+            EXPECT_NE(Message().find("S2 has no Antoine5Log"), std::string::npos) << id << ": " << Message();
+            EXPECT_TRUE(std::isfinite(values[0]) && values[0] != hosttest::kMissing) << id << ": " << values[0];
+            EXPECT_EQ(values[1], hosttest::kMissing) << id;
+        }
 
         const long feed = hosttest::Object(pkg, "Feed");
         long phases[2] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid1")};

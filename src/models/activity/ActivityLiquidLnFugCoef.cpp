@@ -30,8 +30,9 @@ void ActivityLiquidLnFugCoef::BindLiquid()
     vapourPressure->SetActive(0);
     // The standard state of a condensable compound is its Antoine vapour
     // pressure: a compound without it has no liquid fugacity.
-    if (vapourPressure->Name() == "TovLnAntoine5VapourPressure")
-        RequireConstants({"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE"});
+    if (vapourPressure->Name() != "TovLnAntoine5VapourPressure") return;
+    RequireConstants({"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE"});
+    requirements_->MarkEntryLocal();
 }
 
 void ActivityLiquidLnFugCoef::Refresh()

@@ -108,6 +108,7 @@ void KYRBK10LnFugCoef::Bind()
     // A compound outside the table is fitted to its Antoine vapour pressure.
     RequireConstants({"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE",
                       "Antoine5LogTmin", "Antoine5LogTmax"});
+    requirements_->MarkEntryLocal();
     BindKValue();
     bound_ = 1;
 }

@@ -29,6 +29,7 @@ void TovIdealGammaLnFugCoef::Bind()
     }
     // Raoult's law reads the Antoine vapour pressure of every condensable compound.
     RequireConstants({"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE"});
+    requirements_->MarkEntryLocal();
     Refresh();
     bound_ = 1;
 }

@@ -29,8 +29,10 @@ void TovUNIFACLnFugCoef::Bind()
         if (TOVProperty* vapourPressure = package_->GetStdProperty(kStdLnVaporPressure)) {
             vapourPressure->SetActive(0);
             // The standard state of a condensable compound is its Antoine vapour pressure.
-            if (vapourPressure->Name() == "TovLnAntoine5VapourPressure")
+            if (vapourPressure->Name() == "TovLnAntoine5VapourPressure") {
                 RequireConstants({"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE"});
+                requirements_->MarkEntryLocal();
+            }
         }
         // The model is filled again from the package's compounds.
         ReloadModel();

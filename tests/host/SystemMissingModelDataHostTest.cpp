@@ -396,3 +396,55 @@ TEST(LnGammaOfAFeed, EntriesWithoutAPureStateAreMarkedNotTheRead)
 }
 
 }  // namespace pure_state_without_root_test
+
+namespace liquid_without_standard_state_test {
+
+using hosttest::Message;
+
+// S2 has no Antoine vapour pressure, so no liquid standard state in the
+// activity and K-value liquids read against an ideal vapour: its liquid
+// ln phi and ln f are the marker, never a clamped logarithm of nothing (the
+// read names the constant and keeps the other entries), and a flash
+// of a feed holding it is refused by name rather than converging on that
+// clamp and failing its own equal-ln-f check.
+TEST(LiquidWithoutStandardState, HasNoLnPhiAndItsFlashIsRefusedByName)
+{
+    for (const char* package : {"IdealLiquid/Ideal/Chemical", "IdealLiquid/Ideal/HC", "Margules/Ideal/HC",
+                                "Margules4/Ideal/Chemical", "vanLaar/Ideal/HC", "NRTL/Ideal/HC", "Wilson/Ideal/Chemical",
+                                "UNIFAC/Ideal/HC", "BK10"}) {
+        SCOPED_TRACE(package);
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(package, {"Hydrogen Sulfide", "S2"}, &pkg));
+        long code = 0;
+        const long liquid = hosttest::Object(pkg, "Liquid");
+        ASSERT_EQ(hosttest::Define(pkg, liquid, 1, 100.0, 400.0, {0.0001, 0.9999}), 0) << Message();
+        // The constant enters S2's own entry alone: H2S keeps its value.
+        for (long id : {hosttest::kLnFugacityCoefficient, hosttest::kLnFugacity}) {
+            const std::vector<double> values = hosttest::Array(pkg, liquid, id, 2, &code);
+            EXPECT_EQ(code, TOV_S_MISSING_ENTRIES) << id << ": " << values[1];
+            EXPECT_NE(Message().find("S2 has no Antoine5Log"), std::string::npos) << id << ": " << Message();
+            EXPECT_TRUE(std::isfinite(values[0]) && values[0] != hosttest::kMissing) << id << ": " << values[0];
+            EXPECT_EQ(values[1], hosttest::kMissing) << id;
+        }
+
+        const long feed = hosttest::Object(pkg, "Feed");
+        long phases[2] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid1")};
+        ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, 100.0, 400.0, {0.5, 0.5}), 0) << Message();
+        const long init = 0, kind = hosttest::kPT, liq = 1, none = 0;
+        double fractions[2] = {-1.0, -1.0};
+        code = -1;
+        TovEquilibriumObjectFlash(&pkg, &init, &kind, &liq, &none, &none, &feed, phases, fractions, &code);
+        const std::string message = Message();
+        if (code < 0) {
+            EXPECT_NE(message.find("S2 has no Antoine5Log"), std::string::npos) << message;
+        } else if (fractions[0] > 0.0 && fractions[1] > 0.0) {
+            long read = -1;
+            const std::vector<double> vapour = hosttest::Array(pkg, phases[0], hosttest::kLnFugacity, 2, &read);
+            const std::vector<double> liquid1 = hosttest::Array(pkg, phases[1], hosttest::kLnFugacity, 2, &read);
+            for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(vapour[i], liquid1[i], 1e-6) << i;
+        }
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace liquid_without_standard_state_test

@@ -133,12 +133,20 @@ std::string EntryCompoundText(const TOVPropertyPackage& package, int i)
 long JudgeEntries(long id, double* values, int n, const FlashPhase& object, const TOVPropertyPackage& package,
                   std::string& message)
 {
+    // A constant read for the lacking compound's own entry alone leaves
+    // the others standing: the entries are judged one by one, and the
+    // message names it.
+    std::string entryLack;
     if (IsMixtureArray(id)) {
-        if (const std::string lack = LackingText(package, id, object); !lack.empty()) {
+        bool entryLocal = false;
+        std::string lack = package.LackingConstantTextForId(static_cast<int>(id), object.Composition().data(),
+                                                            static_cast<int>(object.Composition().size()), &entryLocal);
+        if (!lack.empty() && !entryLocal) {
             for (int i = 0; i < n; ++i) values[i] = kUndefinedValue;
             message = MissingValueText(id, object) + "\n" + lack;
             return TOV_E_FAIL;
         }
+        if (!lack.empty()) entryLack = "\n" + std::move(lack);
     }
     // An entry outside the property's domain is no value either: it is
     // marked as a missing one is, and named with the value it had.
@@ -177,13 +185,13 @@ long JudgeEntries(long id, double* values, int n, const FlashPhase& object, cons
     const std::string domainText =
         outside > 0 ? std::string(" (a usable entry is ") + DomainText(domain) + ")" : std::string();
     if (missing == n) {
-        message = MissingValueText(id, object) + domainText + ModelFailureSuffix(package);
+        message = MissingValueText(id, object) + domainText + (entryLack.empty() ? ModelFailureSuffix(package) : entryLack);
         if (outside > 0) message += "\nEntries: " + names + (missing > 5 ? ", ..." : "");
         return TOV_E_FAIL;
     }
     message = "Property " + NumberText(id) + " has no value for " + NumberText(missing) + " of " + NumberText(n) +
               " compounds (" + names + (missing > 5 ? ", ..." : "") + "): their entries are -12321" + domainText +
-              ModelFailureSuffix(package);
+              (entryLack.empty() ? ModelFailureSuffix(package) : entryLack);
     return TOV_S_MISSING_ENTRIES;
 }
 

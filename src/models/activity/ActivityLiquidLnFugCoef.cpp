@@ -6,6 +6,7 @@
 #include "models/activity/TovStandardUNIFAC.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 ActivityLiquidLnFugCoef::ActivityLiquidLnFugCoef(TOVPropertyPackage* package, const std::string& name)
@@ -24,7 +25,14 @@ void ActivityLiquidLnFugCoef::BindLiquid()
     standardState_ = package_->GetStdProperty(kStdLnStandardStateFugacity);
     estimator_ = tov::CreatePairEstimator(*package_);
     structureIndex_ = package_->GetStringConstantIndex("UNIFACStructure");
-    if (TOVProperty* vapourPressure = package_->GetStdProperty(kStdLnVaporPressure)) vapourPressure->SetActive(0);
+    TOVProperty* vapourPressure = package_->GetStdProperty(kStdLnVaporPressure);
+    if (vapourPressure == nullptr) return;
+    vapourPressure->SetActive(0);
+    // The standard state of a condensable compound is its Antoine vapour
+    // pressure: a compound without it has no liquid fugacity.
+    if (vapourPressure->Name() != "TovLnAntoine5VapourPressure") return;
+    RequireConstants({"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE"});
+    requirements_->MarkEntryLocal();
 }
 
 void ActivityLiquidLnFugCoef::Refresh()
@@ -32,6 +40,8 @@ void ActivityLiquidLnFugCoef::Refresh()
     if (package_ == nullptr) return;
     tov::FillNonCondensableFlags(*package_, casIndex_, nonCondensable_);
     n_ = static_cast<int>(nonCondensable_.size());
+    // A light gas is given by Henry's law, which needs no vapour pressure.
+    if (requirements_ != nullptr) requirements_->Exempt(nonCondensable_);
     Invalidate();
 }
 
@@ -79,11 +89,7 @@ void ActivityLiquidLnFugCoef::FinishLnPhi(int n, const double* lnf0, const doubl
 void ActivityLiquidLnFugCoef::AddStandardState(int n, const double* lnf0, const double* h, double* out) const
 {
     const double lnP = package_->GetLnPressure();
-    for (int i = 0; i < n; ++i) out[i] += lnf0[i] + h[i] - lnP;
+    for (int i = 0; i < n; ++i) out[i] = tov::LiquidLnPhi(out[i], lnf0[i], h[i], lnP);
 }
 
-void ActivityLiquidLnFugCoef::ClampLnPhi(int n, double* out)
-{
-    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i], e, f);
-}
+void ActivityLiquidLnFugCoef::ClampLnPhi(int n, double* out) { tov::ClampLiquidLnPhi(n, out); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "models/activity/TovStandardUNIFAC.h"
+#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
 #include "foundation/Constants.h"
@@ -124,6 +125,13 @@ void HenryMixer::Terms(int n, const double* x, const uint8_t* nonCondensable, do
         const double mixed = Mixed(k, x, nonCondensable, s, T, lnT);
         if (mixed >= 1e-38) h[k] = mixed - lnRef[k];
     }
+}
+
+void ClampLiquidLnPhi(int n, double* lnPhi)
+{
+    const double e = LnPhiClampThreshold(), f = LnPhiClampLimit();
+    for (int i = 0; i < n; ++i)
+        if (!IsMarkerValue(lnPhi[i])) lnPhi[i] = SmoothClamp(lnPhi[i], e, f);
 }
 
 void StandardStateCache::Reset(int n)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Constants.h"
+
 class TOVInteractionMatrix;
 class TOVProperty;
 class TOVPropertyPackage;
@@ -88,6 +90,17 @@ private:
 // the outer sum, but still weigh in S and C. S and C are n-long work vectors.
 void NrtlLnGamma(int n, const double* x, const double* tau, const double* G, const uint8_t* skip, double* S,
                  double* C, double* lnGamma);
+
+// A liquid's unclamped ln phi_i = ln gamma_i + ln f0_i + h_i - ln P; the
+// marker where ln gamma is one, or ln f0 is one that no Henry term replaces
+// (a compound without the constants of its standard state has no value).
+inline double LiquidLnPhi(double lnGamma, double lnf0, double h, double lnP)
+{
+    if (IsMarkerValue(lnGamma) || (h == 0.0 && IsMarkerValue(lnf0))) return kUndefinedValue;
+    return lnGamma + lnf0 + h - lnP;
+}
+// SmoothClamp of every ln phi with the process-wide clamp; a marker stays one.
+void ClampLiquidLnPhi(int n, double* lnPhi);
 
 // The natural logarithm floored at -150 for arguments below e^-150 (zero and
 // negative ones included), so that no NaN or -inf leaves an activity model.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "foundation/numerics/CorrelationForms.h"
 #include "foundation/numerics/CorrelationRegression.h"
 #include "models/water/WaterAuxiliary.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(KYRBK10LnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
@@ -85,6 +87,13 @@ constexpr K10Row kK10[] = {
     {"104-51-8", {-258.451, 518997, -4.10097e8, 1.6197e11, -3.23055e13, 2.6e15}},
 };
 
+const K10Row* FindRow(const std::string& cas)
+{
+    for (const K10Row& r : kK10)
+        if (cas == r.cas) return &r;
+    return nullptr;
+}
+
 constexpr double kPsiaPerKpa = 0.1450777202042471;
 constexpr const char* kAntoineRows[7] = {"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD",
                                          "Antoine5LogE", "Antoine5LogTmin", "Antoine5LogTmax"};
@@ -96,6 +105,10 @@ void KYRBK10LnFugCoef::Bind()
     if (bound_ != 0) return;
     if (package_ != nullptr)
         for (int k = 0; k < 7; ++k) antoine_[k] = package_->FindCompoundDoublePropIndex(kAntoineRows[k]);
+    // A compound outside the table is fitted to its Antoine vapour pressure.
+    RequireConstants({"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE",
+                      "Antoine5LogTmin", "Antoine5LogTmax"});
+    requirements_->MarkEntryLocal();
     BindKValue();
     bound_ = 1;
 }
@@ -104,6 +117,13 @@ void KYRBK10LnFugCoef::Refresh()
 {
     KValueLnFugCoef::Refresh();
     ready_ = false;
+    if (package_ == nullptr || requirements_ == nullptr) return;
+    // A table row needs no Antoine values, nor water, which has a vapour pressure of its own.
+    const int n = std::max(package_->GetCompoundCount(), 0);
+    std::vector<uint8_t> exempt(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+        exempt[static_cast<size_t>(i)] = i == water_ || FindRow(package_->CompoundStringValue(casIndex_, i)) != nullptr;
+    requirements_->Exempt(exempt);
 }
 
 void KYRBK10LnFugCoef::SetUp()
@@ -114,19 +134,18 @@ void KYRBK10LnFugCoef::SetUp()
     const std::string cubic = GetCorrelationFormulaText("Cubic");
     for (int i = 0; i < n; ++i) {
         double* c = &c_[static_cast<size_t>(i) * 6];
-        const std::string& cas = package_->CompoundStringValue(casIndex_, i);
-        const K10Row* row = nullptr;
-        for (const K10Row& r : kK10)
-            if (cas == r.cas) {
-                row = &r;
-                break;
-            }
+        const K10Row* row = FindRow(package_->CompoundStringValue(casIndex_, i));
         if (row != nullptr) {
             std::copy(row->c, row->c + 6, c);
             continue;
         }
         double a[7];
         for (int k = 0; k < 7; ++k) a[k] = package_->CompoundDoubleValue(i, antoine_[k]);
+        // No vapour pressure to fit: the compound has no K-value (the marker).
+        if (std::any_of(a, a + 7, [](double v) { return !IsUsableValue(v); })) {
+            c[0] = kUndefinedValue;
+            continue;
+        }
         double x[10], y[10];
         for (int k = 0; k < 10; ++k) {
             const double T = a[5] + k * (a[6] - a[5]) / 9.0;
@@ -175,6 +194,10 @@ double* KYRBK10LnFugCoef::CalculateVector()
     const bool vapour = IsVapour();
     for (int i = 0; i < n; ++i) {
         if (i == water_) continue;
+        if (c_[static_cast<size_t>(i) * 6] == kUndefinedValue) {
+            out[i] = kUndefinedValue;
+            continue;
+        }
         out[i] = Clamp(vapour ? 0.0 : (3.98265 - 0.942032 * std::log(P)) + F * LnK10(i, T));
     }
     return out;

@@ -6,6 +6,7 @@
 #include "models/activity/TovNonCondesableIdentifier.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
@@ -26,6 +27,9 @@ void TovIdealGammaLnFugCoef::Bind()
         vapourPressure_ = package_->GetPropertyByName("TovLnAntoine5VapourPressure");
         if (vapourPressure_ != nullptr) vapourPressure_->SetActive(0);
     }
+    // Raoult's law reads the Antoine vapour pressure of every condensable compound.
+    RequireConstants({"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE"});
+    requirements_->MarkEntryLocal();
     Refresh();
     bound_ = 1;
 }
@@ -35,6 +39,8 @@ void TovIdealGammaLnFugCoef::Refresh()
     if (package_ == nullptr) return;
     tov::FillNonCondensableFlags(*package_, casIndex_, nonCondensable_);
     n_ = static_cast<int>(nonCondensable_.size());
+    // A light gas is given by Henry's law, which needs no vapour pressure.
+    if (requirements_ != nullptr) requirements_->Exempt(nonCondensable_);
     Invalidate();
 }
 
@@ -66,8 +72,7 @@ double* TovIdealGammaLnFugCoef::CalculateVector()
     if (lnPsat == nullptr || h == nullptr || x == nullptr) return out;
     henry_.Terms(n, x, nonCondensable_.data(), package_->GetTemperature(), package_->GetLnTemperature(), lnPsat, h);
     const double lnP = package_->GetLnPressure();
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(lnPsat[i] + h[i] - lnP, e, f);
+    for (int i = 0; i < n; ++i) out[i] = tov::LiquidLnPhi(0.0, lnPsat[i], h[i], lnP);
+    tov::ClampLiquidLnPhi(n, out);
     return out;
 }

@@ -7,6 +7,7 @@
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/ObjPropVar.h"
+#include "properties/framework/RequiredConstants.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(TovUNIFACLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
@@ -25,7 +26,14 @@ void TovUNIFACLnFugCoef::Bind()
         henryMatrix_ = henry != nullptr ? henry->GetMatrix() : nullptr;
         standardState_ = package_->GetStdProperty(kStdLnStandardStateFugacity);
         structureIndex_ = package_->GetStringConstantIndex("UNIFACStructure");
-        if (TOVProperty* vapourPressure = package_->GetStdProperty(kStdLnVaporPressure)) vapourPressure->SetActive(0);
+        if (TOVProperty* vapourPressure = package_->GetStdProperty(kStdLnVaporPressure)) {
+            vapourPressure->SetActive(0);
+            // The standard state of a condensable compound is its Antoine vapour pressure.
+            if (vapourPressure->Name() == "TovLnAntoine5VapourPressure") {
+                RequireConstants({"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE"});
+                requirements_->MarkEntryLocal();
+            }
+        }
         // The model is filled again from the package's compounds.
         ReloadModel();
         RefreshFlags();
@@ -38,6 +46,8 @@ void TovUNIFACLnFugCoef::RefreshFlags()
     if (package_ == nullptr) return;
     tov::FillNonCondensableFlags(*package_, casIndex_, nonCondensable_);
     henry_.Copy(henryMatrix_, static_cast<int>(nonCondensable_.size()));
+    // A light gas is given by Henry's law, which needs no vapour pressure.
+    if (requirements_ != nullptr) requirements_->Exempt(nonCondensable_);
     Invalidate();
 }
 
@@ -106,7 +116,8 @@ double* TovUNIFACLnFugCoef::CalculateVector()
     const uint8_t* nc = nonCondensable_.data();
     henry_.Terms(n, x, nc, T, lnT, out, h);
     const double lnP = package_->GetLnPressure();
-    const double e = tov::LnPhiClampThreshold(), f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i] + (nc[i] != 0 ? h[i] : lnGamma[i]) - lnP, e, f);
+    for (int i = 0; i < n; ++i)
+        out[i] = nc[i] != 0 ? tov::LiquidLnPhi(0.0, out[i], h[i], lnP) : tov::LiquidLnPhi(lnGamma[i], out[i], 0.0, lnP);
+    tov::ClampLiquidLnPhi(n, out);
     return out;
 }

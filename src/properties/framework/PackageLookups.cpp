@@ -103,7 +103,7 @@ bool TOVPropertyPackage::NothingLacks() const
     return none;
 }
 
-std::string TOVPropertyPackage::FindLackingConstantText(int index, const double* x, int n) const
+std::string TOVPropertyPackage::FindLackingConstantText(int index, const double* x, int n, bool* entryLocal) const
 {
     const int count = properties_.Count();
     if (index < 0 || index >= count || NothingLacks()) return {};
@@ -151,7 +151,9 @@ std::string TOVPropertyPackage::FindLackingConstantText(int index, const double*
         RequiredConstants* required = property != nullptr ? property->Requirements() : nullptr;
         if (required == nullptr) continue;
         const int i = required->FirstLacking(*this, x, n);
-        if (i >= 0) return required->LackingText(*this, i, property->Name());
+        if (i < 0) continue;
+        if (entryLocal != nullptr) *entryLocal = required->EntryLocal();
+        return required->LackingText(*this, i, property->Name());
     }
     if (linked.empty() || linkDepth_ >= 4) return "";
     const int phase = GetPhaseType();
@@ -160,7 +162,7 @@ std::string TOVPropertyPackage::FindLackingConstantText(int index, const double*
     for (const auto& [linkPhase, q] : links) {
         if (linkPhase != phase) continue;
         ++linkDepth_;
-        std::string text = LackingConstantText(q, x, n);
+        std::string text = LackingConstantText(q, x, n, entryLocal);
         --linkDepth_;
         if (!text.empty()) return text;
     }

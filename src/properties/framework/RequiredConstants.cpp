@@ -19,6 +19,15 @@ void RequiredConstants::Declare(std::initializer_list<const char*> fields)
     ++declarations_;
 }
 
+void RequiredConstants::Exempt(const std::vector<uint8_t>& flags)
+{
+    if (flags == exempt_) return;
+    exempt_ = flags;
+    fresh_ = false;
+    // A package's "nothing lacks" may change with it.
+    ++declarations_;
+}
+
 void RequiredConstants::Refresh(const TOVPropertyPackage& package)
 {
     if (fresh_ && seen_ == &package && stamp_ == package.GetConstantsStamp()) return;
@@ -30,6 +39,7 @@ void RequiredConstants::Refresh(const TOVPropertyPackage& package)
         const int row = package.FindCompoundDoublePropIndex(fields_[f]);
         for (int i = 0; i < n; ++i) {
             if (missing_[static_cast<size_t>(i)] >= 0) continue;
+            if (static_cast<size_t>(i) < exempt_.size() && exempt_[static_cast<size_t>(i)] != 0) continue;
             if (!IsUsableValue(package.CompoundDoubleValue(i, row))) missing_[static_cast<size_t>(i)] = static_cast<int>(f);
         }
     }

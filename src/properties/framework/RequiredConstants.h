@@ -19,6 +19,13 @@ public:
 
     // The double fields of the compound table the class reads (its names).
     void Declare(std::initializer_list<const char*> fields);
+    // Compounds (flag 1) the class gives by another rule, which need none of
+    // the fields; set again at every compound-list change.
+    void Exempt(const std::vector<uint8_t>& flags);
+    // The fields enter only the lacking compound's own entry of the class's
+    // per-compound result: a read marks that entry, not every one.
+    void MarkEntryLocal() { entryLocal_ = true; }
+    bool EntryLocal() const { return entryLocal_; }
     // Counts every declaration made in the process, so an answer drawn from
     // all declarations (a package's "nothing lacks") knows when to look again.
     static uint32_t DeclarationCount() { return declarations_; }
@@ -41,9 +48,11 @@ private:
     void Refresh(const TOVPropertyPackage& package);
 
     std::vector<std::string> fields_;
+    std::vector<uint8_t> exempt_;
     const TOVPropertyPackage* seen_ = nullptr;
     uint32_t stamp_ = 0;
     bool fresh_ = false;
+    bool entryLocal_ = false;
     std::vector<int> missing_;   // per compound: the first declared field it lacks, -1 when none
     std::vector<int> lacking_;   // the compounds that lack one, in list order
     static inline uint32_t declarations_ = 0;

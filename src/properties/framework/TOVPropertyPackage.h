@@ -340,11 +340,14 @@ public:
     // The first compound present in x (n entries) lacking a constant that
     // the property at index, or any partner it looked up while binding,
     // declares: the message naming compound and constant, or empty. What a
-    // read checks before it answers a value.
-    std::string LackingConstantText(int index, const double* x, int n) const
+    // read checks before it answers a value. entryLocal (when given) tells
+    // whether the class that lacks it reads it for that compound's own entry
+    // of a per-compound result alone (RequiredConstants::EntryLocal).
+    std::string LackingConstantText(int index, const double* x, int n, bool* entryLocal = nullptr) const
     {
+        if (entryLocal != nullptr) *entryLocal = false;
         if (NothingLacksKnown()) return {};
-        return FindLackingConstantText(index, x, n);
+        return FindLackingConstantText(index, x, n, entryLocal);
     }
     // True when no compound lacks a constant any class of the package
     // declares: every read's answer without a walk, refreshed with the
@@ -353,15 +356,16 @@ public:
     // NothingLacks' answer when it is known true and still stands: the test
     // every read makes, inline.
     bool NothingLacksKnown() const;
-    std::string LackingConstantTextForId(int id, const double* x, int n) const
+    std::string LackingConstantTextForId(int id, const double* x, int n, bool* entryLocal = nullptr) const
     {
-        return LackingConstantText(id >= 0 && id < kStdPropertyCount ? stdProperties_[id] : kNotFound, x, n);
+        return LackingConstantText(id >= 0 && id < kStdPropertyCount ? stdProperties_[id] : kNotFound, x, n,
+                                   entryLocal);
     }
     // The message naming a constant compound i lacks that the fugacities
     // (or a partner they read) declare, or empty: what every flash of a feed
     // holding the compound refuses on.
     std::string LackingConstantTextForCompound(int i) const;
-    std::string FindLackingConstantText(int index, const double* x, int n) const;
+    std::string FindLackingConstantText(int index, const double* x, int n, bool* entryLocal = nullptr) const;
     // The serving property; null when none.
     TOVProperty* GetStdProperty(int id) const { return properties_.At(GetStdPropertyIndex(id)); }
     // Refused (false) for an id outside 0 .. 80 or an index that is neither

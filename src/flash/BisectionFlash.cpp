@@ -426,7 +426,7 @@ void BisectionFlash::AdjustToSpec()
 bool BisectionFlash::ShiftKeepingFugacities(double* x, double* y, size_t n, double f, double g, double h, double e)
 {
     const double d = e - h;
-    // Only the last nudge of a search that reached the specification: a
+    // Only the last nudge of a search that reached the asked fraction: a
     // search that ended away from it (on one phase, or the trivial solution)
     // keeps the blend that the trivial-solution test reads.
     if (d == 0.0 || std::fabs(d) > kNudgeLimit || !(g > 1e-10) || !(e > 1e-10) || std::fabs((f - g) - d) > 1e-15)

@@ -849,7 +849,7 @@ private:
         // is no equilibrium at that temperature.
         const double there = PTBulk(r.T, r.P, id);
         // A hair away, on a value that rises with T between the two: the
-        // specification's band is wider in T than the PT result's Cp says
+        // tolerance band in S or H is wider in T than the PT result's Cp says
         // where the model's S is no integral of its Cp/T (the activity
         // liquids' entropy of vaporisation, at 90 MPa 0.0034 K for 1e-3 in S).
         if (Usable(there) && std::fabs(there - value) <= SpecTolerance(id, value) && off <= 0.05 &&

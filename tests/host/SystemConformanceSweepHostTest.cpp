@@ -612,8 +612,10 @@ private:
             }
             lnF[i] = std::log(x) + lnPhi + std::log(P);
             // At or below 1e-38 the library counts a compound absent, its ln x
-            // that of 1e-38: no route to compare.
-            if (Usable(read) && x > 1e-38 && std::fabs(read - lnF[i]) > 1e-7 * std::max(1.0, std::fabs(read)))
+            // that of 1e-38: no route to compare. Beyond 145 the ln phi read is
+            // bent towards 150 where the ln f read is not: no route either.
+            if (Usable(read) && x > 1e-38 && std::fabs(lnPhi) < 145.0 &&
+                std::fabs(read - lnF[i]) > 1e-7 * std::max(1.0, std::fabs(read)))
                 report_.Add("ln f read is not ln x + ln phi + ln P", at + " compound " + std::to_string(i) + ": " +
                                                                          Number(read) + " against " + Number(lnF[i]) +
                                                                          " (x " + Number(x) + ")");

@@ -173,9 +173,14 @@ TEST_P(ImpossibleValues, AreNeverAnsweredWithCodeZero)
         long code = -1;
         TovEquilibriumObjectFlash(&pkg_, &init, &kind, &c.liquids, &withSolid, &others, &feed, phases.data(),
                                   fractions.data(), &code);
-        // A flash whose result is no equilibrium refuses it: then nothing is read.
+        // A flash whose result is no equilibrium refuses it, and one whose feed
+        // holds a compound without a constant its phases need is refused by
+        // name before it runs: then nothing is read.
         if (code < 0) {
-            EXPECT_NE(Message().find("no usable one"), std::string::npos) << c.label << ": " << Message();
+            const std::string message = Message();
+            EXPECT_TRUE(message.find("no usable one") != std::string::npos ||
+                        message.find(" has no ") != std::string::npos)
+                << c.label << ": " << message;
             return;
         }
         for (size_t k = 0; k < c.ids.size(); ++k) {

@@ -447,4 +447,42 @@ TEST(LiquidWithoutStandardState, HasNoLnPhiAndItsFlashIsRefusedByName)
     }
 }
 
+// The refusal holds whatever the call before left the package at: a
+// flash first thing on a fresh package, after a vapour define and after a
+// liquid one, and a second and third flash after a refused one; the
+// fugacity-coefficient export judges the phase type it is asked for.
+TEST(LiquidWithoutStandardState, TheRefusalDoesNotDependOnTheCallBefore)
+{
+    for (const char* package : {"SULFON", "NRTL/Ideal/HC", "Margules/Ideal/HC"}) {
+        for (long before : {-1L, 0L, 1L}) {
+            SCOPED_TRACE(std::string(package) + ", phase type defined before " + std::to_string(before));
+            long pkg = -1;
+            ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(package, {"Ethanol", "S2"}, &pkg));
+            const long feed = hosttest::Object(pkg, "Feed");
+            long phases[2] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid1")};
+            if (before >= 0) {
+                ASSERT_EQ(hosttest::Define(pkg, hosttest::Object(pkg, "Probe"), before, 1000.0, 400.0, {0.9, 0.1}), 0)
+                    << Message();
+            }
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                ASSERT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, 1000.0, 400.0, {0.5, 0.5}), 0) << Message();
+                const long init = 0, kind = hosttest::kPT, liq = 1, none = 0;
+                double fractions[2] = {-1.0, -1.0};
+                long code = 0;
+                TovEquilibriumObjectFlash(&pkg, &init, &kind, &liq, &none, &none, &feed, phases, fractions, &code);
+                EXPECT_LT(code, 0) << "attempt " << attempt;
+                EXPECT_NE(Message().find("S2 has no Antoine5Log"), std::string::npos) << Message();
+            }
+            const long flags = 0, liquidType = 1, size = 2;
+            const double P = 1000.0, T = 400.0, x[2] = {0.5, 0.5};
+            double lnPhi[2] = {0.0, 0.0};
+            long code = 0;
+            TovGetFugacityCoeff(&pkg, &flags, &P, &T, &liquidType, x, lnPhi, nullptr, nullptr, nullptr, &size, &code);
+            EXPECT_NE(code, 0) << lnPhi[0] << " " << lnPhi[1];
+            EXPECT_NE(Message().find("S2 has no Antoine5Log"), std::string::npos) << Message();
+            hosttest::Terminate();
+        }
+    }
+}
+
 }  // namespace liquid_without_standard_state_test

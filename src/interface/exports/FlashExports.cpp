@@ -494,10 +494,14 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     // enthalpy or entropy an energy specification needs) have no
     // equilibrium to find: the flash fails naming it, before any iteration.
     const int energyId = flashType == 4 || flashType == 8 ? kStdEnthalpy : flashType == 9 ? kStdEntropy : -1;
+    // Every phase the flash may form, whatever phase type the package was
+    // left at by the call before.
+    const int everyPhase = TOVPropertyPackage::kEveryPhaseType;
     std::string lacking = package->LackingConstantTextForId(kStdLnFugacityCoefficient, feed->CompositionData(),
-                                                            feed->CompoundCount());
+                                                            feed->CompoundCount(), nullptr, everyPhase);
     if (lacking.empty() && energyId >= 0)
-        lacking = package->LackingConstantTextForId(energyId, feed->CompositionData(), feed->CompoundCount());
+        lacking = package->LackingConstantTextForId(energyId, feed->CompositionData(), feed->CompoundCount(), nullptr,
+                                                    everyPhase);
     if (!lacking.empty()) {
         flash->SetErrorMessage(lacking);
         package->NoteModelFailure(lacking);

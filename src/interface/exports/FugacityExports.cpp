@@ -103,7 +103,8 @@ long TovGetFugacityCoeff(long pkgHandle, long flags, double pressure, double tem
     }
     // A compound without a constant the fugacities read has no ln phi: the
     // model would make one from the marker.
-    if (std::string lack = package->LackingConstantTextForId(kStdLnFugacityCoefficient, composition, static_cast<int>(n));
+    if (std::string lack = package->LackingConstantTextForId(kStdLnFugacityCoefficient, composition,
+                                                             static_cast<int>(n), nullptr, phaseType);
         !lack.empty()) {
         message = std::move(lack);
         return TOV_E_FAIL;

@@ -103,7 +103,8 @@ bool TOVPropertyPackage::NothingLacks() const
     return none;
 }
 
-std::string TOVPropertyPackage::FindLackingConstantText(int index, const double* x, int n, bool* entryLocal) const
+std::string TOVPropertyPackage::FindLackingConstantText(int index, const double* x, int n, bool* entryLocal,
+                                                        int phaseType) const
 {
     const int count = properties_.Count();
     if (index < 0 || index >= count || NothingLacks()) return {};
@@ -156,13 +157,13 @@ std::string TOVPropertyPackage::FindLackingConstantText(int index, const double*
         return required->LackingText(*this, i, property->Name());
     }
     if (linked.empty() || linkDepth_ >= 4) return "";
-    const int phase = GetPhaseType();
+    const int phase = phaseType == kPackagePhaseType ? GetPhaseType() : phaseType;
     // Copied: the nested look-ups may grow the caches this refers to.
     const std::vector<std::pair<int, int>> links = linked;
     for (const auto& [linkPhase, q] : links) {
-        if (linkPhase != phase) continue;
+        if (phase != kEveryPhaseType && linkPhase != phase) continue;
         ++linkDepth_;
-        std::string text = LackingConstantText(q, x, n, entryLocal);
+        std::string text = LackingConstantText(q, x, n, entryLocal, phaseType);
         --linkDepth_;
         if (!text.empty()) return text;
     }
@@ -176,7 +177,7 @@ std::string TOVPropertyPackage::LackingConstantTextForCompound(int i) const
     // The judge a flash entry runs on its feed, for a feed of compound i alone.
     std::vector<double> x(static_cast<size_t>(n), 0.0);
     x[static_cast<size_t>(i)] = 1.0;
-    return LackingConstantTextForId(kStdLnFugacityCoefficient, x.data(), n);
+    return LackingConstantTextForId(kStdLnFugacityCoefficient, x.data(), n, nullptr, kEveryPhaseType);
 }
 
 std::string TOVPropertyPackage::PropertyMatrixName(const TOVProperty* property)

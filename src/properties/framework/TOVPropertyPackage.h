@@ -343,11 +343,17 @@ public:
     // read checks before it answers a value. entryLocal (when given) tells
     // whether the class that lacks it reads it for that compound's own entry
     // of a per-compound result alone (RequiredConstants::EntryLocal).
-    std::string LackingConstantText(int index, const double* x, int n, bool* entryLocal = nullptr) const
+    // A dispatcher's per-phase classes are judged for phaseType: the
+    // package's own phase type (kPackagePhaseType, what a read is of), one
+    // given type, or every phase (kEveryPhaseType, what a flash may form).
+    static constexpr int kPackagePhaseType = -2;
+    static constexpr int kEveryPhaseType = -1;
+    std::string LackingConstantText(int index, const double* x, int n, bool* entryLocal = nullptr,
+                                    int phaseType = kPackagePhaseType) const
     {
         if (entryLocal != nullptr) *entryLocal = false;
         if (NothingLacksKnown()) return {};
-        return FindLackingConstantText(index, x, n, entryLocal);
+        return FindLackingConstantText(index, x, n, entryLocal, phaseType);
     }
     // True when no compound lacks a constant any class of the package
     // declares: every read's answer without a walk, refreshed with the
@@ -356,16 +362,18 @@ public:
     // NothingLacks' answer when it is known true and still stands: the test
     // every read makes, inline.
     bool NothingLacksKnown() const;
-    std::string LackingConstantTextForId(int id, const double* x, int n, bool* entryLocal = nullptr) const
+    std::string LackingConstantTextForId(int id, const double* x, int n, bool* entryLocal = nullptr,
+                                         int phaseType = kPackagePhaseType) const
     {
         return LackingConstantText(id >= 0 && id < kStdPropertyCount ? stdProperties_[id] : kNotFound, x, n,
-                                   entryLocal);
+                                   entryLocal, phaseType);
     }
     // The message naming a constant compound i lacks that the fugacities
     // (or a partner they read) declare, or empty: what every flash of a feed
     // holding the compound refuses on.
     std::string LackingConstantTextForCompound(int i) const;
-    std::string FindLackingConstantText(int index, const double* x, int n, bool* entryLocal = nullptr) const;
+    std::string FindLackingConstantText(int index, const double* x, int n, bool* entryLocal = nullptr,
+                                        int phaseType = kPackagePhaseType) const;
     // The serving property; null when none.
     TOVProperty* GetStdProperty(int id) const { return properties_.At(GetStdPropertyIndex(id)); }
     // Refused (false) for an id outside 0 .. 80 or an index that is neither

@@ -381,6 +381,11 @@ void BisectionFlash::AdjustToSpec()
         }
         vapour_->SetFraction(1.0);
         vapour_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
+        // The vapour now holds the whole feed: a search that ended on a
+        // split just short of the spec left it the split's composition.
+        std::vector<double>& y = vapour_->Composition();
+        const std::vector<double>& z = feed_->Composition();
+        std::copy_n(z.begin(), std::min(y.size(), z.size()), y.begin());
         return;
     }
     if (nonZero == 2 && std::fabs(upper_->Fraction(0) - lower_->Fraction(0)) > 0.001) {

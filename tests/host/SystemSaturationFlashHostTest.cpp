@@ -157,3 +157,52 @@ TEST(HostFlashTree, SaturationKindsShowTheirHelpersAndBackups)
 }
 
 }  // namespace
+
+namespace near_critical_dew_test {
+
+using hosttest::Message;
+
+// A dew point a few kelvin above the mixture's critical temperature, where
+// the vapour fraction climbs from 0.9 to 1 within 0.01 K: the temperature
+// search ends on a split just short of it, and the dew point it answers
+// must hold the whole feed in the vapour, not that split's vapour.
+TEST(NearCriticalDewTemperature, TheVapourHoldsTheFeed)
+{
+    const std::vector<const char*> compounds{"Nitrogen", "Carbon Dioxide", "n-Decane", "n-Eicosane", "n-Heptadecane"};
+    const std::vector<double> z{0.292838, 0.217724, 0.380373, 0.066204, 0.042861};
+    const double P = 9522.11;
+    for (const char* package : {"Peng-Robinson", "SRK"}) {
+        SCOPED_TRACE(package);
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(package, compounds, &pkg));
+        const long feed = hosttest::Object(pkg, "Feed");
+        long phases[2] = {hosttest::Object(pkg, "Vapour"), hosttest::Object(pkg, "Liquid")};
+        const auto flash = [&](long kind, double T, double* fractions) {
+            EXPECT_EQ(hosttest::Define(pkg, feed, hosttest::kOverall, P, T, z), 0) << Message();
+            const long init = 0, liq = 1, none = 0;
+            long code = -1;
+            TovEquilibriumObjectFlash(&pkg, &init, &kind, &liq, &none, &none, &feed, phases, fractions, &code);
+            return code;
+        };
+        double fractions[2] = {1.0, 0.0};
+        ASSERT_EQ(flash(3, 638.631, fractions), 0) << Message();
+        EXPECT_EQ(fractions[0], 1.0);
+        long code = -1;
+        const long one = 1, id = hosttest::kTemperature;
+        double T[1] = {-1.0};
+        TovGetMultipleObjectDoubleValues(&pkg, &phases[0], &one, &id, T, &code);
+        ASSERT_EQ(code, 0) << Message();
+        const std::vector<double> y = hosttest::Array(pkg, phases[0], hosttest::kComposition, 5, &code);
+        ASSERT_EQ(code, 0) << Message();
+        for (size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(y[i], z[i], 1e-12) << i;
+        // Just below it the PT flash splits, just above it it does not.
+        double below[2] = {0.0, 0.0}, above[2] = {0.0, 0.0};
+        ASSERT_EQ(flash(hosttest::kPT, T[0] - 0.05, below), 0) << Message();
+        ASSERT_EQ(flash(hosttest::kPT, T[0] + 0.05, above), 0) << Message();
+        EXPECT_LT(below[0], 1.0) << T[0];
+        EXPECT_EQ(above[0], 1.0) << T[0];
+        hosttest::Terminate();
+    }
+}
+
+}  // namespace near_critical_dew_test

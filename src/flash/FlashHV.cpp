@@ -7,6 +7,7 @@
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashNumberText.h"
 #include "flash/FlashSettings.h"
+#include "flash/RachfordRice.h"
 #include "flash/legacy/LegacyFlashHelpers.h"
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
@@ -87,6 +88,7 @@ int FlashHV::Flash(FlashFluid& fluid, int initFromInput)
     startT_ = T_;
     fluid.myEqmVLPhases = np_;
     code = RunPasses(initFromInput != 0 ? np_ : np_ - 1);
+    if (code >= 0) HoldFeed();
     code = FinishFlash(code, fluid);
     if (code < 0) SetErrorMessage("Hspec=" + Num(hSpec_) + ", Vspec=" + Num(vSpec_));
     return code;
@@ -582,6 +584,42 @@ int FlashHV::FlashNPhaseBisection()
     if (iter >= N && code >= 0) code = kFlashIterationLimit;
     if (debug_) Logger::Write("FlashNPhaseBisection Iter = " + std::to_string(iter), logger_, kLogDebug);
     return code;
+}
+
+// The Newton loop stops at a phase-sum residual of 1e-7 and the bisection
+// on the PH flash's answer: their split holds the feed to about that, where
+// a result must hold it to 1e-9. At the split's own K values the fractions
+// that hold it exactly differ by less than that.
+void FlashHV::HoldFeed()
+{
+    FlashFluid& fluid = *fluid_;
+    const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    const FlashPhase* solid = fluid.Phase(FlashFluid::kSolid);
+    if (feed == nullptr || (solid != nullptr && solid->IsPresent() && solid->Fraction() > 0.0)) return;
+    FlashPhase* present[kMostHeldPhases];
+    double beta[kMostHeldPhases];
+    double* x[kMostHeldPhases];
+    int m = 0;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        if (m == kMostHeldPhases || phase->CompoundCount() < n_) return;
+        present[m] = phase;
+        beta[m] = phase->Fraction();
+        x[m] = phase->CompositionData();
+        ++m;
+    }
+    if (m < 2) return;
+    const double* z = feed->CompositionData();
+    double worst = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        double held = 0.0;
+        for (int j = 0; j < m; ++j) held += beta[j] * x[j][i];
+        worst = std::max(worst, std::fabs(held - z[i]));
+    }
+    if (!(worst > 1e-10)) return;
+    if (!HoldFeedAtSplitK(z, n_, m, beta, x, 1e-5)) return;
+    for (int j = 0; j < m; ++j) present[j]->SetFraction(beta[j]);
 }
 
 void FlashHV::StorePhases()

@@ -49,6 +49,7 @@ public:
     void SwitchReferencePhase();
     void UpdateFromPT();
     int UpdateFromPH();
+    void HoldFeed();
     void StorePhases();
     int SolvePass() override { return FlashNPhase(); }
     void StorePass() override { StorePhases(); }

@@ -199,3 +199,98 @@ void RachfordRiceCompositions(const double* z, int n, const double* K, double be
     for (int i = 0; i < n; ++i) SplitK(K[i], a[i], b[i]);
     WriteCompositions(z, n, a, b, std::clamp(beta, 0.0, 1.0), x, y);
 }
+
+bool HoldFeedAtSplitK(const double* z, int n, int m, double* beta, double* const* x, double maxShift)
+{
+    if (z == nullptr || beta == nullptr || x == nullptr || n < 1 || m < 2 || m > kMostHeldPhases) return false;
+    int r = 0;
+    for (int j = 0; j < m; ++j) {
+        if (x[j] == nullptr || !(beta[j] > 0.0 && beta[j] < 1.0)) return false;
+        if (beta[j] > beta[r]) r = j;
+    }
+    for (int i = 0; i < n; ++i)
+        if (z[i] > 0.0 && !(x[r][i] > 0.0)) return false;
+    // K_ji - 1 of the phases other than the reference, by compound.
+    const auto kMinusOne = [&](int j, int i) { return x[j][i] / x[r][i] - 1.0; };
+    double b[kMostHeldPhases];
+    std::copy_n(beta, m, b);
+    constexpr int kIterations = 30;
+    bool converged = false;
+    for (int iter = 0; iter < kIterations && !converged; ++iter) {
+        double F[kMostHeldPhases] = {};
+        double J[kMostHeldPhases][kMostHeldPhases + 1] = {};
+        for (int i = 0; i < n; ++i) {
+            if (!(z[i] > 0.0)) continue;
+            double t = 1.0;
+            for (int j = 0; j < m; ++j)
+                if (j != r) t += b[j] * kMinusOne(j, i);
+            if (!(t > 0.0)) return false;
+            for (int j = 0; j < m; ++j) {
+                if (j == r) continue;
+                const double kj = kMinusOne(j, i);
+                F[j] += z[i] * kj / t;
+                for (int l = 0; l < m; ++l)
+                    if (l != r) J[j][l] -= z[i] * kj * kMinusOne(l, i) / (t * t);
+            }
+        }
+        double largest = 0.0;
+        for (int j = 0; j < m; ++j)
+            if (j != r) largest = std::max(largest, std::fabs(F[j]));
+        if (largest <= 1e-13) {
+            converged = true;
+            break;
+        }
+        // Gaussian elimination with partial pivoting over the phases other
+        // than r, in compact order.
+        int phases[kMostHeldPhases];
+        int k = 0;
+        for (int j = 0; j < m; ++j)
+            if (j != r) phases[k++] = j;
+        double A[kMostHeldPhases][kMostHeldPhases + 1];
+        for (int e = 0; e < k; ++e) {
+            for (int c = 0; c < k; ++c) A[e][c] = J[phases[e]][phases[c]];
+            A[e][k] = -F[phases[e]];
+        }
+        for (int c = 0; c < k; ++c) {
+            int p = c;
+            for (int q = c + 1; q < k; ++q)
+                if (std::fabs(A[q][c]) > std::fabs(A[p][c])) p = q;
+            if (p != c)
+                for (int l = 0; l <= k; ++l) std::swap(A[c][l], A[p][l]);
+            if (!(std::fabs(A[c][c]) > 0.0)) return false;
+            for (int q = c + 1; q < k; ++q) {
+                const double f = A[q][c] / A[c][c];
+                for (int l = c; l <= k; ++l) A[q][l] -= f * A[c][l];
+            }
+        }
+        double d[kMostHeldPhases] = {};
+        for (int c = k - 1; c >= 0; --c) {
+            double v = A[c][k];
+            for (int q = c + 1; q < k; ++q) v -= A[c][q] * d[phases[q]];
+            d[phases[c]] = v / A[c][c];
+        }
+        for (int j = 0; j < m; ++j)
+            if (j != r) b[j] += d[j];
+    }
+    if (!converged) return false;
+    double others = 0.0;
+    for (int j = 0; j < m; ++j)
+        if (j != r) others += b[j];
+    b[r] = 1.0 - others;
+    for (int j = 0; j < m; ++j)
+        if (!(b[j] > 0.0 && b[j] < 1.0) || !(std::fabs(b[j] - beta[j]) <= maxShift)) return false;
+    // x_r = z / t and x_j = K_j x_r: each compound's amounts sum to z_i.
+    for (int i = 0; i < n; ++i) {
+        if (!(z[i] > 0.0)) continue;
+        double t = 1.0;
+        for (int j = 0; j < m; ++j)
+            if (j != r) t += b[j] * kMinusOne(j, i);
+        // Rounding may lift a phase's only compound an ulp above 1.
+        const double xr = std::min(z[i] / t, 1.0);
+        for (int j = 0; j < m; ++j)
+            if (j != r) x[j][i] = std::min(x[j][i] / x[r][i] * xr, 1.0);
+        x[r][i] = xr;
+    }
+    std::copy_n(b, m, beta);
+    return true;
+}

@@ -27,3 +27,16 @@ int SolveRachfordRice(const double* z, int n, const double* K, double& beta, dou
 // scaled split: x_i = z_i B_i / D_i, y_i = z_i A_i / D_i with
 // D_i = (1 - beta) B_i + beta A_i, both normalised. Uses the workspace.
 void RachfordRiceCompositions(const double* z, int n, const double* K, double beta, double* x, double* y);
+
+// The most phases HoldFeedAtSplitK takes.
+inline constexpr int kMostHeldPhases = 8;
+
+// Brings a split of m phases (fractions beta, compositions x[j]) to hold the
+// feed z exactly at the K values x_j / x_r it has, r its phase of the
+// largest fraction: Newton on the m - 1 multiphase Rachford-Rice equations
+// at fixed K. A split that converged to a looser tolerance than its mass
+// balance asks keeps its equilibrium ratios and gains the exact balance.
+// Writes beta and x only when the equations converge, every fraction stays
+// in (0, 1) and none moves by more than maxShift, and returns whether it
+// wrote. Allocates nothing.
+bool HoldFeedAtSplitK(const double* z, int n, int m, double* beta, double* const* x, double maxShift);

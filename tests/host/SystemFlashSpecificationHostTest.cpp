@@ -27,9 +27,10 @@ double Tolerance(long id, double value)
     return 1e-3 * (1.0 + 1e-6);
 }
 
-// Mended: the flash answers 0 at the PT state. Model faults: the flash may
-// fail, but never answers 0 off its target.
-enum class Expect { kPTState, kNoneOffTarget };
+// Mended: the flash answers 0 at the PT state, or (near a critical point,
+// where H and V pin T and P loosely) on its targets. Model faults: the
+// flash may fail, but never answers 0 off its target.
+enum class Expect { kPTState, kOnTarget, kNoneOffTarget };
 
 struct SpecCase {
     const char* label;
@@ -112,7 +113,7 @@ TEST_P(FlashSpecifications, AFlashAtThePTResultsOwnValueReturnsToItOrFails)
         ASSERT_EQ(code, 0) << Message();
     }
     const long code = Flash(c.kind, fractions);
-    if (c.expect == Expect::kPTState) {
+    if (c.expect != Expect::kNoneOffTarget) {
         ASSERT_EQ(code, 0) << c.label << ": " << Message();
     }
     if (code != 0) {
@@ -137,6 +138,15 @@ const SpecCase kSpecCases[] = {
     {"HV, NRTL water vapour at 1.2 kPa", "NRTL/Ideal/HC", {"Water"}, {1.0}, 454.227, 1.16422, kHV, Expect::kPTState},
     {"HV, Grayson-Streed hydrogen at 1.1 kPa", "GraysonStreed", {"Hydrogen"}, {1.0}, 133.479, 1.11498, kHV,
      Expect::kPTState},
+    // Splits near the mixture's critical point, where the H-V Newton loop
+    // hands over to its bisection on PH flashes: their split held the feed
+    // to 3e-8, and the result check refused it.
+    {"HV, APRD hydrogen and heavy alkanes near critical", "APRD",
+     {"Hydrogen", "n-Octadecane", "n-Nonadecane", "Propane"}, {0.45527, 0.0646808, 0.242166, 0.237883}, 704.421,
+     10609.9, kHV, Expect::kOnTarget},
+    {"HV, APRHOB carbon monoxide and alkanes near critical", "APRHOB",
+     {"Carbon Monoxide", "Nitrogen", "n-Heptane", "n-Nonane", "n-Heptadecane"},
+     {0.219916, 0.148119, 0.112071, 0.278848, 0.241045}, 656.262, 7184.09, kHV, Expect::kOnTarget},
     // An isotherm's H that rises with pressure (a liquid's dH/dP = V (1 - T
     // alpha)) once took the search's ends for each other: it stepped away
     // and stopped on "no change in P" 1.3 kJ/kmol off.

@@ -15,14 +15,20 @@ using Z = CubicZFactor;
 
 CubicLnFugCoef::CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
                                std::string derivativeAlpha)
-    : CubicStateDerivativeLnPhi(package, name),
+    : CubicKernelLnPhi(package, name),
       family_(family),
       predictive_(family.predictiveMixing),
       derivativeAlpha_(std::move(derivativeAlpha))
 {
 }
 
-CubicLnFugCoef::~CubicLnFugCoef() { FreeCubicEOSWorkspace(workspace_); }
+CubicKernelLnPhi::~CubicKernelLnPhi() { FreeCubicEOSWorkspace(workspace_); }
+
+bool CubicKernelLnPhi::EnsureWorkspace(int n, int modelCode, std::initializer_list<std::vector<double>*> vectors,
+                                       std::initializer_list<std::vector<double>*> matrices)
+{
+    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, modelCode, vectors, matrices);
+}
 
 void CubicLnFugCoef::Bind()
 {
@@ -206,8 +212,7 @@ double* CubicLnFugCoef::CalculateVector()
 
 bool CubicLnFugCoef::EnsureWorkspace(int n)
 {
-    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, family_.workspaceModelCode,
-                                     {&a_, &b_, &t_, &dadT_}, {&dN_});
+    return CubicKernelLnPhi::EnsureWorkspace(n, family_.workspaceModelCode, {&a_, &b_, &t_, &dadT_}, {&dN_});
 }
 
 void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType,

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "foundation/Constants.h"
-#include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/KYRNRTLHV.h"
@@ -97,19 +95,16 @@ void KYRPengRobinsonHVLnFugCoef::CalculateFugacityDerivatives(double P, double T
 {
     if (package_ == nullptr || zFactor_ == nullptr || lnFug_ == nullptr) return;
     const int n = package_->GetCompoundCount();
-    if (n <= 0 || n > package_->GetStateArrayLength()) return;
+    if (n <= 0 || n > package_->GetStateArrayLength() ||
+        !EnsureWorkspace(n, tov::kPengRobinsonModelCode, {&lnf_, &dlnfdT_, &dlnfdV_, &dZdn_}, {&rows_}))
+        return;
     const size_t sz = static_cast<size_t>(n);
-    if (lnf_.size() != sz) {
-        for (auto* v : {&lnf_, &dlnfdT_, &dlnfdV_, &dZdn_}) v->assign(sz, 0.0);
-        rows_.assign(sz * sz, 0.0);
+    // The rows were sized anew exactly when the count changed.
+    if (rowPointers_.size() != sz) {
         rowPointers_.resize(sz);
         for (size_t i = 0; i < sz; ++i) rowPointers_[i] = rows_.data() + i * sz;
     }
-    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
-    package_->SetPressure(P);
-    package_->SetTemperature(T);
-    package_->SetPhaseType(phaseType);
-    if (mode == 0 || mode == 2) package_->SetActiveConfiguration(mode);
+    tov::SetFugacityDerivativeState(*package_, composition, T, P, phaseType, mode);
     const double* x = package_->GetComposition();
     const double N = package_->GetCompositionSum();
     const double Zv = zFactor_->CalculateScalar();
@@ -164,37 +159,17 @@ void KYRPengRobinsonHVLnFugCoef::CalculateFugacityDerivatives(double P, double T
 
 // --- ln f ---------------------------------------------------------------------
 
-KYRPengRobinsonHVLnFug::~KYRPengRobinsonHVLnFug() { FreeCubicEOSWorkspace(workspace_); }
+KYRPengRobinsonHVLnFug::KYRPengRobinsonHVLnFug(TOVPropertyPackage* package, const std::string& name)
+    : CubicLnFug(package, name, kHuronVidalFamily)
+{
+    lnFugDerivativesAvailable_ = 0;
+}
 
 void KYRPengRobinsonHVLnFug::Bind()
 {
     if (bound_ != 0) return;
-    if (package_ != nullptr) {
-        lnPhi_ = package_->GetPropertyByName("KYRPengRobinsonHVLnFugCoef");
-        zFactor_ = BindZ(package_);
-        alpha_ = package_->GetPropertyByName("KYRPengRobinsonHVAlpha");
-        nrtl_ = dynamic_cast<KYRNRTLHV*>(package_->GetPropertyByName("KYRNRTLHV"));
-    }
-    bound_ = 1;
-}
-
-double* KYRPengRobinsonHVLnFug::CalculateVector()
-{
-    double* out = values_.get();
-    if (lnPhi_ == nullptr || out == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
-    const double* lnphi = lnPhi_->CalculateVector();
-    const double* x = package_->GetComposition();
-    if (lnphi == nullptr || x == nullptr) return out;
-    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), package_->GetStateArrayLength()});
-    tov::LnFugacities(n, package_->GetLnPressure(), x, lnphi, out);
-    return out;
-}
-
-bool KYRPengRobinsonHVLnFug::EnsureWorkspace(int n)
-{
-    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, tov::kPengRobinsonModelCode,
-                                     {&a_, &b_, &h_, &psi_, &dadT_, &dDaTdN_}, {&gammaX_, &dPsidN_, &dN_});
+    CubicLnFug::Bind();
+    nrtl_ = package_ != nullptr ? dynamic_cast<KYRNRTLHV*>(package_->GetPropertyByName("KYRNRTLHV")) : nullptr;
 }
 
 void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition, double molarVolume, double T,
@@ -207,6 +182,10 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
     const int n = package_->GetCompoundCount();
     if (n <= 0 || n > package_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
     const size_t sz = static_cast<size_t>(n);
+    if (h_.size() != sz) {
+        h_.assign(sz, 0.0);
+        gammaX_.assign(sz * sz, 0.0);
+    }
     const auto markAll = [&] {
         for (double* s : {covolumeOut, zOut, dZdTOut, dZdVOut})
             if (s != nullptr) *s = kUndefinedValue;
@@ -242,12 +221,17 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
     const double k = tov::HuronVidalK();
     const bool wantT = dLnFugdTOut != nullptr || dZdTOut != nullptr;
     const bool wantN = dLnFugdnOut != nullptr;
+    // The kernel's psi_i, d psi_i/dn_j and d2 aT/(dT dn_i) in the shared work arrays.
+    std::vector<double>& psi = e_;
+    std::vector<double>& dPsidN = m_;
+    std::vector<double>& dDaTdN = s_;
+    std::vector<double>& dadT = t_;
     for (int i = 0; i < n; ++i) {
-        const double c = package_->CompoundDoubleValue(i, zFactor_->SqrtAcRow()) * g[i];
+        const double c = package_->CompoundDoubleValue(i, sqrtAcRow_) * g[i];
         a_[i] = c * c;
-        b_[i] = package_->CompoundDoubleValue(i, zFactor_->BRow());
+        b_[i] = package_->CompoundDoubleValue(i, bRow_);
         h_[i] = a_[i] / b_[i] + k * RT * lng[i];
-        psi_[i] = b_[i] / b + b * h_[i] / a;
+        psi[i] = b_[i] / b + b * h_[i] / a;
     }
     double daTdT = 0.0;
     if (wantT) {
@@ -256,51 +240,32 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
         if (g1 == nullptr || dlng == nullptr) return;
         double s1 = 0.0, s2 = 0.0, s3 = 0.0;
         for (int i = 0; i < n; ++i) {
-            dadT_[i] = 2.0 * a_[i] * g1[i] / g[i];
-            s1 += x[i] * dadT_[i] / b_[i];
+            dadT[i] = 2.0 * a_[i] * g1[i] / g[i];
+            s1 += x[i] * dadT[i] / b_[i];
             s2 += x[i] * dlng[i];
             s3 += x[i] * lng[i];
         }
         daTdT = b * (s1 + k * kGasConstant * (Tn * s2 + s3));
         for (int i = 0; i < n; ++i)
-            dDaTdN_[i] = b_[i] * daTdT / b + b * (dadT_[i] / b_[i] + k * kGasConstant * lng[i] + k * RT * dlng[i]);
+            dDaTdN[i] = b_[i] * daTdT / b + b * (dadT[i] / b_[i] + k * kGasConstant * lng[i] + k * RT * dlng[i]);
     }
     if (wantN) {
         nrtl_->CompositionDerivatives(gammaX_.data());
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 const size_t ij = static_cast<size_t>(i) * n + j;
-                dPsidN_[ij] = -b_[i] * b_[j] / (b * b) + (b_[j] * h_[i] + b * k * RT * gammaX_[ij]) / a -
-                              b * h_[i] * psi_[j] / a;
+                dPsidN[ij] = -b_[i] * b_[j] / (b * b) + (b_[j] * h_[i] + b * k * RT * gammaX_[ij]) / a -
+                             b * h_[i] * psi[j] / a;
             }
     }
-    CubicLnFugInput in;
-    in.amounts = std::span<const double>(x, sz);
-    in.b = b_;
-    in.psi = psi_;
-    in.dPsidN = dPsidN_;
-    in.dDaTdNdT = dDaTdN_;
-    in.V = V;
-    in.T = Tn;
-    in.N = N;
-    in.aT = a;
-    in.bT = b;
-    in.daTdT = daTdT;
-    CubicLnFugOutput out;
-    if (lnFugOut != nullptr) out.lnF = std::span<double>(lnFugOut, sz);
-    if (dLnFugdTOut != nullptr) out.dlnFdT = std::span<double>(dLnFugdTOut, sz);
-    if (dLnFugdVOut != nullptr) out.dlnFdV = std::span<double>(dLnFugdVOut, sz);
-    if (wantN) out.dlnFdN = dN_;
-    if (dZdnOut != nullptr) out.dZdN = std::span<double>(dZdnOut, sz);
-    out.Z = zOut;
-    out.dZdT = dZdTOut;
-    out.dZdV = dZdVOut;
-    if (!CubicLnFugDerivatives(in, out, *workspace_)) {
+    int phase = 0;
+    if (!RunKernel(n, x, V, Tn, N, a, b, daTdT, wantN,
+                   {zOut, dZdTOut, dZdVOut, dZdnOut, lnFugOut, dLnFugdTOut, dLnFugdVOut}, &phase)) {
         markAll();
         return;
     }
     if (covolumeOut != nullptr) *covolumeOut = b;
-    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+    if (phaseTypeOut != nullptr) *phaseTypeOut = phase;
     static const double kTrace = std::exp(-150.0);
     for (int i = 0; i < n; ++i) {
         const bool trace = !(x[i] > kTrace);

@@ -15,14 +15,13 @@
 #include "models/pengrobinson/TovStdPengRobinsondPdVt.h"
 #include "properties/framework/TOVProperty.h"
 
-struct CubicEOSWorkspace;
 class KYRPengRobinsonHVZFactor;
 class KYRPengRobinsonHVLnFug;
 class KYRNRTLHV;
 
-class KYRPengRobinsonHVLnFugCoef : public CubicStateDerivativeLnPhi {
+class KYRPengRobinsonHVLnFugCoef : public CubicKernelLnPhi {
 public:
-    using CubicStateDerivativeLnPhi::CubicStateDerivativeLnPhi;
+    using CubicKernelLnPhi::CubicKernelLnPhi;
     void Bind() override;
     // ln phi with the soft limit of the flash settings.
     double* CalculateVector() override;
@@ -39,30 +38,25 @@ private:
     std::vector<double*> rowPointers_;
 };
 
-class KYRPengRobinsonHVLnFug : public TOVProperty {
+// The shared cubic ln f whose (T, V) entry takes psi_i, d psi_i/dn_j and the
+// temperature terms of the Huron-Vidal a(T, x), g_E from the NRTL term. It
+// declares no (T, V) entry to the stability limits (as the family never
+// has), and an invalid volume (V <= b, a zero denominator, E/F <= 0) writes
+// the missing marker into every output asked for.
+class KYRPengRobinsonHVLnFug : public CubicLnFug {
 public:
-    using TOVProperty::TOVProperty;
-    ~KYRPengRobinsonHVLnFug() override;
+    KYRPengRobinsonHVLnFug(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
-    double* CalculateVector() override;
-    // At composition x, total volume V of the amounts x and temperature T.
-    // An invalid volume (V <= b, a zero denominator, E/F <= 0) writes the
-    // missing marker into every output asked for.
+    // At composition x, total volume V of the amounts x and temperature T;
+    // the package pressure is left as it was.
     void CalculateLnFugDerivatives(const double* composition, double molarVolume, double T, double* covolumeOut,
                                    int phaseTypeHint, int* phaseTypeOut, int configuration, double* zOut,
                                    double* dZdTOut, double* dZdVOut, double* dZdnOut, double* lnFugOut,
                                    double* dLnFugdTOut, double* dLnFugdVOut, double** dLnFugdnOut) override;
 
 private:
-    bool EnsureWorkspace(int n);
-
-    TOVProperty* lnPhi_ = nullptr;
-    KYRPengRobinsonHVZFactor* zFactor_ = nullptr;
-    TOVProperty* alpha_ = nullptr;
     KYRNRTLHV* nrtl_ = nullptr;
-    CubicEOSWorkspace* workspace_ = nullptr;
-    int workspaceCount_ = -1;
-    std::vector<double> a_, b_, h_, psi_, dadT_, dDaTdN_, gammaX_, dPsidN_, dN_;
+    std::vector<double> h_, gammaX_;
 };
 
 class KYRPengRobinsonHVThermal : public TOVProperty {

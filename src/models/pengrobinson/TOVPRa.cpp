@@ -209,14 +209,12 @@ double TOVPRa::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnTemperature | kDependsOnComposition)) return scalarResult_;
-    const double* x = package_->GetComposition();
-    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
+    const int n = std::max(std::min(package_->GetCompoundCount(), package_->GetStateArrayLength()), 0);
     const double* s = BlockVector(alpha_);
     const double* S = BlockVector(partialSum_);
-    double a = 0.0;
-    for (int i = 0; x != nullptr && s != nullptr && S != nullptr && i < n; ++i)
-        a += x[i] * package_->CompoundDoubleValue(i, rows_[kSqrtAc]) * s[i] * S[i];
-    return scalarResult_ = a;
+    sqrtAc_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) sqrtAc_[i] = package_->CompoundDoubleValue(i, rows_[kSqrtAc]);
+    return scalarResult_ = tov::CubicAMixSum(n, package_->GetComposition(), sqrtAc_.data(), s, S);
 }
 
 double TOVPRa::CalculateScalarDT()
@@ -265,11 +263,10 @@ double TOVPRb::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnComposition)) return scalarResult_;
-    const double* x = package_->GetComposition();
-    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
-    double b = 0.0;
-    for (int i = 0; x != nullptr && i < n; ++i) b += x[i] * package_->CompoundDoubleValue(i, bRow_);
-    return scalarResult_ = b;
+    const int n = std::max(std::min(package_->GetCompoundCount(), package_->GetStateArrayLength()), 0);
+    bi_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) bi_[i] = package_->CompoundDoubleValue(i, bRow_);
+    return scalarResult_ = tov::CubicBMixSum(n, package_->GetComposition(), bi_.data());
 }
 
 // --- sqrt(alpha) ------------------------------------------------------------------

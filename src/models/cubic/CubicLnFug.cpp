@@ -117,10 +117,7 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
     if (package_ == nullptr || zFactor_ == nullptr) return;
     const int n = package_->GetCompoundCount();
     if (n <= 0 || n > package_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
-    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
-    package_->SetTemperature(T);
-    package_->SetPhaseType(phaseTypeHint);
-    if (configuration == 0 || configuration == 2) package_->SetActiveConfiguration(configuration);
+    SetDerivativeState(composition, T, phaseTypeHint, configuration);
     package_->SetPressure(1.0);
 
     zFactor_->CalculateMixtureParameters();
@@ -212,6 +209,14 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
                 if (x[i] > kTinyNumber) dLnFugdnOut[i][i] -= 1.0 / x[i];
             }
     if (phaseTypeOut != nullptr) *phaseTypeOut = phase;
+}
+
+void CubicLnFug::SetDerivativeState(const double* composition, double T, int phaseTypeHint, int configuration)
+{
+    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
+    package_->SetTemperature(T);
+    package_->SetPhaseType(phaseTypeHint);
+    if (configuration == 0 || configuration == 2) package_->SetActiveConfiguration(configuration);
 }
 
 bool CubicLnFug::RunKernel(int n, const double* x, double V, double T, double N, double a, double b, double daTdT,

@@ -42,6 +42,9 @@ public:
 protected:
     // Sizes the workspace and the work arrays below for n compounds.
     bool EnsureWorkspace(int n);
+    // Puts the package at the composition (when another array is given), T,
+    // the phase type and the configuration flag when it is 0 or 2.
+    void SetDerivativeState(const double* composition, double T, int phaseTypeHint, int configuration);
     // The outputs of CalculateLnFugDerivatives the kernel writes (each null
     // when not wanted).
     struct KernelOutputs {

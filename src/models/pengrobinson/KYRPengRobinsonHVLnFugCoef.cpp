@@ -196,10 +196,7 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
         if (dLnFugdnOut != nullptr)
             for (int i = 0; i < n; ++i) Mark(dLnFugdnOut[i], n);
     };
-    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
-    package_->SetTemperature(T);
-    package_->SetPhaseType(phaseTypeHint);
-    if (configuration == 0 || configuration == 2) package_->SetActiveConfiguration(configuration);
+    SetDerivativeState(composition, T, phaseTypeHint, configuration);
     zFactor_->CalculateMixtureParameters();
     const double a = zFactor_->GetExtraResult(HVZ::kAMix);
     const double b = zFactor_->GetExtraResult(HVZ::kBMix);

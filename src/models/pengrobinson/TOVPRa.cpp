@@ -6,6 +6,7 @@
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
@@ -252,9 +253,9 @@ void TOVPRb::Bind()
 void TOVPRb::OnCompoundAdded(int k)
 {
     if (package_ == nullptr || bRow_ == kNotFound) return;
-    package_->SetCompoundDoubleValue(
-        k, bRow_,
-        omegaB_ * kGasConstant * package_->CompoundDoubleValue(k, tcRow_) / package_->CompoundDoubleValue(k, pcRow_));
+    // The shared constants routine, for b alone: the a block keeps its own rounding of R^2.
+    tov::StoreCubicConstants(*package_, k, 0.0, omegaB_, package_->CompoundDoubleValue(k, tcRow_),
+                             package_->CompoundDoubleValue(k, pcRow_), kNotFound, kNotFound, bRow_);
     bound_ = 1;
     Invalidate();
 }

@@ -124,10 +124,20 @@ private:
     void Evaluate(double* out, int n);
     void EvaluateExponentRule(double* out, int n);
     void EvaluatePredictiveRule(double* out, int n);
+    void EvaluateHuronVidalRule(double* out, int n);
+    // The derivatives of a rule whose composition terms the (T, P) kernel
+    // does not take: the family ln f's (T, V) entry at the Z factor's
+    // volume, converted to (T, P).
+    void VolumeEntryDerivatives(double P, double T, const double* composition, int phaseType, int mode,
+                                double* dPOut, double* dTOut, double** compositionDerivativesOut, double* valueOut,
+                                int* phaseTypeOut, double* zOut, double* dZdTOut, double* dZdPOut,
+                                double* pressureTermOut);
 
     const CubicFamilySpec& family_;
     // family_.predictiveMixing, read on every call without the indirection.
     const bool predictive_;
+    // family_.lnPhiMemory.
+    const bool remember_;
     std::string derivativeAlpha_;
     TOVPropertyPackage* owner_ = nullptr;
     CubicZFactor* zFactor_ = nullptr;
@@ -139,4 +149,9 @@ private:
     int sqrtAcRow_ = kNotFound;
     std::vector<double> a_, b_, t_, dadT_, dN_;
     CubicLnPhiMemory memory_;
+    // The family's ln f and the results of its (T, V) entry, for
+    // VolumeEntryDerivatives.
+    TOVProperty* lnFug_ = nullptr;
+    std::vector<double> lnf_, dlnfdT_, dlnfdV_, dZdn_, rows_;
+    std::vector<double*> rowPointers_;
 };

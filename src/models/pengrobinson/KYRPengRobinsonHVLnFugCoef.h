@@ -16,26 +16,17 @@
 #include "properties/framework/TOVProperty.h"
 
 class KYRPengRobinsonHVZFactor;
-class KYRPengRobinsonHVLnFug;
 class KYRNRTLHV;
 
-class KYRPengRobinsonHVLnFugCoef : public CubicKernelLnPhi {
+// The shared cubic ln phi on the Huron-Vidal rule: ln phi with the soft
+// limit of the flash settings; its derivatives are the (T, V) entry of the
+// ln f class converted to (T, P), without the limit.
+class KYRPengRobinsonHVLnFugCoef : public CubicLnFugCoef {
 public:
-    using CubicKernelLnPhi::CubicKernelLnPhi;
-    void Bind() override;
-    // ln phi with the soft limit of the flash settings.
-    double* CalculateVector() override;
-    // The (T, V) entry of the ln f class converted to (T, P); no soft limit.
-    void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
-                                      double* dPOut, double* dTOut, double** compositionDerivativesOut,
-                                      double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
-                                      double* dZdPOut, double* pressureTermOut) override;
-
-private:
-    KYRPengRobinsonHVZFactor* zFactor_ = nullptr;
-    KYRPengRobinsonHVLnFug* lnFug_ = nullptr;
-    std::vector<double> lnf_, dlnfdT_, dlnfdV_, dZdn_, rows_;
-    std::vector<double*> rowPointers_;
+    KYRPengRobinsonHVLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+        : CubicLnFugCoef(package, name, kHuronVidalFamily)
+    {
+    }
 };
 
 // The shared cubic ln f whose (T, V) entry takes psi_i, d psi_i/dn_j and the

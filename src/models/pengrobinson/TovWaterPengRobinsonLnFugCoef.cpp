@@ -20,11 +20,6 @@ namespace {
 using WaterZ = TovWaterPengRobinsonZFactor;
 }  // namespace
 
-TovWaterPengRobinsonLnFugCoef::TovWaterPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : CubicKernelLnPhi(package, name)
-{
-}
-
 void TovWaterPengRobinsonLnFugCoef::Bind()
 {
     if (bound_ != 0) return;

@@ -14,7 +14,7 @@ class TovWaterPengRobinsonZFactor;
 
 class TovWaterPengRobinsonLnFugCoef : public CubicKernelLnPhi {
 public:
-    TovWaterPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name);
+    using CubicKernelLnPhi::CubicKernelLnPhi;
 
     // Throws KYRException when the Z factor or the alpha is missing.
     void Bind() override;

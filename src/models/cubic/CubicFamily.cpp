@@ -183,6 +183,7 @@ constinit const CubicFamilySpec kHuronVidalFamily = [] {
     s.mathiasCopemanRows = kPengRobinsonMathiasCopemanRows;
     s.mathiasCopemanRequired = true;
     s.excessGibbsClass = "KYRNRTLHV";
+    s.lnPhiMemory = false;
     return s;
 }();
 

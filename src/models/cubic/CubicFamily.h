@@ -156,6 +156,10 @@ struct CubicFamilySpec {
     // without one reads as no finite value, as the family's hosts have
     // always been told, rather than as missing.
     bool lnPhiWithoutRoot = false;
+    // ln phi keeps the results of its latest states per phase type
+    // (CubicLnPhiMemory); off, each new state is evaluated afresh, which is
+    // cheaper where the flash rarely asks for a state twice.
+    bool lnPhiMemory = true;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }

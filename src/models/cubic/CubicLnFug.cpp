@@ -117,10 +117,7 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
     if (package_ == nullptr || zFactor_ == nullptr) return;
     const int n = package_->GetCompoundCount();
     if (n <= 0 || n > package_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
-    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
-    package_->SetTemperature(T);
-    package_->SetPhaseType(phaseTypeHint);
-    if (configuration == 0 || configuration == 2) package_->SetActiveConfiguration(configuration);
+    SetDerivativeState(composition, T, phaseTypeHint, configuration);
     package_->SetPressure(1.0);
 
     zFactor_->CalculateMixtureParameters();
@@ -190,34 +187,17 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
                 if (keep) critical_.aij[static_cast<size_t>(i) * sz + j] = aij;
             }
 
-    CubicLnFugInput in;
-    in.amounts = std::span<const double>(x, sz);
-    in.b = b_;
-    in.psi = e_;
-    in.dPsidN = m_;
-    in.dDaTdNdT = s_;
-    in.V = molarVolume;
-    in.T = package_->GetTemperature();
-    in.N = package_->GetCompositionSum();
-    in.aT = a;
-    in.bT = b;
-    in.daTdT = dadT;
-    CubicLnFugOutput out;
-    if (lnFugOut != nullptr) out.lnF = std::span<double>(lnFugOut, sz);
-    if (dLnFugdTOut != nullptr) out.dlnFdT = std::span<double>(dLnFugdTOut, sz);
-    if (dLnFugdVOut != nullptr) out.dlnFdV = std::span<double>(dLnFugdVOut, sz);
-    if (wantN) out.dlnFdN = dN_;
-    if (dZdnOut != nullptr) out.dZdN = std::span<double>(dZdnOut, sz);
-    out.Z = zOut;
-    out.dZdT = dZdTOut;
-    out.dZdV = dZdVOut;
+    const double Tn = package_->GetTemperature();
     if (covolumeOut != nullptr) *covolumeOut = b;
-    if (!CubicLnFugDerivatives(in, out, *workspace_)) return;
+    int phase = 0;
+    if (!RunKernel(n, x, molarVolume, Tn, package_->GetCompositionSum(), a, b, dadT, wantN,
+                   {zOut, dZdTOut, dZdVOut, dZdnOut, lnFugOut, dLnFugdTOut, dLnFugdVOut}, &phase))
+        return;
     if (keep) {
         critical_.x.assign(x, x + sz);
         critical_.b.assign(b_.begin(), b_.begin() + n);
         critical_.V = molarVolume;
-        critical_.T = in.T;
+        critical_.T = Tn;
         critical_.valid = true;
     }
     // The amount derivatives leave out the ideal term delta_ij / n_i: the
@@ -228,7 +208,45 @@ void CubicLnFug::CalculateLnFugDerivatives(const double* composition, double mol
                 std::copy_n(dN_.data() + sz * i, sz, dLnFugdnOut[i]);
                 if (x[i] > kTinyNumber) dLnFugdnOut[i][i] -= 1.0 / x[i];
             }
-    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+    if (phaseTypeOut != nullptr) *phaseTypeOut = phase;
+}
+
+void CubicLnFug::SetDerivativeState(const double* composition, double T, int phaseTypeHint, int configuration)
+{
+    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
+    package_->SetTemperature(T);
+    package_->SetPhaseType(phaseTypeHint);
+    if (configuration == 0 || configuration == 2) package_->SetActiveConfiguration(configuration);
+}
+
+bool CubicLnFug::RunKernel(int n, const double* x, double V, double T, double N, double a, double b, double daTdT,
+                           bool wantN, const KernelOutputs& outputs, int* phase)
+{
+    const size_t sz = static_cast<size_t>(n);
+    CubicLnFugInput in;
+    in.amounts = std::span<const double>(x, sz);
+    in.b = b_;
+    in.psi = e_;
+    in.dPsidN = m_;
+    in.dDaTdNdT = s_;
+    in.V = V;
+    in.T = T;
+    in.N = N;
+    in.aT = a;
+    in.bT = b;
+    in.daTdT = daTdT;
+    CubicLnFugOutput out;
+    if (outputs.lnFug != nullptr) out.lnF = std::span<double>(outputs.lnFug, sz);
+    if (outputs.dLnFugdT != nullptr) out.dlnFdT = std::span<double>(outputs.dLnFugdT, sz);
+    if (outputs.dLnFugdV != nullptr) out.dlnFdV = std::span<double>(outputs.dLnFugdV, sz);
+    if (wantN) out.dlnFdN = dN_;
+    if (outputs.dZdn != nullptr) out.dZdN = std::span<double>(outputs.dZdn, sz);
+    out.Z = outputs.z;
+    out.dZdT = outputs.dZdT;
+    out.dZdV = outputs.dZdV;
+    if (workspace_ == nullptr || !CubicLnFugDerivatives(in, out, *workspace_)) return false;
+    if (phase != nullptr) *phase = out.phase;
+    return true;
 }
 
 bool CubicLnFug::CriticalityTerms(const double* composition, double molarVolume, double T, const double* direction,

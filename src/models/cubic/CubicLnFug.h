@@ -39,9 +39,38 @@ public:
     bool CriticalityTerms(const double* composition, double molarVolume, double T, const double* direction,
                           CubicCriticalityOutput& out) const;
 
-private:
+protected:
+    // Sizes the workspace and the work arrays below for n compounds.
     bool EnsureWorkspace(int n);
+    // Puts the package at the composition (when another array is given), T,
+    // the phase type and the configuration flag when it is 0 or 2.
+    void SetDerivativeState(const double* composition, double T, int phaseTypeHint, int configuration);
+    // The outputs of CalculateLnFugDerivatives the kernel writes (each null
+    // when not wanted).
+    struct KernelOutputs {
+        double* z;
+        double* dZdT;
+        double* dZdV;
+        double* dZdn;
+        double* lnFug;
+        double* dLnFugdT;
+        double* dLnFugdV;
+    };
+    // The ln f kernel at (x, V, T) over b_, psi e_, d psi/dn m_ (read, and
+    // dN_ filled, when wantN) and d2 aT/(dT dn) s_ (read for T); false,
+    // writing nothing, where it refuses. *phase takes its phase on success.
+    bool RunKernel(int n, const double* x, double V, double T, double N, double a, double b, double daTdT, bool wantN,
+                   const KernelOutputs& outputs, int* phase);
 
+    // Read through the named results at their fixed positions, so that any
+    // family's Z factor serves.
+    TOVProperty* zFactor_ = nullptr;
+    TOVProperty* alpha_ = nullptr;
+    int sqrtAcRow_ = kNotFound;
+    int bRow_ = kNotFound;
+    std::vector<double> sqrtA_, a_, b_, e_, t_, s_, m_, dN_;
+
+private:
     // The state CriticalityTerms works on.
     struct CriticalState {
         bool valid = false;
@@ -52,16 +81,9 @@ private:
     const CubicFamilySpec& family_;
     std::string lnPhiClass_, alphaClass_;
     TOVProperty* lnPhi_ = nullptr;
-    // Read through the named results at their fixed positions, so that any
-    // family's Z factor serves.
-    TOVProperty* zFactor_ = nullptr;
-    TOVProperty* alpha_ = nullptr;
     TOVInteractionMatrix* kij_ = nullptr;
-    int sqrtAcRow_ = kNotFound;
-    int bRow_ = kNotFound;
     CubicEOSWorkspace* workspace_ = nullptr;
     int workspaceCount_ = -1;
-    std::vector<double> sqrtA_, a_, b_, e_, t_, s_, m_, dN_;
     CriticalState critical_;
     std::vector<double> pairK_, pairDk_;
 };

@@ -15,14 +15,21 @@ using Z = CubicZFactor;
 
 CubicLnFugCoef::CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
                                std::string derivativeAlpha)
-    : CubicStateDerivativeLnPhi(package, name),
+    : CubicKernelLnPhi(package, name),
       family_(family),
       predictive_(family.predictiveMixing),
+      remember_(family.lnPhiMemory),
       derivativeAlpha_(std::move(derivativeAlpha))
 {
 }
 
-CubicLnFugCoef::~CubicLnFugCoef() { FreeCubicEOSWorkspace(workspace_); }
+CubicKernelLnPhi::~CubicKernelLnPhi() { FreeCubicEOSWorkspace(workspace_); }
+
+bool CubicKernelLnPhi::EnsureWorkspace(int n, int modelCode, std::initializer_list<std::vector<double>*> vectors,
+                                       std::initializer_list<std::vector<double>*> matrices)
+{
+    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, modelCode, vectors, matrices);
+}
 
 void CubicLnFugCoef::Bind()
 {
@@ -38,6 +45,7 @@ void CubicLnFugCoef::Bind()
             coVolume_ = owner_->GetPropertyByName(family_.ClassName("b"));
             predictiveA_ = dynamic_cast<TovStdPSRKa*>(alpha_);
         }
+        if (family_.excessGibbsClass != nullptr) lnFug_ = owner_->GetPropertyByName(family_.ClassName("LnFug"));
     }
     kij_ = zFactor_ != nullptr ? zFactor_->GetMatrix() : nullptr;
     usesContextPhase_ = 0;
@@ -121,8 +129,37 @@ void CubicLnFugCoef::EvaluatePredictiveRule(double* out, int n)
     }
 }
 
+void CubicLnFugCoef::EvaluateHuronVidalRule(double* out, int n)
+{
+    const double Zv = zFactor_->CalculateScalar();
+    SetPhaseIndex(zFactor_->GetPhaseIndex());
+    const double b = zFactor_->NamedValue(Z::kBMix);
+    const double B = zFactor_->NamedValue(Z::kBStar);
+    // "smix" holds ln gamma of the excess Gibbs term under this rule.
+    const double* lng = zFactor_->NamedData(Z::kSMix);
+    const double* g = zFactor_->NamedData(Z::kSqrtAlpha);
+    if (lng == nullptr || g == nullptr) return;
+    const double sqrt2 = std::sqrt(2.0), sqrt8 = std::sqrt(8.0);
+    const double L = std::log((Zv + (1.0 + sqrt2) * B) / (Zv + (1.0 - sqrt2) * B));
+    const double G = std::log(Zv - B);
+    const double RT = tov::kCubicR * owner_->GetTemperature();
+    const double k = tov::HuronVidalK();
+    const double e = tov::LnPhiClampThreshold();
+    const double f = tov::LnPhiClampLimit();
+    for (int i = 0; i < n; ++i) {
+        const double bi = owner_->CompoundDoubleValue(i, bRow_);
+        const double ci = owner_->CompoundDoubleValue(i, sqrtAcRow_) * g[i];
+        const double v = bi / b * (Zv - 1.0) - G - (ci * ci / (bi * RT) + k * lng[i]) * L / sqrt8;
+        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+    }
+}
+
 void CubicLnFugCoef::Evaluate(double* out, int n)
 {
+    if (family_.excessGibbsClass != nullptr) {
+        EvaluateHuronVidalRule(out, n);
+        return;
+    }
     if (family_.exponentMixing) {
         EvaluateExponentRule(out, n);
         return;
@@ -176,6 +213,10 @@ double* CubicLnFugCoef::CalculateVector()
     if (!RefreshStateStamps()) return out;
     const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
     if (n <= 0) return out;
+    if (!remember_) {
+        Evaluate(out, n);
+        return out;
+    }
     const double* xs = owner_->GetComposition();
     CubicLnPhiMemory::Key key{xs,
                               n,
@@ -206,8 +247,7 @@ double* CubicLnFugCoef::CalculateVector()
 
 bool CubicLnFugCoef::EnsureWorkspace(int n)
 {
-    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, family_.workspaceModelCode,
-                                     {&a_, &b_, &t_, &dadT_}, {&dN_});
+    return CubicKernelLnPhi::EnsureWorkspace(n, family_.workspaceModelCode, {&a_, &b_, &t_, &dadT_}, {&dN_});
 }
 
 void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType,
@@ -221,6 +261,11 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
         TOVProperty::CalculateFugacityDerivatives(P, T, composition, phaseType, mode, dPOut, dTOut,
                                                   compositionDerivativesOut, valueOut, phaseTypeOut, zOut, dZdTOut,
                                                   dZdPOut, pressureTermOut);
+        return;
+    }
+    if (family_.excessGibbsClass != nullptr) {
+        VolumeEntryDerivatives(P, T, composition, phaseType, mode, dPOut, dTOut, compositionDerivativesOut, valueOut,
+                               phaseTypeOut, zOut, dZdTOut, dZdPOut, pressureTermOut);
         return;
     }
     if (owner_ == nullptr || zFactor_ == nullptr) return;
@@ -254,6 +299,74 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
                                            Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_}, *workspace_, outputs))
         return;
     if (zOut != nullptr) *zOut = Zv;
+}
+
+void CubicLnFugCoef::VolumeEntryDerivatives(double P, double T, const double* composition, int phaseType, int mode,
+                                            double* dPOut, double* dTOut, double** compositionDerivativesOut,
+                                            double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
+                                            double* dZdPOut, double* pressureTermOut)
+{
+    if (owner_ == nullptr || zFactor_ == nullptr || lnFug_ == nullptr) return;
+    const int n = owner_->GetCompoundCount();
+    if (n <= 0 || n > owner_->GetStateArrayLength()) return;
+    const size_t sz = static_cast<size_t>(n);
+    if (lnf_.size() != sz) {
+        for (auto* v : {&lnf_, &dlnfdT_, &dlnfdV_, &dZdn_}) v->assign(sz, 0.0);
+        rows_.assign(sz * sz, 0.0);
+        rowPointers_.resize(sz);
+        for (size_t i = 0; i < sz; ++i) rowPointers_[i] = rows_.data() + i * sz;
+    }
+    tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
+    const double* x = owner_->GetComposition();
+    const double N = owner_->GetCompositionSum();
+    const double Zv = zFactor_->CalculateScalar();
+    const double RT = tov::kCubicR * owner_->GetTemperature();
+    const double V = Zv * N * RT / P;
+    const double beta = V / (N * RT);
+    double zV = -12321.0, dZdTv = -12321.0, dZdV = -12321.0;
+    int phase = 0;
+    std::fill(lnf_.begin(), lnf_.end(), -12321.0);
+    std::fill(dlnfdV_.begin(), dlnfdV_.end(), -12321.0);
+    // The entry leaves the package pressure as it was: it is read below.
+    lnFug_->CalculateLnFugDerivatives(x, V, owner_->GetTemperature(), nullptr, phaseType, &phase, mode, &zV, &dZdTv,
+                                      &dZdV, dZdn_.data(), lnf_.data(), dlnfdT_.data(), dlnfdV_.data(),
+                                      compositionDerivativesOut != nullptr ? rowPointers_.data() : nullptr);
+    if (dZdV == -12321.0) {
+        // No valid state: every output asked for carries the marker.
+        for (double* v : {dPOut, dTOut, valueOut, pressureTermOut})
+            if (v != nullptr) std::fill_n(v, n, -12321.0);
+        if (compositionDerivativesOut != nullptr)
+            for (int i = 0; i < n; ++i)
+                if (compositionDerivativesOut[i] != nullptr) std::fill_n(compositionDerivativesOut[i], n, -12321.0);
+        for (double* s : {zOut, dZdTOut, dZdPOut})
+            if (s != nullptr) *s = -12321.0;
+        return;
+    }
+    const double Pv = owner_->GetPressure();
+    const double dPdV = dZdV / beta - Pv / V;
+    const double dPdT = dZdTv / beta + Pv / owner_->GetTemperature();
+    const double dZdP = dZdV / dPdV;
+    if (zOut != nullptr) *zOut = Zv;
+    if (dZdPOut != nullptr) *dZdPOut = dZdP;
+    if (dZdTOut != nullptr) *dZdTOut = dZdTv - dPdT * dZdP;
+    if (phaseTypeOut != nullptr) *phaseTypeOut = phase;
+    const double lnP = std::log(Pv);
+    const double invP = Pv == 0.0 ? std::exp(150.0) : 1.0 / Pv;
+    for (int i = 0; i < n; ++i) {
+        if (pressureTermOut != nullptr) pressureTermOut[i] = dZdn_[i] + RT * dZdP * dlnfdV_[i];
+        if (valueOut != nullptr) {
+            if (Pv > 0.0)
+                valueOut[i] = x[i] <= 1e-38 ? lnf_[i] - lnP : lnf_[i] - std::log(Pv * x[i] / N);
+            else
+                valueOut[i] = lnf_[i] - std::log(x[i] / N);
+        }
+        if (dPOut != nullptr) dPOut[i] = dlnfdV_[i] / dPdV - invP;
+        if (dTOut != nullptr) dTOut[i] = dlnfdT_[i] - dPdT * dlnfdV_[i] / dPdV;
+        if (compositionDerivativesOut != nullptr && compositionDerivativesOut[i] != nullptr)
+            for (int j = 0; j < n; ++j)
+                compositionDerivativesOut[i][j] =
+                    rows_[static_cast<size_t>(i) * n + j] + 1.0 / N + RT * dlnfdV_[i] * dlnfdV_[j] / dPdV;
+    }
 }
 
 namespace tov {

@@ -3,6 +3,7 @@
 // results, smoothly limited by the process-wide clamp; analytic T, P and
 // composition derivatives through the generic cubic routine (unlimited).
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -81,14 +82,31 @@ public:
     double* CalculateVectorDP() override;
 };
 
-class CubicLnFugCoef : public CubicStateDerivativeLnPhi {
+// A ln phi class whose derivatives run the shared cubic kernels: the
+// kernels' workspace, and the work arrays sized with it, kept per compound
+// count and freed with the object.
+class CubicKernelLnPhi : public CubicStateDerivativeLnPhi {
+public:
+    using CubicStateDerivativeLnPhi::CubicStateDerivativeLnPhi;
+    ~CubicKernelLnPhi() override;
+
+protected:
+    // The workspace of model code modelCode for n compounds, each vector
+    // sized n and each matrix n x n (zeroed) when the count changes.
+    bool EnsureWorkspace(int n, int modelCode, std::initializer_list<std::vector<double>*> vectors,
+                         std::initializer_list<std::vector<double>*> matrices);
+
+    CubicEOSWorkspace* workspace_ = nullptr;
+    int workspaceCount_ = -1;
+};
+
+class CubicLnFugCoef : public CubicKernelLnPhi {
 public:
     // The temperature derivatives take sqrt(alpha) and its slope from
     // derivativeAlpha when given (ln phi stays that of the Z factor's own
     // alpha), else from the family's alpha.
     CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
                    std::string derivativeAlpha = {});
-    ~CubicLnFugCoef() override;
 
     void Bind() override;
     // Also forgets the remembered results.
@@ -106,10 +124,20 @@ private:
     void Evaluate(double* out, int n);
     void EvaluateExponentRule(double* out, int n);
     void EvaluatePredictiveRule(double* out, int n);
+    void EvaluateHuronVidalRule(double* out, int n);
+    // The derivatives of a rule whose composition terms the (T, P) kernel
+    // does not take: the family ln f's (T, V) entry at the Z factor's
+    // volume, converted to (T, P).
+    void VolumeEntryDerivatives(double P, double T, const double* composition, int phaseType, int mode,
+                                double* dPOut, double* dTOut, double** compositionDerivativesOut, double* valueOut,
+                                int* phaseTypeOut, double* zOut, double* dZdTOut, double* dZdPOut,
+                                double* pressureTermOut);
 
     const CubicFamilySpec& family_;
     // family_.predictiveMixing, read on every call without the indirection.
     const bool predictive_;
+    // family_.lnPhiMemory.
+    const bool remember_;
     std::string derivativeAlpha_;
     TOVPropertyPackage* owner_ = nullptr;
     CubicZFactor* zFactor_ = nullptr;
@@ -119,8 +147,11 @@ private:
     TOVInteractionMatrix* kij_ = nullptr;
     int bRow_ = kNotFound;
     int sqrtAcRow_ = kNotFound;
-    CubicEOSWorkspace* workspace_ = nullptr;
-    int workspaceCount_ = -1;
     std::vector<double> a_, b_, t_, dadT_, dN_;
     CubicLnPhiMemory memory_;
+    // The family's ln f and the results of its (T, V) entry, for
+    // VolumeEntryDerivatives.
+    TOVProperty* lnFug_ = nullptr;
+    std::vector<double> lnf_, dlnfdT_, dlnfdV_, dZdn_, rows_;
+    std::vector<double*> rowPointers_;
 };

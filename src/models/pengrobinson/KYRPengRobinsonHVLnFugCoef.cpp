@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "foundation/Constants.h"
-#include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/KYRNRTLHV.h"
@@ -47,154 +45,19 @@ void Mark(double* v, int n)
 
 }  // namespace
 
-// --- ln phi -------------------------------------------------------------------
-
-void KYRPengRobinsonHVLnFugCoef::Bind()
-{
-    if (bound_ != 0) return;
-    zFactor_ = BindZ(package_);
-    lnFug_ = package_ != nullptr
-                 ? dynamic_cast<KYRPengRobinsonHVLnFug*>(package_->GetPropertyByName("KYRPengRobinsonHVLnFug"))
-                 : nullptr;
-    usesContextPhase_ = 0;
-    bound_ = 1;
-}
-
-double* KYRPengRobinsonHVLnFugCoef::CalculateVector()
-{
-    double* out = values_.get();
-    if (zFactor_ == nullptr || out == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
-    const double Zv = zFactor_->CalculateScalar();
-    SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double b = zFactor_->GetExtraResult(HVZ::kBMix);
-    const double B = zFactor_->GetExtraResult(HVZ::kBStar);
-    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(HVZ::kSMix));
-    const auto* g = static_cast<const double*>(zFactor_->GetExtraResultData(HVZ::kSqrtAlpha));
-    if (lng == nullptr || g == nullptr) return out;
-    const int n = std::min(package_->GetCompoundCount(), GetCompoundArrayLength());
-    const double sqrt2 = std::sqrt(2.0), sqrt8 = std::sqrt(8.0);
-    const double L = std::log((Zv + (1.0 + sqrt2) * B) / (Zv + (1.0 - sqrt2) * B));
-    const double G = std::log(Zv - B);
-    const double RT = kGasConstant * package_->GetTemperature();
-    const double k = tov::HuronVidalK();
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) {
-        const double bi = package_->CompoundDoubleValue(i, zFactor_->BRow());
-        const double ci = package_->CompoundDoubleValue(i, zFactor_->SqrtAcRow()) * g[i];
-        const double v = bi / b * (Zv - 1.0) - G - (ci * ci / (bi * RT) + k * lng[i]) * L / sqrt8;
-        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
-    }
-    return out;
-}
-
-void KYRPengRobinsonHVLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
-                                                               int phaseType, int mode, double* dPOut, double* dTOut,
-                                                               double** compositionDerivativesOut, double* valueOut,
-                                                               int* phaseTypeOut, double* zOut, double* dZdTOut,
-                                                               double* dZdPOut, double* pressureTermOut)
-{
-    if (package_ == nullptr || zFactor_ == nullptr || lnFug_ == nullptr) return;
-    const int n = package_->GetCompoundCount();
-    if (n <= 0 || n > package_->GetStateArrayLength()) return;
-    const size_t sz = static_cast<size_t>(n);
-    if (lnf_.size() != sz) {
-        for (auto* v : {&lnf_, &dlnfdT_, &dlnfdV_, &dZdn_}) v->assign(sz, 0.0);
-        rows_.assign(sz * sz, 0.0);
-        rowPointers_.resize(sz);
-        for (size_t i = 0; i < sz; ++i) rowPointers_[i] = rows_.data() + i * sz;
-    }
-    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
-    package_->SetPressure(P);
-    package_->SetTemperature(T);
-    package_->SetPhaseType(phaseType);
-    if (mode == 0 || mode == 2) package_->SetActiveConfiguration(mode);
-    const double* x = package_->GetComposition();
-    const double N = package_->GetCompositionSum();
-    const double Zv = zFactor_->CalculateScalar();
-    const double RT = kGasConstant * package_->GetTemperature();
-    const double V = Zv * N * RT / P;
-    const double beta = V / (N * RT);
-    double zV = kUndefinedValue, dZdTv = kUndefinedValue, dZdV = kUndefinedValue;
-    int phase = 0;
-    std::fill(lnf_.begin(), lnf_.end(), kUndefinedValue);
-    std::fill(dlnfdV_.begin(), dlnfdV_.end(), kUndefinedValue);
-    lnFug_->CalculateLnFugDerivatives(x, V, package_->GetTemperature(), nullptr, phaseType, &phase, mode, &zV, &dZdTv,
-                                      &dZdV, dZdn_.data(), lnf_.data(), dlnfdT_.data(), dlnfdV_.data(),
-                                      compositionDerivativesOut != nullptr ? rowPointers_.data() : nullptr);
-    if (dZdV == kUndefinedValue) {
-        // No valid state: every output asked for carries the marker.
-        Mark(dPOut, n);
-        Mark(dTOut, n);
-        Mark(valueOut, n);
-        Mark(pressureTermOut, n);
-        if (compositionDerivativesOut != nullptr)
-            for (int i = 0; i < n; ++i) Mark(compositionDerivativesOut[i], n);
-        for (double* s : {zOut, dZdTOut, dZdPOut})
-            if (s != nullptr) *s = kUndefinedValue;
-        return;
-    }
-    const double Pv = package_->GetPressure();
-    const double dPdV = dZdV / beta - Pv / V;
-    const double dPdT = dZdTv / beta + Pv / package_->GetTemperature();
-    const double dZdP = dZdV / dPdV;
-    if (zOut != nullptr) *zOut = Zv;
-    if (dZdPOut != nullptr) *dZdPOut = dZdP;
-    if (dZdTOut != nullptr) *dZdTOut = dZdTv - dPdT * dZdP;
-    if (phaseTypeOut != nullptr) *phaseTypeOut = phase;
-    const double lnP = std::log(Pv);
-    const double invP = Pv == 0.0 ? std::exp(150.0) : 1.0 / Pv;
-    for (int i = 0; i < n; ++i) {
-        if (pressureTermOut != nullptr) pressureTermOut[i] = dZdn_[i] + RT * dZdP * dlnfdV_[i];
-        if (valueOut != nullptr) {
-            if (Pv > 0.0)
-                valueOut[i] = x[i] <= 1e-38 ? lnf_[i] - lnP : lnf_[i] - std::log(Pv * x[i] / N);
-            else
-                valueOut[i] = lnf_[i] - std::log(x[i] / N);
-        }
-        if (dPOut != nullptr) dPOut[i] = dlnfdV_[i] / dPdV - invP;
-        if (dTOut != nullptr) dTOut[i] = dlnfdT_[i] - dPdT * dlnfdV_[i] / dPdV;
-        if (compositionDerivativesOut != nullptr && compositionDerivativesOut[i] != nullptr)
-            for (int j = 0; j < n; ++j)
-                compositionDerivativesOut[i][j] =
-                    rows_[static_cast<size_t>(i) * n + j] + 1.0 / N + RT * dlnfdV_[i] * dlnfdV_[j] / dPdV;
-    }
-}
-
 // --- ln f ---------------------------------------------------------------------
 
-KYRPengRobinsonHVLnFug::~KYRPengRobinsonHVLnFug() { FreeCubicEOSWorkspace(workspace_); }
+KYRPengRobinsonHVLnFug::KYRPengRobinsonHVLnFug(TOVPropertyPackage* package, const std::string& name)
+    : CubicLnFug(package, name, kHuronVidalFamily)
+{
+    lnFugDerivativesAvailable_ = 0;
+}
 
 void KYRPengRobinsonHVLnFug::Bind()
 {
     if (bound_ != 0) return;
-    if (package_ != nullptr) {
-        lnPhi_ = package_->GetPropertyByName("KYRPengRobinsonHVLnFugCoef");
-        zFactor_ = BindZ(package_);
-        alpha_ = package_->GetPropertyByName("KYRPengRobinsonHVAlpha");
-        nrtl_ = dynamic_cast<KYRNRTLHV*>(package_->GetPropertyByName("KYRNRTLHV"));
-    }
-    bound_ = 1;
-}
-
-double* KYRPengRobinsonHVLnFug::CalculateVector()
-{
-    double* out = values_.get();
-    if (lnPhi_ == nullptr || out == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
-    const double* lnphi = lnPhi_->CalculateVector();
-    const double* x = package_->GetComposition();
-    if (lnphi == nullptr || x == nullptr) return out;
-    const int n = std::min({package_->GetCompoundCount(), GetCompoundArrayLength(), package_->GetStateArrayLength()});
-    tov::LnFugacities(n, package_->GetLnPressure(), x, lnphi, out);
-    return out;
-}
-
-bool KYRPengRobinsonHVLnFug::EnsureWorkspace(int n)
-{
-    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, tov::kPengRobinsonModelCode,
-                                     {&a_, &b_, &h_, &psi_, &dadT_, &dDaTdN_}, {&gammaX_, &dPsidN_, &dN_});
+    CubicLnFug::Bind();
+    nrtl_ = package_ != nullptr ? dynamic_cast<KYRNRTLHV*>(package_->GetPropertyByName("KYRNRTLHV")) : nullptr;
 }
 
 void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition, double molarVolume, double T,
@@ -207,6 +70,10 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
     const int n = package_->GetCompoundCount();
     if (n <= 0 || n > package_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
     const size_t sz = static_cast<size_t>(n);
+    if (h_.size() != sz) {
+        h_.assign(sz, 0.0);
+        gammaX_.assign(sz * sz, 0.0);
+    }
     const auto markAll = [&] {
         for (double* s : {covolumeOut, zOut, dZdTOut, dZdVOut})
             if (s != nullptr) *s = kUndefinedValue;
@@ -217,10 +84,7 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
         if (dLnFugdnOut != nullptr)
             for (int i = 0; i < n; ++i) Mark(dLnFugdnOut[i], n);
     };
-    if (composition != nullptr && composition != package_->GetComposition()) package_->SetComposition(composition);
-    package_->SetTemperature(T);
-    package_->SetPhaseType(phaseTypeHint);
-    if (configuration == 0 || configuration == 2) package_->SetActiveConfiguration(configuration);
+    SetDerivativeState(composition, T, phaseTypeHint, configuration);
     zFactor_->CalculateMixtureParameters();
     const double a = zFactor_->GetExtraResult(HVZ::kAMix);
     const double b = zFactor_->GetExtraResult(HVZ::kBMix);
@@ -242,12 +106,17 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
     const double k = tov::HuronVidalK();
     const bool wantT = dLnFugdTOut != nullptr || dZdTOut != nullptr;
     const bool wantN = dLnFugdnOut != nullptr;
+    // The kernel's psi_i, d psi_i/dn_j and d2 aT/(dT dn_i) in the shared work arrays.
+    std::vector<double>& psi = e_;
+    std::vector<double>& dPsidN = m_;
+    std::vector<double>& dDaTdN = s_;
+    std::vector<double>& dadT = t_;
     for (int i = 0; i < n; ++i) {
-        const double c = package_->CompoundDoubleValue(i, zFactor_->SqrtAcRow()) * g[i];
+        const double c = package_->CompoundDoubleValue(i, sqrtAcRow_) * g[i];
         a_[i] = c * c;
-        b_[i] = package_->CompoundDoubleValue(i, zFactor_->BRow());
+        b_[i] = package_->CompoundDoubleValue(i, bRow_);
         h_[i] = a_[i] / b_[i] + k * RT * lng[i];
-        psi_[i] = b_[i] / b + b * h_[i] / a;
+        psi[i] = b_[i] / b + b * h_[i] / a;
     }
     double daTdT = 0.0;
     if (wantT) {
@@ -256,51 +125,32 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
         if (g1 == nullptr || dlng == nullptr) return;
         double s1 = 0.0, s2 = 0.0, s3 = 0.0;
         for (int i = 0; i < n; ++i) {
-            dadT_[i] = 2.0 * a_[i] * g1[i] / g[i];
-            s1 += x[i] * dadT_[i] / b_[i];
+            dadT[i] = 2.0 * a_[i] * g1[i] / g[i];
+            s1 += x[i] * dadT[i] / b_[i];
             s2 += x[i] * dlng[i];
             s3 += x[i] * lng[i];
         }
         daTdT = b * (s1 + k * kGasConstant * (Tn * s2 + s3));
         for (int i = 0; i < n; ++i)
-            dDaTdN_[i] = b_[i] * daTdT / b + b * (dadT_[i] / b_[i] + k * kGasConstant * lng[i] + k * RT * dlng[i]);
+            dDaTdN[i] = b_[i] * daTdT / b + b * (dadT[i] / b_[i] + k * kGasConstant * lng[i] + k * RT * dlng[i]);
     }
     if (wantN) {
         nrtl_->CompositionDerivatives(gammaX_.data());
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 const size_t ij = static_cast<size_t>(i) * n + j;
-                dPsidN_[ij] = -b_[i] * b_[j] / (b * b) + (b_[j] * h_[i] + b * k * RT * gammaX_[ij]) / a -
-                              b * h_[i] * psi_[j] / a;
+                dPsidN[ij] = -b_[i] * b_[j] / (b * b) + (b_[j] * h_[i] + b * k * RT * gammaX_[ij]) / a -
+                             b * h_[i] * psi[j] / a;
             }
     }
-    CubicLnFugInput in;
-    in.amounts = std::span<const double>(x, sz);
-    in.b = b_;
-    in.psi = psi_;
-    in.dPsidN = dPsidN_;
-    in.dDaTdNdT = dDaTdN_;
-    in.V = V;
-    in.T = Tn;
-    in.N = N;
-    in.aT = a;
-    in.bT = b;
-    in.daTdT = daTdT;
-    CubicLnFugOutput out;
-    if (lnFugOut != nullptr) out.lnF = std::span<double>(lnFugOut, sz);
-    if (dLnFugdTOut != nullptr) out.dlnFdT = std::span<double>(dLnFugdTOut, sz);
-    if (dLnFugdVOut != nullptr) out.dlnFdV = std::span<double>(dLnFugdVOut, sz);
-    if (wantN) out.dlnFdN = dN_;
-    if (dZdnOut != nullptr) out.dZdN = std::span<double>(dZdnOut, sz);
-    out.Z = zOut;
-    out.dZdT = dZdTOut;
-    out.dZdV = dZdVOut;
-    if (!CubicLnFugDerivatives(in, out, *workspace_)) {
+    int phase = 0;
+    if (!RunKernel(n, x, V, Tn, N, a, b, daTdT, wantN,
+                   {zOut, dZdTOut, dZdVOut, dZdnOut, lnFugOut, dLnFugdTOut, dLnFugdVOut}, &phase)) {
         markAll();
         return;
     }
     if (covolumeOut != nullptr) *covolumeOut = b;
-    if (phaseTypeOut != nullptr) *phaseTypeOut = out.phase;
+    if (phaseTypeOut != nullptr) *phaseTypeOut = phase;
     static const double kTrace = std::exp(-150.0);
     for (int i = 0; i < n; ++i) {
         const bool trace = !(x[i] > kTrace);

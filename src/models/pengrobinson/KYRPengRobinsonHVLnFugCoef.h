@@ -15,54 +15,39 @@
 #include "models/pengrobinson/TovStdPengRobinsondPdVt.h"
 #include "properties/framework/TOVProperty.h"
 
-struct CubicEOSWorkspace;
 class KYRPengRobinsonHVZFactor;
-class KYRPengRobinsonHVLnFug;
 class KYRNRTLHV;
 
-class KYRPengRobinsonHVLnFugCoef : public CubicStateDerivativeLnPhi {
+// The shared cubic ln phi on the Huron-Vidal rule: ln phi with the soft
+// limit of the flash settings; its derivatives are the (T, V) entry of the
+// ln f class converted to (T, P), without the limit.
+class KYRPengRobinsonHVLnFugCoef : public CubicLnFugCoef {
 public:
-    using CubicStateDerivativeLnPhi::CubicStateDerivativeLnPhi;
-    void Bind() override;
-    // ln phi with the soft limit of the flash settings.
-    double* CalculateVector() override;
-    // The (T, V) entry of the ln f class converted to (T, P); no soft limit.
-    void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
-                                      double* dPOut, double* dTOut, double** compositionDerivativesOut,
-                                      double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
-                                      double* dZdPOut, double* pressureTermOut) override;
-
-private:
-    KYRPengRobinsonHVZFactor* zFactor_ = nullptr;
-    KYRPengRobinsonHVLnFug* lnFug_ = nullptr;
-    std::vector<double> lnf_, dlnfdT_, dlnfdV_, dZdn_, rows_;
-    std::vector<double*> rowPointers_;
+    KYRPengRobinsonHVLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+        : CubicLnFugCoef(package, name, kHuronVidalFamily)
+    {
+    }
 };
 
-class KYRPengRobinsonHVLnFug : public TOVProperty {
+// The shared cubic ln f whose (T, V) entry takes psi_i, d psi_i/dn_j and the
+// temperature terms of the Huron-Vidal a(T, x), g_E from the NRTL term. It
+// declares no (T, V) entry to the stability limits (as the family never
+// has), and an invalid volume (V <= b, a zero denominator, E/F <= 0) writes
+// the missing marker into every output asked for.
+class KYRPengRobinsonHVLnFug : public CubicLnFug {
 public:
-    using TOVProperty::TOVProperty;
-    ~KYRPengRobinsonHVLnFug() override;
+    KYRPengRobinsonHVLnFug(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
-    double* CalculateVector() override;
-    // At composition x, total volume V of the amounts x and temperature T.
-    // An invalid volume (V <= b, a zero denominator, E/F <= 0) writes the
-    // missing marker into every output asked for.
+    // At composition x, total volume V of the amounts x and temperature T;
+    // the package pressure is left as it was.
     void CalculateLnFugDerivatives(const double* composition, double molarVolume, double T, double* covolumeOut,
                                    int phaseTypeHint, int* phaseTypeOut, int configuration, double* zOut,
                                    double* dZdTOut, double* dZdVOut, double* dZdnOut, double* lnFugOut,
                                    double* dLnFugdTOut, double* dLnFugdVOut, double** dLnFugdnOut) override;
 
 private:
-    bool EnsureWorkspace(int n);
-
-    TOVProperty* lnPhi_ = nullptr;
-    KYRPengRobinsonHVZFactor* zFactor_ = nullptr;
-    TOVProperty* alpha_ = nullptr;
     KYRNRTLHV* nrtl_ = nullptr;
-    CubicEOSWorkspace* workspace_ = nullptr;
-    int workspaceCount_ = -1;
-    std::vector<double> a_, b_, h_, psi_, dadT_, dDaTdN_, gammaX_, dPsidN_, dN_;
+    std::vector<double> h_, gammaX_;
 };
 
 class KYRPengRobinsonHVThermal : public TOVProperty {

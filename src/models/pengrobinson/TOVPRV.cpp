@@ -6,6 +6,8 @@
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/LnFugFromLnFugCoef.h"
+#include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/PackageStateGuard.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
@@ -30,6 +32,12 @@ double VolumeLog(double V, double b)
 {
     const double r2 = std::sqrt(2.0);
     return SafeLog((V + (1.0 - r2) * b) / (V + (1.0 + r2) * b));
+}
+
+// (dP/dV)_T of the Peng-Robinson cubic.
+double PengRobinsondPdV(double a, double b, double V, double T)
+{
+    return tov::CubicdPdV(a, b, V, T, kPengRobinsonFamily.u, kPengRobinsonFamily.w);
 }
 
 }  // namespace
@@ -89,7 +97,7 @@ double TOVPRCp::CalculateScalar()
     const double da = a->CalculateScalarDT();
     const double d2a = a->CalculateScalarDT2();
     const double dPdT = kGasConstant / (s.V - s.b) - da / s.D;
-    const double dPdV = 2.0 * s.a * (s.V + s.b) / (s.D * s.D) - kGasConstant * s.T / ((s.V - s.b) * (s.V - s.b));
+    const double dPdV = PengRobinsondPdV(s.a, s.b, s.V, s.T);
     const double r8b = std::sqrt(8.0) * s.b;
     return scalarResult_ = s.T * (-d2a * VolumeLog(s.V, s.b) / r8b - dPdT * dPdT / dPdV) - kGasConstant;
 }
@@ -107,7 +115,7 @@ double TOVPRdPdVt::CalculateScalar()
     if (!Recalculate()) return scalarResult_;
     const State s = Read();
     if (!(s.V > s.b) || s.D == 0.0) return scalarResult_ = -12321.0;
-    return scalarResult_ = 2.0 * s.a * (s.V + s.b) / (s.D * s.D) - kGasConstant * s.T / ((s.V - s.b) * (s.V - s.b));
+    return scalarResult_ = PengRobinsondPdV(s.a, s.b, s.V, s.T);
 }
 
 double TOVPRIsothermalCompressibility::CalculateScalar()
@@ -200,11 +208,8 @@ double* TOVPRLnFug::CalculateVector()
     double* out = values_.get();
     if (lnPhi_ == nullptr || out == nullptr) return out;
     if (!RefreshStateStamps()) return out;
-    const double* lnphi = lnPhi_->CalculateVector();
-    const double* x = package_->GetComposition();
-    if (lnphi == nullptr || x == nullptr) return out;
-    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength()});
-    tov::LnFugacities(n, std::log(package_->GetPressure()), x, lnphi, out);
+    LnFugFromLnFugCoef(*package_, lnPhi_, out,
+                       std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength()}));
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "foundation/numerics/SafeMath.h"
+#include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
@@ -209,14 +210,12 @@ double TOVPRa::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnTemperature | kDependsOnComposition)) return scalarResult_;
-    const double* x = package_->GetComposition();
-    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
+    const int n = std::max(std::min(package_->GetCompoundCount(), package_->GetStateArrayLength()), 0);
     const double* s = BlockVector(alpha_);
     const double* S = BlockVector(partialSum_);
-    double a = 0.0;
-    for (int i = 0; x != nullptr && s != nullptr && S != nullptr && i < n; ++i)
-        a += x[i] * package_->CompoundDoubleValue(i, rows_[kSqrtAc]) * s[i] * S[i];
-    return scalarResult_ = a;
+    sqrtAc_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) sqrtAc_[i] = package_->CompoundDoubleValue(i, rows_[kSqrtAc]);
+    return scalarResult_ = tov::CubicAMixSum(n, package_->GetComposition(), sqrtAc_.data(), s, S);
 }
 
 double TOVPRa::CalculateScalarDT()
@@ -254,9 +253,9 @@ void TOVPRb::Bind()
 void TOVPRb::OnCompoundAdded(int k)
 {
     if (package_ == nullptr || bRow_ == kNotFound) return;
-    package_->SetCompoundDoubleValue(
-        k, bRow_,
-        omegaB_ * kGasConstant * package_->CompoundDoubleValue(k, tcRow_) / package_->CompoundDoubleValue(k, pcRow_));
+    // The shared constants routine, for b alone: the a block keeps its own rounding of R^2.
+    tov::StoreCubicConstants(*package_, k, 0.0, omegaB_, package_->CompoundDoubleValue(k, tcRow_),
+                             package_->CompoundDoubleValue(k, pcRow_), kNotFound, kNotFound, bRow_);
     bound_ = 1;
     Invalidate();
 }
@@ -265,11 +264,10 @@ double TOVPRb::CalculateScalar()
 {
     if (package_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStamps(kDependsOnComposition)) return scalarResult_;
-    const double* x = package_->GetComposition();
-    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
-    double b = 0.0;
-    for (int i = 0; x != nullptr && i < n; ++i) b += x[i] * package_->CompoundDoubleValue(i, bRow_);
-    return scalarResult_ = b;
+    const int n = std::max(std::min(package_->GetCompoundCount(), package_->GetStateArrayLength()), 0);
+    bi_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) bi_[i] = package_->CompoundDoubleValue(i, bRow_);
+    return scalarResult_ = tov::CubicBMixSum(n, package_->GetComposition(), bi_.data());
 }
 
 // --- sqrt(alpha) ------------------------------------------------------------------

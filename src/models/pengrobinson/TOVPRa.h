@@ -77,6 +77,7 @@ public:
 private:
     int tcRow_ = kNotFound, pcRow_ = kNotFound, bRow_ = kNotFound;
     double omegaB_ = -12321.0;
+    std::vector<double> bi_;
 };
 
 // sqrt(alpha) of the blocks: the shared cubic alpha with the heavy-compound

@@ -20,13 +20,6 @@ namespace {
 using WaterZ = TovWaterPengRobinsonZFactor;
 }  // namespace
 
-TovWaterPengRobinsonLnFugCoef::TovWaterPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : CubicStateDerivativeLnPhi(package, name)
-{
-}
-
-TovWaterPengRobinsonLnFugCoef::~TovWaterPengRobinsonLnFugCoef() { FreeCubicEOSWorkspace(workspace_); }
-
 void TovWaterPengRobinsonLnFugCoef::Bind()
 {
     if (bound_ != 0) return;
@@ -82,9 +75,8 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
 {
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
-    if (n <= 0 || !tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, tov::kPengRobinsonModelCode,
-                                             {&a_, &b_, &t_, &dadT_, &sqrtA_, &dATdN_},
-                                             {&dN_, &oneMinusK_, &dk_, &dRowdN_}))
+    if (n <= 0 || !EnsureWorkspace(n, tov::kPengRobinsonModelCode, {&a_, &b_, &t_, &dadT_, &sqrtA_, &dATdN_},
+                                   {&dN_, &oneMinusK_, &dk_, &dRowdN_}))
         return;
     const size_t work = static_cast<size_t>(n) * static_cast<size_t>(n + 2);
     if (work_.size() < work) work_.resize(work);

@@ -12,10 +12,9 @@
 
 class TovWaterPengRobinsonZFactor;
 
-class TovWaterPengRobinsonLnFugCoef : public CubicStateDerivativeLnPhi {
+class TovWaterPengRobinsonLnFugCoef : public CubicKernelLnPhi {
 public:
-    TovWaterPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name);
-    ~TovWaterPengRobinsonLnFugCoef() override;
+    using CubicKernelLnPhi::CubicKernelLnPhi;
 
     // Throws KYRException when the Z factor or the alpha is missing.
     void Bind() override;
@@ -29,8 +28,6 @@ private:
     TOVPropertyPackage* owner_ = nullptr;
     TovWaterPengRobinsonZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;
-    CubicEOSWorkspace* workspace_ = nullptr;
-    int workspaceCount_ = -1;
     std::vector<double> a_, b_, t_, dadT_, dN_, oneMinusK_, dk_;
     std::vector<double> sqrtA_, dATdN_, dRowdN_, work_;
 };

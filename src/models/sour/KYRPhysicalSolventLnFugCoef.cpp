@@ -14,12 +14,10 @@
 TOV_REGISTER_CLASS(KYRPhysicalSolventLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
 KYRPhysicalSolventLnFugCoef::KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : CubicStateDerivativeLnPhi(package, name)
+    : CubicKernelLnPhi(package, name)
 {
     usesContextPhase_ = 0;
 }
-
-KYRPhysicalSolventLnFugCoef::~KYRPhysicalSolventLnFugCoef() { FreeCubicEOSWorkspace(workspace_); }
 
 void KYRPhysicalSolventLnFugCoef::Bind()
 {
@@ -78,8 +76,8 @@ double* KYRPhysicalSolventLnFugCoef::CalculateVector()
 
 bool KYRPhysicalSolventLnFugCoef::EnsureWorkspace(int n)
 {
-    return tov::EnsureCubicWorkspace(workspace_, workspaceCount_, n, tov::kPengRobinsonModelCode,
-                                     {&a_, &b_, &s_, &dadT_, &sqrtAc_, &bi_}, {&dN_});
+    return CubicKernelLnPhi::EnsureWorkspace(n, tov::kPengRobinsonModelCode, {&a_, &b_, &s_, &dadT_, &sqrtAc_, &bi_},
+                                             {&dN_});
 }
 
 void KYRPhysicalSolventLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,

@@ -12,10 +12,9 @@
 
 class KYRPhysicalSolventZFactor;
 
-class KYRPhysicalSolventLnFugCoef : public CubicStateDerivativeLnPhi {
+class KYRPhysicalSolventLnFugCoef : public CubicKernelLnPhi {
 public:
     KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name);
-    ~KYRPhysicalSolventLnFugCoef() override;
 
     void Bind() override;
     double* CalculateVector() override;
@@ -42,8 +41,6 @@ private:
     TOVProperty* alpha_ = nullptr;
     int sqrtAcRow_ = kNotFound;
     int bRow_ = kNotFound;
-    CubicEOSWorkspace* workspace_ = nullptr;
-    int workspaceCount_ = -1;
     std::vector<double> a_, b_, s_, dadT_, dN_, sqrtAc_, bi_;
 };
 

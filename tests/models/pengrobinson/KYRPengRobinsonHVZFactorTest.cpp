@@ -194,6 +194,25 @@ TEST(KYRPengRobinsonHVLnFug, AVolumeBelowTheCovolumeWritesTheMissingMarker)
         for (double v : {lnf[i], dT[i], dV[i], dZdn[i]}) EXPECT_EQ(v, -12321.0) << i;
 }
 
+// The shared cubic ln f underneath must not surface: the (T, P) conversion
+// reads the package pressure after the entry, and the stability limits would
+// take the quadratic rule's criticality terms for this mixture.
+TEST(KYRPengRobinsonHVLnFug, TheVolumeEntryKeepsThePressureAndOffersNoQuadraticCriticality)
+{
+    AcetonitrileMixture m;
+    const std::vector<double> x = {0.2, 0.5, 0.3};
+    m.p.SetState(320.0, 2000.0, x, 1);
+    const double V = m.p.z->CalculateScalar() * kGasConstant * 320.0 / 2000.0;
+    std::vector<double> lnf(3), dT(3), dV(3), rows(9), p = {1.0, 0.0, 0.0}, r(3), rV(3), rT(3), t(3);
+    std::vector<double*> dN = {rows.data(), rows.data() + 3, rows.data() + 6};
+    m.p.lnFug->CalculateLnFugDerivatives(x.data(), V, 320.0, nullptr, 1, nullptr, 0, nullptr, nullptr, nullptr,
+                                         nullptr, lnf.data(), dT.data(), dV.data(), dN.data());
+    EXPECT_EQ(m.p.package.GetPressure(), 2000.0);
+    EXPECT_FALSE(m.p.lnFug->HasLnFugDerivatives());
+    CubicCriticalityOutput terms{r, rV, rT, t};
+    EXPECT_FALSE(m.p.lnFug->CriticalityTerms(x.data(), V, 320.0, p.data(), terms));
+}
+
 TEST(KYRPengRobinsonHVThermal, ResidualCpIsTheEnthalpyDifferenceQuotient)
 {
     AcetonitrileMixture m;

@@ -160,6 +160,7 @@ constinit const CubicFamilySpec kPengRobinsonFamily = [] {
     s.triangleSums = true;
     s.resultCache = true;
     s.lnPhiWithoutRoot = true;
+    s.cappedDPdV = true;
     return s;
 }();
 constinit const CubicFamilySpec kPhysicalSolventAlphaFamily = [] {
@@ -297,19 +298,20 @@ void CubicPairReader::OneMinusKAll(int n, double invT, double lnT, double T, boo
 
 double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
                                 const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
-                                double* d2a, double* dai, const double* pairWeights)
+                                double* d2a, double* dai, const double* pairWeights, bool triangle)
 {
     const CubicPairReader pairs(matrix, n);
+    const bool upper = triangle && pairWeights == nullptr && pairs.UpperTriangleOnly();
     double sum1 = 0.0, sum2 = 0.0;
     for (int i = 0; i < n; ++i) {
         const double ci = (pairWeights != nullptr ? 1.0 : x[i]) * sqrtAc[i];
         if (dai != nullptr) dai[i] = 2.0 * sqrtAc[i] * sqrtAc[i] * s[i] * s1[i];
         if (ci == 0.0) continue;
-        for (int j = 0; j < n; ++j) {
+        for (int j = upper ? i : 0; j < n; ++j) {
             double k, dk, d2k;
             pairs.Evaluate(i, j, invT, lnT, k, dk, d2a != nullptr ? &d2k : nullptr);
             const double w = pairWeights != nullptr ? pairWeights[static_cast<size_t>(i) * n + j] : x[j];
-            const double q = ci * w * sqrtAc[j];
+            const double q = ci * w * sqrtAc[j] * (upper && j != i ? 2.0 : 1.0);
             const double ss = s[i] * s[j];
             const double ds = s1[i] * s[j] + s[i] * s1[j];
             sum1 += q * ((1.0 - k) * ds - dk * ss);
@@ -374,6 +376,23 @@ double CubicdPdV(double a, double b, double V, double T, double u, double w)
 {
     const double D = V * V + u * b * V + w * b * b;
     return a * (2.0 * V + u * b) / (D * D) - kCubicR * T / ((V - b) * (V - b));
+}
+
+double CappedCubicdPdV(double a, double b, double V, double T, double u, double w)
+{
+    static const double kMaxDenominator = std::exp(75.0);
+    const double d = std::max(V - b, 1e-38);
+    const double D = std::min(V * V + u * b * V + w * b * b, kMaxDenominator);
+    return a * (2.0 * V + u * b) / (D * D) - kCubicR * T / (d * d);
+}
+
+bool PengRobinsonIsLiquidLike(double Z, double A, double B)
+{
+    // Omega_a / Omega_b and Zc / Omega_b of the Peng-Robinson equation.
+    constexpr double kCriticalRatioAB = 5.87736;
+    constexpr double kCriticalRatioZB = 3.951372;
+    if (!(B > 0.0)) return false;
+    return A / B >= kCriticalRatioAB && Z < kCriticalRatioZB * B;
 }
 
 }  // namespace tov

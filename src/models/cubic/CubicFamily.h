@@ -156,6 +156,10 @@ struct CubicFamilySpec {
     // without one reads as no finite value, as the family's hosts have
     // always been told, rather than as missing.
     bool lnPhiWithoutRoot = false;
+    // (dP/dV)_T of whatever root the Z factor gives, V - b raised to 1e-38
+    // and the attraction denominator capped at exp(75) so that neither term
+    // overflows, rather than no value at or below the covolume.
+    bool cappedDPdV = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
@@ -278,10 +282,13 @@ private:
 // amix = sum_ij x_i x_j sqrtac_i sqrtac_j s_i s_j (1 - k_ij(T)), with s, s1,
 // s2 = sqrt(alpha) and its T derivatives (s2 read only for d2a). dai, when
 // given, receives d(ac_i s_i^2)/dT.
-// pairWeights, when given (n x n), replaces x_i x_j in the sum.
+// pairWeights, when given (n x n), replaces x_i x_j in the sum. triangle
+// sums a matrix read over its upper triangle as that sweep does, each
+// off-diagonal pair once and doubled (a family's rounding).
 double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
                                 const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
-                                double* d2a, double* dai, const double* pairWeights = nullptr);
+                                double* d2a, double* dai, const double* pairWeights = nullptr,
+                                bool triangle = false);
 
 // Writes ac = omegaA R^2 Tc^2 / Pc, sqrt(ac) and b = omegaB R Tc / Pc of
 // compound c into the rows the package maps (a row of -12321 is skipped).
@@ -314,5 +321,11 @@ inline double CompositionPower(double x, double e)
 
 // (dP/dV)_T of the generic cubic at molar volume V with the per-kmol a and b.
 double CubicdPdV(double a, double b, double V, double T, double u, double w);
+// The same with V - b raised to 1e-38 and the denominator capped at exp(75).
+double CappedCubicdPdV(double a, double b, double V, double T, double u, double w);
+
+// Liquid-like root: A/B at or above the Peng-Robinson Omega_a/Omega_b and Z
+// below (Zc/Omega_b) B. False for a non-positive B.
+bool PengRobinsonIsLiquidLike(double Z, double A, double B);
 
 }  // namespace tov

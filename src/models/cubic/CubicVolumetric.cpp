@@ -2,23 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicThermal.h"
 #include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
-#include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 CubicVolume::CubicVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : TOVProperty(package, name), family_(family), zClass_(family.ClassName("ZFactor"))
+{
+}
+
+CubicVolume::CubicVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                         std::string zClass)
+    : TOVProperty(package, name), family_(family), zClass_(std::move(zClass))
 {
 }
 
 void CubicVolume::Bind()
 {
     if (bound_ != 0) return;
-    zIndex_ = package_ != nullptr ? package_->GetPropertyIndex(family_.ClassName("ZFactor")) : kNotFound;
+    zIndex_ = package_ != nullptr ? package_->GetPropertyIndex(zClass_) : kNotFound;
     if (package_ != nullptr && family_.translationRow != nullptr)
         translationRow_ = package_->FindCompoundDoublePropIndex(family_.translationRow);
     bound_ = 1;
@@ -45,16 +51,20 @@ double CubicVolume::CalculateScalar()
 }
 
 CubicZReader::CubicZReader(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : TOVProperty(package, name), family_(family), zClass_(family.ClassName("ZFactor"))
+{
+}
+
+CubicZReader::CubicZReader(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                           std::string zClass)
+    : TOVProperty(package, name), family_(family), zClass_(std::move(zClass))
 {
 }
 
 void CubicZReader::Bind()
 {
     if (bound_ != 0) return;
-    zFactor_ = package_ != nullptr
-                   ? dynamic_cast<CubicZFactor*>(package_->GetPropertyByName(family_.ClassName("ZFactor")))
-                   : nullptr;
+    zFactor_ = package_ != nullptr ? dynamic_cast<CubicZFactor*>(package_->GetPropertyByName(zClass_)) : nullptr;
     bound_ = 1;
 }
 
@@ -88,6 +98,10 @@ double CubicdPdVt::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const State s = Read();
+    if (family_.cappedDPdV) {
+        if (s.Z == -12321.0) return scalarResult_ = -12321.0;
+        return scalarResult_ = tov::CappedCubicdPdV(s.a, s.b, s.V, s.T, family_.u, family_.w);
+    }
     if (!s.valid) return scalarResult_ = -12321.0;
     return scalarResult_ = tov::CubicdPdV(s.a, s.b, s.V, s.T, family_.u, family_.w);
 }
@@ -105,7 +119,8 @@ void CubicdVdTp::Bind()
 {
     if (bound_ != 0) return;
     CubicZReader::Bind();
-    thermal_ = package_ != nullptr ? package_->GetPropertyByName(family_.ClassName("Thermal")) : nullptr;
+    const std::string thermal = thermalClass_.empty() ? family_.ClassName("Thermal") : thermalClass_;
+    thermal_ = package_ != nullptr ? package_->GetPropertyByName(thermal) : nullptr;
 }
 
 double CubicdVdTp::CalculateScalar()

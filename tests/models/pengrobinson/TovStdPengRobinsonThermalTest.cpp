@@ -189,7 +189,7 @@ TEST(PengRobinsonThermal, MixedPaneFlagsKeepDaDT)
     const double fd2 = (amix(T + hT) - 2 * amix(T) + amix(T - hT)) / (hT * hT);
     t.pr.SetState(T, 2000.0, x);
     double da = 0.0, d2a = 0.0;
-    t.thermal->ComputeMixtureADerivatives(t.pr.z, da, d2a);
+    ASSERT_TRUE(t.thermal->MixtureADerivatives(da, d2a));
     EXPECT_NEAR(da, fd, 1e-6 * std::fabs(fd));
     EXPECT_NEAR(d2a, fd2, 1e-3 * std::fabs(fd2));
     t.thermal->CalculateScalar();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/CubicEOSKernels.h"
+#include "foundation/SafeDivide.h"
 #include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -161,6 +162,7 @@ constinit const CubicFamilySpec kPengRobinsonFamily = [] {
     s.resultCache = true;
     s.lnPhiWithoutRoot = true;
     s.cappedDPdV = true;
+    s.ownDepartureRounding = true;
     return s;
 }();
 constinit const CubicFamilySpec kPhysicalSolventAlphaFamily = [] {
@@ -384,6 +386,13 @@ double CappedCubicdPdV(double a, double b, double V, double T, double u, double 
     const double d = std::max(V - b, 1e-38);
     const double D = std::min(V * V + u * b * V + w * b * b, kMaxDenominator);
     return a * (2.0 * V + u * b) / (D * D) - kCubicR * T / (d * d);
+}
+
+double PengRobinsonZDerivative(double Z, double A, double B, double dA, double dB)
+{
+    const double numerator = dA * (Z - B) + dB * (Z * Z - (6.0 * B + 2.0) * Z - A + 2.0 * B + 3.0 * B * B);
+    const double denominator = 3.0 * Z * Z - 2.0 * (1.0 - B) * Z + (A - 3.0 * B * B - 2.0 * B);
+    return -SafeDivide(numerator, denominator);
 }
 
 bool PengRobinsonIsLiquidLike(double Z, double A, double B)

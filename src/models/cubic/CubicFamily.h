@@ -160,6 +160,12 @@ struct CubicFamilySpec {
     // and the attraction denominator capped at exp(75) so that neither term
     // overflows, rather than no value at or below the covolume.
     bool cappedDPdV = false;
+    // H, S, Cp, Cv and dZ rounded as the family's hosts have always had them
+    // (its flashes and numeric slopes follow those bits): the log term's
+    // factor applied before the division by delta b, the curvature from the
+    // log in V, T applied to each term of Cp, and dZ from the cubic's
+    // coefficients written out in A and B. Constant co-volumes only.
+    bool ownDepartureRounding = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
@@ -323,6 +329,10 @@ inline double CompositionPower(double x, double e)
 double CubicdPdV(double a, double b, double V, double T, double u, double w);
 // The same with V - b raised to 1e-38 and the denominator capped at exp(75).
 double CappedCubicdPdV(double a, double b, double V, double T, double u, double w);
+
+// dZ of a Peng-Robinson root for changes dA, dB of A and B from the cubic's
+// coefficients written out; a vanishing dF/dZ is divided as SafeDivide does.
+double PengRobinsonZDerivative(double Z, double A, double B, double dA, double dB);
 
 // Liquid-like root: A/B at or above the Peng-Robinson Omega_a/Omega_b and Z
 // below (Zc/Omega_b) B. False for a non-positive B.

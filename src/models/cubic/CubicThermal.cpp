@@ -121,32 +121,49 @@ double CubicThermal::CalculateScalar()
     const CubicZWork& r = zFactor_->RootRecord();
     const double u = family_.u, w = family_.w;
     // ln((Z + eLow B)/(Z + eHigh B)), over delta b.
-    const double L = std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B)) / (r.delta * b);
+    const double Lz = std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B));
+    const double deltaB = r.delta * b;
+    const double L = Lz / deltaB;
     const double V = tov::kCubicR * T * Zv / P;
     const double D = V * V + u * b * V + w * b * b;
     const double RT = tov::kCubicR * T;
-    // With A^R = -RT ln(1 - b/V) + a L: dL/db and d2L/db2, and the part of
-    // dA^R/dT at constant V that b' brings.
-    const double Lb = -L / b - V / (b * D);
-    const double Lbb = 2.0 * L / (b * b) + 2.0 * V / (b * b * D) + V * (u * V + 2.0 * w * b) / (b * D * D);
-    const double K = db * (RT / (V - b) + a * Lb);
-    const double HR = RT * (Zv - 1.0) + (a - T * da) * L - T * K;
-    const double SR = tov::kCubicR * std::log(Zv - B) - da * L - K;
-    const double dPdT = tov::kCubicR / (V - b) - da / D +
-                        db * (RT / ((V - b) * (V - b)) + a * (u * V + 2.0 * w * b) / (D * D));
     const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
-    const double Y = -d2a * L -
-                     db * (2.0 * tov::kCubicR / (V - b) + RT * db / ((V - b) * (V - b)) + 2.0 * da * Lb + a * Lbb * db) -
-                     d2b * (RT / (V - b) + a * Lb);
-    double values[kNamedResultCount] = {HR, SR, T * (Y - dPdT * dPdT / dPdV) - tov::kCubicR, T * Y - tov::kCubicR,
-                                        daRaw};
+    const bool ownRounding = family_.ownDepartureRounding && db == 0.0 && d2b == 0.0;
+    // The same log from V, for the family's own rounding.
+    const double Lv = ownRounding ? std::log((V + family_.EpsilonLow() * b) / (V + family_.EpsilonHigh() * b)) : 0.0;
+    double values[kNamedResultCount];
+    if (ownRounding) {
+        const double dPdT = tov::kCubicR / (V - b) - da / D;
+        const double Y = -d2a * Lv / deltaB;
+        values[kEnthalpy] = RT * (Zv - 1.0) + (a - T * da) * Lz / deltaB;
+        values[kEntropy] = tov::kCubicR * std::log(Zv - B) - da * Lz / deltaB;
+        values[kCp] = T * Y - T * dPdT * dPdT / dPdV - tov::kCubicR;
+        values[kCv] = T * Y - tov::kCubicR;
+    } else {
+        // With A^R = -RT ln(1 - b/V) + a L: dL/db and d2L/db2, and the part
+        // of dA^R/dT at constant V that b' brings.
+        const double Lb = -L / b - V / (b * D);
+        const double Lbb = 2.0 * L / (b * b) + 2.0 * V / (b * b * D) + V * (u * V + 2.0 * w * b) / (b * D * D);
+        const double K = db * (RT / (V - b) + a * Lb);
+        const double dPdT = tov::kCubicR / (V - b) - da / D +
+                            db * (RT / ((V - b) * (V - b)) + a * (u * V + 2.0 * w * b) / (D * D));
+        const double Y = -d2a * L -
+                         db * (2.0 * tov::kCubicR / (V - b) + RT * db / ((V - b) * (V - b)) + 2.0 * da * Lb +
+                               a * Lbb * db) -
+                         d2b * (RT / (V - b) + a * Lb);
+        values[kEnthalpy] = RT * (Zv - 1.0) + (a - T * da) * L - T * K;
+        values[kEntropy] = tov::kCubicR * std::log(Zv - B) - da * L - K;
+        values[kCp] = T * (Y - dPdT * dPdT / dPdV) - tov::kCubicR;
+        values[kCv] = T * Y - tov::kCubicR;
+    }
+    values[kDaDT] = daRaw;
     double daEosRaw = daRaw;
     if (derivativeAlpha_ != nullptr && !MixtureSlopes(alpha_, daEosRaw, nullptr)) return fail();
     const double daEos = daEosRaw / (E * E);
     if (derivativeAlpha_ != nullptr && daEos != da) {
         // U = H - PV of the derivative alpha's slopes, with Z, and so V(T) at
         // fixed P, from the a whose slope is daEos.
-        const double cvR = (daEos - da - T * d2a) * L;
+        const double cvR = ownRounding ? (daEos - da - T * d2a) * Lv / deltaB : (daEos - da - T * d2a) * L;
         const double dVdT = -(tov::kCubicR / (V - b) - daEos / D) / dPdV;
         values[kCp] = cvR + ((a - T * da) / D + P) * dVdT - tov::kCubicR;
         values[kCv] = cvR - tov::kCubicR;

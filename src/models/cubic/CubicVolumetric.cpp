@@ -87,6 +87,7 @@ CubicZReader::State CubicZReader::Read()
 
 double CubicZReader::ZDerivative(const State& s, double dA, double dB) const
 {
+    if (family_.ownDepartureRounding) return tov::PengRobinsonZDerivative(s.Z, s.A, s.B, dA, dB);
     const double u = family_.u, w = family_.w;
     const double c2 = u * s.B - s.B - 1.0;
     const double c1 = s.A + w * s.B * s.B - u * s.B - u * s.B * s.B;
@@ -136,7 +137,13 @@ double CubicdVdTp::CalculateScalar()
     const double dA = (da - 2.0 * s.a / s.T) * s.P / (RT * RT);
     const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
     const double db = zFactor_->CoVolumeSlope(n) / E;
-    const double dZ = ZDerivative(s, dA, db * s.P / RT - s.B / s.T);
+    // The family's own rounding takes A and B of the per-kmol a and b.
+    State z = s;
+    if (family_.ownDepartureRounding) {
+        z.A = s.a * s.P / (RT * RT);
+        z.B = s.b * s.P / RT;
+    }
+    const double dZ = ZDerivative(z, dA, db * s.P / RT - z.B / s.T);
     return scalarResult_ = (tov::kCubicR / s.P) * (s.Z + s.T * dZ) / s.V;
 }
 

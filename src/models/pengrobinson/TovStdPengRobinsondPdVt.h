@@ -18,10 +18,6 @@ inline double PengRobinsondPdV(double a, double b, double V, double T)
     return CappedCubicdPdV(a, b, V, T, kPengRobinsonFamily.u, kPengRobinsonFamily.w);
 }
 
-// dZ/dX of the Peng-Robinson cubic for changes dA, dB of A and B
-// (implicit differentiation); a vanishing dF/dZ is divided as SafeDivide does.
-double PengRobinsonZDerivative(double Z, double A, double B, double dA, double dB);
-
 }  // namespace tov
 
 class TovStdPengRobinsondPdVt : public CubicdPdVt {

@@ -148,9 +148,12 @@ struct CubicFamilySpec {
     // With every pane symmetric, s_i = sum_j (1 - k_ij) x_j sqrt(ac_j alpha_j)
     // summed as the sweep of the upper triangle does (the earlier rows'
     // column terms, its own row, the diagonal last): the family's rounding.
+    // The attraction slopes of the departure functions are then summed over
+    // the upper triangle too, each off-diagonal pair once and doubled.
     bool triangleSums = false;
     // The Z factor keeps its results of a state in the package's evaluation
-    // hint under ids 0 and 1, so at most one such class per package.
+    // hint under ids 0 and 1 (the thermal evaluator its own under id 2), so
+    // at most one such family per package.
     bool resultCache = false;
     // ln phi of the quadratic rule evaluated whatever the root: a phase type
     // without one reads as no finite value, as the family's hosts have
@@ -198,8 +201,8 @@ extern const CubicMRule kSrkMRule;
 // The Peng-Robinson slope, with its own cubic from an acentric factor of 0.5.
 extern const CubicMRule kPengRobinsonMRule;
 extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
-// Peng-Robinson shares the Z factor, fugacity wrappers, readers and alpha of
-// models/cubic; its ln phi and departure classes are its own.
+// Peng-Robinson shares the Z factor, ln phi, departure, volume and fugacity
+// classes, readers and alpha of models/cubic.
 extern const CubicFamilySpec kPengRobinsonFamily;
 // The alphas of the water and physical-solvent Peng-Robinson families and of
 // the granular Peng-Robinson blocks.

@@ -58,6 +58,25 @@ bool CubicThermal::MixtureSlopes(TOVProperty* alpha, double& da, double* d2a)
     return true;
 }
 
+double CubicThermal::OwnRoundingDepartures(const CubicFamilySpec& family, double Z, double a, double b, double B,
+                                           double T, double P, double da, double d2a, double out[4])
+{
+    const double u = family.u, w = family.w;
+    const double deltaB = family.Delta() * b;
+    const double Lz = std::log((2.0 * Z + (u - family.Delta()) * B) / (2.0 * Z + (u + family.Delta()) * B));
+    const double V = tov::kCubicR * T * Z / P;
+    const double Lv = std::log((V + family.EpsilonLow() * b) / (V + family.EpsilonHigh() * b));
+    const double Y = -d2a * Lv / deltaB;
+    const double D = V * V + u * b * V + w * b * b;
+    const double dPdT = tov::kCubicR / (V - b) - da / D;
+    const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
+    out[kEnthalpy] = tov::kCubicR * T * (Z - 1.0) + (a - T * da) * Lz / deltaB;
+    out[kEntropy] = tov::kCubicR * std::log(Z - B) - da * Lz / deltaB;
+    out[kCp] = T * Y - T * dPdT * dPdT / dPdV - tov::kCubicR;
+    out[kCv] = T * Y - tov::kCubicR;
+    return Lv;
+}
+
 bool CubicThermal::MixtureADerivatives(double& da, double& d2a)
 {
     da = 0.0;
@@ -118,28 +137,20 @@ double CubicThermal::CalculateScalar()
     const double db = zFactor_->CoVolumeSlope(nb, &d2b) / E;
     d2b /= E;
 
-    const CubicZWork& r = zFactor_->RootRecord();
+    double values[kNamedResultCount];
+    const bool ownRounding = family_.ownDepartureRounding && db == 0.0 && d2b == 0.0;
     const double u = family_.u, w = family_.w;
-    // ln((Z + eLow B)/(Z + eHigh B)), over delta b.
-    const double Lz = std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B));
-    const double deltaB = r.delta * b;
-    const double L = Lz / deltaB;
     const double V = tov::kCubicR * T * Zv / P;
     const double D = V * V + u * b * V + w * b * b;
-    const double RT = tov::kCubicR * T;
     const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
-    const bool ownRounding = family_.ownDepartureRounding && db == 0.0 && d2b == 0.0;
-    // The same log from V, for the family's own rounding.
-    const double Lv = ownRounding ? std::log((V + family_.EpsilonLow() * b) / (V + family_.EpsilonHigh() * b)) : 0.0;
-    double values[kNamedResultCount];
+    double L = 0.0, Lv = 0.0;
     if (ownRounding) {
-        const double dPdT = tov::kCubicR / (V - b) - da / D;
-        const double Y = -d2a * Lv / deltaB;
-        values[kEnthalpy] = RT * (Zv - 1.0) + (a - T * da) * Lz / deltaB;
-        values[kEntropy] = tov::kCubicR * std::log(Zv - B) - da * Lz / deltaB;
-        values[kCp] = T * Y - T * dPdT * dPdT / dPdV - tov::kCubicR;
-        values[kCv] = T * Y - tov::kCubicR;
+        Lv = OwnRoundingDepartures(family_, Zv, a, b, B, T, P, da, d2a, values);
     } else {
+        const CubicZWork& r = zFactor_->RootRecord();
+        // ln((Z + eLow B)/(Z + eHigh B)), over delta b.
+        L = std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B)) / (r.delta * b);
+        const double RT = tov::kCubicR * T;
         // With A^R = -RT ln(1 - b/V) + a L: dL/db and d2L/db2, and the part
         // of dA^R/dT at constant V that b' brings.
         const double Lb = -L / b - V / (b * D);
@@ -163,7 +174,8 @@ double CubicThermal::CalculateScalar()
     if (derivativeAlpha_ != nullptr && daEos != da) {
         // U = H - PV of the derivative alpha's slopes, with Z, and so V(T) at
         // fixed P, from the a whose slope is daEos.
-        const double cvR = ownRounding ? (daEos - da - T * d2a) * Lv / deltaB : (daEos - da - T * d2a) * L;
+        const double cvR = ownRounding ? (daEos - da - T * d2a) * Lv / (family_.Delta() * b)
+                                       : (daEos - da - T * d2a) * L;
         const double dVdT = -(tov::kCubicR / (V - b) - daEos / D) / dPdV;
         values[kCp] = cvR + ((a - T * da) / D + P) * dVdT - tov::kCubicR;
         values[kCv] = cvR - tov::kCubicR;

@@ -26,6 +26,13 @@ public:
     // root, Z <= B); always returns -12321.
     double CalculateScalar() override;
 
+    // H, S, Cp and Cv - Cp_ig per kmol of a phase of constant co-volumes
+    // from Z, a, b, B* and the slopes of a, rounded as a family with
+    // ownDepartureRounding has them; returns the curvature's log term
+    // ln((V + eLow b)/(V + eHigh b)).
+    static double OwnRoundingDepartures(const CubicFamilySpec& family, double Z, double a, double b, double B,
+                                        double T, double P, double da, double d2a, double out[4]);
+
     // d amix/dT and d2 amix/dT2 of the composition as stored, of the a(T)
     // whose slopes H and S take; false (both 0) without a bound Z factor.
     bool MixtureADerivatives(double& da, double& d2a);

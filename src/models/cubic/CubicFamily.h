@@ -260,6 +260,13 @@ public:
         if (block_ == nullptr) return 0.0;
         return Cell(0, i, j) + Cell(1, i, j) * invT + Cell(2, i, j) * lnT;
     }
+    // Row i of pane 0, 1 or 2 as stored (unset cells -12321), null for a
+    // pane the matrix lacks.
+    const double* PaneRow(int pane, int i) const
+    {
+        if (block_ == nullptr || pane >= panes_) return nullptr;
+        return block_ + static_cast<std::size_t>(pane) * blockStride_ + static_cast<std::size_t>(i) * rowStride_;
+    }
     // Evaluate of every ordered pair of the first n compounds into row-major
     // n x n arrays, with the pane look-ups done once.
     void EvaluateAll(int n, double invT, double lnT, double* k, double* dk) const;

@@ -62,10 +62,12 @@ double CubicThermal::OwnRoundingDepartures(const CubicFamilySpec& family, double
                                            double T, double P, double da, double d2a, double out[4])
 {
     const double u = family.u, w = family.w;
-    const double deltaB = family.Delta() * b;
-    const double Lz = std::log((2.0 * Z + (u - family.Delta()) * B) / (2.0 * Z + (u + family.Delta()) * B));
+    const double delta = family.Delta();
+    const double deltaB = delta * b;
+    const double Lz = std::log((2.0 * Z + (u - delta) * B) / (2.0 * Z + (u + delta) * B));
     const double V = tov::kCubicR * T * Z / P;
-    const double Lv = std::log((V + family.EpsilonLow() * b) / (V + family.EpsilonHigh() * b));
+    // eLow and eHigh as EpsilonLow and EpsilonHigh give them.
+    const double Lv = std::log((V + 0.5 * (u - delta) * b) / (V + 0.5 * (u + delta) * b));
     const double Y = -d2a * Lv / deltaB;
     const double D = V * V + u * b * V + w * b * b;
     const double dPdT = tov::kCubicR / (V - b) - da / D;

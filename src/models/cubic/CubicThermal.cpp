@@ -144,7 +144,6 @@ double CubicThermal::CalculateScalar()
     const double u = family_.u, w = family_.w;
     const double V = tov::kCubicR * T * Zv / P;
     const double D = V * V + u * b * V + w * b * b;
-    const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
     double L = 0.0, Lv = 0.0;
     if (ownRounding) {
         Lv = OwnRoundingDepartures(family_, Zv, a, b, B, T, P, da, d2a, values);
@@ -160,6 +159,7 @@ double CubicThermal::CalculateScalar()
         const double K = db * (RT / (V - b) + a * Lb);
         const double dPdT = tov::kCubicR / (V - b) - da / D +
                             db * (RT / ((V - b) * (V - b)) + a * (u * V + 2.0 * w * b) / (D * D));
+        const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
         const double Y = -d2a * L -
                          db * (2.0 * tov::kCubicR / (V - b) + RT * db / ((V - b) * (V - b)) + 2.0 * da * Lb +
                                a * Lbb * db) -
@@ -178,7 +178,7 @@ double CubicThermal::CalculateScalar()
         // fixed P, from the a whose slope is daEos.
         const double cvR = ownRounding ? (daEos - da - T * d2a) * Lv / (family_.Delta() * b)
                                        : (daEos - da - T * d2a) * L;
-        const double dVdT = -(tov::kCubicR / (V - b) - daEos / D) / dPdV;
+        const double dVdT = -(tov::kCubicR / (V - b) - daEos / D) / tov::CubicdPdV(a, b, V, T, u, w);
         values[kCp] = cvR + ((a - T * da) / D + P) * dVdT - tov::kCubicR;
         values[kCv] = cvR - tov::kCubicR;
     }

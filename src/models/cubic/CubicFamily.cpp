@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/CubicEOSKernels.h"
+#include "foundation/SafeDivide.h"
 #include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/EstimatePengRobinsonKij.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -160,6 +161,8 @@ constinit const CubicFamilySpec kPengRobinsonFamily = [] {
     s.triangleSums = true;
     s.resultCache = true;
     s.lnPhiWithoutRoot = true;
+    s.cappedDPdV = true;
+    s.ownDepartureRounding = true;
     return s;
 }();
 constinit const CubicFamilySpec kPhysicalSolventAlphaFamily = [] {
@@ -298,10 +301,40 @@ void CubicPairReader::OneMinusKAll(int n, double invT, double lnT, double T, boo
 
 double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
                                 const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
-                                double* d2a, double* dai, const double* pairWeights)
+                                double* d2a, double* dai, const double* pairWeights, bool triangle)
 {
     const CubicPairReader pairs(matrix, n);
+    const bool upper = triangle && pairWeights == nullptr && pairs.UpperTriangleOnly();
     double sum1 = 0.0, sum2 = 0.0;
+    if (upper) {
+        // The pane rows read directly, cells as stored (the family's pair
+        // estimates leave none unset): this sweep runs at every new state.
+        const auto cell = [](const double* row, int j) { return row[j]; };
+        for (int i = 0; i < n; ++i) {
+            const double ci = x[i] * sqrtAc[i];
+            if (dai != nullptr) dai[i] = 2.0 * sqrtAc[i] * sqrtAc[i] * s[i] * s1[i];
+            if (ci == 0.0) continue;
+            const double* r0 = pairs.PaneRow(0, i);
+            const double* r1 = pairs.PaneRow(1, i);
+            const double* r2 = pairs.PaneRow(2, i);
+            for (int j = i; j < n; ++j) {
+                const double k1 = cell(r1, j), k2 = cell(r2, j);
+                const double k = cell(r0, j) + k1 * invT + k2 * lnT;
+                const double dk = k2 * invT - k1 * invT * invT;
+                const double q = ci * x[j] * sqrtAc[j] * (j != i ? 2.0 : 1.0);
+                const double ss = s[i] * s[j];
+                const double ds = s1[i] * s[j] + s[i] * s1[j];
+                sum1 += q * ((1.0 - k) * ds - dk * ss);
+                if (d2a != nullptr) {
+                    const double d2k = 2.0 * k1 * invT * invT * invT - k2 * invT * invT;
+                    const double d2s = s2[i] * s[j] + 2.0 * s1[i] * s1[j] + s[i] * s2[j];
+                    sum2 += q * ((1.0 - k) * d2s - 2.0 * dk * ds - d2k * ss);
+                }
+            }
+        }
+        if (d2a != nullptr) *d2a = sum2;
+        return sum1;
+    }
     for (int i = 0; i < n; ++i) {
         const double ci = (pairWeights != nullptr ? 1.0 : x[i]) * sqrtAc[i];
         if (dai != nullptr) dai[i] = 2.0 * sqrtAc[i] * sqrtAc[i] * s[i] * s1[i];
@@ -375,6 +408,30 @@ double CubicdPdV(double a, double b, double V, double T, double u, double w)
 {
     const double D = V * V + u * b * V + w * b * b;
     return a * (2.0 * V + u * b) / (D * D) - kCubicR * T / ((V - b) * (V - b));
+}
+
+double CappedCubicdPdV(double a, double b, double V, double T, double u, double w)
+{
+    static const double kMaxDenominator = std::exp(75.0);
+    const double d = std::max(V - b, 1e-38);
+    const double D = std::min(V * V + u * b * V + w * b * b, kMaxDenominator);
+    return a * (2.0 * V + u * b) / (D * D) - kCubicR * T / (d * d);
+}
+
+double PengRobinsonZDerivative(double Z, double A, double B, double dA, double dB)
+{
+    const double numerator = dA * (Z - B) + dB * (Z * Z - (6.0 * B + 2.0) * Z - A + 2.0 * B + 3.0 * B * B);
+    const double denominator = 3.0 * Z * Z - 2.0 * (1.0 - B) * Z + (A - 3.0 * B * B - 2.0 * B);
+    return -SafeDivide(numerator, denominator);
+}
+
+bool PengRobinsonIsLiquidLike(double Z, double A, double B)
+{
+    // Omega_a / Omega_b and Zc / Omega_b of the Peng-Robinson equation.
+    constexpr double kCriticalRatioAB = 5.87736;
+    constexpr double kCriticalRatioZB = 3.951372;
+    if (!(B > 0.0)) return false;
+    return A / B >= kCriticalRatioAB && Z < kCriticalRatioZB * B;
 }
 
 }  // namespace tov

@@ -148,9 +148,12 @@ struct CubicFamilySpec {
     // With every pane symmetric, s_i = sum_j (1 - k_ij) x_j sqrt(ac_j alpha_j)
     // summed as the sweep of the upper triangle does (the earlier rows'
     // column terms, its own row, the diagonal last): the family's rounding.
+    // The attraction slopes of the departure functions are then summed over
+    // the upper triangle too, each off-diagonal pair once and doubled.
     bool triangleSums = false;
     // The Z factor keeps its results of a state in the package's evaluation
-    // hint under ids 0 and 1, so at most one such class per package.
+    // hint under ids 0 and 1 (the thermal evaluator its own under id 2), so
+    // at most one such family per package.
     bool resultCache = false;
     // ln phi of the quadratic rule evaluated whatever the root: a phase type
     // without one reads as no finite value, as the family's hosts have
@@ -160,6 +163,16 @@ struct CubicFamilySpec {
     // (CubicLnPhiMemory); off, each new state is evaluated afresh, which is
     // cheaper where the flash rarely asks for a state twice.
     bool lnPhiMemory = true;
+    // (dP/dV)_T of whatever root the Z factor gives, V - b raised to 1e-38
+    // and the attraction denominator capped at exp(75) so that neither term
+    // overflows, rather than no value at or below the covolume.
+    bool cappedDPdV = false;
+    // H, S, Cp, Cv and dZ rounded as the family's hosts have always had them
+    // (its flashes and numeric slopes follow those bits): the log term's
+    // factor applied before the division by delta b, the curvature from the
+    // log in V, T applied to each term of Cp, and dZ from the cubic's
+    // coefficients written out in A and B. Constant co-volumes only.
+    bool ownDepartureRounding = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
@@ -192,8 +205,8 @@ extern const CubicMRule kSrkMRule;
 // The Peng-Robinson slope, with its own cubic from an acentric factor of 0.5.
 extern const CubicMRule kPengRobinsonMRule;
 extern const CubicSpecialAlphaTable kSrkSpecialAlphas;
-// Peng-Robinson shares the Z factor, fugacity wrappers, readers and alpha of
-// models/cubic; its ln phi and departure classes are its own.
+// Peng-Robinson shares the Z factor, ln phi, departure, volume and fugacity
+// classes, readers and alpha of models/cubic.
 extern const CubicFamilySpec kPengRobinsonFamily;
 // The alphas of the water and physical-solvent Peng-Robinson families and of
 // the granular Peng-Robinson blocks.
@@ -251,6 +264,13 @@ public:
         if (block_ == nullptr) return 0.0;
         return Cell(0, i, j) + Cell(1, i, j) * invT + Cell(2, i, j) * lnT;
     }
+    // Row i of pane 0, 1 or 2 as stored (unset cells -12321), null for a
+    // pane the matrix lacks.
+    const double* PaneRow(int pane, int i) const
+    {
+        if (block_ == nullptr || pane >= panes_) return nullptr;
+        return block_ + static_cast<std::size_t>(pane) * blockStride_ + static_cast<std::size_t>(i) * rowStride_;
+    }
     // Evaluate of every ordered pair of the first n compounds into row-major
     // n x n arrays, with the pane look-ups done once.
     void EvaluateAll(int n, double invT, double lnT, double* k, double* dk) const;
@@ -282,10 +302,13 @@ private:
 // amix = sum_ij x_i x_j sqrtac_i sqrtac_j s_i s_j (1 - k_ij(T)), with s, s1,
 // s2 = sqrt(alpha) and its T derivatives (s2 read only for d2a). dai, when
 // given, receives d(ac_i s_i^2)/dT.
-// pairWeights, when given (n x n), replaces x_i x_j in the sum.
+// pairWeights, when given (n x n), replaces x_i x_j in the sum. triangle
+// sums a matrix read over its upper triangle as that sweep does, each
+// off-diagonal pair once and doubled (a family's rounding).
 double CubicMixtureADerivatives(int n, const double* x, const double* sqrtAc, const double* s, const double* s1,
                                 const double* s2, const TOVInteractionMatrix* matrix, double invT, double lnT,
-                                double* d2a, double* dai, const double* pairWeights = nullptr);
+                                double* d2a, double* dai, const double* pairWeights = nullptr,
+                                bool triangle = false);
 
 // Writes ac = omegaA R^2 Tc^2 / Pc, sqrt(ac) and b = omegaB R Tc / Pc of
 // compound c into the rows the package maps (a row of -12321 is skipped).
@@ -318,5 +341,15 @@ inline double CompositionPower(double x, double e)
 
 // (dP/dV)_T of the generic cubic at molar volume V with the per-kmol a and b.
 double CubicdPdV(double a, double b, double V, double T, double u, double w);
+// The same with V - b raised to 1e-38 and the denominator capped at exp(75).
+double CappedCubicdPdV(double a, double b, double V, double T, double u, double w);
+
+// dZ of a Peng-Robinson root for changes dA, dB of A and B from the cubic's
+// coefficients written out; a vanishing dF/dZ is divided as SafeDivide does.
+double PengRobinsonZDerivative(double Z, double A, double B, double dA, double dB);
+
+// Liquid-like root: A/B at or above the Peng-Robinson Omega_a/Omega_b and Z
+// below (Zc/Omega_b) B. False for a non-positive B.
+bool PengRobinsonIsLiquidLike(double Z, double A, double B);
 
 }  // namespace tov

@@ -1,18 +1,45 @@
 #include "models/cubic/CubicFamilyVolumes.h"
 
+#include <utility>
+
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(TovStdSRKAPIVolume, TOVProperty, TOVPropertyPackage, 0, 0);
 
-TovStdSRKAPIVolume::TovStdSRKAPIVolume(TOVPropertyPackage* package, const std::string& name)
-    : TovStdPengRobinsonAPIVolume(package, name, "TovAPISRKVolume")
+CubicRackettLiquidVolume::CubicRackettLiquidVolume(TOVPropertyPackage* package, const std::string& name,
+                                                   const char* cubicVolume)
+    : TOVProperty(package, name), cubicVolume_(cubicVolume)
 {
+}
+
+void CubicRackettLiquidVolume::Bind()
+{
+    if (bound_ != 0) return;
+    if (package_ != nullptr) {
+        volumeIndex_ = package_->GetPropertyIndex(cubicVolume_);
+        rackettIndex_ = package_->GetPropertyIndex("TovRackettVolume");
+    }
+    bound_ = 1;
+}
+
+double CubicRackettLiquidVolume::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_ = -12321.0;
+    if (!RefreshStateStamps()) return scalarResult_;
+    const int index = package_->GetPhaseType() == kLiquidPhaseType ? rackettIndex_ : volumeIndex_;
+    TOVProperty* source = package_->GetPropertyAt(index);
+    return scalarResult_ = source != nullptr ? source->CalculateScalar() : -12321.0;
 }
 
 CubicStableDensity::CubicStableDensity(TOVPropertyPackage* package, const std::string& name,
                                        const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : TOVProperty(package, name), zClass_(family.ClassName("ZFactor"))
+{
+}
+
+CubicStableDensity::CubicStableDensity(TOVPropertyPackage* package, const std::string& name, std::string zClass)
+    : TOVProperty(package, name), zClass_(std::move(zClass))
 {
 }
 
@@ -20,7 +47,7 @@ void CubicStableDensity::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) {
-        zFactor_ = package_->GetPropertyByName(family_.ClassName("ZFactor"));
+        zFactor_ = package_->GetPropertyByName(zClass_);
         molWeight_ = package_->GetPropertyByName("TovStdMolWeight");
     }
     bound_ = 1;

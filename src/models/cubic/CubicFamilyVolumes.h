@@ -4,13 +4,31 @@
 #include <string>
 
 #include "models/cubic/CubicFamily.h"
-#include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 #include "properties/framework/TOVProperty.h"
 
-// A liquid phase takes the Rackett volume, any other the refinery SRK volume.
-class TovStdSRKAPIVolume : public TovStdPengRobinsonAPIVolume {
+// Liquids take the Rackett volume, other phases the named cubic volume;
+// -12321 when the property the phase needs is missing.
+class CubicRackettLiquidVolume : public TOVProperty {
 public:
-    TovStdSRKAPIVolume(TOVPropertyPackage* package, const std::string& name);
+    static constexpr int kLiquidPhaseType = 1;
+
+    CubicRackettLiquidVolume(TOVPropertyPackage* package, const std::string& name, const char* cubicVolume);
+    void Bind() override;
+    double CalculateScalar() override;
+
+private:
+    const char* cubicVolume_;
+    int volumeIndex_ = kNotFound;
+    int rackettIndex_ = kNotFound;
+};
+
+// A liquid phase takes the Rackett volume, any other the refinery SRK volume.
+class TovStdSRKAPIVolume : public CubicRackettLiquidVolume {
+public:
+    TovStdSRKAPIVolume(TOVPropertyPackage* package, const std::string& name)
+        : CubicRackettLiquidVolume(package, name, "TovAPISRKVolume")
+    {
+    }
 };
 
 // Mass density P MW / (Z R T) of the root of lower Gibbs energy (phase type
@@ -24,8 +42,12 @@ public:
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    // On the Z factor of the named class.
+    CubicStableDensity(TOVPropertyPackage* package, const std::string& name, std::string zClass);
+
 private:
-    const CubicFamilySpec& family_;
+    std::string zClass_;
     TOVProperty* zFactor_ = nullptr;
     TOVProperty* molWeight_ = nullptr;
 };

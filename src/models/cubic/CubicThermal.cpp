@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "models/CubicResultNames.h"
 #include "models/cubic/CubicZFactor.h"
+#include "properties/framework/PropertyResultCache.h"
 
 // The shared result names are indexed by this class's result enum.
 static_assert(CubicThermal::kNamedResultCount == kCubicThermalResultCount);
 
 CubicThermal::CubicThermal(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
     : TOVProperty(package, name), family_(family)
+{
+}
+
+CubicThermal::CubicThermal(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                           std::string derivativeAlpha)
+    : TOVProperty(package, name), family_(family), derivativeAlphaClass_(std::move(derivativeAlpha))
 {
 }
 
@@ -21,23 +29,96 @@ void CubicThermal::Bind()
     if (owner_ != nullptr) {
         zFactor_ = dynamic_cast<CubicZFactor*>(owner_->GetPropertyByName(family_.ClassName("ZFactor")));
         alpha_ = owner_->GetPropertyByName(family_.ClassName(family_.alphaSuffix));
+        if (!derivativeAlphaClass_.empty()) derivativeAlpha_ = owner_->GetPropertyByName(derivativeAlphaClass_);
     }
     for (int k = 0; k < kNamedResultCount; ++k)
         if (FindExtraResult(kCubicThermalResultNames[k]) == kNotFound) AddExtraResult(kCubicThermalResultNames[k]);
     bound_ = 1;
 }
 
+bool CubicThermal::MixtureSlopes(TOVProperty* alpha, double& da, double* d2a)
+{
+    if (family_.predictiveMixing) {
+        // The UNIFAC-mixed a has no closed-form slope: central differences.
+        da = alpha->CalculateScalarDT();
+        if (d2a != nullptr) *d2a = alpha->CalculateScalarDT2();
+        return true;
+    }
+    const double* x = owner_->GetComposition();
+    const int n =
+        std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(), alpha->GetCompoundArrayLength()});
+    const double* s = alpha->CalculateVector();
+    const double* s1 = alpha->CalculateVectorDT();
+    const auto* s2 = static_cast<const double*>(alpha->GetExtraResultData(0));
+    const double* c = zFactor_->ConstantRow(CubicZFactor::kSqrtAcRow, n);
+    if (x == nullptr || s == nullptr || s1 == nullptr || s2 == nullptr || c == nullptr || n <= 0) return false;
+    da = tov::CubicMixtureADerivatives(n, x, c, s, s1, s2, zFactor_->GetMatrix(), owner_->GetInverseTemperature(),
+                                       owner_->GetLnTemperature(), d2a, nullptr, zFactor_->PairWeights(),
+                                       family_.triangleSums);
+    return true;
+}
+
+double CubicThermal::OwnRoundingDepartures(const CubicFamilySpec& family, double Z, double a, double b, double B,
+                                           double T, double P, double da, double d2a, double out[4])
+{
+    const double u = family.u, w = family.w;
+    const double delta = family.Delta();
+    const double deltaB = delta * b;
+    const double Lz = std::log((2.0 * Z + (u - delta) * B) / (2.0 * Z + (u + delta) * B));
+    const double V = tov::kCubicR * T * Z / P;
+    // eLow and eHigh as EpsilonLow and EpsilonHigh give them.
+    const double Lv = std::log((V + 0.5 * (u - delta) * b) / (V + 0.5 * (u + delta) * b));
+    const double Y = -d2a * Lv / deltaB;
+    const double D = V * V + u * b * V + w * b * b;
+    const double dPdT = tov::kCubicR / (V - b) - da / D;
+    const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
+    out[kEnthalpy] = tov::kCubicR * T * (Z - 1.0) + (a - T * da) * Lz / deltaB;
+    out[kEntropy] = tov::kCubicR * std::log(Z - B) - da * Lz / deltaB;
+    out[kCp] = T * Y - T * dPdT * dPdT / dPdV - tov::kCubicR;
+    out[kCv] = T * Y - tov::kCubicR;
+    return Lv;
+}
+
+bool CubicThermal::MixtureADerivatives(double& da, double& d2a)
+{
+    da = 0.0;
+    d2a = 0.0;
+    TOVProperty* alpha = derivativeAlpha_ != nullptr ? derivativeAlpha_ : alpha_;
+    if (owner_ == nullptr || zFactor_ == nullptr || alpha == nullptr) return false;
+    return MixtureSlopes(alpha, da, &d2a);
+}
+
 double CubicThermal::CalculateScalar()
 {
     if (owner_ == nullptr || zFactor_ == nullptr || alpha_ == nullptr) return -12321.0;
+    if (!derivativeAlphaClass_.empty() && derivativeAlpha_ == nullptr) return -12321.0;
     if (!RefreshStateStamps()) return -12321.0;
     const auto fail = [this] {
         for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, -12321.0);
         return -12321.0;
     };
-    const double Zv = zFactor_->CalculateScalar();
     const double T = owner_->GetTemperature();
     const double P = owner_->GetPressure();
+
+    // The Z factor's rule for its evaluation hint: only a result of this
+    // very state, found before Z is asked for.
+    PropertyResultCache* cache =
+        family_.resultCache && derivativeAlpha_ == nullptr ? owner_->GetEvaluationHint() : nullptr;
+    int phase = owner_->GetPhaseType();
+    const double* x = owner_->GetComposition();
+    const int nc = owner_->GetCompoundCount();
+    const bool cacheUsable = cache != nullptr && x != nullptr && nc > 0 && owner_->GetStateArrayLength() == nc &&
+                             cache->CompoundCount() == nc;
+    if (cacheUsable) {
+        const PropertyResultCache::Entry* e = cache->GetEntry(kResultCacheId);
+        const double* hit = cache->Find(kResultCacheId, &P, &T, &phase, x, PropertyResultCache::kExact);
+        if (hit != nullptr && e != nullptr && e->count >= kNamedResultCount) {
+            for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, hit[k]);
+            return -12321.0;
+        }
+    }
+
+    const double Zv = zFactor_->CalculateScalar();
     // Per kmol of mixture: a and b of a composition that does not sum to 1
     // are brought back to unit amount, as A and B are.
     const double E = owner_->GetCompositionSum() > 0.0 ? owner_->GetCompositionSum() : 1.0;
@@ -48,23 +129,7 @@ double CubicThermal::CalculateScalar()
     if (!(b > 0.0) || !(P > 0.0) || !(Zv > B)) return fail();
 
     double daRaw = 0.0, d2aRaw = 0.0;
-    if (family_.predictiveMixing) {
-        // The UNIFAC-mixed a has no closed-form slope: central differences.
-        daRaw = alpha_->CalculateScalarDT();
-        d2aRaw = alpha_->CalculateScalarDT2();
-    } else {
-        const double* x = owner_->GetComposition();
-        const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(),
-                                alpha_->GetCompoundArrayLength()});
-        const double* s = alpha_->CalculateVector();
-        const double* s1 = alpha_->CalculateVectorDT();
-        const auto* s2 = static_cast<const double*>(alpha_->GetExtraResultData(0));
-        const double* c = zFactor_->ConstantRow(CubicZFactor::kSqrtAcRow, n);
-        if (x == nullptr || s == nullptr || s1 == nullptr || s2 == nullptr || c == nullptr || n <= 0) return fail();
-        daRaw = tov::CubicMixtureADerivatives(n, x, c, s, s1, s2, zFactor_->GetMatrix(),
-                                              owner_->GetInverseTemperature(), owner_->GetLnTemperature(), &d2aRaw,
-                                              nullptr, zFactor_->PairWeights());
-    }
+    if (!MixtureSlopes(derivativeAlpha_ != nullptr ? derivativeAlpha_ : alpha_, daRaw, &d2aRaw)) return fail();
     const double da = daRaw / (E * E);
     const double d2a = d2aRaw / (E * E);
     // The fitted co-volumes of the light compounds vary with T: b' enters
@@ -74,28 +139,59 @@ double CubicThermal::CalculateScalar()
     const double db = zFactor_->CoVolumeSlope(nb, &d2b) / E;
     d2b /= E;
 
-    const CubicZWork& r = zFactor_->RootRecord();
+    double values[kNamedResultCount];
+    const bool ownRounding = family_.ownDepartureRounding && db == 0.0 && d2b == 0.0;
     const double u = family_.u, w = family_.w;
-    // ln((Z + eLow B)/(Z + eHigh B)), over delta b.
-    const double L = std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B)) / (r.delta * b);
     const double V = tov::kCubicR * T * Zv / P;
     const double D = V * V + u * b * V + w * b * b;
-    const double RT = tov::kCubicR * T;
-    // With A^R = -RT ln(1 - b/V) + a L: dL/db and d2L/db2, and the part of
-    // dA^R/dT at constant V that b' brings.
-    const double Lb = -L / b - V / (b * D);
-    const double Lbb = 2.0 * L / (b * b) + 2.0 * V / (b * b * D) + V * (u * V + 2.0 * w * b) / (b * D * D);
-    const double K = db * (RT / (V - b) + a * Lb);
-    const double HR = RT * (Zv - 1.0) + (a - T * da) * L - T * K;
-    const double SR = tov::kCubicR * std::log(Zv - B) - da * L - K;
-    const double dPdT = tov::kCubicR / (V - b) - da / D +
-                        db * (RT / ((V - b) * (V - b)) + a * (u * V + 2.0 * w * b) / (D * D));
-    const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
-    const double Y = -d2a * L -
-                     db * (2.0 * tov::kCubicR / (V - b) + RT * db / ((V - b) * (V - b)) + 2.0 * da * Lb + a * Lbb * db) -
-                     d2b * (RT / (V - b) + a * Lb);
-    const double values[kNamedResultCount] = {HR, SR, T * (Y - dPdT * dPdT / dPdV) - tov::kCubicR, T * Y - tov::kCubicR,
-                                              daRaw};
+    double L = 0.0, Lv = 0.0;
+    if (ownRounding) {
+        Lv = OwnRoundingDepartures(family_, Zv, a, b, B, T, P, da, d2a, values);
+    } else {
+        const CubicZWork& r = zFactor_->RootRecord();
+        // ln((Z + eLow B)/(Z + eHigh B)), over delta b.
+        L = std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B)) / (r.delta * b);
+        const double RT = tov::kCubicR * T;
+        // With A^R = -RT ln(1 - b/V) + a L: dL/db and d2L/db2, and the part
+        // of dA^R/dT at constant V that b' brings.
+        const double Lb = -L / b - V / (b * D);
+        const double Lbb = 2.0 * L / (b * b) + 2.0 * V / (b * b * D) + V * (u * V + 2.0 * w * b) / (b * D * D);
+        const double K = db * (RT / (V - b) + a * Lb);
+        const double dPdT = tov::kCubicR / (V - b) - da / D +
+                            db * (RT / ((V - b) * (V - b)) + a * (u * V + 2.0 * w * b) / (D * D));
+        const double dPdV = tov::CubicdPdV(a, b, V, T, u, w);
+        const double Y = -d2a * L -
+                         db * (2.0 * tov::kCubicR / (V - b) + RT * db / ((V - b) * (V - b)) + 2.0 * da * Lb +
+                               a * Lbb * db) -
+                         d2b * (RT / (V - b) + a * Lb);
+        values[kEnthalpy] = RT * (Zv - 1.0) + (a - T * da) * L - T * K;
+        values[kEntropy] = tov::kCubicR * std::log(Zv - B) - da * L - K;
+        values[kCp] = T * (Y - dPdT * dPdT / dPdV) - tov::kCubicR;
+        values[kCv] = T * Y - tov::kCubicR;
+    }
+    values[kDaDT] = daRaw;
+    double daEosRaw = daRaw;
+    if (derivativeAlpha_ != nullptr && !MixtureSlopes(alpha_, daEosRaw, nullptr)) return fail();
+    const double daEos = daEosRaw / (E * E);
+    if (derivativeAlpha_ != nullptr && daEos != da) {
+        // U = H - PV of the derivative alpha's slopes, with Z, and so V(T) at
+        // fixed P, from the a whose slope is daEos.
+        const double cvR = ownRounding ? (daEos - da - T * d2a) * Lv / (family_.Delta() * b)
+                                       : (daEos - da - T * d2a) * L;
+        const double dVdT = -(tov::kCubicR / (V - b) - daEos / D) / tov::CubicdPdV(a, b, V, T, u, w);
+        values[kCp] = cvR + ((a - T * da) / D + P) * dVdT - tov::kCubicR;
+        values[kCv] = cvR - tov::kCubicR;
+    }
     for (int k = 0; k < kNamedResultCount; ++k) SetExtraResultValue(k, values[k]);
+
+    if (cacheUsable) {
+        cache->SetState(&P, &T, &phase, x, PropertyResultCache::kExact);
+        if (PropertyResultCache::Entry* e = cache->AddEntry(kResultCacheId, kNamedResultCount, values)) {
+            if (e->values != nullptr && e->count >= kNamedResultCount) {
+                std::copy_n(values, kNamedResultCount, e->values);
+                e->valid = 1;
+            }
+        }
+    }
     return -12321.0;
 }

@@ -15,6 +15,9 @@ class CubicZFactor;
 class CubicThermal : public TOVProperty {
 public:
     enum NamedResult : int { kEnthalpy, kEntropy, kCp, kCv, kDaDT, kNamedResultCount };
+    // Id of the five results in the package's evaluation hint of a family
+    // whose Z factor keeps its results there.
+    static constexpr int kResultCacheId = 2;
 
     CubicThermal(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
 
@@ -23,11 +26,36 @@ public:
     // root, Z <= B); always returns -12321.
     double CalculateScalar() override;
 
+    // H, S, Cp and Cv - Cp_ig per kmol of a phase of constant co-volumes
+    // from Z, a, b, B* and the slopes of a, rounded as a family with
+    // ownDepartureRounding has them; returns the curvature's log term
+    // ln((V + eLow b)/(V + eHigh b)).
+    static double OwnRoundingDepartures(const CubicFamilySpec& family, double Z, double a, double b, double B,
+                                        double T, double P, double da, double d2a, double out[4]);
+
+    // d amix/dT and d2 amix/dT2 of the composition as stored, of the a(T)
+    // whose slopes H and S take; false (both 0) without a bound Z factor.
+    bool MixtureADerivatives(double& da, double& d2a);
+
+protected:
+    // A variant whose H and S take the a(T) slopes of the named alpha class
+    // while Z solves with the family's: Cv is then the slope of that U at
+    // fixed V and Cp that of U + PV at fixed P. It keeps out of the
+    // evaluation hint, and the family's co-volumes are constant.
+    CubicThermal(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                 std::string derivativeAlpha);
+
 private:
+    // d amix/dT (returned) and d2 amix/dT2 of the given alpha; false when
+    // an input is missing.
+    bool MixtureSlopes(TOVProperty* alpha, double& da, double* d2a);
+
     const CubicFamilySpec& family_;
+    std::string derivativeAlphaClass_;
     TOVPropertyPackage* owner_ = nullptr;
     CubicZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;
+    TOVProperty* derivativeAlpha_ = nullptr;
 };
 
 // Serves named result K of the family's Thermal.

@@ -2,23 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicThermal.h"
 #include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
-#include "models/pengrobinson/TovStdPengRobinsonVolume.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 CubicVolume::CubicVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : TOVProperty(package, name), family_(family), zClass_(family.ClassName("ZFactor"))
+{
+}
+
+CubicVolume::CubicVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                         std::string zClass)
+    : TOVProperty(package, name), family_(family), zClass_(std::move(zClass))
 {
 }
 
 void CubicVolume::Bind()
 {
     if (bound_ != 0) return;
-    zIndex_ = package_ != nullptr ? package_->GetPropertyIndex(family_.ClassName("ZFactor")) : kNotFound;
+    zIndex_ = package_ != nullptr ? package_->GetPropertyIndex(zClass_) : kNotFound;
     if (package_ != nullptr && family_.translationRow != nullptr)
         translationRow_ = package_->FindCompoundDoublePropIndex(family_.translationRow);
     bound_ = 1;
@@ -45,16 +51,20 @@ double CubicVolume::CalculateScalar()
 }
 
 CubicZReader::CubicZReader(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family)
-    : TOVProperty(package, name), family_(family)
+    : TOVProperty(package, name), family_(family), zClass_(family.ClassName("ZFactor"))
+{
+}
+
+CubicZReader::CubicZReader(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                           std::string zClass)
+    : TOVProperty(package, name), family_(family), zClass_(std::move(zClass))
 {
 }
 
 void CubicZReader::Bind()
 {
     if (bound_ != 0) return;
-    zFactor_ = package_ != nullptr
-                   ? dynamic_cast<CubicZFactor*>(package_->GetPropertyByName(family_.ClassName("ZFactor")))
-                   : nullptr;
+    zFactor_ = package_ != nullptr ? dynamic_cast<CubicZFactor*>(package_->GetPropertyByName(zClass_)) : nullptr;
     bound_ = 1;
 }
 
@@ -77,6 +87,7 @@ CubicZReader::State CubicZReader::Read()
 
 double CubicZReader::ZDerivative(const State& s, double dA, double dB) const
 {
+    if (family_.ownDepartureRounding) return tov::PengRobinsonZDerivative(s.Z, s.A, s.B, dA, dB);
     const double u = family_.u, w = family_.w;
     const double c2 = u * s.B - s.B - 1.0;
     const double c1 = s.A + w * s.B * s.B - u * s.B - u * s.B * s.B;
@@ -88,6 +99,10 @@ double CubicdPdVt::CalculateScalar()
     if (zFactor_ == nullptr) return scalarResult_ = -12321.0;
     if (!RefreshStateStamps()) return scalarResult_;
     const State s = Read();
+    if (family_.cappedDPdV) {
+        if (s.Z == -12321.0) return scalarResult_ = -12321.0;
+        return scalarResult_ = tov::CappedCubicdPdV(s.a, s.b, s.V, s.T, family_.u, family_.w);
+    }
     if (!s.valid) return scalarResult_ = -12321.0;
     return scalarResult_ = tov::CubicdPdV(s.a, s.b, s.V, s.T, family_.u, family_.w);
 }
@@ -105,7 +120,8 @@ void CubicdVdTp::Bind()
 {
     if (bound_ != 0) return;
     CubicZReader::Bind();
-    thermal_ = package_ != nullptr ? package_->GetPropertyByName(family_.ClassName("Thermal")) : nullptr;
+    const std::string thermal = thermalClass_.empty() ? family_.ClassName("Thermal") : thermalClass_;
+    thermal_ = package_ != nullptr ? package_->GetPropertyByName(thermal) : nullptr;
 }
 
 double CubicdVdTp::CalculateScalar()
@@ -121,7 +137,13 @@ double CubicdVdTp::CalculateScalar()
     const double dA = (da - 2.0 * s.a / s.T) * s.P / (RT * RT);
     const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
     const double db = zFactor_->CoVolumeSlope(n) / E;
-    const double dZ = ZDerivative(s, dA, db * s.P / RT - s.B / s.T);
+    // The family's own rounding takes A and B of the per-kmol a and b.
+    State z = s;
+    if (family_.ownDepartureRounding) {
+        z.A = s.a * s.P / (RT * RT);
+        z.B = s.b * s.P / RT;
+    }
+    const double dZ = ZDerivative(z, dA, db * s.P / RT - z.B / s.T);
     return scalarResult_ = (tov::kCubicR / s.P) * (s.Z + s.T * dZ) / s.V;
 }
 

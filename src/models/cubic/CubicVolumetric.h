@@ -4,6 +4,7 @@
 // sound, (1/V)(dV/dT)_P and a simple phase identity. A state without a root
 // above the covolume (Z <= B) gives -12321 for the derivatives.
 #include <string>
+#include <utility>
 
 #include "models/cubic/CubicFamily.h"
 #include "properties/framework/TOVProperty.h"
@@ -19,10 +20,15 @@ public:
     double CalculateScalar() override;
 
 protected:
+    // The family's evaluation on the Z factor of the named class.
+    CubicVolume(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                std::string zClass);
+
     bool translated_ = false;
 
 private:
     const CubicFamilySpec& family_;
+    std::string zClass_;
     int zIndex_ = kNotFound;
     int translationRow_ = kNotFound;
 };
@@ -43,6 +49,10 @@ public:
     void Bind() override;
 
 protected:
+    // The family's evaluation on the Z factor of the named class.
+    CubicZReader(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+                 std::string zClass);
+
     struct State {
         bool valid = false;
         double Z = 0.0, a = 0.0, b = 0.0, A = 0.0, B = 0.0, T = 0.0, P = 0.0, V = 0.0;
@@ -52,6 +62,7 @@ protected:
     double ZDerivative(const State& s, double dA, double dB) const;
 
     const CubicFamilySpec& family_;
+    std::string zClass_;
     CubicZFactor* zFactor_ = nullptr;
 };
 
@@ -75,7 +86,16 @@ public:
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    // On the Z factor and thermal class named.
+    CubicdVdTp(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
+               std::string zClass, std::string thermalClass)
+        : CubicZReader(package, name, family, std::move(zClass)), thermalClass_(std::move(thermalClass))
+    {
+    }
+
 private:
+    std::string thermalClass_;
     TOVProperty* thermal_ = nullptr;
 };
 

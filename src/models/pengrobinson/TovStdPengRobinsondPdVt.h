@@ -1,6 +1,7 @@
 #pragma once
 // Volumetric derivatives of a Peng-Robinson phase: (dP/dV)_T, (1/V)(dV/dT)_P,
-// the isothermal compressibility and the speed of sound.
+// the isothermal compressibility and the speed of sound, the shared cubic
+// classes on the Peng-Robinson family.
 #include <string>
 #include <utility>
 
@@ -12,62 +13,59 @@ namespace tov {
 // (dP/dV)_T in kPa kmol/m3 at molar volume V with the per-kmol a and b; V - b
 // is raised to 1e-38 and the attraction denominator capped at exp(75) so
 // that neither term overflows.
-double PengRobinsondPdV(double a, double b, double V, double T);
-
-// dZ/dX of the Peng-Robinson cubic for changes dA, dB of A and B
-// (implicit differentiation); a vanishing dF/dZ is divided as SafeDivide does.
-double PengRobinsonZDerivative(double Z, double A, double B, double dA, double dB);
+inline double PengRobinsondPdV(double a, double b, double V, double T)
+{
+    return CappedCubicdPdV(a, b, V, T, kPengRobinsonFamily.u, kPengRobinsonFamily.w);
+}
 
 }  // namespace tov
 
-class TovStdPengRobinsondPdVt : public TOVProperty {
+class TovStdPengRobinsondPdVt : public CubicdPdVt {
 public:
-    TovStdPengRobinsondPdVt(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double CalculateScalar() override;
+    TovStdPengRobinsondPdVt(TOVPropertyPackage* package, const std::string& name)
+        : CubicdPdVt(package, name, kPengRobinsonFamily)
+    {
+    }
 
 protected:
     // The same evaluation on another family's Z factor.
-    TovStdPengRobinsondPdVt(TOVPropertyPackage* package, const std::string& name, std::string zClass);
-
-private:
-    std::string zClass_ = "TovStdPengRobinsonZFactor";
-    TOVProperty* zFactor_ = nullptr;
+    TovStdPengRobinsondPdVt(TOVPropertyPackage* package, const std::string& name, std::string zClass)
+        : CubicdPdVt(package, name, kPengRobinsonFamily, std::move(zClass))
+    {
+    }
 };
 
 // (1/V)(dV/dT)_P in 1/K: a temperature derivative of the volume, not of P.
-class TovStdPengRobinsondVdTp : public TOVProperty {
+class TovStdPengRobinsondVdTp : public CubicdVdTp {
 public:
-    TovStdPengRobinsondVdTp(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double CalculateScalar() override;
+    TovStdPengRobinsondVdTp(TOVPropertyPackage* package, const std::string& name)
+        : CubicdVdTp(package, name, kPengRobinsonFamily)
+    {
+    }
 
 protected:
     // The same evaluation on another family's Z factor and thermal class.
     TovStdPengRobinsondVdTp(TOVPropertyPackage* package, const std::string& name, std::string zClass,
-                            std::string thermalClass);
-
-private:
-    std::string zClass_ = "TovStdPengRobinsonZFactor";
-    std::string thermalClass_ = "TovStdPengRobinsonThermal";
-    TOVProperty* zFactor_ = nullptr;
-    TOVProperty* thermal_ = nullptr;
+                            std::string thermalClass)
+        : CubicdVdTp(package, name, kPengRobinsonFamily, std::move(zClass), std::move(thermalClass))
+    {
+    }
 };
 
 // -(1/V)(dV/dP)_T = 1/P - (dZ/dP)_T / Z, in 1/kPa.
-class TovStdPengRobinsonIsothermalCompressibility : public TOVProperty {
+class TovStdPengRobinsonIsothermalCompressibility : public CubicIsothermalCompressibility {
 public:
-    TovStdPengRobinsonIsothermalCompressibility(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double CalculateScalar() override;
+    TovStdPengRobinsonIsothermalCompressibility(TOVPropertyPackage* package, const std::string& name)
+        : CubicIsothermalCompressibility(package, name, kPengRobinsonFamily)
+    {
+    }
 
 protected:
     TovStdPengRobinsonIsothermalCompressibility(TOVPropertyPackage* package, const std::string& name,
-                                                std::string zClass);
-
-private:
-    std::string zClass_ = "TovStdPengRobinsonZFactor";
-    TOVProperty* zFactor_ = nullptr;
+                                                std::string zClass)
+        : CubicIsothermalCompressibility(package, name, kPengRobinsonFamily, std::move(zClass))
+    {
+    }
 };
 
 // c = sqrt(-1000 (Cp/Cv) V^2 (dP/dV)_T / MW) in m/s from the package's total

@@ -189,11 +189,40 @@ TEST(PengRobinsonThermal, MixedPaneFlagsKeepDaDT)
     const double fd2 = (amix(T + hT) - 2 * amix(T) + amix(T - hT)) / (hT * hT);
     t.pr.SetState(T, 2000.0, x);
     double da = 0.0, d2a = 0.0;
-    t.thermal->ComputeMixtureADerivatives(t.pr.z, da, d2a);
+    ASSERT_TRUE(t.thermal->MixtureADerivatives(da, d2a));
     EXPECT_NEAR(da, fd, 1e-6 * std::fabs(fd));
     EXPECT_NEAR(d2a, fd2, 1e-3 * std::fabs(fd2));
     t.thermal->CalculateScalar();
     EXPECT_EQ(t.thermal->GetExtraResult(Thermal::kDaDT), da);
+}
+
+// The family's flashes and its hosts' numeric slopes follow these bits: the
+// shared evaluator gives the Peng-Robinson departure formula's H, S, Cp and
+// Cv to the last bit, liquid and vapour roots alike.
+TEST(PengRobinsonThermal, DeparturesKeepTheFamilysRounding)
+{
+    ThermalPackage t;
+    AddMixture(t);
+    // Fractions that sum to 1 exactly: a and b per kmol are the Z factor's.
+    const std::vector<double> x{0.5, 0.25, 0.125, 0.125};
+    struct Case {
+        double T, P;
+        int phase;
+    } cases[] = {{150.0, 100.0, 1}, {300.0, 2000.0, 0}, {300.0, 2000.0, 1}, {500.0, 50000.0, 0}, {250.0, 1.0, 0}};
+    for (const Case& c : cases) {
+        t.pr.SetState(c.T, c.P, x, c.phase);
+        t.thermal->CalculateScalar();
+        const double Z = t.pr.z->CalculateScalar();
+        double da = 0.0, d2a = 0.0;
+        ASSERT_TRUE(t.thermal->MixtureADerivatives(da, d2a));
+        double expected[Thermal::kNamedResultCount];
+        Thermal::ResidualProperties(Z, t.pr.z->GetExtraResult(TovStdPengRobinsonZFactor::kAMix),
+                                    t.pr.z->GetExtraResult(TovStdPengRobinsonZFactor::kBMix),
+                                    t.pr.z->GetExtraResult(TovStdPengRobinsonZFactor::kBStar), c.T, c.P, da, d2a, da,
+                                    expected);
+        for (int k = 0; k < Thermal::kNamedResultCount; ++k)
+            EXPECT_EQ(t.thermal->GetExtraResult(k), expected[k]) << k << " at " << c.T << " K, " << c.P << " kPa";
+    }
 }
 
 TEST(PengRobinsonThermal, ReadersShareOneEvaluation)

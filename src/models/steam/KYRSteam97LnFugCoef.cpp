@@ -5,6 +5,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
+#include "foundation/PhaseRoot.h"
 #include "models/water/IAPWSIF97.h"
 #include "models/water/WaterPropertyBridge.h"
 #include "properties/framework/CObjectFactory.h"
@@ -52,6 +53,18 @@ constexpr double kGraysonStreed[3][10] = {
     {1.50709, 2.74283, -0.0211, 0.00011, 0, 0.008585, 0, 0, 0, 0},
 };
 constexpr double kGraysonStreedOmega[5] = {-4.23893, 8.65808, -1.2206, -3.15224, -0.025};
+
+// The only compound present in x, or -1 for a mixture.
+int LoneCompound(const double* x, int n)
+{
+    int alone = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!(x[i] > steam::kTrace)) continue;
+        if (alone >= 0) return -1;
+        alone = i;
+    }
+    return alone;
+}
 
 }  // namespace
 
@@ -153,6 +166,14 @@ double* KYRSteam97LnFugCoef::CalculateVector()
             // as with water: Raoult's ln phi in both phases would make every
             // K value 1 and any temperature a dew or bubble point.
             for (int i = 0; i < n; ++i) out[i] = phase == 0 ? 0.0 : lnPsat[i] - lnP;
+            // A compound alone above its critical temperature is one fluid, the
+            // gas: its vapour pressure carried past Tc would make a saturation
+            // where none exists, so the liquid type has no root there (a flash
+            // takes that as no liquid; a dew or bubble point search fails).
+            const int alone = LoneCompound(owner_->GetComposition(), n);
+            const double Tc = alone >= 0 ? owner_->CompoundDoubleValue(alone, tcRow_) : 0.0;
+            if (alone >= 0 && phase != 0 && IsUsableValue(Tc) && T >= Tc)
+                out[alone] = RootOfPhaseType(phase, [] { return true; }) == PhaseRoot::kVapour ? 0.0 : kUndefinedValue;
         } else {
             const double Psat = vapourPressure();
             double rho1 = 0.0, f1 = 0.0;
@@ -192,7 +213,8 @@ double* KYRSteam97LnFugCoef::CalculateVector()
             }
         }
     }
-    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i], 145.0, 150.0);
+    for (int i = 0; i < n; ++i)
+        if (out[i] != kUndefinedValue) out[i] = SmoothClamp(out[i], 145.0, 150.0);
     return out;
 }
 

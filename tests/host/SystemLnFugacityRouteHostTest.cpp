@@ -79,12 +79,16 @@ TEST(LnFugacityRead, IsLnXPlusLnPhiPlusLnP)
 }
 
 // In solid carbon dioxide each other compound's ln gamma and standard-state
-// ln f agree with its ln f as they do in the fluid: ln gamma = ln f - ln x -
-// ln f0 (all three were pinned at ln 1e38).
+// ln f agree with its ln f as they do in the fluid, present or absent: ln
+// gamma = ln f - ln x - ln f0 (all three were pinned at ln 1e38).
 TEST(LnFugacityRead, SolidCarbonDioxideKeepsLnGammaAndStandardStateInStep)
 {
-    for (const LnFRouteRow& row : kLnFRouteRows) {
-        if (std::string(row.package) != "ZADEvoreVI2") continue;
+    const LnFRouteRow rows[] = {
+        {"ZADEvoreVI2", {"Carbon Dioxide", "Methane"}, {1.0, 0.0}, 150.0, 500.0, 1},
+        {"ZADEvoreVI2", {"Carbon Dioxide", "Methane"}, {0.99, 0.01}, 150.0, 500.0, 1},
+        {"ZADEvoreVI2", {"Nitrogen", "Carbon Dioxide", "Ethane"}, {0.02, 0.97, 0.01}, 170.0, 1000.0, 1},
+    };
+    for (const LnFRouteRow& row : rows) {
         SCOPED_TRACE(std::to_string(row.T) + " K/" + std::to_string(row.P) + " kPa, x0 " + std::to_string(row.z[0]));
         long pkg = -1;
         ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
@@ -97,10 +101,11 @@ TEST(LnFugacityRead, SolidCarbonDioxideKeepsLnGammaAndStandardStateInStep)
         const std::vector<double> lnF = hosttest::Array(pkg, obj, 7, n, &codes[3]);
         for (long code : codes) ASSERT_EQ(code, 0) << Message();
         for (size_t i = 0; i < row.z.size(); ++i) {
+            // Carbon dioxide is the pure solid whatever x says.
+            if (row.z[i] > 0.5) continue;
             SCOPED_TRACE(row.compounds[i]);
-            if (row.z[i] < 0.5) {
-                EXPECT_EQ(lnPhi[i], 38.0) << "the state is no solid";
-            }
+            EXPECT_EQ(lnPhi[i], 38.0) << "the state is no solid";
+            EXPECT_NEAR(lnF[i], LnX(row.z[i]) + lnPhi[i] + std::log(row.P), 1e-9 * std::fabs(lnF[i]));
             EXPECT_NEAR(lnGamma[i], lnF[i] - LnX(row.z[i]) - lnF0[i], 1e-7 * std::max(1.0, std::fabs(lnF[i])));
         }
         hosttest::Terminate();

@@ -168,12 +168,14 @@ double* KYRSteam97LnFugCoef::CalculateVector()
             for (int i = 0; i < n; ++i) out[i] = phase == 0 ? 0.0 : lnPsat[i] - lnP;
             // A compound alone above its critical temperature is one fluid, the
             // gas: its vapour pressure carried past Tc would make a saturation
-            // where none exists, so the liquid type has no root there (a flash
-            // takes that as no liquid; a dew or bubble point search fails).
+            // where none exists, so a liquid of it is held out as an insoluble
+            // gas is (the stable type reads the gas).
             const int alone = LoneCompound(owner_->GetComposition(), n);
             const double Tc = alone >= 0 ? owner_->CompoundDoubleValue(alone, tcRow_) : 0.0;
             if (alone >= 0 && phase != 0 && IsUsableValue(Tc) && T >= Tc)
-                out[alone] = RootOfPhaseType(phase, [] { return true; }) == PhaseRoot::kVapour ? 0.0 : kUndefinedValue;
+                out[alone] = RootOfPhaseType(phase, [] { return true; }) == PhaseRoot::kVapour
+                                 ? 0.0
+                                 : std::max(out[alone], kInsolubleLnPhi);
         } else {
             const double Psat = vapourPressure();
             double rho1 = 0.0, f1 = 0.0;
@@ -213,8 +215,7 @@ double* KYRSteam97LnFugCoef::CalculateVector()
             }
         }
     }
-    for (int i = 0; i < n; ++i)
-        if (out[i] != kUndefinedValue) out[i] = SmoothClamp(out[i], 145.0, 150.0);
+    for (int i = 0; i < n; ++i) out[i] = SmoothClamp(out[i], 145.0, 150.0);
     return out;
 }
 

@@ -195,7 +195,8 @@ TEST(SteamWithoutWater, SaturationFlashesMeetTheVapourPressures)
 // Above a compound's critical temperature there is no saturation: the
 // Antoine vapour pressure carried past Tc met 10 MPa at 447 K for sulfur
 // dioxide (Tc 430.8 K), and the dew and bubble flashes of the pure compound
-// answered there with code 0. They fail, as the Peng-Robinson package's do.
+// answered there with code 0. They fail, as the Peng-Robinson package's do;
+// water alone, by its tables, as well.
 struct SupercriticalRow {
     const char* compound;
     long kind;
@@ -207,6 +208,8 @@ const SupercriticalRow kSupercriticalRows[] = {
     {"Sulfur Dioxide", kDewT, 400.0, 10000.0, 1.0},   {"Sulfur Dioxide", kBubbleT, 400.0, 10000.0, 0.0},
     {"Sulfur Dioxide", kPV, 400.0, 10000.0, 0.5},     {"n-Butane", kDewT, 400.0, 6000.0, 1.0},
     {"n-Butane", kBubbleT, 400.0, 6000.0, 0.0},       {"1-Propanol", kDewT, 500.0, 9000.0, 1.0},
+    // Water alone by its tables the same (Tc 647.1 K): 672.9 K at 30 MPa.
+    {"Water", kBubbleT, 600.0, 30000.0, 0.0},
 };
 
 TEST(SteamWithoutWater, APureCompoundHasNoSaturationAboveItsCriticalPoint)
@@ -228,7 +231,8 @@ TEST(SteamWithoutWater, APureCompoundHasNoSaturationAboveItsCriticalPoint)
     // gas's) rather than meeting the gas anywhere.
     const SupercriticalRow gases[] = {{"Sulfur Dioxide", hosttest::kPT, 450.0, 10000.0, 0.0},
                                       {"n-Butane", hosttest::kPT, 901.5, 63260.0, 0.0},
-                                      {"Propane", hosttest::kPT, 997.0, 3240.0, 0.0}};
+                                      {"Propane", hosttest::kPT, 997.0, 3240.0, 0.0},
+                                      {"Water", hosttest::kPT, 660.0, 30000.0, 0.0}};
     for (const SupercriticalRow& r : gases)
         for (const char* package : {"Steam95", "Steam97"}) {
             SCOPED_TRACE(std::string(package) + " " + r.compound);

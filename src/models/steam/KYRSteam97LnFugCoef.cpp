@@ -5,7 +5,6 @@
 
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
-#include "foundation/PhaseRoot.h"
 #include "models/water/IAPWSIF97.h"
 #include "models/water/WaterPropertyBridge.h"
 #include "properties/framework/CObjectFactory.h"
@@ -53,6 +52,12 @@ constexpr double kGraysonStreed[3][10] = {
     {1.50709, 2.74283, -0.0211, 0.00011, 0, 0.008585, 0, 0, 0, 0},
 };
 constexpr double kGraysonStreedOmega[5] = {-4.23893, 8.65808, -1.2206, -3.15224, -0.025};
+
+// Above its critical temperature a pure compound is one fluid, which every
+// type but the liquid reads. Its vapour pressure carried past Tc would make a
+// saturation where none exists, so a liquid of it is held out as an
+// insoluble gas is.
+double HeldOutLiquid(double lnPhi) { return std::max(lnPhi, kInsolubleLnPhi); }
 
 // The only compound present in x, or -1 for a mixture.
 int LoneCompound(const double* x, int n)
@@ -158,6 +163,7 @@ double* KYRSteam97LnFugCoef::CalculateVector()
         const int waterPhase = phase == 0 ? 0 : steam::WaterPhase(phase, T, P, record_);
         out[w] = waterPhase < 0 ? kUndefinedValue : (waterPhase == 0 ? 0.0 : std::log(vapourPressure()) - lnP);
         if (waterPhase < 0) return out;
+        if (T >= record_.Tc && phase == 1) out[w] = HeldOutLiquid(out[w]);
     } else {
         const double* lnPsat = lnVaporPressure_->CalculateVector();
         const double xw = hasWater ? owner_->GetComposition()[w] : 0.0;
@@ -166,16 +172,12 @@ double* KYRSteam97LnFugCoef::CalculateVector()
             // as with water: Raoult's ln phi in both phases would make every
             // K value 1 and any temperature a dew or bubble point.
             for (int i = 0; i < n; ++i) out[i] = phase == 0 ? 0.0 : lnPsat[i] - lnP;
-            // A compound alone above its critical temperature is one fluid, the
-            // gas: its vapour pressure carried past Tc would make a saturation
-            // where none exists, so a liquid of it is held out as an insoluble
-            // gas is (the stable type reads the gas).
+            // Alone above its critical temperature a compound is one fluid, the
+            // gas, as water is.
             const int alone = LoneCompound(owner_->GetComposition(), n);
             const double Tc = alone >= 0 ? owner_->CompoundDoubleValue(alone, tcRow_) : 0.0;
             if (alone >= 0 && phase != 0 && IsUsableValue(Tc) && T >= Tc)
-                out[alone] = RootOfPhaseType(phase, [] { return true; }) == PhaseRoot::kVapour
-                                 ? 0.0
-                                 : std::max(out[alone], kInsolubleLnPhi);
+                out[alone] = phase == 1 ? HeldOutLiquid(out[alone]) : 0.0;
         } else {
             const double Psat = vapourPressure();
             double rho1 = 0.0, f1 = 0.0;

@@ -195,4 +195,33 @@ TEST(ActivityIsobar, HAndSRiseWithTAndTheFlashesComeBack)
     }
 }
 
+// Hydrogen's Henry constant in the urea liquid far below the liquid-water
+// range of its fit: the fit's -1910/T dissolved ever more hydrogen as the
+// liquid cooled, the equilibrium H fell with T between 130 and 150 K and the
+// PH flash at the PT result's H of 130 K answered 181 K. Beyond the range the
+// constant goes on as a line in 1/T. (The package's Peng-Robinson enthalpy
+// carries no heat of solution, so the fixed-split Cp is not compared.)
+TEST(ActivityIsobar, HydrogenInTheUreaLiquidComesBackAtItsT)
+{
+    const IsobarRow row = {"Urea50LM", {"Water", "Ammonia", "Carbon Dioxide", "Hydrogen"}, {0.5, 0.2, 0.1, 0.2},
+                           1000.0, 150.0, 130.0};
+    Isobar isobar(row);
+    ASSERT_NO_FATAL_FAILURE(isobar.Start());
+    Bulk last;
+    for (const double T : {130.0, 135.0, 140.0, 145.0, 150.0}) {
+        SCOPED_TRACE(std::to_string(T) + " K");
+        const Bulk pt = isobar.Flash(kPT, T);
+        ASSERT_EQ(pt.code, 0) << Message();
+        EXPECT_EQ(pt.phases, 2);
+        const Bulk ph = isobar.Flash(kPH, T, kEnthalpy, pt.H);
+        ASSERT_EQ(ph.code, 0) << Message();
+        EXPECT_NEAR(ph.T, T, 0.05) << "PH at the PT result's H " << pt.H;
+        if (last.code == 0) {
+            EXPECT_GT(pt.H, last.H);
+        }
+        last = pt;
+    }
+    hosttest::Terminate();
+}
+
 }  // namespace activity_isobar

@@ -42,7 +42,14 @@ const LnFRouteRow kLnFRouteRows[] = {
      60678.4,
      1},
     {"Urea6", {"Ammonia", "Carbon Dioxide", "Water"}, {0.3, 0.2, 0.5}, 400.0, 15000.0, 1},
+    // A liquid that is solid carbon dioxide holds the other compounds out
+    // with ln phi 38; the ln f read of an absent one was pinned at ln 1e38.
+    {"ZADEvoreVI2", {"Carbon Dioxide", "Methane"}, {1.0, 0.0}, 150.0, 500.0, 1},
+    {"ZADEvoreVI2", {"Nitrogen", "Carbon Dioxide", "Ethane"}, {0.0, 1.0, 0.0}, 200.0, 2000.0, 1},
 };
+
+// At or below 1e-38 a compound is absent, its ln x that of 1e-38.
+double LnX(double x) { return std::log(std::max(x, 1e-38)); }
 
 TEST(LnFugacityRead, IsLnXPlusLnPhiPlusLnP)
 {
@@ -64,8 +71,42 @@ TEST(LnFugacityRead, IsLnXPlusLnPhiPlusLnP)
         }
         ASSERT_EQ(phiCode, 0) << Message();
         for (size_t i = 0; i < row.z.size(); ++i) {
-            const double expected = std::log(row.z[i]) + lnPhi[i] + std::log(row.P);
+            const double expected = LnX(row.z[i]) + lnPhi[i] + std::log(row.P);
             EXPECT_NEAR(lnF[i], expected, 1e-7 * std::max(1.0, std::fabs(expected))) << row.compounds[i];
+        }
+        hosttest::Terminate();
+    }
+}
+
+// In solid carbon dioxide each other compound's ln gamma and standard-state
+// ln f agree with its ln f as they do in the fluid, present or absent: ln
+// gamma = ln f - ln x - ln f0 (all three were pinned at ln 1e38).
+TEST(LnFugacityRead, SolidCarbonDioxideKeepsLnGammaAndStandardStateInStep)
+{
+    const LnFRouteRow rows[] = {
+        {"ZADEvoreVI2", {"Carbon Dioxide", "Methane"}, {1.0, 0.0}, 150.0, 500.0, 1},
+        {"ZADEvoreVI2", {"Carbon Dioxide", "Methane"}, {0.99, 0.01}, 150.0, 500.0, 1},
+        {"ZADEvoreVI2", {"Nitrogen", "Carbon Dioxide", "Ethane"}, {0.02, 0.97, 0.01}, 170.0, 1000.0, 1},
+    };
+    for (const LnFRouteRow& row : rows) {
+        SCOPED_TRACE(std::to_string(row.T) + " K/" + std::to_string(row.P) + " kPa, x0 " + std::to_string(row.z[0]));
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
+        const long obj = hosttest::Object(pkg, "state"), n = static_cast<long>(row.compounds.size());
+        ASSERT_EQ(hosttest::Define(pkg, obj, row.phaseType, row.P, row.T, row.z), 0) << Message();
+        long codes[4] = {-1, -1, -1, -1};
+        const std::vector<double> lnPhi = hosttest::Array(pkg, obj, 4, n, &codes[0]);
+        const std::vector<double> lnGamma = hosttest::Array(pkg, obj, 5, n, &codes[1]);
+        const std::vector<double> lnF0 = hosttest::Array(pkg, obj, 6, n, &codes[2]);
+        const std::vector<double> lnF = hosttest::Array(pkg, obj, 7, n, &codes[3]);
+        for (long code : codes) ASSERT_EQ(code, 0) << Message();
+        for (size_t i = 0; i < row.z.size(); ++i) {
+            // Carbon dioxide is the pure solid whatever x says.
+            if (row.z[i] > 0.5) continue;
+            SCOPED_TRACE(row.compounds[i]);
+            EXPECT_EQ(lnPhi[i], 38.0) << "the state is no solid";
+            EXPECT_NEAR(lnF[i], LnX(row.z[i]) + lnPhi[i] + std::log(row.P), 1e-9 * std::fabs(lnF[i]));
+            EXPECT_NEAR(lnGamma[i], lnF[i] - LnX(row.z[i]) - lnF0[i], 1e-7 * std::max(1.0, std::fabs(lnF[i])));
         }
         hosttest::Terminate();
     }

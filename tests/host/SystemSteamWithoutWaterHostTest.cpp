@@ -192,6 +192,67 @@ TEST(SteamWithoutWater, SaturationFlashesMeetTheVapourPressures)
         }
 }
 
+// Above a compound's critical temperature there is no saturation: the
+// Antoine vapour pressure carried past Tc met 10 MPa at 447 K for sulfur
+// dioxide (Tc 430.8 K), and the dew and bubble flashes of the pure compound
+// answered there with code 0. They fail, as the Peng-Robinson package's do;
+// water alone, by its tables, as well.
+struct SupercriticalRow {
+    const char* compound;
+    long kind;
+    double T, P;  // the start; the specified one of the two is held
+    double vapourFraction;
+};
+
+const SupercriticalRow kSupercriticalRows[] = {
+    {"Sulfur Dioxide", kDewT, 400.0, 10000.0, 1.0},   {"Sulfur Dioxide", kBubbleT, 400.0, 10000.0, 0.0},
+    {"Sulfur Dioxide", kPV, 400.0, 10000.0, 0.5},     {"n-Butane", kDewT, 400.0, 6000.0, 1.0},
+    {"n-Butane", kBubbleT, 400.0, 6000.0, 0.0},       {"1-Propanol", kDewT, 500.0, 9000.0, 1.0},
+    // Water alone by its tables the same (Tc 647.1 K): 672.9 K at 30 MPa.
+    {"Water", kBubbleT, 600.0, 30000.0, 0.0},
+};
+
+TEST(SteamWithoutWater, APureCompoundHasNoSaturationAboveItsCriticalPoint)
+{
+    for (const SupercriticalRow& r : kSupercriticalRows) {
+        const SaturationRow row = {{r.compound}, {1.0}, r.kind, r.T, r.P, r.vapourFraction, 0.0};
+        for (const char* package : {"Peng-Robinson", "Steam95", "Steam97"}) {
+            SCOPED_TRACE(std::string(package) + " " + r.compound + " kind " + std::to_string(r.kind) + " at " +
+                         std::to_string(r.P) + " kPa");
+            SaturationSession session(package, row);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            std::vector<Phase> present;
+            const long code = session.Flash(present);
+            EXPECT_LT(code, 0) << (present.empty() ? 0.0 : present.front().T) << " K";
+        }
+    }
+    // Past Tc the pure compound is one gas: the PT flash answers it,
+    // dense or not, and a liquid of it holds it out (its ln f far above the
+    // gas's) rather than meeting the gas anywhere.
+    const SupercriticalRow gases[] = {{"Sulfur Dioxide", hosttest::kPT, 450.0, 10000.0, 0.0},
+                                      {"n-Butane", hosttest::kPT, 901.5, 63260.0, 0.0},
+                                      {"Propane", hosttest::kPT, 997.0, 3240.0, 0.0},
+                                      {"Water", hosttest::kPT, 660.0, 30000.0, 0.0}};
+    for (const SupercriticalRow& r : gases)
+        for (const char* package : {"Steam95", "Steam97"}) {
+            SCOPED_TRACE(std::string(package) + " " + r.compound);
+            const SaturationRow row = {{r.compound}, {1.0}, r.kind, r.T, r.P, r.vapourFraction, 0.0};
+            SaturationSession session(package, row);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            std::vector<Phase> present;
+            ASSERT_EQ(session.Flash(present), 0) << Message();
+            ASSERT_EQ(present.size(), 1u);
+            EXPECT_EQ(present[0].type, 0);
+            long vapourCode = -1, liquidCode = -1;
+            const std::vector<double> vapour = session.TrialLnF(present[0], 0, &vapourCode);
+            const std::vector<double> liquid = session.TrialLnF(present[0], 1, &liquidCode);
+            ASSERT_EQ(vapourCode, 0) << Message();
+            ASSERT_EQ(liquidCode, 0) << Message();
+            EXPECT_NEAR(vapour[0], std::log(r.P), 1e-9);
+            EXPECT_GT(liquid[0], vapour[0] + 20.0);
+        }
+}
+
 // Without water the two phases of the model part: the vapour's ln phi is
 // 0, the liquid's ln(Psat/P), so a mixture between its bubble and dew
 // points splits at a given T and P with its vapour richer in the lighter

@@ -21,7 +21,6 @@ TOV_REGISTER_CLASS(TovStdPengRobinsonLnStdStateFugCO2, TOVProperty, TOVPropertyP
 
 namespace {
 
-constexpr double kLnAbsentUpper = 87.49823353;
 constexpr double kLnAtm = 4.6183331725144;
 constexpr double kCO2SolidPoyntingVolume = 0.028930104;
 const char* const kCO2Cas = "124-38-9";
@@ -41,6 +40,15 @@ void FillSolid(double* out, int n, int co2, double other, double co2Value)
     if (out == nullptr) return;
     std::fill_n(out, n, other);
     if (co2 >= 0 && co2 < n) out[co2] = co2Value;
+}
+
+// The CO2 element of a solid phase. The other compounds keep what the
+// standard procedures make of their ln phi of 38 there: ln f = ln x + 38 +
+// ln P (an absent one's ln x that of 1e-38), ln gamma and ln f0 against the
+// compound pure, which is fluid.
+void SetSolidCO2(double* out, int n, int co2, double co2Value)
+{
+    if (out != nullptr && co2 >= 0 && co2 < n) out[co2] = co2Value;
 }
 
 const double gTriplePointEntropy =
@@ -216,8 +224,8 @@ double* TovStdPengRobinsonLnFugCO2::CalculateVector()
 {
     double* out = CubicLnFug::CalculateVector();
     if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
-    FillSolid(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
-              kLnAbsentUpper, tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()));
+    SetSolidCO2(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
+                tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()));
     return out;
 }
 
@@ -237,8 +245,8 @@ double* TovStdPengRobinsonLnActCoefCO2::CalculateVector()
 {
     double* out = CubicLnActCoef::CalculateVector();
     if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
-    FillSolid(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
-              kLnAbsentUpper, 0.0);
+    SetSolidCO2(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
+                0.0);
     return out;
 }
 
@@ -259,8 +267,8 @@ double* TovStdPengRobinsonLnStdStateFugCO2::CalculateVector()
 {
     double* out = CubicLnStdStateFug::CalculateVector();
     if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
-    FillSolid(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
-              kLnAbsentUpper, tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()));
+    SetSolidCO2(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
+                tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()));
     return out;
 }
 

@@ -53,6 +53,24 @@ constexpr double kGraysonStreed[3][10] = {
 };
 constexpr double kGraysonStreedOmega[5] = {-4.23893, 8.65808, -1.2206, -3.15224, -0.025};
 
+// Above its critical temperature a pure compound is one fluid, which every
+// type but the liquid reads. Its vapour pressure carried past Tc would make a
+// saturation where none exists, so a liquid of it is held out as an
+// insoluble gas is.
+double HeldOutLiquid(double lnPhi) { return std::max(lnPhi, kInsolubleLnPhi); }
+
+// The only compound present in x, or -1 for a mixture.
+int LoneCompound(const double* x, int n)
+{
+    int alone = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!(x[i] > steam::kTrace)) continue;
+        if (alone >= 0) return -1;
+        alone = i;
+    }
+    return alone;
+}
+
 }  // namespace
 
 const SteamLightGasRow& SteamLightGasTable(int row)
@@ -145,6 +163,7 @@ double* KYRSteam97LnFugCoef::CalculateVector()
         const int waterPhase = phase == 0 ? 0 : steam::WaterPhase(phase, T, P, record_);
         out[w] = waterPhase < 0 ? kUndefinedValue : (waterPhase == 0 ? 0.0 : std::log(vapourPressure()) - lnP);
         if (waterPhase < 0) return out;
+        if (T >= record_.Tc && phase == 1) out[w] = HeldOutLiquid(out[w]);
     } else {
         const double* lnPsat = lnVaporPressure_->CalculateVector();
         const double xw = hasWater ? owner_->GetComposition()[w] : 0.0;
@@ -153,6 +172,12 @@ double* KYRSteam97LnFugCoef::CalculateVector()
             // as with water: Raoult's ln phi in both phases would make every
             // K value 1 and any temperature a dew or bubble point.
             for (int i = 0; i < n; ++i) out[i] = phase == 0 ? 0.0 : lnPsat[i] - lnP;
+            // Alone above its critical temperature a compound is one fluid, the
+            // gas, as water is.
+            const int alone = LoneCompound(owner_->GetComposition(), n);
+            const double Tc = alone >= 0 ? owner_->CompoundDoubleValue(alone, tcRow_) : 0.0;
+            if (alone >= 0 && phase != 0 && IsUsableValue(Tc) && T >= Tc)
+                out[alone] = phase == 1 ? HeldOutLiquid(out[alone]) : 0.0;
         } else {
             const double Psat = vapourPressure();
             double rho1 = 0.0, f1 = 0.0;

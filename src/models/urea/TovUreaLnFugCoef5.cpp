@@ -333,7 +333,7 @@ double TovUreaLnFugCoef5::Reference(int i, double T, double lnT, const double* x
     const Urea5Roles& r = roles_;
     if (i == r.nitrogen) return 21.536 - 1673.7 / T;
     if (i == r.oxygen) return 3.56 * lnT - 3410.0 / T - 0.0301 * T + 15.5;
-    if (i == r.hydrogen) return 1.75 * lnT - 1910.0 / T - 0.0178 * T + 16.5;
+    if (i == r.hydrogen) return UreaLnHenryH2(T);
     if (i == r.methane) return 0.00998 * lnT - 4990.0 / T - 0.0379 * T + 43.2;
     if (i == r.carbonDioxide && !(x[i] > 0.99999999)) return Urea6LnHenryCO2(T);
     return lnPsat != nullptr ? lnPsat[i] : -12321.0;

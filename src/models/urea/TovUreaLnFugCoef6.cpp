@@ -54,6 +54,17 @@ void LoadUreaRackettRows(const TOVPropertyPackage& p, std::vector<double>& A, st
 
 double Urea6LnHenryCO2(double T) { return 0.005780748 * T - 21.95743 * std::log(T) - 8477.771 / T + 163.8047837; }
 
+double UreaLnHenryH2(double T)
+{
+    constexpr double kFitLowT = 273.15;
+    const double t = std::max(T, kFitLowT);
+    const double value = 1.75 * std::log(t) - 1910.0 / t - 0.0178 * t + 16.5;
+    if (T >= kFitLowT) return value;
+    // d ln H / d(1/T) at the range end.
+    const double slope = -(1.75 * t + 1910.0 - 0.0178 * t * t);
+    return value + slope * (1.0 / T - 1.0 / t);
+}
+
 Urea6PartialPressures Urea6Speciate(double T, double xNH3, double xCO2, double xW, double psatNH3, double psatW)
 {
     Urea6PartialPressures out;
@@ -182,7 +193,7 @@ double* TovUreaLnFugCoef6::CalculateVector()
         else if (i == r.urea) v = -38.0;
         else if (i == r.nitrogen) v = 21.536 - 1673.7 / T - lnP;
         else if (i == r.oxygen) v = 3.56 * lnT - 3410.0 / T - 0.0301 * T + 15.5 - lnP;
-        else if (i == r.hydrogen) v = 1.75 * lnT - 1910.0 / T - 0.0178 * T + 16.5 - lnP;
+        else if (i == r.hydrogen) v = UreaLnHenryH2(T) - lnP;
         else if (i == r.methane) v = 0.00998 * lnT - 4990.0 / T - 0.0379 * T + 43.2 - lnP;
         else v = activity(i);
         out[i] = SmoothClamp(v, e, f);

@@ -32,6 +32,11 @@ void LoadUreaRackettRows(const TOVPropertyPackage& p, std::vector<double>& A, st
                          std::vector<double>& N, std::vector<double>& Tc, std::vector<double>& M);
 // ln H of CO2 (kPa) in the liquid.
 double Urea6LnHenryCO2(double T);
+// ln H of hydrogen (kPa) in the liquid. The fit holds for liquid water; below
+// its freezing point it goes on as a line in 1/T with the value and slope
+// there, where the fit's -1910/T would dissolve ever more hydrogen as the
+// liquid cools (the equilibrium H then fell with T).
+double UreaLnHenryH2(double T);
 
 class TovUreaLnFugCoef6 : public UreaFamilyProperty {
 public:

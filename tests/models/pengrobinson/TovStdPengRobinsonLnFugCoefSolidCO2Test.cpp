@@ -70,7 +70,8 @@ TEST(TovStdPengRobinsonLnFugCoefSolidCO2, PureLiquidCarbonDioxideBelowTheTripleP
     EXPECT_EQ(lnphi[0], 38.0);
     EXPECT_EQ(f.lnPhi->GetPhaseIndex(), 97);
     EXPECT_NEAR(f.lnFug->CalculateVector()[1], fs, 1e-12);
-    EXPECT_EQ(f.lnFug->CalculateVector()[0], 87.49823353);
+    // The absent compound's ln f is what its ln phi of 38 makes of ln 1e-38.
+    EXPECT_NEAR(f.lnFug->CalculateVector()[0], -87.49823353 + 38.0 + std::log(1000.0), 1e-9);
     EXPECT_EQ(f.lnGamma->CalculateVector()[1], 0.0);
     EXPECT_NEAR(f.lnStd->CalculateVector()[1], fs, 1e-12);
     EXPECT_EQ(f.cp->CalculateScalar(), f.cv->CalculateScalar());

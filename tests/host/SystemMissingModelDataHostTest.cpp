@@ -485,4 +485,30 @@ TEST(LiquidWithoutStandardState, TheRefusalDoesNotDependOnTheCallBefore)
     }
 }
 
+// The vapour of these packages is ideal: its ln phi and ln f read no
+// vapour pressure, so S2 has them there while its liquid entries stay the
+// marker.
+TEST(LiquidWithoutStandardState, TheIdealVapourNeedsNoVapourPressure)
+{
+    for (const char* package : {"BK10", "NRTL/Ideal/HC"}) {
+        SCOPED_TRACE(package);
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(package, {"Hydrogen Sulfide", "S2"}, &pkg));
+        const long vapour = hosttest::Object(pkg, "Vapour"), liquid = hosttest::Object(pkg, "Liquid");
+        ASSERT_EQ(hosttest::Define(pkg, vapour, 0, 100.0, 400.0, {0.5, 0.5}), 0) << Message();
+        ASSERT_EQ(hosttest::Define(pkg, liquid, 1, 100.0, 400.0, {0.5, 0.5}), 0) << Message();
+        long code = -1;
+        for (long id : {hosttest::kLnFugacityCoefficient, hosttest::kLnFugacity}) {
+            const std::vector<double> values = hosttest::Array(pkg, vapour, id, 2, &code);
+            EXPECT_EQ(code, 0) << id << ": " << Message();
+            EXPECT_TRUE(std::isfinite(values[1]) && values[1] != hosttest::kMissing) << id << ": " << values[1];
+        }
+        EXPECT_EQ(hosttest::Array(pkg, vapour, hosttest::kLnFugacityCoefficient, 2, &code)[1], 0.0);
+        const std::vector<double> lnPhi = hosttest::Array(pkg, liquid, hosttest::kLnFugacityCoefficient, 2, &code);
+        EXPECT_EQ(code, TOV_S_MISSING_ENTRIES) << Message();
+        EXPECT_EQ(lnPhi[1], hosttest::kMissing);
+        hosttest::Terminate();
+    }
+}
+
 }  // namespace liquid_without_standard_state_test

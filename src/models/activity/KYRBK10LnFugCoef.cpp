@@ -109,6 +109,8 @@ void KYRBK10LnFugCoef::Bind()
     RequireConstants({"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD", "Antoine5LogE",
                       "Antoine5LogTmin", "Antoine5LogTmax"});
     requirements_->MarkEntryLocal();
+    // The vapour is ideal: its ln phi reads none of them.
+    requirements_->SkipPhaseType(0);
     BindKValue();
     bound_ = 1;
 }
@@ -194,11 +196,15 @@ double* KYRBK10LnFugCoef::CalculateVector()
     const bool vapour = IsVapour();
     for (int i = 0; i < n; ++i) {
         if (i == water_) continue;
+        if (vapour) {
+            out[i] = Clamp(0.0);
+            continue;
+        }
         if (c_[static_cast<size_t>(i) * 6] == kUndefinedValue) {
             out[i] = kUndefinedValue;
             continue;
         }
-        out[i] = Clamp(vapour ? 0.0 : (3.98265 - 0.942032 * std::log(P)) + F * LnK10(i, T));
+        out[i] = Clamp((3.98265 - 0.942032 * std::log(P)) + F * LnK10(i, T));
     }
     return out;
 }

@@ -147,17 +147,17 @@ std::string TOVPropertyPackage::FindLackingConstantText(int index, const double*
         }
         reachedKnown_[static_cast<size_t>(index)] = 1;
     }
+    const int phase = phaseType == kPackagePhaseType ? GetPhaseType() : phaseType;
     for (int p : reached) {
         TOVProperty* property = properties_.At(p);
         RequiredConstants* required = property != nullptr ? property->Requirements() : nullptr;
-        if (required == nullptr) continue;
+        if (required == nullptr || !required->AppliesTo(phase)) continue;
         const int i = required->FirstLacking(*this, x, n);
         if (i < 0) continue;
         if (entryLocal != nullptr) *entryLocal = required->EntryLocal();
         return required->LackingText(*this, i, property->Name());
     }
     if (linked.empty() || linkDepth_ >= 4) return "";
-    const int phase = phaseType == kPackagePhaseType ? GetPhaseType() : phaseType;
     // Copied: the nested look-ups may grow the caches this refers to.
     const std::vector<std::pair<int, int>> links = linked;
     for (const auto& [linkPhase, q] : links) {

@@ -26,6 +26,17 @@ public:
     // per-compound result: a read marks that entry, not every one.
     void MarkEntryLocal() { entryLocal_ = true; }
     bool EntryLocal() const { return entryLocal_; }
+    // The class reads the fields for no phase of this type (a vapour its
+    // rule gives without them): a read of that type needs none.
+    void SkipPhaseType(int type)
+    {
+        if (type >= 0 && type < 32) skippedTypes_ |= 1u << type;
+    }
+    // Negative: every phase type a flash may form.
+    bool AppliesTo(int phaseType) const
+    {
+        return phaseType < 0 || phaseType >= 32 || (skippedTypes_ & (1u << phaseType)) == 0;
+    }
     // Counts every declaration made in the process, so an answer drawn from
     // all declarations (a package's "nothing lacks") knows when to look again.
     static uint32_t DeclarationCount() { return declarations_; }
@@ -53,6 +64,7 @@ private:
     uint32_t stamp_ = 0;
     bool fresh_ = false;
     bool entryLocal_ = false;
+    uint32_t skippedTypes_ = 0;
     std::vector<int> missing_;   // per compound: the first declared field it lacks, -1 when none
     std::vector<int> lacking_;   // the compounds that lack one, in list order
     static inline uint32_t declarations_ = 0;

@@ -718,7 +718,8 @@ private:
     // composition and phase type: the central difference, or either
     // one-sided one. At a pure compound's dew or bubble point a model that
     // keeps no metastable root reads the other phase on one side, and only
-    // the other side's slope is the phase's.
+    // the other side's slope is the phase's. Near a critical point H bends
+    // within the step: a tenth of it is tried before a finding.
     void JudgeHeatCapacity(const FlashKind& kind, const FlashResult& r, const std::string& at)
     {
         for (size_t k = 0; k < kPhaseSlots; ++k) {
@@ -728,19 +729,24 @@ private:
             std::vector<double> x(set_.z.size());
             for (size_t i = 0; i < x.size(); ++i)
                 x[i] = Value(r.phases[k], -4, i);
-            const double dT = 1e-4 * r.T;
-            double H[3];
-            bool read = true;
-            for (int side = 0; side < 3 && read; ++side) {
-                read = Define(trial_, static_cast<long>(type), r.T + (side - 1) * dT, r.P, x) == 0;
-                const Reading h = Read(trial_, 8);
-                read = read && h.code == 0;
-                H[side] = h.values[0];
-            }
-            if (!read) continue;
-            const double slope = (H[2] - H[0]) / (2.0 * dT);
             const auto off = [cp](double s) { return std::fabs(s - cp) > 0.01 * std::fabs(cp); };
-            if (off(slope) && off((H[1] - H[0]) / dT) && off((H[2] - H[1]) / dT))
+            bool found = false, read = true;
+            double slope = 0.0;
+            for (double step : {1e-4, 1e-5}) {
+                const double dT = step * r.T;
+                double H[3];
+                for (int side = 0; side < 3 && read; ++side) {
+                    read = Define(trial_, static_cast<long>(type), r.T + (side - 1) * dT, r.P, x) == 0;
+                    const Reading h = Read(trial_, 8);
+                    read = read && h.code == 0;
+                    H[side] = h.values[0];
+                }
+                if (!read) break;
+                if (step == 1e-4) slope = (H[2] - H[0]) / (2.0 * dT);
+                found = off((H[2] - H[0]) / (2.0 * dT)) && off((H[1] - H[0]) / dT) && off((H[2] - H[1]) / dT);
+                if (!found) break;
+            }
+            if (read && found)
                 report_.Add(std::string(kind.name) + ": Cp not the slope of H",
                             at + " " + kSlotNames[k] + ": Cp " + Number(cp) + " against dH/dT " + Number(slope));
         }

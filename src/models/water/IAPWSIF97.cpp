@@ -712,8 +712,9 @@ double FittedSaturationTemperature(double P)
 
 // Below kTLow the fitted saturation line turns over (its pressure rises
 // again under 150 K). It goes on by Clausius-Clapeyron with the heat of
-// vaporisation of the continued phases: both keep their cp at the saturation
-// state at kTLow, so dh = a + b T and ln Ps = lnP0 - (a (1/T - 1/T0) - b ln(T/T0)) / R.
+// vaporisation of the continued phases, which hold their cp from kTLow:
+// dh = a + b T, ln Ps = lnP0 - (a (1/T - 1/T0) - b ln(T/T0)) / R. The vapour
+// is taken at its low-pressure limit: the line soon falls far below 0.6 kPa.
 struct ColdSaturationLine {
     double lnP0, a, b;
 };
@@ -723,7 +724,7 @@ const ColdSaturationLine& ColdSaturation()
     static const ColdSaturationLine line = [] {
         const double P0 = FittedSaturationPressure(kTLow);
         const IF97State liquid = Region1Eval<kAll>(P0, kTLow);
-        const IF97State vapour = Region2Eval<kAll>(P0, kTLow);
+        const IF97State vapour = Region2Eval<kAll>(1e-6 * P0, kTLow);
         const double b = vapour.cp - liquid.cp;
         return ColdSaturationLine{std::log(P0), vapour.h - liquid.h - b * kTLow, b};
     }();

@@ -3,7 +3,7 @@
 // 1,000 kPa a Z of 107 and a Cp of 1.76e7 kJ/(kmol K) with code 0, and a
 // saturation pressure that rose again under 150 K. The liquid, alone and
 // with methane, stays a liquid whose Cp is the slope of its H and whose S is
-// the integral of Cp/T, and a water/methane feed splits at 150 K.
+// the integral of Cp/T, and a light gas over it flashes at 150 K.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -164,32 +164,52 @@ TEST(SteamColdLiquid, StaysALiquidWhoseCpIsTheSlopeOfHAndS)
     }
 }
 
-// Methane in cold liquid water at 150 K and 5 MPa. Henry's law puts its
-// solubility there far above 2 %, so a water-rich feed is one liquid, which
-// the flash returns with code 0 and equal ln f in whatever phases it finds;
-// before, the fitted saturation line gave water a fugacity no liquid of it
-// has, and the flash answered that a liquid of 99 % water lay below its result.
-TEST(SteamColdLiquid, WaterMethaneFeedFlashesAtEqualFugacity)
+// A light gas over cold liquid water at 150 K and 5 MPa. Hydrogen, little
+// soluble there, splits off as a vapour over the water; the flash answered
+// that a liquid of 99 % water lay below its result, as the fitted saturation
+// line gave water a fugacity no liquid of it has. Henry's law puts methane's
+// solubility far above 2 % there, so that feed is one liquid.
+struct FlashRow {
+    const char* gas;
+    std::vector<double> z;
+    size_t phases;
+};
+
+const FlashRow kFlashRows[] = {
+    {"Hydrogen", {0.5, 0.5}, 2},
+    {"Hydrogen", {0.9, 0.1}, 2},
+    {"Methane", {0.98, 0.02}, 1},
+};
+
+TEST(SteamColdLiquid, GasOverColdWaterFlashesAtEqualFugacity)
 {
-    const std::vector<double> z{0.98, 0.02};
-    Session s({"Water", "Methane"});
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    std::vector<Session::Phase> present;
-    ASSERT_EQ(s.FlashPT(150.0, 5000.0, z, present), 0) << Message();
-    ASSERT_FALSE(present.empty());
-    std::vector<std::vector<double>> lnF;
-    for (const Session::Phase& p : present) {
-        long code = -1;
-        lnF.push_back(s.LnF(p.type, 150.0, 5000.0, p.x, &code));
-        ASSERT_EQ(code, 0) << Message();
+    constexpr double T = 150.0, P = 5000.0;
+    for (const FlashRow& row : kFlashRows) {
+        SCOPED_TRACE(std::string("water/") + row.gas + " " + std::to_string(row.z[0]));
+        Session s({"Water", row.gas});
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        std::vector<Session::Phase> present;
+        ASSERT_EQ(s.FlashPT(T, P, row.z, present), 0) << Message();
+        ASSERT_EQ(present.size(), row.phases);
+        std::vector<std::vector<double>> lnF;
+        for (const Session::Phase& p : present) {
+            long code = -1;
+            lnF.push_back(s.LnF(p.type, T, P, p.x, &code));
+            ASSERT_EQ(code, 0) << Message();
+        }
+        for (size_t k = 1; k < lnF.size(); ++k)
+            for (size_t i = 0; i < row.z.size(); ++i)
+                EXPECT_NEAR(lnF[k][i], lnF[0][i], 1e-6 * std::fabs(lnF[0][i]) + 1e-6) << "compound " << i;
+        // The water stays a liquid; a vapour over it carries next to none.
+        bool waterLiquid = false;
+        for (const Session::Phase& p : present) {
+            waterLiquid = waterLiquid || (p.type == kLiquid && p.x[0] > 0.9);
+            if (p.type != kLiquid) {
+                EXPECT_LT(p.x[0], 1e-6) << "water in the vapour";
+            }
+        }
+        EXPECT_TRUE(waterLiquid);
     }
-    for (size_t k = 1; k < lnF.size(); ++k)
-        for (size_t i = 0; i < z.size(); ++i)
-            EXPECT_NEAR(lnF[k][i], lnF[0][i], 1e-6 * std::fabs(lnF[0][i]) + 1e-6) << "compound " << i;
-    // The water stays in a liquid.
-    bool waterLiquid = false;
-    for (const Session::Phase& p : present) waterLiquid = waterLiquid || (p.type == kLiquid && p.x[0] > 0.9);
-    EXPECT_TRUE(waterLiquid);
 }
 
 }  // namespace steam_cold_liquid

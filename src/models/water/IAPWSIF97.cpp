@@ -1,7 +1,8 @@
 #include "models/water/IAPWSIF97.h"
 
-#include <cmath>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "foundation/Constants.h"
@@ -30,6 +31,7 @@ constexpr double R = kIF97GasConstant;
 constexpr double kTc = 647.096;   // K, reducing temperature of region 3
 constexpr double kRhoc = 322.0;   // kg/m3, reducing density of region 3
 constexpr double kT13 = 623.15;   // K, upper temperature of region 1
+constexpr double kTLow = 273.15;  // K, lower temperature of regions 1 and 2
 
 // Region 1: gamma = sum n (7.1 - pi)^I (tau - 1.222)^J.
 constexpr Term kRegion1[] = {
@@ -680,7 +682,10 @@ double IF97Region3Pressure(double v, double T)
 // Saturation line and boundaries
 // ---------------------------------------------------------------------------
 
-double IF97SaturationPressure(double T)
+namespace {
+
+// The saturation equation as fitted, pressure in MPa, and its inverse.
+double FittedSaturationPressure(double T)
 {
     const double* n = kN4;
     const double th = T + n[8] / (T - n[9]);
@@ -692,7 +697,7 @@ double IF97SaturationPressure(double T)
     return Sq(Sq(x));
 }
 
-double IF97SaturationTemperature(double P)
+double FittedSaturationTemperature(double P)
 {
     const double* n = kN4;
     const double beta = std::sqrt(std::sqrt(P));
@@ -703,6 +708,55 @@ double IF97SaturationTemperature(double P)
     const double D = 2.0 * G / (-F - std::sqrt(disc1 > 0.0 ? disc1 : 0.0));
     const double disc2 = Sq(n[9] + D) - 4.0 * (n[8] + n[9] * D);
     return 0.5 * (n[9] + D - std::sqrt(disc2 > 0.0 ? disc2 : 0.0));
+}
+
+// Below kTLow the fitted saturation line turns over (its pressure rises
+// again under 150 K). It goes on by Clausius-Clapeyron with the heat of
+// vaporisation of the continued phases, which hold their cp from kTLow:
+// dh = a + b T, ln Ps = lnP0 - (a (1/T - 1/T0) - b ln(T/T0)) / R. The vapour
+// is taken at its low-pressure limit: the line soon falls far below 0.6 kPa.
+struct ColdSaturationLine {
+    double lnP0, a, b;
+};
+
+const ColdSaturationLine& ColdSaturation()
+{
+    static const ColdSaturationLine line = [] {
+        const double P0 = FittedSaturationPressure(kTLow);
+        const IF97State liquid = Region1Eval<kAll>(P0, kTLow);
+        const IF97State vapour = Region2Eval<kAll>(1e-6 * P0, kTLow);
+        const double b = vapour.cp - liquid.cp;
+        return ColdSaturationLine{std::log(P0), vapour.h - liquid.h - b * kTLow, b};
+    }();
+    return line;
+}
+
+double ColdLnSaturationPressure(double T, const ColdSaturationLine& c)
+{
+    return c.lnP0 - (c.a * (1.0 / T - 1.0 / kTLow) - c.b * std::log(T / kTLow)) / R;
+}
+
+}  // namespace
+
+double IF97SaturationPressure(double T)
+{
+    if (T < kTLow) return std::exp(ColdLnSaturationPressure(T, ColdSaturation()));
+    return FittedSaturationPressure(T);
+}
+
+double IF97SaturationTemperature(double P)
+{
+    const ColdSaturationLine& c = ColdSaturation();
+    if (!(P > 0.0) || std::log(P) >= c.lnP0) return FittedSaturationTemperature(P);
+    // Newton in ln P: the slope dh / (R T^2) stays positive down to 0 K.
+    const double lnP = std::log(P);
+    double T = kTLow;
+    for (int k = 0; k < 50; ++k) {
+        const double step = (ColdLnSaturationPressure(T, c) - lnP) * R * T * T / (c.a + c.b * T);
+        T = std::max(T - step, 0.5 * T);
+        if (std::fabs(step) <= 1e-12 * T) break;
+    }
+    return T;
 }
 
 double IF97B23Pressure(double T)
@@ -1162,9 +1216,7 @@ double SpecificEnergyAtTP(int phase, double T, double P, const WaterPropertyReco
     }
 }
 
-}  // namespace
-
-double IF97DensityAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
+double FittedDensity(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
 {
     if (AtCriticalPoint(T, P, rec))
         return rec.rhoc;
@@ -1173,19 +1225,19 @@ double IF97DensityAtTP(int phase, double T, double P, const WaterPropertyRecord&
     return 1.0 / ForcedVolume(phase, T, P / 1000.0, rec, region);
 }
 
-double IF97EnthalpyAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
+double FittedEnthalpy(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
 {
     const double h = SpecificEnergyAtTP<true>(phase, T, P, rec, region);
     return IsRegion(region) ? h * rec.MW : kUndefinedValue;
 }
 
-double IF97EntropyAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
+double FittedEntropy(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
 {
     const double s = SpecificEnergyAtTP<false>(phase, T, P, rec, region);
     return IsRegion(region) ? s * rec.MW : kUndefinedValue;
 }
 
-double IF97CpAtTP(double T, double P, int region, int phase, const WaterPropertyRecord& rec)
+double FittedCp(double T, double P, int region, int phase, const WaterPropertyRecord& rec)
 {
     if (phase != 0 && phase != 1)
         return 0.0;
@@ -1215,7 +1267,7 @@ double IF97CpAtTP(double T, double P, int region, int phase, const WaterProperty
     return cp * rec.MW;
 }
 
-double IF97SpeedOfSoundAtTP(double T, double P, const WaterPropertyRecord& rec, int region, int phase)
+double FittedSpeedOfSound(double T, double P, const WaterPropertyRecord& rec, int region, int phase)
 {
     if (phase != 0 && phase != 1)
         return 0.0;
@@ -1236,7 +1288,7 @@ double IF97SpeedOfSoundAtTP(double T, double P, const WaterPropertyRecord& rec, 
     }
 }
 
-double IF97CvAtTP(int phase, int region, double T, double P, const WaterPropertyRecord& rec)
+double FittedCv(int phase, int region, double T, double P, const WaterPropertyRecord& rec)
 {
     if (phase != 0 && phase != 1)
         return 0.0;
@@ -1246,7 +1298,7 @@ double IF97CvAtTP(int phase, int region, double T, double P, const WaterProperty
     const double dT = liquid ? -0.01 : 0.01;
     const double dP = liquid ? 1.0 : -1.0;
     auto volume = [&](double t, double p) {
-        return 1.0 / IF97DensityAtTP(phase, t, p, rec, IF97Region(t, p / 1000.0, rec));
+        return 1.0 / FittedDensity(phase, t, p, rec, IF97Region(t, p / 1000.0, rec));
     };
     const double V0 = volume(T, P);
     const double VT = volume(T + dT, P);
@@ -1277,6 +1329,78 @@ double IF97CvAtTP(int phase, int region, double T, double P, const WaterProperty
     const double DVT = rec.MW * (VT - V0);
     const double DVP = rec.MW * (VP - V0);
     return (DVT / dT) * (T * (DVT / dT) * dP / DVP + P) + (uT - u0) / dT;
+}
+
+// Below kTLow the fitted equations run off: the liquid's Z passes 1 near
+// 150 K and its cp 1e7 at 120 K, and the vapour's residual part goes first.
+// Each phase goes on from its own state at (kTLow, P) with that state's cp
+// held, h = h0 + cp (T - T0) and s = s0 + cp ln(T/T0); the liquid keeps its
+// volume and speed of sound, the vapour its Z (w as sqrt(T)); cv is held.
+struct ColdBase {
+    bool cold = false;    // T below kTLow in a region: continue from the base
+    bool liquid = false;  // the liquid equation answers the request
+    int phase = 0;        // phase and region of the base state at kTLow
+    int region = 0;
+};
+
+ColdBase ColdContinuation(int phase, double T, double Pm, int region, const WaterPropertyRecord& rec)
+{
+    ColdBase c;
+    if (!(T < kTLow) || !IsRegion(region)) return c;
+    c.cold = true;
+    c.liquid = phase == 1 && (region != kIF97RegionVapour || T <= IF97SaturationTemperature(Pm) + 1.0);
+    c.phase = c.liquid ? 1 : 0;
+    if (c.liquid) c.region = kIF97RegionLiquid;
+    else c.region = region == kIF97RegionSaturation ? IF97Region(kTLow, Pm, rec) : region;
+    return c;
+}
+
+}  // namespace
+
+double IF97DensityAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
+{
+    const ColdBase c = ColdContinuation(phase, T, P / 1000.0, region, rec);
+    if (!c.cold) return FittedDensity(phase, T, P, rec, region);
+    const double rho0 = FittedDensity(c.phase, kTLow, P, rec, c.region);
+    return c.liquid ? rho0 : rho0 * (kTLow / T);
+}
+
+double IF97EnthalpyAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
+{
+    const ColdBase c = ColdContinuation(phase, T, P / 1000.0, region, rec);
+    if (!c.cold) return FittedEnthalpy(phase, T, P, rec, region);
+    const double cp = FittedCp(kTLow, P, c.region, c.phase, rec);
+    return FittedEnthalpy(c.phase, kTLow, P, rec, c.region) + cp * (T - kTLow);
+}
+
+double IF97EntropyAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region)
+{
+    const ColdBase c = ColdContinuation(phase, T, P / 1000.0, region, rec);
+    if (!c.cold) return FittedEntropy(phase, T, P, rec, region);
+    const double cp = FittedCp(kTLow, P, c.region, c.phase, rec);
+    return FittedEntropy(c.phase, kTLow, P, rec, c.region) + cp * std::log(T / kTLow);
+}
+
+double IF97CpAtTP(double T, double P, int region, int phase, const WaterPropertyRecord& rec)
+{
+    const ColdBase c = ColdContinuation(phase, T, P / 1000.0, region, rec);
+    if (!c.cold || (phase != 0 && phase != 1)) return FittedCp(T, P, region, phase, rec);
+    return FittedCp(kTLow, P, c.region, c.phase, rec);
+}
+
+double IF97SpeedOfSoundAtTP(double T, double P, const WaterPropertyRecord& rec, int region, int phase)
+{
+    const ColdBase c = ColdContinuation(phase, T, P / 1000.0, region, rec);
+    if (!c.cold || (phase != 0 && phase != 1)) return FittedSpeedOfSound(T, P, rec, region, phase);
+    const double w0 = FittedSpeedOfSound(kTLow, P, rec, c.region, c.phase);
+    return c.liquid ? w0 : w0 * std::sqrt(T / kTLow);
+}
+
+double IF97CvAtTP(int phase, int region, double T, double P, const WaterPropertyRecord& rec)
+{
+    const ColdBase c = ColdContinuation(phase, T, P / 1000.0, region, rec);
+    if (!c.cold || (phase != 0 && phase != 1)) return FittedCv(phase, region, T, P, rec);
+    return FittedCv(c.phase, c.region, kTLow, P, rec);
 }
 
 // ---------------------------------------------------------------------------

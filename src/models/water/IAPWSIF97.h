@@ -58,6 +58,8 @@ double IF97Region3Pressure(double v, double T);
 // Region of (T, P in MPa); 0 only for NaN input.
 int IF97Region(double T, double P, const WaterPropertyRecord& rec);
 
+// Below 273.15 K (0.6112 kPa) the line goes on by Clausius-Clapeyron with the
+// heat of vaporisation of the continued phases (see the property routines).
 double IF97SaturationPressure(double T);     // MPa
 double IF97SaturationTemperature(double P);  // K, P in MPa
 double IF97B23Pressure(double T);            // MPa
@@ -100,6 +102,9 @@ double IF97MetastableLimitTemperature(double P, const WaterPropertyRecord& rec);
 double IF97MetastableTemperatureFromEnthalpy(double P, double h);
 
 // Property routines (P in kPa). region comes from IF97Region(T, P/1000).
+// Below 273.15 K each phase goes on from its state at (273.15 K, P) with that
+// cp held: the liquid at its volume and speed of sound there, the vapour at
+// its Z there (w as sqrt(T)); cv held as well.
 double IF97DensityAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region);
 double IF97EnthalpyAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region);
 double IF97EntropyAtTP(int phase, double T, double P, const WaterPropertyRecord& rec, int region);

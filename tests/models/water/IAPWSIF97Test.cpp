@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 #include <limits>
 
 #include "models/water/WaterAuxiliary.h"
@@ -483,6 +485,64 @@ TEST_F(IF97Fixture, RegionCodeOutsideOneToFiveGivesTheMarker)
 
 // The finite-difference cv agrees with the analytic cv of the equation
 // that holds at the state.
+// Below 273.15 K the fitted saturation line turned over (its pressure rose
+// again under 150 K) and the vapour's residual part ran off (cp 9,559
+// kJ/(kmol K) at 200 K). The line falls on with T, is the inverse of the
+// saturation temperature, and its slope is the heat of vaporisation of the
+// phases read there, which hold their cp from 273.15 K.
+TEST_F(IF97Fixture, BelowTheFittedRangeTheLineFollowsClausiusClapeyron)
+{
+    const double R = kIF97GasConstant * rec.MW;
+    double warmer = IF97SaturationPressure(273.15);
+    for (double T : {273.1, 260.0, 230.0, 200.0, 150.0, 120.0, 80.0}) {
+        SCOPED_TRACE(T);
+        const double Ps = IF97SaturationPressure(T);
+        EXPECT_GT(Ps, 0.0);
+        EXPECT_LT(Ps, warmer);
+        warmer = Ps;
+        EXPECT_NEAR(IF97SaturationTemperature(Ps), T, 1e-9 * T);
+        // Each phase on its side of the line, at the line's pressure.
+        const double Pk = 1000.0 * Ps;
+        const double hl = IF97EnthalpyAtTP(1, T, 1.001 * Pk, rec, Region(T, 1.001 * Pk));
+        const double hv = IF97EnthalpyAtTP(0, T, 0.999 * Pk, rec, Region(T, 0.999 * Pk));
+        const double dT = 1e-4 * T;
+        const double slope =
+            (std::log(IF97SaturationPressure(T + dT)) - std::log(IF97SaturationPressure(T - dT))) / (2.0 * dT);
+        EXPECT_NEAR(slope, (hv - hl) / (R * T * T), 5e-4 * slope);
+        // The vapour stays a near-ideal gas of water.
+        const double cpv = IF97CpAtTP(T, 0.999 * Pk, Region(T, 0.999 * Pk), 0, rec);
+        const double rhov = IF97DensityAtTP(0, T, 0.999 * Pk, rec, Region(T, 0.999 * Pk));
+        EXPECT_GT(cpv, 33.0);
+        EXPECT_LT(cpv, 34.5);
+        EXPECT_NEAR(0.999 * Pk * rec.MW / (rhov * R * T), 1.0, 1e-3) << "Z of the vapour";
+    }
+}
+
+// Every property of either phase runs on continuously through 273.15 K.
+TEST_F(IF97Fixture, PropertiesContinuousThroughTheLowerEndOfTheTables)
+{
+    const double T0 = 273.15, below = 273.15 * (1.0 - 1e-12);
+    struct Case {
+        int phase;
+        double P;  // kPa
+    } cases[] = {{1, 101.325}, {1, 1000.0}, {1, 78700.0}, {0, 0.5}, {0, 0.05}, {0, 1000.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.phase) + " at " + std::to_string(c.P) + " kPa");
+        const auto values = [&](double T) {
+            const int r = Region(T, c.P);
+            return std::array<double, 6>{IF97DensityAtTP(c.phase, T, c.P, rec, r),
+                                         IF97EnthalpyAtTP(c.phase, T, c.P, rec, r),
+                                         IF97EntropyAtTP(c.phase, T, c.P, rec, r),
+                                         IF97CpAtTP(T, c.P, r, c.phase, rec),
+                                         IF97CvAtTP(c.phase, r, T, c.P, rec),
+                                         IF97SpeedOfSoundAtTP(T, c.P, rec, r, c.phase)};
+        };
+        const std::array<double, 6> at = values(T0), under = values(below);
+        for (size_t k = 0; k < at.size(); ++k)
+            EXPECT_NEAR(under[k], at[k], 1e-6 * std::fabs(at[k]) + 1e-9) << "property " << k;
+    }
+}
+
 TEST_F(IF97Fixture, IsochoricHeatCapacityByDifferences)
 {
     struct Case {

@@ -22,6 +22,14 @@ CObjectFactory gFlashPTnFactory("FlashPTn", &TovCreateRegisteredClass<FlashPTn, 
 
 constexpr int kBacktrackPasses = 6;
 
+double SlotFractionSum(const FlashFluid& fluid)
+{
+    double sum = 0.0;
+    for (int s = FlashFluid::kVapour; s < fluid.PhaseCount(); ++s)
+        if (const FlashPhase* phase = fluid.Phase(s)) sum += phase->Fraction();
+    return sum;
+}
+
 }  // namespace
 
 FlashPTn::FlashPTn(const FlashCreationContext* context, const std::string& name) : BasicFlashObject(context, name)
@@ -193,15 +201,18 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         if (options.acceptMinus2 != 0 && (retries > 0 || allPositive)) recheck = false;
         if (((allPositive && m_ < L_ + 1) || recheck) && code == kFlashOk) {
             int replace = options.acceptMinus2 == 0 || !allPositive ? 1 : 0;
-            // With every liquid slot holding a phase a liquid found unstable
-            // takes the place of one of them: the split in the slots given is
-            // kept for when no other is solved.
-            bool slotsFull = replace == 1 && m_ >= L_ + 1;
-            for (int j = 1; j <= L_ && slotsFull; ++j) slotsFull = fraction_[static_cast<size_t>(j)] > 0.0;
-            if (slotsFull) KeepSplit();
+            // Where no slot is empty the phase the stability test finds takes
+            // the place of a converged one, whose amount the fluid then lacks:
+            // the split in the slots given is kept for when no other is solved.
+            double held = 0.0;
+            if (replace == 1) {
+                KeepSplit();
+                held = SlotFractionSum(fluid);
+            }
             returnCode_ = code;
             IsStableFluid(fluid, replace);
             code = returnCode_;
+            const bool phaseLost = replace == 1 && SlotFractionSum(fluid) < held - 1e-12;
             if (code == kFlashUnstableAtPhaseLimit) forcedLiquidLiquid_ = 0;
             if (replace == 1) {
                 if (debug_) Logger::Write("Liquid phase replaced (more than 2 liq required) , try again", logger_, kLogDebug);
@@ -211,13 +222,13 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                     if (debug_) Logger::Write("\n\n ***** Try backup flash ****\n\n", logger_, kLogDebug);
                     code = RunBackup(*backup);
                     // A backup that ends unstable at the phase limit may hand
-                    // back the fluid it was given, one liquid emptied.
-                    if (slotsFull && (code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit))
+                    // back the fluid it was given, one phase emptied.
+                    if (phaseLost && (code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit))
                         code = PutBackSplit();
                     returnCode_ = code;
                     return code;
                 }
-                replacedUnsolved = slotsFull;
+                replacedUnsolved = phaseLost;
             } else if (code == kFlashUnstableAtPhaseLimit) {
                 if (allPositive && m_ < L_ + 1) {
                     if (debug_) Logger::Write("Increase the number of phases and flash again", logger_, kLogDebug);

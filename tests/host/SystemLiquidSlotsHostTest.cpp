@@ -1,9 +1,9 @@
-// A flash whose equilibrium at the specified state has more liquids than the
+// A flash whose equilibrium at the specified state has more phases than the
 // host gave slots for answers the split in the slots given: the phase limit
 // code (-2), with the phases at equilibrium among themselves and holding the
-// whole feed, not a split that lost the amount of the liquid that found no
-// slot. A search (TH) may end at a state whose stable split fits the slots,
-// and answers 0 there. Each case flashes into a vapour and two liquids.
+// whole feed, not a split that lost the amount of the phase whose slot the
+// new one took. A search (TH) may end at a state whose stable split fits the
+// slots, and answers 0 there. Each case flashes into a vapour and two liquids.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -105,6 +105,11 @@ const SlotCase kCases[] = {
     {"acid gases with eicosane and tridecane, two liquids, PT", "Advanced_Peng-Robinson",
      {"Carbon Dioxide", "Hydrogen Sulfide", "n-Eicosane", "n-Tridecane"}, {0.260461, 0.285508, 0.226795, 0.227237},
      124.5, 7.57046, kPT, -2},
+    // A vapour the stability test finds beside the present one, the empty
+    // liquid slot being the reference: the new vapour takes the present
+    // vapour's slot.
+    {"carbon dioxide, nitrogen and triethylene glycol, PT", "RefineryAPR",
+     {"Carbon Dioxide", "Nitrogen", "Triethylene Glycol"}, {0.411011, 0.537571, 0.051418}, 30.0, 54089.0, kPT, -2},
     // A temperature-enthalpy search whose PT flashes at its pressure iterates
     // end at the phase limit.
     {"nitrogen, hydrogen sulfide, glycol and ammonia, TH", "ChaoSeader",

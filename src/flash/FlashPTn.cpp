@@ -22,6 +22,14 @@ CObjectFactory gFlashPTnFactory("FlashPTn", &TovCreateRegisteredClass<FlashPTn, 
 
 constexpr int kBacktrackPasses = 6;
 
+double SlotFractionSum(const FlashFluid& fluid)
+{
+    double sum = 0.0;
+    for (int s = FlashFluid::kVapour; s < fluid.PhaseCount(); ++s)
+        if (const FlashPhase* phase = fluid.Phase(s)) sum += phase->Fraction();
+    return sum;
+}
+
 }  // namespace
 
 FlashPTn::FlashPTn(const FlashCreationContext* context, const std::string& name) : BasicFlashObject(context, name)
@@ -175,8 +183,10 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
     fluid.myEqmVLPhases = m_;
     int passCount = m_;
     int retries = 0;
+    bool replacedUnsolved = false;
     while (retries < 2 && passCount <= L_ + 1) {
         code = FlashNPhase();
+        replacedUnsolved = false;
         // A vapour converged on the vapour root that the package calls a
         // liquid is no phase at that root: once more with it as a liquid.
         if (code == kFlashOk && MoveLiquidLikeVapour()) code = FlashNPhase();
@@ -191,9 +201,18 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         if (options.acceptMinus2 != 0 && (retries > 0 || allPositive)) recheck = false;
         if (((allPositive && m_ < L_ + 1) || recheck) && code == kFlashOk) {
             int replace = options.acceptMinus2 == 0 || !allPositive ? 1 : 0;
+            // Where no slot is empty the phase the stability test finds takes
+            // the place of a converged one, whose amount the fluid then lacks:
+            // the split in the slots given is kept for when no other is solved.
+            double held = 0.0;
+            if (replace == 1) {
+                KeepSplit();
+                held = SlotFractionSum(fluid);
+            }
             returnCode_ = code;
             IsStableFluid(fluid, replace);
             code = returnCode_;
+            const bool phaseLost = replace == 1 && SlotFractionSum(fluid) < held - 1e-12;
             if (code == kFlashUnstableAtPhaseLimit) forcedLiquidLiquid_ = 0;
             if (replace == 1) {
                 if (debug_) Logger::Write("Liquid phase replaced (more than 2 liq required) , try again", logger_, kLogDebug);
@@ -202,9 +221,14 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
                 if (BasicFlashObject* backup = BackupFlash()) {
                     if (debug_) Logger::Write("\n\n ***** Try backup flash ****\n\n", logger_, kLogDebug);
                     code = RunBackup(*backup);
+                    // A backup that ends unstable at the phase limit may hand
+                    // back the fluid it was given, one phase emptied.
+                    if (phaseLost && (code == kFlashUnstableAtPhaseLimit || code == kFlashIterationLimit))
+                        code = PutBackSplit();
                     returnCode_ = code;
                     return code;
                 }
+                replacedUnsolved = phaseLost;
             } else if (code == kFlashUnstableAtPhaseLimit) {
                 if (allPositive && m_ < L_ + 1) {
                     if (debug_) Logger::Write("Increase the number of phases and flash again", logger_, kLogDebug);
@@ -227,6 +251,7 @@ int FlashPTn::Flash(FlashFluid& fluid, int initFromInput)
         if (code != kFlashUnstableAtPhaseLimit) break;
         ++passCount;
     }
+    if (replacedUnsolved && code == kFlashUnstableAtPhaseLimit) code = PutBackSplit();
 
     if (code != kFlashOk && initFromInput == 1) {
         if (debug_)
@@ -624,6 +649,28 @@ int FlashPTn::RunBackup(BasicFlashObject& backup)
         fraction_[static_cast<size_t>(j)] = j < m_ ? fluid_->Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
     LumpEqualPhases();
     return code;
+}
+
+void FlashPTn::KeepSplit()
+{
+    const FlashFluid& fluid = *fluid_;
+    if (!keptSplit_ || keptSplit_->LiquidSlotCount() != fluid.LiquidSlotCount() ||
+        keptSplit_->OtherSlotCount() != fluid.OtherSlotCount() ||
+        keptSplit_->Phase(FlashFluid::kFeed)->CompoundCount() != n_)
+        keptSplit_ = std::make_unique<FlashFluid>(fluid.LiquidSlotCount(), fluid.OtherSlotCount(), n_);
+    keptSplit_->CopyFrom(fluid);
+}
+
+int FlashPTn::PutBackSplit()
+{
+    FlashFluid& fluid = *fluid_;
+    fluid.CopyFrom(*keptSplit_);
+    m_ = std::clamp(fluid.myEqmVLPhases, 1, std::min(np_, fluid.PhaseCount() - FlashFluid::kVapour));
+    for (int j = 0; j < np_; ++j)
+        fraction_[static_cast<size_t>(j)] = j < m_ ? fluid.Phase(j + FlashFluid::kVapour)->Fraction() : 0.0;
+    BindPhaseTables();
+    if (debug_) Logger::Write("The split in the slots given is kept: a further liquid found no slot", logger_, kLogDebug);
+    return kFlashUnstableAtPhaseLimit;
 }
 
 void FlashPTn::LumpEqualPhases()

@@ -6,6 +6,7 @@
 // (optionally monitoring the Gibbs energy), splits the phases with
 // Rachford-Rice or the multiphase split, lumps identical phases, adds or
 // replaces phases by stability tests and falls back on its backup flash.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ protected:
     void LumpEqualPhases();
     // Runs the backup on the fluid and lumps the equal phases of its result; its code.
     int RunBackup(BasicFlashObject& backup);
+    // Keeps a copy of the fluid's split, and puts it back into the fluid
+    // (with the fraction table); PutBackSplit answers the phase-limit code.
+    void KeepSplit();
+    int PutBackSplit();
     void ForceLiquidLiquid();
     int ReclassifyLiquidLikeVapour();
     bool IsBinaryMixture(const double* z) const;
@@ -83,6 +88,7 @@ protected:
     // Kept with the flash so that splits of three or more phases allocate nothing.
     FlashMultiPhaseSplit split_;
     TwoPhaseNewton newton_;
+    std::unique_ptr<FlashFluid> keptSplit_;
 };
 
 // Lumps the phases of equal composition (within 1e-5) and mass density

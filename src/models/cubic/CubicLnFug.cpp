@@ -8,6 +8,7 @@
 #include "foundation/Constants.h"
 #include "foundation/CubicEOSKernels.h"
 #include "models/PropertyScalar.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -91,6 +92,16 @@ double* CubicLnFug::CalculateVector()
     for (int i = 0; i < n; ++i)
         out[i] = lnphi[i] == -12321.0 ? -12321.0 : lnP + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsentFraction) + lnphi[i];
     return out;
+}
+
+bool CubicLnFug::PureLnFug(int i, double& lnF)
+{
+    auto* lnPhi = dynamic_cast<CubicLnFugCoef*>(lnPhi_);
+    double v = 0.0;
+    if (lnPhi == nullptr || package_ == nullptr || !lnPhi->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
+    // CalculateVector's sum with ln x_i = ln 1.
+    lnF = v == -12321.0 ? -12321.0 : package_->GetLnPressure() + 0.0 + v;
+    return true;
 }
 
 bool CubicLnFug::EnsureWorkspace(int n)
@@ -317,6 +328,12 @@ double* CubicLnActCoef::CalculateVector()
     const double* lnphi = lnPhi_->CalculateVector();
     if (lnphi == nullptr || n <= 0 || static_cast<int>(mixture_.size()) < n) return out;
     std::copy_n(lnphi, n, mixture_.data());
+    if (auto* pure = dynamic_cast<CubicLnFugCoef*>(lnPhi_)) {
+        const int type = package_->GetPhaseType();
+        int i = 0;
+        for (double v = 0.0; i < n && pure->PureLnPhi(i, type, v); ++i) out[i] = DifferenceDefined(mixture_[i], v);
+        if (i == n) return out;
+    }
     ThroughPureCompounds(*package_, n, saved_, unit_,
                          [&](int i) {
                              const double* pure = lnPhi_->CalculateVector();
@@ -378,6 +395,22 @@ double* CubicLnStdStateFug::CalculateVector()
     if (!RefreshStateStamps()) return out;
     const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength(),
                             lnFug_->GetCompoundArrayLength()});
+    if (auto* pure = dynamic_cast<CubicLnFug*>(lnFug_); pure != nullptr && n > 0 &&
+                                                         static_cast<int>(unit_.size()) >= n) {
+        std::fill(unit_.begin(), unit_.end(), 0.0);
+        bool served = true;
+        for (int j = 0; j < n && served; ++j) {
+            // A pure compound lacking a constant its ln f reads has no standard state.
+            unit_[static_cast<size_t>(j)] = 1.0;
+            const bool lacking = !package_->LackingConstantText(lnFugIndex_, unit_.data(), n).empty();
+            unit_[static_cast<size_t>(j)] = 0.0;
+            if (lacking)
+                out[j] = -12321.0;
+            else
+                served = pure->PureLnFug(j, out[j]);
+        }
+        if (served) return out;
+    }
     ThroughPureCompounds(*package_, n, saved_, unit_, [&](int j) {
         // A pure compound lacking a constant its ln f reads has no standard state.
         const bool lacking = !package_->LackingConstantText(lnFugIndex_, package_->GetComposition(), n).empty();

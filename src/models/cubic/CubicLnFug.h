@@ -23,6 +23,11 @@ public:
 
     void Bind() override;
     double* CalculateVector() override;
+    // ln f of compound i alone at the package T, P and phase type, as
+    // CalculateVector gives it at the unit composition, without moving the
+    // package state. False where the ln phi class has no pure entry, or a
+    // subclass's values are not this sum's.
+    virtual bool PureLnFug(int i, double& lnF);
     // At composition x, molar volume V and temperature T; the package is
     // left at that composition, T, phase type and a pressure of 1 kPa.
     void CalculateLnFugDerivatives(const double* composition, double molarVolume, double T, double* covolumeOut,
@@ -89,7 +94,9 @@ private:
 };
 
 // ln gamma_i = ln phi_i(mixture) - ln phi_i(pure i) at the same T, P and
-// phase type; the package composition goes through the pure compounds and back.
+// phase type. The pure values come from the ln phi class's pure entry; a
+// class without one is evaluated with the package composition moved through
+// the pure compounds and back.
 class CubicLnActCoef : public TOVProperty {
 public:
     CubicLnActCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
@@ -108,7 +115,9 @@ private:
     std::vector<double> saved_, mixture_, unit_;
 };
 
-// ln f of each pure compound at the package T, P and phase type.
+// ln f of each pure compound at the package T, P and phase type: the ln f
+// class's pure entry, or where it has none its value with the package
+// composition moved through the pure compounds and back.
 class CubicLnStdStateFug : public TOVProperty {
 public:
     CubicLnStdStateFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);

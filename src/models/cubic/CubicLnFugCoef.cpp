@@ -199,6 +199,32 @@ void CubicLnFugCoef::Evaluate(double* out, int n)
     }
 }
 
+bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
+{
+    if (owner_ == nullptr || zFactor_ == nullptr || i < 0 ||
+        i >= std::min(owner_->GetCompoundCount(), GetCompoundArrayLength()))
+        return false;
+    Z::PureCompound p;
+    if (!zFactor_->EvaluatePureCompound(i, owner_->GetPressure(), phaseType, p)) return false;
+    const double Zv = p.Z;
+    if (!family_.lnPhiWithoutRoot && (!(Zv > p.B) || !(p.bmix > 0.0) || !(p.amix != 0.0))) {
+        lnPhi = -12321.0;
+        return true;
+    }
+    // Evaluate's terms with a composition sum of 1.
+    const double S = 1.0;
+    const CubicZWork& r = zFactor_->RootRecord();
+    const double Q = p.A / (r.delta * p.B);
+    const double L = std::log((2.0 * Zv + r.uPlusDelta * p.B) / (2.0 * Zv + r.uMinusDelta * p.B));
+    const double G = std::log(Zv - p.B);
+    const double y = p.bmix * S / p.bmix;
+    const double u = 2.0 * S * p.sqrtAc * p.sqrtAlpha * p.s / p.amix;
+    const double v = y * (Zv - 1.0) - G + Q * (y - u) * L;
+    const double e = tov::LnPhiClampThreshold();
+    lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
+    return true;
+}
+
 double* CubicLnFugCoef::CalculateVector()
 {
     double* out = values_.get();

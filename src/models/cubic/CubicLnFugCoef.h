@@ -118,6 +118,12 @@ public:
                                       double* dPOut, double* dTOut, double** compositionDerivativesOut,
                                       double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
                                       double* dZdPOut, double* pressureTermOut) override;
+    // ln phi of compound i alone at the package temperature and pressure and
+    // the root of phaseType, as CalculateVector gives it at the unit
+    // composition, without moving the package state. False where the Z
+    // factor has no pure entry for its rule, or a subclass's values are not
+    // this formula's.
+    virtual bool PureLnPhi(int i, int phaseType, double& lnPhi);
 
 private:
     bool EnsureWorkspace(int n);

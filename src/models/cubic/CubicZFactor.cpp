@@ -382,6 +382,39 @@ CubicZFactor::Mixture CubicZFactor::ComputeHuronVidalMixture(int n, const double
     return m;
 }
 
+bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureCompound& out)
+{
+    if (owner_ == nullptr || alpha_ == nullptr || !rootsReady_ || family_.predictiveMixing || family_.exponentMixing ||
+        family_.excessGibbsClass != nullptr || family_.statePairs != nullptr ||
+        (family_.keepSumsOnMixedSymmetry && MixedPaneSymmetry()))
+        return false;
+    const double* al = alpha_->CalculateVector();
+    const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(), static_cast<int>(s_.size()),
+                            alpha_->GetCompoundArrayLength()});
+    if (al == nullptr || i < 0 || i >= n) return false;
+    const double* c = ConstantRow(kSqrtAcRow, n);
+    const double* b = CoVolumes(n);
+    if (c == nullptr || b == nullptr) return false;
+    // The quadratic sums at x = e_i keep one term each: d_i = c_i alpha_i,
+    // s_i = (1 - k_ii) d_i, amix = d_i s_i, bmix = b_i.
+    const double d = c[i] * al[i];
+    const double s = PairFactors(n)[static_cast<size_t>(i) * n + i] * d;
+    out.sqrtAc = c[i];
+    out.sqrtAlpha = al[i];
+    out.s = s;
+    out.amix = d * s;
+    out.bmix = b[i];
+    const double T = owner_->GetTemperature();
+    const double RTS = tov::kCubicR * 1.0 * T;
+    out.A = out.amix * P / (RTS * RTS);
+    out.B = out.bmix * P / RTS;
+    const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
+    CubicZWork work = roots_;
+    SolveCubicZRoots(mode, out.A, out.B, work);
+    out.Z = SelectCubicZFactor(phaseType, mode, out.B, out.amix, out.bmix, T, work);
+    return true;
+}
+
 bool CubicZFactor::MixedPaneSymmetry() const
 {
     if (matrix_ == nullptr || matrix_->GetMatrixCount() < 3) return false;

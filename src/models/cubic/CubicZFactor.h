@@ -97,6 +97,19 @@ public:
     const std::string& Text(int c, int which) const;
     // x_i^e_ij x_j^e_ji (n x n) of the last mixture of an exponent-mixing
     // family (0 where a fraction is at most 1e-38); null for the others.
+    // Compound i alone, at the package temperature and pressure P with the
+    // root of phaseType, from its own rows: what the mixture rule and solve
+    // give at the unit composition, bit for bit, with the package state and
+    // this object's results left as they are. False (nothing written) for a
+    // rule whose pure value is not its quadratic sums' (the exponent,
+    // predictive, Huron-Vidal and state pair rules, sums kept over mixed
+    // panes): those are evaluated at the unit composition.
+    struct PureCompound {
+        double Z = -12321.0, amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
+        // sqrt(ac_i), sqrt(alpha_i) and s_i = (1 - k_ii) sqrt(ac_i) sqrt(alpha_i).
+        double sqrtAc = 0.0, sqrtAlpha = 0.0, s = 0.0;
+    };
+    bool EvaluatePureCompound(int i, double P, int phaseType, PureCompound& out);
     const double* PairWeights() const
     {
         return family_.exponentMixing && !weights_.empty() ? weights_.data() : nullptr;

@@ -1,0 +1,72 @@
+// The cubic packages' ln gamma (id 5) and standard-state ln f (id 6) hold the
+// pure compounds' own values: ln gamma_i = ln phi_i(mixture) - ln phi_i of
+// compound i alone, ln f0_i = ln f_i of compound i alone, each at the same
+// T, P and phase type, to the bit, and whichever object was read before.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+struct ReferenceCase {
+    const char* package;
+    double T, P;
+};
+
+// Quadratic rules with and without the upper-triangle sums, fitted
+// co-volumes and the predictive and water rules, which have no pure entry.
+const ReferenceCase kReferenceCases[] = {
+    {"Peng-Robinson", 250.0, 3000.0}, {"Peng-Robinson", 420.0, 200.0}, {"SRK", 250.0, 3000.0},
+    {"RK", 300.0, 1500.0},            {"Advanced_Peng-Robinson", 250.0, 3000.0},
+    {"ZSRK", 230.0, 2500.0},          {"RefinerySRK", 350.0, 800.0},
+    {"PSRK", 300.0, 1500.0},          {"GasWater", 300.0, 1500.0},
+};
+
+const std::vector<const char*> kReferenceCompounds = {"Methane", "Propane", "n-Heptane", "Carbon Dioxide"};
+const std::vector<double> kReferenceMixture = {0.4, 0.2, 0.3, 0.1};
+
+TEST(CubicPureReferences, ActivityAndStandardStateAreThePureCompoundsOwnValues)
+{
+    const long n = static_cast<long>(kReferenceCompounds.size());
+    for (const ReferenceCase& c : kReferenceCases) {
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(c.package, kReferenceCompounds, &pkg));
+        const long mixture = hosttest::Object(pkg, "Mixture");
+        const long pure = hosttest::Object(pkg, "Pure");
+        for (long type : {0L, 1L}) {
+            const std::string at = std::string(c.package) + " T " + std::to_string(c.T) + " type " +
+                                   std::to_string(type);
+            ASSERT_EQ(hosttest::Define(pkg, mixture, type, c.P, c.T, kReferenceMixture), 0) << at;
+            long code = -1;
+            const std::vector<double> lnGamma = hosttest::Array(pkg, mixture, 5, n, &code);
+            ASSERT_EQ(code, 0) << at << ": " << hosttest::Message();
+            const std::vector<double> lnF0 = hosttest::Array(pkg, mixture, 6, n, &code);
+            ASSERT_EQ(code, 0) << at << ": " << hosttest::Message();
+            const std::vector<double> lnPhi = hosttest::Array(pkg, mixture, 4, n, &code);
+            ASSERT_EQ(code, 0) << at << ": " << hosttest::Message();
+            for (long i = 0; i < n; ++i) {
+                std::vector<double> unit(static_cast<size_t>(n), 0.0);
+                unit[static_cast<size_t>(i)] = 1.0;
+                ASSERT_EQ(hosttest::Define(pkg, pure, type, c.P, c.T, unit), 0) << at;
+                const double pureLnPhi = hosttest::Array(pkg, pure, 4, n, &code)[static_cast<size_t>(i)];
+                ASSERT_EQ(code, 0) << at << ": " << hosttest::Message();
+                const double pureLnF = hosttest::Array(pkg, pure, 7, n, &code)[static_cast<size_t>(i)];
+                ASSERT_EQ(code, 0) << at << ": " << hosttest::Message();
+                EXPECT_EQ(lnGamma[static_cast<size_t>(i)], lnPhi[static_cast<size_t>(i)] - pureLnPhi)
+                    << at << " compound " << i;
+                EXPECT_EQ(lnF0[static_cast<size_t>(i)], pureLnF) << at << " compound " << i;
+            }
+            // Read again after the pure objects, in the other order: the same answers.
+            ASSERT_EQ(hosttest::Define(pkg, mixture, type, c.P, c.T, kReferenceMixture), 0) << at;
+            EXPECT_EQ(hosttest::Array(pkg, mixture, 6, n, &code), lnF0) << at;
+            EXPECT_EQ(hosttest::Array(pkg, mixture, 5, n, &code), lnGamma) << at;
+        }
+    }
+    hosttest::Terminate();
+}
+
+}  // namespace

@@ -294,6 +294,7 @@ void CubicLnActCoef::Bind()
 {
     if (bound_ != 0) return;
     lnPhi_ = package_ != nullptr ? package_->GetPropertyByName(lnPhiClass_) : nullptr;
+    pureLnPhi_ = dynamic_cast<CubicLnFugCoef*>(lnPhi_);
     Resize();
     bound_ = 1;
 }
@@ -328,10 +329,10 @@ double* CubicLnActCoef::CalculateVector()
     const double* lnphi = lnPhi_->CalculateVector();
     if (lnphi == nullptr || n <= 0 || static_cast<int>(mixture_.size()) < n) return out;
     std::copy_n(lnphi, n, mixture_.data());
-    if (auto* pure = dynamic_cast<CubicLnFugCoef*>(lnPhi_)) {
+    if (pureLnPhi_ != nullptr) {
         const int type = package_->GetPhaseType();
         int i = 0;
-        for (double v = 0.0; i < n && pure->PureLnPhi(i, type, v); ++i) out[i] = DifferenceDefined(mixture_[i], v);
+        for (double v = 0.0; i < n && pureLnPhi_->PureLnPhi(i, type, v); ++i) out[i] = DifferenceDefined(mixture_[i], v);
         if (i == n) return out;
     }
     ThroughPureCompounds(*package_, n, saved_, unit_,
@@ -363,6 +364,7 @@ void CubicLnStdStateFug::Bind()
     if (bound_ != 0) return;
     lnFugIndex_ = package_ != nullptr ? package_->GetPropertyIndex(lnFugClass_) : kNotFound;
     lnFug_ = package_ != nullptr ? package_->GetPropertyAt(lnFugIndex_) : nullptr;
+    pureLnFug_ = dynamic_cast<CubicLnFug*>(lnFug_);
     Resize();
     bound_ = 1;
 }
@@ -395,8 +397,7 @@ double* CubicLnStdStateFug::CalculateVector()
     if (!RefreshStateStamps()) return out;
     const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength(),
                             lnFug_->GetCompoundArrayLength()});
-    if (auto* pure = dynamic_cast<CubicLnFug*>(lnFug_); pure != nullptr && n > 0 &&
-                                                         static_cast<int>(unit_.size()) >= n) {
+    if (pureLnFug_ != nullptr && n > 0 && static_cast<int>(unit_.size()) >= n) {
         std::fill(unit_.begin(), unit_.end(), 0.0);
         bool served = true;
         for (int j = 0; j < n && served; ++j) {
@@ -407,7 +408,7 @@ double* CubicLnStdStateFug::CalculateVector()
             if (lacking)
                 out[j] = -12321.0;
             else
-                served = pure->PureLnFug(j, out[j]);
+                served = pureLnFug_->PureLnFug(j, out[j]);
         }
         if (served) return out;
     }

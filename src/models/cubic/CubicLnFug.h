@@ -12,6 +12,8 @@ struct CubicEOSWorkspace;
 struct CubicCriticalityOutput;
 
 // ln f_i = ln P + ln x_i + ln phi_i (kPa); x_i <= 1e-38 counts as ln 1e-38.
+class CubicLnFugCoef;
+
 class CubicLnFug : public TOVProperty {
 public:
     CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
@@ -112,6 +114,8 @@ private:
 
     std::string lnPhiClass_;
     TOVProperty* lnPhi_ = nullptr;
+    // lnPhi_ when it has the pure entry.
+    CubicLnFugCoef* pureLnPhi_ = nullptr;
     std::vector<double> saved_, mixture_, unit_;
 };
 
@@ -133,6 +137,7 @@ private:
 
     std::string lnFugClass_;
     TOVProperty* lnFug_ = nullptr;
+    CubicLnFug* pureLnFug_ = nullptr;
     int lnFugIndex_ = kNotFound;
     std::vector<double> saved_, unit_;
 };

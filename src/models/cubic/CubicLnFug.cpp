@@ -364,7 +364,7 @@ void CubicLnStdStateFug::Bind()
     if (bound_ != 0) return;
     lnFugIndex_ = package_ != nullptr ? package_->GetPropertyIndex(lnFugClass_) : kNotFound;
     lnFug_ = package_ != nullptr ? package_->GetPropertyAt(lnFugIndex_) : nullptr;
-    pureLnFug_ = dynamic_cast<CubicLnFug*>(lnFug_);
+    pureLnFug_ = dynamic_cast<CubicPureLnFugSource*>(lnFug_);
     Resize();
     bound_ = 1;
 }

@@ -14,7 +14,18 @@ struct CubicCriticalityOutput;
 // ln f_i = ln P + ln x_i + ln phi_i (kPa); x_i <= 1e-38 counts as ln 1e-38.
 class CubicLnFugCoef;
 
-class CubicLnFug : public TOVProperty {
+// A ln f class that gives compound i alone at the package T, P and phase
+// type, as its CalculateVector does at the unit composition, without moving
+// the package state; false where it cannot.
+class CubicPureLnFugSource {
+public:
+    virtual bool PureLnFug(int i, double& lnF) = 0;
+
+protected:
+    ~CubicPureLnFugSource() = default;
+};
+
+class CubicLnFug : public TOVProperty, public CubicPureLnFugSource {
 public:
     CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
     // A variant reading its ln phi from, and taking d sqrt(alpha)/dT of, the
@@ -25,11 +36,9 @@ public:
 
     void Bind() override;
     double* CalculateVector() override;
-    // ln f of compound i alone at the package T, P and phase type, as
-    // CalculateVector gives it at the unit composition, without moving the
-    // package state. False where the ln phi class has no pure entry, or a
-    // subclass's values are not this sum's.
-    virtual bool PureLnFug(int i, double& lnF);
+    // False where the ln phi class has no pure entry, or a subclass's
+    // values are not this sum's.
+    bool PureLnFug(int i, double& lnF) override;
     // At composition x, molar volume V and temperature T; the package is
     // left at that composition, T, phase type and a pressure of 1 kPa.
     void CalculateLnFugDerivatives(const double* composition, double molarVolume, double T, double* covolumeOut,
@@ -137,7 +146,7 @@ private:
 
     std::string lnFugClass_;
     TOVProperty* lnFug_ = nullptr;
-    CubicLnFug* pureLnFug_ = nullptr;
+    CubicPureLnFugSource* pureLnFug_ = nullptr;
     int lnFugIndex_ = kNotFound;
     std::vector<double> saved_, unit_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Constants.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/PackageStateGuard.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -136,6 +137,16 @@ double* TovStdPengRobinsonLnFugUrea::CalculateVector()
     // An absent compound takes the floor of every other fugacity class.
     for (int i = 0; i < n; ++i) out[i] = x[i] > 0.0 ? lnP + std::log(x[i]) + lnphi[i] : kLnAbsentFraction;
     return out;
+}
+
+bool TovStdPengRobinsonLnFugUrea::PureLnFug(int i, double& lnF)
+{
+    auto* lnPhi = dynamic_cast<CubicLnFugCoef*>(lnPhi_);
+    double v = 0.0;
+    if (lnPhi == nullptr || package_ == nullptr || !lnPhi->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
+    // CalculateVector's sum with ln x_i = ln 1.
+    lnF = package_->GetLnPressure() + 0.0 + v;
+    return true;
 }
 
 // --- enthalpy -------------------------------------------------------------------

@@ -52,6 +52,11 @@ using CubicPairEstimate = void (*)(const CubicZFactor& z, int i, int j, double k
 struct CubicStatePairRules {
     void (*fill)(CubicZFactor& z, int set, int n, double* oneMinusK);
     bool (*again)(CubicZFactor& z, double Z);
+    // Compound i alone: 1 - k_ii of rule set `set`, and whether its root Z
+    // at pressure P is solved again with set 1, leaving the rule state of
+    // the mixture as it is. Null: no pure entry.
+    double (*pureOneMinusK)(CubicZFactor& z, int set, int i) = nullptr;
+    bool (*pureAgain)(CubicZFactor& z, int i, double P, double Z) = nullptr;
 };
 
 // A light or polar compound whose sqrt(alpha) is a fitted polynomial in

@@ -96,7 +96,7 @@ double* CubicLnFug::CalculateVector()
 
 bool CubicLnFug::PureLnFug(int i, double& lnF)
 {
-    auto* lnPhi = dynamic_cast<CubicLnFugCoef*>(lnPhi_);
+    auto* lnPhi = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     double v = 0.0;
     if (lnPhi == nullptr || package_ == nullptr || !lnPhi->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
     // CalculateVector's sum with ln x_i = ln 1.
@@ -294,7 +294,7 @@ void CubicLnActCoef::Bind()
 {
     if (bound_ != 0) return;
     lnPhi_ = package_ != nullptr ? package_->GetPropertyByName(lnPhiClass_) : nullptr;
-    pureLnPhi_ = dynamic_cast<CubicLnFugCoef*>(lnPhi_);
+    pureLnPhi_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     Resize();
     bound_ = 1;
 }

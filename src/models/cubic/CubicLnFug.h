@@ -12,7 +12,7 @@ struct CubicEOSWorkspace;
 struct CubicCriticalityOutput;
 
 // ln f_i = ln P + ln x_i + ln phi_i (kPa); x_i <= 1e-38 counts as ln 1e-38.
-class CubicLnFugCoef;
+class CubicPureLnPhiSource;
 
 // A ln f class that gives compound i alone at the package T, P and phase
 // type, as its CalculateVector does at the unit composition, without moving
@@ -124,7 +124,7 @@ private:
     std::string lnPhiClass_;
     TOVProperty* lnPhi_ = nullptr;
     // lnPhi_ when it has the pure entry.
-    CubicLnFugCoef* pureLnPhi_ = nullptr;
+    CubicPureLnPhiSource* pureLnPhi_ = nullptr;
     std::vector<double> saved_, mixture_, unit_;
 };
 

@@ -384,8 +384,10 @@ CubicZFactor::Mixture CubicZFactor::ComputeHuronVidalMixture(int n, const double
 
 bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureCompound& out)
 {
+    const CubicStatePairRules* rules = family_.statePairs;
     if (owner_ == nullptr || alpha_ == nullptr || !rootsReady_ || family_.predictiveMixing || family_.exponentMixing ||
-        family_.excessGibbsClass != nullptr || family_.statePairs != nullptr ||
+        family_.excessGibbsClass != nullptr ||
+        (rules != nullptr && (rules->pureOneMinusK == nullptr || rules->pureAgain == nullptr)) ||
         (family_.keepSumsOnMixedSymmetry && MixedPaneSymmetry()))
         return false;
     const double* al = alpha_->CalculateVector();
@@ -395,23 +397,28 @@ bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureComp
     const double* c = ConstantRow(kSqrtAcRow, n);
     const double* b = CoVolumes(n);
     if (c == nullptr || b == nullptr) return false;
+    const double T = owner_->GetTemperature();
     // The quadratic sums at x = e_i keep one term each: d_i = c_i alpha_i,
     // s_i = (1 - k_ii) d_i, amix = d_i s_i, bmix = b_i.
-    const double d = c[i] * al[i];
-    const double s = PairFactors(n)[static_cast<size_t>(i) * n + i] * d;
+    const auto mix = [&](double oneMinusK) {
+        const double d = c[i] * al[i];
+        out.s = oneMinusK * d;
+        out.amix = d * out.s;
+        const double RTS = tov::kCubicR * 1.0 * T;
+        out.A = out.amix * P / (RTS * RTS);
+        out.B = out.bmix * P / RTS;
+    };
     out.sqrtAc = c[i];
     out.sqrtAlpha = al[i];
-    out.s = s;
-    out.amix = d * s;
     out.bmix = b[i];
-    const double T = owner_->GetTemperature();
-    const double RTS = tov::kCubicR * 1.0 * T;
-    out.A = out.amix * P / (RTS * RTS);
-    out.B = out.bmix * P / RTS;
+    mix(rules != nullptr ? rules->pureOneMinusK(*this, 0, i) : PairFactors(n)[static_cast<size_t>(i) * n + i]);
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
     CubicZWork work = roots_;
-    SolveCubicZRoots(mode, out.A, out.B, work);
-    out.Z = SelectCubicZFactor(phaseType, mode, out.B, out.amix, out.bmix, T, work);
+    out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
+    if (rules != nullptr && rules->pureAgain(*this, i, P, out.Z)) {
+        mix(rules->pureOneMinusK(*this, 1, i));
+        out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
+    }
     return true;
 }
 

@@ -102,8 +102,9 @@ public:
     // give at the unit composition, bit for bit, with the package state and
     // this object's results left as they are. False (nothing written) for a
     // rule whose pure value is not its quadratic sums' (the exponent,
-    // predictive, Huron-Vidal and state pair rules, sums kept over mixed
-    // panes): those are evaluated at the unit composition.
+    // predictive and Huron-Vidal rules, state pair rules without pure
+    // entries, sums kept over mixed panes): those are evaluated at the unit
+    // composition.
     struct PureCompound {
         double Z = -12321.0, amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
         // sqrt(ac_i), sqrt(alpha_i) and s_i = (1 - k_ii) sqrt(ac_i) sqrt(alpha_i).

@@ -141,7 +141,7 @@ double* TovStdPengRobinsonLnFugUrea::CalculateVector()
 
 bool TovStdPengRobinsonLnFugUrea::PureLnFug(int i, double& lnF)
 {
-    auto* lnPhi = dynamic_cast<CubicLnFugCoef*>(lnPhi_);
+    auto* lnPhi = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     double v = 0.0;
     if (lnPhi == nullptr || package_ == nullptr || !lnPhi->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
     // CalculateVector's sum with ln x_i = ln 1.

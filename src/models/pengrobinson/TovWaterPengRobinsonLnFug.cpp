@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Constants.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -32,6 +33,16 @@ double* TovWaterPengRobinsonLnFug::CalculateVector()
     if (lnphi == nullptr || x == nullptr) return out;
     tov::LnFugacities(n, std::log(package_->GetPressure()), x, lnphi, out);
     return out;
+}
+
+bool TovWaterPengRobinsonLnFug::PureLnFug(int i, double& lnF)
+{
+    auto* lnPhi = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
+    double v = 0.0;
+    if (lnPhi == nullptr || package_ == nullptr || !lnPhi->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
+    // CalculateVector's sum with ln x_i = ln 1.
+    lnF = std::log(package_->GetPressure()) + 0.0 + v;
+    return true;
 }
 
 void TovWaterPengRobinsonLnActCoef::Bind()

@@ -18,16 +18,18 @@ struct ReferenceCase {
 };
 
 // Quadratic rules with and without the upper-triangle sums, fitted
-// co-volumes and the predictive and water rules, which have no pure entry.
+// co-volumes, the water family's state pair rules (pure water light enough
+// at 450 K and 100 kPa to be solved again) and the predictive and exponent
+// rules, which have no pure entry.
 const ReferenceCase kReferenceCases[] = {
-    {"Peng-Robinson", 250.0, 3000.0}, {"Peng-Robinson", 420.0, 200.0}, {"SRK", 250.0, 3000.0},
+    {"Peng-Robinson", 250.0, 3000.0}, {"Peng-Robinson", 450.0, 100.0},   {"SRK", 250.0, 3000.0},
     {"RK", 300.0, 1500.0},            {"Advanced_Peng-Robinson", 250.0, 3000.0},
-    {"ZSRK", 230.0, 2500.0},          {"RefinerySRK", 350.0, 800.0},
-    {"PSRK", 300.0, 1500.0},          {"GasWater", 300.0, 1500.0},
+    {"ZSRK", 230.0, 2500.0},          {"RefinerySRK", 350.0, 800.0},     {"APRNGL", 250.0, 3000.0},
+    {"APRNGL", 450.0, 100.0},         {"PSRK", 300.0, 1500.0},           {"ESRK", 300.0, 1500.0},
 };
 
-const std::vector<const char*> kReferenceCompounds = {"Methane", "Propane", "n-Heptane", "Carbon Dioxide"};
-const std::vector<double> kReferenceMixture = {0.4, 0.2, 0.3, 0.1};
+const std::vector<const char*> kReferenceCompounds = {"Methane", "Propane", "n-Heptane", "Carbon Dioxide", "Water"};
+const std::vector<double> kReferenceMixture = {0.35, 0.2, 0.25, 0.1, 0.1};
 
 TEST(CubicPureReferences, ActivityAndStandardStateAreThePureCompoundsOwnValues)
 {

@@ -45,6 +45,17 @@ enum class CubicPairDefaults : int {
 // factor's compounds, with the text the matrix shows for them.
 using CubicPairEstimate = void (*)(const CubicZFactor& z, int i, int j, double k[3], std::string& method);
 
+// An excess Gibbs class of a Huron-Vidal rule that gives ln gamma_i of
+// compound i alone at the package temperature, as its CalculateVector does
+// at the unit composition, without reading the package composition.
+class CubicPureExcessSource {
+public:
+    virtual bool PureLnGamma(int i, double& lnGamma) = 0;
+
+protected:
+    ~CubicPureExcessSource() = default;
+};
+
 // Pair rules that read the phase (its composition and phase type) besides T,
 // so no 1 - k_ij(T) is kept between evaluations: fill writes the n x n
 // factors 1 - k_ij of rule set `set` at the package state. Where again says

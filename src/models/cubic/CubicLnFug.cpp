@@ -75,6 +75,7 @@ void CubicLnFug::Bind()
         bRow_ = package_->FindCompoundDoublePropIndex(family_.bRow);
     }
     kij_ = zFactor_ != nullptr ? zFactor_->GetMatrix() : nullptr;
+    pureSource_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     bound_ = 1;
 }
 
@@ -96,9 +97,8 @@ double* CubicLnFug::CalculateVector()
 
 bool CubicLnFug::PureLnFug(int i, double& lnF)
 {
-    auto* lnPhi = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     double v = 0.0;
-    if (lnPhi == nullptr || package_ == nullptr || !lnPhi->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
+    if (pureSource_ == nullptr || package_ == nullptr || !pureSource_->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
     // CalculateVector's sum with ln x_i = ln 1.
     lnF = v == -12321.0 ? -12321.0 : package_->GetLnPressure() + 0.0 + v;
     return true;

@@ -97,6 +97,8 @@ private:
     const CubicFamilySpec& family_;
     std::string lnPhiClass_, alphaClass_;
     TOVProperty* lnPhi_ = nullptr;
+    // lnPhi_ when it has the pure entry.
+    CubicPureLnPhiSource* pureSource_ = nullptr;
     TOVInteractionMatrix* kij_ = nullptr;
     CubicEOSWorkspace* workspace_ = nullptr;
     int workspaceCount_ = -1;

@@ -207,6 +207,19 @@ bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
     Z::PureCompound p;
     if (!zFactor_->EvaluatePureCompound(i, owner_->GetPressure(), phaseType, p)) return false;
     const double Zv = p.Z;
+    const double e = tov::LnPhiClampThreshold();
+    if (family_.excessGibbsClass != nullptr) {
+        // EvaluateHuronVidalRule's terms.
+        const double sqrt2 = std::sqrt(2.0), sqrt8 = std::sqrt(8.0);
+        const double L = std::log((Zv + (1.0 + sqrt2) * p.B) / (Zv + (1.0 - sqrt2) * p.B));
+        const double G = std::log(Zv - p.B);
+        const double RT = tov::kCubicR * owner_->GetTemperature();
+        const double bi = owner_->CompoundDoubleValue(i, bRow_);
+        const double ci = owner_->CompoundDoubleValue(i, sqrtAcRow_) * p.sqrtAlpha;
+        const double v = bi / p.bmix * (Zv - 1.0) - G - (ci * ci / (bi * RT) + tov::HuronVidalK() * p.s) * L / sqrt8;
+        lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
+        return true;
+    }
     if (!family_.lnPhiWithoutRoot && (!(Zv > p.B) || !(p.bmix > 0.0) || !(p.amix != 0.0))) {
         lnPhi = -12321.0;
         return true;
@@ -220,7 +233,6 @@ bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
     const double y = p.bmix * S / p.bmix;
     const double u = 2.0 * S * p.sqrtAc * p.sqrtAlpha * p.s / p.amix;
     const double v = y * (Zv - 1.0) - G + Q * (y - u) * L;
-    const double e = tov::LnPhiClampThreshold();
     lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
     return true;
 }

@@ -71,6 +71,7 @@ void CubicZFactor::Bind()
     excess_ = owner_ != nullptr && family_.excessGibbsClass != nullptr
                   ? owner_->GetPropertyByName(family_.excessGibbsClass)
                   : nullptr;
+    pureExcess_ = dynamic_cast<CubicPureExcessSource*>(excess_);
     pairN_ = -1;
 }
 
@@ -281,6 +282,7 @@ const double* CubicZFactor::PairFactors(int n)
     pairTriangle_ = family_.triangleSums && pairs.UpperTriangleOnly();
     // The triangle sums read the upper triangle alone.
     pairs.OneMinusKAll(n, invT, lnT, T, family_.kijDividesByT, oneMinusK_.data(), !pairTriangle_);
+    pairFiniteKnown_ = false;
     pairT_ = T;
     pairCounter_ = counter;
     pairN_ = n;
@@ -386,7 +388,7 @@ bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureComp
 {
     const CubicStatePairRules* rules = family_.statePairs;
     if (owner_ == nullptr || alpha_ == nullptr || !rootsReady_ || family_.predictiveMixing || family_.exponentMixing ||
-        family_.excessGibbsClass != nullptr ||
+        (family_.excessGibbsClass != nullptr && pureExcess_ == nullptr) ||
         (rules != nullptr && (rules->pureOneMinusK == nullptr || rules->pureAgain == nullptr)) ||
         (family_.keepSumsOnMixedSymmetry && MixedPaneSymmetry()))
         return false;
@@ -397,6 +399,14 @@ bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureComp
     const double* c = ConstantRow(kSqrtAcRow, n);
     const double* b = CoVolumes(n);
     if (c == nullptr || b == nullptr) return false;
+    // The other compounds' terms enter the sums times a fraction of 0: they
+    // drop out only when finite (a non-finite one spoils the sums).
+    const bool excess = family_.excessGibbsClass != nullptr;
+    for (int k = 0; k < n; ++k) {
+        const double d = c[k] * al[k];
+        if (!std::isfinite(d) || !std::isfinite(b[k]) || (excess && !std::isfinite(d * c[k] * al[k] / b[k])))
+            return false;
+    }
     const double T = owner_->GetTemperature();
     // The quadratic sums at x = e_i keep one term each: d_i = c_i alpha_i,
     // s_i = (1 - k_ii) d_i, amix = d_i s_i, bmix = b_i.
@@ -411,9 +421,31 @@ bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureComp
     out.sqrtAc = c[i];
     out.sqrtAlpha = al[i];
     out.bmix = b[i];
-    mix(rules != nullptr ? rules->pureOneMinusK(*this, 0, i) : PairFactors(n)[static_cast<size_t>(i) * n + i]);
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
     CubicZWork work = roots_;
+    if (family_.excessGibbsClass != nullptr) {
+        // ComputeHuronVidalMixture's sums with the one term each.
+        double lng = 0.0;
+        if (!pureExcess_->PureLnGamma(i, lng)) return false;
+        const double ai = c[i] * al[i] * c[i] * al[i];
+        out.s = lng;
+        out.amix = b[i] * (ai / b[i] + tov::HuronVidalK() * tov::kCubicR * T * lng);
+        const double RTS = tov::kCubicR * 1.0 * T;
+        out.A = out.amix * P / (RTS * RTS);
+        out.B = out.bmix * P / RTS;
+        out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
+        return true;
+    }
+    const double* g = rules != nullptr ? nullptr : PairFactors(n);
+    if (g != nullptr && !pairFiniteKnown_) {
+        pairFinite_ = true;
+        for (int r = 0; r < n && pairFinite_; ++r)
+            for (int j = pairTriangle_ ? r : 0; j < n; ++j)
+                pairFinite_ = pairFinite_ && std::isfinite(g[static_cast<size_t>(r) * n + j]);
+        pairFiniteKnown_ = true;
+    }
+    if (g != nullptr && !pairFinite_) return false;
+    mix(g != nullptr ? g[static_cast<size_t>(i) * n + i] : rules->pureOneMinusK(*this, 0, i));
     out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
     if (rules != nullptr && rules->pureAgain(*this, i, P, out.Z)) {
         mix(rules->pureOneMinusK(*this, 1, i));

@@ -101,13 +101,14 @@ public:
     // root of phaseType, from its own rows: what the mixture rule and solve
     // give at the unit composition, bit for bit, with the package state and
     // this object's results left as they are. False (nothing written) for a
-    // rule whose pure value is not its quadratic sums' (the exponent,
-    // predictive and Huron-Vidal rules, state pair rules without pure
-    // entries, sums kept over mixed panes): those are evaluated at the unit
+    // rule whose pure value is not its sums' (the exponent and predictive
+    // rules, state pair rules or an excess Gibbs class without pure entries,
+    // sums kept over mixed panes): those are evaluated at the unit
     // composition.
     struct PureCompound {
         double Z = -12321.0, amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
-        // sqrt(ac_i), sqrt(alpha_i) and s_i = (1 - k_ii) sqrt(ac_i) sqrt(alpha_i).
+        // sqrt(ac_i), sqrt(alpha_i) and s_i = (1 - k_ii) sqrt(ac_i) sqrt(alpha_i)
+        // (ln gamma_i of the excess Gibbs class under a Huron-Vidal rule).
         double sqrtAc = 0.0, sqrtAlpha = 0.0, s = 0.0;
     };
     bool EvaluatePureCompound(int i, double P, int phaseType, PureCompound& out);
@@ -175,6 +176,7 @@ private:
     TOVProperty* alpha_ = nullptr;
     TOVProperty* coVolume_ = nullptr;
     TOVProperty* excess_ = nullptr;
+    CubicPureExcessSource* pureExcess_ = nullptr;
     CubicZWork roots_;
     bool rootsReady_ = false;
     bool typeFree_ = false;
@@ -188,6 +190,10 @@ private:
     int rowCountSeen_ = 0;
     std::vector<double> oneMinusK_;
     bool pairTriangle_ = false;
+    // Every factor of the latest PairFactors that the sums read is finite,
+    // found at the first pure evaluation after it.
+    bool pairFinite_ = false;
+    bool pairFiniteKnown_ = false;
     // The count ComputeMixture wrote s and sqrt(alpha) for (0 where it
     // returned early), and how often it wrote them.
     int mixedCount_ = 0;

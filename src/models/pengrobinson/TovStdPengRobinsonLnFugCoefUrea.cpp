@@ -120,6 +120,7 @@ void TovStdPengRobinsonLnFugUrea::Bind()
 {
     if (bound_ != 0) return;
     lnPhi_ = StandardLnPhi(package_);
+    pureSource_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     bound_ = 1;
 }
 
@@ -141,9 +142,8 @@ double* TovStdPengRobinsonLnFugUrea::CalculateVector()
 
 bool TovStdPengRobinsonLnFugUrea::PureLnFug(int i, double& lnF)
 {
-    auto* lnPhi = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     double v = 0.0;
-    if (lnPhi == nullptr || package_ == nullptr || !lnPhi->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
+    if (pureSource_ == nullptr || package_ == nullptr || !pureSource_->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
     // CalculateVector's sum with ln x_i = ln 1.
     lnF = package_->GetLnPressure() + 0.0 + v;
     return true;

@@ -56,6 +56,7 @@ public:
 
 private:
     TOVProperty* lnPhi_ = nullptr;
+    CubicPureLnPhiSource* pureSource_ = nullptr;
 };
 
 class TovStdPengRobinsonLnActCoefUrea : public CubicLnActCoef {

@@ -18,6 +18,7 @@ void TovWaterPengRobinsonLnFug::Bind()
     if (bound_ != 0) return;
     lnPhi_ = package_ != nullptr ? tov::RequirePropertyByName(package_, Name(), "TovWaterPengRobinsonLnFugCoef")
                                  : nullptr;
+    pureSource_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     bound_ = 1;
 }
 
@@ -37,9 +38,8 @@ double* TovWaterPengRobinsonLnFug::CalculateVector()
 
 bool TovWaterPengRobinsonLnFug::PureLnFug(int i, double& lnF)
 {
-    auto* lnPhi = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     double v = 0.0;
-    if (lnPhi == nullptr || package_ == nullptr || !lnPhi->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
+    if (pureSource_ == nullptr || package_ == nullptr || !pureSource_->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
     // CalculateVector's sum with ln x_i = ln 1.
     lnF = std::log(package_->GetPressure()) + 0.0 + v;
     return true;

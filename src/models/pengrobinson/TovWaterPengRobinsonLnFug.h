@@ -18,6 +18,7 @@ public:
 
 private:
     TOVProperty* lnPhi_ = nullptr;
+    CubicPureLnPhiSource* pureSource_ = nullptr;
 };
 
 // ln gamma_i = ln phi_i(mixture) - ln phi_i(pure i). Throws KYRException

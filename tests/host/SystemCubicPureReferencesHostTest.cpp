@@ -19,13 +19,15 @@ struct ReferenceCase {
 
 // Quadratic rules with and without the upper-triangle sums, fitted
 // co-volumes, the water family's state pair rules (pure water light enough
-// at 450 K and 100 kPa to be solved again) and the predictive and exponent
-// rules, which have no pure entry.
+// at 450 K and 100 kPa to be solved again), the Huron-Vidal rule, the
+// physical-solvent family and the predictive and exponent rules, which
+// have no pure entry.
 const ReferenceCase kReferenceCases[] = {
     {"Peng-Robinson", 250.0, 3000.0}, {"Peng-Robinson", 450.0, 100.0},   {"SRK", 250.0, 3000.0},
     {"RK", 300.0, 1500.0},            {"Advanced_Peng-Robinson", 250.0, 3000.0},
     {"ZSRK", 230.0, 2500.0},          {"RefinerySRK", 350.0, 800.0},     {"APRNGL", 250.0, 3000.0},
-    {"APRNGL", 450.0, 100.0},         {"PSRK", 300.0, 1500.0},           {"ESRK", 300.0, 1500.0},
+    {"APRNGL", 450.0, 100.0},         {"Ge_Peng-Robinson", 300.0, 1500.0}, {"PhysicalSolvent", 300.0, 1500.0},
+    {"PSRK", 300.0, 1500.0},          {"ESRK", 300.0, 1500.0},
 };
 
 const std::vector<const char*> kReferenceCompounds = {"Methane", "Propane", "n-Heptane", "Carbon Dioxide", "Water"};
@@ -67,6 +69,34 @@ TEST(CubicPureReferences, ActivityAndStandardStateAreThePureCompoundsOwnValues)
             EXPECT_EQ(hosttest::Array(pkg, mixture, 6, n, &code), lnF0) << at;
             EXPECT_EQ(hosttest::Array(pkg, mixture, 5, n, &code), lnGamma) << at;
         }
+    }
+    hosttest::Terminate();
+}
+
+// At 900 K one compound's excess Gibbs terms are not finite: the pure
+// compounds' own states are refused, and so are the references that rest
+// on them, rather than served from the one compound's terms alone.
+TEST(CubicPureReferences, ATermThatIsNotFiniteRefusesThemAsItRefusesThePureCompounds)
+{
+    const std::vector<const char*> compounds = {"Ammonia", "Carbon Dioxide", "Water", "Urea", "AmmoniumCarbamate"};
+    const long n = static_cast<long>(compounds.size());
+    long pkg = -1;
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith("Ge_Peng-Robinson", compounds, &pkg));
+    const long mixture = hosttest::Object(pkg, "Mixture");
+    const long pure = hosttest::Object(pkg, "Pure");
+    const double T = 900.0, P = 1.0;
+    long code = 0;
+    for (long i = 0; i < n; ++i) {
+        std::vector<double> unit(static_cast<size_t>(n), 0.0);
+        unit[static_cast<size_t>(i)] = 1.0;
+        ASSERT_EQ(hosttest::Define(pkg, pure, 1, P, T, unit), 0);
+        hosttest::Array(pkg, pure, 7, n, &code);
+        ASSERT_LT(code, 0) << "compound " << i;
+    }
+    ASSERT_EQ(hosttest::Define(pkg, mixture, 1, P, T, {0.3, 0.15, 0.35, 0.1, 0.1}), 0);
+    for (long id : {5L, 6L}) {
+        hosttest::Array(pkg, mixture, id, n, &code);
+        EXPECT_LT(code, 0) << "id " << id;
     }
     hosttest::Terminate();
 }

@@ -19,9 +19,9 @@ struct ReferenceCase {
 
 // Quadratic rules with and without the upper-triangle sums, fitted
 // co-volumes, the water family's state pair rules (pure water light enough
-// at 450 K and 100 kPa to be solved again), the Huron-Vidal rule, the
-// physical-solvent family and the predictive and exponent rules, which
-// have no pure entry.
+// at 450 K and 100 kPa to be solved again), the Huron-Vidal and exponent
+// rules, the physical-solvent family and the predictive rule, which has no
+// pure entry.
 const ReferenceCase kReferenceCases[] = {
     {"Peng-Robinson", 250.0, 3000.0}, {"Peng-Robinson", 450.0, 100.0},   {"SRK", 250.0, 3000.0},
     {"RK", 300.0, 1500.0},            {"Advanced_Peng-Robinson", 250.0, 3000.0},

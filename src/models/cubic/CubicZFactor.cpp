@@ -387,7 +387,7 @@ CubicZFactor::Mixture CubicZFactor::ComputeHuronVidalMixture(int n, const double
 bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureCompound& out)
 {
     const CubicStatePairRules* rules = family_.statePairs;
-    if (owner_ == nullptr || alpha_ == nullptr || !rootsReady_ || family_.predictiveMixing || family_.exponentMixing ||
+    if (owner_ == nullptr || alpha_ == nullptr || !rootsReady_ || family_.predictiveMixing ||
         (family_.excessGibbsClass != nullptr && pureExcess_ == nullptr) ||
         (rules != nullptr && (rules->pureOneMinusK == nullptr || rules->pureAgain == nullptr)) ||
         (family_.keepSumsOnMixedSymmetry && MixedPaneSymmetry()))
@@ -423,6 +423,22 @@ bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureComp
     out.bmix = b[i];
     const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
     CubicZWork work = roots_;
+    if (family_.exponentMixing) {
+        // ComputeExponentMixture's pair (i, i), the only one whose fractions
+        // are both above 0.
+        const tov::CubicPairReader pairs(matrix_, n);
+        const double* g = PairFactors(n);
+        const double w = tov::CompositionPower(1.0, pairs.Pane(3, i, i, 1.0)) *
+                         tov::CompositionPower(1.0, pairs.Pane(3, i, i, 1.0));
+        out.s = 0.0;
+        out.amix = w * g[static_cast<size_t>(i) * n + i] * c[i] * c[i] * al[i] * al[i];
+        out.bmix = 1.0 * 1.0 * 0.5 * (b[i] + b[i]) * (1.0 - pairs.Pane(4, i, i, 0.0));
+        const double RT = tov::kCubicR * T;
+        out.A = out.amix * P / (RT * RT);
+        out.B = out.bmix * P / RT;
+        out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
+        return true;
+    }
     if (family_.excessGibbsClass != nullptr) {
         // ComputeHuronVidalMixture's sums with the one term each.
         double lng = 0.0;

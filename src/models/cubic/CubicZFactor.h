@@ -101,10 +101,9 @@ public:
     // root of phaseType, from its own rows: what the mixture rule and solve
     // give at the unit composition, bit for bit, with the package state and
     // this object's results left as they are. False (nothing written) for a
-    // rule whose pure value is not its sums' (the exponent and predictive
-    // rules, state pair rules or an excess Gibbs class without pure entries,
-    // sums kept over mixed panes): those are evaluated at the unit
-    // composition.
+    // rule whose pure value is not its sums' (the predictive rule, state
+    // pair rules or an excess Gibbs class without pure entries, sums kept
+    // over mixed panes): those are evaluated at the unit composition.
     struct PureCompound {
         double Z = -12321.0, amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
         // sqrt(ac_i), sqrt(alpha_i) and s_i = (1 - k_ii) sqrt(ac_i) sqrt(alpha_i)

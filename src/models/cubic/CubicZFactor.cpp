@@ -98,6 +98,7 @@ void CubicZFactor::ResizeWork()
     if (owner_ != nullptr && family_.ZudkevitchJoffe()) tov::ResolveZudkevitchJoffeRows(*owner_, tableRowOf_);
     for (std::vector<double>& copy : rowCopy_) copy.assign(n, 0.0);
     pairN_ = -1;
+    finiteN_ = -1;
     rowTable_ = nullptr;
     memo_.valid = false;
 }
@@ -239,6 +240,7 @@ double CubicZFactor::EstimatePair(int i, int j)
 int CubicZFactor::Invalidate()
 {
     pairN_ = -1;
+    finiteN_ = -1;
     rowTable_ = nullptr;
     memo_.valid = false;
     std::fill(std::begin(mixtureStamps_), std::end(mixtureStamps_), kInvalidStamp);
@@ -399,15 +401,23 @@ bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureComp
     const double* c = ConstantRow(kSqrtAcRow, n);
     const double* b = CoVolumes(n);
     if (c == nullptr || b == nullptr) return false;
-    // The other compounds' terms enter the sums times a fraction of 0: they
-    // drop out only when finite (a non-finite one spoils the sums).
-    const bool excess = family_.excessGibbsClass != nullptr;
-    for (int k = 0; k < n; ++k) {
-        const double d = c[k] * al[k];
-        if (!std::isfinite(d) || !std::isfinite(b[k]) || (excess && !std::isfinite(d * c[k] * al[k] / b[k])))
-            return false;
-    }
     const double T = owner_->GetTemperature();
+    // The other compounds' terms enter the sums times a fraction of 0: they
+    // drop out only when finite (a non-finite one spoils the sums). Known
+    // per temperature: the constants move only with an invalidation.
+    if (finiteN_ != n || finiteT_ != T || finiteCounter_ != owner_->GetTemperatureCounter()) {
+        const bool excess = family_.excessGibbsClass != nullptr;
+        termsFinite_ = true;
+        for (int k = 0; k < n && termsFinite_; ++k) {
+            const double d = c[k] * al[k];
+            termsFinite_ =
+                std::isfinite(d) && std::isfinite(b[k]) && (!excess || std::isfinite(d * c[k] * al[k] / b[k]));
+        }
+        finiteN_ = n;
+        finiteT_ = T;
+        finiteCounter_ = owner_->GetTemperatureCounter();
+    }
+    if (!termsFinite_) return false;
     // The quadratic sums at x = e_i keep one term each: d_i = c_i alpha_i,
     // s_i = (1 - k_ii) d_i, amix = d_i s_i, bmix = b_i.
     const auto mix = [&](double oneMinusK) {

@@ -193,6 +193,12 @@ private:
     // found at the first pure evaluation after it.
     bool pairFinite_ = false;
     bool pairFiniteKnown_ = false;
+    // Every compound's sqrt(ac) sqrt(alpha) and b finite (and a / b under a
+    // Huron-Vidal rule) at the temperature and count noted.
+    bool termsFinite_ = false;
+    int finiteN_ = -1;
+    double finiteT_ = 0.0;
+    int32_t finiteCounter_ = 0;
     // The count ComputeMixture wrote s and sqrt(alpha) for (0 where it
     // returned early), and how often it wrote them.
     int mixedCount_ = 0;

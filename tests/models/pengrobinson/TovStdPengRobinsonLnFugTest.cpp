@@ -93,8 +93,9 @@ TEST(PengRobinsonLnFug, ActivityAgainstPureCompoundsRestoresTheMixture)
 }
 
 // The pure references come from the compounds' own rows: a fresh state's
-// ln gamma and ln f0 leave the composition (and its counter) alone and
-// equal the values at the unit compositions exactly, for either root.
+// ln gamma and ln f0 leave the composition (and its counter) and the Z
+// factor's results alone and equal the values at the unit compositions
+// exactly, for either root.
 TEST(PengRobinsonLnFug, PureReferencesLeaveTheCompositionAlone)
 {
     FugacityPackage f;
@@ -112,10 +113,17 @@ TEST(PengRobinsonLnFug, PureReferencesLeaveTheCompositionAlone)
         }
         f.pr.SetState(T, P, x, phase);
         const auto mixture = f.Vec(f.pr.lnphi);
+        // The Z factor's results stay the mixture's, for the classes that read them next.
+        const double amix = f.pr.z->NamedValue(CubicZFactor::kAMix);
+        const int roots = f.pr.z->RootRecord().rootCount;
+        const double root = f.pr.z->RootRecord().roots[0];
         const int counter = f.pr.package.GetCompositionCounter();
         const auto lngamma = f.Vec(f.lngamma);
         const auto lnf0 = f.Vec(f.lnf0);
         EXPECT_EQ(f.pr.package.GetCompositionCounter(), counter) << phase;
+        EXPECT_EQ(f.pr.z->NamedValue(CubicZFactor::kAMix), amix) << phase;
+        EXPECT_EQ(f.pr.z->RootRecord().rootCount, roots) << phase;
+        EXPECT_EQ(f.pr.z->RootRecord().roots[0], root) << phase;
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(lngamma[i], mixture[i] - pure[i]) << phase << " " << i;
             EXPECT_EQ(lnf0[i], pureLnF[i]) << phase << " " << i;

@@ -45,6 +45,17 @@ enum class CubicPairDefaults : int {
 // factor's compounds, with the text the matrix shows for them.
 using CubicPairEstimate = void (*)(const CubicZFactor& z, int i, int j, double k[3], std::string& method);
 
+// An excess Gibbs class of a Huron-Vidal rule that gives ln gamma_i of
+// compound i alone at the package temperature, as its CalculateVector does
+// at the unit composition, without reading the package composition.
+class CubicPureExcessSource {
+public:
+    virtual bool PureLnGamma(int i, double& lnGamma) = 0;
+
+protected:
+    ~CubicPureExcessSource() = default;
+};
+
 // Pair rules that read the phase (its composition and phase type) besides T,
 // so no 1 - k_ij(T) is kept between evaluations: fill writes the n x n
 // factors 1 - k_ij of rule set `set` at the package state. Where again says
@@ -52,6 +63,11 @@ using CubicPairEstimate = void (*)(const CubicZFactor& z, int i, int j, double k
 struct CubicStatePairRules {
     void (*fill)(CubicZFactor& z, int set, int n, double* oneMinusK);
     bool (*again)(CubicZFactor& z, double Z);
+    // Compound i alone: 1 - k_ii of rule set `set`, and whether its root Z
+    // at pressure P is solved again with set 1, leaving the rule state of
+    // the mixture as it is. Null: no pure entry.
+    double (*pureOneMinusK)(CubicZFactor& z, int set, int i) = nullptr;
+    bool (*pureAgain)(CubicZFactor& z, int i, double P, double Z) = nullptr;
 };
 
 // A light or polar compound whose sqrt(alpha) is a fitted polynomial in

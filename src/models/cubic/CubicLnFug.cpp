@@ -8,6 +8,7 @@
 #include "foundation/Constants.h"
 #include "foundation/CubicEOSKernels.h"
 #include "models/PropertyScalar.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/cubic/CubicZFactor.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -74,6 +75,7 @@ void CubicLnFug::Bind()
         bRow_ = package_->FindCompoundDoublePropIndex(family_.bRow);
     }
     kij_ = zFactor_ != nullptr ? zFactor_->GetMatrix() : nullptr;
+    pureSource_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     bound_ = 1;
 }
 
@@ -91,6 +93,15 @@ double* CubicLnFug::CalculateVector()
     for (int i = 0; i < n; ++i)
         out[i] = lnphi[i] == -12321.0 ? -12321.0 : lnP + (x[i] > 1e-38 ? std::log(x[i]) : kLnAbsentFraction) + lnphi[i];
     return out;
+}
+
+bool CubicLnFug::PureLnFug(int i, double& lnF)
+{
+    double v = 0.0;
+    if (pureSource_ == nullptr || package_ == nullptr || !pureSource_->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
+    // CalculateVector's sum with ln x_i = ln 1.
+    lnF = v == -12321.0 ? -12321.0 : package_->GetLnPressure() + 0.0 + v;
+    return true;
 }
 
 bool CubicLnFug::EnsureWorkspace(int n)
@@ -283,6 +294,7 @@ void CubicLnActCoef::Bind()
 {
     if (bound_ != 0) return;
     lnPhi_ = package_ != nullptr ? package_->GetPropertyByName(lnPhiClass_) : nullptr;
+    pureLnPhi_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     Resize();
     bound_ = 1;
 }
@@ -317,6 +329,12 @@ double* CubicLnActCoef::CalculateVector()
     const double* lnphi = lnPhi_->CalculateVector();
     if (lnphi == nullptr || n <= 0 || static_cast<int>(mixture_.size()) < n) return out;
     std::copy_n(lnphi, n, mixture_.data());
+    if (pureLnPhi_ != nullptr) {
+        const int type = package_->GetPhaseType();
+        int i = 0;
+        for (double v = 0.0; i < n && pureLnPhi_->PureLnPhi(i, type, v); ++i) out[i] = DifferenceDefined(mixture_[i], v);
+        if (i == n) return out;
+    }
     ThroughPureCompounds(*package_, n, saved_, unit_,
                          [&](int i) {
                              const double* pure = lnPhi_->CalculateVector();
@@ -346,6 +364,7 @@ void CubicLnStdStateFug::Bind()
     if (bound_ != 0) return;
     lnFugIndex_ = package_ != nullptr ? package_->GetPropertyIndex(lnFugClass_) : kNotFound;
     lnFug_ = package_ != nullptr ? package_->GetPropertyAt(lnFugIndex_) : nullptr;
+    pureLnFug_ = dynamic_cast<CubicPureLnFugSource*>(lnFug_);
     Resize();
     bound_ = 1;
 }
@@ -378,6 +397,21 @@ double* CubicLnStdStateFug::CalculateVector()
     if (!RefreshStateStamps()) return out;
     const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength(),
                             lnFug_->GetCompoundArrayLength()});
+    if (pureLnFug_ != nullptr && n > 0 && static_cast<int>(unit_.size()) >= n) {
+        std::fill(unit_.begin(), unit_.end(), 0.0);
+        bool served = true;
+        for (int j = 0; j < n && served; ++j) {
+            // A pure compound lacking a constant its ln f reads has no standard state.
+            unit_[static_cast<size_t>(j)] = 1.0;
+            const bool lacking = !package_->LackingConstantText(lnFugIndex_, unit_.data(), n).empty();
+            unit_[static_cast<size_t>(j)] = 0.0;
+            if (lacking)
+                out[j] = -12321.0;
+            else
+                served = pureLnFug_->PureLnFug(j, out[j]);
+        }
+        if (served) return out;
+    }
     ThroughPureCompounds(*package_, n, saved_, unit_, [&](int j) {
         // A pure compound lacking a constant its ln f reads has no standard state.
         const bool lacking = !package_->LackingConstantText(lnFugIndex_, package_->GetComposition(), n).empty();

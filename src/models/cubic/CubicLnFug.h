@@ -12,7 +12,20 @@ struct CubicEOSWorkspace;
 struct CubicCriticalityOutput;
 
 // ln f_i = ln P + ln x_i + ln phi_i (kPa); x_i <= 1e-38 counts as ln 1e-38.
-class CubicLnFug : public TOVProperty {
+class CubicPureLnPhiSource;
+
+// A ln f class that gives compound i alone at the package T, P and phase
+// type, as its CalculateVector does at the unit composition, without moving
+// the package state; false where it cannot.
+class CubicPureLnFugSource {
+public:
+    virtual bool PureLnFug(int i, double& lnF) = 0;
+
+protected:
+    ~CubicPureLnFugSource() = default;
+};
+
+class CubicLnFug : public TOVProperty, public CubicPureLnFugSource {
 public:
     CubicLnFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
     // A variant reading its ln phi from, and taking d sqrt(alpha)/dT of, the
@@ -23,6 +36,9 @@ public:
 
     void Bind() override;
     double* CalculateVector() override;
+    // False where the ln phi class has no pure entry, or a subclass's
+    // values are not this sum's.
+    bool PureLnFug(int i, double& lnF) override;
     // At composition x, molar volume V and temperature T; the package is
     // left at that composition, T, phase type and a pressure of 1 kPa.
     void CalculateLnFugDerivatives(const double* composition, double molarVolume, double T, double* covolumeOut,
@@ -81,6 +97,8 @@ private:
     const CubicFamilySpec& family_;
     std::string lnPhiClass_, alphaClass_;
     TOVProperty* lnPhi_ = nullptr;
+    // lnPhi_ when it has the pure entry.
+    CubicPureLnPhiSource* pureSource_ = nullptr;
     TOVInteractionMatrix* kij_ = nullptr;
     CubicEOSWorkspace* workspace_ = nullptr;
     int workspaceCount_ = -1;
@@ -89,7 +107,9 @@ private:
 };
 
 // ln gamma_i = ln phi_i(mixture) - ln phi_i(pure i) at the same T, P and
-// phase type; the package composition goes through the pure compounds and back.
+// phase type. The pure values come from the ln phi class's pure entry; a
+// class without one is evaluated with the package composition moved through
+// the pure compounds and back.
 class CubicLnActCoef : public TOVProperty {
 public:
     CubicLnActCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
@@ -105,10 +125,14 @@ private:
 
     std::string lnPhiClass_;
     TOVProperty* lnPhi_ = nullptr;
+    // lnPhi_ when it has the pure entry.
+    CubicPureLnPhiSource* pureLnPhi_ = nullptr;
     std::vector<double> saved_, mixture_, unit_;
 };
 
-// ln f of each pure compound at the package T, P and phase type.
+// ln f of each pure compound at the package T, P and phase type: the ln f
+// class's pure entry, or where it has none its value with the package
+// composition moved through the pure compounds and back.
 class CubicLnStdStateFug : public TOVProperty {
 public:
     CubicLnStdStateFug(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family);
@@ -124,6 +148,7 @@ private:
 
     std::string lnFugClass_;
     TOVProperty* lnFug_ = nullptr;
+    CubicPureLnFugSource* pureLnFug_ = nullptr;
     int lnFugIndex_ = kNotFound;
     std::vector<double> saved_, unit_;
 };

@@ -199,6 +199,72 @@ void CubicLnFugCoef::Evaluate(double* out, int n)
     }
 }
 
+bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
+{
+    if (owner_ == nullptr || zFactor_ == nullptr || i < 0 ||
+        i >= std::min(owner_->GetCompoundCount(), GetCompoundArrayLength()))
+        return false;
+    Z::PureCompound p;
+    if (!zFactor_->EvaluatePureCompound(i, owner_->GetPressure(), phaseType, p)) return false;
+    const double Zv = p.Z;
+    const double e = tov::LnPhiClampThreshold();
+    if (family_.exponentMixing) {
+        // EvaluateExponentRule's terms with the pair (i, i) alone.
+        const double* al = alpha_ != nullptr ? alpha_->CalculateVector() : nullptr;
+        const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, i + 1);
+        if (al == nullptr || cRow == nullptr) return false;
+        const double a = p.amix, b = p.bmix;
+        const double RT = tov::kCubicR * owner_->GetTemperature();
+        const double V = Zv * RT / owner_->GetPressure();
+        if (!(b > 0.0) || !(V > b) || !(Zv > 0.0)) {
+            lnPhi = -12321.0;
+            return true;
+        }
+        const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+        const double* bRow = zFactor_->CoVolumes(n);
+        if (bRow == nullptr) return false;
+        const tov::CubicPairReader pairs(zFactor_->GetMatrix(), n);
+        const double L1 = std::log((V - b) / V), L2 = std::log((V + b) / V);
+        const double common = RT / (V - b) - a / (b * (V + b)) + a * L2 / (b * b);
+        const double S = 1.0 * 0.5 * (bRow[i] + bRow[i]) * (1.0 - pairs.Pane(4, i, i, 0.0));
+        const double eii = pairs.Pane(3, i, i, 1.0);
+        const double xi = tov::CompositionPower(1.0, eii);
+        const double Ai = tov::CompositionPower(1.0, eii) * (eii * xi / 1.0 + xi * (2.0 - eii - eii)) *
+                          (1.0 - pairs.K(i, i, owner_->GetInverseTemperature(), owner_->GetLnTemperature())) *
+                          cRow[i] * cRow[i] * al[i] * al[i];
+        const double v = ((2.0 * S - b) * common - RT * L1 - 2.0 * Ai * L2 / b) / RT - std::log(Zv);
+        lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
+        return true;
+    }
+    if (family_.excessGibbsClass != nullptr) {
+        // EvaluateHuronVidalRule's terms.
+        const double sqrt2 = std::sqrt(2.0), sqrt8 = std::sqrt(8.0);
+        const double L = std::log((Zv + (1.0 + sqrt2) * p.B) / (Zv + (1.0 - sqrt2) * p.B));
+        const double G = std::log(Zv - p.B);
+        const double RT = tov::kCubicR * owner_->GetTemperature();
+        const double bi = owner_->CompoundDoubleValue(i, bRow_);
+        const double ci = owner_->CompoundDoubleValue(i, sqrtAcRow_) * p.sqrtAlpha;
+        const double v = bi / p.bmix * (Zv - 1.0) - G - (ci * ci / (bi * RT) + tov::HuronVidalK() * p.s) * L / sqrt8;
+        lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
+        return true;
+    }
+    if (!family_.lnPhiWithoutRoot && (!(Zv > p.B) || !(p.bmix > 0.0) || !(p.amix != 0.0))) {
+        lnPhi = -12321.0;
+        return true;
+    }
+    // Evaluate's terms with a composition sum of 1.
+    const double S = 1.0;
+    const CubicZWork& r = zFactor_->RootRecord();
+    const double Q = p.A / (r.delta * p.B);
+    const double L = std::log((2.0 * Zv + r.uPlusDelta * p.B) / (2.0 * Zv + r.uMinusDelta * p.B));
+    const double G = std::log(Zv - p.B);
+    const double y = p.bmix * S / p.bmix;
+    const double u = 2.0 * S * p.sqrtAc * p.sqrtAlpha * p.s / p.amix;
+    const double v = y * (Zv - 1.0) - G + Q * (y - u) * L;
+    lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
+    return true;
+}
+
 double* CubicLnFugCoef::CalculateVector()
 {
     double* out = values_.get();

@@ -73,6 +73,17 @@ void LnPhiDerivativesAtPackageState(TOVProperty& property, TOVPropertyPackage& p
 
 }  // namespace tov
 
+// A ln phi class that gives compound i alone at the package temperature and
+// pressure and the root of phaseType, as its CalculateVector does at the unit
+// composition, without moving the package state; false where it cannot.
+class CubicPureLnPhiSource {
+public:
+    virtual bool PureLnPhi(int i, int phaseType, double& lnPhi) = 0;
+
+protected:
+    ~CubicPureLnPhiSource() = default;
+};
+
 // A ln phi class whose dT and dP vectors are its own
 // CalculateFugacityDerivatives at the package's state.
 class CubicStateDerivativeLnPhi : public TOVProperty {
@@ -100,7 +111,7 @@ protected:
     int workspaceCount_ = -1;
 };
 
-class CubicLnFugCoef : public CubicKernelLnPhi {
+class CubicLnFugCoef : public CubicKernelLnPhi, public CubicPureLnPhiSource {
 public:
     // The temperature derivatives take sqrt(alpha) and its slope from
     // derivativeAlpha when given (ln phi stays that of the Z factor's own
@@ -118,6 +129,9 @@ public:
                                       double* dPOut, double* dTOut, double** compositionDerivativesOut,
                                       double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
                                       double* dZdPOut, double* pressureTermOut) override;
+    // False where the Z factor has no pure entry for its rule, or a
+    // subclass's values are not this formula's.
+    bool PureLnPhi(int i, int phaseType, double& lnPhi) override;
 
 private:
     bool EnsureWorkspace(int n);

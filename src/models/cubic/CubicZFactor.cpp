@@ -71,6 +71,7 @@ void CubicZFactor::Bind()
     excess_ = owner_ != nullptr && family_.excessGibbsClass != nullptr
                   ? owner_->GetPropertyByName(family_.excessGibbsClass)
                   : nullptr;
+    pureExcess_ = dynamic_cast<CubicPureExcessSource*>(excess_);
     pairN_ = -1;
 }
 
@@ -97,6 +98,7 @@ void CubicZFactor::ResizeWork()
     if (owner_ != nullptr && family_.ZudkevitchJoffe()) tov::ResolveZudkevitchJoffeRows(*owner_, tableRowOf_);
     for (std::vector<double>& copy : rowCopy_) copy.assign(n, 0.0);
     pairN_ = -1;
+    finiteN_ = -1;
     rowTable_ = nullptr;
     memo_.valid = false;
 }
@@ -238,6 +240,7 @@ double CubicZFactor::EstimatePair(int i, int j)
 int CubicZFactor::Invalidate()
 {
     pairN_ = -1;
+    finiteN_ = -1;
     rowTable_ = nullptr;
     memo_.valid = false;
     std::fill(std::begin(mixtureStamps_), std::end(mixtureStamps_), kInvalidStamp);
@@ -281,6 +284,7 @@ const double* CubicZFactor::PairFactors(int n)
     pairTriangle_ = family_.triangleSums && pairs.UpperTriangleOnly();
     // The triangle sums read the upper triangle alone.
     pairs.OneMinusKAll(n, invT, lnT, T, family_.kijDividesByT, oneMinusK_.data(), !pairTriangle_);
+    pairFiniteKnown_ = false;
     pairT_ = T;
     pairCounter_ = counter;
     pairN_ = n;
@@ -380,6 +384,100 @@ CubicZFactor::Mixture CubicZFactor::ComputeHuronVidalMixture(int n, const double
     m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
     m.B = m.bmix * owner_->GetPressure() / RTS;
     return m;
+}
+
+bool CubicZFactor::EvaluatePureCompound(int i, double P, int phaseType, PureCompound& out)
+{
+    const CubicStatePairRules* rules = family_.statePairs;
+    if (owner_ == nullptr || alpha_ == nullptr || !rootsReady_ || family_.predictiveMixing ||
+        (family_.excessGibbsClass != nullptr && pureExcess_ == nullptr) ||
+        (rules != nullptr && (rules->pureOneMinusK == nullptr || rules->pureAgain == nullptr)) ||
+        (family_.keepSumsOnMixedSymmetry && MixedPaneSymmetry()))
+        return false;
+    const double* al = alpha_->CalculateVector();
+    const int n = std::min({owner_->GetCompoundCount(), owner_->GetStateArrayLength(), static_cast<int>(s_.size()),
+                            alpha_->GetCompoundArrayLength()});
+    if (al == nullptr || i < 0 || i >= n) return false;
+    const double* c = ConstantRow(kSqrtAcRow, n);
+    const double* b = CoVolumes(n);
+    if (c == nullptr || b == nullptr) return false;
+    const double T = owner_->GetTemperature();
+    // The other compounds' terms enter the sums times a fraction of 0: they
+    // drop out only when finite (a non-finite one spoils the sums). Known
+    // per temperature: the constants move only with an invalidation.
+    if (finiteN_ != n || finiteT_ != T || finiteCounter_ != owner_->GetTemperatureCounter()) {
+        const bool excess = family_.excessGibbsClass != nullptr;
+        termsFinite_ = true;
+        for (int k = 0; k < n && termsFinite_; ++k) {
+            const double d = c[k] * al[k];
+            termsFinite_ =
+                std::isfinite(d) && std::isfinite(b[k]) && (!excess || std::isfinite(d * c[k] * al[k] / b[k]));
+        }
+        finiteN_ = n;
+        finiteT_ = T;
+        finiteCounter_ = owner_->GetTemperatureCounter();
+    }
+    if (!termsFinite_) return false;
+    // The quadratic sums at x = e_i keep one term each: d_i = c_i alpha_i,
+    // s_i = (1 - k_ii) d_i, amix = d_i s_i, bmix = b_i.
+    const auto mix = [&](double oneMinusK) {
+        const double d = c[i] * al[i];
+        out.s = oneMinusK * d;
+        out.amix = d * out.s;
+        const double RTS = tov::kCubicR * 1.0 * T;
+        out.A = out.amix * P / (RTS * RTS);
+        out.B = out.bmix * P / RTS;
+    };
+    out.sqrtAc = c[i];
+    out.sqrtAlpha = al[i];
+    out.bmix = b[i];
+    const int mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
+    CubicZWork work = roots_;
+    if (family_.exponentMixing) {
+        // ComputeExponentMixture's pair (i, i), the only one whose fractions
+        // are both above 0.
+        const tov::CubicPairReader pairs(matrix_, n);
+        const double* g = PairFactors(n);
+        const double w = tov::CompositionPower(1.0, pairs.Pane(3, i, i, 1.0)) *
+                         tov::CompositionPower(1.0, pairs.Pane(3, i, i, 1.0));
+        out.s = 0.0;
+        out.amix = w * g[static_cast<size_t>(i) * n + i] * c[i] * c[i] * al[i] * al[i];
+        out.bmix = 1.0 * 1.0 * 0.5 * (b[i] + b[i]) * (1.0 - pairs.Pane(4, i, i, 0.0));
+        const double RT = tov::kCubicR * T;
+        out.A = out.amix * P / (RT * RT);
+        out.B = out.bmix * P / RT;
+        out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
+        return true;
+    }
+    if (family_.excessGibbsClass != nullptr) {
+        // ComputeHuronVidalMixture's sums with the one term each.
+        double lng = 0.0;
+        if (!pureExcess_->PureLnGamma(i, lng)) return false;
+        const double ai = c[i] * al[i] * c[i] * al[i];
+        out.s = lng;
+        out.amix = b[i] * (ai / b[i] + tov::HuronVidalK() * tov::kCubicR * T * lng);
+        const double RTS = tov::kCubicR * 1.0 * T;
+        out.A = out.amix * P / (RTS * RTS);
+        out.B = out.bmix * P / RTS;
+        out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
+        return true;
+    }
+    const double* g = rules != nullptr ? nullptr : PairFactors(n);
+    if (g != nullptr && !pairFiniteKnown_) {
+        pairFinite_ = true;
+        for (int r = 0; r < n && pairFinite_; ++r)
+            for (int j = pairTriangle_ ? r : 0; j < n; ++j)
+                pairFinite_ = pairFinite_ && std::isfinite(g[static_cast<size_t>(r) * n + j]);
+        pairFiniteKnown_ = true;
+    }
+    if (g != nullptr && !pairFinite_) return false;
+    mix(g != nullptr ? g[static_cast<size_t>(i) * n + i] : rules->pureOneMinusK(*this, 0, i));
+    out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
+    if (rules != nullptr && rules->pureAgain(*this, i, P, out.Z)) {
+        mix(rules->pureOneMinusK(*this, 1, i));
+        out.Z = SolveCubicZFactor(phaseType, mode, out.A, out.B, out.amix, out.bmix, T, work);
+    }
+    return true;
 }
 
 bool CubicZFactor::MixedPaneSymmetry() const

@@ -97,6 +97,20 @@ public:
     const std::string& Text(int c, int which) const;
     // x_i^e_ij x_j^e_ji (n x n) of the last mixture of an exponent-mixing
     // family (0 where a fraction is at most 1e-38); null for the others.
+    // Compound i alone, at the package temperature and pressure P with the
+    // root of phaseType, from its own rows: what the mixture rule and solve
+    // give at the unit composition, bit for bit, with the package state and
+    // this object's results left as they are. False (nothing written) for a
+    // rule whose pure value is not its sums' (the predictive rule, state
+    // pair rules or an excess Gibbs class without pure entries, sums kept
+    // over mixed panes): those are evaluated at the unit composition.
+    struct PureCompound {
+        double Z = -12321.0, amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
+        // sqrt(ac_i), sqrt(alpha_i) and s_i = (1 - k_ii) sqrt(ac_i) sqrt(alpha_i)
+        // (ln gamma_i of the excess Gibbs class under a Huron-Vidal rule).
+        double sqrtAc = 0.0, sqrtAlpha = 0.0, s = 0.0;
+    };
+    bool EvaluatePureCompound(int i, double P, int phaseType, PureCompound& out);
     const double* PairWeights() const
     {
         return family_.exponentMixing && !weights_.empty() ? weights_.data() : nullptr;
@@ -161,6 +175,7 @@ private:
     TOVProperty* alpha_ = nullptr;
     TOVProperty* coVolume_ = nullptr;
     TOVProperty* excess_ = nullptr;
+    CubicPureExcessSource* pureExcess_ = nullptr;
     CubicZWork roots_;
     bool rootsReady_ = false;
     bool typeFree_ = false;
@@ -174,6 +189,16 @@ private:
     int rowCountSeen_ = 0;
     std::vector<double> oneMinusK_;
     bool pairTriangle_ = false;
+    // Every factor of the latest PairFactors that the sums read is finite,
+    // found at the first pure evaluation after it.
+    bool pairFinite_ = false;
+    bool pairFiniteKnown_ = false;
+    // Every compound's sqrt(ac) sqrt(alpha) and b finite (and a / b under a
+    // Huron-Vidal rule) at the temperature and count noted.
+    bool termsFinite_ = false;
+    int finiteN_ = -1;
+    double finiteT_ = 0.0;
+    int32_t finiteCounter_ = 0;
     // The count ComputeMixture wrote s and sqrt(alpha) for (0 where it
     // returned early), and how often it wrote them.
     int mixedCount_ = 0;

@@ -128,6 +128,7 @@ void KYRNRTLHV::TemperatureTerms(bool withDerivatives)
     const double invT = package_->GetInverseTemperature();
     const double lnT = package_->GetLnTemperature();
     const int n = n_;
+    bool finite = true;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             const size_t c = static_cast<size_t>(i) * n + j;
@@ -135,6 +136,7 @@ void KYRNRTLHV::TemperatureTerms(bool withDerivatives)
             const double t = Pane(0, i, j) + a1 * invT + a2 * lnT;
             tau_[c] = t;
             G_[c] = std::exp(-al * t);
+            finite = finite && std::isfinite(t) && std::isfinite(G_[c]) && G_[c] > 0.0;
             if (!withDerivatives) continue;
             dtau_[c] = a2 * invT - a1 * invT * invT;
             d2tau_[c] = 2.0 * a1 * invT * invT * invT - a2 * invT * invT;
@@ -143,6 +145,7 @@ void KYRNRTLHV::TemperatureTerms(bool withDerivatives)
         }
     termsT_ = T;
     termsDerivatives_ = withDerivatives;
+    termsFinite_ = finite;
 }
 
 double* KYRNRTLHV::CalculateVector()
@@ -172,6 +175,21 @@ double* KYRNRTLHV::CalculateVector()
         out[i] = v;
     }
     return out;
+}
+
+bool KYRNRTLHV::PureLnGamma(int i, double& lnGamma)
+{
+    if (package_ == nullptr) return false;
+    const int n = std::min({n_, package_->GetStateArrayLength(), GetCompoundArrayLength()});
+    if (n <= 0 || n != n_ || i < 0 || i >= n) return false;
+    TemperatureTerms(false);
+    if (!termsFinite_) return false;
+    // CalculateVector's sums at x = e_i keep one term each.
+    const size_t ii = static_cast<size_t>(i) * n + i;
+    const double s = G_[ii];
+    const double c = G_[ii] * tau_[ii] / s;
+    lnGamma = c + G_[ii] / s * (tau_[ii] - c);
+    return true;
 }
 
 double* KYRNRTLHV::CalculateVectorDT()

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "models/cubic/CubicFamily.h"
 #include "properties/framework/TOVProperty.h"
 
-class KYRNRTLHV : public TOVProperty {
+class KYRNRTLHV : public TOVProperty, public CubicPureExcessSource {
 public:
     KYRNRTLHV(TOVPropertyPackage* package, const std::string& name);
 
@@ -19,6 +20,7 @@ public:
     // Also drops the temperature terms (parameter changes invalidate).
     int Invalidate() override;
     double* CalculateVector() override;
+    bool PureLnGamma(int i, double& lnGamma) override;
     double* CalculateVectorDT() override;
     double* CalculateVectorDT2() override;
     // d ln gamma_j / d x_l (the components as independent amounts) into the
@@ -41,5 +43,8 @@ private:
     std::vector<double> d2lnGamma_;
     double termsT_ = -1.0;
     bool termsDerivatives_ = false;
+    // Every tau and G of the terms finite and every G above 0: the unit
+    // composition's zero terms are zeros.
+    bool termsFinite_ = false;
     int32_t derivativeStamps_[2] = {-12322, -12322};
 };

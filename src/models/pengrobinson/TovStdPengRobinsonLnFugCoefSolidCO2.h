@@ -72,6 +72,8 @@ public:
     void OnCompoundsExchanged(int i, int j) override;
     void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
+    // The solid's values replace the formula's: no pure entry.
+    bool PureLnPhi(int, int, double&) override { return false; }
 
     void FindCO2Index();
     int CO2Index() const { return co2Index_; }
@@ -89,6 +91,7 @@ public:
     TovStdPengRobinsonLnFugCO2(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
     double* CalculateVector() override;
+    bool PureLnFug(int, double&) override { return false; }
 
 private:
     TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Constants.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/PackageStateGuard.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -119,6 +120,7 @@ void TovStdPengRobinsonLnFugUrea::Bind()
 {
     if (bound_ != 0) return;
     lnPhi_ = StandardLnPhi(package_);
+    pureSource_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     bound_ = 1;
 }
 
@@ -136,6 +138,15 @@ double* TovStdPengRobinsonLnFugUrea::CalculateVector()
     // An absent compound takes the floor of every other fugacity class.
     for (int i = 0; i < n; ++i) out[i] = x[i] > 0.0 ? lnP + std::log(x[i]) + lnphi[i] : kLnAbsentFraction;
     return out;
+}
+
+bool TovStdPengRobinsonLnFugUrea::PureLnFug(int i, double& lnF)
+{
+    double v = 0.0;
+    if (pureSource_ == nullptr || package_ == nullptr || !pureSource_->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
+    // CalculateVector's sum with ln x_i = ln 1.
+    lnF = package_->GetLnPressure() + 0.0 + v;
+    return true;
 }
 
 // --- enthalpy -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Constants.h"
+#include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -17,6 +18,7 @@ void TovWaterPengRobinsonLnFug::Bind()
     if (bound_ != 0) return;
     lnPhi_ = package_ != nullptr ? tov::RequirePropertyByName(package_, Name(), "TovWaterPengRobinsonLnFugCoef")
                                  : nullptr;
+    pureSource_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     bound_ = 1;
 }
 
@@ -32,6 +34,15 @@ double* TovWaterPengRobinsonLnFug::CalculateVector()
     if (lnphi == nullptr || x == nullptr) return out;
     tov::LnFugacities(n, std::log(package_->GetPressure()), x, lnphi, out);
     return out;
+}
+
+bool TovWaterPengRobinsonLnFug::PureLnFug(int i, double& lnF)
+{
+    double v = 0.0;
+    if (pureSource_ == nullptr || package_ == nullptr || !pureSource_->PureLnPhi(i, package_->GetPhaseType(), v)) return false;
+    // CalculateVector's sum with ln x_i = ln 1.
+    lnF = std::log(package_->GetPressure()) + 0.0 + v;
+    return true;
 }
 
 void TovWaterPengRobinsonLnActCoef::Bind()

@@ -66,6 +66,27 @@ double* TovWaterPengRobinsonLnFugCoef::CalculateVector()
     return out;
 }
 
+bool TovWaterPengRobinsonLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
+{
+    if (owner_ == nullptr || zFactor_ == nullptr || i < 0 ||
+        i >= std::min(owner_->GetCompoundCount(), GetCompoundArrayLength()))
+        return false;
+    CubicZFactor::PureCompound p;
+    if (!zFactor_->EvaluatePureCompound(i, owner_->GetPressure(), phaseType, p)) return false;
+    // CalculateVector's terms with the one compound's sums.
+    double Zv = p.Z;
+    const double r8 = std::sqrt(8.0);
+    const double L = std::log((2.0 * Zv + (2.0 - r8) * p.B) / (2.0 * Zv + (2.0 + r8) * p.B));
+    if (Zv < p.B) Zv = p.B * std::exp(p.B - Zv);
+    const double G = std::log(Zv - p.B);
+    const double Q = p.A / (r8 * p.B);
+    const double y = p.bmix / p.bmix;
+    const double v = (Zv - 1.0) * y - G - Q * (y - 2.0 * p.sqrtAc * p.sqrtAlpha * p.s / p.amix) * L;
+    const double e = tov::LnPhiClampThreshold();
+    lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
+    return true;
+}
+
 void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
                                                                   int phaseType, int mode, double* dPOut,
                                                                   double* dTOut, double** compositionDerivativesOut,

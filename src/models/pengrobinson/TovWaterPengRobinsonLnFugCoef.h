@@ -12,13 +12,14 @@
 
 class TovWaterPengRobinsonZFactor;
 
-class TovWaterPengRobinsonLnFugCoef : public CubicKernelLnPhi {
+class TovWaterPengRobinsonLnFugCoef : public CubicKernelLnPhi, public CubicPureLnPhiSource {
 public:
     using CubicKernelLnPhi::CubicKernelLnPhi;
 
     // Throws KYRException when the Z factor or the alpha is missing.
     void Bind() override;
     double* CalculateVector() override;
+    bool PureLnPhi(int i, int phaseType, double& lnPhi) override;
     void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
                                       double* dPOut, double* dTOut, double** compositionDerivativesOut,
                                       double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,

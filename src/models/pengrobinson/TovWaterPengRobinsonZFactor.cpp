@@ -79,7 +79,9 @@ void EstimateWaterPair(const CubicZFactor& z, int i, int j, double k[3], std::st
 
 const CubicStatePairRules kWaterPairRules{
     [](CubicZFactor& z, int set, int n, double* g) { static_cast<WaterZ&>(z).FillPairFactors(set, n, g); },
-    [](CubicZFactor& z, double Z) { return static_cast<WaterZ&>(z).SolveAgain(Z); }};
+    [](CubicZFactor& z, double Z) { return static_cast<WaterZ&>(z).SolveAgain(Z); },
+    [](CubicZFactor& z, int set, int i) { return static_cast<WaterZ&>(z).PureOneMinusK(set, i); },
+    [](CubicZFactor& z, int i, double P, double Z) { return static_cast<WaterZ&>(z).PureSolvesAgain(i, P, Z); }};
 
 constinit const CubicFamilySpec kWaterPengRobinsonFamily = [] {
     CubicFamilySpec s = tov::PengRobinsonSpec("TovWaterPengRobinson");
@@ -421,6 +423,24 @@ bool TovWaterPengRobinsonZFactor::FillCompositionPairTerms(int n, const double* 
         }
     }
     return true;
+}
+
+double TovWaterPengRobinsonZFactor::PureOneMinusK(int set, int i)
+{
+    if (set == 0) return 1.0;
+    if (!infoReady_) UpdateCompoundInfo();
+    // Every rule loads the state before it reads it: the diagonal's T terms.
+    LoadPairState(0.0);
+    return 1.0 - MatrixKij<double>(i, i);
+}
+
+bool TovWaterPengRobinsonZFactor::PureSolvesAgain(int i, double P, double Z)
+{
+    if (!infoReady_) UpdateCompoundInfo();
+    const int water = special_[kWater];
+    if (water < 0 || i != water || i >= static_cast<int>(mw_.size())) return false;
+    const double density = P / (Z * tov::kCubicR * package_->GetTemperature()) * mw_[static_cast<size_t>(i)];
+    return density < 300.0;
 }
 
 bool TovWaterPengRobinsonZFactor::SolveAgain(double Z)

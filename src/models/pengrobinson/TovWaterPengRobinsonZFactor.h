@@ -36,6 +36,12 @@ public:
     // enough to be solved again with the fixed set; the answer is kept as
     // the rule set of the last root.
     bool SolveAgain(double Z);
+    // Compound i alone: 1 - k_ii of the set (no rule pairs a compound with
+    // itself: 1 under the phase-dependent set, the matrix diagonal under the
+    // fixed one), and SolveAgain's answer for its root Z at pressure P, the
+    // kept rule set left as it is.
+    double PureOneMinusK(int set, int i);
+    bool PureSolvesAgain(int i, double P, double Z);
     // 1 - k_jk, dk_jk/dT and d2k_jk/dT2 (n x n, row major; d2k may be null)
     // of the rule set and blend the last solve took, at the package state:
     // the temperature slopes of the a(T) that Z solves with. The composition

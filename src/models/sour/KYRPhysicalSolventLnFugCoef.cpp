@@ -74,6 +74,26 @@ double* KYRPhysicalSolventLnFugCoef::CalculateVector()
     return out;
 }
 
+bool KYRPhysicalSolventLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
+{
+    if (owner_ == nullptr || zFactor_ == nullptr || i < 0 ||
+        i >= std::min(owner_->GetCompoundCount(), GetCompoundArrayLength()))
+        return false;
+    CubicZFactor::PureCompound p;
+    if (!zFactor_->EvaluatePureCompound(i, owner_->GetPressure(), phaseType, p)) return false;
+    // CalculateVector's terms with the one compound's sums and a total of 1.
+    const double total = 1.0;
+    const double Z = p.Z;
+    const double r2 = std::sqrt(2.0);
+    const double L = std::log((Z + (1.0 + r2) * p.B) / (Z + (1.0 - r2) * p.B));
+    const double lnZB = std::log(Z - p.B);
+    const double k = p.A / (2.0 * r2 * p.B);
+    const double bi = total * owner_->CompoundDoubleValue(i, bRow_) / p.bmix;
+    const double Si = 2.0 * owner_->CompoundDoubleValue(i, sqrtAcRow_) * p.sqrtAlpha * p.s / p.amix;
+    lnPhi = SoftLimit((Z - 1.0) * bi - lnZB + k * (bi - total * Si) * L);
+    return true;
+}
+
 bool KYRPhysicalSolventLnFugCoef::EnsureWorkspace(int n)
 {
     return CubicKernelLnPhi::EnsureWorkspace(n, tov::kPengRobinsonModelCode, {&a_, &b_, &s_, &dadT_, &sqrtAc_, &bi_},

@@ -12,12 +12,13 @@
 
 class KYRPhysicalSolventZFactor;
 
-class KYRPhysicalSolventLnFugCoef : public CubicKernelLnPhi {
+class KYRPhysicalSolventLnFugCoef : public CubicKernelLnPhi, public CubicPureLnPhiSource {
 public:
     KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name);
 
     void Bind() override;
     double* CalculateVector() override;
+    bool PureLnPhi(int i, int phaseType, double& lnPhi) override;
     // Sets the package state (composition, T, P, phase type, flag 0 or 2) and
     // fills the asked outputs; the work arrays are kept per compound count.
     void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,

@@ -92,6 +92,46 @@ TEST(PengRobinsonLnFug, ActivityAgainstPureCompoundsRestoresTheMixture)
     EXPECT_EQ(f.pr.lnphi->GetValueArray()[2], mixture[2]);
 }
 
+// The pure references come from the compounds' own rows: a fresh state's
+// ln gamma and ln f0 leave the composition (and its counter) and the Z
+// factor's results alone and equal the values at the unit compositions
+// exactly, for either root.
+TEST(PengRobinsonLnFug, PureReferencesLeaveTheCompositionAlone)
+{
+    FugacityPackage f;
+    for (const auto* c : {&prtest::kMethane, &prtest::kEthane, &prtest::kHexane}) f.pr.Add(*c);
+    const std::vector<double> x{0.2, 0.3, 0.5};
+    for (int phase : {0, 1}) {
+        const double T = 280.0, P = 2500.0;
+        std::vector<double> pure(3), pureLnF(3);
+        for (int i = 0; i < 3; ++i) {
+            std::vector<double> unit(3, 0.0);
+            unit[i] = 1.0;
+            f.pr.SetState(T, P, unit, phase);
+            pure[i] = f.Vec(f.pr.lnphi)[i];
+            pureLnF[i] = f.Vec(f.lnf)[i];
+        }
+        f.pr.SetState(T, P, x, phase);
+        const auto mixture = f.Vec(f.pr.lnphi);
+        // The Z factor's results stay the mixture's, for the classes that read them next.
+        const double amix = f.pr.z->NamedValue(CubicZFactor::kAMix);
+        const int roots = f.pr.z->RootRecord().rootCount;
+        const double root = f.pr.z->RootRecord().roots[0];
+        const int counter = f.pr.package.GetCompositionCounter();
+        const auto lngamma = f.Vec(f.lngamma);
+        const auto lnf0 = f.Vec(f.lnf0);
+        EXPECT_EQ(f.pr.package.GetCompositionCounter(), counter) << phase;
+        EXPECT_EQ(f.pr.z->NamedValue(CubicZFactor::kAMix), amix) << phase;
+        EXPECT_EQ(f.pr.z->RootRecord().rootCount, roots) << phase;
+        EXPECT_EQ(f.pr.z->RootRecord().roots[0], root) << phase;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(lngamma[i], mixture[i] - pure[i]) << phase << " " << i;
+            EXPECT_EQ(lnf0[i], pureLnF[i]) << phase << " " << i;
+            EXPECT_EQ(f.pr.lnphi->GetValueArray()[i], mixture[i]);
+        }
+    }
+}
+
 TEST(PengRobinsonLnFug, WorkArraysFollowTheCompoundList)
 {
     FugacityPackage f;

@@ -222,8 +222,9 @@ void FlashCodeTable(std::ostream& out)
            "phases of fraction times the phase's value is the feed's within the flash's convergence test "
            "(enthalpy 5e-3 kJ/kmol or 0.1 sqrt(second tolerance) of it, 1e-3 for the frozen PH; entropy 1e-3 "
            "kJ/(kmol K), 1e-4 for the frozen PS; molar volume 1e-3 m3/kmol); a result that fails answers -17 "
-           "naming what it fails (for a target: the quantity, the value asked for and the value reached). -2 and -3 leave that checked result, which is no converged equilibrium, "
-           "in the phase objects and compute the property list from it; every other negative code gives the "
+           "naming what it fails (for a target: the quantity, the value asked for and the value reached). -2 and -3 leave that checked result "
+           "in the phase objects (for -2 an equilibrium in the phases given that a further phase would "
+           "undercut, for -3 no converged equilibrium) and compute the property list from it; every other negative code gives the "
            "host's objects back as they were before the call.\n\n| Code | Text |\n|---|---|\n";
     const std::string unknown = flash->ReturnCodeText(-999);
     std::string unused;

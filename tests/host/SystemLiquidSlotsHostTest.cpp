@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "HostSessionSupport.h"
@@ -64,6 +65,10 @@ TEST_P(LiquidSlots, TheSlotsGivenHoldTheWholeFeed)
     TovEquilibriumObjectFlash(&pkg_, &init, &c.kind, &liquids, &solid, &others, &feed, phases.data(),
                               fractions.data(), &code);
     ASSERT_EQ(code, c.answer) << c.label << ": " << Message();
+    // The message of a split kept in the slots given says it is an equilibrium.
+    if (code == -2) {
+        EXPECT_NE(Message().find("an equilibrium in the phases given"), std::string::npos) << Message();
+    }
 
     const long n = static_cast<long>(c.z.size());
     std::vector<double> held(c.z.size(), 0.0);

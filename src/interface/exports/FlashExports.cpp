@@ -176,8 +176,13 @@ std::string FailureText(BasicFlashObject& flash, int code, const std::string& fe
     if (const std::string specs = ran ? flash.SpecificationText() : std::string(); !specs.empty())
         text += "\nSpecification (internal units): " + specs + "; the last iterate: P = " +
                 tov::CFormat("%.6g", feed.Pressure()) + ", T = " + tov::CFormat("%.6g", feed.Temperature());
-    return text + (restored ? ".  The input condition is restored."
-                            : ".  The phases hold the flash's last result, which is no converged equilibrium.");
+    // A -2 result passed the equilibrium check: it is converged in the phases
+    // given, and only a further phase would be more stable.
+    if (restored) return text + ".  The input condition is restored.";
+    return text + (code == kFlashUnstableAtPhaseLimit
+                       ? ".  The phases hold the flash's last result, an equilibrium in the phases given that a "
+                         "further phase would undercut."
+                       : ".  The phases hold the flash's last result, which is no converged equilibrium.");
 }
 
 void LogFlashCall(long pkgHandle, long flashType, long liqCount, long withSolid, long othersCount, long feedObj,

@@ -310,4 +310,55 @@ TEST(ReadHistory, ASpecialParameterChangeReadsAsAFreshPackageGivenIt)
     hosttest::Terminate();
 }
 
+// A speciating liquid read again after a liquid at another state: the
+// speciation starts from the last state's extents, and its answer must keep
+// nothing of that start beyond rounding.
+TEST(ReadHistory, ASpeciatedLiquidReadsTheSameAfterAnotherState)
+{
+    ASSERT_NO_FATAL_FAILURE(hosttest::StartAfresh());
+    struct Case {
+        double T, P;
+        std::vector<double> z;
+    };
+    const std::vector<const char*> names = {"Ammonia", "Carbon Dioxide", "Water", "Urea", "AmmoniumCarbamate"};
+    const Case cases[] = {{350.0, 5000.0, {0.4, 0.2, 0.3, 0.05, 0.05}},
+                          {400.0, 15000.0, {0.3, 0.15, 0.35, 0.1, 0.1}},
+                          {450.0, 20000.0, {0.3, 0.15, 0.35, 0.1, 0.1}}};
+    for (const Case& c : cases) {
+        long pkg = -1, code = -1;
+        TovAddPkgFromName("Urea6", &pkg, &code);
+        ASSERT_EQ(code, 0) << Message();
+        for (const char* name : names) {
+            TovAddCompound(&pkg, name, &code);
+            ASSERT_EQ(code, 0) << name << ": " << Message();
+        }
+        const long liquid = 1, unitSet = 0, id = 4, keep = 0;
+        long n = static_cast<long>(names.size());
+        const auto read = [&](long obj) {
+            std::vector<double> v(names.size(), 0.0);
+            long result = -1;
+            TovGetObjectDoubleArrayValue2(&pkg, &obj, &id, v.data(), &n, &keep, &result);
+            EXPECT_EQ(result, 0) << Message();
+            return v;
+        };
+        long first = -1, other = -1;
+        TovDefineObject(&pkg, &first, &liquid, &c.P, &c.T, c.z.data(), &unitSet, &code);
+        ASSERT_EQ(code, 0) << Message();
+        const std::vector<double> before = read(first);
+        std::vector<double> z2 = c.z;
+        z2[0] += 0.05;
+        z2[1] -= 0.05;
+        const double P2 = 1.3 * c.P, T2 = c.T + 7.0;
+        TovDefineObject(&pkg, &other, &liquid, &P2, &T2, z2.data(), &unitSet, &code);
+        ASSERT_EQ(code, 0) << Message();
+        read(other);
+        const std::vector<double> again = read(first);
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_NEAR(again[i], before[i], 1e-12 * std::max(1.0, std::fabs(before[i])))
+                << c.T << " K, " << c.P << " kPa: ln phi of " << names[i];
+        TovDeletePkg(&pkg, &code);
+    }
+    hosttest::Terminate();
+}
+
 }  // namespace

@@ -438,8 +438,15 @@ bool TovExtendedReactor::Equilibrate()
                 activitySum_[a] = sum;
             }
         }
+        // One Newton step past the residual test: the answer then keeps
+        // nothing of where it started (the last state's extents), only
+        // rounding, and a read does not depend on the read before.
+        bool polished = false;
         for (int it = 0; it < 100; ++it) {
-            if (ResidualNorm() < 1e-8) break;
+            if (const double r = ResidualNorm(); r < 1e-8) {
+                if (polished || r == 0.0) break;
+                polished = true;
+            }
             BuildJacobian();
             lu_->SetMatrix(jacobianRows_.data(), m_);
             lu_->SetRightHandSide(rhs_.data());

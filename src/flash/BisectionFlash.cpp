@@ -382,7 +382,7 @@ void BisectionFlash::AdjustToSpec()
         vapour_->SetFraction(1.0);
         vapour_->SetPresenceState(FlashPhase::kPresentWhenFractionPositive);
         // The vapour now holds the whole feed: a search that ended on a
-        // split just short of the spec left it the split's composition.
+        // split just short of the asked fraction left it the split's composition.
         std::vector<double>& y = vapour_->Composition();
         const std::vector<double>& z = feed_->Composition();
         std::copy_n(z.begin(), std::min(y.size(), z.size()), y.begin());

@@ -444,7 +444,7 @@ double BWRMixtureCore::SideRoot(double T, double P, int phase, double idealCp)
         // The vapour's branch rises from 0: past its maximum below P it has
         // ended, and the next root up is one of the wiggle or the liquid's.
         if (up && !(Fb > Fa)) return kUndefinedValue;
-        // P - P(spec) rising through 0 toward higher densities: a root on the stable branch.
+        // P - P(asked) rising through 0 toward higher densities: a root on the stable branch.
         if ((Fa < 0.0) != (Fb < 0.0) && (up ? Fb > 0.0 : Fa > 0.0)) {
             bool success = false;
             const double rho = PolishDensity(FindRootBrent(std::min(a, b), std::max(a, b), 1e-14, &success, root_), T);

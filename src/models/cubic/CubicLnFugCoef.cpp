@@ -25,6 +25,14 @@ CubicLnFugCoef::CubicLnFugCoef(TOVPropertyPackage* package, const std::string& n
 
 CubicKernelLnPhi::~CubicKernelLnPhi() { FreeCubicEOSWorkspace(workspace_); }
 
+bool CubicKernelLnPhi::PureCompoundState(TOVPropertyPackage* owner, CubicZFactor* zFactor, int i, int phaseType,
+                                         CubicZFactor::PureCompound& p)
+{
+    return owner != nullptr && zFactor != nullptr && i >= 0 &&
+           i < std::min(owner->GetCompoundCount(), GetCompoundArrayLength()) &&
+           zFactor->EvaluatePureCompound(i, owner->GetPressure(), phaseType, p);
+}
+
 bool CubicKernelLnPhi::EnsureWorkspace(int n, int modelCode, std::initializer_list<std::vector<double>*> vectors,
                                        std::initializer_list<std::vector<double>*> matrices)
 {
@@ -201,11 +209,8 @@ void CubicLnFugCoef::Evaluate(double* out, int n)
 
 bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
 {
-    if (owner_ == nullptr || zFactor_ == nullptr || i < 0 ||
-        i >= std::min(owner_->GetCompoundCount(), GetCompoundArrayLength()))
-        return false;
     Z::PureCompound p;
-    if (!zFactor_->EvaluatePureCompound(i, owner_->GetPressure(), phaseType, p)) return false;
+    if (!PureCompoundState(owner_, zFactor_, i, phaseType, p)) return false;
     const double Zv = p.Z;
     const double e = tov::LnPhiClampThreshold();
     if (family_.exponentMixing) {

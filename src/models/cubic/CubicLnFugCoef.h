@@ -11,6 +11,7 @@
 #include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicLnPhiMemory.h"
+#include "models/cubic/CubicZFactor.h"
 #include "properties/framework/TOVProperty.h"
 
 class CubicZFactor;
@@ -106,6 +107,11 @@ protected:
     // sized n and each matrix n x n (zeroed) when the count changes.
     bool EnsureWorkspace(int n, int modelCode, std::initializer_list<std::vector<double>*> vectors,
                          std::initializer_list<std::vector<double>*> matrices);
+
+    // Compound i alone at the package's T and P on the Z factor's pure
+    // entry; false where i is out of range or the rule has no pure entry.
+    bool PureCompoundState(TOVPropertyPackage* owner, CubicZFactor* zFactor, int i, int phaseType,
+                           CubicZFactor::PureCompound& p);
 
     CubicEOSWorkspace* workspace_ = nullptr;
     int workspaceCount_ = -1;

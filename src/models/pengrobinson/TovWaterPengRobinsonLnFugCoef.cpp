@@ -68,11 +68,8 @@ double* TovWaterPengRobinsonLnFugCoef::CalculateVector()
 
 bool TovWaterPengRobinsonLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
 {
-    if (owner_ == nullptr || zFactor_ == nullptr || i < 0 ||
-        i >= std::min(owner_->GetCompoundCount(), GetCompoundArrayLength()))
-        return false;
     CubicZFactor::PureCompound p;
-    if (!zFactor_->EvaluatePureCompound(i, owner_->GetPressure(), phaseType, p)) return false;
+    if (!PureCompoundState(owner_, zFactor_, i, phaseType, p)) return false;
     // CalculateVector's terms with the one compound's sums.
     double Zv = p.Z;
     const double r8 = std::sqrt(8.0);

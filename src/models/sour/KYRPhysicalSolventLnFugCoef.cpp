@@ -76,11 +76,8 @@ double* KYRPhysicalSolventLnFugCoef::CalculateVector()
 
 bool KYRPhysicalSolventLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
 {
-    if (owner_ == nullptr || zFactor_ == nullptr || i < 0 ||
-        i >= std::min(owner_->GetCompoundCount(), GetCompoundArrayLength()))
-        return false;
     CubicZFactor::PureCompound p;
-    if (!zFactor_->EvaluatePureCompound(i, owner_->GetPressure(), phaseType, p)) return false;
+    if (!PureCompoundState(owner_, zFactor_, i, phaseType, p)) return false;
     // CalculateVector's terms with the one compound's sums and a total of 1.
     const double total = 1.0;
     const double Z = p.Z;

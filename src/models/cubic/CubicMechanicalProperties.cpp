@@ -12,6 +12,11 @@ namespace {
 
 const char* const kNamedResults[CubicMechanicalProperties::kNamedResultCount] = {"MecPc", "MecVc", "MecTc"};
 constexpr int kBracketSteps = 1000;
+// The bracket searches end where no critical point of a cubic mixture can
+// lie: a million times below or above the pseudo-critical temperature. A
+// mixture a(T) that turns negative in the cold (pair terms in 1/T) kept the
+// lower search stepping to 1e-176 K, 1,000 alpha evaluations per ln phi.
+constexpr double kBracketRange = 1e6;
 constexpr int kNewtonSteps = 20;
 constexpr int kBisectionSteps = 1000;
 
@@ -168,13 +173,13 @@ double CubicMechanicalProperties::CalculateScalar()
         };
         double TL = 2.0 / 3.0 * Tpc;
         double fL = f(TL);
-        for (int k = 0; k < kBracketSteps && fL < 0.0; ++k) {
+        for (int k = 0; k < kBracketSteps && fL < 0.0 && TL * kBracketRange > Tpc; ++k) {
             TL *= 2.0 / 3.0;
             fL = f(TL);
         }
         double TU = 2.0 * Tpc;
         double fU = fL < 0.0 ? 1.0 : f(TU);
-        for (int k = 0; fL >= 0.0 && k < kBracketSteps && fU > 0.0; ++k) {
+        for (int k = 0; fL >= 0.0 && k < kBracketSteps && fU > 0.0 && TU < kBracketRange * Tpc; ++k) {
             TU *= 2.0;
             fU = f(TU);
         }

@@ -132,4 +132,27 @@ TEST(PengRobinsonMechanical, NoSolutionLeavesMarkers)
     EXPECT_EQ(m.pr.package.GetTemperature(), 300.0);
 }
 
+// A pair term in 1/T that turns a(T) negative at every temperature below
+// the pseudo-critical one: there is no critical point, and the search for a
+// lower bracket ends a million times below the pseudo-critical temperature,
+// not after its 1,000 steps (it stepped to 1e-174 K, a thousand evaluations
+// of a(T) for each ln phi).
+TEST(PengRobinsonMechanical, NoCriticalPointEndsTheSearchSoon)
+{
+    MechanicalPackage m;
+    m.pr.Add(prtest::kMethane);
+    m.pr.Add(prtest::kHexane);
+    m.pr.matrix->SetParameter(0, 1, 1, 5000.0, "test");
+    m.pr.matrix->SetParameter(1, 0, 1, 5000.0, "test");
+    m.pr.SetState(300.0, 2000.0, {0.5, 0.5});
+    const int counter = m.pr.package.GetTemperatureCounter();
+    EXPECT_EQ(m.tc->CalculateScalar(), -12321.0);
+    EXPECT_EQ(m.pc->CalculateScalar(), -12321.0);
+    EXPECT_EQ(m.lnphic->CalculateVector()[0], -12321.0);
+    // Each trial temperature the package tells apart bumps its counter: the
+    // lower search took 80 before it passed below the package's tolerance.
+    EXPECT_LT(m.pr.package.GetTemperatureCounter() - counter, 60);
+    EXPECT_EQ(m.pr.package.GetTemperature(), 300.0);
+}
+
 }  // namespace

@@ -61,6 +61,16 @@ const IsobarRow kRows[] = {
      148.442,
      130.0},
     {"BK10", {"Carbon Dioxide", "Hydrogen", "Triethylene Glycol"}, {0.417726, 0.302648, 0.279626}, 208.382, 132.92, 120.0},
+    // The same below where a row of its built-in table turns: n-heptane's
+    // polynomial in 1/T has its least K10 at 160 K and grew again below it
+    // (7.6 at 130 K), so the cold feed was half vapour that condensed as it
+    // warmed, and the PH flash at the PT result's H of 130 K answered 152 K.
+    {"BK10",
+     {"Hydrogen", "n-Butane", "n-Heptane", "n-Eicosane", "n-Octadecane"},
+     {0.405876, 0.0339027, 0.134645, 0.317935, 0.107642},
+     114.374,
+     130.08,
+     120.0},
     // Claus liquid far below carbon dioxide's liquid Cp range (from 217 K):
     // the cubic Cp went negative below 178 K, the liquid's H fell with T
     // below 141 K and its Cp read was refused there.

@@ -25,6 +25,9 @@ struct CpSlopeRow {
     std::vector<double> z;
     double T, P;
     long phaseType;
+    // The difference step over T: near a critical point a shorter one, where
+    // the curvature of H takes 1e-4 T's quotient percents off its slope.
+    double step = 1e-4;
 };
 
 const CpSlopeRow kCpSlopeRows[] = {
@@ -84,6 +87,13 @@ const CpSlopeRow kCpSlopeRows[] = {
     {"APRNGL", {"Ethylene Glycol"}, {1.0}, 300.0, 101.325, 1},
     {"APRNGL", {"Triethylene Glycol", "Methane"}, {0.95, 0.05}, 260.0, 5000.0, 1},
     {"APRNGL", {"Glycerol", "Carbon Dioxide"}, {0.9, 0.1}, 400.0, 3000.0, 1},
+    // The Huron-Vidal residual Cp was the quotient of H from T - 0.01 K to
+    // T, the slope half a step colder: 0.9 K below sulfur dioxide's Tc at its
+    // saturation pressure the vapour read 2928 against dH/dT 2796 and the
+    // liquid 3066 against 3194 (the standard Peng-Robinson ones agree).
+    {"Ge_Peng-Robinson", {"Sulfur Dioxide"}, {1.0}, 429.924, 7786.5122, 0, 1e-7},
+    {"Ge_Peng-Robinson", {"Sulfur Dioxide"}, {1.0}, 429.924, 7786.5122, 1, 1e-7},
+    {"Ge_Peng-Robinson", {"Sulfur Dioxide"}, {1.0}, 430.5, 7854.47655, 0, 1e-7},
 };
 
 struct CpRead {
@@ -118,7 +128,7 @@ TEST(HeatCapacity, IsTheSlopeOfHOrNoValue)
         long pkg = -1;
         ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
         const long obj = hosttest::Object(pkg, "state");
-        const double dT = 1e-4 * row.T;
+        const double dT = row.step * row.T;
         const CpRead at = ReadAt(pkg, obj, row, row.T);
         const CpRead down = ReadAt(pkg, obj, row, row.T - dT), up = ReadAt(pkg, obj, row, row.T + dT);
         // Cp, the residual Cp and Cv, the excess Cp: none beyond 1e6 with code 0.

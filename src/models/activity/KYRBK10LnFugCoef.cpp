@@ -95,6 +95,41 @@ const K10Row* FindRow(const std::string& cas)
 }
 
 constexpr double kPsiaPerKpa = 0.1450777202042471;
+
+double TableSlope(const double* c, double u)
+{
+    return c[1] + u * (2.0 * c[2] + u * (3.0 * c[3] + u * (4.0 * c[4] + u * 5.0 * c[5])));
+}
+
+// 1/T at the cold end of a table row: K10 rises with T, and below the
+// temperature where the polynomial in 1/T turns (n-heptane's at 160 K, where
+// K10 then grows again to 7.6 at 130 K) the row is no K-value. Found from
+// 300 K, where every row but the heaviest aromatics still rises, toward the
+// side where the slope in 1/T changes sign; 0 when it never turns down to 40 K.
+double TableColdEnd(const double* c)
+{
+    constexpr double kFrom = 1.0 / 300.0, kColdest = 1.0 / 40.0, kWarmest = 1.0 / 1000.0, kStep = 1e-5;
+    double inside = kFrom, outside = kFrom;
+    if (TableSlope(c, kFrom) < 0.0) {
+        while (outside < kColdest && TableSlope(c, outside) < 0.0) {
+            inside = outside;
+            outside += kStep;
+        }
+        if (TableSlope(c, outside) < 0.0) return 0.0;
+    }
+    else {
+        while (inside > kWarmest && TableSlope(c, inside) >= 0.0) {
+            outside = inside;
+            inside -= kStep;
+        }
+        if (TableSlope(c, inside) >= 0.0) return 0.0;
+    }
+    for (int k = 0; k < 60; ++k) {
+        const double mid = 0.5 * (inside + outside);
+        (TableSlope(c, mid) < 0.0 ? inside : outside) = mid;
+    }
+    return inside;
+}
 constexpr const char* kAntoineRows[7] = {"Antoine5LogA", "Antoine5LogB", "Antoine5LogC", "Antoine5LogD",
                                          "Antoine5LogE", "Antoine5LogTmin", "Antoine5LogTmax"};
 
@@ -139,6 +174,7 @@ void KYRBK10LnFugCoef::SetUp()
         const K10Row* row = FindRow(package_->CompoundStringValue(casIndex_, i));
         if (row != nullptr) {
             std::copy(row->c, row->c + 6, c);
+            range_[static_cast<size_t>(i) * 2 + 1] = TableColdEnd(c);
             continue;
         }
         double a[7];

@@ -29,6 +29,8 @@ private:
 
     int antoine_[7] = {kNotFound, kNotFound, kNotFound, kNotFound, kNotFound, kNotFound, kNotFound};
     std::vector<double> c_;      // six per compound
-    std::vector<double> range_;  // 1/Tmax and 1/Tmin per compound; 0 and 0 (no range) for a table row
+    // 1/Tmax and 1/Tmin per compound; a table row has no 1/Tmax (0) and its
+    // 1/Tmin where its polynomial turns (0 when it does not).
+    std::vector<double> range_;
     bool ready_ = false;
 };

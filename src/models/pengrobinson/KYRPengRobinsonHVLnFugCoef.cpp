@@ -241,7 +241,12 @@ double KYRPengRobinsonHVCp::CalculateScalar()
     if (thermal_ == nullptr) return scalarResult_ = kUndefinedValue;
     if (!RefreshStateStamps()) return scalarResult_;
     const double T = package_->GetTemperature();
-    double hLow;
+    // Centred on T and short: the quotient from T - 0.01 to T is the slope
+    // half a step colder, 4.7 % above it in sulfur dioxide's vapour 0.9 K
+    // below Tc, and a centred 0.01 K still 3 % at 0.3 K. The roots are solved
+    // to their last digits, so 1e-4 K loses none of the slope to rounding.
+    constexpr double kHalfStep = 5e-5;
+    double hLow, hHigh;
     {
         // Back at T on every way out, an exception included.
         struct RestoreT {
@@ -249,15 +254,17 @@ double KYRPengRobinsonHVCp::CalculateScalar()
             double T;
             ~RestoreT() { p->SetTemperature(T); }
         } restore{package_, T};
-        package_->SetTemperature(T - 0.01);
+        package_->SetTemperature(T - kHalfStep);
         thermal_->CalculateScalar();
         hLow = thermal_->GetExtraResult(TovStdPengRobinsonThermal::kEnthalpy);
+        package_->SetTemperature(T + kHalfStep);
+        thermal_->CalculateScalar();
+        hHigh = thermal_->GetExtraResult(TovStdPengRobinsonThermal::kEnthalpy);
     }
     thermal_->CalculateScalar();
-    const double h = thermal_->GetExtraResult(TovStdPengRobinsonThermal::kEnthalpy);
     RefreshStateStamps();
-    if (h == kUndefinedValue || hLow == kUndefinedValue) return scalarResult_ = kUndefinedValue;
-    return scalarResult_ = (h - hLow) / 0.01;
+    if (hHigh == kUndefinedValue || hLow == kUndefinedValue) return scalarResult_ = kUndefinedValue;
+    return scalarResult_ = (hHigh - hLow) / (2.0 * kHalfStep);
 }
 
 // --- volumetric ---------------------------------------------------------------------

@@ -84,7 +84,7 @@ public:
     using KYRPengRobinsonHVThermalReader::KYRPengRobinsonHVThermalReader;
 };
 
-// (H(T) - H(T - 0.01)) / 0.01 of the residual enthalpy.
+// (H(T + 5e-5) - H(T - 5e-5)) / 1e-4 of the residual enthalpy.
 class KYRPengRobinsonHVCp : public TOVProperty {
 public:
     using TOVProperty::TOVProperty;

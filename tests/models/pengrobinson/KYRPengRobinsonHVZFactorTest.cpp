@@ -217,13 +217,18 @@ TEST(KYRPengRobinsonHVThermal, ResidualCpIsTheEnthalpyDifferenceQuotient)
 {
     AcetonitrileMixture m;
     const std::vector<double> x = {0.2, 0.5, 0.3};
-    m.p.SetState(320.0 - 0.01, 2000.0, x, 1);
+    m.p.SetState(320.0 - 5e-5, 2000.0, x, 1);
     m.p.thermal->CalculateScalar();
     const double hLow = m.p.thermal->GetExtraResult(0);
-    m.p.SetState(320.0, 2000.0, x, 1);
+    m.p.SetState(320.0 + 5e-5, 2000.0, x, 1);
     m.p.thermal->CalculateScalar();
-    const double h = m.p.thermal->GetExtraResult(0);
-    EXPECT_NEAR(m.p.cp->CalculateScalar(), (h - hLow) / 0.01, 1e-9);
+    const double hHigh = m.p.thermal->GetExtraResult(0);
+    m.p.SetState(320.0, 2000.0, x, 1);
+    const double cp = m.p.cp->CalculateScalar();
+    EXPECT_NEAR(cp, (hHigh - hLow) / 1e-4, 1e-9);
+    // Centred on T, so the slope there: the Thermal's own Cp.
+    m.p.thermal->CalculateScalar();
+    EXPECT_NEAR(cp, m.p.thermal->GetExtraResult(TovStdPengRobinsonThermal::kCp), 1e-5 * std::fabs(cp));
     EXPECT_EQ(m.p.package.GetTemperature(), 320.0);
 }
 

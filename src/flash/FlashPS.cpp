@@ -78,9 +78,21 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
         fluid.myEqmVLPhases = np_;
         code = RunPasses(np_);
     }
-    if (code == kFlashOk && pkgAccess_->LnFugCoefIsPrimary()) ArrangePhases(fluid, np_ >= 3 ? 3 : 2);
+    // Converged phases keep the roots they were converged on: a liquid
+    // beside a nearly pure one is no vapour where its vapour root is a gas.
+    if (code == kFlashOk && pkgAccess_->LnFugCoefIsPrimary()) ArrangePhases(fluid, np_ >= 3 ? 3 : 2, true);
     returnCode_ = code;
     return code;
+}
+
+int FlashPS::PhasesHeld() const
+{
+    const FlashFluid& fluid = *fluid_;
+    int held = fluid.myEqmVLPhases;
+    for (int j = 0; j < m_; ++j)
+        if (const FlashPhase* phase = fluid.Phase(j + 2); phase != nullptr && phase->Fraction() > 0.0)
+            held = std::max(held, j + 1);
+    return held;
 }
 
 double FlashPS::FluidGibbs()
@@ -159,7 +171,7 @@ int FlashPS::Initialize(int initFromInput)
         if (code != kFlashOk) return code;
     }
     fluid.ResetAllCachedValues();
-    np_ = fluid.myEqmVLPhases;
+    np_ = PhasesHeld();
     if (PadsToTwoPhases() && np_ < 2 && fluid.Phase(FlashFluid::kFirstLiquid) != nullptr) np_ = 2;
     if (CheckPhaseCount() != 0) return kFlashTooManyPhases;
     fluid.myRefPhase = FlashFluid::kFirstLiquid;
@@ -456,7 +468,7 @@ void FlashPS::UpdateFromPT(bool keepModel)
     ptHelper_->Flash(fluid, 0);
     if (keepModel) {
         fluid.myRefPhase = ref;
-        np_ = std::min(std::max(np_, fluid.myEqmVLPhases), m_);
+        np_ = std::min(std::max(np_, PhasesHeld()), m_);
     }
     double S = 0.0;
     for (int j = 0; j < m_; ++j) {

@@ -81,6 +81,10 @@ private:
     // kNotSetValue where a phase has no ln phi or a solid is present.
     double FluidGibbs();
 
+    // The model phases that cover every slot holding a phase: a split of two
+    // liquids without the vapour needs three.
+    int PhasesHeld() const;
+
     bool FullBracket() const { return tHigh_ != kNoUpperBracket && tLow_ != 0.0; }
     double PhaseEntropy(FlashPhase& phase, int type);
 

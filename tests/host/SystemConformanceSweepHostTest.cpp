@@ -969,7 +969,6 @@ const KnownException kKnownExceptions[] = {
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Peng-Robinson", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
-    {"RefinerySRKLK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Sour", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"ZADEvoreVI2", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
 };

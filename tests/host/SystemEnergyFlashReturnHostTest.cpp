@@ -1,7 +1,9 @@
 // A PS flash at the entropy a PT flash gave, started away from it, comes
 // back to the PT flash's temperature: mixtures where the PS iteration lost a
 // phase on its way and ended on a split that meets S at another temperature
-// but that the PT flash there undercuts in Gibbs energy.
+// but that the PT flash there undercuts in Gibbs energy, and mixtures where
+// the PT flash missed a nearly pure liquid of a light gas that the PS flash
+// found at another temperature.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +23,7 @@ constexpr long kPT = 0;
 constexpr long kPS = 9;
 constexpr long kEntropyId = 9;
 constexpr long kTemperatureId = -2;
+constexpr long kCompositionId = -4;
 
 struct ReturnCase {
     const char* name;
@@ -92,6 +95,16 @@ protected:
         return -1.0;
     }
 
+    std::vector<double> Composition(long obj)
+    {
+        const long n = static_cast<long>(GetParam().z.size()), keep = 0;
+        std::vector<double> x(static_cast<size_t>(n), 0.0);
+        long code = -1;
+        TovGetObjectDoubleArrayValue2(&pkg_, &obj, &kCompositionId, x.data(), &n, &keep, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return x;
+    }
+
     long pkg_ = -1, feed_ = -1;
     std::array<long, 3> phases_{-1, -1, -1};
 };
@@ -134,5 +147,40 @@ INSTANTIATE_TEST_SUITE_P(
                    142.4490718,
                    1.07319}),
     CaseName);
+
+// CO2 (the first compound) condenses nearly pure beside the vapour and the
+// heavy liquid: a light gas the start-split flags keep from seeding a phase,
+// whose trial at 0.99 carries too much of the heavy compounds to lie below
+// the plane. The PT flash left it out, 0.001 RT above the split with it.
+const ReturnCase kUnseededPureLiquid[] = {
+    {"CarbonDioxideBesideHydrogenAndWaxes",
+     "RK",
+     {"Carbon Dioxide", "Hydrogen", "n-Eicosane", "n-Octadecane", "n-Dodecane"},
+     {0.307262, 0.183563, 0.0333709, 0.317931, 0.157873},
+     147.7283339,
+     833.121},
+    {"CarbonDioxideBesideOctaneAtAFewKilopascals",
+     "KabadiDannerTwu",
+     {"Carbon Dioxide", "n-Octane", "n-Pentadecane"},
+     {0.243666, 0.575775, 0.180559},
+     137.4885293,
+     1.62597},
+};
+INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededPureLiquid), CaseName);
+
+using PureLiquidSplit = EnergyFlashReturn;
+
+TEST_P(PureLiquidSplit, PtFlashKeepsTheNearlyPureCarbonDioxideLiquid)
+{
+    const ReturnCase& c = GetParam();
+    std::array<double, 3> pt{};
+    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+    bool found = false;
+    for (size_t k = 1; k < pt.size(); ++k)
+        if (pt[k] > 0.0) found = found || Composition(phases_[k])[0] > 0.99;
+    EXPECT_TRUE(found) << "fractions " << pt[0] << ", " << pt[1] << ", " << pt[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, PureLiquidSplit, testing::ValuesIn(kUnseededPureLiquid), CaseName);
 
 }  // namespace

@@ -1,9 +1,9 @@
-// A PS flash at the entropy a PT flash gave, started away from it, comes
-// back to the PT flash's temperature: mixtures where the PS iteration lost a
-// phase on its way and ended on a split that meets S at another temperature
-// but that the PT flash there undercuts in Gibbs energy, and mixtures where
-// the PT flash missed a nearly pure liquid of a light gas that the PS flash
-// found at another temperature.
+// A PS or PH flash at the entropy or enthalpy a PT flash gave, started away
+// from it, comes back to the PT flash's temperature on its phases: mixtures
+// where the PS iteration lost a phase on its way and ended on a split that
+// meets S at another temperature but that the PT flash there undercuts in
+// Gibbs energy, and mixtures where the PT flash missed a nearly pure liquid
+// of a light gas that the PS flash found at another temperature.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,7 +20,9 @@ namespace {
 using hosttest::Message;
 
 constexpr long kPT = 0;
+constexpr long kPH = 4;
 constexpr long kPS = 9;
+constexpr long kEnthalpyId = 8;
 constexpr long kEntropyId = 9;
 constexpr long kTemperatureId = -2;
 constexpr long kCompositionId = -4;
@@ -54,16 +56,18 @@ protected:
     }
     void TearDown() override { hosttest::Terminate(); }
 
-    // Defines the feed at (T, P), lets its S when given, flashes; the code.
-    long Flash(long kind, double T, double P, const double* S, std::array<double, 3>& fractions)
+    // Defines the feed at (T, P), lets its H or S (by the kind) when given,
+    // flashes; the code.
+    long Flash(long kind, double T, double P, const double* spec, std::array<double, 3>& fractions)
     {
         const long type = 6, unitSet = 0;
         long code = -1;
         TovDefineObject(&pkg_, &feed_, &type, &P, &T, GetParam().z.data(), &unitSet, &code);
         if (code != 0) return code;
-        if (S != nullptr) {
+        if (spec != nullptr) {
             const long one = 1;
-            TovLetMultipleObjectDoubleValues(&pkg_, &feed_, &one, &kEntropyId, S, &code);
+            TovLetMultipleObjectDoubleValues(&pkg_, &feed_, &one, kind == kPH ? &kEnthalpyId : &kEntropyId, spec,
+                                             &code);
             if (code != 0) return code;
         }
         fractions = {0.0, 0.0, 0.0};
@@ -72,15 +76,29 @@ protected:
                                   fractions.data(), &code);
         return code;
     }
-    double BulkEntropy(std::array<double, 3>& fractions)
+    double Bulk(long id, std::array<double, 3>& fractions)
     {
         const long liq = 2, solid = 0, others = 0, one = 1, unitSet = 0;
-        double S = 0.0;
+        double value = 0.0;
         long code = -1;
         TovGetMultipleBulkObjectDoubleValues(&pkg_, &liq, &solid, &others, &feed_, phases_.data(), fractions.data(),
-                                             &one, &kEntropyId, &S, &unitSet, &code);
+                                             &one, &id, &value, &unitSet, &code);
         EXPECT_EQ(code, 0) << Message();
-        return S;
+        return value;
+    }
+    // The PT flash at the case's state, then the kind at its H or S from
+    // 5 % + 5 K above: back at the PT temperature on the same phases.
+    void ExpectReturn(long kind)
+    {
+        const ReturnCase& c = GetParam();
+        std::array<double, 3> pt{};
+        ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+        const double spec = Bulk(kind == kPH ? kEnthalpyId : kEntropyId, pt);
+        std::array<double, 3> back{};
+        ASSERT_EQ(Flash(kind, c.T * 1.05 + 5.0, c.P, &spec, back), 0) << Message();
+        EXPECT_NEAR(Temperature(back), c.T, 0.01);
+        for (size_t k = 0; k < pt.size(); ++k)
+            EXPECT_EQ(back[k] > 0.0, pt[k] > 0.0) << "phase slot " << k << ": PT fraction " << pt[k] << ", " << back[k];
     }
     double Temperature(const std::array<double, 3>& fractions)
     {
@@ -109,18 +127,9 @@ protected:
     std::array<long, 3> phases_{-1, -1, -1};
 };
 
-TEST_P(EnergyFlashReturn, PsFlashAtThePtEntropyReturnsThePtTemperature)
-{
-    const ReturnCase& c = GetParam();
-    std::array<double, 3> pt{};
-    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
-    const double S = BulkEntropy(pt);
-    std::array<double, 3> ps{};
-    ASSERT_EQ(Flash(kPS, c.T * 1.05 + 5.0, c.P, &S, ps), 0) << Message();
-    EXPECT_NEAR(Temperature(ps), c.T, 0.01);
-    for (size_t k = 0; k < pt.size(); ++k)
-        EXPECT_EQ(ps[k] > 0.0, pt[k] > 0.0) << "phase slot " << k << ": PT fraction " << pt[k] << ", PS " << ps[k];
-}
+TEST_P(EnergyFlashReturn, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectReturn(kPS); }
+
+TEST_P(EnergyFlashReturn, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kPH); }
 
 // The PS flash ended 2.7, 1.6 and 1.3 K off on a split without one of the
 // PT flash's phases (the vapour of the first two, the ethanol-rich liquid of

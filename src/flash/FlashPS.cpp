@@ -11,12 +11,19 @@
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
 
 namespace {
 
 constexpr int kMaxTries = 20;
+// Restarts from the PT helper's phases when the result is none at its T.
+constexpr int kMostRestarts = 2;
+// Gibbs energy per RT by which the PT helper's phases must undercut the
+// result: far above the convergence noise of both (1e-8 near a critical
+// point), far below the gap of a lost phase.
+constexpr double kGibbsMargin = 1e-5;
 
 double CycleTolerancePS(double x) { return std::max(0.01, 0.000033540164346805303 * std::fabs(x)); }
 
@@ -56,9 +63,89 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
     }
     fluid.myEqmVLPhases = np_;
     code = RunPasses(np_);
-    if (code == kFlashOk && pkgAccess_->LnFugCoefIsPrimary()) ArrangePhases(fluid, np_ >= 3 ? 3 : 2);
+    // A pass may end on a split that meets S but is no equilibrium at its
+    // T (a phase lost on the way, with every slot in use no stability test
+    // brings it back): the PT helper's phases there, with the phase the
+    // split lacks, are the start of another pass.
+    for (int restart = 0; code == kFlashOk && PTFindsLowerGibbs(); ++restart) {
+        if (restart == kMostRestarts) {
+            errorMessage_ += ": the split found is no equilibrium at its temperature";
+            code = kFlashFailed;
+            break;
+        }
+        if (debug_) Logger::Write("PT at the result's T is more stable, restart from it", logger_, kLogDebug);
+        UpdateFromPT();
+        fluid.myEqmVLPhases = np_;
+        code = RunPasses(np_);
+    }
+    // Converged phases keep the roots they were converged on: a liquid
+    // beside a nearly pure one is no vapour where its vapour root is a gas.
+    if (code == kFlashOk && pkgAccess_->LnFugCoefIsPrimary()) ArrangePhases(fluid, np_ >= 3 ? 3 : 2, true);
     returnCode_ = code;
     return code;
+}
+
+int FlashPS::PhasesHeld() const
+{
+    const FlashFluid& fluid = *fluid_;
+    int held = fluid.myEqmVLPhases;
+    for (int j = 0; j < m_; ++j)
+        if (const FlashPhase* phase = fluid.Phase(j + 2); phase != nullptr && phase->Fraction() > 0.0)
+            held = std::max(held, j + 1);
+    return held;
+}
+
+double FlashPS::FluidGibbs()
+{
+    FlashFluid& fluid = *fluid_;
+    if (const FlashPhase* solid = fluid.Phase(FlashFluid::kSolid); solid != nullptr && solid->Fraction() > 0.0)
+        return kNotSetValue;
+    double G = 0.0;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        const double* x = phase->CompositionData();
+        const double* lnPhi = pkgAccess_->CalcLnFugCoef(phase->PhaseType(), phase->ResultCache(), phase->Pressure(),
+                                                        phase->Temperature(), phase->Configuration() == 2 ? 2 : 0, x);
+        if (lnPhi == nullptr || x == nullptr) return kNotSetValue;
+        double g = 0.0;
+        for (int i = 0; i < n_; ++i) {
+            if (!(z_[i] > 0.0) || !(x[i] > 0.0)) continue;
+            if (!IsUsableValue(lnPhi[i])) return kNotSetValue;
+            g += x[i] * (std::log(x[i]) + lnPhi[i]);
+        }
+        G += phase->Fraction() * g;
+    }
+    return G;
+}
+
+bool FlashPS::PTFindsLowerGibbs()
+{
+    FlashFluid& fluid = *fluid_;
+    if (ptHelper_ == nullptr) return false;
+    const double before = FluidGibbs();
+    if (before == kNotSetValue) return false;
+    const int slots = fluid.PhaseCount();
+    while (static_cast<int>(kept_.size()) < slots) kept_.push_back(std::make_unique<FlashPhase>());
+    for (int slot = 0; slot < slots; ++slot)
+        if (const FlashPhase* phase = fluid.Phase(slot)) kept_[static_cast<size_t>(slot)]->CopyFrom(*phase);
+    const int ref = fluid.myRefPhase, eqm = fluid.myEqmVLPhases;
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    feed->SetPressure(P_);
+    feed->SetTemperature(T_);
+    double after = kNotSetValue;
+    try {
+        if (ptHelper_->Flash(fluid, 0) == kFlashOk) after = FluidGibbs();
+    } catch (...) {
+        after = kNotSetValue;
+    }
+    for (int slot = 0; slot < slots; ++slot)
+        if (FlashPhase* phase = fluid.Phase(slot)) phase->CopyFrom(*kept_[static_cast<size_t>(slot)]);
+    fluid.myRefPhase = ref;
+    fluid.myEqmVLPhases = eqm;
+    if (debug_) Logger::Write("Gibbs of the result " + Num(before) + ", of the PT flash there " + Num(after), logger_,
+                              kLogDebug);
+    return after != kNotSetValue && after < before - kGibbsMargin;
 }
 
 void FlashPS::JoinAddedPhase()
@@ -84,7 +171,7 @@ int FlashPS::Initialize(int initFromInput)
         if (code != kFlashOk) return code;
     }
     fluid.ResetAllCachedValues();
-    np_ = fluid.myEqmVLPhases;
+    np_ = PhasesHeld();
     if (PadsToTwoPhases() && np_ < 2 && fluid.Phase(FlashFluid::kFirstLiquid) != nullptr) np_ = 2;
     if (CheckPhaseCount() != 0) return kFlashTooManyPhases;
     fluid.myRefPhase = FlashFluid::kFirstLiquid;
@@ -381,7 +468,7 @@ void FlashPS::UpdateFromPT(bool keepModel)
     ptHelper_->Flash(fluid, 0);
     if (keepModel) {
         fluid.myRefPhase = ref;
-        np_ = std::min(std::max(np_, fluid.myEqmVLPhases), m_);
+        np_ = std::min(std::max(np_, PhasesHeld()), m_);
     }
     double S = 0.0;
     for (int j = 0; j < m_; ++j) {

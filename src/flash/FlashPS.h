@@ -4,7 +4,9 @@
 // ln K by accelerated successive substitution and guards the temperature
 // with a step cap, a bracket and a cycle detector. When the iteration
 // stalls the compositions come from the PT helper instead.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "flash/LocalModel.h"
 #include "flash/LocalModelFlash.h"
@@ -71,6 +73,18 @@ protected:
     virtual bool PadsToTwoPhases() const { return true; }
 
 private:
+    // Whether the PT helper at the result's (P, T) finds phases of lower
+    // Gibbs energy: then the result is no equilibrium at its own T. The
+    // fluid is given back as the flash left it.
+    bool PTFindsLowerGibbs();
+    // Sum over the present fluid phases of beta x (ln x + ln phi), per RT;
+    // kNotSetValue where a phase has no ln phi or a solid is present.
+    double FluidGibbs();
+
+    // The model phases that cover every slot holding a phase: a split of two
+    // liquids without the vapour needs three.
+    int PhasesHeld() const;
+
     bool FullBracket() const { return tHigh_ != kNoUpperBracket && tLow_ != 0.0; }
     double PhaseEntropy(FlashPhase& phase, int type);
 
@@ -84,4 +98,6 @@ private:
     int entropySlot_ = -1;
     LocalModel model_;
     double history_[kHistoryLength] = {};
+    // The fluid's slots while the PT helper runs, made once per slot.
+    std::vector<std::unique_ptr<FlashPhase>> kept_;
 };

@@ -493,6 +493,12 @@ bool PhaseStability::PureCompoundGuess(int number)
             }
         }
     }
+    SetPureTrial(u);
+    return true;
+}
+
+void PhaseStability::SetPureTrial(int u)
+{
     double* y = trial_->CompositionData();
     double others = 0.0;
     const double lnTrace = std::log(kPureTrace);
@@ -510,7 +516,6 @@ bool PhaseStability::PureCompoundGuess(int number)
     y[u] = 1.0 - others;
     lnW_[u] = std::log(y[u]);
     SetTrialType(kLiquid);
-    return true;
 }
 
 void PhaseStability::KeepCoverage(Variant variant, bool prepared, int status)
@@ -943,6 +948,20 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
                                   seedDistances_[j]));
         SetSeed(k);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + trials_.Compound(k), status)) return true;
+    }
+    // A compound the start-split flags keep from seeding a phase (a light
+    // gas beside a vapour) may still condense nearly pure, where the trial
+    // at 0.99 carries too much of the heavy compounds to show it: its pure
+    // liquid below the plane is one more seed.
+    if (Relaxed()) return false;
+    for (int u = 0; u < n_; ++u) {
+        if (!Present(u) || splitFlags_[u] == 1) continue;
+        SetPureTrial(u);
+        const double distance = TangentPlaneDistance(trial_->CompositionData(), kLiquid, referenceSelector_, P_, T_);
+        if (!(distance < -kResultUndercutTolerance)) continue;
+        if (debug) LogDebug(tov::CFormat("Init from the pure liquid of compound %d, distance/RT = %g", u, distance));
+        SetPureTrial(u);
+        if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + u, status)) return true;
     }
     return false;
 }

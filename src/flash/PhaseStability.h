@@ -158,6 +158,9 @@ protected:
     bool RunGuess(Variant variant, int m, int number, int& status);
     // Near-pure trial k as the trial phase and its ln W.
     void SetSeed(int k);
+    // The trial of compound u nearly pure (every other present compound at
+    // a trace), as a liquid.
+    void SetPureTrial(int u);
     // After no guess found an instability: the near-pure trials below the
     // reference's tangent plane, deepest first, as further guesses.
     bool RunNearPureTrials(Variant variant, int& status);

@@ -966,11 +966,9 @@ const KnownException kKnownExceptions[] = {
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
      "feed's own Z, weight, viscosity ... read the bulk value after it (Z 0.056 of one liquid, then 0.439)"},
     {"BWR", "PS at the PT result's S: another temperature of the same S", kNoColdLiquid},
-    {"ESRK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Peng-Robinson", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
-    {"RefinerySRKLK", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Sour", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"ZADEvoreVI2", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
 };

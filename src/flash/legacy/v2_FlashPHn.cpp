@@ -5,6 +5,7 @@
 
 #include "flash/BisectionPHn.h"
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseSplitPH.h"
 #include "foundation/CLocale.h"
@@ -55,6 +56,15 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
         SaveInputFluidCopy(fluid);
     }
     int code = v2_Flash::Flash(fluid, initFlag);
+    // A split that meets H on phases out of equilibrium (the Newton steps
+    // stalled away from it) is no answer: the backup, a PT flash at each
+    // temperature it tries, takes the run.
+    if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
+        !ResultProblem(fluid, FlashResultSpec{}).empty()) {
+        if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
+        code = RunWithLentLogLevel(BackupFlash(), fluid, 0);
+        backupUsed_ = 1;
+    }
     if (code < 0 && bisection_ != nullptr && backupUsed_ != 0) {
         if (debug_) {
             Logger::Write("\n\n ***** PH flash: Retry with result from bisection ****\n\n", logger_, kLogDebug);

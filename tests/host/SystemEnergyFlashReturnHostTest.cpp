@@ -1,0 +1,195 @@
+// A PS or PH flash at the entropy or enthalpy a PT flash gave, started away
+// from it, comes back to the PT flash's temperature on its phases: mixtures
+// where the PS iteration lost a phase on its way and ended on a split that
+// meets S at another temperature but that the PT flash there undercuts in
+// Gibbs energy, and mixtures where the PT flash missed a nearly pure liquid
+// of a light gas that the PS flash found at another temperature.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "HostSessionSupport.h"
+#include "tovpkg.h"
+
+namespace {
+
+using hosttest::Message;
+
+constexpr long kPT = 0;
+constexpr long kPH = 4;
+constexpr long kPS = 9;
+constexpr long kEnthalpyId = 8;
+constexpr long kEntropyId = 9;
+constexpr long kTemperatureId = -2;
+constexpr long kCompositionId = -4;
+
+struct ReturnCase {
+    const char* name;
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> z;
+    double T, P;  // K, kPa
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.package << " " << c.name; }
+
+std::string CaseName(const testing::TestParamInfo<ReturnCase>& info) { return info.param.name; }
+
+class EnergyFlashReturn : public testing::TestWithParam<ReturnCase> {
+protected:
+    void SetUp() override
+    {
+        const ReturnCase& c = GetParam();
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(c.package, c.compounds, &pkg_));
+        long code = -1;
+        TovRegisterObject(&pkg_, "Feed", &feed_, &code);
+        ASSERT_EQ(code, 0) << Message();
+        const char* names[3] = {"Vapour", "Liquid1", "Liquid2"};
+        for (size_t k = 0; k < phases_.size(); ++k) {
+            TovRegisterObject(&pkg_, names[k], &phases_[k], &code);
+            ASSERT_EQ(code, 0) << Message();
+        }
+    }
+    void TearDown() override { hosttest::Terminate(); }
+
+    // Defines the feed at (T, P), lets its H or S (by the kind) when given,
+    // flashes; the code.
+    long Flash(long kind, double T, double P, const double* spec, std::array<double, 3>& fractions)
+    {
+        const long type = 6, unitSet = 0;
+        long code = -1;
+        TovDefineObject(&pkg_, &feed_, &type, &P, &T, GetParam().z.data(), &unitSet, &code);
+        if (code != 0) return code;
+        if (spec != nullptr) {
+            const long one = 1;
+            TovLetMultipleObjectDoubleValues(&pkg_, &feed_, &one, kind == kPH ? &kEnthalpyId : &kEntropyId, spec,
+                                             &code);
+            if (code != 0) return code;
+        }
+        fractions = {0.0, 0.0, 0.0};
+        const long init = 0, liq = 2, solid = 0, others = 0;
+        TovEquilibriumObjectFlash(&pkg_, &init, &kind, &liq, &solid, &others, &feed_, phases_.data(),
+                                  fractions.data(), &code);
+        return code;
+    }
+    double Bulk(long id, std::array<double, 3>& fractions)
+    {
+        const long liq = 2, solid = 0, others = 0, one = 1, unitSet = 0;
+        double value = 0.0;
+        long code = -1;
+        TovGetMultipleBulkObjectDoubleValues(&pkg_, &liq, &solid, &others, &feed_, phases_.data(), fractions.data(),
+                                             &one, &id, &value, &unitSet, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return value;
+    }
+    // The PT flash at the case's state, then the kind at its H or S from
+    // 5 % + 5 K above: back at the PT temperature on the same phases.
+    void ExpectReturn(long kind)
+    {
+        const ReturnCase& c = GetParam();
+        std::array<double, 3> pt{};
+        ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+        const double spec = Bulk(kind == kPH ? kEnthalpyId : kEntropyId, pt);
+        std::array<double, 3> back{};
+        ASSERT_EQ(Flash(kind, c.T * 1.05 + 5.0, c.P, &spec, back), 0) << Message();
+        EXPECT_NEAR(Temperature(back), c.T, 0.01);
+        for (size_t k = 0; k < pt.size(); ++k)
+            EXPECT_EQ(back[k] > 0.0, pt[k] > 0.0) << "phase slot " << k << ": PT fraction " << pt[k] << ", " << back[k];
+    }
+    double Temperature(const std::array<double, 3>& fractions)
+    {
+        for (size_t k = 0; k < phases_.size(); ++k)
+            if (fractions[k] > 0.0) {
+                double T = 0.0;
+                const long one = 1;
+                long code = -1;
+                TovGetMultipleObjectDoubleValues(&pkg_, &phases_[k], &one, &kTemperatureId, &T, &code);
+                return code == 0 ? T : -1.0;
+            }
+        return -1.0;
+    }
+
+    std::vector<double> Composition(long obj)
+    {
+        const long n = static_cast<long>(GetParam().z.size()), keep = 0;
+        std::vector<double> x(static_cast<size_t>(n), 0.0);
+        long code = -1;
+        TovGetObjectDoubleArrayValue2(&pkg_, &obj, &kCompositionId, x.data(), &n, &keep, &code);
+        EXPECT_EQ(code, 0) << Message();
+        return x;
+    }
+
+    long pkg_ = -1, feed_ = -1;
+    std::array<long, 3> phases_{-1, -1, -1};
+};
+
+TEST_P(EnergyFlashReturn, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectReturn(kPS); }
+
+TEST_P(EnergyFlashReturn, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kPH); }
+
+// The PS flash ended 2.7, 1.6 and 1.3 K off on a split without one of the
+// PT flash's phases (the vapour of the first two, the ethanol-rich liquid of
+// the third), 0.004, 0.2 and 0.002 RT above the PT flash at that T.
+INSTANTIATE_TEST_SUITE_P(
+    LostPhase, EnergyFlashReturn,
+    testing::Values(
+        ReturnCase{"NearCriticalWaterAromatics",
+                   "KabadiDannerTwu",
+                   {"Hydrogen", "Toluene", "Water", "Benzene", "Sulfur Dioxide"},
+                   {0.17113, 0.191249, 0.34425, 0.130554, 0.162817},
+                   500.4757328,
+                   14980.3},
+        ReturnCase{"DenseGasAmine",
+                   "FATTY",
+                   {"Carbon Monoxide", "Benzene", "Diisopropanolamine"},
+                   {0.228116, 0.479249, 0.292634},
+                   959.948687,
+                   62320.4},
+        ReturnCase{"ColdAmineGlycol",
+                   "ESRK",
+                   {"Carbon Dioxide", "Ethanol", "Ethylene Glycol", "Monoethanolamine"},
+                   {0.296614, 0.219229, 0.16224, 0.321917},
+                   142.4490718,
+                   1.07319}),
+    CaseName);
+
+// CO2 (the first compound) condenses nearly pure beside the vapour and the
+// heavy liquid: a light gas the start-split flags keep from seeding a phase,
+// whose trial at 0.99 carries too much of the heavy compounds to lie below
+// the plane. The PT flash left it out, 0.001 RT above the split with it.
+const ReturnCase kUnseededPureLiquid[] = {
+    {"CarbonDioxideBesideHydrogenAndWaxes",
+     "RK",
+     {"Carbon Dioxide", "Hydrogen", "n-Eicosane", "n-Octadecane", "n-Dodecane"},
+     {0.307262, 0.183563, 0.0333709, 0.317931, 0.157873},
+     147.7283339,
+     833.121},
+    {"CarbonDioxideBesideOctaneAtAFewKilopascals",
+     "KabadiDannerTwu",
+     {"Carbon Dioxide", "n-Octane", "n-Pentadecane"},
+     {0.243666, 0.575775, 0.180559},
+     137.4885293,
+     1.62597},
+};
+INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededPureLiquid), CaseName);
+
+using PureLiquidSplit = EnergyFlashReturn;
+
+TEST_P(PureLiquidSplit, PtFlashKeepsTheNearlyPureCarbonDioxideLiquid)
+{
+    const ReturnCase& c = GetParam();
+    std::array<double, 3> pt{};
+    ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
+    bool found = false;
+    for (size_t k = 1; k < pt.size(); ++k)
+        if (pt[k] > 0.0) found = found || Composition(phases_[k])[0] > 0.99;
+    EXPECT_TRUE(found) << "fractions " << pt[0] << ", " << pt[1] << ", " << pt[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, PureLiquidSplit, testing::ValuesIn(kUnseededPureLiquid), CaseName);
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HostConstants.h"
 #include "HostSessionSupport.h"
 #include "tovpkg.h"
 
@@ -19,13 +20,13 @@ namespace {
 
 using hosttest::Message;
 
-constexpr long kPT = 0;
-constexpr long kPH = 4;
-constexpr long kPS = 9;
-constexpr long kEnthalpyId = 8;
-constexpr long kEntropyId = 9;
-constexpr long kTemperatureId = -2;
-constexpr long kCompositionId = -4;
+using hosttest::kPT;
+constexpr long kReturnPH = 4;
+constexpr long kReturnPS = 9;
+constexpr long kEnthalpyId = hosttest::kEnthalpy;
+constexpr long kEntropyId = hosttest::kEntropy;
+constexpr long kTemperatureId = hosttest::kTemperature;
+constexpr long kCompositionId = hosttest::kComposition;
 
 struct ReturnCase {
     const char* name;
@@ -37,7 +38,7 @@ struct ReturnCase {
 
 void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.package << " " << c.name; }
 
-std::string CaseName(const testing::TestParamInfo<ReturnCase>& info) { return info.param.name; }
+std::string ReturnCaseName(const testing::TestParamInfo<ReturnCase>& info) { return info.param.name; }
 
 class EnergyFlashReturn : public testing::TestWithParam<ReturnCase> {
 protected:
@@ -66,7 +67,7 @@ protected:
         if (code != 0) return code;
         if (spec != nullptr) {
             const long one = 1;
-            TovLetMultipleObjectDoubleValues(&pkg_, &feed_, &one, kind == kPH ? &kEnthalpyId : &kEntropyId, spec,
+            TovLetMultipleObjectDoubleValues(&pkg_, &feed_, &one, kind == kReturnPH ? &kEnthalpyId : &kEntropyId, spec,
                                              &code);
             if (code != 0) return code;
         }
@@ -93,7 +94,7 @@ protected:
         const ReturnCase& c = GetParam();
         std::array<double, 3> pt{};
         ASSERT_EQ(Flash(kPT, c.T, c.P, nullptr, pt), 0) << Message();
-        const double spec = Bulk(kind == kPH ? kEnthalpyId : kEntropyId, pt);
+        const double spec = Bulk(kind == kReturnPH ? kEnthalpyId : kEntropyId, pt);
         std::array<double, 3> back{};
         ASSERT_EQ(Flash(kind, c.T * 1.05 + 5.0, c.P, &spec, back), 0) << Message();
         EXPECT_NEAR(Temperature(back), c.T, 0.01);
@@ -127,9 +128,9 @@ protected:
     std::array<long, 3> phases_{-1, -1, -1};
 };
 
-TEST_P(EnergyFlashReturn, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectReturn(kPS); }
+TEST_P(EnergyFlashReturn, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectReturn(kReturnPS); }
 
-TEST_P(EnergyFlashReturn, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kPH); }
+TEST_P(EnergyFlashReturn, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kReturnPH); }
 
 // The PS flash ended 2.7, 1.6 and 1.3 K off on a split without one of the
 // PT flash's phases (the vapour of the first two, the ethanol-rich liquid of
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.296614, 0.219229, 0.16224, 0.321917},
                    142.4490718,
                    1.07319}),
-    CaseName);
+    ReturnCaseName);
 
 // CO2 (the first compound) condenses nearly pure beside the vapour and the
 // heavy liquid: a light gas the start-split flags keep from seeding a phase,
@@ -175,7 +176,7 @@ const ReturnCase kUnseededPureLiquid[] = {
      137.4885293,
      1.62597},
 };
-INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededPureLiquid), CaseName);
+INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededPureLiquid), ReturnCaseName);
 
 using PureLiquidSplit = EnergyFlashReturn;
 
@@ -190,6 +191,6 @@ TEST_P(PureLiquidSplit, PtFlashKeepsTheNearlyPureCarbonDioxideLiquid)
     EXPECT_TRUE(found) << "fractions " << pt[0] << ", " << pt[1] << ", " << pt[2];
 }
 
-INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, PureLiquidSplit, testing::ValuesIn(kUnseededPureLiquid), CaseName);
+INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, PureLiquidSplit, testing::ValuesIn(kUnseededPureLiquid), ReturnCaseName);
 
 }  // namespace

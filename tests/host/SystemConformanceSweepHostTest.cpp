@@ -719,7 +719,9 @@ private:
     // one-sided one. At a pure compound's dew or bubble point a model that
     // keeps no metastable root reads the other phase on one side, and only
     // the other side's slope is the phase's. Near a critical point H bends
-    // within the step: a tenth of it is tried before a finding.
+    // within the step: steps down to 1e-7 T are tried before a finding (a
+    // pure compound's saturation 4 K below its Tc: 1.6 % off at 7e-3 K, 5e-6
+    // at 7.5e-5 K; rounding is 1e-9 there).
     void JudgeHeatCapacity(const FlashKind& kind, const FlashResult& r, const std::string& at)
     {
         for (size_t k = 0; k < kPhaseSlots; ++k) {
@@ -732,7 +734,7 @@ private:
             const auto off = [cp](double s) { return std::fabs(s - cp) > 0.01 * std::fabs(cp); };
             bool found = false, read = true;
             double slope = 0.0;
-            for (double step : {1e-4, 1e-5}) {
+            for (double step : {1e-4, 1e-5, 1e-6, 1e-7}) {
                 const double dT = step * r.T;
                 double H[3];
                 for (int side = 0; side < 3 && read; ++side) {

@@ -31,6 +31,10 @@ public:
     static constexpr double kSmallestTarget = 1e-8;
     static constexpr double kLargestTarget = 0.99999999;
     static constexpr int kBracketSteps = 80;
+    // Failed PT flashes in a row after which a main loop gives up: a failed
+    // point moves no bracket end, so the walk toward an end that follows it
+    // only finds the same failing band again.
+    static constexpr int kFailedRunLimit = 10;
     static constexpr int kNoMatch = -12321;
 
     BisectionFlash(const FlashCreationContext* context, const std::string& name);

@@ -179,10 +179,17 @@ int BisectionTV::Flash(FlashFluid& fluid, int initFlags)
     bool stopped = false;
     code = kFlashOk;
     int n = 0;
+    int failedRun = 0;
     for (; n < limit; ++n) {
         if (debug_) Logger::Write("\n[Main Loop] iter " + std::to_string(n), logger_, kLogDebug);
         double v = EvaluateAt(P_, T_);
         code = returnCode_;
+        failedRun = v == kNotSetValue ? failedRun + 1 : 0;
+        if (failedRun >= kFailedRunLimit) {
+            if (debug_) Logger::Write("PT flash failed " + std::to_string(failedRun) + " times in a row", logger_, kLogDebug);
+            returnCode_ = code;
+            return code;
+        }
         if (!retro) {
             if (v == 1.0 && lower_->value > 0.0001 && lower_->value < 0.9999) v = 0.0;
         } else if (v == 0.0) {

@@ -29,6 +29,7 @@ public:
         temperatures.push_back(T);
         pressures.push_back(P);
         if (code < 0 && code != kFlashUnstableAtPhaseLimit) return code;
+        if (P > failAbove && P < failBelow) return kFlashFailed;
         // The band moves up 10 K per decade of pressure above 100 kPa (down
         // on a retrograde branch, where vapour grows with pressure).
         const double shift = (rising ? -10.0 : 10.0) * std::log10(P / 100.0);
@@ -48,6 +49,8 @@ public:
     int code = 0;
     double width = 10.0;
     bool rising = false;
+    // Pressures (kPa) between which every flash fails.
+    double failAbove = 0.0, failBelow = 0.0;
 };
 
 // Exposes the bisection flashes with the model PT helper in place of the table's.
@@ -207,6 +210,30 @@ TEST_F(BisectionModel, TemperatureVapourFractionStartsAt100kPaAndStepsByExp07)
     EXPECT_NEAR(p[1], 100.0 * std::exp(0.7), 1e-9);
     // The vapour fraction 0.3 at 365 K lies where 365 - 350 - 10 log10(P/100) = 3.
     EXPECT_NEAR(FeedP(), 100.0 * std::pow(10.0, 1.2), 1e-4);
+}
+
+TEST_F(BisectionModel, PressureSearchEndsAfterARunOfFailedFlashesAroundTheSolution)
+{
+    // The solution at 365 K and vapour fraction 0.3, 1584.9 kPa, lies in a
+    // band where the PT flash fails; the bracket ends outside it hold.
+    struct Band {
+        double above, below;
+    };
+    for (const Band band : {Band{1000.0, 2500.0}, Band{1500.0, 1600.0}}) {
+        fluid.Phase(FlashFluid::kFeed)->SetPressure(100.0);
+        fluid.Phase(FlashFluid::kFeed)->SetTemperature(365.0);
+        Spec(0.3);
+        tv.pt->failAbove = band.above;
+        tv.pt->failBelow = band.below;
+        tv.pt->pressures.clear();
+        EXPECT_EQ(tv.Flash(fluid, 0), kFlashFailed) << band.above;
+        const std::vector<double>& p = tv.pt->pressures;
+        const auto failed = std::count_if(p.begin(), p.end(), [&](double x) { return x > band.above && x < band.below; });
+        // Each failed point halves the way to a bracket end that stays put:
+        // the search stops at the first run, not at the iteration limit.
+        EXPECT_LE(failed, 3 * BisectionFlash::kFailedRunLimit) << band.above;
+        EXPECT_LT(p.size(), 80u) << band.above;
+    }
 }
 
 TEST_F(BisectionModel, RetrogradePressureBracketStepsByAnEighth)

@@ -14,6 +14,9 @@
 
 namespace {
 
+// What the mechanical critical-point classes write where there is none.
+constexpr double kUndefinedLnPhi = -12321.0;
+
 Logger* SpeciationLnFugCoefLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.SpeciationLnFugCoef"); }
 
 }  // namespace
@@ -163,8 +166,13 @@ void SpeciationLnFugCoef::Evaluate()
         const double z = zFactor_ != nullptr ? zFactor_->CalculateScalar() : 1.0;
         const double v = z * kGasConstant * T / package_->GetPressure();
         const double vc = mechanicalVc_ != nullptr ? mechanicalVc_->CalculateScalar() : 0.0;
-        TOVProperty* source = vc <= v || mechanicalLnPhi_ == nullptr ? vapourLnPhi_ : mechanicalLnPhi_;
-        const double* lnPhi = source->CalculateVector();
+        const double* lnPhi = vc <= v || mechanicalLnPhi_ == nullptr ? nullptr : mechanicalLnPhi_->CalculateVector();
+        // A mixture whose mechanical critical point is not found (a(T) of
+        // hydrogen pairs negative in the cold) gets the undefined marker
+        // there, which no flash may read as ln phi: the vapour root stands.
+        if (lnPhi != nullptr && std::any_of(lnPhi, lnPhi + n, [](double u) { return u == kUndefinedLnPhi; }))
+            lnPhi = nullptr;
+        if (lnPhi == nullptr) lnPhi = vapourLnPhi_->CalculateVector();
         std::copy(lnPhi, lnPhi + n, out);
         // No activity model in a vapour: ln gamma is not what a liquid read left.
         std::fill(model_.lnGamma.begin(), model_.lnGamma.end(), 0.0);

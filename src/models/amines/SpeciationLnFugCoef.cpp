@@ -14,9 +14,6 @@
 
 namespace {
 
-// What the mechanical critical-point classes write where there is none.
-constexpr double kUndefinedLnPhi = -12321.0;
-
 Logger* SpeciationLnFugCoefLog() { return Logger::GetOrCreate(kOrdinaryLogger, "kyrthermo.SpeciationLnFugCoef"); }
 
 }  // namespace
@@ -170,7 +167,7 @@ void SpeciationLnFugCoef::Evaluate()
         // A mixture whose mechanical critical point is not found (a(T) of
         // hydrogen pairs negative in the cold) gets the undefined marker
         // there, which no flash may read as ln phi: the vapour root stands.
-        if (lnPhi != nullptr && std::any_of(lnPhi, lnPhi + n, [](double u) { return u == kUndefinedLnPhi; }))
+        if (lnPhi != nullptr && std::any_of(lnPhi, lnPhi + n, [](double u) { return u == kUndefinedValue; }))
             lnPhi = nullptr;
         if (lnPhi == nullptr) lnPhi = vapourLnPhi_->CalculateVector();
         std::copy(lnPhi, lnPhi + n, out);

@@ -29,7 +29,7 @@ using hosttest::kPT;
 using hosttest::kTemperature;
 
 const std::vector<const char*> kGases{"Hydrogen", "Carbon Monoxide", "Methane", "Ethane"};
-const std::vector<double> kFeed{0.396833, 0.287499, 0.141085, 0.174583};
+const std::vector<double> kDenseLightGasFeed{0.396833, 0.287499, 0.141085, 0.174583};
 
 struct State {
     double T;  // K
@@ -50,7 +50,7 @@ protected:
 
     long Flash(long kind, double P, double T, double* fractions)
     {
-        EXPECT_EQ(Define(pkg, feed, kOverall, P, T, kFeed), 0) << Message();
+        EXPECT_EQ(Define(pkg, feed, kOverall, P, T, kDenseLightGasFeed), 0) << Message();
         long code = -99;
         const long init = 0, liquids = 2, solids = 0, other = 0;
         TovEquilibriumObjectFlash(&pkg, &init, &kind, &liquids, &solids, &other, &feed, phases, fractions, &code);
@@ -68,7 +68,7 @@ TEST_P(DenseLightGases, PtFlashGivesOneUsablePhase)
     const State s = GetParam();
     double fractions[3] = {0.0, 0.0, 0.0};
     ASSERT_EQ(Flash(kPT, s.P, s.T, fractions), 0) << Message();
-    const long n = static_cast<long>(kFeed.size());
+    const long n = static_cast<long>(kDenseLightGasFeed.size());
     double total = 0.0;
     for (int k = 0; k < 3; ++k) {
         ASSERT_TRUE(std::isfinite(fractions[k]) && fractions[k] >= 0.0 && fractions[k] <= 1.0) << fractions[k];
@@ -87,7 +87,7 @@ TEST_P(DenseLightGases, PtFlashGivesOneUsablePhase)
         EXPECT_EQ(code, 0) << Message();
         const std::vector<double> lnPhi = Array(pkg, phases[k], kLnFugacityCoefficient, n, &code);
         EXPECT_EQ(code, 0) << Message();
-        for (size_t i = 0; i < kFeed.size(); ++i) {
+        for (size_t i = 0; i < kDenseLightGasFeed.size(); ++i) {
             EXPECT_TRUE(x[i] > 0.0 && x[i] < 1.0) << "phase " << k << " compound " << i << ": " << x[i];
             // Light gases at 2 to 9 times their critical pressures and far
             // above their critical temperatures: ln phi of order one.

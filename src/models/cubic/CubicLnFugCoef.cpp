@@ -223,18 +223,24 @@ bool CubicLnFugCoef::LnPhiOfBothTypes(double* vapour, double* liquid)
     double s[Z::kMostTrialCompounds], al[Z::kMostTrialCompounds];
     Z::TrialSolve solve;
     if (!zFactor_->SolveAtPackageState(n, s, al, solve)) return false;
-    const double* bRow = zFactor_->CoVolumes(n);
-    const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
+    // Evaluate's rows: the co-volumes of the sums and the sqrt(ac) row.
+    const double* bRow = solve.coVolumes;
+    const double* cRow = solve.sqrtAc;
     if (bRow == nullptr || cRow == nullptr) return false;
     const double T = owner_->GetTemperature();
     // Each type picks its root from the roots as solved, as CalculateScalar
     // does from its memo (the liquid's pick may move a root).
-    for (double* out : {vapour, liquid}) {
-        CubicZWork r = solve.roots;
-        const int type = out == vapour ? 0 : 1;
-        const double Zv = SelectCubicZFactor(type, solve.mode, solve.B, solve.amix, solve.bmix, T, r);
-        QuadraticRuleLnPhi(out, n, Zv, solve.amix, solve.bmix, solve.A, solve.B, s, al, bRow, cRow, r);
+    CubicZWork r = solve.roots;
+    const double Zv = SelectCubicZFactor(0, solve.mode, solve.B, solve.amix, solve.bmix, T, r);
+    QuadraticRuleLnPhi(vapour, n, Zv, solve.amix, solve.bmix, solve.A, solve.B, s, al, bRow, cRow, r);
+    if (solve.mode == 0 && solve.roots.rootCount == 1) {
+        // One real root: the liquid's pick is the same root, its values the same.
+        std::copy_n(vapour, n, liquid);
+        return true;
     }
+    r = solve.roots;
+    const double Zl = SelectCubicZFactor(1, solve.mode, solve.B, solve.amix, solve.bmix, T, r);
+    QuadraticRuleLnPhi(liquid, n, Zl, solve.amix, solve.bmix, solve.A, solve.B, s, al, bRow, cRow, r);
     return true;
 }
 

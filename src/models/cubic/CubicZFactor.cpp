@@ -362,13 +362,12 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
         const bool triangle = family_.statePairs == nullptr && pairTriangle_;
         a = QuadraticMixSums(n, g, triangle, d_.data(), s_.data());
     }
-    return FinishMixture(n, x, a);
+    return FinishMixture(n, x, a, CoVolumes(n));
 }
 
-CubicZFactor::Mixture CubicZFactor::FinishMixture(int n, const double* x, double a)
+CubicZFactor::Mixture CubicZFactor::FinishMixture(int n, const double* x, double a, const double* b)
 {
     Mixture m;
-    const double* b = CoVolumes(n);
     double bm = 0.0;
     if (b != nullptr)
         for (int i = 0; i < n; ++i) bm += x[i] * b[i];
@@ -394,12 +393,13 @@ bool CubicZFactor::SolveAtPackageState(int n, double* s, double* sqrtAlpha, Tria
         static_cast<int>(s_.size()) != n || alpha_->GetCompoundArrayLength() < n)
         return false;
     const double* c = ConstantRow(kSqrtAcRow, n);
-    if (c == nullptr || CoVolumes(n) == nullptr) return false;
+    if (c == nullptr) return false;
     double d[kMostTrialCompounds];
     QuadraticMixTerms(n, x, c, al, d, sqrtAlpha);
     const double* g = PairFactors(n);
     const double a = QuadraticMixSums(n, g, pairTriangle_, d, s);
-    const Mixture m = FinishMixture(n, x, a);
+    const double* b = CoVolumes(n);
+    const Mixture m = FinishMixture(n, x, a, b);
     // CalculateScalar's marker of a mixture without attraction.
     if (m.amix == -12321.0) return false;
     out.amix = m.amix;
@@ -407,6 +407,8 @@ bool CubicZFactor::SolveAtPackageState(int n, double* s, double* sqrtAlpha, Tria
     out.A = m.A;
     out.B = m.B;
     out.mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
+    out.sqrtAc = c;
+    out.coVolumes = b;
     out.roots = roots_;
     SolveCubicZRoots(out.mode, m.A, m.B, out.roots);
     return true;

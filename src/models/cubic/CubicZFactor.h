@@ -119,6 +119,9 @@ public:
     struct TrialSolve {
         double amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
         int mode = 0;
+        // The rows the sums read (b_i null where the table has none).
+        const double* sqrtAc = nullptr;
+        const double* coVolumes = nullptr;
         CubicZWork roots;  // as solved, before a root is picked
     };
     bool SolveAtPackageState(int n, double* s, double* sqrtAlpha, TrialSolve& out);
@@ -165,8 +168,9 @@ private:
     void StampMixture();
     // set: the pair rule set of a family with state pair rules.
     Mixture ComputeMixture(int set = 0);
-    // bmix, A and B of the quadratic sum a at composition x.
-    Mixture FinishMixture(int n, const double* x, double a);
+    // bmix (over the co-volumes b), A and B of the quadratic sum a at
+    // composition x.
+    Mixture FinishMixture(int n, const double* x, double a, const double* b);
     Mixture ComputePredictiveMixture();
     Mixture ComputeExponentMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
     Mixture ComputeHuronVidalMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);

@@ -38,10 +38,10 @@ constexpr int kFlashVersionOption = 5;
 
 using benchsupport::LastMessage;
 
-// A started system with the gas in a Peng-Robinson package, a feed, a vapour
-// and a liquid object.
+// A started system with the gas (or the given compounds) in a Peng-Robinson
+// package, a feed, a vapour and a liquid object.
 struct HostSession {
-    HostSession()
+    explicit HostSession(const std::vector<std::string>& names = kHostGasNames)
     {
         long code = 0;
         TovTerminatePkg(&code);
@@ -56,7 +56,7 @@ struct HostSession {
             Fail("TovAddPkgFromName");
             return;
         }
-        for (const std::string& name : kHostGasNames) {
+        for (const std::string& name : names) {
             TovAddCompound(&pkg, name.c_str(), &code);
             if (code != 0) {
                 Fail(name.c_str());
@@ -79,11 +79,11 @@ struct HostSession {
     }
     void Fail(const char* what) { error = std::string(what) + ": " + LastMessage(); }
 
-    long Define(double T)
+    long Define(double T, double P = kHostP, const std::vector<double>& z = kGas)
     {
         long code = 0;
         const long overall = 6, internal = 0;
-        TovDefineObject(&pkg, &feed, &overall, &kHostP, &T, kGas.data(), &internal, &code);
+        TovDefineObject(&pkg, &feed, &overall, &P, &T, z.data(), &internal, &code);
         return code;
     }
     long Let(const std::vector<long>& ids, const std::vector<double>& values)
@@ -289,30 +289,36 @@ const std::vector<long> kBulkProps{-2, -1, 8, 9};
 
 // The loop a host pays for: set the feed's temperature, flash it (PT, one
 // liquid), then read ten scalar ids and two arrays of each phase object.
-void BM_HostFlashPT_TwoPhase_PhaseReads(benchmark::State& state)
+struct ReadLoop {
+    std::vector<std::string> names;
+    std::vector<double> z;
+    double P, T;
+};
+
+void RunPhaseReads(benchmark::State& state, const ReadLoop& loop)
 {
-    HostSession host;
+    HostSession host(loop.names);
     if (!host.ok) {
         state.SkipWithError(host.error.c_str());
         return;
     }
     const std::vector<long> scalarIds{1, 2, 3, 8, 9, 10, 11, 19, 20, 0};
     const long arrayIds[2] = {4, -4};
-    std::vector<double> values(scalarIds.size(), 0.0), array(kGas.size(), 0.0), none;
-    if (host.Define(kTwoPhaseT) < 0 || host.Flash(0, {}, none, 0) < 0) {
+    std::vector<double> values(scalarIds.size(), 0.0), array(loop.z.size(), 0.0), none;
+    if (host.Define(loop.T, loop.P, loop.z) < 0 || host.Flash(0, {}, none, 0) < 0) {
         host.Fail("PT flash");
         state.SkipWithError(host.error.c_str());
         return;
     }
     const std::vector<long> temperatureId{-2};
-    std::vector<double> temperature{kTwoPhaseT};
-    const long nIds = static_cast<long>(scalarIds.size()), nArray = static_cast<long>(kGas.size()), keep = 0,
+    std::vector<double> temperature{loop.T};
+    const long nIds = static_cast<long>(scalarIds.size()), nArray = static_cast<long>(loop.z.size()), keep = 0,
                internal = 0;
     long flashes = 0, failures = 0;
     const long before = tov::test::AllocationCount();
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
-        temperature[0] = kTwoPhaseT + 0.01 * static_cast<double>(flashes & 1);
+        temperature[0] = loop.T + 0.01 * static_cast<double>(flashes & 1);
         host.Let(temperatureId, temperature);
         if (host.Flash(0, {}, none, 0) != 0) ++failures;
         for (long phase : host.phases) {
@@ -334,6 +340,17 @@ void BM_HostFlashPT_TwoPhase_PhaseReads(benchmark::State& state)
     state.counters["failures"] = static_cast<double>(failures);
 }
 
+void BM_HostFlashPT_TwoPhase_PhaseReads(benchmark::State& s)
+{
+    RunPhaseReads(s, {kHostGasNames, kGas, kHostP, kTwoPhaseT});
+}
+// The same loop on a liquid of three alkanes at 1 atm: one phase, whose
+// stability test runs every near-pure trial.
+void BM_HostFlashPT_Liquid_PhaseReads(benchmark::State& s)
+{
+    RunPhaseReads(s, {{"n-Hexane", "n-Heptane", "n-Octane"}, {0.3, 0.4, 0.3}, 101.325, 300.0});
+}
+
 void BM_HostFlashPT_TwoPhase(benchmark::State& s) { RunPT(s, {kTwoPhaseT, {}, 0}); }
 void BM_HostFlashPT_TwoPhase_Props(benchmark::State& s) { RunPT(s, {kTwoPhaseT, kBulkProps, kMetricSet}); }
 void BM_HostFlashPT_SinglePhase(benchmark::State& s) { RunPT(s, {kGasT, {}, 0}); }
@@ -345,6 +362,7 @@ void BM_HostFlashPH_SinglePhase_Props(benchmark::State& s) { RunPH(s, {kGasT, kB
 
 BENCHMARK(BM_HostFlashPT_TwoPhase)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostFlashPT_TwoPhase_PhaseReads)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostFlashPT_Liquid_PhaseReads)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostFlashPT_TwoPhase_Props)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostFlashPT_SinglePhase)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostFlashPT_SinglePhase_Props)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -269,6 +269,7 @@ void NearPureTrials::Allocate(int n)
     const size_t count = static_cast<size_t>(n_);
     z_.assign(count, 0.0);
     w_.assign(count, 0.0);
+    both_.assign(2 * count, 0.0);
     lnF_.assign(2 * count * count, 0.0);
     usable_.assign(2 * count, 0);
 }
@@ -290,31 +291,49 @@ void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, do
     // Every trial's fractions are main_ or rest_: their logarithms once.
     const double lnMain = std::log(main_);
     const double lnRest = present > 1 ? std::log(rest_) : 0.0;
+    // A trial's row from its ln phi, usable when every compound it holds has one.
+    const auto keep = [&](int c, int type, const double* lnPhi) {
+        const size_t k = static_cast<size_t>(2 * c + type);
+        double* row = lnF_.data() + k * static_cast<size_t>(n);
+        bool usable = true;
+        for (int i = 0; i < n && usable; ++i) {
+            const double wi = w_[static_cast<size_t>(i)];
+            if (!(wi > 0.0)) {
+                row[i] = 0.0;
+                continue;
+            }
+            usable = IsUsableValue(lnPhi[i]);
+            row[i] = (i == c ? lnMain : lnRest) + lnPhi[i];
+        }
+        usable_[k] = usable ? 1 : 0;
+    };
+    double* vapour = both_.data();
+    double* liquid = both_.data() + n;
     for (int c = 0; c < n; ++c) {
+        usable_[static_cast<size_t>(2 * c)] = usable_[static_cast<size_t>(2 * c + 1)] = 0;
+        if (!(z[c] > 0.0)) continue;
         for (int i = 0; i < n; ++i) w_[static_cast<size_t>(i)] = Fraction(c, i);
+        // Both kinds from one solve where the model gives them so; a model
+        // that throws there is asked for each kind on its own below.
+        bool both = false;
+        try {
+            both = access.CalcLnFugCoefOfBothTypes(P, T, selector, w_.data(), vapour, liquid);
+        } catch (...) {
+            both = false;
+        }
+        if (both) {
+            keep(c, FlashPhase::kTypeVapour, vapour);
+            keep(c, FlashPhase::kTypeLiquid, liquid);
+            continue;
+        }
         for (int type : {FlashPhase::kTypeVapour, FlashPhase::kTypeLiquid}) {
-            const size_t k = static_cast<size_t>(2 * c + type);
-            usable_[k] = 0;
-            if (!(z[c] > 0.0)) continue;
             const double* lnPhi = nullptr;
             try {
                 lnPhi = access.CalcLnFugCoef(type, nullptr, P, T, selector, w_.data());
             } catch (...) {
                 lnPhi = nullptr;  // no root of that kind there: no trial of it
             }
-            if (lnPhi == nullptr) continue;
-            double* row = lnF_.data() + k * static_cast<size_t>(n);
-            bool usable = true;
-            for (int i = 0; i < n && usable; ++i) {
-                const double wi = w_[static_cast<size_t>(i)];
-                if (!(wi > 0.0)) {
-                    row[i] = 0.0;
-                    continue;
-                }
-                usable = IsUsableValue(lnPhi[i]);
-                row[i] = (i == c ? lnMain : lnRest) + lnPhi[i];
-            }
-            usable_[k] = usable ? 1 : 0;
+            if (lnPhi != nullptr) keep(c, type, lnPhi);
         }
     }
     if (package != nullptr && !failureNoted) package->ClearModelFailure();

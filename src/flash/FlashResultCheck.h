@@ -122,6 +122,7 @@ private:
     double main_ = 1.0, rest_ = 0.0;
     std::vector<double> z_;
     std::vector<double> w_;
+    std::vector<double> both_;  // a trial composition's vapour and liquid ln phi
     std::vector<double> lnF_;  // per trial: ln w + ln phi of each compound
     std::vector<char> usable_;
 };

@@ -187,6 +187,13 @@ void CubicLnFugCoef::Evaluate(double* out, int n)
     const double* bRow = zFactor_->CoVolumes(n);
     const double* cRow = zFactor_->ConstantRow(Z::kSqrtAcRow, n);
     if (s == nullptr || al == nullptr || bRow == nullptr || cRow == nullptr) return;
+    QuadraticRuleLnPhi(out, n, Zv, amix, bmix, A, B, s, al, bRow, cRow, zFactor_->RootRecord());
+}
+
+void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double amix, double bmix, double A, double B,
+                                        const double* s, const double* al, const double* bRow, const double* cRow,
+                                        const CubicZWork& r) const
+{
     // No root above the covolume: no ln phi, rather than a NaN kept as a value.
     if (!family_.lnPhiWithoutRoot && (!(Zv > B) || !(bmix > 0.0) || !(amix != 0.0))) {
         std::fill_n(out, n, -12321.0);
@@ -195,7 +202,6 @@ void CubicLnFugCoef::Evaluate(double* out, int n)
     const double S = owner_->GetCompositionSum();
     const double e = tov::LnPhiClampThreshold();
     const double f = tov::LnPhiClampLimit();
-    const CubicZWork& r = zFactor_->RootRecord();
     const double Q = A / (r.delta * B);
     const double L = std::log((2.0 * Zv + r.uPlusDelta * B) / (2.0 * Zv + r.uMinusDelta * B));
     const double G = std::log(Zv - B);
@@ -205,6 +211,37 @@ void CubicLnFugCoef::Evaluate(double* out, int n)
         const double v = y * (Zv - 1.0) - G + Q * (y - u) * L;
         out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
     }
+}
+
+bool CubicLnFugCoef::LnPhiOfBothTypes(double* vapour, double* liquid)
+{
+    if (owner_ == nullptr || zFactor_ == nullptr || predictive_ || family_.excessGibbsClass != nullptr ||
+        family_.exponentMixing)
+        return false;
+    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+    if (n <= 0 || n > Z::kMostTrialCompounds) return false;
+    double s[Z::kMostTrialCompounds], al[Z::kMostTrialCompounds];
+    Z::TrialSolve solve;
+    if (!zFactor_->SolveAtPackageState(n, s, al, solve)) return false;
+    // Evaluate's rows: the co-volumes of the sums and the sqrt(ac) row.
+    const double* bRow = solve.coVolumes;
+    const double* cRow = solve.sqrtAc;
+    if (bRow == nullptr || cRow == nullptr) return false;
+    const double T = owner_->GetTemperature();
+    // Each type picks its root from the roots as solved, as CalculateScalar
+    // does from its memo (the liquid's pick may move a root).
+    CubicZWork r = solve.roots;
+    const double Zv = SelectCubicZFactor(0, solve.mode, solve.B, solve.amix, solve.bmix, T, r);
+    QuadraticRuleLnPhi(vapour, n, Zv, solve.amix, solve.bmix, solve.A, solve.B, s, al, bRow, cRow, r);
+    if (solve.mode == 0 && solve.roots.rootCount == 1) {
+        // One real root: the liquid's pick is the same root, its values the same.
+        std::copy_n(vapour, n, liquid);
+        return true;
+    }
+    r = solve.roots;
+    const double Zl = SelectCubicZFactor(1, solve.mode, solve.B, solve.amix, solve.bmix, T, r);
+    QuadraticRuleLnPhi(liquid, n, Zl, solve.amix, solve.bmix, solve.A, solve.B, s, al, bRow, cRow, r);
+    return true;
 }
 
 bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)

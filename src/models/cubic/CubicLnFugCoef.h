@@ -12,6 +12,7 @@
 #include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicLnPhiMemory.h"
 #include "models/cubic/CubicZFactor.h"
+#include "properties/framework/LnPhiOfBothTypes.h"
 #include "properties/framework/TOVProperty.h"
 
 class CubicZFactor;
@@ -117,7 +118,7 @@ protected:
     int workspaceCount_ = -1;
 };
 
-class CubicLnFugCoef : public CubicKernelLnPhi, public CubicPureLnPhiSource {
+class CubicLnFugCoef : public CubicKernelLnPhi, public CubicPureLnPhiSource, public LnPhiOfBothTypesSource {
 public:
     // The temperature derivatives take sqrt(alpha) and its slope from
     // derivativeAlpha when given (ln phi stays that of the Z factor's own
@@ -128,6 +129,8 @@ public:
     void Bind() override;
     // Also forgets the remembered results.
     int Invalidate() override;
+    // A subclass with a CalculateVector of its own answers LnPhiOfBothTypes
+    // false unless it gives the same.
     double* CalculateVector() override;
     double* CalculateVectorDT() override;
     double* CalculateVectorDP() override;
@@ -138,10 +141,18 @@ public:
     // False where the Z factor has no pure entry for its rule, or a
     // subclass's values are not this formula's.
     bool PureLnPhi(int i, int phaseType, double& lnPhi) override;
+    // The quadratic rule's vapour and liquid from one solve; false for the
+    // other rules.
+    bool LnPhiOfBothTypes(double* vapour, double* liquid) override;
 
 private:
     bool EnsureWorkspace(int n);
     void Evaluate(double* out, int n);
+    // Evaluate's quadratic-rule values at root Zv of the mixture (amix, bmix,
+    // A, B) with the rows s and sqrt(alpha) of its sums.
+    void QuadraticRuleLnPhi(double* out, int n, double Zv, double amix, double bmix, double A, double B,
+                            const double* s, const double* al, const double* bRow, const double* cRow,
+                            const CubicZWork& r) const;
     void EvaluateExponentRule(double* out, int n);
     void EvaluatePredictiveRule(double* out, int n);
     void EvaluateHuronVidalRule(double* out, int n);

@@ -301,6 +301,41 @@ const double* CubicZFactor::StatePairFactors(int set, int n)
     return oneMinusK_.data();
 }
 
+namespace {
+
+// d_i = x_i c_i alpha_i and a copy of alpha_i into the rows.
+void QuadraticMixTerms(int n, const double* x, const double* c, const double* al, double* __restrict d,
+                       double* __restrict sa)
+{
+    for (int i = 0; i < n; ++i) {
+        d[i] = x[i] * c[i] * al[i];
+        sa[i] = al[i];
+    }
+}
+
+// s_i = sum_j (1 - k_ij) d_j into sv, and sum_i d_i s_i; with triangle only
+// the upper triangle of g is read.
+double QuadraticMixSums(int n, const double* g, bool triangle, const double* __restrict d, double* __restrict sv)
+{
+    double a = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double* gi = g + static_cast<size_t>(i) * n;
+        double si = 0.0;
+        if (triangle) {
+            for (int k = 0; k < i; ++k) si += g[static_cast<size_t>(k) * n + i] * d[k];
+            for (int j = i + 1; j < n; ++j) si += gi[j] * d[j];
+            si += gi[i] * d[i];
+        } else {
+            for (int j = 0; j < n; ++j) si += gi[j] * d[j];
+        }
+        sv[i] = si;
+        a += d[i] * si;
+    }
+    return a;
+}
+
+}  // namespace
+
 CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
 {
     Mixture m;
@@ -322,33 +357,17 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
     if (family_.keepSumsOnMixedSymmetry && MixedPaneSymmetry()) {
         for (int i = 0; i < n; ++i) a += x[i] * c[i] * sqrtAlpha_[i] * s_[i];
     } else {
-        // The rows as locals: a store into one would otherwise make the
-        // others be read again.
-        double* __restrict d = d_.data();
-        double* __restrict sv = s_.data();
-        double* __restrict sa = sqrtAlpha_.data();
-        for (int i = 0; i < n; ++i) {
-            d[i] = x[i] * c[i] * al[i];
-            sa[i] = al[i];
-        }
+        QuadraticMixTerms(n, x, c, al, d_.data(), sqrtAlpha_.data());
         const double* g = family_.statePairs != nullptr ? StatePairFactors(set, n) : PairFactors(n);
         const bool triangle = family_.statePairs == nullptr && pairTriangle_;
-        for (int i = 0; i < n; ++i) {
-            const double* gi = g + static_cast<size_t>(i) * n;
-            double si = 0.0;
-            if (triangle) {
-                // Only the upper triangle is read.
-                for (int k = 0; k < i; ++k) si += g[static_cast<size_t>(k) * n + i] * d[k];
-                for (int j = i + 1; j < n; ++j) si += gi[j] * d[j];
-                si += gi[i] * d[i];
-            } else {
-                for (int j = 0; j < n; ++j) si += gi[j] * d[j];
-            }
-            sv[i] = si;
-            a += d[i] * si;
-        }
+        a = QuadraticMixSums(n, g, triangle, d_.data(), s_.data());
     }
-    const double* b = CoVolumes(n);
+    return FinishMixture(n, x, a, CoVolumes(n));
+}
+
+CubicZFactor::Mixture CubicZFactor::FinishMixture(int n, const double* x, double a, const double* b)
+{
+    Mixture m;
     double bm = 0.0;
     if (b != nullptr)
         for (int i = 0; i < n; ++i) bm += x[i] * b[i];
@@ -359,6 +378,40 @@ CubicZFactor::Mixture CubicZFactor::ComputeMixture(int set)
     m.A = m.amix * owner_->GetPressure() / (RTS * RTS);
     m.B = m.bmix * owner_->GetPressure() / RTS;
     return m;
+}
+
+bool CubicZFactor::SolveAtPackageState(int n, double* s, double* sqrtAlpha, TrialSolve& out)
+{
+    if (owner_ == nullptr || alpha_ == nullptr || !rootsReady_ || n <= 0 || n > kMostTrialCompounds ||
+        family_.predictiveMixing || family_.exponentMixing || family_.excessGibbsClass != nullptr ||
+        family_.statePairs != nullptr || (family_.keepSumsOnMixedSymmetry && MixedPaneSymmetry()) ||
+        (resultCache_ && owner_->GetEvaluationHint() != nullptr))
+        return false;
+    const double* x = owner_->GetComposition();
+    const double* al = alpha_->CalculateVector();
+    if (x == nullptr || al == nullptr || owner_->GetCompoundCount() != n || owner_->GetStateArrayLength() != n ||
+        static_cast<int>(s_.size()) != n || alpha_->GetCompoundArrayLength() < n)
+        return false;
+    const double* c = ConstantRow(kSqrtAcRow, n);
+    if (c == nullptr) return false;
+    double d[kMostTrialCompounds];
+    QuadraticMixTerms(n, x, c, al, d, sqrtAlpha);
+    const double* g = PairFactors(n);
+    const double a = QuadraticMixSums(n, g, pairTriangle_, d, s);
+    const double* b = CoVolumes(n);
+    const Mixture m = FinishMixture(n, x, a, b);
+    // CalculateScalar's marker of a mixture without attraction.
+    if (m.amix == -12321.0) return false;
+    out.amix = m.amix;
+    out.bmix = m.bmix;
+    out.A = m.A;
+    out.B = m.B;
+    out.mode = owner_->UsePseudoVolumeRoot() ? 1 : 0;
+    out.sqrtAc = c;
+    out.coVolumes = b;
+    out.roots = roots_;
+    SolveCubicZRoots(out.mode, m.A, m.B, out.roots);
+    return true;
 }
 
 CubicZFactor::Mixture CubicZFactor::ComputeHuronVidalMixture(int n, const double* x, const double* sqrtAc,

@@ -111,6 +111,21 @@ public:
         double sqrtAc = 0.0, sqrtAlpha = 0.0, s = 0.0;
     };
     bool EvaluatePureCompound(int i, double P, int phaseType, PureCompound& out);
+    // The mixture and the roots that CalculateScalar solves for at the
+    // package's state and composition, with s and sqrt(alpha) into the
+    // caller's rows (n values): the same sums and solve, bit for bit, this
+    // object's results, memo and stamps left alone. False where that solve is
+    // not the plain quadratic rule's, or n is above the memo's bound.
+    struct TrialSolve {
+        double amix = 0.0, bmix = 0.0, A = 0.0, B = 0.0;
+        int mode = 0;
+        // The rows the sums read (b_i null where the table has none).
+        const double* sqrtAc = nullptr;
+        const double* coVolumes = nullptr;
+        CubicZWork roots;  // as solved, before a root is picked
+    };
+    bool SolveAtPackageState(int n, double* s, double* sqrtAlpha, TrialSolve& out);
+    static constexpr int kMostTrialCompounds = 12;
     const double* PairWeights() const
     {
         return family_.exponentMixing && !weights_.empty() ? weights_.data() : nullptr;
@@ -153,6 +168,9 @@ private:
     void StampMixture();
     // set: the pair rule set of a family with state pair rules.
     Mixture ComputeMixture(int set = 0);
+    // bmix (over the co-volumes b), A and B of the quadratic sum a at
+    // composition x.
+    Mixture FinishMixture(int n, const double* x, double a, const double* b);
     Mixture ComputePredictiveMixture();
     Mixture ComputeExponentMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);
     Mixture ComputeHuronVidalMixture(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha);

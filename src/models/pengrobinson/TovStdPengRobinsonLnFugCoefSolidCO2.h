@@ -72,8 +72,10 @@ public:
     void OnCompoundsExchanged(int i, int j) override;
     void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
-    // The solid's values replace the formula's: no pure entry.
+    // The solid's values replace the formula's: no pure entry, and no
+    // vapour and liquid from one solve.
     bool PureLnPhi(int, int, double&) override { return false; }
+    bool LnPhiOfBothTypes(double*, double*) override { return false; }
 
     void FindCO2Index();
     int CO2Index() const { return co2Index_; }

@@ -7,6 +7,7 @@
 #include "foundation/Constants.h"
 #include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashProcessOptions.h"
+#include "properties/framework/LnPhiOfBothTypes.h"
 #include "properties/framework/ObjPropVar.h"
 #include "properties/framework/ReactorProperty.h"
 #include "properties/framework/StartPhaseSplitAccess.h"
@@ -216,6 +217,26 @@ const double* FlashPkgAccess::CalcLnFugCoef(int phaseType, PropertyResultCache* 
         out[i] = (1.0 - f) * reference + f * out[i];
     }
     return out;
+}
+
+bool FlashPkgAccess::CalcLnFugCoefOfBothTypes(double P, double T, int selector, const double* x, double* vapour,
+                                              double* liquid)
+{
+    if (x == nullptr || FlashOptions().idealBlendFactor != 1.0) return false;
+    TOVProperty* property = StdProperty(lnFugCoefIndex_);
+    if (property == nullptr) return false;
+    if (property != bothProperty_ || &typeid(*property) != bothClass_) {
+        bothSource_ = dynamic_cast<LnPhiOfBothTypesSource*>(property);
+        bothProperty_ = property;
+        bothClass_ = &typeid(*property);
+    }
+    LnPhiOfBothTypesSource* source = bothSource_;
+    if (source == nullptr) return false;
+    LoadState(FlashPhase::kTypeVapour, P, T, x, selector);
+    EvaluationHintScope hint(*package_, nullptr);
+    if (!source->LnPhiOfBothTypes(vapour, liquid)) return false;
+    package_->SetPhaseType(FlashPhase::kTypeLiquid);
+    return true;
 }
 
 const double* FlashPkgAccess::CalcLnFugCoefWithDT(int phaseType, const double* x, int selector,

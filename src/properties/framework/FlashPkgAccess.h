@@ -9,11 +9,13 @@
 // The virtual operations are what the mixing rules need of a container's
 // package; tests replace them.
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "foundation/Constants.h"
 
 class FlashPhase;
+class LnPhiOfBothTypesSource;
 class MixedProp;
 class PropertyResultCache;
 class TOVPropertyPackage;
@@ -72,6 +74,13 @@ public:
     // evaluation) with the ideal blend applied; null without the property.
     const double* CalcLnFugCoef(int phaseType, PropertyResultCache* phaseData, double P, double T, int selector,
                                 const double* x);
+    // ln phi of composition x as a vapour and as a liquid (n values each)
+    // where the package's ln phi property gives both from one evaluation, as
+    // CalcLnFugCoef gives them (without a phase cache) and leaving the
+    // package at the liquid's state as it would; false, nothing written,
+    // where it does not. May throw.
+    bool CalcLnFugCoefOfBothTypes(double P, double T, int selector, const double* x, double* vapour,
+                                  double* liquid);
     // A K-value search reads a marked ln phi (the model has no root of the
     // phase type there) as a fugacity so high that the compound leaves that
     // phase: the phase then takes nothing, where the marker's large negative
@@ -165,6 +174,11 @@ private:
     int compressibilitySlot_ = -1;
     int zSlot_ = -1;
     int mechanicalZSlot_ = -1;
+    // The ln phi property's LnPhiOfBothTypes side, cast once per property
+    // object and class (a cross cast is dear on every trial).
+    const TOVProperty* bothProperty_ = nullptr;
+    const std::type_info* bothClass_ = nullptr;
+    LnPhiOfBothTypesSource* bothSource_ = nullptr;
 };
 
 // The package's value of a standard property for one phase state. The slot

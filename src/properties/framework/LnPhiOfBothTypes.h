@@ -1,0 +1,16 @@
+#pragma once
+// A ln phi property that gives one composition's vapour and liquid values
+// from one evaluation at the package's state (composition, pressure,
+// temperature, configuration), bit for bit what its CalculateVector gives
+// there for phase types 0 and 1, without moving the package state or its
+// own cached results. The near-pure stability trials evaluate each
+// composition as both.
+class LnPhiOfBothTypesSource {
+public:
+    // False, nothing written, where the property cannot: the caller then
+    // evaluates each phase type on its own.
+    virtual bool LnPhiOfBothTypes(double* vapour, double* liquid) = 0;
+
+protected:
+    ~LnPhiOfBothTypesSource() = default;
+};

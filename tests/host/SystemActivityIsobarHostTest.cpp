@@ -80,6 +80,24 @@ const IsobarRow kRows[] = {
      515.528,
      148.112,
      110.0},
+    // The Claus liquid's entropy of vaporisation at 78-88 MPa, above the
+    // glycols' Tc: its pressure term alone made it negative, the liquid's S
+    // lay up to 51 kJ/(kmol K) above its own vapour's, the equilibrium S fell
+    // where the liquid turned to vapour and the PS flash answered 90-210 K
+    // colder.
+    {"Claus", {"Nitrogen", "Triethylene Glycol"}, {0.0966211, 0.903379}, 77950.0, 1066.74, 900.0},
+    {"Claus",
+     {"Carbon Monoxide", "Toluene", "Triethylene Glycol"},
+     {0.0987765, 0.567438, 0.333785},
+     79856.9,
+     960.0,
+     820.0},
+    {"Claus",
+     {"Nitrogen", "Ethylene Glycol", "Ethanol"},
+     {0.532534, 0.366082, 0.101384},
+     87532.8,
+     928.21,
+     700.0},
     // The same in the apparent liquid of the speciating amine families.
     {"NH3FlueGasTreating",
      {"Nitrogen", "Carbon Dioxide", "n-Nonane", "Propane"},

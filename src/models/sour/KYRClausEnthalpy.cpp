@@ -236,10 +236,15 @@ double KYRClausEntropy::CalculateScalar()
             sumHv += x[i] * dhv[i];
             sumPc += x[i] * package_->CompoundDoubleValue(i, pcRow_);
         }
-        const double D = -SafeDivide(sumHv, T);
         const double t = SafeLog(1.0 + SafeDivide(P, sumPc));
         const double q = 2.4712 * t - 0.4823 * t * t + 0.9985;
-        scalarResult_ = S + D - kGasConstant * (0.175 * (q - 1.0) - SafeLog(P) + 4.6183331725144);
+        const double vaporisation =
+            SafeDivide(sumHv, T) + kGasConstant * (0.175 * (q - 1.0) - SafeLog(P) + 4.6183331725144);
+        // Where the pressure term outweighs h/T (tens of MPa, and above Tc
+        // where h is 0) the entropy of vaporisation goes below 0 and the
+        // liquid's S would lie above its own vapour's: the equilibrium S
+        // would fall where the liquid turns to vapour. Held at 0 there.
+        scalarResult_ = S - std::max(vaporisation, 0.0);
     } catch (...) {
     }
     return scalarResult_;

@@ -67,8 +67,8 @@ protected:
     double Offset() const override { return -8.31439; }
 };
 
-// The ideal-gas entropy; a first liquid (phase index exactly 1) adds the
-// heat-of-vaporisation and pressure terms.
+// The ideal-gas entropy; a first liquid (phase index exactly 1) takes off
+// the entropy of vaporisation (heat and pressure terms), never below 0.
 class KYRClausEntropy : public TOVProperty {
 public:
     KYRClausEntropy(TOVPropertyPackage* package, const std::string& name);

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "flash/BisectionPHn.h"
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseSplitPH.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
 
@@ -18,6 +21,10 @@ TOV_REGISTER_FLASH_CLASS(v2_FlashPHn, v2_FlashPHn::kClassId);
 namespace {
 constexpr double kMinSplitTolerance = 0.0001;
 constexpr int kLateIteration = 50;
+// Gibbs energy per RT by which the PT flash at the result's T must undercut
+// the result: far above the convergence noise of both, far below the gap of
+// a phase the result should not hold.
+constexpr double kGibbsMargin = 1e-5;
 }  // namespace
 
 v2_FlashPHn::v2_FlashPHn(const FlashCreationContext* context, const std::string& name) : v2_Flash(context, name)
@@ -57,10 +64,12 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     }
     int code = v2_Flash::Flash(fluid, initFlag);
     // A split that meets H on phases out of equilibrium (the Newton steps
-    // stalled away from it) is no answer: the backup, a PT flash at each
-    // temperature it tries, takes the run.
+    // stalled away from it), or on phases that are no equilibrium at its T
+    // (a vapour beside a liquid where the feed is one liquid of lower Gibbs
+    // energy), is no answer: the backup, a PT flash at each temperature it
+    // tries, takes the run.
     if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
-        !ResultProblem(fluid, FlashResultSpec{}).empty()) {
+        (!ResultProblem(fluid, FlashResultSpec{}).empty() || PTFindsLowerGibbs(fluid))) {
         if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
         code = RunWithLentLogLevel(BackupFlash(), fluid, 0);
         backupUsed_ = 1;
@@ -83,6 +92,51 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     code = FinishFlash(code, fluid);
     --depth_;
     return code;
+}
+
+bool v2_FlashPHn::PTFindsLowerGibbs(FlashFluid& fluid)
+{
+    BasicFlashObject* pt = bisection_ != nullptr ? bisection_->PTHelper() : nullptr;
+    FlashPkgAccess* access = PkgAccess();
+    if (pt == nullptr || access == nullptr || z_ == nullptr) return false;
+    const FlashPhase* at = nullptr;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount() && at == nullptr; ++slot) {
+        const FlashPhase* phase = fluid.Phase(slot);
+        if (phase != nullptr && phase->IsPresent() && phase->Fraction() > 0.0) at = phase;
+    }
+    if (at == nullptr) return false;
+    const double P = at->Pressure(), T = at->Temperature();
+    const double before = FluidGibbsPerRT(fluid, *access, z_, n_);
+    if (before == kNotSetValue) return false;
+    const int slots = fluid.PhaseCount();
+    while (static_cast<int>(kept_.size()) < slots) kept_.push_back(std::make_unique<FlashPhase>());
+    for (int slot = 0; slot < slots; ++slot)
+        if (const FlashPhase* phase = fluid.Phase(slot)) kept_[static_cast<size_t>(slot)]->CopyFrom(*phase);
+    const int ref = fluid.myRefPhase, eqm = fluid.myEqmVLPhases;
+    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
+    const double feedP = feed->Pressure(), feedT = feed->Temperature();
+    feed->SetPressure(P);
+    feed->SetTemperature(T);
+    double after = kNotSetValue;
+    try {
+        if (pt->Flash(fluid, 0) == kFlashOk) after = FluidGibbsPerRT(fluid, *access, z_, n_);
+    } catch (...) {
+        after = kNotSetValue;
+    }
+    for (int slot = 0; slot < slots; ++slot)
+        if (FlashPhase* phase = fluid.Phase(slot)) phase->CopyFrom(*kept_[static_cast<size_t>(slot)]);
+    fluid.myRefPhase = ref;
+    fluid.myEqmVLPhases = eqm;
+    feed = fluid.Phase(FlashFluid::kFeed);
+    if (feed != nullptr) {
+        feed->SetPressure(feedP);
+        feed->SetTemperature(feedT);
+    }
+    if (debug_)
+        Logger::Write("Gibbs of the result " + Num(before) + ", of the PT flash there " +
+                          Num(after),
+                      logger_, kLogDebug);
+    return after != kNotSetValue && after < before - kGibbsMargin;
 }
 
 int v2_FlashPHn::Initialize(int* initFlag)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <string>
 
 #include "flash/BisectionPHn.h"
 #include "flash/FlashCatalogue.h"
@@ -21,9 +21,9 @@ TOV_REGISTER_FLASH_CLASS(v2_FlashPHn, v2_FlashPHn::kClassId);
 namespace {
 constexpr double kMinSplitTolerance = 0.0001;
 constexpr int kLateIteration = 50;
-// Gibbs energy per RT by which the PT flash at the result's T must undercut
-// the result: far above the convergence noise of both, far below the gap of
-// a phase the result should not hold.
+// Gibbs energy per RT by which the feed as one phase must undercut the
+// result: far above the convergence noise of a split, far below the gap of a
+// phase the result should not hold.
 constexpr double kGibbsMargin = 1e-5;
 }  // namespace
 
@@ -64,12 +64,12 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     }
     int code = v2_Flash::Flash(fluid, initFlag);
     // A split that meets H on phases out of equilibrium (the Newton steps
-    // stalled away from it), or on phases that are no equilibrium at its T
-    // (a vapour beside a liquid where the feed is one liquid of lower Gibbs
-    // energy), is no answer: the backup, a PT flash at each temperature it
+    // stalled away from it), or on phases the feed as one phase undercuts in
+    // Gibbs energy at its T (a vapour beside a liquid where the feed is one
+    // liquid), is no answer: the backup, a PT flash at each temperature it
     // tries, takes the run.
     if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
-        (!ResultProblem(fluid, FlashResultSpec{}).empty() || PTFindsLowerGibbs(fluid))) {
+        (!ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid))) {
         if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
         code = RunWithLentLogLevel(BackupFlash(), fluid, 0);
         backupUsed_ = 1;
@@ -94,49 +94,38 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     return code;
 }
 
-bool v2_FlashPHn::PTFindsLowerGibbs(FlashFluid& fluid)
+bool v2_FlashPHn::OnePhaseUndercuts(FlashFluid& fluid)
 {
-    BasicFlashObject* pt = bisection_ != nullptr ? bisection_->PTHelper() : nullptr;
     FlashPkgAccess* access = PkgAccess();
-    if (pt == nullptr || access == nullptr || z_ == nullptr) return false;
+    if (access == nullptr || z_ == nullptr) return false;
     const FlashPhase* at = nullptr;
-    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount() && at == nullptr; ++slot) {
+    int present = 0;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
         const FlashPhase* phase = fluid.Phase(slot);
-        if (phase != nullptr && phase->IsPresent() && phase->Fraction() > 0.0) at = phase;
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        if (at == nullptr) at = phase;
+        ++present;
     }
-    if (at == nullptr) return false;
-    const double P = at->Pressure(), T = at->Temperature();
+    if (present < 2) return false;
     const double before = FluidGibbsPerRT(fluid, *access, z_, n_);
     if (before == kNotSetValue) return false;
-    const int slots = fluid.PhaseCount();
-    while (static_cast<int>(kept_.size()) < slots) kept_.push_back(std::make_unique<FlashPhase>());
-    for (int slot = 0; slot < slots; ++slot)
-        if (const FlashPhase* phase = fluid.Phase(slot)) kept_[static_cast<size_t>(slot)]->CopyFrom(*phase);
-    const int ref = fluid.myRefPhase, eqm = fluid.myEqmVLPhases;
-    FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
-    const double feedP = feed->Pressure(), feedT = feed->Temperature();
-    feed->SetPressure(P);
-    feed->SetTemperature(T);
-    double after = kNotSetValue;
-    try {
-        if (pt->Flash(fluid, 0) == kFlashOk) after = FluidGibbsPerRT(fluid, *access, z_, n_);
-    } catch (...) {
-        after = kNotSetValue;
+    for (const int type : {FlashPhase::kTypeVapour, FlashPhase::kTypeLiquid}) {
+        const double* lnPhi = access->CalcLnFugCoef(type, nullptr, at->Pressure(), at->Temperature(), 0, z_);
+        if (lnPhi == nullptr) continue;
+        double g = 0.0;
+        bool usable = true;
+        for (int i = 0; i < n_ && usable; ++i) {
+            if (!(z_[i] > 0.0)) continue;
+            usable = IsUsableValue(lnPhi[i]);
+            g += z_[i] * (std::log(z_[i]) + lnPhi[i]);
+        }
+        if (debug_)
+            Logger::Write("Gibbs of the result " + Num(before) + ", of the feed as phase type " +
+                              std::to_string(type) + " " + (usable ? Num(g) : std::string("none")),
+                          logger_, kLogDebug);
+        if (usable && g < before - kGibbsMargin) return true;
     }
-    for (int slot = 0; slot < slots; ++slot)
-        if (FlashPhase* phase = fluid.Phase(slot)) phase->CopyFrom(*kept_[static_cast<size_t>(slot)]);
-    fluid.myRefPhase = ref;
-    fluid.myEqmVLPhases = eqm;
-    feed = fluid.Phase(FlashFluid::kFeed);
-    if (feed != nullptr) {
-        feed->SetPressure(feedP);
-        feed->SetTemperature(feedT);
-    }
-    if (debug_)
-        Logger::Write("Gibbs of the result " + Num(before) + ", of the PT flash there " +
-                          Num(after),
-                      logger_, kLogDebug);
-    return after != kNotSetValue && after < before - kGibbsMargin;
+    return false;
 }
 
 int v2_FlashPHn::Initialize(int* initFlag)

@@ -3,9 +3,6 @@
 // phase split also solves for the temperature, falling back on the
 // bisection PH flash and, when that ends on a narrow bracket, on one more
 // run at fixed temperature from fractions interpolated on enthalpy.
-#include <memory>
-#include <vector>
-
 #include "flash/legacy/v2_Flash.h"
 
 class BisectionPHn;
@@ -38,13 +35,11 @@ public:
     PhaseSplitPH& SplitPH() const;
 
 private:
-    // Whether the PT flash at the result's (P, T) finds phases of lower
-    // Gibbs energy; the fluid is given back as the flash left it.
-    bool PTFindsLowerGibbs(FlashFluid& fluid);
+    // Whether the feed as one vapour or one liquid at a split result's
+    // (P, T) has a lower Gibbs energy than the split.
+    bool OnePhaseUndercuts(FlashFluid& fluid);
 
     double H_ = kNotSetValue;
-    // The fluid's slots while the PT flash runs, made once per slot.
-    std::vector<std::unique_ptr<FlashPhase>> kept_;
     BisectionPHn* bisection_ = nullptr;
     double lastDT_ = 0.0;
 };

@@ -7,6 +7,7 @@
 
 #include "flash/FlashCatalogue.h"
 #include "flash/FlashNumberText.h"
+#include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "foundation/CLocale.h"
 #include "foundation/Constants.h"
@@ -95,29 +96,7 @@ int FlashPS::PhasesHeld() const
     return held;
 }
 
-double FlashPS::FluidGibbs()
-{
-    FlashFluid& fluid = *fluid_;
-    if (const FlashPhase* solid = fluid.Phase(FlashFluid::kSolid); solid != nullptr && solid->Fraction() > 0.0)
-        return kNotSetValue;
-    double G = 0.0;
-    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
-        FlashPhase* phase = fluid.Phase(slot);
-        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
-        const double* x = phase->CompositionData();
-        const double* lnPhi = pkgAccess_->CalcLnFugCoef(phase->PhaseType(), phase->ResultCache(), phase->Pressure(),
-                                                        phase->Temperature(), phase->Configuration() == 2 ? 2 : 0, x);
-        if (lnPhi == nullptr || x == nullptr) return kNotSetValue;
-        double g = 0.0;
-        for (int i = 0; i < n_; ++i) {
-            if (!(z_[i] > 0.0) || !(x[i] > 0.0)) continue;
-            if (!IsUsableValue(lnPhi[i])) return kNotSetValue;
-            g += x[i] * (std::log(x[i]) + lnPhi[i]);
-        }
-        G += phase->Fraction() * g;
-    }
-    return G;
-}
+double FlashPS::FluidGibbs() { return FluidGibbsPerRT(*fluid_, *pkgAccess_, z_, n_); }
 
 bool FlashPS::PTFindsLowerGibbs()
 {

@@ -127,6 +127,30 @@ double SpecificationTolerance(int id, double target, double secondTolerance)
     return std::max(kResultEnthalpyTolerance, 0.1 * std::sqrt(std::fabs(secondTolerance)) * std::fabs(target));
 }
 
+double FluidGibbsPerRT(FlashFluid& fluid, FlashPkgAccess& access, const double* z, int n)
+{
+    if (const FlashPhase* solid = fluid.Phase(FlashFluid::kSolid); solid != nullptr && solid->Fraction() > 0.0)
+        return kNotSetValue;
+    if (z == nullptr) return kNotSetValue;
+    double G = 0.0;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        const double* x = phase->CompositionData();
+        const double* lnPhi = access.CalcLnFugCoef(phase->PhaseType(), phase->ResultCache(), phase->Pressure(),
+                                                   phase->Temperature(), phase->Configuration() == 2 ? 2 : 0, x);
+        if (lnPhi == nullptr || x == nullptr) return kNotSetValue;
+        double g = 0.0;
+        for (int i = 0; i < n; ++i) {
+            if (!(z[i] > 0.0) || !(x[i] > 0.0)) continue;
+            if (!IsUsableValue(lnPhi[i])) return kNotSetValue;
+            g += x[i] * (std::log(x[i]) + lnPhi[i]);
+        }
+        G += phase->Fraction() * g;
+    }
+    return G;
+}
+
 std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec)
 {
     const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);

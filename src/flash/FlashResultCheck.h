@@ -76,6 +76,11 @@ double SpecificationTolerance(int id, double target, double secondTolerance);
 // flash's message.
 std::string FlashResultProblem(const FlashFluid& fluid, FlashPkgAccess& access, const FlashResultSpec& spec);
 
+// Sum over the present fluid phases of beta x (ln x + ln phi) of the feed's
+// compounds (z > 0), per RT; kNotSetValue where a phase has no usable ln phi
+// or a solid is present.
+double FluidGibbsPerRT(FlashFluid& fluid, FlashPkgAccess& access, const double* z, int n);
+
 // A converged result can still be a local equilibrium: a phase the flash
 // never tried would lower the Gibbs energy. Each compound of the feed gives a
 // near-pure trial (this fraction of it, the rest shared evenly), as a vapour

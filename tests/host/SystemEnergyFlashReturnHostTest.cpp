@@ -178,6 +178,18 @@ const ReturnCase kUnseededPureLiquid[] = {
 };
 INSTANTIATE_TEST_SUITE_P(UnseededPureLiquid, EnergyFlashReturn, testing::ValuesIn(kUnseededPureLiquid), ReturnCaseName);
 
+// The Newton PH flash met H at 140.126 K on a propane-rich vapour beside a
+// CO2 and H2S liquid, at equal ln f but 0.049 RT above the one liquid the PT
+// flash gives there (whose H is 85 kJ/kmol lower).
+INSTANTIATE_TEST_SUITE_P(MetastableSplit, EnergyFlashReturn,
+                         testing::Values(ReturnCase{"AcidGasBesidePropane",
+                                                    "Urea40",
+                                                    {"Carbon Dioxide", "Hydrogen Sulfide", "Propane", "n-Pentane"},
+                                                    {0.384291, 0.297065, 0.280389, 0.0382554},
+                                                    141.7904279,
+                                                    1658.43}),
+                         ReturnCaseName);
+
 using PureLiquidSplit = EnergyFlashReturn;
 
 TEST_P(PureLiquidSplit, PtFlashKeepsTheNearlyPureCarbonDioxideLiquid)

@@ -78,6 +78,53 @@ TEST(LnFugacityRead, IsLnXPlusLnPhiPlusLnP)
     }
 }
 
+// A speciating liquid read after a liquid of another composition: the
+// reactor starts from that liquid's extents. Ammonia beside 99 % CO2 at
+// 131.9 K is nearly all carbamate, its free fraction some 1e-16, below what
+// the extents resolve; the first read after the move kept what the start
+// left (its ln f 0.044 off ln x + ln phi + ln P of the next read).
+struct AfterAnotherRow {
+    const char* package;
+    std::vector<const char*> compounds;
+    std::vector<double> before, after;
+    double T, P;
+};
+
+const std::vector<const char*> kAcidGasSolvents{"Hydrogen Sulfide", "Carbon Dioxide", "Ammonia",
+                                                "Ethylene Glycol",  "Methanol",       "Monoethanolamine"};
+
+const AfterAnotherRow kAfterAnotherRows[] = {
+    {"Urea6", kAcidGasSolvents, {0.99, 0.002, 0.002, 0.002, 0.002, 0.002}, {0.002, 0.99, 0.002, 0.002, 0.002, 0.002},
+     131.859, 67492.9},
+    {"Urea6", kAcidGasSolvents, {0.002, 0.002, 0.002, 0.002, 0.99, 0.002}, {0.002, 0.99, 0.002, 0.002, 0.002, 0.002},
+     131.859, 67492.9},
+};
+
+TEST(LnFugacityRead, AgreesWithLnPhiAfterAReadOfAnotherLiquid)
+{
+    for (const AfterAnotherRow& row : kAfterAnotherRows) {
+        SCOPED_TRACE(std::string(row.package) + " " + std::to_string(row.T) + " K/" + std::to_string(row.P) + " kPa");
+        long pkg = -1;
+        ASSERT_NO_FATAL_FAILURE(hosttest::StartPackageWith(row.package, row.compounds, &pkg));
+        const long obj = hosttest::Object(pkg, "state"), n = static_cast<long>(row.compounds.size());
+        long code = -1;
+        ASSERT_EQ(hosttest::Define(pkg, obj, 1, row.P, row.T, row.before), 0) << Message();
+        hosttest::Array(pkg, obj, 4, n, &code);
+        ASSERT_EQ(code, 0) << Message();
+        ASSERT_EQ(hosttest::Define(pkg, obj, 1, row.P, row.T, row.after), 0) << Message();
+        long fCode = -1, phiCode = -1;
+        const std::vector<double> lnF = hosttest::Array(pkg, obj, 7, n, &fCode);
+        const std::vector<double> lnPhi = hosttest::Array(pkg, obj, 4, n, &phiCode);
+        ASSERT_EQ(fCode, 0) << Message();
+        ASSERT_EQ(phiCode, 0) << Message();
+        for (size_t i = 0; i < row.after.size(); ++i) {
+            const double expected = LnX(row.after[i]) + lnPhi[i] + std::log(row.P);
+            EXPECT_NEAR(lnF[i], expected, 1e-6 * std::max(1.0, std::fabs(expected))) << row.compounds[i];
+        }
+        hosttest::Terminate();
+    }
+}
+
 // In solid carbon dioxide each other compound's ln gamma and standard-state
 // ln f agree with its ln f as they do in the fluid, present or absent: ln
 // gamma = ln f - ln x - ln f0 (all three were pinned at ln 1e38).

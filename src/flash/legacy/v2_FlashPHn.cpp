@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "flash/BisectionPHn.h"
 #include "flash/FlashCatalogue.h"
+#include "flash/FlashNumberText.h"
 #include "flash/FlashResultCheck.h"
 #include "flash/FlashSettings.h"
 #include "flash/PhaseSplitPH.h"
 #include "foundation/CLocale.h"
 #include "foundation/Logger.h"
+#include "properties/framework/FlashPhase.h"
 #include "properties/framework/FlashPkgAccess.h"
 #include "properties/framework/ObjPropVar.h"
 
@@ -18,6 +21,10 @@ TOV_REGISTER_FLASH_CLASS(v2_FlashPHn, v2_FlashPHn::kClassId);
 namespace {
 constexpr double kMinSplitTolerance = 0.0001;
 constexpr int kLateIteration = 50;
+// Gibbs energy per RT by which the feed as one phase must undercut the
+// result: far above the convergence noise of a split, far below the gap of a
+// phase the result should not hold.
+constexpr double kGibbsMargin = 1e-5;
 }  // namespace
 
 v2_FlashPHn::v2_FlashPHn(const FlashCreationContext* context, const std::string& name) : v2_Flash(context, name)
@@ -57,10 +64,12 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     }
     int code = v2_Flash::Flash(fluid, initFlag);
     // A split that meets H on phases out of equilibrium (the Newton steps
-    // stalled away from it) is no answer: the backup, a PT flash at each
-    // temperature it tries, takes the run.
+    // stalled away from it), or on phases the feed as one phase undercuts in
+    // Gibbs energy at its T (a vapour beside a liquid where the feed is one
+    // liquid), is no answer: the backup, a PT flash at each temperature it
+    // tries, takes the run.
     if (code == kFlashOk && depth_ == 1 && backupUsed_ == 0 && BackupFlash() != nullptr &&
-        !ResultProblem(fluid, FlashResultSpec{}).empty()) {
+        (!ResultProblem(fluid, FlashResultSpec{}).empty() || OnePhaseUndercuts(fluid))) {
         if (debug_) Logger::Write("\n\n ***** PH flash: no equilibrium, try backup flash ****\n\n", logger_, kLogDebug);
         code = RunWithLentLogLevel(BackupFlash(), fluid, 0);
         backupUsed_ = 1;
@@ -83,6 +92,40 @@ int v2_FlashPHn::Flash(FlashFluid& fluid, int initFlag)
     code = FinishFlash(code, fluid);
     --depth_;
     return code;
+}
+
+bool v2_FlashPHn::OnePhaseUndercuts(FlashFluid& fluid)
+{
+    FlashPkgAccess* access = PkgAccess();
+    if (access == nullptr || z_ == nullptr) return false;
+    const FlashPhase* at = nullptr;
+    int present = 0;
+    for (int slot = FlashFluid::kVapour; slot < fluid.PhaseCount(); ++slot) {
+        const FlashPhase* phase = fluid.Phase(slot);
+        if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
+        if (at == nullptr) at = phase;
+        ++present;
+    }
+    if (present < 2) return false;
+    const double before = FluidGibbsPerRT(fluid, *access, z_, n_);
+    if (before == kNotSetValue) return false;
+    for (const int type : {FlashPhase::kTypeVapour, FlashPhase::kTypeLiquid}) {
+        const double* lnPhi = access->CalcLnFugCoef(type, nullptr, at->Pressure(), at->Temperature(), 0, z_);
+        if (lnPhi == nullptr) continue;
+        double g = 0.0;
+        bool usable = true;
+        for (int i = 0; i < n_ && usable; ++i) {
+            if (!(z_[i] > 0.0)) continue;
+            usable = IsUsableValue(lnPhi[i]);
+            g += z_[i] * (std::log(z_[i]) + lnPhi[i]);
+        }
+        if (debug_)
+            Logger::Write("Gibbs of the result " + Num(before) + ", of the feed as phase type " +
+                              std::to_string(type) + " " + (usable ? Num(g) : std::string("none")),
+                          logger_, kLogDebug);
+        if (usable && g < before - kGibbsMargin) return true;
+    }
+    return false;
 }
 
 int v2_FlashPHn::Initialize(int* initFlag)

@@ -35,6 +35,10 @@ public:
     PhaseSplitPH& SplitPH() const;
 
 private:
+    // Whether the feed as one vapour or one liquid at a split result's
+    // (P, T) has a lower Gibbs energy than the split.
+    bool OnePhaseUndercuts(FlashFluid& fluid);
+
     double H_ = kNotSetValue;
     BisectionPHn* bisection_ = nullptr;
     double lastDT_ = 0.0;

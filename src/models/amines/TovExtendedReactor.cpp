@@ -403,7 +403,10 @@ void TovExtendedReactor::Solve()
     // The last converged extents and activity sums start the next liquid when
     // they leave no amount negative: a nearby state then needs a pass or two.
     bool converged = false;
-    if (warm_ && NegativeAmountSum() >= 0.0) converged = Equilibrate();
+    // A warm pass that ends on the rounding floor of a trace species rather
+    // than on the residual test leaves it where its start put it: the cold
+    // start's answer depends on the state alone.
+    if (warm_ && NegativeAmountSum() >= 0.0) converged = Equilibrate() && residualMet_;
     if (!converged) {
         std::fill(activitySum_.begin(), activitySum_.end(), 0.0);
         InitialExtents();
@@ -442,8 +445,10 @@ bool TovExtendedReactor::Equilibrate()
         // nothing of where it started (the last state's extents), only
         // rounding, and a read does not depend on the read before.
         bool polished = false;
+        residualMet_ = false;
         for (int it = 0; it < 100; ++it) {
             if (const double r = ResidualNorm(); r < 1e-8) {
+                residualMet_ = true;
                 if (polished || r == 0.0) break;
                 polished = true;
             }

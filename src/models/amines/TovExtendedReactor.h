@@ -119,6 +119,7 @@ private:
 
     bool setUp_ = false;
     bool warm_ = false;  // the extents and activity sums of a converged solve
+    bool residualMet_ = false;  // the last pass's Newton loop met its residual test
     int nc_ = 0, N_ = 0, m_ = 0;
     int solvent_ = -1;
     int gammaModel_ = 0;

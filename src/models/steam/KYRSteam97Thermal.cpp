@@ -151,7 +151,9 @@ double KYRSteam97Thermal::CalculateScalar()
     const double Pw = hasWater && phase == 0 ? x[water_] * P : P;
     const bool tables97 = tables_ == SteamTables::kIF97;
     if (tables97 && !residual_ && (T > kIF97MaxT || P > kIF97MaxP)) return kUndefinedValue;
-    const int region = tables97 ? IF97Region(T, P / 1000.0, record_) : 0;
+    // The region of water's own state: a vapour's water stands at its partial
+    // pressure, which may lie in another region than the mixture's pressure.
+    const int region = tables97 ? IF97Region(T, Pw / 1000.0, record_) : 0;
     double water[4] = {kUndefinedValue, kUndefinedValue, kUndefinedValue, kUndefinedValue};
     const int waterPhase = hasWater ? steam::WaterPhase(phase, T, phase == 0 ? x[water_] * P : P, record_) : phase;
     if (hasWater && x[water_] > steam::kTrace && waterPhase < 0) {

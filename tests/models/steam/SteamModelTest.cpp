@@ -274,7 +274,7 @@ TEST(SteamThermal, PureWaterMixingAndRange)
     ASSERT_TRUE(n2.Add({"Water", "Nitrogen"}));
     v.SetState(450.0, 1000.0, {0.5, 0.5}, 0);
     n2.SetState(450.0, 1000.0, {0.0, 1.0}, 0);
-    const double hw = IF97EnthalpyAtTP(0, 450.0, 500.0, rec, IF97Region(450.0, 1.0, rec));
+    const double hw = IF97EnthalpyAtTP(0, 450.0, 500.0, rec, IF97Region(450.0, 0.5, rec));
     EXPECT_NEAR(v.Scalar("KYRSteam97Enthalpy"), 0.5 * hw + 0.5 * n2.Scalar("KYRSteam97Enthalpy"), 1e-8);
 }
 

@@ -252,4 +252,53 @@ TEST(ActivityIsobar, HydrogenInTheUreaLiquidComesBackAtItsT)
     hosttest::Terminate();
 }
 
+// The sour-water liquid far below the Antoine ranges of sulfur dioxide (from
+// 198 K) and of hydrogen sulfide and the glycol: its ln phi goes on there as
+// the vapour pressure's line in 1/T, of a constant heat of vaporisation,
+// while its H took the heat of vaporisation's fit at T, ever larger as the
+// liquid cooled. Where the liquid took over from the Peng-Robinson root the
+// equilibrium H fell by up to 1.6 MJ/kmol and the PH flash at the PT
+// result's H answered 10-25 K away. (Its S is Peng-Robinson in both phases,
+// so the PS flash is not asked.)
+TEST(ActivityIsobar, SourLiquidBelowTheVapourPressureRangeComesBackAtItsT)
+{
+    const IsobarRow rows[] = {
+        {"Sour", {"Sulfur Dioxide"}, {1.0}, 745.222, 133.322, 120.0},
+        {"Sour",
+         {"Hydrogen Sulfide", "1-Propanol", "Triethylene Glycol"},
+         {0.354263, 0.590678, 0.0550588},
+         58533.3,
+         131.883,
+         130.0},
+    };
+    for (const IsobarRow& row : rows) {
+        SCOPED_TRACE(Label(row));
+        Isobar isobar(row);
+        ASSERT_NO_FATAL_FAILURE(isobar.Start());
+        Bulk last;
+        constexpr int kSteps = 10;
+        for (int k = 0; k <= kSteps + 4; ++k) {
+            const double T = row.tCold + (row.T - row.tCold) * k / kSteps;
+            SCOPED_TRACE(std::to_string(T) + " K");
+            const Bulk pt = isobar.Flash(kPT, T);
+            ASSERT_EQ(pt.code, 0) << Message();
+            const Bulk ph = isobar.Flash(kPH, T, kEnthalpy, pt.H);
+            ASSERT_EQ(ph.code, 0) << Message();
+            EXPECT_NEAR(ph.T, T, 0.05) << "PH at the PT result's H " << pt.H;
+            if (last.code == 0) {
+                EXPECT_GT(pt.H, last.H);
+            }
+            const double dT = 1e-3 * T;
+            const Bulk down = isobar.Flash(kPT, T - dT), up = isobar.Flash(kPT, T + dT);
+            ASSERT_EQ(down.code, 0) << Message();
+            ASSERT_EQ(up.code, 0) << Message();
+            if (pt.phases == 1 && down.phases == 1 && up.phases == 1) {
+                EXPECT_NEAR(pt.Cp, (up.H - down.H) / (2.0 * dT), 1e-2 * pt.Cp) << "Cp = dH/dT";
+            }
+            last = pt;
+        }
+        hosttest::Terminate();
+    }
+}
+
 }  // namespace activity_isobar

@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "models/PropertyScalar.h"
+#include "models/activity/TovLnAntoine5VapourPressure.h"
+#include "models/sour/TovSourLnFugCoef.h"
+#include "models/transport/TovYawsDHV.h"
+#include "properties/framework/ObjPropVar.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/ReactorProperty.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -16,6 +20,29 @@ TovSourEnthalpy::TovSourEnthalpy(TOVPropertyPackage* package, const std::string&
 {
 }
 
+void TovSourEnthalpy::Bind()
+{
+    if (bound_ != 0) return;
+    TovLemEnthalpy::Bind();
+    if (package_ == nullptr) return;
+    vapourPressure_ = dynamic_cast<const TovLnAntoine5VapourPressure*>(package_->GetStdProperty(kStdLnVaporPressure));
+    lnFugCoef_ = dynamic_cast<const TovSourLnFugCoef*>(package_->GetPropertyByName("TovSourLnFugCoef"));
+    yaws_ = dynamic_cast<const TovYawsDHV*>(heatOfVaporisation_);
+}
+
+double TovSourEnthalpy::HeatOfVaporisation(int i, double T, const double* dHv) const
+{
+    if (dHv == nullptr) return 0.0;
+    if (vapourPressure_ == nullptr || lnFugCoef_ == nullptr || yaws_ == nullptr) return dHv[i];
+    // The ions' and the Henry's-law compounds' ln phi do not read the vapour pressure.
+    if (lnFugCoef_->IsNonVolatile(i)) return dHv[i];
+    for (auto s : {TovSourLnFugCoef::kAmmonia, TovSourLnFugCoef::kNitrogen, TovSourLnFugCoef::kOxygen})
+        if (lnFugCoef_->SpecialIndex(s) == i) return dHv[i];
+    const TovLnAntoine5VapourPressure::Coefficients* k = vapourPressure_->GetCoefficients(i);
+    if (k == nullptr || k->missing != 0 || !(T < k->tLow)) return dHv[i];
+    return yaws_->Term(i, k->tLow);
+}
+
 double TovSourEnthalpy::LiquidEnthalpy()
 {
     const int n = std::max(0, std::min(package_->GetCompoundCount(), package_->GetStateArrayLength()));
@@ -23,11 +50,11 @@ double TovSourEnthalpy::LiquidEnthalpy()
     const double* cpIon = ionicHeatCapacity_ != nullptr ? ionicHeatCapacity_->CalculateVector() : nullptr;
     const double* dHv = heatOfVaporisation_ != nullptr ? heatOfVaporisation_->CalculateVector() : nullptr;
     const double* x = package_->GetComposition();
-    const double dT = package_->GetTemperature() - 298.15;
+    const double T = package_->GetTemperature(), dT = T - 298.15;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         const double vaporisation =
-            i == carbonDioxide_ ? kCarbonDioxideHeatOfVaporisation : (dHv != nullptr ? dHv[i] : 0.0);
+            i == carbonDioxide_ ? kCarbonDioxideHeatOfVaporisation : HeatOfVaporisation(i, T, dHv);
         const double h = (hIdeal != nullptr ? hIdeal[i] : 0.0) - vaporisation + (cpIon != nullptr ? cpIon[i] : 0.0) * dT;
         sum += x[i] * h;
     }

@@ -9,14 +9,28 @@
 #include "models/activity/TovLemEnthalpy.h"
 #include "properties/framework/ReactiveProperty.h"
 
+class TovLnAntoine5VapourPressure;
+class TovSourLnFugCoef;
+class TovYawsDHV;
+
 class TovSourEnthalpy : public TovLemEnthalpy {
 public:
     TovSourEnthalpy(TOVPropertyPackage* package, const std::string& name);
+    void Bind() override;
     double CalculateReactiveScalar() override;
     double* CalculateReactiveVector() override { return nullptr; }
 
 private:
     double LiquidEnthalpy();
+    // Heat of vaporisation of compound i at T. Below the vapour pressure's
+    // fitted range the liquid's ln phi goes on as a line in 1/T, whose
+    // heat of vaporisation is constant: there the heat is held at its value
+    // at the range end, so that H keeps to the slope of ln phi.
+    double HeatOfVaporisation(int i, double T, const double* dHv) const;
+
+    const TovLnAntoine5VapourPressure* vapourPressure_ = nullptr;
+    const TovSourLnFugCoef* lnFugCoef_ = nullptr;
+    const TovYawsDHV* yaws_ = nullptr;
 };
 
 // Ideal-gas entropy plus the Peng-Robinson departure, in every phase.

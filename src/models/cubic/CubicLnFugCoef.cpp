@@ -340,7 +340,7 @@ double* CubicLnFugCoef::CalculateVector()
     // A Z factor that keeps its results in the evaluation hint is asked
     // again for another phase type, so that the hint records the state.
     const bool otherType = !family_.resultCache || owner_->GetEvaluationHint() == nullptr;
-    const CubicLnPhiMemory::Entry* hit = remember ? memory_.Find(type, key, otherType, sameType) : nullptr;
+    const CubicLnPhiMemory::Entry* hit = remember ? memory_.Find(type, key, otherType, sameType, owner_->GetEvaluationHint() != nullptr) : nullptr;
     if (hit != nullptr) {
         std::copy_n(hit->lnPhi.begin(), n, out);
         SetPhaseIndex(hit->phaseIndex);

@@ -929,9 +929,10 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // The trials that undercut the plane as the flash entry tells it, in
     // order of depth.
     int count = 0;
+    trials_.KeepDistances(plane_.data());
     for (int k = 0; k < trials_.Count(); ++k) {
         if (!trials_.Usable(k)) continue;
-        const double distance = trials_.Distance(k, plane_.data());
+        const double distance = trials_.KeptDistance(k);
         if (!(distance < -kResultUndercutTolerance)) continue;
         int at = count++;
         for (; at > 0 && seedDistances_[at - 1] > distance; --at) {

@@ -1,6 +1,8 @@
 #include "flash/FlashResultCheck.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -296,11 +298,15 @@ void NearPureTrials::Allocate(int n)
     both_.assign(2 * count, 0.0);
     lnF_.assign(2 * count * count, 0.0);
     usable_.assign(2 * count, 0);
+    distances_.assign(2 * count, 0.0);
+    distancePlane_.assign(count, 0.0);
+    distancesKept_ = false;
 }
 
 void NearPureTrials::Evaluate(FlashPkgAccess& access, const double* z, int n, double P, double T, int selector)
 {
     valid_ = false;
+    distancesKept_ = false;
     if (z == nullptr || n < 1 || n != n_) return;
     std::copy(z, z + n, z_.begin());
     P_ = P;
@@ -388,6 +394,26 @@ double NearPureTrials::Distance(int k, const double* plane) const
     return distance;
 }
 
+void NearPureTrials::KeepDistances(const double* plane)
+{
+    distancesKept_ = false;
+    if (!valid_ || plane == nullptr) return;
+    for (int k = 0; k < Count(); ++k)
+        distances_[static_cast<size_t>(k)] = Usable(k) ? Distance(k, plane) : 0.0;
+    std::copy(plane, plane + n_, distancePlane_.begin());
+    distancesKept_ = true;
+}
+
+const double* NearPureTrials::DistancesAgainst(const double* plane) const
+{
+    if (!valid_ || !distancesKept_ || plane == nullptr) return nullptr;
+    for (int i = 0; i < n_; ++i)
+        if (z_[static_cast<size_t>(i)] > 0.0 &&
+            std::bit_cast<uint64_t>(plane[i]) != std::bit_cast<uint64_t>(distancePlane_[static_cast<size_t>(i)]))
+            return nullptr;
+    return distances_.data();
+}
+
 std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
                                 const PhaseStability* const* testers, int testerCount)
 {
@@ -461,11 +487,13 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
 
     double deepest = -kResultUndercutTolerance;
     int deepestCompound = -1, deepestType = -1;
+    // The tester's own distances where the first plane is its plane.
+    const double* kept = trials->DistancesAgainst(planes.data());
     for (int k = 0; k < trials->Count(); ++k) {
         if (!trials->Usable(k)) continue;
         // The trial against the highest of the planes: a gap in ln f
         // between the phases is the equilibrium test's, not this one's.
-        double highest = trials->Distance(k, planes.data());
+        double highest = kept != nullptr ? kept[k] : trials->Distance(k, planes.data());
         for (int j = 1; j < count; ++j)
             highest = std::max(highest, trials->Distance(k, planes.data() + static_cast<std::ptrdiff_t>(j) * n));
         if (highest < deepest) {

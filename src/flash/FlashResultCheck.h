@@ -103,7 +103,11 @@ public:
     void Evaluate(FlashPkgAccess& access, const double* z, int n, double P, double T, int selector);
     // Whether these are the trials of feed z at P and T, bit for bit.
     bool Of(const double* z, int n, double P, double T, int selector) const;
-    void Invalidate() { valid_ = false; }
+    void Invalidate()
+    {
+        valid_ = false;
+        distancesKept_ = false;
+    }
 
     int CompoundCount() const { return n_; }
     // Trials evaluated: 2n, 0 before an evaluation.
@@ -116,6 +120,13 @@ public:
     // Its reduced tangent-plane distance sum w (ln w + ln phi(w) - plane)
     // against a phase's plane, ln x + ln phi of each compound of the feed.
     double Distance(int k, const double* plane) const;
+    // Keeps each usable trial's Distance against plane: a later reader whose
+    // plane holds the same values for the feed's compounds reads them.
+    void KeepDistances(const double* plane);
+    double KeptDistance(int k) const { return distances_[static_cast<size_t>(k)]; }
+    // The kept distances (one per trial) when plane is the kept one, bit for
+    // bit, at every compound of the feed; else null.
+    const double* DistancesAgainst(const double* plane) const;
 
 private:
     double Fraction(int c, int i) const { return !(z_[static_cast<size_t>(i)] > 0.0) ? 0.0 : i == c ? main_ : rest_; }
@@ -130,6 +141,9 @@ private:
     std::vector<double> both_;  // a trial composition's vapour and liquid ln phi
     std::vector<double> lnF_;  // per trial: ln w + ln phi of each compound
     std::vector<char> usable_;
+    std::vector<double> distances_;
+    std::vector<double> distancePlane_;
+    bool distancesKept_ = false;
 };
 
 // "" when no trial undercuts the result (or the model has no ln phi to

@@ -145,6 +145,7 @@ void PhaseStability::Allocate(int n)
         trials_.Allocate(n);
         seeds_.assign(2 * count, 0);
         seedDistances_.assign(2 * count, 0.0);
+        seedLnPhi_.assign(count, 0.0);
         if (!guessStore_) guessStore_ = std::make_unique<StabTestGuessResults>();
         guessStore_->Reserve(n);
         n_ = n;
@@ -172,6 +173,7 @@ void PhaseStability::Allocate(int n)
         trials_.Allocate(0);
         seeds_ = {};
         seedDistances_ = {};
+        seedLnPhi_ = {};
         if (ownsSettings_) delete settings_;
         settings_ = nullptr;
         ownsSettings_ = false;
@@ -927,9 +929,10 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // The trials that undercut the plane as the flash entry tells it, in
     // order of depth.
     int count = 0;
+    trials_.KeepDistances(plane_.data());
     for (int k = 0; k < trials_.Count(); ++k) {
         if (!trials_.Usable(k)) continue;
-        const double distance = trials_.Distance(k, plane_.data());
+        const double distance = trials_.KeptDistance(k);
         if (!(distance < -kResultUndercutTolerance)) continue;
         int at = count++;
         for (; at > 0 && seedDistances_[at - 1] > distance; --at) {
@@ -957,7 +960,7 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     for (int u = 0; u < n_; ++u) {
         if (!Present(u) || splitFlags_[u] == 1) continue;
         SetPureTrial(u);
-        const double distance = TangentPlaneDistance(trial_->CompositionData(), kLiquid, referenceSelector_, P_, T_);
+        const double distance = LiquidSeedDistance(trial_->CompositionData());
         if (!(distance < -kResultUndercutTolerance)) continue;
         if (debug) LogDebug(tov::CFormat("Init from the pure liquid of compound %d, distance/RT = %g", u, distance));
         SetPureTrial(u);
@@ -1065,6 +1068,28 @@ double PhaseStability::TangentPlaneDistance(const double* y, int phaseType, int 
     double distance = 0.0;
     for (int i = 0; i < n_; ++i)
         if (composition[i] > 0.0) distance += composition[i] * (std::log(composition[i]) + lnPhi[i] - d_[i]);
+    if (Debug()) LogDebug(tov::CFormat("    Calculated distance/RT = %g", distance));
+    return distance;
+}
+
+double PhaseStability::LiquidSeedDistance(const double* y)
+{
+    TOVPropertyPackage* package = access_ != nullptr ? access_->GetPackage() : nullptr;
+    bool one = false;
+    if (y != nullptr && n_ >= 1 && package != nullptr && !package->IsReactingSystem() &&
+        static_cast<int>(seedLnPhi_.size()) >= n_) {
+        try {
+            one = access_->CalcLnFugCoefOfType(kLiquid, P_, T_, referenceSelector_, y, seedLnPhi_.data());
+        } catch (...) {
+            one = false;  // the evaluation of its own type says what it says
+        }
+    }
+    if (!one) return TangentPlaneDistance(y, kLiquid, referenceSelector_, P_, T_);
+    const double* lnPhi = seedLnPhi_.data();
+    if (MarkedForPresent(lnPhi, y, n_)) return 0.0;
+    double distance = 0.0;
+    for (int i = 0; i < n_; ++i)
+        if (y[i] > 0.0) distance += y[i] * (std::log(y[i]) + lnPhi[i] - d_[i]);
     if (Debug()) LogDebug(tov::CFormat("    Calculated distance/RT = %g", distance));
     return distance;
 }

@@ -115,6 +115,9 @@ public:
     // Reduced tangent-plane distance of composition y against the current
     // reference terms (valid after a test has prepared them).
     double TangentPlaneDistance(const double* y, int phaseType, int selector, double P, double T);
+    // TangentPlaneDistance of liquid y at the test's state, its ln phi from
+    // one solve where the model gives it so.
+    double LiquidSeedDistance(const double* y);
 
     // Points the tester at a record it does not own (an owned one is freed).
     void SetSettings(StabTestSettings* settings);
@@ -216,6 +219,7 @@ protected:
     NearPureTrials trials_;
     std::vector<int> seeds_;  // trial numbers below the plane, deepest first
     std::vector<double> seedDistances_;
+    std::vector<double> seedLnPhi_;  // a pure liquid seed's ln phi
     std::vector<int> splitFlags_;
     const double* referenceComposition_ = nullptr;
     int referenceSlot_ = kNoSlot;

@@ -244,6 +244,25 @@ bool CubicLnFugCoef::LnPhiOfBothTypes(double* vapour, double* liquid)
     return true;
 }
 
+bool CubicLnFugCoef::LnPhiOfType(int phaseType, double* out)
+{
+    if ((phaseType != 0 && phaseType != 1) || owner_ == nullptr || zFactor_ == nullptr || predictive_ ||
+        family_.excessGibbsClass != nullptr || family_.exponentMixing)
+        return false;
+    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+    if (n <= 0 || n > Z::kMostTrialCompounds) return false;
+    double s[Z::kMostTrialCompounds], al[Z::kMostTrialCompounds];
+    Z::TrialSolve solve;
+    if (!zFactor_->SolveAtPackageState(n, s, al, solve)) return false;
+    if (solve.coVolumes == nullptr || solve.sqrtAc == nullptr) return false;
+    // The type's pick from the roots as solved, as CalculateScalar makes it.
+    CubicZWork r = solve.roots;
+    const double Zt = SelectCubicZFactor(phaseType, solve.mode, solve.B, solve.amix, solve.bmix,
+                                         owner_->GetTemperature(), r);
+    QuadraticRuleLnPhi(out, n, Zt, solve.amix, solve.bmix, solve.A, solve.B, s, al, solve.coVolumes, solve.sqrtAc, r);
+    return true;
+}
+
 bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
 {
     Z::PureCompound p;
@@ -340,7 +359,7 @@ double* CubicLnFugCoef::CalculateVector()
     // A Z factor that keeps its results in the evaluation hint is asked
     // again for another phase type, so that the hint records the state.
     const bool otherType = !family_.resultCache || owner_->GetEvaluationHint() == nullptr;
-    const CubicLnPhiMemory::Entry* hit = remember ? memory_.Find(type, key, otherType, sameType) : nullptr;
+    const CubicLnPhiMemory::Entry* hit = remember ? memory_.Find(type, key, otherType, sameType, owner_->GetEvaluationHint() != nullptr) : nullptr;
     if (hit != nullptr) {
         std::copy_n(hit->lnPhi.begin(), n, out);
         SetPhaseIndex(hit->phaseIndex);

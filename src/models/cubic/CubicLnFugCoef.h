@@ -144,6 +144,7 @@ public:
     // The quadratic rule's vapour and liquid from one solve; false for the
     // other rules.
     bool LnPhiOfBothTypes(double* vapour, double* liquid) override;
+    bool LnPhiOfType(int phaseType, double* out) override;
 
 private:
     bool EnsureWorkspace(int n);

@@ -60,13 +60,17 @@ public:
     // The entry of this phase type at the key; otherwise, when otherType is
     // allowed, a single-root entry of the other type (its result is this
     // type's bit for bit). Null when none; sameType tells which.
-    const Entry* Find(int phaseType, const Key& k, bool otherType, bool& sameType) const
+    const Entry* Find(int phaseType, const Key& k, bool otherType, bool& sameType, bool keep = false) const
     {
         sameType = true;
         const double x0 = k.x[0];
         for (unsigned m = Candidates(first_[phaseType], x0, temperature_[phaseType], k.T); m != 0; m &= m - 1) {
-            const Entry& e = entries_[phaseType][std::countr_zero(m)];
-            if (Matches(e, k)) return &e;
+            const int j = std::countr_zero(m);
+            const Entry& e = entries_[phaseType][j];
+            if (Matches(e, k)) {
+                if (keep) kept_[phaseType] = j;
+                return &e;
+            }
         }
         sameType = false;
         if (otherType && freeCount_[1 - phaseType] > 0)
@@ -80,7 +84,12 @@ public:
 
     void Store(int phaseType, const Key& k, const double* lnPhi, int phaseIndex, bool typeFree)
     {
-        const int slot = next_[phaseType];
+        // The entry a phase of the flash read last is kept: a run of one-off
+        // compositions (a stability test's trials) would otherwise push out
+        // the phase the flash ends on, which the result check and the reads
+        // ask for next.
+        int slot = next_[phaseType];
+        if (slot == kept_[phaseType]) slot = slot + 1 == kPerType ? 0 : slot + 1;
         Entry& e = entries_[phaseType][slot];
         next_[phaseType] = slot + 1 == kPerType ? 0 : slot + 1;
         if (e.valid && e.typeFree) --freeCount_[phaseType];
@@ -109,6 +118,7 @@ public:
                 first_[t][j] = firstFree_[t][j] = temperature_[t][j] = kNoEntry;
             }
             freeCount_[t] = 0;
+            kept_[t] = -1;
         }
     }
 
@@ -157,6 +167,9 @@ private:
     // Valid type-free entries per type: without any, that scan is skipped.
     int freeCount_[2] = {0, 0};
     int next_[2] = {0, 0};
+    // Per type: the entry a lookup with a phase's result cache found last,
+    // -1 for none.
+    mutable int kept_[2] = {-1, -1};
     int n_ = 0;  // the compound count every entry is sized for
 
 public:

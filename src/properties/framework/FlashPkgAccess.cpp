@@ -219,18 +219,36 @@ const double* FlashPkgAccess::CalcLnFugCoef(int phaseType, PropertyResultCache* 
     return out;
 }
 
-bool FlashPkgAccess::CalcLnFugCoefOfBothTypes(double P, double T, int selector, const double* x, double* vapour,
-                                              double* liquid)
+LnPhiOfBothTypesSource* FlashPkgAccess::BothTypesSource()
 {
-    if (x == nullptr || FlashOptions().idealBlendFactor != 1.0) return false;
     TOVProperty* property = StdProperty(lnFugCoefIndex_);
-    if (property == nullptr) return false;
+    if (property == nullptr) return nullptr;
     if (property != bothProperty_ || &typeid(*property) != bothClass_) {
         bothSource_ = dynamic_cast<LnPhiOfBothTypesSource*>(property);
         bothProperty_ = property;
         bothClass_ = &typeid(*property);
     }
-    LnPhiOfBothTypesSource* source = bothSource_;
+    return bothSource_;
+}
+
+bool FlashPkgAccess::CalcLnFugCoefOfType(int phaseType, double P, double T, int selector, const double* x,
+                                         double* out)
+{
+    if (x == nullptr || (phaseType != FlashPhase::kTypeVapour && phaseType != FlashPhase::kTypeLiquid) ||
+        FlashOptions().idealBlendFactor != 1.0)
+        return false;
+    LnPhiOfBothTypesSource* source = BothTypesSource();
+    if (source == nullptr) return false;
+    LoadState(phaseType, P, T, x, selector);
+    EvaluationHintScope hint(*package_, nullptr);
+    return source->LnPhiOfType(phaseType, out);
+}
+
+bool FlashPkgAccess::CalcLnFugCoefOfBothTypes(double P, double T, int selector, const double* x, double* vapour,
+                                              double* liquid)
+{
+    if (x == nullptr || FlashOptions().idealBlendFactor != 1.0) return false;
+    LnPhiOfBothTypesSource* source = BothTypesSource();
     if (source == nullptr) return false;
     LoadState(FlashPhase::kTypeVapour, P, T, x, selector);
     EvaluationHintScope hint(*package_, nullptr);

@@ -81,6 +81,11 @@ public:
     // where it does not. May throw.
     bool CalcLnFugCoefOfBothTypes(double P, double T, int selector, const double* x, double* vapour,
                                   double* liquid);
+    // ln phi of composition x as phase type 0 or 1 (n values into out) by
+    // the same one evaluation, as CalcLnFugCoef gives it without a phase
+    // cache, leaving the package at that state; false, nothing written, where
+    // the property has no such evaluation. May throw.
+    bool CalcLnFugCoefOfType(int phaseType, double P, double T, int selector, const double* x, double* out);
     // A K-value search reads a marked ln phi (the model has no root of the
     // phase type there) as a fugacity so high that the compound leaves that
     // phase: the phase then takes nothing, where the marker's large negative
@@ -179,6 +184,8 @@ private:
     const TOVProperty* bothProperty_ = nullptr;
     const std::type_info* bothClass_ = nullptr;
     LnPhiOfBothTypesSource* bothSource_ = nullptr;
+    // The ln phi property's one-evaluation entry, null where it has none.
+    LnPhiOfBothTypesSource* BothTypesSource();
 };
 
 // The package's value of a standard property for one phase state. The slot

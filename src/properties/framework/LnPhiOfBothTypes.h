@@ -10,6 +10,9 @@ public:
     // False, nothing written, where the property cannot: the caller then
     // evaluates each phase type on its own.
     virtual bool LnPhiOfBothTypes(double* vapour, double* liquid) = 0;
+    // One phase type's values (0 vapour, 1 liquid) by the same solve: a
+    // trial evaluated as one type only (a pure liquid seed).
+    virtual bool LnPhiOfType(int phaseType, double* out) = 0;
 
 protected:
     ~LnPhiOfBothTypesSource() = default;

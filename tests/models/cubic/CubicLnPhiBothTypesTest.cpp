@@ -1,7 +1,8 @@
 // The vapour and liquid ln phi of one composition from one solve
-// (LnPhiOfBothTypes, read by the near-pure stability trials) are those of the
-// ln phi class's own evaluation at each phase type, bit for bit: the trials'
-// decisions rest on it. Where the rule has no such entry it says so.
+// (LnPhiOfBothTypes, read by the near-pure stability trials, and LnPhiOfType,
+// read by the pure liquid seeds) are those of the ln phi class's own
+// evaluation at each phase type, bit for bit: the trials' decisions rest on
+// it. Where the rule has no such entry it says so.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -39,6 +40,9 @@ TEST(CubicLnPhiBothTypes, EqualTheEvaluationOfEachPhaseType)
          {"n-Hexane", "n-Heptane", "n-Octane"}, {0.99, 0.005, 0.005}, 300.0, 101.325},
         {"alkane liquid near 1 atm, SRK", "SRK", "TovStdSRK", {"n-Hexane", "n-Heptane", "n-Octane"},
          {0.005, 0.005, 0.99}, 300.0, 101.325},
+        // A pure liquid seed: the main compound with traces of the others.
+        {"pure heptane seed, Peng-Robinson", "Peng-Robinson", "TovStdPengRobinson",
+         {"n-Hexane", "n-Heptane", "n-Octane"}, {1e-8, 1.0 - 2e-8, 1e-8}, 300.0, 101.325},
         // One real root: both types read it.
         {"hot gas, Peng-Robinson", "Peng-Robinson", "TovStdPengRobinson", {"Methane", "Ethane", "Nitrogen"},
          {0.0025, 0.99, 0.0075}, 400.0, 2000.0},
@@ -74,6 +78,13 @@ TEST(CubicLnPhiBothTypes, EqualTheEvaluationOfEachPhaseType)
         ASSERT_TRUE(source->LnPhiOfBothTypes(v.data(), l.data()));
         EXPECT_EQ(Bits(v), Bits(vapour));
         EXPECT_EQ(Bits(l), Bits(liquid));
+        // Each type on its own by the same solve.
+        for (int type : {0, 1}) {
+            std::vector<double> one(c.x.size(), 0.0);
+            pkg.SetState(c.T, c.P, c.x, type);
+            ASSERT_TRUE(source->LnPhiOfType(type, one.data()));
+            EXPECT_EQ(Bits(one), Bits(type == 0 ? vapour : liquid)) << "type " << type;
+        }
     }
 }
 
@@ -89,6 +100,8 @@ TEST(CubicLnPhiBothTypes, AnsweredFalseByThePredictiveRule)
     std::vector<double> v(2, 7.0), l(2, 7.0);
     EXPECT_FALSE(source->LnPhiOfBothTypes(v.data(), l.data()));
     EXPECT_EQ(v, std::vector<double>(2, 7.0));
+    EXPECT_FALSE(source->LnPhiOfType(1, l.data()));
+    EXPECT_EQ(l, std::vector<double>(2, 7.0));
 }
 
 }  // namespace

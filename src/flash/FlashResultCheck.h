@@ -116,6 +116,10 @@ public:
     // Its reduced tangent-plane distance sum w (ln w + ln phi(w) - plane)
     // against a phase's plane, ln x + ln phi of each compound of the feed.
     double Distance(int k, const double* plane) const;
+    // The sum over its compounds of exp(plane - ln phi(w)): the trial's sum
+    // of W after one substitution step. Above 1 the step heads below the
+    // plane, even from a trial that lies above it.
+    double SubstitutionSum(int k, const double* plane) const;
 
 private:
     double Fraction(int c, int i) const { return !(z_[static_cast<size_t>(i)] > 0.0) ? 0.0 : i == c ? main_ : rest_; }

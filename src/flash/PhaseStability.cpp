@@ -47,6 +47,9 @@ constexpr double kOnReference = 1e-3;
 // The early trivial-solution quit needs the trial this close to the
 // reference, and closing in on it.
 constexpr double kNearReference = 0.05;
+// Sort key offset of the near-pure seeds above the plane whose first step
+// descends: key = offset - sum of W, after every seed below the plane.
+constexpr double kDescendingSeed = 1e6;
 // An unstable trial this close to an existing phase of its type, compound by
 // compound, is that phase.
 constexpr double kIdenticalPhase = 0.0005;
@@ -925,12 +928,18 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     for (int i = 0; i < n_; ++i) present += Present(i) ? 1 : 0;
     if (present < 2) return false;
     // The trials that undercut the plane as the flash entry tells it, in
-    // order of depth.
+    // order of depth; then those above it whose first substitution step
+    // heads below it (a sum of W above 1), steepest first. A trial at 0.99
+    // can lie above the plane while the phase it descends to lies well below.
     int count = 0;
     for (int k = 0; k < trials_.Count(); ++k) {
         if (!trials_.Usable(k)) continue;
-        const double distance = trials_.Distance(k, plane_.data());
-        if (!(distance < -kResultUndercutTolerance)) continue;
+        double distance = trials_.Distance(k, plane_.data());
+        if (!(distance < -kResultUndercutTolerance)) {
+            const double sum = trials_.SubstitutionSum(k, plane_.data());
+            if (!(sum > 1.0 + kResultUndercutTolerance)) continue;
+            distance = kDescendingSeed - sum;
+        }
         int at = count++;
         for (; at > 0 && seedDistances_[at - 1] > distance; --at) {
             seeds_[at] = seeds_[at - 1];
@@ -944,8 +953,11 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         const int k = seeds_[j];
         if (!Present(trials_.Compound(k))) continue;
         if (debug)
-            LogDebug(tov::CFormat("Init from near-pure trial of compound %d, distance/RT = %g", trials_.Compound(k),
-                                  seedDistances_[j]));
+            LogDebug(seedDistances_[j] < 0.0
+                         ? tov::CFormat("Init from near-pure trial of compound %d, distance/RT = %g",
+                                        trials_.Compound(k), seedDistances_[j])
+                         : tov::CFormat("Init from near-pure trial of compound %d, sum of W = %g",
+                                        trials_.Compound(k), kDescendingSeed - seedDistances_[j]));
         SetSeed(k);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + trials_.Compound(k), status)) return true;
     }

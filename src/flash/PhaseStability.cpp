@@ -928,14 +928,17 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     for (int i = 0; i < n_; ++i) present += Present(i) ? 1 : 0;
     if (present < 2) return false;
     // The trials that undercut the plane as the flash entry tells it, in
-    // order of depth; then those above it whose first substitution step
-    // heads below it (a sum of W above 1), steepest first. A trial at 0.99
-    // can lie above the plane while the phase it descends to lies well below.
+    // order of depth; then those of the other phase type above it whose
+    // first substitution step heads below it (a sum of W above 1), steepest
+    // first. A trial at 0.99 can lie above the plane while the phase it
+    // descends to lies well below. Of the reference's own type the sum is
+    // about 1 for any trial of a near-ideal solution, and tells nothing.
     int count = 0;
     for (int k = 0; k < trials_.Count(); ++k) {
         if (!trials_.Usable(k)) continue;
         double distance = trials_.Distance(k, plane_.data());
         if (!(distance < -kResultUndercutTolerance)) {
+            if (trials_.PhaseType(k) == referenceType_) continue;
             const double sum = trials_.SubstitutionSum(k, plane_.data());
             if (!(sum > 1.0 + kResultUndercutTolerance)) continue;
             distance = kDescendingSeed - sum;

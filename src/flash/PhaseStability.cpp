@@ -930,15 +930,17 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     // The trials that undercut the plane as the flash entry tells it, in
     // order of depth; then those of the other phase type above it whose
     // first substitution step heads below it (a sum of W above 1), steepest
-    // first. A trial at 0.99 can lie above the plane while the phase it
-    // descends to lies well below. Of the reference's own type the sum is
-    // about 1 for any trial of a near-ideal solution, and tells nothing.
+    // first, while the reference is the one phase present. A trial at 0.99
+    // can lie above the plane while the phase it descends to lies well
+    // below. Of the reference's own type the sum is about 1 for any trial of
+    // a near-ideal solution, and tells nothing.
+    const bool descending = eqmPresent_ <= 1;
     int count = 0;
     for (int k = 0; k < trials_.Count(); ++k) {
         if (!trials_.Usable(k)) continue;
         double distance = trials_.Distance(k, plane_.data());
         if (!(distance < -kResultUndercutTolerance)) {
-            if (trials_.PhaseType(k) == referenceType_) continue;
+            if (!descending || trials_.PhaseType(k) == referenceType_) continue;
             const double sum = trials_.SubstitutionSum(k, plane_.data());
             if (!(sum > 1.0 + kResultUndercutTolerance)) continue;
             distance = kDescendingSeed - sum;

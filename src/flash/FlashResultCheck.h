@@ -117,8 +117,8 @@ public:
     // against a phase's plane, ln x + ln phi of each compound of the feed.
     double Distance(int k, const double* plane) const;
     // The sum over its compounds of exp(plane - ln phi(w)): the trial's sum
-    // of W after one substitution step. Above 1 the step heads below the
-    // plane, even from a trial that lies above it.
+    // of W after one substitution step. Above 1 the substitution from the
+    // trial may descend below the plane though the trial lies above it.
     double SubstitutionSum(int k, const double* plane) const;
 
 private:

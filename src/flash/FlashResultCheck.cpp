@@ -414,6 +414,18 @@ const double* NearPureTrials::DistancesAgainst(const double* plane) const
     return distances_.data();
 }
 
+double NearPureTrials::SubstitutionSum(int k, const double* plane) const
+{
+    const int c = Compound(k);
+    const double* row = lnF_.data() + static_cast<size_t>(k) * static_cast<size_t>(n_);
+    double sum = 0.0;
+    for (int i = 0; i < n_; ++i) {
+        const double wi = Fraction(c, i);
+        if (wi > 0.0) sum += wi * std::exp(plane[i] - row[i]);
+    }
+    return sum;
+}
+
 std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
                                 const PhaseStability* const* testers, int testerCount)
 {

@@ -127,6 +127,10 @@ public:
     // The kept distances (one per trial) when plane is the kept one, bit for
     // bit, at every compound of the feed; else null.
     const double* DistancesAgainst(const double* plane) const;
+    // The sum over its compounds of exp(plane - ln phi(w)): the trial's sum
+    // of W after one substitution step. Above 1 the substitution from the
+    // trial may descend below the plane though the trial lies above it.
+    double SubstitutionSum(int k, const double* plane) const;
 
 private:
     double Fraction(int c, int i) const { return !(z_[static_cast<size_t>(i)] > 0.0) ? 0.0 : i == c ? main_ : rest_; }

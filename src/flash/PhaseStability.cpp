@@ -47,6 +47,9 @@ constexpr double kOnReference = 1e-3;
 // The early trivial-solution quit needs the trial this close to the
 // reference, and closing in on it.
 constexpr double kNearReference = 0.05;
+// Sort key offset of the near-pure seeds above the plane whose first step
+// descends: key = offset - sum of W, after every seed below the plane.
+constexpr double kDescendingSeed = 1e6;
 // An unstable trial this close to an existing phase of its type, compound by
 // compound, is that phase.
 constexpr double kIdenticalPhase = 0.0005;
@@ -927,13 +930,24 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
     for (int i = 0; i < n_; ++i) present += Present(i) ? 1 : 0;
     if (present < 2) return false;
     // The trials that undercut the plane as the flash entry tells it, in
-    // order of depth.
+    // order of depth; then those of the other phase type above it whose
+    // first substitution step heads below it (a sum of W above 1), steepest
+    // first, while the reference is the one phase present. A trial at 0.99
+    // can lie above the plane while the phase it descends to lies well
+    // below. Of the reference's own type the sum is about 1 for any trial of
+    // a near-ideal solution, and tells nothing.
+    const bool descending = eqmPresent_ <= 1;
     int count = 0;
     trials_.KeepDistances(plane_.data());
     for (int k = 0; k < trials_.Count(); ++k) {
         if (!trials_.Usable(k)) continue;
-        const double distance = trials_.KeptDistance(k);
-        if (!(distance < -kResultUndercutTolerance)) continue;
+        double distance = trials_.KeptDistance(k);
+        if (!(distance < -kResultUndercutTolerance)) {
+            if (!descending || trials_.PhaseType(k) == referenceType_) continue;
+            const double sum = trials_.SubstitutionSum(k, plane_.data());
+            if (!(sum > 1.0 + kResultUndercutTolerance)) continue;
+            distance = kDescendingSeed - sum;
+        }
         int at = count++;
         for (; at > 0 && seedDistances_[at - 1] > distance; --at) {
             seeds_[at] = seeds_[at - 1];
@@ -947,8 +961,11 @@ bool PhaseStability::RunNearPureTrials(Variant variant, int& status)
         const int k = seeds_[j];
         if (!Present(trials_.Compound(k))) continue;
         if (debug)
-            LogDebug(tov::CFormat("Init from near-pure trial of compound %d, distance/RT = %g", trials_.Compound(k),
-                                  seedDistances_[j]));
+            LogDebug(seedDistances_[j] < 0.0
+                         ? tov::CFormat("Init from near-pure trial of compound %d, distance/RT = %g",
+                                        trials_.Compound(k), seedDistances_[j])
+                         : tov::CFormat("Init from near-pure trial of compound %d, sum of W = %g",
+                                        trials_.Compound(k), kDescendingSeed - seedDistances_[j]));
         SetSeed(k);
         if (RunGuess(variant, -1, StabTestSpec::kFirstPureGuess + trials_.Compound(k), status)) return true;
     }

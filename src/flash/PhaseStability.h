@@ -165,7 +165,8 @@ protected:
     // a trace), as a liquid.
     void SetPureTrial(int u);
     // After no guess found an instability: the near-pure trials below the
-    // reference's tangent plane, deepest first, as further guesses.
+    // reference's tangent plane, deepest first, then those of the other type
+    // whose first substitution step descends, as further guesses.
     bool RunNearPureTrials(Variant variant, int& status);
     // Iterates one guess; returns the final status and whether iterations ran out.
     int Iterate(Variant variant, bool pureGuess, bool& exhausted, double& sumW);

@@ -954,9 +954,6 @@ const char* const kNoColdLiquid =
     "far below its reduced range the model has no liquid (its densest root has a Cv below 0): the vapour, the one "
     "state there, takes the S of the liquid tens of K warmer (pure n-heptadecane at 5.8 kPa: no liquid below 325 K, "
     "the vapour at 255 K has the S of the liquid at 336 K)";
-const char* const kPHElsewhere =
-    "the PH flash's split meets H at another temperature on phases the PT flash does not find there (a phase its "
-    "stability test rejects, or another root)";
 const char* const kPSElsewhere =
     "the PS flash's local-model split meets S at another temperature on phases the PT flash does not find there (a "
     "phase its stability test rejects, or another root)";
@@ -970,7 +967,6 @@ const KnownException kKnownExceptions[] = {
     {"BWR", "PS at the PT result's S: another temperature of the same S", kNoColdLiquid},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
-    {"Peng-Robinson", "PH at the PT result's H: another temperature, not the PT result there", kPHElsewhere},
     {"Sour", "PS at the PT result's S: another temperature of the same S", kSameS},
     {"ZADEvoreVI2", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
 };

@@ -40,6 +40,10 @@ struct StabilityCase {
     // When positive: the largest ln f gap, weighted by the compound's larger
     // mole fraction, between two present phases.
     double weightedGap = 0.0;
+    // A phase of the model, as a vapour, that lies below the plane of the
+    // answer the flash gave before: no trial at 0.99 undercuts that answer,
+    // only the phase the near-pure vapours descend to.
+    std::vector<double> deepVapour = {};
 };
 
 void PrintTo(const StabilityCase& c, std::ostream* os) { *os << c.label; }
@@ -134,18 +138,29 @@ TEST_P(StableEquilibrium, ASuccessHasNoTrialBelowItsPlaneOrSaysItIsLocal)
                     << c.label << ": ln f of " << c.compounds[i];
             }
     }
+    // The highest of the result's planes under trial w as a phase of type.
+    const auto highestDistance = [&](const std::vector<double>& w, long type, double& highest) {
+        std::vector<double> lnFw;
+        if (hosttest::Define(pkg_, trial, type, P, T, w) != 0 || !PlaneOf(trial, lnFw)) return false;
+        highest = -1e300;
+        for (const std::vector<double>& plane : planes) {
+            double tpd = 0.0;
+            for (size_t i = 0; i < n; ++i) tpd += w[i] * (lnFw[i] - plane[i]);
+            highest = std::max(highest, tpd);
+        }
+        return true;
+    };
+    if (!c.deepVapour.empty()) {
+        double highest = 0.0;
+        ASSERT_TRUE(highestDistance(c.deepVapour, 0, highest)) << c.label << ": " << Message();
+        EXPECT_GE(highest, -1e-4) << c.label << ": the dense vapour undercuts a code-0 result";
+    }
     for (size_t u = 0; u < n; ++u) {
         std::vector<double> w(n, n > 1 ? 0.01 / static_cast<double>(n - 1) : 1.0);
         if (n > 1) w[u] = 0.99;
         for (long type : {0L, 1L}) {
-            std::vector<double> lnFw;
-            if (hosttest::Define(pkg_, trial, type, P, T, w) != 0 || !PlaneOf(trial, lnFw)) continue;
-            double highest = -1e300;
-            for (const std::vector<double>& plane : planes) {
-                double tpd = 0.0;
-                for (size_t i = 0; i < n; ++i) tpd += w[i] * (lnFw[i] - plane[i]);
-                highest = std::max(highest, tpd);
-            }
+            double highest = 0.0;
+            if (!highestDistance(w, type, highest)) continue;
             EXPECT_GE(highest, -1e-4) << c.label << ": the " << (type == 0 ? "vapour" : "liquid") << " of "
                                       << c.compounds[u] << " undercuts a code-0 result";
         }
@@ -204,6 +219,20 @@ const StabilityCase kCases[] = {
      {0.200304, 0.458971, 0.340726}, 127.677, 64464.2, kTV, true, 0.0, 0.5, 1e-6},
     {"carbon monoxide, ethane and hexane at half vapour, PV", "SRK", {"Carbon Monoxide", "Ethane", "n-Hexane"},
      {0.616467, 0.127357, 0.256176}, 126.56, 3.71285, kPV, true, 0.0, 0.5, 1e-6},
+    // One liquid, where a dense vapour root of the vapour model lies 0.1 to
+    // 0.4 below its plane: the near-pure vapours start above the plane and
+    // descend to it. The splits lie 0.15, 0.11 and 0.002 below the liquid.
+    {"hydrogen sulfide with alkanes, Grayson-Streed, 155.5 K, PT", "GraysonStreed",
+     {"Hydrogen Sulfide", "n-Undecane", "n-Pentane", "n-Nonane", "n-Heptadecane"},
+     {0.116852, 0.258947, 0.255851, 0.180223, 0.188126}, 155.501, 317.597, kPT, true, 0.0, 0.0, 0.0,
+     {0.0327, 0.1736, 0.5334, 0.2580, 0.0023}},
+    {"hydrogen sulfide with alkanes, Grayson-Streed, 156.6 K, PT", "GraysonStreed",
+     {"Hydrogen Sulfide", "n-Undecane", "n-Pentane", "n-Nonane", "n-Heptadecane"},
+     {0.116852, 0.258947, 0.255851, 0.180223, 0.188126}, 156.641, 317.597, kPT, true, 0.0, 0.0, 0.0,
+     {0.0327, 0.1736, 0.5334, 0.2580, 0.0023}},
+    {"carbon dioxide and propane with heavy alkanes, Grayson-Streed, PT", "GraysonStreed",
+     {"Carbon Dioxide", "n-Hexadecane", "n-Nonadecane", "Propane"}, {0.211488, 0.235208, 0.375556, 0.177748},
+     142.576, 438.059, kPT, true, 0.0, 0.0, 0.0, {0.1266, 0.0006, 0.00001, 0.87279}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StableEquilibrium, ::testing::ValuesIn(kCases));

@@ -213,53 +213,51 @@ void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double am
     }
 }
 
-bool CubicLnFugCoef::LnPhiOfBothTypes(double* vapour, double* liquid)
+bool CubicLnFugCoef::SolveForTrial(int& n, double* s, double* al, Z::TrialSolve& solve)
 {
     if (owner_ == nullptr || zFactor_ == nullptr || predictive_ || family_.excessGibbsClass != nullptr ||
         family_.exponentMixing)
         return false;
-    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
+    n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
     if (n <= 0 || n > Z::kMostTrialCompounds) return false;
-    double s[Z::kMostTrialCompounds], al[Z::kMostTrialCompounds];
-    Z::TrialSolve solve;
     if (!zFactor_->SolveAtPackageState(n, s, al, solve)) return false;
     // Evaluate's rows: the co-volumes of the sums and the sqrt(ac) row.
-    const double* bRow = solve.coVolumes;
-    const double* cRow = solve.sqrtAc;
-    if (bRow == nullptr || cRow == nullptr) return false;
-    const double T = owner_->GetTemperature();
-    // Each type picks its root from the roots as solved, as CalculateScalar
-    // does from its memo (the liquid's pick may move a root).
+    return solve.coVolumes != nullptr && solve.sqrtAc != nullptr;
+}
+
+void CubicLnFugCoef::TrialLnPhi(int phaseType, int n, const Z::TrialSolve& solve, const double* s, const double* al,
+                                double* out) const
+{
     CubicZWork r = solve.roots;
-    const double Zv = SelectCubicZFactor(0, solve.mode, solve.B, solve.amix, solve.bmix, T, r);
-    QuadraticRuleLnPhi(vapour, n, Zv, solve.amix, solve.bmix, solve.A, solve.B, s, al, bRow, cRow, r);
+    const double Zt =
+        SelectCubicZFactor(phaseType, solve.mode, solve.B, solve.amix, solve.bmix, owner_->GetTemperature(), r);
+    QuadraticRuleLnPhi(out, n, Zt, solve.amix, solve.bmix, solve.A, solve.B, s, al, solve.coVolumes, solve.sqrtAc, r);
+}
+
+bool CubicLnFugCoef::LnPhiOfBothTypes(double* vapour, double* liquid)
+{
+    int n = 0;
+    double s[Z::kMostTrialCompounds], al[Z::kMostTrialCompounds];
+    Z::TrialSolve solve;
+    if (!SolveForTrial(n, s, al, solve)) return false;
+    TrialLnPhi(0, n, solve, s, al, vapour);
     if (solve.mode == 0 && solve.roots.rootCount == 1) {
         // One real root: the liquid's pick is the same root, its values the same.
         std::copy_n(vapour, n, liquid);
         return true;
     }
-    r = solve.roots;
-    const double Zl = SelectCubicZFactor(1, solve.mode, solve.B, solve.amix, solve.bmix, T, r);
-    QuadraticRuleLnPhi(liquid, n, Zl, solve.amix, solve.bmix, solve.A, solve.B, s, al, bRow, cRow, r);
+    TrialLnPhi(1, n, solve, s, al, liquid);
     return true;
 }
 
 bool CubicLnFugCoef::LnPhiOfType(int phaseType, double* out)
 {
-    if ((phaseType != 0 && phaseType != 1) || owner_ == nullptr || zFactor_ == nullptr || predictive_ ||
-        family_.excessGibbsClass != nullptr || family_.exponentMixing)
-        return false;
-    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
-    if (n <= 0 || n > Z::kMostTrialCompounds) return false;
+    if (phaseType != 0 && phaseType != 1) return false;
+    int n = 0;
     double s[Z::kMostTrialCompounds], al[Z::kMostTrialCompounds];
     Z::TrialSolve solve;
-    if (!zFactor_->SolveAtPackageState(n, s, al, solve)) return false;
-    if (solve.coVolumes == nullptr || solve.sqrtAc == nullptr) return false;
-    // The type's pick from the roots as solved, as CalculateScalar makes it.
-    CubicZWork r = solve.roots;
-    const double Zt = SelectCubicZFactor(phaseType, solve.mode, solve.B, solve.amix, solve.bmix,
-                                         owner_->GetTemperature(), r);
-    QuadraticRuleLnPhi(out, n, Zt, solve.amix, solve.bmix, solve.A, solve.B, s, al, solve.coVolumes, solve.sqrtAc, r);
+    if (!SolveForTrial(n, s, al, solve)) return false;
+    TrialLnPhi(phaseType, n, solve, s, al, out);
     return true;
 }
 

@@ -154,6 +154,14 @@ private:
     void QuadraticRuleLnPhi(double* out, int n, double Zv, double amix, double bmix, double A, double B,
                             const double* s, const double* al, const double* bRow, const double* cRow,
                             const CubicZWork& r) const;
+    // The one cubic solve at the package state that both trial entries read:
+    // false where the family's rule is not the quadratic one or the state
+    // has no usable rows; n is the compound count solved.
+    bool SolveForTrial(int& n, double* s, double* al, CubicZFactor::TrialSolve& solve);
+    // Phase type phaseType's root from the solved roots, as CalculateScalar
+    // picks it (the pick may move a root of its copy), and its ln phi.
+    void TrialLnPhi(int phaseType, int n, const CubicZFactor::TrialSolve& solve, const double* s, const double* al,
+                    double* out) const;
     void EvaluateExponentRule(double* out, int n);
     void EvaluatePredictiveRule(double* out, int n);
     void EvaluateHuronVidalRule(double* out, int n);

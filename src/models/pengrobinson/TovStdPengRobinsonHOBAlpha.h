@@ -5,40 +5,19 @@
 // while ln phi and Z keep the standard alpha. The molar volume is the
 // translated one.
 #include <string>
-#include <vector>
 
+#include "models/cubic/CubicAlpha.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFug.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoefSolidCO2.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "properties/framework/TOVProperty.h"
 
-class TovStdPengRobinsonHOBAlpha : public TOVProperty {
+// The shared cubic alpha on the variant's slope and fitted rows.
+class TovStdPengRobinsonHOBAlpha : public CubicAlpha {
 public:
-    static constexpr int kSpecialCount = 10;
-
     TovStdPengRobinsonHOBAlpha(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
-    double* CalculateVector() override;
-    double* CalculateVectorDT() override;
-    double* CalculateVectorDT2() override;
-
     static double M(double omega);
-    void ResolveSpecialCompounds();
-    // Table row of compound i, -1 when it uses the generalized form.
-    int SpecialRow(int i) const;
-
-private:
-    int tcRow_ = kNotFound;
-    int omegaRow_ = kNotFound;
-    int fwRow_ = kNotFound;
-    int casRow_ = kNotFound;
-    int special_[kSpecialCount];
-    std::vector<double> dT2_;
 };
 
 class TovStdPengRobinsonHOBChooseStablePhase : public TOVProperty {

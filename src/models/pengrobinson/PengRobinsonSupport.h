@@ -13,6 +13,26 @@ class TOVPropertyPackage;
 
 namespace tov {
 
+// A class that finds compounds of the package by what they are: any change of
+// the compound list finds them again (FindCompounds) and drops the kept results.
+template <class Base>
+class CompoundListFollower : public Base {
+public:
+    using Base::Base;
+    void OnCompoundAdded(int) override { Refresh(); }
+    void OnCompoundDeleted(int) override { Refresh(); }
+    void OnCompoundsExchanged(int, int) override { Refresh(); }
+    void OnCompoundMoved(int, int) override { Refresh(); }
+
+protected:
+    virtual void FindCompounds() = 0;
+    void Refresh()
+    {
+        FindCompounds();
+        this->Invalidate();
+    }
+};
+
 // The package's property of class `name`; throws KYRException naming it
 // (and `who`, the class that needs it) when the package has none.
 TOVProperty* RequirePropertyByName(TOVPropertyPackage* package, const std::string& who, const char* name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Constants.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -65,21 +66,12 @@ void TovStdPengRobinsonHOBChooseStablePhase::Bind()
 {
     if (bound_ != 0) return;
     casRow_ = package_ != nullptr ? package_->GetStringConstantIndex("CASN") : kNotFound;
-    Notice();
+    Refresh();
     bound_ = 1;
 }
 
-void TovStdPengRobinsonHOBChooseStablePhase::Notice()
-{
-    co2Index_ = tov::FindCO2Index(package_, casRow_);
-    Invalidate();
-}
-
-void TovStdPengRobinsonHOBChooseStablePhase::OnCompoundAdded(int) { Notice(); }
-void TovStdPengRobinsonHOBChooseStablePhase::OnCompoundDeleted(int) { Notice(); }
-void TovStdPengRobinsonHOBChooseStablePhase::OnCompoundsExchanged(int, int) { Notice(); }
-void TovStdPengRobinsonHOBChooseStablePhase::OnCompoundMoved(int, int) { Notice(); }
-double TovStdPengRobinsonHOBChooseStablePhase::CalculateScalar() { return scalarResult_ = -12321.0; }
+void TovStdPengRobinsonHOBChooseStablePhase::FindCompounds() { co2Index_ = tov::FindCO2Index(package_, casRow_); }
+double TovStdPengRobinsonHOBChooseStablePhase::CalculateScalar() { return scalarResult_ = kUndefinedValue; }
 
 // --- ln phi and thermal properties --------------------------------------------
 

@@ -20,20 +20,16 @@ public:
     static double M(double omega);
 };
 
-class TovStdPengRobinsonHOBChooseStablePhase : public TOVProperty {
+class TovStdPengRobinsonHOBChooseStablePhase : public tov::CompoundListFollower<TOVProperty> {
 public:
-    using TOVProperty::TOVProperty;
+    using CompoundListFollower::CompoundListFollower;
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // Computes nothing: always -12321.
     double CalculateScalar() override;
     int CO2Index() const { return co2Index_; }
 
 private:
-    void Notice();
+    void FindCompounds() override;
     int casRow_ = kNotFound;
     int co2Index_ = kNotFound;
 };

@@ -25,30 +25,12 @@ constexpr double kLnAtm = 4.6183331725144;
 constexpr double kCO2SolidPoyntingVolume = 0.028930104;
 const char* const kCO2Cas = "124-38-9";
 
-// The variant classes are useless without the decision: a package that
-// lacks it fails to be created.
-TovStdPengRobinsonChooseStablePhase* BindChooser(TOVPropertyPackage* p, const std::string& who)
-{
-    if (p == nullptr) return nullptr;
-    return dynamic_cast<TovStdPengRobinsonChooseStablePhase*>(
-        tov::RequirePropertyByName(p, who, "TovStdPengRobinsonChooseStablePhase"));
-}
-
 // Every element `other`, the CO2 element `co2`.
 void FillSolid(double* out, int n, int co2, double other, double co2Value)
 {
     if (out == nullptr) return;
     std::fill_n(out, n, other);
     if (co2 >= 0 && co2 < n) out[co2] = co2Value;
-}
-
-// The CO2 element of a solid phase. The other compounds keep what the
-// standard procedures make of their ln phi of 38 there: ln f = ln x + 38 +
-// ln P (an absent one's ln x that of 1e-38), ln gamma and ln f0 against the
-// compound pure, which is fluid.
-void SetSolidCO2(double* out, int n, int co2, double co2Value)
-{
-    if (out != nullptr && co2 >= 0 && co2 < n) out[co2] = co2Value;
 }
 
 const double gTriplePointEntropy =
@@ -100,12 +82,6 @@ int FindCO2Index(const TOVPropertyPackage* package, int casRow)
 
 // --- stable-phase decision --------------------------------------------------
 
-TovStdPengRobinsonChooseStablePhase::TovStdPengRobinsonChooseStablePhase(TOVPropertyPackage* package,
-                                                                         const std::string& name)
-    : TOVProperty(package, name)
-{
-}
-
 void TovStdPengRobinsonChooseStablePhase::Bind()
 {
     if (bound_ != 0) return;
@@ -113,20 +89,11 @@ void TovStdPengRobinsonChooseStablePhase::Bind()
         lnPhi_ = package_->GetPropertyByName("TovStdPengRobinsonLnFugCoef");
         casRow_ = package_->GetStringConstantIndex("CASN");
     }
-    co2Index_ = tov::FindCO2Index(package_, casRow_);
+    FindCompounds();
     bound_ = 1;
 }
 
-void TovStdPengRobinsonChooseStablePhase::Notice()
-{
-    co2Index_ = tov::FindCO2Index(package_, casRow_);
-    Invalidate();
-}
-
-void TovStdPengRobinsonChooseStablePhase::OnCompoundAdded(int) { Notice(); }
-void TovStdPengRobinsonChooseStablePhase::OnCompoundDeleted(int) { Notice(); }
-void TovStdPengRobinsonChooseStablePhase::OnCompoundsExchanged(int, int) { Notice(); }
-void TovStdPengRobinsonChooseStablePhase::OnCompoundMoved(int, int) { Notice(); }
+void TovStdPengRobinsonChooseStablePhase::FindCompounds() { co2Index_ = tov::FindCO2Index(package_, casRow_); }
 
 double TovStdPengRobinsonChooseStablePhase::CalculateScalar()
 {
@@ -158,6 +125,14 @@ double* TovStdPengRobinsonChooseStablePhase::CalculateVector()
     return out;
 }
 
+TovStdPengRobinsonChooseStablePhase* TovStdPengRobinsonChooseStablePhase::Require(TOVPropertyPackage* package,
+                                                                               const std::string& who)
+{
+    if (package == nullptr) return nullptr;
+    return dynamic_cast<TovStdPengRobinsonChooseStablePhase*>(
+        tov::RequirePropertyByName(package, who, "TovStdPengRobinsonChooseStablePhase"));
+}
+
 bool TovStdPengRobinsonChooseStablePhase::SolidApplies()
 {
     // Without carbon dioxide there is no solid to turn into.
@@ -169,31 +144,20 @@ bool TovStdPengRobinsonChooseStablePhase::SolidApplies()
 
 TovStdPengRobinsonLnFugCoefSolidCO2::TovStdPengRobinsonLnFugCoefSolidCO2(TOVPropertyPackage* package,
                                                                          const std::string& name)
-    : TovStdPengRobinsonLnFugCoef(package, name)
+    : CompoundListFollower(package, name)
 {
 }
 
 void TovStdPengRobinsonLnFugCoefSolidCO2::Bind()
 {
     if (bound_ != 0) return;
-    chooser_ = BindChooser(package_, Name());
+    chooser_ = TovStdPengRobinsonChooseStablePhase::Require(package_, Name());
     casRow_ = package_ != nullptr ? package_->GetStringConstantIndex("CASN") : kNotFound;
-    FindCO2Index();
+    FindCompounds();
     TovStdPengRobinsonLnFugCoef::Bind();
 }
 
-void TovStdPengRobinsonLnFugCoefSolidCO2::FindCO2Index() { co2Index_ = tov::FindCO2Index(package_, casRow_); }
-
-void TovStdPengRobinsonLnFugCoefSolidCO2::Notice()
-{
-    FindCO2Index();
-    Invalidate();
-}
-
-void TovStdPengRobinsonLnFugCoefSolidCO2::OnCompoundAdded(int) { Notice(); }
-void TovStdPengRobinsonLnFugCoefSolidCO2::OnCompoundDeleted(int) { Notice(); }
-void TovStdPengRobinsonLnFugCoefSolidCO2::OnCompoundsExchanged(int, int) { Notice(); }
-void TovStdPengRobinsonLnFugCoefSolidCO2::OnCompoundMoved(int, int) { Notice(); }
+void TovStdPengRobinsonLnFugCoefSolidCO2::FindCompounds() { co2Index_ = tov::FindCO2Index(package_, casRow_); }
 
 double* TovStdPengRobinsonLnFugCoefSolidCO2::CalculateVector()
 {
@@ -203,72 +167,6 @@ double* TovStdPengRobinsonLnFugCoefSolidCO2::CalculateVector()
     FillSolid(out, n, co2Index_, 38.0,
               tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()) - package_->GetLnPressure());
     SetPhaseIndex(tov::kSolidPhaseIndex);
-    return out;
-}
-
-// --- ln f, ln gamma and standard-state ln f -------------------------------------
-
-TovStdPengRobinsonLnFugCO2::TovStdPengRobinsonLnFugCO2(TOVPropertyPackage* package, const std::string& name)
-    : CubicLnFug(package, name, kPengRobinsonFamily, "TovStdPengRobinsonLnFugCoefSolidCO2", "TovStdPengRobinsonAlpha")
-{
-}
-
-void TovStdPengRobinsonLnFugCO2::Bind()
-{
-    if (bound_ != 0) return;
-    chooser_ = BindChooser(package_, Name());
-    CubicLnFug::Bind();
-}
-
-double* TovStdPengRobinsonLnFugCO2::CalculateVector()
-{
-    double* out = CubicLnFug::CalculateVector();
-    if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
-    SetSolidCO2(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
-                tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()));
-    return out;
-}
-
-TovStdPengRobinsonLnActCoefCO2::TovStdPengRobinsonLnActCoefCO2(TOVPropertyPackage* package, const std::string& name)
-    : CubicLnActCoef(package, name, "TovStdPengRobinsonLnFugCoefSolidCO2")
-{
-}
-
-void TovStdPengRobinsonLnActCoefCO2::Bind()
-{
-    if (bound_ != 0) return;
-    chooser_ = BindChooser(package_, Name());
-    CubicLnActCoef::Bind();
-}
-
-double* TovStdPengRobinsonLnActCoefCO2::CalculateVector()
-{
-    double* out = CubicLnActCoef::CalculateVector();
-    if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
-    SetSolidCO2(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
-                0.0);
-    return out;
-}
-
-TovStdPengRobinsonLnStdStateFugCO2::TovStdPengRobinsonLnStdStateFugCO2(TOVPropertyPackage* package,
-                                                                       const std::string& name)
-    : CubicLnStdStateFug(package, name, "TovStdPengRobinsonLnFugCO2")
-{
-}
-
-void TovStdPengRobinsonLnStdStateFugCO2::Bind()
-{
-    if (bound_ != 0) return;
-    chooser_ = BindChooser(package_, Name());
-    CubicLnStdStateFug::Bind();
-}
-
-double* TovStdPengRobinsonLnStdStateFugCO2::CalculateVector()
-{
-    double* out = CubicLnStdStateFug::CalculateVector();
-    if (out == nullptr || chooser_ == nullptr || !chooser_->SolidApplies()) return out;
-    SetSolidCO2(out, std::min(package_->GetCompoundCount(), GetCompoundArrayLength()), chooser_->CO2Index(),
-                tov::SolidCO2LnFugacity(package_->GetTemperature(), package_->GetPressure()));
     return out;
 }
 
@@ -289,34 +187,18 @@ double PengRobinsonTranslatedVolumeReader::CalculateScalar()
     return scalarResult_ = v != nullptr ? v->CalculateScalar() : -12321.0;
 }
 
-void TovStdPengRobinsonVolumeCO2::Bind()
-{
-    if (bound_ != 0) return;
-    chooser_ = BindChooser(package_, Name());
-    PengRobinsonTranslatedVolumeReader::Bind();
-}
-
 double TovStdPengRobinsonVolumeCO2::CalculateScalar()
 {
     PengRobinsonTranslatedVolumeReader::CalculateScalar();
-    if (chooser_ != nullptr && chooser_->SolidApplies())
-        scalarResult_ = tov::SolidCO2Volume(package_->GetTemperature());
+    if (Solid()) scalarResult_ = tov::SolidCO2Volume(package_->GetTemperature());
     return scalarResult_;
-}
-
-template <int K>
-void TovStdPengRobinsonSolidCO2Thermal<K>::Bind()
-{
-    if (this->bound_ != 0) return;
-    chooser_ = BindChooser(this->package_, this->Name());
-    CubicThermalReader<K>::Bind();
 }
 
 template <int K>
 double TovStdPengRobinsonSolidCO2Thermal<K>::CalculateScalar()
 {
     const double fluid = CubicThermalReader<K>::CalculateScalar();
-    if (chooser_ == nullptr || !chooser_->SolidApplies()) return fluid;
+    if (!this->Solid()) return fluid;
     const double T = this->package_->GetTemperature();
     double solid = 0.0;
     if constexpr (K == TovStdPengRobinsonThermal::kEnthalpy) {

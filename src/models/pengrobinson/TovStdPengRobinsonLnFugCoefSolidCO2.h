@@ -4,13 +4,16 @@
 // of the fluid with that of solid CO2 plus the other compounds held out of
 // it; the variant classes give the fluid values of the standard classes and,
 // for a liquid phase type judged solid, the solid's.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "models/pengrobinson/PengRobinsonSupport.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFug.h"
 #include "models/pengrobinson/TovStdPengRobinsonLnFugCoef.h"
 #include "models/pengrobinson/TovStdPengRobinsonThermal.h"
 #include "properties/framework/TOVProperty.h"
+#include "properties/framework/TOVPropertyPackage.h"
 
 namespace tov {
 
@@ -38,14 +41,10 @@ int FindCO2Index(const TOVPropertyPackage* package, int casRow);
 
 }  // namespace tov
 
-class TovStdPengRobinsonChooseStablePhase : public TOVProperty {
+class TovStdPengRobinsonChooseStablePhase : public tov::CompoundListFollower<TOVProperty> {
 public:
-    TovStdPengRobinsonChooseStablePhase(TOVPropertyPackage* package, const std::string& name);
+    using CompoundListFollower::CompoundListFollower;
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     // 1 when solid CO2 is more stable than the fluid at the current state.
     double CalculateScalar() override;
     // Element 0: the CO2 index.
@@ -54,69 +53,100 @@ public:
     int CO2Index() const { return co2Index_; }
     // Liquid phase type, a CO2 compound and decision 1.
     bool SolidApplies();
+    // The package's decision for the class `who`; a package without it fails
+    // to create the variant classes, useless without it.
+    static TovStdPengRobinsonChooseStablePhase* Require(TOVPropertyPackage* package, const std::string& who);
 
 private:
-    void Notice();
+    void FindCompounds() override;
 
     TOVProperty* lnPhi_ = nullptr;
     int casRow_ = kNotFound;
     int co2Index_ = kNotFound;
 };
 
-class TovStdPengRobinsonLnFugCoefSolidCO2 : public TovStdPengRobinsonLnFugCoef {
+class TovStdPengRobinsonLnFugCoefSolidCO2 : public tov::CompoundListFollower<TovStdPengRobinsonLnFugCoef> {
 public:
     TovStdPengRobinsonLnFugCoefSolidCO2(TOVPropertyPackage* package, const std::string& name);
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
     // The solid's values replace the formula's: no pure entry, and no
     // vapour and liquid from one solve.
     bool PureLnPhi(int, int, double&) override { return false; }
     bool LnPhiOfBothTypes(double*, double*) override { return false; }
 
-    void FindCO2Index();
     int CO2Index() const { return co2Index_; }
 
 private:
-    void Notice();
+    void FindCompounds() override;
 
     TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
     int casRow_ = kNotFound;
     int co2Index_ = kNotFound;
 };
 
-class TovStdPengRobinsonLnFugCO2 : public CubicLnFug {
+// A class of the variant: the fluid class's result, or the solid's where the
+// liquid phase is judged solid carbon dioxide.
+template <class Fluid>
+class SolidCO2Variant : public Fluid {
 public:
-    TovStdPengRobinsonLnFugCO2(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double* CalculateVector() override;
+    using Fluid::Fluid;
+    void Bind() override
+    {
+        if (this->bound_ != 0) return;
+        chooser_ = TovStdPengRobinsonChooseStablePhase::Require(this->package_, this->Name());
+        Fluid::Bind();
+    }
+
+protected:
+    bool Solid() { return chooser_ != nullptr && chooser_->SolidApplies(); }
+    TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
+};
+
+// The CO2 element of a solid phase: its ln f (lnFugacity) or 0. The other
+// compounds keep what the fluid procedures make of their ln phi of 38 there:
+// ln f = ln x + 38 + ln P (an absent one's ln x that of 1e-38), ln gamma and
+// ln f0 against the compound pure, which is fluid.
+template <class Fluid, bool lnFugacity>
+class SolidCO2Element : public SolidCO2Variant<Fluid> {
+public:
+    using SolidCO2Variant<Fluid>::SolidCO2Variant;
+    double* CalculateVector() override
+    {
+        double* out = Fluid::CalculateVector();
+        if (out == nullptr || !this->Solid()) return out;
+        TOVPropertyPackage* p = this->package_;
+        const int co2 = this->chooser_->CO2Index();
+        if (co2 >= 0 && co2 < std::min(p->GetCompoundCount(), this->GetCompoundArrayLength()))
+            out[co2] = lnFugacity ? tov::SolidCO2LnFugacity(p->GetTemperature(), p->GetPressure()) : 0.0;
+        return out;
+    }
+};
+
+class TovStdPengRobinsonLnFugCO2 : public SolidCO2Element<CubicLnFug, true> {
+public:
+    TovStdPengRobinsonLnFugCO2(TOVPropertyPackage* package, const std::string& name)
+        : SolidCO2Element(package, name, kPengRobinsonFamily, "TovStdPengRobinsonLnFugCoefSolidCO2",
+                          "TovStdPengRobinsonAlpha")
+    {
+    }
     bool PureLnFug(int, double&) override { return false; }
-
-private:
-    TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
 };
 
-class TovStdPengRobinsonLnActCoefCO2 : public CubicLnActCoef {
+class TovStdPengRobinsonLnActCoefCO2 : public SolidCO2Element<CubicLnActCoef, false> {
 public:
-    TovStdPengRobinsonLnActCoefCO2(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double* CalculateVector() override;
-
-private:
-    TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
+    TovStdPengRobinsonLnActCoefCO2(TOVPropertyPackage* package, const std::string& name)
+        : SolidCO2Element(package, name, "TovStdPengRobinsonLnFugCoefSolidCO2")
+    {
+    }
 };
 
-class TovStdPengRobinsonLnStdStateFugCO2 : public CubicLnStdStateFug {
+class TovStdPengRobinsonLnStdStateFugCO2 : public SolidCO2Element<CubicLnStdStateFug, true> {
 public:
-    TovStdPengRobinsonLnStdStateFugCO2(TOVPropertyPackage* package, const std::string& name);
-    void Bind() override;
-    double* CalculateVector() override;
-
-private:
-    TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
+    TovStdPengRobinsonLnStdStateFugCO2(TOVPropertyPackage* package, const std::string& name)
+        : SolidCO2Element(package, name, "TovStdPengRobinsonLnFugCO2")
+    {
+    }
 };
 
 // The volume of the package's TovTranslatedPengRobinsonV, the molar volume
@@ -132,29 +162,21 @@ private:
 };
 
 // The translated volume, or the solid's.
-class TovStdPengRobinsonVolumeCO2 : public PengRobinsonTranslatedVolumeReader {
+class TovStdPengRobinsonVolumeCO2 : public SolidCO2Variant<PengRobinsonTranslatedVolumeReader> {
 public:
-    using PengRobinsonTranslatedVolumeReader::PengRobinsonTranslatedVolumeReader;
-    void Bind() override;
+    using SolidCO2Variant::SolidCO2Variant;
     double CalculateScalar() override;
-
-private:
-    TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
 };
 
 // Residual property K of the standard thermal class, or the solid's.
 template <int K>
-class TovStdPengRobinsonSolidCO2Thermal : public CubicThermalReader<K> {
+class TovStdPengRobinsonSolidCO2Thermal : public SolidCO2Variant<CubicThermalReader<K>> {
 public:
     TovStdPengRobinsonSolidCO2Thermal(TOVPropertyPackage* package, const std::string& name)
-        : CubicThermalReader<K>(package, name, kPengRobinsonFamily)
+        : SolidCO2Variant<CubicThermalReader<K>>(package, name, kPengRobinsonFamily)
     {
     }
-    void Bind() override;
     double CalculateScalar() override;
-
-private:
-    TovStdPengRobinsonChooseStablePhase* chooser_ = nullptr;
 };
 
 class TovStdPengRobinsonEnthalpyCO2 : public TovStdPengRobinsonSolidCO2Thermal<TovStdPengRobinsonThermal::kEnthalpy> {

@@ -36,11 +36,6 @@ void ResolveRecords(const TOVPropertyPackage* p, int casRow, const std::vector<R
 
 // --- saturation ln phi ------------------------------------------------------
 
-TovStdPengRobinsonLnSatFugCoef::TovStdPengRobinsonLnSatFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
-{
-}
-
 void TovStdPengRobinsonLnSatFugCoef::Bind()
 {
     if (bound_ != 0) return;
@@ -54,11 +49,11 @@ void TovStdPengRobinsonLnSatFugCoef::Bind()
                 {"107-21-1", -0.51701, 8.50442},   {"111-46-6", -2.34014, 5.31995},
                 {"112-27-6", -0.88736, 9.43503},   {"57-13-6", -1.51368, 4.81398},
                 {"7664-39-3", 0.147852, 5.29337}};
-    ResolveSpecialCompounds();
+    FindCompounds();
     bound_ = 1;
 }
 
-void TovStdPengRobinsonLnSatFugCoef::ResolveSpecialCompounds()
+void TovStdPengRobinsonLnSatFugCoef::FindCompounds()
 {
     ResolveRecords(package_, casRow_, records_, recordOf_);
 }
@@ -67,17 +62,6 @@ int TovStdPengRobinsonLnSatFugCoef::RecordIndex(int i) const
 {
     return i >= 0 && i < static_cast<int>(recordOf_.size()) ? recordOf_[static_cast<size_t>(i)] : kNotFound;
 }
-
-void TovStdPengRobinsonLnSatFugCoef::Notice()
-{
-    ResolveSpecialCompounds();
-    Invalidate();
-}
-
-void TovStdPengRobinsonLnSatFugCoef::OnCompoundAdded(int) { Notice(); }
-void TovStdPengRobinsonLnSatFugCoef::OnCompoundDeleted(int) { Notice(); }
-void TovStdPengRobinsonLnSatFugCoef::OnCompoundsExchanged(int, int) { Notice(); }
-void TovStdPengRobinsonLnSatFugCoef::OnCompoundMoved(int, int) { Notice(); }
 
 double* TovStdPengRobinsonLnSatFugCoef::CalculateVector()
 {

@@ -9,29 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/TOVProperty.h"
 
-class TovStdPengRobinsonLnSatFugCoef : public TOVProperty {
+class TovStdPengRobinsonLnSatFugCoef : public tov::CompoundListFollower<TOVProperty> {
 public:
     struct Record {
         std::string cas;
         double l, m;
     };
 
-    TovStdPengRobinsonLnSatFugCoef(TOVPropertyPackage* package, const std::string& name);
+    using CompoundListFollower::CompoundListFollower;
     void Bind() override;
-    void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
-    void ResolveSpecialCompounds();
     // Record of compound i, -12321 when it has none.
     int RecordIndex(int i) const;
 
 private:
-    void Notice();
+    void FindCompounds() override;
 
     int casRow_ = kNotFound;
     int tcRow_ = kNotFound;

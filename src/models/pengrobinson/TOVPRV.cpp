@@ -8,7 +8,6 @@
 #include "foundation/numerics/SafeMath.h"
 #include "models/LnFugFromLnFugCoef.h"
 #include "models/cubic/CubicFamily.h"
-#include "models/pengrobinson/PackageStateGuard.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -24,23 +23,6 @@ TOV_REGISTER_CLASS(TOVPRFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TOVPRLnActCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TOVPRLnFug, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TOVPRSpeedOfSound, TOVProperty, TOVPropertyPackage, 0, 0);
-
-namespace {
-
-// L_V = ln[(V + (1 - sqrt2) b) / (V + (1 + sqrt2) b)].
-double VolumeLog(double V, double b)
-{
-    const double r2 = std::sqrt(2.0);
-    return SafeLog((V + (1.0 - r2) * b) / (V + (1.0 + r2) * b));
-}
-
-// (dP/dV)_T of the Peng-Robinson cubic.
-double PengRobinsondPdV(double a, double b, double V, double T)
-{
-    return tov::CubicdPdV(a, b, V, T, kPengRobinsonFamily.u, kPengRobinsonFamily.w);
-}
-
-}  // namespace
 
 void TOVPRV::Bind() { BindBlocks({{&z_, "TOVPRZ"}, {&c_, "TOVPRPeneloux"}}); }
 
@@ -87,35 +69,27 @@ GranularPRVolumetric::State GranularPRVolumetric::Read() const
     return s;
 }
 
-}  // namespace tov
-
-double TOVPRCp::CalculateScalar()
+double GranularPRVolumetric::Departure(int k)
 {
     if (!Recalculate()) return scalarResult_;
     const State s = Read();
     TOVProperty* a = Block(a_);
     const double da = a->CalculateScalarDT();
     const double d2a = a->CalculateScalarDT2();
-    const double dPdT = kGasConstant / (s.V - s.b) - da / s.D;
-    const double dPdV = PengRobinsondPdV(s.a, s.b, s.V, s.T);
-    const double r8b = std::sqrt(8.0) * s.b;
-    return scalarResult_ = s.T * (-d2a * VolumeLog(s.V, s.b) / r8b - dPdT * dPdT / dPdV) - kGasConstant;
+    double A, B, out[CubicThermal::kNamedResultCount];
+    Reduced(s.a, s.b, A, B);
+    CubicThermal::OwnRoundingDepartures(kPengRobinsonFamily, s.Z, s.a, s.b, B, s.T, s.P, da, d2a, out);
+    return scalarResult_ = out[k];
 }
 
-double TOVPRCv::CalculateScalar()
-{
-    if (!Recalculate()) return scalarResult_;
-    const State s = Read();
-    const double d2a = Block(a_)->CalculateScalarDT2();
-    return scalarResult_ = -s.T * d2a * VolumeLog(s.V, s.b) / (std::sqrt(8.0) * s.b) - kGasConstant;
-}
+}  // namespace tov
 
 double TOVPRdPdVt::CalculateScalar()
 {
     if (!Recalculate()) return scalarResult_;
     const State s = Read();
-    if (!(s.V > s.b) || s.D == 0.0) return scalarResult_ = -12321.0;
-    return scalarResult_ = PengRobinsondPdV(s.a, s.b, s.V, s.T);
+    if (!(s.V > s.b) || s.D == 0.0) return scalarResult_ = kUndefinedValue;
+    return scalarResult_ = tov::CubicdPdV(s.a, s.b, s.V, s.T, kPengRobinsonFamily.u, kPengRobinsonFamily.w);
 }
 
 double TOVPRIsothermalCompressibility::CalculateScalar()
@@ -124,10 +98,7 @@ double TOVPRIsothermalCompressibility::CalculateScalar()
     const State s = Read();
     double A, B;
     Reduced(s.a, s.b, A, B);
-    const double Z = s.Z;
-    const double dZdP = -(B * Z * Z + (A - 6.0 * B * B - 2.0 * B) * Z - (2.0 * A * B - 2.0 * B * B - 3.0 * B * B * B)) /
-                        (s.P * (3.0 * Z * Z + 2.0 * (B - 1.0) * Z + A - 3.0 * B * B - 2.0 * B));
-    return scalarResult_ = 1.0 / s.P - dZdP / Z;
+    return scalarResult_ = 1.0 / s.P - tov::PengRobinsonZDerivative(s.Z, A, B, A / s.P, B / s.P) / s.Z;
 }
 
 void TOVPRFugCoef::Bind()
@@ -140,9 +111,8 @@ void TOVPRFugCoef::Bind()
 
 double* TOVPRFugCoef::CalculateVector()
 {
-    double* out = values_.get();
-    if (package_ == nullptr || out == nullptr || zBlock_ == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
+    double* out = zBlock_ != nullptr ? VectorToFill() : nullptr;
+    if (out == nullptr) return values_.get();
     const double a = BlockScalar(a_);
     const double b = BlockScalar(b_);
     const double Z = zBlock_->CalculateScalar();
@@ -166,34 +136,8 @@ double* TOVPRFugCoef::CalculateVector()
 
 void TOVPRLnActCoef::Bind()
 {
-    int lnPhi = kNotFound;
-    BindBlocks({{&lnPhi, "TOVPRFugCoef"}});
-    if (lnPhi != kNotFound) lnPhi_ = Block(lnPhi);
-}
-
-double* TOVPRLnActCoef::CalculateVector()
-{
-    double* out = values_.get();
-    if (lnPhi_ == nullptr || out == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
-    const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength()});
-    const double* mixture = lnPhi_->CalculateVector();
-    if (mixture == nullptr || n <= 0 || package_->GetComposition() == nullptr) return out;
-    mixture_.assign(mixture, mixture + n);
-    unit_.assign(static_cast<size_t>(package_->GetStateArrayLength()), 0.0);
-    {
-        tov::PackageStateGuard guard(package_, saved_);
-        for (int i = 0; i < n; ++i) {
-            unit_[i] = 1.0;
-            package_->SetComposition(unit_.data());
-            const double* pure = lnPhi_->CalculateVector();
-            out[i] = pure != nullptr ? mixture_[i] - pure[i] : -12321.0;
-            unit_[i] = 0.0;
-        }
-    }
-    lnPhi_->CalculateVector();
-    RefreshStateStamps();
-    return out;
+    if (bound_ == 0 && package_ != nullptr) tov::RequirePropertyByName(package_, Name(), "TOVPRFugCoef");
+    CubicLnActCoef::Bind();
 }
 
 void TOVPRLnFug::Bind()
@@ -205,9 +149,8 @@ void TOVPRLnFug::Bind()
 
 double* TOVPRLnFug::CalculateVector()
 {
-    double* out = values_.get();
-    if (lnPhi_ == nullptr || out == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
+    double* out = lnPhi_ != nullptr ? VectorToFill() : nullptr;
+    if (out == nullptr) return values_.get();
     LnFugFromLnFugCoef(*package_, lnPhi_, out,
                        std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength()}));
     return out;
@@ -221,7 +164,7 @@ double TOVPRSpeedOfSound::CalculateScalar()
     TOVProperty* cpP = package_->GetStdProperty(10);
     TOVProperty* cvP = package_->GetStdProperty(11);
     TOVProperty* mwP = package_->GetStdProperty(0);
-    if (cpP == nullptr || cvP == nullptr || mwP == nullptr) return scalarResult_ = -12321.0;
+    if (cpP == nullptr || cvP == nullptr || mwP == nullptr) return scalarResult_ = kUndefinedValue;
     const double cp = cpP->CalculateScalar(), cv = cvP->CalculateScalar(), mw = mwP->CalculateScalar();
     const double v = BlockScalar(v_), dpdv = BlockScalar(dPdV_);
     return scalarResult_ = tov::SpeedOfSoundFromParts(cp, cv, mw, v, dpdv);

@@ -4,8 +4,9 @@
 // gamma, ln f, the speed of sound and the isothermal compressibility, formed
 // from the lower blocks found by class name.
 #include <string>
-#include <vector>
 
+#include "models/cubic/CubicLnFug.h"
+#include "models/cubic/CubicThermal.h"
 #include "models/pengrobinson/TOVPRa.h"
 
 // Z R T / P + the TOVPRPeneloux shift.
@@ -53,6 +54,8 @@ protected:
         double T, P, a, b, Z, V, D;
     };
     State Read() const;
+    // Departure function k of the shared cubic evaluator at the blocks' Z, a and b.
+    double Departure(int k);
     int a_ = kNotFound, z_ = kNotFound, b_ = kNotFound;
 };
 }  // namespace tov
@@ -61,14 +64,14 @@ protected:
 class TOVPRCp : public tov::GranularPRVolumetric {
 public:
     using GranularPRVolumetric::GranularPRVolumetric;
-    double CalculateScalar() override;
+    double CalculateScalar() override { return Departure(CubicThermal::kCp); }
 };
 
 // Residual Cv relative to the ideal-gas Cp: -T a'' L_V / (sqrt8 b) - R.
 class TOVPRCv : public tov::GranularPRVolumetric {
 public:
     using GranularPRVolumetric::GranularPRVolumetric;
-    double CalculateScalar() override;
+    double CalculateScalar() override { return Departure(CubicThermal::kCv); }
 };
 
 // (dP/dV)_T in kPa kmol/m3; -12321 when V <= b or a denominator is 0.
@@ -97,16 +100,15 @@ private:
     TOVProperty* zBlock_ = nullptr;
 };
 
-// ln phi_i(mixture) - ln phi_i(pure i); the composition is restored on every way out.
-class TOVPRLnActCoef : public tov::GranularPRBlock {
+// ln phi_i(mixture) - ln phi_i(pure i) of the shared cubic ln gamma on the
+// blocks' ln phi; the composition is restored on every way out.
+class TOVPRLnActCoef : public CubicLnActCoef {
 public:
-    using GranularPRBlock::GranularPRBlock;
+    TOVPRLnActCoef(TOVPropertyPackage* package, const std::string& name)
+        : CubicLnActCoef(package, name, "TOVPRFugCoef")
+    {
+    }
     void Bind() override;
-    double* CalculateVector() override;
-
-private:
-    TOVProperty* lnPhi_ = nullptr;
-    std::vector<double> saved_, mixture_, unit_;
 };
 
 // ln P + ln x_i + ln phi_i; x_i <= 1e-38 counts as ln 1e-38.

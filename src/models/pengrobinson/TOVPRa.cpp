@@ -29,6 +29,39 @@ namespace {
 
 const std::string kEmpty;
 
+// The blocks' own pair defaults; a hydrocarbon's figures feed the
+// correlations of a pair with one.
+void GranularPairRule(const std::string& fi, const std::string& fj, const std::string& ci, const std::string& cj,
+                      std::string& description, double& k0, double& k1, double& k2, double di, double dj, double tbi,
+                      double tbj, double mwi, double mwj, double vci, double vcj, double wi, double wj, double tci,
+                      double tcj)
+{
+    k1 = k2 = 0.0;
+    const bool hi = tov::IsHydrocarbonFamily(fi);
+    const bool hj = tov::IsHydrocarbonFamily(fj);
+    const auto is = [&](int row) { return tov::PairHasCas(ci, cj, GetKnownCompoundCAS(row)); };
+    const auto watson = [&] { return std::cbrt(1.8 * (hi ? tbi : tbj)) / ((hi ? di : dj) / 999.022); };
+    if ((hi && hj) || (hi != hj && (is(4) || is(12)))) {
+        k0 = EstimateKijNishiumiAraiTakeuchi(fi, fj, ci, cj, description, mwi, mwj, vci, vcj, wi, wj);
+    } else if (hi != hj && (is(5) || is(25) || is(24))) {
+        k0 = EstimateKijWonBaltatuWalker(fi, ci, cj, description, di, dj, tbi, tbj, tci, tcj);
+    } else if (hi != hj && is(0)) {
+        description = "Internal Default for Hydrocarbon / Water";
+        k0 = 0.0435176 * watson() - 0.0968428;
+    } else if (hi != hj && is(1)) {
+        description = "Internal Default for Hydrocarbon / Hydrogen";
+        k0 = -0.17;
+    } else if (hi != hj && is(28)) {
+        description = "Internal Default for Hydrocarbon / TEG";
+        k0 = 0.0124377 * watson() - 0.0359505;
+    } else if (hi != hj && is(2)) {
+        description = "Internal Default for Hydrocarbon / Helium";
+        k0 = 1.1053 * SafeLog(hi ? mwi : mwj) - 3.266;
+    } else {
+        description = "Set To Zero by Default";
+        k0 = 0.0;
+    }
+}
 
 }  // namespace
 
@@ -57,11 +90,16 @@ void GranularPRBlock::BindBlocks(std::initializer_list<Slot> blocks, std::initia
     bound_ = 1;
 }
 
-bool GranularPRBlock::Recalculate()
+bool GranularPRBlock::Recalculate(unsigned stamps)
 {
-    if (package_ != nullptr) return RefreshStateStamps();
-    scalarResult_ = -12321.0;
+    if (package_ != nullptr) return RefreshStamps(stamps);
+    scalarResult_ = kUndefinedValue;
     return false;
+}
+
+double* GranularPRBlock::VectorToFill(unsigned stamps)
+{
+    return package_ != nullptr && values_ != nullptr && RefreshStamps(stamps) ? values_.get() : nullptr;
 }
 
 int GranularPRBlock::RequireDouble(const char* name) const
@@ -80,7 +118,7 @@ TOVProperty* GranularPRBlock::Block(int index) const
 double GranularPRBlock::BlockScalar(int index) const
 {
     TOVProperty* p = Block(index);
-    return p != nullptr ? p->CalculateScalar() : -12321.0;
+    return p != nullptr ? p->CalculateScalar() : kUndefinedValue;
 }
 
 const double* GranularPRBlock::BlockVector(int index) const
@@ -144,72 +182,24 @@ void TOVPRa::FillDefaultPair(int i, int j)
         for (int p = 0; p < 3; ++p) matrix_->SetParameter(i, i, p, 0.0, "Main Diagonal");
         return;
     }
-    if (matrix_->GetValue(0, i, j) != -12321.0) return;
+    if (matrix_->GetValue(0, i, j) != kUndefinedValue) return;
     for (int p = 1; p < 3; ++p) {
         matrix_->SetParameter(i, j, p, 0.0, "Set To Zero by Default");
         matrix_->SetParameter(j, i, p, 0.0, "Set To Zero by Default");
     }
-    const std::string& fi = Text(i, kFamily);
-    const std::string& fj = Text(j, kFamily);
-    const std::string& ci = Text(i, kCas);
-    const std::string& cj = Text(j, kCas);
-    const bool hi = tov::IsHydrocarbonFamily(fi);
-    const bool hj = tov::IsHydrocarbonFamily(fj);
-    const auto is = [&](int row) { return ci == GetKnownCompoundCAS(row) || cj == GetKnownCompoundCAS(row); };
-    // The figures the rules may read, of i then j, by row; the shared check
-    // moves the missing ones to tell whether the rule taken read one.
-    static constexpr int kFigureRows[] = {kMw, kVc, kOmega, kDensity, kTb, kTc};
-    constexpr int kFigureCount = 2 * static_cast<int>(sizeof kFigureRows / sizeof kFigureRows[0]);
-    double figures[kFigureCount];
-    for (int r = 0; r < kFigureCount / 2; ++r) {
-        figures[2 * r] = Constant(i, kFigureRows[r]);
-        figures[2 * r + 1] = Constant(j, kFigureRows[r]);
-    }
-    const auto at = [](int c, int row) {
-        int r = 0;
-        while (kFigureRows[r] != row) ++r;
-        return 2 * r + (c == 0 ? 0 : 1);
-    };
-    const int h = hi ? 0 : 1;
-    const auto rule = [&](const double* f, std::string& description, double& k0, double& k1, double& k2) {
-        k1 = k2 = 0.0;
-        const auto nat = [&] {
-            return EstimateKijNishiumiAraiTakeuchi(fi, fj, ci, cj, description, f[at(0, kMw)], f[at(1, kMw)],
-                                                   f[at(0, kVc)], f[at(1, kVc)], f[at(0, kOmega)], f[at(1, kOmega)]);
-        };
-        const auto watson = [&] { return std::cbrt(1.8 * f[at(h, kTb)]) / (f[at(h, kDensity)] / 999.022); };
-        if ((hi && hj) || (hi != hj && (is(4) || is(12)))) {
-            k0 = nat();
-        } else if (hi != hj && (is(5) || is(25) || is(24))) {
-            k0 = EstimateKijWonBaltatuWalker(fi, ci, cj, description, f[at(0, kDensity)], f[at(1, kDensity)],
-                                             f[at(0, kTb)], f[at(1, kTb)], f[at(0, kTc)], f[at(1, kTc)]);
-        } else if (hi != hj && is(0)) {
-            description = "Internal Default for Hydrocarbon / Water";
-            k0 = 0.0435176 * watson() - 0.0968428;
-        } else if (hi != hj && is(1)) {
-            description = "Internal Default for Hydrocarbon / Hydrogen";
-            k0 = -0.17;
-        } else if (hi != hj && is(28)) {
-            description = "Internal Default for Hydrocarbon / TEG";
-            k0 = 0.0124377 * watson() - 0.0359505;
-        } else if (hi != hj && is(2)) {
-            description = "Internal Default for Hydrocarbon / Helium";
-            k0 = 1.1053 * SafeLog(f[at(h, kMw)]) - 3.266;
-        } else {
-            description = "Set To Zero by Default";
-            k0 = 0.0;
-        }
-    };
     double k = 0.0, k1 = 0.0, k2 = 0.0;
-    EstimateUnlessAFigureIsMissing(figures, kFigureCount, description_, k, k1, k2, rule);
+    EstimateKijFromPresentFigures(&GranularPairRule, Text(i, kFamily), Text(j, kFamily), Text(i, kCas), Text(j, kCas),
+                                  description_, k, k1, k2, Constant(i, kDensity), Constant(j, kDensity),
+                                  Constant(i, kTb), Constant(j, kTb), Constant(i, kMw), Constant(j, kMw),
+                                  Constant(i, kVc), Constant(j, kVc), Constant(i, kOmega), Constant(j, kOmega),
+                                  Constant(i, kTc), Constant(j, kTc));
     matrix_->SetParameter(i, j, 0, k, description_);
     matrix_->SetParameter(j, i, 0, k, description_);
 }
 
 double TOVPRa::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStamps(kDependsOnTemperature | kDependsOnComposition)) return scalarResult_;
+    if (!Recalculate(kDependsOnTemperature | kDependsOnComposition)) return scalarResult_;
     const int n = std::max(std::min(package_->GetCompoundCount(), package_->GetStateArrayLength()), 0);
     const double* s = BlockVector(alpha_);
     const double* S = BlockVector(partialSum_);
@@ -262,8 +252,7 @@ void TOVPRb::OnCompoundAdded(int k)
 
 double TOVPRb::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStamps(kDependsOnComposition)) return scalarResult_;
+    if (!Recalculate(kDependsOnComposition)) return scalarResult_;
     const int n = std::max(std::min(package_->GetCompoundCount(), package_->GetStateArrayLength()), 0);
     bi_.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) bi_[i] = package_->CompoundDoubleValue(i, bRow_);
@@ -293,9 +282,8 @@ void TOVPRPartialSum::Bind()
 
 double* TOVPRPartialSum::CalculateVector()
 {
-    double* out = values_.get();
-    if (package_ == nullptr || out == nullptr || alpha_ == nullptr) return out;
-    if (!RefreshStamps(kDependsOnTemperature | kDependsOnComposition)) return out;
+    double* out = alpha_ != nullptr ? VectorToFill(kDependsOnTemperature | kDependsOnComposition) : nullptr;
+    if (out == nullptr) return values_.get();
     const double* x = package_->GetComposition();
     const double* s = alpha_->CalculateVector();
     const int n = std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), GetCompoundArrayLength()});
@@ -358,8 +346,7 @@ void TOVPR3::Bind() { BindBlocks({{&b_, "TOVPRb"}}); }
 
 double TOVPR3::CalculateScalar()
 {
-    if (package_ == nullptr) return scalarResult_ = -12321.0;
-    if (!RefreshStamps(kDependsOnComposition)) return scalarResult_;
+    if (!Recalculate(kDependsOnComposition)) return scalarResult_;
     return scalarResult_ = 1.0 / (std::sqrt(8.0) * BlockScalar(b_));
 }
 

@@ -27,9 +27,13 @@ protected:
     // The first bind with a package: each slot takes the index of its block,
     // then of its compound parameter; a missing one fails the binding.
     void BindBlocks(std::initializer_list<Slot> blocks, std::initializer_list<Slot> rows = {});
-    // False while the kept result stands: the state is unchanged, or there
-    // is no package (the result then reads -12321).
-    bool Recalculate();
+    // False while the kept result stands: nothing of the state the block
+    // reads (stamps) has changed, or there is no package (the result then
+    // reads the undefined marker).
+    bool Recalculate(unsigned stamps = kDependsOnState);
+    // The vector a vector block fills; null while the kept one stands, and
+    // without a package or a vector.
+    double* VectorToFill(unsigned stamps = kDependsOnState);
     int RequireBlock(const char* name) const;
     int RequireDouble(const char* name) const;
     TOVProperty* Block(int index) const;
@@ -61,7 +65,7 @@ private:
                             kNotFound, kNotFound, kNotFound, kNotFound, kNotFound};
     int partialSum_ = kNotFound;
     int alpha_ = kNotFound;
-    double omegaA_ = -12321.0;
+    double omegaA_ = kUndefinedValue;
     double d2adT2_ = 0.0;
     std::string description_;
     std::vector<double> sqrtAc_;
@@ -76,7 +80,7 @@ public:
 
 private:
     int tcRow_ = kNotFound, pcRow_ = kNotFound, bRow_ = kNotFound;
-    double omegaB_ = -12321.0;
+    double omegaB_ = kUndefinedValue;
     std::vector<double> bi_;
 };
 

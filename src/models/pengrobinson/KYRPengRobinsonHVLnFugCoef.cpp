@@ -32,12 +32,6 @@ namespace {
 
 using HVZ = KYRPengRobinsonHVZFactor;
 
-KYRPengRobinsonHVZFactor* BindZ(TOVPropertyPackage* p)
-{
-    return p != nullptr ? dynamic_cast<KYRPengRobinsonHVZFactor*>(p->GetPropertyByName("KYRPengRobinsonHVZFactor"))
-                        : nullptr;
-}
-
 void Mark(double* v, int n)
 {
     if (v != nullptr) std::fill_n(v, n, kUndefinedValue);
@@ -176,7 +170,7 @@ void KYRPengRobinsonHVThermal::Bind()
 {
     if (bound_ != 0) return;
     if (package_ != nullptr) {
-        zFactor_ = BindZ(package_);
+        zFactor_ = dynamic_cast<HVZ*>(package_->GetPropertyByName("KYRPengRobinsonHVZFactor"));
         alpha_ = package_->GetPropertyByName("KYRPengRobinsonHVAlpha");
         nrtl_ = dynamic_cast<KYRNRTLHV*>(package_->GetPropertyByName("KYRNRTLHV"));
     }
@@ -265,29 +259,4 @@ double KYRPengRobinsonHVCp::CalculateScalar()
     RefreshStateStamps();
     if (hHigh == kUndefinedValue || hLow == kUndefinedValue) return scalarResult_ = kUndefinedValue;
     return scalarResult_ = (hHigh - hLow) / (2.0 * kHalfStep);
-}
-
-// --- volumetric ---------------------------------------------------------------------
-
-void KYRPengRobinsonHVdPdVt::Bind()
-{
-    if (bound_ != 0) return;
-    zFactor_ = BindZ(package_);
-    bound_ = 1;
-}
-
-double KYRPengRobinsonHVdPdVt::CalculateScalar()
-{
-    if (zFactor_ == nullptr) return scalarResult_ = kUndefinedValue;
-    if (!RefreshStateStamps()) return scalarResult_;
-    const double Zv = zFactor_->CalculateScalar();
-    if (Zv == kUndefinedValue) return scalarResult_ = kUndefinedValue;
-    const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
-    const double a = zFactor_->GetExtraResult(HVZ::kAMix) / (E * E);
-    const double b = zFactor_->GetExtraResult(HVZ::kBMix) / E;
-    const double T = package_->GetTemperature();
-    const double V = kGasConstant * T * Zv / package_->GetPressure();
-    const double D = V * V + 2.0 * b * V - b * b;
-    if (!(V > b) || D == 0.0) return scalarResult_ = kUndefinedValue;
-    return scalarResult_ = 2.0 * a * (V + b) / (D * D) - kGasConstant * T / ((V - b) * (V - b));
 }

@@ -111,15 +111,13 @@ public:
     }
 };
 
-// (dP/dV)_T; -12321 for V <= b or a zero attraction denominator.
-class KYRPengRobinsonHVdPdVt : public TOVProperty {
+// (dP/dV)_T; -12321 for a state without a root above the covolume.
+class KYRPengRobinsonHVdPdVt : public CubicdPdVt {
 public:
-    using TOVProperty::TOVProperty;
-    void Bind() override;
-    double CalculateScalar() override;
-
-private:
-    TOVProperty* zFactor_ = nullptr;
+    KYRPengRobinsonHVdPdVt(TOVPropertyPackage* package, const std::string& name)
+        : CubicdPdVt(package, name, kHuronVidalFamily)
+    {
+    }
 };
 
 // From the untranslated volume of this family.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/pengrobinson/PengRobinsonSupport.h"
+#include "models/pengrobinson/TovStdPengRobinsonLnFugCoefSolidCO2.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -24,21 +25,16 @@ TOVProperty* BindLnPhi(TOVPropertyPackage* p)
 
 // --- ln phi with the solid carbon dioxide override --------------------------
 
-TovStdPengRobinsonBPALnFugCoef::TovStdPengRobinsonBPALnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : TOVProperty(package, name)
-{
-}
-
 void TovStdPengRobinsonBPALnFugCoef::Bind()
 {
     if (bound_ != 0) return;
     lnPhi_ = BindLnPhi(package_);
     casRow_ = package_ != nullptr ? package_->GetStringConstantIndex("CASN") : kNotFound;
-    FindCO2Index();
+    FindCompounds();
     bound_ = 1;
 }
 
-void TovStdPengRobinsonBPALnFugCoef::FindCO2Index()
+void TovStdPengRobinsonBPALnFugCoef::FindCompounds()
 {
     co2Index_ = kNotFound;
     if (package_ == nullptr || casRow_ == kNotFound) return;
@@ -50,27 +46,8 @@ void TovStdPengRobinsonBPALnFugCoef::FindCO2Index()
 
 void TovStdPengRobinsonBPALnFugCoef::OnCompoundAdded(int)
 {
-    FindCO2Index();
-    Invalidate();
+    Refresh();
     bound_ = 1;
-}
-
-void TovStdPengRobinsonBPALnFugCoef::OnCompoundDeleted(int)
-{
-    FindCO2Index();
-    Invalidate();
-}
-
-void TovStdPengRobinsonBPALnFugCoef::OnCompoundsExchanged(int, int)
-{
-    FindCO2Index();
-    Invalidate();
-}
-
-void TovStdPengRobinsonBPALnFugCoef::OnCompoundMoved(int, int)
-{
-    FindCO2Index();
-    Invalidate();
 }
 
 double* TovStdPengRobinsonBPALnFugCoef::CalculateVector()
@@ -86,8 +63,7 @@ double* TovStdPengRobinsonBPALnFugCoef::CalculateVector()
     std::copy_n(lnphi, n, out);
     const double T = package_->GetTemperature();
     if (co2Index_ < 0 || co2Index_ >= n || T > temperatureLimit_) return out;
-    // Sublimation pressure of carbon dioxide, ln kPa.
-    const double lnPsub = 20.0306 - 2893.81 / T - 20509.3 / (T * T);
+    const double lnPsub = tov::SolidCO2LnSublimationPressure(T);
     const double lnP = package_->GetLnPressure();
     const double E = package_->GetCompositionSum();
     const double xCO2 = E > 0.0 ? x[co2Index_] / E : 0.0;

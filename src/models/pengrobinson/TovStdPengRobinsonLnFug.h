@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "models/cubic/CubicLnFug.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/TOVProperty.h"
 
 // ln f_i = ln P + ln x_i + ln phi_i (kPa) with the volume-explicit
@@ -38,23 +39,21 @@ public:
 
 // ln phi of the Peng-Robinson class, except that a mixture rich in carbon
 // dioxide below its sublimation line is given solid carbon dioxide's values.
-class TovStdPengRobinsonBPALnFugCoef : public TOVProperty {
+class TovStdPengRobinsonBPALnFugCoef : public tov::CompoundListFollower<TOVProperty> {
 public:
     static constexpr double kTemperatureLimit = 216.56;
 
-    TovStdPengRobinsonBPALnFugCoef(TOVPropertyPackage* package, const std::string& name);
+    using CompoundListFollower::CompoundListFollower;
     void Bind() override;
     void OnCompoundAdded(int index) override;
-    void OnCompoundDeleted(int index) override;
-    void OnCompoundsExchanged(int i, int j) override;
-    void OnCompoundMoved(int from, int to) override;
     double* CalculateVector() override;
 
-    // Last compound whose "CASN" is carbon dioxide's; -12321 when none.
-    void FindCO2Index();
     int CO2Index() const { return co2Index_; }
 
 private:
+    // Last compound whose "CASN" is carbon dioxide's; -12321 when none.
+    void FindCompounds() override;
+
     TOVProperty* lnPhi_ = nullptr;
     int casRow_ = kNotFound;
     int co2Index_ = kNotFound;

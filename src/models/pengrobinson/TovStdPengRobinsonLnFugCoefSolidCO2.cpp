@@ -41,7 +41,8 @@ const double gTriplePointEntropy =
 
 namespace tov {
 
-double SolidCO2SublimationPressure(double T) { return std::exp(20.0306 - 2893.81 / T - 20509.3 / (T * T)); }
+double SolidCO2LnSublimationPressure(double T) { return 20.0306 - 2893.81 / T - 20509.3 / (T * T); }
+double SolidCO2SublimationPressure(double T) { return std::exp(SolidCO2LnSublimationPressure(T)); }
 
 double SolidCO2LnFugacity(double T, double P)
 {

@@ -23,8 +23,9 @@ inline constexpr double kCO2SublimationEnthalpy = 25300.0;
 // Phase index of a solid result.
 inline constexpr int kSolidPhaseIndex = 97;
 
-// Sublimation pressure, kPa.
+// Sublimation pressure, kPa, and its logarithm.
 double SolidCO2SublimationPressure(double T);
+double SolidCO2LnSublimationPressure(double T);
 // ln f of solid CO2 (ln kPa) with the Poynting term of its molar volume.
 double SolidCO2LnFugacity(double T, double P);
 // kJ/(kmol K), and its integrals H (kJ/kmol) and S (kJ/(kmol K)) without constants.

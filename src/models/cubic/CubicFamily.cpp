@@ -187,6 +187,7 @@ constinit const CubicFamilySpec kHuronVidalFamily = [] {
     s.mathiasCopemanRequired = true;
     s.excessGibbsClass = "KYRNRTLHV";
     s.lnPhiMemory = false;
+    s.ownDepartureRounding = true;
     return s;
 }();
 

@@ -30,6 +30,7 @@ void CubicThermal::Bind()
         zFactor_ = dynamic_cast<CubicZFactor*>(owner_->GetPropertyByName(family_.ClassName("ZFactor")));
         alpha_ = owner_->GetPropertyByName(family_.ClassName(family_.alphaSuffix));
         if (!derivativeAlphaClass_.empty()) derivativeAlpha_ = owner_->GetPropertyByName(derivativeAlphaClass_);
+        if (family_.excessGibbsClass != nullptr) excess_ = owner_->GetPropertyByName(family_.excessGibbsClass);
     }
     for (int k = 0; k < kNamedResultCount; ++k)
         if (FindExtraResult(kCubicThermalResultNames[k]) == kNotFound) AddExtraResult(kCubicThermalResultNames[k]);
@@ -38,6 +39,7 @@ void CubicThermal::Bind()
 
 bool CubicThermal::MixtureSlopes(TOVProperty* alpha, double& da, double* d2a)
 {
+    if (family_.excessGibbsClass != nullptr) return HuronVidalSlopes(alpha, da, d2a);
     if (family_.predictiveMixing) {
         // The UNIFAC-mixed a has no closed-form slope: central differences.
         da = alpha->CalculateScalarDT();
@@ -86,6 +88,39 @@ bool CubicThermal::MixtureADerivatives(double& da, double& d2a)
     TOVProperty* alpha = derivativeAlpha_ != nullptr ? derivativeAlpha_ : alpha_;
     if (owner_ == nullptr || zFactor_ == nullptr || alpha == nullptr) return false;
     return MixtureSlopes(alpha, da, &d2a);
+}
+
+bool CubicThermal::HuronVidalSlopes(TOVProperty* alpha, double& da, double* d2a)
+{
+    const double* x = owner_->GetComposition();
+    const int n = std::min(owner_->GetCompoundCount(), owner_->GetStateArrayLength());
+    const double* g = alpha->CalculateVector();
+    const double* g1 = alpha->CalculateVectorDT();
+    const auto* g2 = static_cast<const double*>(alpha->GetExtraResultData(0));
+    // ln gamma_i of the Z factor's mixture and its slopes.
+    const double* l = zFactor_->NamedData(CubicZFactor::kSMix);
+    const double* l1 = excess_ != nullptr ? excess_->CalculateVectorDT() : nullptr;
+    const double* l2 = excess_ != nullptr ? excess_->CalculateVectorDT2() : nullptr;
+    const double* c = zFactor_->ConstantRow(CubicZFactor::kSqrtAcRow, n);
+    const double* b = zFactor_->ConstantRow(CubicZFactor::kBRow, n);
+    if (x == nullptr || g == nullptr || g1 == nullptr || g2 == nullptr || l == nullptr || l1 == nullptr ||
+        l2 == nullptr || c == nullptr || b == nullptr)
+        return false;
+    double s1 = 0.0, s2 = 0.0, m0 = 0.0, m1 = 0.0, m2 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double ac = c[i] * c[i];
+        s1 += x[i] * 2.0 * ac * g[i] * g1[i] / b[i];
+        s2 += x[i] * 2.0 * ac * (g[i] * g2[i] + g1[i] * g1[i]) / b[i];
+        m0 += x[i] * l[i];
+        m1 += x[i] * l1[i];
+        m2 += x[i] * l2[i];
+    }
+    const double kR = tov::HuronVidalK() * tov::kCubicR;
+    const double T = owner_->GetTemperature();
+    const double bmix = zFactor_->NamedValue(CubicZFactor::kBMix);
+    da = bmix * (s1 + kR * (T * m1 + m0));
+    if (d2a != nullptr) *d2a = bmix * (s2 + kR * (2.0 * m1 + T * m2));
+    return true;
 }
 
 double CubicThermal::CalculateScalar()

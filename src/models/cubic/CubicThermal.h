@@ -49,6 +49,8 @@ private:
     // d amix/dT (returned) and d2 amix/dT2 of the given alpha; false when
     // an input is missing.
     bool MixtureSlopes(TOVProperty* alpha, double& da, double* d2a);
+    // The same of the Huron-Vidal a = b (sum x_i a_i/b_i - g_E/Lambda).
+    bool HuronVidalSlopes(TOVProperty* alpha, double& da, double* d2a);
 
     const CubicFamilySpec& family_;
     std::string derivativeAlphaClass_;
@@ -56,6 +58,8 @@ private:
     CubicZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;
     TOVProperty* derivativeAlpha_ = nullptr;
+    // The excess Gibbs class of a Huron-Vidal family.
+    TOVProperty* excess_ = nullptr;
 };
 
 // Serves named result K of the family's Thermal.

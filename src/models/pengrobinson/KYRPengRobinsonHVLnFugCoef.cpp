@@ -166,63 +166,6 @@ void KYRPengRobinsonHVLnFug::CalculateLnFugDerivatives(const double* composition
 
 // --- thermal properties ----------------------------------------------------------
 
-void KYRPengRobinsonHVThermal::Bind()
-{
-    if (bound_ != 0) return;
-    if (package_ != nullptr) {
-        zFactor_ = dynamic_cast<HVZ*>(package_->GetPropertyByName("KYRPengRobinsonHVZFactor"));
-        alpha_ = package_->GetPropertyByName("KYRPengRobinsonHVAlpha");
-        nrtl_ = dynamic_cast<KYRNRTLHV*>(package_->GetPropertyByName("KYRNRTLHV"));
-    }
-    for (const char* r : {"Enthalpy", "Entropy", "Cp", "Cv", "da"})
-        if (FindExtraResult(r) == kNotFound) AddExtraResult(r);
-    bound_ = 1;
-}
-
-double KYRPengRobinsonHVThermal::CalculateScalar()
-{
-    if (zFactor_ == nullptr || alpha_ == nullptr || nrtl_ == nullptr) return kUndefinedValue;
-    if (!RefreshStateStamps()) return kUndefinedValue;
-    const double Zv = zFactor_->CalculateScalar();
-    const double E = package_->GetCompositionSum() > 0.0 ? package_->GetCompositionSum() : 1.0;
-    const double aT = zFactor_->GetExtraResult(HVZ::kAMix);
-    const double bT = zFactor_->GetExtraResult(HVZ::kBMix);
-    const double B = zFactor_->GetExtraResult(HVZ::kBStar);
-    const auto* lng = static_cast<const double*>(zFactor_->GetExtraResultData(HVZ::kSMix));
-    const double* x = package_->GetComposition();
-    const double T = package_->GetTemperature();
-    const double P = package_->GetPressure();
-    const double* g = alpha_->CalculateVector();
-    const double* g1 = alpha_->CalculateVectorDT();
-    const auto* g2 = static_cast<const double*>(alpha_->GetExtraResultData(0));
-    const double* dlng = nrtl_->CalculateVectorDT();
-    const double* d2lng = nrtl_->CalculateVectorDT2();
-    const int n = std::min(package_->GetCompoundCount(), package_->GetStateArrayLength());
-    if (lng == nullptr || x == nullptr || g == nullptr || g1 == nullptr || g2 == nullptr || dlng == nullptr ||
-        d2lng == nullptr || !(bT > 0.0) || !(P > 0.0) || Zv == kUndefinedValue) {
-        for (int k = 0; k < TovStdPengRobinsonThermal::kNamedResultCount; ++k) SetExtraResultValue(k, kUndefinedValue);
-        return kUndefinedValue;
-    }
-    double s1 = 0.0, s2 = 0.0, l0 = 0.0, l1 = 0.0, l2 = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double ac = std::pow(package_->CompoundDoubleValue(i, zFactor_->SqrtAcRow()), 2);
-        const double bi = package_->CompoundDoubleValue(i, zFactor_->BRow());
-        s1 += x[i] * 2.0 * ac * g[i] * g1[i] / bi;
-        s2 += x[i] * 2.0 * ac * (g[i] * g2[i] + g1[i] * g1[i]) / bi;
-        l0 += x[i] * lng[i];
-        l1 += x[i] * dlng[i];
-        l2 += x[i] * d2lng[i];
-    }
-    const double k = tov::HuronVidalK();
-    const double daT = bT * (s1 + k * kGasConstant * (T * l1 + l0));
-    const double d2aT = bT * (s2 + k * kGasConstant * (2.0 * l1 + T * l2));
-    double values[TovStdPengRobinsonThermal::kNamedResultCount];
-    TovStdPengRobinsonThermal::ResidualProperties(Zv, aT / (E * E), bT / E, B, T, P, daT / (E * E), d2aT / (E * E),
-                                                  daT, values);
-    for (int i = 0; i < TovStdPengRobinsonThermal::kNamedResultCount; ++i) SetExtraResultValue(i, values[i]);
-    return kUndefinedValue;
-}
-
 void KYRPengRobinsonHVCp::Bind()
 {
     if (bound_ != 0) return;

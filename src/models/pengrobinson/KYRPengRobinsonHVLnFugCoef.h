@@ -50,17 +50,15 @@ private:
     std::vector<double> h_, gammaX_;
 };
 
-class KYRPengRobinsonHVThermal : public TOVProperty {
+// The shared cubic evaluator on the Huron-Vidal rule: "Enthalpy", "Entropy",
+// "Cp", "Cv" (Cv^R - R) and "da", the slopes of a(T) from those of the a_i
+// and of the NRTL ln gamma_i.
+class KYRPengRobinsonHVThermal : public CubicThermal {
 public:
-    using TOVProperty::TOVProperty;
-    void Bind() override;
-    // Fills "Enthalpy", "Entropy", "Cp", "Cv" (Cv^R - R) and "da"; returns -12321.
-    double CalculateScalar() override;
-
-private:
-    KYRPengRobinsonHVZFactor* zFactor_ = nullptr;
-    TOVProperty* alpha_ = nullptr;
-    KYRNRTLHV* nrtl_ = nullptr;
+    KYRPengRobinsonHVThermal(TOVPropertyPackage* package, const std::string& name)
+        : CubicThermal(package, name, kHuronVidalFamily)
+    {
+    }
 };
 
 template <int K>

@@ -232,6 +232,33 @@ TEST(KYRPengRobinsonHVThermal, ResidualCpIsTheEnthalpyDifferenceQuotient)
     EXPECT_EQ(m.p.package.GetTemperature(), 320.0);
 }
 
+// The slopes of a(T) that H, S, Cp and Cv take: "da" is the difference
+// quotient of the Z factor's amix, and Cv^R = -T a'' L_V / (sqrt8 b) takes
+// the quotient of "da", in the liquid and in the vapour.
+TEST(KYRPengRobinsonHVThermal, AttractionSlopesAreTheDifferenceQuotientsOfTheMixtureA)
+{
+    AcetonitrileMixture m;
+    const std::vector<double> x = {0.2, 0.5, 0.3};
+    const double T = 320.0, h = 1e-3;
+    for (const double P : {2000.0, 20.0}) {
+        const auto at = [&](double t, int k) {
+            m.p.SetState(t, P, x, 1);
+            m.p.thermal->CalculateScalar();
+            return k < 0 ? m.p.z->GetExtraResult(HVZ::kAMix) : m.p.thermal->GetExtraResult(k);
+        };
+        const int kDa = TovStdPengRobinsonThermal::kDaDT;
+        const double daNumeric = (at(T + h, -1) - at(T - h, -1)) / (2.0 * h);
+        const double d2aNumeric = (at(T + h, kDa) - at(T - h, kDa)) / (2.0 * h);
+        const double da = at(T, kDa);
+        EXPECT_NEAR(da, daNumeric, 1e-7 * std::fabs(da)) << P;
+        const double b = m.p.z->GetExtraResult(HVZ::kBMix);
+        const double V = m.p.z->CalculateScalar() * kGasConstant * T / P;
+        const double Lv = std::log((V + (1.0 - std::sqrt(2.0)) * b) / (V + (1.0 + std::sqrt(2.0)) * b));
+        const double cv = m.p.thermal->GetExtraResult(TovStdPengRobinsonThermal::kCv);
+        EXPECT_NEAR(cv, -T * d2aNumeric * Lv / (std::sqrt(8.0) * b) - kGasConstant, 1e-5 * std::fabs(cv)) << P;
+    }
+}
+
 TEST(KYRPengRobinsonHVdPdVt, MatchesTheDerivativeEntry)
 {
     AcetonitrileMixture m;

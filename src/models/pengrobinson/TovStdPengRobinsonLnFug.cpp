@@ -14,21 +14,17 @@ TOV_REGISTER_CLASS(TovStdPengRobinsonLnFug, TOVProperty, TOVPropertyPackage, 0, 
 TOV_REGISTER_CLASS(TovStdPengRobinsonLnStdStateFug, TOVProperty, TOVPropertyPackage, 0, 0);
 TOV_REGISTER_CLASS(TovStdPengRobinsonBPALnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
-namespace {
-
-TOVProperty* BindLnPhi(TOVPropertyPackage* p)
+TOVProperty* StandardPengRobinsonLnPhi(TOVPropertyPackage* p)
 {
     return p != nullptr ? p->GetPropertyByName("TovStdPengRobinsonLnFugCoef") : nullptr;
 }
-
-}  // namespace
 
 // --- ln phi with the solid carbon dioxide override --------------------------
 
 void TovStdPengRobinsonBPALnFugCoef::Bind()
 {
     if (bound_ != 0) return;
-    lnPhi_ = BindLnPhi(package_);
+    lnPhi_ = StandardPengRobinsonLnPhi(package_);
     casRow_ = package_ != nullptr ? package_->GetStringConstantIndex("CASN") : kNotFound;
     FindCompounds();
     bound_ = 1;

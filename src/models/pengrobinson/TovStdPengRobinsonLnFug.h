@@ -37,6 +37,9 @@ public:
     }
 };
 
+// The package's standard Peng-Robinson ln phi, which the variants read; null without one.
+TOVProperty* StandardPengRobinsonLnPhi(TOVPropertyPackage* package);
+
 // ln phi of the Peng-Robinson class, except that a mixture rich in carbon
 // dioxide below its sublimation line is given solid carbon dioxide's values.
 class TovStdPengRobinsonBPALnFugCoef : public tov::CompoundListFollower<TOVProperty> {

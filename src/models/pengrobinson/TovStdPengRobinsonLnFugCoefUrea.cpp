@@ -21,11 +21,6 @@ TOV_REGISTER_CLASS(TovStdPengRobinsonLnStdStateFugUrea, TOVProperty, TOVProperty
 
 namespace {
 
-TOVProperty* StandardLnPhi(TOVPropertyPackage* p)
-{
-    return p != nullptr ? p->GetPropertyByName("TovStdPengRobinsonLnFugCoef") : nullptr;
-}
-
 double Amount(const double* x, int n, int i) { return i >= 0 && i < n ? x[i] : 0.0; }
 
 }  // namespace
@@ -40,7 +35,7 @@ TovStdPengRobinsonLnFugCoefUrea::TovStdPengRobinsonLnFugCoefUrea(TOVPropertyPack
 void TovStdPengRobinsonLnFugCoefUrea::Bind()
 {
     if (bound_ != 0) return;
-    lnPhi_ = StandardLnPhi(package_);
+    lnPhi_ = StandardPengRobinsonLnPhi(package_);
     lookedUp_ = false;
     bound_ = 1;
 }
@@ -119,7 +114,7 @@ double* TovStdPengRobinsonLnFugCoefUrea::CalculateVector()
 void TovStdPengRobinsonLnFugUrea::Bind()
 {
     if (bound_ != 0) return;
-    lnPhi_ = StandardLnPhi(package_);
+    lnPhi_ = StandardPengRobinsonLnPhi(package_);
     pureSource_ = dynamic_cast<CubicPureLnPhiSource*>(lnPhi_);
     bound_ = 1;
 }

@@ -5,6 +5,7 @@
 #include "compounds/ChemicalFamilies.h"
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
+#include "models/cubic/CubicFamily.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 namespace tov {
@@ -15,6 +16,21 @@ TOVProperty* RequirePropertyByName(TOVPropertyPackage* package, const std::strin
     if (p == nullptr)
         throw KYRException(who + " needs the property " + name + ", which the package does not have");
     return p;
+}
+
+int RequirePropertyIndex(const TOVPropertyPackage* package, const std::string& who, const char* name)
+{
+    const int index = package != nullptr ? package->GetPropertyIndex(name) : TOVProperty::kNotFound;
+    if (index == TOVProperty::kNotFound) throw KYRException(who + " needs the property " + name + ", which the package does not have");
+    return index;
+}
+
+int RequireCompoundRow(const TOVPropertyPackage* package, const std::string& who, const char* name)
+{
+    const int index = package != nullptr ? package->FindCompoundDoublePropIndex(name) : TOVProperty::kNotFound;
+    if (index == TOVProperty::kNotFound)
+        throw KYRException(who + " needs the compound parameter " + name + ", which the package does not map");
+    return index;
 }
 
 CubicZWork PengRobinsonRootRecord()
@@ -34,8 +50,7 @@ double ShiftedPengRobinsonDensity(int selector, double T, double P, double a, do
     const double RT = kGasConstant * T;
     CubicZWork work = PengRobinsonRootRecord();
     const double V = SolveCubicZFactor(selector, 0, a * P / (RT * RT), b * P / RT, a, b, T, work) * RT / P;
-    const double D = V * V + 2.0 * b * V - b * b;
-    const double dPdV = 2.0 * a * (V + b) / (D * D) - RT / ((V - b) * (V - b));
+    const double dPdV = CubicdPdV(a, b, V, T, 2.0, -1.0);
     const double X = -V * V * dPdV / RT;
     return molarMass / (V + c0 - c1 * 0.41 / (X + 0.41));
 }

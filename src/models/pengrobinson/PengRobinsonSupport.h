@@ -37,6 +37,12 @@ protected:
 // (and `who`, the class that needs it) when the package has none.
 TOVProperty* RequirePropertyByName(TOVPropertyPackage* package, const std::string& who, const char* name);
 
+// Index of the property of class `name` (the package's look-up, which
+// ignores case) and of the compound parameter `name`; each throws
+// KYRException naming it and `who` when the package has none.
+int RequirePropertyIndex(const TOVPropertyPackage* package, const std::string& who, const char* name);
+int RequireCompoundRow(const TOVPropertyPackage* package, const std::string& who, const char* name);
+
 // The root record of the Peng-Robinson cubic (u = 2, w = -1).
 CubicZWork PengRobinsonRootRecord();
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "foundation/Constants.h"
-#include "foundation/KYRException.h"
 #include "foundation/numerics/SafeMath.h"
 #include "models/cubic/CubicFamily.h"
 #include "models/pengrobinson/CubicMixingSums.h"
@@ -76,10 +75,7 @@ int GranularPRBlock::RequireBlock(const char* name) const
         const TOVProperty* p = package_->GetPropertyAt(i);
         if (p != nullptr && p->Name() == name) index = i;
     }
-    if (index == kNotFound && package_ != nullptr) index = package_->GetPropertyIndex(name);
-    if (package_ != nullptr && index == kNotFound)
-        throw KYRException(Name() + " needs the property " + name + ", which the package does not have");
-    return index;
+    return index == kNotFound && package_ != nullptr ? tov::RequirePropertyIndex(package_, Name(), name) : index;
 }
 
 void GranularPRBlock::BindBlocks(std::initializer_list<Slot> blocks, std::initializer_list<Slot> rows)
@@ -104,10 +100,7 @@ double* GranularPRBlock::VectorToFill(unsigned stamps)
 
 int GranularPRBlock::RequireDouble(const char* name) const
 {
-    const int index = package_ != nullptr ? package_->FindCompoundDoublePropIndex(name) : kNotFound;
-    if (package_ != nullptr && index == kNotFound)
-        throw KYRException(Name() + " needs the compound parameter " + name + ", which the package does not map");
-    return index;
+    return package_ != nullptr ? tov::RequireCompoundRow(package_, Name(), name) : kNotFound;
 }
 
 TOVProperty* GranularPRBlock::Block(int index) const
@@ -265,8 +258,7 @@ void TOVPRAlphaFunction::Bind()
 {
     if (bound_ == 0 && package_ != nullptr)
         for (const char* row : {"PengRobinson_fw", "CriticalTemperature", "AcentricFactor"})
-            if (package_->FindCompoundDoublePropIndex(row) == kNotFound)
-                throw KYRException(Name() + " needs the compound parameter " + row + ", which the package does not map");
+            tov::RequireCompoundRow(package_, Name(), row);
     CubicAlpha::Bind();
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/Constants.h"
 #include "foundation/KYRException.h"
 #include "models/pengrobinson/PackageStateGuard.h"
+#include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/PropertyServices.h"
 #include "properties/framework/TOVInteractionMatrix.h"
@@ -20,22 +21,6 @@ namespace {
 
 constexpr int kLiquidPhaseType = 1;
 constexpr int kZFactorStdId = 1;
-
-int RequireProperty(TOVPropertyPackage* p, const std::string& who, const char* name)
-{
-    const int index = p->GetPropertyIndex(name);
-    if (index == TOVProperty::kNotFound)
-        throw KYRException(who + " needs the property " + name + ", which the package does not have");
-    return index;
-}
-
-int RequireDouble(TOVPropertyPackage* p, const std::string& who, const char* name)
-{
-    const int index = p->FindCompoundDoublePropIndex(name);
-    if (index == TOVProperty::kNotFound)
-        throw KYRException(who + " needs the compound parameter " + name + ", which the package does not map");
-    return index;
-}
 
 // First of the names that the package has.
 int FirstProperty(TOVPropertyPackage* p, std::initializer_list<const char*> names)
@@ -71,11 +56,11 @@ void TOVPRPeneloux::Bind()
     // Tc always; the boiling point only below Tc 350 K, judged per compound
     // where the shift is made.
     RequireConstants({"CriticalTemperature"});
-    cRow_ = RequireDouble(package_, Name(), "PengRobinson_c");
-    tcRow_ = RequireDouble(package_, Name(), "CriticalTemperature");
-    tbRow_ = RequireDouble(package_, Name(), "NormalBoilingPoint");
-    rackett_ = RequireProperty(package_, Name(), "TovRackettVolume");
-    z_ = RequireProperty(package_, Name(), "TOVPRZ");
+    cRow_ = tov::RequireCompoundRow(package_, Name(), "PengRobinson_c");
+    tcRow_ = tov::RequireCompoundRow(package_, Name(), "CriticalTemperature");
+    tbRow_ = tov::RequireCompoundRow(package_, Name(), "NormalBoilingPoint");
+    rackett_ = tov::RequirePropertyIndex(package_, Name(), "TovRackettVolume");
+    z_ = tov::RequirePropertyIndex(package_, Name(), "TOVPRZ");
     bound_ = 1;
 }
 
@@ -125,13 +110,13 @@ void TOVPRPenelouxMathias::Bind()
     if (bound_ != 0 || package_ == nullptr) return;
     // What every compound's shift is made from; judged at the reads.
     RequireConstants({"CriticalTemperature", "CriticalPressure", "CriticalVolume", "NormalBoilingPoint"});
-    mRow_ = RequireDouble(package_, Name(), "PengRobinson_m");
-    tcRow_ = RequireDouble(package_, Name(), "CriticalTemperature");
-    pcRow_ = RequireDouble(package_, Name(), "CriticalPressure");
-    vcRow_ = RequireDouble(package_, Name(), "CriticalVolume");
-    tbRow_ = RequireDouble(package_, Name(), "NormalBoilingPoint");
+    mRow_ = tov::RequireCompoundRow(package_, Name(), "PengRobinson_m");
+    tcRow_ = tov::RequireCompoundRow(package_, Name(), "CriticalTemperature");
+    pcRow_ = tov::RequireCompoundRow(package_, Name(), "CriticalPressure");
+    vcRow_ = tov::RequireCompoundRow(package_, Name(), "CriticalVolume");
+    tbRow_ = tov::RequireCompoundRow(package_, Name(), "NormalBoilingPoint");
     casRow_ = package_->GetStringConstantIndex("CASN");
-    rackett_ = RequireProperty(package_, Name(), "TovRackettVolume");
+    rackett_ = tov::RequirePropertyIndex(package_, Name(), "TovRackettVolume");
     z_ = FirstProperty(package_, {"TovStdPengRobinsonZFactor", "KYRPengRobinsonHVZFactor", "TovGPAPengRobinsonZFactor",
                                   "TovWaterPengRobinsonZFactor", "KYRPhysicalSolventZFactor"});
     dPdV_ = FirstProperty(package_, {"TovStdPengRobinsondPdVt", "KYRPengRobinsonHVdPdVt", "TovGPAPengRobinsondPdVt",

@@ -249,24 +249,7 @@ int MostMixedLiquids(const FlashFluid& fluid, int count, int& first, int& second
     return (first >= 0 ? 1 : 0) + (second >= 0 ? 1 : 0);
 }
 
-int BuiltInCompoundIndex(const FlashPkgAccess& access, int i)
-{
-    const TOVPropertyPackage* package = access.GetPackage();
-    const TOVPureComponent* compound = package != nullptr ? package->GetCompoundAt(i) : nullptr;
-    if (compound == nullptr) return -1;
-    if (compound->specialCompoundIndex >= 0) return compound->specialCompoundIndex;
-    // Compounds added without the estimator carry no index: tell water and
-    // carbon dioxide by their CAS number.
-    // The name as a string object and the value read in place: this runs for
-    // every compound of every flash start.
-    static const std::string kCasName = "CASN";
-    const int32_t index = compound->GetStringIndex(kCasName);
-    if (index == -12321) return -1;
-    const std::string& cas = compound->StringPropertyAt(index).value;
-    if (cas == SpecialCompoundCas(kWaterIndex)) return kWaterIndex;
-    if (cas == SpecialCompoundCas(kCarbonDioxideIndex)) return kCarbonDioxideIndex;
-    return -1;
-}
+int BuiltInCompoundIndex(const FlashPkgAccess& access, int i) { return access.BuiltInCompoundIndex(i); }
 
 int FlashFluid::SortLiquidPhases(FlashPkgAccess& access)
 {

@@ -92,6 +92,8 @@ std::string MissingValueText(long id, const FlashPhase& object)
 // (or a partner it reads) needs; empty when none.
 std::string LackingText(const TOVPropertyPackage& package, long id, const FlashPhase& object)
 {
+    // Asked at every computed read: the package's own flag answers most.
+    if (package.NothingLacksKnown()) return std::string();
     return package.LackingConstantTextForId(static_cast<int>(id), object.Composition().data(),
                                             static_cast<int>(object.Composition().size()));
 }

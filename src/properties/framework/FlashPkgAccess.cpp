@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compounds/ChemicalFamilies.h"
+#include "compounds/TOVPureComponent.h"
 #include "foundation/BoundedExp.h"
 #include "foundation/Constants.h"
 #include "properties/framework/FlashPhase.h"
@@ -129,6 +131,41 @@ int FlashPkgAccess::FindWaterIndex() const
     const int index = package_ != nullptr ? package_->GetWaterIndex() : -1;
     waterIndex_ = index < 0 ? -1 : index;
     return waterIndex_;
+}
+
+namespace {
+
+// Compounds added without the estimator carry no index: water and carbon
+// dioxide are told by their CAS number.
+constexpr int kWaterSpecialRow = 0;
+constexpr int kCarbonDioxideSpecialRow = 4;
+
+int SpecialCompoundRow(const TOVPureComponent* compound)
+{
+    if (compound == nullptr) return -1;
+    if (compound->specialCompoundIndex >= 0) return compound->specialCompoundIndex;
+    const int32_t index = compound->GetStringIndex("CASN");
+    if (index == -12321) return -1;
+    const std::string& cas = compound->StringPropertyAt(index).value;
+    if (cas == SpecialCompoundCas(kWaterSpecialRow)) return kWaterSpecialRow;
+    if (cas == SpecialCompoundCas(kCarbonDioxideSpecialRow)) return kCarbonDioxideSpecialRow;
+    return -1;
+}
+
+}  // namespace
+
+int FlashPkgAccess::BuiltInCompoundIndex(int i) const
+{
+    const int n = package_ != nullptr ? package_->GetCompoundCount() : 0;
+    if (i < 0 || i >= n) return -1;
+    if (builtInPackage_ != package_ || builtInStamp_ != package_->GetConstantsStamp() ||
+        builtIn_.size() != static_cast<size_t>(n)) {
+        builtIn_.assign(static_cast<size_t>(n), -1);
+        for (int k = 0; k < n; ++k) builtIn_[static_cast<size_t>(k)] = SpecialCompoundRow(package_->GetCompoundAt(k));
+        builtInPackage_ = package_;
+        builtInStamp_ = package_->GetConstantsStamp();
+    }
+    return builtIn_[static_cast<size_t>(i)];
 }
 
 std::string FlashPkgAccess::GetCompoundName(int i) const

@@ -112,6 +112,9 @@ public:
 
     // False (values untouched) outside the compound list or without a package.
     bool GetCriticalTP(int i, double& Tc, double& Pc) const;
+    // Compound i's row of the special-compound table (water, carbon dioxide),
+    // -1 for any other or outside the list.
+    int BuiltInCompoundIndex(int i) const;
     // kPa. Above Tc extrapolated in 1/T from Tc - 0.5 and Tc - 1.0, the
     // exponent limited to 1100 and the result bounded; -32767 outside the
     // compound list.
@@ -174,6 +177,11 @@ private:
     std::vector<double> scratch_;
     std::vector<double> lnX_;  // GibbsVapourLiquid's ln x
     mutable int waterIndex_ = -1;
+    // BuiltInCompoundIndex per compound: asked for every compound at every
+    // flash start, kept until the package or its constants change.
+    mutable std::vector<int> builtIn_;
+    mutable const TOVPropertyPackage* builtInPackage_ = nullptr;
+    mutable uint32_t builtInStamp_ = 0;
     // Property indices of the standard ids the identification reads.
     int volumeSlot_ = -1;
     int compressibilitySlot_ = -1;

@@ -67,9 +67,8 @@ int FlashPS::Flash(FlashFluid& fluid, int initFromInput)
     // A pass may end on a split that meets S but is no equilibrium at its
     // T (a phase lost on the way, with every slot in use no stability test
     // brings it back): the PT helper's phases there, with the phase the
-    // split lacks, are the start of another pass. A split the stability
-    // check passed needs no such test.
-    for (int restart = 0; code == kFlashOk && !lastPassTested_ && PTFindsLowerGibbs(); ++restart) {
+    // split lacks, are the start of another pass.
+    for (int restart = 0; code == kFlashOk && PTFindsLowerGibbs(); ++restart) {
         if (restart == kMostRestarts) {
             errorMessage_ += ": the split found is no equilibrium at its temperature";
             code = kFlashFailed;

@@ -102,13 +102,11 @@ int LocalModelFlash::RunPasses(int firstPass)
     for (int i = firstPass; i <= last; ++i) {
         code = SolvePass();
         StorePass();
-        lastPassTested_ = false;
         if (code == kFlashOk && i < last && Settings().myCheckStability != 0) {
             returnCode_ = code;
             int replace = 0;
             IsStableFluid(fluid, replace);
             code = returnCode_;
-            lastPassTested_ = code == kFlashOk;
         }
         if (code != kFlashUnstableAtPhaseLimit) break;
         JoinAddedPhase();

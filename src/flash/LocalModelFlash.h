@@ -56,8 +56,7 @@ protected:
     int BeginRun(FlashFluid& fluid, int checkP);
     // Solving passes from firstPass up to the liquid-slot count + 1, each
     // stored and followed by the stability check; a phase the check adds
-    // joins the next pass. Returns the last pass's code; lastPassTested_
-    // tells whether the split it returns passed the stability check.
+    // joins the next pass. Returns the last pass's code.
     int RunPasses(int firstPass);
     virtual int SolvePass() = 0;
     virtual void StorePass() = 0;
@@ -118,7 +117,6 @@ protected:
     int m_ = 0;
     int np_ = 0;
     int singleCompound_ = 0;
-    bool lastPassTested_ = false;
     FlashFluid* fluid_ = nullptr;
     BasicFlashObject* ptHelper_ = nullptr;
     std::vector<double> beta_;

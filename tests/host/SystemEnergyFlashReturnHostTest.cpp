@@ -190,6 +190,20 @@ INSTANTIATE_TEST_SUITE_P(MetastableSplit, EnergyFlashReturn,
                                                     1658.43}),
                          ReturnCaseName);
 
+// Liquids whose enthalpy carried a term their ln f has not (or lacked one it
+// has): the PH flash met the PT result's H at another temperature.
+const ReturnCase kEnthalpyOfOwnLnFugacity[] = {
+    // The CO2 liquid's volume term (P - Pw) SC / RT; the PH flash came back at 173.1 K.
+    {"CarbonDioxideLiquidAtSixtyMegapascals",
+     "Urea40",
+     {"Carbon Dioxide", "n-Nonadecane", "Ethane"},
+     {0.488818, 0.264791, 0.246391},
+     155.2563493,
+     59989.4},
+};
+INSTANTIATE_TEST_SUITE_P(EnthalpyOfOwnLnFugacity, EnergyFlashReturn, testing::ValuesIn(kEnthalpyOfOwnLnFugacity),
+                         ReturnCaseName);
+
 using PureLiquidSplit = EnergyFlashReturn;
 
 TEST_P(PureLiquidSplit, PtFlashKeepsTheNearlyPureCarbonDioxideLiquid)

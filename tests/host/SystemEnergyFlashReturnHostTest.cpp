@@ -200,6 +200,14 @@ const ReturnCase kEnthalpyOfOwnLnFugacity[] = {
      {0.488818, 0.264791, 0.246391},
      155.2563493,
      59989.4},
+    // Nitrogen dissolved in cold water and ethanol: its Henry-law ln f, and an
+    // enthalpy 31 MJ/kmol above what that ln f gives; the PH flash came back at 94.2 K.
+    {"NitrogenOverColdWaterAndEthanol",
+     "Urea50LM",
+     {"Nitrogen", "Ethanol", "Water"},
+     {0.342751, 0.0705142, 0.586735},
+     138.0193279,
+     556.646},
 };
 INSTANTIATE_TEST_SUITE_P(EnthalpyOfOwnLnFugacity, EnergyFlashReturn, testing::ValuesIn(kEnthalpyOfOwnLnFugacity),
                          ReturnCaseName);

@@ -218,6 +218,15 @@ const ReturnCase kEnthalpyOfOwnLnFugacity[] = {
      {0.357667, 0.141275, 0.27394, 0.227118},
      901.1096556,
      59844.5},
+    // Cold alkanes with nitrogen and no amine: the liquid ln phi and S are
+    // Peng-Robinson's, the liquid label's H was the liquid heat-capacity
+    // route's; the PH flash came back at 72.1 K.
+    {"NitrogenOverColdAlkanesWithoutAmine",
+     "Amine",
+     {"Nitrogen", "n-Eicosane", "n-Heptane", "n-Tetradecane"},
+     {0.31328, 0.243701, 0.187009, 0.256009},
+     123.5609161,
+     3772.92},
 };
 // One phase may come back under the other label of its root: the H of both
 // labels is the one the ln f gives.

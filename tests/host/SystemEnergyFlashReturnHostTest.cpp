@@ -89,7 +89,7 @@ protected:
     }
     // The PT flash at the case's state, then the kind at its H or S from
     // 5 % + 5 K above: back at the PT temperature on the same phases.
-    void ExpectReturn(long kind)
+    void ExpectReturn(long kind, double tolerance = 0.01, bool samePhases = true)
     {
         const ReturnCase& c = GetParam();
         std::array<double, 3> pt{};
@@ -97,7 +97,8 @@ protected:
         const double spec = Bulk(kind == kReturnPH ? kEnthalpyId : kEntropyId, pt);
         std::array<double, 3> back{};
         ASSERT_EQ(Flash(kind, c.T * 1.05 + 5.0, c.P, &spec, back), 0) << Message();
-        EXPECT_NEAR(Temperature(back), c.T, 0.01);
+        EXPECT_NEAR(Temperature(back), c.T, tolerance);
+        if (!samePhases) return;
         for (size_t k = 0; k < pt.size(); ++k)
             EXPECT_EQ(back[k] > 0.0, pt[k] > 0.0) << "phase slot " << k << ": PT fraction " << pt[k] << ", " << back[k];
     }
@@ -189,6 +190,53 @@ INSTANTIATE_TEST_SUITE_P(MetastableSplit, EnergyFlashReturn,
                                                     141.7904279,
                                                     1658.43}),
                          ReturnCaseName);
+
+// Liquids whose enthalpy lacked a term their ln f has, or carried one it has
+// not: the PH flash met the PT result's H at another temperature.
+const ReturnCase kEnthalpyOfOwnLnFugacity[] = {
+    // The CO2 liquid's volume term (P - Pw) SC / RT; the PH flash came back at 173.1 K.
+    {"CarbonDioxideLiquidAtSixtyMegapascals",
+     "Urea40",
+     {"Carbon Dioxide", "n-Nonadecane", "Ethane"},
+     {0.488818, 0.264791, 0.246391},
+     155.2563493,
+     59989.4},
+    // Nitrogen dissolved in cold water and ethanol: its Henry-law ln f, and an
+    // enthalpy 31 MJ/kmol above what that ln f gives; the PH flash came back at 94.2 K.
+    {"NitrogenOverColdWaterAndEthanol",
+     "Urea50LM",
+     {"Nitrogen", "Ethanol", "Water"},
+     {0.342751, 0.0705142, 0.586735},
+     138.0193279,
+     556.646},
+    // A dense fluid without water, where the liquid ln phi of H2S is the
+    // Peng-Robinson one: the liquid label took the heat of absorption
+    // (5.8 MJ/kmol) all the same; the PH flash came back at 934.0 K on it.
+    {"HydrogenSulfideInADenseFluidWithoutWater",
+     "DIPA",
+     {"Hydrogen", "Hydrogen Sulfide", "Ethylene Glycol", "Diisopropanolamine"},
+     {0.357667, 0.141275, 0.27394, 0.227118},
+     901.1096556,
+     59844.5},
+    // Cold alkanes with nitrogen and no amine: the liquid ln phi and S are
+    // Peng-Robinson's, the liquid label's H was the liquid heat-capacity
+    // route's; the PH flash came back at 72.1 K.
+    {"NitrogenOverColdAlkanesWithoutAmine",
+     "Amine",
+     {"Nitrogen", "n-Eicosane", "n-Heptane", "n-Tetradecane"},
+     {0.31328, 0.243701, 0.187009, 0.256009},
+     123.5609161,
+     3772.92},
+};
+// One phase may come back under the other label of its root: the H of both
+// labels is the one the ln f gives.
+using OwnLnFugacityEnthalpy = EnergyFlashReturn;
+
+TEST_P(OwnLnFugacityEnthalpy, PhFlashAtThePtEnthalpyReturnsThePtTemperature) { ExpectReturn(kReturnPH, 1e-4, false); }
+
+TEST_P(OwnLnFugacityEnthalpy, PsFlashAtThePtEntropyReturnsThePtTemperature) { ExpectReturn(kReturnPS, 0.01, false); }
+
+INSTANTIATE_TEST_SUITE_P(Liquids, OwnLnFugacityEnthalpy, testing::ValuesIn(kEnthalpyOfOwnLnFugacity), ReturnCaseName);
 
 using PureLiquidSplit = EnergyFlashReturn;
 

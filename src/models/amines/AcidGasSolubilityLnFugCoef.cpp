@@ -38,6 +38,13 @@ void AcidGasSolubilityLnFugCoef::Evaluate()
     if (liquid.InAcidGasRange()) EvaluateGases(liquid, out, n);
 }
 
+bool AcidGasSolubilityLnFugCoef::InAcidGasRange(const double* x)
+{
+    if (package_ == nullptr || x == nullptr) return false;
+    Bind();
+    return ScanAcidGasLiquid(*package_, casIndex_, x).InAcidGasRange();
+}
+
 double AcidGasSolubilityLnFugCoef::GasLnPhi(double y, double secondVirial) const
 {
     constexpr double kR = 8.31439;

@@ -15,6 +15,10 @@ public:
 
     void Bind() override;
     double* CalculateVector() override;
+    // Whether a liquid of composition x is in the acid-gas range, where the
+    // model may take its gases from the data; out of it they keep the
+    // Peng-Robinson ln phi.
+    bool InAcidGasRange(const double* x);
 
 protected:
     // Fills the curves or tables; runs once, at binding.

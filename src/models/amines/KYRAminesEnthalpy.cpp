@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "models/LiquidHeatIntegral.h"
+#include "models/amines/KYRAminesLnFugCoef.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(KYRAminesEnthalpy, TOVProperty, TOVPropertyPackage, 0, 0);
@@ -67,6 +69,7 @@ void KYRAminesEnthalpy::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
     pengRobinson_ = package_->GetPropertyByName("TovStdPengRobinsonEnthalpy");
+    lnPhi_ = dynamic_cast<KYRAminesLnFugCoef*>(package_->GetStdProperty(kStdLnFugacityCoefficient));
     for (int k = 0; k < 16; ++k) rows_[k] = package_->FindCompoundDoublePropIndex(kRowNames[k]);
     casIndex_ = package_->GetStringConstantIndex("CASN");
     tablesValid_ = false;
@@ -176,7 +179,7 @@ double KYRAminesEnthalpy::CalculateScalar()
     const double* x = package_->GetComposition();
     if (x == nullptr) return scalarResult_;
     double h = 0.0;
-    if (GetPhaseIndex() == 0) {
+    if (GetPhaseIndex() == 0 || (lnPhi_ != nullptr && lnPhi_->MolecularOnly(x))) {
         h = pengRobinson_ != nullptr ? pengRobinson_->CalculateScalar() : 0.0;
         for (int i = 0; i < n; ++i) h += x[i] * (IdealGas(i, T) + igOffset_[i]);
     } else {

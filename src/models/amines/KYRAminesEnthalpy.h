@@ -4,10 +4,15 @@
 // liquid each compound's liquid heat-capacity integral anchored to the ideal
 // gas through its heat of vaporisation (its Cp held at the Tmin value below
 // the fitted range), plus the heat of absorption of the dissolved acid gas.
+// A liquid whose ln phi is the Peng-Robinson one (no amine or no solvent
+// under KYRAminesLnFugCoef) takes the vapour's form, so that both labels of
+// one root give one H.
 #include <string>
 #include <vector>
 
 #include "properties/framework/TOVProperty.h"
+
+class KYRAminesLnFugCoef;
 
 // The blend weight of the absorption heat (0 outside aqueous amine with acid gas).
 double AbsorptionHeatWeight(double a, double b, double c, double d, double e);
@@ -39,6 +44,7 @@ private:
     double Liquid(int i, double T, double tLow) const;
 
     TOVProperty* pengRobinson_ = nullptr;
+    KYRAminesLnFugCoef* lnPhi_ = nullptr;
     int rows_[16] = {};
     int casIndex_ = -12321;
     bool tablesValid_ = false;

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "models/amines/AcidGasSolubilityLnFugCoef.h"
 #include "models/cubic/SpecialCompoundScan.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/ObjPropVar.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(KYRAminesEnthalpy2002, TOVProperty, TOVPropertyPackage, 0, 0);
@@ -32,6 +34,7 @@ void KYRAminesEnthalpy2002::Bind()
 {
     if (bound_ != 0 || package_ == nullptr) return;
     pengRobinson_ = package_->GetPropertyByName("TovStdPengRobinsonEnthalpy");
+    solubility_ = dynamic_cast<AcidGasSolubilityLnFugCoef*>(package_->GetStdProperty(kStdLnFugacityCoefficient));
     casIndex_ = package_->GetStringConstantIndex("CASN");
     IndexAcidGases();
     bound_ = 1;
@@ -52,8 +55,11 @@ double KYRAminesEnthalpy2002::CalculateScalar()
     if (package_ == nullptr || !RefreshStateStamps()) return scalarResult_;
     double H = pengRobinson_ != nullptr ? pengRobinson_->CalculateScalar() : -12321.0;
     const int n = package_->GetCompoundCount();
-    if (package_->GetPhaseType() != 0 && pengRobinson_ != nullptr && (co2_ >= 0 || h2s_ >= 0)) {
-        const double* x = package_->GetComposition();
+    const double* x = package_->GetComposition();
+    // The heats belong to the solubility data's ln phi of the gases, which
+    // only a liquid in the acid-gas range takes.
+    if (package_->GetPhaseType() != 0 && pengRobinson_ != nullptr && (co2_ >= 0 || h2s_ >= 0) &&
+        (solubility_ == nullptr || solubility_->InAcidGasRange(x))) {
         double shares[4] = {0.0, 0.0, 0.0, 0.0}, S = 0.0;
         for (int i = 0; i < n; ++i) {
             const std::string& cas = package_->CompoundStringValue(casIndex_, i);

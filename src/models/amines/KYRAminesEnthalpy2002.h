@@ -1,9 +1,14 @@
 #pragma once
 // Peng-Robinson enthalpy less the heats of absorption of CO2 and H2S in a
-// liquid holding MEA, DEA, MDEA or DIPA, weighted by the amine shares.
+// liquid holding MEA, DEA, MDEA or DIPA, weighted by the amine shares; a
+// liquid out of the acid-gas range (no water, say), whose acid gases keep
+// the Peng-Robinson ln phi, takes no heat, so both labels of one root give
+// one H.
 #include <string>
 
 #include "properties/framework/TOVProperty.h"
+
+class AcidGasSolubilityLnFugCoef;
 
 class KYRAminesEnthalpy2002 : public TOVProperty {
 public:
@@ -21,6 +26,7 @@ public:
 
 private:
     TOVProperty* pengRobinson_ = nullptr;
+    AcidGasSolubilityLnFugCoef* solubility_ = nullptr;
     int h2s_ = -12321, co2_ = -12321;
     int casIndex_ = -12321;
 };

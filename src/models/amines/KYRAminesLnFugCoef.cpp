@@ -164,6 +164,12 @@ double KYRAminesLnFugCoef::Sum(int role, const double* x) const
     return s;
 }
 
+bool KYRAminesLnFugCoef::MolecularOnly(const double* x)
+{
+    if (!setUp_) SetUpSpeciation();
+    return Sum(kAmineRole, x) == 0.0 || Sum(kSolventRole, x) == 0.0;
+}
+
 void KYRAminesLnFugCoef::SetUpSpeciation()
 {
     MapKnownCompounds();
@@ -327,7 +333,7 @@ void KYRAminesLnFugCoef::Evaluate()
     const double sAcid = Sum(kAcidRole, x);
     const int water = known_[kAmineH2O].index;
     const double xw = water >= 0 ? x[water] : 0.0;
-    const bool molecularOnly = sAmine == 0.0 || sSolvent == 0.0;
+    const bool molecularOnly = MolecularOnly(x);
     secondaryCapability_ = molecularOnly ? 1 : 0;
     thirdCapability_ = molecularOnly ? 0 : 1;
     const double e = tov::LnPhiClampThreshold();

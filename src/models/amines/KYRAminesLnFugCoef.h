@@ -61,6 +61,9 @@ public:
     int FailedEvaluations() const { return failedEvaluations_; }
     // 0 speciated, 1 molecular, 2 vapour: the form of the last evaluation.
     int LastReportKind() const { return lastKind_; }
+    // A liquid of composition x without an amine or without a solvent: its
+    // ln phi is the Peng-Robinson one.
+    bool MolecularOnly(const double* x);
 
 private:
     void CompoundsChanged();

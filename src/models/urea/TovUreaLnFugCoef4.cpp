@@ -98,6 +98,21 @@ double TovUreaLnFugCoef4::WaterReference(double T)
     return std::log(100.0) + 57.042 - 7004.8 / T + 0.0035888 * T - 6.6689 * std::log(T) - 8.5054e-7 * T * T;
 }
 
+double TovUreaLnFugCoef4::CarbonDioxideVolumeTerm(double T, double P)
+{
+    const double SC = 10909.1 / (T * T) - 75.6379 / T + 0.163193;
+    return (P - WaterVapourPressure(T)) * SC / (kGasConstant * T);
+}
+
+double TovUreaLnFugCoef4::CarbonDioxideVolumeEnthalpy(double T, double P)
+{
+    const double SC = 10909.1 / (T * T) - 75.6379 / T + 0.163193;
+    // SC - T dSC/dT, and the water vapour pressure's own slope.
+    const double SCless = 3.0 * 10909.1 / (T * T) - 2.0 * 75.6379 / T + 0.163193;
+    const double Pw = WaterVapourPressure(T);
+    return (P - Pw) * SCless + T * SC * Pw * WaterLnVapourPressureSlope(T);
+}
+
 double* TovUreaLnFugCoef4::CalculateReactiveVector()
 {
     double* out = values_.get();
@@ -131,7 +146,6 @@ double* TovUreaLnFugCoef4::CalculateReactiveVector()
     const double LA = 0.28417 * lnT - 2514.1 / T - 0.0025759 * T + 14.646;
     const double SA = 9901.47 / (T * T) - 68.4562 / T + 0.146689;
     const double LC = 0.0063216 * T - 0.3505 * lnT - 2656.0 / T + 18.1575 - 1.12 * std::exp(-2623.7 / T);
-    const double SC = 10909.1 / (T * T) - 75.6379 / T + 0.163193;
     const double Pw = WaterVapourPressure(T);
     const double xU = r.urea != kNotFound && r.urea < n ? x[r.urea] : 0.0;
     const double Tr = std::min(T / 647.13, 0.9999);
@@ -144,7 +158,7 @@ double* TovUreaLnFugCoef4::CalculateReactiveVector()
         double v;
         if (i == r.water) v = gamma(i) + LW + Vw * P / RT - lnP;
         else if (i == r.ammonia) v = gamma(i) + LA + SA * P / RT - lnP;
-        else if (i == r.carbonDioxide) v = gamma(i) + LC + (P - Pw) * SC / RT - lnP;
+        else if (i == r.carbonDioxide) v = gamma(i) + LC + CarbonDioxideVolumeTerm(T, P) - lnP;
         else if (i == r.nitrogen) v = gas(11.6184, 4.9266, 13.3445);
         else if (i == r.oxygen) v = gas(9.4025, 4.4923, 11.3387);
         else if (r.NonVolatile(i)) v = -38.0;
@@ -266,7 +280,8 @@ double TovUreaEnthalpy4::LiquidEnthalpy()
     if (has(r.carbonDioxide))
         pure_[static_cast<size_t>(r.carbonDioxide)] =
             ideal(r.carbonDioxide) -
-            RT2 * (2656.0 / (T * T) - 0.3505 / T + 0.0063216 - 2938.544 * std::exp(-2623.7 / T) / (T * T));
+            RT2 * (2656.0 / (T * T) - 0.3505 / T + 0.0063216 - 2938.544 * std::exp(-2623.7 / T) / (T * T)) +
+            TovUreaLnFugCoef4::CarbonDioxideVolumeEnthalpy(T, p.GetPressure());
     auto H = [&](int i) { return pure_[static_cast<size_t>(i)]; };
     const bool gases = has(r.ammonia) && has(r.carbonDioxide);
     const bool all = gases && has(r.water);

@@ -47,6 +47,10 @@ public:
     const Urea4Roles& GetRoles() const { return roles_; }
     // ln(100) + the water reference correlation, ln kPa.
     static double WaterReference(double T);
+    // CO2's liquid volume term (P - Pw) SC / RT and its enthalpy, -RT^2 times
+    // its T-derivative at fixed P, kJ/kmol (SC in m3/kmol).
+    static double CarbonDioxideVolumeTerm(double T, double P);
+    static double CarbonDioxideVolumeEnthalpy(double T, double P);
 
 private:
     TOVProperty* sander_ = nullptr;

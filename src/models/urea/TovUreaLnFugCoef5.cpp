@@ -6,6 +6,7 @@
 #include "foundation/numerics/FindRootBrent.h"
 #include "foundation/Constants.h"
 #include "models/PropertyScalar.h"
+#include "models/idealgas/TovIdealGasPolyProps.h"
 #include "models/urea/TovUreaLnFugCoef4.h"
 #include "models/urea/UreaSupport.h"
 #include "properties/framework/CObjectFactory.h"
@@ -328,13 +329,21 @@ bool TovUreaLnFugCoef5::Excluded(int i) const
     return false;
 }
 
-double TovUreaLnFugCoef5::Reference(int i, double T, double lnT, const double* x, const double* lnPsat) const
+double TovUreaLnFugCoef5::GasLnHenry(const Urea5Roles& r, int i, double T, double lnT)
 {
-    const Urea5Roles& r = roles_;
+    if (i < 0) return kNotSetValue;
     if (i == r.nitrogen) return 21.536 - 1673.7 / T;
     if (i == r.oxygen) return 3.56 * lnT - 3410.0 / T - 0.0301 * T + 15.5;
     if (i == r.hydrogen) return UreaLnHenryH2(T);
     if (i == r.methane) return 0.00998 * lnT - 4990.0 / T - 0.0379 * T + 43.2;
+    return kNotSetValue;
+}
+
+double TovUreaLnFugCoef5::Reference(int i, double T, double lnT, const double* x, const double* lnPsat) const
+{
+    const Urea5Roles& r = roles_;
+    const double gas = GasLnHenry(r, i, T, lnT);
+    if (gas != kNotSetValue) return gas;
     if (i == r.carbonDioxide && !(x[i] > 0.99999999)) return Urea6LnHenryCO2(T);
     return lnPsat != nullptr ? lnPsat[i] : -12321.0;
 }
@@ -616,15 +625,79 @@ double TovUreaCp5::CalculateScalar()
     return scalarResult_ = enthalpy_ != nullptr ? enthalpy_->CalculateScalarDT() : -12321.0;
 }
 
-void TovUreaEnthalpy5lm::Bind()
+TovUrea5lmCaloric::TovUrea5lmCaloric(TOVPropertyPackage* package, const std::string& name, bool entropy)
+    : UreaFamilyProperty(package, name), entropy_(entropy)
+{
+}
+
+void TovUrea5lmCaloric::Bind()
 {
     if (package_ == nullptr) return;
-    idealGas_ = package_->GetPropertyByName("TOVPolyEnthalpy");
-    residual_ = package_->GetPropertyByName("TovStdPengRobinsonEnthalpy");
+    idealGas_ = package_->GetPropertyByName(entropy_ ? "TOVPolyEntropy" : "TOVPolyEnthalpy");
+    residual_ = package_->GetPropertyByName(entropy_ ? "TovStdPengRobinsonEntropy" : "TovStdPengRobinsonEnthalpy");
+    Refresh();
     bound_ = 1;
 }
 
-double TovUreaEnthalpy5lm::CalculateScalar()
+void TovUrea5lmCaloric::Refresh()
 {
-    return scalarResult_ = AddDefined(ScalarOrUndefined(idealGas_), ScalarOrUndefined(residual_));
+    if (package_ == nullptr) return;
+    roles_.Resolve(*package_);
+    const size_t n = static_cast<size_t>(std::max(package_->GetStateArrayLength(), package_->GetCompoundCount()));
+    saved_.assign(n, 0.0);
+    solvent_.assign(n, 0.0);
+}
+
+double TovUrea5lmCaloric::CalculateScalar()
+{
+    if (package_ == nullptr) return scalarResult_;
+    auto whole = [&] { return AddDefined(ScalarOrUndefined(idealGas_), ScalarOrUndefined(residual_)); };
+    if (GetPhaseIndex() == 0) return scalarResult_ = whole();
+    TOVPropertyPackage& p = *package_;
+    const int length = p.GetStateArrayLength();
+    const int n = UreaUsableCount(p, *this);
+    if (static_cast<int>(saved_.size()) < length) return scalarResult_ = -12321.0;
+    const double T = p.GetTemperature();
+    const double* x = p.GetComposition();
+    const Urea5Roles& r = roles_;
+    const int gasRoles[] = {r.nitrogen, r.oxygen, r.hydrogen, r.methane};
+    double gases = 0.0;
+    for (int k : gasRoles)
+        if (PresentUreaLnFugCoef5(k, n)) gases += x[k];
+    if (!(gases > 0.0)) return scalarResult_ = whole();
+
+    // d ln H/dT by a central step; ln H is smooth in T.
+    const double* ideal = idealGas_ != nullptr ? idealGas_->CalculateVector() : nullptr;
+    if (ideal == nullptr) return scalarResult_ = kUndefinedValue;
+    const double dT = 1e-2, lnT = p.GetLnTemperature(), lnHi = std::log(T + dT), lnLo = std::log(T - dT);
+    double value = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (!(x[i] > 0.0)) continue;
+        const double lnH = TovUreaLnFugCoef5::GasLnHenry(r, i, T, lnT);
+        if (lnH == kNotSetValue) continue;
+        if (IsMarkerValue(ideal[i])) return scalarResult_ = kUndefinedValue;
+        const double slope = (TovUreaLnFugCoef5::GasLnHenry(r, i, T + dT, lnHi) -
+                              TovUreaLnFugCoef5::GasLnHenry(r, i, T - dT, lnLo)) /
+                             (2.0 * dT);
+        value += x[i] * (entropy_ ? ideal[i] - kGasConstant * (std::log(x[i]) + lnH - tov::kLnReferencePressure + T * slope)
+                                  : ideal[i] - kGasConstant * T * T * slope);
+    }
+    const double rest = 1.0 - gases;
+    if (rest > 1e-12) {
+        std::copy_n(x, length, saved_.begin());
+        std::fill(solvent_.begin(), solvent_.end(), 0.0);
+        for (int i = 0; i < n; ++i) solvent_[static_cast<size_t>(i)] = x[i] / rest;
+        for (int k : gasRoles)
+            if (PresentUreaLnFugCoef5(k, n)) solvent_[static_cast<size_t>(k)] = 0.0;
+        double solvent = 0.0;
+        {
+            tov::CompositionRestorer restore(p, saved_.data());
+            p.SetComposition(solvent_.data());
+            solvent = whole();
+        }
+        if (IsMarkerValue(solvent)) return scalarResult_ = kUndefinedValue;
+        // The solvent's own mixing entropy counts its fractions within the solvent.
+        value += rest * (entropy_ ? solvent - kGasConstant * std::log(rest) : solvent);
+    }
+    return scalarResult_ = value;
 }

@@ -99,6 +99,9 @@ public:
     double* CalculateVector() override;
 
     const Urea5Roles& GetRoles() const { return roles_; }
+    // ln H (ln kPa) of a Henry-law gas of the liquid (nitrogen, oxygen,
+    // hydrogen, methane); kNotSetValue for any other compound.
+    static double GasLnHenry(const Urea5Roles& r, int i, double T, double lnT);
 
 protected:
     TovUreaLnFugCoef5(TOVPropertyPackage* package, const std::string& name, bool lowPressure);
@@ -197,10 +200,6 @@ public:
     using TovUreaEntropy6::TovUreaEntropy6;
 };
 
-class TovUreaEntropy5lm : public TovUreaEntropy5 {
-public:
-    using TovUreaEntropy5::TovUreaEntropy5;
-};
 
 // Ideal-gas plus Peng-Robinson residual Cp in the vapour; dH/dT of the
 // generation's enthalpy otherwise.
@@ -225,14 +224,41 @@ public:
     TovUreaCp5lm(TOVPropertyPackage* package, const std::string& name);
 };
 
-// Ideal-gas enthalpy plus the Peng-Robinson departure, in every phase.
-class TovUreaEnthalpy5lm : public TOVProperty {
+// Ideal-gas enthalpy or entropy plus the Peng-Robinson departure. In the
+// liquid the Henry-law gases, whose ln f is ln x + ln H(T) with ln gamma 0,
+// take what that ln f gives (H: ideal gas less RT^2 d ln H/dT; S: ideal gas
+// at the reference pressure less R (ln x + ln H/Pref + T d ln H/dT)); the
+// other compounds the Peng-Robinson liquid without the gases.
+class TovUrea5lmCaloric : public UreaFamilyProperty {
 public:
-    using TOVProperty::TOVProperty;
+    TovUrea5lmCaloric(TOVPropertyPackage* package, const std::string& name, bool entropy);
     void Bind() override;
     double CalculateScalar() override;
 
+protected:
+    void Refresh() override;
+
 private:
+    bool entropy_;
     TOVProperty* idealGas_ = nullptr;
     TOVProperty* residual_ = nullptr;
+    Urea5Roles roles_;
+    std::vector<double> saved_, solvent_;
+};
+
+class TovUreaEnthalpy5lm : public TovUrea5lmCaloric {
+public:
+    TovUreaEnthalpy5lm(TOVPropertyPackage* package, const std::string& name)
+        : TovUrea5lmCaloric(package, name, false)
+    {
+    }
+};
+
+// The entropy that belongs to TovUreaEnthalpy5lm.
+class TovUreaEntropy5lm : public TovUrea5lmCaloric {
+public:
+    TovUreaEntropy5lm(TOVPropertyPackage* package, const std::string& name)
+        : TovUrea5lmCaloric(package, name, true)
+    {
+    }
 };

@@ -75,6 +75,13 @@ double WaterVapourPressure(double T)
                     5.5830780749971e-9 * T);
 }
 
+double WaterLnVapourPressureSlope(double T)
+{
+    if (T < 273.16) return 5432.9296248755 / (T * T);
+    if (T > 647.13) return 4789.4293164443 / (T * T);
+    return 7258.2087301546 / (T * T) - 7.3037 / T + 2.0 * 4.165376433237e-6 * T + 5.5830780749971e-9;
+}
+
 double WaterViscosityDIPPR(int phase, double T)
 {
     if (phase == 1)

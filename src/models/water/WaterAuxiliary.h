@@ -39,6 +39,9 @@ double WaterSatLiquidDensityDerivative(double T, const WaterSatLiquidDensityCoef
 // straight lines in ln P against 1/T that join with equal value and slope.
 double WaterVapourPressure(double T);
 
+// d(ln P)/dT of WaterVapourPressure, 1/K, on the same three branches.
+double WaterLnVapourPressureSlope(double T);
+
 // Viscosity, Pa s. phase 1 is liquid; every other value means vapour.
 double WaterViscosityDIPPR(int phase, double T);
 

@@ -161,6 +161,14 @@ extern "C" {
  * ones (docs/flash.md says which). */
 #define TOV_S_LOCAL_EQUILIBRIUM 100006L
 
+/* A flash whose result holds no liquid where the package's model has no
+ * liquid root for a trial phase of one compound at 0.99 of it (a BWR liquid
+ * far below its reduced range, whose dense root has Cv below 0): the
+ * result's stability against a liquid could not be tested. The values are
+ * the model's; the message names the compound. Checked for the kinds
+ * TOV_S_LOCAL_EQUILIBRIUM is checked for. */
+#define TOV_S_STABILITY_UNTESTED 100007L
+
 /* Ceilings of the argument rules. */
 #define TOV_MAX_COUNT 1000000L
 #define TOV_MAX_PHASE_COUNT 100L /* liquids or further phases of a flash */

@@ -727,13 +727,13 @@ void GatherTesters(const BasicFlashObject& flash, const PhaseStability** testers
 
 }  // namespace
 
-std::string BasicFlashObject::ResultUndercut(const FlashFluid& fluid)
+std::string BasicFlashObject::ResultUndercut(const FlashFluid& fluid, std::string* untested)
 {
     if (PkgAccess() == nullptr) return std::string();
     const PhaseStability* testers[kMostCoveringTesters] = {};
     int count = 0;
     GatherTesters(*this, testers, count, 2);
-    return FlashResultUndercut(fluid, *PkgAccess(), testers, count);
+    return FlashResultUndercut(fluid, *PkgAccess(), testers, count, untested);
 }
 
 double BasicFlashObject::SpecificationTolerance(int id, double target)

@@ -112,8 +112,9 @@ public:
     virtual std::string ResultProblem(const FlashFluid& fluid, const FlashResultSpec& spec);
     // Which near-pure trial phase lies below the tangent plane of the result
     // the fluid holds ("" when none does): the entry's warning that a
-    // success is a local equilibrium (FlashResultCheck.h).
-    virtual std::string ResultUndercut(const FlashFluid& fluid);
+    // success is a local equilibrium (FlashResultCheck.h); untested, when
+    // given, what leaves a result without a liquid untested against one.
+    virtual std::string ResultUndercut(const FlashFluid& fluid, std::string* untested = nullptr);
     // How closely this flash's loop meets a fixed enthalpy (8), entropy (9)
     // or molar volume (2) of target: the check's tolerance for it.
     virtual double SpecificationTolerance(int id, double target);

@@ -427,7 +427,7 @@ double NearPureTrials::SubstitutionSum(int k, const double* plane) const
 }
 
 std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
-                                const PhaseStability* const* testers, int testerCount)
+                                const PhaseStability* const* testers, int testerCount, std::string* untested)
 {
     const FlashPhase* feed = fluid.Phase(FlashFluid::kFeed);
     if (feed == nullptr) return std::string();
@@ -442,6 +442,7 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
     int count = 0;
     double P = 0.0, T = 0.0;
     int selector = 0;
+    bool liquidPresent = false;
     // A phase the flash's own test covered has its plane from that test.
     const auto testedPlane = [&](const FlashPhase& phase) -> const double* {
         for (int k = 0; k < testerCount; ++k)
@@ -453,6 +454,7 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
         const FlashPhase* phase = fluid.Phase(slot);
         if (phase == nullptr || !phase->IsPresent() || !(phase->Fraction() > 0.0)) continue;
         if (phase->PhaseType() == FlashPhase::kTypeSolid) continue;  // no ln phi of the fluid model
+        if (phase->PhaseType() != FlashPhase::kTypeVapour) liquidPresent = true;
         if (count == kMostCheckedPhases) return std::string();
         FlashPhase& p = const_cast<FlashPhase&>(*phase);
         const double* x = p.CompositionData();
@@ -501,8 +503,16 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
     int deepestCompound = -1, deepestType = -1;
     // The tester's own distances where the first plane is its plane.
     const double* kept = trials->DistancesAgainst(planes.data());
+    int rootless = -1;
     for (int k = 0; k < trials->Count(); ++k) {
-        if (!trials->Usable(k)) continue;
+        if (!trials->Usable(k)) {
+            // A liquid the model has no root for (a BWR isotherm whose dense
+            // root has Cv below 0, far below the reduced range) is a phase
+            // the test could not try.
+            if (rootless < 0 && trials->PhaseType(k) != FlashPhase::kTypeVapour && z[trials->Compound(k)] > 0.0)
+                rootless = trials->Compound(k);
+            continue;
+        }
         // The trial against the highest of the planes: a gap in ln f
         // between the phases is the equilibrium test's, not this one's.
         double highest = kept != nullptr ? kept[k] : trials->Distance(k, planes.data());
@@ -514,9 +524,13 @@ std::string FlashResultUndercut(const FlashFluid& fluid, FlashPkgAccess& access,
             deepestType = trials->PhaseType(k);
         }
     }
-    if (deepestCompound < 0) return std::string();
     int present = 0;
     for (int i = 0; i < n; ++i) present += z[i] > 0.0 ? 1 : 0;
+    if (untested != nullptr && !liquidPresent && rootless >= 0)
+        *untested = "the model has no root for the liquid of " + Number(present > 1 ? kResultTrialFraction : 1.0) +
+                    " " + access.GetCompoundName(rootless) +
+                    " at the result's state, so the result's stability against a liquid is untested";
+    if (deepestCompound < 0) return std::string();
     return std::string("the ") + (deepestType == FlashPhase::kTypeVapour ? "vapour" : "liquid") + " of " +
            Number(present > 1 ? kResultTrialFraction : 1.0) + " " + access.GetCompoundName(deepestCompound) +
            " lies " + Number(-deepest) + " below the tangent plane of the result's phases";

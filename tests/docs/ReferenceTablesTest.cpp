@@ -271,6 +271,10 @@ void ExportCodeTable(std::ostream& out)
          "a flash converged to a local equilibrium, not the stable one: a phase of one compound at 0.99 of it, as a "
          "vapour or a liquid, lies below the tangent plane of the result; the message names the compound and the "
          "phase kind"},
+        {"TOV_S_STABILITY_UNTESTED", TOV_S_STABILITY_UNTESTED,
+         "a flash result holds no liquid where the package's model has no liquid root for a phase of one compound "
+         "at 0.99 of it: its stability against a liquid is untested; the values are the model's, the message names "
+         "the compound"},
         {"TOV_E_FAIL", TOV_E_FAIL, "failure (E_FAIL): a refused handle, a failed call; the message says why"},
         {"TOV_E_INVALIDARG", TOV_E_INVALIDARG,
          "refused argument (E_INVALIDARG): a count, number or pointer outside the argument rules"},

@@ -950,10 +950,6 @@ struct KnownException {
 const char* const kSameS =
     "the model's equilibrium S takes the PT result's value again at the other temperature (not monotonic in T), and "
     "the PS flash meets its specification there";
-const char* const kNoColdLiquid =
-    "far below its reduced range the model has no liquid (its densest root has a Cv below 0): the vapour, the one "
-    "state there, takes the S of the liquid tens of K warmer (pure n-heptadecane at 5.8 kPa: no liquid below 325 K, "
-    "the vapour at 255 K has the S of the liquid at 336 K)";
 const char* const kPSElsewhere =
     "the PS flash's local-model split meets S at another temperature on phases the PT flash does not find there (a "
     "phase its stability test rejects, or another root)";
@@ -964,7 +960,6 @@ const KnownException kKnownExceptions[] = {
     {"*", "a read answers otherwise after reads of other objects",
      "a bulk read (TovGetMultipleBulkObjectDoubleValues) keeps its value on the feed, as the header says: the "
      "feed's own Z, weight, viscosity ... read the bulk value after it (Z 0.056 of one liquid, then 0.439)"},
-    {"BWR", "PS at the PT result's S: another temperature of the same S", kNoColdLiquid},
     {"Gasification", "ln f read is not ln x + ln phi + ln P", kLnFRoute},
     {"MargulesU5", "PS at the PT result's S: another temperature, not the PT result there", kPSElsewhere},
     {"Sour", "PS at the PT result's S: another temperature of the same S", kSameS},

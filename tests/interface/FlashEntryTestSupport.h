@@ -63,7 +63,7 @@ public:
     }
     // Its split is made up, not found: the entry's plumbing is what it probes.
     std::string ResultProblem(const FlashFluid&, const FlashResultSpec&) override { return std::string(); }
-    std::string ResultUndercut(const FlashFluid&) override { return std::string(); }
+    std::string ResultUndercut(const FlashFluid&, std::string*) override { return std::string(); }
 
     int code = 0;
     bool throwOnRun = false;

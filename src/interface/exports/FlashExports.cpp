@@ -549,9 +549,9 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     }
     // A trial evaluated where the model has no root of its kind may note a
     // failure: it is the trial's, not the result's.
-    std::string undercut;
+    std::string undercut, untested;
     if (code == kFlashOk && HeldToStability(kind)) {
-        undercut = flash->ResultUndercut(fluid);
+        undercut = flash->ResultUndercut(fluid, &untested);
         package->ClearModelFailure();
     }
     flash->SetReturnCode(code);
@@ -587,6 +587,11 @@ long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long
     if (code >= 0 && result == 0 && !undercut.empty()) {
         message = "The flash's result is a local equilibrium, not the stable one: " + undercut;
         result = TOV_S_LOCAL_EQUILIBRIUM;
+        LogInterfaceDebug(message);
+    }
+    if (code >= 0 && result == 0 && !untested.empty()) {
+        message = "The flash's result holds no liquid, and " + untested;
+        result = TOV_S_STABILITY_UNTESTED;
         LogInterfaceDebug(message);
     }
     if (code >= 0 && result == 0) {

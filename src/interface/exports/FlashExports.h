@@ -17,7 +17,8 @@ namespace tov {
 // fractions written back aside). A result beyond the ideal-gas heat-capacity
 // range of every compound present answers TOV_S_OUT_OF_RANGE; a success
 // below which a near-pure trial phase lies (FlashResultCheck.h) answers
-// TOV_S_LOCAL_EQUILIBRIUM in its place.
+// TOV_S_LOCAL_EQUILIBRIUM in its place, and one without a liquid where the
+// model has no root for a near-pure liquid trial TOV_S_STABILITY_UNTESTED.
 long TovEquilibriumObjectFlashWithProps(long pkgHandle, long initFromInput, long flashType, long liqCount,
                                         long withSolid, long othersCount, long feedObj, const long* phaseObjs,
                                         double* phaseFracs, long nProps, const long* propIds, double* propValues,

@@ -68,6 +68,10 @@ struct CubicStatePairRules {
     // the mixture as it is. Null: no pure entry.
     double (*pureOneMinusK)(CubicZFactor& z, int set, int i) = nullptr;
     bool (*pureAgain)(CubicZFactor& z, int i, double P, double Z) = nullptr;
+    // 1 - k_ij, dk_ij/dT and d2k_ij/dT2 (n x n; d2k may be null) of the set
+    // and state the last root took, the composition held: the slopes of the
+    // a(T) that root solved with. Null: the departure functions have none.
+    void (*slopes)(CubicZFactor& z, int n, double* oneMinusK, double* dk, double* d2k) = nullptr;
 };
 
 // A light or polar compound whose sqrt(alpha) is a fitted polynomial in
@@ -189,6 +193,12 @@ struct CubicFamilySpec {
     // log in V, T applied to each term of Cp, and dZ from the cubic's
     // coefficients written out in A and B. Constant co-volumes only.
     bool ownDepartureRounding = false;
+    // With ownDepartureRounding: V formed as Z R T / P and the curvature
+    // term of Cp and Cv as (-T a'' ln) / (delta b) (the family's rounding).
+    bool ownCurvatureRounding = false;
+    // H, S, Cp and Cv of the a and b as stored, not brought back to one kmol
+    // by the composition sum (the family's rounding).
+    bool unscaledDepartures = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }
@@ -354,6 +364,10 @@ inline double CompositionPower(double x, double e)
 {
     return e == 1.0 ? x : e == 2.0 ? x * x : std::pow(x, e);
 }
+
+// The composition sum that brings a and b back to one kmol, as A* and B*
+// are: 1 for a family whose A* and B* are not scaled by it, and for no sum.
+double CompositionScale(const CubicFamilySpec& family, const TOVPropertyPackage& package);
 
 // (dP/dV)_T of the generic cubic at molar volume V with the per-kmol a and b.
 double CubicdPdV(double a, double b, double V, double T, double u, double w);

@@ -126,6 +126,8 @@ public:
     };
     bool SolveAtPackageState(int n, double* s, double* sqrtAlpha, TrialSolve& out);
     static constexpr int kMostTrialCompounds = 12;
+    // Panes 1 and 2 of the matrix flagged otherwise than pane 0.
+    bool MixedPaneSymmetry() const;
     const double* PairWeights() const
     {
         return family_.exponentMixing && !weights_.empty() ? weights_.data() : nullptr;
@@ -180,7 +182,6 @@ private:
     void ResizeWork();
     const double* PairFactors(int n);
     const double* StatePairFactors(int set, int n);
-    bool MixedPaneSymmetry() const;
 
     const CubicFamilySpec& family_;
     // family_.resultCache, read on every call without the indirection.

@@ -81,7 +81,12 @@ const CubicStatePairRules kWaterPairRules{
     [](CubicZFactor& z, int set, int n, double* g) { static_cast<WaterZ&>(z).FillPairFactors(set, n, g); },
     [](CubicZFactor& z, double Z) { return static_cast<WaterZ&>(z).SolveAgain(Z); },
     [](CubicZFactor& z, int set, int i) { return static_cast<WaterZ&>(z).PureOneMinusK(set, i); },
-    [](CubicZFactor& z, int i, double P, double Z) { return static_cast<WaterZ&>(z).PureSolvesAgain(i, P, Z); }};
+    [](CubicZFactor& z, int i, double P, double Z) { return static_cast<WaterZ&>(z).PureSolvesAgain(i, P, Z); },
+    [](CubicZFactor& z, int n, double* g, double* dk, double* d2k) {
+        static_cast<WaterZ&>(z).FillPairSlopes(n, g, dk, d2k);
+    }};
+
+}  // namespace
 
 constinit const CubicFamilySpec kWaterPengRobinsonFamily = [] {
     CubicFamilySpec s = tov::PengRobinsonSpec("TovWaterPengRobinson");
@@ -90,10 +95,10 @@ constinit const CubicFamilySpec kWaterPengRobinsonFamily = [] {
     s.pairEstimate = &EstimateWaterPair;
     s.statePairs = &kWaterPairRules;
     s.unscaledStar = true;
+    s.ownDepartureRounding = true;
+    s.ownCurvatureRounding = true;
     return s;
 }();
-
-}  // namespace
 
 TovWaterPengRobinsonZFactor::TovWaterPengRobinsonZFactor(TOVPropertyPackage* package, const std::string& name)
     : CubicZFactor(package, name, kWaterPengRobinsonFamily)

@@ -10,6 +10,9 @@
 
 #include "models/cubic/CubicZFactor.h"
 
+// The family's constants, its own alpha, k_ij estimates and pair rules.
+extern const CubicFamilySpec kWaterPengRobinsonFamily;
+
 class TovWaterPengRobinsonZFactor : public CubicZFactor {
 public:
     // Special compounds found by CAS number.
@@ -24,6 +27,10 @@ public:
     int Invalidate() override;
 
     void UpdateCompoundInfo();
+    void EnsureCompoundInfo()
+    {
+        if (!infoReady_) UpdateCompoundInfo();
+    }
     // k_jk of the phase-dependent set at the package state with blend variable L.
     double PhaseDependentKij(int j, int k, double L);
     // k_jk of the fixed set at the package state.

@@ -23,6 +23,9 @@ constinit const CubicFamilySpec kPhysicalSolventFamily = [] {
     s.pairEstimate = &EstimatePhysicalSolventPair;
     s.keepSumsOnMixedSymmetry = true;
     s.kijDividesByT = true;
+    s.cappedDPdV = true;
+    s.ownDepartureRounding = true;
+    s.unscaledDepartures = true;
     return s;
 }();
 

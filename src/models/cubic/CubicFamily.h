@@ -199,6 +199,17 @@ struct CubicFamilySpec {
     // H, S, Cp and Cv of the a and b as stored, not brought back to one kmol
     // by the composition sum (the family's rounding).
     bool unscaledDepartures = false;
+    // ln phi of the quadratic rule limited by this function rather than the
+    // process-wide smooth clamp (null: that clamp).
+    double (*lnPhiLimit)(double v) = nullptr;
+    // ln phi of the quadratic rule rounded as the family's flashes have
+    // always had it: a root below the co-volume taken as B e^(B - Z) in the
+    // ln(Z - B) and (Z - 1) terms; the log term as minus the ln of the
+    // reciprocal ratio; the composition sum applied to the attraction term
+    // after its division by amix.
+    bool lnPhiLiftBelowCovolume = false;
+    bool lnPhiReciprocalLog = false;
+    bool lnPhiSumLast = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }

@@ -13,6 +13,48 @@
 
 using Z = CubicZFactor;
 
+namespace {
+
+// The terms of the quadratic rule's ln phi that the compounds of one root share.
+struct QuadraticLnPhiRoot {
+    double Z;  // the root, lifted where the family lifts one below B
+    double G;  // ln(Z - B)
+    double Q;  // A / (delta B)
+    double L;  // ln((2Z + (u + delta) B) / (2Z + (u - delta) B))
+};
+
+// False where the root has no ln phi (none above the co-volume).
+bool QuadraticLnPhiRootTerms(const CubicFamilySpec& family, double Zv, double amix, double bmix, double A, double B,
+                             const CubicZWork& r, QuadraticLnPhiRoot& t)
+{
+    t.L = family.lnPhiReciprocalLog ? -std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B))
+                                    : std::log((2.0 * Zv + r.uPlusDelta * B) / (2.0 * Zv + r.uMinusDelta * B));
+    if (family.lnPhiLiftBelowCovolume && Zv < B) Zv = B * std::exp(B - Zv);
+    if (!family.lnPhiWithoutRoot && (!(Zv > B) || !(bmix > 0.0) || !(amix != 0.0))) return false;
+    t.Z = Zv;
+    t.G = std::log(Zv - B);
+    t.Q = A / (r.delta * B);
+    return true;
+}
+
+// ln phi_i before its limit, S the composition sum the sums are scaled by.
+inline double QuadraticLnPhiOf(const CubicFamilySpec& family, const QuadraticLnPhiRoot& t, double S, double amix,
+                               double bmix, double bi, double sqrtAc, double sqrtAlpha, double s)
+{
+    const double y = bi * S / bmix;
+    const double u = family.lnPhiSumLast ? S * (2.0 * sqrtAc * sqrtAlpha * s / amix)
+                                         : 2.0 * S * sqrtAc * sqrtAlpha * s / amix;
+    return y * (t.Z - 1.0) - t.G + t.Q * (y - u) * t.L;
+}
+
+inline double LimitQuadraticLnPhi(const CubicFamilySpec& family, double v, double e, double f)
+{
+    if (family.lnPhiLimit != nullptr) return family.lnPhiLimit(v);
+    return std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+}
+
+}  // namespace
+
 CubicLnFugCoef::CubicLnFugCoef(TOVPropertyPackage* package, const std::string& name, const CubicFamilySpec& family,
                                std::string derivativeAlpha)
     : CubicKernelLnPhi(package, name),
@@ -194,23 +236,18 @@ void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double am
                                         const double* s, const double* al, const double* bRow, const double* cRow,
                                         const CubicZWork& r) const
 {
+    QuadraticLnPhiRoot t;
     // No root above the covolume: no ln phi, rather than a NaN kept as a value.
-    if (!family_.lnPhiWithoutRoot && (!(Zv > B) || !(bmix > 0.0) || !(amix != 0.0))) {
+    if (!QuadraticLnPhiRootTerms(family_, Zv, amix, bmix, A, B, r, t)) {
         std::fill_n(out, n, -12321.0);
         return;
     }
-    const double S = owner_->GetCompositionSum();
+    const double S = family_.unscaledStar ? 1.0 : owner_->GetCompositionSum();
     const double e = tov::LnPhiClampThreshold();
     const double f = tov::LnPhiClampLimit();
-    const double Q = A / (r.delta * B);
-    const double L = std::log((2.0 * Zv + r.uPlusDelta * B) / (2.0 * Zv + r.uMinusDelta * B));
-    const double G = std::log(Zv - B);
-    for (int i = 0; i < n; ++i) {
-        const double y = bRow[i] * S / bmix;
-        const double u = 2.0 * S * cRow[i] * al[i] * s[i] / amix;
-        const double v = y * (Zv - 1.0) - G + Q * (y - u) * L;
-        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
-    }
+    for (int i = 0; i < n; ++i)
+        out[i] = LimitQuadraticLnPhi(family_, QuadraticLnPhiOf(family_, t, S, amix, bmix, bRow[i], cRow[i], al[i], s[i]),
+                                     e, f);
 }
 
 bool CubicLnFugCoef::SolveForTrial(int& n, double* s, double* al, Z::TrialSolve& solve)
@@ -307,20 +344,14 @@ bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
         lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
         return true;
     }
-    if (!family_.lnPhiWithoutRoot && (!(Zv > p.B) || !(p.bmix > 0.0) || !(p.amix != 0.0))) {
+    QuadraticLnPhiRoot t;
+    if (!QuadraticLnPhiRootTerms(family_, Zv, p.amix, p.bmix, p.A, p.B, zFactor_->RootRecord(), t)) {
         lnPhi = -12321.0;
         return true;
     }
     // Evaluate's terms with a composition sum of 1.
-    const double S = 1.0;
-    const CubicZWork& r = zFactor_->RootRecord();
-    const double Q = p.A / (r.delta * p.B);
-    const double L = std::log((2.0 * Zv + r.uPlusDelta * p.B) / (2.0 * Zv + r.uMinusDelta * p.B));
-    const double G = std::log(Zv - p.B);
-    const double y = p.bmix * S / p.bmix;
-    const double u = 2.0 * S * p.sqrtAc * p.sqrtAlpha * p.s / p.amix;
-    const double v = y * (Zv - 1.0) - G + Q * (y - u) * L;
-    lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
+    const double v = QuadraticLnPhiOf(family_, t, 1.0, p.amix, p.bmix, p.bmix, p.sqrtAc, p.sqrtAlpha, p.s);
+    lnPhi = LimitQuadraticLnPhi(family_, v, e, tov::LnPhiClampLimit());
     return true;
 }
 

@@ -20,6 +20,11 @@ namespace {
 using WaterZ = TovWaterPengRobinsonZFactor;
 }  // namespace
 
+TovWaterPengRobinsonLnFugCoef::TovWaterPengRobinsonLnFugCoef(TOVPropertyPackage* package, const std::string& name)
+    : CubicLnFugCoef(package, name, kWaterPengRobinsonFamily)
+{
+}
+
 void TovWaterPengRobinsonLnFugCoef::Bind()
 {
     if (bound_ != 0) return;
@@ -30,58 +35,7 @@ void TovWaterPengRobinsonLnFugCoef::Bind()
     if (zFactor_ == nullptr || alpha_ == nullptr)
         throw KYRException("TovWaterPengRobinsonLnFugCoef needs the properties TovWaterPengRobinsonZFactor and "
                            "TovWaterPengRobinsonAlpha, which the package does not have");
-    usesContextPhase_ = 0;
-    bound_ = 1;
-}
-
-double* TovWaterPengRobinsonLnFugCoef::CalculateVector()
-{
-    double* out = values_.get();
-    if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
-    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
-    double Zv = zFactor_->CalculateScalar();
-    SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double a = zFactor_->NamedValue(WaterZ::kAMix);
-    const double b = zFactor_->NamedValue(WaterZ::kBMix);
-    const double A = zFactor_->NamedValue(WaterZ::kAStar);
-    const double B = zFactor_->NamedValue(WaterZ::kBStar);
-    const double* smix = zFactor_->NamedData(WaterZ::kSMix);
-    const double* s = zFactor_->NamedData(WaterZ::kSqrtAlpha);
-    const double* sqrtAc = zFactor_->SqrtAcValues();
-    const double* bi = zFactor_->BValues();
-    if (smix == nullptr || s == nullptr || sqrtAc == nullptr || bi == nullptr || n <= 0) return out;
-    const double r8 = std::sqrt(8.0);
-    const double L = std::log((2.0 * Zv + (2.0 - r8) * B) / (2.0 * Zv + (2.0 + r8) * B));
-    if (Zv < B) Zv = B * std::exp(B - Zv);
-    const double G = std::log(Zv - B);
-    const double Q = A / (r8 * B);
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
-    for (int i = 0; i < n; ++i) {
-        const double y = bi[i] / b;
-        const double v = (Zv - 1.0) * y - G - Q * (y - 2.0 * sqrtAc[i] * s[i] * smix[i] / a) * L;
-        out[i] = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
-    }
-    return out;
-}
-
-bool TovWaterPengRobinsonLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
-{
-    CubicZFactor::PureCompound p;
-    if (!PureCompoundState(owner_, zFactor_, i, phaseType, p)) return false;
-    // CalculateVector's terms with the one compound's sums.
-    double Zv = p.Z;
-    const double r8 = std::sqrt(8.0);
-    const double L = std::log((2.0 * Zv + (2.0 - r8) * p.B) / (2.0 * Zv + (2.0 + r8) * p.B));
-    if (Zv < p.B) Zv = p.B * std::exp(p.B - Zv);
-    const double G = std::log(Zv - p.B);
-    const double Q = p.A / (r8 * p.B);
-    const double y = p.bmix / p.bmix;
-    const double v = (Zv - 1.0) * y - G - Q * (y - 2.0 * p.sqrtAc * p.sqrtAlpha * p.s / p.amix) * L;
-    const double e = tov::LnPhiClampThreshold();
-    lnPhi = std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, tov::LnPhiClampLimit());
-    return true;
+    CubicLnFugCoef::Bind();
 }
 
 void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
@@ -93,7 +47,7 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
 {
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
-    if (n <= 0 || !EnsureWorkspace(n, tov::kPengRobinsonModelCode, {&a_, &b_, &t_, &dadT_, &sqrtA_, &dATdN_},
+    if (n <= 0 || !CubicKernelLnPhi::EnsureWorkspace(n, tov::kPengRobinsonModelCode, {&a_, &b_, &t_, &dadT_, &sqrtA_, &dATdN_},
                                    {&dN_, &oneMinusK_, &dk_, &dRowdN_}))
         return;
     const size_t work = static_cast<size_t>(n) * static_cast<size_t>(n + 2);

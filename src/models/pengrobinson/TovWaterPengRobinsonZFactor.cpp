@@ -97,6 +97,9 @@ constinit const CubicFamilySpec kWaterPengRobinsonFamily = [] {
     s.unscaledStar = true;
     s.ownDepartureRounding = true;
     s.ownCurvatureRounding = true;
+    s.lnPhiLiftBelowCovolume = true;
+    s.lnPhiReciprocalLog = true;
+    s.lnPhiMemory = false;
     return s;
 }();
 

@@ -7,6 +7,7 @@
 #include "models/cubic/CubicFamily.h"
 #include "models/cubic/CubicLnFugCoef.h"
 #include "models/pengrobinson/CubicMixingSums.h"
+#include "models/sour/KYRPhysicalSolventLnFug.h"
 #include "models/sour/KYRPhysicalSolventZFactor.h"
 #include "properties/framework/CObjectFactory.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -14,7 +15,7 @@
 TOV_REGISTER_CLASS(KYRPhysicalSolventLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
 
 KYRPhysicalSolventLnFugCoef::KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name)
-    : CubicKernelLnPhi(package, name)
+    : CubicLnFugCoef(package, name, kPhysicalSolventFamily)
 {
     usesContextPhase_ = 0;
 }
@@ -29,7 +30,7 @@ void KYRPhysicalSolventLnFugCoef::Bind()
         sqrtAcRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
         bRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_b");
     }
-    bound_ = 1;
+    CubicLnFugCoef::Bind();
 }
 
 TOVInteractionMatrix* KYRPhysicalSolventLnFugCoef::GetKijMatrix() const
@@ -44,54 +45,7 @@ double KYRPhysicalSolventLnFugCoef::SoftLimit(double v)
     return v;
 }
 
-double* KYRPhysicalSolventLnFugCoef::CalculateVector()
-{
-    double* out = values_.get();
-    if (owner_ == nullptr || zFactor_ == nullptr || out == nullptr) return out;
-    if (!RefreshStateStamps()) return out;
-    const double Z = zFactor_->CalculateScalar();
-    SetPhaseIndex(zFactor_->GetPhaseIndex());
-    const double a = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAMix);
-    const double b = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBMix);
-    const double A = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAStar);
-    const double B = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBStar);
-    const double* smix = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSMix);
-    const double* sqrtAlpha = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSqrtAlpha);
-    const int n = std::min(owner_->GetCompoundCount(), GetCompoundArrayLength());
-    if (smix == nullptr || sqrtAlpha == nullptr) return out;
-    const double* x = owner_->GetComposition();
-    double total = 0.0;
-    for (int i = 0; i < n; ++i) total += x[i];
-    const double r2 = std::sqrt(2.0);
-    const double L = std::log((Z + (1.0 + r2) * B) / (Z + (1.0 - r2) * B));
-    const double lnZB = std::log(Z - B);
-    const double k = A / (2.0 * r2 * B);
-    for (int i = 0; i < n; ++i) {
-        const double bi = total * owner_->CompoundDoubleValue(i, bRow_) / b;
-        const double Si = 2.0 * owner_->CompoundDoubleValue(i, sqrtAcRow_) * sqrtAlpha[i] * smix[i] / a;
-        out[i] = SoftLimit((Z - 1.0) * bi - lnZB + k * (bi - total * Si) * L);
-    }
-    return out;
-}
-
-bool KYRPhysicalSolventLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
-{
-    CubicZFactor::PureCompound p;
-    if (!PureCompoundState(owner_, zFactor_, i, phaseType, p)) return false;
-    // CalculateVector's terms with the one compound's sums and a total of 1.
-    const double total = 1.0;
-    const double Z = p.Z;
-    const double r2 = std::sqrt(2.0);
-    const double L = std::log((Z + (1.0 + r2) * p.B) / (Z + (1.0 - r2) * p.B));
-    const double lnZB = std::log(Z - p.B);
-    const double k = p.A / (2.0 * r2 * p.B);
-    const double bi = total * owner_->CompoundDoubleValue(i, bRow_) / p.bmix;
-    const double Si = 2.0 * owner_->CompoundDoubleValue(i, sqrtAcRow_) * p.sqrtAlpha * p.s / p.amix;
-    lnPhi = SoftLimit((Z - 1.0) * bi - lnZB + k * (bi - total * Si) * L);
-    return true;
-}
-
-bool KYRPhysicalSolventLnFugCoef::EnsureWorkspace(int n)
+bool KYRPhysicalSolventLnFugCoef::EnsureFamilyWorkspace(int n)
 {
     return CubicKernelLnPhi::EnsureWorkspace(n, tov::kPengRobinsonModelCode, {&a_, &b_, &s_, &dadT_, &sqrtAc_, &bi_},
                                              {&dN_});
@@ -105,7 +59,7 @@ void KYRPhysicalSolventLnFugCoef::CalculateFugacityDerivatives(double P, double 
 {
     if (owner_ == nullptr || zFactor_ == nullptr) return;
     const int n = owner_->GetCompoundCount();
-    if (n <= 0 || n > owner_->GetStateArrayLength() || !EnsureWorkspace(n)) return;
+    if (n <= 0 || n > owner_->GetStateArrayLength() || !EnsureFamilyWorkspace(n)) return;
     tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
 
     const double Zv = zFactor_->CalculateScalar();

@@ -1,8 +1,8 @@
 #pragma once
-// ln fugacity coefficients of the physical-solvent Peng-Robinson equation from
-// the Z factor's published mixing sums, with a soft limit that bends values
-// beyond +-145 towards +-150; analytic T, P and composition derivatives
-// (unlimited) through the generic cubic routine.
+// ln fugacity coefficients of the physical-solvent Peng-Robinson equation on
+// the shared cubic class, with a soft limit that bends values beyond +-145
+// towards +-150; analytic T, P and composition derivatives (unlimited)
+// through the generic cubic routine over the family's own a(T) slope.
 #include <string>
 #include <vector>
 
@@ -12,19 +12,20 @@
 
 class KYRPhysicalSolventZFactor;
 
-class KYRPhysicalSolventLnFugCoef : public CubicKernelLnPhi, public CubicPureLnPhiSource {
+class KYRPhysicalSolventLnFugCoef : public CubicLnFugCoef {
 public:
     KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name);
 
     void Bind() override;
-    double* CalculateVector() override;
-    bool PureLnPhi(int i, int phaseType, double& lnPhi) override;
     // Sets the package state (composition, T, P, phase type, flag 0 or 2) and
     // fills the asked outputs; the work arrays are kept per compound count.
     void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
                                       double* dPOut, double* dTOut, double** compositionDerivativesOut,
                                       double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
                                       double* dZdPOut, double* pressureTermOut) override;
+    // The flashes take each phase type's ln phi from its own evaluation.
+    bool LnPhiOfBothTypes(double*, double*) override { return false; }
+    bool LnPhiOfType(int, double*) override { return false; }
 
     KYRPhysicalSolventZFactor* GetZFactor() const { return zFactor_; }
     TOVProperty* GetAlphaProperty() const { return alpha_; }
@@ -35,7 +36,7 @@ public:
     static double SoftLimit(double v);
 
 private:
-    bool EnsureWorkspace(int n);
+    bool EnsureFamilyWorkspace(int n);
 
     TOVPropertyPackage* owner_ = nullptr;
     KYRPhysicalSolventZFactor* zFactor_ = nullptr;

@@ -1,6 +1,7 @@
 #include "models/sour/KYRPhysicalSolventZFactor.h"
 
 #include "models/sour/KYRPhysicalSolventLnFug.h"
+#include "models/sour/KYRPhysicalSolventLnFugCoef.h"
 #include "properties/framework/CObjectFactory.h"
 
 TOV_REGISTER_CLASS(KYRPhysicalSolventZFactor, TOVProperty, TOVPropertyPackage, 0, 0);
@@ -26,6 +27,9 @@ constinit const CubicFamilySpec kPhysicalSolventFamily = [] {
     s.cappedDPdV = true;
     s.ownDepartureRounding = true;
     s.unscaledDepartures = true;
+    s.lnPhiLimit = &KYRPhysicalSolventLnFugCoef::SoftLimit;
+    s.lnPhiSumLast = true;
+    s.lnPhiMemory = false;
     return s;
 }();
 

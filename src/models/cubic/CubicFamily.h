@@ -199,9 +199,11 @@ struct CubicFamilySpec {
     // H, S, Cp and Cv of the a and b as stored, not brought back to one kmol
     // by the composition sum (the family's rounding).
     bool unscaledDepartures = false;
-    // ln phi of the quadratic rule limited by this function rather than the
-    // process-wide smooth clamp (null: that clamp).
-    double (*lnPhiLimit)(double v) = nullptr;
+    // ln phi of the quadratic rule beyond +-lnPhiBendFrom bent towards
+    // +-lnPhiBendTo (BendLnPhi) rather than by the process-wide smooth clamp
+    // (lnPhiBendTo 0: that clamp).
+    double lnPhiBendFrom = 0.0;
+    double lnPhiBendTo = 0.0;
     // ln phi of the quadratic rule rounded as the family's flashes have
     // always had it: a root below the co-volume taken as B e^(B - Z) in the
     // ln(Z - B) and (Z - 1) terms; the log term as minus the ln of the
@@ -374,6 +376,16 @@ double HuronVidalK();
 inline double CompositionPower(double x, double e)
 {
     return e == 1.0 ? x : e == 2.0 ? x * x : std::pow(x, e);
+}
+
+// v beyond +-from as +-to - (to - from) from / v: continuous at +-from and
+// never past +-to.
+inline double BendLnPhi(double v, double from, double to)
+{
+    const double k = (to - from) * from;
+    if (v > from) return to - k / v;
+    if (v < -from) return -to - k / v;
+    return v;
 }
 
 // The composition sum that brings a and b back to one kmol, as A* and B*

@@ -24,8 +24,8 @@ struct QuadraticLnPhiRoot {
 };
 
 // False where the root has no ln phi (none above the co-volume).
-bool QuadraticLnPhiRootTerms(const CubicFamilySpec& family, double Zv, double amix, double bmix, double A, double B,
-                             const CubicZWork& r, QuadraticLnPhiRoot& t)
+inline bool QuadraticLnPhiRootTerms(const CubicFamilySpec& family, double Zv, double amix, double bmix, double A,
+                                    double B, const CubicZWork& r, QuadraticLnPhiRoot& t)
 {
     t.L = family.lnPhiReciprocalLog ? -std::log((2.0 * Zv + r.uMinusDelta * B) / (2.0 * Zv + r.uPlusDelta * B))
                                     : std::log((2.0 * Zv + r.uPlusDelta * B) / (2.0 * Zv + r.uMinusDelta * B));
@@ -38,20 +38,30 @@ bool QuadraticLnPhiRootTerms(const CubicFamilySpec& family, double Zv, double am
 }
 
 // ln phi_i before its limit, S the composition sum the sums are scaled by.
-inline double QuadraticLnPhiOf(const CubicFamilySpec& family, const QuadraticLnPhiRoot& t, double S, double amix,
-                               double bmix, double bi, double sqrtAc, double sqrtAlpha, double s)
+inline double QuadraticLnPhiOf(bool sumLast, const QuadraticLnPhiRoot& t, double S, double amix, double bmix,
+                               double bi, double sqrtAc, double sqrtAlpha, double s)
 {
     const double y = bi * S / bmix;
-    const double u = family.lnPhiSumLast ? S * (2.0 * sqrtAc * sqrtAlpha * s / amix)
-                                         : 2.0 * S * sqrtAc * sqrtAlpha * s / amix;
+    const double u = sumLast ? S * (2.0 * sqrtAc * sqrtAlpha * s / amix) : 2.0 * S * sqrtAc * sqrtAlpha * s / amix;
     return y * (t.Z - 1.0) - t.G + t.Q * (y - u) * t.L;
 }
 
-inline double LimitQuadraticLnPhi(const CubicFamilySpec& family, double v, double e, double f)
-{
-    if (family.lnPhiLimit != nullptr) return family.lnPhiLimit(v);
-    return std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
-}
+// The family's limit of ln phi: its bend, else the process-wide clamp.
+struct QuadraticLnPhiLimit {
+    explicit QuadraticLnPhiLimit(const CubicFamilySpec& family)
+        : bendFrom(family.lnPhiBendFrom),
+          bendTo(family.lnPhiBendTo),
+          e(bendTo > 0.0 ? 0.0 : tov::LnPhiClampThreshold()),
+          f(bendTo > 0.0 ? 0.0 : tov::LnPhiClampLimit())
+    {
+    }
+    double operator()(double v) const
+    {
+        if (bendTo > 0.0) return tov::BendLnPhi(v, bendFrom, bendTo);
+        return std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
+    }
+    double bendFrom, bendTo, e, f;
+};
 
 }  // namespace
 
@@ -243,11 +253,10 @@ void CubicLnFugCoef::QuadraticRuleLnPhi(double* out, int n, double Zv, double am
         return;
     }
     const double S = family_.unscaledStar ? 1.0 : owner_->GetCompositionSum();
-    const double e = tov::LnPhiClampThreshold();
-    const double f = tov::LnPhiClampLimit();
+    const bool sumLast = family_.lnPhiSumLast;
+    const QuadraticLnPhiLimit limit(family_);
     for (int i = 0; i < n; ++i)
-        out[i] = LimitQuadraticLnPhi(family_, QuadraticLnPhiOf(family_, t, S, amix, bmix, bRow[i], cRow[i], al[i], s[i]),
-                                     e, f);
+        out[i] = limit(QuadraticLnPhiOf(sumLast, t, S, amix, bmix, bRow[i], cRow[i], al[i], s[i]));
 }
 
 bool CubicLnFugCoef::SolveForTrial(int& n, double* s, double* al, Z::TrialSolve& solve)
@@ -350,8 +359,8 @@ bool CubicLnFugCoef::PureLnPhi(int i, int phaseType, double& lnPhi)
         return true;
     }
     // Evaluate's terms with a composition sum of 1.
-    const double v = QuadraticLnPhiOf(family_, t, 1.0, p.amix, p.bmix, p.bmix, p.sqrtAc, p.sqrtAlpha, p.s);
-    lnPhi = LimitQuadraticLnPhi(family_, v, e, tov::LnPhiClampLimit());
+    const double v = QuadraticLnPhiOf(family_.lnPhiSumLast, t, 1.0, p.amix, p.bmix, p.bmix, p.sqrtAc, p.sqrtAlpha, p.s);
+    lnPhi = QuadraticLnPhiLimit(family_)(v);
     return true;
 }
 

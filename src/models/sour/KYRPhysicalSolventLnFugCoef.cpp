@@ -40,9 +40,7 @@ TOVInteractionMatrix* KYRPhysicalSolventLnFugCoef::GetKijMatrix() const
 
 double KYRPhysicalSolventLnFugCoef::SoftLimit(double v)
 {
-    if (v > 145.0) return 150.0 - 725.0 / v;
-    if (v < -145.0) return -150.0 - 725.0 / v;
-    return v;
+    return tov::BendLnPhi(v, kPhysicalSolventFamily.lnPhiBendFrom, kPhysicalSolventFamily.lnPhiBendTo);
 }
 
 bool KYRPhysicalSolventLnFugCoef::EnsureFamilyWorkspace(int n)

@@ -1,7 +1,6 @@
 #include "models/sour/KYRPhysicalSolventZFactor.h"
 
 #include "models/sour/KYRPhysicalSolventLnFug.h"
-#include "models/sour/KYRPhysicalSolventLnFugCoef.h"
 #include "properties/framework/CObjectFactory.h"
 
 TOV_REGISTER_CLASS(KYRPhysicalSolventZFactor, TOVProperty, TOVPropertyPackage, 0, 0);
@@ -27,7 +26,8 @@ constinit const CubicFamilySpec kPhysicalSolventFamily = [] {
     s.cappedDPdV = true;
     s.ownDepartureRounding = true;
     s.unscaledDepartures = true;
-    s.lnPhiLimit = &KYRPhysicalSolventLnFugCoef::SoftLimit;
+    s.lnPhiBendFrom = 145.0;
+    s.lnPhiBendTo = 150.0;
     s.lnPhiSumLast = true;
     s.lnPhiMemory = false;
     return s;

@@ -59,8 +59,8 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
     const double bmix = zFactor_->NamedValue(WaterZ::kBMix);
     const double* smix = zFactor_->NamedData(WaterZ::kSMix);
     const double* s = zFactor_->NamedData(WaterZ::kSqrtAlpha);
-    const double* sqrtAc = zFactor_->SqrtAcValues();
-    const double* bi = zFactor_->BValues();
+    const double* sqrtAc = zFactor_->ConstantRow(WaterZ::kSqrtAcRow, n);
+    const double* bi = zFactor_->CoVolumes(n);
     const double* x = owner_->GetComposition();
     if (smix == nullptr || s == nullptr || x == nullptr || sqrtAc == nullptr || bi == nullptr) return;
     const double Tnow = owner_->GetTemperature();
@@ -90,7 +90,7 @@ void TovWaterPengRobinsonLnFugCoef::CalculateFugacityDerivatives(double P, doubl
             pairs.dRowdN = dRowdN_;
         }
     }
-    if (!tov::RunCubicLnFugCoefDerivatives(n, x, sqrtAc, bi, s, smix, zFactor_->GetKijMatrix(), Tnow,
+    if (!tov::RunCubicLnFugCoefDerivatives(n, x, sqrtAc, bi, s, smix, zFactor_->GetMatrix(), Tnow,
                                            owner_->GetPressure(), Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_},
                                            *workspace_, outputs, pairs))
         return;

@@ -62,10 +62,6 @@ public:
     bool FillCompositionPairTerms(int n, const double* sqrtA, double* dAT, double* dRow, double* work);
 
     int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
-    TOVInteractionMatrix* GetKijMatrix() const { return matrix_; }
-    // sqrt(ac_i) and b_i of the compounds, in step with the compound list.
-    const double* SqrtAcValues() { return ConstantRow(kSqrtAcRow, CompoundCount()); }
-    const double* BValues() { return CoVolumes(CompoundCount()); }
 
 private:
     template <class N>
@@ -83,6 +79,8 @@ private:
         double L = 0.0;
     };
     int CompoundCount() const;
+    // A root of mass density below 300 kg/m3 at pressure P for molar mass mw.
+    bool LightRoot(double P, double Z, double mw) const;
     void LoadPairState(double L);
     // The rules are written once over a number type: double for Z, and a
     // value with its T-derivatives for the thermal and derivative classes.
@@ -111,6 +109,10 @@ private:
     PairState state_;
     tov::CubicPairReader pairs_{nullptr, 0};
     int pairCount_ = 0;
-    std::vector<double> mw_, tc_, vc_, omega_, watson_, heavyA_, heavyB_;
+    // Rows of the constant table, as the last pair state found them.
+    const double* tc_ = nullptr;
+    const double* vc_ = nullptr;
+    const double* omega_ = nullptr;
+    std::vector<double> watson_, heavyA_, heavyB_;
     std::vector<char> hydrocarbon_;
 };

@@ -199,11 +199,11 @@ struct CubicFamilySpec {
     // H, S, Cp and Cv of the a and b as stored, not brought back to one kmol
     // by the composition sum (the family's rounding).
     bool unscaledDepartures = false;
-    // ln phi of the quadratic rule beyond +-lnPhiBendFrom bent towards
-    // +-lnPhiBendTo (BendLnPhi) rather than by the process-wide smooth clamp
-    // (lnPhiBendTo 0: that clamp).
-    double lnPhiBendFrom = 0.0;
-    double lnPhiBendTo = 0.0;
+    // ln phi of the quadratic rule smoothly clamped from +-lnPhiClampStart
+    // towards +-lnPhiClampLimit whatever the process-wide clamp pair is set
+    // to (lnPhiClampLimit 0: that pair).
+    double lnPhiClampStart = 0.0;
+    double lnPhiClampLimit = 0.0;
     // ln phi of the quadratic rule rounded as the family's flashes have
     // always had it: a root below the co-volume taken as B e^(B - Z) in the
     // ln(Z - B) and (Z - 1) terms; the log term as minus the ln of the
@@ -376,16 +376,6 @@ double HuronVidalK();
 inline double CompositionPower(double x, double e)
 {
     return e == 1.0 ? x : e == 2.0 ? x * x : std::pow(x, e);
-}
-
-// v beyond +-from as +-to - (to - from) from / v: continuous at +-from and
-// never past +-to.
-inline double BendLnPhi(double v, double from, double to)
-{
-    const double k = (to - from) * from;
-    if (v > from) return to - k / v;
-    if (v < -from) return -to - k / v;
-    return v;
 }
 
 // The composition sum that brings a and b back to one kmol, as A* and B*

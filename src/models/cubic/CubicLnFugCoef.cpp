@@ -46,21 +46,15 @@ inline double QuadraticLnPhiOf(bool sumLast, const QuadraticLnPhiRoot& t, double
     return y * (t.Z - 1.0) - t.G + t.Q * (y - u) * t.L;
 }
 
-// The family's limit of ln phi: its bend, else the process-wide clamp.
+// The smooth clamp of ln phi with the family's fixed pair, else the process-wide one.
 struct QuadraticLnPhiLimit {
     explicit QuadraticLnPhiLimit(const CubicFamilySpec& family)
-        : bendFrom(family.lnPhiBendFrom),
-          bendTo(family.lnPhiBendTo),
-          e(bendTo > 0.0 ? 0.0 : tov::LnPhiClampThreshold()),
-          f(bendTo > 0.0 ? 0.0 : tov::LnPhiClampLimit())
+        : e(family.lnPhiClampLimit > 0.0 ? family.lnPhiClampStart : tov::LnPhiClampThreshold()),
+          f(family.lnPhiClampLimit > 0.0 ? family.lnPhiClampLimit : tov::LnPhiClampLimit())
     {
     }
-    double operator()(double v) const
-    {
-        if (bendTo > 0.0) return tov::BendLnPhi(v, bendFrom, bendTo);
-        return std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f);
-    }
-    double bendFrom, bendTo, e, f;
+    double operator()(double v) const { return std::fabs(v) <= e ? v : tov::SmoothClamp(v, e, f); }
+    double e, f;
 };
 
 }  // namespace

@@ -62,6 +62,10 @@ public:
     bool FillCompositionPairTerms(int n, const double* sqrtA, double* dAT, double* dRow, double* work);
 
     int SpecialIndex(int which) const { return which >= 0 && which < kSpecialCount ? special_[which] : kNotFound; }
+    TOVInteractionMatrix* GetKijMatrix() const { return matrix_; }
+    // sqrt(ac_i) and b_i of the compounds, in step with the compound list.
+    const double* SqrtAcValues() { return ConstantRow(kSqrtAcRow, CompoundCount()); }
+    const double* BValues() { return CoVolumes(CompoundCount()); }
 
 private:
     template <class N>

@@ -10,6 +10,7 @@
 #include "models/sour/KYRPhysicalSolventLnFug.h"
 #include "models/sour/KYRPhysicalSolventZFactor.h"
 #include "properties/framework/CObjectFactory.h"
+#include "properties/framework/FlashProcessOptions.h"
 #include "properties/framework/TOVPropertyPackage.h"
 
 TOV_REGISTER_CLASS(KYRPhysicalSolventLnFugCoef, TOVProperty, TOVPropertyPackage, 0, 0);
@@ -40,7 +41,7 @@ TOVInteractionMatrix* KYRPhysicalSolventLnFugCoef::GetKijMatrix() const
 
 double KYRPhysicalSolventLnFugCoef::SoftLimit(double v)
 {
-    return tov::BendLnPhi(v, kPhysicalSolventFamily.lnPhiBendFrom, kPhysicalSolventFamily.lnPhiBendTo);
+    return tov::SmoothClamp(v, kPhysicalSolventFamily.lnPhiClampStart, kPhysicalSolventFamily.lnPhiClampLimit);
 }
 
 bool KYRPhysicalSolventLnFugCoef::EnsureFamilyWorkspace(int n)

@@ -1,7 +1,7 @@
 #pragma once
 // ln fugacity coefficients of the physical-solvent Peng-Robinson equation on
 // the shared cubic class, with a soft limit that bends values beyond +-145
-// towards +-150; analytic T, P and composition derivatives (unlimited)
+// towards +-150 whatever the process-wide clamp; analytic T, P and composition derivatives (unlimited)
 // through the generic cubic routine over the family's own a(T) slope.
 #include <string>
 #include <vector>
@@ -32,7 +32,8 @@ public:
     int SqrtAcRow() const { return sqrtAcRow_; }
     TOVInteractionMatrix* GetKijMatrix() const;
 
-    // 150 - 725/v above 145, -150 - 725/v below -145, v in between.
+    // 150 - 725/v above 145, -150 - 725/v below -145, v in between: the
+    // smooth clamp of the default pair, fixed for this family.
     static double SoftLimit(double v);
 
 private:

@@ -26,8 +26,8 @@ constinit const CubicFamilySpec kPhysicalSolventFamily = [] {
     s.cappedDPdV = true;
     s.ownDepartureRounding = true;
     s.unscaledDepartures = true;
-    s.lnPhiBendFrom = 145.0;
-    s.lnPhiBendTo = 150.0;
+    s.lnPhiClampStart = 145.0;
+    s.lnPhiClampLimit = 150.0;
     s.lnPhiSumLast = true;
     s.lnPhiMemory = false;
     return s;

@@ -72,6 +72,12 @@ struct CubicStatePairRules {
     // and state the last root took, the composition held: the slopes of the
     // a(T) that root solved with. Null: the departure functions have none.
     void (*slopes)(CubicZFactor& z, int n, double* oneMinusK, double* dk, double* d2k) = nullptr;
+    // The composition terms of a through k_ij of the last root's rules, with
+    // a_i = sqrtA_i^2: dAT[k] = sum_ij x_i x_j da_ij/dn_k and dRow[i n + k] =
+    // sum_j x_j da_ij/dn_k; false, writing nothing, where no rule moves with
+    // the composition (work: n (n + 2) doubles). Null: none move.
+    bool (*compositionTerms)(CubicZFactor& z, int n, const double* sqrtA, double* dAT, double* dRow,
+                             double* work) = nullptr;
 };
 
 // A light or polar compound whose sqrt(alpha) is a fitted polynomial in

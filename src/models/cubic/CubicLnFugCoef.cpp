@@ -7,6 +7,7 @@
 
 #include "models/cubic/CubicZFactor.h"
 #include "models/cubic/TovStdPSRKMixture.h"
+#include "models/pengrobinson/CubicMixingSums.h"
 #include "models/pengrobinson/PengRobinsonSupport.h"
 #include "properties/framework/TOVInteractionMatrix.h"
 #include "properties/framework/TOVPropertyPackage.h"
@@ -406,7 +407,42 @@ double* CubicLnFugCoef::CalculateVector()
 
 bool CubicLnFugCoef::EnsureWorkspace(int n)
 {
-    return CubicKernelLnPhi::EnsureWorkspace(n, family_.workspaceModelCode, {&a_, &b_, &t_, &dadT_}, {&dN_});
+    if (family_.statePairs == nullptr)
+        return CubicKernelLnPhi::EnsureWorkspace(n, family_.workspaceModelCode, {&a_, &b_, &t_, &dadT_}, {&dN_});
+    if (!CubicKernelLnPhi::EnsureWorkspace(n, family_.workspaceModelCode, {&a_, &b_, &t_, &dadT_, &sqrtA_, &dATdN_},
+                                           {&dN_, &oneMinusK_, &dk_, &dRowdN_}))
+        return false;
+    const size_t work = static_cast<size_t>(n) * static_cast<size_t>(n + 2);
+    if (pairWork_.size() < work) pairWork_.resize(work);
+    return true;
+}
+
+void CubicLnFugCoef::StatePairDerivativeTerms(int n, const double* x, const double* sqrtAc, const double* sqrtAlpha,
+                                              bool wantT, bool wantPairs, bool wantComposition, double& daTdT,
+                                              tov::CubicStatePairTerms& pairs)
+{
+    // The T and composition terms take k_ij of the rules this root solved
+    // with, and where they move with the composition, their slopes in it.
+    const CubicStatePairRules& rules = *family_.statePairs;
+    if (wantPairs) rules.slopes(*zFactor_, n, oneMinusK_.data(), dk_.data(), nullptr);
+    if (wantT) {
+        const double* ds = alpha_->CalculateVectorDT();
+        daTdT = tov::CubicDAMixDT(n, x, sqrtAc, sqrtAlpha, ds, tov::CubicPairSlopes{oneMinusK_.data(), dk_.data()},
+                                  dadT_.data());
+    } else {
+        std::fill(dadT_.begin(), dadT_.end(), 0.0);
+    }
+    if (wantPairs) {
+        pairs.oneMinusK = oneMinusK_;
+        pairs.dkdT = dk_;
+    }
+    if (wantComposition && rules.compositionTerms != nullptr) {
+        for (int i = 0; i < n; ++i) sqrtA_[i] = sqrtAc[i] * sqrtAlpha[i];
+        if (rules.compositionTerms(*zFactor_, n, sqrtA_.data(), dATdN_.data(), dRowdN_.data(), pairWork_.data())) {
+            pairs.dATdN = dATdN_;
+            pairs.dRowdN = dRowdN_;
+        }
+    }
 }
 
 void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType,
@@ -443,7 +479,11 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     if (s == nullptr || al == nullptr || x == nullptr || c == nullptr || bRow == nullptr) return;
     kij_ = zFactor_->GetMatrix();
     double daTdT = 0.0;
-    if (dTOut != nullptr && alpha_ != nullptr) {
+    tov::CubicStatePairTerms pairs;
+    if (family_.statePairs != nullptr && family_.statePairs->slopes != nullptr && alpha_ != nullptr) {
+        StatePairDerivativeTerms(n, x, c, al, dTOut != nullptr, dTOut != nullptr || compositionDerivativesOut != nullptr,
+                                 compositionDerivativesOut != nullptr || pressureTermOut != nullptr, daTdT, pairs);
+    } else if (dTOut != nullptr && alpha_ != nullptr) {
         const double* alT = derivativeAlpha_.empty() ? al : alpha_->CalculateVector();
         const double* dal = alpha_->CalculateVectorDT();
         if (alT == nullptr || dal == nullptr) return;
@@ -455,7 +495,8 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     const tov::CubicFugacityOutputs outputs = tov::MakeCubicFugacityOutputs(
         dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut, dZdTOut, dZdPOut, pressureTermOut);
     if (!tov::RunCubicLnFugCoefDerivatives(n, x, c, bRow, al, s, kij_, owner_->GetTemperature(), owner_->GetPressure(),
-                                           Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_}, *workspace_, outputs))
+                                           Zv, amix, bmix, daTdT, {a_, b_, t_, dadT_, dN_}, *workspace_, outputs,
+                                           pairs))
         return;
     if (zOut != nullptr) *zOut = Zv;
 }

@@ -84,6 +84,9 @@ const CubicStatePairRules kWaterPairRules{
     [](CubicZFactor& z, int i, double P, double Z) { return static_cast<WaterZ&>(z).PureSolvesAgain(i, P, Z); },
     [](CubicZFactor& z, int n, double* g, double* dk, double* d2k) {
         static_cast<WaterZ&>(z).FillPairSlopes(n, g, dk, d2k);
+    },
+    [](CubicZFactor& z, int n, const double* sqrtA, double* dAT, double* dRow, double* work) {
+        return static_cast<WaterZ&>(z).FillCompositionPairTerms(n, sqrtA, dAT, dRow, work);
     }};
 
 }  // namespace

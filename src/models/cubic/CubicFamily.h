@@ -218,6 +218,10 @@ struct CubicFamilySpec {
     bool lnPhiLiftBelowCovolume = false;
     bool lnPhiReciprocalLog = false;
     bool lnPhiSumLast = false;
+    // The ln phi derivative entry's da/dT summed over every ordered pair of
+    // the matrix with the alpha class's sqrt(alpha), for dZ/dT asked alone
+    // too (the family's rounding).
+    bool lnPhiPairSlopeSums = false;
     bool NumericFugacityDerivatives() const { return exponentMixing || predictiveMixing; }
 
     std::string ClassName(const char* suffix) const { return std::string(prefix) + suffix; }

@@ -483,6 +483,11 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     if (family_.statePairs != nullptr && family_.statePairs->slopes != nullptr && alpha_ != nullptr) {
         StatePairDerivativeTerms(n, x, c, al, dTOut != nullptr, dTOut != nullptr || compositionDerivativesOut != nullptr,
                                  compositionDerivativesOut != nullptr || pressureTermOut != nullptr, daTdT, pairs);
+    } else if (family_.lnPhiPairSlopeSums && alpha_ != nullptr && (dTOut != nullptr || dZdTOut != nullptr)) {
+        const double* alT = alpha_->CalculateVector();
+        const double* dal = alpha_->CalculateVectorDT();
+        if (alT == nullptr || dal == nullptr) return;
+        daTdT = tov::CubicDAMixDT(n, x, c, alT, dal, kij_, owner_->GetTemperature(), dadT_.data());
     } else if (dTOut != nullptr && alpha_ != nullptr) {
         const double* alT = derivativeAlpha_.empty() ? al : alpha_->CalculateVector();
         const double* dal = alpha_->CalculateVectorDT();

@@ -24,12 +24,10 @@ KYRPhysicalSolventLnFugCoef::KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* pac
 void KYRPhysicalSolventLnFugCoef::Bind()
 {
     if (bound_ != 0) return;
-    owner_ = package_;
-    if (owner_ != nullptr) {
-        zFactor_ = dynamic_cast<KYRPhysicalSolventZFactor*>(owner_->GetPropertyByName("KYRPhysicalSolventZFactor"));
-        alpha_ = owner_->GetPropertyByName("KYRPhysicalSolventAlpha");
-        sqrtAcRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
-        bRow_ = owner_->FindCompoundDoublePropIndex("PengRobinson_b");
+    if (package_ != nullptr) {
+        zFactor_ = dynamic_cast<KYRPhysicalSolventZFactor*>(package_->GetPropertyByName("KYRPhysicalSolventZFactor"));
+        alpha_ = package_->GetPropertyByName("KYRPhysicalSolventAlpha");
+        sqrtAcRow_ = package_->FindCompoundDoublePropIndex("PengRobinson_sqrtac");
     }
     CubicLnFugCoef::Bind();
 }
@@ -42,48 +40,6 @@ TOVInteractionMatrix* KYRPhysicalSolventLnFugCoef::GetKijMatrix() const
 double KYRPhysicalSolventLnFugCoef::SoftLimit(double v)
 {
     return tov::SmoothClamp(v, kPhysicalSolventFamily.lnPhiClampStart, kPhysicalSolventFamily.lnPhiClampLimit);
-}
-
-bool KYRPhysicalSolventLnFugCoef::EnsureFamilyWorkspace(int n)
-{
-    return CubicKernelLnPhi::EnsureWorkspace(n, tov::kPengRobinsonModelCode, {&a_, &b_, &s_, &dadT_, &sqrtAc_, &bi_},
-                                             {&dN_});
-}
-
-void KYRPhysicalSolventLnFugCoef::CalculateFugacityDerivatives(double P, double T, const double* composition,
-                                                               int phaseType, int mode, double* dPOut, double* dTOut,
-                                                               double** compositionDerivativesOut, double* valueOut,
-                                                               int* phaseTypeOut, double* zOut, double* dZdTOut,
-                                                               double* dZdPOut, double* pressureTermOut)
-{
-    if (owner_ == nullptr || zFactor_ == nullptr) return;
-    const int n = owner_->GetCompoundCount();
-    if (n <= 0 || n > owner_->GetStateArrayLength() || !EnsureFamilyWorkspace(n)) return;
-    tov::SetFugacityDerivativeState(*owner_, composition, T, P, phaseType, mode);
-
-    const double Zv = zFactor_->CalculateScalar();
-    const double amix = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kAMix);
-    const double bmix = zFactor_->NamedValue(KYRPhysicalSolventZFactor::kBMix);
-    const double* smix = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSMix);
-    const double* sqrtAlpha = zFactor_->NamedData(KYRPhysicalSolventZFactor::kSqrtAlpha);
-    const double* x = owner_->GetComposition();
-    if (smix == nullptr || sqrtAlpha == nullptr || x == nullptr) return;
-    for (int i = 0; i < n; ++i) {
-        sqrtAc_[static_cast<size_t>(i)] = owner_->CompoundDoubleValue(i, sqrtAcRow_);
-        bi_[static_cast<size_t>(i)] = owner_->CompoundDoubleValue(i, bRow_);
-    }
-    double daTdT = 0.0;
-    if (dTOut != nullptr || dZdTOut != nullptr)
-        daTdT = AMixTemperatureDerivative(*this, dadT_.data());
-    else
-        std::fill(dadT_.begin(), dadT_.end(), 0.0);
-    const tov::CubicFugacityOutputs outputs = tov::MakeCubicFugacityOutputs(
-        dPOut, dTOut, compositionDerivativesOut, valueOut, phaseTypeOut, dZdTOut, dZdPOut, pressureTermOut);
-    if (!tov::RunCubicLnFugCoefDerivatives(n, x, sqrtAc_.data(), bi_.data(), sqrtAlpha, smix, GetKijMatrix(),
-                                           owner_->GetTemperature(), owner_->GetPressure(), Zv, amix, bmix, daTdT,
-                                           {a_, b_, s_, dadT_, dN_}, *workspace_, outputs))
-        return;
-    if (zOut != nullptr) *zOut = Zv;
 }
 
 double AMixTemperatureDerivative(KYRPhysicalSolventLnFugCoef& lnFugCoef, double* dadT)

@@ -1,12 +1,10 @@
 #pragma once
 // ln fugacity coefficients of the physical-solvent Peng-Robinson equation on
 // the shared cubic class, with a soft limit that bends values beyond +-145
-// towards +-150 whatever the process-wide clamp; analytic T, P and composition derivatives (unlimited)
-// through the generic cubic routine over the family's own a(T) slope.
+// towards +-150 whatever the process-wide clamp; its analytic derivatives
+// (unlimited) take the family's own a(T) slope.
 #include <string>
-#include <vector>
 
-#include "foundation/CubicEOSKernels.h"
 #include "models/cubic/CubicLnFugCoef.h"
 #include "properties/framework/TOVProperty.h"
 
@@ -17,12 +15,6 @@ public:
     KYRPhysicalSolventLnFugCoef(TOVPropertyPackage* package, const std::string& name);
 
     void Bind() override;
-    // Sets the package state (composition, T, P, phase type, flag 0 or 2) and
-    // fills the asked outputs; the work arrays are kept per compound count.
-    void CalculateFugacityDerivatives(double P, double T, const double* composition, int phaseType, int mode,
-                                      double* dPOut, double* dTOut, double** compositionDerivativesOut,
-                                      double* valueOut, int* phaseTypeOut, double* zOut, double* dZdTOut,
-                                      double* dZdPOut, double* pressureTermOut) override;
     // The flashes take each phase type's ln phi from its own evaluation.
     bool LnPhiOfBothTypes(double*, double*) override { return false; }
     bool LnPhiOfType(int, double*) override { return false; }
@@ -37,14 +29,9 @@ public:
     static double SoftLimit(double v);
 
 private:
-    bool EnsureFamilyWorkspace(int n);
-
-    TOVPropertyPackage* owner_ = nullptr;
     KYRPhysicalSolventZFactor* zFactor_ = nullptr;
     TOVProperty* alpha_ = nullptr;
     int sqrtAcRow_ = kNotFound;
-    int bRow_ = kNotFound;
-    std::vector<double> a_, b_, s_, dadT_, dN_, sqrtAc_, bi_;
 };
 
 // da/dT of the mixture and d(a_i)/dT of each compound (into dadT, when not

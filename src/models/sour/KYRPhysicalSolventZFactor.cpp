@@ -29,6 +29,7 @@ constinit const CubicFamilySpec kPhysicalSolventFamily = [] {
     s.lnPhiClampStart = 145.0;
     s.lnPhiClampLimit = 150.0;
     s.lnPhiSumLast = true;
+    s.lnPhiPairSlopeSums = true;
     s.lnPhiMemory = false;
     return s;
 }();

@@ -481,8 +481,9 @@ void CubicLnFugCoef::CalculateFugacityDerivatives(double P, double T, const doub
     double daTdT = 0.0;
     tov::CubicStatePairTerms pairs;
     if (family_.statePairs != nullptr && family_.statePairs->slopes != nullptr && alpha_ != nullptr) {
-        StatePairDerivativeTerms(n, x, c, al, dTOut != nullptr, dTOut != nullptr || compositionDerivativesOut != nullptr,
-                                 compositionDerivativesOut != nullptr || pressureTermOut != nullptr, daTdT, pairs);
+        const bool wantN = compositionDerivativesOut != nullptr;
+        StatePairDerivativeTerms(n, x, c, al, dTOut != nullptr, dTOut != nullptr || wantN,
+                                 wantN || pressureTermOut != nullptr, daTdT, pairs);
     } else if (family_.lnPhiPairSlopeSums && alpha_ != nullptr && (dTOut != nullptr || dZdTOut != nullptr)) {
         const double* alT = alpha_->CalculateVector();
         const double* dal = alpha_->CalculateVectorDT();

@@ -1,7 +1,8 @@
 #pragma once
 // ln fugacity coefficients of a cubic family from its Z factor's named
-// results, smoothly limited by the process-wide clamp; analytic T, P and
-// composition derivatives through the generic cubic routine (unlimited).
+// results, smoothly limited by the process-wide clamp (or the family's fixed
+// pair); analytic T, P and composition derivatives through the generic cubic
+// routine (unlimited).
 #include <cstdint>
 #include <initializer_list>
 #include <span>

@@ -465,8 +465,8 @@ bool TovWaterPengRobinsonZFactor::SolveAgain(double Z)
     solvedSet_ = 0;
     const int water = special_[kWater];
     const double* x = package_->GetComposition();
-    const int n =
-        std::min({package_->GetCompoundCount(), package_->GetStateArrayLength(), static_cast<int>(hydrocarbon_.size())});
+    const int n = std::min(
+        {package_->GetCompoundCount(), package_->GetStateArrayLength(), static_cast<int>(hydrocarbon_.size())});
     const double* mwRow = ConstantRow(kMwRow, CompoundCount());
     if (water < 0 || water >= n || x == nullptr || mwRow == nullptr || !(x[water] > 0.5)) return false;
     double mw = 0.0;
